@@ -1,0 +1,46 @@
+# orvix_library(<target> DIR <folder> [DEPS <libs...>])
+# One static library per source folder: every .cpp/.h directly in the folder belongs to it.
+# A folder that has no source yet gives no target.
+function(orvix_library target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(TARGET ${dep} OR dep MATCHES "::")
+      target_link_libraries(${target} PUBLIC ${dep})
+    endif()
+  endforeach()
+endfunction()
+
+# orvix_tests(<target> DIR <folder> [DEPS <libs...>])
+# One GoogleTest binary per test folder.
+function(orvix_tests target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${target} ${srcs})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(TARGET ${dep} OR dep MATCHES "::")
+      target_link_libraries(${target} PRIVATE ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    ORVIX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    ORVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ORVIX_PROGRAM_DIR="${ORVIX_PROGRAM_DIR}")
+  if(TARGET orvix_resources_copy)
+    add_dependencies(${target} orvix_resources_copy)
+  endif()
+  gtest_discover_tests(${target}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
