@@ -1,0 +1,201 @@
+#include "support/pty_pair.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Waits up to ms for the master to become ready for events, running Qt events meanwhile.
+bool wait_ready(int fd, short events, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool have_app = QCoreApplication::instance() != nullptr;
+    for (;;) {
+        if (have_app)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        struct pollfd p{fd, events, 0};
+        const int left = ms - int(clock.elapsed());
+        const int slice = have_app ? qBound(0, left, 2) : qMax(0, left);
+        const int r = ::poll(&p, 1, slice);
+        if (r > 0 && (p.revents & (events | POLLERR | POLLHUP)))
+            return (p.revents & events) != 0;
+        if (r < 0 && errno != EINTR)
+            return false;
+        if (clock.elapsed() >= ms)
+            return false;
+    }
+}
+
+} // namespace
+
+void Pty_Wait(int ms)
+{
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(ms);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QThread::msleep(1);
+    }
+}
+
+bool Pty_Pair::make_raw(int fd)
+{
+    struct termios t;
+    if (::tcgetattr(fd, &t) != 0)
+        return false;
+    ::cfmakeraw(&t);
+    ::cfsetispeed(&t, B9600);
+    ::cfsetospeed(&t, B9600);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+Pty_Pair::Pty_Pair(bool keep_slave_open)
+{
+    const int m = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (m < 0) {
+        error_ = QStringLiteral("posix_openpt: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    char name[128] = {};
+    if (::grantpt(m) != 0 || ::unlockpt(m) != 0 || ::ptsname_r(m, name, sizeof name) != 0) {
+        error_ = QStringLiteral("pseudo-terminal set-up: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(m);
+        return;
+    }
+    const int s = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (s < 0 || !make_raw(s)) {
+        error_ = QStringLiteral("slave %1: %2").arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(std::strerror(errno)));
+        if (s >= 0)
+            ::close(s);
+        ::close(m);
+        return;
+    }
+    // The master side too: no echo, no translation of what the test writes.
+    make_raw(m);
+    ::fcntl(m, F_SETFL, ::fcntl(m, F_GETFL) | O_NONBLOCK);
+    master_fd_ = m;
+    slave_path_ = QString::fromLocal8Bit(name);
+    if (keep_slave_open)
+        slave_fd_ = s;
+    else
+        ::close(s);
+}
+
+Pty_Pair::~Pty_Pair()
+{
+    close_master();
+    if (slave_fd_ >= 0)
+        ::close(slave_fd_);
+}
+
+bool Pty_Pair::write_master(const QByteArray &bytes, int timeout_ms)
+{
+    if (master_fd_ < 0)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        const int left = timeout_ms - int(clock.elapsed());
+        if (left <= 0 || !wait_ready(master_fd_, POLLOUT, left))
+            return false;
+    }
+    return true;
+}
+
+QByteArray Pty_Pair::read_master(int count, int timeout_ms)
+{
+    QByteArray out;
+    if (master_fd_ < 0)
+        return out;
+    QElapsedTimer clock;
+    clock.start();
+    char buf[512];
+    while (out.size() < count) {
+        const ssize_t n = ::read(master_fd_, buf, size_t(qMin<qsizetype>(sizeof buf, count - out.size())));
+        if (n > 0) {
+            out.append(buf, n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
+            break;
+        const int left = timeout_ms - int(clock.elapsed());
+        if (left <= 0)
+            break;
+        if (!wait_ready(master_fd_, POLLIN, left) && clock.elapsed() >= timeout_ms)
+            break;
+    }
+    return out;
+}
+
+QByteArray Pty_Pair::read_master_until_silent(int silence_ms, int timeout_ms)
+{
+    QByteArray out;
+    if (master_fd_ < 0)
+        return out;
+    QElapsedTimer clock, quiet;
+    clock.start();
+    quiet.start();
+    char buf[512];
+    while (clock.elapsed() < timeout_ms) {
+        const ssize_t n = ::read(master_fd_, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, n);
+            quiet.restart();
+            continue;
+        }
+        if (quiet.elapsed() >= silence_ms)
+            break;
+        wait_ready(master_fd_, POLLIN, qMin<int>(silence_ms - int(quiet.elapsed()), timeout_ms - int(clock.elapsed())));
+    }
+    return out;
+}
+
+void Pty_Pair::drain_master()
+{
+    if (master_fd_ < 0)
+        return;
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    char buf[512];
+    while (::read(master_fd_, buf, sizeof buf) > 0) {
+    }
+}
+
+void Pty_Pair::close_master()
+{
+    if (master_fd_ >= 0)
+        ::close(master_fd_);
+    master_fd_ = -1;
+}
+
+int Pty_Pair::take_master_fd()
+{
+    const int fd = master_fd_;
+    master_fd_ = -1;
+    return fd;
+}
