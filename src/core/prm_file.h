@@ -1,0 +1,81 @@
+#pragma once
+// The parameter-file store: the program's own key/value text format, used for the settings file,
+// car files, interactive-view designs, print layouts and the password list.
+//
+// One store holds one file at a time in two parallel lists. A caller loads (or starts an empty
+// store), reads or sets keys, then saves or frees before any other file is used. Main thread only.
+//
+// Every text the store keeps is a byte string: a QString in which each character is one byte of the
+// file (Latin-1 mapping), so files written by other builds round-trip byte for byte.
+//
+// Line format written by PRM_Save:  key padded with blanks to 29 characters, value, " {}", CR LF.
+
+#include <QString>
+#include <QStringList>
+
+// ---- Globals of the store -------------------------------------------------------------------
+extern QStringList PRM_Keys;     // keys in file order (loaded keys upper-cased)
+extern QStringList PRM_Values;   // values parallel to PRM_Keys
+extern bool PRM_Held;            // true while a file is held (the lists are "present")
+extern QString PRM_Value;        // value of the last successful PRM_Get_Text (upper-cased by PRM_Get_Boolean)
+extern qint32 PRM_Integer;       // value of the last successful PRM_Get_Integer
+extern bool PRM_Boolean;         // value of the last successful PRM_Get_Boolean
+extern qint32 PRM_Index;         // index of the key last looked up, -1 when absent
+extern QString PRM_Error;        // text of the last failure of PRM_Set_Text / PRM_Save / PRM_Write_Key
+extern QString Path_Split_Folder;  // results of the last successful Path_Split
+extern QString Path_Split_Name;
+
+// Longest key the writer accepts: the key column is 29 characters and at least one blank must
+// separate key and value.
+constexpr int PRM_Key_Max_Length = 28;
+
+// ---- Loading ---------------------------------------------------------------------------------
+// False when the file does not exist or cannot be read (store untouched); else the held lists are
+// replaced by the file's entries and the result is true. An empty file gives an empty store.
+bool PRM_Load(const QString &path);
+// As PRM_Load, but each value is the first n characters of the trimmed value part, trimmed again
+// ("{" has no meaning).
+bool PRM_Load_Cut(const QString &path, int n);
+// PRM_Load; when that fails, an empty store is started. Returns the result of PRM_Load.
+bool PRM_Load_Or_New(const QString &path);
+
+// ---- Lookups (case-blind keys, first occurrence wins) -----------------------------------------
+bool PRM_Get_Text(const QString &key);      // PRM_Index, and PRM_Value when found
+bool PRM_Get_Integer(const QString &key);   // PRM_Integer when the whole value is an integer ("$1F", "0x1F" hex)
+bool PRM_Get_Boolean(const QString &key);   // PRM_Boolean when the value is TRUE/FALSE in any letter case
+bool PRM_Has_Value(const QString &text);    // some value equals text (case-blind); PRM_Index
+
+// ---- Changes ---------------------------------------------------------------------------------
+// Replaces the first entry of the key in place (the key stored exactly as passed) or appends it.
+// Refused (false, PRM_Error set, store unchanged) for a key that would not read back: empty, longer
+// than PRM_Key_Max_Length, or holding a blank, "=" or a control character. Without a held file an
+// empty store is started first.
+bool PRM_Set_Text(const QString &key, const QString &value);
+bool PRM_Delete(const QString &key);        // false when absent
+
+// ---- Writing ---------------------------------------------------------------------------------
+// Writes every entry in list order and atomically replaces the file (temporary file + rename),
+// then frees the store (also on failure). Line breaks inside a value are written as characters
+// 29 (CR) and 26 (LF) so the line structure survives. False, with PRM_Error set and the old file
+// left whole, when a key is longer than PRM_Key_Max_Length or the file cannot be written.
+bool PRM_Save(const QString &path);
+void PRM_Free();
+
+// Complete cycles; must not be called while another file is held.
+bool PRM_Write_Key(const QString &path, const QString &key, const QString &value);
+bool PRM_Read_Key_Of_File(const QString &path, const QString &key);   // PRM_Value when true
+
+// ---- Path and text routines that travel with the store ----------------------------------------
+// File name without folder ("/" or "\") and without everything from its first "."; a name without
+// "." gives an empty text.
+QString File_Base_Name(const QString &path);
+// False for an empty path or one without "/" or "\"; else Path_Split_Folder / Path_Split_Name
+// := the texts before and after the last separator.
+bool Path_Split(const QString &path);
+// Shorter than width - 1: padded with blanks to width - 1; exactly width - 1: unchanged;
+// width or longer: its first width characters.
+QString Text_Pad_Cut(int width, const QString &text);
+QString PRM_Key_Column(const QString &key);   // Text_Pad_Cut(30, key)
+// Line feeds (character 10) inserted so that lines are about hint_length characters long;
+// hint_length below 1 counts as 30.
+QString Text_Wrap_Hint(const QString &text, int hint_length);

@@ -1,0 +1,41 @@
+#pragma once
+// General routines that measure texts, fit fonts and move widgets.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+int Text_Width(const QString &text, const QFont &font);
+int Text_Height(const QString &text, const QFont &font);
+// Height of the trimmed text word-wrapped at width, in the font of parent (the root panel).
+int Wrapped_Text_Height(const QString &text, int width, const QWidget *parent);
+// Width of an auto-sized label with the text on parent (Panel_CLB / Panel_Orvix).
+int Label_Text_Width(const QString &text, const QWidget *parent);
+int Text_Width_Pixels(const QString &text, const QWidget *parent);
+// Font size at which text fits a box of width by height, starting from base's family and style.
+int Font_Size_To_Fit(int min, int width, int height, const QString &text, const QFont &base);
+// The same rules applied to the label in place, starting from its current font size.
+void Label_Font_Fit(int min, const QString &text, QLabel *label);
+// The text split at blanks into lines ("\n\r" between them) that fit width - 20 pixels in font.
+// A word wider than the limit stands on a line of its own.
+QString Text_Wrap_Width(int width, const QString &text, const QFont &font);
+
+// Mouse dragging of controls inside their parent (one drag at a time).
+void Drag_Begin(QWidget *control);
+void Drag_Move(QWidget *control, int min_left);
+void Control_Drag_Begin(QWidget *control);
+void Control_Drag_Move(QWidget *control, int min_left);
+bool Drag_Active();
+void Drag_End();
+
+// Mutes (flag true) or restores the change signals of every float spin edit under root.
+void Spin_Edits_Mute(QWidget *root, bool flag);
+QWidget *Combo_List_Handle(QComboBox *combo);
+int Combo_Text_Index(const QComboBox *combo);   // last item equal to the text, -1 when none
+
+// A colour value 0x00BBGGRR as a QColor (system colours, high byte FF, are resolved by the caller).
+QColor Color_Value_To_QColor(quint32 value);
