@@ -1,0 +1,355 @@
+#pragma once
+// The program's image of the configuration held by the gas-injection controller, plus the car and
+// owner data that travel with it in car files. One instance, Config_Object, for the whole run.
+//
+// Every field that car files store is stored under a key spelt exactly like the field; the
+// table returned by CFG_Field_Table() lists them (name, kind, member) for the car-file reader and
+// writer. Fields without a car-file key: Param_Raw_136..145, Param_Raw_160..162, Car_Number,
+// Liambda_Scale, Supp_TempVap, Inject_Start_2.  Enrichment_Petrol_RPM is also written under
+// "CFG_PI_Extra_Vacuum" while CFG_PI_Extra_ON is set (the car-file writer does that).
+//
+// Units: temperatures in whole degrees Celsius, pressures in tenths of a bar or kPa (hundredths of
+// a bar) as each field says, RPM in revolutions per minute.  Flags hold 0 or 1.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+struct Config_Class {
+    // Program that last wrote the loaded car file
+    QString APP_Name;
+    QString APP_Version;
+    QString APP_Date;
+    // Controller firmware (identification)
+    QString Program_Name;       // firmware name, then replaced by the model name
+    QString Program_Version;    // "1.84"
+    QString Program_Date;       // "yyyy.mm.dd"
+    qint32 Work_Gas = 0;        // 24-bit work counters
+    qint32 Work_Petrol = 0;
+
+    // RPM signal
+    bool RPM_AutoFilter = false;            // 92
+    qint32 RPM_Filter = 0;                  // 129, ms
+    QString RPM_Source;                     // 69, "1:1" .. "1:10"
+    qint32 RPM_Sensitiv = 0;                // 128, unit by signal kind
+    bool RPM_Virtual = false;               // 159
+
+    // Petrol -> gas
+    qint32 PG_Temper = 0;                   // 65, degrees
+    qint32 PG_Pressure = 0;                 // 66, tenths of a bar
+    qint32 PG_RPM = 0;                      // 67
+    qint32 PG_Time = 0;                     // 82 (one byte)
+    qint32 PG_Delay = 0;                    // 92 (one byte), seconds
+    bool PG_Preheating = false;             // 82
+    qint32 PG_Preheating_ms = 0;            // 155, ms
+    qint32 PG_Preheating_Temp = 0;          // 173, degrees
+    bool PG_GAS_Accident = false;           // 159
+    qint32 GAS_Accident_Count = 0;          // 164 (one byte)
+    bool PG_GAS_Hot_Engine = false;         // 159
+    qint32 PG_Yellow_Wire = 0;              // 134: 1, 2, 4, 8
+    bool PG_Petrol_Valve = false;           // 159
+    qint32 PG_YW_Delay = 0;                 // 135 (one byte)
+    qint32 PG_YW_Impulse = 0;               // 135 (one byte)
+
+    // Gas -> petrol
+    bool GP_Buzzer = false;                 // 84
+    bool Buzzer_Petrol_Mode_ON = false;     // 85
+    qint32 GP_Pressure = 0;                 // 68, tenths of a bar
+    bool GP_Pressure_High_ON = false;       // 159
+    qint32 GP_Pressure_High = 0;            // 165, tenths of a bar
+    qint32 GP_TempVap = 0;                  // 156, degrees
+    qint32 GP_Time = 0;                     // 69 (one byte)
+    bool GP_Link = false;                   // 159
+    bool GP_RPM_Temp = false;               // 92
+    qint32 GP_RPM_Petrol = 0;               // 130
+    qint32 GP_RPM_Gas = 0;                  // 131
+    bool GP_RPM_Petrol_Idle_ON = false;     // 159
+    qint32 GP_RPM_Petrol_Idle = 0;          // 166
+    bool GP_Cut_Off_Mode_Time_ON = false;   // 159
+    qint32 GP_Cut_Off_Mode_Time = 0;        // 167 (one byte)
+    bool Blow_Off_Mode_ON = false;          // 170
+    bool Blow_Off_Valve_ON = false;         // 170
+    bool Blow_Off_Full_Group_ON = false;    // 170
+    qint32 Blow_Off_Press_High = 0;         // 170, tenths of a bar
+    qint32 Blow_Off_Press_Low = 0;          // 171, tenths of a bar
+    qint32 Blow_Off_Gas_Pulse = 0;          // 172 (even; wire carries half)
+    qint32 Blow_Off_Gas_Period = 0;         // 172
+    bool GPG_PET_RPM_On = false;            // 174
+
+    // Gas injectors
+    QString Inject_Type;                    // 70, one of the 32 injector type names
+    qint32 Inject_Num = 0;                  // 70, cylinders
+    qint32 Inject_Range = 0;                // 71, ms
+    qint32 Inject_Min = 0;                  // 177
+    qint32 Inject_Start = 0;                // 72, microseconds
+    qint32 Inject_Start_2 = 0;              // 157, microseconds
+    qint32 Inject_Duty = 0;                 // 73, timer ticks
+    qint32 Inject_Period = 0;               // 74, timer ticks
+    bool Inject_PMC = false;                // 159
+    bool Inject_SC = false;                 // 159
+    qint32 Inject_Accelerator = 0;          // 75, percent of Inject_Period
+    bool Inject_Auto = false;               // 92
+    qint32 Inject_AutoTempGas = 0;          // 158, degrees
+    bool Inject_Corr = false;               // 159
+    qint32 Inject_Corr_Count = 0;           // 163
+    qint32 Inject_Corr_Factor = 0;          // 163, percent (older firmware)
+    bool LPG_on = false;                    // 92 (sent inverted)
+
+    // Petrol injection
+    bool Polarity_Pulse = false;            // 82
+    bool NoSequentInject = false;           // 82
+    bool MonoInject = false;                // 82
+    bool Petrol_Pass_ON = false;            // 92
+    bool CFG_GI_Closed_ON = false;          // 86
+    bool CFG_PI_Valvetronic_ON = false;     // 86
+    bool CFG_PI_Start_Stop_ON = false;      // 86
+    bool Petrol_Filter_ON = false;          // 92
+    qint32 Petrol_Filter = 0;               // 89
+    qint32 Petrol_Filter_Factor = 0;        // 167, percent
+    bool MAZDA_ON_Inject = false;           // 159
+    bool LANOS_ON_Inject = false;           // 84
+    qint32 MAZDA_Factor_Inject = 0;         // 164, percent
+    bool CFG_PI_Extra_ON = false;           // 86
+    bool Enrichment_Petrol_ON = false;      // 159
+    qint32 Enrichment_Petrol_RPM = 0;       // 168: RPM, or kPa (level 80 with CFG_PI_Extra_ON)
+    qint32 Enrichment_Petrol_mls = 0;       // 169, ms
+
+    // Learned map
+    bool Save_Map = false;                  // 82
+    qint32 Period_Save_Map = 0;             // 79 (always sent as 242)
+    bool CFG_Map_Fixed_Petrol_ON = false;   // 86
+    qint32 SaveMap_TempVap = 0;             // 91, degrees
+    qint32 SaveMap_RPM_From = 0;            // 132
+    qint32 SaveMap_RPM_To = 0;              // 133
+    bool Auto_Corr_MAP = false;             // 92
+    bool DIC_Adaptation_ON = false;         // 85, 174
+    bool DIC_Power_ON = false;              // 174
+    bool DIC_Idle_Run_ON = false;           // 85, 174
+
+    // Gas level sensor
+    QString Level_Type;                     // 83
+    bool Level_Invert = false;              // 84
+    qint32 Level_Sensitiv = 0;              // 83 (one byte)
+    bool Level_90 = false;                  // 84
+    bool Level_Low = false;                 // 84
+    bool Level_DIN1 = false;                // 159
+    qint32 Level1 = 0;                      // 84..88, 10-bit readings
+    qint32 Level2 = 0;
+    qint32 Level3 = 0;
+    qint32 Level4 = 0;
+    qint32 Level5 = 0;
+    quint16 Software_ETALON = 0;            // 154
+
+    // Lambda
+    QString Liambda_Type;                   // 79
+    bool Liambda_Sensor = false;            // 82
+    qint32 Liambda_Scale = 0;               // derived from Liambda_Type (no car-file key)
+
+    qint32 Param_Raw_160 = 0;               // stored as received, sent back unchanged
+    qint32 Param_Raw_161 = 0;
+    qint32 Param_Raw_162 = 0;
+
+    // Sensors
+    bool Check_Sensors = false;             // 82
+    bool Sensor_OFF = false;                // 82
+    qint32 Pressure_1_Bar = 0;              // 90, MAP raw reading at 1 bar
+
+    qint32 Param_Raw_136 = 0;               // stored as received, sent back unchanged
+    qint32 Param_Raw_137 = 0;
+    qint32 Param_Raw_138 = 0;
+    qint32 Param_Raw_139 = 0;
+    qint32 Param_Raw_140 = 0;
+    qint32 Param_Raw_141 = 0;
+    qint32 Param_Raw_142 = 0;
+    qint32 Param_Raw_143 = 0;
+    qint32 Param_Raw_144 = 0;
+    qint32 Param_Raw_145 = 0;
+
+    // Correction factors
+    qint32 Supp_DiffPress = 0;              // 146, kPa
+    qint32 Infl_DiffPress_B = 0;            // 148, signed percent
+    qint32 Infl_DiffPress_S = 0;            // 147, signed percent
+    qint32 Supp_TempGas = 0;                // 149, degrees
+    qint32 Infl_TempGas_B = 0;              // 151, signed percent
+    qint32 Infl_TempGas_S = 0;              // 150, signed percent
+    qint32 Supp_Power = 0;                  // 152 (raw times 2)
+    qint32 Infl_Power = 0;                  // 153, percent
+    qint32 Infl_Turbo = 0;                  // 174, signed percent
+    bool FAC_Diagram_ON = false;            // 85
+
+    // Car and owner
+    qint32 Car_ID = 0;                      // 95, 16-bit
+    QString Car_Number;                     // base name of the registered car file (no car-file key)
+    QString Car_Jet;
+    QString Car_Mils;
+    QString Car_Model;
+    QString Car_Engine;
+    QString Date_Save;
+    QString Date_Mounting;
+    QString Date_Installer;
+    QString User_Name;
+    QString User_Phone;
+    QString User_Address;
+    QString User_eMail;
+    QString Car_Comments;
+
+    // Service timer (commands 58, 59)
+    qint32 Service_Time = 0;
+    qint32 Service_Time_Cnt = 0;
+    qint32 Service_Time_Speed = 0;
+    bool Service_Time_Block = false;        // 159
+
+    qint32 Inject_Ratio_12 = 0;             // 146..151, direct-injection ratio bytes
+    qint32 Inject_Ratio_34 = 0;
+    qint32 Inject_Ratio_56 = 0;
+    qint32 Inject_Ratio_78 = 0;
+    qint32 Gas_Injectors_Lock = 0;          // 153, 174 (one byte)
+    bool RPM_Engine_OFF_VAC = false;        // 128
+    bool RPM_Engine_OFF_VOLT = false;       // 128
+
+    // OBD
+    bool OBD_ON = false;                    // 174
+    bool OBD_Corr_ON = false;
+    bool OBD_Short_Trim_ON = false;
+    bool OBD_Long_Trim_ON = false;
+    qint32 OBD_Range = 0;                   // 175, percent
+    qint32 OBD_Sensitiv = 0;                // 175 (one byte)
+    qint32 OBD_Idle_Run = 0;                // 176 (sent times 100)
+    bool OBD_Corr_IR_ON = false;            // 174
+    bool OBD_Corr_PW_ON = false;
+    bool OBD_Corr_Mode_ON = false;
+    bool OBD_Invert_Short_ON = false;       // 85
+    bool OBD_Invert_Long_ON = false;
+    qint32 OBD_Vacuum = 0;                  // 178, kPa
+    // Automatic trouble-code clearing (commands 201, 202)
+    bool OBD_ERR_Clear_ON = false;
+    bool OBD_ERR_Clr_All_ON = false;
+    bool OBD_ERR_Clr_Sel_ON = false;
+    qint32 OBD_ERR_Number = 0;
+    bool OBD_ERR_Counter_ON = false;
+    quint32 OBD_ERR_Counter = 0;
+    qint32 OBD_ERR_RPM = 0;
+    qint32 OBD_ERR_Timer = 0;
+    qint32 OBD_ERR_Error = 0;
+
+    bool RPM_TMR_Div_64 = false;            // 86
+
+    // Gas-level calibration points (car file only)
+    bool GLS_Set_Empty_On = false;
+    qint32 GLS_Set_Empty_Low = 0;
+    qint32 GLS_Set_Empty_High = 0;
+    bool GLS_Set_Full_On = false;
+    qint32 GLS_Set_Full_Low = 0;
+    qint32 GLS_Set_Full_High = 0;
+
+    qint32 PS_Press_Type = 0;               // 179 (4 bits)
+    qint32 PS_PressOffset = 0;              // 179 (12 bits)
+    bool PG_TempVapBreak_ON = false;        // 87
+    quint8 TS_Type = 0;                     // 180, two bits per sensor: gas, vaporizer, inside
+    qint32 Supp_TempVap = 0;                // set by auto-calibration (no car-file key)
+
+    // Gas consumption display
+    bool GLS_Consumption_On = false;        // 87
+    bool GLS_CNP_Show_RC_On = false;
+    bool GLS_CNP_Show_DIN_On = false;
+    bool GLS_CNP_Show_Mode = false;
+    qint32 GLS_CNP_Liters = 0;              // 181 (one byte)
+    qint32 GLS_CNP_Timer = 0;               // 181 (one byte)
+    qint32 GLS_CNP_RPM = 0;                 // 182
+    qint32 GLS_CNP_Show_Level = 0;          // 180 (one byte)
+};
+
+// The one configuration object of the program.
+extern Config_Class Config_Object;
+
+// One field of Config_Class by name, for the car-file reader/writer and for generic tools.
+struct Config_Field {
+    using Member = std::variant<qint32 Config_Class::*, bool Config_Class::*, QString Config_Class::*,
+                                quint16 Config_Class::*, quint32 Config_Class::*, quint8 Config_Class::*>;
+    const char *name;   // the field's name (= its car-file key when has_key)
+    Member member;
+    bool has_key;       // stored in car files under `name`
+};
+// Every field in declared order.
+const std::vector<Config_Field> &CFG_Field_Table();
+// The field of that name (exact spelling), or nullptr.
+const Config_Field *CFG_Field_Find(const char *name);
+
+// Default routines.
+void CFG_Defaults();            // factory defaults, then CFG_Inject_Defaults
+void CFG_Inject_Defaults();     // injector timing defaults by injector type
+void CFG_Type_Defaults();       // default injector, lambda and level-sensor types, 6 cylinders
+void CFG_Reset_Defaults();      // CFG_Defaults, refill the pages, send everything (kind 11)
+void CFG_DIC_Flags_From_OBD();  // OBD correction flags -> DIC flags (parameter 174)
+
+// Sets Inject_Num within the limits of the connected family: at most 4 for the small family and for
+// versions 500..599, at least the cylinder edit's minimum (FW_Cylinders_Min); then runs
+// CFG_Hooks.Cylinders_Set (the page's edit and CFG_Cylinders_Changed).
+void CFG_Cylinders_Set(qint32 n);
+
+// ---- Type tables -----------------------------------------------------------------------------
+// Counted string arrays (element 0 the count as text, entries 1..count; see core/general.h).
+// The configuration editor fills the injector types at start-up; the lambda types and the RPM
+// dividers are fixed and filled here.
+extern QStringList Injector_Type_Names;   // "32", 32 injector type names; entry 32 is the free type
+extern QStringList LS_Type_Names;         // "5", "0 - 1 V", "0 - 5 V +", "0,8 - 1,6 V", "QV-R7", "QV-N5"
+extern QStringList RPM_Divider_Names;     // "10", "1:1" .. "1:10"
+
+// Level-sensor types (index from 0; entry 0 "DISABLED", entry 5 "SOFTWARE"), filled by the
+// configuration editor's level-sensor part.
+struct GLS_Type_Record {
+    QString Name;
+    bool Invert = false;
+    bool Low_Ohm = false;      // the 90-ohm sensor
+    qint32 Level[5] = {};      // five thresholds, 10-bit readings
+};
+extern QList<GLS_Type_Record> GLS_Types;
+QString GLS_Type_Name(int n);                // "Error" beyond the count
+int GLS_Type_Index(const QString &name);     // 0 when unknown
+
+// MAP sensor types, filled by the configuration editor (first record: offset 41).
+struct MAP_Type_Record {
+    QString Name;
+    qint32 Code = 0;
+    qint32 Raw_1_Bar = 0;
+    qint32 Offset = 0;
+};
+extern QList<MAP_Type_Record> MAP_Types;
+
+// Lambda scale of each lambda type (5, 1, 3, 1, 1); 1 for an unknown type.
+qint32 CFG_Lambda_Scale_Of(const QString &lambda_type);
+
+// ---- Hooks filled at start-up by the layers above (all optional) --------------------------------
+struct Config_Hooks {
+    // true while a controller is connected (the link's Link_Connected)
+    std::function<bool()> Is_Connected;
+    // The RPM-source box of the configuration page: 0, 1, 2 for its first three entries, else -1.
+    std::function<int()> RPM_Source_Kind;
+    // true when the MAP-type box shows the name of the first MAP type.
+    std::function<bool()> MAP_Type_Is_First;
+    // The controller model text of the settings (used as Program_Name without a controller).
+    std::function<QString()> Controller_Model_Text;
+    // Defaults of the RPM / petrol-inject switching table (kept by the configuration editor).
+    std::function<void()> GPG_Table_Defaults;
+    // Resets the correction-curve selection (with FAC_Diagram_ON).
+    std::function<void()> Correction_Curves_Reset;
+    // Without a controller: reload the interactive-view design and remember its gauge sizes.
+    std::function<void()> Design_Reload;
+    // CFG_Enable_Season_Auto(flag) of the configuration page.
+    std::function<void(bool)> Enable_Season_Auto;
+    // After Inject_Num was set by CFG_Cylinders_Set: the page's edit and CFG_Cylinders_Changed.
+    std::function<void(qint32)> Cylinders_Set;
+    // After Liambda_Type changed by the defaults: the lambda-type routine (Liambda_Scale is
+    // already set; traces and hint belong to the hook).
+    std::function<void()> Lambda_Type_Apply;
+    // CFG_Reset_Defaults: refill every configuration control (CFG_To_Controls) ...
+    std::function<void()> To_Controls;
+    // ... and ask for a configuration transmit (CFG_Transmit with the kind).
+    std::function<void(int)> Transmit;
+};
+extern Config_Hooks CFG_Hooks;
