@@ -1,0 +1,69 @@
+#pragma once
+// The value codec: the one set of conversions between the controller's raw numbers (10-bit
+// readings, timer periods, byte-scaled percentages) and the units the program shows and keeps in
+// Config_Object, plus the fixed-decimal display texts. Two-byte raw values are passed as a high
+// and a low byte (the caller sorts out the family's byte order). Integer divisions truncate toward
+// zero.
+
+#include <QString>
+#include <QtGlobal>
+
+// MAP sensor scale (set to 0.8479 at identification and when the MAP type is shown).
+extern double MAP_Sensor_Scale;
+
+// ---- Texts ------------------------------------------------------------------------------------
+QString DATA_Fixed_Text(qint32 a, qint32 b, int d);   // (a div b) / 10^d, d clamped to 0..4, "." point
+QString DATA_Text_Ms_From_Us(qint32 us);              // ms with 2 decimals
+QString DATA_Text_Hundredths(qint32 x);
+QString DATA_Text_Hundredths_2(qint32 x);
+QString DATA_Text_Hundredths_3(qint32 x);
+QString DATA_Text_Tenths(qint32 x);
+QString DATA_Text_Volts(qint32 raw);                  // raw * 5 / 1023 V, 2 decimals, "."
+QString DATA_Text_Signed_Percent(quint8 b);           // (b * 100 - 12800) / 128, 2 decimals, system separator
+QString DATA_Inject_Freq_Text(qint32 inject_period);  // holding-PWM frequency in kHz
+
+// ---- Temperatures -----------------------------------------------------------------------------
+// Sensors: 1 gas, 2 vaporizer, 3 inside. The conversion table of sensor type t is the file
+// Program_Dir + "/" + Dat_File_Name, with the digit t appended for t = 1..3 ("ORVIX 5.dat1"):
+// 16-bit signed little-endian entries, entry i the temperature in tenths of a degree for the raw
+// reading i (1024 entries; shorter files are accepted). Tables are read at every conversion.
+// Type of a sensor from Config_Object.TS_Type (two bits each); TS_Type is cleared first below level 85.
+int TMP_Sensor_Type_Get(int sensor);
+// Path of the table file of a sensor type (0..3).
+QString DATA_Temp_Table_Path(int type);
+// True when the table file of the sensor's type exists.
+bool DATA_Temp_Table_Exists(int sensor);
+qint32 DATA_Temp_From_Table(int sensor, qint32 raw);             // tenths of a degree; 0 without table
+qint32 DATA_Temp_From_Bytes(int sensor, quint8 hi, quint8 lo);
+qint32 DATA_Temp_To_Raw(int sensor, qint32 degrees);             // nearest table index; 0 without table
+void DATA_Temp_To_Bytes(int sensor, qint32 degrees, quint8 &hi, quint8 &lo);
+
+// ---- RPM ----------------------------------------------------------------------------------------
+qint32 DATA_RPM_From_Period(quint8 hi, quint8 lo);    // 0 for 0 / 65535, 8000 below 3750
+void DATA_RPM_To_Period(qint32 rpm, quint8 &hi, quint8 &lo);   // 30,000,000 div rpm; 0 -> 0, 0
+
+// ---- RPM signal threshold, filter ---------------------------------------------------------------
+qint32 DATA_Sens_From_Bytes(quint8 hi, quint8 lo);
+void DATA_Sens_To_Bytes(qint32 value, quint8 &hi, quint8 &lo);
+qint32 DATA_Filter_From_Bytes(quint8 hi, quint8 lo);  // word * 4 div 100
+void DATA_Filter_To_Bytes(qint32 value, quint8 &hi, quint8 &lo);
+
+// ---- Pressure (kPa) -------------------------------------------------------------------------------
+qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo);
+qint32 DATA_MAP_From_Raw(qint32 raw);
+qint32 DATA_MAP_To_Raw(int unit, qint32 value);       // unit 1 (kPa) or 10 (tenths of a bar)
+void DATA_MAP_To_Bytes(int unit, qint32 value, quint8 &hi, quint8 &lo);
+
+// ---- Others -------------------------------------------------------------------------------------
+qint32 DATA_Raw10_Double(qint32 raw);                 // (raw and 1023) * 2
+qint32 DATA_Raw10_Double_Bytes(quint8 hi, quint8 lo);
+qint32 DATA_Half(qint32 x);                           // x div 2 toward zero
+void DATA_Half_To_Bytes(qint32 x, quint8 &hi, quint8 &lo);
+qint32 DATA_Volts100_From_Bytes(quint8 hi, quint8 lo);
+qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo);   // percent of Inject_Period, halves to even
+void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo);
+void DATA_Inject_Duty_Store(qint32 percent);          // Inject_Duty from the duty-cycle percent
+qint32 DATA_Inject_Duty_Percent();
+qint32 DATA_Factor_From_Raw(qint32 raw);              // 1/10000, raw 128 = 10000, capped at 19900
+qint32 DATA_Factor_To_Raw(qint32 factor);             // smallest raw that reaches it, at most 255
+qint32 DATA_Scale_6400(qint32 x);                     // x * 1024 div 6400

@@ -1,0 +1,129 @@
+#pragma once
+// Identification of the connected controller: firmware name, date and version, work counters,
+// the reply lengths it announces, the firmware version number with its family and level
+// predicates, and the firmware feature switches.
+//
+// FW_Version_Number is x * 100 + y for the version text "x.y": the hundreds digit is the family
+// (1, 3, 4, 5, 6, 8), the last two digits the level within the family. Below 400 is the small
+// family, 400 and above the big family, whose replies come low byte first (FW_Byte_Order_Flag).
+// The reply lengths (Live_Length, Reply_Length_36, ...) are link registers (frames.h); the
+// identification sets them.
+
+#include <QString>
+#include <QList>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+
+// ---- Firmware of the connected controller (0 / cleared before any identification) ------------
+extern qint32 FW_Version_Number;
+extern bool FW_Byte_Order_Flag;      // version 400 or more (big family)
+extern bool FW_Small_Family_Flag;    // its complement
+extern bool FW_Variant_Flag;         // version 160..199
+extern bool FW_Factor_Direct_Flag;   // small family at level 63, big family at level 64
+extern bool FW_OBD_Module_Flag;      // level 70 and not one of the big family's OBD models (9, 10, 11)
+extern bool FW_Diagram_Flag;         // level 77 in the families 3, 5, 6, 8
+extern bool FW_DIC_Power_Flag;       // FW_Level_80_Date("2016.11.10")
+extern quint8 Ident_Level;           // identification level byte; 64 or more: update needed
+extern quint8 Ident_Emergency_Count; // identification byte 44 (emergency gas-start counter)
+extern qint32 FW_Model_Index;        // row of the firmware-name table (3..12), 0 when unknown
+extern QString FW_Model_Code;        // its short code ("KA", "BVf4", ...), empty when unknown
+extern QString FW_Model_Quoted;      // the model display name in double quotes
+extern qint32 TS_Type_Position;      // reply position of parameter 180's first byte (index + 1)
+extern qint32 FW_Cylinders_Min;      // limits of the cylinder-count edit for this firmware
+extern qint32 FW_Cylinders_Max;
+extern QList<qint32> YW_Codes;       // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
+
+// The twelve controller model display names (rows 1..12, index 0 unused); the identify reply fills
+// them for the stock program, the settings keep them.
+extern QStringList FW_Model_Names;
+
+// Version number of a version text: "x.y" -> x * 100 + y (0 when either part is not a number);
+// a text without "." gives its whole value when it is a number, else 0.
+qint32 FW_Version_From_Text(const QString &version);
+// Sets FW_Version_Number, FW_Model_Quoted and the model (FW_Model_Identify) from Config_Object's
+// Program_Name and Program_Version; Program_Name becomes the model display name.
+void FW_Version_Parse();
+// Model index and short code of a firmware name (blanks ignored, letter case ignored); returns the
+// display name from FW_Model_Names, "Unknow" when no row matches (index and code then unchanged).
+QString FW_Model_Identify(const QString &name);
+
+// ---- Predicates (no side effects) ------------------------------------------------------------
+// Level n (63..87): v in 1n..199, 3n..399, 5n..599, 6n..699 or 8n..899; family 4 never.
+bool FW_Level(int n);
+inline bool FW_Level_63() { return FW_Level(63); }
+inline bool FW_Level_64() { return FW_Level(64); }
+inline bool FW_Level_70() { return FW_Level(70); }
+inline bool FW_Level_72() { return FW_Level(72); }
+inline bool FW_Level_73() { return FW_Level(73); }
+inline bool FW_Level_75() { return FW_Level(75); }
+inline bool FW_Level_76() { return FW_Level(76); }
+inline bool FW_Level_78() { return FW_Level(78); }
+inline bool FW_Level_79() { return FW_Level(79); }
+inline bool FW_Level_80() { return FW_Level(80); }
+inline bool FW_Level_81() { return FW_Level(81); }
+inline bool FW_Level_84() { return FW_Level(84); }
+inline bool FW_Level_85() { return FW_Level(85); }
+inline bool FW_Level_86() { return FW_Level(86); }
+inline bool FW_Level_87() { return FW_Level(87); }
+bool FW_Family_568();       // 560..599, 660..699, 860..899
+bool FW_Level_71_Small();   // 171..199, 371..399
+bool FW_Level_77_No_1();    // 377..399, 577..599, 677..699, 877..899
+bool FW_Level_82_Big();     // 582..599, 682..699, 882..899 without FW_OBD_Module_Flag
+// Date-gated levels: at exactly that level the firmware date (Program_Date) must be the same as
+// or later than date; other versions take the plain predicate.
+bool FW_Level_80_Date(const QString &date);   // 180, 380, 580, 680, 880
+bool FW_Level_81_Date(const QString &date);   // 381, 581, 681, 881
+bool FW_Level_82_Date(const QString &date);   // 582, 682, 882 (else FW_Level_82_Big)
+bool FW_Level_84_Date(const QString &date);   // 384, 584, 684, 884
+
+// ---- Identification --------------------------------------------------------------------------
+// Length of an identification reply that Ident_Decode accepts: bytes 0..47 (address, command,
+// level byte, 30 text bytes, counters, lengths).
+constexpr int Ident_Reply_Min_Length = 48;
+// Decodes the identification reply (byte 0 the address). A reply shorter than
+// Ident_Reply_Min_Length changes nothing and returns false. Runs FW_Features_Apply.
+bool Ident_Decode(const quint8 *reply, int length);
+// The feature switches for the current firmware (also at start-up with version 0, after a car
+// file was applied, after a firmware update and in master mode).
+void FW_Features_Apply();
+// True (and the main window disabled through FW_Hooks) when the identification level byte is 64
+// or more. from_application_address: the identify reply came from the application address.
+bool FW_Update_Check(bool from_application_address);
+// The download page opened when the firmware must be updated.
+QString FW_Download_Url(const QString &download_host);
+
+// What FW_Features_Apply decides for the main window's own controls; the main window (and later
+// the configuration pages) subscribe through FW_Hooks.Features_Applied.
+struct FW_Feature_Switches {
+    bool Menu_Tools_Valve = false;      // level 73
+    bool Menu_Tools_TS = false;         // small family from 360, or the variant
+    bool Panel_GEN_Range = false;       // cylinder-spread gauge: not for the small family below 382
+    bool Button_GEN_ID_Down = true;     // the identification button is pressed down
+    bool Adjust_By_Consumption = false; // adjustment scripts "By_Consumption" and "By_Stand" (level 73)
+    bool Consumption_Window = false;    // level 87 (an open consumption window closes below it)
+    bool OBD_On_Enabled = false;        // level 70
+    bool Temp_Sensor_Types = false;     // level 85
+};
+
+struct Firmware_Hooks {
+    // After every FW_Features_Apply.
+    std::function<void(const FW_Feature_Switches &)> Features_Applied;
+    // Menu_About_FirmWare: enabled when a firmware name is known (see FW_Version_Parse).
+    std::function<void(bool)> About_Firmware_Enable;
+    // Ident_Decode step 7: design reload, per-cylinder panels freed, the variant switch.
+    std::function<void()> Design_Reload;
+    std::function<void()> Injector_Panels_Free;
+    std::function<void()> Variant_Apply;
+    // Usage-log event (kind 4 after identification).
+    std::function<void(int)> Usage_Log;
+    // FW_Update_Check: clear the pending close, show a message (kind 5 "Error_Version" or
+    // kind 7 "MSG_Incompatible" with the firmware name), open the download page, and enable or
+    // disable the main window.
+    std::function<void()> Close_Pending_Clear;
+    std::function<void(int kind)> Update_Message;
+    std::function<void()> Download_Page_Open;
+    std::function<void(bool enabled)> Main_Window_Enable;
+};
+extern Firmware_Hooks FW_Hooks;

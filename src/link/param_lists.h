@@ -1,0 +1,48 @@
+#pragma once
+// Parameter IDs and the parameter lists: which IDs exist, which are read and written as a block
+// for each family and firmware level, which travel together when one parameter changes, and how
+// the (ID, byte 1, byte 2) triples are packed into the block-write frame (command 50).
+
+#include <QtGlobal>
+
+#include <functional>
+
+// The list of parameter IDs of the next block read or write: a count and up to 100 IDs
+// (Ids[1..Count]; Ids[0] unused).
+struct Param_ID_List_Class {
+    static constexpr int Capacity = 100;
+    quint8 Count = 0;
+    quint8 Ids[Capacity + 1] = {};
+};
+extern Param_ID_List_Class Param_ID_List;
+
+// The parameter changed last (65..182) or a request code (13, 18, 32, 34).
+extern quint8 CFG_Pending_ID;
+
+// True for the 79 existing IDs: 65..75, 79, 82..92, 95, 128..182.
+bool Param_ID_Exists(int id);
+// Appends one ID (ignored when the list is full).
+void Param_ID_Add(quint8 id);
+// The full block list for the connected controller.
+void Param_List_Build();
+// The list for sending the one parameter in CFG_Pending_ID: that ID, its follow-ups, then 95.
+// Building the list of 169 queues action 13.
+void Param_Followups();
+// Conditions of the follow-ups that the configuration page knows (hooks, optional; false when unset):
+struct Param_List_Hooks {
+    std::function<bool()> TVapGP_Label_Enabled;   // Label_CFG_TVapGP enabled (follow-up 156 of 65)
+    std::function<bool()> Idle_RPM_Box_Enabled;   // CheckBox_CFG_GPG_RPM_IR_On enabled (67, 166 of 159)
+};
+extern Param_List_Hooks Param_Hooks;
+
+// Packs the triples of every ID of Param_ID_List, in order, into frame from byte 2 on (the caller
+// has set bytes 0 and 1 and finishes the frame). capacity is the frame's size; returns the number
+// of bytes written (3 per ID), or -1 (nothing written) when they would not fit before the sum byte.
+int Param_Block_Pack(quint8 *frame, int capacity);
+
+// Block-read reply (command 36): the values of the list built for the request, two bytes per ID
+// from reply byte 2. At level 85 the TS_Type byte is taken first. A reply too short for the list
+// decodes nothing and returns false.
+bool Param_Block_Decode(const quint8 *reply, int length);
+// Reply position (index) of ID 180's first byte in the current list, -1 when absent.
+int Param_Reply_Index(quint8 id);
