@@ -63,6 +63,10 @@ quint32 Make_RGB(quint8 r, quint8 g, quint8 b);   // 0x00BBGGRR
 // 0 for an empty text; "," and "." both read as the decimal separator. A text that is not a number
 // gives 0 with *ok false.
 double Text_To_Real(const QString &text, bool *ok = nullptr);
+// The platform's integer conversion: leading blanks, optional sign, decimal digits or hexadecimal
+// after "$" or "0x" (hexadecimal covers all 32 bits, "$FFFFFFFF" is -1); the whole text must
+// convert. error_pos := 1-based position where it stopped, 0 on success. value untouched on failure.
+bool Text_To_Integer(const QString &text, qint32 &value, int *error_pos = nullptr);
 // Locale-independent conversion; a "," where it stops is read as "." once. error_pos := 1-based
 // position where the conversion stopped, 0 on success.
 double Text_To_Real_Checked(const QString &text, int &error_pos);
@@ -106,6 +110,8 @@ constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
 constexpr int CSIDL_COMMON_APPDATA = 0x0023;
 QString Special_Folder_Path(int csidl);   // empty on failure or for an unknown folder
 QString System_Folder();
-// True when a running process's executable name starts with name (case-blind); with kill that
-// process is asked to terminate first. Found by a scan of /proc.
+// True when a running process's executable name starts with name (case-blind; a trailing ".exe"
+// of name is ignored, Linux programs have none); with kill that process is asked to terminate
+// (SIGTERM) first. Found by a scan of /proc; this program itself is never matched. An empty name
+// finds nothing.
 bool Process_Find(const QString &name, bool kill);

@@ -1,0 +1,317 @@
+#include "core/prm_file.h"
+
+#include "core/general.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtGlobal>
+
+QStringList PRM_Keys;
+QStringList PRM_Values;
+bool PRM_Held = false;
+QString PRM_Value;
+qint32 PRM_Integer = 0;
+bool PRM_Boolean = false;
+qint32 PRM_Index = -1;
+QString PRM_Error;
+QString Path_Split_Folder;
+QString Path_Split_Name;
+
+namespace {
+
+// The file that PRM_Load_Or_New found but could not read: the empty store started in its place
+// must never be written over it.
+QString Unreadable_Path;
+
+bool Is_Blank_Or_Control(QChar c) { return c.unicode() <= 32; }
+
+QString Trim_Control(const QString &s)
+{
+    int b = 0, e = s.size();
+    while (b < e && Is_Blank_Or_Control(s[b])) ++b;
+    while (e > b && Is_Blank_Or_Control(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+
+QString Upper_Ascii(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+    return r;
+}
+
+// Splits file bytes into lines at CR LF, LF or CR; one character per byte.
+QStringList Split_Lines(const QByteArray &bytes)
+{
+    QStringList lines;
+    const QString text = QString::fromLatin1(bytes);
+    int start = 0;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+// cut < 0: the normal value rules; else the first cut characters of the trimmed value part.
+bool Load_File(const QString &path, int cut)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+
+    QStringList keys, values;
+    for (const QString &raw : Split_Lines(bytes)) {
+        int p = 0;
+        while (p < raw.size() && Is_Blank_Or_Control(raw[p])) ++p;
+        const QString line = raw.mid(p);
+        if (line.isEmpty() || line[0] == QLatin1Char('{') || line[0] == QLatin1Char('[')) continue;
+
+        QString key, part;
+        bool has_part = true;
+        int end = 0;
+        while (end < line.size() && line[end] != QLatin1Char(' ') && line[end] != QLatin1Char('=')) ++end;
+        if (end == line.size()) {
+            key = line;
+            has_part = false;
+        } else if (line[end] == QLatin1Char('=')) {
+            key = line.left(end);
+            part = line.mid(end + 1);
+        } else {
+            key = line.left(end);
+            part = line.mid(end);
+        }
+        keys.append(Trim_Control(Upper_Ascii(key)));
+
+        QString value;
+        const QString trimmed = has_part ? Trim_Control(part) : QString();
+        if (cut >= 0) {
+            value = Trim_Control(trimmed.left(cut));
+        } else if (trimmed.isEmpty()) {
+            value = QStringLiteral(" ");
+        } else {
+            const int brace = trimmed.indexOf(QLatin1Char('{'));
+            value = brace < 0 ? trimmed : Trim_Control(trimmed.left(qMax(0, brace - 1)));
+        }
+        values.append(value);
+    }
+    PRM_Keys = keys;
+    PRM_Values = values;
+    PRM_Held = true;
+    return true;
+}
+
+int Find_Key(const QString &key)
+{
+    for (int i = 0; i < PRM_Keys.size(); ++i)
+        if (PRM_Keys[i].compare(key, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool Fail(const QString &text)
+{
+    PRM_Error = text;
+    qWarning("%s", qPrintable(text));
+    return false;
+}
+
+} // namespace
+
+bool PRM_Load(const QString &path) { return Load_File(path, -1); }
+
+bool PRM_Load_Cut(const QString &path, int n) { return Load_File(path, qMax(0, n)); }
+
+bool PRM_Load_Or_New(const QString &path)
+{
+    if (PRM_Load(path)) return true;
+    PRM_Keys.clear();
+    PRM_Values.clear();
+    PRM_Held = true;
+    if (QFileInfo::exists(path)) Unreadable_Path = QFileInfo(path).absoluteFilePath();
+    return false;
+}
+
+bool PRM_Get_Text(const QString &key)
+{
+    PRM_Index = Find_Key(key);
+    if (PRM_Index < 0) return false;
+    PRM_Value = PRM_Values[PRM_Index];
+    return true;
+}
+
+bool PRM_Get_Integer(const QString &key)
+{
+    if (!PRM_Get_Text(key)) return false;
+    qint32 v;
+    if (!Text_To_Integer(PRM_Value, v)) return false;
+    PRM_Integer = v;
+    return true;
+}
+
+bool PRM_Get_Boolean(const QString &key)
+{
+    if (!PRM_Get_Text(key)) return false;
+    PRM_Value = Upper_Ascii(PRM_Value);
+    if (PRM_Value == QLatin1String("TRUE")) {
+        PRM_Boolean = true;
+        return true;
+    }
+    if (PRM_Value == QLatin1String("FALSE")) {
+        PRM_Boolean = false;
+        return true;
+    }
+    return false;
+}
+
+bool PRM_Has_Value(const QString &text)
+{
+    PRM_Index = -1;
+    for (int i = 0; i < PRM_Values.size(); ++i)
+        if (PRM_Values[i].compare(text, Qt::CaseInsensitive) == 0) {
+            PRM_Index = i;
+            return true;
+        }
+    return false;
+}
+
+bool PRM_Set_Text(const QString &key, const QString &value)
+{
+    if (key.isEmpty()) return Fail(QStringLiteral("Parameter file: an empty key cannot be stored"));
+    if (key.size() > PRM_Key_Max_Length)
+        return Fail(QStringLiteral("Parameter file: key \"%1\" is longer than %2 characters").arg(key).arg(PRM_Key_Max_Length));
+    for (QChar c : key)
+        if (Is_Blank_Or_Control(c) || c == QLatin1Char('='))
+            return Fail(QStringLiteral("Parameter file: key \"%1\" holds a blank, \"=\" or control character").arg(key));
+    if (!PRM_Held) {
+        PRM_Keys.clear();
+        PRM_Values.clear();
+        PRM_Held = true;
+    }
+    if (PRM_Get_Text(key)) {
+        PRM_Keys[PRM_Index] = key;
+        PRM_Values[PRM_Index] = value;
+    } else {
+        PRM_Keys.append(key);
+        PRM_Values.append(value);
+    }
+    return true;
+}
+
+bool PRM_Delete(const QString &key)
+{
+    if (!PRM_Get_Text(key)) return false;
+    PRM_Keys.removeAt(PRM_Index);
+    PRM_Values.removeAt(PRM_Index);
+    return true;
+}
+
+bool PRM_Save(const QString &path)
+{
+    QByteArray bytes;
+    bool ok = true;
+    QString error;
+    if (!Unreadable_Path.isEmpty() && QFileInfo(path).absoluteFilePath() == Unreadable_Path) {
+        ok = false;
+        error = QStringLiteral("Parameter file: %1 could not be read and is not overwritten").arg(path);
+    }
+    for (int i = 0; ok && i < PRM_Keys.size(); ++i) {
+        const QString &key = PRM_Keys[i];
+        if (key.size() > PRM_Key_Max_Length) {
+            ok = false;
+            error = QStringLiteral("Parameter file: key \"%1\" is longer than %2 characters; %3 not written")
+                        .arg(key).arg(PRM_Key_Max_Length).arg(path);
+            break;
+        }
+        QString value = i < PRM_Values.size() ? PRM_Values[i] : QString();
+        value.replace(QLatin1Char('\r'), QChar(29)).replace(QLatin1Char('\n'), QChar(26));
+        bytes += PRM_Key_Column(key).toLatin1();
+        bytes += value.toLatin1();
+        bytes += " {}\r\n";
+    }
+    if (ok) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            ok = false;
+            error = QStringLiteral("Parameter file: %1 could not be written (%2)").arg(path, file.errorString());
+        }
+    }
+    PRM_Free();
+    return ok ? true : Fail(error);
+}
+
+void PRM_Free()
+{
+    PRM_Keys.clear();
+    PRM_Values.clear();
+    PRM_Held = false;
+    Unreadable_Path.clear();
+}
+
+bool PRM_Write_Key(const QString &path, const QString &key, const QString &value)
+{
+    PRM_Load_Or_New(path);
+    if (!PRM_Set_Text(key, value)) {
+        PRM_Free();
+        return false;
+    }
+    return PRM_Save(path);
+}
+
+bool PRM_Read_Key_Of_File(const QString &path, const QString &key)
+{
+    if (!PRM_Load(path)) return false;
+    const bool found = PRM_Get_Text(key);
+    PRM_Free();
+    return found;
+}
+
+QString File_Base_Name(const QString &path)
+{
+    const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.mid(slash + 1);
+    const int dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.left(dot);
+}
+
+bool Path_Split(const QString &path)
+{
+    const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    if (path.isEmpty() || slash < 0) return false;
+    Path_Split_Folder = path.left(slash);
+    Path_Split_Name = path.mid(slash + 1);
+    return true;
+}
+
+QString Text_Pad_Cut(int width, const QString &text)
+{
+    if (text.size() < width - 1) return text.leftJustified(width - 1, QLatin1Char(' '));
+    if (text.size() == width - 1) return text;
+    return text.left(width);
+}
+
+QString PRM_Key_Column(const QString &key) { return Text_Pad_Cut(30, key); }
+
+QString Text_Wrap_Hint(const QString &text, int hint_length)
+{
+    const int h = hint_length < 1 ? 30 : hint_length;
+    const int n = text.size();
+    const int a = qMax(1, n / (n / h + 1));
+    QString result, rest = text;
+    while (rest.size() > a) {
+        int p = rest.indexOf(QLatin1Char(' '), a - 1);
+        if (p < 0) p = rest.size() - 1;
+        result += rest.left(p + 1);
+        rest = rest.mid(p + 1);
+        if (!rest.isEmpty()) result += QLatin1Char('\n');
+    }
+    return result + rest;
+}
