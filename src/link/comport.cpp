@@ -1,0 +1,310 @@
+#include "link/comport.h"
+
+#include <QSerialPort>
+#include <QTimer>
+
+quint8 Com_Error_Flag = 0;
+
+namespace {
+
+QSerialPort::DataBits data_bits(TComDataBits bits)
+{
+    switch (bits) {
+    case TComDataBits::dbFive: return QSerialPort::Data5;
+    case TComDataBits::dbSix: return QSerialPort::Data6;
+    case TComDataBits::dbSeven: return QSerialPort::Data7;
+    case TComDataBits::dbEight: break;
+    }
+    return QSerialPort::Data8;
+}
+
+QSerialPort::Parity parity(TComParityBits bits)
+{
+    switch (bits) {
+    case TComParityBits::prOdd: return QSerialPort::OddParity;
+    case TComParityBits::prEven: return QSerialPort::EvenParity;
+    case TComParityBits::prMark: return QSerialPort::MarkParity;
+    case TComParityBits::prSpace: return QSerialPort::SpaceParity;
+    case TComParityBits::prNone: break;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits stop_bits(TComStopBits bits)
+{
+    switch (bits) {
+    case TComStopBits::sbOne5StopBits: return QSerialPort::OneAndHalfStop;
+    case TComStopBits::sbTwoStopBits: return QSerialPort::TwoStop;
+    case TComStopBits::sbOneStopBit: break;
+    }
+    return QSerialPort::OneStop;
+}
+
+} // namespace
+
+TComPort::TComPort(QObject *parent) : QObject(parent)
+{
+    serial_ = new QSerialPort(this);
+    silence_ = new QTimer(this);
+    silence_->setSingleShot(true);
+    silence_->setTimerType(Qt::PreciseTimer); // the 300 ms gap is part of the protocol
+    connect(silence_, &QTimer::timeout, this, [this] { Read_Finish(); });
+    connect(serial_, &QSerialPort::readyRead, this, [this] { Port_Ready_Read(); });
+    connect(serial_, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { Port_Error(int(error)); });
+}
+
+TComPort::~TComPort()
+{
+    // Destruction closes the port; the program's handlers are not run any more.
+    OnBeforeClose = nullptr;
+    OnAfterClose = nullptr;
+    Com_Close();
+}
+
+void TComPort::Set_Port(const QString &name)
+{
+    if (name == port_)
+        return;
+    port_ = name;
+    if (connected_) {
+        Com_Close();
+        Com_Open();
+    }
+}
+
+bool TComPort::Com_Open()
+{
+    if (connected_)
+        return true;
+    if (OnBeforeOpen)
+        OnBeforeOpen(this);
+    Com_Create_Handle();
+    connected_ = true;
+    if (!Com_Apply_All()) {
+        // The device refused the line settings: it is not left half set up.
+        Com_Destroy_Handle();
+        connected_ = false;
+        return false;
+    }
+    if (OnAfterOpen)
+        OnAfterOpen(this);
+    return true;
+}
+
+void TComPort::Com_Close()
+{
+    if (!connected_)
+        return;
+    if (OnBeforeClose)
+        OnBeforeClose(this);
+    Com_Abort_All();
+    Com_Destroy_Handle();
+    connected_ = false;
+    if (OnAfterClose)
+        OnAfterClose(this);
+}
+
+void TComPort::Com_Create_Handle()
+{
+    // A name that is a device path is used as it stands; a bare name is looked up under /dev.
+    serial_->setPortName(port_);
+    serial_->setBaudRate(BaudRate);
+    serial_->setDataBits(data_bits(DataBits));
+    serial_->setParity(parity(Parity));
+    serial_->setStopBits(stop_bits(StopBits));
+    serial_->setFlowControl(QSerialPort::NoFlowControl);
+    handle_valid_ = serial_->open(QIODevice::ReadWrite);
+    if (!handle_valid_)
+        Com_Error_Flag = 1;
+}
+
+void TComPort::Com_Destroy_Handle()
+{
+    Com_Read_Cancel();
+    if (handle_valid_ || serial_->isOpen())
+        serial_->close();
+    handle_valid_ = false;
+}
+
+bool TComPort::Com_Apply_All()
+{
+    last_error_.clear();
+    if (!connected_ || !handle_valid_)
+        return true;
+    return Com_Apply_Buffer() && Com_Apply_Line();
+}
+
+bool TComPort::Com_Apply_Buffer()
+{
+    // Qt keeps its own input queue; bounding it keeps the driver-side size meaningful.
+    serial_->setReadBufferSize(Buffer.InputSize > 0 ? Buffer.InputSize : 0);
+    return true;
+}
+
+bool TComPort::Com_Apply_Line()
+{
+    if (Com_Error_Flag)
+        return true; // the driver keeps its settings while the flag is set
+    const bool ok = serial_->setBaudRate(BaudRate) && serial_->setDataBits(data_bits(DataBits))
+                    && serial_->setParity(parity(Parity)) && serial_->setStopBits(stop_bits(StopBits))
+                    && serial_->setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        last_error_ = QStringLiteral("SetCommState function failed (%1)").arg(serial_->errorString());
+        return false;
+    }
+    // Modem lines: a device without them (a pseudo-terminal) answers "unsupported",
+    // which is no port fault.
+    serial_->setDataTerminalReady(ControlDTR);
+    serial_->setRequestToSend(ControlRTS);
+    serial_->clearError();
+    return true;
+}
+
+void TComPort::Com_Abort_All()
+{
+    // Runs whatever the flag: a port whose device never opened fails here and sets it again.
+    if (!handle_valid_) {
+        Com_Error_Flag = 1;
+        return;
+    }
+    if (!serial_->clear(QSerialPort::AllDirections))
+        Com_Error_Flag = 1;
+}
+
+int TComPort::Com_Input_Count()
+{
+    if (!handle_valid_) {
+        if (connected_)
+            Com_Error_Flag = 1;
+        return 0;
+    }
+    return int(serial_->bytesAvailable());
+}
+
+void TComPort::Com_Clear_Buffer(bool input, bool output)
+{
+    if (Com_Error_Flag)
+        return;
+    if (!handle_valid_) {
+        Com_Error_Flag = 1;
+        return;
+    }
+    QSerialPort::Directions dirs;
+    if (input)
+        dirs |= QSerialPort::Input;
+    if (output)
+        dirs |= QSerialPort::Output;
+    if (dirs && !serial_->clear(dirs))
+        Com_Error_Flag = 1;
+}
+
+int TComPort::Com_Write(const char *data, int count)
+{
+    if (Com_Error_Flag || count <= 0)
+        return 0;
+    if (!handle_valid_) {
+        Com_Error_Flag = 1;
+        return 0;
+    }
+    const qint64 n = serial_->write(data, count);
+    if (n < 0) {
+        Com_Error_Flag = 1;
+        return 0;
+    }
+    return int(n);
+}
+
+void TComPort::Com_Read(int count, TReadDone done)
+{
+    Com_Read_Cancel();
+    if (Com_Error_Flag || count <= 0 || !handle_valid_) {
+        if (!handle_valid_ && connected_)
+            Com_Error_Flag = 1;
+        if (done)
+            done(QByteArray());
+        return;
+    }
+    read_pending_ = true;
+    read_count_ = count;
+    read_done_ = std::move(done);
+    if (serial_->bytesAvailable() >= count) {
+        Read_Finish();
+        return;
+    }
+    // Bytes already waiting count as the last ones heard; with none, wait for the first.
+    if (serial_->bytesAvailable() > 0)
+        silence_->start(Timeouts.ReadInterval);
+}
+
+void TComPort::Com_Read_Cancel()
+{
+    silence_->stop();
+    read_pending_ = false;
+    read_done_ = nullptr;
+}
+
+void TComPort::Port_Ready_Read()
+{
+    if (read_pending_) {
+        if (serial_->bytesAvailable() >= read_count_)
+            Read_Finish();
+        else
+            silence_->start(Timeouts.ReadInterval);
+        return;
+    }
+    const int count = int(serial_->bytesAvailable());
+    if (count > 0 && OnRxChar)
+        OnRxChar(this, count);
+}
+
+void TComPort::Read_Finish()
+{
+    silence_->stop();
+    if (!read_pending_)
+        return;
+    const QByteArray bytes = handle_valid_ ? serial_->read(read_count_) : QByteArray();
+    TReadDone done = std::move(read_done_);
+    read_pending_ = false;
+    read_done_ = nullptr;
+    if (done)
+        done(bytes);
+}
+
+void TComPort::Port_Error(int error)
+{
+    switch (QSerialPort::SerialPortError(error)) {
+    case QSerialPort::NoError:
+    case QSerialPort::UnsupportedOperationError: // modem lines of a pseudo-terminal
+    case QSerialPort::TimeoutError:
+    case QSerialPort::NotOpenError:
+        return;
+    case QSerialPort::DeviceNotFoundError:
+    case QSerialPort::PermissionError:
+    case QSerialPort::OpenError:
+        Com_Error_Flag = 1; // the open itself reports this too
+        return;
+    case QSerialPort::ReadError:
+    case QSerialPort::ResourceError:
+        // The device went away (unplugged adapter, dropped Bluetooth link, hang-up).
+        // The port keeps counting as connected with the flag set, as after a failed open;
+        // the device is let go so that its dead descriptor does not wake the loop forever.
+        Com_Error_Flag = 1;
+        if (handle_valid_) {
+            silence_->stop();
+            handle_valid_ = false;
+            QMetaObject::invokeMethod(this, [this] {
+                if (!handle_valid_ && serial_->isOpen())
+                    serial_->close();
+            }, Qt::QueuedConnection);
+        }
+        if (read_pending_)
+            QMetaObject::invokeMethod(this, [this] { Read_Finish(); }, Qt::QueuedConnection);
+        return;
+    case QSerialPort::WriteError:
+    case QSerialPort::UnknownError:
+        Com_Error_Flag = 1;
+        return;
+    }
+    Com_Error_Flag = 1;
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QSerialPort;
+class QTimer;
+
+// The port-error flag, shared by every port: 0 or 1. A failure of opening, purging, reading
+// or writing sets it; the port never clears it, the program does (start-up, Port_Ensure_Open,
+// a port picked by the user). While it is set, line settings are not applied and purge,
+// read and write transfer nothing.
+extern quint8 Com_Error_Flag;
+
+enum class TComParityBits { prNone, prOdd, prEven, prMark, prSpace };
+enum class TComStopBits { sbOneStopBit, sbOne5StopBits, sbTwoStopBits };
+enum class TComDataBits { dbFive, dbSix, dbSeven, dbEight };
+
+// Time-outs of the port, milliseconds. ReadInterval is the silence that ends a read;
+// the write values bound how long a frame may take to leave (multiplier per byte + constant).
+struct TComTimeouts
+{
+    int ReadInterval = 300;
+    int ReadTotalMultiplier = 0;
+    int ReadTotalConstant = 0;
+    int WriteTotalMultiplier = 100;
+    int WriteTotalConstant = 1000;
+};
+
+// Driver queue sizes; a positive odd size is stored one less.
+struct TComBuffer
+{
+    int InputSize = 1024;
+    int OutputSize = 1024;
+    void Set_Input_Size(int size) { InputSize = size > 0 && (size & 1) ? size - 1 : size; }
+    void Set_Output_Size(int size) { OutputSize = size > 0 && (size & 1) ? size - 1 : size; }
+};
+
+// The program's serial port component over QSerialPort: one instance (ComPort) is the only
+// road to the controller, wired port or the serial port of a paired Bluetooth device.
+//
+// Semantics kept from the component the link was written for:
+// - an open whose device cannot be opened still ends connected, with Com_Error_Flag set
+//   and OnAfterOpen run; the next transmit tick finds the flag (the port search reopens);
+// - closing a port whose device never opened sets the flag again;
+// - every other failure sets the flag and returns; nothing is thrown.
+//
+// Reading is event-driven: bytes are gathered as they arrive and a read ends when the
+// expected count has come or the line has been silent for Timeouts.ReadInterval (300 ms);
+// the event loop keeps running meanwhile. OnRxChar is raised when bytes arrive and no read
+// is in progress; the handler then starts Com_Read with the count it expects.
+class TComPort : public QObject
+{
+    Q_OBJECT
+public:
+    using TNotifyEvent = std::function<void(TComPort *sender)>;
+    using TRxCharEvent = std::function<void(TComPort *sender, int count)>;
+    using TReadDone = std::function<void(const QByteArray &bytes)>;
+
+    explicit TComPort(QObject *parent = nullptr);
+    ~TComPort() override;
+    TComPort(const TComPort &) = delete;
+    TComPort &operator=(const TComPort &) = delete;
+
+    // --- properties (the program's values are the defaults, except Port) ---
+    QString Port() const { return port_; }
+    void Set_Port(const QString &name); // Com_Set_Port: reopens when connected and the name changed
+    bool Connected() const { return connected_; }
+    void Set_Connected(bool on)
+    {
+        if (on)
+            Com_Open();
+        else
+            Com_Close();
+    }
+
+    int BaudRate = 9600;
+    TComDataBits DataBits = TComDataBits::dbEight;
+    TComParityBits Parity = TComParityBits::prNone;
+    TComStopBits StopBits = TComStopBits::sbOneStopBit;
+    bool ControlDTR = false; // dtrDisable
+    bool ControlRTS = false; // rtsDisable
+    TComTimeouts Timeouts;
+    TComBuffer Buffer;
+
+    // --- events: the program assigns OnAfterOpen, OnAfterClose and OnRxChar ---
+    TNotifyEvent OnBeforeOpen, OnAfterOpen, OnBeforeClose, OnAfterClose;
+    TRxCharEvent OnRxChar;
+
+    // --- operations ---
+    // Opens the port (nothing when already connected). Returns false only when the line
+    // settings were refused by an opened device: the port is then closed again and
+    // Com_Last_Error says why. A device that cannot be opened returns true with the flag set.
+    bool Com_Open();
+    void Com_Close();
+
+    int Com_Input_Count();                  // bytes waiting to be read
+    void Com_Clear_Buffer(bool input, bool output);
+    int Com_Write(const char *data, int count); // bytes queued for the line; 0 while the flag is set
+    int Com_Write(const QByteArray &bytes) { return Com_Write(bytes.constData(), int(bytes.size())); }
+
+    // Starts a read of up to count bytes; done gets the bytes when the count is complete or
+    // the line has stayed silent for the read interval after a byte (a read started before
+    // any byte has come waits for the first one). While the flag is set, done runs at once
+    // with nothing. done may run before Com_Read returns (the count was already waiting).
+    void Com_Read(int count, TReadDone done);
+    bool Com_Read_Pending() const { return read_pending_; }
+    void Com_Read_Cancel(); // drops a read in progress; its done never runs
+
+    QString Com_Last_Error() const { return last_error_; } // text of the last refused setting
+
+    // The device under the component (tests and diagnostics only).
+    QSerialPort *Device() const { return serial_; }
+
+private:
+    void Com_Create_Handle();
+    void Com_Destroy_Handle();
+    bool Com_Apply_All();
+    bool Com_Apply_Buffer();
+    bool Com_Apply_Line();
+    void Com_Abort_All();
+    void Port_Ready_Read();
+    void Port_Error(int error);
+    void Read_Finish();
+
+    QSerialPort *serial_ = nullptr;
+    QTimer *silence_ = nullptr;
+    QString port_ = QStringLiteral("COM15");
+    QString last_error_;
+    bool connected_ = false;
+    bool handle_valid_ = false;
+    bool read_pending_ = false;
+    int read_count_ = 0;
+    TReadDone read_done_;
+};

@@ -1,0 +1,247 @@
+#include "link/comport.h"
+#include "support/pty_pair.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class ComPortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.ok()) << pty.error().toStdString();
+        Com_Error_Flag = 0;
+        port.OnAfterOpen = [this](TComPort *) { ++after_open; };
+        port.OnAfterClose = [this](TComPort *) { ++after_close; };
+        port.OnRxChar = [this](TComPort *, int count) { rx_counts.push_back(count); };
+    }
+    void TearDown() override
+    {
+        port.Com_Close();
+        Com_Error_Flag = 0;
+    }
+
+    // Runs the event loop until the read hands its bytes on (or timeout_ms passes).
+    std::optional<QByteArray> read_reply(int count, int timeout_ms = 2000)
+    {
+        std::optional<QByteArray> reply;
+        port.Com_Read(count, [&](const QByteArray &bytes) { reply = bytes; });
+        QElapsedTimer clock;
+        clock.start();
+        while (!reply && clock.elapsed() < timeout_ms)
+            Pty_Wait(1);
+        return reply;
+    }
+
+    // Waits until the port has raised OnRxChar (bytes arrived and no read is in progress).
+    bool wait_rx_char(int timeout_ms = 1000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (rx_counts.empty() && clock.elapsed() < timeout_ms)
+            Pty_Wait(1);
+        return !rx_counts.empty();
+    }
+
+    Pty_Pair pty;
+    TComPort port;
+    int after_open = 0;
+    int after_close = 0;
+    std::vector<int> rx_counts;
+};
+
+TEST_F(ComPortTest, OpensAPseudoTerminalAt9600EightNoneOneWithoutFlowControl)
+{
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(after_open, 1);
+    // DTR and RTS are refused by a pseudo-terminal: no port fault.
+    EXPECT_EQ(Com_Error_Flag, 0);
+    QSerialPort *dev = port.Device();
+    ASSERT_TRUE(dev->isOpen());
+    EXPECT_EQ(dev->baudRate(), 9600);
+    EXPECT_EQ(dev->dataBits(), QSerialPort::Data8);
+    EXPECT_EQ(dev->parity(), QSerialPort::NoParity);
+    EXPECT_EQ(dev->stopBits(), QSerialPort::OneStop);
+    EXPECT_EQ(dev->flowControl(), QSerialPort::NoFlowControl);
+}
+
+TEST_F(ComPortTest, WritesAFrameAndReadsTheReply)
+{
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    const QByteArray frame = QByteArray::fromHex("1a2323238b");
+    EXPECT_EQ(port.Com_Write(frame), 5);
+    EXPECT_EQ(pty.read_master(5), frame);
+
+    const QByteArray reply = QByteArray::fromHex("1a2301020360");
+    ASSERT_TRUE(pty.write_master(reply));
+    ASSERT_TRUE(wait_rx_char());
+    EXPECT_GT(rx_counts.front(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    const auto got = read_reply(int(reply.size()));
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, reply);
+    // A complete reply is handed on at once, not after the silence interval.
+    EXPECT_LT(clock.elapsed(), 250);
+}
+
+TEST_F(ComPortTest, ReadStopsAtTheExpectedCountAndLeavesTheRestQueued)
+{
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    ASSERT_TRUE(pty.write_master(QByteArray::fromHex("0102030405060708")));
+    ASSERT_TRUE(wait_rx_char());
+    Pty_Wait(30);
+    const auto got = read_reply(5);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, QByteArray::fromHex("0102030405"));
+    EXPECT_EQ(port.Com_Input_Count(), 3);
+    port.Com_Clear_Buffer(true, true);
+    EXPECT_EQ(port.Com_Input_Count(), 0);
+    EXPECT_EQ(Com_Error_Flag, 0);
+}
+
+TEST_F(ComPortTest, ReplySplitByA400MsGapEndsAsAShortReadWithoutBlockingTheLoop)
+{
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    ASSERT_TRUE(pty.write_master(QByteArray::fromHex("1a23010203")));
+    ASSERT_TRUE(wait_rx_char());
+
+    std::optional<QByteArray> reply;
+    qint64 ended_at = -1;
+    QElapsedTimer clock;
+    clock.start();
+    port.Com_Read(10, [&](const QByteArray &bytes) {
+        reply = bytes;
+        ended_at = clock.elapsed();
+    });
+    EXPECT_FALSE(reply.has_value()); // the read waits: Com_Read itself returns at once
+    EXPECT_LT(clock.elapsed(), 50);
+
+    // The event loop keeps running while the read waits (a timer of our own fires).
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    Pty_Wait(400);
+    ASSERT_TRUE(pty.write_master(QByteArray::fromHex("0405060708")));
+    while (!reply && clock.elapsed() < 2000)
+        Pty_Wait(1);
+    ASSERT_TRUE(reply.has_value());
+    // The first part ended 300 ms after its last byte; the rest is left for the purge.
+    EXPECT_EQ(*reply, QByteArray::fromHex("1a23010203"));
+    EXPECT_GE(ended_at, 290);
+    EXPECT_LT(ended_at, 390);
+    EXPECT_GE(ticks, 5);
+}
+
+TEST_F(ComPortTest, RxCharIsNotRaisedWhileAReadIsInProgress)
+{
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    std::optional<QByteArray> reply;
+    port.Com_Read(4, [&](const QByteArray &bytes) { reply = bytes; });
+    ASSERT_TRUE(pty.write_master(QByteArray::fromHex("01")));
+    Pty_Wait(50);
+    ASSERT_TRUE(pty.write_master(QByteArray::fromHex("020304")));
+    QElapsedTimer clock;
+    clock.start();
+    while (!reply && clock.elapsed() < 1000)
+        Pty_Wait(1);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, QByteArray::fromHex("01020304"));
+    EXPECT_TRUE(rx_counts.empty());
+}
+
+TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
+{
+    port.Set_Port(QStringLiteral("/dev/orvix-no-such-port"));
+    EXPECT_TRUE(port.Com_Open());
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(after_open, 1);
+
+    // While the flag is set nothing moves and everything returns at once.
+    EXPECT_EQ(port.Com_Write(QByteArray::fromHex("1721212179")), 0);
+    std::optional<QByteArray> reply;
+    port.Com_Read(5, [&](const QByteArray &bytes) { reply = bytes; });
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->isEmpty());
+    port.Com_Clear_Buffer(true, true);
+
+    // Closing it again fails on the device that never opened: the flag comes back.
+    Com_Error_Flag = 0;
+    port.Com_Close();
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(after_close, 1);
+}
+
+TEST_F(ComPortTest, WhileTheFlagIsSetAnOpenPortTransfersNothing)
+{
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    Com_Error_Flag = 1;
+    EXPECT_EQ(port.Com_Write(QByteArray("abc")), 0);
+    EXPECT_TRUE(pty.read_master(3, 100).isEmpty());
+    std::optional<QByteArray> reply;
+    port.Com_Read(3, [&](const QByteArray &bytes) { reply = bytes; });
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->isEmpty());
+}
+
+TEST_F(ComPortTest, VanishingDeviceSetsTheFlagAndKeepsThePortConnected)
+{
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    pty.close_master();
+    port.Com_Write(QByteArray("x"));
+    QElapsedTimer clock;
+    clock.start();
+    while (!Com_Error_Flag && clock.elapsed() < 1000)
+        Pty_Wait(1);
+    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_TRUE(port.Connected());
+    Pty_Wait(20);
+    EXPECT_FALSE(port.Device()->isOpen()); // the dead device no longer wakes the loop
+}
+
+TEST_F(ComPortTest, SettingTheSamePortNameDoesNothingAndANewOneReopens)
+{
+    Pty_Pair other;
+    ASSERT_TRUE(other.ok());
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    port.Set_Port(pty.slave_path());
+    EXPECT_EQ(after_open, 1);
+    EXPECT_EQ(after_close, 0);
+
+    port.Set_Port(other.slave_path());
+    EXPECT_EQ(after_close, 1);
+    EXPECT_EQ(after_open, 2);
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(port.Com_Write(QByteArray("hi")), 2);
+    EXPECT_EQ(other.read_master(2), QByteArray("hi"));
+}
+
+TEST(ComBuffer, OddSizeIsStoredOneLess)
+{
+    TComBuffer buffer;
+    buffer.Set_Input_Size(1025);
+    buffer.Set_Output_Size(2048);
+    EXPECT_EQ(buffer.InputSize, 1024);
+    EXPECT_EQ(buffer.OutputSize, 2048);
+}
+
+} // namespace
