@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
 class QComboBox;
@@ -24,7 +25,11 @@ void Label_Font_Fit(int min, const QString &text, QLabel *label);
 // A word wider than the limit stands on a line of its own.
 QString Text_Wrap_Width(int width, const QString &text, const QFont &font);
 
-// Mouse dragging of controls inside their parent (one drag at a time).
+// Mouse dragging of controls inside their parent (one drag at a time). mouse is the mouse position
+// in the control's coordinates (as a mouse event gives it); the forms without it read the cursor.
+// Drag_Move does nothing unless a drag has begun; Drag_End ends it.
+void Drag_Begin(QWidget *control, QPoint mouse);
+void Drag_Move(QWidget *control, int min_left, QPoint mouse);
 void Drag_Begin(QWidget *control);
 void Drag_Move(QWidget *control, int min_left);
 void Control_Drag_Begin(QWidget *control);
@@ -32,7 +37,8 @@ void Control_Drag_Move(QWidget *control, int min_left);
 bool Drag_Active();
 void Drag_End();
 
-// Mutes (flag true) or restores the change signals of every float spin edit under root.
+// Mutes (flag true) or restores the signals of every float spin edit (class TSpinEditFloat, which
+// must carry Q_OBJECT) under root, so changes made by the program raise no change event.
 void Spin_Edits_Mute(QWidget *root, bool flag);
 QWidget *Combo_List_Handle(QComboBox *combo);
 int Combo_Text_Index(const QComboBox *combo);   // last item equal to the text, -1 when none

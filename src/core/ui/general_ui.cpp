@@ -1,0 +1,191 @@
+#include "core/ui/general_ui.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+
+int Text_Width(const QString &text, const QFont &font) { return QFontMetrics(font).horizontalAdvance(text); }
+
+int Text_Height(const QString &text, const QFont &font)
+{
+    Q_UNUSED(text);
+    return QFontMetrics(font).height();
+}
+
+int Wrapped_Text_Height(const QString &text, int width, const QWidget *parent)
+{
+    const QFont font = parent ? parent->font() : QFont();
+    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), INT_MAX / 2), Qt::TextWordWrap, text.trimmed()).height();
+}
+
+int Label_Text_Width(const QString &text, const QWidget *parent)
+{
+    const QFont font = parent ? parent->font() : QFont();
+    return QFontMetrics(font).boundingRect(QRect(), 0, text).width();
+}
+
+int Text_Width_Pixels(const QString &text, const QWidget *parent) { return Label_Text_Width(text, parent); }
+
+namespace {
+
+struct Fit_Result {
+    int size;
+    bool wrap;
+};
+
+// Point sizes are kept within 1..Fit_Size_Limit while measuring.
+constexpr int Fit_Size_Limit = 400;
+
+QFont Sized(const QFont &base, int size)
+{
+    QFont f = base;
+    f.setPointSize(std::clamp(size, 1, Fit_Size_Limit));
+    return f;
+}
+
+int Char_Height(const QFont &base, int size) { return QFontMetrics(Sized(base, size)).height(); }
+int Width_At(const QFont &base, int size, const QString &text) { return QFontMetrics(Sized(base, size)).horizontalAdvance(text); }
+
+Fit_Result Fit(int min, int start, int width, int height, const QString &text, const QFont &base)
+{
+    const int m = min > 0 ? min : 8;
+    int size = std::clamp(start, 0, Fit_Size_Limit);
+    // 1. height: the largest size whose character height + 2 stays below the box height
+    if (Char_Height(base, size) + 2 < height) {
+        while (Char_Height(base, size) + 2 < height && size < Fit_Size_Limit) ++size;
+        --size;
+    } else {
+        // too high: shrink until it fits (or the minimum is reached)
+        while (Char_Height(base, size) + 2 > height && size > m) --size;
+    }
+    // 2. width
+    while (Width_At(base, size, text) > width && size > m) --size;
+    // 3. still too wide with no minimum given: shrink further, then go to two lines
+    bool wrap = false;
+    if (Width_At(base, size, text) > width && min == 0) {
+        while (Width_At(base, size, text) > width && size > 2) --size;
+        wrap = true;
+        const QString half = text.left(text.size() / 2);
+        while (Width_At(base, size, half) > width && size > m) --size;
+    }
+    return {std::max(size, 1), wrap};
+}
+
+} // namespace
+
+int Font_Size_To_Fit(int min, int width, int height, const QString &text, const QFont &base)
+{
+    return Fit(min, min, width, height, text, base).size;
+}
+
+void Label_Font_Fit(int min, const QString &text, QLabel *label)
+{
+    if (!label) return;
+    QFont font = label->font();
+    const Fit_Result r = Fit(min, font.pointSize(), label->width(), label->height(), text, font);
+    font.setPointSize(r.size);
+    label->setFont(font);
+    if (r.wrap) label->setWordWrap(true);
+}
+
+QString Text_Wrap_Width(int width, const QString &text, const QFont &font)
+{
+    const QFontMetrics fm(font);
+    const int limit = width - 20;
+    if (fm.horizontalAdvance(text) <= limit) return text;
+    QString result, rest = text;
+    while (!rest.isEmpty()) {
+        QString line = rest;
+        while (fm.horizontalAdvance(line) > limit) {
+            const int blank = line.lastIndexOf(QLatin1Char(' '));
+            if (blank <= 0) {
+                // a word wider than the limit stands on a line of its own
+                const int end = rest.indexOf(QLatin1Char(' '), 1);
+                line = end < 0 ? rest : rest.left(end);
+                break;
+            }
+            line = line.left(blank);
+        }
+        result += line;
+        rest = rest.mid(line.size());
+        if (rest.startsWith(QLatin1Char(' '))) rest = rest.mid(1);
+        if (!rest.isEmpty()) result += QStringLiteral("\n\r");
+    }
+    return result;
+}
+
+// ---- Dragging ---------------------------------------------------------------------------------
+
+namespace {
+struct Drag_State {
+    bool dragging = false;
+    QPoint grab;
+} Drag;
+} // namespace
+
+void Drag_Begin(QWidget *control, QPoint mouse)
+{
+    if (!control) return;
+    Drag.dragging = true;
+    control->raise();
+    Drag.grab = mouse;
+}
+
+void Drag_Begin(QWidget *control)
+{
+    if (control) Drag_Begin(control, control->mapFromGlobal(QCursor::pos()));
+}
+
+void Drag_Move(QWidget *control, int min_left, QPoint mouse)
+{
+    if (!control || !Drag.dragging) return;
+    const QWidget *parent = control->parentWidget();
+    const int max_top = parent ? parent->height() - control->height() : INT_MAX;
+    const int max_left = parent ? parent->width() - control->width() : INT_MAX;
+    const int top = std::max(0, std::min(max_top, control->y() + mouse.y() - Drag.grab.y()));
+    const int left = std::max(min_left, std::min(max_left, control->x() + mouse.x() - Drag.grab.x()));
+    const QPoint moved(left - control->x(), top - control->y());
+    control->move(left, top);
+    Drag.grab = mouse - moved;   // the mouse measured again in the moved control
+}
+
+void Drag_Move(QWidget *control, int min_left)
+{
+    if (control) Drag_Move(control, min_left, control->mapFromGlobal(QCursor::pos()));
+}
+
+void Control_Drag_Begin(QWidget *control) { Drag_Begin(control); }
+void Control_Drag_Move(QWidget *control, int min_left) { Drag_Move(control, min_left); }
+bool Drag_Active() { return Drag.dragging; }
+void Drag_End() { Drag.dragging = false; }
+
+// ---- Controls ---------------------------------------------------------------------------------
+
+void Spin_Edits_Mute(QWidget *root, bool flag)
+{
+    if (!root) return;
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (w->inherits("TSpinEditFloat")) w->blockSignals(flag);
+}
+
+QWidget *Combo_List_Handle(QComboBox *combo) { return combo ? combo->view() : nullptr; }
+
+int Combo_Text_Index(const QComboBox *combo)
+{
+    if (!combo) return -1;
+    const QString text = combo->currentText();
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemText(i) == text) return i;
+    return -1;
+}
+
+QColor Color_Value_To_QColor(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
