@@ -326,14 +326,10 @@ qint32 CFG_Lambda_Scale_Of(const QString &lambda_type);
 
 // ---- Hooks filled at start-up by the layers above (all optional) --------------------------------
 struct Config_Hooks {
-    // true while a controller is connected (the link's Link_Connected)
-    std::function<bool()> Is_Connected;
     // The RPM-source box of the configuration page: 0, 1, 2 for its first three entries, else -1.
     std::function<int()> RPM_Source_Kind;
     // true when the MAP-type box shows the name of the first MAP type.
     std::function<bool()> MAP_Type_Is_First;
-    // The controller model text of the settings (used as Program_Name without a controller).
-    std::function<QString()> Controller_Model_Text;
     // Defaults of the RPM / petrol-inject switching table (kept by the configuration editor).
     std::function<void()> GPG_Table_Defaults;
     // Resets the correction-curve selection (with FAC_Diagram_ON).

@@ -6,8 +6,8 @@
 // FW_Version_Number is x * 100 + y for the version text "x.y": the hundreds digit is the family
 // (1, 3, 4, 5, 6, 8), the last two digits the level within the family. Below 400 is the small
 // family, 400 and above the big family, whose replies come low byte first (FW_Byte_Order_Flag).
-// The reply lengths (Live_Length, Reply_Length_36, ...) are link registers (frames.h); the
-// identification sets them.
+// The data lengths of the reply blocks are link registers declared here: the identification
+// reply sets them; frames and decoders read them.
 
 #include <QString>
 #include <QList>
@@ -35,9 +35,16 @@ extern qint32 FW_Cylinders_Min;      // limits of the cylinder-count edit for th
 extern qint32 FW_Cylinders_Max;
 extern QList<qint32> YW_Codes;       // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
 
-// The twelve controller model display names (rows 1..12, index 0 unused); the identify reply fills
-// them for the stock program, the settings keep them.
-extern QStringList FW_Model_Names;
+// Data lengths of the reply blocks of commands 35 (status), 36 (parameter block), 37, 43, 39..42,
+// 62 and 64, from the identification reply. Start-up values (set again by the configuration
+// editor): 36, 130, 56, -, 32.
+extern quint8 Live_Length;
+extern quint8 Reply_Length_36;
+extern quint8 Reply_Length_37;
+extern quint8 Reply_Length_43;
+extern quint8 Reply_Length_39;
+extern quint8 Reply_Length_62;
+extern quint8 Reply_Length_64;
 
 // Version number of a version text: "x.y" -> x * 100 + y (0 when either part is not a number);
 // a text without "." gives its whole value when it is a number, else 0.
@@ -46,7 +53,8 @@ qint32 FW_Version_From_Text(const QString &version);
 // Program_Name and Program_Version; Program_Name becomes the model display name.
 void FW_Version_Parse();
 // Model index and short code of a firmware name (blanks ignored, letter case ignored); returns the
-// display name from FW_Model_Names, "Unknow" when no row matches (index and code then unchanged).
+// display name from Settings.Program_Names, "Unknow" when no row matches (index and code then
+// unchanged).
 QString FW_Model_Identify(const QString &name);
 
 // ---- Predicates (no side effects) ------------------------------------------------------------
