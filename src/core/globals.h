@@ -1,0 +1,75 @@
+#pragma once
+
+// Program-wide names, folders and run state, set at start-up and read by every subsystem.
+// Folders are ordinary paths with "/"; the program folder is the working directory at start,
+// not the folder of the executable.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+// ---- Command line ------------------------------------------------------------------------------
+extern QString Command_Arg_1;   // first command-line argument
+extern QString Master_Argument; // second argument when the first is "Master" (client address), else empty
+extern bool Master_Mode;        // started with first argument "Master" (exact letter case)
+
+// Reads the command line (arguments after the program name) into the three globals above.
+void Command_Line_Read(const QStringList &arguments);
+
+// ---- Names and folders -------------------------------------------------------------------------
+extern QString Program_Dir;        // working directory at start, no trailing "/"
+extern QString Program_Parent_Dir; // Program_Dir up to and including its last "/"
+extern QString Program_Group_Name; // name of the folder that holds the program folder; empty in a root
+extern QString Program_Name;       // executable name up to its first "." (the whole name without ".")
+extern QString Stock_Program_Name; // "ORVIX 5"; another Program_Name marks a private-label build
+extern QString Data_Dir;           // Documents/[Program_Group_Name/]Program_Name
+extern QString Settings_File;      // Data_Dir/Program_Name.ini
+extern QString Config_Dir;         // Data_Dir/Config (car files)
+extern QString Oscilloscope_Dir;   // Data_Dir/Oscilloscope/ (with the trailing "/")
+extern QString Print_Dir;          // Data_Dir/Print/
+extern QString Help_Dir;           // Program_Dir/Help
+extern QString Language_Dir;       // Program_Dir/Language
+extern QString Config_PNG_Dir;     // Program_Dir/Config_PNG/
+extern QString Config_F1_Dir;      // Program_Dir/Config_F1/
+extern QString Messenger_Dir;      // Program_Dir/Messanger/
+extern QString Skins_Dir;          // Program_Dir/Skins
+extern QString Dat_File_Name;      // Program_Name.dat
+extern QString Manager_Dir;        // Program_Parent_Dir + Manager_Name + "/" (set by the settings)
+
+// Program_Name of an executable path: the file name up to its first "."; a name without "." is
+// kept whole (so the stock executable "ORVIX 5" gives "ORVIX 5").
+QString Program_Name_Of(const QString &executable_path);
+
+// The folder names derived from the program folder, the program name and the documents folder,
+// without touching the disk.
+struct Folder_Names
+{
+    QString Program_Dir, Program_Parent_Dir, Program_Group_Name, Program_Name;
+    QString Group_Dir; // Documents/Program_Group_Name, empty when the group name is empty
+    QString Data_Dir, Settings_File, Config_Dir, Oscilloscope_Dir, Print_Dir;
+    QString Help_Dir, Language_Dir, Config_PNG_Dir, Config_F1_Dir, Messenger_Dir, Skins_Dir;
+    QString Dat_File_Name;
+};
+Folder_Names Folder_Names_Derive(const QString &working_dir, const QString &program_name,
+                                 const QString &documents_dir);
+
+// Sets the name and folder globals from the names and creates the data folders (the group folder,
+// Data_Dir, Config_Dir, Oscilloscope_Dir, Print_Dir) and Messenger_Dir. Every global is set even
+// when a folder cannot be created; the result is then false and `failed_folder` names the first
+// data folder that could not be made (Messenger_Dir, in the program folder, is not reported).
+bool Folders_Apply(const Folder_Names &names, QString *failed_folder = nullptr);
+
+// ---- Run state ---------------------------------------------------------------------------------
+extern bool Main_Shown;                   // the main window has been shown (cleared when shutdown begins)
+extern bool Close_Pending;                // closing waits for the controller's next valid reply
+extern std::int32_t Main_Design_Width;    // outer size of the main window at the last scaling
+extern std::int32_t Main_Design_Height;
+extern std::int32_t Close_Countdown;      // ticks left in the shutdown wait for the FTP connections
+extern bool Inject_Detect_Closed;         // the injection-type detection window has closed
+
+// Whether a controller is connected. The link installs its own answer at start-up; until then
+// (and in tests without a link) no controller is connected.
+extern std::function<bool()> Link_Connected_Query;
+bool Link_Is_Connected();

@@ -1,0 +1,362 @@
+#pragma once
+
+// The program's own settings: one plain object (`Settings`) read and written directly by every
+// subsystem, loaded from the settings file at start-up and written back when the main window is
+// destroyed. The file is a parameter file named after the program with the extension ".ini" in
+// the data folder (`Settings_File`).
+//
+// Keys owned by other subsystems (colour scheme, sounds, floating indicators, range check,
+// oscilloscope, OBD, auto-calibration, injector adjustment) are read and written by their own
+// routines, which register themselves in `Settings_Hooks` at start-up; this unit includes none of
+// their headers and calls them while it holds the settings file.
+
+#include "core/general.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// A colour value laid out 0x00BBGGRR; high byte 0xFF marks a system colour (index in the low byte).
+using TColor = std::uint32_t;
+
+// Standard colour values (the stored names of the settings and design files, see Color_To_Text).
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clMaroon = 0x000080;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clOlive = 0x008080;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clPurple = 0x800080;
+constexpr TColor clTeal = 0x808000;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clFuchsia = 0xFF00FF;
+constexpr TColor clAqua = 0xFFFF00;
+constexpr TColor clWhite = 0xFFFFFF;
+
+// Colour as text: a standard colour name ("clRed", "clBtnFace", ...) where the value has one,
+// otherwise "$" and eight upper-case hexadecimal digits ("$00102030").
+QString Color_To_Text(TColor color);
+// Text to colour: a standard colour name (any letter case) or an integer (decimal, "$" or "0x"
+// hexadecimal). False for anything else; `color` is then left unchanged.
+bool Text_To_Color(const QString &text, TColor &color);
+
+// One step of an auto-calibration script (keys ACB_Pause_Step_n, ACB_Stabil_Step_n in seconds,
+// ACB_Compar_Step_n).
+struct ACB_Step_Record
+{
+    std::int32_t Pause = 0;  // ms
+    std::int32_t Stabil = 0; // ms
+    std::int32_t Compar = 0;
+};
+
+// Flags are bool (stored "True"/"False"), integers 32-bit signed, bytes unsigned 8-bit, texts are
+// QStrings whose characters are single bytes (Latin-1 mapping of the stored bytes).
+// Arrays that the file numbers from 1 keep that numbering: element 0 is unused.
+struct Settings_Class
+{
+    // Hidden diagnostic switches: set by the hidden word, never kept across runs.
+    bool Service_Mode = false;
+    bool Fault_Trace = false;
+
+    bool Logo_ON = true;
+    bool F1_Design = false;
+    bool F1_Designer_On = false; // not stored
+    QString F1_Design_ECU = QStringLiteral("QV flux KB");
+    bool GEN_Tools_Show = true;
+    std::int32_t GEN_Tools_Pos_X = 0;
+    std::int32_t GEN_Tools_Pos_Y = 0;
+
+    // OBD page (its own reader and writer handle the keys).
+    std::int32_t OBD_Max_Types = 8;
+    std::uint8_t OBD_Data_Percent = 16; // 5..80
+    bool OBD_Complex_Loop = true;
+    std::uint8_t OBD_Complex_Data = 3;
+    bool OBD_Write_File = false;
+    std::int32_t OBD_Font_Size = 10;
+
+    bool Check_ID = true;
+    bool Dynamic_ID = true;
+    std::int32_t Word_ID = 0; // 1..65535
+
+    // Injector adjustment script (its own reader and writer handle the keys).
+    QString ADJ_SCR_Type;
+    std::int32_t ADJ_Script_Index = -1;
+    std::int32_t ADJ_Compar = 0;
+    std::int32_t ADJ_Period = 0;
+    std::int32_t ADJ_Time = 0;
+
+    bool Receive_News = true;
+    bool Receive_UpDate = true;
+    bool FAC_Infl_Grid = true;
+    bool Mode_Expert = false;
+    bool ACB_Load = false;
+    std::int32_t FTP_View_Dalay = 100; // ms between master-mode polls
+    bool CMD_Automat = false;          // read, never written
+    bool Internet_On = true;
+    bool DIC_Display_On = false;
+    std::int32_t DIC_Display_T = -1;
+    std::int32_t DIC_Display_L = -1;
+    std::int32_t DIC_Display_W = 205;
+    std::int32_t DIC_Display_H = 75;
+    bool BLE_Search_Ports = true;
+    bool BLE_All_Ports = false;
+    std::int32_t Reply_Number = 5; // tries without a valid reply before the link counts as lost, 2..50
+    bool IND_Location = false;     // indicator column on the right
+    bool GEN_Extended = false;
+    bool All_Togetheer = true;
+    bool Send_Immediately = false;
+    std::int32_t Delay_Answer = 60;  // ms between a finished frame and its sending, 1..1000
+    std::int32_t Delay_Offset = 100;
+    bool AVR_Inject_On = true;
+    std::int32_t AVR_Inject_Max = 20; // 1..100
+    bool Colors_ON = true;
+    bool Colors_OFF = true;
+
+    // Display names of the twelve controller families, [1..12]; private-label keys, read only.
+    std::array<QString, 13> Program_Names = {QString(),
+                                             QStringLiteral(" "),
+                                             QStringLiteral(" "),
+                                             QStringLiteral("QV - KA"),
+                                             QStringLiteral("QVflux 4"),
+                                             QStringLiteral("QVflux 6"),
+                                             QStringLiteral("QVflux 8"),
+                                             QStringLiteral("QV - KB"),
+                                             QStringLiteral("QV - KC"),
+                                             QStringLiteral("QVflux 4 OBD"),
+                                             QStringLiteral("QVflux 6 OBD"),
+                                             QStringLiteral("QVflux 8 OBD"),
+                                             QStringLiteral("QV - KD")};
+
+    // Private-label data (read only when the executable is renamed; the stock build fills the
+    // maker's card itself).
+    bool Program_Author = true;
+    bool Tech_Box_Show = false;
+    QString Tech_Box_Name;
+    bool Firm_Box_Show = false;
+    QString Firm_Box_Name;
+    QString Firm_Address;
+    QString Firm_Phone;
+    QString Firm_eMail;
+    QString Firm_Site;
+    bool View_Interactive = false;
+    std::int32_t Logo_Width = 0;
+    std::int32_t Logo_Height = 0;
+    std::int32_t Firm_Width = 0;
+    std::int32_t Firm_Height = 0;
+    bool NY_On = true;
+    std::int32_t NY_Width = 0;
+    std::int32_t NY_Height = 0;
+    TColor UpDate_Cap_Color = clWhite;
+    TColor UpDate_Msg_Color = clWhite;
+    TColor UpDate_Pgs_Color = clRed;
+    QString Manager_Name;
+    QString Internet_Website;
+    QString Internet_Forum;
+    QString Internet_Blog;
+    QString Internet_Shop;
+    QString Internet_Download;
+    QString Internet_Mail;
+
+    QString Port_Name = QStringLiteral("COM1"); // a device path ("/dev/ttyUSB0") is tried first
+    bool Search_Port = false;
+    QString Extra_Save_Dir; // not stored
+    QString CFG_File_Name;  // Program_Name + ".cfg"; written by the car-file code, not read here
+    QString OSC_File_Name;  // Program_Name + ".osc"; read, not written
+
+    std::int32_t Position_Top = 0;
+    std::int32_t Position_Left = 0;
+    std::int32_t Position_Width = 816;
+    std::int32_t Position_Height = 598;
+    bool Full_Screen = true;
+    std::int32_t Page_Number = 0; // 0..5
+    bool Show_Hint = true;
+    bool UpDate = true;
+    bool Show_New_Car = true;
+    std::int32_t Hint_Length = 30; // values below 1 are read as 30
+
+    QString Language = QStringLiteral("English");
+    QString Font_Name = QStringLiteral("Tahoma"); // key Language + "_N"
+    std::int32_t Font_Charset = 1;                // key Language + "_C"
+    bool English_Menu = false;
+    bool CheckPassword = false;
+    bool Sound_ON = true;
+    std::int32_t Font_Size = 0;
+    Font_Styles Font_Style = 0; // fsBold | fsItalic | fsUnderline | fsStrikeOut
+    TColor Font_Color = clBlack;
+
+    std::int32_t RPM_Change_Time = 1000;
+    bool CLB_Map_Points = true;
+    bool CLB_Min_Petrol = true;
+    bool CLB_Max_RPM = true;
+    bool CLB_View_Grid = true;
+    bool CLB_Diagram = false;
+
+    // Oscilloscope (its own writer handles the keys; read here).
+    bool OSC_Measure = false;
+    std::int32_t OSC_Max_mls = 32;
+    std::int32_t OSC_Max_RPM = 8000;
+    std::int32_t OSC_Max_Deg = 1000;
+    std::int32_t OSC_Max_Bar = 200;
+    bool OSC_View_RPM = false;
+    bool OSC_View_Gas = true;
+    bool OSC_View_Petrol = true;
+    bool OSC_View_DegVap = false;
+    bool OSC_View_DegGas = false;
+    bool OSC_View_PressDiff = true;
+    bool OSC_View_PressColl = true;
+    bool OSC_View_Liamb = true;
+    bool OSC_View_Grid = true;
+    std::int32_t OSC_Step_Grid = 4;
+    std::int32_t OSC_Max_Volt = 500;
+    std::array<std::uint8_t, 9> OSC_Tag = {0, 1, 2, 3, 4, 5, 6, 7, 8}; // [1..8]
+
+    // Auto-calibration.
+    bool ACB_Active = false; // not stored
+    QString ACB_SCR_Type = QStringLiteral("Fast calibration");
+    std::int32_t ACB_Cylinders = 4; // not stored
+    QString ACB_Script = QStringLiteral("1+2+3+4"); // key "ACB_Script_" + ACB_Cylinders
+    bool ACB_Animate = true;
+    bool ACB_Lambda = true;
+    bool ACB_Default_CLB = true;
+    std::array<ACB_Step_Record, 7> ACB_Steps{}; // [1..6]
+    bool ACB_Vacuum_Ctrl = true;
+    std::int32_t ACB_Vacuum_Diff = 10;
+    std::int32_t ADJ_Pause = 0;
+    std::int32_t ADJ_Stabil = 0;
+
+    bool Skin_On = false;
+    QString Skin_Data = QStringLiteral(" Air ");
+    std::int32_t RPM_MinIR = 600;
+    std::int32_t RPM_MaxIR = 1000;
+    bool Dashboard_On = false;
+    QString PRN_Config;
+    QString GEN_Service;   // one-line form (characters 29 and 26 for line breaks)
+    QString GEN_Guarantee; // one-line form
+    QString GEN_Service_Logo;
+    bool ICO_AutoFormat_On = false;
+    bool ERR_Indic_GEN = true;
+
+    // Show flags of the correction-factor legend, in legend order.
+    bool CLB_Fac_Comments_Show = false;
+    bool CLB_Fac_TempGas_Show = false;
+    bool CLB_Fac_PressDiff_Show = false;
+    bool CLB_Fac_Power_Show = false;
+    bool CLB_Fac_Vacuum_Show = false;
+    bool CLB_Fac_OBD_Power_Show = false;
+    bool CLB_Fac_OBD_IdleRun_Show = false;
+    bool CLB_Fac_TempVap_Show = false;
+};
+
+extern Settings_Class Settings;
+
+// Result of the last load of the settings file by Settings_Read or Settings_File_Open.
+extern bool Settings_Loaded;
+
+// The maker's own texts of the stock build (installer and support cards, Internet menu).
+struct Maker_Card_Texts
+{
+    const char *Tech_Box_Name;
+    const char *Firm_Box_Name;
+    const char *Firm_Address;
+    const char *Firm_Phone;
+    const char *Firm_eMail;
+    const char *Firm_Site;
+    const char *Manager_Name;
+    const char *Internet_Website;
+    const char *Internet_Forum;
+    const char *Internet_Blog;
+    const char *Internet_Shop;
+    const char *Internet_Download;
+    const char *Internet_Mail;
+};
+extern const Maker_Card_Texts Maker_Card;
+
+// Routines of the main window, the texts and the link that the settings code calls. Each library
+// fills its members at start-up; an empty member is skipped. The readers and writers run while the
+// settings file is held by the parameter-file store (read with PRM_Get_*, write with PRM_Set_Text).
+// The settings routines of the oscilloscope, OBD page, auto-calibration and injector adjustment are
+// reached through `Services` (core/services.h) like every other routine of those libraries.
+struct Settings_Hooks_Class
+{
+    // Defaults (Settings_Load step 4 and Settings_Defaults).
+    std::function<void()> ERR_Range_Defaults; // range check
+    std::function<void()> F1_Page_Init;       // interactive view
+    std::function<void()> Sound_Defaults;     // sounds (sets Sound_ON)
+    std::function<void()> Color_Defaults;     // colour scheme
+
+    // Readers, with the file held (Settings_Read).
+    std::function<void()> Menu_Language_Build; // rebuilds the Language submenu after Language is read
+    std::function<void()> Sound_Load;
+    std::function<void()> Color_Load;
+    std::function<void()> ERR_Range_Load;
+    // Range of the oscilloscope scale control of that name; false when the control does not exist
+    // (then the stored maximum is kept).
+    std::function<bool(const QString &control_name, int &min, int &max)> Up_Down_Range;
+    std::function<void()> Settings_EB_Armed; // the hidden test value of CFG_File_EB: arm Timer_EB
+
+    // Writers, with the file held (Settings_Write).
+    std::function<void()> Sound_Save;
+    std::function<void()> ICO_Places_Save;
+    std::function<void()> Color_Save;
+    std::function<void()> ERR_Range_Save;
+
+    // Applying the settings (Settings_Apply and after it).
+    std::function<void(bool on)> Port_Search_Auto_Set; // the port search's automatic flag
+    std::function<void()> LNG_Apply_All;
+    std::function<void()> Main_Fonts_Refresh;
+    std::function<void()> LNG_Apply_Menus;
+    std::function<void()> Main_Window_Apply;   // controls of the main window (buttons, check boxes, page)
+    std::function<void()> Menus_Setup;         // menu items that depend on the settings
+    std::function<void()> Status_Colors_Apply; // the three status colours of the Options dialog and legend
+};
+
+extern Settings_Hooks_Class Settings_Hooks;
+
+// Start-up of the settings: defaults, the settings file, the stock maker card or the private
+// label's own, menus. Called once by the main window's creation step after `Settings` exists.
+void Settings_Load();
+void Settings_Defaults();
+// Reads the settings file into `Settings`; false (and Settings_Loaded false) when there is none.
+bool Settings_Read();
+// Auto-calibration keys, from the held file.
+void Settings_Read_ACB();
+// Only "ACB_Script_" + ACB_Cylinders into ACB_Script, when present; file held.
+void Settings_Read_ACB_Script();
+// ACB_Script := the default grouping of ACB_Cylinders (other counts leave it unchanged).
+void Settings_Cylinder_Groups();
+void Settings_Apply();
+void Settings_Font_Reload();
+// Writes every stored field into the held settings file and calls the writers of the other parts.
+void Settings_Write();
+// Settings_Loaded := true; PRM_Load_Or_New(Settings_File); returns whether the file existed.
+bool Settings_File_Open();
+// PRM_Save(Settings_File), then PRM_Write_Key(Settings_File, "Language", Settings.Language).
+// False when the file could not be written (the old file stays).
+bool Settings_File_Close();
+// One key straight from the settings file (load, read, free); the default when the file or the
+// key is missing or the value has the wrong type.
+bool Settings_Read_Boolean(const QString &key, bool default_value);
+std::int32_t Settings_Read_Integer(const QString &key, std::int32_t default_value);
+// True when min <= value <= max.
+bool Up_Down_In_Range(int min, int max, int value);
+void Settings_Maker_Card();
+void Settings_Menus_Setup();
+void Settings_EB_Check(const QString &value);
+
+// True when the program runs under another name than the stock one (a private-label build).
+bool Private_Label_Build();
+
+// The manager program of the Tools menu: Manager_Dir + Manager_Name.
+QString Manager_Program_Path();
+
+// Writes the settings file at shutdown: loads the file (or starts an empty one), Settings_Write,
+// the writers of the oscilloscope, auto-calibration and adjustment, saves, then writes the
+// Language key; switches the hidden diagnostic switches off and writes "GEN_Expert" empty.
+// False when the file could not be written.
+bool Settings_Save_At_Shutdown();
