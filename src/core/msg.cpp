@@ -1,0 +1,343 @@
+#include "core/msg.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+std::uint8_t MSG_Kind = 0;
+QString MSG_Text;
+TColor MSG_Colour = clBlack;
+bool MSG_Open = false;
+std::int32_t MSG_Countdown_Ms = 0;
+std::int32_t MSG_Countdown_Ticks = 0;
+std::uint8_t Default_Kind = 0;
+MSG_Texts_Class MSG_Texts;
+MSG_Hooks_Class MSG_Hooks;
+
+namespace {
+
+int Timer_Interval = 100;    // Timer_MSG: 100 ms, 200 ms after the first button click
+unsigned Generation = 0;     // counts messages, so a button action that shows a new message keeps it
+
+const QString LF_CR = QStringLiteral("\n\r");
+
+void Timer_Run_Tick();
+void Timer_MSG_Tick();
+
+// Timer_MSG_run (100 ms, single shot) and Timer_MSG (the countdown); made on first use and owned
+// by the application object.
+QTimer *Make_Timer(QPointer<QTimer> &timer, void (*tick)())
+{
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(timer, &QTimer::timeout, timer, tick);
+    }
+    return timer;
+}
+
+QTimer *Timer_Run()
+{
+    static QPointer<QTimer> timer;
+    QTimer *t = Make_Timer(timer, &Timer_Run_Tick);
+    t->setInterval(100);
+    return t;
+}
+
+QTimer *Timer_MSG()
+{
+    static QPointer<QTimer> timer;
+    return Make_Timer(timer, &Timer_MSG_Tick);
+}
+
+template <typename F, typename... A>
+void Call(const std::function<F> &hook, A &&...args)
+{
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+QString Hook_Text(const std::function<QString()> &hook)
+{
+    return hook ? hook() : QString();
+}
+
+QString Quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Showing (the first tick of Timer_MSG_run).
+void Form_Show()
+{
+    MSG_Kind_Form form;
+    if (!MSG_Kind_Form_Of(MSG_Kind, form)) {
+        MSG_Close();
+        return;
+    }
+    MSG_Open = true;
+    MSG_Texts_Load();
+    if (MSG_Kind == 10)
+        Call(MSG_Hooks.Loader_Restore_Path_Set, Config_Dir + QLatin1Char('/') + Hook_Text(MSG_Hooks.Loader_CFG_Name));
+    if (form.Auto_Ms != 0) {
+        MSG_Countdown_Ms = form.Auto_Ms;
+        MSG_Countdown_Ticks = form.Auto_Ms / Timer_Interval;
+        Timer_MSG()->start(Timer_Interval);
+    } else {
+        Timer_MSG()->stop();
+    }
+    Call(MSG_Hooks.Window_Show);
+    if (MSG_Kind == 16)
+        Call(MSG_Hooks.Port_Search_Timer_Start);
+}
+
+void Timer_Run_Tick()
+{
+    Timer_Run()->stop();
+    Form_Show();
+}
+
+void Timer_MSG_Tick()
+{
+    if (MSG_Countdown_Ticks <= 0) {
+        Timer_MSG()->stop();
+        MSG_Close();
+        return;
+    }
+    MSG_Countdown_Ms -= Timer_Interval;
+    --MSG_Countdown_Ticks;
+    Call(MSG_Hooks.Window_Countdown, MSG_Countdown_Text(MSG_Countdown_Ms));
+}
+
+} // namespace
+
+bool MSG_Kind_Form_Of(int kind, MSG_Kind_Form &form)
+{
+    form = MSG_Kind_Form();
+    switch (kind) {
+    case 1: case 3: case 5: case 7: case 10: case 11:
+        form.B1 = MSG_Button_OK;
+        form.Percent = 30;
+        break;
+    case 2: case 6:
+        form.B1 = MSG_Button_OK;
+        form.Percent = 30;
+        form.Auto_Ms = 3000;
+        break;
+    case 4: case 12:
+        form.B1 = MSG_Button_Yes;
+        form.B2 = MSG_Button_No;
+        form.Percent = 40;
+        break;
+    case 8:
+        form.B1 = MSG_Button_OK;
+        form.B2 = MSG_Button_Cancel;
+        form.Percent = 30;
+        form.Font_Size = 14;
+        break;
+    case 9: case 13:
+        form.B1 = MSG_Button_Yes;
+        form.B2 = MSG_Button_No;
+        form.Percent = 40;
+        form.Font_Size = 40;
+        break;
+    case 14: case 16:
+        form.Font_Size = 24;
+        form.Layout = MSG_Layout::Large;
+        break;
+    case 17:
+        form.Font_Size = 12;
+        form.Layout = MSG_Layout::Strip;
+        break;
+    default:
+        return false;   // 0, 15 (no text, no button: nothing to show) and above 17
+    }
+    return true;
+}
+
+void MSG_Show(int kind, const QString &text, TColor colour)
+{
+    if (MSG_Open || MSG_Pending())
+        MSG_Close();
+    ++Generation;
+    MSG_Kind = std::uint8_t(kind < 0 || kind > 255 ? 0 : kind);
+    MSG_Text = text;
+    MSG_Colour = colour;
+    Timer_Run()->start();
+}
+
+void MSG_Texts_Load()
+{
+    LNG_Load();
+    MSG_Texts.Caption = LNG_Menu_Text(QStringLiteral("Error_Message"));
+    MSG_Texts.Not_Show = LNG_Text(QStringLiteral("MSG_Not_Show_Message"));
+    MSG_Texts.Countdown_Prefix = LNG_Text(QStringLiteral("URL_Msg_Loader_Close"));
+    MSG_Texts.Seconds_Unit = LNG_Text(QStringLiteral("Dim_Sec_Long"));
+    MSG_Texts.Yes = LNG_Text(QStringLiteral("Error_Yes"));
+    MSG_Texts.No = LNG_Text(QStringLiteral("Error_No"));
+    MSG_Texts.Cancel = LNG_Text(QStringLiteral("Error_Cancel"));
+    MSG_Texts.Setting = LNG_Text(QStringLiteral("Error_Setting"));
+    LNG_Free();
+}
+
+QString MSG_Text_Fill()
+{
+    auto T = [](const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); };
+    switch (MSG_Kind) {
+    case 1: case 6: case 17:
+        return MSG_Text;
+    case 2:
+        return T("Loader_Save_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Hook_Text(MSG_Hooks.Loader_CFG_Name))
+               + QStringLiteral(", ") + Quoted(QStringLiteral("Temp.cfg"));
+    case 3:
+        return MSG_Text.isEmpty() ? QString() : LNG_Text_Or_Key(MSG_Text);
+    case 4:
+        return T("New_HEX_Version") + QLatin1Char(' ') + MSG_Text;
+    case 5:
+        return T("Error_Version");
+    case 7:
+        return T("MSG_Incompatible") + LF_CR + QStringLiteral("<< ") + Program_Name + QStringLiteral(" >>");
+    case 8:
+        return T("ACB_Prompt_General");
+    case 9: case 13:
+        return T("Error_Sure");
+    case 10:
+        return Hook_Text(MSG_Hooks.Loader_Prompt) + LF_CR + Hook_Text(MSG_Hooks.Loader_File_Name) + QLatin1Char(' ')
+               + Hook_Text(MSG_Hooks.Loader_File_Version) + QLatin1Char(' ') + Hook_Text(MSG_Hooks.Loader_File_Date);
+    case 11:
+        return T("MSG_Loader_Restore_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Hook_Text(MSG_Hooks.Loader_CFG_Name));
+    case 12:
+        return T("MSG_Loader_Exit") + QStringLiteral(" ?");
+    case 14:
+        return T("MSG_Close_Program");
+    case 16:
+        return T("MSG_Bluetooth_Check");
+    default:
+        break;
+    }
+    return {};
+}
+
+QString MSG_Button_Caption(int type)
+{
+    switch (type) {
+    case MSG_Button_OK: return QStringLiteral("OK");
+    case MSG_Button_Yes: return MSG_Texts.Yes;
+    case MSG_Button_No: return MSG_Texts.No;
+    case MSG_Button_Cancel: return MSG_Texts.Cancel;
+    case MSG_Button_Setting: return MSG_Texts.Setting;
+    default: break;
+    }
+    return {};
+}
+
+void MSG_Button_Action(int type)
+{
+    switch (MSG_Kind) {
+    case 8:
+        if (type == MSG_Button_OK) {
+            LNG_Load();
+            if (Settings.ACB_Active)
+                Call(MSG_Hooks.ACB_Begin);
+            else
+                Call(MSG_Hooks.ADJ_Begin);
+            LNG_Free();
+        } else {
+            Call(MSG_Hooks.ACB_Monitor_Close);
+        }
+        break;
+    case 9:
+        if (type != MSG_Button_Yes)
+            break;
+        switch (Default_Kind) {
+        case 0:
+            Call(MSG_Hooks.CFG_Reset_Defaults);
+            Call(MSG_Hooks.CLB_Default_Diagram);
+            Call(MSG_Hooks.TAB_Default);
+            Call(MSG_Hooks.ADJ_Factors_Reset);
+            Call(MSG_Hooks.CFG_Transmit, 5);
+            break;
+        case 1:
+            Call(MSG_Hooks.CFG_Reset_Defaults);
+            break;
+        case 2:
+            Call(MSG_Hooks.TAB_Default);
+            Call(MSG_Hooks.CFG_Transmit, 18);
+            Call(MSG_Hooks.TAB_Color);
+            break;
+        case 3:
+            Call(MSG_Hooks.CLB_Default_Diagram);
+            break;
+        case 4:
+            Call(MSG_Hooks.ADJ_Factors_Reset);
+            Call(MSG_Hooks.CFG_Transmit, 16);
+            break;
+        default:
+            break;
+        }
+        break;
+    case 12:
+        if (type == MSG_Button_Yes)
+            Call(MSG_Hooks.Loader_Exit);
+        break;
+    case 13:
+        if (type == MSG_Button_Yes)
+            Call(MSG_Hooks.Messenger_History_Clear);
+        break;
+    default:
+        break;
+    }
+}
+
+void MSG_Button_Click(int type)
+{
+    if (!MSG_Open)
+        return;
+    Timer_MSG()->stop();
+    Call(MSG_Hooks.Window_Button_Pressed);
+    const unsigned shown = Generation;
+    MSG_Button_Action(type);
+    // An action that put up a message of its own keeps it; only this message closes.
+    if (Generation == shown)
+        MSG_Close_Soon();
+}
+
+void MSG_Close_Soon()
+{
+    MSG_Countdown_Ticks = 0;
+    Timer_Interval = 200;
+    Timer_MSG()->start(Timer_Interval);
+}
+
+void MSG_Close()
+{
+    const bool was_open = MSG_Open;
+    MSG_Open = false;
+    Timer_Run()->stop();
+    Timer_MSG()->stop();
+    if (MSG_Kind == 5 || MSG_Kind == 7)
+        Close_Pending = true;
+    MSG_Kind = 0;
+    MSG_Text.clear();
+    MSG_Countdown_Ticks = 0;
+    if (was_open)
+        Call(MSG_Hooks.Window_Hide);
+}
+
+bool MSG_Pending()
+{
+    return Timer_Run()->isActive();
+}
+
+int MSG_Timer_Interval()
+{
+    return Timer_Interval;
+}
+
+QString MSG_Countdown_Text(int ms_left)
+{
+    return MSG_Texts.Countdown_Prefix + QLatin1Char(' ') + QString::number(ms_left / 1000.0, 'f', 1)
+           + QLatin1Char(' ') + MSG_Texts.Seconds_Unit;
+}

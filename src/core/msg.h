@@ -1,0 +1,145 @@
+#pragma once
+// The message window's logic: every user message of the program goes through MSG_Show. A caller
+// names a message kind, a text or language key and a text colour; the kind fixes the text, the
+// buttons, whether the window closes by itself after a countdown, and what each button does.
+// A message already showing is replaced. The window is shown 100 ms after the call (Timer_MSG_run),
+// so a handler can call MSG_Show and return at once.
+//
+// This unit needs no widgets: the window (TForm_MSG, core/ui) registers itself in MSG_Hooks and is
+// told when to show, count down and hide; without a window (the link library's tests) the messages
+// run through the same states and countdowns. Button actions that belong to other subsystems are
+// hooks in MSG_Hooks that those subsystems fill at start-up; an empty hook is skipped.
+// User-interface thread only.
+
+#include "core/settings.h"   // TColor
+
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// ---- Message kinds -----------------------------------------------------------------------------
+//  1 the given text, OK                      2 "Loader_Save_CFG" + car file names, OK, closes after 3 s
+//  3 the text of the given key, OK            4 "New_HEX_Version" + " " + text, Yes/No (both only close)
+//  5 "Error_Version", OK, closing sets Close_Pending
+//  6 the given text, OK, closes after 3 s     7 "MSG_Incompatible" + program name, OK, sets Close_Pending
+//  8 "ACB_Prompt_General", OK/Cancel: OK starts the auto-calibration or injector adjustment
+//  9 "Error_Sure", Yes/No: Yes restores the defaults chosen by Default_Kind
+// 10 the firmware loader's prompt and file, OK   11 "MSG_Loader_Restore_CFG" + car file, OK
+// 12 "MSG_Loader_Exit" + " ?", Yes/No: Yes leaves the loader
+// 13 "Error_Sure", Yes/No: Yes clears the support chat history
+// 14 "MSG_Close_Program", no button, large     16 "MSG_Bluetooth_Check", no button, large; starts the
+//                                                 port search window's timer when shown
+// 17 the given text, no button, a strip below the port search window
+// Any other kind (0, 15, above 17) closes the window at once when it is due to show.
+enum MSG_Button_Type : int {
+    MSG_Button_None = 0,
+    MSG_Button_OK = 1,       // "OK", not translated
+    MSG_Button_Yes = 2,      // text of "Error_Yes"
+    MSG_Button_No = 3,       // text of "Error_No"
+    MSG_Button_Cancel = 4,   // text of "Error_Cancel"
+    MSG_Button_Setting = 5,  // text of "Error_Setting" (no kind uses it)
+};
+
+enum class MSG_Layout { Normal, Large, Strip };
+
+// What a kind looks like: its buttons left to right, their width as per cent of the free row, the
+// automatic close time (0: none), the font size of the text and the layout.
+struct MSG_Kind_Form
+{
+    int B1 = 0, B2 = 0, B3 = 0;
+    int Percent = 0;
+    int Auto_Ms = 0;
+    int Font_Size = 16;
+    MSG_Layout Layout = MSG_Layout::Normal;
+};
+
+// False for a kind the window does not show (it then closes at once); else the form of the kind.
+bool MSG_Kind_Form_Of(int kind, MSG_Kind_Form &form);
+
+// ---- Globals -------------------------------------------------------------------------------------
+extern std::uint8_t MSG_Kind;         // kind shown or about to be shown; 0 when none
+extern QString MSG_Text;              // text or language key given to MSG_Show
+extern TColor MSG_Colour;             // text colour given to MSG_Show
+extern bool MSG_Open;                 // the window is showing
+extern std::int32_t MSG_Countdown_Ms;     // milliseconds left before an automatic close
+extern std::int32_t MSG_Countdown_Ticks;  // Timer_MSG ticks left; 0 ends the window at the next tick
+extern std::uint8_t Default_Kind;     // set by the Default menu before kind 9: 0 all, 1 configuration,
+                                      // 2 RPM table, 3 diagram, 4 injector adjustment
+
+// Texts loaded each time the window shows (MSG_Texts_Load).
+struct MSG_Texts_Class
+{
+    QString Caption;          // menu text of "Error_Message"
+    QString Not_Show;         // "MSG_Not_Show_Message" (check box, never shown)
+    QString Countdown_Prefix; // "URL_Msg_Loader_Close"
+    QString Seconds_Unit;     // "Dim_Sec_Long"
+    QString Yes, No, Cancel, Setting;   // "Error_Yes", "Error_No", "Error_Cancel", "Error_Setting"
+};
+extern MSG_Texts_Class MSG_Texts;
+
+// ---- Hooks ---------------------------------------------------------------------------------------
+struct MSG_Hooks_Class
+{
+    // The window (filled by TForm_MSG when it is created).
+    std::function<void()> Window_Show;     // show MSG_Kind now: texts, layout, buttons
+    std::function<void()> Window_Hide;     // the message has closed
+    std::function<void(const QString &countdown_text)> Window_Countdown;   // one countdown tick
+    std::function<void()> Window_Button_Pressed;   // a button was pressed: stop the picture
+
+    // Texts of the firmware loader (kinds 2, 10, 11).
+    std::function<QString()> Loader_CFG_Name;       // the loader's car file name
+    std::function<QString()> Loader_Prompt;         // the loader window's prompt label
+    std::function<QString()> Loader_File_Name;      // firmware file name, version and date edits
+    std::function<QString()> Loader_File_Version;
+    std::function<QString()> Loader_File_Date;
+    std::function<void(const QString &path)> Loader_Restore_Path_Set;   // kind 10: Config_Dir/car file
+
+    // Kind 8, OK: with Settings.ACB_Active the auto-calibration starts (start button down, the
+    // monitor's border icons removed, ACB_Start_Stop), otherwise the injector adjustment
+    // (its start button down, ADJ_Start_Stop). Cancel: the auto-calibration monitor closes.
+    std::function<void()> ACB_Begin;
+    std::function<void()> ADJ_Begin;
+    std::function<void()> ACB_Monitor_Close;
+
+    // Kind 9, Yes: the restore routines, run in the order Default_Kind asks for.
+    std::function<void()> CFG_Reset_Defaults;
+    std::function<void()> CLB_Default_Diagram;
+    std::function<void()> TAB_Default;
+    std::function<void()> ADJ_Factors_Reset;
+    std::function<void(int code)> CFG_Transmit;
+    std::function<void()> TAB_Color;
+
+    std::function<void()> Loader_Exit;               // kind 12, Yes
+    std::function<void()> Messenger_History_Clear;   // kind 13, Yes
+    std::function<void()> Port_Search_Timer_Start;   // kind 16 shown: the port search window's Timer_Show
+    std::function<QRect()> Port_Window_Geometry;     // kind 17: frame of the port search window
+};
+extern MSG_Hooks_Class MSG_Hooks;
+
+// ---- Routines ------------------------------------------------------------------------------------
+// Closes a message that is showing or waiting to show (its close rules apply), then sets MSG_Kind,
+// MSG_Text, MSG_Colour and starts Timer_MSG_run; its first tick (100 ms) shows the message.
+void MSG_Show(int kind, const QString &text, TColor colour);
+// Loads the caption, check-box, countdown and button texts into MSG_Texts.
+void MSG_Texts_Load();
+// The text shown for MSG_Kind / MSG_Text (language texts, LF CR between lines).
+QString MSG_Text_Fill();
+// Caption of a button type.
+QString MSG_Button_Caption(int type);
+// The action of a pressed button of the given type for MSG_Kind.
+void MSG_Button_Action(int type);
+// A button was clicked: stops the countdown, runs its action and closes the window 200 ms later.
+void MSG_Button_Click(int type);
+// Ends the countdown; the window closes at the next Timer_MSG tick, 200 ms later.
+void MSG_Close_Soon();
+// Closes the message now (the title-bar button, a replacing message, the end of the countdown):
+// MSG_Open false, timers off, Close_Pending for kinds 5 and 7, MSG_Kind 0, MSG_Text empty.
+void MSG_Close();
+// True while a message waits for its 100 ms to pass.
+bool MSG_Pending();
+// Interval of Timer_MSG: 100 ms, 200 ms from the first button click on.
+int MSG_Timer_Interval();
+// The countdown label for ms left: prefix + " " + seconds with one decimal + " " + unit.
+QString MSG_Countdown_Text(int ms_left);

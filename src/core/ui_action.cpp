@@ -1,0 +1,208 @@
+#include "core/ui_action.h"
+
+#include "core/lng.h"
+#include "core/settings.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+std::array<std::uint8_t, UI_Action_Max> UI_Action_Kinds{};
+std::array<std::int32_t, UI_Action_Max> UI_Action_Delays{};
+int UI_Action_Count = 0;
+int Skin_Window_State = UI_Window_Normal;
+UI_Action_Hooks_Class UI_Action_Hooks;
+
+namespace {
+
+QPointer<QTimer> Attached;
+QMetaObject::Connection Attached_Connection;
+
+QTimer *Timer_Event()
+{
+    if (Attached)
+        return Attached;
+    static QPointer<QTimer> own;
+    if (!own) {
+        own = new QTimer(QCoreApplication::instance());
+        QObject::connect(own, &QTimer::timeout, own, &UI_Action_Run);
+    }
+    return own;
+}
+
+template <typename F, typename... A>
+void Call(const std::function<F> &hook, A &&...args)
+{
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+int Main_State()
+{
+    return UI_Action_Hooks.Main_Window_State ? UI_Action_Hooks.Main_Window_State() : UI_Window_Normal;
+}
+
+} // namespace
+
+void UI_Action_Attach_Timer(QTimer *timer)
+{
+    if (Attached_Connection)
+        QObject::disconnect(Attached_Connection);
+    Attached = timer;
+    if (timer)
+        Attached_Connection = QObject::connect(timer, &QTimer::timeout, timer, &UI_Action_Run);
+}
+
+void UI_Action_Post(int kind, int delay_ms)
+{
+    for (int i = 0; i < UI_Action_Count; ++i)
+        if (UI_Action_Kinds[size_t(i)] == kind)
+            return;
+    if (UI_Action_Count >= UI_Action_Max)
+        return;
+    UI_Action_Kinds[size_t(UI_Action_Count)] = std::uint8_t(kind);
+    UI_Action_Delays[size_t(UI_Action_Count)] = delay_ms < 0 ? 0 : delay_ms;
+    ++UI_Action_Count;
+    if (kind == 1)
+        Skin_Switch_Begin();
+    else if (kind == 2)
+        Skin_Switch_Apply();
+    if (!Timer_Event()->isActive())
+        UI_Action_Arm(UI_Action_Delays[size_t(UI_Action_Count - 1)]);
+}
+
+void UI_Action_Arm(int delay_ms)
+{
+    QTimer *timer = Timer_Event();
+    timer->setInterval(delay_ms < 0 ? 0 : delay_ms);
+    timer->start();
+}
+
+void UI_Action_Run()
+{
+    Timer_Event()->stop();
+    if (UI_Action_Count > 0)
+        UI_Action_Do(UI_Action_Kinds[0]);
+    UI_Action_Next();
+}
+
+void UI_Action_Next()
+{
+    Timer_Event()->stop();
+    if (UI_Action_Count < 2) {
+        UI_Action_Count = 0;
+        return;
+    }
+    for (int i = 1; i < UI_Action_Count; ++i) {
+        UI_Action_Kinds[size_t(i - 1)] = UI_Action_Kinds[size_t(i)];
+        UI_Action_Delays[size_t(i - 1)] = UI_Action_Delays[size_t(i)];
+    }
+    --UI_Action_Count;
+    UI_Action_Arm(UI_Action_Delays[0]);
+}
+
+void UI_Action_Do(int kind)
+{
+    switch (kind) {
+    case 1:
+        if (Settings.Skin_On)
+            UI_Action_Post(2, 500);
+        break;
+    case 2:
+        Skin_Switch_End();
+        break;
+    case 4:
+        Call(UI_Action_Hooks.Color_Apply_Main);
+        break;
+    case 5:
+        Call(UI_Action_Hooks.Main_Fonts_Refresh);
+        break;
+    case 6:
+        Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Maximised));
+        break;
+    case 8:
+        Call(UI_Action_Hooks.OBD_Labels_Font, int(Settings.OBD_Max_Types));
+        break;
+    case 10:
+        if (UI_Action_Count > 0)
+            UI_Action_Kinds[0] = 0;   // so that kind 10 can be posted again while it runs
+        Call(UI_Action_Hooks.ACB_Settings_Apply);
+        break;
+    case 11:
+        Call(UI_Action_Hooks.LNG_Apply_Pages);
+        break;
+    case 12:
+        Not_Saved_Warning();
+        break;
+    case 13:
+        Call(UI_Action_Hooks.Dashboard_Show);
+        break;
+    case 15:
+        Call(UI_Action_Hooks.OSC_Channel_Pick_Apply);
+        break;
+    default:   // 0, 3 and kinds without an action
+        break;
+    }
+}
+
+bool UI_Action_Waiting_For(int kind)
+{
+    return Timer_Event()->isActive() && UI_Action_Count > 0 && UI_Action_Kinds[0] == kind;
+}
+
+bool UI_Action_Timer_Active()
+{
+    return Timer_Event()->isActive();
+}
+
+void UI_Action_Clear()
+{
+    Timer_Event()->stop();
+    UI_Action_Count = 0;
+    UI_Action_Kinds.fill(0);
+    UI_Action_Delays.fill(0);
+}
+
+void Skin_Switch_Begin()
+{
+    if (!Settings.Skin_On) {
+        Call(UI_Action_Hooks.Skin_Manager_Active, false);
+        return;
+    }
+    Skin_Window_State = Main_State();
+    Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Minimised));
+}
+
+void Skin_Switch_Apply()
+{
+    if (Main_State() != UI_Window_Minimised) {
+        Skin_Window_State = Main_State();
+        Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Minimised));
+        Call(UI_Action_Hooks.ICO_Minimise_All);
+    }
+    if (Settings.Skin_On) {
+        Call(UI_Action_Hooks.LDR_Captions_Create);
+        Call(UI_Action_Hooks.Skin_Manager_Skin, Settings.Skin_Data);
+    }
+    Call(UI_Action_Hooks.Skin_Manager_Active, Settings.Skin_On);
+}
+
+void Skin_Switch_End()
+{
+    if (!Settings.Skin_On) {
+        Call(UI_Action_Hooks.LDR_Captions_Free);
+        Call(UI_Action_Hooks.Main_Fonts_Refresh);
+    }
+    Call(UI_Action_Hooks.Main_Window_State_Set, Skin_Window_State);
+    Call(UI_Action_Hooks.Options_Skin_Enable);
+    Call(UI_Action_Hooks.ICO_Restore_All);
+    Call(UI_Action_Hooks.RPM_Reference_Colour_Remember);
+    UI_Action_Post(4, 200);
+}
+
+void Not_Saved_Warning()
+{
+    Call(UI_Action_Hooks.IND_Add_Message, LNG_Text(QStringLiteral("Error_Not_Save_Data")), 58);
+    if (Settings.Sound_ON)
+        Call(UI_Action_Hooks.Sound_Event, 7);
+}
