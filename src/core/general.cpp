@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -51,6 +52,23 @@ qint64 File_Size(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
     return file.size();
+}
+
+bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Unbuffered, write() reports what really reached the file; a short count means a full disk.
+    for (qint64 done = 0; ok && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        ok = n > 0;
+        done += std::max<qint64>(n, 0);
+    }
+    if (ok) ok = file.commit();
+    else file.cancelWriting();
+    if (!ok && error)
+        *error = file.error() == QFileDevice::NoError ? QStringLiteral("short write") : file.errorString();
+    return ok;
 }
 
 // ---- Counted string arrays --------------------------------------------------------------------

@@ -20,6 +20,11 @@ quint32 CRC32_Update(quint32 crc, const void *buffer, qint64 length);
 quint32 CRC32_Of_File(const QString &path);
 qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 
+// Writes bytes to path through a temporary file beside it and renames it over the old one.
+// False (error text set, old file whole, no temporary left) when anything fails, a short write on a
+// full disk included (a buffered QSaveFile reports success there, so this writes unbuffered).
+bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 // ---- Counted string arrays: element 0 holds the count as decimal text, entries 1..count --------
 // The count is taken as no more than the entries actually present.
 QString Array_Item(int i, const QStringList &array);   // "Error" outside 1..count

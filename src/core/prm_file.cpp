@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtGlobal>
 
 QStringList PRM_Keys;
@@ -238,10 +237,10 @@ bool PRM_Save(const QString &path)
         bytes += " {}\r\n";
     }
     if (ok) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        QString why;
+        if (!File_Write_Atomic(path, bytes, &why)) {
             ok = false;
-            error = QStringLiteral("Parameter file: %1 could not be written (%2)").arg(path, file.errorString());
+            error = QStringLiteral("Parameter file: %1 could not be written (%2)").arg(path, why);
         }
     }
     PRM_Free();

@@ -1,0 +1,375 @@
+#include "core/general.h"
+#include "core/prm_file.h"
+#include "support/qt_print.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Read_Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Write_Bytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// One line as the writer forms it: key column of 29 characters, value, " {}", CR LF.
+QByteArray Line(const char *key, const QByteArray &value)
+{
+    return QByteArray(key).leftJustified(29, ' ') + value + " {}\r\n";
+}
+
+struct Case {
+    const char *name;
+    QByteArray file;   // contents before the check; "<none>" for no file
+    std::function<void(const QString &path)> check;
+};
+
+// Looks the key up and expects the value (or expects it absent when value is null).
+void Expect_Text(const char *key, const char *value)
+{
+    if (!value) {
+        EXPECT_FALSE(PRM_Get_Text(QString::fromLatin1(key))) << key;
+        EXPECT_EQ(PRM_Index, -1);
+        return;
+    }
+    ASSERT_TRUE(PRM_Get_Text(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(PRM_Value, QString::fromLatin1(value)) << key;
+}
+
+} // namespace
+
+TEST(ParameterFile, StoreCases)
+{
+    const QByteArray high_bytes("\xE9t\xE9 \xFF\x80\xC0\xE0", 8);
+    const Case cases[] = {
+        {"key, value and the closing braces", "NAME value {}\r\n",
+         [](const QString &p) { ASSERT_TRUE(PRM_Load(p)); Expect_Text("NAME", "value"); }},
+        {"key = value without blanks", "Name=value\r\n",
+         [](const QString &p) { ASSERT_TRUE(PRM_Load(p)); Expect_Text("NAME", "value"); EXPECT_EQ(PRM_Keys, QStringList{"NAME"}); }},
+        {"a blank ends the key before =", "NAME = value\r\n",
+         [](const QString &p) { ASSERT_TRUE(PRM_Load(p)); Expect_Text("NAME", "= value"); }},
+        {"blanks and braces only give an empty value", "NAME      {}\r\n",
+         [](const QString &p) { ASSERT_TRUE(PRM_Load(p)); Expect_Text("NAME", ""); }},
+        {"key alone, key with blanks, key= all read as one blank", "ALONE\r\nBLANKS    \r\nEQUALS=\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             Expect_Text("ALONE", " ");
+             Expect_Text("BLANKS", " ");
+             Expect_Text("EQUALS", " ");
+         }},
+        {"the character before the first brace is dropped", "NAME a{b} {}\r\nOTHER xy{z {}\r\n",
+         [](const QString &p) { ASSERT_TRUE(PRM_Load(p)); Expect_Text("NAME", ""); Expect_Text("OTHER", "x"); }},
+        {"comment, section and blank lines are skipped; leading blanks and tabs removed",
+         "{ comment }\r\n[Section]\r\n    \r\n\t  {indented comment}\r\n  \tKEY v {}\r\n\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             EXPECT_EQ(PRM_Keys, QStringList{"KEY"});
+             EXPECT_EQ(PRM_Values, QStringList{"v"});
+         }},
+        {"lines ended by LF alone or CR alone", "A 1 {}\nB 2 {}\rC 3 {}",
+         [](const QString &p) { ASSERT_TRUE(PRM_Load(p)); EXPECT_EQ(PRM_Keys, (QStringList{"A", "B", "C"})); Expect_Text("C", "3"); }},
+        {"keys are read case-blind and a set key keeps its spelling", "Port_Name           COM3 {}\r\nLanguage English {}\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             EXPECT_EQ(PRM_Keys, (QStringList{"PORT_NAME", "LANGUAGE"}));
+             Expect_Text("port_name", "COM3");
+             ASSERT_TRUE(PRM_Set_Text("Port_Name", "COM4"));
+             ASSERT_TRUE(PRM_Save(p));
+             EXPECT_EQ(Read_Bytes(p), Line("Port_Name", "COM4") + Line("LANGUAGE", "English"));
+         }},
+        {"the first of two equal keys is found, replaced and deleted", "A first {}\r\na second {}\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             Expect_Text("A", "first");
+             EXPECT_EQ(PRM_Index, 0);
+             ASSERT_TRUE(PRM_Set_Text("a", "changed"));
+             EXPECT_EQ(PRM_Values, (QStringList{"changed", "second"}));
+             ASSERT_TRUE(PRM_Delete("A"));
+             Expect_Text("A", "second");
+             ASSERT_TRUE(PRM_Delete("A"));
+             EXPECT_FALSE(PRM_Delete("A"));
+             Expect_Text("A", nullptr);
+         }},
+        {"booleans in any letter case; other words leave the flag", "B1 true {}\r\nB2 FALSE {}\r\nB3 TrUe {}\r\nB4 yes {}\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             ASSERT_TRUE(PRM_Get_Boolean("B1"));
+             EXPECT_TRUE(PRM_Boolean);
+             ASSERT_TRUE(PRM_Get_Boolean("b2"));
+             EXPECT_FALSE(PRM_Boolean);
+             ASSERT_TRUE(PRM_Get_Boolean("B3"));
+             EXPECT_TRUE(PRM_Boolean);
+             EXPECT_EQ(PRM_Value, "TRUE");
+             EXPECT_FALSE(PRM_Get_Boolean("B4"));
+             EXPECT_TRUE(PRM_Boolean);
+             EXPECT_EQ(PRM_Value, "YES");
+             EXPECT_FALSE(PRM_Get_Boolean("B5"));
+         }},
+        {"integers: decimal, sign, $ and 0x hexadecimal; the whole value must convert",
+         "I1 42 {}\r\nI2 -7 {}\r\nI3 $1F {}\r\nI4 0x10 {}\r\nI5 12abc {}\r\nI6\r\nI7 {}\r\nI8 99999999999 {}\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             const std::pair<const char *, int> good[] = {{"I1", 42}, {"I2", -7}, {"I3", 31}, {"I4", 16}};
+             for (auto [key, v] : good) {
+                 ASSERT_TRUE(PRM_Get_Integer(key)) << key;
+                 EXPECT_EQ(PRM_Integer, v) << key;
+             }
+             for (const char *key : {"I5", "I6", "I7", "I8", "I9"}) {
+                 EXPECT_FALSE(PRM_Get_Integer(key)) << key;
+                 EXPECT_EQ(PRM_Integer, 16) << key;   // unchanged
+             }
+         }},
+        {"the longest key of the program is written with one blank and reads back", "<none>",
+         [](const QString &p) {
+             PRM_Load_Or_New(p);
+             const QString key = QStringLiteral("Color_MapRPM_Select_Cell") + "_OFF";
+             ASSERT_EQ(key.size(), 28);
+             ASSERT_TRUE(PRM_Set_Text(key, "$00FF00FF"));
+             ASSERT_TRUE(PRM_Save(p));
+             EXPECT_EQ(Read_Bytes(p), "Color_MapRPM_Select_Cell_OFF $00FF00FF {}\r\n");
+             ASSERT_TRUE(PRM_Read_Key_Of_File(p, key));
+             EXPECT_EQ(PRM_Value, "$00FF00FF");
+         }},
+        {"short keys are padded so the value starts in column 30", "<none>",
+         [](const QString &p) {
+             PRM_Load_Or_New(p);
+             ASSERT_TRUE(PRM_Set_Text("K", "v"));
+             ASSERT_TRUE(PRM_Save(p));
+             const QByteArray bytes = Read_Bytes(p);
+             EXPECT_EQ(bytes.indexOf('v'), 29);
+             EXPECT_EQ(bytes, "K                            v {}\r\n");
+         }},
+        {"multi-line texts travel as characters 29 and 26 and come back", "<none>",
+         [](const QString &p) {
+             PRM_Load_Or_New(p);
+             ASSERT_TRUE(PRM_Set_Text("Memo", Memo_To_Line("line one\r\nline two")));
+             ASSERT_TRUE(PRM_Set_Text("Raw", "a\r\nb"));   // a caller that forgot: the line still holds
+             ASSERT_TRUE(PRM_Set_Text("After", "kept"));
+             ASSERT_TRUE(PRM_Save(p));
+             EXPECT_EQ(Read_Bytes(p), Line("Memo", "line one\x1D\x1Aline two") + Line("Raw", "a\x1D\x1A" "b") + Line("After", "kept"));
+             ASSERT_TRUE(PRM_Load(p));
+             ASSERT_TRUE(PRM_Get_Text("MEMO"));
+             EXPECT_EQ(Line_To_Memo(PRM_Value), "line one\r\nline two");
+             Expect_Text("RAW", "a\x1D\x1A" "b");
+             Expect_Text("AFTER", "kept");
+         }},
+        {"bytes above 127 round-trip unchanged", Line("TEXT", high_bytes) + Line("OTHER", "x"),
+         [high_bytes](const QString &p) {
+             const QByteArray before = Read_Bytes(p);
+             ASSERT_TRUE(PRM_Load(p));
+             EXPECT_EQ(PRM_Values[0].toLatin1(), high_bytes);
+             ASSERT_TRUE(PRM_Save(p));
+             EXPECT_EQ(Read_Bytes(p), before);
+         }},
+        {"save then load then save gives the same bytes", "Zeta=1\r\n{c}\r\n  beta   two words {}\r\nFlag TRUE\r\nEmpty {}\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             ASSERT_TRUE(PRM_Save(p));
+             const QByteArray first = Read_Bytes(p);
+             EXPECT_EQ(first, Line("ZETA", "1") + Line("BETA", "two words") + Line("FLAG", "TRUE") + Line("EMPTY", ""));
+             ASSERT_TRUE(PRM_Load(p));
+             ASSERT_TRUE(PRM_Save(p));
+             EXPECT_EQ(Read_Bytes(p), first);
+         }},
+        {"the cut load keeps the first n characters and ignores braces", "CAR   Abcdefgh {}\r\nB  x{y} {}\r\nC\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load_Cut(p, 3));
+             EXPECT_EQ(PRM_Values, (QStringList{"Abc", "x{y", ""}));
+         }},
+        {"an empty file is an empty store and an empty store saves an empty file", "",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             EXPECT_TRUE(PRM_Held);
+             EXPECT_TRUE(PRM_Keys.isEmpty());
+             ASSERT_TRUE(PRM_Save(p));
+             EXPECT_EQ(Read_Bytes(p), QByteArray());
+             EXPECT_FALSE(PRM_Held);
+         }},
+        {"a missing file loads nothing and leaves the held store", "<none>",
+         [](const QString &p) {
+             PRM_Load_Or_New(p);
+             ASSERT_TRUE(PRM_Set_Text("KEEP", "me"));
+             EXPECT_FALSE(PRM_Load(p + ".missing"));
+             EXPECT_FALSE(PRM_Load_Cut(p + ".missing", 4));
+             Expect_Text("KEEP", "me");
+             EXPECT_FALSE(PRM_Load_Or_New(p + ".missing"));
+             EXPECT_TRUE(PRM_Held);
+             EXPECT_TRUE(PRM_Keys.isEmpty());
+             EXPECT_FALSE(PRM_Read_Key_Of_File(p + ".missing", "KEEP"));
+         }},
+        {"a missing key leaves the outputs as they were", "A 5 {}\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             ASSERT_TRUE(PRM_Get_Integer("A"));
+             EXPECT_FALSE(PRM_Get_Text("B"));
+             EXPECT_FALSE(PRM_Get_Integer("B"));
+             EXPECT_EQ(PRM_Value, "5");
+             EXPECT_EQ(PRM_Integer, 5);
+             EXPECT_EQ(PRM_Index, -1);
+         }},
+        {"value search is case-blind", "A Alpha {}\r\nB Beta {}\r\n",
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             ASSERT_TRUE(PRM_Has_Value("BETA"));
+             EXPECT_EQ(PRM_Index, 1);
+             EXPECT_FALSE(PRM_Has_Value("Gamma"));
+             EXPECT_EQ(PRM_Index, -1);
+         }},
+        {"writing one key keeps every other entry", Line("FIRST", "1") + Line("SECOND", "2"),
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Write_Key(p, "Second", "22"));
+             EXPECT_FALSE(PRM_Held);
+             ASSERT_TRUE(PRM_Write_Key(p, "Third", "3"));
+             // a key written by an earlier cycle is loaded upper-cased like any other
+             EXPECT_EQ(Read_Bytes(p), Line("FIRST", "1") + Line("SECOND", "22") + Line("Third", "3"));
+             ASSERT_TRUE(PRM_Read_Key_Of_File(p, "second"));
+             EXPECT_EQ(PRM_Value, "22");
+             EXPECT_FALSE(PRM_Read_Key_Of_File(p, "Fourth"));
+         }},
+        {"keys that would not read back are refused", Line("A", "1"),
+         [](const QString &p) {
+             ASSERT_TRUE(PRM_Load(p));
+             for (const QString &key : {QString(), QString(29, 'K'), QString(40, 'K'), QString("with blank"), QString("a=b"), QString("tab\tkey")}) {
+                 EXPECT_FALSE(PRM_Set_Text(key, "x")) << key.toStdString();
+                 EXPECT_FALSE(PRM_Error.isEmpty());
+             }
+             EXPECT_EQ(PRM_Keys, QStringList{"A"});
+         }},
+        {"a loaded key longer than 28 characters stops the save and keeps the file",
+         "A_KEY_OF_TWENTY_NINE_CHARACTE value {}\r\nB 1 {}\r\n",
+         [](const QString &p) {
+             const QByteArray before = Read_Bytes(p);
+             ASSERT_TRUE(PRM_Load(p));
+             Expect_Text("A_KEY_OF_TWENTY_NINE_CHARACTE", "value");
+             EXPECT_FALSE(PRM_Save(p));
+             EXPECT_TRUE(PRM_Error.contains("A_KEY_OF_TWENTY_NINE_CHARACTE"));
+             EXPECT_FALSE(PRM_Held);
+             EXPECT_EQ(Read_Bytes(p), before);
+         }},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("file.prm");
+        if (c.file != "<none>") Write_Bytes(path, c.file);
+        PRM_Free();
+        c.check(path);
+        PRM_Free();
+    }
+}
+
+TEST(ParameterFile, FailedSaveIntoReadOnlyFolderKeepsOldFile)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("car.cfg");
+    Write_Bytes(path, Line("OLD", "1"));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_TRUE(PRM_Load(path));
+    ASSERT_TRUE(PRM_Set_Text("NEW", "2"));
+    EXPECT_FALSE(PRM_Save(path));
+    EXPECT_FALSE(PRM_Error.isEmpty());
+    EXPECT_FALSE(PRM_Write_Key(path, "NEW", "2"));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(Read_Bytes(path), Line("OLD", "1"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"car.cfg"});
+}
+
+TEST(ParameterFile, FailedWriteOnFullDiskKeepsOldFile)
+{
+    // A file-size limit makes every write past 64 bytes fail, as a full disk does (also for root).
+    QTemporaryDir dir;
+    const QString path = dir.filePath("car.cfg");
+    const QByteArray old = Line("OLD", "1");
+    Write_Bytes(path, old);
+    ASSERT_TRUE(PRM_Load(path));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(PRM_Set_Text(QStringLiteral("KEY_%1").arg(i), "a value long enough"));
+
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = PRM_Save(path);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_TRUE(PRM_Error.contains("could not be written"));
+    EXPECT_EQ(Read_Bytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"car.cfg"});
+}
+
+TEST(ParameterFile, UnreadableFileIsNotReplacedByAnEmptyStore)
+{
+    // A folder where the file should be cannot be read as a file; writing one key must not replace it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(PRM_Write_Key(path, "KEY", "1"));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST(ParameterFile, PathRoutines)
+{
+    struct {
+        const char *path;
+        const char *base;
+    } bases[] = {{"C:\\cars\\car.new.cfg", "car"}, {"/home/u/cars/car.new.cfg", "car"}, {"README", ""},
+                 {"dir.x/name", ""}, {"a.b", "a"}, {"", ""}};
+    for (auto &b : bases) EXPECT_EQ(File_Base_Name(b.path), b.base) << b.path;
+
+    EXPECT_FALSE(Path_Split(""));
+    EXPECT_FALSE(Path_Split("name.cfg"));
+    ASSERT_TRUE(Path_Split("/data/Config/car.cfg"));
+    EXPECT_EQ(Path_Split_Folder, "/data/Config");
+    EXPECT_EQ(Path_Split_Name, "car.cfg");
+    ASSERT_TRUE(Path_Split("C:\\Config\\car.cfg"));
+    EXPECT_EQ(Path_Split_Folder, "C:\\Config");
+    EXPECT_FALSE(Path_Split("plain"));
+    EXPECT_EQ(Path_Split_Name, "car.cfg");   // unchanged by a failed split
+
+    struct {
+        int width;
+        const char *text;
+        const char *result;
+    } pads[] = {{5, "ab", "ab  "}, {5, "abcd", "abcd"}, {5, "abcde", "abcde"}, {5, "abcdefg", "abcde"}, {1, "", ""}};
+    for (auto &p : pads) EXPECT_EQ(Text_Pad_Cut(p.width, p.text), p.result) << p.text;
+    EXPECT_EQ(PRM_Key_Column("KEY").size(), 29);
+}
+
+TEST(ParameterFile, HintWrapping)
+{
+    struct {
+        const char *text;
+        int length;
+        const char *result;
+    } rows[] = {
+        {"short hint", 30, "short hint"},
+        // 23 characters, length 10: three lines of about 7
+        {"one two three four five", 10, "one two \nthree four \nfive"},
+        {"abcdefghijklmnopqrstuvwxyz", 10, "abcdefghijklmnopqrstuvwxyz"},   // no blank after the line length
+        {"", 10, ""},
+        {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 0, "aaaa bbbb cccc dddd \neeee ffff gggg hhhh"},   // 0 counts as 30
+    };
+    for (auto &r : rows) EXPECT_EQ(Text_Wrap_Hint(r.text, r.length), r.result) << r.text;
+}
