@@ -1,0 +1,665 @@
+#include "link/frames.h"
+
+#include "core/general.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/param_lists.h"
+#include "link/wire_format.h"
+
+#include <QTimer>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+quint8 Link_Tx_Frame[Link_Buffer_Size] = {};
+quint8 Link_Sent_Frame[Link_Buffer_Size] = {};
+quint8 Link_Rx_Frame[Link_Buffer_Size] = {};
+quint8 Link_Tx_Length = 0;
+quint8 Link_Next_Length = 0;
+quint8 Link_Rx_Expected = 0;
+bool Link_Frame_Ready = false;
+bool Script_Stop_Flag = false;
+qint32 Link_Control_Word = 0;
+quint16 Memory_Address = 0;
+quint8 Memory_Count = 0;
+qint32 RPM_Table_Total = 0;
+qint32 RPM_Table_Offset = 0;
+quint8 Live_Length = 36;
+quint8 Reply_Length_36 = 0;
+quint8 Reply_Length_37 = 0;
+quint8 Reply_Length_43 = 0;
+quint8 Reply_Length_39 = 0;
+quint8 Reply_Length_62 = 0;
+quint8 Reply_Length_64 = 0;
+double CLB_Point_Slopes[9] = {};
+
+CLB_Point_Table CLB_Points;
+FAC_Curve_Record FAC_Curve_Table[6];
+qint32 Inject_Factor[9] = {0, 128, 128, 128, 128, 128, 128, 128, 128};
+GPG_PET_RPM_Record GPG_PET_RPM_Table;
+quint8 Soft_Level_Mode = 0;
+quint32 Soft_Level_Value = 0;
+bool Soft_Level_Pending = false;
+
+QTimer *Timer_Transmit = nullptr;
+Frame_Hooks_Class Frame_Hooks;
+
+namespace {
+
+constexpr quint8 Cmd_Identify = 33;
+
+bool hook_true(const std::function<bool()> &fn) { return fn && fn(); }
+
+void put_word(int pos, qint32 value)
+{
+    Int_To_Hi_Lo(value, Link_Tx_Frame[pos], Link_Tx_Frame[pos + 1]);
+}
+
+void put_triple(int &pos, quint8 id, qint32 value)
+{
+    Link_Tx_Frame[pos] = id;
+    put_word(pos + 1, value);
+    pos += 3;
+}
+
+// A 16-bit value of a correction curve: low byte first for the byte-order family.
+void put_curve_word(int pos, qint32 value)
+{
+    quint8 hi, lo;
+    Int_To_Hi_Lo(value, hi, lo);
+    if (FW_Byte_Order_Flag) {
+        Link_Tx_Frame[pos] = lo;
+        Link_Tx_Frame[pos + 1] = hi;
+    } else {
+        Link_Tx_Frame[pos] = hi;
+        Link_Tx_Frame[pos + 1] = lo;
+    }
+}
+
+// A value carried in 16 bits, held inside them (a larger one would wrap around on the wire).
+qint32 clamp16(double value)
+{
+    if (!(value >= 0))
+        return 0;
+    if (value >= 65535.0)
+        return 65535;
+    return qint32(value);
+}
+
+void read_expecting(quint8 command, int expected)
+{
+    Link_Rx_Expected = quint8(qBound(0, expected, 255));
+    Link_Read_Request(command);
+}
+
+// A read whose bytes 2 and 3 are not the command itself.
+void read_with(quint8 command, quint8 b2, quint8 b3, int expected)
+{
+    Link_Tx_Length = 5;
+    Link_Tx_Frame[0] = Link_Sent_Frame[0];
+    Link_Tx_Frame[1] = command;
+    Link_Tx_Frame[2] = b2;
+    Link_Tx_Frame[3] = b3;
+    Link_Rx_Expected = quint8(qBound(0, expected, 255));
+    Link_Frame_Finish();
+}
+
+void viewer_save()
+{
+    if (Frame_Hooks.Viewer_Frame_Save)
+        Frame_Hooks.Viewer_Frame_Save(Link_Tx_Frame, Link_Tx_Length);
+}
+
+void car_id_triple(int &pos)
+{
+    if (Wire_Hooks.Car_ID_New)
+        Wire_Hooks.Car_ID_New();
+    put_triple(pos, 95, Config_Object.Car_ID);
+}
+
+// One correction curve (32 bytes from pos): eight points of [slope 16-bit][raw correction][axis].
+void put_curve(int curve, int pos)
+{
+    FAC_Curve_Record &c = FAC_Curve_Table[curve];
+    int raw_prev = 0, axis_prev = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int raw = DATA_Factor_To_Raw(c.Correction[i]);
+        c.Correction[i] = DATA_Factor_From_Raw(raw); // the curve holds what the controller holds
+        const int axis = Frame_Hooks.FAC_Axis_Quantise ? Frame_Hooks.FAC_Axis_Quantise(curve, i) : 0;
+        qint32 slope = 128;
+        if (i > 0) {
+            const int d = (curve == 2 || curve == 5) ? axis_prev - axis : axis - axis_prev;
+            if (d != 0)
+                slope = clamp16(std::trunc(double(std::abs(raw - raw_prev)) / d * 128.0));
+        }
+        put_curve_word(pos, slope);
+        Link_Tx_Frame[pos + 2] = quint8(raw);
+        Link_Tx_Frame[pos + 3] = quint8(axis);
+        pos += 4;
+        raw_prev = raw;
+        axis_prev = axis;
+    }
+}
+
+void command34(quint8 b3)
+{
+    Link_Write5(34, 0, b3);
+}
+
+} // namespace
+
+// ---- Finishing -------------------------------------------------------------------------------------
+
+quint8 Link_Sum(const quint8 *bytes, int length)
+{
+    quint32 sum = 0;
+    for (int i = 0; i < length; ++i)
+        sum += bytes[i];
+    return quint8(sum & 0xFF);
+}
+
+void Link_Frame_Finish()
+{
+    Script_Stop_Flag = true;
+    if (Timer_Transmit)
+        Timer_Transmit->stop();
+    if (Link_Tx_Length > 0)
+        Link_Tx_Frame[Link_Tx_Length - 1] = Link_Sum(Link_Tx_Frame, Link_Tx_Length - 1);
+    if (Timer_Transmit) {
+        Timer_Transmit->setInterval(Settings.Delay_Answer);
+        Timer_Transmit->start();
+    }
+    Link_Frame_Ready = true;
+}
+
+void Link_Read_Request(quint8 command)
+{
+    // Every read request is five bytes long; a block write left before it never widens it.
+    Link_Tx_Length = 5;
+    Link_Tx_Frame[0] = Link_Sent_Frame[0];
+    Link_Tx_Frame[1] = command;
+    Link_Tx_Frame[2] = command;
+    Link_Tx_Frame[3] = command;
+    Link_Frame_Finish();
+}
+
+void Link_Block_Begin(quint8 command)
+{
+    std::memset(Link_Tx_Frame, 0, sizeof Link_Tx_Frame);
+    Link_Tx_Length = Link_Next_Length;
+    Link_Tx_Frame[0] = Link_Sent_Frame[0];
+    Link_Tx_Frame[1] = command;
+    Link_Rx_Expected = 3;
+}
+
+void Link_Write5(quint8 command, quint8 b2, quint8 b3)
+{
+    read_with(command, b2, b3, 3);
+}
+
+// ---- Connect ---------------------------------------------------------------------------------------
+
+void Hello_Send()
+{
+    Link_Tx_Length = 5;
+    Link_Tx_Frame[0] = Link_Address_Wake;
+    Link_Tx_Frame[1] = Link_Tx_Frame[2] = Link_Tx_Frame[3] = Cmd_Identify;
+    Link_Rx_Expected = 4;
+    Link_Frame_Finish();
+}
+
+void Identify_Send()
+{
+    Link_Tx_Length = 5;
+    Link_Tx_Frame[0] = Link_Address_App;
+    Link_Tx_Frame[1] = Link_Tx_Frame[2] = Link_Tx_Frame[3] = Cmd_Identify;
+    Link_Rx_Expected = 5;
+    Link_Frame_Finish();
+}
+
+void Ident_Block_Read()
+{
+    // The identify reply still sits in the receive buffer: its byte 2 is the block's data length.
+    read_expecting(48, Link_Rx_Frame[2] + 3);
+}
+
+// ---- Reads -----------------------------------------------------------------------------------------
+
+void Status_Read_Request() { read_expecting(35, Live_Length + 3); }
+void Param_Block_Read() { read_expecting(36, Reply_Length_36 + 3); }
+void Injector_Table_Read() { read_expecting(37, Reply_Length_37 + 3); }
+void Error_Memory_Clear_Read() { read_expecting(38, 3); }
+void Table_39_Read() { read_expecting(39, Reply_Length_39 + 3); }
+void Table_40_Read() { read_expecting(40, Reply_Length_39 + 3); }
+void Table_41_Read() { read_expecting(41, Reply_Length_39 + 3); }
+void Table_42_Read() { read_expecting(42, Reply_Length_39 + 3); }
+
+void Table_Work_Mode_Read()
+{
+    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
+    read_expecting(mode == 4 ? 39 : 40, Reply_Length_39 + 3);
+}
+
+void Cylinder_Data_Read() { read_expecting(43, Reply_Length_43 + 3); }
+
+void Car_ID_Read() { read_with(44, 8, 8, 11); }
+
+void RPM_Table_Size_Read() { read_expecting(47, 5); }
+
+void RPM_Table_Chunk_Read()
+{
+    const int n = qBound(0, RPM_Table_Total - RPM_Table_Offset, 64);
+    read_with(55, quint8(n), quint8(n), n + 3);
+}
+
+void Password_Owner_Read() { read_with(57, 64, 64, 67); }
+
+void Service_Timer_Read() { read_expecting(59, Service_Timer_Length()); }
+void OBD_Status_Read() { read_expecting(62, Reply_Length_62 + 3); }
+void OBD_Answer_Read() { read_expecting(64, Reply_Length_64 + 3); }
+
+void Injector_Table_5_Read()
+{
+    read_expecting(193, FW_Level_87() ? 67 : (FW_Level_86() ? 59 : 27));
+}
+
+void ADJ_Sample_Read() { read_expecting(194, 13); }
+
+void Memory_Block_Read()
+{
+    read_with(197, 0, Memory_Count, Memory_Count + 3);
+}
+
+void Injector_Tables_Read() { read_expecting(199, 131); }
+void OBD_Err_Settings_Read() { read_expecting(202, 67); }
+void OBD_Err_Counter_Read() { read_expecting(203, 7); }
+void MAP_Temper_Read_204() { read_expecting(204, 67); }
+void MAP_Temper_Read_205() { read_expecting(205, 67); }
+
+// ---- Length words ------------------------------------------------------------------------------------
+
+void Write_Len_Car_ID()
+{
+    if (hook_true(Frame_Hooks.Car_Number_Changed)) {
+        Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
+        if (Frame_Hooks.Car_File_Status_Show)
+            Frame_Hooks.Car_File_Status_Show();
+    }
+    Link_Next_Length = 11;
+}
+
+void Write_Len_Param_Block()
+{
+    Param_List_Build();
+    Link_Next_Length = quint8(qMin(3 * Param_ID_List.Count + 3, 255));
+}
+
+void Write_Len_Injector_Table() { Link_Next_Length = FW_Level_80() ? 90 : 87; }
+
+int Cylinder_Group_Count()
+{
+    const int n = Config_Object.Inject_Num;
+    return 1 + (n > 2) + (n > 4) + (n > 6);
+}
+
+void Write_Len_Cylinder_Data() { Link_Next_Length = quint8(3 * Cylinder_Group_Count() + 6); }
+void Write_Len_Password_Owner() { Link_Next_Length = 67; }
+
+void Write_Len_RPM_Table_Chunk()
+{
+    const int rest = qMax(0, RPM_Table_Total - RPM_Table_Offset);
+    Link_Next_Length = quint8(rest >= 64 ? 67 : rest + 3);
+}
+
+void Write_Len_Injector_Table_5() { Link_Next_Length = FW_Level_86() ? 59 : 27; }
+void Write_Len_Injector_Tables() { Link_Next_Length = 131; }
+
+int Service_Timer_Length()
+{
+    if (!hook_true(Frame_Hooks.Service_Block_Available))
+        return 9;
+    return FW_Byte_Order_Flag ? 11 : 10;
+}
+
+void Write_Len_Service_Timer() { Link_Next_Length = quint8(Service_Timer_Length()); }
+void Write_Len_OBD_Request() { Link_Next_Length = 7; }
+void Write_Len_OBD_Scan_Config() { Link_Next_Length = 19; }
+void Write_Len_OBD_Err_Settings() { Link_Next_Length = 67; }
+void Write_Len_Direct_Control() { Link_Next_Length = 11; }
+void Write_Len_Memory_Block() { Link_Next_Length = quint8(qMin(Memory_Count + 3, 255)); }
+
+void Write_Len_Car_ID_Param()
+{
+    Link_Next_Length = 6;
+    Param_ID_List.Ids[1] = 95;
+    Param_ID_List.Count = 1;
+}
+
+void Write_Len_Soft_Level() { Link_Next_Length = 8; }
+
+void Serial_Block_Address()
+{
+    Memory_Address = FW_Byte_Order_Flag ? 64608 : 64;
+    Memory_Count = 16;
+}
+
+// ---- Writes ------------------------------------------------------------------------------------------
+
+void Work_Mode_Next_Send()
+{
+    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
+    quint8 b3 = 0; // an unknown work mode asks for nothing
+    if (mode == 1)
+        b3 = 2;
+    else if (mode == 2)
+        b3 = hook_true(Frame_Hooks.Forced_Gas) ? 12 : 4;
+    else if (mode == 4)
+        b3 = 1;
+    command34(b3);
+}
+
+void Cylinder_Switch_Send()
+{
+    const int n = Config_Object.Inject_Num;
+    auto req = [](int cylinder) {
+        return Frame_Hooks.Cylinder_Switch_Request && Frame_Hooks.Cylinder_Switch_Request(cylinder);
+    };
+    quint8 b2 = 0;
+    if (n > 4) {
+        b2 = 4;
+        if (req(5))
+            b2 |= 0x10;
+        if (n > 5 && req(6))
+            b2 |= 0x20;
+        if (n > 7 && req(7))
+            b2 |= 0x40;
+        if (n > 7 && req(8))
+            b2 |= 0x80;
+    }
+    quint8 b3 = hook_true(Frame_Hooks.Forced_Gas) ? 12 : 4;
+    if (req(1))
+        b3 |= 0x10;
+    if (req(2))
+        b3 |= 0x20;
+    if (n > 2 && req(3))
+        b3 |= 0x40;
+    if (n > 3 && req(4))
+        b3 |= 0x80;
+    Link_Write5(34, b2, b3);
+    if (Frame_Hooks.Cylinder_Switch_Clear)
+        Frame_Hooks.Cylinder_Switch_Clear();
+}
+
+void Petrol_Mode_Send()
+{
+    quint8 b3 = hook_true(Frame_Hooks.Stroke_Switch) ? 0x81 : 0x01;
+    if (hook_true(Frame_Hooks.ACB_Running))
+        b3 |= 0x40;
+    command34(b3);
+}
+
+void Auto_Mode_Send() { command34(2); }
+
+void Car_ID_Send()
+{
+    Link_Block_Begin(45);
+    const QByteArray number = Config_Object.Car_Number.toLatin1();
+    for (int i = 0; i < 8; ++i)
+        Link_Tx_Frame[2 + i] = i < number.size() ? quint8(number[i]) : 0xFF;
+    Link_Frame_Finish();
+    viewer_save();
+}
+
+void RPM_Table_Size_Send()
+{
+    quint8 columns = 0, rows = 0;
+    if (Frame_Hooks.RPM_Table_Size)
+        Frame_Hooks.RPM_Table_Size(columns, rows);
+    RPM_Table_Offset = 0;
+    Link_Write5(46, columns, rows);
+    viewer_save();
+}
+
+void Param_Length_Announce()
+{
+    if (Frame_Hooks.Transmission_Message_Add)
+        Frame_Hooks.Transmission_Message_Add();
+    quint8 hi, lo;
+    Int_To_Hi_Lo(Link_Next_Length, hi, lo);
+    Link_Write5(49, hi, lo);
+}
+
+void OBD_Request_Announce()
+{
+    quint8 hi, lo;
+    Int_To_Hi_Lo(Link_Next_Length, hi, lo);
+    Link_Write5(49, hi, lo);
+}
+
+void Param_Block_Send()
+{
+    Link_Block_Begin(50);
+    // The packer writes the triples from byte 2; a list that would not fit goes out empty.
+    Param_Block_Pack(Link_Tx_Frame, Link_Tx_Length);
+    Link_Frame_Finish();
+    viewer_save();
+}
+
+void Injector_Table_Send()
+{
+    const qint32 *petrol = CLB_Points.Petrol;
+    const qint32 *gas = CLB_Points.Gas;
+    CLB_Point_Slopes[0] = 1.0;
+    for (int i = 1; i < 9; ++i) {
+        const double dp = double(petrol[i]) - petrol[i - 1];
+        CLB_Point_Slopes[i] = dp == 0 ? 1.0 : std::abs(double(gas[i]) - gas[i - 1]) / dp;
+    }
+    Link_Block_Begin(51);
+    int pos = 2;
+    if (FW_Level_80()) {
+        // The inverse of the slope between points 1 and 6, in single precision.
+        const float dp = float(petrol[6] - petrol[1]);
+        const float slope = dp == 0.0f ? 1.0f : float(std::abs(gas[6] - gas[1])) / dp;
+        const float inverse = slope == 0.0f ? std::numeric_limits<float>::infinity() : 128.0f / slope;
+        put_triple(pos, 96, clamp16(std::trunc(double(inverse))));
+    }
+    const int selected = Frame_Hooks.CLB_Selected_Point ? Frame_Hooks.CLB_Selected_Point() : -1;
+    for (int i = 0; i < 9; ++i) {
+        const quint8 id = quint8(i < 6 ? 97 + 3 * i : 118 + 3 * (i - 6));
+        put_triple(pos, id, clamp16(std::trunc(CLB_Point_Slopes[i] * 128.0)));
+        put_triple(pos, quint8(id + 1), gas[i]);
+        put_triple(pos, quint8(id + 2), petrol[i]);
+        if (i == selected)
+            Link_Tx_Frame[pos - 2] |= 0x80;
+    }
+    car_id_triple(pos);
+    Link_Frame_Finish();
+    viewer_save();
+}
+
+void Cylinder_Data_Send()
+{
+    static constexpr quint8 ids[4] = {115, 116, 117, 127};
+    Link_Block_Begin(52);
+    int pos = 2;
+    const int groups = Cylinder_Group_Count();
+    for (int j = 1; j <= groups; ++j) {
+        Link_Tx_Frame[pos] = ids[j - 1];
+        Link_Tx_Frame[pos + 1] = quint8(Inject_Factor[2 * j - 1] & 0xFF);
+        Link_Tx_Frame[pos + 2] = quint8(Inject_Factor[2 * j] & 0xFF);
+        pos += 3;
+    }
+    car_id_triple(pos);
+    Link_Frame_Finish();
+    viewer_save();
+}
+
+void Control_Word_Send()
+{
+    if (Frame_Hooks.Inject_Detect_Clear)
+        Frame_Hooks.Inject_Detect_Clear();
+    quint8 hi, lo;
+    Int_To_Hi_Lo(Link_Control_Word & 0xFFFF, hi, lo);
+    Link_Write5(53, hi, lo);
+}
+
+void RPM_Table_Send()
+{
+    Link_Block_Begin(54);
+    if (Frame_Hooks.TAB_Pack_Chunk)
+        Frame_Hooks.TAB_Pack_Chunk(Link_Tx_Frame);
+    Link_Frame_Finish();
+    viewer_save();
+}
+
+void Password_Owner_Send()
+{
+    Link_Block_Begin(56);
+    QByteArray record = (Frame_Hooks.PSW_Password ? Frame_Hooks.PSW_Password() : QString()).toLatin1();
+    if (record.size() < 8)
+        record.append(8 - record.size(), char(0xFF));
+    record += (Frame_Hooks.PSW_Owner_Record ? Frame_Hooks.PSW_Owner_Record() : QString()).toLatin1();
+    if (record.size() < 64)
+        record.append(64 - record.size(), char(0xFF));
+    std::memcpy(Link_Tx_Frame + 2, record.constData(), 64);
+    Link_Frame_Finish();
+}
+
+void Service_Timer_Send()
+{
+    Link_Block_Begin(58);
+    const qint32 t = Config_Object.Service_Time;
+    int pos = 2;
+    const bool with_block = hook_true(Frame_Hooks.Service_Block_Available);
+    if (with_block) {
+        if (FW_Byte_Order_Flag)
+            ++pos; // a byte that carries nothing
+        Link_Tx_Frame[pos++] = quint8(Config_Object.Service_Time_Speed & 0xFF);
+    }
+    put_word(pos, t);
+    pos += 2;
+    quint8 *b = Link_Tx_Frame + pos;
+    Int_To_Bytes4(t * 60, b[0], b[1], b[2], b[3]);
+    if (with_block)
+        b[0] = Config_Object.Service_Time_Block ? quint8(b[0] | 0x80) : quint8(b[0] & 0x7F);
+    Link_Frame_Finish();
+    if (Frame_Hooks.Transmission_Message_Remove)
+        Frame_Hooks.Transmission_Message_Remove();
+}
+
+void Direct_Control_Send()
+{
+    const Frame_Hooks_Class::Direct_Control_State s =
+        Frame_Hooks.Direct_Control ? Frame_Hooks.Direct_Control() : Frame_Hooks_Class::Direct_Control_State{};
+    Link_Block_Begin(60);
+    quint8 b2 = 0;
+    if (s.ADJ_Kind == 1)
+        b2 = 0x80;
+    else if (s.ADJ_Kind == 2)
+        b2 = 0xC0;
+    else
+        b2 = quint8((s.Direct_On ? 0x01 : 0) | (s.ACB_Stage ? 0x02 : 0));
+    Link_Tx_Frame[2] = b2;
+    Link_Tx_Frame[3] = s.Step;
+    for (int i = 0; i < 3; ++i)
+        put_word(4 + 2 * i, s.Value[i]);
+    Link_Frame_Finish();
+    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
+    if (s.Measure_Armed && mode == 4 && Frame_Hooks.ACB_Measure_Start)
+        Frame_Hooks.ACB_Measure_Start();
+}
+
+void OBD_Scan_Config_Send()
+{
+    Link_Block_Begin(61);
+    if (Frame_Hooks.OBD_Scan_Config)
+        Frame_Hooks.OBD_Scan_Config(Link_Tx_Frame + 2);
+    Link_Frame_Finish();
+}
+
+void OBD_Request_Send()
+{
+    Link_Block_Begin(63);
+    if (Frame_Hooks.OBD_Request)
+        Frame_Hooks.OBD_Request(Link_Tx_Frame + 2);
+    Link_Frame_Finish();
+}
+
+void Param_Single_Send(quint8 id)
+{
+    quint8 b1 = 0, b2 = 0;
+    Param_Encode_Bytes(id, b1, b2);
+    Link_Write5(id, b1, b2);
+}
+
+void Injector_Table_5_Send()
+{
+    Link_Block_Begin(192);
+    int pos = 2;
+    if (FW_Level_86()) {
+        put_curve(5, pos);
+        pos += 32;
+    }
+    if (!FW_Level_87() && !FW_Byte_Order_Flag) {
+        for (int i = 1; i <= 8; ++i) {
+            DATA_RPM_To_Period(GPG_PET_RPM_Table.RPM[i], Link_Tx_Frame[pos], Link_Tx_Frame[pos + 1]);
+            Link_Tx_Frame[pos + 2] = quint8(GPG_PET_RPM_Table.Cyc[i] & 0xFF);
+            pos += 3;
+        }
+    }
+    Link_Frame_Finish();
+    viewer_save();
+}
+
+void Soft_Level_Send()
+{
+    Link_Block_Begin(195);
+    Link_Tx_Frame[2] = Soft_Level_Mode;
+    Int_To_Bytes4(qint32(Soft_Level_Value), Link_Tx_Frame[3], Link_Tx_Frame[4], Link_Tx_Frame[5], Link_Tx_Frame[6]);
+    Link_Frame_Finish();
+    Soft_Level_Pending = false;
+}
+
+void Memory_Address_Send()
+{
+    quint8 hi, lo;
+    Int_To_Hi_Lo(Memory_Address, hi, lo);
+    Link_Write5(196, hi, lo);
+}
+
+void Injector_Tables_Send()
+{
+    Link_Block_Begin(200);
+    for (int c = 1; c <= 4; ++c)
+        put_curve(c, 2 + 32 * (c - 1));
+    Link_Frame_Finish();
+    viewer_save();
+}
+
+void OBD_Err_Settings_Send()
+{
+    const Config_Class &cfg = Config_Object;
+    Link_Block_Begin(201);
+    Link_Tx_Frame[2] = quint8((cfg.OBD_ERR_Clear_ON ? 0x01 : 0) | (cfg.OBD_ERR_Clr_All_ON ? 0x02 : 0)
+                              | (cfg.OBD_ERR_Clr_Sel_ON ? 0x04 : 0) | (cfg.OBD_ERR_Counter_ON ? 0x08 : 0));
+    Link_Tx_Frame[3] = quint8(cfg.OBD_ERR_Number & 0xFF);
+    quint8 hi, lo;
+    DATA_RPM_To_Period(cfg.OBD_ERR_RPM, hi, lo);
+    Link_Tx_Frame[4] = lo; // low byte first for every controller
+    Link_Tx_Frame[5] = hi;
+    Link_Tx_Frame[6] = quint8(cfg.OBD_ERR_Timer & 0xFF);
+    Link_Tx_Frame[7] = quint8(cfg.OBD_ERR_Error & 0xFF);
+    quint16 codes[25] = {};
+    if (Frame_Hooks.OBD_Err_Codes)
+        Frame_Hooks.OBD_Err_Codes(codes);
+    for (int i = 0; i < 25; ++i) {
+        Link_Tx_Frame[16 + 2 * i] = quint8(codes[i] & 0xFF);
+        Link_Tx_Frame[17 + 2 * i] = quint8(codes[i] >> 8);
+    }
+    Link_Frame_Finish();
+    viewer_save();
+}

@@ -1,0 +1,230 @@
+#pragma once
+// Controller frames: the link buffers and registers that every request builder shares, the frame
+// finish, and the builders of the application protocol's command table.
+//
+// A frame, both directions: byte 0 the address (0x1A application, 0x17 wake-up, 0xF1 bootloader),
+// byte 1 the command, data from byte 2, and last the 8-bit sum of every byte before it. A request
+// takes its address from byte 0 of Link_Sent_Frame (only the wake and identify frames set it).
+// A read request is the five bytes [address][command][p][p][sum]; writes of more than five bytes
+// are block writes announced by command 49. Values the program writes go high byte first (the
+// trouble-code settings of command 201 and the correction-curve slopes of the byte-order family
+// excepted). Every builder sets Link_Rx_Expected and ends with Link_Frame_Finish.
+//
+// Bytes of a frame that a builder has nothing for are sent as 0, never as whatever an earlier
+// frame left in the buffer. All of this runs on the main thread only.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class QTimer;
+
+// ---- Addresses and sizes --------------------------------------------------------------------
+constexpr quint8 Link_Address_App = 0x1A;
+constexpr quint8 Link_Address_Wake = 0x17;
+constexpr quint8 Link_Address_Loader = 0xF1;
+constexpr int Link_Buffer_Size = 256; // a frame is at most 255 bytes (the lengths are one byte)
+
+// ---- Link buffers and registers ---------------------------------------------------------------
+extern quint8 Link_Tx_Frame[Link_Buffer_Size];   // the frame being built
+extern quint8 Link_Sent_Frame[Link_Buffer_Size]; // copy of the last frame written to the port
+extern quint8 Link_Rx_Frame[Link_Buffer_Size];   // the reply being tested and decoded
+extern quint8 Link_Tx_Length;    // length of the frame in Link_Tx_Frame, sum byte included
+extern quint8 Link_Next_Length;  // total length of the next block write (set by a length word)
+extern quint8 Link_Rx_Expected;  // reply bytes the receive handler reads
+extern bool Link_Frame_Ready;    // a finished frame waits for the transmit timer
+extern bool Script_Stop_Flag;    // set when a frame is finished: ends the sequencer's pass
+extern qint32 Link_Control_Word; // sent by command 53
+extern quint16 Memory_Address;   // controller memory address of command 196
+extern quint8 Memory_Count;      // byte count of a controller memory read (command 197)
+extern qint32 RPM_Table_Total;   // bytes of the packed RPM correction table in the controller
+extern qint32 RPM_Table_Offset;  // how many of them have been read or written
+// Data lengths of the reply blocks, set from the identification reply.
+extern quint8 Live_Length;       // command 35 (starts at 36)
+extern quint8 Reply_Length_36;
+extern quint8 Reply_Length_37;
+extern quint8 Reply_Length_43;
+extern quint8 Reply_Length_39;   // commands 39 to 42
+extern quint8 Reply_Length_62;
+extern quint8 Reply_Length_64;
+extern double CLB_Point_Slopes[9]; // slopes of the calibration curve, recomputed for every command 51
+
+// ---- Tables the link carries for the calibration and configuration pages ------------------------
+// The nine-point calibration curve, times in microseconds (commands 37 and 51).
+struct CLB_Point_Table
+{
+    qint32 Petrol[9] = {};
+    qint32 Gas[9] = {};
+};
+extern CLB_Point_Table CLB_Points;
+
+// The five correction curves (commands 192/193 and 199/200), positions 1..5 (0 unused): eight axis
+// points in the curve's unit and eight corrections in 1/10000 (10000 = 1.00, at most 19900).
+struct FAC_Curve_Record
+{
+    qint32 Axis[8] = {};
+    qint32 Correction[8] = {};
+};
+extern FAC_Curve_Record FAC_Curve_Table[6];
+
+// Per-cylinder injector factors, positions 1..8 (128 = 1.00); command 52 sends their low bytes.
+extern qint32 Inject_Factor[9];
+
+// The RPM / petrol-inject switching table: eight RPM points and their byte values, positions 1..8
+// (the small family's part of command 192).
+struct GPG_PET_RPM_Record
+{
+    qint32 RPM[9] = {};
+    qint32 Cyc[9] = {};
+};
+extern GPG_PET_RPM_Record GPG_PET_RPM_Table;
+
+// Software level sensor (command 195): the mode byte and the 32-bit current value a car file
+// supplied, and whether they wait to be sent (cleared by the builder).
+extern quint8 Soft_Level_Mode;
+extern quint32 Soft_Level_Value;
+extern bool Soft_Level_Pending;
+
+// The transmit timer of the main window; set at start-up. Link_Frame_Finish restarts it with the
+// reply delay (Settings.Delay_Answer). Without a timer a frame is only marked ready.
+extern QTimer *Timer_Transmit;
+
+// ---- What the builders ask of the rest of the program --------------------------------------------
+// Filled at start-up by the layers that own the values; an unset hook answers false / 0 / empty.
+struct Frame_Hooks_Class
+{
+    std::function<int()> Work_Mode;               // Live_Work_Mode: 1 petrol, 2 automatic, 4 gas
+    std::function<bool()> Forced_Gas;             // forced-gas flag of direct injection control
+    std::function<bool(int cylinder)> Cylinder_Switch_Request; // gas switch request of cylinder 1..8
+    std::function<void()> Cylinder_Switch_Clear;  // clears the switch requests of all cylinders
+    std::function<bool()> Stroke_Switch;          // the program's stroke switch (petrol-mode request)
+    std::function<bool()> ACB_Running;            // Button_ACB_Begin is down
+    std::function<bool()> Car_Number_Changed;     // CFG_Number_Changed (may first name a car file)
+    std::function<void()> Car_File_Status_Show;   // Label_Car_Data_File := CFG_Car_File_Status
+    std::function<void(quint8 &columns, quint8 &rows)> RPM_Table_Size; // command 46
+    std::function<void(quint8 *frame)> TAB_Pack_Chunk; // next RPM-table chunk into frame from byte 2
+    std::function<QString()> PSW_Password;        // the typed password (bytes as Latin-1)
+    std::function<QString()> PSW_Owner_Record;    // the owner record text (bytes as Latin-1)
+    std::function<bool()> Service_Block_Available; // the service-time block switch is available
+    std::function<void()> Inject_Detect_Clear;    // clears the injection-type detection flag
+    std::function<int()> CLB_Selected_Point;     // point selected on the calibration diagram, -1 none
+    std::function<quint8(int curve, int point)> FAC_Axis_Quantise; // axis byte; stores the re-expanded axis
+    std::function<void(quint16 *codes25)> OBD_Err_Codes; // the 25 selected trouble codes
+    std::function<void(quint8 *data16)> OBD_Scan_Config; // command 61 data
+    std::function<void(quint8 *data4)> OBD_Request;     // command 63 data
+    // Command 60: the direct-control state of the auto-calibration and adjustment windows.
+    struct Direct_Control_State
+    {
+        bool Direct_On = false;   // direct injection control is on
+        bool ACB_Stage = false;   // an auto-calibration stage runs
+        int ADJ_Kind = 0;         // per-cylinder adjustment running by script kind 1 or 2, else 0
+        quint8 Step = 0;
+        qint32 Value[3] = {};
+        bool Measure_Armed = false;
+    };
+    std::function<Direct_Control_State()> Direct_Control;
+    std::function<void()> ACB_Measure_Start;
+    // The data-transmission message of the status line ("Error_Transmission", colour item 64).
+    std::function<void()> Transmission_Message_Add;
+    std::function<void()> Transmission_Message_Remove;
+    // Viewer_Frame_Save: a finished write frame (commands 45, 46, 50, 51, 52, 54, 192, 200, 201).
+    std::function<void(const quint8 *frame, int length)> Viewer_Frame_Save;
+};
+extern Frame_Hooks_Class Frame_Hooks;
+
+// ---- Frame finishing and generic requests ---------------------------------------------------------
+// 8-bit sum of bytes 0 .. length-1.
+quint8 Link_Sum(const quint8 *bytes, int length);
+// Sets Script_Stop_Flag, writes the sum into byte Link_Tx_Length-1, restarts Timer_Transmit with
+// the reply delay and sets Link_Frame_Ready.
+void Link_Frame_Finish();
+// The read request [address][command][command][command][sum]; the address from Link_Sent_Frame.
+void Link_Read_Request(quint8 command);
+// Clears the buffer and lays out a block write of Link_Next_Length bytes: address and command.
+void Link_Block_Begin(quint8 command);
+// Five-byte write [address][command][b2][b3][sum] expecting the three-byte acknowledgement.
+void Link_Write5(quint8 command, quint8 b2, quint8 b3);
+
+// ---- Connect -------------------------------------------------------------------------------------
+void Hello_Send();        // word 13: wake frame [0x17][0x21][0x21][0x21][sum], expects 4
+void Identify_Send();     // after the wake frame: [0x1A][0x21][0x21][0x21][sum], expects 5
+void Ident_Block_Read();  // word 14: command 48, expects byte 2 of the identify reply + 3
+
+// ---- Reads ---------------------------------------------------------------------------------------
+void Status_Read_Request();      // word 29: command 35
+void Param_Block_Read();         // word 37: command 36
+void Injector_Table_Read();      // word 41: command 37
+void Error_Memory_Clear_Read();  // word 114: command 38 (clears the error memory), expects 3
+void Table_39_Read();            // word 69
+void Table_40_Read();            // word 73
+void Table_41_Read();            // word 72
+void Table_42_Read();            // word 76
+void Table_Work_Mode_Read();     // word 77: command 39 in gas mode, else 40
+void Cylinder_Data_Read();       // word 45: command 43
+void Car_ID_Read();              // word 33: command 44, p = 8, expects 11
+void RPM_Table_Size_Read();      // word 53: command 47, expects 5
+void RPM_Table_Chunk_Read();     // word 57: command 55, n = the rest of the table, at most 64
+void Password_Owner_Read();      // word 49: command 57, p = 64, expects 67
+void Service_Timer_Read();       // word 81: command 59
+void OBD_Status_Read();          // word 90: command 62
+void OBD_Answer_Read();          // word 86: command 64
+void Injector_Table_5_Read();    // word 62: command 193
+void ADJ_Sample_Read();          // word 103: command 194, expects 13
+void Memory_Block_Read();        // word 107: command 197, [0][Memory_Count]
+void Injector_Tables_Read();     // word 67: command 199, expects 131
+void OBD_Err_Settings_Read();    // word 96: command 202, expects 67
+void OBD_Err_Counter_Read();     // word 99: command 203, expects 7
+void MAP_Temper_Read_204();      // word 158
+void MAP_Temper_Read_205();      // word 159
+
+// ---- Length words (set Link_Next_Length; build nothing) -------------------------------------------
+void Write_Len_Car_ID();           // word 31: 11 (after renaming Car_Number to a changed car file)
+void Write_Len_Param_Block();      // word 35: Param_List_Build, then 3 x IDs + 3
+void Write_Len_Injector_Table();   // word 39: 87, 90 from level 80
+void Write_Len_Cylinder_Data();    // word 43: 3 x groups + 6
+void Write_Len_Password_Owner();   // word 47: 67
+void Write_Len_RPM_Table_Chunk();  // word 55: 67, or the rest + 3
+void Write_Len_Injector_Table_5(); // word 60: 27, 59 from level 86
+void Write_Len_Injector_Tables();  // word 65: 131
+void Write_Len_Service_Timer();    // word 79: 9, 10 or 11
+void Write_Len_OBD_Request();      // word 84: 7
+void Write_Len_OBD_Scan_Config();  // word 88: 19
+void Write_Len_OBD_Err_Settings(); // word 94: 67
+void Write_Len_Direct_Control();   // word 101: 11
+void Write_Len_Memory_Block();     // word 109: Memory_Count + 3
+void Write_Len_Car_ID_Param();     // word 111: 6, and the parameter-ID list := 95 alone
+void Write_Len_Soft_Level();       // word 122: 8
+void Serial_Block_Address();       // word 105: address 64 (64608 for the byte-order family), 16 bytes
+
+// Groups of two cylinders sent by command 52: 1 + (n > 2) + (n > 4) + (n > 6), n = Inject_Num.
+int Cylinder_Group_Count();
+// Length of the service-timer block (words 79 and 81): 9; 10 with the block switch; 11 with the
+// switch and the byte-order family.
+int Service_Timer_Length();
+
+// ---- Writes ----------------------------------------------------------------------------------------
+void Work_Mode_Next_Send();    // word 24: command 34, the next work mode
+void Cylinder_Switch_Send();   // word 25: command 34, cylinder switching
+void Petrol_Mode_Send();       // word 26: command 34, petrol mode
+void Auto_Mode_Send();         // word 27: command 34, automatic mode
+void Car_ID_Send();            // word 32: command 45
+void RPM_Table_Size_Send();    // word 52: command 46 (RPM_Table_Offset := 0)
+void Param_Length_Announce();  // word 23: command 49 with Link_Next_Length
+void OBD_Request_Announce();   // word 83: command 49 with Link_Next_Length, for the OBD writes
+void Param_Block_Send();       // word 36: command 50
+void Injector_Table_Send();    // word 40: command 51
+void Cylinder_Data_Send();     // word 44: command 52
+void Control_Word_Send();      // word 113: command 53
+void RPM_Table_Send();         // word 56: command 54
+void Password_Owner_Send();    // word 48: command 56
+void Service_Timer_Send();     // word 80: command 58
+void Direct_Control_Send();    // word 102: command 60
+void OBD_Scan_Config_Send();   // word 89: command 61
+void OBD_Request_Send();       // word 85: command 63
+void Param_Single_Send(quint8 id); // one parameter alone: [address][ID][b1][b2][sum], IDs 65..182
+void Injector_Table_5_Send();  // word 61: command 192
+void Soft_Level_Send();        // word 123: command 195
+void Memory_Address_Send();    // word 106: command 196
+void Injector_Tables_Send();   // word 66: command 200
+void OBD_Err_Settings_Send();  // word 95: command 201
