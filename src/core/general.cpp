@@ -260,9 +260,9 @@ int Digit_Value(QChar c)
 bool Is_Ascii_Digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Locale-independent conversion of a real: leading blanks, sign, digits, ".", digits, exponent.
-// Returns the 0-based index where it stopped; the whole text converted when that is text.size()
-// and a digit was seen (value set).
-int Scan_Real(const QString &s, double &value)
+// Gives the 0-based index where the conversion stopped (text.size() when it ran to the end) and
+// true, with value set, when the whole text converted.
+bool Scan_Real(const QString &s, double &value, int &stop)
 {
     const int n = s.size();
     int p = 0;
@@ -275,17 +275,20 @@ int Scan_Real(const QString &s, double &value)
         ++p;
         while (p < n && Is_Ascii_Digit(s[p])) ++p, ++digits;
     }
-    if (digits == 0) return p < n ? p : n + 1;   // nothing to convert: stops at p, or past the end
+    stop = p;
+    if (digits == 0) return false;
     if (p < n && (s[p] == QLatin1Char('e') || s[p] == QLatin1Char('E'))) {
         int q = p + 1;
         if (q < n && (s[q] == QLatin1Char('+') || s[q] == QLatin1Char('-'))) ++q;
         const int exp_start = q;
         while (q < n && Is_Ascii_Digit(s[q])) ++q;
-        if (q == exp_start) return q < n ? q : n + 1;
+        stop = q;
+        if (q == exp_start) return false;
         p = q;
     }
-    if (p == n) value = s.mid(start).toDouble();
-    return p;
+    if (p < n) return false;
+    value = s.mid(start).toDouble();
+    return true;
 }
 } // namespace
 
@@ -331,17 +334,14 @@ double Text_To_Real_Checked(const QString &text, int &error_pos)
 {
     QString s = text;
     double v = 0;
-    int stop = Scan_Real(s, v);
-    if (stop < s.size() && s[stop] == QLatin1Char(',')) {
+    int stop = 0;
+    bool ok = Scan_Real(s, v, stop);
+    if (!ok && stop < s.size() && s[stop] == QLatin1Char(',')) {
         s[stop] = QLatin1Char('.');
-        stop = Scan_Real(s, v);
+        ok = Scan_Real(s, v, stop);
     }
-    if (stop != s.size()) {
-        error_pos = stop + 1;
-        return 0;
-    }
-    error_pos = 0;
-    return v;
+    error_pos = ok ? 0 : stop + 1;
+    return ok ? v : 0;
 }
 
 qint32 Text_To_Fixed_Point(const QString &text, int n, int &error_pos)
