@@ -324,28 +324,19 @@ extern QList<MAP_Type_Record> MAP_Types;
 // Lambda scale of each lambda type (5, 1, 3, 1, 1); 1 for an unknown type.
 qint32 CFG_Lambda_Scale_Of(const QString &lambda_type);
 
-// ---- Hooks filled at start-up by the layers above (all optional) --------------------------------
+// ---- Hooks filled at start-up by the configuration pages (all optional) -------------------------
+// The services of the configuration editor and calibration that the defaults call (CFG_LS_Type_Apply,
+// CFG_To_Controls, FAC_Curves_Default) are those of core/services.h.
 struct Config_Hooks {
     // The RPM-source box of the configuration page: 0, 1, 2 for its first three entries, else -1.
     std::function<int()> RPM_Source_Kind;
     // true when the MAP-type box shows the name of the first MAP type.
     std::function<bool()> MAP_Type_Is_First;
-    // Defaults of the RPM / petrol-inject switching table (kept by the configuration editor).
-    std::function<void()> GPG_Table_Defaults;
-    // Resets the correction-curve selection (with FAC_Diagram_ON).
-    std::function<void()> Correction_Curves_Reset;
-    // Without a controller: reload the interactive-view design and remember its gauge sizes.
-    std::function<void()> Design_Reload;
     // CFG_Enable_Season_Auto(flag) of the configuration page.
     std::function<void(bool)> Enable_Season_Auto;
     // After Inject_Num was set by CFG_Cylinders_Set: the page's edit and CFG_Cylinders_Changed.
     std::function<void(qint32)> Cylinders_Set;
-    // After Liambda_Type changed by the defaults: the lambda-type routine (Liambda_Scale is
-    // already set; traces and hint belong to the hook).
-    std::function<void()> Lambda_Type_Apply;
-    // CFG_Reset_Defaults: refill every configuration control (CFG_To_Controls) ...
-    std::function<void()> To_Controls;
-    // ... and ask for a configuration transmit (CFG_Transmit with the kind).
+    // CFG_Reset_Defaults asks for a configuration transmit (CFG_Transmit with the kind).
     std::function<void(int)> Transmit;
 };
 extern Config_Hooks CFG_Hooks;

@@ -6,8 +6,8 @@
 // FW_Version_Number is x * 100 + y for the version text "x.y": the hundreds digit is the family
 // (1, 3, 4, 5, 6, 8), the last two digits the level within the family. Below 400 is the small
 // family, 400 and above the big family, whose replies come low byte first (FW_Byte_Order_Flag).
-// The data lengths of the reply blocks are link registers declared here: the identification
-// reply sets them; frames and decoders read them.
+// The data lengths of the reply blocks (Live_Length, Reply_Length_36, ...) are link registers of
+// frames.h; the identification reply sets them.
 
 #include <QString>
 #include <QList>
@@ -35,16 +35,6 @@ extern qint32 FW_Cylinders_Min;      // limits of the cylinder-count edit for th
 extern qint32 FW_Cylinders_Max;
 extern QList<qint32> YW_Codes;       // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
 
-// Data lengths of the reply blocks of commands 35 (status), 36 (parameter block), 37, 43, 39..42,
-// 62 and 64, from the identification reply. Start-up values (set again by the configuration
-// editor): 36, 130, 56, -, 32.
-extern quint8 Live_Length;
-extern quint8 Reply_Length_36;
-extern quint8 Reply_Length_37;
-extern quint8 Reply_Length_43;
-extern quint8 Reply_Length_39;
-extern quint8 Reply_Length_62;
-extern quint8 Reply_Length_64;
 
 // Version number of a version text: "x.y" -> x * 100 + y (0 when either part is not a number);
 // a text without "." gives its whole value when it is a number, else 0.
@@ -102,6 +92,8 @@ bool FW_Update_Check(bool from_application_address);
 // The download page opened when the firmware must be updated.
 QString FW_Download_Url(const QString &download_host);
 
+// Ident_Decode also calls, from core/services.h: Log_Event (kind 4) and CFG_Variant_Apply.
+//
 // What FW_Features_Apply decides for the main window's own controls; the main window (and later
 // the configuration pages) subscribe through FW_Hooks.Features_Applied.
 struct FW_Feature_Switches {
@@ -120,16 +112,13 @@ struct Firmware_Hooks {
     std::function<void(const FW_Feature_Switches &)> Features_Applied;
     // Menu_About_FirmWare: enabled when a firmware name is known (see FW_Version_Parse).
     std::function<void(bool)> About_Firmware_Enable;
-    // Ident_Decode step 7: design reload, per-cylinder panels freed, the variant switch.
+    // Reload of the interactive-view design (after identification; by the defaults without a
+    // controller, which also remember the sizes of its jets indicator and tachometer needle).
     std::function<void()> Design_Reload;
+    // Ident_Decode step 7: the per-cylinder panels are freed.
     std::function<void()> Injector_Panels_Free;
-    std::function<void()> Variant_Apply;
-    // Usage-log event (kind 4 after identification).
-    std::function<void(int)> Usage_Log;
-    // FW_Update_Check: clear the pending close, show a message (kind 5 "Error_Version" or
-    // kind 7 "MSG_Incompatible" with the firmware name), open the download page, and enable or
-    // disable the main window.
-    std::function<void()> Close_Pending_Clear;
+    // FW_Update_Check: show a message (kind 5 "Error_Version", or kind 7 "MSG_Incompatible" with
+    // the firmware name), open the download page, and enable or disable the main window.
     std::function<void(int kind)> Update_Message;
     std::function<void()> Download_Page_Open;
     std::function<void(bool enabled)> Main_Window_Enable;

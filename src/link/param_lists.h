@@ -44,5 +44,6 @@ int Param_Block_Pack(quint8 *frame, int capacity);
 // from reply byte 2. At level 85 the TS_Type byte is taken first. A reply too short for the list
 // decodes nothing and returns false.
 bool Param_Block_Decode(const quint8 *reply, int length);
-// Reply position (index) of ID 180's first byte in the current list, -1 when absent.
+// Reply byte index of the first value byte of an ID in the current list (2 + 2 * its place), -1
+// when the list does not hold it.
 int Param_Reply_Index(quint8 id);

@@ -9,7 +9,6 @@
 
 #include <QtGlobal>
 
-#include <functional>
 
 enum class Param_Kind { None, Word, Pair };
 
@@ -30,22 +29,14 @@ bool Param_Decode(int id, const quint8 *reply, int length, int pos);
 // compares it with Config_Object.Car_ID.
 extern qint32 Controller_Car_ID;
 
-// Factor encodings shared with the correction-factor pages.
-// Signed-percent magnitude code: 5 stands for 0, bit 7 the sign, bits 0..6 the smallest m from
-// |percent| * 128 div 100 upward with m * 100 div 128 >= |percent| (at most 127).
-quint8 FAC_Encode_Signed(qint32 percent);
-// Percent code and companion byte: factor or support 0 gives (5, 0); otherwise the magnitude is the
-// smallest k from |factor| * 128 div 100 upward with k * 100 div 128 = |factor| (at most 127),
-// bit 7 for a negative factor, and d2 := k * (scale div 128) div support, kept to 8 bits.
-void FAC_Encode_Percent(qint32 factor, qint32 support, qint32 scale, quint8 &d1, quint8 &d2);
+// Side effects of the encoders through core/services.h: CFG_Car_ID_New (95), RPM_Start_Down (0x80
+// of 128), the factor limit routines FAC_*_Limits (147, 148, 150, 151, 153); the factor bytes come
+// from FAC_Encode_Scaled, FAC_Encode_Percent and FAC_Encode_Signed there.
 
+#include <functional>
+
+// Kept for the frame builders written against it: forwards to Services.CFG_Car_ID_New.
 struct Wire_Format_Hooks {
-    // CFG_Car_ID_New: a new Car_ID and Date_Save := today (encoder of 95).
     std::function<void()> Car_ID_New;
-    // true while the start button of the RPM tool window is down (0x80 in parameter 128).
-    std::function<bool()> RPM_Tool_Running;
-    // The limit routine of a factor before the percent encoding (147, 148, 150, 151, 153); it may
-    // change the factor field.
-    std::function<void(int id)> Factor_Limits;
 };
 extern Wire_Format_Hooks Wire_Hooks;

@@ -1,0 +1,424 @@
+#include "link/codec.h"
+
+#include "core/general.h"
+#include "core/globals.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <cmath>
+#include <cstdlib>
+
+double MAP_Sensor_Scale = 0.8479;
+
+namespace {
+
+qint32 Word(quint8 hi, quint8 lo)
+{
+    return Hi_Lo_To_Word(hi, lo);
+}
+
+QString Decimal_Point_System()
+{
+    return QLocale::system().decimalPoint();
+}
+
+// Rounds half away from zero at `decimals` decimals.
+double Round_Half_Away(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(v * scale) / scale;
+}
+
+int Integer_Digits(double v)
+{
+    double a = std::fabs(v);
+    int n = 1;
+    while (a >= 10.0) {
+        a /= 10.0;
+        ++n;
+    }
+    return n;
+}
+
+// "d.dddE+xx": `precision` significant digits, at least `exp_digits` exponent digits.
+QString Exponent_Text(double v, int precision, int exp_digits)
+{
+    int exponent = 0;
+    double m = std::fabs(v);
+    if (m != 0.0) {
+        exponent = static_cast<int>(std::floor(std::log10(m)));
+        m /= std::pow(10.0, exponent);
+        m = Round_Half_Away(m, precision - 1);
+        if (m >= 10.0) {
+            m /= 10.0;
+            ++exponent;
+        }
+    }
+    QString text = (v < 0 ? QStringLiteral("-") : QString()) + QString::number(m, 'f', precision - 1);
+    text += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+    text += QStringLiteral("%1").arg(std::abs(exponent), qMax(exp_digits, 1), 10, QLatin1Char('0'));
+    return text;
+}
+
+// Fixed format with at most `precision` significant digits and `digits` decimals; exponent form
+// when the integer part has more digits than the precision.
+QString Fixed_Text(double v, int precision, int digits, const QString &point)
+{
+    if (Integer_Digits(v) > precision)
+        return Exponent_Text(v, precision, digits).replace(QLatin1Char('.'), point);
+    const int kept = qMin(digits, qMax(0, precision - Integer_Digits(v)));
+    double r = Round_Half_Away(v, kept);
+    if (r == 0.0)
+        r = 0.0;   // no "-0.00"
+    QString text = QString::number(r, 'f', digits);
+    return text.replace(QLatin1Char('.'), point);
+}
+
+// 10^n for n = 0..4
+qint64 Pow10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+}   // namespace
+
+// ---- Texts ------------------------------------------------------------------------------------
+
+QString DATA_Fixed_Text(qint32 a, qint32 b, int d)
+{
+    d = qBound(0, d, 4);
+    const qint64 q = b == 0 ? 0 : static_cast<qint64>(a) / b;
+    if (d == 0)
+        return QString::number(q);
+
+    const bool negative = q < 0;
+    qint64 m = negative ? -q : q;
+    QString digits = QString::number(m);
+    const int integer_digits = qMax(1, static_cast<int>(digits.size()) - d);
+    if (integer_digits > 5) {
+        // More integer digits than the precision: exponent form with 5 significant digits.
+        const int drop = static_cast<int>(digits.size()) - 5;
+        qint64 mant = (m + Pow10(drop) / 2) / Pow10(drop);
+        int exponent = static_cast<int>(digits.size()) - d - 1;
+        if (mant >= 100000) {
+            mant /= 10;
+            ++exponent;
+        }
+        const QString md = QString::number(mant);
+        return (negative ? QStringLiteral("-") : QString()) + md.left(1) + QLatin1Char('.') + md.mid(1)
+               + QStringLiteral("E+") + QStringLiteral("%1").arg(exponent, d, 10, QLatin1Char('0'));
+    }
+    if (digits.size() > 5) {
+        // Keep 5 significant digits, rounding half away from zero.
+        const qint64 unit = Pow10(static_cast<int>(digits.size()) - 5);
+        m = (m + unit / 2) / unit * unit;
+        digits = QString::number(m);
+    }
+    while (digits.size() <= d)
+        digits.prepend(QLatin1Char('0'));
+    QString text = digits.left(digits.size() - d) + QLatin1Char('.') + digits.right(d);
+    if (negative && m != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+QString DATA_Text_Ms_From_Us(qint32 us)
+{
+    return DATA_Fixed_Text(us, 10, 2);
+}
+
+QString DATA_Text_Hundredths(qint32 x)
+{
+    return DATA_Fixed_Text(x, 1, 2);
+}
+
+QString DATA_Text_Hundredths_2(qint32 x)
+{
+    return DATA_Text_Hundredths(x);
+}
+
+QString DATA_Text_Hundredths_3(qint32 x)
+{
+    return DATA_Text_Hundredths(x);
+}
+
+QString DATA_Text_Tenths(qint32 x)
+{
+    return DATA_Fixed_Text(x, 1, 1);
+}
+
+QString DATA_Text_Volts(qint32 raw)
+{
+    return Fixed_Text(raw * 5.0 / 1023.0, 4, 2, QStringLiteral("."));
+}
+
+QString DATA_Text_Signed_Percent(quint8 b)
+{
+    return Fixed_Text((b * 100.0 - 12800.0) / 128.0, 6, 2, Decimal_Point_System());
+}
+
+QString DATA_Inject_Freq_Text(qint32 inject_period)
+{
+    if (inject_period == 0)
+        return QStringLiteral("0");
+    const double khz = (FW_Byte_Order_Flag ? 16000.0 : 2000.0) / inject_period;
+    const QString point = Decimal_Point_System();
+    if (Integer_Digits(khz) > 4)
+        return Exponent_Text(khz, 4, 2).replace(QLatin1Char('.'), point);
+    const int kept = qMin(2, qMax(0, 4 - Integer_Digits(khz)));
+    QString text = QString::number(Round_Half_Away(khz, kept), 'f', kept);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text.replace(QLatin1Char('.'), point);
+}
+
+// ---- Temperatures -----------------------------------------------------------------------------
+
+int TMP_Sensor_Type_Get(int sensor)
+{
+    if (!FW_Level_85())
+        Config_Object.TS_Type = 0;
+    if (sensor < 1 || sensor > 3)
+        return 0;
+    return (Config_Object.TS_Type >> (2 * (sensor - 1))) & 3;
+}
+
+QString DATA_Temp_Table_Path(int type)
+{
+    QString path = Program_Dir + QLatin1Char('/') + Dat_File_Name;
+    if (type >= 1 && type <= 3)
+        path += QString::number(type);
+    return path;
+}
+
+bool DATA_Temp_Table_Exists(int sensor)
+{
+    return QFile::exists(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
+}
+
+qint32 DATA_Temp_From_Table(int sensor, qint32 raw)
+{
+    QFile file(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 index = raw & 1023;
+    if (index >= file.size() / 2 || !file.seek(index * 2))
+        return 0;
+    quint8 entry[2];
+    if (file.read(reinterpret_cast<char *>(entry), 2) != 2)
+        return 0;
+    return static_cast<qint16>(entry[0] | (entry[1] << 8));
+}
+
+qint32 DATA_Temp_From_Bytes(int sensor, quint8 hi, quint8 lo)
+{
+    return DATA_Temp_From_Table(sensor, Word(hi, lo));
+}
+
+qint32 DATA_Temp_To_Raw(int sensor, qint32 degrees)
+{
+    QFile file(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.read(1023 * 2);
+    const int count = static_cast<int>(bytes.size() / 2);
+    if (count == 0)
+        return 0;
+    auto entry = [&bytes](int i) {
+        return static_cast<qint16>(static_cast<quint8>(bytes[2 * i]) | (static_cast<quint8>(bytes[2 * i + 1]) << 8));
+    };
+    const qint64 target = static_cast<qint64>(degrees) * 10;
+    int index = 0;
+    qint64 distance = std::llabs(entry(0) - target);
+    // Step on while the next entry is not farther (equal distances move on).
+    while (index + 1 < count) {
+        const qint64 next = std::llabs(entry(index + 1) - target);
+        if (next > distance)
+            break;
+        distance = next;
+        ++index;
+    }
+    return index;
+}
+
+void DATA_Temp_To_Bytes(int sensor, qint32 degrees, quint8 &hi, quint8 &lo)
+{
+    Int_To_Hi_Lo(DATA_Temp_To_Raw(sensor, degrees), hi, lo);
+}
+
+// ---- RPM ----------------------------------------------------------------------------------------
+
+qint32 DATA_RPM_From_Period(quint8 hi, quint8 lo)
+{
+    const qint32 period = Word(hi, lo);
+    if (period == 0 || period == 65535)
+        return 0;
+    if (period < 3750)
+        return 8000;
+    return 30000000 / period;
+}
+
+void DATA_RPM_To_Period(qint32 rpm, quint8 &hi, quint8 &lo)
+{
+    if (rpm <= 0) {
+        hi = 0;
+        lo = 0;
+        return;
+    }
+    Int_To_Hi_Lo((30000000 / rpm) & 0xFFFF, hi, lo);
+}
+
+// ---- RPM signal threshold, filter ---------------------------------------------------------------
+
+qint32 DATA_Sens_From_Bytes(quint8 hi, quint8 lo)
+{
+    if (hi == 0 && lo == 0)
+        return 0;
+    return (Word(hi, lo) & 1023) * 2500 / 1023;
+}
+
+void DATA_Sens_To_Bytes(qint32 value, quint8 &hi, quint8 &lo)
+{
+    qint32 raw = qMax(0, static_cast<qint32>(static_cast<qint64>(value) * 1023 / 2500));
+    raw = qMin(raw, 1023);
+    while (raw < 1023 && DATA_Sens_From_Bytes(raw >> 8, raw & 255) < value)
+        ++raw;
+    Int_To_Hi_Lo(raw, hi, lo);
+}
+
+qint32 DATA_Filter_From_Bytes(quint8 hi, quint8 lo)
+{
+    return Word(hi, lo) * 4 / 100;
+}
+
+void DATA_Filter_To_Bytes(qint32 value, quint8 &hi, quint8 &lo)
+{
+    Int_To_Hi_Lo(value * 100 / 4, hi, lo);
+}
+
+// ---- Pressure -----------------------------------------------------------------------------------
+
+qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo)
+{
+    if (hi == 0 && lo == 0)
+        return 0;
+    return DATA_MAP_From_Raw(Word(hi, lo));
+}
+
+qint32 DATA_MAP_From_Raw(qint32 raw)
+{
+    const double denominator = Config_Object.Pressure_1_Bar * 0.2046 * MAP_Sensor_Scale;
+    if (Config_Object.Pressure_1_Bar == 0 || denominator == 0.0)
+        return 0;
+    return Real_To_Int((raw & 1023) * 100.0 / denominator + 0.5);
+}
+
+qint32 DATA_MAP_To_Raw(int unit, qint32 value)
+{
+    const qint32 estimate =
+        Real_To_Int(unit * static_cast<double>(value) * 0.2046 * Config_Object.Pressure_1_Bar * MAP_Sensor_Scale / 100.0);
+    if (Config_Object.Pressure_1_Bar <= 0)
+        return estimate;
+    if (estimate >= 1023)
+        return 1023;
+    const int divisor = unit == 0 ? 1 : unit;
+    for (qint32 raw = qMax(0, estimate); raw < 1023; ++raw)
+        if (DATA_MAP_From_Raw(raw) / divisor >= value)
+            return raw;
+    return 1023;
+}
+
+void DATA_MAP_To_Bytes(int unit, qint32 value, quint8 &hi, quint8 &lo)
+{
+    Int_To_Hi_Lo(DATA_MAP_To_Raw(unit, value), hi, lo);
+}
+
+// ---- Others -------------------------------------------------------------------------------------
+
+qint32 DATA_Raw10_Double(qint32 raw)
+{
+    return (raw & 1023) * 2;
+}
+
+qint32 DATA_Raw10_Double_Bytes(quint8 hi, quint8 lo)
+{
+    return DATA_Raw10_Double(Word(hi, lo));
+}
+
+qint32 DATA_Half(qint32 x)
+{
+    return x / 2;
+}
+
+void DATA_Half_To_Bytes(qint32 x, quint8 &hi, quint8 &lo)
+{
+    Int_To_Hi_Lo(DATA_Half(x), hi, lo);
+}
+
+qint32 DATA_Volts100_From_Bytes(quint8 hi, quint8 lo)
+{
+    if (hi == 0 && lo == 0)
+        return 0;
+    return (Word(hi, lo) & 1023) * 500 / 1023;
+}
+
+qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo)
+{
+    if (Config_Object.Inject_Period <= 0)
+        return 0;
+    // Round to nearest, halves to even.
+    return static_cast<qint32>(std::nearbyint(Word(hi, lo) * 100.0 / Config_Object.Inject_Period));
+}
+
+void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo)
+{
+    Int_To_Hi_Lo(static_cast<qint32>(static_cast<qint64>(percent) * Config_Object.Inject_Period / 100), hi, lo);
+}
+
+void DATA_Inject_Duty_Store(qint32 percent)
+{
+    qint32 duty = static_cast<qint32>(static_cast<qint64>(percent) * Config_Object.Inject_Period / 100);
+    if (!FW_Byte_Order_Flag)
+        duty *= 4;
+    Config_Object.Inject_Duty = duty;
+}
+
+qint32 DATA_Inject_Duty_Percent()
+{
+    const qint32 period = Config_Object.Inject_Period;
+    if (period == 0)
+        return 0;
+    const qint64 duty = FW_Byte_Order_Flag ? Config_Object.Inject_Duty : Config_Object.Inject_Duty / 4;
+    return static_cast<qint32>(duty * 100 / period);
+}
+
+qint32 DATA_Factor_From_Raw(qint32 raw)
+{
+    const qint64 scaled = static_cast<qint64>(raw) * 10000;
+    if (scaled >= 2547328)
+        return 19900;
+    return static_cast<qint32>(scaled / 128);
+}
+
+qint32 DATA_Factor_To_Raw(qint32 factor)
+{
+    qint32 raw = qBound(0, static_cast<qint32>(static_cast<qint64>(factor) * 128 / 10000), 255);
+    while (raw < 255 && DATA_Factor_From_Raw(raw) < factor)
+        ++raw;
+    return raw;
+}
+
+qint32 DATA_Scale_6400(qint32 x)
+{
+    return static_cast<qint32>(static_cast<qint64>(x) * 1024 / 6400);
+}

@@ -1,0 +1,353 @@
+#include "link/ident.h"
+
+#include "core/general.h"
+#include "core/globals.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+
+qint32 FW_Version_Number = 0;
+bool FW_Byte_Order_Flag = false;
+bool FW_Small_Family_Flag = true;
+bool FW_Variant_Flag = false;
+bool FW_Factor_Direct_Flag = false;
+bool FW_OBD_Module_Flag = false;
+bool FW_Diagram_Flag = false;
+bool FW_DIC_Power_Flag = false;
+quint8 Ident_Level = 0;
+quint8 Ident_Emergency_Count = 0;
+qint32 FW_Model_Index = 0;
+QString FW_Model_Code;
+QString FW_Model_Quoted;
+qint32 TS_Type_Position = 123;
+qint32 FW_Cylinders_Min = 4;
+qint32 FW_Cylinders_Max = 8;
+QList<qint32> YW_Codes = {1, 2, 4};
+
+
+Firmware_Hooks FW_Hooks;
+
+// Link registers of frames.h that the identification sets.
+extern quint8 Live_Length, Reply_Length_36, Reply_Length_37, Reply_Length_43, Reply_Length_39, Reply_Length_62,
+    Reply_Length_64;
+
+namespace {
+
+// Firmware names of the controller models (rows 1..12; rows 1 and 2 are blank) and their short codes.
+const char *const Firmware_Names[13] = {"",         "",          "",          "VarnelKA",   "BVflux4",
+                                        "BVflux6",  "BVflux8",   "BVfluxKB",  "BVfluxKC",   "BVflux4OBD",
+                                        "BVflux6OBD", "BVflux8OBD", "BVfluxKD"};
+const char *const Model_Codes[13] = {"", "", "", "KA", "BVf4", "BVf6", "BVf8", "KB", "KC", "BVf4", "BVf6", "BVf8", "KD"};
+
+bool In(qint32 v, qint32 lo, qint32 hi)
+{
+    return v >= lo && v <= hi;
+}
+
+// Trims control characters and blanks (codes up to 32) at both ends; every other byte is kept.
+QString Trim_Bytes(const QString &text)
+{
+    int begin = 0;
+    int end = static_cast<int>(text.size());
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool Number_Of(const QString &text, qint32 &value)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+}   // namespace
+
+// ---- Version and model -------------------------------------------------------------------------
+
+qint32 FW_Version_From_Text(const QString &version)
+{
+    const int dot = static_cast<int>(version.indexOf(QLatin1Char('.')));
+    qint32 x = 0;
+    qint32 y = 0;
+    if (dot < 0)
+        return Number_Of(version, x) ? x : 0;
+    if (!Number_Of(version.left(dot), x) || !Number_Of(version.mid(dot + 1), y))
+        return 0;
+    return x * 100 + y;
+}
+
+QString FW_Model_Identify(const QString &name)
+{
+    QString key = name;
+    key.remove(QLatin1Char(' '));
+    key = key.toUpper();
+    QString display = QStringLiteral("Unknow");
+    if (key.isEmpty())
+        return display;
+    for (int row = 1; row <= 12; ++row) {
+        const QString entry = QString::fromLatin1(Firmware_Names[row]).toUpper();
+        if (entry.isEmpty() || entry != key)
+            continue;
+        FW_Model_Index = row;
+        FW_Model_Code = QString::fromLatin1(Model_Codes[row]);
+        display = Settings.Program_Names[row];
+    }
+    return display;
+}
+
+void FW_Version_Parse()
+{
+    Config_Class &c = Config_Object;
+    FW_Version_Number = 0;
+    FW_Model_Quoted.clear();
+    const bool named = !c.Program_Name.isEmpty();
+    if (named) {
+        c.Program_Name = FW_Model_Identify(Trim_Bytes(c.Program_Name));
+        FW_Model_Quoted = QLatin1Char('"') + c.Program_Name + QLatin1Char('"');
+    }
+    if (!c.Program_Version.isEmpty()) {
+        FW_Version_Number = FW_Version_From_Text(c.Program_Version);
+        if (named && FW_Hooks.About_Firmware_Enable)
+            FW_Hooks.About_Firmware_Enable(true);
+    }
+    if (!named && FW_Hooks.About_Firmware_Enable)
+        FW_Hooks.About_Firmware_Enable(false);
+}
+
+// ---- Predicates --------------------------------------------------------------------------------
+
+bool FW_Level(int n)
+{
+    const qint32 v = FW_Version_Number;
+    for (int family : {1, 3, 5, 6, 8})
+        if (In(v, family * 100 + n, family * 100 + 99))
+            return true;
+    return false;
+}
+
+bool FW_Family_568()
+{
+    const qint32 v = FW_Version_Number;
+    return In(v, 560, 599) || In(v, 660, 699) || In(v, 860, 899);
+}
+
+bool FW_Level_71_Small()
+{
+    const qint32 v = FW_Version_Number;
+    return In(v, 171, 199) || In(v, 371, 399);
+}
+
+bool FW_Level_77_No_1()
+{
+    const qint32 v = FW_Version_Number;
+    return In(v, 377, 399) || In(v, 577, 599) || In(v, 677, 699) || In(v, 877, 899);
+}
+
+bool FW_Level_82_Big()
+{
+    const qint32 v = FW_Version_Number;
+    return (In(v, 582, 599) || In(v, 682, 699) || In(v, 882, 899)) && !FW_OBD_Module_Flag;
+}
+
+static bool Date_Gate(std::initializer_list<qint32> versions, const QString &date, bool otherwise)
+{
+    for (qint32 v : versions)
+        if (FW_Version_Number == v)
+            return Date_Not_Before(Config_Object.Program_Date, date);
+    return otherwise;
+}
+
+bool FW_Level_80_Date(const QString &date)
+{
+    return Date_Gate({180, 380, 580, 680, 880}, date, FW_Level_80());
+}
+
+bool FW_Level_81_Date(const QString &date)
+{
+    return Date_Gate({381, 581, 681, 881}, date, FW_Level_81());
+}
+
+bool FW_Level_82_Date(const QString &date)
+{
+    return Date_Gate({582, 682, 882}, date, FW_Level_82_Big());
+}
+
+bool FW_Level_84_Date(const QString &date)
+{
+    return Date_Gate({384, 584, 684, 884}, date, FW_Level_84());
+}
+
+// ---- Identification ----------------------------------------------------------------------------
+
+bool Ident_Decode(const quint8 *reply, int length)
+{
+    if (!reply || length < Ident_Reply_Min_Length)
+        return false;
+    Config_Class &c = Config_Object;
+
+    // 1. Level byte and the 30 text bytes (one character per byte).
+    Ident_Level = reply[2];
+    const QString text = QString::fromLatin1(reinterpret_cast<const char *>(reply + 3), 30);
+    c.Program_Name = Trim_Bytes(text.left(16));
+    c.Program_Date = text.mid(16, 10);
+    c.Program_Version = text.mid(26, 4);
+
+    // 2.
+    FW_Version_Parse();
+
+    // 3. Work counters.
+    c.Work_Gas = Bytes3_To_Int(reply[33], reply[34], reply[35]);
+    c.Work_Petrol = Bytes3_To_Int(reply[36], reply[37], reply[38]);
+    Services.Log_Event(4, QString());
+
+    // 4. Reply lengths.
+    Live_Length = reply[39];
+    Reply_Length_36 = reply[40];
+    Reply_Length_37 = reply[41];
+    Reply_Length_43 = reply[42];
+    Reply_Length_39 = reply[43];
+    Ident_Emergency_Count = reply[44];
+    Reply_Length_62 = reply[46];
+    Reply_Length_64 = reply[47];
+
+    // 5. Family.
+    if (FW_Version_Number < 400) {
+        FW_Small_Family_Flag = true;
+        FW_Byte_Order_Flag = false;
+        Reply_Length_43 = 4;
+        FW_Cylinders_Min = 2;
+        FW_Cylinders_Max = 4;
+    } else {
+        FW_Small_Family_Flag = false;
+        FW_Byte_Order_Flag = true;
+        FW_Cylinders_Min = 4;
+        FW_Cylinders_Max = In(FW_Version_Number, 500, 599) ? 4 : 8;
+    }
+
+    // 6.
+    FW_Variant_Flag = In(FW_Version_Number, 160, 199);
+
+    // 7.
+    if (FW_Hooks.Design_Reload)
+        FW_Hooks.Design_Reload();
+    if (FW_Hooks.Injector_Panels_Free)
+        FW_Hooks.Injector_Panels_Free();
+    FW_Features_Apply();
+    if (FW_Variant_Flag)
+        Services.CFG_Variant_Apply();
+    return true;
+}
+
+void FW_Features_Apply()
+{
+    Config_Class &c = Config_Object;
+    const bool small = FW_Small_Family_Flag;
+    const bool big = !small;
+    FW_Feature_Switches sw;
+
+    // 1. Yellow-wire function codes.
+    YW_Codes = {1, 2, 4};
+    c.PG_Yellow_Wire = 1;
+
+    // 2. Base step.
+    if (Ident_Level == 32)
+        Ident_Level = 0;
+    MAP_Sensor_Scale = 0.8479;
+
+    // 3, 4. Cylinder minimum and the factor encoding.
+    FW_Cylinders_Min = (small && FW_Level_63()) ? 2 : 4;
+    FW_Factor_Direct_Flag = small && FW_Level_63();
+    if (big)
+        FW_Factor_Direct_Flag = FW_Level_64();
+
+    // 5. OBD.
+    sw.OBD_On_Enabled = FW_Level_70();
+    FW_OBD_Module_Flag = FW_Level_70() && !(big && In(FW_Model_Index, 9, 11));
+
+    // 7. Level 72 adds the yellow-wire code 8.
+    if (FW_Level_72())
+        YW_Codes.append(8);
+
+    // 8. Level 73: valve item and the adjustment scripts.
+    sw.Menu_Tools_Valve = FW_Level_73();
+    sw.Adjust_By_Consumption = FW_Level_73();
+
+    // 9.
+    FW_Diagram_Flag = FW_Level_77_No_1();
+
+    // 10. Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
+    if (!(FW_Level_78() && !FW_Variant_Flag))
+        c.Auto_Corr_MAP = false;
+    if (!(FW_Level_78() && small))
+        c.Buzzer_Petrol_Mode_ON = false;
+
+    // 11. Level 79.
+    if (!(FW_Level_79() && !FW_Variant_Flag))
+        c.CFG_Map_Fixed_Petrol_ON = false;
+    if (!FW_Level_79())
+        c.CFG_GI_Closed_ON = false;
+
+    // 12. Level 80.
+    if (!FW_Level_80()) {
+        c.CFG_PI_Valvetronic_ON = false;
+        c.CFG_PI_Start_Stop_ON = false;
+    }
+    if (!(FW_Level_80() && !FW_Variant_Flag && small))
+        c.CFG_PI_Extra_ON = false;
+    FW_DIC_Power_Flag = FW_Level_80_Date(QStringLiteral("2016.11.10"));
+
+    // 13. Cylinder-spread gauge.
+    sw.Panel_GEN_Range = !(small && FW_Version_Number < 382);
+
+    // 15, 17. Temperature sensor types and the reply position of parameter 180.
+    sw.Temp_Sensor_Types = FW_Level_85();
+    TS_Type_Position = big ? 151 : 123;
+    sw.Consumption_Window = FW_Level_87();
+    if (FW_Level_87())
+        TS_Type_Position = big ? 113 : 109;
+
+    // 19. Maintenance item.
+    sw.Menu_Tools_TS = (small && FW_Version_Number >= 360) || FW_Variant_Flag;
+
+    // 20.
+    sw.Button_GEN_ID_Down = true;
+
+    if (FW_Hooks.Features_Applied)
+        FW_Hooks.Features_Applied(sw);
+}
+
+bool FW_Update_Check(bool from_application_address)
+{
+    Close_Pending = false;
+    const bool update = Ident_Level >= 64;
+    if (update) {
+        if (from_application_address) {
+            if (FW_Hooks.Update_Message)
+                FW_Hooks.Update_Message(5);
+            if (FW_Hooks.Download_Page_Open)
+                FW_Hooks.Download_Page_Open();
+        } else if (FW_Hooks.Update_Message) {
+            FW_Hooks.Update_Message(7);
+        }
+    }
+    if (FW_Hooks.Main_Window_Enable)
+        FW_Hooks.Main_Window_Enable(!update);
+    return update;
+}
+
+QString FW_Download_Url(const QString &download_host)
+{
+    QString host = download_host.trimmed();
+    if (!host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        host.prepend(QLatin1String("http://"));
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host + QStringLiteral("/?dir=Program%2FORVIX");
+}

@@ -1,0 +1,222 @@
+#include "link/param_lists.h"
+
+#include "link/action_queue.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/wire_format.h"
+
+#include <initializer_list>
+
+Param_ID_List_Class Param_ID_List;
+quint8 CFG_Pending_ID = 0;
+Param_List_Hooks Param_Hooks;
+
+namespace {
+
+void Add_Range(int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        Param_ID_Add(static_cast<quint8>(id));
+}
+
+void Add(std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        Param_ID_Add(static_cast<quint8>(id));
+}
+
+// The lists of the big family (B) and the small family (S) below level 87, and from level 87.
+void List_B()
+{
+    Add({95, 90, 65, 66, 67, 82, 92, 68, 69, 130, 131, 128, 129, 79, 91, 132, 133, 83, 84, 85, 86, 87, 88, 70,
+         71, 89, 72, 73, 74});
+    Add_Range(134, 159);
+    Add({75});
+    Add_Range(160, 167);
+    Add_Range(170, 173);
+}
+
+void List_S()
+{
+    Add({95, 90, 65, 66, 67, 155, 82, 92, 159, 68, 165, 156, 69, 130, 131, 166, 167, 129, 79, 91, 132, 133, 83,
+         84, 85, 86, 87, 88, 70, 71, 157, 158, 72, 73, 74, 89, 164, 163});
+    Add_Range(146, 154);
+    Add_Range(168, 173);
+}
+
+void List_B87()
+{
+    Add({95, 90, 65, 66, 67, 82, 92, 68, 69, 130, 131, 128, 129, 79, 91, 132, 133, 83, 84, 85, 86, 87, 88, 70,
+         71, 89, 72, 73, 74, 134, 135, 146, 149, 154, 155, 156, 157, 158, 159, 75, 163, 164, 165, 166, 167});
+    Add_Range(170, 182);
+}
+
+void List_S87()
+{
+    Add({95, 90, 65, 66, 67, 155, 82, 92, 159, 68, 165, 156, 69, 130, 131, 166, 167, 129, 79, 91, 132, 133, 83,
+         84, 85, 86, 87, 88, 70, 71, 157, 158, 72, 73, 74, 89, 164, 163, 146, 154});
+    Add_Range(168, 176);
+    Add({128});
+    Add_Range(177, 182);
+}
+
+bool In(qint32 v, qint32 lo, qint32 hi)
+{
+    return v >= lo && v <= hi;
+}
+
+const QString DIC_Vacuum_Date = QStringLiteral("2016.11.16");
+
+}   // namespace
+
+bool Param_ID_Exists(int id)
+{
+    return (id >= 65 && id <= 75) || id == 79 || (id >= 82 && id <= 92) || id == 95 || (id >= 128 && id <= 182);
+}
+
+void Param_ID_Add(quint8 id)
+{
+    if (Param_ID_List.Count >= Param_ID_List_Class::Capacity)
+        return;
+    ++Param_ID_List.Count;
+    Param_ID_List.Ids[Param_ID_List.Count] = id;
+}
+
+void Param_List_Build()
+{
+    Param_ID_List.Count = 0;
+    const qint32 v = FW_Version_Number;
+    if (FW_Level_87()) {
+        if (FW_Byte_Order_Flag)
+            List_B87();
+        else
+            List_S87();
+        return;
+    }
+    if (In(v, 160, 199) || In(v, 360, 399))
+        List_S();
+    else if (In(v, 560, 599) || In(v, 660, 699) || In(v, 860, 899))
+        List_B();
+    if (FW_Level_64())
+        Add({174});
+    if (FW_Level_70())
+        Add({175, 176});
+    if (In(v, 172, 199) || In(v, 372, 399))
+        Add({128});
+    if (FW_Level_78())
+        Add({177});
+    if (FW_Level_80_Date(DIC_Vacuum_Date))
+        Add({178});
+    if (FW_Level_84())
+        Add({179});
+    if (FW_Level_85())
+        Add({180});
+}
+
+void Param_Followups()
+{
+    Param_ID_List.Count = 0;
+    const int p = CFG_Pending_ID;
+    Param_ID_Add(static_cast<quint8>(p));
+    switch (p) {
+    case 65:
+        if (Param_Hooks.TVapGP_Label_Enabled && Param_Hooks.TVapGP_Label_Enabled())
+            Add({156});
+        break;
+    case 66: Add({68}); break;
+    case 70: Add({71, 72, 73, 74, 157, 172}); break;
+    case 79:
+        if (FW_Level_70())
+            Add({174});
+        break;
+    case 82: Add({92, 159, 84, 86, 87}); break;
+    case 83: Add({84, 85, 86, 87, 88, 154}); break;
+    case 85: Add({65, 173, 156, 158, 91}); break;
+    case 90: Add({179}); break;
+    case 92:
+        Add({85, 82, 89});
+        Add_Range(138, 145);
+        Add({150, 151});
+        if (FW_Level_64())
+            Add({174});
+        if (FW_Level_72())
+            Add({153});
+        break;
+    case 128:
+        if (FW_Level_72())
+            Add({159});
+        Add({85, 86, 92, 174});
+        break;
+    case 130: Add({131}); break;
+    case 132: Add({133}); break;
+    case 134: Add({135, 136}); break;
+    case 137: Add_Range(138, 145); break;
+    case 146: Add({147, 148}); break;
+    case 149: Add({150, 151}); break;
+    case 156: Add({65}); break;
+    case 159:
+        Add({92});
+        if (Param_Hooks.Idle_RPM_Box_Enabled && Param_Hooks.Idle_RPM_Box_Enabled())
+            Add({67, 166});
+        Add({134, 135});
+        break;
+    case 169:
+        Add({159, 86, 169});
+        Action_Queue_Add(13);
+        break;
+    case 170: Add({171, 172}); break;
+    case 174:
+        Add({92});
+        if (FW_Level_70()) {
+            Add({175, 176});
+            if (FW_Level_80_Date(DIC_Vacuum_Date))
+                Add({178});
+        }
+        break;
+    case 181: Add({182, 180, 87}); break;
+    default: break;
+    }
+    Param_ID_Add(95);
+}
+
+int Param_Block_Pack(quint8 *frame, int capacity)
+{
+    const int count = Param_ID_List.Count;
+    // Bytes 0 and 1, three per ID, and the sum byte.
+    if (!frame || 2 + 3 * count + 1 > capacity)
+        return -1;
+    for (int i = 0; i < count; ++i) {
+        const quint8 id = Param_ID_List.Ids[i + 1];
+        quint8 b1 = 0;
+        quint8 b2 = 0;
+        Param_Encode_Bytes(id, b1, b2);
+        frame[2 + 3 * i] = id;
+        frame[3 + 3 * i] = b1;
+        frame[4 + 3 * i] = b2;
+    }
+    return 3 * count;
+}
+
+int Param_Reply_Index(quint8 id)
+{
+    for (int i = 1; i <= Param_ID_List.Count; ++i)
+        if (Param_ID_List.Ids[i] == id)
+            return 2 + 2 * (i - 1);
+    return -1;
+}
+
+bool Param_Block_Decode(const quint8 *reply, int length)
+{
+    const int count = Param_ID_List.Count;
+    if (!reply || length < 2 + 2 * count)
+        return false;
+    // The sensor types first, so that the temperature parameters use the right tables.
+    if (FW_Level_85()) {
+        const int pos = Param_Reply_Index(180);
+        if (pos >= 0)
+            Config_Object.TS_Type = reply[pos];
+    }
+    for (int i = 0; i < count; ++i)
+        Param_Decode_Bytes(Param_ID_List.Ids[i + 1], reply[2 + 2 * i], reply[3 + 2 * i]);
+    return true;
+}
