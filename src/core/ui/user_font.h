@@ -1,0 +1,90 @@
+#pragma once
+// The user font: one font (name, character set, size, style, colour) chosen by the technician with
+// the Tools/Font menu, kept in Settings (Font_Name, Font_Charset, Font_Size, Font_Style, Font_Color)
+// and applied to the windows' controls by these routines. Each caller says which parts of the font
+// a control takes. The character set has no meaning for a Qt font: it chooses the code page in
+// which the language texts are decoded (core/lng.h).
+//
+// "Tahoma" and "MS Sans Serif" do not exist on Linux; they are substituted by DejaVu Sans.
+// User-interface thread only; stateless apart from the hooks (every call reads Settings).
+
+#include "core/settings.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+// Parts of the user font a control takes.
+enum User_Font_Part : unsigned {
+    UF_Name = 1,
+    UF_Charset = 2,
+    UF_Size = 4,
+    UF_Style = 8,
+    UF_Colour = 16,
+    UF_Face = UF_Name | UF_Charset,                        // name and character set
+    UF_Face_Style = UF_Name | UF_Charset | UF_Style,       // name, character set and style
+    UF_Face_Style_Size = UF_Face_Style | UF_Size,          // ... with size
+    UF_All = UF_Face_Style_Size | UF_Colour,
+};
+
+// Each set flag copies that part of the user font into the control's font; afterwards, when colour
+// mode is off (Settings.Colors_ON false), the colour is copied whatever the colour flag says.
+// A Font_Size of 0 (fresh installation) gives the platform's default size.
+void Apply_User_Font(QWidget *control, bool name, bool charset, bool size, bool style, bool colour);
+void Apply_User_Font(QWidget *control, unsigned parts);
+// Name and character set only.
+void Apply_User_Font_Face(QWidget *control);
+// Sets size, style and colour of a (speed) button's font to the given values.
+void Speed_Button_Font(QWidget *button, int size, Font_Styles style, TColor colour);
+
+// The user font as a QFont (every part but the colour) and its colour.
+QFont User_Font();
+QColor User_Font_Color();
+// A colour value 0x00BBGGRR; a system colour (high byte FF) gives the palette's text colour.
+QColor TColor_To_QColor(TColor colour);
+// Font styles onto a font.
+void Font_Styles_Apply(QFont &font, Font_Styles styles);
+// Installs the substitutions of the Windows font names (done once; every routine here calls it).
+void User_Font_Substitutions_Install();
+
+// One set of per-cylinder injector gauges of the main window with their two labels each.
+struct Injector_Gauge_Set
+{
+    QList<QWidget *> Gauges;
+    QList<QLabel *> First_Labels;
+    QList<QLabel *> Second_Labels;
+};
+
+// Controls of other subsystems that the font routines reach (filled at start-up; an empty hook is
+// skipped).
+struct User_Font_Hooks_Class
+{
+    QWidget *Main_Window = nullptr;   // the main window; its controls are found by name
+    std::function<Injector_Gauge_Set(int set)> Injector_Gauges;            // sets 1 and 2
+    std::function<void(QWidget *gauge, TColor fore, TColor back)> Gauge_Colours;
+    std::function<TColor(int item)> Color_Get;                             // colour scheme item
+    // Calibration diagram axis labels with their partners: axis 1 (fitted to "32"), axis 2 ("2.40").
+    std::function<QList<std::array<QLabel *, 2>>(int axis)> CLB_Axis_Labels;
+    // Oscilloscope scale labels in groups of four (fitted to "32", "8000", "2.4", "153").
+    std::function<QList<std::array<QLabel *, 4>>()> OSC_Scale_Label_Groups;
+    std::function<void()> CLB_Legend_Fonts;
+    std::function<QList<QLabel *>()> OBD_Value_Labels;   // the OBD page's value labels in row order
+};
+extern User_Font_Hooks_Class User_Font_Hooks;
+
+// Re-applies the user font to the whole main window (deferred UI action 5; also after a language or
+// skin change).
+void Main_Fonts_Refresh();
+// The first n OBD value labels take the user font's name and character set and the size
+// Settings.OBD_Font_Size (deferred UI action 8 passes Settings.OBD_Max_Types).
+void OBD_Labels_Font(int n);
+// Injector_Gauges_Style_1, then Injector_Gauges_Style_2.
+void Injector_Labels_Fit();
+void Injector_Gauges_Style_1();
+void Injector_Gauges_Style_2();
