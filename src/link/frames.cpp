@@ -2,10 +2,13 @@
 
 #include "core/general.h"
 #include "core/prm_file.h"
+#include "core/lng.h"
+#include "core/services.h"
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/link_hooks.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 
@@ -26,8 +29,6 @@ bool Script_Stop_Flag = false;
 qint32 Link_Control_Word = 0;
 quint16 Memory_Address = 0;
 quint8 Memory_Count = 0;
-qint32 RPM_Table_Total = 0;
-qint32 RPM_Table_Offset = 0;
 quint8 Live_Length = 36;
 quint8 Reply_Length_36 = 0;
 quint8 Reply_Length_37 = 0;
@@ -37,10 +38,6 @@ quint8 Reply_Length_62 = 0;
 quint8 Reply_Length_64 = 0;
 double CLB_Point_Slopes[9] = {};
 
-CLB_Point_Table CLB_Points;
-FAC_Curve_Record FAC_Curve_Table[6];
-qint32 Inject_Factor[9] = {0, 128, 128, 128, 128, 128, 128, 128, 128};
-GPG_PET_RPM_Record GPG_PET_RPM_Table;
 quint8 Soft_Level_Mode = 0;
 quint32 Soft_Level_Value = 0;
 bool Soft_Level_Pending = false;
@@ -110,26 +107,26 @@ void read_with(quint8 command, quint8 b2, quint8 b3, int expected)
 
 void viewer_save()
 {
-    if (Frame_Hooks.Viewer_Frame_Save)
-        Frame_Hooks.Viewer_Frame_Save(Link_Tx_Frame, Link_Tx_Length);
+    Services.Viewer_Frame_Save(QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length));
 }
 
 void car_id_triple(int &pos)
 {
-    if (Wire_Hooks.Car_ID_New)
-        Wire_Hooks.Car_ID_New();
+    Services.CFG_Car_ID_New();
     put_triple(pos, 95, Config_Object.Car_ID);
 }
 
 // One correction curve (32 bytes from pos): eight points of [slope 16-bit][raw correction][axis].
+// The curve's points are 1..8.
 void put_curve(int curve, int pos)
 {
     FAC_Curve_Record &c = FAC_Curve_Table[curve];
     int raw_prev = 0, axis_prev = 0;
     for (int i = 0; i < 8; ++i) {
-        const int raw = DATA_Factor_To_Raw(c.Correction[i]);
-        c.Correction[i] = DATA_Factor_From_Raw(raw); // the curve holds what the controller holds
-        const int axis = Frame_Hooks.FAC_Axis_Quantise ? Frame_Hooks.FAC_Axis_Quantise(curve, i) : 0;
+        const int raw = DATA_Factor_To_Raw(c.Correction[i + 1]);
+        c.Correction[i + 1] = DATA_Factor_From_Raw(raw); // the curve holds what the controller holds
+        const int axis = Frame_Hooks.FAC_Axis_Quantise ? Frame_Hooks.FAC_Axis_Quantise(curve, i + 1)
+                                                       : (c.Axis[i + 1] & 0xFF);
         qint32 slope = 128;
         if (i > 0) {
             const int d = (curve == 2 || curve == 5) ? axis_prev - axis : axis - axis_prev;
@@ -201,6 +198,16 @@ void Link_Write5(quint8 command, quint8 b2, quint8 b3)
     read_with(command, b2, b3, 3);
 }
 
+void Transmission_Message_Show()
+{
+    Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
+}
+
+void Transmission_Message_Remove()
+{
+    Link_Hooks.IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
+}
+
 // ---- Connect ---------------------------------------------------------------------------------------
 
 void Hello_Send()
@@ -259,8 +266,6 @@ void RPM_Table_Chunk_Read()
 void Password_Owner_Read() { read_with(57, 64, 64, 67); }
 
 void Service_Timer_Read() { read_expecting(59, Service_Timer_Length()); }
-void OBD_Status_Read() { read_expecting(62, Reply_Length_62 + 3); }
-void OBD_Answer_Read() { read_expecting(64, Reply_Length_64 + 3); }
 
 void Injector_Table_5_Read()
 {
@@ -284,7 +289,7 @@ void MAP_Temper_Read_205() { read_expecting(205, 67); }
 
 void Write_Len_Car_ID()
 {
-    if (hook_true(Frame_Hooks.Car_Number_Changed)) {
+    if (Services.CFG_Number_Changed()) {
         Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
         if (Frame_Hooks.Car_File_Status_Show)
             Frame_Hooks.Car_File_Status_Show();
@@ -326,8 +331,6 @@ int Service_Timer_Length()
 }
 
 void Write_Len_Service_Timer() { Link_Next_Length = quint8(Service_Timer_Length()); }
-void Write_Len_OBD_Request() { Link_Next_Length = 7; }
-void Write_Len_OBD_Scan_Config() { Link_Next_Length = 19; }
 void Write_Len_OBD_Err_Settings() { Link_Next_Length = 67; }
 void Write_Len_Direct_Control() { Link_Next_Length = 11; }
 void Write_Len_Memory_Block() { Link_Next_Length = quint8(qMin(Memory_Count + 3, 255)); }
@@ -356,7 +359,7 @@ void Work_Mode_Next_Send()
     if (mode == 1)
         b3 = 2;
     else if (mode == 2)
-        b3 = hook_true(Frame_Hooks.Forced_Gas) ? 12 : 4;
+        b3 = IC_Forced_Gas ? 12 : 4;
     else if (mode == 4)
         b3 = 1;
     command34(b3);
@@ -365,9 +368,7 @@ void Work_Mode_Next_Send()
 void Cylinder_Switch_Send()
 {
     const int n = Config_Object.Inject_Num;
-    auto req = [](int cylinder) {
-        return Frame_Hooks.Cylinder_Switch_Request && Frame_Hooks.Cylinder_Switch_Request(cylinder);
-    };
+    auto req = [](int cylinder) { return Services.Cylinder_Gas_Button_Down(cylinder); };
     quint8 b2 = 0;
     if (n > 4) {
         b2 = 4;
@@ -380,7 +381,7 @@ void Cylinder_Switch_Send()
         if (n > 7 && req(8))
             b2 |= 0x80;
     }
-    quint8 b3 = hook_true(Frame_Hooks.Forced_Gas) ? 12 : 4;
+    quint8 b3 = IC_Forced_Gas ? 12 : 4;
     if (req(1))
         b3 |= 0x10;
     if (req(2))
@@ -390,14 +391,14 @@ void Cylinder_Switch_Send()
     if (n > 3 && req(4))
         b3 |= 0x80;
     Link_Write5(34, b2, b3);
-    if (Frame_Hooks.Cylinder_Switch_Clear)
-        Frame_Hooks.Cylinder_Switch_Clear();
+    for (int cylinder = 1; cylinder <= 8; ++cylinder)
+        Services.Cylinder_Gas_Button_Set(cylinder, false);
 }
 
 void Petrol_Mode_Send()
 {
-    quint8 b3 = hook_true(Frame_Hooks.Stroke_Switch) ? 0x81 : 0x01;
-    if (hook_true(Frame_Hooks.ACB_Running))
+    quint8 b3 = Link_Hooks.Stroke_Checked() ? 0x81 : 0x01;
+    if (Services.ACB_Begin_Down())
         b3 |= 0x40;
     command34(b3);
 }
@@ -426,15 +427,7 @@ void RPM_Table_Size_Send()
 
 void Param_Length_Announce()
 {
-    if (Frame_Hooks.Transmission_Message_Add)
-        Frame_Hooks.Transmission_Message_Add();
-    quint8 hi, lo;
-    Int_To_Hi_Lo(Link_Next_Length, hi, lo);
-    Link_Write5(49, hi, lo);
-}
-
-void OBD_Request_Announce()
-{
+    Transmission_Message_Show();
     quint8 hi, lo;
     Int_To_Hi_Lo(Link_Next_Length, hi, lo);
     Link_Write5(49, hi, lo);
@@ -451,8 +444,8 @@ void Param_Block_Send()
 
 void Injector_Table_Send()
 {
-    const qint32 *petrol = CLB_Points.Petrol;
-    const qint32 *gas = CLB_Points.Gas;
+    const auto &petrol = CLB_Points.Petrol;
+    const auto &gas = CLB_Points.Gas;
     CLB_Point_Slopes[0] = 1.0;
     for (int i = 1; i < 9; ++i) {
         const double dp = double(petrol[i]) - petrol[i - 1];
@@ -467,7 +460,7 @@ void Injector_Table_Send()
         const float inverse = slope == 0.0f ? std::numeric_limits<float>::infinity() : 128.0f / slope;
         put_triple(pos, 96, clamp16(std::trunc(double(inverse))));
     }
-    const int selected = Frame_Hooks.CLB_Selected_Point ? Frame_Hooks.CLB_Selected_Point() : -1;
+    const int selected = CLB_Point_Selected;
     for (int i = 0; i < 9; ++i) {
         const quint8 id = quint8(i < 6 ? 97 + 3 * i : 118 + 3 * (i - 6));
         put_triple(pos, id, clamp16(std::trunc(CLB_Point_Slopes[i] * 128.0)));
@@ -489,8 +482,8 @@ void Cylinder_Data_Send()
     const int groups = Cylinder_Group_Count();
     for (int j = 1; j <= groups; ++j) {
         Link_Tx_Frame[pos] = ids[j - 1];
-        Link_Tx_Frame[pos + 1] = quint8(Inject_Factor[2 * j - 1] & 0xFF);
-        Link_Tx_Frame[pos + 2] = quint8(Inject_Factor[2 * j] & 0xFF);
+        Link_Tx_Frame[pos + 1] = quint8(Inject_Factors[2 * j - 1] & 0xFF);
+        Link_Tx_Frame[pos + 2] = quint8(Inject_Factors[2 * j] & 0xFF);
         pos += 3;
     }
     car_id_triple(pos);
@@ -500,8 +493,7 @@ void Cylinder_Data_Send()
 
 void Control_Word_Send()
 {
-    if (Frame_Hooks.Inject_Detect_Clear)
-        Frame_Hooks.Inject_Detect_Clear();
+    Inject_Detect_Flag = false;
     quint8 hi, lo;
     Int_To_Hi_Lo(Link_Control_Word & 0xFFFF, hi, lo);
     Link_Write5(53, hi, lo);
@@ -510,8 +502,7 @@ void Control_Word_Send()
 void RPM_Table_Send()
 {
     Link_Block_Begin(54);
-    if (Frame_Hooks.TAB_Pack_Chunk)
-        Frame_Hooks.TAB_Pack_Chunk(Link_Tx_Frame);
+    Services.TAB_Pack_Chunk(); // the next chunk of the packed table, into the frame from byte 2
     Link_Frame_Finish();
     viewer_save();
 }
@@ -547,8 +538,7 @@ void Service_Timer_Send()
     if (with_block)
         b[0] = Config_Object.Service_Time_Block ? quint8(b[0] | 0x80) : quint8(b[0] & 0x7F);
     Link_Frame_Finish();
-    if (Frame_Hooks.Transmission_Message_Remove)
-        Frame_Hooks.Transmission_Message_Remove();
+    Transmission_Message_Remove();
 }
 
 void Direct_Control_Send()
@@ -569,24 +559,8 @@ void Direct_Control_Send()
         put_word(4 + 2 * i, s.Value[i]);
     Link_Frame_Finish();
     const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
-    if (s.Measure_Armed && mode == 4 && Frame_Hooks.ACB_Measure_Start)
-        Frame_Hooks.ACB_Measure_Start();
-}
-
-void OBD_Scan_Config_Send()
-{
-    Link_Block_Begin(61);
-    if (Frame_Hooks.OBD_Scan_Config)
-        Frame_Hooks.OBD_Scan_Config(Link_Tx_Frame + 2);
-    Link_Frame_Finish();
-}
-
-void OBD_Request_Send()
-{
-    Link_Block_Begin(63);
-    if (Frame_Hooks.OBD_Request)
-        Frame_Hooks.OBD_Request(Link_Tx_Frame + 2);
-    Link_Frame_Finish();
+    if (ACB_Measure_Armed && mode == 4)
+        Services.ACB_Measure_Start();
 }
 
 void Param_Single_Send(quint8 id)

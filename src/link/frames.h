@@ -38,8 +38,9 @@ extern bool Script_Stop_Flag;    // set when a frame is finished: ends the seque
 extern qint32 Link_Control_Word; // sent by command 53
 extern quint16 Memory_Address;   // controller memory address of command 196
 extern quint8 Memory_Count;      // byte count of a controller memory read (command 197)
-extern qint32 RPM_Table_Total;   // bytes of the packed RPM correction table in the controller
-extern qint32 RPM_Table_Offset;  // how many of them have been read or written
+// RPM_Table_Total and RPM_Table_Offset (the packed RPM table) live with the calibration's
+// shared state in core/services.h, as do CLB_Points, FAC_Curve_Table, Inject_Factors and
+// GPG_PET_RPM_Table, which the builders below read.
 // Data lengths of the reply blocks, set from the identification reply.
 extern quint8 Live_Length;       // command 35 (starts at 36)
 extern quint8 Reply_Length_36;
@@ -49,36 +50,6 @@ extern quint8 Reply_Length_39;   // commands 39 to 42
 extern quint8 Reply_Length_62;
 extern quint8 Reply_Length_64;
 extern double CLB_Point_Slopes[9]; // slopes of the calibration curve, recomputed for every command 51
-
-// ---- Tables the link carries for the calibration and configuration pages ------------------------
-// The nine-point calibration curve, times in microseconds (commands 37 and 51).
-struct CLB_Point_Table
-{
-    qint32 Petrol[9] = {};
-    qint32 Gas[9] = {};
-};
-extern CLB_Point_Table CLB_Points;
-
-// The five correction curves (commands 192/193 and 199/200), positions 1..5 (0 unused): eight axis
-// points in the curve's unit and eight corrections in 1/10000 (10000 = 1.00, at most 19900).
-struct FAC_Curve_Record
-{
-    qint32 Axis[8] = {};
-    qint32 Correction[8] = {};
-};
-extern FAC_Curve_Record FAC_Curve_Table[6];
-
-// Per-cylinder injector factors, positions 1..8 (128 = 1.00); command 52 sends their low bytes.
-extern qint32 Inject_Factor[9];
-
-// The RPM / petrol-inject switching table: eight RPM points and their byte values, positions 1..8
-// (the small family's part of command 192).
-struct GPG_PET_RPM_Record
-{
-    qint32 RPM[9] = {};
-    qint32 Cyc[9] = {};
-};
-extern GPG_PET_RPM_Record GPG_PET_RPM_Table;
 
 // Software level sensor (command 195): the mode byte and the 32-bit current value a car file
 // supplied, and whether they wait to be sent (cleared by the builder).
@@ -91,28 +62,22 @@ extern bool Soft_Level_Pending;
 extern QTimer *Timer_Transmit;
 
 // ---- What the builders ask of the rest of the program --------------------------------------------
-// Filled at start-up by the layers that own the values; an unset hook answers false / 0 / empty.
+// Besides these, the builders use Services (core/services.h: CFG_Number_Changed, CFG_Car_ID_New,
+// Cylinder_Gas_Button_Down/Set, ACB_Begin_Down, ACB_Measure_Start, TAB_Pack_Chunk,
+// Viewer_Frame_Save) and Link_Hooks (link_hooks.h: Stroke_Checked, IND_Add_Message,
+// IND_Remove_Message). Filled at start-up; an unset hook answers false / 0 / empty.
 struct Frame_Hooks_Class
 {
     std::function<int()> Work_Mode;               // Live_Work_Mode: 1 petrol, 2 automatic, 4 gas
-    std::function<bool()> Forced_Gas;             // forced-gas flag of direct injection control
-    std::function<bool(int cylinder)> Cylinder_Switch_Request; // gas switch request of cylinder 1..8
-    std::function<void()> Cylinder_Switch_Clear;  // clears the switch requests of all cylinders
-    std::function<bool()> Stroke_Switch;          // the program's stroke switch (petrol-mode request)
-    std::function<bool()> ACB_Running;            // Button_ACB_Begin is down
-    std::function<bool()> Car_Number_Changed;     // CFG_Number_Changed (may first name a car file)
     std::function<void()> Car_File_Status_Show;   // Label_Car_Data_File := CFG_Car_File_Status
     std::function<void(quint8 &columns, quint8 &rows)> RPM_Table_Size; // command 46
-    std::function<void(quint8 *frame)> TAB_Pack_Chunk; // next RPM-table chunk into frame from byte 2
     std::function<QString()> PSW_Password;        // the typed password (bytes as Latin-1)
     std::function<QString()> PSW_Owner_Record;    // the owner record text (bytes as Latin-1)
     std::function<bool()> Service_Block_Available; // the service-time block switch is available
-    std::function<void()> Inject_Detect_Clear;    // clears the injection-type detection flag
-    std::function<int()> CLB_Selected_Point;     // point selected on the calibration diagram, -1 none
-    std::function<quint8(int curve, int point)> FAC_Axis_Quantise; // axis byte; stores the re-expanded axis
+    // The byte under which an axis point of a correction curve travels (interior points are
+    // snapped to it in the curve); unset: the axis value kept to 8 bits.
+    std::function<quint8(int curve, int point)> FAC_Axis_Quantise;
     std::function<void(quint16 *codes25)> OBD_Err_Codes; // the 25 selected trouble codes
-    std::function<void(quint8 *data16)> OBD_Scan_Config; // command 61 data
-    std::function<void(quint8 *data4)> OBD_Request;     // command 63 data
     // Command 60: the direct-control state of the auto-calibration and adjustment windows.
     struct Direct_Control_State
     {
@@ -121,15 +86,8 @@ struct Frame_Hooks_Class
         int ADJ_Kind = 0;         // per-cylinder adjustment running by script kind 1 or 2, else 0
         quint8 Step = 0;
         qint32 Value[3] = {};
-        bool Measure_Armed = false;
     };
     std::function<Direct_Control_State()> Direct_Control;
-    std::function<void()> ACB_Measure_Start;
-    // The data-transmission message of the status line ("Error_Transmission", colour item 64).
-    std::function<void()> Transmission_Message_Add;
-    std::function<void()> Transmission_Message_Remove;
-    // Viewer_Frame_Save: a finished write frame (commands 45, 46, 50, 51, 52, 54, 192, 200, 201).
-    std::function<void(const quint8 *frame, int length)> Viewer_Frame_Save;
 };
 extern Frame_Hooks_Class Frame_Hooks;
 
@@ -146,12 +104,20 @@ void Link_Block_Begin(quint8 command);
 // Five-byte write [address][command][b2][b3][sum] expecting the three-byte acknowledgement.
 void Link_Write5(quint8 command, quint8 b2, quint8 b3);
 
+// The data-transmission message of the status line (text of "Error_Transmission", colour item 64):
+// put there by the length announcement, removed by the end of a write script (CFG_Write_Done) and
+// by the service-timer builder.
+void Transmission_Message_Show();
+void Transmission_Message_Remove();
+
 // ---- Connect -------------------------------------------------------------------------------------
 void Hello_Send();        // word 13: wake frame [0x17][0x21][0x21][0x21][sum], expects 4
 void Identify_Send();     // after the wake frame: [0x1A][0x21][0x21][0x21][sum], expects 5
 void Ident_Block_Read();  // word 14: command 48, expects byte 2 of the identify reply + 3
 
 // ---- Reads ---------------------------------------------------------------------------------------
+// The OBD words 84 .. 91 (commands 49, 61, 62, 63, 64) are the diagnostics' own builders; they
+// use Link_Read_Request, Link_Block_Begin, Link_Write5 and Link_Frame_Finish.
 void Status_Read_Request();      // word 29: command 35
 void Param_Block_Read();         // word 37: command 36
 void Injector_Table_Read();      // word 41: command 37
@@ -167,8 +133,6 @@ void RPM_Table_Size_Read();      // word 53: command 47, expects 5
 void RPM_Table_Chunk_Read();     // word 57: command 55, n = the rest of the table, at most 64
 void Password_Owner_Read();      // word 49: command 57, p = 64, expects 67
 void Service_Timer_Read();       // word 81: command 59
-void OBD_Status_Read();          // word 90: command 62
-void OBD_Answer_Read();          // word 86: command 64
 void Injector_Table_5_Read();    // word 62: command 193
 void ADJ_Sample_Read();          // word 103: command 194, expects 13
 void Memory_Block_Read();        // word 107: command 197, [0][Memory_Count]
@@ -188,8 +152,6 @@ void Write_Len_RPM_Table_Chunk();  // word 55: 67, or the rest + 3
 void Write_Len_Injector_Table_5(); // word 60: 27, 59 from level 86
 void Write_Len_Injector_Tables();  // word 65: 131
 void Write_Len_Service_Timer();    // word 79: 9, 10 or 11
-void Write_Len_OBD_Request();      // word 84: 7
-void Write_Len_OBD_Scan_Config();  // word 88: 19
 void Write_Len_OBD_Err_Settings(); // word 94: 67
 void Write_Len_Direct_Control();   // word 101: 11
 void Write_Len_Memory_Block();     // word 109: Memory_Count + 3
@@ -211,7 +173,6 @@ void Auto_Mode_Send();         // word 27: command 34, automatic mode
 void Car_ID_Send();            // word 32: command 45
 void RPM_Table_Size_Send();    // word 52: command 46 (RPM_Table_Offset := 0)
 void Param_Length_Announce();  // word 23: command 49 with Link_Next_Length
-void OBD_Request_Announce();   // word 83: command 49 with Link_Next_Length, for the OBD writes
 void Param_Block_Send();       // word 36: command 50
 void Injector_Table_Send();    // word 40: command 51
 void Cylinder_Data_Send();     // word 44: command 52
@@ -220,8 +181,6 @@ void RPM_Table_Send();         // word 56: command 54
 void Password_Owner_Send();    // word 48: command 56
 void Service_Timer_Send();     // word 80: command 58
 void Direct_Control_Send();    // word 102: command 60
-void OBD_Scan_Config_Send();   // word 89: command 61
-void OBD_Request_Send();       // word 85: command 63
 void Param_Single_Send(quint8 id); // one parameter alone: [address][ID][b1][b2][sum], IDs 65..182
 void Injector_Table_5_Send();  // word 61: command 192
 void Soft_Level_Send();        // word 123: command 195
