@@ -1,11 +1,46 @@
 #include "mainwindow/form_orvix.h"
 
+#include "core/globals.h"
+#include "core/settings.h"
+#include "mainwindow/common_dialogs.h"
+#include "mainwindow/layout.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
-#include <QWidget>
+#include <QToolButton>
 
 TForm_Orvix *Form_Orvix = nullptr;
 
 namespace {
+
+// The design font of the window and the fonts the program names, with DejaVu Sans standing in
+// for the Windows fonts, so every machine renders the window alike.
+void Font_Substitutions_Install()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString dejavu = QStringLiteral("DejaVu Sans");
+    for (const char *family : {"MS Sans Serif", "Tahoma", "MS Shell Dlg", "MS Shell Dlg 2"})
+        QFont::insertSubstitution(QString::fromLatin1(family), dejavu);
+}
 
 QTimer *New_Timer(QObject *owner, const char *name, int interval_ms, bool running)
 {
@@ -17,15 +52,617 @@ QTimer *New_Timer(QObject *owner, const char *name, int interval_ms, bool runnin
     return timer;
 }
 
+template <class T>
+T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    GEN_Set_Design_Rect(control, left, top, width, height);
+    return control;
+}
+
+// A panel: raised bevel, button-face background.
+QFrame *Panel(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *panel = Make<QFrame>(parent, name, left, top, width, height);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// A panel without bevel (containers inside pages).
+QFrame *Plain_Panel(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *panel = Make<QFrame>(parent, name, left, top, width, height);
+    panel->setFrameStyle(QFrame::NoFrame);
+    return panel;
+}
+
+// Captions of labels, buttons and boxes are applied by the text pass of the language unit.
+QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = Make<QLabel>(parent, name, left, top, width, height);
+    label->setAlignment(align);
+    return label;
+}
+
+// A picture box: drawn at its design size by its owner and shown stretched to the current size.
+QLabel *Image(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *image = Make<QLabel>(parent, name, left, top, width, height);
+    image->setScaledContents(true);
+    return image;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, int left, int top, int width, int height,
+                    const char *design_caption = nullptr, bool toggle = false)
+{
+    auto *button = Make<QPushButton>(parent, name, left, top, width, height);
+    if (design_caption)
+        button->setText(QString::fromUtf8(design_caption));
+    button->setCheckable(toggle);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QCheckBox *Check(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    return Make<QCheckBox>(parent, name, left, top, width, height);
+}
+
+QGroupBox *Group(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    return Make<QGroupBox>(parent, name, left, top, width, height);
+}
+
+QSlider *Track(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *track = Make<QSlider>(parent, name, left, top, width, height);
+    track->setOrientation(Qt::Horizontal);
+    return track;
+}
+
+QScrollBar *Up_Down(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *up_down = Make<QScrollBar>(parent, name, left, top, width, height);
+    up_down->setOrientation(Qt::Vertical);
+    return up_down;
+}
+
+QProgressBar *Gauge(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *gauge = Make<QProgressBar>(parent, name, left, top, width, height);
+    gauge->setTextVisible(false);
+    gauge->setRange(0, 100);
+    gauge->setValue(0);
+    return gauge;
+}
+
+QAction *Item(QMenu *menu, const char *name, const QKeySequence &shortcut = QKeySequence())
+{
+    QAction *action = menu->addAction(QString::fromLatin1(name));
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    return action;
+}
+
 } // namespace
 
 TForm_Orvix::TForm_Orvix(QWidget *parent) : QMainWindow(parent)
 {
+    Font_Substitutions_Install();
     setObjectName("Form_Orvix");
+    setWindowTitle(QStringLiteral("ORVIX"));
+    setMinimumSize(400, 270);
+
     Panel_Orvix = new QWidget(this);
     Panel_Orvix->setObjectName("Panel_Orvix");
+    Panel_Orvix->setAutoFillBackground(true);
+    {
+        QPalette palette = Panel_Orvix->palette();
+        palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0)); // button face
+        Panel_Orvix->setPalette(palette);
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setBold(true);
+        font.setPixelSize(13);
+        Panel_Orvix->setFont(font);
+    }
     setCentralWidget(Panel_Orvix);
+    GEN_Set_Design_Rect(Panel_Orvix, 0, 0, 800, 540);
+    GEN_Set_Design_Font_Size(Panel_Orvix, 13);
+    Panel_Orvix->setMinimumSize(0, 0);
 
+    Create_Indicator_Column();
+    Create_Info_Bar();
+    Panel_GEN = Panel(Panel_Orvix, "Panel_GEN", 0, 0, 800, 496);
+    Panel_GEN->hide();
+    Create_CLB_Page();
+    Create_Page_Bar();
+    Create_CFG_Page();
+    Create_OSC_Page();
+    Create_ERR_Page();
+    Create_OBD_Page();
+    Create_TAB_Page();
+    Create_ACB_Bar();
+    Create_Menu();
+    Create_Dialogs();
+    Create_Timers();
+
+    // The design placement; the creation step lays the window out again from the settings.
+    GEN_Layout_Main_Window(Settings.IND_Location);
+    resize(816, 598);
+}
+
+TForm_Orvix::~TForm_Orvix()
+{
+    if (Form_Orvix == this)
+        Form_Orvix = nullptr;
+}
+
+void TForm_Orvix::Create_Indicator_Column()
+{
+    Panel_GEN_Ind = Panel(Panel_Orvix, "Panel_GEN_Ind", 0, 0, 168, 540);
+    QWidget *column = Panel_GEN_Ind;
+
+    // Label and value pairs; the layout gives their places.
+    const auto pair = [](QWidget *row, const char *label, const char *data, QLabel *&l, QLabel *&d, int top) {
+        l = Label(row, label, 4, top, 125, 16);
+        d = Label(row, data, 129, top, 35, 16, Qt::AlignRight | Qt::AlignVCenter);
+    };
+
+    Panel_GEN_RPM = Panel(column, "Panel_GEN_RPM", 0, 0, 168, 20);
+    pair(Panel_GEN_RPM, "Label_GEN_RPM", "Data_GEN_RPM", Label_GEN_RPM, Data_GEN_RPM, 2);
+
+    Panel_GEN_Press = Panel(column, "Panel_GEN_Press", 0, 20, 168, 52);
+    Label_GEN_Press = Label(Panel_GEN_Press, "Label_GEN_Press", 4, 2, 125, 16);
+    Label_GEN_Press->hide();
+    pair(Panel_GEN_Press, "Label_GEN_PVap", "Data_GEN_PVap", Label_GEN_PVap, Data_GEN_PVap, 2);
+    pair(Panel_GEN_Press, "Label_GEN_PColl", "Data_GEN_PColl", Label_GEN_PColl, Data_GEN_PColl, 18);
+    pair(Panel_GEN_Press, "Label_GEN_PDiff", "Data_GEN_PDiff", Label_GEN_PDiff, Data_GEN_PDiff, 34);
+
+    Panel_GEN_Temp = Panel(column, "Panel_GEN_Temp", 0, 72, 168, 52);
+    Label_GEN_Temp = Label(Panel_GEN_Temp, "Label_GEN_Temp", 4, 2, 125, 16);
+    Label_GEN_Temp->hide();
+    Button_GEN_MT = Button(Panel_GEN_Temp, "Button_GEN_MT", 146, 2, 20, 16);
+    Button_GEN_MT->hide();
+    pair(Panel_GEN_Temp, "Label_GEN_TVap", "Data_GEN_TVap", Label_GEN_TVap, Data_GEN_TVap, 2);
+    pair(Panel_GEN_Temp, "Label_GEN_TGas", "Data_GEN_TGas", Label_GEN_TGas, Data_GEN_TGas, 18);
+    pair(Panel_GEN_Temp, "Label_GEN_TIn", "Data_GEN_TIn", Label_GEN_TIn, Data_GEN_TIn, 34);
+
+    Panel_GEN_Power = Panel(column, "Panel_GEN_Power", 0, 124, 168, 20);
+    pair(Panel_GEN_Power, "Label_GEN_Power", "Data_GEN_Power", Label_GEN_Power, Data_GEN_Power, 2);
+
+    Panel_GEN_LS = Panel(column, "Panel_GEN_LS", 0, 144, 168, 32);
+    pair(Panel_GEN_LS, "Label_GEN_LS", "Data_GEN_LS", Label_GEN_LS, Data_GEN_LS, 2);
+    Image_GEN_LS = Image(Panel_GEN_LS, "Image_GEN_LS", 4, 16, 160, 14);
+    SpeedButton_GEN_LS_Fac = Make<QToolButton>(Panel_GEN_LS, "SpeedButton_GEN_LS_Fac", 146, 2, 20, 14);
+    SpeedButton_GEN_LS_Fac->hide();
+
+    Panel_GEN_PB = Panel(column, "Panel_GEN_PB", 0, 176, 168, 24);
+    Button_GEN_IRC = Button(Panel_GEN_PB, "Button_GEN_IRC", 2, 2, 20, 20, "=");
+    Button_GEN_IRC->setEnabled(false);
+    Button_GEN_ID = Button(Panel_GEN_PB, "Button_GEN_ID", 22, 2, 20, 20, "D", true);
+    Label_GEN_PI = Label(Panel_GEN_PB, "Label_GEN_PI", 44, 2, 85, 20);
+    Data_GEN_PI = Label(Panel_GEN_PB, "Data_GEN_PI", 129, 2, 35, 20, Qt::AlignRight | Qt::AlignVCenter);
+
+    Panel_GEN_PI = Panel(column, "Panel_GEN_PI", 0, 200, 168, 110);
+
+    Panel_GEN_GB = Panel(column, "Panel_GEN_GB", 0, 310, 168, 24);
+    Button_GEN_GI = Button(Panel_GEN_GB, "Button_GEN_GI", 2, 2, 20, 20, "*", true);
+    Button_GEN_AVR = Button(Panel_GEN_GB, "Button_GEN_AVR", 22, 2, 20, 20, "A", true);
+    Label_GEN_GI = Label(Panel_GEN_GB, "Label_GEN_GI", 44, 2, 85, 20);
+    Data_GEN_GI = Label(Panel_GEN_GB, "Data_GEN_GI", 129, 2, 35, 20, Qt::AlignRight | Qt::AlignVCenter);
+
+    Panel_GEN_GI = Panel(column, "Panel_GEN_GI", 0, 334, 168, 110);
+
+    Panel_GEN_JET = Panel(column, "Panel_GEN_JET", 0, 444, 168, 24);
+    Label_GEN_JET = Label(Panel_GEN_JET, "Label_GEN_JET", 2, 2, 164, 16);
+    Image_GEN_JET = Image(Panel_GEN_JET, "Image_GEN_JET", 2, 18, 164, 4);
+    Button_GEN = Button(Panel_GEN_JET, "Button_GEN", 2, 2, 164, 20, "GEN");
+    Button_GEN->hide();
+
+    Panel_GEN_Range = Panel(column, "Panel_GEN_Range", 0, 468, 168, 26);
+    Label_GEN_Range = Label(Panel_GEN_Range, "Label_GEN_Range", 2, 2, 125, 16);
+    Data_GEN_Range = Label(Panel_GEN_Range, "Data_GEN_Range", 131, 2, 35, 16, Qt::AlignRight | Qt::AlignVCenter);
+    Image_GEN_Range = Image(Panel_GEN_Range, "Image_GEN_Range", 2, 18, 164, 6);
+
+    Panel_GEN_Load = Panel(column, "Panel_GEN_Load", 0, 494, 168, 26);
+    Label_GEN_Load = Label(Panel_GEN_Load, "Label_GEN_Load", 2, 2, 125, 16);
+    Data_GEN_Load = Label(Panel_GEN_Load, "Data_GEN_Load", 131, 2, 35, 16, Qt::AlignRight | Qt::AlignVCenter);
+    Image_GEN_Load = Image(Panel_GEN_Load, "Image_GEN_Load", 2, 18, 164, 6);
+
+    Panel_GEN_Status = Panel(column, "Panel_GEN_Status", 0, 520, 168, 20);
+    Button_GEN_Status = Button(Panel_GEN_Status, "Button_GEN_Status", 2, 2, 81, 16, "&Mode");
+    Label_GEN_Status = Label(Panel_GEN_Status, "Label_GEN_Status", 85, 2, 81, 16, Qt::AlignCenter);
+}
+
+void TForm_Orvix::Create_Info_Bar()
+{
+    Panel_GEN_Info = Panel(Panel_Orvix, "Panel_GEN_Info", 168, 520, 632, 20);
+    Button_INF_SelectPort = Button(Panel_GEN_Info, "Button_INF_SelectPort", 2, 2, 10, 16);
+    Label_INF_Status = Label(Panel_GEN_Info, "Label_INF_Status", 2, 2, 10, 16, Qt::AlignCenter);
+    Label_INF_Connect = Label(Panel_GEN_Info, "Label_INF_Connect", 12, 2, 20, 16, Qt::AlignCenter);
+    Label_INF_Error = Label(Panel_GEN_Info, "Label_INF_Error", 32, 2, 598, 16);
+}
+
+void TForm_Orvix::Create_Page_Bar()
+{
+    Panel_GEN_Pages = Panel(Panel_Orvix, "Panel_GEN_Pages", 168, 496, 632, 24);
+    const char *names[6] = {"Button_CLB", "Button_CFG", "Button_TAB", "Button_OSC", "Button_ERR", "Button_OBD"};
+    QPushButton **buttons[6] = {&Button_CLB, &Button_CFG, &Button_TAB, &Button_OSC, &Button_ERR, &Button_OBD};
+    for (int k = 0; k < 6; ++k)
+        *buttons[k] = Button(Panel_GEN_Pages, names[k], 105 * k, 2, 103, 20);
+
+    connect(Button_GEN, &QPushButton::clicked, this, [this] { Button_GENClick(); });
+    connect(Button_CLB, &QPushButton::clicked, this, [this] { Button_CLBClick(); });
+    for (int k = 1; k < 6; ++k)
+        connect(*buttons[k], &QPushButton::clicked, this, [this, k] { Page_Button_Click(k); });
+}
+
+void TForm_Orvix::Create_CLB_Page()
+{
+    Panel_CLB = Panel(Panel_Orvix, "Panel_CLB", 168, 0, 632, 430);
+    Image_CLB = Image(Panel_CLB, "Image_CLB", 2, 2, 628, 370);
+
+    Panel_CLB_Tools = Panel(Panel_CLB, "Panel_CLB_Tools", 0, 374, 632, 56);
+    QWidget *tools = Panel_CLB_Tools;
+    CheckBox_CLB_IdleRun = Check(tools, "CheckBox_CLB_IdleRun", 6, 8, 15, 15);
+    Label_CLB_IdleRun = Label(tools, "Label_CLB_IdleRun", 23, 7, 120, 17);
+    CheckBox_CLB_AltDiagram = Check(tools, "CheckBox_CLB_AltDiagram", 6, 32, 15, 15);
+    Label_CLB_AltDiagram = Label(tools, "Label_CLB_AltDiagram", 23, 31, 120, 17);
+    Button_CLB_DIC = Button(tools, "Button_CLB_DIC", 148, 6, 50, 21);
+    Label_CLB_DIC_On_Off = Label(tools, "Label_CLB_DIC_On_Off", 148, 31, 50, 17, Qt::AlignCenter);
+    Label_CLB_ClearMAP = Label(tools, "Label_CLB_ClearMAP", 256, 2, 184, 16, Qt::AlignCenter);
+    Button_CLB_Transmit = Button(tools, "Button_CLB_Transmit", 528, 6, 100, 21);
+    Button_CLB_Receive = Button(tools, "Button_CLB_Receive", 528, 31, 100, 21);
+    Button_CLB_ClearPetMap = Button(tools, "Button_CLB_ClearPetMap", 436, 31, 88, 21);
+    Button_CLB_ClearGasMap = Button(tools, "Button_CLB_ClearGasMap", 344, 31, 88, 21);
+    Button_CLB_CountMap = Button(tools, "Button_CLB_CountMap", 252, 31, 88, 21);
+    Button_CLB_Sound = Button(tools, "Button_CLB_Sound", 252, 6, 30, 21, nullptr, true);
+    Image_CLB_DIC_Gas_Cnt = Image(tools, "Image_CLB_DIC_Gas_Cnt", 344, 19, 88, 12);
+    Image_CLB_DIC_Pet_Cnt = Image(tools, "Image_CLB_DIC_Pet_Cnt", 436, 19, 88, 12);
+    sGauge_CLB_DIC_Gas_Cnt = Gauge(tools, "sGauge_CLB_DIC_Gas_Cnt", 344, 31, 88, 2);
+    sGauge_CLB_DIC_Pet_Cnt = Gauge(tools, "sGauge_CLB_DIC_Pet_Cnt", 436, 31, 88, 2);
+
+    Label_CLB_X_Down = Label(Panel_CLB, "Label_CLB_X_Down", 281, 356, 70, 16, Qt::AlignCenter);
+    Label_CLB_Y_Left = Label(Panel_CLB, "Label_CLB_Y_Left", 2, 2, 130, 16);
+    Label_CLB_Y_Right = Label(Panel_CLB, "Label_CLB_Y_Right", 498, 2, 130, 16, Qt::AlignRight | Qt::AlignVCenter);
+    Label_CLB_Diagram_Data = Label(Panel_CLB, "Label_CLB_Diagram_Data", 132, 2, 368, 16, Qt::AlignCenter);
+    for (QLabel *label : {Label_CLB_X_Down, Label_CLB_Y_Left, Label_CLB_Y_Right, Label_CLB_Diagram_Data})
+        label->setAttribute(Qt::WA_TranslucentBackground);
+    Edit_CLB_Key = Make<QLineEdit>(Panel_CLB, "Edit_CLB_Key", 560, 608, 21, 21);
+}
+
+void TForm_Orvix::Create_CFG_Page()
+{
+    Panel_CFG = Panel(Panel_Orvix, "Panel_CFG", 168, 0, 632, 496);
+    QWidget *page = Panel_CFG;
+
+    // The sub-pages first, the help line and the buttons over them.
+    struct Box { QGroupBox **box; const char *name; int width, height; };
+    const auto subpage = [page](const char *name, std::initializer_list<Box> boxes) {
+        QFrame *panel = Plain_Panel(page, name, 2, 2, 628, 381);
+        for (const Box &b : boxes)
+            *b.box = Group(panel, b.name, 0, 0, b.width, b.height);
+        return panel;
+    };
+    Panel_CFG_RPM = subpage("Panel_CFG_RPM", {{&GroupBox_CFG_SetRPM, "GroupBox_CFG_SetRPM", 330, 250}});
+    Panel_CFG_PG = subpage("Panel_CFG_PG", {{&GroupBox_CFG_PG, "GroupBox_CFG_PG", 420, 330}});
+    Panel_CFG_GP = subpage("Panel_CFG_GP", {{&GroupBox_CFG_GP, "GroupBox_CFG_GP", 420, 300}});
+    Panel_CFG_GPG = subpage("Panel_CFG_GPG", {{&GroupBox_CFG_GPG, "GroupBox_CFG_GPG", 300, 300},
+                                              {&GroupBox_CFG_GPG_PI, "GroupBox_CFG_GPG_PI", 300, 300}});
+    Panel_CFG_GI = subpage("Panel_CFG_GI", {{&GroupBox_CFG_GI, "GroupBox_CFG_GI", 240, 250},
+                                            {&GroupBox_CFG_GI_Ratio, "GroupBox_CFG_GI_Ratio", 180, 170},
+                                            {&GroupBox_CFG_GI_Block, "GroupBox_CFG_GI_Block", 180, 170},
+                                            {&GroupBox_CFG_GI_Fuel, "GroupBox_CFG_GI_Fuel", 240, 100}});
+    Panel_CFG_PI = subpage("Panel_CFG_PI", {{&GroupBox_CFG_PI, "GroupBox_CFG_PI", 300, 250},
+                                            {&GroupBox_CFG_PI_Enrichment, "GroupBox_CFG_PI_Enrichment", 300, 150},
+                                            {&GroupBox_CFG_PI_Filter, "GroupBox_CFG_PI_Filter", 300, 90},
+                                            {&GroupBox_CFG_PI_Detected, "GroupBox_CFG_PI_Detected", 604, 45}});
+    Button_CFG_PI_Detected = Button(GroupBox_CFG_PI_Detected, "Button_CFG_PI_Detected", 8, 12, 588, 25);
+    Panel_CFG_Map = subpage("Panel_CFG_Map", {{&GroupBox_CFG_Map, "GroupBox_CFG_Map", 420, 300},
+                                              {&GroupBox_CFG_DIC, "GroupBox_CFG_DIC", 420, 60}});
+    GroupBox_CFG_DIC->hide();
+    Panel_CFG_Sensor = subpage("Panel_CFG_Sensor",
+                               {{&GroupBox_CFG_Gas_Level_Sensor, "GroupBox_CFG_Gas_Level_Sensor", 300, 200},
+                                {&GroupBox_CFG_Sensor_MAP, "GroupBox_CFG_Sensor_MAP", 300, 170},
+                                {&GroupBox_CFG_Lambda_Sensor, "GroupBox_CFG_Lambda_Sensor", 148, 150},
+                                {&GroupBox_CFG_Check_Sensors, "GroupBox_CFG_Check_Sensors", 148, 150},
+                                {&GroupBox_CFG_Temp_Sensor, "GroupBox_CFG_Temp_Sensor", 300, 175}});
+    Button_CFG_GLS_SW_Mode = Button(GroupBox_CFG_Gas_Level_Sensor, "Button_CFG_GLS_SW_Mode", 200, 3, 92, 20);
+    Label_CFG_GLS_SW_Mode = Label(GroupBox_CFG_Gas_Level_Sensor, "Label_CFG_GLS_SW_Mode", 202, 5, 88, 16, Qt::AlignCenter);
+    Button_CFG_GLS_Set = Button(GroupBox_CFG_Gas_Level_Sensor, "Button_CFG_GLS_Set", 200, 170, 92, 22);
+
+    Panel_CFG_Fac = subpage("Panel_CFG_Fac", {});
+    Image_FAC = Image(Panel_CFG_Fac, "Image_FAC", 2, 2, 440, 320);
+    Edit_FAC_Key = Make<QLineEdit>(Panel_CFG_Fac, "Edit_FAC_Key", 387, 299, 21, 21);
+    Panel_CFG_Fac_Diagram = Plain_Panel(Panel_CFG_Fac, "Panel_CFG_Fac_Diagram", 446, 2, 180, 320);
+    CheckBox_CFG_Fac_Diagram = Check(Panel_CFG_Fac_Diagram, "CheckBox_CFG_Fac_Diagram", 4, 4, 17, 17);
+    CheckBox_CFG_Fac_DD_Grid = Check(Panel_CFG_Fac_Diagram, "CheckBox_CFG_Fac_DD_Grid", 4, 24, 17, 17);
+    CheckBox_CFG_Fac_DD_Support = Check(Panel_CFG_Fac_Diagram, "CheckBox_CFG_Fac_DD_Support", 4, 44, 17, 17);
+    CheckBox_CFG_Fac_DD_DiffPress = Check(Panel_CFG_Fac_Diagram, "CheckBox_CFG_Fac_DD_DiffPress", 4, 64, 17, 16);
+    Label_CFG_Fac_DD_DiffPress = Label(Panel_CFG_Fac_Diagram, "Label_CFG_Fac_DD_DiffPress", 24, 64, 150, 17);
+    Panel_CFG_Fac_Diagram_Data = Plain_Panel(Panel_CFG_Fac_Diagram, "Panel_CFG_Fac_Diagram_Data", 4, 240, 172, 50);
+    Button_CFG_Fac_Default = Button(Panel_CFG_Fac_Diagram, "Button_CFG_Fac_Default", 4, 292, 80, 25);
+
+    Panel_CFG_Car = subpage("Panel_CFG_Car", {{&GroupBox_CFG_Car_Data, "GroupBox_CFG_Car_Data", 300, 120},
+                                              {&GroupBox_CFG_Car_Owner, "GroupBox_CFG_Car_Owner", 300, 130},
+                                              {&GroupBox_CFG_Car_Date, "GroupBox_CFG_Car_Date", 300, 100},
+                                              {&GroupBox_CFG_Car_Service, "GroupBox_CFG_Car_Service", 300, 80},
+                                              {&GroupBox_CFG_Car_Guarantee, "GroupBox_CFG_Car_Guarantee", 300, 80},
+                                              {&GroupBox_CFG_Car_Comments, "GroupBox_CFG_Car_Comments", 300, 80}});
+    Button_Car_Owner_View = Button(Panel_CFG_Car, "Button_Car_Owner_View", 0, 0, 90, 25);
+    Button_Car_Owner_Search = Button(Panel_CFG_Car, "Button_Car_Owner_Search", 0, 0, 90, 25);
+    Button_Car_Owner_New = Button(Panel_CFG_Car, "Button_Car_Owner_New", 0, 0, 90, 25);
+    Button_Car_Owner_Again = Button(Panel_CFG_Car, "Button_Car_Owner_Again", 0, 0, 90, 25);
+    Edit_Car_Owner_Search = Make<QLineEdit>(Panel_CFG_Car, "Edit_Car_Owner_Search", 0, 0, 90, 21);
+    Button_Car_Owner_Print = Button(Panel_CFG_Car, "Button_Car_Owner_Print", 0, 0, 90, 25);
+
+    // Help line with the navigator strip, and the transmit, receive and navigation buttons.
+    Panel_CFG_Help = Panel(page, "Panel_CFG_Help", 2, 385, 505, 109);
+    Label_CFG_Hint = Label(Panel_CFG_Help, "Label_CFG_Hint", 2, 2, 501, 47, Qt::AlignLeft | Qt::AlignTop);
+    Label_CFG_Hint->setWordWrap(true);
+    Panel_CFG_Small_ICO = Panel(Panel_CFG_Help, "Panel_CFG_Small_ICO", 0, 53, 505, 56);
+    Panel_CFG_Buttons = Panel(page, "Panel_CFG_Buttons", 509, 385, 121, 109);
+    Button_CFG_Transmit = Button(Panel_CFG_Buttons, "Button_CFG_Transmit", 2, 2, 117, 33);
+    Button_CFG_Receive = Button(Panel_CFG_Buttons, "Button_CFG_Receive", 2, 37, 117, 33);
+    Button_CFG_Btn_Back = Button(Panel_CFG_Buttons, "Button_CFG_Btn_Back", 2, 72, 37, 33, "<");
+    Button_CFG_Btn_Next = Button(Panel_CFG_Buttons, "Button_CFG_Btn_Next", 41, 72, 37, 33, ">");
+    Button_CFG_Btn_Close = Button(Panel_CFG_Buttons, "Button_CFG_Btn_Close", 80, 72, 37, 33, "x");
+}
+
+void TForm_Orvix::Create_TAB_Page()
+{
+    Panel_TAB = Panel(Panel_Orvix, "Panel_TAB", 168, 0, 632, 496);
+    Panel_TAB_RPM = Plain_Panel(Panel_TAB, "Panel_TAB_RPM", 2, 2, 628, 457);
+    Panel_TAB_Control = Panel(Panel_TAB, "Panel_TAB_Control", 2, 461, 628, 33);
+    QWidget *bar = Panel_TAB_Control;
+    Label_TAB_RPM_Cols = Label(bar, "Label_TAB_RPM_Cols", 2, 6, 60, 21);
+    EditFloat_TAB_RPM_Cols = Make<QDoubleSpinBox>(bar, "EditFloat_TAB_RPM_Cols", 64, 6, 50, 21);
+    Label_TAB_RPM_Rows = Label(bar, "Label_TAB_RPM_Rows", 118, 6, 60, 21);
+    EditFloat_TAB_RPM_Rows = Make<QDoubleSpinBox>(bar, "EditFloat_TAB_RPM_Rows", 180, 6, 50, 21);
+    Label_TAB_RPM_Range = Label(bar, "Label_TAB_RPM_Range", 234, 6, 60, 21);
+    Edit_TAB_RPM_Range = Make<QLineEdit>(bar, "Edit_TAB_RPM_Range", 296, 6, 60, 21);
+    for (QDoubleSpinBox *edit : {EditFloat_TAB_RPM_Cols, EditFloat_TAB_RPM_Rows}) {
+        edit->setDecimals(0);
+        edit->setRange(2, 32);
+    }
+    Button_TAB_RPM_Transmit = Button(bar, "Button_TAB_RPM_Transmit", 535, 4, 89, 25);
+    Button_TAB_RPM_Receive = Button(bar, "Button_TAB_RPM_Receive", 442, 4, 89, 25);
+    Button_TAB_RPM_Clear = Button(bar, "Button_TAB_RPM_Clear", 349, 4, 89, 25);
+}
+
+void TForm_Orvix::Create_OSC_Page()
+{
+    Panel_OSC = Panel(Panel_Orvix, "Panel_OSC", 168, 0, 632, 496);
+    QWidget *page = Panel_OSC;
+    Panel_OSC_Display = Panel(page, "Panel_OSC_Display", 2, 2, 628, 370);
+    Image_OSC = Image(Panel_OSC_Display, "Image_OSC", 2, 20, 624, 348);
+    TrackBar_OSC_Scan_Step = Track(Panel_OSC_Display, "TrackBar_OSC_Scan_Step", 150, 5, 300, 13);
+    Label_OSC_Scan_Step = Label(Panel_OSC_Display, "Label_OSC_Scan_Step", 454, 2, 80, 16);
+
+    Panel_OSC_Scale_Left = Panel(page, "Panel_OSC_Scale_Left", 2, 374, 128, 48);
+    UpDown_OSC_Scale_Left_Time = Up_Down(Panel_OSC_Scale_Left, "UpDown_OSC_Scale_Left_Time", 2, 2, 61, 44);
+    UpDown_OSC_Scale_Left_RPM = Up_Down(Panel_OSC_Scale_Left, "UpDown_OSC_Scale_Left_RPM", 65, 2, 61, 44);
+    Panel_OSC_View = Panel(page, "Panel_OSC_View", 132, 374, 300, 48);
+    Panel_OSC_Scale_Right = Panel(page, "Panel_OSC_Scale_Right", 434, 374, 192, 48);
+    UpDown_OSC_Scale_Right_Press = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Press", 2, 2, 61, 44);
+    UpDown_OSC_Scale_Right_Temp = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Temp", 65, 2, 61, 44);
+    UpDown_OSC_Scale_Right_Volt = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Volt", 129, 2, 61, 44);
+
+    Panel_OSC_File = Panel(page, "Panel_OSC_File", 2, 424, 628, 70);
+    QWidget *bar = Panel_OSC_File;
+    Button_OSC_Begin = Button(bar, "Button_OSC_Begin", 523, 45, 100, 20, nullptr, true);
+    CheckBox_OSC_Grid = Check(bar, "CheckBox_OSC_Grid", 523, 3, 15, 14);
+    CheckBox_OSC_Measure = Check(bar, "CheckBox_OSC_Measure", 523, 17, 15, 14);
+    CheckBox_OSC_Both = Check(bar, "CheckBox_OSC_Both", 523, 31, 15, 14);
+    Label_OSC_Grid = Label(bar, "Label_OSC_Grid", 540, 3, 83, 14);
+    Label_OSC_Measure = Label(bar, "Label_OSC_Measure", 540, 17, 83, 14);
+    Label_OSC_Both = Label(bar, "Label_OSC_Both", 540, 31, 83, 14);
+    Button_OSC_File_Load_1 = Button(bar, "Button_OSC_File_Load_1", 418, 38, 100, 27);
+    Button_OSC_File_Load_2 = Button(bar, "Button_OSC_File_Load_2", 418, 5, 100, 27);
+    Button_OSC_File_Close_1 = Button(bar, "Button_OSC_File_Close_1", 506, 38, 12, 12, "x");
+    Button_OSC_File_Close_2 = Button(bar, "Button_OSC_File_Close_2", 506, 5, 12, 12, "x");
+    TrackBar_OSC_File_Rewind_1 = Track(bar, "TrackBar_OSC_File_Rewind_1", 5, 38, 408, 27);
+    TrackBar_OSC_File_Rewind_2 = Track(bar, "TrackBar_OSC_File_Rewind_2", 5, 5, 408, 27);
+}
+
+void TForm_Orvix::Create_ERR_Page()
+{
+    Panel_ERR = Panel(Panel_Orvix, "Panel_ERR", 168, 0, 632, 496);
+    QWidget *page = Panel_ERR;
+    Label_ERR_Status = Label(page, "Label_ERR_Status", 4, 4, 500, 16);
+    Memo_ERR_Detals = Make<QPlainTextEdit>(page, "Memo_ERR_Detals", 4, 20, 500, 210);
+    Memo_ERR_Detals->setReadOnly(true);
+    Label_ERR_FrequencyCPU = Label(page, "Label_ERR_FrequencyCPU", 508, 20, 120, 16);
+    Label_ERR_FrequencyCPU_Data = Label(page, "Label_ERR_FrequencyCPU_Data", 508, 38, 60, 16);
+    Label_ERR_FrequencyCPU_Name = Label(page, "Label_ERR_FrequencyCPU_Name", 568, 38, 60, 16);
+    Label_ERR_FrequencyCPU_Err = Label(page, "Label_ERR_FrequencyCPU_Err", 508, 56, 120, 16);
+    CheckBox_ERR_Indic_GEN = Check(page, "CheckBox_ERR_Indic_GEN", 508, 147, 15, 15);
+    Label_ERR_Indic_GEN = Label(page, "Label_ERR_Indic_GEN", 525, 146, 103, 17);
+    Button_ERR_Erase = Button(page, "Button_ERR_Erase", 508, 176, 120, 25);
+    Button_ERR_Default = Button(page, "Button_ERR_Default", 508, 205, 120, 25);
+    Panel_ERR_Check = Panel(page, "Panel_ERR_Check", 4, 234, 624, 258);
+    Label_ERR_Parameters_Name = Label(Panel_ERR_Check, "Label_ERR_Parameters_Name", 2, 2, 220, 16, Qt::AlignCenter);
+    Label_ERR_Parameters_Control = Label(Panel_ERR_Check, "Label_ERR_Parameters_Control", 224, 2, 398, 16, Qt::AlignCenter);
+}
+
+void TForm_Orvix::Create_OBD_Page()
+{
+    Panel_OBD = Panel(Panel_Orvix, "Panel_OBD", 168, 0, 632, 496);
+    QWidget *page = Panel_OBD;
+    Panel_OBD_Types = Plain_Panel(page, "Panel_OBD_Types", 2, 2, 444, 461);
+    Panel_OBD_Commands = Panel(page, "Panel_OBD_Commands", 71, 2, 375, 461);
+    ComboBox_OBD_Commands = Make<QComboBox>(Panel_OBD_Commands, "ComboBox_OBD_Commands", 4, 4, 367, 24);
+    Panel_OBD_Commands->hide();
+    Panel_OBD_File = Panel(page, "Panel_OBD_File", 2, 465, 444, 29);
+    Button_OBD_File_Open = Button(Panel_OBD_File, "Button_OBD_File_Open", 2, 2, 80, 25);
+    Button_OBD_File_Save = Button(Panel_OBD_File, "Button_OBD_File_Save", 84, 2, 80, 25);
+    TrackBar_OBD_OSC = Track(Panel_OBD_File, "TrackBar_OBD_OSC", 166, 2, 276, 25);
+    ProgressBar_OBD_Search = Make<QProgressBar>(Panel_OBD_File, "ProgressBar_OBD_Search", 166, 2, 276, 25);
+    ProgressBar_OBD_Search->setRange(0, 30);
+    ProgressBar_OBD_Search->setValue(0);
+    ProgressBar_OBD_Search->hide();
+
+    Panel_OBD_Control = Panel(page, "Panel_OBD_Control", 450, 2, 180, 492);
+    QWidget *control = Panel_OBD_Control;
+    Label_OBD_Info = Label(control, "Label_OBD_Info", 5, 2, 170, 160, Qt::AlignLeft | Qt::AlignTop);
+    Label_OBD_Info->setWordWrap(true);
+    ComboBox_OBD_Composite = Make<QComboBox>(control, "ComboBox_OBD_Composite", 5, 164, 170, 24);
+    Button_OBD_Setting = Button(control, "Button_OBD_Setting", 5, 190, 80, 25);
+    Button_OBD_Show_Composite = Button(control, "Button_OBD_Show_Composite", 87, 190, 88, 25);
+    GroupBox_OBD_Factors = Group(control, "GroupBox_OBD_Factors", 5, 217, 170, 120);
+    Label_OBD_Factors = Label(GroupBox_OBD_Factors, "Label_OBD_Factors", 8, 18, 80, 36, Qt::AlignLeft | Qt::AlignTop);
+    Button_OBD_Factors_Clear = Button(GroupBox_OBD_Factors, "Button_OBD_Factors_Clear", 90, 88, 72, 25);
+    sGauge_OBD_Factors_AVR_PW = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_PW", 90, 20, 72, 12);
+    sGauge_OBD_Factors_AVR_IR = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_IR", 90, 36, 72, 12);
+    GroupBox_OBD_Errors = Group(control, "GroupBox_OBD_Errors", 5, 339, 170, 150);
+}
+
+void TForm_Orvix::Create_ACB_Bar()
+{
+    Panel_GEN_ACB = Panel(Panel_Orvix, "Panel_GEN_ACB", 168, 430, 632, 66);
+    QWidget *bar = Panel_GEN_ACB;
+    Label_ACB_Type = Label(bar, "Label_ACB_Type", 410, 2, 220, 16);
+    ComboBox_ACB_Type = Make<QComboBox>(bar, "ComboBox_ACB_Type", 410, 18, 220, 24);
+    Button_ACB_Begin = Button(bar, "Button_ACB_Begin", 565, 44, 65, 20, nullptr, true);
+    CheckBox_ACB_Default = Check(bar, "CheckBox_ACB_Default", 410, 38, 15, 15);
+    Label_ACB_Default = Label(bar, "Label_ACB_Default", 427, 38, 136, 15);
+    CheckBox_ACB_Load = Check(bar, "CheckBox_ACB_Load", 410, 50, 15, 15);
+    Label_ACB_Load = Label(bar, "Label_ACB_Load", 427, 50, 136, 15);
+    Gauge_ACB_Indic = Gauge(bar, "Gauge_ACB_Indic", 2, 44, 372, 20);
+    Label_ACB_Message = Label(bar, "Label_ACB_Message", 2, 2, 372, 42, Qt::AlignLeft | Qt::AlignTop);
+    Label_ACB_Message->setWordWrap(true);
+    Panel_ACB_Error = Panel(bar, "Panel_ACB_Error", 0, 0, 632, 66);
+    Panel_ACB_Error->hide();
+}
+
+void TForm_Orvix::Create_Menu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName("MainMenu");
+    const auto top = [bar](const char *name) {
+        QMenu *menu = bar->addMenu(QString::fromLatin1(name));
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    const auto plain = [bar](const char *name) {
+        QAction *action = bar->addAction(QString::fromLatin1(name));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+
+    Menu_File = top("Menu_File");
+    Menu_File_Transmit_CFG = Item(Menu_File, "Menu_File_Transmit_CFG");
+    Menu_File_Receive_CFG = Item(Menu_File, "Menu_File_Receive_CFG");
+    Menu_File_Load_CFG = Item(Menu_File, "Menu_File_Load_CFG");
+    Menu_File_Save_CFG = Item(Menu_File, "Menu_File_Save_CFG");
+    Menu_File_Prn_Service = Item(Menu_File, "Menu_File_Prn_Service");
+    Menu_File_Prn_Manual = Item(Menu_File, "Menu_File_Prn_Manual");
+    Menu_File_Exit = Item(Menu_File, "Menu_File_Exit", QKeySequence(Qt::Key_F10));
+
+    Menu_Port = top("Menu_Port");
+
+    Menu_View = top("Menu_View");
+    Menu_View_Interactive = Item(Menu_View, "Menu_View_Interactive");
+    Menu_View_Extended = Item(Menu_View, "Menu_View_Extended");
+    Menu_View_CLB = Item(Menu_View, "Menu_View_CLB", QKeySequence(Qt::Key_F1));
+    Menu_View_CFG = Item(Menu_View, "Menu_View_CFG", QKeySequence(Qt::Key_F2));
+    Menu_View_TAB = Item(Menu_View, "Menu_View_TAB", QKeySequence(Qt::Key_F3));
+    Menu_View_OSC = Item(Menu_View, "Menu_View_OSC", QKeySequence(Qt::Key_F4));
+    Menu_View_ERR = Item(Menu_View, "Menu_View_ERR", QKeySequence(Qt::Key_F5));
+    Menu_View_OBD = Item(Menu_View, "Menu_View_OBD", QKeySequence(Qt::Key_F6));
+    Menu_View_Interactive->setCheckable(true);
+    Menu_View_Extended->setCheckable(true);
+
+    Menu_Default = top("Menu_Default");
+    Menu_Default_CLB = Item(Menu_Default, "Menu_Default_CLB");
+    Menu_Default_CFG = Item(Menu_Default, "Menu_Default_CFG");
+    Menu_Default_RPM = Item(Menu_Default, "Menu_Default_RPM");
+    Menu_Default_ADJ = Item(Menu_Default, "Menu_Default_ADJ");
+    Menu_Default_All = Item(Menu_Default, "Menu_Default_All");
+
+    Menu_Language = top("Menu_Language");
+
+    Menu_Tools = top("Menu_Tools");
+    Menu_Tools_Loader = Item(Menu_Tools, "Menu_Tools_Loader");
+    Menu_Tools_TS = Item(Menu_Tools, "Menu_Tools_TS");
+    Menu_Tools_Stroke = Item(Menu_Tools, "Menu_Tools_Stroke");
+    Menu_Tools_Stroke->setCheckable(true);
+    Menu_Tools_Font = Item(Menu_Tools, "Menu_Tools_Font");
+    Menu_Tools_Color = Item(Menu_Tools, "Menu_Tools_Color");
+    Menu_Tools_Sound = Item(Menu_Tools, "Menu_Tools_Sound");
+    Menu_Tools_Test = Item(Menu_Tools, "Menu_Tools_Test");
+    Menu_Tools_ADJ = Item(Menu_Tools, "Menu_Tools_ADJ");
+    Menu_Tools_Password = Item(Menu_Tools, "Menu_Tools_Password");
+    Menu_Tools_Valve = Item(Menu_Tools, "Menu_Tools_Valve");
+    Menu_Tools_Options = Item(Menu_Tools, "Menu_Tools_Options");
+
+    Menu_Help = top("Menu_Help");
+    Menu_Help_Manual = Item(Menu_Help, "Menu_Help_Manual");
+    Menu_Help_Scheme = Item(Menu_Help, "Menu_Help_Scheme");
+    Menu_Help_News = Item(Menu_Help, "Menu_Help_News");
+    Menu_Help_Hot_Key = Item(Menu_Help, "Menu_Help_Hot_Key");
+
+    Menu_Internet = top("Menu_Internet");
+    Menu_Internet_Website = Item(Menu_Internet, "Menu_Internet_Website");
+    Menu_Internet_Forum = Item(Menu_Internet, "Menu_Internet_Forum");
+    Menu_Internet_Blog = Item(Menu_Internet, "Menu_Internet_Blog");
+    Menu_Internet_Shop = Item(Menu_Internet, "Menu_Internet_Shop");
+    Menu_Internet_Download = Item(Menu_Internet, "Menu_Internet_Download");
+    Menu_Internet_Email = Item(Menu_Internet, "Menu_Internet_Email");
+
+    Menu_About = top("Menu_About");
+    Menu_About_Firm = Item(Menu_About, "Menu_About_Firm");
+    Menu_About_Support = Item(Menu_About, "Menu_About_Support");
+    Menu_About_FirmWare = Item(Menu_About, "Menu_About_FirmWare");
+    Menu_About_About = Item(Menu_About, "Menu_About_About");
+    Menu_About_History = Item(Menu_About, "Menu_About_History");
+    Menu_About_RxTx = Item(Menu_About, "Menu_About_RxTx");
+
+    Menu_Manager = plain("Menu_Manager");
+    Menu_Messenger = plain("Menu_Messenger");
+    Menu_Number = plain("Menu_Number");
+
+    connect(Menu_View_CLB, &QAction::triggered, this, [this] { Menu_View_CLBClick(); });
+    QAction *pages[6] = {nullptr, Menu_View_CFG, Menu_View_TAB, Menu_View_OSC, Menu_View_ERR, Menu_View_OBD};
+    for (int k = 1; k < 6; ++k)
+        connect(pages[k], &QAction::triggered, this, [this, k] { Page_Button_Click(k); });
+}
+
+void TForm_Orvix::Create_Dialogs()
+{
+    const QString cfg = QStringLiteral("configuration files (*.cfg)|*.cfg");
+    const QString osc = QStringLiteral("oscilloscope files (*.osc)|*.osc");
+    const QString obd = QStringLiteral("OBD oscilloscope files (*.obd)|*.obd");
+    OpenDialog_CFG = new TFileDialog(this, QStringLiteral("OpenDialog_CFG"), TFileDialog::Open, cfg, QStringLiteral("cfg"));
+    SaveDialog_CFG = new TFileDialog(this, QStringLiteral("SaveDialog_CFG"), TFileDialog::Save, cfg, QStringLiteral("cfg"));
+    SaveDialog_CFG->OverwritePrompt = true;
+    SaveDialog_CFG->CreatePrompt = true;
+    SaveDialog_CFG->PathMustExist = true;
+    SaveDialog_CFG->NoNetworkButton = true;
+    OpenDialog_OSC = new TFileDialog(this, QStringLiteral("OpenDialog_OSC"), TFileDialog::Open, osc, QStringLiteral("osc"));
+    SaveDialog_OSC = new TFileDialog(this, QStringLiteral("SaveDialog_OSC"), TFileDialog::Save, osc, QStringLiteral("osc"));
+    SaveDialog_OSC->OverwritePrompt = true;
+    OpenDialog_OBD = new TFileDialog(this, QStringLiteral("OpenDialog_OBD"), TFileDialog::Open, obd, QStringLiteral("obd"));
+    SaveDialog_OBD = new TFileDialog(this, QStringLiteral("SaveDialog_OBD"), TFileDialog::Save, obd, QStringLiteral("obd"));
+    OpenDialog_HLP = new TFileDialog(this, QStringLiteral("OpenDialog_HLP"), TFileDialog::Open,
+                                     QStringLiteral("Help (Documentation) files (*.pdf)|*.pdf|All files (*.*)|*.*"),
+                                     QStringLiteral("pdf"));
+    OpenDialog_SCH = new TFileDialog(this, QStringLiteral("OpenDialog_SCH"), TFileDialog::Open,
+                                     QStringLiteral("Scheme (Diagram) files (*.ipg)|*.jpg|All files (*.*)|*.*"),
+                                     QStringLiteral("jpg"));
+    FontDialog_Orvix = new TFontDialog(this, QStringLiteral("FontDialog_Orvix"));
+    ColorDialog_GEN = new TColorDialog(this, QStringLiteral("ColorDialog_GEN"));
+}
+
+void TForm_Orvix::Create_Timers()
+{
     Timer_Transmit = New_Timer(this, "Timer_Transmit", 100, false);
     Timer_ViewMSG = New_Timer(this, "Timer_ViewMSG", 2000, false);
     Timer_RightBtn = New_Timer(this, "Timer_RightBtn", 200, false);
@@ -52,6 +689,84 @@ TForm_Orvix::TForm_Orvix(QWidget *parent) : QMainWindow(parent)
     Timer_MAP_Wait = New_Timer(this, "Timer_MAP_Wait", 100, false);
     Timer_EB = New_Timer(this, "Timer_EB", 10000, false);
     Timer_INJ_Load = New_Timer(this, "Timer_INJ_Load", 5000, false);
+
+    connect(Timer_Scale, &QTimer::timeout, this, [this] { Timer_ScaleTimer(); });
 }
 
-TForm_Orvix::~TForm_Orvix() = default;
+QAction *TForm_Orvix::Menu_Item(int i) const
+{
+    const QList<QAction *> items = menuBar()->actions();
+    return i >= 0 && i < items.size() ? items[i] : nullptr;
+}
+
+QMenu *TForm_Orvix::Menu_Sub(int i) const
+{
+    QAction *item = Menu_Item(i);
+    return item ? item->menu() : nullptr;
+}
+
+QAction *TForm_Orvix::Menu_Sub_Item(int i, int j) const
+{
+    QMenu *menu = Menu_Sub(i);
+    if (!menu)
+        return nullptr;
+    const QList<QAction *> items = menu->actions();
+    return j >= 0 && j < items.size() ? items[j] : nullptr;
+}
+
+// In master mode every page or view change by hand is written for the remote side.
+static void Master_Mode_Note()
+{
+    if (Master_Mode && GEN_Layout_Hooks.Viewer_Windows_Write)
+        GEN_Layout_Hooks.Viewer_Windows_Write();
+}
+
+void TForm_Orvix::Page_Button_Click(int page)
+{
+    GEN_Select_Page(std::uint8_t(page));
+    Master_Mode_Note();
+}
+
+void TForm_Orvix::Button_GENClick()
+{
+    if (Panel_GEN->isHidden()) {
+        GEN_Select_Page(0);
+        if (Master_Mode_Note)
+            Master_Mode_Note();
+    }
+}
+
+void TForm_Orvix::Button_CLBClick()
+{
+    Panel_GEN->setVisible(true);
+    GEN_Select_Page(0);
+    Master_Mode_Note();
+}
+
+void TForm_Orvix::Menu_View_CLBClick()
+{
+    GEN_Select_Page(0);
+    Master_Mode_Note();
+}
+
+void TForm_Orvix::GEN_Show_Extended_Controls()
+{
+    static const char *const names[] = {
+        "CheckBox_CLB_AltDiagram", "Label_CLB_AltDiagram", "Label_CFG_YWfuncPG", "ComboBox_CFG_YWfuncPG",
+        "CheckBox_CFG_PDiffHighOnGP", "Label_CFG_PDiffHighGP", "EditFloat_CFG_PDiffHighGP",
+        "CheckBox_CFG_OpenInjOnGP", "Label_CFG_OpenInjGP", "Panel_ERR_Check", "Button_ERR_Default"};
+    for (const char *name : names)
+        if (QWidget *control = findChild<QWidget *>(QString::fromLatin1(name)))
+            control->setVisible(true);
+}
+
+void TForm_Orvix::FormResize()
+{
+    Timer_Scale->start(100);
+}
+
+void TForm_Orvix::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}

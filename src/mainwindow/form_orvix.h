@@ -2,8 +2,27 @@
 
 #include <QMainWindow>
 
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QResizeEvent;
+class QScrollBar;
+class QSlider;
 class QTimer;
+class QToolButton;
 class QWidget;
+class TColorDialog;
+class TFileDialog;
+class TFontDialog;
 
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
@@ -15,7 +34,263 @@ public:
     ~TForm_Orvix() override;
 
     // --- structure: root panel, indicator column, pages, menus, timers (form_orvix.cpp) ---
+    // Every control is a member named as the control; its objectName is the same name (also its
+    // language key). Controls on Panel_Orvix are placed by absolute design geometry (layout.h) and
+    // scaled as a whole; no Qt layouts are used inside the root panel.
     QWidget *Panel_Orvix = nullptr;
+
+    // Indicator column and its thirteen rows, top to bottom.
+    QFrame *Panel_GEN_Ind = nullptr;
+    QFrame *Panel_GEN_RPM = nullptr;
+    QLabel *Label_GEN_RPM = nullptr, *Data_GEN_RPM = nullptr;
+    QFrame *Panel_GEN_Press = nullptr;
+    QLabel *Label_GEN_Press = nullptr; // title, hidden
+    QLabel *Label_GEN_PVap = nullptr, *Label_GEN_PColl = nullptr, *Label_GEN_PDiff = nullptr;
+    QLabel *Data_GEN_PVap = nullptr, *Data_GEN_PColl = nullptr, *Data_GEN_PDiff = nullptr;
+    QFrame *Panel_GEN_Temp = nullptr;
+    QLabel *Label_GEN_Temp = nullptr;       // title, hidden
+    QPushButton *Button_GEN_MT = nullptr;   // hidden
+    QLabel *Label_GEN_TVap = nullptr, *Label_GEN_TGas = nullptr, *Label_GEN_TIn = nullptr;
+    QLabel *Data_GEN_TVap = nullptr, *Data_GEN_TGas = nullptr, *Data_GEN_TIn = nullptr;
+    QFrame *Panel_GEN_Power = nullptr;
+    QLabel *Label_GEN_Power = nullptr, *Data_GEN_Power = nullptr;
+    QFrame *Panel_GEN_LS = nullptr;
+    QLabel *Label_GEN_LS = nullptr, *Data_GEN_LS = nullptr;
+    QLabel *Image_GEN_LS = nullptr;               // lambda trace picture
+    QToolButton *SpeedButton_GEN_LS_Fac = nullptr; // hidden
+    QFrame *Panel_GEN_PB = nullptr;
+    QPushButton *Button_GEN_IRC = nullptr; // "=", disabled at design
+    QPushButton *Button_GEN_ID = nullptr;  // "D", toggle
+    QLabel *Label_GEN_PI = nullptr, *Data_GEN_PI = nullptr;
+    QFrame *Panel_GEN_PI = nullptr; // per-cylinder petrol controls, made at run time
+    QFrame *Panel_GEN_GB = nullptr;
+    QPushButton *Button_GEN_GI = nullptr;  // "*", toggle
+    QPushButton *Button_GEN_AVR = nullptr; // "A", toggle
+    QLabel *Label_GEN_GI = nullptr, *Data_GEN_GI = nullptr;
+    QFrame *Panel_GEN_GI = nullptr; // per-cylinder gas controls, made at run time
+    QFrame *Panel_GEN_JET = nullptr;
+    QLabel *Label_GEN_JET = nullptr;
+    QLabel *Image_GEN_JET = nullptr;
+    QPushButton *Button_GEN = nullptr; // "GEN", shown only while the interactive view is on
+    QFrame *Panel_GEN_Range = nullptr;
+    QLabel *Label_GEN_Range = nullptr, *Data_GEN_Range = nullptr;
+    QLabel *Image_GEN_Range = nullptr;
+    QFrame *Panel_GEN_Load = nullptr;
+    QLabel *Label_GEN_Load = nullptr, *Data_GEN_Load = nullptr;
+    QLabel *Image_GEN_Load = nullptr;
+    QFrame *Panel_GEN_Status = nullptr;
+    QPushButton *Button_GEN_Status = nullptr; // "&Mode"
+    QLabel *Label_GEN_Status = nullptr;
+
+    // Info bar.
+    QFrame *Panel_GEN_Info = nullptr;
+    QPushButton *Button_INF_SelectPort = nullptr;
+    QLabel *Label_INF_Status = nullptr, *Label_INF_Connect = nullptr, *Label_INF_Error = nullptr;
+
+    // Interactive view (over page 0).
+    QFrame *Panel_GEN = nullptr;
+
+    // Page bar and its six buttons in page order.
+    QFrame *Panel_GEN_Pages = nullptr;
+    QPushButton *Button_CLB = nullptr, *Button_CFG = nullptr, *Button_TAB = nullptr;
+    QPushButton *Button_OSC = nullptr, *Button_ERR = nullptr, *Button_OBD = nullptr;
+
+    // Page 0: calibration diagram.
+    QFrame *Panel_CLB = nullptr;
+    QLabel *Image_CLB = nullptr;
+    QFrame *Panel_CLB_Tools = nullptr;
+    QPushButton *Button_CLB_Transmit = nullptr, *Button_CLB_Receive = nullptr;
+    QPushButton *Button_CLB_ClearPetMap = nullptr, *Button_CLB_ClearGasMap = nullptr;
+    QPushButton *Button_CLB_CountMap = nullptr, *Button_CLB_Sound = nullptr, *Button_CLB_DIC = nullptr;
+    QLabel *Label_CLB_ClearMAP = nullptr, *Label_CLB_DIC_On_Off = nullptr;
+    QLabel *Image_CLB_DIC_Gas_Cnt = nullptr, *Image_CLB_DIC_Pet_Cnt = nullptr;
+    QProgressBar *sGauge_CLB_DIC_Gas_Cnt = nullptr, *sGauge_CLB_DIC_Pet_Cnt = nullptr;
+    QCheckBox *CheckBox_CLB_IdleRun = nullptr, *CheckBox_CLB_AltDiagram = nullptr;
+    QLabel *Label_CLB_IdleRun = nullptr, *Label_CLB_AltDiagram = nullptr;
+    QLabel *Label_CLB_X_Down = nullptr, *Label_CLB_Y_Left = nullptr, *Label_CLB_Y_Right = nullptr;
+    QLabel *Label_CLB_Diagram_Data = nullptr;
+    QLineEdit *Edit_CLB_Key = nullptr;
+
+    // Page 1: configuration; the sub-page panels in navigator order 1..10.
+    QFrame *Panel_CFG = nullptr;
+    QFrame *Panel_CFG_Help = nullptr, *Panel_CFG_Small_ICO = nullptr;
+    QLabel *Label_CFG_Hint = nullptr;
+    QFrame *Panel_CFG_Buttons = nullptr;
+    QPushButton *Button_CFG_Transmit = nullptr, *Button_CFG_Receive = nullptr;
+    QPushButton *Button_CFG_Btn_Back = nullptr, *Button_CFG_Btn_Next = nullptr, *Button_CFG_Btn_Close = nullptr;
+    QFrame *Panel_CFG_RPM = nullptr, *Panel_CFG_PG = nullptr, *Panel_CFG_GP = nullptr;
+    QFrame *Panel_CFG_GPG = nullptr, *Panel_CFG_GI = nullptr, *Panel_CFG_PI = nullptr;
+    QFrame *Panel_CFG_Map = nullptr, *Panel_CFG_Sensor = nullptr, *Panel_CFG_Fac = nullptr;
+    QFrame *Panel_CFG_Car = nullptr;
+    QGroupBox *GroupBox_CFG_SetRPM = nullptr, *GroupBox_CFG_PG = nullptr, *GroupBox_CFG_GP = nullptr;
+    QGroupBox *GroupBox_CFG_GPG = nullptr, *GroupBox_CFG_GPG_PI = nullptr;
+    QGroupBox *GroupBox_CFG_GI = nullptr, *GroupBox_CFG_GI_Ratio = nullptr, *GroupBox_CFG_GI_Block = nullptr;
+    QGroupBox *GroupBox_CFG_GI_Fuel = nullptr;
+    QGroupBox *GroupBox_CFG_PI = nullptr, *GroupBox_CFG_PI_Enrichment = nullptr, *GroupBox_CFG_PI_Filter = nullptr;
+    QGroupBox *GroupBox_CFG_PI_Detected = nullptr;
+    QPushButton *Button_CFG_PI_Detected = nullptr;
+    QGroupBox *GroupBox_CFG_Map = nullptr, *GroupBox_CFG_DIC = nullptr;
+    QGroupBox *GroupBox_CFG_Gas_Level_Sensor = nullptr, *GroupBox_CFG_Sensor_MAP = nullptr;
+    QGroupBox *GroupBox_CFG_Lambda_Sensor = nullptr, *GroupBox_CFG_Check_Sensors = nullptr;
+    QGroupBox *GroupBox_CFG_Temp_Sensor = nullptr;
+    QPushButton *Button_CFG_GLS_SW_Mode = nullptr, *Button_CFG_GLS_Set = nullptr;
+    QLabel *Label_CFG_GLS_SW_Mode = nullptr;
+    QLabel *Image_FAC = nullptr;
+    QLineEdit *Edit_FAC_Key = nullptr;
+    QFrame *Panel_CFG_Fac_Diagram = nullptr, *Panel_CFG_Fac_Diagram_Data = nullptr;
+    QPushButton *Button_CFG_Fac_Default = nullptr;
+    QCheckBox *CheckBox_CFG_Fac_Diagram = nullptr, *CheckBox_CFG_Fac_DD_Grid = nullptr;
+    QCheckBox *CheckBox_CFG_Fac_DD_Support = nullptr, *CheckBox_CFG_Fac_DD_DiffPress = nullptr;
+    QLabel *Label_CFG_Fac_DD_DiffPress = nullptr;
+    QGroupBox *GroupBox_CFG_Car_Data = nullptr, *GroupBox_CFG_Car_Owner = nullptr, *GroupBox_CFG_Car_Date = nullptr;
+    QGroupBox *GroupBox_CFG_Car_Service = nullptr, *GroupBox_CFG_Car_Guarantee = nullptr;
+    QGroupBox *GroupBox_CFG_Car_Comments = nullptr;
+    QPushButton *Button_Car_Owner_View = nullptr, *Button_Car_Owner_Search = nullptr;
+    QPushButton *Button_Car_Owner_New = nullptr, *Button_Car_Owner_Again = nullptr;
+    QPushButton *Button_Car_Owner_Print = nullptr;
+    QLineEdit *Edit_Car_Owner_Search = nullptr;
+
+    // Page 2: RPM x injection-time table.
+    QFrame *Panel_TAB = nullptr;
+    QFrame *Panel_TAB_RPM = nullptr, *Panel_TAB_Control = nullptr;
+    QPushButton *Button_TAB_RPM_Transmit = nullptr, *Button_TAB_RPM_Receive = nullptr;
+    QPushButton *Button_TAB_RPM_Clear = nullptr;
+    QLabel *Label_TAB_RPM_Cols = nullptr, *Label_TAB_RPM_Rows = nullptr, *Label_TAB_RPM_Range = nullptr;
+    QDoubleSpinBox *EditFloat_TAB_RPM_Cols = nullptr, *EditFloat_TAB_RPM_Rows = nullptr;
+    QLineEdit *Edit_TAB_RPM_Range = nullptr;
+
+    // Page 3: oscilloscope.
+    QFrame *Panel_OSC = nullptr;
+    QFrame *Panel_OSC_Display = nullptr;
+    QLabel *Image_OSC = nullptr;
+    QSlider *TrackBar_OSC_Scan_Step = nullptr;
+    QLabel *Label_OSC_Scan_Step = nullptr;
+    QFrame *Panel_OSC_Scale_Left = nullptr, *Panel_OSC_View = nullptr, *Panel_OSC_Scale_Right = nullptr;
+    QScrollBar *UpDown_OSC_Scale_Left_Time = nullptr, *UpDown_OSC_Scale_Left_RPM = nullptr;
+    QScrollBar *UpDown_OSC_Scale_Right_Press = nullptr, *UpDown_OSC_Scale_Right_Temp = nullptr;
+    QScrollBar *UpDown_OSC_Scale_Right_Volt = nullptr;
+    QFrame *Panel_OSC_File = nullptr;
+    QPushButton *Button_OSC_Begin = nullptr;
+    QCheckBox *CheckBox_OSC_Grid = nullptr, *CheckBox_OSC_Measure = nullptr, *CheckBox_OSC_Both = nullptr;
+    QLabel *Label_OSC_Grid = nullptr, *Label_OSC_Measure = nullptr, *Label_OSC_Both = nullptr;
+    QPushButton *Button_OSC_File_Load_1 = nullptr, *Button_OSC_File_Load_2 = nullptr;
+    QPushButton *Button_OSC_File_Close_1 = nullptr, *Button_OSC_File_Close_2 = nullptr;
+    QSlider *TrackBar_OSC_File_Rewind_1 = nullptr, *TrackBar_OSC_File_Rewind_2 = nullptr;
+
+    // Page 4: errors and range check.
+    QFrame *Panel_ERR = nullptr;
+    QLabel *Label_ERR_Status = nullptr;
+    QPlainTextEdit *Memo_ERR_Detals = nullptr;
+    QLabel *Label_ERR_FrequencyCPU = nullptr, *Label_ERR_FrequencyCPU_Data = nullptr;
+    QLabel *Label_ERR_FrequencyCPU_Name = nullptr, *Label_ERR_FrequencyCPU_Err = nullptr;
+    QPushButton *Button_ERR_Default = nullptr, *Button_ERR_Erase = nullptr;
+    QCheckBox *CheckBox_ERR_Indic_GEN = nullptr;
+    QLabel *Label_ERR_Indic_GEN = nullptr;
+    QFrame *Panel_ERR_Check = nullptr;
+    QLabel *Label_ERR_Parameters_Name = nullptr, *Label_ERR_Parameters_Control = nullptr;
+
+    // Page 5: OBD.
+    QFrame *Panel_OBD = nullptr;
+    QFrame *Panel_OBD_Control = nullptr, *Panel_OBD_File = nullptr, *Panel_OBD_Types = nullptr;
+    QFrame *Panel_OBD_Commands = nullptr;
+    QComboBox *ComboBox_OBD_Commands = nullptr, *ComboBox_OBD_Composite = nullptr;
+    QGroupBox *GroupBox_OBD_Errors = nullptr, *GroupBox_OBD_Factors = nullptr;
+    QLabel *Label_OBD_Factors = nullptr, *Label_OBD_Info = nullptr;
+    QPushButton *Button_OBD_Factors_Clear = nullptr;
+    QProgressBar *sGauge_OBD_Factors_AVR_PW = nullptr, *sGauge_OBD_Factors_AVR_IR = nullptr;
+    QPushButton *Button_OBD_Setting = nullptr, *Button_OBD_Show_Composite = nullptr;
+    QPushButton *Button_OBD_File_Open = nullptr, *Button_OBD_File_Save = nullptr;
+    QSlider *TrackBar_OBD_OSC = nullptr;
+    QProgressBar *ProgressBar_OBD_Search = nullptr;
+
+    // Auto-calibration bar (above the page bar, page 0 in the classic view).
+    QFrame *Panel_GEN_ACB = nullptr;
+    QLabel *Label_ACB_Type = nullptr, *Label_ACB_Default = nullptr, *Label_ACB_Load = nullptr;
+    QLabel *Label_ACB_Message = nullptr;
+    QComboBox *ComboBox_ACB_Type = nullptr;
+    QPushButton *Button_ACB_Begin = nullptr;
+    QCheckBox *CheckBox_ACB_Default = nullptr, *CheckBox_ACB_Load = nullptr;
+    QProgressBar *Gauge_ACB_Indic = nullptr;
+    QFrame *Panel_ACB_Error = nullptr;
+
+    // Injector-set overlay, made by the layout (GEN_Inject_Set_Overlay_Create), red and hidden.
+    QFrame *Panel_GEN_Inject_Set = nullptr;
+    QLabel *Label_GEN_Inject_Set = nullptr;
+
+    // Main menu, addressed by position (Menu_Item / Menu_Sub_Item); Port and Language are
+    // filled at run time.
+    QMenu *Menu_File = nullptr, *Menu_Port = nullptr, *Menu_View = nullptr, *Menu_Default = nullptr;
+    QMenu *Menu_Language = nullptr, *Menu_Tools = nullptr, *Menu_Help = nullptr;
+    QMenu *Menu_Internet = nullptr, *Menu_About = nullptr;
+    QAction *Menu_Manager = nullptr, *Menu_Messenger = nullptr, *Menu_Number = nullptr;
+    QAction *Menu_File_Transmit_CFG = nullptr, *Menu_File_Receive_CFG = nullptr, *Menu_File_Load_CFG = nullptr;
+    QAction *Menu_File_Save_CFG = nullptr, *Menu_File_Prn_Service = nullptr, *Menu_File_Prn_Manual = nullptr;
+    QAction *Menu_File_Exit = nullptr;
+    QAction *Menu_View_Interactive = nullptr, *Menu_View_Extended = nullptr;
+    QAction *Menu_View_CLB = nullptr, *Menu_View_CFG = nullptr, *Menu_View_TAB = nullptr;
+    QAction *Menu_View_OSC = nullptr, *Menu_View_ERR = nullptr, *Menu_View_OBD = nullptr;
+    QAction *Menu_Default_CLB = nullptr, *Menu_Default_CFG = nullptr, *Menu_Default_RPM = nullptr;
+    QAction *Menu_Default_ADJ = nullptr, *Menu_Default_All = nullptr;
+    QAction *Menu_Tools_Loader = nullptr, *Menu_Tools_TS = nullptr, *Menu_Tools_Stroke = nullptr;
+    QAction *Menu_Tools_Font = nullptr, *Menu_Tools_Color = nullptr, *Menu_Tools_Sound = nullptr;
+    QAction *Menu_Tools_Test = nullptr, *Menu_Tools_ADJ = nullptr, *Menu_Tools_Password = nullptr;
+    QAction *Menu_Tools_Valve = nullptr, *Menu_Tools_Options = nullptr;
+    QAction *Menu_Help_Manual = nullptr, *Menu_Help_Scheme = nullptr, *Menu_Help_News = nullptr;
+    QAction *Menu_Help_Hot_Key = nullptr;
+    QAction *Menu_Internet_Website = nullptr, *Menu_Internet_Forum = nullptr, *Menu_Internet_Blog = nullptr;
+    QAction *Menu_Internet_Shop = nullptr, *Menu_Internet_Download = nullptr, *Menu_Internet_Email = nullptr;
+    QAction *Menu_About_Firm = nullptr, *Menu_About_Support = nullptr, *Menu_About_FirmWare = nullptr;
+    QAction *Menu_About_About = nullptr, *Menu_About_History = nullptr, *Menu_About_RxTx = nullptr;
+
+    // Top item i (0..11) of the main menu; nullptr outside the range.
+    QAction *Menu_Item(int i) const;
+    // Sub-item j of top item i; nullptr when there is none.
+    QAction *Menu_Sub_Item(int i, int j) const;
+    // The submenu of top item i (nullptr for the three plain items).
+    QMenu *Menu_Sub(int i) const;
+
+    // Common dialogs (common_dialogs.h).
+    TFileDialog *OpenDialog_CFG = nullptr, *SaveDialog_CFG = nullptr;
+    TFileDialog *OpenDialog_OSC = nullptr, *SaveDialog_OSC = nullptr;
+    TFileDialog *OpenDialog_OBD = nullptr, *SaveDialog_OBD = nullptr;
+    TFileDialog *OpenDialog_HLP = nullptr, *OpenDialog_SCH = nullptr;
+    TFontDialog *FontDialog_Orvix = nullptr;
+    TColorDialog *ColorDialog_GEN = nullptr;
+
+    // The page bar, the View page items and Button_GEN: the page requests of the technician.
+    void Button_GENClick();
+    void Button_CLBClick();
+    void Menu_View_CLBClick();
+    void Page_Button_Click(int page); // Button_CFG .. Button_OBD and Menu_View_CFG .. Menu_View_OBD
+
+    // Makes the optional controls visible; the last step of the window's creation.
+    void GEN_Show_Extended_Controls();
+
+    // Resize: restarts Timer_Scale with 100 ms, so a burst of resizes scales once.
+    void FormResize();
+    // Scales Panel_Orvix to the window and the screen's work area (scaling.cpp).
+    void Timer_ScaleTimer();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Create_Indicator_Column();
+    void Create_Info_Bar();
+    void Create_Page_Bar();
+    void Create_CLB_Page();
+    void Create_CFG_Page();
+    void Create_TAB_Page();
+    void Create_OSC_Page();
+    void Create_ERR_Page();
+    void Create_OBD_Page();
+    void Create_ACB_Bar();
+    void Create_Menu();
+    void Create_Dialogs();
+    void Create_Timers();
+
+public:
+
 
     // The 26 timers of the window; they fire on the user-interface thread. Only Timer_CutOff
     // runs after creation; every other one is started by its owner.
@@ -47,6 +322,29 @@ public:
     QTimer *Timer_INJ_Load = nullptr;          // 5000 ms
 
     // --- start-up and shutdown (form_orvix_lifecycle.cpp) ---
+    // Creation step: folders, settings, the start of every subsystem; run by the program entry
+    // right after the window is constructed, before any other window exists.
+    void FormCreate();
+    void FormShow();     // first showing (from showEvent)
+    void FormActivate(); // activation (from changeEvent)
+    // Close request: true when the window may close now; false when closing is deferred (the
+    // shutdown stages run) or refused (the shutdown wait is running).
+    bool FormClose();
+    void Timer_CloseTimer(); // second stage of shutdown
+    // Last stage: stops the link, writes the settings file. Run once by the program entry when the
+    // message loop has ended, before the windows are destroyed.
+    void FormDestroy();
+    // Hand-over to the service functions.
+    void Timer_MSG_FTPTimer();
+    void Timer_View_FTPTimer();
+    void Menu_MessengerClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+public:
 };
 
 extern TForm_Orvix *Form_Orvix;

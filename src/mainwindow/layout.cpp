@@ -1,0 +1,937 @@
+#include "mainwindow/layout.h"
+
+#include "core/settings.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+std::array<std::uint8_t, 6> Page_Available = {1, 1, 1, 1, 1, 1};
+std::int32_t Pages_Top = 0, Pages_Left = 0, Pages_Width = 0, Pages_Height = 0;
+std::int32_t Range_Swatch_Width = 0;
+GEN_Recorded_Sizes GEN_Sizes;
+GEN_Layout_Hooks_Class GEN_Layout_Hooks;
+
+namespace {
+
+// Design geometry in short: every value here is in design pixels.
+int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
+int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
+int W(const QWidget *w) { return GEN_Design_Rect(w).width(); }
+int H(const QWidget *w) { return GEN_Design_Rect(w).height(); }
+int R(const QWidget *w) { return L(w) + W(w); } // the left of what lies right after it
+int B(const QWidget *w) { return T(w) + H(w); } // the top of what lies right under it
+
+void Set(QWidget *w, int left, int top, int width, int height)
+{
+    GEN_Set_Design_Rect(w, left, top, width, height);
+}
+void Set_Left(QWidget *w, int left) { Set(w, left, T(w), W(w), H(w)); }
+void Set_Top(QWidget *w, int top) { Set(w, L(w), top, W(w), H(w)); }
+void Set_Width(QWidget *w, int width) { Set(w, L(w), T(w), width, H(w)); }
+void Set_Height(QWidget *w, int height) { Set(w, L(w), T(w), W(w), height); }
+void Set_Size(QWidget *w, int width, int height) { Set(w, L(w), T(w), width, height); }
+
+int Scale_X(int v) { return GEN_Layout_Hooks.CLB_Scale_X ? GEN_Layout_Hooks.CLB_Scale_X(v) : v; }
+int Scale_Y(int v) { return GEN_Layout_Hooks.CLB_Scale_Y ? GEN_Layout_Hooks.CLB_Scale_Y(v) : v; }
+
+QColor Color_Of(TColor value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+void Caption_Color(QPushButton *button, const QColor &color)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, color);
+    button->setPalette(palette);
+}
+
+QAction *View_Item(int j)
+{
+    return Form_Orvix->Menu_Sub_Item(2, j);
+}
+
+void Check_View_Item(int j, bool checked)
+{
+    if (QAction *item = View_Item(j)) {
+        item->setCheckable(true);
+        item->setChecked(checked);
+    }
+}
+
+bool CFG_Page_Enabled(int k)
+{
+    return !GEN_Layout_Hooks.CFG_Page_Enabled || GEN_Layout_Hooks.CFG_Page_Enabled(k);
+}
+
+// Column side: the work-mode button and label swap places, and the page area follows.
+void Column_Side_Place(TForm_Orvix &f)
+{
+    const int root_width = W(f.Panel_Orvix);
+    if (Settings.IND_Location) {
+        Set_Left(f.Panel_GEN_Ind, root_width - W(f.Panel_GEN_Ind));
+        Set_Left(f.Label_GEN_Status, 2);
+        Set_Left(f.Button_GEN_Status, R(f.Label_GEN_Status) + 2);
+        Pages_Left = 0;
+    } else {
+        Set_Left(f.Panel_GEN_Ind, 0);
+        Set_Left(f.Button_GEN_Status, 2);
+        Set_Left(f.Label_GEN_Status, R(f.Button_GEN_Status) + 2);
+        Pages_Left = R(f.Panel_GEN_Ind);
+    }
+}
+
+// Label at left 4 (125 x 16) and its value at left 129 (35 x 16) on the same top.
+void Pair_Place(QWidget *label, QWidget *data, int top)
+{
+    Set(label, 4, top, 125, 16);
+    Set(data, 129, top, 35, 16);
+}
+
+// Range and load rows: label, value at the right, bar picture under the label.
+void Bar_Row_Place(QWidget *row, QWidget *label, QWidget *data, QWidget *image)
+{
+    Set(label, 2, 2, 125, 16);
+    Set(data, W(row) - 37, T(label), 35, 16);
+    Set(image, 2, 18, W(row) - 4, 6);
+}
+
+// Petrol and gas title bars: two square buttons, the caption and the summed value.
+void Title_Bar_Place(QWidget *bar, QWidget *first, QWidget *second, QWidget *label, QWidget *data)
+{
+    Set(first, 2, 2, 20, 20);
+    Set(second, R(first), 2, 20, 20);
+    Set(data, W(bar) - 39, 2, 35, 20);
+    Set(label, R(second) + 2, 2, L(data) - (R(second) + 2), 20);
+}
+
+void Transparent_Label(QLabel *label, Qt::Alignment align)
+{
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    label->setAlignment(align);
+}
+
+} // namespace
+
+QWidget *GEN_Page_Panel(int k)
+{
+    TForm_Orvix &f = *Form_Orvix;
+    QWidget *const panels[6] = {f.Panel_CLB, f.Panel_CFG, f.Panel_TAB, f.Panel_OSC, f.Panel_ERR, f.Panel_OBD};
+    return k >= 0 && k < 6 ? panels[k] : nullptr;
+}
+
+QWidget *GEN_Page_Button(int k)
+{
+    TForm_Orvix &f = *Form_Orvix;
+    QWidget *const buttons[6] = {f.Button_CLB, f.Button_CFG, f.Button_TAB, f.Button_OSC, f.Button_ERR, f.Button_OBD};
+    return k >= 0 && k < 6 ? buttons[k] : nullptr;
+}
+
+void GEN_Layout_Main_Window(bool right)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    const int gaps = 5; // between the six page buttons
+
+    // 1-2. Column frame.
+    Settings.IND_Location = right;
+    Pages_Top = 0;
+    const int root_width = W(f.Panel_Orvix);
+    const int root_height = H(f.Panel_Orvix);
+    Set(f.Panel_GEN_RPM, 0, 0, 168, 20);
+    const int column_width = W(f.Panel_GEN_RPM);
+    Set(f.Panel_GEN_Ind, L(f.Panel_GEN_Ind), 0, column_width, root_height);
+    const int column_height = H(f.Panel_GEN_Ind);
+    Pages_Width = root_width - column_width;
+
+    // 3. Rows: from the top, from the bottom, and the two injector rows share the rest.
+    struct Row { QFrame *panel; int height; };
+    const Row top_rows[] = {{f.Panel_GEN_RPM, 20}, {f.Panel_GEN_Press, 52}, {f.Panel_GEN_Temp, 52},
+                            {f.Panel_GEN_Power, 20}, {f.Panel_GEN_LS, 32}, {f.Panel_GEN_PB, 24}};
+    int y = 0;
+    for (const Row &row : top_rows) {
+        Set(row.panel, 0, y, column_width, row.height);
+        y += row.height;
+    }
+    const Row bottom_rows[] = {{f.Panel_GEN_Status, 20}, {f.Panel_GEN_Load, 26}, {f.Panel_GEN_Range, 26},
+                               {f.Panel_GEN_JET, 24}};
+    int bottom = column_height;
+    for (const Row &row : bottom_rows) {
+        bottom -= row.height;
+        Set(row.panel, 0, bottom, column_width, row.height);
+    }
+    Set(f.Panel_GEN_GB, 0, 0, column_width, 24);
+    int others = 0;
+    for (QWidget *row : {(QWidget *)f.Panel_GEN_RPM, (QWidget *)f.Panel_GEN_Press, (QWidget *)f.Panel_GEN_Temp,
+                         (QWidget *)f.Panel_GEN_Power, (QWidget *)f.Panel_GEN_LS, (QWidget *)f.Panel_GEN_PB,
+                         (QWidget *)f.Panel_GEN_GB, (QWidget *)f.Panel_GEN_JET, (QWidget *)f.Panel_GEN_Range,
+                         (QWidget *)f.Panel_GEN_Load, (QWidget *)f.Panel_GEN_Status})
+        others += H(row);
+    const int injector_height = (column_height - others) / 2;
+    Set(f.Panel_GEN_PI, 0, B(f.Panel_GEN_PB), column_width, injector_height);
+    Set_Top(f.Panel_GEN_GB, B(f.Panel_GEN_PI));
+    Set(f.Panel_GEN_GI, 0, B(f.Panel_GEN_GB), column_width, injector_height);
+
+    // 4. Label and value pairs.
+    Pair_Place(f.Label_GEN_RPM, f.Data_GEN_RPM, 2);
+    Pair_Place(f.Label_GEN_PVap, f.Data_GEN_PVap, 2);
+    Pair_Place(f.Label_GEN_PColl, f.Data_GEN_PColl, 18);
+    Pair_Place(f.Label_GEN_PDiff, f.Data_GEN_PDiff, 34);
+    Pair_Place(f.Label_GEN_TVap, f.Data_GEN_TVap, 2);
+    Pair_Place(f.Label_GEN_TGas, f.Data_GEN_TGas, 18);
+    Pair_Place(f.Label_GEN_TIn, f.Data_GEN_TIn, 34);
+    Pair_Place(f.Label_GEN_Power, f.Data_GEN_Power, 2);
+    Pair_Place(f.Label_GEN_LS, f.Data_GEN_LS, 2);
+    Set(f.Image_GEN_LS, 4, H(f.Label_GEN_LS), 160, 14);
+
+    // 5. Jet, range and load rows.
+    Set(f.Label_GEN_JET, 2, 2, W(f.Panel_GEN_JET) - 4, 16);
+    Set(f.Image_GEN_JET, 2, 18, W(f.Panel_GEN_JET) - 4, H(f.Panel_GEN_JET) - 16 - 4);
+    Bar_Row_Place(f.Panel_GEN_Range, f.Label_GEN_Range, f.Data_GEN_Range, f.Image_GEN_Range);
+    Bar_Row_Place(f.Panel_GEN_Load, f.Label_GEN_Load, f.Data_GEN_Load, f.Image_GEN_Load);
+
+    // 6. Petrol and gas title bars.
+    Title_Bar_Place(f.Panel_GEN_PB, f.Button_GEN_IRC, f.Button_GEN_ID, f.Label_GEN_PI, f.Data_GEN_PI);
+    Title_Bar_Place(f.Panel_GEN_GB, f.Button_GEN_GI, f.Button_GEN_AVR, f.Label_GEN_GI, f.Data_GEN_GI);
+
+    // 7-8. Work-mode row and the column's side.
+    const int half = (W(f.Panel_GEN_Status) - 6) / 2;
+    Set(f.Button_GEN_Status, L(f.Button_GEN_Status), 2, half, 16);
+    Set(f.Label_GEN_Status, L(f.Label_GEN_Status), 2, half, 16);
+    Column_Side_Place(f);
+
+    // 9. Info bar.
+    Set(f.Panel_GEN_Info, Pages_Left, root_height - 20, Pages_Width, 20);
+    Set(f.Button_INF_SelectPort, 2, 2, 10, 16);
+    f.Label_INF_Status->clear();
+    Set(f.Label_INF_Status, L(f.Button_INF_SelectPort), 2, W(f.Button_INF_SelectPort), 16);
+    f.Label_INF_Connect->clear();
+    Set(f.Label_INF_Connect, R(f.Label_INF_Status), 2, 20, 16);
+    Set(f.Label_INF_Error, R(f.Label_INF_Connect), 2, W(f.Panel_GEN_Info) - 20 - 10 - 4, 16);
+
+    // 10. Page bar with one button per available page.
+    Set(f.Panel_GEN_Pages, Pages_Left, T(f.Panel_GEN_Info) - 24, Pages_Width, 24);
+    Set(f.Button_GEN, 2, 2, column_width - 4, 20);
+    const int button_width = (W(f.Panel_GEN_Pages) - 2 * gaps - 4) / (gaps + 1);
+    int placed = 0;
+    for (int k = 0; k < 6; ++k) {
+        QWidget *button = GEN_Page_Button(k);
+        button->setVisible(Page_Available[k] != 0);
+        if (Page_Available[k]) {
+            Set(button, placed * (button_width + 2), 2, button_width, 20);
+            ++placed;
+        }
+    }
+
+    // 11. Page area height.
+    Pages_Height = root_height - H(f.Panel_GEN_Info) - H(f.Panel_GEN_Pages);
+
+    // 12. Configuration page frame: help line, navigator strip, transmit and navigation buttons.
+    Set(f.Panel_CFG, Pages_Left, Pages_Top, Pages_Width, Pages_Height);
+    const int page_width = W(f.Panel_CFG), page_height = H(f.Panel_CFG);
+    const int help_width = page_width * 80 / 100, help_height = page_height * 22 / 100;
+    Set(f.Panel_CFG_Help, 2, page_height - 2 - help_height, help_width, help_height);
+    const int strip_height = (help_width - 22) / 10 + 8;
+    Set(f.Panel_CFG_Small_ICO, 0, help_height - strip_height, help_width, strip_height);
+    Set(f.Label_CFG_Hint, 2, 2, help_width - 4, help_height - strip_height - 4);
+    Set(f.Panel_CFG_Buttons, R(f.Panel_CFG_Help) + 2, T(f.Panel_CFG_Help), page_width - help_width - 6, help_height);
+    const int transmit_width = W(f.Panel_CFG_Buttons) - 4, transmit_height = (H(f.Panel_CFG_Buttons) - 8) / 3;
+    Set(f.Button_CFG_Transmit, 2, 2, transmit_width, transmit_height);
+    Set(f.Button_CFG_Receive, 2, B(f.Button_CFG_Transmit) + 2, transmit_width, transmit_height);
+    const int nav_width = (transmit_width - 4) / 3;
+    int nav_left = 2;
+    for (QPushButton *nav : {f.Button_CFG_Btn_Back, f.Button_CFG_Btn_Next, f.Button_CFG_Btn_Close}) {
+        Set(nav, nav_left, B(f.Button_CFG_Receive) + 2, nav_width, transmit_height);
+        GEN_Set_Design_Font_Size(nav, 21); // 16 points
+        nav_left += nav_width + 2;
+    }
+    if (GEN_Layout_Hooks.CFG_Navigator_Build)
+        GEN_Layout_Hooks.CFG_Navigator_Build();
+
+    // 13. Level-sensor mode button with its label over it.
+    Set(f.Button_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode), 3, W(f.Button_CFG_GLS_SW_Mode), 20);
+    Set(f.Label_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode) + 2, T(f.Button_CFG_GLS_SW_Mode) + 2,
+        W(f.Button_CFG_GLS_SW_Mode) - 4, H(f.Button_CFG_GLS_SW_Mode) - 4);
+
+    // 14. Auto-calibration bar.
+    QWidget *acb = f.Panel_GEN_ACB;
+    Set(acb, Pages_Left, T(acb), Pages_Width, H(acb));
+    Set(f.Label_ACB_Type, W(acb) - 2 - 220, 2, 220, 16);
+    Set(f.ComboBox_ACB_Type, L(f.Label_ACB_Type), B(f.Label_ACB_Type), W(f.Label_ACB_Type), 24);
+    Set(f.Button_ACB_Begin, W(acb) - 2 - 65, B(f.ComboBox_ACB_Type) + 2, 65, 20);
+    Set(f.CheckBox_ACB_Default, L(f.ComboBox_ACB_Type), B(f.ComboBox_ACB_Type) - 4, 15, 15);
+    const int acb_label_width = W(f.Label_ACB_Type) - W(f.Button_ACB_Begin) - W(f.CheckBox_ACB_Default) - 4;
+    Set(f.Label_ACB_Default, R(f.CheckBox_ACB_Default) + 2, T(f.CheckBox_ACB_Default), acb_label_width, 15);
+    Set(f.CheckBox_ACB_Load, L(f.CheckBox_ACB_Default), B(f.CheckBox_ACB_Default) - 3, 15, 15);
+    Set(f.Label_ACB_Load, R(f.CheckBox_ACB_Load) + 2, T(f.CheckBox_ACB_Load), acb_label_width, 15);
+    Set(f.Gauge_ACB_Indic, 2, T(f.Button_ACB_Begin), L(f.ComboBox_ACB_Type) - 38, H(f.Button_ACB_Begin));
+    f.Gauge_ACB_Indic->setValue(0);
+    Set(f.Label_ACB_Message, 2, 2, W(f.Gauge_ACB_Indic), T(f.Gauge_ACB_Indic) - 2);
+    const int acb_height = B(f.Button_ACB_Begin) + 2;
+    Set(acb, Pages_Left, T(f.Panel_GEN_Pages) - acb_height, Pages_Width, acb_height);
+    Set(f.Panel_ACB_Error, 0, 0, W(acb), H(acb));
+    f.Panel_ACB_Error->hide();
+
+    // 15. Fixed sizes inside the pages.
+    Set_Size(f.Button_CFG_Fac_Default, 80, 25);
+    for (QWidget *box : {f.CheckBox_CFG_Fac_Diagram, f.CheckBox_CFG_Fac_DD_Grid, f.CheckBox_CFG_Fac_DD_Support})
+        Set_Size(box, 17, 17);
+    Set_Size(f.CheckBox_CFG_Fac_DD_DiffPress, 17, 16);
+    Set_Height(f.Label_CFG_Fac_DD_DiffPress, 17);
+    Set_Height(f.Panel_CFG_Fac_Diagram_Data, 50);
+    Set_Top(f.Label_CLB_ClearMAP, 7);
+    Set_Size(f.Label_CLB_Y_Left, 130, 16);
+    Transparent_Label(f.Label_CLB_Y_Left, Qt::AlignLeft | Qt::AlignVCenter);
+    Set_Size(f.Label_CLB_Y_Right, W(f.Label_CLB_Y_Left), 16);
+    Transparent_Label(f.Label_CLB_Y_Right, Qt::AlignRight | Qt::AlignVCenter);
+    Set_Size(f.Label_CLB_X_Down, 70, 16);
+    Transparent_Label(f.Label_CLB_X_Down, Qt::AlignCenter);
+    Set_Height(f.Label_CLB_Diagram_Data, 16);
+    f.Label_CLB_Diagram_Data->clear();
+    Transparent_Label(f.Label_CLB_Diagram_Data, Qt::AlignCenter);
+    Set_Size(f.Button_TAB_RPM_Transmit, 89, 25);
+    Set_Size(f.Button_TAB_RPM_Receive, 89, 25);
+    Set_Height(f.Memo_ERR_Detals, 210);
+    Set_Size(f.Label_ERR_Parameters_Name, 220, 16);
+    Set_Height(f.Label_ERR_Status, 16);
+    Set_Height(f.Label_ERR_Parameters_Control, 16);
+    Set_Height(f.TrackBar_OSC_Scan_Step, 13);
+    Set_Height(f.Button_OSC_Begin, 20);
+    Set_Height(f.Panel_OSC_File, 70);
+    for (QWidget *w : {(QWidget *)f.Button_OSC_File_Load_1, (QWidget *)f.Button_OSC_File_Load_2,
+                       (QWidget *)f.TrackBar_OSC_File_Rewind_1, (QWidget *)f.TrackBar_OSC_File_Rewind_2})
+        Set_Height(w, (70 - 15) / 2);
+    Set_Size(f.Button_OSC_File_Close_1, 12, 12);
+    Set_Size(f.Button_OSC_File_Close_2, 12, 12);
+
+    // 16. Pages, the injector-set overlay and the sizes the drawing routines use.
+    GEN_Layout_Pages();
+    GEN_Inject_Set_Overlay_Create();
+    GEN_Sizes.LS_Width = W(f.Image_GEN_LS);
+    GEN_Sizes.LS_Height = H(f.Image_GEN_LS);
+    GEN_Sizes.JET_Width = W(f.Image_GEN_JET);
+    GEN_Sizes.JET_Height = H(f.Image_GEN_JET);
+    GEN_Sizes.Range_Width = W(f.Image_GEN_Range);
+    GEN_Sizes.Range_Height = H(f.Image_GEN_Range);
+    GEN_Sizes.Load_Width = W(f.Image_GEN_Load);
+    GEN_Sizes.Load_Height = H(f.Image_GEN_Load);
+    GEN_Sizes.OBD_Types_Width = W(f.Panel_OBD_Types);
+    GEN_Sizes.OBD_Types_Height = H(f.Panel_OBD_Types);
+}
+
+void GEN_Inject_Set_Overlay_Create()
+{
+    TForm_Orvix &f = *Form_Orvix;
+    if (!f.Panel_GEN_Inject_Set) {
+        f.Panel_GEN_Inject_Set = new QFrame(f.Panel_Orvix);
+        f.Panel_GEN_Inject_Set->setObjectName(QStringLiteral("Panel_GEN_Inject_Set"));
+        f.Panel_GEN_Inject_Set->setAutoFillBackground(true);
+        QPalette palette = f.Panel_GEN_Inject_Set->palette();
+        palette.setColor(QPalette::Window, Color_Of(clRed));
+        f.Panel_GEN_Inject_Set->setPalette(palette);
+        f.Label_GEN_Inject_Set = new QLabel(f.Panel_GEN_Inject_Set);
+        f.Label_GEN_Inject_Set->setObjectName(QStringLiteral("Label_GEN_Inject_Set"));
+        f.Label_GEN_Inject_Set->setAlignment(Qt::AlignCenter);
+        f.Label_GEN_Inject_Set->setAttribute(Qt::WA_TranslucentBackground);
+        QFont font = f.Label_GEN_Inject_Set->font();
+        font.setBold(true);
+        f.Label_GEN_Inject_Set->setFont(font);
+    }
+    f.Panel_GEN_Inject_Set->hide();
+    const int column_width = W(f.Panel_GEN_Ind);
+    Set(f.Panel_GEN_Inject_Set, Settings.IND_Location ? 0 : R(f.Panel_GEN_Ind), Pages_Top,
+        W(f.Panel_Orvix) - column_width, H(f.Panel_GEN_Pages) + Pages_Height);
+    Set(f.Label_GEN_Inject_Set, 8, 8, W(f.Panel_GEN_Inject_Set) - 16, H(f.Panel_GEN_Inject_Set) - 16);
+    f.Panel_GEN_Inject_Set->raise();
+}
+
+void GEN_Place_Indicator_Column()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    Column_Side_Place(f);
+    for (QWidget *bar : {f.Panel_GEN_Pages, f.Panel_GEN_ACB, f.Panel_GEN_Info})
+        Set_Left(bar, Pages_Left);
+    if (Settings.GEN_Extended)
+        Pages_Left = 0;
+    for (int k = 0; k < 6; ++k)
+        Set_Left(GEN_Page_Panel(k), Pages_Left);
+    if (GEN_Layout_Hooks.Inject_Set_Panel_Build)
+        GEN_Layout_Hooks.Inject_Set_Panel_Build();
+    else if (f.Panel_GEN_Inject_Set)
+        Set_Left(f.Panel_GEN_Inject_Set, Settings.IND_Location ? 0 : R(f.Panel_GEN_Ind));
+}
+
+void GEN_Relayout()
+{
+    if (!Form_Orvix)
+        return;
+    if (GEN_Layout_Hooks.ERR_Range_Create_Rows)
+        GEN_Layout_Hooks.ERR_Range_Create_Rows();
+    if (GEN_Layout_Hooks.ERR_Range_Captions)
+        GEN_Layout_Hooks.ERR_Range_Captions();
+    if (GEN_Layout_Hooks.ERR_Range_Show)
+        GEN_Layout_Hooks.ERR_Range_Show();
+    GEN_Layout_Pages();
+    if (GEN_Layout_Hooks.OBD_Types_Build)
+        GEN_Layout_Hooks.OBD_Types_Build(std::uint8_t(std::clamp(Settings.OBD_Max_Types, 0, 255)));
+    if (GEN_Layout_Hooks.OBD_Page_Refresh)
+        GEN_Layout_Hooks.OBD_Page_Refresh();
+    if (GEN_Layout_Hooks.CLB_Diagram_Draw)
+        GEN_Layout_Hooks.CLB_Diagram_Draw();
+}
+
+void GEN_Layout_Pages()
+{
+    if (!Form_Orvix)
+        return;
+    GEN_Layout_Page_Area();
+    GEN_Layout_CLB_Page();
+    GEN_Layout_CFG_Page();
+    GEN_Layout_TAB_Page();
+    GEN_Layout_OSC_Page();
+    GEN_Layout_ERR_Page();
+    GEN_Layout_OBD_Page();
+}
+
+void GEN_Layout_Page_Area()
+{
+    TForm_Orvix &f = *Form_Orvix;
+    Pages_Top = 0;
+    Pages_Left = Settings.IND_Location ? 0 : R(f.Panel_GEN_Ind);
+    Pages_Width = W(f.Panel_Orvix) - W(f.Panel_GEN_Ind);
+    Pages_Height = H(f.Panel_Orvix) - H(f.Panel_GEN_Info) - H(f.Panel_GEN_Pages);
+    if (Settings.GEN_Extended) {
+        Pages_Left = 0;
+        Pages_Width = W(f.Panel_Orvix);
+    }
+    if (Settings.Page_Number == 0)
+        f.Panel_GEN_ACB->setVisible(!Settings.GEN_Extended);
+    for (int k = 0; k < 6; ++k)
+        Set(GEN_Page_Panel(k), Pages_Left, Pages_Top, Pages_Width, Pages_Height);
+    if (!Settings.GEN_Extended)
+        Set_Height(f.Panel_CLB, H(f.Panel_CLB) - H(f.Panel_GEN_ACB));
+}
+
+void GEN_Layout_CLB_Page()
+{
+    TForm_Orvix &f = *Form_Orvix;
+    const int pw = W(f.Panel_CLB), ph = H(f.Panel_CLB);
+
+    // 1-2. Tool bar along the bottom; transmit and receive at its right, the map buttons beside.
+    QWidget *tools = f.Panel_CLB_Tools;
+    Set(tools, 0, ph - H(tools), pw, H(tools));
+    const int bh = (H(tools) - 14) / 2;
+    Set(f.Button_CLB_Transmit, W(tools) - 4 - W(f.Button_CLB_Transmit), 6, W(f.Button_CLB_Transmit), bh);
+    Set(f.Button_CLB_Receive, L(f.Button_CLB_Transmit), B(f.Button_CLB_Transmit) + 4, W(f.Button_CLB_Transmit), bh);
+    QWidget *previous = f.Button_CLB_Receive;
+    for (QWidget *button : {f.Button_CLB_ClearPetMap, f.Button_CLB_ClearGasMap, f.Button_CLB_CountMap}) {
+        Set(button, L(previous) - 4 - W(button), T(f.Button_CLB_Receive), W(button), bh);
+        previous = button;
+    }
+    Set(f.Button_CLB_Sound, L(f.Button_CLB_CountMap), T(f.Button_CLB_Transmit), W(f.Button_CLB_Sound), bh);
+
+    // 3. Map-clearing caption and the learned-map counters over the two clear buttons.
+    Set(f.Label_CLB_ClearMAP, L(f.Button_CLB_ClearGasMap), 2,
+        W(f.Button_CLB_ClearGasMap) + W(f.Button_CLB_ClearPetMap) + 4, 16);
+    const struct { QLabel *image; QWidget *gauge; QWidget *button; } counters[] = {
+        {f.Image_CLB_DIC_Gas_Cnt, f.sGauge_CLB_DIC_Gas_Cnt, f.Button_CLB_ClearGasMap},
+        {f.Image_CLB_DIC_Pet_Cnt, f.sGauge_CLB_DIC_Pet_Cnt, f.Button_CLB_ClearPetMap}};
+    for (const auto &c : counters) {
+        Set(c.image, L(c.button), T(c.button) - 12, W(c.button), 12);
+        QPixmap face(W(c.button), 12);
+        face.fill(QColor(0xF0, 0xF0, 0xF0));
+        c.image->setPixmap(face);
+        Set(c.gauge, L(c.button), T(c.button), W(c.button), 2);
+    }
+
+    // 4. The diagram.
+    Set(f.Image_CLB, 2, 2, pw - 4, ph - H(tools) - 2);
+    const int w = W(f.Image_CLB), h = H(f.Image_CLB);
+
+    // 5. Scale labels of the diagram.
+    if (GEN_Layout_Hooks.CLB_Scale_Labels) {
+        const CLB_Scale_Label_Set s = GEN_Layout_Hooks.CLB_Scale_Labels();
+        if (s.Petrol_Range > 0)
+            for (size_t i = 0; i < s.Petrol.size(); ++i) {
+                const double v = 5000.0 * double(i);
+                Set(s.Petrol[i], int(std::trunc((w - 2 * Scale_X(30)) / s.Petrol_Range * v)) + Scale_X(22),
+                    h + Scale_Y(3) - Scale_Y(20), W(s.Petrol[i]), H(s.Petrol[i]));
+            }
+        const auto gas = [&](const std::vector<QWidget *> &left, const std::vector<QWidget *> &right,
+                             double full_scale, double step) {
+            for (size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+                const double v = step * double(i + 1);
+                const int top = h + Scale_Y(12) - Scale_Y(40) - int(std::trunc((h - Scale_Y(40)) / full_scale * v));
+                if (i < left.size())
+                    Set(left[i], Scale_X(s.Margin), top, W(left[i]), H(left[i]));
+                if (i < right.size())
+                    Set(right[i], w + Scale_X(s.Margin) - Scale_X(30), top, W(right[i]), H(right[i]));
+            }
+        };
+        gas(s.Gas_32_Left, s.Gas_32_Right, 32000.0, 5000.0);
+        if (s.Step_25 > 0)
+            gas(s.Gas_25_Left, s.Gas_25_Right, 25000.0, double(s.Step_25));
+    }
+
+    // 6. Axis captions, the readout between them and the key catcher.
+    Set(f.Label_CLB_X_Down, L(f.Image_CLB) + (w - W(f.Label_CLB_X_Down)) / 2, B(f.Image_CLB) - H(f.Label_CLB_X_Down),
+        W(f.Label_CLB_X_Down), H(f.Label_CLB_X_Down));
+    Set(f.Label_CLB_Y_Left, 2, 2, W(f.Label_CLB_Y_Left), H(f.Label_CLB_Y_Left));
+    Set(f.Label_CLB_Y_Right, pw - 4 - W(f.Label_CLB_Y_Right), 2, W(f.Label_CLB_Y_Right), H(f.Label_CLB_Y_Right));
+    Set(f.Label_CLB_Diagram_Data, R(f.Label_CLB_Y_Left), 2, w - W(f.Label_CLB_Y_Left) - W(f.Label_CLB_Y_Right),
+        H(f.Label_CLB_Diagram_Data));
+    Set(f.Edit_CLB_Key, w - W(f.Edit_CLB_Key) - Scale_X(34), w - H(f.Edit_CLB_Key), W(f.Edit_CLB_Key),
+        H(f.Edit_CLB_Key));
+    if (GEN_Layout_Hooks.CLB_Legend_Place)
+        GEN_Layout_Hooks.CLB_Legend_Place();
+}
+
+void GEN_Center_Group(QWidget *panel, QWidget *box)
+{
+    Set(box, (W(panel) - W(box)) / 2, (H(panel) - H(box)) / 2, W(box), H(box));
+}
+
+void GEN_CFG_Subpage_Fill(QWidget *panel)
+{
+    TForm_Orvix &f = *Form_Orvix;
+    Set(panel, 2, 2, W(f.Panel_CFG) - 4, H(f.Panel_CFG) - H(f.Panel_CFG_Help) - 6);
+}
+
+void GEN_Layout_CFG_Page()
+{
+    TForm_Orvix &f = *Form_Orvix;
+    const int pw = W(f.Panel_CFG);
+
+    // 1. Help line and buttons.
+    const int help_width = pw - W(f.Panel_CFG_Buttons) - 6;
+    Set_Width(f.Panel_CFG_Help, help_width);
+    Set_Width(f.Panel_CFG_Small_ICO, help_width);
+    Set_Width(f.Label_CFG_Hint, help_width - 4);
+    Set_Left(f.Panel_CFG_Buttons, pw - 2 - W(f.Panel_CFG_Buttons));
+
+    // 2. Navigator icons, centred in the strip.
+    if (GEN_Layout_Hooks.CFG_Navigator_Icons) {
+        const std::array<QWidget *, 10> icons = GEN_Layout_Hooks.CFG_Navigator_Icons();
+        int left = -1;
+        for (QWidget *icon : icons) {
+            if (!icon)
+                continue;
+            const int iw = W(icon);
+            left = left < 0 ? (help_width - 10 * (iw + 2) + 2) / 2 : left;
+            Set_Left(icon, left);
+            left += iw + 2;
+        }
+    }
+    if (GEN_Layout_Hooks.CFG_Navigator_Frame_Place)
+        GEN_Layout_Hooks.CFG_Navigator_Frame_Place();
+
+    // 3. The enabled sub-pages and their group boxes.
+    QWidget *const subpages[10] = {f.Panel_CFG_RPM, f.Panel_CFG_PG, f.Panel_CFG_GP, f.Panel_CFG_GPG, f.Panel_CFG_GI,
+                                   f.Panel_CFG_PI, f.Panel_CFG_Map, f.Panel_CFG_Sensor, f.Panel_CFG_Fac,
+                                   f.Panel_CFG_Car};
+    for (int k = 1; k <= 10; ++k) {
+        if (!CFG_Page_Enabled(k))
+            continue;
+        QWidget *panel = subpages[k - 1];
+        GEN_CFG_Subpage_Fill(panel);
+        const int sw = W(panel), sh = H(panel);
+        switch (k) {
+        case 1: GEN_Center_Group(panel, f.GroupBox_CFG_SetRPM); break;
+        case 2: GEN_Center_Group(panel, f.GroupBox_CFG_PG); break;
+        case 3: GEN_Center_Group(panel, f.GroupBox_CFG_GP); break;
+        case 4: {
+            QWidget *a = f.GroupBox_CFG_GPG, *b = f.GroupBox_CFG_GPG_PI;
+            const int top = (sh - std::max(H(a), H(b))) / 2;
+            Set(a, (sw - (W(a) + 4 + W(b))) / 2, top, W(a), H(a));
+            Set(b, R(a) + 4, top, W(b), H(b));
+            break;
+        }
+        case 5: {
+            QWidget *gi = f.GroupBox_CFG_GI, *ratio = f.GroupBox_CFG_GI_Ratio, *block = f.GroupBox_CFG_GI_Block;
+            QWidget *fuel = f.GroupBox_CFG_GI_Fuel;
+            const int top = (sh - (H(gi) + 4 + H(fuel))) / 2;
+            Set(gi, (sw - (W(gi) + 4 + W(ratio) + 4 + W(block))) / 2, top, W(gi), H(gi));
+            Set(ratio, R(gi) + 4, top, W(ratio), H(ratio));
+            Set(block, R(ratio) + 4, top, W(block), H(block));
+            Set(fuel, L(gi), B(gi) + 4, W(fuel), H(fuel));
+            break;
+        }
+        case 6: {
+            QWidget *pi = f.GroupBox_CFG_PI, *enrich = f.GroupBox_CFG_PI_Enrichment;
+            QWidget *filter = f.GroupBox_CFG_PI_Filter, *detected = f.GroupBox_CFG_PI_Detected;
+            QWidget *button = f.Button_CFG_PI_Detected;
+            const int top = (sh - (H(pi) + H(button) + 20)) / 2;
+            Set(pi, (sw - (W(pi) + 4 + W(enrich))) / 2, top, W(pi), H(pi));
+            Set(enrich, R(pi) + 4, top, W(enrich), H(enrich));
+            Set(filter, L(enrich), B(pi) - H(filter), W(filter), H(filter));
+            Set(detected, L(pi), B(pi) + 4, R(enrich) - L(pi), H(button) + 20);
+            Set(button, 8, 12, W(detected) - 16, H(button));
+            break;
+        }
+        case 7: GEN_Center_Group(panel, f.GroupBox_CFG_Map); break;
+        case 8: {
+            QWidget *level = f.GroupBox_CFG_Gas_Level_Sensor, *map = f.GroupBox_CFG_Sensor_MAP;
+            QWidget *lambda = f.GroupBox_CFG_Lambda_Sensor, *check = f.GroupBox_CFG_Check_Sensors;
+            QWidget *temp = f.GroupBox_CFG_Temp_Sensor;
+            const int top = (sh - (H(level) + H(lambda) + 2)) / 2;
+            Set(level, (sw - (W(level) + 4 + W(map))) / 2, top, W(level), H(level));
+            Set(map, R(level) + 4, top, W(map), H(map));
+            const int half = (W(level) - 4) / 2;
+            Set(lambda, L(level), B(level) + 4, half, H(lambda));
+            Set(check, R(lambda) + 4, T(lambda), half, H(check));
+            Set(temp, L(map), B(map) + 5, W(map), B(lambda) - (B(map) + 5));
+            break;
+        }
+        case 9:
+            if (GEN_Layout_Hooks.FAC_Page_Layout)
+                GEN_Layout_Hooks.FAC_Page_Layout();
+            Set(f.Edit_FAC_Key, W(f.Image_FAC) - W(f.Edit_FAC_Key) - Scale_X(34), W(f.Image_FAC) - H(f.Edit_FAC_Key),
+                W(f.Edit_FAC_Key), H(f.Edit_FAC_Key));
+            break;
+        case 10: {
+            QWidget *data = f.GroupBox_CFG_Car_Data, *owner = f.GroupBox_CFG_Car_Owner, *date = f.GroupBox_CFG_Car_Date;
+            QWidget *service = f.GroupBox_CFG_Car_Service, *guarantee = f.GroupBox_CFG_Car_Guarantee;
+            QWidget *comments = f.GroupBox_CFG_Car_Comments;
+            const int top = (sh - (H(data) + 2 + H(owner) + 2 + H(date))) / 2;
+            const int left = (sw - (W(data) + 4 + W(service))) / 2;
+            Set(data, left, top, W(data), H(data));
+            Set(owner, left, B(data) + 2, W(owner), H(owner));
+            Set(date, left, B(owner) + 2, W(date), H(date));
+            Set(service, R(data) + 4, top, W(service), H(service));
+            Set(guarantee, L(service), B(service) + 4, W(guarantee), H(guarantee));
+            Set(comments, L(service), B(guarantee) + 4, W(comments), H(comments));
+            QWidget *view = f.Button_Car_Owner_View, *search = f.Button_Car_Owner_Search;
+            QWidget *fresh = f.Button_Car_Owner_New, *again = f.Button_Car_Owner_Again;
+            QWidget *edit = f.Edit_Car_Owner_Search, *print = f.Button_Car_Owner_Print;
+            Set(view, R(comments) - W(view), B(date) - H(view), W(view), H(view));
+            Set(search, L(view) - 4 - W(search), T(view), W(search), H(search));
+            Set(fresh, L(search), T(search) - 4 - H(fresh), W(fresh), H(fresh));
+            Set(again, L(view), T(view) - 4 - H(again), W(again), H(again));
+            Set(edit, L(again), T(again) - 4 - H(edit), W(again), H(edit));
+            Set(print, L(fresh), T(fresh) - 4 - H(print), W(print), H(print));
+            break;
+        }
+        }
+    }
+}
+
+void GEN_Layout_TAB_Page()
+{
+    TForm_Orvix &f = *Form_Orvix;
+    const int pw = W(f.Panel_TAB), ph = H(f.Panel_TAB);
+    const int transmit_height = H(f.Button_TAB_RPM_Transmit);
+    Set(f.Panel_TAB_RPM, 2, 2, pw - 4, ph - transmit_height - 14);
+    Set(f.Panel_TAB_Control, 2, B(f.Panel_TAB_RPM) + 2, pw - 4, transmit_height + 8);
+
+    // Buttons right to left, the edits left to right.
+    int right = W(f.Panel_TAB_Control);
+    for (QWidget *button : {f.Button_TAB_RPM_Transmit, f.Button_TAB_RPM_Receive, f.Button_TAB_RPM_Clear}) {
+        right -= 4 + W(button);
+        Set(button, right, 4, W(button), transmit_height);
+    }
+    const struct { QWidget *control; int gap; } row[] = {
+        {f.Label_TAB_RPM_Cols, 2}, {f.EditFloat_TAB_RPM_Cols, 2}, {f.Label_TAB_RPM_Rows, 4},
+        {f.EditFloat_TAB_RPM_Rows, 2}, {f.Label_TAB_RPM_Range, 4}, {f.Edit_TAB_RPM_Range, 2}};
+    int left = 0;
+    for (const auto &item : row) {
+        left += item.gap;
+        Set(item.control, left, 6, W(item.control), H(item.control));
+        left = R(item.control);
+    }
+    if (GEN_Layout_Hooks.TAB_Layout)
+        GEN_Layout_Hooks.TAB_Layout();
+}
+
+void GEN_Layout_OSC_Page()
+{
+    TForm_Orvix &f = *Form_Orvix;
+    const int pw = W(f.Panel_OSC), ph = H(f.Panel_OSC);
+
+    // 1. View bar between the two scale panels.
+    const int u = (pw - W(f.Panel_OSC_View) - 8) / 5;
+    const int view_height = H(f.Panel_OSC_View);
+    QWidget *left_panel = f.Panel_OSC_Scale_Left, *right_panel = f.Panel_OSC_Scale_Right;
+    Set(left_panel, 2, T(left_panel), 2 * u, view_height);
+    const int left_w = (W(left_panel) - 6) / 2, left_h = H(left_panel) - 4;
+    Set(f.UpDown_OSC_Scale_Left_Time, 2, 2, left_w, left_h);
+    Set(f.UpDown_OSC_Scale_Left_RPM, W(left_panel) - 2 - left_w, 2, left_w, left_h);
+    Set(f.Panel_OSC_View, R(left_panel) + 2, T(f.Panel_OSC_View), pw - 5 * u - 8, view_height);
+    Set(right_panel, R(f.Panel_OSC_View) + 2, T(right_panel), 3 * u, view_height);
+    const int right_w = (W(right_panel) - 8) / 3, right_h = H(right_panel) - 4;
+    Set(f.UpDown_OSC_Scale_Right_Press, 2, 2, right_w, right_h);
+    Set(f.UpDown_OSC_Scale_Right_Temp, R(f.UpDown_OSC_Scale_Right_Press) + 2, 2, right_w, right_h);
+    Set(f.UpDown_OSC_Scale_Right_Volt, W(right_panel) - 2 - right_w, 2, right_w, right_h);
+
+    // 2. Display and its picture.
+    QWidget *display = f.Panel_OSC_Display;
+    Set(display, 2, 2, pw - 4, ph - view_height - H(f.Panel_OSC_File) - 8);
+    Set(f.Image_OSC, Scale_X(2), Scale_Y(20), W(display) - Scale_X(4), H(display) - Scale_Y(22));
+    if (GEN_Layout_Hooks.OSC_Scale_Labels_Place) {
+        const int r = (H(f.Image_OSC) - Scale_Y(4)) / 10;
+        GEN_Layout_Hooks.OSC_Scale_Labels_Place(r, 10 * r);
+    }
+
+    // 3. Scan step track bar and its caption, centred together.
+    QWidget *track = f.TrackBar_OSC_Scan_Step, *caption = f.Label_OSC_Scan_Step;
+    const int track_width = W(display) * 70 / 100 - W(caption) - 4;
+    const int track_left = (W(display) - (track_width + 4 + W(caption))) / 2;
+    Set(track, track_left, 5, track_width, H(track));
+    Set(caption, R(track) + 4, 2, W(caption), H(caption));
+
+    // 4. View bar, scale panels and file bar under the display.
+    for (QWidget *w : {left_panel, (QWidget *)f.Panel_OSC_View, right_panel})
+        Set_Top(w, B(display) + 2);
+    QWidget *bar = f.Panel_OSC_File;
+    Set(bar, 2, B(f.Panel_OSC_View) + 2, pw - 4, H(bar));
+
+    // 5. File bar.
+    const int bw = W(bar), bh = H(bar);
+    QWidget *begin = f.Button_OSC_Begin;
+    Set(begin, bw - 5 - W(begin), bh - 5 - H(begin), W(begin), H(begin));
+    const int check_height = (bh - H(begin) - 8) / 3;
+    const struct { QWidget *check; QWidget *label; } checks[] = {{f.CheckBox_OSC_Grid, f.Label_OSC_Grid},
+                                                                 {f.CheckBox_OSC_Measure, f.Label_OSC_Measure},
+                                                                 {f.CheckBox_OSC_Both, f.Label_OSC_Both}};
+    int top = 3;
+    for (const auto &c : checks) {
+        Set(c.check, L(begin), top, W(c.check), check_height);
+        Set(c.label, R(c.check) + 2, top, R(begin) - (R(c.check) + 2), check_height);
+        top += check_height;
+    }
+    QWidget *load_2 = f.Button_OSC_File_Load_2, *load_1 = f.Button_OSC_File_Load_1;
+    Set(load_2, L(begin) - 5 - W(load_2), 5, W(load_2), H(load_2));
+    Set(load_1, L(load_2), bh - 5 - H(load_1), W(load_1), H(load_1));
+    Set(f.Button_OSC_File_Close_1, R(load_1) - W(f.Button_OSC_File_Close_1), T(load_1),
+        W(f.Button_OSC_File_Close_1), H(f.Button_OSC_File_Close_1));
+    Set(f.Button_OSC_File_Close_2, R(load_2) - W(f.Button_OSC_File_Close_2), T(load_2),
+        W(f.Button_OSC_File_Close_2), H(f.Button_OSC_File_Close_2));
+    const int rewind_width = L(load_2) - 5 - 5;
+    Set(f.TrackBar_OSC_File_Rewind_2, 5, 5, rewind_width, H(f.TrackBar_OSC_File_Rewind_2));
+    Set(f.TrackBar_OSC_File_Rewind_1, 5, T(load_1), rewind_width, H(f.TrackBar_OSC_File_Rewind_1));
+}
+
+void GEN_Layout_ERR_Page()
+{
+    TForm_Orvix &f = *Form_Orvix;
+    const int pw = W(f.Panel_ERR), ph = H(f.Panel_ERR);
+
+    // 1. Right column: processor frequency.
+    const int cw = W(f.Button_ERR_Default);
+    QWidget *freq = f.Label_ERR_FrequencyCPU, *data = f.Label_ERR_FrequencyCPU_Data;
+    Set(freq, pw - 4 - cw, 20, cw, H(freq));
+    Set(data, L(freq), B(freq) + 2, cw / 2, H(data));
+    Set(f.Label_ERR_FrequencyCPU_Name, R(data), T(data), cw / 2, H(f.Label_ERR_FrequencyCPU_Name));
+    Set(f.Label_ERR_FrequencyCPU_Err, L(freq), B(data) + 2, cw, H(f.Label_ERR_FrequencyCPU_Err));
+
+    // 2. Status line and the details under it.
+    QWidget *status = f.Label_ERR_Status, *memo = f.Memo_ERR_Detals;
+    Set(status, 4, 4, L(data) - 4 - 4, H(status));
+    Set(memo, L(status), B(status), W(status), H(memo));
+
+    // 3. Buttons of the right column, bottom-aligned with the details.
+    QWidget *def = f.Button_ERR_Default, *erase = f.Button_ERR_Erase, *check = f.CheckBox_ERR_Indic_GEN;
+    Set(def, L(freq), B(memo) - H(def), cw, H(def));
+    Set(erase, L(freq), T(def) - 4 - H(erase), cw, H(erase));
+    Set(check, L(freq), T(erase) - 4 - H(check), W(check), H(check));
+    Set(f.Label_ERR_Indic_GEN, R(check) + 2, T(check), R(def) - (R(check) + 2), H(f.Label_ERR_Indic_GEN));
+
+    // 4. Range-check panel.
+    QWidget *panel = f.Panel_ERR_Check;
+    Set(panel, L(memo), B(memo) + 4, pw - 2 * L(memo), ph - H(status) - H(memo) - 12);
+
+    // 5. Range-check rows.
+    const int h = (H(panel) - 4) / 7;
+    const int g = W(panel) * 5 / 100;
+    Range_Swatch_Width = g;
+    QWidget *name = f.Label_ERR_Parameters_Name, *control = f.Label_ERR_Parameters_Control;
+    Set(name, 2, 2, W(name), h);
+    Set(control, R(name) + 2, 2, W(panel) - 2 - (R(name) + 2), h);
+    const int e = (W(control) - 5 * g) / 4 - 2;
+    if (GEN_Layout_Hooks.ERR_Range_Row)
+        for (int r = 1; r <= 6; ++r) {
+            ERR_Range_Row_Controls row;
+            if (!GEN_Layout_Hooks.ERR_Range_Row(r, row))
+                continue;
+            const int row_top = B(name) + 2 + (r - 1) * h;
+            if (row.Check)
+                Set(row.Check, 4, row_top, 18, h);
+            if (row.Label)
+                Set(row.Label, 4 + 18, row_top, W(name) - 18, h);
+            const int caption_right = 4 + 18 + W(name) - 18;
+            for (int j = 1; j <= 4; ++j)
+                if (row.Edit[j - 1])
+                    Set(row.Edit[j - 1], caption_right + g + (j - 1) * (e + 2 + g), row_top + (h - 24) / 2, e, 24);
+        }
+
+    // 6. Legend under the control caption, from the first row to the last.
+    if (GEN_Layout_Hooks.ERR_Range_Legend)
+        if (QWidget *legend = GEN_Layout_Hooks.ERR_Range_Legend())
+            Set(legend, L(control), B(name) + 2, W(control), 6 * h);
+}
+
+void GEN_Layout_OBD_Page()
+{
+    TForm_Orvix &f = *Form_Orvix;
+    const int pw = W(f.Panel_OBD), ph = H(f.Panel_OBD);
+    QWidget *control = f.Panel_OBD_Control, *file = f.Panel_OBD_File, *types = f.Panel_OBD_Types;
+    QWidget *commands = f.Panel_OBD_Commands;
+    Set(control, pw - 2 - W(control), 2, W(control), ph - 4);
+    const int file_height = H(f.Button_OBD_File_Open) + 4;
+    Set(file, 2, ph - 2 - file_height, pw - W(control) - 6, file_height);
+    Set(types, 2, 2, W(file), ph - file_height - 6);
+    const int commands_left = W(types) * Settings.OBD_Data_Percent / 100;
+    Set(commands, commands_left, 2, pw - 2 - commands_left, H(types));
+    commands->hide();
+    QWidget *combo = f.ComboBox_OBD_Commands;
+    Set(combo, L(combo), T(combo), W(commands) - 2 * L(combo), H(combo));
+
+    // Control panel, from the bottom.
+    const int cw = W(control), ch = H(control);
+    QWidget *errors = f.GroupBox_OBD_Errors, *factors = f.GroupBox_OBD_Factors;
+    Set(errors, (cw - W(errors)) / 2, ch - 2 - H(errors), W(errors), H(errors));
+    Set(factors, (cw - W(factors)) / 2, T(errors) - 2 - H(factors), W(factors), H(factors));
+    QWidget *clear = f.Button_OBD_Factors_Clear, *factor_label = f.Label_OBD_Factors;
+    Set(f.sGauge_OBD_Factors_AVR_PW, L(clear), T(factor_label) + 2, W(clear), 12);
+    Set(f.sGauge_OBD_Factors_AVR_IR, L(clear), T(factor_label) + 18, W(clear), 12);
+    const int margin = L(factors);
+    QWidget *setting = f.Button_OBD_Setting, *show = f.Button_OBD_Show_Composite;
+    Set(setting, L(factors), T(factors) - 2 - H(setting), W(setting), H(setting));
+    Set(show, R(setting) + 2, T(setting), cw - margin - (R(setting) + 2), H(setting));
+    QWidget *composite = f.ComboBox_OBD_Composite;
+    Set(composite, margin, T(setting) - 2 - H(composite), cw - 2 * margin, H(composite));
+    QWidget *info = f.Label_OBD_Info;
+    Set(info, margin, T(info), cw - 2 * margin, T(composite) - 2 - T(info));
+
+    // File bar.
+    QWidget *open = f.Button_OBD_File_Open, *save = f.Button_OBD_File_Save;
+    Set(open, 2, 2, W(open), H(open));
+    Set(save, R(open) + 2, 2, W(save), H(open));
+    Set(f.TrackBar_OBD_OSC, R(save) + 2, 2, W(file) - 2 - (R(save) + 2), H(open));
+    Set(f.ProgressBar_OBD_Search, R(save) + 2, 2, W(file) - 2 - (R(save) + 2), H(open));
+}
+
+// ---- Page switch -------------------------------------------------------------------------------
+
+std::uint8_t GEN_First_Available_Page()
+{
+    for (int k = 0; k < 6; ++k)
+        if (Page_Available[k])
+            return std::uint8_t(k);
+    return 0; // no page flagged: the calibration diagram stays the page of last resort
+}
+
+void GEN_Page_Panels_Show(std::uint8_t n)
+{
+    for (int k = 0; k < 6; ++k) {
+        GEN_Page_Panel(k)->setVisible(k == n);
+        if (k == n && Page_Available[k])
+            Settings.Page_Number = k;
+    }
+}
+
+void GEN_Page_Show(std::uint8_t n)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    Settings.Page_Number = -1;
+    if (n > 5)
+        n = GEN_First_Available_Page();
+    GEN_Page_Panels_Show(n);
+    if (Settings.Page_Number == -1)
+        GEN_Page_Panels_Show(GEN_First_Available_Page());
+    if (Settings.Page_Number == -1) { // nothing flagged at all
+        Settings.Page_Number = 0;
+        GEN_Page_Panel(0)->show();
+    }
+    if (GEN_Layout_Hooks.TAB_Show)
+        GEN_Layout_Hooks.TAB_Show(Settings.Page_Number == 2);
+    f.Panel_GEN_ACB->setVisible(Settings.Page_Number == 0 && !Settings.GEN_Extended);
+    Check_View_Item(0, Settings.F1_Design);
+    f.Panel_GEN->setVisible(Settings.F1_Design);
+    Check_View_Item(1, Settings.GEN_Extended);
+    if (!f.Panel_GEN->isHidden())
+        Caption_Color(f.Button_GEN, Color_Of(clRed));
+    if (GEN_Layout_Hooks.Tools_Interactive_Show)
+        GEN_Layout_Hooks.Tools_Interactive_Show(Settings.F1_Design);
+}
+
+void GEN_Page_Buttons_Color()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    const QColor normal = Color_Of(Settings.Font_Color), red = Color_Of(clRed);
+    Caption_Color(f.Button_GEN, normal);
+    for (int k = 0; k < 6; ++k)
+        if (k != 2)
+            Caption_Color(static_cast<QPushButton *>(GEN_Page_Button(k)), normal);
+    if (GEN_Layout_Hooks.TAB_Color)
+        GEN_Layout_Hooks.TAB_Color();
+    else
+        Caption_Color(f.Button_TAB, Settings.Page_Number == 2 ? red : normal);
+    if (Settings.Page_Number == 0)
+        Caption_Color(f.Panel_GEN->isHidden() ? f.Button_CLB : f.Button_GEN, red);
+    else if (Settings.Page_Number >= 1 && Settings.Page_Number <= 5)
+        Caption_Color(static_cast<QPushButton *>(GEN_Page_Button(Settings.Page_Number)), red);
+}
+
+void GEN_Select_Page(std::uint8_t n)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    if (Settings.F1_Design) {
+        // Page 0 toggles between the interactive view and the diagram; any other page hides it.
+        const bool was_showing = !f.Panel_GEN->isHidden();
+        Settings.F1_Design = false;
+        GEN_Page_Show(n);
+        Settings.F1_Design = true;
+        Check_View_Item(0, true);
+        if (n == 0)
+            f.Panel_GEN->setVisible(!was_showing);
+    } else {
+        GEN_Page_Show(n);
+    }
+    GEN_Page_Buttons_Color();
+    if (n != 3)
+        f.CheckBox_OSC_Measure->setChecked(false);
+}
+
+void GEN_Next_Page()
+{
+    if (!Form_Orvix)
+        return;
+    const TForm_Orvix &f = *Form_Orvix;
+    int n = Settings.Page_Number;
+    if (!(n == 0 && Settings.F1_Design && !f.Panel_GEN->isHidden())) {
+        // The next page whose flag is set; past the last one, the first available page.
+        do
+            ++n;
+        while (n <= 5 && !Page_Available[n]);
+    }
+    if (n > 5 || n < 0)
+        n = GEN_First_Available_Page();
+    GEN_Select_Page(std::uint8_t(n));
+}

@@ -1,0 +1,272 @@
+// Scaling of the main window: every control on the root panel keeps its design geometry and
+// design font size, and is shown at Scale_Percent of them. Because each scaling starts again from
+// the design values, a run of resizes never accumulates rounding.
+
+#include "mainwindow/layout.h"
+
+#include "core/globals.h"
+#include "core/settings.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+
+int Scale_Percent = 100;
+
+namespace {
+
+// Dynamic properties that carry the design values and what was last shown.
+constexpr const char *Design_Key = "orvix_design_rect";
+constexpr const char *Shown_Key = "orvix_shown_rect";
+constexpr const char *Font_Key = "orvix_design_font";
+constexpr const char *Font_Shown_Key = "orvix_shown_font";
+
+// Percent used when a control's place was last shown (its own record; Scale_Percent otherwise).
+constexpr const char *Percent_Key = "orvix_shown_percent";
+
+int Unscaled(int value, int percent)
+{
+    return percent == 100 ? value : Mul_Div(value, 100, percent);
+}
+
+QRect Unscaled_Rect(const QRect &shown, int percent)
+{
+    const int left = Unscaled(shown.left(), percent), top = Unscaled(shown.top(), percent);
+    const int right = Unscaled(shown.left() + shown.width(), percent);
+    const int bottom = Unscaled(shown.top() + shown.height(), percent);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+int Shown_Percent(const QWidget *control)
+{
+    const QVariant p = control->property(Percent_Key);
+    return p.isValid() ? p.toInt() : Scale_Percent;
+}
+
+// True when the control's geometry belongs to a Qt layout of its parent.
+bool Laid_Out_By_Parent(const QWidget *control)
+{
+    const QWidget *parent = control->parentWidget();
+    return control->isWindow() || (parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget *>(control)) >= 0);
+}
+
+// Compound widgets manage their inner parts themselves.
+bool Compound(const QWidget *control)
+{
+    return qobject_cast<const QAbstractScrollArea *>(control) || qobject_cast<const QAbstractSpinBox *>(control)
+           || qobject_cast<const QComboBox *>(control) || qobject_cast<const QAbstractSlider *>(control)
+           || qobject_cast<const QProgressBar *>(control) || qobject_cast<const QAbstractButton *>(control)
+           || qobject_cast<const QLineEdit *>(control) || qobject_cast<const QLabel *>(control);
+}
+
+int Font_Pixels(const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return int(std::lround(font.pointSizeF() * 96.0 / 72.0));
+}
+
+void Font_Show(QWidget *control, int design_pixels, int percent)
+{
+    QFont font = control->font();
+    font.setPixelSize(std::max(1, Mul_Div(design_pixels, percent, 100)));
+    control->setFont(font);
+    control->setProperty(Font_Shown_Key, Font_Pixels(control->font()));
+}
+
+void Geometry_Show(QWidget *control, const QRect &design, int percent)
+{
+    control->setGeometry(GEN_Scaled_Rect(design, percent));
+    control->setProperty(Shown_Key, control->geometry());
+    control->setProperty(Percent_Key, percent);
+}
+
+void Scale_Tree(QWidget *control, int percent)
+{
+    if (!Laid_Out_By_Parent(control)) {
+        const QRect design = GEN_Design_Rect(control);
+        control->setProperty(Design_Key, design);
+        Geometry_Show(control, design, percent);
+    }
+    if (control->property(Font_Key).isValid())
+        Font_Show(control, GEN_Design_Font_Size(control), percent);
+    if (Compound(control))
+        return;
+    for (QObject *child : control->children()) {
+        QWidget *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isWindow() && !widget->objectName().startsWith(QLatin1String("qt_")))
+            Scale_Tree(widget, percent);
+    }
+}
+
+} // namespace
+
+int Mul_Div(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const long long product = static_cast<long long>(a) * b;
+    const long long magnitude = (std::llabs(product) + std::llabs(c) / 2) / std::llabs(c);
+    return int((product < 0) != (c < 0) ? -magnitude : magnitude);
+}
+
+int GEN_Scaled(int design_value, int percent)
+{
+    return percent == 100 ? design_value : Mul_Div(design_value, percent, 100);
+}
+
+QRect GEN_Scaled_Rect(const QRect &design, int percent)
+{
+    const int left = GEN_Scaled(design.left(), percent), top = GEN_Scaled(design.top(), percent);
+    const int right = GEN_Scaled(design.left() + design.width(), percent);
+    const int bottom = GEN_Scaled(design.top() + design.height(), percent);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect GEN_Design_Rect(const QWidget *control)
+{
+    const QVariant design = control->property(Design_Key);
+    const QVariant shown = control->property(Shown_Key);
+    if (design.isValid() && shown.isValid() && shown.toRect() == control->geometry())
+        return design.toRect();
+    // Never given a design place, or moved by another part since: its place now, in design pixels.
+    return Unscaled_Rect(control->geometry(), Shown_Percent(control));
+}
+
+void GEN_Set_Design_Rect(QWidget *control, const QRect &design)
+{
+    control->setProperty(Design_Key, design);
+    Geometry_Show(control, design, Scale_Percent);
+}
+
+void GEN_Set_Design_Rect(QWidget *control, int left, int top, int width, int height)
+{
+    GEN_Set_Design_Rect(control, QRect(left, top, width, height));
+}
+
+void GEN_Set_Design_Font_Size(QWidget *control, int pixel_size)
+{
+    control->setProperty(Font_Key, pixel_size);
+    Font_Show(control, pixel_size, Scale_Percent);
+}
+
+int GEN_Design_Font_Size(const QWidget *control)
+{
+    const QVariant design = control->property(Font_Key);
+    if (!design.isValid())
+        return 0;
+    const QVariant shown = control->property(Font_Shown_Key);
+    const int now = Font_Pixels(control->font());
+    if (shown.isValid() && shown.toInt() != now) // another part set the font since
+        return Unscaled(now, Shown_Percent(control));
+    return design.toInt();
+}
+
+void GEN_Scale_Panel(QWidget *root, int percent)
+{
+    if (!root || percent <= 0)
+        return;
+    // Record the design values of every control at the old percent before anything moves.
+    Scale_Percent = percent;
+    Scale_Tree(root, percent);
+}
+
+// ---- The window ---------------------------------------------------------------------------------
+
+namespace {
+
+QRect Work_Area(const QWidget *window)
+{
+    if (GEN_Layout_Hooks.Work_Area)
+        return GEN_Layout_Hooks.Work_Area();
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+} // namespace
+
+void TForm_Orvix::Timer_ScaleTimer()
+{
+    Timer_Scale->stop();
+    if (layout())
+        layout()->activate();
+    const QRect area = Work_Area(this);
+    const QRect outer = frameGeometry();
+    // What the window adds around the root panel: frame, caption and menu bar.
+    const int extra_width = outer.width() - Panel_Orvix->width();
+    const int extra_height = outer.height() - Panel_Orvix->height();
+
+    // The percent of the design panel that the window's width affords.
+    int percent;
+    const bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximised) {
+        Settings.Full_Screen = true;
+        percent = Mul_Div(area.width() - extra_width, 100, 800);
+        if (GEN_Layout_Hooks.Tools_Window_Dock)
+            GEN_Layout_Hooks.Tools_Window_Dock(area, extra_height);
+    } else {
+        // Leaving the maximised state returns to the default size.
+        percent = Settings.Full_Screen ? 100 : Mul_Div(outer.width() - extra_width, 100, 800);
+        Settings.Full_Screen = false;
+    }
+    // The window never grows beyond the work area, nor shrinks below its minimum.
+    while (percent > 1 && (percent * 540.0 / 100 + extra_height > area.height()
+                           || percent * 800.0 / 100 + extra_width > area.width() + 10))
+        --percent;
+    const int minimum = std::max(Mul_Div(minimumWidth() - extra_width + (outer.width() - width()), 100, 800), 1);
+    percent = std::max(percent, std::min(minimum, 100));
+
+    GEN_Scale_Panel(Panel_Orvix, percent);
+    const QRect panel = GEN_Scaled_Rect(QRect(0, 0, 800, 540), percent);
+    if (!maximised) {
+        const QSize client(panel.width() + (width() - Panel_Orvix->width()),
+                           panel.height() + (height() - Panel_Orvix->height()));
+        if (client != size())
+            resize(client);
+    }
+    const QRect now = frameGeometry();
+    const int outer_width = panel.width() + extra_width, outer_height = panel.height() + extra_height;
+    Main_Design_Width = outer_width;
+    Main_Design_Height = outer_height;
+
+    // A window that sticks out of the work area is centred; one above or left of it is moved in.
+    int left = now.left(), top = now.top();
+    if (area.left() + area.width() + 10 < left + outer_width)
+        left = area.left() + (area.width() - outer_width) / 2;
+    if (area.top() + area.height() + 10 < top + outer_height)
+        top = area.top() + (area.height() - outer_height) / 2;
+    left = std::max(left, area.left());
+    top = std::max(top, area.top());
+    if (Settings.Full_Screen) {
+        left = area.left();
+        top = area.top();
+    }
+    if (QPoint(left, top) != now.topLeft() && !maximised)
+        move(left, top);
+
+    if (GEN_Layout_Hooks.F1_Scale_Update)
+        GEN_Layout_Hooks.F1_Scale_Update();
+    if (GEN_Layout_Hooks.TAB_Layout)
+        GEN_Layout_Hooks.TAB_Layout();
+    if (!Link_Is_Connected()) {
+        if (GEN_Layout_Hooks.DATA_Live_Decode)
+            GEN_Layout_Hooks.DATA_Live_Decode();
+        if (Settings.F1_Design && GEN_Layout_Hooks.F1_Apply_Conditions)
+            GEN_Layout_Hooks.F1_Apply_Conditions();
+    }
+    if (GEN_Layout_Hooks.Splash_Fit)
+        GEN_Layout_Hooks.Splash_Fit();
+}
