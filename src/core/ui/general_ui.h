@@ -37,8 +37,8 @@ void Control_Drag_Move(QWidget *control, int min_left);
 bool Drag_Active();
 void Drag_End();
 
-// Mutes (flag true) or restores the signals of every float spin edit (class TSpinEditFloat, which
-// must carry Q_OBJECT) under root, so changes made by the program raise no change event.
+// Mutes (flag true) or restores the signals of every float spin edit (class TSpinEditFloat, found
+// through its meta-object) under root, so changes made by the program raise no change event.
 void Spin_Edits_Mute(QWidget *root, bool flag);
 QWidget *Combo_List_Handle(QComboBox *combo);
 int Combo_Text_Index(const QComboBox *combo);   // last item equal to the text, -1 when none

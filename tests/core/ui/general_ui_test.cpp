@@ -1,0 +1,176 @@
+#include "core/ui/general_ui.h"
+#include "core/ui/spin_edit_float.h"
+#include "support/qt_print.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+QFont Test_Font()
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(10);
+    return f;
+}
+} // namespace
+
+TEST(GeneralUi, TextMeasuring)
+{
+    const QFont font = Test_Font();
+    EXPECT_EQ(Text_Width("", font), 0);
+    EXPECT_GT(Text_Width("wide text", font), Text_Width("wide", font));
+    EXPECT_EQ(Text_Height("x", font), QFontMetrics(font).height());
+
+    QWidget panel;
+    panel.setFont(font);
+    EXPECT_EQ(Label_Text_Width("abc", &panel), Text_Width_Pixels("abc", &panel));
+    EXPECT_GT(Label_Text_Width("a longer caption", &panel), Label_Text_Width("short", &panel));
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten");
+    const int one_line = Wrapped_Text_Height(words, 10000, &panel);
+    EXPECT_LT(one_line, 2 * QFontMetrics(font).height());
+    EXPECT_GE(Wrapped_Text_Height("  " + words + "  ", 80, &panel), 3 * one_line);
+}
+
+TEST(GeneralUi, TextWrapWidth)
+{
+    const QFont font = Test_Font();
+    const QFontMetrics fm(font);
+    EXPECT_EQ(Text_Wrap_Width(1000, "fits easily", font), "fits easily");
+
+    const QString words = QStringLiteral("the quick brown fox jumps over the lazy dog again and again");
+    const int width = fm.horizontalAdvance("the quick brown") + 20;
+    const QString wrapped = Text_Wrap_Width(width, words, font);
+    const QStringList lines = wrapped.split(QStringLiteral("\n\r"));
+    EXPECT_GT(lines.size(), 2);
+    for (const QString &l : lines) EXPECT_LE(fm.horizontalAdvance(l), width - 20) << l.toStdString();
+    EXPECT_EQ(lines.join(' '), words);
+
+    // A word wider than the limit stands on a line of its own, and the wrapping ends.
+    const QString long_word = QStringLiteral("a Supercalifragilisticexpialidocious b");
+    const QStringList parts = Text_Wrap_Width(fm.horizontalAdvance("abc") + 20, long_word, font).split(QStringLiteral("\n\r"));
+    EXPECT_EQ(parts, (QStringList{"a", "Supercalifragilisticexpialidocious", "b"}));
+}
+
+TEST(GeneralUi, FontSizeToFit)
+{
+    const QFont font = Test_Font();
+    auto height_at = [&](int size) {
+        QFont f = font;
+        f.setPointSize(size);
+        return QFontMetrics(f).height();
+    };
+    auto width_at = [&](int size, const QString &t) {
+        QFont f = font;
+        f.setPointSize(size);
+        return QFontMetrics(f).horizontalAdvance(t);
+    };
+
+    // Height decides for a short text: the largest size whose character height + 2 stays below the box.
+    const int box_h = 40;
+    const int s = Font_Size_To_Fit(6, 1000, box_h, "Hi", font);
+    EXPECT_LT(height_at(s) + 2, box_h);
+    EXPECT_GE(height_at(s + 1) + 2, box_h);
+
+    // A label whose font is too high shrinks to the largest size that fits the height.
+    QLabel big;
+    QFont big_font = font;
+    big_font.setPointSize(40);
+    big.setFont(big_font);
+    big.resize(1000, box_h);
+    Label_Font_Fit(6, "Hi", &big);
+    const int from_big = big.font().pointSize();
+    EXPECT_LE(height_at(from_big) + 2, box_h);
+    EXPECT_GT(height_at(from_big + 1) + 2, box_h);
+    // The minimum holds even when the text would need less.
+    EXPECT_EQ(Font_Size_To_Fit(30, 1000, box_h, "Hi", font), 30);
+
+    // Width decides for a long text, down to the minimum.
+    const QString text = QStringLiteral("a fairly long caption");
+    const int narrow = Font_Size_To_Fit(6, 120, box_h, text, font);
+    EXPECT_GE(narrow, 6);
+    EXPECT_TRUE(width_at(narrow, text) <= 120 || narrow == 6);
+    EXPECT_LT(narrow, s);
+
+    // With no minimum a text that will not fit goes below 8 points.
+    EXPECT_LT(Font_Size_To_Fit(0, 30, box_h, text, font), 8);
+
+    QLabel label;
+    label.setFont(font);
+    label.resize(120, box_h);
+    Label_Font_Fit(6, text, &label);
+    EXPECT_EQ(label.font().pointSize(), narrow);
+}
+
+TEST(GeneralUi, DragKeepsControlInsideParent)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    QWidget child(&parent);
+    child.setGeometry(10, 10, 50, 20);
+    QWidget other(&parent);
+
+    Drag_End();
+    Drag_Move(&child, 0, QPoint(100, 100));   // no drag begun: nothing moves
+    EXPECT_EQ(child.pos(), QPoint(10, 10));
+
+    Drag_Begin(&child, QPoint(5, 5));
+    EXPECT_TRUE(Drag_Active());
+    EXPECT_EQ(parent.children().last(), &child);   // brought to the front
+    Drag_Move(&child, 0, QPoint(25, 15));
+    EXPECT_EQ(child.pos(), QPoint(30, 20));
+    Drag_Move(&child, 0, QPoint(5, 5));            // mouse back at the grab point: no move
+    EXPECT_EQ(child.pos(), QPoint(30, 20));
+
+    struct {
+        QPoint mouse;
+        int min_left;
+        QPoint expected;
+    } rows[] = {{QPoint(1000, 1000), 0, QPoint(150, 80)}, {QPoint(-1000, -1000), 0, QPoint(0, 0)},
+                {QPoint(-1000, 5), 40, QPoint(40, 0)}};
+    for (auto &r : rows) {
+        Drag_Begin(&child, QPoint(5, 5));
+        Drag_Move(&child, r.min_left, r.mouse);
+        EXPECT_EQ(child.pos(), r.expected);
+    }
+    Control_Drag_Begin(&child);
+    EXPECT_TRUE(Drag_Active());
+    Drag_End();
+    EXPECT_FALSE(Drag_Active());
+}
+
+TEST(GeneralUi, ComboAndSpinEdits)
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({"a", "b", "a"});
+    combo.setEditText("a");
+    EXPECT_EQ(Combo_Text_Index(&combo), 2);
+    combo.setEditText("z");
+    EXPECT_EQ(Combo_Text_Index(&combo), -1);
+    EXPECT_EQ(Combo_List_Handle(&combo), static_cast<QWidget *>(combo.view()));
+
+    QWidget root;
+    auto *edit = new TSpinEditFloat(&root);
+    edit->MinValue = 0;
+    edit->MaxValue = 1000;
+    int changes = 0;
+    QObject::connect(edit, &TSpinEditFloat::OnChange, [&] { ++changes; });
+    Spin_Edits_Mute(&root, true);
+    edit->Set_Position(123);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(edit->Position(), 123);
+    Spin_Edits_Mute(&root, false);
+    edit->Set_Position(456);
+    EXPECT_GT(changes, 0);
+}
+
+TEST(GeneralUi, ColourValues)
+{
+    EXPECT_EQ(Color_Value_To_QColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(Color_Value_To_QColor(0xA6CAF0), QColor(0xF0, 0xCA, 0xA6));
+}
