@@ -1,0 +1,58 @@
+#pragma once
+// The engine the simulated controller measures: an idling engine whose readings move smoothly
+// around set targets (or stay exactly on them, for tests that check decoding).
+
+#include <QtGlobal>
+
+#include <array>
+
+namespace sim {
+
+// Targets of the simulated engine. With moving set, each reading wanders smoothly around its
+// target (several slow sines of unrelated periods); with moving clear it is exactly the target.
+struct Sim_Engine
+{
+    bool running = true;            // engine turns; a stopped engine reports period 0 and no injection
+    bool moving = true;
+    int rpm = 800;                  // idle speed
+    double press_coll_kpa = 33.0;   // manifold (collector) pressure, kPa absolute
+    double press_vap_kpa = 133.0;   // vaporizer pressure, kPa absolute
+    bool pressure_normal = true;    // status bit "gas pressure normal"
+    double temp_vap_c = 62.0;       // vaporizer (reducer) temperature
+    double temp_gas_c = 38.0;       // gas temperature
+    double temp_inside_c = 35.0;    // temperature inside the controller
+    double supply_v = 14.05;        // supply (battery) voltage
+    double lambda_v = 0.45;         // lambda signal centre; swings 0.07 .. 0.83 V while moving
+    double lambda2_v = 0.45;        // second lambda signal (big family)
+    int petrol_us = 2800;           // petrol injection time, microseconds
+    int gas_us = 3300;              // gas injection time, microseconds
+    int level_raw = 620;            // gas-level reading, 10 bits
+    quint8 status_bits = 0;         // extra bits of status byte 6: 0x04 blow-off, 0x08 MAZDA mode,
+                                    // 0x10 data saved, 0x20 data not saved
+    quint8 fault_36 = 0;            // fault bytes 36 and 37 of the status block
+    quint8 fault_37 = 0;
+    bool quartz_fault = false;      // status byte 4 bit 7
+    quint8 level_mode = 8;          // software level sensor: 1 wait, 2 reference, 4 pause, 8 work
+    quint32 level_counter = 40000000;  // software level counter at the start
+    quint8 consumption_rate = 42;
+};
+
+// One set of readings at a moment.
+struct Sim_Readings
+{
+    int rpm = 0;
+    double press_coll_kpa = 0, press_vap_kpa = 0;
+    double temp_vap_c = 0, temp_gas_c = 0, temp_inside_c = 0;
+    double supply_v = 0, lambda_v = 0, lambda2_v = 0;
+    std::array<int, 8> petrol_us{};     // per cylinder, 0 above the cylinder count
+    std::array<int, 8> gas_us{};        // per cylinder, 0 where the cylinder is not on gas
+    std::array<quint32, 8> timing{};    // injection timing values per cylinder
+    int level_raw = 0;
+    quint32 level_counter = 0;
+};
+
+// Readings of the engine at t seconds after the start. cylinders: 1 .. 8; gas_mask: bit k-1 set
+// when cylinder k injects gas.
+Sim_Readings Engine_Readings(const Sim_Engine &engine, double t, int cylinders, quint8 gas_mask);
+
+} // namespace sim
