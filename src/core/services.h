@@ -222,6 +222,7 @@ struct Services_Class
     Service_Hook<void()> CLB_Default_Points;
     Service_Hook<void()> CLB_Geometry_Init;
     Service_Hook<void()> CLB_Legend_Create;
+    Service_Hook<void()> CLB_Legend_Buttons_Apply; // legend buttons down as their show flags say
     Service_Hook<void()> CLB_Legend_Fonts;
     Service_Hook<void(int line, bool enabled)> CLB_Legend_Item_Text;
     Service_Hook<void()> CLB_Legend_Place;

@@ -548,7 +548,10 @@ void Settings_Read_ACB()
     Read(QStringLiteral("ACB_Animate"), s.ACB_Animate);
     Read(QStringLiteral("ACB_Default_CLB"), s.ACB_Default_CLB);
     Read(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type);
+    // The grouping of the current cylinder count; its default stays when the file has none (an
+    // empty grouping would leave the auto-calibration without a cylinder group).
     s.ACB_Script.clear();
+    Settings_Cylinder_Groups();
     Settings_Read_ACB_Script();
     for (int n = 1; n <= 6; ++n) {
         ACB_Step_Record &step = s.ACB_Steps[n];

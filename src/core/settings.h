@@ -53,6 +53,7 @@ struct ACB_Step_Record
     std::int32_t Pause = 0;  // ms
     std::int32_t Stabil = 0; // ms
     std::int32_t Compar = 0;
+    bool operator==(const ACB_Step_Record &) const = default;
 };
 
 // Flags are bool (stored "True"/"False"), integers 32-bit signed, bytes unsigned 8-bit, texts are
@@ -251,6 +252,8 @@ struct Settings_Class
     bool CLB_Fac_OBD_Power_Show = false;
     bool CLB_Fac_OBD_IdleRun_Show = false;
     bool CLB_Fac_TempVap_Show = false;
+
+    bool operator==(const Settings_Class &) const = default;
 };
 
 extern Settings_Class Settings;

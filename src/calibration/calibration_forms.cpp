@@ -1,0 +1,78 @@
+#include "calibration/calibration_forms.h"
+
+TForm_RPM *Form_RPM = nullptr;
+
+TForm_RPM::TForm_RPM(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_RPM"), QStringLiteral("Form_RPM"), QString(), parent)
+{
+}
+
+TForm_CTRL *Form_CTRL = nullptr;
+
+TForm_CTRL::TForm_CTRL(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_CTRL"), QString(), QString(), parent)
+{
+}
+
+TForm_ACB *Form_ACB = nullptr;
+
+TForm_ACB::TForm_ACB(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_ACB"), QString(), QString(), parent)
+{
+}
+
+TForm_DC *Form_DC = nullptr;
+
+TForm_DC::TForm_DC(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_DC"), QString(), QString(), parent)
+{
+}
+
+TForm_ACB_Set *Form_ACB_Set = nullptr;
+
+TForm_ACB_Set::TForm_ACB_Set(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_ACB_Set"), QString(), QString(), parent)
+{
+}
+
+TForm_ADJ *Form_ADJ = nullptr;
+
+TForm_ADJ::TForm_ADJ(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_ADJ"), QString(), QString(), parent)
+{
+}
+
+TForm_ACB_Monitor *Form_ACB_Monitor = nullptr;
+
+TForm_ACB_Monitor::TForm_ACB_Monitor(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_ACB_Monitor"), QString(), QString(), parent)
+{
+}
+
+TForm_ADJ_Set *Form_ADJ_Set = nullptr;
+
+TForm_ADJ_Set::TForm_ADJ_Set(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_ADJ_Set"), QString(), QString(), parent)
+{
+}
+
+TForm_MAP_Temper *Form_MAP_Temper = nullptr;
+
+TForm_MAP_Temper::TForm_MAP_Temper(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_MAP_Temper"), QString(), QString(), parent)
+{
+}
+
+TForm_DIC *Form_DIC = nullptr;
+
+TForm_DIC::TForm_DIC(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_DIC"), QString(), QString(), parent)
+{
+}
+
+TForm_DIV *Form_DIV = nullptr;
+
+TForm_DIV::TForm_DIV(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_DIV"), QString(), QString(), parent)
+{
+}

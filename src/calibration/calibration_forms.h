@@ -1,0 +1,95 @@
+#pragma once
+
+// Windows of the calibration.
+// Each window is created once at start-up (in the order of the window table) and lives for the
+// whole run; its global reference is its object name.
+
+#include "core/ui/form_base.h"
+
+// RPM signal sensitivity calibration
+class TForm_RPM : public TForm_Base
+{
+public:
+    explicit TForm_RPM(QWidget *parent = nullptr);
+};
+extern TForm_RPM *Form_RPM;
+
+// direct injection control
+class TForm_CTRL : public TForm_Base
+{
+public:
+    explicit TForm_CTRL(QWidget *parent = nullptr);
+};
+extern TForm_CTRL *Form_CTRL;
+
+// auto-calibration
+class TForm_ACB : public TForm_Base
+{
+public:
+    explicit TForm_ACB(QWidget *parent = nullptr);
+};
+extern TForm_ACB *Form_ACB;
+
+// diagram control
+class TForm_DC : public TForm_Base
+{
+public:
+    explicit TForm_DC(QWidget *parent = nullptr);
+};
+extern TForm_DC *Form_DC;
+
+// auto-calibration settings
+class TForm_ACB_Set : public TForm_Base
+{
+public:
+    explicit TForm_ACB_Set(QWidget *parent = nullptr);
+};
+extern TForm_ACB_Set *Form_ACB_Set;
+
+// injector adjustment
+class TForm_ADJ : public TForm_Base
+{
+public:
+    explicit TForm_ADJ(QWidget *parent = nullptr);
+};
+extern TForm_ADJ *Form_ADJ;
+
+// auto-calibration monitor
+class TForm_ACB_Monitor : public TForm_Base
+{
+public:
+    explicit TForm_ACB_Monitor(QWidget *parent = nullptr);
+};
+extern TForm_ACB_Monitor *Form_ACB_Monitor;
+
+// injector adjustment settings
+class TForm_ADJ_Set : public TForm_Base
+{
+public:
+    explicit TForm_ADJ_Set(QWidget *parent = nullptr);
+};
+extern TForm_ADJ_Set *Form_ADJ_Set;
+
+// temperature-correction list
+class TForm_MAP_Temper : public TForm_Base
+{
+public:
+    explicit TForm_MAP_Temper(QWidget *parent = nullptr);
+};
+extern TForm_MAP_Temper *Form_MAP_Temper;
+
+// DIC learned-map window
+class TForm_DIC : public TForm_Base
+{
+public:
+    explicit TForm_DIC(QWidget *parent = nullptr);
+};
+extern TForm_DIC *Form_DIC;
+
+// RPM divider detection
+class TForm_DIV : public TForm_Base
+{
+public:
+    explicit TForm_DIV(QWidget *parent = nullptr);
+};
+extern TForm_DIV *Form_DIV;

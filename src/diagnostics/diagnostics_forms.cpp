@@ -1,0 +1,78 @@
+#include "diagnostics/diagnostics_forms.h"
+#include "core/globals.h"
+
+TForm_Bv_Drive *Form_Bv_Drive = nullptr;
+
+TForm_Bv_Drive::TForm_Bv_Drive(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_Bv_Drive"), QStringLiteral("Form_Drive"), QString(), parent)
+{
+}
+
+TForm_Inject_Detect *Form_Inject_Detect = nullptr;
+
+TForm_Inject_Detect::TForm_Inject_Detect(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_Inject_Detect"), QStringLiteral("Form_Inject_Detect"), QString(), parent)
+{
+}
+
+void TForm_Inject_Detect::closeEvent(QCloseEvent *event)
+{
+    Inject_Detect_Closed = true;
+    TForm_Base::closeEvent(event);
+}
+
+TForm_Min_Max *Form_Min_Max = nullptr;
+
+TForm_Min_Max::TForm_Min_Max(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_Min_Max"), QString(), QString(), parent)
+{
+}
+
+TForm_OBD_Detals *Form_OBD_Detals = nullptr;
+
+TForm_OBD_Detals::TForm_OBD_Detals(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_OBD_Detals"), QString(), QString(), parent)
+{
+}
+
+TForm_OBD_SET *Form_OBD_SET = nullptr;
+
+TForm_OBD_SET::TForm_OBD_SET(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_OBD_SET"), QString(), QString(), parent)
+{
+}
+
+TForm_RxTx_Data *Form_RxTx_Data = nullptr;
+
+TForm_RxTx_Data::TForm_RxTx_Data(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_RxTx_Data"), QString(), QString(), parent)
+{
+}
+
+TForm_Tools_Valve *Form_Tools_Valve = nullptr;
+
+TForm_Tools_Valve::TForm_Tools_Valve(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_Tools_Valve"), QString(), QString(), parent)
+{
+}
+
+TForm_PV *Form_PV = nullptr;
+
+TForm_PV::TForm_PV(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_PV"), QString(), QString(), parent)
+{
+}
+
+TForm_OBD_Err_Set *Form_OBD_Err_Set = nullptr;
+
+TForm_OBD_Err_Set::TForm_OBD_Err_Set(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_OBD_Err_Set"), QStringLiteral("Form_Form_OBD_Err_Set"), QString(), parent)
+{
+}
+
+TForm_OBD_Err_Show *Form_OBD_Err_Show = nullptr;
+
+TForm_OBD_Err_Show::TForm_OBD_Err_Show(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_OBD_Err_Show"), QString(), QString(), parent)
+{
+}

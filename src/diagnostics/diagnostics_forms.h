@@ -1,0 +1,91 @@
+#pragma once
+
+// Windows of the diagnostics.
+// Each window is created once at start-up (in the order of the window table) and lives for the
+// whole run; its global reference is its object name.
+
+#include "core/ui/form_base.h"
+
+// test drive
+class TForm_Bv_Drive : public TForm_Base
+{
+public:
+    explicit TForm_Bv_Drive(QWidget *parent = nullptr);
+};
+extern TForm_Bv_Drive *Form_Bv_Drive;
+
+// injection-type detection; closing it makes the next activation of the main window read the controller's
+// parameters again (Inject_Detect_Closed).
+class TForm_Inject_Detect : public TForm_Base
+{
+public:
+    explicit TForm_Inject_Detect(QWidget *parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+extern TForm_Inject_Detect *Form_Inject_Detect;
+
+// min/max statistics
+class TForm_Min_Max : public TForm_Base
+{
+public:
+    explicit TForm_Min_Max(QWidget *parent = nullptr);
+};
+extern TForm_Min_Max *Form_Min_Max;
+
+// OBD details
+class TForm_OBD_Detals : public TForm_Base
+{
+public:
+    explicit TForm_OBD_Detals(QWidget *parent = nullptr);
+};
+extern TForm_OBD_Detals *Form_OBD_Detals;
+
+// OBD settings
+class TForm_OBD_SET : public TForm_Base
+{
+public:
+    explicit TForm_OBD_SET(QWidget *parent = nullptr);
+};
+extern TForm_OBD_SET *Form_OBD_SET;
+
+// raw frame monitor
+class TForm_RxTx_Data : public TForm_Base
+{
+public:
+    explicit TForm_RxTx_Data(QWidget *parent = nullptr);
+};
+extern TForm_RxTx_Data *Form_RxTx_Data;
+
+// gas valve test
+class TForm_Tools_Valve : public TForm_Base
+{
+public:
+    explicit TForm_Tools_Valve(QWidget *parent = nullptr);
+};
+extern TForm_Tools_Valve *Form_Tools_Valve;
+
+// petrol-time to vacuum ratio
+class TForm_PV : public TForm_Base
+{
+public:
+    explicit TForm_PV(QWidget *parent = nullptr);
+};
+extern TForm_PV *Form_PV;
+
+// trouble-code automatic clearing
+class TForm_OBD_Err_Set : public TForm_Base
+{
+public:
+    explicit TForm_OBD_Err_Set(QWidget *parent = nullptr);
+};
+extern TForm_OBD_Err_Set *Form_OBD_Err_Set;
+
+// trouble-code texts
+class TForm_OBD_Err_Show : public TForm_Base
+{
+public:
+    explicit TForm_OBD_Err_Show(QWidget *parent = nullptr);
+};
+extern TForm_OBD_Err_Show *Form_OBD_Err_Show;

@@ -1,0 +1,615 @@
+// Start-up, showing, activation and the two-stage shutdown of the main window, and the main
+// window's small routines that other parts call.
+
+#include "mainwindow/form_orvix_lifecycle.h"
+
+#include "core/general.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/ui/general_ui.h"
+#include "core/ui/spin_edit_float.h"
+#include "core/ui_action.h"
+#include "link/config_class.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+#include <cmath>
+
+Lifecycle_Hooks_Class Lifecycle_Hooks;
+QString Data_Folder_Problem;
+QString Application_Title;
+
+namespace {
+
+void Call(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+template <class W>
+W *Main_Control(const char *name)
+{
+    return Form_Orvix ? Form_Orvix->findChild<W *>(QLatin1String(name)) : nullptr;
+}
+
+void Check(const char *name, bool on)
+{
+    if (auto *box = Main_Control<QAbstractButton>(name))
+        box->setChecked(on);
+}
+
+void Show_Control(const char *name, bool visible)
+{
+    if (auto *control = Main_Control<QWidget>(name))
+        control->setVisible(visible);
+}
+
+void Close_Window(const char *name)
+{
+    if (QWidget *window = Window_By_Name(QLatin1String(name)); window && window->isVisible())
+        window->close();
+}
+
+// The settings pushed into the main window (the part of applying the settings that concerns it).
+void Main_Window_Apply()
+{
+    if (!Form_Orvix)
+        return;
+    const Settings_Class &s = Settings;
+    if (Form_Orvix->Button_GEN_AVR)
+        Form_Orvix->Button_GEN_AVR->setChecked(s.AVR_Inject_On);
+    Services.RPM_Timer_Set(s.RPM_Change_Time);
+
+    Check("CheckBox_CLB_Grid", s.CLB_View_Grid);
+    Check("CheckBox_CLB_AltDiagram", s.CLB_Diagram);
+    // The skin itself is switched by the deferred skin action once the window shows.
+    Show_Control("Image_Gen_F1_Btn_A_Down", s.AVR_Inject_On);
+    Show_Control("Image_Gen_F1_Btn_A_Up", !s.AVR_Inject_On);
+
+    Check("CheckBox_CLB_Cartogram", s.CLB_Map_Points);
+    Services.CLB_Map_Tools_Enable();
+    Check("CheckBox_CLB_Min_Petrol", s.CLB_Min_Petrol);
+    Check("CheckBox_CLB_Max_RPM", s.CLB_Max_RPM);
+
+    if (s.F1_Design && s.Page_Number == 0 && Form_Orvix->Panel_GEN)
+        Form_Orvix->Panel_GEN->hide();
+    GEN_Select_Page(std::uint8_t(s.Page_Number));
+    Services.OBD_Page_Refresh();
+
+    Services.CLB_Legend_Buttons_Apply();
+
+    const auto memo = [](const char *name, const QString &line) {
+        if (auto *edit = Main_Control<QPlainTextEdit>(name))
+            edit->setPlainText(Line_To_Memo(line));
+        else if (auto *text = Main_Control<QTextEdit>(name))
+            text->setPlainText(Line_To_Memo(line));
+    };
+    memo("Memo_Car_Service", s.GEN_Service);
+    memo("Memo_Car_Guarantee", s.GEN_Guarantee);
+}
+
+// The menu items that depend on the settings.
+void Menus_Setup()
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    const Settings_Class &s = Settings;
+    const auto enable = [](QAction *item, bool on) {
+        if (item)
+            item->setEnabled(on);
+    };
+    enable(f->Menu_View_Interactive, s.View_Interactive);
+    enable(f->Menu_About_Support, s.Tech_Box_Show);
+    enable(f->Menu_About_Firm, s.Firm_Box_Show);
+    QAction *const links[] = {f->Menu_Internet_Website, f->Menu_Internet_Forum, f->Menu_Internet_Blog,
+                              f->Menu_Internet_Shop, f->Menu_Internet_Download, f->Menu_Internet_Email};
+    const QString *const targets[] = {&s.Internet_Website, &s.Internet_Forum, &s.Internet_Blog,
+                                      &s.Internet_Shop, &s.Internet_Download, &s.Internet_Mail};
+    for (int i = 0; i < 6; ++i)
+        enable(links[i], !targets[i]->trimmed().isEmpty());
+    // The manager program is a companion executable in its own folder beside the program folder.
+    if (f->Menu_Manager) {
+        const QFileInfo manager(Manager_Program_Path());
+        f->Menu_Manager->setVisible(!s.Manager_Name.trimmed().isEmpty() && manager.isFile()
+                                    && manager.isExecutable());
+    }
+}
+
+// Range of an oscilloscope scale control of the main window.
+bool Up_Down_Range(const QString &name, int &min, int &max)
+{
+    auto *bar = Form_Orvix ? Form_Orvix->findChild<QScrollBar *>(name) : nullptr;
+    if (!bar)
+        return false;
+    min = bar->minimum();
+    max = bar->maximum();
+    return true;
+}
+
+// The data folder must take the settings and car files: a folder that cannot be made or written
+// to is named once after creation, and the program runs on without saving there.
+QString Data_Folder_Check(bool created, const QString &failed)
+{
+    if (!created)
+        return failed;
+    QTemporaryFile probe(Data_Dir + QLatin1String("/.write-check-XXXXXX"));
+    if (!probe.open() || probe.write("0", 1) != 1 || !probe.flush())
+        return Data_Dir;
+    return QString();
+}
+
+void Data_Folder_Message()
+{
+    if (Data_Folder_Problem.isEmpty() || !Form_Orvix)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, Application_Title,
+                                QCoreApplication::translate("Orvix", "The data folder\n%1\ncannot be created or "
+                                                                     "written to (no permission, or the disk is "
+                                                                     "full).\n\nThe program runs with its default "
+                                                                     "settings; settings and car files cannot be "
+                                                                     "saved there until this is put right.")
+                                    .arg(QDir::toNativeSeparators(Data_Folder_Problem)),
+                                QMessageBox::Ok, Form_Orvix);
+    box->setObjectName(QStringLiteral("Data_Folder_Message"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+// Hints of float spin edits sit below the control and are as wide as it.
+class Hint_Filter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *edit = dynamic_cast<TSpinEditFloat *>(watched);
+        if (!edit || edit->toolTip().isEmpty())
+            return false;
+        const double scale = Lifecycle_Hooks.F1_Scale_X ? Lifecycle_Hooks.F1_Scale_X() : 1.0;
+        const int target = int(std::lround(edit->width() * scale));
+        const QString text = Main_Hint_Text(edit->toolTip(), edit->font(), target);
+        const int tag = edit->property("Tag").toInt();
+        QToolTip::showText(edit->mapToGlobal(QPoint(-2, tag + edit->height())), text, edit);
+        return true;
+    }
+};
+
+} // namespace
+
+QWidget *Window_By_Name(const QString &object_name)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->objectName() == object_name)
+            return w;
+    return nullptr;
+}
+
+QString Main_Hint_Text(const QString &hint, const QFont &font, int target_width)
+{
+    QString text = hint;
+    while (Text_Width(text, font) < target_width)
+        text.prepend(QLatin1Char(' '));
+    return text.mid(3);
+}
+
+void Main_Show_Hint_Install()
+{
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, QColor(Qt::yellow));
+    palette.setColor(QPalette::ToolTipText, QColor(Qt::black));
+    QToolTip::setPalette(palette);
+    static Hint_Filter *filter = nullptr;
+    if (!filter && qApp) {
+        filter = new Hint_Filter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+void Shell_Open(const QString &target)
+{
+    const QString t = target.trimmed();
+    if (t.isEmpty())
+        return;
+    const QUrl url(t, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")
+        || scheme == QLatin1String("mailto")) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    // Anything else must be a file or folder (Windows builds wrote "\" in stored paths).
+    const QFileInfo info(QDir::fromNativeSeparators(t));
+    if (!info.exists())
+        return;
+    if (info.isFile() && info.isExecutable())
+        QProcess::startDetached(info.absoluteFilePath(), QStringList(), info.absolutePath());
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+void Connected_Controls_Enable(bool on)
+{
+    if (TForm_Orvix *f = Form_Orvix) {
+        QWidget *const controls[] = {f->CheckBox_CLB_IdleRun, f->Label_CLB_IdleRun, f->Button_GEN_Status,
+                                     f->Button_ACB_Begin, f->Button_ERR_Erase};
+        for (QWidget *c : controls)
+            if (c)
+                c->setEnabled(on);
+        QAction *const items[] = {f->Menu_File_Transmit_CFG, f->Menu_File_Receive_CFG, f->Menu_Tools_Password};
+        for (QAction *a : items)
+            if (a)
+                a->setEnabled(on);
+    }
+    Services.Gas_Buttons_Enable(on);
+}
+
+// ---- Creation --------------------------------------------------------------------------------------
+
+void TForm_Orvix::FormCreate()
+{
+    // 1. Hints; the window has not been shown.
+    Main_Show_Hint_Install();
+    Main_Shown = false;
+
+    // The handlers of the main window that start-up and shutdown own.
+    connect(Timer_Close, &QTimer::timeout, this, &TForm_Orvix::Timer_CloseTimer, Qt::UniqueConnection);
+    connect(Timer_MSG_FTP, &QTimer::timeout, this, &TForm_Orvix::Timer_MSG_FTPTimer, Qt::UniqueConnection);
+    connect(Timer_View_FTP, &QTimer::timeout, this, &TForm_Orvix::Timer_View_FTPTimer, Qt::UniqueConnection);
+    if (Menu_Messenger)
+        connect(Menu_Messenger, &QAction::triggered, this, &TForm_Orvix::Menu_MessengerClick, Qt::UniqueConnection);
+    Settings_Hooks.Main_Window_Apply = Main_Window_Apply;
+    Settings_Hooks.Menus_Setup = Menus_Setup;
+    Settings_Hooks.Up_Down_Range = Up_Down_Range;
+    Settings_Hooks.Settings_EB_Armed = [] {
+        if (Form_Orvix && Form_Orvix->Timer_EB)
+            Form_Orvix->Timer_EB->start(10000);
+    };
+
+    // 2. Painting is double-buffered by the toolkit. 3. The design size is the scaling reference.
+    Main_Design_Width = width();
+    Main_Design_Height = height();
+
+    // 4. Folders and names.
+    QString documents = Special_Folder_Path(CSIDL_PERSONAL);
+    if (documents.isEmpty())
+        documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const Folder_Names names = Folder_Names_Derive(QDir::currentPath(),
+                                                   Program_Name_Of(QCoreApplication::applicationFilePath()),
+                                                   documents);
+    QString failed;
+    const bool created = Folders_Apply(names, &failed);
+    Data_Folder_Problem = Data_Folder_Check(created, failed);
+    Application_Title = Program_Name + QLatin1String("  V") + QLatin1String("5.20");
+    Services.Viewer_Folders();
+
+    // 5. Run state.
+    Call(Lifecycle_Hooks.Link_State_Reset);
+    Close_Pending = false;
+    Inject_Detect_Closed = false;
+    // 6. Range-check rows of the errors page.
+    Call(Lifecycle_Hooks.ERR_Range_Create_Rows);
+
+    // 7. The settings, three layout keys read early, the window laid out.
+    Settings = Settings_Class{};
+    Settings.OBD_Data_Percent = std::uint8_t(Settings_Read_Integer(QStringLiteral("OBD_Data_Percent"), 16) & 0xFF);
+    Settings.GEN_Extended = Settings_Read_Boolean(QStringLiteral("GEN_Extended"), false);
+    Settings.Mode_Expert = true;
+    GEN_Layout_Main_Window(Settings_Read_Boolean(QStringLiteral("IND_Location"), false));
+
+    // 8.-9. OBD rows, then the settings.
+    Services.OBD_Types_Build(8);
+    Services.OBD_Trace_Size_Init();
+    Settings_Load();
+
+    // 10.-15. The start of every subsystem, in this order.
+    Call(Lifecycle_Hooks.ERR_Range_Draw_Legend);
+    Services.CFG_Page_Init();
+    Services.CLB_Geometry_Init();
+    Services.OSC_Page_Init();
+    Services.ACB_Init();
+    Services.Loader_Family_Table();
+    Services.LS_Trace_Draw();
+    if (Config_Object.Liambda_Sensor)
+        Services.LS_Trace_Reset();
+    Services.OBD_Page_Start();
+    RPM_Histogram.fill(0);
+
+    // 16.-18.
+    if (Button_GEN_AVR)
+        Button_GEN_AVR->setChecked(Settings.AVR_Inject_On);
+    Call(Lifecycle_Hooks.Status_Line_Create);
+    Call(Lifecycle_Hooks.GEN_Update_Work_Mode);
+    Connected_Controls_Enable(false);
+
+    // 19. Placement.
+    if (Settings.Full_Screen) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        move(Settings.Position_Left, Settings.Position_Top);
+        resize(Settings.Position_Width, Settings.Position_Height);
+    }
+
+    // 20.-24.
+    if (Label_ERR_FrequencyCPU_Data)
+        Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("0"));
+    if (Label_ERR_FrequencyCPU_Err)
+        Label_ERR_FrequencyCPU_Err->hide();
+    Call(Lifecycle_Hooks.Status_Line_Flags_Set);
+    Call(Lifecycle_Hooks.GEN_Update_Level_Mode);
+    Services.Log_Timer_Set(5000);
+    if (Master_Mode) {
+        Timer_View_FTP->setInterval(1000);
+        Timer_View_FTP->start();
+    } else {
+        Services.Messenger_Timer_Set(8000);
+    }
+    GEN_Show_Extended_Controls();
+}
+
+void Main_After_Create()
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    // 1. Splash.
+    Call(Lifecycle_Hooks.Logo_Load);
+    // 2. A private label's own icon.
+    if (Private_Label_Build()) {
+        const QString icon_file = Program_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".ico");
+        if (QFileInfo(icon_file).isFile()) {
+            const QIcon icon(icon_file);
+            if (!icon.isNull()) {
+                QApplication::setWindowIcon(icon);
+                f->setWindowIcon(icon);
+            }
+        }
+    }
+    // 3.-4. Welcome sound, colours.
+    if (Settings.Sound_ON)
+        Call(Lifecycle_Hooks.Sound_Welcome);
+    Call(Lifecycle_Hooks.Color_Editor_Select_First);
+    Call(Lifecycle_Hooks.Color_Apply_Main);
+    Services.ACB_Innov_Set_3();
+    // 5.-6. Tool window and floating indicators.
+    if (Settings.GEN_Tools_Show)
+        if (QWidget *tools = Window_By_Name(QStringLiteral("Form_Tools")))
+            tools->show();
+    Call(Lifecycle_Hooks.ICO_Places_Restore);
+    // 7.-8. Usage log, update check.
+    Services.Log_Event(2, QString());
+    FTP_Step = 1;
+    if (Settings.Receive_UpDate || Settings.Receive_News)
+        Services.FTP_Close_Timer_Start();
+    // 9.-11.
+    if (f->Button_CLB_Sound)
+        f->Button_CLB_Sound->setChecked(Settings.Sound_ON);
+    if (Settings.Dashboard_On)
+        UI_Action_Post(13, 1000);
+    if (f->CheckBox_CFG_Fac_Diagram)
+        f->CheckBox_CFG_Fac_Diagram->setChecked(true);
+    Data_Folder_Message();
+}
+
+// ---- Showing and activation -----------------------------------------------------------------------
+
+void TForm_Orvix::FormShow()
+{
+    if (Main_Shown)
+        return;
+    Main_Shown = true;
+    Call(Lifecycle_Hooks.GEN_Update_Caption);
+    UI_Action_Post(1, 500);
+    // While the splash shows, it starts the port search itself when it closes.
+    const QWidget *splash = Window_By_Name(QStringLiteral("Form_Logo"));
+    if (!splash || !splash->isVisible())
+        MSG_Show(16, QString(), clBlue);
+}
+
+void TForm_Orvix::FormActivate()
+{
+    if (Lifecycle_Hooks.CFG_Controls_Ready_Set)
+        Lifecycle_Hooks.CFG_Controls_Ready_Set(true);
+    if (Link_Is_Connected() && Inject_Detect_Closed) {
+        Inject_Detect_Closed = false;
+        if (Lifecycle_Hooks.Controller_Command_Request)
+            Lifecycle_Hooks.Controller_Command_Request(12);
+    }
+    if (QWidget *group = Window_By_Name(QStringLiteral("Form_CFG_Group")); group && group->isVisible()) {
+        auto *keep = group->findChild<QCheckBox *>(QStringLiteral("CheckBox_CFG_Group"));
+        if (keep && keep->isChecked())
+            group->close();
+    }
+}
+
+void TForm_Orvix::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TForm_Orvix::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+// ---- Shutdown ----------------------------------------------------------------------------------------
+
+bool TForm_Orvix::FormClose()
+{
+    bool close_now = true;
+    if (Main_Shown) {
+        close_now = false;
+        if (Close_Pending || !Link_Is_Connected() || Master_Mode)
+            Main_Begin_Shutdown();
+        else
+            Close_Pending = true; // the link closes the window after the controller's next valid reply
+    }
+    if (Timer_Close->isActive())
+        close_now = false;
+    return close_now;
+}
+
+void TForm_Orvix::closeEvent(QCloseEvent *event)
+{
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMainWindow::closeEvent(event);
+    Call(Lifecycle_Hooks.Main_Closed);
+}
+
+void Main_Begin_Shutdown()
+{
+    TForm_Orvix *f = Form_Orvix;
+    Main_Shown = false;
+    // 2. The open secondary windows; the learned-map window's state is kept for the settings.
+    for (const char *name : {"Form_CFG_Group", "Form_OBD_SET", "Form_OBD_Err_Set", "Form_OBD_Detals", "Form_Tools",
+                             "Form_DIV", "Form_DIC_MAP"})
+        Close_Window(name);
+    const QWidget *dic = Window_By_Name(QStringLiteral("Form_DIC"));
+    Settings.DIC_Display_On = dic && dic->isVisible();
+    Close_Window("Form_DIC");
+    // 3. The OBD scanner's working file.
+    if (QFileInfo::exists(OBD_Scan_File()))
+        QFile::remove(OBD_Scan_File());
+    // 4.-6. Usage log, serial-number window, FTP timers.
+    if (f)
+        f->Timer_Log_FTP->stop();
+    if (!Services.Log_Event(3, QString()))
+        Services.Log_Files_Delete();
+    Close_Window("Form_NUM");
+    if (f) {
+        f->Timer_MSG_FTP->stop();
+        f->Timer_View_FTP->stop();
+    }
+    // 7.-8. The closing message; the wait for the FTP connections.
+    MSG_Show(14, QString(), clRed);
+    Close_Countdown = 20;
+    if (f)
+        f->Timer_Close->start(100);
+    // 9. Port search.
+    Call(Lifecycle_Hooks.Port_Search_Shutdown);
+}
+
+void TForm_Orvix::Timer_CloseTimer()
+{
+    Timer_Log_FTP->stop();
+    Timer_MSG_FTP->stop();
+    Timer_View_FTP->stop();
+    if (Services.Log_FTP_Exists() || Services.FTP_Exists() || Services.Master_FTP_Exists()) {
+        --Close_Countdown;
+        if (Close_Countdown <= 0) {
+            Services.Log_FTP_Close();
+            Services.FTP_Close();
+            Services.Master_FTP_Close();
+        }
+        return;
+    }
+    Timer_Close->stop();
+    if (Timer_Close->interval() == 1000) {
+        close(); // the final close
+        return;
+    }
+    if (Master_Mode)
+        Services.Master_Server_Cleanup();
+    Timer_Close->setInterval(1000);
+    Close_Countdown = 2;
+    Timer_Close->start();
+}
+
+void TForm_Orvix::FormDestroy()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Timer_Transmit->stop();
+    Timer_ViewMSG->stop();
+    Call(Lifecycle_Hooks.Port_Close);
+    Settings.Position_Top = y();
+    Settings.Position_Left = x();
+    Settings.Position_Width = width();
+    Settings.Position_Height = height();
+    if (!Settings_Save_At_Shutdown())
+        qWarning("The settings could not be written to %s: %s", qPrintable(Settings_File), qPrintable(PRM_Error));
+}
+
+// ---- Service hand-over -----------------------------------------------------------------------------
+
+void TForm_Orvix::Timer_MSG_FTPTimer()
+{
+    Services.Messenger_Poll(false);
+}
+
+void TForm_Orvix::Timer_View_FTPTimer()
+{
+    Services.Master_Poll();
+}
+
+void TForm_Orvix::Menu_MessengerClick()
+{
+    if (Master_Mode) {
+        if (QWidget *master = Window_By_Name(QStringLiteral("Form_Master")))
+            master->show();
+        return;
+    }
+    if (!Messenger_Consultant_Online || Messenger_Chat_Open)
+        return;
+    if (QFileInfo::exists(Messenger_Dir + QLatin1String("Messanger") + QLatin1String(".ini")))
+        Services.Messenger_History_Load();
+    QString label;
+    if (Messenger_Not_Received) {
+        Services.Messenger_Incoming_Mark();
+        label = LNG_Text(QStringLiteral("MSG_OnLine")) + QLatin1String(". ")
+              + LNG_Text(QStringLiteral("MSG_Send_Not_Receive"));
+    } else {
+        label = LNG_Text(QStringLiteral("MSG_OnLine"));
+    }
+    if (Lifecycle_Hooks.Messenger_Chat_Label_Set)
+        Lifecycle_Hooks.Messenger_Chat_Label_Set(label);
+    if (QWidget *chat = Window_By_Name(QStringLiteral("Form_FTP_Messenger")))
+        chat->show();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// Start-up and shutdown of the main window, and its small routines that other parts call.
+// The handlers themselves are members of TForm_Orvix (form_orvix.h, "start-up and shutdown").
+
+#include <QString>
+
+#include <functional>
+
+class QFont;
+class QWidget;
+
+// Routines of the link, texts, status line, colours, sounds, splash and floating indicators that
+// start-up and shutdown call; each library fills its members at start-up (an empty one is skipped).
+struct Lifecycle_Hooks_Class
+{
+    // Creation step.
+    std::function<void()> Link_State_Reset;      // port-error flag, link flags and counters, Live_Work_Mode := 2
+    std::function<void()> ERR_Range_Create_Rows;
+    std::function<void()> ERR_Range_Draw_Legend;
+    std::function<void()> Status_Line_Create;    // the status line object (QvIND_Class)
+    std::function<void()> GEN_Update_Work_Mode;
+    std::function<void()> Status_Line_Flags_Set; // status-line flags := 192
+    std::function<void()> GEN_Update_Level_Mode;
+    // After-create step.
+    std::function<void()> Logo_Load;
+    std::function<void()> Sound_Welcome;
+    std::function<void()> Color_Editor_Select_First;
+    std::function<void()> Color_Apply_Main;
+    std::function<void()> ICO_Places_Restore;
+    std::function<void()> RxTx_Fault_Show_Empty; // the communication-fault window with an empty record
+    // Showing and activation.
+    std::function<void()> GEN_Update_Caption;
+    std::function<void(bool)> CFG_Controls_Ready_Set;
+    std::function<void(int)> Controller_Command_Request;
+    // Shutdown.
+    std::function<void()> Port_Search_Shutdown;  // Port_BLE_Wait_Message(false), Timer_BLE_Ctrl stopped
+    std::function<void()> Port_Close;            // the serial port, when open
+    // The main window has closed for good (the program entry ends the message loop).
+    std::function<void()> Main_Closed;
+    // The chat window's state label (support messenger).
+    std::function<void(const QString &)> Messenger_Chat_Label_Set;
+    // The interactive view's horizontal scale (F1_Scale_X); 1 when empty.
+    std::function<double()> F1_Scale_X;
+};
+extern Lifecycle_Hooks_Class Lifecycle_Hooks;
+
+// Set when the data folder cannot be created or written at start-up: the folder, for the one
+// message shown after creation. The program runs on with its defaults; nothing is saved there.
+extern QString Data_Folder_Problem;
+// Application title: Program_Name + "  V5.20".
+extern QString Application_Title;
+
+// Once, after the last window is created and before the message loop.
+void Main_After_Create();
+// First stage of shutdown.
+void Main_Begin_Shutdown();
+// Enables the main-window controls that need a connected controller.
+void Connected_Controls_Enable(bool on);
+// Opens a file, folder or web link (http, https, ftp, mailto) with the desktop's handler; an
+// executable file is started with no arguments. Nothing for an empty target or another kind of
+// link. The result is not checked.
+void Shell_Open(const QString &target);
+// The hint of a float spin edit, padded in front with blanks until it is as wide as the control
+// (target_width pixels in its font), then without its first three characters.
+QString Main_Hint_Text(const QString &hint, const QFont &font, int target_width);
+// Installs the application's hint handling (yellow hints that stay until the mouse leaves; float
+// spin edits place theirs below themselves).
+void Main_Show_Hint_Install();
+
+// A top-level window of the program by its object name ("Form_Tools"); nullptr when there is none.
+QWidget *Window_By_Name(const QString &object_name);

@@ -1,0 +1,119 @@
+#pragma once
+
+// Secondary windows of the main window and live display.
+// Each window is created once at start-up (in the order of the window table) and lives for the
+// whole run; its global reference is its object name.
+
+#include "core/ui/form_base.h"
+
+// controller access password and owner record
+class TForm_PSW : public TForm_Base
+{
+public:
+    explicit TForm_PSW(QWidget *parent = nullptr);
+};
+extern TForm_PSW *Form_PSW;
+
+// sound alert settings
+class TForm_Sound : public TForm_Base
+{
+public:
+    explicit TForm_Sound(QWidget *parent = nullptr);
+};
+extern TForm_Sound *Form_Sound;
+
+// floating indicator window (template)
+class TForm_ICO : public TForm_Base
+{
+public:
+    explicit TForm_ICO(QWidget *parent = nullptr);
+};
+extern TForm_ICO *Form_ICO;
+
+// seasonal greeting picture
+class TForm_NY : public TForm_Base
+{
+public:
+    explicit TForm_NY(QWidget *parent = nullptr);
+};
+extern TForm_NY *Form_NY;
+
+// colour-scheme editor
+class TForm_Color : public TForm_Base
+{
+public:
+    explicit TForm_Color(QWidget *parent = nullptr);
+};
+extern TForm_Color *Form_Color;
+
+// interactive-view box editor
+class TForm_Edit : public TForm_Base
+{
+public:
+    explicit TForm_Edit(QWidget *parent = nullptr);
+};
+extern TForm_Edit *Form_Edit;
+
+// hot-key help
+class TForm_HOT_Key : public TForm_Base
+{
+public:
+    explicit TForm_HOT_Key(QWidget *parent = nullptr);
+};
+extern TForm_HOT_Key *Form_HOT_Key;
+
+// installer card
+class TForm_Firm : public TForm_Base
+{
+public:
+    explicit TForm_Firm(QWidget *parent = nullptr);
+};
+extern TForm_Firm *Form_Firm;
+
+// support card
+class TForm_Support : public TForm_Base
+{
+public:
+    explicit TForm_Support(QWidget *parent = nullptr);
+};
+extern TForm_Support *Form_Support;
+
+// firmware version card
+class TForm_Firmware : public TForm_Base
+{
+public:
+    explicit TForm_Firmware(QWidget *parent = nullptr);
+};
+extern TForm_Firmware *Form_Firmware;
+
+// tool window
+class TForm_Tools : public TForm_Base
+{
+public:
+    explicit TForm_Tools(QWidget *parent = nullptr);
+};
+extern TForm_Tools *Form_Tools;
+
+// start-up splash
+class TForm_Logo : public TForm_Base
+{
+public:
+    explicit TForm_Logo(QWidget *parent = nullptr);
+};
+extern TForm_Logo *Form_Logo;
+
+// ReadMe viewer
+class TForm_History : public TForm_Base
+{
+public:
+    explicit TForm_History(QWidget *parent = nullptr);
+};
+extern TForm_History *Form_History;
+
+// dashboard
+class TForm_DIC_MAP : public TForm_Base
+{
+public:
+    explicit TForm_DIC_MAP(QWidget *parent = nullptr);
+};
+extern TForm_DIC_MAP *Form_DIC_MAP;

@@ -1,0 +1,71 @@
+#pragma once
+
+// Windows of the service functions.
+// Each window is created once at start-up (in the order of the window table) and lives for the
+// whole run; its global reference is its object name.
+
+#include "core/ui/form_base.h"
+
+// firmware loader
+class TForm_Loader : public TForm_Base
+{
+public:
+    explicit TForm_Loader(QWidget *parent = nullptr);
+};
+extern TForm_Loader *Form_Loader;
+
+// update and newsletter pop-up
+class TForm_FTP : public TForm_Base
+{
+public:
+    explicit TForm_FTP(QWidget *parent = nullptr);
+};
+extern TForm_FTP *Form_FTP;
+
+// support chat
+class TForm_FTP_Messenger : public TForm_Base
+{
+public:
+    explicit TForm_FTP_Messenger(QWidget *parent = nullptr);
+};
+extern TForm_FTP_Messenger *Form_FTP_Messenger;
+
+// master mode
+class TForm_Master : public TForm_Base
+{
+public:
+    explicit TForm_Master(QWidget *parent = nullptr);
+};
+extern TForm_Master *Form_Master;
+
+// print preview and composition
+class TForm_PRN : public TForm_Base
+{
+public:
+    explicit TForm_PRN(QWidget *parent = nullptr);
+};
+extern TForm_PRN *Form_PRN;
+
+// page carrier while printing
+class TForm_PRN_View : public TForm_Base
+{
+public:
+    explicit TForm_PRN_View(QWidget *parent = nullptr);
+};
+extern TForm_PRN_View *Form_PRN_View;
+
+// print progress
+class TForm_Progress : public TForm_Base
+{
+public:
+    explicit TForm_Progress(QWidget *parent = nullptr);
+};
+extern TForm_Progress *Form_Progress;
+
+// print layout settings
+class TForm_PRN_Set : public TForm_Base
+{
+public:
+    explicit TForm_PRN_Set(QWidget *parent = nullptr);
+};
+extern TForm_PRN_Set *Form_PRN_Set;

@@ -1,0 +1,118 @@
+#include "core/globals.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, MasterModeNeedsTheExactWord)
+{
+    Command_Line_Read({QStringLiteral("master"), QStringLiteral("client7")});
+    EXPECT_FALSE(Master_Mode);
+    EXPECT_TRUE(Master_Argument.isEmpty());
+    EXPECT_EQ(Command_Arg_1, QStringLiteral("master"));
+
+    Command_Line_Read({QStringLiteral("Master"), QStringLiteral("client7")});
+    EXPECT_TRUE(Master_Mode);
+    EXPECT_EQ(Master_Argument, QStringLiteral("client7"));
+
+    Command_Line_Read({QStringLiteral("Master")});
+    EXPECT_TRUE(Master_Mode);
+    EXPECT_TRUE(Master_Argument.isEmpty());
+
+    Command_Line_Read({});
+    EXPECT_FALSE(Master_Mode);
+    EXPECT_TRUE(Command_Arg_1.isEmpty());
+}
+
+TEST(ProgramName, ExecutableNameUpToItsFirstDot)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/opt/orvix/ORVIX 5", "ORVIX 5"},
+        {"/opt/orvix/Orvix.5.exe", "Orvix"},
+        {"C:\\Tools\\Acme Gas.exe", "Acme Gas"},
+        {"Acme", "Acme"},
+        {"/x/.hidden", ""},
+    };
+    for (const auto &[path, name] : cases)
+        EXPECT_EQ(Program_Name_Of(QString::fromLatin1(path)), QString::fromLatin1(name)) << path;
+}
+
+TEST(FolderNames, GroupFolderComesFromTheFolderAboveTheProgram)
+{
+    struct Case
+    {
+        const char *working_dir, *parent, *group, *data_dir;
+    };
+    const Case cases[] = {
+        {"/Work/Orvix", "/Work/", "Work", "/home/u/Documents/Work/ORVIX 5"},
+        {"/Work/Orvix/", "/Work/", "Work", "/home/u/Documents/Work/ORVIX 5"},
+        {"/Orvix", "/", "", "/home/u/Documents/ORVIX 5"},
+        {"/opt/gas/tools/Orvix 5", "/opt/gas/tools/", "tools", "/home/u/Documents/tools/ORVIX 5"},
+        {"/", "", "", "/home/u/Documents/ORVIX 5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.working_dir);
+        const Folder_Names f = Folder_Names_Derive(QString::fromLatin1(c.working_dir), QStringLiteral("ORVIX 5"),
+                                                   QStringLiteral("/home/u/Documents"));
+        EXPECT_EQ(f.Program_Parent_Dir, QString::fromLatin1(c.parent));
+        EXPECT_EQ(f.Program_Group_Name, QString::fromLatin1(c.group));
+        EXPECT_EQ(f.Data_Dir, QString::fromLatin1(c.data_dir));
+        EXPECT_EQ(f.Settings_File, f.Data_Dir + QStringLiteral("/ORVIX 5.ini"));
+    }
+}
+
+TEST(FolderNames, EveryFolderOfTheProgramAndTheDataFolder)
+{
+    const Folder_Names f = Folder_Names_Derive(QStringLiteral("/Work/Orvix"), QStringLiteral("Orvix"),
+                                               QStringLiteral("/home/u/Documents/"));
+    EXPECT_EQ(f.Program_Dir, QStringLiteral("/Work/Orvix"));
+    EXPECT_EQ(f.Settings_File, QStringLiteral("/home/u/Documents/Work/Orvix/Orvix.ini"));
+    EXPECT_EQ(f.Config_Dir, QStringLiteral("/home/u/Documents/Work/Orvix/Config"));
+    EXPECT_EQ(f.Oscilloscope_Dir, QStringLiteral("/home/u/Documents/Work/Orvix/Oscilloscope/"));
+    EXPECT_EQ(f.Print_Dir, QStringLiteral("/home/u/Documents/Work/Orvix/Print/"));
+    EXPECT_EQ(f.Help_Dir, QStringLiteral("/Work/Orvix/Help"));
+    EXPECT_EQ(f.Language_Dir, QStringLiteral("/Work/Orvix/Language"));
+    EXPECT_EQ(f.Config_PNG_Dir, QStringLiteral("/Work/Orvix/Config_PNG/"));
+    EXPECT_EQ(f.Config_F1_Dir, QStringLiteral("/Work/Orvix/Config_F1/"));
+    EXPECT_EQ(f.Messenger_Dir, QStringLiteral("/Work/Orvix/Messanger/"));
+    EXPECT_EQ(f.Skins_Dir, QStringLiteral("/Work/Orvix/Skins"));
+    EXPECT_EQ(f.Dat_File_Name, QStringLiteral("Orvix.dat"));
+}
+
+TEST(FolderNames, ApplyCreatesTheDataFoldersAndSetsTheGlobals)
+{
+    Temp_Home home;
+    const QString program = home.path() + QStringLiteral("/Work/Orvix");
+    QDir().mkpath(program);
+    const Folder_Names f = Folder_Names_Derive(program, QStringLiteral("Orvix"), home.documents());
+    QString failed;
+    ASSERT_TRUE(Folders_Apply(f, &failed));
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_EQ(Data_Dir, home.documents() + QStringLiteral("/Work/Orvix"));
+    EXPECT_EQ(Settings_File, Data_Dir + QStringLiteral("/Orvix.ini"));
+    for (const QString &dir : {Data_Dir, Config_Dir, Oscilloscope_Dir, Print_Dir, Messenger_Dir})
+        EXPECT_TRUE(QFileInfo(dir).isDir()) << dir.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Help_Dir)); // folders the program only reads are not made
+}
+
+TEST(FolderNames, DataFolderThatCannotBeMadeIsReportedAndTheNamesAreStillSet)
+{
+    Temp_Home home;
+    // A file where the data folder should be: the folder cannot be created.
+    QFile blocker(home.documents() + QStringLiteral("/Orvix"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Folder_Names f = Folder_Names_Derive(QStringLiteral("/Orvix"), QStringLiteral("Orvix"), home.documents());
+    QString failed;
+    EXPECT_FALSE(Folders_Apply(f, &failed));
+    EXPECT_EQ(failed, home.documents() + QStringLiteral("/Orvix"));
+    EXPECT_EQ(Settings_File, home.documents() + QStringLiteral("/Orvix/Orvix.ini"));
+    EXPECT_EQ(Config_Dir, home.documents() + QStringLiteral("/Orvix/Config"));
+}
+
+} // namespace

@@ -1,0 +1,440 @@
+#include "core/globals.h"
+#include "core/prm_file.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Program_Name = QStringLiteral("ORVIX 5");
+        Stock_Program_Name = QStringLiteral("ORVIX 5");
+        Program_Dir = home.path() + QStringLiteral("/Tools/ORVIX 5");
+        Program_Parent_Dir = home.path() + QStringLiteral("/Tools/");
+        Data_Dir = home.documents() + QStringLiteral("/ORVIX 5");
+        QDir().mkpath(Data_Dir);
+        Settings_File = Data_Dir + QStringLiteral("/ORVIX 5.ini");
+        Command_Arg_1.clear();
+        Settings = Settings_Class{};
+        Settings_Hooks = Settings_Hooks_Class{};
+        Services = Services_Class{};
+    }
+    void TearDown() override
+    {
+        PRM_Free();
+        Settings_Hooks = Settings_Hooks_Class{};
+        Services = Services_Class{};
+    }
+
+    void Write_File(const QByteArray &bytes)
+    {
+        QFile f(Settings_File);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Read_File()
+    {
+        QFile f(Settings_File);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The stored value of a key, or a null text when the key is absent.
+    QString Stored(const QString &key)
+    {
+        return PRM_Read_Key_Of_File(Settings_File, key) ? PRM_Value : QString();
+    }
+
+    Temp_Home home;
+};
+
+TEST_F(SettingsFile, MissingFileLeavesEveryDefaultAndReportsNotLoaded)
+{
+    Settings_Load();
+    EXPECT_FALSE(Settings_Loaded);
+    EXPECT_TRUE(Settings.Full_Screen); // a fresh installation starts maximised
+    EXPECT_EQ(Settings.Position_Width, 816);
+    EXPECT_EQ(Settings.Position_Height, 598);
+    EXPECT_EQ(Settings.Delay_Answer, 60);
+    EXPECT_EQ(Settings.Reply_Number, 5);
+    EXPECT_EQ(Settings.Port_Name, QStringLiteral("COM1"));
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("ORVIX 5.cfg"));
+    EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ORVIX 5.osc"));
+    EXPECT_EQ(Settings.ACB_Script, QStringLiteral("1+2+3+4"));
+    // The stock build fills the maker's card and enables the interactive view.
+    EXPECT_TRUE(Settings.View_Interactive);
+    EXPECT_TRUE(Settings.Firm_Box_Show);
+    EXPECT_EQ(Settings.Manager_Name, QStringLiteral("QV-Manager"));
+    EXPECT_EQ(Manager_Dir, Program_Parent_Dir + QStringLiteral("QV-Manager/"));
+    EXPECT_FALSE(QFileInfo::exists(Settings_File)); // reading never creates the file
+}
+
+TEST_F(SettingsFile, DefaultsWrittenAtShutdownReadBackEqual)
+{
+    Settings_Load();
+    const Settings_Class defaults = Settings;
+    ASSERT_TRUE(Settings_Save_At_Shutdown());
+    ASSERT_TRUE(QFileInfo::exists(Settings_File));
+
+    Settings = Settings_Class{};
+    Settings.Delay_Answer = 999;
+    Settings_Load();
+    EXPECT_TRUE(Settings_Loaded);
+    // A stored value loses its outer blanks: the default skin name " Air " reads back as "Air".
+    EXPECT_EQ(Settings.Skin_Data, QStringLiteral("Air"));
+    Settings.Skin_Data = defaults.Skin_Data;
+    EXPECT_TRUE(Settings == defaults);
+}
+
+TEST_F(SettingsFile, ChangedValuesOfEveryKindSurviveARestart)
+{
+    Settings_Load();
+    Settings.Delay_Answer = 85;
+    Settings.Reply_Number = 12;
+    Settings.Port_Name = QStringLiteral("/dev/ttyUSB0");
+    Settings.Full_Screen = false;
+    Settings.Position_Left = -8;
+    Settings.IND_Location = true;
+    Settings.Send_Immediately = true;
+    Settings.Font_Style = fsBold | fsUnderline;
+    Settings.Font_Color = 0x00102030;
+    Settings.Font_Name = QStringLiteral("DejaVu Sans");
+    Settings.Font_Charset = 204;
+    Settings.OSC_Tag[3] = 7;
+    Settings.CLB_Fac_Vacuum_Show = true;
+    Settings.GEN_Service = QStringLiteral("line 1\x1d\x1aline 2");
+    Settings.Skin_Data = QStringLiteral("Blue Steel");
+    Settings.Word_ID = 4321;
+    const Settings_Class changed = Settings;
+    ASSERT_TRUE(Settings_Save_At_Shutdown());
+
+    Settings = Settings_Class{};
+    Settings_Load();
+    EXPECT_TRUE(Settings == changed);
+    EXPECT_EQ(Settings.Font_Style, fsBold | fsUnderline);
+    EXPECT_EQ(Settings.Font_Color, 0x00102030u);
+    EXPECT_EQ(Settings.Port_Name, QStringLiteral("/dev/ttyUSB0"));
+}
+
+TEST_F(SettingsFile, WrittenInTheParameterFileFormat)
+{
+    Settings_Load();
+    ASSERT_TRUE(Settings_Save_At_Shutdown());
+    const QByteArray bytes = Read_File();
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_GT(lines.size(), 80);
+    EXPECT_EQ(lines.first(), QByteArray("Logo_ON                      True {}\r"));
+    EXPECT_TRUE(bytes.contains("\r\nDelay_Answer                 60 {}\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nFont_Color                   clBlack {}\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nLanguage                     English {}\r\n"));
+    EXPECT_TRUE(bytes.endsWith("GEN_Expert                    {}\r\n"));
+    for (const QByteArray &line : lines.mid(0, lines.size() - 1))
+        EXPECT_TRUE(line.endsWith(" {}\r")) << line.constData();
+}
+
+TEST_F(SettingsFile, UnknownKeysOfTheFileAreKept)
+{
+    Write_File("My_Own_Key                   kept value {}\r\nDelay_Answer 75 {}\r\n");
+    Settings_Load();
+    EXPECT_EQ(Settings.Delay_Answer, 75);
+    ASSERT_TRUE(Settings_Save_At_Shutdown());
+    EXPECT_EQ(Stored(QStringLiteral("My_Own_Key")), QStringLiteral("kept value"));
+    EXPECT_EQ(Stored(QStringLiteral("Delay_Answer")), QStringLiteral("75"));
+}
+
+TEST_F(SettingsFile, HiddenSwitchesAreNeverKeptAndGenExpertIsWrittenEmpty)
+{
+    Write_File("Secret_Key QX7391 {}\r\nGEN_Expert something {}\r\n");
+    Settings_Load();
+    EXPECT_TRUE(Settings.Service_Mode);
+    EXPECT_TRUE(Settings.Fault_Trace);
+    ASSERT_TRUE(Settings_Save_At_Shutdown());
+    EXPECT_FALSE(Settings.Service_Mode);
+    EXPECT_FALSE(Settings.Fault_Trace);
+    EXPECT_EQ(Stored(QStringLiteral("GEN_Expert")), QString(""));
+    EXPECT_TRUE(Stored(QStringLiteral("Service_Mode")).isNull());
+    EXPECT_TRUE(Stored(QStringLiteral("Fault_Trace")).isNull());
+}
+
+TEST_F(SettingsFile, HiddenWordsOfTheFileAndTheCommandLine)
+{
+    struct Case
+    {
+        const char *secret_key;
+        const char *argument;
+        bool service, trace;
+    };
+    const Case cases[] = {
+        {"QX7391", "", true, true},
+        {"DS8542_Ixg", "", false, true},
+        {"JY1523_Coiq", "", false, true},
+        {"qx7391", "", false, false}, // another letter case sets nothing
+        {"ds8542_ixg", "", false, false},
+        {"", "QX7391", true, true},
+        {"", "DS8542_Ixg", false, true},
+        {"", "JY1523_Coiq", false, true},
+        {"", "Qx7391", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.secret_key) + "/" + c.argument);
+        Write_File(QByteArray("Secret_Key ") + c.secret_key + " {}\r\n");
+        Command_Arg_1 = QString::fromLatin1(c.argument);
+        Settings = Settings_Class{};
+        Settings_Load();
+        EXPECT_EQ(Settings.Service_Mode, c.service);
+        EXPECT_EQ(Settings.Fault_Trace, c.trace);
+    }
+}
+
+TEST_F(SettingsFile, HiddenWordOnTheCommandLineCountsWithoutASettingsFile)
+{
+    Command_Arg_1 = QStringLiteral("QX7391");
+    Settings_Load();
+    EXPECT_FALSE(Settings_Loaded);
+    EXPECT_TRUE(Settings.Service_Mode);
+}
+
+TEST_F(SettingsFile, PrivateLabelKeysCountOnlyUnderAnotherProgramName)
+{
+    Write_File("Program_Name_3 My KA {}\r\nFirm_Box_Show False {}\r\nFirm_Box_Name Acme Gas {}\r\n"
+               "UpDate_Pgs_Color clBlue {}\r\nUpDate_Cap_Color $00123456 {}\r\nInternet_Shop {}\r\n"
+               "Manager_Name Acme-Manager {}\r\n");
+    Settings_Load();
+    EXPECT_EQ(Settings.Program_Names[3], QStringLiteral("QV - KA"));
+    EXPECT_TRUE(Settings.Firm_Box_Show); // the stock maker card
+    EXPECT_EQ(Settings.UpDate_Pgs_Color, clRed);
+
+    Program_Name = QStringLiteral("Acme");
+    Settings = Settings_Class{};
+    Settings_Load();
+    EXPECT_EQ(Settings.Program_Names[3], QStringLiteral("My KA"));
+    EXPECT_EQ(Settings.Program_Names[4], QStringLiteral("QVflux 4"));
+    EXPECT_FALSE(Settings.Firm_Box_Show);
+    EXPECT_EQ(Settings.Firm_Box_Name, QStringLiteral("Acme Gas"));
+    EXPECT_EQ(Settings.UpDate_Pgs_Color, clBlue);
+    EXPECT_EQ(Settings.UpDate_Cap_Color, 0x00123456u);
+    EXPECT_FALSE(Settings.View_Interactive); // no stock card for a private label
+    EXPECT_TRUE(Settings.Internet_Shop.isEmpty());
+    EXPECT_EQ(Manager_Dir, Program_Parent_Dir + QStringLiteral("Acme-Manager/"));
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("Acme.cfg"));
+}
+
+TEST_F(SettingsFile, ValuesOfTheWrongTypeKeepTheirDefaults)
+{
+    Write_File("Delay_Answer sixty {}\r\nFull_Screen yes {}\r\nReply_Number 7.5 {}\r\nShow_Hint FALSE {}\r\n"
+               "Word_ID $10 {}\r\nFont_Color notacolour {}\r\nPage_Number {}\r\n");
+    Settings_Load();
+    EXPECT_EQ(Settings.Delay_Answer, 60);
+    EXPECT_TRUE(Settings.Full_Screen);
+    EXPECT_EQ(Settings.Reply_Number, 5);
+    EXPECT_FALSE(Settings.Show_Hint); // any letter case
+    EXPECT_EQ(Settings.Word_ID, 16);
+    EXPECT_EQ(Settings.Font_Color, clBlack);
+    EXPECT_EQ(Settings.Page_Number, 0);
+}
+
+TEST_F(SettingsFile, HintLengthBelowOneReadsAsThirty)
+{
+    Write_File("Hint_Length 0 {}\r\n");
+    Settings_Load();
+    EXPECT_EQ(Settings.Hint_Length, 30);
+}
+
+TEST_F(SettingsFile, AutoCalibrationStepTimesAreStoredInSeconds)
+{
+    Write_File("ACB_Pause_Step_3 2 {}\r\nACB_Stabil_Step_1 5 {}\r\nACB_Compar_Step_6 17 {}\r\nACB_Script_4 12+34 {}\r\n"
+               "ACB_Lambda False {}\r\n");
+    Settings_Load();
+    EXPECT_EQ(Settings.ACB_Steps[3].Pause, 2000);
+    EXPECT_EQ(Settings.ACB_Steps[1].Stabil, 5000);
+    EXPECT_EQ(Settings.ACB_Steps[6].Compar, 17);
+    EXPECT_EQ(Settings.ACB_Script, QStringLiteral("12+34"));
+    EXPECT_EQ(ACB_Column_Count, 12);
+}
+
+TEST_F(SettingsFile, CylinderGroupsFollowTheCylinderCount)
+{
+    const std::pair<int, const char *> cases[] = {{2, "1+2"}, {3, "1+2+3"}, {4, "1+2+3+4"}, {5, "1+2+3+4+5"},
+                                                  {6, "14+25+36"}, {8, "15+26+37+48"}, {7, "unchanged"}};
+    for (const auto &[cylinders, script] : cases) {
+        Settings.ACB_Script = QStringLiteral("unchanged");
+        Settings.ACB_Cylinders = cylinders;
+        Settings_Cylinder_Groups();
+        EXPECT_EQ(Settings.ACB_Script, QString::fromLatin1(script)) << cylinders;
+    }
+}
+
+TEST_F(SettingsFile, OscilloscopeScaleOutsideItsControlReturnsToDefault)
+{
+    Write_File("OSC_Max_RPM 99999 {}\r\nOSC_Max_Bar 150 {}\r\n");
+    Settings_Hooks.Up_Down_Range = [](const QString &name, int &min, int &max) {
+        min = 1;
+        max = name == QLatin1String("UpDown_OSC_Scale_Left_RPM") ? 10000 : 300;
+        return true;
+    };
+    Settings_Load();
+    EXPECT_EQ(Settings.OSC_Max_RPM, 8000);
+    EXPECT_EQ(Settings.OSC_Max_Bar, 150);
+}
+
+TEST_F(SettingsFile, LanguageSelectsItsOwnFont)
+{
+    Write_File("Language Deutsch {}\r\nDeutsch_N DejaVu Serif {}\r\nDeutsch_C 238 {}\r\nEnglish_N Other {}\r\n");
+    Settings_Load();
+    EXPECT_EQ(Settings.Language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(Settings.Font_Name, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(Settings.Font_Charset, 238);
+
+    Write_File("Language Deutsch {}\r\n");
+    Settings = Settings_Class{};
+    Settings_Load();
+    EXPECT_EQ(Settings.Font_Name, QStringLiteral("Tahoma"));
+    EXPECT_EQ(Settings.Font_Charset, 1);
+}
+
+TEST_F(SettingsFile, DamagedFilesStartWithDefaultsAndAreRepairedAtShutdown)
+{
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 37 + 11) & 0xFF));
+    const QByteArray cases[] = {
+        QByteArray(),                                        // empty
+        QByteArray("Delay_Answer 7"),                        // cut short, no line end
+        QByteArray("Delay_Ans"),                             // cut inside a key
+        binary,                                              // binary garbage
+        binary + "\r\nDelay_Answer 45 {}\r\n",               // garbage around a readable line
+        QByteArray("AVeryLongKeyThatCannotBeWrittenBackAgain 1 {}\r\n"),
+    };
+    for (const QByteArray &content : cases) {
+        SCOPED_TRACE(content.left(20).toHex().constData());
+        Write_File(content);
+        Settings = Settings_Class{};
+        Settings_Load();
+        EXPECT_TRUE(Settings_Loaded);
+        EXPECT_TRUE(Settings.Full_Screen);
+        Settings.Reply_Number = 9;
+        ASSERT_TRUE(Settings_Save_At_Shutdown()) << PRM_Error.toStdString();
+        Settings = Settings_Class{};
+        Settings_Load();
+        EXPECT_EQ(Settings.Reply_Number, 9);
+        if (content.contains("Delay_Answer 45")) {
+            EXPECT_EQ(Settings.Delay_Answer, 45);
+        }
+    }
+}
+
+TEST_F(SettingsFile, UnwritableFileReportsFailureAndLeavesWhatIsThere)
+{
+    // A folder where the settings file should be: it cannot be read nor replaced.
+    QDir().mkpath(Settings_File + QStringLiteral("/inside"));
+    Settings_Load();
+    EXPECT_FALSE(Settings_Loaded);
+    Settings.Delay_Answer = 80;
+    EXPECT_FALSE(Settings_Save_At_Shutdown());
+    EXPECT_TRUE(QFileInfo(Settings_File + QStringLiteral("/inside")).isDir());
+}
+
+TEST_F(SettingsFile, SingleKeysAreReadStraightFromTheFile)
+{
+    EXPECT_EQ(Settings_Read_Integer(QStringLiteral("OBD_Data_Percent"), 16), 16);
+    EXPECT_TRUE(Settings_Read_Boolean(QStringLiteral("GEN_Extended"), true));
+    Write_File("OBD_Data_Percent 40 {}\r\nGEN_Extended false {}\r\nIND_Location maybe {}\r\n");
+    EXPECT_EQ(Settings_Read_Integer(QStringLiteral("OBD_Data_Percent"), 16), 40);
+    EXPECT_FALSE(Settings_Read_Boolean(QStringLiteral("GEN_Extended"), true));
+    EXPECT_TRUE(Settings_Read_Boolean(QStringLiteral("IND_Location"), true));
+    EXPECT_FALSE(PRM_Held);
+}
+
+TEST_F(SettingsFile, FileOpenAndCloseWriteOtherPartsKeysAndTheLanguage)
+{
+    Settings.Language = QStringLiteral("Lietuviu");
+    EXPECT_FALSE(Settings_File_Open());
+    EXPECT_TRUE(Settings_Loaded);
+    PRM_Set_Text(QStringLiteral("Sound_Volume"), QStringLiteral("3"));
+    ASSERT_TRUE(Settings_File_Close());
+    EXPECT_EQ(Stored(QStringLiteral("Sound_Volume")), QStringLiteral("3"));
+    EXPECT_EQ(Stored(QStringLiteral("Language")), QStringLiteral("Lietuviu"));
+    EXPECT_TRUE(Settings_File_Open());
+    PRM_Free();
+}
+
+TEST_F(SettingsFile, OtherPartsAreCalledInOrderWhileTheFileIsHeld)
+{
+    QStringList calls;
+    auto record = [&calls](const char *name) {
+        return [&calls, name] { calls << QString::fromLatin1(name) + (PRM_Held ? "+" : "-"); };
+    };
+    Services.OSC_Channel_Map_Default = record("OSC_Channel_Map_Default");
+    Services.OBD_Page_Reset = record("OBD_Page_Reset");
+    Settings_Hooks.Sound_Defaults = record("Sound_Defaults");
+    Services.ADJ_Settings_Load = record("ADJ_Settings_Load");
+    Settings_Hooks.Sound_Load = record("Sound_Load");
+    Settings_Hooks.Color_Load = record("Color_Load");
+    Settings_Hooks.ERR_Range_Load = record("ERR_Range_Load");
+    Services.OBD_Settings_Load = record("OBD_Settings_Load");
+    Settings_Hooks.Main_Window_Apply = record("Main_Window_Apply");
+    Settings_Hooks.Menus_Setup = record("Menus_Setup");
+    Settings_Hooks.Sound_Save = record("Sound_Save");
+    Settings_Hooks.Color_Save = record("Color_Save");
+    Services.OBD_Settings_Save = record("OBD_Settings_Save");
+    Services.OSC_Settings_Save = record("OSC_Settings_Save");
+    Services.ACB_Settings_Save = record("ACB_Settings_Save");
+    Services.ADJ_Settings_Save = record("ADJ_Settings_Save");
+    Write_File("Delay_Answer 75 {}\r\n");
+    Settings_Load();
+    Settings_Save_At_Shutdown();
+    EXPECT_EQ(calls.join(QLatin1Char(' ')),
+              QStringLiteral("OSC_Channel_Map_Default- OBD_Page_Reset- Sound_Defaults- ADJ_Settings_Load+ Sound_Load+ "
+                             "Color_Load+ ERR_Range_Load+ OBD_Settings_Load+ Main_Window_Apply- Menus_Setup- "
+                             "Sound_Save+ Color_Save+ OBD_Settings_Save+ OSC_Settings_Save+ ACB_Settings_Save+ "
+                             "ADJ_Settings_Save+"));
+}
+
+TEST_F(SettingsFile, HiddenTestValueOfTheCarFileKeyArmsTheTimer)
+{
+    int armed = 0;
+    Settings_Hooks.Settings_EB_Armed = [&armed] { ++armed; };
+    Write_File("CFG_File_EB 804216 {}\r\n");
+    Settings_Load();
+    EXPECT_EQ(armed, 0);
+    Write_File("CFG_File_EB 804217 {}\r\n");
+    Settings_Load();
+    EXPECT_EQ(armed, 1);
+}
+
+TEST(ColorText, StandardNamesAndHexadecimalBothWays)
+{
+    const std::pair<TColor, const char *> cases[] = {
+        {clBlack, "clBlack"},       {clRed, "clRed"},         {clWhite, "clWhite"},
+        {0xFF00000F, "clBtnFace"},  {0xFF000018, "clInfoBk"}, {0x00102030, "$00102030"},
+        {0x00ABCDEF, "$00ABCDEF"},  {0x1FFFFFFF, "clNone"},
+    };
+    for (const auto &[value, text] : cases) {
+        EXPECT_EQ(Color_To_Text(value), QString::fromLatin1(text));
+        TColor back = 1;
+        EXPECT_TRUE(Text_To_Color(QString::fromLatin1(text), back)) << text;
+        EXPECT_EQ(back, value) << text;
+    }
+    TColor c = 7;
+    EXPECT_TRUE(Text_To_Color(QStringLiteral("clred"), c));
+    EXPECT_EQ(c, clRed);
+    EXPECT_TRUE(Text_To_Color(QStringLiteral("255"), c));
+    EXPECT_EQ(c, 255u);
+    EXPECT_TRUE(Text_To_Color(QStringLiteral("0x0000FF00"), c));
+    EXPECT_EQ(c, clLime);
+    c = 7;
+    EXPECT_FALSE(Text_To_Color(QStringLiteral("clPink"), c));
+    EXPECT_FALSE(Text_To_Color(QStringLiteral(""), c));
+    EXPECT_FALSE(Text_To_Color(QStringLiteral("$1FFFFFFFF"), c));
+    EXPECT_EQ(c, 7u);
+}
+
+} // namespace
