@@ -8,7 +8,6 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "link/link_hooks.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 
@@ -200,12 +199,14 @@ void Link_Write5(quint8 command, quint8 b2, quint8 b3)
 
 void Transmission_Message_Show()
 {
-    Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
+    if (Frame_Hooks.IND_Add_Message)
+        Frame_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
 }
 
 void Transmission_Message_Remove()
 {
-    Link_Hooks.IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
+    if (Frame_Hooks.IND_Remove_Message)
+        Frame_Hooks.IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
 }
 
 // ---- Connect ---------------------------------------------------------------------------------------
@@ -397,7 +398,7 @@ void Cylinder_Switch_Send()
 
 void Petrol_Mode_Send()
 {
-    quint8 b3 = Link_Hooks.Stroke_Checked() ? 0x81 : 0x01;
+    quint8 b3 = hook_true(Frame_Hooks.Stroke_Switch) ? 0x81 : 0x01;
     if (Services.ACB_Begin_Down())
         b3 |= 0x40;
     command34(b3);
