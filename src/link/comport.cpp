@@ -4,6 +4,7 @@
 #include <QTimer>
 
 quint8 Com_Error_Flag = 0;
+TComPort *ComPort = nullptr;
 
 namespace {
 

@@ -136,3 +136,6 @@ private:
     int read_count_ = 0;
     TReadDone read_done_;
 };
+
+// The program's one port (created with the main window, kept for the whole run); null until then.
+extern TComPort *ComPort;
