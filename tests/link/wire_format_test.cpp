@@ -1,0 +1,564 @@
+#include "model_test_util.h"
+
+#include "core/services.h"
+
+#include <gtest/gtest.h>
+
+using namespace model_test;
+
+namespace {
+
+class WireFormat : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Model_Reset();
+        // A table for every sensor type: entry i = 150.0 - 0.2 i degrees, so each whole degree
+        // from -54 to 150 has its own raw reading.
+        std::vector<qint16> entries(1024);
+        for (int i = 0; i < 1024; ++i)
+            entries[i] = qint16(1500 - 2 * i);
+        for (int type = 0; type <= 2; ++type)
+            tables_.Write(type, entries);
+    }
+    void TearDown() override
+    {
+        Services.CFG_Car_ID_New = nullptr;
+        Services.RPM_Start_Down = nullptr;
+        Services.FAC_DiffPressS_Limits = nullptr;
+    }
+    Temp_Tables tables_;
+};
+
+// Decodes what the encoder sent as the controller would echo it: words of the big family come
+// back low byte first.
+void Echo(int id, quint8 b1, quint8 b2)
+{
+    if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Byte_Order_Flag)
+        Param_Decode_Bytes(id, b2, b1);
+    else
+        Param_Decode_Bytes(id, b1, b2);
+}
+
+std::pair<int, int> Send(int id)
+{
+    quint8 b1 = 0xEE, b2 = 0xEE;
+    EXPECT_TRUE(Param_Encode_Bytes(id, b1, b2)) << id;
+    return {b1, b2};
+}
+
+// A configuration whose values every encoder can carry.
+void Sample_Config()
+{
+    Config_Class &c = Config_Object;
+    c.Pressure_1_Bar = 1316;
+    c.PG_Temper = 40;
+    c.PG_Pressure = 6;
+    c.PG_RPM = 600;
+    c.GP_Pressure = 5;
+    c.GP_Time = 10;
+    c.RPM_Source = QStringLiteral("1:5");
+    c.Inject_Type = QStringLiteral("TYPE 3");
+    c.Inject_Num = 4;
+    c.Inject_Range = 32;
+    c.Inject_Start = 3000;
+    c.Inject_Duty = 280;
+    c.Inject_Period = 140;
+    c.Inject_Accelerator = 10;
+    c.Period_Save_Map = 242;
+    c.Liambda_Type = QStringLiteral("0 - 5 V +");
+    c.PG_Time = 20;
+    c.Liambda_Sensor = true;
+    c.Save_Map = true;
+    c.Check_Sensors = true;
+    c.Polarity_Pulse = true;
+    c.PG_Preheating = true;
+    c.Level_Type = QStringLiteral("TYPE B");
+    c.Level_Sensitiv = 64;
+    c.Level1 = 1000;
+    c.Level2 = 801;
+    c.Level3 = 602;
+    c.Level4 = 403;
+    c.Level5 = 204;
+    c.LANOS_ON_Inject = true;
+    c.Level_Low = true;
+    c.GP_Buzzer = true;
+    c.FAC_Diagram_ON = true;
+    c.DIC_Adaptation_ON = true;
+    c.DIC_Idle_Run_ON = true;
+    c.DIC_Power_ON = true;
+    c.Buzzer_Petrol_Mode_ON = true;
+    c.OBD_Invert_Long_ON = true;
+    c.CFG_GI_Closed_ON = true;
+    c.CFG_PI_Start_Stop_ON = true;
+    c.RPM_TMR_Div_64 = true;
+    c.PG_TempVapBreak_ON = true;
+    c.GLS_Consumption_On = true;
+    c.GLS_CNP_Show_Mode = true;
+    c.Petrol_Filter = 1200;
+    c.SaveMap_TempVap = 50;
+    c.PG_Delay = 5;
+    c.RPM_AutoFilter = true;
+    c.LPG_on = false;
+    c.Petrol_Filter_ON = true;
+    c.Inject_Auto = true;
+    c.Auto_Corr_MAP = true;
+    c.Car_ID = 0x4321;
+    c.RPM_Sensitiv = 249;   // a value the 10-bit reading can express
+    c.RPM_Filter = 10;
+    c.GP_RPM_Petrol = 5000;
+    c.GP_RPM_Gas = 4500;
+    c.SaveMap_RPM_From = 1500;
+    c.SaveMap_RPM_To = 3500;
+    c.PG_Yellow_Wire = 4;
+    c.PG_YW_Delay = 100;
+    c.PG_YW_Impulse = 150;
+    c.Param_Raw_136 = 0x0102;
+    c.Param_Raw_140 = 0xFFFF;
+    c.Param_Raw_145 = 0x8000;
+    c.Param_Raw_160 = 0x1234;
+    c.Param_Raw_162 = 7;
+    c.Supp_DiffPress = 90;
+    c.Infl_DiffPress_S = -10;
+    c.Infl_DiffPress_B = 12;
+    c.Supp_TempGas = 40;
+    c.Infl_TempGas_S = 10;
+    c.Infl_TempGas_B = -8;
+    c.Supp_Power = 1400;
+    c.Infl_Power = 35;
+    c.Software_ETALON = 1288;
+    c.PG_Preheating_ms = 10;
+    c.GP_TempVap = 20;
+    c.Inject_Start_2 = 4000;
+    c.Inject_AutoTempGas = 25;
+    c.GP_Link = true;
+    c.Inject_SC = true;
+    c.Inject_Corr = true;
+    c.PG_GAS_Accident = true;
+    c.MAZDA_ON_Inject = true;
+    c.GP_RPM_Petrol_Idle_ON = true;
+    c.PG_GAS_Hot_Engine = true;
+    c.Enrichment_Petrol_ON = true;
+    c.Service_Time_Block = true;
+    c.Level_DIN1 = true;
+    c.GP_Pressure_High_ON = true;
+    c.Inject_Corr_Count = 200;
+    c.Inject_Corr_Factor = 100;
+    c.GAS_Accident_Count = 3;
+    c.MAZDA_Factor_Inject = 100;
+    c.GP_Pressure_High = 30;
+    c.GP_RPM_Petrol_Idle = 1100;
+    c.GP_Cut_Off_Mode_Time = 20;
+    c.Petrol_Filter_Factor = 50;
+    c.Enrichment_Petrol_RPM = 1000;
+    c.Enrichment_Petrol_mls = 100;
+    c.Blow_Off_Mode_ON = true;
+    c.Blow_Off_Full_Group_ON = false;
+    c.Blow_Off_Press_High = 35;
+    c.Blow_Off_Press_Low = 20;
+    c.Blow_Off_Gas_Pulse = 100;
+    c.Blow_Off_Gas_Period = 120;
+    c.PG_Preheating_Temp = 5;
+    c.Infl_Turbo = -22;
+    c.OBD_ON = true;
+    c.OBD_Long_Trim_ON = true;
+    c.GPG_PET_RPM_On = true;
+    c.OBD_Corr_Mode_ON = true;
+    c.OBD_Range = 5;
+    c.OBD_Sensitiv = 5;
+    c.OBD_Idle_Run = 50;
+    c.Inject_Min = 2000;
+    c.OBD_Vacuum = 50;
+    c.PS_Press_Type = 1;
+    c.PS_PressOffset = 41;
+    c.TS_Type = 0x19;
+    c.GLS_CNP_Show_Level = 2;
+    c.GLS_CNP_Liters = 50;
+    c.GLS_CNP_Timer = 10;
+    c.Inject_Ratio_12 = 33;
+    c.Inject_Ratio_34 = 67;
+    c.Inject_Ratio_56 = 101;
+    c.Inject_Ratio_78 = 135;
+    c.Gas_Injectors_Lock = 0x0F;
+}
+
+// Fields that no parameter carries (car file, identification, other commands).
+bool Not_On_The_Wire(const char *name)
+{
+    static const QStringList names = {
+        "APP_Name", "APP_Version", "APP_Date", "Program_Name", "Program_Version", "Program_Date", "Work_Gas",
+        "Work_Petrol", "Liambda_Scale", "Car_ID", "Car_Number", "Car_Jet", "Car_Mils", "Car_Model", "Car_Engine",
+        "Date_Save", "Date_Mounting", "Date_Installer", "User_Name", "User_Phone", "User_Address", "User_eMail",
+        "Car_Comments", "Service_Time", "Service_Time_Cnt", "Service_Time_Speed", "OBD_ERR_Clear_ON",
+        "OBD_ERR_Clr_All_ON", "OBD_ERR_Clr_Sel_ON", "OBD_ERR_Number", "OBD_ERR_Counter_ON", "OBD_ERR_Counter",
+        "OBD_ERR_RPM", "OBD_ERR_Timer", "OBD_ERR_Error", "GLS_Set_Empty_On", "GLS_Set_Empty_Low",
+        "GLS_Set_Empty_High", "GLS_Set_Full_On", "GLS_Set_Full_Low", "GLS_Set_Full_High", "Supp_TempVap"};
+    return names.contains(QLatin1String(name));
+}
+
+QString Field_Text(const Config_Class &c, const Config_Field &f)
+{
+    return std::visit(
+        [&c](auto member) -> QString {
+            const auto &v = c.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
+                return v;
+            else
+                return QString::number(v);
+        },
+        f.member);
+}
+
+}   // namespace
+
+// Every parameter of every family and level: what is sent, echoed back by the controller and
+// decoded, is sent again unchanged.
+TEST_F(WireFormat, EveryParameterRoundTripsInEveryFirmware)
+{
+    const int versions[] = {0, 150, 162, 363, 372, 379, 385, 387, 450, 564, 572, 576, 580, 585, 587, 687, 880};
+    for (int version : versions) {
+        Model_Reset();
+        Identify_Version(version, "2020.01.01");
+        Sample_Config();
+        std::map<int, std::pair<int, int>> sent;
+        for (int id = 65; id <= 182; ++id)
+            if (Param_ID_Exists(id))
+                sent[id] = Send(id);
+
+        Config_Object = Config_Class{};
+        Config_Object.Pressure_1_Bar = 1316;   // 90 comes after 66 in ID order
+        Config_Object.TS_Type = 0x19;          // 180 comes after the temperatures
+        for (const auto &[id, bytes] : sent)
+            Echo(id, quint8(bytes.first), quint8(bytes.second));
+        // The controller's car identity is kept apart from the car's own.
+        EXPECT_EQ(Controller_Car_ID, 0x4321);
+        Config_Object.Car_ID = Controller_Car_ID;
+        for (const auto &[id, bytes] : sent) {
+            auto again = Send(id);
+            // Below level 70 the OBD bits of 174 are sent but not read back.
+            if (id == 174 && !FW_Level_70())
+                again.second = bytes.second;
+            EXPECT_EQ(again, bytes) << "version " << version << " parameter " << id;
+        }
+    }
+}
+
+TEST_F(WireFormat, CarriedFieldsComeBackUnchanged)
+{
+    for (int version : {385, 585, 387, 587}) {
+        Model_Reset();
+        Identify_Version(version, "2020.01.01");
+        Sample_Config();
+        Config_Object.OBD_Invert_Long_ON = FW_Byte_Order_Flag;   // big family only
+        Config_Object.Buzzer_Petrol_Mode_ON = true;
+        Config_Object.Level_DIN1 = true;
+        Param_List_Build();
+        QByteArray reply(2 + 2 * Param_ID_List.Count + 1, '\0');
+        quint8 frame[256];
+        ASSERT_EQ(Param_Block_Pack(frame, 256), 3 * Param_ID_List.Count);
+        const Config_Class sent = Config_Object;
+        for (int i = 0; i < Param_ID_List.Count; ++i) {
+            const int id = frame[2 + 3 * i];
+            quint8 b1 = frame[3 + 3 * i], b2 = frame[4 + 3 * i];
+            if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Byte_Order_Flag)
+                std::swap(b1, b2);
+            reply[2 + 2 * i] = char(b1);
+            reply[3 + 2 * i] = char(b2);
+        }
+        Config_Object = Config_Class{};
+        ASSERT_TRUE(Param_Block_Decode(reinterpret_cast<const quint8 *>(reply.constData()), int(reply.size())));
+
+        // Fields the lists of this firmware do not carry.
+        QStringList absent;
+        if (FW_Level_87())
+            absent << "Supp_DiffPress" << "Supp_TempGas" << "Infl_DiffPress_S" << "Infl_DiffPress_B" << "Infl_TempGas_S"
+                   << "Infl_TempGas_B" << "Supp_Power" << "Infl_Power" << "Infl_Turbo";
+        else
+            absent << "GLS_CNP_Liters" << "GLS_CNP_Timer" << "GLS_CNP_RPM" << "Gas_Injectors_Lock"
+                   << "GLS_Consumption_On" << "GLS_CNP_Show_Mode";
+        if (FW_Small_Family_Flag)
+            absent << "Inject_Accelerator" << "PG_Yellow_Wire" << "PG_YW_Delay" << "PG_YW_Impulse";
+        else
+            absent << "Enrichment_Petrol_RPM" << "Enrichment_Petrol_mls";
+        if (FW_Small_Family_Flag || FW_Level_87())
+            for (int i = 136; i <= 145; ++i)
+                absent << QStringLiteral("Param_Raw_%1").arg(i);
+        if (FW_Small_Family_Flag || FW_Level_87())
+            absent << "Param_Raw_160" << "Param_Raw_162";
+        if (FW_Level_63())
+            absent << "Inject_Corr_Factor";
+        if (FW_Level_87() && FW_Small_Family_Flag)
+            absent << "Inject_Ratio_56" << "Inject_Ratio_78";
+        if (FW_Level_87() && FW_Byte_Order_Flag)
+            absent << "Enrichment_Petrol_RPM" << "Enrichment_Petrol_mls" << "Inject_Ratio_12" << "Inject_Ratio_34"
+                   << "Inject_Ratio_56" << "Inject_Ratio_78";
+        for (const Config_Field &f : CFG_Field_Table()) {
+            if (Not_On_The_Wire(f.name) || absent.contains(QLatin1String(f.name)))
+                continue;
+            EXPECT_EQ(Field_Text(Config_Object, f), Field_Text(sent, f)) << "version " << version << " " << f.name;
+        }
+        EXPECT_EQ(Controller_Car_ID, 0x4321);
+    }
+}
+
+TEST_F(WireFormat, WordsArriveInTheFamilyByteOrder)
+{
+    Identify_Version(585);
+    Param_Decode_Bytes(72, 0x34, 0x12);
+    EXPECT_EQ(Config_Object.Inject_Start, 0x1234);
+    Identify_Version(385);
+    Param_Decode_Bytes(72, 0x34, 0x12);
+    EXPECT_EQ(Config_Object.Inject_Start, 0x3412);
+    Config_Object.Inject_Start = 0x1234;
+    for (int version : {385, 585}) {
+        Identify_Version(version);
+        EXPECT_EQ(Send(72), std::make_pair(0x12, 0x34));
+    }
+    // Byte pairs keep their order in both families.
+    Identify_Version(585);
+    Param_Decode_Bytes(135, 7, 9);
+    EXPECT_EQ(Config_Object.PG_YW_Delay, 7);
+    EXPECT_EQ(Config_Object.PG_YW_Impulse, 9);
+}
+
+TEST_F(WireFormat, UnknownIdsDoNothing)
+{
+    quint8 b1 = 1, b2 = 2;
+    for (int id : {0, 64, 76, 80, 93, 96, 127, 183, 255}) {
+        EXPECT_EQ(Param_Wire_Kind(id), Param_Kind::None);
+        EXPECT_FALSE(Param_Encode_Bytes(id, b1, b2));
+        EXPECT_FALSE(Param_Decode_Bytes(id, 5, 5));
+    }
+    EXPECT_EQ(b1, 1);
+    EXPECT_EQ(b2, 2);
+}
+
+TEST_F(WireFormat, DecodeChecksTheReplyLength)
+{
+    Identify_Version(385);
+    const quint8 reply[] = {0x1A, 36, 0x0B, 0xB8};
+    Config_Object.Inject_Start = 5;
+    EXPECT_FALSE(Param_Decode(72, reply, 4, 3));
+    EXPECT_FALSE(Param_Decode(72, reply, 4, -1));
+    EXPECT_FALSE(Param_Decode(72, nullptr, 4, 2));
+    EXPECT_EQ(Config_Object.Inject_Start, 5);
+    EXPECT_TRUE(Param_Decode(72, reply, 4, 2));
+    EXPECT_EQ(Config_Object.Inject_Start, 3000);
+}
+
+TEST_F(WireFormat, SwitchingTimeZeroTravelsAs128)
+{
+    Config_Object.PG_Time = 0;
+    EXPECT_EQ(Send(82).first, 128);
+    Config_Object.PG_Time = 5;
+    Param_Decode_Bytes(82, 128, 0);
+    EXPECT_EQ(Config_Object.PG_Time, 0);
+    Config_Object.PG_Delay = 0;
+    EXPECT_EQ(Send(92).first, 128);
+}
+
+TEST_F(WireFormat, LevelThresholdWithFlagsInTheHighByte)
+{
+    Identify_Version(385);
+    Config_Object.Level1 = 1000;
+    Config_Object.Level_Low = true;
+    EXPECT_EQ(Send(84), std::make_pair(0x43, 0xE8));
+    Param_Decode_Bytes(84, 0xFB, 0xE8);
+    EXPECT_EQ(Config_Object.Level1, 1000);
+    EXPECT_TRUE(Config_Object.LANOS_ON_Inject);
+    EXPECT_TRUE(Config_Object.Level_Invert);
+    EXPECT_TRUE(Config_Object.Level_90);
+    EXPECT_TRUE(Config_Object.GP_Buzzer);
+}
+
+TEST_F(WireFormat, PetrolValveBitSetsYellowWire)
+{
+    Config_Object.PG_Yellow_Wire = 1;
+    Param_Decode_Bytes(159, 0x20, 0);
+    EXPECT_TRUE(Config_Object.PG_Petrol_Valve);
+    EXPECT_EQ(Config_Object.PG_Yellow_Wire, 2);
+    Param_Decode_Bytes(159, 0, 0x20);   // bit 5 of byte 2 is ignored
+    EXPECT_EQ(Send(159).second, 0);
+    Ident_Fields f;
+    f.name = "BVfluxKB";
+    Identify(f);
+    Param_Decode_Bytes(159, 0, 0);
+    EXPECT_TRUE(Config_Object.Level_DIN1);
+}
+
+TEST_F(WireFormat, ObdBitsOfOldFirmwareAreCleared)
+{
+    Identify_Version(569);
+    Config_Object.OBD_ON = true;
+    Param_Decode_Bytes(174, 5, 0xFF);
+    EXPECT_FALSE(Config_Object.OBD_ON);
+    EXPECT_FALSE(Config_Object.OBD_Corr_Mode_ON);
+    EXPECT_FALSE(Config_Object.GPG_PET_RPM_On);
+    EXPECT_EQ(Config_Object.Infl_Turbo, 0);
+    Identify_Version(570);
+    Param_Decode_Bytes(174, 5, 0xFF);
+    EXPECT_TRUE(Config_Object.OBD_ON);
+    EXPECT_TRUE(Config_Object.GPG_PET_RPM_On);
+}
+
+TEST_F(WireFormat, TurboFactorSignedPercent)
+{
+    Identify_Version(585);
+    Config_Object.Infl_Turbo = -22;
+    EXPECT_EQ(Send(174).first, 0x80 + 29);
+    Config_Object.Infl_Turbo = 0;
+    Param_Decode_Bytes(174, 0x80 + 29, 0);
+    EXPECT_EQ(Config_Object.Infl_Turbo, -22);
+    Config_Object.Infl_Turbo = 0;
+    EXPECT_EQ(Send(174).first, 5);
+    Config_Object.Infl_Turbo = 30;
+    EXPECT_EQ(Send(174).first, 39);   // 39 * 100 div 128 = 30
+    // At level 87 the first byte is the injector lock.
+    Identify_Version(587);
+    Config_Object.Gas_Injectors_Lock = 0x21;
+    EXPECT_EQ(Send(174).first, 0x21);
+}
+
+TEST_F(WireFormat, DicFlagsTravelInTheObdBits)
+{
+    Identify_Version(585, "2017.01.01");
+    ASSERT_TRUE(FW_DIC_Power_Flag);
+    Config_Class &c = Config_Object;
+    c.Auto_Corr_MAP = true;
+    c.DIC_Adaptation_ON = true;
+    c.DIC_Power_ON = false;
+    c.DIC_Idle_Run_ON = true;
+    const int d2 = Send(174).second;
+    EXPECT_EQ(d2 & 0x62, 0x22);   // OBD_Corr_ON and OBD_Corr_IR_ON carry the DIC flags
+    EXPECT_FALSE(c.OBD_Corr_ON);   // the object keeps the DIC meaning
+    EXPECT_TRUE(c.DIC_Adaptation_ON);
+    c.DIC_Adaptation_ON = false;
+    Param_Decode_Bytes(174, 5, quint8(d2));
+    EXPECT_TRUE(c.DIC_Adaptation_ON);
+    EXPECT_FALSE(c.DIC_Power_ON);
+    EXPECT_TRUE(c.DIC_Idle_Run_ON);
+}
+
+TEST_F(WireFormat, PressureFactorPercentEncoding)
+{
+    Identify_Version(563);   // big family below level 64: the percent form
+    ASSERT_FALSE(FW_Factor_Direct_Flag);
+    int limits = 0;
+    Services.FAC_DiffPressS_Limits = [&] { ++limits; };
+    Config_Object.Pressure_1_Bar = 1316;
+    Config_Object.Supp_DiffPress = DATA_MAP_From_Raw(205);
+    ASSERT_EQ(DATA_MAP_To_Raw(1, Config_Object.Supp_DiffPress), 205);
+    Config_Object.Infl_DiffPress_S = 10;
+    EXPECT_EQ(Send(147), std::make_pair(13, 16));
+    EXPECT_EQ(limits, 1);
+    Config_Object.Infl_DiffPress_S = 0;
+    EXPECT_EQ(Send(147), std::make_pair(5, 0));
+    // Direct form: bytes of |factor| x 1.28, byte 2 zero, no limits.
+    Identify_Version(564);
+    Config_Object.Infl_DiffPress_S = -10;
+    EXPECT_EQ(Send(147), std::make_pair(0x80 + 13, 0));
+    EXPECT_EQ(limits, 2);
+    Param_Decode_Bytes(147, 0x80 + 13, 0);
+    EXPECT_EQ(Config_Object.Infl_DiffPress_S, -10);
+    // From level 72 byte 2 carries the ratio of cylinders 1 and 2.
+    Identify_Version(572);
+    Config_Object.Inject_Ratio_12 = 77;
+    EXPECT_EQ(Send(147).second, 77);
+}
+
+TEST_F(WireFormat, BlowOffPeriodPerCylinder)
+{
+    Config_Object.Blow_Off_Gas_Period = 120;
+    Config_Object.Inject_Num = 6;
+    EXPECT_EQ(Send(172).second, 20);
+    Param_Decode_Bytes(172, 50, 20);
+    EXPECT_EQ(Config_Object.Blow_Off_Gas_Period, 120);
+    EXPECT_EQ(Config_Object.Blow_Off_Gas_Pulse, 100);
+    Config_Object.Blow_Off_Full_Group_ON = true;
+    EXPECT_EQ(Send(172).second, 120);
+}
+
+TEST_F(WireFormat, BlowOffPeriodAbove255IsDividedBeforeTheByteIsTaken)
+{
+    // 8 cylinders x 100 = 800: the per-cylinder value 100 fits a byte, the period does not.
+    Config_Object.Inject_Num = 8;
+    Config_Object.Blow_Off_Gas_Period = 800;
+    EXPECT_EQ(Send(172).second, 100);
+    Param_Decode_Bytes(172, 0, 100);
+    EXPECT_EQ(Config_Object.Blow_Off_Gas_Period, 800);
+    // No cylinder count: no division by zero, the period goes out whole.
+    Config_Object.Inject_Num = 0;
+    Config_Object.Blow_Off_Gas_Period = 90;
+    EXPECT_EQ(Send(172).second, 90);
+}
+
+TEST_F(WireFormat, RpmSignalKinds)
+{
+    Identify_Version(572);
+    Config_Class &c = Config_Object;
+    c.Pressure_1_Bar = 1316;
+    c.RPM_Sensitiv = 1320;
+    c.RPM_Engine_OFF_VAC = true;
+    c.RPM_Engine_OFF_VOLT = true;
+    auto [b1, b2] = Send(128);
+    EXPECT_EQ(b1, 0x20 | (660 >> 8));   // the VOLT form wins
+    EXPECT_EQ(b2, 660 & 255);
+    c.RPM_Engine_OFF_VOLT = false;
+    c.RPM_Sensitiv = 50;
+    std::tie(b1, b2) = Send(128);
+    EXPECT_EQ(b1 & 0x40, 0x40);
+    Param_Decode_Bytes(128, quint8(b2), quint8(b1));   // the big family answers low byte first
+    EXPECT_TRUE(c.RPM_Engine_OFF_VAC);
+    EXPECT_EQ(c.RPM_Sensitiv, 50);
+    Services.RPM_Start_Down = [] { return true; };
+    EXPECT_EQ(Send(128).first & 0x80, 0x80);
+    // Below level 72 only the plain threshold goes out.
+    Identify_Version(571);
+    Services.RPM_Start_Down = nullptr;
+    c.RPM_Sensitiv = 249;   // a value the 10-bit reading can express
+    std::tie(b1, b2) = Send(128);
+    EXPECT_EQ(b1 & 0xE0, 0);
+}
+
+TEST_F(WireFormat, SideEffectsOfTheEncoders)
+{
+    int new_ids = 0;
+    Services.CFG_Car_ID_New = [&] {
+        ++new_ids;
+        Config_Object.Car_ID = 0x0102;
+    };
+    EXPECT_EQ(Send(95), std::make_pair(1, 2));
+    EXPECT_EQ(new_ids, 1);
+    Config_Object.Period_Save_Map = 5;
+    EXPECT_EQ(Send(79).first, 242);
+    EXPECT_EQ(Config_Object.Period_Save_Map, 242);
+    // The controller's car identity does not overwrite the car's.
+    Identify_Version(385);
+    Param_Decode_Bytes(95, 0x11, 0x22);
+    EXPECT_EQ(Controller_Car_ID, 0x1122);
+    EXPECT_EQ(Config_Object.Car_ID, 0x0102);
+}
+
+TEST_F(WireFormat, ListTextsOutsideTheirListsReadAsError)
+{
+    Param_Decode_Bytes(69, 1, 11);
+    EXPECT_EQ(Config_Object.RPM_Source, QStringLiteral("Error"));
+    Param_Decode_Bytes(79, 242, 0);
+    EXPECT_EQ(Config_Object.Liambda_Type, QStringLiteral("Error"));
+    Param_Decode_Bytes(83, 99, 0);
+    EXPECT_EQ(Config_Object.Level_Type, QStringLiteral("Error"));
+    Config_Object.Inject_Type = QStringLiteral("unknown");
+    EXPECT_EQ(Send(70).first, 0);
+}
+
+TEST_F(WireFormat, MapOffsetAndSensorWord)
+{
+    Param_Decode_Bytes(90, 0x05, 0x24);
+    EXPECT_EQ(Config_Object.Pressure_1_Bar, 1316);
+    EXPECT_EQ(Config_Object.PS_Press_Type, 1);
+    EXPECT_EQ(Config_Object.PS_PressOffset, 41);
+    Param_Decode_Bytes(179, 0x30, 0x2A);
+    EXPECT_EQ(Config_Object.PS_Press_Type, 3);
+    EXPECT_EQ(Config_Object.PS_PressOffset, 42);
+    EXPECT_EQ(Send(179), std::make_pair(0x30, 0x2A));
+}
