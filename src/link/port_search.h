@@ -1,0 +1,212 @@
+#pragma once
+// Port search: finds the serial port on which the controller answers and keeps the link's port
+// open. It lists the present serial ports, tells which are the ports of paired Bluetooth devices,
+// tries the ports one after another while automatic search is on, runs a timed connect procedure
+// for Bluetooth ports, and offers pairing and unpairing of Bluetooth devices.
+//
+// The port list is every serial port the system reports (Bluetooth serial ports are the
+// /dev/rfcomm* devices) plus Settings.Port_Name when it names an existing device path, so that a
+// pseudo-terminal or an adapter given by its path is used as it stands.
+//
+// The search window (TForm_Port, link/ui) shows Port_Form and forwards its events to the
+// Port_Form_* routines; everything else runs here, headless, from the timers below.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+// ---- The port list and the search state -----------------------------------------------------------
+constexpr int Port_List_Max = 20;
+extern QString Port_List[Port_List_Max + 1]; // positions 1..Port_Count (device paths)
+extern qint32 Port_Count;                    // 0..20
+extern qint32 Port_Scan_Index;               // position being tried, 0 before the first
+extern bool Port_Auto_Search;                // automatic search running
+extern bool Port_Form_Shown;                 // the search window is showing
+extern bool BT_Add_Mode;                     // the pending Bluetooth step pairs (true) or unpairs
+extern qint32 Port_Spinner_Step;             // frame of the waiting animation
+
+// ---- Bluetooth table --------------------------------------------------------------------------------
+constexpr int BT_Radio_Max = 2;
+constexpr int BT_Device_Max = 5;
+struct BLE_Dev_Record
+{
+    QString Name;      // as the system reports it
+    QString Address;   // 12 upper-case hex digits, most significant byte first
+    QString Port_Name; // the serial port bound to this device; empty until a scan matches it
+};
+struct BLE_Record
+{
+    QString Name;
+    QString Address;
+    qint32 Device_Count = 0;                  // 0..5
+    BLE_Dev_Record Devices[BT_Device_Max + 1]; // positions 1..Device_Count
+};
+extern BLE_Record BT_Radio_List[BT_Radio_Max + 1]; // positions 1..BT_Radio_Count
+extern qint32 BT_Radio_Count;
+extern qint32 BT_Selected_Radio;  // 0 = none
+extern qint32 BT_Selected_Device; // 0 = none
+
+// ---- The system's Bluetooth, behind an interface ---------------------------------------------------------
+class TBluetooth_System
+{
+public:
+    struct Device
+    {
+        QString Name;
+        QString Address; // any common form ("AA:BB:CC:DD:EE:FF"); stored normalised
+    };
+    struct Radio
+    {
+        QString Name;
+        QString Address;
+        QList<Device> Paired; // remembered devices, no new inquiry
+    };
+    virtual ~TBluetooth_System() = default;
+    // False where the system offers no Bluetooth; Unavailable_Text says why.
+    virtual bool Available() const = 0;
+    virtual QString Unavailable_Text() const;
+    virtual QList<Radio> Radios() = 0;
+    // Whether the device currently has a connection to the computer.
+    virtual bool Device_Connected(const QString &radio_address, const QString &device_address) = 0;
+    // The address of the device a serial port is bound to: empty for a wired port; a port that
+    // waits for incoming connections answers an address of zeros.
+    virtual QString Port_Device_Address(const QString &port);
+    // Opens the system's device selection with pairing; false when there is none.
+    virtual bool Select_Devices() = 0;
+    // Unpairs a device; false when that is not possible.
+    virtual bool Remove_Device(const QString &radio_address, const QString &device_address) = 0;
+};
+
+// The interface in use (never null): "not available" until the program installs another.
+TBluetooth_System *BT_System();
+void BT_System_Set(std::unique_ptr<TBluetooth_System> system);
+
+// Device address of a Linux Bluetooth serial port (/dev/rfcommN) from the kernel's device
+// attributes; empty for any other port or when unknown.
+QString Port_Rfcomm_Address(const QString &port);
+// 12 upper-case hex digits of an address in any common notation; empty for an address of zeros
+// (a port that waits for incoming connections) or text that is no address.
+QString BT_Address_Normalise(const QString &address);
+
+// ---- Timers of the search window (created by Port_Search_Init; off at creation) -------------------------
+extern QTimer *Timer_Get_List;  // 1000 ms: rescan while no port is present
+extern QTimer *Timer_Wait_Port; // 100 ms: waiting animation
+extern QTimer *Timer_BLE;       // the Bluetooth connect procedure; its interval is its state
+extern QTimer *Timer_Show;      // 100 ms, one shot: Port_Start
+extern QTimer *Timer_BLE_Ctrl;  // 500 ms, one shot: pairing or unpairing
+extern QTimer *Timer_BLE_Wait;  // 500 ms: waiting for a Bluetooth device after a lost link
+
+// ---- What the search window shows ---------------------------------------------------------------------------
+struct Port_Form_State
+{
+    bool Waiting = false;          // the waiting form (Panel_Port_Search) instead of the list
+    QString Waiting_Text;          // Label_Port_Search (shown in blue)
+    QString Number_Text;           // Label_Port_Number
+    QString Name_Text;             // Panel_Port_Name
+    qint32 Progress = 0;           // ProgressBar_Port
+    qint32 Progress_Max = 0;
+    qint32 Quantity = 0;           // Panel_Port_Quantity
+    QStringList List;              // Memo_Ports_Name: display names of positions 1..Port_Count
+    bool List_Selection_Clear = false; // the list's selection is to be removed (consumed by the view)
+    qint32 BLE_Progress = 0;       // ProgressBar_Port_BLE
+    qint32 BLE_Progress_Max = 0;
+    bool BLE_Progress_Visible = false;
+    bool BLE_Buttons = false;      // Button_BLE_Del and Button_Continue_Scan enabled (list and Add disabled)
+    bool Add_Enabled = true;       // Button_BLE_Add enabled
+    bool Search_BLE = true;        // CheckBox_Search_BLE
+};
+extern Port_Form_State Port_Form;
+
+// The window, filled by TForm_Port when it is created; unset: nothing shown (headless runs).
+struct Port_View_Class
+{
+    std::function<void()> Show;    // show the window (its show handler calls Port_Form_On_Show)
+    std::function<void()> Close;   // close it (its close handler calls Port_Form_On_Close)
+    std::function<void()> Refresh; // Port_Form changed
+};
+extern Port_View_Class Port_View;
+
+// What the search needs of the link engine, the main window and the indicators (filled at start-up;
+// an unset hook does nothing and answers false / 0).
+struct Port_Search_Hooks_Class
+{
+    // Link engine.
+    std::function<void()> Connect_Script_Start;
+    std::function<void()> RxTx_Reconnect;
+    std::function<bool()> Link_Connected;
+    std::function<bool()> Link_Port_Open;
+    std::function<void()> Link_Port_Open_Clear;
+    std::function<void(int)> Link_Try_Count_Set;
+    std::function<int()> Link_Try_Count;
+    // Connection menu and main window.
+    std::function<void()> Menu_Connect_Build;
+    std::function<void()> Menu_Connect_Check;
+    std::function<void(bool)> Menu_Connect_Auto_Check; // tick of the automatic-search item
+    std::function<void(bool)> Menu_Connect_Enable;     // the main menu's Connection item
+    std::function<void()> Select_Port_Button_Show;     // Button_INF_SelectPort shown, Label_INF_Status hidden
+    // Connection indicators.
+    std::function<void(QChar)> Indicator_Letter;
+    std::function<void()> Indicator_Ready;
+    std::function<void()> Wait_Countdown; // one tick of the Bluetooth wait count-down
+};
+extern Port_Search_Hooks_Class Port_Hooks;
+
+// The present serial ports as the system reports them (device paths), plus the rfcomm devices;
+// replaceable for tests. Settings.Port_Name is added by the scan when it names a device path.
+extern std::function<QStringList()> Port_System_Enumerate;
+QStringList Port_System_Ports();
+
+// ---- Routines -----------------------------------------------------------------------------------------
+// Creates the timers and hooks the message window's kind 16 to Timer_Show. Once, at start-up.
+void Port_Search_Init();
+
+void Port_Start();
+bool Port_Is_Present();
+void Port_Open_Selected();
+bool Port_Reopen_Selected();
+// Before every frame of the transmit timer: true when the port is open and the frame may go now.
+bool Port_Ensure_Open();
+void Port_Auto_Search_Set(bool on);
+void Port_List_Scan();
+void Port_Scan_Next();
+void Port_Search_Wait();
+void Port_List_Show();
+QString Port_Display_Name(const QString &port);
+// The port name of a list or menu caption: up to its first blank.
+QString Menu_Port_From_Caption(const QString &caption);
+
+void BT_Discover();
+bool BT_Set_Port(const QString &address, const QString &port);
+bool BT_Find_Device(const QString &port);
+bool BT_Is_Connected();
+bool BT_Select_Devices();
+void BT_Remove_Device();
+
+void BT_Connect_Start();
+void BT_Progress_Start(int maximum);
+void Port_BLE_Connected();
+void Port_BLE_Wait_Message(bool on);
+void BT_Wait_Expired();
+
+// Timer ticks.
+void Timer_Get_List_Tick();
+void Timer_Wait_Port_Tick();
+void Timer_BLE_Tick();
+void Timer_BLE_Ctrl_Tick();
+void Timer_BLE_Wait_Tick();
+
+// Window events.
+void Port_Form_On_Show();
+void Port_Form_On_Close();
+void Port_Form_List_Click(const QString &item); // empty: no item selected
+void Port_Form_BLE_Buttons_Enable(bool on);
+void Port_Form_BLE_Add();
+void Port_Form_BLE_Del();
+void Port_Form_Search_BLE_Click(bool checked);
+void Port_Rescan_Restart();
