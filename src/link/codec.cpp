@@ -2,6 +2,7 @@
 
 #include "core/general.h"
 #include "core/globals.h"
+#include "core/services.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 
@@ -206,11 +207,26 @@ bool DATA_Temp_Table_Exists(int sensor)
     return QFile::exists(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
 }
 
+QStringList DATA_Temp_Tables_Missing()
+{
+    QStringList missing;
+    for (int sensor = 1; sensor <= 3; ++sensor) {
+        const QString path = DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor));
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!QFile::exists(path) && !missing.contains(name))
+            missing << name;
+    }
+    return missing;
+}
+
 qint32 DATA_Temp_From_Table(int sensor, qint32 raw)
 {
     QFile file(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The check routine of the configuration editor warns once and disables the sensor's controls.
+        Services.TMP_Table_File_Check(sensor);
         return 0;
+    }
     const qint64 index = raw & 1023;
     if (index >= file.size() / 2 || !file.seek(index * 2))
         return 0;

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
+#include "link/frames.h"
 
 qint32 FW_Version_Number = 0;
 bool FW_Byte_Order_Flag = false;
@@ -27,10 +28,6 @@ QList<qint32> YW_Codes = {1, 2, 4};
 
 
 Firmware_Hooks FW_Hooks;
-
-// Link registers of frames.h that the identification sets.
-extern quint8 Live_Length, Reply_Length_36, Reply_Length_37, Reply_Length_43, Reply_Length_39, Reply_Length_62,
-    Reply_Length_64;
 
 namespace {
 
@@ -256,8 +253,11 @@ void FW_Features_Apply()
     c.PG_Yellow_Wire = 1;
 
     // 2. Base step.
+    Services.PI_Polarity_Pos_Draw(clBlack);
     if (Ident_Level == 32)
         Ident_Level = 0;
+    Services.GLS_Types_Build();
+    Services.TAB_Trail_Clear();
     MAP_Sensor_Scale = 0.8479;
 
     // 3, 4. Cylinder minimum and the factor encoding.
@@ -268,7 +268,10 @@ void FW_Features_Apply()
 
     // 5. OBD.
     sw.OBD_On_Enabled = FW_Level_70();
+    Services.OBD_Link_State_Show(FW_Level_70());
     FW_OBD_Module_Flag = FW_Level_70() && !(big && In(FW_Model_Index, 9, 11));
+    Services.OBD_Trim_Row_Setup(FW_OBD_Module_Flag);
+    Services.DIC_Counters_Show(FW_OBD_Module_Flag);
 
     // 7. Level 72 adds the yellow-wire code 8.
     if (FW_Level_72())
@@ -277,9 +280,15 @@ void FW_Features_Apply()
     // 8. Level 73: valve item and the adjustment scripts.
     sw.Menu_Tools_Valve = FW_Level_73();
     sw.Adjust_By_Consumption = FW_Level_73();
+    ADJ_SCR_Table[0].Enabled = true;
+    ADJ_SCR_Table[1].Enabled = FW_Level_73();
+    ADJ_SCR_Table[2].Enabled = FW_Level_73();
+    if (Link_Is_Connected())
+        Services.ADJ_Script_List_Build();
 
     // 9.
     FW_Diagram_Flag = FW_Level_77_No_1();
+    Services.FAC_View_Switch();
 
     // 10. Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
     if (!(FW_Level_78() && !FW_Variant_Flag))
@@ -305,18 +314,29 @@ void FW_Features_Apply()
     // 13. Cylinder-spread gauge.
     sw.Panel_GEN_Range = !(small && FW_Version_Number < 382);
 
+    // 14.
+    if (FW_Version_Number > 0)
+        Services.MAP_Types_Build_For_Model();
+
     // 15, 17. Temperature sensor types and the reply position of parameter 180.
     sw.Temp_Sensor_Types = FW_Level_85();
     TS_Type_Position = big ? 151 : 123;
     sw.Consumption_Window = FW_Level_87();
     if (FW_Level_87())
         TS_Type_Position = big ? 113 : 109;
+    else
+        Services.CNP_Close();
+
+    // 18.
+    Services.YW_Functions_Build();
 
     // 19. Maintenance item.
     sw.Menu_Tools_TS = (small && FW_Version_Number >= 360) || FW_Variant_Flag;
 
     // 20.
     sw.Button_GEN_ID_Down = true;
+    sw.Injection_Diagram_Timer = true;
+    sw.Password_Check_Arm = true;
 
     if (FW_Hooks.Features_Applied)
         FW_Hooks.Features_Applied(sw);

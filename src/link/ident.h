@@ -92,7 +92,11 @@ bool FW_Update_Check(bool from_application_address);
 // The download page opened when the firmware must be updated.
 QString FW_Download_Url(const QString &download_host);
 
-// Ident_Decode also calls, from core/services.h: Log_Event (kind 4) and CFG_Variant_Apply.
+// Ident_Decode also calls, from core/services.h: Log_Event (kind 4) and CFG_Variant_Apply;
+// FW_Features_Apply calls PI_Polarity_Pos_Draw, GLS_Types_Build, TAB_Trail_Clear,
+// OBD_Link_State_Show, OBD_Trim_Row_Setup, DIC_Counters_Show, ADJ_Script_List_Build (connected),
+// FAC_View_Switch, MAP_Types_Build_For_Model, CNP_Close (below level 87), YW_Functions_Build, and
+// sets ADJ_SCR_Table[..].Enabled (By_Consumption and By_Stand from level 73).
 //
 // What FW_Features_Apply decides for the main window's own controls; the main window (and later
 // the configuration pages) subscribe through FW_Hooks.Features_Applied.
@@ -101,6 +105,8 @@ struct FW_Feature_Switches {
     bool Menu_Tools_TS = false;         // small family from 360, or the variant
     bool Panel_GEN_Range = false;       // cylinder-spread gauge: not for the small family below 382
     bool Button_GEN_ID_Down = true;     // the identification button is pressed down
+    bool Injection_Diagram_Timer = true; // Timer_Injection_Diagram is started
+    bool Password_Check_Arm = true;     // the controller access-password check is armed again
     bool Adjust_By_Consumption = false; // adjustment scripts "By_Consumption" and "By_Stand" (level 73)
     bool Consumption_Window = false;    // level 87 (an open consumption window closes below it)
     bool OBD_On_Enabled = false;        // level 70

@@ -1,5 +1,7 @@
 #include "model_test_util.h"
 
+#include "core/services.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -262,4 +264,24 @@ TEST_F(Codec, TemperatureToRawFindsClosestEntry)
     // Equal neighbours: the later index wins; a rise after the minimum stops the scan.
     tables.Write(0, {100, 50, 50, 80, 10});
     EXPECT_EQ(DATA_Temp_To_Raw(1, 5), 2);
+}
+
+TEST_F(Codec, MissingTablesAreNamedAndReported)
+{
+    Temp_Tables tables;
+    tables.Write_Linear(0);
+    ASSERT_TRUE(Identify_Version(585));
+    Config_Object.TS_Type = 0x01 | (1 << 2) | (2 << 4);   // gas 1, vaporizer 1, inside 2
+    EXPECT_EQ(DATA_Temp_Tables_Missing(), (QStringList{QStringLiteral("ORVIX 5.dat1"), QStringLiteral("ORVIX 5.dat2")}));
+    int checked = 0;
+    Services.TMP_Table_File_Check = [&](int sensor) {
+        checked = sensor;
+        return false;
+    };
+    EXPECT_EQ(DATA_Temp_From_Table(3, 5), 0);
+    EXPECT_EQ(checked, 3);
+    Services.TMP_Table_File_Check = nullptr;
+    tables.Write_Linear(1);
+    tables.Write_Linear(2);
+    EXPECT_TRUE(DATA_Temp_Tables_Missing().isEmpty());
 }

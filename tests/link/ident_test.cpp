@@ -356,3 +356,32 @@ TEST_F(Identification, DownloadPageAddress)
     EXPECT_EQ(FW_Download_Url(QStringLiteral("https://update.example.com/")),
               QStringLiteral("https://update.example.com/?dir=Program%2FORVIX"));
 }
+
+TEST_F(Identification, FeatureSwitchesCallTheNeighbours)
+{
+    int map_types = 0, cnp_closed = 0, yw = 0;
+    bool trim_module = false;
+    Services.MAP_Types_Build_For_Model = [&] { ++map_types; };
+    Services.CNP_Close = [&] { ++cnp_closed; };
+    Services.YW_Functions_Build = [&] { ++yw; };
+    Services.OBD_Trim_Row_Setup = [&](bool module) { trim_module = module; };
+
+    FW_Features_Apply();   // version 0
+    EXPECT_EQ(map_types, 0);
+    EXPECT_EQ(cnp_closed, 1);
+    EXPECT_EQ(yw, 1);
+    EXPECT_FALSE(ADJ_SCR_Table[1].Enabled);
+    EXPECT_TRUE(ADJ_SCR_Table[0].Enabled);
+
+    Identify_Version(587);
+    EXPECT_EQ(map_types, 1);
+    EXPECT_EQ(cnp_closed, 1);
+    EXPECT_TRUE(trim_module);
+    EXPECT_TRUE(ADJ_SCR_Table[1].Enabled);
+    EXPECT_TRUE(ADJ_SCR_Table[2].Enabled);
+
+    Services.MAP_Types_Build_For_Model = nullptr;
+    Services.CNP_Close = nullptr;
+    Services.YW_Functions_Build = nullptr;
+    Services.OBD_Trim_Row_Setup = nullptr;
+}
