@@ -1,0 +1,147 @@
+#include "link/cfg_transfer.h"
+
+#include "core/globals.h"
+#include "core/prm_file.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/link_engine.h"
+#include "link/link_hooks.h"
+#include "link/param_lists.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+bool CFG_Write_Pending = false;
+bool CFG_Controls_Ready = true;
+bool Gas_Buttons_Pending = false;
+
+namespace {
+
+bool is_request_code(uint8_t id)
+{
+    return id == 13 || id == 18 || id == 32 || id == 34;
+}
+
+// All three temperature tables exist. The configuration editor's check shows the missing files;
+// without it the tables are looked for directly.
+bool tables_present()
+{
+    if (Services.TMP_Table_Files_Check_All)
+        return Services.TMP_Table_Files_Check_All();
+    return DATA_Temp_Table_Exists(1) && DATA_Temp_Table_Exists(2) && DATA_Temp_Table_Exists(3);
+}
+
+bool main_window_enabled()
+{
+    return Link_Hooks.Main_Window_Enabled.Empty() || Link_Hooks.Main_Window_Enabled();
+}
+
+QTimer *make_timer(int interval, void (*handler)())
+{
+    auto *t = new QTimer(QCoreApplication::instance());
+    t->setInterval(interval);
+    QObject::connect(t, &QTimer::timeout, t, handler);
+    return t;
+}
+
+} // namespace
+
+QTimer *CFG_Timer_Transmit()
+{
+    static QTimer *timer = make_timer(700, Timer_TransmitCFGTimer);
+    return timer;
+}
+
+QTimer *CFG_Timer_Enabled()
+{
+    static QTimer *timer = make_timer(1000, Timer_EnabledCFGTimer);
+    return timer;
+}
+
+void Controller_Command_Request(uint8_t code)
+{
+    if (Link_Connected)
+        Action_Queue_Add(Settings.All_Togetheer ? 6 : code);
+}
+
+void CFG_Transmit(uint8_t code)
+{
+    if (Link_Connected)
+        CFG_Request(Settings.All_Togetheer && !Services.ACB_Begin_Down() ? 5 : code);
+    else if (Master_Mode)
+        Services.Viewer_Capture_Tables();
+}
+
+void CFG_Request(uint8_t code)
+{
+    if (!tables_present())
+        return;
+    if (Master_Mode) {
+        Services.Viewer_Capture_Tables();
+        return;
+    }
+    CFG_Write_Pending = true;
+    CFG_Car_File_Register();
+    Action_Queue_Add(code);
+}
+
+void CFG_Car_File_Register()
+{
+    if (!Services.CFG_Number_Changed() || !Link_Connected)
+        return;
+    Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
+    if (Frame_Hooks.Car_File_Status_Show)
+        Frame_Hooks.Car_File_Status_Show();
+    Action_Queue_Add(7);
+    if (Master_Mode)
+        Services.Viewer_Capture_Car_ID();
+}
+
+void CFG_Param_Changed(uint8_t id)
+{
+    if (Link_Hooks.CFG_Group_Open()) {
+        CFG_Param_Changed_Group(id);
+        return;
+    }
+    if (!CFG_Controls_Ready || !Settings.Send_Immediately || !Link_Connected || !main_window_enabled()
+        || !tables_present())
+        return;
+    CFG_Pending_ID = id;
+    CFG_Timer_Transmit()->stop();
+    if (!is_request_code(id))
+        Link_Hooks.Param_Controls_Enable_Only(id);
+    CFG_Timer_Transmit()->start();
+}
+
+void CFG_Param_Changed_Group(uint8_t id)
+{
+    if (!CFG_Controls_Ready || !Link_Connected || !tables_present())
+        return;
+    CFG_Pending_ID = id;
+    Link_Hooks.Param_Controls_Enable_Only(id);
+    CFG_Timer_Transmit()->stop();
+    CFG_Timer_Transmit()->start();
+}
+
+void Timer_TransmitCFGTimer()
+{
+    CFG_Timer_Transmit()->stop();
+    const uint8_t id = CFG_Pending_ID;
+    if (is_request_code(id)) {
+        CFG_Request(id);
+        return;
+    }
+    CFG_Timer_Enabled()->start();
+    Link_Hooks.Param_Controls_Enable(id, false);
+    CFG_Request(36);
+}
+
+void Timer_EnabledCFGTimer()
+{
+    CFG_Timer_Enabled()->stop();
+    Link_Hooks.Param_Controls_Enable_All();
+}

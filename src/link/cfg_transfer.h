@@ -1,0 +1,44 @@
+#pragma once
+
+// Configuration transmit and receive requests, and the sending path of a changed parameter.
+//
+// Every part of the program that wants the controller's configuration read or written goes
+// through Controller_Command_Request (reads), CFG_Transmit and CFG_Request (writes) and
+// CFG_Car_File_Register; they decide whether anything is sent, whether a single group is widened
+// to everything, and queue one action code on the action queue, whose script does the exchange.
+//
+// A change handler of a configuration control calls CFG_Param_Changed with the parameter ID (or
+// a request code 13, 18, 32, 34); a run of changes is sent once, 700 ms after the last change
+// (Timer_TransmitCFG), for the parameter changed last, with its follow-ups and the car ID; the
+// controls of every parameter are enabled again 1000 ms after the send was queued
+// (Timer_EnabledCFG).
+
+#include <cstdint>
+
+class QTimer;
+
+extern bool CFG_Write_Pending;    // a write was requested and its script has not ended yet
+extern bool CFG_Controls_Ready;   // the configuration controls hold the image of Config_Object
+extern bool Gas_Buttons_Pending;  // the injection type changed: gas buttons after the next write
+
+// Queues read code (12, 14, 17, 19 or 6) while connected; 6 instead when All_Togetheer is on.
+void Controller_Command_Request(uint8_t code);
+// Write code 5, 11, 13, 16 or 18: widened to 5 when All_Togetheer is on and auto-calibration is
+// not running. Not connected but in master mode: the remote-view copies are refreshed.
+void CFG_Transmit(uint8_t code);
+// Refuses a write while a temperature table file is missing (a controller never gets temperatures
+// converted without their table); else raises CFG_Write_Pending, registers the car file and
+// queues the code.
+void CFG_Request(uint8_t code);
+// Queues the car ID write (7) first when the car file changed since the controller got it.
+void CFG_Car_File_Register();
+
+// The change of one parameter (65..182) or a request code (13, 18, 32, 34).
+void CFG_Param_Changed(uint8_t id);
+// The same for the controls of the quick-configuration pop-up (no Send_Immediately check).
+void CFG_Param_Changed_Group(uint8_t id);
+// Handlers of the two timers (run out 700 ms after the last change, 1000 ms after the send).
+void Timer_TransmitCFGTimer();
+void Timer_EnabledCFGTimer();
+QTimer *CFG_Timer_Transmit();
+QTimer *CFG_Timer_Enabled();

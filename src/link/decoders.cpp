@@ -1,0 +1,429 @@
+#include "link/decoders.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "link/cfg_transfer.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/link_engine.h"
+#include "link/link_hooks.h"
+#include "link/live_data.h"
+#include "link/param_lists.h"
+#include "link/wire_format.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+int32_t CLB_Map_Gas[CLB_Map_Size] = {};
+int32_t CLB_Map_Petrol[CLB_Map_Size] = {};
+int CLB_Map_Cells = 0;
+uint8_t RPM_Table_Columns = 0;
+uint8_t RPM_Table_Rows = 0;
+QString PSW_Password;
+PSW_Owner_Class PSW_Owner;
+bool PSW_Update_Check_Flag = false;
+bool PSW_Not_Show_Visible = false;
+QString PSW_Found_Password;
+QByteArray NUM_Block_Bytes;
+uint16_t OBD_ERR_Codes[26] = {};
+Car_ID_Check_State Car_ID_Check;
+
+namespace {
+
+const quint8 *rx = Link_Rx_Frame;
+
+// Data bytes of the reply being decoded (its length less address, command and sum).
+int rx_data_length()
+{
+    return Link_Rx_Expected >= 3 ? Link_Rx_Expected - 3 : 0;
+}
+
+// Characters of reply bytes [from, to] with every 0xFF left out, as bytes (Latin-1).
+QString bytes_without_ff(int from, int to)
+{
+    QString text;
+    for (int i = from; i <= to && i < Link_Buffer_Size; ++i)
+        if (rx[i] != 0xFF)
+            text += QChar(rx[i]);
+    return text;
+}
+
+// A car number from the controller names a car file in the car-file folder: characters that
+// would lead out of that folder or are not allowed in a file name become "_".
+QString car_number_safe(const QString &number)
+{
+    QString safe = number;
+    for (QChar &c : safe)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32 || c == u'*' || c == u'?' || c == u'"'
+            || c == u'<' || c == u'>' || c == u'|')
+            c = u'_';
+    if (safe == QLatin1String(".") || safe == QLatin1String(".."))
+        safe.fill(u'_');
+    return safe;
+}
+
+void map_decode(int32_t *cells)
+{
+    const int n = std::min(rx_data_length(), CLB_Map_Size);
+    for (int i = 0; i < n; ++i) {
+        int32_t b = rx[2 + i];
+        if (i == 0)
+            b &= 0x3F;
+        cells[i] = b * 128 / 10;
+    }
+    CLB_Map_Cells = n;
+}
+
+} // namespace
+
+void Reply_Identify()
+{
+    App_Answering = false;
+    Script_Stop_Flag = false;
+    if (rx[0] != Link_Address_App)
+        return;
+    Link_Hooks.Port_BLE_Connected();
+    App_Answering = true;
+    if (Program_Name.compare(Stock_Program_Name, Qt::CaseInsensitive) == 0) {
+        static const char *const names[13] = {"",           " ",       " ",           "QV - KA",
+                                              "QVflux 4",   "QVflux 6", "QVflux 8",   "QV - KB",
+                                              "QV - KC",    "QVflux 4 OBD", "QVflux 6 OBD", "QVflux 8 OBD",
+                                              "QV - KD"};
+        for (int i = 1; i <= 12; ++i) {
+            const QString name = i <= 2 ? QString() : QString::fromLatin1(names[i]);
+            Settings.Program_Names[size_t(i)] = name;
+        }
+        Link_Hooks.Model_Names_Set();
+    }
+}
+
+void Reply_Car_ID()
+{
+    Config_Object.Car_Number.clear();
+    if (rx[2] == 0xFF || rx[2] == 0) {
+        Settings.CFG_File_Name.clear();
+        return;
+    }
+    QString number;
+    for (int i = 2; i <= 9 && rx[i] != 0xFF && rx[i] != 0; ++i)
+        number += QChar(rx[i]);
+    Config_Object.Car_Number = car_number_safe(number.trimmed());
+    Settings.CFG_File_Name = Config_Object.Car_Number + QStringLiteral(".cfg");
+    Services.CFG_Car_Owner_Read(Settings.CFG_File_Name);
+    Services.Car_Data_To_Controls();
+}
+
+void Reply_Param_Block()
+{
+    if (!Master_Mode)
+        Param_List_Build();
+    Param_Block_Decode(Link_Rx_Frame, Link_Rx_Expected);
+
+    // Car identity check: the controller's car identity against the car file and the settings.
+    Car_ID_Check = Car_ID_Check_State{};
+    if (Controller_Car_ID != 0 && Controller_Car_ID != 65535 && !Master_Mode && Settings.Check_ID) {
+        if (Settings.Dynamic_ID) {
+            const QString file = Settings.CFG_File_Name;
+            if (Config_Object.Car_ID != Controller_Car_ID && Config_Object.Car_ID != 0
+                && Config_Object.Car_ID != 65535 && file.compare(QLatin1String("Temp.cfg"), Qt::CaseInsensitive) != 0
+                && !file.isEmpty() && QFile::exists(Config_Dir + u'/' + file))
+                MSG_Show(3, QStringLiteral("Error_ID"), clRed);
+            Car_ID_Check.Edit_Set = true; // emptied
+        } else {
+            Car_ID_Check.Edit_Enabled = true;
+            if (Settings.Word_ID != 0 && Settings.Word_ID != Controller_Car_ID) {
+                MSG_Show(3, QStringLiteral("Error_ID"), clRed);
+            } else {
+                Car_ID_Check.Edit_Set = true;
+                Car_ID_Check.Edit_Text = QString::number(Settings.Word_ID);
+            }
+        }
+    }
+    Link_Hooks.Car_ID_Check_Controls();
+
+    Services.CFG_To_Controls();
+    if (Config_Object.MonoInject) {
+        Gas_Buttons_Pending = false;
+        Services.Gas_Buttons_Enable(false);
+    }
+}
+
+void Reply_Injector_Table()
+{
+    int k = FW_Level_80() || FW_Version_Number == 0 ? 5 : 3;
+    const int last = Link_Rx_Expected - 2; // the sum byte is not data
+    for (int i = 0; i <= 8; ++i, k += 6) {
+        if (k + 4 > last)
+            break;
+        int32_t gas, petrol;
+        bool selected;
+        if (FW_Byte_Order_Flag) {
+            gas = (int32_t(rx[k + 2]) << 8) | rx[k + 1];
+            selected = rx[k + 4] & 0x80;
+            petrol = (int32_t(rx[k + 4] & 0x7F) << 8) | rx[k + 3];
+        } else {
+            gas = (int32_t(rx[k + 1]) << 8) | rx[k + 2];
+            selected = rx[k + 3] & 0x80;
+            petrol = (int32_t(rx[k + 3] & 0x7F) << 8) | rx[k + 4];
+        }
+        CLB_Points.Gas[i] = gas;
+        CLB_Points.Petrol[i] = petrol;
+        if (selected) {
+            CLB_Point_Selected = i;
+            Link_Hooks.CLB_Idle_Run_Check();
+        }
+    }
+    Link_Hooks.CLB_Diagram_Reset();
+    if (Config_Object.Enrichment_Petrol_ON)
+        Services.CLB_Nearest_Point();
+    Services.CLB_Diagram_Draw();
+}
+
+void Reply_Table_39()
+{
+    map_decode(CLB_Map_Gas);
+    Services.CLB_Map_Received();
+}
+
+void Reply_Table_40()
+{
+    map_decode(CLB_Map_Petrol);
+}
+
+void Reply_Table_By_Mode()
+{
+    if (Live_Work_Mode == 1 || Live_Work_Mode == 2)
+        Reply_Table_40();
+    else if (Live_Work_Mode == 4)
+        Reply_Table_39();
+}
+
+void Reply_Cylinder_Data()
+{
+    const int n = Config_Object.Inject_Num;
+    const int data = rx_data_length();
+    for (int c = 1; c <= 8 && c <= data; ++c) {
+        const bool present = c <= 2 || (c <= 6 && n >= c) || (c >= 7 && n == 8);
+        if (present)
+            Inject_Factors[size_t(c)] = rx[1 + c];
+    }
+    Services.Inject_Factor_Show();
+}
+
+void Reply_RPM_Table_Size()
+{
+    RPM_Table_Columns = rx[2];
+    RPM_Table_Rows = rx[3];
+    Services.TAB_Size_Set();
+    RPM_Table_Offset = 0;
+}
+
+void Reply_RPM_Table_Chunk()
+{
+    const int n = rx_data_length();
+    if (RPM_Table_Offset < 0)
+        RPM_Table_Offset = 0;
+    if (RPM_Table_Packed.size() < RPM_Table_Offset + n)
+        RPM_Table_Packed.resize(RPM_Table_Offset + n);
+    std::memcpy(RPM_Table_Packed.data() + RPM_Table_Offset, rx + 2, size_t(n));
+    RPM_Table_Offset += n;
+}
+
+PSW_Owner_Class PSW_Owner_Parse(const QString &record)
+{
+    PSW_Owner_Class owner;
+    owner.Date = record.left(10);
+    const QString rest = record.mid(10);
+    int i = rest.indexOf(u'/');
+    while (i >= 0 && i < rest.size()) {
+        int kind = 0;
+        while (i < rest.size() && rest[i] == u'/') {
+            ++kind;
+            ++i;
+        }
+        int end = rest.indexOf(u'/', i);
+        if (end < 0)
+            end = rest.size();
+        const QString field = rest.mid(i, end - i);
+        if (kind == 1)
+            owner.Name = field;
+        else if (kind == 2)
+            owner.Phone = field;
+        else if (kind == 3)
+            owner.Comments << field;
+        i = end;
+    }
+    return owner;
+}
+
+void Reply_Password_Owner()
+{
+    PSW_Password = bytes_without_ff(2, 9);
+    PSW_Owner = PSW_Owner_Class{};
+    PSW_Found_Password.clear();
+    PSW_Not_Show_Visible = false;
+    if (!PSW_Password.isEmpty())
+        PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 73));
+    PSW_Update_Check_Flag = true;
+    if (!PSW_Password.isEmpty()) {
+        if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), PSW_Password)) {
+            PSW_Found_Password = PSW_Password;
+        } else {
+            PSW_Update_Check_Flag = false;
+            Link_Hooks.PSW_Show();
+        }
+    } else if (Settings.CheckPassword) {
+        PSW_Not_Show_Visible = true;
+        Link_Hooks.PSW_Show();
+    }
+    Link_Hooks.PSW_Show_Owner();
+}
+
+void Reply_Service_Timer()
+{
+    Config_Class &c = Config_Object;
+    const bool available = Frame_Hooks.Service_Block_Available && Frame_Hooks.Service_Block_Available();
+    int p = 2;
+    if (available) {
+        p = FW_Byte_Order_Flag ? 4 : 3;
+        c.Service_Time_Speed = rx[p - 1];
+    }
+    p += 1;
+    if (!FW_Byte_Order_Flag) {
+        c.Service_Time_Block = available && (rx[p + 1] & 0x80);
+        const uint32_t b1 = rx[p + 1] & 0x7F;
+        c.Service_Time = (int32_t(rx[p - 1]) << 8) | rx[p];
+        c.Service_Time_Cnt = int32_t((b1 << 24) | (uint32_t(rx[p + 2]) << 16) | (uint32_t(rx[p + 3]) << 8) | rx[p + 4]);
+    } else {
+        c.Service_Time_Block = available && (rx[p + 2] & 0x80);
+        const uint32_t b1 = rx[p + 2] & 0x7F;
+        c.Service_Time = (int32_t(rx[p]) << 8) | rx[p - 1];
+        c.Service_Time_Cnt = int32_t((b1 << 24) | (uint32_t(rx[p + 1]) << 16) | (uint32_t(rx[p + 4]) << 8) | rx[p + 3]);
+    }
+    if (c.Service_Time > 0 && c.Service_Time_Cnt == 0)
+        Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), 66);
+    Services.TS_Form_Fill();
+}
+
+int Reply_Curve_Decode(int c, int pos)
+{
+    if (c < 1 || c > 5)
+        return pos;
+    FAC_Curve_Record &curve = FAC_Curve_Table[c];
+    const int last = Link_Rx_Expected - 2;
+    for (int i = 0; i <= 7; ++i) {
+        pos += 3;
+        if (pos - 1 > last)
+            break;
+        curve.Correction[size_t(i) + 1] = DATA_Factor_From_Raw(rx[pos - 1]);
+        pos += 1;
+        if (pos - 1 > last)
+            break;
+        if (c != 5 && (i == 0 || i == 7))
+            continue; // the first and last axis points of curves 1..4 stay
+        const int32_t raw = int32_t(rx[pos - 1]) * 4;
+        switch (c) {
+        case 1:
+        case 4:
+            curve.Axis[size_t(i) + 1] = DATA_MAP_From_Raw(raw);
+            break;
+        case 2:
+            if (DATA_Temp_Table_Exists(1))
+                curve.Axis[size_t(i) + 1] = DATA_Temp_From_Table(1, raw);
+            break;
+        case 5:
+            if (DATA_Temp_Table_Exists(2))
+                curve.Axis[size_t(i) + 1] = DATA_Temp_From_Table(2, raw);
+            break;
+        case 3:
+            curve.Axis[size_t(i) + 1] = DATA_Raw10_Double(raw);
+            break;
+        }
+    }
+    return pos;
+}
+
+void Reply_Injector_Tables()
+{
+    int pos = 2;
+    for (int c = 1; c <= 4; ++c)
+        pos = Reply_Curve_Decode(c, pos);
+    Services.FAC_Diagram_Draw();
+}
+
+void Reply_Injector_Table_5()
+{
+    int pos;
+    if (FW_Level_87()) {
+        pos = Reply_Curve_Decode(5, 2);
+    } else if (FW_Level_86()) {
+        Reply_Curve_Decode(5, 2);
+        pos = 32;
+    } else {
+        pos = 0;
+    }
+    if (FW_Byte_Order_Flag)
+        return;
+    const int last = Link_Rx_Expected - 2;
+    for (int i = 1; i <= 8; ++i) {
+        pos += 3;
+        if (pos + 1 > last)
+            break;
+        GPG_PET_RPM_Table.RPM[size_t(i)] = DATA_RPM_From_Period(rx[pos - 1], rx[pos]);
+        GPG_PET_RPM_Table.Cyc[size_t(i)] = rx[pos + 1];
+    }
+}
+
+void Reply_ADJ_Sample()
+{
+    for (int i = 0; i < 10; ++i)
+        ADJ_Sample_Buffer[size_t(i)] = rx[2 + i];
+}
+
+void Reply_Memory_Block()
+{
+    // Below firmware level 76 the connect script skips the serial-number exchange; the word then
+    // finds the identification reply in the buffer, which is not a serial-number block.
+    if (rx[1] == 197) {
+        NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Memory_Count, rx_data_length()));
+        Link_Hooks.NUM_Block_Received();
+    }
+    if (Settings.Service_Mode || Settings.Fault_Trace)
+        Link_Hooks.Menu_Number_Visible();
+}
+
+void Reply_OBD_Err_Settings()
+{
+    Config_Class &c = Config_Object;
+    Services.OBD_Err_Clear_Defaults();
+    c.OBD_ERR_Clear_ON = rx[2] & 0x01;
+    c.OBD_ERR_Clr_All_ON = rx[2] & 0x02;
+    c.OBD_ERR_Clr_Sel_ON = rx[2] & 0x04;
+    c.OBD_ERR_Counter_ON = rx[2] & 0x08;
+    c.OBD_ERR_Number = rx[3];
+    c.OBD_ERR_RPM = DATA_RPM_From_Period(rx[5], rx[4]);
+    c.OBD_ERR_Timer = rx[6];
+    c.OBD_ERR_Error = std::min<int>(rx[7], 25);
+    // Code i + 1 at bytes 16 + 2i (low) and 17 + 2i (high), i = 0 .. 24.
+    for (int i = 0; i < 25; ++i)
+        OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
+    if (OBD_Err_Clear_Refresh) {
+        OBD_Err_Clear_Refresh = false;
+        Services.OBD_Err_Clear_Form_Fill();
+    }
+}
+
+void Reply_OBD_Err_Counter()
+{
+    Config_Object.OBD_ERR_Counter =
+        (quint32(rx[3]) << 24) | (quint32(rx[2]) << 16) | (quint32(rx[5]) << 8) | quint32(rx[4]);
+    Link_Hooks.OBD_Err_Counter_Show();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// Reply decoders: each runs as one action word of the sequencer right after the valid reply to
+// its request has arrived, so it may rely on the reply's length, address and command (the reply
+// check has tested them). They copy the data bytes of Link_Rx_Frame (0 address, 1 command, data
+// from 2) into Config_Object, into the tables of the link and of the calibration, or into the
+// windows through hooks. The calibration's tables (CLB_Points, FAC_Curve_Table, Inject_Factors,
+// RPM_Table_Packed, GPG_PET_RPM_Table) are the shared state of core/services.h. None sends a frame. The status reply is DATA_Live_Decode (live_data.h).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// ---- Tables filled by the decoders --------------------------------------------------------------
+// Map tables of commands 39..42: one cell per data byte (byte x 128 div 10).
+constexpr int CLB_Map_Size = 256;
+extern int32_t CLB_Map_Gas[CLB_Map_Size];    // gas-mode map (commands 39, 41)
+extern int32_t CLB_Map_Petrol[CLB_Map_Size]; // petrol or automatic-mode map (commands 40, 42)
+extern int CLB_Map_Cells;                    // cells of the last map reply
+
+// Column and row counts of the RPM correction table (command 47).
+extern uint8_t RPM_Table_Columns;
+extern uint8_t RPM_Table_Rows;
+
+// Controller password and owner record (command 57).
+extern QString PSW_Password;           // bytes as Latin-1, 0xFF left out
+struct PSW_Owner_Class
+{
+    QString Date;                      // first 10 characters of the owner record
+    QString Name;                      // field introduced by "/"
+    QString Phone;                     // field introduced by "//"
+    QStringList Comments;              // fields introduced by "///"
+};
+extern PSW_Owner_Class PSW_Owner;
+extern bool PSW_Update_Check_Flag;     // the firmware-update check may run after the password
+extern bool PSW_Not_Show_Visible;      // TForm_PSW shown with its "do not show" box (no password)
+extern QString PSW_Found_Password;     // found in Passwords.txt: both password edits show it
+
+// Serial-number block (commands 196 and 197), Memory_Count bytes.
+extern QByteArray NUM_Block_Bytes;
+
+// The 25 selected trouble codes of the automatic clearing (command 202), [1..25].
+extern uint16_t OBD_ERR_Codes[26];
+
+// Car identity check after a parameter block: state of the Options dialog's car ID edit.
+struct Car_ID_Check_State
+{
+    bool Edit_Enabled = false;
+    QString Edit_Text;
+    bool Edit_Set = false;             // Edit_Text is to be shown
+};
+extern Car_ID_Check_State Car_ID_Check;
+
+// ---- Decoders (no arguments; they read Link_Rx_Frame) ---------------------------------------------
+void Reply_Identify();          // word 15, command 33
+void Reply_Car_ID();            // word 34, command 44
+void Reply_Param_Block();       // word 38, command 36
+void Reply_Injector_Table();    // word 42, command 37
+void Reply_Table_39();          // word 70, commands 39 and 41
+void Reply_Table_40();          // word 74, commands 40 and 42
+void Reply_Table_By_Mode();     // word 78
+void Reply_Cylinder_Data();     // word 46, command 43
+void Reply_RPM_Table_Size();    // word 54, command 47
+void Reply_RPM_Table_Chunk();   // word 58, command 55
+void Reply_Password_Owner();    // word 50, command 57
+void Reply_Service_Timer();     // word 82, command 59
+void Reply_Injector_Table_5();  // word 63, command 193
+void Reply_Injector_Tables();   // word 68, command 199
+void Reply_ADJ_Sample();        // word 104, command 194
+void Reply_Memory_Block();      // word 108, command 197
+void Reply_OBD_Err_Settings();  // word 97, command 202
+void Reply_OBD_Err_Counter();   // word 100, command 203
+// Correction curve c (1..5) from reply position pos: eight points of slope (2), correction and
+// axis bytes; returns the position after the curve.
+int Reply_Curve_Decode(int c, int pos);
+// The owner record text (bytes 10..73 of the password reply, 0xFF left out) split into its date
+// and its fields.
+PSW_Owner_Class PSW_Owner_Parse(const QString &record);

@@ -1,0 +1,457 @@
+#include "link/link_engine.h"
+
+#include "core/globals.h"
+#include "core/msg.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/comport.h"
+#include "link/config_class.h"
+#include "link/decoders.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/link_hooks.h"
+#include "link/live_data.h"
+#include "link/port_search.h"
+#include "link/scripts.h"
+#include "link/sequencer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+uint8_t Link_Try_Count = 0;
+bool Link_Port_Open = false;
+bool Link_Connected = false;
+bool App_Answering = false;
+Link_Hooks_Class Link_Hooks;
+
+namespace {
+
+constexpr int Reply_Window_Ms = 300;
+constexpr int Identify_Try_Limit = 5;
+
+TComPort *com_port = nullptr;
+QTimer *timer_watch = nullptr;
+QTimer *timer_cutoff = nullptr;
+
+// A block write that had to be rebuilt from its length word: the announcement may be answered
+// while the block itself never is. Until the word that built the unanswered frame has had a valid
+// reply, the frames of the rebuilt exchange do not reset Link_Try_Count, so the misses of the
+// block count toward the limit and a controller that acknowledges only the announcement ends as a
+// lost link instead of an endless resend.
+bool step_back_pending = false;
+int32_t step_back_pc = 0;
+
+bool diagnostic_switch_on()
+{
+    return Settings.Service_Mode || Settings.Fault_Trace;
+}
+
+QByteArray bytes_of(const quint8 *frame, int length)
+{
+    return QByteArray(reinterpret_cast<const char *>(frame), length);
+}
+
+void fault(int code, int sum = 0, int last = 0, int expected = 0, int received = 0)
+{
+    Link_Hooks.Fault_Show(code, sum, last, expected, received);
+}
+
+QTimer *make_timer(int interval)
+{
+    auto *t = new QTimer(QCoreApplication::instance());
+    t->setInterval(interval);
+    return t;
+}
+
+void ensure_timers()
+{
+    if (timer_watch)
+        return;
+    // The reply delay paces the whole link: a coarse timer would add its slack to every exchange.
+    auto *transmit = make_timer(100);
+    transmit->setTimerType(Qt::PreciseTimer);
+    QObject::connect(transmit, &QTimer::timeout, transmit, [] { Timer_TransmitTimer(); });
+    Timer_Transmit = transmit;
+    timer_watch = make_timer(500);
+    QObject::connect(timer_watch, &QTimer::timeout, timer_watch, [] { Timer_WatchTTTimer(); });
+    // The injection stop watch stops itself; it runs from the start.
+    timer_cutoff = make_timer(2000);
+    timer_cutoff->setSingleShot(true);
+    timer_cutoff->start();
+}
+
+bool sent_is(quint8 address, quint8 command)
+{
+    return Link_Sent_Frame[0] == address && Link_Sent_Frame[1] == command;
+}
+
+// The retry of an unanswered frame of the application address, by its command.
+void retry_application(quint8 command)
+{
+    switch (command) {
+    case 33:
+        Hello_Send();
+        if (!BT_Find_Device(Settings.Port_Name) && Port_Auto_Search)
+            Port_Scan_Next();
+        else
+            Link_Frame_Send();
+        break;
+    case 49: {
+        const int32_t next = Script_PC + 1 <= Script_Size ? Script_Program[Script_PC + 1] : 0;
+        RxTx_Step_Back_Resend(next == 56 ? 2 : 1);
+        break;
+    }
+    case 45: case 50: case 51: case 52: case 56: case 58: case 60: case 61: case 63:
+    case 192: case 195: case 200: case 201:
+        RxTx_Step_Back_Resend(2);
+        break;
+    case 54:
+        RxTx_Step_Back_Resend(3);
+        break;
+    default:
+        Link_Frame_Send();
+        break;
+    }
+}
+
+void link_lost()
+{
+    if (BT_Find_Device(Settings.Port_Name)) {
+        if (Link_Port_Open && com_port)
+            com_port->Com_Close();
+        Link_Transmit_Stop();
+        Link_Try_Count = 0;
+        if (!Port_Form_Shown)
+            Port_BLE_Wait_Message(true);
+    } else if (Loader_Active) {
+        Services.Loader_Link_Lost();
+        Services.Loader_Connect();
+    } else {
+        RxTx_Transmit_Error_Message();
+        RxTx_On_Disconnected();
+        Connect_Script_Start();
+    }
+}
+
+// The end of a read started by the receive handler: the reply check and what follows it.
+void reply_arrived(const QByteArray &bytes)
+{
+    const int n = std::min<int>(int(bytes.size()), Link_Buffer_Size);
+    std::memcpy(Link_Rx_Frame, bytes.constData(), size_t(n));
+    if (Com_Error_Flag) {
+        RxTx_Reconnect();
+        return;
+    }
+    if (diagnostic_switch_on())
+        Link_Hooks.Monitor_Rx(bytes_of(Link_Rx_Frame, n));
+    if (n == Link_Rx_Expected && n > 0) {
+        const quint8 sum = Link_Sum(Link_Rx_Frame, n - 1);
+        const quint8 last = Link_Rx_Frame[n - 1];
+        const bool valid = n >= 2 && Link_Rx_Frame[0] == Link_Sent_Frame[0] && Link_Rx_Frame[1] == Link_Sent_Frame[1]
+                           && last == sum;
+        if (valid) {
+            if (!Master_Mode && Viewer_Running)
+                Services.Viewer_Reply_Save(bytes_of(Link_Rx_Frame, n));
+            const quint8 address = Link_Rx_Frame[0];
+            if (address == Link_Address_App || address == Link_Address_Loader)
+                Link_Hooks.Indicator_Set(false);
+            if (address == Link_Address_App) {
+                if (step_back_pending && Script_PC >= step_back_pc)
+                    step_back_pending = false; // the rebuilt block has been answered
+                Script_Step();
+            } else if (address == Link_Address_Loader) {
+                Services.Loader_Reply();
+            } else {
+                fault(Fault_Foreign_Address, sum, last, Link_Rx_Expected, n);
+            }
+        } else {
+            fault(Fault_Echo_Or_Sum, sum, last, Link_Rx_Expected, n);
+            if (last != sum && diagnostic_switch_on())
+                Link_Hooks.Monitor_Rx_Error(bytes_of(Link_Rx_Frame, n));
+        }
+        if (Com_Error_Flag) {
+            RxTx_Reconnect();
+            return;
+        }
+        if (Close_Pending)
+            Link_Hooks.Main_Window_Close();
+    } else {
+        fault(Fault_Length, 0, n > 0 ? Link_Rx_Frame[n - 1] : 0, Link_Rx_Expected, n);
+    }
+    if (Services.ACB_Begin_Down() && Settings.ACB_SCR_Type == QLatin1String("Innovational")) {
+        Services.ACB_Innov_Trace_Add();
+        Services.ACB_Innov_Trace_Draw();
+    }
+    if (com_port)
+        com_port->Com_Clear_Buffer(true, true);
+    if (Config_Object.Liambda_Sensor) {
+        Services.LS_F1_Trace_Add();
+        Services.LS_F1_Trace_Draw();
+        Services.LS_Trace_Add();
+        Services.LS_Trace_Draw();
+    }
+    if (Link_Hooks.OSC_Begin_Down()) {
+        Services.OSC_Sample_Append();
+        Services.OSC_Image_Redraw();
+    }
+    Services.ACB_Reply_Tick();
+    Services.ADJ_Reply_Tick();
+    Services.RPM_Diagnostics_Reply();
+    if (Link_Hooks.Inject_Detect_Animating())
+        Services.Inject_Detect_Animate();
+    if (Link_Hooks.TAB_Panel_Visible())
+        Services.TAB_Reply_Refresh();
+    Link_Hooks.Reply_Gauges();
+    if (Timer_Transmit && !Timer_Transmit->isActive())
+        Timer_Transmit->start();
+}
+
+} // namespace
+
+// ---- Set-up -----------------------------------------------------------------------------------------
+
+void Link_Engine_Init(TComPort *port)
+{
+    ensure_timers();
+    com_port = port ? port : ComPort;
+    if (com_port) {
+        com_port->OnAfterOpen = [](TComPort *sender) { ComPortAfterOpen(sender); };
+        com_port->OnAfterClose = [](TComPort *sender) { ComPortAfterClose(sender); };
+        com_port->OnRxChar = [](TComPort *sender, int count) { ComPortRxChar(sender, count); };
+    }
+    Link_Words_Register();
+    Link_Connected_Query = [] { return Link_Connected; };
+    Port_Hooks.Connect_Script_Start = Connect_Script_Start;
+    Port_Hooks.RxTx_Reconnect = RxTx_Reconnect;
+    Port_Hooks.Link_Connected = [] { return Link_Connected; };
+    Port_Hooks.Link_Port_Open = [] { return Link_Port_Open; };
+    Port_Hooks.Link_Port_Open_Clear = [] { Link_Port_Open = false; };
+    Port_Hooks.Link_Try_Count_Set = [](int n) { Link_Try_Count = uint8_t(std::clamp(n, 0, 255)); };
+    Port_Hooks.Link_Try_Count = [] { return int(Link_Try_Count); };
+    // What the frame builders ask of the live data.
+    Frame_Hooks.Work_Mode = [] { return int(Live_Work_Mode); };
+    Frame_Hooks.Stroke_Switch = [] { return Stroke_Flag; };
+}
+
+TComPort *Link_Port()
+{
+    return com_port;
+}
+
+QTimer *Link_Timer_Transmit()
+{
+    ensure_timers();
+    return Timer_Transmit;
+}
+
+QTimer *Link_Timer_WatchTT()
+{
+    ensure_timers();
+    return timer_watch;
+}
+
+QTimer *Link_Timer_CutOff()
+{
+    ensure_timers();
+    return timer_cutoff;
+}
+
+void Link_Transmit_Stop()
+{
+    if (Timer_Transmit)
+        Timer_Transmit->stop();
+}
+
+void Link_Transmit_Start(int interval_ms)
+{
+    ensure_timers();
+    Timer_Transmit->stop();
+    Timer_Transmit->setInterval(interval_ms);
+    Timer_Transmit->start();
+}
+
+// ---- Transmit ----------------------------------------------------------------------------------------
+
+void Link_Frame_Send()
+{
+    Link_Frame_Ready = false;
+    std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
+    if (diagnostic_switch_on())
+        Link_Hooks.Monitor_Tx(bytes_of(Link_Sent_Frame, Link_Tx_Length));
+    if (com_port)
+        com_port->Com_Write(reinterpret_cast<const char *>(Link_Sent_Frame), Link_Tx_Length);
+    if (Link_Sent_Frame[0] == Link_Address_Wake)
+        Identify_Send(); // the wake frame's answer is never awaited: the identify frame follows
+    else if (Link_Try_Count < 255)
+        ++Link_Try_Count;
+    Link_Hooks.Indicator_Set(true);
+    Link_Transmit_Start(Reply_Window_Ms);
+    if (!Link_Connected && !Master_Mode && Viewer_Running && !Connect_Script_Running)
+        Services.Viewer_Data_Write();
+}
+
+void Timer_TransmitTimer()
+{
+    Link_Transmit_Stop();
+    if (!Port_Ensure_Open())
+        return; // the port search or the reconnect it started takes over
+    if (Link_Frame_Ready) {
+        if (Link_Sent_Frame[0] != Link_Address_Wake) {
+            if (!step_back_pending)
+                Link_Try_Count = 0;
+            Link_Hooks.Connect_Label_Clear();
+        }
+        Link_Frame_Send();
+        return;
+    }
+    // The reply is missing.
+    Link_Hooks.Indicator_Timeout();
+    fault(Fault_Timeout);
+    const int limit = sent_is(Link_Address_App, 33) ? Identify_Try_Limit : Settings.Reply_Number;
+    if (Link_Try_Count < limit) {
+        if (Link_Sent_Frame[0] == Link_Address_App)
+            retry_application(Link_Sent_Frame[1]);
+        else if (Link_Sent_Frame[0] == Link_Address_Loader)
+            Link_Hooks.Loader_Retry();
+    } else {
+        step_back_pending = false;
+        link_lost();
+    }
+    fault(Fault_Retry_Done);
+}
+
+void RxTx_Step_Back_Resend(uint8_t n)
+{
+    if (!step_back_pending) {
+        step_back_pending = true;
+        step_back_pc = Script_PC;
+    }
+    Script_PC -= n;
+    if (Script_PC > 0)
+        --Script_PC;
+    Script_Step();
+    Link_Frame_Ready = false;
+    Link_Frame_Send();
+}
+
+void RxTx_Transmit_Error_Message()
+{
+    if (Link_Sent_Frame[0] != Link_Address_App)
+        return;
+    const quint8 c = Link_Sent_Frame[1];
+    if ((c >= 49 && c <= 52) || c == 54 || c == 56 || c == 58 || (c >= 65 && c <= 182) || c == 192)
+        MSG_Show(3, QStringLiteral("Error_Data_Transmitt"), clRed);
+}
+
+// ---- Receive ------------------------------------------------------------------------------------------
+
+void ComPortRxChar(TComPort *sender, int)
+{
+    if (!Link_Port_Open)
+        return;
+    TComPort *port = sender ? sender : com_port;
+    if (!port || port->Com_Read_Pending())
+        return;
+    Link_Transmit_Stop();
+    port->Com_Read(Link_Rx_Expected, [](const QByteArray &bytes) { reply_arrived(bytes); });
+}
+
+// ---- Port events and connection state ----------------------------------------------------------------
+
+void ComPortAfterOpen(TComPort *sender)
+{
+    TComPort *port = sender ? sender : com_port;
+    if (port && !port->Connected()) {
+        ComPortAfterClose(sender);
+        return;
+    }
+    RxTx_On_Disconnected();
+    Link_Port_Open = true;
+    Link_Hooks.Status_Line_Restart();
+    if (Loader_Active) {
+        Services.Loader_Link_Lost();
+        Services.Loader_Connect();
+    } else {
+        Connect_Script_Start();
+    }
+}
+
+void ComPortAfterClose(TComPort *)
+{
+    RxTx_Port_Closed();
+}
+
+void RxTx_Port_Closed()
+{
+    RxTx_On_Disconnected();
+    Link_Port_Open = false;
+    if (timer_watch)
+        timer_watch->stop();
+    if (!Master_Mode && Timer_Transmit)
+        Timer_Transmit->start(); // its next tick asks Port_Ensure_Open
+}
+
+void RxTx_Reconnect()
+{
+    RxTx_Port_Closed();
+    if (Loader_Active) {
+        Services.Loader_Link_Lost();
+        Services.Loader_Connect();
+        return;
+    }
+    if (!Port_Form_Shown)
+        Connect_Script_Start();
+    if (Settings.Search_Port)
+        Port_Auto_Search_Set(true);
+}
+
+void RxTx_On_Connected()
+{
+    if (!Master_Mode) {
+        Link_Hooks.Sound_Timer(true);
+        ensure_timers();
+        timer_watch->start();
+    }
+    Link_Connected = true;
+    Link_Hooks.Connected();
+    Services.LDR_Update_Check();
+    if (FW_Level_70())
+        Services.OBD_Link_Changed(true);
+    Services.OSC_Measure_Uncheck();
+    Services.OSC_Measure_Enable(false);
+    Services.Messenger_Poll(true);
+}
+
+void RxTx_On_Disconnected()
+{
+    Link_Hooks.Sound_Timer(false);
+    if (Link_Connected) {
+        Services.OBD_Link_Changed(false);
+        Services.Messenger_Poll(true);
+    }
+    Link_Connected = false;
+    if (timer_watch)
+        timer_watch->stop();
+    Live_CPU_MHz = QStringLiteral("0");
+    Link_Initial_Read = false;
+    Action_Queue_Clear();
+    step_back_pending = false;
+    Link_Hooks.Disconnected();
+    Services.CFG_Group_Close();
+    Services.Viewer_Data_Clear();
+    Link_Hooks.IND_Clear_Messages();
+    Link_Hooks.Indicator_Reset();
+    Services.RPM_Div_Close();
+}
+
+void Timer_WatchTTTimer()
+{
+    // A reply still arriving keeps the transmit timer off: its end restarts it.
+    if (Timer_Transmit && !Timer_Transmit->isActive() && !(com_port && com_port->Com_Read_Pending()))
+        Timer_Transmit->start();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// The request/reply engine: moves frames between the transmit buffer and the serial port and
+// decides what happens after each attempt.
+//
+// A finished frame leaves Delay_Answer ms after it was built (Timer_Transmit); its reply must
+// come within 300 ms; a valid reply runs the sequencer, which builds the next request at once, so
+// the link runs from reply to reply without a polling timer. A missing reply is retried (block
+// writes by rebuilding them a few script words back); after Reply_Number sends the link counts as
+// lost and the connect script starts again. A watchdog (Timer_WatchTT) restarts the transmit
+// timer whenever it has stopped while connected, but never while a reply is still arriving.
+//
+// The engine is headless: its timers are its own QTimer objects (created by Link_Engine_Init),
+// and everything it shows or asks of the windows and of the other subsystems goes through
+// Link_Hooks (link_hooks.h) and Services (core/services.h). Main thread only.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+class QTimer;
+class TComPort;
+
+// ---- Link state ------------------------------------------------------------------------------
+extern uint8_t Link_Try_Count; // sends of the current frame without a valid reply
+extern bool Link_Port_Open;    // the port has been opened and not closed since
+extern bool Link_Connected;    // the controller has been identified (word 19 ran)
+extern bool App_Answering;     // the application (not the bootloader) answered the identify frame
+
+// ---- Set-up ----------------------------------------------------------------------------------
+// Wires the port's OnAfterOpen, OnAfterClose and OnRxChar to the engine (port: the program's
+// ComPort when null), creates the engine's timers (Timer_Transmit among them), registers the
+// link's script words, conditions, scripts and action codes, fills the port search's hooks and
+// answers Link_Is_Connected. Call once, after the QCoreApplication exists, before the port opens.
+void Link_Engine_Init(TComPort *port);
+TComPort *Link_Port();
+
+// The engine's timers (the main window's timers of the same names stay unused).
+QTimer *Link_Timer_Transmit(); // Timer_Transmit: reply delay, then the 300 ms reply window
+QTimer *Link_Timer_WatchTT();  // Timer_WatchTT: 500 ms watchdog while connected
+QTimer *Link_Timer_CutOff();   // Timer_CutOff: 2000 ms injection stop watch (running from start)
+void Link_Transmit_Stop();
+void Link_Transmit_Start(int interval_ms);
+
+// ---- Handlers --------------------------------------------------------------------------------
+void Timer_TransmitTimer();
+void Link_Frame_Send();
+void ComPortRxChar(TComPort *sender, int count);
+void ComPortAfterOpen(TComPort *sender);
+void ComPortAfterClose(TComPort *sender);
+void Timer_WatchTTTimer();
+void RxTx_Step_Back_Resend(uint8_t n);
+void RxTx_Transmit_Error_Message();
+void RxTx_On_Connected();
+void RxTx_On_Disconnected();
+void RxTx_Port_Closed();
+void RxTx_Reconnect();
+
+// Fault codes of the reply check, for the communication trace.
+enum Link_Fault : int
+{
+    Fault_Foreign_Address = 1, // valid reply to a frame of neither 0x1A nor 0xF1
+    Fault_Echo_Or_Sum = 2,     // right length, address, command or sum differ
+    Fault_Length = 3,          // fewer or more bytes than expected
+    Fault_Timeout = 10,        // the transmit timer ran out without a reply
+    Fault_Retry_Done = 11,     // after the retry decision of the same tick
+};

@@ -1,0 +1,663 @@
+#include "link/live_data.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/ui_action.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/link_engine.h"
+#include "link/link_hooks.h"
+#include "link/scripts.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+int32_t Live_RPM = 0;
+uint8_t Live_Work_Mode = 0;
+int32_t Live_Temp[4] = {};
+int32_t Live_Level = 0;
+int32_t Live_Level_Full_Scale = 1023;
+int32_t Live_Press_Vap = 0;
+int32_t Live_Press_Coll = 0;
+int32_t Live_Press_Diff = 0;
+int32_t Live_Press_Coll_Raw = 0;
+int32_t Live_Lambda = 0;
+int32_t Live_Lambda_Percent = 0;
+int32_t Live_Lambda_2 = 0;
+int32_t Live_Power = 0;
+int32_t Live_Petrol_Inject[9] = {};
+int32_t Live_Gas_Inject[9] = {};
+int32_t Live_Petrol_Shown[9] = {};
+int32_t Live_Gas_Shown[9] = {};
+int32_t Live_Timing[9] = {};
+bool Live_Gas_Switch[9] = {};
+int32_t Live_Petrol_Avg = 0;
+int32_t Live_Gas_Avg = 0;
+uint8_t Live_Level_Mode = 0;
+uint8_t Live_Consumption_Rate = 0;
+int32_t Live_Consumption = 0;
+uint64_t Live_Soft_Level_Value = 0;
+Avg20_Class Live_Petrol_Avg20;
+Avg20_Class Live_Gas_Avg20;
+Avg20_Class Live_Press_Coll_Avg20;
+
+uint8_t Status_Flags = 192;
+uint8_t Fault_Byte_36 = 0;
+uint8_t Fault_Byte_37 = 0;
+bool Fault_List_Refresh = false;
+bool DIC_Ack_Request = false;
+bool Link_Initial_Read = false;
+bool New_Map_Waiting = false;
+bool Stroke_Flag = false;
+bool Inject_Alarm_Flag = false;
+QString Live_CPU_MHz = QStringLiteral("0");
+QStringList DATA_Error_Lines;
+int32_t OSC_Sample_Buffer[OSC_Sample_Buffer_Size] = {};
+int OSC_Sample_Count = 0;
+
+void Avg20_Class::Take(int32_t value)
+{
+    if (Slot[0] <= 0) {
+        std::fill(std::begin(Slot), std::end(Slot), value);
+    } else {
+        std::move(std::begin(Slot) + 1, std::end(Slot), std::begin(Slot));
+        Slot[19] = value;
+    }
+    uint32_t sum = 0;
+    for (int32_t s : Slot)
+        sum += uint32_t(s);
+    Mean = int32_t(sum / 20);
+}
+
+namespace {
+
+quint8 *const b = Link_Rx_Frame;
+int32_t cutoff_petrol[5] = {}; // petrol times of cylinders 1..4 remembered by the stop watch
+
+int32_t word_at(int i)
+{
+    return (int32_t(b[i]) << 8) | b[i + 1];
+}
+
+uint32_t long_at(int i)
+{
+    return (uint32_t(b[i]) << 24) | (uint32_t(b[i + 1]) << 16) | (uint32_t(b[i + 2]) << 8) | b[i + 3];
+}
+
+// A cylinder's values are decoded when the car has it: 1 and 2 always, 3..6 by the count, 7 and
+// 8 only with exactly 8 cylinders.
+bool cylinder_present(int c)
+{
+    const int n = Config_Object.Inject_Num;
+    if (c <= 2)
+        return true;
+    if (c <= 6)
+        return n >= c;
+    return n == 8;
+}
+
+QString text(const char *key)
+{
+    return LNG_Text(QString::fromLatin1(key));
+}
+
+void add_message(const char *key) { Link_Hooks.IND_Add_Message(text(key), 58); }
+void show_message(const char *key) { Link_Hooks.IND_Show_Message(text(key), 60); }
+void remove_message(const char *key) { Link_Hooks.IND_Remove_Message(text(key)); }
+void sound(int event)
+{
+    if (Settings.Sound_ON)
+        Link_Hooks.Sound_Event(event);
+}
+
+void stop_running_tools()
+{
+    if (Services.ACB_Begin_Down())
+        Services.ACB_Start_Stop();
+    if (Link_Hooks.ADJ_Running())
+        Services.ADJ_Start_Stop();
+}
+
+// Step 6: messages and sounds on every change of a status bit.
+void status_bits()
+{
+    const uint8_t b6 = b[6], b16 = b[16];
+    const uint8_t old = Status_Flags;
+    const auto rose = [&](uint8_t now_bit, uint8_t flag) { return (now_bit != 0) && !(old & flag); };
+    const auto fell = [&](uint8_t now_bit, uint8_t flag) { return (now_bit == 0) && (old & flag); };
+
+    if (rose(b6 & 0x80, 0x80)) {
+        remove_message("Error_Engine_off");
+        show_message("Error_Engine_on");
+        Link_Hooks.ACB_Begin_Enable(true);
+        if ((b6 & 0x40) && !Config_Object.MonoInject)
+            Services.Gas_Buttons_Enable(true);
+    } else if (fell(b6 & 0x80, 0x80)) {
+        add_message("Error_Engine_off");
+        Services.Gas_Buttons_Enable(Stroke_Flag);
+        Link_Hooks.ACB_Begin_Enable(false);
+        stop_running_tools();
+    }
+    if (!FW_Variant_Flag) {
+        if (rose(b6 & 0x40, 0x40)) {
+            remove_message("Error_Low_pressure");
+            show_message("Error_Normal_pressure");
+            if ((b6 & 0x80) && !Config_Object.MonoInject)
+                Services.Gas_Buttons_Enable(true);
+        }
+        if (!(b6 & 0x40)) {
+            add_message("Error_Low_pressure");
+            stop_running_tools();
+        }
+    }
+    if (!Services.ACB_Begin_Down()) {
+        if (rose(b6 & 0x20, 0x20)) {
+            UI_Action_Post(12, 5000);
+        } else if (fell(b6 & 0x20, 0x20)) {
+            if (UI_Action_Waiting_For(12))
+                UI_Action_Next();
+            else
+                remove_message("Error_Not_Save_Data");
+        }
+    }
+    if (rose(b6 & 0x10, 0x10)) {
+        show_message("Error_Save_Data");
+        sound(8);
+        New_Map_Waiting = true;
+        Inject_Detect_Flag = true;
+        Services.CFG_Save();
+    }
+    if (rose(b6 & 0x08, 0x08)) {
+        add_message("Error_Mode_MAZDA");
+        sound(13);
+    } else if (fell(b6 & 0x08, 0x08)) {
+        remove_message("Error_Mode_MAZDA");
+    }
+    if (rose(b6 & 0x04, 0x04)) {
+        add_message("Error_Blow_Off");
+        sound(23);
+    } else if (fell(b6 & 0x04, 0x04)) {
+        remove_message("Error_Blow_Off");
+    }
+    if (rose(b16 & 0x04, 0x02)) {
+        add_message("Error_Mode_LANOS");
+        sound(13);
+    } else if (fell(b16 & 0x04, 0x02)) {
+        remove_message("Error_Mode_LANOS");
+    }
+    if (FW_DIC_Power_Flag) {
+        const bool dic = b16 & 0x08;
+        const bool changed = dic != bool(old & 0x01);
+        if (Config_Object.Auto_Corr_MAP && Config_Object.DIC_Adaptation_ON) {
+            if (!dic)
+                Services.DIC_Message_Place(true);
+            else if (changed)
+                Services.DIC_Message_Place(false);
+        } else if (changed) {
+            Services.DIC_Message_Place(false);
+        }
+    }
+    Status_Flags = uint8_t((b6 & 0xFC) | ((b16 & 0x04) ? 0x02 : 0) | (FW_DIC_Power_Flag && (b16 & 0x08) ? 0x01 : 0));
+}
+
+void times_decode()
+{
+    static const int petrol_at[9] = {0, 20, 22, 24, 26, 38, 40, 78, 80};
+    static const int gas_at[9] = {0, 28, 30, 32, 34, 42, 44, 82, 84};
+    for (int c = 1; c <= 8; ++c) {
+        if (!cylinder_present(c))
+            continue;
+        Live_Petrol_Inject[c] = word_at(petrol_at[c]);
+        Live_Gas_Inject[c] = word_at(gas_at[c]);
+    }
+    for (int c = 1; c <= 4; ++c)
+        if (cylinder_present(c))
+            Link_Hooks.Short_Pulse_Check(Live_Petrol_Inject[c]);
+}
+
+void values_decode()
+{
+    Live_Temp[1] = DATA_Temp_From_Bytes(2, b[4] & 0x03, b[5]);
+    Live_Temp[2] = DATA_Temp_From_Bytes(1, b[6] & 0x03, b[7]);
+    Live_Level = ((b[8] & 0x03) << 8) | b[9];
+    Live_Lambda = DATA_Volts100_From_Bytes(b[14], b[15]);
+    Live_Lambda_2 = DATA_Volts100_From_Bytes(b[76], b[77]);
+    Live_Temp[3] = DATA_Temp_From_Bytes(3, b[16] & 0x03, b[17]);
+    Live_Power = DATA_Raw10_Double_Bytes(b[18], b[19]);
+    Live_Press_Vap = DATA_MAP_From_Bytes(b[10], b[11]);
+    Live_Press_Coll = DATA_MAP_From_Bytes(b[12], b[13]);
+    Live_Press_Diff = std::max(0, Live_Press_Vap - Live_Press_Coll);
+    Live_Press_Coll_Raw = word_at(12);
+    Live_Press_Coll_Avg20.Take(Live_Press_Coll);
+    Live_Lambda_Percent = (word_at(14) - 512) / 8 + 128;
+}
+
+void monitor_lines()
+{
+    if (!(Settings.Service_Mode || Settings.Fault_Trace))
+        return;
+    const auto dec_hex = [](int32_t w) {
+        return QString::number(w) + QStringLiteral(";  Hex = ") + QString::number(w, 16).toUpper();
+    };
+    const int32_t lambda = word_at(14);
+    Services.RxTx_Data_Add_Line(QStringLiteral("Lambda : Dec = ") + dec_hex(lambda) + QStringLiteral(";  Fac = ")
+                                + QString::number(b[15] / 128.0, 'f', 2));
+    Services.RxTx_Data_Add_Line(QStringLiteral("Lambda : T, \u00B0C = ")
+                                + QString::number(DATA_Temp_From_Bytes(2, b[14], b[15]) / 10.0, 'f', 1));
+    Services.RxTx_Data_Add_Line(QStringLiteral("TempInside : Dec = ") + dec_hex(word_at(16)));
+    Services.RxTx_Data_Add_Line(QStringLiteral("Power : Dec = ") + dec_hex(word_at(18)));
+    Services.RxTx_Data_Add_Line(QStringLiteral("PressVap : Dec = ") + dec_hex(word_at(10)));
+    Services.RxTx_Data_Add_Line(QStringLiteral("PressColl : Dec = ") + dec_hex(word_at(12)));
+    Services.RxTx_Data_Add_Line(QStringLiteral("PressDiff : Dec = ") + dec_hex(std::max(0, word_at(10) - word_at(12))));
+}
+
+void clear_all_times()
+{
+    for (int c = 1; c <= 8; ++c)
+        Live_Petrol_Inject[c] = Live_Gas_Inject[c] = Live_Petrol_Shown[c] = Live_Gas_Shown[c] = 0;
+    Link_Hooks.DATA_Avg_Clear_Gas();
+    Link_Hooks.DATA_Avg_Clear_Petrol();
+}
+
+// Step 12: when the petrol times stop changing for two seconds the engine is not injecting.
+void cutoff_watch()
+{
+    QTimer *timer = Link_Timer_CutOff();
+    if (!timer->isActive()) {
+        if (Live_Petrol_Inject[1] == cutoff_petrol[1]) {
+            clear_all_times();
+        } else {
+            cutoff_petrol[1] = Live_Petrol_Inject[1];
+            timer->start();
+        }
+        return;
+    }
+    bool changed = false;
+    for (int c = 1; c <= 4; ++c)
+        if (Live_Petrol_Inject[c] != cutoff_petrol[c])
+            changed = true;
+    if (changed) {
+        for (int c = 1; c <= 4; ++c)
+            cutoff_petrol[c] = Live_Petrol_Inject[c];
+        timer->start();
+    }
+}
+
+void averages()
+{
+    const int n = Config_Object.Inject_Num;
+    int g = 0;
+    int64_t sum = 0, sum_shown = 0;
+    for (int c = 1; c <= 8; ++c) {
+        if (c > n) {
+            Live_Petrol_Inject[c] = Live_Petrol_Shown[c] = 0;
+        } else if (Live_Petrol_Inject[c] != 0) {
+            ++g;
+        }
+        sum += Live_Petrol_Inject[c];
+        sum_shown += Live_Petrol_Shown[c];
+    }
+    Live_Petrol_Avg = 0;
+    Live_Petrol_Avg20.Mean = 0;
+    if (g > 0) {
+        Live_Petrol_Avg = int32_t(sum / g);
+        Live_Petrol_Avg20.Take(int32_t(sum_shown / g));
+    } else {
+        Live_Petrol_Avg20.Restart();
+    }
+
+    if (Live_Work_Mode == 4) {
+        for (int c = 1; c <= 8; ++c)
+            if (c <= n)
+                Services.Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
+        int m = 0;
+        int64_t gsum = 0, gsum_shown = 0;
+        for (int c = 1; c <= 8; ++c) {
+            if (c > n)
+                Live_Gas_Inject[c] = Live_Gas_Shown[c] = 0;
+            if (Live_Gas_Inject[c] != 0)
+                ++m;
+            gsum += Live_Gas_Inject[c];
+            gsum_shown += Live_Gas_Shown[c];
+        }
+        Services.Gas_Buttons_Any_Down();
+        Live_Gas_Avg = 0;
+        Live_Gas_Avg20.Mean = 0;
+        if (m > 0) {
+            Live_Gas_Avg = int32_t(gsum / m);
+            Live_Gas_Avg20.Take(int32_t(gsum_shown / m));
+        } else {
+            Live_Gas_Avg20.Restart();
+        }
+    } else {
+        if (!Inject_Alarm_Flag)
+            for (int c = 1; c <= 8; ++c)
+                Live_Gas_Shown[c] = 0;
+        Live_Gas_Avg = 0;
+    }
+}
+
+void gas_level()
+{
+    const Config_Class &cfg = Config_Object;
+    const QString type = cfg.Level_Type;
+    const bool software = type == GLS_Type_Name(5);
+    const bool byte_order = FW_Byte_Order_Flag;
+    const bool values_waiting = FW_Level_73() && Soft_Level_Pending;
+    if (software) {
+        uint32_t counter = uint32_t(Live_Soft_Level_Value);
+        if (!values_waiting) {
+            counter = long_at(byte_order ? 46 : 40);
+            Live_Soft_Level_Value = counter;
+        }
+        const double liters = double(Live_Soft_Level_Value) * 32.0 / 3600000000.0;
+        Link_Hooks.GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_GLS_SW_Curr_Caption")) + u' '
+                                     + QString::number(liters, 'f', 5) + u' '
+                                     + LNG_Text(QStringLiteral("Label_CFG_GLS_SW_Curr_Unit")));
+        if (Live_Work_Mode == 4) {
+            if (Live_Level_Mode == 8)
+                Link_Hooks.F1_Din1_Show_Percent(counter);
+            counter >>= 21;
+            if (Live_Level_Mode == 8) {
+                Live_Consumption_Rate = b[byte_order ? 99 : 61];
+                const int64_t period = word_at(2);
+                Live_Consumption = 0;
+                if (cfg.GLS_CNP_RPM > 0) {
+                    quint8 hi = 0, lo = 0;
+                    DATA_RPM_To_Period(cfg.GLS_CNP_RPM, hi, lo);
+                    const int64_t ref = (int64_t(hi) << 8) | lo;
+                    if (ref > 0)
+                        Live_Consumption = int32_t(period * Live_Consumption_Rate / ref);
+                }
+                // Five green LEDs go out one by one as the counter passes 1 s .. 5 s of
+                // Software_ETALON / 6; the red one lights from 5 s.
+                const int64_t s = cfg.Software_ETALON / 6;
+                const int64_t c = counter;
+                Services.GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
+            }
+        } else {
+            counter = 0;
+        }
+        Live_Level = int32_t(counter);
+        Live_Level_Full_Scale = cfg.Software_ETALON;
+    } else {
+        Live_Level_Full_Scale = 1023;
+    }
+    Link_Hooks.GLS_Volt_Show(DATA_Text_Volts(Live_Level));
+    if (Live_Work_Mode == 4 && Live_Level_Full_Scale != 0) {
+        Link_Hooks.GLS_Volt_Image_Show(type != GLS_Type_Name(0));
+        Services.GLS_Voltage_Marker_Draw(Live_Level_Full_Scale);
+        if (!software)
+            Services.GLS_Leds_Refresh();
+    } else {
+        Link_Hooks.GLS_Volt_Image_Show(false);
+    }
+    if (PRN_Window_Open)
+        Services.PRN_Live_Values_Fill();
+}
+
+void oscilloscope_sample()
+{
+    if (!Link_Hooks.OSC_Begin_Down())
+        return;
+    const int32_t sample[8] = {Live_RPM,
+                               Live_Gas_Avg / 10,
+                               Live_Petrol_Avg / 10,
+                               Services.OSC_Slot_Value_TempVap(),
+                               Services.OSC_Slot_Value_TempGas(),
+                               Services.OSC_Slot_Value_PressDiff(),
+                               Services.OSC_Slot_Value_Lambda(),
+                               Services.OSC_Slot_Value_PressColl()};
+    for (int32_t v : sample)
+        if (OSC_Sample_Count < OSC_Sample_Buffer_Size)
+            OSC_Sample_Buffer[OSC_Sample_Count++] = v;
+    if (OSC_Sample_Count > 799) {
+        Services.OSC_Record_Append();
+        OSC_Sample_Count = 0;
+    }
+}
+
+} // namespace
+
+void DATA_Timing_Decode()
+{
+    for (int c = 5; c <= 8; ++c)
+        Live_Timing[c] = 0;
+    if (FW_Byte_Order_Flag) {
+        static const int at[9] = {0, 52, 56, 60, 64, 68, 72, 86, 90};
+        for (int c = 1; c <= 8; ++c)
+            if (cylinder_present(c))
+                Live_Timing[c] = int32_t(long_at(at[c]));
+    } else {
+        static const int at[5] = {0, 44, 47, 50, 53};
+        for (int c = 1; c <= 4; ++c)
+            if (cylinder_present(c))
+                Live_Timing[c] = (int32_t(b[at[c]]) << 16) | (int32_t(b[at[c] + 1]) << 8) | b[at[c] + 2];
+    }
+    if (Link_Hooks.GEN_ID_Down())
+        Services.Injector_Timing_Bars_Update();
+}
+
+void DATA_Live_Decode()
+{
+    // 1. A refresh without a controller shows zeros.
+    if (!Master_Mode && !Link_Connected)
+        std::memset(Link_Rx_Frame, 0, 255);
+    // 2. From here on every two-byte value reads high byte first.
+    if (FW_Byte_Order_Flag)
+        for (int i = 3; i <= Live_Length + 1 && i < Link_Buffer_Size; i += 2)
+            std::swap(b[i - 1], b[i]);
+    // 3.
+    if (!(FW_Level_73() && Soft_Level_Pending))
+        Live_Level_Mode = b[FW_Byte_Order_Flag ? 50 : 39];
+    // 4. Work mode, stroke mode, quartz.
+    switch ((b[4] >> 4) & 0x07) {
+    case 1: Live_Work_Mode = 1; break;
+    case 2: Live_Work_Mode = 2; break;
+    case 4: Live_Work_Mode = 4; break;
+    default: break;
+    }
+    Link_Hooks.GEN_Update_Work_Mode();
+    const bool stroke = b[4] & 0x08;
+    const bool stroke_checked = Link_Hooks.Stroke_Checked.Empty() ? Stroke_Flag : Link_Hooks.Stroke_Checked();
+    if (stroke && !stroke_checked) {
+        Stroke_Flag = true;
+        Link_Hooks.Stroke_Check(true);
+        Services.Inject_Set_Panel_Build();
+    } else if (!stroke && stroke_checked) {
+        Stroke_Flag = false;
+        Link_Hooks.Stroke_Check(false);
+        Services.Inject_Set_Panel_Build();
+    }
+    const bool quartz = b[4] & 0x80;
+    Live_CPU_MHz = quartz ? QStringLiteral("8") : FW_Byte_Order_Flag ? QStringLiteral("64") : QStringLiteral("32");
+    Link_Hooks.CPU_Frequency_Show(Live_CPU_MHz, quartz);
+    b[4] &= 0x03;
+    // 5.
+    Live_RPM = DATA_RPM_From_Period(b[2], b[3]);
+    Services.Drive_Test_Update();
+    if (Services.RPM_Start_Down()) {
+        const int bin = Services.RPM_Level_Index(Live_RPM);
+        if (bin >= 0 && bin < int(RPM_Histogram.size()))
+            ++RPM_Histogram[size_t(bin)];
+        Services.RPM_Histogram_Draw();
+    }
+    // 6.
+    if (Link_Connected)
+        status_bits();
+    // 7. Gas switch states.
+    static const uint8_t gas_bit[7] = {0, 0x10, 0x20, 0x40, 0x80, 0x04, 0x08};
+    for (int c = 1; c <= 8; ++c) {
+        bool on = false;
+        if (cylinder_present(c) && c <= Config_Object.Inject_Num)
+            on = c <= 6 ? (b[8] & gas_bit[c]) != 0 : (b[16] & (c == 7 ? 0x40 : 0x80)) != 0;
+        Live_Gas_Switch[c] = on;
+    }
+    // 8.
+    DATA_Timing_Decode();
+    times_decode();
+    values_decode();
+    // 9.
+    monitor_lines();
+    // 10.
+    if (Settings.Sound_ON) {
+        Link_Hooks.Sound_Live_Events();
+        Link_Hooks.Sound_Lambda_Watch();
+    }
+    // 11. Averaging of the shown times.
+    if (!Settings.AVR_Inject_On || Link_Hooks.DATA_Avg_Step.Empty()) {
+        std::copy(std::begin(Live_Petrol_Inject), std::end(Live_Petrol_Inject), std::begin(Live_Petrol_Shown));
+        std::copy(std::begin(Live_Gas_Inject), std::end(Live_Gas_Inject), std::begin(Live_Gas_Shown));
+    } else {
+        Link_Hooks.DATA_Avg_Step();
+    }
+    // 12.
+    cutoff_watch();
+    // 13, 14.
+    averages();
+    // 15.
+    if (Settings.F1_Design)
+        Services.Gas_Buttons_Visibility_Refresh();
+    if (FW_Level_72() && Link_Hooks.Gas_Indicators_Enabled())
+        Link_Hooks.Gas_Indicators_Follow();
+    if (Link_Hooks.Stroke_Checked.Empty() ? Stroke_Flag : Link_Hooks.Stroke_Checked())
+        for (int c = 1; c <= Config_Object.Inject_Num && c <= 8; ++c)
+            Services.Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
+    // 16.
+    DATA_Error_Check();
+    // 17. Sums of a measuring auto-calibration or injector adjustment.
+    const bool acb = Services.ACB_Begin_Down(), adj = Link_Hooks.ADJ_Running();
+    if ((acb || adj) && !ACB_Continue_Flag) {
+        const int32_t value = adj && Link_Hooks.ADJ_Measures_Pressure() ? Live_Press_Coll : Live_Gas_Avg;
+        for (int i = 0; i < 2; ++i) {
+            ACB_Avg_Sum[i] += value;
+            ++ACB_Avg_Count[i];
+        }
+    }
+    // 18.
+    oscilloscope_sample();
+    // 19.
+    if (Services.RPM_Start_Down())
+        Link_Hooks.RPM_Diagnostics_Show();
+    // 20.
+    if (FW_Variant_Flag) {
+        Live_Temp[2] = Live_Temp[3] = 0;
+        Live_Press_Vap = Live_Press_Coll = Live_Press_Diff = 0;
+    }
+    // 21.
+    gas_level();
+    // 22.
+    if (!Settings.OSC_Measure)
+        Link_Hooks.Main_Indicators_Show();
+    // 23.
+    Services.Injector_Gauges_Update(Inject_Alarm_Flag);
+    Services.CLB_Diagram_Draw();
+    bool petrol_seen = false;
+    for (int c = 1; c <= 8; ++c)
+        if ((Config_Object.Inject_Num == 8 || c <= Config_Object.Inject_Num) && Live_Petrol_Inject[c] != 0)
+            petrol_seen = true;
+    Inject_Alarm_Flag = Live_Work_Mode == 2 && Live_Gas_Avg == 0 && petrol_seen;
+    // 24.
+    Link_Hooks.Config_Live_Show();
+    // 25.
+    if (ACB_Monitor_Open) {
+        Link_Hooks.ACB_Monitor_Show();
+        Services.ACB_Innov_Vacuum_Draw();
+    }
+    if (adj)
+        Link_Hooks.ADJ_Live_Show();
+    // 26.
+    Link_Hooks.ICO_Update_All();
+    Services.CFG_Group_Live_RPM_Show();
+    Link_Hooks.ERR_Range_Color_Indicators();
+    if (Settings.F1_Design)
+        Link_Hooks.F1_Refresh_Data();
+    Services.IC_Percent_Show();
+    Services.ACB_Compare_Live();
+    Link_Hooks.Corrections_Readout();
+    Services.FAC_Live_Markers();
+    Services.PV_Ratio_Update();
+    if (!Master_Mode && Viewer_Running && !Connect_Script_Running)
+        Services.Viewer_Data_Write();
+    Services.RPM_Div_Live();
+    Link_Hooks.DIC_Map_Redraw();
+    Services.GLS_Calibration_Step();
+    Services.CNP_Live_Show();
+    Link_Hooks.Live_Refreshed();
+}
+
+void DATA_Error_Check()
+{
+    uint8_t b36 = b[36];
+    const uint8_t b37 = b[37];
+    const uint8_t d36 = b36 ^ Fault_Byte_36, d37 = b37 ^ Fault_Byte_37;
+    bool change = Link_Initial_Read || Fault_List_Refresh || (d36 & 0x01);
+    if (!FW_Variant_Flag)
+        change = change || (d36 & 0x10) || (d37 & 0x11);
+    if (Link_Hooks.Open_Injector_Check())
+        change = change || (d37 & 0x0E);
+    DIC_Ack_Request = false;
+    if (FW_DIC_Power_Flag) {
+        DIC_Ack_Request = b36 & 0x02;
+        b36 &= uint8_t(~0x02);
+        b[36] = b36;
+    }
+    if (FW_Level_82_Big() && ((b36 ^ Fault_Byte_36) & 0x40))
+        change = true;
+    if (change) {
+        Fault_Byte_36 = b36;
+        Fault_Byte_37 = b37;
+        DATA_Error_Details_Fill();
+    }
+    Fault_List_Refresh = false;
+    if (Settings.ERR_Indic_GEN)
+        Link_Hooks.IND_Update_Error_Messages();
+}
+
+void DATA_Error_Details_Fill()
+{
+    DATA_Error_Lines.clear();
+    const bool sound_on = Settings.Sound_ON;
+    const auto fault = [&](bool present, std::initializer_list<const char *> keys, int event) {
+        if (present) {
+            for (const char *key : keys)
+                DATA_Error_Lines << text(key);
+            if (event > 0 && sound_on)
+                Link_Hooks.Sound_Event(event);
+        } else if (event > 0 && sound_on) {
+            Link_Hooks.Sound_Cancel_Event(event);
+        }
+    };
+    if (FW_Variant_Flag) {
+        Fault_Byte_36 &= uint8_t(~0x10);
+        Fault_Byte_37 &= uint8_t(~0x11);
+    }
+    const uint8_t f36 = Fault_Byte_36, f37 = Fault_Byte_37;
+    const bool open_check = Link_Hooks.Open_Injector_Check();
+    fault(f36 & 0x01, {"Memo_ERR_TempVap_Current_1"}, 19);
+    if (!FW_Variant_Flag) {
+        fault(f36 & 0x10, {"Memo_ERR_TempGas_Current_1"}, 20);
+        fault(f37 & 0x01, {"Memo_ERR_PressVap_Current_1"}, 21);
+        fault(f37 & 0x10, {"Memo_ERR_PressCol_Current_1"}, 22);
+    }
+    if (open_check) {
+        fault(f37 & 0x02, {"Memo_ERR_Link_Inject_1", "Memo_ERR_Link_Inject_2"}, 18);
+        fault(f37 & 0x04, {"Memo_ERR_Press_Leakage_Gas"}, 17);
+        fault(f37 & 0x08, {"Memo_ERR_Short_Circuit"}, 0);
+    }
+    if (FW_Level_82_Big())
+        fault(f36 & 0x40, {"Memo_ERR_Check_Engine"}, 0);
+    if ((f36 == 0 || f36 == 128) && f37 == 0) {
+        DATA_Error_Lines = QStringList{text("Memo_ERR_OK")};
+        if (sound_on)
+            Link_Hooks.Sound_Fault_Reset();
+    }
+    Link_Hooks.Error_Details_Show(DATA_Error_Lines);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// The script sequencer: every exchange with the controller is driven by a small program of
+// 32-bit words. Action words build one request, decode one reply or do one step; control words
+// jump, loop, wait, count or call another script; condition words skip a stretch when their test
+// fails; the idle word 200 takes the next queued action. Script_Step runs words until one of
+// them finishes a frame; the valid reply to that frame runs Script_Step again.
+//
+// Word classes: 0..11 control (with operands), 12..199 action, 200 idle, 201..255 condition
+// (one operand), anything else an error.
+//
+// The link's own action words, conditions and scripts are registered by the link itself
+// (Link_Words_Register, scripts.h); the layers above register the words, conditions, scripts and
+// action routines that belong to them (auto-calibration, injector adjustment, OBD, loader) with
+// the *_Set routines below. A word nobody registered does nothing; a condition nobody registered
+// is false.
+
+#include "link/link_hook.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+constexpr int Script_Size = 200;
+
+extern int32_t Script_Program[Script_Size + 1]; // words 1..200; word 0 is never used
+extern int32_t Script_PC;                       // index of the current word
+extern bool Script_Error_Shown;                 // the script error has been shown once
+extern int32_t Script_Counter;                  // tenths of a second (control words 6 and 7)
+extern bool Script_Count_Up;
+extern QString Script_Prompt;                   // the last prompt of control word 9
+
+// Building a program: a builder sets Script_PC := 0 and emits its words.
+void Script_Emit(int32_t word);
+// Emits 8, n (call script n) and sets Script_PC := 1 so that the new program starts at word 1.
+void Script_Call_Emit(uint8_t n);
+// The three endings of a script: word 20 and then polling ("end"), word 22 and then polling
+// ("end 22"), polling alone ("poll").
+void Script_End_Status();
+void Script_End_Receive();
+void Script_End_Poll();
+
+// Runs the program until a word finishes a frame (Script_Stop_Flag).
+void Script_Step();
+void Script_Action();
+void Script_Idle_Dispatch();
+void Script_Condition();
+void Script_Call(int n);
+// Shows "Error In Script" with the position and the word, once per run.
+void Script_Error();
+
+// Registration of the routines the words stand for.
+void Script_Word_Set(int word, std::function<void()> routine);      // action words 12..199
+void Script_Condition_Set(int word, std::function<bool()> test);    // conditions 201..230
+void Script_Builder_Set(int n, std::function<void()> builder);      // scripts 0..27 (control word 8)
+// An action code's work: builds_script true means the routine writes a new program, which then
+// starts at its first word; false means a plain routine after which polling goes on.
+void Action_Code_Set(int code, std::function<void()> routine, bool builds_script);
+
+// Hooks for the words that touch displays of the layers above.
+struct Script_Hooks_Class
+{
+    // Control word 7 started a count-down of `counter` tenths (auto-calibration gauge).
+    Link_Hook<void(int32_t counter)> Countdown_Started;
+    // Control word 9: the prompt text of a prompt number, and its display.
+    Link_Hook<QString(int32_t number)> Prompt_Text;
+    Link_Hook<void(const QString &prompt)> Prompt_Show;
+    // Control word 11: progress of the adjustment gauge.
+    Link_Hook<void(int32_t value)> Progress_Set;
+    // One tick of the 100 ms counter, after Script_Counter moved.
+    Link_Hook<void()> Counter_Tick;
+    // True while auto-calibration runs with the "Innovational" script type: then only the codes
+    // 9, 10, 38 and 39 act at the idle word.
+    Link_Hook<bool()> Innovational_Running;
+};
+extern Script_Hooks_Class Script_Hooks;
+
+// The two timers of the sequencer: the wait of control word 5 (Timer_WaitGEN) and the 100 ms
+// counter of control words 6 and 7 (Timer_Countner).
+bool Script_Wait_Running();
+bool Script_Counter_Running();
+void Script_Counter_Stop();
