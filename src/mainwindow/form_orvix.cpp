@@ -156,6 +156,7 @@ QAction *Item(QMenu *menu, const char *name, const QKeySequence &shortcut = QKey
 TForm_Orvix::TForm_Orvix(QWidget *parent) : QMainWindow(parent)
 {
     Font_Substitutions_Install();
+    Form_Orvix = this; // the layout engine reaches the controls through the one instance
     setObjectName("Form_Orvix");
     setWindowTitle(QStringLiteral("ORVIX"));
     setMinimumSize(400, 270);
@@ -195,7 +196,8 @@ TForm_Orvix::TForm_Orvix(QWidget *parent) : QMainWindow(parent)
 
     // The design placement; the creation step lays the window out again from the settings.
     GEN_Layout_Main_Window(Settings.IND_Location);
-    resize(816, 598);
+    // The client area holds the root panel at design size; the menu bar lies above it.
+    resize(800, 540 + menuBar()->sizeHint().height());
 }
 
 TForm_Orvix::~TForm_Orvix()
@@ -347,6 +349,7 @@ void TForm_Orvix::Create_CFG_Page()
     struct Box { QGroupBox **box; const char *name; int width, height; };
     const auto subpage = [page](const char *name, std::initializer_list<Box> boxes) {
         QFrame *panel = Plain_Panel(page, name, 2, 2, 628, 381);
+        panel->hide(); // the configuration editor shows one sub-page at a time
         for (const Box &b : boxes)
             *b.box = Group(panel, b.name, 0, 0, b.width, b.height);
         return panel;
@@ -731,8 +734,7 @@ void TForm_Orvix::Button_GENClick()
 {
     if (Panel_GEN->isHidden()) {
         GEN_Select_Page(0);
-        if (Master_Mode_Note)
-            Master_Mode_Note();
+        Master_Mode_Note();
     }
 }
 

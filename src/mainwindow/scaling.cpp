@@ -179,9 +179,9 @@ void GEN_Scale_Panel(QWidget *root, int percent)
 {
     if (!root || percent <= 0)
         return;
-    // Record the design values of every control at the old percent before anything moves.
-    Scale_Percent = percent;
+    // Controls that never had a design place are read at the percent they were made at.
     Scale_Tree(root, percent);
+    Scale_Percent = percent;
 }
 
 // ---- The window ---------------------------------------------------------------------------------

@@ -1,0 +1,646 @@
+// The main window's structure, layout engine, page switch and scaling, on the offscreen platform.
+
+#include "core/settings.h"
+#include "mainwindow/common_dialogs.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
+void PrintTo(const QColor &c, std::ostream *os)
+{
+    *os << c.name().toStdString();
+}
+
+namespace {
+
+const QRect Big_Screen(0, 0, 1920, 1080);
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Settings.Full_Screen = false;
+        Page_Available = {1, 1, 1, 1, 1, 1};
+        GEN_Layout_Hooks = GEN_Layout_Hooks_Class{};
+        GEN_Layout_Hooks.Work_Area = [this] { return work_area; };
+        Scale_Percent = 100;
+        form = std::make_unique<TForm_Orvix>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        GEN_Layout_Hooks = GEN_Layout_Hooks_Class{};
+    }
+
+    // Every named control below the root panel (not the inner parts of compound widgets).
+    QList<QWidget *> Controls() const
+    {
+        QList<QWidget *> controls;
+        for (QWidget *w : form->Panel_Orvix->findChildren<QWidget *>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                controls << w;
+        return controls;
+    }
+
+    QColor Caption(const QPushButton *button) const { return button->palette().color(QPalette::ButtonText); }
+
+    // Lets the window settle and runs the scaling step now.
+    void Scale_Now()
+    {
+        QApplication::processEvents();
+        form->Timer_ScaleTimer();
+        QApplication::processEvents();
+    }
+
+    // Resizes the window so its client area is width x height, then scales.
+    void Resize_Client(int width, int height)
+    {
+        const int menu = form->height() - form->Panel_Orvix->height();
+        form->resize(width, height + menu);
+        Scale_Now();
+    }
+
+    QRect work_area = Big_Screen;
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+const QColor Red(255, 0, 0);
+const QColor Black(0, 0, 0);
+
+// ---- Structure ----------------------------------------------------------------------------------
+
+TEST_F(MainWindow, ControlsCarryTheirNamesAndSitOnTheRootPanel)
+{
+    EXPECT_EQ(Form_Orvix, form.get());
+    EXPECT_EQ(form->objectName(), "Form_Orvix");
+    EXPECT_EQ(form->centralWidget(), form->Panel_Orvix);
+    const QStringList names = {"Panel_GEN_Ind", "Panel_GEN_RPM", "Data_GEN_RPM", "Panel_GEN_Press", "Label_GEN_Press",
+                               "Panel_GEN_Status", "Button_GEN_Status", "Panel_GEN_Info", "Label_INF_Error",
+                               "Panel_GEN", "Panel_GEN_Pages", "Button_OBD", "Panel_CLB", "Panel_CFG", "Panel_TAB",
+                               "Panel_OSC", "Panel_ERR", "Panel_OBD", "Panel_GEN_ACB", "Panel_GEN_Inject_Set",
+                               "Label_GEN_Inject_Set", "Panel_CFG_Car", "GroupBox_CFG_PI_Detected",
+                               "Panel_ERR_Check", "ComboBox_OBD_Commands", "TrackBar_OSC_File_Rewind_2"};
+    for (const QString &name : names) {
+        QWidget *control = form->Panel_Orvix->findChild<QWidget *>(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+    }
+    // Direct children of the root panel in creation order: a later one lies above an earlier one.
+    QStringList order;
+    for (QObject *child : form->Panel_Orvix->children())
+        if (auto *w = qobject_cast<QWidget *>(child))
+            order << w->objectName();
+    EXPECT_EQ(order, (QStringList{"Panel_GEN_Ind", "Panel_GEN_Info", "Panel_GEN", "Panel_CLB", "Panel_GEN_Pages",
+                                  "Panel_CFG", "Panel_OSC", "Panel_ERR", "Panel_OBD", "Panel_TAB", "Panel_GEN_ACB",
+                                  "Panel_GEN_Inject_Set"}));
+    EXPECT_TRUE(form->Panel_GEN_Inject_Set->isHidden());
+    EXPECT_TRUE(form->Label_GEN_Press->isHidden());
+    EXPECT_TRUE(form->Button_GEN_MT->isHidden());
+    EXPECT_TRUE(form->SpeedButton_GEN_LS_Fac->isHidden());
+    EXPECT_FALSE(form->Button_GEN_IRC->isEnabled());
+    EXPECT_TRUE(form->Button_GEN_ID->isCheckable());
+    EXPECT_TRUE(form->Button_GEN_GI->isCheckable());
+    EXPECT_TRUE(form->Button_GEN_AVR->isCheckable());
+    EXPECT_EQ(form->Button_GEN_Status->text(), "&Mode");
+    EXPECT_EQ(form->minimumSize(), QSize(400, 270));
+}
+
+TEST_F(MainWindow, TimersHaveTheirDesignIntervalsAndOnlyCutOffRuns)
+{
+    const struct { QTimer *timer; const char *name; int interval; } table[] = {
+        {form->Timer_Transmit, "Timer_Transmit", 100}, {form->Timer_ViewMSG, "Timer_ViewMSG", 2000},
+        {form->Timer_RightBtn, "Timer_RightBtn", 200}, {form->Timer_CutOff, "Timer_CutOff", 2000},
+        {form->Timer_TransmitCFG, "Timer_TransmitCFG", 700}, {form->Timer_EnabledCFG, "Timer_EnabledCFG", 1000},
+        {form->Timer_WaitGEN, "Timer_WaitGEN", 1000}, {form->Timer_Scale, "Timer_Scale", 500},
+        {form->Timer_WatchTT, "Timer_WatchTT", 500}, {form->Timer_ExtraInj, "Timer_ExtraInj", 10000},
+        {form->Timer_BlinkLedAuto, "Timer_BlinkLedAuto", 500}, {form->Timer_TailRPM, "Timer_TailRPM", 500},
+        {form->Timer_Sound, "Timer_Sound", 10000}, {form->Timer_Event, "Timer_Event", 1000},
+        {form->Timer_AVR, "Timer_AVR", 250}, {form->Timer_SoftWare, "Timer_SoftWare", 1000},
+        {form->Timer_Countner, "Timer_Countner", 100}, {form->Timer_OBD_Composite, "Timer_OBD_Composite", 5000},
+        {form->Timer_Injection_Diagram, "Timer_Injection_Diagram", 6000},
+        {form->Timer_Log_FTP, "Timer_Log_FTP", 30000}, {form->Timer_MSG_FTP, "Timer_MSG_FTP", 1000},
+        {form->Timer_Close, "Timer_Close", 100}, {form->Timer_View_FTP, "Timer_View_FTP", 200},
+        {form->Timer_MAP_Wait, "Timer_MAP_Wait", 100}, {form->Timer_EB, "Timer_EB", 10000},
+        {form->Timer_INJ_Load, "Timer_INJ_Load", 5000}};
+    EXPECT_EQ(form->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).size(), 26);
+    for (const auto &t : table) {
+        ASSERT_NE(t.timer, nullptr) << t.name;
+        EXPECT_EQ(t.timer->objectName(), t.name);
+        EXPECT_EQ(t.timer->interval(), t.interval) << t.name;
+        EXPECT_EQ(t.timer->isActive(), t.timer == form->Timer_CutOff) << t.name;
+    }
+}
+
+TEST_F(MainWindow, MenuItemsAreReachedByPositionWithTheirShortCuts)
+{
+    const char *tops[12] = {"Menu_File", "Menu_Port", "Menu_View", "Menu_Default", "Menu_Language", "Menu_Tools",
+                            "Menu_Help", "Menu_Internet", "Menu_About", "Menu_Manager", "Menu_Messenger", "Menu_Number"};
+    for (int i = 0; i < 12; ++i) {
+        QAction *item = form->Menu_Item(i);
+        ASSERT_NE(item, nullptr) << i;
+        const QString name = item->menu() ? item->menu()->objectName() : item->objectName();
+        EXPECT_EQ(name, tops[i]);
+    }
+    EXPECT_EQ(form->Menu_Item(12), nullptr);
+    EXPECT_EQ(form->Menu_Sub_Item(9, 0), nullptr);
+    EXPECT_EQ(form->Menu_Sub_Item(0, 6), form->Menu_File_Exit);
+    EXPECT_EQ(form->Menu_File_Exit->shortcut(), QKeySequence(Qt::Key_F10));
+    EXPECT_EQ(form->Menu_Sub_Item(2, 0), form->Menu_View_Interactive);
+    EXPECT_EQ(form->Menu_Sub_Item(2, 1), form->Menu_View_Extended);
+    const Qt::Key keys[6] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(form->Menu_Sub_Item(2, 2 + k)->shortcut(), QKeySequence(keys[k])) << k;
+    EXPECT_EQ(form->Menu_Sub_Item(5, 2), form->Menu_Tools_Stroke);
+    EXPECT_EQ(form->Menu_Sub_Item(5, 10), form->Menu_Tools_Options);
+    EXPECT_EQ(form->Menu_Sub_Item(8, 5), form->Menu_About_RxTx);
+    EXPECT_TRUE(form->Menu_Port->actions().isEmpty());
+    EXPECT_TRUE(form->Menu_Language->actions().isEmpty());
+}
+
+TEST_F(MainWindow, FileDialogsKeepTheirMaskWhenTheDescriptionDiffers)
+{
+    EXPECT_EQ(form->OpenDialog_CFG->Qt_Filters(), QStringList{"configuration files (*.cfg) (*.cfg)"});
+    EXPECT_EQ(form->OpenDialog_SCH->Qt_Filters(),
+              (QStringList{"Scheme (Diagram) files (*.ipg) (*.jpg)", "All files (*.*) (*.*)"}));
+    EXPECT_EQ(form->SaveDialog_OSC->With_Default_Ext("/tmp/run"), "/tmp/run.osc");
+    EXPECT_EQ(form->SaveDialog_OSC->With_Default_Ext("/tmp/run.old"), "/tmp/run.old");
+    EXPECT_TRUE(form->SaveDialog_CFG->OverwritePrompt);
+    EXPECT_TRUE(form->SaveDialog_CFG->CreatePrompt);
+    EXPECT_TRUE(form->SaveDialog_OSC->OverwritePrompt);
+    EXPECT_FALSE(form->SaveDialog_OBD->OverwritePrompt);
+}
+
+// ---- Layout at design size ------------------------------------------------------------------------
+
+struct View_Case
+{
+    const char *name;
+    bool right;
+    bool extended;
+};
+
+class MainWindowViews : public MainWindow, public ::testing::WithParamInterface<View_Case>
+{
+};
+
+// The design geometry and the shown geometry agree at 100 %; both are checked.
+void Expect_At(QWidget *control, const QRect &expected)
+{
+    EXPECT_EQ(GEN_Design_Rect(control), expected) << control->objectName().toStdString();
+    EXPECT_EQ(control->geometry(), expected) << control->objectName().toStdString();
+}
+
+TEST_P(MainWindowViews, DesignGeometryOfColumnBarsButtonsAndPages)
+{
+    const View_Case c = GetParam();
+    Settings.GEN_Extended = c.extended;
+    GEN_Layout_Main_Window(c.right);
+    GEN_Select_Page(0);
+    EXPECT_EQ(Settings.IND_Location, c.right);
+
+    const int column_left = c.right ? 632 : 0;
+    const int side_left = c.right ? 0 : 168;
+    Expect_At(form->Panel_GEN_Ind, QRect(column_left, 0, 168, 540));
+    const struct { QWidget *row; int top, height; } rows[] = {
+        {form->Panel_GEN_RPM, 0, 20},    {form->Panel_GEN_Press, 20, 52}, {form->Panel_GEN_Temp, 72, 52},
+        {form->Panel_GEN_Power, 124, 20}, {form->Panel_GEN_LS, 144, 32},  {form->Panel_GEN_PB, 176, 24},
+        {form->Panel_GEN_PI, 200, 110},  {form->Panel_GEN_GB, 310, 24},  {form->Panel_GEN_GI, 334, 110},
+        {form->Panel_GEN_JET, 444, 24},  {form->Panel_GEN_Range, 468, 26}, {form->Panel_GEN_Load, 494, 26},
+        {form->Panel_GEN_Status, 520, 20}};
+    for (const auto &r : rows)
+        Expect_At(r.row, QRect(0, r.top, 168, r.height));
+
+    Expect_At(form->Panel_GEN_Info, QRect(side_left, 520, 632, 20));
+    Expect_At(form->Panel_GEN_Pages, QRect(side_left, 496, 632, 24));
+    Expect_At(form->Panel_GEN_ACB, QRect(side_left, 430, 632, 66));
+    for (int k = 0; k < 6; ++k)
+        Expect_At(GEN_Page_Button(k), QRect(105 * k, 2, 103, 20));
+
+    const QRect page = c.extended ? QRect(0, 0, 800, 496) : QRect(side_left, 0, 632, 496);
+    for (int k = 1; k < 6; ++k)
+        Expect_At(GEN_Page_Panel(k), page);
+    Expect_At(form->Panel_CLB, c.extended ? page : QRect(side_left, 0, 632, 430));
+    EXPECT_EQ(Pages_Left, page.left());
+    EXPECT_EQ(Pages_Width, page.width());
+    EXPECT_EQ(Pages_Height, 496);
+    // The auto-calibration bar shows on page 0 in the classic view only.
+    EXPECT_EQ(form->Panel_GEN_ACB->isHidden(), c.extended);
+
+    // Work-mode row: the label is on the outer side of the button when the column is on the right.
+    Expect_At(form->Button_GEN_Status, QRect(c.right ? 85 : 2, 2, 81, 16));
+    Expect_At(form->Label_GEN_Status, QRect(c.right ? 2 : 85, 2, 81, 16));
+    // Rows' inner controls.
+    Expect_At(form->Label_GEN_PDiff, QRect(4, 34, 125, 16));
+    Expect_At(form->Data_GEN_PDiff, QRect(129, 34, 35, 16));
+    Expect_At(form->Image_GEN_LS, QRect(4, 16, 160, 14));
+    Expect_At(form->Label_GEN_PI, QRect(44, 2, 85, 20));
+    Expect_At(form->Data_GEN_GI, QRect(129, 2, 35, 20));
+    Expect_At(form->Image_GEN_JET, QRect(2, 18, 164, 4));
+    Expect_At(form->Data_GEN_Load, QRect(131, 2, 35, 16));
+    Expect_At(form->Label_INF_Error, QRect(32, 2, 598, 16));
+    Expect_At(form->Button_GEN, QRect(2, 2, 164, 20));
+    // The overlay covers the page bar and the page area beside the column.
+    Expect_At(form->Panel_GEN_Inject_Set, QRect(side_left, 0, 632, 520));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, MainWindowViews,
+                         ::testing::Values(View_Case{"ClassicLeft", false, false}, View_Case{"ClassicRight", true, false},
+                                           View_Case{"ExtendedLeft", false, true}, View_Case{"ExtendedRight", true, true}),
+                         [](const ::testing::TestParamInfo<View_Case> &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, ExtendedViewLeavesTheBottomOfTheColumnVisible)
+{
+    Settings.GEN_Extended = true;
+    GEN_Layout_Main_Window(false);
+    GEN_Select_Page(1);
+    // The pages end at 496; the work-mode row and most of the load row lie below them.
+    EXPECT_EQ(GEN_Design_Rect(form->Panel_CFG).bottom() + 1, 496);
+    EXPECT_EQ(540 - 496, 44);
+    EXPECT_GE(GEN_Design_Rect(form->Panel_GEN_Status).top(), 496);
+    EXPECT_TRUE(form->Panel_GEN_ACB->isHidden());
+    GEN_Select_Page(0);
+    EXPECT_TRUE(form->Panel_GEN_ACB->isHidden());
+}
+
+TEST_F(MainWindow, PlacingTheColumnMovesEveryPanelBesideIt)
+{
+    GEN_Layout_Main_Window(false);
+    Settings.IND_Location = true;
+    GEN_Place_Indicator_Column();
+    Expect_At(form->Panel_GEN_Ind, QRect(632, 0, 168, 540));
+    for (QWidget *bar : {(QWidget *)form->Panel_GEN_Pages, (QWidget *)form->Panel_GEN_ACB, (QWidget *)form->Panel_GEN_Info})
+        EXPECT_EQ(GEN_Design_Rect(bar).left(), 0) << bar->objectName().toStdString();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(GEN_Design_Rect(GEN_Page_Panel(k)).left(), 0);
+    EXPECT_EQ(GEN_Design_Rect(form->Label_GEN_Status).left(), 2);
+    EXPECT_EQ(GEN_Design_Rect(form->Button_GEN_Status).left(), 85);
+    Settings.IND_Location = false;
+    GEN_Place_Indicator_Column();
+    EXPECT_EQ(GEN_Design_Rect(form->Panel_GEN_Ind).left(), 0);
+    EXPECT_EQ(GEN_Design_Rect(form->Panel_OBD).left(), 168);
+    EXPECT_EQ(GEN_Design_Rect(form->Panel_GEN_Inject_Set).left(), 168);
+}
+
+TEST_F(MainWindow, PageInteriorsFollowTheirRules)
+{
+    GEN_Layout_Main_Window(false);
+    // Configuration page: help line 80 % wide and 22 % high, 2 above the bottom; buttons beside it.
+    Expect_At(form->Panel_CFG_Help, QRect(2, 385, 505, 109));
+    Expect_At(form->Panel_CFG_Small_ICO, QRect(0, 53, 505, 56));
+    Expect_At(form->Label_CFG_Hint, QRect(2, 2, 501, 49));
+    Expect_At(form->Panel_CFG_Buttons, QRect(509, 385, 121, 109));
+    Expect_At(form->Button_CFG_Transmit, QRect(2, 2, 117, 33));
+    Expect_At(form->Button_CFG_Receive, QRect(2, 37, 117, 33));
+    Expect_At(form->Button_CFG_Btn_Close, QRect(80, 72, 37, 33));
+    Expect_At(form->Panel_CFG_RPM, QRect(2, 2, 628, 381));
+    const QRect rpm = GEN_Design_Rect(form->GroupBox_CFG_SetRPM);
+    EXPECT_EQ(rpm.left(), (628 - rpm.width()) / 2);
+    EXPECT_EQ(rpm.top(), (381 - rpm.height()) / 2);
+    // Auto-calibration bar.
+    Expect_At(form->Label_ACB_Type, QRect(410, 2, 220, 16));
+    Expect_At(form->ComboBox_ACB_Type, QRect(410, 18, 220, 24));
+    Expect_At(form->Button_ACB_Begin, QRect(565, 44, 65, 20));
+    Expect_At(form->Gauge_ACB_Indic, QRect(2, 44, 372, 20));
+    Expect_At(form->Label_ACB_Message, QRect(2, 2, 372, 42));
+    // RPM table page: grid panel and control bar under it.
+    Expect_At(form->Panel_TAB_RPM, QRect(2, 2, 628, 457));
+    Expect_At(form->Panel_TAB_Control, QRect(2, 461, 628, 33));
+    Expect_At(form->Button_TAB_RPM_Transmit, QRect(535, 4, 89, 25));
+    // Oscilloscope: u = (632 - 300 - 8) div 5 = 64.
+    Expect_At(form->Panel_OSC_Scale_Left, QRect(2, 374, 128, 48));
+    Expect_At(form->Panel_OSC_View, QRect(132, 374, 304, 48));
+    Expect_At(form->Panel_OSC_Scale_Right, QRect(438, 374, 192, 48));
+    Expect_At(form->Panel_OSC_File, QRect(2, 424, 628, 70));
+    Expect_At(form->Panel_OSC_Display, QRect(2, 2, 628, 370));
+    // Errors page: range-check panel under the details, rows of (height - 4) div 7.
+    Expect_At(form->Panel_ERR_Check, QRect(4, 234, 624, 258));
+    EXPECT_EQ(Range_Swatch_Width, 624 * 5 / 100);
+    Expect_At(form->Label_ERR_Parameters_Name, QRect(2, 2, 220, 36));
+    // OBD page.
+    Expect_At(form->Panel_OBD_Control, QRect(450, 2, 180, 492));
+    Expect_At(form->Panel_OBD_File, QRect(2, 465, 446, 29));
+    Expect_At(form->Panel_OBD_Types, QRect(2, 2, 446, 461));
+    Expect_At(form->Panel_OBD_Commands, QRect(446 * 16 / 100, 2, 632 - 2 - 446 * 16 / 100, 461));
+    EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
+    // Recorded sizes for the drawing routines.
+    EXPECT_EQ(GEN_Sizes.LS_Width, 160);
+    EXPECT_EQ(GEN_Sizes.JET_Height, 4);
+    EXPECT_EQ(GEN_Sizes.OBD_Types_Height, 461);
+}
+
+TEST_F(MainWindow, RangeRowsAndNavigatorIconsArePlacedThroughTheirOwners)
+{
+    // Rows and icons made by their own parts, handed to the layout through the hooks.
+    QWidget *check = new QWidget(form->Panel_ERR_Check), *caption = new QWidget(form->Panel_ERR_Check);
+    QWidget *edit = new QWidget(form->Panel_ERR_Check);
+    GEN_Layout_Hooks.ERR_Range_Row = [&](int row, ERR_Range_Row_Controls &controls) {
+        if (row != 2)
+            return false;
+        controls.Check = check;
+        controls.Label = caption;
+        controls.Edit[3] = edit;
+        return true;
+    };
+    std::array<QWidget *, 10> icons{};
+    for (int k = 0; k < 10; ++k)
+        if (k != 4) {
+            icons[k] = new QWidget(form->Panel_CFG_Small_ICO);
+            GEN_Set_Design_Rect(icons[k], 0, 4, 40, 40);
+        }
+    GEN_Layout_Hooks.CFG_Navigator_Icons = [&] { return icons; };
+    GEN_Layout_Main_Window(false);
+
+    const int h = (258 - 4) / 7, g = 624 * 5 / 100, control_width = 624 - 2 - 224;
+    const int e = (control_width - 5 * g) / 4 - 2;
+    EXPECT_EQ(GEN_Design_Rect(check), QRect(4, 2 + h + 2 + h, 18, h));
+    EXPECT_EQ(GEN_Design_Rect(caption), QRect(22, 2 + h + 2 + h, 202, h));
+    EXPECT_EQ(GEN_Design_Rect(edit), QRect(224 + g + 3 * (e + 2 + g), 2 + h + 2 + h + (h - 24) / 2, e, 24));
+    // The first shown icon centres a row of ten; the missing fifth closes up.
+    const int first = (505 - 10 * 42 + 2) / 2;
+    EXPECT_EQ(GEN_Design_Rect(icons[0]).left(), first);
+    EXPECT_EQ(GEN_Design_Rect(icons[3]).left(), first + 3 * 42);
+    EXPECT_EQ(GEN_Design_Rect(icons[5]).left(), first + 4 * 42);
+}
+
+// ---- Page switch ----------------------------------------------------------------------------------
+
+struct Page_Case
+{
+    const char *name;
+    std::array<std::uint8_t, 6> available;
+    int request;
+    int shown;
+};
+
+class MainWindowPages : public MainWindow, public ::testing::WithParamInterface<Page_Case>
+{
+};
+
+TEST_P(MainWindowPages, RequestShowsAnAvailablePageAndMarksItsButton)
+{
+    const Page_Case c = GetParam();
+    Page_Available = c.available;
+    GEN_Layout_Main_Window(false);
+    GEN_Select_Page(std::uint8_t(c.request));
+    EXPECT_EQ(Settings.Page_Number, c.shown);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(!GEN_Page_Panel(k)->isHidden(), k == c.shown) << "panel " << k;
+        auto *button = static_cast<QPushButton *>(GEN_Page_Button(k));
+        EXPECT_EQ(button->isHidden(), c.available[k] == 0) << "button " << k;
+        EXPECT_EQ(Caption(button), k == c.shown ? Red : Black) << "button " << k;
+    }
+    // The shown buttons are packed from the left with the same width.
+    int n = 0;
+    for (int k = 0; k < 6; ++k) {
+        if (c.available[k]) {
+            EXPECT_EQ(GEN_Design_Rect(GEN_Page_Button(k)), QRect(105 * n, 2, 103, 20)) << k;
+            ++n;
+        }
+    }
+    EXPECT_EQ(form->Panel_GEN_ACB->isHidden(), c.shown != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, MainWindowPages,
+    ::testing::Values(Page_Case{"AllPage0", {1, 1, 1, 1, 1, 1}, 0, 0}, Page_Case{"AllPage1", {1, 1, 1, 1, 1, 1}, 1, 1},
+                      Page_Case{"AllPage2", {1, 1, 1, 1, 1, 1}, 2, 2}, Page_Case{"AllPage3", {1, 1, 1, 1, 1, 1}, 3, 3},
+                      Page_Case{"AllPage4", {1, 1, 1, 1, 1, 1}, 4, 4}, Page_Case{"AllPage5", {1, 1, 1, 1, 1, 1}, 5, 5},
+                      Page_Case{"Page7ShowsFirst", {1, 1, 1, 1, 1, 1}, 7, 0},
+                      Page_Case{"Page255ShowsFirst", {1, 1, 1, 1, 1, 1}, 255, 0},
+                      Page_Case{"NoTableGivesFirst", {1, 1, 0, 1, 1, 1}, 2, 0},
+                      Page_Case{"NoTableOtherPagesStay", {1, 1, 0, 1, 1, 1}, 5, 5},
+                      Page_Case{"NoDiagramGivesConfig", {0, 1, 1, 1, 1, 1}, 0, 1},
+                      Page_Case{"OnlyOscAndObd", {0, 0, 0, 1, 0, 1}, 0, 3},
+                      Page_Case{"OnlyOscAndObdOutOfRange", {0, 0, 0, 1, 0, 1}, 9, 3},
+                      Page_Case{"OnlyObd", {0, 0, 0, 0, 0, 1}, 5, 5}),
+    [](const ::testing::TestParamInfo<Page_Case> &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, InteractiveViewTogglesWithTheDiagramOnPageZero)
+{
+    GEN_Layout_Main_Window(false);
+    Settings.F1_Design = true;
+    GEN_Select_Page(1);
+    EXPECT_TRUE(form->Panel_GEN->isHidden());
+    GEN_Select_Page(0); // view was hidden: it shows
+    EXPECT_FALSE(form->Panel_GEN->isHidden());
+    EXPECT_EQ(Caption(form->Button_GEN), Red);
+    EXPECT_EQ(Caption(form->Button_CLB), Black);
+    GEN_Select_Page(0); // now the diagram
+    EXPECT_TRUE(form->Panel_GEN->isHidden());
+    EXPECT_EQ(Caption(form->Button_CLB), Red);
+    EXPECT_EQ(Caption(form->Button_GEN), Black);
+    GEN_Select_Page(0); // and the view again
+    EXPECT_FALSE(form->Panel_GEN->isHidden());
+    EXPECT_EQ(Caption(form->Button_GEN), Red);
+    EXPECT_TRUE(form->Menu_View_Interactive->isChecked());
+    EXPECT_TRUE(Settings.F1_Design);
+}
+
+TEST_F(MainWindow, NextPageWalksThePagesAndTogglesTheView)
+{
+    GEN_Layout_Main_Window(false);
+    Settings.F1_Design = true;
+    GEN_Select_Page(3);
+    GEN_Next_Page();
+    EXPECT_EQ(Settings.Page_Number, 4);
+    GEN_Next_Page();
+    EXPECT_EQ(Settings.Page_Number, 5);
+    GEN_Next_Page(); // past the last page: page 0, which shows the view that was hidden
+    EXPECT_EQ(Settings.Page_Number, 0);
+    EXPECT_FALSE(form->Panel_GEN->isHidden());
+    GEN_Next_Page(); // on page 0 with the view showing: the diagram
+    EXPECT_EQ(Settings.Page_Number, 0);
+    EXPECT_TRUE(form->Panel_GEN->isHidden());
+    GEN_Next_Page();
+    EXPECT_EQ(Settings.Page_Number, 1);
+    // An unavailable page is skipped.
+    Page_Available[2] = 0;
+    GEN_Next_Page();
+    EXPECT_EQ(Settings.Page_Number, 3);
+}
+
+TEST_F(MainWindow, LeavingTheOscilloscopeUnticksMeasure)
+{
+    GEN_Layout_Main_Window(false);
+    form->CheckBox_OSC_Measure->setChecked(true);
+    GEN_Select_Page(3);
+    EXPECT_TRUE(form->CheckBox_OSC_Measure->isChecked());
+    GEN_Select_Page(4);
+    EXPECT_FALSE(form->CheckBox_OSC_Measure->isChecked());
+}
+
+TEST_F(MainWindow, PageRequestsReachTheirHooks)
+{
+    int tab_shows = 0, tab_true = 0, interactive = 0;
+    GEN_Layout_Hooks.TAB_Show = [&](bool on) { ++tab_shows; tab_true += on; };
+    GEN_Layout_Hooks.Tools_Interactive_Show = [&](bool) { ++interactive; };
+    GEN_Layout_Main_Window(false);
+    GEN_Select_Page(2);
+    GEN_Select_Page(4);
+    EXPECT_EQ(tab_shows, 2);
+    EXPECT_EQ(tab_true, 1);
+    EXPECT_EQ(interactive, 2);
+    // Page buttons and View items go through the page switch.
+    form->Button_OSC->click();
+    EXPECT_EQ(Settings.Page_Number, 3);
+    form->Menu_View_OBD->trigger();
+    EXPECT_EQ(Settings.Page_Number, 5);
+    form->Button_CLB->click();
+    EXPECT_EQ(Settings.Page_Number, 0);
+    EXPECT_TRUE(form->Panel_GEN->isHidden()); // view off: the diagram
+}
+
+// ---- Scaling --------------------------------------------------------------------------------------
+
+TEST_F(MainWindow, ResizingTo150AndBackRestoresEveryControl)
+{
+    GEN_Layout_Main_Window(false);
+    GEN_Select_Page(0);
+    form->show();
+    Resize_Client(800, 540);
+    ASSERT_EQ(Scale_Percent, 100);
+    QHash<QWidget *, QRect> design;
+    QHash<QWidget *, int> fonts;
+    for (QWidget *control : Controls()) {
+        design[control] = control->geometry();
+        fonts[control] = control->fontInfo().pixelSize();
+    }
+
+    Resize_Client(1200, 810);
+    EXPECT_EQ(Scale_Percent, 150);
+    EXPECT_EQ(form->Panel_GEN_Ind->geometry(), QRect(0, 0, 252, 810));
+    EXPECT_EQ(form->Button_OBD->geometry(), QRect(788, 3, 154, 30));
+    EXPECT_EQ(form->Panel_Orvix->fontInfo().pixelSize(), 20); // 13 px at 150 %, rounded
+    EXPECT_EQ(form->Panel_Orvix->size(), QSize(1200, 810));
+
+    // Through a few odd sizes, then back to the design size.
+    for (int width : {1096, 731, 1499, 800})
+        Resize_Client(width, width * 540 / 800);
+    EXPECT_EQ(Scale_Percent, 100);
+    int moved = 0;
+    for (QWidget *control : Controls()) {
+        if (control->geometry() != design[control] || control->fontInfo().pixelSize() != fonts[control]) {
+            ++moved;
+            ADD_FAILURE() << control->objectName().toStdString() << " " << ::testing::PrintToString(control->geometry())
+                          << " font " << control->fontInfo().pixelSize();
+        }
+    }
+    EXPECT_EQ(moved, 0);
+}
+
+TEST_F(MainWindow, ControlsMadeByOtherPartsScaleFromTheirOwnPlace)
+{
+    GEN_Layout_Main_Window(false);
+    form->show();
+    Resize_Client(1200, 810);
+    // A gauge made at run time at 150 %, in the pixels of that moment.
+    auto *gauge = new QFrame(form->Panel_GEN_PI);
+    gauge->setGeometry(30, 15, 60, 45);
+    Resize_Client(800, 540);
+    EXPECT_EQ(gauge->geometry(), QRect(20, 10, 40, 30));
+    Resize_Client(1200, 810);
+    EXPECT_EQ(gauge->geometry(), QRect(30, 15, 60, 45));
+}
+
+TEST_F(MainWindow, WindowLargerThanTheScreenShrinksOntoIt)
+{
+    work_area = QRect(0, 0, 1024, 768);
+    GEN_Layout_Main_Window(false);
+    form->show();
+    form->move(300, 200);
+    Resize_Client(3000, 2000);
+    const int extra_h = form->frameGeometry().height() - form->Panel_Orvix->height();
+    const int extra_w = form->frameGeometry().width() - form->Panel_Orvix->width();
+    EXPECT_LE(form->frameGeometry().height(), 768);
+    EXPECT_LE(form->frameGeometry().width(), 1024 + 10);
+    // The largest percent that fits: one more would not.
+    const int next = Scale_Percent + 1;
+    EXPECT_TRUE(next * 540 / 100 + extra_h > 768 || next * 800 / 100 + extra_w > 1024 + 10) << Scale_Percent;
+    EXPECT_TRUE(QRect(0, 0, 1024 + 10, 768 + 10).contains(form->frameGeometry()));
+    EXPECT_FALSE(Settings.Full_Screen);
+}
+
+TEST_F(MainWindow, WindowOffTheWorkAreaComesBackOntoIt)
+{
+    work_area = QRect(0, 0, 1280, 1024);
+    GEN_Layout_Main_Window(false);
+    form->show();
+    form->move(-500, -300);
+    Resize_Client(800, 540);
+    EXPECT_GE(form->frameGeometry().left(), 0);
+    EXPECT_GE(form->frameGeometry().top(), 0);
+    form->move(1200, 900);
+    Resize_Client(800, 540);
+    EXPECT_TRUE(QRect(0, 0, 1280 + 10, 1024 + 10).contains(form->frameGeometry()));
+}
+
+TEST_F(MainWindow, LeavingTheMaximisedStateReturnsToTheDesignSize)
+{
+    work_area = QRect(0, 0, 1920, 1080);
+    GEN_Layout_Main_Window(false);
+    form->show();
+    Settings.Full_Screen = true; // the window was maximised before
+    Resize_Client(1500, 1000);
+    EXPECT_EQ(Scale_Percent, 100);
+    EXPECT_FALSE(Settings.Full_Screen);
+    EXPECT_EQ(form->Panel_Orvix->size(), QSize(800, 540));
+}
+
+TEST_F(MainWindow, ResizeRestartsTheScaleTimerWith100ms)
+{
+    form->show();
+    QApplication::processEvents();
+    form->Timer_Scale->stop();
+    form->resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->Timer_Scale->isActive());
+    EXPECT_EQ(form->Timer_Scale->interval(), 100);
+}
+
+TEST_F(MainWindow, ScreenshotShowsColumnPageBarAndInfoBar)
+{
+    GEN_Layout_Main_Window(false);
+    GEN_Select_Page(1);
+    form->show();
+    Resize_Client(800, 540);
+    const QImage shot = form->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString folder = qEnvironmentVariable("ORVIX_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        shot.save(QDir(folder).filePath(QStringLiteral("main_window.png")));
+    for (QWidget *visible : {(QWidget *)form->Panel_GEN_Ind, (QWidget *)form->Panel_GEN_Pages,
+                             (QWidget *)form->Panel_GEN_Info, (QWidget *)form->Panel_CFG})
+        EXPECT_TRUE(visible->isVisible()) << visible->objectName().toStdString();
+    // The page bar lies between the pages and the info bar, beside the column.
+    const QPoint bar = form->Panel_GEN_Pages->mapTo(form.get(), QPoint(0, 0));
+    const QPoint info = form->Panel_GEN_Info->mapTo(form.get(), QPoint(0, 0));
+    EXPECT_EQ(bar.x(), 168);
+    EXPECT_EQ(info.y() - bar.y(), 24);
+    EXPECT_EQ(shot.size(), form->size() * shot.devicePixelRatio());
+}
+
+} // namespace
