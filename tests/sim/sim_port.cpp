@@ -49,44 +49,37 @@ bool Sim_Port::write(const QByteArray &bytes)
     return true;
 }
 
-QByteArray Sim_Port::read(int count, int timeout_ms)
+// Reads until count bytes came (count < 0: no limit), timeout_ms passed, or (silence_ms >= 0) the
+// line stayed silent that long.
+static QByteArray Read_From(int fd, int count, int timeout_ms, int silence_ms)
 {
     QByteArray out;
     QElapsedTimer clock;
     clock.start();
     char buf[512];
-    while (out.size() < count) {
+    while (count < 0 || out.size() < count) {
         const int left = timeout_ms - int(clock.elapsed());
         if (left <= 0)
             break;
-        struct pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, left) <= 0)
+        struct pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, silence_ms >= 0 ? std::min(left, silence_ms) : left) <= 0)
             break;
-        const ssize_t n = ::read(fd_, buf, size_t(std::min<qsizetype>(sizeof buf, count - out.size())));
+        const qsizetype room = count < 0 ? qsizetype(sizeof buf) : std::min<qsizetype>(sizeof buf, count - out.size());
+        const ssize_t n = ::read(fd, buf, size_t(room));
         if (n > 0)
             out.append(buf, n);
     }
     return out;
 }
 
+QByteArray Sim_Port::read(int count, int timeout_ms)
+{
+    return Read_From(fd_, count, timeout_ms, -1);
+}
+
 QByteArray Sim_Port::read_until_silent(int silence_ms, int timeout_ms)
 {
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    char buf[512];
-    for (;;) {
-        const int left = timeout_ms - int(clock.elapsed());
-        if (left <= 0)
-            break;
-        struct pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, std::min(left, silence_ms)) <= 0)
-            break;
-        const ssize_t n = ::read(fd_, buf, sizeof buf);
-        if (n > 0)
-            out.append(buf, n);
-    }
-    return out;
+    return Read_From(fd_, -1, timeout_ms, silence_ms);
 }
 
 QByteArray Sim_Port::exchange(const QByteArray &request, int count, int timeout_ms)

@@ -29,6 +29,9 @@ void Usage(FILE *out)
         "  --rpm N                idle speed\n"
         "  --mode petrol|auto|gas work mode at the start (default gas)\n"
         "  --steady               readings stay on their targets instead of moving\n"
+        "  --answer-wake          answer the wake frame (four bytes) instead of waking silently\n"
+        "  --boot-version N       bootloader version byte (default 12)\n"
+        "  --boot-family L        bootloader family letter (default B)\n"
         "  --temp-table FILE      temperature conversion file (1024 x int16) for all three sensors\n"
         "  --baud N               line speed used for pacing (0: no pacing); default 9600\n"
         "  --delay MS             extra delay before every reply\n"
@@ -94,6 +97,16 @@ int main(int argc, char **argv)
             ok = mode != 0;
         } else if (a == QLatin1String("--steady")) {
             steady = true;
+        } else if (a == QLatin1String("--answer-wake")) {
+            fw.answer_wake = true;
+        } else if (a == QLatin1String("--boot-version")) {
+            ok = Take_Int(args, i, value) && value >= 0 && value <= 255;
+            fw.boot_version = quint8(value);
+        } else if (a == QLatin1String("--boot-family") && i + 1 < args.size()) {
+            const QByteArray letter = args[++i].toLatin1();
+            ok = letter.size() == 1;
+            if (ok)
+                fw.boot_family = letter[0];
         } else if (a == QLatin1String("--temp-table") && i + 1 < args.size()) {
             table_path = args[++i];
         } else if (a == QLatin1String("--baud")) {
