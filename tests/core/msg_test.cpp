@@ -1,0 +1,287 @@
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/settings.h"
+#include "support/pty_pair.h"
+#include "support/qt_print.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the message logic asks of the window and of the other subsystems.
+class Message : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved_hooks = MSG_Hooks;
+        saved_language = Settings.Language;
+        saved_acb = Settings.ACB_Active;
+        saved_program = Program_Name;
+        Settings.Language = QStringLiteral("English");
+        Close_Pending = false;
+        MSG_Close();
+        MSG_Hooks = MSG_Hooks_Class();
+        MSG_Hooks.Window_Show = [this] { log << QStringLiteral("show %1").arg(MSG_Kind); };
+        MSG_Hooks.Window_Hide = [this] { log << QStringLiteral("hide"); };
+        MSG_Hooks.Window_Countdown = [this](const QString &text) { countdown << text; };
+        MSG_Hooks.ACB_Begin = [this] { log << QStringLiteral("ACB_Begin"); };
+        MSG_Hooks.ADJ_Begin = [this] { log << QStringLiteral("ADJ_Begin"); };
+        MSG_Hooks.ACB_Monitor_Close = [this] { log << QStringLiteral("ACB_Monitor_Close"); };
+        MSG_Hooks.CFG_Reset_Defaults = [this] { log << QStringLiteral("CFG_Reset_Defaults"); };
+        MSG_Hooks.CLB_Default_Diagram = [this] { log << QStringLiteral("CLB_Default_Diagram"); };
+        MSG_Hooks.TAB_Default = [this] { log << QStringLiteral("TAB_Default"); };
+        MSG_Hooks.ADJ_Factors_Reset = [this] { log << QStringLiteral("ADJ_Factors_Reset"); };
+        MSG_Hooks.CFG_Transmit = [this](int code) { log << QStringLiteral("CFG_Transmit(%1)").arg(code); };
+        MSG_Hooks.TAB_Color = [this] { log << QStringLiteral("TAB_Color"); };
+        MSG_Hooks.Loader_Exit = [this] { log << QStringLiteral("Loader_Exit"); };
+        MSG_Hooks.Messenger_History_Clear = [this] { log << QStringLiteral("Messenger_History_Clear"); };
+        MSG_Hooks.Port_Search_Timer_Start = [this] { log << QStringLiteral("Port_Search_Timer_Start"); };
+        MSG_Hooks.Loader_CFG_Name = [] { return QStringLiteral("Car 7.cfg"); };
+        MSG_Hooks.Loader_Prompt = [] { return QStringLiteral("Firmware"); };
+        MSG_Hooks.Loader_File_Name = [] { return QStringLiteral("QV4.hex"); };
+        MSG_Hooks.Loader_File_Version = [] { return QStringLiteral("4.21"); };
+        MSG_Hooks.Loader_File_Date = [] { return QStringLiteral("2020.01.02"); };
+        MSG_Hooks.Loader_Restore_Path_Set = [this](const QString &path) { log << QStringLiteral("restore ") + path; };
+    }
+    void TearDown() override
+    {
+        MSG_Close();
+        MSG_Hooks = saved_hooks;
+        Settings.Language = saved_language;
+        Settings.ACB_Active = saved_acb;
+        Program_Name = saved_program;
+        Close_Pending = false;
+        Default_Kind = 0;
+    }
+    // Shows a message and lets its 100 ms pass.
+    void Show(int kind, const QString &text = QString())
+    {
+        MSG_Show(kind, text, clRed);
+        Pty_Wait(130);
+        log.clear();
+    }
+    QStringList log, countdown;
+    MSG_Hooks_Class saved_hooks;
+    QString saved_language, saved_program;
+    bool saved_acb = false;
+};
+
+} // namespace
+
+TEST_F(Message, KindsHaveTheirButtonsCountdownAndSize)
+{
+    const struct {
+        int kind, b1, b2, percent, auto_ms, size;
+        MSG_Layout layout;
+    } cases[] = {
+        {1, 1, 0, 30, 0, 16, MSG_Layout::Normal},   {2, 1, 0, 30, 3000, 16, MSG_Layout::Normal},
+        {3, 1, 0, 30, 0, 16, MSG_Layout::Normal},   {4, 2, 3, 40, 0, 16, MSG_Layout::Normal},
+        {5, 1, 0, 30, 0, 16, MSG_Layout::Normal},   {6, 1, 0, 30, 3000, 16, MSG_Layout::Normal},
+        {7, 1, 0, 30, 0, 16, MSG_Layout::Normal},   {8, 1, 4, 30, 0, 14, MSG_Layout::Normal},
+        {9, 2, 3, 40, 0, 40, MSG_Layout::Normal},   {10, 1, 0, 30, 0, 16, MSG_Layout::Normal},
+        {11, 1, 0, 30, 0, 16, MSG_Layout::Normal},  {12, 2, 3, 40, 0, 16, MSG_Layout::Normal},
+        {13, 2, 3, 40, 0, 40, MSG_Layout::Normal},  {14, 0, 0, 0, 0, 24, MSG_Layout::Large},
+        {16, 0, 0, 0, 0, 24, MSG_Layout::Large},    {17, 0, 0, 0, 0, 12, MSG_Layout::Strip},
+    };
+    for (const auto &c : cases) {
+        MSG_Kind_Form form;
+        ASSERT_TRUE(MSG_Kind_Form_Of(c.kind, form)) << c.kind;
+        EXPECT_EQ(form.B1, c.b1) << c.kind;
+        EXPECT_EQ(form.B2, c.b2) << c.kind;
+        EXPECT_EQ(form.B3, 0) << c.kind;
+        EXPECT_EQ(form.Percent, c.percent) << c.kind;
+        EXPECT_EQ(form.Auto_Ms, c.auto_ms) << c.kind;
+        EXPECT_EQ(form.Font_Size, c.size) << c.kind;
+        EXPECT_TRUE(form.Layout == c.layout) << c.kind;
+    }
+    MSG_Kind_Form form;
+    for (int kind : {0, 15, 18, 255})
+        EXPECT_FALSE(MSG_Kind_Form_Of(kind, form)) << kind;
+}
+
+TEST_F(Message, KindsComposeTheirTexts)
+{
+    Program_Name = QStringLiteral("ORVIX 5");
+    const struct {
+        int kind;
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {1, "Error In Script", "Error In Script"},
+        {2, "", "Configuration data is saved to a file\n\r \"Car 7.cfg\", \"Temp.cfg\""},
+        {3, "Error_ID", "Configuration is changed"},
+        {3, "No_Such_Key", "No_Such_Key"},
+        {3, "", ""},
+        {4, "4.30", "Recommended to change the firmware (software in the unit) to the newer 4.30"},
+        {5, "", "To work with this device you need to install a new version of the program"},
+        {6, "plain", "plain"},
+        {7, "", "This unit is not compatible with the software\n\r<< ORVIX 5 >>"},
+        {9, "", "Are you sure"},
+        {10, "", "Firmware\n\rQV4.hex 4.21 2020.01.02"},
+        {11, "", "Configuration restored\n\r \"Car 7.cfg\""},
+        {12, "", "Premature exit from the process of updating the firmware can lead to inadequate functioning of the "
+                 "device. Abort the process ?"},
+        {13, "", "Are you sure"},
+        {14, "", "It closes the program ..."},
+        {16, "", "Analyzing and verifying connection ports"},
+        {17, "COM3 Bluetooth", "COM3 Bluetooth"},
+    };
+    for (const auto &c : cases) {
+        MSG_Kind = std::uint8_t(c.kind);
+        MSG_Text = QString::fromUtf8(c.text);
+        EXPECT_EQ(MSG_Text_Fill(), QString::fromUtf8(c.shown)) << c.kind;
+    }
+    MSG_Kind = 0;
+    MSG_Text.clear();
+}
+
+TEST_F(Message, ShowsAfterItsHundredMillisecondsAndOnlyTheLastOfTwo)
+{
+    MSG_Show(3, QStringLiteral("Error_ID"), clRed);
+    EXPECT_TRUE(MSG_Pending());
+    EXPECT_FALSE(MSG_Open);
+    Pty_Wait(40);
+    MSG_Show(1, QStringLiteral("second"), clBlue);
+    Pty_Wait(70);
+    EXPECT_FALSE(MSG_Open);   // 100 ms count from the second call
+    Pty_Wait(60);
+    EXPECT_TRUE(MSG_Open);
+    EXPECT_EQ(log, QStringList{QStringLiteral("show 1")});
+    EXPECT_EQ(MSG_Text, QStringLiteral("second"));
+    EXPECT_EQ(MSG_Colour, clBlue);
+    EXPECT_EQ(MSG_Texts.Yes, QStringLiteral("Yes"));
+    EXPECT_EQ(MSG_Texts.Caption, QStringLiteral("Message"));
+}
+
+TEST_F(Message, KindsFiveAndSevenAskToCloseTheProgramWhenTheyClose)
+{
+    for (int kind : {5, 7}) {
+        Close_Pending = false;
+        Show(kind);
+        MSG_Show(1, QStringLiteral("next"), clRed);   // replaced: still counts as closed
+        EXPECT_TRUE(Close_Pending) << kind;
+        MSG_Close();
+    }
+    Close_Pending = false;
+    Show(3, QStringLiteral("Error_ID"));
+    MSG_Close();
+    EXPECT_FALSE(Close_Pending);
+    Show(5);
+    MSG_Close();   // the title-bar button
+    EXPECT_TRUE(Close_Pending);
+    EXPECT_EQ(MSG_Kind, 0);
+    EXPECT_TRUE(MSG_Text.isEmpty());
+}
+
+TEST_F(Message, ButtonClosesTheWindowTwoHundredMillisecondsLater)
+{
+    Show(3, QStringLiteral("Error_ID"));
+    ASSERT_TRUE(MSG_Open);
+    MSG_Button_Click(MSG_Button_OK);
+    Pty_Wait(120);
+    EXPECT_TRUE(MSG_Open);
+    Pty_Wait(150);
+    EXPECT_FALSE(MSG_Open);
+    EXPECT_EQ(log, QStringList{QStringLiteral("hide")});
+    EXPECT_EQ(MSG_Timer_Interval(), 200);   // stays 200 ms for later countdowns
+}
+
+TEST_F(Message, ButtonActionsByKind)
+{
+    const struct {
+        int kind;
+        int default_kind;
+        bool acb_active;
+        int button;
+        QStringList actions;
+    } cases[] = {
+        {9, 0, false, MSG_Button_Yes,
+         {"CFG_Reset_Defaults", "CLB_Default_Diagram", "TAB_Default", "ADJ_Factors_Reset", "CFG_Transmit(5)"}},
+        {9, 1, false, MSG_Button_Yes, {"CFG_Reset_Defaults"}},
+        {9, 2, false, MSG_Button_Yes, {"TAB_Default", "CFG_Transmit(18)", "TAB_Color"}},
+        {9, 3, false, MSG_Button_Yes, {"CLB_Default_Diagram"}},
+        {9, 4, false, MSG_Button_Yes, {"ADJ_Factors_Reset", "CFG_Transmit(16)"}},
+        {9, 1, false, MSG_Button_No, {}},
+        {8, 0, true, MSG_Button_OK, {"ACB_Begin"}},
+        {8, 0, false, MSG_Button_OK, {"ADJ_Begin"}},
+        {8, 0, true, MSG_Button_Cancel, {"ACB_Monitor_Close"}},
+        {12, 0, false, MSG_Button_Yes, {"Loader_Exit"}},
+        {12, 0, false, MSG_Button_No, {}},
+        {13, 0, false, MSG_Button_Yes, {"Messenger_History_Clear"}},
+        {13, 0, false, MSG_Button_No, {}},
+        {4, 0, false, MSG_Button_Yes, {}},
+        {4, 0, false, MSG_Button_No, {}},
+        {3, 0, false, MSG_Button_OK, {}},
+    };
+    for (const auto &c : cases) {
+        Show(c.kind, QStringLiteral("x"));
+        Default_Kind = std::uint8_t(c.default_kind);
+        Settings.ACB_Active = c.acb_active;
+        MSG_Button_Click(c.button);
+        EXPECT_EQ(log, c.actions) << c.kind << " " << c.default_kind << " " << c.button;
+        MSG_Close();
+    }
+}
+
+TEST_F(Message, UnknownKindsCloseAtOnce)
+{
+    for (int kind : {0, 15, 18}) {
+        MSG_Show(kind, QStringLiteral("x"), clRed);
+        Pty_Wait(130);
+        EXPECT_FALSE(MSG_Open) << kind;
+        EXPECT_EQ(MSG_Kind, 0) << kind;
+        EXPECT_TRUE(log.isEmpty()) << kind;
+    }
+}
+
+TEST_F(Message, BluetoothCheckStartsThePortSearchAndStays)
+{
+    MSG_Show(16, QString(), clBlue);
+    Pty_Wait(130);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("show 16"), QStringLiteral("Port_Search_Timer_Start")}));
+    Pty_Wait(300);
+    EXPECT_TRUE(MSG_Open);   // no button, no countdown: stays until replaced
+}
+
+TEST_F(Message, LoaderPromptKeepsTheRestorePath)
+{
+    Config_Dir = QStringLiteral("/data/Config");
+    MSG_Show(10, QString(), clBlue);
+    Pty_Wait(130);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("restore /data/Config/Car 7.cfg"), QStringLiteral("show 10")}));
+}
+
+TEST_F(Message, ActionThatShowsAMessageKeepsIt)
+{
+    // A Yes whose action puts up a message of its own: only the asking message closes.
+    MSG_Hooks.CFG_Reset_Defaults = [] { MSG_Show(3, QStringLiteral("Error_Data_Transmitt"), clRed); };
+    Show(9);
+    Default_Kind = 1;
+    MSG_Button_Click(MSG_Button_Yes);
+    Pty_Wait(400);
+    EXPECT_TRUE(MSG_Open);
+    EXPECT_EQ(MSG_Kind, 3);
+}
+
+TEST_F(Message, CountdownRunsThreeSecondsThenCloses)
+{
+    MSG_Show(6, QStringLiteral("Saved"), clGreen);
+    Pty_Wait(110);
+    ASSERT_TRUE(MSG_Open);
+    QElapsedTimer clock;
+    clock.start();
+    while (MSG_Open && clock.elapsed() < 4500)
+        Pty_Wait(10);
+    EXPECT_FALSE(MSG_Open);
+    EXPECT_GE(clock.elapsed(), 2900);
+    const int interval = MSG_Timer_Interval();
+    ASSERT_EQ(countdown.size(), 3000 / interval);
+    EXPECT_EQ(countdown.last(), QStringLiteral("The window will close after 0.0 sec"));
+    EXPECT_EQ(countdown.first(),
+              QStringLiteral("The window will close after %1 sec").arg((3000 - interval) / 1000.0, 0, 'f', 1));
+}

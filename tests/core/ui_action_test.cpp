@@ -1,0 +1,209 @@
+#include "core/settings.h"
+#include "core/ui_action.h"
+#include "support/pty_pair.h"
+#include "support/qt_print.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each action records its name and the time it ran, counted from the test's start.
+class Deferred_Action : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved_hooks = UI_Action_Hooks;
+        saved_skin = Settings.Skin_On;
+        saved_sound = Settings.Sound_ON;
+        UI_Action_Clear();
+        UI_Action_Hooks = UI_Action_Hooks_Class();
+        clock.start();
+        auto record = [this](const char *name) {
+            return [this, name] {
+                log << QLatin1String(name);
+                times << clock.elapsed();
+            };
+        };
+        UI_Action_Hooks.Color_Apply_Main = record("colours");
+        UI_Action_Hooks.Main_Fonts_Refresh = record("fonts");
+        UI_Action_Hooks.LNG_Apply_Pages = record("texts");
+        UI_Action_Hooks.Dashboard_Show = record("dashboard");
+        UI_Action_Hooks.OSC_Channel_Pick_Apply = record("channels");
+        UI_Action_Hooks.OBD_Labels_Font = [this](int n) { log << QStringLiteral("OBD %1").arg(n); };
+        UI_Action_Hooks.Main_Window_State = [this] { return window_state; };
+        UI_Action_Hooks.Main_Window_State_Set = [this](int state) {
+            window_state = state;
+            log << QStringLiteral("window %1").arg(state);
+            times << clock.elapsed();
+        };
+        UI_Action_Hooks.Skin_Manager_Active = [this](bool on) { log << (on ? "skin on" : "skin off"); times << clock.elapsed(); };
+        UI_Action_Hooks.Skin_Manager_Skin = [this](const QString &skin) { log << QStringLiteral("skin ") + skin; times << clock.elapsed(); };
+        UI_Action_Hooks.ICO_Minimise_All = [this] { log << QStringLiteral("ICO minimised"); times << clock.elapsed(); };
+        UI_Action_Hooks.ICO_Restore_All = [this] { log << QStringLiteral("ICO restored"); times << clock.elapsed(); };
+        UI_Action_Hooks.Options_Skin_Enable = [this] { log << QStringLiteral("options enabled"); times << clock.elapsed(); };
+    }
+    void TearDown() override
+    {
+        UI_Action_Clear();
+        UI_Action_Hooks = saved_hooks;
+        Settings.Skin_On = saved_skin;
+        Settings.Sound_ON = saved_sound;
+    }
+    // Waits until the queue is empty (or the limit passes).
+    void Run_Queue(int limit_ms = 3000)
+    {
+        QElapsedTimer wait;
+        wait.start();
+        while ((UI_Action_Count > 0 || UI_Action_Timer_Active()) && wait.elapsed() < limit_ms)
+            Pty_Wait(5);
+    }
+    QElapsedTimer clock;
+    QStringList log;
+    QList<qint64> times;
+    int window_state = UI_Window_Normal;
+    UI_Action_Hooks_Class saved_hooks;
+    bool saved_skin = false, saved_sound = true;
+};
+
+} // namespace
+
+TEST_F(Deferred_Action, RunInOrderEachAfterItsOwnDelay)
+{
+    UI_Action_Post(5, 60);
+    UI_Action_Post(4, 40);
+    UI_Action_Post(11, 0);
+    EXPECT_EQ(UI_Action_Count, 3);
+    Run_Queue();
+    ASSERT_EQ(log, (QStringList{QStringLiteral("fonts"), QStringLiteral("colours"), QStringLiteral("texts")}));
+    EXPECT_GE(times[0], 55);
+    EXPECT_GE(times[1], times[0] + 35);   // counted from the end of the previous action
+    EXPECT_GE(times[2], times[1]);
+    EXPECT_LT(times[2], 400);
+    EXPECT_EQ(UI_Action_Count, 0);
+}
+
+TEST_F(Deferred_Action, PendingKindIsNotPostedAgainNorRearmed)
+{
+    UI_Action_Post(5, 120);
+    Pty_Wait(70);
+    UI_Action_Post(5, 120);   // nothing happens, not even a re-arm
+    EXPECT_EQ(UI_Action_Count, 1);
+    Run_Queue();
+    ASSERT_EQ(log, QStringList{QStringLiteral("fonts")});
+    EXPECT_LT(times[0], 175);
+}
+
+TEST_F(Deferred_Action, HoldingKindDelaysTheActionsAfterIt)
+{
+    UI_Action_Post(3, 150);
+    UI_Action_Post(4, 30);
+    Run_Queue();
+    ASSERT_EQ(log, QStringList{QStringLiteral("colours")});
+    EXPECT_GE(times[0], 175);
+}
+
+TEST_F(Deferred_Action, EleventhDistinctKindIsDropped)
+{
+    const int kinds[] = {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15};
+    for (int kind : kinds)
+        UI_Action_Post(kind, 1000);
+    EXPECT_EQ(UI_Action_Count, UI_Action_Max);
+    EXPECT_EQ(UI_Action_Kinds[UI_Action_Max - 1], 13);
+    for (int i = 0; i < UI_Action_Count; ++i)
+        EXPECT_NE(UI_Action_Kinds[size_t(i)], 15);
+}
+
+TEST_F(Deferred_Action, ActionPostedWhileAnotherRunsKeepsTheChainInOrder)
+{
+    UI_Action_Hooks.Color_Apply_Main = [this] {
+        log << QStringLiteral("colours");
+        times << clock.elapsed();
+        UI_Action_Post(11, 30);
+    };
+    UI_Action_Post(4, 20);
+    UI_Action_Post(5, 60);
+    Run_Queue();
+    ASSERT_EQ(log, (QStringList{QStringLiteral("colours"), QStringLiteral("fonts"), QStringLiteral("texts")}));
+    EXPECT_GE(times[1], times[0] + 55);
+    EXPECT_GE(times[2], times[1] + 25);
+}
+
+TEST_F(Deferred_Action, CalibrationSettingsCanBePostedAgainWhileTheyRun)
+{
+    int runs = 0;
+    UI_Action_Hooks.ACB_Settings_Apply = [&] {
+        EXPECT_FALSE(UI_Action_Waiting_For(10));
+        if (++runs == 1)
+            UI_Action_Post(10, 20);
+    };
+    UI_Action_Post(10, 20);
+    EXPECT_TRUE(UI_Action_Waiting_For(10));
+    Run_Queue();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(Deferred_Action, SkinSwitchMinimisesAppliesRestoresThenColours)
+{
+    Settings.Skin_On = true;
+    Settings.Skin_Data = QStringLiteral(" Air ");
+    window_state = UI_Window_Maximised;
+    UI_Action_Post(1, 20);
+    EXPECT_EQ(log, QStringList{QStringLiteral("window 1")});   // minimised at once
+    Run_Queue();
+    const QStringList expected = {QStringLiteral("window 1"),       QStringLiteral("skin  Air "),
+                                  QStringLiteral("skin on"),        QStringLiteral("window 2"),
+                                  QStringLiteral("options enabled"), QStringLiteral("ICO restored"),
+                                  QStringLiteral("colours")};
+    ASSERT_EQ(log, expected);
+    EXPECT_GE(times[1], 15);         // kind 2 is applied when kind 1 is due
+    EXPECT_GE(times[3], times[1] + 490);   // restored 500 ms later
+    EXPECT_GE(times[6], times[3] + 190);   // colours 200 ms after that
+    EXPECT_EQ(window_state, UI_Window_Maximised);
+}
+
+TEST_F(Deferred_Action, SkinSwitchOffRefreshesTheFonts)
+{
+    Settings.Skin_On = false;
+    UI_Action_Post(2, 20);
+    Run_Queue();
+    const QStringList expected = {QStringLiteral("window 1"),     QStringLiteral("ICO minimised"),
+                                  QStringLiteral("skin off"),     QStringLiteral("fonts"),
+                                  QStringLiteral("window 0"),     QStringLiteral("options enabled"),
+                                  QStringLiteral("ICO restored"), QStringLiteral("colours")};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(Deferred_Action, NotSavedWarningGoesToTheStatusLineWithItsSound)
+{
+    QString text;
+    int item = 0, sound = 0;
+    UI_Action_Hooks.IND_Add_Message = [&](const QString &t, int i) {
+        text = t;
+        item = i;
+    };
+    UI_Action_Hooks.Sound_Event = [&](int e) { sound = e; };
+    Settings.Sound_ON = true;
+    UI_Action_Post(12, 0);
+    Run_Queue();
+    EXPECT_EQ(text, QStringLiteral("Go idling RPM"));
+    EXPECT_EQ(item, 58);
+    EXPECT_EQ(sound, 7);
+    sound = 0;
+    Settings.Sound_ON = false;
+    UI_Action_Post(12, 0);
+    Run_Queue();
+    EXPECT_EQ(sound, 0);
+}
+
+TEST_F(Deferred_Action, ObdFontUsesTheRowCount)
+{
+    Settings.OBD_Max_Types = 6;
+    UI_Action_Post(8, 0);
+    Run_Queue();
+    EXPECT_EQ(log, QStringList{QStringLiteral("OBD 6")});
+    Settings.OBD_Max_Types = 8;
+}
