@@ -1,7 +1,6 @@
-#include <QApplication>
+#include "app/program_main.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    return Program_Main(argc, argv);
 }

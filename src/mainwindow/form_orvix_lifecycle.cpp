@@ -293,6 +293,7 @@ void TForm_Orvix::FormCreate()
     connect(Timer_Close, &QTimer::timeout, this, &TForm_Orvix::Timer_CloseTimer, Qt::UniqueConnection);
     connect(Timer_MSG_FTP, &QTimer::timeout, this, &TForm_Orvix::Timer_MSG_FTPTimer, Qt::UniqueConnection);
     connect(Timer_View_FTP, &QTimer::timeout, this, &TForm_Orvix::Timer_View_FTPTimer, Qt::UniqueConnection);
+    connect(Timer_Log_FTP, &QTimer::timeout, this, [] { Services.Log_Upload_Timer(); });
     if (Menu_Messenger)
         connect(Menu_Messenger, &QAction::triggered, this, &TForm_Orvix::Menu_MessengerClick, Qt::UniqueConnection);
     Settings_Hooks.Main_Window_Apply = Main_Window_Apply;

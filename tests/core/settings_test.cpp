@@ -131,11 +131,15 @@ TEST_F(SettingsFile, WrittenInTheParameterFileFormat)
     const QByteArray bytes = Read_File();
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_GT(lines.size(), 80);
-    EXPECT_EQ(lines.first(), QByteArray("Logo_ON                      True {}\r"));
-    EXPECT_TRUE(bytes.contains("\r\nDelay_Answer                 60 {}\r\n"));
-    EXPECT_TRUE(bytes.contains("\r\nFont_Color                   clBlack {}\r\n"));
-    EXPECT_TRUE(bytes.contains("\r\nLanguage                     English {}\r\n"));
-    EXPECT_TRUE(bytes.endsWith("GEN_Expert                    {}\r\n"));
+    // After the settings are saved, the Language and GEN_Expert keys are written by complete cycles
+    // of their own, which load the file (keys upper-cased) and write it back: only the key written
+    // last keeps its spelling.
+    EXPECT_EQ(lines.first(), QByteArray("LOGO_ON                      True {}\r"));
+    EXPECT_TRUE(bytes.contains("\r\nDELAY_ANSWER                 60 {}\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nFONT_COLOR                   clBlack {}\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nFONT_STYLE                    {}\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nLANGUAGE                     English {}\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\nGEN_Expert                    {}\r\n"));
     for (const QByteArray &line : lines.mid(0, lines.size() - 1))
         EXPECT_TRUE(line.endsWith(" {}\r")) << line.constData();
 }

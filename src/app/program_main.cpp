@@ -1,0 +1,143 @@
+#include "app/program_main.h"
+
+#include "app/close_signals.h"
+#include "app/single_instance.h"
+#include "app/startup_wiring.h"
+#include "calibration/calibration_forms.h"
+#include "config/config_forms.h"
+#include "core/globals.h"
+#include "core/ui/core_forms.h"
+#include "core/ui/form_msg.h"
+#include "core/ui_action.h"
+#include "diagnostics/diagnostics_forms.h"
+#include "link/ui/link_forms.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/secondary_forms.h"
+#include "service/service_forms.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+template <class T>
+T *Create(T *&reference, QList<QWidget *> &windows)
+{
+    reference = new T();
+    windows << reference;
+    return reference;
+}
+
+} // namespace
+
+QList<QWidget *> Windows_Create()
+{
+    QList<QWidget *> windows;
+    // 1. The main window; its creation step runs before any other window exists.
+    Create(Form_Orvix, windows);
+    UI_Action_Attach_Timer(Form_Orvix->Timer_Event);
+    Form_Orvix->FormCreate();
+    // 2.-55.
+    Create(Form_DTB, windows);
+    Create(Form_Loader, windows);
+    Create(Form_RPM, windows);
+    Create(Form_Bv_Error, windows);
+    Create(Form_Bv_Drive, windows);
+    Create(Form_Inject_Detect, windows);
+    Create(Form_Port, windows);
+    Create(Form_PSW, windows);
+    Create(Form_Min_Max, windows);
+    Create(Form_Sound, windows);
+    Create(Form_ICO, windows);
+    Create(Form_CFG_Group, windows);
+    Create(Form_MSG, windows)->Main_Window = Form_Orvix;
+    Create(Form_NY, windows);
+    Create(Form_Color, windows);
+    Create(Form_Edit, windows);
+    Create(Form_CTRL, windows);
+    Create(Form_ACB, windows);
+    Create(Form_DC, windows);
+    Create(Form_OBD_Detals, windows);
+    Create(Form_OBD_SET, windows);
+    Create(Form_TS, windows);
+    Create(Form_SET, windows);
+    Create(Form_HOT_Key, windows);
+    Create(Form_Firm, windows);
+    Create(Form_Support, windows);
+    Create(Form_Firmware, windows);
+    Create(Form_Software, windows);
+    Create(Form_ACB_Set, windows);
+    Create(Form_ADJ, windows);
+    Create(Form_ACB_Monitor, windows);
+    Create(Form_Tools, windows);
+    Create(Form_RxTx_Data, windows);
+    Create(Form_ADJ_Set, windows);
+    Create(Form_Tools_Valve, windows);
+    Create(Form_Logo, windows);
+    Create(Form_History, windows);
+    Create(Form_FTP, windows);
+    Create(Form_NUM, windows);
+    Create(Form_PV, windows);
+    Create(Form_MAP_Temper, windows);
+    Create(Form_FTP_Messenger, windows);
+    Create(Form_Master, windows);
+    Create(Form_DIC, windows);
+    Create(Form_OBD_Err_Set, windows);
+    Create(Form_OBD_Err_Show, windows);
+    Create(Form_DIV, windows);
+    Create(Form_DIC_MAP, windows);
+    Create(Form_GLS, windows);
+    Create(Form_PRN, windows);
+    Create(Form_PRN_View, windows);
+    Create(Form_Progress, windows);
+    Create(Form_PRN_Set, windows);
+    Create(Form_CNP, windows);
+    return windows;
+}
+
+void Windows_Destroy(QList<QWidget *> &windows)
+{
+    if (Form_Orvix)
+        Form_Orvix->FormDestroy();
+    while (!windows.isEmpty()) {
+        QPointer<QWidget> w = windows.takeLast();
+        delete w.data();
+    }
+}
+
+int Program_Main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // 1. Command line (what the toolkit takes for itself is not part of it).
+    Command_Line_Read(QApplication::arguments().mid(1));
+    // The program ends when its main window closes, whatever other window is still open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // 3. A running copy is asked to close; this one does not wait for it.
+    Single_Instance instance(Instance_Server_Name(Program_Name_Of(QCoreApplication::applicationFilePath())),
+                             Main_Close_Request);
+    instance.Ask_Running_Copy_To_Close();
+    instance.Listen();
+
+    // 4. Title.
+    QApplication::setApplicationName(QStringLiteral("ORVIX"));
+
+    // 5. Every window, in the order of the window table.
+    Startup_Wiring();
+    Lifecycle_Hooks.Main_Closed = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    Close_Signals_Install(Main_Close_Request);
+    QList<QWidget *> windows = Windows_Create();
+
+    // 6. The communication-fault window at start, with an empty record.
+    if (Command_Arg_1 == QLatin1String("JY1523_Coiq") && Lifecycle_Hooks.RxTx_Fault_Show_Empty)
+        Lifecycle_Hooks.RxTx_Fault_Show_Empty();
+
+    // 7.-8. After-create step, then the message loop.
+    Main_After_Create();
+    Form_Orvix->show();
+    const int code = QApplication::exec();
+    Windows_Destroy(windows);
+    Close_Signals_Remove();
+    return code;
+}

@@ -1,0 +1,58 @@
+#include "app/startup_wiring.h"
+
+#include "calibration/calibration_services.h"
+#include "config/config_services.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "diagnostics/diagnostics_services.h"
+#include "link/comport.h"
+#include "link/link_hooks.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/layout.h"
+#include "service/service_services.h"
+
+#include <QMetaObject>
+
+void Main_Close_Request()
+{
+    if (Form_Orvix)
+        QMetaObject::invokeMethod(Form_Orvix, [] {
+            if (Form_Orvix)
+                Form_Orvix->close();
+        }, Qt::QueuedConnection);
+}
+
+void Startup_Wiring()
+{
+    Config_Services_Register();
+    Calibration_Services_Register();
+    Diagnostics_Services_Register();
+    Service_Services_Register();
+
+    // The layout engine reaches the lower libraries through the services.
+    GEN_Layout_Hooks_Class &layout = GEN_Layout_Hooks;
+    layout.CFG_Navigator_Build = [] { Services.CFG_Navigator_Build(); };
+    layout.CFG_Navigator_Frame_Place = [] { Services.CFG_Navigator_Frame_Place(); };
+    layout.CFG_Page_Enabled = [](int k) { return k >= 1 && k <= 10 ? CFG_Page_Enabled[k] : false; };
+    layout.Inject_Set_Panel_Build = [] { Services.Inject_Set_Panel_Build(); };
+    layout.FAC_Page_Layout = [] { Services.FAC_Page_Layout(); };
+    layout.TAB_Layout = [] { Services.TAB_Layout(); };
+    layout.TAB_Show = [](bool on) { Services.TAB_Show(on); };
+    layout.CLB_Legend_Place = [] { Services.CLB_Legend_Place(); };
+    layout.CLB_Diagram_Draw = [] { Services.CLB_Diagram_Draw(); };
+    layout.CLB_Scale_X = [](int d) { return int(Services.CLB_Scale_X(d)); };
+    layout.CLB_Scale_Y = [](int d) { return int(Services.CLB_Scale_Y(d)); };
+    layout.OSC_Scale_Labels_Place = [](int row, int full) { Services.OSC_Scale_Labels_Place(row, full); };
+    layout.OBD_Types_Build = [](std::uint8_t rows) { Services.OBD_Types_Build(rows); };
+    layout.OBD_Page_Refresh = [] { Services.OBD_Page_Refresh(); };
+    layout.Viewer_Windows_Write = [] { Services.Viewer_Windows_Write(); };
+
+    // The link and the start-up and shutdown of the main window.
+    Link_Hooks.Main_Window_Close.Add([] { Main_Close_Request(); });
+    Lifecycle_Hooks.Port_Close = [] {
+        if (ComPort && ComPort->Connected())
+            ComPort->Com_Close();
+    };
+    Lifecycle_Hooks.Link_State_Reset = [] { Com_Error_Flag = 0; };
+}
