@@ -1,0 +1,535 @@
+#include "link/port_search.h"
+
+#include "core/msg.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "link/comport.h"
+#include "link/frames.h"
+#include "support/pty_pair.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// A Bluetooth system of our own: radios with paired devices, ports bound to device addresses,
+// and which devices are connected right now.
+class Fake_Bluetooth : public TBluetooth_System
+{
+public:
+    bool available = true;
+    QList<Radio> radios;
+    std::map<QString, QString> port_address; // port -> raw address as the system gives it
+    std::map<QString, bool> connected;       // device address (normalised) -> connected
+    int select_calls = 0;
+    QStringList removed;
+
+    bool Available() const override { return available; }
+    QList<Radio> Radios() override { return radios; }
+    bool Device_Connected(const QString &, const QString &device) override
+    {
+        auto it = connected.find(device);
+        return it != connected.end() && it->second;
+    }
+    QString Port_Device_Address(const QString &port) override
+    {
+        auto it = port_address.find(port);
+        return it == port_address.end() ? QString() : it->second;
+    }
+    bool Select_Devices() override
+    {
+        ++select_calls;
+        return available;
+    }
+    bool Remove_Device(const QString &, const QString &device) override
+    {
+        removed << device;
+        return true;
+    }
+};
+
+class PortSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Port_Search_Init();
+        reset();
+        auto bt = std::make_unique<Fake_Bluetooth>();
+        fake = bt.get();
+        BT_System_Set(std::move(bt));
+        Port_System_Enumerate = [this] { return system_ports; };
+        port = std::make_unique<TComPort>();
+        port->OnAfterOpen = [this](TComPort *p) { opened << p->Port(); };
+        ComPort = port.get();
+        Timer_Transmit = &transmit;
+        Port_Hooks.Connect_Script_Start = [this] { ++connect_scripts; };
+        Port_Hooks.RxTx_Reconnect = [this] { ++reconnects; };
+        Port_Hooks.Link_Connected = [this] { return link_connected; };
+        Port_Hooks.Link_Port_Open = [this] { return link_port_open; };
+        Port_Hooks.Link_Port_Open_Clear = [this] { link_port_open = false; };
+        Port_Hooks.Link_Try_Count_Set = [this](int n) { try_count = n; };
+        Port_Hooks.Link_Try_Count = [this] { return try_count; };
+        Port_Hooks.Menu_Connect_Build = [this] { ++menu_builds; };
+        Port_Hooks.Menu_Connect_Check = [this] { ++menu_checks; };
+        Port_Hooks.Select_Port_Button_Show = [this] { ++select_button_shown; };
+        Port_Hooks.Indicator_Letter = [this](QChar c) { letters += c; };
+    }
+    void TearDown() override
+    {
+        reset();
+        BT_System_Set(nullptr);
+        Port_System_Enumerate = Port_System_Ports;
+        ComPort = nullptr;
+        Timer_Transmit = nullptr;
+    }
+    static void reset()
+    {
+        for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
+            t->stop();
+        MSG_Close();
+        Port_Hooks = Port_Search_Hooks_Class{};
+        Port_View = Port_View_Class{};
+        Port_Form = Port_Form_State{};
+        Port_Count = 0;
+        Port_Scan_Index = 0;
+        Port_Auto_Search = false;
+        Port_Form_Shown = false;
+        BT_Radio_Count = BT_Selected_Radio = BT_Selected_Device = 0;
+        Settings.Port_Name = QStringLiteral("COM1");
+        Settings.Search_Port = false;
+        Settings.BLE_Search_Ports = true;
+        Settings.BLE_All_Ports = false;
+        Loader_Shown = false;
+        Com_Error_Flag = 0;
+    }
+
+    // A paired device on the first radio, bound to a port.
+    void pair(const QString &port_name, const QString &device_name, const QString &address)
+    {
+        if (fake->radios.isEmpty())
+            fake->radios.append({QStringLiteral("hci0"), QStringLiteral("00:1A:7D:DA:71:13"), {}});
+        fake->radios[0].Paired.append({device_name, address});
+        fake->port_address[port_name] = address;
+    }
+
+    Fake_Bluetooth *fake = nullptr;
+    QStringList system_ports;
+    std::unique_ptr<TComPort> port;
+    QTimer transmit;
+    QStringList opened;
+    int connect_scripts = 0, reconnects = 0, menu_builds = 0, menu_checks = 0, select_button_shown = 0;
+    bool link_connected = false, link_port_open = false;
+    int try_count = 0;
+    QString letters;
+};
+
+// ---- The port list ------------------------------------------------------------------------------------
+
+TEST_F(PortSearchTest, PortNameMatchesTheListWithoutRegardToCase)
+{
+    system_ports = {QStringLiteral("COM3"), QStringLiteral("/dev/ttyUSB0")};
+    Settings.Port_Name = QStringLiteral("com3");
+    EXPECT_TRUE(Port_Is_Present());
+    Settings.Port_Name = QStringLiteral("COM4");
+    EXPECT_FALSE(Port_Is_Present());
+    EXPECT_EQ(menu_builds, 2); // every scan rebuilds the Connection menu
+}
+
+TEST_F(PortSearchTest, DevicePathPortNameIsListedAsItStands)
+{
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.ok());
+    system_ports = {QStringLiteral("/dev/ttyS0")};
+    Settings.Port_Name = pty.slave_path();
+    EXPECT_TRUE(Port_Is_Present());
+    ASSERT_EQ(Port_Count, 2);
+    EXPECT_EQ(Port_List[1], pty.slave_path());
+    // A name that is no existing device is not added.
+    Settings.Port_Name = QStringLiteral("/dev/orvix-no-such-port");
+    EXPECT_FALSE(Port_Is_Present());
+    EXPECT_EQ(Port_Count, 1);
+}
+
+TEST_F(PortSearchTest, BluetoothPortsAreListedOnlyForPairedDevices)
+{
+    system_ports = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm0"), QStringLiteral("/dev/rfcomm1"),
+                    QStringLiteral("/dev/rfcomm2")};
+    pair(QStringLiteral("/dev/rfcomm0"), QStringLiteral("QV-BT"), QStringLiteral("20:16:04:18:52:61"));
+    fake->port_address[QStringLiteral("/dev/rfcomm1")] = QStringLiteral("00:00:00:00:00:00"); // incoming port
+    fake->port_address[QStringLiteral("/dev/rfcomm2")] = QStringLiteral("11:22:33:44:55:66"); // not paired
+    Port_List_Scan();
+    ASSERT_EQ(Port_Count, 2);
+    EXPECT_EQ(Port_List[1], QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(Port_List[2], QStringLiteral("/dev/rfcomm0"));
+    EXPECT_TRUE(BT_Find_Device(QStringLiteral("/dev/rfcomm0")));
+    EXPECT_FALSE(BT_Find_Device(QStringLiteral("/dev/ttyUSB0")));
+    EXPECT_EQ(Port_Display_Name(QStringLiteral("/dev/rfcomm0")), QStringLiteral("/dev/rfcomm0 QV-BT"));
+    EXPECT_EQ(Port_Display_Name(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+
+    // Without the Bluetooth search, paired-device ports are left out and a click does nothing.
+    Settings.BLE_Search_Ports = false;
+    Port_List_Scan();
+    EXPECT_EQ(Port_Count, 1);
+    Port_Form_List_Click(QStringLiteral("/dev/rfcomm0 QV-BT"));
+    EXPECT_FALSE(Port_Form.BLE_Buttons);
+}
+
+TEST_F(PortSearchTest, AllPortsBluetoothListsEveryPortAndRemovesNothing)
+{
+    Settings.BLE_All_Ports = true;
+    system_ports = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm1")};
+    fake->port_address[QStringLiteral("/dev/rfcomm1")] = QStringLiteral("00:00:00:00:00:00");
+    pair(QStringLiteral("/dev/rfcomm3"), QStringLiteral("X"), QStringLiteral("AA:BB:CC:DD:EE:FF"));
+    Port_List_Scan();
+    ASSERT_EQ(Port_Count, 2);
+    EXPECT_TRUE(BT_Find_Device(QStringLiteral("/dev/ttyUSB0")));
+    EXPECT_EQ(Port_Display_Name(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0 Bluetooth"));
+    BT_Selected_Radio = BT_Selected_Device = 1;
+    BT_Remove_Device();
+    EXPECT_TRUE(fake->removed.isEmpty());
+}
+
+TEST_F(PortSearchTest, DeviceListedByTwoRadiosIsSelectedOnTheLaterRadio)
+{
+    system_ports = {QStringLiteral("/dev/rfcomm0")};
+    pair(QStringLiteral("/dev/rfcomm0"), QStringLiteral("First"), QStringLiteral("20:16:04:18:52:61"));
+    fake->radios.append({QStringLiteral("hci1"), QStringLiteral("00:1A:7D:DA:71:14"),
+                         {{QStringLiteral("Second"), QStringLiteral("201604185261")}}});
+    Port_List_Scan();
+    ASSERT_EQ(Port_Count, 1);
+    EXPECT_EQ(BT_Radio_List[1].Devices[1].Port_Name, QStringLiteral("/dev/rfcomm0"));
+    EXPECT_EQ(BT_Radio_List[2].Devices[1].Port_Name, QStringLiteral("/dev/rfcomm0"));
+    ASSERT_TRUE(BT_Find_Device(QStringLiteral("/dev/rfcomm0")));
+    EXPECT_EQ(BT_Selected_Radio, 2);
+    EXPECT_EQ(BT_Selected_Device, 1);
+}
+
+TEST_F(PortSearchTest, ListHoldsTwentyPorts)
+{
+    for (int i = 0; i < 25; ++i)
+        system_ports << QStringLiteral("/dev/ttyUSB%1").arg(i);
+    Port_List_Scan();
+    EXPECT_EQ(Port_Count, 20);
+    EXPECT_EQ(Port_List[20], QStringLiteral("/dev/ttyUSB19"));
+}
+
+TEST(PortAddress, NormalisesCommonNotationsAndRejectsZeros)
+{
+    EXPECT_EQ(BT_Address_Normalise(QStringLiteral("20:16:04:18:52:6a")), QStringLiteral("20160418526A"));
+    EXPECT_EQ(BT_Address_Normalise(QStringLiteral("20-16-04-18-52-6A")), QStringLiteral("20160418526A"));
+    EXPECT_EQ(BT_Address_Normalise(QStringLiteral("00:00:00:00:00:00")), QString());
+    EXPECT_EQ(BT_Address_Normalise(QStringLiteral("not an address")), QString());
+    EXPECT_EQ(Port_Rfcomm_Address(QStringLiteral("/dev/ttyS0")), QString());
+    EXPECT_EQ(Menu_Port_From_Caption(QStringLiteral("/dev/rfcomm0 QV-BT")), QStringLiteral("/dev/rfcomm0"));
+    EXPECT_EQ(Menu_Port_From_Caption(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+}
+
+// ---- Start, reopening, automatic search ------------------------------------------------------------------
+
+TEST_F(PortSearchTest, StartOpensThePresentPortDirectly)
+{
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.ok());
+    Settings.Port_Name = pty.slave_path();
+    Port_Start();
+    EXPECT_EQ(opened, QStringList{pty.slave_path()});
+    EXPECT_TRUE(ComPort->Connected());
+    EXPECT_EQ(Com_Error_Flag, 0);
+    EXPECT_FALSE(Port_Auto_Search);
+    EXPECT_FALSE(Port_Form_Shown);
+}
+
+TEST_F(PortSearchTest, StartWithoutAnyPortWaitsAndRescansEverySecond)
+{
+    Settings.Port_Name = QStringLiteral("COM15");
+    Port_Start();
+    EXPECT_EQ(connect_scripts, 1);
+    EXPECT_TRUE(Port_Auto_Search);
+    EXPECT_TRUE(Port_Form_Shown);
+    EXPECT_TRUE(Port_Form.Waiting);
+    EXPECT_TRUE(Timer_Get_List->isActive());
+    EXPECT_TRUE(Timer_Wait_Port->isActive());
+    EXPECT_EQ(select_button_shown, 1);
+    EXPECT_EQ(Link_Tx_Frame[0], Link_Address_Wake); // the wake frame waits
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Still nothing: the window keeps waiting.
+    Timer_Get_List_Tick();
+    EXPECT_TRUE(Port_Form.Waiting);
+    EXPECT_TRUE(Timer_Get_List->isActive());
+
+    // A port appears: the search tries it.
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.ok());
+    system_ports = {pty.slave_path()};
+    Timer_Get_List_Tick();
+    EXPECT_FALSE(Timer_Get_List->isActive());
+    EXPECT_FALSE(Timer_Wait_Port->isActive());
+    EXPECT_TRUE(Port_Auto_Search);
+    EXPECT_TRUE(Port_Form_Shown);
+    EXPECT_FALSE(Port_Form.Waiting);
+    EXPECT_EQ(Settings.Port_Name, pty.slave_path());
+    EXPECT_EQ(opened, QStringList{pty.slave_path()});
+    EXPECT_EQ(Port_Form.Number_Text, QStringLiteral("1"));
+    EXPECT_EQ(Port_Form.List, QStringList{pty.slave_path()});
+}
+
+TEST_F(PortSearchTest, ScanGoesThroughThePortsAndStartsOverAfterTheLast)
+{
+    Pty_Pair a, b;
+    ASSERT_TRUE(a.ok() && b.ok());
+    system_ports = {a.slave_path(), b.slave_path()};
+    Port_List_Scan();
+    Port_Auto_Search = true;
+    link_port_open = true;
+    Port_Scan_Next();
+    EXPECT_FALSE(link_port_open);
+    Port_Scan_Next();
+    Port_Scan_Next();
+    EXPECT_EQ(opened, (QStringList{a.slave_path(), b.slave_path(), a.slave_path()}));
+    EXPECT_EQ(Port_Scan_Index, 1);
+    EXPECT_EQ(menu_checks, 3);
+    // Without automatic search nothing moves.
+    Port_Auto_Search = false;
+    Port_Scan_Next();
+    EXPECT_EQ(opened.size(), 3);
+}
+
+TEST_F(PortSearchTest, EnsureOpenAnswersTrueOnlyForAnOpenPortWithoutError)
+{
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.ok());
+    system_ports = {pty.slave_path()};
+    Settings.Port_Name = pty.slave_path();
+    Port_Open_Selected();
+    ASSERT_TRUE(ComPort->Connected());
+    EXPECT_TRUE(Port_Ensure_Open());
+
+    // A port error: cleared, and the present port reopened; nothing is sent on this tick.
+    Com_Error_Flag = 1;
+    EXPECT_FALSE(Port_Ensure_Open());
+    EXPECT_EQ(Com_Error_Flag, 0);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(Port_Ensure_Open());
+
+    // The port vanished: the link reconnects and the port is not reopened.
+    Com_Error_Flag = 1;
+    system_ports.clear();
+    Settings.Port_Name = QStringLiteral("/dev/orvix-gone");
+    EXPECT_FALSE(Port_Ensure_Open());
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(PortSearchTest, EnsureOpenOnAClosedAbsentPortMovesTheSearchOn)
+{
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.ok());
+    system_ports = {pty.slave_path()};
+    Settings.Port_Name = QStringLiteral("/dev/orvix-gone");
+    Port_Auto_Search = true;
+    EXPECT_FALSE(Port_Ensure_Open());
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(opened, QStringList{pty.slave_path()});
+
+    // While the firmware loader shows, the search does not step.
+    ComPort->Com_Close();
+    Settings.Port_Name = QStringLiteral("/dev/orvix-gone");
+    Loader_Shown = true;
+    EXPECT_FALSE(Port_Ensure_Open());
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(PortSearchTest, MissingDeviceAtOpenIsCaughtByTheNextEnsureOpen)
+{
+    system_ports = {QStringLiteral("/dev/orvix-listed-but-missing")};
+    Settings.Port_Name = QStringLiteral("/dev/orvix-listed-but-missing");
+    Port_Open_Selected();
+    EXPECT_TRUE(ComPort->Connected());
+    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_FALSE(Port_Ensure_Open()); // flag cleared, port reopened (and failing again)
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(Com_Error_Flag, 1);
+}
+
+TEST_F(PortSearchTest, ClosingTheWindowStopsAutomaticSearch)
+{
+    Port_Auto_Search = true;
+    Port_Form_On_Show();
+    ASSERT_TRUE(Port_Form_Shown);
+    Timer_Get_List->start();
+    Timer_Wait_Port->start();
+    Port_Form_On_Close();
+    EXPECT_FALSE(Port_Form_Shown);
+    EXPECT_FALSE(Port_Auto_Search);
+    EXPECT_FALSE(Timer_Get_List->isActive());
+    EXPECT_FALSE(Timer_Wait_Port->isActive());
+}
+
+TEST_F(PortSearchTest, AutoSearchSetFollowsTheSettingAndTheWindow)
+{
+    // Switched on without ports: rescans every second, nothing is sent meanwhile.
+    transmit.start(100);
+    Port_Auto_Search_Set(true);
+    EXPECT_TRUE(Settings.Search_Port);
+    EXPECT_TRUE(Timer_Get_List->isActive());
+    EXPECT_FALSE(transmit.isActive());
+
+    // Switched off while the window shows: the window closes.
+    Port_Form_On_Show();
+    Port_Auto_Search_Set(false);
+    EXPECT_FALSE(Settings.Search_Port);
+    EXPECT_FALSE(Port_Form_Shown);
+    EXPECT_FALSE(Port_Auto_Search);
+}
+
+TEST_F(PortSearchTest, WhileConnectedTheListTimerOnlyRescans)
+{
+    system_ports = {QStringLiteral("/dev/ttyUSB0")};
+    link_connected = true;
+    Timer_Get_List_Tick();
+    EXPECT_EQ(Port_Count, 1);
+    EXPECT_EQ(menu_checks, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(Port_Auto_Search);
+}
+
+// ---- Bluetooth connect procedure ---------------------------------------------------------------------------
+
+class BluetoothConnect : public PortSearchTest
+{
+protected:
+    void SetUp() override
+    {
+        PortSearchTest::SetUp();
+        ASSERT_TRUE(pty.ok());
+        bt_port = pty.slave_path();
+        system_ports = {bt_port};
+        pair(bt_port, QStringLiteral("QV-BT"), QStringLiteral("20:16:04:18:52:61"));
+        Settings.Port_Name = bt_port;
+        Port_List_Scan();
+    }
+    Pty_Pair pty;
+    QString bt_port;
+};
+
+TEST_F(BluetoothConnect, DeviceThenPortThenTheLinkStarts)
+{
+    Port_Open_Selected(); // a Bluetooth port goes through the connect procedure
+    EXPECT_TRUE(Timer_BLE->isActive());
+    EXPECT_EQ(Timer_BLE->interval(), 200);
+    EXPECT_TRUE(opened.isEmpty());
+
+    Timer_BLE_Tick(); // start: the port opens, the device wait begins
+    EXPECT_EQ(opened, QStringList{bt_port});
+    EXPECT_EQ(Timer_BLE->interval(), 100);
+    EXPECT_TRUE(Port_Form.BLE_Progress_Visible);
+    EXPECT_EQ(Port_Form.BLE_Progress_Max, 50);
+
+    Timer_BLE_Tick(); // the device is not connected yet
+    EXPECT_EQ(letters, QStringLiteral("B"));
+    fake->connected[QStringLiteral("201604185261")] = true;
+    Timer_BLE_Tick(); // now it is: the port wait
+    EXPECT_EQ(Timer_BLE->interval(), 300);
+    EXPECT_EQ(Port_Form.BLE_Progress_Max, 6);
+
+    Timer_BLE_Tick(); // the port is open: the link proceeds
+    EXPECT_EQ(letters, QStringLiteral("BRC"));
+    EXPECT_FALSE(Timer_BLE->isActive());
+    EXPECT_FALSE(Port_Form.BLE_Progress_Visible);
+    EXPECT_TRUE(transmit.isActive());
+    EXPECT_EQ(transmit.interval(), 10);
+}
+
+TEST_F(BluetoothConnect, DeviceThatNeverConnectsEndsTheAttemptAfterFiftyTicks)
+{
+    Port_Open_Selected();
+    Timer_BLE_Tick();
+    for (int i = 0; i < 49; ++i)
+        Timer_BLE_Tick();
+    EXPECT_EQ(Timer_BLE->interval(), 100);
+    EXPECT_TRUE(ComPort->Connected());
+    Timer_BLE_Tick(); // the 50th: time-out, the port closes and a new attempt starts
+    EXPECT_FALSE(ComPort->Connected());
+    EXPECT_TRUE(Timer_BLE->isActive());
+    EXPECT_EQ(Timer_BLE->interval(), 200);
+}
+
+TEST_F(BluetoothConnect, PortThatFailsToOpenDuringSearchIsReportedAndSkipped)
+{
+    Pty_Pair wired;
+    ASSERT_TRUE(wired.ok());
+    const QString missing = QStringLiteral("/dev/rfcomm-orvix-missing");
+    system_ports = {missing, wired.slave_path()};
+    fake->port_address[missing] = QStringLiteral("20:16:04:18:52:61");
+    fake->port_address.erase(bt_port);
+    Settings.Port_Name = missing;
+    Port_List_Scan();
+    ASSERT_EQ(Port_Count, 2);
+    Port_Auto_Search = true;
+    Port_Scan_Next(); // the Bluetooth port first
+    EXPECT_EQ(Settings.Port_Name, missing);
+    Timer_BLE_Tick();
+    EXPECT_EQ(letters, QStringLiteral("E"));
+    EXPECT_EQ(MSG_Kind, 17);
+    EXPECT_EQ(MSG_Colour, clRed);
+    EXPECT_TRUE(MSG_Text.startsWith(QStringLiteral("BLUETOOTH ")));
+    EXPECT_TRUE(MSG_Text.endsWith(QStringLiteral(" - ") + missing));
+    EXPECT_EQ(Settings.Port_Name, wired.slave_path()); // the search went on
+    EXPECT_TRUE(ComPort->Connected());
+    EXPECT_EQ(Com_Error_Flag, 0);
+}
+
+TEST_F(BluetoothConnect, OpenPortAtStartIsClosedToWaitForTheDevice)
+{
+    link_port_open = true;
+    try_count = 7;
+    Port_Open_Selected();
+    Timer_BLE_Tick();
+    EXPECT_EQ(letters, QStringLiteral("B"));
+    EXPECT_EQ(try_count, 0);
+    EXPECT_TRUE(Timer_BLE_Wait->isActive());
+    EXPECT_EQ(MSG_Kind, 1);
+
+    // The device keeps its link: the wait goes on. It drops it: a new attempt.
+    BT_Find_Device(bt_port);
+    fake->connected[QStringLiteral("201604185261")] = true;
+    Timer_BLE_Wait_Tick();
+    EXPECT_TRUE(Timer_BLE_Wait->isActive());
+    fake->connected[QStringLiteral("201604185261")] = false;
+    Timer_BLE_Wait_Tick();
+    EXPECT_FALSE(Timer_BLE_Wait->isActive());
+    EXPECT_EQ(try_count, 50);
+    EXPECT_EQ(Timer_BLE->interval(), 200);
+}
+
+TEST_F(BluetoothConnect, PairingAndUnpairingGoToTheSystem)
+{
+    Port_Form_On_Show();
+    Port_Form_List_Click(Port_Display_Name(bt_port));
+    EXPECT_TRUE(Port_Form.BLE_Buttons);
+    Port_Form_BLE_Del();
+    Timer_BLE_Ctrl_Tick();
+    EXPECT_EQ(fake->removed, QStringList{QStringLiteral("201604185261")});
+
+    Port_Form_BLE_Add();
+    EXPECT_TRUE(Settings.BLE_Search_Ports);
+    Timer_BLE_Ctrl_Tick();
+    EXPECT_EQ(fake->select_calls, 1);
+}
+
+TEST_F(PortSearchTest, PairingWithoutBluetoothSaysItIsNotAvailable)
+{
+    BT_System_Set(nullptr); // the system offers none
+    EXPECT_FALSE(BT_System()->Available());
+    EXPECT_FALSE(BT_Select_Devices());
+    EXPECT_EQ(MSG_Kind, 1);
+    EXPECT_TRUE(MSG_Text.contains(QStringLiteral("not available")));
+}
+
+} // namespace
