@@ -5,6 +5,7 @@
 #include "mainwindow/layout.h"
 
 #include "core/globals.h"
+#include "core/services.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 
@@ -259,8 +260,7 @@ void TForm_Orvix::Timer_ScaleTimer()
 
     if (GEN_Layout_Hooks.F1_Scale_Update)
         GEN_Layout_Hooks.F1_Scale_Update();
-    if (GEN_Layout_Hooks.TAB_Layout)
-        GEN_Layout_Hooks.TAB_Layout();
+    Services.TAB_Layout();
     if (!Link_Is_Connected()) {
         if (GEN_Layout_Hooks.DATA_Live_Decode)
             GEN_Layout_Hooks.DATA_Live_Decode();
