@@ -4,8 +4,10 @@
 #include "core/globals.h"
 #include "core/services.h"
 #include "core/settings.h"
+#include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/ident.h"
+#include "link/link_engine.h"
 
 #include <cstring>
 
@@ -280,7 +282,7 @@ static void Lambda_Type_Set(const QString &type)
 void CFG_Defaults()
 {
     Config_Class &c = Config_Object;
-    const bool connected = Link_Is_Connected();
+    const bool connected = Link_Connected;
 
     // 1. A list lookup that found nothing is repaired.
     if (Is_Error_Text(c.Inject_Type))
@@ -436,7 +438,7 @@ void CFG_Defaults()
     c.Auto_Corr_MAP = FW_DIC_Power_Flag;
 
     // 12.
-    if (!connected && FW_Hooks.Design_Reload)
+    if (!connected)
         FW_Hooks.Design_Reload();
 
     // 13.
@@ -490,8 +492,7 @@ void CFG_Reset_Defaults()
 {
     CFG_Defaults();
     Services.CFG_To_Controls();
-    if (CFG_Hooks.Transmit)
-        CFG_Hooks.Transmit(11);
+    CFG_Transmit(11);
 }
 
 void CFG_DIC_Flags_From_OBD()

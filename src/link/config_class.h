@@ -284,7 +284,7 @@ const Config_Field *CFG_Field_Find(const char *name);
 void CFG_Defaults();            // factory defaults, then CFG_Inject_Defaults
 void CFG_Inject_Defaults();     // injector timing defaults by injector type
 void CFG_Type_Defaults();       // default injector, lambda and level-sensor types, 6 cylinders
-void CFG_Reset_Defaults();      // CFG_Defaults, refill the pages, send everything (kind 11)
+void CFG_Reset_Defaults();      // CFG_Defaults, refill the pages (CFG_To_Controls), CFG_Transmit(11)
 void CFG_DIC_Flags_From_OBD();  // OBD correction flags -> DIC flags (parameter 174)
 
 // Sets Inject_Num within the limits of the connected family: at most 4 for the small family and for
@@ -336,7 +336,5 @@ struct Config_Hooks {
     std::function<void(bool)> Enable_Season_Auto;
     // After Inject_Num was set by CFG_Cylinders_Set: the page's edit and CFG_Cylinders_Changed.
     std::function<void(qint32)> Cylinders_Set;
-    // CFG_Reset_Defaults asks for a configuration transmit (CFG_Transmit with the kind).
-    std::function<void(int)> Transmit;
 };
 extern Config_Hooks CFG_Hooks;

@@ -7,6 +7,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/frames.h"
+#include "link/link_engine.h"
 
 qint32 FW_Version_Number = 0;
 bool FW_Byte_Order_Flag = false;
@@ -110,10 +111,10 @@ void FW_Version_Parse()
     }
     if (!c.Program_Version.isEmpty()) {
         FW_Version_Number = FW_Version_From_Text(c.Program_Version);
-        if (named && FW_Hooks.About_Firmware_Enable)
+        if (named)
             FW_Hooks.About_Firmware_Enable(true);
     }
-    if (!named && FW_Hooks.About_Firmware_Enable)
+    if (!named)
         FW_Hooks.About_Firmware_Enable(false);
 }
 
@@ -231,10 +232,8 @@ bool Ident_Decode(const quint8 *reply, int length)
     FW_Variant_Flag = In(FW_Version_Number, 160, 199);
 
     // 7.
-    if (FW_Hooks.Design_Reload)
-        FW_Hooks.Design_Reload();
-    if (FW_Hooks.Injector_Panels_Free)
-        FW_Hooks.Injector_Panels_Free();
+    FW_Hooks.Design_Reload();
+    FW_Hooks.Injector_Panels_Free();
     FW_Features_Apply();
     if (FW_Variant_Flag)
         Services.CFG_Variant_Apply();
@@ -283,7 +282,7 @@ void FW_Features_Apply()
     ADJ_SCR_Table[0].Enabled = true;
     ADJ_SCR_Table[1].Enabled = FW_Level_73();
     ADJ_SCR_Table[2].Enabled = FW_Level_73();
-    if (Link_Is_Connected())
+    if (Link_Connected)
         Services.ADJ_Script_List_Build();
 
     // 9.
@@ -338,8 +337,7 @@ void FW_Features_Apply()
     sw.Injection_Diagram_Timer = true;
     sw.Password_Check_Arm = true;
 
-    if (FW_Hooks.Features_Applied)
-        FW_Hooks.Features_Applied(sw);
+    FW_Hooks.Features_Applied(sw);
 }
 
 bool FW_Update_Check(bool from_application_address)
@@ -348,16 +346,13 @@ bool FW_Update_Check(bool from_application_address)
     const bool update = Ident_Level >= 64;
     if (update) {
         if (from_application_address) {
-            if (FW_Hooks.Update_Message)
-                FW_Hooks.Update_Message(5);
-            if (FW_Hooks.Download_Page_Open)
-                FW_Hooks.Download_Page_Open();
-        } else if (FW_Hooks.Update_Message) {
+            FW_Hooks.Update_Message(5);
+            FW_Hooks.Download_Page_Open();
+        } else {
             FW_Hooks.Update_Message(7);
         }
     }
-    if (FW_Hooks.Main_Window_Enable)
-        FW_Hooks.Main_Window_Enable(!update);
+    FW_Hooks.Main_Window_Enable(!update);
     return update;
 }
 

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <functional>
+#include "link/link_hook.h"
 
 // ---- Firmware of the connected controller (0 / cleared before any identification) ------------
 extern qint32 FW_Version_Number;
@@ -113,20 +113,22 @@ struct FW_Feature_Switches {
     bool Temp_Sensor_Types = false;     // level 85
 };
 
+// Subscribed at start-up by the main window (and later the configuration pages); Add() appends a
+// subscriber, an empty hook does nothing.
 struct Firmware_Hooks {
     // After every FW_Features_Apply.
-    std::function<void(const FW_Feature_Switches &)> Features_Applied;
+    Link_Hook<void(const FW_Feature_Switches &)> Features_Applied;
     // Menu_About_FirmWare: enabled when a firmware name is known (see FW_Version_Parse).
-    std::function<void(bool)> About_Firmware_Enable;
+    Link_Hook<void(bool)> About_Firmware_Enable;
     // Reload of the interactive-view design (after identification; by the defaults without a
     // controller, which also remember the sizes of its jets indicator and tachometer needle).
-    std::function<void()> Design_Reload;
+    Link_Hook<void()> Design_Reload;
     // Ident_Decode step 7: the per-cylinder panels are freed.
-    std::function<void()> Injector_Panels_Free;
+    Link_Hook<void()> Injector_Panels_Free;
     // FW_Update_Check: show a message (kind 5 "Error_Version", or kind 7 "MSG_Incompatible" with
     // the firmware name), open the download page, and enable or disable the main window.
-    std::function<void(int kind)> Update_Message;
-    std::function<void()> Download_Page_Open;
-    std::function<void(bool enabled)> Main_Window_Enable;
+    Link_Hook<void(int kind)> Update_Message;
+    Link_Hook<void()> Download_Page_Open;
+    Link_Hook<void(bool enabled)> Main_Window_Enable;
 };
 extern Firmware_Hooks FW_Hooks;

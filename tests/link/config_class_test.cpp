@@ -3,6 +3,9 @@
 #include "core/globals.h"
 #include "core/services.h"
 #include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/link_engine.h"
 
 #include <QSet>
 
@@ -20,7 +23,8 @@ protected:
         Services.CFG_To_Controls = nullptr;
         Services.CFG_LS_Type_Apply = nullptr;
         Services.FAC_Curves_Default = nullptr;
-        Link_Connected_Query = nullptr;
+        Link_Connected = false;
+        CFG_Write_Pending = false;
     }
 };
 
@@ -87,13 +91,13 @@ TEST_F(ConfigObject, DefaultsWithoutControllerForgetTheFirmware)
 {
     Identify_Version(585);
     Config_Object.Work_Gas = 10;
-    Link_Connected_Query = [] { return true; };
+    Link_Connected = true;
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Program_Version, QStringLiteral("5.85"));
     EXPECT_EQ(Config_Object.Work_Gas, 10);
     EXPECT_EQ(FW_Version_Number, 585);
 
-    Link_Connected_Query = [] { return false; };
+    Link_Connected = false;
     CFG_Defaults();
     EXPECT_TRUE(Config_Object.Program_Version.isEmpty());
     EXPECT_TRUE(Config_Object.Program_Date.isEmpty());
@@ -147,7 +151,7 @@ TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 1316);
 
-    Link_Connected_Query = [] { return true; };
+    Link_Connected = true;
     Identify_Version(163);
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Inject_Corr_Count, 2000);
@@ -232,13 +236,26 @@ TEST_F(ConfigObject, CylinderCountWithinTheFamily)
 
 TEST_F(ConfigObject, ResetDefaultsRefillsAndTransmits)
 {
-    std::vector<std::string> calls;
-    Services.CFG_To_Controls = [&] { calls.push_back("controls"); };
-    CFG_Hooks.Transmit = [&](int kind) { calls.push_back("transmit " + std::to_string(kind)); };
+    int refills = 0;
+    Services.CFG_To_Controls = [&] {
+        ++refills;
+        EXPECT_EQ(Config_Object.PG_RPM, 600);   // the defaults are in place first
+    };
+    Services.TMP_Table_Files_Check_All = [] { return true; };
+    const bool together = Settings.All_Togetheer;
+    Settings.All_Togetheer = false;
+    Link_Connected = true;
+    Action_Queue_Clear();
     Config_Object.PG_RPM = 1;
     CFG_Reset_Defaults();
-    EXPECT_EQ(Config_Object.PG_RPM, 600);
-    EXPECT_EQ(calls, (std::vector<std::string>{"controls", "transmit 11"}));
+    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(Action_Queue_Take(), 11);
+    // Without a controller nothing is sent.
+    Link_Connected = false;
+    CFG_Reset_Defaults();
+    EXPECT_EQ(Action_Queue_Take(), 0);
+    Settings.All_Togetheer = together;
+    Services.TMP_Table_Files_Check_All = nullptr;
 }
 
 TEST_F(ConfigObject, DicFlagsFromObd)

@@ -7,6 +7,7 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "link/link_engine.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 
@@ -74,7 +75,7 @@ inline void Model_Reset()
     Injector_Type_Names = Injector_Names();
     GLS_Types = Level_Types();
     MAP_Types = {MAP_Type_Record{QStringLiteral("MAP 1"), 1, 1316, 41}};
-    Link_Connected_Query = nullptr;
+    Link_Connected = false;
 }
 
 struct Ident_Fields {
