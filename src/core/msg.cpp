@@ -33,6 +33,7 @@ QTimer *Make_Timer(QPointer<QTimer> &timer, void (*tick)())
 {
     if (!timer) {
         timer = new QTimer(QCoreApplication::instance());
+        timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer, &QTimer::timeout, timer, tick);
     }
     return timer;

@@ -74,6 +74,7 @@ void UI_Action_Post(int kind, int delay_ms)
 void UI_Action_Arm(int delay_ms)
 {
     QTimer *timer = Timer_Event();
+    timer->setTimerType(Qt::PreciseTimer);   // a delay is a minimum: a coarse timer may fire 5 % early
     timer->setInterval(delay_ms < 0 ? 0 : delay_ms);
     timer->start();
 }

@@ -88,13 +88,14 @@ TEST_F(Deferred_Action, RunInOrderEachAfterItsOwnDelay)
 
 TEST_F(Deferred_Action, PendingKindIsNotPostedAgainNorRearmed)
 {
-    UI_Action_Post(5, 120);
-    Pty_Wait(70);
-    UI_Action_Post(5, 120);   // nothing happens, not even a re-arm
+    UI_Action_Post(5, 150);
+    Pty_Wait(100);
+    UI_Action_Post(5, 150);   // nothing happens, not even a re-arm (which would run it at 250 ms)
     EXPECT_EQ(UI_Action_Count, 1);
     Run_Queue();
     ASSERT_EQ(log, QStringList{QStringLiteral("fonts")});
-    EXPECT_LT(times[0], 175);
+    EXPECT_GE(times[0], 145);
+    EXPECT_LT(times[0], 240);
 }
 
 TEST_F(Deferred_Action, HoldingKindDelaysTheActionsAfterIt)

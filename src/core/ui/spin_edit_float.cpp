@@ -232,22 +232,23 @@ void TSpinEditFloat::SPF_Change()
             Set_Position(Position());
             return;
         }
+    // Digits typed beyond the precision are cut off first, so 12.34 becomes 12.3 and not the end
+    // of the range; the write then clamps.
+    if (Precision > 0) {
+        const qsizetype sep = t.lastIndexOf(sep_char);
+        const qsizetype behind = sep >= 0 ? t.size() - sep - 1 : t.size() - 1;
+        if (behind > Precision) {
+            const QString kept = sep >= 0 ? t.left(sep + 1 + Precision) : t.left(Precision + 1);
+            int value = 0;
+            if (SPF_Parse(kept, value)) {
+                Set_Position(value);
+                return;
+            }
+        }
+    }
     const int position = Position();
-    if (SPF_Clamp(position) != position) {
+    if (SPF_Clamp(position) != position)
         Set_Position(position);
-        return;
-    }
-    if (Precision <= 0)
-        return;
-    const QString now = text();
-    const qsizetype sep = now.lastIndexOf(Decimal_Separator());
-    const qsizetype behind = sep >= 0 ? now.size() - sep - 1 : now.size() - 1;
-    if (behind > Precision) {
-        const QString kept = sep >= 0 ? now.left(sep + 1 + Precision) : now.left(Precision + 1);
-        int value = 0;
-        if (SPF_Parse(kept, value))
-            Set_Position(value);
-    }
 }
 
 void TSpinEditFloat::SPF_Exit()

@@ -1,0 +1,201 @@
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/settings.h"
+#include "core/ui/form_msg.h"
+#include "support/pty_pair.h"
+#include "support/qt_print.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One message window as the program makes it at start-up, in English unless a test chooses
+// another language.
+class Message_Window : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved_settings = Settings;
+        saved_language_dir = Language_Dir;
+        saved_hooks = MSG_Hooks;
+        Settings.Language = QStringLiteral("English");
+        Close_Pending = false;
+        form = new TForm_MSG;
+    }
+    void TearDown() override
+    {
+        MSG_Close();
+        delete form;
+        MSG_Hooks = saved_hooks;
+        Settings = saved_settings;
+        Language_Dir = saved_language_dir;
+        Close_Pending = false;
+        LNG_Free();
+    }
+    void Show(int kind, const QString &text = QString(), TColor colour = clRed)
+    {
+        MSG_Show(kind, text, colour);
+        Pty_Wait(140);
+    }
+    QStringList Captions() const
+    {
+        QStringList captions;
+        for (QPushButton *b : form->Buttons)
+            if (b)
+                captions << b->text();
+        return captions;
+    }
+    TForm_MSG *form = nullptr;
+    Settings_Class saved_settings;
+    QString saved_language_dir;
+    MSG_Hooks_Class saved_hooks;
+};
+
+} // namespace
+
+TEST_F(Message_Window, QuestionShowsTwoButtonsInARow)
+{
+    Show(9, QString(), clGreen);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Message"));
+    ASSERT_TRUE(form->Label_MSG_Text);
+    EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("Are you sure"));
+    EXPECT_EQ(form->Label_MSG_Text->font().pointSize(), 40);
+    EXPECT_EQ(form->Label_MSG_Text->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    // 40 % of the free row: w = 40 * (405 - 2*5 - 5) / 100 = 156, row 317, first left 44.
+    EXPECT_EQ(form->Buttons[0]->geometry(), QRect(44, 5, 156, 30));
+    EXPECT_EQ(form->Buttons[1]->geometry(), QRect(205, 5, 156, 30));
+    EXPECT_EQ(form->Buttons[0]->property("Tag").toInt(), MSG_Button_Yes);
+    EXPECT_EQ(form->Panel_MSG_Btn->height(), 40);
+    EXPECT_FALSE(form->Image_MSG->isVisible());
+    EXPECT_FALSE(form->CheckBox_MSG_Not_Show->isVisible());
+    EXPECT_EQ(form->Panel_MSG_Btn->y(), form->Panel_MSG_Txt->height());
+}
+
+TEST_F(Message_Window, CountdownKindShowsThePictureAndCloses)
+{
+    int frames = 0;
+    form->Spinner_Draw = [&](int &index, int w, int h, const QColor &, const QColor &) {
+        ++frames;
+        index = index < 25 ? index + 1 : 0;
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    MSG_Hooks.Loader_CFG_Name = [] { return QStringLiteral("Car.cfg"); };
+    Show(2);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Panel_MSG_Btn->height(), 61);
+    EXPECT_EQ(form->Image_MSG->geometry(), QRect(2, 2, 57, 57));
+    EXPECT_TRUE(form->Image_MSG->isVisible());
+    // 30 % of 405 - 5 - 57 - 5: w = 101; first left = 57 + (405 - 101 - 57) / 2 = 180.
+    EXPECT_EQ(form->Buttons[0]->geometry(), QRect(180, 5, 101, 30));
+    EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("Configuration data is saved to a file\n \"Car.cfg\", \"Temp.cfg\""));
+    Pty_Wait(450);
+    ASSERT_TRUE(form->Label_MSG_Countdown);
+    EXPECT_TRUE(form->Label_MSG_Countdown->text().startsWith(QStringLiteral("The window will close after ")));
+    EXPECT_GT(frames, 0);
+    form->Buttons[0]->click();
+    Pty_Wait(300);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(MSG_Open);
+    EXPECT_EQ(form->Buttons[0], nullptr);
+}
+
+TEST_F(Message_Window, LargeLayoutHasNoButtons)
+{
+    Show(14, QString(), clRed);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(Captions(), QStringList());
+    EXPECT_FALSE(form->Panel_MSG_Btn->isVisible());
+    EXPECT_EQ(form->height(), 157);
+    EXPECT_EQ(form->Label_MSG_Text->font().pointSize(), 24);
+    EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("It closes the program ..."));
+}
+
+TEST_F(Message_Window, StripSitsBelowThePortSearchWindow)
+{
+    MSG_Hooks.Port_Window_Geometry = [] { return QRect(200, 150, 300, 220); };
+    Show(17, QStringLiteral("COM3 Bluetooth"), clBlue);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->width(), 300);
+    EXPECT_EQ(form->height(), 49);
+    EXPECT_EQ(form->pos(), QPoint(200, 370));
+    EXPECT_EQ(form->Label_MSG_Text->font().pointSize(), 12);
+}
+
+TEST_F(Message_Window, CentredOnTheMainWindow)
+{
+    QWidget main;
+    main.setGeometry(100, 80, 800, 600);
+    main.show();
+    form->Main_Window = &main;
+    Show(3, QStringLiteral("Error_ID"));
+    const QRect over = main.frameGeometry();
+    EXPECT_EQ(form->x(), over.left() + (over.width() - form->width()) / 2);
+    EXPECT_EQ(form->y(), over.top() + (over.height() - form->height()) / 2);
+}
+
+TEST_F(Message_Window, ConfirmRunsTheActionAndClosesLater)
+{
+    bool restored = false;
+    MSG_Hooks.CFG_Reset_Defaults = [&] { restored = true; };
+    Default_Kind = 1;
+    Show(9);
+    form->Buttons[0]->click();
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(form->isVisible());
+    Pty_Wait(300);
+    EXPECT_FALSE(form->isVisible());
+    Default_Kind = 0;
+}
+
+TEST_F(Message_Window, TitleBarCloseKeepsTheCloseRules)
+{
+    Show(5);
+    ASSERT_TRUE(form->isVisible());
+    form->close();
+    EXPECT_FALSE(MSG_Open);
+    EXPECT_TRUE(Close_Pending);
+    EXPECT_EQ(MSG_Kind, 0);
+}
+
+TEST_F(Message_Window, ShowsTheChosenLanguage)
+{
+    // A language file as the Windows builds write it: Windows-1251, chosen in the settings.
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("Language")));
+    QFile file(program.path() + QStringLiteral("/Language/Russian.lng"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Russian\r\n"
+               "Error_Message \xd1\xee\xee\xe1\xf9\xe5\xed\xe8\xe5\r\n"
+               "Error_Sure \xc2\xfb \xf3\xe2\xe5\xf0\xe5\xed\xfb\r\n"
+               "Error_Yes \xc4\xe0\r\n"
+               "Error_No \xcd\xe5\xf2\r\n");
+    file.close();
+    Language_Dir = program.path() + QStringLiteral("/Language");
+    Settings.Language = QStringLiteral("Russian");
+    Settings.Font_Charset = 204;
+
+    Show(9);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("\xd0\xa1\xd0\xbe\xd0\xbe\xd0\xb1\xd1\x89\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5"));
+    EXPECT_EQ(form->Label_MSG_Text->text(), QString::fromUtf8("\xd0\x92\xd1\x8b \xd1\x83\xd0\xb2\xd0\xb5\xd1\x80\xd0\xb5\xd0\xbd\xd1\x8b"));
+    EXPECT_EQ(Captions(), (QStringList{QString::fromUtf8("\xd0\x94\xd0\xb0"), QString::fromUtf8("\xd0\x9d\xd0\xb5\xd1\x82")}));
+
+    // A key the language file lacks shows the English text.
+    Show(3, QStringLiteral("Error_ID"));
+    EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("Configuration is changed"));
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("OK")});
+}
