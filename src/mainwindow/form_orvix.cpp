@@ -1,7 +1,6 @@
 #include "mainwindow/form_orvix.h"
 
 #include "core/globals.h"
-#include "core/services.h"
 #include "core/settings.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/layout.h"
@@ -721,8 +720,8 @@ QAction *TForm_Orvix::Menu_Sub_Item(int i, int j) const
 // In master mode every page or view change by hand is written for the remote side.
 static void Master_Mode_Note()
 {
-    if (Master_Mode)
-        Services.Viewer_Windows_Write();
+    if (Master_Mode && GEN_Layout_Hooks.Viewer_Windows_Write)
+        GEN_Layout_Hooks.Viewer_Windows_Write();
 }
 
 void TForm_Orvix::Page_Button_Click(int page)

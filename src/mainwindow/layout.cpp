@@ -1,6 +1,5 @@
 #include "mainwindow/layout.h"
 
-#include "core/services.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 
@@ -49,9 +48,8 @@ void Set_Width(QWidget *w, int width) { Set(w, L(w), T(w), width, H(w)); }
 void Set_Height(QWidget *w, int height) { Set(w, L(w), T(w), W(w), height); }
 void Set_Size(QWidget *w, int width, int height) { Set(w, L(w), T(w), width, height); }
 
-// The calibration diagram's converters; the distance itself until calibration has registered them.
-int Scale_X(int v) { return Services.CLB_Scale_X ? Services.CLB_Scale_X(v) : v; }
-int Scale_Y(int v) { return Services.CLB_Scale_Y ? Services.CLB_Scale_Y(v) : v; }
+int Scale_X(int v) { return GEN_Layout_Hooks.CLB_Scale_X ? GEN_Layout_Hooks.CLB_Scale_X(v) : v; }
+int Scale_Y(int v) { return GEN_Layout_Hooks.CLB_Scale_Y ? GEN_Layout_Hooks.CLB_Scale_Y(v) : v; }
 
 QColor Color_Of(TColor value)
 {
@@ -76,6 +74,11 @@ void Check_View_Item(int j, bool checked)
         item->setCheckable(true);
         item->setChecked(checked);
     }
+}
+
+bool CFG_Page_Enabled(int k)
+{
+    return !GEN_Layout_Hooks.CFG_Page_Enabled || GEN_Layout_Hooks.CFG_Page_Enabled(k);
 }
 
 // Column side: the work-mode button and label swap places, and the page area follows.
@@ -261,7 +264,8 @@ void GEN_Layout_Main_Window(bool right)
         GEN_Set_Design_Font_Size(nav, 21); // 16 points
         nav_left += nav_width + 2;
     }
-    Services.CFG_Navigator_Build();
+    if (GEN_Layout_Hooks.CFG_Navigator_Build)
+        GEN_Layout_Hooks.CFG_Navigator_Build();
 
     // 13. Level-sensor mode button with its label over it.
     Set(f.Button_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode), 3, W(f.Button_CFG_GLS_SW_Mode), 20);
@@ -372,8 +376,8 @@ void GEN_Place_Indicator_Column()
         Pages_Left = 0;
     for (int k = 0; k < 6; ++k)
         Set_Left(GEN_Page_Panel(k), Pages_Left);
-    if (Services.Inject_Set_Panel_Build)
-        Services.Inject_Set_Panel_Build();
+    if (GEN_Layout_Hooks.Inject_Set_Panel_Build)
+        GEN_Layout_Hooks.Inject_Set_Panel_Build();
     else if (f.Panel_GEN_Inject_Set)
         Set_Left(f.Panel_GEN_Inject_Set, Settings.IND_Location ? 0 : R(f.Panel_GEN_Ind));
 }
@@ -389,9 +393,12 @@ void GEN_Relayout()
     if (GEN_Layout_Hooks.ERR_Range_Show)
         GEN_Layout_Hooks.ERR_Range_Show();
     GEN_Layout_Pages();
-    Services.OBD_Types_Build(std::uint8_t(std::clamp(Settings.OBD_Max_Types, 0, 255)));
-    Services.OBD_Page_Refresh();
-    Services.CLB_Diagram_Draw();
+    if (GEN_Layout_Hooks.OBD_Types_Build)
+        GEN_Layout_Hooks.OBD_Types_Build(std::uint8_t(std::clamp(Settings.OBD_Max_Types, 0, 255)));
+    if (GEN_Layout_Hooks.OBD_Page_Refresh)
+        GEN_Layout_Hooks.OBD_Page_Refresh();
+    if (GEN_Layout_Hooks.CLB_Diagram_Draw)
+        GEN_Layout_Hooks.CLB_Diagram_Draw();
 }
 
 void GEN_Layout_Pages()
@@ -496,7 +503,8 @@ void GEN_Layout_CLB_Page()
         H(f.Label_CLB_Diagram_Data));
     Set(f.Edit_CLB_Key, w - W(f.Edit_CLB_Key) - Scale_X(34), w - H(f.Edit_CLB_Key), W(f.Edit_CLB_Key),
         H(f.Edit_CLB_Key));
-    Services.CLB_Legend_Place();
+    if (GEN_Layout_Hooks.CLB_Legend_Place)
+        GEN_Layout_Hooks.CLB_Legend_Place();
 }
 
 void GEN_Center_Group(QWidget *panel, QWidget *box)
@@ -535,14 +543,15 @@ void GEN_Layout_CFG_Page()
             left += iw + 2;
         }
     }
-    Services.CFG_Navigator_Frame_Place();
+    if (GEN_Layout_Hooks.CFG_Navigator_Frame_Place)
+        GEN_Layout_Hooks.CFG_Navigator_Frame_Place();
 
     // 3. The enabled sub-pages and their group boxes.
     QWidget *const subpages[10] = {f.Panel_CFG_RPM, f.Panel_CFG_PG, f.Panel_CFG_GP, f.Panel_CFG_GPG, f.Panel_CFG_GI,
                                    f.Panel_CFG_PI, f.Panel_CFG_Map, f.Panel_CFG_Sensor, f.Panel_CFG_Fac,
                                    f.Panel_CFG_Car};
     for (int k = 1; k <= 10; ++k) {
-        if (!CFG_Page_Enabled[k])
+        if (!CFG_Page_Enabled(k))
             continue;
         QWidget *panel = subpages[k - 1];
         GEN_CFG_Subpage_Fill(panel);
@@ -595,7 +604,8 @@ void GEN_Layout_CFG_Page()
             break;
         }
         case 9:
-            Services.FAC_Page_Layout();
+            if (GEN_Layout_Hooks.FAC_Page_Layout)
+                GEN_Layout_Hooks.FAC_Page_Layout();
             Set(f.Edit_FAC_Key, W(f.Image_FAC) - W(f.Edit_FAC_Key) - Scale_X(34), W(f.Image_FAC) - H(f.Edit_FAC_Key),
                 W(f.Edit_FAC_Key), H(f.Edit_FAC_Key));
             break;
@@ -649,7 +659,8 @@ void GEN_Layout_TAB_Page()
         Set(item.control, left, 6, W(item.control), H(item.control));
         left = R(item.control);
     }
-    Services.TAB_Layout();
+    if (GEN_Layout_Hooks.TAB_Layout)
+        GEN_Layout_Hooks.TAB_Layout();
 }
 
 void GEN_Layout_OSC_Page()
@@ -676,8 +687,10 @@ void GEN_Layout_OSC_Page()
     QWidget *display = f.Panel_OSC_Display;
     Set(display, 2, 2, pw - 4, ph - view_height - H(f.Panel_OSC_File) - 8);
     Set(f.Image_OSC, Scale_X(2), Scale_Y(20), W(display) - Scale_X(4), H(display) - Scale_Y(22));
-    const int r = (H(f.Image_OSC) - Scale_Y(4)) / 10;
-    Services.OSC_Scale_Labels_Place(r, 10 * r); // places them when they exist
+    if (GEN_Layout_Hooks.OSC_Scale_Labels_Place) {
+        const int r = (H(f.Image_OSC) - Scale_Y(4)) / 10;
+        GEN_Layout_Hooks.OSC_Scale_Labels_Place(r, 10 * r);
+    }
 
     // 3. Scan step track bar and its caption, centred together.
     QWidget *track = f.TrackBar_OSC_Scan_Step, *caption = f.Label_OSC_Scan_Step;
@@ -852,7 +865,8 @@ void GEN_Page_Show(std::uint8_t n)
         Settings.Page_Number = 0;
         GEN_Page_Panel(0)->show();
     }
-    Services.TAB_Show(Settings.Page_Number == 2);
+    if (GEN_Layout_Hooks.TAB_Show)
+        GEN_Layout_Hooks.TAB_Show(Settings.Page_Number == 2);
     f.Panel_GEN_ACB->setVisible(Settings.Page_Number == 0 && !Settings.GEN_Extended);
     Check_View_Item(0, Settings.F1_Design);
     f.Panel_GEN->setVisible(Settings.F1_Design);
@@ -873,8 +887,8 @@ void GEN_Page_Buttons_Color()
     for (int k = 0; k < 6; ++k)
         if (k != 2)
             Caption_Color(static_cast<QPushButton *>(GEN_Page_Button(k)), normal);
-    if (Services.TAB_Color)
-        Services.TAB_Color();
+    if (GEN_Layout_Hooks.TAB_Color)
+        GEN_Layout_Hooks.TAB_Color();
     else
         Caption_Color(f.Button_TAB, Settings.Page_Number == 2 ? red : normal);
     if (Settings.Page_Number == 0)
@@ -901,13 +915,8 @@ void GEN_Select_Page(std::uint8_t n)
         GEN_Page_Show(n);
     }
     GEN_Page_Buttons_Color();
-    if (n != 3) {
-        // Unticking the box ends the oscilloscope's measure mode.
-        if (Services.OSC_Measure_Uncheck)
-            Services.OSC_Measure_Uncheck();
-        else
-            f.CheckBox_OSC_Measure->setChecked(false);
-    }
+    if (n != 3)
+        f.CheckBox_OSC_Measure->setChecked(false);
 }
 
 void GEN_Next_Page()

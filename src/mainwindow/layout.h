@@ -81,20 +81,35 @@ struct ERR_Range_Row_Controls
     std::array<QWidget *, 4> Edit{};
 };
 
-// Routines of the configuration, calibration, diagnostics and service libraries are reached through
-// Services (core/services.h): CFG_Navigator_Build, CFG_Navigator_Frame_Place, CFG_Page_Enabled,
-// Inject_Set_Panel_Build, FAC_Page_Layout, TAB_Layout, TAB_Show, TAB_Color, CLB_Legend_Place,
-// CLB_Diagram_Draw, CLB_Scale_X, CLB_Scale_Y, OSC_Scale_Labels_Place, OSC_Measure_Uncheck,
-// OBD_Types_Build, OBD_Page_Refresh, Viewer_Windows_Write. What else the engine needs of other parts
-// is here; each part fills its members at start-up, and an empty member is skipped (or, where
-// noted, the stated default is used).
+// Each library fills its members at start-up; an empty member is skipped (or, where noted, the
+// stated default is used).
 struct GEN_Layout_Hooks_Class
 {
+    // Configuration pages.
+    std::function<void()> CFG_Navigator_Build;
+    std::function<void()> CFG_Navigator_Frame_Place;
     // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
     std::function<std::array<QWidget *, 10>()> CFG_Navigator_Icons;
-    // The scale labels of the calibration diagram.
+    // Sub-page k (1..10) enabled; all enabled when empty.
+    std::function<bool(int k)> CFG_Page_Enabled;
+    std::function<void()> Inject_Set_Panel_Build;
+    // Calibration.
+    std::function<void()> FAC_Page_Layout;
+    std::function<void()> TAB_Layout;
+    std::function<void(bool on_page_2)> TAB_Show;
+    // Caption colour of Button_TAB; when empty: red on page 2, else the user font colour.
+    std::function<void()> TAB_Color;
+    std::function<void()> CLB_Legend_Place;
+    std::function<void()> CLB_Diagram_Draw;
+    // Design distance to pixels of the current diagram image; the distance itself when empty.
+    std::function<int(int)> CLB_Scale_X;
+    std::function<int(int)> CLB_Scale_Y;
     std::function<CLB_Scale_Label_Set()> CLB_Scale_Labels;
-    // Range check on the errors page.
+    // Diagnostics.
+    std::function<void(int row_height, int full_height)> OSC_Scale_Labels_Place; // only when they exist
+    std::function<void(std::uint8_t rows)> OBD_Types_Build;
+    std::function<void()> OBD_Page_Refresh;
+    // Range check.
     std::function<void()> ERR_Range_Create_Rows;
     std::function<void()> ERR_Range_Captions;
     std::function<void()> ERR_Range_Show;
@@ -102,6 +117,8 @@ struct GEN_Layout_Hooks_Class
     std::function<QWidget *()> ERR_Range_Legend;
     // Tool window: shows F1_Design in its interactive check box when it is open.
     std::function<void(bool f1_design)> Tools_Interactive_Show;
+    // Master mode: the window state for the remote side, after a page or view change by hand.
+    std::function<void()> Viewer_Windows_Write;
 
     // After each scaling of the window.
     std::function<void()> F1_Scale_Update;      // F1_Scale_X, F1_Scale_Y from Panel_GEN

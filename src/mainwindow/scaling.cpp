@@ -5,7 +5,6 @@
 #include "mainwindow/layout.h"
 
 #include "core/globals.h"
-#include "core/services.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 
@@ -260,7 +259,8 @@ void TForm_Orvix::Timer_ScaleTimer()
 
     if (GEN_Layout_Hooks.F1_Scale_Update)
         GEN_Layout_Hooks.F1_Scale_Update();
-    Services.TAB_Layout();
+    if (GEN_Layout_Hooks.TAB_Layout)
+        GEN_Layout_Hooks.TAB_Layout();
     if (!Link_Is_Connected()) {
         if (GEN_Layout_Hooks.DATA_Live_Decode)
             GEN_Layout_Hooks.DATA_Live_Decode();

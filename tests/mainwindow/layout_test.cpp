@@ -1,6 +1,5 @@
 // The main window's structure, layout engine, page switch and scaling, on the offscreen platform.
 
-#include "core/services.h"
 #include "core/settings.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
@@ -56,7 +55,6 @@ protected:
     {
         form.reset();
         GEN_Layout_Hooks = GEN_Layout_Hooks_Class{};
-        Services.TAB_Show = nullptr;
     }
 
     // Every named control below the root panel (not the inner parts of compound widgets).
@@ -498,7 +496,7 @@ TEST_F(MainWindow, LeavingTheOscilloscopeUnticksMeasure)
 TEST_F(MainWindow, PageRequestsReachTheirHooks)
 {
     int tab_shows = 0, tab_true = 0, interactive = 0;
-    Services.TAB_Show = [&](bool on) { ++tab_shows; tab_true += on; };
+    GEN_Layout_Hooks.TAB_Show = [&](bool on) { ++tab_shows; tab_true += on; };
     GEN_Layout_Hooks.Tools_Interactive_Show = [&](bool) { ++interactive; };
     GEN_Layout_Main_Window(false);
     GEN_Select_Page(2);
