@@ -1,6 +1,7 @@
 #include "core/msg.h"
 
 #include "core/globals.h"
+#include "core/hook_call.h"
 #include "core/lng.h"
 
 #include <QCoreApplication>
@@ -53,13 +54,6 @@ QTimer *Timer_MSG()
     return Make_Timer(timer, &Timer_MSG_Tick);
 }
 
-template <typename F, typename... A>
-void Call(const std::function<F> &hook, A &&...args)
-{
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
-
 QString Hook_Text(const std::function<QString()> &hook)
 {
     return hook ? hook() : QString();
@@ -81,7 +75,7 @@ void Form_Show()
     MSG_Open = true;
     MSG_Texts_Load();
     if (MSG_Kind == 10)
-        Call(MSG_Hooks.Loader_Restore_Path_Set, Config_Dir + QLatin1Char('/') + Hook_Text(MSG_Hooks.Loader_CFG_Name));
+        Hook_Call(MSG_Hooks.Loader_Restore_Path_Set, Config_Dir + QLatin1Char('/') + Hook_Text(MSG_Hooks.Loader_CFG_Name));
     if (form.Auto_Ms != 0) {
         MSG_Countdown_Ms = form.Auto_Ms;
         MSG_Countdown_Ticks = form.Auto_Ms / Timer_Interval;
@@ -89,9 +83,9 @@ void Form_Show()
     } else {
         Timer_MSG()->stop();
     }
-    Call(MSG_Hooks.Window_Show);
+    Hook_Call(MSG_Hooks.Window_Show);
     if (MSG_Kind == 16)
-        Call(MSG_Hooks.Port_Search_Timer_Start);
+        Hook_Call(MSG_Hooks.Port_Search_Timer_Start);
 }
 
 void Timer_Run_Tick()
@@ -109,53 +103,42 @@ void Timer_MSG_Tick()
     }
     MSG_Countdown_Ms -= Timer_Interval;
     --MSG_Countdown_Ticks;
-    Call(MSG_Hooks.Window_Countdown, MSG_Countdown_Text(MSG_Countdown_Ms));
+    Hook_Call(MSG_Hooks.Window_Countdown, MSG_Countdown_Text(MSG_Countdown_Ms));
 }
 
 } // namespace
 
 bool MSG_Kind_Form_Of(int kind, MSG_Kind_Form &form)
 {
+    // Per kind: buttons, width per cent, automatic close, font size, layout. Kind 0, 15 (no text,
+    // no button: nothing to show) and kinds above 17 have no form.
+    constexpr int OK = MSG_Button_OK, Yes = MSG_Button_Yes, No = MSG_Button_No, Cancel = MSG_Button_Cancel;
+    static const struct {
+        int kind, b1, b2, percent, auto_ms, size;
+        MSG_Layout layout;
+    } forms[] = {
+        {1, OK, 0, 30, 0, 16, MSG_Layout::Normal},     {2, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
+        {3, OK, 0, 30, 0, 16, MSG_Layout::Normal},     {4, Yes, No, 40, 0, 16, MSG_Layout::Normal},
+        {5, OK, 0, 30, 0, 16, MSG_Layout::Normal},     {6, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
+        {7, OK, 0, 30, 0, 16, MSG_Layout::Normal},     {8, OK, Cancel, 30, 0, 14, MSG_Layout::Normal},
+        {9, Yes, No, 40, 0, 40, MSG_Layout::Normal},   {10, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {11, OK, 0, 30, 0, 16, MSG_Layout::Normal},    {12, Yes, No, 40, 0, 16, MSG_Layout::Normal},
+        {13, Yes, No, 40, 0, 40, MSG_Layout::Normal},  {14, 0, 0, 0, 0, 24, MSG_Layout::Large},
+        {16, 0, 0, 0, 0, 24, MSG_Layout::Large},       {17, 0, 0, 0, 0, 12, MSG_Layout::Strip},
+    };
+    for (const auto &f : forms)
+        if (f.kind == kind) {
+            form = MSG_Kind_Form();
+            form.B1 = f.b1;
+            form.B2 = f.b2;
+            form.Percent = f.percent;
+            form.Auto_Ms = f.auto_ms;
+            form.Font_Size = f.size;
+            form.Layout = f.layout;
+            return true;
+        }
     form = MSG_Kind_Form();
-    switch (kind) {
-    case 1: case 3: case 5: case 7: case 10: case 11:
-        form.B1 = MSG_Button_OK;
-        form.Percent = 30;
-        break;
-    case 2: case 6:
-        form.B1 = MSG_Button_OK;
-        form.Percent = 30;
-        form.Auto_Ms = 3000;
-        break;
-    case 4: case 12:
-        form.B1 = MSG_Button_Yes;
-        form.B2 = MSG_Button_No;
-        form.Percent = 40;
-        break;
-    case 8:
-        form.B1 = MSG_Button_OK;
-        form.B2 = MSG_Button_Cancel;
-        form.Percent = 30;
-        form.Font_Size = 14;
-        break;
-    case 9: case 13:
-        form.B1 = MSG_Button_Yes;
-        form.B2 = MSG_Button_No;
-        form.Percent = 40;
-        form.Font_Size = 40;
-        break;
-    case 14: case 16:
-        form.Font_Size = 24;
-        form.Layout = MSG_Layout::Large;
-        break;
-    case 17:
-        form.Font_Size = 12;
-        form.Layout = MSG_Layout::Strip;
-        break;
-    default:
-        return false;   // 0, 15 (no text, no button: nothing to show) and above 17
-    }
-    return true;
+    return false;
 }
 
 void MSG_Show(int kind, const QString &text, TColor colour)
@@ -241,12 +224,12 @@ void MSG_Button_Action(int type)
         if (type == MSG_Button_OK) {
             LNG_Load();
             if (Settings.ACB_Active)
-                Call(MSG_Hooks.ACB_Begin);
+                Hook_Call(MSG_Hooks.ACB_Begin);
             else
-                Call(MSG_Hooks.ADJ_Begin);
+                Hook_Call(MSG_Hooks.ADJ_Begin);
             LNG_Free();
         } else {
-            Call(MSG_Hooks.ACB_Monitor_Close);
+            Hook_Call(MSG_Hooks.ACB_Monitor_Close);
         }
         break;
     case 9:
@@ -254,26 +237,26 @@ void MSG_Button_Action(int type)
             break;
         switch (Default_Kind) {
         case 0:
-            Call(MSG_Hooks.CFG_Reset_Defaults);
-            Call(MSG_Hooks.CLB_Default_Diagram);
-            Call(MSG_Hooks.TAB_Default);
-            Call(MSG_Hooks.ADJ_Factors_Reset);
-            Call(MSG_Hooks.CFG_Transmit, 5);
+            Hook_Call(MSG_Hooks.CFG_Reset_Defaults);
+            Hook_Call(MSG_Hooks.CLB_Default_Diagram);
+            Hook_Call(MSG_Hooks.TAB_Default);
+            Hook_Call(MSG_Hooks.ADJ_Factors_Reset);
+            Hook_Call(MSG_Hooks.CFG_Transmit, 5);
             break;
         case 1:
-            Call(MSG_Hooks.CFG_Reset_Defaults);
+            Hook_Call(MSG_Hooks.CFG_Reset_Defaults);
             break;
         case 2:
-            Call(MSG_Hooks.TAB_Default);
-            Call(MSG_Hooks.CFG_Transmit, 18);
-            Call(MSG_Hooks.TAB_Color);
+            Hook_Call(MSG_Hooks.TAB_Default);
+            Hook_Call(MSG_Hooks.CFG_Transmit, 18);
+            Hook_Call(MSG_Hooks.TAB_Color);
             break;
         case 3:
-            Call(MSG_Hooks.CLB_Default_Diagram);
+            Hook_Call(MSG_Hooks.CLB_Default_Diagram);
             break;
         case 4:
-            Call(MSG_Hooks.ADJ_Factors_Reset);
-            Call(MSG_Hooks.CFG_Transmit, 16);
+            Hook_Call(MSG_Hooks.ADJ_Factors_Reset);
+            Hook_Call(MSG_Hooks.CFG_Transmit, 16);
             break;
         default:
             break;
@@ -281,11 +264,11 @@ void MSG_Button_Action(int type)
         break;
     case 12:
         if (type == MSG_Button_Yes)
-            Call(MSG_Hooks.Loader_Exit);
+            Hook_Call(MSG_Hooks.Loader_Exit);
         break;
     case 13:
         if (type == MSG_Button_Yes)
-            Call(MSG_Hooks.Messenger_History_Clear);
+            Hook_Call(MSG_Hooks.Messenger_History_Clear);
         break;
     default:
         break;
@@ -297,7 +280,7 @@ void MSG_Button_Click(int type)
     if (!MSG_Open)
         return;
     Timer_MSG()->stop();
-    Call(MSG_Hooks.Window_Button_Pressed);
+    Hook_Call(MSG_Hooks.Window_Button_Pressed);
     const unsigned shown = Generation;
     MSG_Button_Action(type);
     // An action that put up a message of its own keeps it; only this message closes.
@@ -324,7 +307,7 @@ void MSG_Close()
     MSG_Text.clear();
     MSG_Countdown_Ticks = 0;
     if (was_open)
-        Call(MSG_Hooks.Window_Hide);
+        Hook_Call(MSG_Hooks.Window_Hide);
 }
 
 bool MSG_Pending()

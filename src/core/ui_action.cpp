@@ -1,5 +1,6 @@
 #include "core/ui_action.h"
 
+#include "core/hook_call.h"
 #include "core/lng.h"
 #include "core/settings.h"
 
@@ -28,13 +29,6 @@ QTimer *Timer_Event()
         QObject::connect(own, &QTimer::timeout, own, &UI_Action_Run);
     }
     return own;
-}
-
-template <typename F, typename... A>
-void Call(const std::function<F> &hook, A &&...args)
-{
-    if (hook)
-        hook(std::forward<A>(args)...);
 }
 
 int Main_State()
@@ -113,33 +107,33 @@ void UI_Action_Do(int kind)
         Skin_Switch_End();
         break;
     case 4:
-        Call(UI_Action_Hooks.Color_Apply_Main);
+        Hook_Call(UI_Action_Hooks.Color_Apply_Main);
         break;
     case 5:
-        Call(UI_Action_Hooks.Main_Fonts_Refresh);
+        Hook_Call(UI_Action_Hooks.Main_Fonts_Refresh);
         break;
     case 6:
-        Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Maximised));
+        Hook_Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Maximised));
         break;
     case 8:
-        Call(UI_Action_Hooks.OBD_Labels_Font, int(Settings.OBD_Max_Types));
+        Hook_Call(UI_Action_Hooks.OBD_Labels_Font, int(Settings.OBD_Max_Types));
         break;
     case 10:
         if (UI_Action_Count > 0)
             UI_Action_Kinds[0] = 0;   // so that kind 10 can be posted again while it runs
-        Call(UI_Action_Hooks.ACB_Settings_Apply);
+        Hook_Call(UI_Action_Hooks.ACB_Settings_Apply);
         break;
     case 11:
-        Call(UI_Action_Hooks.LNG_Apply_Pages);
+        Hook_Call(UI_Action_Hooks.LNG_Apply_Pages);
         break;
     case 12:
         Not_Saved_Warning();
         break;
     case 13:
-        Call(UI_Action_Hooks.Dashboard_Show);
+        Hook_Call(UI_Action_Hooks.Dashboard_Show);
         break;
     case 15:
-        Call(UI_Action_Hooks.OSC_Channel_Pick_Apply);
+        Hook_Call(UI_Action_Hooks.OSC_Channel_Pick_Apply);
         break;
     default:   // 0, 3 and kinds without an action
         break;
@@ -167,43 +161,43 @@ void UI_Action_Clear()
 void Skin_Switch_Begin()
 {
     if (!Settings.Skin_On) {
-        Call(UI_Action_Hooks.Skin_Manager_Active, false);
+        Hook_Call(UI_Action_Hooks.Skin_Manager_Active, false);
         return;
     }
     Skin_Window_State = Main_State();
-    Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Minimised));
+    Hook_Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Minimised));
 }
 
 void Skin_Switch_Apply()
 {
     if (Main_State() != UI_Window_Minimised) {
         Skin_Window_State = Main_State();
-        Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Minimised));
-        Call(UI_Action_Hooks.ICO_Minimise_All);
+        Hook_Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Minimised));
+        Hook_Call(UI_Action_Hooks.ICO_Minimise_All);
     }
     if (Settings.Skin_On) {
-        Call(UI_Action_Hooks.LDR_Captions_Create);
-        Call(UI_Action_Hooks.Skin_Manager_Skin, Settings.Skin_Data);
+        Hook_Call(UI_Action_Hooks.LDR_Captions_Create);
+        Hook_Call(UI_Action_Hooks.Skin_Manager_Skin, Settings.Skin_Data);
     }
-    Call(UI_Action_Hooks.Skin_Manager_Active, Settings.Skin_On);
+    Hook_Call(UI_Action_Hooks.Skin_Manager_Active, Settings.Skin_On);
 }
 
 void Skin_Switch_End()
 {
     if (!Settings.Skin_On) {
-        Call(UI_Action_Hooks.LDR_Captions_Free);
-        Call(UI_Action_Hooks.Main_Fonts_Refresh);
+        Hook_Call(UI_Action_Hooks.LDR_Captions_Free);
+        Hook_Call(UI_Action_Hooks.Main_Fonts_Refresh);
     }
-    Call(UI_Action_Hooks.Main_Window_State_Set, Skin_Window_State);
-    Call(UI_Action_Hooks.Options_Skin_Enable);
-    Call(UI_Action_Hooks.ICO_Restore_All);
-    Call(UI_Action_Hooks.RPM_Reference_Colour_Remember);
+    Hook_Call(UI_Action_Hooks.Main_Window_State_Set, Skin_Window_State);
+    Hook_Call(UI_Action_Hooks.Options_Skin_Enable);
+    Hook_Call(UI_Action_Hooks.ICO_Restore_All);
+    Hook_Call(UI_Action_Hooks.RPM_Reference_Colour_Remember);
     UI_Action_Post(4, 200);
 }
 
 void Not_Saved_Warning()
 {
-    Call(UI_Action_Hooks.IND_Add_Message, LNG_Text(QStringLiteral("Error_Not_Save_Data")), 58);
+    Hook_Call(UI_Action_Hooks.IND_Add_Message, LNG_Text(QStringLiteral("Error_Not_Save_Data")), 58);
     if (Settings.Sound_ON)
-        Call(UI_Action_Hooks.Sound_Event, 7);
+        Hook_Call(UI_Action_Hooks.Sound_Event, 7);
 }
