@@ -182,6 +182,11 @@ QString TBluetooth_System::Unavailable_Text() const
     return QStringLiteral("Bluetooth is not available on this computer.");
 }
 
+QString TBluetooth_System::Pairing_Unavailable_Text() const
+{
+    return QStringLiteral("Pairing is not available: no Bluetooth manager was found on this computer.");
+}
+
 QString TBluetooth_System::Port_Device_Address(const QString &port) { return Port_Rfcomm_Address(port); }
 
 TBluetooth_System *BT_System() { return bt_system().get(); }
@@ -554,10 +559,16 @@ bool BT_Is_Connected()
 
 bool BT_Select_Devices()
 {
-    if (BT_System()->Available() && BT_System()->Select_Devices())
-        return true;
-    MSG_Show(1, BT_System()->Unavailable_Text(), clRed);
-    return false;
+    TBluetooth_System *bt = BT_System();
+    if (!bt->Available()) {
+        MSG_Show(1, bt->Unavailable_Text(), clRed);
+        return false;
+    }
+    if (!bt->Select_Devices()) {
+        MSG_Show(1, bt->Pairing_Unavailable_Text(), clRed);
+        return false;
+    }
+    return true;
 }
 
 void BT_Remove_Device()

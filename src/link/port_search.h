@@ -71,6 +71,7 @@ public:
     // False where the system offers no Bluetooth; Unavailable_Text says why.
     virtual bool Available() const = 0;
     virtual QString Unavailable_Text() const;
+    virtual QString Pairing_Unavailable_Text() const; // Bluetooth works, but nothing offers pairing
     virtual QList<Radio> Radios() = 0;
     // Whether the device currently has a connection to the computer.
     virtual bool Device_Connected(const QString &radio_address, const QString &device_address) = 0;

@@ -1,0 +1,199 @@
+#include "link/ui/form_port.h"
+
+#include "core/msg.h"
+#include "core/settings.h"
+#include "link/comport.h"
+#include "link/port_search.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+class Paired_Bluetooth : public TBluetooth_System
+{
+public:
+    bool Available() const override { return true; }
+    QList<Radio> Radios() override
+    {
+        return {{QStringLiteral("hci0"), QStringLiteral("00:1A:7D:DA:71:13"),
+                 {{QStringLiteral("QV-BT"), QStringLiteral("20:16:04:18:52:61")}}}};
+    }
+    bool Device_Connected(const QString &, const QString &) override { return false; }
+    QString Port_Device_Address(const QString &port) override
+    {
+        return port == QLatin1String("/dev/rfcomm0") ? QStringLiteral("20:16:04:18:52:61") : QString();
+    }
+    bool Select_Devices() override { return true; }
+    bool Remove_Device(const QString &, const QString &) override { return true; }
+};
+
+// One search window for the whole binary, as in the program.
+QWidget *search_window()
+{
+    static QWidget *form = [] {
+        auto *w = new QWidget;
+        w->setObjectName(QStringLiteral("Form_Port"));
+        Port_Search_Init();
+        Port_Form_Attach(w);
+        return w;
+    }();
+    return form;
+}
+
+class FormPortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = search_window();
+        c = Port_Form_Controls();
+        ASSERT_NE(c, nullptr);
+        BT_System_Set(std::make_unique<Paired_Bluetooth>());
+        Port_System_Enumerate = [this] { return ports; };
+        ComPort = nullptr;
+        Settings.Port_Name = QStringLiteral("COM15");
+        Settings.BLE_Search_Ports = true;
+        Settings.BLE_All_Ports = false;
+        Port_Hooks = Port_Search_Hooks_Class{};
+        Port_Hooks.Menu_Connect_Enable = [this](bool on) { menu_enabled = on; };
+    }
+    void TearDown() override
+    {
+        form->close();
+        MSG_Close();
+        for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
+            t->stop();
+        BT_System_Set(nullptr);
+        Port_System_Enumerate = Port_System_Ports;
+        Port_Hooks = Port_Search_Hooks_Class{};
+        Port_Count = 0;
+        Port_Auto_Search = false;
+    }
+
+    QWidget *form = nullptr;
+    TForm_Port_Controls *c = nullptr;
+    QStringList ports;
+    bool menu_enabled = true;
+};
+
+TEST_F(FormPortTest, ControlsCarryTheirNames)
+{
+    for (const char *name : {"Panel_Port", "Label_Port_Quantity", "Panel_Port_Quantity", "Label_Port_Name",
+                             "Panel_Port_Name", "Label_Port_Number", "Memo_Ports_Name", "ProgressBar_Port",
+                             "ProgressBar_Port_BLE", "Button_Continue_Scan", "Panel_Port_Search", "Label_Port_Search",
+                             "Image_Port_Wait", "Panel_BLE", "CheckBox_Search_BLE", "Label_Search_BLE",
+                             "Button_BLE_Add", "Button_BLE_Del"})
+        EXPECT_NE(form->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(FormPortTest, AutomaticSearchShowsTheListAndThePortBeingTried)
+{
+    ports = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm0")};
+    Port_List_Scan();
+    Port_Auto_Search = true;
+    Port_Scan_Next();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_TRUE(Port_Form_Shown);
+    EXPECT_FALSE(menu_enabled); // the Connection menu waits while the window shows
+    EXPECT_TRUE(c->Panel_Port->isVisible());
+    EXPECT_FALSE(c->Panel_Port_Search->isVisible());
+    EXPECT_EQ(c->Panel_Port_Quantity->text(), QStringLiteral("2"));
+    ASSERT_EQ(c->Memo_Ports_Name->count(), 2);
+    EXPECT_EQ(c->Memo_Ports_Name->item(1)->text(), QStringLiteral("/dev/rfcomm0 QV-BT"));
+    EXPECT_EQ(c->Label_Port_Number->text(), QStringLiteral("1"));
+    EXPECT_EQ(c->Panel_Port_Name->text(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(c->ProgressBar_Port->value(), 1);
+    EXPECT_EQ(c->ProgressBar_Port->maximum(), 2);
+
+    // The user closes the window: automatic search stops and the menu comes back.
+    form->close();
+    EXPECT_FALSE(Port_Form_Shown);
+    EXPECT_FALSE(Port_Auto_Search);
+    EXPECT_TRUE(menu_enabled);
+}
+
+TEST_F(FormPortTest, NoPortShowsTheWaitingFormWithItsAnimation)
+{
+    Port_Search_Wait();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_FALSE(c->Panel_Port->isVisible());
+    EXPECT_TRUE(c->Panel_Port_Search->isVisible());
+    EXPECT_TRUE(c->Panel_BLE->isVisible());
+    EXPECT_FALSE(c->Label_Port_Search->text().isEmpty());
+    EXPECT_TRUE(Timer_Wait_Port->isActive());
+    Timer_Wait_Port_Tick();
+    ASSERT_FALSE(c->Image_Port_Wait->pixmap().isNull());
+    const QImage first = c->Image_Port_Wait->pixmap().toImage();
+    Timer_Wait_Port_Tick();
+    EXPECT_NE(c->Image_Port_Wait->pixmap().toImage(), first); // the spinner turns
+}
+
+TEST_F(FormPortTest, ClickOnABluetoothPortEnablesItsButtons)
+{
+    ports = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm0")};
+    Port_List_Scan();
+    form->show();
+    ASSERT_EQ(c->Memo_Ports_Name->count(), 2);
+    EXPECT_FALSE(c->Button_BLE_Del->isEnabled());
+    EXPECT_TRUE(c->Button_BLE_Add->isEnabled());
+
+    emit c->Memo_Ports_Name->itemClicked(c->Memo_Ports_Name->item(1));
+    EXPECT_TRUE(c->Button_BLE_Del->isEnabled());
+    EXPECT_TRUE(c->Button_Continue_Scan->isEnabled());
+    EXPECT_FALSE(c->Memo_Ports_Name->isEnabled());
+    EXPECT_FALSE(c->Button_BLE_Add->isEnabled());
+    EXPECT_EQ(c->Panel_Port_Name->text(), QStringLiteral("/dev/rfcomm0 QV-BT"));
+
+    // Continue: the buttons go back and the list is scanned anew.
+    c->Button_Continue_Scan->click();
+    EXPECT_FALSE(c->Button_BLE_Del->isEnabled());
+    EXPECT_TRUE(c->Memo_Ports_Name->isEnabled());
+}
+
+TEST_F(FormPortTest, ClickOnAWiredPortRemovesTheSelection)
+{
+    ports = {QStringLiteral("/dev/ttyUSB0")};
+    Port_List_Scan();
+    form->show();
+    c->Memo_Ports_Name->setCurrentRow(0);
+    emit c->Memo_Ports_Name->itemClicked(c->Memo_Ports_Name->item(0));
+    EXPECT_EQ(c->Memo_Ports_Name->currentRow(), -1);
+    EXPECT_FALSE(c->Button_BLE_Del->isEnabled());
+}
+
+TEST_F(FormPortTest, BluetoothSearchBoxAndItsLabelSwitchTheSetting)
+{
+    form->show();
+    EXPECT_TRUE(c->CheckBox_Search_BLE->isChecked());
+    c->CheckBox_Search_BLE->click();
+    EXPECT_FALSE(Settings.BLE_Search_Ports);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(c->Label_Search_BLE, &release);
+    EXPECT_TRUE(Settings.BLE_Search_Ports);
+    EXPECT_TRUE(c->CheckBox_Search_BLE->isChecked());
+}
+
+TEST_F(FormPortTest, AddButtonAsksThePairingAfterHalfASecond)
+{
+    form->show();
+    c->Button_BLE_Add->click();
+    EXPECT_FALSE(c->Button_BLE_Add->isEnabled());
+    EXPECT_TRUE(BT_Add_Mode);
+    EXPECT_TRUE(Timer_BLE_Ctrl->isActive());
+    EXPECT_EQ(Timer_BLE_Ctrl->interval(), 500);
+}
+
+} // namespace
