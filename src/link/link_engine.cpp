@@ -34,7 +34,6 @@ namespace {
 constexpr int Reply_Window_Ms = 300;
 constexpr int Identify_Try_Limit = 5;
 
-TComPort *com_port = nullptr;
 QTimer *timer_watch = nullptr;
 QTimer *timer_cutoff = nullptr;
 
@@ -122,8 +121,8 @@ void retry_application(quint8 command)
 void link_lost()
 {
     if (BT_Find_Device(Settings.Port_Name)) {
-        if (Link_Port_Open && com_port)
-            com_port->Com_Close();
+        if (Link_Port_Open && ComPort)
+            ComPort->Com_Close();
         Link_Transmit_Stop();
         Link_Try_Count = 0;
         if (!Port_Form_Shown)
@@ -187,8 +186,8 @@ void reply_arrived(const QByteArray &bytes)
         Services.ACB_Innov_Trace_Add();
         Services.ACB_Innov_Trace_Draw();
     }
-    if (com_port)
-        com_port->Com_Clear_Buffer(true, true);
+    if (ComPort)
+        ComPort->Com_Clear_Buffer(true, true);
     if (Config_Object.Liambda_Sensor) {
         Services.LS_F1_Trace_Add();
         Services.LS_F1_Trace_Draw();
@@ -218,11 +217,12 @@ void reply_arrived(const QByteArray &bytes)
 void Link_Engine_Init(TComPort *port)
 {
     ensure_timers();
-    com_port = port ? port : ComPort;
-    if (com_port) {
-        com_port->OnAfterOpen = [](TComPort *sender) { ComPortAfterOpen(sender); };
-        com_port->OnAfterClose = [](TComPort *sender) { ComPortAfterClose(sender); };
-        com_port->OnRxChar = [](TComPort *sender, int count) { ComPortRxChar(sender, count); };
+    if (port)
+        ComPort = port;
+    if (ComPort) {
+        ComPort->OnAfterOpen = [](TComPort *sender) { ComPortAfterOpen(sender); };
+        ComPort->OnAfterClose = [](TComPort *sender) { ComPortAfterClose(sender); };
+        ComPort->OnRxChar = [](TComPort *sender, int count) { ComPortRxChar(sender, count); };
     }
     Link_Words_Register();
     Link_Connected_Query = [] { return Link_Connected; };
@@ -238,9 +238,19 @@ void Link_Engine_Init(TComPort *port)
     Frame_Hooks.Stroke_Switch = [] { return Stroke_Flag; };
 }
 
-TComPort *Link_Port()
+void Link_State_Reset()
 {
-    return com_port;
+    Com_Error_Flag = 0;
+    Link_Try_Count = 0;
+    Link_Port_Open = false;
+    Link_Connected = false;
+    App_Answering = false;
+    Link_Frame_Ready = false;
+    Script_Stop_Flag = false;
+    step_back_pending = false;
+    step_back_pc = 0;
+    Action_Queue_Clear();
+    Live_Work_Mode = 2;
 }
 
 QTimer *Link_Timer_Transmit()
@@ -283,8 +293,8 @@ void Link_Frame_Send()
     std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
     if (diagnostic_switch_on())
         Link_Hooks.Monitor_Tx(bytes_of(Link_Sent_Frame, Link_Tx_Length));
-    if (com_port)
-        com_port->Com_Write(reinterpret_cast<const char *>(Link_Sent_Frame), Link_Tx_Length);
+    if (ComPort)
+        ComPort->Com_Write(reinterpret_cast<const char *>(Link_Sent_Frame), Link_Tx_Length);
     if (Link_Sent_Frame[0] == Link_Address_Wake)
         Identify_Send(); // the wake frame's answer is never awaited: the identify frame follows
     else if (Link_Try_Count < 255)
@@ -354,7 +364,7 @@ void ComPortRxChar(TComPort *sender, int)
 {
     if (!Link_Port_Open)
         return;
-    TComPort *port = sender ? sender : com_port;
+    TComPort *port = sender ? sender : ComPort;
     if (!port || port->Com_Read_Pending())
         return;
     Link_Transmit_Stop();
@@ -365,7 +375,7 @@ void ComPortRxChar(TComPort *sender, int)
 
 void ComPortAfterOpen(TComPort *sender)
 {
-    TComPort *port = sender ? sender : com_port;
+    TComPort *port = sender ? sender : ComPort;
     if (port && !port->Connected()) {
         ComPortAfterClose(sender);
         return;
@@ -452,6 +462,6 @@ void RxTx_On_Disconnected()
 void Timer_WatchTTTimer()
 {
     // A reply still arriving keeps the transmit timer off: its end restarts it.
-    if (Timer_Transmit && !Timer_Transmit->isActive() && !(com_port && com_port->Com_Read_Pending()))
+    if (Timer_Transmit && !Timer_Transmit->isActive() && !(ComPort && ComPort->Com_Read_Pending()))
         Timer_Transmit->start();
 }

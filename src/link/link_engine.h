@@ -29,12 +29,14 @@ extern bool Link_Connected;    // the controller has been identified (word 19 ra
 extern bool App_Answering;     // the application (not the bootloader) answered the identify frame
 
 // ---- Set-up ----------------------------------------------------------------------------------
-// Wires the port's OnAfterOpen, OnAfterClose and OnRxChar to the engine (port: the program's
-// ComPort when null), creates the engine's timers (Timer_Transmit among them), registers the
+// Makes port the program's ComPort (unless null) and wires its OnAfterOpen, OnAfterClose and
+// OnRxChar to the engine, creates the engine's timers (Timer_Transmit among them), registers the
 // link's script words, conditions, scripts and action codes, fills the port search's hooks and
 // answers Link_Is_Connected. Call once, after the QCoreApplication exists, before the port opens.
 void Link_Engine_Init(TComPort *port);
-TComPort *Link_Port();
+// The run state at start-up: port-error flag, link flags and counters, an empty action queue and
+// Live_Work_Mode := 2 (automatic).
+void Link_State_Reset();
 
 // The engine's timers (the main window's timers of the same names stay unused).
 QTimer *Link_Timer_Transmit(); // Timer_Transmit: reply delay, then the 300 ms reply window

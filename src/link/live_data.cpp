@@ -426,6 +426,35 @@ void oscilloscope_sample()
 
 } // namespace
 
+void Live_Data_Reset()
+{
+    Live_RPM = 0;
+    Live_Work_Mode = 0;
+    std::fill(std::begin(Live_Temp), std::end(Live_Temp), 0);
+    Live_Level = 0;
+    Live_Level_Full_Scale = 1023;
+    Live_Press_Vap = Live_Press_Coll = Live_Press_Diff = Live_Press_Coll_Raw = 0;
+    Live_Lambda = Live_Lambda_Percent = Live_Lambda_2 = Live_Power = 0;
+    for (int c = 0; c <= 8; ++c) {
+        Live_Petrol_Inject[c] = Live_Gas_Inject[c] = Live_Petrol_Shown[c] = Live_Gas_Shown[c] = 0;
+        Live_Timing[c] = 0;
+        Live_Gas_Switch[c] = false;
+    }
+    Live_Petrol_Avg = Live_Gas_Avg = 0;
+    Live_Level_Mode = Live_Consumption_Rate = 0;
+    Live_Consumption = 0;
+    Live_Soft_Level_Value = 0;
+    Live_Petrol_Avg20 = Live_Gas_Avg20 = Live_Press_Coll_Avg20 = Avg20_Class{};
+    Status_Flags = 192;
+    Fault_Byte_36 = Fault_Byte_37 = 0;
+    Fault_List_Refresh = DIC_Ack_Request = Link_Initial_Read = New_Map_Waiting = false;
+    Stroke_Flag = Inject_Alarm_Flag = false;
+    Live_CPU_MHz = QStringLiteral("0");
+    DATA_Error_Lines.clear();
+    OSC_Sample_Count = 0;
+    std::fill(std::begin(cutoff_petrol), std::end(cutoff_petrol), 0);
+}
+
 void DATA_Timing_Decode()
 {
     for (int c = 5; c <= 8; ++c)

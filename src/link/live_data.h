@@ -70,6 +70,8 @@ extern bool Inject_Alarm_Flag;         // automatic mode with no gas time but pe
 extern QString Live_CPU_MHz;           // processor clock shown: "8" on a quartz fault, "32" or "64"
 
 // ---- Decoding ----------------------------------------------------------------------------------------
+// Every live value, mean, status and fault state back to its value at start (no controller yet).
+void Live_Data_Reset();
 // Decodes Link_Rx_Frame as a status reply and refreshes everything.
 void DATA_Live_Decode();
 void DATA_Timing_Decode();

@@ -1,0 +1,161 @@
+// The reply decoders: car ID, owner record, cylinder data, service timer, trouble-code settings,
+// calibration curve.
+#include "link/engine_test_util.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace engine_test;
+
+namespace {
+
+class DecodersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Engine_Reset(); }
+    void TearDown() override { Engine_Reset(); }
+};
+
+} // namespace
+
+TEST_F(DecodersTest, CarIdOfEightFFEmptiesTheCarNumberAndTheCarFile)
+{
+    Config_Object.Car_Number = QStringLiteral("OLD");
+    Settings.CFG_File_Name = QStringLiteral("OLD.cfg");
+    Reply_Set(44, QByteArray(8, char(0xFF)));
+    Reply_Car_ID();
+    EXPECT_TRUE(Config_Object.Car_Number.isEmpty());
+    EXPECT_TRUE(Settings.CFG_File_Name.isEmpty());
+}
+
+TEST_F(DecodersTest, CarIdEndsAtTheFirstFFAndNamesTheCarFile)
+{
+    QString owner_read;
+    Services.CFG_Car_Owner_Read = [&owner_read](const QString &file) { owner_read = file; };
+    Reply_Set(44, Bytes({'A', 'B', '1', '2', 0xFF, 'X', 'Y', 'Z'}));
+    Reply_Car_ID();
+    EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB12"));
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("AB12.cfg"));
+    EXPECT_EQ(owner_read, QStringLiteral("AB12.cfg"));
+}
+
+TEST_F(DecodersTest, CarIdFromTheControllerCannotLeaveTheCarFileFolder)
+{
+    Reply_Set(44, Bytes({'.', '.', '/', '.', '.', '\\', 'x', 0}));
+    Reply_Car_ID();
+    EXPECT_EQ(Config_Object.Car_Number, QStringLiteral(".._.._x"));
+    EXPECT_FALSE(Settings.CFG_File_Name.contains(u'/'));
+    EXPECT_FALSE(Settings.CFG_File_Name.contains(u'\\'));
+}
+
+TEST_F(DecodersTest, OwnerRecordGivesDateNamePhoneAndComments)
+{
+    const PSW_Owner_Class o =
+        PSW_Owner_Parse(QStringLiteral("2023.05.17/John Smith//+370 600///first note///second note"));
+    EXPECT_EQ(o.Date, QStringLiteral("2023.05.17"));
+    EXPECT_EQ(o.Name, QStringLiteral("John Smith"));
+    EXPECT_EQ(o.Phone, QStringLiteral("+370 600"));
+    EXPECT_EQ(o.Comments, (QStringList{QStringLiteral("first note"), QStringLiteral("second note")}));
+}
+
+TEST_F(DecodersTest, OwnerRecordDropsUnknownFieldsAndTextBeforeTheFirstSlash)
+{
+    const PSW_Owner_Class o = PSW_Owner_Parse(QStringLiteral("2023.05.17junk////four/Name"));
+    EXPECT_EQ(o.Name, QStringLiteral("Name"));
+    EXPECT_TRUE(o.Phone.isEmpty());
+    EXPECT_TRUE(o.Comments.isEmpty());
+}
+
+TEST_F(DecodersTest, SevenCylinderCarDecodesTheFactorsOfCylindersOneToSix)
+{
+    Config_Object.Inject_Num = 7;
+    for (int c = 1; c <= 8; ++c)
+        Inject_Factors[size_t(c)] = 128;
+    Reply_Set(43, Bytes({101, 102, 103, 104, 105, 106, 107, 108}));
+    Reply_Cylinder_Data();
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(Inject_Factors[size_t(c)], 100 + c);
+    EXPECT_EQ(Inject_Factors[7], 128);
+    EXPECT_EQ(Inject_Factors[8], 128);
+}
+
+TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
+{
+    QString shown;
+    Link_Hooks.IND_Add_Message.Set([&shown](const QString &text, int colour) {
+        shown = text;
+        EXPECT_EQ(colour, 66);
+    });
+    // Small family without the block switch: T (16-bit) then the minutes left (32-bit).
+    Reply_Set(59, Bytes({0, 100, 0, 0, 0, 0}));
+    Reply_Service_Timer();
+    EXPECT_EQ(Config_Object.Service_Time, 100);
+    EXPECT_EQ(Config_Object.Service_Time_Cnt, 0);
+    EXPECT_FALSE(shown.isEmpty());
+}
+
+TEST_F(DecodersTest, ServiceTimerOfTheByteOrderFamilyWithTheBlockSwitch)
+{
+    ASSERT_TRUE(model_test::Identify_Version(585));
+    Frame_Hooks.Service_Block_Available = [] { return true; };
+    // [nothing][speed][T low][T high][counter bytes: 2nd, 1st | block, 4th, 3rd]
+    Reply_Set(59, Bytes({0, 45, 0x2C, 0x01, 0x34, 0x92, 0x78, 0x56}));
+    Reply_Service_Timer();
+    EXPECT_EQ(Config_Object.Service_Time_Speed, 45);
+    EXPECT_EQ(Config_Object.Service_Time, 300);
+    EXPECT_TRUE(Config_Object.Service_Time_Block);
+    EXPECT_EQ(Config_Object.Service_Time_Cnt, 0x12345678);
+}
+
+TEST_F(DecodersTest, TroubleCodeSettingsKeepAtMost25Codes)
+{
+    QByteArray data(64, '\0');
+    data[0] = char(0x0B);
+    data[5] = char(30);
+    for (int i = 0; i < 25; ++i) {
+        data[14 + 2 * i] = char(i + 1);
+        data[15 + 2 * i] = char(0x10);
+    }
+    Reply_Set(202, data);
+    Reply_OBD_Err_Settings();
+    EXPECT_TRUE(Config_Object.OBD_ERR_Clear_ON);
+    EXPECT_TRUE(Config_Object.OBD_ERR_Clr_All_ON);
+    EXPECT_FALSE(Config_Object.OBD_ERR_Clr_Sel_ON);
+    EXPECT_TRUE(Config_Object.OBD_ERR_Counter_ON);
+    EXPECT_EQ(Config_Object.OBD_ERR_Error, 25);
+    EXPECT_EQ(OBD_ERR_Codes[1], 0x1001);
+    EXPECT_EQ(OBD_ERR_Codes[25], 0x1019);
+}
+
+TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
+{
+    for (const int version : {365, 585}) {
+        ASSERT_TRUE(model_test::Identify_Version(version));
+        const bool big = FW_Byte_Order_Flag;
+        QByteArray data;
+        data.append(2, '\0'); // level 80 and later: two leading bytes
+        for (int i = 0; i < 9; ++i) {
+            const int gas = 1000 + 100 * i, petrol = 900 + 100 * i;
+            const int flag = i == 4 ? 0x80 : 0;
+            data.append(2, '\0'); // slope
+            if (big) {
+                data.append(char(gas & 0xFF)).append(char(gas >> 8));
+                data.append(char(petrol & 0xFF)).append(char((petrol >> 8) | flag));
+            } else {
+                data.append(char(gas >> 8)).append(char(gas & 0xFF));
+                data.append(char((petrol >> 8) | flag)).append(char(petrol & 0xFF));
+            }
+        }
+        if (!FW_Level_80())
+            data.remove(0, 2);
+        Reply_Set(37, data);
+        CLB_Point_Selected = -1;
+        Reply_Injector_Table();
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(CLB_Points.Gas[size_t(i)], 1000 + 100 * i) << version;
+            EXPECT_EQ(CLB_Points.Petrol[size_t(i)], 900 + 100 * i) << version;
+        }
+        EXPECT_EQ(CLB_Point_Selected, 4) << version;
+    }
+}

@@ -1,0 +1,212 @@
+// Live-data decoding of the status reply: values, cylinders, family byte order, status bits and
+// their messages, the injection stop watch, the fault list.
+#include "link/engine_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine_test;
+
+namespace {
+
+class LiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Engine_Reset();
+        Config_Object.Inject_Num = 4;
+        Live_Length = 98;
+        Link_Connected = true;
+        Link_Timer_CutOff()->stop();
+    }
+    void TearDown() override { Engine_Reset(); }
+
+    // A status block of the small family (high byte first), data bytes 2 .. 99.
+    static QByteArray Block()
+    {
+        QByteArray d(98, '\0');
+        d[2] = char(0x40);       // byte 4: gas mode
+        d[4] = char(0xC0);       // byte 6: engine running, pressure normal
+        return d;
+    }
+    static void Put_Word(QByteArray &d, int byte, int value)
+    {
+        d[byte - 2] = char(value >> 8);
+        d[byte - 1] = char(value & 0xFF);
+    }
+};
+
+} // namespace
+
+TEST_F(LiveTest, CollectorAboveVaporizerGivesNoPressureDifference)
+{
+    Config_Object.Pressure_1_Bar = 1316;
+    QByteArray d = Block();
+    Put_Word(d, 10, 300); // vaporizer
+    Put_Word(d, 12, 500); // collector
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_GT(Live_Press_Coll, Live_Press_Vap);
+    EXPECT_EQ(Live_Press_Diff, 0);
+    EXPECT_EQ(Live_Press_Coll_Raw, 500);
+}
+
+TEST_F(LiveTest, FourCylinderCarLeavesCylindersFiveToEightAtZero)
+{
+    QByteArray d = Block();
+    for (int c = 0; c < 4; ++c) {
+        Put_Word(d, 20 + 2 * c, 2000 + c);
+        Put_Word(d, 28 + 2 * c, 3000 + c);
+    }
+    Put_Word(d, 38, 2222);
+    Put_Word(d, 40, 2223);
+    Put_Word(d, 42, 3333);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(Live_Petrol_Inject[c], 2000 + c - 1);
+        EXPECT_EQ(Live_Gas_Inject[c], 3000 + c - 1);
+    }
+    for (int c = 5; c <= 8; ++c) {
+        EXPECT_EQ(Live_Petrol_Inject[c], 0);
+        EXPECT_EQ(Live_Gas_Inject[c], 0);
+    }
+    EXPECT_EQ(Live_Petrol_Avg, (2000 + 2001 + 2002 + 2003) / 4);
+    EXPECT_EQ(Live_Gas_Avg, (3000 + 3001 + 3002 + 3003) / 4);
+    EXPECT_EQ(Live_Work_Mode, 4);
+}
+
+TEST_F(LiveTest, ByteOrderFamilyRepliesReadLowByteFirst)
+{
+    ASSERT_TRUE(model_test::Identify_Version(585));
+    Live_Length = 98;
+    QByteArray d = Block();
+    d[0] = char(0x30);       // period 0x7530 = 30000 (1000 rpm), low byte first
+    d[1] = char(0x75);
+    d[16] = char(0xE8);      // supply word 0x0003E8 low byte first: bytes 18, 19
+    d[17] = char(0x02);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(Live_RPM, 1000);
+    EXPECT_EQ(Live_Power, DATA_Raw10_Double_Bytes(0x02, 0xE8));
+    EXPECT_EQ(Live_CPU_MHz, QStringLiteral("64"));
+}
+
+TEST_F(LiveTest, UnknownWorkModePatternKeepsThePreviousMode)
+{
+    QByteArray d = Block();
+    d[2] = char(0x10);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(Live_Work_Mode, 1);
+    d[2] = char(0x30);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(Live_Work_Mode, 1);
+}
+
+TEST_F(LiveTest, EngineStopWhileCalibrationRunsStopsItAndRaisesEngineOff)
+{
+    int stops = 0;
+    QStringList added;
+    Services.ACB_Begin_Down = [] { return true; };
+    Services.ACB_Start_Stop = [&stops] { ++stops; };
+    Link_Hooks.IND_Add_Message.Set([&added](const QString &text, int) { added << text; });
+    QByteArray d = Block();
+    d[4] = char(0x40); // engine stopped, pressure normal
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(added.contains(LNG_Text(QStringLiteral("Error_Engine_off"))));
+    // The next reply with the engine still stopped changes nothing more.
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(LiveTest, ControllerSavedItsDataSavesTheCarFileOnce)
+{
+    int saves = 0;
+    Services.CFG_Save = [&saves] { ++saves; };
+    QByteArray d = Block();
+    d[4] = char(0xD0);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(New_Map_Waiting);
+    EXPECT_TRUE(Inject_Detect_Flag);
+}
+
+TEST_F(LiveTest, SamePetrolTimeTwiceWhileTheStopWatchIsOffClearsAllTimes)
+{
+    int cleared = 0;
+    Link_Hooks.DATA_Avg_Clear_Petrol.Set([&cleared] { ++cleared; });
+    QByteArray d = Block();
+    Put_Word(d, 20, 2500);
+    Put_Word(d, 28, 3100);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(Live_Petrol_Inject[1], 2500);
+    EXPECT_TRUE(Link_Timer_CutOff()->isActive()) << "the time is remembered and the watch started";
+    Link_Timer_CutOff()->stop();
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(Live_Petrol_Inject[1], 0);
+    EXPECT_EQ(Live_Gas_Shown[1], 0);
+    EXPECT_EQ(Live_Petrol_Avg, 0);
+}
+
+TEST_F(LiveTest, FaultListNamesEachFaultOrSaysOK)
+{
+    QStringList shown;
+    Link_Hooks.Error_Details_Show.Set([&shown](const QStringList &lines) { shown = lines; });
+    QByteArray d = Block();
+    d[34] = char(0x01); // byte 36 bit 0: vaporizer temperature sensor
+    d[35] = char(0x10); // byte 37 bit 4: collector pressure sensor
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(shown, (QStringList{LNG_Text(QStringLiteral("Memo_ERR_TempVap_Current_1")),
+                                  LNG_Text(QStringLiteral("Memo_ERR_PressCol_Current_1"))}));
+    d[34] = d[35] = 0;
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(shown, QStringList{LNG_Text(QStringLiteral("Memo_ERR_OK"))});
+}
+
+TEST_F(LiveTest, WithoutAControllerARefreshShowsZeros)
+{
+    Link_Connected = false;
+    QByteArray d = Block();
+    Put_Word(d, 2, 30000);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_EQ(Live_RPM, 0);
+}
+
+TEST_F(LiveTest, MainIndicatorsAreRefreshedUnlessTheOscilloscopeFreezesThem)
+{
+    int shows = 0;
+    Link_Hooks.Main_Indicators_Show.Set([&shows] { ++shows; });
+    Reply_Set(35, Block());
+    DATA_Live_Decode();
+    EXPECT_EQ(shows, 1);
+    Settings.OSC_Measure = true;
+    Reply_Set(35, Block());
+    DATA_Live_Decode();
+    EXPECT_EQ(shows, 1);
+}
+
+TEST(Avg20, FirstValueFillsAllSlotsThenTheOldestDropsOut)
+{
+    Avg20_Class a;
+    a.Take(50);
+    EXPECT_EQ(a.Mean, 50);
+    a.Take(70);
+    EXPECT_EQ(a.Mean, (19 * 50 + 70) / 20);
+    a.Restart();
+    a.Take(10);
+    EXPECT_EQ(a.Mean, 10);
+}

@@ -1,0 +1,201 @@
+// The action queue and the script sequencer: word classes, control words, conditions, the idle
+// word and the script error.
+#include "link/engine_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace engine_test;
+
+namespace {
+
+class SequencerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Engine_Reset(); }
+    void TearDown() override { Engine_Reset(); }
+
+    // Action word w records its number; with builds it finishes a frame (ends the pass).
+    void Record(int w, bool builds = false)
+    {
+        Script_Word_Set(w, [this, w, builds] {
+            ran.push_back(w);
+            if (builds)
+                Script_Stop_Flag = true;
+        });
+    }
+    void Program(std::initializer_list<int32_t> program)
+    {
+        Script_PC = 0;
+        for (int32_t w : program)
+            Script_Emit(w);
+        Script_PC = 0;
+    }
+
+    std::vector<int> ran;
+};
+
+} // namespace
+
+TEST(ActionQueue, RepeatedCodeQueuesOnceAndTakesInOrder)
+{
+    Action_Queue_Clear();
+    Action_Queue_Add(3);
+    Action_Queue_Add(5);
+    Action_Queue_Add(3);
+    EXPECT_EQ(Action_Queue.Count, 2);
+    EXPECT_EQ(Action_Queue_Take(), 3);
+    EXPECT_EQ(Action_Queue_Take(), 5);
+    EXPECT_EQ(Action_Queue_Take(), 0);
+}
+
+TEST(ActionQueue, FullQueueKeepsTheFirstTwenty)
+{
+    Action_Queue_Clear();
+    for (int code = 1; code <= 21; ++code)
+        Action_Queue_Add(uint8_t(code));
+    EXPECT_EQ(Action_Queue.Count, 20);
+    for (int code = 1; code <= 20; ++code)
+        EXPECT_EQ(Action_Queue_Take(), code);
+    EXPECT_EQ(Action_Queue_Take(), 0);
+}
+
+TEST(ActionQueue, LinkLossEmptiesTheQueue)
+{
+    Engine_Reset();
+    Action_Queue_Add(13);
+    RxTx_On_Disconnected();
+    EXPECT_EQ(Action_Queue.Count, 0);
+    EXPECT_EQ(Action_Queue_Take(), 0);
+}
+
+TEST_F(SequencerTest, PollSendsOneRequestPerPassAndJumpsBack)
+{
+    Record(28);
+    Record(29, true);
+    Record(30);
+    Program({28, 29, 30, 200, 0, 1});
+    Script_Step();
+    EXPECT_EQ(ran, (std::vector<int>{28, 29}));
+    EXPECT_FALSE(Script_Stop_Flag);
+    ran.clear();
+    Script_Step();
+    EXPECT_EQ(ran, (std::vector<int>{30, 28, 29}));
+}
+
+TEST_F(SequencerTest, FalseConditionSkipsExactlyItsGuardedWords)
+{
+    Record(40);
+    Record(41);
+    Record(42, true);
+    Script_Condition_Set(226, [] { return false; });
+    Program({226, 3, 40, 41, 42});
+    Script_Step();
+    EXPECT_EQ(ran, (std::vector<int>{42}));
+
+    Script_Condition_Set(226, [] { return true; });
+    ran.clear();
+    Program({226, 3, 40, 41, 42});
+    Script_Step();
+    EXPECT_EQ(ran, (std::vector<int>{40, 41, 42}));
+}
+
+TEST_F(SequencerTest, NegativeOperandTestsAgainAfterTheWordsBeforeIt)
+{
+    int passes = 0;
+    Record(57, true);
+    Record(58);
+    Record(59, true);
+    Script_Condition_Set(208, [&passes] { return ++passes >= 3; });
+    Program({57, 58, 208, -3, 59});
+    for (int i = 0; i < 4; ++i)
+        Script_Step();
+    EXPECT_EQ(ran, (std::vector<int>{57, 58, 57, 58, 57, 58, 59}));
+}
+
+TEST_F(SequencerTest, LoopRepeatsTwoWordsEightTimesThenGoesOnFourWordsAfterIt)
+{
+    Record(26);
+    Record(29, true);
+    Record(112, true);
+    Program({26, 29, 2, 2, 7, 0, 112});
+    for (int i = 0; i < 9; ++i)
+        Script_Step();
+    // The loop goes back to the word two before it and runs on from there.
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), 26), 8);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), 29), 8);
+    EXPECT_EQ(ran.back(), 112);
+    EXPECT_EQ(Script_Program[6], 0) << "the loop counter starts again at 0";
+}
+
+TEST_F(SequencerTest, ActionWord12ShowsTheScriptErrorOnce)
+{
+    Record(29, true);
+    Program({12, 12, 29});
+    Script_Step();
+    EXPECT_TRUE(Script_Error_Shown);
+    EXPECT_EQ(MSG_Kind, 1);
+    EXPECT_TRUE(MSG_Text.startsWith(QStringLiteral("Error In Script\n\rScript number : 1\n\rScript : 12")))
+        << MSG_Text.toStdString();
+    EXPECT_EQ(ran, (std::vector<int>{29})) << "stepping goes on after the error";
+    MSG_Close();
+    Script_PC = 0;
+    Script_Step();
+    EXPECT_EQ(MSG_Kind, 0) << "later errors are silent";
+}
+
+TEST_F(SequencerTest, CountDownOf3000msStartsAt30Tenths)
+{
+    Record(29, true);
+    Program({7, 3000, 29});
+    Script_Step();
+    EXPECT_EQ(Script_Counter, 30);
+    EXPECT_FALSE(Script_Count_Up);
+    EXPECT_TRUE(Script_Counter_Running());
+    Script_Counter_Stop();
+}
+
+TEST_F(SequencerTest, ProgramThatNeverFinishesAFrameEndsAsAScriptError)
+{
+    // An empty queue at the idle word and a jump back to it: nothing would ever stop the pass.
+    Program({200, 0, 1});
+    Script_Step();
+    EXPECT_TRUE(Script_Error_Shown);
+}
+
+TEST_F(SequencerTest, IdleWordStartsTheScriptOfAQueuedCode)
+{
+    Record(29, true);
+    Record(114, true);
+    Program({28, 29, 30, 200, 0, 1});
+    Script_Word_Set(28, [] {});
+    Script_Word_Set(30, [] {});
+    Action_Queue_Add(15); // clear the error memory: 114, then the poll
+    Script_Step();
+    Script_Step();
+    EXPECT_EQ(ran, (std::vector<int>{29, 114}));
+    EXPECT_EQ(Script_Program[1], 114);
+}
+
+TEST_F(SequencerTest, InnovationalCalibrationDropsOtherCodesAtTheIdleWord)
+{
+    Record(29, true);
+    Record(39, true);
+    Script_Hooks.Innovational_Running.Set([] { return true; });
+    Program({29, 200, 0, 1});
+    Action_Queue_Add(13);
+    Script_Step();
+    Script_Step();
+    EXPECT_EQ(Action_Queue.Count, 0) << "13 was taken";
+    EXPECT_EQ(ran, (std::vector<int>{29, 29})) << "and dropped: the poll went on";
+}
+
+TEST_F(SequencerTest, ControlWordJumpingOntoAControlWordIsAScriptError)
+{
+    Record(29, true);
+    Program({0, 4, 29, 1, 0, 29});
+    Script_Step();
+    EXPECT_TRUE(Script_Error_Shown);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Helpers of the link-engine tests: the whole link back to its state before any controller, and a
+// reply buffer filled as the reply check would leave it.
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/comport.h"
+#include "link/config_class.h"
+#include "link/decoders.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/link_engine.h"
+#include "link/link_hooks.h"
+#include "link/live_data.h"
+#include "link/param_lists.h"
+#include "link/scripts.h"
+#include "link/sequencer.h"
+
+#include "link/model_test_util.h"
+
+#include <QByteArray>
+#include <QTimer>
+
+#include <cstring>
+#include <initializer_list>
+
+namespace engine_test {
+
+// Link, live data, settings, configuration, hooks and services as at start-up; the link's
+// words registered; no port.
+inline void Engine_Reset()
+{
+    model_test::Model_Reset();
+    Settings = Settings_Class{};
+    Services = Services_Class{};
+    Link_Hooks = Link_Hooks_Class{};
+    Script_Hooks = Script_Hooks_Class{};
+    Frame_Hooks = Frame_Hooks_Class{};
+    MSG_Close();
+    MSG_Hooks = MSG_Hooks_Class{};
+    Link_State_Reset();
+    Live_Data_Reset();
+    std::memset(Script_Program, 0, sizeof Script_Program);
+    Script_PC = 0;
+    Script_Error_Shown = false;
+    std::memset(Link_Tx_Frame, 0, Link_Buffer_Size);
+    std::memset(Link_Sent_Frame, 0, Link_Buffer_Size);
+    std::memset(Link_Rx_Frame, 0, Link_Buffer_Size);
+    Live_Length = 36;
+    CFG_Write_Pending = false;
+    CFG_Controls_Ready = true;
+    Gas_Buttons_Pending = false;
+    Connect_Script_Running = false;
+    Master_Mode = false;
+    Close_Pending = false;
+    Viewer_Running = false;
+    Loader_Active = false;
+    ComPort = nullptr;
+    Link_Engine_Init(nullptr);
+    Link_Transmit_Stop();
+    CFG_Timer_Transmit()->stop();
+    CFG_Timer_Enabled()->stop();
+}
+
+// Puts a reply in Link_Rx_Frame as the reply check leaves it for a decoder: address, command,
+// data bytes from byte 2 and the sum; Link_Rx_Expected is its length.
+inline void Reply_Set(quint8 command, const QByteArray &data)
+{
+    std::memset(Link_Rx_Frame, 0, Link_Buffer_Size);
+    Link_Rx_Frame[0] = Link_Address_App;
+    Link_Rx_Frame[1] = command;
+    std::memcpy(Link_Rx_Frame + 2, data.constData(), size_t(data.size()));
+    const int n = int(data.size()) + 3;
+    Link_Rx_Frame[n - 1] = Link_Sum(Link_Rx_Frame, n - 1);
+    Link_Rx_Expected = quint8(n);
+}
+
+inline QByteArray Bytes(std::initializer_list<int> list)
+{
+    QByteArray b;
+    for (int v : list)
+        b.append(char(v));
+    return b;
+}
+
+} // namespace engine_test
