@@ -95,8 +95,8 @@ void retry_application(quint8 command)
     switch (command) {
     case 33:
         Hello_Send();
-        if (!BT_Find_Device(Settings.Port_Name) && Port_Auto_Search)
-            Port_Scan_Next();
+        if (!Link_Hooks.Port_Is_Bluetooth() && Link_Hooks.Port_Auto_Search())
+            Link_Hooks.Port_Scan_Next();
         else
             Link_Frame_Send();
         break;
@@ -120,13 +120,13 @@ void retry_application(quint8 command)
 
 void link_lost()
 {
-    if (BT_Find_Device(Settings.Port_Name)) {
+    if (Link_Hooks.Port_Is_Bluetooth()) {
         if (Link_Port_Open && ComPort)
             ComPort->Com_Close();
         Link_Transmit_Stop();
         Link_Try_Count = 0;
-        if (!Port_Form_Shown)
-            Port_BLE_Wait_Message(true);
+        if (!Link_Hooks.Port_Search_Running())
+            Link_Hooks.Port_BLE_Wait_Message(true);
     } else if (Loader_Active) {
         Services.Loader_Link_Lost();
         Services.Loader_Connect();
@@ -414,10 +414,10 @@ void RxTx_Reconnect()
         Services.Loader_Connect();
         return;
     }
-    if (!Port_Form_Shown)
+    if (!Link_Hooks.Port_Search_Running())
         Connect_Script_Start();
     if (Settings.Search_Port)
-        Port_Auto_Search_Set(true);
+        Link_Hooks.Port_Auto_Search_Set(true);
 }
 
 void RxTx_On_Connected()

@@ -65,6 +65,14 @@ struct Link_Hooks_Class
     Link_Hook<void()> Loader_Retry;
     Link_Hook<void()> Loader_Window_Show;      // word 112
 
+    // ---- Port search (filled by Port_Search_Init) --------------------------------------------------
+    Link_Hook<bool()> Port_Is_Bluetooth;       // BT_Find_Device of the settings' port name
+    Link_Hook<bool()> Port_Auto_Search;        // automatic port search is on
+    Link_Hook<bool()> Port_Search_Running;     // the port search window is showing
+    Link_Hook<void()> Port_Scan_Next;
+    Link_Hook<void(bool on)> Port_BLE_Wait_Message;
+    Link_Hook<void(bool on)> Port_Auto_Search_Set;
+
     // ---- Status line, sounds ------------------------------------------------------------------------
     Link_Hook<void(const QString &text, int colour_item)> IND_Add_Message;
     Link_Hook<void(const QString &text, int colour_item)> IND_Show_Message;
