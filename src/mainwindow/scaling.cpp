@@ -209,12 +209,14 @@ void TForm_Orvix::Timer_ScaleTimer()
     const int extra_width = outer.width() - Panel_Orvix->width();
     const int extra_height = outer.height() - Panel_Orvix->height();
 
-    // The percent of the design panel that the window's width affords.
+    // The percent of the design panel that the window's width affords. Maximised, the window
+    // manager has given the window the work area; without one the window keeps its size, and the
+    // panel is fitted to what the window really has.
     int percent;
     const bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (maximised) {
         Settings.Full_Screen = true;
-        percent = Mul_Div(area.width() - extra_width, 100, 800);
+        percent = Mul_Div(std::min(outer.width(), area.width()) - extra_width, 100, 800);
         if (GEN_Layout_Hooks.Tools_Window_Dock)
             GEN_Layout_Hooks.Tools_Window_Dock(area, extra_height);
     } else {
@@ -223,11 +225,13 @@ void TForm_Orvix::Timer_ScaleTimer()
         Settings.Full_Screen = false;
     }
     // The window never grows beyond the work area, nor shrinks below its minimum.
-    while (percent > 1 && (percent * 540.0 / 100 + extra_height > area.height()
-                           || percent * 800.0 / 100 + extra_width > area.width() + 10))
+    const int room_width = maximised ? std::min(outer.width(), area.width()) : area.width() + 10;
+    const int room_height = maximised ? std::min(outer.height(), area.height()) : area.height();
+    while (percent > 1 && (GEN_Scaled(540, percent) + extra_height > room_height
+                           || GEN_Scaled(800, percent) + extra_width > room_width))
         --percent;
-    const int minimum = std::max(Mul_Div(minimumWidth() - extra_width + (outer.width() - width()), 100, 800), 1);
-    percent = std::max(percent, std::min(minimum, 100));
+    const int minimum = Mul_Div(minimumWidth() - (width() - Panel_Orvix->width()), 100, 800);
+    percent = std::max({percent, std::min(minimum, 100), 1});
 
     GEN_Scale_Panel(Panel_Orvix, percent);
     const QRect panel = GEN_Scaled_Rect(QRect(0, 0, 800, 540), percent);

@@ -610,6 +610,19 @@ TEST_F(MainWindow, LeavingTheMaximisedStateReturnsToTheDesignSize)
     EXPECT_EQ(form->Panel_Orvix->size(), QSize(800, 540));
 }
 
+TEST_F(MainWindow, MaximisedWindowFitsThePanelIntoWhatItHas)
+{
+    work_area = QRect(0, 0, 1280, 1024);
+    GEN_Layout_Main_Window(false);
+    form->showMaximized();
+    Scale_Now();
+    EXPECT_TRUE(Settings.Full_Screen);
+    const QRect column = form->Panel_GEN_Ind->geometry();
+    EXPECT_LE(column.bottom(), form->Panel_Orvix->height());
+    EXPECT_LE(GEN_Scaled_Rect(QRect(0, 0, 800, 540), Scale_Percent).width(), form->Panel_Orvix->width());
+    EXPECT_LE(GEN_Scaled_Rect(QRect(0, 0, 800, 540), Scale_Percent).height(), form->Panel_Orvix->height());
+}
+
 TEST_F(MainWindow, ResizeRestartsTheScaleTimerWith100ms)
 {
     form->show();
