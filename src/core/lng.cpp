@@ -3,12 +3,13 @@
 #include "core/globals.h"
 #include "core/settings.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTextCodec>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -118,15 +119,39 @@ English_Table &English()
 
 // ---- The language table ------------------------------------------------------------------------
 
+// What identifies a version of a file or folder on the disk: one stat() call.
+struct File_Stamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified_ns = 0;
+    quint64 inode = 0;
+
+    bool operator==(const File_Stamp &) const = default;
+};
+
+File_Stamp Stamp_Of(const QString &path)
+{
+    File_Stamp stamp;
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modified_ns = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = quint64(st.st_ino);
+    return stamp;
+}
+
 struct Language_Cache
 {
     Text_Table table;           // texts are the file's bytes
     QString language;           // language the table was resolved for
     QString folder;             // folder it was resolved in
     QString path;               // file read, empty when there is none
-    qint64 size = -1;
-    QDateTime modified;
-    bool valid = false;         // language/folder/path/stamp describe the table
+    File_Stamp file;            // the file as it was read
+    File_Stamp folder_stamp;    // the folder then (a file that appears later is seen by it)
+    bool valid = false;         // language/folder/path/stamps describe the table
 };
 
 Language_Cache &Cache()
@@ -231,21 +256,25 @@ void Language_Refresh(bool check_file)
     if (language == English_Name)
         return;   // the language table is not consulted for English
     const QString folder = LNG_Language_Folder();
-    if (c.valid && !check_file && c.language == language && c.folder == folder)
-        return;
+    if (c.valid && c.language == language && c.folder == folder) {
+        if (!check_file)
+            return;
+        // Unchanged file (or, without one, an unchanged folder): the table stands.
+        if (c.path.isEmpty() ? Stamp_Of(Folder_No_Case(folder)) == c.folder_stamp : Stamp_Of(c.path) == c.file)
+            return;
+    }
     const QString path = LNG_File_Path(language);
-    QFileInfo info(path);
-    const qint64 size = path.isEmpty() ? -1 : info.size();
-    const QDateTime modified = path.isEmpty() ? QDateTime() : info.lastModified();
-    if (c.valid && c.language == language && c.folder == folder && c.path == path && c.size == size
-        && c.modified == modified)
-        return;
+    const File_Stamp file = Stamp_Of(path);
+    const File_Stamp folder_stamp = Stamp_Of(Folder_No_Case(folder));
+    const bool same_file = c.valid && c.language == language && c.folder == folder && c.path == path && c.file == file;
     c.language = language;
     c.folder = folder;
     c.path = path;
-    c.size = size;
-    c.modified = modified;
+    c.file = file;
+    c.folder_stamp = folder_stamp;
     c.valid = true;
+    if (same_file)
+        return;
     if (path.isEmpty())
         c.table.clear();
     else
