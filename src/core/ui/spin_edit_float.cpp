@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -98,12 +99,20 @@ TSpinEditFloat::TSpinEditFloat(QWidget *parent)
     connect(Button, &TSpinButton::OnDownClick, this, &TSpinEditFloat::SPF_Step_Down);
     connect(this, &QLineEdit::textChanged, this, &TSpinEditFloat::SPF_Change);
     setMouseTracking(true);
-    setText(QStringLiteral("0"));
-    const QFontMetrics fm(font());
-    const int char_height = fm.height();
+    {
+        // The text is set before the range, as the control is made: "0" stays until a value is given.
+        const QSignalBlocker quiet(this);
+        setText(QStringLiteral("0"));
+    }
+    Hold_Height();
+    Place_Buttons();
+}
+
+void TSpinEditFloat::Hold_Height()
+{
+    const int char_height = QFontMetrics(font()).height();
     const int system_height = QFontMetrics(QApplication::font()).height();
     setMinimumHeight(4 + char_height + std::min(char_height, system_height) / 4 + 2);
-    Place_Buttons();
 }
 
 QChar TSpinEditFloat::Decimal_Separator()
@@ -368,6 +377,8 @@ bool TSpinEditFloat::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip)
         setToolTip(SPF_Hint_Range());
+    else if (event->type() == QEvent::FontChange)
+        Hold_Height();
     return QLineEdit::event(event);
 }
 

@@ -113,6 +113,7 @@ private:
     void SPF_Exit();
     bool Paste_Allowed() const;
     void Place_Buttons();
+    void Hold_Height();   // no lower than the font needs
     bool Integer_Of(const QString &text, int &value) const;
 
     TSpinButton *Button;

@@ -203,6 +203,18 @@ TEST(Float_Spin_Edit, EnterLeavesTheControl)
     EXPECT_EQ(edit->text(), QStringLiteral("10.0"));   // leaving clamps
 }
 
+TEST(Float_Spin_Edit, NewControlShowsZeroUntilGivenAValue)
+{
+    TSpinEditFloat edit;
+    EXPECT_EQ(edit.text(), QStringLiteral("0"));
+    EXPECT_EQ(edit.MinValue, 1);
+    EXPECT_EQ(edit.MaxValue, 100);
+    EXPECT_EQ(edit.Precision, 1);
+    EXPECT_EQ(edit.Increment, 1);
+    edit.Set_Position(0);   // a write clamps
+    EXPECT_EQ(edit.text(), QStringLiteral("0.1"));
+}
+
 TEST(Float_Spin_Edit, HintShowsTheRange)
 {
     TSpinEditFloat edit;
