@@ -8,6 +8,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/link_hooks.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 
@@ -199,14 +200,12 @@ void Link_Write5(quint8 command, quint8 b2, quint8 b3)
 
 void Transmission_Message_Show()
 {
-    if (Frame_Hooks.IND_Add_Message)
-        Frame_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
+    Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
 }
 
 void Transmission_Message_Remove()
 {
-    if (Frame_Hooks.IND_Remove_Message)
-        Frame_Hooks.IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
+    Link_Hooks.IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
 }
 
 // ---- Connect ---------------------------------------------------------------------------------------

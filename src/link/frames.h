@@ -64,14 +64,12 @@ extern QTimer *Timer_Transmit;
 // ---- What the builders ask of the rest of the program --------------------------------------------
 // Besides these, the builders use Services (core/services.h: CFG_Number_Changed, CFG_Car_ID_New,
 // Cylinder_Gas_Button_Down/Set, ACB_Begin_Down, ACB_Measure_Start, TAB_Pack_Chunk,
-// Viewer_Frame_Save). Filled at start-up; an unset hook answers false / 0 / empty.
+// Viewer_Frame_Save) and Link_Hooks (link_hooks.h: IND_Add_Message, IND_Remove_Message).
+// Filled at start-up; an unset hook answers false / 0 / empty.
 struct Frame_Hooks_Class
 {
     std::function<int()> Work_Mode;               // Live_Work_Mode: 1 petrol, 2 automatic, 4 gas
     std::function<bool()> Stroke_Switch;          // the program's stroke switch (Menu_Tools_Stroke)
-    // The status line (IND_Add_Message / IND_Remove_Message).
-    std::function<void(const QString &text, int colour_item)> IND_Add_Message;
-    std::function<void(const QString &text)> IND_Remove_Message;
     std::function<void()> Car_File_Status_Show;   // Label_Car_Data_File := CFG_Car_File_Status
     std::function<void(quint8 &columns, quint8 &rows)> RPM_Table_Size; // command 46
     std::function<QString()> PSW_Password;        // the typed password (bytes as Latin-1)

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
+#include "link/link_hooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,8 @@ void Port_Search_Init()
     make(Timer_BLE_Ctrl, 500, true, Timer_BLE_Ctrl_Tick);
     make(Timer_BLE_Wait, 500, false, Timer_BLE_Wait_Tick);
     MSG_Hooks.Port_Search_Timer_Start = [] { timer_on(Timer_Show); };
+    // The identify reply ends a Bluetooth wait.
+    Link_Hooks.Port_BLE_Connected.Set(Port_BLE_Connected);
     Port_Scan_Index = 0;
     Port_Count = 0;
     Port_Form_Shown = false;

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/link_hooks.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 
@@ -67,6 +68,7 @@ void reset_link_state()
     ACB_Measure_Armed = false;
     Inject_Detect_Flag = false;
     Services = Services_Class{};
+    Link_Hooks = Link_Hooks_Class{};
     Soft_Level_Mode = 0;
     Soft_Level_Value = 0;
     Soft_Level_Pending = false;
@@ -657,11 +659,11 @@ TEST_F(FramesTest, CylinderSwitchingClearsTheRequestsAfterBuilding)
 TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage)
 {
     QStringList shown, removed;
-    Frame_Hooks.IND_Add_Message = [&](const QString &text, int colour) {
+    Link_Hooks.IND_Add_Message.Add([&](const QString &text, int colour) {
         shown << text;
         EXPECT_EQ(colour, 64);
-    };
-    Frame_Hooks.IND_Remove_Message = [&](const QString &text) { removed << text; };
+    });
+    Link_Hooks.IND_Remove_Message.Add([&](const QString &text) { removed << text; });
     Link_Next_Length = 9;
     Param_Length_Announce();
     ASSERT_EQ(shown.size(), 1);
