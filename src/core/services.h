@@ -319,6 +319,10 @@ struct Services_Class
     Service_Hook<void(int row_height, int full_height)> OSC_Scale_Labels_Place;
     Service_Hook<void()> OSC_Scale_Labels_Text;
     Service_Hook<void()> OSC_Settings_Save;     // OSC_* keys into the held settings file
+    // Range of the oscilloscope scale control of that name (UpDown_OSC_Scale_Left_Time, ..._Left_RPM,
+    // ..._Right_Temp, ..._Right_Press); false while the oscilloscope page has not set it (the
+    // stored maximum is then kept).
+    Service_Hook<bool(const QString &control_name, int &min, int &max)> OSC_Scale_Range;
     Service_Hook<void()> PV_Ratio_Update;
     Service_Hook<void(const QString &line)> RxTx_Data_Add_Line; // frame monitor: a diagnostic line
     Service_Hook<void()> RxTx_Eeprom_Show;

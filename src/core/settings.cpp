@@ -530,13 +530,10 @@ bool Settings_Read()
         {&Settings_Class::OSC_Max_Deg, "UpDown_OSC_Scale_Right_Temp", 1000},
         {&Settings_Class::OSC_Max_Bar, "UpDown_OSC_Scale_Right_Press", 200},
     };
-    if (Settings_Hooks.Up_Down_Range) {
-        for (const Scale &sc : scales) {
-            int min = 0, max = 0;
-            if (Settings_Hooks.Up_Down_Range(QLatin1String(sc.control), min, max)
-                && !Up_Down_In_Range(min, max, s.*sc.field))
-                s.*sc.field = sc.default_value;
-        }
+    for (const Scale &sc : scales) {
+        int min = 0, max = 0;
+        if (Services.OSC_Scale_Range(QLatin1String(sc.control), min, max) && !Up_Down_In_Range(min, max, s.*sc.field))
+            s.*sc.field = sc.default_value;
     }
     return true;
 }

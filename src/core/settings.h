@@ -298,9 +298,6 @@ struct Settings_Hooks_Class
     std::function<void()> Sound_Load;
     std::function<void()> Color_Load;
     std::function<void()> ERR_Range_Load;
-    // Range of the oscilloscope scale control of that name; false when the control does not exist
-    // (then the stored maximum is kept).
-    std::function<bool(const QString &control_name, int &min, int &max)> Up_Down_Range;
     std::function<void()> Settings_EB_Armed; // the hidden test value of CFG_File_EB: arm Timer_EB
 
     // Writers, with the file held (Settings_Write).

@@ -332,8 +332,9 @@ public:
     bool FormClose();
     void Timer_CloseTimer(); // second stage of shutdown
     // Last stage: stops the link, writes the settings file. Run once by the program entry when the
-    // message loop has ended, before the windows are destroyed.
+    // message loop has ended, before the windows are destroyed (a second call does nothing).
     void FormDestroy();
+    bool Form_Destroyed = false;
     // Hand-over to the service functions.
     void Timer_MSG_FTPTimer();
     void Timer_View_FTPTimer();

@@ -35,7 +35,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTextEdit>
@@ -145,17 +144,6 @@ void Menus_Setup()
         f->Menu_Manager->setVisible(!s.Manager_Name.trimmed().isEmpty() && manager.isFile()
                                     && manager.isExecutable());
     }
-}
-
-// Range of an oscilloscope scale control of the main window.
-bool Up_Down_Range(const QString &name, int &min, int &max)
-{
-    auto *bar = Form_Orvix ? Form_Orvix->findChild<QScrollBar *>(name) : nullptr;
-    if (!bar)
-        return false;
-    min = bar->minimum();
-    max = bar->maximum();
-    return true;
 }
 
 // The data folder must take the settings and car files: a folder that cannot be made or written
@@ -298,7 +286,6 @@ void TForm_Orvix::FormCreate()
         connect(Menu_Messenger, &QAction::triggered, this, &TForm_Orvix::Menu_MessengerClick, Qt::UniqueConnection);
     Settings_Hooks.Main_Window_Apply = Main_Window_Apply;
     Settings_Hooks.Menus_Setup = Menus_Setup;
-    Settings_Hooks.Up_Down_Range = Up_Down_Range;
     Settings_Hooks.Settings_EB_Armed = [] {
         if (Form_Orvix && Form_Orvix->Timer_EB)
             Form_Orvix->Timer_EB->start(10000);
@@ -563,10 +550,9 @@ void TForm_Orvix::Timer_CloseTimer()
 
 void TForm_Orvix::FormDestroy()
 {
-    static bool done = false;
-    if (done)
+    if (Form_Destroyed)
         return;
-    done = true;
+    Form_Destroyed = true;
     Timer_Transmit->stop();
     Timer_ViewMSG->stop();
     Call(Lifecycle_Hooks.Port_Close);

@@ -279,7 +279,7 @@ TEST_F(SettingsFile, CylinderGroupsFollowTheCylinderCount)
 TEST_F(SettingsFile, OscilloscopeScaleOutsideItsControlReturnsToDefault)
 {
     Write_File("OSC_Max_RPM 99999 {}\r\nOSC_Max_Bar 150 {}\r\n");
-    Settings_Hooks.Up_Down_Range = [](const QString &name, int &min, int &max) {
+    Services.OSC_Scale_Range = [](const QString &name, int &min, int &max) {
         min = 1;
         max = name == QLatin1String("UpDown_OSC_Scale_Left_RPM") ? 10000 : 300;
         return true;

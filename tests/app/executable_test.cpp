@@ -1,0 +1,128 @@
+// The built program from outside: started offscreen in a temporary home with the program folder as
+// its working directory, closed by SIGTERM or by a newer copy, it leaves its settings file.
+
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "event_wait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Program_From_Outside : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program = QStringLiteral(ORVIX_PROGRAM_DIR) + QStringLiteral("/ORVIX 5");
+        ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the program first: " << program.toStdString();
+        // The data folder: Documents/<folder holding the program folder>/ORVIX 5.
+        const QString group = QDir(QStringLiteral(ORVIX_PROGRAM_DIR)).absolutePath().section(QLatin1Char('/'), -2, -2);
+        data_dir = home.documents() + QLatin1Char('/') + group + QStringLiteral("/ORVIX 5");
+        settings_file = data_dir + QStringLiteral("/ORVIX 5.ini");
+    }
+    void TearDown() override
+    {
+        for (QProcess *p : started) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+            delete p;
+        }
+    }
+
+    QProcess *Start()
+    {
+        auto *p = new QProcess;
+        started << p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QStringLiteral(ORVIX_PROGRAM_DIR));
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(program, QStringList());
+        return p;
+    }
+    // Running with its main window shown: the data folder exists and the message loop has run a while.
+    bool Wait_Running(QProcess *p)
+    {
+        if (!p->waitForStarted(5000))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (!QFileInfo(data_dir + QStringLiteral("/Config")).isDir() && t.elapsed() < 10000)
+            Wait_Ms(20);
+        Wait_Ms(700);
+        return p->state() == QProcess::Running;
+    }
+
+    Temp_Home home;
+    QString program, data_dir, settings_file;
+    QList<QProcess *> started;
+};
+
+TEST_F(Program_From_Outside, SigtermWritesTheSettingsFileInTheParameterFileFormat)
+{
+    QProcess *p = Start();
+    ASSERT_TRUE(Wait_Running(p));
+    EXPECT_FALSE(QFileInfo::exists(settings_file));
+    QElapsedTimer t;
+    t.start();
+    p->terminate(); // SIGTERM
+    ASSERT_TRUE(p->waitForFinished(10000));
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+    EXPECT_GE(t.elapsed(), 1000); // the shutdown wait ran
+
+    QFile f(settings_file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << settings_file.toStdString();
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QList<QByteArray> lines = bytes.left(bytes.size() - 2).split('\n');
+    ASSERT_GT(lines.size(), 80);
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        ASSERT_TRUE(line.endsWith(" {}")) << line.constData();
+        ASSERT_GE(line.size(), 29 + 3) << line.constData();
+        EXPECT_EQ(line.at(28), ' ') << line.constData(); // the key column is 29 characters
+    }
+    EXPECT_EQ(lines.first(), QByteArray("LOGO_ON                      True {}\r"));
+    EXPECT_TRUE(bytes.contains("\r\nDELAY_ANSWER                 60 {}\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nFULL_SCREEN                  True {}\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nLANGUAGE                     English {}\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\nGEN_Expert                    {}\r\n"));
+}
+
+TEST_F(Program_From_Outside, SecondCopyClosesTheFirstAndRunsOn)
+{
+    QProcess *first = Start();
+    ASSERT_TRUE(Wait_Running(first));
+    QProcess *second = Start();
+    ASSERT_TRUE(second->waitForStarted(5000));
+    // The first copy runs its own close request (about 1.1 s of shutdown).
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(settings_file));
+    Wait_Ms(300);
+    EXPECT_EQ(second->state(), QProcess::Running);
+
+    QFile::remove(settings_file);
+    second->terminate();
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(settings_file));
+}
+
+} // namespace

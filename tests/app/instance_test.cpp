@@ -1,0 +1,90 @@
+// The single-instance hand-over and the close request on SIGTERM / SIGINT, in-process.
+
+#include "app/close_signals.h"
+#include "app/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocalSocket>
+
+#include <csignal>
+
+#include "event_wait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Unique_Name()
+{
+    return QStringLiteral("orvix-test-%1-%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+TEST(SingleInstance, NewerCopyAsksTheRunningOneToCloseAndTakesOverTheName)
+{
+    const QString name = Unique_Name();
+    int first_closed = 0, second_closed = 0;
+    Single_Instance first(name, [&first_closed] { ++first_closed; });
+    EXPECT_FALSE(first.Ask_Running_Copy_To_Close(200)); // nobody runs yet
+    ASSERT_TRUE(first.Listen());
+
+    Single_Instance second(name, [&second_closed] { ++second_closed; });
+    EXPECT_TRUE(second.Ask_Running_Copy_To_Close());
+    ASSERT_TRUE(second.Listen()); // goes on without waiting for the first to close
+    EXPECT_TRUE(Wait_For([&] { return first_closed == 1; }, 2000)) << first_closed;
+    EXPECT_EQ(second_closed, 0);
+
+    // A third copy reaches the newest one.
+    Single_Instance third(name, [] {});
+    EXPECT_TRUE(third.Ask_Running_Copy_To_Close());
+    EXPECT_TRUE(Wait_For([&] { return second_closed == 1; }, 2000)) << second_closed;
+    EXPECT_EQ(first_closed, 1);
+}
+
+TEST(SingleInstance, AnythingButTheCloseCommandIsIgnored)
+{
+    const QString name = Unique_Name();
+    int closed = 0;
+    Single_Instance running(name, [&closed] { ++closed; });
+    ASSERT_TRUE(running.Listen());
+    for (const QByteArray &junk : {QByteArray("CLOSE\n"), QByteArray("close"), QByteArray(200, 'x'),
+                                   QByteArray("close now\n")}) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        ASSERT_TRUE(socket.waitForConnected(1000));
+        socket.write(junk);
+        socket.waitForBytesWritten(1000);
+        Wait_Ms(50);
+        socket.disconnectFromServer();
+    }
+    Wait_Ms(100);
+    EXPECT_EQ(closed, 0);
+}
+
+TEST(SingleInstance, NameDependsOnProgramAndUserData)
+{
+    const QString a = Instance_Server_Name(QStringLiteral("ORVIX 5"));
+    EXPECT_TRUE(a.startsWith(QStringLiteral("orvix-ORVIX_5-")));
+    EXPECT_NE(a, Instance_Server_Name(QStringLiteral("Acme")));
+    const QByteArray old_home = qgetenv("HOME");
+    qputenv("HOME", "/tmp/some-other-home");
+    EXPECT_NE(a, Instance_Server_Name(QStringLiteral("ORVIX 5")));
+    qputenv("HOME", old_home);
+    EXPECT_EQ(a, Instance_Server_Name(QStringLiteral("ORVIX 5")));
+}
+
+TEST(CloseSignals, TermAndIntRunTheCloseRequestOnTheEventLoop)
+{
+    int requests = 0;
+    ASSERT_TRUE(Close_Signals_Install([&requests] { ++requests; }));
+    std::raise(SIGTERM);
+    EXPECT_EQ(requests, 0); // never from inside the signal handler
+    EXPECT_TRUE(Wait_For([&] { return requests == 1; }, 2000)) << requests;
+    std::raise(SIGINT);
+    EXPECT_TRUE(Wait_For([&] { return requests == 2; }, 2000)) << requests;
+    Close_Signals_Remove();
+}
+
+} // namespace

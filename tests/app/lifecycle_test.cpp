@@ -1,0 +1,343 @@
+// Start-up and shutdown of the whole program inside the test process: the window table, the
+// creation and after-create steps, the two-stage shutdown and the settings file it leaves.
+
+#include "app/program_main.h"
+#include "app/startup_wiring.h"
+#include "calibration/calibration_services.h"
+#include "core/globals.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "link/link_hooks.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
+#include "support/temp_home.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "event_wait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One run of the program's windows in a temporary home and program folder.
+class Program_Run : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        old_dir = QDir::currentPath();
+        program_dir = home.path() + QStringLiteral("/Tools/Orvix");
+        QDir().mkpath(program_dir);
+        QDir::setCurrent(program_dir);
+        Link_Connected_Query = nullptr;
+        Master_Mode = false;
+        Command_Arg_1.clear();
+        Services = Services_Class{};
+        Startup_Wiring();
+        closed = 0;
+        Lifecycle_Hooks.Main_Closed = [this] { ++closed; };
+    }
+    void TearDown() override
+    {
+        if (!windows.isEmpty())
+            Windows_Destroy(windows);
+        Lifecycle_Hooks.Main_Closed = nullptr;
+        Link_Connected_Query = nullptr;
+        Master_Mode = false;
+        Services = Services_Class{};
+        QDir::setCurrent(old_dir);
+    }
+
+    void Start(bool show = true)
+    {
+        windows = Windows_Create();
+        Main_After_Create();
+        if (show)
+            Form_Orvix->show();
+        QApplication::processEvents();
+    }
+    // Waits on the event loop until the main window has closed for good (or the time is up).
+    bool Wait_Closed(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (closed == 0 && t.elapsed() < ms)
+            Wait_Ms(20);
+        return closed > 0;
+    }
+    QString Expected_Settings_File() const
+    {
+        const QString name = Program_Name_Of(QCoreApplication::applicationFilePath());
+        return home.documents() + QStringLiteral("/Tools/") + name + QLatin1Char('/') + name + QStringLiteral(".ini");
+    }
+
+    Temp_Home home;
+    QString old_dir, program_dir;
+    QList<QWidget *> windows;
+    int closed = 0;
+};
+
+TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
+{
+    Start(false);
+    ASSERT_EQ(windows.size(), 55);
+    EXPECT_EQ(windows.first(), Form_Orvix);
+    const char *const expected[] = {"Form_Orvix", "Form_DTB", "Form_Loader", "Form_RPM", "Form_Bv_Error",
+                                    "Form_Bv_Drive", "Form_Inject_Detect", "Form_Port", "Form_PSW", "Form_Min_Max"};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(windows[i]->objectName(), QLatin1String(expected[i])) << i;
+    EXPECT_EQ(windows[13]->objectName(), QStringLiteral("Form_MSG"));
+    EXPECT_EQ(windows[54]->objectName(), QStringLiteral("Form_CNP"));
+    QSet<QString> names;
+    for (QWidget *w : windows)
+        names.insert(w->objectName());
+    EXPECT_EQ(names.size(), 55);
+    // Only the tool window opens with the program (GEN_Tools_Show is on by default).
+    for (QWidget *w : windows.mid(1))
+        EXPECT_EQ(w->isVisible(), w->objectName() == QLatin1String("Form_Tools")) << w->objectName().toStdString();
+}
+
+TEST_F(Program_Run, CreationDerivesTheFoldersFromTheWorkingDirectory)
+{
+    Start(false);
+    EXPECT_EQ(Program_Dir, QDir(program_dir).absolutePath());
+    EXPECT_EQ(Program_Group_Name, QStringLiteral("Tools"));
+    EXPECT_EQ(Settings_File, Expected_Settings_File());
+    EXPECT_TRUE(QFileInfo(Config_Dir).isDir());
+    EXPECT_TRUE(QFileInfo(Oscilloscope_Dir).isDir());
+    EXPECT_TRUE(QFileInfo(Print_Dir).isDir());
+    EXPECT_TRUE(QFileInfo(program_dir + QStringLiteral("/Viewer/Data")).isDir());
+    EXPECT_TRUE(QFileInfo(program_dir + QStringLiteral("/Messanger")).isDir());
+    EXPECT_TRUE(Data_Folder_Problem.isEmpty());
+    EXPECT_TRUE(Application_Title.endsWith(QStringLiteral("  V5.20")));
+    // A fresh installation: defaults, maximised, no controller controls enabled.
+    EXPECT_TRUE(Settings.Full_Screen);
+    EXPECT_TRUE(Form_Orvix->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(Form_Orvix->Button_ACB_Begin->isEnabled());
+    EXPECT_FALSE(Form_Orvix->Menu_File_Transmit_CFG->isEnabled());
+    EXPECT_TRUE(Form_Orvix->Timer_MSG_FTP->isActive()); // the messenger's poll
+    EXPECT_EQ(Form_Orvix->Timer_MSG_FTP->interval(), 8000);
+    EXPECT_EQ(FTP_Step, 1);
+}
+
+TEST_F(Program_Run, ShutdownTakesAboutOneSecondAndWritesTheSettingsFile)
+{
+    Start();
+    EXPECT_TRUE(Main_Shown);
+    ASSERT_FALSE(QFileInfo::exists(Expected_Settings_File()));
+    Settings.Delay_Answer = 70;
+
+    QElapsedTimer t;
+    t.start();
+    Form_Orvix->close();
+    EXPECT_TRUE(Form_Orvix->isVisible()); // the first stage only starts the wait
+    EXPECT_FALSE(Main_Shown);
+    EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
+    EXPECT_EQ(MSG_Kind, 14); // the closing message
+    Form_Orvix->close();     // refused while the wait runs
+    EXPECT_TRUE(Form_Orvix->isVisible());
+    ASSERT_TRUE(Wait_Closed(3000));
+    EXPECT_GE(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(Form_Orvix->isVisible());
+
+    Windows_Destroy(windows);
+    ASSERT_TRUE(QFileInfo::exists(Expected_Settings_File()));
+    EXPECT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Delay_Answer")));
+    EXPECT_EQ(PRM_Value, QStringLiteral("70"));
+    EXPECT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("GEN_Expert")));
+}
+
+TEST_F(Program_Run, CloseBeforeTheFirstShowingClosesAtOnce)
+{
+    Start(false);
+    EXPECT_FALSE(Main_Shown);
+    Form_Orvix->close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(Form_Orvix->Timer_Close->isActive());
+}
+
+TEST_F(Program_Run, CloseWhileConnectedWaitsForTheNextReplyOrASecondRequest)
+{
+    bool connected = true;
+    Link_Connected_Query = [&connected] { return connected; };
+    Start();
+    Form_Orvix->close();
+    EXPECT_TRUE(Close_Pending);
+    EXPECT_TRUE(Main_Shown);
+    EXPECT_FALSE(Form_Orvix->Timer_Close->isActive());
+    Wait_Ms(150);
+    EXPECT_EQ(closed, 0);
+
+    // The link closes the window after the next valid reply: the close request comes back and now
+    // shuts down.
+    Link_Hooks.Main_Window_Close();
+    Wait_Ms(50);
+    EXPECT_FALSE(Main_Shown);
+    EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
+    EXPECT_TRUE(Wait_Closed(3000));
+}
+
+TEST_F(Program_Run, SecondCloseRequestWhileWaitingShutsDownAtOnce)
+{
+    Link_Connected_Query = [] { return true; };
+    Start();
+    Form_Orvix->close();
+    EXPECT_TRUE(Close_Pending);
+    Form_Orvix->close();
+    EXPECT_FALSE(Main_Shown);
+    EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
+    EXPECT_TRUE(Wait_Closed(3000));
+}
+
+TEST_F(Program_Run, MasterModeDoesNotWaitForTheController)
+{
+    Link_Connected_Query = [] { return true; };
+    Command_Line_Read({QStringLiteral("Master")});
+    Start();
+    EXPECT_TRUE(Form_Orvix->Timer_View_FTP->isActive());
+    EXPECT_EQ(Form_Orvix->Timer_View_FTP->interval(), 1000);
+    Form_Orvix->close();
+    EXPECT_FALSE(Close_Pending);
+    EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
+    EXPECT_TRUE(Wait_Closed(3000));
+}
+
+TEST_F(Program_Run, OpenFtpConnectionsAreForcedClosedOnTheTwentiethTick)
+{
+    bool open = true;
+    int forced = 0;
+    QElapsedTimer t;
+    qint64 forced_at = 0;
+    Start();
+    Services.FTP_Exists = [&open] { return open; };
+    Services.FTP_Close = [&] {
+        ++forced;
+        forced_at = t.elapsed();
+        open = false;
+    };
+    t.start();
+    Form_Orvix->close();
+    ASSERT_TRUE(Wait_Closed(5000));
+    EXPECT_EQ(forced, 1);
+    EXPECT_GE(forced_at, 1900);
+    EXPECT_LT(forced_at, 2600);
+    EXPECT_GE(t.elapsed(), 3000); // then 100 ms and the last second
+}
+
+TEST_F(Program_Run, ShutdownClosesTheSecondaryWindowsAndKeepsTheLearnedMapState)
+{
+    Start();
+    QWidget *tools = Window_By_Name(QStringLiteral("Form_Tools"));
+    QWidget *dic = Window_By_Name(QStringLiteral("Form_DIC"));
+    ASSERT_TRUE(tools && dic);
+    EXPECT_TRUE(tools->isVisible()); // GEN_Tools_Show is on by default
+    dic->show();
+    QFile scan(OBD_Scan_File());
+    ASSERT_TRUE(scan.open(QIODevice::WriteOnly));
+    scan.close();
+    Main_Begin_Shutdown();
+    EXPECT_FALSE(tools->isVisible());
+    EXPECT_FALSE(dic->isVisible());
+    EXPECT_TRUE(Settings.DIC_Display_On);
+    EXPECT_FALSE(QFileInfo::exists(OBD_Scan_File()));
+    EXPECT_TRUE(Wait_Closed(3000));
+}
+
+TEST_F(Program_Run, SettingsOfTheLowerLibrariesSurviveARestart)
+{
+    Start();
+    Settings.OSC_Max_RPM = 6000;
+    Settings.OSC_View_RPM = true;
+    Settings.OBD_Max_Types = 5;
+    Settings.ACB_Steps[2].Pause = 3000;
+    Settings.ACB_Script = QStringLiteral("12+34");
+    Settings.ADJ_SCR_Type = QStringLiteral("By_Stand");
+    Windows_Destroy(windows);
+
+    Start();
+    EXPECT_EQ(Settings.OSC_Max_RPM, 6000);
+    EXPECT_TRUE(Settings.OSC_View_RPM);
+    EXPECT_EQ(Settings.OBD_Max_Types, 5);
+    EXPECT_EQ(Settings.ACB_Steps[2].Pause, 3000);
+    EXPECT_EQ(Settings.ACB_Script, QStringLiteral("12+34"));
+    EXPECT_EQ(Settings.ADJ_SCR_Type, QStringLiteral("By_Stand"));
+    EXPECT_EQ(Settings.ADJ_Script_Index, 2);
+}
+
+TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
+{
+    // A file where the data folder should be.
+    QDir().mkpath(home.documents() + QStringLiteral("/Tools"));
+    QFile blocker(home.documents() + QStringLiteral("/Tools/") + Program_Name_Of(QCoreApplication::applicationFilePath()));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Start();
+    EXPECT_FALSE(Data_Folder_Problem.isEmpty());
+    const QList<QMessageBox *> boxes = Form_Orvix->findChildren<QMessageBox *>(QStringLiteral("Data_Folder_Message"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first()->isVisible());
+    EXPECT_FALSE(boxes.first()->isModal());
+    EXPECT_TRUE(Main_Shown);
+    Form_Orvix->close();
+    EXPECT_TRUE(Wait_Closed(3000));
+    Windows_Destroy(windows); // the settings cannot be written: no crash, nothing else touched
+    EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
+TEST_F(Program_Run, ActivationAfterTheDetectionWindowClosedAsksForTheParameters)
+{
+    int requested = 0;
+    Lifecycle_Hooks.Controller_Command_Request = [&requested](int code) { requested = code; };
+    Link_Connected_Query = [] { return true; };
+    Start();
+    Window_By_Name(QStringLiteral("Form_Inject_Detect"))->show();
+    Window_By_Name(QStringLiteral("Form_Inject_Detect"))->close();
+    EXPECT_TRUE(Inject_Detect_Closed);
+    Form_Orvix->FormActivate();
+    EXPECT_EQ(requested, 12);
+    EXPECT_FALSE(Inject_Detect_Closed);
+    Lifecycle_Hooks.Controller_Command_Request = nullptr;
+    Link_Connected_Query = nullptr;
+    Form_Orvix->close();
+    EXPECT_TRUE(Wait_Closed(3000));
+}
+
+TEST_F(Program_Run, ConnectedControlsFollowTheConnection)
+{
+    Start(false);
+    Connected_Controls_Enable(true);
+    EXPECT_TRUE(Form_Orvix->Button_ACB_Begin->isEnabled());
+    EXPECT_TRUE(Form_Orvix->Button_GEN_GI->isEnabled());
+    EXPECT_TRUE(Form_Orvix->Menu_Tools_Password->isEnabled());
+    Connected_Controls_Enable(false);
+    EXPECT_FALSE(Form_Orvix->Button_ERR_Erase->isEnabled());
+    EXPECT_FALSE(Form_Orvix->Button_GEN_GI->isEnabled());
+    EXPECT_FALSE(Form_Orvix->Menu_File_Receive_CFG->isEnabled());
+}
+
+TEST(MainHint, PaddedToTheControlWidthThenCutByThree)
+{
+    const QFont font = QApplication::font();
+    EXPECT_EQ(Main_Hint_Text(QStringLiteral("abcdef"), font, 0), QStringLiteral("def"));
+    const QString wide = Main_Hint_Text(QStringLiteral("[1..100]"), font, 200);
+    EXPECT_TRUE(wide.endsWith(QStringLiteral("[1..100]")));
+    EXPECT_TRUE(wide.startsWith(QLatin1Char(' ')));
+    const int full = QFontMetrics(font).horizontalAdvance(QStringLiteral("   ") + wide);
+    EXPECT_GE(full, 200);
+}
+
+} // namespace
