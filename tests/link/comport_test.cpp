@@ -1,4 +1,7 @@
 #include "link/comport.h"
+
+#include "controller-sim/controller_sim.h"
+#include "link/frames.h"
 #include "support/pty_pair.h"
 
 #include <QElapsedTimer>
@@ -7,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -242,6 +246,79 @@ TEST(ComBuffer, OddSizeIsStoredOneLess)
     buffer.Set_Output_Size(2048);
     EXPECT_EQ(buffer.InputSize, 1024);
     EXPECT_EQ(buffer.OutputSize, 2048);
+}
+
+} // namespace
+
+// ---- The port and the request builders against the controller simulator ---------------------------
+
+namespace {
+
+class ComPortSimTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start(387)) << sim.error().toStdString();
+        Com_Error_Flag = 0;
+        port.Set_Port(sim.slave_path());
+        ASSERT_TRUE(port.Com_Open());
+        ASSERT_EQ(Com_Error_Flag, 0);
+        Timer_Transmit = nullptr;
+    }
+    void TearDown() override
+    {
+        port.Com_Close();
+        sim.stop();
+        Com_Error_Flag = 0;
+    }
+
+    // Writes the built frame and reads the reply as the link does: when bytes arrive, up to the
+    // expected count, ended by the count or by 300 ms of silence.
+    std::optional<QByteArray> exchange(int timeout_ms = 2000)
+    {
+        std::optional<QByteArray> reply;
+        port.OnRxChar = [&](TComPort *sender, int) {
+            sender->Com_Read(Link_Rx_Expected, [&](const QByteArray &bytes) { reply = bytes; });
+        };
+        port.Com_Write(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length);
+        std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
+        QElapsedTimer clock;
+        clock.start();
+        while (!reply && clock.elapsed() < timeout_ms)
+            Pty_Wait(1);
+        port.OnRxChar = nullptr;
+        return reply;
+    }
+
+    Controller_Sim sim;
+    TComPort port;
+};
+
+TEST_F(ComPortSimTest, IdentifyFrameGetsItsFiveByteAnswer)
+{
+    Identify_Send();
+    const auto reply = exchange();
+    ASSERT_TRUE(reply.has_value());
+    ASSERT_EQ(reply->size(), 5);
+    const auto *b = reinterpret_cast<const quint8 *>(reply->constData());
+    EXPECT_EQ(b[0], 0x1A);
+    EXPECT_EQ(b[1], 0x21);
+    EXPECT_EQ(b[4], Link_Sum(b, 4));
+}
+
+TEST_F(ComPortSimTest, ReplySplitByA400MsPauseIsReadShort)
+{
+    Identify_Send();
+    sim.split_next(1, 3, 400);
+    const auto reply = exchange();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->size(), 3);
+    // The rest arrives later and waits in the queue for the purge.
+    Pty_Wait(200);
+    EXPECT_EQ(port.Com_Input_Count(), 2);
+    port.Com_Clear_Buffer(true, true);
+    EXPECT_EQ(port.Com_Input_Count(), 0);
 }
 
 } // namespace
