@@ -210,23 +210,18 @@ void Transmission_Message_Remove()
 
 // ---- Connect ---------------------------------------------------------------------------------------
 
-void Hello_Send()
+// The two frames that name their address themselves.
+static void identify_to(quint8 address, quint8 expected)
 {
     Link_Tx_Length = 5;
-    Link_Tx_Frame[0] = Link_Address_Wake;
+    Link_Tx_Frame[0] = address;
     Link_Tx_Frame[1] = Link_Tx_Frame[2] = Link_Tx_Frame[3] = Cmd_Identify;
-    Link_Rx_Expected = 4;
+    Link_Rx_Expected = expected;
     Link_Frame_Finish();
 }
 
-void Identify_Send()
-{
-    Link_Tx_Length = 5;
-    Link_Tx_Frame[0] = Link_Address_App;
-    Link_Tx_Frame[1] = Link_Tx_Frame[2] = Link_Tx_Frame[3] = Cmd_Identify;
-    Link_Rx_Expected = 5;
-    Link_Frame_Finish();
-}
+void Hello_Send() { identify_to(Link_Address_Wake, 4); }
+void Identify_Send() { identify_to(Link_Address_App, 5); }
 
 void Ident_Block_Read()
 {
