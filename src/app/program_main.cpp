@@ -127,7 +127,9 @@ int Program_Main(int argc, char **argv)
     Startup_Wiring();
     Lifecycle_Hooks.Main_Closed = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     Close_Signals_Install(Main_Close_Request);
+    Link_Start();
     QList<QWidget *> windows = Windows_Create();
+    Link_Windows_Attach();
 
     // 6. The communication-fault window at start, with an empty record.
     if (Command_Arg_1 == QLatin1String("JY1523_Coiq") && Lifecycle_Hooks.RxTx_Fault_Show_Empty)

@@ -6,13 +6,19 @@
 #include "core/settings.h"
 #include "diagnostics/diagnostics_services.h"
 #include "link/comport.h"
+#include "link/link_engine.h"
+#include "link/port_search.h"
+#include "link/ui/form_port.h"
+#include "link/ui/link_forms.h"
 #include "link/link_hooks.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
 #include "service/service_services.h"
 
+#include <QApplication>
 #include <QMetaObject>
+#include <QTimer>
 
 void Main_Close_Request()
 {
@@ -54,5 +60,27 @@ void Startup_Wiring()
         if (ComPort && ComPort->Connected())
             ComPort->Com_Close();
     };
-    Lifecycle_Hooks.Link_State_Reset = [] { Com_Error_Flag = 0; };
+    Lifecycle_Hooks.Link_State_Reset = [] { Link_State_Reset(); };
+}
+
+void Link_Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    Link_Engine_Init(new TComPort(qApp));
+    Port_Search_Init();
+    Settings_Hooks.Port_Search_Auto_Set = [](bool on) { Port_Auto_Search_Set(on); };
+    Lifecycle_Hooks.Port_Search_Shutdown = [] {
+        Port_BLE_Wait_Message(false);
+        if (Port_Form_Shown && Timer_BLE_Ctrl)
+            Timer_BLE_Ctrl->stop();
+    };
+}
+
+void Link_Windows_Attach()
+{
+    if (Form_Port && !Port_Form_Controls())
+        Port_Form_Attach(Form_Port);
 }
