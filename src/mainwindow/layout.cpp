@@ -1,6 +1,7 @@
 #include "mainwindow/layout.h"
 
 #include "core/settings.h"
+#include "core/ui/general_ui.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QAction>
@@ -53,7 +54,7 @@ int Scale_Y(int v) { return GEN_Layout_Hooks.CLB_Scale_Y ? GEN_Layout_Hooks.CLB_
 
 QColor Color_Of(TColor value)
 {
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return Color_Value_To_QColor(value);
 }
 
 void Caption_Color(QPushButton *button, const QColor &color)

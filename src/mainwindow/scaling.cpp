@@ -33,6 +33,7 @@ constexpr const char *Design_Key = "orvix_design_rect";
 constexpr const char *Shown_Key = "orvix_shown_rect";
 constexpr const char *Font_Key = "orvix_design_font";
 constexpr const char *Font_Shown_Key = "orvix_shown_font";
+constexpr const char *Follows_Key = "orvix_font_follows"; // a font of its own with the parent's size
 
 // Percent used when a control's place was last shown (its own record; Scale_Percent otherwise).
 constexpr const char *Percent_Key = "orvix_shown_percent";
@@ -94,6 +95,38 @@ void Geometry_Show(QWidget *control, const QRect &design, int percent)
     control->setProperty(Percent_Key, percent);
 }
 
+// The children that scaling walks into.
+QList<QWidget *> Scaled_Children(const QWidget *control)
+{
+    QList<QWidget *> children;
+    if (Compound(control))
+        return children;
+    for (QObject *child : control->children()) {
+        QWidget *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isWindow() && !widget->objectName().startsWith(QLatin1String("qt_")))
+            children << widget;
+    }
+    return children;
+}
+
+// Before anything changes: the design font of every control that has a size of its own (ours, or
+// one another part set since), taken back to design pixels. A control whose font only inherits its
+// size keeps inheriting it.
+void Fonts_Record(QWidget *control)
+{
+    if (control->property(Font_Key).isValid()) {
+        control->setProperty(Font_Key, GEN_Design_Font_Size(control));
+    } else if (control->testAttribute(Qt::WA_SetFont) && control->parentWidget()) {
+        // A font set with the parent's size follows the parent, whether Qt keeps the size as set or not.
+        const bool follows = Font_Pixels(control->font()) == Font_Pixels(control->parentWidget()->font());
+        control->setProperty(Follows_Key, follows);
+        if (!follows)
+            control->setProperty(Font_Key, Unscaled(Font_Pixels(control->font()), Shown_Percent(control)));
+    }
+    for (QWidget *child : Scaled_Children(control))
+        Fonts_Record(child);
+}
+
 void Scale_Tree(QWidget *control, int percent)
 {
     if (!Laid_Out_By_Parent(control)) {
@@ -101,15 +134,16 @@ void Scale_Tree(QWidget *control, int percent)
         control->setProperty(Design_Key, design);
         Geometry_Show(control, design, percent);
     }
-    if (control->property(Font_Key).isValid())
-        Font_Show(control, GEN_Design_Font_Size(control), percent);
-    if (Compound(control))
-        return;
-    for (QObject *child : control->children()) {
-        QWidget *widget = qobject_cast<QWidget *>(child);
-        if (widget && !widget->isWindow() && !widget->objectName().startsWith(QLatin1String("qt_")))
-            Scale_Tree(widget, percent);
+    if (control->property(Font_Key).isValid()) {
+        Font_Show(control, control->property(Font_Key).toInt(), percent);
+    } else if (control->property(Follows_Key).toBool()
+               && Font_Pixels(control->font()) != Font_Pixels(control->parentWidget()->font())) {
+        QFont font = control->font();
+        font.setPixelSize(Font_Pixels(control->parentWidget()->font()));
+        control->setFont(font);
     }
+    for (QWidget *child : Scaled_Children(control))
+        Scale_Tree(child, percent);
 }
 
 } // namespace
@@ -180,6 +214,7 @@ void GEN_Scale_Panel(QWidget *root, int percent)
     if (!root || percent <= 0)
         return;
     // Controls that never had a design place are read at the percent they were made at.
+    Fonts_Record(root);
     Scale_Tree(root, percent);
     Scale_Percent = percent;
 }

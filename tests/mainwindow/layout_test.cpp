@@ -560,10 +560,31 @@ TEST_F(MainWindow, ControlsMadeByOtherPartsScaleFromTheirOwnPlace)
     // A gauge made at run time at 150 %, in the pixels of that moment.
     auto *gauge = new QFrame(form->Panel_GEN_PI);
     gauge->setGeometry(30, 15, 60, 45);
+    // A label with a font size of its own, and one that only makes its font bold.
+    auto *sized = new QLabel(form->Panel_GEN_PI);
+    QFont font = sized->font();
+    font.setPixelSize(36);
+    sized->setFont(font);
+    auto *bold = new QLabel(form->Panel_GEN_PI);
+    QFont bold_font;
+    bold_font.setBold(true);
+    bold->setFont(bold_font);
+    auto *copied = new QLabel(form->Panel_GEN_PI); // the font copied from the control, made italic
+    QFont copied_font = copied->font();
+    copied_font.setItalic(true);
+    copied->setFont(copied_font);
     Resize_Client(800, 540);
+    EXPECT_EQ(copied->fontInfo().pixelSize(), 13);
     EXPECT_EQ(gauge->geometry(), QRect(20, 10, 40, 30));
+    EXPECT_EQ(sized->fontInfo().pixelSize(), 24);
+    EXPECT_EQ(bold->fontInfo().pixelSize(), 13);
+    EXPECT_TRUE(bold->font().bold());
     Resize_Client(1200, 810);
     EXPECT_EQ(gauge->geometry(), QRect(30, 15, 60, 45));
+    EXPECT_EQ(sized->fontInfo().pixelSize(), 36);
+    EXPECT_EQ(bold->fontInfo().pixelSize(), 20);
+    EXPECT_EQ(copied->fontInfo().pixelSize(), 20);
+    EXPECT_TRUE(copied->font().italic());
 }
 
 TEST_F(MainWindow, WindowLargerThanTheScreenShrinksOntoIt)
