@@ -123,6 +123,19 @@ void Title_Bar_Place(QWidget *bar, QWidget *first, QWidget *second, QWidget *lab
     Set(label, R(second) + 2, 2, L(data) - (R(second) + 2), 20);
 }
 
+// Boxes side by side 4 apart on one top, the row centred in a panel of the given width.
+void Row_Centred(int panel_width, int top, std::initializer_list<QWidget *> boxes)
+{
+    int row_width = -4;
+    for (QWidget *box : boxes)
+        row_width += W(box) + 4;
+    int left = (panel_width - row_width) / 2;
+    for (QWidget *box : boxes) {
+        Set(box, left, top, W(box), H(box));
+        left = R(box) + 4;
+    }
+}
+
 void Transparent_Label(QLabel *label, Qt::Alignment align)
 {
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -563,18 +576,13 @@ void GEN_Layout_CFG_Page()
         case 3: GEN_Center_Group(panel, f.GroupBox_CFG_GP); break;
         case 4: {
             QWidget *a = f.GroupBox_CFG_GPG, *b = f.GroupBox_CFG_GPG_PI;
-            const int top = (sh - std::max(H(a), H(b))) / 2;
-            Set(a, (sw - (W(a) + 4 + W(b))) / 2, top, W(a), H(a));
-            Set(b, R(a) + 4, top, W(b), H(b));
+            Row_Centred(sw, (sh - std::max(H(a), H(b))) / 2, {a, b});
             break;
         }
         case 5: {
             QWidget *gi = f.GroupBox_CFG_GI, *ratio = f.GroupBox_CFG_GI_Ratio, *block = f.GroupBox_CFG_GI_Block;
             QWidget *fuel = f.GroupBox_CFG_GI_Fuel;
-            const int top = (sh - (H(gi) + 4 + H(fuel))) / 2;
-            Set(gi, (sw - (W(gi) + 4 + W(ratio) + 4 + W(block))) / 2, top, W(gi), H(gi));
-            Set(ratio, R(gi) + 4, top, W(ratio), H(ratio));
-            Set(block, R(ratio) + 4, top, W(block), H(block));
+            Row_Centred(sw, (sh - (H(gi) + 4 + H(fuel))) / 2, {gi, ratio, block});
             Set(fuel, L(gi), B(gi) + 4, W(fuel), H(fuel));
             break;
         }
@@ -582,9 +590,7 @@ void GEN_Layout_CFG_Page()
             QWidget *pi = f.GroupBox_CFG_PI, *enrich = f.GroupBox_CFG_PI_Enrichment;
             QWidget *filter = f.GroupBox_CFG_PI_Filter, *detected = f.GroupBox_CFG_PI_Detected;
             QWidget *button = f.Button_CFG_PI_Detected;
-            const int top = (sh - (H(pi) + H(button) + 20)) / 2;
-            Set(pi, (sw - (W(pi) + 4 + W(enrich))) / 2, top, W(pi), H(pi));
-            Set(enrich, R(pi) + 4, top, W(enrich), H(enrich));
+            Row_Centred(sw, (sh - (H(pi) + H(button) + 20)) / 2, {pi, enrich});
             Set(filter, L(enrich), B(pi) - H(filter), W(filter), H(filter));
             Set(detected, L(pi), B(pi) + 4, R(enrich) - L(pi), H(button) + 20);
             Set(button, 8, 12, W(detected) - 16, H(button));
@@ -595,9 +601,7 @@ void GEN_Layout_CFG_Page()
             QWidget *level = f.GroupBox_CFG_Gas_Level_Sensor, *map = f.GroupBox_CFG_Sensor_MAP;
             QWidget *lambda = f.GroupBox_CFG_Lambda_Sensor, *check = f.GroupBox_CFG_Check_Sensors;
             QWidget *temp = f.GroupBox_CFG_Temp_Sensor;
-            const int top = (sh - (H(level) + H(lambda) + 2)) / 2;
-            Set(level, (sw - (W(level) + 4 + W(map))) / 2, top, W(level), H(level));
-            Set(map, R(level) + 4, top, W(map), H(map));
+            Row_Centred(sw, (sh - (H(level) + H(lambda) + 2)) / 2, {level, map});
             const int half = (W(level) - 4) / 2;
             Set(lambda, L(level), B(level) + 4, half, H(lambda));
             Set(check, R(lambda) + 4, T(lambda), half, H(check));

@@ -43,12 +43,18 @@ int Unscaled(int value, int percent)
     return percent == 100 ? value : Mul_Div(value, 100, percent);
 }
 
+// A rectangle whose four edges are mapped one by one, so neighbours stay neighbours.
+template <class Map>
+QRect Edges_Mapped(const QRect &r, Map map)
+{
+    const int left = map(r.left()), top = map(r.top());
+    const int right = map(r.left() + r.width()), bottom = map(r.top() + r.height());
+    return QRect(left, top, right - left, bottom - top);
+}
+
 QRect Unscaled_Rect(const QRect &shown, int percent)
 {
-    const int left = Unscaled(shown.left(), percent), top = Unscaled(shown.top(), percent);
-    const int right = Unscaled(shown.left() + shown.width(), percent);
-    const int bottom = Unscaled(shown.top() + shown.height(), percent);
-    return QRect(left, top, right - left, bottom - top);
+    return Edges_Mapped(shown, [percent](int v) { return Unscaled(v, percent); });
 }
 
 int Shown_Percent(const QWidget *control)
@@ -164,10 +170,7 @@ int GEN_Scaled(int design_value, int percent)
 
 QRect GEN_Scaled_Rect(const QRect &design, int percent)
 {
-    const int left = GEN_Scaled(design.left(), percent), top = GEN_Scaled(design.top(), percent);
-    const int right = GEN_Scaled(design.left() + design.width(), percent);
-    const int bottom = GEN_Scaled(design.top() + design.height(), percent);
-    return QRect(left, top, right - left, bottom - top);
+    return Edges_Mapped(design, [percent](int v) { return GEN_Scaled(v, percent); });
 }
 
 QRect GEN_Design_Rect(const QWidget *control)
