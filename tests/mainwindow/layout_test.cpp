@@ -686,6 +686,14 @@ TEST_F(MainWindow, ScreenshotShowsColumnPageBarAndInfoBar)
     EXPECT_EQ(bar.x(), 168);
     EXPECT_EQ(info.y() - bar.y(), 24);
     EXPECT_EQ(shot.size(), form->size() * shot.devicePixelRatio());
+
+    // The same at 150 %: everything grows together.
+    Resize_Client(1200, 810);
+    const QImage large = form->grab().toImage();
+    if (!folder.isEmpty())
+        large.save(QDir(folder).filePath(QStringLiteral("main_window_150.png")));
+    EXPECT_EQ(form->Panel_GEN_Pages->mapTo(form.get(), QPoint(0, 0)).x(), 252);
+    EXPECT_EQ(form->Panel_GEN_Info->mapTo(form.get(), QPoint(0, 0)).y() - form->Panel_GEN_Pages->mapTo(form.get(), QPoint(0, 0)).y(), 36);
 }
 
 } // namespace
