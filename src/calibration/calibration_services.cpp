@@ -28,26 +28,26 @@ void Factors_Reset()
 void ACB_Settings_Save()
 {
     const Settings_Class &s = Settings;
-    PRM_Set_Text(QStringLiteral("ACB_Lambda"), Bool_To_Text(s.ACB_Lambda));
-    PRM_Set_Text(QStringLiteral("ACB_Animate"), Bool_To_Text(s.ACB_Animate));
-    PRM_Set_Text(QStringLiteral("ACB_Default_CLB"), Bool_To_Text(s.ACB_Default_CLB));
-    PRM_Set_Text(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type);
+    Settings_Key_Write(QStringLiteral("ACB_Lambda"), s.ACB_Lambda);
+    Settings_Key_Write(QStringLiteral("ACB_Animate"), s.ACB_Animate);
+    Settings_Key_Write(QStringLiteral("ACB_Default_CLB"), s.ACB_Default_CLB);
+    Settings_Key_Write(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type);
     switch (s.ACB_Cylinders) {
     case 2: case 3: case 4: case 5: case 6: case 8:
-        PRM_Set_Text(QStringLiteral("ACB_Script_") + QString::number(s.ACB_Cylinders), s.ACB_Script);
+        Settings_Key_Write(QStringLiteral("ACB_Script_") + QString::number(s.ACB_Cylinders), s.ACB_Script);
         break;
     default:
         break;
     }
     for (int n = 1; n <= 6; ++n) {
         const ACB_Step_Record &step = s.ACB_Steps[n];
-        PRM_Set_Text(QStringLiteral("ACB_Pause_Step_") + QString::number(n), QString::number(step.Pause / 1000));
-        PRM_Set_Text(QStringLiteral("ACB_Stabil_Step_") + QString::number(n), QString::number(step.Stabil / 1000));
-        PRM_Set_Text(QStringLiteral("ACB_Compar_Step_") + QString::number(n), QString::number(step.Compar));
+        Settings_Key_Write(QStringLiteral("ACB_Pause_Step_") + QString::number(n), step.Pause / 1000);
+        Settings_Key_Write(QStringLiteral("ACB_Stabil_Step_") + QString::number(n), step.Stabil / 1000);
+        Settings_Key_Write(QStringLiteral("ACB_Compar_Step_") + QString::number(n), step.Compar);
     }
-    PRM_Set_Text(QStringLiteral("ACB_Vacuum_Ctrl"), Bool_To_Text(s.ACB_Vacuum_Ctrl));
-    PRM_Set_Text(QStringLiteral("ACB_Vacuum_Diff"), QString::number(s.ACB_Vacuum_Diff));
-    PRM_Set_Text(QStringLiteral("ACB_Load"), Bool_To_Text(s.ACB_Load));
+    Settings_Key_Write(QStringLiteral("ACB_Vacuum_Ctrl"), s.ACB_Vacuum_Ctrl);
+    Settings_Key_Write(QStringLiteral("ACB_Vacuum_Diff"), s.ACB_Vacuum_Diff);
+    Settings_Key_Write(QStringLiteral("ACB_Load"), s.ACB_Load);
 }
 
 // The adjustment scripts' timing keys ("ADJ_Pause_" + script key, ...); the current script's values
@@ -55,8 +55,7 @@ void ACB_Settings_Save()
 void ADJ_Settings_Load()
 {
     Settings_Class &s = Settings;
-    if (PRM_Get_Text(QStringLiteral("ADJ_SCR_Type")))
-        s.ADJ_SCR_Type = PRM_Value;
+    Settings_Key_Read(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
     s.ADJ_Script_Index = -1;
     for (int i = 0; i < int(ADJ_SCR_Table.size()); ++i) {
         ADJ_SCR_Record &row = ADJ_SCR_Table[i];
@@ -64,8 +63,7 @@ void ADJ_Settings_Load()
                                                                 {"ADJ_Compar_", &row.Compar}, {"ADJ_Period_", &row.Period},
                                                                 {"ADJ_Time_", &row.Time}};
         for (const auto &[prefix, field] : keys)
-            if (PRM_Get_Integer(Key(prefix, row.Key)))
-                *field = PRM_Integer;
+            Settings_Key_Read(Key(prefix, row.Key), *field);
         if (s.ADJ_SCR_Type == QLatin1String(row.Key)) {
             s.ADJ_Script_Index = i;
             s.ADJ_Pause = row.Pause;
@@ -80,7 +78,7 @@ void ADJ_Settings_Load()
 void ADJ_Settings_Save()
 {
     const Settings_Class &s = Settings;
-    PRM_Set_Text(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
+    Settings_Key_Write(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
     for (int i = 0; i < int(ADJ_SCR_Table.size()); ++i) {
         ADJ_SCR_Record &row = ADJ_SCR_Table[i];
         if (i == s.ADJ_Script_Index) {
@@ -90,11 +88,11 @@ void ADJ_Settings_Save()
             row.Period = s.ADJ_Period;
             row.Time = s.ADJ_Time;
         }
-        PRM_Set_Text(Key("ADJ_Pause_", row.Key), QString::number(row.Pause));
-        PRM_Set_Text(Key("ADJ_Stabil_", row.Key), QString::number(row.Stabil));
-        PRM_Set_Text(Key("ADJ_Compar_", row.Key), QString::number(row.Compar));
-        PRM_Set_Text(Key("ADJ_Period_", row.Key), QString::number(row.Period));
-        PRM_Set_Text(Key("ADJ_Time_", row.Key), QString::number(row.Time));
+        Settings_Key_Write(Key("ADJ_Pause_", row.Key), row.Pause);
+        Settings_Key_Write(Key("ADJ_Stabil_", row.Key), row.Stabil);
+        Settings_Key_Write(Key("ADJ_Compar_", row.Key), row.Compar);
+        Settings_Key_Write(Key("ADJ_Period_", row.Key), row.Period);
+        Settings_Key_Write(Key("ADJ_Time_", row.Key), row.Time);
     }
 }
 

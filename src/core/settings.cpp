@@ -169,42 +169,61 @@ bool Text_To_Color(const QString &text, TColor &color)
 
 // ---- Typed reads from the held file: a missing key or a value of the wrong type keeps the field --
 
+bool Settings_Key_Read(const QString &key, bool &field)
+{
+    if (!PRM_Get_Boolean(key))
+        return false;
+    field = PRM_Boolean;
+    return true;
+}
+
+bool Settings_Key_Read(const QString &key, std::int32_t &field)
+{
+    if (!PRM_Get_Integer(key))
+        return false;
+    field = PRM_Integer;
+    return true;
+}
+
+bool Settings_Key_Read(const QString &key, std::uint8_t &field)
+{
+    if (!PRM_Get_Integer(key))
+        return false;
+    field = static_cast<std::uint8_t>(PRM_Integer & 0xFF);
+    return true;
+}
+
+bool Settings_Key_Read(const QString &key, QString &field)
+{
+    if (!PRM_Get_Text(key))
+        return false;
+    field = PRM_Value;
+    return true;
+}
+
+bool Settings_Key_Read_Color(const QString &key, TColor &field)
+{
+    return PRM_Get_Text(key) && Text_To_Color(PRM_Value, field);
+}
+
+void Settings_Key_Write(const QString &key, bool value) { PRM_Set_Text(key, Bool_To_Text(value)); }
+void Settings_Key_Write(const QString &key, std::int32_t value) { PRM_Set_Text(key, QString::number(value)); }
+void Settings_Key_Write(const QString &key, std::uint8_t value) { PRM_Set_Text(key, QString::number(value)); }
+void Settings_Key_Write(const QString &key, const QString &value) { PRM_Set_Text(key, value); }
+
 namespace {
 
-void Read(const QString &key, bool &field)
+template <class T>
+void Read(const QString &key, T &field)
 {
-    if (PRM_Get_Boolean(key))
-        field = PRM_Boolean;
+    Settings_Key_Read(key, field);
 }
-
-void Read(const QString &key, std::int32_t &field)
+void Read_Color(const QString &key, TColor &field) { Settings_Key_Read_Color(key, field); }
+template <class T>
+void Write(const QString &key, const T &value)
 {
-    if (PRM_Get_Integer(key))
-        field = PRM_Integer;
+    Settings_Key_Write(key, value);
 }
-
-void Read(const QString &key, std::uint8_t &field)
-{
-    if (PRM_Get_Integer(key))
-        field = static_cast<std::uint8_t>(PRM_Integer & 0xFF);
-}
-
-void Read(const QString &key, QString &field)
-{
-    if (PRM_Get_Text(key))
-        field = PRM_Value;
-}
-
-void Read_Color(const QString &key, TColor &field)
-{
-    if (PRM_Get_Text(key))
-        Text_To_Color(PRM_Value, field);
-}
-
-void Write(const QString &key, bool value) { PRM_Set_Text(key, Bool_To_Text(value)); }
-void Write(const QString &key, std::int32_t value) { PRM_Set_Text(key, QString::number(value)); }
-void Write(const QString &key, std::uint8_t value) { PRM_Set_Text(key, QString::number(value)); }
-void Write(const QString &key, const QString &value) { PRM_Set_Text(key, value); }
 
 void Call(const std::function<void()> &hook)
 {

@@ -349,6 +349,21 @@ void Settings_Maker_Card();
 void Settings_Menus_Setup();
 void Settings_EB_Check(const QString &value);
 
+// Typed reads and writes of one key of the held settings file, for the readers and writers of
+// every part. A read leaves the field untouched (false) when the key is missing or its value is
+// not of the type (booleans "True"/"False" in any letter case, integers in decimal or "$" hex,
+// colours as Color_To_Text writes them); a write stores booleans as "True"/"False" and integers
+// in decimal.
+bool Settings_Key_Read(const QString &key, bool &field);
+bool Settings_Key_Read(const QString &key, std::int32_t &field);
+bool Settings_Key_Read(const QString &key, std::uint8_t &field);
+bool Settings_Key_Read(const QString &key, QString &field);
+bool Settings_Key_Read_Color(const QString &key, TColor &field);
+void Settings_Key_Write(const QString &key, bool value);
+void Settings_Key_Write(const QString &key, std::int32_t value);
+void Settings_Key_Write(const QString &key, std::uint8_t value);
+void Settings_Key_Write(const QString &key, const QString &value);
+
 // True when the program runs under another name than the stock one (a private-label build).
 bool Private_Label_Build();
 

@@ -18,18 +18,10 @@ std::array<OBD_Scan_Row, 9> OBD_Scan_Rows{};
 
 namespace {
 
-void Read_Int(const char *key, std::int32_t &field)
-{
-    if (PRM_Get_Integer(QLatin1String(key)))
-        field = PRM_Integer;
-}
-void Read_Bool(const QString &key, bool &field)
-{
-    if (PRM_Get_Boolean(key))
-        field = PRM_Boolean;
-}
-void Write(const QString &key, bool value) { PRM_Set_Text(key, Bool_To_Text(value)); }
-void Write(const QString &key, std::int32_t value) { PRM_Set_Text(key, QString::number(value)); }
+void Read_Int(const char *key, std::int32_t &field) { Settings_Key_Read(QLatin1String(key), field); }
+void Read_Bool(const QString &key, bool &field) { Settings_Key_Read(key, field); }
+void Write(const QString &key, bool value) { Settings_Key_Write(key, value); }
+void Write(const QString &key, std::int32_t value) { Settings_Key_Write(key, value); }
 
 void OBD_Settings_Load()
 {
