@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_services.h"
+#include "link/cfg_transfer.h"
 #include "link/comport.h"
 #include "link/link_engine.h"
 #include "link/port_search.h"
@@ -61,6 +62,9 @@ void Startup_Wiring()
             ComPort->Com_Close();
     };
     Lifecycle_Hooks.Link_State_Reset = [] { Link_State_Reset(); };
+    Lifecycle_Hooks.GEN_Update_Work_Mode = [] { Link_Hooks.GEN_Update_Work_Mode(); };
+    Lifecycle_Hooks.CFG_Controls_Ready_Set = [](bool on) { CFG_Controls_Ready = on; };
+    Lifecycle_Hooks.Controller_Command_Request = [](int code) { Controller_Command_Request(std::uint8_t(code)); };
 }
 
 void Link_Start()

@@ -310,7 +310,6 @@ TEST_F(Program_Run, ActivationAfterTheDetectionWindowClosedAsksForTheParameters)
     Form_Orvix->FormActivate();
     EXPECT_EQ(requested, 12);
     EXPECT_FALSE(Inject_Detect_Closed);
-    Lifecycle_Hooks.Controller_Command_Request = nullptr;
     Link_Connected_Query = nullptr;
     Form_Orvix->close();
     EXPECT_TRUE(Wait_Closed(3000));
