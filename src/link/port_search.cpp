@@ -245,6 +245,12 @@ QStringList Port_System_Ports()
 
 void Port_Search_Init()
 {
+    if (!Timer_Get_List) {
+        // The window's creation step.
+        Port_Scan_Index = 0;
+        Port_Count = 0;
+        Port_Form_Shown = false;
+    }
     auto make = [](QTimer *&timer, int ms, bool single, void (*tick)()) {
         if (timer)
             return;
@@ -260,11 +266,14 @@ void Port_Search_Init()
     make(Timer_BLE_Ctrl, 500, true, Timer_BLE_Ctrl_Tick);
     make(Timer_BLE_Wait, 500, false, Timer_BLE_Wait_Tick);
     MSG_Hooks.Port_Search_Timer_Start = [] { timer_on(Timer_Show); };
-    // The identify reply ends a Bluetooth wait.
-    Link_Hooks.Port_BLE_Connected.Set(Port_BLE_Connected);
-    Port_Scan_Index = 0;
-    Port_Count = 0;
-    Port_Form_Shown = false;
+    // What the link engine asks of the search.
+    Link_Hooks.Port_Is_Bluetooth.Set([] { return BT_Find_Device(Settings.Port_Name); });
+    Link_Hooks.Port_Auto_Search.Set([] { return Port_Auto_Search; });
+    Link_Hooks.Port_Search_Running.Set([] { return Port_Form_Shown; });
+    Link_Hooks.Port_Scan_Next.Set(Port_Scan_Next);
+    Link_Hooks.Port_BLE_Wait_Message.Set(Port_BLE_Wait_Message);
+    Link_Hooks.Port_Auto_Search_Set.Set(Port_Auto_Search_Set);
+    Link_Hooks.Port_BLE_Connected.Set(Port_BLE_Connected); // the identify reply ends a Bluetooth wait
 }
 
 // ---- Start and the port in use ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
+#include "link/link_hooks.h"
 #include "support/pty_pair.h"
 
 #include <QTimer>
@@ -518,6 +519,22 @@ TEST_F(BluetoothConnect, PairingAndUnpairingGoToTheSystem)
     EXPECT_TRUE(Settings.BLE_Search_Ports);
     Timer_BLE_Ctrl_Tick();
     EXPECT_EQ(fake->select_calls, 1);
+}
+
+TEST_F(PortSearchTest, LinkEngineReachesTheSearchThroughItsHooks)
+{
+    system_ports = {QStringLiteral("/dev/rfcomm0"), QStringLiteral("/dev/ttyUSB0")};
+    pair(QStringLiteral("/dev/rfcomm0"), QStringLiteral("QV-BT"), QStringLiteral("20:16:04:18:52:61"));
+    Port_List_Scan();
+    Port_Search_Init(); // fills them (again)
+    Settings.Port_Name = QStringLiteral("/dev/rfcomm0");
+    EXPECT_TRUE(Link_Hooks.Port_Is_Bluetooth());
+    Settings.Port_Name = QStringLiteral("/dev/ttyUSB0");
+    EXPECT_FALSE(Link_Hooks.Port_Is_Bluetooth());
+    EXPECT_FALSE(Link_Hooks.Port_Search_Running());
+    Link_Hooks.Port_Auto_Search_Set(true);
+    EXPECT_TRUE(Link_Hooks.Port_Auto_Search());
+    EXPECT_TRUE(Link_Hooks.Port_Search_Running()); // the search shows its window while it tries ports
 }
 
 TEST_F(PortSearchTest, PairingWithoutBluetoothSaysItIsNotAvailable)
