@@ -2,7 +2,9 @@
 #include "support/qt_print.h"
 #include "support/temp_home.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -341,25 +343,43 @@ TEST(GeneralRoutines, SpecialFolders)
     EXPECT_TRUE(QFileInfo(System_Folder()).isDir());
 }
 
+// Other test processes run beside this one (ctest runs in parallel), so every name here is
+// made unique to this process.
+static int Processes_Named(const QString &name)
+{
+    int count = 0;
+    const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        QFile comm("/proc/" + pid + "/comm");
+        if (pid.toLongLong() != QCoreApplication::applicationPid() && comm.open(QIODevice::ReadOnly)
+            && QString::fromLocal8Bit(comm.readAll()).trimmed() == name.left(15))
+            ++count;
+    }
+    return count;
+}
+
 TEST(GeneralRoutines, ProcessFindAndStop)
 {
     // A copy of sleep under a name no other process has.
     QTemporaryDir dir;
-    const QString exe = dir.filePath("orvixprobe_sleep");
+    const QString base = QString("op%1_sleep").arg(QCoreApplication::applicationPid());
+    const QString exe = dir.filePath(base);
     ASSERT_TRUE(QFile::copy("/bin/sleep", exe));
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
     QProcess child;
     child.start(exe, {"30"});
     ASSERT_TRUE(child.waitForStarted(3000));
 
-    EXPECT_TRUE(Process_Find("OrvixProbe_Sl", false));
-    EXPECT_TRUE(Process_Find("orvixprobe_sleep.exe", false));   // the Windows name of the program
+    EXPECT_TRUE(Process_Find(base.left(base.size() - 2).toUpper(), false));
+    EXPECT_TRUE(Process_Find(base + ".exe", false));   // the Windows name of the program
     EXPECT_EQ(child.state(), QProcess::Running);
-    EXPECT_FALSE(Process_Find("orvixprobe_nothing", false));
+    EXPECT_FALSE(Process_Find(base + "_nothing", false));
     EXPECT_FALSE(Process_Find("", true));
-    EXPECT_FALSE(Process_Find("core_tests", false));   // never this program itself
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (Processes_Named(self) == 0)
+        EXPECT_FALSE(Process_Find(self, false));   // never this program itself
 
-    EXPECT_TRUE(Process_Find("orvixprobe_sleep", true));
+    EXPECT_TRUE(Process_Find(base, true));
     EXPECT_TRUE(child.waitForFinished(3000));
-    EXPECT_FALSE(Process_Find("orvixprobe_sleep", false));
+    EXPECT_FALSE(Process_Find(base, false));
 }
