@@ -1,7 +1,7 @@
 // Configuration requests and the pending send of a changed parameter.
 #include "link/engine_test_util.h"
 
-#include "../support/pty_pair.h"
+#include "support/pty_pair.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,431 @@
+// The link end to end: the program's port (TComPort) on a pseudo-terminal against the controller
+// simulator, for both controller families. Connect and identify, the connect script's requests,
+// steady polling, a changed parameter, retries, reconnection and bad input on the line.
+#include "link/engine_test_util.h"
+
+#include "controller-sim/controller_sim.h"
+#include "support/pty_pair.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace engine_test;
+
+namespace {
+
+bool Wait_Until(const std::function<bool()> &condition, int timeout_ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout_ms)
+            return false;
+        Pty_Wait(5);
+    }
+    return true;
+}
+
+// The commands of the application address the simulator received, from position `from` of its
+// log; the wake frame is given as 0x17.
+std::vector<int> Commands(const QList<Sim_Frame> &frames, int from = 0)
+{
+    std::vector<int> commands;
+    for (int i = from; i < frames.size(); ++i)
+        commands.push_back(frames[i].address() == 0x17 ? 0x17 : frames[i].command());
+    return commands;
+}
+
+struct Family
+{
+    int version;
+    std::vector<int> connect; // the connect script's requests up to the first poll
+};
+
+class LinkTest : public ::testing::TestWithParam<Family>
+{
+protected:
+    void SetUp() override
+    {
+        Engine_Reset();
+        Settings.Delay_Answer = 5;
+        Settings.Reply_Number = 3;
+        Settings.CLB_Map_Points = false;
+        Settings.Search_Port = false;
+        Services.TMP_Table_Files_Check_All = [] { return true; };
+        // The RPM table's packed length follows from its size reply.
+        Services.TAB_Size_Set = [] {
+            RPM_Table_Total = 2 + RPM_Table_Columns + RPM_Table_Rows + RPM_Table_Columns * RPM_Table_Rows;
+        };
+        // The service-timer window offers the block switch (the simulator's controller has it).
+        Frame_Hooks.Service_Block_Available = [] { return true; };
+        Link_Hooks.Fault_Show.Set([this](int code, int, int, int, int) { faults.push_back(code); });
+    }
+
+    void TearDown() override
+    {
+        if (port) {
+            port->Com_Close();
+            ComPort = nullptr;
+            port.reset();
+        }
+        sim.stop();
+        Engine_Reset();
+    }
+
+    // Starts the simulator (on a master opened here when `master` is given) and opens the port.
+    void Open(int master = -1)
+    {
+        sim::Sim_Firmware fw;
+        fw.version = GetParam().version;
+        ASSERT_TRUE(master >= 0 ? sim.start_on_master(master, fw) : sim.start(fw)) << sim.error().toStdString();
+        Settings.Port_Name = sim.slave_path();
+        port = std::make_unique<TComPort>();
+        port->Set_Port(sim.slave_path());
+        Link_Engine_Init(port.get());
+        port->Com_Open();
+    }
+
+    // Connected, the connect script's reading done and the poll running.
+    void Connect()
+    {
+        Open();
+        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+        Wait_Polls(2);
+    }
+
+    // Waits for n more status requests than the log holds now.
+    void Wait_Polls(int n, int timeout_ms = 3000)
+    {
+        int from = sim.frame_count();
+        for (int i = 0; i < n; ++i) {
+            const int at = sim.wait_for_command(35, timeout_ms, from);
+            ASSERT_GE(at, 0) << "no status request";
+            from = at + 1;
+        }
+    }
+
+    int Count(int command, int from = 0) const
+    {
+        int n = 0;
+        for (int c : Commands(sim.frames_received(), from))
+            n += c == command;
+        return n;
+    }
+
+    Controller_Sim sim;
+    std::unique_ptr<TComPort> port;
+    std::vector<int> faults;
+};
+
+const Family Big{687, {0x17, 33, 48, 196, 197, 57, 35, 44, 193, 36, 199, 37, 39, 40, 43, 47}};
+const Family Small{385, {0x17, 33, 48, 196, 197, 57, 35, 59, 44, 193, 36, 199, 37, 39, 40, 43, 47}};
+
+} // namespace
+
+TEST_P(LinkTest, ConnectsIdentifiesAndReadsTheConfiguration)
+{
+    Connect();
+    EXPECT_EQ(FW_Version_Number, GetParam().version);
+    EXPECT_EQ(FW_Byte_Order_Flag, GetParam().version >= 400);
+    EXPECT_TRUE(App_Answering);
+    EXPECT_FALSE(Link_Initial_Read);
+    EXPECT_EQ(Config_Object.Pressure_1_Bar, sim.param(90)) << "the parameter block was decoded";
+    int cylinders = 0;
+    sim.with_controller([&cylinders](sim::Sim_Controller &c) { cylinders = c.cylinders(); });
+    EXPECT_EQ(Config_Object.Inject_Num, cylinders);
+}
+
+TEST_P(LinkTest, ConnectScriptRequestsInItsOrder)
+{
+    Connect();
+    const std::vector<int> all = Commands(sim.frames_received());
+    const std::vector<int> &expected = GetParam().connect;
+    ASSERT_GE(all.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(all.begin(), all.begin() + long(expected.size())), expected);
+    // Then the RPM table's chunks until the table is complete, and the poll.
+    size_t i = expected.size();
+    int chunks = 0;
+    while (i < all.size() && all[i] == 55) {
+        ++chunks;
+        ++i;
+    }
+    EXPECT_EQ(chunks, (RPM_Table_Total + 63) / 64);
+    ASSERT_LT(i, all.size());
+    EXPECT_EQ(all[i], 35);
+    EXPECT_EQ(RPM_Table_Offset, RPM_Table_Total);
+}
+
+TEST_P(LinkTest, SteadyPollingDecodesWhatTheControllerSent)
+{
+    sim::Sim_Engine engine;
+    engine.moving = false;
+    engine.rpm = 1500;
+    engine.petrol_us = 2800;
+    engine.gas_us = 3300;
+    engine.supply_v = 13.8;
+    engine.level_raw = 512;
+    sim.set_engine(engine);
+    Connect();
+    sim.set_engine(engine); // the connect script's status read may have come before
+    Wait_Polls(3);
+    EXPECT_EQ(Live_RPM, 1500);
+    EXPECT_EQ(Live_Petrol_Inject[1], 2800);
+    EXPECT_EQ(Live_Petrol_Inject[2], 2800);
+    EXPECT_EQ(Live_Power, DATA_Raw10_Double(sim::Volts_To_Supply_Raw(13.8)));
+    const int p1 = sim.param(90);
+    EXPECT_EQ(Live_Press_Coll, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_coll_kpa, p1)));
+    EXPECT_EQ(Live_Press_Vap, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_vap_kpa, p1)));
+    if (Live_Work_Mode == 4) {
+        EXPECT_EQ(Live_Gas_Inject[1], 3300);
+        EXPECT_EQ(Live_Gas_Avg, 3300);
+    }
+    EXPECT_EQ(Live_Petrol_Avg, 2800);
+    EXPECT_TRUE(faults.empty());
+
+    // Polling goes on from reply to reply: only the reply delay separates a reply from the next
+    // request.
+    const int from = sim.frame_count();
+    Wait_Polls(5);
+    const QList<Sim_Frame> frames = sim.frames_received();
+    for (int i = from + 1; i < frames.size(); ++i) {
+        if (frames[i - 1].reply_end_us < 0)
+            continue;
+        const qint64 gap_ms = (frames[i].first_byte_us - frames[i - 1].reply_end_us) / 1000;
+        EXPECT_LT(gap_ms, Settings.Delay_Answer + 40) << "request " << i;
+    }
+}
+
+TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
+{
+    Connect();
+    Settings.Send_Immediately = true;
+    Settings.All_Togetheer = false;
+    const int from = sim.frame_count();
+    Config_Object.PG_Pressure = Config_Object.PG_Pressure == 12 ? 13 : 12;
+    const qint32 sent_value = Config_Object.PG_Pressure;
+    CFG_Param_Changed(66);
+    Pty_Wait(200);
+    CFG_Param_Changed(68);
+    Pty_Wait(200);
+    CFG_Param_Changed(66);
+    ASSERT_GE(sim.wait_for_command(50, 3000, from), 0);
+    Wait_Polls(2);
+    EXPECT_EQ(Count(49, from), 1);
+    EXPECT_EQ(Count(50, from), 1);
+    const QList<Sim_Frame> frames = sim.frames_received();
+    QByteArray block;
+    for (int i = from; i < frames.size(); ++i)
+        if (frames[i].command() == 50)
+            block = frames[i].request;
+    ASSERT_EQ(block.size(), 12);
+    EXPECT_EQ(quint8(block[2]), 66);
+    EXPECT_EQ(quint8(block[5]), 68);
+    EXPECT_EQ(quint8(block[8]), 95);
+    quint8 b1 = 0, b2 = 0;
+    ASSERT_TRUE(Param_Encode_Bytes(66, b1, b2));
+    EXPECT_EQ(sim.param(66), quint16((b1 << 8) | b2));
+    EXPECT_FALSE(CFG_Write_Pending);
+
+    // Read back: the controller's value comes into the configuration again.
+    Config_Object.PG_Pressure = 0;
+    Controller_Command_Request(12);
+    ASSERT_TRUE(Wait_Until([] { return Config_Object.PG_Pressure != 0; }, 3000));
+    EXPECT_EQ(Config_Object.PG_Pressure, sent_value);
+}
+
+TEST_P(LinkTest, SilentControllerGetsReplyNumberSendsThenWakeAndIdentify)
+{
+    Connect();
+    sim.set_silent(true);
+    const int from = sim.frame_count();
+    // The wake frame carries command 33 too: wait for the identify frame of the application address.
+    ASSERT_TRUE(Wait_Until([this, from] {
+        const QList<Sim_Frame> f = sim.frames_received();
+        for (int i = from; i < f.size(); ++i)
+            if (f[i].address() == 0x1A && f[i].command() == 33)
+                return true;
+        return false;
+    }, 4000));
+    const QList<Sim_Frame> frames = sim.frames_received();
+    std::vector<qint64> status_times;
+    int i = from;
+    for (; i < frames.size() && frames[i].command() == 35; ++i)
+        status_times.push_back(frames[i].first_byte_us);
+    ASSERT_EQ(status_times.size(), size_t(Settings.Reply_Number));
+    for (size_t k = 1; k < status_times.size(); ++k) {
+        const qint64 gap_ms = (status_times[k] - status_times[k - 1]) / 1000;
+        EXPECT_GE(gap_ms, 290);
+        EXPECT_LE(gap_ms, 360);
+    }
+    ASSERT_LT(i + 1, frames.size());
+    EXPECT_EQ(frames[i].address(), 0x17) << "the wake frame";
+    EXPECT_EQ(frames[i + 1].address(), 0x1A);
+    EXPECT_EQ(frames[i + 1].command(), 33) << "then the identify frame";
+    EXPECT_FALSE(Link_Connected);
+
+    sim.set_silent(false);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    Wait_Polls(2);
+}
+
+TEST_P(LinkTest, CorruptedSumIsRetriedAndPollingGoesOn)
+{
+    Connect();
+    const int from = sim.frame_count();
+    sim.corrupt_next_sum(1);
+    Wait_Polls(3);
+    const QList<Sim_Frame> frames = sim.frames_received();
+    ASSERT_GE(frames.size(), from + 2);
+    EXPECT_EQ(frames[from].command(), 35);
+    EXPECT_EQ(frames[from + 1].command(), 35) << "the same request again";
+    EXPECT_GE((frames[from + 1].first_byte_us - frames[from].first_byte_us) / 1000, 290);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), int(Fault_Echo_Or_Sum)), faults.end());
+    EXPECT_TRUE(Link_Connected);
+}
+
+TEST_P(LinkTest, ReplySplitByALongGapIsReadShortAndRetried)
+{
+    Connect();
+    sim.split_next(1, 10, 450);
+    Wait_Polls(3);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), int(Fault_Length)), faults.end());
+    EXPECT_TRUE(Link_Connected);
+}
+
+TEST_P(LinkTest, ReplyStillArrivingIsNotInterruptedByTheWatchdog)
+{
+    Connect();
+    Link_Timer_WatchTT()->setInterval(20);
+    faults.clear();
+    const int from = sim.frame_count();
+    sim.split_next(1, 10, 250); // a pause inside the reply, but shorter than the 300 ms gap
+    Wait_Polls(3);
+    EXPECT_TRUE(faults.empty());
+    // Every request was answered once: no request was sent while a reply was on its way.
+    const QList<Sim_Frame> frames = sim.frames_received();
+    for (int i = from; i < frames.size() - 1; ++i)
+        EXPECT_FALSE(frames[i].reply.isEmpty()) << "request " << i;
+}
+
+TEST_P(LinkTest, TruncatedReplyNeverReachesTheDecoder)
+{
+    Connect();
+    const qint32 pressure_1_bar = Config_Object.Pressure_1_Bar;
+    sim.truncate_next(3, 20);
+    Controller_Command_Request(12);
+    Wait_Polls(3, 5000);
+    EXPECT_EQ(Config_Object.Pressure_1_Bar, pressure_1_bar);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), int(Fault_Length)), faults.end());
+}
+
+TEST_P(LinkTest, ControllerSilentInTheMiddleOfAWriteIsToldOnceAndReconnected)
+{
+    int shown = 0;
+    MSG_Hooks.Window_Show = [&shown] {
+        if (MSG_Text == QLatin1String("Error_Data_Transmitt"))
+            ++shown;
+    };
+    Connect();
+    Settings.All_Togetheer = false;
+    const int from = sim.frame_count();
+    sim.set_frame_hook([this](const Sim_Frame &f) {
+        if (f.command() == 49)
+            sim.set_silent(true);
+    });
+    CFG_Transmit(11);
+    ASSERT_GE(sim.wait_for_command(33, 5000, from), 0) << "the link is lost and the connect script starts";
+    sim.set_frame_hook(nullptr);
+    Pty_Wait(300);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(Link_Connected);
+    sim.set_silent(false);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    Pty_Wait(300);
+    EXPECT_EQ(shown, 1) << "told once";
+}
+
+TEST_P(LinkTest, BlockNeverAcknowledgedEndsAsALostLinkInsteadOfResendingForEver)
+{
+    Connect();
+    Settings.All_Togetheer = false;
+    // The announcement is acknowledged every time, the block never.
+    sim.set_frame_hook([this](const Sim_Frame &f) {
+        if (f.command() == 49)
+            sim.drop_next(1);
+    });
+    const int from = sim.frame_count();
+    CFG_Transmit(11);
+    ASSERT_GE(sim.wait_for_command(33, 6000, from), 0) << "the link is given up";
+    sim.set_frame_hook(nullptr);
+    const int blocks = Count(50, from);
+    EXPECT_GE(blocks, 1);
+    EXPECT_LE(blocks, Settings.Reply_Number);
+    // From the first block on, the block's sends and the announcements that rebuild it count
+    // toward the limit together.
+    EXPECT_LE(Count(49, from) + blocks, Settings.Reply_Number + 1);
+}
+
+TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int line = ::dup(master); // the far end of the line, to write garbage from
+    Open(master);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    Wait_Polls(2);
+    const Config_Class before = Config_Object;
+    const char garbage[] = "\x1A\x24\xFF\x00\x13garbage on the line\x1A\x23";
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_GT(::write(line, garbage, sizeof garbage - 1), 0);
+        Pty_Wait(70);
+    }
+    ::close(line);
+    Wait_Polls(3, 6000);
+    EXPECT_TRUE(Wait_Until([] { return Link_Connected; }, 8000));
+    EXPECT_EQ(Config_Object.Pressure_1_Bar, before.Pressure_1_Bar);
+    EXPECT_EQ(Config_Object.PG_Pressure, before.PG_Pressure);
+    EXPECT_EQ(Config_Object.Inject_Num, before.Inject_Num);
+}
+
+TEST_P(LinkTest, VanishedPortIsReconnectedWhenTheControllerComesBack)
+{
+    Connect();
+    sim.stop(); // the pseudo-terminal goes away under the open port
+    ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, 3000));
+    Pty_Wait(300);
+    EXPECT_FALSE(Link_Connected);
+    // A new line appears under the port name.
+    sim::Sim_Firmware fw;
+    fw.version = GetParam().version;
+    ASSERT_TRUE(sim.start(fw));
+    Settings.Port_Name = sim.slave_path();
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    Wait_Polls(2);
+}
+
+TEST_P(LinkTest, PendingCloseClosesTheWindowAfterTheNextValidReply)
+{
+    int closes = 0;
+    Link_Hooks.Main_Window_Close.Set([&closes] { ++closes; });
+    Connect();
+    Close_Pending = true;
+    ASSERT_TRUE(Wait_Until([&closes] { return closes > 0; }, 1000));
+    Close_Pending = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LinkTest, ::testing::Values(Big, Small),
+                         [](const ::testing::TestParamInfo<Family> &info) {
+                             return info.param.version >= 400 ? std::string("ByteOrderFamily")
+                                                              : std::string("SmallFamily");
+                         });
