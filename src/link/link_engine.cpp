@@ -34,6 +34,7 @@ namespace {
 constexpr int Reply_Window_Ms = 300;
 constexpr int Identify_Try_Limit = 5;
 
+QTimer *timer_transmit = nullptr;
 QTimer *timer_watch = nullptr;
 QTimer *timer_cutoff = nullptr;
 
@@ -69,13 +70,15 @@ QTimer *make_timer(int interval)
 
 void ensure_timers()
 {
-    if (timer_watch)
+    if (timer_transmit) {
+        Timer_Transmit = timer_transmit;
         return;
+    }
     // The reply delay paces the whole link: a coarse timer would add its slack to every exchange.
-    auto *transmit = make_timer(100);
-    transmit->setTimerType(Qt::PreciseTimer);
-    QObject::connect(transmit, &QTimer::timeout, transmit, [] { Timer_TransmitTimer(); });
-    Timer_Transmit = transmit;
+    timer_transmit = make_timer(100);
+    timer_transmit->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer_transmit, &QTimer::timeout, timer_transmit, [] { Timer_TransmitTimer(); });
+    Timer_Transmit = timer_transmit;
     timer_watch = make_timer(500);
     QObject::connect(timer_watch, &QTimer::timeout, timer_watch, [] { Timer_WatchTTTimer(); });
     // The injection stop watch stops itself; it runs from the start.
