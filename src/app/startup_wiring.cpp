@@ -4,6 +4,10 @@
 #include "config/config_services.h"
 #include "core/services.h"
 #include "core/settings.h"
+#include "core/ui/form_msg.h"
+#include "core/ui/lng_apply.h"
+#include "core/ui/user_font.h"
+#include "core/ui_action.h"
 #include "diagnostics/diagnostics_services.h"
 #include "link/cfg_transfer.h"
 #include "link/comport.h"
@@ -12,6 +16,8 @@
 #include "link/ui/form_port.h"
 #include "link/ui/link_forms.h"
 #include "link/link_hooks.h"
+#include "link/live_data.h"
+#include "mainwindow/canvas_draw.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
@@ -65,6 +71,27 @@ void Startup_Wiring()
     Lifecycle_Hooks.GEN_Update_Work_Mode = [] { Link_Hooks.GEN_Update_Work_Mode(); };
     Lifecycle_Hooks.CFG_Controls_Ready_Set = [](bool on) { CFG_Controls_Ready = on; };
     Lifecycle_Hooks.Controller_Command_Request = [](int code) { Controller_Command_Request(std::uint8_t(code)); };
+
+    // Texts and fonts of the main window: applied by the settings start (before the window is first
+    // shown) and again when the language, the font or the skin changes.
+    LNG_Apply_Hooks.Main_Window = []() -> QWidget * { return Form_Orvix; };
+    LNG_Apply_Hooks.Work_Mode = [] { return int(Live_Work_Mode); };
+    LNG_Apply_Hooks.Info_Line_Update = [] { Link_Hooks.Info_Line_Update(); };
+    Settings_Hooks.LNG_Apply_All = [] { LNG_Apply_All(); };
+    Settings_Hooks.LNG_Apply_Menus = [] { LNG_Apply_Menus(); };
+    UI_Action_Hooks.LNG_Apply_Pages = [] { LNG_Apply_Pages(); };
+    const auto fonts_refresh = [] {
+        User_Font_Hooks.Main_Window = Form_Orvix;
+        Main_Fonts_Refresh();
+    };
+    Settings_Hooks.Main_Fonts_Refresh = fonts_refresh;
+    UI_Action_Hooks.Main_Fonts_Refresh = fonts_refresh;
+    UI_Action_Hooks.OBD_Labels_Font = [](int n) { OBD_Labels_Font(n); };
+    // The waiting spinner of the message window's countdown: 26 spokes, pen width 2.
+    MSG_Spinner_Draw = [](int &index, int width, int height, const QColor &highlight, const QColor &base) {
+        index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);
+        return Spinner_Bitmap;
+    };
 }
 
 void Link_Start()

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 TForm_MSG *Form_MSG = nullptr;
+std::function<QImage(int &, int, int, const QColor &, const QColor &)> MSG_Spinner_Draw;
 
 namespace {
 
@@ -62,6 +63,7 @@ TForm_MSG::TForm_MSG(QWidget *parent)
     Panel_MSG_Txt->setGeometry(0, 0, Client_Width, Text_Height);
     Panel_MSG_Btn->setGeometry(0, Text_Height, Client_Width, Button_Panel_Height);
     setFixedSize(Client_Width, 205);
+    Spinner_Draw = MSG_Spinner_Draw;
 
     MSG_Hooks.Window_Show = [this] { Message_Show(); };
     MSG_Hooks.Window_Hide = [this] { Message_Hide(); };

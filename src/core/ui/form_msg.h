@@ -66,3 +66,8 @@ private:
 };
 
 extern TForm_MSG *Form_MSG;
+
+// The spinner drawing every message window takes when it is made (filled at start-up, before the
+// windows are created); a window's own Spinner_Draw may replace it.
+extern std::function<QImage(int &index, int width, int height, const QColor &highlight, const QColor &base)>
+    MSG_Spinner_Draw;
