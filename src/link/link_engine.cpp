@@ -185,7 +185,7 @@ void reply_arrived(const QByteArray &bytes)
     } else {
         fault(Fault_Length, 0, n > 0 ? Link_Rx_Frame[n - 1] : 0, Link_Rx_Expected, n);
     }
-    if (Services.ACB_Begin_Down() && Settings.ACB_SCR_Type == QLatin1String("Innovational")) {
+    if (Script_Innovational_Running()) {
         Services.ACB_Innov_Trace_Add();
         Services.ACB_Innov_Trace_Draw();
     }

@@ -1,6 +1,8 @@
 #include "link/sequencer.h"
 
 #include "core/msg.h"
+#include "core/services.h"
+#include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/frames.h"
@@ -135,7 +137,7 @@ void run_control(int32_t w, int32_t p)
         Script_Call(a);
         break;
     case 9:
-        Script_Prompt = Script_Hooks.Prompt_Text(a);
+        Script_Prompt = Services.ACB_Prompt_Text(a);
         Script_Hooks.Prompt_Show(Script_Prompt);
         Script_PC = p + 2;
         break;
@@ -231,7 +233,7 @@ void Script_Action()
 
 void Script_Idle_Dispatch()
 {
-    if (Script_Hooks.Innovational_Running()) {
+    if (Script_Innovational_Running()) {
         const uint8_t code = Action_Queue_Take();
         if (code != 9 && code != 10 && code != 38 && code != 39)
             return;
@@ -330,4 +332,9 @@ bool Script_Counter_Running()
 void Script_Counter_Stop()
 {
     counter_timer()->stop();
+}
+
+bool Script_Innovational_Running()
+{
+    return Services.ACB_Begin_Down() && Settings.ACB_SCR_Type == QLatin1String("Innovational");
 }

@@ -63,16 +63,13 @@ struct Script_Hooks_Class
 {
     // Control word 7 started a count-down of `counter` tenths (auto-calibration gauge).
     Link_Hook<void(int32_t counter)> Countdown_Started;
-    // Control word 9: the prompt text of a prompt number, and its display.
-    Link_Hook<QString(int32_t number)> Prompt_Text;
+    // Control word 9: the display of the prompt (Label_ACB_Message while the auto-calibration
+    // prompt is in use, else Label_ADJ_Prompt); the text comes from Services.ACB_Prompt_Text.
     Link_Hook<void(const QString &prompt)> Prompt_Show;
     // Control word 11: progress of the adjustment gauge.
     Link_Hook<void(int32_t value)> Progress_Set;
-    // One tick of the 100 ms counter, after Script_Counter moved.
+    // One tick of the 100 ms counter, after Script_Counter moved (the auto-calibration gauge).
     Link_Hook<void()> Counter_Tick;
-    // True while auto-calibration runs with the "Innovational" script type: then only the codes
-    // 9, 10, 38 and 39 act at the idle word.
-    Link_Hook<bool()> Innovational_Running;
 };
 extern Script_Hooks_Class Script_Hooks;
 
@@ -81,3 +78,7 @@ extern Script_Hooks_Class Script_Hooks;
 bool Script_Wait_Running();
 bool Script_Counter_Running();
 void Script_Counter_Stop();
+
+// True while auto-calibration runs with the "Innovational" script type: then only the codes 9,
+// 10, 38 and 39 act at the idle word.
+bool Script_Innovational_Running();

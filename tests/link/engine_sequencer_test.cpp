@@ -183,7 +183,8 @@ TEST_F(SequencerTest, InnovationalCalibrationDropsOtherCodesAtTheIdleWord)
 {
     Record(29, true);
     Record(39, true);
-    Script_Hooks.Innovational_Running.Set([] { return true; });
+    Services.ACB_Begin_Down = [] { return true; };
+    Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Program({29, 200, 0, 1});
     Action_Queue_Add(13);
     Script_Step();
