@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,8 +109,11 @@ void FAC_Encode_Scaled(std::int32_t factor, double scale, std::uint8_t &byte1, s
         byte1 = 5;
         return;
     }
-    const auto magnitude = static_cast<std::int32_t>(std::lround(std::abs(factor) * scale));
-    byte1 = static_cast<std::uint8_t>((magnitude & 0x7F) | (factor < 0 ? 0x80 : 0));
+    // Rounded half to even; seven bits carry the magnitude, so a factor whose scaled value would
+    // reach 128 (100 % and more) goes as the largest, 127, instead of wrapping to 0.
+    const double scaled = std::nearbyint(std::abs(double(factor)) * scale);
+    const auto magnitude = static_cast<std::int32_t>(std::min(scaled, 127.0));
+    byte1 = static_cast<std::uint8_t>(magnitude | (factor < 0 ? 0x80 : 0));
 }
 
 std::uint8_t FAC_Encode_Signed(std::int32_t value)

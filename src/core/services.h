@@ -245,7 +245,9 @@ struct Services_Class
     Service_Hook<void(bool)> DIC_Message_Place;
     Service_Hook<void()> DIC_Texts_Load;
     Service_Hook<void()> DIC_Wait_Arm;
-    Service_Hook<void(int curve, int point)> FAC_Axis_Quantise;
+    // The byte under which axis point `point` of correction curve `curve` travels; interior points
+    // are snapped to it in the curve.
+    Service_Hook<std::uint8_t(int curve, int point)> FAC_Axis_Quantise;
     Service_Hook<void()> FAC_Curves_Default;
     Service_Hook<bool()> FAC_Diagram_Active;
     Service_Hook<void()> FAC_Diagram_Draw;
@@ -487,7 +489,8 @@ extern bool Viewer_Running;
 // Factor byte pair of a signed percent factor (support: the support point, scale: the factor's scale).
 void FAC_Encode_Percent(std::int32_t factor, std::int32_t support, std::int32_t scale, std::uint8_t &byte1,
                         std::uint8_t &byte2);
-// byte 1 = abs(factor) x scale (1.28 or 1.31072) rounded, bit 7 for a negative factor, 5 for 0; byte 2 = 0.
+// byte 1 = abs(factor) x scale (1.28 or 1.31072) rounded half to even and kept to 127, bit 7 for a
+// negative factor, 5 for 0; byte 2 = 0.
 void FAC_Encode_Scaled(std::int32_t factor, double scale, std::uint8_t &byte1, std::uint8_t &byte2);
 // One byte for a signed percent: 5 for 0, else the magnitude with bit 7 for a negative value.
 std::uint8_t FAC_Encode_Signed(std::int32_t value);

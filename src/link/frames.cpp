@@ -125,8 +125,8 @@ void put_curve(int curve, int pos)
     for (int i = 0; i < 8; ++i) {
         const int raw = DATA_Factor_To_Raw(c.Correction[i + 1]);
         c.Correction[i + 1] = DATA_Factor_From_Raw(raw); // the curve holds what the controller holds
-        const int axis = Frame_Hooks.FAC_Axis_Quantise ? Frame_Hooks.FAC_Axis_Quantise(curve, i + 1)
-                                                       : (c.Axis[i + 1] & 0xFF);
+        const int axis = Services.FAC_Axis_Quantise ? Services.FAC_Axis_Quantise(curve, i + 1)
+                                                    : (c.Axis[i + 1] & 0xFF);
         qint32 slope = 128;
         if (i > 0) {
             const int d = (curve == 2 || curve == 5) ? axis_prev - axis : axis - axis_prev;

@@ -63,6 +63,7 @@ extern QTimer *Timer_Transmit;
 
 // ---- What the builders ask of the rest of the program --------------------------------------------
 // Besides these, the builders use Services (core/services.h: CFG_Number_Changed, CFG_Car_ID_New,
+// FAC_Axis_Quantise (unset: the axis value kept to 8 bits),
 // Cylinder_Gas_Button_Down/Set, ACB_Begin_Down, ACB_Measure_Start, TAB_Pack_Chunk,
 // Viewer_Frame_Save) and Link_Hooks (link_hooks.h: IND_Add_Message, IND_Remove_Message).
 // Filled at start-up; an unset hook answers false / 0 / empty.
@@ -75,9 +76,6 @@ struct Frame_Hooks_Class
     std::function<QString()> PSW_Password;        // the typed password (bytes as Latin-1)
     std::function<QString()> PSW_Owner_Record;    // the owner record text (bytes as Latin-1)
     std::function<bool()> Service_Block_Available; // the service-time block switch is available
-    // The byte under which an axis point of a correction curve travels (interior points are
-    // snapped to it in the curve); unset: the axis value kept to 8 bits.
-    std::function<quint8(int curve, int point)> FAC_Axis_Quantise;
     std::function<void(quint16 *codes25)> OBD_Err_Codes; // the 25 selected trouble codes
     // Command 60: the direct-control state of the auto-calibration and adjustment windows.
     struct Direct_Control_State

@@ -56,6 +56,17 @@ TEST(FactorEncoding, ScaledAndSignedBytes)
     EXPECT_EQ(b1, 0x80 | 4);
     FAC_Encode_Scaled(0, 1.28, b1, b2);
     EXPECT_EQ(b1, 5);
+    // Seven bits hold the magnitude: 99 % is 127, and 100 % or more stays at 127 (never wraps to 0
+    // nor spills into the sign bit).
+    const std::pair<int, int> edges[] = {{99, 127}, {100, 127}, {-100, 0x80 | 127}, {250, 127}, {97, 124}};
+    for (const auto &[factor, byte] : edges) {
+        FAC_Encode_Scaled(factor, 1.28, b1, b2);
+        EXPECT_EQ(b1, byte) << factor;
+    }
+    FAC_Encode_Scaled(97, 1.31072, b1, b2);
+    EXPECT_EQ(b1, 127); // 127.14 rounds to 127
+    FAC_Encode_Scaled(98, 1.31072, b1, b2);
+    EXPECT_EQ(b1, 127); // 128.45 would not fit
     EXPECT_EQ(FAC_Encode_Signed(0), 5);
     EXPECT_EQ(FAC_Encode_Signed(10), 13);
     EXPECT_EQ(FAC_Encode_Signed(-10), 0x80 | 13);

@@ -545,8 +545,8 @@ void load_curves()
         std::copy(axis[c], axis[c] + 8, FAC_Curve_Table[c].Axis.begin() + 1);
         std::copy(corr[c], corr[c] + 8, FAC_Curve_Table[c].Correction.begin() + 1);
     }
-    Frame_Hooks.FAC_Axis_Quantise = [](int curve, int point) {
-        return quint8(FAC_Curve_Table[curve].Axis[point] & 0xFF);
+    Services.FAC_Axis_Quantise = [](int curve, int point) {
+        return std::uint8_t(FAC_Curve_Table[curve].Axis[point] & 0xFF);
     };
     for (int i = 1; i <= 8; ++i) {
         GPG_PET_RPM_Table.RPM[i] = i == 8 ? 5000 : 5200 + 100 * i;
