@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 Settings_Class Settings;
@@ -571,10 +572,15 @@ void Settings_Read_ACB()
     Settings_Read_ACB_Script();
     for (int n = 1; n <= 6; ++n) {
         ACB_Step_Record &step = s.ACB_Steps[n];
+        // Stored in seconds, kept in ms (a value beyond the 32-bit range of ms stops at its end).
+        const auto seconds_to_ms = [] {
+            return std::int32_t(std::clamp<qint64>(qint64(PRM_Integer) * 1000, std::numeric_limits<std::int32_t>::min(),
+                                                   std::numeric_limits<std::int32_t>::max()));
+        };
         if (PRM_Get_Integer(Key_N("ACB_Pause_Step_", n)))
-            step.Pause = PRM_Integer * 1000;
+            step.Pause = seconds_to_ms();
         if (PRM_Get_Integer(Key_N("ACB_Stabil_Step_", n)))
-            step.Stabil = PRM_Integer * 1000;
+            step.Stabil = seconds_to_ms();
         Read(Key_N("ACB_Compar_Step_", n), step.Compar);
     }
     Read(QStringLiteral("ACB_Vacuum_Ctrl"), s.ACB_Vacuum_Ctrl);
