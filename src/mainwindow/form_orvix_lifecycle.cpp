@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -201,6 +202,16 @@ protected:
 
 } // namespace
 
+QSize Window_Size_From_Stored(int stored_width, int stored_height, int menu_bar_height)
+{
+    return QSize(stored_width - Stored_Extra_Width, stored_height - Stored_Extra_Height + menu_bar_height);
+}
+
+QSize Stored_Size_Of_Panel(QSize panel)
+{
+    return QSize(panel.width() + Stored_Extra_Width, panel.height() + Stored_Extra_Height);
+}
+
 QWidget *Window_By_Name(const QString &object_name)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -353,7 +364,7 @@ void TForm_Orvix::FormCreate()
     } else {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         move(Settings.Position_Left, Settings.Position_Top);
-        resize(Settings.Position_Width, Settings.Position_Height);
+        resize(Window_Size_From_Stored(Settings.Position_Width, Settings.Position_Height, menuBar()->sizeHint().height()));
     }
 
     // 20.-24.
@@ -558,8 +569,9 @@ void TForm_Orvix::FormDestroy()
     Call(Lifecycle_Hooks.Port_Close);
     Settings.Position_Top = y();
     Settings.Position_Left = x();
-    Settings.Position_Width = width();
-    Settings.Position_Height = height();
+    const QSize stored = Stored_Size_Of_Panel(Panel_Orvix->size());
+    Settings.Position_Width = stored.width();
+    Settings.Position_Height = stored.height();
     if (!Settings_Save_At_Shutdown())
         qWarning("The settings could not be written to %s: %s", qPrintable(Settings_File), qPrintable(PRM_Error));
 }

@@ -3,6 +3,7 @@
 // Start-up and shutdown of the main window, and its small routines that other parts call.
 // The handlers themselves are members of TForm_Orvix (form_orvix.h, "start-up and shutdown").
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -67,6 +68,16 @@ QString Main_Hint_Text(const QString &hint, const QFont &font, int target_width)
 // Installs the application's hint handling (yellow hints that stay until the mouse leaves; float
 // spin edits place theirs below themselves).
 void Main_Show_Hint_Install();
+
+// The window bounds in the settings (Position_Width, Position_Height) are outer sizes as the
+// Windows builds keep them: the default 816 x 598 is the 800 x 540 root panel at 100 % with the
+// frame, caption and menu bar around it. Here the window is the menu bar above the root panel
+// (the window manager's frame comes on top), so a stored size is turned into the window size that
+// gives the panel the same room, and the panel's size is stored back the same way.
+constexpr int Stored_Extra_Width = 816 - 800;
+constexpr int Stored_Extra_Height = 598 - 540;
+QSize Window_Size_From_Stored(int stored_width, int stored_height, int menu_bar_height);
+QSize Stored_Size_Of_Panel(QSize panel);
 
 // A top-level window of the program by its object name ("Form_Tools"); nullptr when there is none.
 QWidget *Window_By_Name(const QString &object_name);

@@ -12,6 +12,7 @@
 #include "link/link_hooks.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/layout.h"
 #include "support/temp_home.h"
 
 #include <QAction>
@@ -276,6 +277,44 @@ TEST_F(Program_Run, SettingsOfTheLowerLibrariesSurviveARestart)
     EXPECT_EQ(Settings.ACB_Script, QStringLiteral("12+34"));
     EXPECT_EQ(Settings.ADJ_SCR_Type, QStringLiteral("By_Stand"));
     EXPECT_EQ(Settings.ADJ_Script_Index, 2);
+}
+
+TEST_F(Program_Run, DefaultWindowSizeShowsThePanelAtItsDesignSize)
+{
+    // The stored default 816 x 598 is the outer size of a window around the 800 x 540 panel: here it
+    // gives the panel exactly its design size, and the panel's size is stored back the same way.
+    QDir().mkpath(QFileInfo(Expected_Settings_File()).absolutePath());
+    ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("Full_Screen"), QStringLiteral("False")));
+    Start(false);
+    GEN_Layout_Hooks.Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+    EXPECT_FALSE(Settings.Full_Screen);
+    EXPECT_EQ(Settings.Position_Width, 816);
+    Form_Orvix->show();
+    Wait_Ms(50);
+    Form_Orvix->Timer_ScaleTimer();
+    QApplication::processEvents();
+    EXPECT_EQ(Scale_Percent, 100);
+    EXPECT_EQ(Form_Orvix->Panel_Orvix->size(), QSize(800, 540));
+
+    // A window made larger by hand is stored larger, and comes back at the same panel size.
+    Form_Orvix->resize(1200, 810 + Form_Orvix->height() - Form_Orvix->Panel_Orvix->height());
+    Form_Orvix->Timer_ScaleTimer();
+    QApplication::processEvents();
+    EXPECT_EQ(Scale_Percent, 150);
+    Form_Orvix->close();
+    ASSERT_TRUE(Wait_Closed(3000));
+    Windows_Destroy(windows);
+    ASSERT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Width")));
+    EXPECT_EQ(PRM_Value, QStringLiteral("1216"));
+    ASSERT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Height")));
+    EXPECT_EQ(PRM_Value, QStringLiteral("868"));
+
+    Start();
+    GEN_Layout_Hooks.Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+    Form_Orvix->Timer_ScaleTimer();
+    QApplication::processEvents();
+    EXPECT_EQ(Scale_Percent, 150);
+    EXPECT_EQ(Form_Orvix->Panel_Orvix->size(), QSize(1200, 810));
 }
 
 TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
