@@ -2,13 +2,15 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/ui_action.h"
+#include "core/ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/skin_manager.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -426,14 +428,19 @@ void TForm_Orvix::Create_TAB_Page()
     Panel_TAB_Control = Panel(Panel_TAB, "Panel_TAB_Control", 2, 461, 628, 33);
     QWidget *bar = Panel_TAB_Control;
     Label_TAB_RPM_Cols = Label(bar, "Label_TAB_RPM_Cols", 2, 6, 60, 21);
-    EditFloat_TAB_RPM_Cols = Make<QDoubleSpinBox>(bar, "EditFloat_TAB_RPM_Cols", 64, 6, 50, 21);
+    EditFloat_TAB_RPM_Cols = Make<TSpinEditFloat>(bar, "EditFloat_TAB_RPM_Cols", 64, 6, 50, 21);
     Label_TAB_RPM_Rows = Label(bar, "Label_TAB_RPM_Rows", 118, 6, 60, 21);
-    EditFloat_TAB_RPM_Rows = Make<QDoubleSpinBox>(bar, "EditFloat_TAB_RPM_Rows", 180, 6, 50, 21);
+    EditFloat_TAB_RPM_Rows = Make<TSpinEditFloat>(bar, "EditFloat_TAB_RPM_Rows", 180, 6, 50, 21);
     Label_TAB_RPM_Range = Label(bar, "Label_TAB_RPM_Range", 234, 6, 60, 21);
     Edit_TAB_RPM_Range = Make<QLineEdit>(bar, "Edit_TAB_RPM_Range", 296, 6, 60, 21);
-    for (QDoubleSpinBox *edit : {EditFloat_TAB_RPM_Cols, EditFloat_TAB_RPM_Rows}) {
-        edit->setDecimals(0);
-        edit->setRange(2, 32);
+    // Whole counts: columns 2..13 by 1, rows 2..24 by 2 (the table's owner may narrow them).
+    const struct { TSpinEditFloat *edit; int max, step; } counts[] = {{EditFloat_TAB_RPM_Cols, 13, 1},
+                                                                      {EditFloat_TAB_RPM_Rows, 24, 2}};
+    for (const auto &c : counts) {
+        c.edit->Precision = 0;
+        c.edit->MinValue = 2;
+        c.edit->MaxValue = c.max;
+        c.edit->Increment = c.step;
     }
     Button_TAB_RPM_Transmit = Button(bar, "Button_TAB_RPM_Transmit", 535, 4, 89, 25);
     Button_TAB_RPM_Receive = Button(bar, "Button_TAB_RPM_Receive", 442, 4, 89, 25);
@@ -662,6 +669,25 @@ void TForm_Orvix::Create_Dialogs()
                                      QStringLiteral("jpg"));
     FontDialog_Orvix = new TFontDialog(this, QStringLiteral("FontDialog_Orvix"));
     ColorDialog_GEN = new TColorDialog(this, QStringLiteral("ColorDialog_GEN"));
+
+    sSkinManager = new TSkinManager(this, QStringLiteral("sSkinManager"));
+    MainActionList = new QObject(this);
+    MainActionList->setObjectName(QStringLiteral("MainActionList"));
+    ActionSkinned = new QAction(MainActionList);
+    ActionSkinned->setObjectName(QStringLiteral("ActionSkinned"));
+    ActionSkinned->setCheckable(true);
+    sSkinManager->Mirror = ActionSkinned;
+    // The deferred skin switch reaches the manager through the one window.
+    if (!UI_Action_Hooks.Skin_Manager_Active)
+        UI_Action_Hooks.Skin_Manager_Active = [](bool on) {
+            if (Form_Orvix)
+                Form_Orvix->sSkinManager->Set_Active(on);
+        };
+    if (!UI_Action_Hooks.Skin_Manager_Skin)
+        UI_Action_Hooks.Skin_Manager_Skin = [](const QString &skin) {
+            if (Form_Orvix)
+                Form_Orvix->sSkinManager->Set_SkinName(skin);
+        };
 }
 
 void TForm_Orvix::Create_Timers()

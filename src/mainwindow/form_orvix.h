@@ -5,7 +5,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -23,6 +22,8 @@ class QWidget;
 class TColorDialog;
 class TFileDialog;
 class TFontDialog;
+class TSkinManager;
+class TSpinEditFloat;
 
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
@@ -156,7 +157,7 @@ public:
     QPushButton *Button_TAB_RPM_Transmit = nullptr, *Button_TAB_RPM_Receive = nullptr;
     QPushButton *Button_TAB_RPM_Clear = nullptr;
     QLabel *Label_TAB_RPM_Cols = nullptr, *Label_TAB_RPM_Rows = nullptr, *Label_TAB_RPM_Range = nullptr;
-    QDoubleSpinBox *EditFloat_TAB_RPM_Cols = nullptr, *EditFloat_TAB_RPM_Rows = nullptr;
+    TSpinEditFloat *EditFloat_TAB_RPM_Cols = nullptr, *EditFloat_TAB_RPM_Rows = nullptr; // float spin edits
     QLineEdit *Edit_TAB_RPM_Range = nullptr;
 
     // Page 3: oscilloscope.
@@ -256,6 +257,11 @@ public:
     TFileDialog *OpenDialog_HLP = nullptr, *OpenDialog_SCH = nullptr;
     TFontDialog *FontDialog_Orvix = nullptr;
     TColorDialog *ColorDialog_GEN = nullptr;
+
+    // Skins (skin_manager.h): the manager, and the action whose check state mirrors the switch.
+    TSkinManager *sSkinManager = nullptr;
+    QObject *MainActionList = nullptr;
+    QAction *ActionSkinned = nullptr;
 
     // The page bar, the View page items and Button_GEN: the page requests of the technician.
     void Button_GENClick();

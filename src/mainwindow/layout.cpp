@@ -2,12 +2,12 @@
 
 #include "core/settings.h"
 #include "core/ui/general_ui.h"
+#include "core/ui/spin_edit_float.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -826,7 +826,7 @@ void GEN_Layout_OBD_Page()
     QWidget *composite = f.ComboBox_OBD_Composite;
     Set(composite, margin, T(setting) - 2 - H(composite), cw - 2 * margin, H(composite));
     QWidget *info = f.Label_OBD_Info;
-    Set(info, margin, T(info), cw - 2 * margin, T(composite) - 2 - T(info));
+    Set(info, margin, T(info), cw - 2 * margin, T(composite) + 2 - T(info)); // down to 2 below the combo's top
 
     // File bar.
     QWidget *open = f.Button_OBD_File_Open, *save = f.Button_OBD_File_Save;
@@ -834,6 +834,9 @@ void GEN_Layout_OBD_Page()
     Set(save, R(open) + 2, 2, W(save), H(open));
     Set(f.TrackBar_OBD_OSC, R(save) + 2, 2, W(file) - 2 - (R(save) + 2), H(open));
     Set(f.ProgressBar_OBD_Search, R(save) + 2, 2, W(file) - 2 - (R(save) + 2), H(open));
+    f.ProgressBar_OBD_Search->hide();
+    f.ProgressBar_OBD_Search->setRange(0, 30);
+    f.ProgressBar_OBD_Search->setValue(0);
 }
 
 // ---- Page switch -------------------------------------------------------------------------------

@@ -122,7 +122,6 @@ struct GEN_Layout_Hooks_Class
 
     // After each scaling of the window.
     std::function<void()> F1_Scale_Update;      // F1_Scale_X, F1_Scale_Y from Panel_GEN
-    std::function<void()> DATA_Live_Decode;     // refresh every indicator (no controller connected)
     std::function<void()> F1_Apply_Conditions;  // interactive view (no controller, F1_Design on)
     std::function<void()> Splash_Fit;           // Logo_Fit and centring while the splash shows
     // Moves the tool window to the right edge of the work area at the given top (maximised window).

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
+#include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QAbstractButton>
@@ -133,13 +134,22 @@ void Fonts_Record(QWidget *control)
         Fonts_Record(child);
 }
 
+// Before anything changes: the design place of every control, so a control that resizes itself
+// when a font changes above it (a minimum height that follows the font) keeps its design.
+void Designs_Record(QWidget *control)
+{
+    if (!Laid_Out_By_Parent(control))
+        control->setProperty(Design_Key, GEN_Design_Rect(control));
+    for (QWidget *child : Scaled_Children(control))
+        Designs_Record(child);
+}
+
 void Scale_Tree(QWidget *control, int percent)
 {
-    if (!Laid_Out_By_Parent(control)) {
-        const QRect design = GEN_Design_Rect(control);
-        control->setProperty(Design_Key, design);
-        Geometry_Show(control, design, percent);
-    }
+    // The font goes first, so the place shown is the one recorded even when the control's
+    // minimum size follows its font.
+    const bool placed = !Laid_Out_By_Parent(control);
+    const QRect design = control->property(Design_Key).toRect();
     if (control->property(Font_Key).isValid()) {
         Font_Show(control, control->property(Font_Key).toInt(), percent);
     } else if (control->property(Follows_Key).toBool()
@@ -148,6 +158,8 @@ void Scale_Tree(QWidget *control, int percent)
         font.setPixelSize(Font_Pixels(control->parentWidget()->font()));
         control->setFont(font);
     }
+    if (placed)
+        Geometry_Show(control, design, percent);
     for (QWidget *child : Scaled_Children(control))
         Scale_Tree(child, percent);
 }
@@ -217,6 +229,7 @@ void GEN_Scale_Panel(QWidget *root, int percent)
     if (!root || percent <= 0)
         return;
     // Controls that never had a design place are read at the percent they were made at.
+    Designs_Record(root);
     Fonts_Record(root);
     Scale_Tree(root, percent);
     Scale_Percent = percent;
@@ -304,8 +317,7 @@ void TForm_Orvix::Timer_ScaleTimer()
     if (GEN_Layout_Hooks.TAB_Layout)
         GEN_Layout_Hooks.TAB_Layout();
     if (!Link_Is_Connected()) {
-        if (GEN_Layout_Hooks.DATA_Live_Decode)
-            GEN_Layout_Hooks.DATA_Live_Decode();
+        DATA_Live_Decode(); // every indicator from the current values (zeros without a controller)
         if (Settings.F1_Design && GEN_Layout_Hooks.F1_Apply_Conditions)
             GEN_Layout_Hooks.F1_Apply_Conditions();
     }

@@ -1,9 +1,13 @@
 // The main window's structure, layout engine, page switch and scaling, on the offscreen platform.
 
 #include "core/settings.h"
+#include "core/ui_action.h"
+#include "core/ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/skin_manager.h"
+#include "link/live_data.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +17,8 @@
 #include <QProgressBar>
 #include <QToolButton>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -194,6 +200,56 @@ TEST_F(MainWindow, FileDialogsKeepTheirMaskWhenTheDescriptionDiffers)
     EXPECT_FALSE(form->SaveDialog_OBD->OverwritePrompt);
 }
 
+TEST_F(MainWindow, TableCountEditsAreWholeNumberSpinEdits)
+{
+    const struct { TSpinEditFloat *edit; int max, step; } table[] = {{form->EditFloat_TAB_RPM_Cols, 13, 1},
+                                                                     {form->EditFloat_TAB_RPM_Rows, 24, 2}};
+    for (const auto &t : table) {
+        EXPECT_EQ(t.edit->Precision, 0);
+        EXPECT_EQ(t.edit->MinValue, 2);
+        EXPECT_EQ(t.edit->MaxValue, t.max);
+        EXPECT_EQ(t.edit->Increment, t.step);
+        t.edit->Set_Position(99);
+        EXPECT_EQ(t.edit->Position(), t.max);
+    }
+}
+
+TEST_F(MainWindow, SkinManagerListsAppliesAndMirrorsItsSkins)
+{
+    QTemporaryDir skins;
+    ASSERT_TRUE(skins.isValid());
+    const auto write = [&](const char *name, const QByteArray &text) {
+        QFile file(QDir(skins.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("Night.qss", "QWidget { color: #123456; }");
+    write("Bright.qss", "QWidget { color: #654321; }");
+    write("notes.txt", "not a skin");
+    TSkinManager &m = *form->sSkinManager;
+    EXPECT_EQ(m.objectName(), "sSkinManager");
+    EXPECT_EQ(m.SkinName(), "Air (internal)");
+    m.SkinDirectory = skins.path();
+    EXPECT_EQ(m.Skin_Names(), (QStringList{"Air (internal)", "Bright", "Night"}));
+
+    m.Set_SkinName(" Night ");
+    EXPECT_TRUE(qApp->styleSheet().isEmpty()); // not active yet
+    m.Set_Active(true);
+    EXPECT_TRUE(form->ActionSkinned->isChecked());
+    EXPECT_EQ(qApp->styleSheet(), "QWidget { color: #123456; }");
+    // A name that points out of the skin folder, or a missing skin, shows the platform's look.
+    for (const char *bad : {"../Night", "Missing", "Air (internal)"}) {
+        m.Set_SkinName(QString::fromLatin1(bad));
+        EXPECT_TRUE(qApp->styleSheet().isEmpty()) << bad;
+    }
+    // The deferred skin switch reaches the manager through the window.
+    UI_Action_Hooks.Skin_Manager_Skin(QStringLiteral("Bright"));
+    EXPECT_EQ(qApp->styleSheet(), "QWidget { color: #654321; }");
+    UI_Action_Hooks.Skin_Manager_Active(false);
+    EXPECT_FALSE(form->ActionSkinned->isChecked());
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
 // ---- Layout at design size ------------------------------------------------------------------------
 
 struct View_Case
@@ -357,6 +413,15 @@ TEST_F(MainWindow, PageInteriorsFollowTheirRules)
     Expect_At(form->Panel_OBD_Types, QRect(2, 2, 446, 461));
     Expect_At(form->Panel_OBD_Commands, QRect(446 * 16 / 100, 2, 632 - 2 - 446 * 16 / 100, 461));
     EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
+    // The information text reaches 2 below the top of the composite list.
+    EXPECT_EQ(GEN_Design_Rect(form->Label_OBD_Info).bottom() + 1, GEN_Design_Rect(form->ComboBox_OBD_Composite).top() + 2);
+    // A relayout hides the search progress and sets it back.
+    form->ProgressBar_OBD_Search->show();
+    form->ProgressBar_OBD_Search->setValue(12);
+    GEN_Relayout();
+    EXPECT_TRUE(form->ProgressBar_OBD_Search->isHidden());
+    EXPECT_EQ(form->ProgressBar_OBD_Search->value(), 0);
+    EXPECT_EQ(form->ProgressBar_OBD_Search->maximum(), 30);
     // Recorded sizes for the drawing routines.
     EXPECT_EQ(GEN_Sizes.LS_Width, 160);
     EXPECT_EQ(GEN_Sizes.JET_Height, 4);
@@ -653,6 +718,17 @@ TEST_F(MainWindow, MaximisedWindowFitsThePanelIntoWhatItHas)
     EXPECT_LE(column.bottom(), form->Panel_Orvix->height());
     EXPECT_LE(GEN_Scaled_Rect(QRect(0, 0, 800, 540), Scale_Percent).width(), form->Panel_Orvix->width());
     EXPECT_LE(GEN_Scaled_Rect(QRect(0, 0, 800, 540), Scale_Percent).height(), form->Panel_Orvix->height());
+}
+
+TEST_F(MainWindow, ScalingWithoutAControllerRefreshesTheLiveValues)
+{
+    GEN_Layout_Main_Window(false);
+    form->show();
+    Live_CPU_MHz.clear();
+    Live_RPM = 1234;
+    Scale_Now();
+    EXPECT_EQ(Live_RPM, 0);              // zeros without a controller
+    EXPECT_EQ(Live_CPU_MHz, "32");
 }
 
 TEST_F(MainWindow, ResizeRestartsTheScaleTimerWith100ms)

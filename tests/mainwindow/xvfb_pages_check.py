@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Looks at the real program from outside on an X server (run it under xvfb-run):
+"""Looks at the real program from outside on an X server (run it under xvfb-run; CTest does):
 
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/mainwindow/xvfb_pages_check.py \
         "<build>/program/ORVIX 5" <folder for the pictures>
 
 Starts the program in its program folder with a temporary HOME, finds the main window, raises it,
 reports its size, presses F1 .. F6 through the XTest extension and saves a picture of the window
-after each key (page_F1.png .. page_F6.png) and one at the start. Uses only libX11 and libXtst.
+after each key (page_F1.png .. page_F6.png) and one at the start; every page must look different.
+Then it starts the program again with a settings file that asks for an unknown page, a column
+side that is no boolean and a window far larger than the screen, off its top left corner: the
+window must open fully on the screen (bad_settings.png). Uses only libX11 and libXtst.
+Exits with a message and status 1 when a check fails.
 """
 import ctypes, os, struct, subprocess, sys, tempfile, time, zlib
 
@@ -62,32 +66,89 @@ def save_png(path, width, height, raw, stride):
                 + chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))
 
 
-def main():
-    program, out = sys.argv[1], sys.argv[2]
-    os.makedirs(out, exist_ok=True)
-    home = tempfile.mkdtemp()
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-    proc = subprocess.Popen([program], cwd=os.path.dirname(program), env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(4)
-        d = x11.XOpenDisplay(None)
-        root = x11.XDefaultRootWindow(d)
+SCREEN_W, SCREEN_H = 1280, 1024
+
+
+def fail(message):
+    print("FAILED: " + message)
+    sys.exit(1)
+
+
+def find_main_window(d, root, timeout):
+    """The largest mapped top-level window named ORVIX, waiting up to timeout seconds."""
+    end = time.time() + timeout
+    while time.time() < end:
         r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
         x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
-        main_window, best = None, 0
+        found, best = None, 0
         for i in range(n.value):
             name = ctypes.c_char_p()
             attrs = XWindowAttributes()
             x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
             if x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value == b"ORVIX" \
                     and attrs.map_state == 2 and attrs.width * attrs.height > best:
-                main_window, best = children[i], attrs.width * attrs.height
+                found, best = children[i], attrs.width * attrs.height
+        if found is not None:
+            time.sleep(1.0)  # let the start-up scaling settle
+            attrs = XWindowAttributes()
+            x11.XGetWindowAttributes(d, found, ctypes.byref(attrs))
+            return found, attrs
+        time.sleep(0.2)
+    return None, None
+
+
+def start(program, home):
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb")
+    return subprocess.Popen([program], cwd=os.path.dirname(program), env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop(proc):
+    proc.terminate()  # the program closes on SIGTERM and writes its settings
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def shot(d, root, attrs, path):
+    image = ctypes.cast(x11.XGetImage(d, root, attrs.x, attrs.y, attrs.width, attrs.height, 0xFFFFFFFF, 2),
+                        ctypes.POINTER(XImage)).contents
+    raw = ctypes.string_at(image.data, image.bytes_per_line * attrs.height)
+    save_png(path, attrs.width, attrs.height, raw, image.bytes_per_line)
+    return raw
+
+
+def set_keys(ini, values):
+    """Rewrites the given keys of a parameter file (key padded to 30 characters, value, " {}")."""
+    data = open(ini, "rb").read()
+    eol = b"\r\n" if b"\r\n" in data else b"\n"
+    lines = [line for line in data.split(eol) if line[:30].strip().decode("latin-1") not in values]
+    while lines and lines[-1] == b"":
+        lines.pop()
+    lines += [key.encode().ljust(29) + b" " + value.encode() + b" {}" for key, value in values.items()]
+    open(ini, "wb").write(eol.join(lines) + eol)
+
+
+def main():
+    program, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    home = tempfile.mkdtemp()
+    d = x11.XOpenDisplay(None)
+    if not d:
+        fail("no X display")
+    root = x11.XDefaultRootWindow(d)
+
+    # 1. A fresh start: the window, then each page after its key.
+    proc = start(program, home)
+    try:
+        main_window, attrs = find_main_window(d, root, 20)
         if main_window is None:
-            sys.exit("no main window")
-        attrs = XWindowAttributes()
-        x11.XGetWindowAttributes(d, main_window, ctypes.byref(attrs))
+            fail("no main window")
         print(f"main window {attrs.width} x {attrs.height} at {attrs.x}, {attrs.y}")
+        if attrs.width < 800 or attrs.height < 540:
+            fail("the window is smaller than the design panel")
         x11.XRaiseWindow(d, main_window)
         # A click on the info bar gives the window the keyboard.
         xtst.XTestFakeMotionEvent(d, -1, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10, 0)
@@ -95,27 +156,42 @@ def main():
         xtst.XTestFakeButtonEvent(d, 1, 0, 0)
         x11.XFlush(d)
         time.sleep(0.5)
-
-        def shot(name):
-            image = ctypes.cast(x11.XGetImage(d, root, attrs.x, attrs.y, attrs.width, attrs.height, 0xFFFFFFFF, 2),
-                                ctypes.POINTER(XImage)).contents
-            save_png(os.path.join(out, name), attrs.width, attrs.height,
-                     ctypes.string_at(image.data, image.bytes_per_line * attrs.height), image.bytes_per_line)
-
-        shot("start.png")
+        shot(d, root, attrs, os.path.join(out, "start.png"))
+        pages = {}
         for key in ("F1", "F2", "F3", "F4", "F5", "F6"):
             code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(key.encode()))
             xtst.XTestFakeKeyEvent(d, code, 1, 0)
             xtst.XTestFakeKeyEvent(d, code, 0, 0)
             x11.XFlush(d)
-            time.sleep(0.8)
-            shot(f"page_{key}.png")
+            time.sleep(0.6)
+            pages[key] = zlib.crc32(shot(d, root, attrs, os.path.join(out, f"page_{key}.png")))
+        if len(set(pages.values())) != 6:
+            fail("some page keys showed the same picture: " + str(pages))
     finally:
-        proc.terminate()
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        stop(proc)
+
+    # 2. Bad settings: an unknown page, a column side that is no boolean, a window far larger
+    # than the screen above and left of it.
+    inis = [os.path.join(r, f) for r, _, files in os.walk(home) for f in files if f.endswith(".ini")]
+    if not inis:
+        fail("the program wrote no settings file")
+    set_keys(inis[0], {"Page_Number": "9", "IND_Location": "7", "Full_Screen": "False",
+                       "Position_Left": "-3000", "Position_Top": "-2000",
+                       "Position_Width": "5000", "Position_Height": "4000"})
+    proc = start(program, home)
+    try:
+        main_window, attrs = find_main_window(d, root, 20)
+        if main_window is None:
+            fail("no main window with bad settings")
+        print(f"bad settings: main window {attrs.width} x {attrs.height} at {attrs.x}, {attrs.y}")
+        shot(d, root, attrs, os.path.join(out, "bad_settings.png"))
+        if attrs.x < 0 or attrs.y < 0 or attrs.x + attrs.width > SCREEN_W or attrs.y + attrs.height > SCREEN_H:
+            fail("the window is not fully on the screen")
+        if attrs.width < 400 or attrs.height < 270:
+            fail("the window is below its minimum size")
+    finally:
+        stop(proc)
+    print("OK")
 
 
 if __name__ == "__main__":

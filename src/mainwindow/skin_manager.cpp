@@ -1,0 +1,68 @@
+#include "mainwindow/skin_manager.h"
+
+#include "core/globals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+const QString TSkinManager::Internal_Skin = QStringLiteral("Air (internal)");
+
+TSkinManager::TSkinManager(QObject *owner, const QString &name) : QObject(owner)
+{
+    setObjectName(name);
+}
+
+void TSkinManager::Set_Active(bool on)
+{
+    active_ = on;
+    if (Mirror) {
+        Mirror->setCheckable(true);
+        Mirror->setChecked(on);
+    }
+    Apply();
+}
+
+void TSkinManager::Set_SkinName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    skin_ = trimmed.isEmpty() ? Internal_Skin : trimmed;
+    if (active_)
+        Apply();
+}
+
+QString TSkinManager::Directory() const
+{
+    return SkinDirectory.isEmpty() ? Skins_Dir : SkinDirectory;
+}
+
+QStringList TSkinManager::Skin_Names() const
+{
+    QStringList names;
+    if (!Directory().isEmpty())
+        for (const QFileInfo &file : QDir(Directory()).entryInfoList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name))
+            names << file.completeBaseName();
+    names.prepend(Internal_Skin);
+    return names;
+}
+
+QString TSkinManager::Style_Sheet() const
+{
+    if (!active_ || skin_ == Internal_Skin || Directory().isEmpty())
+        return QString();
+    // Only a plain name inside the skin folder: a name from the settings file never leaves it.
+    if (skin_.contains(QLatin1Char('/')) || skin_.contains(QLatin1Char('\\')) || skin_.startsWith(QLatin1Char('.')))
+        return QString();
+    QFile file(QDir(Directory()).filePath(skin_ + QLatin1String(".qss")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void TSkinManager::Apply() const
+{
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->setStyleSheet(Style_Sheet());
+}
