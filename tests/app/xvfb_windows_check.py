@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Looks at the real program's windows from outside on an X server (run it under xvfb-run):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/app/xvfb_windows_check.py \
+        "<build>/program/ORVIX 5" <program folder> <folder for the pictures> [seconds]
+
+Starts the program with the program folder as its working directory (HOME as the caller gives it)
+and waits until its main window ("ORVIX") is mapped. For the next seconds (3 unless given) every
+top-level window that is mapped is reported when first seen, as a line "window <width> <height>
+<title>", and a picture of every other window is saved at once (window_<n>.png, raised first); at
+the end the main window is raised and saved as main.png. Uses only libX11.
+"""
+import ctypes, os, subprocess, sys, time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
+from xvfb_pages_check import UL, U, XImage, XWindowAttributes, save_png, x11  # noqa: E402
+
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+
+def mapped_windows(d, root):
+    """(title, window, attributes) of every mapped top-level window that has a title."""
+    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
+    found = []
+    for i in range(n.value):
+        name = ctypes.c_char_p()
+        attrs = XWindowAttributes()
+        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
+        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
+            found.append((name.value.decode("latin-1"), children[i], attrs))
+    return found
+
+
+def shot(d, root, window, attrs, path, settle=0.3):
+    x11.XRaiseWindow(d, window)
+    x11.XSync(d, 0)
+    time.sleep(settle)
+    image = x11.XGetImage(d, root, attrs.x, attrs.y, attrs.width, attrs.height, 0xFFFFFFFF, 2)
+    if image:
+        image = ctypes.cast(image, ctypes.POINTER(XImage)).contents
+        save_png(path, attrs.width, attrs.height,
+                 ctypes.string_at(image.data, image.bytes_per_line * attrs.height), image.bytes_per_line)
+
+
+def main():
+    program, folder, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 3.0
+    os.makedirs(out, exist_ok=True)
+    proc = subprocess.Popen([program], cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        d = x11.XOpenDisplay(None)
+        root = x11.XDefaultRootWindow(d)
+        deadline = time.time() + 20
+        while time.time() < deadline and not any(t == "ORVIX" for t, _, _ in mapped_windows(d, root)):
+            time.sleep(0.05)
+        seen = set()
+        end = time.time() + seconds
+        while time.time() < end:
+            for title, window, attrs in mapped_windows(d, root):
+                if (title, window) not in seen:
+                    seen.add((title, window))
+                    print(f"window {attrs.width} {attrs.height} {title}", flush=True)
+                    if title != "ORVIX":   # the main window is saved at the end
+                        shot(d, root, window, attrs, os.path.join(out, f"window_{len(seen)}.png"), 0.02)
+            time.sleep(0.05)
+        for title, window, attrs in mapped_windows(d, root):
+            if title == "ORVIX":
+                shot(d, root, window, attrs, os.path.join(out, "main.png"))
+                break
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+
+
+if __name__ == "__main__":
+    main()
