@@ -115,7 +115,7 @@ int Program_Main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // 3. A running copy is asked to close; this one does not wait for it.
-    Single_Instance instance(Instance_Server_Name(Program_Name_Of(QCoreApplication::applicationFilePath())),
+    Single_Instance instance(Instance_Server_Name(Program_Name_Of(Program_Started_As())),
                              Main_Close_Request);
     instance.Ask_Running_Copy_To_Close();
     instance.Listen();

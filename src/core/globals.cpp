@@ -1,5 +1,6 @@
 #include "core/globals.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -59,6 +60,12 @@ QString Program_Name_Of(const QString &executable_path)
     name = name.mid(slash + 1);
     const int dot = name.indexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.left(dot);
+}
+
+QString Program_Started_As()
+{
+    const QString first = QCoreApplication::arguments().value(0);
+    return first.isEmpty() ? QCoreApplication::applicationFilePath() : first;
 }
 
 Folder_Names Folder_Names_Derive(const QString &working_dir, const QString &program_name,

@@ -41,6 +41,9 @@ extern QString Manager_Dir;        // Program_Parent_Dir + Manager_Name + "/" (s
 // Program_Name of an executable path: the file name up to its first "."; a name without "." is
 // kept whole (so the stock executable "ORVIX 5" gives "ORVIX 5").
 QString Program_Name_Of(const QString &executable_path);
+// The path the program was started by (the first command-line word, so a renamed copy or a link
+// under another name is a private-label build); the executable's own path when there is none.
+QString Program_Started_As();
 
 // The folder names derived from the program folder, the program name and the documents folder,
 // without touching the disk.

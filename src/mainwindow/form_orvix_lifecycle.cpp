@@ -311,7 +311,7 @@ void TForm_Orvix::FormCreate()
     if (documents.isEmpty())
         documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const Folder_Names names = Folder_Names_Derive(QDir::currentPath(),
-                                                   Program_Name_Of(QCoreApplication::applicationFilePath()),
+                                                   Program_Name_Of(Program_Started_As()),
                                                    documents);
     QString failed;
     const bool created = Folders_Apply(names, &failed);

@@ -39,7 +39,7 @@ protected:
         }
     }
 
-    QProcess *Start()
+    QProcess *Start(const QString &executable = QString(), const QString &working_dir = QString())
     {
         auto *p = new QProcess;
         started << p;
@@ -49,9 +49,9 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
-        p->setWorkingDirectory(QStringLiteral(ORVIX_PROGRAM_DIR));
+        p->setWorkingDirectory(working_dir.isEmpty() ? QStringLiteral(ORVIX_PROGRAM_DIR) : working_dir);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(program, QStringList());
+        p->start(executable.isEmpty() ? program : executable, QStringList());
         return p;
     }
     // Running with its main window shown: the data folder exists and the message loop has run a while.
@@ -122,6 +122,34 @@ TEST_F(Program_From_Outside, SecondCopyClosesTheFirstAndRunsOn)
     second->terminate();
     ASSERT_TRUE(second->waitForFinished(10000));
     EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(settings_file));
+}
+
+TEST_F(Program_From_Outside, CopyUnderAnotherNameKeepsItsOwnDataFolderAndInstance)
+{
+    // A private label: the program started by another name ("Acme.5" gives the name Acme) from a
+    // program folder of its own, beside a running stock copy that it leaves alone.
+    QProcess *stock = Start();
+    ASSERT_TRUE(Wait_Running(stock));
+    const QString folder = home.path() + QStringLiteral("/Labels/Acme");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(program, folder + QStringLiteral("/Acme.5")));
+    QProcess *label = Start(folder + QStringLiteral("/Acme.5"), folder);
+    const QString label_data = home.documents() + QStringLiteral("/Labels/Acme");
+    ASSERT_TRUE(label->waitForStarted(5000));
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo(label_data + QStringLiteral("/Config")).isDir() && t.elapsed() < 10000)
+        Wait_Ms(20);
+    Wait_Ms(700);
+    EXPECT_EQ(stock->state(), QProcess::Running);
+    label->terminate();
+    ASSERT_TRUE(label->waitForFinished(10000));
+    EXPECT_EQ(label->exitCode(), 0);
+    EXPECT_TRUE(QFileInfo(label_data + QStringLiteral("/Acme.ini")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(settings_file)); // the stock copy still runs
+    stock->terminate();
+    ASSERT_TRUE(stock->waitForFinished(10000));
     EXPECT_TRUE(QFileInfo::exists(settings_file));
 }
 
