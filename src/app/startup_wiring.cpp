@@ -87,6 +87,25 @@ void Startup_Wiring()
     Settings_Hooks.Main_Fonts_Refresh = fonts_refresh;
     UI_Action_Hooks.Main_Fonts_Refresh = fonts_refresh;
     UI_Action_Hooks.OBD_Labels_Font = [](int n) { OBD_Labels_Font(n); };
+    UI_Action_Hooks.ACB_Settings_Apply = [] { Services.ACB_Settings_Apply(); };
+    UI_Action_Hooks.OSC_Channel_Pick_Apply = [] { Services.OSC_Channel_Pick_Apply(); };
+    // The main window's state for the deferred maximise (after a language change) and the skin switch.
+    UI_Action_Hooks.Main_Window_State = [] {
+        const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;
+        return int(state & Qt::WindowMinimized   ? UI_Window_Minimised
+                   : state & Qt::WindowMaximized ? UI_Window_Maximised
+                                                 : UI_Window_Normal);
+    };
+    UI_Action_Hooks.Main_Window_State_Set = [](int state) {
+        if (!Form_Orvix)
+            return;
+        if (state == UI_Window_Minimised)
+            Form_Orvix->showMinimized();
+        else if (state == UI_Window_Maximised)
+            Form_Orvix->showMaximized();
+        else
+            Form_Orvix->showNormal();
+    };
     // The waiting spinner of the message window's countdown: 26 spokes, pen width 2.
     MSG_Spinner_Draw = [](int &index, int width, int height, const QColor &highlight, const QColor &base) {
         index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);

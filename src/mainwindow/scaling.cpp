@@ -276,7 +276,7 @@ void TForm_Orvix::Timer_ScaleTimer()
         Settings.Full_Screen = false;
     }
     // The window never grows beyond the work area, nor shrinks below its minimum.
-    const int room_width = maximised ? std::min(outer.width(), area.width()) : area.width() + 10;
+    const int room_width = maximised ? std::min(outer.width(), area.width()) : area.width();
     const int room_height = maximised ? std::min(outer.height(), area.height()) : area.height();
     while (percent > 1 && (GEN_Scaled(540, percent) + extra_height > room_height
                            || GEN_Scaled(800, percent) + extra_width > room_width))
@@ -303,8 +303,9 @@ void TForm_Orvix::Timer_ScaleTimer()
         left = area.left() + (area.width() - outer_width) / 2;
     if (area.top() + area.height() + 10 < top + outer_height)
         top = area.top() + (area.height() - outer_height) / 2;
-    left = std::max(left, area.left());
-    top = std::max(top, area.top());
+    // What still sticks out (within the tolerance above) is moved in, so the window is fully on it.
+    left = std::max(std::min(left, area.left() + area.width() - outer_width), area.left());
+    top = std::max(std::min(top, area.top() + area.height() - outer_height), area.top());
     if (Settings.Full_Screen) {
         left = area.left();
         top = area.top();

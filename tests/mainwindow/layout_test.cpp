@@ -673,11 +673,11 @@ TEST_F(MainWindow, WindowLargerThanTheScreenShrinksOntoIt)
     const int extra_h = form->frameGeometry().height() - form->Panel_Orvix->height();
     const int extra_w = form->frameGeometry().width() - form->Panel_Orvix->width();
     EXPECT_LE(form->frameGeometry().height(), 768);
-    EXPECT_LE(form->frameGeometry().width(), 1024 + 10);
+    EXPECT_LE(form->frameGeometry().width(), 1024);
     // The largest percent that fits: one more would not.
     const int next = Scale_Percent + 1;
-    EXPECT_TRUE(next * 540 / 100 + extra_h > 768 || next * 800 / 100 + extra_w > 1024 + 10) << Scale_Percent;
-    EXPECT_TRUE(QRect(0, 0, 1024 + 10, 768 + 10).contains(form->frameGeometry()));
+    EXPECT_TRUE(next * 540 / 100 + extra_h > 768 || next * 800 / 100 + extra_w > 1024) << Scale_Percent;
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(form->frameGeometry()));
     EXPECT_FALSE(Settings.Full_Screen);
 }
 
@@ -692,7 +692,11 @@ TEST_F(MainWindow, WindowOffTheWorkAreaComesBackOntoIt)
     EXPECT_GE(form->frameGeometry().top(), 0);
     form->move(1200, 900);
     Resize_Client(800, 540);
-    EXPECT_TRUE(QRect(0, 0, 1280 + 10, 1024 + 10).contains(form->frameGeometry()));
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(form->frameGeometry()));
+    // Sticking out by less than the centring tolerance still brings it fully back on.
+    form->move(1280 - form->frameGeometry().width() + 6, 1024 - form->frameGeometry().height() + 6);
+    Resize_Client(800, 540);
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(form->frameGeometry()));
 }
 
 TEST_F(MainWindow, LeavingTheMaximisedStateReturnsToTheDesignSize)

@@ -124,7 +124,9 @@ def set_keys(ini, values):
     """Rewrites the given keys of a parameter file (key padded to 30 characters, value, " {}")."""
     data = open(ini, "rb").read()
     eol = b"\r\n" if b"\r\n" in data else b"\n"
-    lines = [line for line in data.split(eol) if line[:30].strip().decode("latin-1") not in values]
+    wanted = {key.upper() for key in values}  # keys are read without regard to letter case
+    lines = [line for line in data.split(eol)
+             if not line.strip() or line.split(None, 1)[0].decode("latin-1").upper() not in wanted]
     while lines and lines[-1] == b"":
         lines.pop()
     lines += [key.encode().ljust(29) + b" " + value.encode() + b" {}" for key, value in values.items()]
