@@ -13,8 +13,11 @@
 #include "link/comport.h"
 #include "link/link_engine.h"
 #include "link/port_search.h"
+#include "link/ui/firmware_switches.h"
+#include "link/ui/connection_windows.h"
 #include "link/ui/form_port.h"
 #include "link/ui/link_forms.h"
+#include "link/ui/live_refresh.h"
 #include "link/link_hooks.h"
 #include "link/live_data.h"
 #include "mainwindow/canvas_draw.h"
@@ -63,6 +66,7 @@ void Startup_Wiring()
 
     // The link and the start-up and shutdown of the main window.
     Link_Hooks.Main_Window_Close.Add([] { Main_Close_Request(); });
+    FW_Switches_Install();
     Lifecycle_Hooks.Port_Close = [] {
         if (ComPort && ComPort->Connected())
             ComPort->Com_Close();
@@ -131,6 +135,13 @@ void Link_Start()
 
 void Link_Windows_Attach()
 {
+    static bool attached = false;
+    if (attached)
+        return;
+    attached = true;
     if (Form_Port && !Port_Form_Controls())
         Port_Form_Attach(Form_Port);
+    // The main window's part of each status reply and of the connection changes.
+    Live_Refresh_Install(Form_Orvix);
+    Link_Connection_Windows_Install(Form_Orvix);
 }

@@ -272,13 +272,18 @@ void FW_Features_Apply()
     Services.OBD_Trim_Row_Setup(FW_OBD_Module_Flag);
     Services.DIC_Counters_Show(FW_OBD_Module_Flag);
 
-    // 7. Level 72 adds the yellow-wire code 8.
+    // 6.
+    sw.GPG_PI_Enabled = FW_Level_71_Small();
+
+    // 7. Level 72: ratio and injector-block groups; the yellow-wire code 8.
+    sw.GI_Ratio_Block = FW_Level_72();
     if (FW_Level_72())
         YW_Codes.append(8);
 
     // 8. Level 73: valve item and the adjustment scripts.
     sw.Menu_Tools_Valve = FW_Level_73();
     sw.Adjust_By_Consumption = FW_Level_73();
+    sw.GLS_SW_Mode = FW_Level_73();
     ADJ_SCR_Table[0].Enabled = true;
     ADJ_SCR_Table[1].Enabled = FW_Level_73();
     ADJ_SCR_Table[2].Enabled = FW_Level_73();
@@ -287,6 +292,7 @@ void FW_Features_Apply()
 
     // 9.
     FW_Diagram_Flag = FW_Level_77_No_1();
+    sw.Fac_Diagram_Untick = !FW_Diagram_Flag;
     Services.FAC_View_Switch();
 
     // 10. Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
@@ -319,8 +325,10 @@ void FW_Features_Apply()
 
     // 15, 17. Temperature sensor types and the reply position of parameter 180.
     sw.Temp_Sensor_Types = FW_Level_85();
+    sw.Fac_Diagram_Enabled = FW_Diagram_Flag && !FW_Level_85();
     TS_Type_Position = big ? 151 : 123;
     sw.Consumption_Window = FW_Level_87();
+    sw.GPG_PI_Visible = !FW_Level_87();
     if (FW_Level_87())
         TS_Type_Position = big ? 113 : 109;
     else

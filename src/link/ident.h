@@ -109,8 +109,14 @@ struct FW_Feature_Switches {
     bool Password_Check_Arm = true;     // the controller access-password check is armed again
     bool Adjust_By_Consumption = false; // adjustment scripts "By_Consumption" and "By_Stand" (level 73)
     bool Consumption_Window = false;    // level 87 (an open consumption window closes below it)
-    bool OBD_On_Enabled = false;        // level 70
-    bool Temp_Sensor_Types = false;     // level 85
+    bool OBD_On_Enabled = false;        // level 70 (also Button_OBD_Factors_Clear)
+    bool Temp_Sensor_Types = false;     // level 85: GroupBox_CFG_Temp_Sensor
+    bool GI_Ratio_Block = false;        // level 72: GroupBox_CFG_GI_Ratio, GroupBox_CFG_GI_Block
+    bool GPG_PI_Enabled = false;        // FW_Level_71_Small: GroupBox_CFG_GPG_PI enabled
+    bool GPG_PI_Visible = true;         // below level 87: GroupBox_CFG_GPG_PI shown beside GroupBox_CFG_GPG
+    bool Fac_Diagram_Enabled = false;   // FW_Level_77_No_1 and below level 85: CheckBox_CFG_Fac_Diagram
+    bool Fac_Diagram_Untick = true;     // without FW_Level_77_No_1 the diagram box is unticked
+    bool GLS_SW_Mode = false;           // level 73: Button_CFG_GLS_SW_Mode shown, hand cursor on its label
 };
 
 // Subscribed at start-up by the main window (and later the configuration pages); Add() appends a

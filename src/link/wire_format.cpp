@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 qint32 Controller_Car_ID = 0;
-Wire_Format_Hooks Wire_Hooks{[] { Services.CFG_Car_ID_New(); }};
 
 namespace {
 

@@ -33,10 +33,3 @@ extern qint32 Controller_Car_ID;
 // of 128), the factor limit routines FAC_*_Limits (147, 148, 150, 151, 153); the factor bytes come
 // from FAC_Encode_Scaled, FAC_Encode_Percent and FAC_Encode_Signed there.
 
-#include <functional>
-
-// Kept for the frame builders written against it: forwards to Services.CFG_Car_ID_New.
-struct Wire_Format_Hooks {
-    std::function<void()> Car_ID_New;
-};
-extern Wire_Format_Hooks Wire_Hooks;

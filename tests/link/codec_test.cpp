@@ -13,6 +13,7 @@ namespace {
 class Codec : public ::testing::Test {
 protected:
     void SetUp() override { Model_Reset(); }
+    void TearDown() override { Model_Reset(); }
 };
 
 QString Sys(const char *text)

@@ -20,10 +20,7 @@ protected:
     void SetUp() override { Model_Reset(); }
     void TearDown() override
     {
-        Services.CFG_To_Controls = nullptr;
-        Services.CFG_LS_Type_Apply = nullptr;
-        Services.FAC_Curves_Default = nullptr;
-        Link_Connected = false;
+        Model_Reset();
         CFG_Write_Pending = false;
     }
 };

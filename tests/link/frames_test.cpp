@@ -74,7 +74,6 @@ void reset_link_state()
     Soft_Level_Pending = false;
     Timer_Transmit = nullptr;
     Frame_Hooks = Frame_Hooks_Class{};
-    Wire_Hooks = Wire_Format_Hooks{};
     Config_Object = Config_Class{};
     FW_Version_Number = 0;
     FW_Byte_Order_Flag = false;
@@ -369,7 +368,6 @@ auto car_number(const char *number)
 void car_id_1234()
 {
     Services.CFG_Car_ID_New = [] { Config_Object.Car_ID = 0x1234; };
-    Wire_Hooks.Car_ID_New = [] { Config_Object.Car_ID = 0x1234; };
 }
 
 void service_time(bool block_available, int firmware)

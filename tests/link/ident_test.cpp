@@ -13,11 +13,7 @@ namespace {
 class Identification : public ::testing::Test {
 protected:
     void SetUp() override { Model_Reset(); }
-    void TearDown() override
-    {
-        Services.Log_Event = nullptr;
-        Services.CFG_Variant_Apply = nullptr;
-    }
+    void TearDown() override { Model_Reset(); }
 };
 
 bool Level_At(int version, int level)

@@ -3,6 +3,7 @@
 // identification reply built from its fields, and temperature tables in a temporary program folder.
 
 #include "core/globals.h"
+#include "core/services.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/frames.h"
@@ -48,9 +49,12 @@ inline QList<GLS_Type_Record> Level_Types()
     return types;
 }
 
-// Everything back to the state before any controller, hooks empty.
+// Everything back to the state before any controller, hooks and services empty. Run before and
+// after every data-model test, so that no hook a test filled (often with references to its own
+// locals) outlives the test.
 inline void Model_Reset()
 {
+    Services = Services_Class{};
     Config_Object = Config_Class{};
     CFG_Hooks = Config_Hooks{};
     FW_Hooks = Firmware_Hooks{};

@@ -17,7 +17,11 @@ protected:
         Model_Reset();
         Action_Queue_Clear();
     }
-    void TearDown() override { Action_Queue_Clear(); }
+    void TearDown() override
+    {
+        Action_Queue_Clear();
+        Model_Reset();
+    }
 };
 
 std::vector<int> List()

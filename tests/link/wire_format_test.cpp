@@ -21,12 +21,7 @@ protected:
         for (int type = 0; type <= 2; ++type)
             tables_.Write(type, entries);
     }
-    void TearDown() override
-    {
-        Services.CFG_Car_ID_New = nullptr;
-        Services.RPM_Start_Down = nullptr;
-        Services.FAC_DiffPressS_Limits = nullptr;
-    }
+    void TearDown() override { Model_Reset(); }
     Temp_Tables tables_;
 };
 

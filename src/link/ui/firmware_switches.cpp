@@ -1,0 +1,114 @@
+#include "link/ui/firmware_switches.h"
+
+#include "core/msg.h"
+#include "core/settings.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+template <class W>
+void Enable(W *control, bool on)
+{
+    if (control)
+        control->setEnabled(on);
+}
+
+template <class W>
+void Show(W *control, bool on)
+{
+    if (control)
+        control->setVisible(on);
+}
+
+// The two switching groups of their sub-page: side by side 4 pixels apart and centred while the
+// petrol-inject group is shown, the gas group centred alone when it is not.
+void GPG_Groups_Place(TForm_Orvix &f, bool both)
+{
+    QWidget *panel = f.Panel_CFG_GPG, *gas = f.GroupBox_CFG_GPG, *petrol = f.GroupBox_CFG_GPG_PI;
+    if (!panel || !gas || !petrol)
+        return;
+    if (!both) {
+        GEN_Center_Group(panel, gas);
+        return;
+    }
+    const QRect p = GEN_Design_Rect(panel), a = GEN_Design_Rect(gas), b = GEN_Design_Rect(petrol);
+    const int left = (p.width() - (a.width() + 4 + b.width())) / 2;
+    const int top = (p.height() - std::max(a.height(), b.height())) / 2;
+    GEN_Set_Design_Rect(gas, left, top, a.width(), a.height());
+    GEN_Set_Design_Rect(petrol, left + a.width() + 4, top, b.width(), b.height());
+}
+
+}   // namespace
+
+void FW_Switches_Show(const FW_Feature_Switches &sw)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+
+    // Menus.
+    Enable(f.Menu_Tools_Valve, sw.Menu_Tools_Valve);
+    Enable(f.Menu_Tools_TS, sw.Menu_Tools_TS);
+
+    // Configuration page groups of the main window.
+    Enable(f.GroupBox_CFG_GI_Ratio, sw.GI_Ratio_Block);
+    Enable(f.GroupBox_CFG_GI_Block, sw.GI_Ratio_Block);
+    Enable(f.GroupBox_CFG_Temp_Sensor, sw.Temp_Sensor_Types);
+    Enable(f.GroupBox_CFG_GPG_PI, sw.GPG_PI_Enabled);
+    if (f.CheckBox_CFG_Fac_Diagram) {
+        if (sw.Fac_Diagram_Untick)
+            f.CheckBox_CFG_Fac_Diagram->setChecked(false);
+        f.CheckBox_CFG_Fac_Diagram->setEnabled(sw.Fac_Diagram_Enabled);
+    }
+    Show(f.Button_CFG_GLS_SW_Mode, sw.GLS_SW_Mode);
+    if (f.Label_CFG_GLS_SW_Mode)
+        f.Label_CFG_GLS_SW_Mode->setCursor(sw.GLS_SW_Mode ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    Enable(f.Button_OBD_Factors_Clear, sw.OBD_On_Enabled);
+    // The petrol-inject switching group is shown only below level 87, and the groups are centred.
+    Show(f.GroupBox_CFG_GPG_PI, sw.GPG_PI_Visible);
+    GPG_Groups_Place(f, sw.GPG_PI_Visible);
+
+    // Indicator column.
+    Show(f.Panel_GEN_Range, sw.Panel_GEN_Range);
+    if (f.Button_GEN_ID && sw.Button_GEN_ID_Down)
+        f.Button_GEN_ID->setChecked(true);
+    if (f.Timer_Injection_Diagram && sw.Injection_Diagram_Timer)
+        f.Timer_Injection_Diagram->start();
+}
+
+void FW_Switches_Install()
+{
+    FW_Hooks.Features_Applied.Add([](const FW_Feature_Switches &sw) { FW_Switches_Show(sw); });
+    FW_Hooks.About_Firmware_Enable.Add([](bool on) {
+        if (Form_Orvix)
+            Enable(Form_Orvix->Menu_About_FirmWare, on);
+    });
+    // The firmware update check: kind 5 tells the technician to update the program (and opens the
+    // download page), kind 7 names the controller the program cannot serve.
+    FW_Hooks.Update_Message.Add([](int kind) {
+        MSG_Show(kind, kind == 7 ? Config_Object.Program_Name : QString(), clBlack);
+    });
+    FW_Hooks.Download_Page_Open.Add([] {
+        if (!Settings.Internet_Download.trimmed().isEmpty())
+            QDesktopServices::openUrl(QUrl(FW_Download_Url(Settings.Internet_Download), QUrl::StrictMode));
+    });
+    FW_Hooks.Main_Window_Enable.Add([](bool on) {
+        if (Form_Orvix)
+            Form_Orvix->setEnabled(on);
+    });
+}

@@ -1,0 +1,149 @@
+// The main window's controls follow the firmware of the identified controller.
+#include "core/msg.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/link_engine.h"
+#include "link/ui/firmware_switches.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FirmwareSwitches : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Services = Services_Class{};
+        Config_Object = Config_Class{};
+        FW_Hooks = Firmware_Hooks{};
+        Link_Connected = false;
+        form = std::make_unique<TForm_Orvix>();
+        FW_Switches_Install();
+    }
+    void TearDown() override
+    {
+        FW_Hooks = Firmware_Hooks{};
+        MSG_Close();
+        form.reset();
+        Firmware(0, "");
+        Ident_Level = 0;
+    }
+
+    // The firmware of an identified controller, then the feature switches as identification runs them.
+    static void Firmware(int version, const char *date)
+    {
+        FW_Version_Number = version;
+        FW_Small_Family_Flag = version < 400;
+        FW_Byte_Order_Flag = !FW_Small_Family_Flag;
+        FW_Variant_Flag = version >= 160 && version <= 199;
+        Config_Object.Program_Date = QString::fromLatin1(date);
+    }
+    void Apply(int version, const char *date = "2020.01.01")
+    {
+        Firmware(version, date);
+        FW_Features_Apply();
+    }
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+}   // namespace
+
+TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
+{
+    Apply(585);   // big family, level 85 below 87
+    EXPECT_TRUE(form->Menu_Tools_Valve->isEnabled());
+    EXPECT_FALSE(form->Menu_Tools_TS->isEnabled());
+    EXPECT_TRUE(form->GroupBox_CFG_GI_Ratio->isEnabled());
+    EXPECT_TRUE(form->GroupBox_CFG_GI_Block->isEnabled());
+    EXPECT_TRUE(form->GroupBox_CFG_Temp_Sensor->isEnabled());
+    EXPECT_FALSE(form->GroupBox_CFG_GPG_PI->isEnabled());   // the small family's switching table
+    EXPECT_TRUE(form->GroupBox_CFG_GPG_PI->isVisibleTo(form->Panel_CFG_GPG));
+    EXPECT_TRUE(form->Button_CFG_GLS_SW_Mode->isVisibleTo(form->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(form->Button_OBD_Factors_Clear->isEnabled());
+    EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isEnabled());   // level 85 always has the diagram
+    EXPECT_TRUE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
+    EXPECT_TRUE(form->Button_GEN_ID->isChecked());
+    EXPECT_TRUE(form->Timer_Injection_Diagram->isActive());
+
+    Apply(362);   // small family, level 62: nothing of the later levels, no spread gauge
+    EXPECT_FALSE(form->Menu_Tools_Valve->isEnabled());
+    EXPECT_TRUE(form->Menu_Tools_TS->isEnabled());   // small family from 360
+    EXPECT_FALSE(form->GroupBox_CFG_GI_Ratio->isEnabled());
+    EXPECT_FALSE(form->GroupBox_CFG_Temp_Sensor->isEnabled());
+    EXPECT_FALSE(form->GroupBox_CFG_GPG_PI->isEnabled());
+    EXPECT_FALSE(form->Button_CFG_GLS_SW_Mode->isVisibleTo(form->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(form->Button_OBD_Factors_Clear->isEnabled());
+    EXPECT_FALSE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
+
+    Apply(377);   // small family at 77 of a family other than 1: the diagram box; the switching table
+    EXPECT_TRUE(form->CheckBox_CFG_Fac_Diagram->isEnabled());
+    EXPECT_TRUE(form->GroupBox_CFG_GPG_PI->isEnabled());
+    EXPECT_FALSE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));   // small family below 382
+    Apply(382);
+    EXPECT_TRUE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
+}
+
+TEST_F(FirmwareSwitches, DiagramBoxIsUntickedWithoutTheDiagramFirmware)
+{
+    form->CheckBox_CFG_Fac_Diagram->setChecked(true);
+    Apply(377);
+    EXPECT_TRUE(form->CheckBox_CFG_Fac_Diagram->isChecked());
+    Apply(177);   // family 1 has no diagram
+    EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isChecked());
+    EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isEnabled());
+}
+
+TEST_F(FirmwareSwitches, Level87HidesThePetrolInjectGroupAndCentresTheGasGroupAlone)
+{
+    Apply(587);
+    QWidget *panel = form->Panel_CFG_GPG, *gas = form->GroupBox_CFG_GPG, *petrol = form->GroupBox_CFG_GPG_PI;
+    EXPECT_FALSE(petrol->isVisibleTo(panel));
+    const QRect p = GEN_Design_Rect(panel), a = GEN_Design_Rect(gas);
+    EXPECT_EQ(a.left(), (p.width() - a.width()) / 2);
+
+    Apply(585);
+    EXPECT_TRUE(petrol->isVisibleTo(panel));
+    const QRect a2 = GEN_Design_Rect(gas), b2 = GEN_Design_Rect(petrol);
+    EXPECT_EQ(b2.left(), a2.left() + a2.width() + 4);
+    EXPECT_EQ(a2.left(), (p.width() - (a2.width() + 4 + b2.width())) / 2);
+    EXPECT_EQ(a2.top(), b2.top());
+}
+
+TEST_F(FirmwareSwitches, FirmwareMenuItemFollowsTheFirmwareName)
+{
+    form->Menu_About_FirmWare->setEnabled(false);
+    Config_Object.Program_Name = QStringLiteral("BVflux6");
+    Config_Object.Program_Version = QStringLiteral("5.85");
+    FW_Version_Parse();
+    EXPECT_TRUE(form->Menu_About_FirmWare->isEnabled());
+    Config_Object.Program_Name.clear();
+    FW_Version_Parse();
+    EXPECT_FALSE(form->Menu_About_FirmWare->isEnabled());
+}
+
+TEST_F(FirmwareSwitches, UpdateCheckLocksTheMainWindowOnlyForAnOutdatedProgram)
+{
+    Ident_Level = 0x40;
+    EXPECT_TRUE(FW_Update_Check(false));   // kind 7: no download page is opened
+    EXPECT_FALSE(form->isEnabled());
+    Ident_Level = 3;
+    EXPECT_FALSE(FW_Update_Check(true));
+    EXPECT_TRUE(form->isEnabled());
+}
