@@ -89,10 +89,16 @@ def find_main_window(d, root, timeout):
                     and attrs.map_state == 2 and attrs.width * attrs.height > best:
                 found, best = children[i], attrs.width * attrs.height
         if found is not None:
-            time.sleep(1.0)  # let the start-up scaling settle
-            attrs = XWindowAttributes()
-            x11.XGetWindowAttributes(d, found, ctypes.byref(attrs))
-            return found, attrs
+            # The start-up scaling runs from a timer: wait until the place has stayed the same
+            # for a second (a busy machine may take a while).
+            last, attrs = None, XWindowAttributes()
+            while True:
+                time.sleep(1.0)
+                x11.XGetWindowAttributes(d, found, ctypes.byref(attrs))
+                now = (attrs.x, attrs.y, attrs.width, attrs.height)
+                if now == last or time.time() > end:
+                    return found, attrs
+                last = now
         time.sleep(0.2)
     return None, None
 
@@ -145,7 +151,7 @@ def main():
     # 1. A fresh start: the window, then each page after its key.
     proc = start(program, home)
     try:
-        main_window, attrs = find_main_window(d, root, 20)
+        main_window, attrs = find_main_window(d, root, 30)
         if main_window is None:
             fail("no main window")
         print(f"main window {attrs.width} x {attrs.height} at {attrs.x}, {attrs.y}")
@@ -165,7 +171,14 @@ def main():
             xtst.XTestFakeKeyEvent(d, code, 1, 0)
             xtst.XTestFakeKeyEvent(d, code, 0, 0)
             x11.XFlush(d)
-            time.sleep(0.6)
+            # Waits for the new page to be painted (at most 5 s on a busy machine).
+            end = time.time() + 5
+            while True:
+                time.sleep(0.4)
+                crc = zlib.crc32(shot(d, root, attrs, os.path.join(out, f"page_{key}.png")))
+                if crc not in pages.values() or time.time() > end:
+                    break
+            time.sleep(0.2)
             pages[key] = zlib.crc32(shot(d, root, attrs, os.path.join(out, f"page_{key}.png")))
         if len(set(pages.values())) != 6:
             fail("some page keys showed the same picture: " + str(pages))
@@ -182,13 +195,13 @@ def main():
                        "Position_Width": "5000", "Position_Height": "4000"})
     proc = start(program, home)
     try:
-        main_window, attrs = find_main_window(d, root, 20)
+        main_window, attrs = find_main_window(d, root, 30)
         if main_window is None:
             fail("no main window with bad settings")
         print(f"bad settings: main window {attrs.width} x {attrs.height} at {attrs.x}, {attrs.y}")
-        shot(d, root, attrs, os.path.join(out, "bad_settings.png"))
         if attrs.x < 0 or attrs.y < 0 or attrs.x + attrs.width > SCREEN_W or attrs.y + attrs.height > SCREEN_H:
             fail("the window is not fully on the screen")
+        shot(d, root, attrs, os.path.join(out, "bad_settings.png"))
         if attrs.width < 400 or attrs.height < 270:
             fail("the window is below its minimum size")
     finally:
