@@ -103,6 +103,10 @@ def find_main_window(d, root, timeout):
     return None, None
 
 
+def on_screen(attrs):
+    return attrs.x >= 0 and attrs.y >= 0 and attrs.x + attrs.width <= SCREEN_W and attrs.y + attrs.height <= SCREEN_H
+
+
 def start(program, home):
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb")
     return subprocess.Popen([program], cwd=os.path.dirname(program), env=env,
@@ -198,6 +202,11 @@ def main():
         main_window, attrs = find_main_window(d, root, 30)
         if main_window is None:
             fail("no main window with bad settings")
+        # The scaling comes from a timer after the first showing; give a busy machine time.
+        end = time.time() + 20
+        while not on_screen(attrs) and time.time() < end:
+            time.sleep(0.5)
+            x11.XGetWindowAttributes(d, main_window, ctypes.byref(attrs))
         print(f"bad settings: main window {attrs.width} x {attrs.height} at {attrs.x}, {attrs.y}")
         if attrs.x < 0 or attrs.y < 0 or attrs.x + attrs.width > SCREEN_W or attrs.y + attrs.height > SCREEN_H:
             fail("the window is not fully on the screen")
