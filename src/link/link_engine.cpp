@@ -45,6 +45,23 @@ QTimer *timer_cutoff = nullptr;
 // lost link instead of an endless resend.
 bool step_back_pending = false;
 int32_t step_back_pc = 0;
+// A chunk of the RPM table is rebuilt from the table's size frame, so the chunks before it are
+// answered again: the rebuilt exchange has got past the unanswered frame only when the table has
+// got further than it had then (-1: not a table chunk).
+int32_t step_back_table_offset = -1;
+
+void step_back_clear()
+{
+    step_back_pending = false;
+    step_back_table_offset = -1;
+}
+
+// Whether a valid reply ends the counting of a rebuilt exchange: the word that built the
+// unanswered frame (or one after it) has been answered, or polling has resumed.
+bool step_back_answered()
+{
+    return Link_Rx_Frame[1] == 35 || (Script_PC >= step_back_pc && RPM_Table_Offset > step_back_table_offset);
+}
 
 bool diagnostic_switch_on()
 {
@@ -105,6 +122,8 @@ void retry_application(quint8 command)
         break;
     case 49: {
         const int32_t next = Script_PC + 1 <= Script_Size ? Script_Program[Script_PC + 1] : 0;
+        if (next == 56 && !step_back_pending)
+            step_back_table_offset = RPM_Table_Offset;
         RxTx_Step_Back_Resend(next == 56 ? 2 : 1);
         break;
     }
@@ -113,6 +132,8 @@ void retry_application(quint8 command)
         RxTx_Step_Back_Resend(2);
         break;
     case 54:
+        if (!step_back_pending)
+            step_back_table_offset = RPM_Table_Offset;
         RxTx_Step_Back_Resend(3);
         break;
     default:
@@ -163,8 +184,8 @@ void reply_arrived(const QByteArray &bytes)
             if (address == Link_Address_App || address == Link_Address_Loader)
                 Link_Hooks.Indicator_Set(false);
             if (address == Link_Address_App) {
-                if (step_back_pending && Script_PC >= step_back_pc)
-                    step_back_pending = false; // the rebuilt block has been answered
+                if (step_back_pending && step_back_answered())
+                    step_back_clear(); // the rebuilt block has been answered
                 Script_Step();
             } else if (address == Link_Address_Loader) {
                 Services.Loader_Reply();
@@ -250,7 +271,7 @@ void Link_State_Reset()
     App_Answering = false;
     Link_Frame_Ready = false;
     Script_Stop_Flag = false;
-    step_back_pending = false;
+    step_back_clear();
     step_back_pc = 0;
     Action_Queue_Clear();
     Live_Work_Mode = 2;
@@ -332,7 +353,7 @@ void Timer_TransmitTimer()
         else if (Link_Sent_Frame[0] == Link_Address_Loader)
             Link_Hooks.Loader_Retry();
     } else {
-        step_back_pending = false;
+        step_back_clear();
         link_lost();
     }
     fault(Fault_Retry_Done);
@@ -453,7 +474,7 @@ void RxTx_On_Disconnected()
     Live_CPU_MHz = QStringLiteral("0");
     Link_Initial_Read = false;
     Action_Queue_Clear();
-    step_back_pending = false;
+    step_back_clear();
     Link_Hooks.Disconnected();
     Services.CFG_Group_Close();
     Services.Viewer_Data_Clear();

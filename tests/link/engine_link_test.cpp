@@ -14,8 +14,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace engine_test;
@@ -372,6 +375,111 @@ TEST_P(LinkTest, BlockNeverAcknowledgedEndsAsALostLinkInsteadOfResendingForEver)
     // From the first block on, the block's sends and the announcements that rebuild it count
     // toward the limit together.
     EXPECT_LE(Count(49, from) + blocks, Settings.Reply_Number + 1);
+}
+
+TEST_P(LinkTest, UnansweredAnnouncementIsAnnouncedAgainWithoutAMessage)
+{
+    int shown = 0;
+    MSG_Hooks.Window_Show = [&shown] { ++shown; };
+    Connect();
+    Settings.All_Togetheer = false;
+    // The simulator's frame hook runs after its reply: dropping there leaves out the reply to the
+    // next frame, here the announcement of the fifth curve that follows the parameter block.
+    bool dropped = false;
+    sim.set_frame_hook([this, &dropped](const Sim_Frame &f) {
+        if (f.command() == 50 && !std::exchange(dropped, true))
+            sim.drop_next(1);
+    });
+    const int from = sim.frame_count();
+    CFG_Transmit(11);
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 4000));
+    sim.set_frame_hook(nullptr);
+    const std::vector<int> sent = Commands(sim.frames_received(), from);
+    const auto block = std::find(sent.begin(), sent.end(), 50);
+    ASSERT_LE(block + 4, sent.end());
+    EXPECT_EQ(std::vector<int>(block, block + 4), (std::vector<int>{50, 49, 49, 192}));
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(Link_Connected);
+}
+
+TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
+{
+    Connect();
+    Settings.All_Togetheer = false;
+    // A table of 8 columns and 20 rows: its packed image of 198 bytes goes in four chunks.
+    QByteArray image = Bytes({8, 20});
+    for (int i = 0; i < 8 * 20 + 2 * 8 + 20; ++i)
+        image.append(char(i * 7 % 251));
+    bool ready = true;
+    Services.TAB_Transmit_Next = [&ready] { return std::exchange(ready, false); };
+    Frame_Hooks.RPM_Table_Size = [](quint8 &columns, quint8 &rows) {
+        columns = 8;
+        rows = 20;
+    };
+    Services.TAB_Pack_Chunk = [&image] {
+        const int n = std::min(64, RPM_Table_Total - RPM_Table_Offset);
+        std::memcpy(Link_Tx_Frame + 2, image.constData() + RPM_Table_Offset, size_t(n));
+        RPM_Table_Offset += n;
+    };
+    RPM_Table_Total = int(image.size());
+    // The announcement before the third chunk drops the reply that follows it: the chunk's.
+    int announced = 0;
+    bool once = true;
+    const auto drop_third_chunk = [this, &announced, &once](const Sim_Frame &f) {
+        if (f.command() == 46)
+            announced = 0;
+        if (f.command() == 49 && ++announced == 3 && once)
+            sim.drop_next(1);
+        if (f.command() == 54 && announced == 3)
+            once = false;
+    };
+    sim.set_frame_hook(drop_third_chunk);
+    const int from = sim.frame_count();
+    CFG_Transmit(18);
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 6000));
+    sim.set_frame_hook(nullptr);
+    std::vector<int> sent = Commands(sim.frames_received(), from);
+    sent.erase(std::remove(sent.begin(), sent.end(), 35), sent.end()); // polls before the action
+    // The car ID alone as a parameter block, the size, two chunks, the third unanswered: the size
+    // again and all four chunks.
+    const std::vector<int> expected{49, 50, 46, 49, 54, 49, 54, 49, 54, 46, 49, 54, 49, 54, 49, 54, 49, 54};
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(sent.begin(), sent.begin() + long(expected.size())), expected);
+    QByteArray stored;
+    sim.with_controller([&stored](sim::Sim_Controller &c) { stored = c.rpm_table(); });
+    EXPECT_EQ(stored, image.mid(2));
+    EXPECT_TRUE(Link_Connected);
+
+    // A controller that answers the size and the first chunks but never the third: the chunks
+    // answered again after each restart do not count as getting further, so the link is given up.
+    once = true;
+    sim.set_frame_hook([&drop_third_chunk, &once](const Sim_Frame &f) {
+        once = true;
+        drop_third_chunk(f);
+    });
+    ready = true;
+    const int again = sim.frame_count();
+    CFG_Transmit(18);
+    ASSERT_GE(sim.wait_for_command(33, 8000, again), 0) << "the link is given up";
+    sim.set_frame_hook(nullptr);
+    EXPECT_LE(Count(46, again), Settings.Reply_Number);
+}
+
+TEST_P(LinkTest, IdentifyIsTriedFiveTimesWhateverTheReplyCount)
+{
+    Settings.Reply_Number = 9;
+    int disconnects = 0;
+    int identifies_at_loss = -1;
+    Link_Hooks.Disconnected.Set([this, &disconnects, &identifies_at_loss] {
+        if (++disconnects == 2)
+            identifies_at_loss = Count(33);
+    });
+    Open();
+    sim.set_silent(true); // before the first frame leaves: the event loop has not run yet
+    ASSERT_TRUE(Wait_Until([&disconnects] { return disconnects >= 2; }, 4000));
+    // Each retry wakes the controller again; the wake frames are counted apart.
+    EXPECT_EQ(identifies_at_loss, 5);
+    EXPECT_FALSE(Link_Connected);
 }
 
 TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
