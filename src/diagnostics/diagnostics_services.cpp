@@ -43,7 +43,9 @@ void OBD_Settings_Load()
     Read_Bool(QStringLiteral("OBD_Write_File"), s.OBD_Write_File);
     for (int n = 3; n <= 8; ++n) {
         Read_Bool(QStringLiteral("OBD_Scan_CMD_On_") + QString::number(n), OBD_Scan_Rows[n].On);
-        if (PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_") + QString::number(n)))
+        // Only a command the scanner knows is taken; anything else keeps the row's default.
+        if (PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_") + QString::number(n)) && PRM_Integer > 0
+            && PRM_Integer <= OBD_Command_Last)
             OBD_Scan_Rows[n].Num = PRM_Integer;
     }
 }
@@ -59,7 +61,9 @@ void OBD_Settings_Save()
     Write(QStringLiteral("OBD_Complex_Loop"), s.OBD_Complex_Loop);
     Write(QStringLiteral("OBD_Complex_Data"), std::int32_t(s.OBD_Complex_Data));
     Write(QStringLiteral("OBD_Write_File"), s.OBD_Write_File);
-    for (int n = 3; n <= 8; ++n) {
+    // The rows that exist: as many as the page shows.
+    const int rows = std::clamp(s.OBD_Max_Types, 0, 8);
+    for (int n = 1; n <= rows; ++n) {
         Write(QStringLiteral("OBD_Scan_CMD_On_") + QString::number(n), OBD_Scan_Rows[n].On);
         Write(QStringLiteral("OBD_Scan_CMD_Num_") + QString::number(n), OBD_Scan_Rows[n].Num);
     }
@@ -93,6 +97,10 @@ void Diagnostics_Services_Register()
     Services.OSC_Channel_Map_Default = [] {
         for (int n = 1; n <= 8; ++n)
             Settings.OSC_Tag[n] = std::uint8_t(n);
+    };
+    Services.OBD_Page_Reset = [] {
+        for (int n = 1; n <= 8; ++n)
+            OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
     };
     Services.OBD_Settings_Load = OBD_Settings_Load;
     Services.OBD_Settings_Save = OBD_Settings_Save;

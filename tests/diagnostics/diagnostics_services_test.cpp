@@ -1,0 +1,87 @@
+#include "core/prm_file.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "diagnostics/diagnostics_services.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OBD_Settings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Services = Services_Class{};
+        Settings = Settings_Class{};
+        Diagnostics_Services_Register();
+        path = dir.filePath(QStringLiteral("settings.ini"));
+    }
+    void TearDown() override
+    {
+        PRM_Free();
+        Services = Services_Class{};
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(OBD_Settings, RowsStartWithTheirStandardCommands)
+{
+    OBD_Scan_Rows = {};
+    OBD_Scan_Rows[4] = OBD_Scan_Row{false, 0};
+    Services.OBD_Page_Reset();
+    const int commands[] = {6, 7, 12, 4, 5, 20, 11, 10};
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_TRUE(OBD_Scan_Rows[n].On) << n;
+        EXPECT_EQ(OBD_Scan_Rows[n].Num, commands[n - 1]) << n;
+    }
+}
+
+TEST_F(OBD_Settings, StoredRowsAreReadFromThreeOnAndOnlyKnownCommandsTaken)
+{
+    Services.OBD_Page_Reset();
+    PRM_Load_Or_New(path);
+    PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_1"), QStringLiteral("30"));   // rows 1 and 2 are fixed
+    PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_3"), QStringLiteral("15"));
+    PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_On_3"), QStringLiteral("False"));
+    PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_4"), QStringLiteral("0"));    // not a command
+    PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_5"), QStringLiteral("500"));  // beyond the last one
+    PRM_Set_Text(QStringLiteral("OBD_Max_Types"), QStringLiteral("1"));
+    PRM_Set_Text(QStringLiteral("OBD_Data_Percent"), QStringLiteral("200"));
+    Services.OBD_Settings_Load();
+    EXPECT_EQ(OBD_Scan_Rows[1].Num, 6);
+    EXPECT_EQ(OBD_Scan_Rows[3].Num, 15);
+    EXPECT_FALSE(OBD_Scan_Rows[3].On);
+    EXPECT_EQ(OBD_Scan_Rows[4].Num, 4);
+    EXPECT_EQ(OBD_Scan_Rows[5].Num, 5);
+    EXPECT_EQ(Settings.OBD_Max_Types, 2);   // at least two rows
+    EXPECT_EQ(Settings.OBD_Data_Percent, 80);
+}
+
+TEST_F(OBD_Settings, OnlyTheRowsShownAreWritten)
+{
+    Services.OBD_Page_Reset();
+    Settings.OBD_Max_Types = 3;
+    PRM_Load_Or_New(path);
+    Services.OBD_Settings_Save();
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_%1").arg(n)), n <= 3) << n;
+        EXPECT_EQ(PRM_Get_Boolean(QStringLiteral("OBD_Scan_CMD_On_%1").arg(n)), n <= 3) << n;
+    }
+    ASSERT_TRUE(PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_3")));
+    EXPECT_EQ(PRM_Integer, 12);
+
+    // A played-back scanner file leaves the technician's settings alone.
+    PRM_Free();
+    PRM_Load_Or_New(path);
+    OBD_Playback = true;
+    Services.OBD_Settings_Save();
+    OBD_Playback = false;
+    EXPECT_TRUE(PRM_Keys.isEmpty());
+}
+
+} // namespace
