@@ -163,4 +163,8 @@ void Config_Services_Register()
     Services.Gas_Buttons_Set_Down = Gas_Buttons_Set_Down;
     Services.TMP_Table_File_Check = [](int sensor) { return DATA_Temp_Table_Exists(sensor); };
     Services.TMP_Table_Files_Check_All = TMP_Table_Files_Check_All;
+    // The block check box of the service-time window is enabled in its design and nothing disables
+    // it: the service-timer frames carry the speed byte and the block flag (10 bytes for the small
+    // family, 11 for the byte-order family) for every controller that has the timer.
+    Frame_Hooks.Service_Block_Available = [] { return true; };
 }

@@ -1,0 +1,92 @@
+#include "link/ui/connection_windows.h"
+
+#include "core/ui/user_font.h"
+#include "link/config_class.h"
+#include "link/link_engine.h"
+#include "link/link_hooks.h"
+#include "link/port_search.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Colour-scheme items of the controller's name on the info bar.
+constexpr int Color_INF_Name_Back = 39;
+constexpr int Color_INF_Name_Text = 40;
+
+} // namespace
+
+void Select_Port_Button_Show(TForm_Orvix *form, bool show)
+{
+    if (!form)
+        return;
+    if (form->Button_INF_SelectPort)
+        form->Button_INF_SelectPort->setVisible(show);
+    if (form->Label_INF_Status)
+        form->Label_INF_Status->setVisible(!show);
+}
+
+void Link_Connected_Windows(TForm_Orvix *form)
+{
+    // The search has found its controller.
+    if (Port_Form_Shown) {
+        if (Port_View.Close)
+            Port_View.Close();
+        else
+            Port_Form_On_Close();
+    }
+    if (!form)
+        return;
+    if (QLabel *name = form->Label_INF_Error) {
+        name->setText(Config_Object.Program_Name);
+        if (User_Font_Hooks.Color_Get)
+            name->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                    .arg(TColor_To_QColor(User_Font_Hooks.Color_Get(Color_INF_Name_Back)).name(),
+                                         TColor_To_QColor(User_Font_Hooks.Color_Get(Color_INF_Name_Text)).name()));
+    }
+    Connected_Controls_Enable(true);
+    Select_Port_Button_Show(form, false);
+    if (form->Menu_Tools_Loader)
+        form->Menu_Tools_Loader->setEnabled(App_Answering);
+}
+
+void Link_Disconnected_Windows(TForm_Orvix *form)
+{
+    if (form) {
+        if (form->CheckBox_CLB_IdleRun)
+            form->CheckBox_CLB_IdleRun->setChecked(false);
+        if (form->Label_ERR_FrequencyCPU_Data)
+            form->Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("0"));
+        if (form->Label_ERR_FrequencyCPU_Err)
+            form->Label_ERR_FrequencyCPU_Err->hide();
+    }
+    Connected_Controls_Enable(false);
+    if (!form)
+        return;
+    Select_Port_Button_Show(form, true);
+    if (form->Timer_AVR)
+        form->Timer_AVR->stop();
+    if (form->Button_GEN_AVR)
+        form->Button_GEN_AVR->setText(QStringLiteral("A"));
+}
+
+void Link_Connection_Windows_Install(TForm_Orvix *form)
+{
+    QPointer<TForm_Orvix> window(form);
+    Link_Hooks.Connected.Add([window] { Link_Connected_Windows(window.data()); });
+    Link_Hooks.Disconnected.Add([window] { Link_Disconnected_Windows(window.data()); });
+    Port_Hooks.Select_Port_Button_Show = [window] { Select_Port_Button_Show(window.data(), true); };
+    // The main menu's Connection item (disabled while the search window shows).
+    Port_Hooks.Menu_Connect_Enable = [window](bool on) {
+        if (window && window->Menu_Port)
+            window->Menu_Port->menuAction()->setEnabled(on);
+    };
+}

@@ -1,0 +1,166 @@
+// The main road from outside: the built program, started offscreen in a temporary home with the
+// settings' Port_Name pointing at the controller simulator's pseudo-terminal, finds the controller,
+// wakes and identifies it, reads its configuration and then polls its live data for as long as it
+// runs. What the program did is read from the simulator's frame log and from the settings file it
+// leaves at shutdown.
+
+#include "controller-sim/controller_sim.h"
+#include "controller-sim/sim_protocol.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+
+#include "event_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr quint8 Address_App = 0x1A;
+constexpr quint8 Cmd_Ident_Block = 48;
+constexpr quint8 Cmd_Status = 35;
+constexpr quint8 Cmd_Service_Timer_Read = 59;
+
+struct Road_Case
+{
+    const char *name;
+    int version;
+    bool reads_service_timer; // the small family from 3.60 has the service timer
+};
+
+class Program_On_Simulator : public ::testing::TestWithParam<Road_Case>
+{
+protected:
+    void SetUp() override
+    {
+        program = QStringLiteral(ORVIX_PROGRAM_DIR) + QStringLiteral("/ORVIX 5");
+        ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the program first: " << program.toStdString();
+        const QString group = QDir(QStringLiteral(ORVIX_PROGRAM_DIR)).absolutePath().section(QLatin1Char('/'), -2, -2);
+        data_dir = home.documents() + QLatin1Char('/') + group + QStringLiteral("/ORVIX 5");
+        settings_file = data_dir + QStringLiteral("/ORVIX 5.ini");
+
+        ASSERT_TRUE(sim.start(GetParam().version)) << sim.error().toStdString();
+        // The simulated sensors read in the program's own temperature scale.
+        QVector<qint16> table;
+        if (sim::Temperature_Model::Load_Table(QStringLiteral(ORVIX_PROGRAM_DIR) + QStringLiteral("/ORVIX 5.dat"), table))
+            sim.with_controller([&](sim::Sim_Controller &c) {
+                for (auto &t : c.temperature)
+                    t.set_table(table);
+                c.reset(c.firmware());
+            });
+
+        // The settings file as tools/simulate leaves it: only Port_Name, the key padded to 29.
+        ASSERT_TRUE(QDir().mkpath(data_dir));
+        QSaveFile f(settings_file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("%1%2 {}\r\n").arg(QStringLiteral("Port_Name"), -29).arg(sim.slave_path()).toLatin1());
+        ASSERT_TRUE(f.commit());
+    }
+    void TearDown() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+        sim.stop();
+    }
+
+    void Start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QStringLiteral(ORVIX_PROGRAM_DIR));
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, QStringList());
+    }
+
+    // Positions in the log of valid application requests of a command.
+    QList<int> Requests(const QList<Sim_Frame> &log, quint8 command, int from = 0) const
+    {
+        QList<int> at;
+        for (int i = from; i < log.size(); ++i)
+            if (log[i].sum_ok && log[i].address() == Address_App && log[i].command() == command)
+                at << i;
+        return at;
+    }
+
+    Temp_Home home;
+    Controller_Sim sim;
+    QProcess process;
+    QString program, data_dir, settings_file;
+};
+
+TEST_P(Program_On_Simulator, IdentifiesReadsTheConfigurationAndPollsTheStatusSteadily)
+{
+    Start();
+    ASSERT_TRUE(process.waitForStarted(5000));
+
+    // Identification: the identify frame, then the identification block.
+    const int ident = sim.wait_for_command(Cmd_Ident_Block, 8000);
+    ASSERT_GE(ident, 0) << "the program never asked for the identification block";
+    // The configuration is read and the link settles into polling: status requests in a steady
+    // stream, each answered, without a new identification.
+    const auto status_after_ident = [&] { return Requests(sim.frames_received(), Cmd_Status, ident + 1).size(); };
+    ASSERT_TRUE(Wait_For([&] { return status_after_ident() >= 10; }, 10000))
+        << "the link did not settle into polling: " << status_after_ident() << " status requests";
+    const QList<Sim_Frame> log = sim.frames_received();
+    ASSERT_EQ(process.state(), QProcess::Running);
+
+    EXPECT_EQ(Requests(log, Cmd_Ident_Block).size(), 1) << "the controller was identified more than once: the link was lost";
+    // The configuration was read after the identification: several other answered requests.
+    QSet<quint8> config_commands;
+    for (int i = ident + 1; i < log.size(); ++i)
+        if (log[i].sum_ok && log[i].address() == Address_App && log[i].command() != Cmd_Status && !log[i].reply.isEmpty())
+            config_commands.insert(log[i].command());
+    EXPECT_GE(config_commands.size(), 5);
+    if (GetParam().reads_service_timer) {
+        EXPECT_TRUE(config_commands.contains(Cmd_Service_Timer_Read));
+    }
+
+    // Steady polling: five status requests before the last (whose reply may still be on the line)
+    // each answered, none more than 600 ms after the one before (the status block takes about
+    // 140 ms at 9600 baud).
+    const QList<int> status = Requests(log, Cmd_Status, ident + 1);
+    for (int k = status.size() - 6; k < status.size() - 1; ++k) {
+        EXPECT_FALSE(log[status[k]].reply.isEmpty()) << "status request " << status[k] << " went unanswered";
+        EXPECT_LT(log[status[k]].time_us - log[status[k - 1]].time_us, 600000) << "a gap in the polling";
+    }
+    // Nothing but well-formed frames reached the controller.
+    for (const Sim_Frame &f : log)
+        EXPECT_TRUE(f.sum_ok && !f.fragment) << "bad frame " << f.request.toHex().constData();
+
+    // Shutdown by SIGTERM while connected: the close waits for the next valid reply, the settings
+    // file is written with the port that was used.
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(8000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    QFile f(settings_file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    // Keys are read without regard to letter case.
+    const QRegularExpression port_line(QStringLiteral("^Port_Name +(\\S+) \\{\\}\\r?$"),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = port_line.match(QString::fromLatin1(text));
+    ASSERT_TRUE(m.hasMatch()) << text.left(400).constData();
+    EXPECT_EQ(m.captured(1), sim.slave_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Program_On_Simulator,
+                         ::testing::Values(Road_Case{"ByteOrderFamily687", 687, false},
+                                           Road_Case{"SmallFamily387", 387, true}),
+                         [](const ::testing::TestParamInfo<Road_Case> &info) { return std::string(info.param.name); });
+
+} // namespace

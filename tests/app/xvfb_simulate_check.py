@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The program against the controller simulator, seen from outside on an X server (run it under
+xvfb-run; CTest does):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/app/xvfb_simulate_check.py \
+        <build folder> <folder for the pictures>
+
+Runs tools/simulate --no-build with a temporary HOME (the simulator on a pseudo-terminal, its
+device written into the settings' Port_Name, the program started from its program folder), waits
+for the main window, then saves a picture of it (live_1.png), another three seconds later
+(live_2.png) and a third after three more (live_3.png). The indicator column follows the
+simulator's engine, so the pictures must differ. Then the program is closed by SIGTERM, and the
+simulator's frame log (controller-sim.log in the build folder) must show the identification and
+steady status requests after it. Uses only libX11.
+"""
+import ctypes, os, signal, subprocess, sys, tempfile, time, zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
+from xvfb_pages_check import fail, find_main_window, shot, x11  # noqa: E402
+
+
+def program_pid(parent):
+    """The program started by tools/simulate: the child of the script that is not controller-sim."""
+    end = time.time() + 10
+    while time.time() < end:
+        try:
+            with open(f"/proc/{parent}/task/{parent}/children") as f:
+                children = f.read().split()
+        except OSError:
+            children = []
+        for child in children:
+            try:
+                with open(f"/proc/{child}/comm") as f:
+                    if f.read().strip().startswith("ORVIX"):
+                        return int(child)
+            except OSError:
+                pass
+        time.sleep(0.1)
+    return None
+
+
+def main():
+    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    root_dir = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    home = tempfile.mkdtemp()
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
+               ORVIX_BUILD_DIR=build)
+    d = x11.XOpenDisplay(None)
+    if not d:
+        fail("no X display")
+    root = x11.XDefaultRootWindow(d)
+    script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build"], env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    program = None
+    try:
+        program = program_pid(script.pid)
+        if program is None:
+            fail("tools/simulate started no program: " + script.stdout.read1(4000).decode(errors="replace"))
+        main_window, attrs = find_main_window(d, root, 20)
+        if main_window is None:
+            fail("no main window")
+        time.sleep(2.0)  # identification and configuration reads
+        pictures = []
+        for n in (1, 2, 3):
+            if n > 1:
+                time.sleep(3.0)
+            # The tool window opens with the program at its own place; the main window is looked at.
+            x11.XRaiseWindow(d, main_window)
+            x11.XFlush(d)
+            time.sleep(0.3)
+            pictures.append(zlib.crc32(shot(d, root, attrs, os.path.join(out, f"live_{n}.png"))))
+        if len(set(pictures)) < 3:
+            fail("the main window did not change while the simulated engine ran")
+    finally:
+        if program:
+            os.kill(program, signal.SIGTERM)
+        try:
+            script.wait(15)
+        except subprocess.TimeoutExpired:
+            script.kill()
+            script.wait()
+    with open(os.path.join(build, "controller-sim.log"), errors="replace") as f:
+        log = f.read().splitlines()
+    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
+    status = [line for line in log[ident[0]:] if "status" in line.lower()] if ident else []
+    print(f"frame log: {len(log)} lines, identification at {ident[:1]}, {len(status)} status lines after it")
+    if not ident or len(status) < 20:
+        fail("the frame log shows no steady polling after the identification")
+    print("OK")
+
+
+if __name__ == "__main__":
+    main()
