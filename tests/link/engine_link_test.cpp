@@ -90,6 +90,12 @@ protected:
         sim::Sim_Firmware fw;
         fw.version = GetParam().version;
         ASSERT_TRUE(master >= 0 ? sim.start_on_master(master, fw) : sim.start(fw)) << sim.error().toStdString();
+        // The whole configuration crosses the line on every connection: a line twelve times as
+        // fast as the controller's keeps the tests short; the timing under test (reply delay,
+        // reply window, pauses) does not depend on it.
+        Sim_Line_Options line;
+        line.baud = 115200;
+        sim.set_line(line);
         Settings.Port_Name = sim.slave_path();
         port = std::make_unique<TComPort>();
         port->Set_Port(sim.slave_path());
