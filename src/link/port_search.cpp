@@ -752,6 +752,7 @@ void Port_Form_BLE_Buttons_Enable(bool on)
 {
     Port_Form.BLE_Buttons = on;
     Port_Form.Add_Enabled = !on;
+    Port_Form.Del_Enabled = true;
     refresh();
 }
 
@@ -788,7 +789,7 @@ void Port_Form_BLE_Add()
 void Port_Form_BLE_Del()
 {
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Removal"));
-    Port_Form.BLE_Buttons = false; // the remove button, until the step has run
+    Port_Form.Del_Enabled = false; // the remove button alone, until the step has run
     refresh();
     BT_Add_Mode = false;
     timer_on(Timer_BLE_Ctrl);

@@ -120,6 +120,7 @@ struct Port_Form_State
     bool BLE_Progress_Visible = false;
     bool BLE_Buttons = false;      // Button_BLE_Del and Button_Continue_Scan enabled (list and Add disabled)
     bool Add_Enabled = true;       // Button_BLE_Add enabled
+    bool Del_Enabled = true;       // Button_BLE_Del enabled (with BLE_Buttons)
     bool Search_BLE = true;        // CheckBox_Search_BLE
 };
 extern Port_Form_State Port_Form;

@@ -37,7 +37,9 @@ void Usage(FILE *out)
         "  --delay MS             extra delay before every reply\n"
         "  --link PATH            also make PATH a symbolic link to the device\n"
         "  --quiet                do not log frames\n"
-        "  --help                 this text\n",
+        "  --help                 this text\n"
+        "While it runs: SIGUSR1 makes it go silent or resume, SIGUSR2 corrupts the sum of the next\n"
+        "reply, SIGRTMIN cuts the next reply after 3 bytes (kill -USR1 / -USR2 / -s RTMIN <pid>).\n",
         out);
 }
 
@@ -134,6 +136,10 @@ int main(int argc, char **argv)
     sigaddset(&stop_signals, SIGINT);
     sigaddset(&stop_signals, SIGTERM);
     sigaddset(&stop_signals, SIGHUP);
+    // Ordered faults while it runs.
+    sigaddset(&stop_signals, SIGUSR1);
+    sigaddset(&stop_signals, SIGUSR2);
+    sigaddset(&stop_signals, SIGRTMIN);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     Controller_Sim server;
@@ -184,8 +190,26 @@ int main(int argc, char **argv)
                  qPrintable(sim::Version_Text(running.version)), sim::Big_Family(running.version) ? "big" : "small",
                  path.constData());
 
-    int sig = 0;
-    sigwait(&stop_signals, &sig);
+    bool silent = false;
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&stop_signals, &sig) != 0)
+            break;
+        if (sig == SIGUSR1) {
+            silent = !silent;
+            server.set_silent(silent);
+            std::fprintf(stderr, "controller-sim: %s\n", silent ? "silent" : "answering again");
+        } else if (sig == SIGUSR2) {
+            server.corrupt_next_sum(1);
+            std::fprintf(stderr, "controller-sim: the next reply carries a wrong sum\n");
+        } else if (sig == SIGRTMIN) {
+            server.truncate_next(1, 3);
+            std::fprintf(stderr, "controller-sim: the next reply is cut after 3 bytes\n");
+        } else {
+            break;
+        }
+        std::fflush(stderr);
+    }
     server.stop();
     if (!link.isEmpty())
         ::unlink(link.toLocal8Bit().constData());

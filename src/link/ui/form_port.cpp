@@ -188,7 +188,7 @@ void TForm_Port_Controls::Refresh()
         Memo_Ports_Name->setCurrentRow(-1);
         Port_Form.List_Selection_Clear = false;
     }
-    Button_BLE_Del->setEnabled(s.BLE_Buttons);
+    Button_BLE_Del->setEnabled(s.BLE_Buttons && s.Del_Enabled);
     Button_Continue_Scan->setEnabled(s.BLE_Buttons);
     Memo_Ports_Name->setEnabled(!s.BLE_Buttons);
     Button_BLE_Add->setEnabled(s.Add_Enabled && !s.BLE_Buttons);

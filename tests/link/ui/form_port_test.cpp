@@ -162,6 +162,27 @@ TEST_F(FormPortTest, ClickOnABluetoothPortEnablesItsButtons)
     EXPECT_TRUE(c->Memo_Ports_Name->isEnabled());
 }
 
+TEST_F(FormPortTest, RemoveDisablesOnlyItsButtonUntilTheStepHasRun)
+{
+    ports = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm0")};
+    Port_List_Scan();
+    form->show();
+    emit c->Memo_Ports_Name->itemClicked(c->Memo_Ports_Name->item(1));
+    ASSERT_TRUE(c->Button_BLE_Del->isEnabled());
+
+    c->Button_BLE_Del->click();
+    EXPECT_FALSE(c->Button_BLE_Del->isEnabled());
+    EXPECT_TRUE(c->Button_Continue_Scan->isEnabled());
+    EXPECT_FALSE(c->Memo_Ports_Name->isEnabled());
+    EXPECT_FALSE(c->Button_BLE_Add->isEnabled());
+    EXPECT_TRUE(Timer_BLE_Ctrl->isActive());
+
+    // The step runs, the list is scanned anew and the buttons go back.
+    Timer_BLE_Ctrl_Tick();
+    EXPECT_FALSE(c->Button_BLE_Del->isEnabled());
+    EXPECT_TRUE(c->Memo_Ports_Name->isEnabled());
+}
+
 TEST_F(FormPortTest, ClickOnAWiredPortRemovesTheSelection)
 {
     ports = {QStringLiteral("/dev/ttyUSB0")};
