@@ -102,7 +102,7 @@ QString FW_Download_Url(const QString &download_host);
 // the configuration pages) subscribe through FW_Hooks.Features_Applied.
 struct FW_Feature_Switches {
     bool Menu_Tools_Valve = false;      // level 73
-    bool Menu_Tools_TS = false;         // small family from 360, or the variant
+    bool Menu_Tools_TS = false;         // small family from 360, or the variant: switched on (never off)
     bool Panel_GEN_Range = false;       // cylinder-spread gauge: not for the small family below 382
     bool Button_GEN_ID_Down = true;     // the identification button is pressed down
     bool Injection_Diagram_Timer = true; // Timer_Injection_Diagram is started

@@ -63,7 +63,10 @@ void FW_Switches_Show(const FW_Feature_Switches &sw)
 
     // Menus.
     Enable(f.Menu_Tools_Valve, sw.Menu_Tools_Valve);
-    Enable(f.Menu_Tools_TS, sw.Menu_Tools_TS);
+    // The maintenance item is only ever switched on here (small family from 360, the variant):
+    // the byte-order family keeps it as it stands and has its own service-timer layout.
+    if (sw.Menu_Tools_TS)
+        Enable(f.Menu_Tools_TS, true);
 
     // Configuration page groups of the main window.
     Enable(f.GroupBox_CFG_GI_Ratio, sw.GI_Ratio_Block);

@@ -65,9 +65,10 @@ protected:
 
 TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
 {
+    form->Menu_Tools_TS->setEnabled(false);
     Apply(585);   // big family, level 85 below 87
     EXPECT_TRUE(form->Menu_Tools_Valve->isEnabled());
-    EXPECT_FALSE(form->Menu_Tools_TS->isEnabled());
+    EXPECT_FALSE(form->Menu_Tools_TS->isEnabled());   // left as it stood
     EXPECT_TRUE(form->GroupBox_CFG_GI_Ratio->isEnabled());
     EXPECT_TRUE(form->GroupBox_CFG_GI_Block->isEnabled());
     EXPECT_TRUE(form->GroupBox_CFG_Temp_Sensor->isEnabled());
@@ -84,6 +85,9 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
     Apply(362);   // small family, level 62: nothing of the later levels, no spread gauge
     EXPECT_FALSE(form->Menu_Tools_Valve->isEnabled());
     EXPECT_TRUE(form->Menu_Tools_TS->isEnabled());   // small family from 360
+    Apply(585);
+    EXPECT_TRUE(form->Menu_Tools_TS->isEnabled());   // never switched off by the firmware
+    Apply(362);
     EXPECT_FALSE(form->GroupBox_CFG_GI_Ratio->isEnabled());
     EXPECT_FALSE(form->GroupBox_CFG_Temp_Sensor->isEnabled());
     EXPECT_FALSE(form->GroupBox_CFG_GPG_PI->isEnabled());
