@@ -62,6 +62,9 @@ int main(int argc, char **argv)
     }
     // The poll of this bench asks for the status block only (no map tables).
     Settings.CLB_Map_Points = false;
+    // As in the program, the service-timer window offers the block switch, so the service-timer
+    // read of the connect script expects the simulator's answer with it (small family).
+    Frame_Hooks.Service_Block_Available = [] { return true; };
     Settings.Port_Name = sim.slave_path();
     TComPort port;
     port.Set_Port(sim.slave_path());
