@@ -28,6 +28,7 @@ protected:
         Config_Object = Config_Class{};
         Link_Hooks = Link_Hooks_Class{};
         Port_Hooks = Port_Search_Hooks_Class{};
+        saved_view = Port_View; // the search window of another test may be attached
         Port_View = Port_View_Class{};
         Port_Form_Shown = false;
         form = std::make_unique<TForm_Orvix>();
@@ -38,12 +39,13 @@ protected:
     {
         Link_Hooks = Link_Hooks_Class{};
         Port_Hooks = Port_Search_Hooks_Class{};
-        Port_View = Port_View_Class{};
+        Port_View = saved_view;
         Port_Form_Shown = false;
         App_Answering = false;
         form.reset();
     }
     std::unique_ptr<TForm_Orvix> form;
+    Port_View_Class saved_view;
 };
 
 } // namespace
