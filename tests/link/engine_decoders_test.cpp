@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <cstring>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace engine_test;
@@ -158,4 +161,57 @@ TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
         }
         EXPECT_EQ(CLB_Point_Selected, 4) << version;
     }
+}
+
+TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
+{
+    const quint8 memory_count = std::exchange(Memory_Count, quint8(16));
+    int received = 0;
+    Link_Hooks.NUM_Block_Received.Set([&received] { ++received; });
+    // Below level 76 the connect script skips the reads and the word finds the identification
+    // reply in the buffer: it is not a serial-number block.
+    Reply_Set(48, QByteArray(46, 'V'));
+    NUM_Block_Bytes.clear();
+    Reply_Memory_Block();
+    EXPECT_TRUE(NUM_Block_Bytes.isEmpty());
+    EXPECT_EQ(received, 0);
+
+    QByteArray block;
+    for (int i = 0; i < 16; ++i)
+        block.append(char(0x30 + i));
+    Reply_Set(197, block);
+    Reply_Memory_Block();
+    EXPECT_EQ(NUM_Block_Bytes, block);
+    EXPECT_EQ(received, 1);
+    Memory_Count = memory_count;
+}
+
+TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
+{
+    ASSERT_TRUE(model_test::Identify_Version(365));
+    // Three calibration points of a reply cut short; the bytes after it in the buffer are not part
+    // of it.
+    QByteArray data;
+    for (int i = 0; i < 3; ++i)
+        data.append(Bytes({0, 0, 0x03, 0xE8, 0x03, 0x84}));
+    Reply_Set(37, data);
+    std::memset(Link_Rx_Frame + Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Rx_Expected));
+    for (int i = 0; i < 9; ++i)
+        CLB_Points.Gas[size_t(i)] = CLB_Points.Petrol[size_t(i)] = -1;
+    Reply_Injector_Table();
+    EXPECT_EQ(CLB_Points.Gas[2], 1000);
+    EXPECT_EQ(CLB_Points.Petrol[2], 900);
+    for (int i = 3; i < 9; ++i)
+        EXPECT_EQ(CLB_Points.Gas[size_t(i)], -1) << i;
+
+    // Correction curves 1..4: one point of curve 1 only.
+    Reply_Set(199, Bytes({0, 0, 128, 50}));
+    std::memset(Link_Rx_Frame + Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Rx_Expected));
+    for (int c = 1; c <= 4; ++c)
+        for (int i = 1; i <= 8; ++i)
+            FAC_Curve_Table[c].Correction[size_t(i)] = -7;
+    Reply_Injector_Tables();
+    EXPECT_NE(FAC_Curve_Table[1].Correction[1], -7);
+    EXPECT_EQ(FAC_Curve_Table[1].Correction[2], -7);
+    EXPECT_EQ(FAC_Curve_Table[4].Correction[8], -7);
 }

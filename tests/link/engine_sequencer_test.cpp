@@ -200,3 +200,19 @@ TEST_F(SequencerTest, ControlWordJumpingOntoAControlWordIsAScriptError)
     Script_Step();
     EXPECT_TRUE(Script_Error_Shown);
 }
+
+TEST_F(SequencerTest, WordsPastTheEndOfTheProgramAreDroppedAndRunningOffItIsAScriptError)
+{
+    Script_PC = 0;
+    for (int i = 1; i <= Script_Size + 5; ++i)
+        Script_Emit(i == Script_Size ? 120 : 121);
+    EXPECT_EQ(Script_PC, Script_Size);
+    EXPECT_EQ(Script_Program[Script_Size], 120) << "the words after the last place were dropped";
+    // Two hundred words none of which finishes a frame: the pass ends at the program's end.
+    Record(120);
+    Record(121);
+    Script_PC = 0;
+    Script_Step();
+    EXPECT_EQ(ran.size(), size_t(Script_Size));
+    EXPECT_TRUE(Script_Error_Shown);
+}
