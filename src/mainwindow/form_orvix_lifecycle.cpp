@@ -410,8 +410,7 @@ void Main_After_Create()
     Services.ACB_Innov_Set_3();
     // 5.-6. Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
-        if (QWidget *tools = Window_By_Name(QStringLiteral("Form_Tools")))
-            tools->show();
+        Call(Lifecycle_Hooks.Tools_Show);
     Call(Lifecycle_Hooks.ICO_Places_Restore);
     // 7.-8. Usage log, update check.
     Services.Log_Event(2, QString());

@@ -28,6 +28,9 @@ struct Lifecycle_Hooks_Class
     std::function<void()> Sound_Welcome;
     std::function<void()> Color_Editor_Select_First;
     std::function<void()> Color_Apply_Main;
+    // Shows the tool window where it was; filled by the tool window's owner. Until it is there,
+    // the empty window is not put over the main window.
+    std::function<void()> Tools_Show;
     std::function<void()> ICO_Places_Restore;
     std::function<void()> RxTx_Fault_Show_Empty; // the communication-fault window with an empty record
     // Showing and activation.

@@ -49,12 +49,15 @@ protected:
         Startup_Wiring();
         closed = 0;
         Lifecycle_Hooks.Main_Closed = [this] { ++closed; };
+        tools_shown = 0;
+        Lifecycle_Hooks.Tools_Show = [this] { ++tools_shown; };
     }
     void TearDown() override
     {
         if (!windows.isEmpty())
             Windows_Destroy(windows);
         Lifecycle_Hooks.Main_Closed = nullptr;
+        Lifecycle_Hooks.Tools_Show = nullptr;
         Link_Connected_Query = nullptr;
         Master_Mode = false;
         Services = Services_Class{};
@@ -88,6 +91,7 @@ protected:
     QString old_dir, program_dir;
     QList<QWidget *> windows;
     int closed = 0;
+    int tools_shown = 0;
 };
 
 TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
@@ -105,9 +109,11 @@ TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
     for (QWidget *w : windows)
         names.insert(w->objectName());
     EXPECT_EQ(names.size(), 55);
-    // Only the tool window opens with the program (GEN_Tools_Show is on by default).
+    // No secondary window opens with the program: the tool window (GEN_Tools_Show is on by
+    // default) is shown by its owner's hook, which is asked exactly once.
     for (QWidget *w : windows.mid(1))
-        EXPECT_EQ(w->isVisible(), w->objectName() == QLatin1String("Form_Tools")) << w->objectName().toStdString();
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(tools_shown, 1);
 }
 
 TEST_F(Program_Run, CreationDerivesTheFoldersFromTheWorkingDirectory)
@@ -245,7 +251,8 @@ TEST_F(Program_Run, ShutdownClosesTheSecondaryWindowsAndKeepsTheLearnedMapState)
     QWidget *tools = Window_By_Name(QStringLiteral("Form_Tools"));
     QWidget *dic = Window_By_Name(QStringLiteral("Form_DIC"));
     ASSERT_TRUE(tools && dic);
-    EXPECT_TRUE(tools->isVisible()); // GEN_Tools_Show is on by default
+    EXPECT_EQ(tools_shown, 1); // GEN_Tools_Show is on by default
+    tools->show();
     dic->show();
     QFile scan(OBD_Scan_File());
     ASSERT_TRUE(scan.open(QIODevice::WriteOnly));
