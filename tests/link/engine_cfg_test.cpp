@@ -3,6 +3,8 @@
 
 #include "support/pty_pair.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace engine_test;
@@ -70,25 +72,42 @@ TEST_F(CfgTest, RunOfChangesSendsTheLastParameterOnce700msAfterTheLastChange)
 {
     Settings.Send_Immediately = true;
     QList<int> greyed;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 sent_at = -1, all_enabled_at = -1;
     int all_enabled = 0;
     Link_Hooks.Param_Controls_Enable_Only.Set([&greyed](int id) { greyed << id; });
-    Link_Hooks.Param_Controls_Enable_All.Set([&all_enabled] { ++all_enabled; });
+    // The send is queued together with the greying of the pending parameter's controls.
+    Link_Hooks.Param_Controls_Enable.Set([&](int id, bool enabled) {
+        EXPECT_EQ(id, 66);
+        EXPECT_FALSE(enabled);
+        sent_at = clock.elapsed();
+    });
+    Link_Hooks.Param_Controls_Enable_All.Set([&] {
+        ++all_enabled;
+        all_enabled_at = clock.elapsed();
+    });
     CFG_Param_Changed(66);
     Pty_Wait(300);
     CFG_Param_Changed(68);
     Pty_Wait(300);
     CFG_Param_Changed(66);
+    const qint64 last_change = clock.elapsed();
     EXPECT_EQ(Action_Queue.Count, 0);
-    Pty_Wait(500);
-    EXPECT_EQ(Action_Queue.Count, 0) << "700 ms after the last change, not the first";
-    Pty_Wait(400);
+    while (sent_at < 0 && clock.elapsed() < last_change + 3000)
+        Pty_Wait(10);
+    ASSERT_GE(sent_at, 0);
+    // The timer is a coarse one: it may run out a few per cent early.
+    EXPECT_GE(sent_at - last_change, 650) << "700 ms after the last change, not the first";
     EXPECT_EQ(Action_Queue_Take(), 36);
     EXPECT_EQ(Action_Queue.Count, 0);
     EXPECT_EQ(CFG_Pending_ID, 66);
     EXPECT_EQ(greyed, (QList<int>{66, 68, 66}));
     EXPECT_EQ(all_enabled, 0);
-    Pty_Wait(1100);
+    while (all_enabled == 0 && clock.elapsed() < sent_at + 3000)
+        Pty_Wait(10);
     EXPECT_EQ(all_enabled, 1);
+    EXPECT_GE(all_enabled_at - sent_at, 950) << "every control enabled again a second after the send";
 }
 
 TEST_F(CfgTest, InjectorTableChangeGreysNothingAndRequestsItsCode)
@@ -98,7 +117,8 @@ TEST_F(CfgTest, InjectorTableChangeGreysNothingAndRequestsItsCode)
     int greyed = 0;
     Link_Hooks.Param_Controls_Enable_Only.Set([&greyed](int) { ++greyed; });
     CFG_Param_Changed(13);
-    Pty_Wait(800);
+    for (int waited = 0; Action_Queue.Count == 0 && waited < 3000; waited += 10)
+        Pty_Wait(10);
     EXPECT_EQ(greyed, 0);
     EXPECT_EQ(Action_Queue_Take(), 13);
 }
