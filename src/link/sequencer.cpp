@@ -195,12 +195,14 @@ void Script_Step()
     Link_Transmit_Stop();
     int budget = Step_Budget;
     do {
-        if (--budget < 0 || Script_PC >= Script_Size) {
+        // A jump or a step back before the first word, or a run past the last one, ends the
+        // pass as a script error instead of reading outside the program.
+        if (--budget < 0 || Script_PC >= Script_Size || Script_PC < 0) {
             Script_Error();
             break;
         }
         ++Script_PC;
-        const int32_t w = Script_Program[Script_PC];
+        const int32_t w = word_at(Script_PC);
         if (w >= 0 && w <= 11)
             run_control(w, Script_PC);
         const int32_t now = word_at(Script_PC);

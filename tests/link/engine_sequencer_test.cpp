@@ -216,3 +216,13 @@ TEST_F(SequencerTest, WordsPastTheEndOfTheProgramAreDroppedAndRunningOffItIsAScr
     EXPECT_EQ(ran.size(), size_t(Script_Size));
     EXPECT_TRUE(Script_Error_Shown);
 }
+
+TEST_F(SequencerTest, JumpBeforeTheFirstWordEndsThePassAsAScriptError)
+{
+    Record(29, true);
+    Program({0, -3, 29});
+    Script_Step();
+    EXPECT_TRUE(Script_Error_Shown);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(Script_Stop_Flag);
+}
