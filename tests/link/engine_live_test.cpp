@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace engine_test;
 
 namespace {
@@ -197,6 +200,26 @@ TEST_F(LiveTest, MainIndicatorsAreRefreshedUnlessTheOscilloscopeFreezesThem)
     Reply_Set(35, Block());
     DATA_Live_Decode();
     EXPECT_EQ(shows, 1);
+}
+
+TEST_F(LiveTest, DisplaysAreRefreshedInTheirFixedOrder)
+{
+    std::vector<std::string> order;
+    const auto note = [&order](const char *name) { return [&order, name] { order.emplace_back(name); }; };
+    Link_Hooks.GEN_Update_Work_Mode.Set(note("work mode"));
+    Link_Hooks.Main_Indicators_Show.Set(note("indicators"));
+    Services.Injector_Gauges_Update = [&order](bool) { order.emplace_back("gauges"); };
+    Link_Hooks.Config_Live_Show.Set(note("configuration page"));
+    Link_Hooks.ICO_Update_All.Set(note("floating windows"));
+    Link_Hooks.ERR_Range_Color_Indicators.Set(note("range colours"));
+    Link_Hooks.Corrections_Readout.Set(note("corrections"));
+    Link_Hooks.DIC_Map_Redraw.Set(note("dashboard"));
+    Link_Hooks.Live_Refreshed.Set(note("done"));
+    Reply_Set(35, Block());
+    DATA_Live_Decode();
+    EXPECT_EQ(order, (std::vector<std::string>{"work mode", "indicators", "gauges", "configuration page",
+                                               "floating windows", "range colours", "corrections", "dashboard",
+                                               "done"}));
 }
 
 TEST(Avg20, FirstValueFillsAllSlotsThenTheOldestDropsOut)
