@@ -332,6 +332,10 @@ void Link_Frame_Send()
 void Timer_TransmitTimer()
 {
     Link_Transmit_Stop();
+    // A reply still arriving is never interrupted, whoever started the timer: the end of the
+    // read restarts it.
+    if (ComPort && ComPort->Com_Read_Pending())
+        return;
     if (!Port_Ensure_Open())
         return; // the port search or the reconnect it started takes over
     if (Link_Frame_Ready) {

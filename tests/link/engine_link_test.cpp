@@ -320,6 +320,13 @@ TEST_P(LinkTest, ReplyStillArrivingIsNotInterruptedByTheWatchdog)
     Wait_Polls(3);
     EXPECT_TRUE(faults.empty());
     // Every request was answered once: no request was sent while a reply was on its way.
+    // Nor by the transmit timer itself when another part starts it in the middle of the read.
+    sim.split_next(1, 10, 250);
+    ASSERT_TRUE(Wait_Until([this] { return port->Com_Read_Pending(); }, 2000));
+    ASSERT_TRUE(Wait_Until([] { return !Link_Timer_Transmit()->isActive(); }, 100));
+    Link_Transmit_Start(1);
+    Wait_Polls(3);
+    EXPECT_TRUE(faults.empty());
     const QList<Sim_Frame> frames = sim.frames_received();
     for (int i = from; i < frames.size() - 1; ++i)
         EXPECT_FALSE(frames[i].reply.isEmpty()) << "request " << i;
