@@ -358,9 +358,9 @@ void gas_level()
             Live_Soft_Level_Value = counter;
         }
         const double liters = double(Live_Soft_Level_Value) * 32.0 / 3600000000.0;
-        Link_Hooks.GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_GLS_SW_Curr_Caption")) + u' '
+        Link_Hooks.GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
                                      + QString::number(liters, 'f', 5) + u' '
-                                     + LNG_Text(QStringLiteral("Label_CFG_GLS_SW_Curr_Unit")));
+                                     + LNG_Text(QStringLiteral("Dim_Hour_Short")));
         if (Live_Work_Mode == 4) {
             if (Live_Level_Mode == 8)
                 Link_Hooks.F1_Din1_Show_Percent(counter);
