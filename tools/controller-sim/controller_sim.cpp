@@ -248,7 +248,8 @@ void Controller_Sim::delay_replies(int ms)
 
 QList<Sim_Frame> Controller_Sim::frames_received() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    reply_logged_.wait_for(lock, std::chrono::seconds(2), [this] { return !reply_in_flight_; });
     return frames_;
 }
 
@@ -538,6 +539,7 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
         not_before = entry.first_byte_us + qint64(frame.size()) * byte_us
             + qint64(line_.turnaround_ms + delay_ms_) * 1000;
         frames_.append(entry);
+        reply_in_flight_ = !reply.isEmpty();
         hook = hook_;
     }
     emit_log(QStringLiteral("%1 RX %2  %3")
@@ -557,7 +559,9 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
                     break;
                 }
             }
+            reply_in_flight_ = false;
         }
+        reply_logged_.notify_all();
         emit_log(QStringLiteral("%1 TX %2%3")
                      .arg(end_us / 1e6, 10, 'f', 3)
                      .arg(sim::Hex_Text(reply), sent ? QString() : QStringLiteral("  (not delivered)")));

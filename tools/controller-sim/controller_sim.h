@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -116,6 +117,10 @@ private:
     void emit_log(const QString &line);
 
     mutable std::mutex mutex_;
+    // Set while a reply is on the wire and its log entry not yet complete: a reader of the log
+    // who has just received the reply's last byte waits for the entry instead of seeing it half done.
+    bool reply_in_flight_ = false;
+    mutable std::condition_variable reply_logged_;
     sim::Sim_Controller controller_;
     QList<Sim_Frame> frames_;
     qint64 next_seq_ = 0;
