@@ -235,21 +235,11 @@ void Script_Action()
 
 void Script_Idle_Dispatch()
 {
-    if (Script_Innovational_Running()) {
-        const uint8_t code = Action_Queue_Take();
-        if (code != 9 && code != 10 && code != 38 && code != 39)
-            return;
-        const Action_Code_Entry &e = action_codes[code];
-        if (!e.routine)
-            return;
-        e.routine();
-        if (e.builds_script) {
-            Script_Stop_Flag = false;
-            Script_PC = 0;
-        }
-        return;
-    }
+    const bool innovational = Script_Innovational_Running();
     const uint8_t code = Action_Queue_Take();
+    // While the innovational calibration runs only its own codes and applying/saving are taken.
+    if (innovational && code != 9 && code != 10 && code != 38 && code != 39)
+        return;
     const Action_Code_Entry &e = action_codes[code];
     if (!e.routine)
         return; // unknown code (0 among them): polling goes on after the idle word
