@@ -117,6 +117,12 @@ void sound(int event)
         Link_Hooks.Sound_Event(event);
 }
 
+// The stroke switch as shown; without a window it is the last state the controller reported.
+bool stroke_switch_checked()
+{
+    return Link_Hooks.Stroke_Checked.Empty() ? Stroke_Flag : Link_Hooks.Stroke_Checked();
+}
+
 void stop_running_tools()
 {
     if (Services.ACB_Begin_Down())
@@ -290,52 +296,39 @@ void cutoff_watch()
     }
 }
 
-void averages()
+// The mean time of the cylinders that inject and the running mean of their shown times; the
+// cylinders the car does not have are cleared first.
+void average_times(int32_t *times, int32_t *shown, int32_t &avg, Avg20_Class &avg20)
 {
     const int n = Config_Object.Inject_Num;
-    int g = 0;
+    int count = 0;
     int64_t sum = 0, sum_shown = 0;
     for (int c = 1; c <= 8; ++c) {
-        if (c > n) {
-            Live_Petrol_Inject[c] = Live_Petrol_Shown[c] = 0;
-        } else if (Live_Petrol_Inject[c] != 0) {
-            ++g;
-        }
-        sum += Live_Petrol_Inject[c];
-        sum_shown += Live_Petrol_Shown[c];
+        if (c > n)
+            times[c] = shown[c] = 0;
+        else if (times[c] != 0)
+            ++count;
+        sum += times[c];
+        sum_shown += shown[c];
     }
-    Live_Petrol_Avg = 0;
-    Live_Petrol_Avg20.Mean = 0;
-    if (g > 0) {
-        Live_Petrol_Avg = int32_t(sum / g);
-        Live_Petrol_Avg20.Take(int32_t(sum_shown / g));
+    avg = 0;
+    avg20.Mean = 0;
+    if (count > 0) {
+        avg = int32_t(sum / count);
+        avg20.Take(int32_t(sum_shown / count));
     } else {
-        Live_Petrol_Avg20.Restart();
+        avg20.Restart();
     }
+}
 
+void averages()
+{
+    average_times(Live_Petrol_Inject, Live_Petrol_Shown, Live_Petrol_Avg, Live_Petrol_Avg20);
     if (Live_Work_Mode == 4) {
-        for (int c = 1; c <= 8; ++c)
-            if (c <= n)
-                Services.Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
-        int m = 0;
-        int64_t gsum = 0, gsum_shown = 0;
-        for (int c = 1; c <= 8; ++c) {
-            if (c > n)
-                Live_Gas_Inject[c] = Live_Gas_Shown[c] = 0;
-            if (Live_Gas_Inject[c] != 0)
-                ++m;
-            gsum += Live_Gas_Inject[c];
-            gsum_shown += Live_Gas_Shown[c];
-        }
+        for (int c = 1; c <= 8 && c <= Config_Object.Inject_Num; ++c)
+            Services.Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
         Services.Gas_Buttons_Any_Down();
-        Live_Gas_Avg = 0;
-        Live_Gas_Avg20.Mean = 0;
-        if (m > 0) {
-            Live_Gas_Avg = int32_t(gsum / m);
-            Live_Gas_Avg20.Take(int32_t(gsum_shown / m));
-        } else {
-            Live_Gas_Avg20.Restart();
-        }
+        average_times(Live_Gas_Inject, Live_Gas_Shown, Live_Gas_Avg, Live_Gas_Avg20);
     } else {
         if (!Inject_Alarm_Flag)
             for (int c = 1; c <= 8; ++c)
@@ -495,7 +488,7 @@ void DATA_Live_Decode()
     }
     Link_Hooks.GEN_Update_Work_Mode();
     const bool stroke = b[4] & 0x08;
-    const bool stroke_checked = Link_Hooks.Stroke_Checked.Empty() ? Stroke_Flag : Link_Hooks.Stroke_Checked();
+    const bool stroke_checked = stroke_switch_checked();
     if (stroke && !stroke_checked) {
         Stroke_Flag = true;
         Link_Hooks.Stroke_Check(true);
@@ -556,7 +549,7 @@ void DATA_Live_Decode()
         Services.Gas_Buttons_Visibility_Refresh();
     if (FW_Level_72() && Link_Hooks.Gas_Indicators_Enabled())
         Link_Hooks.Gas_Indicators_Follow();
-    if (Link_Hooks.Stroke_Checked.Empty() ? Stroke_Flag : Link_Hooks.Stroke_Checked())
+    if (stroke_switch_checked())
         for (int c = 1; c <= Config_Object.Inject_Num && c <= 8; ++c)
             Services.Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
     // 16.
@@ -590,7 +583,7 @@ void DATA_Live_Decode()
     Services.CLB_Diagram_Draw();
     bool petrol_seen = false;
     for (int c = 1; c <= 8; ++c)
-        if ((Config_Object.Inject_Num == 8 || c <= Config_Object.Inject_Num) && Live_Petrol_Inject[c] != 0)
+        if (c <= Config_Object.Inject_Num && Live_Petrol_Inject[c] != 0)
             petrol_seen = true;
     Inject_Alarm_Flag = Live_Work_Mode == 2 && Live_Gas_Avg == 0 && petrol_seen;
     // 24.
