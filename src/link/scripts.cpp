@@ -629,14 +629,6 @@ void Script_Send_Params()
     Script_End_Status();
 }
 
-bool Script_Build(int n)
-{
-    if (n < 0 || n > 25)
-        return false;
-    link_scripts[n]();
-    return true;
-}
-
 void Link_Words_Register()
 {
     register_words();

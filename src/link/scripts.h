@@ -27,8 +27,6 @@ void Connect_Script_Build();
 void Script_Status_Polling();
 // The send of CFG_Pending_ID with its follow-ups: 23, 36 and the end of a write.
 void Script_Send_Params();
-// Builds script n (0..25) of the link; false for a number that is not the link's.
-bool Script_Build(int n);
 
 // Registers the link's action words, conditions, scripts and action codes with the sequencer.
 // Link_Engine_Init calls it; the routines that belong to other subsystems are reached through
