@@ -319,17 +319,6 @@ void Controller_Sim::set_log(std::function<void(const QString &)> log)
     log_ = std::move(log);
 }
 
-void Controller_Sim::emit_log(const QString &line)
-{
-    std::function<void(const QString &)> log;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        log = log_;
-    }
-    if (log)
-        log(line);
-}
-
 // ---- Controller state ---------------------------------------------------------------------------
 
 quint16 Controller_Sim::param(int id) const
@@ -492,6 +481,7 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
     int split_at = 0, split_pause = 0;
     qint64 not_before = 0;
     std::function<void(const Sim_Frame &)> hook;
+    std::function<void(const QString &)> log;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         entry.seq = next_seq_++;
@@ -541,10 +531,13 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
         frames_.append(entry);
         reply_in_flight_ = !reply.isEmpty();
         hook = hook_;
+        log = log_;
     }
-    emit_log(QStringLiteral("%1 RX %2  %3")
-                 .arg(entry.time_us / 1e6, 10, 'f', 3)
-                 .arg(sim::Hex_Text(frame), entry.note));
+    // The lines are only formatted when someone reads them.
+    if (log)
+        log(QStringLiteral("%1 RX %2  %3")
+                .arg(entry.time_us / 1e6, 10, 'f', 3)
+                .arg(sim::Hex_Text(frame), entry.note));
     if (!reply.isEmpty()) {
         qint64 start_us = -1, end_us = -1;
         const bool sent = send_paced(reply, not_before, split_at, split_pause, start_us, end_us);
@@ -562,9 +555,10 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
             reply_in_flight_ = false;
         }
         reply_logged_.notify_all();
-        emit_log(QStringLiteral("%1 TX %2%3")
-                     .arg(end_us / 1e6, 10, 'f', 3)
-                     .arg(sim::Hex_Text(reply), sent ? QString() : QStringLiteral("  (not delivered)")));
+        if (log)
+            log(QStringLiteral("%1 TX %2%3")
+                    .arg(end_us / 1e6, 10, 'f', 3)
+                    .arg(sim::Hex_Text(reply), sent ? QString() : QStringLiteral("  (not delivered)")));
     }
     if (hook)
         hook(entry);

@@ -114,7 +114,6 @@ private:
     bool send_paced(const QByteArray &reply, qint64 not_before_us, int split_at, int split_pause_ms,
                     qint64 &start_us, qint64 &end_us);
     qint64 now_us() const;
-    void emit_log(const QString &line);
 
     mutable std::mutex mutex_;
     // Set while a reply is on the wire and its log entry not yet complete: a reader of the log
