@@ -1,16 +1,14 @@
 // The built program from outside: started offscreen in a temporary home with the program folder as
 // its working directory, closed by SIGTERM or by a newer copy, it leaves its settings file.
 
-#include "support/temp_home.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include "event_wait.h"
+#include "program_process.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +19,7 @@ class Program_From_Outside : public ::testing::Test
 protected:
     void SetUp() override
     {
-        program = QStringLiteral(ORVIX_PROGRAM_DIR) + QStringLiteral("/ORVIX 5");
         ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the program first: " << program.toStdString();
-        // The data folder: Documents/<folder holding the program folder>/ORVIX 5.
-        const QString group = QDir(QStringLiteral(ORVIX_PROGRAM_DIR)).absolutePath().section(QLatin1Char('/'), -2, -2);
-        data_dir = home.documents() + QLatin1Char('/') + group + QStringLiteral("/ORVIX 5");
-        settings_file = data_dir + QStringLiteral("/ORVIX 5.ini");
     }
     void TearDown() override
     {
@@ -39,19 +32,11 @@ protected:
         }
     }
 
-    QProcess *Start(const QString &executable = QString(), const QString &working_dir = QString())
+    QProcess *Start(const QString &executable = Program_Path(), const QString &working_dir = QStringLiteral(ORVIX_PROGRAM_DIR))
     {
         auto *p = new QProcess;
         started << p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory(working_dir.isEmpty() ? QStringLiteral(ORVIX_PROGRAM_DIR) : working_dir);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(executable.isEmpty() ? program : executable, QStringList());
+        Start_Program(*p, home, executable, working_dir);
         return p;
     }
     // Running with its main window shown: the data folder exists and the message loop has run a while.
@@ -68,7 +53,9 @@ protected:
     }
 
     Temp_Home home;
-    QString program, data_dir, settings_file;
+    const QString program = Program_Path();
+    const QString data_dir = Program_Data_Dir(home);
+    const QString settings_file = Program_Settings_File(home);
     QList<QProcess *> started;
 };
 

@@ -6,18 +6,16 @@
 
 #include "controller-sim/controller_sim.h"
 #include "controller-sim/sim_protocol.h"
-#include "support/temp_home.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
 #include "event_wait.h"
+#include "program_process.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +40,7 @@ class Program_On_Simulator : public ::testing::TestWithParam<Road_Case>
 protected:
     void SetUp() override
     {
-        program = QStringLiteral(ORVIX_PROGRAM_DIR) + QStringLiteral("/ORVIX 5");
         ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the program first: " << program.toStdString();
-        const QString group = QDir(QStringLiteral(ORVIX_PROGRAM_DIR)).absolutePath().section(QLatin1Char('/'), -2, -2);
-        data_dir = home.documents() + QLatin1Char('/') + group + QStringLiteral("/ORVIX 5");
-        settings_file = data_dir + QStringLiteral("/ORVIX 5.ini");
 
         ASSERT_TRUE(sim.start(GetParam().version)) << sim.error().toStdString();
         // The simulated sensors read in the program's own temperature scale.
@@ -74,18 +68,7 @@ protected:
         sim.stop();
     }
 
-    void Start()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(QStringLiteral(ORVIX_PROGRAM_DIR));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, QStringList());
-    }
+    void Start() { Start_Program(process, home); }
 
     // Positions in the log of valid application requests of a command.
     QList<int> Requests(const QList<Sim_Frame> &log, quint8 command, int from = 0) const
@@ -98,9 +81,11 @@ protected:
     }
 
     Temp_Home home;
+    const QString program = Program_Path();
+    const QString data_dir = Program_Data_Dir(home);
+    const QString settings_file = Program_Settings_File(home);
     Controller_Sim sim;
     QProcess process;
-    QString program, data_dir, settings_file;
 };
 
 TEST_P(Program_On_Simulator, IdentifiesReadsTheConfigurationAndPollsTheStatusSteadily)

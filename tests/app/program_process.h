@@ -1,0 +1,47 @@
+#pragma once
+
+// The built program as the whole-program tests start it: where it is, the data folder and settings
+// file it uses under a temporary home, and a start offscreen with that home.
+
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// The built program.
+inline QString Program_Path()
+{
+    return QStringLiteral(ORVIX_PROGRAM_DIR "/ORVIX 5");
+}
+
+// The stock program's data folder under home: Documents/<folder holding the program folder>/ORVIX 5.
+inline QString Program_Data_Dir(const Temp_Home &home)
+{
+    const QString group = QDir(QStringLiteral(ORVIX_PROGRAM_DIR)).absolutePath().section(QLatin1Char('/'), -2, -2);
+    return home.documents() + QLatin1Char('/') + group + QStringLiteral("/ORVIX 5");
+}
+
+// The stock program's settings file under home.
+inline QString Program_Settings_File(const Temp_Home &home)
+{
+    return Program_Data_Dir(home) + QStringLiteral("/ORVIX 5.ini");
+}
+
+// Starts executable offscreen with HOME and the XDG folders in home and working_dir as its working
+// directory; its error output goes to the test's.
+inline void Start_Program(QProcess &p, const Temp_Home &home, const QString &executable = Program_Path(),
+                          const QString &working_dir = QStringLiteral(ORVIX_PROGRAM_DIR))
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(working_dir);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(executable, QStringList());
+}
