@@ -602,11 +602,24 @@ void Settings_Read_ACB_Script()
 
 // ---- Applying -------------------------------------------------------------------------------------
 
+namespace {
+
+// The texts, the user font and the menus of the main window in the current language and font.
+void Texts_And_Fonts_Apply()
+{
+    Call(Settings_Hooks.LNG_Apply_All);
+    Call(Settings_Hooks.Main_Fonts_Refresh);
+    Call(Settings_Hooks.LNG_Apply_Menus);
+}
+
+} // namespace
+
 void Settings_Apply()
 {
     if (Settings_Hooks.Port_Search_Auto_Set)
         Settings_Hooks.Port_Search_Auto_Set(Settings.Search_Port);
-    Settings_Font_Reload();
+    // Settings_Read has just read the font of the language: the file is not read again for it.
+    Texts_And_Fonts_Apply();
     Call(Settings_Hooks.Main_Window_Apply);
 }
 
@@ -617,9 +630,7 @@ void Settings_Font_Reload()
         Read(Settings.Language + QLatin1String("_C"), Settings.Font_Charset);
         PRM_Free();
     }
-    Call(Settings_Hooks.LNG_Apply_All);
-    Call(Settings_Hooks.Main_Fonts_Refresh);
-    Call(Settings_Hooks.LNG_Apply_Menus);
+    Texts_And_Fonts_Apply();
 }
 
 void Settings_Maker_Card()
