@@ -193,6 +193,21 @@ TEST_F(SequencerTest, InnovationalCalibrationDropsOtherCodesAtTheIdleWord)
     EXPECT_EQ(ran, (std::vector<int>{29, 29})) << "and dropped: the poll went on";
 }
 
+TEST_F(SequencerTest, InnovationalCalibrationStillSavesAtTheIdleWord)
+{
+    Record(29, true);
+    int saves = 0;
+    Services.CFG_Save = [&saves] { ++saves; };
+    Services.ACB_Begin_Down = [] { return true; };
+    Settings.ACB_SCR_Type = QStringLiteral("Innovational");
+    Program({29, 200, 0, 1});
+    Action_Queue_Add(10);
+    Script_Step();
+    Script_Step();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(ran, (std::vector<int>{29, 29})) << "saving builds no script: the poll goes on";
+}
+
 TEST_F(SequencerTest, ControlWordJumpingOntoAControlWordIsAScriptError)
 {
     Record(29, true);
