@@ -208,13 +208,10 @@ void Reply_Table_By_Mode()
 
 void Reply_Cylinder_Data()
 {
-    const int n = Config_Object.Inject_Num;
     const int data = rx_data_length();
-    for (int c = 1; c <= 8 && c <= data; ++c) {
-        const bool present = c <= 2 || (c <= 6 && n >= c) || (c >= 7 && n == 8);
-        if (present)
+    for (int c = 1; c <= 8 && c <= data; ++c)
+        if (DATA_Cylinder_Present(c))
             Inject_Factors[size_t(c)] = rx[1 + c];
-    }
     Services.Inject_Factor_Show();
 }
 

@@ -91,18 +91,6 @@ uint32_t long_at(int i)
     return (uint32_t(b[i]) << 24) | (uint32_t(b[i + 1]) << 16) | (uint32_t(b[i + 2]) << 8) | b[i + 3];
 }
 
-// A cylinder's values are decoded when the car has it: 1 and 2 always, 3..6 by the count, 7 and
-// 8 only with exactly 8 cylinders.
-bool cylinder_present(int c)
-{
-    const int n = Config_Object.Inject_Num;
-    if (c <= 2)
-        return true;
-    if (c <= 6)
-        return n >= c;
-    return n == 8;
-}
-
 QString text(const char *key)
 {
     return LNG_Text(QString::fromLatin1(key));
@@ -218,13 +206,13 @@ void times_decode()
     static const int petrol_at[9] = {0, 20, 22, 24, 26, 38, 40, 78, 80};
     static const int gas_at[9] = {0, 28, 30, 32, 34, 42, 44, 82, 84};
     for (int c = 1; c <= 8; ++c) {
-        if (!cylinder_present(c))
+        if (!DATA_Cylinder_Present(c))
             continue;
         Live_Petrol_Inject[c] = word_at(petrol_at[c]);
         Live_Gas_Inject[c] = word_at(gas_at[c]);
     }
     for (int c = 1; c <= 4; ++c)
-        if (cylinder_present(c))
+        if (DATA_Cylinder_Present(c))
             Link_Hooks.Short_Pulse_Check(Live_Petrol_Inject[c]);
 }
 
@@ -448,6 +436,16 @@ void Live_Data_Reset()
     std::fill(std::begin(cutoff_petrol), std::end(cutoff_petrol), 0);
 }
 
+bool DATA_Cylinder_Present(int c)
+{
+    const int n = Config_Object.Inject_Num;
+    if (c <= 2)
+        return true;
+    if (c <= 6)
+        return n >= c;
+    return n == 8;
+}
+
 void DATA_Timing_Decode()
 {
     for (int c = 5; c <= 8; ++c)
@@ -455,12 +453,12 @@ void DATA_Timing_Decode()
     if (FW_Byte_Order_Flag) {
         static const int at[9] = {0, 52, 56, 60, 64, 68, 72, 86, 90};
         for (int c = 1; c <= 8; ++c)
-            if (cylinder_present(c))
+            if (DATA_Cylinder_Present(c))
                 Live_Timing[c] = int32_t(long_at(at[c]));
     } else {
         static const int at[5] = {0, 44, 47, 50, 53};
         for (int c = 1; c <= 4; ++c)
-            if (cylinder_present(c))
+            if (DATA_Cylinder_Present(c))
                 Live_Timing[c] = (int32_t(b[at[c]]) << 16) | (int32_t(b[at[c] + 1]) << 8) | b[at[c] + 2];
     }
     if (Link_Hooks.GEN_ID_Down())
@@ -518,7 +516,7 @@ void DATA_Live_Decode()
     static const uint8_t gas_bit[7] = {0, 0x10, 0x20, 0x40, 0x80, 0x04, 0x08};
     for (int c = 1; c <= 8; ++c) {
         bool on = false;
-        if (cylinder_present(c) && c <= Config_Object.Inject_Num)
+        if (DATA_Cylinder_Present(c) && c <= Config_Object.Inject_Num)
             on = c <= 6 ? (b[8] & gas_bit[c]) != 0 : (b[16] & (c == 7 ? 0x40 : 0x80)) != 0;
         Live_Gas_Switch[c] = on;
     }

@@ -75,6 +75,9 @@ void Live_Data_Reset();
 // Decodes Link_Rx_Frame as a status reply and refreshes everything.
 void DATA_Live_Decode();
 void DATA_Timing_Decode();
+// Whether the car has cylinder c (1..8) as the replies carry it: 1 and 2 always, 3..6 by
+// Config_Object.Inject_Num, 7 and 8 only with exactly 8 cylinders.
+bool DATA_Cylinder_Present(int c);
 void DATA_Error_Check();
 void DATA_Error_Details_Fill();
 // The fault list as last filled (language texts, one per line).
