@@ -39,14 +39,15 @@ protected:
         Start_Program(*p, home, executable, working_dir);
         return p;
     }
-    // Running with its main window shown: the data folder exists and the message loop has run a while.
-    bool Wait_Running(QProcess *p)
+    // Running with its main window shown: its data folder exists and the message loop has run a while.
+    bool Wait_Running(QProcess *p, const QString &data = QString())
     {
         if (!p->waitForStarted(5000))
             return false;
+        const QString config = (data.isEmpty() ? data_dir : data) + QStringLiteral("/Config");
         QElapsedTimer t;
         t.start();
-        while (!QFileInfo(data_dir + QStringLiteral("/Config")).isDir() && t.elapsed() < 10000)
+        while (!QFileInfo(config).isDir() && t.elapsed() < 10000)
             Wait_Ms(20);
         Wait_Ms(700);
         return p->state() == QProcess::Running;
@@ -123,12 +124,7 @@ TEST_F(Program_From_Outside, CopyUnderAnotherNameKeepsItsOwnDataFolderAndInstanc
     ASSERT_TRUE(QFile::link(program, folder + QStringLiteral("/Acme.5")));
     QProcess *label = Start(folder + QStringLiteral("/Acme.5"), folder);
     const QString label_data = home.documents() + QStringLiteral("/Labels/Acme");
-    ASSERT_TRUE(label->waitForStarted(5000));
-    QElapsedTimer t;
-    t.start();
-    while (!QFileInfo(label_data + QStringLiteral("/Config")).isDir() && t.elapsed() < 10000)
-        Wait_Ms(20);
-    Wait_Ms(700);
+    ASSERT_TRUE(Wait_Running(label, label_data));
     EXPECT_EQ(stock->state(), QProcess::Running);
     label->terminate();
     ASSERT_TRUE(label->waitForFinished(10000));
