@@ -129,6 +129,11 @@ bool FW_Level(int n)
     return false;
 }
 
+bool FW_Tools_TS()
+{
+    return (FW_Small_Family_Flag && FW_Version_Number >= 360) || FW_Variant_Flag;
+}
+
 bool FW_Family_568()
 {
     const qint32 v = FW_Version_Number;
@@ -338,7 +343,7 @@ void FW_Features_Apply()
     Services.YW_Functions_Build();
 
     // 19. Maintenance item.
-    sw.Menu_Tools_TS = (small && FW_Version_Number >= 360) || FW_Variant_Flag;
+    sw.Menu_Tools_TS = FW_Tools_TS();
 
     // 20.
     sw.Button_GEN_ID_Down = true;

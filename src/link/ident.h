@@ -69,6 +69,7 @@ bool FW_Family_568();       // 560..599, 660..699, 860..899
 bool FW_Level_71_Small();   // 171..199, 371..399
 bool FW_Level_77_No_1();    // 377..399, 577..599, 677..699, 877..899
 bool FW_Level_82_Big();     // 582..599, 682..699, 882..899 without FW_OBD_Module_Flag
+bool FW_Tools_TS();         // the service-timer tools: small family from 360, or the variant
 // Date-gated levels: at exactly that level the firmware date (Program_Date) must be the same as
 // or later than date; other versions take the plain predicate.
 bool FW_Level_80_Date(const QString &date);   // 180, 380, 580, 680, 880

@@ -320,11 +320,6 @@ void CFG_Write_Done()
     Transmission_Message_Remove();
 }
 
-bool tools_ts_enabled()
-{
-    return (FW_Small_Family_Flag && FW_Version_Number >= 360) || FW_Variant_Flag;
-}
-
 // Condition 206: below level 78 a new map waits to be read; every test below level 78 clears
 // the waiting flag.
 bool new_map_test()
@@ -500,7 +495,7 @@ void register_conditions()
     cond(207, [] { return Inject_Detect_Flag; });
     cond(208, [] { return RPM_Table_Offset >= RPM_Table_Total; });
     cond(209, [] { return Services.TAB_Transmit_Next(); });
-    cond(210, tools_ts_enabled);
+    cond(210, FW_Tools_TS);
     cond(211, [] { return !Services.ACB_Begin_Down(); });
     cond(212, [] { return Services.ACB_Innov_Converged(); });
     cond(213, [] { return Services.ACB_Innov_Next_Stage(); });
