@@ -697,14 +697,13 @@ void Port_BLE_Connected()
 
 void Port_BLE_Wait_Message(bool on)
 {
-    if (on)
+    if (on) {
         timer_on(Timer_BLE_Wait);
-    else
-        timer_off(Timer_BLE_Wait);
-    if (on)
         MSG_Show(1, bluetooth_text(QStringLiteral("Connects")) + QStringLiteral(" ..."), clBlue);
-    else
+    } else {
+        timer_off(Timer_BLE_Wait);
         message_close();
+    }
 }
 
 void BT_Wait_Expired()
