@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     void Add(Fn fn)
     {
         if (fn)
-            fns_.push_back(std::move(fn));
+            fns_.push_back(std::make_shared<const Fn>(std::move(fn)));
     }
     // Replaces every subscriber by this one (nullptr: none).
     void Set(Fn fn)
@@ -35,18 +36,23 @@ public:
 
     R operator()(A... args) const
     {
-        // By index: a subscriber may add another one while the list runs.
+        // By index, each subscriber held while it runs: a subscriber may add, replace or clear
+        // subscribers of this same list while the list runs without pulling itself from under it.
         if constexpr (std::is_void_v<R>) {
-            for (size_t i = 0; i < fns_.size(); ++i)
-                fns_[i](args...);
+            for (size_t i = 0; i < fns_.size(); ++i) {
+                const std::shared_ptr<const Fn> fn = fns_[i];
+                (*fn)(args...);
+            }
         } else {
             R result{};
-            for (size_t i = 0; i < fns_.size(); ++i)
-                result = fns_[i](args...);
+            for (size_t i = 0; i < fns_.size(); ++i) {
+                const std::shared_ptr<const Fn> fn = fns_[i];
+                result = (*fn)(args...);
+            }
             return result;
         }
     }
 
 private:
-    std::vector<Fn> fns_;
+    std::vector<std::shared_ptr<const Fn>> fns_;
 };
