@@ -2,7 +2,7 @@
 // General routines shared by every subsystem: CRC-32 of a file, counted string arrays, the byte
 // order of controller values, number and text conversions, and a few system queries.
 // Texts read from or written to files and the controller are byte strings (one QString character
-// per byte, Latin-1 mapping). Routines that need fonts or widgets live in core/ui/general_ui.h.
+// per byte, Latin-1 mapping). Routines that need fonts or widgets live in core_ui/general_ui.h.
 
 #include <QPoint>
 #include <QString>

@@ -5,7 +5,7 @@
 // A message already showing is replaced. The window is shown 100 ms after the call (Timer_MSG_run),
 // so a handler can call MSG_Show and return at once.
 //
-// This unit needs no widgets: the window (TForm_MSG, core/ui) registers itself in MSG_Hooks and is
+// This unit needs no widgets: the window (TForm_MSG, core_ui) registers itself in MSG_Hooks and is
 // told when to show, count down and hide; without a window (the link library's tests) the messages
 // run through the same states and countdowns. Button actions that belong to other subsystems are
 // hooks in MSG_Hooks that those subsystems fill at start-up; an empty hook is skipped.

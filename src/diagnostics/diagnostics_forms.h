@@ -4,7 +4,7 @@
 // Each window is created once at start-up (in the order of the window table) and lives for the
 // whole run; its global reference is its object name.
 
-#include "core/ui/form_base.h"
+#include "core_ui/form_base.h"
 
 // test drive
 class TForm_Bv_Drive : public TForm_Base

@@ -8,7 +8,7 @@
 // /dev/rfcomm* devices) plus Settings.Port_Name when it names an existing device path, so that a
 // pseudo-terminal or an adapter given by its path is used as it stands.
 //
-// The search window (TForm_Port, link/ui) shows Port_Form and forwards its events to the
+// The search window (TForm_Port, link_ui) shows Port_Form and forwards its events to the
 // Port_Form_* routines; everything else runs here, headless, from the timers below.
 
 #include <QList>

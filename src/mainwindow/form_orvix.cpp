@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
-#include "core/ui/spin_edit_float.h"
+#include "core_ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"

@@ -1,8 +1,8 @@
 #include "mainwindow/layout.h"
 
 #include "core/settings.h"
-#include "core/ui/general_ui.h"
-#include "core/ui/spin_edit_float.h"
+#include "core_ui/general_ui.h"
+#include "core_ui/spin_edit_float.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QAction>

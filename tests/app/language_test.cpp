@@ -11,7 +11,7 @@
 #include "core/prm_file.h"
 #include "core/services.h"
 #include "core/settings.h"
-#include "core/ui/form_msg.h"
+#include "core_ui/form_msg.h"
 #include "core/ui_action.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"

@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "core/ui_action.h"
-#include "core/ui/spin_edit_float.h"
+#include "core_ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"

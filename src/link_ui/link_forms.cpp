@@ -1,4 +1,4 @@
-#include "link/ui/link_forms.h"
+#include "link_ui/link_forms.h"
 
 TForm_Bv_Error *Form_Bv_Error = nullptr;
 

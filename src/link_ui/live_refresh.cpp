@@ -1,4 +1,4 @@
-#include "link/ui/live_refresh.h"
+#include "link_ui/live_refresh.h"
 
 #include "link/codec.h"
 #include "link/config_class.h"

@@ -1,4 +1,4 @@
-#include "link/ui/bluetooth_bluez.h"
+#include "link_ui/bluetooth_bluez.h"
 
 #ifdef ORVIX_HAVE_QT_BLUETOOTH
 

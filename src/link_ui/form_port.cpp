@@ -1,10 +1,10 @@
-#include "link/ui/form_port.h"
+#include "link_ui/form_port.h"
 
 #include "core/lng.h"
 #include "core/msg.h"
-#include "core/ui/user_font.h"
+#include "core_ui/user_font.h"
 #include "link/port_search.h"
-#include "link/ui/bluetooth_bluez.h"
+#include "link_ui/bluetooth_bluez.h"
 #include "mainwindow/canvas_draw.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
-#include "core/ui/lng_apply.h"
+#include "core_ui/lng_apply.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "link/link_engine.h"
 #include "link/link_hooks.h"
 #include "link/port_search.h"
-#include "link/ui/connection_windows.h"
+#include "link_ui/connection_windows.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QAction>

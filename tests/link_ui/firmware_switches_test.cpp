@@ -5,7 +5,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/ui/firmware_switches.h"
+#include "link_ui/firmware_switches.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 

@@ -1,4 +1,4 @@
-#include "link/ui/firmware_switches.h"
+#include "link_ui/firmware_switches.h"
 
 #include "core/msg.h"
 #include "core/settings.h"

@@ -1,4 +1,4 @@
-#include "link/ui/form_port.h"
+#include "link_ui/form_port.h"
 
 #include "core/msg.h"
 #include "core/settings.h"

@@ -1,5 +1,5 @@
 #include "core/settings.h"
-#include "core/ui/user_font.h"
+#include "core_ui/user_font.h"
 #include "support/qt_print.h"
 
 #include <QApplication>

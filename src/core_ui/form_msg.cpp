@@ -1,8 +1,8 @@
-#include "core/ui/form_msg.h"
+#include "core_ui/form_msg.h"
 
 #include "core/msg.h"
 #include "core/settings.h"
-#include "core/ui/user_font.h"
+#include "core_ui/user_font.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

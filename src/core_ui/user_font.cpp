@@ -1,6 +1,6 @@
-#include "core/ui/user_font.h"
+#include "core_ui/user_font.h"
 
-#include "core/ui/general_ui.h"
+#include "core_ui/general_ui.h"
 
 #include <QApplication>
 #include <QLabel>

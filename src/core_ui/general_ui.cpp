@@ -1,4 +1,4 @@
-#include "core/ui/general_ui.h"
+#include "core_ui/general_ui.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/settings.h"
-#include "core/ui/form_msg.h"
+#include "core_ui/form_msg.h"
 #include "support/pty_pair.h"
 #include "support/qt_print.h"
 

@@ -1,4 +1,4 @@
-#include "core/ui/lng_apply.h"
+#include "core_ui/lng_apply.h"
 
 #include "core/globals.h"
 #include "core/lng.h"

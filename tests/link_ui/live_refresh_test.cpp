@@ -3,7 +3,7 @@
 #include "link/config_class.h"
 #include "link/link_hooks.h"
 #include "link/live_data.h"
-#include "link/ui/live_refresh.h"
+#include "link_ui/live_refresh.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QLabel>

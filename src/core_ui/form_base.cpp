@@ -1,4 +1,4 @@
-#include "core/ui/form_base.h"
+#include "core_ui/form_base.h"
 
 #include "core/lng.h"
 

@@ -1,4 +1,4 @@
-#include "core/ui/core_forms.h"
+#include "core_ui/core_forms.h"
 
 TForm_SET *Form_SET = nullptr;
 

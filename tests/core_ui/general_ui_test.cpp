@@ -1,5 +1,5 @@
-#include "core/ui/general_ui.h"
-#include "core/ui/spin_edit_float.h"
+#include "core_ui/general_ui.h"
+#include "core_ui/spin_edit_float.h"
 #include "support/qt_print.h"
 
 #include <QAbstractItemView>

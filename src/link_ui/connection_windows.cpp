@@ -1,6 +1,6 @@
-#include "link/ui/connection_windows.h"
+#include "link_ui/connection_windows.h"
 
-#include "core/ui/user_font.h"
+#include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/link_engine.h"
 #include "link/link_hooks.h"

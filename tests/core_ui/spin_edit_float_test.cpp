@@ -1,4 +1,4 @@
-#include "core/ui/spin_edit_float.h"
+#include "core_ui/spin_edit_float.h"
 #include "support/pty_pair.h"
 #include "support/qt_print.h"
 
