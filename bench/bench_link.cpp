@@ -10,7 +10,10 @@
 // Exit status 1 when the ratio reaches 1.10 or the link's thread uses 5 % of a core or more.
 
 #include "controller-sim/controller_sim.h"
-#include "core/services.h"
+#include "calibration/calibration_standins.h"
+#include "config/config_standins.h"
+#include "diagnostics/diagnostics_standins.h"
+#include "service/service_standins.h"
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -60,6 +63,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.error()));
         return 2;
     }
+    // The program's own subsystems answer the link, as they do in the program.
+    Config_Editor.Register(&Config_Editor_Implementation());
+    Calibration.Register(&Calibration_Implementation());
+    Diagnostics.Register(&Diagnostics_Implementation());
+    Service_Functions.Register(&Service_Functions_Implementation());
     // The poll of this bench asks for the status block only (no map tables).
     Settings.CLB_Map_Points = false;
     // As in the program, the service-timer window offers the block switch, so the service-timer

@@ -1,16 +1,20 @@
 #include "app/startup_wiring.h"
 
-#include "calibration/calibration_services.h"
-#include "config/config_services.h"
-#include "core/services.h"
+#include "calibration/calibration_standins.h"
+#include "config/config_standins.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/user_font.h"
 #include "core/ui_action.h"
-#include "diagnostics/diagnostics_services.h"
+#include "diagnostics/diagnostics_standins.h"
 #include "link/cfg_transfer.h"
 #include "link/comport.h"
+#include "link/frames.h"
 #include "link/link_engine.h"
 #include "link/port_search.h"
 #include "link_ui/firmware_switches.h"
@@ -24,7 +28,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
-#include "service/service_services.h"
+#include "service/service_standins.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -41,28 +45,32 @@ void Main_Close_Request()
 
 void Startup_Wiring()
 {
-    Config_Services_Register();
-    Calibration_Services_Register();
-    Diagnostics_Services_Register();
-    Service_Services_Register();
+    Config_Editor.Register(&Config_Editor_Implementation());
+    Calibration.Register(&Calibration_Implementation());
+    Diagnostics.Register(&Diagnostics_Implementation());
+    Service_Functions.Register(&Service_Functions_Implementation());
+    // The block check box of the service-time window is enabled in its design and nothing disables
+    // it: the service-timer frames carry the speed byte and the block flag (10 bytes for the small
+    // family, 11 for the byte-order family) for every controller that has the timer.
+    Frame_Hooks.Service_Block_Available = [] { return true; };
 
     // The layout engine reaches the lower libraries through the services.
     GEN_Layout_Hooks_Class &layout = GEN_Layout_Hooks;
-    layout.CFG_Navigator_Build = [] { Services.CFG_Navigator_Build(); };
-    layout.CFG_Navigator_Frame_Place = [] { Services.CFG_Navigator_Frame_Place(); };
-    layout.CFG_Page_Enabled = [](int k) { return k >= 1 && k <= 10 ? CFG_Page_Enabled[k] : false; };
-    layout.Inject_Set_Panel_Build = [] { Services.Inject_Set_Panel_Build(); };
-    layout.FAC_Page_Layout = [] { Services.FAC_Page_Layout(); };
-    layout.TAB_Layout = [] { Services.TAB_Layout(); };
-    layout.TAB_Show = [](bool on) { Services.TAB_Show(on); };
-    layout.CLB_Legend_Place = [] { Services.CLB_Legend_Place(); };
-    layout.CLB_Diagram_Draw = [] { Services.CLB_Diagram_Draw(); };
-    layout.CLB_Scale_X = [](int d) { return int(Services.CLB_Scale_X(d)); };
-    layout.CLB_Scale_Y = [](int d) { return int(Services.CLB_Scale_Y(d)); };
-    layout.OSC_Scale_Labels_Place = [](int row, int full) { Services.OSC_Scale_Labels_Place(row, full); };
-    layout.OBD_Types_Build = [](std::uint8_t rows) { Services.OBD_Types_Build(rows); };
-    layout.OBD_Page_Refresh = [] { Services.OBD_Page_Refresh(); };
-    layout.Viewer_Windows_Write = [] { Services.Viewer_Windows_Write(); };
+    layout.CFG_Navigator_Build = [] { Config_Editor().CFG_Navigator_Build(); };
+    layout.CFG_Navigator_Frame_Place = [] { Config_Editor().CFG_Navigator_Frame_Place(); };
+    layout.CFG_Page_Enabled = [](int k) { return k >= 1 && k <= 10 ? Config_Editor().State.CFG_Page_Enabled[k] : false; };
+    layout.Inject_Set_Panel_Build = [] { Config_Editor().Inject_Set_Panel_Build(); };
+    layout.FAC_Page_Layout = [] { Calibration().FAC_Page_Layout(); };
+    layout.TAB_Layout = [] { Calibration().TAB_Layout(); };
+    layout.TAB_Show = [](bool on) { Calibration().TAB_Show(on); };
+    layout.CLB_Legend_Place = [] { Calibration().CLB_Legend_Place(); };
+    layout.CLB_Diagram_Draw = [] { Calibration().CLB_Diagram_Draw(); };
+    layout.CLB_Scale_X = [](int d) { return int(Calibration().CLB_Scale_X(d)); };
+    layout.CLB_Scale_Y = [](int d) { return int(Calibration().CLB_Scale_Y(d)); };
+    layout.OSC_Scale_Labels_Place = [](int row, int full) { Diagnostics().OSC_Scale_Labels_Place(row, full); };
+    layout.OBD_Types_Build = [](std::uint8_t rows) { Diagnostics().OBD_Types_Build(rows); };
+    layout.OBD_Page_Refresh = [] { Diagnostics().OBD_Page_Refresh(); };
+    layout.Viewer_Windows_Write = [] { Service_Functions().Viewer_Windows_Write(); };
 
     // The link and the start-up and shutdown of the main window.
     Link_Hooks.Main_Window_Close.Add([] { Main_Close_Request(); });
@@ -91,8 +99,8 @@ void Startup_Wiring()
     Settings_Hooks.Main_Fonts_Refresh = fonts_refresh;
     UI_Action_Hooks.Main_Fonts_Refresh = fonts_refresh;
     UI_Action_Hooks.OBD_Labels_Font = [](int n) { OBD_Labels_Font(n); };
-    UI_Action_Hooks.ACB_Settings_Apply = [] { Services.ACB_Settings_Apply(); };
-    UI_Action_Hooks.OSC_Channel_Pick_Apply = [] { Services.OSC_Channel_Pick_Apply(); };
+    UI_Action_Hooks.ACB_Settings_Apply = [] { Calibration().ACB_Settings_Apply(); };
+    UI_Action_Hooks.OSC_Channel_Pick_Apply = [] { Diagnostics().OSC_Channel_Pick_Apply(); };
     // The main window's state for the deferred maximise (after a language change) and the skin switch.
     UI_Action_Hooks.Main_Window_State = [] {
         const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;

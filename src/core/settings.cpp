@@ -3,7 +3,8 @@
 #include "core/general.h"
 #include "core/globals.h"
 #include "core/prm_file.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/diagnostics_interface.h"
 
 #include <QFileInfo>
 
@@ -319,12 +320,12 @@ void Settings_Load()
     s.GEN_Service_Logo.clear();
 
     // Step 4: defaults of the other parts.
-    Services.OSC_Channel_Map_Default();
+    Diagnostics().OSC_Channel_Map_Default();
     s.ERR_Indic_GEN = true;
-    Services.ACB_Type_List_Build();
+    Calibration().ACB_Type_List_Build();
     Call(Settings_Hooks.ERR_Range_Defaults);
-    Services.CLB_Legend_Create();
-    Services.OBD_Page_Reset();
+    Calibration().CLB_Legend_Create();
+    Diagnostics().OBD_Page_Reset();
 
     Settings_Defaults();
     Settings_Read();
@@ -494,7 +495,7 @@ bool Settings_Read()
 
     // 8. Calibration, sounds, colours.
     Settings_Read_ACB();
-    Services.ADJ_Settings_Load();
+    Calibration().ADJ_Settings_Load();
     Call(Settings_Hooks.Sound_Load);
     Call(Settings_Hooks.Color_Load);
 
@@ -534,7 +535,7 @@ bool Settings_Read()
 
     // 10. Range check and OBD, then the file is released.
     Call(Settings_Hooks.ERR_Range_Load);
-    Services.OBD_Settings_Load();
+    Diagnostics().OBD_Settings_Load();
     PRM_Free();
 
     // 11. Oscilloscope scales outside the range of their controls return to their defaults.
@@ -552,7 +553,7 @@ bool Settings_Read()
     };
     for (const Scale &sc : scales) {
         int min = 0, max = 0;
-        if (Services.OSC_Scale_Range(QLatin1String(sc.control), min, max) && !Up_Down_In_Range(min, max, s.*sc.field))
+        if (Diagnostics().OSC_Scale_Range(QLatin1String(sc.control), min, max) && !Up_Down_In_Range(min, max, s.*sc.field))
             s.*sc.field = sc.default_value;
     }
     return true;
@@ -585,7 +586,7 @@ void Settings_Read_ACB()
     }
     Read(QStringLiteral("ACB_Vacuum_Ctrl"), s.ACB_Vacuum_Ctrl);
     Read(QStringLiteral("ACB_Vacuum_Diff"), s.ACB_Vacuum_Diff);
-    ACB_Column_Count = s.ACB_Lambda ? 20 : 12;
+    Calibration().State.ACB_Column_Count = s.ACB_Lambda ? 20 : 12;
     Read(QStringLiteral("ACB_Load"), s.ACB_Load);
 }
 
@@ -796,7 +797,7 @@ void Settings_Write()
     for (int n = 1; n <= 8; ++n)
         Write(Key_N("OSC_Tag_", n), s.OSC_Tag[n]);
     Call(Settings_Hooks.ERR_Range_Save);
-    Services.OBD_Settings_Save();
+    Diagnostics().OBD_Settings_Save();
 }
 
 namespace {
@@ -827,9 +828,9 @@ bool Settings_Save_At_Shutdown()
     PRM_Load_Or_New(Settings_File);
     Drop_Unwritable_Entries();
     Settings_Write();
-    Services.OSC_Settings_Save();
-    Services.ACB_Settings_Save();
-    Services.ADJ_Settings_Save();
+    Diagnostics().OSC_Settings_Save();
+    Calibration().ACB_Settings_Save();
+    Calibration().ADJ_Settings_Save();
     bool ok = PRM_Save(Settings_File);
     ok = PRM_Write_Key(Settings_File, QStringLiteral("Language"), Settings.Language) && ok;
     // The hidden diagnostic switches never outlive the run.

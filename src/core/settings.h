@@ -284,7 +284,7 @@ extern const Maker_Card_Texts Maker_Card;
 // fills its members at start-up; an empty member is skipped. The readers and writers run while the
 // settings file is held by the parameter-file store (read with PRM_Get_*, write with PRM_Set_Text).
 // The settings routines of the oscilloscope, OBD page, auto-calibration and injector adjustment are
-// reached through `Services` (core/services.h) like every other routine of those libraries.
+// reached through the diagnostics' and calibration's interfaces like every other routine of theirs.
 struct Settings_Hooks_Class
 {
     // Defaults (Settings_Load step 4 and Settings_Defaults).

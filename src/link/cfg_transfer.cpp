@@ -2,7 +2,9 @@
 
 #include "core/globals.h"
 #include "core/prm_file.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/codec.h"
@@ -26,13 +28,10 @@ bool is_request_code(uint8_t id)
     return id == 13 || id == 18 || id == 32 || id == 34;
 }
 
-// All three temperature tables exist. The configuration editor's check shows the missing files;
-// without it the tables are looked for directly.
+// All three temperature tables exist; the configuration editor's check names the missing files.
 bool tables_present()
 {
-    if (Services.TMP_Table_Files_Check_All)
-        return Services.TMP_Table_Files_Check_All();
-    return DATA_Temp_Table_Exists(1) && DATA_Temp_Table_Exists(2) && DATA_Temp_Table_Exists(3);
+    return Config_Editor().TMP_Table_Files_Check_All();
 }
 
 bool main_window_enabled()
@@ -71,9 +70,9 @@ void Controller_Command_Request(uint8_t code)
 void CFG_Transmit(uint8_t code)
 {
     if (Link_Connected)
-        CFG_Request(Settings.All_Togetheer && !Services.ACB_Begin_Down() ? 5 : code);
+        CFG_Request(Settings.All_Togetheer && !Calibration().ACB_Begin_Down() ? 5 : code);
     else if (Master_Mode)
-        Services.Viewer_Capture_Tables();
+        Service_Functions().Viewer_Capture_Tables();
 }
 
 void CFG_Request(uint8_t code)
@@ -81,7 +80,7 @@ void CFG_Request(uint8_t code)
     if (!tables_present())
         return;
     if (Master_Mode) {
-        Services.Viewer_Capture_Tables();
+        Service_Functions().Viewer_Capture_Tables();
         return;
     }
     CFG_Write_Pending = true;
@@ -91,14 +90,14 @@ void CFG_Request(uint8_t code)
 
 void CFG_Car_File_Register()
 {
-    if (!Services.CFG_Number_Changed() || !Link_Connected)
+    if (!Config_Editor().CFG_Number_Changed() || !Link_Connected)
         return;
     Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
     if (Frame_Hooks.Car_File_Status_Show)
         Frame_Hooks.Car_File_Status_Show();
     Action_Queue_Add(7);
     if (Master_Mode)
-        Services.Viewer_Capture_Car_ID();
+        Service_Functions().Viewer_Capture_Car_ID();
 }
 
 void CFG_Param_Changed(uint8_t id)

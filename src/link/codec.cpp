@@ -2,7 +2,7 @@
 
 #include "core/general.h"
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/config_editor_interface.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 
@@ -224,7 +224,7 @@ qint32 DATA_Temp_From_Table(int sensor, qint32 raw)
     QFile file(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
     if (!file.open(QIODevice::ReadOnly)) {
         // The check routine of the configuration editor warns once and disables the sensor's controls.
-        Services.TMP_Table_File_Check(sensor);
+        Config_Editor().TMP_Table_File_Check(sensor);
         return 0;
     }
     const qint64 index = raw & 1023;

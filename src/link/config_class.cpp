@@ -2,7 +2,8 @@
 
 #include "core/general.h"
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
@@ -276,7 +277,7 @@ static void Lambda_Type_Set(const QString &type)
 {
     Config_Object.Liambda_Type = type;
     Config_Object.Liambda_Scale = CFG_Lambda_Scale_Of(type);
-    Services.CFG_LS_Type_Apply();
+    Config_Editor().CFG_LS_Type_Apply();
 }
 
 void CFG_Defaults()
@@ -426,12 +427,12 @@ void CFG_Defaults()
     // 8. The RPM / petrol-inject switching table kept beside this object.
     static const qint32 table_rpm[8] = {5300, 5400, 5500, 5600, 5700, 5800, 5900, 5000};
     for (int i = 1; i <= 8; ++i) {
-        GPG_PET_RPM_Table.RPM[i] = table_rpm[i - 1];
-        GPG_PET_RPM_Table.Cyc[i] = 9 - i;
+        Config_Editor().State.GPG_PET_RPM_Table.RPM[i] = table_rpm[i - 1];
+        Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
     }
     // 9.
     if (c.FAC_Diagram_ON)
-        Services.FAC_Curves_Default();
+        Calibration().FAC_Curves_Default();
 
     // 10, 11.
     c.Enrichment_Petrol_RPM = 1000;
@@ -491,7 +492,7 @@ void CFG_Type_Defaults()
 void CFG_Reset_Defaults()
 {
     CFG_Defaults();
-    Services.CFG_To_Controls();
+    Config_Editor().CFG_To_Controls();
     CFG_Transmit(11);
 }
 

@@ -326,7 +326,7 @@ qint32 CFG_Lambda_Scale_Of(const QString &lambda_type);
 
 // ---- Hooks filled at start-up by the configuration pages (all optional) -------------------------
 // The services of the configuration editor and calibration that the defaults call (CFG_LS_Type_Apply,
-// CFG_To_Controls, FAC_Curves_Default) are those of core/services.h.
+// CFG_To_Controls, FAC_Curves_Default) are reached through their interfaces.
 struct Config_Hooks {
     // The RPM-source box of the configuration page: 0, 1, 2 for its first three entries, else -1.
     std::function<int()> RPM_Source_Kind;

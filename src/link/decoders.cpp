@@ -4,7 +4,9 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
@@ -117,8 +119,8 @@ void Reply_Car_ID()
         number += QChar(rx[i]);
     Config_Object.Car_Number = car_number_safe(number.trimmed());
     Settings.CFG_File_Name = Config_Object.Car_Number + QStringLiteral(".cfg");
-    Services.CFG_Car_Owner_Read(Settings.CFG_File_Name);
-    Services.Car_Data_To_Controls();
+    Config_Editor().CFG_Car_Owner_Read(Settings.CFG_File_Name);
+    Config_Editor().Car_Data_To_Controls();
 }
 
 void Reply_Param_Block()
@@ -149,10 +151,10 @@ void Reply_Param_Block()
     }
     Link_Hooks.Car_ID_Check_Controls();
 
-    Services.CFG_To_Controls();
+    Config_Editor().CFG_To_Controls();
     if (Config_Object.MonoInject) {
         Gas_Buttons_Pending = false;
-        Services.Gas_Buttons_Enable(false);
+        Config_Editor().Gas_Buttons_Enable(false);
     }
 }
 
@@ -174,23 +176,23 @@ void Reply_Injector_Table()
             selected = rx[k + 3] & 0x80;
             petrol = (int32_t(rx[k + 3] & 0x7F) << 8) | rx[k + 4];
         }
-        CLB_Points.Gas[i] = gas;
-        CLB_Points.Petrol[i] = petrol;
+        Calibration().State.CLB_Points.Gas[i] = gas;
+        Calibration().State.CLB_Points.Petrol[i] = petrol;
         if (selected) {
-            CLB_Point_Selected = i;
+            Calibration().State.CLB_Point_Selected = i;
             Link_Hooks.CLB_Idle_Run_Check();
         }
     }
     Link_Hooks.CLB_Diagram_Reset();
     if (Config_Object.Enrichment_Petrol_ON)
-        Services.CLB_Nearest_Point();
-    Services.CLB_Diagram_Draw();
+        Calibration().CLB_Nearest_Point();
+    Calibration().CLB_Diagram_Draw();
 }
 
 void Reply_Table_39()
 {
     map_decode(CLB_Map_Gas);
-    Services.CLB_Map_Received();
+    Calibration().CLB_Map_Received();
 }
 
 void Reply_Table_40()
@@ -211,27 +213,27 @@ void Reply_Cylinder_Data()
     const int data = rx_data_length();
     for (int c = 1; c <= 8 && c <= data; ++c)
         if (DATA_Cylinder_Present(c))
-            Inject_Factors[size_t(c)] = rx[1 + c];
-    Services.Inject_Factor_Show();
+            Calibration().State.Inject_Factors[size_t(c)] = rx[1 + c];
+    Calibration().Inject_Factor_Show();
 }
 
 void Reply_RPM_Table_Size()
 {
     RPM_Table_Columns = rx[2];
     RPM_Table_Rows = rx[3];
-    Services.TAB_Size_Set();
-    RPM_Table_Offset = 0;
+    Calibration().TAB_Size_Set();
+    Calibration().State.RPM_Table_Offset = 0;
 }
 
 void Reply_RPM_Table_Chunk()
 {
     const int n = rx_data_length();
-    if (RPM_Table_Offset < 0)
-        RPM_Table_Offset = 0;
-    if (RPM_Table_Packed.size() < RPM_Table_Offset + n)
-        RPM_Table_Packed.resize(RPM_Table_Offset + n);
-    std::memcpy(RPM_Table_Packed.data() + RPM_Table_Offset, rx + 2, size_t(n));
-    RPM_Table_Offset += n;
+    if (Calibration().State.RPM_Table_Offset < 0)
+        Calibration().State.RPM_Table_Offset = 0;
+    if (Calibration().State.RPM_Table_Packed.size() < Calibration().State.RPM_Table_Offset + n)
+        Calibration().State.RPM_Table_Packed.resize(Calibration().State.RPM_Table_Offset + n);
+    std::memcpy(Calibration().State.RPM_Table_Packed.data() + Calibration().State.RPM_Table_Offset, rx + 2, size_t(n));
+    Calibration().State.RPM_Table_Offset += n;
 }
 
 PSW_Owner_Class PSW_Owner_Parse(const QString &record)
@@ -307,14 +309,14 @@ void Reply_Service_Timer()
     }
     if (c.Service_Time > 0 && c.Service_Time_Cnt == 0)
         Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), 66);
-    Services.TS_Form_Fill();
+    Config_Editor().TS_Form_Fill();
 }
 
 int Reply_Curve_Decode(int c, int pos)
 {
     if (c < 1 || c > 5)
         return pos;
-    FAC_Curve_Record &curve = FAC_Curve_Table[c];
+    FAC_Curve_Record &curve = Calibration().State.FAC_Curve_Table[c];
     const int last = Link_Rx_Expected - 2;
     for (int i = 0; i <= 7; ++i) {
         pos += 3;
@@ -353,7 +355,7 @@ void Reply_Injector_Tables()
     int pos = 2;
     for (int c = 1; c <= 4; ++c)
         pos = Reply_Curve_Decode(c, pos);
-    Services.FAC_Diagram_Draw();
+    Calibration().FAC_Diagram_Draw();
 }
 
 void Reply_Injector_Table_5()
@@ -374,15 +376,15 @@ void Reply_Injector_Table_5()
         pos += 3;
         if (pos + 1 > last)
             break;
-        GPG_PET_RPM_Table.RPM[size_t(i)] = DATA_RPM_From_Period(rx[pos - 1], rx[pos]);
-        GPG_PET_RPM_Table.Cyc[size_t(i)] = rx[pos + 1];
+        Config_Editor().State.GPG_PET_RPM_Table.RPM[size_t(i)] = DATA_RPM_From_Period(rx[pos - 1], rx[pos]);
+        Config_Editor().State.GPG_PET_RPM_Table.Cyc[size_t(i)] = rx[pos + 1];
     }
 }
 
 void Reply_ADJ_Sample()
 {
     for (int i = 0; i < 10; ++i)
-        ADJ_Sample_Buffer[size_t(i)] = rx[2 + i];
+        Calibration().State.ADJ_Sample_Buffer[size_t(i)] = rx[2 + i];
 }
 
 void Reply_Memory_Block()
@@ -400,7 +402,7 @@ void Reply_Memory_Block()
 void Reply_OBD_Err_Settings()
 {
     Config_Class &c = Config_Object;
-    Services.OBD_Err_Clear_Defaults();
+    Diagnostics().OBD_Err_Clear_Defaults();
     c.OBD_ERR_Clear_ON = rx[2] & 0x01;
     c.OBD_ERR_Clr_All_ON = rx[2] & 0x02;
     c.OBD_ERR_Clr_Sel_ON = rx[2] & 0x04;
@@ -412,9 +414,9 @@ void Reply_OBD_Err_Settings()
     // Code i + 1 at bytes 16 + 2i (low) and 17 + 2i (high), i = 0 .. 24.
     for (int i = 0; i < 25; ++i)
         OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
-    if (OBD_Err_Clear_Refresh) {
-        OBD_Err_Clear_Refresh = false;
-        Services.OBD_Err_Clear_Form_Fill();
+    if (Diagnostics().State.OBD_Err_Clear_Refresh) {
+        Diagnostics().State.OBD_Err_Clear_Refresh = false;
+        Diagnostics().OBD_Err_Clear_Form_Fill();
     }
 }
 

@@ -5,7 +5,8 @@
 // check has tested them). They copy the data bytes of Link_Rx_Frame (0 address, 1 command, data
 // from 2) into Config_Object, into the tables of the link and of the calibration, or into the
 // windows through hooks. The calibration's tables (CLB_Points, FAC_Curve_Table, Inject_Factors,
-// RPM_Table_Packed, GPG_PET_RPM_Table) are the shared state of core/services.h. None sends a frame. The status reply is DATA_Live_Decode (live_data.h).
+// RPM_Table_Packed) and the editor's GPG_PET_RPM_Table are the state of those subsystems, reached
+// through their interfaces. None sends a frame. The status reply is DATA_Live_Decode (live_data.h).
 
 #include <QByteArray>
 #include <QString>

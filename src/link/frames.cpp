@@ -3,7 +3,10 @@
 #include "core/general.h"
 #include "core/prm_file.h"
 #include "core/lng.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -107,12 +110,12 @@ void read_with(quint8 command, quint8 b2, quint8 b3, int expected)
 
 void viewer_save()
 {
-    Services.Viewer_Frame_Save(QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length));
+    Service_Functions().Viewer_Frame_Save(QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length));
 }
 
 void car_id_triple(int &pos)
 {
-    Services.CFG_Car_ID_New();
+    Config_Editor().CFG_Car_ID_New();
     put_triple(pos, 95, Config_Object.Car_ID);
 }
 
@@ -120,13 +123,12 @@ void car_id_triple(int &pos)
 // The curve's points are 1..8.
 void put_curve(int curve, int pos)
 {
-    FAC_Curve_Record &c = FAC_Curve_Table[curve];
+    FAC_Curve_Record &c = Calibration().State.FAC_Curve_Table[curve];
     int raw_prev = 0, axis_prev = 0;
     for (int i = 0; i < 8; ++i) {
         const int raw = DATA_Factor_To_Raw(c.Correction[i + 1]);
         c.Correction[i + 1] = DATA_Factor_From_Raw(raw); // the curve holds what the controller holds
-        const int axis = Services.FAC_Axis_Quantise ? Services.FAC_Axis_Quantise(curve, i + 1)
-                                                    : (c.Axis[i + 1] & 0xFF);
+        const int axis = Calibration().FAC_Axis_Quantise(curve, i + 1);
         qint32 slope = 128;
         if (i > 0) {
             const int d = (curve == 2 || curve == 5) ? axis_prev - axis : axis - axis_prev;
@@ -254,7 +256,7 @@ void RPM_Table_Size_Read() { read_expecting(47, 5); }
 
 void RPM_Table_Chunk_Read()
 {
-    const int n = qBound(0, RPM_Table_Total - RPM_Table_Offset, 64);
+    const int n = qBound(0, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset, 64);
     read_with(55, quint8(n), quint8(n), n + 3);
 }
 
@@ -284,7 +286,7 @@ void MAP_Temper_Read_205() { read_expecting(205, 67); }
 
 void Write_Len_Car_ID()
 {
-    if (Services.CFG_Number_Changed()) {
+    if (Config_Editor().CFG_Number_Changed()) {
         Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
         if (Frame_Hooks.Car_File_Status_Show)
             Frame_Hooks.Car_File_Status_Show();
@@ -311,7 +313,7 @@ void Write_Len_Password_Owner() { Link_Next_Length = 67; }
 
 void Write_Len_RPM_Table_Chunk()
 {
-    const int rest = qMax(0, RPM_Table_Total - RPM_Table_Offset);
+    const int rest = qMax(0, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset);
     Link_Next_Length = quint8(rest >= 64 ? 67 : rest + 3);
 }
 
@@ -354,7 +356,7 @@ void Work_Mode_Next_Send()
     if (mode == 1)
         b3 = 2;
     else if (mode == 2)
-        b3 = IC_Forced_Gas ? 12 : 4;
+        b3 = Calibration().State.IC_Forced_Gas ? 12 : 4;
     else if (mode == 4)
         b3 = 1;
     command34(b3);
@@ -363,7 +365,7 @@ void Work_Mode_Next_Send()
 void Cylinder_Switch_Send()
 {
     const int n = Config_Object.Inject_Num;
-    auto req = [](int cylinder) { return Services.Cylinder_Gas_Button_Down(cylinder); };
+    auto req = [](int cylinder) { return Config_Editor().Cylinder_Gas_Button_Down(cylinder); };
     quint8 b2 = 0;
     if (n > 4) {
         b2 = 4;
@@ -376,7 +378,7 @@ void Cylinder_Switch_Send()
         if (n > 7 && req(8))
             b2 |= 0x80;
     }
-    quint8 b3 = IC_Forced_Gas ? 12 : 4;
+    quint8 b3 = Calibration().State.IC_Forced_Gas ? 12 : 4;
     if (req(1))
         b3 |= 0x10;
     if (req(2))
@@ -387,13 +389,13 @@ void Cylinder_Switch_Send()
         b3 |= 0x80;
     Link_Write5(34, b2, b3);
     for (int cylinder = 1; cylinder <= 8; ++cylinder)
-        Services.Cylinder_Gas_Button_Set(cylinder, false);
+        Config_Editor().Cylinder_Gas_Button_Set(cylinder, false);
 }
 
 void Petrol_Mode_Send()
 {
     quint8 b3 = hook_true(Frame_Hooks.Stroke_Switch) ? 0x81 : 0x01;
-    if (Services.ACB_Begin_Down())
+    if (Calibration().ACB_Begin_Down())
         b3 |= 0x40;
     command34(b3);
 }
@@ -415,7 +417,7 @@ void RPM_Table_Size_Send()
     quint8 columns = 0, rows = 0;
     if (Frame_Hooks.RPM_Table_Size)
         Frame_Hooks.RPM_Table_Size(columns, rows);
-    RPM_Table_Offset = 0;
+    Calibration().State.RPM_Table_Offset = 0;
     Link_Write5(46, columns, rows);
     viewer_save();
 }
@@ -439,8 +441,8 @@ void Param_Block_Send()
 
 void Injector_Table_Send()
 {
-    const auto &petrol = CLB_Points.Petrol;
-    const auto &gas = CLB_Points.Gas;
+    const auto &petrol = Calibration().State.CLB_Points.Petrol;
+    const auto &gas = Calibration().State.CLB_Points.Gas;
     CLB_Point_Slopes[0] = 1.0;
     for (int i = 1; i < 9; ++i) {
         const double dp = double(petrol[i]) - petrol[i - 1];
@@ -455,7 +457,7 @@ void Injector_Table_Send()
         const float inverse = slope == 0.0f ? std::numeric_limits<float>::infinity() : 128.0f / slope;
         put_triple(pos, 96, clamp16(std::trunc(double(inverse))));
     }
-    const int selected = CLB_Point_Selected;
+    const int selected = Calibration().State.CLB_Point_Selected;
     for (int i = 0; i < 9; ++i) {
         const quint8 id = quint8(i < 6 ? 97 + 3 * i : 118 + 3 * (i - 6));
         put_triple(pos, id, clamp16(std::trunc(CLB_Point_Slopes[i] * 128.0)));
@@ -477,8 +479,8 @@ void Cylinder_Data_Send()
     const int groups = Cylinder_Group_Count();
     for (int j = 1; j <= groups; ++j) {
         Link_Tx_Frame[pos] = ids[j - 1];
-        Link_Tx_Frame[pos + 1] = quint8(Inject_Factors[2 * j - 1] & 0xFF);
-        Link_Tx_Frame[pos + 2] = quint8(Inject_Factors[2 * j] & 0xFF);
+        Link_Tx_Frame[pos + 1] = quint8(Calibration().State.Inject_Factors[2 * j - 1] & 0xFF);
+        Link_Tx_Frame[pos + 2] = quint8(Calibration().State.Inject_Factors[2 * j] & 0xFF);
         pos += 3;
     }
     car_id_triple(pos);
@@ -488,7 +490,7 @@ void Cylinder_Data_Send()
 
 void Control_Word_Send()
 {
-    Inject_Detect_Flag = false;
+    Diagnostics().State.Inject_Detect_Flag = false;
     quint8 hi, lo;
     Int_To_Hi_Lo(Link_Control_Word & 0xFFFF, hi, lo);
     Link_Write5(53, hi, lo);
@@ -497,7 +499,7 @@ void Control_Word_Send()
 void RPM_Table_Send()
 {
     Link_Block_Begin(54);
-    Services.TAB_Pack_Chunk(); // the next chunk of the packed table, into the frame from byte 2
+    Calibration().TAB_Pack_Chunk(); // the next chunk of the packed table, into the frame from byte 2
     Link_Frame_Finish();
     viewer_save();
 }
@@ -554,8 +556,8 @@ void Direct_Control_Send()
         put_word(4 + 2 * i, s.Value[i]);
     Link_Frame_Finish();
     const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
-    if (ACB_Measure_Armed && mode == 4)
-        Services.ACB_Measure_Start();
+    if (Calibration().State.ACB_Measure_Armed && mode == 4)
+        Calibration().ACB_Measure_Start();
 }
 
 void Param_Single_Send(quint8 id)
@@ -575,8 +577,8 @@ void Injector_Table_5_Send()
     }
     if (!FW_Level_87() && !FW_Byte_Order_Flag) {
         for (int i = 1; i <= 8; ++i) {
-            DATA_RPM_To_Period(GPG_PET_RPM_Table.RPM[i], Link_Tx_Frame[pos], Link_Tx_Frame[pos + 1]);
-            Link_Tx_Frame[pos + 2] = quint8(GPG_PET_RPM_Table.Cyc[i] & 0xFF);
+            DATA_RPM_To_Period(Config_Editor().State.GPG_PET_RPM_Table.RPM[i], Link_Tx_Frame[pos], Link_Tx_Frame[pos + 1]);
+            Link_Tx_Frame[pos + 2] = quint8(Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] & 0xFF);
             pos += 3;
         }
     }

@@ -38,9 +38,9 @@ extern bool Script_Stop_Flag;    // set when a frame is finished: ends the seque
 extern qint32 Link_Control_Word; // sent by command 53
 extern quint16 Memory_Address;   // controller memory address of command 196
 extern quint8 Memory_Count;      // byte count of a controller memory read (command 197)
-// RPM_Table_Total and RPM_Table_Offset (the packed RPM table) live with the calibration's
-// shared state in core/services.h, as do CLB_Points, FAC_Curve_Table, Inject_Factors and
-// GPG_PET_RPM_Table, which the builders below read.
+// The packed RPM table's RPM_Table_Total and RPM_Table_Offset live in the calibration's state, as do
+// CLB_Points, FAC_Curve_Table and Inject_Factors; GPG_PET_RPM_Table lives in the editor's state. The
+// builders below read them through the subsystems' interfaces.
 // Data lengths of the reply blocks, set from the identification reply.
 extern quint8 Live_Length;       // command 35 (starts at 36)
 extern quint8 Reply_Length_36;
@@ -62,10 +62,8 @@ extern bool Soft_Level_Pending;
 extern QTimer *Timer_Transmit;
 
 // ---- What the builders ask of the rest of the program --------------------------------------------
-// Besides these, the builders use Services (core/services.h: CFG_Number_Changed, CFG_Car_ID_New,
-// FAC_Axis_Quantise (unset: the axis value kept to 8 bits),
-// Cylinder_Gas_Button_Down/Set, ACB_Begin_Down, ACB_Measure_Start, TAB_Pack_Chunk,
-// Viewer_Frame_Save) and Link_Hooks (link_hooks.h: IND_Add_Message, IND_Remove_Message).
+// Besides these, the builders call the configuration editor, the calibration and the service
+// functions through their interfaces, and the status line through Link_Hooks (link_hooks.h).
 // Filled at start-up; an unset hook answers false / 0 / empty.
 struct Frame_Hooks_Class
 {

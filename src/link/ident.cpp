@@ -2,7 +2,10 @@
 
 #include "core/general.h"
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -207,7 +210,7 @@ bool Ident_Decode(const quint8 *reply, int length)
     // 3. Work counters.
     c.Work_Gas = Bytes3_To_Int(reply[33], reply[34], reply[35]);
     c.Work_Petrol = Bytes3_To_Int(reply[36], reply[37], reply[38]);
-    Services.Log_Event(4, QString());
+    Service_Functions().Log_Event(4, QString());
 
     // 4. Reply lengths.
     Live_Length = reply[39];
@@ -241,7 +244,7 @@ bool Ident_Decode(const quint8 *reply, int length)
     FW_Hooks.Injector_Panels_Free();
     FW_Features_Apply();
     if (FW_Variant_Flag)
-        Services.CFG_Variant_Apply();
+        Config_Editor().CFG_Variant_Apply();
     return true;
 }
 
@@ -257,11 +260,11 @@ void FW_Features_Apply()
     c.PG_Yellow_Wire = 1;
 
     // 2. Base step.
-    Services.PI_Polarity_Pos_Draw(clBlack);
+    Config_Editor().PI_Polarity_Pos_Draw(clBlack);
     if (Ident_Level == 32)
         Ident_Level = 0;
-    Services.GLS_Types_Build();
-    Services.TAB_Trail_Clear();
+    Config_Editor().GLS_Types_Build();
+    Calibration().TAB_Trail_Clear();
     MAP_Sensor_Scale = 0.8479;
 
     // 3, 4. Cylinder minimum and the factor encoding.
@@ -272,10 +275,10 @@ void FW_Features_Apply()
 
     // 5. OBD.
     sw.OBD_On_Enabled = FW_Level_70();
-    Services.OBD_Link_State_Show(FW_Level_70());
+    Diagnostics().OBD_Link_State_Show(FW_Level_70());
     FW_OBD_Module_Flag = FW_Level_70() && !(big && In(FW_Model_Index, 9, 11));
-    Services.OBD_Trim_Row_Setup(FW_OBD_Module_Flag);
-    Services.DIC_Counters_Show(FW_OBD_Module_Flag);
+    Diagnostics().OBD_Trim_Row_Setup(FW_OBD_Module_Flag);
+    Calibration().DIC_Counters_Show(FW_OBD_Module_Flag);
 
     // 6.
     sw.GPG_PI_Enabled = FW_Level_71_Small();
@@ -289,16 +292,16 @@ void FW_Features_Apply()
     sw.Menu_Tools_Valve = FW_Level_73();
     sw.Adjust_By_Consumption = FW_Level_73();
     sw.GLS_SW_Mode = FW_Level_73();
-    ADJ_SCR_Table[0].Enabled = true;
-    ADJ_SCR_Table[1].Enabled = FW_Level_73();
-    ADJ_SCR_Table[2].Enabled = FW_Level_73();
+    Calibration().State.ADJ_SCR_Table[0].Enabled = true;
+    Calibration().State.ADJ_SCR_Table[1].Enabled = FW_Level_73();
+    Calibration().State.ADJ_SCR_Table[2].Enabled = FW_Level_73();
     if (Link_Connected)
-        Services.ADJ_Script_List_Build();
+        Calibration().ADJ_Script_List_Build();
 
     // 9.
     FW_Diagram_Flag = FW_Level_77_No_1();
     sw.Fac_Diagram_Untick = !FW_Diagram_Flag;
-    Services.FAC_View_Switch();
+    Calibration().FAC_View_Switch();
 
     // 10. Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
     if (!(FW_Level_78() && !FW_Variant_Flag))
@@ -326,7 +329,7 @@ void FW_Features_Apply()
 
     // 14.
     if (FW_Version_Number > 0)
-        Services.MAP_Types_Build_For_Model();
+        Config_Editor().MAP_Types_Build_For_Model();
 
     // 15, 17. Temperature sensor types and the reply position of parameter 180.
     sw.Temp_Sensor_Types = FW_Level_85();
@@ -337,10 +340,10 @@ void FW_Features_Apply()
     if (FW_Level_87())
         TS_Type_Position = big ? 113 : 109;
     else
-        Services.CNP_Close();
+        Config_Editor().CNP_Close();
 
     // 18.
-    Services.YW_Functions_Build();
+    Config_Editor().YW_Functions_Build();
 
     // 19. Maintenance item.
     sw.Menu_Tools_TS = FW_Tools_TS();

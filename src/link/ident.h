@@ -93,7 +93,7 @@ bool FW_Update_Check(bool from_application_address);
 // The download page opened when the firmware must be updated.
 QString FW_Download_Url(const QString &download_host);
 
-// Ident_Decode also calls, from core/services.h: Log_Event (kind 4) and CFG_Variant_Apply;
+// Ident_Decode also calls, through the subsystems' interfaces: Log_Event (kind 4) and CFG_Variant_Apply;
 // FW_Features_Apply calls PI_Polarity_Pos_Draw, GLS_Types_Build, TAB_Trail_Clear,
 // OBD_Link_State_Show, OBD_Trim_Row_Setup, DIC_Counters_Show, ADJ_Script_List_Build (connected),
 // FAC_View_Switch, MAP_Types_Build_For_Model, CNP_Close (below level 87), YW_Functions_Build, and

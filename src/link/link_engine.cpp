@@ -2,7 +2,10 @@
 
 #include "core/globals.h"
 #include "core/msg.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -60,7 +63,7 @@ void step_back_clear()
 // unanswered frame (or one after it) has been answered, or polling has resumed.
 bool step_back_answered()
 {
-    return Link_Rx_Frame[1] == 35 || (Script_PC >= step_back_pc && RPM_Table_Offset > step_back_table_offset);
+    return Link_Rx_Frame[1] == 35 || (Script_PC >= step_back_pc && Calibration().State.RPM_Table_Offset > step_back_table_offset);
 }
 
 bool diagnostic_switch_on()
@@ -123,7 +126,7 @@ void retry_application(quint8 command)
     case 49: {
         const int32_t next = Script_PC + 1 <= Script_Size ? Script_Program[Script_PC + 1] : 0;
         if (next == 56 && !step_back_pending)
-            step_back_table_offset = RPM_Table_Offset;
+            step_back_table_offset = Calibration().State.RPM_Table_Offset;
         RxTx_Step_Back_Resend(next == 56 ? 2 : 1);
         break;
     }
@@ -133,7 +136,7 @@ void retry_application(quint8 command)
         break;
     case 54:
         if (!step_back_pending)
-            step_back_table_offset = RPM_Table_Offset;
+            step_back_table_offset = Calibration().State.RPM_Table_Offset;
         RxTx_Step_Back_Resend(3);
         break;
     default:
@@ -151,9 +154,9 @@ void link_lost()
         Link_Try_Count = 0;
         if (!Link_Hooks.Port_Search_Running())
             Link_Hooks.Port_BLE_Wait_Message(true);
-    } else if (Loader_Active) {
-        Services.Loader_Link_Lost();
-        Services.Loader_Connect();
+    } else if (Service_Functions().State.Loader_Active) {
+        Service_Functions().Loader_Link_Lost();
+        Service_Functions().Loader_Connect();
     } else {
         RxTx_Transmit_Error_Message();
         RxTx_On_Disconnected();
@@ -178,8 +181,8 @@ void reply_arrived(const QByteArray &bytes)
         const bool valid = n >= 2 && Link_Rx_Frame[0] == Link_Sent_Frame[0] && Link_Rx_Frame[1] == Link_Sent_Frame[1]
                            && last == sum;
         if (valid) {
-            if (!Master_Mode && Viewer_Running)
-                Services.Viewer_Reply_Save(bytes_of(Link_Rx_Frame, n));
+            if (!Master_Mode && Service_Functions().State.Viewer_Running)
+                Service_Functions().Viewer_Reply_Save(bytes_of(Link_Rx_Frame, n));
             const quint8 address = Link_Rx_Frame[0];
             if (address == Link_Address_App || address == Link_Address_Loader)
                 Link_Hooks.Indicator_Set(false);
@@ -188,7 +191,7 @@ void reply_arrived(const QByteArray &bytes)
                     step_back_clear(); // the rebuilt block has been answered
                 Script_Step();
             } else if (address == Link_Address_Loader) {
-                Services.Loader_Reply();
+                Service_Functions().Loader_Reply();
             } else {
                 fault(Fault_Foreign_Address, sum, last, Link_Rx_Expected, n);
             }
@@ -207,28 +210,28 @@ void reply_arrived(const QByteArray &bytes)
         fault(Fault_Length, 0, n > 0 ? Link_Rx_Frame[n - 1] : 0, Link_Rx_Expected, n);
     }
     if (Script_Innovational_Running()) {
-        Services.ACB_Innov_Trace_Add();
-        Services.ACB_Innov_Trace_Draw();
+        Calibration().ACB_Innov_Trace_Add();
+        Calibration().ACB_Innov_Trace_Draw();
     }
     if (ComPort)
         ComPort->Com_Clear_Buffer(true, true);
     if (Config_Object.Liambda_Sensor) {
-        Services.LS_F1_Trace_Add();
-        Services.LS_F1_Trace_Draw();
-        Services.LS_Trace_Add();
-        Services.LS_Trace_Draw();
+        Config_Editor().LS_F1_Trace_Add();
+        Config_Editor().LS_F1_Trace_Draw();
+        Config_Editor().LS_Trace_Add();
+        Config_Editor().LS_Trace_Draw();
     }
     if (Link_Hooks.OSC_Begin_Down()) {
-        Services.OSC_Sample_Append();
-        Services.OSC_Image_Redraw();
+        Diagnostics().OSC_Sample_Append();
+        Diagnostics().OSC_Image_Redraw();
     }
-    Services.ACB_Reply_Tick();
-    Services.ADJ_Reply_Tick();
-    Services.RPM_Diagnostics_Reply();
+    Calibration().ACB_Reply_Tick();
+    Calibration().ADJ_Reply_Tick();
+    Calibration().RPM_Diagnostics_Reply();
     if (Link_Hooks.Inject_Detect_Animating())
-        Services.Inject_Detect_Animate();
+        Diagnostics().Inject_Detect_Animate();
     if (Link_Hooks.TAB_Panel_Visible())
-        Services.TAB_Reply_Refresh();
+        Calibration().TAB_Reply_Refresh();
     Link_Hooks.Reply_Gauges();
     if (Timer_Transmit && !Timer_Transmit->isActive())
         Timer_Transmit->start();
@@ -325,8 +328,8 @@ void Link_Frame_Send()
         ++Link_Try_Count;
     Link_Hooks.Indicator_Set(true);
     Link_Transmit_Start(Reply_Window_Ms);
-    if (!Link_Connected && !Master_Mode && Viewer_Running && !Connect_Script_Running)
-        Services.Viewer_Data_Write();
+    if (!Link_Connected && !Master_Mode && Service_Functions().State.Viewer_Running && !Connect_Script_Running)
+        Service_Functions().Viewer_Data_Write();
 }
 
 void Timer_TransmitTimer()
@@ -411,9 +414,9 @@ void ComPortAfterOpen(TComPort *sender)
     RxTx_On_Disconnected();
     Link_Port_Open = true;
     Link_Hooks.Status_Line_Restart();
-    if (Loader_Active) {
-        Services.Loader_Link_Lost();
-        Services.Loader_Connect();
+    if (Service_Functions().State.Loader_Active) {
+        Service_Functions().Loader_Link_Lost();
+        Service_Functions().Loader_Connect();
     } else {
         Connect_Script_Start();
     }
@@ -437,9 +440,9 @@ void RxTx_Port_Closed()
 void RxTx_Reconnect()
 {
     RxTx_Port_Closed();
-    if (Loader_Active) {
-        Services.Loader_Link_Lost();
-        Services.Loader_Connect();
+    if (Service_Functions().State.Loader_Active) {
+        Service_Functions().Loader_Link_Lost();
+        Service_Functions().Loader_Connect();
         return;
     }
     if (!Link_Hooks.Port_Search_Running())
@@ -457,20 +460,20 @@ void RxTx_On_Connected()
     }
     Link_Connected = true;
     Link_Hooks.Connected();
-    Services.LDR_Update_Check();
+    Service_Functions().LDR_Update_Check();
     if (FW_Level_70())
-        Services.OBD_Link_Changed(true);
-    Services.OSC_Measure_Uncheck();
-    Services.OSC_Measure_Enable(false);
-    Services.Messenger_Poll(true);
+        Diagnostics().OBD_Link_Changed(true);
+    Diagnostics().OSC_Measure_Uncheck();
+    Diagnostics().OSC_Measure_Enable(false);
+    Service_Functions().Messenger_Poll(true);
 }
 
 void RxTx_On_Disconnected()
 {
     Link_Hooks.Sound_Timer(false);
     if (Link_Connected) {
-        Services.OBD_Link_Changed(false);
-        Services.Messenger_Poll(true);
+        Diagnostics().OBD_Link_Changed(false);
+        Service_Functions().Messenger_Poll(true);
     }
     Link_Connected = false;
     if (timer_watch)
@@ -480,11 +483,11 @@ void RxTx_On_Disconnected()
     Action_Queue_Clear();
     step_back_clear();
     Link_Hooks.Disconnected();
-    Services.CFG_Group_Close();
-    Services.Viewer_Data_Clear();
+    Config_Editor().CFG_Group_Close();
+    Service_Functions().Viewer_Data_Clear();
     Link_Hooks.IND_Clear_Messages();
     Link_Hooks.Indicator_Reset();
-    Services.RPM_Div_Close();
+    Calibration().RPM_Div_Close();
 }
 
 void Timer_WatchTTTimer()

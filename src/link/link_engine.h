@@ -12,7 +12,7 @@
 //
 // The engine is headless: its timers are its own QTimer objects (created by Link_Engine_Init),
 // and everything it shows or asks of the windows and of the other subsystems goes through
-// Link_Hooks (link_hooks.h) and Services (core/services.h). Main thread only.
+// Link_Hooks (link_hooks.h) and the interfaces of the higher subsystems. Main thread only.
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // fault window, status line, sounds, indicators, work-mode display, floating windows, dashboard,
 // interactive view). Those lie above the link library, so they subscribe here at start-up; a hook
 // nobody subscribed does nothing and a query answers false / 0 / empty. The configuration editor,
-// calibration, diagnostics and service functions are reached through core/services.h instead.
+// calibration, diagnostics and service functions are reached through their own interfaces instead.
 //
 // Texts are passed as display text (already looked up by key); colours as colour-scheme item
 // numbers.

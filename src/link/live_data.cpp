@@ -2,7 +2,10 @@
 
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "link/codec.h"
@@ -113,10 +116,10 @@ bool stroke_switch_checked()
 
 void stop_running_tools()
 {
-    if (Services.ACB_Begin_Down())
-        Services.ACB_Start_Stop();
+    if (Calibration().ACB_Begin_Down())
+        Calibration().ACB_Start_Stop();
     if (Link_Hooks.ADJ_Running())
-        Services.ADJ_Start_Stop();
+        Calibration().ADJ_Start_Stop();
 }
 
 // Step 6: messages and sounds on every change of a status bit.
@@ -132,10 +135,10 @@ void status_bits()
         show_message("Error_Engine_on");
         Link_Hooks.ACB_Begin_Enable(true);
         if ((b6 & 0x40) && !Config_Object.MonoInject)
-            Services.Gas_Buttons_Enable(true);
+            Config_Editor().Gas_Buttons_Enable(true);
     } else if (fell(b6 & 0x80, 0x80)) {
         add_message("Error_Engine_off");
-        Services.Gas_Buttons_Enable(Stroke_Flag);
+        Config_Editor().Gas_Buttons_Enable(Stroke_Flag);
         Link_Hooks.ACB_Begin_Enable(false);
         stop_running_tools();
     }
@@ -144,14 +147,14 @@ void status_bits()
             remove_message("Error_Low_pressure");
             show_message("Error_Normal_pressure");
             if ((b6 & 0x80) && !Config_Object.MonoInject)
-                Services.Gas_Buttons_Enable(true);
+                Config_Editor().Gas_Buttons_Enable(true);
         }
         if (!(b6 & 0x40)) {
             add_message("Error_Low_pressure");
             stop_running_tools();
         }
     }
-    if (!Services.ACB_Begin_Down()) {
+    if (!Calibration().ACB_Begin_Down()) {
         if (rose(b6 & 0x20, 0x20)) {
             UI_Action_Post(12, 5000);
         } else if (fell(b6 & 0x20, 0x20)) {
@@ -165,8 +168,8 @@ void status_bits()
         show_message("Error_Save_Data");
         sound(8);
         New_Map_Waiting = true;
-        Inject_Detect_Flag = true;
-        Services.CFG_Save();
+        Diagnostics().State.Inject_Detect_Flag = true;
+        Config_Editor().CFG_Save();
     }
     if (rose(b6 & 0x08, 0x08)) {
         add_message("Error_Mode_MAZDA");
@@ -191,11 +194,11 @@ void status_bits()
         const bool changed = dic != bool(old & 0x01);
         if (Config_Object.Auto_Corr_MAP && Config_Object.DIC_Adaptation_ON) {
             if (!dic)
-                Services.DIC_Message_Place(true);
+                Calibration().DIC_Message_Place(true);
             else if (changed)
-                Services.DIC_Message_Place(false);
+                Calibration().DIC_Message_Place(false);
         } else if (changed) {
-            Services.DIC_Message_Place(false);
+            Calibration().DIC_Message_Place(false);
         }
     }
     Status_Flags = uint8_t((b6 & 0xFC) | ((b16 & 0x04) ? 0x02 : 0) | (FW_DIC_Power_Flag && (b16 & 0x08) ? 0x01 : 0));
@@ -241,15 +244,15 @@ void monitor_lines()
         return QString::number(w) + QStringLiteral(";  Hex = ") + QString::number(w, 16).toUpper();
     };
     const int32_t lambda = word_at(14);
-    Services.RxTx_Data_Add_Line(QStringLiteral("Lambda : Dec = ") + dec_hex(lambda) + QStringLiteral(";  Fac = ")
+    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Lambda : Dec = ") + dec_hex(lambda) + QStringLiteral(";  Fac = ")
                                 + QString::number(b[15] / 128.0, 'f', 2));
-    Services.RxTx_Data_Add_Line(QStringLiteral("Lambda : T, \u00B0C = ")
+    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Lambda : T, \u00B0C = ")
                                 + QString::number(DATA_Temp_From_Bytes(2, b[14], b[15]) / 10.0, 'f', 1));
-    Services.RxTx_Data_Add_Line(QStringLiteral("TempInside : Dec = ") + dec_hex(word_at(16)));
-    Services.RxTx_Data_Add_Line(QStringLiteral("Power : Dec = ") + dec_hex(word_at(18)));
-    Services.RxTx_Data_Add_Line(QStringLiteral("PressVap : Dec = ") + dec_hex(word_at(10)));
-    Services.RxTx_Data_Add_Line(QStringLiteral("PressColl : Dec = ") + dec_hex(word_at(12)));
-    Services.RxTx_Data_Add_Line(QStringLiteral("PressDiff : Dec = ") + dec_hex(std::max(0, word_at(10) - word_at(12))));
+    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("TempInside : Dec = ") + dec_hex(word_at(16)));
+    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Power : Dec = ") + dec_hex(word_at(18)));
+    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("PressVap : Dec = ") + dec_hex(word_at(10)));
+    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("PressColl : Dec = ") + dec_hex(word_at(12)));
+    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("PressDiff : Dec = ") + dec_hex(std::max(0, word_at(10) - word_at(12))));
 }
 
 void clear_all_times()
@@ -314,8 +317,8 @@ void averages()
     average_times(Live_Petrol_Inject, Live_Petrol_Shown, Live_Petrol_Avg, Live_Petrol_Avg20);
     if (Live_Work_Mode == 4) {
         for (int c = 1; c <= 8 && c <= Config_Object.Inject_Num; ++c)
-            Services.Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
-        Services.Gas_Buttons_Any_Down();
+            Config_Editor().Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
+        Config_Editor().Gas_Buttons_Any_Down();
         average_times(Live_Gas_Inject, Live_Gas_Shown, Live_Gas_Avg, Live_Gas_Avg20);
     } else {
         if (!Inject_Alarm_Flag)
@@ -361,7 +364,7 @@ void gas_level()
                 // Software_ETALON / 6; the red one lights from 5 s.
                 const int64_t s = cfg.Software_ETALON / 6;
                 const int64_t c = counter;
-                Services.GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
+                Config_Editor().GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
             }
         } else {
             counter = 0;
@@ -374,14 +377,14 @@ void gas_level()
     Link_Hooks.GLS_Volt_Show(DATA_Text_Volts(Live_Level));
     if (Live_Work_Mode == 4 && Live_Level_Full_Scale != 0) {
         Link_Hooks.GLS_Volt_Image_Show(type != GLS_Type_Name(0));
-        Services.GLS_Voltage_Marker_Draw(Live_Level_Full_Scale);
+        Config_Editor().GLS_Voltage_Marker_Draw(Live_Level_Full_Scale);
         if (!software)
-            Services.GLS_Leds_Refresh();
+            Config_Editor().GLS_Leds_Refresh();
     } else {
         Link_Hooks.GLS_Volt_Image_Show(false);
     }
-    if (PRN_Window_Open)
-        Services.PRN_Live_Values_Fill();
+    if (Service_Functions().State.PRN_Window_Open)
+        Service_Functions().PRN_Live_Values_Fill();
 }
 
 void oscilloscope_sample()
@@ -391,16 +394,16 @@ void oscilloscope_sample()
     const int32_t sample[8] = {Live_RPM,
                                Live_Gas_Avg / 10,
                                Live_Petrol_Avg / 10,
-                               Services.OSC_Slot_Value_TempVap(),
-                               Services.OSC_Slot_Value_TempGas(),
-                               Services.OSC_Slot_Value_PressDiff(),
-                               Services.OSC_Slot_Value_Lambda(),
-                               Services.OSC_Slot_Value_PressColl()};
+                               Diagnostics().OSC_Slot_Value_TempVap(),
+                               Diagnostics().OSC_Slot_Value_TempGas(),
+                               Diagnostics().OSC_Slot_Value_PressDiff(),
+                               Diagnostics().OSC_Slot_Value_Lambda(),
+                               Diagnostics().OSC_Slot_Value_PressColl()};
     for (int32_t v : sample)
         if (OSC_Sample_Count < OSC_Sample_Buffer_Size)
             OSC_Sample_Buffer[OSC_Sample_Count++] = v;
     if (OSC_Sample_Count > 799) {
-        Services.OSC_Record_Append();
+        Diagnostics().OSC_Record_Append();
         OSC_Sample_Count = 0;
     }
 }
@@ -462,7 +465,7 @@ void DATA_Timing_Decode()
                 Live_Timing[c] = (int32_t(b[at[c]]) << 16) | (int32_t(b[at[c] + 1]) << 8) | b[at[c] + 2];
     }
     if (Link_Hooks.GEN_ID_Down())
-        Services.Injector_Timing_Bars_Update();
+        Config_Editor().Injector_Timing_Bars_Update();
 }
 
 void DATA_Live_Decode()
@@ -490,11 +493,11 @@ void DATA_Live_Decode()
     if (stroke && !stroke_checked) {
         Stroke_Flag = true;
         Link_Hooks.Stroke_Check(true);
-        Services.Inject_Set_Panel_Build();
+        Config_Editor().Inject_Set_Panel_Build();
     } else if (!stroke && stroke_checked) {
         Stroke_Flag = false;
         Link_Hooks.Stroke_Check(false);
-        Services.Inject_Set_Panel_Build();
+        Config_Editor().Inject_Set_Panel_Build();
     }
     const bool quartz = b[4] & 0x80;
     Live_CPU_MHz = quartz ? QStringLiteral("8") : FW_Byte_Order_Flag ? QStringLiteral("64") : QStringLiteral("32");
@@ -502,12 +505,12 @@ void DATA_Live_Decode()
     b[4] &= 0x03;
     // 5.
     Live_RPM = DATA_RPM_From_Period(b[2], b[3]);
-    Services.Drive_Test_Update();
-    if (Services.RPM_Start_Down()) {
-        const int bin = Services.RPM_Level_Index(Live_RPM);
-        if (bin >= 0 && bin < int(RPM_Histogram.size()))
-            ++RPM_Histogram[size_t(bin)];
-        Services.RPM_Histogram_Draw();
+    Diagnostics().Drive_Test_Update();
+    if (Calibration().RPM_Start_Down()) {
+        const int bin = Calibration().RPM_Level_Index(Live_RPM);
+        if (bin >= 0 && bin < int(Calibration().State.RPM_Histogram.size()))
+            ++Calibration().State.RPM_Histogram[size_t(bin)];
+        Calibration().RPM_Histogram_Draw();
     }
     // 6.
     if (Link_Connected)
@@ -544,27 +547,27 @@ void DATA_Live_Decode()
     averages();
     // 15.
     if (Settings.F1_Design)
-        Services.Gas_Buttons_Visibility_Refresh();
+        Config_Editor().Gas_Buttons_Visibility_Refresh();
     if (FW_Level_72() && Link_Hooks.Gas_Indicators_Enabled())
         Link_Hooks.Gas_Indicators_Follow();
     if (stroke_switch_checked())
         for (int c = 1; c <= Config_Object.Inject_Num && c <= 8; ++c)
-            Services.Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
+            Config_Editor().Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
     // 16.
     DATA_Error_Check();
     // 17. Sums of a measuring auto-calibration or injector adjustment.
-    const bool acb = Services.ACB_Begin_Down(), adj = Link_Hooks.ADJ_Running();
-    if ((acb || adj) && !ACB_Continue_Flag) {
+    const bool acb = Calibration().ACB_Begin_Down(), adj = Link_Hooks.ADJ_Running();
+    if ((acb || adj) && !Calibration().State.ACB_Continue_Flag) {
         const int32_t value = adj && Link_Hooks.ADJ_Measures_Pressure() ? Live_Press_Coll : Live_Gas_Avg;
         for (int i = 0; i < 2; ++i) {
-            ACB_Avg_Sum[i] += value;
-            ++ACB_Avg_Count[i];
+            Calibration().State.ACB_Avg_Sum[i] += value;
+            ++Calibration().State.ACB_Avg_Count[i];
         }
     }
     // 18.
     oscilloscope_sample();
     // 19.
-    if (Services.RPM_Start_Down())
+    if (Calibration().RPM_Start_Down())
         Link_Hooks.RPM_Diagnostics_Show();
     // 20.
     if (FW_Variant_Flag) {
@@ -577,8 +580,8 @@ void DATA_Live_Decode()
     if (!Settings.OSC_Measure)
         Link_Hooks.Main_Indicators_Show();
     // 23.
-    Services.Injector_Gauges_Update(Inject_Alarm_Flag);
-    Services.CLB_Diagram_Draw();
+    Config_Editor().Injector_Gauges_Update(Inject_Alarm_Flag);
+    Calibration().CLB_Diagram_Draw();
     bool petrol_seen = false;
     for (int c = 1; c <= 8; ++c)
         if (c <= Config_Object.Inject_Num && Live_Petrol_Inject[c] != 0)
@@ -587,29 +590,29 @@ void DATA_Live_Decode()
     // 24.
     Link_Hooks.Config_Live_Show();
     // 25.
-    if (ACB_Monitor_Open) {
+    if (Calibration().State.ACB_Monitor_Open) {
         Link_Hooks.ACB_Monitor_Show();
-        Services.ACB_Innov_Vacuum_Draw();
+        Calibration().ACB_Innov_Vacuum_Draw();
     }
     if (adj)
         Link_Hooks.ADJ_Live_Show();
     // 26.
     Link_Hooks.ICO_Update_All();
-    Services.CFG_Group_Live_RPM_Show();
+    Config_Editor().CFG_Group_Live_RPM_Show();
     Link_Hooks.ERR_Range_Color_Indicators();
     if (Settings.F1_Design)
         Link_Hooks.F1_Refresh_Data();
-    Services.IC_Percent_Show();
-    Services.ACB_Compare_Live();
+    Calibration().IC_Percent_Show();
+    Calibration().ACB_Compare_Live();
     Link_Hooks.Corrections_Readout();
-    Services.FAC_Live_Markers();
-    Services.PV_Ratio_Update();
-    if (!Master_Mode && Viewer_Running && !Connect_Script_Running)
-        Services.Viewer_Data_Write();
-    Services.RPM_Div_Live();
+    Calibration().FAC_Live_Markers();
+    Diagnostics().PV_Ratio_Update();
+    if (!Master_Mode && Service_Functions().State.Viewer_Running && !Connect_Script_Running)
+        Service_Functions().Viewer_Data_Write();
+    Calibration().RPM_Div_Live();
     Link_Hooks.DIC_Map_Redraw();
-    Services.GLS_Calibration_Step();
-    Services.CNP_Live_Show();
+    Config_Editor().GLS_Calibration_Step();
+    Config_Editor().CNP_Live_Show();
     Link_Hooks.Live_Refreshed();
 }
 

@@ -3,7 +3,7 @@
 // Live data: DATA_Live_Decode turns each valid status reply (command 35) into the live values of
 // the program, raises and clears the status-line messages and sounds on every change of a status
 // bit, and refreshes every display that shows live data, in a fixed order, through the hooks of
-// Link_Hooks (link_hooks.h) and Services (core/services.h). The values are plain globals read by
+// Link_Hooks (link_hooks.h) and the interfaces of the higher subsystems. The values are plain globals read by
 // the main window and the other subsystems; all are 0 at start.
 
 #include <QString>

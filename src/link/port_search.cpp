@@ -2,7 +2,7 @@
 
 #include "core/lng.h"
 #include "core/msg.h"
-#include "core/services.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -334,7 +334,7 @@ bool Port_Ensure_Open()
     if (Port_Is_Present())
         return Port_Reopen_Selected();
     call(Port_Hooks.RxTx_Reconnect);
-    if (Port_Auto_Search && !Loader_Shown)
+    if (Port_Auto_Search && !Service_Functions().State.Loader_Shown)
         Port_Scan_Next();
     return false;
 }

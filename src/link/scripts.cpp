@@ -1,6 +1,9 @@
 #include "link/scripts.h"
 
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -296,7 +299,7 @@ void script_obd_err_settings_write() // code 51
 
 void script_reconnect() // code 52
 {
-    Viewer_Running = true;
+    Service_Functions().State.Viewer_Running = true;
     Connect_Script_Build();
 }
 
@@ -309,10 +312,10 @@ void CFG_Write_Done()
     Link_Hooks.Info_Line_Update();
     if (Gas_Buttons_Pending) {
         Gas_Buttons_Pending = false;
-        Services.Gas_Buttons_Enable(!Config_Object.MonoInject);
+        Config_Editor().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
-    if (Services.ACB_Begin_Down() || Link_Hooks.ADJ_Running()) {
-        ACB_Continue_Flag = true;
+    if (Calibration().ACB_Begin_Down() || Link_Hooks.ADJ_Running()) {
+        Calibration().State.ACB_Continue_Flag = true;
         Link_Hooks.ACB_Wait_Restart();
     }
     Link_Timer_CutOff()->stop();
@@ -380,23 +383,23 @@ void register_words()
     word(56, RPM_Table_Send);
     word(57, RPM_Table_Chunk_Read);
     word(58, Reply_RPM_Table_Chunk);
-    word(59, [] { Services.TAB_Received(); });
+    word(59, [] { Calibration().TAB_Received(); });
     word(60, Write_Len_Injector_Table_5);
     word(61, Injector_Table_5_Send);
     word(62, Injector_Table_5_Read);
     word(63, Reply_Injector_Table_5);
-    word(64, [] { Services.FAC_Curves_Default(); });
+    word(64, [] { Calibration().FAC_Curves_Default(); });
     word(65, Write_Len_Injector_Tables);
     word(66, Injector_Tables_Send);
     word(67, Injector_Tables_Read);
     word(68, Reply_Injector_Tables);
     word(69, Table_39_Read);
     word(70, Reply_Table_39);
-    word(71, [] { Services.CLB_Map_Copy_In(); });
+    word(71, [] { Calibration().CLB_Map_Copy_In(); });
     word(72, Table_41_Read);
     word(73, Table_40_Read);
     word(74, Reply_Table_40);
-    word(75, [] { Services.CLB_Map_Keep(); });
+    word(75, [] { Calibration().CLB_Map_Keep(); });
     word(76, Table_42_Read);
     word(77, Table_Work_Mode_Read);
     word(78, Reply_Table_By_Mode);
@@ -405,22 +408,22 @@ void register_words()
     word(81, Service_Timer_Read);
     word(82, Reply_Service_Timer);
     // The OBD exchange: the diagnostics' own builders and decoders.
-    word(83, [] { Services.OBD_Request_Announce(); });
+    word(83, [] { Diagnostics().OBD_Request_Announce(); });
     word(84, [] { Link_Next_Length = 7; });
-    word(85, [] { Services.OBD_Request_Send(); });
-    word(86, [] { Services.OBD_Answer_Read(); });
-    word(87, [] { Services.OBD_Answer_Decode(); });
+    word(85, [] { Diagnostics().OBD_Request_Send(); });
+    word(86, [] { Diagnostics().OBD_Answer_Read(); });
+    word(87, [] { Diagnostics().OBD_Answer_Decode(); });
     word(88, [] { Link_Next_Length = 19; });
-    word(89, [] { Services.OBD_Scan_Config_Send(); });
-    word(90, [] { Services.OBD_Status_Read(); });
-    word(91, [] { Services.OBD_Status_Update(); });
-    word(92, [] { Services.OBD_Hold_Resume(false); });
-    word(93, [] { Services.OBD_Hold_Resume(true); });
+    word(89, [] { Diagnostics().OBD_Scan_Config_Send(); });
+    word(90, [] { Diagnostics().OBD_Status_Read(); });
+    word(91, [] { Diagnostics().OBD_Status_Update(); });
+    word(92, [] { Diagnostics().OBD_Hold_Resume(false); });
+    word(93, [] { Diagnostics().OBD_Hold_Resume(true); });
     word(94, Write_Len_OBD_Err_Settings);
     word(95, OBD_Err_Settings_Send);
     word(96, OBD_Err_Settings_Read);
     word(97, Reply_OBD_Err_Settings);
-    word(98, [] { Services.OBD_Err_Clear_Defaults(); });
+    word(98, [] { Diagnostics().OBD_Err_Clear_Defaults(); });
     word(99, OBD_Err_Counter_Read);
     word(100, Reply_OBD_Err_Counter);
     word(101, Write_Len_Direct_Control);
@@ -440,47 +443,47 @@ void register_words()
     word(113, Control_Word_Send);
     word(114, Error_Memory_Clear_Read);
     word(115, [] { Link_Control_Word &= ~1; });
-    word(116, [] { Services.Inject_Detect_Result(); });
+    word(116, [] { Diagnostics().Inject_Detect_Result(); });
     word(117, [] {
-        Services.Viewer_Check();
+        Service_Functions().Viewer_Check();
         Connect_Script_Running = false;
     });
     word(118, [] {
         Script_Counter_Stop();
-        if (Services.ACB_Begin_Down())
+        if (Calibration().ACB_Begin_Down())
             Link_Hooks.ACB_Message_Show(Script_Prompt);
     });
     word(119, [] { Param_Single_Send(128); });
     word(122, Write_Len_Soft_Level);
     word(123, Soft_Level_Send);
     // Auto-calibration and injector adjustment steps.
-    const std::pair<int, Service_Hook<void()> Services_Class::*> steps[] = {
-        {124, &Services_Class::ACB_Innov_Vacuum_Resume}, {125, &Services_Class::ACB_Innov_Gas_On},
-        {126, &Services_Class::ACB_Innov_Reset},          {127, &Services_Class::ACB_Innov_Support_Sample},
-        {128, &Services_Class::ACB_Innov_Petrol_Sample},  {129, &Services_Class::ACB_Innov_Compare_Sample},
-        {130, &Services_Class::ACB_Innov_Stage_Init},     {131, &Services_Class::ACB_Innov_Offset_Step},
-        {132, &Services_Class::ACB_Innov_Calc},           {133, &Services_Class::ACB_Load_Sample_Reset},
-        {134, &Services_Class::ACB_Load_Sample_Add},      {135, &Services_Class::ACB_Load_Sample_Store},
-        {136, &Services_Class::ACB_Innov_Finish},         {137, &Services_Class::ACB_Group_First_Gas},
-        {143, &Services_Class::ADJ_Step_Clear_Factors},   {144, &Services_Class::ADJ_Step_Loop_Count},
-        {145, &Services_Class::ADJ_Step_Group_All},       {146, &Services_Class::ADJ_Step_Control_Clear},
-        {147, &Services_Class::ADJ_Step_Control_Set},     {148, &Services_Class::ADJ_Step_Cylinder},
-        {149, &Services_Class::ADJ_Step_Factors},         {150, &Services_Class::ADJ_Step_Completion},
-        {151, &Services_Class::ADJ_Finish},               {152, &Services_Class::ADJ_Mark_Gas_On},
-        {153, &Services_Class::ADJ_Mark_Gas_Off},         {154, &Services_Class::ADJ_Mark_Petrol_On},
-        {155, &Services_Class::ADJ_Mark_Petrol_Off},      {156, &Services_Class::ADJ_Marks_Clear},
-        {157, &Services_Class::ADJ_Progress},
+    const std::pair<int, void (Calibration_Interface::*)()> steps[] = {
+        {124, &Calibration_Interface::ACB_Innov_Vacuum_Resume}, {125, &Calibration_Interface::ACB_Innov_Gas_On},
+        {126, &Calibration_Interface::ACB_Innov_Reset},          {127, &Calibration_Interface::ACB_Innov_Support_Sample},
+        {128, &Calibration_Interface::ACB_Innov_Petrol_Sample},  {129, &Calibration_Interface::ACB_Innov_Compare_Sample},
+        {130, &Calibration_Interface::ACB_Innov_Stage_Init},     {131, &Calibration_Interface::ACB_Innov_Offset_Step},
+        {132, &Calibration_Interface::ACB_Innov_Calc},           {133, &Calibration_Interface::ACB_Load_Sample_Reset},
+        {134, &Calibration_Interface::ACB_Load_Sample_Add},      {135, &Calibration_Interface::ACB_Load_Sample_Store},
+        {136, &Calibration_Interface::ACB_Innov_Finish},         {137, &Calibration_Interface::ACB_Group_First_Gas},
+        {143, &Calibration_Interface::ADJ_Step_Clear_Factors},   {144, &Calibration_Interface::ADJ_Step_Loop_Count},
+        {145, &Calibration_Interface::ADJ_Step_Group_All},       {146, &Calibration_Interface::ADJ_Step_Control_Clear},
+        {147, &Calibration_Interface::ADJ_Step_Control_Set},     {148, &Calibration_Interface::ADJ_Step_Cylinder},
+        {149, &Calibration_Interface::ADJ_Step_Factors},         {150, &Calibration_Interface::ADJ_Step_Completion},
+        {151, &Calibration_Interface::ADJ_Finish},               {152, &Calibration_Interface::ADJ_Mark_Gas_On},
+        {153, &Calibration_Interface::ADJ_Mark_Gas_Off},         {154, &Calibration_Interface::ADJ_Mark_Petrol_On},
+        {155, &Calibration_Interface::ADJ_Mark_Petrol_Off},      {156, &Calibration_Interface::ADJ_Marks_Clear},
+        {157, &Calibration_Interface::ADJ_Progress},
     };
     for (const auto &[w, member] : steps)
-        word(w, [member] { (Services.*member)(); });
-    word(138, [] { ACB_Continue_Flag = false; });
-    word(139, [] { ACB_Continue_Flag = true; });
-    word(140, [] { ACB_Stage_Flag = false; });
-    word(141, [] { ACB_Stage_Flag = true; });
-    word(142, [] { ACB_Avg_Sum[0] = ACB_Avg_Sum[1] = 0; ACB_Avg_Count[0] = ACB_Avg_Count[1] = 0; });
+        word(w, [member] { (Calibration().*member)(); });
+    word(138, [] { Calibration().State.ACB_Continue_Flag = false; });
+    word(139, [] { Calibration().State.ACB_Continue_Flag = true; });
+    word(140, [] { Calibration().State.ACB_Stage_Flag = false; });
+    word(141, [] { Calibration().State.ACB_Stage_Flag = true; });
+    word(142, [] { Calibration().State.ACB_Avg_Sum[0] = Calibration().State.ACB_Avg_Sum[1] = 0; Calibration().State.ACB_Avg_Count[0] = Calibration().State.ACB_Avg_Count[1] = 0; });
     word(158, MAP_Temper_Read_204);
     word(159, MAP_Temper_Read_205);
-    word(160, [] { Services.MAP_Temper_List_Fill(); });
+    word(160, [] { Calibration().MAP_Temper_List_Fill(); });
 }
 
 void register_conditions()
@@ -492,30 +495,30 @@ void register_conditions()
     cond(204, [] { return Settings.CLB_Map_Points; });
     cond(205, [] { return (Link_Rx_Frame[6] & 0x10) == 0; });
     cond(206, new_map_test);
-    cond(207, [] { return Inject_Detect_Flag; });
-    cond(208, [] { return RPM_Table_Offset >= RPM_Table_Total; });
-    cond(209, [] { return Services.TAB_Transmit_Next(); });
+    cond(207, [] { return Diagnostics().State.Inject_Detect_Flag; });
+    cond(208, [] { return Calibration().State.RPM_Table_Offset >= Calibration().State.RPM_Table_Total; });
+    cond(209, [] { return Calibration().TAB_Transmit_Next(); });
     cond(210, FW_Tools_TS);
-    cond(211, [] { return !Services.ACB_Begin_Down(); });
-    cond(212, [] { return Services.ACB_Innov_Converged(); });
-    cond(213, [] { return Services.ACB_Innov_Next_Stage(); });
-    cond(214, [] { return !Services.ACB_Innov_Petrol_Seen(); });
-    cond(215, [] { return !Services.ACB_Innov_Vacuum_Ok(); });
-    cond(216, [] { return FW_Level_70() && !FW_OBD_Module_Flag && Services.OBD_On_Checked(); });
-    cond(217, [] { return OBD_Answer_Waiting; });
-    cond(218, [] { return OBD_Status_Waiting; });
+    cond(211, [] { return !Calibration().ACB_Begin_Down(); });
+    cond(212, [] { return Calibration().ACB_Innov_Converged(); });
+    cond(213, [] { return Calibration().ACB_Innov_Next_Stage(); });
+    cond(214, [] { return !Calibration().ACB_Innov_Petrol_Seen(); });
+    cond(215, [] { return !Calibration().ACB_Innov_Vacuum_Ok(); });
+    cond(216, [] { return FW_Level_70() && !FW_OBD_Module_Flag && Diagnostics().OBD_On_Checked(); });
+    cond(217, [] { return Diagnostics().State.OBD_Answer_Waiting; });
+    cond(218, [] { return Diagnostics().State.OBD_Status_Waiting; });
     cond(219, FW_Level_82_Big);
     cond(220, [] { return Config_Object.OBD_ERR_Clear_ON; });
     cond(221, [] { return FW_Level_71_Small() || FW_Level_86(); });
-    cond(222, [] { return !Services.ACB_Group_Next(); });
-    cond(223, [] { return !Services.ADJ_Cylinder_Sample(); });
-    cond(224, [] { return !Services.ADJ_Loop_Active(); });
+    cond(222, [] { return !Calibration().ACB_Group_Next(); });
+    cond(223, [] { return !Calibration().ADJ_Cylinder_Sample(); });
+    cond(224, [] { return !Calibration().ADJ_Loop_Active(); });
     cond(225, [] { return FW_Level_73() && Soft_Level_Pending; });
     cond(226, FW_Level_76);
     cond(227, [] { return FW_Diagram_Flag; });
-    cond(228, [] { return Services.FAC_Diagram_Active(); });
-    cond(229, [] { return Services.MapT_Refresh_Checked(); });
-    cond(230, [] { return !Services.ACB_Begin_Down() && DIC_Ack_Request; });
+    cond(228, [] { return Calibration().FAC_Diagram_Active(); });
+    cond(229, [] { return Calibration().MapT_Refresh_Checked(); });
+    cond(230, [] { return !Calibration().ACB_Begin_Down() && DIC_Ack_Request; });
 }
 
 using Builder = void (*)();
@@ -533,8 +536,8 @@ void register_scripts()
 {
     for (int n = 0; n <= 25; ++n)
         Script_Builder_Set(n, link_scripts[n]);
-    Script_Builder_Set(26, [] { Services.ACB_Innov_Script(); });
-    Script_Builder_Set(27, [] { Services.ACB_Innov_Script_End(); });
+    Script_Builder_Set(26, [] { Calibration().ACB_Innov_Script(); });
+    Script_Builder_Set(27, [] { Calibration().ACB_Innov_Script_End(); });
 }
 
 void register_action_codes()
@@ -564,16 +567,16 @@ void register_action_codes()
     Action_Code_Set(51, script_obd_err_settings_write, true);
     Action_Code_Set(52, script_reconnect, true);
     // Scripts and routines of the other subsystems.
-    Action_Code_Set(9, [] { Services.CFG_Apply(); }, false);
-    Action_Code_Set(10, [] { Services.CFG_Save(); }, false);
-    Action_Code_Set(38, [] { Services.ACB_Innov_Script(); }, true);
-    Action_Code_Set(39, [] { Services.ACB_Innov_Script_End(); }, true);
-    Action_Code_Set(42, [] { Services.ADJ_Script_Consumption(); }, true);
-    Action_Code_Set(43, [] { Services.ADJ_Script_End(); }, true);
-    Action_Code_Set(44, [] { Services.ADJ_Script_Stand(); }, true);
-    Action_Code_Set(45, [] { Services.ADJ_Script_Stand_End(); }, true);
-    Action_Code_Set(46, [] { Services.Loader_Config_Restore_Skip(); }, false);
-    Action_Code_Set(49, [] { Services.Loader_Config_Restore(); }, false);
+    Action_Code_Set(9, [] { Config_Editor().CFG_Apply(); }, false);
+    Action_Code_Set(10, [] { Config_Editor().CFG_Save(); }, false);
+    Action_Code_Set(38, [] { Calibration().ACB_Innov_Script(); }, true);
+    Action_Code_Set(39, [] { Calibration().ACB_Innov_Script_End(); }, true);
+    Action_Code_Set(42, [] { Calibration().ADJ_Script_Consumption(); }, true);
+    Action_Code_Set(43, [] { Calibration().ADJ_Script_End(); }, true);
+    Action_Code_Set(44, [] { Calibration().ADJ_Script_Stand(); }, true);
+    Action_Code_Set(45, [] { Calibration().ADJ_Script_Stand_End(); }, true);
+    Action_Code_Set(46, [] { Service_Functions().Loader_Config_Restore_Skip(); }, false);
+    Action_Code_Set(49, [] { Service_Functions().Loader_Config_Restore(); }, false);
     // Codes 20 and 21 (the password window's scripts) are registered by the main window.
 }
 
@@ -586,7 +589,7 @@ void Connect_Script_Build()
     words({13, 15, 14, 18, 201, 5, 13, 15, 14, 18, 226, 4, 105, 106, 107, 108, 49, 50, 21, 19, 29, 16, 30, 210, 3, 81,
           82, 33, 34, 221, 3, 62, 63, 37, 38, 227, 3, 67, 68, 41, 42, 69, 70, 73, 74, 45, 46, 53, 54, 57, 58, 208, -3,
           59, 17, 22, 216, 6});
-    OBD_Command_Queue_Push(0);
+    Diagnostics().State.OBD_Command_Queue_Push(0);
     words({90, 91, 88, 83, 89, 98, 219, 3, 96, 97, 117, 8, 4});
 }
 
@@ -599,7 +602,7 @@ void Connect_Script_Start()
 
 void Script_Status_Polling()
 {
-    Services.OBD_Link_State_Show(Services.OBD_On_Checked());
+    Diagnostics().OBD_Link_State_Show(Diagnostics().OBD_On_Checked());
     begin();
     words({28, 29, 30, 230, 4, 10, 128, 113});
     if (FW_Level_70() && !FW_OBD_Module_Flag) {

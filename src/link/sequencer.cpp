@@ -1,7 +1,7 @@
 #include "link/sequencer.h"
 
 #include "core/msg.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -137,7 +137,7 @@ void run_control(int32_t w, int32_t p)
         Script_Call(a);
         break;
     case 9:
-        Script_Prompt = Services.ACB_Prompt_Text(a);
+        Script_Prompt = Calibration().ACB_Prompt_Text(a);
         Script_Hooks.Prompt_Show(Script_Prompt);
         Script_PC = p + 2;
         break;
@@ -328,5 +328,5 @@ void Script_Counter_Stop()
 
 bool Script_Innovational_Running()
 {
-    return Services.ACB_Begin_Down() && Settings.ACB_SCR_Type == QLatin1String("Innovational");
+    return Calibration().ACB_Begin_Down() && Settings.ACB_SCR_Type == QLatin1String("Innovational");
 }

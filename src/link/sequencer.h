@@ -64,7 +64,7 @@ struct Script_Hooks_Class
     // Control word 7 started a count-down of `counter` tenths (auto-calibration gauge).
     Link_Hook<void(int32_t counter)> Countdown_Started;
     // Control word 9: the display of the prompt (Label_ACB_Message while the auto-calibration
-    // prompt is in use, else Label_ADJ_Prompt); the text comes from Services.ACB_Prompt_Text.
+    // prompt is in use, else Label_ADJ_Prompt); the text comes from the calibration's ACB_Prompt_Text.
     Link_Hook<void(const QString &prompt)> Prompt_Show;
     // Control word 11: progress of the adjustment gauge.
     Link_Hook<void(int32_t value)> Progress_Set;

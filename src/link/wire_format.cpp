@@ -1,7 +1,9 @@
 #include "link/wire_format.h"
 
 #include "core/general.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/factor_codec.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -98,11 +100,11 @@ void Factor_Encode(int id, const qint32 &field, double divisor, qint32 scale, qi
         return;
     }
     switch (id) {
-    case 147: Services.FAC_DiffPressS_Limits(); break;
-    case 148: Services.FAC_DiffPressB_Limits(); break;
-    case 150: Services.FAC_TempGasS_Limits(); break;
-    case 151: Services.FAC_TempGasB_Limits(); break;
-    case 153: Services.FAC_Power_Limits(); break;
+    case 147: Calibration().FAC_DiffPressS_Limits(); break;
+    case 148: Calibration().FAC_DiffPressB_Limits(); break;
+    case 150: Calibration().FAC_TempGasS_Limits(); break;
+    case 151: Calibration().FAC_TempGasB_Limits(); break;
+    case 153: Calibration().FAC_Power_Limits(); break;
     default: break;
     }
     FAC_Encode_Percent(field, support, scale, d1, d2);
@@ -457,7 +459,7 @@ qint32 Encode_Word(int id)
     case 90: return c.Pressure_1_Bar;
     case 91: return DATA_Temp_To_Raw(2, c.SaveMap_TempVap);
     case 95:
-        Services.CFG_Car_ID_New();
+        Config_Editor().CFG_Car_ID_New();
         return c.Car_ID;
     case 128: {
         quint8 hi = 0;
@@ -472,7 +474,7 @@ qint32 Encode_Word(int id)
                 w = Join(hi, lo) | 0x2000;
             }
         }
-        if (Services.RPM_Start_Down())
+        if (Calibration().RPM_Start_Down())
             w |= 0x8000;
         return w;
     }

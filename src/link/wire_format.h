@@ -29,7 +29,7 @@ bool Param_Decode(int id, const quint8 *reply, int length, int pos);
 // compares it with Config_Object.Car_ID.
 extern qint32 Controller_Car_ID;
 
-// Side effects of the encoders through core/services.h: CFG_Car_ID_New (95), RPM_Start_Down (0x80
+// Side effects of the encoders through the subsystems' interfaces: CFG_Car_ID_New (95), RPM_Start_Down (0x80
 // of 128), the factor limit routines FAC_*_Limits (147, 148, 150, 151, 153); the factor bytes come
-// from FAC_Encode_Scaled, FAC_Encode_Percent and FAC_Encode_Signed there.
+// from FAC_Encode_Scaled, FAC_Encode_Percent and FAC_Encode_Signed (core/factor_codec.h).
 

@@ -8,7 +8,10 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/spin_edit_float.h"
@@ -89,7 +92,7 @@ void Main_Window_Apply()
     const Settings_Class &s = Settings;
     if (Form_Orvix->Button_GEN_AVR)
         Form_Orvix->Button_GEN_AVR->setChecked(s.AVR_Inject_On);
-    Services.RPM_Timer_Set(s.RPM_Change_Time);
+    Calibration().RPM_Timer_Set(s.RPM_Change_Time);
 
     Check("CheckBox_CLB_Grid", s.CLB_View_Grid);
     Check("CheckBox_CLB_AltDiagram", s.CLB_Diagram);
@@ -98,16 +101,16 @@ void Main_Window_Apply()
     Show_Control("Image_Gen_F1_Btn_A_Up", !s.AVR_Inject_On);
 
     Check("CheckBox_CLB_Cartogram", s.CLB_Map_Points);
-    Services.CLB_Map_Tools_Enable();
+    Calibration().CLB_Map_Tools_Enable();
     Check("CheckBox_CLB_Min_Petrol", s.CLB_Min_Petrol);
     Check("CheckBox_CLB_Max_RPM", s.CLB_Max_RPM);
 
     if (s.F1_Design && s.Page_Number == 0 && Form_Orvix->Panel_GEN)
         Form_Orvix->Panel_GEN->hide();
     GEN_Select_Page(std::uint8_t(s.Page_Number));
-    Services.OBD_Page_Refresh();
+    Diagnostics().OBD_Page_Refresh();
 
-    Services.CLB_Legend_Buttons_Apply();
+    Calibration().CLB_Legend_Buttons_Apply();
 
     const auto memo = [](const char *name, const QString &line) {
         if (auto *edit = Main_Control<QPlainTextEdit>(name))
@@ -277,7 +280,7 @@ void Connected_Controls_Enable(bool on)
             if (a)
                 a->setEnabled(on);
     }
-    Services.Gas_Buttons_Enable(on);
+    Config_Editor().Gas_Buttons_Enable(on);
 }
 
 // ---- Creation --------------------------------------------------------------------------------------
@@ -292,7 +295,7 @@ void TForm_Orvix::FormCreate()
     connect(Timer_Close, &QTimer::timeout, this, &TForm_Orvix::Timer_CloseTimer, Qt::UniqueConnection);
     connect(Timer_MSG_FTP, &QTimer::timeout, this, &TForm_Orvix::Timer_MSG_FTPTimer, Qt::UniqueConnection);
     connect(Timer_View_FTP, &QTimer::timeout, this, &TForm_Orvix::Timer_View_FTPTimer, Qt::UniqueConnection);
-    connect(Timer_Log_FTP, &QTimer::timeout, this, [] { Services.Log_Upload_Timer(); });
+    connect(Timer_Log_FTP, &QTimer::timeout, this, [] { Service_Functions().Log_Upload_Timer(); });
     if (Menu_Messenger)
         connect(Menu_Messenger, &QAction::triggered, this, &TForm_Orvix::Menu_MessengerClick, Qt::UniqueConnection);
     Settings_Hooks.Main_Window_Apply = Main_Window_Apply;
@@ -317,7 +320,7 @@ void TForm_Orvix::FormCreate()
     const bool created = Folders_Apply(names, &failed);
     Data_Folder_Problem = Data_Folder_Check(created, failed);
     Application_Title = Program_Name + QLatin1String("  V") + QLatin1String("5.20");
-    Services.Viewer_Folders();
+    Service_Functions().Viewer_Folders();
 
     // 5. Run state.
     Call(Lifecycle_Hooks.Link_State_Reset);
@@ -334,22 +337,22 @@ void TForm_Orvix::FormCreate()
     GEN_Layout_Main_Window(Settings_Read_Boolean(QStringLiteral("IND_Location"), false));
 
     // 8.-9. OBD rows, then the settings.
-    Services.OBD_Types_Build(8);
-    Services.OBD_Trace_Size_Init();
+    Diagnostics().OBD_Types_Build(8);
+    Diagnostics().OBD_Trace_Size_Init();
     Settings_Load();
 
     // 10.-15. The start of every subsystem, in this order.
     Call(Lifecycle_Hooks.ERR_Range_Draw_Legend);
-    Services.CFG_Page_Init();
-    Services.CLB_Geometry_Init();
-    Services.OSC_Page_Init();
-    Services.ACB_Init();
-    Services.Loader_Family_Table();
-    Services.LS_Trace_Draw();
+    Config_Editor().CFG_Page_Init();
+    Calibration().CLB_Geometry_Init();
+    Diagnostics().OSC_Page_Init();
+    Calibration().ACB_Init();
+    Service_Functions().Loader_Family_Table();
+    Config_Editor().LS_Trace_Draw();
     if (Config_Object.Liambda_Sensor)
-        Services.LS_Trace_Reset();
-    Services.OBD_Page_Start();
-    RPM_Histogram.fill(0);
+        Config_Editor().LS_Trace_Reset();
+    Diagnostics().OBD_Page_Start();
+    Calibration().State.RPM_Histogram.fill(0);
 
     // 16.-18.
     if (Button_GEN_AVR)
@@ -374,12 +377,12 @@ void TForm_Orvix::FormCreate()
         Label_ERR_FrequencyCPU_Err->hide();
     Call(Lifecycle_Hooks.Status_Line_Flags_Set);
     Call(Lifecycle_Hooks.GEN_Update_Level_Mode);
-    Services.Log_Timer_Set(5000);
+    Service_Functions().Log_Timer_Set(5000);
     if (Master_Mode) {
         Timer_View_FTP->setInterval(1000);
         Timer_View_FTP->start();
     } else {
-        Services.Messenger_Timer_Set(8000);
+        Service_Functions().Messenger_Timer_Set(8000);
     }
     GEN_Show_Extended_Controls();
 }
@@ -407,16 +410,16 @@ void Main_After_Create()
         Call(Lifecycle_Hooks.Sound_Welcome);
     Call(Lifecycle_Hooks.Color_Editor_Select_First);
     Call(Lifecycle_Hooks.Color_Apply_Main);
-    Services.ACB_Innov_Set_3();
+    Calibration().ACB_Innov_Set_3();
     // 5.-6. Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
         Call(Lifecycle_Hooks.Tools_Show);
     Call(Lifecycle_Hooks.ICO_Places_Restore);
     // 7.-8. Usage log, update check.
-    Services.Log_Event(2, QString());
-    FTP_Step = 1;
+    Service_Functions().Log_Event(2, QString());
+    Service_Functions().State.FTP_Step = 1;
     if (Settings.Receive_UpDate || Settings.Receive_News)
-        Services.FTP_Close_Timer_Start();
+        Service_Functions().FTP_Close_Timer_Start();
     // 9.-11.
     if (f->Button_CLB_Sound)
         f->Button_CLB_Sound->setChecked(Settings.Sound_ON);
@@ -516,8 +519,8 @@ void Main_Begin_Shutdown()
     // 4.-6. Usage log, serial-number window, FTP timers.
     if (f)
         f->Timer_Log_FTP->stop();
-    if (!Services.Log_Event(3, QString()))
-        Services.Log_Files_Delete();
+    if (!Service_Functions().Log_Event(3, QString()))
+        Service_Functions().Log_Files_Delete();
     Close_Window("Form_NUM");
     if (f) {
         f->Timer_MSG_FTP->stop();
@@ -537,12 +540,12 @@ void TForm_Orvix::Timer_CloseTimer()
     Timer_Log_FTP->stop();
     Timer_MSG_FTP->stop();
     Timer_View_FTP->stop();
-    if (Services.Log_FTP_Exists() || Services.FTP_Exists() || Services.Master_FTP_Exists()) {
+    if (Service_Functions().Log_FTP_Exists() || Service_Functions().FTP_Exists() || Service_Functions().Master_FTP_Exists()) {
         --Close_Countdown;
         if (Close_Countdown <= 0) {
-            Services.Log_FTP_Close();
-            Services.FTP_Close();
-            Services.Master_FTP_Close();
+            Service_Functions().Log_FTP_Close();
+            Service_Functions().FTP_Close();
+            Service_Functions().Master_FTP_Close();
         }
         return;
     }
@@ -552,7 +555,7 @@ void TForm_Orvix::Timer_CloseTimer()
         return;
     }
     if (Master_Mode)
-        Services.Master_Server_Cleanup();
+        Service_Functions().Master_Server_Cleanup();
     Timer_Close->setInterval(1000);
     Close_Countdown = 2;
     Timer_Close->start();
@@ -579,12 +582,12 @@ void TForm_Orvix::FormDestroy()
 
 void TForm_Orvix::Timer_MSG_FTPTimer()
 {
-    Services.Messenger_Poll(false);
+    Service_Functions().Messenger_Poll(false);
 }
 
 void TForm_Orvix::Timer_View_FTPTimer()
 {
-    Services.Master_Poll();
+    Service_Functions().Master_Poll();
 }
 
 void TForm_Orvix::Menu_MessengerClick()
@@ -594,13 +597,13 @@ void TForm_Orvix::Menu_MessengerClick()
             master->show();
         return;
     }
-    if (!Messenger_Consultant_Online || Messenger_Chat_Open)
+    if (!Service_Functions().State.Messenger_Consultant_Online || Service_Functions().State.Messenger_Chat_Open)
         return;
     if (QFileInfo::exists(Messenger_Dir + QLatin1String("Messanger") + QLatin1String(".ini")))
-        Services.Messenger_History_Load();
+        Service_Functions().Messenger_History_Load();
     QString label;
-    if (Messenger_Not_Received) {
-        Services.Messenger_Incoming_Mark();
+    if (Service_Functions().State.Messenger_Not_Received) {
+        Service_Functions().Messenger_Incoming_Mark();
         label = LNG_Text(QStringLiteral("MSG_OnLine")) + QLatin1String(". ")
               + LNG_Text(QStringLiteral("MSG_Send_Not_Receive"));
     } else {

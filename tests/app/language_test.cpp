@@ -9,7 +9,6 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
-#include "core/services.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
 #include "core/ui_action.h"
@@ -64,7 +63,6 @@ protected:
         Link_Connected_Query = nullptr;
         Master_Mode = false;
         Command_Arg_1.clear();
-        Services = Services_Class{};
         Startup_Wiring();
         Lifecycle_Hooks.Main_Closed = [] {};
     }
@@ -75,7 +73,6 @@ protected:
         if (!windows.isEmpty())
             Windows_Destroy(windows);
         Lifecycle_Hooks.Main_Closed = nullptr;
-        Services = Services_Class{};
         Settings.Language = QStringLiteral("English");
         LNG_Free();
         QDir::setCurrent(old_dir);

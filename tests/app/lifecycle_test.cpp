@@ -2,12 +2,14 @@
 // creation and after-create steps, the two-stage shutdown and the settings file it leaves.
 
 #include "app/program_main.h"
+#include "support/fake_subsystems.h"
 #include "app/startup_wiring.h"
-#include "calibration/calibration_services.h"
+#include "calibration/calibration_standins.h"
 #include "core/globals.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
-#include "core/services.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/link_hooks.h"
 #include "mainwindow/form_orvix.h"
@@ -45,7 +47,6 @@ protected:
         Link_Connected_Query = nullptr;
         Master_Mode = false;
         Command_Arg_1.clear();
-        Services = Services_Class{};
         Startup_Wiring();
         closed = 0;
         Lifecycle_Hooks.Main_Closed = [this] { ++closed; };
@@ -60,7 +61,6 @@ protected:
         Lifecycle_Hooks.Tools_Show = nullptr;
         Link_Connected_Query = nullptr;
         Master_Mode = false;
-        Services = Services_Class{};
         QDir::setCurrent(old_dir);
     }
 
@@ -136,7 +136,7 @@ TEST_F(Program_Run, CreationDerivesTheFoldersFromTheWorkingDirectory)
     EXPECT_FALSE(Form_Orvix->Menu_File_Transmit_CFG->isEnabled());
     EXPECT_TRUE(Form_Orvix->Timer_MSG_FTP->isActive()); // the messenger's poll
     EXPECT_EQ(Form_Orvix->Timer_MSG_FTP->interval(), 8000);
-    EXPECT_EQ(FTP_Step, 1);
+    EXPECT_EQ(Service_Functions().State.FTP_Step, 1);
 }
 
 TEST_F(Program_Run, ShutdownTakesAboutOneSecondAndWritesTheSettingsFile)
@@ -230,8 +230,10 @@ TEST_F(Program_Run, OpenFtpConnectionsAreForcedClosedOnTheTwentiethTick)
     QElapsedTimer t;
     qint64 forced_at = 0;
     Start();
-    Services.FTP_Exists = [&open] { return open; };
-    Services.FTP_Close = [&] {
+    Fakes_Reset();
+    Service_Functions.Register(&Fakes().Service_Functions); // Startup_Wiring registers the real one again
+    Fakes().Service_Functions.On_FTP_Exists = [&open] { return open; };
+    Fakes().Service_Functions.On_FTP_Close = [&] {
         ++forced;
         forced_at = t.elapsed();
         open = false;

@@ -1,6 +1,7 @@
 #include "core/globals.h"
+#include "support/fake_subsystems.h"
 #include "core/prm_file.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
 #include "core/settings.h"
 #include "support/temp_home.h"
 
@@ -27,13 +28,13 @@ protected:
         Command_Arg_1.clear();
         Settings = Settings_Class{};
         Settings_Hooks = Settings_Hooks_Class{};
-        Services = Services_Class{};
+        Fakes_Reset();
     }
     void TearDown() override
     {
         PRM_Free();
         Settings_Hooks = Settings_Hooks_Class{};
-        Services = Services_Class{};
+        Fakes_Reset();
     }
 
     void Write_File(const QByteArray &bytes)
@@ -261,7 +262,7 @@ TEST_F(SettingsFile, AutoCalibrationStepTimesAreStoredInSeconds)
     EXPECT_EQ(Settings.ACB_Steps[1].Stabil, 5000);
     EXPECT_EQ(Settings.ACB_Steps[6].Compar, 17);
     EXPECT_EQ(Settings.ACB_Script, QStringLiteral("12+34"));
-    EXPECT_EQ(ACB_Column_Count, 12);
+    EXPECT_EQ(Calibration().State.ACB_Column_Count, 12);
 }
 
 TEST_F(SettingsFile, CylinderGroupsFollowTheCylinderCount)
@@ -279,7 +280,7 @@ TEST_F(SettingsFile, CylinderGroupsFollowTheCylinderCount)
 TEST_F(SettingsFile, OscilloscopeScaleOutsideItsControlReturnsToDefault)
 {
     Write_File("OSC_Max_RPM 99999 {}\r\nOSC_Max_Bar 150 {}\r\n");
-    Services.OSC_Scale_Range = [](const QString &name, int &min, int &max) {
+    Fakes().Diagnostics.On_OSC_Scale_Range = [](const QString &name, int &min, int &max) {
         min = 1;
         max = name == QLatin1String("UpDown_OSC_Scale_Left_RPM") ? 10000 : 300;
         return true;
@@ -376,22 +377,22 @@ TEST_F(SettingsFile, OtherPartsAreCalledInOrderWhileTheFileIsHeld)
     auto record = [&calls](const char *name) {
         return [&calls, name] { calls << QString::fromLatin1(name) + (PRM_Held ? "+" : "-"); };
     };
-    Services.OSC_Channel_Map_Default = record("OSC_Channel_Map_Default");
-    Services.OBD_Page_Reset = record("OBD_Page_Reset");
+    Fakes().Diagnostics.On_OSC_Channel_Map_Default = record("OSC_Channel_Map_Default");
+    Fakes().Diagnostics.On_OBD_Page_Reset = record("OBD_Page_Reset");
     Settings_Hooks.Sound_Defaults = record("Sound_Defaults");
-    Services.ADJ_Settings_Load = record("ADJ_Settings_Load");
+    Fakes().Calibration.On_ADJ_Settings_Load = record("ADJ_Settings_Load");
     Settings_Hooks.Sound_Load = record("Sound_Load");
     Settings_Hooks.Color_Load = record("Color_Load");
     Settings_Hooks.ERR_Range_Load = record("ERR_Range_Load");
-    Services.OBD_Settings_Load = record("OBD_Settings_Load");
+    Fakes().Diagnostics.On_OBD_Settings_Load = record("OBD_Settings_Load");
     Settings_Hooks.Main_Window_Apply = record("Main_Window_Apply");
     Settings_Hooks.Menus_Setup = record("Menus_Setup");
     Settings_Hooks.Sound_Save = record("Sound_Save");
     Settings_Hooks.Color_Save = record("Color_Save");
-    Services.OBD_Settings_Save = record("OBD_Settings_Save");
-    Services.OSC_Settings_Save = record("OSC_Settings_Save");
-    Services.ACB_Settings_Save = record("ACB_Settings_Save");
-    Services.ADJ_Settings_Save = record("ADJ_Settings_Save");
+    Fakes().Diagnostics.On_OBD_Settings_Save = record("OBD_Settings_Save");
+    Fakes().Diagnostics.On_OSC_Settings_Save = record("OSC_Settings_Save");
+    Fakes().Calibration.On_ACB_Settings_Save = record("ACB_Settings_Save");
+    Fakes().Calibration.On_ADJ_Settings_Save = record("ADJ_Settings_Save");
     Write_File("Delay_Answer 75 {}\r\n");
     Settings_Load();
     Settings_Save_At_Shutdown();

@@ -1,10 +1,16 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "diagnostics/diagnostics_standins.h"
+#include "support/fake_subsystems.h"
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // The subsystem under test answers for itself; the others are fakes.
+    Fakes_Register();
+    Diagnostics.Register(&Diagnostics_Implementation());
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #include "model_test_util.h"
+#include "support/fake_subsystems.h"
 
-#include "core/services.h"
 
 #include <QLocale>
 
@@ -275,13 +275,13 @@ TEST_F(Codec, MissingTablesAreNamedAndReported)
     Config_Object.TS_Type = 0x01 | (1 << 2) | (2 << 4);   // gas 1, vaporizer 1, inside 2
     EXPECT_EQ(DATA_Temp_Tables_Missing(), (QStringList{QStringLiteral("ORVIX 5.dat1"), QStringLiteral("ORVIX 5.dat2")}));
     int checked = 0;
-    Services.TMP_Table_File_Check = [&](int sensor) {
+    Fakes().Config_Editor.On_TMP_Table_File_Check = [&](int sensor) {
         checked = sensor;
         return false;
     };
     EXPECT_EQ(DATA_Temp_From_Table(3, 5), 0);
     EXPECT_EQ(checked, 3);
-    Services.TMP_Table_File_Check = nullptr;
+    Fakes().Config_Editor.On_TMP_Table_File_Check = nullptr;
     tables.Write_Linear(1);
     tables.Write_Linear(2);
     EXPECT_TRUE(DATA_Temp_Tables_Missing().isEmpty());

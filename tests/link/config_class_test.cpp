@@ -1,7 +1,8 @@
 #include "model_test_util.h"
+#include "support/fake_subsystems.h"
 
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/config_editor_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -124,10 +125,10 @@ TEST_F(ConfigObject, DefaultsPlainValues)
     EXPECT_FALSE(c.Auto_Corr_MAP);   // no DIC power mode without a controller
     EXPECT_FALSE(c.PG_TempVapBreak_ON);
     EXPECT_EQ(c.Inject_Accelerator, 10);
-    EXPECT_EQ(GPG_PET_RPM_Table.RPM[1], 5300);
-    EXPECT_EQ(GPG_PET_RPM_Table.RPM[8], 5000);
-    EXPECT_EQ(GPG_PET_RPM_Table.Cyc[1], 8);
-    EXPECT_EQ(GPG_PET_RPM_Table.Cyc[8], 1);
+    EXPECT_EQ(Config_Editor().State.GPG_PET_RPM_Table.RPM[1], 5300);
+    EXPECT_EQ(Config_Editor().State.GPG_PET_RPM_Table.RPM[8], 5000);
+    EXPECT_EQ(Config_Editor().State.GPG_PET_RPM_Table.Cyc[1], 8);
+    EXPECT_EQ(Config_Editor().State.GPG_PET_RPM_Table.Cyc[8], 1);
 }
 
 TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
@@ -163,7 +164,7 @@ TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
     EXPECT_TRUE(Config_Object.Auto_Corr_MAP);
 
     int curves = 0;
-    Services.FAC_Curves_Default = [&] { ++curves; };
+    Fakes().Calibration.On_FAC_Curves_Default = [&] { ++curves; };
     Config_Object.FAC_Diagram_ON = false;
     CFG_Defaults();
     EXPECT_EQ(curves, 0);
@@ -199,7 +200,7 @@ TEST_F(ConfigObject, InjectorDefaultsOfTheFreeType)
 TEST_F(ConfigObject, TypeDefaults)
 {
     int lambda_applied = 0;
-    Services.CFG_LS_Type_Apply = [&] { ++lambda_applied; };
+    Fakes().Config_Editor.On_CFG_LS_Type_Apply = [&] { ++lambda_applied; };
     CFG_Type_Defaults();
     const Config_Class &c = Config_Object;
     EXPECT_EQ(c.Inject_Type, QStringLiteral("TYPE 1"));
@@ -234,11 +235,11 @@ TEST_F(ConfigObject, CylinderCountWithinTheFamily)
 TEST_F(ConfigObject, ResetDefaultsRefillsAndTransmits)
 {
     int refills = 0;
-    Services.CFG_To_Controls = [&] {
+    Fakes().Config_Editor.On_CFG_To_Controls = [&] {
         ++refills;
         EXPECT_EQ(Config_Object.PG_RPM, 600);   // the defaults are in place first
     };
-    Services.TMP_Table_Files_Check_All = [] { return true; };
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
     const bool together = Settings.All_Togetheer;
     Settings.All_Togetheer = false;
     Link_Connected = true;
@@ -252,7 +253,7 @@ TEST_F(ConfigObject, ResetDefaultsRefillsAndTransmits)
     CFG_Reset_Defaults();
     EXPECT_EQ(Action_Queue_Take(), 0);
     Settings.All_Togetheer = together;
-    Services.TMP_Table_Files_Check_All = nullptr;
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = nullptr;
 }
 
 TEST_F(ConfigObject, DicFlagsFromObd)

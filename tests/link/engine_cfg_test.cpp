@@ -1,5 +1,6 @@
 // Configuration requests and the pending send of a changed parameter.
 #include "link/engine_test_util.h"
+#include "support/fake_subsystems.h"
 
 #include "support/pty_pair.h"
 
@@ -18,7 +19,7 @@ protected:
     {
         Engine_Reset();
         Link_Connected = true;
-        Services.TMP_Table_Files_Check_All = [] { return true; };
+        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
     }
     void TearDown() override { Engine_Reset(); }
 };
@@ -30,7 +31,7 @@ TEST_F(CfgTest, TransmitIsWidenedToEverythingUnlessCalibrationRuns)
     Settings.All_Togetheer = true;
     CFG_Transmit(11);
     EXPECT_EQ(Action_Queue_Take(), 5);
-    Services.ACB_Begin_Down = [] { return true; };
+    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
     CFG_Transmit(11);
     EXPECT_EQ(Action_Queue_Take(), 11);
     EXPECT_TRUE(CFG_Write_Pending);
@@ -49,7 +50,7 @@ TEST_F(CfgTest, ReadRequestWithoutAControllerQueuesNothing)
 
 TEST_F(CfgTest, MissingTemperatureTableRefusesEveryWrite)
 {
-    Services.TMP_Table_Files_Check_All = [] { return false; };
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return false; };
     CFG_Request(11);
     EXPECT_EQ(Action_Queue.Count, 0);
     EXPECT_FALSE(CFG_Write_Pending);
@@ -59,7 +60,7 @@ TEST_F(CfgTest, ChangedCarFileQueuesTheCarIdFirst)
 {
     Settings.All_Togetheer = false;
     Settings.CFG_File_Name = QStringLiteral("NEW.cfg");
-    Services.CFG_Number_Changed = [] { return Config_Object.Car_Number != QLatin1String("NEW"); };
+    Fakes().Config_Editor.On_CFG_Number_Changed = [] { return Config_Object.Car_Number != QLatin1String("NEW"); };
     CFG_Transmit(13);
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("NEW"));
     EXPECT_EQ(Action_Queue_Take(), 7);

@@ -1,6 +1,7 @@
 // The reply decoders: car ID, owner record, cylinder data, service timer, trouble-code settings,
 // calibration curve.
 #include "link/engine_test_util.h"
+#include "support/fake_subsystems.h"
 
 #include <QStringList>
 
@@ -35,7 +36,7 @@ TEST_F(DecodersTest, CarIdOfEightFFEmptiesTheCarNumberAndTheCarFile)
 TEST_F(DecodersTest, CarIdEndsAtTheFirstFFAndNamesTheCarFile)
 {
     QString owner_read;
-    Services.CFG_Car_Owner_Read = [&owner_read](const QString &file) { owner_read = file; };
+    Fakes().Config_Editor.On_CFG_Car_Owner_Read = [&owner_read](const QString &file) { owner_read = file; };
     Reply_Set(44, Bytes({'A', 'B', '1', '2', 0xFF, 'X', 'Y', 'Z'}));
     Reply_Car_ID();
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB12"));
@@ -74,13 +75,13 @@ TEST_F(DecodersTest, SevenCylinderCarDecodesTheFactorsOfCylindersOneToSix)
 {
     Config_Object.Inject_Num = 7;
     for (int c = 1; c <= 8; ++c)
-        Inject_Factors[size_t(c)] = 128;
+        Calibration().State.Inject_Factors[size_t(c)] = 128;
     Reply_Set(43, Bytes({101, 102, 103, 104, 105, 106, 107, 108}));
     Reply_Cylinder_Data();
     for (int c = 1; c <= 6; ++c)
-        EXPECT_EQ(Inject_Factors[size_t(c)], 100 + c);
-    EXPECT_EQ(Inject_Factors[7], 128);
-    EXPECT_EQ(Inject_Factors[8], 128);
+        EXPECT_EQ(Calibration().State.Inject_Factors[size_t(c)], 100 + c);
+    EXPECT_EQ(Calibration().State.Inject_Factors[7], 128);
+    EXPECT_EQ(Calibration().State.Inject_Factors[8], 128);
 }
 
 TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
@@ -153,13 +154,13 @@ TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
         if (!FW_Level_80())
             data.remove(0, 2);
         Reply_Set(37, data);
-        CLB_Point_Selected = -1;
+        Calibration().State.CLB_Point_Selected = -1;
         Reply_Injector_Table();
         for (int i = 0; i < 9; ++i) {
-            EXPECT_EQ(CLB_Points.Gas[size_t(i)], 1000 + 100 * i) << version;
-            EXPECT_EQ(CLB_Points.Petrol[size_t(i)], 900 + 100 * i) << version;
+            EXPECT_EQ(Calibration().State.CLB_Points.Gas[size_t(i)], 1000 + 100 * i) << version;
+            EXPECT_EQ(Calibration().State.CLB_Points.Petrol[size_t(i)], 900 + 100 * i) << version;
         }
-        EXPECT_EQ(CLB_Point_Selected, 4) << version;
+        EXPECT_EQ(Calibration().State.CLB_Point_Selected, 4) << version;
     }
 }
 
@@ -197,21 +198,21 @@ TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
     Reply_Set(37, data);
     std::memset(Link_Rx_Frame + Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Rx_Expected));
     for (int i = 0; i < 9; ++i)
-        CLB_Points.Gas[size_t(i)] = CLB_Points.Petrol[size_t(i)] = -1;
+        Calibration().State.CLB_Points.Gas[size_t(i)] = Calibration().State.CLB_Points.Petrol[size_t(i)] = -1;
     Reply_Injector_Table();
-    EXPECT_EQ(CLB_Points.Gas[2], 1000);
-    EXPECT_EQ(CLB_Points.Petrol[2], 900);
+    EXPECT_EQ(Calibration().State.CLB_Points.Gas[2], 1000);
+    EXPECT_EQ(Calibration().State.CLB_Points.Petrol[2], 900);
     for (int i = 3; i < 9; ++i)
-        EXPECT_EQ(CLB_Points.Gas[size_t(i)], -1) << i;
+        EXPECT_EQ(Calibration().State.CLB_Points.Gas[size_t(i)], -1) << i;
 
     // Correction curves 1..4: one point of curve 1 only.
     Reply_Set(199, Bytes({0, 0, 128, 50}));
     std::memset(Link_Rx_Frame + Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Rx_Expected));
     for (int c = 1; c <= 4; ++c)
         for (int i = 1; i <= 8; ++i)
-            FAC_Curve_Table[c].Correction[size_t(i)] = -7;
+            Calibration().State.FAC_Curve_Table[c].Correction[size_t(i)] = -7;
     Reply_Injector_Tables();
-    EXPECT_NE(FAC_Curve_Table[1].Correction[1], -7);
-    EXPECT_EQ(FAC_Curve_Table[1].Correction[2], -7);
-    EXPECT_EQ(FAC_Curve_Table[4].Correction[8], -7);
+    EXPECT_NE(Calibration().State.FAC_Curve_Table[1].Correction[1], -7);
+    EXPECT_EQ(Calibration().State.FAC_Curve_Table[1].Correction[2], -7);
+    EXPECT_EQ(Calibration().State.FAC_Curve_Table[4].Correction[8], -7);
 }

@@ -2,6 +2,7 @@
 // simulator, for both controller families. Connect and identify, the connect script's requests,
 // steady polling, a changed parameter, retries, reconnection and bad input on the line.
 #include "link/engine_test_util.h"
+#include "support/fake_subsystems.h"
 
 #include "controller-sim/controller_sim.h"
 #include "support/pty_pair.h"
@@ -63,10 +64,10 @@ protected:
         Settings.Reply_Number = 3;
         Settings.CLB_Map_Points = false;
         Settings.Search_Port = false;
-        Services.TMP_Table_Files_Check_All = [] { return true; };
+        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
         // The RPM table's packed length follows from its size reply.
-        Services.TAB_Size_Set = [] {
-            RPM_Table_Total = 2 + RPM_Table_Columns + RPM_Table_Rows + RPM_Table_Columns * RPM_Table_Rows;
+        Fakes().Calibration.On_TAB_Size_Set = [] {
+            Calibration().State.RPM_Table_Total = 2 + RPM_Table_Columns + RPM_Table_Rows + RPM_Table_Columns * RPM_Table_Rows;
         };
         // The service-timer window offers the block switch (the simulator's controller has it).
         Frame_Hooks.Service_Block_Available = [] { return true; };
@@ -167,10 +168,10 @@ TEST_P(LinkTest, ConnectScriptRequestsInItsOrder)
         ++chunks;
         ++i;
     }
-    EXPECT_EQ(chunks, (RPM_Table_Total + 63) / 64);
+    EXPECT_EQ(chunks, (Calibration().State.RPM_Table_Total + 63) / 64);
     ASSERT_LT(i, all.size());
     EXPECT_EQ(all[i], 35);
-    EXPECT_EQ(RPM_Table_Offset, RPM_Table_Total);
+    EXPECT_EQ(Calibration().State.RPM_Table_Offset, Calibration().State.RPM_Table_Total);
 }
 
 TEST_P(LinkTest, SteadyPollingDecodesWhatTheControllerSent)
@@ -424,17 +425,17 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     for (int i = 0; i < 8 * 20 + 2 * 8 + 20; ++i)
         image.append(char(i * 7 % 251));
     bool ready = true;
-    Services.TAB_Transmit_Next = [&ready] { return std::exchange(ready, false); };
+    Fakes().Calibration.On_TAB_Transmit_Next = [&ready] { return std::exchange(ready, false); };
     Frame_Hooks.RPM_Table_Size = [](quint8 &columns, quint8 &rows) {
         columns = 8;
         rows = 20;
     };
-    Services.TAB_Pack_Chunk = [&image] {
-        const int n = std::min(64, RPM_Table_Total - RPM_Table_Offset);
-        std::memcpy(Link_Tx_Frame + 2, image.constData() + RPM_Table_Offset, size_t(n));
-        RPM_Table_Offset += n;
+    Fakes().Calibration.On_TAB_Pack_Chunk = [&image] {
+        const int n = std::min(64, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset);
+        std::memcpy(Link_Tx_Frame + 2, image.constData() + Calibration().State.RPM_Table_Offset, size_t(n));
+        Calibration().State.RPM_Table_Offset += n;
     };
-    RPM_Table_Total = int(image.size());
+    Calibration().State.RPM_Table_Total = int(image.size());
     // The announcement before the third chunk drops the reply that follows it: the chunk's.
     int announced = 0;
     bool once = true;

@@ -1,6 +1,7 @@
 // Live-data decoding of the status reply: values, cylinders, family byte order, status bits and
 // their messages, the injection stop watch, the fault list.
 #include "link/engine_test_util.h"
+#include "support/fake_subsystems.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +113,8 @@ TEST_F(LiveTest, EngineStopWhileCalibrationRunsStopsItAndRaisesEngineOff)
 {
     int stops = 0;
     QStringList added;
-    Services.ACB_Begin_Down = [] { return true; };
-    Services.ACB_Start_Stop = [&stops] { ++stops; };
+    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
+    Fakes().Calibration.On_ACB_Start_Stop = [&stops] { ++stops; };
     Link_Hooks.IND_Add_Message.Set([&added](const QString &text, int) { added << text; });
     QByteArray d = Block();
     d[4] = char(0x40); // engine stopped, pressure normal
@@ -130,7 +131,7 @@ TEST_F(LiveTest, EngineStopWhileCalibrationRunsStopsItAndRaisesEngineOff)
 TEST_F(LiveTest, ControllerSavedItsDataSavesTheCarFileOnce)
 {
     int saves = 0;
-    Services.CFG_Save = [&saves] { ++saves; };
+    Fakes().Config_Editor.On_CFG_Save = [&saves] { ++saves; };
     QByteArray d = Block();
     d[4] = char(0xD0);
     Reply_Set(35, d);
@@ -139,7 +140,7 @@ TEST_F(LiveTest, ControllerSavedItsDataSavesTheCarFileOnce)
     DATA_Live_Decode();
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(New_Map_Waiting);
-    EXPECT_TRUE(Inject_Detect_Flag);
+    EXPECT_TRUE(Diagnostics().State.Inject_Detect_Flag);
 }
 
 TEST_F(LiveTest, SamePetrolTimeTwiceWhileTheStopWatchIsOffClearsAllTimes)
@@ -208,7 +209,7 @@ TEST_F(LiveTest, DisplaysAreRefreshedInTheirFixedOrder)
     const auto note = [&order](const char *name) { return [&order, name] { order.emplace_back(name); }; };
     Link_Hooks.GEN_Update_Work_Mode.Set(note("work mode"));
     Link_Hooks.Main_Indicators_Show.Set(note("indicators"));
-    Services.Injector_Gauges_Update = [&order](bool) { order.emplace_back("gauges"); };
+    Fakes().Config_Editor.On_Injector_Gauges_Update = [&order](bool) { order.emplace_back("gauges"); };
     Link_Hooks.Config_Live_Show.Set(note("configuration page"));
     Link_Hooks.ICO_Update_All.Set(note("floating windows"));
     Link_Hooks.ERR_Range_Color_Indicators.Set(note("range colours"));

@@ -1,6 +1,7 @@
 // The action queue and the script sequencer: word classes, control words, conditions, the idle
 // word and the script error.
 #include "link/engine_test_util.h"
+#include "support/fake_subsystems.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,7 @@ TEST_F(SequencerTest, InnovationalCalibrationDropsOtherCodesAtTheIdleWord)
 {
     Record(29, true);
     Record(39, true);
-    Services.ACB_Begin_Down = [] { return true; };
+    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Program({29, 200, 0, 1});
     Action_Queue_Add(13);
@@ -197,8 +198,8 @@ TEST_F(SequencerTest, InnovationalCalibrationStillSavesAtTheIdleWord)
 {
     Record(29, true);
     int saves = 0;
-    Services.CFG_Save = [&saves] { ++saves; };
-    Services.ACB_Begin_Down = [] { return true; };
+    Fakes().Config_Editor.On_CFG_Save = [&saves] { ++saves; };
+    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Program({29, 200, 0, 1});
     Action_Queue_Add(10);

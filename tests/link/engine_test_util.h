@@ -2,10 +2,11 @@
 // Helpers of the link-engine tests: the whole link back to its state before any controller, and a
 // reply buffer filled as the reply check would leave it.
 
+#include "support/fake_subsystems.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
-#include "core/services.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -37,7 +38,7 @@ inline void Engine_Reset()
 {
     model_test::Model_Reset();
     Settings = Settings_Class{};
-    Services = Services_Class{};
+    Fakes_Reset();
     Link_Hooks = Link_Hooks_Class{};
     Script_Hooks = Script_Hooks_Class{};
     Frame_Hooks = Frame_Hooks_Class{};
@@ -58,8 +59,8 @@ inline void Engine_Reset()
     Connect_Script_Running = false;
     Master_Mode = false;
     Close_Pending = false;
-    Viewer_Running = false;
-    Loader_Active = false;
+    Service_Functions().State.Viewer_Running = false;
+    Service_Functions().State.Loader_Active = false;
     ComPort = nullptr;
     Link_Engine_Init(nullptr);
     Link_Transmit_Stop();

@@ -1,6 +1,9 @@
 #include "link/frames.h"
+#include "support/fake_subsystems.h"
 
-#include "core/services.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -49,7 +52,7 @@ void reset_link_state()
     Link_Control_Word = 0;
     Memory_Address = 0;
     Memory_Count = 0;
-    RPM_Table_Total = RPM_Table_Offset = 0;
+    Calibration().State.RPM_Table_Total = Calibration().State.RPM_Table_Offset = 0;
     Live_Length = 36;
     Reply_Length_36 = 130;
     Reply_Length_37 = 56;
@@ -57,17 +60,17 @@ void reset_link_state()
     Reply_Length_43 = 8;
     Reply_Length_62 = 20;
     Reply_Length_64 = 40;
-    CLB_Points = CLB_Points_Class{};
-    CLB_Point_Selected = -1;
-    for (auto &curve : FAC_Curve_Table)
+    Calibration().State.CLB_Points = CLB_Points_Class{};
+    Calibration().State.CLB_Point_Selected = -1;
+    for (auto &curve : Calibration().State.FAC_Curve_Table)
         curve = FAC_Curve_Record{};
     for (int i = 1; i <= 8; ++i)
-        Inject_Factors[i] = 128;
-    GPG_PET_RPM_Table = GPG_PET_RPM_Table_Class{};
-    IC_Forced_Gas = false;
-    ACB_Measure_Armed = false;
-    Inject_Detect_Flag = false;
-    Services = Services_Class{};
+        Calibration().State.Inject_Factors[i] = 128;
+    Config_Editor().State.GPG_PET_RPM_Table = GPG_PET_RPM_Table_Class{};
+    Calibration().State.IC_Forced_Gas = false;
+    Calibration().State.ACB_Measure_Armed = false;
+    Diagnostics().State.Inject_Detect_Flag = false;
+    Fakes_Reset();
     Link_Hooks = Link_Hooks_Class{};
     Soft_Level_Mode = 0;
     Soft_Level_Value = 0;
@@ -191,8 +194,8 @@ const Read_Case read_cases[] = {
     {"CylinderData", nullptr, Cylinder_Data_Read, "1a2b2b2b", 11},
     {"CarIdAsksForEight", nullptr, Car_ID_Read, "1a2c0808", 11},
     {"RpmTableSize", nullptr, RPM_Table_Size_Read, "1a2f2f2f", 5},
-    {"RpmChunkFull", [] { RPM_Table_Total = 200; RPM_Table_Offset = 64; }, RPM_Table_Chunk_Read, "1a374040", 67},
-    {"RpmChunkRest", [] { RPM_Table_Total = 200; RPM_Table_Offset = 192; }, RPM_Table_Chunk_Read, "1a370808", 11},
+    {"RpmChunkFull", [] { Calibration().State.RPM_Table_Total = 200; Calibration().State.RPM_Table_Offset = 64; }, RPM_Table_Chunk_Read, "1a374040", 67},
+    {"RpmChunkRest", [] { Calibration().State.RPM_Table_Total = 200; Calibration().State.RPM_Table_Offset = 192; }, RPM_Table_Chunk_Read, "1a370808", 11},
     {"PasswordOwner", nullptr, Password_Owner_Read, "1a394040", 67},
     {"ServiceTimerPlain", nullptr, Service_Timer_Read, "1a3b3b3b", 9},
     {"ServiceTimerWithBlock", [] { Frame_Hooks.Service_Block_Available = [] { return true; }; },
@@ -262,8 +265,8 @@ const Length_Case length_cases[] = {
     {"CylinderDataSeven", cylinders(7), Write_Len_Cylinder_Data, 18},
     {"CylinderDataEight", cylinders(8), Write_Len_Cylinder_Data, 18},
     {"PasswordOwner", nullptr, Write_Len_Password_Owner, 67},
-    {"RpmChunkFull", [] { RPM_Table_Total = 130; RPM_Table_Offset = 66; }, Write_Len_RPM_Table_Chunk, 67},
-    {"RpmChunkRest", [] { RPM_Table_Total = 130; RPM_Table_Offset = 67; }, Write_Len_RPM_Table_Chunk, 66},
+    {"RpmChunkFull", [] { Calibration().State.RPM_Table_Total = 130; Calibration().State.RPM_Table_Offset = 66; }, Write_Len_RPM_Table_Chunk, 67},
+    {"RpmChunkRest", [] { Calibration().State.RPM_Table_Total = 130; Calibration().State.RPM_Table_Offset = 67; }, Write_Len_RPM_Table_Chunk, 66},
     {"Curve5", [] { set_firmware(385); }, Write_Len_Injector_Table_5, 27},
     {"Curve5Level86", [] { set_firmware(686); }, Write_Len_Injector_Table_5, 59},
     {"CorrectionCurves", nullptr, Write_Len_Injector_Tables, 131},
@@ -282,7 +285,7 @@ TEST_F(FramesTest, CarIdLengthWordRenamesTheCarAfterAChangedCarFile)
     Settings.CFG_File_Name = QStringLiteral("/home/user/Config/AB1234.cfg");
     Config_Object.Car_Number = QStringLiteral("OLD");
     int shown = 0;
-    Services.CFG_Number_Changed = [] { return true; };
+    Fakes().Config_Editor.On_CFG_Number_Changed = [] { return true; };
     Frame_Hooks.Car_File_Status_Show = [&] { ++shown; };
     Write_Len_Car_ID();
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB1234"));
@@ -342,7 +345,7 @@ auto work_mode(int mode, bool forced_gas = false)
 {
     return [mode, forced_gas] {
         Frame_Hooks.Work_Mode = [mode] { return mode; };
-        IC_Forced_Gas = forced_gas;
+        Calibration().State.IC_Forced_Gas = forced_gas;
     };
 }
 
@@ -351,7 +354,7 @@ auto switch_requests(int cylinders, std::initializer_list<int> requested)
     std::vector<int> req(requested);
     return [cylinders, req] {
         Config_Object.Inject_Num = cylinders;
-        Services.Cylinder_Gas_Button_Down = [req](int c) {
+        Fakes().Config_Editor.On_Cylinder_Gas_Button_Down = [req](int c) {
             return std::find(req.begin(), req.end(), c) != req.end();
         };
     };
@@ -367,7 +370,7 @@ auto car_number(const char *number)
 
 void car_id_1234()
 {
-    Services.CFG_Car_ID_New = [] { Config_Object.Car_ID = 0x1234; };
+    Fakes().Config_Editor.On_CFG_Car_ID_New = [] { Config_Object.Car_ID = 0x1234; };
 }
 
 void service_time(bool block_available, int firmware)
@@ -395,14 +398,14 @@ const Write_Case write_cases[] = {
     {"CylindersForcedGas",
      [] {
          switch_requests(4, {1})();
-         IC_Forced_Gas = true;
+         Calibration().State.IC_Forced_Gas = true;
      },
      Cylinder_Switch_Send, "1a22001c"},
     {"PetrolMode", nullptr, Petrol_Mode_Send, "1a220001"},
     {"PetrolModeStrokeAndCalibration",
      [] {
          Frame_Hooks.Stroke_Switch = [] { return true; };
-         Services.ACB_Begin_Down = [] { return true; };
+         Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
      },
      Petrol_Mode_Send, "1a2200c1"},
     {"AutomaticMode", nullptr, Auto_Mode_Send, "1a220002"},
@@ -412,7 +415,7 @@ const Write_Case write_cases[] = {
     {"CarIdLongIsCut", car_number("123456789"), Car_ID_Send, "1a2d3132333435363738"},
     {"RpmTableSize",
      [] {
-         RPM_Table_Offset = 99;
+         Calibration().State.RPM_Table_Offset = 99;
          Frame_Hooks.RPM_Table_Size = [](quint8 &c, quint8 &r) { c = 16; r = 12; };
      },
      RPM_Table_Size_Send, "1a2e100c"},
@@ -428,9 +431,9 @@ const Write_Case write_cases[] = {
      [] {
          const qint32 petrol[9] = {1000, 2000, 3000, 3000, 5000, 6000, 7000, 8000, 9000};
          const qint32 gas[9] = {1100, 2300, 3300, 4500, 5400, 6500, 7500, 8500, 9600};
-         std::copy(petrol, petrol + 9, CLB_Points.Petrol.begin());
-         std::copy(gas, gas + 9, CLB_Points.Gas.begin());
-         CLB_Point_Selected = 3;
+         std::copy(petrol, petrol + 9, Calibration().State.CLB_Points.Petrol.begin());
+         std::copy(gas, gas + 9, Calibration().State.CLB_Points.Gas.begin());
+         Calibration().State.CLB_Point_Selected = 3;
          car_id_1234();
          Write_Len_Injector_Table();
      },
@@ -442,8 +445,8 @@ const Write_Case write_cases[] = {
          set_firmware(380);
          const qint32 petrol[9] = {1000, 2000, 3000, 3000, 5000, 6000, 7000, 8000, 9000};
          const qint32 gas[9] = {1100, 2300, 3300, 4500, 5400, 6500, 7500, 8500, 9600};
-         std::copy(petrol, petrol + 9, CLB_Points.Petrol.begin());
-         std::copy(gas, gas + 9, CLB_Points.Gas.begin());
+         std::copy(petrol, petrol + 9, Calibration().State.CLB_Points.Petrol.begin());
+         std::copy(gas, gas + 9, Calibration().State.CLB_Points.Gas.begin());
          car_id_1234();
          Write_Len_Injector_Table();
      },
@@ -454,7 +457,7 @@ const Write_Case write_cases[] = {
      [] {
          Config_Object.Inject_Num = 5;
          for (int i = 1; i <= 8; ++i)
-             Inject_Factors[i] = 0x180 + i; // only the low byte goes out
+             Calibration().State.Inject_Factors[i] = 0x180 + i; // only the low byte goes out
          car_id_1234();
          Write_Len_Cylinder_Data();
      },
@@ -463,7 +466,7 @@ const Write_Case write_cases[] = {
      [] {
          Config_Object.Inject_Num = 8;
          for (int i = 1; i <= 8; ++i)
-             Inject_Factors[i] = 0x80 + i;
+             Calibration().State.Inject_Factors[i] = 0x80 + i;
          car_id_1234();
          Write_Len_Cylinder_Data();
      },
@@ -540,15 +543,15 @@ void load_curves()
                                {8000, 8000, 9000, 9000, 10000, 10000, 11000, 11000},
                                {10000, 11000, 12000, 13000, 14000, 15000, 16000, 17000}};
     for (int c = 1; c <= 5; ++c) {
-        std::copy(axis[c], axis[c] + 8, FAC_Curve_Table[c].Axis.begin() + 1);
-        std::copy(corr[c], corr[c] + 8, FAC_Curve_Table[c].Correction.begin() + 1);
+        std::copy(axis[c], axis[c] + 8, Calibration().State.FAC_Curve_Table[c].Axis.begin() + 1);
+        std::copy(corr[c], corr[c] + 8, Calibration().State.FAC_Curve_Table[c].Correction.begin() + 1);
     }
-    Services.FAC_Axis_Quantise = [](int curve, int point) {
-        return std::uint8_t(FAC_Curve_Table[curve].Axis[point] & 0xFF);
+    Fakes().Calibration.On_FAC_Axis_Quantise = [](int curve, int point) {
+        return std::uint8_t(Calibration().State.FAC_Curve_Table[curve].Axis[point] & 0xFF);
     };
     for (int i = 1; i <= 8; ++i) {
-        GPG_PET_RPM_Table.RPM[i] = i == 8 ? 5000 : 5200 + 100 * i;
-        GPG_PET_RPM_Table.Cyc[i] = 9 - i;
+        Config_Editor().State.GPG_PET_RPM_Table.RPM[i] = i == 8 ? 5000 : 5200 + 100 * i;
+        Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
     }
 }
 
@@ -566,7 +569,7 @@ TEST_F(FramesTest, CorrectionCurvesOneToFourSmallFamily)
     // Each curve now holds what the controller holds.
     const qint32 sent[8] = {10000, 12031, 9062, 10000, 15000, 19900, 5000, 10000};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(FAC_Curve_Table[1].Correction[i + 1], sent[i]) << i;
+        EXPECT_EQ(Calibration().State.FAC_Curve_Table[1].Correction[i + 1], sent[i]) << i;
 }
 
 TEST_F(FramesTest, CorrectionCurveSlopesGoLowByteFirstForTheByteOrderFamily)
@@ -647,7 +650,7 @@ TEST_F(FramesTest, CylinderSwitchingClearsTheRequestsAfterBuilding)
 {
     std::vector<std::pair<int, bool>> set;
     switch_requests(4, {1})();
-    Services.Cylinder_Gas_Button_Set = [&](int c, bool down) { set.emplace_back(c, down); };
+    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [&](int c, bool down) { set.emplace_back(c, down); };
     Cylinder_Switch_Send();
     ASSERT_EQ(set.size(), 8u);
     for (int c = 1; c <= 8; ++c)
@@ -673,7 +676,7 @@ TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage
 TEST_F(FramesTest, WriteFramesOfTheViewerListAreHandedToTheViewer)
 {
     std::vector<int> saved;
-    Services.Viewer_Frame_Save = [&](const QByteArray &frame) {
+    Fakes().Service_Functions.On_Viewer_Frame_Save = [&](const QByteArray &frame) {
         const auto *bytes = reinterpret_cast<const quint8 *>(frame.constData());
         EXPECT_EQ(bytes[frame.size() - 1], Link_Sum(bytes, int(frame.size()) - 1));
         saved.push_back(bytes[1]);
@@ -692,16 +695,16 @@ TEST_F(FramesTest, WriteFramesOfTheViewerListAreHandedToTheViewer)
 
 TEST_F(FramesTest, RpmTableSizeRestartsTheTableOffset)
 {
-    RPM_Table_Offset = 40;
+    Calibration().State.RPM_Table_Offset = 40;
     RPM_Table_Size_Send();
-    EXPECT_EQ(RPM_Table_Offset, 0);
+    EXPECT_EQ(Calibration().State.RPM_Table_Offset, 0);
 }
 
 TEST_F(FramesTest, RpmChunkIsPackedFromByteTwo)
 {
-    RPM_Table_Total = 70;
-    RPM_Table_Offset = 64;
-    Services.TAB_Pack_Chunk = [] {
+    Calibration().State.RPM_Table_Total = 70;
+    Calibration().State.RPM_Table_Offset = 64;
+    Fakes().Calibration.On_TAB_Pack_Chunk = [] {
         for (int i = 0; i < 6; ++i)
             Link_Tx_Frame[2 + i] = quint8(0x10 + i);
     };
@@ -721,8 +724,8 @@ TEST_F(FramesTest, SoftLevelBuilderClearsThePendingFlag)
 TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
 {
     int started = 0;
-    Services.ACB_Measure_Start = [&] { ++started; };
-    ACB_Measure_Armed = true;
+    Fakes().Calibration.On_ACB_Measure_Start = [&] { ++started; };
+    Calibration().State.ACB_Measure_Armed = true;
     Write_Len_Direct_Control();
     Frame_Hooks.Work_Mode = [] { return 1; };
     Direct_Control_Send();
@@ -734,9 +737,9 @@ TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
 
 TEST_F(FramesTest, ControlWordClearsTheInjectionTypeDetection)
 {
-    Inject_Detect_Flag = true;
+    Diagnostics().State.Inject_Detect_Flag = true;
     Control_Word_Send();
-    EXPECT_FALSE(Inject_Detect_Flag);
+    EXPECT_FALSE(Diagnostics().State.Inject_Detect_Flag);
 }
 
 TEST_F(FramesTest, DegenerateCalibrationSlopesStayWithinSixteenBits)
@@ -746,8 +749,8 @@ TEST_F(FramesTest, DegenerateCalibrationSlopesStayWithinSixteenBits)
     // 60000 us of gas over 1 us of petrol.
     const qint32 petrol[9] = {1000, 2000, 3000, 4000, 5000, 5001, 7000, 8000, 9000};
     const qint32 gas[9] = {1000, 2000, 2500, 3000, 3500, 63500, 2000, 2000, 2000};
-    std::copy(petrol, petrol + 9, CLB_Points.Petrol.begin());
-    std::copy(gas, gas + 9, CLB_Points.Gas.begin());
+    std::copy(petrol, petrol + 9, Calibration().State.CLB_Points.Petrol.begin());
+    std::copy(gas, gas + 9, Calibration().State.CLB_Points.Gas.begin());
     Write_Len_Injector_Table();
     Injector_Table_Send();
     EXPECT_EQ(Link_Tx_Frame[2], 96);

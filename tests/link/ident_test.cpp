@@ -1,7 +1,8 @@
 #include "model_test_util.h"
+#include "support/fake_subsystems.h"
 
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/calibration_interface.h"
 #include "core/settings.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ bool Level_At(int version, int level)
 TEST_F(Identification, BigFamilyBlockSetsVersionFamilyAndLengths)
 {
     int log_kind = -1;
-    Services.Log_Event = [&](std::uint8_t kind, const QString &) { log_kind = kind; return true; };
+    Fakes().Service_Functions.On_Log_Event = [&](std::uint8_t kind, const QString &) { log_kind = kind; return true; };
     Ident_Fields f;   // "BVflux6", 2017.03.01, 5.85
     f.level = 3;
     ASSERT_TRUE(Identify(f));
@@ -72,7 +73,7 @@ TEST_F(Identification, BigFamilyBlockSetsVersionFamilyAndLengths)
 TEST_F(Identification, SmallFamilyBlockSetsItsOwnLengthsAndVariant)
 {
     bool variant_applied = false;
-    Services.CFG_Variant_Apply = [&] { variant_applied = true; };
+    Fakes().Config_Editor.On_CFG_Variant_Apply = [&] { variant_applied = true; };
     Ident_Fields f;
     f.name = "Varnel KA";   // blanks are ignored when the model is identified
     f.version = "1.85";
@@ -357,27 +358,27 @@ TEST_F(Identification, FeatureSwitchesCallTheNeighbours)
 {
     int map_types = 0, cnp_closed = 0, yw = 0;
     bool trim_module = false;
-    Services.MAP_Types_Build_For_Model = [&] { ++map_types; };
-    Services.CNP_Close = [&] { ++cnp_closed; };
-    Services.YW_Functions_Build = [&] { ++yw; };
-    Services.OBD_Trim_Row_Setup = [&](bool module) { trim_module = module; };
+    Fakes().Config_Editor.On_MAP_Types_Build_For_Model = [&] { ++map_types; };
+    Fakes().Config_Editor.On_CNP_Close = [&] { ++cnp_closed; };
+    Fakes().Config_Editor.On_YW_Functions_Build = [&] { ++yw; };
+    Fakes().Diagnostics.On_OBD_Trim_Row_Setup = [&](bool module) { trim_module = module; };
 
     FW_Features_Apply();   // version 0
     EXPECT_EQ(map_types, 0);
     EXPECT_EQ(cnp_closed, 1);
     EXPECT_EQ(yw, 1);
-    EXPECT_FALSE(ADJ_SCR_Table[1].Enabled);
-    EXPECT_TRUE(ADJ_SCR_Table[0].Enabled);
+    EXPECT_FALSE(Calibration().State.ADJ_SCR_Table[1].Enabled);
+    EXPECT_TRUE(Calibration().State.ADJ_SCR_Table[0].Enabled);
 
     Identify_Version(587);
     EXPECT_EQ(map_types, 1);
     EXPECT_EQ(cnp_closed, 1);
     EXPECT_TRUE(trim_module);
-    EXPECT_TRUE(ADJ_SCR_Table[1].Enabled);
-    EXPECT_TRUE(ADJ_SCR_Table[2].Enabled);
+    EXPECT_TRUE(Calibration().State.ADJ_SCR_Table[1].Enabled);
+    EXPECT_TRUE(Calibration().State.ADJ_SCR_Table[2].Enabled);
 
-    Services.MAP_Types_Build_For_Model = nullptr;
-    Services.CNP_Close = nullptr;
-    Services.YW_Functions_Build = nullptr;
-    Services.OBD_Trim_Row_Setup = nullptr;
+    Fakes().Config_Editor.On_MAP_Types_Build_For_Model = nullptr;
+    Fakes().Config_Editor.On_CNP_Close = nullptr;
+    Fakes().Config_Editor.On_YW_Functions_Build = nullptr;
+    Fakes().Diagnostics.On_OBD_Trim_Row_Setup = nullptr;
 }

@@ -1,9 +1,12 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "support/fake_subsystems.h"
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    Fakes_Register();
     return RUN_ALL_TESTS();
 }

@@ -2,8 +2,8 @@
 // Helpers of the data-model tests: a clean configuration object and firmware state, an
 // identification reply built from its fields, and temperature tables in a temporary program folder.
 
+#include "support/fake_subsystems.h"
 #include "core/globals.h"
-#include "core/services.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/frames.h"
@@ -54,7 +54,7 @@ inline QList<GLS_Type_Record> Level_Types()
 // locals) outlives the test.
 inline void Model_Reset()
 {
-    Services = Services_Class{};
+    Fakes_Reset();
     Config_Object = Config_Class{};
     CFG_Hooks = Config_Hooks{};
     FW_Hooks = Firmware_Hooks{};

@@ -1,7 +1,7 @@
 #include "link/port_search.h"
 
 #include "core/msg.h"
-#include "core/services.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -105,7 +105,7 @@ protected:
         Settings.Search_Port = false;
         Settings.BLE_Search_Ports = true;
         Settings.BLE_All_Ports = false;
-        Loader_Shown = false;
+        Service_Functions().State.Loader_Shown = false;
         Com_Error_Flag = 0;
     }
 
@@ -341,7 +341,7 @@ TEST_F(PortSearchTest, EnsureOpenOnAClosedAbsentPortMovesTheSearchOn)
     // While the firmware loader shows, the search does not step.
     ComPort->Com_Close();
     Settings.Port_Name = QStringLiteral("/dev/orvix-gone");
-    Loader_Shown = true;
+    Service_Functions().State.Loader_Shown = true;
     EXPECT_FALSE(Port_Ensure_Open());
     EXPECT_EQ(opened.size(), 1);
 }

@@ -1,6 +1,6 @@
 #include "model_test_util.h"
+#include "support/fake_subsystems.h"
 
-#include "core/services.h"
 
 #include <gtest/gtest.h>
 
@@ -439,7 +439,7 @@ TEST_F(WireFormat, PressureFactorPercentEncoding)
     Identify_Version(563);   // big family below level 64: the percent form
     ASSERT_FALSE(FW_Factor_Direct_Flag);
     int limits = 0;
-    Services.FAC_DiffPressS_Limits = [&] { ++limits; };
+    Fakes().Calibration.On_FAC_DiffPressS_Limits = [&] { ++limits; };
     Config_Object.Pressure_1_Bar = 1316;
     Config_Object.Supp_DiffPress = DATA_MAP_From_Raw(205);
     ASSERT_EQ(DATA_MAP_To_Raw(1, Config_Object.Supp_DiffPress), 205);
@@ -505,11 +505,11 @@ TEST_F(WireFormat, RpmSignalKinds)
     Param_Decode_Bytes(128, quint8(b2), quint8(b1));   // the big family answers low byte first
     EXPECT_TRUE(c.RPM_Engine_OFF_VAC);
     EXPECT_EQ(c.RPM_Sensitiv, 50);
-    Services.RPM_Start_Down = [] { return true; };
+    Fakes().Calibration.On_RPM_Start_Down = [] { return true; };
     EXPECT_EQ(Send(128).first & 0x80, 0x80);
     // Below level 72 only the plain threshold goes out.
     Identify_Version(571);
-    Services.RPM_Start_Down = nullptr;
+    Fakes().Calibration.On_RPM_Start_Down = nullptr;
     c.RPM_Sensitiv = 249;   // a value the 10-bit reading can express
     std::tie(b1, b2) = Send(128);
     EXPECT_EQ(b1 & 0xE0, 0);
@@ -518,7 +518,7 @@ TEST_F(WireFormat, RpmSignalKinds)
 TEST_F(WireFormat, SideEffectsOfTheEncoders)
 {
     int new_ids = 0;
-    Services.CFG_Car_ID_New = [&] {
+    Fakes().Config_Editor.On_CFG_Car_ID_New = [&] {
         ++new_ids;
         Config_Object.Car_ID = 0x0102;
     };

@@ -1,6 +1,6 @@
 // The main window's controls follow the firmware of the identified controller.
+#include "support/fake_subsystems.h"
 #include "core/msg.h"
-#include "core/services.h"
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         Settings = Settings_Class{};
-        Services = Services_Class{};
+        Fakes_Reset();
         Config_Object = Config_Class{};
         FW_Hooks = Firmware_Hooks{};
         Link_Connected = false;

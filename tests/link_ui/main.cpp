@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/fake_subsystems.h"
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    Fakes_Register();
     return RUN_ALL_TESTS();
 }

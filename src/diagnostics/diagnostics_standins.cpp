@@ -2,11 +2,10 @@
 // scanner, the oscilloscope and the test windows come with the diagnostics themselves; until then
 // their hooks stay empty (they do nothing).
 
-#include "diagnostics/diagnostics_services.h"
+#include "diagnostics/diagnostics_standins.h"
 
 #include "core/general.h"
 #include "core/prm_file.h"
-#include "core/services.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 
@@ -31,7 +30,7 @@ void OBD_Settings_Load()
     s.OBD_Max_Types = std::max(s.OBD_Max_Types, 2);
     if (PRM_Get_Integer(QStringLiteral("OBD_Data_Percent")))
         s.OBD_Data_Percent = std::uint8_t(std::clamp(PRM_Integer, 5, 80));
-    Services.OBD_Types_Build(std::uint8_t(std::min(s.OBD_Max_Types, 255)));
+    Diagnostics().OBD_Types_Build(std::uint8_t(std::min(s.OBD_Max_Types, 255)));
     s.OBD_Font_Size = 10;
     Read_Int("OBD_Font_Size", s.OBD_Font_Size);
     s.OBD_Complex_Loop = true;
@@ -52,7 +51,7 @@ void OBD_Settings_Load()
 
 void OBD_Settings_Save()
 {
-    if (OBD_Playback)
+    if (Diagnostics().State.OBD_Playback)
         return; // the settings of a played-back scanner file are not the technician's
     const Settings_Class &s = Settings;
     Write(QStringLiteral("OBD_Max_Types"), s.OBD_Max_Types);
@@ -90,27 +89,89 @@ void OSC_Settings_Save()
     Write(QStringLiteral("OSC_Measure"), s.OSC_Measure);
 }
 
-} // namespace
-
-void Diagnostics_Services_Register()
+// The implementation registered at start-up. Routines that are not built yet are the small
+// stand-ins below: they do nothing and answer the neutral value.
+class Diagnostics_Standins final : public Diagnostics_Interface
 {
-    Services.OSC_Channel_Map_Default = [] {
-        for (int n = 1; n <= 8; ++n)
-            Settings.OSC_Tag[n] = std::uint8_t(n);
-    };
-    Services.OBD_Page_Reset = [] {
-        for (int n = 1; n <= 8; ++n)
-            OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
-    };
-    Services.OBD_Settings_Load = OBD_Settings_Load;
-    Services.OBD_Settings_Save = OBD_Settings_Save;
-    Services.OSC_Settings_Save = OSC_Settings_Save;
-    Services.OBD_On_Checked = [] {
+public:
+    bool OBD_On_Checked() override
+    {
         auto *box = Form_Orvix ? Form_Orvix->findChild<QCheckBox *>(QStringLiteral("CheckBox_OBD_On")) : nullptr;
         return box && box->isChecked();
-    };
-    Services.OSC_Measure_Uncheck = [] {
+    }
+    void OSC_Measure_Uncheck() override
+    {
         if (Form_Orvix && Form_Orvix->CheckBox_OSC_Measure)
             Form_Orvix->CheckBox_OSC_Measure->setChecked(false);
-    };
+    }
+    void Drive_Test_Update() override {}
+    void Inject_Detect_Animate() override {}
+    void Inject_Detect_Result() override {}
+    void OBD_Command_Mask_Update() override {}
+    void OBD_Err_Clear_Defaults() override {}
+    void OBD_Err_Clear_Form_Fill() override {}
+    void OBD_Hold_Resume(bool) override {}
+    void OBD_Link_State_Show(bool) override {}
+    void OBD_Link_Changed(bool) override {}
+    void OBD_Page_Refresh() override {}
+    void OBD_Page_Reset() override
+    {
+        for (int n = 1; n <= 8; ++n)
+            OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
+    }
+    void OBD_Page_Start() override {}
+    void OBD_Page_Translate() override {}
+    void OBD_Request_Announce() override {}
+    void OBD_Request_Send() override {}
+    void OBD_Answer_Read() override {}
+    void OBD_Answer_Decode() override {}
+    void OBD_Scan_Config_Send() override {}
+    void OBD_Status_Read() override {}
+    void OBD_Status_Update() override {}
+    void OBD_Settings_Load() override { ::OBD_Settings_Load(); }
+    void OBD_Settings_Save() override { ::OBD_Settings_Save(); }
+    void OBD_Trace_Size_Init() override {}
+    void OBD_Trim_Row_Setup(bool) override {}
+    void OBD_Types_Build(std::uint8_t) override {}
+    void OBD_SET_Mode_Controls_Show(bool) override {}
+    void OSC_Channel_Map_Default() override
+    {
+        for (int n = 1; n <= 8; ++n)
+            Settings.OSC_Tag[n] = std::uint8_t(n);
+    }
+    void OSC_Channel_Pick_Apply() override {}
+    void OSC_Image_Redraw() override {}
+    void OSC_Page_Init() override {}
+    void OSC_Sample_Append() override {}
+    void OSC_Measure_Enable(bool) override {}
+    void OSC_Record_Append() override {}
+    std::int32_t OSC_Slot_Value_TempVap() override { return 0; }
+    std::int32_t OSC_Slot_Value_TempGas() override { return 0; }
+    std::int32_t OSC_Slot_Value_PressDiff() override { return 0; }
+    std::int32_t OSC_Slot_Value_Lambda() override { return 0; }
+    std::int32_t OSC_Slot_Value_PressColl() override { return 0; }
+    QString OSC_Slot_Caption_TempVap() override { return {}; }
+    QString OSC_Slot_Caption_TempGas() override { return {}; }
+    QString OSC_Slot_Caption_PressDiff() override { return {}; }
+    QString OSC_Slot_Caption_Lambda() override { return {}; }
+    QString OSC_Slot_Caption_PressColl() override { return {}; }
+    void OSC_Scale_Labels_Place(int, int) override {}
+    void OSC_Scale_Labels_Text() override {}
+    void OSC_Settings_Save() override { ::OSC_Settings_Save(); }
+    bool OSC_Scale_Range(const QString &, int &, int &) override { return false; }
+    void PV_Ratio_Update() override {}
+    void RxTx_Data_Add_Line(const QString &) override {}
+    void RxTx_Eeprom_Show() override {}
+    void Timer_RightBtnTimer() override {}
+    void Timer_CutOffTimer() override {}
+    void Timer_OBD_CompositeTimer() override {}
+};
+
+} // namespace
+
+Diagnostics_Interface &Diagnostics_Implementation()
+{
+    static Diagnostics_Standins implementation;
+    return implementation;
 }
+

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/diagnostics_interface.h"
+
 #include <array>
 #include <cstdint>
 
-// The diagnostics' routines that the core, the link and the main window call, filled into
-// `Services` (core/services.h) at start-up.
-void Diagnostics_Services_Register();
+// The implementation of the Diagnostics interface that src/app registers at start-up.
+Diagnostics_Interface &Diagnostics_Implementation();
 
 // The OBD scanner's command rows 1..8 (keys OBD_Scan_CMD_On_n, OBD_Scan_CMD_Num_n): enabled, and
 // the OBD command each row shows. The page defaults (OBD_Page_Reset) give every row its standard

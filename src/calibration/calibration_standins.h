@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/calibration_interface.h"
+
 #include <array>
 #include <cstdint>
 
-// The calibration's routines that the core, the link and the main window call, filled into
-// `Services` (core/services.h) at start-up.
-void Calibration_Services_Register();
+// The implementation of the Calibration interface that src/app registers at start-up.
+Calibration_Interface &Calibration_Implementation();
 
 // Stage points of the innovational auto-calibration (type 3): per-cent stage and step.
 struct ACB_Innov_Point

@@ -1,8 +1,9 @@
 #pragma once
 
-// The configuration editor's routines that the core, the link and the main window call, filled
-// into `Services` (core/services.h) at start-up.
-void Config_Services_Register();
+#include "core/config_editor_interface.h"
+
+// The implementation of the Config_Editor interface that src/app registers at start-up.
+Config_Editor_Interface &Config_Editor_Implementation();
 
 // The configuration page shown for a request (CFG_Page_Show): N below 1 shows none; otherwise the
 // nearest enabled page from N in the direction of travel (from `current` towards N), N above 10

@@ -1,7 +1,7 @@
 #include "core/prm_file.h"
-#include "core/services.h"
+#include "core/diagnostics_interface.h"
 #include "core/settings.h"
-#include "diagnostics/diagnostics_services.h"
+#include "diagnostics/diagnostics_standins.h"
 
 #include <QTemporaryDir>
 
@@ -14,15 +14,12 @@ class OBD_Settings : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Services = Services_Class{};
         Settings = Settings_Class{};
-        Diagnostics_Services_Register();
         path = dir.filePath(QStringLiteral("settings.ini"));
     }
     void TearDown() override
     {
         PRM_Free();
-        Services = Services_Class{};
     }
 
     QTemporaryDir dir;
@@ -33,7 +30,7 @@ TEST_F(OBD_Settings, RowsStartWithTheirStandardCommands)
 {
     OBD_Scan_Rows = {};
     OBD_Scan_Rows[4] = OBD_Scan_Row{false, 0};
-    Services.OBD_Page_Reset();
+    Diagnostics().OBD_Page_Reset();
     const int commands[] = {6, 7, 12, 4, 5, 20, 11, 10};
     for (int n = 1; n <= 8; ++n) {
         EXPECT_TRUE(OBD_Scan_Rows[n].On) << n;
@@ -43,7 +40,7 @@ TEST_F(OBD_Settings, RowsStartWithTheirStandardCommands)
 
 TEST_F(OBD_Settings, StoredRowsAreReadFromThreeOnAndOnlyKnownCommandsTaken)
 {
-    Services.OBD_Page_Reset();
+    Diagnostics().OBD_Page_Reset();
     PRM_Load_Or_New(path);
     PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_1"), QStringLiteral("30"));   // rows 1 and 2 are fixed
     PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_3"), QStringLiteral("15"));
@@ -52,7 +49,7 @@ TEST_F(OBD_Settings, StoredRowsAreReadFromThreeOnAndOnlyKnownCommandsTaken)
     PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_5"), QStringLiteral("500"));  // beyond the last one
     PRM_Set_Text(QStringLiteral("OBD_Max_Types"), QStringLiteral("1"));
     PRM_Set_Text(QStringLiteral("OBD_Data_Percent"), QStringLiteral("200"));
-    Services.OBD_Settings_Load();
+    Diagnostics().OBD_Settings_Load();
     EXPECT_EQ(OBD_Scan_Rows[1].Num, 6);
     EXPECT_EQ(OBD_Scan_Rows[3].Num, 15);
     EXPECT_FALSE(OBD_Scan_Rows[3].On);
@@ -64,10 +61,10 @@ TEST_F(OBD_Settings, StoredRowsAreReadFromThreeOnAndOnlyKnownCommandsTaken)
 
 TEST_F(OBD_Settings, OnlyTheRowsShownAreWritten)
 {
-    Services.OBD_Page_Reset();
+    Diagnostics().OBD_Page_Reset();
     Settings.OBD_Max_Types = 3;
     PRM_Load_Or_New(path);
-    Services.OBD_Settings_Save();
+    Diagnostics().OBD_Settings_Save();
     for (int n = 1; n <= 8; ++n) {
         EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_%1").arg(n)), n <= 3) << n;
         EXPECT_EQ(PRM_Get_Boolean(QStringLiteral("OBD_Scan_CMD_On_%1").arg(n)), n <= 3) << n;
@@ -78,9 +75,9 @@ TEST_F(OBD_Settings, OnlyTheRowsShownAreWritten)
     // A played-back scanner file leaves the technician's settings alone.
     PRM_Free();
     PRM_Load_Or_New(path);
-    OBD_Playback = true;
-    Services.OBD_Settings_Save();
-    OBD_Playback = false;
+    Diagnostics().State.OBD_Playback = true;
+    Diagnostics().OBD_Settings_Save();
+    Diagnostics().State.OBD_Playback = false;
     EXPECT_TRUE(PRM_Keys.isEmpty());
 }
 

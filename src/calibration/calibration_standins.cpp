@@ -1,0 +1,274 @@
+// The calibration's part of the start-up and settings, and the few of its routines that the layers
+// above need now. The diagram, the auto-calibration and adjustment runs and the RPM tools come with
+// the calibration itself; until then their hooks stay empty (they do nothing).
+
+#include "calibration/calibration_standins.h"
+
+#include "core/general.h"
+#include "core/lng.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QPushButton>
+
+std::array<ACB_Innov_Point, 3> ACB_Innov_Points{};
+
+namespace {
+
+QString Key(const char *prefix, const char *script) { return QLatin1String(prefix) + QLatin1String(script); }
+
+void Factors_Reset()
+{
+    for (int c = 1; c <= 8; ++c)
+        Calibration().State.Inject_Factors[c] = 128; // 1.00
+}
+
+void ACB_Settings_Save()
+{
+    const Settings_Class &s = Settings;
+    Settings_Key_Write(QStringLiteral("ACB_Lambda"), s.ACB_Lambda);
+    Settings_Key_Write(QStringLiteral("ACB_Animate"), s.ACB_Animate);
+    Settings_Key_Write(QStringLiteral("ACB_Default_CLB"), s.ACB_Default_CLB);
+    Settings_Key_Write(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type);
+    switch (s.ACB_Cylinders) {
+    case 2: case 3: case 4: case 5: case 6: case 8:
+        Settings_Key_Write(QStringLiteral("ACB_Script_") + QString::number(s.ACB_Cylinders), s.ACB_Script);
+        break;
+    default:
+        break;
+    }
+    for (int n = 1; n <= 6; ++n) {
+        const ACB_Step_Record &step = s.ACB_Steps[n];
+        Settings_Key_Write(QStringLiteral("ACB_Pause_Step_") + QString::number(n), step.Pause / 1000);
+        Settings_Key_Write(QStringLiteral("ACB_Stabil_Step_") + QString::number(n), step.Stabil / 1000);
+        Settings_Key_Write(QStringLiteral("ACB_Compar_Step_") + QString::number(n), step.Compar);
+    }
+    Settings_Key_Write(QStringLiteral("ACB_Vacuum_Ctrl"), s.ACB_Vacuum_Ctrl);
+    Settings_Key_Write(QStringLiteral("ACB_Vacuum_Diff"), s.ACB_Vacuum_Diff);
+    Settings_Key_Write(QStringLiteral("ACB_Load"), s.ACB_Load);
+}
+
+// The adjustment scripts' timing keys ("ADJ_Pause_" + script key, ...); the current script's values
+// are the ADJ_* fields of the settings.
+void ADJ_Settings_Load()
+{
+    Settings_Class &s = Settings;
+    Settings_Key_Read(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
+    s.ADJ_Script_Index = -1;
+    for (int i = 0; i < int(Calibration().State.ADJ_SCR_Table.size()); ++i) {
+        ADJ_SCR_Record &row = Calibration().State.ADJ_SCR_Table[i];
+        const std::pair<const char *, std::int32_t *> keys[] = {{"ADJ_Pause_", &row.Pause},   {"ADJ_Stabil_", &row.Stabil},
+                                                                {"ADJ_Compar_", &row.Compar}, {"ADJ_Period_", &row.Period},
+                                                                {"ADJ_Time_", &row.Time}};
+        for (const auto &[prefix, field] : keys)
+            Settings_Key_Read(Key(prefix, row.Key), *field);
+        if (s.ADJ_SCR_Type == QLatin1String(row.Key)) {
+            s.ADJ_Script_Index = i;
+            s.ADJ_Pause = row.Pause;
+            s.ADJ_Stabil = row.Stabil;
+            s.ADJ_Compar = row.Compar;
+            s.ADJ_Period = row.Period;
+            s.ADJ_Time = row.Time;
+        }
+    }
+}
+
+void ADJ_Settings_Save()
+{
+    const Settings_Class &s = Settings;
+    Settings_Key_Write(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
+    for (int i = 0; i < int(Calibration().State.ADJ_SCR_Table.size()); ++i) {
+        ADJ_SCR_Record &row = Calibration().State.ADJ_SCR_Table[i];
+        if (i == s.ADJ_Script_Index) {
+            row.Pause = s.ADJ_Pause;
+            row.Stabil = s.ADJ_Stabil;
+            row.Compar = s.ADJ_Compar;
+            row.Period = s.ADJ_Period;
+            row.Time = s.ADJ_Time;
+        }
+        Settings_Key_Write(Key("ADJ_Pause_", row.Key), row.Pause);
+        Settings_Key_Write(Key("ADJ_Stabil_", row.Key), row.Stabil);
+        Settings_Key_Write(Key("ADJ_Compar_", row.Key), row.Compar);
+        Settings_Key_Write(Key("ADJ_Period_", row.Key), row.Period);
+        Settings_Key_Write(Key("ADJ_Time_", row.Key), row.Time);
+    }
+}
+
+// The implementation registered at start-up. Routines that are not built yet are the small
+// stand-ins below: they do nothing and answer the neutral value.
+class Calibration_Standins final : public Calibration_Interface
+{
+public:
+    // Start-up: the injector factors at 1.00. The calibration controls and RPM lists come with the
+    // calibration pages.
+    void ACB_Init() override { ::Factors_Reset(); }
+    void ACB_Innov_Set_3() override
+    { ACB_Innov_Points = {{{30, 100}, {50, 50}, {99, 50}}}; }
+    void ACB_Type_List_Build() override {}
+    void ACB_Settings_Apply() override {}
+    void ACB_Settings_Save() override { ::ACB_Settings_Save(); }
+    void ADJ_Settings_Load() override { ::ADJ_Settings_Load(); }
+    void ADJ_Settings_Save() override { ::ADJ_Settings_Save(); }
+    void ACB_Start_Stop() override {}
+    void ADJ_Start_Stop() override {}
+    void ACB_Compare_Live() override {}
+    void IC_Percent_Show() override {}
+    bool ACB_Innov_Converged() override { return false; }
+    bool ACB_Innov_Next_Stage() override { return false; }
+    bool ACB_Innov_Petrol_Seen() override { return false; }
+    bool ACB_Innov_Vacuum_Ok() override { return false; }
+    bool ACB_Group_Next() override { return false; }
+    void ACB_Innov_Script() override {}
+    void ACB_Innov_Script_End() override {}
+    void ACB_Innov_Trace_Add() override {}
+    void ACB_Innov_Trace_Draw() override {}
+    void ACB_Innov_Vacuum_Draw() override {}
+    void ACB_Load_Sample_Reset() override {}
+    void ACB_Load_Sample_Add() override {}
+    void ACB_Load_Sample_Store() override {}
+    void ACB_Innov_Reset() override {}
+    void ACB_Innov_Support_Sample() override {}
+    void ACB_Innov_Petrol_Sample() override {}
+    void ACB_Innov_Compare_Sample() override {}
+    void ACB_Innov_Stage_Init() override {}
+    void ACB_Innov_Gas_On() override {}
+    void ACB_Innov_Offset_Step() override {}
+    void ACB_Innov_Calc() override {}
+    void ACB_Innov_Finish() override {}
+    void ACB_Innov_Vacuum_Resume() override {}
+    void ACB_Group_First_Gas() override {}
+    void ACB_Measure_Start() override {}
+    void ACB_Measure_Stop() override {}
+    void ACB_Prompt_Color_Fail() override {}
+    void ACB_Prompt_Color_Ok() override {}
+    void ACB_Prompt_Color_Normal() override {}
+    QString ACB_Prompt_Text(int) override { return {}; }
+    void ACB_Reply_Tick() override {}
+    void ADJ_Reply_Tick() override {}
+    void RPM_Diagnostics_Reply() override {}
+    bool ACB_Begin_Down() override
+    {
+        return Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
+    }
+    bool ADJ_Cylinder_Sample() override { return false; }
+    bool ADJ_Loop_Active() override { return false; }
+    void ADJ_Factors_Reset() override { ::Factors_Reset(); }
+    void ADJ_Petrol_Value(int, int) override {}
+    void ADJ_Gas_Value(int, int) override {}
+    void ADJ_Factor_Set(int, int) override {}
+    int ADJ_Factor_From_Ratio(int, int, int, int) override { return 0; }
+    void ADJ_Script_Consumption() override {}
+    void ADJ_Script_End() override {}
+    void ADJ_Script_Stand() override {}
+    void ADJ_Script_Stand_End() override {}
+    void ADJ_Script_List_Build() override {}
+    void ADJ_Script_Names_Load() override
+    {
+        for (ADJ_SCR_Record &row : Calibration().State.ADJ_SCR_Table)
+            row.Name = LNG_Text(QLatin1String("ADJ_SCR_") + QLatin1String(row.Key));
+    }
+    void ADJ_Step_Clear_Factors() override {}
+    void ADJ_Step_Loop_Count() override {}
+    void ADJ_Step_Group_All() override {}
+    void ADJ_Step_Control_Clear() override {}
+    void ADJ_Step_Control_Set() override {}
+    void ADJ_Step_Cylinder() override {}
+    void ADJ_Step_Factors() override {}
+    void ADJ_Step_Completion() override {}
+    void ADJ_Finish() override {}
+    void ADJ_Mark_Gas_On() override {}
+    void ADJ_Mark_Gas_Off() override {}
+    void ADJ_Mark_Petrol_On() override {}
+    void ADJ_Mark_Petrol_Off() override {}
+    void ADJ_Marks_Clear() override {}
+    void ADJ_Progress() override {}
+    void Button_CLB_DICClick() override {}
+    bool RPM_Start_Down() override { return false; }
+    bool MapT_Refresh_Checked() override { return false; }
+    void MAP_Temper_List_Fill() override {}
+    void CLB_Axis_Captions() override {}
+    void CLB_Background_Draw() override {}
+    void CLB_Colors_Apply() override {}
+    void CLB_Diagram_Draw() override {}
+    void CLB_Default_Diagram() override {}
+    void CLB_Default_Points() override {}
+    void CLB_Geometry_Init() override {}
+    void CLB_Legend_Create() override {}
+    void CLB_Legend_Buttons_Apply() override {}
+    void CLB_Legend_Fonts() override {}
+    void CLB_Legend_Item_Text(int, bool) override {}
+    void CLB_Legend_Place() override {}
+    void CLB_Legend_Show(bool) override {}
+    void CLB_Map_Copy_In() override {}
+    void CLB_Map_Keep() override {}
+    void CLB_Map_Count() override {}
+    void CLB_Map_Received() override {}
+    void CLB_Map_Tools_Enable() override {}
+    int CLB_Nearest_Point() override { return 0; }
+    void CLB_Map_Key_Move(std::uint16_t) override {}
+    void CLB_Map_Key_Select(std::uint16_t) override {}
+    void CLB_Point_Key_Move(std::uint16_t) override {}
+    void CLB_Point_Key_Select(std::uint16_t) override {}
+    // Without a diagram image of known size a design distance is used as it is.
+    std::int32_t CLB_Scale_X(std::int32_t d) override
+    { return d; }
+    std::int32_t CLB_Scale_Y(std::int32_t d) override
+    { return d; }
+    bool DIC_Cell_Learned(int, int) override { return false; }
+    void DIC_Counters_Show(bool) override {}
+    int DIC_First_Column() override { return 0; }
+    void DIC_Message_Place(bool) override {}
+    void DIC_Texts_Load() override {}
+    void DIC_Wait_Arm() override {}
+    // Until the correction-curve page quantises its axes, a point travels as the low byte of its axis.
+    std::uint8_t FAC_Axis_Quantise(int curve, int point) override
+    {
+        return std::uint8_t(State.FAC_Curve_Table[curve].Axis[point] & 0xFF);
+    }
+    void FAC_Curves_Default() override {}
+    bool FAC_Diagram_Active() override { return false; }
+    void FAC_Diagram_Draw() override {}
+    void FAC_DiffPressS_Limits() override {}
+    void FAC_DiffPressB_Limits() override {}
+    void FAC_TempGasS_Limits() override {}
+    void FAC_TempGasB_Limits() override {}
+    void FAC_Power_Limits() override {}
+    void FAC_Live_Markers() override {}
+    void FAC_Page_Layout() override {}
+    void FAC_Point_Key_Move(std::uint16_t) override {}
+    void FAC_Point_Key_Select(std::uint16_t) override {}
+    void FAC_Point_Unselect() override {}
+    void FAC_View_Switch() override {}
+    void Inject_Factor_Show() override {}
+    void RPM_Divider_Changed() override {}
+    void RPM_Form_Translate() override {}
+    int RPM_Level_Index(int) override { return 0; }
+    void RPM_Histogram_Draw() override {}
+    void RPM_Div_Live() override {}
+    void RPM_Div_Close() override {}
+    void RPM_Timer_Set(int) override {}
+    void TAB_Color() override {}
+    void TAB_Default() override {}
+    void TAB_Layout() override {}
+    void TAB_Pack_Chunk() override {}
+    void TAB_Received() override {}
+    void TAB_Reply_Refresh() override {}
+    void TAB_Show(bool) override {}
+    void TAB_Size_Set() override {}
+    void TAB_Tail_Tick() override {}
+    void TAB_Trail_Clear() override {}
+    bool TAB_Transmit_Next() override { return false; }
+    void Timer_CountnerTimer() override {}
+    void Timer_Injection_DiagramTimer() override {}
+    void Timer_EBTimer() override {}
+};
+
+} // namespace
+
+Calibration_Interface &Calibration_Implementation()
+{
+    static Calibration_Standins implementation;
+    return implementation;
+}
+

@@ -1,0 +1,242 @@
+#pragma once
+
+// What the core, the link and the main window ask of the calibration: its routines (one virtual
+// function each) and the calibration data that the link sends and receives. The calibration
+// registers its implementation in `Calibration` at start-up.
+
+#include "core/interface_slot.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The injector-adjustment scripts: key, English name, translated name, timing values.
+struct ADJ_SCR_Record
+{
+    const char *Key;
+    const char *English;
+    QString Name;
+    std::int32_t Pause = 0, Stabil = 0, Compar = 0, Period = 0, Time = 0;
+    bool Enabled = true;
+};
+
+// The nine-point calibration curve (microseconds).
+struct CLB_Points_Class
+{
+    std::array<std::int32_t, 9> Petrol{};
+    std::array<std::int32_t, 9> Gas{};
+};
+
+// The learned map: per column 1..32 a petrol and a gas value (0 none).
+struct DIC_Map_Cells_Class
+{
+    std::array<std::int32_t, 33> Petrol{};
+    std::array<std::int32_t, 33> Gas{};
+};
+
+// One of the five correction curves: eight axis points and corrections [1..8].
+struct FAC_Curve_Record
+{
+    std::array<std::int32_t, 9> Axis{};
+    std::array<std::int32_t, 9> Correction{}; // 0 .. 19900
+};
+
+struct Calibration_State
+{
+    std::int32_t ACB_Column_Count = 20; // 20 with ACB_Lambda, else 12
+    bool ACB_Compare_Open = false;      // the comparison window is open
+    bool ACB_Monitor_Open = false;      // the auto-calibration monitor is open
+    // Flags and sums of the auto-calibration that the link reads and sets.
+    bool ACB_Continue_Flag = false;     // set by CFG_Write_Done and word 138, cleared by 139
+    bool ACB_Stage_Flag = false;        // words 140, 141
+    std::int32_t ACB_Avg_Sum[2] = {0, 0}; // cleared by word 142, fed by the status decoder
+    std::int32_t ACB_Avg_Count[2] = {0, 0};
+    bool ACB_Measure_Armed = false;     // command 53 builder
+    bool ACB_Compare_Stop[2] = {false, false}; // stop the petrol-time comparison while a run measures
+    bool IC_Forced_Gas = false;         // direct injection control: forced gas
+    std::array<std::uint8_t, 10> ADJ_Sample_Buffer{}; // copied from the command-194 reply
+    std::array<ADJ_SCR_Record, 3> ADJ_SCR_Table = {{
+        {"By_Lambda", "By lambda", QString()},
+        {"By_Consumption", "By consumption", QString()},
+        {"By_Stand", "By Stand", QString()},
+    }};
+    CLB_Points_Class CLB_Points;
+    std::int32_t CLB_Point_Maximum = 32000;
+    bool CLB_Last_Point_Flag = false;
+    std::int32_t CLB_Map_Point_Selected = -1; // -1 none
+    std::int32_t CLB_Point_Selected = -1;     // -1 none
+    bool CLB_Point_Marked = false, CLB_Left_Action = false, CLB_Right_Action = false, CLB_Knik_On = false,
+         CLB_Knik_Pick = false;
+    std::int32_t CLB_Knik_Number = 0; // 1..7, 0 none
+    DIC_Map_Cells_Class DIC_Map_Cells;
+    std::array<FAC_Curve_Record, 6> FAC_Curve_Table{}; // [1..5]
+    bool FAC_Point_Picked = false;
+    std::array<std::int32_t, 5> FAC_Reported_Factors{}; // x 10000: pressure, gas temp, supply, vacuum, vaporizer
+    std::array<std::int32_t, 9> Inject_Factors = {0, 128, 128, 128, 128, 128, 128, 128, 128}; // [1..8], 128 = 1.00
+    std::array<std::uint16_t, 73> RPM_Histogram{};
+    QByteArray RPM_Table_Packed; // packed RPM correction table
+    std::int32_t RPM_Table_Offset = 0;
+    std::int32_t RPM_Table_Total = 0;
+};
+
+class Calibration_Interface
+{
+public:
+    virtual ~Calibration_Interface() = default;
+
+    Calibration_State State;
+
+    virtual void ACB_Init() = 0; // start-up of the calibration tools
+    virtual void ACB_Innov_Set_3() = 0;
+    virtual void ACB_Type_List_Build() = 0;
+    virtual void ACB_Settings_Apply() = 0;
+    virtual void ACB_Settings_Save() = 0; // ACB_* keys into the held settings file
+    virtual void ADJ_Settings_Load() = 0; // ADJ_* keys from the held settings file
+    virtual void ADJ_Settings_Save() = 0; // ADJ_* keys into the held settings file
+    virtual void ACB_Start_Stop() = 0;
+    virtual void ADJ_Start_Stop() = 0;
+    virtual void ACB_Compare_Live() = 0;
+    virtual void IC_Percent_Show() = 0;
+    virtual bool ACB_Innov_Converged() = 0;
+    virtual bool ACB_Innov_Next_Stage() = 0;
+    virtual bool ACB_Innov_Petrol_Seen() = 0;
+    virtual bool ACB_Innov_Vacuum_Ok() = 0;
+    virtual bool ACB_Group_Next() = 0;
+    virtual void ACB_Innov_Script() = 0;
+    virtual void ACB_Innov_Script_End() = 0;
+    virtual void ACB_Innov_Trace_Add() = 0;
+    virtual void ACB_Innov_Trace_Draw() = 0;
+    virtual void ACB_Innov_Vacuum_Draw() = 0;
+    // Steps of the auto-calibration run by action words 130 .. 137.
+    virtual void ACB_Load_Sample_Reset() = 0;
+    virtual void ACB_Load_Sample_Add() = 0;
+    virtual void ACB_Load_Sample_Store() = 0;
+    virtual void ACB_Innov_Reset() = 0;
+    virtual void ACB_Innov_Support_Sample() = 0;
+    virtual void ACB_Innov_Petrol_Sample() = 0;
+    virtual void ACB_Innov_Compare_Sample() = 0;
+    virtual void ACB_Innov_Stage_Init() = 0;
+    virtual void ACB_Innov_Gas_On() = 0;
+    virtual void ACB_Innov_Offset_Step() = 0;
+    virtual void ACB_Innov_Calc() = 0;
+    virtual void ACB_Innov_Finish() = 0;
+    virtual void ACB_Innov_Vacuum_Resume() = 0;
+    virtual void ACB_Group_First_Gas() = 0;
+    virtual void ACB_Measure_Start() = 0;
+    virtual void ACB_Measure_Stop() = 0;
+    virtual void ACB_Prompt_Color_Fail() = 0;
+    virtual void ACB_Prompt_Color_Ok() = 0;
+    virtual void ACB_Prompt_Color_Normal() = 0;
+    virtual QString ACB_Prompt_Text(int number) = 0;
+    virtual void ACB_Reply_Tick() = 0;
+    virtual void ADJ_Reply_Tick() = 0;
+    virtual void RPM_Diagnostics_Reply() = 0;
+    virtual bool ACB_Begin_Down() = 0; // Button_ACB_Begin is down (a run is on)
+    virtual bool ADJ_Cylinder_Sample() = 0;
+    virtual bool ADJ_Loop_Active() = 0;
+    virtual void ADJ_Factors_Reset() = 0;
+    virtual void ADJ_Petrol_Value(int cylinder, int value) = 0;
+    virtual void ADJ_Gas_Value(int cylinder, int value) = 0;
+    virtual void ADJ_Factor_Set(int cylinder, int percent) = 0;
+    virtual int ADJ_Factor_From_Ratio(int v1, int v2, int v3, int v4) = 0;
+    virtual void ADJ_Script_Consumption() = 0;
+    virtual void ADJ_Script_End() = 0;
+    virtual void ADJ_Script_Stand() = 0;
+    virtual void ADJ_Script_Stand_End() = 0;
+    virtual void ADJ_Script_List_Build() = 0;
+    virtual void ADJ_Script_Names_Load() = 0;
+    // Steps of the injector adjustment run by action words 143 .. 157.
+    virtual void ADJ_Step_Clear_Factors() = 0;
+    virtual void ADJ_Step_Loop_Count() = 0;
+    virtual void ADJ_Step_Group_All() = 0;
+    virtual void ADJ_Step_Control_Clear() = 0;
+    virtual void ADJ_Step_Control_Set() = 0;
+    virtual void ADJ_Step_Cylinder() = 0;
+    virtual void ADJ_Step_Factors() = 0;
+    virtual void ADJ_Step_Completion() = 0;
+    virtual void ADJ_Finish() = 0;
+    virtual void ADJ_Mark_Gas_On() = 0;
+    virtual void ADJ_Mark_Gas_Off() = 0;
+    virtual void ADJ_Mark_Petrol_On() = 0;
+    virtual void ADJ_Mark_Petrol_Off() = 0;
+    virtual void ADJ_Marks_Clear() = 0;
+    virtual void ADJ_Progress() = 0;
+    virtual void Button_CLB_DICClick() = 0;
+    virtual bool RPM_Start_Down() = 0; // Button_RPM_StartStop is down
+    virtual bool MapT_Refresh_Checked() = 0; // CheckBox_MapT_Refresh ticked
+    virtual void MAP_Temper_List_Fill() = 0;
+    virtual void CLB_Axis_Captions() = 0;
+    virtual void CLB_Background_Draw() = 0;
+    virtual void CLB_Colors_Apply() = 0; // side bars and axis labels in the colour scheme
+    virtual void CLB_Diagram_Draw() = 0;
+    virtual void CLB_Default_Diagram() = 0;
+    virtual void CLB_Default_Points() = 0;
+    virtual void CLB_Geometry_Init() = 0;
+    virtual void CLB_Legend_Create() = 0;
+    virtual void CLB_Legend_Buttons_Apply() = 0; // legend buttons down as their show flags say
+    virtual void CLB_Legend_Fonts() = 0;
+    virtual void CLB_Legend_Item_Text(int line, bool enabled) = 0;
+    virtual void CLB_Legend_Place() = 0;
+    virtual void CLB_Legend_Show(bool) = 0;
+    virtual void CLB_Map_Copy_In() = 0;
+    virtual void CLB_Map_Keep() = 0;
+    virtual void CLB_Map_Count() = 0;
+    virtual void CLB_Map_Received() = 0;
+    virtual void CLB_Map_Tools_Enable() = 0;
+    virtual int CLB_Nearest_Point() = 0;
+    virtual void CLB_Map_Key_Move(std::uint16_t key) = 0;
+    virtual void CLB_Map_Key_Select(std::uint16_t key) = 0;
+    virtual void CLB_Point_Key_Move(std::uint16_t key) = 0;
+    virtual void CLB_Point_Key_Select(std::uint16_t key) = 0;
+    virtual std::int32_t CLB_Scale_X(std::int32_t) = 0;
+    virtual std::int32_t CLB_Scale_Y(std::int32_t) = 0;
+    virtual bool DIC_Cell_Learned(int kind, int column) = 0;
+    virtual void DIC_Counters_Show(bool) = 0;
+    virtual int DIC_First_Column() = 0;
+    virtual void DIC_Message_Place(bool) = 0;
+    virtual void DIC_Texts_Load() = 0;
+    virtual void DIC_Wait_Arm() = 0;
+    // The byte under which axis point `point` of correction curve `curve` travels; interior points
+    // are snapped to it in the curve.
+    virtual std::uint8_t FAC_Axis_Quantise(int curve, int point) = 0;
+    virtual void FAC_Curves_Default() = 0;
+    virtual bool FAC_Diagram_Active() = 0;
+    virtual void FAC_Diagram_Draw() = 0;
+    virtual void FAC_DiffPressS_Limits() = 0;
+    virtual void FAC_DiffPressB_Limits() = 0;
+    virtual void FAC_TempGasS_Limits() = 0;
+    virtual void FAC_TempGasB_Limits() = 0;
+    virtual void FAC_Power_Limits() = 0;
+    virtual void FAC_Live_Markers() = 0;
+    virtual void FAC_Page_Layout() = 0;
+    virtual void FAC_Point_Key_Move(std::uint16_t key) = 0;
+    virtual void FAC_Point_Key_Select(std::uint16_t key) = 0;
+    virtual void FAC_Point_Unselect() = 0;
+    virtual void FAC_View_Switch() = 0;
+    virtual void Inject_Factor_Show() = 0;
+    virtual void RPM_Divider_Changed() = 0;
+    virtual void RPM_Form_Translate() = 0;
+    virtual int RPM_Level_Index(int sensitivity) = 0;
+    virtual void RPM_Histogram_Draw() = 0;
+    virtual void RPM_Div_Live() = 0;
+    virtual void RPM_Div_Close() = 0; // the RPM divider window (disconnect)
+    virtual void RPM_Timer_Set(int ms) = 0; // UpDown_RPM_Timer of the prepared RPM settings window
+    virtual void TAB_Color() = 0;
+    virtual void TAB_Default() = 0;
+    virtual void TAB_Layout() = 0;
+    virtual void TAB_Pack_Chunk() = 0;
+    virtual void TAB_Received() = 0;
+    virtual void TAB_Reply_Refresh() = 0;
+    virtual void TAB_Show(bool) = 0;
+    virtual void TAB_Size_Set() = 0;
+    virtual void TAB_Tail_Tick() = 0;
+    virtual void TAB_Trail_Clear() = 0;
+    virtual bool TAB_Transmit_Next() = 0;
+    virtual void Timer_CountnerTimer() = 0;
+    virtual void Timer_Injection_DiagramTimer() = 0;
+    virtual void Timer_EBTimer() = 0;
+};
+
+extern Interface_Slot<Calibration_Interface> Calibration;

@@ -1,0 +1,49 @@
+#include "core/factor_codec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+void FAC_Encode_Percent(std::int32_t factor, std::int32_t support, std::int32_t scale, std::uint8_t &byte1,
+                        std::uint8_t &byte2)
+{
+    if (factor == 0 || support == 0) {
+        byte1 = 5;
+        byte2 = 0;
+        return;
+    }
+    const std::int32_t magnitude = std::abs(factor);
+    // k * 100 div 128 grows by at most one per step, so every magnitude is met; 127 is the
+    // largest the seven bits hold.
+    std::int32_t k = magnitude * 128 / 100;
+    while (k < 127 && k * 100 / 128 != magnitude)
+        ++k;
+    byte1 = static_cast<std::uint8_t>((k & 0x7F) | (factor < 0 ? 0x80 : 0));
+    byte2 = static_cast<std::uint8_t>(k * (scale / 128) / support);
+}
+
+void FAC_Encode_Scaled(std::int32_t factor, double scale, std::uint8_t &byte1, std::uint8_t &byte2)
+{
+    byte2 = 0;
+    if (factor == 0) {
+        byte1 = 5;
+        return;
+    }
+    // Rounded half to even; seven bits carry the magnitude, so a factor whose scaled value would
+    // reach 128 (100 % and more) goes as the largest, 127, instead of wrapping to 0.
+    const double scaled = std::nearbyint(std::abs(double(factor)) * scale);
+    const auto magnitude = static_cast<std::int32_t>(std::min(scaled, 127.0));
+    byte1 = static_cast<std::uint8_t>(magnitude | (factor < 0 ? 0x80 : 0));
+}
+
+std::uint8_t FAC_Encode_Signed(std::int32_t value)
+{
+    if (value == 0)
+        return 5;
+    const std::int32_t magnitude = std::abs(value);
+    std::int32_t m = magnitude * 128 / 100;
+    while (m < 127 && m * 100 / 128 < magnitude)
+        ++m;
+    return static_cast<std::uint8_t>((m & 0x7F) | (value < 0 ? 0x80 : 0));
+}
+

@@ -1,0 +1,82 @@
+#pragma once
+
+// What the core, the link and the main window ask of the service functions (firmware loader,
+// service report, FTP services, usage log, remote support): their routines (one virtual function
+// each) and the state the link reads. The service functions register their implementation in
+// `Service_Functions` at start-up.
+
+#include "core/interface_slot.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+struct Service_Functions_State
+{
+    std::uint8_t FTP_Step = 0;        // what the update pop-up does next (1: update check)
+    std::uint8_t LDR_Update_Flag = 0;
+    std::int32_t LDR_Newer_Version = 0; // x * 100 + y
+    QString Loader_CFG_Name;          // car file saved before a firmware update
+    bool Loader_Active = false;       // replies of the bootloader address go to the loader
+    bool Loader_Shown = false;        // the firmware loader window is showing
+    bool Messenger_Consultant_Online = false;
+    bool Messenger_Chat_Open = false;
+    bool Messenger_Not_Received = false; // a sent message is still marked as not received
+    bool PRN_Window_Open = false;
+    bool Viewer_Running = false;
+};
+
+class Service_Functions_Interface
+{
+public:
+    virtual ~Service_Functions_Interface() = default;
+
+    Service_Functions_State State;
+
+    virtual void FTP_Close_Timer_Start() = 0;
+    virtual bool FTP_News_Show_Newest() = 0;
+    virtual void LDR_Captions_Create() = 0;
+    virtual void LDR_Captions_Free() = 0;
+    virtual void LDR_Captions_Translate() = 0;
+    virtual void LDR_Open() = 0;
+    virtual void LDR_Update_Check() = 0;
+    virtual void Loader_Config_Restore() = 0;
+    virtual void Loader_Config_Restore_Skip() = 0;
+    virtual void Loader_Exit() = 0;
+    virtual void Loader_Family_Table() = 0;
+    virtual void Loader_Reply() = 0;
+    virtual void Loader_Link_Lost() = 0;
+    virtual void Loader_Connect() = 0;
+    virtual void Loader_Send_Header() = 0;
+    virtual bool Log_Event(std::uint8_t type, const QString &text) = 0;
+    virtual void Log_Files_Delete() = 0;
+    virtual void Log_FTP_Close() = 0; // the three FTP connections: close when open ...
+    virtual void FTP_Close() = 0;
+    virtual void Master_FTP_Close() = 0;
+    virtual bool Log_FTP_Exists() = 0; // ... and whether each one exists
+    virtual bool FTP_Exists() = 0;
+    virtual bool Master_FTP_Exists() = 0;
+    virtual void Log_Timer_Set(int ms) = 0;
+    virtual void Log_Upload_Timer() = 0;
+    virtual void Master_Poll() = 0;
+    virtual void Master_Server_Cleanup() = 0;
+    virtual void Messenger_History_Clear() = 0;
+    virtual void Messenger_History_Load() = 0;
+    virtual void Messenger_Incoming_Mark() = 0;
+    virtual void Messenger_Poll(bool now) = 0;
+    virtual void Messenger_Timer_Set(int ms) = 0;
+    virtual void PRN_Live_Values_Fill() = 0;
+    virtual void Viewer_Capture_Car_ID() = 0;
+    virtual void Viewer_Capture_Tables() = 0;
+    virtual bool Viewer_Folders() = 0; // false when a viewer folder cannot be created
+    virtual void Viewer_Frame_Save(const QByteArray &frame) = 0;
+    virtual void Viewer_Reply_Save(const QByteArray &frame) = 0;
+    virtual void Viewer_Data_Write() = 0;
+    virtual void Viewer_Data_Clear() = 0;
+    virtual void Viewer_Check() = 0;
+    virtual void Viewer_GAS_Write(bool mode) = 0;
+    virtual void Viewer_Windows_Write() = 0;
+};
+
+extern Interface_Slot<Service_Functions_Interface> Service_Functions;

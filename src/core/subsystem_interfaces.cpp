@@ -1,0 +1,23 @@
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/globals.h"
+#include "core/service_functions_interface.h"
+
+Interface_Slot<Config_Editor_Interface> Config_Editor("Config_Editor (configuration editor and car files)");
+Interface_Slot<Calibration_Interface> Calibration("Calibration");
+Interface_Slot<Diagnostics_Interface> Diagnostics("Diagnostics");
+Interface_Slot<Service_Functions_Interface> Service_Functions("Service_Functions");
+
+bool Diagnostics_State::OBD_Command_Queue_Push(std::int32_t command)
+{
+    if (OBD_Command_Queue.size() >= 20 || OBD_Command_Queue.contains(command))
+        return false;
+    OBD_Command_Queue.append(command);
+    return true;
+}
+
+QString OBD_Scan_File()
+{
+    return Oscilloscope_Dir + QLatin1String("Scan.tmp");
+}

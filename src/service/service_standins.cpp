@@ -1,0 +1,134 @@
+// The service functions' timers, folders and log files, and the few of their routines that the
+// layers above need now. The FTP services (usage log upload, update check, newsletters, support
+// messenger, master mode exchange), the firmware loader and the print report come with the service
+// functions themselves; until then their hooks stay empty: no FTP connection ever exists, so the
+// shutdown does not wait, and Log_Event records nothing (false).
+
+#include "service/service_standins.h"
+
+#include "core/globals.h"
+#include "core/settings.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+bool Viewer_Folders()
+{
+    const QString viewer = Program_Dir + QLatin1String("/Viewer/");
+    const QString data = viewer + QLatin1String("Data/");
+    return (QFileInfo(viewer).isDir() || QDir().mkpath(viewer)) && (QFileInfo(data).isDir() || QDir().mkpath(data));
+}
+
+void Log_Files_Delete()
+{
+    for (const QString &file : {Program_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".log"),
+                                Program_Dir + QLatin1String("/Address.log")})
+        if (QFileInfo(file).isFile())
+            QFile::remove(file);
+}
+
+void Log_Timer_Set(int ms)
+{
+    if (!Form_Orvix)
+        return;
+    QTimer *t = Form_Orvix->Timer_Log_FTP;
+    t->stop();
+    t->setInterval(ms);
+    if (Settings.Internet_On)
+        t->start();
+}
+
+void Messenger_Timer_Set(int ms)
+{
+    if (!Form_Orvix)
+        return;
+    QTimer *t = Form_Orvix->Timer_MSG_FTP;
+    t->stop();
+    t->setInterval(ms);
+    t->start();
+}
+
+// The master-mode tick: the poll interval follows the settings; without a client address the
+// master-mode window is shown. The file exchange with a client comes with the FTP services.
+void Master_Poll()
+{
+    if (!Form_Orvix)
+        return;
+    Form_Orvix->Timer_View_FTP->setInterval(Settings.FTP_View_Dalay);
+    if (!Master_Argument.isEmpty())
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form_Master") && !w->isVisible())
+            w->show();
+}
+
+// The implementation registered at start-up. Routines that are not built yet are the small
+// stand-ins below: they do nothing and answer the neutral value.
+class Service_Functions_Standins final : public Service_Functions_Interface
+{
+public:
+    void FTP_Close_Timer_Start() override {}
+    bool FTP_News_Show_Newest() override { return false; }
+    void LDR_Captions_Create() override {}
+    void LDR_Captions_Free() override {}
+    void LDR_Captions_Translate() override {}
+    void LDR_Open() override {}
+    void LDR_Update_Check() override {}
+    void Loader_Config_Restore() override {}
+    void Loader_Config_Restore_Skip() override {}
+    void Loader_Exit() override {}
+    void Loader_Family_Table() override {}
+    void Loader_Reply() override {}
+    void Loader_Link_Lost() override {}
+    void Loader_Connect() override {}
+    void Loader_Send_Header() override {}
+    bool Log_Event(std::uint8_t, const QString &) override { return false; }
+    void Log_Files_Delete() override { ::Log_Files_Delete(); }
+    void Log_FTP_Close() override {}
+    void FTP_Close() override {}
+    void Master_FTP_Close() override {}
+    bool Log_FTP_Exists() override { return false; }
+    bool FTP_Exists() override { return false; }
+    bool Master_FTP_Exists() override { return false; }
+    void Log_Timer_Set(int a1) override { ::Log_Timer_Set(a1); }
+    // No usage log is kept yet: there is nothing to upload, so the upload timer stops.
+    void Log_Upload_Timer() override
+    {
+        if (Form_Orvix)
+            Form_Orvix->Timer_Log_FTP->stop();
+    }
+    void Master_Poll() override { ::Master_Poll(); }
+    void Master_Server_Cleanup() override {}
+    void Messenger_History_Clear() override {}
+    void Messenger_History_Load() override {}
+    void Messenger_Incoming_Mark() override {}
+    void Messenger_Poll(bool) override {}
+    void Messenger_Timer_Set(int a1) override { ::Messenger_Timer_Set(a1); }
+    void PRN_Live_Values_Fill() override {}
+    void Viewer_Capture_Car_ID() override {}
+    void Viewer_Capture_Tables() override {}
+    bool Viewer_Folders() override { return ::Viewer_Folders(); }
+    void Viewer_Frame_Save(const QByteArray &) override {}
+    void Viewer_Reply_Save(const QByteArray &) override {}
+    void Viewer_Data_Write() override {}
+    void Viewer_Data_Clear() override {}
+    void Viewer_Check() override {}
+    void Viewer_GAS_Write(bool) override {}
+    void Viewer_Windows_Write() override {}
+};
+
+} // namespace
+
+Service_Functions_Interface &Service_Functions_Implementation()
+{
+    static Service_Functions_Standins implementation;
+    return implementation;
+}
+

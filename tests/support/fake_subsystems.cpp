@@ -1,0 +1,25 @@
+#include "support/fake_subsystems.h"
+
+Fake_Subsystems &Fakes()
+{
+    static Fake_Subsystems fakes;
+    return fakes;
+}
+
+void Fakes_Register()
+{
+    Fake_Subsystems &f = Fakes();
+    Config_Editor.Register(&f.Config_Editor);
+    Calibration.Register(&f.Calibration);
+    Diagnostics.Register(&f.Diagnostics);
+    Service_Functions.Register(&f.Service_Functions);
+}
+
+void Fakes_Reset()
+{
+    Fake_Subsystems &f = Fakes();
+    f.Config_Editor = Fake_Config_Editor();
+    f.Calibration = Fake_Calibration();
+    f.Diagnostics = Fake_Diagnostics();
+    f.Service_Functions = Fake_Service_Functions();
+}

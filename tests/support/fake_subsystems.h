@@ -1,0 +1,742 @@
+#pragma once
+
+// Test doubles of the configuration editor, calibration, diagnostics and service functions as the
+// lower libraries see them. Every routine does nothing and answers the neutral value unless a test
+// gives it a body through its On_ member:
+//
+//     Fakes().Config_Editor.On_CFG_Save = [&] { ++saves; };
+//
+// Each test binary registers the fakes once (Fakes_Register) and a fixture starts from fresh ones
+// (Fakes_Reset), which also resets the subsystems' state.
+
+#include "core/config_editor_interface.h"
+#include "core/calibration_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/service_functions_interface.h"
+
+#include <functional>
+
+class Fake_Config_Editor : public Config_Editor_Interface
+{
+public:
+    std::function<void()> On_CFG_Page_Init;
+    std::function<void(std::int16_t)> On_CFG_Page_Show;
+    std::function<void()> On_CFG_Apply;
+    std::function<void()> On_CFG_Save;
+    std::function<void()> On_CFG_Open_Dialog;
+    std::function<void()> On_CFG_Save_Dialog;
+    std::function<void()> On_CFG_To_Controls;
+    std::function<void()> On_CFG_Defaults_Highlight;
+    std::function<bool()> On_CFG_Edit_Focused;
+    std::function<void(std::uint8_t)> On_CFG_Group_Show;
+    std::function<void()> On_CFG_Group_Live_RPM_Show;
+    std::function<void()> On_CFG_Group_Close;
+    std::function<void()> On_CFG_Log_Update;
+    std::function<void()> On_CFG_LS_Type_Apply;
+    std::function<void()> On_CFG_Navigator_Build;
+    std::function<void()> On_CFG_Navigator_Frame_Place;
+    std::function<void()> On_CFG_Navigator_Hints;
+    std::function<bool()> On_CFG_Number_Changed;
+    std::function<void()> On_CFG_Car_ID_New;
+    std::function<void(const QString &)> On_CFG_Car_Owner_Read;
+    std::function<void()> On_CFG_Variant_Apply;
+    std::function<void()> On_CFG_Variant_Preheating_Label;
+    std::function<void()> On_Car_Data_To_Controls;
+    std::function<void()> On_CheckBox_ERR_Indic_GENClick;
+    std::function<void()> On_Label_ERR_Indic_GENClick;
+    std::function<void()> On_Label_ERR_Indic_GENMouseEnter;
+    std::function<void()> On_Label_ERR_Indic_GENMouseLeave;
+    std::function<void()> On_CNP_Live_Show;
+    std::function<void(bool)> On_CNP_Show_Level_Mode;
+    std::function<void()> On_CNP_Show_Level_Start;
+    std::function<void()> On_CNP_Close;
+    std::function<void()> On_Injector_Widgets_Recolor;
+    std::function<void()> On_ComboBox_CFG_GI_TypeDropDown;
+    std::function<void()> On_ComboBox_CFG_GI_TypeCloseUp;
+    std::function<void()> On_ComboBox_CFG_GI_TypeChange;
+    std::function<void()> On_ComboBox_CFG_GLS_TypeChange;
+    std::function<void()> On_ComboBox_CFG_LS_TypeChange;
+    std::function<void()> On_RadioButton_CFG_GI_LPGClick;
+    std::function<void()> On_RadioButton_CFG_GI_CNGClick;
+    std::function<bool(int)> On_Cylinder_Gas_Button_Down;
+    std::function<void(int, bool)> On_Cylinder_Gas_Button_Set;
+    std::function<QString(int, int)> On_IRC_Label_Text;
+    std::function<void(int, int, const QString &)> On_IRC_Label_Set_Text;
+    std::function<void()> On_IRC_Labels_Transparent;
+    std::function<void()> On_F1_Gas_Injectors_Build;
+    std::function<void()> On_F1_Gas_Injectors_Free;
+    std::function<void()> On_F1_Petrol_Injectors_Build;
+    std::function<void()> On_F1_Petrol_Injectors_Free;
+    std::function<void()> On_Gas_Button_Master_Click;
+    std::function<bool()> On_Gas_Buttons_Any_Down;
+    std::function<void()> On_Gas_Buttons_Commit;
+    std::function<void(bool)> On_Gas_Buttons_Enable;
+    std::function<void(bool)> On_Gas_Buttons_Set_Down;
+    std::function<void()> On_Gas_Buttons_Visibility_Refresh;
+    std::function<void()> On_Gas_Cylinder_Controls_Refresh;
+    std::function<void()> On_GLS_Calibration_Step;
+    std::function<void()> On_GLS_Controls_Fill;
+    std::function<void(QObject *, TColor, int)> On_GLS_Led_Draw;
+    std::function<void()> On_GLS_Leds_Refresh;
+    std::function<void(bool, bool, bool, bool, bool, bool, bool)> On_GLS_Leds_Set;
+    std::function<void()> On_GLS_Leds_Cache_Clear;
+    std::function<void()> On_GLS_Types_Build;
+    std::function<void(int)> On_GLS_Voltage_Marker_Draw;
+    std::function<void()> On_Inject_Set_Panel_Build;
+    std::function<void()> On_Injector_Gauges_Layout;
+    std::function<void(bool)> On_Injector_Gauges_Update;
+    std::function<void()> On_Injector_Panels_Rebuild;
+    std::function<void()> On_Injector_Picture_Show;
+    std::function<void()> On_Injector_Timing_Bars_Update;
+    std::function<void(int)> On_Injector_Type_Defaults;
+    std::function<void()> On_LS_Trace_Add;
+    std::function<void()> On_LS_Trace_Draw;
+    std::function<void()> On_LS_Trace_Reset;
+    std::function<void()> On_LS_F1_Trace_Add;
+    std::function<void()> On_LS_F1_Trace_Draw;
+    std::function<void()> On_LS_F1_Trace_Reset;
+    std::function<int(const QString &)> On_MAP_Type_Select;
+    std::function<void()> On_MAP_Types_Build_For_Model;
+    std::function<void(TColor)> On_PI_Polarity_Pos_Draw;
+    std::function<void()> On_RPM_Source_List_Build;
+    std::function<void()> On_RPM_Source_Ranges_Apply;
+    std::function<void()> On_ST_Reminder_Messages;
+    std::function<void()> On_TS_Form_Fill;
+    std::function<void()> On_YW_Functions_Build;
+    std::function<bool()> On_TMP_Table_Files_Check_All;
+    std::function<bool(int)> On_TMP_Table_File_Check;
+    std::function<void()> On_Button_GEN_IDClick;
+    std::function<void()> On_Button_GEN_MTClick;
+    std::function<void()> On_SpeedButton_GEN_LS_FacClick;
+    std::function<void()> On_Data_GEN_LoadMouseDown;
+    std::function<void()> On_Data_GEN_RangeMouseDown;
+    std::function<void()> On_Menu_File_Prn_ManualClick;
+    std::function<void()> On_Timer_TransmitCFGTimer;
+    std::function<void()> On_Timer_EnabledCFGTimer;
+    std::function<void()> On_Timer_WaitGENTimer;
+    std::function<void()> On_Timer_WatchTTTimer;
+    std::function<void()> On_Timer_ExtraInjTimer;
+    std::function<void()> On_Timer_SoundTimer;
+    std::function<void()> On_Timer_MAP_WaitTimer;
+    std::function<void()> On_Timer_INJ_LoadTimer;
+
+    void CFG_Page_Init() override { if (On_CFG_Page_Init) On_CFG_Page_Init(); }
+    void CFG_Page_Show(std::int16_t a1) override { if (On_CFG_Page_Show) On_CFG_Page_Show(a1); }
+    void CFG_Apply() override { if (On_CFG_Apply) On_CFG_Apply(); }
+    void CFG_Save() override { if (On_CFG_Save) On_CFG_Save(); }
+    void CFG_Open_Dialog() override { if (On_CFG_Open_Dialog) On_CFG_Open_Dialog(); }
+    void CFG_Save_Dialog() override { if (On_CFG_Save_Dialog) On_CFG_Save_Dialog(); }
+    void CFG_To_Controls() override { if (On_CFG_To_Controls) On_CFG_To_Controls(); }
+    void CFG_Defaults_Highlight() override { if (On_CFG_Defaults_Highlight) On_CFG_Defaults_Highlight(); }
+    bool CFG_Edit_Focused() override { return On_CFG_Edit_Focused ? On_CFG_Edit_Focused() : bool{}; }
+    void CFG_Group_Show(std::uint8_t a1) override { if (On_CFG_Group_Show) On_CFG_Group_Show(a1); }
+    void CFG_Group_Live_RPM_Show() override { if (On_CFG_Group_Live_RPM_Show) On_CFG_Group_Live_RPM_Show(); }
+    void CFG_Group_Close() override { if (On_CFG_Group_Close) On_CFG_Group_Close(); }
+    void CFG_Log_Update() override { if (On_CFG_Log_Update) On_CFG_Log_Update(); }
+    void CFG_LS_Type_Apply() override { if (On_CFG_LS_Type_Apply) On_CFG_LS_Type_Apply(); }
+    void CFG_Navigator_Build() override { if (On_CFG_Navigator_Build) On_CFG_Navigator_Build(); }
+    void CFG_Navigator_Frame_Place() override { if (On_CFG_Navigator_Frame_Place) On_CFG_Navigator_Frame_Place(); }
+    void CFG_Navigator_Hints() override { if (On_CFG_Navigator_Hints) On_CFG_Navigator_Hints(); }
+    bool CFG_Number_Changed() override { return On_CFG_Number_Changed ? On_CFG_Number_Changed() : bool{}; }
+    void CFG_Car_ID_New() override { if (On_CFG_Car_ID_New) On_CFG_Car_ID_New(); }
+    void CFG_Car_Owner_Read(const QString &a1) override { if (On_CFG_Car_Owner_Read) On_CFG_Car_Owner_Read(a1); }
+    void CFG_Variant_Apply() override { if (On_CFG_Variant_Apply) On_CFG_Variant_Apply(); }
+    void CFG_Variant_Preheating_Label() override { if (On_CFG_Variant_Preheating_Label) On_CFG_Variant_Preheating_Label(); }
+    void Car_Data_To_Controls() override { if (On_Car_Data_To_Controls) On_Car_Data_To_Controls(); }
+    void CheckBox_ERR_Indic_GENClick() override { if (On_CheckBox_ERR_Indic_GENClick) On_CheckBox_ERR_Indic_GENClick(); }
+    void Label_ERR_Indic_GENClick() override { if (On_Label_ERR_Indic_GENClick) On_Label_ERR_Indic_GENClick(); }
+    void Label_ERR_Indic_GENMouseEnter() override { if (On_Label_ERR_Indic_GENMouseEnter) On_Label_ERR_Indic_GENMouseEnter(); }
+    void Label_ERR_Indic_GENMouseLeave() override { if (On_Label_ERR_Indic_GENMouseLeave) On_Label_ERR_Indic_GENMouseLeave(); }
+    void CNP_Live_Show() override { if (On_CNP_Live_Show) On_CNP_Live_Show(); }
+    void CNP_Show_Level_Mode(bool a1) override { if (On_CNP_Show_Level_Mode) On_CNP_Show_Level_Mode(a1); }
+    void CNP_Show_Level_Start() override { if (On_CNP_Show_Level_Start) On_CNP_Show_Level_Start(); }
+    void CNP_Close() override { if (On_CNP_Close) On_CNP_Close(); }
+    void Injector_Widgets_Recolor() override { if (On_Injector_Widgets_Recolor) On_Injector_Widgets_Recolor(); }
+    void ComboBox_CFG_GI_TypeDropDown() override { if (On_ComboBox_CFG_GI_TypeDropDown) On_ComboBox_CFG_GI_TypeDropDown(); }
+    void ComboBox_CFG_GI_TypeCloseUp() override { if (On_ComboBox_CFG_GI_TypeCloseUp) On_ComboBox_CFG_GI_TypeCloseUp(); }
+    void ComboBox_CFG_GI_TypeChange() override { if (On_ComboBox_CFG_GI_TypeChange) On_ComboBox_CFG_GI_TypeChange(); }
+    void ComboBox_CFG_GLS_TypeChange() override { if (On_ComboBox_CFG_GLS_TypeChange) On_ComboBox_CFG_GLS_TypeChange(); }
+    void ComboBox_CFG_LS_TypeChange() override { if (On_ComboBox_CFG_LS_TypeChange) On_ComboBox_CFG_LS_TypeChange(); }
+    void RadioButton_CFG_GI_LPGClick() override { if (On_RadioButton_CFG_GI_LPGClick) On_RadioButton_CFG_GI_LPGClick(); }
+    void RadioButton_CFG_GI_CNGClick() override { if (On_RadioButton_CFG_GI_CNGClick) On_RadioButton_CFG_GI_CNGClick(); }
+    bool Cylinder_Gas_Button_Down(int cylinder) override { return On_Cylinder_Gas_Button_Down ? On_Cylinder_Gas_Button_Down(cylinder) : bool{}; }
+    void Cylinder_Gas_Button_Set(int cylinder, bool down) override { if (On_Cylinder_Gas_Button_Set) On_Cylinder_Gas_Button_Set(cylinder, down); }
+    QString IRC_Label_Text(int row, int cylinder) override { return On_IRC_Label_Text ? On_IRC_Label_Text(row, cylinder) : QString{}; }
+    void IRC_Label_Set_Text(int row, int cylinder, const QString &a3) override { if (On_IRC_Label_Set_Text) On_IRC_Label_Set_Text(row, cylinder, a3); }
+    void IRC_Labels_Transparent() override { if (On_IRC_Labels_Transparent) On_IRC_Labels_Transparent(); }
+    void F1_Gas_Injectors_Build() override { if (On_F1_Gas_Injectors_Build) On_F1_Gas_Injectors_Build(); }
+    void F1_Gas_Injectors_Free() override { if (On_F1_Gas_Injectors_Free) On_F1_Gas_Injectors_Free(); }
+    void F1_Petrol_Injectors_Build() override { if (On_F1_Petrol_Injectors_Build) On_F1_Petrol_Injectors_Build(); }
+    void F1_Petrol_Injectors_Free() override { if (On_F1_Petrol_Injectors_Free) On_F1_Petrol_Injectors_Free(); }
+    void Gas_Button_Master_Click() override { if (On_Gas_Button_Master_Click) On_Gas_Button_Master_Click(); }
+    bool Gas_Buttons_Any_Down() override { return On_Gas_Buttons_Any_Down ? On_Gas_Buttons_Any_Down() : bool{}; }
+    void Gas_Buttons_Commit() override { if (On_Gas_Buttons_Commit) On_Gas_Buttons_Commit(); }
+    void Gas_Buttons_Enable(bool a1) override { if (On_Gas_Buttons_Enable) On_Gas_Buttons_Enable(a1); }
+    void Gas_Buttons_Set_Down(bool a1) override { if (On_Gas_Buttons_Set_Down) On_Gas_Buttons_Set_Down(a1); }
+    void Gas_Buttons_Visibility_Refresh() override { if (On_Gas_Buttons_Visibility_Refresh) On_Gas_Buttons_Visibility_Refresh(); }
+    void Gas_Cylinder_Controls_Refresh() override { if (On_Gas_Cylinder_Controls_Refresh) On_Gas_Cylinder_Controls_Refresh(); }
+    void GLS_Calibration_Step() override { if (On_GLS_Calibration_Step) On_GLS_Calibration_Step(); }
+    void GLS_Controls_Fill() override { if (On_GLS_Controls_Fill) On_GLS_Controls_Fill(); }
+    void GLS_Led_Draw(QObject *picture, TColor color, int led) override { if (On_GLS_Led_Draw) On_GLS_Led_Draw(picture, color, led); }
+    void GLS_Leds_Refresh() override { if (On_GLS_Leds_Refresh) On_GLS_Leds_Refresh(); }
+    void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool yellow) override { if (On_GLS_Leds_Set) On_GLS_Leds_Set(red, g1, g2, g3, g4, g5, yellow); }
+    void GLS_Leds_Cache_Clear() override { if (On_GLS_Leds_Cache_Clear) On_GLS_Leds_Cache_Clear(); }
+    void GLS_Types_Build() override { if (On_GLS_Types_Build) On_GLS_Types_Build(); }
+    void GLS_Voltage_Marker_Draw(int full_scale) override { if (On_GLS_Voltage_Marker_Draw) On_GLS_Voltage_Marker_Draw(full_scale); }
+    void Inject_Set_Panel_Build() override { if (On_Inject_Set_Panel_Build) On_Inject_Set_Panel_Build(); }
+    void Injector_Gauges_Layout() override { if (On_Injector_Gauges_Layout) On_Injector_Gauges_Layout(); }
+    void Injector_Gauges_Update(bool alarm) override { if (On_Injector_Gauges_Update) On_Injector_Gauges_Update(alarm); }
+    void Injector_Panels_Rebuild() override { if (On_Injector_Panels_Rebuild) On_Injector_Panels_Rebuild(); }
+    void Injector_Picture_Show() override { if (On_Injector_Picture_Show) On_Injector_Picture_Show(); }
+    void Injector_Timing_Bars_Update() override { if (On_Injector_Timing_Bars_Update) On_Injector_Timing_Bars_Update(); }
+    void Injector_Type_Defaults(int type) override { if (On_Injector_Type_Defaults) On_Injector_Type_Defaults(type); }
+    void LS_Trace_Add() override { if (On_LS_Trace_Add) On_LS_Trace_Add(); }
+    void LS_Trace_Draw() override { if (On_LS_Trace_Draw) On_LS_Trace_Draw(); }
+    void LS_Trace_Reset() override { if (On_LS_Trace_Reset) On_LS_Trace_Reset(); }
+    void LS_F1_Trace_Add() override { if (On_LS_F1_Trace_Add) On_LS_F1_Trace_Add(); }
+    void LS_F1_Trace_Draw() override { if (On_LS_F1_Trace_Draw) On_LS_F1_Trace_Draw(); }
+    void LS_F1_Trace_Reset() override { if (On_LS_F1_Trace_Reset) On_LS_F1_Trace_Reset(); }
+    int MAP_Type_Select(const QString &name) override { return On_MAP_Type_Select ? On_MAP_Type_Select(name) : int{}; }
+    void MAP_Types_Build_For_Model() override { if (On_MAP_Types_Build_For_Model) On_MAP_Types_Build_For_Model(); }
+    void PI_Polarity_Pos_Draw(TColor a1) override { if (On_PI_Polarity_Pos_Draw) On_PI_Polarity_Pos_Draw(a1); }
+    void RPM_Source_List_Build() override { if (On_RPM_Source_List_Build) On_RPM_Source_List_Build(); }
+    void RPM_Source_Ranges_Apply() override { if (On_RPM_Source_Ranges_Apply) On_RPM_Source_Ranges_Apply(); }
+    void ST_Reminder_Messages() override { if (On_ST_Reminder_Messages) On_ST_Reminder_Messages(); }
+    void TS_Form_Fill() override { if (On_TS_Form_Fill) On_TS_Form_Fill(); }
+    void YW_Functions_Build() override { if (On_YW_Functions_Build) On_YW_Functions_Build(); }
+    bool TMP_Table_Files_Check_All() override { return On_TMP_Table_Files_Check_All ? On_TMP_Table_Files_Check_All() : bool{}; }
+    bool TMP_Table_File_Check(int sensor) override { return On_TMP_Table_File_Check ? On_TMP_Table_File_Check(sensor) : bool{}; }
+    void Button_GEN_IDClick() override { if (On_Button_GEN_IDClick) On_Button_GEN_IDClick(); }
+    void Button_GEN_MTClick() override { if (On_Button_GEN_MTClick) On_Button_GEN_MTClick(); }
+    void SpeedButton_GEN_LS_FacClick() override { if (On_SpeedButton_GEN_LS_FacClick) On_SpeedButton_GEN_LS_FacClick(); }
+    void Data_GEN_LoadMouseDown() override { if (On_Data_GEN_LoadMouseDown) On_Data_GEN_LoadMouseDown(); }
+    void Data_GEN_RangeMouseDown() override { if (On_Data_GEN_RangeMouseDown) On_Data_GEN_RangeMouseDown(); }
+    void Menu_File_Prn_ManualClick() override { if (On_Menu_File_Prn_ManualClick) On_Menu_File_Prn_ManualClick(); }
+    void Timer_TransmitCFGTimer() override { if (On_Timer_TransmitCFGTimer) On_Timer_TransmitCFGTimer(); }
+    void Timer_EnabledCFGTimer() override { if (On_Timer_EnabledCFGTimer) On_Timer_EnabledCFGTimer(); }
+    void Timer_WaitGENTimer() override { if (On_Timer_WaitGENTimer) On_Timer_WaitGENTimer(); }
+    void Timer_WatchTTTimer() override { if (On_Timer_WatchTTTimer) On_Timer_WatchTTTimer(); }
+    void Timer_ExtraInjTimer() override { if (On_Timer_ExtraInjTimer) On_Timer_ExtraInjTimer(); }
+    void Timer_SoundTimer() override { if (On_Timer_SoundTimer) On_Timer_SoundTimer(); }
+    void Timer_MAP_WaitTimer() override { if (On_Timer_MAP_WaitTimer) On_Timer_MAP_WaitTimer(); }
+    void Timer_INJ_LoadTimer() override { if (On_Timer_INJ_LoadTimer) On_Timer_INJ_LoadTimer(); }
+};
+
+class Fake_Calibration : public Calibration_Interface
+{
+public:
+    std::function<void()> On_ACB_Init;
+    std::function<void()> On_ACB_Innov_Set_3;
+    std::function<void()> On_ACB_Type_List_Build;
+    std::function<void()> On_ACB_Settings_Apply;
+    std::function<void()> On_ACB_Settings_Save;
+    std::function<void()> On_ADJ_Settings_Load;
+    std::function<void()> On_ADJ_Settings_Save;
+    std::function<void()> On_ACB_Start_Stop;
+    std::function<void()> On_ADJ_Start_Stop;
+    std::function<void()> On_ACB_Compare_Live;
+    std::function<void()> On_IC_Percent_Show;
+    std::function<bool()> On_ACB_Innov_Converged;
+    std::function<bool()> On_ACB_Innov_Next_Stage;
+    std::function<bool()> On_ACB_Innov_Petrol_Seen;
+    std::function<bool()> On_ACB_Innov_Vacuum_Ok;
+    std::function<bool()> On_ACB_Group_Next;
+    std::function<void()> On_ACB_Innov_Script;
+    std::function<void()> On_ACB_Innov_Script_End;
+    std::function<void()> On_ACB_Innov_Trace_Add;
+    std::function<void()> On_ACB_Innov_Trace_Draw;
+    std::function<void()> On_ACB_Innov_Vacuum_Draw;
+    std::function<void()> On_ACB_Load_Sample_Reset;
+    std::function<void()> On_ACB_Load_Sample_Add;
+    std::function<void()> On_ACB_Load_Sample_Store;
+    std::function<void()> On_ACB_Innov_Reset;
+    std::function<void()> On_ACB_Innov_Support_Sample;
+    std::function<void()> On_ACB_Innov_Petrol_Sample;
+    std::function<void()> On_ACB_Innov_Compare_Sample;
+    std::function<void()> On_ACB_Innov_Stage_Init;
+    std::function<void()> On_ACB_Innov_Gas_On;
+    std::function<void()> On_ACB_Innov_Offset_Step;
+    std::function<void()> On_ACB_Innov_Calc;
+    std::function<void()> On_ACB_Innov_Finish;
+    std::function<void()> On_ACB_Innov_Vacuum_Resume;
+    std::function<void()> On_ACB_Group_First_Gas;
+    std::function<void()> On_ACB_Measure_Start;
+    std::function<void()> On_ACB_Measure_Stop;
+    std::function<void()> On_ACB_Prompt_Color_Fail;
+    std::function<void()> On_ACB_Prompt_Color_Ok;
+    std::function<void()> On_ACB_Prompt_Color_Normal;
+    std::function<QString(int)> On_ACB_Prompt_Text;
+    std::function<void()> On_ACB_Reply_Tick;
+    std::function<void()> On_ADJ_Reply_Tick;
+    std::function<void()> On_RPM_Diagnostics_Reply;
+    std::function<bool()> On_ACB_Begin_Down;
+    std::function<bool()> On_ADJ_Cylinder_Sample;
+    std::function<bool()> On_ADJ_Loop_Active;
+    std::function<void()> On_ADJ_Factors_Reset;
+    std::function<void(int, int)> On_ADJ_Petrol_Value;
+    std::function<void(int, int)> On_ADJ_Gas_Value;
+    std::function<void(int, int)> On_ADJ_Factor_Set;
+    std::function<int(int, int, int, int)> On_ADJ_Factor_From_Ratio;
+    std::function<void()> On_ADJ_Script_Consumption;
+    std::function<void()> On_ADJ_Script_End;
+    std::function<void()> On_ADJ_Script_Stand;
+    std::function<void()> On_ADJ_Script_Stand_End;
+    std::function<void()> On_ADJ_Script_List_Build;
+    std::function<void()> On_ADJ_Script_Names_Load;
+    std::function<void()> On_ADJ_Step_Clear_Factors;
+    std::function<void()> On_ADJ_Step_Loop_Count;
+    std::function<void()> On_ADJ_Step_Group_All;
+    std::function<void()> On_ADJ_Step_Control_Clear;
+    std::function<void()> On_ADJ_Step_Control_Set;
+    std::function<void()> On_ADJ_Step_Cylinder;
+    std::function<void()> On_ADJ_Step_Factors;
+    std::function<void()> On_ADJ_Step_Completion;
+    std::function<void()> On_ADJ_Finish;
+    std::function<void()> On_ADJ_Mark_Gas_On;
+    std::function<void()> On_ADJ_Mark_Gas_Off;
+    std::function<void()> On_ADJ_Mark_Petrol_On;
+    std::function<void()> On_ADJ_Mark_Petrol_Off;
+    std::function<void()> On_ADJ_Marks_Clear;
+    std::function<void()> On_ADJ_Progress;
+    std::function<void()> On_Button_CLB_DICClick;
+    std::function<bool()> On_RPM_Start_Down;
+    std::function<bool()> On_MapT_Refresh_Checked;
+    std::function<void()> On_MAP_Temper_List_Fill;
+    std::function<void()> On_CLB_Axis_Captions;
+    std::function<void()> On_CLB_Background_Draw;
+    std::function<void()> On_CLB_Colors_Apply;
+    std::function<void()> On_CLB_Diagram_Draw;
+    std::function<void()> On_CLB_Default_Diagram;
+    std::function<void()> On_CLB_Default_Points;
+    std::function<void()> On_CLB_Geometry_Init;
+    std::function<void()> On_CLB_Legend_Create;
+    std::function<void()> On_CLB_Legend_Buttons_Apply;
+    std::function<void()> On_CLB_Legend_Fonts;
+    std::function<void(int, bool)> On_CLB_Legend_Item_Text;
+    std::function<void()> On_CLB_Legend_Place;
+    std::function<void(bool)> On_CLB_Legend_Show;
+    std::function<void()> On_CLB_Map_Copy_In;
+    std::function<void()> On_CLB_Map_Keep;
+    std::function<void()> On_CLB_Map_Count;
+    std::function<void()> On_CLB_Map_Received;
+    std::function<void()> On_CLB_Map_Tools_Enable;
+    std::function<int()> On_CLB_Nearest_Point;
+    std::function<void(std::uint16_t)> On_CLB_Map_Key_Move;
+    std::function<void(std::uint16_t)> On_CLB_Map_Key_Select;
+    std::function<void(std::uint16_t)> On_CLB_Point_Key_Move;
+    std::function<void(std::uint16_t)> On_CLB_Point_Key_Select;
+    std::function<std::int32_t(std::int32_t)> On_CLB_Scale_X;
+    std::function<std::int32_t(std::int32_t)> On_CLB_Scale_Y;
+    std::function<bool(int, int)> On_DIC_Cell_Learned;
+    std::function<void(bool)> On_DIC_Counters_Show;
+    std::function<int()> On_DIC_First_Column;
+    std::function<void(bool)> On_DIC_Message_Place;
+    std::function<void()> On_DIC_Texts_Load;
+    std::function<void()> On_DIC_Wait_Arm;
+    std::function<std::uint8_t(int, int)> On_FAC_Axis_Quantise;
+    std::function<void()> On_FAC_Curves_Default;
+    std::function<bool()> On_FAC_Diagram_Active;
+    std::function<void()> On_FAC_Diagram_Draw;
+    std::function<void()> On_FAC_DiffPressS_Limits;
+    std::function<void()> On_FAC_DiffPressB_Limits;
+    std::function<void()> On_FAC_TempGasS_Limits;
+    std::function<void()> On_FAC_TempGasB_Limits;
+    std::function<void()> On_FAC_Power_Limits;
+    std::function<void()> On_FAC_Live_Markers;
+    std::function<void()> On_FAC_Page_Layout;
+    std::function<void(std::uint16_t)> On_FAC_Point_Key_Move;
+    std::function<void(std::uint16_t)> On_FAC_Point_Key_Select;
+    std::function<void()> On_FAC_Point_Unselect;
+    std::function<void()> On_FAC_View_Switch;
+    std::function<void()> On_Inject_Factor_Show;
+    std::function<void()> On_RPM_Divider_Changed;
+    std::function<void()> On_RPM_Form_Translate;
+    std::function<int(int)> On_RPM_Level_Index;
+    std::function<void()> On_RPM_Histogram_Draw;
+    std::function<void()> On_RPM_Div_Live;
+    std::function<void()> On_RPM_Div_Close;
+    std::function<void(int)> On_RPM_Timer_Set;
+    std::function<void()> On_TAB_Color;
+    std::function<void()> On_TAB_Default;
+    std::function<void()> On_TAB_Layout;
+    std::function<void()> On_TAB_Pack_Chunk;
+    std::function<void()> On_TAB_Received;
+    std::function<void()> On_TAB_Reply_Refresh;
+    std::function<void(bool)> On_TAB_Show;
+    std::function<void()> On_TAB_Size_Set;
+    std::function<void()> On_TAB_Tail_Tick;
+    std::function<void()> On_TAB_Trail_Clear;
+    std::function<bool()> On_TAB_Transmit_Next;
+    std::function<void()> On_Timer_CountnerTimer;
+    std::function<void()> On_Timer_Injection_DiagramTimer;
+    std::function<void()> On_Timer_EBTimer;
+
+    void ACB_Init() override { if (On_ACB_Init) On_ACB_Init(); }
+    void ACB_Innov_Set_3() override { if (On_ACB_Innov_Set_3) On_ACB_Innov_Set_3(); }
+    void ACB_Type_List_Build() override { if (On_ACB_Type_List_Build) On_ACB_Type_List_Build(); }
+    void ACB_Settings_Apply() override { if (On_ACB_Settings_Apply) On_ACB_Settings_Apply(); }
+    void ACB_Settings_Save() override { if (On_ACB_Settings_Save) On_ACB_Settings_Save(); }
+    void ADJ_Settings_Load() override { if (On_ADJ_Settings_Load) On_ADJ_Settings_Load(); }
+    void ADJ_Settings_Save() override { if (On_ADJ_Settings_Save) On_ADJ_Settings_Save(); }
+    void ACB_Start_Stop() override { if (On_ACB_Start_Stop) On_ACB_Start_Stop(); }
+    void ADJ_Start_Stop() override { if (On_ADJ_Start_Stop) On_ADJ_Start_Stop(); }
+    void ACB_Compare_Live() override { if (On_ACB_Compare_Live) On_ACB_Compare_Live(); }
+    void IC_Percent_Show() override { if (On_IC_Percent_Show) On_IC_Percent_Show(); }
+    bool ACB_Innov_Converged() override { return On_ACB_Innov_Converged ? On_ACB_Innov_Converged() : bool{}; }
+    bool ACB_Innov_Next_Stage() override { return On_ACB_Innov_Next_Stage ? On_ACB_Innov_Next_Stage() : bool{}; }
+    bool ACB_Innov_Petrol_Seen() override { return On_ACB_Innov_Petrol_Seen ? On_ACB_Innov_Petrol_Seen() : bool{}; }
+    bool ACB_Innov_Vacuum_Ok() override { return On_ACB_Innov_Vacuum_Ok ? On_ACB_Innov_Vacuum_Ok() : bool{}; }
+    bool ACB_Group_Next() override { return On_ACB_Group_Next ? On_ACB_Group_Next() : bool{}; }
+    void ACB_Innov_Script() override { if (On_ACB_Innov_Script) On_ACB_Innov_Script(); }
+    void ACB_Innov_Script_End() override { if (On_ACB_Innov_Script_End) On_ACB_Innov_Script_End(); }
+    void ACB_Innov_Trace_Add() override { if (On_ACB_Innov_Trace_Add) On_ACB_Innov_Trace_Add(); }
+    void ACB_Innov_Trace_Draw() override { if (On_ACB_Innov_Trace_Draw) On_ACB_Innov_Trace_Draw(); }
+    void ACB_Innov_Vacuum_Draw() override { if (On_ACB_Innov_Vacuum_Draw) On_ACB_Innov_Vacuum_Draw(); }
+    void ACB_Load_Sample_Reset() override { if (On_ACB_Load_Sample_Reset) On_ACB_Load_Sample_Reset(); }
+    void ACB_Load_Sample_Add() override { if (On_ACB_Load_Sample_Add) On_ACB_Load_Sample_Add(); }
+    void ACB_Load_Sample_Store() override { if (On_ACB_Load_Sample_Store) On_ACB_Load_Sample_Store(); }
+    void ACB_Innov_Reset() override { if (On_ACB_Innov_Reset) On_ACB_Innov_Reset(); }
+    void ACB_Innov_Support_Sample() override { if (On_ACB_Innov_Support_Sample) On_ACB_Innov_Support_Sample(); }
+    void ACB_Innov_Petrol_Sample() override { if (On_ACB_Innov_Petrol_Sample) On_ACB_Innov_Petrol_Sample(); }
+    void ACB_Innov_Compare_Sample() override { if (On_ACB_Innov_Compare_Sample) On_ACB_Innov_Compare_Sample(); }
+    void ACB_Innov_Stage_Init() override { if (On_ACB_Innov_Stage_Init) On_ACB_Innov_Stage_Init(); }
+    void ACB_Innov_Gas_On() override { if (On_ACB_Innov_Gas_On) On_ACB_Innov_Gas_On(); }
+    void ACB_Innov_Offset_Step() override { if (On_ACB_Innov_Offset_Step) On_ACB_Innov_Offset_Step(); }
+    void ACB_Innov_Calc() override { if (On_ACB_Innov_Calc) On_ACB_Innov_Calc(); }
+    void ACB_Innov_Finish() override { if (On_ACB_Innov_Finish) On_ACB_Innov_Finish(); }
+    void ACB_Innov_Vacuum_Resume() override { if (On_ACB_Innov_Vacuum_Resume) On_ACB_Innov_Vacuum_Resume(); }
+    void ACB_Group_First_Gas() override { if (On_ACB_Group_First_Gas) On_ACB_Group_First_Gas(); }
+    void ACB_Measure_Start() override { if (On_ACB_Measure_Start) On_ACB_Measure_Start(); }
+    void ACB_Measure_Stop() override { if (On_ACB_Measure_Stop) On_ACB_Measure_Stop(); }
+    void ACB_Prompt_Color_Fail() override { if (On_ACB_Prompt_Color_Fail) On_ACB_Prompt_Color_Fail(); }
+    void ACB_Prompt_Color_Ok() override { if (On_ACB_Prompt_Color_Ok) On_ACB_Prompt_Color_Ok(); }
+    void ACB_Prompt_Color_Normal() override { if (On_ACB_Prompt_Color_Normal) On_ACB_Prompt_Color_Normal(); }
+    QString ACB_Prompt_Text(int number) override { return On_ACB_Prompt_Text ? On_ACB_Prompt_Text(number) : QString{}; }
+    void ACB_Reply_Tick() override { if (On_ACB_Reply_Tick) On_ACB_Reply_Tick(); }
+    void ADJ_Reply_Tick() override { if (On_ADJ_Reply_Tick) On_ADJ_Reply_Tick(); }
+    void RPM_Diagnostics_Reply() override { if (On_RPM_Diagnostics_Reply) On_RPM_Diagnostics_Reply(); }
+    bool ACB_Begin_Down() override { return On_ACB_Begin_Down ? On_ACB_Begin_Down() : bool{}; }
+    bool ADJ_Cylinder_Sample() override { return On_ADJ_Cylinder_Sample ? On_ADJ_Cylinder_Sample() : bool{}; }
+    bool ADJ_Loop_Active() override { return On_ADJ_Loop_Active ? On_ADJ_Loop_Active() : bool{}; }
+    void ADJ_Factors_Reset() override { if (On_ADJ_Factors_Reset) On_ADJ_Factors_Reset(); }
+    void ADJ_Petrol_Value(int cylinder, int value) override { if (On_ADJ_Petrol_Value) On_ADJ_Petrol_Value(cylinder, value); }
+    void ADJ_Gas_Value(int cylinder, int value) override { if (On_ADJ_Gas_Value) On_ADJ_Gas_Value(cylinder, value); }
+    void ADJ_Factor_Set(int cylinder, int percent) override { if (On_ADJ_Factor_Set) On_ADJ_Factor_Set(cylinder, percent); }
+    int ADJ_Factor_From_Ratio(int v1, int v2, int v3, int v4) override { return On_ADJ_Factor_From_Ratio ? On_ADJ_Factor_From_Ratio(v1, v2, v3, v4) : int{}; }
+    void ADJ_Script_Consumption() override { if (On_ADJ_Script_Consumption) On_ADJ_Script_Consumption(); }
+    void ADJ_Script_End() override { if (On_ADJ_Script_End) On_ADJ_Script_End(); }
+    void ADJ_Script_Stand() override { if (On_ADJ_Script_Stand) On_ADJ_Script_Stand(); }
+    void ADJ_Script_Stand_End() override { if (On_ADJ_Script_Stand_End) On_ADJ_Script_Stand_End(); }
+    void ADJ_Script_List_Build() override { if (On_ADJ_Script_List_Build) On_ADJ_Script_List_Build(); }
+    void ADJ_Script_Names_Load() override { if (On_ADJ_Script_Names_Load) On_ADJ_Script_Names_Load(); }
+    void ADJ_Step_Clear_Factors() override { if (On_ADJ_Step_Clear_Factors) On_ADJ_Step_Clear_Factors(); }
+    void ADJ_Step_Loop_Count() override { if (On_ADJ_Step_Loop_Count) On_ADJ_Step_Loop_Count(); }
+    void ADJ_Step_Group_All() override { if (On_ADJ_Step_Group_All) On_ADJ_Step_Group_All(); }
+    void ADJ_Step_Control_Clear() override { if (On_ADJ_Step_Control_Clear) On_ADJ_Step_Control_Clear(); }
+    void ADJ_Step_Control_Set() override { if (On_ADJ_Step_Control_Set) On_ADJ_Step_Control_Set(); }
+    void ADJ_Step_Cylinder() override { if (On_ADJ_Step_Cylinder) On_ADJ_Step_Cylinder(); }
+    void ADJ_Step_Factors() override { if (On_ADJ_Step_Factors) On_ADJ_Step_Factors(); }
+    void ADJ_Step_Completion() override { if (On_ADJ_Step_Completion) On_ADJ_Step_Completion(); }
+    void ADJ_Finish() override { if (On_ADJ_Finish) On_ADJ_Finish(); }
+    void ADJ_Mark_Gas_On() override { if (On_ADJ_Mark_Gas_On) On_ADJ_Mark_Gas_On(); }
+    void ADJ_Mark_Gas_Off() override { if (On_ADJ_Mark_Gas_Off) On_ADJ_Mark_Gas_Off(); }
+    void ADJ_Mark_Petrol_On() override { if (On_ADJ_Mark_Petrol_On) On_ADJ_Mark_Petrol_On(); }
+    void ADJ_Mark_Petrol_Off() override { if (On_ADJ_Mark_Petrol_Off) On_ADJ_Mark_Petrol_Off(); }
+    void ADJ_Marks_Clear() override { if (On_ADJ_Marks_Clear) On_ADJ_Marks_Clear(); }
+    void ADJ_Progress() override { if (On_ADJ_Progress) On_ADJ_Progress(); }
+    void Button_CLB_DICClick() override { if (On_Button_CLB_DICClick) On_Button_CLB_DICClick(); }
+    bool RPM_Start_Down() override { return On_RPM_Start_Down ? On_RPM_Start_Down() : bool{}; }
+    bool MapT_Refresh_Checked() override { return On_MapT_Refresh_Checked ? On_MapT_Refresh_Checked() : bool{}; }
+    void MAP_Temper_List_Fill() override { if (On_MAP_Temper_List_Fill) On_MAP_Temper_List_Fill(); }
+    void CLB_Axis_Captions() override { if (On_CLB_Axis_Captions) On_CLB_Axis_Captions(); }
+    void CLB_Background_Draw() override { if (On_CLB_Background_Draw) On_CLB_Background_Draw(); }
+    void CLB_Colors_Apply() override { if (On_CLB_Colors_Apply) On_CLB_Colors_Apply(); }
+    void CLB_Diagram_Draw() override { if (On_CLB_Diagram_Draw) On_CLB_Diagram_Draw(); }
+    void CLB_Default_Diagram() override { if (On_CLB_Default_Diagram) On_CLB_Default_Diagram(); }
+    void CLB_Default_Points() override { if (On_CLB_Default_Points) On_CLB_Default_Points(); }
+    void CLB_Geometry_Init() override { if (On_CLB_Geometry_Init) On_CLB_Geometry_Init(); }
+    void CLB_Legend_Create() override { if (On_CLB_Legend_Create) On_CLB_Legend_Create(); }
+    void CLB_Legend_Buttons_Apply() override { if (On_CLB_Legend_Buttons_Apply) On_CLB_Legend_Buttons_Apply(); }
+    void CLB_Legend_Fonts() override { if (On_CLB_Legend_Fonts) On_CLB_Legend_Fonts(); }
+    void CLB_Legend_Item_Text(int line, bool enabled) override { if (On_CLB_Legend_Item_Text) On_CLB_Legend_Item_Text(line, enabled); }
+    void CLB_Legend_Place() override { if (On_CLB_Legend_Place) On_CLB_Legend_Place(); }
+    void CLB_Legend_Show(bool a1) override { if (On_CLB_Legend_Show) On_CLB_Legend_Show(a1); }
+    void CLB_Map_Copy_In() override { if (On_CLB_Map_Copy_In) On_CLB_Map_Copy_In(); }
+    void CLB_Map_Keep() override { if (On_CLB_Map_Keep) On_CLB_Map_Keep(); }
+    void CLB_Map_Count() override { if (On_CLB_Map_Count) On_CLB_Map_Count(); }
+    void CLB_Map_Received() override { if (On_CLB_Map_Received) On_CLB_Map_Received(); }
+    void CLB_Map_Tools_Enable() override { if (On_CLB_Map_Tools_Enable) On_CLB_Map_Tools_Enable(); }
+    int CLB_Nearest_Point() override { return On_CLB_Nearest_Point ? On_CLB_Nearest_Point() : int{}; }
+    void CLB_Map_Key_Move(std::uint16_t key) override { if (On_CLB_Map_Key_Move) On_CLB_Map_Key_Move(key); }
+    void CLB_Map_Key_Select(std::uint16_t key) override { if (On_CLB_Map_Key_Select) On_CLB_Map_Key_Select(key); }
+    void CLB_Point_Key_Move(std::uint16_t key) override { if (On_CLB_Point_Key_Move) On_CLB_Point_Key_Move(key); }
+    void CLB_Point_Key_Select(std::uint16_t key) override { if (On_CLB_Point_Key_Select) On_CLB_Point_Key_Select(key); }
+    std::int32_t CLB_Scale_X(std::int32_t a1) override { return On_CLB_Scale_X ? On_CLB_Scale_X(a1) : std::int32_t{}; }
+    std::int32_t CLB_Scale_Y(std::int32_t a1) override { return On_CLB_Scale_Y ? On_CLB_Scale_Y(a1) : std::int32_t{}; }
+    bool DIC_Cell_Learned(int kind, int column) override { return On_DIC_Cell_Learned ? On_DIC_Cell_Learned(kind, column) : bool{}; }
+    void DIC_Counters_Show(bool a1) override { if (On_DIC_Counters_Show) On_DIC_Counters_Show(a1); }
+    int DIC_First_Column() override { return On_DIC_First_Column ? On_DIC_First_Column() : int{}; }
+    void DIC_Message_Place(bool a1) override { if (On_DIC_Message_Place) On_DIC_Message_Place(a1); }
+    void DIC_Texts_Load() override { if (On_DIC_Texts_Load) On_DIC_Texts_Load(); }
+    void DIC_Wait_Arm() override { if (On_DIC_Wait_Arm) On_DIC_Wait_Arm(); }
+    std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return On_FAC_Axis_Quantise ? On_FAC_Axis_Quantise(curve, point) : std::uint8_t(State.FAC_Curve_Table[curve].Axis[point] & 0xFF); }
+    void FAC_Curves_Default() override { if (On_FAC_Curves_Default) On_FAC_Curves_Default(); }
+    bool FAC_Diagram_Active() override { return On_FAC_Diagram_Active ? On_FAC_Diagram_Active() : bool{}; }
+    void FAC_Diagram_Draw() override { if (On_FAC_Diagram_Draw) On_FAC_Diagram_Draw(); }
+    void FAC_DiffPressS_Limits() override { if (On_FAC_DiffPressS_Limits) On_FAC_DiffPressS_Limits(); }
+    void FAC_DiffPressB_Limits() override { if (On_FAC_DiffPressB_Limits) On_FAC_DiffPressB_Limits(); }
+    void FAC_TempGasS_Limits() override { if (On_FAC_TempGasS_Limits) On_FAC_TempGasS_Limits(); }
+    void FAC_TempGasB_Limits() override { if (On_FAC_TempGasB_Limits) On_FAC_TempGasB_Limits(); }
+    void FAC_Power_Limits() override { if (On_FAC_Power_Limits) On_FAC_Power_Limits(); }
+    void FAC_Live_Markers() override { if (On_FAC_Live_Markers) On_FAC_Live_Markers(); }
+    void FAC_Page_Layout() override { if (On_FAC_Page_Layout) On_FAC_Page_Layout(); }
+    void FAC_Point_Key_Move(std::uint16_t key) override { if (On_FAC_Point_Key_Move) On_FAC_Point_Key_Move(key); }
+    void FAC_Point_Key_Select(std::uint16_t key) override { if (On_FAC_Point_Key_Select) On_FAC_Point_Key_Select(key); }
+    void FAC_Point_Unselect() override { if (On_FAC_Point_Unselect) On_FAC_Point_Unselect(); }
+    void FAC_View_Switch() override { if (On_FAC_View_Switch) On_FAC_View_Switch(); }
+    void Inject_Factor_Show() override { if (On_Inject_Factor_Show) On_Inject_Factor_Show(); }
+    void RPM_Divider_Changed() override { if (On_RPM_Divider_Changed) On_RPM_Divider_Changed(); }
+    void RPM_Form_Translate() override { if (On_RPM_Form_Translate) On_RPM_Form_Translate(); }
+    int RPM_Level_Index(int sensitivity) override { return On_RPM_Level_Index ? On_RPM_Level_Index(sensitivity) : int{}; }
+    void RPM_Histogram_Draw() override { if (On_RPM_Histogram_Draw) On_RPM_Histogram_Draw(); }
+    void RPM_Div_Live() override { if (On_RPM_Div_Live) On_RPM_Div_Live(); }
+    void RPM_Div_Close() override { if (On_RPM_Div_Close) On_RPM_Div_Close(); }
+    void RPM_Timer_Set(int ms) override { if (On_RPM_Timer_Set) On_RPM_Timer_Set(ms); }
+    void TAB_Color() override { if (On_TAB_Color) On_TAB_Color(); }
+    void TAB_Default() override { if (On_TAB_Default) On_TAB_Default(); }
+    void TAB_Layout() override { if (On_TAB_Layout) On_TAB_Layout(); }
+    void TAB_Pack_Chunk() override { if (On_TAB_Pack_Chunk) On_TAB_Pack_Chunk(); }
+    void TAB_Received() override { if (On_TAB_Received) On_TAB_Received(); }
+    void TAB_Reply_Refresh() override { if (On_TAB_Reply_Refresh) On_TAB_Reply_Refresh(); }
+    void TAB_Show(bool a1) override { if (On_TAB_Show) On_TAB_Show(a1); }
+    void TAB_Size_Set() override { if (On_TAB_Size_Set) On_TAB_Size_Set(); }
+    void TAB_Tail_Tick() override { if (On_TAB_Tail_Tick) On_TAB_Tail_Tick(); }
+    void TAB_Trail_Clear() override { if (On_TAB_Trail_Clear) On_TAB_Trail_Clear(); }
+    bool TAB_Transmit_Next() override { return On_TAB_Transmit_Next ? On_TAB_Transmit_Next() : bool{}; }
+    void Timer_CountnerTimer() override { if (On_Timer_CountnerTimer) On_Timer_CountnerTimer(); }
+    void Timer_Injection_DiagramTimer() override { if (On_Timer_Injection_DiagramTimer) On_Timer_Injection_DiagramTimer(); }
+    void Timer_EBTimer() override { if (On_Timer_EBTimer) On_Timer_EBTimer(); }
+};
+
+class Fake_Diagnostics : public Diagnostics_Interface
+{
+public:
+    std::function<bool()> On_OBD_On_Checked;
+    std::function<void()> On_OSC_Measure_Uncheck;
+    std::function<void()> On_Drive_Test_Update;
+    std::function<void()> On_Inject_Detect_Animate;
+    std::function<void()> On_Inject_Detect_Result;
+    std::function<void()> On_OBD_Command_Mask_Update;
+    std::function<void()> On_OBD_Err_Clear_Defaults;
+    std::function<void()> On_OBD_Err_Clear_Form_Fill;
+    std::function<void(bool)> On_OBD_Hold_Resume;
+    std::function<void(bool)> On_OBD_Link_State_Show;
+    std::function<void(bool)> On_OBD_Link_Changed;
+    std::function<void()> On_OBD_Page_Refresh;
+    std::function<void()> On_OBD_Page_Reset;
+    std::function<void()> On_OBD_Page_Start;
+    std::function<void()> On_OBD_Page_Translate;
+    std::function<void()> On_OBD_Request_Announce;
+    std::function<void()> On_OBD_Request_Send;
+    std::function<void()> On_OBD_Answer_Read;
+    std::function<void()> On_OBD_Answer_Decode;
+    std::function<void()> On_OBD_Scan_Config_Send;
+    std::function<void()> On_OBD_Status_Read;
+    std::function<void()> On_OBD_Status_Update;
+    std::function<void()> On_OBD_Settings_Load;
+    std::function<void()> On_OBD_Settings_Save;
+    std::function<void()> On_OBD_Trace_Size_Init;
+    std::function<void(bool)> On_OBD_Trim_Row_Setup;
+    std::function<void(std::uint8_t)> On_OBD_Types_Build;
+    std::function<void(bool)> On_OBD_SET_Mode_Controls_Show;
+    std::function<void()> On_OSC_Channel_Map_Default;
+    std::function<void()> On_OSC_Channel_Pick_Apply;
+    std::function<void()> On_OSC_Image_Redraw;
+    std::function<void()> On_OSC_Page_Init;
+    std::function<void()> On_OSC_Sample_Append;
+    std::function<void(bool)> On_OSC_Measure_Enable;
+    std::function<void()> On_OSC_Record_Append;
+    std::function<std::int32_t()> On_OSC_Slot_Value_TempVap;
+    std::function<std::int32_t()> On_OSC_Slot_Value_TempGas;
+    std::function<std::int32_t()> On_OSC_Slot_Value_PressDiff;
+    std::function<std::int32_t()> On_OSC_Slot_Value_Lambda;
+    std::function<std::int32_t()> On_OSC_Slot_Value_PressColl;
+    std::function<QString()> On_OSC_Slot_Caption_TempVap;
+    std::function<QString()> On_OSC_Slot_Caption_TempGas;
+    std::function<QString()> On_OSC_Slot_Caption_PressDiff;
+    std::function<QString()> On_OSC_Slot_Caption_Lambda;
+    std::function<QString()> On_OSC_Slot_Caption_PressColl;
+    std::function<void(int, int)> On_OSC_Scale_Labels_Place;
+    std::function<void()> On_OSC_Scale_Labels_Text;
+    std::function<void()> On_OSC_Settings_Save;
+    std::function<bool(const QString &, int &, int &)> On_OSC_Scale_Range;
+    std::function<void()> On_PV_Ratio_Update;
+    std::function<void(const QString &)> On_RxTx_Data_Add_Line;
+    std::function<void()> On_RxTx_Eeprom_Show;
+    std::function<void()> On_Timer_RightBtnTimer;
+    std::function<void()> On_Timer_CutOffTimer;
+    std::function<void()> On_Timer_OBD_CompositeTimer;
+
+    bool OBD_On_Checked() override { return On_OBD_On_Checked ? On_OBD_On_Checked() : bool{}; }
+    void OSC_Measure_Uncheck() override { if (On_OSC_Measure_Uncheck) On_OSC_Measure_Uncheck(); }
+    void Drive_Test_Update() override { if (On_Drive_Test_Update) On_Drive_Test_Update(); }
+    void Inject_Detect_Animate() override { if (On_Inject_Detect_Animate) On_Inject_Detect_Animate(); }
+    void Inject_Detect_Result() override { if (On_Inject_Detect_Result) On_Inject_Detect_Result(); }
+    void OBD_Command_Mask_Update() override { if (On_OBD_Command_Mask_Update) On_OBD_Command_Mask_Update(); }
+    void OBD_Err_Clear_Defaults() override { if (On_OBD_Err_Clear_Defaults) On_OBD_Err_Clear_Defaults(); }
+    void OBD_Err_Clear_Form_Fill() override { if (On_OBD_Err_Clear_Form_Fill) On_OBD_Err_Clear_Form_Fill(); }
+    void OBD_Hold_Resume(bool resume) override { if (On_OBD_Hold_Resume) On_OBD_Hold_Resume(resume); }
+    void OBD_Link_State_Show(bool on) override { if (On_OBD_Link_State_Show) On_OBD_Link_State_Show(on); }
+    void OBD_Link_Changed(bool connected) override { if (On_OBD_Link_Changed) On_OBD_Link_Changed(connected); }
+    void OBD_Page_Refresh() override { if (On_OBD_Page_Refresh) On_OBD_Page_Refresh(); }
+    void OBD_Page_Reset() override { if (On_OBD_Page_Reset) On_OBD_Page_Reset(); }
+    void OBD_Page_Start() override { if (On_OBD_Page_Start) On_OBD_Page_Start(); }
+    void OBD_Page_Translate() override { if (On_OBD_Page_Translate) On_OBD_Page_Translate(); }
+    void OBD_Request_Announce() override { if (On_OBD_Request_Announce) On_OBD_Request_Announce(); }
+    void OBD_Request_Send() override { if (On_OBD_Request_Send) On_OBD_Request_Send(); }
+    void OBD_Answer_Read() override { if (On_OBD_Answer_Read) On_OBD_Answer_Read(); }
+    void OBD_Answer_Decode() override { if (On_OBD_Answer_Decode) On_OBD_Answer_Decode(); }
+    void OBD_Scan_Config_Send() override { if (On_OBD_Scan_Config_Send) On_OBD_Scan_Config_Send(); }
+    void OBD_Status_Read() override { if (On_OBD_Status_Read) On_OBD_Status_Read(); }
+    void OBD_Status_Update() override { if (On_OBD_Status_Update) On_OBD_Status_Update(); }
+    void OBD_Settings_Load() override { if (On_OBD_Settings_Load) On_OBD_Settings_Load(); }
+    void OBD_Settings_Save() override { if (On_OBD_Settings_Save) On_OBD_Settings_Save(); }
+    void OBD_Trace_Size_Init() override { if (On_OBD_Trace_Size_Init) On_OBD_Trace_Size_Init(); }
+    void OBD_Trim_Row_Setup(bool a1) override { if (On_OBD_Trim_Row_Setup) On_OBD_Trim_Row_Setup(a1); }
+    void OBD_Types_Build(std::uint8_t rows) override { if (On_OBD_Types_Build) On_OBD_Types_Build(rows); }
+    void OBD_SET_Mode_Controls_Show(bool a1) override { if (On_OBD_SET_Mode_Controls_Show) On_OBD_SET_Mode_Controls_Show(a1); }
+    void OSC_Channel_Map_Default() override { if (On_OSC_Channel_Map_Default) On_OSC_Channel_Map_Default(); }
+    void OSC_Channel_Pick_Apply() override { if (On_OSC_Channel_Pick_Apply) On_OSC_Channel_Pick_Apply(); }
+    void OSC_Image_Redraw() override { if (On_OSC_Image_Redraw) On_OSC_Image_Redraw(); }
+    void OSC_Page_Init() override { if (On_OSC_Page_Init) On_OSC_Page_Init(); }
+    void OSC_Sample_Append() override { if (On_OSC_Sample_Append) On_OSC_Sample_Append(); }
+    void OSC_Measure_Enable(bool a1) override { if (On_OSC_Measure_Enable) On_OSC_Measure_Enable(a1); }
+    void OSC_Record_Append() override { if (On_OSC_Record_Append) On_OSC_Record_Append(); }
+    std::int32_t OSC_Slot_Value_TempVap() override { return On_OSC_Slot_Value_TempVap ? On_OSC_Slot_Value_TempVap() : std::int32_t{}; }
+    std::int32_t OSC_Slot_Value_TempGas() override { return On_OSC_Slot_Value_TempGas ? On_OSC_Slot_Value_TempGas() : std::int32_t{}; }
+    std::int32_t OSC_Slot_Value_PressDiff() override { return On_OSC_Slot_Value_PressDiff ? On_OSC_Slot_Value_PressDiff() : std::int32_t{}; }
+    std::int32_t OSC_Slot_Value_Lambda() override { return On_OSC_Slot_Value_Lambda ? On_OSC_Slot_Value_Lambda() : std::int32_t{}; }
+    std::int32_t OSC_Slot_Value_PressColl() override { return On_OSC_Slot_Value_PressColl ? On_OSC_Slot_Value_PressColl() : std::int32_t{}; }
+    QString OSC_Slot_Caption_TempVap() override { return On_OSC_Slot_Caption_TempVap ? On_OSC_Slot_Caption_TempVap() : QString{}; }
+    QString OSC_Slot_Caption_TempGas() override { return On_OSC_Slot_Caption_TempGas ? On_OSC_Slot_Caption_TempGas() : QString{}; }
+    QString OSC_Slot_Caption_PressDiff() override { return On_OSC_Slot_Caption_PressDiff ? On_OSC_Slot_Caption_PressDiff() : QString{}; }
+    QString OSC_Slot_Caption_Lambda() override { return On_OSC_Slot_Caption_Lambda ? On_OSC_Slot_Caption_Lambda() : QString{}; }
+    QString OSC_Slot_Caption_PressColl() override { return On_OSC_Slot_Caption_PressColl ? On_OSC_Slot_Caption_PressColl() : QString{}; }
+    void OSC_Scale_Labels_Place(int row_height, int full_height) override { if (On_OSC_Scale_Labels_Place) On_OSC_Scale_Labels_Place(row_height, full_height); }
+    void OSC_Scale_Labels_Text() override { if (On_OSC_Scale_Labels_Text) On_OSC_Scale_Labels_Text(); }
+    void OSC_Settings_Save() override { if (On_OSC_Settings_Save) On_OSC_Settings_Save(); }
+    bool OSC_Scale_Range(const QString &control_name, int &min, int &max) override { return On_OSC_Scale_Range ? On_OSC_Scale_Range(control_name, min, max) : bool{}; }
+    void PV_Ratio_Update() override { if (On_PV_Ratio_Update) On_PV_Ratio_Update(); }
+    void RxTx_Data_Add_Line(const QString &line) override { if (On_RxTx_Data_Add_Line) On_RxTx_Data_Add_Line(line); }
+    void RxTx_Eeprom_Show() override { if (On_RxTx_Eeprom_Show) On_RxTx_Eeprom_Show(); }
+    void Timer_RightBtnTimer() override { if (On_Timer_RightBtnTimer) On_Timer_RightBtnTimer(); }
+    void Timer_CutOffTimer() override { if (On_Timer_CutOffTimer) On_Timer_CutOffTimer(); }
+    void Timer_OBD_CompositeTimer() override { if (On_Timer_OBD_CompositeTimer) On_Timer_OBD_CompositeTimer(); }
+};
+
+class Fake_Service_Functions : public Service_Functions_Interface
+{
+public:
+    std::function<void()> On_FTP_Close_Timer_Start;
+    std::function<bool()> On_FTP_News_Show_Newest;
+    std::function<void()> On_LDR_Captions_Create;
+    std::function<void()> On_LDR_Captions_Free;
+    std::function<void()> On_LDR_Captions_Translate;
+    std::function<void()> On_LDR_Open;
+    std::function<void()> On_LDR_Update_Check;
+    std::function<void()> On_Loader_Config_Restore;
+    std::function<void()> On_Loader_Config_Restore_Skip;
+    std::function<void()> On_Loader_Exit;
+    std::function<void()> On_Loader_Family_Table;
+    std::function<void()> On_Loader_Reply;
+    std::function<void()> On_Loader_Link_Lost;
+    std::function<void()> On_Loader_Connect;
+    std::function<void()> On_Loader_Send_Header;
+    std::function<bool(std::uint8_t, const QString &)> On_Log_Event;
+    std::function<void()> On_Log_Files_Delete;
+    std::function<void()> On_Log_FTP_Close;
+    std::function<void()> On_FTP_Close;
+    std::function<void()> On_Master_FTP_Close;
+    std::function<bool()> On_Log_FTP_Exists;
+    std::function<bool()> On_FTP_Exists;
+    std::function<bool()> On_Master_FTP_Exists;
+    std::function<void(int)> On_Log_Timer_Set;
+    std::function<void()> On_Log_Upload_Timer;
+    std::function<void()> On_Master_Poll;
+    std::function<void()> On_Master_Server_Cleanup;
+    std::function<void()> On_Messenger_History_Clear;
+    std::function<void()> On_Messenger_History_Load;
+    std::function<void()> On_Messenger_Incoming_Mark;
+    std::function<void(bool)> On_Messenger_Poll;
+    std::function<void(int)> On_Messenger_Timer_Set;
+    std::function<void()> On_PRN_Live_Values_Fill;
+    std::function<void()> On_Viewer_Capture_Car_ID;
+    std::function<void()> On_Viewer_Capture_Tables;
+    std::function<bool()> On_Viewer_Folders;
+    std::function<void(const QByteArray &)> On_Viewer_Frame_Save;
+    std::function<void(const QByteArray &)> On_Viewer_Reply_Save;
+    std::function<void()> On_Viewer_Data_Write;
+    std::function<void()> On_Viewer_Data_Clear;
+    std::function<void()> On_Viewer_Check;
+    std::function<void(bool)> On_Viewer_GAS_Write;
+    std::function<void()> On_Viewer_Windows_Write;
+
+    void FTP_Close_Timer_Start() override { if (On_FTP_Close_Timer_Start) On_FTP_Close_Timer_Start(); }
+    bool FTP_News_Show_Newest() override { return On_FTP_News_Show_Newest ? On_FTP_News_Show_Newest() : bool{}; }
+    void LDR_Captions_Create() override { if (On_LDR_Captions_Create) On_LDR_Captions_Create(); }
+    void LDR_Captions_Free() override { if (On_LDR_Captions_Free) On_LDR_Captions_Free(); }
+    void LDR_Captions_Translate() override { if (On_LDR_Captions_Translate) On_LDR_Captions_Translate(); }
+    void LDR_Open() override { if (On_LDR_Open) On_LDR_Open(); }
+    void LDR_Update_Check() override { if (On_LDR_Update_Check) On_LDR_Update_Check(); }
+    void Loader_Config_Restore() override { if (On_Loader_Config_Restore) On_Loader_Config_Restore(); }
+    void Loader_Config_Restore_Skip() override { if (On_Loader_Config_Restore_Skip) On_Loader_Config_Restore_Skip(); }
+    void Loader_Exit() override { if (On_Loader_Exit) On_Loader_Exit(); }
+    void Loader_Family_Table() override { if (On_Loader_Family_Table) On_Loader_Family_Table(); }
+    void Loader_Reply() override { if (On_Loader_Reply) On_Loader_Reply(); }
+    void Loader_Link_Lost() override { if (On_Loader_Link_Lost) On_Loader_Link_Lost(); }
+    void Loader_Connect() override { if (On_Loader_Connect) On_Loader_Connect(); }
+    void Loader_Send_Header() override { if (On_Loader_Send_Header) On_Loader_Send_Header(); }
+    bool Log_Event(std::uint8_t type, const QString &text) override { return On_Log_Event ? On_Log_Event(type, text) : bool{}; }
+    void Log_Files_Delete() override { if (On_Log_Files_Delete) On_Log_Files_Delete(); }
+    void Log_FTP_Close() override { if (On_Log_FTP_Close) On_Log_FTP_Close(); }
+    void FTP_Close() override { if (On_FTP_Close) On_FTP_Close(); }
+    void Master_FTP_Close() override { if (On_Master_FTP_Close) On_Master_FTP_Close(); }
+    bool Log_FTP_Exists() override { return On_Log_FTP_Exists ? On_Log_FTP_Exists() : bool{}; }
+    bool FTP_Exists() override { return On_FTP_Exists ? On_FTP_Exists() : bool{}; }
+    bool Master_FTP_Exists() override { return On_Master_FTP_Exists ? On_Master_FTP_Exists() : bool{}; }
+    void Log_Timer_Set(int ms) override { if (On_Log_Timer_Set) On_Log_Timer_Set(ms); }
+    void Log_Upload_Timer() override { if (On_Log_Upload_Timer) On_Log_Upload_Timer(); }
+    void Master_Poll() override { if (On_Master_Poll) On_Master_Poll(); }
+    void Master_Server_Cleanup() override { if (On_Master_Server_Cleanup) On_Master_Server_Cleanup(); }
+    void Messenger_History_Clear() override { if (On_Messenger_History_Clear) On_Messenger_History_Clear(); }
+    void Messenger_History_Load() override { if (On_Messenger_History_Load) On_Messenger_History_Load(); }
+    void Messenger_Incoming_Mark() override { if (On_Messenger_Incoming_Mark) On_Messenger_Incoming_Mark(); }
+    void Messenger_Poll(bool now) override { if (On_Messenger_Poll) On_Messenger_Poll(now); }
+    void Messenger_Timer_Set(int ms) override { if (On_Messenger_Timer_Set) On_Messenger_Timer_Set(ms); }
+    void PRN_Live_Values_Fill() override { if (On_PRN_Live_Values_Fill) On_PRN_Live_Values_Fill(); }
+    void Viewer_Capture_Car_ID() override { if (On_Viewer_Capture_Car_ID) On_Viewer_Capture_Car_ID(); }
+    void Viewer_Capture_Tables() override { if (On_Viewer_Capture_Tables) On_Viewer_Capture_Tables(); }
+    bool Viewer_Folders() override { return On_Viewer_Folders ? On_Viewer_Folders() : bool{}; }
+    void Viewer_Frame_Save(const QByteArray &frame) override { if (On_Viewer_Frame_Save) On_Viewer_Frame_Save(frame); }
+    void Viewer_Reply_Save(const QByteArray &frame) override { if (On_Viewer_Reply_Save) On_Viewer_Reply_Save(frame); }
+    void Viewer_Data_Write() override { if (On_Viewer_Data_Write) On_Viewer_Data_Write(); }
+    void Viewer_Data_Clear() override { if (On_Viewer_Data_Clear) On_Viewer_Data_Clear(); }
+    void Viewer_Check() override { if (On_Viewer_Check) On_Viewer_Check(); }
+    void Viewer_GAS_Write(bool mode) override { if (On_Viewer_GAS_Write) On_Viewer_GAS_Write(mode); }
+    void Viewer_Windows_Write() override { if (On_Viewer_Windows_Write) On_Viewer_Windows_Write(); }
+};
+
+struct Fake_Subsystems
+{
+    Fake_Config_Editor Config_Editor;
+    Fake_Calibration Calibration;
+    Fake_Diagnostics Diagnostics;
+    Fake_Service_Functions Service_Functions;
+};
+
+// The one set of fakes of a test binary.
+Fake_Subsystems &Fakes();
+// Registers the fakes in the four interface slots.
+void Fakes_Register();
+// Fresh fakes: no bodies, the subsystems' state as at start.
+void Fakes_Reset();
