@@ -2,8 +2,8 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/settings.h"
-#include "support/pty_pair.h"
 #include "support/qt_print.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -58,11 +58,11 @@ protected:
         Close_Pending = false;
         Default_Kind = 0;
     }
-    // Shows a message and lets its 100 ms pass.
+    // Shows a message and waits until its 100 ms have passed and the window is up.
     void Show(int kind, const QString &text = QString())
     {
         MSG_Show(kind, text, clRed);
-        Pty_Wait(130);
+        ASSERT_TRUE(Wait_Until([] { return !MSG_Pending(); }, Event_Timeout, "message shown"));
         log.clear();
     }
     QStringList log, countdown;
@@ -142,15 +142,17 @@ TEST_F(Message, KindsComposeTheirTexts)
 
 TEST_F(Message, ShowsAfterItsHundredMillisecondsAndOnlyTheLastOfTwo)
 {
+    QElapsedTimer clock;
+    clock.start();
     MSG_Show(3, QStringLiteral("Error_ID"), clRed);
     EXPECT_TRUE(MSG_Pending());
     EXPECT_FALSE(MSG_Open);
-    Pty_Wait(40);
+    ASSERT_TRUE(Wait_Until([&clock] { return clock.elapsed() >= 40; }, Event_Timeout, "40 ms"));
+    ASSERT_FALSE(MSG_Open) << "shown before its 100 ms";
+    clock.restart();
     MSG_Show(1, QStringLiteral("second"), clBlue);
-    Pty_Wait(70);
-    EXPECT_FALSE(MSG_Open);   // 100 ms count from the second call
-    Pty_Wait(60);
-    EXPECT_TRUE(MSG_Open);
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
+    EXPECT_GE(clock.elapsed(), 100) << "100 ms count from the second call";
     EXPECT_EQ(log, QStringList{QStringLiteral("show 1")});
     EXPECT_EQ(MSG_Text, QStringLiteral("second"));
     EXPECT_EQ(MSG_Colour, clBlue);
@@ -182,11 +184,12 @@ TEST_F(Message, ButtonClosesTheWindowTwoHundredMillisecondsLater)
 {
     Show(3, QStringLiteral("Error_ID"));
     ASSERT_TRUE(MSG_Open);
+    QElapsedTimer clock;
+    clock.start();
     MSG_Button_Click(MSG_Button_OK);
-    Pty_Wait(120);
     EXPECT_TRUE(MSG_Open);
-    Pty_Wait(150);
-    EXPECT_FALSE(MSG_Open);
+    ASSERT_TRUE(Wait_Until([] { return !MSG_Open; }, Event_Timeout, "window closed"));
+    EXPECT_GE(clock.elapsed(), 200);
     EXPECT_EQ(log, QStringList{QStringLiteral("hide")});
     EXPECT_EQ(MSG_Timer_Interval(), 200);   // stays 200 ms for later countdowns
 }
@@ -232,7 +235,7 @@ TEST_F(Message, UnknownKindsCloseAtOnce)
 {
     for (int kind : {0, 15, 18}) {
         MSG_Show(kind, QStringLiteral("x"), clRed);
-        Pty_Wait(130);
+        ASSERT_TRUE(Wait_Until([] { return !MSG_Pending(); }, Event_Timeout, "message timer done")) << kind;
         EXPECT_FALSE(MSG_Open) << kind;
         EXPECT_EQ(MSG_Kind, 0) << kind;
         EXPECT_TRUE(log.isEmpty()) << kind;
@@ -242,17 +245,17 @@ TEST_F(Message, UnknownKindsCloseAtOnce)
 TEST_F(Message, BluetoothCheckStartsThePortSearchAndStays)
 {
     MSG_Show(16, QString(), clBlue);
-    Pty_Wait(130);
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
     EXPECT_EQ(log, (QStringList{QStringLiteral("show 16"), QStringLiteral("Port_Search_Timer_Start")}));
-    Pty_Wait(300);
-    EXPECT_TRUE(MSG_Open);   // no button, no countdown: stays until replaced
+    // No button, no countdown: stays until replaced, longer than a countdown tick or a close.
+    EXPECT_TRUE(Holds_For([] { return MSG_Open; }, 300ms, "message open"));
 }
 
 TEST_F(Message, LoaderPromptKeepsTheRestorePath)
 {
     Config_Dir = QStringLiteral("/data/Config");
     MSG_Show(10, QString(), clBlue);
-    Pty_Wait(130);
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
     EXPECT_EQ(log, (QStringList{QStringLiteral("restore /data/Config/Car 7.cfg"), QStringLiteral("show 10")}));
 }
 
@@ -263,21 +266,19 @@ TEST_F(Message, ActionThatShowsAMessageKeepsIt)
     Show(9);
     Default_Kind = 1;
     MSG_Button_Click(MSG_Button_Yes);
-    Pty_Wait(400);
-    EXPECT_TRUE(MSG_Open);
+    // The asking window's close (200 ms) and the new message's show (100 ms) both come to pass.
+    ASSERT_TRUE(Wait_Until([] { return !MSG_Pending() && MSG_Open; }, Event_Timeout, "new message shown"));
+    EXPECT_TRUE(Holds_For([] { return MSG_Open && MSG_Kind == 3; }, 300ms, "new message open"));
     EXPECT_EQ(MSG_Kind, 3);
 }
 
 TEST_F(Message, CountdownRunsThreeSecondsThenCloses)
 {
     MSG_Show(6, QStringLiteral("Saved"), clGreen);
-    Pty_Wait(110);
-    ASSERT_TRUE(MSG_Open);
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
     QElapsedTimer clock;
     clock.start();
-    while (MSG_Open && clock.elapsed() < 4500)
-        Pty_Wait(10);
-    EXPECT_FALSE(MSG_Open);
+    ASSERT_TRUE(Wait_Until([] { return !MSG_Open; }, 3000ms + Event_Timeout, "countdown end"));
     EXPECT_GE(clock.elapsed(), 2900);
     const int interval = MSG_Timer_Interval();
     ASSERT_EQ(countdown.size(), 3000 / interval);

@@ -3,8 +3,8 @@
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
-#include "support/pty_pair.h"
 #include "support/qt_print.h"
+#include "support/wait_until.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -44,7 +44,7 @@ protected:
     void Show(int kind, const QString &text = QString(), TColor colour = clRed)
     {
         MSG_Show(kind, text, colour);
-        Pty_Wait(140);
+        ASSERT_TRUE(Wait_Until([this] { return !MSG_Pending() && form->isVisible(); }, Event_Timeout, "message window shown"));
     }
     QStringList Captions() const
     {
@@ -101,13 +101,12 @@ TEST_F(Message_Window, CountdownKindShowsThePictureAndCloses)
     // 30 % of 405 - 5 - 57 - 5: w = 101; first left = 57 + (405 - 101 - 57) / 2 = 180.
     EXPECT_EQ(form->Buttons[0]->geometry(), QRect(180, 5, 101, 30));
     EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("Configuration data is saved to a file\n \"Car.cfg\", \"Temp.cfg\""));
-    Pty_Wait(450);
-    ASSERT_TRUE(form->Label_MSG_Countdown);
-    EXPECT_TRUE(form->Label_MSG_Countdown->text().startsWith(QStringLiteral("The window will close after ")));
-    EXPECT_GT(frames, 0);
+    ASSERT_TRUE(Wait_Until([this, &frames] {
+        return frames > 0 && form->Label_MSG_Countdown
+            && form->Label_MSG_Countdown->text().startsWith(QStringLiteral("The window will close after "));
+    }, Event_Timeout, "countdown text and a spinner frame"));
     form->Buttons[0]->click();
-    Pty_Wait(300);
-    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(Wait_Until([this] { return !form->isVisible(); }, Event_Timeout, "window hidden"));
     EXPECT_FALSE(MSG_Open);
     EXPECT_EQ(form->Buttons[0], nullptr);
 }
@@ -155,8 +154,7 @@ TEST_F(Message_Window, ConfirmRunsTheActionAndClosesLater)
     form->Buttons[0]->click();
     EXPECT_TRUE(restored);
     EXPECT_TRUE(form->isVisible());
-    Pty_Wait(300);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Wait_Until([this] { return !form->isVisible(); }, Event_Timeout, "window hidden"));
     Default_Kind = 0;
 }
 
