@@ -124,7 +124,7 @@ TEST_F(Program_From_Outside, SecondCopyClosesTheFirstAndRunsOn)
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(settings_file));
-    EXPECT_TRUE(Wait_Running(second)) << "the second copy runs on";
+    EXPECT_EQ(second->state(), QProcess::Running) << "the second copy runs on";
 
     QFile::remove(settings_file);
     second->terminate();

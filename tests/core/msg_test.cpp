@@ -62,7 +62,7 @@ protected:
     void Show(int kind, const QString &text = QString())
     {
         MSG_Show(kind, text, clRed);
-        ASSERT_TRUE(Wait_Until([] { return !MSG_Pending(); }, Event_Timeout, "message shown"));
+        ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
         log.clear();
     }
     QStringList log, countdown;
@@ -235,7 +235,7 @@ TEST_F(Message, UnknownKindsCloseAtOnce)
 {
     for (int kind : {0, 15, 18}) {
         MSG_Show(kind, QStringLiteral("x"), clRed);
-        ASSERT_TRUE(Wait_Until([] { return !MSG_Pending(); }, Event_Timeout, "message timer done")) << kind;
+        ASSERT_TRUE(Wait_Until([] { return MSG_Kind == 0; }, Event_Timeout, "message closed")) << kind;
         EXPECT_FALSE(MSG_Open) << kind;
         EXPECT_EQ(MSG_Kind, 0) << kind;
         EXPECT_TRUE(log.isEmpty()) << kind;
@@ -266,8 +266,8 @@ TEST_F(Message, ActionThatShowsAMessageKeepsIt)
     Show(9);
     Default_Kind = 1;
     MSG_Button_Click(MSG_Button_Yes);
-    // The asking window's close (200 ms) and the new message's show (100 ms) both come to pass.
-    ASSERT_TRUE(Wait_Until([] { return !MSG_Pending() && MSG_Open; }, Event_Timeout, "new message shown"));
+    // The new message shows (100 ms); the asking window's close (200 ms) comes to pass meanwhile.
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "new message shown"));
     EXPECT_TRUE(Holds_For([] { return MSG_Open && MSG_Kind == 3; }, 300ms, "new message open"));
     EXPECT_EQ(MSG_Kind, 3);
 }

@@ -44,7 +44,7 @@ protected:
     void Show(int kind, const QString &text = QString(), TColor colour = clRed)
     {
         MSG_Show(kind, text, colour);
-        ASSERT_TRUE(Wait_Until([this] { return !MSG_Pending() && form->isVisible(); }, Event_Timeout, "message window shown"));
+        ASSERT_TRUE(Wait_Until([this] { return MSG_Open && form->isVisible(); }, Event_Timeout, "message window shown"));
     }
     QStringList Captions() const
     {

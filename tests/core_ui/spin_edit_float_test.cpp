@@ -232,17 +232,20 @@ TEST(Float_Spin_Edit, HeldArrowButtonRepeats)
     edit.show();
     edit.Set_Position(0);
     QWidget *up = edit.Spin_Button()->Up_Button();
-    // The repeat timer is a coarse one: it may fire up to 5 % before its interval.
+    // The time of each step, taken as the position changes.
     QElapsedTimer clock;
+    QList<qint64> steps;
+    QObject::connect(edit.Spin_Button(), &TSpinButton::OnUpClick, [&] { steps << clock.elapsed(); });
     clock.start();
     Mouse(up, QEvent::MouseButtonPress);
     EXPECT_EQ(edit.Position(), 1);   // once at the press
-    ASSERT_TRUE(Wait_Until([&edit] { return edit.Position() >= 2; }, Event_Timeout, "first repeat"));
-    const qint64 first = clock.elapsed();
-    EXPECT_GE(first, 380) << "the first repeat after 400 ms";
-    EXPECT_EQ(edit.Position(), 2);
-    ASSERT_TRUE(Wait_Until([&edit] { return edit.Position() >= 4; }, Event_Timeout, "two more repeats"));
-    EXPECT_GE(clock.elapsed() - first, 190) << "then every 100 ms";
+    ASSERT_TRUE(Wait_Until([&edit] { return edit.Position() >= 4; }, Event_Timeout, "three repeats"));
+    ASSERT_GE(steps.size(), 4);
+    // The repeat timer is a coarse one: Qt lets it run out up to 5 % early; the millisecond clock
+    // rounds each reading down by up to 1 ms.
+    EXPECT_GE(steps[1] - steps[0], 400 - 20 - 1) << "the first repeat after 400 ms";
+    EXPECT_GE(steps[2] - steps[1], 100 - 5 - 1) << "then every 100 ms";
+    EXPECT_GE(steps[3] - steps[2], 100 - 5 - 1) << "then every 100 ms";
     Mouse(up, QEvent::MouseButtonRelease);
     const int stopped = edit.Position();
     EXPECT_TRUE(Holds_For([&edit, stopped] { return edit.Position() == stopped; }, 250ms, "position after release"));
