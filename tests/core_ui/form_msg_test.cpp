@@ -197,3 +197,35 @@ TEST_F(Message_Window, ShowsTheChosenLanguage)
     EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("Configuration is changed"));
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("OK")});
 }
+
+TEST_F(Message_Window, EachKindShowsItsButtonsTextSizeAndCountdown)
+{
+    const struct {
+        int kind;
+        QStringList captions;
+        int point_size;
+        bool closes_by_itself;
+    } cases[] = {
+        {1, {"OK"}, 16, false},         {2, {"OK"}, 16, true},          {3, {"OK"}, 16, false},
+        {4, {"Yes", "No"}, 16, false},  {5, {"OK"}, 16, false},         {6, {"OK"}, 16, true},
+        {7, {"OK"}, 16, false},         {8, {"OK", "Cancel"}, 14, false}, {9, {"Yes", "No"}, 40, false},
+        {10, {"OK"}, 16, false},        {11, {"OK"}, 16, false},        {12, {"Yes", "No"}, 16, false},
+        {13, {"Yes", "No"}, 40, false}, {14, {}, 24, false},            {16, {}, 24, false},
+        {17, {}, 12, false},
+    };
+    for (const auto &c : cases) {
+        Show(c.kind, QStringLiteral("x"));
+        ASSERT_TRUE(form->isVisible()) << c.kind;
+        EXPECT_EQ(Captions(), c.captions) << c.kind;
+        EXPECT_EQ(form->Panel_MSG_Btn->isVisible(), !c.captions.isEmpty()) << c.kind;
+        EXPECT_EQ(form->Label_MSG_Text->font().pointSize(), c.point_size) << c.kind;
+        if (c.closes_by_itself)
+            EXPECT_TRUE(Wait_Until([this] {
+                return form->Label_MSG_Countdown && form->Label_MSG_Countdown->isVisible()
+                    && form->Label_MSG_Countdown->text().startsWith(QStringLiteral("The window will close after "));
+            }, Event_Timeout, "countdown")) << c.kind;
+        else
+            EXPECT_FALSE(form->Label_MSG_Countdown && form->Label_MSG_Countdown->isVisible()) << c.kind;
+        MSG_Close();
+    }
+}
