@@ -293,8 +293,9 @@ TEST(ParameterFile, FailedSaveWhereTheFolderCannotExistKeepsOldFile)
     EXPECT_TRUE(PRM_Error.contains(target)) << PRM_Error.toStdString();
     EXPECT_EQ(Read_Bytes(path), Line("OLD", "1"));
     EXPECT_EQ(Read_Bytes(blocker), QByteArray("not a folder"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{"Config", "car.cfg"}));
+    QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{"Config", "car.cfg"})) << "nothing left behind";
 }
 
 TEST(ParameterFile, FailedWriteOnFullDiskKeepsOldFile)
