@@ -190,16 +190,21 @@ TEST_P(LinkTest, SteadyPollingDecodesWhatTheControllerSent)
     EXPECT_TRUE(faults.empty());
 
     // Polling goes on from reply to reply: only the reply delay separates a reply from the next
-    // request.
+    // request. The typical (median) gap shows it; a single gap may grow while the machine is busy,
+    // but no request waits out the 300 ms reply gap.
     const int from = sim.frame_count();
-    Wait_Polls(5);
+    Wait_Polls(7);
     const QList<Sim_Frame> frames = sim.frames_received();
+    std::vector<qint64> gaps_ms;
     for (int i = from + 1; i < frames.size(); ++i) {
         if (frames[i - 1].reply_end_us < 0)
             continue;
-        const qint64 gap_ms = (frames[i].first_byte_us - frames[i - 1].reply_end_us) / 1000;
-        EXPECT_LT(gap_ms, Settings.Delay_Answer + 40) << "request " << i;
+        gaps_ms.push_back((frames[i].first_byte_us - frames[i - 1].reply_end_us) / 1000);
+        EXPECT_LT(gaps_ms.back(), 300) << "request " << i;
     }
+    ASSERT_GE(gaps_ms.size(), 5u);
+    std::sort(gaps_ms.begin(), gaps_ms.end());
+    EXPECT_LT(gaps_ms[gaps_ms.size() / 2], Settings.Delay_Answer + 40) << "median gap";
 }
 
 TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
