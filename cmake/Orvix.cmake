@@ -17,10 +17,12 @@ function(orvix_library target)
   endforeach()
 endfunction()
 
-# orvix_tests(<target> DIR <folder> [DEPS <libs...>])
-# One GoogleTest binary per test folder.
+# orvix_tests(<target> DIR <folder> [DEPS <libs...>] [REALTIME <gtest filter>])
+# One GoogleTest binary per test folder. The tests the REALTIME filter picks (a GoogleTest filter,
+# e.g. "*LinkTest.*:ComPortTest.*") run in real time against a line or another process; they carry
+# the CTest label `realtime`, the rest none.
 function(orvix_tests target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;REALTIME" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   if(NOT srcs)
     return()
@@ -40,7 +42,20 @@ function(orvix_tests target)
   if(TARGET orvix_resources_copy)
     add_dependencies(${target} orvix_resources_copy)
   endif()
+  if(NOT ARG_REALTIME)
+    gtest_discover_tests(${target}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
   gtest_discover_tests(${target}
+    TEST_FILTER "-${ARG_REALTIME}"
+    TEST_LIST ${target}_TESTS
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target}
+    TEST_FILTER "${ARG_REALTIME}"
+    TEST_LIST ${target}_REALTIME_TESTS
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS realtime
     DISCOVERY_TIMEOUT 60)
 endfunction()

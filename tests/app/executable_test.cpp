@@ -5,10 +5,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 
-#include "event_wait.h"
+#include "app/single_instance.h"
 #include "program_process.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -39,18 +41,37 @@ protected:
         Start_Program(*p, home, executable, working_dir);
         return p;
     }
-    // Running with its main window shown: its data folder exists and the message loop has run a while.
-    bool Wait_Running(QProcess *p, const QString &data = QString())
+    // Running with its start-up done: its data folder exists and its message loop, entered after
+    // the main window is shown, serves the single-instance name (a line longer than any command
+    // is dropped with the connection).
+    bool Wait_Running(QProcess *p, const QString &data = QString(), const QString &name = QStringLiteral("ORVIX 5"))
     {
         if (!p->waitForStarted(5000))
             return false;
         const QString config = (data.isEmpty() ? data_dir : data) + QStringLiteral("/Config");
-        QElapsedTimer t;
-        t.start();
-        while (!QFileInfo(config).isDir() && t.elapsed() < 10000)
-            Wait_Ms(20);
-        Wait_Ms(700);
-        return p->state() == QProcess::Running;
+        if (!Wait_Until([&] { return QFileInfo(config).isDir() || p->state() != QProcess::Running; }, Process_Timeout,
+                        "data folder"))
+            return false;
+        const QByteArray own_home = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        const QString server = Instance_Server_Name(name);
+        qputenv("HOME", own_home);
+        QLocalSocket socket;
+        bool sent = false;
+        const bool served = Wait_Until([&] {
+            if (p->state() != QProcess::Running)
+                return true;
+            if (!sent) {
+                socket.connectToServer(server);
+                if (!socket.waitForConnected(100))
+                    return false;
+                socket.write(QByteArray(65, 'x'));
+                sent = socket.waitForBytesWritten(1000);
+                return false;
+            }
+            return socket.state() == QLocalSocket::UnconnectedState;
+        }, Process_Timeout, "program's message loop");
+        return served && p->state() == QProcess::Running;
     }
 
     Temp_Home home;
@@ -103,8 +124,7 @@ TEST_F(Program_From_Outside, SecondCopyClosesTheFirstAndRunsOn)
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(settings_file));
-    Wait_Ms(300);
-    EXPECT_EQ(second->state(), QProcess::Running);
+    EXPECT_EQ(second->state(), QProcess::Running) << "the second copy runs on";
 
     QFile::remove(settings_file);
     second->terminate();
@@ -124,7 +144,7 @@ TEST_F(Program_From_Outside, CopyUnderAnotherNameKeepsItsOwnDataFolderAndInstanc
     ASSERT_TRUE(QFile::link(program, folder + QStringLiteral("/Acme.5")));
     QProcess *label = Start(folder + QStringLiteral("/Acme.5"), folder);
     const QString label_data = home.documents() + QStringLiteral("/Labels/Acme");
-    ASSERT_TRUE(Wait_Running(label, label_data));
+    ASSERT_TRUE(Wait_Running(label, label_data, QStringLiteral("Acme")));
     EXPECT_EQ(stock->state(), QProcess::Running);
     label->terminate();
     ASSERT_TRUE(label->waitForFinished(10000));

@@ -9,7 +9,7 @@
 
 #include <csignal>
 
-#include "event_wait.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,13 @@ TEST(SingleInstance, NewerCopyAsksTheRunningOneToCloseAndTakesOverTheName)
     Single_Instance second(name, [&second_closed] { ++second_closed; });
     EXPECT_TRUE(second.Ask_Running_Copy_To_Close());
     ASSERT_TRUE(second.Listen()); // goes on without waiting for the first to close
-    EXPECT_TRUE(Wait_For([&] { return first_closed == 1; }, 2000)) << first_closed;
+    EXPECT_TRUE(Wait_Until([&] { return first_closed == 1; }, Event_Timeout, "first copy closed")) << first_closed;
     EXPECT_EQ(second_closed, 0);
 
     // A third copy reaches the newest one.
     Single_Instance third(name, [] {});
     EXPECT_TRUE(third.Ask_Running_Copy_To_Close());
-    EXPECT_TRUE(Wait_For([&] { return second_closed == 1; }, 2000)) << second_closed;
+    EXPECT_TRUE(Wait_Until([&] { return second_closed == 1; }, Event_Timeout, "second copy closed")) << second_closed;
     EXPECT_EQ(first_closed, 1);
 }
 
@@ -56,11 +56,14 @@ TEST(SingleInstance, AnythingButTheCloseCommandIsIgnored)
         ASSERT_TRUE(socket.waitForConnected(1000));
         socket.write(junk);
         socket.waitForBytesWritten(1000);
-        Wait_Ms(50);
+        EXPECT_TRUE(Holds_For([&closed] { return closed == 0; }, 50ms, "no close request")) << junk.constData();
         socket.disconnectFromServer();
     }
-    Wait_Ms(100);
-    EXPECT_EQ(closed, 0);
+    // The server still answers the real command, once.
+    Single_Instance newer(name, [] {});
+    EXPECT_TRUE(newer.Ask_Running_Copy_To_Close());
+    EXPECT_TRUE(Wait_Until([&closed] { return closed > 0; }, Event_Timeout, "close request"));
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(SingleInstance, NameDependsOnProgramAndUserData)
@@ -81,9 +84,9 @@ TEST(CloseSignals, TermAndIntRunTheCloseRequestOnTheEventLoop)
     ASSERT_TRUE(Close_Signals_Install([&requests] { ++requests; }));
     std::raise(SIGTERM);
     EXPECT_EQ(requests, 0); // never from inside the signal handler
-    EXPECT_TRUE(Wait_For([&] { return requests == 1; }, 2000)) << requests;
+    EXPECT_TRUE(Wait_Until([&] { return requests == 1; }, Event_Timeout, "close request")) << requests;
     std::raise(SIGINT);
-    EXPECT_TRUE(Wait_For([&] { return requests == 2; }, 2000)) << requests;
+    EXPECT_TRUE(Wait_Until([&] { return requests == 2; }, Event_Timeout, "second close request")) << requests;
     Close_Signals_Remove();
 }
 

@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "event_wait.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -111,14 +111,14 @@ TEST_F(Language_Run, MainWindowAndMessagesShowTheChosenLanguage)
     EXPECT_EQ(f.Menu_File_Exit->text(), QStringLiteral("Exit"));
 
     // The first showing's message, in the language; then a message whose key the file lacks.
-    ASSERT_TRUE(Wait_For([] { return Form_MSG && Form_MSG->isVisible() && Form_MSG->Label_MSG_Text; }, 2000));
+    ASSERT_TRUE(Wait_Until([] { return Form_MSG && Form_MSG->isVisible() && Form_MSG->Label_MSG_Text; }, Event_Timeout, "message window"));
     EXPECT_EQ(Form_MSG->windowTitle(), Message_PL);
     MSG_Show(3, QStringLiteral("Error_ID"), clRed);
-    ASSERT_TRUE(Wait_For([] { return MSG_Open && MSG_Kind == 3 && Form_MSG->Label_MSG_Text; }, 2000));
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open && MSG_Kind == 3 && Form_MSG->Label_MSG_Text; }, Event_Timeout, "message window"));
     EXPECT_EQ(Form_MSG->windowTitle(), Message_PL);
     EXPECT_EQ(Form_MSG->Label_MSG_Text->text(), QStringLiteral("Configuration is changed"));
     MSG_Show(16, QString(), clBlue);
-    ASSERT_TRUE(Wait_For([] { return MSG_Open && MSG_Kind == 16 && Form_MSG->Label_MSG_Text; }, 2000));
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open && MSG_Kind == 16 && Form_MSG->Label_MSG_Text; }, Event_Timeout, "message window"));
     EXPECT_EQ(Form_MSG->Label_MSG_Text->text(), Check_PL);
 }
 
@@ -129,7 +129,7 @@ TEST_F(Language_Run, ChangingTheLanguageReappliesTheTexts)
     // What the Language menu does while the window is maximised: deferred action 11.
     Settings.Language = QStringLiteral("English");
     UI_Action_Post(11, 10);
-    EXPECT_TRUE(Wait_For([] { return Form_Orvix->Button_CFG->text() == QLatin1String("Configuration"); }, 2000));
+    EXPECT_TRUE(Wait_Until([] { return Form_Orvix->Button_CFG->text() == QLatin1String("Configuration"); }, Event_Timeout, "English texts"));
     EXPECT_EQ(Form_Orvix->Menu_File->title(), QStringLiteral("File"));
     EXPECT_EQ(Form_Orvix->Label_INF_Error->text(), QStringLiteral("Disconnect"));
 }

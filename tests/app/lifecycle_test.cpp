@@ -27,8 +27,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
-#include "event_wait.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,7 @@ protected:
     // Waits on the event loop until the main window has closed for good (or the time is up).
     bool Wait_Closed(int ms)
     {
-        QElapsedTimer t;
-        t.start();
-        while (closed == 0 && t.elapsed() < ms)
-            Wait_Ms(20);
-        return closed > 0;
+        return Wait_Until([this] { return closed > 0; }, std::chrono::milliseconds(ms), "main window closed");
     }
     QString Expected_Settings_File() const
     {
@@ -186,14 +183,13 @@ TEST_F(Program_Run, CloseWhileConnectedWaitsForTheNextReplyOrASecondRequest)
     EXPECT_TRUE(Close_Pending);
     EXPECT_TRUE(Main_Shown);
     EXPECT_FALSE(Form_Orvix->Timer_Close->isActive());
-    Wait_Ms(150);
-    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(Holds_For([this] { return closed == 0 && !Form_Orvix->Timer_Close->isActive(); }, 150ms,
+                          "window open while no reply came"));
 
     // The link closes the window after the next valid reply: the close request comes back and now
     // shuts down.
     Link_Hooks.Main_Window_Close();
-    Wait_Ms(50);
-    EXPECT_FALSE(Main_Shown);
+    ASSERT_TRUE(Wait_Until([] { return !Main_Shown; }, Event_Timeout, "main window hidden"));
     EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
     EXPECT_TRUE(Wait_Closed(3000));
 }
@@ -299,7 +295,8 @@ TEST_F(Program_Run, DefaultWindowSizeShowsThePanelAtItsDesignSize)
     EXPECT_FALSE(Settings.Full_Screen);
     EXPECT_EQ(Settings.Position_Width, 816);
     Form_Orvix->show();
-    Wait_Ms(50);
+    ASSERT_TRUE(Wait_Until([] { return Form_Orvix->windowHandle() && Form_Orvix->windowHandle()->isExposed(); },
+                           Event_Timeout, "main window exposed"));
     Form_Orvix->Timer_ScaleTimer();
     QApplication::processEvents();
     EXPECT_EQ(Scale_Percent, 100);

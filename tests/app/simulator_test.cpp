@@ -14,7 +14,7 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include "event_wait.h"
+#include "support/wait_until.h"
 #include "program_process.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_P(Program_On_Simulator, IdentifiesReadsTheConfigurationAndPollsTheStatusSte
     // The configuration is read and the link settles into polling: status requests in a steady
     // stream, each answered, without a new identification.
     const auto status_after_ident = [&] { return Requests(sim.frames_received(), Cmd_Status, ident + 1).size(); };
-    ASSERT_TRUE(Wait_For([&] { return status_after_ident() >= 10; }, 10000))
+    ASSERT_TRUE(Wait_Until([&] { return status_after_ident() >= 10; }, 10000ms, "ten status requests"))
         << "the link did not settle into polling: " << status_after_ident() << " status requests";
     const QList<Sim_Frame> log = sim.frames_received();
     ASSERT_EQ(process.state(), QProcess::Running);

@@ -16,7 +16,7 @@ steady status requests after it. Uses only libX11.
 import ctypes, os, signal, subprocess, sys, tempfile, time, zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import fail, find_main_window, shot, x11  # noqa: E402
+from xvfb_pages_check import fail, find_main_window, shot, wait_until, x11  # noqa: E402
 
 
 def program_pid(parent):
@@ -39,6 +39,17 @@ def program_pid(parent):
     return None
 
 
+def status_after_ident(log_path):
+    """Status requests in the simulator's frame log after its first identification."""
+    try:
+        with open(log_path, errors="replace") as f:
+            log = f.read().splitlines()
+    except OSError:
+        return 0
+    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
+    return sum("status" in line.lower() for line in log[ident[0]:]) if ident else 0
+
+
 def main():
     build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(out, exist_ok=True)
@@ -50,6 +61,7 @@ def main():
     if not d:
         fail("no X display")
     root = x11.XDefaultRootWindow(d)
+    log_path = os.path.join(build, "controller-sim.log")
     script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build"], env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     program = None
@@ -60,18 +72,29 @@ def main():
         main_window, attrs = find_main_window(d, root, 20)
         if main_window is None:
             fail("no main window")
-        time.sleep(2.0)  # identification and configuration reads
+        # Identification and configuration reads done: the link polls the status.
+        if not wait_until(lambda: status_after_ident(log_path) >= 3, 30):
+            fail("the program never settled into polling the simulator")
         pictures = []
         for n in (1, 2, 3):
-            if n > 1:
-                time.sleep(3.0)
+            # Each picture after more status replies than the one before, and until the window shows
+            # something new (the indicator column follows the simulated engine).
+            polls = status_after_ident(log_path) + 5
+            if not wait_until(lambda: status_after_ident(log_path) >= polls, 30):
+                fail("polling stopped")
             # The tool window opens with the program at its own place; the main window is looked at.
             x11.XRaiseWindow(d, main_window)
-            x11.XFlush(d)
-            time.sleep(0.3)
-            pictures.append(zlib.crc32(shot(d, root, attrs, os.path.join(out, f"live_{n}.png"))))
-        if len(set(pictures)) < 3:
-            fail("the main window did not change while the simulated engine ran")
+            x11.XSync(d, 0)
+            picture = None
+
+            def new_picture():
+                nonlocal picture
+                picture = zlib.crc32(shot(d, root, attrs, os.path.join(out, f"live_{n}.png")))
+                return picture not in pictures
+
+            if not wait_until(new_picture, 15, step=0.2):
+                fail(f"the main window did not change while the simulated engine ran (picture {n})")
+            pictures.append(picture)
     finally:
         if program:
             os.kill(program, signal.SIGTERM)
@@ -80,7 +103,7 @@ def main():
         except subprocess.TimeoutExpired:
             script.kill()
             script.wait()
-    with open(os.path.join(build, "controller-sim.log"), errors="replace") as f:
+    with open(log_path, errors="replace") as f:
         log = f.read().splitlines()
     ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
     status = [line for line in log[ident[0]:] if "status" in line.lower()] if ident else []

@@ -13,9 +13,7 @@ the end the main window is raised and saved as main.png. Uses only libX11.
 import ctypes, os, subprocess, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import UL, U, XImage, XWindowAttributes, save_png, x11  # noqa: E402
-
-x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+from xvfb_pages_check import UL, U, XWindowAttributes, steady_shot, x11  # noqa: E402
 
 
 def mapped_windows(d, root):
@@ -32,15 +30,11 @@ def mapped_windows(d, root):
     return found
 
 
-def shot(d, root, window, attrs, path, settle=0.3):
+def shot(d, root, window, attrs, path):
+    """Raises the window and saves its picture once its painting is done."""
     x11.XRaiseWindow(d, window)
     x11.XSync(d, 0)
-    time.sleep(settle)
-    image = x11.XGetImage(d, root, attrs.x, attrs.y, attrs.width, attrs.height, 0xFFFFFFFF, 2)
-    if image:
-        image = ctypes.cast(image, ctypes.POINTER(XImage)).contents
-        save_png(path, attrs.width, attrs.height,
-                 ctypes.string_at(image.data, image.bytes_per_line * attrs.height), image.bytes_per_line)
+    steady_shot(d, root, attrs, path)
 
 
 def main():
@@ -62,7 +56,7 @@ def main():
                     seen.add((title, window))
                     print(f"window {attrs.width} {attrs.height} {title}", flush=True)
                     if title != "ORVIX":   # the main window is saved at the end
-                        shot(d, root, window, attrs, os.path.join(out, f"window_{len(seen)}.png"), 0.02)
+                        shot(d, root, window, attrs, os.path.join(out, f"window_{len(seen)}.png"))
             time.sleep(0.05)
         for title, window, attrs in mapped_windows(d, root):
             if title == "ORVIX":

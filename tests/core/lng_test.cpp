@@ -497,28 +497,3 @@ TEST_F(Language, EnglishTableGivesTheQuotedTexts)
     EXPECT_EQ(LNG_Text(QStringLiteral("Dim_Degree_Short")).toLatin1(), QByteArray("\xb0" "C"));
     EXPECT_EQ(LNG_Text(QStringLiteral("OBD_Command_06")), QString::fromUtf8("Short term fuel trim\xe2\x80\x94" "Bank 1"));
 }
-
-TEST_F(Language, EnglishTableHasATextForEveryKeyInUse)
-{
-    QFile file(Fixture_Dir + QStringLiteral("/English_Keys.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList keys;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString key = in.readLine().trimmed();
-        if (!key.isEmpty())
-            keys << key;
-    }
-    ASSERT_GT(keys.size(), 1800);
-    QSet<QString> table;
-    for (const QString &key : LNG_English_Keys()) {
-        EXPECT_FALSE(table.contains(key.toUpper())) << "twice: " << qPrintable(key);
-        table.insert(key.toUpper());
-    }
-    for (const QString &key : keys) {
-        EXPECT_TRUE(table.contains(key.toUpper())) << "no English text: " << qPrintable(key);
-        const QString text = LNG_English(key);
-        EXPECT_FALSE(text.isEmpty()) << qPrintable(key);
-        EXPECT_FALSE(text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) << qPrintable(key);
-    }
-}

@@ -276,21 +276,26 @@ TEST(ParameterFile, StoreCases)
     }
 }
 
-TEST(ParameterFile, FailedSaveIntoReadOnlyFolderKeepsOldFile)
+TEST(ParameterFile, FailedSaveWhereTheFolderCannotExistKeepsOldFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    // The target's folder is a regular file: no folder can be there, not even for the superuser.
     QTemporaryDir dir;
     const QString path = dir.filePath("car.cfg");
+    const QString blocker = dir.filePath("Config");
+    const QString target = blocker + QStringLiteral("/car.cfg");
     Write_Bytes(path, Line("OLD", "1"));
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    Write_Bytes(blocker, "not a folder");
     ASSERT_TRUE(PRM_Load(path));
     ASSERT_TRUE(PRM_Set_Text("NEW", "2"));
-    EXPECT_FALSE(PRM_Save(path));
-    EXPECT_FALSE(PRM_Error.isEmpty());
-    EXPECT_FALSE(PRM_Write_Key(path, "NEW", "2"));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(PRM_Save(target));
+    EXPECT_TRUE(PRM_Error.contains(target)) << PRM_Error.toStdString();
+    EXPECT_FALSE(PRM_Write_Key(target, "NEW", "2"));
+    EXPECT_TRUE(PRM_Error.contains(target)) << PRM_Error.toStdString();
     EXPECT_EQ(Read_Bytes(path), Line("OLD", "1"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"car.cfg"});
+    EXPECT_EQ(Read_Bytes(blocker), QByteArray("not a folder"));
+    QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{"Config", "car.cfg"})) << "nothing left behind";
 }
 
 TEST(ParameterFile, FailedWriteOnFullDiskKeepsOldFile)

@@ -1,7 +1,7 @@
 #include "core/settings.h"
 #include "core/ui_action.h"
-#include "support/pty_pair.h"
 #include "support/qt_print.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -53,13 +53,11 @@ protected:
         Settings.Skin_On = saved_skin;
         Settings.Sound_ON = saved_sound;
     }
-    // Waits until the queue is empty (or the limit passes).
-    void Run_Queue(int limit_ms = 3000)
+    // Waits until the queue is empty.
+    void Run_Queue()
     {
-        QElapsedTimer wait;
-        wait.start();
-        while ((UI_Action_Count > 0 || UI_Action_Timer_Active()) && wait.elapsed() < limit_ms)
-            Pty_Wait(5);
+        EXPECT_TRUE(Wait_Until([] { return UI_Action_Count == 0 && !UI_Action_Timer_Active(); }, 3000ms,
+                               "empty action queue"));
     }
     QElapsedTimer clock;
     QStringList log;
@@ -89,7 +87,8 @@ TEST_F(Deferred_Action, RunInOrderEachAfterItsOwnDelay)
 TEST_F(Deferred_Action, PendingKindIsNotPostedAgainNorRearmed)
 {
     UI_Action_Post(5, 150);
-    Pty_Wait(100);
+    ASSERT_TRUE(Wait_Until([this] { return clock.elapsed() >= 100; }, Event_Timeout, "100 ms"));
+    ASSERT_TRUE(log.isEmpty());
     UI_Action_Post(5, 150);   // nothing happens, not even a re-arm (which would run it at 250 ms)
     EXPECT_EQ(UI_Action_Count, 1);
     Run_Queue();

@@ -3,8 +3,8 @@
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
-#include "support/pty_pair.h"
 #include "support/qt_print.h"
+#include "support/wait_until.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -44,7 +44,7 @@ protected:
     void Show(int kind, const QString &text = QString(), TColor colour = clRed)
     {
         MSG_Show(kind, text, colour);
-        Pty_Wait(140);
+        ASSERT_TRUE(Wait_Until([this] { return MSG_Open && form->isVisible(); }, Event_Timeout, "message window shown"));
     }
     QStringList Captions() const
     {
@@ -101,13 +101,12 @@ TEST_F(Message_Window, CountdownKindShowsThePictureAndCloses)
     // 30 % of 405 - 5 - 57 - 5: w = 101; first left = 57 + (405 - 101 - 57) / 2 = 180.
     EXPECT_EQ(form->Buttons[0]->geometry(), QRect(180, 5, 101, 30));
     EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("Configuration data is saved to a file\n \"Car.cfg\", \"Temp.cfg\""));
-    Pty_Wait(450);
-    ASSERT_TRUE(form->Label_MSG_Countdown);
-    EXPECT_TRUE(form->Label_MSG_Countdown->text().startsWith(QStringLiteral("The window will close after ")));
-    EXPECT_GT(frames, 0);
+    ASSERT_TRUE(Wait_Until([this, &frames] {
+        return frames > 0 && form->Label_MSG_Countdown
+            && form->Label_MSG_Countdown->text().startsWith(QStringLiteral("The window will close after "));
+    }, Event_Timeout, "countdown text and a spinner frame"));
     form->Buttons[0]->click();
-    Pty_Wait(300);
-    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(Wait_Until([this] { return !form->isVisible(); }, Event_Timeout, "window hidden"));
     EXPECT_FALSE(MSG_Open);
     EXPECT_EQ(form->Buttons[0], nullptr);
 }
@@ -155,8 +154,7 @@ TEST_F(Message_Window, ConfirmRunsTheActionAndClosesLater)
     form->Buttons[0]->click();
     EXPECT_TRUE(restored);
     EXPECT_TRUE(form->isVisible());
-    Pty_Wait(300);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Wait_Until([this] { return !form->isVisible(); }, Event_Timeout, "window hidden"));
     Default_Kind = 0;
 }
 
@@ -198,4 +196,36 @@ TEST_F(Message_Window, ShowsTheChosenLanguage)
     Show(3, QStringLiteral("Error_ID"));
     EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("Configuration is changed"));
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("OK")});
+}
+
+TEST_F(Message_Window, EachKindShowsItsButtonsTextSizeAndCountdown)
+{
+    const struct {
+        int kind;
+        QStringList captions;
+        int point_size;
+        bool closes_by_itself;
+    } cases[] = {
+        {1, {"OK"}, 16, false},         {2, {"OK"}, 16, true},          {3, {"OK"}, 16, false},
+        {4, {"Yes", "No"}, 16, false},  {5, {"OK"}, 16, false},         {6, {"OK"}, 16, true},
+        {7, {"OK"}, 16, false},         {8, {"OK", "Cancel"}, 14, false}, {9, {"Yes", "No"}, 40, false},
+        {10, {"OK"}, 16, false},        {11, {"OK"}, 16, false},        {12, {"Yes", "No"}, 16, false},
+        {13, {"Yes", "No"}, 40, false}, {14, {}, 24, false},            {16, {}, 24, false},
+        {17, {}, 12, false},
+    };
+    for (const auto &c : cases) {
+        Show(c.kind, QStringLiteral("x"));
+        ASSERT_TRUE(form->isVisible()) << c.kind;
+        EXPECT_EQ(Captions(), c.captions) << c.kind;
+        EXPECT_EQ(form->Panel_MSG_Btn->isVisible(), !c.captions.isEmpty()) << c.kind;
+        EXPECT_EQ(form->Label_MSG_Text->font().pointSize(), c.point_size) << c.kind;
+        if (c.closes_by_itself)
+            EXPECT_TRUE(Wait_Until([this] {
+                return form->Label_MSG_Countdown && form->Label_MSG_Countdown->isVisible()
+                    && form->Label_MSG_Countdown->text().startsWith(QStringLiteral("The window will close after "));
+            }, Event_Timeout, "countdown")) << c.kind;
+        else
+            EXPECT_FALSE(form->Label_MSG_Countdown && form->Label_MSG_Countdown->isVisible()) << c.kind;
+        MSG_Close();
+    }
 }

@@ -1,8 +1,9 @@
 #include "core_ui/spin_edit_float.h"
-#include "support/pty_pair.h"
 #include "support/qt_print.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -190,8 +191,7 @@ TEST(Float_Spin_Edit, EnterLeavesTheControl)
     window.show();
     QApplication::setActiveWindow(&window);
     edit->setFocus();
-    Pty_Wait(20);
-    ASSERT_TRUE(edit->hasFocus());
+    ASSERT_TRUE(Wait_Until([edit] { return edit->hasFocus(); }, Event_Timeout, "focus on the control"));
     bool exited = false;
     QObject::connect(edit, &TSpinEditFloat::OnExit, [&] { exited = true; });
     edit->blockSignals(true);   // change step muted: the text stays out of range
@@ -232,17 +232,21 @@ TEST(Float_Spin_Edit, HeldArrowButtonRepeats)
     edit.show();
     edit.Set_Position(0);
     QWidget *up = edit.Spin_Button()->Up_Button();
+    // The time of each step, taken as the position changes.
+    QElapsedTimer clock;
+    QList<qint64> steps;
+    QObject::connect(edit.Spin_Button(), &TSpinButton::OnUpClick, [&] { steps << clock.elapsed(); });
+    clock.start();
     Mouse(up, QEvent::MouseButtonPress);
     EXPECT_EQ(edit.Position(), 1);   // once at the press
-    Pty_Wait(350);
-    EXPECT_EQ(edit.Position(), 1);
-    Pty_Wait(100);
-    EXPECT_EQ(edit.Position(), 2);   // after 400 ms
-    Pty_Wait(230);
-    EXPECT_GE(edit.Position(), 3);   // then every 100 ms
-    EXPECT_LE(edit.Position(), 5);
+    ASSERT_TRUE(Wait_Until([&edit] { return edit.Position() >= 4; }, Event_Timeout, "three repeats"));
+    ASSERT_GE(steps.size(), 4);
+    // The repeat timer is a coarse one: Qt lets it run out up to 5 % early; the millisecond clock
+    // rounds each reading down by up to 1 ms.
+    EXPECT_GE(steps[1] - steps[0], 400 - 20 - 1) << "the first repeat after 400 ms";
+    EXPECT_GE(steps[2] - steps[1], 100 - 5 - 1) << "then every 100 ms";
+    EXPECT_GE(steps[3] - steps[2], 100 - 5 - 1) << "then every 100 ms";
     Mouse(up, QEvent::MouseButtonRelease);
     const int stopped = edit.Position();
-    Pty_Wait(250);
-    EXPECT_EQ(edit.Position(), stopped);
+    EXPECT_TRUE(Holds_For([&edit, stopped] { return edit.Position() == stopped; }, 250ms, "position after release"));
 }

@@ -3,6 +3,7 @@
 #include "controller-sim/controller_sim.h"
 #include "link/frames.h"
 #include "support/pty_pair.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -37,21 +38,14 @@ protected:
     {
         std::optional<QByteArray> reply;
         port.Com_Read(count, [&](const QByteArray &bytes) { reply = bytes; });
-        QElapsedTimer clock;
-        clock.start();
-        while (!reply && clock.elapsed() < timeout_ms)
-            Pty_Wait(1);
+        Wait_Until([&reply] { return reply.has_value(); }, std::chrono::milliseconds(timeout_ms), "read handed on");
         return reply;
     }
 
     // Waits until the port has raised OnRxChar (bytes arrived and no read is in progress).
-    bool wait_rx_char(int timeout_ms = 1000)
+    bool wait_rx_char()
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (rx_counts.empty() && clock.elapsed() < timeout_ms)
-            Pty_Wait(1);
-        return !rx_counts.empty();
+        return Wait_Until([this] { return !rx_counts.empty(); }, Reply_Timeout, "OnRxChar");
     }
 
     Pty_Pair pty;
@@ -105,7 +99,7 @@ TEST_F(ComPortTest, ReadStopsAtTheExpectedCountAndLeavesTheRestQueued)
     ASSERT_TRUE(port.Com_Open());
     ASSERT_TRUE(pty.write_master(QByteArray::fromHex("0102030405060708")));
     ASSERT_TRUE(wait_rx_char());
-    Pty_Wait(30);
+    ASSERT_TRUE(Wait_Until([this] { return port.Com_Input_Count() == 8; }, Reply_Timeout, "all eight bytes at the port"));
     const auto got = read_reply(5);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got, QByteArray::fromHex("0102030405"));
@@ -138,16 +132,14 @@ TEST_F(ComPortTest, ReplySplitByA400MsGapEndsAsAShortReadWithoutBlockingTheLoop)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    Pty_Wait(400);
-    ASSERT_TRUE(pty.write_master(QByteArray::fromHex("0405060708")));
-    while (!reply && clock.elapsed() < 2000)
-        Pty_Wait(1);
-    ASSERT_TRUE(reply.has_value());
-    // The first part ended 300 ms after its last byte; the rest is left for the purge.
+    ASSERT_TRUE(Wait_Until([&reply] { return reply.has_value(); }, Reply_Timeout, "short read"));
+    // The first part ended 300 ms after its last byte; the rest, coming later, is left for the purge.
     EXPECT_EQ(*reply, QByteArray::fromHex("1a23010203"));
     EXPECT_GE(ended_at, 290);
     EXPECT_LT(ended_at, 390);
     EXPECT_GE(ticks, 5);
+    ASSERT_TRUE(pty.write_master(QByteArray::fromHex("0405060708")));
+    EXPECT_TRUE(Wait_Until([this] { return port.Com_Input_Count() == 5; }, Reply_Timeout, "the rest queued at the port"));
 }
 
 TEST_F(ComPortTest, RxCharIsNotRaisedWhileAReadIsInProgress)
@@ -157,13 +149,9 @@ TEST_F(ComPortTest, RxCharIsNotRaisedWhileAReadIsInProgress)
     std::optional<QByteArray> reply;
     port.Com_Read(4, [&](const QByteArray &bytes) { reply = bytes; });
     ASSERT_TRUE(pty.write_master(QByteArray::fromHex("01")));
-    Pty_Wait(50);
+    ASSERT_TRUE(Wait_Until([this] { return port.Com_Input_Count() == 1; }, Reply_Timeout, "first byte at the port"));
     ASSERT_TRUE(pty.write_master(QByteArray::fromHex("020304")));
-    QElapsedTimer clock;
-    clock.start();
-    while (!reply && clock.elapsed() < 1000)
-        Pty_Wait(1);
-    ASSERT_TRUE(reply.has_value());
+    ASSERT_TRUE(Wait_Until([&reply] { return reply.has_value(); }, Reply_Timeout, "read handed on"));
     EXPECT_EQ(*reply, QByteArray::fromHex("01020304"));
     EXPECT_TRUE(rx_counts.empty());
 }
@@ -211,14 +199,11 @@ TEST_F(ComPortTest, VanishingDeviceSetsTheFlagAndKeepsThePortConnected)
     ASSERT_TRUE(port.Com_Open());
     pty.close_master();
     port.Com_Write(QByteArray("x"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!Com_Error_Flag && clock.elapsed() < 1000)
-        Pty_Wait(1);
+    ASSERT_TRUE(Wait_Until([] { return Com_Error_Flag != 0; }, Reply_Timeout, "port fault"));
     EXPECT_EQ(Com_Error_Flag, 1);
     EXPECT_TRUE(port.Connected());
-    Pty_Wait(20);
-    EXPECT_FALSE(port.Device()->isOpen()); // the dead device no longer wakes the loop
+    // The dead device no longer wakes the loop.
+    EXPECT_TRUE(Wait_Until([this] { return !port.Device()->isOpen(); }, Event_Timeout, "dead device closed"));
 }
 
 TEST_F(ComPortTest, SettingTheSamePortNameDoesNothingAndANewOneReopens)
@@ -283,10 +268,7 @@ protected:
         };
         port.Com_Write(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length);
         std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
-        QElapsedTimer clock;
-        clock.start();
-        while (!reply && clock.elapsed() < timeout_ms)
-            Pty_Wait(1);
+        Wait_Until([&reply] { return reply.has_value(); }, std::chrono::milliseconds(timeout_ms), "reply");
         port.OnRxChar = nullptr;
         return reply;
     }
@@ -315,8 +297,7 @@ TEST_F(ComPortSimTest, ReplySplitByA400MsPauseIsReadShort)
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->size(), 3);
     // The rest arrives later and waits in the queue for the purge.
-    Pty_Wait(200);
-    EXPECT_EQ(port.Com_Input_Count(), 2);
+    EXPECT_TRUE(Wait_Until([this] { return port.Com_Input_Count() == 2; }, Reply_Timeout, "the rest queued at the port"));
     port.Com_Clear_Buffer(true, true);
     EXPECT_EQ(port.Com_Input_Count(), 0);
 }

@@ -2,7 +2,7 @@
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
 
-#include "support/pty_pair.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 
@@ -88,16 +88,16 @@ TEST_F(CfgTest, RunOfChangesSendsTheLastParameterOnce700msAfterTheLastChange)
         ++all_enabled;
         all_enabled_at = clock.elapsed();
     });
+    // Each change comes while the send of the one before is still 400 ms or more away.
+    const auto send_due_within_400ms = [] { return CFG_Timer_Transmit()->remainingTime() <= 400; };
     CFG_Param_Changed(66);
-    Pty_Wait(300);
+    ASSERT_TRUE(Wait_Until(send_due_within_400ms, Event_Timeout, "send timer 300 ms on"));
     CFG_Param_Changed(68);
-    Pty_Wait(300);
+    ASSERT_TRUE(Wait_Until(send_due_within_400ms, Event_Timeout, "send timer 300 ms on"));
     CFG_Param_Changed(66);
     const qint64 last_change = clock.elapsed();
     EXPECT_EQ(Action_Queue.Count, 0);
-    while (sent_at < 0 && clock.elapsed() < last_change + 3000)
-        Pty_Wait(10);
-    ASSERT_GE(sent_at, 0);
+    ASSERT_TRUE(Wait_Until([&sent_at] { return sent_at >= 0; }, 700ms + Event_Timeout, "parameter send"));
     // The timer is a coarse one: it may run out a few per cent early.
     EXPECT_GE(sent_at - last_change, 650) << "700 ms after the last change, not the first";
     EXPECT_EQ(Action_Queue_Take(), 36);
@@ -105,10 +105,11 @@ TEST_F(CfgTest, RunOfChangesSendsTheLastParameterOnce700msAfterTheLastChange)
     EXPECT_EQ(CFG_Pending_ID, 66);
     EXPECT_EQ(greyed, (QList<int>{66, 68, 66}));
     EXPECT_EQ(all_enabled, 0);
-    while (all_enabled == 0 && clock.elapsed() < sent_at + 3000)
-        Pty_Wait(10);
+    ASSERT_TRUE(Wait_Until([&all_enabled] { return all_enabled > 0; }, 1000ms + Event_Timeout, "controls enabled again"));
     EXPECT_EQ(all_enabled, 1);
-    EXPECT_GE(all_enabled_at - sent_at, 950) << "every control enabled again a second after the send";
+    // The re-enable timer is a coarse one: Qt lets it run out up to 5 % (50 ms) early, and the two
+    // readings of the millisecond clock round down by up to 1 ms each.
+    EXPECT_GE(all_enabled_at - sent_at, 1000 - 1000 / 20 - 2) << "every control enabled again a second after the send";
 }
 
 TEST_F(CfgTest, InjectorTableChangeGreysNothingAndRequestsItsCode)
@@ -118,8 +119,7 @@ TEST_F(CfgTest, InjectorTableChangeGreysNothingAndRequestsItsCode)
     int greyed = 0;
     Link_Hooks.Param_Controls_Enable_Only.Set([&greyed](int) { ++greyed; });
     CFG_Param_Changed(13);
-    for (int waited = 0; Action_Queue.Count == 0 && waited < 3000; waited += 10)
-        Pty_Wait(10);
+    ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count > 0; }, 700ms + Event_Timeout, "request queued"));
     EXPECT_EQ(greyed, 0);
     EXPECT_EQ(Action_Queue_Take(), 13);
 }

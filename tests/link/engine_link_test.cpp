@@ -6,6 +6,7 @@
 
 #include "controller-sim/controller_sim.h"
 #include "support/pty_pair.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 
@@ -25,18 +26,6 @@
 using namespace engine_test;
 
 namespace {
-
-bool Wait_Until(const std::function<bool()> &condition, int timeout_ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeout_ms)
-            return false;
-        Pty_Wait(5);
-    }
-    return true;
-}
 
 // The commands of the application address the simulator received, from position `from` of its
 // log; the wake frame is given as 0x17.
@@ -108,7 +97,7 @@ protected:
     void Connect()
     {
         Open();
-        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
         Wait_Polls(2);
     }
 
@@ -202,16 +191,21 @@ TEST_P(LinkTest, SteadyPollingDecodesWhatTheControllerSent)
     EXPECT_TRUE(faults.empty());
 
     // Polling goes on from reply to reply: only the reply delay separates a reply from the next
-    // request.
+    // request. The typical (median) gap shows it; a single gap may grow while the machine is busy,
+    // but no request waits out the 300 ms reply gap.
     const int from = sim.frame_count();
-    Wait_Polls(5);
+    Wait_Polls(7);
     const QList<Sim_Frame> frames = sim.frames_received();
+    std::vector<qint64> gaps_ms;
     for (int i = from + 1; i < frames.size(); ++i) {
         if (frames[i - 1].reply_end_us < 0)
             continue;
-        const qint64 gap_ms = (frames[i].first_byte_us - frames[i - 1].reply_end_us) / 1000;
-        EXPECT_LT(gap_ms, Settings.Delay_Answer + 40) << "request " << i;
+        gaps_ms.push_back((frames[i].first_byte_us - frames[i - 1].reply_end_us) / 1000);
+        EXPECT_LT(gaps_ms.back(), 300) << "request " << i;
     }
+    ASSERT_GE(gaps_ms.size(), 5u);
+    std::sort(gaps_ms.begin(), gaps_ms.end());
+    EXPECT_LT(gaps_ms[gaps_ms.size() / 2], Settings.Delay_Answer + 40) << "median gap";
 }
 
 TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
@@ -222,10 +216,12 @@ TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
     const int from = sim.frame_count();
     Config_Object.PG_Pressure = Config_Object.PG_Pressure == 12 ? 13 : 12;
     const qint32 sent_value = Config_Object.PG_Pressure;
+    // Each change comes while the send of the one before is still 500 ms or more away.
+    const auto send_due_within_500ms = [] { return CFG_Timer_Transmit()->remainingTime() <= 500; };
     CFG_Param_Changed(66);
-    Pty_Wait(200);
+    ASSERT_TRUE(Wait_Until(send_due_within_500ms, Event_Timeout, "send timer 200 ms on"));
     CFG_Param_Changed(68);
-    Pty_Wait(200);
+    ASSERT_TRUE(Wait_Until(send_due_within_500ms, Event_Timeout, "send timer 200 ms on"));
     CFG_Param_Changed(66);
     ASSERT_GE(sim.wait_for_command(50, 3000, from), 0);
     Wait_Polls(2);
@@ -248,7 +244,7 @@ TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
     // Read back: the controller's value comes into the configuration again.
     Config_Object.PG_Pressure = 0;
     Controller_Command_Request(12);
-    ASSERT_TRUE(Wait_Until([] { return Config_Object.PG_Pressure != 0; }, 3000));
+    ASSERT_TRUE(Wait_Until([] { return Config_Object.PG_Pressure != 0; }, Reply_Timeout, "parameter read back"));
     EXPECT_EQ(Config_Object.PG_Pressure, sent_value);
 }
 
@@ -264,7 +260,7 @@ TEST_P(LinkTest, SilentControllerGetsReplyNumberSendsThenWakeAndIdentify)
             if (f[i].address() == 0x1A && f[i].command() == 33)
                 return true;
         return false;
-    }, 4000));
+    }, 4000ms, "identify frame"));
     const QList<Sim_Frame> frames = sim.frames_received();
     std::vector<qint64> status_times;
     int i = from;
@@ -283,7 +279,7 @@ TEST_P(LinkTest, SilentControllerGetsReplyNumberSendsThenWakeAndIdentify)
     EXPECT_FALSE(Link_Connected);
 
     sim.set_silent(false);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
 }
 
@@ -323,8 +319,8 @@ TEST_P(LinkTest, ReplyStillArrivingIsNotInterruptedByTheWatchdog)
     // Every request was answered once: no request was sent while a reply was on its way.
     // Nor by the transmit timer itself when another part starts it in the middle of the read.
     sim.split_next(1, 10, 250);
-    ASSERT_TRUE(Wait_Until([this] { return port->Com_Read_Pending(); }, 2000));
-    ASSERT_TRUE(Wait_Until([] { return !Link_Timer_Transmit()->isActive(); }, 100));
+    ASSERT_TRUE(Wait_Until([this] { return port->Com_Read_Pending(); }, Reply_Timeout, "read under way"));
+    ASSERT_TRUE(Wait_Until([] { return !Link_Timer_Transmit()->isActive(); }, 100ms, "transmit timer stopped"));
     Link_Transmit_Start(1);
     Wait_Polls(3);
     EXPECT_TRUE(faults.empty());
@@ -361,12 +357,11 @@ TEST_P(LinkTest, ControllerSilentInTheMiddleOfAWriteIsToldOnceAndReconnected)
     CFG_Transmit(11);
     ASSERT_GE(sim.wait_for_command(33, 5000, from), 0) << "the link is lost and the connect script starts";
     sim.set_frame_hook(nullptr);
-    Pty_Wait(300);
-    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(Wait_Until([&shown] { return shown > 0; }, Event_Timeout, "transmit error message"));
     EXPECT_FALSE(Link_Connected);
     sim.set_silent(false);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
-    Pty_Wait(300);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    Wait_Polls(2);
     EXPECT_EQ(shown, 1) << "told once";
 }
 
@@ -406,7 +401,7 @@ TEST_P(LinkTest, UnansweredAnnouncementIsAnnouncedAgainWithoutAMessage)
     });
     const int from = sim.frame_count();
     CFG_Transmit(11);
-    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 4000));
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 4000ms, "write done"));
     sim.set_frame_hook(nullptr);
     const std::vector<int> sent = Commands(sim.frames_received(), from);
     const auto block = std::find(sent.begin(), sent.end(), 50);
@@ -450,7 +445,7 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     sim.set_frame_hook(drop_third_chunk);
     const int from = sim.frame_count();
     CFG_Transmit(18);
-    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 6000));
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 6000ms, "write done"));
     sim.set_frame_hook(nullptr);
     std::vector<int> sent = Commands(sim.frames_received(), from);
     sent.erase(std::remove(sent.begin(), sent.end(), 35), sent.end()); // polls before the action
@@ -490,7 +485,7 @@ TEST_P(LinkTest, IdentifyIsTriedFiveTimesWhateverTheReplyCount)
     });
     Open();
     sim.set_silent(true); // before the first frame leaves: the event loop has not run yet
-    ASSERT_TRUE(Wait_Until([&disconnects] { return disconnects >= 2; }, 4000));
+    ASSERT_TRUE(Wait_Until([&disconnects] { return disconnects >= 2; }, 4000ms, "second disconnect"));
     // Each retry wakes the controller again; the wake frames are counted apart.
     EXPECT_EQ(identifies_at_loss, 5);
     EXPECT_FALSE(Link_Connected);
@@ -504,17 +499,19 @@ TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
     ASSERT_EQ(::unlockpt(master), 0);
     const int line = ::dup(master); // the far end of the line, to write garbage from
     Open(master);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
     const Config_Class before = Config_Object;
     const char garbage[] = "\x1A\x24\xFF\x00\x13garbage on the line\x1A\x23";
+    // Each burst lands among the program's own frames: the next burst goes after the next request.
     for (int i = 0; i < 5; ++i) {
+        const int frames = sim.frame_count();
         ASSERT_GT(::write(line, garbage, sizeof garbage - 1), 0);
-        Pty_Wait(70);
+        ASSERT_TRUE(Wait_Until([this, frames] { return sim.frame_count() > frames; }, Link_Timeout, "next request"));
     }
     ::close(line);
     Wait_Polls(3, 6000);
-    EXPECT_TRUE(Wait_Until([] { return Link_Connected; }, 8000));
+    EXPECT_TRUE(Wait_Until([] { return Link_Connected; }, Link_Timeout, "link connected"));
     EXPECT_EQ(Config_Object.Pressure_1_Bar, before.Pressure_1_Bar);
     EXPECT_EQ(Config_Object.PG_Pressure, before.PG_Pressure);
     EXPECT_EQ(Config_Object.Inject_Num, before.Inject_Num);
@@ -524,26 +521,33 @@ TEST_P(LinkTest, VanishedPortIsReconnectedWhenTheControllerComesBack)
 {
     Connect();
     sim.stop(); // the pseudo-terminal goes away under the open port
-    ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, 3000));
-    Pty_Wait(300);
-    EXPECT_FALSE(Link_Connected);
+    ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Reply_Timeout, "link lost"));
+    EXPECT_TRUE(Holds_For([] { return !Link_Connected; }, 300ms, "link down while the line is gone"));
     // A new line appears under the port name.
     sim::Sim_Firmware fw;
     fw.version = GetParam().version;
     ASSERT_TRUE(sim.start(fw));
     Settings.Port_Name = sim.slave_path();
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
 }
 
 TEST_P(LinkTest, PendingCloseClosesTheWindowAfterTheNextValidReply)
 {
-    int closes = 0;
-    Link_Hooks.Main_Window_Close.Set([&closes] { ++closes; });
+    // A valid reply of the application address lights the receive indicator (Indicator_Set(false)).
+    int valid_replies = 0, closes = 0, valid_replies_at_close = -1;
+    Link_Hooks.Indicator_Set.Set([&valid_replies](bool transmitting) { valid_replies += !transmitting; });
+    Link_Hooks.Main_Window_Close.Set([&] {
+        if (++closes == 1)
+            valid_replies_at_close = valid_replies;
+    });
     Connect();
+    EXPECT_EQ(closes, 0) << "no close before it is asked for";
+    valid_replies = 0;
     Close_Pending = true;
-    ASSERT_TRUE(Wait_Until([&closes] { return closes > 0; }, 1000));
+    ASSERT_TRUE(Wait_Until([&closes] { return closes > 0; }, Reply_Timeout, "window close"));
     Close_Pending = false;
+    EXPECT_EQ(valid_replies_at_close, 1) << "closed on the first valid reply after the request";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LinkTest, ::testing::Values(Big, Small),

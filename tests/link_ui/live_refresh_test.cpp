@@ -76,8 +76,16 @@ TEST_F(LiveRefresh, LambdaIsShownOnlyWhileTheSensorIsSwitchedOn)
 
 TEST_F(LiveRefresh, ClosedWindowIsNotTouched)
 {
+    // The closed window's RPM label is kept alive apart from it, to see whether anything still
+    // writes to it; a window opened after it goes on showing the values.
+    std::unique_ptr<QLabel> old_rpm(form->Data_GEN_RPM);
+    old_rpm->setParent(nullptr);
+    old_rpm->setText(QStringLiteral("closed"));
     form.reset();
+    auto open = std::make_unique<TForm_Orvix>();
+    Live_Refresh_Install(open.get());
     Live_RPM = 900;
-    Link_Hooks.Main_Indicators_Show(); // must not reach the deleted window
-    SUCCEED();
+    Link_Hooks.Main_Indicators_Show();
+    EXPECT_EQ(old_rpm->text(), QStringLiteral("closed"));
+    EXPECT_EQ(open->Data_GEN_RPM->text(), QStringLiteral("900"));
 }

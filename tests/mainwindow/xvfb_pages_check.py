@@ -26,6 +26,9 @@ x11.XQueryTree.argtypes = [V, UL, ctypes.POINTER(UL), ctypes.POINTER(UL), ctypes
                            ctypes.POINTER(U)]
 x11.XFetchName.argtypes = [V, UL, ctypes.POINTER(ctypes.c_char_p)]
 x11.XRaiseWindow.argtypes = [V, UL]
+x11.XSync.argtypes = [V, I]
+x11.XGetInputFocus.argtypes = [V, ctypes.POINTER(UL), ctypes.POINTER(I)]
+x11.XFree.argtypes = [V]
 x11.XFlush.argtypes = [V]
 xtst.XTestFakeKeyEvent.argtypes = [V, U, I, UL]
 xtst.XTestFakeButtonEvent.argtypes = [V, U, I, UL]
@@ -74,6 +77,44 @@ def fail(message):
     sys.exit(1)
 
 
+def wait_until(done, timeout, step=0.05):
+    """Polls done() until it is true (True) or timeout seconds have passed (False)."""
+    end = time.monotonic() + timeout
+    while True:
+        if done():
+            return True
+        if time.monotonic() >= end:
+            return False
+        time.sleep(step)
+
+
+def grab(d, root, attrs):
+    image = x11.XGetImage(d, root, attrs.x, attrs.y, attrs.width, attrs.height, 0xFFFFFFFF, 2)
+    if not image:
+        return None, 0
+    image = ctypes.cast(image, ctypes.POINTER(XImage)).contents
+    return ctypes.string_at(image.data, image.bytes_per_line * attrs.height), image.bytes_per_line
+
+
+def steady_shot(d, root, attrs, path, timeout=5.0):
+    """Saves a picture of the area once two grabs 0.1 s apart agree (the painting is done); a window
+    that never holds still is saved as last grabbed after timeout seconds. Returns the bytes."""
+    last = [grab(d, root, attrs)]
+
+    def steady():
+        time.sleep(0.1)
+        now = grab(d, root, attrs)
+        same = now[0] is not None and now[0] == last[0][0]
+        last[0] = now
+        return same
+
+    wait_until(steady, timeout, step=0)
+    raw, line = last[0]
+    if raw is not None:
+        save_png(path, attrs.width, attrs.height, raw, line)
+    return raw
+
+
 def find_main_window(d, root, timeout):
     """The largest mapped top-level window named ORVIX, waiting up to timeout seconds."""
     end = time.time() + timeout
@@ -90,17 +131,41 @@ def find_main_window(d, root, timeout):
                 found, best = children[i], attrs.width * attrs.height
         if found is not None:
             # The start-up scaling runs from a timer: wait until the place has stayed the same
-            # for a second (a busy machine may take a while).
-            last, attrs = None, XWindowAttributes()
-            while True:
-                time.sleep(1.0)
+            # for a second by the clock (a busy machine may take a while).
+            attrs = XWindowAttributes()
+            x11.XGetWindowAttributes(d, found, ctypes.byref(attrs))
+            place = [(attrs.x, attrs.y, attrs.width, attrs.height), time.monotonic()]
+
+            def quiet_for_a_second():
                 x11.XGetWindowAttributes(d, found, ctypes.byref(attrs))
                 now = (attrs.x, attrs.y, attrs.width, attrs.height)
-                if now == last or time.time() > end:
-                    return found, attrs
-                last = now
+                if now != place[0]:
+                    place[:] = [now, time.monotonic()]
+                return time.monotonic() - place[1] >= 1.0
+
+            wait_until(quiet_for_a_second, max(0.0, end - time.time()), step=0.05)
+            return found, attrs
         time.sleep(0.2)
     return None, None
+
+
+def has_focus(d, window):
+    """The keyboard focus is on window or on a window inside it."""
+    focus, revert = UL(), I()
+    x11.XGetInputFocus(d, ctypes.byref(focus), ctypes.byref(revert))
+    w = focus.value
+    if w in (0, 1):  # None, PointerRoot
+        return False
+    while w != window:
+        r, parent, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+        if not x11.XQueryTree(d, w, ctypes.byref(r), ctypes.byref(parent), ctypes.byref(children), ctypes.byref(n)):
+            return False
+        if n.value:
+            x11.XFree(children)
+        if parent.value == r.value:
+            return False
+        w = parent.value
+    return w == window
 
 
 def on_screen(attrs):
@@ -166,24 +231,21 @@ def main():
         xtst.XTestFakeMotionEvent(d, -1, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10, 0)
         xtst.XTestFakeButtonEvent(d, 1, 1, 0)
         xtst.XTestFakeButtonEvent(d, 1, 0, 0)
-        x11.XFlush(d)
-        time.sleep(0.5)
-        shot(d, root, attrs, os.path.join(out, "start.png"))
+        x11.XSync(d, 0)
+        # The window has the keyboard once the click reached it.
+        if not wait_until(lambda: has_focus(d, main_window), 10):
+            fail("the main window did not take the keyboard")
+        steady_shot(d, root, attrs, os.path.join(out, "start.png"))
         pages = {}
         for key in ("F1", "F2", "F3", "F4", "F5", "F6"):
             code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(key.encode()))
             xtst.XTestFakeKeyEvent(d, code, 1, 0)
             xtst.XTestFakeKeyEvent(d, code, 0, 0)
             x11.XFlush(d)
-            # Waits for the new page to be painted (at most 5 s on a busy machine).
-            end = time.time() + 5
-            while True:
-                time.sleep(0.4)
-                crc = zlib.crc32(shot(d, root, attrs, os.path.join(out, f"page_{key}.png")))
-                if crc not in pages.values() or time.time() > end:
-                    break
-            time.sleep(0.2)
-            pages[key] = zlib.crc32(shot(d, root, attrs, os.path.join(out, f"page_{key}.png")))
+            # Waits for the new page to be painted: a picture no page before showed, held still.
+            path = os.path.join(out, f"page_{key}.png")
+            wait_until(lambda: zlib.crc32(steady_shot(d, root, attrs, path) or b"") not in pages.values(), 10)
+            pages[key] = zlib.crc32(steady_shot(d, root, attrs, path) or b"")
         if len(set(pages.values())) != 6:
             fail("some page keys showed the same picture: " + str(pages))
     finally:

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -37,20 +36,6 @@ bool wait_ready(int fd, short events, int ms)
 }
 
 } // namespace
-
-void Pty_Wait(int ms)
-{
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(ms);
-        return;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        QThread::msleep(1);
-    }
-}
 
 bool Pty_Pair::make_raw(int fd)
 {

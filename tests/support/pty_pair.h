@@ -49,6 +49,3 @@ private:
     QString slave_path_;
     QString error_;
 };
-
-// Keeps the Qt event loop running for ms milliseconds (plain sleep without an application).
-void Pty_Wait(int ms);
