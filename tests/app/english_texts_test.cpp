@@ -5,7 +5,6 @@
 #include "app/startup_wiring.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/services.h"
 #include "core/settings.h"
 #include "core_ui/form_base.h"
 #include "core_ui/lng_apply.h"
@@ -105,7 +104,6 @@ protected:
         const QString program_dir = home.path() + QStringLiteral("/Tools/Orvix");
         QDir().mkpath(program_dir);
         QDir::setCurrent(program_dir);
-        Services = Services_Class{};
         Startup_Wiring();
         for (const QString &key : LNG_English_Keys())
             table.insert(key.toUpper());
@@ -114,7 +112,6 @@ protected:
     {
         if (!windows.isEmpty())
             Windows_Destroy(windows);
-        Services = Services_Class{};
         LNG_Free();
         QDir::setCurrent(old_dir);
     }
