@@ -34,11 +34,11 @@ T *Create(T *&reference, QList<QWidget *> &windows)
 QList<QWidget *> Windows_Create()
 {
     QList<QWidget *> windows;
-    // 1. The main window; its creation step runs before any other window exists.
+    // The main window; its creation step runs before any other window exists.
     Create(Form_Orvix, windows);
     UI_Action_Attach_Timer(Form_Orvix->Timer_Event);
     Form_Orvix->FormCreate();
-    // 2.-55.
+    // The other windows, in the order of the window table.
     Create(Form_DTB, windows);
     Create(Form_Loader, windows);
     Create(Form_RPM, windows);
@@ -109,21 +109,21 @@ void Windows_Destroy(QList<QWidget *> &windows)
 int Program_Main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // 1. Command line (what the toolkit takes for itself is not part of it).
+    // Command line (what the toolkit takes for itself is not part of it).
     Command_Line_Read(QApplication::arguments().mid(1));
     // The program ends when its main window closes, whatever other window is still open.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // 3. A running copy is asked to close; this one does not wait for it.
+    // A running copy is asked to close; this one does not wait for it.
     Single_Instance instance(Instance_Server_Name(Program_Name_Of(Program_Started_As())),
                              Main_Close_Request);
     instance.Ask_Running_Copy_To_Close();
     instance.Listen();
 
-    // 4. Title.
+    // Title.
     QApplication::setApplicationName(QStringLiteral("ORVIX"));
 
-    // 5. Every window, in the order of the window table.
+    // Every window, in the order of the window table.
     Startup_Wiring();
     Lifecycle_Hooks.Main_Closed = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     Close_Signals_Install(Main_Close_Request);
@@ -131,11 +131,11 @@ int Program_Main(int argc, char **argv)
     QList<QWidget *> windows = Windows_Create();
     Link_Windows_Attach();
 
-    // 6. The communication-fault window at start, with an empty record.
+    // The communication-fault window at start, with an empty record.
     if (Command_Arg_1 == QLatin1String("JY1523_Coiq") && Lifecycle_Hooks.RxTx_Fault_Show_Empty)
         Lifecycle_Hooks.RxTx_Fault_Show_Empty();
 
-    // 7.-8. After-create step, then the message loop.
+    // After-create step, then the message loop.
     Main_After_Create();
     Form_Orvix->show();
     const int code = QApplication::exec();

@@ -28,6 +28,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/main_window_standins.h"
 #include "service/service_standins.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ void Startup_Wiring()
     Calibration.Register(&Calibration_Implementation());
     Diagnostics.Register(&Diagnostics_Implementation());
     Service_Functions.Register(&Service_Functions_Implementation());
+    Main_Window.Register(&Main_Window_Implementation());
     // The block check box of the service-time window is enabled in its design and nothing disables
     // it: the service-timer frames carry the speed byte and the block flag (10 bytes for the small
     // family, 11 for the byte-order family) for every controller that has the timer.
@@ -89,35 +91,6 @@ void Startup_Wiring()
     LNG_Apply_Hooks.Main_Window = []() -> QWidget * { return Form_Orvix; };
     LNG_Apply_Hooks.Work_Mode = [] { return int(Live_Work_Mode); };
     LNG_Apply_Hooks.Info_Line_Update = [] { Link_Hooks.Info_Line_Update(); };
-    Settings_Hooks.LNG_Apply_All = [] { LNG_Apply_All(); };
-    Settings_Hooks.LNG_Apply_Menus = [] { LNG_Apply_Menus(); };
-    UI_Action_Hooks.LNG_Apply_Pages = [] { LNG_Apply_Pages(); };
-    const auto fonts_refresh = [] {
-        User_Font_Hooks.Main_Window = Form_Orvix;
-        Main_Fonts_Refresh();
-    };
-    Settings_Hooks.Main_Fonts_Refresh = fonts_refresh;
-    UI_Action_Hooks.Main_Fonts_Refresh = fonts_refresh;
-    UI_Action_Hooks.OBD_Labels_Font = [](int n) { OBD_Labels_Font(n); };
-    UI_Action_Hooks.ACB_Settings_Apply = [] { Calibration().ACB_Settings_Apply(); };
-    UI_Action_Hooks.OSC_Channel_Pick_Apply = [] { Diagnostics().OSC_Channel_Pick_Apply(); };
-    // The main window's state for the deferred maximise (after a language change) and the skin switch.
-    UI_Action_Hooks.Main_Window_State = [] {
-        const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;
-        return int(state & Qt::WindowMinimized   ? UI_Window_Minimised
-                   : state & Qt::WindowMaximized ? UI_Window_Maximised
-                                                 : UI_Window_Normal);
-    };
-    UI_Action_Hooks.Main_Window_State_Set = [](int state) {
-        if (!Form_Orvix)
-            return;
-        if (state == UI_Window_Minimised)
-            Form_Orvix->showMinimized();
-        else if (state == UI_Window_Maximised)
-            Form_Orvix->showMaximized();
-        else
-            Form_Orvix->showNormal();
-    };
     // The waiting spinner of the message window's countdown: 26 spokes, pen width 2.
     MSG_Spinner_Draw = [](int &index, int width, int height, const QColor &highlight, const QColor &base) {
         index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);
@@ -133,7 +106,6 @@ void Link_Start()
     started = true;
     Link_Engine_Init(new TComPort(qApp));
     Port_Search_Init();
-    Settings_Hooks.Port_Search_Auto_Set = [](bool on) { Port_Auto_Search_Set(on); };
     Lifecycle_Hooks.Port_Search_Shutdown = [] {
         Port_BLE_Wait_Message(false);
         if (Port_Form_Shown && Timer_BLE_Ctrl)

@@ -250,6 +250,8 @@ public:
     void RPM_Timer_Set(int) override {}
     void TAB_Color() override {}
     void TAB_Default() override {}
+    void RPM_Reference_Colour_Remember() override {}
+    void Dashboard_Show() override {}
     void TAB_Layout() override {}
     void TAB_Pack_Chunk() override {}
     void TAB_Received() override {}

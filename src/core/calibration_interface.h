@@ -225,6 +225,8 @@ public:
     virtual void RPM_Timer_Set(int ms) = 0; // UpDown_RPM_Timer of the prepared RPM settings window
     virtual void TAB_Color() = 0;
     virtual void TAB_Default() = 0;
+    virtual void RPM_Reference_Colour_Remember() = 0; // after a skin switch
+    virtual void Dashboard_Show() = 0; // Button_CLB_DIC down := Dashboard_On; the dashboard shown
     virtual void TAB_Layout() = 0;
     virtual void TAB_Pack_Chunk() = 0;
     virtual void TAB_Received() = 0;

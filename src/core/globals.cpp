@@ -35,11 +35,11 @@ std::int32_t Main_Design_Height = 0;
 std::int32_t Close_Countdown = 0;
 bool Inject_Detect_Closed = false;
 
-std::function<bool()> Link_Connected_Query;
+bool Link_Connected = false;
 
 bool Link_Is_Connected()
 {
-    return Link_Connected_Query && Link_Connected_Query();
+    return Link_Connected;
 }
 
 void Command_Line_Read(const QStringList &arguments)

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 
 // ---- Command line ------------------------------------------------------------------------------
 extern QString Command_Arg_1;   // first command-line argument
@@ -72,7 +71,7 @@ extern std::int32_t Main_Design_Height;
 extern std::int32_t Close_Countdown;      // ticks left in the shutdown wait for the FTP connections
 extern bool Inject_Detect_Closed;         // the injection-type detection window has closed
 
-// Whether a controller is connected. The link installs its own answer at start-up; until then
-// (and in tests without a link) no controller is connected.
-extern std::function<bool()> Link_Connected_Query;
+// The controller has been identified. The link keeps the flag; without a link (tests of the lower
+// libraries) no controller is connected.
+extern bool Link_Connected;
 bool Link_Is_Connected();

@@ -74,7 +74,7 @@ void Form_Show()
     }
     MSG_Open = true;
     MSG_Texts_Load();
-    if (MSG_Kind == 10)
+    if (MSG_Kind == MSG_Kind_Loader_Prompt)
         Hook_Call(MSG_Hooks.Loader_Restore_Path_Set, Config_Dir + QLatin1Char('/') + Hook_Text(MSG_Hooks.Loader_CFG_Name));
     if (form.Auto_Ms != 0) {
         MSG_Countdown_Ms = form.Auto_Ms;
@@ -84,7 +84,7 @@ void Form_Show()
         Timer_MSG()->stop();
     }
     Hook_Call(MSG_Hooks.Window_Show);
-    if (MSG_Kind == 16)
+    if (MSG_Kind == MSG_Kind_Bluetooth_Check)
         Hook_Call(MSG_Hooks.Port_Search_Timer_Start);
 }
 
@@ -117,14 +117,22 @@ bool MSG_Kind_Form_Of(int kind, MSG_Kind_Form &form)
         int kind, b1, b2, percent, auto_ms, size;
         MSG_Layout layout;
     } forms[] = {
-        {1, OK, 0, 30, 0, 16, MSG_Layout::Normal},     {2, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
-        {3, OK, 0, 30, 0, 16, MSG_Layout::Normal},     {4, Yes, No, 40, 0, 16, MSG_Layout::Normal},
-        {5, OK, 0, 30, 0, 16, MSG_Layout::Normal},     {6, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
-        {7, OK, 0, 30, 0, 16, MSG_Layout::Normal},     {8, OK, Cancel, 30, 0, 14, MSG_Layout::Normal},
-        {9, Yes, No, 40, 0, 40, MSG_Layout::Normal},   {10, OK, 0, 30, 0, 16, MSG_Layout::Normal},
-        {11, OK, 0, 30, 0, 16, MSG_Layout::Normal},    {12, Yes, No, 40, 0, 16, MSG_Layout::Normal},
-        {13, Yes, No, 40, 0, 40, MSG_Layout::Normal},  {14, 0, 0, 0, 0, 24, MSG_Layout::Large},
-        {16, 0, 0, 0, 0, 24, MSG_Layout::Large},       {17, 0, 0, 0, 0, 12, MSG_Layout::Strip},
+        {MSG_Kind_Text, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kind_Loader_CFG_Saved, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
+        {MSG_Kind_Key_Text, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kind_New_Version, Yes, No, 40, 0, 16, MSG_Layout::Normal},
+        {MSG_Kind_Version_Error, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kind_Text_Auto_Close, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
+        {MSG_Kind_Incompatible, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kind_ACB_Prompt, OK, Cancel, 30, 0, 14, MSG_Layout::Normal},
+        {MSG_Kind_Restore_Defaults, Yes, No, 40, 0, 40, MSG_Layout::Normal},
+        {MSG_Kind_Loader_Prompt, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kind_Loader_Restore_CFG, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kind_Loader_Exit, Yes, No, 40, 0, 16, MSG_Layout::Normal},
+        {MSG_Kind_Chat_History_Clear, Yes, No, 40, 0, 40, MSG_Layout::Normal},
+        {MSG_Kind_Closing, 0, 0, 0, 0, 24, MSG_Layout::Large},
+        {MSG_Kind_Bluetooth_Check, 0, 0, 0, 0, 24, MSG_Layout::Large},
+        {MSG_Kind_Port_Strip, 0, 0, 0, 0, 12, MSG_Layout::Strip},
     };
     for (const auto &f : forms)
         if (f.kind == kind) {
@@ -170,33 +178,33 @@ QString MSG_Text_Fill()
 {
     auto T = [](const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); };
     switch (MSG_Kind) {
-    case 1: case 6: case 17:
+    case MSG_Kind_Text: case MSG_Kind_Text_Auto_Close: case MSG_Kind_Port_Strip:
         return MSG_Text;
-    case 2:
+    case MSG_Kind_Loader_CFG_Saved:
         return T("Loader_Save_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Hook_Text(MSG_Hooks.Loader_CFG_Name))
                + QStringLiteral(", ") + Quoted(QStringLiteral("Temp.cfg"));
-    case 3:
+    case MSG_Kind_Key_Text:
         return MSG_Text.isEmpty() ? QString() : LNG_Text_Or_Key(MSG_Text);
-    case 4:
+    case MSG_Kind_New_Version:
         return T("New_HEX_Version") + QLatin1Char(' ') + MSG_Text;
-    case 5:
+    case MSG_Kind_Version_Error:
         return T("Error_Version");
-    case 7:
+    case MSG_Kind_Incompatible:
         return T("MSG_Incompatible") + LF_CR + QStringLiteral("<< ") + Program_Name + QStringLiteral(" >>");
-    case 8:
+    case MSG_Kind_ACB_Prompt:
         return T("ACB_Prompt_General");
-    case 9: case 13:
+    case MSG_Kind_Restore_Defaults: case MSG_Kind_Chat_History_Clear:
         return T("Error_Sure");
-    case 10:
+    case MSG_Kind_Loader_Prompt:
         return Hook_Text(MSG_Hooks.Loader_Prompt) + LF_CR + Hook_Text(MSG_Hooks.Loader_File_Name) + QLatin1Char(' ')
                + Hook_Text(MSG_Hooks.Loader_File_Version) + QLatin1Char(' ') + Hook_Text(MSG_Hooks.Loader_File_Date);
-    case 11:
+    case MSG_Kind_Loader_Restore_CFG:
         return T("MSG_Loader_Restore_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Hook_Text(MSG_Hooks.Loader_CFG_Name));
-    case 12:
+    case MSG_Kind_Loader_Exit:
         return T("MSG_Loader_Exit") + QStringLiteral(" ?");
-    case 14:
+    case MSG_Kind_Closing:
         return T("MSG_Close_Program");
-    case 16:
+    case MSG_Kind_Bluetooth_Check:
         return T("MSG_Bluetooth_Check");
     default:
         break;
@@ -220,7 +228,7 @@ QString MSG_Button_Caption(int type)
 void MSG_Button_Action(int type)
 {
     switch (MSG_Kind) {
-    case 8:
+    case MSG_Kind_ACB_Prompt:
         if (type == MSG_Button_OK) {
             LNG_Load();
             if (Settings.ACB_Active)
@@ -232,7 +240,7 @@ void MSG_Button_Action(int type)
             Hook_Call(MSG_Hooks.ACB_Monitor_Close);
         }
         break;
-    case 9:
+    case MSG_Kind_Restore_Defaults:
         if (type != MSG_Button_Yes)
             break;
         switch (Default_Kind) {
@@ -262,11 +270,11 @@ void MSG_Button_Action(int type)
             break;
         }
         break;
-    case 12:
+    case MSG_Kind_Loader_Exit:
         if (type == MSG_Button_Yes)
             Hook_Call(MSG_Hooks.Loader_Exit);
         break;
-    case 13:
+    case MSG_Kind_Chat_History_Clear:
         if (type == MSG_Button_Yes)
             Hook_Call(MSG_Hooks.Messenger_History_Clear);
         break;
@@ -301,7 +309,7 @@ void MSG_Close()
     MSG_Open = false;
     Timer_Run()->stop();
     Timer_MSG()->stop();
-    if (MSG_Kind == 5 || MSG_Kind == 7)
+    if (MSG_Kind == MSG_Kind_Version_Error || MSG_Kind == MSG_Kind_Incompatible)
         Close_Pending = true;
     MSG_Kind = 0;
     MSG_Text.clear();

@@ -20,19 +20,30 @@
 #include <functional>
 
 // ---- Message kinds -----------------------------------------------------------------------------
-//  1 the given text, OK                      2 "Loader_Save_CFG" + car file names, OK, closes after 3 s
-//  3 the text of the given key, OK            4 "New_HEX_Version" + " " + text, Yes/No (both only close)
-//  5 "Error_Version", OK, closing sets Close_Pending
-//  6 the given text, OK, closes after 3 s     7 "MSG_Incompatible" + program name, OK, sets Close_Pending
-//  8 "ACB_Prompt_General", OK/Cancel: OK starts the auto-calibration or injector adjustment
-//  9 "Error_Sure", Yes/No: Yes restores the defaults chosen by Default_Kind
-// 10 the firmware loader's prompt and file, OK   11 "MSG_Loader_Restore_CFG" + car file, OK
-// 12 "MSG_Loader_Exit" + " ?", Yes/No: Yes leaves the loader
-// 13 "Error_Sure", Yes/No: Yes clears the support chat history
-// 14 "MSG_Close_Program", no button, large     16 "MSG_Bluetooth_Check", no button, large; starts the
-//                                                 port search window's timer when shown
-// 17 the given text, no button, a strip below the port search window
-// Any other kind (0, 15, above 17) closes the window at once when it is due to show.
+// What the caller of MSG_Show names; the kind fixes the text, the buttons and the button actions.
+// Any other kind (MSG_Kind_None, 15, above 17) closes the window at once when it is due to show.
+enum MSG_Kinds : int {
+    MSG_Kind_None = 0,
+    MSG_Kind_Text = 1,                 // the given text, OK
+    MSG_Kind_Loader_CFG_Saved = 2,     // "Loader_Save_CFG" + car file name, OK, closes after 3 s
+    MSG_Kind_Key_Text = 3,             // the text of the given language key, OK
+    MSG_Kind_New_Version = 4,          // "New_HEX_Version" + " " + text, Yes/No (both only close)
+    MSG_Kind_Version_Error = 5,        // "Error_Version", OK; closing sets Close_Pending
+    MSG_Kind_Text_Auto_Close = 6,      // the given text, OK, closes after 3 s
+    MSG_Kind_Incompatible = 7,         // "MSG_Incompatible" + program name, OK; sets Close_Pending
+    MSG_Kind_ACB_Prompt = 8,           // "ACB_Prompt_General", OK/Cancel: OK starts the
+                                       // auto-calibration or the injector adjustment
+    MSG_Kind_Restore_Defaults = 9,     // "Error_Sure", Yes/No: Yes restores what Default_Kind names
+    MSG_Kind_Loader_Prompt = 10,       // the firmware loader's prompt and file, OK
+    MSG_Kind_Loader_Restore_CFG = 11,  // "MSG_Loader_Restore_CFG" + car file, OK
+    MSG_Kind_Loader_Exit = 12,         // "MSG_Loader_Exit" + " ?", Yes/No: Yes leaves the loader
+    MSG_Kind_Chat_History_Clear = 13,  // "Error_Sure", Yes/No: Yes clears the support chat history
+    MSG_Kind_Closing = 14,             // "MSG_Close_Program", no button, large
+    MSG_Kind_Bluetooth_Check = 16,     // "MSG_Bluetooth_Check", no button, large; starts the port
+                                       // search window's timer when shown
+    MSG_Kind_Port_Strip = 17,          // the given text, no button, a strip below the port search window
+};
+
 enum MSG_Button_Type : int {
     MSG_Button_None = 0,
     MSG_Button_OK = 1,       // "OK", not translated

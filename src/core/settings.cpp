@@ -5,6 +5,7 @@
 #include "core/prm_file.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
+#include "core/main_window_interface.h"
 
 #include <QFileInfo>
 
@@ -13,7 +14,6 @@
 
 Settings_Class Settings;
 bool Settings_Loaded = false;
-Settings_Hooks_Class Settings_Hooks;
 
 const Maker_Card_Texts Maker_Card = {
     /* Tech_Box_Name     */ "Orvix technical support\r\nMonday to Friday, 8:00 - 17:00",
@@ -227,12 +227,6 @@ void Write(const QString &key, const T &value)
     Settings_Key_Write(key, value);
 }
 
-void Call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
 // The hidden diagnostic words: the service word switches on the service mode and the fault trace,
 // the two trace words the fault trace alone. Exact letter case.
 void Hidden_Word_Check(const QString &word)
@@ -323,14 +317,14 @@ void Settings_Load()
     Diagnostics().OSC_Channel_Map_Default();
     s.ERR_Indic_GEN = true;
     Calibration().ACB_Type_List_Build();
-    Call(Settings_Hooks.ERR_Range_Defaults);
+    Main_Window().ERR_Range_Defaults();
     Calibration().CLB_Legend_Create();
     Diagnostics().OBD_Page_Reset();
 
     Settings_Defaults();
     Settings_Read();
     Settings_Apply();
-    Call(Settings_Hooks.Status_Colors_Apply);
+    Main_Window().Status_Colors_Apply();
     if (Private_Label_Build())
         Settings_Menus_Setup();
     else
@@ -352,9 +346,9 @@ void Settings_Defaults()
     s.OSC_File_Name = Program_Name + QLatin1String(".osc");
     s.ACB_Cylinders = 4;
     Settings_Cylinder_Groups();
-    Call(Settings_Hooks.F1_Page_Init);
-    Call(Settings_Hooks.Sound_Defaults);
-    Call(Settings_Hooks.Color_Defaults);
+    Main_Window().F1_Page_Init();
+    Main_Window().Sound_Defaults();
+    Main_Window().Color_Defaults();
 }
 
 void Settings_Cylinder_Groups()
@@ -455,7 +449,7 @@ bool Settings_Read()
 
     // 5. Language.
     Read(QStringLiteral("Language"), s.Language);
-    Call(Settings_Hooks.Menu_Language_Build);
+    Main_Window().Menu_Language_Build();
     Read(QStringLiteral("English_Menu"), s.English_Menu);
 
     // 6. Skin and user font.
@@ -496,8 +490,8 @@ bool Settings_Read()
     // 8. Calibration, sounds, colours.
     Settings_Read_ACB();
     Calibration().ADJ_Settings_Load();
-    Call(Settings_Hooks.Sound_Load);
-    Call(Settings_Hooks.Color_Load);
+    Main_Window().Sound_Load();
+    Main_Window().Color_Load();
 
     // 9. View, tools, legend, services.
     Read(QStringLiteral("Logo_ON"), s.Logo_ON);
@@ -534,7 +528,7 @@ bool Settings_Read()
         Read(Key_N("OSC_Tag_", n), s.OSC_Tag[n]);
 
     // 10. Range check and OBD, then the file is released.
-    Call(Settings_Hooks.ERR_Range_Load);
+    Main_Window().ERR_Range_Load();
     Diagnostics().OBD_Settings_Load();
     PRM_Free();
 
@@ -608,20 +602,19 @@ namespace {
 // The texts, the user font and the menus of the main window in the current language and font.
 void Texts_And_Fonts_Apply()
 {
-    Call(Settings_Hooks.LNG_Apply_All);
-    Call(Settings_Hooks.Main_Fonts_Refresh);
-    Call(Settings_Hooks.LNG_Apply_Menus);
+    Main_Window().LNG_Apply_All();
+    Main_Window().Main_Fonts_Refresh();
+    Main_Window().LNG_Apply_Menus();
 }
 
 } // namespace
 
 void Settings_Apply()
 {
-    if (Settings_Hooks.Port_Search_Auto_Set)
-        Settings_Hooks.Port_Search_Auto_Set(Settings.Search_Port);
+    Main_Window().Port_Search_Auto_Set(Settings.Search_Port);
     // Settings_Read has just read the font of the language: the file is not read again for it.
     Texts_And_Fonts_Apply();
-    Call(Settings_Hooks.Main_Window_Apply);
+    Main_Window().Main_Window_Apply();
 }
 
 void Settings_Font_Reload()
@@ -660,7 +653,7 @@ void Settings_Maker_Card()
 void Settings_Menus_Setup()
 {
     Manager_Dir = Program_Parent_Dir + Settings.Manager_Name + QLatin1Char('/');
-    Call(Settings_Hooks.Menus_Setup);
+    Main_Window().Menus_Setup();
 }
 
 QString Manager_Program_Path()
@@ -671,7 +664,7 @@ QString Manager_Program_Path()
 void Settings_EB_Check(const QString &value)
 {
     if (value == QLatin1String("804217"))
-        Call(Settings_Hooks.Settings_EB_Armed);
+        Main_Window().Settings_EB_Armed();
 }
 
 bool Up_Down_In_Range(int min, int max, int value)
@@ -774,12 +767,12 @@ void Settings_Write()
     Write(QStringLiteral("RPM_Change_Time"), s.RPM_Change_Time);
     Write(QStringLiteral("CLB_View_Grid"), s.CLB_View_Grid);
     Write(QStringLiteral("CLB_Diagram"), s.CLB_Diagram);
-    Call(Settings_Hooks.Sound_Save);
-    Call(Settings_Hooks.ICO_Places_Save);
+    Main_Window().Sound_Save();
+    Main_Window().ICO_Places_Save();
     Write(QStringLiteral("Font_Size"), s.Font_Size);
     Write(QStringLiteral("Font_Style"), Font_Style_To_Text(s.Font_Style));
     Write(QStringLiteral("Font_Color"), Color_To_Text(s.Font_Color));
-    Call(Settings_Hooks.Color_Save);
+    Main_Window().Color_Save();
     for (const Legend_Flag &f : Legend_Flags)
         Write(QLatin1String(f.key), s.*f.field);
     Write(QStringLiteral("FTP_View_Dalay"), s.FTP_View_Dalay);
@@ -796,7 +789,7 @@ void Settings_Write()
     Write(QStringLiteral("ICO_AutoFormat_On"), s.ICO_AutoFormat_On);
     for (int n = 1; n <= 8; ++n)
         Write(Key_N("OSC_Tag_", n), s.OSC_Tag[n]);
-    Call(Settings_Hooks.ERR_Range_Save);
+    Main_Window().ERR_Range_Save();
     Diagnostics().OBD_Settings_Save();
 }
 

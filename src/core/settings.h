@@ -7,8 +7,8 @@
 //
 // Keys owned by other subsystems (colour scheme, sounds, floating indicators, range check,
 // oscilloscope, OBD, auto-calibration, injector adjustment) are read and written by their own
-// routines, which register themselves in `Settings_Hooks` at start-up; this unit includes none of
-// their headers and calls them while it holds the settings file.
+// routines, reached through those subsystems' interfaces while this unit holds the settings file
+// (read with PRM_Get_*, write with PRM_Set_Text).
 
 #include "core/general.h"
 
@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 // A colour value laid out 0x00BBGGRR; high byte 0xFF marks a system colour (index in the low byte).
 using TColor = std::uint32_t;
@@ -279,44 +278,6 @@ struct Maker_Card_Texts
     const char *Internet_Mail;
 };
 extern const Maker_Card_Texts Maker_Card;
-
-// Routines of the main window, the texts and the link that the settings code calls. Each library
-// fills its members at start-up; an empty member is skipped. The readers and writers run while the
-// settings file is held by the parameter-file store (read with PRM_Get_*, write with PRM_Set_Text).
-// The settings routines of the oscilloscope, OBD page, auto-calibration and injector adjustment are
-// reached through the diagnostics' and calibration's interfaces like every other routine of theirs.
-struct Settings_Hooks_Class
-{
-    // Defaults (Settings_Load step 4 and Settings_Defaults).
-    std::function<void()> ERR_Range_Defaults; // range check
-    std::function<void()> F1_Page_Init;       // interactive view
-    std::function<void()> Sound_Defaults;     // sounds (sets Sound_ON)
-    std::function<void()> Color_Defaults;     // colour scheme
-
-    // Readers, with the file held (Settings_Read).
-    std::function<void()> Menu_Language_Build; // rebuilds the Language submenu after Language is read
-    std::function<void()> Sound_Load;
-    std::function<void()> Color_Load;
-    std::function<void()> ERR_Range_Load;
-    std::function<void()> Settings_EB_Armed; // the hidden test value of CFG_File_EB: arm Timer_EB
-
-    // Writers, with the file held (Settings_Write).
-    std::function<void()> Sound_Save;
-    std::function<void()> ICO_Places_Save;
-    std::function<void()> Color_Save;
-    std::function<void()> ERR_Range_Save;
-
-    // Applying the settings (Settings_Apply and after it).
-    std::function<void(bool on)> Port_Search_Auto_Set; // the port search's automatic flag
-    std::function<void()> LNG_Apply_All;
-    std::function<void()> Main_Fonts_Refresh;
-    std::function<void()> LNG_Apply_Menus;
-    std::function<void()> Main_Window_Apply;   // controls of the main window (buttons, check boxes, page)
-    std::function<void()> Menus_Setup;         // menu items that depend on the settings
-    std::function<void()> Status_Colors_Apply; // the three status colours of the Options dialog and legend
-};
-
-extern Settings_Hooks_Class Settings_Hooks;
 
 // Start-up of the settings: defaults, the settings file, the stock maker card or the private
 // label's own, menus. Called once by the main window's creation step after `Settings` exists.

@@ -1,7 +1,10 @@
 #include "core/ui_action.h"
 
-#include "core/hook_call.h"
+#include "core/calibration_interface.h"
+#include "core/diagnostics_interface.h"
 #include "core/lng.h"
+#include "core/main_window_interface.h"
+#include "core/service_functions_interface.h"
 #include "core/settings.h"
 
 #include <QCoreApplication>
@@ -12,7 +15,6 @@ std::array<std::uint8_t, UI_Action_Max> UI_Action_Kinds{};
 std::array<std::int32_t, UI_Action_Max> UI_Action_Delays{};
 int UI_Action_Count = 0;
 int Skin_Window_State = UI_Window_Normal;
-UI_Action_Hooks_Class UI_Action_Hooks;
 
 namespace {
 
@@ -33,7 +35,7 @@ QTimer *Timer_Event()
 
 int Main_State()
 {
-    return UI_Action_Hooks.Main_Window_State ? UI_Action_Hooks.Main_Window_State() : UI_Window_Normal;
+    return Main_Window().Main_Window_State();
 }
 
 } // namespace
@@ -107,33 +109,33 @@ void UI_Action_Do(int kind)
         Skin_Switch_End();
         break;
     case 4:
-        Hook_Call(UI_Action_Hooks.Color_Apply_Main);
+        Main_Window().Color_Apply_Main();
         break;
     case 5:
-        Hook_Call(UI_Action_Hooks.Main_Fonts_Refresh);
+        Main_Window().Main_Fonts_Refresh();
         break;
     case 6:
-        Hook_Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Maximised));
+        Main_Window().Main_Window_State_Set(int(UI_Window_Maximised));
         break;
     case 8:
-        Hook_Call(UI_Action_Hooks.OBD_Labels_Font, int(Settings.OBD_Max_Types));
+        Main_Window().OBD_Labels_Font(int(Settings.OBD_Max_Types));
         break;
     case 10:
         if (UI_Action_Count > 0)
             UI_Action_Kinds[0] = 0;   // so that kind 10 can be posted again while it runs
-        Hook_Call(UI_Action_Hooks.ACB_Settings_Apply);
+        Calibration().ACB_Settings_Apply();
         break;
     case 11:
-        Hook_Call(UI_Action_Hooks.LNG_Apply_Pages);
+        Main_Window().LNG_Apply_Pages();
         break;
     case 12:
         Not_Saved_Warning();
         break;
     case 13:
-        Hook_Call(UI_Action_Hooks.Dashboard_Show);
+        Calibration().Dashboard_Show();
         break;
     case 15:
-        Hook_Call(UI_Action_Hooks.OSC_Channel_Pick_Apply);
+        Diagnostics().OSC_Channel_Pick_Apply();
         break;
     default:   // 0, 3 and kinds without an action
         break;
@@ -161,43 +163,43 @@ void UI_Action_Clear()
 void Skin_Switch_Begin()
 {
     if (!Settings.Skin_On) {
-        Hook_Call(UI_Action_Hooks.Skin_Manager_Active, false);
+        Main_Window().Skin_Manager_Active(false);
         return;
     }
     Skin_Window_State = Main_State();
-    Hook_Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Minimised));
+    Main_Window().Main_Window_State_Set(int(UI_Window_Minimised));
 }
 
 void Skin_Switch_Apply()
 {
     if (Main_State() != UI_Window_Minimised) {
         Skin_Window_State = Main_State();
-        Hook_Call(UI_Action_Hooks.Main_Window_State_Set, int(UI_Window_Minimised));
-        Hook_Call(UI_Action_Hooks.ICO_Minimise_All);
+        Main_Window().Main_Window_State_Set(int(UI_Window_Minimised));
+        Main_Window().ICO_Minimise_All();
     }
     if (Settings.Skin_On) {
-        Hook_Call(UI_Action_Hooks.LDR_Captions_Create);
-        Hook_Call(UI_Action_Hooks.Skin_Manager_Skin, Settings.Skin_Data);
+        Service_Functions().LDR_Captions_Create();
+        Main_Window().Skin_Manager_Skin(Settings.Skin_Data);
     }
-    Hook_Call(UI_Action_Hooks.Skin_Manager_Active, Settings.Skin_On);
+    Main_Window().Skin_Manager_Active(Settings.Skin_On);
 }
 
 void Skin_Switch_End()
 {
     if (!Settings.Skin_On) {
-        Hook_Call(UI_Action_Hooks.LDR_Captions_Free);
-        Hook_Call(UI_Action_Hooks.Main_Fonts_Refresh);
+        Service_Functions().LDR_Captions_Free();
+        Main_Window().Main_Fonts_Refresh();
     }
-    Hook_Call(UI_Action_Hooks.Main_Window_State_Set, Skin_Window_State);
-    Hook_Call(UI_Action_Hooks.Options_Skin_Enable);
-    Hook_Call(UI_Action_Hooks.ICO_Restore_All);
-    Hook_Call(UI_Action_Hooks.RPM_Reference_Colour_Remember);
+    Main_Window().Main_Window_State_Set(Skin_Window_State);
+    Main_Window().Options_Skin_Enable();
+    Main_Window().ICO_Restore_All();
+    Calibration().RPM_Reference_Colour_Remember();
     UI_Action_Post(4, 200);
 }
 
 void Not_Saved_Warning()
 {
-    Hook_Call(UI_Action_Hooks.IND_Add_Message, LNG_Text(QStringLiteral("Error_Not_Save_Data")), 58);
+    Main_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Not_Save_Data")), 58);
     if (Settings.Sound_ON)
-        Hook_Call(UI_Action_Hooks.Sound_Event, 7);
+        Main_Window().Sound_Event(7);
 }

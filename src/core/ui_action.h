@@ -15,14 +15,13 @@
 //  15 OSC_Channel_Pick_Apply
 // Kind 0 and kinds without an entry do nothing when due.
 //
-// The routines behind the kinds belong to other subsystems: they are hooks in UI_Action_Hooks,
-// filled at start-up; an empty hook is skipped. User-interface thread only.
+// The routines behind the kinds belong to the main window and the subsystems; they are reached
+// through their interfaces. User-interface thread only.
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QTimer;
 
@@ -35,34 +34,6 @@ extern int UI_Action_Count;                                        // pending ac
 // Window states for the skin switch.
 enum UI_Window_State : int { UI_Window_Normal = 0, UI_Window_Minimised = 1, UI_Window_Maximised = 2 };
 extern int Skin_Window_State;   // the main window's state remembered by the skin switch
-
-struct UI_Action_Hooks_Class
-{
-    // The main window's state (UI_Window_State) and its change.
-    std::function<int()> Main_Window_State;
-    std::function<void(int state)> Main_Window_State_Set;
-    // The skin manager: switched on or off; the skin it shows.
-    std::function<void(bool on)> Skin_Manager_Active;
-    std::function<void(const QString &skin)> Skin_Manager_Skin;
-    std::function<void()> ICO_Minimise_All;      // every open floating indicator window minimised
-    std::function<void()> ICO_Restore_All;       // ... and back to the normal state
-    std::function<void()> LDR_Captions_Create;   // firmware loader captions for the skinned display
-    std::function<void()> LDR_Captions_Free;
-    std::function<void()> Options_Skin_Enable;   // the Options dialog's skin check box and its label
-    std::function<void()> RPM_Reference_Colour_Remember;
-
-    std::function<void()> Color_Apply_Main;          // kind 4
-    std::function<void()> Main_Fonts_Refresh;        // kind 5 and the end of a skin switch
-    std::function<void(int n)> OBD_Labels_Font;      // kind 8
-    std::function<void()> ACB_Settings_Apply;        // kind 10
-    std::function<void()> LNG_Apply_Pages;           // kind 11
-    // Kind 12: the status line message and the sound event.
-    std::function<void(const QString &text, int colour_item)> IND_Add_Message;
-    std::function<void(int event)> Sound_Event;
-    std::function<void()> Dashboard_Show;            // kind 13: Button_CLB_DIC down := Dashboard_On; show
-    std::function<void()> OSC_Channel_Pick_Apply;    // kind 15
-};
-extern UI_Action_Hooks_Class UI_Action_Hooks;
 
 // Uses the main window's Timer_Event for the queue (its timeout runs UI_Action_Run). Without it the
 // queue makes a timer of its own.

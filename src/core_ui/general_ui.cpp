@@ -56,7 +56,7 @@ Fit_Result Fit(int min, int start, int width, int height, const QString &text, c
 {
     const int m = min > 0 ? min : 8;
     int size = std::clamp(start, 0, Fit_Size_Limit);
-    // 1. height: the largest size whose character height + 2 stays below the box height
+    // Height: the largest size whose character height + 2 stays below the box height
     if (Char_Height(base, size) + 2 < height) {
         while (Char_Height(base, size) + 2 < height && size < Fit_Size_Limit) ++size;
         --size;
@@ -64,9 +64,9 @@ Fit_Result Fit(int min, int start, int width, int height, const QString &text, c
         // too high: shrink until it fits (or the minimum is reached)
         while (Char_Height(base, size) + 2 > height && size > m) --size;
     }
-    // 2. width
+    // Width
     while (Width_At(base, size, text) > width && size > m) --size;
-    // 3. still too wide with no minimum given: shrink further, then go to two lines
+    // Still too wide with no minimum given: shrink further, then go to two lines
     bool wrap = false;
     if (Width_At(base, size, text) > width && min == 0) {
         while (Width_At(base, size, text) > width && size > 2) --size;

@@ -105,7 +105,7 @@ void Menu_Captions()
 void LNG_Apply_Main()
 {
     // Info line: without a controller "Disconnect"; with one the link rewrites the line.
-    const bool connected = Link_Connected_Query && Link_Connected_Query();
+    const bool connected = Link_Is_Connected();
     if (!connected)
         Caption("Label_INF_Error", T("Panel_ConnectStatus_Not_Connect"));
     else if (LNG_Apply_Hooks.Info_Line_Update)

@@ -2,7 +2,7 @@
 // Writing the language texts into the main window. The main window is built with placeholder
 // captions; these routines give its menu, page bar, indicator column and info line the texts of
 // the language tables (core/lng.h), at start-up (the settings start calls them through
-// Settings_Hooks) and again whenever the language or the English-menu setting changes.
+// the main window) and again whenever the language or the English-menu setting changes.
 //
 // The controls are found by name below the main window, so this unit needs no header of the main
 // window's library. A control that is not found is skipped; a control named nowhere here keeps the

@@ -162,12 +162,12 @@ void Speed_Button_Font(QWidget *button, int size, Font_Styles style, TColor colo
 
 void Main_Fonts_Refresh()
 {
-    // 1.-3. root panel, info bar, page buttons
+    // Root panel, info bar, page buttons
     Apply_Named({"Panel_Orvix"}, UF_All);
     Apply_Named({"Label_INF_Connect", "Label_INF_Error"}, UF_Face_Style);
     Apply_Named({"Button_GEN", "Button_CLB", "Button_CFG", "Button_TAB", "Button_OSC", "Button_ERR", "Button_OBD"},
                 UF_All);
-    // 4. indicator column
+    // Indicator column
     Apply_Named({"Label_GEN_RPM", "Data_GEN_RPM", "Label_GEN_Press", "Label_GEN_PVap", "Data_GEN_PVap",
                  "Label_GEN_PColl", "Data_GEN_PColl", "Label_GEN_PDiff", "Data_GEN_PDiff", "Label_GEN_Temp",
                  "Label_GEN_TVap", "Data_GEN_TVap", "Label_GEN_TGas", "Data_GEN_TGas", "Label_GEN_TIn",
@@ -177,13 +177,13 @@ void Main_Fonts_Refresh()
                 UF_Face_Style_Size);
     Apply_Named({"Button_GEN_AVR"}, UF_Face_Style);
     Apply_Named({"Label_GEN_JET"}, UF_All);
-    // 5. injector gauges
+    // Injector gauges
     Injector_Labels_Fit();
-    // 6. calibration page
+    // Calibration page
     Apply_Named({"Label_CLB_AltDiagram", "Label_CLB_Y_Left", "Label_CLB_Y_Right", "Label_CLB_X_Down",
                  "Label_CLB_DIC_On_Off"},
                 UF_Face_Style_Size);
-    // 7. calibration diagram axis labels: the label fitted, its partner takes the same size
+    // Calibration diagram axis labels: the label fitted, its partner takes the same size
     if (User_Font_Hooks.CLB_Axis_Labels)
         for (int axis = 1; axis <= 2; ++axis)
             for (const auto &pair : User_Font_Hooks.CLB_Axis_Labels(axis)) {
@@ -201,14 +201,14 @@ void Main_Fonts_Refresh()
                     partner->setFont(font);
                 }
             }
-    // 8. car data, correction-factor labels, oscilloscope view
+    // Car data, correction-factor labels, oscilloscope view
     Apply_Named({"Label_Car_Data_File", "Label_Car_Data_Number", "Label_CFG_Fac_DD_DiffPress",
                  "Label_CFG_Fac_DD_TempGas", "Label_CFG_Fac_DD_TempVap", "Label_CFG_Fac_DD_Power",
                  "Label_CFG_Fac_DD_Vacuum", "Panel_OSC_View", "Label_OSC_View_PressDiff", "Label_OSC_View_PressColl",
                  "Label_OSC_View_Lambda", "Label_OSC_View_Gas", "Label_OSC_View_Petrol", "Label_OSC_View_TempGas",
                  "Label_OSC_View_TempVap", "Label_OSC_View_RPM"},
                 UF_Face_Style_Size);
-    // 9. oscilloscope scale labels, four to a group
+    // Oscilloscope scale labels, four to a group
     if (User_Font_Hooks.OSC_Scale_Label_Groups) {
         static const char *const samples[4] = {"32", "8000", "2.4", "153"};
         for (const auto &group : User_Font_Hooks.OSC_Scale_Label_Groups()) {
@@ -220,14 +220,14 @@ void Main_Fonts_Refresh()
                     Fit_Label(group[size_t(i)], QLatin1String(samples[i]), group[size_t(i)]->height());
         }
     }
-    // 10. the small close buttons of the oscilloscope files
+    // The small close buttons of the oscilloscope files
     for (const char *name : {"Button_OSC_File_Close_1", "Button_OSC_File_Close_2"})
         Speed_Button_Font(Named(name), 6, Settings.Font_Style, Settings.Font_Color);
-    // 11. auto-calibration and errors page
+    // Auto-calibration and errors page
     Apply_Named({"Panel_ACB_Error"}, UF_Face);
     Apply_Named({"Label_ACB_Message"}, UF_Face_Style);
     Apply_Named({"Label_ERR_FrequencyCPU_Err"}, UF_Face_Style_Size);
-    // 12. correction-factor legend
+    // Correction-factor legend
     if (User_Font_Hooks.CLB_Legend_Fonts)
         User_Font_Hooks.CLB_Legend_Fonts();
 }

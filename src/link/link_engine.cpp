@@ -28,7 +28,6 @@
 
 uint8_t Link_Try_Count = 0;
 bool Link_Port_Open = false;
-bool Link_Connected = false;
 bool App_Answering = false;
 Link_Hooks_Class Link_Hooks;
 
@@ -252,7 +251,6 @@ void Link_Engine_Init(TComPort *port)
         ComPort->OnRxChar = [](TComPort *sender, int count) { ComPortRxChar(sender, count); };
     }
     Link_Words_Register();
-    Link_Connected_Query = [] { return Link_Connected; };
     Port_Hooks.Connect_Script_Start = Connect_Script_Start;
     Port_Hooks.RxTx_Reconnect = RxTx_Reconnect;
     Port_Hooks.Link_Connected = [] { return Link_Connected; };

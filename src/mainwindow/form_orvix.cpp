@@ -677,30 +677,14 @@ void TForm_Orvix::Create_Dialogs()
     ActionSkinned->setObjectName(QStringLiteral("ActionSkinned"));
     ActionSkinned->setCheckable(true);
     sSkinManager->Mirror = ActionSkinned;
-    // The deferred skin switch reaches the manager through the one window.
-    if (!UI_Action_Hooks.Skin_Manager_Active)
-        UI_Action_Hooks.Skin_Manager_Active = [](bool on) {
-            if (Form_Orvix)
-                Form_Orvix->sSkinManager->Set_Active(on);
-        };
-    if (!UI_Action_Hooks.Skin_Manager_Skin)
-        UI_Action_Hooks.Skin_Manager_Skin = [](const QString &skin) {
-            if (Form_Orvix)
-                Form_Orvix->sSkinManager->Set_SkinName(skin);
-        };
 }
 
 void TForm_Orvix::Create_Timers()
 {
-    Timer_Transmit = New_Timer(this, "Timer_Transmit", 100, false);
     Timer_ViewMSG = New_Timer(this, "Timer_ViewMSG", 2000, false);
     Timer_RightBtn = New_Timer(this, "Timer_RightBtn", 200, false);
     Timer_CutOff = New_Timer(this, "Timer_CutOff", 2000, true);
-    Timer_TransmitCFG = New_Timer(this, "Timer_TransmitCFG", 700, false);
-    Timer_EnabledCFG = New_Timer(this, "Timer_EnabledCFG", 1000, false);
-    Timer_WaitGEN = New_Timer(this, "Timer_WaitGEN", 1000, false);
     Timer_Scale = New_Timer(this, "Timer_Scale", 500, false);
-    Timer_WatchTT = New_Timer(this, "Timer_WatchTT", 500, false);
     Timer_ExtraInj = New_Timer(this, "Timer_ExtraInj", 10000, false);
     Timer_BlinkLedAuto = New_Timer(this, "Timer_BlinkLedAuto", 500, false);
     Timer_TailRPM = New_Timer(this, "Timer_TailRPM", 500, false);

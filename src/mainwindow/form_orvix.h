@@ -298,17 +298,12 @@ private:
 public:
 
 
-    // The 26 timers of the window; they fire on the user-interface thread. Only Timer_CutOff
+    // The 21 timers of the window; they fire on the user-interface thread. Only Timer_CutOff
     // runs after creation; every other one is started by its owner.
-    QTimer *Timer_Transmit = nullptr;          // 100 ms
     QTimer *Timer_ViewMSG = nullptr;           // 2000 ms
     QTimer *Timer_RightBtn = nullptr;          // 200 ms
     QTimer *Timer_CutOff = nullptr;            // 2000 ms, running at creation
-    QTimer *Timer_TransmitCFG = nullptr;       // 700 ms
-    QTimer *Timer_EnabledCFG = nullptr;        // 1000 ms
-    QTimer *Timer_WaitGEN = nullptr;           // 1000 ms
     QTimer *Timer_Scale = nullptr;             // 500 ms
-    QTimer *Timer_WatchTT = nullptr;           // 500 ms
     QTimer *Timer_ExtraInj = nullptr;          // 10000 ms
     QTimer *Timer_BlinkLedAuto = nullptr;      // 500 ms
     QTimer *Timer_TailRPM = nullptr;           // 500 ms

@@ -84,7 +84,8 @@ void Close_Window(const char *name)
         window->close();
 }
 
-// The settings pushed into the main window (the part of applying the settings that concerns it).
+} // namespace
+
 void Main_Window_Apply()
 {
     if (!Form_Orvix)
@@ -122,7 +123,6 @@ void Main_Window_Apply()
     memo("Memo_Car_Guarantee", s.GEN_Guarantee);
 }
 
-// The menu items that depend on the settings.
 void Menus_Setup()
 {
     TForm_Orvix *f = Form_Orvix;
@@ -149,6 +149,8 @@ void Menus_Setup()
                                     && manager.isExecutable());
     }
 }
+
+namespace {
 
 // The data folder must take the settings and car files: a folder that cannot be made or written
 // to is named once after creation, and the program runs on without saving there.
@@ -287,7 +289,7 @@ void Connected_Controls_Enable(bool on)
 
 void TForm_Orvix::FormCreate()
 {
-    // 1. Hints; the window has not been shown.
+    // Hints; the window has not been shown.
     Main_Show_Hint_Install();
     Main_Shown = false;
 
@@ -298,18 +300,12 @@ void TForm_Orvix::FormCreate()
     connect(Timer_Log_FTP, &QTimer::timeout, this, [] { Service_Functions().Log_Upload_Timer(); });
     if (Menu_Messenger)
         connect(Menu_Messenger, &QAction::triggered, this, &TForm_Orvix::Menu_MessengerClick, Qt::UniqueConnection);
-    Settings_Hooks.Main_Window_Apply = Main_Window_Apply;
-    Settings_Hooks.Menus_Setup = Menus_Setup;
-    Settings_Hooks.Settings_EB_Armed = [] {
-        if (Form_Orvix && Form_Orvix->Timer_EB)
-            Form_Orvix->Timer_EB->start(10000);
-    };
 
-    // 2. Painting is double-buffered by the toolkit. 3. The design size is the scaling reference.
+    // Painting is double-buffered by the toolkit. The design size is the scaling reference.
     Main_Design_Width = width();
     Main_Design_Height = height();
 
-    // 4. Folders and names.
+    // Folders and names.
     QString documents = Special_Folder_Path(CSIDL_PERSONAL);
     if (documents.isEmpty())
         documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -322,26 +318,26 @@ void TForm_Orvix::FormCreate()
     Application_Title = Program_Name + QLatin1String("  V") + QLatin1String("5.20");
     Service_Functions().Viewer_Folders();
 
-    // 5. Run state.
+    // Run state.
     Call(Lifecycle_Hooks.Link_State_Reset);
     Close_Pending = false;
     Inject_Detect_Closed = false;
-    // 6. Range-check rows of the errors page.
+    // Range-check rows of the errors page.
     Call(Lifecycle_Hooks.ERR_Range_Create_Rows);
 
-    // 7. The settings, three layout keys read early, the window laid out.
+    // The settings, three layout keys read early, the window laid out.
     Settings = Settings_Class{};
     Settings.OBD_Data_Percent = std::uint8_t(Settings_Read_Integer(QStringLiteral("OBD_Data_Percent"), 16) & 0xFF);
     Settings.GEN_Extended = Settings_Read_Boolean(QStringLiteral("GEN_Extended"), false);
     Settings.Mode_Expert = true;
     GEN_Layout_Main_Window(Settings_Read_Boolean(QStringLiteral("IND_Location"), false));
 
-    // 8.-9. OBD rows, then the settings.
+    // OBD rows, then the settings.
     Diagnostics().OBD_Types_Build(8);
     Diagnostics().OBD_Trace_Size_Init();
     Settings_Load();
 
-    // 10.-15. The start of every subsystem, in this order.
+    // The start of every subsystem, in this order.
     Call(Lifecycle_Hooks.ERR_Range_Draw_Legend);
     Config_Editor().CFG_Page_Init();
     Calibration().CLB_Geometry_Init();
@@ -354,14 +350,13 @@ void TForm_Orvix::FormCreate()
     Diagnostics().OBD_Page_Start();
     Calibration().State.RPM_Histogram.fill(0);
 
-    // 16.-18.
     if (Button_GEN_AVR)
         Button_GEN_AVR->setChecked(Settings.AVR_Inject_On);
     Call(Lifecycle_Hooks.Status_Line_Create);
     Call(Lifecycle_Hooks.GEN_Update_Work_Mode);
     Connected_Controls_Enable(false);
 
-    // 19. Placement.
+    // Placement.
     if (Settings.Full_Screen) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
@@ -370,7 +365,6 @@ void TForm_Orvix::FormCreate()
         resize(Window_Size_From_Stored(Settings.Position_Width, Settings.Position_Height, menuBar()->sizeHint().height()));
     }
 
-    // 20.-24.
     if (Label_ERR_FrequencyCPU_Data)
         Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("0"));
     if (Label_ERR_FrequencyCPU_Err)
@@ -392,9 +386,9 @@ void Main_After_Create()
     TForm_Orvix *f = Form_Orvix;
     if (!f)
         return;
-    // 1. Splash.
+    // Splash.
     Call(Lifecycle_Hooks.Logo_Load);
-    // 2. A private label's own icon.
+    // A private label's own icon.
     if (Private_Label_Build()) {
         const QString icon_file = Program_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".ico");
         if (QFileInfo(icon_file).isFile()) {
@@ -405,22 +399,21 @@ void Main_After_Create()
             }
         }
     }
-    // 3.-4. Welcome sound, colours.
+    // Welcome sound, colours.
     if (Settings.Sound_ON)
         Call(Lifecycle_Hooks.Sound_Welcome);
     Call(Lifecycle_Hooks.Color_Editor_Select_First);
     Call(Lifecycle_Hooks.Color_Apply_Main);
     Calibration().ACB_Innov_Set_3();
-    // 5.-6. Tool window and floating indicators.
+    // Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
         Call(Lifecycle_Hooks.Tools_Show);
     Call(Lifecycle_Hooks.ICO_Places_Restore);
-    // 7.-8. Usage log, update check.
+    // Usage log, update check.
     Service_Functions().Log_Event(2, QString());
     Service_Functions().State.FTP_Step = 1;
     if (Settings.Receive_UpDate || Settings.Receive_News)
         Service_Functions().FTP_Close_Timer_Start();
-    // 9.-11.
     if (f->Button_CLB_Sound)
         f->Button_CLB_Sound->setChecked(Settings.Sound_ON);
     if (Settings.Dashboard_On)
@@ -442,7 +435,7 @@ void TForm_Orvix::FormShow()
     // While the splash shows, it starts the port search itself when it closes.
     const QWidget *splash = Window_By_Name(QStringLiteral("Form_Logo"));
     if (!splash || !splash->isVisible())
-        MSG_Show(16, QString(), clBlue);
+        MSG_Show(MSG_Kind_Bluetooth_Check, QString(), clBlue);
 }
 
 void TForm_Orvix::FormActivate()
@@ -506,17 +499,17 @@ void Main_Begin_Shutdown()
 {
     TForm_Orvix *f = Form_Orvix;
     Main_Shown = false;
-    // 2. The open secondary windows; the learned-map window's state is kept for the settings.
+    // The open secondary windows; the learned-map window's state is kept for the settings.
     for (const char *name : {"Form_CFG_Group", "Form_OBD_SET", "Form_OBD_Err_Set", "Form_OBD_Detals", "Form_Tools",
                              "Form_DIV", "Form_DIC_MAP"})
         Close_Window(name);
     const QWidget *dic = Window_By_Name(QStringLiteral("Form_DIC"));
     Settings.DIC_Display_On = dic && dic->isVisible();
     Close_Window("Form_DIC");
-    // 3. The OBD scanner's working file.
+    // The OBD scanner's working file.
     if (QFileInfo::exists(OBD_Scan_File()))
         QFile::remove(OBD_Scan_File());
-    // 4.-6. Usage log, serial-number window, FTP timers.
+    // Usage log, serial-number window, FTP timers.
     if (f)
         f->Timer_Log_FTP->stop();
     if (!Service_Functions().Log_Event(3, QString()))
@@ -526,12 +519,12 @@ void Main_Begin_Shutdown()
         f->Timer_MSG_FTP->stop();
         f->Timer_View_FTP->stop();
     }
-    // 7.-8. The closing message; the wait for the FTP connections.
-    MSG_Show(14, QString(), clRed);
+    // The closing message; the wait for the FTP connections.
+    MSG_Show(MSG_Kind_Closing, QString(), clRed);
     Close_Countdown = 20;
     if (f)
         f->Timer_Close->start(100);
-    // 9. Port search.
+    // Port search.
     Call(Lifecycle_Hooks.Port_Search_Shutdown);
 }
 
@@ -566,7 +559,6 @@ void TForm_Orvix::FormDestroy()
     if (Form_Destroyed)
         return;
     Form_Destroyed = true;
-    Timer_Transmit->stop();
     Timer_ViewMSG->stop();
     Call(Lifecycle_Hooks.Port_Close);
     Settings.Position_Top = y();

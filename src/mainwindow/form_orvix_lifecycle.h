@@ -28,8 +28,7 @@ struct Lifecycle_Hooks_Class
     std::function<void()> Sound_Welcome;
     std::function<void()> Color_Editor_Select_First;
     std::function<void()> Color_Apply_Main;
-    // Shows the tool window where it was; filled by the tool window's owner. Until it is there,
-    // the empty window is not put over the main window.
+    // Shows the tool window where it was (the tool window's owner fills it).
     std::function<void()> Tools_Show;
     std::function<void()> ICO_Places_Restore;
     std::function<void()> RxTx_Fault_Show_Empty; // the communication-fault window with an empty record
@@ -54,6 +53,11 @@ extern Lifecycle_Hooks_Class Lifecycle_Hooks;
 extern QString Data_Folder_Problem;
 // Application title: Program_Name + "  V5.20".
 extern QString Application_Title;
+
+// The settings pushed into the main window (the part of applying the settings that concerns it).
+void Main_Window_Apply();
+// The menu items that depend on the settings.
+void Menus_Setup();
 
 // Once, after the last window is created and before the message loop.
 void Main_After_Create();

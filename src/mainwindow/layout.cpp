@@ -166,7 +166,7 @@ void GEN_Layout_Main_Window(bool right)
     TForm_Orvix &f = *Form_Orvix;
     const int gaps = 5; // between the six page buttons
 
-    // 1-2. Column frame.
+    // Column frame.
     Settings.IND_Location = right;
     Pages_Top = 0;
     const int root_width = W(f.Panel_Orvix);
@@ -177,7 +177,7 @@ void GEN_Layout_Main_Window(bool right)
     const int column_height = H(f.Panel_GEN_Ind);
     Pages_Width = root_width - column_width;
 
-    // 3. Rows: from the top, from the bottom, and the two injector rows share the rest.
+    // Rows: from the top, from the bottom, and the two injector rows share the rest.
     struct Row { QFrame *panel; int height; };
     const Row top_rows[] = {{f.Panel_GEN_RPM, 20}, {f.Panel_GEN_Press, 52}, {f.Panel_GEN_Temp, 52},
                             {f.Panel_GEN_Power, 20}, {f.Panel_GEN_LS, 32}, {f.Panel_GEN_PB, 24}};
@@ -205,7 +205,7 @@ void GEN_Layout_Main_Window(bool right)
     Set_Top(f.Panel_GEN_GB, B(f.Panel_GEN_PI));
     Set(f.Panel_GEN_GI, 0, B(f.Panel_GEN_GB), column_width, injector_height);
 
-    // 4. Label and value pairs.
+    // Label and value pairs.
     Pair_Place(f.Label_GEN_RPM, f.Data_GEN_RPM, 2);
     Pair_Place(f.Label_GEN_PVap, f.Data_GEN_PVap, 2);
     Pair_Place(f.Label_GEN_PColl, f.Data_GEN_PColl, 18);
@@ -217,23 +217,23 @@ void GEN_Layout_Main_Window(bool right)
     Pair_Place(f.Label_GEN_LS, f.Data_GEN_LS, 2);
     Set(f.Image_GEN_LS, 4, H(f.Label_GEN_LS), 160, 14);
 
-    // 5. Jet, range and load rows.
+    // Jet, range and load rows.
     Set(f.Label_GEN_JET, 2, 2, W(f.Panel_GEN_JET) - 4, 16);
     Set(f.Image_GEN_JET, 2, 18, W(f.Panel_GEN_JET) - 4, H(f.Panel_GEN_JET) - 16 - 4);
     Bar_Row_Place(f.Panel_GEN_Range, f.Label_GEN_Range, f.Data_GEN_Range, f.Image_GEN_Range);
     Bar_Row_Place(f.Panel_GEN_Load, f.Label_GEN_Load, f.Data_GEN_Load, f.Image_GEN_Load);
 
-    // 6. Petrol and gas title bars.
+    // Petrol and gas title bars.
     Title_Bar_Place(f.Panel_GEN_PB, f.Button_GEN_IRC, f.Button_GEN_ID, f.Label_GEN_PI, f.Data_GEN_PI);
     Title_Bar_Place(f.Panel_GEN_GB, f.Button_GEN_GI, f.Button_GEN_AVR, f.Label_GEN_GI, f.Data_GEN_GI);
 
-    // 7-8. Work-mode row and the column's side.
+    // Work-mode row and the column's side.
     const int half = (W(f.Panel_GEN_Status) - 6) / 2;
     Set(f.Button_GEN_Status, L(f.Button_GEN_Status), 2, half, 16);
     Set(f.Label_GEN_Status, L(f.Label_GEN_Status), 2, half, 16);
     Column_Side_Place(f);
 
-    // 9. Info bar.
+    // Info bar.
     Set(f.Panel_GEN_Info, Pages_Left, root_height - 20, Pages_Width, 20);
     Set(f.Button_INF_SelectPort, 2, 2, 10, 16);
     f.Label_INF_Status->clear();
@@ -242,7 +242,7 @@ void GEN_Layout_Main_Window(bool right)
     Set(f.Label_INF_Connect, R(f.Label_INF_Status), 2, 20, 16);
     Set(f.Label_INF_Error, R(f.Label_INF_Connect), 2, W(f.Panel_GEN_Info) - 20 - 10 - 4, 16);
 
-    // 10. Page bar with one button per available page.
+    // Page bar with one button per available page.
     Set(f.Panel_GEN_Pages, Pages_Left, T(f.Panel_GEN_Info) - 24, Pages_Width, 24);
     Set(f.Button_GEN, 2, 2, column_width - 4, 20);
     const int button_width = (W(f.Panel_GEN_Pages) - 2 * gaps - 4) / (gaps + 1);
@@ -256,10 +256,10 @@ void GEN_Layout_Main_Window(bool right)
         }
     }
 
-    // 11. Page area height.
+    // Page area height.
     Pages_Height = root_height - H(f.Panel_GEN_Info) - H(f.Panel_GEN_Pages);
 
-    // 12. Configuration page frame: help line, navigator strip, transmit and navigation buttons.
+    // Configuration page frame: help line, navigator strip, transmit and navigation buttons.
     Set(f.Panel_CFG, Pages_Left, Pages_Top, Pages_Width, Pages_Height);
     const int page_width = W(f.Panel_CFG), page_height = H(f.Panel_CFG);
     const int help_width = page_width * 80 / 100, help_height = page_height * 22 / 100;
@@ -281,12 +281,12 @@ void GEN_Layout_Main_Window(bool right)
     if (GEN_Layout_Hooks.CFG_Navigator_Build)
         GEN_Layout_Hooks.CFG_Navigator_Build();
 
-    // 13. Level-sensor mode button with its label over it.
+    // Level-sensor mode button with its label over it.
     Set(f.Button_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode), 3, W(f.Button_CFG_GLS_SW_Mode), 20);
     Set(f.Label_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode) + 2, T(f.Button_CFG_GLS_SW_Mode) + 2,
         W(f.Button_CFG_GLS_SW_Mode) - 4, H(f.Button_CFG_GLS_SW_Mode) - 4);
 
-    // 14. Auto-calibration bar.
+    // Auto-calibration bar.
     QWidget *acb = f.Panel_GEN_ACB;
     Set(acb, Pages_Left, T(acb), Pages_Width, H(acb));
     Set(f.Label_ACB_Type, W(acb) - 2 - 220, 2, 220, 16);
@@ -305,7 +305,7 @@ void GEN_Layout_Main_Window(bool right)
     Set(f.Panel_ACB_Error, 0, 0, W(acb), H(acb));
     f.Panel_ACB_Error->hide();
 
-    // 15. Fixed sizes inside the pages.
+    // Fixed sizes inside the pages.
     Set_Size(f.Button_CFG_Fac_Default, 80, 25);
     for (QWidget *box : {f.CheckBox_CFG_Fac_Diagram, f.CheckBox_CFG_Fac_DD_Grid, f.CheckBox_CFG_Fac_DD_Support})
         Set_Size(box, 17, 17);
@@ -337,7 +337,7 @@ void GEN_Layout_Main_Window(bool right)
     Set_Size(f.Button_OSC_File_Close_1, 12, 12);
     Set_Size(f.Button_OSC_File_Close_2, 12, 12);
 
-    // 16. Pages, the injector-set overlay and the sizes the drawing routines use.
+    // Pages, the injector-set overlay and the sizes the drawing routines use.
     GEN_Layout_Pages();
     GEN_Inject_Set_Overlay_Create();
     GEN_Sizes.LS_Width = W(f.Image_GEN_LS);
@@ -452,7 +452,7 @@ void GEN_Layout_CLB_Page()
     TForm_Orvix &f = *Form_Orvix;
     const int pw = W(f.Panel_CLB), ph = H(f.Panel_CLB);
 
-    // 1-2. Tool bar along the bottom; transmit and receive at its right, the map buttons beside.
+    // Tool bar along the bottom; transmit and receive at its right, the map buttons beside.
     QWidget *tools = f.Panel_CLB_Tools;
     Set(tools, 0, ph - H(tools), pw, H(tools));
     const int bh = (H(tools) - 14) / 2;
@@ -465,7 +465,7 @@ void GEN_Layout_CLB_Page()
     }
     Set(f.Button_CLB_Sound, L(f.Button_CLB_CountMap), T(f.Button_CLB_Transmit), W(f.Button_CLB_Sound), bh);
 
-    // 3. Map-clearing caption and the learned-map counters over the two clear buttons.
+    // Map-clearing caption and the learned-map counters over the two clear buttons.
     Set(f.Label_CLB_ClearMAP, L(f.Button_CLB_ClearGasMap), 2,
         W(f.Button_CLB_ClearGasMap) + W(f.Button_CLB_ClearPetMap) + 4, 16);
     const struct { QLabel *image; QWidget *gauge; QWidget *button; } counters[] = {
@@ -479,11 +479,11 @@ void GEN_Layout_CLB_Page()
         Set(c.gauge, L(c.button), T(c.button), W(c.button), 2);
     }
 
-    // 4. The diagram.
+    // The diagram.
     Set(f.Image_CLB, 2, 2, pw - 4, ph - H(tools) - 2);
     const int w = W(f.Image_CLB), h = H(f.Image_CLB);
 
-    // 5. Scale labels of the diagram.
+    // Scale labels of the diagram.
     if (GEN_Layout_Hooks.CLB_Scale_Labels) {
         const CLB_Scale_Label_Set s = GEN_Layout_Hooks.CLB_Scale_Labels();
         if (s.Petrol_Range > 0)
@@ -508,7 +508,7 @@ void GEN_Layout_CLB_Page()
             gas(s.Gas_25_Left, s.Gas_25_Right, 25000.0, double(s.Step_25));
     }
 
-    // 6. Axis captions, the readout between them and the key catcher.
+    // Axis captions, the readout between them and the key catcher.
     Set(f.Label_CLB_X_Down, L(f.Image_CLB) + (w - W(f.Label_CLB_X_Down)) / 2, B(f.Image_CLB) - H(f.Label_CLB_X_Down),
         W(f.Label_CLB_X_Down), H(f.Label_CLB_X_Down));
     Set(f.Label_CLB_Y_Left, 2, 2, W(f.Label_CLB_Y_Left), H(f.Label_CLB_Y_Left));
@@ -537,14 +537,14 @@ void GEN_Layout_CFG_Page()
     TForm_Orvix &f = *Form_Orvix;
     const int pw = W(f.Panel_CFG);
 
-    // 1. Help line and buttons.
+    // Help line and buttons.
     const int help_width = pw - W(f.Panel_CFG_Buttons) - 6;
     Set_Width(f.Panel_CFG_Help, help_width);
     Set_Width(f.Panel_CFG_Small_ICO, help_width);
     Set_Width(f.Label_CFG_Hint, help_width - 4);
     Set_Left(f.Panel_CFG_Buttons, pw - 2 - W(f.Panel_CFG_Buttons));
 
-    // 2. Navigator icons, centred in the strip.
+    // Navigator icons, centred in the strip.
     if (GEN_Layout_Hooks.CFG_Navigator_Icons) {
         const std::array<QWidget *, 10> icons = GEN_Layout_Hooks.CFG_Navigator_Icons();
         int left = -1;
@@ -560,7 +560,7 @@ void GEN_Layout_CFG_Page()
     if (GEN_Layout_Hooks.CFG_Navigator_Frame_Place)
         GEN_Layout_Hooks.CFG_Navigator_Frame_Place();
 
-    // 3. The enabled sub-pages and their group boxes.
+    // The enabled sub-pages and their group boxes.
     QWidget *const subpages[10] = {f.Panel_CFG_RPM, f.Panel_CFG_PG, f.Panel_CFG_GP, f.Panel_CFG_GPG, f.Panel_CFG_GI,
                                    f.Panel_CFG_PI, f.Panel_CFG_Map, f.Panel_CFG_Sensor, f.Panel_CFG_Fac,
                                    f.Panel_CFG_Car};
@@ -673,7 +673,7 @@ void GEN_Layout_OSC_Page()
     TForm_Orvix &f = *Form_Orvix;
     const int pw = W(f.Panel_OSC), ph = H(f.Panel_OSC);
 
-    // 1. View bar between the two scale panels.
+    // View bar between the two scale panels.
     const int u = (pw - W(f.Panel_OSC_View) - 8) / 5;
     const int view_height = H(f.Panel_OSC_View);
     QWidget *left_panel = f.Panel_OSC_Scale_Left, *right_panel = f.Panel_OSC_Scale_Right;
@@ -688,7 +688,7 @@ void GEN_Layout_OSC_Page()
     Set(f.UpDown_OSC_Scale_Right_Temp, R(f.UpDown_OSC_Scale_Right_Press) + 2, 2, right_w, right_h);
     Set(f.UpDown_OSC_Scale_Right_Volt, W(right_panel) - 2 - right_w, 2, right_w, right_h);
 
-    // 2. Display and its picture.
+    // Display and its picture.
     QWidget *display = f.Panel_OSC_Display;
     Set(display, 2, 2, pw - 4, ph - view_height - H(f.Panel_OSC_File) - 8);
     Set(f.Image_OSC, Scale_X(2), Scale_Y(20), W(display) - Scale_X(4), H(display) - Scale_Y(22));
@@ -697,20 +697,20 @@ void GEN_Layout_OSC_Page()
         GEN_Layout_Hooks.OSC_Scale_Labels_Place(r, 10 * r);
     }
 
-    // 3. Scan step track bar and its caption, centred together.
+    // Scan step track bar and its caption, centred together.
     QWidget *track = f.TrackBar_OSC_Scan_Step, *caption = f.Label_OSC_Scan_Step;
     const int track_width = W(display) * 70 / 100 - W(caption) - 4;
     const int track_left = (W(display) - (track_width + 4 + W(caption))) / 2;
     Set(track, track_left, 5, track_width, H(track));
     Set(caption, R(track) + 4, 2, W(caption), H(caption));
 
-    // 4. View bar, scale panels and file bar under the display.
+    // View bar, scale panels and file bar under the display.
     for (QWidget *w : {left_panel, (QWidget *)f.Panel_OSC_View, right_panel})
         Set_Top(w, B(display) + 2);
     QWidget *bar = f.Panel_OSC_File;
     Set(bar, 2, B(f.Panel_OSC_View) + 2, pw - 4, H(bar));
 
-    // 5. File bar.
+    // File bar.
     const int bw = W(bar), bh = H(bar);
     QWidget *begin = f.Button_OSC_Begin;
     Set(begin, bw - 5 - W(begin), bh - 5 - H(begin), W(begin), H(begin));
@@ -741,7 +741,7 @@ void GEN_Layout_ERR_Page()
     TForm_Orvix &f = *Form_Orvix;
     const int pw = W(f.Panel_ERR), ph = H(f.Panel_ERR);
 
-    // 1. Right column: processor frequency.
+    // Right column: processor frequency.
     const int cw = W(f.Button_ERR_Default);
     QWidget *freq = f.Label_ERR_FrequencyCPU, *data = f.Label_ERR_FrequencyCPU_Data;
     Set(freq, pw - 4 - cw, 20, cw, H(freq));
@@ -749,23 +749,23 @@ void GEN_Layout_ERR_Page()
     Set(f.Label_ERR_FrequencyCPU_Name, R(data), T(data), cw / 2, H(f.Label_ERR_FrequencyCPU_Name));
     Set(f.Label_ERR_FrequencyCPU_Err, L(freq), B(data) + 2, cw, H(f.Label_ERR_FrequencyCPU_Err));
 
-    // 2. Status line and the details under it.
+    // Status line and the details under it.
     QWidget *status = f.Label_ERR_Status, *memo = f.Memo_ERR_Detals;
     Set(status, 4, 4, L(data) - 4 - 4, H(status));
     Set(memo, L(status), B(status), W(status), H(memo));
 
-    // 3. Buttons of the right column, bottom-aligned with the details.
+    // Buttons of the right column, bottom-aligned with the details.
     QWidget *def = f.Button_ERR_Default, *erase = f.Button_ERR_Erase, *check = f.CheckBox_ERR_Indic_GEN;
     Set(def, L(freq), B(memo) - H(def), cw, H(def));
     Set(erase, L(freq), T(def) - 4 - H(erase), cw, H(erase));
     Set(check, L(freq), T(erase) - 4 - H(check), W(check), H(check));
     Set(f.Label_ERR_Indic_GEN, R(check) + 2, T(check), R(def) - (R(check) + 2), H(f.Label_ERR_Indic_GEN));
 
-    // 4. Range-check panel.
+    // Range-check panel.
     QWidget *panel = f.Panel_ERR_Check;
     Set(panel, L(memo), B(memo) + 4, pw - 2 * L(memo), ph - H(status) - H(memo) - 12);
 
-    // 5. Range-check rows.
+    // Range-check rows.
     const int h = (H(panel) - 4) / 7;
     const int g = W(panel) * 5 / 100;
     Range_Swatch_Width = g;
@@ -789,7 +789,7 @@ void GEN_Layout_ERR_Page()
                     Set(row.Edit[j - 1], caption_right + g + (j - 1) * (e + 2 + g), row_top + (h - 24) / 2, e, 24);
         }
 
-    // 6. Legend under the control caption, from the first row to the last.
+    // Legend under the control caption, from the first row to the last.
     if (GEN_Layout_Hooks.ERR_Range_Legend)
         if (QWidget *legend = GEN_Layout_Hooks.ERR_Range_Legend())
             Set(legend, L(control), B(name) + 2, W(control), 6 * h);

@@ -42,7 +42,7 @@ int Mul_Div(int a, int b, int c);
 
 // ---- Data ---------------------------------------------------------------------------------------
 // One flag per page (0 calibration diagram, 1 configuration, 2 RPM table, 3 oscilloscope, 4 errors,
-// 5 OBD). A page whose flag is clear gets no page-bar button and is never shown.
+// OBD). A page whose flag is clear gets no page-bar button and is never shown.
 extern std::array<std::uint8_t, 6> Page_Available;
 
 // The page area, kept between calls.

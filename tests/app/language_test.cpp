@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         old_dir = QDir::currentPath();
-        Link_Connected_Query = nullptr;
+        Link_Connected = false;
         Master_Mode = false;
         Command_Arg_1.clear();
         Startup_Wiring();

@@ -45,7 +45,7 @@ protected:
         program_dir = home.path() + QStringLiteral("/Tools/Orvix");
         QDir().mkpath(program_dir);
         QDir::setCurrent(program_dir);
-        Link_Connected_Query = nullptr;
+        Link_Connected = false;
         Master_Mode = false;
         Command_Arg_1.clear();
         Startup_Wiring();
@@ -60,7 +60,7 @@ protected:
             Windows_Destroy(windows);
         Lifecycle_Hooks.Main_Closed = nullptr;
         Lifecycle_Hooks.Tools_Show = nullptr;
-        Link_Connected_Query = nullptr;
+        Link_Connected = false;
         Master_Mode = false;
         QDir::setCurrent(old_dir);
     }
@@ -176,9 +176,8 @@ TEST_F(Program_Run, CloseBeforeTheFirstShowingClosesAtOnce)
 
 TEST_F(Program_Run, CloseWhileConnectedWaitsForTheNextReplyOrASecondRequest)
 {
-    bool connected = true;
-    Link_Connected_Query = [&connected] { return connected; };
     Start();
+    Link_Connected = true;
     Form_Orvix->close();
     EXPECT_TRUE(Close_Pending);
     EXPECT_TRUE(Main_Shown);
@@ -196,8 +195,8 @@ TEST_F(Program_Run, CloseWhileConnectedWaitsForTheNextReplyOrASecondRequest)
 
 TEST_F(Program_Run, SecondCloseRequestWhileWaitingShutsDownAtOnce)
 {
-    Link_Connected_Query = [] { return true; };
     Start();
+    Link_Connected = true;
     Form_Orvix->close();
     EXPECT_TRUE(Close_Pending);
     Form_Orvix->close();
@@ -208,9 +207,9 @@ TEST_F(Program_Run, SecondCloseRequestWhileWaitingShutsDownAtOnce)
 
 TEST_F(Program_Run, MasterModeDoesNotWaitForTheController)
 {
-    Link_Connected_Query = [] { return true; };
     Command_Line_Read({QStringLiteral("Master")});
     Start();
+    Link_Connected = true;
     EXPECT_TRUE(Form_Orvix->Timer_View_FTP->isActive());
     EXPECT_EQ(Form_Orvix->Timer_View_FTP->interval(), 1000);
     Form_Orvix->close();
@@ -347,15 +346,15 @@ TEST_F(Program_Run, ActivationAfterTheDetectionWindowClosedAsksForTheParameters)
 {
     int requested = 0;
     Lifecycle_Hooks.Controller_Command_Request = [&requested](int code) { requested = code; };
-    Link_Connected_Query = [] { return true; };
     Start();
+    Link_Connected = true;
     Window_By_Name(QStringLiteral("Form_Inject_Detect"))->show();
     Window_By_Name(QStringLiteral("Form_Inject_Detect"))->close();
     EXPECT_TRUE(Inject_Detect_Closed);
     Form_Orvix->FormActivate();
     EXPECT_EQ(requested, 12);
     EXPECT_FALSE(Inject_Detect_Closed);
-    Link_Connected_Query = nullptr;
+    Link_Connected = false;
     Form_Orvix->close();
     EXPECT_TRUE(Wait_Closed(3000));
 }

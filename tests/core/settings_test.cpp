@@ -1,5 +1,6 @@
 #include "core/globals.h"
 #include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 #include "core/prm_file.h"
 #include "core/calibration_interface.h"
 #include "core/settings.h"
@@ -27,13 +28,13 @@ protected:
         Settings_File = Data_Dir + QStringLiteral("/ORVIX 5.ini");
         Command_Arg_1.clear();
         Settings = Settings_Class{};
-        Settings_Hooks = Settings_Hooks_Class{};
+        Window_Fakes_Reset();
         Fakes_Reset();
     }
     void TearDown() override
     {
         PRM_Free();
-        Settings_Hooks = Settings_Hooks_Class{};
+        Window_Fakes_Reset();
         Fakes_Reset();
     }
 
@@ -379,16 +380,16 @@ TEST_F(SettingsFile, OtherPartsAreCalledInOrderWhileTheFileIsHeld)
     };
     Fakes().Diagnostics.On_OSC_Channel_Map_Default = record("OSC_Channel_Map_Default");
     Fakes().Diagnostics.On_OBD_Page_Reset = record("OBD_Page_Reset");
-    Settings_Hooks.Sound_Defaults = record("Sound_Defaults");
+    Window_Fakes().Main_Window.On_Sound_Defaults = record("Sound_Defaults");
     Fakes().Calibration.On_ADJ_Settings_Load = record("ADJ_Settings_Load");
-    Settings_Hooks.Sound_Load = record("Sound_Load");
-    Settings_Hooks.Color_Load = record("Color_Load");
-    Settings_Hooks.ERR_Range_Load = record("ERR_Range_Load");
+    Window_Fakes().Main_Window.On_Sound_Load = record("Sound_Load");
+    Window_Fakes().Main_Window.On_Color_Load = record("Color_Load");
+    Window_Fakes().Main_Window.On_ERR_Range_Load = record("ERR_Range_Load");
     Fakes().Diagnostics.On_OBD_Settings_Load = record("OBD_Settings_Load");
-    Settings_Hooks.Main_Window_Apply = record("Main_Window_Apply");
-    Settings_Hooks.Menus_Setup = record("Menus_Setup");
-    Settings_Hooks.Sound_Save = record("Sound_Save");
-    Settings_Hooks.Color_Save = record("Color_Save");
+    Window_Fakes().Main_Window.On_Main_Window_Apply = record("Main_Window_Apply");
+    Window_Fakes().Main_Window.On_Menus_Setup = record("Menus_Setup");
+    Window_Fakes().Main_Window.On_Sound_Save = record("Sound_Save");
+    Window_Fakes().Main_Window.On_Color_Save = record("Color_Save");
     Fakes().Diagnostics.On_OBD_Settings_Save = record("OBD_Settings_Save");
     Fakes().Diagnostics.On_OSC_Settings_Save = record("OSC_Settings_Save");
     Fakes().Calibration.On_ACB_Settings_Save = record("ACB_Settings_Save");
@@ -406,7 +407,7 @@ TEST_F(SettingsFile, OtherPartsAreCalledInOrderWhileTheFileIsHeld)
 TEST_F(SettingsFile, HiddenTestValueOfTheCarFileKeyArmsTheTimer)
 {
     int armed = 0;
-    Settings_Hooks.Settings_EB_Armed = [&armed] { ++armed; };
+    Window_Fakes().Main_Window.On_Settings_EB_Armed = [&armed] { ++armed; };
     Write_File("CFG_File_EB 804216 {}\r\n");
     Settings_Load();
     EXPECT_EQ(armed, 0);

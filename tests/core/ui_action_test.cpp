@@ -1,5 +1,7 @@
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 #include "support/qt_print.h"
 #include "support/wait_until.h"
 
@@ -16,11 +18,11 @@ class Deferred_Action : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved_hooks = UI_Action_Hooks;
         saved_skin = Settings.Skin_On;
         saved_sound = Settings.Sound_ON;
         UI_Action_Clear();
-        UI_Action_Hooks = UI_Action_Hooks_Class();
+        Window_Fakes_Reset();
+        Fakes_Reset();
         clock.start();
         auto record = [this](const char *name) {
             return [this, name] {
@@ -28,28 +30,29 @@ protected:
                 times << clock.elapsed();
             };
         };
-        UI_Action_Hooks.Color_Apply_Main = record("colours");
-        UI_Action_Hooks.Main_Fonts_Refresh = record("fonts");
-        UI_Action_Hooks.LNG_Apply_Pages = record("texts");
-        UI_Action_Hooks.Dashboard_Show = record("dashboard");
-        UI_Action_Hooks.OSC_Channel_Pick_Apply = record("channels");
-        UI_Action_Hooks.OBD_Labels_Font = [this](int n) { log << QStringLiteral("OBD %1").arg(n); };
-        UI_Action_Hooks.Main_Window_State = [this] { return window_state; };
-        UI_Action_Hooks.Main_Window_State_Set = [this](int state) {
+        Window_Fakes().Main_Window.On_Color_Apply_Main = record("colours");
+        Window_Fakes().Main_Window.On_Main_Fonts_Refresh = record("fonts");
+        Window_Fakes().Main_Window.On_LNG_Apply_Pages = record("texts");
+        Fakes().Calibration.On_Dashboard_Show = record("dashboard");
+        Fakes().Diagnostics.On_OSC_Channel_Pick_Apply = record("channels");
+        Window_Fakes().Main_Window.On_OBD_Labels_Font = [this](int n) { log << QStringLiteral("OBD %1").arg(n); };
+        Window_Fakes().Main_Window.On_Main_Window_State = [this] { return window_state; };
+        Window_Fakes().Main_Window.On_Main_Window_State_Set = [this](int state) {
             window_state = state;
             log << QStringLiteral("window %1").arg(state);
             times << clock.elapsed();
         };
-        UI_Action_Hooks.Skin_Manager_Active = [this](bool on) { log << (on ? "skin on" : "skin off"); times << clock.elapsed(); };
-        UI_Action_Hooks.Skin_Manager_Skin = [this](const QString &skin) { log << QStringLiteral("skin ") + skin; times << clock.elapsed(); };
-        UI_Action_Hooks.ICO_Minimise_All = [this] { log << QStringLiteral("ICO minimised"); times << clock.elapsed(); };
-        UI_Action_Hooks.ICO_Restore_All = [this] { log << QStringLiteral("ICO restored"); times << clock.elapsed(); };
-        UI_Action_Hooks.Options_Skin_Enable = [this] { log << QStringLiteral("options enabled"); times << clock.elapsed(); };
+        Window_Fakes().Main_Window.On_Skin_Manager_Active = [this](bool on) { log << (on ? "skin on" : "skin off"); times << clock.elapsed(); };
+        Window_Fakes().Main_Window.On_Skin_Manager_Skin = [this](const QString &skin) { log << QStringLiteral("skin ") + skin; times << clock.elapsed(); };
+        Window_Fakes().Main_Window.On_ICO_Minimise_All = [this] { log << QStringLiteral("ICO minimised"); times << clock.elapsed(); };
+        Window_Fakes().Main_Window.On_ICO_Restore_All = [this] { log << QStringLiteral("ICO restored"); times << clock.elapsed(); };
+        Window_Fakes().Main_Window.On_Options_Skin_Enable = [this] { log << QStringLiteral("options enabled"); times << clock.elapsed(); };
     }
     void TearDown() override
     {
         UI_Action_Clear();
-        UI_Action_Hooks = saved_hooks;
+        Window_Fakes_Reset();
+        Fakes_Reset();
         Settings.Skin_On = saved_skin;
         Settings.Sound_ON = saved_sound;
     }
@@ -63,7 +66,6 @@ protected:
     QStringList log;
     QList<qint64> times;
     int window_state = UI_Window_Normal;
-    UI_Action_Hooks_Class saved_hooks;
     bool saved_skin = false, saved_sound = true;
 };
 
@@ -119,7 +121,7 @@ TEST_F(Deferred_Action, EleventhDistinctKindIsDropped)
 
 TEST_F(Deferred_Action, ActionPostedWhileAnotherRunsKeepsTheChainInOrder)
 {
-    UI_Action_Hooks.Color_Apply_Main = [this] {
+    Window_Fakes().Main_Window.On_Color_Apply_Main = [this] {
         log << QStringLiteral("colours");
         times << clock.elapsed();
         UI_Action_Post(11, 30);
@@ -135,7 +137,7 @@ TEST_F(Deferred_Action, ActionPostedWhileAnotherRunsKeepsTheChainInOrder)
 TEST_F(Deferred_Action, CalibrationSettingsCanBePostedAgainWhileTheyRun)
 {
     int runs = 0;
-    UI_Action_Hooks.ACB_Settings_Apply = [&] {
+    Fakes().Calibration.On_ACB_Settings_Apply = [&] {
         EXPECT_FALSE(UI_Action_Waiting_For(10));
         if (++runs == 1)
             UI_Action_Post(10, 20);
@@ -181,11 +183,11 @@ TEST_F(Deferred_Action, NotSavedWarningGoesToTheStatusLineWithItsSound)
 {
     QString text;
     int item = 0, sound = 0;
-    UI_Action_Hooks.IND_Add_Message = [&](const QString &t, int i) {
+    Window_Fakes().Main_Window.On_IND_Add_Message = [&](const QString &t, int i) {
         text = t;
         item = i;
     };
-    UI_Action_Hooks.Sound_Event = [&](int e) { sound = e; };
+    Window_Fakes().Main_Window.On_Sound_Event = [&](int e) { sound = e; };
     Settings.Sound_ON = true;
     UI_Action_Post(12, 0);
     Run_Queue();

@@ -27,12 +27,12 @@ protected:
         saved_settings = Settings;
         saved_language_dir = Language_Dir;
         saved_hooks = LNG_Apply_Hooks;
-        saved_connected = Link_Connected_Query;
+        saved_connected = Link_Connected;
         Language_Dir = QStringLiteral(ORVIX_TEST_DATA "/Language");
         Settings.Language = QStringLiteral("Polski");   // Windows-1250, by the language name
         Settings.Font_Charset = 1;
         Settings.English_Menu = false;
-        Link_Connected_Query = nullptr;
+        Link_Connected = false;
 
         main.setObjectName(QStringLiteral("Form_Orvix"));
         auto *panel = new QWidget(&main);
@@ -65,7 +65,7 @@ protected:
         Settings = saved_settings;
         Language_Dir = saved_language_dir;
         LNG_Apply_Hooks = saved_hooks;
-        Link_Connected_Query = saved_connected;
+        Link_Connected = saved_connected;
     }
     QString Text(const char *name) const
     {
@@ -91,7 +91,7 @@ protected:
     Settings_Class saved_settings;
     QString saved_language_dir;
     LNG_Apply_Hooks_Class saved_hooks;
-    std::function<bool()> saved_connected;
+    bool saved_connected = false;
 };
 
 } // namespace
@@ -163,7 +163,7 @@ TEST_F(Main_Texts, WorkModeAndInfoLineFollowTheLink)
     EXPECT_EQ(Text("Label_GEN_Status"), QStringLiteral("Gas"));
     EXPECT_EQ(info_updates, 0);
     mode = 3;   // no such work mode: the label keeps what it shows
-    Link_Connected_Query = [] { return true; };
+    Link_Connected = true;
     Apply();
     EXPECT_EQ(Text("Label_GEN_Status"), QStringLiteral("Gas"));
     EXPECT_EQ(info_updates, 1);   // the link rewrites the info line while connected

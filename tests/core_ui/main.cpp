@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 
 int main(int argc, char **argv)
 {
@@ -9,5 +10,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     Fakes_Register();
+    Window_Fakes_Register();
     return RUN_ALL_TESTS();
 }

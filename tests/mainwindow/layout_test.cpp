@@ -6,6 +6,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/main_window_standins.h"
 #include "mainwindow/skin_manager.h"
 #include "link/live_data.h"
 
@@ -138,11 +139,9 @@ TEST_F(MainWindow, ControlsCarryTheirNamesAndSitOnTheRootPanel)
 TEST_F(MainWindow, TimersHaveTheirDesignIntervalsAndOnlyCutOffRuns)
 {
     const struct { QTimer *timer; const char *name; int interval; } table[] = {
-        {form->Timer_Transmit, "Timer_Transmit", 100}, {form->Timer_ViewMSG, "Timer_ViewMSG", 2000},
-        {form->Timer_RightBtn, "Timer_RightBtn", 200}, {form->Timer_CutOff, "Timer_CutOff", 2000},
-        {form->Timer_TransmitCFG, "Timer_TransmitCFG", 700}, {form->Timer_EnabledCFG, "Timer_EnabledCFG", 1000},
-        {form->Timer_WaitGEN, "Timer_WaitGEN", 1000}, {form->Timer_Scale, "Timer_Scale", 500},
-        {form->Timer_WatchTT, "Timer_WatchTT", 500}, {form->Timer_ExtraInj, "Timer_ExtraInj", 10000},
+        {form->Timer_ViewMSG, "Timer_ViewMSG", 2000}, {form->Timer_RightBtn, "Timer_RightBtn", 200},
+        {form->Timer_CutOff, "Timer_CutOff", 2000}, {form->Timer_Scale, "Timer_Scale", 500},
+        {form->Timer_ExtraInj, "Timer_ExtraInj", 10000},
         {form->Timer_BlinkLedAuto, "Timer_BlinkLedAuto", 500}, {form->Timer_TailRPM, "Timer_TailRPM", 500},
         {form->Timer_Sound, "Timer_Sound", 10000}, {form->Timer_Event, "Timer_Event", 1000},
         {form->Timer_AVR, "Timer_AVR", 250}, {form->Timer_SoftWare, "Timer_SoftWare", 1000},
@@ -152,7 +151,7 @@ TEST_F(MainWindow, TimersHaveTheirDesignIntervalsAndOnlyCutOffRuns)
         {form->Timer_Close, "Timer_Close", 100}, {form->Timer_View_FTP, "Timer_View_FTP", 200},
         {form->Timer_MAP_Wait, "Timer_MAP_Wait", 100}, {form->Timer_EB, "Timer_EB", 10000},
         {form->Timer_INJ_Load, "Timer_INJ_Load", 5000}};
-    EXPECT_EQ(form->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).size(), 26);
+    EXPECT_EQ(form->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).size(), 21);
     for (const auto &t : table) {
         ASSERT_NE(t.timer, nullptr) << t.name;
         EXPECT_EQ(t.timer->objectName(), t.name);
@@ -243,9 +242,9 @@ TEST_F(MainWindow, SkinManagerListsAppliesAndMirrorsItsSkins)
         EXPECT_TRUE(qApp->styleSheet().isEmpty()) << bad;
     }
     // The deferred skin switch reaches the manager through the window.
-    UI_Action_Hooks.Skin_Manager_Skin(QStringLiteral("Bright"));
+    Main_Window_Implementation().Skin_Manager_Skin(QStringLiteral("Bright"));
     EXPECT_EQ(qApp->styleSheet(), "QWidget { color: #654321; }");
-    UI_Action_Hooks.Skin_Manager_Active(false);
+    Main_Window_Implementation().Skin_Manager_Active(false);
     EXPECT_FALSE(form->ActionSkinned->isChecked());
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
 }

@@ -3,6 +3,7 @@
 
 #include "service/service_standins.h"
 #include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 
 int main(int argc, char **argv)
 {
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // The subsystem under test answers for itself; the others are fakes.
     Fakes_Register();
+    Window_Fakes_Register();
     Service_Functions.Register(&Service_Functions_Implementation());
     return RUN_ALL_TESTS();
 }

@@ -358,6 +358,8 @@ public:
     std::function<void(int)> On_RPM_Timer_Set;
     std::function<void()> On_TAB_Color;
     std::function<void()> On_TAB_Default;
+    std::function<void()> On_RPM_Reference_Colour_Remember;
+    std::function<void()> On_Dashboard_Show;
     std::function<void()> On_TAB_Layout;
     std::function<void()> On_TAB_Pack_Chunk;
     std::function<void()> On_TAB_Received;
@@ -504,6 +506,8 @@ public:
     void RPM_Timer_Set(int ms) override { if (On_RPM_Timer_Set) On_RPM_Timer_Set(ms); }
     void TAB_Color() override { if (On_TAB_Color) On_TAB_Color(); }
     void TAB_Default() override { if (On_TAB_Default) On_TAB_Default(); }
+    void RPM_Reference_Colour_Remember() override { if (On_RPM_Reference_Colour_Remember) On_RPM_Reference_Colour_Remember(); }
+    void Dashboard_Show() override { if (On_Dashboard_Show) On_Dashboard_Show(); }
     void TAB_Layout() override { if (On_TAB_Layout) On_TAB_Layout(); }
     void TAB_Pack_Chunk() override { if (On_TAB_Pack_Chunk) On_TAB_Pack_Chunk(); }
     void TAB_Received() override { if (On_TAB_Received) On_TAB_Received(); }

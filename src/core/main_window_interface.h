@@ -1,0 +1,72 @@
+#pragma once
+
+// What the core and the user-interface core ask of the main window and its own parts (colour
+// scheme, sounds, range check, floating indicators, status line, skins, menus, texts and fonts,
+// window state): one virtual function per routine. The main window registers its implementation in
+// `Main_Window` at start-up.
+
+#include "core/interface_slot.h"
+
+#include <QString>
+
+class Main_Window_Interface
+{
+public:
+    virtual ~Main_Window_Interface() = default;
+
+    // The window's state (UI_Window_State of core/ui_action.h) and its change.
+    virtual int Main_Window_State() = 0;
+    virtual void Main_Window_State_Set(int state) = 0;
+
+    // Skins: the manager switched on or off, the skin it shows, the Options dialog's skin check box.
+    virtual void Skin_Manager_Active(bool on) = 0;
+    virtual void Skin_Manager_Skin(const QString &skin) = 0;
+    virtual void Options_Skin_Enable() = 0;
+
+    // Floating indicator windows.
+    virtual void ICO_Minimise_All() = 0;
+    virtual void ICO_Restore_All() = 0;
+    virtual void ICO_Places_Save() = 0; // with the settings file held
+
+    // Colour scheme.
+    virtual void Color_Defaults() = 0;
+    virtual void Color_Load() = 0; // with the settings file held
+    virtual void Color_Save() = 0; // with the settings file held
+    virtual void Color_Apply_Main() = 0;
+    virtual void Status_Colors_Apply() = 0; // the three status colours of the Options dialog and legend
+
+    // Sounds.
+    virtual void Sound_Defaults() = 0; // sets Settings.Sound_ON
+    virtual void Sound_Load() = 0;     // with the settings file held
+    virtual void Sound_Save() = 0;     // with the settings file held
+    virtual void Sound_Event(int event) = 0;
+
+    // Range check of the errors page.
+    virtual void ERR_Range_Defaults() = 0;
+    virtual void ERR_Range_Load() = 0; // with the settings file held
+    virtual void ERR_Range_Save() = 0; // with the settings file held
+
+    // A message on the status line in the colour of a colour-scheme item.
+    virtual void IND_Add_Message(const QString &text, int colour_item) = 0;
+
+    // Interactive view.
+    virtual void F1_Page_Init() = 0;
+
+    // Applying the settings to the window: its controls (buttons, check boxes, page), the menu
+    // items that depend on them, the Language submenu, the port search's automatic flag, and the
+    // hidden test value of the car-file key arming Timer_EB.
+    virtual void Main_Window_Apply() = 0;
+    virtual void Menus_Setup() = 0;
+    virtual void Menu_Language_Build() = 0;
+    virtual void Port_Search_Auto_Set(bool on) = 0;
+    virtual void Settings_EB_Armed() = 0;
+
+    // Texts and fonts of the window.
+    virtual void LNG_Apply_All() = 0;
+    virtual void LNG_Apply_Menus() = 0;
+    virtual void LNG_Apply_Pages() = 0;
+    virtual void Main_Fonts_Refresh() = 0;
+    virtual void OBD_Labels_Font(int n) = 0;
+};
+
+extern Interface_Slot<Main_Window_Interface> Main_Window;

@@ -1,0 +1,107 @@
+#include "mainwindow/main_window_standins.h"
+
+#include "core/ui_action.h"
+#include "core_ui/lng_apply.h"
+#include "core_ui/user_font.h"
+#include "link/port_search.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/skin_manager.h"
+
+#include <QTimer>
+
+namespace {
+
+// The main window's routines; the parts of the window that are not built yet (colour scheme,
+// sounds, range check, floating indicators, status line, interactive view, language submenu) do
+// nothing.
+class Main_Window_Implementation_Class final : public Main_Window_Interface
+{
+public:
+    int Main_Window_State() override
+    {
+        const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;
+        return int(state & Qt::WindowMinimized   ? UI_Window_Minimised
+                   : state & Qt::WindowMaximized ? UI_Window_Maximised
+                                                 : UI_Window_Normal);
+    }
+    void Main_Window_State_Set(int state) override
+    {
+        if (!Form_Orvix)
+            return;
+        if (state == UI_Window_Minimised)
+            Form_Orvix->showMinimized();
+        else if (state == UI_Window_Maximised)
+            Form_Orvix->showMaximized();
+        else
+            Form_Orvix->showNormal();
+    }
+
+    void Skin_Manager_Active(bool on) override
+    {
+        if (Form_Orvix)
+            Form_Orvix->sSkinManager->Set_Active(on);
+    }
+    void Skin_Manager_Skin(const QString &skin) override
+    {
+        if (Form_Orvix)
+            Form_Orvix->sSkinManager->Set_SkinName(skin);
+    }
+    void Options_Skin_Enable() override {}
+
+    void ICO_Minimise_All() override {}
+    void ICO_Restore_All() override {}
+    void ICO_Places_Save() override {}
+
+    void Color_Defaults() override {}
+    void Color_Load() override {}
+    void Color_Save() override {}
+    void Color_Apply_Main() override {}
+    void Status_Colors_Apply() override {}
+
+    void Sound_Defaults() override {}
+    void Sound_Load() override {}
+    void Sound_Save() override {}
+    void Sound_Event(int) override {}
+
+    void ERR_Range_Defaults() override {}
+    void ERR_Range_Load() override {}
+    void ERR_Range_Save() override {}
+
+    void IND_Add_Message(const QString &, int) override {}
+
+    void F1_Page_Init() override {}
+
+    void Main_Window_Apply() override { ::Main_Window_Apply(); }
+    void Menus_Setup() override { ::Menus_Setup(); }
+    void Menu_Language_Build() override {}
+    // The port search answers once the link has started it.
+    void Port_Search_Auto_Set(bool on) override
+    {
+        if (Timer_Get_List)
+            Port_Auto_Search_Set(on);
+    }
+    void Settings_EB_Armed() override
+    {
+        if (Form_Orvix && Form_Orvix->Timer_EB)
+            Form_Orvix->Timer_EB->start(10000);
+    }
+
+    void LNG_Apply_All() override { ::LNG_Apply_All(); }
+    void LNG_Apply_Menus() override { ::LNG_Apply_Menus(); }
+    void LNG_Apply_Pages() override { ::LNG_Apply_Pages(); }
+    void Main_Fonts_Refresh() override
+    {
+        User_Font_Hooks.Main_Window = Form_Orvix;
+        ::Main_Fonts_Refresh();
+    }
+    void OBD_Labels_Font(int n) override { ::OBD_Labels_Font(n); }
+};
+
+} // namespace
+
+Main_Window_Interface &Main_Window_Implementation()
+{
+    static Main_Window_Implementation_Class implementation;
+    return implementation;
+}

@@ -1,0 +1,19 @@
+#include "support/fake_windows.h"
+
+Fake_Windows &Window_Fakes()
+{
+    static Fake_Windows fakes;
+    return fakes;
+}
+
+void Window_Fakes_Register()
+{
+    Fake_Windows &f = Window_Fakes();
+    Main_Window.Register(&f.Main_Window);
+}
+
+void Window_Fakes_Reset()
+{
+    Fake_Windows &f = Window_Fakes();
+    f.Main_Window = Fake_Main_Window();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// Test doubles of the main window as the core and the user-interface core see it. Every routine
+// does nothing and answers the neutral value unless a test gives it a body through its On_ member:
+//
+//     Window_Fakes().Main_Window.On_Color_Apply_Main = [&] { ++applied; };
+//
+// Each test binary that reaches the main window registers the fakes once (Window_Fakes_Register)
+// and a fixture starts from fresh ones (Window_Fakes_Reset).
+
+#include "core/main_window_interface.h"
+
+#include <functional>
+
+class Fake_Main_Window : public Main_Window_Interface
+{
+public:
+    std::function<int()> On_Main_Window_State;
+    std::function<void(int)> On_Main_Window_State_Set;
+    std::function<void(bool)> On_Skin_Manager_Active;
+    std::function<void(const QString &)> On_Skin_Manager_Skin;
+    std::function<void()> On_Options_Skin_Enable;
+    std::function<void()> On_ICO_Minimise_All;
+    std::function<void()> On_ICO_Restore_All;
+    std::function<void()> On_ICO_Places_Save;
+    std::function<void()> On_Color_Defaults;
+    std::function<void()> On_Color_Load;
+    std::function<void()> On_Color_Save;
+    std::function<void()> On_Color_Apply_Main;
+    std::function<void()> On_Status_Colors_Apply;
+    std::function<void()> On_Sound_Defaults;
+    std::function<void()> On_Sound_Load;
+    std::function<void()> On_Sound_Save;
+    std::function<void(int)> On_Sound_Event;
+    std::function<void()> On_ERR_Range_Defaults;
+    std::function<void()> On_ERR_Range_Load;
+    std::function<void()> On_ERR_Range_Save;
+    std::function<void(const QString &, int)> On_IND_Add_Message;
+    std::function<void()> On_F1_Page_Init;
+    std::function<void()> On_Main_Window_Apply;
+    std::function<void()> On_Menus_Setup;
+    std::function<void()> On_Menu_Language_Build;
+    std::function<void(bool)> On_Port_Search_Auto_Set;
+    std::function<void()> On_Settings_EB_Armed;
+    std::function<void()> On_LNG_Apply_All;
+    std::function<void()> On_LNG_Apply_Menus;
+    std::function<void()> On_LNG_Apply_Pages;
+    std::function<void()> On_Main_Fonts_Refresh;
+    std::function<void(int)> On_OBD_Labels_Font;
+
+    int Main_Window_State() override { return On_Main_Window_State ? On_Main_Window_State() : 0; }
+    void Main_Window_State_Set(int state) override { if (On_Main_Window_State_Set) On_Main_Window_State_Set(state); }
+    void Skin_Manager_Active(bool on) override { if (On_Skin_Manager_Active) On_Skin_Manager_Active(on); }
+    void Skin_Manager_Skin(const QString &skin) override { if (On_Skin_Manager_Skin) On_Skin_Manager_Skin(skin); }
+    void Options_Skin_Enable() override { if (On_Options_Skin_Enable) On_Options_Skin_Enable(); }
+    void ICO_Minimise_All() override { if (On_ICO_Minimise_All) On_ICO_Minimise_All(); }
+    void ICO_Restore_All() override { if (On_ICO_Restore_All) On_ICO_Restore_All(); }
+    void ICO_Places_Save() override { if (On_ICO_Places_Save) On_ICO_Places_Save(); }
+    void Color_Defaults() override { if (On_Color_Defaults) On_Color_Defaults(); }
+    void Color_Load() override { if (On_Color_Load) On_Color_Load(); }
+    void Color_Save() override { if (On_Color_Save) On_Color_Save(); }
+    void Color_Apply_Main() override { if (On_Color_Apply_Main) On_Color_Apply_Main(); }
+    void Status_Colors_Apply() override { if (On_Status_Colors_Apply) On_Status_Colors_Apply(); }
+    void Sound_Defaults() override { if (On_Sound_Defaults) On_Sound_Defaults(); }
+    void Sound_Load() override { if (On_Sound_Load) On_Sound_Load(); }
+    void Sound_Save() override { if (On_Sound_Save) On_Sound_Save(); }
+    void Sound_Event(int event) override { if (On_Sound_Event) On_Sound_Event(event); }
+    void ERR_Range_Defaults() override { if (On_ERR_Range_Defaults) On_ERR_Range_Defaults(); }
+    void ERR_Range_Load() override { if (On_ERR_Range_Load) On_ERR_Range_Load(); }
+    void ERR_Range_Save() override { if (On_ERR_Range_Save) On_ERR_Range_Save(); }
+    void IND_Add_Message(const QString &text, int colour_item) override { if (On_IND_Add_Message) On_IND_Add_Message(text, colour_item); }
+    void F1_Page_Init() override { if (On_F1_Page_Init) On_F1_Page_Init(); }
+    void Main_Window_Apply() override { if (On_Main_Window_Apply) On_Main_Window_Apply(); }
+    void Menus_Setup() override { if (On_Menus_Setup) On_Menus_Setup(); }
+    void Menu_Language_Build() override { if (On_Menu_Language_Build) On_Menu_Language_Build(); }
+    void Port_Search_Auto_Set(bool on) override { if (On_Port_Search_Auto_Set) On_Port_Search_Auto_Set(on); }
+    void Settings_EB_Armed() override { if (On_Settings_EB_Armed) On_Settings_EB_Armed(); }
+    void LNG_Apply_All() override { if (On_LNG_Apply_All) On_LNG_Apply_All(); }
+    void LNG_Apply_Menus() override { if (On_LNG_Apply_Menus) On_LNG_Apply_Menus(); }
+    void LNG_Apply_Pages() override { if (On_LNG_Apply_Pages) On_LNG_Apply_Pages(); }
+    void Main_Fonts_Refresh() override { if (On_Main_Fonts_Refresh) On_Main_Fonts_Refresh(); }
+    void OBD_Labels_Font(int n) override { if (On_OBD_Labels_Font) On_OBD_Labels_Font(n); }
+};
+
+struct Fake_Windows
+{
+    Fake_Main_Window Main_Window;
+};
+
+Fake_Windows &Window_Fakes();
+// Registers the fakes in the interface slots.
+void Window_Fakes_Register();
+// Replaces every fake by a fresh one.
+void Window_Fakes_Reset();
