@@ -1,0 +1,322 @@
+// Frame receiver: the link's receive path (OnRxChar -> ComPortRxChar -> read of Link_Rx_Expected
+// bytes -> reply check of length, address, command and sum -> script step) fed arbitrary chunks
+// of bytes, with the transmit timer's ticks and the read time-outs as events of the input.
+//
+// The serial port is replaced by an in-memory line: this file defines every member of TComPort
+// that the link uses, so the linker takes these definitions and never the port's own object file
+// from the link library. Nothing waits in real time; the engine's timers never fire (no event
+// loop runs), each tick is an event of the input.
+//
+// Input: [scenario][version] then events, each [kind|flags][length][bytes...]:
+//   kind 0 bytes arrive (flags: copy address and command of the request, cut or pad to the
+//          expected length, put the right sum last)
+//   kind 1 the line stays silent (a read in progress ends with what has come)
+//   kind 2 a transmit-timer tick (sends the finished frame, or counts a missing reply)
+//   kind 3 a window closes while a reply is awaited (Close_Pending)
+// Checked for every completed read: a reply that fails the check raises fault 2 or 3 and neither
+// moves the script nor builds a frame; a reply that passes raises neither.
+#include "fuzz_support.h"
+
+#include "link/engine_test_util.h"
+#include "support/fake_subsystems.h"
+
+#include <cstring>
+#include <vector>
+
+// ---- The in-memory line ------------------------------------------------------------------------
+
+quint8 Com_Error_Flag = 0;
+TComPort *ComPort = nullptr;
+
+namespace {
+
+QByteArray line_bytes;              // received, not yet read
+int read_count = 0;                 // the read in progress
+TComPort::TReadDone read_done;
+int frames_written = 0;
+
+void Arm(const QByteArray &bytes);
+void Check();
+
+// Every completed read goes through the reply check's expectation.
+TComPort::TReadDone Checked(TComPort::TReadDone inner)
+{
+    return [inner = std::move(inner)](const QByteArray &bytes) {
+        Arm(bytes);
+        if (inner)
+            inner(bytes);
+        Check();
+    };
+}
+
+}   // namespace
+
+TComPort::TComPort(QObject *parent) : QObject(parent) {}
+TComPort::~TComPort() = default;
+void TComPort::Set_Port(const QString &name) { port_ = name; }
+bool TComPort::Com_Open()
+{
+    if (connected_)
+        return true;
+    connected_ = handle_valid_ = true;
+    if (OnAfterOpen)
+        OnAfterOpen(this);
+    return true;
+}
+void TComPort::Com_Close()
+{
+    if (!connected_)
+        return;
+    Com_Read_Cancel();
+    connected_ = handle_valid_ = false;
+    if (OnAfterClose)
+        OnAfterClose(this);
+}
+int TComPort::Com_Input_Count() { return int(line_bytes.size()); }
+void TComPort::Com_Clear_Buffer(bool input, bool)
+{
+    if (!Com_Error_Flag && input)
+        line_bytes.clear();
+}
+int TComPort::Com_Write(const char *, int count)
+{
+    if (Com_Error_Flag || count <= 0)
+        return 0;
+    ++frames_written;
+    return count;
+}
+void TComPort::Com_Read(int count, TReadDone done)
+{
+    Com_Read_Cancel();
+    done = Checked(std::move(done));
+    if (Com_Error_Flag || count <= 0 || !handle_valid_) {
+        done(QByteArray());
+        return;
+    }
+    read_pending_ = true;
+    read_count = count;
+    read_done = std::move(done);
+    if (line_bytes.size() >= count)
+        Read_Finish();
+}
+void TComPort::Com_Read_Cancel()
+{
+    read_pending_ = false;
+    read_done = nullptr;
+}
+void TComPort::Read_Finish()
+{
+    if (!read_pending_)
+        return;
+    const QByteArray bytes = line_bytes.left(read_count);
+    line_bytes.remove(0, bytes.size());
+    TReadDone done = std::move(read_done);
+    read_pending_ = false;
+    read_done = nullptr;
+    if (done)
+        done(bytes);
+}
+void TComPort::Port_Ready_Read()
+{
+    if (read_pending_) {
+        if (line_bytes.size() >= read_count)
+            Read_Finish();
+        return;
+    }
+    if (!line_bytes.isEmpty() && OnRxChar)
+        OnRxChar(this, int(line_bytes.size()));
+}
+
+namespace {
+
+// A read completes: the check the reply must pass, decided before the engine sees it.
+struct Expectation
+{
+    bool armed = false;
+    bool valid = false;
+    int32_t pc = 0;
+    bool frame_ready = false;
+    QByteArray tx;
+    QByteArray bytes;
+};
+Expectation expect;
+std::vector<int> faults;
+
+// Wraps the read's completion so that every reply is checked.
+void Arm(const QByteArray &bytes)
+{
+    expect = Expectation{};
+    expect.armed = !Com_Error_Flag;
+    const int n = int(bytes.size());
+    const auto *b = reinterpret_cast<const quint8 *>(bytes.constData());
+    expect.valid = n == Link_Rx_Expected && n >= 2 && b[0] == Link_Sent_Frame[0] && b[1] == Link_Sent_Frame[1]
+                   && b[n - 1] == Link_Sum(b, n - 1);
+    expect.pc = Script_PC;
+    expect.frame_ready = Link_Frame_Ready;
+    expect.tx = QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Buffer_Size);
+    expect.bytes = bytes;
+    faults.clear();
+}
+
+void Check()
+{
+    if (!expect.armed)
+        return;
+    expect.armed = false;
+    bool check_fault = false;
+    for (int f : faults)
+        check_fault |= f == Fault_Echo_Or_Sum || f == Fault_Length;
+    const QByteArray what = "reply [" + fuzz::Hex(expect.bytes) + "] to request [" +
+                            fuzz::Hex(QByteArray(reinterpret_cast<const char *>(Link_Sent_Frame), 2)) + "], expected length " +
+                            QByteArray::number(Link_Rx_Expected);
+    if (expect.valid) {
+        if (check_fault)
+            fuzz::Finding("reply check", "a valid reply raised a check fault: " + what);
+        return;
+    }
+    if (!check_fault)
+        fuzz::Finding("reply check", "an invalid reply raised no check fault: " + what);
+    if (Script_PC != expect.pc || Link_Frame_Ready != expect.frame_ready
+        || expect.tx != QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Buffer_Size))
+        fuzz::Finding("reply check", "an invalid reply moved the script or built a frame: " + what);
+}
+
+const int Versions[] = {0, 170, 180, 365, 373, 377, 380, 385, 387, 480, 564, 570, 577, 582, 585, 587, 687, 887};
+
+std::unique_ptr<TComPort> &Port()
+{
+    static std::unique_ptr<TComPort> port;
+    return port;
+}
+
+// The link, the line and the fake subsystems as at start, with the port of this file.
+void Link_Reset()
+{
+    if (Port()) {
+        Port()->OnAfterClose = nullptr;
+        Port()->Com_Close();
+    }
+    engine_test::Engine_Reset();
+    line_bytes.clear();
+    read_count = 0;
+    read_done = nullptr;
+    frames_written = 0;
+    Com_Error_Flag = 0;
+    expect = Expectation{};
+    faults.clear();
+    Settings.Delay_Answer = 5;
+    Settings.Reply_Number = 3;
+    Settings.Search_Port = false;
+    Program_Dir = fuzz::Env().dir;
+    Frame_Hooks.Service_Block_Available = [] { return true; };
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    Link_Hooks.Fault_Show.Set([](int code, int, int, int, int) { faults.push_back(code); });
+    if (!Port())
+        Port() = std::make_unique<TComPort>();
+    Link_Engine_Init(Port().get());
+    Link_Timer_CutOff()->stop();
+}
+
+void Timers_Stop()
+{
+    Link_Transmit_Stop();
+    Link_Timer_WatchTT()->stop();
+    Link_Timer_CutOff()->stop();
+    CFG_Timer_Transmit()->stop();
+    CFG_Timer_Enabled()->stop();
+    Script_Counter_Stop();
+}
+
+void Arrive(QByteArray chunk)
+{
+    line_bytes += chunk;
+    if (ComPort->Com_Read_Pending()) {
+        if (line_bytes.size() >= read_count) {
+            TComPort::TReadDone done = std::move(read_done);
+            const QByteArray bytes = line_bytes.left(read_count);
+            line_bytes.remove(0, bytes.size());
+            ComPort->Com_Read_Cancel();
+            if (done)
+                done(bytes);
+        }
+        return;
+    }
+    if (!line_bytes.isEmpty() && ComPort->OnRxChar) {
+        ComPort->OnRxChar(ComPort, int(line_bytes.size()));
+    }
+}
+
+void Silence()
+{
+    if (!ComPort->Com_Read_Pending() || line_bytes.isEmpty())
+        return;
+    TComPort::TReadDone done = std::move(read_done);
+    const QByteArray bytes = line_bytes.left(read_count);
+    line_bytes.remove(0, bytes.size());
+    ComPort->Com_Read_Cancel();
+    if (done)
+        done(bytes);
+}
+
+}   // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static bool once = [] {
+        fuzz::Env();
+        Fakes_Register();
+        return true;
+    }();
+    (void)once;
+    Link_Reset();
+    fuzz::Input in{data, size};
+    const unsigned char scenario = in.byte();
+    const int version = Versions[in.byte() % (sizeof Versions / sizeof Versions[0])];
+    if (scenario & 1) {
+        // Connected to an identified controller, the status poll running.
+        if (version)
+            model_test::Identify_Version(version);
+        Port()->Com_Open();   // runs the connect script
+        Link_Connected = true;
+        Script_Status_Polling();
+        Script_Step();
+    } else {
+        Port()->Com_Open();   // the connect script builds the wake frame
+    }
+    Settings.Service_Mode = scenario & 2;
+    Timer_TransmitTimer();   // sends the first frame
+
+    int events = 0;
+    while (!in.empty() && ++events <= 64) {
+        const unsigned char c = in.byte();
+        switch (c & 3) {
+        case 0: {
+            QByteArray chunk = in.take(in.byte() % 80);
+            if ((c & 4) && chunk.size() >= 2) {
+                chunk[0] = char(Link_Sent_Frame[0]);
+                chunk[1] = char(Link_Sent_Frame[1]);
+            }
+            if ((c & 8) && Link_Rx_Expected > 0)
+                chunk = chunk.leftJustified(Link_Rx_Expected, '\0', true);
+            if ((c & 16) && !chunk.isEmpty())
+                chunk[chunk.size() - 1] =
+                    char(Link_Sum(reinterpret_cast<const quint8 *>(chunk.constData()), int(chunk.size()) - 1));
+            Arrive(chunk);
+            break;
+        }
+        case 1:
+            Silence();
+            break;
+        case 2:
+            Timer_TransmitTimer();
+            break;
+        case 3:
+            Close_Pending = c & 4;
+            break;
+        }
+        Timers_Stop();
+    }
+    Timers_Stop();
+    QCoreApplication::sendPostedEvents();
+    return 0;   // the next run starts with Link_Reset
+}
