@@ -19,6 +19,10 @@
 
 TEST(Curves, CurveMapping)
 {
+    EXPECT_EQ(Linear_Map(10, 0, 5, 100, 0), 50);
+    EXPECT_EQ(Linear_Map(100, 20, 60, 0, 1000), 500);
+    EXPECT_EQ(Linear_Map(5, 5, 7, 100, 40), 40);   // a range of no width gives its low end
+
     const std::array<qint32, 9> A{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
     const std::array<qint32, 9> B{100, 0, 0, 0, 0, 0, 0, 0, 900};
     EXPECT_EQ(Curve_Point_Map(A, B, 4), 500);

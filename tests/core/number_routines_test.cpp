@@ -39,9 +39,6 @@ TEST(NumberRoutines, NumberRoutines)
         if (r.b > Real_To_Int(r.a * 1.28)) EXPECT_LT(Real_To_Int((r.b - 1) / 1.28), r.a);
     }
 
-    EXPECT_EQ(Linear_Map(10, 0, 5, 100, 0), 50);
-    EXPECT_EQ(Linear_Map(100, 20, 60, 0, 1000), 500);
-    EXPECT_EQ(Linear_Map(5, 5, 7, 100, 40), 40);   // a range of no width gives its low end
     EXPECT_EQ(Make_RGB(0x01, 0x02, 0x03), 0x030201u);
 }
 
