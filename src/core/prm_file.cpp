@@ -9,13 +9,7 @@
 QStringList PRM_Keys;
 QStringList PRM_Values;
 bool PRM_Held = false;
-QString PRM_Value;
-qint32 PRM_Integer = 0;
-bool PRM_Boolean = false;
-qint32 PRM_Index = -1;
 QString PRM_Error;
-QString Path_Split_Folder;
-QString Path_Split_Name;
 
 namespace {
 
@@ -139,47 +133,36 @@ bool PRM_Load_Or_New(const QString &path)
     return false;
 }
 
-bool PRM_Get_Text(const QString &key)
+std::optional<QString> PRM_Get_Text(const QString &key)
 {
-    PRM_Index = Find_Key(key);
-    if (PRM_Index < 0) return false;
-    PRM_Value = PRM_Values[PRM_Index];
-    return true;
+    const int index = Find_Key(key);
+    if (index < 0) return std::nullopt;
+    return PRM_Values[index];
 }
 
-bool PRM_Get_Integer(const QString &key)
+std::optional<qint32> PRM_Get_Integer(const QString &key)
 {
-    if (!PRM_Get_Text(key)) return false;
+    const std::optional<QString> text = PRM_Get_Text(key);
     qint32 v;
-    if (!Text_To_Integer(PRM_Value, v)) return false;
-    PRM_Integer = v;
-    return true;
+    if (!text || !Text_To_Integer(*text, v)) return std::nullopt;
+    return v;
 }
 
-bool PRM_Get_Boolean(const QString &key)
+std::optional<bool> PRM_Get_Boolean(const QString &key)
 {
-    if (!PRM_Get_Text(key)) return false;
-    PRM_Value = Upper_Ascii(PRM_Value);
-    if (PRM_Value == QLatin1String("TRUE")) {
-        PRM_Boolean = true;
-        return true;
-    }
-    if (PRM_Value == QLatin1String("FALSE")) {
-        PRM_Boolean = false;
-        return true;
-    }
-    return false;
+    const std::optional<QString> text = PRM_Get_Text(key);
+    if (!text) return std::nullopt;
+    const QString word = Upper_Ascii(*text);
+    if (word == QLatin1String("TRUE")) return true;
+    if (word == QLatin1String("FALSE")) return false;
+    return std::nullopt;
 }
 
-bool PRM_Has_Value(const QString &text)
+std::optional<int> PRM_Has_Value(const QString &text)
 {
-    PRM_Index = -1;
     for (int i = 0; i < PRM_Values.size(); ++i)
-        if (PRM_Values[i].compare(text, Qt::CaseInsensitive) == 0) {
-            PRM_Index = i;
-            return true;
-        }
-    return false;
+        if (PRM_Values[i].compare(text, Qt::CaseInsensitive) == 0) return i;
+    return std::nullopt;
 }
 
 bool PRM_Set_Text(const QString &key, const QString &value)
@@ -195,9 +178,9 @@ bool PRM_Set_Text(const QString &key, const QString &value)
         PRM_Values.clear();
         PRM_Held = true;
     }
-    if (PRM_Get_Text(key)) {
-        PRM_Keys[PRM_Index] = key;
-        PRM_Values[PRM_Index] = value;
+    if (const int index = Find_Key(key); index >= 0) {
+        PRM_Keys[index] = key;
+        PRM_Values[index] = value;
     } else {
         PRM_Keys.append(key);
         PRM_Values.append(value);
@@ -207,9 +190,10 @@ bool PRM_Set_Text(const QString &key, const QString &value)
 
 bool PRM_Delete(const QString &key)
 {
-    if (!PRM_Get_Text(key)) return false;
-    PRM_Keys.removeAt(PRM_Index);
-    PRM_Values.removeAt(PRM_Index);
+    const int index = Find_Key(key);
+    if (index < 0) return false;
+    PRM_Keys.removeAt(index);
+    PRM_Values.removeAt(index);
     return true;
 }
 
@@ -265,12 +249,12 @@ bool PRM_Write_Key(const QString &path, const QString &key, const QString &value
     return PRM_Save(path);
 }
 
-bool PRM_Read_Key_Of_File(const QString &path, const QString &key)
+std::optional<QString> PRM_Read_Key_Of_File(const QString &path, const QString &key)
 {
-    if (!PRM_Load(path)) return false;
-    const bool found = PRM_Get_Text(key);
+    if (!PRM_Load(path)) return std::nullopt;
+    std::optional<QString> value = PRM_Get_Text(key);
     PRM_Free();
-    return found;
+    return value;
 }
 
 QString File_Base_Name(const QString &path)
@@ -281,13 +265,11 @@ QString File_Base_Name(const QString &path)
     return dot < 0 ? QString() : name.left(dot);
 }
 
-bool Path_Split(const QString &path)
+std::optional<Folder_And_Name> Path_Split(const QString &path)
 {
     const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    if (path.isEmpty() || slash < 0) return false;
-    Path_Split_Folder = path.left(slash);
-    Path_Split_Name = path.mid(slash + 1);
-    return true;
+    if (path.isEmpty() || slash < 0) return std::nullopt;
+    return Folder_And_Name{path.left(slash), path.mid(slash + 1)};
 }
 
 QString Text_Pad_Cut(int width, const QString &text)

@@ -13,17 +13,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // ---- Globals of the store -------------------------------------------------------------------
 extern QStringList PRM_Keys;     // keys in file order (loaded keys upper-cased)
 extern QStringList PRM_Values;   // values parallel to PRM_Keys
 extern bool PRM_Held;            // true while a file is held (the lists are "present")
-extern QString PRM_Value;        // value of the last successful PRM_Get_Text (upper-cased by PRM_Get_Boolean)
-extern qint32 PRM_Integer;       // value of the last successful PRM_Get_Integer
-extern bool PRM_Boolean;         // value of the last successful PRM_Get_Boolean
-extern qint32 PRM_Index;         // index of the key last looked up, -1 when absent
 extern QString PRM_Error;        // text of the last failure of PRM_Set_Text / PRM_Save / PRM_Write_Key
-extern QString Path_Split_Folder;  // results of the last successful Path_Split
-extern QString Path_Split_Name;
 
 // Longest key the writer accepts: the key column is 29 characters and at least one blank must
 // separate key and value.
@@ -40,10 +36,11 @@ bool PRM_Load_Cut(const QString &path, int n);
 bool PRM_Load_Or_New(const QString &path);
 
 // ---- Lookups (case-blind keys, first occurrence wins) -----------------------------------------
-bool PRM_Get_Text(const QString &key);      // PRM_Index, and PRM_Value when found
-bool PRM_Get_Integer(const QString &key);   // PRM_Integer when the whole value is an integer ("$1F", "0x1F" hex)
-bool PRM_Get_Boolean(const QString &key);   // PRM_Boolean when the value is TRUE/FALSE in any letter case
-bool PRM_Has_Value(const QString &text);    // some value equals text (case-blind); PRM_Index
+// Empty when the key is absent, or its value is not of the type.
+std::optional<QString> PRM_Get_Text(const QString &key);
+std::optional<qint32> PRM_Get_Integer(const QString &key);   // the whole value an integer ("$1F", "0x1F" hex)
+std::optional<bool> PRM_Get_Boolean(const QString &key);     // TRUE/FALSE in any letter case
+std::optional<int> PRM_Has_Value(const QString &text);       // index of the first value equal to text (case-blind)
 
 // ---- Changes ---------------------------------------------------------------------------------
 // Replaces the first entry of the key in place (the key stored exactly as passed) or appends it.
@@ -63,15 +60,20 @@ void PRM_Free();
 
 // Complete cycles; must not be called while another file is held.
 bool PRM_Write_Key(const QString &path, const QString &key, const QString &value);
-bool PRM_Read_Key_Of_File(const QString &path, const QString &key);   // PRM_Value when true
+std::optional<QString> PRM_Read_Key_Of_File(const QString &path, const QString &key);
 
 // ---- Path and text routines that travel with the store ----------------------------------------
 // File name without folder ("/" or "\") and without everything from its first "."; a name without
 // "." gives an empty text.
 QString File_Base_Name(const QString &path);
-// False for an empty path or one without "/" or "\"; else Path_Split_Folder / Path_Split_Name
-// := the texts before and after the last separator.
-bool Path_Split(const QString &path);
+// The texts before and after the last separator ("/" or "\"); empty for an empty path or one
+// without a separator.
+struct Folder_And_Name
+{
+    QString Folder;
+    QString Name;
+};
+std::optional<Folder_And_Name> Path_Split(const QString &path);
 // Shorter than width - 1: padded with blanks to width - 1; exactly width - 1: unchanged;
 // width or longer: its first width characters.
 QString Text_Pad_Cut(int width, const QString &text);

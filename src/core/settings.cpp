@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <variant>
+
 #include <algorithm>
 #include <limits>
 
@@ -173,39 +175,40 @@ bool Text_To_Color(const QString &text, TColor &color)
 
 bool Settings_Key_Read(const QString &key, bool &field)
 {
-    if (!PRM_Get_Boolean(key))
-        return false;
-    field = PRM_Boolean;
-    return true;
+    const auto value = PRM_Get_Boolean(key);
+    if (value)
+        field = *value;
+    return value.has_value();
 }
 
 bool Settings_Key_Read(const QString &key, std::int32_t &field)
 {
-    if (!PRM_Get_Integer(key))
-        return false;
-    field = PRM_Integer;
-    return true;
+    const auto value = PRM_Get_Integer(key);
+    if (value)
+        field = *value;
+    return value.has_value();
 }
 
 bool Settings_Key_Read(const QString &key, std::uint8_t &field)
 {
-    if (!PRM_Get_Integer(key))
-        return false;
-    field = static_cast<std::uint8_t>(PRM_Integer & 0xFF);
-    return true;
+    const auto value = PRM_Get_Integer(key);
+    if (value)
+        field = static_cast<std::uint8_t>(*value & 0xFF);
+    return value.has_value();
 }
 
 bool Settings_Key_Read(const QString &key, QString &field)
 {
-    if (!PRM_Get_Text(key))
-        return false;
-    field = PRM_Value;
-    return true;
+    const auto value = PRM_Get_Text(key);
+    if (value)
+        field = *value;
+    return value.has_value();
 }
 
 bool Settings_Key_Read_Color(const QString &key, TColor &field)
 {
-    return PRM_Get_Text(key) && Text_To_Color(PRM_Value, field);
+    const auto value = PRM_Get_Text(key);
+    return value && Text_To_Color(*value, field);
 }
 
 void Settings_Key_Write(const QString &key, bool value) { PRM_Set_Text(key, Bool_To_Text(value)); }
@@ -220,7 +223,6 @@ void Read(const QString &key, T &field)
 {
     Settings_Key_Read(key, field);
 }
-void Read_Color(const QString &key, TColor &field) { Settings_Key_Read_Color(key, field); }
 template <class T>
 void Write(const QString &key, const T &value)
 {
@@ -239,26 +241,265 @@ void Hidden_Word_Check(const QString &word)
     }
 }
 
-// The eight show flags of the correction-factor legend with their keys, in legend order.
-struct Legend_Flag
-{
-    const char *key;
-    bool Settings_Class::*field;
-};
-constexpr Legend_Flag Legend_Flags[] = {
-    {"CLB_Fac_Comments_Show", &Settings_Class::CLB_Fac_Comments_Show},
-    {"CLB_Fac_TempGas_Show", &Settings_Class::CLB_Fac_TempGas_Show},
-    {"CLB_Fac_PressDiff_Show", &Settings_Class::CLB_Fac_PressDiff_Show},
-    {"CLB_Fac_Power_Show", &Settings_Class::CLB_Fac_Power_Show},
-    {"CLB_Fac_Vacuum_Show", &Settings_Class::CLB_Fac_Vacuum_Show},
-    {"CLB_Fac_OBD_Power_Show", &Settings_Class::CLB_Fac_OBD_Power_Show},
-    {"CLB_Fac_OBD_IdleRun_Show", &Settings_Class::CLB_Fac_OBD_IdleRun_Show},
-    {"CLB_Fac_TempVap_Show", &Settings_Class::CLB_Fac_TempVap_Show},
-};
-
 QString Key_N(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
 
+using Phase = Settings_Read_Phase;
+using Group = Settings_Write_Group;
+using Type = Settings_Key_Type;
+using C = Settings_Class;
+
+template <class T>
+constexpr Settings_Key_Row Row(const char *key, T C::*field, Phase read, Group write, Type type)
+{
+    return {key, type, field, read, write, 0};
+}
+constexpr Settings_Key_Row Flag(const char *key, bool C::*field, Phase read, Group write)
+{
+    return Row(key, field, read, write, Type::Flag);
+}
+constexpr Settings_Key_Row Integer(const char *key, std::int32_t C::*field, Phase read, Group write)
+{
+    return Row(key, field, read, write, Type::Integer);
+}
+constexpr Settings_Key_Row Text(const char *key, QString C::*field, Phase read, Group write)
+{
+    return Row(key, field, read, write, Type::Text);
+}
+constexpr Settings_Key_Row Color(const char *key, TColor C::*field, Phase read, Group write)
+{
+    return Row(key, field, read, write, Type::Color);
+}
+
+constexpr Phase Private = Phase::Private_Label;
+constexpr Phase Window = Phase::Before_Language;
+constexpr Phase Views = Phase::After_Language;
+constexpr Phase Services = Phase::After_Calibration;
+constexpr Phase ACB = Phase::Auto_Calibration;
+constexpr Group First = Group::Before_Sounds;
+constexpr Group Font = Group::Font;
+constexpr Group Last = Group::After_Colors;
+constexpr Group Elsewhere = Group::Not_Here;
+
+// Rows written by Settings_Write come first, in the order of the keys in the file; the rows this
+// unit reads but never writes follow.
+const Settings_Key_Row Rows[] = {
+    Flag("Logo_ON", &C::Logo_ON, Services, First),
+    Flag("F1_Design", &C::F1_Design, Services, First),
+    Text("F1_Design_ECU", &C::F1_Design_ECU, Services, First),
+    Flag("GEN_Tools_Show", &C::GEN_Tools_Show, Services, First),
+    Integer("GEN_Tools_Pos_X", &C::GEN_Tools_Pos_X, Services, First),
+    Integer("GEN_Tools_Pos_Y", &C::GEN_Tools_Pos_Y, Services, First),
+    Flag("CLB_Map_Points", &C::CLB_Map_Points, Views, First),
+    Flag("CLB_Min_Petrol", &C::CLB_Min_Petrol, Views, First),
+    Flag("CLB_Max_RPM", &C::CLB_Max_RPM, Views, First),
+    Flag("Receive_News", &C::Receive_News, Views, First),
+    Flag("Receive_UpDate", &C::Receive_UpDate, Views, First),
+    Flag("FAC_Infl_Grid", &C::FAC_Infl_Grid, Services, First),
+    Flag("Mode_Expert", &C::Mode_Expert, Services, First),
+    Flag("DIC_Display_On", &C::DIC_Display_On, Services, First),
+    Integer("DIC_Display_T", &C::DIC_Display_T, Services, First),
+    Integer("DIC_Display_L", &C::DIC_Display_L, Services, First),
+    Integer("DIC_Display_W", &C::DIC_Display_W, Services, First),
+    Integer("DIC_Display_H", &C::DIC_Display_H, Services, First),
+    Flag("Check_ID", &C::Check_ID, Window, First),
+    Flag("Dynamic_ID", &C::Dynamic_ID, Window, First),
+    Integer("Word_ID", &C::Word_ID, Window, First),
+    Flag("IND_Location", &C::IND_Location, Window, First),
+    Flag("GEN_Extended", &C::GEN_Extended, Window, First),
+    Flag("All_Togetheer", &C::All_Togetheer, Window, First),
+    Flag("Send_Immediately", &C::Send_Immediately, Window, First),
+    Flag("Colors_ON", &C::Colors_ON, Window, First),
+    Flag("Colors_OFF", &C::Colors_OFF, Window, First),
+    Flag("AVR_Inject_On", &C::AVR_Inject_On, Window, First),
+    Integer("AVR_Inject_Max", &C::AVR_Inject_Max, Window, First),
+    Integer("Delay_Answer", &C::Delay_Answer, Window, First),
+    Integer("Delay_Offset", &C::Delay_Offset, Window, First),
+    Text("Port_Name", &C::Port_Name, Window, First),
+    Flag("Search_Port", &C::Search_Port, Window, First),
+    Integer("Position_Top", &C::Position_Top, Window, First),
+    Integer("Position_Left", &C::Position_Left, Window, First),
+    Integer("Position_Width", &C::Position_Width, Window, First),
+    Integer("Position_Height", &C::Position_Height, Window, First),
+    Flag("Full_Screen", &C::Full_Screen, Window, First),
+    Flag("Show_Hint", &C::Show_Hint, Window, First),
+    Flag("UpDate", &C::UpDate, Window, First),
+    Flag("Show_New_Car", &C::Show_New_Car, Window, First),
+    Integer("Hint_Length", &C::Hint_Length, Window, First),
+    Text("Language", &C::Language, Window, First),
+    Flag("English_Menu", &C::English_Menu, Views, First),
+    Row("_N", &C::Font_Name, Views, First, Type::Language_Text),
+    Row("_C", &C::Font_Charset, Views, First, Type::Language_Integer),
+    Integer("Page_Number", &C::Page_Number, Window, First),
+    Flag("CheckPassword", &C::CheckPassword, Window, First),
+    Flag("Skin_On", &C::Skin_On, Views, First),
+    Text("Skin_Data", &C::Skin_Data, Views, First),
+    Integer("RPM_Change_Time", &C::RPM_Change_Time, Views, First),
+    Flag("CLB_View_Grid", &C::CLB_View_Grid, Views, First),
+    Flag("CLB_Diagram", &C::CLB_Diagram, Views, First),
+    Integer("Font_Size", &C::Font_Size, Views, Font),
+    Row("Font_Style", &C::Font_Style, Views, Font, Type::Font_Style),
+    Color("Font_Color", &C::Font_Color, Views, Font),
+    // The show flags of the correction-factor legend, in legend order.
+    Flag("CLB_Fac_Comments_Show", &C::CLB_Fac_Comments_Show, Services, Last),
+    Flag("CLB_Fac_TempGas_Show", &C::CLB_Fac_TempGas_Show, Services, Last),
+    Flag("CLB_Fac_PressDiff_Show", &C::CLB_Fac_PressDiff_Show, Services, Last),
+    Flag("CLB_Fac_Power_Show", &C::CLB_Fac_Power_Show, Services, Last),
+    Flag("CLB_Fac_Vacuum_Show", &C::CLB_Fac_Vacuum_Show, Services, Last),
+    Flag("CLB_Fac_OBD_Power_Show", &C::CLB_Fac_OBD_Power_Show, Services, Last),
+    Flag("CLB_Fac_OBD_IdleRun_Show", &C::CLB_Fac_OBD_IdleRun_Show, Services, Last),
+    Flag("CLB_Fac_TempVap_Show", &C::CLB_Fac_TempVap_Show, Services, Last),
+    Integer("FTP_View_Dalay", &C::FTP_View_Dalay, Services, Last),
+    Flag("Internet_On", &C::Internet_On, Services, Last),
+    Flag("BLE_Search_Ports", &C::BLE_Search_Ports, Services, Last),
+    Flag("BLE_All_Ports", &C::BLE_All_Ports, Services, Last),
+    Integer("Reply_Number", &C::Reply_Number, Services, Last),
+    Integer("RPM_MinIR", &C::RPM_MinIR, Services, Last),
+    Integer("RPM_MaxIR", &C::RPM_MaxIR, Services, Last),
+    Text("PRN_Config", &C::PRN_Config, Services, Last),
+    Text("GEN_Service", &C::GEN_Service, Services, Last),
+    Text("GEN_Guarantee", &C::GEN_Guarantee, Services, Last),
+    Text("GEN_Service_Logo", &C::GEN_Service_Logo, Services, Last),
+    Flag("ICO_AutoFormat_On", &C::ICO_AutoFormat_On, Services, Last),
+    {"OSC_Tag_", Type::Byte_Array, &C::OSC_Tag, Services, Last, 8},
+
+    // Private-label data: read only under another program name, never written.
+    {"Program_Name_", Type::Text_Array, &C::Program_Names, Private, Elsewhere, 12},
+    Flag("Firm_Box_Show", &C::Firm_Box_Show, Private, Elsewhere),
+    Text("Firm_Box_Name", &C::Firm_Box_Name, Private, Elsewhere),
+    Text("Firm_Address", &C::Firm_Address, Private, Elsewhere),
+    Text("Firm_Phone", &C::Firm_Phone, Private, Elsewhere),
+    Text("Firm_eMail", &C::Firm_eMail, Private, Elsewhere),
+    Text("Firm_Site", &C::Firm_Site, Private, Elsewhere),
+    Flag("Tech_Box_Show", &C::Tech_Box_Show, Private, Elsewhere),
+    Text("Tech_Box_Name", &C::Tech_Box_Name, Private, Elsewhere),
+    Integer("Logo_Width", &C::Logo_Width, Private, Elsewhere),
+    Integer("Logo_Height", &C::Logo_Height, Private, Elsewhere),
+    Integer("Firm_Width", &C::Firm_Width, Private, Elsewhere),
+    Integer("Firm_Height", &C::Firm_Height, Private, Elsewhere),
+    Flag("Program_Author", &C::Program_Author, Private, Elsewhere),
+    Flag("NY_On", &C::NY_On, Private, Elsewhere),
+    Integer("NY_Width", &C::NY_Width, Private, Elsewhere),
+    Integer("NY_Height", &C::NY_Height, Private, Elsewhere),
+    Flag("View_Interactive", &C::View_Interactive, Private, Elsewhere),
+    Text("Manager_Name", &C::Manager_Name, Private, Elsewhere),
+    Text("Internet_Website", &C::Internet_Website, Private, Elsewhere),
+    Text("Internet_Forum", &C::Internet_Forum, Private, Elsewhere),
+    Text("Internet_Blog", &C::Internet_Blog, Private, Elsewhere),
+    Text("Internet_Shop", &C::Internet_Shop, Private, Elsewhere),
+    Text("Internet_Download", &C::Internet_Download, Private, Elsewhere),
+    Text("Internet_Mail", &C::Internet_Mail, Private, Elsewhere),
+    Color("UpDate_Cap_Color", &C::UpDate_Cap_Color, Private, Elsewhere),
+    Color("UpDate_Msg_Color", &C::UpDate_Msg_Color, Private, Elsewhere),
+    Color("UpDate_Pgs_Color", &C::UpDate_Pgs_Color, Private, Elsewhere),
+
+    // Read here, never written by the program.
+    Text("OSC_File_Name", &C::OSC_File_Name, Window, Elsewhere),
+    Flag("CMD_Automat", &C::CMD_Automat, Services, Elsewhere),
+    Flag("Dashboard_On", &C::Dashboard_On, Services, Elsewhere),
+
+    // Read here, written by the oscilloscope's own writer.
+    Integer("OSC_Max_mls", &C::OSC_Max_mls, Views, Elsewhere),
+    Integer("OSC_Max_RPM", &C::OSC_Max_RPM, Views, Elsewhere),
+    Integer("OSC_Max_Deg", &C::OSC_Max_Deg, Views, Elsewhere),
+    Integer("OSC_Max_Bar", &C::OSC_Max_Bar, Views, Elsewhere),
+    Flag("OSC_View_RPM", &C::OSC_View_RPM, Views, Elsewhere),
+    Flag("OSC_View_Gas", &C::OSC_View_Gas, Views, Elsewhere),
+    Flag("OSC_View_Petrol", &C::OSC_View_Petrol, Views, Elsewhere),
+    Flag("OSC_View_DegVap", &C::OSC_View_DegVap, Views, Elsewhere),
+    Flag("OSC_View_DegGas", &C::OSC_View_DegGas, Views, Elsewhere),
+    Flag("OSC_View_PressDiff", &C::OSC_View_PressDiff, Views, Elsewhere),
+    Flag("OSC_View_PressColl", &C::OSC_View_PressColl, Views, Elsewhere),
+    Flag("OSC_View_Liamb", &C::OSC_View_Liamb, Views, Elsewhere),
+    Flag("OSC_View_Grid", &C::OSC_View_Grid, Views, Elsewhere),
+    Integer("OSC_Step_Grid", &C::OSC_Step_Grid, Views, Elsewhere),
+    Flag("OSC_Measure", &C::OSC_Measure, Views, Elsewhere),
+    Integer("OSC_Max_Volt", &C::OSC_Max_Volt, Services, Elsewhere),
+
+    // Read here, written by the auto-calibration's own writer (with ACB_Script_n and the steps).
+    Flag("ACB_Lambda", &C::ACB_Lambda, ACB, Elsewhere),
+    Flag("ACB_Animate", &C::ACB_Animate, ACB, Elsewhere),
+    Flag("ACB_Default_CLB", &C::ACB_Default_CLB, ACB, Elsewhere),
+    Text("ACB_SCR_Type", &C::ACB_SCR_Type, ACB, Elsewhere),
+    Flag("ACB_Vacuum_Ctrl", &C::ACB_Vacuum_Ctrl, ACB, Elsewhere),
+    Integer("ACB_Vacuum_Diff", &C::ACB_Vacuum_Diff, ACB, Elsewhere),
+    Flag("ACB_Load", &C::ACB_Load, ACB, Elsewhere),
+};
+
+void Read_Rows(Phase phase)
+{
+    for (const Settings_Key_Row &row : Rows)
+        if (row.Read == phase)
+            Settings_Row_Read(row, Settings);
+}
+
+void Write_Rows(Group group)
+{
+    for (const Settings_Key_Row &row : Rows)
+        if (row.Write == group)
+            Settings_Row_Write(row, Settings);
+}
+
 } // namespace
+
+std::span<const Settings_Key_Row> Settings_Table() { return Rows; }
+
+QString Settings_Row_Key(const Settings_Key_Row &row, const Settings_Class &s, int n)
+{
+    switch (row.Type) {
+    case Type::Language_Text:
+    case Type::Language_Integer: return s.Language + QLatin1String(row.Key);
+    case Type::Byte_Array:
+    case Type::Text_Array: return Key_N(row.Key, n);
+    default: return QLatin1String(row.Key);
+    }
+}
+
+void Settings_Row_Read(const Settings_Key_Row &row, Settings_Class &s)
+{
+    const QString key = Settings_Row_Key(row, s);
+    switch (row.Type) {
+    case Type::Flag: Read(key, s.*std::get<bool C::*>(row.Field)); break;
+    case Type::Integer:
+    case Type::Language_Integer: Read(key, s.*std::get<std::int32_t C::*>(row.Field)); break;
+    case Type::Text:
+    case Type::Language_Text: Read(key, s.*std::get<QString C::*>(row.Field)); break;
+    case Type::Color: Settings_Key_Read_Color(key, s.*std::get<TColor C::*>(row.Field)); break;
+    case Type::Font_Style:
+        if (const auto text = PRM_Get_Text(key))
+            s.*std::get<Font_Styles C::*>(row.Field) = Text_To_Font_Style(*text);
+        break;
+    case Type::Byte_Array:
+        for (int n = 1; n <= row.Count; ++n)
+            Read(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Byte_Array C::*>(row.Field))[n]);
+        break;
+    case Type::Text_Array:
+        for (int n = 1; n <= row.Count; ++n)
+            Read(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Text_Array C::*>(row.Field))[n]);
+        break;
+    }
+}
+
+void Settings_Row_Write(const Settings_Key_Row &row, const Settings_Class &s)
+{
+    const QString key = Settings_Row_Key(row, s);
+    switch (row.Type) {
+    case Type::Flag: Write(key, s.*std::get<bool C::*>(row.Field)); break;
+    case Type::Integer:
+    case Type::Language_Integer: Write(key, s.*std::get<std::int32_t C::*>(row.Field)); break;
+    case Type::Text:
+    case Type::Language_Text: Write(key, s.*std::get<QString C::*>(row.Field)); break;
+    case Type::Color: Write(key, Color_To_Text(s.*std::get<TColor C::*>(row.Field))); break;
+    case Type::Font_Style: Write(key, Font_Style_To_Text(s.*std::get<Font_Styles C::*>(row.Field))); break;
+    case Type::Byte_Array:
+        for (int n = 1; n <= row.Count; ++n)
+            Write(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Byte_Array C::*>(row.Field))[n]);
+        break;
+    case Type::Text_Array:
+        for (int n = 1; n <= row.Count; ++n)
+            Write(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Text_Array C::*>(row.Field))[n]);
+        break;
+    }
+}
 
 bool Private_Label_Build()
 {
@@ -270,7 +511,7 @@ bool Private_Label_Build()
 void Settings_Load()
 {
     Settings_Class &s = Settings;
-    // Steps 1-3: the fields this routine sets itself.
+    // The fields the start-up sets before the other parts take their defaults.
     s.Service_Mode = false;
     s.Fault_Trace = false;
     s.IND_Location = false;
@@ -313,7 +554,7 @@ void Settings_Load()
     s.GEN_Guarantee.clear();
     s.GEN_Service_Logo.clear();
 
-    // Step 4: defaults of the other parts.
+    // The defaults of the other parts.
     Diagnostics().OSC_Channel_Map_Default();
     s.ERR_Indic_GEN = true;
     Calibration().ACB_Type_List_Build();
@@ -374,165 +615,37 @@ bool Settings_Read()
     if (!Settings_Loaded)
         return false;
 
-    // 1. Hidden word of the file.
-    if (PRM_Get_Text(QStringLiteral("Secret_Key")))
-        Hidden_Word_Check(PRM_Value);
+    if (const auto word = PRM_Get_Text(QStringLiteral("Secret_Key")))
+        Hidden_Word_Check(*word);
 
-    // 2. Private-label data, only under another program name; the program never writes these keys.
-    if (Private_Label_Build()) {
-        for (int n = 1; n <= 12; ++n)
-            Read(Key_N("Program_Name_", n), s.Program_Names[n]);
-        Read(QStringLiteral("Firm_Box_Show"), s.Firm_Box_Show);
-        Read(QStringLiteral("Firm_Box_Name"), s.Firm_Box_Name);
-        Read(QStringLiteral("Firm_Address"), s.Firm_Address);
-        Read(QStringLiteral("Firm_Phone"), s.Firm_Phone);
-        Read(QStringLiteral("Firm_eMail"), s.Firm_eMail);
-        Read(QStringLiteral("Firm_Site"), s.Firm_Site);
-        Read(QStringLiteral("Tech_Box_Show"), s.Tech_Box_Show);
-        Read(QStringLiteral("Tech_Box_Name"), s.Tech_Box_Name);
-        Read(QStringLiteral("Logo_Width"), s.Logo_Width);
-        Read(QStringLiteral("Logo_Height"), s.Logo_Height);
-        Read(QStringLiteral("Firm_Width"), s.Firm_Width);
-        Read(QStringLiteral("Firm_Height"), s.Firm_Height);
-        Read(QStringLiteral("Program_Author"), s.Program_Author);
-        Read(QStringLiteral("NY_On"), s.NY_On);
-        Read(QStringLiteral("NY_Width"), s.NY_Width);
-        Read(QStringLiteral("NY_Height"), s.NY_Height);
-        Read(QStringLiteral("View_Interactive"), s.View_Interactive);
-        Read(QStringLiteral("Manager_Name"), s.Manager_Name);
-        Read(QStringLiteral("Internet_Website"), s.Internet_Website);
-        Read(QStringLiteral("Internet_Forum"), s.Internet_Forum);
-        Read(QStringLiteral("Internet_Blog"), s.Internet_Blog);
-        Read(QStringLiteral("Internet_Shop"), s.Internet_Shop);
-        Read(QStringLiteral("Internet_Download"), s.Internet_Download);
-        Read(QStringLiteral("Internet_Mail"), s.Internet_Mail);
-        Read_Color(QStringLiteral("UpDate_Cap_Color"), s.UpDate_Cap_Color);
-        Read_Color(QStringLiteral("UpDate_Msg_Color"), s.UpDate_Msg_Color);
-        Read_Color(QStringLiteral("UpDate_Pgs_Color"), s.UpDate_Pgs_Color);
-    }
+    // The private-label keys count only under another program name.
+    if (Private_Label_Build())
+        Read_Rows(Phase::Private_Label);
 
-    // 3. Car files, link and window.
-    Read(QStringLiteral("Check_ID"), s.Check_ID);
-    Read(QStringLiteral("Dynamic_ID"), s.Dynamic_ID);
-    Read(QStringLiteral("Word_ID"), s.Word_ID);
-    Read(QStringLiteral("IND_Location"), s.IND_Location);
-    Read(QStringLiteral("GEN_Extended"), s.GEN_Extended);
-    Read(QStringLiteral("All_Togetheer"), s.All_Togetheer);
-    Read(QStringLiteral("Send_Immediately"), s.Send_Immediately);
-    Read(QStringLiteral("Colors_ON"), s.Colors_ON);
-    Read(QStringLiteral("Colors_OFF"), s.Colors_OFF);
-    Read(QStringLiteral("AVR_Inject_On"), s.AVR_Inject_On);
-    Read(QStringLiteral("AVR_Inject_Max"), s.AVR_Inject_Max);
-    Read(QStringLiteral("Delay_Answer"), s.Delay_Answer);
-    Read(QStringLiteral("Delay_Offset"), s.Delay_Offset);
-    Read(QStringLiteral("Port_Name"), s.Port_Name);
-    Read(QStringLiteral("Search_Port"), s.Search_Port);
-    Read(QStringLiteral("OSC_File_Name"), s.OSC_File_Name);
-    Read(QStringLiteral("Position_Top"), s.Position_Top);
-    Read(QStringLiteral("Position_Left"), s.Position_Left);
-    Read(QStringLiteral("Position_Width"), s.Position_Width);
-    Read(QStringLiteral("Position_Height"), s.Position_Height);
-    Read(QStringLiteral("Full_Screen"), s.Full_Screen);
-    Read(QStringLiteral("Page_Number"), s.Page_Number);
-    Read(QStringLiteral("Show_Hint"), s.Show_Hint);
-    Read(QStringLiteral("UpDate"), s.UpDate);
-    Read(QStringLiteral("CheckPassword"), s.CheckPassword);
-    Read(QStringLiteral("Show_New_Car"), s.Show_New_Car);
-    Read(QStringLiteral("Hint_Length"), s.Hint_Length);
+    Read_Rows(Phase::Before_Language);
     // The hint wrapping divides by the line length: a stored 0 or less counts as the default.
     if (s.Hint_Length < 1)
         s.Hint_Length = 30;
-
-    // 4. The hidden test value of the car-file key.
-    if (PRM_Get_Text(QStringLiteral("CFG_File_EB")))
-        Settings_EB_Check(PRM_Value);
-
-    // 5. Language.
-    Read(QStringLiteral("Language"), s.Language);
+    if (const auto value = PRM_Get_Text(QStringLiteral("CFG_File_EB")))
+        Settings_EB_Check(*value);
     Main_Window().Menu_Language_Build();
-    Read(QStringLiteral("English_Menu"), s.English_Menu);
 
-    // 6. Skin and user font.
-    Read(QStringLiteral("Skin_On"), s.Skin_On);
-    Read(QStringLiteral("Skin_Data"), s.Skin_Data);
-    Read(QStringLiteral("Font_Size"), s.Font_Size);
-    if (PRM_Get_Text(QStringLiteral("Font_Style")))
-        s.Font_Style = Text_To_Font_Style(PRM_Value);
-    Read_Color(QStringLiteral("Font_Color"), s.Font_Color);
-    Read(s.Language + QLatin1String("_N"), s.Font_Name);
-    Read(s.Language + QLatin1String("_C"), s.Font_Charset);
+    // The font keys are named after the language read above.
+    Read_Rows(Phase::After_Language);
 
-    // 7. Calibration diagram, oscilloscope, internet services.
-    Read(QStringLiteral("RPM_Change_Time"), s.RPM_Change_Time);
-    Read(QStringLiteral("CLB_Map_Points"), s.CLB_Map_Points);
-    Read(QStringLiteral("CLB_Min_Petrol"), s.CLB_Min_Petrol);
-    Read(QStringLiteral("CLB_Max_RPM"), s.CLB_Max_RPM);
-    Read(QStringLiteral("CLB_View_Grid"), s.CLB_View_Grid);
-    Read(QStringLiteral("CLB_Diagram"), s.CLB_Diagram);
-    Read(QStringLiteral("OSC_Max_mls"), s.OSC_Max_mls);
-    Read(QStringLiteral("OSC_Max_RPM"), s.OSC_Max_RPM);
-    Read(QStringLiteral("OSC_Max_Deg"), s.OSC_Max_Deg);
-    Read(QStringLiteral("OSC_Max_Bar"), s.OSC_Max_Bar);
-    Read(QStringLiteral("OSC_View_RPM"), s.OSC_View_RPM);
-    Read(QStringLiteral("OSC_View_Gas"), s.OSC_View_Gas);
-    Read(QStringLiteral("OSC_View_Petrol"), s.OSC_View_Petrol);
-    Read(QStringLiteral("OSC_View_DegVap"), s.OSC_View_DegVap);
-    Read(QStringLiteral("OSC_View_DegGas"), s.OSC_View_DegGas);
-    Read(QStringLiteral("OSC_View_PressDiff"), s.OSC_View_PressDiff);
-    Read(QStringLiteral("OSC_View_PressColl"), s.OSC_View_PressColl);
-    Read(QStringLiteral("OSC_View_Liamb"), s.OSC_View_Liamb);
-    Read(QStringLiteral("OSC_View_Grid"), s.OSC_View_Grid);
-    Read(QStringLiteral("OSC_Step_Grid"), s.OSC_Step_Grid);
-    Read(QStringLiteral("OSC_Measure"), s.OSC_Measure);
-    Read(QStringLiteral("Receive_News"), s.Receive_News);
-    Read(QStringLiteral("Receive_UpDate"), s.Receive_UpDate);
-
-    // 8. Calibration, sounds, colours.
     Settings_Read_ACB();
     Calibration().ADJ_Settings_Load();
     Main_Window().Sound_Load();
     Main_Window().Color_Load();
 
-    // 9. View, tools, legend, services.
-    Read(QStringLiteral("Logo_ON"), s.Logo_ON);
-    Read(QStringLiteral("F1_Design"), s.F1_Design);
-    Read(QStringLiteral("F1_Design_ECU"), s.F1_Design_ECU);
-    Read(QStringLiteral("GEN_Tools_Show"), s.GEN_Tools_Show);
-    Read(QStringLiteral("GEN_Tools_Pos_X"), s.GEN_Tools_Pos_X);
-    Read(QStringLiteral("GEN_Tools_Pos_Y"), s.GEN_Tools_Pos_Y);
-    Read(QStringLiteral("FAC_Infl_Grid"), s.FAC_Infl_Grid);
-    Read(QStringLiteral("Mode_Expert"), s.Mode_Expert);
-    for (const Legend_Flag &f : Legend_Flags)
-        Read(QLatin1String(f.key), s.*f.field);
-    Read(QStringLiteral("FTP_View_Dalay"), s.FTP_View_Dalay);
-    Read(QStringLiteral("CMD_Automat"), s.CMD_Automat);
-    Read(QStringLiteral("Internet_On"), s.Internet_On);
-    Read(QStringLiteral("DIC_Display_On"), s.DIC_Display_On);
-    Read(QStringLiteral("DIC_Display_T"), s.DIC_Display_T);
-    Read(QStringLiteral("DIC_Display_L"), s.DIC_Display_L);
-    Read(QStringLiteral("DIC_Display_W"), s.DIC_Display_W);
-    Read(QStringLiteral("DIC_Display_H"), s.DIC_Display_H);
-    Read(QStringLiteral("BLE_Search_Ports"), s.BLE_Search_Ports);
-    Read(QStringLiteral("BLE_All_Ports"), s.BLE_All_Ports);
-    Read(QStringLiteral("Reply_Number"), s.Reply_Number);
-    Read(QStringLiteral("RPM_MinIR"), s.RPM_MinIR);
-    Read(QStringLiteral("RPM_MaxIR"), s.RPM_MaxIR);
-    Read(QStringLiteral("Dashboard_On"), s.Dashboard_On);
-    Read(QStringLiteral("PRN_Config"), s.PRN_Config);
-    Read(QStringLiteral("GEN_Service"), s.GEN_Service);
-    Read(QStringLiteral("GEN_Guarantee"), s.GEN_Guarantee);
-    Read(QStringLiteral("GEN_Service_Logo"), s.GEN_Service_Logo);
-    Read(QStringLiteral("ICO_AutoFormat_On"), s.ICO_AutoFormat_On);
-    Read(QStringLiteral("OSC_Max_Volt"), s.OSC_Max_Volt);
-    for (int n = 1; n <= 8; ++n)
-        Read(Key_N("OSC_Tag_", n), s.OSC_Tag[n]);
+    Read_Rows(Phase::After_Calibration);
 
-    // 10. Range check and OBD, then the file is released.
+    // Range check and OBD, then the file is released.
     Main_Window().ERR_Range_Load();
     Diagnostics().OBD_Settings_Load();
     PRM_Free();
 
-    // 11. Oscilloscope scales outside the range of their controls return to their defaults.
+    // Oscilloscope scales outside the range of their controls return to their defaults.
     struct Scale
     {
         std::int32_t Settings_Class::*field;
@@ -553,13 +666,12 @@ bool Settings_Read()
     return true;
 }
 
+// The scalar keys are rows of the table; the cylinder grouping and the step times stay here: the
+// grouping's key depends on the cylinder count and the steps are stored in seconds, kept in ms.
 void Settings_Read_ACB()
 {
     Settings_Class &s = Settings;
-    Read(QStringLiteral("ACB_Lambda"), s.ACB_Lambda);
-    Read(QStringLiteral("ACB_Animate"), s.ACB_Animate);
-    Read(QStringLiteral("ACB_Default_CLB"), s.ACB_Default_CLB);
-    Read(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type);
+    Read_Rows(Phase::Auto_Calibration);
     // The grouping of the current cylinder count; its default stays when the file has none (an
     // empty grouping would leave the auto-calibration without a cylinder group).
     s.ACB_Script.clear();
@@ -568,20 +680,17 @@ void Settings_Read_ACB()
     for (int n = 1; n <= 6; ++n) {
         ACB_Step_Record &step = s.ACB_Steps[n];
         // Stored in seconds, kept in ms (a value beyond the 32-bit range of ms stops at its end).
-        const auto seconds_to_ms = [] {
-            return std::int32_t(std::clamp<qint64>(qint64(PRM_Integer) * 1000, std::numeric_limits<std::int32_t>::min(),
+        const auto seconds_to_ms = [](qint32 seconds) {
+            return std::int32_t(std::clamp<qint64>(qint64(seconds) * 1000, std::numeric_limits<std::int32_t>::min(),
                                                    std::numeric_limits<std::int32_t>::max()));
         };
-        if (PRM_Get_Integer(Key_N("ACB_Pause_Step_", n)))
-            step.Pause = seconds_to_ms();
-        if (PRM_Get_Integer(Key_N("ACB_Stabil_Step_", n)))
-            step.Stabil = seconds_to_ms();
+        if (const auto seconds = PRM_Get_Integer(Key_N("ACB_Pause_Step_", n)))
+            step.Pause = seconds_to_ms(*seconds);
+        if (const auto seconds = PRM_Get_Integer(Key_N("ACB_Stabil_Step_", n)))
+            step.Stabil = seconds_to_ms(*seconds);
         Read(Key_N("ACB_Compar_Step_", n), step.Compar);
     }
-    Read(QStringLiteral("ACB_Vacuum_Ctrl"), s.ACB_Vacuum_Ctrl);
-    Read(QStringLiteral("ACB_Vacuum_Diff"), s.ACB_Vacuum_Diff);
     Calibration().State.ACB_Column_Count = s.ACB_Lambda ? 20 : 12;
-    Read(QStringLiteral("ACB_Load"), s.ACB_Load);
 }
 
 void Settings_Read_ACB_Script()
@@ -620,8 +729,9 @@ void Settings_Apply()
 void Settings_Font_Reload()
 {
     if (PRM_Load(Settings_File)) {
-        Read(Settings.Language + QLatin1String("_N"), Settings.Font_Name);
-        Read(Settings.Language + QLatin1String("_C"), Settings.Font_Charset);
+        for (const Settings_Key_Row &row : Rows)
+            if (row.Type == Type::Language_Text || row.Type == Type::Language_Integer)
+                Settings_Row_Read(row, Settings);
         PRM_Free();
     }
     Texts_And_Fonts_Apply();
@@ -678,8 +788,7 @@ bool Settings_Read_Boolean(const QString &key, bool default_value)
 {
     bool result = default_value;
     if (PRM_Load(Settings_File)) {
-        if (PRM_Get_Boolean(key))
-            result = PRM_Boolean;
+        result = PRM_Get_Boolean(key).value_or(default_value);
         PRM_Free();
     }
     return result;
@@ -689,8 +798,7 @@ std::int32_t Settings_Read_Integer(const QString &key, std::int32_t default_valu
 {
     std::int32_t result = default_value;
     if (PRM_Load(Settings_File)) {
-        if (PRM_Get_Integer(key))
-            result = PRM_Integer;
+        result = PRM_Get_Integer(key).value_or(default_value);
         PRM_Free();
     }
     return result;
@@ -713,82 +821,12 @@ bool Settings_File_Close()
 
 void Settings_Write()
 {
-    const Settings_Class &s = Settings;
-    Write(QStringLiteral("Logo_ON"), s.Logo_ON);
-    Write(QStringLiteral("F1_Design"), s.F1_Design);
-    Write(QStringLiteral("F1_Design_ECU"), s.F1_Design_ECU);
-    Write(QStringLiteral("GEN_Tools_Show"), s.GEN_Tools_Show);
-    Write(QStringLiteral("GEN_Tools_Pos_X"), s.GEN_Tools_Pos_X);
-    Write(QStringLiteral("GEN_Tools_Pos_Y"), s.GEN_Tools_Pos_Y);
-    Write(QStringLiteral("CLB_Map_Points"), s.CLB_Map_Points);
-    Write(QStringLiteral("CLB_Min_Petrol"), s.CLB_Min_Petrol);
-    Write(QStringLiteral("CLB_Max_RPM"), s.CLB_Max_RPM);
-    Write(QStringLiteral("Receive_News"), s.Receive_News);
-    Write(QStringLiteral("Receive_UpDate"), s.Receive_UpDate);
-    Write(QStringLiteral("FAC_Infl_Grid"), s.FAC_Infl_Grid);
-    Write(QStringLiteral("Mode_Expert"), s.Mode_Expert);
-    Write(QStringLiteral("DIC_Display_On"), s.DIC_Display_On);
-    Write(QStringLiteral("DIC_Display_T"), s.DIC_Display_T);
-    Write(QStringLiteral("DIC_Display_L"), s.DIC_Display_L);
-    Write(QStringLiteral("DIC_Display_W"), s.DIC_Display_W);
-    Write(QStringLiteral("DIC_Display_H"), s.DIC_Display_H);
-    Write(QStringLiteral("Check_ID"), s.Check_ID);
-    Write(QStringLiteral("Dynamic_ID"), s.Dynamic_ID);
-    Write(QStringLiteral("Word_ID"), s.Word_ID);
-    Write(QStringLiteral("IND_Location"), s.IND_Location);
-    Write(QStringLiteral("GEN_Extended"), s.GEN_Extended);
-    Write(QStringLiteral("All_Togetheer"), s.All_Togetheer);
-    Write(QStringLiteral("Send_Immediately"), s.Send_Immediately);
-    Write(QStringLiteral("Colors_ON"), s.Colors_ON);
-    Write(QStringLiteral("Colors_OFF"), s.Colors_OFF);
-    Write(QStringLiteral("AVR_Inject_On"), s.AVR_Inject_On);
-    Write(QStringLiteral("AVR_Inject_Max"), s.AVR_Inject_Max);
-    Write(QStringLiteral("Delay_Answer"), s.Delay_Answer);
-    Write(QStringLiteral("Delay_Offset"), s.Delay_Offset);
-    Write(QStringLiteral("Port_Name"), s.Port_Name);
-    Write(QStringLiteral("Search_Port"), s.Search_Port);
-    Write(QStringLiteral("Position_Top"), s.Position_Top);
-    Write(QStringLiteral("Position_Left"), s.Position_Left);
-    Write(QStringLiteral("Position_Width"), s.Position_Width);
-    Write(QStringLiteral("Position_Height"), s.Position_Height);
-    Write(QStringLiteral("Full_Screen"), s.Full_Screen);
-    Write(QStringLiteral("Show_Hint"), s.Show_Hint);
-    Write(QStringLiteral("UpDate"), s.UpDate);
-    Write(QStringLiteral("Show_New_Car"), s.Show_New_Car);
-    Write(QStringLiteral("Hint_Length"), s.Hint_Length);
-    Write(QStringLiteral("Language"), s.Language);
-    Write(QStringLiteral("English_Menu"), s.English_Menu);
-    Write(s.Language + QLatin1String("_N"), s.Font_Name);
-    Write(s.Language + QLatin1String("_C"), s.Font_Charset);
-    Write(QStringLiteral("Page_Number"), s.Page_Number);
-    Write(QStringLiteral("CheckPassword"), s.CheckPassword);
-    Write(QStringLiteral("Skin_On"), s.Skin_On);
-    Write(QStringLiteral("Skin_Data"), s.Skin_Data);
-    Write(QStringLiteral("RPM_Change_Time"), s.RPM_Change_Time);
-    Write(QStringLiteral("CLB_View_Grid"), s.CLB_View_Grid);
-    Write(QStringLiteral("CLB_Diagram"), s.CLB_Diagram);
+    Write_Rows(Group::Before_Sounds);
     Main_Window().Sound_Save();
     Main_Window().ICO_Places_Save();
-    Write(QStringLiteral("Font_Size"), s.Font_Size);
-    Write(QStringLiteral("Font_Style"), Font_Style_To_Text(s.Font_Style));
-    Write(QStringLiteral("Font_Color"), Color_To_Text(s.Font_Color));
+    Write_Rows(Group::Font);
     Main_Window().Color_Save();
-    for (const Legend_Flag &f : Legend_Flags)
-        Write(QLatin1String(f.key), s.*f.field);
-    Write(QStringLiteral("FTP_View_Dalay"), s.FTP_View_Dalay);
-    Write(QStringLiteral("Internet_On"), s.Internet_On);
-    Write(QStringLiteral("BLE_Search_Ports"), s.BLE_Search_Ports);
-    Write(QStringLiteral("BLE_All_Ports"), s.BLE_All_Ports);
-    Write(QStringLiteral("Reply_Number"), s.Reply_Number);
-    Write(QStringLiteral("RPM_MinIR"), s.RPM_MinIR);
-    Write(QStringLiteral("RPM_MaxIR"), s.RPM_MaxIR);
-    Write(QStringLiteral("PRN_Config"), s.PRN_Config);
-    Write(QStringLiteral("GEN_Service"), s.GEN_Service);
-    Write(QStringLiteral("GEN_Guarantee"), s.GEN_Guarantee);
-    Write(QStringLiteral("GEN_Service_Logo"), s.GEN_Service_Logo);
-    Write(QStringLiteral("ICO_AutoFormat_On"), s.ICO_AutoFormat_On);
-    for (int n = 1; n <= 8; ++n)
-        Write(Key_N("OSC_Tag_", n), s.OSC_Tag[n]);
+    Write_Rows(Group::After_Colors);
     Main_Window().ERR_Range_Save();
     Diagnostics().OBD_Settings_Save();
 }

@@ -16,6 +16,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <variant>
 
 // A colour value laid out 0x00BBGGRR; high byte 0xFF marks a system colour (index in the low byte).
 using TColor = std::uint32_t;
@@ -54,6 +56,9 @@ struct ACB_Step_Record
     std::int32_t Compar = 0;
     bool operator==(const ACB_Step_Record &) const = default;
 };
+
+using Settings_Byte_Array = std::array<std::uint8_t, 9>;
+using Settings_Text_Array = std::array<QString, 13>;
 
 // Flags are bool (stored "True"/"False"), integers 32-bit signed, bytes unsigned 8-bit, texts are
 // QStrings whose characters are single bytes (Latin-1 mapping of the stored bytes).
@@ -119,7 +124,7 @@ struct Settings_Class
     bool Colors_OFF = true;
 
     // Display names of the twelve controller families, [1..12]; private-label keys, read only.
-    std::array<QString, 13> Program_Names = {QString(),
+    Settings_Text_Array Program_Names = {QString(),
                                              QStringLiteral(" "),
                                              QStringLiteral(" "),
                                              QStringLiteral("QV - KA"),
@@ -214,7 +219,7 @@ struct Settings_Class
     bool OSC_View_Grid = true;
     std::int32_t OSC_Step_Grid = 4;
     std::int32_t OSC_Max_Volt = 500;
-    std::array<std::uint8_t, 9> OSC_Tag = {0, 1, 2, 3, 4, 5, 6, 7, 8}; // [1..8]
+    Settings_Byte_Array OSC_Tag = {0, 1, 2, 3, 4, 5, 6, 7, 8}; // [1..8]
 
     // Auto-calibration.
     bool ACB_Active = false; // not stored
@@ -256,6 +261,66 @@ struct Settings_Class
 };
 
 extern Settings_Class Settings;
+
+// ---- The table of the settings keys ------------------------------------------------------------
+// One row per stored field of Settings_Class (the default of a field is its initial value above).
+// The table drives the reader and the writer; the rows written by Settings_Write are in the order
+// of their keys in the file.
+
+enum class Settings_Key_Type
+{
+    Flag,             // bool
+    Integer,          // std::int32_t
+    Text,             // QString
+    Color,            // TColor, stored as Color_To_Text writes it
+    Font_Style,       // Font_Styles, stored as Font_Style_To_Text writes it
+    Language_Text,    // QString under the key Language + Key
+    Language_Integer, // std::int32_t under the key Language + Key
+    Byte_Array,       // Settings_Byte_Array, elements 1..Count under the keys Key + n
+    Text_Array,       // Settings_Text_Array, elements 1..Count under the keys Key + n
+};
+
+// When Settings_Read reads a row, in reading order.
+enum class Settings_Read_Phase
+{
+    Private_Label,     // only under another program name
+    Before_Language,   // before the Language submenu is built
+    After_Language,    // after it
+    Auto_Calibration,  // by Settings_Read_ACB
+    After_Calibration, // after the calibration, sounds and colours have read theirs
+};
+
+// Where Settings_Write writes a row: before the sounds' and icons' keys, between them and the
+// colours', after the colours'; or not at all (another part writes it, or nobody does).
+enum class Settings_Write_Group
+{
+    Before_Sounds,
+    Font,
+    After_Colors,
+    Not_Here,
+};
+
+static_assert(std::is_same_v<TColor, Font_Styles>, "colours and font styles share one field kind");
+using Settings_Field = std::variant<bool Settings_Class::*, std::int32_t Settings_Class::*, QString Settings_Class::*,
+                                    TColor Settings_Class::*, Settings_Byte_Array Settings_Class::*,
+                                    Settings_Text_Array Settings_Class::*>;
+
+struct Settings_Key_Row
+{
+    const char *Key;
+    Settings_Key_Type Type;
+    Settings_Field Field;
+    Settings_Read_Phase Read;
+    Settings_Write_Group Write;
+    int Count; // elements of an array row
+};
+
+std::span<const Settings_Key_Row> Settings_Table();
+// The key of a row; n is the element of an array row.
+QString Settings_Row_Key(const Settings_Key_Row &row, const Settings_Class &s, int n = 0);
+// One row from or into the held settings file.
+void Settings_Row_Read(const Settings_Key_Row &row, Settings_Class &s);
+void Settings_Row_Write(const Settings_Key_Row &row, const Settings_Class &s);
 
 // Result of the last load of the settings file by Settings_Read or Settings_File_Open.
 extern bool Settings_Loaded;

@@ -28,8 +28,8 @@ void OBD_Settings_Load()
     s.OBD_Max_Types = 8;
     Read_Int("OBD_Max_Types", s.OBD_Max_Types);
     s.OBD_Max_Types = std::max(s.OBD_Max_Types, 2);
-    if (PRM_Get_Integer(QStringLiteral("OBD_Data_Percent")))
-        s.OBD_Data_Percent = std::uint8_t(std::clamp(PRM_Integer, 5, 80));
+    if (const auto percent = PRM_Get_Integer(QStringLiteral("OBD_Data_Percent")))
+        s.OBD_Data_Percent = std::uint8_t(std::clamp(*percent, 5, 80));
     Diagnostics().OBD_Types_Build(std::uint8_t(std::min(s.OBD_Max_Types, 255)));
     s.OBD_Font_Size = 10;
     Read_Int("OBD_Font_Size", s.OBD_Font_Size);
@@ -43,9 +43,9 @@ void OBD_Settings_Load()
     for (int n = 3; n <= 8; ++n) {
         Read_Bool(QStringLiteral("OBD_Scan_CMD_On_") + QString::number(n), OBD_Scan_Rows[n].On);
         // Only a command the scanner knows is taken; anything else keeps the row's default.
-        if (PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_") + QString::number(n)) && PRM_Integer > 0
-            && PRM_Integer <= OBD_Command_Last)
-            OBD_Scan_Rows[n].Num = PRM_Integer;
+        const auto command = PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_") + QString::number(n));
+        if (command && *command > 0 && *command <= OBD_Command_Last)
+            OBD_Scan_Rows[n].Num = *command;
     }
 }
 

@@ -273,7 +273,7 @@ void Reply_Password_Owner()
         PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 73));
     PSW_Update_Check_Flag = true;
     if (!PSW_Password.isEmpty()) {
-        if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), PSW_Password)) {
+        if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), PSW_Password).has_value()) {
             PSW_Found_Password = PSW_Password;
         } else {
             PSW_Update_Check_Flag = false;

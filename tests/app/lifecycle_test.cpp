@@ -160,9 +160,8 @@ TEST_F(Program_Run, ShutdownTakesAboutOneSecondAndWritesTheSettingsFile)
 
     Windows_Destroy(windows);
     ASSERT_TRUE(QFileInfo::exists(Expected_Settings_File()));
-    EXPECT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Delay_Answer")));
-    EXPECT_EQ(PRM_Value, QStringLiteral("70"));
-    EXPECT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("GEN_Expert")));
+    EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Delay_Answer")), QStringLiteral("70"));
+    EXPECT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("GEN_Expert")).has_value());
 }
 
 TEST_F(Program_Run, CloseBeforeTheFirstShowingClosesAtOnce)
@@ -309,10 +308,8 @@ TEST_F(Program_Run, DefaultWindowSizeShowsThePanelAtItsDesignSize)
     Form_Orvix->close();
     ASSERT_TRUE(Wait_Closed(3000));
     Windows_Destroy(windows);
-    ASSERT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Width")));
-    EXPECT_EQ(PRM_Value, QStringLiteral("1216"));
-    ASSERT_TRUE(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Height")));
-    EXPECT_EQ(PRM_Value, QStringLiteral("868"));
+    EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Width")), QStringLiteral("1216"));
+    EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Height")), QStringLiteral("868"));
 
     Start();
     GEN_Layout_Hooks.Work_Area = [] { return QRect(0, 0, 1920, 1080); };

@@ -44,12 +44,10 @@ struct Case {
 void Expect_Text(const char *key, const char *value)
 {
     if (!value) {
-        EXPECT_FALSE(PRM_Get_Text(QString::fromLatin1(key))) << key;
-        EXPECT_EQ(PRM_Index, -1);
+        EXPECT_FALSE(PRM_Get_Text(QString::fromLatin1(key)).has_value()) << key;
         return;
     }
-    ASSERT_TRUE(PRM_Get_Text(QString::fromLatin1(key))) << key;
-    EXPECT_EQ(PRM_Value, QString::fromLatin1(value)) << key;
+    EXPECT_EQ(PRM_Get_Text(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
 }
 
 } // namespace
@@ -97,7 +95,6 @@ TEST(ParameterFile, StoreCases)
          [](const QString &p) {
              ASSERT_TRUE(PRM_Load(p));
              Expect_Text("A", "first");
-             EXPECT_EQ(PRM_Index, 0);
              ASSERT_TRUE(PRM_Set_Text("a", "changed"));
              EXPECT_EQ(PRM_Values, (QStringList{"changed", "second"}));
              ASSERT_TRUE(PRM_Delete("A"));
@@ -106,34 +103,25 @@ TEST(ParameterFile, StoreCases)
              EXPECT_FALSE(PRM_Delete("A"));
              Expect_Text("A", nullptr);
          }},
-        {"booleans in any letter case; other words leave the flag", "B1 true {}\r\nB2 FALSE {}\r\nB3 TrUe {}\r\nB4 yes {}\r\n",
+        {"booleans in any letter case; other words are no flag", "B1 true {}\r\nB2 FALSE {}\r\nB3 TrUe {}\r\nB4 yes {}\r\n",
          [](const QString &p) {
              ASSERT_TRUE(PRM_Load(p));
-             ASSERT_TRUE(PRM_Get_Boolean("B1"));
-             EXPECT_TRUE(PRM_Boolean);
-             ASSERT_TRUE(PRM_Get_Boolean("b2"));
-             EXPECT_FALSE(PRM_Boolean);
-             ASSERT_TRUE(PRM_Get_Boolean("B3"));
-             EXPECT_TRUE(PRM_Boolean);
-             EXPECT_EQ(PRM_Value, "TRUE");
-             EXPECT_FALSE(PRM_Get_Boolean("B4"));
-             EXPECT_TRUE(PRM_Boolean);
-             EXPECT_EQ(PRM_Value, "YES");
-             EXPECT_FALSE(PRM_Get_Boolean("B5"));
+             EXPECT_EQ(PRM_Get_Boolean("B1"), true);
+             EXPECT_EQ(PRM_Get_Boolean("b2"), false);
+             EXPECT_EQ(PRM_Get_Boolean("B3"), true);
+             Expect_Text("B3", "TrUe");   // the stored value is not changed by the lookup
+             EXPECT_FALSE(PRM_Get_Boolean("B4").has_value());
+             EXPECT_FALSE(PRM_Get_Boolean("B5").has_value());
          }},
         {"integers: decimal, sign, $ and 0x hexadecimal; the whole value must convert",
          "I1 42 {}\r\nI2 -7 {}\r\nI3 $1F {}\r\nI4 0x10 {}\r\nI5 12abc {}\r\nI6\r\nI7 {}\r\nI8 99999999999 {}\r\n",
          [](const QString &p) {
              ASSERT_TRUE(PRM_Load(p));
              const std::pair<const char *, int> good[] = {{"I1", 42}, {"I2", -7}, {"I3", 31}, {"I4", 16}};
-             for (auto [key, v] : good) {
-                 ASSERT_TRUE(PRM_Get_Integer(key)) << key;
-                 EXPECT_EQ(PRM_Integer, v) << key;
-             }
-             for (const char *key : {"I5", "I6", "I7", "I8", "I9"}) {
-                 EXPECT_FALSE(PRM_Get_Integer(key)) << key;
-                 EXPECT_EQ(PRM_Integer, 16) << key;   // unchanged
-             }
+             for (auto [key, v] : good)
+                 EXPECT_EQ(PRM_Get_Integer(key), v) << key;
+             for (const char *key : {"I5", "I6", "I7", "I8", "I9"})
+                 EXPECT_FALSE(PRM_Get_Integer(key).has_value()) << key;
          }},
         {"the longest key of the program is written with one blank and reads back", "<none>",
          [](const QString &p) {
@@ -143,8 +131,7 @@ TEST(ParameterFile, StoreCases)
              ASSERT_TRUE(PRM_Set_Text(key, "$00FF00FF"));
              ASSERT_TRUE(PRM_Save(p));
              EXPECT_EQ(Read_Bytes(p), "Color_MapRPM_Select_Cell_OFF $00FF00FF {}\r\n");
-             ASSERT_TRUE(PRM_Read_Key_Of_File(p, key));
-             EXPECT_EQ(PRM_Value, "$00FF00FF");
+             EXPECT_EQ(PRM_Read_Key_Of_File(p, key), QString("$00FF00FF"));
          }},
         {"short keys are padded so the value starts in column 30", "<none>",
          [](const QString &p) {
@@ -164,8 +151,7 @@ TEST(ParameterFile, StoreCases)
              ASSERT_TRUE(PRM_Save(p));
              EXPECT_EQ(Read_Bytes(p), Line("Memo", "line one\x1D\x1Aline two") + Line("Raw", "a\x1D\x1A" "b") + Line("After", "kept"));
              ASSERT_TRUE(PRM_Load(p));
-             ASSERT_TRUE(PRM_Get_Text("MEMO"));
-             EXPECT_EQ(Line_To_Memo(PRM_Value), "line one\r\nline two");
+             EXPECT_EQ(Line_To_Memo(PRM_Get_Text("MEMO").value_or("<absent>")), "line one\r\nline two");
              Expect_Text("RAW", "a\x1D\x1A" "b");
              Expect_Text("AFTER", "kept");
          }},
@@ -211,25 +197,22 @@ TEST(ParameterFile, StoreCases)
              EXPECT_FALSE(PRM_Load_Or_New(p + ".missing"));
              EXPECT_TRUE(PRM_Held);
              EXPECT_TRUE(PRM_Keys.isEmpty());
-             EXPECT_FALSE(PRM_Read_Key_Of_File(p + ".missing", "KEEP"));
+             EXPECT_FALSE(PRM_Read_Key_Of_File(p + ".missing", "KEEP").has_value());
          }},
-        {"a missing key leaves the outputs as they were", "A 5 {}\r\n",
+        {"a missing key gives no value of any type", "A 5 {}\r\n",
          [](const QString &p) {
              ASSERT_TRUE(PRM_Load(p));
-             ASSERT_TRUE(PRM_Get_Integer("A"));
-             EXPECT_FALSE(PRM_Get_Text("B"));
-             EXPECT_FALSE(PRM_Get_Integer("B"));
-             EXPECT_EQ(PRM_Value, "5");
-             EXPECT_EQ(PRM_Integer, 5);
-             EXPECT_EQ(PRM_Index, -1);
+             EXPECT_EQ(PRM_Get_Integer("A"), 5);
+             EXPECT_FALSE(PRM_Get_Text("B").has_value());
+             EXPECT_FALSE(PRM_Get_Integer("B").has_value());
+             EXPECT_FALSE(PRM_Get_Boolean("B").has_value());
          }},
         {"value search is case-blind", "A Alpha {}\r\nB Beta {}\r\n",
          [](const QString &p) {
              ASSERT_TRUE(PRM_Load(p));
-             ASSERT_TRUE(PRM_Has_Value("BETA"));
-             EXPECT_EQ(PRM_Index, 1);
-             EXPECT_FALSE(PRM_Has_Value("Gamma"));
-             EXPECT_EQ(PRM_Index, -1);
+             EXPECT_EQ(PRM_Has_Value("BETA"), 1);
+             EXPECT_EQ(PRM_Has_Value("alpha"), 0);
+             EXPECT_FALSE(PRM_Has_Value("Gamma").has_value());
          }},
         {"writing one key keeps every other entry", Line("FIRST", "1") + Line("SECOND", "2"),
          [](const QString &p) {
@@ -238,9 +221,8 @@ TEST(ParameterFile, StoreCases)
              ASSERT_TRUE(PRM_Write_Key(p, "Third", "3"));
              // a key written by an earlier cycle is loaded upper-cased like any other
              EXPECT_EQ(Read_Bytes(p), Line("FIRST", "1") + Line("SECOND", "22") + Line("Third", "3"));
-             ASSERT_TRUE(PRM_Read_Key_Of_File(p, "second"));
-             EXPECT_EQ(PRM_Value, "22");
-             EXPECT_FALSE(PRM_Read_Key_Of_File(p, "Fourth"));
+             EXPECT_EQ(PRM_Read_Key_Of_File(p, "second"), QString("22"));
+             EXPECT_FALSE(PRM_Read_Key_Of_File(p, "Fourth").has_value());
          }},
         {"keys that would not read back are refused", Line("A", "1"),
          [](const QString &p) {
@@ -343,15 +325,17 @@ TEST(ParameterFile, PathRoutines)
                  {"dir.x/name", ""}, {"a.b", "a"}, {"", ""}};
     for (auto &b : bases) EXPECT_EQ(File_Base_Name(b.path), b.base) << b.path;
 
-    EXPECT_FALSE(Path_Split(""));
-    EXPECT_FALSE(Path_Split("name.cfg"));
-    ASSERT_TRUE(Path_Split("/data/Config/car.cfg"));
-    EXPECT_EQ(Path_Split_Folder, "/data/Config");
-    EXPECT_EQ(Path_Split_Name, "car.cfg");
-    ASSERT_TRUE(Path_Split("C:\\Config\\car.cfg"));
-    EXPECT_EQ(Path_Split_Folder, "C:\\Config");
-    EXPECT_FALSE(Path_Split("plain"));
-    EXPECT_EQ(Path_Split_Name, "car.cfg");   // unchanged by a failed split
+    EXPECT_FALSE(Path_Split("").has_value());
+    EXPECT_FALSE(Path_Split("name.cfg").has_value());
+    EXPECT_FALSE(Path_Split("plain").has_value());
+    const auto unix_path = Path_Split("/data/Config/car.cfg");
+    ASSERT_TRUE(unix_path.has_value());
+    EXPECT_EQ(unix_path->Folder, "/data/Config");
+    EXPECT_EQ(unix_path->Name, "car.cfg");
+    const auto windows_path = Path_Split("C:\\Config\\car.cfg");
+    ASSERT_TRUE(windows_path.has_value());
+    EXPECT_EQ(windows_path->Folder, "C:\\Config");
+    EXPECT_EQ(windows_path->Name, "car.cfg");
 
     struct {
         int width;

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 namespace {
 
 class SettingsFile : public ::testing::Test
@@ -52,7 +55,7 @@ protected:
     // The stored value of a key, or a null text when the key is absent.
     QString Stored(const QString &key)
     {
-        return PRM_Read_Key_Of_File(Settings_File, key) ? PRM_Value : QString();
+        return PRM_Read_Key_Of_File(Settings_File, key).value_or(QString());
     }
 
     Temp_Home home;
@@ -124,6 +127,121 @@ TEST_F(SettingsFile, ChangedValuesOfEveryKindSurviveARestart)
     EXPECT_EQ(Settings.Font_Style, fsBold | fsUnderline);
     EXPECT_EQ(Settings.Font_Color, 0x00102030u);
     EXPECT_EQ(Settings.Port_Name, QStringLiteral("/dev/ttyUSB0"));
+}
+
+namespace {
+
+// A value other than the field's default, of the kind the row stores.
+void Change_Field(const Settings_Key_Row &row, Settings_Class &s)
+{
+    std::visit(
+        [&](auto field) {
+            auto &value = s.*field;
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                value = !value;
+            else if constexpr (std::is_same_v<T, std::int32_t>)
+                value += 7;
+            else if constexpr (std::is_same_v<T, QString>)
+                value = value.trimmed() + QStringLiteral("x"); // the store keeps no blanks around a value
+            else if constexpr (std::is_same_v<T, TColor>)
+                value ^= row.Type == Settings_Key_Type::Font_Style ? TColor(fsBold | fsUnderline) : TColor(0x00102030);
+            else if constexpr (std::is_same_v<T, Settings_Byte_Array>)
+                for (int n = 1; n <= row.Count; ++n)
+                    value[n] ^= 0x40;
+            else
+                for (int n = 1; n <= row.Count; ++n)
+                    value[n] = value[n].trimmed() + QStringLiteral("x");
+        },
+        row.Field);
+}
+
+bool Field_Equal(const Settings_Key_Row &row, const Settings_Class &a, const Settings_Class &b)
+{
+    return std::visit([&](auto field) { return a.*field == b.*field; }, row.Field);
+}
+
+bool Table_Has(const Settings_Field &field)
+{
+    const auto rows = Settings_Table();
+    return std::any_of(rows.begin(), rows.end(), [&](const Settings_Key_Row &row) { return row.Field == field; });
+}
+
+} // namespace
+
+TEST_F(SettingsFile, EveryFieldOfTheTableChangedSurvivesWriteAndRead)
+{
+    Program_Name = QStringLiteral("Private"); // the private-label rows are read only under another name
+    const Settings_Class defaults;
+    Settings_Class changed;
+    for (const Settings_Key_Row &row : Settings_Table()) {
+        Change_Field(row, changed);
+        EXPECT_FALSE(Field_Equal(row, changed, defaults)) << row.Key;
+    }
+
+    PRM_Load_Or_New(Settings_File);
+    for (const Settings_Key_Row &row : Settings_Table())
+        Settings_Row_Write(row, changed);
+    ASSERT_TRUE(PRM_Save(Settings_File));
+
+    Settings = Settings_Class{};
+    ASSERT_TRUE(Settings_Read());
+    for (const Settings_Key_Row &row : Settings_Table())
+        EXPECT_TRUE(Field_Equal(row, Settings, changed)) << row.Key;
+}
+
+TEST_F(SettingsFile, SettingsWriteWritesExactlyTheRowsOfItsGroups)
+{
+    PRM_Load_Or_New(Settings_File);
+    Settings_Write();
+    for (const Settings_Key_Row &row : Settings_Table()) {
+        const bool written = row.Write != Settings_Write_Group::Not_Here;
+        const int n = row.Count > 0 ? 1 : 0;
+        EXPECT_EQ(PRM_Get_Text(Settings_Row_Key(row, Settings, n)).has_value(), written) << row.Key;
+    }
+    PRM_Free();
+}
+
+TEST(SettingsTable, CoversEveryStoredField)
+{
+    using C = Settings_Class;
+    // Every field the settings file holds for this unit, listed apart from the table.
+    const Settings_Field stored[] = {
+        &C::Logo_ON, &C::F1_Design, &C::F1_Design_ECU, &C::GEN_Tools_Show, &C::GEN_Tools_Pos_X,
+        &C::GEN_Tools_Pos_Y, &C::Check_ID, &C::Dynamic_ID, &C::Word_ID, &C::Receive_News, &C::Receive_UpDate,
+        &C::FAC_Infl_Grid, &C::Mode_Expert, &C::ACB_Load, &C::FTP_View_Dalay, &C::CMD_Automat, &C::Internet_On,
+        &C::DIC_Display_On, &C::DIC_Display_T, &C::DIC_Display_L, &C::DIC_Display_W, &C::DIC_Display_H,
+        &C::BLE_Search_Ports, &C::BLE_All_Ports, &C::Reply_Number, &C::IND_Location, &C::GEN_Extended,
+        &C::All_Togetheer, &C::Send_Immediately, &C::Delay_Answer, &C::Delay_Offset, &C::AVR_Inject_On,
+        &C::AVR_Inject_Max, &C::Colors_ON, &C::Colors_OFF, &C::Program_Names, &C::Program_Author,
+        &C::Tech_Box_Show, &C::Tech_Box_Name, &C::Firm_Box_Show, &C::Firm_Box_Name, &C::Firm_Address,
+        &C::Firm_Phone, &C::Firm_eMail, &C::Firm_Site, &C::View_Interactive, &C::Logo_Width, &C::Logo_Height,
+        &C::Firm_Width, &C::Firm_Height, &C::NY_On, &C::NY_Width, &C::NY_Height, &C::UpDate_Cap_Color,
+        &C::UpDate_Msg_Color, &C::UpDate_Pgs_Color, &C::Manager_Name, &C::Internet_Website, &C::Internet_Forum,
+        &C::Internet_Blog, &C::Internet_Shop, &C::Internet_Download, &C::Internet_Mail, &C::Port_Name,
+        &C::Search_Port, &C::OSC_File_Name, &C::Position_Top, &C::Position_Left, &C::Position_Width,
+        &C::Position_Height, &C::Full_Screen, &C::Page_Number, &C::Show_Hint, &C::UpDate, &C::Show_New_Car,
+        &C::Hint_Length, &C::Language, &C::Font_Name, &C::Font_Charset, &C::English_Menu, &C::CheckPassword,
+        &C::Font_Size, &C::Font_Style, &C::Font_Color, &C::RPM_Change_Time, &C::CLB_Map_Points,
+        &C::CLB_Min_Petrol, &C::CLB_Max_RPM, &C::CLB_View_Grid, &C::CLB_Diagram, &C::OSC_Measure,
+        &C::OSC_Max_mls, &C::OSC_Max_RPM, &C::OSC_Max_Deg, &C::OSC_Max_Bar, &C::OSC_View_RPM, &C::OSC_View_Gas,
+        &C::OSC_View_Petrol, &C::OSC_View_DegVap, &C::OSC_View_DegGas, &C::OSC_View_PressDiff,
+        &C::OSC_View_PressColl, &C::OSC_View_Liamb, &C::OSC_View_Grid, &C::OSC_Step_Grid, &C::OSC_Max_Volt,
+        &C::OSC_Tag, &C::ACB_SCR_Type, &C::ACB_Animate, &C::ACB_Lambda, &C::ACB_Default_CLB,
+        &C::ACB_Vacuum_Ctrl, &C::ACB_Vacuum_Diff, &C::Skin_On, &C::Skin_Data, &C::RPM_MinIR, &C::RPM_MaxIR,
+        &C::Dashboard_On, &C::PRN_Config, &C::GEN_Service, &C::GEN_Guarantee, &C::GEN_Service_Logo,
+        &C::ICO_AutoFormat_On, &C::CLB_Fac_Comments_Show, &C::CLB_Fac_TempGas_Show, &C::CLB_Fac_PressDiff_Show,
+        &C::CLB_Fac_Power_Show, &C::CLB_Fac_Vacuum_Show, &C::CLB_Fac_OBD_Power_Show,
+        &C::CLB_Fac_OBD_IdleRun_Show, &C::CLB_Fac_TempVap_Show,
+    };
+    for (std::size_t i = 0; i < std::size(stored); ++i)
+        EXPECT_TRUE(Table_Has(stored[i])) << "field " << i << " of the list";
+    EXPECT_EQ(Settings_Table().size(), std::size(stored));
+    // No field has two rows.
+    const auto rows = Settings_Table();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            EXPECT_FALSE(rows[i].Field == rows[j].Field) << rows[i].Key << " " << rows[j].Key;
 }
 
 TEST_F(SettingsFile, WrittenInTheParameterFileFormat)

@@ -66,11 +66,10 @@ TEST_F(OBD_Settings, OnlyTheRowsShownAreWritten)
     PRM_Load_Or_New(path);
     Diagnostics().OBD_Settings_Save();
     for (int n = 1; n <= 8; ++n) {
-        EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_%1").arg(n)), n <= 3) << n;
-        EXPECT_EQ(PRM_Get_Boolean(QStringLiteral("OBD_Scan_CMD_On_%1").arg(n)), n <= 3) << n;
+        EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_%1").arg(n)).has_value(), n <= 3) << n;
+        EXPECT_EQ(PRM_Get_Boolean(QStringLiteral("OBD_Scan_CMD_On_%1").arg(n)).has_value(), n <= 3) << n;
     }
-    ASSERT_TRUE(PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_3")));
-    EXPECT_EQ(PRM_Integer, 12);
+    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_3")), 12);
 
     // A played-back scanner file leaves the technician's settings alone.
     PRM_Free();

@@ -1,0 +1,124 @@
+#include "core/file_routines.h"
+#include "core/number_routines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QCoreApplication>
+
+#include <climits>
+#include <csignal>
+
+#include <sys/types.h>
+#include <unistd.h>
+#include <zlib.h>
+
+// ---- CRC-32 -----------------------------------------------------------------------------------
+
+quint32 CRC32_Update(quint32 crc, const void *buffer, qint64 length)
+{
+    // zlib inverts on entry and exit; this routine keeps the running register as it is.
+    uLong c = ~crc & 0xFFFFFFFFul;
+    auto *p = static_cast<const Bytef *>(buffer);
+    while (length > 0) {
+        const uInt chunk = uInt(std::min<qint64>(length, 1 << 30));
+        c = crc32(c, p, chunk);
+        p += chunk;
+        length -= chunk;
+    }
+    return ~quint32(c);
+}
+
+quint32 CRC32_Of_File(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    quint32 crc = 0xFFFFFFFFu;
+    QByteArray block(32768, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0) return 0;
+        if (got == 0) break;
+        crc = CRC32_Update(crc, block.constData(), got);
+    }
+    return ~crc;
+}
+
+qint64 File_Size(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    return file.size();
+}
+
+bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Unbuffered, write() reports what really reached the file; a short count means a full disk.
+    for (qint64 done = 0; ok && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        ok = n > 0;
+        done += std::max<qint64>(n, 0);
+    }
+    if (ok) ok = file.commit();
+    else file.cancelWriting();
+    if (!ok && error)
+        *error = file.error() == QFileDevice::NoError ? QStringLiteral("short write") : file.errorString();
+    return ok;
+}
+
+// ---- System -----------------------------------------------------------------------------------
+
+QString Special_Folder_Path(int csidl)
+{
+    QStandardPaths::StandardLocation where;
+    switch (csidl) {
+    case CSIDL_PERSONAL: where = QStandardPaths::DocumentsLocation; break;
+    case CSIDL_DESKTOPDIRECTORY: where = QStandardPaths::DesktopLocation; break;
+    case CSIDL_APPDATA: where = QStandardPaths::GenericConfigLocation; break;
+    case CSIDL_LOCAL_APPDATA: where = QStandardPaths::GenericDataLocation; break;
+    case CSIDL_COMMON_APPDATA: {
+        const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+        return all.size() > 1 ? all.last() : QString();
+    }
+    default: return QString();
+    }
+    return QStandardPaths::writableLocation(where);
+}
+
+
+namespace {
+QString Process_Executable_Name(const QString &pid_dir)
+{
+    const QString exe = QFileInfo(pid_dir + QStringLiteral("/exe")).symLinkTarget();
+    if (!exe.isEmpty()) return QFileInfo(exe).fileName();
+    QFile cmdline(pid_dir + QStringLiteral("/cmdline"));
+    if (cmdline.open(QIODevice::ReadOnly)) {
+        const QByteArray arg0 = cmdline.readAll().split('\0').value(0);
+        if (!arg0.isEmpty()) return QFileInfo(QString::fromLocal8Bit(arg0)).fileName();
+    }
+    QFile comm(pid_dir + QStringLiteral("/comm"));
+    if (comm.open(QIODevice::ReadOnly)) return QString::fromLocal8Bit(comm.readAll()).trimmed();
+    return QString();
+}
+} // namespace
+
+bool Process_Find(const QString &name, bool kill)
+{
+    QString wanted = name;
+    if (wanted.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) wanted.chop(4);
+    if (wanted.isEmpty()) return false;
+    const QString own = QString::number(::getpid());
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!Is_Digits(entry) || entry == own) continue;
+        const QString exe = Process_Executable_Name(proc.filePath(entry));
+        if (exe.isEmpty() || !exe.startsWith(wanted, Qt::CaseInsensitive)) continue;
+        if (kill) ::kill(pid_t(entry.toLongLong()), SIGTERM);
+        return true;
+    }
+    return false;
+}

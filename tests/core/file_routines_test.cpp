@@ -1,0 +1,117 @@
+#include "core/file_routines.h"
+#include "support/qt_print.h"
+#include "support/temp_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cmath>
+
+TEST(FileRoutines, Crc32OfKnownTexts)
+{
+    // The standard check value of CRC-32 and the same bytes fed in two pieces.
+    const QByteArray check("123456789");
+    EXPECT_EQ(~CRC32_Update(0xFFFFFFFFu, check.constData(), check.size()), 0xCBF43926u);
+    quint32 crc = CRC32_Update(0xFFFFFFFFu, check.constData(), 4);
+    crc = CRC32_Update(crc, check.constData() + 4, check.size() - 4);
+    EXPECT_EQ(~crc, 0xCBF43926u);
+}
+
+TEST(FileRoutines, Crc32AndSizeOfFiles)
+{
+    const QString fixture = QStringLiteral(ORVIX_TEST_DATA "/prm/crc_sample.bin");
+    EXPECT_EQ(CRC32_Of_File(fixture), 0x05780C15u);   // as gzip records it for the same bytes
+    EXPECT_EQ(File_Size(fixture), 22);
+
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty");
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_EQ(CRC32_Of_File(empty), 0u);
+    EXPECT_EQ(File_Size(empty), 0);
+    EXPECT_EQ(CRC32_Of_File(dir.filePath("missing")), 0u);
+    EXPECT_EQ(File_Size(dir.filePath("missing")), -1);
+
+    // A file longer than one 32 KiB block gives the CRC of all its bytes.
+    QByteArray big(100000, '\0');
+    for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+    const QString big_path = dir.filePath("big");
+    QFile f(big_path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(big);
+    f.close();
+    EXPECT_EQ(CRC32_Of_File(big_path), ~CRC32_Update(0xFFFFFFFFu, big.constData(), big.size()));
+}
+
+TEST(FileRoutines, AtomicWriteReplacesWholeFileOrNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    ASSERT_TRUE(File_Write_Atomic(path, "first"));
+    ASSERT_TRUE(File_Write_Atomic(path, "second"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "second");
+    QString error;
+    EXPECT_FALSE(File_Write_Atomic(dir.filePath("no/such/folder/x"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
+}
+
+TEST(FileRoutines, SpecialFolders)
+{
+    Temp_Home home;
+    EXPECT_EQ(QDir(Special_Folder_Path(CSIDL_PERSONAL)).absolutePath(), QDir(home.documents()).absolutePath());
+    EXPECT_TRUE(Special_Folder_Path(CSIDL_APPDATA).startsWith(home.path()));
+    EXPECT_EQ(Special_Folder_Path(12345), "");
+}
+
+// Other test processes run beside this one (ctest runs in parallel), so every name here is
+// made unique to this process.
+static int Processes_Named(const QString &name)
+{
+    int count = 0;
+    const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        QFile comm("/proc/" + pid + "/comm");
+        if (pid.toLongLong() != QCoreApplication::applicationPid() && comm.open(QIODevice::ReadOnly)
+            && QString::fromLocal8Bit(comm.readAll()).trimmed() == name.left(15))
+            ++count;
+    }
+    return count;
+}
+
+TEST(FileRoutines, ProcessFindAndStop)
+{
+    // A copy of sleep under a name no other process has.
+    QTemporaryDir dir;
+    const QString base = QString("op%1_sleep").arg(QCoreApplication::applicationPid());
+    const QString exe = dir.filePath(base);
+    ASSERT_TRUE(QFile::copy("/bin/sleep", exe));
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
+    QProcess child;
+    child.start(exe, {"30"});
+    ASSERT_TRUE(child.waitForStarted(3000));
+
+    EXPECT_TRUE(Process_Find(base.left(base.size() - 2).toUpper(), false));
+    EXPECT_TRUE(Process_Find(base + ".exe", false));   // the Windows name of the program
+    EXPECT_EQ(child.state(), QProcess::Running);
+    EXPECT_FALSE(Process_Find(base + "_nothing", false));
+    EXPECT_FALSE(Process_Find("", true));
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (Processes_Named(self) == 0)
+        EXPECT_FALSE(Process_Find(self, false));   // never this program itself
+
+    EXPECT_TRUE(Process_Find(base, true));
+    EXPECT_TRUE(child.waitForFinished(3000));
+    EXPECT_FALSE(Process_Find(base, false));
+}
