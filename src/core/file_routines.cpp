@@ -11,6 +11,8 @@
 #include <climits>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -51,6 +53,37 @@ qint64 File_Size(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
     return file.size();
+}
+
+File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteArray &bytes)
+{
+    bytes.clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) return File_Read_Result::Missing;
+    if (!info.isFile()) return File_Read_Result::Not_Regular;
+    if (info.size() > max_bytes) return File_Read_Result::Too_Large;
+    // Non-blocking: should the name meanwhile stand for a pipe or a device, open() returns at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return File_Read_Result::Failed;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return File_Read_Result::Not_Regular;
+    }
+    if (qint64(st.st_size) > max_bytes) {
+        ::close(fd);
+        return File_Read_Result::Too_Large;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return File_Read_Result::Failed;
+    }
+    QByteArray data = file.read(max_bytes + 1);
+    if (file.error() != QFileDevice::NoError) return File_Read_Result::Failed;
+    if (data.size() > max_bytes) return File_Read_Result::Too_Large;
+    bytes = data;
+    return File_Read_Result::Read;
 }
 
 bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error)

@@ -17,6 +17,19 @@ qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 // full disk included (a buffered QSaveFile reports success there, so this writes unbuffered).
 bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// Reads a whole regular file of at most max_bytes. Anything else (a folder, a named pipe, a
+// device) is never opened in a way that could wait, and a larger file is not read; bytes is then
+// left empty.
+enum class File_Read_Result
+{
+    Read,
+    Missing,
+    Not_Regular,
+    Too_Large,
+    Failed,
+};
+File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteArray &bytes);
+
 // ---- System ----------------------------------------------------------------------------------
 // Special folders by their Windows CSIDL number.
 constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;

@@ -1,10 +1,13 @@
 #include "core/prm_file.h"
 
+#include "core/file_routines.h"
 #include "core/general.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
+
+#include <algorithm>
 
 QStringList PRM_Keys;
 QStringList PRM_Values;
@@ -54,51 +57,91 @@ QStringList Split_Lines(const QByteArray &bytes)
     return lines;
 }
 
+// One line of the file read as an entry; Is_Entry is false for blank lines, "{" comments and
+// "[" section heads. cut < 0: the normal value rules; else the first cut characters of the
+// trimmed value part.
+struct Line_Entry
+{
+    bool Is_Entry = false;
+    QString Key;
+    QString Value;
+    bool operator==(const Line_Entry &) const = default;
+};
+
+Line_Entry Parse_Line(const QString &raw, int cut)
+{
+    int p = 0;
+    while (p < raw.size() && Is_Blank_Or_Control(raw[p])) ++p;
+    const QString line = raw.mid(p);
+    if (line.isEmpty() || line[0] == QLatin1Char('{') || line[0] == QLatin1Char('[')) return {};
+
+    QString key, part;
+    bool has_part = true;
+    int end = 0;
+    while (end < line.size() && line[end] != QLatin1Char(' ') && line[end] != QLatin1Char('=')) ++end;
+    if (end == line.size()) {
+        key = line;
+        has_part = false;
+    } else if (line[end] == QLatin1Char('=')) {
+        key = line.left(end);
+        part = line.mid(end + 1);
+    } else {
+        key = line.left(end);
+        part = line.mid(end);
+    }
+
+    QString value;
+    const QString trimmed = has_part ? Trim_Control(part) : QString();
+    if (cut >= 0) {
+        value = Trim_Control(trimmed.left(cut));
+    } else if (trimmed.isEmpty()) {
+        value = QStringLiteral(" ");
+    } else {
+        const int brace = trimmed.indexOf(QLatin1Char('{'));
+        value = brace < 0 ? trimmed : Trim_Control(trimmed.left(qMax(0, brace - 1)));
+    }
+    return {true, Trim_Control(Upper_Ascii(key)), value};
+}
+
+// The line the writer forms for an entry (without the line end).
+QString Written_Line(const QString &key, QString value)
+{
+    value.replace(QLatin1Char('\r'), QChar(29)).replace(QLatin1Char('\n'), QChar(26));
+    return PRM_Key_Column(key) + value + QStringLiteral(" {}");
+}
+
+// Loaded entries the writer cannot form so that they read back the same (an empty key, a key
+// longer than the key column, a key without a value, ...): their lines are written back as
+// they stood. Matched by key and value, so entries may be changed, moved or deleted meanwhile.
+struct Kept_Line
+{
+    QString Key;
+    QString Value;
+    QString Line;
+};
+QList<Kept_Line> Kept_Lines;
+
 // cut < 0: the normal value rules; else the first cut characters of the trimmed value part.
 bool Load_File(const QString &path, int cut)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    QByteArray bytes;
+    if (File_Read_Regular(path, PRM_File_Max_Bytes, bytes) != File_Read_Result::Read) return false;
 
     QStringList keys, values;
+    QList<Kept_Line> kept;
     for (const QString &raw : Split_Lines(bytes)) {
-        int p = 0;
-        while (p < raw.size() && Is_Blank_Or_Control(raw[p])) ++p;
-        const QString line = raw.mid(p);
-        if (line.isEmpty() || line[0] == QLatin1Char('{') || line[0] == QLatin1Char('[')) continue;
-
-        QString key, part;
-        bool has_part = true;
-        int end = 0;
-        while (end < line.size() && line[end] != QLatin1Char(' ') && line[end] != QLatin1Char('=')) ++end;
-        if (end == line.size()) {
-            key = line;
-            has_part = false;
-        } else if (line[end] == QLatin1Char('=')) {
-            key = line.left(end);
-            part = line.mid(end + 1);
-        } else {
-            key = line.left(end);
-            part = line.mid(end);
-        }
-        keys.append(Trim_Control(Upper_Ascii(key)));
-
-        QString value;
-        const QString trimmed = has_part ? Trim_Control(part) : QString();
-        if (cut >= 0) {
-            value = Trim_Control(trimmed.left(cut));
-        } else if (trimmed.isEmpty()) {
-            value = QStringLiteral(" ");
-        } else {
-            const int brace = trimmed.indexOf(QLatin1Char('{'));
-            value = brace < 0 ? trimmed : Trim_Control(trimmed.left(qMax(0, brace - 1)));
-        }
-        values.append(value);
+        const Line_Entry entry = Parse_Line(raw, cut);
+        if (!entry.Is_Entry) continue;
+        keys.append(entry.Key);
+        values.append(entry.Value);
+        const Line_Entry normal = cut < 0 ? entry : Parse_Line(raw, -1);
+        const bool writable = entry.Key.size() <= PRM_Key_Max_Length
+                              && Parse_Line(Written_Line(entry.Key, entry.Value), -1) == entry;
+        if (!writable && normal == entry) kept.append({entry.Key, entry.Value, raw});
     }
     PRM_Keys = keys;
     PRM_Values = values;
+    Kept_Lines = kept;
     PRM_Held = true;
     return true;
 }
@@ -128,6 +171,7 @@ bool PRM_Load_Or_New(const QString &path)
     if (PRM_Load(path)) return true;
     PRM_Keys.clear();
     PRM_Values.clear();
+    Kept_Lines.clear();
     PRM_Held = true;
     if (QFileInfo::exists(path)) Unreadable_Path = QFileInfo(path).absoluteFilePath();
     return false;
@@ -176,6 +220,7 @@ bool PRM_Set_Text(const QString &key, const QString &value)
     if (!PRM_Held) {
         PRM_Keys.clear();
         PRM_Values.clear();
+        Kept_Lines.clear();
         PRM_Held = true;
     }
     if (const int index = Find_Key(key); index >= 0) {
@@ -206,19 +251,25 @@ bool PRM_Save(const QString &path)
         ok = false;
         error = QStringLiteral("Parameter file: %1 could not be read and is not overwritten").arg(path);
     }
+    QList<Kept_Line> kept = Kept_Lines;
     for (int i = 0; ok && i < PRM_Keys.size(); ++i) {
         const QString &key = PRM_Keys[i];
+        const QString value = i < PRM_Values.size() ? PRM_Values[i] : QString();
+        const auto same = [&](const Kept_Line &k) { return k.Key == key && k.Value == value; };
+        if (const auto it = std::find_if(kept.begin(), kept.end(), same); it != kept.end()) {
+            bytes += it->Line.toLatin1();
+            bytes += "\r\n";
+            kept.erase(it);
+            continue;
+        }
         if (key.size() > PRM_Key_Max_Length) {
             ok = false;
             error = QStringLiteral("Parameter file: key \"%1\" is longer than %2 characters; %3 not written")
                         .arg(key).arg(PRM_Key_Max_Length).arg(path);
             break;
         }
-        QString value = i < PRM_Values.size() ? PRM_Values[i] : QString();
-        value.replace(QLatin1Char('\r'), QChar(29)).replace(QLatin1Char('\n'), QChar(26));
-        bytes += PRM_Key_Column(key).toLatin1();
-        bytes += value.toLatin1();
-        bytes += " {}\r\n";
+        bytes += Written_Line(key, value).toLatin1();
+        bytes += "\r\n";
     }
     if (ok) {
         QString why;
@@ -236,6 +287,7 @@ void PRM_Free()
     PRM_Keys.clear();
     PRM_Values.clear();
     PRM_Held = false;
+    Kept_Lines.clear();
     Unreadable_Path.clear();
 }
 

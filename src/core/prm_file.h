@@ -25,9 +25,16 @@ extern QString PRM_Error;        // text of the last failure of PRM_Set_Text / P
 // separate key and value.
 constexpr int PRM_Key_Max_Length = 28;
 
+// Largest file the store reads: no parameter file comes near it.
+constexpr qint64 PRM_File_Max_Bytes = 1024 * 1024;
+
 // ---- Loading ---------------------------------------------------------------------------------
-// False when the file does not exist or cannot be read (store untouched); else the held lists are
-// replaced by the file's entries and the result is true. An empty file gives an empty store.
+// False when the file does not exist, is not a regular file, is larger than PRM_File_Max_Bytes or
+// cannot be read (store untouched); else the held lists are replaced by the file's entries and the
+// result is true. An empty file gives an empty store.
+// A loaded line that the writer could not form so that it reads back the same (an empty key, a
+// key longer than PRM_Key_Max_Length, a key without a value, ...) is written back by PRM_Save as
+// it stood, as long as its entry keeps its key and value.
 bool PRM_Load(const QString &path);
 // As PRM_Load, but each value is the first n characters of the trimmed value part, trimmed again
 // ("{" has no meaning).
@@ -53,8 +60,9 @@ bool PRM_Delete(const QString &key);        // false when absent
 // ---- Writing ---------------------------------------------------------------------------------
 // Writes every entry in list order and atomically replaces the file (temporary file + rename),
 // then frees the store (also on failure). Line breaks inside a value are written as characters
-// 29 (CR) and 26 (LF) so the line structure survives. False, with PRM_Error set and the old file
-// left whole, when a key is longer than PRM_Key_Max_Length or the file cannot be written.
+// 29 (CR) and 26 (LF) so the line structure survives. Loaded lines the writer cannot form are
+// written as they stood. False, with PRM_Error set and the old file left whole, when a key other
+// than such a loaded one is longer than PRM_Key_Max_Length or the file cannot be written.
 bool PRM_Save(const QString &path);
 void PRM_Free();
 

@@ -3,6 +3,7 @@
 #include "support/qt_print.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -233,12 +235,13 @@ TEST(ParameterFile, StoreCases)
              }
              EXPECT_EQ(PRM_Keys, QStringList{"A"});
          }},
-        {"a loaded key longer than 28 characters stops the save and keeps the file",
-         "A_KEY_OF_TWENTY_NINE_CHARACTE value {}\r\nB 1 {}\r\n",
+        {"a key longer than 28 characters, set rather than loaded, stops the save and keeps the file",
+         "B 1 {}\r\n",
          [](const QString &p) {
              const QByteArray before = Read_Bytes(p);
              ASSERT_TRUE(PRM_Load(p));
-             Expect_Text("A_KEY_OF_TWENTY_NINE_CHARACTE", "value");
+             PRM_Keys.append("A_KEY_OF_TWENTY_NINE_CHARACTE");
+             PRM_Values.append("value");
              EXPECT_FALSE(PRM_Save(p));
              EXPECT_TRUE(PRM_Error.contains("A_KEY_OF_TWENTY_NINE_CHARACTE"));
              EXPECT_FALSE(PRM_Held);
@@ -361,4 +364,67 @@ TEST(ParameterFile, HintWrapping)
         {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 0, "aaaa bbbb cccc dddd \neeee ffff gggg hhhh"},   // 0 counts as 30
     };
     for (auto &r : rows) EXPECT_EQ(Text_Wrap_Hint(r.text, r.length), r.result) << r.text;
+}
+
+// Lines the writer cannot form so that they read back the same are written back as they stood;
+// every save of such a file succeeds and reads back as it was loaded.
+TEST(ParameterFile, LinesTheWriterCannotFormAreWrittenBackAsTheyStood)
+{
+    struct Kept {
+        const char *name;
+        QByteArray line;
+        QString key, value;   // as loaded
+    };
+    const Kept cases[] = {
+        {"a key without a value", "KEY", "KEY", " "},
+        {"a lone comma", ",", ",", " "},
+        {"an empty key", "=value", "", "value"},
+        {"an empty key whose value would be too long a key", "=A_VALUE_OF_TWENTY_EIGHT_CHARS_", "", "A_VALUE_OF_TWENTY_EIGHT_CHARS_"},
+        {"an empty key and value behind blanks", QByteArray("     =a{ \xDC        e  \x00\x0F", 23), "", ""},
+        {"a key of 29 characters", "A_KEY_OF_TWENTY_NINE_CHARACTE value {}", "A_KEY_OF_TWENTY_NINE_CHARACTE", "value"},
+        {"a key of 40 characters", "A_KEY_OF_FORTY_CHARACTERS_______________ 1", "A_KEY_OF_FORTY_CHARACTERS_______________", "1"},
+    };
+    for (const Kept &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("file.prm");
+        const QByteArray before = Line("FIRST", "1") + c.line + "\r\n" + Line("LAST", "2");
+        Write_Bytes(path, before);
+        ASSERT_TRUE(PRM_Load(path));
+        const QStringList keys = PRM_Keys, values = PRM_Values;
+        EXPECT_EQ(keys, (QStringList{"FIRST", c.key, "LAST"}));
+        EXPECT_EQ(values, (QStringList{"1", c.value, "2"}));
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(PRM_Save(path)) << PRM_Error.toStdString();
+            EXPECT_EQ(Read_Bytes(path), before);
+            ASSERT_TRUE(PRM_Load(path));
+            EXPECT_EQ(PRM_Keys, keys);
+            EXPECT_EQ(PRM_Values, values);
+        }
+        // A changed value is the caller's: written in the store's own form.
+        ASSERT_TRUE(PRM_Set_Text("FIRST", "3"));
+        ASSERT_TRUE(PRM_Save(path));
+        EXPECT_EQ(Read_Bytes(path), Line("FIRST", "3") + c.line + "\r\n" + Line("LAST", "2"));
+        PRM_Free();
+    }
+}
+
+TEST(ParameterFile, OnlyRegularFilesOfARealSizeAreLoaded)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.prm");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(PRM_Load(pipe));   // returns at once: no writer ever opens the pipe
+    EXPECT_FALSE(PRM_Load(dir.path()));
+    EXPECT_FALSE(PRM_Load("/dev/zero"));
+
+    const QString big = dir.filePath("big.prm");
+    Write_Bytes(big, Line("KEY", QByteArray(int(PRM_File_Max_Bytes), 'x')));
+    EXPECT_FALSE(PRM_Load(big));
+    EXPECT_FALSE(PRM_Write_Key(big, "KEY", "1"));
+    EXPECT_EQ(QFileInfo(big).size(), PRM_File_Max_Bytes + 34);
+    const QString fits = dir.filePath("fits.prm");
+    Write_Bytes(fits, Line("KEY", QByteArray(int(PRM_File_Max_Bytes) - 34, 'x')));
+    EXPECT_TRUE(PRM_Load(fits));
+    PRM_Free();
 }

@@ -1,10 +1,6 @@
-// Parameter-file store: any file that loads must survive save and load again with the same keys
-// and values in the same order. A save the store refuses (a key longer than PRM_Key_Max_Length)
-// must leave the old file byte for byte and free the store.
-//
-// A key without a value loads as the value " ", which the writer cannot give back (it reads back
-// as ""): every input holding such a line is a finding. To look past that one known difference,
-// ORVIX_FUZZ_PRM_TOLERATE=blank-value accepts exactly it (announced at start; off by default).
+// Parameter-file store: any file that loads must be saved (lines the writer cannot form are
+// written as they stood) and load again with the same keys and values in the same order; a
+// second save writes the same bytes as the first.
 #include "fuzz_support.h"
 
 #include "core/prm_file.h"
@@ -20,10 +16,6 @@ namespace {
 void Store_Reset()
 {
     PRM_Free();
-    PRM_Value.clear();
-    PRM_Integer = 0;
-    PRM_Boolean = false;
-    PRM_Index = -1;
     PRM_Error.clear();
 }
 
@@ -50,17 +42,6 @@ QByteArray Entry(const QStringList &keys, const QStringList &values, int i)
     return "key [" + fuzz::Hex(keys.value(i)) + "] value [" + fuzz::Hex(values.value(i)) + "]";
 }
 
-bool Tolerate_Blank_Value()
-{
-    static const bool on = [] {
-        const bool t = qgetenv("ORVIX_FUZZ_PRM_TOLERATE").contains("blank-value");
-        if (t)
-            std::fprintf(stderr, "fuzz_parameter_file: a loaded value \" \" read back as \"\" is tolerated\n");
-        return t;
-    }();
-    return on;
-}
-
 }   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -77,29 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Lookups: the first entry of a key (without regard to letter case) is the one found.
     for (int i = 0; i < keys.size() && i < 64; ++i) {
-        if (!PRM_Get_Text(keys[i]) || PRM_Index < 0 || PRM_Index > i || PRM_Value != values[PRM_Index])
+        int first = 0;
+        while (first < i && keys[first].compare(keys[i], Qt::CaseInsensitive) != 0)
+            ++first;
+        if (PRM_Get_Text(keys[i]) != values[first])
             fuzz::Finding("PRM_Get_Text", "loaded key not found at its first entry: " + Entry(keys, values, i));
         PRM_Get_Integer(keys[i]);
         PRM_Get_Boolean(keys[i]);
     }
 
-    int too_long = -1;
-    for (int i = 0; i < keys.size() && too_long < 0; ++i)
-        if (keys[i].size() > PRM_Key_Max_Length)
-            too_long = i;
-
     if (!PRM_Save(path)) {
-        if (too_long < 0)
-            fuzz::Finding("PRM_Save", "save refused without a key too long: " + PRM_Error.toLatin1());
-        if (PRM_Held || !PRM_Keys.isEmpty())
-            fuzz::Finding("PRM_Save", "a refused save did not free the store");
-        const QByteArray now = Read_Bytes(path);
-        if (now != QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)))
-            fuzz::Finding("PRM_Save", "a refused save changed the old file: now [" + fuzz::Hex(now) + "]");
+        fuzz::Finding("PRM_Save", "a loaded file was not saved: " + PRM_Error.toLatin1());
         return 0;
     }
-    if (too_long >= 0)
-        fuzz::Finding("PRM_Save", "a key longer than PRM_Key_Max_Length was written: " + Entry(keys, values, too_long));
     if (PRM_Held)
         fuzz::Finding("PRM_Save", "the store is still held after a save");
 
@@ -108,9 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::Finding("PRM_Load", "the saved file does not load");
     const int n = int(std::max(keys.size(), PRM_Keys.size()));
     for (int i = 0; i < n; ++i) {
-        if (Tolerate_Blank_Value() && i < keys.size() && i < PRM_Keys.size() && values[i] == QLatin1String(" ")
-            && PRM_Values[i].isEmpty() && keys[i] == PRM_Keys[i])
-            continue;
         if (keys.value(i) != PRM_Keys.value(i) || values.value(i) != PRM_Values.value(i) || i >= keys.size()
             || i >= PRM_Keys.size())
             fuzz::Finding("PRM_Save/PRM_Load", "entry " + QByteArray::number(i) + " of " + QByteArray::number(keys.size())
@@ -118,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                    + ", second load " + Entry(PRM_Keys, PRM_Values, i) + "; saved line ["
                                                    + fuzz::Hex(saved.split('\n').value(i)) + "]");
     }
+    if (!PRM_Save(path))
+        fuzz::Finding("PRM_Save", "a saved file was not saved again: " + PRM_Error.toLatin1());
+    else if (Read_Bytes(path) != saved)
+        fuzz::Finding("PRM_Save", "a second save wrote other bytes: [" + fuzz::Hex(Read_Bytes(path)) + "]");
     Store_Reset();
     return 0;
 }
