@@ -1,6 +1,8 @@
 #include "core/lng.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
+#include "core/msg.h"
 #include "core/settings.h"
 
 #include <QDir>
@@ -26,7 +28,7 @@ static void English_Resource_Init()
 
 namespace {
 
-constexpr qint64 Language_File_Max_Bytes = 8 * 1024 * 1024;
+constexpr qint64 Language_File_Max_Bytes = 1024 * 1024;
 const QString English_Name = QStringLiteral("English");
 
 // Upper case of the letters a to z only; every other byte stays as it is.
@@ -203,17 +205,15 @@ QString Folder_No_Case(const QString &folder)
     return found.isEmpty() ? folder : found;
 }
 
-// Reads a language file into the table. A file that cannot be read, is too large or holds NUL
-// bytes (not a text file) gives an empty table.
-void File_Parse(const QString &path, Text_Table &table)
+// Reads a language file into the table. A file that cannot be read, is not a regular file, is
+// too large or holds NUL bytes (not a text file) gives an empty table. The result of the read.
+File_Read_Result File_Parse(const QString &path, Text_Table &table)
 {
     table.clear();
-    QFile file(path);
-    if (file.size() > Language_File_Max_Bytes || !file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.readAll();
-    if (data.contains('\0'))
-        return;
+    QByteArray data;
+    const File_Read_Result read = File_Read_Regular(path, Language_File_Max_Bytes, data);
+    if (read != File_Read_Result::Read || data.contains('\0'))
+        return read;
     qsizetype pos = 0;
     bool first_line = true;
     const qsizetype n = data.size();
@@ -245,6 +245,7 @@ void File_Parse(const QString &path, Text_Table &table)
         const QByteArray text = (sep >= 0 && sep < line.size() - 1) ? Trim_Low(line.mid(sep)) : QByteArray();
         Table_Add(table, key, text);
     }
+    return read;
 }
 
 // Brings the language table up to date for the current language. With check_file false (inside a
@@ -277,8 +278,8 @@ void Language_Refresh(bool check_file)
         return;
     if (path.isEmpty())
         c.table.clear();
-    else
-        File_Parse(path, c.table);
+    else if (File_Parse(path, c.table) == File_Read_Result::Too_Large)
+        MSG_Show(MSG_Kind_Key_Text, QStringLiteral("Error_File_Too_Large"), clRed);
 }
 
 // ---- Code pages --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/main_window_interface.h"
+#include "core/msg.h"
 
 #include <QFileInfo>
 
@@ -261,6 +262,15 @@ constexpr Settings_Key_Row Integer(const char *key, std::int32_t C::*field, Phas
 {
     return Row(key, field, read, write, Type::Integer);
 }
+// An integer row whose values outside min..max read as the field's default.
+constexpr Settings_Key_Row Bounded(const char *key, std::int32_t C::*field, Phase read, Group write, std::int32_t min,
+                                   std::int32_t max)
+{
+    Settings_Key_Row row = Integer(key, field, read, write);
+    row.Min = min;
+    row.Max = max;
+    return row;
+}
 constexpr Settings_Key_Row Text(const char *key, QString C::*field, Phase read, Group write)
 {
     return Row(key, field, read, write, Type::Text);
@@ -303,7 +313,7 @@ const Settings_Key_Row Rows[] = {
     Integer("DIC_Display_H", &C::DIC_Display_H, Services, First),
     Flag("Check_ID", &C::Check_ID, Window, First),
     Flag("Dynamic_ID", &C::Dynamic_ID, Window, First),
-    Integer("Word_ID", &C::Word_ID, Window, First),
+    Bounded("Word_ID", &C::Word_ID, Window, First, 1, 65535),
     Flag("IND_Location", &C::IND_Location, Window, First),
     Flag("GEN_Extended", &C::GEN_Extended, Window, First),
     Flag("All_Togetheer", &C::All_Togetheer, Window, First),
@@ -311,15 +321,15 @@ const Settings_Key_Row Rows[] = {
     Flag("Colors_ON", &C::Colors_ON, Window, First),
     Flag("Colors_OFF", &C::Colors_OFF, Window, First),
     Flag("AVR_Inject_On", &C::AVR_Inject_On, Window, First),
-    Integer("AVR_Inject_Max", &C::AVR_Inject_Max, Window, First),
-    Integer("Delay_Answer", &C::Delay_Answer, Window, First),
+    Bounded("AVR_Inject_Max", &C::AVR_Inject_Max, Window, First, 1, 100),
+    Bounded("Delay_Answer", &C::Delay_Answer, Window, First, 1, 1000),
     Integer("Delay_Offset", &C::Delay_Offset, Window, First),
     Text("Port_Name", &C::Port_Name, Window, First),
     Flag("Search_Port", &C::Search_Port, Window, First),
-    Integer("Position_Top", &C::Position_Top, Window, First),
-    Integer("Position_Left", &C::Position_Left, Window, First),
-    Integer("Position_Width", &C::Position_Width, Window, First),
-    Integer("Position_Height", &C::Position_Height, Window, First),
+    Bounded("Position_Top", &C::Position_Top, Window, First, -32000, 32000),
+    Bounded("Position_Left", &C::Position_Left, Window, First, -32000, 32000),
+    Bounded("Position_Width", &C::Position_Width, Window, First, 0, 32000),
+    Bounded("Position_Height", &C::Position_Height, Window, First, 0, 32000),
     Flag("Full_Screen", &C::Full_Screen, Window, First),
     Flag("Show_Hint", &C::Show_Hint, Window, First),
     Flag("UpDate", &C::UpDate, Window, First),
@@ -352,7 +362,7 @@ const Settings_Key_Row Rows[] = {
     Flag("Internet_On", &C::Internet_On, Services, Last),
     Flag("BLE_Search_Ports", &C::BLE_Search_Ports, Services, Last),
     Flag("BLE_All_Ports", &C::BLE_All_Ports, Services, Last),
-    Integer("Reply_Number", &C::Reply_Number, Services, Last),
+    Bounded("Reply_Number", &C::Reply_Number, Services, Last, 2, 50),
     Integer("RPM_MinIR", &C::RPM_MinIR, Services, Last),
     Integer("RPM_MaxIR", &C::RPM_MaxIR, Services, Last),
     Text("PRN_Config", &C::PRN_Config, Services, Last),
@@ -454,13 +464,23 @@ QString Settings_Row_Key(const Settings_Key_Row &row, const Settings_Class &s, i
     }
 }
 
+bool Settings_Row_In_Range(const Settings_Key_Row &row, std::int32_t value)
+{
+    return row.Max < row.Min || (row.Min <= value && value <= row.Max);
+}
+
 void Settings_Row_Read(const Settings_Key_Row &row, Settings_Class &s)
 {
     const QString key = Settings_Row_Key(row, s);
     switch (row.Type) {
     case Type::Flag: Read(key, s.*std::get<bool C::*>(row.Field)); break;
     case Type::Integer:
-    case Type::Language_Integer: Read(key, s.*std::get<std::int32_t C::*>(row.Field)); break;
+    case Type::Language_Integer: {
+        std::int32_t C::*field = std::get<std::int32_t C::*>(row.Field);
+        if (const auto value = PRM_Get_Integer(key))
+            s.*field = Settings_Row_In_Range(row, *value) ? *value : Settings_Class{}.*field;
+        break;
+    }
     case Type::Text:
     case Type::Language_Text: Read(key, s.*std::get<QString C::*>(row.Field)); break;
     case Type::Color: Settings_Key_Read_Color(key, s.*std::get<TColor C::*>(row.Field)); break;
@@ -612,8 +632,13 @@ bool Settings_Read()
     Hidden_Word_Check(Command_Arg_1);
 
     Settings_Loaded = PRM_Load(Settings_File);
-    if (!Settings_Loaded)
+    if (!Settings_Loaded) {
+        // Far beyond any real settings file: not read, and never written over (the store refuses).
+        const QFileInfo info(Settings_File);
+        if (info.isFile() && info.size() > PRM_File_Max_Bytes)
+            MSG_Show(MSG_Kind_Key_Text, QStringLiteral("Error_File_Too_Large"), clRed);
         return false;
+    }
 
     if (const auto word = PRM_Get_Text(QStringLiteral("Secret_Key")))
         Hidden_Word_Check(*word);

@@ -313,11 +313,16 @@ struct Settings_Key_Row
     Settings_Read_Phase Read;
     Settings_Write_Group Write;
     int Count; // elements of an array row
+    // Integer rows: the values the program can work with (those of its controls); a stored value
+    // outside them reads as the field's default. No range when Max < Min.
+    std::int32_t Min = 0;
+    std::int32_t Max = -1;
 };
 
 std::span<const Settings_Key_Row> Settings_Table();
 // The key of a row; n is the element of an array row.
 QString Settings_Row_Key(const Settings_Key_Row &row, const Settings_Class &s, int n = 0);
+bool Settings_Row_In_Range(const Settings_Key_Row &row, std::int32_t value);
 // One row from or into the held settings file.
 void Settings_Row_Read(const Settings_Key_Row &row, Settings_Class &s);
 void Settings_Row_Write(const Settings_Key_Row &row, const Settings_Class &s);

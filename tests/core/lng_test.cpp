@@ -1,6 +1,8 @@
 #include "core/globals.h"
 #include "core/lng.h"
+#include "core/msg.h"
 #include "core/settings.h"
+#include "support/wait_until.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +12,13 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -496,4 +505,51 @@ TEST_F(Language, EnglishTableGivesTheQuotedTexts)
         EXPECT_EQ(LNG_Text(QLatin1String(key)), QStringLiteral("Turn on")) << key;
     EXPECT_EQ(LNG_Text(QStringLiteral("Dim_Degree_Short")).toLatin1(), QByteArray("\xb0" "C"));
     EXPECT_EQ(LNG_Text(QStringLiteral("OBD_Command_06")), QString::fromUtf8("Short term fuel trim\xe2\x80\x94" "Bank 1"));
+}
+
+// A language file that is no regular file is never opened in a way that could wait, and one far
+// beyond any real size is not read: either gives an empty language table; the big one says so once.
+TEST_F(Language, OnlyRegularFilesOfARealSizeAreRead)
+{
+    QTemporaryDir dir;
+    Language_Dir = dir.path();
+    const QString pipe = dir.filePath(QStringLiteral("Pipe.lng"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("Folder.lng"))));
+    QByteArray huge = "Huge\r\n";
+    while (huge.size() <= 1024 * 1024)
+        huge += "Button_OK Gut\r\n";
+    Write_File(dir.filePath(QStringLiteral("Huge.lng")), huge, 10);
+    Write_File(dir.filePath(QStringLiteral("Small.lng")), "Small\r\nButton_OK Gut\r\n", 10);
+
+    for (const char *name : {"Pipe", "Folder", "Huge", "Small"}) {
+        SCOPED_TRACE(name);
+        MSG_Kind = 0;
+        MSG_Text.clear();
+        Settings.Language = QLatin1String(name);
+        std::atomic<int> count{-1};
+        if (QLatin1String(name) == QLatin1String("Pipe")) {
+            // Read beside the test: should it wait in the pipe, a writer that closes at once releases it.
+            std::thread reader([&] { count = LNG_Language_Count(); });
+            const bool returned = Wait_Until([&] { return count >= 0; }, Event_Timeout, "the language table");
+            if (!returned) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            reader.join();
+            EXPECT_TRUE(returned);
+        } else {
+            count = LNG_Language_Count();
+        }
+        const bool small = QLatin1String(name) == QLatin1String("Small");
+        EXPECT_EQ(count, small ? 1 : 0);
+        const bool huge_file = QLatin1String(name) == QLatin1String("Huge");
+        EXPECT_EQ(MSG_Text, huge_file ? QStringLiteral("Error_File_Too_Large") : QString());
+        EXPECT_EQ(MSG_Kind, huge_file ? MSG_Kind_Key_Text : 0);
+        MSG_Kind = 0;
+        MSG_Text.clear();
+        LNG_Language_Count();   // the same file again: no second message
+        EXPECT_TRUE(MSG_Text.isEmpty());
+    }
 }

@@ -5,6 +5,9 @@
 #include "core/calibration_interface.h"
 #include "core/settings.h"
 #include "support/temp_home.h"
+#include "support/wait_until.h"
+#include "core/lng.h"
+#include "core/msg.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -562,3 +571,81 @@ TEST(ColorText, StandardNamesAndHexadecimalBothWays)
 }
 
 } // namespace
+
+// Values outside the range the program can work with read as the default; those at the ends of
+// the range are kept.
+TEST_F(SettingsFile, IntegersOutsideTheirRangeReadAsTheDefault)
+{
+    struct Bound
+    {
+        const char *key;
+        std::int32_t Settings_Class::*field;
+        std::int32_t min, max;
+    };
+    const Bound bounds[] = {
+        {"Delay_Answer", &Settings_Class::Delay_Answer, 1, 1000},
+        {"Reply_Number", &Settings_Class::Reply_Number, 2, 50},
+        {"AVR_Inject_Max", &Settings_Class::AVR_Inject_Max, 1, 100},
+        {"Word_ID", &Settings_Class::Word_ID, 1, 65535},
+        {"Position_Top", &Settings_Class::Position_Top, -32000, 32000},
+        {"Position_Left", &Settings_Class::Position_Left, -32000, 32000},
+        {"Position_Width", &Settings_Class::Position_Width, 0, 32000},
+        {"Position_Height", &Settings_Class::Position_Height, 0, 32000},
+    };
+    const Settings_Class defaults;
+    for (const Bound &b : bounds) {
+        SCOPED_TRACE(b.key);
+        const qint64 values[] = {qint64(b.min) - 1, b.min, b.max, qint64(b.max) + 1, -5, 2147483647, -2147483647 - 1};
+        for (const qint64 value : values) {
+            Write_File(QByteArray(b.key) + " " + QByteArray::number(value) + " {}\r\n");
+            Settings = Settings_Class{};
+            Settings_Load();
+            const bool inside = b.min <= value && value <= b.max;
+            EXPECT_EQ(Settings.*b.field, inside ? std::int32_t(value) : defaults.*b.field) << value;
+        }
+    }
+}
+
+// A settings file far beyond any real size is not read, says so once, and is never written over.
+TEST_F(SettingsFile, HugeFileIsRefusedWithAMessageAndKept)
+{
+    QByteArray huge = "Delay_Answer 45 {}\r\n";
+    while (huge.size() <= PRM_File_Max_Bytes)
+        huge += "Filler_Key                    some text {}\r\n";
+    Write_File(huge);
+    MSG_Kind = 0;
+    MSG_Text.clear();
+    Settings_Load();
+    EXPECT_FALSE(Settings_Loaded);
+    EXPECT_EQ(Settings.Delay_Answer, 60);
+    EXPECT_EQ(MSG_Kind, MSG_Kind_Key_Text);
+    EXPECT_EQ(MSG_Text, QStringLiteral("Error_File_Too_Large"));
+    EXPECT_FALSE(LNG_English(MSG_Text).isEmpty());
+
+    EXPECT_FALSE(Settings_Save_At_Shutdown());
+    EXPECT_FALSE(Settings_File_Open());
+    EXPECT_FALSE(Settings_File_Close());
+    EXPECT_EQ(Read_File(), huge);
+}
+
+// A named pipe where the settings file should be: the start-up neither waits on it nor replaces it.
+TEST_F(SettingsFile, NamedPipeAsTheFileIsNeitherWaitedOnNorReplaced)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Settings_File).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread start([&] {
+        Settings_Read();
+        done = true;
+    });
+    const bool returned = Wait_Until([&] { return done.load(); }, Event_Timeout, "the settings to be read");
+    if (!returned) {   // released by a writer that closes at once
+        const int fd = ::open(QFile::encodeName(Settings_File).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    start.join();
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(Settings_Loaded);
+    EXPECT_FALSE(Settings_Save_At_Shutdown());
+    EXPECT_FALSE(QFileInfo(Settings_File).isFile());
+}
