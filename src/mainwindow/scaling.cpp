@@ -264,6 +264,7 @@ void TForm_Orvix::Timer_ScaleTimer()
     // manager has given the window the work area; without one the window keeps its size, and the
     // panel is fitted to what the window really has.
     int percent;
+    int width_percent = -1;
     const bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (maximised) {
         Settings.Full_Screen = true;
@@ -271,8 +272,11 @@ void TForm_Orvix::Timer_ScaleTimer()
         if (GEN_Layout_Hooks.Tools_Window_Dock)
             GEN_Layout_Hooks.Tools_Window_Dock(area, extra_height);
     } else {
-        // Leaving the maximised state returns to the default size.
-        percent = Settings.Full_Screen ? 100 : Mul_Div(outer.width() - extra_width, 100, 800);
+        // Leaving the maximised state returns to the default size. Otherwise the whole percent
+        // the window's width affords: the panel never needs more width than the window has.
+        percent = Settings.Full_Screen ? 100 : std::max(0, outer.width() - extra_width) * 100 / 800;
+        // The percent the width gave, when nothing below changes it: the window then keeps its width.
+        width_percent = Settings.Full_Screen ? -1 : percent;
         Settings.Full_Screen = false;
     }
     // The window never grows beyond the work area, nor shrinks below its minimum.
@@ -287,7 +291,11 @@ void TForm_Orvix::Timer_ScaleTimer()
     GEN_Scale_Panel(Panel_Orvix, percent);
     const QRect panel = GEN_Scaled_Rect(QRect(0, 0, 800, 540), percent);
     if (!maximised) {
-        const QSize client(panel.width() + (width() - Panel_Orvix->width()),
+        // A window of the width that gave the percent keeps that width (what is left is less than
+        // one percent of the panel), so a stored window size comes back as it was; the height
+        // follows the panel.
+        const int fitted_width = panel.width() + (width() - Panel_Orvix->width());
+        const QSize client(percent == width_percent ? std::max(fitted_width, width()) : fitted_width,
                            panel.height() + (height() - Panel_Orvix->height()));
         if (client != size())
             resize(client);

@@ -319,6 +319,30 @@ TEST_F(Program_Run, DefaultWindowSizeShowsThePanelAtItsDesignSize)
     EXPECT_EQ(Form_Orvix->Panel_Orvix->size(), QSize(1200, 810));
 }
 
+TEST_F(Program_Run, StoredWindowWidthComesBackAfterARun)
+{
+    QDir().mkpath(QFileInfo(Expected_Settings_File()).absolutePath());
+    for (const int width : {900, 817, 1000, 1223}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("Full_Screen"), QStringLiteral("False")));
+        ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("Position_Width"), QString::number(width)));
+        closed = 0;
+        Start(false);
+        GEN_Layout_Hooks.Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+        Form_Orvix->show();
+        ASSERT_TRUE(Wait_Until([] { return Form_Orvix->windowHandle() && Form_Orvix->windowHandle()->isExposed(); },
+                               Event_Timeout, "main window exposed"));
+        Form_Orvix->Timer_ScaleTimer();
+        QApplication::processEvents();
+        EXPECT_EQ(Scale_Percent, (width - 16) * 100 / 800);
+        Form_Orvix->close();
+        ASSERT_TRUE(Wait_Closed(3000));
+        Windows_Destroy(windows);
+        windows.clear();
+        EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Width")), QString::number(width));
+    }
+}
+
 TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
 {
     // A file where the data folder should be.
