@@ -10,6 +10,7 @@
 #include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -158,7 +159,16 @@ public:
     void OSC_Scale_Labels_Place(int, int) override {}
     void OSC_Scale_Labels_Text() override {}
     void OSC_Settings_Save() override { ::OSC_Settings_Save(); }
-    bool OSC_Scale_Range(const QString &, int &, int &) override { return false; }
+    // The range of the oscilloscope page's up-down of that name; false while the window has none.
+    bool OSC_Scale_Range(const QString &control_name, int &min, int &max) override
+    {
+        const auto *up_down = Form_Orvix ? Form_Orvix->findChild<QScrollBar *>(control_name) : nullptr;
+        if (!up_down)
+            return false;
+        min = up_down->minimum();
+        max = up_down->maximum();
+        return true;
+    }
     void PV_Ratio_Update() override {}
     void RxTx_Data_Add_Line(const QString &) override {}
     void RxTx_Eeprom_Show() override {}

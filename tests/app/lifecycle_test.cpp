@@ -343,6 +343,20 @@ TEST_F(Program_Run, StoredWindowWidthComesBackAfterARun)
     }
 }
 
+TEST_F(Program_Run, OscilloscopeScaleOutsideItsControlReadsAsTheDefault)
+{
+    QDir().mkpath(QFileInfo(Expected_Settings_File()).absolutePath());
+    ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("OSC_Max_RPM"), QStringLiteral("99999")));
+    ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("OSC_Max_Bar"), QStringLiteral("150")));
+    Start(false);
+    EXPECT_EQ(Settings.OSC_Max_RPM, 8000);
+    EXPECT_EQ(Settings.OSC_Max_Bar, 150);
+    Settings.OSC_Max_RPM = 99999;
+    Settings_Load();   // the controls exist: the scale check runs again
+    EXPECT_EQ(Settings.OSC_Max_RPM, 8000);
+    EXPECT_EQ(Settings.OSC_Max_Bar, 150);
+}
+
 TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
 {
     // A file where the data folder should be.
