@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 QWidget *Page_Panel(int page)
@@ -146,6 +149,40 @@ namespace {
 
 // The implementation registered at start-up. Routines that are not built yet are the small
 // stand-ins below: they do nothing and answer the neutral value.
+
+// The gas-level sensor types: name, inverted scale, 90-ohm sensor, the five thresholds.
+void GLS_Types_Build()
+{
+    struct Type
+    {
+        const char *name;
+        bool invert, low_ohm;
+        qint32 level[5];
+    };
+    static constexpr Type types[] = {
+        {"DISABLED", false, false, {0, 0, 0, 0, 0}},
+        {"RESERVE", false, false, {100, 100, 100, 100, 100}},
+        {"AEB 1050", true, false, {806, 512, 306, 213, 47}},
+        {"HANA", true, true, {295, 238, 183, 148, 42}},
+        {"90 - 0 Om", false, true, {248, 184, 147, 104, 55}},
+        {"SOFTWARE", true, false, {850, 680, 510, 340, 170}},
+        {"AEB 806", true, false, {930, 773, 634, 429, 235}},
+        {"0 - 90 Om", false, true, {55, 104, 147, 184, 248}},
+        {"AEB 806 KC KA", true, false, {1000, 986, 976, 920, 900}},
+        {"WPGH-1", false, false, {828, 844, 863, 875, 920}},
+        {"ANOTHER", false, false, {512, 512, 512, 512, 512}},
+    };
+    GLS_Types.clear();
+    for (const Type &t : types) {
+        GLS_Type_Record r;
+        r.Name = QLatin1String(t.name);
+        r.Invert = t.invert;
+        r.Low_Ohm = t.low_ohm;
+        std::copy(std::begin(t.level), std::end(t.level), r.Level);
+        GLS_Types.append(r);
+    }
+}
+
 class Config_Editor_Standins final : public Config_Editor_Interface
 {
 public:
@@ -157,6 +194,7 @@ public:
         Reply_Length_36 = 130;
         Reply_Length_37 = 56;
         Reply_Length_39 = 32;
+        ::GLS_Types_Build();
         CFG_Defaults();
         CFG_Type_Defaults();
         FW_Features_Apply();
@@ -221,7 +259,7 @@ public:
     void GLS_Leds_Refresh() override {}
     void GLS_Leds_Set(bool, bool, bool, bool, bool, bool, bool) override {}
     void GLS_Leds_Cache_Clear() override {}
-    void GLS_Types_Build() override {}
+    void GLS_Types_Build() override { ::GLS_Types_Build(); }
     void GLS_Voltage_Marker_Draw(int) override {}
     void Inject_Set_Panel_Build() override {}
     void Injector_Gauges_Layout() override {}
