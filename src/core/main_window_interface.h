@@ -9,6 +9,9 @@
 
 #include <QString>
 
+class QColor;
+class QImage;
+
 class Main_Window_Interface
 {
 public:
@@ -67,6 +70,10 @@ public:
     virtual void LNG_Apply_Pages() = 0;
     virtual void Main_Fonts_Refresh() = 0;
     virtual void OBD_Labels_Font(int n) = 0;
+
+    // The next frame of the message window's waiting spinner (26 spokes, pen width 2): advances
+    // index and answers the frame.
+    virtual QImage MSG_Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base) = 0;
 };
 
 extern Interface_Slot<Main_Window_Interface> Main_Window;

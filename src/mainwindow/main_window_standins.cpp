@@ -4,6 +4,7 @@
 #include "core_ui/lng_apply.h"
 #include "core_ui/user_font.h"
 #include "link/port_search.h"
+#include "mainwindow/canvas_draw.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/skin_manager.h"
@@ -96,6 +97,12 @@ public:
         ::Main_Fonts_Refresh();
     }
     void OBD_Labels_Font(int n) override { ::OBD_Labels_Font(n); }
+
+    QImage MSG_Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base) override
+    {
+        index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);
+        return Spinner_Bitmap;
+    }
 };
 
 } // namespace

@@ -9,6 +9,11 @@
 // and a fixture starts from fresh ones (Window_Fakes_Reset).
 
 #include "core/main_window_interface.h"
+#include "core/message_window_interface.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
 
 #include <functional>
 
@@ -47,6 +52,7 @@ public:
     std::function<void()> On_LNG_Apply_Pages;
     std::function<void()> On_Main_Fonts_Refresh;
     std::function<void(int)> On_OBD_Labels_Font;
+    std::function<QImage(int &, int, int, const QColor &, const QColor &)> On_MSG_Spinner_Draw;
 
     int Main_Window_State() override { return On_Main_Window_State ? On_Main_Window_State() : 0; }
     void Main_Window_State_Set(int state) override { if (On_Main_Window_State_Set) On_Main_Window_State_Set(state); }
@@ -80,11 +86,41 @@ public:
     void LNG_Apply_Pages() override { if (On_LNG_Apply_Pages) On_LNG_Apply_Pages(); }
     void Main_Fonts_Refresh() override { if (On_Main_Fonts_Refresh) On_Main_Fonts_Refresh(); }
     void OBD_Labels_Font(int n) override { if (On_OBD_Labels_Font) On_OBD_Labels_Font(n); }
+    QImage MSG_Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base) override
+    {
+        return On_MSG_Spinner_Draw ? On_MSG_Spinner_Draw(index, width, height, highlight, base) : QImage();
+    }
+};
+
+class Fake_Message_Window : public Message_Window_Interface
+{
+public:
+    std::function<void()> On_Window_Show;
+    std::function<void()> On_Window_Hide;
+    std::function<void(const QString &)> On_Window_Countdown;
+    std::function<void()> On_Window_Button_Pressed;
+
+    void Window_Show() override { if (On_Window_Show) On_Window_Show(); }
+    void Window_Hide() override { if (On_Window_Hide) On_Window_Hide(); }
+    void Window_Countdown(const QString &text) override { if (On_Window_Countdown) On_Window_Countdown(text); }
+    void Window_Button_Pressed() override { if (On_Window_Button_Pressed) On_Window_Button_Pressed(); }
+};
+
+class Fake_Port_Window : public Port_Window_Interface
+{
+public:
+    std::function<void()> On_Port_Search_Timer_Start;
+    std::function<QRect()> On_Port_Window_Geometry;
+
+    void Port_Search_Timer_Start() override { if (On_Port_Search_Timer_Start) On_Port_Search_Timer_Start(); }
+    QRect Port_Window_Geometry() override { return On_Port_Window_Geometry ? On_Port_Window_Geometry() : QRect(); }
 };
 
 struct Fake_Windows
 {
     Fake_Main_Window Main_Window;
+    Fake_Message_Window Message_Window;
+    Fake_Port_Window Port_Window;
 };
 
 Fake_Windows &Window_Fakes();
