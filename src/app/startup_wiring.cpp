@@ -85,8 +85,6 @@ void Startup_Wiring()
         if (ComPort && ComPort->Connected())
             ComPort->Com_Close();
     };
-    Lifecycle_Hooks.Link_State_Reset = [] { Link_State_Reset(); };
-    Lifecycle_Hooks.GEN_Update_Work_Mode = [] { Link_Hooks.GEN_Update_Work_Mode(); };
     Lifecycle_Hooks.CFG_Controls_Ready_Set = [](bool on) { CFG_Controls_Ready = on; };
     Lifecycle_Hooks.Controller_Command_Request = [](int code) { Controller_Command_Request(std::uint8_t(code)); };
 

@@ -49,6 +49,14 @@ public:
     virtual void ERR_Range_Load() = 0; // with the settings file held
     virtual void ERR_Range_Save() = 0; // with the settings file held
 
+    // Start-up of the range check's rows and legend, the status line (its object, then its flags
+    // := 192) and the level-mode view.
+    virtual void ERR_Range_Create_Rows() = 0;
+    virtual void ERR_Range_Draw_Legend() = 0;
+    virtual void Status_Line_Create() = 0;
+    virtual void Status_Line_Flags_Set() = 0;
+    virtual void GEN_Update_Level_Mode() = 0;
+
     // A message on the status line in the colour of a colour-scheme item.
     virtual void IND_Add_Message(const QString &text, int colour_item) = 0;
 

@@ -69,6 +69,12 @@ public:
     void ERR_Range_Load() override {}
     void ERR_Range_Save() override {}
 
+    void ERR_Range_Create_Rows() override {}
+    void ERR_Range_Draw_Legend() override {}
+    void Status_Line_Create() override {}
+    void Status_Line_Flags_Set() override {}
+    void GEN_Update_Level_Mode() override {}
+
     void IND_Add_Message(const QString &, int) override {}
 
     void F1_Page_Init() override {}

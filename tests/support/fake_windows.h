@@ -40,6 +40,11 @@ public:
     std::function<void()> On_ERR_Range_Defaults;
     std::function<void()> On_ERR_Range_Load;
     std::function<void()> On_ERR_Range_Save;
+    std::function<void()> On_ERR_Range_Create_Rows;
+    std::function<void()> On_ERR_Range_Draw_Legend;
+    std::function<void()> On_Status_Line_Create;
+    std::function<void()> On_Status_Line_Flags_Set;
+    std::function<void()> On_GEN_Update_Level_Mode;
     std::function<void(const QString &, int)> On_IND_Add_Message;
     std::function<void()> On_F1_Page_Init;
     std::function<void()> On_Main_Window_Apply;
@@ -74,6 +79,11 @@ public:
     void ERR_Range_Defaults() override { if (On_ERR_Range_Defaults) On_ERR_Range_Defaults(); }
     void ERR_Range_Load() override { if (On_ERR_Range_Load) On_ERR_Range_Load(); }
     void ERR_Range_Save() override { if (On_ERR_Range_Save) On_ERR_Range_Save(); }
+    void ERR_Range_Create_Rows() override { if (On_ERR_Range_Create_Rows) On_ERR_Range_Create_Rows(); }
+    void ERR_Range_Draw_Legend() override { if (On_ERR_Range_Draw_Legend) On_ERR_Range_Draw_Legend(); }
+    void Status_Line_Create() override { if (On_Status_Line_Create) On_Status_Line_Create(); }
+    void Status_Line_Flags_Set() override { if (On_Status_Line_Flags_Set) On_Status_Line_Flags_Set(); }
+    void GEN_Update_Level_Mode() override { if (On_GEN_Update_Level_Mode) On_GEN_Update_Level_Mode(); }
     void IND_Add_Message(const QString &text, int colour_item) override { if (On_IND_Add_Message) On_IND_Add_Message(text, colour_item); }
     void F1_Page_Init() override { if (On_F1_Page_Init) On_F1_Page_Init(); }
     void Main_Window_Apply() override { if (On_Main_Window_Apply) On_Main_Window_Apply(); }
