@@ -56,6 +56,13 @@ public:
     virtual void Status_Line_Create() = 0;
     virtual void Status_Line_Flags_Set() = 0;
     virtual void GEN_Update_Level_Mode() = 0;
+    // After creation and at the first showing: the splash, the welcome sound, the colour editor's
+    // first item, the floating indicators where they were, the caption.
+    virtual void Logo_Load() = 0;
+    virtual void Sound_Welcome() = 0;
+    virtual void Color_Editor_Select_First() = 0;
+    virtual void ICO_Places_Restore() = 0;
+    virtual void GEN_Update_Caption() = 0;
 
     // A message on the status line in the colour of a colour-scheme item.
     virtual void IND_Add_Message(const QString &text, int colour_item) = 0;

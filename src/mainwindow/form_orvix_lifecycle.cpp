@@ -9,6 +9,7 @@
 #include "core/msg.h"
 #include "core/prm_file.h"
 #include "core/calibration_interface.h"
+#include "core/main_window_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
@@ -297,7 +298,7 @@ void Main_After_Create()
     if (!f)
         return;
     // Splash.
-    Call(Lifecycle_Hooks.Logo_Load);
+    Main_Window().Logo_Load();
     // A private label's own icon.
     if (Private_Label_Build()) {
         const QString icon_file = Program_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".ico");
@@ -311,14 +312,14 @@ void Main_After_Create()
     }
     // Welcome sound, colours.
     if (Settings.Sound_ON)
-        Call(Lifecycle_Hooks.Sound_Welcome);
-    Call(Lifecycle_Hooks.Color_Editor_Select_First);
-    Call(Lifecycle_Hooks.Color_Apply_Main);
+        Main_Window().Sound_Welcome();
+    Main_Window().Color_Editor_Select_First();
+    Main_Window().Color_Apply_Main();
     Calibration().ACB_Innov_Set_3();
     // Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
         Call(Lifecycle_Hooks.Tools_Show);
-    Call(Lifecycle_Hooks.ICO_Places_Restore);
+    Main_Window().ICO_Places_Restore();
     // Usage log, update check.
     Service_Functions().Log_Event(2, QString());
     Service_Functions().State.FTP_Step = 1;
@@ -340,7 +341,7 @@ void TForm_Orvix::FormShow()
     if (Main_Shown)
         return;
     Main_Shown = true;
-    Call(Lifecycle_Hooks.GEN_Update_Caption);
+    Main_Window().GEN_Update_Caption();
     UI_Action_Post(1, 500);
     // While the splash shows, it starts the port search itself when it closes.
     const QWidget *splash = Window_By_Name(QStringLiteral("Form_Logo"));

@@ -16,16 +16,10 @@ class QWidget;
 struct Lifecycle_Hooks_Class
 {
     // After-create step.
-    std::function<void()> Logo_Load;
-    std::function<void()> Sound_Welcome;
-    std::function<void()> Color_Editor_Select_First;
-    std::function<void()> Color_Apply_Main;
     // Shows the tool window where it was (the tool window's owner fills it).
     std::function<void()> Tools_Show;
-    std::function<void()> ICO_Places_Restore;
     std::function<void()> RxTx_Fault_Show_Empty; // the communication-fault window with an empty record
     // Showing and activation.
-    std::function<void()> GEN_Update_Caption;
     std::function<void(bool)> CFG_Controls_Ready_Set;
     std::function<void(int)> Controller_Command_Request;
     // Shutdown.

@@ -74,6 +74,11 @@ public:
     void Status_Line_Create() override {}
     void Status_Line_Flags_Set() override {}
     void GEN_Update_Level_Mode() override {}
+    void Logo_Load() override {}
+    void Sound_Welcome() override {}
+    void Color_Editor_Select_First() override {}
+    void ICO_Places_Restore() override {}
+    void GEN_Update_Caption() override {}
 
     void IND_Add_Message(const QString &, int) override {}
 

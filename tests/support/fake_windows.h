@@ -45,6 +45,11 @@ public:
     std::function<void()> On_Status_Line_Create;
     std::function<void()> On_Status_Line_Flags_Set;
     std::function<void()> On_GEN_Update_Level_Mode;
+    std::function<void()> On_Logo_Load;
+    std::function<void()> On_Sound_Welcome;
+    std::function<void()> On_Color_Editor_Select_First;
+    std::function<void()> On_ICO_Places_Restore;
+    std::function<void()> On_GEN_Update_Caption;
     std::function<void(const QString &, int)> On_IND_Add_Message;
     std::function<void()> On_F1_Page_Init;
     std::function<void()> On_Main_Window_Apply;
@@ -84,6 +89,11 @@ public:
     void Status_Line_Create() override { if (On_Status_Line_Create) On_Status_Line_Create(); }
     void Status_Line_Flags_Set() override { if (On_Status_Line_Flags_Set) On_Status_Line_Flags_Set(); }
     void GEN_Update_Level_Mode() override { if (On_GEN_Update_Level_Mode) On_GEN_Update_Level_Mode(); }
+    void Logo_Load() override { if (On_Logo_Load) On_Logo_Load(); }
+    void Sound_Welcome() override { if (On_Sound_Welcome) On_Sound_Welcome(); }
+    void Color_Editor_Select_First() override { if (On_Color_Editor_Select_First) On_Color_Editor_Select_First(); }
+    void ICO_Places_Restore() override { if (On_ICO_Places_Restore) On_ICO_Places_Restore(); }
+    void GEN_Update_Caption() override { if (On_GEN_Update_Caption) On_GEN_Update_Caption(); }
     void IND_Add_Message(const QString &text, int colour_item) override { if (On_IND_Add_Message) On_IND_Add_Message(text, colour_item); }
     void F1_Page_Init() override { if (On_F1_Page_Init) On_F1_Page_Init(); }
     void Main_Window_Apply() override { if (On_Main_Window_Apply) On_Main_Window_Apply(); }
