@@ -2,6 +2,7 @@
 
 #include "app/close_signals.h"
 #include "app/single_instance.h"
+#include "app/startup.h"
 #include "app/startup_wiring.h"
 #include "calibration/calibration_forms.h"
 #include "config/config_forms.h"
@@ -38,6 +39,7 @@ QList<QWidget *> Windows_Create()
     Create(Form_Orvix, windows);
     UI_Action_Attach_Timer(Form_Orvix->Timer_Event);
     Form_Orvix->FormCreate();
+    Program_Start_Subsystems();
     // The other windows, in the order of the window table.
     Create(Form_DTB, windows);
     Create(Form_Loader, windows);

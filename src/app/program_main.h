@@ -9,7 +9,8 @@ class QWidget;
 // are written.
 int Program_Main(int argc, char **argv);
 
-// Creates the main window (running its creation step) and the 54 secondary windows in the order of
+// Creates the main window (running its creation step and then the start of every subsystem,
+// Program_Start_Subsystems) and the 54 secondary windows in the order of
 // the window table, each into its global reference. Returns them in creation order.
 QList<QWidget *> Windows_Create();
 // Writes the settings (the main window's last stage) and destroys the windows, last first.

@@ -5,6 +5,7 @@
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
+#include "core/message_window_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
@@ -22,6 +23,7 @@
 #include "link_ui/form_port.h"
 #include "link_ui/link_forms.h"
 #include "link_ui/live_refresh.h"
+#include "link_ui/port_window.h"
 #include "link/link_hooks.h"
 #include "link/live_data.h"
 #include "mainwindow/canvas_draw.h"
@@ -51,6 +53,8 @@ void Startup_Wiring()
     Diagnostics.Register(&Diagnostics_Implementation());
     Service_Functions.Register(&Service_Functions_Implementation());
     Main_Window.Register(&Main_Window_Implementation());
+    Message_Window.Register(&Message_Window_Implementation());
+    Port_Window.Register(&Port_Window_Implementation());
     // The block check box of the service-time window is enabled in its design and nothing disables
     // it: the service-timer frames carry the speed byte and the block flag (10 bytes for the small
     // family, 11 for the byte-order family) for every controller that has the timer.
@@ -81,8 +85,6 @@ void Startup_Wiring()
         if (ComPort && ComPort->Connected())
             ComPort->Com_Close();
     };
-    Lifecycle_Hooks.Link_State_Reset = [] { Link_State_Reset(); };
-    Lifecycle_Hooks.GEN_Update_Work_Mode = [] { Link_Hooks.GEN_Update_Work_Mode(); };
     Lifecycle_Hooks.CFG_Controls_Ready_Set = [](bool on) { CFG_Controls_Ready = on; };
     Lifecycle_Hooks.Controller_Command_Request = [](int code) { Controller_Command_Request(std::uint8_t(code)); };
 
@@ -91,11 +93,6 @@ void Startup_Wiring()
     LNG_Apply_Hooks.Main_Window = []() -> QWidget * { return Form_Orvix; };
     LNG_Apply_Hooks.Work_Mode = [] { return int(Live_Work_Mode); };
     LNG_Apply_Hooks.Info_Line_Update = [] { Link_Hooks.Info_Line_Update(); };
-    // The waiting spinner of the message window's countdown: 26 spokes, pen width 2.
-    MSG_Spinner_Draw = [](int &index, int width, int height, const QColor &highlight, const QColor &base) {
-        index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);
-        return Spinner_Bitmap;
-    };
 }
 
 void Link_Start()

@@ -111,6 +111,9 @@ public:
     void ADJ_Settings_Load() override { ::ADJ_Settings_Load(); }
     void ADJ_Settings_Save() override { ::ADJ_Settings_Save(); }
     void ACB_Start_Stop() override {}
+    void ACB_Begin() override {}
+    void ADJ_Begin() override {}
+    void ACB_Monitor_Close() override {}
     void ADJ_Start_Stop() override {}
     void ACB_Compare_Live() override {}
     void IC_Percent_Show() override {}

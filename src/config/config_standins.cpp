@@ -205,6 +205,9 @@ public:
     void CFG_Open_Dialog() override {}
     void CFG_Save_Dialog() override {}
     void CFG_To_Controls() override {}
+    // The restore-defaults answer changes nothing and sends nothing.
+    void CFG_Reset_Defaults() override {}
+    void CFG_Transmit(int) override {}
     void CFG_Defaults_Highlight() override {}
     bool CFG_Edit_Focused() override { return ::CFG_Edit_Focused(); }
     void CFG_Group_Show(std::uint8_t) override {}

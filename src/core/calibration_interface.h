@@ -96,6 +96,12 @@ public:
     virtual void ADJ_Settings_Load() = 0; // ADJ_* keys from the held settings file
     virtual void ADJ_Settings_Save() = 0; // ADJ_* keys into the held settings file
     virtual void ACB_Start_Stop() = 0;
+    // The answer to the auto-calibration prompt: OK begins the auto-calibration (start button
+    // down, the monitor's border icons removed, ACB_Start_Stop) or the injector adjustment (its
+    // start button down, ADJ_Start_Stop); Cancel closes the auto-calibration monitor.
+    virtual void ACB_Begin() = 0;
+    virtual void ADJ_Begin() = 0;
+    virtual void ACB_Monitor_Close() = 0;
     virtual void ADJ_Start_Stop() = 0;
     virtual void ACB_Compare_Live() = 0;
     virtual void IC_Percent_Show() = 0;

@@ -47,6 +47,10 @@ public:
     virtual void CFG_Open_Dialog() = 0;
     virtual void CFG_Save_Dialog() = 0;
     virtual void CFG_To_Controls() = 0; // every configuration control from Config_Object, nothing sent
+    // The answer to the restore-defaults question: the configuration's defaults, and the transfer
+    // of the restored part to the controller.
+    virtual void CFG_Reset_Defaults() = 0;
+    virtual void CFG_Transmit(int code) = 0;
     virtual void CFG_Defaults_Highlight() = 0;
     virtual bool CFG_Edit_Focused() = 0; // an edit field of the main window has the focus
     virtual void CFG_Group_Show(std::uint8_t) = 0; // quick-configuration pop-up for a group

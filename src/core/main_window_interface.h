@@ -9,6 +9,9 @@
 
 #include <QString>
 
+class QColor;
+class QImage;
+
 class Main_Window_Interface
 {
 public:
@@ -46,6 +49,21 @@ public:
     virtual void ERR_Range_Load() = 0; // with the settings file held
     virtual void ERR_Range_Save() = 0; // with the settings file held
 
+    // Start-up of the range check's rows and legend, the status line (its object, then its flags
+    // := 192) and the level-mode view.
+    virtual void ERR_Range_Create_Rows() = 0;
+    virtual void ERR_Range_Draw_Legend() = 0;
+    virtual void Status_Line_Create() = 0;
+    virtual void Status_Line_Flags_Set() = 0;
+    virtual void GEN_Update_Level_Mode() = 0;
+    // After creation and at the first showing: the splash, the welcome sound, the colour editor's
+    // first item, the floating indicators where they were, the caption.
+    virtual void Logo_Load() = 0;
+    virtual void Sound_Welcome() = 0;
+    virtual void Color_Editor_Select_First() = 0;
+    virtual void ICO_Places_Restore() = 0;
+    virtual void GEN_Update_Caption() = 0;
+
     // A message on the status line in the colour of a colour-scheme item.
     virtual void IND_Add_Message(const QString &text, int colour_item) = 0;
 
@@ -67,6 +85,10 @@ public:
     virtual void LNG_Apply_Pages() = 0;
     virtual void Main_Fonts_Refresh() = 0;
     virtual void OBD_Labels_Font(int n) = 0;
+
+    // The next frame of the message window's waiting spinner (26 spokes, pen width 2): advances
+    // index and answers the frame.
+    virtual QImage MSG_Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base) = 0;
 };
 
 extern Interface_Slot<Main_Window_Interface> Main_Window;

@@ -1,8 +1,11 @@
 #include "core/msg.h"
 
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
 #include "core/globals.h"
-#include "core/hook_call.h"
 #include "core/lng.h"
+#include "core/message_window_interface.h"
+#include "core/service_functions_interface.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -16,7 +19,8 @@ std::int32_t MSG_Countdown_Ms = 0;
 std::int32_t MSG_Countdown_Ticks = 0;
 std::uint8_t Default_Kind = 0;
 MSG_Texts_Class MSG_Texts;
-MSG_Hooks_Class MSG_Hooks;
+Interface_Slot<Message_Window_Interface> Message_Window("Message_Window (message window)");
+Interface_Slot<Port_Window_Interface> Port_Window("Port_Window (port search window)");
 
 namespace {
 
@@ -54,9 +58,9 @@ QTimer *Timer_MSG()
     return Make_Timer(timer, &Timer_MSG_Tick);
 }
 
-QString Hook_Text(const std::function<QString()> &hook)
+QString Loader_CFG_Name()
 {
-    return hook ? hook() : QString();
+    return Service_Functions().State.Loader_CFG_Name;
 }
 
 QString Quoted(const QString &text)
@@ -75,7 +79,7 @@ void Form_Show()
     MSG_Open = true;
     MSG_Texts_Load();
     if (MSG_Kind == MSG_Kind_Loader_Prompt)
-        Hook_Call(MSG_Hooks.Loader_Restore_Path_Set, Config_Dir + QLatin1Char('/') + Hook_Text(MSG_Hooks.Loader_CFG_Name));
+        Service_Functions().Loader_Restore_Path_Set(Config_Dir + QLatin1Char('/') + Loader_CFG_Name());
     if (form.Auto_Ms != 0) {
         MSG_Countdown_Ms = form.Auto_Ms;
         MSG_Countdown_Ticks = form.Auto_Ms / Timer_Interval;
@@ -83,9 +87,9 @@ void Form_Show()
     } else {
         Timer_MSG()->stop();
     }
-    Hook_Call(MSG_Hooks.Window_Show);
+    Message_Window().Window_Show();
     if (MSG_Kind == MSG_Kind_Bluetooth_Check)
-        Hook_Call(MSG_Hooks.Port_Search_Timer_Start);
+        Port_Window().Port_Search_Timer_Start();
 }
 
 void Timer_Run_Tick()
@@ -103,7 +107,7 @@ void Timer_MSG_Tick()
     }
     MSG_Countdown_Ms -= Timer_Interval;
     --MSG_Countdown_Ticks;
-    Hook_Call(MSG_Hooks.Window_Countdown, MSG_Countdown_Text(MSG_Countdown_Ms));
+    Message_Window().Window_Countdown(MSG_Countdown_Text(MSG_Countdown_Ms));
 }
 
 } // namespace
@@ -181,7 +185,7 @@ QString MSG_Text_Fill()
     case MSG_Kind_Text: case MSG_Kind_Text_Auto_Close: case MSG_Kind_Port_Strip:
         return MSG_Text;
     case MSG_Kind_Loader_CFG_Saved:
-        return T("Loader_Save_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Hook_Text(MSG_Hooks.Loader_CFG_Name))
+        return T("Loader_Save_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name())
                + QStringLiteral(", ") + Quoted(QStringLiteral("Temp.cfg"));
     case MSG_Kind_Key_Text:
         return MSG_Text.isEmpty() ? QString() : LNG_Text_Or_Key(MSG_Text);
@@ -196,10 +200,10 @@ QString MSG_Text_Fill()
     case MSG_Kind_Restore_Defaults: case MSG_Kind_Chat_History_Clear:
         return T("Error_Sure");
     case MSG_Kind_Loader_Prompt:
-        return Hook_Text(MSG_Hooks.Loader_Prompt) + LF_CR + Hook_Text(MSG_Hooks.Loader_File_Name) + QLatin1Char(' ')
-               + Hook_Text(MSG_Hooks.Loader_File_Version) + QLatin1Char(' ') + Hook_Text(MSG_Hooks.Loader_File_Date);
+        return Service_Functions().Loader_Prompt() + LF_CR + Service_Functions().Loader_File_Name() + QLatin1Char(' ')
+               + Service_Functions().Loader_File_Version() + QLatin1Char(' ') + Service_Functions().Loader_File_Date();
     case MSG_Kind_Loader_Restore_CFG:
-        return T("MSG_Loader_Restore_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Hook_Text(MSG_Hooks.Loader_CFG_Name));
+        return T("MSG_Loader_Restore_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name());
     case MSG_Kind_Loader_Exit:
         return T("MSG_Loader_Exit") + QStringLiteral(" ?");
     case MSG_Kind_Closing:
@@ -232,39 +236,39 @@ void MSG_Button_Action(int type)
         if (type == MSG_Button_OK) {
             LNG_Load();
             if (Settings.ACB_Active)
-                Hook_Call(MSG_Hooks.ACB_Begin);
+                Calibration().ACB_Begin();
             else
-                Hook_Call(MSG_Hooks.ADJ_Begin);
+                Calibration().ADJ_Begin();
             LNG_Free();
         } else {
-            Hook_Call(MSG_Hooks.ACB_Monitor_Close);
+            Calibration().ACB_Monitor_Close();
         }
         break;
     case MSG_Kind_Restore_Defaults:
+        // The injector factors are left as they are: neither "all" nor the injector adjustment
+        // resets them here.
         if (type != MSG_Button_Yes)
             break;
         switch (Default_Kind) {
         case 0:
-            Hook_Call(MSG_Hooks.CFG_Reset_Defaults);
-            Hook_Call(MSG_Hooks.CLB_Default_Diagram);
-            Hook_Call(MSG_Hooks.TAB_Default);
-            Hook_Call(MSG_Hooks.ADJ_Factors_Reset);
-            Hook_Call(MSG_Hooks.CFG_Transmit, 5);
+            Config_Editor().CFG_Reset_Defaults();
+            Calibration().CLB_Default_Diagram();
+            Calibration().TAB_Default();
+            Config_Editor().CFG_Transmit(5);
             break;
         case 1:
-            Hook_Call(MSG_Hooks.CFG_Reset_Defaults);
+            Config_Editor().CFG_Reset_Defaults();
             break;
         case 2:
-            Hook_Call(MSG_Hooks.TAB_Default);
-            Hook_Call(MSG_Hooks.CFG_Transmit, 18);
-            Hook_Call(MSG_Hooks.TAB_Color);
+            Calibration().TAB_Default();
+            Config_Editor().CFG_Transmit(18);
+            Calibration().TAB_Color();
             break;
         case 3:
-            Hook_Call(MSG_Hooks.CLB_Default_Diagram);
+            Calibration().CLB_Default_Diagram();
             break;
         case 4:
-            Hook_Call(MSG_Hooks.ADJ_Factors_Reset);
-            Hook_Call(MSG_Hooks.CFG_Transmit, 16);
+            Config_Editor().CFG_Transmit(16);
             break;
         default:
             break;
@@ -272,11 +276,11 @@ void MSG_Button_Action(int type)
         break;
     case MSG_Kind_Loader_Exit:
         if (type == MSG_Button_Yes)
-            Hook_Call(MSG_Hooks.Loader_Exit);
+            Service_Functions().Loader_Exit();
         break;
     case MSG_Kind_Chat_History_Clear:
         if (type == MSG_Button_Yes)
-            Hook_Call(MSG_Hooks.Messenger_History_Clear);
+            Service_Functions().Messenger_History_Clear();
         break;
     default:
         break;
@@ -288,7 +292,7 @@ void MSG_Button_Click(int type)
     if (!MSG_Open)
         return;
     Timer_MSG()->stop();
-    Hook_Call(MSG_Hooks.Window_Button_Pressed);
+    Message_Window().Window_Button_Pressed();
     const unsigned shown = Generation;
     MSG_Button_Action(type);
     // An action that put up a message of its own keeps it; only this message closes.
@@ -315,7 +319,7 @@ void MSG_Close()
     MSG_Text.clear();
     MSG_Countdown_Ticks = 0;
     if (was_open)
-        Hook_Call(MSG_Hooks.Window_Hide);
+        Message_Window().Window_Hide();
 }
 
 bool MSG_Pending()

@@ -5,19 +5,19 @@
 // A message already showing is replaced. The window is shown 100 ms after the call (Timer_MSG_run),
 // so a handler can call MSG_Show and return at once.
 //
-// This unit needs no widgets: the window (TForm_MSG, core_ui) registers itself in MSG_Hooks and is
-// told when to show, count down and hide; without a window (the link library's tests) the messages
-// run through the same states and countdowns. Button actions that belong to other subsystems are
-// hooks in MSG_Hooks that those subsystems fill at start-up; an empty hook is skipped.
+// This unit needs no widgets: the window (TForm_MSG, core_ui) is told through Message_Window
+// (core/message_window_interface.h) when to show, count down and hide; the port search window's
+// part (kinds 16 and 17) goes through Port_Window. Button actions and texts that belong to other
+// subsystems go through their interfaces: the firmware loader and the support chat through
+// Service_Functions, the auto-calibration, diagram and RPM table through Calibration, the
+// configuration's defaults and their transfer through Config_Editor.
 // User-interface thread only.
 
 #include "core/settings.h"   // TColor
 
-#include <QRect>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 // ---- Message kinds -----------------------------------------------------------------------------
 // What the caller of MSG_Show names; the kind fixes the text, the buttons and the button actions.
@@ -89,45 +89,6 @@ struct MSG_Texts_Class
     QString Yes, No, Cancel, Setting;   // "Error_Yes", "Error_No", "Error_Cancel", "Error_Setting"
 };
 extern MSG_Texts_Class MSG_Texts;
-
-// ---- Hooks ---------------------------------------------------------------------------------------
-struct MSG_Hooks_Class
-{
-    // The window (filled by TForm_MSG when it is created).
-    std::function<void()> Window_Show;     // show MSG_Kind now: texts, layout, buttons
-    std::function<void()> Window_Hide;     // the message has closed
-    std::function<void(const QString &countdown_text)> Window_Countdown;   // one countdown tick
-    std::function<void()> Window_Button_Pressed;   // a button was pressed: stop the picture
-
-    // Texts of the firmware loader (kinds 2, 10, 11).
-    std::function<QString()> Loader_CFG_Name;       // the loader's car file name
-    std::function<QString()> Loader_Prompt;         // the loader window's prompt label
-    std::function<QString()> Loader_File_Name;      // firmware file name, version and date edits
-    std::function<QString()> Loader_File_Version;
-    std::function<QString()> Loader_File_Date;
-    std::function<void(const QString &path)> Loader_Restore_Path_Set;   // kind 10: Config_Dir/car file
-
-    // Kind 8, OK: with Settings.ACB_Active the auto-calibration starts (start button down, the
-    // monitor's border icons removed, ACB_Start_Stop), otherwise the injector adjustment
-    // (its start button down, ADJ_Start_Stop). Cancel: the auto-calibration monitor closes.
-    std::function<void()> ACB_Begin;
-    std::function<void()> ADJ_Begin;
-    std::function<void()> ACB_Monitor_Close;
-
-    // Kind 9, Yes: the restore routines, run in the order Default_Kind asks for.
-    std::function<void()> CFG_Reset_Defaults;
-    std::function<void()> CLB_Default_Diagram;
-    std::function<void()> TAB_Default;
-    std::function<void()> ADJ_Factors_Reset;
-    std::function<void(int code)> CFG_Transmit;
-    std::function<void()> TAB_Color;
-
-    std::function<void()> Loader_Exit;               // kind 12, Yes
-    std::function<void()> Messenger_History_Clear;   // kind 13, Yes
-    std::function<void()> Port_Search_Timer_Start;   // kind 16 shown: the port search window's Timer_Show
-    std::function<QRect()> Port_Window_Geometry;     // kind 17: frame of the port search window
-};
-extern MSG_Hooks_Class MSG_Hooks;
 
 // ---- Routines ------------------------------------------------------------------------------------
 // Closes a message that is showing or waiting to show (its close rules apply), then sets MSG_Kind,

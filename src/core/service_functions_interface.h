@@ -44,6 +44,13 @@ public:
     virtual void Loader_Config_Restore() = 0;
     virtual void Loader_Config_Restore_Skip() = 0;
     virtual void Loader_Exit() = 0;
+    // The firmware loader's texts in its messages: the prompt label and the firmware file's name,
+    // version and date edits; and the car file restored after an update (Config_Dir/car file).
+    virtual QString Loader_Prompt() = 0;
+    virtual QString Loader_File_Name() = 0;
+    virtual QString Loader_File_Version() = 0;
+    virtual QString Loader_File_Date() = 0;
+    virtual void Loader_Restore_Path_Set(const QString &path) = 0;
     virtual void Loader_Family_Table() = 0;
     virtual void Loader_Reply() = 0;
     virtual void Loader_Link_Lost() = 0;

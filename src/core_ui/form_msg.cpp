@@ -1,5 +1,7 @@
 #include "core_ui/form_msg.h"
 
+#include "core/main_window_interface.h"
+#include "core/message_window_interface.h"
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
@@ -13,9 +15,35 @@
 #include <QScreen>
 
 TForm_MSG *Form_MSG = nullptr;
-std::function<QImage(int &, int, int, const QColor &, const QColor &)> MSG_Spinner_Draw;
 
 namespace {
+
+TForm_MSG *Current_Window = nullptr; // the newest message window
+
+class Message_Window_Standin : public Message_Window_Interface
+{
+public:
+    void Window_Show() override
+    {
+        if (Current_Window)
+            Current_Window->Message_Show();
+    }
+    void Window_Hide() override
+    {
+        if (Current_Window)
+            Current_Window->Message_Hide();
+    }
+    void Window_Countdown(const QString &countdown_text) override
+    {
+        if (Current_Window)
+            Current_Window->Countdown_Tick(countdown_text);
+    }
+    void Window_Button_Pressed() override
+    {
+        if (Current_Window)
+            Current_Window->Image_MSG->setEnabled(false);
+    }
+};
 
 constexpr int Client_Width = 405;
 constexpr int Text_Height = 157;
@@ -63,20 +91,13 @@ TForm_MSG::TForm_MSG(QWidget *parent)
     Panel_MSG_Txt->setGeometry(0, 0, Client_Width, Text_Height);
     Panel_MSG_Btn->setGeometry(0, Text_Height, Client_Width, Button_Panel_Height);
     setFixedSize(Client_Width, 205);
-    Spinner_Draw = MSG_Spinner_Draw;
-
-    MSG_Hooks.Window_Show = [this] { Message_Show(); };
-    MSG_Hooks.Window_Hide = [this] { Message_Hide(); };
-    MSG_Hooks.Window_Countdown = [this](const QString &text) { Countdown_Tick(text); };
-    MSG_Hooks.Window_Button_Pressed = [this] { Image_MSG->setEnabled(false); };
+    Current_Window = this;
 }
 
 TForm_MSG::~TForm_MSG()
 {
-    MSG_Hooks.Window_Show = nullptr;
-    MSG_Hooks.Window_Hide = nullptr;
-    MSG_Hooks.Window_Countdown = nullptr;
-    MSG_Hooks.Window_Button_Pressed = nullptr;
+    if (Current_Window == this)
+        Current_Window = nullptr;
     if (Form_MSG == this)
         Form_MSG = nullptr;
 }
@@ -111,7 +132,7 @@ void TForm_MSG::Message_Show()
         Panel_MSG->resize(Panel_MSG->width(), Panel_MSG_Txt->height());
     } else if (form.Layout == MSG_Layout::Strip) {
         Panel_MSG_Btn->hide();
-        const QRect port = MSG_Hooks.Port_Window_Geometry ? MSG_Hooks.Port_Window_Geometry() : QRect();
+        const QRect port = Port_Window().Port_Window_Geometry();
         const int width = port.isValid() ? port.width() : Client_Width;
         Panel_MSG->setGeometry(0, 0, width, Panel_MSG_Btn->height());
         Panel_MSG_Txt->setGeometry(0, 0, width, Panel_MSG->height());
@@ -228,9 +249,9 @@ void TForm_MSG::Countdown_Tick(const QString &text)
 {
     if (Label_MSG_Countdown)
         Label_MSG_Countdown->setText(text);
-    if (Spinner_Draw && Image_MSG->isVisible()) {
+    if (Image_MSG->isVisible()) {
         const bool skinned = Skinned();
-        const QImage frame = Spinner_Draw(Spinner_Index, Image_MSG->width(), Image_MSG->height(),
+        const QImage frame = ::Main_Window().MSG_Spinner_Draw(Spinner_Index, Image_MSG->width(), Image_MSG->height(),
                                           skinned ? QColor(Qt::white) : QColor(Qt::red),
                                           skinned ? QColor(Qt::black) : TColor_To_QColor(Spoke_Colour));
         Image_MSG->setPixmap(QPixmap::fromImage(frame));
@@ -261,8 +282,8 @@ void TForm_MSG::Place_Window()
 {
     MSG_Kind_Form form;
     MSG_Kind_Form_Of(MSG_Kind, form);
-    if (form.Layout == MSG_Layout::Strip && MSG_Hooks.Port_Window_Geometry) {
-        const QRect port = MSG_Hooks.Port_Window_Geometry();
+    if (form.Layout == MSG_Layout::Strip) {
+        const QRect port = Port_Window().Port_Window_Geometry();
         if (port.isValid()) {
             move(port.left(), port.bottom() + 1);
             return;
@@ -284,4 +305,10 @@ void TForm_MSG::closeEvent(QCloseEvent *event)
         MSG_Close();
     Free_Message_Controls();
     event->accept();
+}
+
+Message_Window_Interface &Message_Window_Implementation()
+{
+    static Message_Window_Standin implementation;
+    return implementation;
 }

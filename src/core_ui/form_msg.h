@@ -1,8 +1,9 @@
 #pragma once
 // The message window TForm_MSG: a non-modal, stay-on-top window over the centre of the main
 // window. Which message shows, its buttons, its countdown and what a button does are decided by
-// core/msg.h (MSG_Show and friends); this window only lays the message out. It registers itself in
-// MSG_Hooks when it is created, so MSG_Show (callable from libraries without widgets) reaches it.
+// core/msg.h (MSG_Show and friends); this window only lays the message out. The newest window is the
+// one that Message_Window_Implementation reaches, so MSG_Show (callable from libraries without
+// widgets) reaches it.
 //
 // Client area 405 x 205; the root panel Panel_MSG holds the text panel Panel_MSG_Txt (405 x 157)
 // above the button panel Panel_MSG_Btn (405 x 49) with the countdown picture Image_MSG. The text
@@ -13,8 +14,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -29,9 +28,6 @@ public:
 
     // The window is centred on this one (the main window); without it on the screen.
     QPointer<QWidget> Main_Window;
-    // Draws the next frame of the waiting spinner (Spinner_Frame_Draw with 26 spokes, pen 2):
-    // advances index and returns the frame. Without it the picture stays empty.
-    std::function<QImage(int &index, int width, int height, const QColor &highlight, const QColor &base)> Spinner_Draw;
 
     QWidget *Panel_MSG = nullptr;
     QWidget *Panel_MSG_Txt = nullptr;
@@ -45,7 +41,7 @@ public:
     QLabel *Label_MSG_Countdown = nullptr;
     QPushButton *Buttons[3] = {nullptr, nullptr, nullptr};
 
-    // Lays out and shows the current message (MSG_Kind); called through MSG_Hooks.Window_Show.
+    // Lays out and shows the current message (MSG_Kind); called through Message_Window.
     void Message_Show();
     // One countdown tick: the label text and the next spinner frame.
     void Countdown_Tick(const QString &text);
@@ -67,7 +63,6 @@ private:
 
 extern TForm_MSG *Form_MSG;
 
-// The spinner drawing every message window takes when it is made (filled at start-up, before the
-// windows are created); a window's own Spinner_Draw may replace it.
-extern std::function<QImage(int &index, int width, int height, const QColor &highlight, const QColor &base)>
-    MSG_Spinner_Draw;
+class Message_Window_Interface;
+// The message window as core/msg.h sees it: the newest TForm_MSG, or nothing while none exists.
+Message_Window_Interface &Message_Window_Implementation();

@@ -265,7 +265,6 @@ void Port_Search_Init()
     make(Timer_Show, 100, true, Port_Start);
     make(Timer_BLE_Ctrl, 500, true, Timer_BLE_Ctrl_Tick);
     make(Timer_BLE_Wait, 500, false, Timer_BLE_Wait_Tick);
-    MSG_Hooks.Port_Search_Timer_Start = [] { timer_on(Timer_Show); };
     // What the link engine asks of the search.
     Link_Hooks.Port_Is_Bluetooth.Set([] { return BT_Find_Device(Settings.Port_Name); });
     Link_Hooks.Port_Auto_Search.Set([] { return Port_Auto_Search; });

@@ -165,7 +165,7 @@ extern std::function<QStringList()> Port_System_Enumerate;
 QStringList Port_System_Ports();
 
 // ---- Routines -----------------------------------------------------------------------------------------
-// Creates the timers, hooks the message window's kind 16 to Timer_Show and fills the link
+// Creates the timers and fills the link
 // engine's port-search hooks (Link_Hooks.Port_*). At start-up; calling it again only refills the hooks.
 void Port_Search_Init();
 

@@ -253,7 +253,6 @@ TForm_Port_Controls *Port_Form_Attach(QWidget *form)
         if (controls)
             controls->Refresh();
     };
-    MSG_Hooks.Port_Window_Geometry = [form] { return form->frameGeometry(); };
     if (auto bluetooth = Bluetooth_System_Create())
         BT_System_Set(std::move(bluetooth));
     return controls;

@@ -269,7 +269,7 @@ public:
     void Menu_View_CLBClick();
     void Page_Button_Click(int page); // Button_CFG .. Button_OBD and Menu_View_CFG .. Menu_View_OBD
 
-    // Makes the optional controls visible; the last step of the window's creation.
+    // Makes the optional controls visible; the last step of the start of the subsystems.
     void GEN_Show_Extended_Controls();
 
     // Resize: restarts Timer_Scale with 100 ms, so a burst of resizes scales once.

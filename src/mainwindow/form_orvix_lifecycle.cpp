@@ -9,6 +9,7 @@
 #include "core/msg.h"
 #include "core/prm_file.h"
 #include "core/calibration_interface.h"
+#include "core/main_window_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
@@ -16,7 +17,6 @@
 #include "core_ui/general_ui.h"
 #include "core_ui/spin_edit_float.h"
 #include "core/ui_action.h"
-#include "link/config_class.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
@@ -39,8 +39,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
@@ -151,18 +149,6 @@ void Menus_Setup()
 }
 
 namespace {
-
-// The data folder must take the settings and car files: a folder that cannot be made or written
-// to is named once after creation, and the program runs on without saving there.
-QString Data_Folder_Check(bool created, const QString &failed)
-{
-    if (!created)
-        return failed;
-    QTemporaryFile probe(Data_Dir + QLatin1String("/.write-check-XXXXXX"));
-    if (!probe.open() || probe.write("0", 1) != 1 || !probe.flush())
-        return Data_Dir;
-    return QString();
-}
 
 void Data_Folder_Message()
 {
@@ -304,81 +290,6 @@ void TForm_Orvix::FormCreate()
     // Painting is double-buffered by the toolkit. The design size is the scaling reference.
     Main_Design_Width = width();
     Main_Design_Height = height();
-
-    // Folders and names.
-    QString documents = Special_Folder_Path(CSIDL_PERSONAL);
-    if (documents.isEmpty())
-        documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const Folder_Names names = Folder_Names_Derive(QDir::currentPath(),
-                                                   Program_Name_Of(Program_Started_As()),
-                                                   documents);
-    QString failed;
-    const bool created = Folders_Apply(names, &failed);
-    Data_Folder_Problem = Data_Folder_Check(created, failed);
-    Application_Title = Program_Name + QLatin1String("  V") + QLatin1String("5.20");
-    Service_Functions().Viewer_Folders();
-
-    // Run state.
-    Call(Lifecycle_Hooks.Link_State_Reset);
-    Close_Pending = false;
-    Inject_Detect_Closed = false;
-    // Range-check rows of the errors page.
-    Call(Lifecycle_Hooks.ERR_Range_Create_Rows);
-
-    // The settings, three layout keys read early, the window laid out.
-    Settings = Settings_Class{};
-    Settings.OBD_Data_Percent = std::uint8_t(Settings_Read_Integer(QStringLiteral("OBD_Data_Percent"), 16) & 0xFF);
-    Settings.GEN_Extended = Settings_Read_Boolean(QStringLiteral("GEN_Extended"), false);
-    Settings.Mode_Expert = true;
-    GEN_Layout_Main_Window(Settings_Read_Boolean(QStringLiteral("IND_Location"), false));
-
-    // OBD rows, then the settings.
-    Diagnostics().OBD_Types_Build(8);
-    Diagnostics().OBD_Trace_Size_Init();
-    Settings_Load();
-
-    // The start of every subsystem, in this order.
-    Call(Lifecycle_Hooks.ERR_Range_Draw_Legend);
-    Config_Editor().CFG_Page_Init();
-    Calibration().CLB_Geometry_Init();
-    Diagnostics().OSC_Page_Init();
-    Calibration().ACB_Init();
-    Service_Functions().Loader_Family_Table();
-    Config_Editor().LS_Trace_Draw();
-    if (Config_Object.Liambda_Sensor)
-        Config_Editor().LS_Trace_Reset();
-    Diagnostics().OBD_Page_Start();
-    Calibration().State.RPM_Histogram.fill(0);
-
-    if (Button_GEN_AVR)
-        Button_GEN_AVR->setChecked(Settings.AVR_Inject_On);
-    Call(Lifecycle_Hooks.Status_Line_Create);
-    Call(Lifecycle_Hooks.GEN_Update_Work_Mode);
-    Connected_Controls_Enable(false);
-
-    // Placement.
-    if (Settings.Full_Screen) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        move(Settings.Position_Left, Settings.Position_Top);
-        resize(Window_Size_From_Stored(Settings.Position_Width, Settings.Position_Height, menuBar()->sizeHint().height()));
-    }
-
-    if (Label_ERR_FrequencyCPU_Data)
-        Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("0"));
-    if (Label_ERR_FrequencyCPU_Err)
-        Label_ERR_FrequencyCPU_Err->hide();
-    Call(Lifecycle_Hooks.Status_Line_Flags_Set);
-    Call(Lifecycle_Hooks.GEN_Update_Level_Mode);
-    Service_Functions().Log_Timer_Set(5000);
-    if (Master_Mode) {
-        Timer_View_FTP->setInterval(1000);
-        Timer_View_FTP->start();
-    } else {
-        Service_Functions().Messenger_Timer_Set(8000);
-    }
-    GEN_Show_Extended_Controls();
 }
 
 void Main_After_Create()
@@ -387,7 +298,7 @@ void Main_After_Create()
     if (!f)
         return;
     // Splash.
-    Call(Lifecycle_Hooks.Logo_Load);
+    Main_Window().Logo_Load();
     // A private label's own icon.
     if (Private_Label_Build()) {
         const QString icon_file = Program_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".ico");
@@ -401,14 +312,14 @@ void Main_After_Create()
     }
     // Welcome sound, colours.
     if (Settings.Sound_ON)
-        Call(Lifecycle_Hooks.Sound_Welcome);
-    Call(Lifecycle_Hooks.Color_Editor_Select_First);
-    Call(Lifecycle_Hooks.Color_Apply_Main);
+        Main_Window().Sound_Welcome();
+    Main_Window().Color_Editor_Select_First();
+    Main_Window().Color_Apply_Main();
     Calibration().ACB_Innov_Set_3();
     // Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
         Call(Lifecycle_Hooks.Tools_Show);
-    Call(Lifecycle_Hooks.ICO_Places_Restore);
+    Main_Window().ICO_Places_Restore();
     // Usage log, update check.
     Service_Functions().Log_Event(2, QString());
     Service_Functions().State.FTP_Step = 1;
@@ -430,7 +341,7 @@ void TForm_Orvix::FormShow()
     if (Main_Shown)
         return;
     Main_Shown = true;
-    Call(Lifecycle_Hooks.GEN_Update_Caption);
+    Main_Window().GEN_Update_Caption();
     UI_Action_Post(1, 500);
     // While the splash shows, it starts the port search itself when it closes.
     const QWidget *splash = Window_By_Name(QStringLiteral("Form_Logo"));

@@ -15,25 +15,11 @@ class QWidget;
 // start-up and shutdown call; each library fills its members at start-up (an empty one is skipped).
 struct Lifecycle_Hooks_Class
 {
-    // Creation step.
-    std::function<void()> Link_State_Reset;      // port-error flag, link flags and counters, Live_Work_Mode := 2
-    std::function<void()> ERR_Range_Create_Rows;
-    std::function<void()> ERR_Range_Draw_Legend;
-    std::function<void()> Status_Line_Create;    // the status line object (QvIND_Class)
-    std::function<void()> GEN_Update_Work_Mode;
-    std::function<void()> Status_Line_Flags_Set; // status-line flags := 192
-    std::function<void()> GEN_Update_Level_Mode;
     // After-create step.
-    std::function<void()> Logo_Load;
-    std::function<void()> Sound_Welcome;
-    std::function<void()> Color_Editor_Select_First;
-    std::function<void()> Color_Apply_Main;
     // Shows the tool window where it was (the tool window's owner fills it).
     std::function<void()> Tools_Show;
-    std::function<void()> ICO_Places_Restore;
     std::function<void()> RxTx_Fault_Show_Empty; // the communication-fault window with an empty record
     // Showing and activation.
-    std::function<void()> GEN_Update_Caption;
     std::function<void(bool)> CFG_Controls_Ready_Set;
     std::function<void(int)> Controller_Command_Request;
     // Shutdown.

@@ -4,6 +4,7 @@
 #include "core_ui/lng_apply.h"
 #include "core_ui/user_font.h"
 #include "link/port_search.h"
+#include "mainwindow/canvas_draw.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/skin_manager.h"
@@ -68,6 +69,17 @@ public:
     void ERR_Range_Load() override {}
     void ERR_Range_Save() override {}
 
+    void ERR_Range_Create_Rows() override {}
+    void ERR_Range_Draw_Legend() override {}
+    void Status_Line_Create() override {}
+    void Status_Line_Flags_Set() override {}
+    void GEN_Update_Level_Mode() override {}
+    void Logo_Load() override {}
+    void Sound_Welcome() override {}
+    void Color_Editor_Select_First() override {}
+    void ICO_Places_Restore() override {}
+    void GEN_Update_Caption() override {}
+
     void IND_Add_Message(const QString &, int) override {}
 
     void F1_Page_Init() override {}
@@ -96,6 +108,12 @@ public:
         ::Main_Fonts_Refresh();
     }
     void OBD_Labels_Font(int n) override { ::OBD_Labels_Font(n); }
+
+    QImage MSG_Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base) override
+    {
+        index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);
+        return Spinner_Bitmap;
+    }
 };
 
 } // namespace

@@ -84,6 +84,11 @@ public:
     void Loader_Config_Restore() override {}
     void Loader_Config_Restore_Skip() override {}
     void Loader_Exit() override {}
+    QString Loader_Prompt() override { return {}; }
+    QString Loader_File_Name() override { return {}; }
+    QString Loader_File_Version() override { return {}; }
+    QString Loader_File_Date() override { return {}; }
+    void Loader_Restore_Path_Set(const QString &) override {}
     void Loader_Family_Table() override {}
     void Loader_Reply() override {}
     void Loader_Link_Lost() override {}

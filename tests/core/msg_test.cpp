@@ -2,6 +2,8 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/settings.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 #include "support/qt_print.h"
 #include "support/wait_until.h"
 
@@ -18,40 +20,45 @@ class Message : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved_hooks = MSG_Hooks;
         saved_language = Settings.Language;
         saved_acb = Settings.ACB_Active;
         saved_program = Program_Name;
         Settings.Language = QStringLiteral("English");
         Close_Pending = false;
         MSG_Close();
-        MSG_Hooks = MSG_Hooks_Class();
-        MSG_Hooks.Window_Show = [this] { log << QStringLiteral("show %1").arg(MSG_Kind); };
-        MSG_Hooks.Window_Hide = [this] { log << QStringLiteral("hide"); };
-        MSG_Hooks.Window_Countdown = [this](const QString &text) { countdown << text; };
-        MSG_Hooks.ACB_Begin = [this] { log << QStringLiteral("ACB_Begin"); };
-        MSG_Hooks.ADJ_Begin = [this] { log << QStringLiteral("ADJ_Begin"); };
-        MSG_Hooks.ACB_Monitor_Close = [this] { log << QStringLiteral("ACB_Monitor_Close"); };
-        MSG_Hooks.CFG_Reset_Defaults = [this] { log << QStringLiteral("CFG_Reset_Defaults"); };
-        MSG_Hooks.CLB_Default_Diagram = [this] { log << QStringLiteral("CLB_Default_Diagram"); };
-        MSG_Hooks.TAB_Default = [this] { log << QStringLiteral("TAB_Default"); };
-        MSG_Hooks.ADJ_Factors_Reset = [this] { log << QStringLiteral("ADJ_Factors_Reset"); };
-        MSG_Hooks.CFG_Transmit = [this](int code) { log << QStringLiteral("CFG_Transmit(%1)").arg(code); };
-        MSG_Hooks.TAB_Color = [this] { log << QStringLiteral("TAB_Color"); };
-        MSG_Hooks.Loader_Exit = [this] { log << QStringLiteral("Loader_Exit"); };
-        MSG_Hooks.Messenger_History_Clear = [this] { log << QStringLiteral("Messenger_History_Clear"); };
-        MSG_Hooks.Port_Search_Timer_Start = [this] { log << QStringLiteral("Port_Search_Timer_Start"); };
-        MSG_Hooks.Loader_CFG_Name = [] { return QStringLiteral("Car 7.cfg"); };
-        MSG_Hooks.Loader_Prompt = [] { return QStringLiteral("Firmware"); };
-        MSG_Hooks.Loader_File_Name = [] { return QStringLiteral("QV4.hex"); };
-        MSG_Hooks.Loader_File_Version = [] { return QStringLiteral("4.21"); };
-        MSG_Hooks.Loader_File_Date = [] { return QStringLiteral("2020.01.02"); };
-        MSG_Hooks.Loader_Restore_Path_Set = [this](const QString &path) { log << QStringLiteral("restore ") + path; };
+        Fakes_Reset();
+        Window_Fakes_Reset();
+        Fake_Message_Window &window = Window_Fakes().Message_Window;
+        window.On_Window_Show = [this] { log << QStringLiteral("show %1").arg(MSG_Kind); };
+        window.On_Window_Hide = [this] { log << QStringLiteral("hide"); };
+        window.On_Window_Countdown = [this](const QString &text) { countdown << text; };
+        Window_Fakes().Port_Window.On_Port_Search_Timer_Start = [this] { log << QStringLiteral("Port_Search_Timer_Start"); };
+        Fake_Calibration &calibration = Fakes().Calibration;
+        calibration.On_ACB_Begin = [this] { log << QStringLiteral("ACB_Begin"); };
+        calibration.On_ADJ_Begin = [this] { log << QStringLiteral("ADJ_Begin"); };
+        calibration.On_ACB_Monitor_Close = [this] { log << QStringLiteral("ACB_Monitor_Close"); };
+        calibration.On_CLB_Default_Diagram = [this] { log << QStringLiteral("CLB_Default_Diagram"); };
+        calibration.On_TAB_Default = [this] { log << QStringLiteral("TAB_Default"); };
+        calibration.On_ADJ_Factors_Reset = [this] { log << QStringLiteral("ADJ_Factors_Reset"); };
+        calibration.On_TAB_Color = [this] { log << QStringLiteral("TAB_Color"); };
+        Fake_Config_Editor &editor = Fakes().Config_Editor;
+        editor.On_CFG_Reset_Defaults = [this] { log << QStringLiteral("CFG_Reset_Defaults"); };
+        editor.On_CFG_Transmit = [this](int code) { log << QStringLiteral("CFG_Transmit(%1)").arg(code); };
+        Fake_Service_Functions &service = Fakes().Service_Functions;
+        service.On_Loader_Exit = [this] { log << QStringLiteral("Loader_Exit"); };
+        service.On_Messenger_History_Clear = [this] { log << QStringLiteral("Messenger_History_Clear"); };
+        service.State.Loader_CFG_Name = QStringLiteral("Car 7.cfg");
+        service.On_Loader_Prompt = [] { return QStringLiteral("Firmware"); };
+        service.On_Loader_File_Name = [] { return QStringLiteral("QV4.hex"); };
+        service.On_Loader_File_Version = [] { return QStringLiteral("4.21"); };
+        service.On_Loader_File_Date = [] { return QStringLiteral("2020.01.02"); };
+        service.On_Loader_Restore_Path_Set = [this](const QString &path) { log << QStringLiteral("restore ") + path; };
     }
     void TearDown() override
     {
         MSG_Close();
-        MSG_Hooks = saved_hooks;
+        Fakes_Reset();
+        Window_Fakes_Reset();
         Settings.Language = saved_language;
         Settings.ACB_Active = saved_acb;
         Program_Name = saved_program;
@@ -66,7 +73,6 @@ protected:
         log.clear();
     }
     QStringList log, countdown;
-    MSG_Hooks_Class saved_hooks;
     QString saved_language, saved_program;
     bool saved_acb = false;
 };
@@ -183,11 +189,12 @@ TEST_F(Message, ButtonActionsByKind)
         QStringList actions;
     } cases[] = {
         {9, 0, false, MSG_Button_Yes,
-         {"CFG_Reset_Defaults", "CLB_Default_Diagram", "TAB_Default", "ADJ_Factors_Reset", "CFG_Transmit(5)"}},
+         {"CFG_Reset_Defaults", "CLB_Default_Diagram", "TAB_Default", "CFG_Transmit(5)"}},
         {9, 1, false, MSG_Button_Yes, {"CFG_Reset_Defaults"}},
         {9, 2, false, MSG_Button_Yes, {"TAB_Default", "CFG_Transmit(18)", "TAB_Color"}},
         {9, 3, false, MSG_Button_Yes, {"CLB_Default_Diagram"}},
-        {9, 4, false, MSG_Button_Yes, {"ADJ_Factors_Reset", "CFG_Transmit(16)"}},
+        // The injector factors are not reset by the answer.
+        {9, 4, false, MSG_Button_Yes, {"CFG_Transmit(16)"}},
         {9, 1, false, MSG_Button_No, {}},
         {8, 0, true, MSG_Button_OK, {"ACB_Begin"}},
         {8, 0, false, MSG_Button_OK, {"ADJ_Begin"}},
@@ -241,7 +248,7 @@ TEST_F(Message, LoaderPromptKeepsTheRestorePath)
 TEST_F(Message, ActionThatShowsAMessageKeepsIt)
 {
     // A Yes whose action puts up a message of its own: only the asking message closes.
-    MSG_Hooks.CFG_Reset_Defaults = [] { MSG_Show(3, QStringLiteral("Error_Data_Transmitt"), clRed); };
+    Fakes().Config_Editor.On_CFG_Reset_Defaults = [] { MSG_Show(3, QStringLiteral("Error_Data_Transmitt"), clRed); };
     Show(9);
     Default_Kind = 1;
     MSG_Button_Click(MSG_Button_Yes);

@@ -3,6 +3,8 @@
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 #include "support/qt_print.h"
 #include "support/wait_until.h"
 
@@ -26,7 +28,8 @@ protected:
     {
         saved_settings = Settings;
         saved_language_dir = Language_Dir;
-        saved_hooks = MSG_Hooks;
+        Fakes_Reset();
+        Window_Fakes_Reset();
         Settings.Language = QStringLiteral("English");
         Close_Pending = false;
         form = new TForm_MSG;
@@ -35,7 +38,8 @@ protected:
     {
         MSG_Close();
         delete form;
-        MSG_Hooks = saved_hooks;
+        Fakes_Reset();
+        Window_Fakes_Reset();
         Settings = saved_settings;
         Language_Dir = saved_language_dir;
         Close_Pending = false;
@@ -57,7 +61,6 @@ protected:
     TForm_MSG *form = nullptr;
     Settings_Class saved_settings;
     QString saved_language_dir;
-    MSG_Hooks_Class saved_hooks;
 };
 
 } // namespace
@@ -85,14 +88,14 @@ TEST_F(Message_Window, QuestionShowsTwoButtonsInARow)
 TEST_F(Message_Window, CountdownKindShowsThePictureAndCloses)
 {
     int frames = 0;
-    form->Spinner_Draw = [&](int &index, int w, int h, const QColor &, const QColor &) {
+    Window_Fakes().Main_Window.On_MSG_Spinner_Draw = [&](int &index, int w, int h, const QColor &, const QColor &) {
         ++frames;
         index = index < 25 ? index + 1 : 0;
         QImage image(w, h, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         return image;
     };
-    MSG_Hooks.Loader_CFG_Name = [] { return QStringLiteral("Car.cfg"); };
+    Fakes().Service_Functions.State.Loader_CFG_Name = QStringLiteral("Car.cfg");
     Show(2);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->Panel_MSG_Btn->height(), 61);
@@ -124,7 +127,7 @@ TEST_F(Message_Window, LargeLayoutHasNoButtons)
 
 TEST_F(Message_Window, StripSitsBelowThePortSearchWindow)
 {
-    MSG_Hooks.Port_Window_Geometry = [] { return QRect(200, 150, 300, 220); };
+    Window_Fakes().Port_Window.On_Port_Window_Geometry = [] { return QRect(200, 150, 300, 220); };
     Show(17, QStringLiteral("COM3 Bluetooth"), clBlue);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->width(), 300);
@@ -148,7 +151,7 @@ TEST_F(Message_Window, CentredOnTheMainWindow)
 TEST_F(Message_Window, ConfirmRunsTheActionAndClosesLater)
 {
     bool restored = false;
-    MSG_Hooks.CFG_Reset_Defaults = [&] { restored = true; };
+    Fakes().Config_Editor.On_CFG_Reset_Defaults = [&] { restored = true; };
     Default_Kind = 1;
     Show(9);
     form->Buttons[0]->click();

@@ -3,6 +3,7 @@
 // steady polling, a changed parameter, retries, reconnection and bad input on the line.
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 
 #include "controller-sim/controller_sim.h"
 #include "support/pty_pair.h"
@@ -343,7 +344,7 @@ TEST_P(LinkTest, TruncatedReplyNeverReachesTheDecoder)
 TEST_P(LinkTest, ControllerSilentInTheMiddleOfAWriteIsToldOnceAndReconnected)
 {
     int shown = 0;
-    MSG_Hooks.Window_Show = [&shown] {
+    Window_Fakes().Message_Window.On_Window_Show = [&shown] {
         if (MSG_Text == QLatin1String("Error_Data_Transmitt"))
             ++shown;
     };
@@ -389,7 +390,7 @@ TEST_P(LinkTest, BlockNeverAcknowledgedEndsAsALostLinkInsteadOfResendingForEver)
 TEST_P(LinkTest, UnansweredAnnouncementIsAnnouncedAgainWithoutAMessage)
 {
     int shown = 0;
-    MSG_Hooks.Window_Show = [&shown] { ++shown; };
+    Window_Fakes().Message_Window.On_Window_Show = [&shown] { ++shown; };
     Connect();
     Settings.All_Togetheer = false;
     // The simulator's frame hook runs after its reply: dropping there leaves out the reply to the

@@ -3,6 +3,7 @@
 // reply buffer filled as the reply check would leave it.
 
 #include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -43,7 +44,7 @@ inline void Engine_Reset()
     Script_Hooks = Script_Hooks_Class{};
     Frame_Hooks = Frame_Hooks_Class{};
     MSG_Close();
-    MSG_Hooks = MSG_Hooks_Class{};
+    Window_Fakes().Message_Window = Fake_Message_Window();
     Link_State_Reset();
     Live_Data_Reset();
     std::memset(Script_Program, 0, sizeof Script_Program);

@@ -26,6 +26,8 @@ public:
     std::function<void()> On_CFG_Open_Dialog;
     std::function<void()> On_CFG_Save_Dialog;
     std::function<void()> On_CFG_To_Controls;
+    std::function<void()> On_CFG_Reset_Defaults;
+    std::function<void(int)> On_CFG_Transmit;
     std::function<void()> On_CFG_Defaults_Highlight;
     std::function<bool()> On_CFG_Edit_Focused;
     std::function<void(std::uint8_t)> On_CFG_Group_Show;
@@ -127,6 +129,8 @@ public:
     void CFG_Open_Dialog() override { if (On_CFG_Open_Dialog) On_CFG_Open_Dialog(); }
     void CFG_Save_Dialog() override { if (On_CFG_Save_Dialog) On_CFG_Save_Dialog(); }
     void CFG_To_Controls() override { if (On_CFG_To_Controls) On_CFG_To_Controls(); }
+    void CFG_Reset_Defaults() override { if (On_CFG_Reset_Defaults) On_CFG_Reset_Defaults(); }
+    void CFG_Transmit(int code) override { if (On_CFG_Transmit) On_CFG_Transmit(code); }
     void CFG_Defaults_Highlight() override { if (On_CFG_Defaults_Highlight) On_CFG_Defaults_Highlight(); }
     bool CFG_Edit_Focused() override { return On_CFG_Edit_Focused ? On_CFG_Edit_Focused() : bool{}; }
     void CFG_Group_Show(std::uint8_t a1) override { if (On_CFG_Group_Show) On_CFG_Group_Show(a1); }
@@ -233,6 +237,9 @@ public:
     std::function<void()> On_ADJ_Settings_Load;
     std::function<void()> On_ADJ_Settings_Save;
     std::function<void()> On_ACB_Start_Stop;
+    std::function<void()> On_ACB_Begin;
+    std::function<void()> On_ADJ_Begin;
+    std::function<void()> On_ACB_Monitor_Close;
     std::function<void()> On_ADJ_Start_Stop;
     std::function<void()> On_ACB_Compare_Live;
     std::function<void()> On_IC_Percent_Show;
@@ -381,6 +388,9 @@ public:
     void ADJ_Settings_Load() override { if (On_ADJ_Settings_Load) On_ADJ_Settings_Load(); }
     void ADJ_Settings_Save() override { if (On_ADJ_Settings_Save) On_ADJ_Settings_Save(); }
     void ACB_Start_Stop() override { if (On_ACB_Start_Stop) On_ACB_Start_Stop(); }
+    void ACB_Begin() override { if (On_ACB_Begin) On_ACB_Begin(); }
+    void ADJ_Begin() override { if (On_ADJ_Begin) On_ADJ_Begin(); }
+    void ACB_Monitor_Close() override { if (On_ACB_Monitor_Close) On_ACB_Monitor_Close(); }
     void ADJ_Start_Stop() override { if (On_ADJ_Start_Stop) On_ADJ_Start_Stop(); }
     void ACB_Compare_Live() override { if (On_ACB_Compare_Live) On_ACB_Compare_Live(); }
     void IC_Percent_Show() override { if (On_IC_Percent_Show) On_IC_Percent_Show(); }
@@ -651,6 +661,11 @@ public:
     std::function<void()> On_Loader_Config_Restore;
     std::function<void()> On_Loader_Config_Restore_Skip;
     std::function<void()> On_Loader_Exit;
+    std::function<QString()> On_Loader_Prompt;
+    std::function<QString()> On_Loader_File_Name;
+    std::function<QString()> On_Loader_File_Version;
+    std::function<QString()> On_Loader_File_Date;
+    std::function<void(const QString &)> On_Loader_Restore_Path_Set;
     std::function<void()> On_Loader_Family_Table;
     std::function<void()> On_Loader_Reply;
     std::function<void()> On_Loader_Link_Lost;
@@ -695,6 +710,11 @@ public:
     void Loader_Config_Restore() override { if (On_Loader_Config_Restore) On_Loader_Config_Restore(); }
     void Loader_Config_Restore_Skip() override { if (On_Loader_Config_Restore_Skip) On_Loader_Config_Restore_Skip(); }
     void Loader_Exit() override { if (On_Loader_Exit) On_Loader_Exit(); }
+    QString Loader_Prompt() override { return On_Loader_Prompt ? On_Loader_Prompt() : QString(); }
+    QString Loader_File_Name() override { return On_Loader_File_Name ? On_Loader_File_Name() : QString(); }
+    QString Loader_File_Version() override { return On_Loader_File_Version ? On_Loader_File_Version() : QString(); }
+    QString Loader_File_Date() override { return On_Loader_File_Date ? On_Loader_File_Date() : QString(); }
+    void Loader_Restore_Path_Set(const QString &path) override { if (On_Loader_Restore_Path_Set) On_Loader_Restore_Path_Set(path); }
     void Loader_Family_Table() override { if (On_Loader_Family_Table) On_Loader_Family_Table(); }
     void Loader_Reply() override { if (On_Loader_Reply) On_Loader_Reply(); }
     void Loader_Link_Lost() override { if (On_Loader_Link_Lost) On_Loader_Link_Lost(); }

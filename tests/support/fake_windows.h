@@ -9,6 +9,11 @@
 // and a fixture starts from fresh ones (Window_Fakes_Reset).
 
 #include "core/main_window_interface.h"
+#include "core/message_window_interface.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
 
 #include <functional>
 
@@ -35,6 +40,16 @@ public:
     std::function<void()> On_ERR_Range_Defaults;
     std::function<void()> On_ERR_Range_Load;
     std::function<void()> On_ERR_Range_Save;
+    std::function<void()> On_ERR_Range_Create_Rows;
+    std::function<void()> On_ERR_Range_Draw_Legend;
+    std::function<void()> On_Status_Line_Create;
+    std::function<void()> On_Status_Line_Flags_Set;
+    std::function<void()> On_GEN_Update_Level_Mode;
+    std::function<void()> On_Logo_Load;
+    std::function<void()> On_Sound_Welcome;
+    std::function<void()> On_Color_Editor_Select_First;
+    std::function<void()> On_ICO_Places_Restore;
+    std::function<void()> On_GEN_Update_Caption;
     std::function<void(const QString &, int)> On_IND_Add_Message;
     std::function<void()> On_F1_Page_Init;
     std::function<void()> On_Main_Window_Apply;
@@ -47,6 +62,7 @@ public:
     std::function<void()> On_LNG_Apply_Pages;
     std::function<void()> On_Main_Fonts_Refresh;
     std::function<void(int)> On_OBD_Labels_Font;
+    std::function<QImage(int &, int, int, const QColor &, const QColor &)> On_MSG_Spinner_Draw;
 
     int Main_Window_State() override { return On_Main_Window_State ? On_Main_Window_State() : 0; }
     void Main_Window_State_Set(int state) override { if (On_Main_Window_State_Set) On_Main_Window_State_Set(state); }
@@ -68,6 +84,16 @@ public:
     void ERR_Range_Defaults() override { if (On_ERR_Range_Defaults) On_ERR_Range_Defaults(); }
     void ERR_Range_Load() override { if (On_ERR_Range_Load) On_ERR_Range_Load(); }
     void ERR_Range_Save() override { if (On_ERR_Range_Save) On_ERR_Range_Save(); }
+    void ERR_Range_Create_Rows() override { if (On_ERR_Range_Create_Rows) On_ERR_Range_Create_Rows(); }
+    void ERR_Range_Draw_Legend() override { if (On_ERR_Range_Draw_Legend) On_ERR_Range_Draw_Legend(); }
+    void Status_Line_Create() override { if (On_Status_Line_Create) On_Status_Line_Create(); }
+    void Status_Line_Flags_Set() override { if (On_Status_Line_Flags_Set) On_Status_Line_Flags_Set(); }
+    void GEN_Update_Level_Mode() override { if (On_GEN_Update_Level_Mode) On_GEN_Update_Level_Mode(); }
+    void Logo_Load() override { if (On_Logo_Load) On_Logo_Load(); }
+    void Sound_Welcome() override { if (On_Sound_Welcome) On_Sound_Welcome(); }
+    void Color_Editor_Select_First() override { if (On_Color_Editor_Select_First) On_Color_Editor_Select_First(); }
+    void ICO_Places_Restore() override { if (On_ICO_Places_Restore) On_ICO_Places_Restore(); }
+    void GEN_Update_Caption() override { if (On_GEN_Update_Caption) On_GEN_Update_Caption(); }
     void IND_Add_Message(const QString &text, int colour_item) override { if (On_IND_Add_Message) On_IND_Add_Message(text, colour_item); }
     void F1_Page_Init() override { if (On_F1_Page_Init) On_F1_Page_Init(); }
     void Main_Window_Apply() override { if (On_Main_Window_Apply) On_Main_Window_Apply(); }
@@ -80,11 +106,41 @@ public:
     void LNG_Apply_Pages() override { if (On_LNG_Apply_Pages) On_LNG_Apply_Pages(); }
     void Main_Fonts_Refresh() override { if (On_Main_Fonts_Refresh) On_Main_Fonts_Refresh(); }
     void OBD_Labels_Font(int n) override { if (On_OBD_Labels_Font) On_OBD_Labels_Font(n); }
+    QImage MSG_Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base) override
+    {
+        return On_MSG_Spinner_Draw ? On_MSG_Spinner_Draw(index, width, height, highlight, base) : QImage();
+    }
+};
+
+class Fake_Message_Window : public Message_Window_Interface
+{
+public:
+    std::function<void()> On_Window_Show;
+    std::function<void()> On_Window_Hide;
+    std::function<void(const QString &)> On_Window_Countdown;
+    std::function<void()> On_Window_Button_Pressed;
+
+    void Window_Show() override { if (On_Window_Show) On_Window_Show(); }
+    void Window_Hide() override { if (On_Window_Hide) On_Window_Hide(); }
+    void Window_Countdown(const QString &text) override { if (On_Window_Countdown) On_Window_Countdown(text); }
+    void Window_Button_Pressed() override { if (On_Window_Button_Pressed) On_Window_Button_Pressed(); }
+};
+
+class Fake_Port_Window : public Port_Window_Interface
+{
+public:
+    std::function<void()> On_Port_Search_Timer_Start;
+    std::function<QRect()> On_Port_Window_Geometry;
+
+    void Port_Search_Timer_Start() override { if (On_Port_Search_Timer_Start) On_Port_Search_Timer_Start(); }
+    QRect Port_Window_Geometry() override { return On_Port_Window_Geometry ? On_Port_Window_Geometry() : QRect(); }
 };
 
 struct Fake_Windows
 {
     Fake_Main_Window Main_Window;
+    Fake_Message_Window Message_Window;
+    Fake_Port_Window Port_Window;
 };
 
 Fake_Windows &Window_Fakes();

@@ -1,0 +1,121 @@
+#include "app/startup.h"
+
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/general.h"
+#include "core/globals.h"
+#include "core/main_window_interface.h"
+#include "core/service_functions_interface.h"
+#include "core/settings.h"
+#include "link/config_class.h"
+#include "link/link_engine.h"
+#include "link/link_hooks.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/layout.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimer>
+
+namespace {
+
+// The data folder must take the settings and car files: a folder that cannot be made or written
+// to is named once after creation, and the program runs on without saving there.
+QString Data_Folder_Check(bool created, const QString &failed)
+{
+    if (!created)
+        return failed;
+    QTemporaryFile probe(Data_Dir + QLatin1String("/.write-check-XXXXXX"));
+    if (!probe.open() || probe.write("0", 1) != 1 || !probe.flush())
+        return Data_Dir;
+    return QString();
+}
+
+} // namespace
+
+void Program_Start_Subsystems()
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    // Folders and names.
+    QString documents = Special_Folder_Path(CSIDL_PERSONAL);
+    if (documents.isEmpty())
+        documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const Folder_Names names = Folder_Names_Derive(QDir::currentPath(),
+                                                   Program_Name_Of(Program_Started_As()),
+                                                   documents);
+    QString failed;
+    const bool created = Folders_Apply(names, &failed);
+    Data_Folder_Problem = Data_Folder_Check(created, failed);
+    Application_Title = Program_Name + QLatin1String("  V") + QLatin1String("5.20");
+    Service_Functions().Viewer_Folders();
+
+    // Run state.
+    Link_State_Reset();
+    Close_Pending = false;
+    Inject_Detect_Closed = false;
+    // Range-check rows of the errors page.
+    Main_Window().ERR_Range_Create_Rows();
+
+    // The settings, three layout keys read early, the window laid out.
+    Settings = Settings_Class{};
+    Settings.OBD_Data_Percent = std::uint8_t(Settings_Read_Integer(QStringLiteral("OBD_Data_Percent"), 16) & 0xFF);
+    Settings.GEN_Extended = Settings_Read_Boolean(QStringLiteral("GEN_Extended"), false);
+    Settings.Mode_Expert = true;
+    GEN_Layout_Main_Window(Settings_Read_Boolean(QStringLiteral("IND_Location"), false));
+
+    // OBD rows, then the settings.
+    Diagnostics().OBD_Types_Build(8);
+    Diagnostics().OBD_Trace_Size_Init();
+    Settings_Load();
+
+    // The start of every subsystem, in this order.
+    Main_Window().ERR_Range_Draw_Legend();
+    Config_Editor().CFG_Page_Init();
+    Calibration().CLB_Geometry_Init();
+    Diagnostics().OSC_Page_Init();
+    Calibration().ACB_Init();
+    Service_Functions().Loader_Family_Table();
+    Config_Editor().LS_Trace_Draw();
+    if (Config_Object.Liambda_Sensor)
+        Config_Editor().LS_Trace_Reset();
+    Diagnostics().OBD_Page_Start();
+    Calibration().State.RPM_Histogram.fill(0);
+
+    if (f->Button_GEN_AVR)
+        f->Button_GEN_AVR->setChecked(Settings.AVR_Inject_On);
+    Main_Window().Status_Line_Create();
+    Link_Hooks.GEN_Update_Work_Mode();
+    Connected_Controls_Enable(false);
+
+    // Placement.
+    if (Settings.Full_Screen) {
+        f->setWindowState(f->windowState() | Qt::WindowMaximized);
+    } else {
+        f->setWindowState(f->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        f->move(Settings.Position_Left, Settings.Position_Top);
+        f->resize(Window_Size_From_Stored(Settings.Position_Width, Settings.Position_Height, f->menuBar()->sizeHint().height()));
+    }
+
+    if (f->Label_ERR_FrequencyCPU_Data)
+        f->Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("0"));
+    if (f->Label_ERR_FrequencyCPU_Err)
+        f->Label_ERR_FrequencyCPU_Err->hide();
+    Main_Window().Status_Line_Flags_Set();
+    Main_Window().GEN_Update_Level_Mode();
+    Service_Functions().Log_Timer_Set(5000);
+    if (Master_Mode) {
+        f->Timer_View_FTP->setInterval(1000);
+        f->Timer_View_FTP->start();
+    } else {
+        Service_Functions().Messenger_Timer_Set(8000);
+    }
+    f->GEN_Show_Extended_Controls();
+}

@@ -1,0 +1,50 @@
+// The start-up wiring leaves no interface of the program without its implementation.
+
+#include "app/startup_wiring.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/main_window_interface.h"
+#include "core/message_window_interface.h"
+#include "core/service_functions_interface.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Slot_State
+{
+    const char *name;
+    bool registered;
+};
+
+template <class Interface>
+Slot_State State_Of(const Interface_Slot<Interface> &slot)
+{
+    return {slot.Name(), slot.Registered()};
+}
+
+} // namespace
+
+TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
+{
+    Startup_Wiring();
+    const Slot_State wired[] = {
+        State_Of(Config_Editor),  State_Of(Calibration),    State_Of(Diagnostics), State_Of(Service_Functions),
+        State_Of(Main_Window),    State_Of(Message_Window), State_Of(Port_Window),
+    };
+    for (const Slot_State &slot : wired)
+        EXPECT_TRUE(slot.registered) << slot.name;
+}
+
+TEST(Startup_Wiring_Slots, ASlotWithoutItsImplementationIsReportedAsMissing)
+{
+    // The check above can fail: a slot emptied again reports that it is not registered.
+    Startup_Wiring();
+    Message_Window_Interface *const registered = Message_Window.Register(nullptr);
+    EXPECT_FALSE(State_Of(Message_Window).registered);
+    Message_Window.Register(registered);
+    EXPECT_TRUE(State_Of(Message_Window).registered);
+}
