@@ -241,11 +241,13 @@ TEST(Float_Spin_Edit, HeldArrowButtonRepeats)
     EXPECT_EQ(edit.Position(), 1);   // once at the press
     ASSERT_TRUE(Wait_Until([&edit] { return edit.Position() >= 4; }, Event_Timeout, "three repeats"));
     ASSERT_GE(steps.size(), 4);
-    // The repeat timer is a coarse one: Qt lets it run out up to 5 % early; the millisecond clock
-    // rounds each reading down by up to 1 ms.
-    EXPECT_GE(steps[1] - steps[0], 400 - 20 - 1) << "the first repeat after 400 ms";
-    EXPECT_GE(steps[2] - steps[1], 100 - 5 - 1) << "then every 100 ms";
-    EXPECT_GE(steps[3] - steps[2], 100 - 5 - 1) << "then every 100 ms";
+    // The repeat timer is a coarse one: Qt lets it run out up to 5 % early, and a repeat that came
+    // late on a busy machine is followed by one that keeps to the timer's schedule, so each repeat
+    // is measured from the press. The millisecond clock rounds each reading down by up to 1 ms.
+    const auto not_before = [](int ms) { return ms - ms / 20 - 1; };
+    EXPECT_GE(steps[1] - steps[0], not_before(400)) << "the first repeat 400 ms after the press";
+    EXPECT_GE(steps[2] - steps[0], not_before(500)) << "then every 100 ms";
+    EXPECT_GE(steps[3] - steps[0], not_before(600)) << "then every 100 ms";
     Mouse(up, QEvent::MouseButtonRelease);
     const int stopped = edit.Position();
     EXPECT_TRUE(Holds_For([&edit, stopped] { return edit.Position() == stopped; }, 250ms, "position after release"));
