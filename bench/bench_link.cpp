@@ -20,6 +20,7 @@
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/scripts.h"
+#include "link_ui/link_window.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,11 +69,12 @@ int main(int argc, char **argv)
     Calibration.Register(&Calibration_Implementation());
     Diagnostics.Register(&Diagnostics_Implementation());
     Service_Functions.Register(&Service_Functions_Implementation());
+    // As in the program, the windows answer the link; their service-timer window offers the block
+    // switch, so the service-timer read of the connect script expects the simulator's answer with
+    // it (small family).
+    Link_Window.Register(&Link_Window_Implementation());
     // The poll of this bench asks for the status block only (no map tables).
     Settings.CLB_Map_Points = false;
-    // As in the program, the service-timer window offers the block switch, so the service-timer
-    // read of the connect script expects the simulator's answer with it (small family).
-    Frame_Hooks.Service_Block_Available = [] { return true; };
     Settings.Port_Name = sim.slave_path();
     TComPort port;
     port.Set_Port(sim.slave_path());

@@ -9,11 +9,11 @@
 #include "link/codec.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
+#include "link/link_window_interface.h"
 
 #include <cstring>
 
 Config_Class Config_Object;
-Config_Hooks CFG_Hooks;
 
 QStringList Injector_Type_Names = {QStringLiteral("0")};
 QStringList LS_Type_Names = {QStringLiteral("5"),           QStringLiteral("0 - 1 V"),
@@ -309,7 +309,7 @@ void CFG_Defaults()
     c.RPM_Filter = 10;
     c.RPM_AutoFilter = true;
     c.RPM_Source = QStringLiteral("1:5");
-    switch (CFG_Hooks.RPM_Source_Kind ? CFG_Hooks.RPM_Source_Kind() : -1) {
+    switch (Link_Window().RPM_Source_Kind()) {
     case 0: c.RPM_Sensitiv = 250; break;
     case 1: c.RPM_Sensitiv = DATA_MAP_From_Raw(205); break;
     case 2: c.RPM_Sensitiv = DATA_Raw10_Double(660); break;
@@ -421,7 +421,7 @@ void CFG_Defaults()
     }
 
     // 7. MAP sensor at 1 bar for the first MAP type.
-    if (CFG_Hooks.MAP_Type_Is_First && CFG_Hooks.MAP_Type_Is_First())
+    if (Link_Window().MAP_Type_Is_First())
         c.Pressure_1_Bar = 1316;
 
     // 8. The RPM / petrol-inject switching table kept beside this object.
@@ -440,7 +440,7 @@ void CFG_Defaults()
 
     // 12.
     if (!connected)
-        FW_Hooks.Design_Reload();
+        Link_Window().Design_Reload();
 
     // 13.
     c.PG_TempVapBreak_ON = false;
@@ -460,8 +460,8 @@ void CFG_Inject_Defaults()
             c.Inject_Duty = 280;
             c.Inject_Period = 140;
         }
-    } else if (CFG_Hooks.Enable_Season_Auto) {
-        CFG_Hooks.Enable_Season_Auto(true);
+    } else {
+        Link_Window().Enable_Season_Auto(true);
     }
     c.Inject_Accelerator = 10;
 }
@@ -519,6 +519,5 @@ void CFG_Cylinders_Set(qint32 n)
     if (n < FW_Cylinders_Min)
         n = FW_Cylinders_Min;
     Config_Object.Inject_Num = n;
-    if (CFG_Hooks.Cylinders_Set)
-        CFG_Hooks.Cylinders_Set(n);
+    Link_Window().Cylinders_Set(n);
 }

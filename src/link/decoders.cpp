@@ -14,7 +14,8 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
+#include "link/port_search.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
@@ -92,7 +93,7 @@ void Reply_Identify()
     Script_Stop_Flag = false;
     if (rx[0] != Link_Address_App)
         return;
-    Link_Hooks.Port_BLE_Connected();
+    Port_BLE_Connected();
     App_Answering = true;
     if (Program_Name.compare(Stock_Program_Name, Qt::CaseInsensitive) == 0) {
         static const char *const names[13] = {"",           " ",       " ",           "QV - KA",
@@ -103,7 +104,7 @@ void Reply_Identify()
             const QString name = i <= 2 ? QString() : QString::fromLatin1(names[i]);
             Settings.Program_Names[size_t(i)] = name;
         }
-        Link_Hooks.Model_Names_Set();
+        Link_Window().Model_Names_Set();
     }
 }
 
@@ -149,7 +150,7 @@ void Reply_Param_Block()
             }
         }
     }
-    Link_Hooks.Car_ID_Check_Controls();
+    Link_Window().Car_ID_Check_Controls();
 
     Config_Editor().CFG_To_Controls();
     if (Config_Object.MonoInject) {
@@ -180,10 +181,10 @@ void Reply_Injector_Table()
         Calibration().State.CLB_Points.Petrol[i] = petrol;
         if (selected) {
             Calibration().State.CLB_Point_Selected = i;
-            Link_Hooks.CLB_Idle_Run_Check();
+            Link_Window().CLB_Idle_Run_Check();
         }
     }
-    Link_Hooks.CLB_Diagram_Reset();
+    Link_Window().CLB_Diagram_Reset();
     if (Config_Object.Enrichment_Petrol_ON)
         Calibration().CLB_Nearest_Point();
     Calibration().CLB_Diagram_Draw();
@@ -202,9 +203,9 @@ void Reply_Table_40()
 
 void Reply_Table_By_Mode()
 {
-    if (Live_Work_Mode == 1 || Live_Work_Mode == 2)
+    if (Live.Live_Work_Mode == 1 || Live.Live_Work_Mode == 2)
         Reply_Table_40();
-    else if (Live_Work_Mode == 4)
+    else if (Live.Live_Work_Mode == 4)
         Reply_Table_39();
 }
 
@@ -277,19 +278,19 @@ void Reply_Password_Owner()
             PSW_Found_Password = PSW_Password;
         } else {
             PSW_Update_Check_Flag = false;
-            Link_Hooks.PSW_Show();
+            Link_Window().PSW_Show();
         }
     } else if (Settings.CheckPassword) {
         PSW_Not_Show_Visible = true;
-        Link_Hooks.PSW_Show();
+        Link_Window().PSW_Show();
     }
-    Link_Hooks.PSW_Show_Owner();
+    Link_Window().PSW_Show_Owner();
 }
 
 void Reply_Service_Timer()
 {
     Config_Class &c = Config_Object;
-    const bool available = Frame_Hooks.Service_Block_Available && Frame_Hooks.Service_Block_Available();
+    const bool available = Link_Window().Service_Block_Available();
     int p = 2;
     if (available) {
         p = FW_Byte_Order_Flag ? 4 : 3;
@@ -308,7 +309,7 @@ void Reply_Service_Timer()
         c.Service_Time_Cnt = int32_t((b1 << 24) | (uint32_t(rx[p + 1]) << 16) | (uint32_t(rx[p + 4]) << 8) | rx[p + 3]);
     }
     if (c.Service_Time > 0 && c.Service_Time_Cnt == 0)
-        Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), 66);
+        Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), 66);
     Config_Editor().TS_Form_Fill();
 }
 
@@ -393,10 +394,10 @@ void Reply_Memory_Block()
     // finds the identification reply in the buffer, which is not a serial-number block.
     if (rx[1] == 197) {
         NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Memory_Count, rx_data_length()));
-        Link_Hooks.NUM_Block_Received();
+        Link_Window().NUM_Block_Received();
     }
     if (Settings.Service_Mode || Settings.Fault_Trace)
-        Link_Hooks.Menu_Number_Visible();
+        Link_Window().Menu_Number_Visible();
 }
 
 void Reply_OBD_Err_Settings()
@@ -424,5 +425,5 @@ void Reply_OBD_Err_Counter()
 {
     Config_Object.OBD_ERR_Counter =
         (quint32(rx[3]) << 24) | (quint32(rx[2]) << 16) | (quint32(rx[5]) << 8) | quint32(rx[4]);
-    Link_Hooks.OBD_Err_Counter_Show();
+    Link_Window().OBD_Err_Counter_Show();
 }

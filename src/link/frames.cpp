@@ -11,7 +11,8 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
+#include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 
@@ -46,7 +47,6 @@ quint32 Soft_Level_Value = 0;
 bool Soft_Level_Pending = false;
 
 QTimer *Timer_Transmit = nullptr;
-Frame_Hooks_Class Frame_Hooks;
 
 namespace {
 
@@ -202,12 +202,12 @@ void Link_Write5(quint8 command, quint8 b2, quint8 b3)
 
 void Transmission_Message_Show()
 {
-    Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
+    Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
 }
 
 void Transmission_Message_Remove()
 {
-    Link_Hooks.IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
+    Link_Window().IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
 }
 
 // ---- Connect ---------------------------------------------------------------------------------------
@@ -244,7 +244,7 @@ void Table_42_Read() { read_expecting(42, Reply_Length_39 + 3); }
 
 void Table_Work_Mode_Read()
 {
-    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
+    const int mode = int(Live.Live_Work_Mode);
     read_expecting(mode == 4 ? 39 : 40, Reply_Length_39 + 3);
 }
 
@@ -288,8 +288,7 @@ void Write_Len_Car_ID()
 {
     if (Config_Editor().CFG_Number_Changed()) {
         Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
-        if (Frame_Hooks.Car_File_Status_Show)
-            Frame_Hooks.Car_File_Status_Show();
+        Link_Window().Car_File_Status_Show();
     }
     Link_Next_Length = 11;
 }
@@ -322,7 +321,7 @@ void Write_Len_Injector_Tables() { Link_Next_Length = 131; }
 
 int Service_Timer_Length()
 {
-    if (!hook_true(Frame_Hooks.Service_Block_Available))
+    if (!Link_Window().Service_Block_Available())
         return 9;
     return FW_Byte_Order_Flag ? 11 : 10;
 }
@@ -351,7 +350,7 @@ void Serial_Block_Address()
 
 void Work_Mode_Next_Send()
 {
-    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
+    const int mode = int(Live.Live_Work_Mode);
     quint8 b3 = 0; // an unknown work mode asks for nothing
     if (mode == 1)
         b3 = 2;
@@ -394,7 +393,7 @@ void Cylinder_Switch_Send()
 
 void Petrol_Mode_Send()
 {
-    quint8 b3 = hook_true(Frame_Hooks.Stroke_Switch) ? 0x81 : 0x01;
+    quint8 b3 = Live.Stroke_Flag ? 0x81 : 0x01;
     if (Calibration().ACB_Begin_Down())
         b3 |= 0x40;
     command34(b3);
@@ -415,8 +414,7 @@ void Car_ID_Send()
 void RPM_Table_Size_Send()
 {
     quint8 columns = 0, rows = 0;
-    if (Frame_Hooks.RPM_Table_Size)
-        Frame_Hooks.RPM_Table_Size(columns, rows);
+    Link_Window().RPM_Table_Size(columns, rows);
     Calibration().State.RPM_Table_Offset = 0;
     Link_Write5(46, columns, rows);
     viewer_save();
@@ -507,10 +505,10 @@ void RPM_Table_Send()
 void Password_Owner_Send()
 {
     Link_Block_Begin(56);
-    QByteArray record = (Frame_Hooks.PSW_Password ? Frame_Hooks.PSW_Password() : QString()).toLatin1();
+    QByteArray record = Link_Window().PSW_Password().toLatin1();
     if (record.size() < 8)
         record.append(8 - record.size(), char(0xFF));
-    record += (Frame_Hooks.PSW_Owner_Record ? Frame_Hooks.PSW_Owner_Record() : QString()).toLatin1();
+    record += Link_Window().PSW_Owner_Record().toLatin1();
     if (record.size() < 64)
         record.append(64 - record.size(), char(0xFF));
     std::memcpy(Link_Tx_Frame + 2, record.constData(), 64);
@@ -522,7 +520,7 @@ void Service_Timer_Send()
     Link_Block_Begin(58);
     const qint32 t = Config_Object.Service_Time;
     int pos = 2;
-    const bool with_block = hook_true(Frame_Hooks.Service_Block_Available);
+    const bool with_block = Link_Window().Service_Block_Available();
     if (with_block) {
         if (FW_Byte_Order_Flag)
             ++pos; // a byte that carries nothing
@@ -540,8 +538,8 @@ void Service_Timer_Send()
 
 void Direct_Control_Send()
 {
-    const Frame_Hooks_Class::Direct_Control_State s =
-        Frame_Hooks.Direct_Control ? Frame_Hooks.Direct_Control() : Frame_Hooks_Class::Direct_Control_State{};
+    const Direct_Control_State s =
+        Link_Window().Direct_Control();
     Link_Block_Begin(60);
     quint8 b2 = 0;
     if (s.ADJ_Kind == 1)
@@ -555,7 +553,7 @@ void Direct_Control_Send()
     for (int i = 0; i < 3; ++i)
         put_word(4 + 2 * i, s.Value[i]);
     Link_Frame_Finish();
-    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
+    const int mode = int(Live.Live_Work_Mode);
     if (Calibration().State.ACB_Measure_Armed && mode == 4)
         Calibration().ACB_Measure_Start();
 }
@@ -625,8 +623,7 @@ void OBD_Err_Settings_Send()
     Link_Tx_Frame[6] = quint8(cfg.OBD_ERR_Timer & 0xFF);
     Link_Tx_Frame[7] = quint8(cfg.OBD_ERR_Error & 0xFF);
     quint16 codes[25] = {};
-    if (Frame_Hooks.OBD_Err_Codes)
-        Frame_Hooks.OBD_Err_Codes(codes);
+    Link_Window().OBD_Err_Codes(codes);
     for (int i = 0; i < 25; ++i) {
         Link_Tx_Frame[16 + 2 * i] = quint8(codes[i] & 0xFF);
         Link_Tx_Frame[17 + 2 * i] = quint8(codes[i] >> 8);

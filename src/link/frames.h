@@ -61,32 +61,6 @@ extern bool Soft_Level_Pending;
 // reply delay (Settings.Delay_Answer). Without a timer a frame is only marked ready.
 extern QTimer *Timer_Transmit;
 
-// ---- What the builders ask of the rest of the program --------------------------------------------
-// Besides these, the builders call the configuration editor, the calibration and the service
-// functions through their interfaces, and the status line through Link_Hooks (link_hooks.h).
-// Filled at start-up; an unset hook answers false / 0 / empty.
-struct Frame_Hooks_Class
-{
-    std::function<int()> Work_Mode;               // Live_Work_Mode: 1 petrol, 2 automatic, 4 gas
-    std::function<bool()> Stroke_Switch;          // the program's stroke switch (Menu_Tools_Stroke)
-    std::function<void()> Car_File_Status_Show;   // Label_Car_Data_File := CFG_Car_File_Status
-    std::function<void(quint8 &columns, quint8 &rows)> RPM_Table_Size; // command 46
-    std::function<QString()> PSW_Password;        // the typed password (bytes as Latin-1)
-    std::function<QString()> PSW_Owner_Record;    // the owner record text (bytes as Latin-1)
-    std::function<bool()> Service_Block_Available; // the service-time block switch is available
-    std::function<void(quint16 *codes25)> OBD_Err_Codes; // the 25 selected trouble codes
-    // Command 60: the direct-control state of the auto-calibration and adjustment windows.
-    struct Direct_Control_State
-    {
-        bool Direct_On = false;   // direct injection control is on
-        bool ACB_Stage = false;   // an auto-calibration stage runs
-        int ADJ_Kind = 0;         // per-cylinder adjustment running by script kind 1 or 2, else 0
-        quint8 Step = 0;
-        qint32 Value[3] = {};
-    };
-    std::function<Direct_Control_State()> Direct_Control;
-};
-extern Frame_Hooks_Class Frame_Hooks;
 
 // ---- Frame finishing and generic requests ---------------------------------------------------------
 // 8-bit sum of bytes 0 .. length-1.

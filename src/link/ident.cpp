@@ -11,6 +11,7 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/link_engine.h"
+#include "link/link_window_interface.h"
 
 qint32 FW_Version_Number = 0;
 bool FW_Byte_Order_Flag = false;
@@ -31,7 +32,6 @@ qint32 FW_Cylinders_Max = 8;
 QList<qint32> YW_Codes = {1, 2, 4};
 
 
-Firmware_Hooks FW_Hooks;
 
 namespace {
 
@@ -115,10 +115,10 @@ void FW_Version_Parse()
     if (!c.Program_Version.isEmpty()) {
         FW_Version_Number = FW_Version_From_Text(c.Program_Version);
         if (named)
-            FW_Hooks.About_Firmware_Enable(true);
+            Link_Window().About_Firmware_Enable(true);
     }
     if (!named)
-        FW_Hooks.About_Firmware_Enable(false);
+        Link_Window().About_Firmware_Enable(false);
 }
 
 // ---- Predicates --------------------------------------------------------------------------------
@@ -240,8 +240,8 @@ bool Ident_Decode(const quint8 *reply, int length)
     FW_Variant_Flag = In(FW_Version_Number, 160, 199);
 
     // 7.
-    FW_Hooks.Design_Reload();
-    FW_Hooks.Injector_Panels_Free();
+    Link_Window().Design_Reload();
+    Link_Window().Injector_Panels_Free();
     FW_Features_Apply();
     if (FW_Variant_Flag)
         Config_Editor().CFG_Variant_Apply();
@@ -353,7 +353,7 @@ void FW_Features_Apply()
     sw.Injection_Diagram_Timer = true;
     sw.Password_Check_Arm = true;
 
-    FW_Hooks.Features_Applied(sw);
+    Link_Window().Features_Applied(sw);
 }
 
 bool FW_Update_Check(bool from_application_address)
@@ -362,13 +362,13 @@ bool FW_Update_Check(bool from_application_address)
     const bool update = Ident_Level >= 64;
     if (update) {
         if (from_application_address) {
-            FW_Hooks.Update_Message(5);
-            FW_Hooks.Download_Page_Open();
+            Link_Window().Update_Message(5);
+            Link_Window().Download_Page_Open();
         } else {
-            FW_Hooks.Update_Message(7);
+            Link_Window().Update_Message(7);
         }
     }
-    FW_Hooks.Main_Window_Enable(!update);
+    Link_Window().Main_Window_Enable(!update);
     return update;
 }
 

@@ -14,7 +14,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "link/link_hook.h"
 
 // ---- Firmware of the connected controller (0 / cleared before any identification) ------------
 extern qint32 FW_Version_Number;
@@ -87,7 +86,7 @@ bool Ident_Decode(const quint8 *reply, int length);
 // The feature switches for the current firmware (also at start-up with version 0, after a car
 // file was applied, after a firmware update and in master mode).
 void FW_Features_Apply();
-// True (and the main window disabled through FW_Hooks) when the identification level byte is 64
+// True (and the main window disabled through Link_Window) when the identification level byte is 64
 // or more. from_application_address: the identify reply came from the application address.
 bool FW_Update_Check(bool from_application_address);
 // The download page opened when the firmware must be updated.
@@ -100,7 +99,7 @@ QString FW_Download_Url(const QString &download_host);
 // sets ADJ_SCR_Table[..].Enabled (By_Consumption and By_Stand from level 73).
 //
 // What FW_Features_Apply decides for the main window's own controls; the main window (and later
-// the configuration pages) subscribe through FW_Hooks.Features_Applied.
+// the configuration pages) see them through Link_Window().Features_Applied.
 struct FW_Feature_Switches {
     bool Menu_Tools_Valve = false;      // level 73
     bool Menu_Tools_TS = false;         // small family from 360, or the variant: switched on (never off)
@@ -120,22 +119,3 @@ struct FW_Feature_Switches {
     bool GLS_SW_Mode = false;           // level 73: Button_CFG_GLS_SW_Mode shown, hand cursor on its label
 };
 
-// Subscribed at start-up by the main window (and later the configuration pages); Add() appends a
-// subscriber, an empty hook does nothing.
-struct Firmware_Hooks {
-    // After every FW_Features_Apply.
-    Link_Hook<void(const FW_Feature_Switches &)> Features_Applied;
-    // Menu_About_FirmWare: enabled when a firmware name is known (see FW_Version_Parse).
-    Link_Hook<void(bool)> About_Firmware_Enable;
-    // Reload of the interactive-view design (after identification; by the defaults without a
-    // controller, which also remember the sizes of its jets indicator and tachometer needle).
-    Link_Hook<void()> Design_Reload;
-    // Ident_Decode step 7: the per-cylinder panels are freed.
-    Link_Hook<void()> Injector_Panels_Free;
-    // FW_Update_Check: show a message (kind 5 "Error_Version", or kind 7 "MSG_Incompatible" with
-    // the firmware name), open the download page, and enable or disable the main window.
-    Link_Hook<void(int kind)> Update_Message;
-    Link_Hook<void()> Download_Page_Open;
-    Link_Hook<void(bool enabled)> Main_Window_Enable;
-};
-extern Firmware_Hooks FW_Hooks;

@@ -14,7 +14,7 @@
 #include "link/decoders.h"
 #include "link/frames.h"
 #include "link/ident.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "link/port_search.h"
 #include "link/scripts.h"
@@ -30,7 +30,6 @@ uint8_t Link_Try_Count = 0;
 bool Link_Port_Open = false;
 bool Link_Connected = false;
 bool App_Answering = false;
-Link_Hooks_Class Link_Hooks;
 
 namespace {
 
@@ -78,7 +77,7 @@ QByteArray bytes_of(const quint8 *frame, int length)
 
 void fault(int code, int sum = 0, int last = 0, int expected = 0, int received = 0)
 {
-    Link_Hooks.Fault_Show(code, sum, last, expected, received);
+    Link_Window().Fault_Show(code, sum, last, expected, received);
 }
 
 QTimer *make_timer(int interval)
@@ -118,8 +117,8 @@ void retry_application(quint8 command)
     switch (command) {
     case 33:
         Hello_Send();
-        if (!Link_Hooks.Port_Is_Bluetooth() && Link_Hooks.Port_Auto_Search())
-            Link_Hooks.Port_Scan_Next();
+        if (!BT_Find_Device(Settings.Port_Name) && Port_Auto_Search)
+            Port_Scan_Next();
         else
             Link_Frame_Send();
         break;
@@ -147,13 +146,13 @@ void retry_application(quint8 command)
 
 void link_lost()
 {
-    if (Link_Hooks.Port_Is_Bluetooth()) {
+    if (BT_Find_Device(Settings.Port_Name)) {
         if (Link_Port_Open && ComPort)
             ComPort->Com_Close();
         Link_Transmit_Stop();
         Link_Try_Count = 0;
-        if (!Link_Hooks.Port_Search_Running())
-            Link_Hooks.Port_BLE_Wait_Message(true);
+        if (!Port_Form_Shown)
+            Port_BLE_Wait_Message(true);
     } else if (Service_Functions().State.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
         Service_Functions().Loader_Connect();
@@ -174,7 +173,7 @@ void reply_arrived(const QByteArray &bytes)
         return;
     }
     if (diagnostic_switch_on())
-        Link_Hooks.Monitor_Rx(bytes_of(Link_Rx_Frame, n));
+        Link_Window().Monitor_Rx(bytes_of(Link_Rx_Frame, n));
     if (n == Link_Rx_Expected && n > 0) {
         const quint8 sum = Link_Sum(Link_Rx_Frame, n - 1);
         const quint8 last = Link_Rx_Frame[n - 1];
@@ -185,7 +184,7 @@ void reply_arrived(const QByteArray &bytes)
                 Service_Functions().Viewer_Reply_Save(bytes_of(Link_Rx_Frame, n));
             const quint8 address = Link_Rx_Frame[0];
             if (address == Link_Address_App || address == Link_Address_Loader)
-                Link_Hooks.Indicator_Set(false);
+                Link_Window().Indicator_Set(false);
             if (address == Link_Address_App) {
                 if (step_back_pending && step_back_answered())
                     step_back_clear(); // the rebuilt block has been answered
@@ -198,14 +197,14 @@ void reply_arrived(const QByteArray &bytes)
         } else {
             fault(Fault_Echo_Or_Sum, sum, last, Link_Rx_Expected, n);
             if (last != sum && diagnostic_switch_on())
-                Link_Hooks.Monitor_Rx_Error(bytes_of(Link_Rx_Frame, n));
+                Link_Window().Monitor_Rx_Error(bytes_of(Link_Rx_Frame, n));
         }
         if (Com_Error_Flag) {
             RxTx_Reconnect();
             return;
         }
         if (Close_Pending)
-            Link_Hooks.Main_Window_Close();
+            Link_Window().Main_Window_Close();
     } else {
         fault(Fault_Length, 0, n > 0 ? Link_Rx_Frame[n - 1] : 0, Link_Rx_Expected, n);
     }
@@ -221,23 +220,29 @@ void reply_arrived(const QByteArray &bytes)
         Config_Editor().LS_Trace_Add();
         Config_Editor().LS_Trace_Draw();
     }
-    if (Link_Hooks.OSC_Begin_Down()) {
+    if (Link_Window().OSC_Begin_Down()) {
         Diagnostics().OSC_Sample_Append();
         Diagnostics().OSC_Image_Redraw();
     }
     Calibration().ACB_Reply_Tick();
     Calibration().ADJ_Reply_Tick();
     Calibration().RPM_Diagnostics_Reply();
-    if (Link_Hooks.Inject_Detect_Animating())
+    if (Link_Window().Inject_Detect_Animating())
         Diagnostics().Inject_Detect_Animate();
-    if (Link_Hooks.TAB_Panel_Visible())
+    if (Link_Window().TAB_Panel_Visible())
         Calibration().TAB_Reply_Refresh();
-    Link_Hooks.Reply_Gauges();
+    Link_Window().Reply_Gauges();
     if (Timer_Transmit && !Timer_Transmit->isActive())
         Timer_Transmit->start();
 }
 
 } // namespace
+
+Link_Connection_Signals &Link_Connection()
+{
+    static Link_Connection_Signals signals_object;
+    return signals_object;
+}
 
 // ---- Set-up -----------------------------------------------------------------------------------------
 
@@ -260,9 +265,6 @@ void Link_Engine_Init(TComPort *port)
     Port_Hooks.Link_Port_Open_Clear = [] { Link_Port_Open = false; };
     Port_Hooks.Link_Try_Count_Set = [](int n) { Link_Try_Count = uint8_t(std::clamp(n, 0, 255)); };
     Port_Hooks.Link_Try_Count = [] { return int(Link_Try_Count); };
-    // What the frame builders ask of the live data.
-    Frame_Hooks.Work_Mode = [] { return int(Live_Work_Mode); };
-    Frame_Hooks.Stroke_Switch = [] { return Stroke_Flag; };
 }
 
 void Link_State_Reset()
@@ -277,7 +279,7 @@ void Link_State_Reset()
     step_back_clear();
     step_back_pc = 0;
     Action_Queue_Clear();
-    Live_Work_Mode = 2;
+    Live.Live_Work_Mode = 2;
 }
 
 QTimer *Link_Timer_Transmit()
@@ -319,14 +321,14 @@ void Link_Frame_Send()
     Link_Frame_Ready = false;
     std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
     if (diagnostic_switch_on())
-        Link_Hooks.Monitor_Tx(bytes_of(Link_Sent_Frame, Link_Tx_Length));
+        Link_Window().Monitor_Tx(bytes_of(Link_Sent_Frame, Link_Tx_Length));
     if (ComPort)
         ComPort->Com_Write(reinterpret_cast<const char *>(Link_Sent_Frame), Link_Tx_Length);
     if (Link_Sent_Frame[0] == Link_Address_Wake)
         Identify_Send(); // the wake frame's answer is never awaited: the identify frame follows
     else if (Link_Try_Count < 255)
         ++Link_Try_Count;
-    Link_Hooks.Indicator_Set(true);
+    Link_Window().Indicator_Set(true);
     Link_Transmit_Start(Reply_Window_Ms);
     if (!Link_Connected && !Master_Mode && Service_Functions().State.Viewer_Running && !Connect_Script_Running)
         Service_Functions().Viewer_Data_Write();
@@ -345,20 +347,20 @@ void Timer_TransmitTimer()
         if (Link_Sent_Frame[0] != Link_Address_Wake) {
             if (!step_back_pending)
                 Link_Try_Count = 0;
-            Link_Hooks.Connect_Label_Clear();
+            Link_Window().Connect_Label_Clear();
         }
         Link_Frame_Send();
         return;
     }
     // The reply is missing.
-    Link_Hooks.Indicator_Timeout();
+    Link_Window().Indicator_Timeout();
     fault(Fault_Timeout);
     const int limit = sent_is(Link_Address_App, 33) ? Identify_Try_Limit : Settings.Reply_Number;
     if (Link_Try_Count < limit) {
         if (Link_Sent_Frame[0] == Link_Address_App)
             retry_application(Link_Sent_Frame[1]);
         else if (Link_Sent_Frame[0] == Link_Address_Loader)
-            Link_Hooks.Loader_Retry();
+            Link_Window().Loader_Retry();
     } else {
         step_back_clear();
         link_lost();
@@ -413,7 +415,7 @@ void ComPortAfterOpen(TComPort *sender)
     }
     RxTx_On_Disconnected();
     Link_Port_Open = true;
-    Link_Hooks.Status_Line_Restart();
+    Link_Window().Status_Line_Restart();
     if (Service_Functions().State.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
         Service_Functions().Loader_Connect();
@@ -445,21 +447,21 @@ void RxTx_Reconnect()
         Service_Functions().Loader_Connect();
         return;
     }
-    if (!Link_Hooks.Port_Search_Running())
+    if (!Port_Form_Shown)
         Connect_Script_Start();
     if (Settings.Search_Port)
-        Link_Hooks.Port_Auto_Search_Set(true);
+        Port_Auto_Search_Set(true);
 }
 
 void RxTx_On_Connected()
 {
     if (!Master_Mode) {
-        Link_Hooks.Sound_Timer(true);
+        Link_Window().Sound_Timer(true);
         ensure_timers();
         timer_watch->start();
     }
     Link_Connected = true;
-    Link_Hooks.Connected();
+    emit Link_Connection().Connected();
     Service_Functions().LDR_Update_Check();
     if (FW_Level_70())
         Diagnostics().OBD_Link_Changed(true);
@@ -470,7 +472,7 @@ void RxTx_On_Connected()
 
 void RxTx_On_Disconnected()
 {
-    Link_Hooks.Sound_Timer(false);
+    Link_Window().Sound_Timer(false);
     if (Link_Connected) {
         Diagnostics().OBD_Link_Changed(false);
         Service_Functions().Messenger_Poll(true);
@@ -478,15 +480,15 @@ void RxTx_On_Disconnected()
     Link_Connected = false;
     if (timer_watch)
         timer_watch->stop();
-    Live_CPU_MHz = QStringLiteral("0");
-    Link_Initial_Read = false;
+    Live.Live_CPU_MHz = QStringLiteral("0");
+    Live.Link_Initial_Read = false;
     Action_Queue_Clear();
     step_back_clear();
-    Link_Hooks.Disconnected();
+    emit Link_Connection().Disconnected();
     Config_Editor().CFG_Group_Close();
     Service_Functions().Viewer_Data_Clear();
-    Link_Hooks.IND_Clear_Messages();
-    Link_Hooks.Indicator_Reset();
+    Link_Window().IND_Clear_Messages();
+    Link_Window().Indicator_Reset();
     Calibration().RPM_Div_Close();
 }
 

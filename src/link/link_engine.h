@@ -12,9 +12,11 @@
 //
 // The engine is headless: its timers are its own QTimer objects (created by Link_Engine_Init),
 // and everything it shows or asks of the windows and of the other subsystems goes through
-// Link_Hooks (link_hooks.h) and the interfaces of the higher subsystems. Main thread only.
+// Link_Window (link_window_interface.h) and the interfaces of the higher subsystems. Main thread
+// only.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +29,19 @@ extern uint8_t Link_Try_Count; // sends of the current frame without a valid rep
 extern bool Link_Port_Open;    // the port has been opened and not closed since
 extern bool Link_Connected;    // the controller has been identified (word 19 ran)
 extern bool App_Answering;     // the application (not the bootloader) answered the identify frame
+
+// ---- Connection changes ------------------------------------------------------------------------
+// Every window that follows the link connects to these signals (in the order of connection).
+class Link_Connection_Signals : public QObject
+{
+    Q_OBJECT
+signals:
+    // The controller has been identified; Link_Connected is already true.
+    void Connected();
+    // The link is lost; Link_Connected is already false.
+    void Disconnected();
+};
+Link_Connection_Signals &Link_Connection();
 
 // ---- Set-up ----------------------------------------------------------------------------------
 // Makes port the program's ComPort (unless null) and wires its OnAfterOpen, OnAfterClose and

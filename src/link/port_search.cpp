@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +36,6 @@ QTimer *Timer_BLE_Ctrl = nullptr;
 QTimer *Timer_BLE_Wait = nullptr;
 
 Port_Form_State Port_Form;
-Port_View_Class Port_View;
 Port_Search_Hooks_Class Port_Hooks;
 std::function<QStringList()> Port_System_Enumerate = Port_System_Ports;
 
@@ -93,24 +92,18 @@ void timer_off(QTimer *timer)
 
 void transmit_off() { timer_off(Timer_Transmit); }
 
-void refresh() { call(Port_View.Refresh); }
+void refresh() { Link_Window().Port_Window_Refresh(); }
 
 void view_show()
 {
-    if (Port_View.Show)
-        Port_View.Show();
-    else
-        Port_Form_On_Show(); // headless: the window's state still follows
+    Link_Window().Port_Window_Show();
 }
 
 void view_close()
 {
     if (!Port_Form_Shown)
         return;
-    if (Port_View.Close)
-        Port_View.Close();
-    else
-        Port_Form_On_Close();
+    Link_Window().Port_Window_Close();
 }
 
 TComPort *port() { return ComPort; }
@@ -144,8 +137,8 @@ void ble_port_wait_enter()
     BT_Progress_Start(BLE_Port_Wait_Ticks);
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Connected"));
     refresh();
-    call(Port_Hooks.Indicator_Ready);
-    call(Port_Hooks.Indicator_Letter, QChar('R'));
+    Link_Window().Indicator_Ready();
+    Link_Window().Indicator_Letter(QChar('R'));
     timer_on(Timer_BLE, BLE_Port_Wait_Ms);
 }
 
@@ -266,14 +259,6 @@ void Port_Search_Init()
     make(Timer_BLE_Ctrl, 500, true, Timer_BLE_Ctrl_Tick);
     make(Timer_BLE_Wait, 500, false, Timer_BLE_Wait_Tick);
     MSG_Hooks.Port_Search_Timer_Start = [] { timer_on(Timer_Show); };
-    // What the link engine asks of the search.
-    Link_Hooks.Port_Is_Bluetooth.Set([] { return BT_Find_Device(Settings.Port_Name); });
-    Link_Hooks.Port_Auto_Search.Set([] { return Port_Auto_Search; });
-    Link_Hooks.Port_Search_Running.Set([] { return Port_Form_Shown; });
-    Link_Hooks.Port_Scan_Next.Set(Port_Scan_Next);
-    Link_Hooks.Port_BLE_Wait_Message.Set(Port_BLE_Wait_Message);
-    Link_Hooks.Port_Auto_Search_Set.Set(Port_Auto_Search_Set);
-    Link_Hooks.Port_BLE_Connected.Set(Port_BLE_Connected); // the identify reply ends a Bluetooth wait
 }
 
 // ---- Start and the port in use ------------------------------------------------------------------------------
@@ -343,7 +328,7 @@ void Port_Auto_Search_Set(bool on)
 {
     Port_Auto_Search = on;
     Settings.Search_Port = on;
-    call(Port_Hooks.Menu_Connect_Auto_Check, on);
+    Link_Window().Menu_Connect_Auto_Check(on);
     if (!Settings.Search_Port && Port_Form_Shown)
         view_close();
     if (!on)
@@ -397,7 +382,7 @@ void Port_List_Scan()
         if (add)
             Port_List[++Port_Count] = name;
     }
-    call(Port_Hooks.Menu_Connect_Build);
+    Link_Window().Menu_Connect_Build();
     if (Port_Form_Shown)
         Port_List_Show();
 }
@@ -460,7 +445,7 @@ void Port_Scan_Next()
             port()->Com_Close();
         port_open(Settings.Port_Name);
     }
-    call(Port_Hooks.Menu_Connect_Check);
+    Link_Window().Menu_Connect_Check();
 }
 
 void Port_Search_Wait()
@@ -475,7 +460,7 @@ void Port_Search_Wait()
         timer_on(Timer_Wait_Port);
     }
     timer_on(Timer_Get_List);
-    call(Port_Hooks.Select_Port_Button_Show);
+    Link_Window().Select_Port_Button_Show();
 }
 
 void Timer_Get_List_Tick()
@@ -484,7 +469,7 @@ void Timer_Get_List_Tick()
     transmit_off();
     Port_List_Scan();
     if (ask(Port_Hooks.Link_Connected)) {
-        call(Port_Hooks.Menu_Connect_Check);
+        Link_Window().Menu_Connect_Check();
         return;
     }
     if (Port_Count == 0) {
@@ -632,7 +617,7 @@ void Timer_BLE_Tick()
         } else {
             Port_Form.Number_Text = LNG_Text(QStringLiteral("Connects"));
             refresh();
-            call(Port_Hooks.Indicator_Letter, QChar('B'));
+            Link_Window().Indicator_Letter(QChar('B'));
         }
         return;
     }
@@ -642,11 +627,11 @@ void Timer_BLE_Tick()
             return;
         }
         if (port() && port()->Connected()) {
-            call(Port_Hooks.Indicator_Letter, QChar('C'));
+            Link_Window().Indicator_Letter(QChar('C'));
             timer_on(Timer_Transmit, 10);
             Port_BLE_Connected();
         } else {
-            call(Port_Hooks.Indicator_Letter, QChar('N'));
+            Link_Window().Indicator_Letter(QChar('N'));
         }
         return;
     }
@@ -656,7 +641,7 @@ void Timer_BLE_Tick()
     if (ask(Port_Hooks.Link_Port_Open)) {
         port_close();
         transmit_off();
-        call(Port_Hooks.Indicator_Letter, QChar('B'));
+        Link_Window().Indicator_Letter(QChar('B'));
         call(Port_Hooks.Link_Try_Count_Set, 0);
         Port_BLE_Wait_Message(true);
         return;
@@ -667,7 +652,7 @@ void Timer_BLE_Tick()
     if (Com_Error_Flag) {
         port_close();
         transmit_off();
-        call(Port_Hooks.Indicator_Letter, QChar('E'));
+        Link_Window().Indicator_Letter(QChar('E'));
         if (Port_Auto_Search) {
             MSG_Show(17, bluetooth_text(QStringLiteral("Not_Connect")) + QStringLiteral(" - ") + Settings.Port_Name,
                      clRed);
@@ -721,7 +706,7 @@ void Timer_BLE_Wait_Tick()
                              : !BT_Is_Connected();
     if (expired)
         BT_Wait_Expired();
-    call(Port_Hooks.Wait_Countdown);
+    Link_Window().Wait_Countdown();
 }
 
 // ---- The window's events -------------------------------------------------------------------------------------
@@ -731,7 +716,7 @@ void Port_Form_On_Show()
     Port_Form_Shown = true;
     Port_Form.Waiting = false;
     Port_Form.Search_BLE = Settings.BLE_Search_Ports;
-    call(Port_Hooks.Menu_Connect_Enable, false);
+    Link_Window().Menu_Connect_Enable(false);
     Port_List_Show();
     Port_Form_BLE_Buttons_Enable(false);
 }
@@ -743,8 +728,8 @@ void Port_Form_On_Close()
     timer_off(Timer_Wait_Port);
     timer_off(Timer_Get_List);
     Port_Form.Waiting = false;
-    call(Port_Hooks.Menu_Connect_Enable, true);
-    call(Port_Hooks.Menu_Connect_Check);
+    Link_Window().Menu_Connect_Enable(true);
+    Link_Window().Menu_Connect_Check();
 }
 
 void Port_Form_BLE_Buttons_Enable(bool on)

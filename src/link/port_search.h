@@ -125,14 +125,6 @@ struct Port_Form_State
 };
 extern Port_Form_State Port_Form;
 
-// The window, filled by TForm_Port when it is created; unset: nothing shown (headless runs).
-struct Port_View_Class
-{
-    std::function<void()> Show;    // show the window (its show handler calls Port_Form_On_Show)
-    std::function<void()> Close;   // close it (its close handler calls Port_Form_On_Close)
-    std::function<void()> Refresh; // Port_Form changed
-};
-extern Port_View_Class Port_View;
 
 // What the search needs of the link engine, the main window and the indicators (filled at start-up;
 // an unset hook does nothing and answers false / 0).
@@ -146,16 +138,6 @@ struct Port_Search_Hooks_Class
     std::function<void()> Link_Port_Open_Clear;
     std::function<void(int)> Link_Try_Count_Set;
     std::function<int()> Link_Try_Count;
-    // Connection menu and main window.
-    std::function<void()> Menu_Connect_Build;
-    std::function<void()> Menu_Connect_Check;
-    std::function<void(bool)> Menu_Connect_Auto_Check; // tick of the automatic-search item
-    std::function<void(bool)> Menu_Connect_Enable;     // the main menu's Connection item
-    std::function<void()> Select_Port_Button_Show;     // Button_INF_SelectPort shown, Label_INF_Status hidden
-    // Connection indicators.
-    std::function<void(QChar)> Indicator_Letter;
-    std::function<void()> Indicator_Ready;
-    std::function<void()> Wait_Countdown; // one tick of the Bluetooth wait count-down
 };
 extern Port_Search_Hooks_Class Port_Hooks;
 
@@ -165,8 +147,8 @@ extern std::function<QStringList()> Port_System_Enumerate;
 QStringList Port_System_Ports();
 
 // ---- Routines -----------------------------------------------------------------------------------------
-// Creates the timers, hooks the message window's kind 16 to Timer_Show and fills the link
-// engine's port-search hooks (Link_Hooks.Port_*). At start-up; calling it again only refills the hooks.
+// Creates the timers and hooks the message window's kind 16 to Timer_Show. At start-up; calling it
+// again only refills the hook.
 void Port_Search_Init();
 
 void Port_Start();

@@ -12,7 +12,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/sequencer.h"
@@ -41,7 +41,7 @@ void begin()
 void script_work_mode_next() // 0, code 1
 {
     begin();
-    if (Live_Work_Mode == 2) {
+    if (Live.Live_Work_Mode == 2) {
         Link_Control_Word = 8;
         words({113});
     }
@@ -309,14 +309,14 @@ void script_reconnect() // code 52
 void CFG_Write_Done()
 {
     CFG_Write_Pending = false;
-    Link_Hooks.Info_Line_Update();
+    Link_Window().Info_Line_Update();
     if (Gas_Buttons_Pending) {
         Gas_Buttons_Pending = false;
         Config_Editor().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
-    if (Calibration().ACB_Begin_Down() || Link_Hooks.ADJ_Running()) {
+    if (Calibration().ACB_Begin_Down() || Link_Window().ADJ_Running()) {
         Calibration().State.ACB_Continue_Flag = true;
-        Link_Hooks.ACB_Wait_Restart();
+        Link_Window().ACB_Wait_Restart();
     }
     Link_Timer_CutOff()->stop();
     Link_Timer_CutOff()->start();
@@ -329,24 +329,31 @@ bool new_map_test()
 {
     if (FW_Level_78())
         return false;
-    const bool result = Config_Object.Auto_Corr_MAP && New_Map_Waiting;
-    New_Map_Waiting = false;
+    const bool result = Config_Object.Auto_Corr_MAP && Live.New_Map_Waiting;
+    Live.New_Map_Waiting = false;
     return result;
+}
+
+// An action word that runs one step of the auto-calibration or injector adjustment.
+template <void (Calibration_Interface::*Step)()>
+void calibration_step()
+{
+    (Calibration().*Step)();
 }
 
 void register_words()
 {
-    const auto word = [](int w, std::function<void()> fn) { Script_Word_Set(w, std::move(fn)); };
+    const auto word = [](int w, Script_Routine fn) { Script_Word_Set(w, fn); };
     word(13, Hello_Send);
     word(14, Ident_Block_Read);
     word(15, Reply_Identify);
-    word(16, [] { Link_Initial_Read = true; });
-    word(17, [] { Link_Initial_Read = false; });
+    word(16, [] { Live.Link_Initial_Read = true; });
+    word(17, [] { Live.Link_Initial_Read = false; });
     word(18, [] { Ident_Decode(Link_Rx_Frame, Link_Rx_Expected); });
     word(19, RxTx_On_Connected);
     word(20, CFG_Write_Done);
-    word(21, [] { Link_Hooks.Status_Receive_Begin(); });
-    word(22, [] { Link_Hooks.Status_Receive_End(); });
+    word(21, [] { Link_Window().Status_Receive_Begin(); });
+    word(22, [] { Link_Window().Status_Receive_End(); });
     word(23, Param_Length_Announce);
     word(24, Work_Mode_Next_Send);
     word(25, Cylinder_Switch_Send);
@@ -375,7 +382,7 @@ void register_words()
     word(48, Password_Owner_Send);
     word(49, Password_Owner_Read);
     word(50, Reply_Password_Owner);
-    word(51, [] { Link_Hooks.PSW_Remember(); });
+    word(51, [] { Link_Window().PSW_Remember(); });
     word(52, RPM_Table_Size_Send);
     word(53, RPM_Table_Size_Read);
     word(54, Reply_RPM_Table_Size);
@@ -438,7 +445,7 @@ void register_words()
     word(111, Write_Len_Car_ID_Param);
     word(112, [] {
         Script_Stop_Flag = true;
-        Link_Hooks.Loader_Window_Show();
+        Link_Window().Loader_Window_Show();
     });
     word(113, Control_Word_Send);
     word(114, Error_Memory_Clear_Read);
@@ -451,31 +458,31 @@ void register_words()
     word(118, [] {
         Script_Counter_Stop();
         if (Calibration().ACB_Begin_Down())
-            Link_Hooks.ACB_Message_Show(Script_Prompt);
+            Link_Window().ACB_Message_Show(Script_Prompt);
     });
     word(119, [] { Param_Single_Send(128); });
     word(122, Write_Len_Soft_Level);
     word(123, Soft_Level_Send);
     // Auto-calibration and injector adjustment steps.
-    const std::pair<int, void (Calibration_Interface::*)()> steps[] = {
-        {124, &Calibration_Interface::ACB_Innov_Vacuum_Resume}, {125, &Calibration_Interface::ACB_Innov_Gas_On},
-        {126, &Calibration_Interface::ACB_Innov_Reset},          {127, &Calibration_Interface::ACB_Innov_Support_Sample},
-        {128, &Calibration_Interface::ACB_Innov_Petrol_Sample},  {129, &Calibration_Interface::ACB_Innov_Compare_Sample},
-        {130, &Calibration_Interface::ACB_Innov_Stage_Init},     {131, &Calibration_Interface::ACB_Innov_Offset_Step},
-        {132, &Calibration_Interface::ACB_Innov_Calc},           {133, &Calibration_Interface::ACB_Load_Sample_Reset},
-        {134, &Calibration_Interface::ACB_Load_Sample_Add},      {135, &Calibration_Interface::ACB_Load_Sample_Store},
-        {136, &Calibration_Interface::ACB_Innov_Finish},         {137, &Calibration_Interface::ACB_Group_First_Gas},
-        {143, &Calibration_Interface::ADJ_Step_Clear_Factors},   {144, &Calibration_Interface::ADJ_Step_Loop_Count},
-        {145, &Calibration_Interface::ADJ_Step_Group_All},       {146, &Calibration_Interface::ADJ_Step_Control_Clear},
-        {147, &Calibration_Interface::ADJ_Step_Control_Set},     {148, &Calibration_Interface::ADJ_Step_Cylinder},
-        {149, &Calibration_Interface::ADJ_Step_Factors},         {150, &Calibration_Interface::ADJ_Step_Completion},
-        {151, &Calibration_Interface::ADJ_Finish},               {152, &Calibration_Interface::ADJ_Mark_Gas_On},
-        {153, &Calibration_Interface::ADJ_Mark_Gas_Off},         {154, &Calibration_Interface::ADJ_Mark_Petrol_On},
-        {155, &Calibration_Interface::ADJ_Mark_Petrol_Off},      {156, &Calibration_Interface::ADJ_Marks_Clear},
-        {157, &Calibration_Interface::ADJ_Progress},
+    const std::pair<int, Script_Routine> steps[] = {
+        {124, calibration_step<&Calibration_Interface::ACB_Innov_Vacuum_Resume>}, {125, calibration_step<&Calibration_Interface::ACB_Innov_Gas_On>},
+        {126, calibration_step<&Calibration_Interface::ACB_Innov_Reset>},          {127, calibration_step<&Calibration_Interface::ACB_Innov_Support_Sample>},
+        {128, calibration_step<&Calibration_Interface::ACB_Innov_Petrol_Sample>},  {129, calibration_step<&Calibration_Interface::ACB_Innov_Compare_Sample>},
+        {130, calibration_step<&Calibration_Interface::ACB_Innov_Stage_Init>},     {131, calibration_step<&Calibration_Interface::ACB_Innov_Offset_Step>},
+        {132, calibration_step<&Calibration_Interface::ACB_Innov_Calc>},           {133, calibration_step<&Calibration_Interface::ACB_Load_Sample_Reset>},
+        {134, calibration_step<&Calibration_Interface::ACB_Load_Sample_Add>},      {135, calibration_step<&Calibration_Interface::ACB_Load_Sample_Store>},
+        {136, calibration_step<&Calibration_Interface::ACB_Innov_Finish>},         {137, calibration_step<&Calibration_Interface::ACB_Group_First_Gas>},
+        {143, calibration_step<&Calibration_Interface::ADJ_Step_Clear_Factors>},   {144, calibration_step<&Calibration_Interface::ADJ_Step_Loop_Count>},
+        {145, calibration_step<&Calibration_Interface::ADJ_Step_Group_All>},       {146, calibration_step<&Calibration_Interface::ADJ_Step_Control_Clear>},
+        {147, calibration_step<&Calibration_Interface::ADJ_Step_Control_Set>},     {148, calibration_step<&Calibration_Interface::ADJ_Step_Cylinder>},
+        {149, calibration_step<&Calibration_Interface::ADJ_Step_Factors>},         {150, calibration_step<&Calibration_Interface::ADJ_Step_Completion>},
+        {151, calibration_step<&Calibration_Interface::ADJ_Finish>},               {152, calibration_step<&Calibration_Interface::ADJ_Mark_Gas_On>},
+        {153, calibration_step<&Calibration_Interface::ADJ_Mark_Gas_Off>},         {154, calibration_step<&Calibration_Interface::ADJ_Mark_Petrol_On>},
+        {155, calibration_step<&Calibration_Interface::ADJ_Mark_Petrol_Off>},      {156, calibration_step<&Calibration_Interface::ADJ_Marks_Clear>},
+        {157, calibration_step<&Calibration_Interface::ADJ_Progress>},
     };
-    for (const auto &[w, member] : steps)
-        word(w, [member] { (Calibration().*member)(); });
+    for (const auto &[w, routine] : steps)
+        word(w, routine);
     word(138, [] { Calibration().State.ACB_Continue_Flag = false; });
     word(139, [] { Calibration().State.ACB_Continue_Flag = true; });
     word(140, [] { Calibration().State.ACB_Stage_Flag = false; });
@@ -488,7 +495,7 @@ void register_words()
 
 void register_conditions()
 {
-    const auto cond = [](int w, std::function<bool()> fn) { Script_Condition_Set(w, std::move(fn)); };
+    const auto cond = [](int w, Script_Test fn) { Script_Condition_Set(w, fn); };
     cond(201, [] { return FW_Update_Check(App_Answering); });
     cond(202, [] { return !Script_Wait_Running(); });
     cond(203, [] { return !Script_Counter_Running(); });
@@ -518,7 +525,7 @@ void register_conditions()
     cond(227, [] { return FW_Diagram_Flag; });
     cond(228, [] { return Calibration().FAC_Diagram_Active(); });
     cond(229, [] { return Calibration().MapT_Refresh_Checked(); });
-    cond(230, [] { return !Calibration().ACB_Begin_Down() && DIC_Ack_Request; });
+    cond(230, [] { return !Calibration().ACB_Begin_Down() && Live.DIC_Ack_Request; });
 }
 
 using Builder = void (*)();

@@ -9,6 +9,7 @@
 #include "link/link_engine.h"
 #include "link/param_lists.h"
 #include "link/scripts.h"
+#include "link/link_window_interface.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -21,7 +22,6 @@ bool Script_Error_Shown = false;
 int32_t Script_Counter = 0;
 bool Script_Count_Up = true;
 QString Script_Prompt;
-Script_Hooks_Class Script_Hooks;
 
 namespace {
 
@@ -32,13 +32,13 @@ constexpr int Step_Budget = 5000;
 
 struct Action_Code_Entry
 {
-    std::function<void()> routine;
+    Script_Routine routine = nullptr;
     bool builds_script = false;
 };
 
-std::array<std::function<void()>, 200> word_routines;       // 12..199
-std::array<std::function<bool()>, 256> condition_tests;     // 201..230
-std::array<std::function<void()>, 28> script_builders;      // 0..27
+std::array<Script_Routine, 200> word_routines;     // 12..199
+std::array<Script_Test, 256> condition_tests;   // 201..230
+std::array<Script_Routine, 28> script_builders;    // 0..27
 std::array<Action_Code_Entry, 256> action_codes;            // 0..255
 
 QTimer *wait_timer()
@@ -73,7 +73,7 @@ void counter_tick()
     } else {
         counter_timer()->stop();
     }
-    Script_Hooks.Counter_Tick();
+    Link_Window().Counter_Tick();
 }
 
 int32_t word_at(int32_t pc)
@@ -130,7 +130,7 @@ void run_control(int32_t w, int32_t p)
         Script_Count_Up = false;
         counter_timer()->start();
         Script_PC = p + 2;
-        Script_Hooks.Countdown_Started(Script_Counter);
+        Link_Window().Countdown_Started(Script_Counter);
         break;
     case 8:
         Script_PC = p + 1; // an unknown script leaves the pass on its operand (an error word)
@@ -138,7 +138,7 @@ void run_control(int32_t w, int32_t p)
         break;
     case 9:
         Script_Prompt = Calibration().ACB_Prompt_Text(a);
-        Script_Hooks.Prompt_Show(Script_Prompt);
+        Link_Window().Prompt_Show(Script_Prompt);
         Script_PC = p + 2;
         break;
     case 10:
@@ -146,7 +146,7 @@ void run_control(int32_t w, int32_t p)
         Script_PC = p + 2;
         break;
     case 11:
-        Script_Hooks.Progress_Set(a);
+        Link_Window().Progress_Set(a);
         Script_PC = p + 2;
         break;
     default:
@@ -287,28 +287,28 @@ void Script_Error()
     MSG_Show(1, text, clRed);
 }
 
-void Script_Word_Set(int word, std::function<void()> routine)
+void Script_Word_Set(int word, Script_Routine routine)
 {
     if (word >= 12 && word <= 199)
-        word_routines[word] = std::move(routine);
+        word_routines[word] = routine;
 }
 
-void Script_Condition_Set(int word, std::function<bool()> test)
+void Script_Condition_Set(int word, Script_Test test)
 {
     if (word >= 201 && word <= 255)
-        condition_tests[word] = std::move(test);
+        condition_tests[word] = test;
 }
 
-void Script_Builder_Set(int n, std::function<void()> builder)
+void Script_Builder_Set(int n, Script_Routine builder)
 {
     if (n >= 0 && n <= 27)
-        script_builders[n] = std::move(builder);
+        script_builders[n] = builder;
 }
 
-void Action_Code_Set(int code, std::function<void()> routine, bool builds_script)
+void Action_Code_Set(int code, Script_Routine routine, bool builds_script)
 {
     if (code >= 0 && code <= 255)
-        action_codes[code] = {std::move(routine), builds_script};
+        action_codes[code] = {routine, builds_script};
 }
 
 bool Script_Wait_Running()

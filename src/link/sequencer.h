@@ -15,12 +15,10 @@
 // the *_Set routines below. A word nobody registered does nothing; a condition nobody registered
 // is false.
 
-#include "link/link_hook.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 constexpr int Script_Size = 200;
 
@@ -50,28 +48,17 @@ void Script_Call(int n);
 // Shows "Error In Script" with the position and the word, once per run.
 void Script_Error();
 
-// Registration of the routines the words stand for.
-void Script_Word_Set(int word, std::function<void()> routine);      // action words 12..199
-void Script_Condition_Set(int word, std::function<bool()> test);    // conditions 201..230
-void Script_Builder_Set(int n, std::function<void()> builder);      // scripts 0..27 (control word 8)
+// Registration of the routines the words stand for (the link's own, by Link_Words_Register, and
+// the routines of the subsystems above it, reached through their interfaces).
+using Script_Routine = void (*)();
+using Script_Test = bool (*)();
+void Script_Word_Set(int word, Script_Routine routine);   // action words 12..199
+void Script_Condition_Set(int word, Script_Test test);    // conditions 201..230
+void Script_Builder_Set(int n, Script_Routine builder);   // scripts 0..27 (control word 8)
 // An action code's work: builds_script true means the routine writes a new program, which then
 // starts at its first word; false means a plain routine after which polling goes on.
-void Action_Code_Set(int code, std::function<void()> routine, bool builds_script);
+void Action_Code_Set(int code, Script_Routine routine, bool builds_script);
 
-// Hooks for the words that touch displays of the layers above.
-struct Script_Hooks_Class
-{
-    // Control word 7 started a count-down of `counter` tenths (auto-calibration gauge).
-    Link_Hook<void(int32_t counter)> Countdown_Started;
-    // Control word 9: the display of the prompt (Label_ACB_Message while the auto-calibration
-    // prompt is in use, else Label_ADJ_Prompt); the text comes from the calibration's ACB_Prompt_Text.
-    Link_Hook<void(const QString &prompt)> Prompt_Show;
-    // Control word 11: progress of the adjustment gauge.
-    Link_Hook<void(int32_t value)> Progress_Set;
-    // One tick of the 100 ms counter, after Script_Counter moved (the auto-calibration gauge).
-    Link_Hook<void()> Counter_Tick;
-};
-extern Script_Hooks_Class Script_Hooks;
 
 // The two timers of the sequencer: the wait of control word 5 (Timer_WaitGEN) and the 100 ms
 // counter of control words 6 and 7 (Timer_Countner).

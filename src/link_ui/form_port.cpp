@@ -7,6 +7,7 @@
 #include "link_ui/bluetooth_bluez.h"
 #include "mainwindow/canvas_draw.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -24,6 +25,7 @@
 namespace {
 
 TForm_Port_Controls *controls = nullptr;
+QPointer<QWidget> window; // the window the controls were built into
 
 // The waiting animation: blue on sky blue, pen width 4, 20 steps per turn.
 constexpr TColor Spinner_Highlight = 0xFF0000;
@@ -243,16 +245,11 @@ TForm_Port_Controls *Port_Form_Attach(QWidget *form)
     form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     form->setWindowFlag(Qt::Tool, true);
     controls = new TForm_Port_Controls(form);
+    window = form;
     QObject::connect(controls, &QObject::destroyed, [] {
         controls = nullptr;
-        Port_View = Port_View_Class{};
+        window = nullptr;
     });
-    Port_View.Show = [form] { form->show(); };
-    Port_View.Close = [form] { form->close(); };
-    Port_View.Refresh = [] {
-        if (controls)
-            controls->Refresh();
-    };
     MSG_Hooks.Port_Window_Geometry = [form] { return form->frameGeometry(); };
     if (auto bluetooth = Bluetooth_System_Create())
         BT_System_Set(std::move(bluetooth));
@@ -260,3 +257,5 @@ TForm_Port_Controls *Port_Form_Attach(QWidget *form)
 }
 
 TForm_Port_Controls *Port_Form_Controls() { return controls; }
+
+QWidget *Port_Form_Window() { return window; }

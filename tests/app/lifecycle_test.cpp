@@ -11,7 +11,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
@@ -191,7 +191,7 @@ TEST_F(Program_Run, CloseWhileConnectedWaitsForTheNextReplyOrASecondRequest)
 
     // The link closes the window after the next valid reply: the close request comes back and now
     // shuts down.
-    Link_Hooks.Main_Window_Close();
+    Link_Window().Main_Window_Close();
     Wait_Ms(50);
     EXPECT_FALSE(Main_Shown);
     EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());

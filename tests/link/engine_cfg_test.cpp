@@ -3,6 +3,7 @@
 #include "support/fake_subsystems.h"
 
 #include "support/pty_pair.h"
+#include "support/fake_link_window.h"
 
 #include <QElapsedTimer>
 
@@ -77,17 +78,17 @@ TEST_F(CfgTest, RunOfChangesSendsTheLastParameterOnce700msAfterTheLastChange)
     clock.start();
     qint64 sent_at = -1, all_enabled_at = -1;
     int all_enabled = 0;
-    Link_Hooks.Param_Controls_Enable_Only.Set([&greyed](int id) { greyed << id; });
+    Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int id) { greyed << id; };
     // The send is queued together with the greying of the pending parameter's controls.
-    Link_Hooks.Param_Controls_Enable.Set([&](int id, bool enabled) {
+    Fake_Link_Window().On_Param_Controls_Enable = [&](int id, bool enabled) {
         EXPECT_EQ(id, 66);
         EXPECT_FALSE(enabled);
         sent_at = clock.elapsed();
-    });
-    Link_Hooks.Param_Controls_Enable_All.Set([&] {
+    };
+    Fake_Link_Window().On_Param_Controls_Enable_All = [&] {
         ++all_enabled;
         all_enabled_at = clock.elapsed();
-    });
+    };
     CFG_Param_Changed(66);
     Pty_Wait(300);
     CFG_Param_Changed(68);
@@ -116,7 +117,7 @@ TEST_F(CfgTest, InjectorTableChangeGreysNothingAndRequestsItsCode)
     Settings.Send_Immediately = true;
     Settings.All_Togetheer = false;
     int greyed = 0;
-    Link_Hooks.Param_Controls_Enable_Only.Set([&greyed](int) { ++greyed; });
+    Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int) { ++greyed; };
     CFG_Param_Changed(13);
     for (int waited = 0; Action_Queue.Count == 0 && waited < 3000; waited += 10)
         Pty_Wait(10);
@@ -135,7 +136,7 @@ TEST_F(CfgTest, NothingIsSentWhileTheControlsAreFilledOrSendImmediatelyIsOff)
     // The quick-configuration pop-up sends whatever Send_Immediately says.
     CFG_Controls_Ready = true;
     Settings.Send_Immediately = false;
-    Link_Hooks.CFG_Group_Open.Set([] { return true; });
+    Fake_Link_Window().On_CFG_Group_Open = [] { return true; };
     CFG_Param_Changed(66);
     EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
 }

@@ -2,6 +2,7 @@
 // calibration curve.
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
+#include "support/fake_link_window.h"
 
 #include <QStringList>
 
@@ -87,10 +88,10 @@ TEST_F(DecodersTest, SevenCylinderCarDecodesTheFactorsOfCylindersOneToSix)
 TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
 {
     QString shown;
-    Link_Hooks.IND_Add_Message.Set([&shown](const QString &text, int colour) {
+    Fake_Link_Window().On_IND_Add_Message = [&shown](const QString &text, int colour) {
         shown = text;
         EXPECT_EQ(colour, 66);
-    });
+    };
     // Small family without the block switch: T (16-bit) then the minutes left (32-bit).
     Reply_Set(59, Bytes({0, 100, 0, 0, 0, 0}));
     Reply_Service_Timer();
@@ -102,7 +103,7 @@ TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
 TEST_F(DecodersTest, ServiceTimerOfTheByteOrderFamilyWithTheBlockSwitch)
 {
     ASSERT_TRUE(model_test::Identify_Version(585));
-    Frame_Hooks.Service_Block_Available = [] { return true; };
+    Fake_Link_Window().On_Service_Block_Available = [] { return true; };
     // [nothing][speed][T low][T high][counter bytes: 2nd, 1st | block, 4th, 3rd]
     Reply_Set(59, Bytes({0, 45, 0x2C, 0x01, 0x34, 0x92, 0x78, 0x56}));
     Reply_Service_Timer();
@@ -168,7 +169,7 @@ TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
 {
     const quint8 memory_count = std::exchange(Memory_Count, quint8(16));
     int received = 0;
-    Link_Hooks.NUM_Block_Received.Set([&received] { ++received; });
+    Fake_Link_Window().On_NUM_Block_Received = [&received] { ++received; };
     // Below level 76 the connect script skips the reads and the word finds the identification
     // reply in the buffer: it is not a serial-number block.
     Reply_Set(48, QByteArray(46, 'V'));

@@ -6,6 +6,7 @@
 
 #include "controller-sim/controller_sim.h"
 #include "support/pty_pair.h"
+#include "support/fake_link_window.h"
 
 #include <QElapsedTimer>
 
@@ -70,8 +71,8 @@ protected:
             Calibration().State.RPM_Table_Total = 2 + RPM_Table_Columns + RPM_Table_Rows + RPM_Table_Columns * RPM_Table_Rows;
         };
         // The service-timer window offers the block switch (the simulator's controller has it).
-        Frame_Hooks.Service_Block_Available = [] { return true; };
-        Link_Hooks.Fault_Show.Set([this](int code, int, int, int, int) { faults.push_back(code); });
+        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+        Fake_Link_Window().On_Fault_Show = [this](int code, int, int, int, int) { faults.push_back(code); };
     }
 
     void TearDown() override
@@ -147,7 +148,7 @@ TEST_P(LinkTest, ConnectsIdentifiesAndReadsTheConfiguration)
     EXPECT_EQ(FW_Version_Number, GetParam().version);
     EXPECT_EQ(FW_Byte_Order_Flag, GetParam().version >= 400);
     EXPECT_TRUE(App_Answering);
-    EXPECT_FALSE(Link_Initial_Read);
+    EXPECT_FALSE(Live.Link_Initial_Read);
     EXPECT_EQ(Config_Object.Pressure_1_Bar, sim.param(90)) << "the parameter block was decoded";
     int cylinders = 0;
     sim.with_controller([&cylinders](sim::Sim_Controller &c) { cylinders = c.cylinders(); });
@@ -187,18 +188,18 @@ TEST_P(LinkTest, SteadyPollingDecodesWhatTheControllerSent)
     Connect();
     sim.set_engine(engine); // the connect script's status read may have come before
     Wait_Polls(3);
-    EXPECT_EQ(Live_RPM, 1500);
-    EXPECT_EQ(Live_Petrol_Inject[1], 2800);
-    EXPECT_EQ(Live_Petrol_Inject[2], 2800);
-    EXPECT_EQ(Live_Power, DATA_Raw10_Double(sim::Volts_To_Supply_Raw(13.8)));
+    EXPECT_EQ(Live.Live_RPM, 1500);
+    EXPECT_EQ(Live.Live_Petrol_Inject[1], 2800);
+    EXPECT_EQ(Live.Live_Petrol_Inject[2], 2800);
+    EXPECT_EQ(Live.Live_Power, DATA_Raw10_Double(sim::Volts_To_Supply_Raw(13.8)));
     const int p1 = sim.param(90);
-    EXPECT_EQ(Live_Press_Coll, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_coll_kpa, p1)));
-    EXPECT_EQ(Live_Press_Vap, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_vap_kpa, p1)));
-    if (Live_Work_Mode == 4) {
-        EXPECT_EQ(Live_Gas_Inject[1], 3300);
-        EXPECT_EQ(Live_Gas_Avg, 3300);
+    EXPECT_EQ(Live.Live_Press_Coll, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_coll_kpa, p1)));
+    EXPECT_EQ(Live.Live_Press_Vap, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_vap_kpa, p1)));
+    if (Live.Live_Work_Mode == 4) {
+        EXPECT_EQ(Live.Live_Gas_Inject[1], 3300);
+        EXPECT_EQ(Live.Live_Gas_Avg, 3300);
     }
-    EXPECT_EQ(Live_Petrol_Avg, 2800);
+    EXPECT_EQ(Live.Live_Petrol_Avg, 2800);
     EXPECT_TRUE(faults.empty());
 
     // Polling goes on from reply to reply: only the reply delay separates a reply from the next
@@ -426,7 +427,7 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
         image.append(char(i * 7 % 251));
     bool ready = true;
     Fakes().Calibration.On_TAB_Transmit_Next = [&ready] { return std::exchange(ready, false); };
-    Frame_Hooks.RPM_Table_Size = [](quint8 &columns, quint8 &rows) {
+    Fake_Link_Window().On_RPM_Table_Size = [](quint8 &columns, quint8 &rows) {
         columns = 8;
         rows = 20;
     };
@@ -484,10 +485,12 @@ TEST_P(LinkTest, IdentifyIsTriedFiveTimesWhateverTheReplyCount)
     Settings.Reply_Number = 9;
     int disconnects = 0;
     int identifies_at_loss = -1;
-    Link_Hooks.Disconnected.Set([this, &disconnects, &identifies_at_loss] {
-        if (++disconnects == 2)
-            identifies_at_loss = Count(33);
-    });
+    QObject listener; // the connection ends with the test
+    QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, &listener,
+                     [this, &disconnects, &identifies_at_loss] {
+                         if (++disconnects == 2)
+                             identifies_at_loss = Count(33);
+                     });
     Open();
     sim.set_silent(true); // before the first frame leaves: the event loop has not run yet
     ASSERT_TRUE(Wait_Until([&disconnects] { return disconnects >= 2; }, 4000));
@@ -539,7 +542,7 @@ TEST_P(LinkTest, VanishedPortIsReconnectedWhenTheControllerComesBack)
 TEST_P(LinkTest, PendingCloseClosesTheWindowAfterTheNextValidReply)
 {
     int closes = 0;
-    Link_Hooks.Main_Window_Close.Set([&closes] { ++closes; });
+    Fake_Link_Window().On_Main_Window_Close = [&closes] { ++closes; };
     Connect();
     Close_Pending = true;
     ASSERT_TRUE(Wait_Until([&closes] { return closes > 0; }, 1000));

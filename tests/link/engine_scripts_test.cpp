@@ -90,13 +90,9 @@ TEST_F(ScriptsTest, ConnectScriptBelowLevel76SkipsTheSerialNumberReads)
     EXPECT_EQ(Script_Program[70], 8);
     EXPECT_EQ(Script_Program[71], 4);
     // Condition 226 false (no controller yet): the pass goes from position 11 straight to 16.
-    std::vector<int> ran;
+    const std::vector<int> &ran = Word_Log();
     for (int w : {105, 106, 107, 108, 49})
-        Script_Word_Set(w, [&ran, w] {
-            ran.push_back(w);
-            if (w == 49)
-                Script_Stop_Flag = true;
-        });
+        Word_Record_Set(w, w == 49);
     Script_PC = 10;
     Script_Step();
     EXPECT_EQ(ran, (std::vector<int>{108, 49}));

@@ -19,14 +19,7 @@ protected:
     void TearDown() override { Engine_Reset(); }
 
     // Action word w records its number; with builds it finishes a frame (ends the pass).
-    void Record(int w, bool builds = false)
-    {
-        Script_Word_Set(w, [this, w, builds] {
-            ran.push_back(w);
-            if (builds)
-                Script_Stop_Flag = true;
-        });
-    }
+    void Record(int w, bool builds = false) { Word_Record_Set(w, builds); }
     void Program(std::initializer_list<int32_t> program)
     {
         Script_PC = 0;
@@ -35,7 +28,7 @@ protected:
         Script_PC = 0;
     }
 
-    std::vector<int> ran;
+    std::vector<int> &ran = Word_Log();
 };
 
 } // namespace
@@ -105,11 +98,12 @@ TEST_F(SequencerTest, FalseConditionSkipsExactlyItsGuardedWords)
 
 TEST_F(SequencerTest, NegativeOperandTestsAgainAfterTheWordsBeforeIt)
 {
-    int passes = 0;
+    static int passes;
+    passes = 0;
     Record(57, true);
     Record(58);
     Record(59, true);
-    Script_Condition_Set(208, [&passes] { return ++passes >= 3; });
+    Script_Condition_Set(208, [] { return ++passes >= 3; });
     Program({57, 58, 208, -3, 59});
     for (int i = 0; i < 4; ++i)
         Script_Step();

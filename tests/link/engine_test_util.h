@@ -16,7 +16,6 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/scripts.h"
@@ -27,10 +26,44 @@
 #include <QByteArray>
 #include <QTimer>
 
+#include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <initializer_list>
 
 namespace engine_test {
+
+// Test routines for action words: word w appends its number to Word_Log() and, when it was set
+// with `builds`, finishes a frame (ends the sequencer's pass).
+inline std::vector<int> &Word_Log()
+{
+    static std::vector<int> log;
+    return log;
+}
+inline std::array<bool, 200> &Word_Builds()
+{
+    static std::array<bool, 200> builds{};
+    return builds;
+}
+template <int W>
+void Word_Record()
+{
+    Word_Log().push_back(W);
+    if (Word_Builds()[W])
+        Script_Stop_Flag = true;
+}
+template <int... W>
+constexpr std::array<Script_Routine, sizeof...(W)> Word_Recorders(std::integer_sequence<int, W...>)
+{
+    return {Word_Record<W>...};
+}
+inline void Word_Record_Set(int w, bool builds = false)
+{
+    static constexpr auto recorders = Word_Recorders(std::make_integer_sequence<int, 200>{});
+    Word_Builds()[size_t(w)] = builds;
+    Script_Word_Set(w, recorders[size_t(w)]);
+}
 
 // Link, live data, settings, configuration, hooks and services as at start-up; the link's
 // words registered; no port.
@@ -39,13 +72,13 @@ inline void Engine_Reset()
     model_test::Model_Reset();
     Settings = Settings_Class{};
     Fakes_Reset();
-    Link_Hooks = Link_Hooks_Class{};
-    Script_Hooks = Script_Hooks_Class{};
-    Frame_Hooks = Frame_Hooks_Class{};
     MSG_Close();
     MSG_Hooks = MSG_Hooks_Class{};
     Link_State_Reset();
     Live_Data_Reset();
+    Live_Subscribers = Live_Subscriber_List{};
+    Word_Log().clear();
+    Word_Builds() = {};
     std::memset(Script_Program, 0, sizeof Script_Program);
     Script_PC = 0;
     Script_Error_Shown = false;

@@ -7,9 +7,10 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "link/link_hooks.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
+#include "link/live_data.h"
+#include "support/fake_link_window.h"
 
 #include <QTimer>
 
@@ -71,12 +72,11 @@ void reset_link_state()
     Calibration().State.ACB_Measure_Armed = false;
     Diagnostics().State.Inject_Detect_Flag = false;
     Fakes_Reset();
-    Link_Hooks = Link_Hooks_Class{};
+    Live_Data_Reset();
     Soft_Level_Mode = 0;
     Soft_Level_Value = 0;
     Soft_Level_Pending = false;
     Timer_Transmit = nullptr;
-    Frame_Hooks = Frame_Hooks_Class{};
     Config_Object = Config_Class{};
     FW_Version_Number = 0;
     FW_Byte_Order_Flag = false;
@@ -189,8 +189,8 @@ const Read_Case read_cases[] = {
     {"Table40", nullptr, Table_40_Read, "1a282828", 35},
     {"Table41", nullptr, Table_41_Read, "1a292929", 35},
     {"Table42", nullptr, Table_42_Read, "1a2a2a2a", 35},
-    {"WorkModeTableInGas", [] { Frame_Hooks.Work_Mode = [] { return 4; }; }, Table_Work_Mode_Read, "1a272727", 35},
-    {"WorkModeTableInPetrol", [] { Frame_Hooks.Work_Mode = [] { return 1; }; }, Table_Work_Mode_Read, "1a282828", 35},
+    {"WorkModeTableInGas", [] { Live.Live_Work_Mode = uint8_t(4); }, Table_Work_Mode_Read, "1a272727", 35},
+    {"WorkModeTableInPetrol", [] { Live.Live_Work_Mode = uint8_t(1); }, Table_Work_Mode_Read, "1a282828", 35},
     {"CylinderData", nullptr, Cylinder_Data_Read, "1a2b2b2b", 11},
     {"CarIdAsksForEight", nullptr, Car_ID_Read, "1a2c0808", 11},
     {"RpmTableSize", nullptr, RPM_Table_Size_Read, "1a2f2f2f", 5},
@@ -198,12 +198,12 @@ const Read_Case read_cases[] = {
     {"RpmChunkRest", [] { Calibration().State.RPM_Table_Total = 200; Calibration().State.RPM_Table_Offset = 192; }, RPM_Table_Chunk_Read, "1a370808", 11},
     {"PasswordOwner", nullptr, Password_Owner_Read, "1a394040", 67},
     {"ServiceTimerPlain", nullptr, Service_Timer_Read, "1a3b3b3b", 9},
-    {"ServiceTimerWithBlock", [] { Frame_Hooks.Service_Block_Available = [] { return true; }; },
+    {"ServiceTimerWithBlock", [] { Fake_Link_Window().On_Service_Block_Available = [] { return true; }; },
      Service_Timer_Read, "1a3b3b3b", 10},
     {"ServiceTimerWithBlockBigFamily",
      [] {
          set_firmware(582);
-         Frame_Hooks.Service_Block_Available = [] { return true; };
+         Fake_Link_Window().On_Service_Block_Available = [] { return true; };
      },
      Service_Timer_Read, "1a3b3b3b", 11},
     {"Curve5BelowLevel86", [] { set_firmware(375); }, Injector_Table_5_Read, "1ac1c1c1", 27},
@@ -286,7 +286,7 @@ TEST_F(FramesTest, CarIdLengthWordRenamesTheCarAfterAChangedCarFile)
     Config_Object.Car_Number = QStringLiteral("OLD");
     int shown = 0;
     Fakes().Config_Editor.On_CFG_Number_Changed = [] { return true; };
-    Frame_Hooks.Car_File_Status_Show = [&] { ++shown; };
+    Fake_Link_Window().On_Car_File_Status_Show = [&] { ++shown; };
     Write_Len_Car_ID();
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB1234"));
     EXPECT_EQ(shown, 1);
@@ -344,7 +344,7 @@ TEST_P(WriteFrames, BuildsTheFrameAndAwaitsTheAcknowledgement)
 auto work_mode(int mode, bool forced_gas = false)
 {
     return [mode, forced_gas] {
-        Frame_Hooks.Work_Mode = [mode] { return mode; };
+        Live.Live_Work_Mode = uint8_t(mode);
         Calibration().State.IC_Forced_Gas = forced_gas;
     };
 }
@@ -379,7 +379,7 @@ void service_time(bool block_available, int firmware)
     Config_Object.Service_Time = 500; // 0x01F4; x 60 = 30000 = 0x00007530
     Config_Object.Service_Time_Speed = 7;
     Config_Object.Service_Time_Block = true;
-    Frame_Hooks.Service_Block_Available = [block_available] { return block_available; };
+    Fake_Link_Window().On_Service_Block_Available = [block_available] { return block_available; };
     Write_Len_Service_Timer();
 }
 
@@ -404,7 +404,7 @@ const Write_Case write_cases[] = {
     {"PetrolMode", nullptr, Petrol_Mode_Send, "1a220001"},
     {"PetrolModeStrokeAndCalibration",
      [] {
-         Frame_Hooks.Stroke_Switch = [] { return true; };
+         Live.Stroke_Flag = true;
          Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
      },
      Petrol_Mode_Send, "1a2200c1"},
@@ -416,7 +416,7 @@ const Write_Case write_cases[] = {
     {"RpmTableSize",
      [] {
          Calibration().State.RPM_Table_Offset = 99;
-         Frame_Hooks.RPM_Table_Size = [](quint8 &c, quint8 &r) { c = 16; r = 12; };
+         Fake_Link_Window().On_RPM_Table_Size = [](quint8 &c, quint8 &r) { c = 16; r = 12; };
      },
      RPM_Table_Size_Send, "1a2e100c"},
     {"Announcement", [] { Link_Next_Length = 87; }, Param_Length_Announce, "1a310057"},
@@ -474,8 +474,8 @@ const Write_Case write_cases[] = {
     {"ControlWord", [] { Link_Control_Word = 0x10108; }, Control_Word_Send, "1a350108"},
     {"PasswordAndOwner",
      [] {
-         Frame_Hooks.PSW_Password = [] { return QStringLiteral("PASS"); };
-         Frame_Hooks.PSW_Owner_Record = [] { return QStringLiteral("2024.01.01/Ivan"); };
+         Fake_Link_Window().On_PSW_Password = [] { return QStringLiteral("PASS"); };
+         Fake_Link_Window().On_PSW_Owner_Record = [] { return QStringLiteral("2024.01.01/Ivan"); };
          Write_Len_Password_Owner();
      },
      Password_Owner_Send,
@@ -490,8 +490,8 @@ const Write_Case write_cases[] = {
      "1a3a000701f480007530"},
     {"DirectControl",
      [] {
-         Frame_Hooks.Direct_Control = [] {
-             Frame_Hooks_Class::Direct_Control_State s;
+         Fake_Link_Window().On_Direct_Control = [] {
+             Direct_Control_State s;
              s.Direct_On = true;
              s.ACB_Stage = true;
              s.Step = 9;
@@ -505,8 +505,8 @@ const Write_Case write_cases[] = {
      Direct_Control_Send, "1a3c0309010203040506"},
     {"DirectControlAdjustmentKind2",
      [] {
-         Frame_Hooks.Direct_Control = [] {
-             Frame_Hooks_Class::Direct_Control_State s;
+         Fake_Link_Window().On_Direct_Control = [] {
+             Direct_Control_State s;
              s.Direct_On = true;
              s.ADJ_Kind = 2;
              return s;
@@ -631,7 +631,7 @@ TEST_F(FramesTest, TroubleCodeSettingsGoLowByteFirst)
     Config_Object.OBD_ERR_RPM = 1000; // period 30000 = 0x7530
     Config_Object.OBD_ERR_Timer = 20;
     Config_Object.OBD_ERR_Error = 5;
-    Frame_Hooks.OBD_Err_Codes = [](quint16 *codes) {
+    Fake_Link_Window().On_OBD_Err_Codes = [](quint16 *codes) {
         codes[0] = 0x0171;
         codes[24] = 0xC123;
     };
@@ -660,11 +660,11 @@ TEST_F(FramesTest, CylinderSwitchingClearsTheRequestsAfterBuilding)
 TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage)
 {
     QStringList shown, removed;
-    Link_Hooks.IND_Add_Message.Add([&](const QString &text, int colour) {
+    Fake_Link_Window().On_IND_Add_Message = [&](const QString &text, int colour) {
         shown << text;
         EXPECT_EQ(colour, 64);
-    });
-    Link_Hooks.IND_Remove_Message.Add([&](const QString &text) { removed << text; });
+    };
+    Fake_Link_Window().On_IND_Remove_Message = [&](const QString &text) { removed << text; };
     Link_Next_Length = 9;
     Param_Length_Announce();
     ASSERT_EQ(shown.size(), 1);
@@ -727,10 +727,10 @@ TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
     Fakes().Calibration.On_ACB_Measure_Start = [&] { ++started; };
     Calibration().State.ACB_Measure_Armed = true;
     Write_Len_Direct_Control();
-    Frame_Hooks.Work_Mode = [] { return 1; };
+    Live.Live_Work_Mode = uint8_t(1);
     Direct_Control_Send();
     EXPECT_EQ(started, 0);
-    Frame_Hooks.Work_Mode = [] { return 4; };
+    Live.Live_Work_Mode = uint8_t(4);
     Direct_Control_Send();
     EXPECT_EQ(started, 1);
 }

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/calibration_interface.h"
 #include "core/settings.h"
+#include "support/fake_link_window.h"
 
 #include <gtest/gtest.h>
 
@@ -241,10 +242,10 @@ TEST_F(Identification, FeatureSwitchesReachTheMainWindow)
 {
     FW_Feature_Switches seen;
     int calls = 0;
-    FW_Hooks.Features_Applied.Set([&](const FW_Feature_Switches &s) {
+    Fake_Link_Window().On_Features_Applied = [&](const FW_Feature_Switches &s) {
         seen = s;
         ++calls;
-    });
+    };
     FW_Features_Apply();   // start-up: no controller
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(seen.Menu_Tools_Valve);
@@ -323,9 +324,9 @@ TEST_F(Identification, UpdateCheckDisablesTheMainWindow)
     int message = 0;
     int downloads = 0;
     bool enabled = true;
-    FW_Hooks.Update_Message.Set([&](int kind) { message = kind; });
-    FW_Hooks.Download_Page_Open.Set([&] { ++downloads; });
-    FW_Hooks.Main_Window_Enable.Set([&](bool on) { enabled = on; });
+    Fake_Link_Window().On_Update_Message = [&](int kind) { message = kind; };
+    Fake_Link_Window().On_Download_Page_Open = [&] { ++downloads; };
+    Fake_Link_Window().On_Main_Window_Enable = [&](bool on) { enabled = on; };
 
     Close_Pending = true;
     Ident_Level = 0x40;

@@ -56,9 +56,6 @@ inline void Model_Reset()
 {
     Fakes_Reset();
     Config_Object = Config_Class{};
-    CFG_Hooks = Config_Hooks{};
-    FW_Hooks = Firmware_Hooks{};
-    Param_Hooks = Param_List_Hooks{};
     FW_Version_Number = 0;
     FW_Byte_Order_Flag = false;
     FW_Small_Family_Flag = true;

@@ -1,6 +1,7 @@
 #include "model_test_util.h"
 
 #include "link/action_queue.h"
+#include "support/fake_link_window.h"
 
 #include <QSet>
 
@@ -145,8 +146,8 @@ TEST_F(ParamLists, FollowUps)
     EXPECT_EQ(Followups(181), (std::vector<int>{181, 182, 180, 87, 95}));
     EXPECT_EQ(Followups(65), (std::vector<int>{65, 95}));
     EXPECT_EQ(Followups(159), (std::vector<int>{159, 92, 134, 135, 95}));
-    Param_Hooks.TVapGP_Label_Enabled = [] { return true; };
-    Param_Hooks.Idle_RPM_Box_Enabled = [] { return true; };
+    Fake_Link_Window().On_TVapGP_Label_Enabled = [] { return true; };
+    Fake_Link_Window().On_Idle_RPM_Box_Enabled = [] { return true; };
     EXPECT_EQ(Followups(65), (std::vector<int>{65, 156, 95}));
     EXPECT_EQ(Followups(159), (std::vector<int>{159, 92, 67, 166, 134, 135, 95}));
 

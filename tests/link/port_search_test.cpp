@@ -5,8 +5,8 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
-#include "link/link_hooks.h"
 #include "support/pty_pair.h"
+#include "support/fake_link_window.h"
 
 #include <QTimer>
 
@@ -75,10 +75,10 @@ protected:
         Port_Hooks.Link_Port_Open_Clear = [this] { link_port_open = false; };
         Port_Hooks.Link_Try_Count_Set = [this](int n) { try_count = n; };
         Port_Hooks.Link_Try_Count = [this] { return try_count; };
-        Port_Hooks.Menu_Connect_Build = [this] { ++menu_builds; };
-        Port_Hooks.Menu_Connect_Check = [this] { ++menu_checks; };
-        Port_Hooks.Select_Port_Button_Show = [this] { ++select_button_shown; };
-        Port_Hooks.Indicator_Letter = [this](QChar c) { letters += c; };
+        Fake_Link_Window().On_Menu_Connect_Build = [this] { ++menu_builds; };
+        Fake_Link_Window().On_Menu_Connect_Check = [this] { ++menu_checks; };
+        Fake_Link_Window().On_Select_Port_Button_Show = [this] { ++select_button_shown; };
+        Fake_Link_Window().On_Indicator_Letter = [this](QChar c) { letters += c; };
     }
     void TearDown() override
     {
@@ -90,11 +90,11 @@ protected:
     }
     static void reset()
     {
+        Fake_Link_Window_Reset();
         for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
             t->stop();
         MSG_Close();
         Port_Hooks = Port_Search_Hooks_Class{};
-        Port_View = Port_View_Class{};
         Port_Form = Port_Form_State{};
         Port_Count = 0;
         Port_Scan_Index = 0;
@@ -521,20 +521,17 @@ TEST_F(BluetoothConnect, PairingAndUnpairingGoToTheSystem)
     EXPECT_EQ(fake->select_calls, 1);
 }
 
-TEST_F(PortSearchTest, LinkEngineReachesTheSearchThroughItsHooks)
+TEST_F(PortSearchTest, BluetoothPortAndAutomaticSearchAsTheEngineSeesThem)
 {
     system_ports = {QStringLiteral("/dev/rfcomm0"), QStringLiteral("/dev/ttyUSB0")};
     pair(QStringLiteral("/dev/rfcomm0"), QStringLiteral("QV-BT"), QStringLiteral("20:16:04:18:52:61"));
     Port_List_Scan();
-    Port_Search_Init(); // fills them (again)
-    Settings.Port_Name = QStringLiteral("/dev/rfcomm0");
-    EXPECT_TRUE(Link_Hooks.Port_Is_Bluetooth());
-    Settings.Port_Name = QStringLiteral("/dev/ttyUSB0");
-    EXPECT_FALSE(Link_Hooks.Port_Is_Bluetooth());
-    EXPECT_FALSE(Link_Hooks.Port_Search_Running());
-    Link_Hooks.Port_Auto_Search_Set(true);
-    EXPECT_TRUE(Link_Hooks.Port_Auto_Search());
-    EXPECT_TRUE(Link_Hooks.Port_Search_Running()); // the search shows its window while it tries ports
+    EXPECT_TRUE(BT_Find_Device(QStringLiteral("/dev/rfcomm0")));
+    EXPECT_FALSE(BT_Find_Device(QStringLiteral("/dev/ttyUSB0")));
+    EXPECT_FALSE(Port_Form_Shown);
+    Port_Auto_Search_Set(true);
+    EXPECT_TRUE(Port_Auto_Search);
+    EXPECT_TRUE(Port_Form_Shown); // the search shows its window while it tries ports
 }
 
 TEST_F(PortSearchTest, PairingWithoutBluetoothSaysItIsNotAvailable)

@@ -30,14 +30,11 @@ protected:
         Settings = Settings_Class{};
         Fakes_Reset();
         Config_Object = Config_Class{};
-        FW_Hooks = Firmware_Hooks{};
         Link_Connected = false;
         form = std::make_unique<TForm_Orvix>();
-        FW_Switches_Install();
     }
     void TearDown() override
     {
-        FW_Hooks = Firmware_Hooks{};
         MSG_Close();
         form.reset();
         Firmware(0, "");

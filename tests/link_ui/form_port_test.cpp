@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/port_search.h"
+#include "link_ui/link_window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -66,7 +67,8 @@ protected:
         Settings.BLE_Search_Ports = true;
         Settings.BLE_All_Ports = false;
         Port_Hooks = Port_Search_Hooks_Class{};
-        Port_Hooks.Menu_Connect_Enable = [this](bool on) { menu_enabled = on; };
+        window.enabled = &menu_enabled;
+        previous = Link_Window.Register(&window);
     }
     void TearDown() override
     {
@@ -77,6 +79,7 @@ protected:
         BT_System_Set(nullptr);
         Port_System_Enumerate = Port_System_Ports;
         Port_Hooks = Port_Search_Hooks_Class{};
+        Link_Window.Register(previous);
         Port_Count = 0;
         Port_Auto_Search = false;
     }
@@ -85,6 +88,13 @@ protected:
     TForm_Port_Controls *c = nullptr;
     QStringList ports;
     bool menu_enabled = true;
+    // The program's window routines, with the Connection menu item watched.
+    struct Menu_Watch : Link_Window_Class
+    {
+        bool *enabled = nullptr;
+        void Menu_Connect_Enable(bool on) override { *enabled = on; }
+    } window;
+    Link_Window_Interface *previous = nullptr;
 };
 
 TEST_F(FormPortTest, ControlsCarryTheirNames)
