@@ -83,9 +83,9 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    while (!(Link_Connected && !Connect_Script_Running) && clock.elapsed() < 15000)
+    while (!(Link_Engine.Link_Connected && !Scripts_State.Connect_Script_Running) && clock.elapsed() < 15000)
         run_events(20);
-    if (!Link_Connected) {
+    if (!Link_Engine.Link_Connected) {
         std::fprintf(stderr, "no connection to the simulator\n");
         return 2;
     }
@@ -120,14 +120,14 @@ int main(int argc, char **argv)
         return 2;
     }
     const double mean_ms = double(last_us - first_us) / 1000.0 / (status - 1);
-    const int bytes = 5 + (Live_Length + 3);
+    const int bytes = 5 + (Link_Frames.Live_Length + 3);
     const double floor_ms = bytes * 10.0 * 1000.0 / 9600.0 + Settings.Delay_Answer;
     const double ratio = mean_ms / floor_ms;
     const double thread_load = 100.0 * thread_cpu / wall;
     const double process_load = 100.0 * process_cpu / wall;
 
     std::printf("firmware %d, status block %d data bytes, reply delay %d ms, %.1f s of polling\n", version,
-                int(Live_Length), int(Settings.Delay_Answer), wall);
+                int(Link_Frames.Live_Length), int(Settings.Delay_Answer), wall);
     std::printf("status requests          %d (other requests %d, unanswered %d)\n", status, others, unanswered);
     std::printf("mean interval            %.2f ms\n", mean_ms);
     std::printf("floor                    %.2f ms (%d bytes at 9600 baud + %d ms)\n", floor_ms, bytes,

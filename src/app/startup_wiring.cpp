@@ -77,7 +77,7 @@ void Startup_Wiring()
     };
     Lifecycle_Hooks.Link_State_Reset = [] { Link_State_Reset(); };
     Lifecycle_Hooks.GEN_Update_Work_Mode = [] { GEN_Update_Work_Mode(); };
-    Lifecycle_Hooks.CFG_Controls_Ready_Set = [](bool on) { CFG_Controls_Ready = on; };
+    Lifecycle_Hooks.CFG_Controls_Ready_Set = [](bool on) { CFG_Transfer.CFG_Controls_Ready = on; };
     Lifecycle_Hooks.Controller_Command_Request = [](int code) { Controller_Command_Request(std::uint8_t(code)); };
 
     // Texts and fonts of the main window: applied by the settings start (before the window is first
@@ -132,7 +132,7 @@ void Link_Start()
     Settings_Hooks.Port_Search_Auto_Set = [](bool on) { Port_Auto_Search_Set(on); };
     Lifecycle_Hooks.Port_Search_Shutdown = [] {
         Port_BLE_Wait_Message(false);
-        if (Port_Form_Shown && Timer_BLE_Ctrl)
+        if (Port_Search.Port_Form_Shown && Timer_BLE_Ctrl)
             Timer_BLE_Ctrl->stop();
     };
 }

@@ -17,9 +17,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-bool CFG_Write_Pending = false;
-bool CFG_Controls_Ready = true;
-bool Gas_Buttons_Pending = false;
+CFG_Transfer_State_Class CFG_Transfer;
 
 namespace {
 
@@ -63,13 +61,13 @@ QTimer *CFG_Timer_Enabled()
 
 void Controller_Command_Request(uint8_t code)
 {
-    if (Link_Connected)
+    if (Link_Engine.Link_Connected)
         Action_Queue_Add(Settings.All_Togetheer ? 6 : code);
 }
 
 void CFG_Transmit(uint8_t code)
 {
-    if (Link_Connected)
+    if (Link_Engine.Link_Connected)
         CFG_Request(Settings.All_Togetheer && !Calibration().ACB_Begin_Down() ? 5 : code);
     else if (Master_Mode)
         Service_Functions().Viewer_Capture_Tables();
@@ -83,14 +81,14 @@ void CFG_Request(uint8_t code)
         Service_Functions().Viewer_Capture_Tables();
         return;
     }
-    CFG_Write_Pending = true;
+    CFG_Transfer.CFG_Write_Pending = true;
     CFG_Car_File_Register();
     Action_Queue_Add(code);
 }
 
 void CFG_Car_File_Register()
 {
-    if (!Config_Editor().CFG_Number_Changed() || !Link_Connected)
+    if (!Config_Editor().CFG_Number_Changed() || !Link_Engine.Link_Connected)
         return;
     Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
     Link_Window().Car_File_Status_Show();
@@ -105,7 +103,7 @@ void CFG_Param_Changed(uint8_t id)
         CFG_Param_Changed_Group(id);
         return;
     }
-    if (!CFG_Controls_Ready || !Settings.Send_Immediately || !Link_Connected || !main_window_enabled()
+    if (!CFG_Transfer.CFG_Controls_Ready || !Settings.Send_Immediately || !Link_Engine.Link_Connected || !main_window_enabled()
         || !tables_present())
         return;
     CFG_Pending_ID = id;
@@ -117,7 +115,7 @@ void CFG_Param_Changed(uint8_t id)
 
 void CFG_Param_Changed_Group(uint8_t id)
 {
-    if (!CFG_Controls_Ready || !Link_Connected || !tables_present())
+    if (!CFG_Transfer.CFG_Controls_Ready || !Link_Engine.Link_Connected || !tables_present())
         return;
     CFG_Pending_ID = id;
     Link_Window().Param_Controls_Enable_Only(id);

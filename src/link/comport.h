@@ -13,7 +13,12 @@ class QTimer;
 // or writing sets it; the port never clears it, the program does (start-up, Port_Ensure_Open,
 // a port picked by the user). While it is set, line settings are not applied and purge,
 // read and write transfer nothing.
-extern quint8 Com_Error_Flag;
+// The program's serial port and its error flag.
+struct Com_Port_State_Class
+{
+    quint8 Com_Error_Flag = 0;
+};
+extern Com_Port_State_Class Com_Port_State;
 
 enum class TComParityBits { prNone, prOdd, prEven, prMark, prSpace };
 enum class TComStopBits { sbOneStopBit, sbOne5StopBits, sbTwoStopBits };

@@ -283,7 +283,7 @@ static void Lambda_Type_Set(const QString &type)
 void CFG_Defaults()
 {
     Config_Class &c = Config_Object;
-    const bool connected = Link_Connected;
+    const bool connected = Link_Engine.Link_Connected;
 
     // 1. A list lookup that found nothing is repaired.
     if (Is_Error_Text(c.Inject_Type))
@@ -436,7 +436,7 @@ void CFG_Defaults()
 
     // 10, 11.
     c.Enrichment_Petrol_RPM = 1000;
-    c.Auto_Corr_MAP = FW_DIC_Power_Flag;
+    c.Auto_Corr_MAP = FW_Ident.FW_DIC_Power_Flag;
 
     // 12.
     if (!connected)
@@ -453,7 +453,7 @@ void CFG_Inject_Defaults()
     if (Array_Index_Of(c.Inject_Type, Injector_Type_Names) == 32) {
         c.Inject_Start = 5000;
         c.Inject_Start_2 = 5000;
-        if (FW_Byte_Order_Flag) {
+        if (FW_Ident.FW_Byte_Order_Flag) {
             c.Inject_Duty = 560;
             c.Inject_Period = 1120;
         } else {
@@ -502,7 +502,7 @@ void CFG_DIC_Flags_From_OBD()
     if (!c.Auto_Corr_MAP)
         return;
     c.DIC_Power_ON = true;
-    if (FW_DIC_Power_Flag) {
+    if (FW_Ident.FW_DIC_Power_Flag) {
         c.DIC_Adaptation_ON = c.OBD_Corr_ON;
         c.DIC_Power_ON = c.OBD_Corr_PW_ON;
         c.DIC_Idle_Run_ON = c.OBD_Corr_IR_ON;
@@ -514,10 +514,10 @@ void CFG_DIC_Flags_From_OBD()
 
 void CFG_Cylinders_Set(qint32 n)
 {
-    if (FW_Small_Family_Flag || (FW_Version_Number >= 500 && FW_Version_Number <= 599))
+    if (FW_Ident.FW_Small_Family_Flag || (FW_Ident.FW_Version_Number >= 500 && FW_Ident.FW_Version_Number <= 599))
         n = qMin(n, 4);
-    if (n < FW_Cylinders_Min)
-        n = FW_Cylinders_Min;
+    if (n < FW_Ident.FW_Cylinders_Min)
+        n = FW_Ident.FW_Cylinders_Min;
     Config_Object.Inject_Num = n;
     Link_Window().Cylinders_Set(n);
 }

@@ -41,12 +41,12 @@ Car_ID_Check_State Car_ID_Check;
 
 namespace {
 
-const quint8 *rx = Link_Rx_Frame;
+const quint8 *rx = Link_Frames.Link_Rx_Frame;
 
 // Data bytes of the reply being decoded (its length less address, command and sum).
 int rx_data_length()
 {
-    return Link_Rx_Expected >= 3 ? Link_Rx_Expected - 3 : 0;
+    return Link_Frames.Link_Rx_Expected >= 3 ? Link_Frames.Link_Rx_Expected - 3 : 0;
 }
 
 // Characters of reply bytes [from, to] with every 0xFF left out, as bytes (Latin-1).
@@ -89,12 +89,12 @@ void map_decode(int32_t *cells)
 
 void Reply_Identify()
 {
-    App_Answering = false;
-    Script_Stop_Flag = false;
+    Link_Engine.App_Answering = false;
+    Link_Frames.Script_Stop_Flag = false;
     if (rx[0] != Link_Address_App)
         return;
     Port_BLE_Connected();
-    App_Answering = true;
+    Link_Engine.App_Answering = true;
     if (Program_Name.compare(Stock_Program_Name, Qt::CaseInsensitive) == 0) {
         static const char *const names[13] = {"",           " ",       " ",           "QV - KA",
                                               "QVflux 4",   "QVflux 6", "QVflux 8",   "QV - KB",
@@ -128,7 +128,7 @@ void Reply_Param_Block()
 {
     if (!Master_Mode)
         Param_List_Build();
-    Param_Block_Decode(Link_Rx_Frame, Link_Rx_Expected);
+    Param_Block_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected);
 
     // Car identity check: the controller's car identity against the car file and the settings.
     Car_ID_Check = Car_ID_Check_State{};
@@ -154,21 +154,21 @@ void Reply_Param_Block()
 
     Config_Editor().CFG_To_Controls();
     if (Config_Object.MonoInject) {
-        Gas_Buttons_Pending = false;
+        CFG_Transfer.Gas_Buttons_Pending = false;
         Config_Editor().Gas_Buttons_Enable(false);
     }
 }
 
 void Reply_Injector_Table()
 {
-    int k = FW_Level_80() || FW_Version_Number == 0 ? 5 : 3;
-    const int last = Link_Rx_Expected - 2; // the sum byte is not data
+    int k = FW_Level_80() || FW_Ident.FW_Version_Number == 0 ? 5 : 3;
+    const int last = Link_Frames.Link_Rx_Expected - 2; // the sum byte is not data
     for (int i = 0; i <= 8; ++i, k += 6) {
         if (k + 4 > last)
             break;
         int32_t gas, petrol;
         bool selected;
-        if (FW_Byte_Order_Flag) {
+        if (FW_Ident.FW_Byte_Order_Flag) {
             gas = (int32_t(rx[k + 2]) << 8) | rx[k + 1];
             selected = rx[k + 4] & 0x80;
             petrol = (int32_t(rx[k + 4] & 0x7F) << 8) | rx[k + 3];
@@ -293,11 +293,11 @@ void Reply_Service_Timer()
     const bool available = Link_Window().Service_Block_Available();
     int p = 2;
     if (available) {
-        p = FW_Byte_Order_Flag ? 4 : 3;
+        p = FW_Ident.FW_Byte_Order_Flag ? 4 : 3;
         c.Service_Time_Speed = rx[p - 1];
     }
     p += 1;
-    if (!FW_Byte_Order_Flag) {
+    if (!FW_Ident.FW_Byte_Order_Flag) {
         c.Service_Time_Block = available && (rx[p + 1] & 0x80);
         const uint32_t b1 = rx[p + 1] & 0x7F;
         c.Service_Time = (int32_t(rx[p - 1]) << 8) | rx[p];
@@ -318,7 +318,7 @@ int Reply_Curve_Decode(int c, int pos)
     if (c < 1 || c > 5)
         return pos;
     FAC_Curve_Record &curve = Calibration().State.FAC_Curve_Table[c];
-    const int last = Link_Rx_Expected - 2;
+    const int last = Link_Frames.Link_Rx_Expected - 2;
     for (int i = 0; i <= 7; ++i) {
         pos += 3;
         if (pos - 1 > last)
@@ -370,9 +370,9 @@ void Reply_Injector_Table_5()
     } else {
         pos = 0;
     }
-    if (FW_Byte_Order_Flag)
+    if (FW_Ident.FW_Byte_Order_Flag)
         return;
-    const int last = Link_Rx_Expected - 2;
+    const int last = Link_Frames.Link_Rx_Expected - 2;
     for (int i = 1; i <= 8; ++i) {
         pos += 3;
         if (pos + 1 > last)
@@ -393,7 +393,7 @@ void Reply_Memory_Block()
     // Below firmware level 76 the connect script skips the serial-number exchange; the word then
     // finds the identification reply in the buffer, which is not a serial-number block.
     if (rx[1] == 197) {
-        NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Memory_Count, rx_data_length()));
+        NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Link_Frames.Memory_Count, rx_data_length()));
         Link_Window().NUM_Block_Received();
     }
     if (Settings.Service_Mode || Settings.Fault_Trace)

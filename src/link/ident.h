@@ -16,23 +16,28 @@
 
 
 // ---- Firmware of the connected controller (0 / cleared before any identification) ------------
-extern qint32 FW_Version_Number;
-extern bool FW_Byte_Order_Flag;      // version 400 or more (big family)
-extern bool FW_Small_Family_Flag;    // its complement
-extern bool FW_Variant_Flag;         // version 160..199
-extern bool FW_Factor_Direct_Flag;   // small family at level 63, big family at level 64
-extern bool FW_OBD_Module_Flag;      // level 70 and not one of the big family's OBD models (9, 10, 11)
-extern bool FW_Diagram_Flag;         // level 77 in the families 3, 5, 6, 8
-extern bool FW_DIC_Power_Flag;       // FW_Level_80_Date("2016.11.10")
-extern quint8 Ident_Level;           // identification level byte; 64 or more: update needed
-extern quint8 Ident_Emergency_Count; // identification byte 44 (emergency gas-start counter)
-extern qint32 FW_Model_Index;        // row of the firmware-name table (3..12), 0 when unknown
-extern QString FW_Model_Code;        // its short code ("KA", "BVf4", ...), empty when unknown
-extern QString FW_Model_Quoted;      // the model display name in double quotes
-extern qint32 TS_Type_Position;      // reply position of parameter 180's first byte (index + 1)
-extern qint32 FW_Cylinders_Min;      // limits of the cylinder-count edit for this firmware
-extern qint32 FW_Cylinders_Max;
-extern QList<qint32> YW_Codes;       // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
+// What the identification reply told of the connected firmware; a fresh record is no controller.
+struct FW_Ident_Class
+{
+    qint32 FW_Version_Number = 0;
+    bool FW_Byte_Order_Flag = false;      // version 400 or more (big family)
+    bool FW_Small_Family_Flag = true;    // its complement
+    bool FW_Variant_Flag = false;         // version 160..199
+    bool FW_Factor_Direct_Flag = false;   // small family at level 63, big family at level 64
+    bool FW_OBD_Module_Flag = false;      // level 70 and not one of the big family's OBD models (9, 10, 11)
+    bool FW_Diagram_Flag = false;         // level 77 in the families 3, 5, 6, 8
+    bool FW_DIC_Power_Flag = false;       // FW_Level_80_Date("2016.11.10")
+    quint8 Ident_Level = 0;           // identification level byte; 64 or more: update needed
+    quint8 Ident_Emergency_Count = 0; // identification byte 44 (emergency gas-start counter)
+    qint32 FW_Model_Index = 0;        // row of the firmware-name table (3..12), 0 when unknown
+    QString FW_Model_Code;        // its short code ("KA", "BVf4", ...), empty when unknown
+    QString FW_Model_Quoted;      // the model display name in double quotes
+    qint32 TS_Type_Position = 123;      // reply position of parameter 180's first byte (index + 1)
+    qint32 FW_Cylinders_Min = 4;      // limits of the cylinder-count edit for this firmware
+    qint32 FW_Cylinders_Max = 8;
+    QList<qint32> YW_Codes = {1, 2, 4};       // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
+};
+extern FW_Ident_Class FW_Ident;
 
 
 // Version number of a version text: "x.y" -> x * 100 + y (0 when either part is not a number);

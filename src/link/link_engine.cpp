@@ -26,10 +26,7 @@
 #include <algorithm>
 #include <cstring>
 
-uint8_t Link_Try_Count = 0;
-bool Link_Port_Open = false;
-bool Link_Connected = false;
-bool App_Answering = false;
+Link_Engine_State_Class Link_Engine;
 
 namespace {
 
@@ -62,7 +59,7 @@ void step_back_clear()
 // unanswered frame (or one after it) has been answered, or polling has resumed.
 bool step_back_answered()
 {
-    return Link_Rx_Frame[1] == 35 || (Script_PC >= step_back_pc && Calibration().State.RPM_Table_Offset > step_back_table_offset);
+    return Link_Frames.Link_Rx_Frame[1] == 35 || (Script_State.Script_PC >= step_back_pc && Calibration().State.RPM_Table_Offset > step_back_table_offset);
 }
 
 bool diagnostic_switch_on()
@@ -108,7 +105,7 @@ void ensure_timers()
 
 bool sent_is(quint8 address, quint8 command)
 {
-    return Link_Sent_Frame[0] == address && Link_Sent_Frame[1] == command;
+    return Link_Frames.Link_Sent_Frame[0] == address && Link_Frames.Link_Sent_Frame[1] == command;
 }
 
 // The retry of an unanswered frame of the application address, by its command.
@@ -117,13 +114,13 @@ void retry_application(quint8 command)
     switch (command) {
     case 33:
         Hello_Send();
-        if (!BT_Find_Device(Settings.Port_Name) && Port_Auto_Search)
+        if (!BT_Find_Device(Settings.Port_Name) && Port_Search.Port_Auto_Search)
             Port_Scan_Next();
         else
             Link_Frame_Send();
         break;
     case 49: {
-        const int32_t next = Script_PC + 1 <= Script_Size ? Script_Program[Script_PC + 1] : 0;
+        const int32_t next = Script_State.Script_PC + 1 <= Script_Size ? Script_State.Script_Program[Script_State.Script_PC + 1] : 0;
         if (next == 56 && !step_back_pending)
             step_back_table_offset = Calibration().State.RPM_Table_Offset;
         RxTx_Step_Back_Resend(next == 56 ? 2 : 1);
@@ -147,11 +144,11 @@ void retry_application(quint8 command)
 void link_lost()
 {
     if (BT_Find_Device(Settings.Port_Name)) {
-        if (Link_Port_Open && ComPort)
+        if (Link_Engine.Link_Port_Open && ComPort)
             ComPort->Com_Close();
         Link_Transmit_Stop();
-        Link_Try_Count = 0;
-        if (!Port_Form_Shown)
+        Link_Engine.Link_Try_Count = 0;
+        if (!Port_Search.Port_Form_Shown)
             Port_BLE_Wait_Message(true);
     } else if (Service_Functions().State.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
@@ -167,22 +164,22 @@ void link_lost()
 void reply_arrived(const QByteArray &bytes)
 {
     const int n = std::min<int>(int(bytes.size()), Link_Buffer_Size);
-    std::memcpy(Link_Rx_Frame, bytes.constData(), size_t(n));
-    if (Com_Error_Flag) {
+    std::memcpy(Link_Frames.Link_Rx_Frame, bytes.constData(), size_t(n));
+    if (Com_Port_State.Com_Error_Flag) {
         RxTx_Reconnect();
         return;
     }
     if (diagnostic_switch_on())
-        Link_Window().Monitor_Rx(bytes_of(Link_Rx_Frame, n));
-    if (n == Link_Rx_Expected && n > 0) {
-        const quint8 sum = Link_Sum(Link_Rx_Frame, n - 1);
-        const quint8 last = Link_Rx_Frame[n - 1];
-        const bool valid = n >= 2 && Link_Rx_Frame[0] == Link_Sent_Frame[0] && Link_Rx_Frame[1] == Link_Sent_Frame[1]
+        Link_Window().Monitor_Rx(bytes_of(Link_Frames.Link_Rx_Frame, n));
+    if (n == Link_Frames.Link_Rx_Expected && n > 0) {
+        const quint8 sum = Link_Sum(Link_Frames.Link_Rx_Frame, n - 1);
+        const quint8 last = Link_Frames.Link_Rx_Frame[n - 1];
+        const bool valid = n >= 2 && Link_Frames.Link_Rx_Frame[0] == Link_Frames.Link_Sent_Frame[0] && Link_Frames.Link_Rx_Frame[1] == Link_Frames.Link_Sent_Frame[1]
                            && last == sum;
         if (valid) {
             if (!Master_Mode && Service_Functions().State.Viewer_Running)
-                Service_Functions().Viewer_Reply_Save(bytes_of(Link_Rx_Frame, n));
-            const quint8 address = Link_Rx_Frame[0];
+                Service_Functions().Viewer_Reply_Save(bytes_of(Link_Frames.Link_Rx_Frame, n));
+            const quint8 address = Link_Frames.Link_Rx_Frame[0];
             if (address == Link_Address_App || address == Link_Address_Loader)
                 Link_Window().Indicator_Set(false);
             if (address == Link_Address_App) {
@@ -192,21 +189,21 @@ void reply_arrived(const QByteArray &bytes)
             } else if (address == Link_Address_Loader) {
                 Service_Functions().Loader_Reply();
             } else {
-                fault(Fault_Foreign_Address, sum, last, Link_Rx_Expected, n);
+                fault(Fault_Foreign_Address, sum, last, Link_Frames.Link_Rx_Expected, n);
             }
         } else {
-            fault(Fault_Echo_Or_Sum, sum, last, Link_Rx_Expected, n);
+            fault(Fault_Echo_Or_Sum, sum, last, Link_Frames.Link_Rx_Expected, n);
             if (last != sum && diagnostic_switch_on())
-                Link_Window().Monitor_Rx_Error(bytes_of(Link_Rx_Frame, n));
+                Link_Window().Monitor_Rx_Error(bytes_of(Link_Frames.Link_Rx_Frame, n));
         }
-        if (Com_Error_Flag) {
+        if (Com_Port_State.Com_Error_Flag) {
             RxTx_Reconnect();
             return;
         }
         if (Close_Pending)
             Link_Window().Main_Window_Close();
     } else {
-        fault(Fault_Length, 0, n > 0 ? Link_Rx_Frame[n - 1] : 0, Link_Rx_Expected, n);
+        fault(Fault_Length, 0, n > 0 ? Link_Frames.Link_Rx_Frame[n - 1] : 0, Link_Frames.Link_Rx_Expected, n);
     }
     if (Script_Innovational_Running()) {
         Calibration().ACB_Innov_Trace_Add();
@@ -257,25 +254,25 @@ void Link_Engine_Init(TComPort *port)
         ComPort->OnRxChar = [](TComPort *sender, int count) { ComPortRxChar(sender, count); };
     }
     Link_Words_Register();
-    Link_Connected_Query = [] { return Link_Connected; };
+    Link_Connected_Query = [] { return Link_Engine.Link_Connected; };
     Port_Hooks.Connect_Script_Start = Connect_Script_Start;
     Port_Hooks.RxTx_Reconnect = RxTx_Reconnect;
-    Port_Hooks.Link_Connected = [] { return Link_Connected; };
-    Port_Hooks.Link_Port_Open = [] { return Link_Port_Open; };
-    Port_Hooks.Link_Port_Open_Clear = [] { Link_Port_Open = false; };
-    Port_Hooks.Link_Try_Count_Set = [](int n) { Link_Try_Count = uint8_t(std::clamp(n, 0, 255)); };
-    Port_Hooks.Link_Try_Count = [] { return int(Link_Try_Count); };
+    Port_Hooks.Link_Connected = [] { return Link_Engine.Link_Connected; };
+    Port_Hooks.Link_Port_Open = [] { return Link_Engine.Link_Port_Open; };
+    Port_Hooks.Link_Port_Open_Clear = [] { Link_Engine.Link_Port_Open = false; };
+    Port_Hooks.Link_Try_Count_Set = [](int n) { Link_Engine.Link_Try_Count = uint8_t(std::clamp(n, 0, 255)); };
+    Port_Hooks.Link_Try_Count = [] { return int(Link_Engine.Link_Try_Count); };
 }
 
 void Link_State_Reset()
 {
-    Com_Error_Flag = 0;
-    Link_Try_Count = 0;
-    Link_Port_Open = false;
-    Link_Connected = false;
-    App_Answering = false;
-    Link_Frame_Ready = false;
-    Script_Stop_Flag = false;
+    Com_Port_State.Com_Error_Flag = 0;
+    Link_Engine.Link_Try_Count = 0;
+    Link_Engine.Link_Port_Open = false;
+    Link_Engine.Link_Connected = false;
+    Link_Engine.App_Answering = false;
+    Link_Frames.Link_Frame_Ready = false;
+    Link_Frames.Script_Stop_Flag = false;
     step_back_clear();
     step_back_pc = 0;
     Action_Queue_Clear();
@@ -318,19 +315,19 @@ void Link_Transmit_Start(int interval_ms)
 
 void Link_Frame_Send()
 {
-    Link_Frame_Ready = false;
-    std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
+    Link_Frames.Link_Frame_Ready = false;
+    std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length);
     if (diagnostic_switch_on())
-        Link_Window().Monitor_Tx(bytes_of(Link_Sent_Frame, Link_Tx_Length));
+        Link_Window().Monitor_Tx(bytes_of(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Length));
     if (ComPort)
-        ComPort->Com_Write(reinterpret_cast<const char *>(Link_Sent_Frame), Link_Tx_Length);
-    if (Link_Sent_Frame[0] == Link_Address_Wake)
+        ComPort->Com_Write(reinterpret_cast<const char *>(Link_Frames.Link_Sent_Frame), Link_Frames.Link_Tx_Length);
+    if (Link_Frames.Link_Sent_Frame[0] == Link_Address_Wake)
         Identify_Send(); // the wake frame's answer is never awaited: the identify frame follows
-    else if (Link_Try_Count < 255)
-        ++Link_Try_Count;
+    else if (Link_Engine.Link_Try_Count < 255)
+        ++Link_Engine.Link_Try_Count;
     Link_Window().Indicator_Set(true);
     Link_Transmit_Start(Reply_Window_Ms);
-    if (!Link_Connected && !Master_Mode && Service_Functions().State.Viewer_Running && !Connect_Script_Running)
+    if (!Link_Engine.Link_Connected && !Master_Mode && Service_Functions().State.Viewer_Running && !Scripts_State.Connect_Script_Running)
         Service_Functions().Viewer_Data_Write();
 }
 
@@ -343,10 +340,10 @@ void Timer_TransmitTimer()
         return;
     if (!Port_Ensure_Open())
         return; // the port search or the reconnect it started takes over
-    if (Link_Frame_Ready) {
-        if (Link_Sent_Frame[0] != Link_Address_Wake) {
+    if (Link_Frames.Link_Frame_Ready) {
+        if (Link_Frames.Link_Sent_Frame[0] != Link_Address_Wake) {
             if (!step_back_pending)
-                Link_Try_Count = 0;
+                Link_Engine.Link_Try_Count = 0;
             Link_Window().Connect_Label_Clear();
         }
         Link_Frame_Send();
@@ -356,10 +353,10 @@ void Timer_TransmitTimer()
     Link_Window().Indicator_Timeout();
     fault(Fault_Timeout);
     const int limit = sent_is(Link_Address_App, 33) ? Identify_Try_Limit : Settings.Reply_Number;
-    if (Link_Try_Count < limit) {
-        if (Link_Sent_Frame[0] == Link_Address_App)
-            retry_application(Link_Sent_Frame[1]);
-        else if (Link_Sent_Frame[0] == Link_Address_Loader)
+    if (Link_Engine.Link_Try_Count < limit) {
+        if (Link_Frames.Link_Sent_Frame[0] == Link_Address_App)
+            retry_application(Link_Frames.Link_Sent_Frame[1]);
+        else if (Link_Frames.Link_Sent_Frame[0] == Link_Address_Loader)
             Link_Window().Loader_Retry();
     } else {
         step_back_clear();
@@ -372,21 +369,21 @@ void RxTx_Step_Back_Resend(uint8_t n)
 {
     if (!step_back_pending) {
         step_back_pending = true;
-        step_back_pc = Script_PC;
+        step_back_pc = Script_State.Script_PC;
     }
-    Script_PC -= n;
-    if (Script_PC > 0)
-        --Script_PC;
+    Script_State.Script_PC -= n;
+    if (Script_State.Script_PC > 0)
+        --Script_State.Script_PC;
     Script_Step();
-    Link_Frame_Ready = false;
+    Link_Frames.Link_Frame_Ready = false;
     Link_Frame_Send();
 }
 
 void RxTx_Transmit_Error_Message()
 {
-    if (Link_Sent_Frame[0] != Link_Address_App)
+    if (Link_Frames.Link_Sent_Frame[0] != Link_Address_App)
         return;
-    const quint8 c = Link_Sent_Frame[1];
+    const quint8 c = Link_Frames.Link_Sent_Frame[1];
     if ((c >= 49 && c <= 52) || c == 54 || c == 56 || c == 58 || (c >= 65 && c <= 182) || c == 192)
         MSG_Show(3, QStringLiteral("Error_Data_Transmitt"), clRed);
 }
@@ -395,13 +392,13 @@ void RxTx_Transmit_Error_Message()
 
 void ComPortRxChar(TComPort *sender, int)
 {
-    if (!Link_Port_Open)
+    if (!Link_Engine.Link_Port_Open)
         return;
     TComPort *port = sender ? sender : ComPort;
     if (!port || port->Com_Read_Pending())
         return;
     Link_Transmit_Stop();
-    port->Com_Read(Link_Rx_Expected, [](const QByteArray &bytes) { reply_arrived(bytes); });
+    port->Com_Read(Link_Frames.Link_Rx_Expected, [](const QByteArray &bytes) { reply_arrived(bytes); });
 }
 
 // ---- Port events and connection state ----------------------------------------------------------------
@@ -414,7 +411,7 @@ void ComPortAfterOpen(TComPort *sender)
         return;
     }
     RxTx_On_Disconnected();
-    Link_Port_Open = true;
+    Link_Engine.Link_Port_Open = true;
     Link_Window().Status_Line_Restart();
     if (Service_Functions().State.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
@@ -432,7 +429,7 @@ void ComPortAfterClose(TComPort *)
 void RxTx_Port_Closed()
 {
     RxTx_On_Disconnected();
-    Link_Port_Open = false;
+    Link_Engine.Link_Port_Open = false;
     if (timer_watch)
         timer_watch->stop();
     if (!Master_Mode && Timer_Transmit)
@@ -447,7 +444,7 @@ void RxTx_Reconnect()
         Service_Functions().Loader_Connect();
         return;
     }
-    if (!Port_Form_Shown)
+    if (!Port_Search.Port_Form_Shown)
         Connect_Script_Start();
     if (Settings.Search_Port)
         Port_Auto_Search_Set(true);
@@ -460,7 +457,7 @@ void RxTx_On_Connected()
         ensure_timers();
         timer_watch->start();
     }
-    Link_Connected = true;
+    Link_Engine.Link_Connected = true;
     emit Link_Connection().Connected();
     Service_Functions().LDR_Update_Check();
     if (FW_Level_70())
@@ -473,11 +470,11 @@ void RxTx_On_Connected()
 void RxTx_On_Disconnected()
 {
     Link_Window().Sound_Timer(false);
-    if (Link_Connected) {
+    if (Link_Engine.Link_Connected) {
         Diagnostics().OBD_Link_Changed(false);
         Service_Functions().Messenger_Poll(true);
     }
-    Link_Connected = false;
+    Link_Engine.Link_Connected = false;
     if (timer_watch)
         timer_watch->stop();
     Live.Live_CPU_MHz = QStringLiteral("0");

@@ -25,10 +25,15 @@ class QTimer;
 class TComPort;
 
 // ---- Link state ------------------------------------------------------------------------------
-extern uint8_t Link_Try_Count; // sends of the current frame without a valid reply
-extern bool Link_Port_Open;    // the port has been opened and not closed since
-extern bool Link_Connected;    // the controller has been identified (word 19 ran)
-extern bool App_Answering;     // the application (not the bootloader) answered the identify frame
+// The engine's link state; a fresh record is the state before any port opened.
+struct Link_Engine_State_Class
+{
+    uint8_t Link_Try_Count = 0; // sends of the current frame without a valid reply
+    bool Link_Port_Open = false;    // the port has been opened and not closed since
+    bool Link_Connected = false;    // the controller has been identified (word 19 ran)
+    bool App_Answering = false;     // the application (not the bootloader) answered the identify frame
+};
+extern Link_Engine_State_Class Link_Engine;
 
 // ---- Connection changes ------------------------------------------------------------------------
 // Every window that follows the link connects to these signals (in the order of connection).

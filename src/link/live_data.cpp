@@ -118,7 +118,7 @@ void status_bits()
         Link_Window().ACB_Begin_Enable(false);
         stop_running_tools();
     }
-    if (!FW_Variant_Flag) {
+    if (!FW_Ident.FW_Variant_Flag) {
         if (rose(b6 & 0x40, 0x40)) {
             remove_message("Error_Low_pressure");
             show_message("Error_Normal_pressure");
@@ -165,7 +165,7 @@ void status_bits()
     } else if (fell(b16 & 0x04, 0x02)) {
         remove_message("Error_Mode_LANOS");
     }
-    if (FW_DIC_Power_Flag) {
+    if (FW_Ident.FW_DIC_Power_Flag) {
         const bool dic = b16 & 0x08;
         const bool changed = dic != bool(old & 0x01);
         if (Config_Object.Auto_Corr_MAP && Config_Object.DIC_Adaptation_ON) {
@@ -177,7 +177,7 @@ void status_bits()
             Calibration().DIC_Message_Place(false);
         }
     }
-    Live.Status_Flags = uint8_t((b6 & 0xFC) | ((b16 & 0x04) ? 0x02 : 0) | (FW_DIC_Power_Flag && (b16 & 0x08) ? 0x01 : 0));
+    Live.Status_Flags = uint8_t((b6 & 0xFC) | ((b16 & 0x04) ? 0x02 : 0) | (FW_Ident.FW_DIC_Power_Flag && (b16 & 0x08) ? 0x01 : 0));
 }
 
 void times_decode()
@@ -309,8 +309,8 @@ void gas_level()
     const Config_Class &cfg = Config_Object;
     const QString type = cfg.Level_Type;
     const bool software = type == GLS_Type_Name(5);
-    const bool byte_order = FW_Byte_Order_Flag;
-    const bool values_waiting = FW_Level_73() && Soft_Level_Pending;
+    const bool byte_order = FW_Ident.FW_Byte_Order_Flag;
+    const bool values_waiting = FW_Level_73() && Link_Frames.Soft_Level_Pending;
     if (software) {
         uint32_t counter = uint32_t(Live.Live_Soft_Level_Value);
         if (!values_waiting) {
@@ -412,7 +412,7 @@ void DATA_Timing_Decode()
 {
     for (int c = 5; c <= 8; ++c)
         Live.Live_Timing[c] = 0;
-    if (FW_Byte_Order_Flag) {
+    if (FW_Ident.FW_Byte_Order_Flag) {
         static const int at[9] = {0, 52, 56, 60, 64, 68, 72, 86, 90};
         for (int c = 1; c <= 8; ++c)
             if (DATA_Cylinder_Present(c))
@@ -433,12 +433,12 @@ namespace {
 // two-byte value turned high byte first.
 void frame_take()
 {
-    if (!Master_Mode && !Link_Connected)
+    if (!Master_Mode && !Link_Engine.Link_Connected)
         std::memset(frame, 0, sizeof frame);
     else
-        std::memcpy(frame, Link_Rx_Frame, sizeof frame);
-    if (FW_Byte_Order_Flag)
-        for (int i = 3; i <= Live_Length + 1 && i < Link_Buffer_Size; i += 2)
+        std::memcpy(frame, Link_Frames.Link_Rx_Frame, sizeof frame);
+    if (FW_Ident.FW_Byte_Order_Flag)
+        for (int i = 3; i <= Link_Frames.Live_Length + 1 && i < Link_Buffer_Size; i += 2)
             std::swap(b[i - 1], b[i]);
 }
 
@@ -464,7 +464,7 @@ void mode_byte_decode()
     }
     Live.Live_Quartz_Fault = b[4] & 0x80;
     Live.Live_CPU_MHz = Live.Live_Quartz_Fault ? QStringLiteral("8")
-                        : FW_Byte_Order_Flag   ? QStringLiteral("64")
+                        : FW_Ident.FW_Byte_Order_Flag   ? QStringLiteral("64")
                                                : QStringLiteral("32");
     b[4] &= 0x03;
 }
@@ -543,11 +543,11 @@ void inject_alarm_update()
 void DATA_Live_Decode()
 {
     frame_take();
-    if (!(FW_Level_73() && Soft_Level_Pending))
-        Live.Live_Level_Mode = b[FW_Byte_Order_Flag ? 50 : 39];
+    if (!(FW_Level_73() && Link_Frames.Soft_Level_Pending))
+        Live.Live_Level_Mode = b[FW_Ident.FW_Byte_Order_Flag ? 50 : 39];
     mode_byte_decode();
     rpm_decode();
-    if (Link_Connected)
+    if (Link_Engine.Link_Connected)
         status_bits();
     gas_switches_decode();
     DATA_Timing_Decode();
@@ -566,7 +566,7 @@ void DATA_Live_Decode()
     measure_sums();
     oscilloscope_sample();
     // The variant controller has no gas temperature, inside temperature or pressure sensors.
-    if (FW_Variant_Flag) {
+    if (FW_Ident.FW_Variant_Flag) {
         Live.Live_Temp[2] = Live.Live_Temp[3] = 0;
         Live.Live_Press_Vap = Live.Live_Press_Coll = Live.Live_Press_Diff = 0;
     }
@@ -581,12 +581,12 @@ void DATA_Error_Check()
     const uint8_t b37 = b[37];
     const uint8_t d36 = b36 ^ Live.Fault_Byte_36, d37 = b37 ^ Live.Fault_Byte_37;
     bool change = Live.Link_Initial_Read || Live.Fault_List_Refresh || (d36 & 0x01);
-    if (!FW_Variant_Flag)
+    if (!FW_Ident.FW_Variant_Flag)
         change = change || (d36 & 0x10) || (d37 & 0x11);
     if (Link_Window().Open_Injector_Check())
         change = change || (d37 & 0x0E);
     Live.DIC_Ack_Request = false;
-    if (FW_DIC_Power_Flag) {
+    if (FW_Ident.FW_DIC_Power_Flag) {
         Live.DIC_Ack_Request = b36 & 0x02;
         b36 &= uint8_t(~0x02);
         b[36] = b36;
@@ -617,14 +617,14 @@ void DATA_Error_Details_Fill()
             Link_Window().Sound_Cancel_Event(event);
         }
     };
-    if (FW_Variant_Flag) {
+    if (FW_Ident.FW_Variant_Flag) {
         Live.Fault_Byte_36 &= uint8_t(~0x10);
         Live.Fault_Byte_37 &= uint8_t(~0x11);
     }
     const uint8_t f36 = Live.Fault_Byte_36, f37 = Live.Fault_Byte_37;
     const bool open_check = Link_Window().Open_Injector_Check();
     fault(f36 & 0x01, {"Memo_ERR_TempVap_Current_1"}, 19);
-    if (!FW_Variant_Flag) {
+    if (!FW_Ident.FW_Variant_Flag) {
         fault(f36 & 0x10, {"Memo_ERR_TempGas_Current_1"}, 20);
         fault(f37 & 0x01, {"Memo_ERR_PressVap_Current_1"}, 21);
         fault(f37 & 0x10, {"Memo_ERR_PressCol_Current_1"}, 22);

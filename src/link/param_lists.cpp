@@ -85,9 +85,9 @@ void Param_ID_Add(quint8 id)
 void Param_List_Build()
 {
     Param_ID_List.Count = 0;
-    const qint32 v = FW_Version_Number;
+    const qint32 v = FW_Ident.FW_Version_Number;
     if (FW_Level_87()) {
-        if (FW_Byte_Order_Flag)
+        if (FW_Ident.FW_Byte_Order_Flag)
             List_B87();
         else
             List_S87();

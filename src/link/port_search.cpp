@@ -15,18 +15,8 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
-QString Port_List[Port_List_Max + 1];
-qint32 Port_Count = 0;
-qint32 Port_Scan_Index = 0;
-bool Port_Auto_Search = false;
-bool Port_Form_Shown = false;
-bool BT_Add_Mode = false;
-qint32 Port_Spinner_Step = 0;
 
-BLE_Record BT_Radio_List[BT_Radio_Max + 1];
-qint32 BT_Radio_Count = 0;
-qint32 BT_Selected_Radio = 0;
-qint32 BT_Selected_Device = 0;
+Port_Search_State_Class Port_Search;
 
 QTimer *Timer_Get_List = nullptr;
 QTimer *Timer_Wait_Port = nullptr;
@@ -101,7 +91,7 @@ void view_show()
 
 void view_close()
 {
-    if (!Port_Form_Shown)
+    if (!Port_Search.Port_Form_Shown)
         return;
     Link_Window().Port_Window_Close();
 }
@@ -156,7 +146,7 @@ void ble_time_out()
 {
     Port_BLE_Connected();
     port_close();
-    if (Port_Auto_Search)
+    if (Port_Search.Port_Auto_Search)
         Port_Scan_Next();
     else
         BT_Connect_Start();
@@ -240,9 +230,9 @@ void Port_Search_Init()
 {
     if (!Timer_Get_List) {
         // The window's creation step.
-        Port_Scan_Index = 0;
-        Port_Count = 0;
-        Port_Form_Shown = false;
+        Port_Search.Port_Scan_Index = 0;
+        Port_Search.Port_Count = 0;
+        Port_Search.Port_Form_Shown = false;
     }
     auto make = [](QTimer *&timer, int ms, bool single, void (*tick)()) {
         if (timer)
@@ -269,8 +259,8 @@ void Port_Start()
         Port_Open_Selected();
     } else {
         call(Port_Hooks.Connect_Script_Start);
-        Port_Auto_Search = true;
-        if (Port_Count == 0)
+        Port_Search.Port_Auto_Search = true;
+        if (Port_Search.Port_Count == 0)
             Port_Search_Wait();
         Hello_Send();
     }
@@ -281,8 +271,8 @@ void Port_Start()
 bool Port_Is_Present()
 {
     Port_List_Scan();
-    for (int i = 1; i <= Port_Count; ++i)
-        if (Port_List[i].compare(Settings.Port_Name, Qt::CaseInsensitive) == 0)
+    for (int i = 1; i <= Port_Search.Port_Count; ++i)
+        if (Port_Search.Port_List[i].compare(Settings.Port_Name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -307,8 +297,8 @@ bool Port_Reopen_Selected()
 
 bool Port_Ensure_Open()
 {
-    if (Com_Error_Flag) {
-        Com_Error_Flag = 0;
+    if (Com_Port_State.Com_Error_Flag) {
+        Com_Port_State.Com_Error_Flag = 0;
         if (Port_Is_Present())
             return Port_Reopen_Selected();
         call(Port_Hooks.RxTx_Reconnect);
@@ -319,22 +309,22 @@ bool Port_Ensure_Open()
     if (Port_Is_Present())
         return Port_Reopen_Selected();
     call(Port_Hooks.RxTx_Reconnect);
-    if (Port_Auto_Search && !Service_Functions().State.Loader_Shown)
+    if (Port_Search.Port_Auto_Search && !Service_Functions().State.Loader_Shown)
         Port_Scan_Next();
     return false;
 }
 
 void Port_Auto_Search_Set(bool on)
 {
-    Port_Auto_Search = on;
+    Port_Search.Port_Auto_Search = on;
     Settings.Search_Port = on;
     Link_Window().Menu_Connect_Auto_Check(on);
-    if (!Settings.Search_Port && Port_Form_Shown)
+    if (!Settings.Search_Port && Port_Search.Port_Form_Shown)
         view_close();
     if (!on)
         return;
-    if (Port_Count > 0) {
-        Port_Scan_Index = 0;
+    if (Port_Search.Port_Count > 0) {
+        Port_Search.Port_Scan_Index = 0;
         Port_Scan_Next();
     } else {
         timer_on(Timer_Get_List);
@@ -348,13 +338,13 @@ void Port_List_Scan()
 {
     if (!Settings.BLE_All_Ports)
         BT_Discover();
-    if (Port_Form_Shown) {
+    if (Port_Search.Port_Form_Shown) {
         Port_Form.List.clear();
         refresh();
     }
-    for (QString &name : Port_List)
+    for (QString &name : Port_Search.Port_List)
         name.clear();
-    Port_Count = 0;
+    Port_Search.Port_Count = 0;
 
     QStringList present = Port_System_Enumerate ? Port_System_Enumerate() : QStringList();
     // A port named by its device path is used as it stands, listed or not (a pseudo-terminal,
@@ -363,7 +353,7 @@ void Port_List_Scan()
         present.prepend(Settings.Port_Name);
 
     for (const QString &name : present) {
-        if (Port_Count >= Port_List_Max)
+        if (Port_Search.Port_Count >= Port_List_Max)
             break; // the list holds 20 ports; further ones are not tried
         bool add = false;
         if (Settings.BLE_All_Ports) {
@@ -380,20 +370,20 @@ void Port_List_Scan()
             }
         }
         if (add)
-            Port_List[++Port_Count] = name;
+            Port_Search.Port_List[++Port_Search.Port_Count] = name;
     }
     Link_Window().Menu_Connect_Build();
-    if (Port_Form_Shown)
+    if (Port_Search.Port_Form_Shown)
         Port_List_Show();
 }
 
 void Port_List_Show()
 {
     Port_Form.List.clear();
-    for (int i = 1; i <= Port_Count; ++i)
-        Port_Form.List << Port_Display_Name(Port_List[i]);
-    Port_Form.Progress_Max = Port_Count;
-    Port_Form.Quantity = Port_Count;
+    for (int i = 1; i <= Port_Search.Port_Count; ++i)
+        Port_Form.List << Port_Display_Name(Port_Search.Port_List[i]);
+    Port_Form.Progress_Max = Port_Search.Port_Count;
+    Port_Form.Quantity = Port_Search.Port_Count;
     refresh();
 }
 
@@ -403,7 +393,7 @@ QString Port_Display_Name(const QString &name)
         return name;
     if (Settings.BLE_All_Ports)
         return name + QStringLiteral(" Bluetooth");
-    return name + QLatin1Char(' ') + BT_Radio_List[BT_Selected_Radio].Devices[BT_Selected_Device].Name;
+    return name + QLatin1Char(' ') + Port_Search.BT_Radio_List[Port_Search.BT_Selected_Radio].Devices[Port_Search.BT_Selected_Device].Name;
 }
 
 QString Menu_Port_From_Caption(const QString &caption)
@@ -418,24 +408,24 @@ QString Menu_Port_From_Caption(const QString &caption)
 
 void Port_Scan_Next()
 {
-    if (Port_Count <= 0 || !Port_Auto_Search)
+    if (Port_Search.Port_Count <= 0 || !Port_Search.Port_Auto_Search)
         return;
     call(Port_Hooks.Link_Port_Open_Clear);
-    ++Port_Scan_Index;
-    if (Port_Scan_Index > Port_Count) {
+    ++Port_Search.Port_Scan_Index;
+    if (Port_Search.Port_Scan_Index > Port_Search.Port_Count) {
         Port_List_Scan();
-        Port_Scan_Index = 1;
-        if (Port_Count == 0) {
+        Port_Search.Port_Scan_Index = 1;
+        if (Port_Search.Port_Count == 0) {
             Port_Search_Wait();
             return;
         }
     }
-    Settings.Port_Name = Port_List[Port_Scan_Index];
-    if (!Port_Form_Shown)
+    Settings.Port_Name = Port_Search.Port_List[Port_Search.Port_Scan_Index];
+    if (!Port_Search.Port_Form_Shown)
         view_show();
-    Port_Form.Number_Text = QString::number(Port_Scan_Index);
+    Port_Form.Number_Text = QString::number(Port_Search.Port_Scan_Index);
     Port_Form.Name_Text = Port_Display_Name(Settings.Port_Name);
-    Port_Form.Progress = Port_Scan_Index;
+    Port_Form.Progress = Port_Search.Port_Scan_Index;
     refresh();
     if (BT_Find_Device(Settings.Port_Name)) {
         BT_Connect_Start();
@@ -450,9 +440,9 @@ void Port_Scan_Next()
 
 void Port_Search_Wait()
 {
-    if (Port_Form_Shown && !Port_Form.Waiting)
+    if (Port_Search.Port_Form_Shown && !Port_Form.Waiting)
         view_close();
-    if (!Port_Form_Shown) {
+    if (!Port_Search.Port_Form_Shown) {
         view_show();
         Port_Form.Waiting = true;
         Port_Form.Waiting_Text = LNG_Text(QStringLiteral("Search_Port"));
@@ -472,22 +462,22 @@ void Timer_Get_List_Tick()
         Link_Window().Menu_Connect_Check();
         return;
     }
-    if (Port_Count == 0) {
+    if (Port_Search.Port_Count == 0) {
         timer_on(Timer_Get_List);
         Port_Search_Wait();
         return;
     }
     view_close();
     timer_off(Timer_Wait_Port);
-    Port_Scan_Index = 0;
-    Port_Auto_Search = true;
+    Port_Search.Port_Scan_Index = 0;
+    Port_Search.Port_Auto_Search = true;
     Port_BLE_Connected();
     Port_Scan_Next();
 }
 
 void Timer_Wait_Port_Tick()
 {
-    ++Port_Spinner_Step;
+    ++Port_Search.Port_Spinner_Step;
     refresh();
 }
 
@@ -495,16 +485,16 @@ void Timer_Wait_Port_Tick()
 
 void BT_Discover()
 {
-    for (BLE_Record &radio : BT_Radio_List)
+    for (BLE_Record &radio : Port_Search.BT_Radio_List)
         radio = BLE_Record{};
-    BT_Radio_Count = 0;
-    BT_Selected_Radio = 0;
-    BT_Selected_Device = 0;
+    Port_Search.BT_Radio_Count = 0;
+    Port_Search.BT_Selected_Radio = 0;
+    Port_Search.BT_Selected_Device = 0;
     const QList<TBluetooth_System::Radio> radios = BT_System()->Radios();
     for (const auto &r : radios) {
-        if (BT_Radio_Count >= BT_Radio_Max)
+        if (Port_Search.BT_Radio_Count >= BT_Radio_Max)
             break;
-        BLE_Record &radio = BT_Radio_List[++BT_Radio_Count];
+        BLE_Record &radio = Port_Search.BT_Radio_List[++Port_Search.BT_Radio_Count];
         radio.Name = r.Name;
         radio.Address = BT_Address_Normalise(r.Address);
         for (const auto &d : r.Paired) {
@@ -520,10 +510,10 @@ void BT_Discover()
 bool BT_Set_Port(const QString &address, const QString &port_name)
 {
     bool found = false;
-    for (int r = 1; r <= BT_Radio_Count; ++r)
-        for (int d = 1; d <= BT_Radio_List[r].Device_Count; ++d)
-            if (BT_Radio_List[r].Devices[d].Address == address) {
-                BT_Radio_List[r].Devices[d].Port_Name = port_name;
+    for (int r = 1; r <= Port_Search.BT_Radio_Count; ++r)
+        for (int d = 1; d <= Port_Search.BT_Radio_List[r].Device_Count; ++d)
+            if (Port_Search.BT_Radio_List[r].Devices[d].Address == address) {
+                Port_Search.BT_Radio_List[r].Devices[d].Port_Name = port_name;
                 found = true;
             }
     return found;
@@ -534,11 +524,11 @@ bool BT_Find_Device(const QString &port_name)
     if (Settings.BLE_All_Ports)
         return true;
     bool found = false;
-    for (int r = 1; r <= BT_Radio_Count; ++r)
-        for (int d = 1; d <= BT_Radio_List[r].Device_Count; ++d)
-            if (!port_name.isEmpty() && BT_Radio_List[r].Devices[d].Port_Name == port_name) {
-                BT_Selected_Radio = r;
-                BT_Selected_Device = d;
+    for (int r = 1; r <= Port_Search.BT_Radio_Count; ++r)
+        for (int d = 1; d <= Port_Search.BT_Radio_List[r].Device_Count; ++d)
+            if (!port_name.isEmpty() && Port_Search.BT_Radio_List[r].Devices[d].Port_Name == port_name) {
+                Port_Search.BT_Selected_Radio = r;
+                Port_Search.BT_Selected_Device = d;
                 found = true;
             }
     return found;
@@ -546,12 +536,12 @@ bool BT_Find_Device(const QString &port_name)
 
 bool BT_Is_Connected()
 {
-    if (BT_Selected_Radio <= 0 || BT_Selected_Device <= 0 || BT_Selected_Radio > BT_Radio_Count)
+    if (Port_Search.BT_Selected_Radio <= 0 || Port_Search.BT_Selected_Device <= 0 || Port_Search.BT_Selected_Radio > Port_Search.BT_Radio_Count)
         return false;
-    const BLE_Record &radio = BT_Radio_List[BT_Selected_Radio];
-    if (BT_Selected_Device > radio.Device_Count)
+    const BLE_Record &radio = Port_Search.BT_Radio_List[Port_Search.BT_Selected_Radio];
+    if (Port_Search.BT_Selected_Device > radio.Device_Count)
         return false;
-    return BT_System()->Device_Connected(radio.Address, radio.Devices[BT_Selected_Device].Address);
+    return BT_System()->Device_Connected(radio.Address, radio.Devices[Port_Search.BT_Selected_Device].Address);
 }
 
 bool BT_Select_Devices()
@@ -572,14 +562,14 @@ void BT_Remove_Device()
 {
     if (Settings.BLE_All_Ports)
         return;
-    if (BT_Selected_Radio <= 0 || BT_Selected_Device <= 0)
+    if (Port_Search.BT_Selected_Radio <= 0 || Port_Search.BT_Selected_Device <= 0)
         return;
     if (!BT_System()->Available()) {
         MSG_Show(1, BT_System()->Unavailable_Text(), clRed);
         return;
     }
-    const BLE_Record &radio = BT_Radio_List[BT_Selected_Radio];
-    BT_System()->Remove_Device(radio.Address, radio.Devices[BT_Selected_Device].Address);
+    const BLE_Record &radio = Port_Search.BT_Radio_List[Port_Search.BT_Selected_Radio];
+    BT_System()->Remove_Device(radio.Address, radio.Devices[Port_Search.BT_Selected_Device].Address);
 }
 
 // ---- Bluetooth connect procedure ---------------------------------------------------------------------------
@@ -590,7 +580,7 @@ void BT_Connect_Start()
     timer_on(Timer_BLE, BLE_Start_Ms);
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Connects"));
     refresh();
-    if (Port_Form_Shown)
+    if (Port_Search.Port_Form_Shown)
         MSG_Show(17, bluetooth_text(QStringLiteral("Finds_Port")) + QStringLiteral(" ..."), clBlue);
 }
 
@@ -646,14 +636,14 @@ void Timer_BLE_Tick()
         Port_BLE_Wait_Message(true);
         return;
     }
-    Com_Error_Flag = 0;
+    Com_Port_State.Com_Error_Flag = 0;
     port_open(Settings.Port_Name);
     transmit_off();
-    if (Com_Error_Flag) {
+    if (Com_Port_State.Com_Error_Flag) {
         port_close();
         transmit_off();
         Link_Window().Indicator_Letter(QChar('E'));
-        if (Port_Auto_Search) {
+        if (Port_Search.Port_Auto_Search) {
             MSG_Show(17, bluetooth_text(QStringLiteral("Not_Connect")) + QStringLiteral(" - ") + Settings.Port_Name,
                      clRed);
             Port_Scan_Next();
@@ -713,7 +703,7 @@ void Timer_BLE_Wait_Tick()
 
 void Port_Form_On_Show()
 {
-    Port_Form_Shown = true;
+    Port_Search.Port_Form_Shown = true;
     Port_Form.Waiting = false;
     Port_Form.Search_BLE = Settings.BLE_Search_Ports;
     Link_Window().Menu_Connect_Enable(false);
@@ -723,8 +713,8 @@ void Port_Form_On_Show()
 
 void Port_Form_On_Close()
 {
-    Port_Form_Shown = false;
-    Port_Auto_Search = false;
+    Port_Search.Port_Form_Shown = false;
+    Port_Search.Port_Auto_Search = false;
     timer_off(Timer_Wait_Port);
     timer_off(Timer_Get_List);
     Port_Form.Waiting = false;
@@ -766,7 +756,7 @@ void Port_Form_BLE_Add()
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Addition"));
     Port_Form.Add_Enabled = false;
     refresh();
-    BT_Add_Mode = true;
+    Port_Search.BT_Add_Mode = true;
     timer_on(Timer_BLE_Ctrl);
 }
 
@@ -775,14 +765,14 @@ void Port_Form_BLE_Del()
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Removal"));
     Port_Form.Del_Enabled = false; // the remove button alone, until the step has run
     refresh();
-    BT_Add_Mode = false;
+    Port_Search.BT_Add_Mode = false;
     timer_on(Timer_BLE_Ctrl);
 }
 
 void Timer_BLE_Ctrl_Tick()
 {
     timer_off(Timer_BLE_Ctrl);
-    if (BT_Add_Mode)
+    if (Port_Search.BT_Add_Mode)
         BT_Select_Devices();
     else
         BT_Remove_Device();
@@ -800,8 +790,8 @@ void Port_Rescan_Restart()
     Port_Form_BLE_Buttons_Enable(false);
     Port_Form.List_Selection_Clear = true;
     Port_List_Scan();
-    Port_Scan_Index = 0;
-    if (Port_Count > 0)
+    Port_Search.Port_Scan_Index = 0;
+    if (Port_Search.Port_Count > 0)
         Port_Scan_Next();
     else
         Port_Search_Wait();

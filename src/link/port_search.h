@@ -23,13 +23,6 @@ class QTimer;
 
 // ---- The port list and the search state -----------------------------------------------------------
 constexpr int Port_List_Max = 20;
-extern QString Port_List[Port_List_Max + 1]; // positions 1..Port_Count (device paths)
-extern qint32 Port_Count;                    // 0..20
-extern qint32 Port_Scan_Index;               // position being tried, 0 before the first
-extern bool Port_Auto_Search;                // automatic search running
-extern bool Port_Form_Shown;                 // the search window is showing
-extern bool BT_Add_Mode;                     // the pending Bluetooth step pairs (true) or unpairs
-extern qint32 Port_Spinner_Step;             // frame of the waiting animation
 
 // ---- Bluetooth table --------------------------------------------------------------------------------
 constexpr int BT_Radio_Max = 2;
@@ -47,10 +40,22 @@ struct BLE_Record
     qint32 Device_Count = 0;                  // 0..5
     BLE_Dev_Record Devices[BT_Device_Max + 1]; // positions 1..Device_Count
 };
-extern BLE_Record BT_Radio_List[BT_Radio_Max + 1]; // positions 1..BT_Radio_Count
-extern qint32 BT_Radio_Count;
-extern qint32 BT_Selected_Radio;  // 0 = none
-extern qint32 BT_Selected_Device; // 0 = none
+// The port list, the search state and the Bluetooth table; a fresh record is the state before the first scan.
+struct Port_Search_State_Class
+{
+    BLE_Record BT_Radio_List[BT_Radio_Max + 1] = {}; // positions 1..BT_Radio_Count
+    QString Port_List[Port_List_Max + 1] = {}; // positions 1..Port_Count (device paths)
+    qint32 Port_Count = 0;                    // 0..20
+    qint32 Port_Scan_Index = 0;               // position being tried, 0 before the first
+    bool Port_Auto_Search = false;                // automatic search running
+    bool Port_Form_Shown = false;                 // the search window is showing
+    bool BT_Add_Mode = false;                     // the pending Bluetooth step pairs (true) or unpairs
+    qint32 Port_Spinner_Step = 0;             // frame of the waiting animation
+    qint32 BT_Radio_Count = 0;
+    qint32 BT_Selected_Radio = 0;  // 0 = none
+    qint32 BT_Selected_Device = 0; // 0 = none
+};
+extern Port_Search_State_Class Port_Search;
 
 // ---- The system's Bluetooth, behind an interface ---------------------------------------------------------
 class TBluetooth_System

@@ -21,7 +21,7 @@
 
 #include <initializer_list>
 
-bool Connect_Script_Running = false;
+Scripts_State_Class Scripts_State;
 
 namespace {
 
@@ -33,7 +33,7 @@ void words(std::initializer_list<int32_t> list)
 
 void begin()
 {
-    Script_PC = 0;
+    Script_State.Script_PC = 0;
 }
 
 // ---- The scripts of the action codes ------------------------------------------------------------
@@ -42,7 +42,7 @@ void script_work_mode_next() // 0, code 1
 {
     begin();
     if (Live.Live_Work_Mode == 2) {
-        Link_Control_Word = 8;
+        Link_Frames.Link_Control_Word = 8;
         words({113});
     }
     words({24});
@@ -52,7 +52,7 @@ void script_work_mode_next() // 0, code 1
 void script_cylinder_switch() // 1, code 2
 {
     begin();
-    Link_Control_Word = 8;
+    Link_Frames.Link_Control_Word = 8;
     words({113, 25});
     Script_End_Poll();
 }
@@ -250,7 +250,7 @@ void script_param_85_curves() // code 32
 {
     CFG_Pending_ID = 85;
     Param_Followups();
-    Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
+    Link_Frames.Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
     begin();
     words({23, 36, 65, 23, 66});
     Script_End_Status();
@@ -308,10 +308,10 @@ void script_reconnect() // code 52
 // Word 20, the end of every write script.
 void CFG_Write_Done()
 {
-    CFG_Write_Pending = false;
+    CFG_Transfer.CFG_Write_Pending = false;
     Link_Window().Info_Line_Update();
-    if (Gas_Buttons_Pending) {
-        Gas_Buttons_Pending = false;
+    if (CFG_Transfer.Gas_Buttons_Pending) {
+        CFG_Transfer.Gas_Buttons_Pending = false;
         Config_Editor().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
     if (Calibration().ACB_Begin_Down() || Link_Window().ADJ_Running()) {
@@ -349,7 +349,7 @@ void register_words()
     word(15, Reply_Identify);
     word(16, [] { Live.Link_Initial_Read = true; });
     word(17, [] { Live.Link_Initial_Read = false; });
-    word(18, [] { Ident_Decode(Link_Rx_Frame, Link_Rx_Expected); });
+    word(18, [] { Ident_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected); });
     word(19, RxTx_On_Connected);
     word(20, CFG_Write_Done);
     word(21, [] { Link_Window().Status_Receive_Begin(); });
@@ -359,7 +359,7 @@ void register_words()
     word(25, Cylinder_Switch_Send);
     word(26, Petrol_Mode_Send);
     word(27, Auto_Mode_Send);
-    word(28, [] { Link_Tx_Length = 5; });
+    word(28, [] { Link_Frames.Link_Tx_Length = 5; });
     word(29, Status_Read_Request);
     word(30, DATA_Live_Decode);
     word(31, Write_Len_Car_ID);
@@ -416,11 +416,11 @@ void register_words()
     word(82, Reply_Service_Timer);
     // The OBD exchange: the diagnostics' own builders and decoders.
     word(83, [] { Diagnostics().OBD_Request_Announce(); });
-    word(84, [] { Link_Next_Length = 7; });
+    word(84, [] { Link_Frames.Link_Next_Length = 7; });
     word(85, [] { Diagnostics().OBD_Request_Send(); });
     word(86, [] { Diagnostics().OBD_Answer_Read(); });
     word(87, [] { Diagnostics().OBD_Answer_Decode(); });
-    word(88, [] { Link_Next_Length = 19; });
+    word(88, [] { Link_Frames.Link_Next_Length = 19; });
     word(89, [] { Diagnostics().OBD_Scan_Config_Send(); });
     word(90, [] { Diagnostics().OBD_Status_Read(); });
     word(91, [] { Diagnostics().OBD_Status_Update(); });
@@ -444,21 +444,21 @@ void register_words()
     word(109, Write_Len_Memory_Block);
     word(111, Write_Len_Car_ID_Param);
     word(112, [] {
-        Script_Stop_Flag = true;
+        Link_Frames.Script_Stop_Flag = true;
         Link_Window().Loader_Window_Show();
     });
     word(113, Control_Word_Send);
     word(114, Error_Memory_Clear_Read);
-    word(115, [] { Link_Control_Word &= ~1; });
+    word(115, [] { Link_Frames.Link_Control_Word &= ~1; });
     word(116, [] { Diagnostics().Inject_Detect_Result(); });
     word(117, [] {
         Service_Functions().Viewer_Check();
-        Connect_Script_Running = false;
+        Scripts_State.Connect_Script_Running = false;
     });
     word(118, [] {
         Script_Counter_Stop();
         if (Calibration().ACB_Begin_Down())
-            Link_Window().ACB_Message_Show(Script_Prompt);
+            Link_Window().ACB_Message_Show(Script_State.Script_Prompt);
     });
     word(119, [] { Param_Single_Send(128); });
     word(122, Write_Len_Soft_Level);
@@ -496,11 +496,11 @@ void register_words()
 void register_conditions()
 {
     const auto cond = [](int w, Script_Test fn) { Script_Condition_Set(w, fn); };
-    cond(201, [] { return FW_Update_Check(App_Answering); });
+    cond(201, [] { return FW_Update_Check(Link_Engine.App_Answering); });
     cond(202, [] { return !Script_Wait_Running(); });
     cond(203, [] { return !Script_Counter_Running(); });
     cond(204, [] { return Settings.CLB_Map_Points; });
-    cond(205, [] { return (Link_Rx_Frame[6] & 0x10) == 0; });
+    cond(205, [] { return (Link_Frames.Link_Rx_Frame[6] & 0x10) == 0; });
     cond(206, new_map_test);
     cond(207, [] { return Diagnostics().State.Inject_Detect_Flag; });
     cond(208, [] { return Calibration().State.RPM_Table_Offset >= Calibration().State.RPM_Table_Total; });
@@ -511,7 +511,7 @@ void register_conditions()
     cond(213, [] { return Calibration().ACB_Innov_Next_Stage(); });
     cond(214, [] { return !Calibration().ACB_Innov_Petrol_Seen(); });
     cond(215, [] { return !Calibration().ACB_Innov_Vacuum_Ok(); });
-    cond(216, [] { return FW_Level_70() && !FW_OBD_Module_Flag && Diagnostics().OBD_On_Checked(); });
+    cond(216, [] { return FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag && Diagnostics().OBD_On_Checked(); });
     cond(217, [] { return Diagnostics().State.OBD_Answer_Waiting; });
     cond(218, [] { return Diagnostics().State.OBD_Status_Waiting; });
     cond(219, FW_Level_82_Big);
@@ -520,9 +520,9 @@ void register_conditions()
     cond(222, [] { return !Calibration().ACB_Group_Next(); });
     cond(223, [] { return !Calibration().ADJ_Cylinder_Sample(); });
     cond(224, [] { return !Calibration().ADJ_Loop_Active(); });
-    cond(225, [] { return FW_Level_73() && Soft_Level_Pending; });
+    cond(225, [] { return FW_Level_73() && Link_Frames.Soft_Level_Pending; });
     cond(226, FW_Level_76);
-    cond(227, [] { return FW_Diagram_Flag; });
+    cond(227, [] { return FW_Ident.FW_Diagram_Flag; });
     cond(228, [] { return Calibration().FAC_Diagram_Active(); });
     cond(229, [] { return Calibration().MapT_Refresh_Checked(); });
     cond(230, [] { return !Calibration().ACB_Begin_Down() && Live.DIC_Ack_Request; });
@@ -591,7 +591,7 @@ void register_action_codes()
 
 void Connect_Script_Build()
 {
-    Connect_Script_Running = true;
+    Scripts_State.Connect_Script_Running = true;
     begin();
     words({13, 15, 14, 18, 201, 5, 13, 15, 14, 18, 226, 4, 105, 106, 107, 108, 49, 50, 21, 19, 29, 16, 30, 210, 3, 81,
           82, 33, 34, 221, 3, 62, 63, 37, 38, 227, 3, 67, 68, 41, 42, 69, 70, 73, 74, 45, 46, 53, 54, 57, 58, 208, -3,
@@ -603,7 +603,7 @@ void Connect_Script_Build()
 void Connect_Script_Start()
 {
     Connect_Script_Build();
-    Script_PC = 0;
+    Script_State.Script_PC = 0;
     Script_Step();
 }
 
@@ -612,7 +612,7 @@ void Script_Status_Polling()
     Diagnostics().OBD_Link_State_Show(Diagnostics().OBD_On_Checked());
     begin();
     words({28, 29, 30, 230, 4, 10, 128, 113});
-    if (FW_Level_70() && !FW_OBD_Module_Flag) {
+    if (FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag) {
         words({90, 91, 217, 4, 84, 83, 85, 218, 3, 86, 87, 28, 206, 3, 41, 42, 204, 3, 77, 78, 220, 3, 99, 100});
     } else if (FW_Level_70()) {
         words({90, 91, 28, 206, 3, 41, 42, 204, 3, 77, 78});
@@ -622,13 +622,13 @@ void Script_Status_Polling()
         words({206, 3, 41, 42, 204, 3, 77, 78});
     }
     words({200, 0, 1});
-    Script_PC = 1;
+    Script_State.Script_PC = 1;
 }
 
 void Script_Send_Params()
 {
     Param_Followups();
-    Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
+    Link_Frames.Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
     begin();
     words({23, 36});
     Script_End_Status();

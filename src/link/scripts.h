@@ -17,7 +17,12 @@
 #include <cstdint>
 
 // Set while the connect script runs (built until word 117); sends then do not update the viewer.
-extern bool Connect_Script_Running;
+// The state of the link's scripts.
+struct Scripts_State_Class
+{
+    bool Connect_Script_Running = false;
+};
+extern Scripts_State_Class Scripts_State;
 
 // Builds the connect script and runs the sequencer (the wake frame is built at once).
 void Connect_Script_Start();

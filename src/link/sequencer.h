@@ -22,12 +22,17 @@
 
 constexpr int Script_Size = 200;
 
-extern int32_t Script_Program[Script_Size + 1]; // words 1..200; word 0 is never used
-extern int32_t Script_PC;                       // index of the current word
-extern bool Script_Error_Shown;                 // the script error has been shown once
-extern int32_t Script_Counter;                  // tenths of a second (control words 6 and 7)
-extern bool Script_Count_Up;
-extern QString Script_Prompt;                   // the last prompt of control word 9
+// The program being run and the sequencer's registers; a fresh record is an empty program.
+struct Script_State_Class
+{
+    int32_t Script_Program[Script_Size + 1] = {}; // words 1..200; word 0 is never used
+    int32_t Script_PC = 0;                       // index of the current word
+    bool Script_Error_Shown = false;                 // the script error has been shown once
+    int32_t Script_Counter = 0;                  // tenths of a second (control words 6 and 7)
+    bool Script_Count_Up = true;
+    QString Script_Prompt;                   // the last prompt of control word 9
+};
+extern Script_State_Class Script_State;
 
 // Building a program: a builder sets Script_PC := 0 and emits its words.
 void Script_Emit(int32_t word);

@@ -37,7 +37,7 @@ void Select_Port_Button_Show(TForm_Orvix *form, bool show)
 void Link_Connected_Windows(TForm_Orvix *form)
 {
     // The search has found its controller.
-    if (Port_Form_Shown)
+    if (Port_Search.Port_Form_Shown)
         Link_Window().Port_Window_Close();
     if (!form)
         return;
@@ -51,7 +51,7 @@ void Link_Connected_Windows(TForm_Orvix *form)
     Connected_Controls_Enable(true);
     Select_Port_Button_Show(form, false);
     if (form->Menu_Tools_Loader)
-        form->Menu_Tools_Loader->setEnabled(App_Answering);
+        form->Menu_Tools_Loader->setEnabled(Link_Engine.App_Answering);
 }
 
 void Link_Disconnected_Windows(TForm_Orvix *form)

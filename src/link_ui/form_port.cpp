@@ -195,14 +195,14 @@ void TForm_Port_Controls::Refresh()
     Memo_Ports_Name->setEnabled(!s.BLE_Buttons);
     Button_BLE_Add->setEnabled(s.Add_Enabled && !s.BLE_Buttons);
     CheckBox_Search_BLE->setChecked(s.Search_BLE);
-    if (s.Waiting && spinner_drawn_ != Port_Spinner_Step)
+    if (s.Waiting && spinner_drawn_ != Port_Search.Port_Spinner_Step)
         Draw_Spinner();
     filling_ = false;
 }
 
 void TForm_Port_Controls::Draw_Spinner()
 {
-    spinner_drawn_ = Port_Spinner_Step;
+    spinner_drawn_ = Port_Search.Port_Spinner_Step;
     const int side = Image_Port_Wait->width();
     spinner_index_ = Spinner_Frame_Draw(0, 0, 360, TColor_To_QColor(Spinner_Highlight), TColor_To_QColor(Spinner_Base),
                                         spinner_index_, side, side, 4, Spinner_Last_Index);
@@ -231,7 +231,7 @@ bool TForm_Port_Controls::eventFilter(QObject *watched, QEvent *event)
             }
             Port_Form_On_Show();
         } else if (event->type() == QEvent::Hide) {
-            if (Port_Form_Shown)
+            if (Port_Search.Port_Form_Shown)
                 Port_Form_On_Close();
         }
     }

@@ -115,7 +115,7 @@ void PV_Ratio_Refresh()
 
 void Viewer_Data_Refresh()
 {
-    if (!Master_Mode && Service_Functions().State.Viewer_Running && !Connect_Script_Running)
+    if (!Master_Mode && Service_Functions().State.Viewer_Running && !Scripts_State.Connect_Script_Running)
         Service_Functions().Viewer_Data_Write();
 }
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.ok()) << pty.error().toStdString();
-        Com_Error_Flag = 0;
+        Com_Port_State.Com_Error_Flag = 0;
         port.OnAfterOpen = [this](TComPort *) { ++after_open; };
         port.OnAfterClose = [this](TComPort *) { ++after_close; };
         port.OnRxChar = [this](TComPort *, int count) { rx_counts.push_back(count); };
@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         port.Com_Close();
-        Com_Error_Flag = 0;
+        Com_Port_State.Com_Error_Flag = 0;
     }
 
     // Runs the event loop until the read hands its bytes on (or timeout_ms passes).
@@ -68,7 +68,7 @@ TEST_F(ComPortTest, OpensAPseudoTerminalAt9600EightNoneOneWithoutFlowControl)
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(after_open, 1);
     // DTR and RTS are refused by a pseudo-terminal: no port fault.
-    EXPECT_EQ(Com_Error_Flag, 0);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 0);
     QSerialPort *dev = port.Device();
     ASSERT_TRUE(dev->isOpen());
     EXPECT_EQ(dev->baudRate(), 9600);
@@ -112,7 +112,7 @@ TEST_F(ComPortTest, ReadStopsAtTheExpectedCountAndLeavesTheRestQueued)
     EXPECT_EQ(port.Com_Input_Count(), 3);
     port.Com_Clear_Buffer(true, true);
     EXPECT_EQ(port.Com_Input_Count(), 0);
-    EXPECT_EQ(Com_Error_Flag, 0);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 0);
 }
 
 TEST_F(ComPortTest, ReplySplitByA400MsGapEndsAsAShortReadWithoutBlockingTheLoop)
@@ -173,7 +173,7 @@ TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
     port.Set_Port(QStringLiteral("/dev/orvix-no-such-port"));
     EXPECT_TRUE(port.Com_Open());
     EXPECT_TRUE(port.Connected());
-    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 1);
     EXPECT_EQ(after_open, 1);
 
     // While the flag is set nothing moves and everything returns at once.
@@ -185,10 +185,10 @@ TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
     port.Com_Clear_Buffer(true, true);
 
     // Closing it again fails on the device that never opened: the flag comes back.
-    Com_Error_Flag = 0;
+    Com_Port_State.Com_Error_Flag = 0;
     port.Com_Close();
     EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 1);
     EXPECT_EQ(after_close, 1);
 }
 
@@ -196,7 +196,7 @@ TEST_F(ComPortTest, WhileTheFlagIsSetAnOpenPortTransfersNothing)
 {
     port.Set_Port(pty.slave_path());
     ASSERT_TRUE(port.Com_Open());
-    Com_Error_Flag = 1;
+    Com_Port_State.Com_Error_Flag = 1;
     EXPECT_EQ(port.Com_Write(QByteArray("abc")), 0);
     EXPECT_TRUE(pty.read_master(3, 100).isEmpty());
     std::optional<QByteArray> reply;
@@ -213,9 +213,9 @@ TEST_F(ComPortTest, VanishingDeviceSetsTheFlagAndKeepsThePortConnected)
     port.Com_Write(QByteArray("x"));
     QElapsedTimer clock;
     clock.start();
-    while (!Com_Error_Flag && clock.elapsed() < 1000)
+    while (!Com_Port_State.Com_Error_Flag && clock.elapsed() < 1000)
         Pty_Wait(1);
-    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 1);
     EXPECT_TRUE(port.Connected());
     Pty_Wait(20);
     EXPECT_FALSE(port.Device()->isOpen()); // the dead device no longer wakes the loop
@@ -260,17 +260,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.start(387)) << sim.error().toStdString();
-        Com_Error_Flag = 0;
+        Com_Port_State.Com_Error_Flag = 0;
         port.Set_Port(sim.slave_path());
         ASSERT_TRUE(port.Com_Open());
-        ASSERT_EQ(Com_Error_Flag, 0);
+        ASSERT_EQ(Com_Port_State.Com_Error_Flag, 0);
         Timer_Transmit = nullptr;
     }
     void TearDown() override
     {
         port.Com_Close();
         sim.stop();
-        Com_Error_Flag = 0;
+        Com_Port_State.Com_Error_Flag = 0;
     }
 
     // Writes the built frame and reads the reply as the link does: when bytes arrive, up to the
@@ -279,10 +279,10 @@ protected:
     {
         std::optional<QByteArray> reply;
         port.OnRxChar = [&](TComPort *sender, int) {
-            sender->Com_Read(Link_Rx_Expected, [&](const QByteArray &bytes) { reply = bytes; });
+            sender->Com_Read(Link_Frames.Link_Rx_Expected, [&](const QByteArray &bytes) { reply = bytes; });
         };
-        port.Com_Write(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length);
-        std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
+        port.Com_Write(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame), Link_Frames.Link_Tx_Length);
+        std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length);
         QElapsedTimer clock;
         clock.start();
         while (!reply && clock.elapsed() < timeout_ms)

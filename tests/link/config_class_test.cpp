@@ -23,7 +23,7 @@ protected:
     void TearDown() override
     {
         Model_Reset();
-        CFG_Write_Pending = false;
+        CFG_Transfer.CFG_Write_Pending = false;
     }
 };
 
@@ -90,19 +90,19 @@ TEST_F(ConfigObject, DefaultsWithoutControllerForgetTheFirmware)
 {
     Identify_Version(585);
     Config_Object.Work_Gas = 10;
-    Link_Connected = true;
+    Link_Engine.Link_Connected = true;
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Program_Version, QStringLiteral("5.85"));
     EXPECT_EQ(Config_Object.Work_Gas, 10);
-    EXPECT_EQ(FW_Version_Number, 585);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, 585);
 
-    Link_Connected = false;
+    Link_Engine.Link_Connected = false;
     CFG_Defaults();
     EXPECT_TRUE(Config_Object.Program_Version.isEmpty());
     EXPECT_TRUE(Config_Object.Program_Date.isEmpty());
     EXPECT_EQ(Config_Object.Work_Gas, 0);
     EXPECT_EQ(Config_Object.Work_Petrol, 0);
-    EXPECT_EQ(FW_Version_Number, 0);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, 0);
 }
 
 TEST_F(ConfigObject, DefaultsPlainValues)
@@ -150,7 +150,7 @@ TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 1316);
 
-    Link_Connected = true;
+    Link_Engine.Link_Connected = true;
     Identify_Version(163);
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Inject_Corr_Count, 2000);
@@ -243,14 +243,14 @@ TEST_F(ConfigObject, ResetDefaultsRefillsAndTransmits)
     Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
     const bool together = Settings.All_Togetheer;
     Settings.All_Togetheer = false;
-    Link_Connected = true;
+    Link_Engine.Link_Connected = true;
     Action_Queue_Clear();
     Config_Object.PG_RPM = 1;
     CFG_Reset_Defaults();
     EXPECT_EQ(refills, 1);
     EXPECT_EQ(Action_Queue_Take(), 11);
     // Without a controller nothing is sent.
-    Link_Connected = false;
+    Link_Engine.Link_Connected = false;
     CFG_Reset_Defaults();
     EXPECT_EQ(Action_Queue_Take(), 0);
     Settings.All_Togetheer = together;
@@ -275,7 +275,7 @@ TEST_F(ConfigObject, DicFlagsFromObd)
     EXPECT_TRUE(c.OBD_Corr_ON);
 
     c.Auto_Corr_MAP = true;
-    FW_DIC_Power_Flag = true;
+    FW_Ident.FW_DIC_Power_Flag = true;
     CFG_DIC_Flags_From_OBD();
     EXPECT_TRUE(c.DIC_Adaptation_ON);
     EXPECT_FALSE(c.DIC_Power_ON);
@@ -285,7 +285,7 @@ TEST_F(ConfigObject, DicFlagsFromObd)
     EXPECT_FALSE(c.OBD_Corr_IR_ON);
 
     obd();
-    FW_DIC_Power_Flag = false;
+    FW_Ident.FW_DIC_Power_Flag = false;
     CFG_DIC_Flags_From_OBD();
     EXPECT_TRUE(c.DIC_Power_ON);
     EXPECT_FALSE(c.DIC_Adaptation_ON);

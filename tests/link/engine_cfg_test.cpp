@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         Engine_Reset();
-        Link_Connected = true;
+        Link_Engine.Link_Connected = true;
         Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
     }
     void TearDown() override { Engine_Reset(); }
@@ -35,15 +35,15 @@ TEST_F(CfgTest, TransmitIsWidenedToEverythingUnlessCalibrationRuns)
     Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
     CFG_Transmit(11);
     EXPECT_EQ(Action_Queue_Take(), 11);
-    EXPECT_TRUE(CFG_Write_Pending);
+    EXPECT_TRUE(CFG_Transfer.CFG_Write_Pending);
 }
 
 TEST_F(CfgTest, ReadRequestWithoutAControllerQueuesNothing)
 {
-    Link_Connected = false;
+    Link_Engine.Link_Connected = false;
     Controller_Command_Request(14);
     EXPECT_EQ(Action_Queue.Count, 0);
-    Link_Connected = true;
+    Link_Engine.Link_Connected = true;
     Settings.All_Togetheer = false;
     Controller_Command_Request(14);
     EXPECT_EQ(Action_Queue_Take(), 14);
@@ -54,7 +54,7 @@ TEST_F(CfgTest, MissingTemperatureTableRefusesEveryWrite)
     Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return false; };
     CFG_Request(11);
     EXPECT_EQ(Action_Queue.Count, 0);
-    EXPECT_FALSE(CFG_Write_Pending);
+    EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
 }
 
 TEST_F(CfgTest, ChangedCarFileQueuesTheCarIdFirst)
@@ -130,11 +130,11 @@ TEST_F(CfgTest, NothingIsSentWhileTheControlsAreFilledOrSendImmediatelyIsOff)
     Settings.Send_Immediately = false;
     CFG_Param_Changed(66);
     Settings.Send_Immediately = true;
-    CFG_Controls_Ready = false;
+    CFG_Transfer.CFG_Controls_Ready = false;
     CFG_Param_Changed(66);
     EXPECT_FALSE(CFG_Timer_Transmit()->isActive());
     // The quick-configuration pop-up sends whatever Send_Immediately says.
-    CFG_Controls_Ready = true;
+    CFG_Transfer.CFG_Controls_Ready = true;
     Settings.Send_Immediately = false;
     Fake_Link_Window().On_CFG_Group_Open = [] { return true; };
     CFG_Param_Changed(66);

@@ -137,7 +137,7 @@ TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
 {
     for (const int version : {365, 585}) {
         ASSERT_TRUE(model_test::Identify_Version(version));
-        const bool big = FW_Byte_Order_Flag;
+        const bool big = FW_Ident.FW_Byte_Order_Flag;
         QByteArray data;
         data.append(2, '\0'); // level 80 and later: two leading bytes
         for (int i = 0; i < 9; ++i) {
@@ -167,7 +167,7 @@ TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
 
 TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
 {
-    const quint8 memory_count = std::exchange(Memory_Count, quint8(16));
+    const quint8 memory_count = std::exchange(Link_Frames.Memory_Count, quint8(16));
     int received = 0;
     Fake_Link_Window().On_NUM_Block_Received = [&received] { ++received; };
     // Below level 76 the connect script skips the reads and the word finds the identification
@@ -185,7 +185,7 @@ TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
     Reply_Memory_Block();
     EXPECT_EQ(NUM_Block_Bytes, block);
     EXPECT_EQ(received, 1);
-    Memory_Count = memory_count;
+    Link_Frames.Memory_Count = memory_count;
 }
 
 TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
@@ -197,7 +197,7 @@ TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
     for (int i = 0; i < 3; ++i)
         data.append(Bytes({0, 0, 0x03, 0xE8, 0x03, 0x84}));
     Reply_Set(37, data);
-    std::memset(Link_Rx_Frame + Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Rx_Expected));
+    std::memset(Link_Frames.Link_Rx_Frame + Link_Frames.Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Frames.Link_Rx_Expected));
     for (int i = 0; i < 9; ++i)
         Calibration().State.CLB_Points.Gas[size_t(i)] = Calibration().State.CLB_Points.Petrol[size_t(i)] = -1;
     Reply_Injector_Table();
@@ -208,7 +208,7 @@ TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
 
     // Correction curves 1..4: one point of curve 1 only.
     Reply_Set(199, Bytes({0, 0, 128, 50}));
-    std::memset(Link_Rx_Frame + Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Rx_Expected));
+    std::memset(Link_Frames.Link_Rx_Frame + Link_Frames.Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Frames.Link_Rx_Expected));
     for (int c = 1; c <= 4; ++c)
         for (int i = 1; i <= 8; ++i)
             Calibration().State.FAC_Curve_Table[c].Correction[size_t(i)] = -7;

@@ -109,7 +109,7 @@ protected:
     void Connect()
     {
         Open();
-        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+        ASSERT_TRUE(Wait_Until([] { return Link_Engine.Link_Connected && !Scripts_State.Connect_Script_Running; }, 8000));
         Wait_Polls(2);
     }
 
@@ -145,9 +145,9 @@ const Family Small{385, {0x17, 33, 48, 196, 197, 57, 35, 59, 44, 193, 36, 199, 3
 TEST_P(LinkTest, ConnectsIdentifiesAndReadsTheConfiguration)
 {
     Connect();
-    EXPECT_EQ(FW_Version_Number, GetParam().version);
-    EXPECT_EQ(FW_Byte_Order_Flag, GetParam().version >= 400);
-    EXPECT_TRUE(App_Answering);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, GetParam().version);
+    EXPECT_EQ(FW_Ident.FW_Byte_Order_Flag, GetParam().version >= 400);
+    EXPECT_TRUE(Link_Engine.App_Answering);
     EXPECT_FALSE(Live.Link_Initial_Read);
     EXPECT_EQ(Config_Object.Pressure_1_Bar, sim.param(90)) << "the parameter block was decoded";
     int cylinders = 0;
@@ -244,7 +244,7 @@ TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
     quint8 b1 = 0, b2 = 0;
     ASSERT_TRUE(Param_Encode_Bytes(66, b1, b2));
     EXPECT_EQ(sim.param(66), quint16((b1 << 8) | b2));
-    EXPECT_FALSE(CFG_Write_Pending);
+    EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
 
     // Read back: the controller's value comes into the configuration again.
     Config_Object.PG_Pressure = 0;
@@ -281,10 +281,10 @@ TEST_P(LinkTest, SilentControllerGetsReplyNumberSendsThenWakeAndIdentify)
     EXPECT_EQ(frames[i].address(), 0x17) << "the wake frame";
     EXPECT_EQ(frames[i + 1].address(), 0x1A);
     EXPECT_EQ(frames[i + 1].command(), 33) << "then the identify frame";
-    EXPECT_FALSE(Link_Connected);
+    EXPECT_FALSE(Link_Engine.Link_Connected);
 
     sim.set_silent(false);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return Link_Engine.Link_Connected && !Scripts_State.Connect_Script_Running; }, 8000));
     Wait_Polls(2);
 }
 
@@ -300,7 +300,7 @@ TEST_P(LinkTest, CorruptedSumIsRetriedAndPollingGoesOn)
     EXPECT_EQ(frames[from + 1].command(), 35) << "the same request again";
     EXPECT_GE((frames[from + 1].first_byte_us - frames[from].first_byte_us) / 1000, 290);
     EXPECT_NE(std::find(faults.begin(), faults.end(), int(Fault_Echo_Or_Sum)), faults.end());
-    EXPECT_TRUE(Link_Connected);
+    EXPECT_TRUE(Link_Engine.Link_Connected);
 }
 
 TEST_P(LinkTest, ReplySplitByALongGapIsReadShortAndRetried)
@@ -309,7 +309,7 @@ TEST_P(LinkTest, ReplySplitByALongGapIsReadShortAndRetried)
     sim.split_next(1, 10, 450);
     Wait_Polls(3);
     EXPECT_NE(std::find(faults.begin(), faults.end(), int(Fault_Length)), faults.end());
-    EXPECT_TRUE(Link_Connected);
+    EXPECT_TRUE(Link_Engine.Link_Connected);
 }
 
 TEST_P(LinkTest, ReplyStillArrivingIsNotInterruptedByTheWatchdog)
@@ -364,9 +364,9 @@ TEST_P(LinkTest, ControllerSilentInTheMiddleOfAWriteIsToldOnceAndReconnected)
     sim.set_frame_hook(nullptr);
     Pty_Wait(300);
     EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(Link_Connected);
+    EXPECT_FALSE(Link_Engine.Link_Connected);
     sim.set_silent(false);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return Link_Engine.Link_Connected && !Scripts_State.Connect_Script_Running; }, 8000));
     Pty_Wait(300);
     EXPECT_EQ(shown, 1) << "told once";
 }
@@ -407,14 +407,14 @@ TEST_P(LinkTest, UnansweredAnnouncementIsAnnouncedAgainWithoutAMessage)
     });
     const int from = sim.frame_count();
     CFG_Transmit(11);
-    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 4000));
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Transfer.CFG_Write_Pending; }, 4000));
     sim.set_frame_hook(nullptr);
     const std::vector<int> sent = Commands(sim.frames_received(), from);
     const auto block = std::find(sent.begin(), sent.end(), 50);
     ASSERT_LE(block + 4, sent.end());
     EXPECT_EQ(std::vector<int>(block, block + 4), (std::vector<int>{50, 49, 49, 192}));
     EXPECT_EQ(shown, 0);
-    EXPECT_TRUE(Link_Connected);
+    EXPECT_TRUE(Link_Engine.Link_Connected);
 }
 
 TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
@@ -433,7 +433,7 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     };
     Fakes().Calibration.On_TAB_Pack_Chunk = [&image] {
         const int n = std::min(64, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset);
-        std::memcpy(Link_Tx_Frame + 2, image.constData() + Calibration().State.RPM_Table_Offset, size_t(n));
+        std::memcpy(Link_Frames.Link_Tx_Frame + 2, image.constData() + Calibration().State.RPM_Table_Offset, size_t(n));
         Calibration().State.RPM_Table_Offset += n;
     };
     Calibration().State.RPM_Table_Total = int(image.size());
@@ -451,7 +451,7 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     sim.set_frame_hook(drop_third_chunk);
     const int from = sim.frame_count();
     CFG_Transmit(18);
-    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 6000));
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Transfer.CFG_Write_Pending; }, 6000));
     sim.set_frame_hook(nullptr);
     std::vector<int> sent = Commands(sim.frames_received(), from);
     sent.erase(std::remove(sent.begin(), sent.end(), 35), sent.end()); // polls before the action
@@ -463,7 +463,7 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     QByteArray stored;
     sim.with_controller([&stored](sim::Sim_Controller &c) { stored = c.rpm_table(); });
     EXPECT_EQ(stored, image.mid(2));
-    EXPECT_TRUE(Link_Connected);
+    EXPECT_TRUE(Link_Engine.Link_Connected);
 
     // A controller that answers the size and the first chunks but never the third: the chunks
     // answered again after each restart do not count as getting further, so the link is given up.
@@ -496,7 +496,7 @@ TEST_P(LinkTest, IdentifyIsTriedFiveTimesWhateverTheReplyCount)
     ASSERT_TRUE(Wait_Until([&disconnects] { return disconnects >= 2; }, 4000));
     // Each retry wakes the controller again; the wake frames are counted apart.
     EXPECT_EQ(identifies_at_loss, 5);
-    EXPECT_FALSE(Link_Connected);
+    EXPECT_FALSE(Link_Engine.Link_Connected);
 }
 
 TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
@@ -507,7 +507,7 @@ TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
     ASSERT_EQ(::unlockpt(master), 0);
     const int line = ::dup(master); // the far end of the line, to write garbage from
     Open(master);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return Link_Engine.Link_Connected && !Scripts_State.Connect_Script_Running; }, 8000));
     Wait_Polls(2);
     const Config_Class before = Config_Object;
     const char garbage[] = "\x1A\x24\xFF\x00\x13garbage on the line\x1A\x23";
@@ -517,7 +517,7 @@ TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
     }
     ::close(line);
     Wait_Polls(3, 6000);
-    EXPECT_TRUE(Wait_Until([] { return Link_Connected; }, 8000));
+    EXPECT_TRUE(Wait_Until([] { return Link_Engine.Link_Connected; }, 8000));
     EXPECT_EQ(Config_Object.Pressure_1_Bar, before.Pressure_1_Bar);
     EXPECT_EQ(Config_Object.PG_Pressure, before.PG_Pressure);
     EXPECT_EQ(Config_Object.Inject_Num, before.Inject_Num);
@@ -527,15 +527,15 @@ TEST_P(LinkTest, VanishedPortIsReconnectedWhenTheControllerComesBack)
 {
     Connect();
     sim.stop(); // the pseudo-terminal goes away under the open port
-    ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, 3000));
+    ASSERT_TRUE(Wait_Until([] { return !Link_Engine.Link_Connected; }, 3000));
     Pty_Wait(300);
-    EXPECT_FALSE(Link_Connected);
+    EXPECT_FALSE(Link_Engine.Link_Connected);
     // A new line appears under the port name.
     sim::Sim_Firmware fw;
     fw.version = GetParam().version;
     ASSERT_TRUE(sim.start(fw));
     Settings.Port_Name = sim.slave_path();
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return Link_Engine.Link_Connected && !Scripts_State.Connect_Script_Running; }, 8000));
     Wait_Polls(2);
 }
 

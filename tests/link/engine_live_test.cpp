@@ -23,8 +23,8 @@ protected:
     {
         Engine_Reset();
         Config_Object.Inject_Num = 4;
-        Live_Length = 98;
-        Link_Connected = true;
+        Link_Frames.Live_Length = 98;
+        Link_Engine.Link_Connected = true;
         Link_Timer_CutOff()->stop();
     }
     void TearDown() override { Engine_Reset(); }
@@ -87,7 +87,7 @@ TEST_F(LiveTest, FourCylinderCarLeavesCylindersFiveToEightAtZero)
 TEST_F(LiveTest, ByteOrderFamilyRepliesReadLowByteFirst)
 {
     ASSERT_TRUE(model_test::Identify_Version(585));
-    Live_Length = 98;
+    Link_Frames.Live_Length = 98;
     QByteArray d = Block();
     d[0] = char(0x30);       // period 0x7530 = 30000 (1000 rpm), low byte first
     d[1] = char(0x75);
@@ -186,7 +186,7 @@ TEST_F(LiveTest, FaultListNamesEachFaultOrSaysOK)
 
 TEST_F(LiveTest, WithoutAControllerARefreshShowsZeros)
 {
-    Link_Connected = false;
+    Link_Engine.Link_Connected = false;
     QByteArray d = Block();
     Put_Word(d, 2, 30000);
     Reply_Set(35, d);
@@ -219,8 +219,8 @@ TEST_F(LiveTest, SubscribersRunInTheirRegisteredOrderOnTheCompleteRecord)
     for (const Case &c : cases) {
         Engine_Reset();
         Config_Object.Inject_Num = 4;
-        Live_Length = 98;
-        Link_Connected = true;
+        Link_Frames.Live_Length = 98;
+        Link_Engine.Link_Connected = true;
         Link_Timer_CutOff()->stop();
         Live_Subscribers = Live_Subscriber_List{};
         for (Live_Subscriber s : c.registered)
@@ -239,15 +239,15 @@ TEST_F(LiveTest, SubscribersRunInTheirRegisteredOrderOnTheCompleteRecord)
 
 TEST_F(LiveTest, DecodingLeavesTheReceiveBufferAsItCame)
 {
-    FW_Byte_Order_Flag = true;
+    FW_Ident.FW_Byte_Order_Flag = true;
     QByteArray d = Block();
     Put_Word(d, 10, 0x0102);
     Reply_Set(35, d);
     quint8 before[Link_Buffer_Size];
-    std::memcpy(before, Link_Rx_Frame, sizeof before);
+    std::memcpy(before, Link_Frames.Link_Rx_Frame, sizeof before);
     DATA_Live_Decode();
-    EXPECT_EQ(std::memcmp(before, Link_Rx_Frame, sizeof before), 0);
-    FW_Byte_Order_Flag = false;
+    EXPECT_EQ(std::memcmp(before, Link_Frames.Link_Rx_Frame, sizeof before), 0);
+    FW_Ident.FW_Byte_Order_Flag = false;
 }
 
 TEST(Avg20, FirstValueFillsAllSlotsThenTheOldestDropsOut)

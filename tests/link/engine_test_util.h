@@ -51,7 +51,7 @@ void Word_Record()
 {
     Word_Log().push_back(W);
     if (Word_Builds()[W])
-        Script_Stop_Flag = true;
+        Link_Frames.Script_Stop_Flag = true;
 }
 template <int... W>
 constexpr std::array<Script_Routine, sizeof...(W)> Word_Recorders(std::integer_sequence<int, W...>)
@@ -79,17 +79,10 @@ inline void Engine_Reset()
     Live_Subscribers = Live_Subscriber_List{};
     Word_Log().clear();
     Word_Builds() = {};
-    std::memset(Script_Program, 0, sizeof Script_Program);
-    Script_PC = 0;
-    Script_Error_Shown = false;
-    std::memset(Link_Tx_Frame, 0, Link_Buffer_Size);
-    std::memset(Link_Sent_Frame, 0, Link_Buffer_Size);
-    std::memset(Link_Rx_Frame, 0, Link_Buffer_Size);
-    Live_Length = 36;
-    CFG_Write_Pending = false;
-    CFG_Controls_Ready = true;
-    Gas_Buttons_Pending = false;
-    Connect_Script_Running = false;
+    Script_State = Script_State_Class{};
+    Link_Frames = Link_Frames_Class{};
+    CFG_Transfer = CFG_Transfer_State_Class{};
+    Scripts_State = Scripts_State_Class{};
     Master_Mode = false;
     Close_Pending = false;
     Service_Functions().State.Viewer_Running = false;
@@ -105,13 +98,13 @@ inline void Engine_Reset()
 // data bytes from byte 2 and the sum; Link_Rx_Expected is its length.
 inline void Reply_Set(quint8 command, const QByteArray &data)
 {
-    std::memset(Link_Rx_Frame, 0, Link_Buffer_Size);
-    Link_Rx_Frame[0] = Link_Address_App;
-    Link_Rx_Frame[1] = command;
-    std::memcpy(Link_Rx_Frame + 2, data.constData(), size_t(data.size()));
+    std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
+    Link_Frames.Link_Rx_Frame[0] = Link_Address_App;
+    Link_Frames.Link_Rx_Frame[1] = command;
+    std::memcpy(Link_Frames.Link_Rx_Frame + 2, data.constData(), size_t(data.size()));
     const int n = int(data.size()) + 3;
-    Link_Rx_Frame[n - 1] = Link_Sum(Link_Rx_Frame, n - 1);
-    Link_Rx_Expected = quint8(n);
+    Link_Frames.Link_Rx_Frame[n - 1] = Link_Sum(Link_Frames.Link_Rx_Frame, n - 1);
+    Link_Frames.Link_Rx_Expected = quint8(n);
 }
 
 inline QByteArray Bytes(std::initializer_list<int> list)

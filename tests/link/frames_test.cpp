@@ -26,7 +26,7 @@ namespace {
 // The frame as built: Link_Tx_Length bytes of the transmit buffer, in hex.
 std::string tx_hex()
 {
-    return QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length).toHex().toStdString();
+    return QByteArray(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame), Link_Frames.Link_Tx_Length).toHex().toStdString();
 }
 
 // Appends the 8-bit sum to a frame given in hex.
@@ -44,23 +44,16 @@ std::string with_sum(const std::string &hex)
 // frame, a small-family controller without a version, an empty configuration and no hooks.
 void reset_link_state()
 {
-    std::memset(Link_Tx_Frame, 0xAA, sizeof Link_Tx_Frame); // stale bytes must never go out
-    std::memset(Link_Sent_Frame, 0, sizeof Link_Sent_Frame);
-    std::memset(Link_Rx_Frame, 0, sizeof Link_Rx_Frame);
-    Link_Sent_Frame[0] = Link_Address_App;
-    Link_Tx_Length = Link_Next_Length = Link_Rx_Expected = 0;
-    Link_Frame_Ready = Script_Stop_Flag = false;
-    Link_Control_Word = 0;
-    Memory_Address = 0;
-    Memory_Count = 0;
+    Link_Frames = Link_Frames_Class{};
+    std::memset(Link_Frames.Link_Tx_Frame, 0xAA, sizeof Link_Frames.Link_Tx_Frame); // stale bytes must never go out
+    Link_Frames.Link_Sent_Frame[0] = Link_Address_App;
     Calibration().State.RPM_Table_Total = Calibration().State.RPM_Table_Offset = 0;
-    Live_Length = 36;
-    Reply_Length_36 = 130;
-    Reply_Length_37 = 56;
-    Reply_Length_39 = 32;
-    Reply_Length_43 = 8;
-    Reply_Length_62 = 20;
-    Reply_Length_64 = 40;
+    Link_Frames.Reply_Length_36 = 130;
+    Link_Frames.Reply_Length_37 = 56;
+    Link_Frames.Reply_Length_39 = 32;
+    Link_Frames.Reply_Length_43 = 8;
+    Link_Frames.Reply_Length_62 = 20;
+    Link_Frames.Reply_Length_64 = 40;
     Calibration().State.CLB_Points = CLB_Points_Class{};
     Calibration().State.CLB_Point_Selected = -1;
     for (auto &curve : Calibration().State.FAC_Curve_Table)
@@ -73,22 +66,17 @@ void reset_link_state()
     Diagnostics().State.Inject_Detect_Flag = false;
     Fakes_Reset();
     Live_Data_Reset();
-    Soft_Level_Mode = 0;
-    Soft_Level_Value = 0;
-    Soft_Level_Pending = false;
     Timer_Transmit = nullptr;
     Config_Object = Config_Class{};
-    FW_Version_Number = 0;
-    FW_Byte_Order_Flag = false;
-    FW_Small_Family_Flag = true;
+    FW_Ident = FW_Ident_Class{};
     Settings.Delay_Answer = 60;
 }
 
 void set_firmware(int version)
 {
-    FW_Version_Number = version;
-    FW_Byte_Order_Flag = version >= 400;
-    FW_Small_Family_Flag = !FW_Byte_Order_Flag;
+    FW_Ident.FW_Version_Number = version;
+    FW_Ident.FW_Byte_Order_Flag = version >= 400;
+    FW_Ident.FW_Small_Family_Flag = !FW_Ident.FW_Byte_Order_Flag;
 }
 
 class FramesTest : public ::testing::Test
@@ -120,8 +108,8 @@ TEST_F(FramesTest, FinishStopsTheScriptAndArmsTheTransmitTimerWithTheReplyDelay)
     Timer_Transmit = &timer;
     Settings.Delay_Answer = 25;
     Hello_Send();
-    EXPECT_TRUE(Script_Stop_Flag);
-    EXPECT_TRUE(Link_Frame_Ready);
+    EXPECT_TRUE(Link_Frames.Script_Stop_Flag);
+    EXPECT_TRUE(Link_Frames.Link_Frame_Ready);
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 25);
     Timer_Transmit = nullptr;
@@ -129,7 +117,7 @@ TEST_F(FramesTest, FinishStopsTheScriptAndArmsTheTransmitTimerWithTheReplyDelay)
 
 TEST_F(FramesTest, RequestsTakeTheirAddressFromTheLastSentFrame)
 {
-    Link_Sent_Frame[0] = Link_Address_Loader;
+    Link_Frames.Link_Sent_Frame[0] = Link_Address_Loader;
     Param_Block_Read();
     EXPECT_EQ(tx_hex(), with_sum("f1242424"));
     // The wake and identify frames name their address themselves.
@@ -141,12 +129,12 @@ TEST_F(FramesTest, RequestsTakeTheirAddressFromTheLastSentFrame)
 
 TEST_F(FramesTest, ReadAfterABlockWriteIsFiveBytesLong)
 {
-    Link_Next_Length = 87;
+    Link_Frames.Link_Next_Length = 87;
     Link_Block_Begin(51);
     Link_Frame_Finish();
-    ASSERT_EQ(Link_Tx_Length, 87);
+    ASSERT_EQ(Link_Frames.Link_Tx_Length, 87);
     Injector_Table_Read();
-    EXPECT_EQ(Link_Tx_Length, 5);
+    EXPECT_EQ(Link_Frames.Link_Tx_Length, 5);
     EXPECT_EQ(tx_hex(), with_sum("1a252525"));
 }
 
@@ -172,16 +160,16 @@ TEST_P(ReadFrames, BuildsTheRequestAndSetsTheReplyLength)
         c.setup();
     c.build();
     EXPECT_EQ(tx_hex(), with_sum(c.frame));
-    EXPECT_EQ(Link_Rx_Expected, c.expected);
-    EXPECT_TRUE(Link_Frame_Ready);
+    EXPECT_EQ(Link_Frames.Link_Rx_Expected, c.expected);
+    EXPECT_TRUE(Link_Frames.Link_Frame_Ready);
 }
 
 const Read_Case read_cases[] = {
     {"Wake", nullptr, Hello_Send, "17212121", 4},
     {"Identify", nullptr, Identify_Send, "1a212121", 5},
-    {"IdentBlockFromTheIdentifyReply", [] { Link_Rx_Frame[2] = 45; }, Ident_Block_Read, "1a303030", 48},
-    {"IdentBlockLengthStopsAt255", [] { Link_Rx_Frame[2] = 254; }, Ident_Block_Read, "1a303030", 255},
-    {"Status", [] { Live_Length = 99; }, Status_Read_Request, "1a232323", 102},
+    {"IdentBlockFromTheIdentifyReply", [] { Link_Frames.Link_Rx_Frame[2] = 45; }, Ident_Block_Read, "1a303030", 48},
+    {"IdentBlockLengthStopsAt255", [] { Link_Frames.Link_Rx_Frame[2] = 254; }, Ident_Block_Read, "1a303030", 255},
+    {"Status", [] { Link_Frames.Live_Length = 99; }, Status_Read_Request, "1a232323", 102},
     {"ParamBlock", nullptr, Param_Block_Read, "1a242424", 133},
     {"InjectorTable", nullptr, Injector_Table_Read, "1a252525", 59},
     {"ErrorMemoryClear", nullptr, Error_Memory_Clear_Read, "1a262626", 3},
@@ -210,7 +198,7 @@ const Read_Case read_cases[] = {
     {"Curve5Level86", [] { set_firmware(386); }, Injector_Table_5_Read, "1ac1c1c1", 59},
     {"Curve5Level87", [] { set_firmware(587); }, Injector_Table_5_Read, "1ac1c1c1", 67},
     {"AdjustmentSample", nullptr, ADJ_Sample_Read, "1ac2c2c2", 13},
-    {"MemoryBlock", [] { Memory_Count = 16; }, Memory_Block_Read, "1ac50010", 19},
+    {"MemoryBlock", [] { Link_Frames.Memory_Count = 16; }, Memory_Block_Read, "1ac50010", 19},
     {"CorrectionCurves", nullptr, Injector_Tables_Read, "1ac7c7c7", 131},
     {"TroubleCodeSettings", nullptr, OBD_Err_Settings_Read, "1acacaca", 67},
     {"TroubleCodeCounter", nullptr, OBD_Err_Counter_Read, "1acbcbcb", 7},
@@ -240,11 +228,11 @@ TEST_P(LengthWords, SetTheNextBlockLength)
     const Length_Case &c = GetParam();
     if (c.setup)
         c.setup();
-    Link_Tx_Length = 5;
+    Link_Frames.Link_Tx_Length = 5;
     c.word();
-    EXPECT_EQ(Link_Next_Length, c.length);
-    EXPECT_FALSE(Link_Frame_Ready); // a length word builds nothing
-    EXPECT_EQ(Link_Tx_Length, 5);
+    EXPECT_EQ(Link_Frames.Link_Next_Length, c.length);
+    EXPECT_FALSE(Link_Frames.Link_Frame_Ready); // a length word builds nothing
+    EXPECT_EQ(Link_Frames.Link_Tx_Length, 5);
 }
 
 auto cylinders(int n)
@@ -273,7 +261,7 @@ const Length_Case length_cases[] = {
     {"ServiceTimer", nullptr, Write_Len_Service_Timer, 9},
     {"TroubleCodeSettings", nullptr, Write_Len_OBD_Err_Settings, 67},
     {"DirectControl", nullptr, Write_Len_Direct_Control, 11},
-    {"MemoryBlock", [] { Memory_Count = 16; }, Write_Len_Memory_Block, 19},
+    {"MemoryBlock", [] { Link_Frames.Memory_Count = 16; }, Write_Len_Memory_Block, 19},
     {"SoftLevel", nullptr, Write_Len_Soft_Level, 8},
 };
 
@@ -290,7 +278,7 @@ TEST_F(FramesTest, CarIdLengthWordRenamesTheCarAfterAChangedCarFile)
     Write_Len_Car_ID();
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB1234"));
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Link_Next_Length, 11);
+    EXPECT_EQ(Link_Frames.Link_Next_Length, 11);
     Settings.CFG_File_Name.clear();
 }
 
@@ -298,7 +286,7 @@ TEST_F(FramesTest, CarIdParamWordLeavesCarIdAloneInTheList)
 {
     Param_ID_List.Count = 40;
     Write_Len_Car_ID_Param();
-    EXPECT_EQ(Link_Next_Length, 6);
+    EXPECT_EQ(Link_Frames.Link_Next_Length, 6);
     EXPECT_EQ(Param_ID_List.Count, 1);
     EXPECT_EQ(Param_ID_List.Ids[1], 95);
 }
@@ -306,14 +294,14 @@ TEST_F(FramesTest, CarIdParamWordLeavesCarIdAloneInTheList)
 TEST_F(FramesTest, SerialBlockAddressFollowsTheFamily)
 {
     Serial_Block_Address();
-    EXPECT_EQ(Memory_Address, 64);
-    EXPECT_EQ(Memory_Count, 16);
+    EXPECT_EQ(Link_Frames.Memory_Address, 64);
+    EXPECT_EQ(Link_Frames.Memory_Count, 16);
     set_firmware(584);
     Serial_Block_Address();
-    EXPECT_EQ(Memory_Address, 64608);
+    EXPECT_EQ(Link_Frames.Memory_Address, 64608);
     Memory_Address_Send();
     EXPECT_EQ(tx_hex(), with_sum("1ac4fc60"));
-    EXPECT_EQ(Link_Rx_Expected, 3);
+    EXPECT_EQ(Link_Frames.Link_Rx_Expected, 3);
 }
 
 // ---- Writes ------------------------------------------------------------------------------------------------
@@ -337,8 +325,8 @@ TEST_P(WriteFrames, BuildsTheFrameAndAwaitsTheAcknowledgement)
         c.setup();
     c.build();
     EXPECT_EQ(tx_hex(), with_sum(c.frame));
-    EXPECT_EQ(Link_Rx_Expected, 3);
-    EXPECT_TRUE(Link_Frame_Ready);
+    EXPECT_EQ(Link_Frames.Link_Rx_Expected, 3);
+    EXPECT_TRUE(Link_Frames.Link_Frame_Ready);
 }
 
 auto work_mode(int mode, bool forced_gas = false)
@@ -419,7 +407,7 @@ const Write_Case write_cases[] = {
          Fake_Link_Window().On_RPM_Table_Size = [](quint8 &c, quint8 &r) { c = 16; r = 12; };
      },
      RPM_Table_Size_Send, "1a2e100c"},
-    {"Announcement", [] { Link_Next_Length = 87; }, Param_Length_Announce, "1a310057"},
+    {"Announcement", [] { Link_Frames.Link_Next_Length = 87; }, Param_Length_Announce, "1a310057"},
     {"CarIdAloneAsParameterBlock",
      [] {
          car_id_1234();
@@ -471,7 +459,7 @@ const Write_Case write_cases[] = {
          Write_Len_Cylinder_Data();
      },
      Cylinder_Data_Send, "1a34738182748384758586" "7f87885f1234"},
-    {"ControlWord", [] { Link_Control_Word = 0x10108; }, Control_Word_Send, "1a350108"},
+    {"ControlWord", [] { Link_Frames.Link_Control_Word = 0x10108; }, Control_Word_Send, "1a350108"},
     {"PasswordAndOwner",
      [] {
          Fake_Link_Window().On_PSW_Password = [] { return QStringLiteral("PASS"); };
@@ -516,8 +504,8 @@ const Write_Case write_cases[] = {
      Direct_Control_Send, "1a3cc000000000000000"},
     {"SoftLevel",
      [] {
-         Soft_Level_Mode = 3;
-         Soft_Level_Value = 0x01020304;
+         Link_Frames.Soft_Level_Mode = 3;
+         Link_Frames.Soft_Level_Value = 0x01020304;
          Write_Len_Soft_Level();
      },
      Soft_Level_Send, "1ac30301020304"},
@@ -565,7 +553,7 @@ TEST_F(FramesTest, CorrectionCurvesOneToFourSmallFamily)
               "1ac80080800a014c9a1401e6741e0080801e0199c0320326ff3c098c404603338050008080c8002c87b400268da0"
               "002c948c00269a780026a064002ca7500026ad3c008080000000800a000080140000801e00008028000080320000"
               "803c00008046008067050000670a014c740f00007414013380190000801e014c8d2300008d285b");
-    EXPECT_EQ(Link_Rx_Expected, 3);
+    EXPECT_EQ(Link_Frames.Link_Rx_Expected, 3);
     // Each curve now holds what the controller holds.
     const qint32 sent[8] = {10000, 12031, 9062, 10000, 15000, 19900, 5000, 10000};
     for (int i = 0; i < 8; ++i)
@@ -665,7 +653,7 @@ TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage
         EXPECT_EQ(colour, 64);
     };
     Fake_Link_Window().On_IND_Remove_Message = [&](const QString &text) { removed << text; };
-    Link_Next_Length = 9;
+    Link_Frames.Link_Next_Length = 9;
     Param_Length_Announce();
     ASSERT_EQ(shown.size(), 1);
     Write_Len_Service_Timer();
@@ -706,7 +694,7 @@ TEST_F(FramesTest, RpmChunkIsPackedFromByteTwo)
     Calibration().State.RPM_Table_Offset = 64;
     Fakes().Calibration.On_TAB_Pack_Chunk = [] {
         for (int i = 0; i < 6; ++i)
-            Link_Tx_Frame[2 + i] = quint8(0x10 + i);
+            Link_Frames.Link_Tx_Frame[2 + i] = quint8(0x10 + i);
     };
     Write_Len_RPM_Table_Chunk();
     RPM_Table_Send();
@@ -715,10 +703,10 @@ TEST_F(FramesTest, RpmChunkIsPackedFromByteTwo)
 
 TEST_F(FramesTest, SoftLevelBuilderClearsThePendingFlag)
 {
-    Soft_Level_Pending = true;
+    Link_Frames.Soft_Level_Pending = true;
     Write_Len_Soft_Level();
     Soft_Level_Send();
-    EXPECT_FALSE(Soft_Level_Pending);
+    EXPECT_FALSE(Link_Frames.Soft_Level_Pending);
 }
 
 TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
@@ -753,14 +741,14 @@ TEST_F(FramesTest, DegenerateCalibrationSlopesStayWithinSixteenBits)
     std::copy(gas, gas + 9, Calibration().State.CLB_Points.Gas.begin());
     Write_Len_Injector_Table();
     Injector_Table_Send();
-    EXPECT_EQ(Link_Tx_Frame[2], 96);
-    EXPECT_EQ(Link_Tx_Frame[3], 0xFF);
-    EXPECT_EQ(Link_Tx_Frame[4], 0xFF);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[2], 96);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[3], 0xFF);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[4], 0xFF);
     // Slope triple of point 5 (ID 112).
     const int pos = 2 + 3 + 5 * 9;
-    EXPECT_EQ(Link_Tx_Frame[pos], 112);
-    EXPECT_EQ(Link_Tx_Frame[pos + 1], 0xFF);
-    EXPECT_EQ(Link_Tx_Frame[pos + 2], 0xFF);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[pos], 112);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[pos + 1], 0xFF);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[pos + 2], 0xFF);
 }
 
 } // namespace

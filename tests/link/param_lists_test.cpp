@@ -85,7 +85,7 @@ TEST_F(ParamLists, SmallFamilyBelowLevel87AppendsExtras)
     EXPECT_EQ(ids.size(), 61u);
     EXPECT_EQ(Tail(ids, 8), (std::vector<int>{174, 175, 176, 128, 177, 178, 179, 180}));
     EXPECT_EQ(Param_Reply_Index(180), 122);
-    EXPECT_EQ(Param_Reply_Index(180), TS_Type_Position - 1);
+    EXPECT_EQ(Param_Reply_Index(180), FW_Ident.TS_Type_Position - 1);
 }
 
 TEST_F(ParamLists, BigFamilyBelowLevel87AppendsExtras)
@@ -96,7 +96,7 @@ TEST_F(ParamLists, BigFamilyBelowLevel87AppendsExtras)
     EXPECT_EQ(ids.size(), 75u);
     EXPECT_EQ(Tail(ids, 7), (std::vector<int>{174, 175, 176, 177, 178, 179, 180}));
     EXPECT_EQ(Param_Reply_Index(180), 150);
-    EXPECT_EQ(Param_Reply_Index(180), TS_Type_Position - 1);
+    EXPECT_EQ(Param_Reply_Index(180), FW_Ident.TS_Type_Position - 1);
 }
 
 TEST_F(ParamLists, Level87PositionsOfSensorTypes)
@@ -104,11 +104,11 @@ TEST_F(ParamLists, Level87PositionsOfSensorTypes)
     Identify_Version(587);
     Param_List_Build();
     EXPECT_EQ(Param_Reply_Index(180), 112);
-    EXPECT_EQ(Param_Reply_Index(180), TS_Type_Position - 1);
+    EXPECT_EQ(Param_Reply_Index(180), FW_Ident.TS_Type_Position - 1);
     Identify_Version(387);
     Param_List_Build();
     EXPECT_EQ(Param_Reply_Index(180), 108);
-    EXPECT_EQ(Param_Reply_Index(180), TS_Type_Position - 1);
+    EXPECT_EQ(Param_Reply_Index(180), FW_Ident.TS_Type_Position - 1);
     EXPECT_EQ(Param_Reply_Index(99), -1);
 }
 

@@ -27,7 +27,7 @@ protected:
         Settings = Settings_Class{};
         Config_Object = Config_Class{};
         Port_Hooks = Port_Search_Hooks_Class{};
-        Port_Form_Shown = false;
+        Port_Search.Port_Form_Shown = false;
         form = std::make_unique<TForm_Orvix>();
         form->show();
         Link_Window_Attach(form.get());
@@ -35,8 +35,8 @@ protected:
     void TearDown() override
     {
         Port_Hooks = Port_Search_Hooks_Class{};
-        Port_Form_Shown = false;
-        App_Answering = false;
+        Port_Search.Port_Form_Shown = false;
+        Link_Engine.App_Answering = false;
         form.reset();
     }
     std::unique_ptr<TForm_Orvix> form;
@@ -69,11 +69,11 @@ TEST_F(ConnectionWindows, IdentifiedControllerClosesTheSearchAndShowsItsName)
     Port_Form_On_Show(); // the search window is showing
     ASSERT_FALSE(form->Menu_Port->menuAction()->isEnabled());
     Config_Object.Program_Name = QStringLiteral("QVflux 6");
-    App_Answering = true;
+    Link_Engine.App_Answering = true;
 
     emit Link_Connection().Connected();
     EXPECT_EQ(window.closes, 1);
-    EXPECT_FALSE(Port_Form_Shown);
+    EXPECT_FALSE(Port_Search.Port_Form_Shown);
     EXPECT_TRUE(form->Menu_Port->menuAction()->isEnabled());
     EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("QVflux 6"));
     EXPECT_TRUE(form->Label_INF_Status->isVisible());
@@ -99,7 +99,7 @@ TEST_F(ConnectionWindows, IdentifiedControllerClosesTheSearchAndShowsItsName)
 
 TEST_F(ConnectionWindows, LoaderMenuFollowsWhoAnsweredTheIdentifyFrame)
 {
-    App_Answering = false; // the bootloader answered
+    Link_Engine.App_Answering = false; // the bootloader answered
     emit Link_Connection().Connected();
     EXPECT_FALSE(form->Menu_Tools_Loader->isEnabled());
 }

@@ -80,8 +80,8 @@ protected:
         Port_System_Enumerate = Port_System_Ports;
         Port_Hooks = Port_Search_Hooks_Class{};
         Link_Window.Register(previous);
-        Port_Count = 0;
-        Port_Auto_Search = false;
+        Port_Search.Port_Count = 0;
+        Port_Search.Port_Auto_Search = false;
     }
 
     QWidget *form = nullptr;
@@ -112,10 +112,10 @@ TEST_F(FormPortTest, AutomaticSearchShowsTheListAndThePortBeingTried)
 {
     ports = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm0")};
     Port_List_Scan();
-    Port_Auto_Search = true;
+    Port_Search.Port_Auto_Search = true;
     Port_Scan_Next();
     ASSERT_TRUE(form->isVisible());
-    EXPECT_TRUE(Port_Form_Shown);
+    EXPECT_TRUE(Port_Search.Port_Form_Shown);
     EXPECT_FALSE(menu_enabled); // the Connection menu waits while the window shows
     EXPECT_TRUE(c->Panel_Port->isVisible());
     EXPECT_FALSE(c->Panel_Port_Search->isVisible());
@@ -129,8 +129,8 @@ TEST_F(FormPortTest, AutomaticSearchShowsTheListAndThePortBeingTried)
 
     // The user closes the window: automatic search stops and the menu comes back.
     form->close();
-    EXPECT_FALSE(Port_Form_Shown);
-    EXPECT_FALSE(Port_Auto_Search);
+    EXPECT_FALSE(Port_Search.Port_Form_Shown);
+    EXPECT_FALSE(Port_Search.Port_Auto_Search);
     EXPECT_TRUE(menu_enabled);
 }
 
@@ -222,7 +222,7 @@ TEST_F(FormPortTest, AddButtonAsksThePairingAfterHalfASecond)
     form->show();
     c->Button_BLE_Add->click();
     EXPECT_FALSE(c->Button_BLE_Add->isEnabled());
-    EXPECT_TRUE(BT_Add_Mode);
+    EXPECT_TRUE(Port_Search.BT_Add_Mode);
     EXPECT_TRUE(Timer_BLE_Ctrl->isActive());
     EXPECT_EQ(Timer_BLE_Ctrl->interval(), 500);
 }

@@ -112,7 +112,7 @@ TEST_F(LiveRefresh, AStatusReplyRefreshesTheDisplaysInTheirOrder)
         Live_Subscribers.Add(display);
     form->Data_GEN_RPM->setText(QStringLiteral("-"));
     Master_Mode = true; // decodes the buffer as it stands, without a controller
-    std::memset(Link_Rx_Frame, 0, Link_Buffer_Size);
+    std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
     DATA_Live_Decode();
     Master_Mode = false;
     Live_Subscribers = Live_Subscriber_List{};
