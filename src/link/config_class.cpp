@@ -285,7 +285,7 @@ void CFG_Defaults()
     Config_Class &c = Config_Object;
     const bool connected = Link_Engine.Link_Connected;
 
-    // 1. A list lookup that found nothing is repaired.
+    // A list lookup that found nothing is repaired.
     if (Is_Error_Text(c.Inject_Type))
         c.Inject_Type = Array_Item(1, Injector_Type_Names);
     if (Is_Error_Text(c.Level_Type))
@@ -295,7 +295,7 @@ void CFG_Defaults()
         c.Liambda_Sensor = true;
     }
 
-    // 2. Without a controller the firmware data is that of the chosen design's controller.
+    // Without a controller the firmware data is that of the chosen design's controller.
     if (!connected) {
         c.Program_Name = Settings.F1_Design_ECU;
         c.Program_Version.clear();
@@ -305,7 +305,7 @@ void CFG_Defaults()
         FW_Version_Parse();
     }
 
-    // 3, 4. RPM signal.
+    // RPM signal.
     c.RPM_Filter = 10;
     c.RPM_AutoFilter = true;
     c.RPM_Source = QStringLiteral("1:5");
@@ -316,7 +316,7 @@ void CFG_Defaults()
     default: break;
     }
 
-    // 5. Plain defaults.
+    // Plain defaults.
     c.PG_Temper = 30;
     c.PG_Pressure = 6;
     c.PG_RPM = 600;
@@ -412,7 +412,7 @@ void CFG_Defaults()
     c.OBD_Idle_Run = 50;
     c.OBD_Vacuum = 50;
 
-    // 6. Rich count by firmware level.
+    // Rich count by firmware level.
     if (FW_Level_63()) {
         c.Inject_Corr_Count = 2000;
     } else {
@@ -420,29 +420,29 @@ void CFG_Defaults()
         c.Inject_Corr_Factor = 100;
     }
 
-    // 7. MAP sensor at 1 bar for the first MAP type.
+    // MAP sensor at 1 bar for the first MAP type.
     if (Link_Window().MAP_Type_Is_First())
         c.Pressure_1_Bar = 1316;
 
-    // 8. The RPM / petrol-inject switching table kept beside this object.
+    // The RPM / petrol-inject switching table kept beside this object.
     static const qint32 table_rpm[8] = {5300, 5400, 5500, 5600, 5700, 5800, 5900, 5000};
     for (int i = 1; i <= 8; ++i) {
         Config_Editor().State.GPG_PET_RPM_Table.RPM[i] = table_rpm[i - 1];
         Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
     }
-    // 9.
+    // Factor curves.
     if (c.FAC_Diagram_ON)
         Calibration().FAC_Curves_Default();
 
-    // 10, 11.
+    // Petrol enrichment and automatic MAP correction.
     c.Enrichment_Petrol_RPM = 1000;
     c.Auto_Corr_MAP = FW_Ident.FW_DIC_Power_Flag;
 
-    // 12.
+    // The interactive view without a controller.
     if (!connected)
         Link_Window().Design_Reload();
 
-    // 13.
+    // Vaporizer temperature break and the injector defaults.
     c.PG_TempVapBreak_ON = false;
     CFG_Inject_Defaults();
 }

@@ -181,22 +181,22 @@ bool Ident_Decode(const quint8 *reply, int length)
         return false;
     Config_Class &c = Config_Object;
 
-    // 1. Level byte and the 30 text bytes (one character per byte).
+    // Level byte and the 30 text bytes (one character per byte).
     FW_Ident.Ident_Level = reply[2];
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(reply + 3), 30);
     c.Program_Name = Trim_Bytes(text.left(16));
     c.Program_Date = text.mid(16, 10);
     c.Program_Version = text.mid(26, 4);
 
-    // 2.
+    // The firmware name and version of the text.
     FW_Version_Parse();
 
-    // 3. Work counters.
+    // Work counters.
     c.Work_Gas = Bytes3_To_Int(reply[33], reply[34], reply[35]);
     c.Work_Petrol = Bytes3_To_Int(reply[36], reply[37], reply[38]);
     Service_Functions().Log_Event(4, QString());
 
-    // 4. Reply lengths.
+    // Reply lengths.
     Link_Frames.Live_Length = reply[39];
     Link_Frames.Reply_Length_36 = reply[40];
     Link_Frames.Reply_Length_37 = reply[41];
@@ -206,7 +206,7 @@ bool Ident_Decode(const quint8 *reply, int length)
     Link_Frames.Reply_Length_62 = reply[46];
     Link_Frames.Reply_Length_64 = reply[47];
 
-    // 5. Family.
+    // Family.
     if (FW_Ident.FW_Version_Number < 400) {
         FW_Ident.FW_Small_Family_Flag = true;
         FW_Ident.FW_Byte_Order_Flag = false;
@@ -220,10 +220,10 @@ bool Ident_Decode(const quint8 *reply, int length)
         FW_Ident.FW_Cylinders_Max = In(FW_Ident.FW_Version_Number, 500, 599) ? 4 : 8;
     }
 
-    // 6.
+    // The variant controller.
     FW_Ident.FW_Variant_Flag = In(FW_Ident.FW_Version_Number, 160, 199);
 
-    // 7.
+    // The windows follow the new firmware.
     Link_Window().Design_Reload();
     Link_Window().Injector_Panels_Free();
     FW_Features_Apply();
@@ -239,11 +239,11 @@ void FW_Features_Apply()
     const bool big = !small;
     FW_Feature_Switches sw;
 
-    // 1. Yellow-wire function codes.
+    // Yellow-wire function codes.
     FW_Ident.YW_Codes = {1, 2, 4};
     c.PG_Yellow_Wire = 1;
 
-    // 2. Base step.
+    // Base step.
     Config_Editor().PI_Polarity_Pos_Draw(clBlack);
     if (FW_Ident.Ident_Level == 32)
         FW_Ident.Ident_Level = 0;
@@ -251,28 +251,28 @@ void FW_Features_Apply()
     Calibration().TAB_Trail_Clear();
     MAP_Sensor_Scale = 0.8479;
 
-    // 3, 4. Cylinder minimum and the factor encoding.
+    // Cylinder minimum and the factor encoding.
     FW_Ident.FW_Cylinders_Min = (small && FW_Level_63()) ? 2 : 4;
     FW_Ident.FW_Factor_Direct_Flag = small && FW_Level_63();
     if (big)
         FW_Ident.FW_Factor_Direct_Flag = FW_Level_64();
 
-    // 5. OBD.
+    // OBD.
     sw.OBD_On_Enabled = FW_Level_70();
     Diagnostics().OBD_Link_State_Show(FW_Level_70());
     FW_Ident.FW_OBD_Module_Flag = FW_Level_70() && !(big && In(FW_Ident.FW_Model_Index, 9, 11));
     Diagnostics().OBD_Trim_Row_Setup(FW_Ident.FW_OBD_Module_Flag);
     Calibration().DIC_Counters_Show(FW_Ident.FW_OBD_Module_Flag);
 
-    // 6.
+    // Petrol-injector group switch of the small family from level 71.
     sw.GPG_PI_Enabled = FW_Level_71_Small();
 
-    // 7. Level 72: ratio and injector-block groups; the yellow-wire code 8.
+    // Level 72: ratio and injector-block groups; the yellow-wire code 8.
     sw.GI_Ratio_Block = FW_Level_72();
     if (FW_Level_72())
         FW_Ident.YW_Codes.append(8);
 
-    // 8. Level 73: valve item and the adjustment scripts.
+    // Level 73: valve item and the adjustment scripts.
     sw.Menu_Tools_Valve = FW_Level_73();
     sw.Adjust_By_Consumption = FW_Level_73();
     sw.GLS_SW_Mode = FW_Level_73();
@@ -282,24 +282,24 @@ void FW_Features_Apply()
     if (Link_Engine.Link_Connected)
         Calibration().ADJ_Script_List_Build();
 
-    // 9.
+    // Factor diagram.
     FW_Ident.FW_Diagram_Flag = FW_Level_77_No_1();
     sw.Fac_Diagram_Untick = !FW_Ident.FW_Diagram_Flag;
     Calibration().FAC_View_Switch();
 
-    // 10. Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
+    // Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
     if (!(FW_Level_78() && !FW_Ident.FW_Variant_Flag))
         c.Auto_Corr_MAP = false;
     if (!(FW_Level_78() && small))
         c.Buzzer_Petrol_Mode_ON = false;
 
-    // 11. Level 79.
+    // Level 79.
     if (!(FW_Level_79() && !FW_Ident.FW_Variant_Flag))
         c.CFG_Map_Fixed_Petrol_ON = false;
     if (!FW_Level_79())
         c.CFG_GI_Closed_ON = false;
 
-    // 12. Level 80.
+    // Level 80.
     if (!FW_Level_80()) {
         c.CFG_PI_Valvetronic_ON = false;
         c.CFG_PI_Start_Stop_ON = false;
@@ -308,14 +308,14 @@ void FW_Features_Apply()
         c.CFG_PI_Extra_ON = false;
     FW_Ident.FW_DIC_Power_Flag = FW_Level_80_Date(QStringLiteral("2016.11.10"));
 
-    // 13. Cylinder-spread gauge.
+    // Cylinder-spread gauge.
     sw.Panel_GEN_Range = !(small && FW_Ident.FW_Version_Number < 382);
 
-    // 14.
+    // MAP sensor types of this model.
     if (FW_Ident.FW_Version_Number > 0)
         Config_Editor().MAP_Types_Build_For_Model();
 
-    // 15, 17. Temperature sensor types and the reply position of parameter 180.
+    // Temperature sensor types and the reply position of parameter 180.
     sw.Temp_Sensor_Types = FW_Level_85();
     sw.Fac_Diagram_Enabled = FW_Ident.FW_Diagram_Flag && !FW_Level_85();
     FW_Ident.TS_Type_Position = big ? 151 : 123;
@@ -326,13 +326,13 @@ void FW_Features_Apply()
     else
         Config_Editor().CNP_Close();
 
-    // 18.
+    // Yellow-wire functions.
     Config_Editor().YW_Functions_Build();
 
-    // 19. Maintenance item.
+    // Maintenance item.
     sw.Menu_Tools_TS = FW_Tools_TS();
 
-    // 20.
+    // The main window's switches that every identification resets.
     sw.Button_GEN_ID_Down = true;
     sw.Injection_Diagram_Timer = true;
     sw.Password_Check_Arm = true;

@@ -27,7 +27,6 @@ QTimer *Timer_BLE_Wait = nullptr;
 
 Port_Form_State Port_Form;
 Port_Search_Hooks_Class Port_Hooks;
-std::function<QStringList()> Port_System_Enumerate = Port_System_Ports;
 
 namespace {
 
@@ -120,7 +119,7 @@ void message_close()
 
 QString bluetooth_text(const QString &key) { return QStringLiteral("BLUETOOTH ") + LNG_Text(key); }
 
-// Port wait (step 4 of the connect procedure): the device is connected, the port must follow.
+// The port wait of the connect procedure: the device is connected, the port must follow.
 void ble_port_wait_enter()
 {
     timer_off(Timer_BLE);
@@ -141,7 +140,7 @@ bool ble_progress_step()
     return Port_Form.BLE_Progress >= Port_Form.BLE_Progress_Max;
 }
 
-// Step 5: the device or the port did not come in time.
+// The end of the connect procedure when the device or the port did not come in time.
 void ble_time_out()
 {
     Port_BLE_Connected();
@@ -172,6 +171,8 @@ QString TBluetooth_System::Pairing_Unavailable_Text() const
 }
 
 QString TBluetooth_System::Port_Device_Address(const QString &port) { return Port_Rfcomm_Address(port); }
+
+QStringList TBluetooth_System::Serial_Ports() { return Port_System_Ports(); }
 
 TBluetooth_System *BT_System() { return bt_system().get(); }
 
@@ -346,7 +347,7 @@ void Port_List_Scan()
         name.clear();
     Port_Search.Port_Count = 0;
 
-    QStringList present = Port_System_Enumerate ? Port_System_Enumerate() : QStringList();
+    QStringList present = BT_System()->Serial_Ports();
     // A port named by its device path is used as it stands, listed or not (a pseudo-terminal,
     // an adapter the enumeration does not report).
     if (is_device_path(Settings.Port_Name) && !present.contains(Settings.Port_Name))

@@ -87,6 +87,9 @@ public:
     virtual bool Select_Devices() = 0;
     // Unpairs a device; false when that is not possible.
     virtual bool Remove_Device(const QString &radio_address, const QString &device_address) = 0;
+    // The present serial ports as the system reports them (device paths), the rfcomm devices among
+    // them: Port_System_Ports. Settings.Port_Name is added by the scan when it names a device path.
+    virtual QStringList Serial_Ports();
 };
 
 // The interface in use (never null): "not available" until the program installs another.
@@ -146,9 +149,7 @@ struct Port_Search_Hooks_Class
 };
 extern Port_Search_Hooks_Class Port_Hooks;
 
-// The present serial ports as the system reports them (device paths), plus the rfcomm devices;
-// replaceable for tests. Settings.Port_Name is added by the scan when it names a device path.
-extern std::function<QStringList()> Port_System_Enumerate;
+// The present serial ports as the system reports them (device paths), plus the rfcomm devices.
 QStringList Port_System_Ports();
 
 // ---- Routines -----------------------------------------------------------------------------------------

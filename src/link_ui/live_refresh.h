@@ -2,8 +2,7 @@
 
 // The displays that show live data, refreshed after every status reply. src/app subscribes them
 // to Live_Subscribers (live_data.h) at start-up, in the order of Live_Refresh_Order; the decoder
-// has filled the record `Live` before they run. Displays that are not built yet are stand-ins
-// that do nothing.
+// has filled the record `Live` before they run.
 
 #include "link/live_data.h"
 
@@ -15,11 +14,11 @@ class TForm_Orvix;
 // wide-band types, volts otherwise). Nothing without a window.
 void Main_Indicators_Show(TForm_Orvix *form);
 
-// The work-mode display of the main window (stand-in: not built yet).
+// The work-mode display of the main window (a stand-in that does nothing).
 void GEN_Update_Work_Mode();
-// The processor clock label of the fault page, red on a quartz fault (stand-in: not built yet).
+// The processor clock label of the fault page, red on a quartz fault (a stand-in that does nothing).
 void CPU_Frequency_Show();
-// The RPM label of the diagnostics while the RPM statistics run (stand-in: not built yet).
+// The RPM label of the diagnostics while the RPM statistics run (a stand-in that does nothing).
 void RPM_Diagnostics_Show();
 // The main indicator labels of the attached main window, unless the oscilloscope measures.
 void Main_Indicators_Refresh();
@@ -27,25 +26,25 @@ void Main_Indicators_Refresh();
 void Injector_Gauges_Refresh();
 // The calibration diagram.
 void CLB_Diagram_Refresh();
-// The live edits of the configuration page (stand-in: not built yet).
+// The live edits of the configuration page (a stand-in that does nothing).
 void Config_Live_Show();
 // The auto-calibration monitor and its vacuum drawing while the monitor is open.
 void ACB_Monitor_Refresh();
-// The live values of the injector adjustment while it runs (stand-in: not built yet).
+// The live values of the injector adjustment while it runs (a stand-in that does nothing).
 void ADJ_Live_Show();
-// The floating indicator windows (stand-in: not built yet).
+// The floating indicator windows (a stand-in that does nothing).
 void ICO_Update_All();
 // The engine speed on the quick-configuration pop-up.
 void CFG_Group_Live_RPM_Refresh();
-// The range colours of the indicators (stand-in: not built yet).
+// The range colours of the indicators (a stand-in that does nothing).
 void ERR_Range_Color_Indicators();
-// The interactive view while it is the design in use (stand-in: not built yet).
+// The interactive view while it is the design in use (a stand-in that does nothing).
 void F1_Refresh_Data();
 // The injector-correction percentages of the calibration.
 void IC_Percent_Refresh();
 // The auto-calibration comparison.
 void ACB_Compare_Refresh();
-// The corrections readout (stand-in: not built yet).
+// The corrections readout (a stand-in that does nothing).
 void Corrections_Readout();
 // The live markers of the factor curves.
 void FAC_Live_Markers_Refresh();
@@ -55,13 +54,13 @@ void PV_Ratio_Refresh();
 void Viewer_Data_Refresh();
 // The RPM divider check of the calibration.
 void RPM_Div_Refresh();
-// The DIC map (stand-in: not built yet).
+// The DIC map (a stand-in that does nothing).
 void DIC_Map_Redraw();
 // The level-sensor calibration step of the configuration editor.
 void GLS_Calibration_Refresh();
 // The consumption readout of the configuration editor.
 void CNP_Live_Refresh();
-// After the last refresh of a status reply (stand-in: nothing follows yet).
+// After the last refresh of a status reply (a stand-in that does nothing).
 void Live_Refreshed();
 
 // The refresh order after a status reply: work mode, processor clock, diagnostics RPM, main

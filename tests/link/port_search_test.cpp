@@ -22,6 +22,8 @@ namespace {
 class Fake_Bluetooth : public TBluetooth_System
 {
 public:
+    const QStringList *ports = nullptr; // the serial ports the system reports
+    QStringList Serial_Ports() override { return *ports; }
     bool available = true;
     QList<Radio> radios;
     std::map<QString, QString> port_address; // port -> raw address as the system gives it
@@ -63,7 +65,7 @@ protected:
         auto bt = std::make_unique<Fake_Bluetooth>();
         fake = bt.get();
         BT_System_Set(std::move(bt));
-        Port_System_Enumerate = [this] { return system_ports; };
+        fake->ports = &system_ports;
         port = std::make_unique<TComPort>();
         port->OnAfterOpen = [this](TComPort *p) { opened << p->Port(); };
         ComPort = port.get();
@@ -84,7 +86,6 @@ protected:
     {
         reset();
         BT_System_Set(nullptr);
-        Port_System_Enumerate = Port_System_Ports;
         ComPort = nullptr;
         Timer_Transmit = nullptr;
     }

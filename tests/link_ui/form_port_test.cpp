@@ -24,6 +24,8 @@ namespace {
 class Paired_Bluetooth : public TBluetooth_System
 {
 public:
+    const QStringList *ports = nullptr; // the serial ports the system reports
+    QStringList Serial_Ports() override { return *ports; }
     bool Available() const override { return true; }
     QList<Radio> Radios() override
     {
@@ -60,8 +62,9 @@ protected:
         form = search_window();
         c = Port_Form_Controls();
         ASSERT_NE(c, nullptr);
-        BT_System_Set(std::make_unique<Paired_Bluetooth>());
-        Port_System_Enumerate = [this] { return ports; };
+        auto bluetooth = std::make_unique<Paired_Bluetooth>();
+        bluetooth->ports = &ports;
+        BT_System_Set(std::move(bluetooth));
         ComPort = nullptr;
         Settings.Port_Name = QStringLiteral("COM15");
         Settings.BLE_Search_Ports = true;
@@ -77,7 +80,6 @@ protected:
         for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
             t->stop();
         BT_System_Set(nullptr);
-        Port_System_Enumerate = Port_System_Ports;
         Port_Hooks = Port_Search_Hooks_Class{};
         Link_Window.Register(previous);
         Port_Search.Port_Count = 0;
