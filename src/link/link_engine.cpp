@@ -255,13 +255,6 @@ void Link_Engine_Init(TComPort *port)
     }
     Link_Words_Register();
     Link_Connected_Query = [] { return Link_Engine.Link_Connected; };
-    Port_Hooks.Connect_Script_Start = Connect_Script_Start;
-    Port_Hooks.RxTx_Reconnect = RxTx_Reconnect;
-    Port_Hooks.Link_Connected = [] { return Link_Engine.Link_Connected; };
-    Port_Hooks.Link_Port_Open = [] { return Link_Engine.Link_Port_Open; };
-    Port_Hooks.Link_Port_Open_Clear = [] { Link_Engine.Link_Port_Open = false; };
-    Port_Hooks.Link_Try_Count_Set = [](int n) { Link_Engine.Link_Try_Count = uint8_t(std::clamp(n, 0, 255)); };
-    Port_Hooks.Link_Try_Count = [] { return int(Link_Engine.Link_Try_Count); };
 }
 
 void Link_State_Reset()

@@ -51,7 +51,7 @@ Link_Connection_Signals &Link_Connection();
 // ---- Set-up ----------------------------------------------------------------------------------
 // Makes port the program's ComPort (unless null) and wires its OnAfterOpen, OnAfterClose and
 // OnRxChar to the engine, creates the engine's timers (Timer_Transmit among them), registers the
-// link's script words, conditions, scripts and action codes, fills the port search's hooks and
+// link's script words, conditions, scripts and action codes and
 // answers Link_Is_Connected. Call once, after the QCoreApplication exists, before the port opens.
 void Link_Engine_Init(TComPort *port);
 // The run state at start-up: port-error flag, link flags and counters, an empty action queue and

@@ -6,7 +6,9 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
+#include "link/link_engine.h"
 #include "link/link_window_interface.h"
+#include "link/scripts.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +28,6 @@ QTimer *Timer_BLE_Ctrl = nullptr;
 QTimer *Timer_BLE_Wait = nullptr;
 
 Port_Form_State Port_Form;
-Port_Search_Hooks_Class Port_Hooks;
 
 namespace {
 
@@ -54,15 +55,6 @@ std::unique_ptr<TBluetooth_System> &bt_system()
     static std::unique_ptr<TBluetooth_System> system = std::make_unique<Bluetooth_None>();
     return system;
 }
-
-template <class F, class... A>
-void call(const F &fn, A &&...args)
-{
-    if (fn)
-        fn(std::forward<A>(args)...);
-}
-
-bool ask(const std::function<bool()> &fn) { return fn && fn(); }
 
 void timer_on(QTimer *timer, int interval = -1)
 {
@@ -259,7 +251,7 @@ void Port_Start()
     if (Port_Is_Present()) {
         Port_Open_Selected();
     } else {
-        call(Port_Hooks.Connect_Script_Start);
+        Connect_Script_Start();
         Port_Search.Port_Auto_Search = true;
         if (Port_Search.Port_Count == 0)
             Port_Search_Wait();
@@ -302,14 +294,14 @@ bool Port_Ensure_Open()
         Com_Port_State.Com_Error_Flag = 0;
         if (Port_Is_Present())
             return Port_Reopen_Selected();
-        call(Port_Hooks.RxTx_Reconnect);
+        RxTx_Reconnect();
         return false;
     }
     if (port() && port()->Connected())
         return true;
     if (Port_Is_Present())
         return Port_Reopen_Selected();
-    call(Port_Hooks.RxTx_Reconnect);
+    RxTx_Reconnect();
     if (Port_Search.Port_Auto_Search && !Service_Functions().State.Loader_Shown)
         Port_Scan_Next();
     return false;
@@ -411,7 +403,7 @@ void Port_Scan_Next()
 {
     if (Port_Search.Port_Count <= 0 || !Port_Search.Port_Auto_Search)
         return;
-    call(Port_Hooks.Link_Port_Open_Clear);
+    Link_Engine.Link_Port_Open = false;
     ++Port_Search.Port_Scan_Index;
     if (Port_Search.Port_Scan_Index > Port_Search.Port_Count) {
         Port_List_Scan();
@@ -459,7 +451,7 @@ void Timer_Get_List_Tick()
     timer_off(Timer_Get_List);
     transmit_off();
     Port_List_Scan();
-    if (ask(Port_Hooks.Link_Connected)) {
+    if (Link_Engine.Link_Connected) {
         Link_Window().Menu_Connect_Check();
         return;
     }
@@ -629,11 +621,11 @@ void Timer_BLE_Tick()
 
     // Start (any other interval): the timer switches itself off.
     timer_off(Timer_BLE);
-    if (ask(Port_Hooks.Link_Port_Open)) {
+    if (Link_Engine.Link_Port_Open) {
         port_close();
         transmit_off();
         Link_Window().Indicator_Letter(QChar('B'));
-        call(Port_Hooks.Link_Try_Count_Set, 0);
+        Link_Engine.Link_Try_Count = 0;
         Port_BLE_Wait_Message(true);
         return;
     }
@@ -685,7 +677,7 @@ void Port_BLE_Wait_Message(bool on)
 void BT_Wait_Expired()
 {
     Port_BLE_Wait_Message(false);
-    call(Port_Hooks.Link_Try_Count_Set, BLE_Wait_Try_Limit);
+    Link_Engine.Link_Try_Count = uint8_t(BLE_Wait_Try_Limit);
     BT_Connect_Start();
 }
 
@@ -693,7 +685,7 @@ void Timer_BLE_Wait_Tick()
 {
     transmit_off();
     const bool expired = Settings.BLE_All_Ports
-                             ? (Port_Hooks.Link_Try_Count ? Port_Hooks.Link_Try_Count() : 0) >= BLE_Wait_Try_Limit
+                             ? int(Link_Engine.Link_Try_Count) >= BLE_Wait_Try_Limit
                              : !BT_Is_Connected();
     if (expired)
         BT_Wait_Expired();

@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 
 class QTimer;
@@ -134,20 +133,6 @@ struct Port_Form_State
 extern Port_Form_State Port_Form;
 
 
-// What the search needs of the link engine, the main window and the indicators (filled at start-up;
-// an unset hook does nothing and answers false / 0).
-struct Port_Search_Hooks_Class
-{
-    // Link engine.
-    std::function<void()> Connect_Script_Start;
-    std::function<void()> RxTx_Reconnect;
-    std::function<bool()> Link_Connected;
-    std::function<bool()> Link_Port_Open;
-    std::function<void()> Link_Port_Open_Clear;
-    std::function<void(int)> Link_Try_Count_Set;
-    std::function<int()> Link_Try_Count;
-};
-extern Port_Search_Hooks_Class Port_Hooks;
 
 // The present serial ports as the system reports them (device paths), plus the rfcomm devices.
 QStringList Port_System_Ports();

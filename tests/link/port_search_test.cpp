@@ -5,6 +5,8 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
+#include "link/link_engine.h"
+#include "link/scripts.h"
 #include "support/pty_pair.h"
 #include "support/fake_link_window.h"
 
@@ -62,6 +64,8 @@ protected:
     {
         Port_Search_Init();
         reset();
+        ComPort = nullptr;
+        Link_Engine_Init(nullptr); // the link's scripts, for the connect script the search starts
         auto bt = std::make_unique<Fake_Bluetooth>();
         fake = bt.get();
         BT_System_Set(std::move(bt));
@@ -70,13 +74,9 @@ protected:
         port->OnAfterOpen = [this](TComPort *p) { opened << p->Port(); };
         ComPort = port.get();
         Timer_Transmit = &transmit;
-        Port_Hooks.Connect_Script_Start = [this] { ++connect_scripts; };
-        Port_Hooks.RxTx_Reconnect = [this] { ++reconnects; };
-        Port_Hooks.Link_Connected = [this] { return link_connected; };
-        Port_Hooks.Link_Port_Open = [this] { return link_port_open; };
-        Port_Hooks.Link_Port_Open_Clear = [this] { link_port_open = false; };
-        Port_Hooks.Link_Try_Count_Set = [this](int n) { try_count = n; };
-        Port_Hooks.Link_Try_Count = [this] { return try_count; };
+        // A reconnect of the link is seen as the loss of the link it announces.
+        QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, &listener,
+                         [this] { ++reconnects; });
         Fake_Link_Window().On_Menu_Connect_Build = [this] { ++menu_builds; };
         Fake_Link_Window().On_Menu_Connect_Check = [this] { ++menu_checks; };
         Fake_Link_Window().On_Select_Port_Button_Show = [this] { ++select_button_shown; };
@@ -95,9 +95,10 @@ protected:
         for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
             t->stop();
         MSG_Close();
-        Port_Hooks = Port_Search_Hooks_Class{};
         Port_Form = Port_Form_State{};
         Port_Search = Port_Search_State_Class{};
+        Link_Engine = Link_Engine_State_Class{};
+        Scripts_State = Scripts_State_Class{};
         Settings.Port_Name = QStringLiteral("COM1");
         Settings.Search_Port = false;
         Settings.BLE_Search_Ports = true;
@@ -120,9 +121,8 @@ protected:
     std::unique_ptr<TComPort> port;
     QTimer transmit;
     QStringList opened;
-    int connect_scripts = 0, reconnects = 0, menu_builds = 0, menu_checks = 0, select_button_shown = 0;
-    bool link_connected = false, link_port_open = false;
-    int try_count = 0;
+    QObject listener;
+    int reconnects = 0, menu_builds = 0, menu_checks = 0, select_button_shown = 0;
     QString letters;
 };
 
@@ -246,7 +246,7 @@ TEST_F(PortSearchTest, StartWithoutAnyPortWaitsAndRescansEverySecond)
 {
     Settings.Port_Name = QStringLiteral("COM15");
     Port_Start();
-    EXPECT_EQ(connect_scripts, 1);
+    EXPECT_TRUE(Scripts_State.Connect_Script_Running);
     EXPECT_TRUE(Port_Search.Port_Auto_Search);
     EXPECT_TRUE(Port_Search.Port_Form_Shown);
     EXPECT_TRUE(Port_Form.Waiting);
@@ -284,9 +284,9 @@ TEST_F(PortSearchTest, ScanGoesThroughThePortsAndStartsOverAfterTheLast)
     system_ports = {a.slave_path(), b.slave_path()};
     Port_List_Scan();
     Port_Search.Port_Auto_Search = true;
-    link_port_open = true;
+    Link_Engine.Link_Port_Open = true;
     Port_Scan_Next();
-    EXPECT_FALSE(link_port_open);
+    EXPECT_FALSE(Link_Engine.Link_Port_Open);
     Port_Scan_Next();
     Port_Scan_Next();
     EXPECT_EQ(opened, (QStringList{a.slave_path(), b.slave_path(), a.slave_path()}));
@@ -389,7 +389,7 @@ TEST_F(PortSearchTest, AutoSearchSetFollowsTheSettingAndTheWindow)
 TEST_F(PortSearchTest, WhileConnectedTheListTimerOnlyRescans)
 {
     system_ports = {QStringLiteral("/dev/ttyUSB0")};
-    link_connected = true;
+    Link_Engine.Link_Connected = true;
     Timer_Get_List_Tick();
     EXPECT_EQ(Port_Search.Port_Count, 1);
     EXPECT_EQ(menu_checks, 1);
@@ -482,12 +482,12 @@ TEST_F(BluetoothConnect, PortThatFailsToOpenDuringSearchIsReportedAndSkipped)
 
 TEST_F(BluetoothConnect, OpenPortAtStartIsClosedToWaitForTheDevice)
 {
-    link_port_open = true;
-    try_count = 7;
+    Link_Engine.Link_Port_Open = true;
+    Link_Engine.Link_Try_Count = 7;
     Port_Open_Selected();
     Timer_BLE_Tick();
     EXPECT_EQ(letters, QStringLiteral("B"));
-    EXPECT_EQ(try_count, 0);
+    EXPECT_EQ(Link_Engine.Link_Try_Count, 0);
     EXPECT_TRUE(Timer_BLE_Wait->isActive());
     EXPECT_EQ(MSG_Kind, 1);
 
@@ -499,7 +499,7 @@ TEST_F(BluetoothConnect, OpenPortAtStartIsClosedToWaitForTheDevice)
     fake->connected[QStringLiteral("201604185261")] = false;
     Timer_BLE_Wait_Tick();
     EXPECT_FALSE(Timer_BLE_Wait->isActive());
-    EXPECT_EQ(try_count, 50);
+    EXPECT_EQ(Link_Engine.Link_Try_Count, 50);
     EXPECT_EQ(Timer_BLE->interval(), 200);
 }
 

@@ -26,7 +26,6 @@ protected:
     {
         Settings = Settings_Class{};
         Config_Object = Config_Class{};
-        Port_Hooks = Port_Search_Hooks_Class{};
         Port_Search.Port_Form_Shown = false;
         form = std::make_unique<TForm_Orvix>();
         form->show();
@@ -34,7 +33,6 @@ protected:
     }
     void TearDown() override
     {
-        Port_Hooks = Port_Search_Hooks_Class{};
         Port_Search.Port_Form_Shown = false;
         Link_Engine.App_Answering = false;
         form.reset();

@@ -69,7 +69,6 @@ protected:
         Settings.Port_Name = QStringLiteral("COM15");
         Settings.BLE_Search_Ports = true;
         Settings.BLE_All_Ports = false;
-        Port_Hooks = Port_Search_Hooks_Class{};
         window.enabled = &menu_enabled;
         previous = Link_Window.Register(&window);
     }
@@ -80,7 +79,6 @@ protected:
         for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
             t->stop();
         BT_System_Set(nullptr);
-        Port_Hooks = Port_Search_Hooks_Class{};
         Link_Window.Register(previous);
         Port_Search.Port_Count = 0;
         Port_Search.Port_Auto_Search = false;
