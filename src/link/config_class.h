@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <functional>
 #include <variant>
 #include <vector>
 

@@ -25,19 +25,7 @@
 #include <algorithm>
 #include <cstring>
 
-int32_t CLB_Map_Gas[CLB_Map_Size] = {};
-int32_t CLB_Map_Petrol[CLB_Map_Size] = {};
-int CLB_Map_Cells = 0;
-uint8_t RPM_Table_Columns = 0;
-uint8_t RPM_Table_Rows = 0;
-QString PSW_Password;
-PSW_Owner_Class PSW_Owner;
-bool PSW_Update_Check_Flag = false;
-bool PSW_Not_Show_Visible = false;
-QString PSW_Found_Password;
-QByteArray NUM_Block_Bytes;
-uint16_t OBD_ERR_Codes[26] = {};
-Car_ID_Check_State Car_ID_Check;
+Decoders_State_Class Decoders;
 
 namespace {
 
@@ -82,7 +70,7 @@ void map_decode(int32_t *cells)
             b &= 0x3F;
         cells[i] = b * 128 / 10;
     }
-    CLB_Map_Cells = n;
+    Decoders.CLB_Map_Cells = n;
 }
 
 } // namespace
@@ -131,7 +119,7 @@ void Reply_Param_Block()
     Param_Block_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected);
 
     // Car identity check: the controller's car identity against the car file and the settings.
-    Car_ID_Check = Car_ID_Check_State{};
+    Decoders.Car_ID_Check = Car_ID_Check_State{};
     if (Controller_Car_ID != 0 && Controller_Car_ID != 65535 && !Master_Mode && Settings.Check_ID) {
         if (Settings.Dynamic_ID) {
             const QString file = Settings.CFG_File_Name;
@@ -139,14 +127,14 @@ void Reply_Param_Block()
                 && Config_Object.Car_ID != 65535 && file.compare(QLatin1String("Temp.cfg"), Qt::CaseInsensitive) != 0
                 && !file.isEmpty() && QFile::exists(Config_Dir + u'/' + file))
                 MSG_Show(3, QStringLiteral("Error_ID"), clRed);
-            Car_ID_Check.Edit_Set = true; // emptied
+            Decoders.Car_ID_Check.Edit_Set = true; // emptied
         } else {
-            Car_ID_Check.Edit_Enabled = true;
+            Decoders.Car_ID_Check.Edit_Enabled = true;
             if (Settings.Word_ID != 0 && Settings.Word_ID != Controller_Car_ID) {
                 MSG_Show(3, QStringLiteral("Error_ID"), clRed);
             } else {
-                Car_ID_Check.Edit_Set = true;
-                Car_ID_Check.Edit_Text = QString::number(Settings.Word_ID);
+                Decoders.Car_ID_Check.Edit_Set = true;
+                Decoders.Car_ID_Check.Edit_Text = QString::number(Settings.Word_ID);
             }
         }
     }
@@ -192,13 +180,13 @@ void Reply_Injector_Table()
 
 void Reply_Table_39()
 {
-    map_decode(CLB_Map_Gas);
+    map_decode(Decoders.CLB_Map_Gas);
     Calibration().CLB_Map_Received();
 }
 
 void Reply_Table_40()
 {
-    map_decode(CLB_Map_Petrol);
+    map_decode(Decoders.CLB_Map_Petrol);
 }
 
 void Reply_Table_By_Mode()
@@ -220,8 +208,8 @@ void Reply_Cylinder_Data()
 
 void Reply_RPM_Table_Size()
 {
-    RPM_Table_Columns = rx[2];
-    RPM_Table_Rows = rx[3];
+    Decoders.RPM_Table_Columns = rx[2];
+    Decoders.RPM_Table_Rows = rx[3];
     Calibration().TAB_Size_Set();
     Calibration().State.RPM_Table_Offset = 0;
 }
@@ -266,22 +254,22 @@ PSW_Owner_Class PSW_Owner_Parse(const QString &record)
 
 void Reply_Password_Owner()
 {
-    PSW_Password = bytes_without_ff(2, 9);
-    PSW_Owner = PSW_Owner_Class{};
-    PSW_Found_Password.clear();
-    PSW_Not_Show_Visible = false;
-    if (!PSW_Password.isEmpty())
-        PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 73));
-    PSW_Update_Check_Flag = true;
-    if (!PSW_Password.isEmpty()) {
-        if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), PSW_Password)) {
-            PSW_Found_Password = PSW_Password;
+    Decoders.PSW_Password = bytes_without_ff(2, 9);
+    Decoders.PSW_Owner = PSW_Owner_Class{};
+    Decoders.PSW_Found_Password.clear();
+    Decoders.PSW_Not_Show_Visible = false;
+    if (!Decoders.PSW_Password.isEmpty())
+        Decoders.PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 73));
+    Decoders.PSW_Update_Check_Flag = true;
+    if (!Decoders.PSW_Password.isEmpty()) {
+        if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), Decoders.PSW_Password)) {
+            Decoders.PSW_Found_Password = Decoders.PSW_Password;
         } else {
-            PSW_Update_Check_Flag = false;
+            Decoders.PSW_Update_Check_Flag = false;
             Link_Window().PSW_Show();
         }
     } else if (Settings.CheckPassword) {
-        PSW_Not_Show_Visible = true;
+        Decoders.PSW_Not_Show_Visible = true;
         Link_Window().PSW_Show();
     }
     Link_Window().PSW_Show_Owner();
@@ -393,7 +381,7 @@ void Reply_Memory_Block()
     // Below firmware level 76 the connect script skips the serial-number exchange; the word then
     // finds the identification reply in the buffer, which is not a serial-number block.
     if (rx[1] == 197) {
-        NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Link_Frames.Memory_Count, rx_data_length()));
+        Decoders.NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Link_Frames.Memory_Count, rx_data_length()));
         Link_Window().NUM_Block_Received();
     }
     if (Settings.Service_Mode || Settings.Fault_Trace)
@@ -414,7 +402,7 @@ void Reply_OBD_Err_Settings()
     c.OBD_ERR_Error = std::min<int>(rx[7], 25);
     // Code i + 1 at bytes 16 + 2i (low) and 17 + 2i (high), i = 0 .. 24.
     for (int i = 0; i < 25; ++i)
-        OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
+        Decoders.OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
     if (Diagnostics().State.OBD_Err_Clear_Refresh) {
         Diagnostics().State.OBD_Err_Clear_Refresh = false;
         Diagnostics().OBD_Err_Clear_Form_Fill();

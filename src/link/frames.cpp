@@ -29,8 +29,6 @@ namespace {
 
 constexpr quint8 Cmd_Identify = 33;
 
-bool hook_true(const std::function<bool()> &fn) { return fn && fn(); }
-
 void put_word(int pos, qint32 value)
 {
     Int_To_Hi_Lo(value, Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);

@@ -16,7 +16,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
 
 class QTimer;
 

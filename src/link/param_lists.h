@@ -5,8 +5,6 @@
 
 #include <QtGlobal>
 
-#include <functional>
-
 // The list of parameter IDs of the next block read or write: a count and up to 100 IDs
 // (Ids[1..Count]; Ids[0] unused).
 struct Param_ID_List_Class {

@@ -129,8 +129,8 @@ TEST_F(DecodersTest, TroubleCodeSettingsKeepAtMost25Codes)
     EXPECT_FALSE(Config_Object.OBD_ERR_Clr_Sel_ON);
     EXPECT_TRUE(Config_Object.OBD_ERR_Counter_ON);
     EXPECT_EQ(Config_Object.OBD_ERR_Error, 25);
-    EXPECT_EQ(OBD_ERR_Codes[1], 0x1001);
-    EXPECT_EQ(OBD_ERR_Codes[25], 0x1019);
+    EXPECT_EQ(Decoders.OBD_ERR_Codes[1], 0x1001);
+    EXPECT_EQ(Decoders.OBD_ERR_Codes[25], 0x1019);
 }
 
 TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
@@ -173,9 +173,9 @@ TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
     // Below level 76 the connect script skips the reads and the word finds the identification
     // reply in the buffer: it is not a serial-number block.
     Reply_Set(48, QByteArray(46, 'V'));
-    NUM_Block_Bytes.clear();
+    Decoders.NUM_Block_Bytes.clear();
     Reply_Memory_Block();
-    EXPECT_TRUE(NUM_Block_Bytes.isEmpty());
+    EXPECT_TRUE(Decoders.NUM_Block_Bytes.isEmpty());
     EXPECT_EQ(received, 0);
 
     QByteArray block;
@@ -183,7 +183,7 @@ TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
         block.append(char(0x30 + i));
     Reply_Set(197, block);
     Reply_Memory_Block();
-    EXPECT_EQ(NUM_Block_Bytes, block);
+    EXPECT_EQ(Decoders.NUM_Block_Bytes, block);
     EXPECT_EQ(received, 1);
     Link_Frames.Memory_Count = memory_count;
 }

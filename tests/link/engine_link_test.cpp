@@ -68,7 +68,7 @@ protected:
         Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
         // The RPM table's packed length follows from its size reply.
         Fakes().Calibration.On_TAB_Size_Set = [] {
-            Calibration().State.RPM_Table_Total = 2 + RPM_Table_Columns + RPM_Table_Rows + RPM_Table_Columns * RPM_Table_Rows;
+            Calibration().State.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
         };
         // The service-timer window offers the block switch (the simulator's controller has it).
         Fake_Link_Window().On_Service_Block_Available = [] { return true; };

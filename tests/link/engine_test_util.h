@@ -81,6 +81,7 @@ inline void Engine_Reset()
     Word_Builds() = {};
     Script_State = Script_State_Class{};
     Link_Frames = Link_Frames_Class{};
+    Decoders = Decoders_State_Class{};
     CFG_Transfer = CFG_Transfer_State_Class{};
     Scripts_State = Scripts_State_Class{};
     Master_Mode = false;
