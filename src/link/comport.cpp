@@ -58,8 +58,7 @@ TComPort::TComPort(QObject *parent) : QObject(parent)
 TComPort::~TComPort()
 {
     // Destruction closes the port; the program's handlers are not run any more.
-    OnBeforeClose = nullptr;
-    OnAfterClose = nullptr;
+    blockSignals(true);
     Com_Close();
 }
 
@@ -78,8 +77,7 @@ bool TComPort::Com_Open()
 {
     if (connected_)
         return true;
-    if (OnBeforeOpen)
-        OnBeforeOpen(this);
+    emit Before_Open(this);
     Com_Create_Handle();
     connected_ = true;
     if (!Com_Apply_All()) {
@@ -88,8 +86,7 @@ bool TComPort::Com_Open()
         connected_ = false;
         return false;
     }
-    if (OnAfterOpen)
-        OnAfterOpen(this);
+    emit After_Open(this);
     return true;
 }
 
@@ -97,13 +94,11 @@ void TComPort::Com_Close()
 {
     if (!connected_)
         return;
-    if (OnBeforeClose)
-        OnBeforeClose(this);
+    emit Before_Close(this);
     Com_Abort_All();
     Com_Destroy_Handle();
     connected_ = false;
-    if (OnAfterClose)
-        OnAfterClose(this);
+    emit After_Close(this);
 }
 
 void TComPort::Com_Create_Handle()
@@ -255,8 +250,8 @@ void TComPort::Port_Ready_Read()
         return;
     }
     const int count = int(serial_->bytesAvailable());
-    if (count > 0 && OnRxChar)
-        OnRxChar(this, count);
+    if (count > 0)
+        emit Rx_Char(this, count);
 }
 
 void TComPort::Read_Finish()

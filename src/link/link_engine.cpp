@@ -249,9 +249,13 @@ void Link_Engine_Init(TComPort *port)
     if (port)
         ComPort = port;
     if (ComPort) {
-        ComPort->OnAfterOpen = [](TComPort *sender) { ComPortAfterOpen(sender); };
-        ComPort->OnAfterClose = [](TComPort *sender) { ComPortAfterClose(sender); };
-        ComPort->OnRxChar = [](TComPort *sender, int count) { ComPortRxChar(sender, count); };
+        // Once per port, whatever the number of calls.
+        QObject::disconnect(ComPort, &TComPort::After_Open, nullptr, nullptr);
+        QObject::disconnect(ComPort, &TComPort::After_Close, nullptr, nullptr);
+        QObject::disconnect(ComPort, &TComPort::Rx_Char, nullptr, nullptr);
+        QObject::connect(ComPort, &TComPort::After_Open, ComPort, ComPortAfterOpen);
+        QObject::connect(ComPort, &TComPort::After_Close, ComPort, ComPortAfterClose);
+        QObject::connect(ComPort, &TComPort::Rx_Char, ComPort, ComPortRxChar);
     }
     Link_Words_Register();
     Link_Connected_Query = [] { return Link_Engine.Link_Connected; };

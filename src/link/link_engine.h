@@ -49,8 +49,8 @@ signals:
 Link_Connection_Signals &Link_Connection();
 
 // ---- Set-up ----------------------------------------------------------------------------------
-// Makes port the program's ComPort (unless null) and wires its OnAfterOpen, OnAfterClose and
-// OnRxChar to the engine, creates the engine's timers (Timer_Transmit among them), registers the
+// Makes port the program's ComPort (unless null) and connects its After_Open, After_Close and
+// Rx_Char to the engine, creates the engine's timers (Timer_Transmit among them), registers the
 // link's script words, conditions, scripts and action codes and
 // answers Link_Is_Connected. Call once, after the QCoreApplication exists, before the port opens.
 void Link_Engine_Init(TComPort *port);

@@ -22,9 +22,9 @@ protected:
     {
         ASSERT_TRUE(pty.ok()) << pty.error().toStdString();
         Com_Port_State.Com_Error_Flag = 0;
-        port.OnAfterOpen = [this](TComPort *) { ++after_open; };
-        port.OnAfterClose = [this](TComPort *) { ++after_close; };
-        port.OnRxChar = [this](TComPort *, int count) { rx_counts.push_back(count); };
+        QObject::connect(&port, &TComPort::After_Open, &port, [this] { ++after_open; });
+        QObject::connect(&port, &TComPort::After_Close, &port, [this] { ++after_close; });
+        QObject::connect(&port, &TComPort::Rx_Char, &port, [this](TComPort *, int count) { rx_counts.push_back(count); });
     }
     void TearDown() override
     {
@@ -44,7 +44,7 @@ protected:
         return reply;
     }
 
-    // Waits until the port has raised OnRxChar (bytes arrived and no read is in progress).
+    // Waits until the port has emitted Rx_Char (bytes arrived and no read is in progress).
     bool wait_rx_char(int timeout_ms = 1000)
     {
         QElapsedTimer clock;
@@ -278,16 +278,16 @@ protected:
     std::optional<QByteArray> exchange(int timeout_ms = 2000)
     {
         std::optional<QByteArray> reply;
-        port.OnRxChar = [&](TComPort *sender, int) {
+        const QMetaObject::Connection reader = QObject::connect(&port, &TComPort::Rx_Char, &port, [&](TComPort *sender, int) {
             sender->Com_Read(Link_Frames.Link_Rx_Expected, [&](const QByteArray &bytes) { reply = bytes; });
-        };
+        });
         port.Com_Write(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame), Link_Frames.Link_Tx_Length);
         std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length);
         QElapsedTimer clock;
         clock.start();
         while (!reply && clock.elapsed() < timeout_ms)
             Pty_Wait(1);
-        port.OnRxChar = nullptr;
+        QObject::disconnect(reader);
         return reply;
     }
 

@@ -71,7 +71,7 @@ protected:
         BT_System_Set(std::move(bt));
         fake->ports = &system_ports;
         port = std::make_unique<TComPort>();
-        port->OnAfterOpen = [this](TComPort *p) { opened << p->Port(); };
+        QObject::connect(port.get(), &TComPort::After_Open, port.get(), [this](TComPort *p) { opened << p->Port(); });
         ComPort = port.get();
         Timer_Transmit = &transmit;
         // A reconnect of the link is seen as the loss of the link it announces.
