@@ -102,7 +102,8 @@ extern Live_Subscriber_List Live_Subscribers;
 void Live_Data_Reset();
 // The shown injection times are the received ones (no averaging).
 void DATA_Shown_Times_Copy();
-// Decodes Link_Rx_Frame as a status reply and refreshes everything.
+// Decodes the receive buffer (left as it came) as a status reply into Live, then runs
+// Live_Subscribers.
 void DATA_Live_Decode();
 void DATA_Timing_Decode();
 // Whether the car has cylinder c (1..8) as the replies carry it: 1 and 2 always, 3..6 by
