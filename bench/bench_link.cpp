@@ -9,6 +9,7 @@
 // Usage: bench_link [seconds] [firmware version]   (defaults 20 and 687)
 // Exit status 1 when the ratio reaches 1.10 or the link's thread uses 5 % of a core or more.
 
+#include "core/globals.h"
 #include "controller-sim/controller_sim.h"
 #include "calibration/calibration_standins.h"
 #include "config/config_standins.h"
@@ -20,6 +21,7 @@
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/scripts.h"
+#include "link_ui/link_window.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,11 +70,12 @@ int main(int argc, char **argv)
     Calibration.Register(&Calibration_Implementation());
     Diagnostics.Register(&Diagnostics_Implementation());
     Service_Functions.Register(&Service_Functions_Implementation());
+    // As in the program, the windows answer the link; their service-timer window offers the block
+    // switch, so the service-timer read of the connect script expects the simulator's answer with
+    // it (small family).
+    Link_Window.Register(&Link_Window_Implementation());
     // The poll of this bench asks for the status block only (no map tables).
     Settings.CLB_Map_Points = false;
-    // As in the program, the service-timer window offers the block switch, so the service-timer
-    // read of the connect script expects the simulator's answer with it (small family).
-    Frame_Hooks.Service_Block_Available = [] { return true; };
     Settings.Port_Name = sim.slave_path();
     TComPort port;
     port.Set_Port(sim.slave_path());
@@ -81,7 +84,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    while (!(Link_Connected && !Connect_Script_Running) && clock.elapsed() < 15000)
+    while (!(Link_Connected && !Scripts_State.Connect_Script_Running) && clock.elapsed() < 15000)
         run_events(20);
     if (!Link_Connected) {
         std::fprintf(stderr, "no connection to the simulator\n");
@@ -118,14 +121,14 @@ int main(int argc, char **argv)
         return 2;
     }
     const double mean_ms = double(last_us - first_us) / 1000.0 / (status - 1);
-    const int bytes = 5 + (Live_Length + 3);
+    const int bytes = 5 + (Link_Frames.Live_Length + 3);
     const double floor_ms = bytes * 10.0 * 1000.0 / 9600.0 + Settings.Delay_Answer;
     const double ratio = mean_ms / floor_ms;
     const double thread_load = 100.0 * thread_cpu / wall;
     const double process_load = 100.0 * process_cpu / wall;
 
     std::printf("firmware %d, status block %d data bytes, reply delay %d ms, %.1f s of polling\n", version,
-                int(Live_Length), int(Settings.Delay_Answer), wall);
+                int(Link_Frames.Live_Length), int(Settings.Delay_Answer), wall);
     std::printf("status requests          %d (other requests %d, unanswered %d)\n", status, others, unanswered);
     std::printf("mean interval            %.2f ms\n", mean_ms);
     std::printf("floor                    %.2f ms (%d bytes at 9600 baud + %d ms)\n", floor_ms, bytes,

@@ -10,7 +10,7 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
+#include "link_ui/live_refresh.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
@@ -92,7 +92,7 @@ void Program_Start_Subsystems()
     if (f->Button_GEN_AVR)
         f->Button_GEN_AVR->setChecked(Settings.AVR_Inject_On);
     Main_Window().Status_Line_Create();
-    Link_Hooks.GEN_Update_Work_Mode();
+    GEN_Update_Work_Mode();
     Connected_Controls_Enable(false);
 
     // Placement.

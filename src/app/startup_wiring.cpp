@@ -1,5 +1,7 @@
 #include "app/startup_wiring.h"
 
+#include "app/link_wiring.h"
+
 #include "calibration/calibration_standins.h"
 #include "config/config_standins.h"
 #include "core/calibration_interface.h"
@@ -18,13 +20,12 @@
 #include "link/frames.h"
 #include "link/link_engine.h"
 #include "link/port_search.h"
-#include "link_ui/firmware_switches.h"
-#include "link_ui/connection_windows.h"
 #include "link_ui/form_port.h"
 #include "link_ui/link_forms.h"
+#include "link_ui/link_window.h"
 #include "link_ui/live_refresh.h"
 #include "link_ui/port_window.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/form_orvix.h"
@@ -55,10 +56,7 @@ void Startup_Wiring()
     Main_Window.Register(&Main_Window_Implementation());
     Message_Window.Register(&Message_Window_Implementation());
     Port_Window.Register(&Port_Window_Implementation());
-    // The block check box of the service-time window is enabled in its design and nothing disables
-    // it: the service-timer frames carry the speed byte and the block flag (10 bytes for the small
-    // family, 11 for the byte-order family) for every controller that has the timer.
-    Frame_Hooks.Service_Block_Available = [] { return true; };
+    Link_Wiring();
 
     // The layout engine reaches the lower libraries through the services.
     GEN_Layout_Hooks_Class &layout = GEN_Layout_Hooks;
@@ -79,20 +77,18 @@ void Startup_Wiring()
     layout.Viewer_Windows_Write = [] { Service_Functions().Viewer_Windows_Write(); };
 
     // The link and the start-up and shutdown of the main window.
-    Link_Hooks.Main_Window_Close.Add([] { Main_Close_Request(); });
-    FW_Switches_Install();
     Lifecycle_Hooks.Port_Close = [] {
         if (ComPort && ComPort->Connected())
             ComPort->Com_Close();
     };
-    Lifecycle_Hooks.CFG_Controls_Ready_Set = [](bool on) { CFG_Controls_Ready = on; };
+    Lifecycle_Hooks.CFG_Controls_Ready_Set = [](bool on) { CFG_Transfer.CFG_Controls_Ready = on; };
     Lifecycle_Hooks.Controller_Command_Request = [](int code) { Controller_Command_Request(std::uint8_t(code)); };
 
     // Texts and fonts of the main window: applied by the settings start (before the window is first
     // shown) and again when the language, the font or the skin changes.
     LNG_Apply_Hooks.Main_Window = []() -> QWidget * { return Form_Orvix; };
-    LNG_Apply_Hooks.Work_Mode = [] { return int(Live_Work_Mode); };
-    LNG_Apply_Hooks.Info_Line_Update = [] { Link_Hooks.Info_Line_Update(); };
+    LNG_Apply_Hooks.Work_Mode = [] { return int(Live.Live_Work_Mode); };
+    LNG_Apply_Hooks.Info_Line_Update = [] { Link_Window().Info_Line_Update(); };
 }
 
 void Link_Start()
@@ -105,7 +101,7 @@ void Link_Start()
     Port_Search_Init();
     Lifecycle_Hooks.Port_Search_Shutdown = [] {
         Port_BLE_Wait_Message(false);
-        if (Port_Form_Shown && Timer_BLE_Ctrl)
+        if (Port_Search.Port_Form_Shown && Timer_BLE_Ctrl)
             Timer_BLE_Ctrl->stop();
     };
 }
@@ -118,7 +114,6 @@ void Link_Windows_Attach()
     attached = true;
     if (Form_Port && !Port_Form_Controls())
         Port_Form_Attach(Form_Port);
-    // The main window's part of each status reply and of the connection changes.
-    Live_Refresh_Install(Form_Orvix);
-    Link_Connection_Windows_Install(Form_Orvix);
+    // The main window that the link's window routines and connection changes act on.
+    Link_Window_Attach(Form_Orvix);
 }

@@ -190,10 +190,10 @@ public:
     {
         // The first status-block lengths, then the configuration defaults and feature switches.
         // The pages' type lists and diagram scales come with the configuration editor.
-        Live_Length = 36;
-        Reply_Length_36 = 130;
-        Reply_Length_37 = 56;
-        Reply_Length_39 = 32;
+        Link_Frames.Live_Length = 36;
+        Link_Frames.Reply_Length_36 = 130;
+        Link_Frames.Reply_Length_37 = 56;
+        Link_Frames.Reply_Length_39 = 32;
         ::GLS_Types_Build();
         CFG_Defaults();
         CFG_Type_Defaults();

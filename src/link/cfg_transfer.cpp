@@ -11,15 +11,13 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "link/param_lists.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-bool CFG_Write_Pending = false;
-bool CFG_Controls_Ready = true;
-bool Gas_Buttons_Pending = false;
+CFG_Transfer_State_Class CFG_Transfer;
 
 namespace {
 
@@ -36,7 +34,7 @@ bool tables_present()
 
 bool main_window_enabled()
 {
-    return Link_Hooks.Main_Window_Enabled.Empty() || Link_Hooks.Main_Window_Enabled();
+    return Link_Window().Main_Window_Enabled();
 }
 
 QTimer *make_timer(int interval, void (*handler)())
@@ -83,7 +81,7 @@ void CFG_Request(uint8_t code)
         Service_Functions().Viewer_Capture_Tables();
         return;
     }
-    CFG_Write_Pending = true;
+    CFG_Transfer.CFG_Write_Pending = true;
     CFG_Car_File_Register();
     Action_Queue_Add(code);
 }
@@ -93,8 +91,7 @@ void CFG_Car_File_Register()
     if (!Config_Editor().CFG_Number_Changed() || !Link_Connected)
         return;
     Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
-    if (Frame_Hooks.Car_File_Status_Show)
-        Frame_Hooks.Car_File_Status_Show();
+    Link_Window().Car_File_Status_Show();
     Action_Queue_Add(7);
     if (Master_Mode)
         Service_Functions().Viewer_Capture_Car_ID();
@@ -102,26 +99,26 @@ void CFG_Car_File_Register()
 
 void CFG_Param_Changed(uint8_t id)
 {
-    if (Link_Hooks.CFG_Group_Open()) {
+    if (Link_Window().CFG_Group_Open()) {
         CFG_Param_Changed_Group(id);
         return;
     }
-    if (!CFG_Controls_Ready || !Settings.Send_Immediately || !Link_Connected || !main_window_enabled()
+    if (!CFG_Transfer.CFG_Controls_Ready || !Settings.Send_Immediately || !Link_Connected || !main_window_enabled()
         || !tables_present())
         return;
     CFG_Pending_ID = id;
     CFG_Timer_Transmit()->stop();
     if (!is_request_code(id))
-        Link_Hooks.Param_Controls_Enable_Only(id);
+        Link_Window().Param_Controls_Enable_Only(id);
     CFG_Timer_Transmit()->start();
 }
 
 void CFG_Param_Changed_Group(uint8_t id)
 {
-    if (!CFG_Controls_Ready || !Link_Connected || !tables_present())
+    if (!CFG_Transfer.CFG_Controls_Ready || !Link_Connected || !tables_present())
         return;
     CFG_Pending_ID = id;
-    Link_Hooks.Param_Controls_Enable_Only(id);
+    Link_Window().Param_Controls_Enable_Only(id);
     CFG_Timer_Transmit()->stop();
     CFG_Timer_Transmit()->start();
 }
@@ -135,12 +132,12 @@ void Timer_TransmitCFGTimer()
         return;
     }
     CFG_Timer_Enabled()->start();
-    Link_Hooks.Param_Controls_Enable(id, false);
+    Link_Window().Param_Controls_Enable(id, false);
     CFG_Request(36);
 }
 
 void Timer_EnabledCFGTimer()
 {
     CFG_Timer_Enabled()->stop();
-    Link_Hooks.Param_Controls_Enable_All();
+    Link_Window().Param_Controls_Enable_All();
 }

@@ -17,9 +17,14 @@
 
 class QTimer;
 
-extern bool CFG_Write_Pending;    // a write was requested and its script has not ended yet
-extern bool CFG_Controls_Ready;   // the configuration controls hold the image of Config_Object
-extern bool Gas_Buttons_Pending;  // the injection type changed: gas buttons after the next write
+// The state of a configuration write; a fresh record is no write pending.
+struct CFG_Transfer_State_Class
+{
+    bool CFG_Write_Pending = false;    // a write was requested and its script has not ended yet
+    bool CFG_Controls_Ready = true;   // the configuration controls hold the image of Config_Object
+    bool Gas_Buttons_Pending = false;  // the injection type changed: gas buttons after the next write
+};
+extern CFG_Transfer_State_Class CFG_Transfer;
 
 // Queues read code (12, 14, 17, 19 or 6) while connected; 6 instead when All_Togetheer is on.
 void Controller_Command_Request(uint8_t code);

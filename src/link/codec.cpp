@@ -168,7 +168,7 @@ QString DATA_Inject_Freq_Text(qint32 inject_period)
 {
     if (inject_period == 0)
         return QStringLiteral("0");
-    const double khz = (FW_Byte_Order_Flag ? 16000.0 : 2000.0) / inject_period;
+    const double khz = (FW_Ident.FW_Byte_Order_Flag ? 16000.0 : 2000.0) / inject_period;
     const QString point = Decimal_Point_System();
     if (Integer_Digits(khz) > 4)
         return Exponent_Text(khz, 4, 2).replace(QLatin1Char('.'), point);
@@ -404,7 +404,7 @@ void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo)
 void DATA_Inject_Duty_Store(qint32 percent)
 {
     qint32 duty = static_cast<qint32>(static_cast<qint64>(percent) * Config_Object.Inject_Period / 100);
-    if (!FW_Byte_Order_Flag)
+    if (!FW_Ident.FW_Byte_Order_Flag)
         duty *= 4;
     Config_Object.Inject_Duty = duty;
 }
@@ -414,7 +414,7 @@ qint32 DATA_Inject_Duty_Percent()
     const qint32 period = Config_Object.Inject_Period;
     if (period == 0)
         return 0;
-    const qint64 duty = FW_Byte_Order_Flag ? Config_Object.Inject_Duty : Config_Object.Inject_Duty / 4;
+    const qint64 duty = FW_Ident.FW_Byte_Order_Flag ? Config_Object.Inject_Duty : Config_Object.Inject_Duty / 4;
     return static_cast<qint32>(duty * 100 / period);
 }
 

@@ -3,7 +3,7 @@
 #include <QSerialPort>
 #include <QTimer>
 
-quint8 Com_Error_Flag = 0;
+Com_Port_State_Class Com_Port_State;
 TComPort *ComPort = nullptr;
 
 namespace {
@@ -58,8 +58,7 @@ TComPort::TComPort(QObject *parent) : QObject(parent)
 TComPort::~TComPort()
 {
     // Destruction closes the port; the program's handlers are not run any more.
-    OnBeforeClose = nullptr;
-    OnAfterClose = nullptr;
+    blockSignals(true);
     Com_Close();
 }
 
@@ -78,8 +77,7 @@ bool TComPort::Com_Open()
 {
     if (connected_)
         return true;
-    if (OnBeforeOpen)
-        OnBeforeOpen(this);
+    emit Before_Open(this);
     Com_Create_Handle();
     connected_ = true;
     if (!Com_Apply_All()) {
@@ -88,8 +86,7 @@ bool TComPort::Com_Open()
         connected_ = false;
         return false;
     }
-    if (OnAfterOpen)
-        OnAfterOpen(this);
+    emit After_Open(this);
     return true;
 }
 
@@ -97,13 +94,11 @@ void TComPort::Com_Close()
 {
     if (!connected_)
         return;
-    if (OnBeforeClose)
-        OnBeforeClose(this);
+    emit Before_Close(this);
     Com_Abort_All();
     Com_Destroy_Handle();
     connected_ = false;
-    if (OnAfterClose)
-        OnAfterClose(this);
+    emit After_Close(this);
 }
 
 void TComPort::Com_Create_Handle()
@@ -117,7 +112,7 @@ void TComPort::Com_Create_Handle()
     serial_->setFlowControl(QSerialPort::NoFlowControl);
     handle_valid_ = serial_->open(QIODevice::ReadWrite);
     if (!handle_valid_)
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
 }
 
 void TComPort::Com_Destroy_Handle()
@@ -145,7 +140,7 @@ bool TComPort::Com_Apply_Buffer()
 
 bool TComPort::Com_Apply_Line()
 {
-    if (Com_Error_Flag)
+    if (Com_Port_State.Com_Error_Flag)
         return true; // the driver keeps its settings while the flag is set
     const bool ok = serial_->setBaudRate(BaudRate) && serial_->setDataBits(data_bits(DataBits))
                     && serial_->setParity(parity(Parity)) && serial_->setStopBits(stop_bits(StopBits))
@@ -166,18 +161,18 @@ void TComPort::Com_Abort_All()
 {
     // Runs whatever the flag: a port whose device never opened fails here and sets it again.
     if (!handle_valid_) {
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
         return;
     }
     if (!serial_->clear(QSerialPort::AllDirections))
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
 }
 
 int TComPort::Com_Input_Count()
 {
     if (!handle_valid_) {
         if (connected_)
-            Com_Error_Flag = 1;
+            Com_Port_State.Com_Error_Flag = 1;
         return 0;
     }
     return int(serial_->bytesAvailable());
@@ -185,10 +180,10 @@ int TComPort::Com_Input_Count()
 
 void TComPort::Com_Clear_Buffer(bool input, bool output)
 {
-    if (Com_Error_Flag)
+    if (Com_Port_State.Com_Error_Flag)
         return;
     if (!handle_valid_) {
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
         return;
     }
     QSerialPort::Directions dirs;
@@ -197,20 +192,20 @@ void TComPort::Com_Clear_Buffer(bool input, bool output)
     if (output)
         dirs |= QSerialPort::Output;
     if (dirs && !serial_->clear(dirs))
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
 }
 
 int TComPort::Com_Write(const char *data, int count)
 {
-    if (Com_Error_Flag || count <= 0)
+    if (Com_Port_State.Com_Error_Flag || count <= 0)
         return 0;
     if (!handle_valid_) {
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
         return 0;
     }
     const qint64 n = serial_->write(data, count);
     if (n < 0) {
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
         return 0;
     }
     return int(n);
@@ -219,9 +214,9 @@ int TComPort::Com_Write(const char *data, int count)
 void TComPort::Com_Read(int count, TReadDone done)
 {
     Com_Read_Cancel();
-    if (Com_Error_Flag || count <= 0 || !handle_valid_) {
+    if (Com_Port_State.Com_Error_Flag || count <= 0 || !handle_valid_) {
         if (!handle_valid_ && connected_)
-            Com_Error_Flag = 1;
+            Com_Port_State.Com_Error_Flag = 1;
         if (done)
             done(QByteArray());
         return;
@@ -255,8 +250,8 @@ void TComPort::Port_Ready_Read()
         return;
     }
     const int count = int(serial_->bytesAvailable());
-    if (count > 0 && OnRxChar)
-        OnRxChar(this, count);
+    if (count > 0)
+        emit Rx_Char(this, count);
 }
 
 void TComPort::Read_Finish()
@@ -283,14 +278,14 @@ void TComPort::Port_Error(int error)
     case QSerialPort::DeviceNotFoundError:
     case QSerialPort::PermissionError:
     case QSerialPort::OpenError:
-        Com_Error_Flag = 1; // the open itself reports this too
+        Com_Port_State.Com_Error_Flag = 1; // the open itself reports this too
         return;
     case QSerialPort::ReadError:
     case QSerialPort::ResourceError:
         // The device went away (unplugged adapter, dropped Bluetooth link, hang-up).
         // The port keeps counting as connected with the flag set, as after a failed open;
         // the device is let go so that its dead descriptor does not wake the loop forever.
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
         if (handle_valid_) {
             silence_->stop();
             handle_valid_ = false;
@@ -304,8 +299,8 @@ void TComPort::Port_Error(int error)
         return;
     case QSerialPort::WriteError:
     case QSerialPort::UnknownError:
-        Com_Error_Flag = 1;
+        Com_Port_State.Com_Error_Flag = 1;
         return;
     }
-    Com_Error_Flag = 1;
+    Com_Port_State.Com_Error_Flag = 1;
 }

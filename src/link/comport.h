@@ -13,7 +13,12 @@ class QTimer;
 // or writing sets it; the port never clears it, the program does (start-up, Port_Ensure_Open,
 // a port picked by the user). While it is set, line settings are not applied and purge,
 // read and write transfer nothing.
-extern quint8 Com_Error_Flag;
+// The program's serial port and its error flag.
+struct Com_Port_State_Class
+{
+    quint8 Com_Error_Flag = 0;
+};
+extern Com_Port_State_Class Com_Port_State;
 
 enum class TComParityBits { prNone, prOdd, prEven, prMark, prSpace };
 enum class TComStopBits { sbOneStopBit, sbOne5StopBits, sbTwoStopBits };
@@ -44,20 +49,18 @@ struct TComBuffer
 //
 // Semantics kept from the component the link was written for:
 // - an open whose device cannot be opened still ends connected, with Com_Error_Flag set
-//   and OnAfterOpen run; the next transmit tick finds the flag (the port search reopens);
+//   and After_Open run; the next transmit tick finds the flag (the port search reopens);
 // - closing a port whose device never opened sets the flag again;
 // - every other failure sets the flag and returns; nothing is thrown.
 //
 // Reading is event-driven: bytes are gathered as they arrive and a read ends when the
 // expected count has come or the line has been silent for Timeouts.ReadInterval (300 ms);
-// the event loop keeps running meanwhile. OnRxChar is raised when bytes arrive and no read
+// the event loop keeps running meanwhile. Rx_Char is emitted when bytes arrive and no read
 // is in progress; the handler then starts Com_Read with the count it expects.
 class TComPort : public QObject
 {
     Q_OBJECT
 public:
-    using TNotifyEvent = std::function<void(TComPort *sender)>;
-    using TRxCharEvent = std::function<void(TComPort *sender, int count)>;
     using TReadDone = std::function<void(const QByteArray &bytes)>;
 
     explicit TComPort(QObject *parent = nullptr);
@@ -86,9 +89,6 @@ public:
     TComTimeouts Timeouts;
     TComBuffer Buffer;
 
-    // --- events: the program assigns OnAfterOpen, OnAfterClose and OnRxChar ---
-    TNotifyEvent OnBeforeOpen, OnAfterOpen, OnBeforeClose, OnAfterClose;
-    TRxCharEvent OnRxChar;
 
     // --- operations ---
     // Opens the port (nothing when already connected). Returns false only when the line
@@ -114,6 +114,14 @@ public:
 
     // The device under the component (tests and diagnostics only).
     QSerialPort *Device() const { return serial_; }
+
+signals:
+    // The events of the port: the program connects to After_Open, After_Close and Rx_Char.
+    void Before_Open(TComPort *sender);
+    void After_Open(TComPort *sender);
+    void Before_Close(TComPort *sender);
+    void After_Close(TComPort *sender);
+    void Rx_Char(TComPort *sender, int count);
 
 private:
     void Com_Create_Handle();

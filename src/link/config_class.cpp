@@ -9,11 +9,11 @@
 #include "link/codec.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
+#include "link/link_window_interface.h"
 
 #include <cstring>
 
 Config_Class Config_Object;
-Config_Hooks CFG_Hooks;
 
 QStringList Injector_Type_Names = {QStringLiteral("0")};
 QStringList LS_Type_Names = {QStringLiteral("5"),           QStringLiteral("0 - 1 V"),
@@ -285,7 +285,7 @@ void CFG_Defaults()
     Config_Class &c = Config_Object;
     const bool connected = Link_Connected;
 
-    // 1. A list lookup that found nothing is repaired.
+    // A list lookup that found nothing is repaired.
     if (Is_Error_Text(c.Inject_Type))
         c.Inject_Type = Array_Item(1, Injector_Type_Names);
     if (Is_Error_Text(c.Level_Type))
@@ -295,7 +295,7 @@ void CFG_Defaults()
         c.Liambda_Sensor = true;
     }
 
-    // 2. Without a controller the firmware data is that of the chosen design's controller.
+    // Without a controller the firmware data is that of the chosen design's controller.
     if (!connected) {
         c.Program_Name = Settings.F1_Design_ECU;
         c.Program_Version.clear();
@@ -305,18 +305,18 @@ void CFG_Defaults()
         FW_Version_Parse();
     }
 
-    // 3, 4. RPM signal.
+    // RPM signal.
     c.RPM_Filter = 10;
     c.RPM_AutoFilter = true;
     c.RPM_Source = QStringLiteral("1:5");
-    switch (CFG_Hooks.RPM_Source_Kind ? CFG_Hooks.RPM_Source_Kind() : -1) {
+    switch (Link_Window().RPM_Source_Kind()) {
     case 0: c.RPM_Sensitiv = 250; break;
     case 1: c.RPM_Sensitiv = DATA_MAP_From_Raw(205); break;
     case 2: c.RPM_Sensitiv = DATA_Raw10_Double(660); break;
     default: break;
     }
 
-    // 5. Plain defaults.
+    // Plain defaults.
     c.PG_Temper = 30;
     c.PG_Pressure = 6;
     c.PG_RPM = 600;
@@ -412,7 +412,7 @@ void CFG_Defaults()
     c.OBD_Idle_Run = 50;
     c.OBD_Vacuum = 50;
 
-    // 6. Rich count by firmware level.
+    // Rich count by firmware level.
     if (FW_Level_63()) {
         c.Inject_Corr_Count = 2000;
     } else {
@@ -420,29 +420,29 @@ void CFG_Defaults()
         c.Inject_Corr_Factor = 100;
     }
 
-    // 7. MAP sensor at 1 bar for the first MAP type.
-    if (CFG_Hooks.MAP_Type_Is_First && CFG_Hooks.MAP_Type_Is_First())
+    // MAP sensor at 1 bar for the first MAP type.
+    if (Link_Window().MAP_Type_Is_First())
         c.Pressure_1_Bar = 1316;
 
-    // 8. The RPM / petrol-inject switching table kept beside this object.
+    // The RPM / petrol-inject switching table kept beside this object.
     static const qint32 table_rpm[8] = {5300, 5400, 5500, 5600, 5700, 5800, 5900, 5000};
     for (int i = 1; i <= 8; ++i) {
         Config_Editor().State.GPG_PET_RPM_Table.RPM[i] = table_rpm[i - 1];
         Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
     }
-    // 9.
+    // Factor curves.
     if (c.FAC_Diagram_ON)
         Calibration().FAC_Curves_Default();
 
-    // 10, 11.
+    // Petrol enrichment and automatic MAP correction.
     c.Enrichment_Petrol_RPM = 1000;
-    c.Auto_Corr_MAP = FW_DIC_Power_Flag;
+    c.Auto_Corr_MAP = FW_Ident.FW_DIC_Power_Flag;
 
-    // 12.
+    // The interactive view without a controller.
     if (!connected)
-        FW_Hooks.Design_Reload();
+        Link_Window().Design_Reload();
 
-    // 13.
+    // Vaporizer temperature break and the injector defaults.
     c.PG_TempVapBreak_ON = false;
     CFG_Inject_Defaults();
 }
@@ -453,15 +453,15 @@ void CFG_Inject_Defaults()
     if (Array_Index_Of(c.Inject_Type, Injector_Type_Names) == 32) {
         c.Inject_Start = 5000;
         c.Inject_Start_2 = 5000;
-        if (FW_Byte_Order_Flag) {
+        if (FW_Ident.FW_Byte_Order_Flag) {
             c.Inject_Duty = 560;
             c.Inject_Period = 1120;
         } else {
             c.Inject_Duty = 280;
             c.Inject_Period = 140;
         }
-    } else if (CFG_Hooks.Enable_Season_Auto) {
-        CFG_Hooks.Enable_Season_Auto(true);
+    } else {
+        Link_Window().Enable_Season_Auto(true);
     }
     c.Inject_Accelerator = 10;
 }
@@ -502,7 +502,7 @@ void CFG_DIC_Flags_From_OBD()
     if (!c.Auto_Corr_MAP)
         return;
     c.DIC_Power_ON = true;
-    if (FW_DIC_Power_Flag) {
+    if (FW_Ident.FW_DIC_Power_Flag) {
         c.DIC_Adaptation_ON = c.OBD_Corr_ON;
         c.DIC_Power_ON = c.OBD_Corr_PW_ON;
         c.DIC_Idle_Run_ON = c.OBD_Corr_IR_ON;
@@ -514,11 +514,10 @@ void CFG_DIC_Flags_From_OBD()
 
 void CFG_Cylinders_Set(qint32 n)
 {
-    if (FW_Small_Family_Flag || (FW_Version_Number >= 500 && FW_Version_Number <= 599))
+    if (FW_Ident.FW_Small_Family_Flag || (FW_Ident.FW_Version_Number >= 500 && FW_Ident.FW_Version_Number <= 599))
         n = qMin(n, 4);
-    if (n < FW_Cylinders_Min)
-        n = FW_Cylinders_Min;
+    if (n < FW_Ident.FW_Cylinders_Min)
+        n = FW_Ident.FW_Cylinders_Min;
     Config_Object.Inject_Num = n;
-    if (CFG_Hooks.Cylinders_Set)
-        CFG_Hooks.Cylinders_Set(n);
+    Link_Window().Cylinders_Set(n);
 }

@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <functional>
 #include <variant>
 #include <vector>
 
@@ -324,17 +323,3 @@ extern QList<MAP_Type_Record> MAP_Types;
 // Lambda scale of each lambda type (5, 1, 3, 1, 1); 1 for an unknown type.
 qint32 CFG_Lambda_Scale_Of(const QString &lambda_type);
 
-// ---- Hooks filled at start-up by the configuration pages (all optional) -------------------------
-// The services of the configuration editor and calibration that the defaults call (CFG_LS_Type_Apply,
-// CFG_To_Controls, FAC_Curves_Default) are reached through their interfaces.
-struct Config_Hooks {
-    // The RPM-source box of the configuration page: 0, 1, 2 for its first three entries, else -1.
-    std::function<int()> RPM_Source_Kind;
-    // true when the MAP-type box shows the name of the first MAP type.
-    std::function<bool()> MAP_Type_Is_First;
-    // CFG_Enable_Season_Auto(flag) of the configuration page.
-    std::function<void(bool)> Enable_Season_Auto;
-    // After Inject_Num was set by CFG_Cylinders_Set: the page's edit and CFG_Cylinders_Changed.
-    std::function<void(qint32)> Cylinders_Set;
-};
-extern Config_Hooks CFG_Hooks;

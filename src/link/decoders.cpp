@@ -14,7 +14,8 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
+#include "link/port_search.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
@@ -24,28 +25,16 @@
 #include <algorithm>
 #include <cstring>
 
-int32_t CLB_Map_Gas[CLB_Map_Size] = {};
-int32_t CLB_Map_Petrol[CLB_Map_Size] = {};
-int CLB_Map_Cells = 0;
-uint8_t RPM_Table_Columns = 0;
-uint8_t RPM_Table_Rows = 0;
-QString PSW_Password;
-PSW_Owner_Class PSW_Owner;
-bool PSW_Update_Check_Flag = false;
-bool PSW_Not_Show_Visible = false;
-QString PSW_Found_Password;
-QByteArray NUM_Block_Bytes;
-uint16_t OBD_ERR_Codes[26] = {};
-Car_ID_Check_State Car_ID_Check;
+Decoders_State_Class Decoders;
 
 namespace {
 
-const quint8 *rx = Link_Rx_Frame;
+const quint8 *rx = Link_Frames.Link_Rx_Frame;
 
 // Data bytes of the reply being decoded (its length less address, command and sum).
 int rx_data_length()
 {
-    return Link_Rx_Expected >= 3 ? Link_Rx_Expected - 3 : 0;
+    return Link_Frames.Link_Rx_Expected >= 3 ? Link_Frames.Link_Rx_Expected - 3 : 0;
 }
 
 // Characters of reply bytes [from, to] with every 0xFF left out, as bytes (Latin-1).
@@ -81,19 +70,19 @@ void map_decode(int32_t *cells)
             b &= 0x3F;
         cells[i] = b * 128 / 10;
     }
-    CLB_Map_Cells = n;
+    Decoders.CLB_Map_Cells = n;
 }
 
 } // namespace
 
 void Reply_Identify()
 {
-    App_Answering = false;
-    Script_Stop_Flag = false;
+    Link_Engine.App_Answering = false;
+    Link_Frames.Script_Stop_Flag = false;
     if (rx[0] != Link_Address_App)
         return;
-    Link_Hooks.Port_BLE_Connected();
-    App_Answering = true;
+    Port_BLE_Connected();
+    Link_Engine.App_Answering = true;
     if (Program_Name.compare(Stock_Program_Name, Qt::CaseInsensitive) == 0) {
         static const char *const names[13] = {"",           " ",       " ",           "QV - KA",
                                               "QVflux 4",   "QVflux 6", "QVflux 8",   "QV - KB",
@@ -103,7 +92,7 @@ void Reply_Identify()
             const QString name = i <= 2 ? QString() : QString::fromLatin1(names[i]);
             Settings.Program_Names[size_t(i)] = name;
         }
-        Link_Hooks.Model_Names_Set();
+        Link_Window().Model_Names_Set();
     }
 }
 
@@ -127,10 +116,10 @@ void Reply_Param_Block()
 {
     if (!Master_Mode)
         Param_List_Build();
-    Param_Block_Decode(Link_Rx_Frame, Link_Rx_Expected);
+    Param_Block_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected);
 
     // Car identity check: the controller's car identity against the car file and the settings.
-    Car_ID_Check = Car_ID_Check_State{};
+    Decoders.Car_ID_Check = Car_ID_Check_State{};
     if (Controller_Car_ID != 0 && Controller_Car_ID != 65535 && !Master_Mode && Settings.Check_ID) {
         if (Settings.Dynamic_ID) {
             const QString file = Settings.CFG_File_Name;
@@ -138,36 +127,36 @@ void Reply_Param_Block()
                 && Config_Object.Car_ID != 65535 && file.compare(QLatin1String("Temp.cfg"), Qt::CaseInsensitive) != 0
                 && !file.isEmpty() && QFile::exists(Config_Dir + u'/' + file))
                 MSG_Show(3, QStringLiteral("Error_ID"), clRed);
-            Car_ID_Check.Edit_Set = true; // emptied
+            Decoders.Car_ID_Check.Edit_Set = true; // emptied
         } else {
-            Car_ID_Check.Edit_Enabled = true;
+            Decoders.Car_ID_Check.Edit_Enabled = true;
             if (Settings.Word_ID != 0 && Settings.Word_ID != Controller_Car_ID) {
                 MSG_Show(3, QStringLiteral("Error_ID"), clRed);
             } else {
-                Car_ID_Check.Edit_Set = true;
-                Car_ID_Check.Edit_Text = QString::number(Settings.Word_ID);
+                Decoders.Car_ID_Check.Edit_Set = true;
+                Decoders.Car_ID_Check.Edit_Text = QString::number(Settings.Word_ID);
             }
         }
     }
-    Link_Hooks.Car_ID_Check_Controls();
+    Link_Window().Car_ID_Check_Controls();
 
     Config_Editor().CFG_To_Controls();
     if (Config_Object.MonoInject) {
-        Gas_Buttons_Pending = false;
+        CFG_Transfer.Gas_Buttons_Pending = false;
         Config_Editor().Gas_Buttons_Enable(false);
     }
 }
 
 void Reply_Injector_Table()
 {
-    int k = FW_Level_80() || FW_Version_Number == 0 ? 5 : 3;
-    const int last = Link_Rx_Expected - 2; // the sum byte is not data
+    int k = FW_Level_80() || FW_Ident.FW_Version_Number == 0 ? 5 : 3;
+    const int last = Link_Frames.Link_Rx_Expected - 2; // the sum byte is not data
     for (int i = 0; i <= 8; ++i, k += 6) {
         if (k + 4 > last)
             break;
         int32_t gas, petrol;
         bool selected;
-        if (FW_Byte_Order_Flag) {
+        if (FW_Ident.FW_Byte_Order_Flag) {
             gas = (int32_t(rx[k + 2]) << 8) | rx[k + 1];
             selected = rx[k + 4] & 0x80;
             petrol = (int32_t(rx[k + 4] & 0x7F) << 8) | rx[k + 3];
@@ -180,10 +169,10 @@ void Reply_Injector_Table()
         Calibration().State.CLB_Points.Petrol[i] = petrol;
         if (selected) {
             Calibration().State.CLB_Point_Selected = i;
-            Link_Hooks.CLB_Idle_Run_Check();
+            Link_Window().CLB_Idle_Run_Check();
         }
     }
-    Link_Hooks.CLB_Diagram_Reset();
+    Link_Window().CLB_Diagram_Reset();
     if (Config_Object.Enrichment_Petrol_ON)
         Calibration().CLB_Nearest_Point();
     Calibration().CLB_Diagram_Draw();
@@ -191,20 +180,20 @@ void Reply_Injector_Table()
 
 void Reply_Table_39()
 {
-    map_decode(CLB_Map_Gas);
+    map_decode(Decoders.CLB_Map_Gas);
     Calibration().CLB_Map_Received();
 }
 
 void Reply_Table_40()
 {
-    map_decode(CLB_Map_Petrol);
+    map_decode(Decoders.CLB_Map_Petrol);
 }
 
 void Reply_Table_By_Mode()
 {
-    if (Live_Work_Mode == 1 || Live_Work_Mode == 2)
+    if (Live.Live_Work_Mode == 1 || Live.Live_Work_Mode == 2)
         Reply_Table_40();
-    else if (Live_Work_Mode == 4)
+    else if (Live.Live_Work_Mode == 4)
         Reply_Table_39();
 }
 
@@ -219,8 +208,8 @@ void Reply_Cylinder_Data()
 
 void Reply_RPM_Table_Size()
 {
-    RPM_Table_Columns = rx[2];
-    RPM_Table_Rows = rx[3];
+    Decoders.RPM_Table_Columns = rx[2];
+    Decoders.RPM_Table_Rows = rx[3];
     Calibration().TAB_Size_Set();
     Calibration().State.RPM_Table_Offset = 0;
 }
@@ -265,38 +254,38 @@ PSW_Owner_Class PSW_Owner_Parse(const QString &record)
 
 void Reply_Password_Owner()
 {
-    PSW_Password = bytes_without_ff(2, 9);
-    PSW_Owner = PSW_Owner_Class{};
-    PSW_Found_Password.clear();
-    PSW_Not_Show_Visible = false;
-    if (!PSW_Password.isEmpty())
-        PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 73));
-    PSW_Update_Check_Flag = true;
-    if (!PSW_Password.isEmpty()) {
-        if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), PSW_Password).has_value()) {
-            PSW_Found_Password = PSW_Password;
+    Decoders.PSW_Password = bytes_without_ff(2, 9);
+    Decoders.PSW_Owner = PSW_Owner_Class{};
+    Decoders.PSW_Found_Password.clear();
+    Decoders.PSW_Not_Show_Visible = false;
+    if (!Decoders.PSW_Password.isEmpty())
+        Decoders.PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 73));
+    Decoders.PSW_Update_Check_Flag = true;
+    if (!Decoders.PSW_Password.isEmpty()) {
+        if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), Decoders.PSW_Password).has_value()) {
+            Decoders.PSW_Found_Password = Decoders.PSW_Password;
         } else {
-            PSW_Update_Check_Flag = false;
-            Link_Hooks.PSW_Show();
+            Decoders.PSW_Update_Check_Flag = false;
+            Link_Window().PSW_Show();
         }
     } else if (Settings.CheckPassword) {
-        PSW_Not_Show_Visible = true;
-        Link_Hooks.PSW_Show();
+        Decoders.PSW_Not_Show_Visible = true;
+        Link_Window().PSW_Show();
     }
-    Link_Hooks.PSW_Show_Owner();
+    Link_Window().PSW_Show_Owner();
 }
 
 void Reply_Service_Timer()
 {
     Config_Class &c = Config_Object;
-    const bool available = Frame_Hooks.Service_Block_Available && Frame_Hooks.Service_Block_Available();
+    const bool available = Link_Window().Service_Block_Available();
     int p = 2;
     if (available) {
-        p = FW_Byte_Order_Flag ? 4 : 3;
+        p = FW_Ident.FW_Byte_Order_Flag ? 4 : 3;
         c.Service_Time_Speed = rx[p - 1];
     }
     p += 1;
-    if (!FW_Byte_Order_Flag) {
+    if (!FW_Ident.FW_Byte_Order_Flag) {
         c.Service_Time_Block = available && (rx[p + 1] & 0x80);
         const uint32_t b1 = rx[p + 1] & 0x7F;
         c.Service_Time = (int32_t(rx[p - 1]) << 8) | rx[p];
@@ -308,7 +297,7 @@ void Reply_Service_Timer()
         c.Service_Time_Cnt = int32_t((b1 << 24) | (uint32_t(rx[p + 1]) << 16) | (uint32_t(rx[p + 4]) << 8) | rx[p + 3]);
     }
     if (c.Service_Time > 0 && c.Service_Time_Cnt == 0)
-        Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), 66);
+        Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), 66);
     Config_Editor().TS_Form_Fill();
 }
 
@@ -317,7 +306,7 @@ int Reply_Curve_Decode(int c, int pos)
     if (c < 1 || c > 5)
         return pos;
     FAC_Curve_Record &curve = Calibration().State.FAC_Curve_Table[c];
-    const int last = Link_Rx_Expected - 2;
+    const int last = Link_Frames.Link_Rx_Expected - 2;
     for (int i = 0; i <= 7; ++i) {
         pos += 3;
         if (pos - 1 > last)
@@ -369,9 +358,9 @@ void Reply_Injector_Table_5()
     } else {
         pos = 0;
     }
-    if (FW_Byte_Order_Flag)
+    if (FW_Ident.FW_Byte_Order_Flag)
         return;
-    const int last = Link_Rx_Expected - 2;
+    const int last = Link_Frames.Link_Rx_Expected - 2;
     for (int i = 1; i <= 8; ++i) {
         pos += 3;
         if (pos + 1 > last)
@@ -392,11 +381,11 @@ void Reply_Memory_Block()
     // Below firmware level 76 the connect script skips the serial-number exchange; the word then
     // finds the identification reply in the buffer, which is not a serial-number block.
     if (rx[1] == 197) {
-        NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Memory_Count, rx_data_length()));
-        Link_Hooks.NUM_Block_Received();
+        Decoders.NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Link_Frames.Memory_Count, rx_data_length()));
+        Link_Window().NUM_Block_Received();
     }
     if (Settings.Service_Mode || Settings.Fault_Trace)
-        Link_Hooks.Menu_Number_Visible();
+        Link_Window().Menu_Number_Visible();
 }
 
 void Reply_OBD_Err_Settings()
@@ -413,7 +402,7 @@ void Reply_OBD_Err_Settings()
     c.OBD_ERR_Error = std::min<int>(rx[7], 25);
     // Code i + 1 at bytes 16 + 2i (low) and 17 + 2i (high), i = 0 .. 24.
     for (int i = 0; i < 25; ++i)
-        OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
+        Decoders.OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
     if (Diagnostics().State.OBD_Err_Clear_Refresh) {
         Diagnostics().State.OBD_Err_Clear_Refresh = false;
         Diagnostics().OBD_Err_Clear_Form_Fill();
@@ -424,5 +413,5 @@ void Reply_OBD_Err_Counter()
 {
     Config_Object.OBD_ERR_Counter =
         (quint32(rx[3]) << 24) | (quint32(rx[2]) << 16) | (quint32(rx[5]) << 8) | quint32(rx[4]);
-    Link_Hooks.OBD_Err_Counter_Show();
+    Link_Window().OBD_Err_Counter_Show();
 }

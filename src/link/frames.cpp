@@ -11,7 +11,8 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
+#include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 
@@ -21,47 +22,21 @@
 #include <cstring>
 #include <limits>
 
-quint8 Link_Tx_Frame[Link_Buffer_Size] = {};
-quint8 Link_Sent_Frame[Link_Buffer_Size] = {};
-quint8 Link_Rx_Frame[Link_Buffer_Size] = {};
-quint8 Link_Tx_Length = 0;
-quint8 Link_Next_Length = 0;
-quint8 Link_Rx_Expected = 0;
-bool Link_Frame_Ready = false;
-bool Script_Stop_Flag = false;
-qint32 Link_Control_Word = 0;
-quint16 Memory_Address = 0;
-quint8 Memory_Count = 0;
-quint8 Live_Length = 36;
-quint8 Reply_Length_36 = 0;
-quint8 Reply_Length_37 = 0;
-quint8 Reply_Length_43 = 0;
-quint8 Reply_Length_39 = 0;
-quint8 Reply_Length_62 = 0;
-quint8 Reply_Length_64 = 0;
-double CLB_Point_Slopes[9] = {};
-
-quint8 Soft_Level_Mode = 0;
-quint32 Soft_Level_Value = 0;
-bool Soft_Level_Pending = false;
-
+Link_Frames_Class Link_Frames;
 QTimer *Timer_Transmit = nullptr;
-Frame_Hooks_Class Frame_Hooks;
 
 namespace {
 
 constexpr quint8 Cmd_Identify = 33;
 
-bool hook_true(const std::function<bool()> &fn) { return fn && fn(); }
-
 void put_word(int pos, qint32 value)
 {
-    Int_To_Hi_Lo(value, Link_Tx_Frame[pos], Link_Tx_Frame[pos + 1]);
+    Int_To_Hi_Lo(value, Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);
 }
 
 void put_triple(int &pos, quint8 id, qint32 value)
 {
-    Link_Tx_Frame[pos] = id;
+    Link_Frames.Link_Tx_Frame[pos] = id;
     put_word(pos + 1, value);
     pos += 3;
 }
@@ -71,12 +46,12 @@ void put_curve_word(int pos, qint32 value)
 {
     quint8 hi, lo;
     Int_To_Hi_Lo(value, hi, lo);
-    if (FW_Byte_Order_Flag) {
-        Link_Tx_Frame[pos] = lo;
-        Link_Tx_Frame[pos + 1] = hi;
+    if (FW_Ident.FW_Byte_Order_Flag) {
+        Link_Frames.Link_Tx_Frame[pos] = lo;
+        Link_Frames.Link_Tx_Frame[pos + 1] = hi;
     } else {
-        Link_Tx_Frame[pos] = hi;
-        Link_Tx_Frame[pos + 1] = lo;
+        Link_Frames.Link_Tx_Frame[pos] = hi;
+        Link_Frames.Link_Tx_Frame[pos + 1] = lo;
     }
 }
 
@@ -92,25 +67,25 @@ qint32 clamp16(double value)
 
 void read_expecting(quint8 command, int expected)
 {
-    Link_Rx_Expected = quint8(qBound(0, expected, 255));
+    Link_Frames.Link_Rx_Expected = quint8(qBound(0, expected, 255));
     Link_Read_Request(command);
 }
 
 // A read whose bytes 2 and 3 are not the command itself.
 void read_with(quint8 command, quint8 b2, quint8 b3, int expected)
 {
-    Link_Tx_Length = 5;
-    Link_Tx_Frame[0] = Link_Sent_Frame[0];
-    Link_Tx_Frame[1] = command;
-    Link_Tx_Frame[2] = b2;
-    Link_Tx_Frame[3] = b3;
-    Link_Rx_Expected = quint8(qBound(0, expected, 255));
+    Link_Frames.Link_Tx_Length = 5;
+    Link_Frames.Link_Tx_Frame[0] = Link_Frames.Link_Sent_Frame[0];
+    Link_Frames.Link_Tx_Frame[1] = command;
+    Link_Frames.Link_Tx_Frame[2] = b2;
+    Link_Frames.Link_Tx_Frame[3] = b3;
+    Link_Frames.Link_Rx_Expected = quint8(qBound(0, expected, 255));
     Link_Frame_Finish();
 }
 
 void viewer_save()
 {
-    Service_Functions().Viewer_Frame_Save(QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length));
+    Service_Functions().Viewer_Frame_Save(QByteArray(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame), Link_Frames.Link_Tx_Length));
 }
 
 void car_id_triple(int &pos)
@@ -136,8 +111,8 @@ void put_curve(int curve, int pos)
                 slope = clamp16(std::trunc(double(std::abs(raw - raw_prev)) / d * 128.0));
         }
         put_curve_word(pos, slope);
-        Link_Tx_Frame[pos + 2] = quint8(raw);
-        Link_Tx_Frame[pos + 3] = quint8(axis);
+        Link_Frames.Link_Tx_Frame[pos + 2] = quint8(raw);
+        Link_Frames.Link_Tx_Frame[pos + 3] = quint8(axis);
         pos += 4;
         raw_prev = raw;
         axis_prev = axis;
@@ -163,36 +138,36 @@ quint8 Link_Sum(const quint8 *bytes, int length)
 
 void Link_Frame_Finish()
 {
-    Script_Stop_Flag = true;
+    Link_Frames.Script_Stop_Flag = true;
     if (Timer_Transmit)
         Timer_Transmit->stop();
-    if (Link_Tx_Length > 0)
-        Link_Tx_Frame[Link_Tx_Length - 1] = Link_Sum(Link_Tx_Frame, Link_Tx_Length - 1);
+    if (Link_Frames.Link_Tx_Length > 0)
+        Link_Frames.Link_Tx_Frame[Link_Frames.Link_Tx_Length - 1] = Link_Sum(Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length - 1);
     if (Timer_Transmit) {
         Timer_Transmit->setInterval(Settings.Delay_Answer);
         Timer_Transmit->start();
     }
-    Link_Frame_Ready = true;
+    Link_Frames.Link_Frame_Ready = true;
 }
 
 void Link_Read_Request(quint8 command)
 {
     // Every read request is five bytes long; a block write left before it never widens it.
-    Link_Tx_Length = 5;
-    Link_Tx_Frame[0] = Link_Sent_Frame[0];
-    Link_Tx_Frame[1] = command;
-    Link_Tx_Frame[2] = command;
-    Link_Tx_Frame[3] = command;
+    Link_Frames.Link_Tx_Length = 5;
+    Link_Frames.Link_Tx_Frame[0] = Link_Frames.Link_Sent_Frame[0];
+    Link_Frames.Link_Tx_Frame[1] = command;
+    Link_Frames.Link_Tx_Frame[2] = command;
+    Link_Frames.Link_Tx_Frame[3] = command;
     Link_Frame_Finish();
 }
 
 void Link_Block_Begin(quint8 command)
 {
-    std::memset(Link_Tx_Frame, 0, sizeof Link_Tx_Frame);
-    Link_Tx_Length = Link_Next_Length;
-    Link_Tx_Frame[0] = Link_Sent_Frame[0];
-    Link_Tx_Frame[1] = command;
-    Link_Rx_Expected = 3;
+    std::memset(Link_Frames.Link_Tx_Frame, 0, sizeof Link_Frames.Link_Tx_Frame);
+    Link_Frames.Link_Tx_Length = Link_Frames.Link_Next_Length;
+    Link_Frames.Link_Tx_Frame[0] = Link_Frames.Link_Sent_Frame[0];
+    Link_Frames.Link_Tx_Frame[1] = command;
+    Link_Frames.Link_Rx_Expected = 3;
 }
 
 void Link_Write5(quint8 command, quint8 b2, quint8 b3)
@@ -202,12 +177,12 @@ void Link_Write5(quint8 command, quint8 b2, quint8 b3)
 
 void Transmission_Message_Show()
 {
-    Link_Hooks.IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
+    Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
 }
 
 void Transmission_Message_Remove()
 {
-    Link_Hooks.IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
+    Link_Window().IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
 }
 
 // ---- Connect ---------------------------------------------------------------------------------------
@@ -215,10 +190,10 @@ void Transmission_Message_Remove()
 // The two frames that name their address themselves.
 static void identify_to(quint8 address, quint8 expected)
 {
-    Link_Tx_Length = 5;
-    Link_Tx_Frame[0] = address;
-    Link_Tx_Frame[1] = Link_Tx_Frame[2] = Link_Tx_Frame[3] = Cmd_Identify;
-    Link_Rx_Expected = expected;
+    Link_Frames.Link_Tx_Length = 5;
+    Link_Frames.Link_Tx_Frame[0] = address;
+    Link_Frames.Link_Tx_Frame[1] = Link_Frames.Link_Tx_Frame[2] = Link_Frames.Link_Tx_Frame[3] = Cmd_Identify;
+    Link_Frames.Link_Rx_Expected = expected;
     Link_Frame_Finish();
 }
 
@@ -228,27 +203,27 @@ void Identify_Send() { identify_to(Link_Address_App, 5); }
 void Ident_Block_Read()
 {
     // The identify reply still sits in the receive buffer: its byte 2 is the block's data length.
-    read_expecting(48, Link_Rx_Frame[2] + 3);
+    read_expecting(48, Link_Frames.Link_Rx_Frame[2] + 3);
 }
 
 // ---- Reads -----------------------------------------------------------------------------------------
 
-void Status_Read_Request() { read_expecting(35, Live_Length + 3); }
-void Param_Block_Read() { read_expecting(36, Reply_Length_36 + 3); }
-void Injector_Table_Read() { read_expecting(37, Reply_Length_37 + 3); }
+void Status_Read_Request() { read_expecting(35, Link_Frames.Live_Length + 3); }
+void Param_Block_Read() { read_expecting(36, Link_Frames.Reply_Length_36 + 3); }
+void Injector_Table_Read() { read_expecting(37, Link_Frames.Reply_Length_37 + 3); }
 void Error_Memory_Clear_Read() { read_expecting(38, 3); }
-void Table_39_Read() { read_expecting(39, Reply_Length_39 + 3); }
-void Table_40_Read() { read_expecting(40, Reply_Length_39 + 3); }
-void Table_41_Read() { read_expecting(41, Reply_Length_39 + 3); }
-void Table_42_Read() { read_expecting(42, Reply_Length_39 + 3); }
+void Table_39_Read() { read_expecting(39, Link_Frames.Reply_Length_39 + 3); }
+void Table_40_Read() { read_expecting(40, Link_Frames.Reply_Length_39 + 3); }
+void Table_41_Read() { read_expecting(41, Link_Frames.Reply_Length_39 + 3); }
+void Table_42_Read() { read_expecting(42, Link_Frames.Reply_Length_39 + 3); }
 
 void Table_Work_Mode_Read()
 {
-    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
-    read_expecting(mode == 4 ? 39 : 40, Reply_Length_39 + 3);
+    const int mode = int(Live.Live_Work_Mode);
+    read_expecting(mode == 4 ? 39 : 40, Link_Frames.Reply_Length_39 + 3);
 }
 
-void Cylinder_Data_Read() { read_expecting(43, Reply_Length_43 + 3); }
+void Cylinder_Data_Read() { read_expecting(43, Link_Frames.Reply_Length_43 + 3); }
 
 void Car_ID_Read() { read_with(44, 8, 8, 11); }
 
@@ -273,7 +248,7 @@ void ADJ_Sample_Read() { read_expecting(194, 13); }
 
 void Memory_Block_Read()
 {
-    read_with(197, 0, Memory_Count, Memory_Count + 3);
+    read_with(197, 0, Link_Frames.Memory_Count, Link_Frames.Memory_Count + 3);
 }
 
 void Injector_Tables_Read() { read_expecting(199, 131); }
@@ -288,19 +263,18 @@ void Write_Len_Car_ID()
 {
     if (Config_Editor().CFG_Number_Changed()) {
         Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
-        if (Frame_Hooks.Car_File_Status_Show)
-            Frame_Hooks.Car_File_Status_Show();
+        Link_Window().Car_File_Status_Show();
     }
-    Link_Next_Length = 11;
+    Link_Frames.Link_Next_Length = 11;
 }
 
 void Write_Len_Param_Block()
 {
     Param_List_Build();
-    Link_Next_Length = quint8(qMin(3 * Param_ID_List.Count + 3, 255));
+    Link_Frames.Link_Next_Length = quint8(qMin(3 * Param_ID_List.Count + 3, 255));
 }
 
-void Write_Len_Injector_Table() { Link_Next_Length = FW_Level_80() ? 90 : 87; }
+void Write_Len_Injector_Table() { Link_Frames.Link_Next_Length = FW_Level_80() ? 90 : 87; }
 
 int Cylinder_Group_Count()
 {
@@ -308,50 +282,50 @@ int Cylinder_Group_Count()
     return 1 + (n > 2) + (n > 4) + (n > 6);
 }
 
-void Write_Len_Cylinder_Data() { Link_Next_Length = quint8(3 * Cylinder_Group_Count() + 6); }
-void Write_Len_Password_Owner() { Link_Next_Length = 67; }
+void Write_Len_Cylinder_Data() { Link_Frames.Link_Next_Length = quint8(3 * Cylinder_Group_Count() + 6); }
+void Write_Len_Password_Owner() { Link_Frames.Link_Next_Length = 67; }
 
 void Write_Len_RPM_Table_Chunk()
 {
     const int rest = qMax(0, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset);
-    Link_Next_Length = quint8(rest >= 64 ? 67 : rest + 3);
+    Link_Frames.Link_Next_Length = quint8(rest >= 64 ? 67 : rest + 3);
 }
 
-void Write_Len_Injector_Table_5() { Link_Next_Length = FW_Level_86() ? 59 : 27; }
-void Write_Len_Injector_Tables() { Link_Next_Length = 131; }
+void Write_Len_Injector_Table_5() { Link_Frames.Link_Next_Length = FW_Level_86() ? 59 : 27; }
+void Write_Len_Injector_Tables() { Link_Frames.Link_Next_Length = 131; }
 
 int Service_Timer_Length()
 {
-    if (!hook_true(Frame_Hooks.Service_Block_Available))
+    if (!Link_Window().Service_Block_Available())
         return 9;
-    return FW_Byte_Order_Flag ? 11 : 10;
+    return FW_Ident.FW_Byte_Order_Flag ? 11 : 10;
 }
 
-void Write_Len_Service_Timer() { Link_Next_Length = quint8(Service_Timer_Length()); }
-void Write_Len_OBD_Err_Settings() { Link_Next_Length = 67; }
-void Write_Len_Direct_Control() { Link_Next_Length = 11; }
-void Write_Len_Memory_Block() { Link_Next_Length = quint8(qMin(Memory_Count + 3, 255)); }
+void Write_Len_Service_Timer() { Link_Frames.Link_Next_Length = quint8(Service_Timer_Length()); }
+void Write_Len_OBD_Err_Settings() { Link_Frames.Link_Next_Length = 67; }
+void Write_Len_Direct_Control() { Link_Frames.Link_Next_Length = 11; }
+void Write_Len_Memory_Block() { Link_Frames.Link_Next_Length = quint8(qMin(Link_Frames.Memory_Count + 3, 255)); }
 
 void Write_Len_Car_ID_Param()
 {
-    Link_Next_Length = 6;
+    Link_Frames.Link_Next_Length = 6;
     Param_ID_List.Ids[1] = 95;
     Param_ID_List.Count = 1;
 }
 
-void Write_Len_Soft_Level() { Link_Next_Length = 8; }
+void Write_Len_Soft_Level() { Link_Frames.Link_Next_Length = 8; }
 
 void Serial_Block_Address()
 {
-    Memory_Address = FW_Byte_Order_Flag ? 64608 : 64;
-    Memory_Count = 16;
+    Link_Frames.Memory_Address = FW_Ident.FW_Byte_Order_Flag ? 64608 : 64;
+    Link_Frames.Memory_Count = 16;
 }
 
 // ---- Writes ------------------------------------------------------------------------------------------
 
 void Work_Mode_Next_Send()
 {
-    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
+    const int mode = int(Live.Live_Work_Mode);
     quint8 b3 = 0; // an unknown work mode asks for nothing
     if (mode == 1)
         b3 = 2;
@@ -394,7 +368,7 @@ void Cylinder_Switch_Send()
 
 void Petrol_Mode_Send()
 {
-    quint8 b3 = hook_true(Frame_Hooks.Stroke_Switch) ? 0x81 : 0x01;
+    quint8 b3 = Live.Stroke_Flag ? 0x81 : 0x01;
     if (Calibration().ACB_Begin_Down())
         b3 |= 0x40;
     command34(b3);
@@ -407,7 +381,7 @@ void Car_ID_Send()
     Link_Block_Begin(45);
     const QByteArray number = Config_Object.Car_Number.toLatin1();
     for (int i = 0; i < 8; ++i)
-        Link_Tx_Frame[2 + i] = i < number.size() ? quint8(number[i]) : 0xFF;
+        Link_Frames.Link_Tx_Frame[2 + i] = i < number.size() ? quint8(number[i]) : 0xFF;
     Link_Frame_Finish();
     viewer_save();
 }
@@ -415,8 +389,7 @@ void Car_ID_Send()
 void RPM_Table_Size_Send()
 {
     quint8 columns = 0, rows = 0;
-    if (Frame_Hooks.RPM_Table_Size)
-        Frame_Hooks.RPM_Table_Size(columns, rows);
+    Link_Window().RPM_Table_Size(columns, rows);
     Calibration().State.RPM_Table_Offset = 0;
     Link_Write5(46, columns, rows);
     viewer_save();
@@ -426,7 +399,7 @@ void Param_Length_Announce()
 {
     Transmission_Message_Show();
     quint8 hi, lo;
-    Int_To_Hi_Lo(Link_Next_Length, hi, lo);
+    Int_To_Hi_Lo(Link_Frames.Link_Next_Length, hi, lo);
     Link_Write5(49, hi, lo);
 }
 
@@ -434,7 +407,7 @@ void Param_Block_Send()
 {
     Link_Block_Begin(50);
     // The packer writes the triples from byte 2; a list that would not fit goes out empty.
-    Param_Block_Pack(Link_Tx_Frame, Link_Tx_Length);
+    Param_Block_Pack(Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length);
     Link_Frame_Finish();
     viewer_save();
 }
@@ -443,10 +416,10 @@ void Injector_Table_Send()
 {
     const auto &petrol = Calibration().State.CLB_Points.Petrol;
     const auto &gas = Calibration().State.CLB_Points.Gas;
-    CLB_Point_Slopes[0] = 1.0;
+    Link_Frames.CLB_Point_Slopes[0] = 1.0;
     for (int i = 1; i < 9; ++i) {
         const double dp = double(petrol[i]) - petrol[i - 1];
-        CLB_Point_Slopes[i] = dp == 0 ? 1.0 : std::abs(double(gas[i]) - gas[i - 1]) / dp;
+        Link_Frames.CLB_Point_Slopes[i] = dp == 0 ? 1.0 : std::abs(double(gas[i]) - gas[i - 1]) / dp;
     }
     Link_Block_Begin(51);
     int pos = 2;
@@ -460,11 +433,11 @@ void Injector_Table_Send()
     const int selected = Calibration().State.CLB_Point_Selected;
     for (int i = 0; i < 9; ++i) {
         const quint8 id = quint8(i < 6 ? 97 + 3 * i : 118 + 3 * (i - 6));
-        put_triple(pos, id, clamp16(std::trunc(CLB_Point_Slopes[i] * 128.0)));
+        put_triple(pos, id, clamp16(std::trunc(Link_Frames.CLB_Point_Slopes[i] * 128.0)));
         put_triple(pos, quint8(id + 1), gas[i]);
         put_triple(pos, quint8(id + 2), petrol[i]);
         if (i == selected)
-            Link_Tx_Frame[pos - 2] |= 0x80;
+            Link_Frames.Link_Tx_Frame[pos - 2] |= 0x80;
     }
     car_id_triple(pos);
     Link_Frame_Finish();
@@ -478,9 +451,9 @@ void Cylinder_Data_Send()
     int pos = 2;
     const int groups = Cylinder_Group_Count();
     for (int j = 1; j <= groups; ++j) {
-        Link_Tx_Frame[pos] = ids[j - 1];
-        Link_Tx_Frame[pos + 1] = quint8(Calibration().State.Inject_Factors[2 * j - 1] & 0xFF);
-        Link_Tx_Frame[pos + 2] = quint8(Calibration().State.Inject_Factors[2 * j] & 0xFF);
+        Link_Frames.Link_Tx_Frame[pos] = ids[j - 1];
+        Link_Frames.Link_Tx_Frame[pos + 1] = quint8(Calibration().State.Inject_Factors[2 * j - 1] & 0xFF);
+        Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Calibration().State.Inject_Factors[2 * j] & 0xFF);
         pos += 3;
     }
     car_id_triple(pos);
@@ -492,7 +465,7 @@ void Control_Word_Send()
 {
     Diagnostics().State.Inject_Detect_Flag = false;
     quint8 hi, lo;
-    Int_To_Hi_Lo(Link_Control_Word & 0xFFFF, hi, lo);
+    Int_To_Hi_Lo(Link_Frames.Link_Control_Word & 0xFFFF, hi, lo);
     Link_Write5(53, hi, lo);
 }
 
@@ -507,13 +480,13 @@ void RPM_Table_Send()
 void Password_Owner_Send()
 {
     Link_Block_Begin(56);
-    QByteArray record = (Frame_Hooks.PSW_Password ? Frame_Hooks.PSW_Password() : QString()).toLatin1();
+    QByteArray record = Link_Window().PSW_Password().toLatin1();
     if (record.size() < 8)
         record.append(8 - record.size(), char(0xFF));
-    record += (Frame_Hooks.PSW_Owner_Record ? Frame_Hooks.PSW_Owner_Record() : QString()).toLatin1();
+    record += Link_Window().PSW_Owner_Record().toLatin1();
     if (record.size() < 64)
         record.append(64 - record.size(), char(0xFF));
-    std::memcpy(Link_Tx_Frame + 2, record.constData(), 64);
+    std::memcpy(Link_Frames.Link_Tx_Frame + 2, record.constData(), 64);
     Link_Frame_Finish();
 }
 
@@ -522,15 +495,15 @@ void Service_Timer_Send()
     Link_Block_Begin(58);
     const qint32 t = Config_Object.Service_Time;
     int pos = 2;
-    const bool with_block = hook_true(Frame_Hooks.Service_Block_Available);
+    const bool with_block = Link_Window().Service_Block_Available();
     if (with_block) {
-        if (FW_Byte_Order_Flag)
+        if (FW_Ident.FW_Byte_Order_Flag)
             ++pos; // a byte that carries nothing
-        Link_Tx_Frame[pos++] = quint8(Config_Object.Service_Time_Speed & 0xFF);
+        Link_Frames.Link_Tx_Frame[pos++] = quint8(Config_Object.Service_Time_Speed & 0xFF);
     }
     put_word(pos, t);
     pos += 2;
-    quint8 *b = Link_Tx_Frame + pos;
+    quint8 *b = Link_Frames.Link_Tx_Frame + pos;
     Int_To_Bytes4(t * 60, b[0], b[1], b[2], b[3]);
     if (with_block)
         b[0] = Config_Object.Service_Time_Block ? quint8(b[0] | 0x80) : quint8(b[0] & 0x7F);
@@ -540,8 +513,8 @@ void Service_Timer_Send()
 
 void Direct_Control_Send()
 {
-    const Frame_Hooks_Class::Direct_Control_State s =
-        Frame_Hooks.Direct_Control ? Frame_Hooks.Direct_Control() : Frame_Hooks_Class::Direct_Control_State{};
+    const Direct_Control_State s =
+        Link_Window().Direct_Control();
     Link_Block_Begin(60);
     quint8 b2 = 0;
     if (s.ADJ_Kind == 1)
@@ -550,12 +523,12 @@ void Direct_Control_Send()
         b2 = 0xC0;
     else
         b2 = quint8((s.Direct_On ? 0x01 : 0) | (s.ACB_Stage ? 0x02 : 0));
-    Link_Tx_Frame[2] = b2;
-    Link_Tx_Frame[3] = s.Step;
+    Link_Frames.Link_Tx_Frame[2] = b2;
+    Link_Frames.Link_Tx_Frame[3] = s.Step;
     for (int i = 0; i < 3; ++i)
         put_word(4 + 2 * i, s.Value[i]);
     Link_Frame_Finish();
-    const int mode = Frame_Hooks.Work_Mode ? Frame_Hooks.Work_Mode() : 0;
+    const int mode = int(Live.Live_Work_Mode);
     if (Calibration().State.ACB_Measure_Armed && mode == 4)
         Calibration().ACB_Measure_Start();
 }
@@ -575,10 +548,10 @@ void Injector_Table_5_Send()
         put_curve(5, pos);
         pos += 32;
     }
-    if (!FW_Level_87() && !FW_Byte_Order_Flag) {
+    if (!FW_Level_87() && !FW_Ident.FW_Byte_Order_Flag) {
         for (int i = 1; i <= 8; ++i) {
-            DATA_RPM_To_Period(Config_Editor().State.GPG_PET_RPM_Table.RPM[i], Link_Tx_Frame[pos], Link_Tx_Frame[pos + 1]);
-            Link_Tx_Frame[pos + 2] = quint8(Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] & 0xFF);
+            DATA_RPM_To_Period(Config_Editor().State.GPG_PET_RPM_Table.RPM[i], Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);
+            Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] & 0xFF);
             pos += 3;
         }
     }
@@ -589,16 +562,16 @@ void Injector_Table_5_Send()
 void Soft_Level_Send()
 {
     Link_Block_Begin(195);
-    Link_Tx_Frame[2] = Soft_Level_Mode;
-    Int_To_Bytes4(qint32(Soft_Level_Value), Link_Tx_Frame[3], Link_Tx_Frame[4], Link_Tx_Frame[5], Link_Tx_Frame[6]);
+    Link_Frames.Link_Tx_Frame[2] = Link_Frames.Soft_Level_Mode;
+    Int_To_Bytes4(qint32(Link_Frames.Soft_Level_Value), Link_Frames.Link_Tx_Frame[3], Link_Frames.Link_Tx_Frame[4], Link_Frames.Link_Tx_Frame[5], Link_Frames.Link_Tx_Frame[6]);
     Link_Frame_Finish();
-    Soft_Level_Pending = false;
+    Link_Frames.Soft_Level_Pending = false;
 }
 
 void Memory_Address_Send()
 {
     quint8 hi, lo;
-    Int_To_Hi_Lo(Memory_Address, hi, lo);
+    Int_To_Hi_Lo(Link_Frames.Memory_Address, hi, lo);
     Link_Write5(196, hi, lo);
 }
 
@@ -615,21 +588,20 @@ void OBD_Err_Settings_Send()
 {
     const Config_Class &cfg = Config_Object;
     Link_Block_Begin(201);
-    Link_Tx_Frame[2] = quint8((cfg.OBD_ERR_Clear_ON ? 0x01 : 0) | (cfg.OBD_ERR_Clr_All_ON ? 0x02 : 0)
+    Link_Frames.Link_Tx_Frame[2] = quint8((cfg.OBD_ERR_Clear_ON ? 0x01 : 0) | (cfg.OBD_ERR_Clr_All_ON ? 0x02 : 0)
                               | (cfg.OBD_ERR_Clr_Sel_ON ? 0x04 : 0) | (cfg.OBD_ERR_Counter_ON ? 0x08 : 0));
-    Link_Tx_Frame[3] = quint8(cfg.OBD_ERR_Number & 0xFF);
+    Link_Frames.Link_Tx_Frame[3] = quint8(cfg.OBD_ERR_Number & 0xFF);
     quint8 hi, lo;
     DATA_RPM_To_Period(cfg.OBD_ERR_RPM, hi, lo);
-    Link_Tx_Frame[4] = lo; // low byte first for every controller
-    Link_Tx_Frame[5] = hi;
-    Link_Tx_Frame[6] = quint8(cfg.OBD_ERR_Timer & 0xFF);
-    Link_Tx_Frame[7] = quint8(cfg.OBD_ERR_Error & 0xFF);
+    Link_Frames.Link_Tx_Frame[4] = lo; // low byte first for every controller
+    Link_Frames.Link_Tx_Frame[5] = hi;
+    Link_Frames.Link_Tx_Frame[6] = quint8(cfg.OBD_ERR_Timer & 0xFF);
+    Link_Frames.Link_Tx_Frame[7] = quint8(cfg.OBD_ERR_Error & 0xFF);
     quint16 codes[25] = {};
-    if (Frame_Hooks.OBD_Err_Codes)
-        Frame_Hooks.OBD_Err_Codes(codes);
+    Link_Window().OBD_Err_Codes(codes);
     for (int i = 0; i < 25; ++i) {
-        Link_Tx_Frame[16 + 2 * i] = quint8(codes[i] & 0xFF);
-        Link_Tx_Frame[17 + 2 * i] = quint8(codes[i] >> 8);
+        Link_Frames.Link_Tx_Frame[16 + 2 * i] = quint8(codes[i] & 0xFF);
+        Link_Frames.Link_Tx_Frame[17 + 2 * i] = quint8(codes[i] >> 8);
     }
     Link_Frame_Finish();
     viewer_save();

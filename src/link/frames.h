@@ -16,7 +16,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
 
 class QTimer;
 
@@ -27,66 +26,45 @@ constexpr quint8 Link_Address_Loader = 0xF1;
 constexpr int Link_Buffer_Size = 256; // a frame is at most 255 bytes (the lengths are one byte)
 
 // ---- Link buffers and registers ---------------------------------------------------------------
-extern quint8 Link_Tx_Frame[Link_Buffer_Size];   // the frame being built
-extern quint8 Link_Sent_Frame[Link_Buffer_Size]; // copy of the last frame written to the port
-extern quint8 Link_Rx_Frame[Link_Buffer_Size];   // the reply being tested and decoded
-extern quint8 Link_Tx_Length;    // length of the frame in Link_Tx_Frame, sum byte included
-extern quint8 Link_Next_Length;  // total length of the next block write (set by a length word)
-extern quint8 Link_Rx_Expected;  // reply bytes the receive handler reads
-extern bool Link_Frame_Ready;    // a finished frame waits for the transmit timer
-extern bool Script_Stop_Flag;    // set when a frame is finished: ends the sequencer's pass
-extern qint32 Link_Control_Word; // sent by command 53
-extern quint16 Memory_Address;   // controller memory address of command 196
-extern quint8 Memory_Count;      // byte count of a controller memory read (command 197)
+// The frames, their lengths, the reply lengths of the identified controller and the values that
+// wait to be sent. A fresh record is the state at start-up.
 // The packed RPM table's RPM_Table_Total and RPM_Table_Offset live in the calibration's state, as do
 // CLB_Points, FAC_Curve_Table and Inject_Factors; GPG_PET_RPM_Table lives in the editor's state. The
 // builders below read them through the subsystems' interfaces.
-// Data lengths of the reply blocks, set from the identification reply.
-extern quint8 Live_Length;       // command 35 (starts at 36)
-extern quint8 Reply_Length_36;
-extern quint8 Reply_Length_37;
-extern quint8 Reply_Length_43;
-extern quint8 Reply_Length_39;   // commands 39 to 42
-extern quint8 Reply_Length_62;
-extern quint8 Reply_Length_64;
-extern double CLB_Point_Slopes[9]; // slopes of the calibration curve, recomputed for every command 51
-
-// Software level sensor (command 195): the mode byte and the 32-bit current value a car file
-// supplied, and whether they wait to be sent (cleared by the builder).
-extern quint8 Soft_Level_Mode;
-extern quint32 Soft_Level_Value;
-extern bool Soft_Level_Pending;
+struct Link_Frames_Class
+{
+    quint8 Link_Tx_Frame[Link_Buffer_Size] = {};   // the frame being built
+    quint8 Link_Sent_Frame[Link_Buffer_Size] = {}; // copy of the last frame written to the port
+    quint8 Link_Rx_Frame[Link_Buffer_Size] = {};   // the reply being tested and decoded
+    quint8 Link_Tx_Length = 0;     // length of the frame in Link_Tx_Frame, sum byte included
+    quint8 Link_Next_Length = 0;   // total length of the next block write (set by a length word)
+    quint8 Link_Rx_Expected = 0;   // reply bytes the receive handler reads
+    bool Link_Frame_Ready = false; // a finished frame waits for the transmit timer
+    bool Script_Stop_Flag = false; // set when a frame is finished: ends the sequencer's pass
+    qint32 Link_Control_Word = 0;  // sent by command 53
+    quint16 Memory_Address = 0;    // controller memory address of command 196
+    quint8 Memory_Count = 0;       // byte count of a controller memory read (command 197)
+    // Data lengths of the reply blocks, set from the identification reply.
+    quint8 Live_Length = 36;       // command 35 (starts at 36)
+    quint8 Reply_Length_36 = 0;
+    quint8 Reply_Length_37 = 0;
+    quint8 Reply_Length_43 = 0;
+    quint8 Reply_Length_39 = 0;    // commands 39 to 42
+    quint8 Reply_Length_62 = 0;
+    quint8 Reply_Length_64 = 0;
+    double CLB_Point_Slopes[9] = {}; // slopes of the calibration curve, recomputed for every command 51
+    // Software level sensor (command 195): the mode byte and the 32-bit current value a car file
+    // supplied, and whether they wait to be sent (cleared by the builder).
+    quint8 Soft_Level_Mode = 0;
+    quint32 Soft_Level_Value = 0;
+    bool Soft_Level_Pending = false;
+};
+extern Link_Frames_Class Link_Frames;
 
 // The transmit timer of the main window; set at start-up. Link_Frame_Finish restarts it with the
 // reply delay (Settings.Delay_Answer). Without a timer a frame is only marked ready.
 extern QTimer *Timer_Transmit;
 
-// ---- What the builders ask of the rest of the program --------------------------------------------
-// Besides these, the builders call the configuration editor, the calibration and the service
-// functions through their interfaces, and the status line through Link_Hooks (link_hooks.h).
-// Filled at start-up; an unset hook answers false / 0 / empty.
-struct Frame_Hooks_Class
-{
-    std::function<int()> Work_Mode;               // Live_Work_Mode: 1 petrol, 2 automatic, 4 gas
-    std::function<bool()> Stroke_Switch;          // the program's stroke switch (Menu_Tools_Stroke)
-    std::function<void()> Car_File_Status_Show;   // Label_Car_Data_File := CFG_Car_File_Status
-    std::function<void(quint8 &columns, quint8 &rows)> RPM_Table_Size; // command 46
-    std::function<QString()> PSW_Password;        // the typed password (bytes as Latin-1)
-    std::function<QString()> PSW_Owner_Record;    // the owner record text (bytes as Latin-1)
-    std::function<bool()> Service_Block_Available; // the service-time block switch is available
-    std::function<void(quint16 *codes25)> OBD_Err_Codes; // the 25 selected trouble codes
-    // Command 60: the direct-control state of the auto-calibration and adjustment windows.
-    struct Direct_Control_State
-    {
-        bool Direct_On = false;   // direct injection control is on
-        bool ACB_Stage = false;   // an auto-calibration stage runs
-        int ADJ_Kind = 0;         // per-cylinder adjustment running by script kind 1 or 2, else 0
-        quint8 Step = 0;
-        qint32 Value[3] = {};
-    };
-    std::function<Direct_Control_State()> Direct_Control;
-};
-extern Frame_Hooks_Class Frame_Hooks;
 
 // ---- Frame finishing and generic requests ---------------------------------------------------------
 // 8-bit sum of bytes 0 .. length-1.

@@ -11,27 +11,11 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/link_engine.h"
+#include "link/link_window_interface.h"
 
-qint32 FW_Version_Number = 0;
-bool FW_Byte_Order_Flag = false;
-bool FW_Small_Family_Flag = true;
-bool FW_Variant_Flag = false;
-bool FW_Factor_Direct_Flag = false;
-bool FW_OBD_Module_Flag = false;
-bool FW_Diagram_Flag = false;
-bool FW_DIC_Power_Flag = false;
-quint8 Ident_Level = 0;
-quint8 Ident_Emergency_Count = 0;
-qint32 FW_Model_Index = 0;
-QString FW_Model_Code;
-QString FW_Model_Quoted;
-qint32 TS_Type_Position = 123;
-qint32 FW_Cylinders_Min = 4;
-qint32 FW_Cylinders_Max = 8;
-QList<qint32> YW_Codes = {1, 2, 4};
+FW_Ident_Class FW_Ident;
 
 
-Firmware_Hooks FW_Hooks;
 
 namespace {
 
@@ -95,8 +79,8 @@ QString FW_Model_Identify(const QString &name)
         const QString entry = QString::fromLatin1(Firmware_Names[row]).toUpper();
         if (entry.isEmpty() || entry != key)
             continue;
-        FW_Model_Index = row;
-        FW_Model_Code = QString::fromLatin1(Model_Codes[row]);
+        FW_Ident.FW_Model_Index = row;
+        FW_Ident.FW_Model_Code = QString::fromLatin1(Model_Codes[row]);
         display = Settings.Program_Names[row];
     }
     return display;
@@ -105,27 +89,27 @@ QString FW_Model_Identify(const QString &name)
 void FW_Version_Parse()
 {
     Config_Class &c = Config_Object;
-    FW_Version_Number = 0;
-    FW_Model_Quoted.clear();
+    FW_Ident.FW_Version_Number = 0;
+    FW_Ident.FW_Model_Quoted.clear();
     const bool named = !c.Program_Name.isEmpty();
     if (named) {
         c.Program_Name = FW_Model_Identify(Trim_Bytes(c.Program_Name));
-        FW_Model_Quoted = QLatin1Char('"') + c.Program_Name + QLatin1Char('"');
+        FW_Ident.FW_Model_Quoted = QLatin1Char('"') + c.Program_Name + QLatin1Char('"');
     }
     if (!c.Program_Version.isEmpty()) {
-        FW_Version_Number = FW_Version_From_Text(c.Program_Version);
+        FW_Ident.FW_Version_Number = FW_Version_From_Text(c.Program_Version);
         if (named)
-            FW_Hooks.About_Firmware_Enable(true);
+            Link_Window().About_Firmware_Enable(true);
     }
     if (!named)
-        FW_Hooks.About_Firmware_Enable(false);
+        Link_Window().About_Firmware_Enable(false);
 }
 
 // ---- Predicates --------------------------------------------------------------------------------
 
 bool FW_Level(int n)
 {
-    const qint32 v = FW_Version_Number;
+    const qint32 v = FW_Ident.FW_Version_Number;
     for (int family : {1, 3, 5, 6, 8})
         if (In(v, family * 100 + n, family * 100 + 99))
             return true;
@@ -134,37 +118,37 @@ bool FW_Level(int n)
 
 bool FW_Tools_TS()
 {
-    return (FW_Small_Family_Flag && FW_Version_Number >= 360) || FW_Variant_Flag;
+    return (FW_Ident.FW_Small_Family_Flag && FW_Ident.FW_Version_Number >= 360) || FW_Ident.FW_Variant_Flag;
 }
 
 bool FW_Family_568()
 {
-    const qint32 v = FW_Version_Number;
+    const qint32 v = FW_Ident.FW_Version_Number;
     return In(v, 560, 599) || In(v, 660, 699) || In(v, 860, 899);
 }
 
 bool FW_Level_71_Small()
 {
-    const qint32 v = FW_Version_Number;
+    const qint32 v = FW_Ident.FW_Version_Number;
     return In(v, 171, 199) || In(v, 371, 399);
 }
 
 bool FW_Level_77_No_1()
 {
-    const qint32 v = FW_Version_Number;
+    const qint32 v = FW_Ident.FW_Version_Number;
     return In(v, 377, 399) || In(v, 577, 599) || In(v, 677, 699) || In(v, 877, 899);
 }
 
 bool FW_Level_82_Big()
 {
-    const qint32 v = FW_Version_Number;
-    return (In(v, 582, 599) || In(v, 682, 699) || In(v, 882, 899)) && !FW_OBD_Module_Flag;
+    const qint32 v = FW_Ident.FW_Version_Number;
+    return (In(v, 582, 599) || In(v, 682, 699) || In(v, 882, 899)) && !FW_Ident.FW_OBD_Module_Flag;
 }
 
 static bool Date_Gate(std::initializer_list<qint32> versions, const QString &date, bool otherwise)
 {
     for (qint32 v : versions)
-        if (FW_Version_Number == v)
+        if (FW_Ident.FW_Version_Number == v)
             return Date_Not_Before(Config_Object.Program_Date, date);
     return otherwise;
 }
@@ -197,53 +181,53 @@ bool Ident_Decode(const quint8 *reply, int length)
         return false;
     Config_Class &c = Config_Object;
 
-    // 1. Level byte and the 30 text bytes (one character per byte).
-    Ident_Level = reply[2];
+    // Level byte and the 30 text bytes (one character per byte).
+    FW_Ident.Ident_Level = reply[2];
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(reply + 3), 30);
     c.Program_Name = Trim_Bytes(text.left(16));
     c.Program_Date = text.mid(16, 10);
     c.Program_Version = text.mid(26, 4);
 
-    // 2.
+    // The firmware name and version of the text.
     FW_Version_Parse();
 
-    // 3. Work counters.
+    // Work counters.
     c.Work_Gas = Bytes3_To_Int(reply[33], reply[34], reply[35]);
     c.Work_Petrol = Bytes3_To_Int(reply[36], reply[37], reply[38]);
     Service_Functions().Log_Event(4, QString());
 
-    // 4. Reply lengths.
-    Live_Length = reply[39];
-    Reply_Length_36 = reply[40];
-    Reply_Length_37 = reply[41];
-    Reply_Length_43 = reply[42];
-    Reply_Length_39 = reply[43];
-    Ident_Emergency_Count = reply[44];
-    Reply_Length_62 = reply[46];
-    Reply_Length_64 = reply[47];
+    // Reply lengths.
+    Link_Frames.Live_Length = reply[39];
+    Link_Frames.Reply_Length_36 = reply[40];
+    Link_Frames.Reply_Length_37 = reply[41];
+    Link_Frames.Reply_Length_43 = reply[42];
+    Link_Frames.Reply_Length_39 = reply[43];
+    FW_Ident.Ident_Emergency_Count = reply[44];
+    Link_Frames.Reply_Length_62 = reply[46];
+    Link_Frames.Reply_Length_64 = reply[47];
 
-    // 5. Family.
-    if (FW_Version_Number < 400) {
-        FW_Small_Family_Flag = true;
-        FW_Byte_Order_Flag = false;
-        Reply_Length_43 = 4;
-        FW_Cylinders_Min = 2;
-        FW_Cylinders_Max = 4;
+    // Family.
+    if (FW_Ident.FW_Version_Number < 400) {
+        FW_Ident.FW_Small_Family_Flag = true;
+        FW_Ident.FW_Byte_Order_Flag = false;
+        Link_Frames.Reply_Length_43 = 4;
+        FW_Ident.FW_Cylinders_Min = 2;
+        FW_Ident.FW_Cylinders_Max = 4;
     } else {
-        FW_Small_Family_Flag = false;
-        FW_Byte_Order_Flag = true;
-        FW_Cylinders_Min = 4;
-        FW_Cylinders_Max = In(FW_Version_Number, 500, 599) ? 4 : 8;
+        FW_Ident.FW_Small_Family_Flag = false;
+        FW_Ident.FW_Byte_Order_Flag = true;
+        FW_Ident.FW_Cylinders_Min = 4;
+        FW_Ident.FW_Cylinders_Max = In(FW_Ident.FW_Version_Number, 500, 599) ? 4 : 8;
     }
 
-    // 6.
-    FW_Variant_Flag = In(FW_Version_Number, 160, 199);
+    // The variant controller.
+    FW_Ident.FW_Variant_Flag = In(FW_Ident.FW_Version_Number, 160, 199);
 
-    // 7.
-    FW_Hooks.Design_Reload();
-    FW_Hooks.Injector_Panels_Free();
+    // The windows follow the new firmware.
+    Link_Window().Design_Reload();
+    Link_Window().Injector_Panels_Free();
     FW_Features_Apply();
-    if (FW_Variant_Flag)
+    if (FW_Ident.FW_Variant_Flag)
         Config_Editor().CFG_Variant_Apply();
     return true;
 }
@@ -251,44 +235,44 @@ bool Ident_Decode(const quint8 *reply, int length)
 void FW_Features_Apply()
 {
     Config_Class &c = Config_Object;
-    const bool small = FW_Small_Family_Flag;
+    const bool small = FW_Ident.FW_Small_Family_Flag;
     const bool big = !small;
     FW_Feature_Switches sw;
 
-    // 1. Yellow-wire function codes.
-    YW_Codes = {1, 2, 4};
+    // Yellow-wire function codes.
+    FW_Ident.YW_Codes = {1, 2, 4};
     c.PG_Yellow_Wire = 1;
 
-    // 2. Base step.
+    // Base step.
     Config_Editor().PI_Polarity_Pos_Draw(clBlack);
-    if (Ident_Level == 32)
-        Ident_Level = 0;
+    if (FW_Ident.Ident_Level == 32)
+        FW_Ident.Ident_Level = 0;
     Config_Editor().GLS_Types_Build();
     Calibration().TAB_Trail_Clear();
     MAP_Sensor_Scale = 0.8479;
 
-    // 3, 4. Cylinder minimum and the factor encoding.
-    FW_Cylinders_Min = (small && FW_Level_63()) ? 2 : 4;
-    FW_Factor_Direct_Flag = small && FW_Level_63();
+    // Cylinder minimum and the factor encoding.
+    FW_Ident.FW_Cylinders_Min = (small && FW_Level_63()) ? 2 : 4;
+    FW_Ident.FW_Factor_Direct_Flag = small && FW_Level_63();
     if (big)
-        FW_Factor_Direct_Flag = FW_Level_64();
+        FW_Ident.FW_Factor_Direct_Flag = FW_Level_64();
 
-    // 5. OBD.
+    // OBD.
     sw.OBD_On_Enabled = FW_Level_70();
     Diagnostics().OBD_Link_State_Show(FW_Level_70());
-    FW_OBD_Module_Flag = FW_Level_70() && !(big && In(FW_Model_Index, 9, 11));
-    Diagnostics().OBD_Trim_Row_Setup(FW_OBD_Module_Flag);
-    Calibration().DIC_Counters_Show(FW_OBD_Module_Flag);
+    FW_Ident.FW_OBD_Module_Flag = FW_Level_70() && !(big && In(FW_Ident.FW_Model_Index, 9, 11));
+    Diagnostics().OBD_Trim_Row_Setup(FW_Ident.FW_OBD_Module_Flag);
+    Calibration().DIC_Counters_Show(FW_Ident.FW_OBD_Module_Flag);
 
-    // 6.
+    // Petrol-injector group switch of the small family from level 71.
     sw.GPG_PI_Enabled = FW_Level_71_Small();
 
-    // 7. Level 72: ratio and injector-block groups; the yellow-wire code 8.
+    // Level 72: ratio and injector-block groups; the yellow-wire code 8.
     sw.GI_Ratio_Block = FW_Level_72();
     if (FW_Level_72())
-        YW_Codes.append(8);
+        FW_Ident.YW_Codes.append(8);
 
-    // 8. Level 73: valve item and the adjustment scripts.
+    // Level 73: valve item and the adjustment scripts.
     sw.Menu_Tools_Valve = FW_Level_73();
     sw.Adjust_By_Consumption = FW_Level_73();
     sw.GLS_SW_Mode = FW_Level_73();
@@ -298,77 +282,77 @@ void FW_Features_Apply()
     if (Link_Connected)
         Calibration().ADJ_Script_List_Build();
 
-    // 9.
-    FW_Diagram_Flag = FW_Level_77_No_1();
-    sw.Fac_Diagram_Untick = !FW_Diagram_Flag;
+    // Factor diagram.
+    FW_Ident.FW_Diagram_Flag = FW_Level_77_No_1();
+    sw.Fac_Diagram_Untick = !FW_Ident.FW_Diagram_Flag;
     Calibration().FAC_View_Switch();
 
-    // 10. Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
-    if (!(FW_Level_78() && !FW_Variant_Flag))
+    // Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
+    if (!(FW_Level_78() && !FW_Ident.FW_Variant_Flag))
         c.Auto_Corr_MAP = false;
     if (!(FW_Level_78() && small))
         c.Buzzer_Petrol_Mode_ON = false;
 
-    // 11. Level 79.
-    if (!(FW_Level_79() && !FW_Variant_Flag))
+    // Level 79.
+    if (!(FW_Level_79() && !FW_Ident.FW_Variant_Flag))
         c.CFG_Map_Fixed_Petrol_ON = false;
     if (!FW_Level_79())
         c.CFG_GI_Closed_ON = false;
 
-    // 12. Level 80.
+    // Level 80.
     if (!FW_Level_80()) {
         c.CFG_PI_Valvetronic_ON = false;
         c.CFG_PI_Start_Stop_ON = false;
     }
-    if (!(FW_Level_80() && !FW_Variant_Flag && small))
+    if (!(FW_Level_80() && !FW_Ident.FW_Variant_Flag && small))
         c.CFG_PI_Extra_ON = false;
-    FW_DIC_Power_Flag = FW_Level_80_Date(QStringLiteral("2016.11.10"));
+    FW_Ident.FW_DIC_Power_Flag = FW_Level_80_Date(QStringLiteral("2016.11.10"));
 
-    // 13. Cylinder-spread gauge.
-    sw.Panel_GEN_Range = !(small && FW_Version_Number < 382);
+    // Cylinder-spread gauge.
+    sw.Panel_GEN_Range = !(small && FW_Ident.FW_Version_Number < 382);
 
-    // 14.
-    if (FW_Version_Number > 0)
+    // MAP sensor types of this model.
+    if (FW_Ident.FW_Version_Number > 0)
         Config_Editor().MAP_Types_Build_For_Model();
 
-    // 15, 17. Temperature sensor types and the reply position of parameter 180.
+    // Temperature sensor types and the reply position of parameter 180.
     sw.Temp_Sensor_Types = FW_Level_85();
-    sw.Fac_Diagram_Enabled = FW_Diagram_Flag && !FW_Level_85();
-    TS_Type_Position = big ? 151 : 123;
+    sw.Fac_Diagram_Enabled = FW_Ident.FW_Diagram_Flag && !FW_Level_85();
+    FW_Ident.TS_Type_Position = big ? 151 : 123;
     sw.Consumption_Window = FW_Level_87();
     sw.GPG_PI_Visible = !FW_Level_87();
     if (FW_Level_87())
-        TS_Type_Position = big ? 113 : 109;
+        FW_Ident.TS_Type_Position = big ? 113 : 109;
     else
         Config_Editor().CNP_Close();
 
-    // 18.
+    // Yellow-wire functions.
     Config_Editor().YW_Functions_Build();
 
-    // 19. Maintenance item.
+    // Maintenance item.
     sw.Menu_Tools_TS = FW_Tools_TS();
 
-    // 20.
+    // The main window's switches that every identification resets.
     sw.Button_GEN_ID_Down = true;
     sw.Injection_Diagram_Timer = true;
     sw.Password_Check_Arm = true;
 
-    FW_Hooks.Features_Applied(sw);
+    Link_Window().Features_Applied(sw);
 }
 
 bool FW_Update_Check(bool from_application_address)
 {
     Close_Pending = false;
-    const bool update = Ident_Level >= 64;
+    const bool update = FW_Ident.Ident_Level >= 64;
     if (update) {
         if (from_application_address) {
-            FW_Hooks.Update_Message(5);
-            FW_Hooks.Download_Page_Open();
+            Link_Window().Update_Message(5);
+            Link_Window().Download_Page_Open();
         } else {
-            FW_Hooks.Update_Message(7);
+            Link_Window().Update_Message(7);
         }
     }
-    FW_Hooks.Main_Window_Enable(!update);
+    Link_Window().Main_Window_Enable(!update);
     return update;
 }
 

@@ -14,26 +14,30 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "link/link_hook.h"
 
 // ---- Firmware of the connected controller (0 / cleared before any identification) ------------
-extern qint32 FW_Version_Number;
-extern bool FW_Byte_Order_Flag;      // version 400 or more (big family)
-extern bool FW_Small_Family_Flag;    // its complement
-extern bool FW_Variant_Flag;         // version 160..199
-extern bool FW_Factor_Direct_Flag;   // small family at level 63, big family at level 64
-extern bool FW_OBD_Module_Flag;      // level 70 and not one of the big family's OBD models (9, 10, 11)
-extern bool FW_Diagram_Flag;         // level 77 in the families 3, 5, 6, 8
-extern bool FW_DIC_Power_Flag;       // FW_Level_80_Date("2016.11.10")
-extern quint8 Ident_Level;           // identification level byte; 64 or more: update needed
-extern quint8 Ident_Emergency_Count; // identification byte 44 (emergency gas-start counter)
-extern qint32 FW_Model_Index;        // row of the firmware-name table (3..12), 0 when unknown
-extern QString FW_Model_Code;        // its short code ("KA", "BVf4", ...), empty when unknown
-extern QString FW_Model_Quoted;      // the model display name in double quotes
-extern qint32 TS_Type_Position;      // reply position of parameter 180's first byte (index + 1)
-extern qint32 FW_Cylinders_Min;      // limits of the cylinder-count edit for this firmware
-extern qint32 FW_Cylinders_Max;
-extern QList<qint32> YW_Codes;       // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
+// What the identification reply told of the connected firmware; a fresh record is no controller.
+struct FW_Ident_Class
+{
+    qint32 FW_Version_Number = 0;
+    bool FW_Byte_Order_Flag = false;      // version 400 or more (big family)
+    bool FW_Small_Family_Flag = true;    // its complement
+    bool FW_Variant_Flag = false;         // version 160..199
+    bool FW_Factor_Direct_Flag = false;   // small family at level 63, big family at level 64
+    bool FW_OBD_Module_Flag = false;      // level 70 and not one of the big family's OBD models (9, 10, 11)
+    bool FW_Diagram_Flag = false;         // level 77 in the families 3, 5, 6, 8
+    bool FW_DIC_Power_Flag = false;       // FW_Level_80_Date("2016.11.10")
+    quint8 Ident_Level = 0;           // identification level byte; 64 or more: update needed
+    quint8 Ident_Emergency_Count = 0; // identification byte 44 (emergency gas-start counter)
+    qint32 FW_Model_Index = 0;        // row of the firmware-name table (3..12), 0 when unknown
+    QString FW_Model_Code;        // its short code ("KA", "BVf4", ...), empty when unknown
+    QString FW_Model_Quoted;      // the model display name in double quotes
+    qint32 TS_Type_Position = 123;      // reply position of parameter 180's first byte (index + 1)
+    qint32 FW_Cylinders_Min = 4;      // limits of the cylinder-count edit for this firmware
+    qint32 FW_Cylinders_Max = 8;
+    QList<qint32> YW_Codes = {1, 2, 4};       // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
+};
+extern FW_Ident_Class FW_Ident;
 
 
 // Version number of a version text: "x.y" -> x * 100 + y (0 when either part is not a number);
@@ -87,7 +91,7 @@ bool Ident_Decode(const quint8 *reply, int length);
 // The feature switches for the current firmware (also at start-up with version 0, after a car
 // file was applied, after a firmware update and in master mode).
 void FW_Features_Apply();
-// True (and the main window disabled through FW_Hooks) when the identification level byte is 64
+// True (and the main window disabled through Link_Window) when the identification level byte is 64
 // or more. from_application_address: the identify reply came from the application address.
 bool FW_Update_Check(bool from_application_address);
 // The download page opened when the firmware must be updated.
@@ -100,7 +104,7 @@ QString FW_Download_Url(const QString &download_host);
 // sets ADJ_SCR_Table[..].Enabled (By_Consumption and By_Stand from level 73).
 //
 // What FW_Features_Apply decides for the main window's own controls; the main window (and later
-// the configuration pages) subscribe through FW_Hooks.Features_Applied.
+// the configuration pages) see them through Link_Window().Features_Applied.
 struct FW_Feature_Switches {
     bool Menu_Tools_Valve = false;      // level 73
     bool Menu_Tools_TS = false;         // small family from 360, or the variant: switched on (never off)
@@ -120,22 +124,3 @@ struct FW_Feature_Switches {
     bool GLS_SW_Mode = false;           // level 73: Button_CFG_GLS_SW_Mode shown, hand cursor on its label
 };
 
-// Subscribed at start-up by the main window (and later the configuration pages); Add() appends a
-// subscriber, an empty hook does nothing.
-struct Firmware_Hooks {
-    // After every FW_Features_Apply.
-    Link_Hook<void(const FW_Feature_Switches &)> Features_Applied;
-    // Menu_About_FirmWare: enabled when a firmware name is known (see FW_Version_Parse).
-    Link_Hook<void(bool)> About_Firmware_Enable;
-    // Reload of the interactive-view design (after identification; by the defaults without a
-    // controller, which also remember the sizes of its jets indicator and tachometer needle).
-    Link_Hook<void()> Design_Reload;
-    // Ident_Decode step 7: the per-cylinder panels are freed.
-    Link_Hook<void()> Injector_Panels_Free;
-    // FW_Update_Check: show a message (kind 5 "Error_Version", or kind 7 "MSG_Incompatible" with
-    // the firmware name), open the download page, and enable or disable the main window.
-    Link_Hook<void(int kind)> Update_Message;
-    Link_Hook<void()> Download_Page_Open;
-    Link_Hook<void(bool enabled)> Main_Window_Enable;
-};
-extern Firmware_Hooks FW_Hooks;

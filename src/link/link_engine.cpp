@@ -14,7 +14,7 @@
 #include "link/decoders.h"
 #include "link/frames.h"
 #include "link/ident.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "link/port_search.h"
 #include "link/scripts.h"
@@ -26,10 +26,7 @@
 #include <algorithm>
 #include <cstring>
 
-uint8_t Link_Try_Count = 0;
-bool Link_Port_Open = false;
-bool App_Answering = false;
-Link_Hooks_Class Link_Hooks;
+Link_Engine_State_Class Link_Engine;
 
 namespace {
 
@@ -62,7 +59,7 @@ void step_back_clear()
 // unanswered frame (or one after it) has been answered, or polling has resumed.
 bool step_back_answered()
 {
-    return Link_Rx_Frame[1] == 35 || (Script_PC >= step_back_pc && Calibration().State.RPM_Table_Offset > step_back_table_offset);
+    return Link_Frames.Link_Rx_Frame[1] == 35 || (Script_State.Script_PC >= step_back_pc && Calibration().State.RPM_Table_Offset > step_back_table_offset);
 }
 
 bool diagnostic_switch_on()
@@ -77,7 +74,7 @@ QByteArray bytes_of(const quint8 *frame, int length)
 
 void fault(int code, int sum = 0, int last = 0, int expected = 0, int received = 0)
 {
-    Link_Hooks.Fault_Show(code, sum, last, expected, received);
+    Link_Window().Fault_Show(code, sum, last, expected, received);
 }
 
 QTimer *make_timer(int interval)
@@ -108,7 +105,7 @@ void ensure_timers()
 
 bool sent_is(quint8 address, quint8 command)
 {
-    return Link_Sent_Frame[0] == address && Link_Sent_Frame[1] == command;
+    return Link_Frames.Link_Sent_Frame[0] == address && Link_Frames.Link_Sent_Frame[1] == command;
 }
 
 // The retry of an unanswered frame of the application address, by its command.
@@ -117,13 +114,13 @@ void retry_application(quint8 command)
     switch (command) {
     case 33:
         Hello_Send();
-        if (!Link_Hooks.Port_Is_Bluetooth() && Link_Hooks.Port_Auto_Search())
-            Link_Hooks.Port_Scan_Next();
+        if (!BT_Find_Device(Settings.Port_Name) && Port_Search.Port_Auto_Search)
+            Port_Scan_Next();
         else
             Link_Frame_Send();
         break;
     case 49: {
-        const int32_t next = Script_PC + 1 <= Script_Size ? Script_Program[Script_PC + 1] : 0;
+        const int32_t next = Script_State.Script_PC + 1 <= Script_Size ? Script_State.Script_Program[Script_State.Script_PC + 1] : 0;
         if (next == 56 && !step_back_pending)
             step_back_table_offset = Calibration().State.RPM_Table_Offset;
         RxTx_Step_Back_Resend(next == 56 ? 2 : 1);
@@ -146,13 +143,13 @@ void retry_application(quint8 command)
 
 void link_lost()
 {
-    if (Link_Hooks.Port_Is_Bluetooth()) {
-        if (Link_Port_Open && ComPort)
+    if (BT_Find_Device(Settings.Port_Name)) {
+        if (Link_Engine.Link_Port_Open && ComPort)
             ComPort->Com_Close();
         Link_Transmit_Stop();
-        Link_Try_Count = 0;
-        if (!Link_Hooks.Port_Search_Running())
-            Link_Hooks.Port_BLE_Wait_Message(true);
+        Link_Engine.Link_Try_Count = 0;
+        if (!Port_Search.Port_Form_Shown)
+            Port_BLE_Wait_Message(true);
     } else if (Service_Functions().State.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
         Service_Functions().Loader_Connect();
@@ -167,24 +164,24 @@ void link_lost()
 void reply_arrived(const QByteArray &bytes)
 {
     const int n = std::min<int>(int(bytes.size()), Link_Buffer_Size);
-    std::memcpy(Link_Rx_Frame, bytes.constData(), size_t(n));
-    if (Com_Error_Flag) {
+    std::memcpy(Link_Frames.Link_Rx_Frame, bytes.constData(), size_t(n));
+    if (Com_Port_State.Com_Error_Flag) {
         RxTx_Reconnect();
         return;
     }
     if (diagnostic_switch_on())
-        Link_Hooks.Monitor_Rx(bytes_of(Link_Rx_Frame, n));
-    if (n == Link_Rx_Expected && n > 0) {
-        const quint8 sum = Link_Sum(Link_Rx_Frame, n - 1);
-        const quint8 last = Link_Rx_Frame[n - 1];
-        const bool valid = n >= 2 && Link_Rx_Frame[0] == Link_Sent_Frame[0] && Link_Rx_Frame[1] == Link_Sent_Frame[1]
+        Link_Window().Monitor_Rx(bytes_of(Link_Frames.Link_Rx_Frame, n));
+    if (n == Link_Frames.Link_Rx_Expected && n > 0) {
+        const quint8 sum = Link_Sum(Link_Frames.Link_Rx_Frame, n - 1);
+        const quint8 last = Link_Frames.Link_Rx_Frame[n - 1];
+        const bool valid = n >= 2 && Link_Frames.Link_Rx_Frame[0] == Link_Frames.Link_Sent_Frame[0] && Link_Frames.Link_Rx_Frame[1] == Link_Frames.Link_Sent_Frame[1]
                            && last == sum;
         if (valid) {
             if (!Master_Mode && Service_Functions().State.Viewer_Running)
-                Service_Functions().Viewer_Reply_Save(bytes_of(Link_Rx_Frame, n));
-            const quint8 address = Link_Rx_Frame[0];
+                Service_Functions().Viewer_Reply_Save(bytes_of(Link_Frames.Link_Rx_Frame, n));
+            const quint8 address = Link_Frames.Link_Rx_Frame[0];
             if (address == Link_Address_App || address == Link_Address_Loader)
-                Link_Hooks.Indicator_Set(false);
+                Link_Window().Indicator_Set(false);
             if (address == Link_Address_App) {
                 if (step_back_pending && step_back_answered())
                     step_back_clear(); // the rebuilt block has been answered
@@ -192,21 +189,21 @@ void reply_arrived(const QByteArray &bytes)
             } else if (address == Link_Address_Loader) {
                 Service_Functions().Loader_Reply();
             } else {
-                fault(Fault_Foreign_Address, sum, last, Link_Rx_Expected, n);
+                fault(Fault_Foreign_Address, sum, last, Link_Frames.Link_Rx_Expected, n);
             }
         } else {
-            fault(Fault_Echo_Or_Sum, sum, last, Link_Rx_Expected, n);
+            fault(Fault_Echo_Or_Sum, sum, last, Link_Frames.Link_Rx_Expected, n);
             if (last != sum && diagnostic_switch_on())
-                Link_Hooks.Monitor_Rx_Error(bytes_of(Link_Rx_Frame, n));
+                Link_Window().Monitor_Rx_Error(bytes_of(Link_Frames.Link_Rx_Frame, n));
         }
-        if (Com_Error_Flag) {
+        if (Com_Port_State.Com_Error_Flag) {
             RxTx_Reconnect();
             return;
         }
         if (Close_Pending)
-            Link_Hooks.Main_Window_Close();
+            Link_Window().Main_Window_Close();
     } else {
-        fault(Fault_Length, 0, n > 0 ? Link_Rx_Frame[n - 1] : 0, Link_Rx_Expected, n);
+        fault(Fault_Length, 0, n > 0 ? Link_Frames.Link_Rx_Frame[n - 1] : 0, Link_Frames.Link_Rx_Expected, n);
     }
     if (Script_Innovational_Running()) {
         Calibration().ACB_Innov_Trace_Add();
@@ -220,23 +217,29 @@ void reply_arrived(const QByteArray &bytes)
         Config_Editor().LS_Trace_Add();
         Config_Editor().LS_Trace_Draw();
     }
-    if (Link_Hooks.OSC_Begin_Down()) {
+    if (Link_Window().OSC_Begin_Down()) {
         Diagnostics().OSC_Sample_Append();
         Diagnostics().OSC_Image_Redraw();
     }
     Calibration().ACB_Reply_Tick();
     Calibration().ADJ_Reply_Tick();
     Calibration().RPM_Diagnostics_Reply();
-    if (Link_Hooks.Inject_Detect_Animating())
+    if (Link_Window().Inject_Detect_Animating())
         Diagnostics().Inject_Detect_Animate();
-    if (Link_Hooks.TAB_Panel_Visible())
+    if (Link_Window().TAB_Panel_Visible())
         Calibration().TAB_Reply_Refresh();
-    Link_Hooks.Reply_Gauges();
+    Link_Window().Reply_Gauges();
     if (Timer_Transmit && !Timer_Transmit->isActive())
         Timer_Transmit->start();
 }
 
 } // namespace
+
+Link_Connection_Signals &Link_Connection()
+{
+    static Link_Connection_Signals signals_object;
+    return signals_object;
+}
 
 // ---- Set-up -----------------------------------------------------------------------------------------
 
@@ -246,36 +249,30 @@ void Link_Engine_Init(TComPort *port)
     if (port)
         ComPort = port;
     if (ComPort) {
-        ComPort->OnAfterOpen = [](TComPort *sender) { ComPortAfterOpen(sender); };
-        ComPort->OnAfterClose = [](TComPort *sender) { ComPortAfterClose(sender); };
-        ComPort->OnRxChar = [](TComPort *sender, int count) { ComPortRxChar(sender, count); };
+        // Once per port, whatever the number of calls.
+        QObject::disconnect(ComPort, &TComPort::After_Open, nullptr, nullptr);
+        QObject::disconnect(ComPort, &TComPort::After_Close, nullptr, nullptr);
+        QObject::disconnect(ComPort, &TComPort::Rx_Char, nullptr, nullptr);
+        QObject::connect(ComPort, &TComPort::After_Open, ComPort, ComPortAfterOpen);
+        QObject::connect(ComPort, &TComPort::After_Close, ComPort, ComPortAfterClose);
+        QObject::connect(ComPort, &TComPort::Rx_Char, ComPort, ComPortRxChar);
     }
     Link_Words_Register();
-    Port_Hooks.Connect_Script_Start = Connect_Script_Start;
-    Port_Hooks.RxTx_Reconnect = RxTx_Reconnect;
-    Port_Hooks.Link_Connected = [] { return Link_Connected; };
-    Port_Hooks.Link_Port_Open = [] { return Link_Port_Open; };
-    Port_Hooks.Link_Port_Open_Clear = [] { Link_Port_Open = false; };
-    Port_Hooks.Link_Try_Count_Set = [](int n) { Link_Try_Count = uint8_t(std::clamp(n, 0, 255)); };
-    Port_Hooks.Link_Try_Count = [] { return int(Link_Try_Count); };
-    // What the frame builders ask of the live data.
-    Frame_Hooks.Work_Mode = [] { return int(Live_Work_Mode); };
-    Frame_Hooks.Stroke_Switch = [] { return Stroke_Flag; };
 }
 
 void Link_State_Reset()
 {
-    Com_Error_Flag = 0;
-    Link_Try_Count = 0;
-    Link_Port_Open = false;
+    Com_Port_State.Com_Error_Flag = 0;
+    Link_Engine.Link_Try_Count = 0;
+    Link_Engine.Link_Port_Open = false;
     Link_Connected = false;
-    App_Answering = false;
-    Link_Frame_Ready = false;
-    Script_Stop_Flag = false;
+    Link_Engine.App_Answering = false;
+    Link_Frames.Link_Frame_Ready = false;
+    Link_Frames.Script_Stop_Flag = false;
     step_back_clear();
     step_back_pc = 0;
     Action_Queue_Clear();
-    Live_Work_Mode = 2;
+    Live.Live_Work_Mode = 2;
 }
 
 QTimer *Link_Timer_Transmit()
@@ -314,19 +311,19 @@ void Link_Transmit_Start(int interval_ms)
 
 void Link_Frame_Send()
 {
-    Link_Frame_Ready = false;
-    std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
+    Link_Frames.Link_Frame_Ready = false;
+    std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length);
     if (diagnostic_switch_on())
-        Link_Hooks.Monitor_Tx(bytes_of(Link_Sent_Frame, Link_Tx_Length));
+        Link_Window().Monitor_Tx(bytes_of(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Length));
     if (ComPort)
-        ComPort->Com_Write(reinterpret_cast<const char *>(Link_Sent_Frame), Link_Tx_Length);
-    if (Link_Sent_Frame[0] == Link_Address_Wake)
+        ComPort->Com_Write(reinterpret_cast<const char *>(Link_Frames.Link_Sent_Frame), Link_Frames.Link_Tx_Length);
+    if (Link_Frames.Link_Sent_Frame[0] == Link_Address_Wake)
         Identify_Send(); // the wake frame's answer is never awaited: the identify frame follows
-    else if (Link_Try_Count < 255)
-        ++Link_Try_Count;
-    Link_Hooks.Indicator_Set(true);
+    else if (Link_Engine.Link_Try_Count < 255)
+        ++Link_Engine.Link_Try_Count;
+    Link_Window().Indicator_Set(true);
     Link_Transmit_Start(Reply_Window_Ms);
-    if (!Link_Connected && !Master_Mode && Service_Functions().State.Viewer_Running && !Connect_Script_Running)
+    if (!Link_Connected && !Master_Mode && Service_Functions().State.Viewer_Running && !Scripts_State.Connect_Script_Running)
         Service_Functions().Viewer_Data_Write();
 }
 
@@ -339,24 +336,24 @@ void Timer_TransmitTimer()
         return;
     if (!Port_Ensure_Open())
         return; // the port search or the reconnect it started takes over
-    if (Link_Frame_Ready) {
-        if (Link_Sent_Frame[0] != Link_Address_Wake) {
+    if (Link_Frames.Link_Frame_Ready) {
+        if (Link_Frames.Link_Sent_Frame[0] != Link_Address_Wake) {
             if (!step_back_pending)
-                Link_Try_Count = 0;
-            Link_Hooks.Connect_Label_Clear();
+                Link_Engine.Link_Try_Count = 0;
+            Link_Window().Connect_Label_Clear();
         }
         Link_Frame_Send();
         return;
     }
     // The reply is missing.
-    Link_Hooks.Indicator_Timeout();
+    Link_Window().Indicator_Timeout();
     fault(Fault_Timeout);
     const int limit = sent_is(Link_Address_App, 33) ? Identify_Try_Limit : Settings.Reply_Number;
-    if (Link_Try_Count < limit) {
-        if (Link_Sent_Frame[0] == Link_Address_App)
-            retry_application(Link_Sent_Frame[1]);
-        else if (Link_Sent_Frame[0] == Link_Address_Loader)
-            Link_Hooks.Loader_Retry();
+    if (Link_Engine.Link_Try_Count < limit) {
+        if (Link_Frames.Link_Sent_Frame[0] == Link_Address_App)
+            retry_application(Link_Frames.Link_Sent_Frame[1]);
+        else if (Link_Frames.Link_Sent_Frame[0] == Link_Address_Loader)
+            Link_Window().Loader_Retry();
     } else {
         step_back_clear();
         link_lost();
@@ -368,21 +365,21 @@ void RxTx_Step_Back_Resend(uint8_t n)
 {
     if (!step_back_pending) {
         step_back_pending = true;
-        step_back_pc = Script_PC;
+        step_back_pc = Script_State.Script_PC;
     }
-    Script_PC -= n;
-    if (Script_PC > 0)
-        --Script_PC;
+    Script_State.Script_PC -= n;
+    if (Script_State.Script_PC > 0)
+        --Script_State.Script_PC;
     Script_Step();
-    Link_Frame_Ready = false;
+    Link_Frames.Link_Frame_Ready = false;
     Link_Frame_Send();
 }
 
 void RxTx_Transmit_Error_Message()
 {
-    if (Link_Sent_Frame[0] != Link_Address_App)
+    if (Link_Frames.Link_Sent_Frame[0] != Link_Address_App)
         return;
-    const quint8 c = Link_Sent_Frame[1];
+    const quint8 c = Link_Frames.Link_Sent_Frame[1];
     if ((c >= 49 && c <= 52) || c == 54 || c == 56 || c == 58 || (c >= 65 && c <= 182) || c == 192)
         MSG_Show(3, QStringLiteral("Error_Data_Transmitt"), clRed);
 }
@@ -391,13 +388,13 @@ void RxTx_Transmit_Error_Message()
 
 void ComPortRxChar(TComPort *sender, int)
 {
-    if (!Link_Port_Open)
+    if (!Link_Engine.Link_Port_Open)
         return;
     TComPort *port = sender ? sender : ComPort;
     if (!port || port->Com_Read_Pending())
         return;
     Link_Transmit_Stop();
-    port->Com_Read(Link_Rx_Expected, [](const QByteArray &bytes) { reply_arrived(bytes); });
+    port->Com_Read(Link_Frames.Link_Rx_Expected, [](const QByteArray &bytes) { reply_arrived(bytes); });
 }
 
 // ---- Port events and connection state ----------------------------------------------------------------
@@ -410,8 +407,8 @@ void ComPortAfterOpen(TComPort *sender)
         return;
     }
     RxTx_On_Disconnected();
-    Link_Port_Open = true;
-    Link_Hooks.Status_Line_Restart();
+    Link_Engine.Link_Port_Open = true;
+    Link_Window().Status_Line_Restart();
     if (Service_Functions().State.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
         Service_Functions().Loader_Connect();
@@ -428,7 +425,7 @@ void ComPortAfterClose(TComPort *)
 void RxTx_Port_Closed()
 {
     RxTx_On_Disconnected();
-    Link_Port_Open = false;
+    Link_Engine.Link_Port_Open = false;
     if (timer_watch)
         timer_watch->stop();
     if (!Master_Mode && Timer_Transmit)
@@ -443,21 +440,21 @@ void RxTx_Reconnect()
         Service_Functions().Loader_Connect();
         return;
     }
-    if (!Link_Hooks.Port_Search_Running())
+    if (!Port_Search.Port_Form_Shown)
         Connect_Script_Start();
     if (Settings.Search_Port)
-        Link_Hooks.Port_Auto_Search_Set(true);
+        Port_Auto_Search_Set(true);
 }
 
 void RxTx_On_Connected()
 {
     if (!Master_Mode) {
-        Link_Hooks.Sound_Timer(true);
+        Link_Window().Sound_Timer(true);
         ensure_timers();
         timer_watch->start();
     }
     Link_Connected = true;
-    Link_Hooks.Connected();
+    emit Link_Connection().Connected();
     Service_Functions().LDR_Update_Check();
     if (FW_Level_70())
         Diagnostics().OBD_Link_Changed(true);
@@ -468,7 +465,7 @@ void RxTx_On_Connected()
 
 void RxTx_On_Disconnected()
 {
-    Link_Hooks.Sound_Timer(false);
+    Link_Window().Sound_Timer(false);
     if (Link_Connected) {
         Diagnostics().OBD_Link_Changed(false);
         Service_Functions().Messenger_Poll(true);
@@ -476,15 +473,15 @@ void RxTx_On_Disconnected()
     Link_Connected = false;
     if (timer_watch)
         timer_watch->stop();
-    Live_CPU_MHz = QStringLiteral("0");
-    Link_Initial_Read = false;
+    Live.Live_CPU_MHz = QStringLiteral("0");
+    Live.Link_Initial_Read = false;
     Action_Queue_Clear();
     step_back_clear();
-    Link_Hooks.Disconnected();
+    emit Link_Connection().Disconnected();
     Config_Editor().CFG_Group_Close();
     Service_Functions().Viewer_Data_Clear();
-    Link_Hooks.IND_Clear_Messages();
-    Link_Hooks.Indicator_Reset();
+    Link_Window().IND_Clear_Messages();
+    Link_Window().Indicator_Reset();
     Calibration().RPM_Div_Close();
 }
 

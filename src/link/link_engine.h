@@ -12,9 +12,11 @@
 //
 // The engine is headless: its timers are its own QTimer objects (created by Link_Engine_Init),
 // and everything it shows or asks of the windows and of the other subsystems goes through
-// Link_Hooks (link_hooks.h) and the interfaces of the higher subsystems. Main thread only.
+// Link_Window (link_window_interface.h) and the interfaces of the higher subsystems. Main thread
+// only.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -23,15 +25,34 @@ class QTimer;
 class TComPort;
 
 // ---- Link state ------------------------------------------------------------------------------
-extern uint8_t Link_Try_Count; // sends of the current frame without a valid reply
-extern bool Link_Port_Open;    // the port has been opened and not closed since
-extern bool Link_Connected;    // the controller has been identified (word 19 ran)
-extern bool App_Answering;     // the application (not the bootloader) answered the identify frame
+// The engine's link state; a fresh record is the state before any port opened. Whether the
+// controller is identified is the program-wide flag Link_Connected (core/globals.h), which the
+// engine sets.
+struct Link_Engine_State_Class
+{
+    uint8_t Link_Try_Count = 0; // sends of the current frame without a valid reply
+    bool Link_Port_Open = false;    // the port has been opened and not closed since
+    bool App_Answering = false;     // the application (not the bootloader) answered the identify frame
+};
+extern Link_Engine_State_Class Link_Engine;
+
+// ---- Connection changes ------------------------------------------------------------------------
+// Every window that follows the link connects to these signals (in the order of connection).
+class Link_Connection_Signals : public QObject
+{
+    Q_OBJECT
+signals:
+    // The controller has been identified; Link_Connected is already true.
+    void Connected();
+    // The link is lost; Link_Connected is already false.
+    void Disconnected();
+};
+Link_Connection_Signals &Link_Connection();
 
 // ---- Set-up ----------------------------------------------------------------------------------
-// Makes port the program's ComPort (unless null) and wires its OnAfterOpen, OnAfterClose and
-// OnRxChar to the engine, creates the engine's timers (Timer_Transmit among them), registers the
-// link's script words, conditions, scripts and action codes, fills the port search's hooks and
+// Makes port the program's ComPort (unless null) and connects its After_Open, After_Close and
+// Rx_Char to the engine, creates the engine's timers (Timer_Transmit among them), registers the
+// link's script words, conditions, scripts and action codes and
 // answers Link_Is_Connected. Call once, after the QCoreApplication exists, before the port opens.
 void Link_Engine_Init(TComPort *port);
 // The run state at start-up: port-error flag, link flags and counters, an empty action queue and

@@ -13,7 +13,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "link/scripts.h"
 
 #include <QTimer>
@@ -22,48 +22,21 @@
 #include <cstring>
 #include <utility>
 
-int32_t Live_RPM = 0;
-uint8_t Live_Work_Mode = 0;
-int32_t Live_Temp[4] = {};
-int32_t Live_Level = 0;
-int32_t Live_Level_Full_Scale = 1023;
-int32_t Live_Press_Vap = 0;
-int32_t Live_Press_Coll = 0;
-int32_t Live_Press_Diff = 0;
-int32_t Live_Press_Coll_Raw = 0;
-int32_t Live_Lambda = 0;
-int32_t Live_Lambda_Percent = 0;
-int32_t Live_Lambda_2 = 0;
-int32_t Live_Power = 0;
-int32_t Live_Petrol_Inject[9] = {};
-int32_t Live_Gas_Inject[9] = {};
-int32_t Live_Petrol_Shown[9] = {};
-int32_t Live_Gas_Shown[9] = {};
-int32_t Live_Timing[9] = {};
-bool Live_Gas_Switch[9] = {};
-int32_t Live_Petrol_Avg = 0;
-int32_t Live_Gas_Avg = 0;
-uint8_t Live_Level_Mode = 0;
-uint8_t Live_Consumption_Rate = 0;
-int32_t Live_Consumption = 0;
-uint64_t Live_Soft_Level_Value = 0;
-Avg20_Class Live_Petrol_Avg20;
-Avg20_Class Live_Gas_Avg20;
-Avg20_Class Live_Press_Coll_Avg20;
+Live_Values_Record Live;
+Live_Subscriber_List Live_Subscribers;
 
-uint8_t Status_Flags = 192;
-uint8_t Fault_Byte_36 = 0;
-uint8_t Fault_Byte_37 = 0;
-bool Fault_List_Refresh = false;
-bool DIC_Ack_Request = false;
-bool Link_Initial_Read = false;
-bool New_Map_Waiting = false;
-bool Stroke_Flag = false;
-bool Inject_Alarm_Flag = false;
-QString Live_CPU_MHz = QStringLiteral("0");
-QStringList DATA_Error_Lines;
-int32_t OSC_Sample_Buffer[OSC_Sample_Buffer_Size] = {};
-int OSC_Sample_Count = 0;
+void Live_Subscriber_List::Add(Live_Subscriber subscriber)
+{
+    if (subscriber)
+        Subscribers.push_back(subscriber);
+}
+
+void Live_Subscriber_List::Run() const
+{
+    // By index: a subscriber may add to the list while it runs.
+    for (size_t i = 0; i < Subscribers.size(); ++i)
+        Subscribers[i]();
+}
 
 void Avg20_Class::Take(int32_t value)
 {
@@ -81,7 +54,10 @@ void Avg20_Class::Take(int32_t value)
 
 namespace {
 
-quint8 *const b = Link_Rx_Frame;
+// The status reply being decoded: a copy of Link_Rx_Frame, with every two-byte value high byte
+// first, so that the receive buffer itself stays as it came.
+quint8 frame[Link_Buffer_Size] = {};
+quint8 *const b = frame;
 int32_t cutoff_petrol[5] = {}; // petrol times of cylinders 1..4 remembered by the stop watch
 
 int32_t word_at(int i)
@@ -99,50 +75,50 @@ QString text(const char *key)
     return LNG_Text(QString::fromLatin1(key));
 }
 
-void add_message(const char *key) { Link_Hooks.IND_Add_Message(text(key), 58); }
-void show_message(const char *key) { Link_Hooks.IND_Show_Message(text(key), 60); }
-void remove_message(const char *key) { Link_Hooks.IND_Remove_Message(text(key)); }
+void add_message(const char *key) { Link_Window().IND_Add_Message(text(key), 58); }
+void show_message(const char *key) { Link_Window().IND_Show_Message(text(key), 60); }
+void remove_message(const char *key) { Link_Window().IND_Remove_Message(text(key)); }
 void sound(int event)
 {
     if (Settings.Sound_ON)
-        Link_Hooks.Sound_Event(event);
+        Link_Window().Sound_Event(event);
 }
 
 // The stroke switch as shown; without a window it is the last state the controller reported.
 bool stroke_switch_checked()
 {
-    return Link_Hooks.Stroke_Checked.Empty() ? Stroke_Flag : Link_Hooks.Stroke_Checked();
+    return Link_Window().Stroke_Checked();
 }
 
 void stop_running_tools()
 {
     if (Calibration().ACB_Begin_Down())
         Calibration().ACB_Start_Stop();
-    if (Link_Hooks.ADJ_Running())
+    if (Link_Window().ADJ_Running())
         Calibration().ADJ_Start_Stop();
 }
 
-// Step 6: messages and sounds on every change of a status bit.
+// Messages and sounds on every change of a status bit.
 void status_bits()
 {
     const uint8_t b6 = b[6], b16 = b[16];
-    const uint8_t old = Status_Flags;
+    const uint8_t old = Live.Status_Flags;
     const auto rose = [&](uint8_t now_bit, uint8_t flag) { return (now_bit != 0) && !(old & flag); };
     const auto fell = [&](uint8_t now_bit, uint8_t flag) { return (now_bit == 0) && (old & flag); };
 
     if (rose(b6 & 0x80, 0x80)) {
         remove_message("Error_Engine_off");
         show_message("Error_Engine_on");
-        Link_Hooks.ACB_Begin_Enable(true);
+        Link_Window().ACB_Begin_Enable(true);
         if ((b6 & 0x40) && !Config_Object.MonoInject)
             Config_Editor().Gas_Buttons_Enable(true);
     } else if (fell(b6 & 0x80, 0x80)) {
         add_message("Error_Engine_off");
-        Config_Editor().Gas_Buttons_Enable(Stroke_Flag);
-        Link_Hooks.ACB_Begin_Enable(false);
+        Config_Editor().Gas_Buttons_Enable(Live.Stroke_Flag);
+        Link_Window().ACB_Begin_Enable(false);
         stop_running_tools();
     }
-    if (!FW_Variant_Flag) {
+    if (!FW_Ident.FW_Variant_Flag) {
         if (rose(b6 & 0x40, 0x40)) {
             remove_message("Error_Low_pressure");
             show_message("Error_Normal_pressure");
@@ -167,7 +143,7 @@ void status_bits()
     if (rose(b6 & 0x10, 0x10)) {
         show_message("Error_Save_Data");
         sound(8);
-        New_Map_Waiting = true;
+        Live.New_Map_Waiting = true;
         Diagnostics().State.Inject_Detect_Flag = true;
         Config_Editor().CFG_Save();
     }
@@ -189,7 +165,7 @@ void status_bits()
     } else if (fell(b16 & 0x04, 0x02)) {
         remove_message("Error_Mode_LANOS");
     }
-    if (FW_DIC_Power_Flag) {
+    if (FW_Ident.FW_DIC_Power_Flag) {
         const bool dic = b16 & 0x08;
         const bool changed = dic != bool(old & 0x01);
         if (Config_Object.Auto_Corr_MAP && Config_Object.DIC_Adaptation_ON) {
@@ -201,7 +177,7 @@ void status_bits()
             Calibration().DIC_Message_Place(false);
         }
     }
-    Status_Flags = uint8_t((b6 & 0xFC) | ((b16 & 0x04) ? 0x02 : 0) | (FW_DIC_Power_Flag && (b16 & 0x08) ? 0x01 : 0));
+    Live.Status_Flags = uint8_t((b6 & 0xFC) | ((b16 & 0x04) ? 0x02 : 0) | (FW_Ident.FW_DIC_Power_Flag && (b16 & 0x08) ? 0x01 : 0));
 }
 
 void times_decode()
@@ -211,29 +187,29 @@ void times_decode()
     for (int c = 1; c <= 8; ++c) {
         if (!DATA_Cylinder_Present(c))
             continue;
-        Live_Petrol_Inject[c] = word_at(petrol_at[c]);
-        Live_Gas_Inject[c] = word_at(gas_at[c]);
+        Live.Live_Petrol_Inject[c] = word_at(petrol_at[c]);
+        Live.Live_Gas_Inject[c] = word_at(gas_at[c]);
     }
     for (int c = 1; c <= 4; ++c)
         if (DATA_Cylinder_Present(c))
-            Link_Hooks.Short_Pulse_Check(Live_Petrol_Inject[c]);
+            Link_Window().Short_Pulse_Check(Live.Live_Petrol_Inject[c]);
 }
 
 void values_decode()
 {
-    Live_Temp[1] = DATA_Temp_From_Bytes(2, b[4] & 0x03, b[5]);
-    Live_Temp[2] = DATA_Temp_From_Bytes(1, b[6] & 0x03, b[7]);
-    Live_Level = ((b[8] & 0x03) << 8) | b[9];
-    Live_Lambda = DATA_Volts100_From_Bytes(b[14], b[15]);
-    Live_Lambda_2 = DATA_Volts100_From_Bytes(b[76], b[77]);
-    Live_Temp[3] = DATA_Temp_From_Bytes(3, b[16] & 0x03, b[17]);
-    Live_Power = DATA_Raw10_Double_Bytes(b[18], b[19]);
-    Live_Press_Vap = DATA_MAP_From_Bytes(b[10], b[11]);
-    Live_Press_Coll = DATA_MAP_From_Bytes(b[12], b[13]);
-    Live_Press_Diff = std::max(0, Live_Press_Vap - Live_Press_Coll);
-    Live_Press_Coll_Raw = word_at(12);
-    Live_Press_Coll_Avg20.Take(Live_Press_Coll);
-    Live_Lambda_Percent = (word_at(14) - 512) / 8 + 128;
+    Live.Live_Temp[1] = DATA_Temp_From_Bytes(2, b[4] & 0x03, b[5]);
+    Live.Live_Temp[2] = DATA_Temp_From_Bytes(1, b[6] & 0x03, b[7]);
+    Live.Live_Level = ((b[8] & 0x03) << 8) | b[9];
+    Live.Live_Lambda = DATA_Volts100_From_Bytes(b[14], b[15]);
+    Live.Live_Lambda_2 = DATA_Volts100_From_Bytes(b[76], b[77]);
+    Live.Live_Temp[3] = DATA_Temp_From_Bytes(3, b[16] & 0x03, b[17]);
+    Live.Live_Power = DATA_Raw10_Double_Bytes(b[18], b[19]);
+    Live.Live_Press_Vap = DATA_MAP_From_Bytes(b[10], b[11]);
+    Live.Live_Press_Coll = DATA_MAP_From_Bytes(b[12], b[13]);
+    Live.Live_Press_Diff = std::max(0, Live.Live_Press_Vap - Live.Live_Press_Coll);
+    Live.Live_Press_Coll_Raw = word_at(12);
+    Live.Live_Press_Coll_Avg20.Take(Live.Live_Press_Coll);
+    Live.Live_Lambda_Percent = (word_at(14) - 512) / 8 + 128;
 }
 
 void monitor_lines()
@@ -258,31 +234,31 @@ void monitor_lines()
 void clear_all_times()
 {
     for (int c = 1; c <= 8; ++c)
-        Live_Petrol_Inject[c] = Live_Gas_Inject[c] = Live_Petrol_Shown[c] = Live_Gas_Shown[c] = 0;
-    Link_Hooks.DATA_Avg_Clear_Gas();
-    Link_Hooks.DATA_Avg_Clear_Petrol();
+        Live.Live_Petrol_Inject[c] = Live.Live_Gas_Inject[c] = Live.Live_Petrol_Shown[c] = Live.Live_Gas_Shown[c] = 0;
+    Link_Window().DATA_Avg_Clear_Gas();
+    Link_Window().DATA_Avg_Clear_Petrol();
 }
 
-// Step 12: when the petrol times stop changing for two seconds the engine is not injecting.
+// The injection stop watch: when the petrol times stop changing for two seconds the engine is not injecting.
 void cutoff_watch()
 {
     QTimer *timer = Link_Timer_CutOff();
     if (!timer->isActive()) {
-        if (Live_Petrol_Inject[1] == cutoff_petrol[1]) {
+        if (Live.Live_Petrol_Inject[1] == cutoff_petrol[1]) {
             clear_all_times();
         } else {
-            cutoff_petrol[1] = Live_Petrol_Inject[1];
+            cutoff_petrol[1] = Live.Live_Petrol_Inject[1];
             timer->start();
         }
         return;
     }
     bool changed = false;
     for (int c = 1; c <= 4; ++c)
-        if (Live_Petrol_Inject[c] != cutoff_petrol[c])
+        if (Live.Live_Petrol_Inject[c] != cutoff_petrol[c])
             changed = true;
     if (changed) {
         for (int c = 1; c <= 4; ++c)
-            cutoff_petrol[c] = Live_Petrol_Inject[c];
+            cutoff_petrol[c] = Live.Live_Petrol_Inject[c];
         timer->start();
     }
 }
@@ -314,17 +290,17 @@ void average_times(int32_t *times, int32_t *shown, int32_t &avg, Avg20_Class &av
 
 void averages()
 {
-    average_times(Live_Petrol_Inject, Live_Petrol_Shown, Live_Petrol_Avg, Live_Petrol_Avg20);
-    if (Live_Work_Mode == 4) {
+    average_times(Live.Live_Petrol_Inject, Live.Live_Petrol_Shown, Live.Live_Petrol_Avg, Live.Live_Petrol_Avg20);
+    if (Live.Live_Work_Mode == 4) {
         for (int c = 1; c <= 8 && c <= Config_Object.Inject_Num; ++c)
-            Config_Editor().Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
+            Config_Editor().Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
         Config_Editor().Gas_Buttons_Any_Down();
-        average_times(Live_Gas_Inject, Live_Gas_Shown, Live_Gas_Avg, Live_Gas_Avg20);
+        average_times(Live.Live_Gas_Inject, Live.Live_Gas_Shown, Live.Live_Gas_Avg, Live.Live_Gas_Avg20);
     } else {
-        if (!Inject_Alarm_Flag)
+        if (!Live.Inject_Alarm_Flag)
             for (int c = 1; c <= 8; ++c)
-                Live_Gas_Shown[c] = 0;
-        Live_Gas_Avg = 0;
+                Live.Live_Gas_Shown[c] = 0;
+        Live.Live_Gas_Avg = 0;
     }
 }
 
@@ -333,32 +309,32 @@ void gas_level()
     const Config_Class &cfg = Config_Object;
     const QString type = cfg.Level_Type;
     const bool software = type == GLS_Type_Name(5);
-    const bool byte_order = FW_Byte_Order_Flag;
-    const bool values_waiting = FW_Level_73() && Soft_Level_Pending;
+    const bool byte_order = FW_Ident.FW_Byte_Order_Flag;
+    const bool values_waiting = FW_Level_73() && Link_Frames.Soft_Level_Pending;
     if (software) {
-        uint32_t counter = uint32_t(Live_Soft_Level_Value);
+        uint32_t counter = uint32_t(Live.Live_Soft_Level_Value);
         if (!values_waiting) {
             counter = long_at(byte_order ? 46 : 40);
-            Live_Soft_Level_Value = counter;
+            Live.Live_Soft_Level_Value = counter;
         }
-        const double liters = double(Live_Soft_Level_Value) * 32.0 / 3600000000.0;
-        Link_Hooks.GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
+        const double liters = double(Live.Live_Soft_Level_Value) * 32.0 / 3600000000.0;
+        Link_Window().GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
                                      + QString::number(liters, 'f', 5) + u' '
                                      + LNG_Text(QStringLiteral("Dim_Hour_Short")));
-        if (Live_Work_Mode == 4) {
-            if (Live_Level_Mode == 8)
-                Link_Hooks.F1_Din1_Show_Percent(counter);
+        if (Live.Live_Work_Mode == 4) {
+            if (Live.Live_Level_Mode == 8)
+                Link_Window().F1_Din1_Show_Percent(counter);
             counter >>= 21;
-            if (Live_Level_Mode == 8) {
-                Live_Consumption_Rate = b[byte_order ? 99 : 61];
+            if (Live.Live_Level_Mode == 8) {
+                Live.Live_Consumption_Rate = b[byte_order ? 99 : 61];
                 const int64_t period = word_at(2);
-                Live_Consumption = 0;
+                Live.Live_Consumption = 0;
                 if (cfg.GLS_CNP_RPM > 0) {
                     quint8 hi = 0, lo = 0;
                     DATA_RPM_To_Period(cfg.GLS_CNP_RPM, hi, lo);
                     const int64_t ref = (int64_t(hi) << 8) | lo;
                     if (ref > 0)
-                        Live_Consumption = int32_t(period * Live_Consumption_Rate / ref);
+                        Live.Live_Consumption = int32_t(period * Live.Live_Consumption_Rate / ref);
                 }
                 // Five green LEDs go out one by one as the counter passes 1 s .. 5 s of
                 // Software_ETALON / 6; the red one lights from 5 s.
@@ -369,19 +345,19 @@ void gas_level()
         } else {
             counter = 0;
         }
-        Live_Level = int32_t(counter);
-        Live_Level_Full_Scale = cfg.Software_ETALON;
+        Live.Live_Level = int32_t(counter);
+        Live.Live_Level_Full_Scale = cfg.Software_ETALON;
     } else {
-        Live_Level_Full_Scale = 1023;
+        Live.Live_Level_Full_Scale = 1023;
     }
-    Link_Hooks.GLS_Volt_Show(DATA_Text_Volts(Live_Level));
-    if (Live_Work_Mode == 4 && Live_Level_Full_Scale != 0) {
-        Link_Hooks.GLS_Volt_Image_Show(type != GLS_Type_Name(0));
-        Config_Editor().GLS_Voltage_Marker_Draw(Live_Level_Full_Scale);
+    Link_Window().GLS_Volt_Show(DATA_Text_Volts(Live.Live_Level));
+    if (Live.Live_Work_Mode == 4 && Live.Live_Level_Full_Scale != 0) {
+        Link_Window().GLS_Volt_Image_Show(type != GLS_Type_Name(0));
+        Config_Editor().GLS_Voltage_Marker_Draw(Live.Live_Level_Full_Scale);
         if (!software)
             Config_Editor().GLS_Leds_Refresh();
     } else {
-        Link_Hooks.GLS_Volt_Image_Show(false);
+        Link_Window().GLS_Volt_Image_Show(false);
     }
     if (Service_Functions().State.PRN_Window_Open)
         Service_Functions().PRN_Live_Values_Fill();
@@ -389,22 +365,22 @@ void gas_level()
 
 void oscilloscope_sample()
 {
-    if (!Link_Hooks.OSC_Begin_Down())
+    if (!Link_Window().OSC_Begin_Down())
         return;
-    const int32_t sample[8] = {Live_RPM,
-                               Live_Gas_Avg / 10,
-                               Live_Petrol_Avg / 10,
+    const int32_t sample[8] = {Live.Live_RPM,
+                               Live.Live_Gas_Avg / 10,
+                               Live.Live_Petrol_Avg / 10,
                                Diagnostics().OSC_Slot_Value_TempVap(),
                                Diagnostics().OSC_Slot_Value_TempGas(),
                                Diagnostics().OSC_Slot_Value_PressDiff(),
                                Diagnostics().OSC_Slot_Value_Lambda(),
                                Diagnostics().OSC_Slot_Value_PressColl()};
     for (int32_t v : sample)
-        if (OSC_Sample_Count < OSC_Sample_Buffer_Size)
-            OSC_Sample_Buffer[OSC_Sample_Count++] = v;
-    if (OSC_Sample_Count > 799) {
+        if (Live.OSC_Sample_Count < OSC_Sample_Buffer_Size)
+            Live.OSC_Sample_Buffer[Live.OSC_Sample_Count++] = v;
+    if (Live.OSC_Sample_Count > 799) {
         Diagnostics().OSC_Record_Append();
-        OSC_Sample_Count = 0;
+        Live.OSC_Sample_Count = 0;
     }
 }
 
@@ -412,31 +388,14 @@ void oscilloscope_sample()
 
 void Live_Data_Reset()
 {
-    Live_RPM = 0;
-    Live_Work_Mode = 0;
-    std::fill(std::begin(Live_Temp), std::end(Live_Temp), 0);
-    Live_Level = 0;
-    Live_Level_Full_Scale = 1023;
-    Live_Press_Vap = Live_Press_Coll = Live_Press_Diff = Live_Press_Coll_Raw = 0;
-    Live_Lambda = Live_Lambda_Percent = Live_Lambda_2 = Live_Power = 0;
-    for (int c = 0; c <= 8; ++c) {
-        Live_Petrol_Inject[c] = Live_Gas_Inject[c] = Live_Petrol_Shown[c] = Live_Gas_Shown[c] = 0;
-        Live_Timing[c] = 0;
-        Live_Gas_Switch[c] = false;
-    }
-    Live_Petrol_Avg = Live_Gas_Avg = 0;
-    Live_Level_Mode = Live_Consumption_Rate = 0;
-    Live_Consumption = 0;
-    Live_Soft_Level_Value = 0;
-    Live_Petrol_Avg20 = Live_Gas_Avg20 = Live_Press_Coll_Avg20 = Avg20_Class{};
-    Status_Flags = 192;
-    Fault_Byte_36 = Fault_Byte_37 = 0;
-    Fault_List_Refresh = DIC_Ack_Request = Link_Initial_Read = New_Map_Waiting = false;
-    Stroke_Flag = Inject_Alarm_Flag = false;
-    Live_CPU_MHz = QStringLiteral("0");
-    DATA_Error_Lines.clear();
-    OSC_Sample_Count = 0;
+    Live = Live_Values_Record{};
     std::fill(std::begin(cutoff_petrol), std::end(cutoff_petrol), 0);
+}
+
+void DATA_Shown_Times_Copy()
+{
+    std::copy(std::begin(Live.Live_Petrol_Inject), std::end(Live.Live_Petrol_Inject), std::begin(Live.Live_Petrol_Shown));
+    std::copy(std::begin(Live.Live_Gas_Inject), std::end(Live.Live_Gas_Inject), std::begin(Live.Live_Gas_Shown));
 }
 
 bool DATA_Cylinder_Present(int c)
@@ -452,220 +411,220 @@ bool DATA_Cylinder_Present(int c)
 void DATA_Timing_Decode()
 {
     for (int c = 5; c <= 8; ++c)
-        Live_Timing[c] = 0;
-    if (FW_Byte_Order_Flag) {
+        Live.Live_Timing[c] = 0;
+    if (FW_Ident.FW_Byte_Order_Flag) {
         static const int at[9] = {0, 52, 56, 60, 64, 68, 72, 86, 90};
         for (int c = 1; c <= 8; ++c)
             if (DATA_Cylinder_Present(c))
-                Live_Timing[c] = int32_t(long_at(at[c]));
+                Live.Live_Timing[c] = int32_t(long_at(at[c]));
     } else {
         static const int at[5] = {0, 44, 47, 50, 53};
         for (int c = 1; c <= 4; ++c)
             if (DATA_Cylinder_Present(c))
-                Live_Timing[c] = (int32_t(b[at[c]]) << 16) | (int32_t(b[at[c] + 1]) << 8) | b[at[c] + 2];
+                Live.Live_Timing[c] = (int32_t(b[at[c]]) << 16) | (int32_t(b[at[c] + 1]) << 8) | b[at[c] + 2];
     }
-    if (Link_Hooks.GEN_ID_Down())
+    if (Link_Window().GEN_ID_Down())
         Config_Editor().Injector_Timing_Bars_Update();
 }
 
-void DATA_Live_Decode()
+namespace {
+
+// The reply as decoded: zeros without a controller, and from the byte-order family every
+// two-byte value turned high byte first.
+void frame_take()
 {
-    // 1. A refresh without a controller shows zeros.
     if (!Master_Mode && !Link_Connected)
-        std::memset(Link_Rx_Frame, 0, 255);
-    // 2. From here on every two-byte value reads high byte first.
-    if (FW_Byte_Order_Flag)
-        for (int i = 3; i <= Live_Length + 1 && i < Link_Buffer_Size; i += 2)
+        std::memset(frame, 0, sizeof frame);
+    else
+        std::memcpy(frame, Link_Frames.Link_Rx_Frame, sizeof frame);
+    if (FW_Ident.FW_Byte_Order_Flag)
+        for (int i = 3; i <= Link_Frames.Live_Length + 1 && i < Link_Buffer_Size; i += 2)
             std::swap(b[i - 1], b[i]);
-    // 3.
-    if (!(FW_Level_73() && Soft_Level_Pending))
-        Live_Level_Mode = b[FW_Byte_Order_Flag ? 50 : 39];
-    // 4. Work mode, stroke mode, quartz.
+}
+
+// Work mode, stroke mode and the processor clock of status byte 4.
+void mode_byte_decode()
+{
     switch ((b[4] >> 4) & 0x07) {
-    case 1: Live_Work_Mode = 1; break;
-    case 2: Live_Work_Mode = 2; break;
-    case 4: Live_Work_Mode = 4; break;
+    case 1: Live.Live_Work_Mode = 1; break;
+    case 2: Live.Live_Work_Mode = 2; break;
+    case 4: Live.Live_Work_Mode = 4; break;
     default: break;
     }
-    Link_Hooks.GEN_Update_Work_Mode();
     const bool stroke = b[4] & 0x08;
     const bool stroke_checked = stroke_switch_checked();
     if (stroke && !stroke_checked) {
-        Stroke_Flag = true;
-        Link_Hooks.Stroke_Check(true);
+        Live.Stroke_Flag = true;
+        Link_Window().Stroke_Check(true);
         Config_Editor().Inject_Set_Panel_Build();
     } else if (!stroke && stroke_checked) {
-        Stroke_Flag = false;
-        Link_Hooks.Stroke_Check(false);
+        Live.Stroke_Flag = false;
+        Link_Window().Stroke_Check(false);
         Config_Editor().Inject_Set_Panel_Build();
     }
-    const bool quartz = b[4] & 0x80;
-    Live_CPU_MHz = quartz ? QStringLiteral("8") : FW_Byte_Order_Flag ? QStringLiteral("64") : QStringLiteral("32");
-    Link_Hooks.CPU_Frequency_Show(Live_CPU_MHz, quartz);
+    Live.Live_Quartz_Fault = b[4] & 0x80;
+    Live.Live_CPU_MHz = Live.Live_Quartz_Fault ? QStringLiteral("8")
+                        : FW_Ident.FW_Byte_Order_Flag   ? QStringLiteral("64")
+                                               : QStringLiteral("32");
     b[4] &= 0x03;
-    // 5.
-    Live_RPM = DATA_RPM_From_Period(b[2], b[3]);
+}
+
+// Engine speed, with the drive test and the RPM histogram that follow it.
+void rpm_decode()
+{
+    Live.Live_RPM = DATA_RPM_From_Period(b[2], b[3]);
     Diagnostics().Drive_Test_Update();
     if (Calibration().RPM_Start_Down()) {
-        const int bin = Calibration().RPM_Level_Index(Live_RPM);
+        const int bin = Calibration().RPM_Level_Index(Live.Live_RPM);
         if (bin >= 0 && bin < int(Calibration().State.RPM_Histogram.size()))
             ++Calibration().State.RPM_Histogram[size_t(bin)];
         Calibration().RPM_Histogram_Draw();
     }
-    // 6.
-    if (Link_Connected)
-        status_bits();
-    // 7. Gas switch states.
+}
+
+void gas_switches_decode()
+{
     static const uint8_t gas_bit[7] = {0, 0x10, 0x20, 0x40, 0x80, 0x04, 0x08};
     for (int c = 1; c <= 8; ++c) {
         bool on = false;
         if (DATA_Cylinder_Present(c) && c <= Config_Object.Inject_Num)
             on = c <= 6 ? (b[8] & gas_bit[c]) != 0 : (b[16] & (c == 7 ? 0x40 : 0x80)) != 0;
-        Live_Gas_Switch[c] = on;
+        Live.Live_Gas_Switch[c] = on;
     }
-    // 8.
-    DATA_Timing_Decode();
-    times_decode();
-    values_decode();
-    // 9.
-    monitor_lines();
-    // 10.
-    if (Settings.Sound_ON) {
-        Link_Hooks.Sound_Live_Events();
-        Link_Hooks.Sound_Lambda_Watch();
-    }
-    // 11. Averaging of the shown times.
-    if (!Settings.AVR_Inject_On || Link_Hooks.DATA_Avg_Step.Empty()) {
-        std::copy(std::begin(Live_Petrol_Inject), std::end(Live_Petrol_Inject), std::begin(Live_Petrol_Shown));
-        std::copy(std::begin(Live_Gas_Inject), std::end(Live_Gas_Inject), std::begin(Live_Gas_Shown));
-    } else {
-        Link_Hooks.DATA_Avg_Step();
-    }
-    // 12.
-    cutoff_watch();
-    // 13, 14.
-    averages();
-    // 15.
+}
+
+// The shown injection times: averaged while the averaging switch is on, else as received.
+void shown_times()
+{
+    if (Settings.AVR_Inject_On)
+        Link_Window().DATA_Avg_Step();
+    else
+        DATA_Shown_Times_Copy();
+}
+
+// The gas buttons of the cylinders follow the switch states.
+void gas_buttons_follow()
+{
     if (Settings.F1_Design)
         Config_Editor().Gas_Buttons_Visibility_Refresh();
-    if (FW_Level_72() && Link_Hooks.Gas_Indicators_Enabled())
-        Link_Hooks.Gas_Indicators_Follow();
+    if (FW_Level_72() && Link_Window().Gas_Indicators_Enabled())
+        Link_Window().Gas_Indicators_Follow();
     if (stroke_switch_checked())
         for (int c = 1; c <= Config_Object.Inject_Num && c <= 8; ++c)
-            Config_Editor().Cylinder_Gas_Button_Set(c, Live_Gas_Switch[c]);
-    // 16.
-    DATA_Error_Check();
-    // 17. Sums of a measuring auto-calibration or injector adjustment.
-    const bool acb = Calibration().ACB_Begin_Down(), adj = Link_Hooks.ADJ_Running();
+            Config_Editor().Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
+}
+
+// The sums of a measuring auto-calibration or injector adjustment.
+void measure_sums()
+{
+    const bool acb = Calibration().ACB_Begin_Down(), adj = Link_Window().ADJ_Running();
     if ((acb || adj) && !Calibration().State.ACB_Continue_Flag) {
-        const int32_t value = adj && Link_Hooks.ADJ_Measures_Pressure() ? Live_Press_Coll : Live_Gas_Avg;
+        const int32_t value = adj && Link_Window().ADJ_Measures_Pressure() ? Live.Live_Press_Coll : Live.Live_Gas_Avg;
         for (int i = 0; i < 2; ++i) {
             Calibration().State.ACB_Avg_Sum[i] += value;
             ++Calibration().State.ACB_Avg_Count[i];
         }
     }
-    // 18.
-    oscilloscope_sample();
-    // 19.
-    if (Calibration().RPM_Start_Down())
-        Link_Hooks.RPM_Diagnostics_Show();
-    // 20.
-    if (FW_Variant_Flag) {
-        Live_Temp[2] = Live_Temp[3] = 0;
-        Live_Press_Vap = Live_Press_Coll = Live_Press_Diff = 0;
-    }
-    // 21.
-    gas_level();
-    // 22.
-    if (!Settings.OSC_Measure)
-        Link_Hooks.Main_Indicators_Show();
-    // 23.
-    Config_Editor().Injector_Gauges_Update(Inject_Alarm_Flag);
-    Calibration().CLB_Diagram_Draw();
+}
+
+// Automatic mode with no gas time while petrol is injected; the injector gauges of the next
+// reply show it.
+void inject_alarm_update()
+{
     bool petrol_seen = false;
     for (int c = 1; c <= 8; ++c)
-        if (c <= Config_Object.Inject_Num && Live_Petrol_Inject[c] != 0)
+        if (c <= Config_Object.Inject_Num && Live.Live_Petrol_Inject[c] != 0)
             petrol_seen = true;
-    Inject_Alarm_Flag = Live_Work_Mode == 2 && Live_Gas_Avg == 0 && petrol_seen;
-    // 24.
-    Link_Hooks.Config_Live_Show();
-    // 25.
-    if (Calibration().State.ACB_Monitor_Open) {
-        Link_Hooks.ACB_Monitor_Show();
-        Calibration().ACB_Innov_Vacuum_Draw();
+    Live.Inject_Alarm_Flag = Live.Live_Work_Mode == 2 && Live.Live_Gas_Avg == 0 && petrol_seen;
+}
+
+} // namespace
+
+void DATA_Live_Decode()
+{
+    frame_take();
+    if (!(FW_Level_73() && Link_Frames.Soft_Level_Pending))
+        Live.Live_Level_Mode = b[FW_Ident.FW_Byte_Order_Flag ? 50 : 39];
+    mode_byte_decode();
+    rpm_decode();
+    if (Link_Connected)
+        status_bits();
+    gas_switches_decode();
+    DATA_Timing_Decode();
+    times_decode();
+    values_decode();
+    monitor_lines();
+    if (Settings.Sound_ON) {
+        Link_Window().Sound_Live_Events();
+        Link_Window().Sound_Lambda_Watch();
     }
-    if (adj)
-        Link_Hooks.ADJ_Live_Show();
-    // 26.
-    Link_Hooks.ICO_Update_All();
-    Config_Editor().CFG_Group_Live_RPM_Show();
-    Link_Hooks.ERR_Range_Color_Indicators();
-    if (Settings.F1_Design)
-        Link_Hooks.F1_Refresh_Data();
-    Calibration().IC_Percent_Show();
-    Calibration().ACB_Compare_Live();
-    Link_Hooks.Corrections_Readout();
-    Calibration().FAC_Live_Markers();
-    Diagnostics().PV_Ratio_Update();
-    if (!Master_Mode && Service_Functions().State.Viewer_Running && !Connect_Script_Running)
-        Service_Functions().Viewer_Data_Write();
-    Calibration().RPM_Div_Live();
-    Link_Hooks.DIC_Map_Redraw();
-    Config_Editor().GLS_Calibration_Step();
-    Config_Editor().CNP_Live_Show();
-    Link_Hooks.Live_Refreshed();
+    shown_times();
+    cutoff_watch();
+    averages();
+    gas_buttons_follow();
+    DATA_Error_Check();
+    measure_sums();
+    oscilloscope_sample();
+    // The variant controller has no gas temperature, inside temperature or pressure sensors.
+    if (FW_Ident.FW_Variant_Flag) {
+        Live.Live_Temp[2] = Live.Live_Temp[3] = 0;
+        Live.Live_Press_Vap = Live.Live_Press_Coll = Live.Live_Press_Diff = 0;
+    }
+    gas_level();
+    Live_Subscribers.Run();
+    inject_alarm_update();
 }
 
 void DATA_Error_Check()
 {
     uint8_t b36 = b[36];
     const uint8_t b37 = b[37];
-    const uint8_t d36 = b36 ^ Fault_Byte_36, d37 = b37 ^ Fault_Byte_37;
-    bool change = Link_Initial_Read || Fault_List_Refresh || (d36 & 0x01);
-    if (!FW_Variant_Flag)
+    const uint8_t d36 = b36 ^ Live.Fault_Byte_36, d37 = b37 ^ Live.Fault_Byte_37;
+    bool change = Live.Link_Initial_Read || Live.Fault_List_Refresh || (d36 & 0x01);
+    if (!FW_Ident.FW_Variant_Flag)
         change = change || (d36 & 0x10) || (d37 & 0x11);
-    if (Link_Hooks.Open_Injector_Check())
+    if (Link_Window().Open_Injector_Check())
         change = change || (d37 & 0x0E);
-    DIC_Ack_Request = false;
-    if (FW_DIC_Power_Flag) {
-        DIC_Ack_Request = b36 & 0x02;
+    Live.DIC_Ack_Request = false;
+    if (FW_Ident.FW_DIC_Power_Flag) {
+        Live.DIC_Ack_Request = b36 & 0x02;
         b36 &= uint8_t(~0x02);
         b[36] = b36;
     }
-    if (FW_Level_82_Big() && ((b36 ^ Fault_Byte_36) & 0x40))
+    if (FW_Level_82_Big() && ((b36 ^ Live.Fault_Byte_36) & 0x40))
         change = true;
     if (change) {
-        Fault_Byte_36 = b36;
-        Fault_Byte_37 = b37;
+        Live.Fault_Byte_36 = b36;
+        Live.Fault_Byte_37 = b37;
         DATA_Error_Details_Fill();
     }
-    Fault_List_Refresh = false;
+    Live.Fault_List_Refresh = false;
     if (Settings.ERR_Indic_GEN)
-        Link_Hooks.IND_Update_Error_Messages();
+        Link_Window().IND_Update_Error_Messages();
 }
 
 void DATA_Error_Details_Fill()
 {
-    DATA_Error_Lines.clear();
+    Live.DATA_Error_Lines.clear();
     const bool sound_on = Settings.Sound_ON;
     const auto fault = [&](bool present, std::initializer_list<const char *> keys, int event) {
         if (present) {
             for (const char *key : keys)
-                DATA_Error_Lines << text(key);
+                Live.DATA_Error_Lines << text(key);
             if (event > 0 && sound_on)
-                Link_Hooks.Sound_Event(event);
+                Link_Window().Sound_Event(event);
         } else if (event > 0 && sound_on) {
-            Link_Hooks.Sound_Cancel_Event(event);
+            Link_Window().Sound_Cancel_Event(event);
         }
     };
-    if (FW_Variant_Flag) {
-        Fault_Byte_36 &= uint8_t(~0x10);
-        Fault_Byte_37 &= uint8_t(~0x11);
+    if (FW_Ident.FW_Variant_Flag) {
+        Live.Fault_Byte_36 &= uint8_t(~0x10);
+        Live.Fault_Byte_37 &= uint8_t(~0x11);
     }
-    const uint8_t f36 = Fault_Byte_36, f37 = Fault_Byte_37;
-    const bool open_check = Link_Hooks.Open_Injector_Check();
+    const uint8_t f36 = Live.Fault_Byte_36, f37 = Live.Fault_Byte_37;
+    const bool open_check = Link_Window().Open_Injector_Check();
     fault(f36 & 0x01, {"Memo_ERR_TempVap_Current_1"}, 19);
-    if (!FW_Variant_Flag) {
+    if (!FW_Ident.FW_Variant_Flag) {
         fault(f36 & 0x10, {"Memo_ERR_TempGas_Current_1"}, 20);
         fault(f37 & 0x01, {"Memo_ERR_PressVap_Current_1"}, 21);
         fault(f37 & 0x10, {"Memo_ERR_PressCol_Current_1"}, 22);
@@ -678,9 +637,9 @@ void DATA_Error_Details_Fill()
     if (FW_Level_82_Big())
         fault(f36 & 0x40, {"Memo_ERR_Check_Engine"}, 0);
     if ((f36 == 0 || f36 == 128) && f37 == 0) {
-        DATA_Error_Lines = QStringList{text("Memo_ERR_OK")};
+        Live.DATA_Error_Lines = QStringList{text("Memo_ERR_OK")};
         if (sound_on)
-            Link_Hooks.Sound_Fault_Reset();
+            Link_Window().Sound_Fault_Reset();
     }
-    Link_Hooks.Error_Details_Show(DATA_Error_Lines);
+    Link_Window().Error_Details_Show(Live.DATA_Error_Lines);
 }

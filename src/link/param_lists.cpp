@@ -4,12 +4,12 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/wire_format.h"
+#include "link/link_window_interface.h"
 
 #include <initializer_list>
 
 Param_ID_List_Class Param_ID_List;
 quint8 CFG_Pending_ID = 0;
-Param_List_Hooks Param_Hooks;
 
 namespace {
 
@@ -85,9 +85,9 @@ void Param_ID_Add(quint8 id)
 void Param_List_Build()
 {
     Param_ID_List.Count = 0;
-    const qint32 v = FW_Version_Number;
+    const qint32 v = FW_Ident.FW_Version_Number;
     if (FW_Level_87()) {
-        if (FW_Byte_Order_Flag)
+        if (FW_Ident.FW_Byte_Order_Flag)
             List_B87();
         else
             List_S87();
@@ -120,7 +120,7 @@ void Param_Followups()
     Param_ID_Add(static_cast<quint8>(p));
     switch (p) {
     case 65:
-        if (Param_Hooks.TVapGP_Label_Enabled && Param_Hooks.TVapGP_Label_Enabled())
+        if (Link_Window().TVapGP_Label_Enabled())
             Add({156});
         break;
     case 66: Add({68}); break;
@@ -156,7 +156,7 @@ void Param_Followups()
     case 156: Add({65}); break;
     case 159:
         Add({92});
-        if (Param_Hooks.Idle_RPM_Box_Enabled && Param_Hooks.Idle_RPM_Box_Enabled())
+        if (Link_Window().Idle_RPM_Box_Enabled())
             Add({67, 166});
         Add({134, 135});
         break;

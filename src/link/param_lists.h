@@ -5,8 +5,6 @@
 
 #include <QtGlobal>
 
-#include <functional>
-
 // The list of parameter IDs of the next block read or write: a count and up to 100 IDs
 // (Ids[1..Count]; Ids[0] unused).
 struct Param_ID_List_Class {
@@ -29,11 +27,6 @@ void Param_List_Build();
 // Building the list of 169 queues action 13.
 void Param_Followups();
 // Conditions of the follow-ups that the configuration page knows (hooks, optional; false when unset):
-struct Param_List_Hooks {
-    std::function<bool()> TVapGP_Label_Enabled;   // Label_CFG_TVapGP enabled (follow-up 156 of 65)
-    std::function<bool()> Idle_RPM_Box_Enabled;   // CheckBox_CFG_GPG_RPM_IR_On enabled (67, 166 of 159)
-};
-extern Param_List_Hooks Param_Hooks;
 
 // Packs the triples of every ID of Param_ID_List, in order, into frame from byte 2 on (the caller
 // has set bytes 0 and 1 and finishes the frame). capacity is the frame's size; returns the number

@@ -1,12 +1,15 @@
 #include "link/port_search.h"
 
+#include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
-#include "link/link_hooks.h"
+#include "link/link_engine.h"
+#include "link/link_window_interface.h"
+#include "link/scripts.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,18 +18,8 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
-QString Port_List[Port_List_Max + 1];
-qint32 Port_Count = 0;
-qint32 Port_Scan_Index = 0;
-bool Port_Auto_Search = false;
-bool Port_Form_Shown = false;
-bool BT_Add_Mode = false;
-qint32 Port_Spinner_Step = 0;
 
-BLE_Record BT_Radio_List[BT_Radio_Max + 1];
-qint32 BT_Radio_Count = 0;
-qint32 BT_Selected_Radio = 0;
-qint32 BT_Selected_Device = 0;
+Port_Search_State_Class Port_Search;
 
 QTimer *Timer_Get_List = nullptr;
 QTimer *Timer_Wait_Port = nullptr;
@@ -36,9 +29,6 @@ QTimer *Timer_BLE_Ctrl = nullptr;
 QTimer *Timer_BLE_Wait = nullptr;
 
 Port_Form_State Port_Form;
-Port_View_Class Port_View;
-Port_Search_Hooks_Class Port_Hooks;
-std::function<QStringList()> Port_System_Enumerate = Port_System_Ports;
 
 namespace {
 
@@ -67,15 +57,6 @@ std::unique_ptr<TBluetooth_System> &bt_system()
     return system;
 }
 
-template <class F, class... A>
-void call(const F &fn, A &&...args)
-{
-    if (fn)
-        fn(std::forward<A>(args)...);
-}
-
-bool ask(const std::function<bool()> &fn) { return fn && fn(); }
-
 void timer_on(QTimer *timer, int interval = -1)
 {
     if (!timer)
@@ -93,24 +74,18 @@ void timer_off(QTimer *timer)
 
 void transmit_off() { timer_off(Timer_Transmit); }
 
-void refresh() { call(Port_View.Refresh); }
+void refresh() { Link_Window().Port_Window_Refresh(); }
 
 void view_show()
 {
-    if (Port_View.Show)
-        Port_View.Show();
-    else
-        Port_Form_On_Show(); // headless: the window's state still follows
+    Link_Window().Port_Window_Show();
 }
 
 void view_close()
 {
-    if (!Port_Form_Shown)
+    if (!Port_Search.Port_Form_Shown)
         return;
-    if (Port_View.Close)
-        Port_View.Close();
-    else
-        Port_Form_On_Close();
+    Link_Window().Port_Window_Close();
 }
 
 TComPort *port() { return ComPort; }
@@ -137,15 +112,15 @@ void message_close()
 
 QString bluetooth_text(const QString &key) { return QStringLiteral("BLUETOOTH ") + LNG_Text(key); }
 
-// Port wait (step 4 of the connect procedure): the device is connected, the port must follow.
+// The port wait of the connect procedure: the device is connected, the port must follow.
 void ble_port_wait_enter()
 {
     timer_off(Timer_BLE);
     BT_Progress_Start(BLE_Port_Wait_Ticks);
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Connected"));
     refresh();
-    call(Port_Hooks.Indicator_Ready);
-    call(Port_Hooks.Indicator_Letter, QChar('R'));
+    Link_Window().Indicator_Ready();
+    Link_Window().Indicator_Letter(QChar('R'));
     timer_on(Timer_BLE, BLE_Port_Wait_Ms);
 }
 
@@ -158,12 +133,12 @@ bool ble_progress_step()
     return Port_Form.BLE_Progress >= Port_Form.BLE_Progress_Max;
 }
 
-// Step 5: the device or the port did not come in time.
+// The end of the connect procedure when the device or the port did not come in time.
 void ble_time_out()
 {
     Port_BLE_Connected();
     port_close();
-    if (Port_Auto_Search)
+    if (Port_Search.Port_Auto_Search)
         Port_Scan_Next();
     else
         BT_Connect_Start();
@@ -189,6 +164,8 @@ QString TBluetooth_System::Pairing_Unavailable_Text() const
 }
 
 QString TBluetooth_System::Port_Device_Address(const QString &port) { return Port_Rfcomm_Address(port); }
+
+QStringList TBluetooth_System::Serial_Ports() { return Port_System_Ports(); }
 
 TBluetooth_System *BT_System() { return bt_system().get(); }
 
@@ -247,9 +224,9 @@ void Port_Search_Init()
 {
     if (!Timer_Get_List) {
         // The window's creation step.
-        Port_Scan_Index = 0;
-        Port_Count = 0;
-        Port_Form_Shown = false;
+        Port_Search.Port_Scan_Index = 0;
+        Port_Search.Port_Count = 0;
+        Port_Search.Port_Form_Shown = false;
     }
     auto make = [](QTimer *&timer, int ms, bool single, void (*tick)()) {
         if (timer)
@@ -265,14 +242,6 @@ void Port_Search_Init()
     make(Timer_Show, 100, true, Port_Start);
     make(Timer_BLE_Ctrl, 500, true, Timer_BLE_Ctrl_Tick);
     make(Timer_BLE_Wait, 500, false, Timer_BLE_Wait_Tick);
-    // What the link engine asks of the search.
-    Link_Hooks.Port_Is_Bluetooth.Set([] { return BT_Find_Device(Settings.Port_Name); });
-    Link_Hooks.Port_Auto_Search.Set([] { return Port_Auto_Search; });
-    Link_Hooks.Port_Search_Running.Set([] { return Port_Form_Shown; });
-    Link_Hooks.Port_Scan_Next.Set(Port_Scan_Next);
-    Link_Hooks.Port_BLE_Wait_Message.Set(Port_BLE_Wait_Message);
-    Link_Hooks.Port_Auto_Search_Set.Set(Port_Auto_Search_Set);
-    Link_Hooks.Port_BLE_Connected.Set(Port_BLE_Connected); // the identify reply ends a Bluetooth wait
 }
 
 // ---- Start and the port in use ------------------------------------------------------------------------------
@@ -282,9 +251,9 @@ void Port_Start()
     if (Port_Is_Present()) {
         Port_Open_Selected();
     } else {
-        call(Port_Hooks.Connect_Script_Start);
-        Port_Auto_Search = true;
-        if (Port_Count == 0)
+        Connect_Script_Start();
+        Port_Search.Port_Auto_Search = true;
+        if (Port_Search.Port_Count == 0)
             Port_Search_Wait();
         Hello_Send();
     }
@@ -295,8 +264,8 @@ void Port_Start()
 bool Port_Is_Present()
 {
     Port_List_Scan();
-    for (int i = 1; i <= Port_Count; ++i)
-        if (Port_List[i].compare(Settings.Port_Name, Qt::CaseInsensitive) == 0)
+    for (int i = 1; i <= Port_Search.Port_Count; ++i)
+        if (Port_Search.Port_List[i].compare(Settings.Port_Name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -321,34 +290,34 @@ bool Port_Reopen_Selected()
 
 bool Port_Ensure_Open()
 {
-    if (Com_Error_Flag) {
-        Com_Error_Flag = 0;
+    if (Com_Port_State.Com_Error_Flag) {
+        Com_Port_State.Com_Error_Flag = 0;
         if (Port_Is_Present())
             return Port_Reopen_Selected();
-        call(Port_Hooks.RxTx_Reconnect);
+        RxTx_Reconnect();
         return false;
     }
     if (port() && port()->Connected())
         return true;
     if (Port_Is_Present())
         return Port_Reopen_Selected();
-    call(Port_Hooks.RxTx_Reconnect);
-    if (Port_Auto_Search && !Service_Functions().State.Loader_Shown)
+    RxTx_Reconnect();
+    if (Port_Search.Port_Auto_Search && !Service_Functions().State.Loader_Shown)
         Port_Scan_Next();
     return false;
 }
 
 void Port_Auto_Search_Set(bool on)
 {
-    Port_Auto_Search = on;
+    Port_Search.Port_Auto_Search = on;
     Settings.Search_Port = on;
-    call(Port_Hooks.Menu_Connect_Auto_Check, on);
-    if (!Settings.Search_Port && Port_Form_Shown)
+    Link_Window().Menu_Connect_Auto_Check(on);
+    if (!Settings.Search_Port && Port_Search.Port_Form_Shown)
         view_close();
     if (!on)
         return;
-    if (Port_Count > 0) {
-        Port_Scan_Index = 0;
+    if (Port_Search.Port_Count > 0) {
+        Port_Search.Port_Scan_Index = 0;
         Port_Scan_Next();
     } else {
         timer_on(Timer_Get_List);
@@ -362,22 +331,22 @@ void Port_List_Scan()
 {
     if (!Settings.BLE_All_Ports)
         BT_Discover();
-    if (Port_Form_Shown) {
+    if (Port_Search.Port_Form_Shown) {
         Port_Form.List.clear();
         refresh();
     }
-    for (QString &name : Port_List)
+    for (QString &name : Port_Search.Port_List)
         name.clear();
-    Port_Count = 0;
+    Port_Search.Port_Count = 0;
 
-    QStringList present = Port_System_Enumerate ? Port_System_Enumerate() : QStringList();
+    QStringList present = BT_System()->Serial_Ports();
     // A port named by its device path is used as it stands, listed or not (a pseudo-terminal,
     // an adapter the enumeration does not report).
     if (is_device_path(Settings.Port_Name) && !present.contains(Settings.Port_Name))
         present.prepend(Settings.Port_Name);
 
     for (const QString &name : present) {
-        if (Port_Count >= Port_List_Max)
+        if (Port_Search.Port_Count >= Port_List_Max)
             break; // the list holds 20 ports; further ones are not tried
         bool add = false;
         if (Settings.BLE_All_Ports) {
@@ -394,20 +363,20 @@ void Port_List_Scan()
             }
         }
         if (add)
-            Port_List[++Port_Count] = name;
+            Port_Search.Port_List[++Port_Search.Port_Count] = name;
     }
-    call(Port_Hooks.Menu_Connect_Build);
-    if (Port_Form_Shown)
+    Link_Window().Menu_Connect_Build();
+    if (Port_Search.Port_Form_Shown)
         Port_List_Show();
 }
 
 void Port_List_Show()
 {
     Port_Form.List.clear();
-    for (int i = 1; i <= Port_Count; ++i)
-        Port_Form.List << Port_Display_Name(Port_List[i]);
-    Port_Form.Progress_Max = Port_Count;
-    Port_Form.Quantity = Port_Count;
+    for (int i = 1; i <= Port_Search.Port_Count; ++i)
+        Port_Form.List << Port_Display_Name(Port_Search.Port_List[i]);
+    Port_Form.Progress_Max = Port_Search.Port_Count;
+    Port_Form.Quantity = Port_Search.Port_Count;
     refresh();
 }
 
@@ -417,7 +386,7 @@ QString Port_Display_Name(const QString &name)
         return name;
     if (Settings.BLE_All_Ports)
         return name + QStringLiteral(" Bluetooth");
-    return name + QLatin1Char(' ') + BT_Radio_List[BT_Selected_Radio].Devices[BT_Selected_Device].Name;
+    return name + QLatin1Char(' ') + Port_Search.BT_Radio_List[Port_Search.BT_Selected_Radio].Devices[Port_Search.BT_Selected_Device].Name;
 }
 
 QString Menu_Port_From_Caption(const QString &caption)
@@ -432,24 +401,24 @@ QString Menu_Port_From_Caption(const QString &caption)
 
 void Port_Scan_Next()
 {
-    if (Port_Count <= 0 || !Port_Auto_Search)
+    if (Port_Search.Port_Count <= 0 || !Port_Search.Port_Auto_Search)
         return;
-    call(Port_Hooks.Link_Port_Open_Clear);
-    ++Port_Scan_Index;
-    if (Port_Scan_Index > Port_Count) {
+    Link_Engine.Link_Port_Open = false;
+    ++Port_Search.Port_Scan_Index;
+    if (Port_Search.Port_Scan_Index > Port_Search.Port_Count) {
         Port_List_Scan();
-        Port_Scan_Index = 1;
-        if (Port_Count == 0) {
+        Port_Search.Port_Scan_Index = 1;
+        if (Port_Search.Port_Count == 0) {
             Port_Search_Wait();
             return;
         }
     }
-    Settings.Port_Name = Port_List[Port_Scan_Index];
-    if (!Port_Form_Shown)
+    Settings.Port_Name = Port_Search.Port_List[Port_Search.Port_Scan_Index];
+    if (!Port_Search.Port_Form_Shown)
         view_show();
-    Port_Form.Number_Text = QString::number(Port_Scan_Index);
+    Port_Form.Number_Text = QString::number(Port_Search.Port_Scan_Index);
     Port_Form.Name_Text = Port_Display_Name(Settings.Port_Name);
-    Port_Form.Progress = Port_Scan_Index;
+    Port_Form.Progress = Port_Search.Port_Scan_Index;
     refresh();
     if (BT_Find_Device(Settings.Port_Name)) {
         BT_Connect_Start();
@@ -459,14 +428,14 @@ void Port_Scan_Next()
             port()->Com_Close();
         port_open(Settings.Port_Name);
     }
-    call(Port_Hooks.Menu_Connect_Check);
+    Link_Window().Menu_Connect_Check();
 }
 
 void Port_Search_Wait()
 {
-    if (Port_Form_Shown && !Port_Form.Waiting)
+    if (Port_Search.Port_Form_Shown && !Port_Form.Waiting)
         view_close();
-    if (!Port_Form_Shown) {
+    if (!Port_Search.Port_Form_Shown) {
         view_show();
         Port_Form.Waiting = true;
         Port_Form.Waiting_Text = LNG_Text(QStringLiteral("Search_Port"));
@@ -474,7 +443,7 @@ void Port_Search_Wait()
         timer_on(Timer_Wait_Port);
     }
     timer_on(Timer_Get_List);
-    call(Port_Hooks.Select_Port_Button_Show);
+    Link_Window().Select_Port_Button_Show();
 }
 
 void Timer_Get_List_Tick()
@@ -482,26 +451,26 @@ void Timer_Get_List_Tick()
     timer_off(Timer_Get_List);
     transmit_off();
     Port_List_Scan();
-    if (ask(Port_Hooks.Link_Connected)) {
-        call(Port_Hooks.Menu_Connect_Check);
+    if (Link_Connected) {
+        Link_Window().Menu_Connect_Check();
         return;
     }
-    if (Port_Count == 0) {
+    if (Port_Search.Port_Count == 0) {
         timer_on(Timer_Get_List);
         Port_Search_Wait();
         return;
     }
     view_close();
     timer_off(Timer_Wait_Port);
-    Port_Scan_Index = 0;
-    Port_Auto_Search = true;
+    Port_Search.Port_Scan_Index = 0;
+    Port_Search.Port_Auto_Search = true;
     Port_BLE_Connected();
     Port_Scan_Next();
 }
 
 void Timer_Wait_Port_Tick()
 {
-    ++Port_Spinner_Step;
+    ++Port_Search.Port_Spinner_Step;
     refresh();
 }
 
@@ -509,16 +478,16 @@ void Timer_Wait_Port_Tick()
 
 void BT_Discover()
 {
-    for (BLE_Record &radio : BT_Radio_List)
+    for (BLE_Record &radio : Port_Search.BT_Radio_List)
         radio = BLE_Record{};
-    BT_Radio_Count = 0;
-    BT_Selected_Radio = 0;
-    BT_Selected_Device = 0;
+    Port_Search.BT_Radio_Count = 0;
+    Port_Search.BT_Selected_Radio = 0;
+    Port_Search.BT_Selected_Device = 0;
     const QList<TBluetooth_System::Radio> radios = BT_System()->Radios();
     for (const auto &r : radios) {
-        if (BT_Radio_Count >= BT_Radio_Max)
+        if (Port_Search.BT_Radio_Count >= BT_Radio_Max)
             break;
-        BLE_Record &radio = BT_Radio_List[++BT_Radio_Count];
+        BLE_Record &radio = Port_Search.BT_Radio_List[++Port_Search.BT_Radio_Count];
         radio.Name = r.Name;
         radio.Address = BT_Address_Normalise(r.Address);
         for (const auto &d : r.Paired) {
@@ -534,10 +503,10 @@ void BT_Discover()
 bool BT_Set_Port(const QString &address, const QString &port_name)
 {
     bool found = false;
-    for (int r = 1; r <= BT_Radio_Count; ++r)
-        for (int d = 1; d <= BT_Radio_List[r].Device_Count; ++d)
-            if (BT_Radio_List[r].Devices[d].Address == address) {
-                BT_Radio_List[r].Devices[d].Port_Name = port_name;
+    for (int r = 1; r <= Port_Search.BT_Radio_Count; ++r)
+        for (int d = 1; d <= Port_Search.BT_Radio_List[r].Device_Count; ++d)
+            if (Port_Search.BT_Radio_List[r].Devices[d].Address == address) {
+                Port_Search.BT_Radio_List[r].Devices[d].Port_Name = port_name;
                 found = true;
             }
     return found;
@@ -548,11 +517,11 @@ bool BT_Find_Device(const QString &port_name)
     if (Settings.BLE_All_Ports)
         return true;
     bool found = false;
-    for (int r = 1; r <= BT_Radio_Count; ++r)
-        for (int d = 1; d <= BT_Radio_List[r].Device_Count; ++d)
-            if (!port_name.isEmpty() && BT_Radio_List[r].Devices[d].Port_Name == port_name) {
-                BT_Selected_Radio = r;
-                BT_Selected_Device = d;
+    for (int r = 1; r <= Port_Search.BT_Radio_Count; ++r)
+        for (int d = 1; d <= Port_Search.BT_Radio_List[r].Device_Count; ++d)
+            if (!port_name.isEmpty() && Port_Search.BT_Radio_List[r].Devices[d].Port_Name == port_name) {
+                Port_Search.BT_Selected_Radio = r;
+                Port_Search.BT_Selected_Device = d;
                 found = true;
             }
     return found;
@@ -560,12 +529,12 @@ bool BT_Find_Device(const QString &port_name)
 
 bool BT_Is_Connected()
 {
-    if (BT_Selected_Radio <= 0 || BT_Selected_Device <= 0 || BT_Selected_Radio > BT_Radio_Count)
+    if (Port_Search.BT_Selected_Radio <= 0 || Port_Search.BT_Selected_Device <= 0 || Port_Search.BT_Selected_Radio > Port_Search.BT_Radio_Count)
         return false;
-    const BLE_Record &radio = BT_Radio_List[BT_Selected_Radio];
-    if (BT_Selected_Device > radio.Device_Count)
+    const BLE_Record &radio = Port_Search.BT_Radio_List[Port_Search.BT_Selected_Radio];
+    if (Port_Search.BT_Selected_Device > radio.Device_Count)
         return false;
-    return BT_System()->Device_Connected(radio.Address, radio.Devices[BT_Selected_Device].Address);
+    return BT_System()->Device_Connected(radio.Address, radio.Devices[Port_Search.BT_Selected_Device].Address);
 }
 
 bool BT_Select_Devices()
@@ -586,14 +555,14 @@ void BT_Remove_Device()
 {
     if (Settings.BLE_All_Ports)
         return;
-    if (BT_Selected_Radio <= 0 || BT_Selected_Device <= 0)
+    if (Port_Search.BT_Selected_Radio <= 0 || Port_Search.BT_Selected_Device <= 0)
         return;
     if (!BT_System()->Available()) {
         MSG_Show(1, BT_System()->Unavailable_Text(), clRed);
         return;
     }
-    const BLE_Record &radio = BT_Radio_List[BT_Selected_Radio];
-    BT_System()->Remove_Device(radio.Address, radio.Devices[BT_Selected_Device].Address);
+    const BLE_Record &radio = Port_Search.BT_Radio_List[Port_Search.BT_Selected_Radio];
+    BT_System()->Remove_Device(radio.Address, radio.Devices[Port_Search.BT_Selected_Device].Address);
 }
 
 // ---- Bluetooth connect procedure ---------------------------------------------------------------------------
@@ -604,7 +573,7 @@ void BT_Connect_Start()
     timer_on(Timer_BLE, BLE_Start_Ms);
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Connects"));
     refresh();
-    if (Port_Form_Shown)
+    if (Port_Search.Port_Form_Shown)
         MSG_Show(17, bluetooth_text(QStringLiteral("Finds_Port")) + QStringLiteral(" ..."), clBlue);
 }
 
@@ -631,7 +600,7 @@ void Timer_BLE_Tick()
         } else {
             Port_Form.Number_Text = LNG_Text(QStringLiteral("Connects"));
             refresh();
-            call(Port_Hooks.Indicator_Letter, QChar('B'));
+            Link_Window().Indicator_Letter(QChar('B'));
         }
         return;
     }
@@ -641,33 +610,33 @@ void Timer_BLE_Tick()
             return;
         }
         if (port() && port()->Connected()) {
-            call(Port_Hooks.Indicator_Letter, QChar('C'));
+            Link_Window().Indicator_Letter(QChar('C'));
             timer_on(Timer_Transmit, 10);
             Port_BLE_Connected();
         } else {
-            call(Port_Hooks.Indicator_Letter, QChar('N'));
+            Link_Window().Indicator_Letter(QChar('N'));
         }
         return;
     }
 
     // Start (any other interval): the timer switches itself off.
     timer_off(Timer_BLE);
-    if (ask(Port_Hooks.Link_Port_Open)) {
+    if (Link_Engine.Link_Port_Open) {
         port_close();
         transmit_off();
-        call(Port_Hooks.Indicator_Letter, QChar('B'));
-        call(Port_Hooks.Link_Try_Count_Set, 0);
+        Link_Window().Indicator_Letter(QChar('B'));
+        Link_Engine.Link_Try_Count = 0;
         Port_BLE_Wait_Message(true);
         return;
     }
-    Com_Error_Flag = 0;
+    Com_Port_State.Com_Error_Flag = 0;
     port_open(Settings.Port_Name);
     transmit_off();
-    if (Com_Error_Flag) {
+    if (Com_Port_State.Com_Error_Flag) {
         port_close();
         transmit_off();
-        call(Port_Hooks.Indicator_Letter, QChar('E'));
-        if (Port_Auto_Search) {
+        Link_Window().Indicator_Letter(QChar('E'));
+        if (Port_Search.Port_Auto_Search) {
             MSG_Show(17, bluetooth_text(QStringLiteral("Not_Connect")) + QStringLiteral(" - ") + Settings.Port_Name,
                      clRed);
             Port_Scan_Next();
@@ -708,7 +677,7 @@ void Port_BLE_Wait_Message(bool on)
 void BT_Wait_Expired()
 {
     Port_BLE_Wait_Message(false);
-    call(Port_Hooks.Link_Try_Count_Set, BLE_Wait_Try_Limit);
+    Link_Engine.Link_Try_Count = uint8_t(BLE_Wait_Try_Limit);
     BT_Connect_Start();
 }
 
@@ -716,34 +685,34 @@ void Timer_BLE_Wait_Tick()
 {
     transmit_off();
     const bool expired = Settings.BLE_All_Ports
-                             ? (Port_Hooks.Link_Try_Count ? Port_Hooks.Link_Try_Count() : 0) >= BLE_Wait_Try_Limit
+                             ? int(Link_Engine.Link_Try_Count) >= BLE_Wait_Try_Limit
                              : !BT_Is_Connected();
     if (expired)
         BT_Wait_Expired();
-    call(Port_Hooks.Wait_Countdown);
+    Link_Window().Wait_Countdown();
 }
 
 // ---- The window's events -------------------------------------------------------------------------------------
 
 void Port_Form_On_Show()
 {
-    Port_Form_Shown = true;
+    Port_Search.Port_Form_Shown = true;
     Port_Form.Waiting = false;
     Port_Form.Search_BLE = Settings.BLE_Search_Ports;
-    call(Port_Hooks.Menu_Connect_Enable, false);
+    Link_Window().Menu_Connect_Enable(false);
     Port_List_Show();
     Port_Form_BLE_Buttons_Enable(false);
 }
 
 void Port_Form_On_Close()
 {
-    Port_Form_Shown = false;
-    Port_Auto_Search = false;
+    Port_Search.Port_Form_Shown = false;
+    Port_Search.Port_Auto_Search = false;
     timer_off(Timer_Wait_Port);
     timer_off(Timer_Get_List);
     Port_Form.Waiting = false;
-    call(Port_Hooks.Menu_Connect_Enable, true);
-    call(Port_Hooks.Menu_Connect_Check);
+    Link_Window().Menu_Connect_Enable(true);
+    Link_Window().Menu_Connect_Check();
 }
 
 void Port_Form_BLE_Buttons_Enable(bool on)
@@ -780,7 +749,7 @@ void Port_Form_BLE_Add()
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Addition"));
     Port_Form.Add_Enabled = false;
     refresh();
-    BT_Add_Mode = true;
+    Port_Search.BT_Add_Mode = true;
     timer_on(Timer_BLE_Ctrl);
 }
 
@@ -789,14 +758,14 @@ void Port_Form_BLE_Del()
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Removal"));
     Port_Form.Del_Enabled = false; // the remove button alone, until the step has run
     refresh();
-    BT_Add_Mode = false;
+    Port_Search.BT_Add_Mode = false;
     timer_on(Timer_BLE_Ctrl);
 }
 
 void Timer_BLE_Ctrl_Tick()
 {
     timer_off(Timer_BLE_Ctrl);
-    if (BT_Add_Mode)
+    if (Port_Search.BT_Add_Mode)
         BT_Select_Devices();
     else
         BT_Remove_Device();
@@ -814,8 +783,8 @@ void Port_Rescan_Restart()
     Port_Form_BLE_Buttons_Enable(false);
     Port_Form.List_Selection_Clear = true;
     Port_List_Scan();
-    Port_Scan_Index = 0;
-    if (Port_Count > 0)
+    Port_Search.Port_Scan_Index = 0;
+    if (Port_Search.Port_Count > 0)
         Port_Scan_Next();
     else
         Port_Search_Wait();

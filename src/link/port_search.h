@@ -16,20 +16,12 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 
 class QTimer;
 
 // ---- The port list and the search state -----------------------------------------------------------
 constexpr int Port_List_Max = 20;
-extern QString Port_List[Port_List_Max + 1]; // positions 1..Port_Count (device paths)
-extern qint32 Port_Count;                    // 0..20
-extern qint32 Port_Scan_Index;               // position being tried, 0 before the first
-extern bool Port_Auto_Search;                // automatic search running
-extern bool Port_Form_Shown;                 // the search window is showing
-extern bool BT_Add_Mode;                     // the pending Bluetooth step pairs (true) or unpairs
-extern qint32 Port_Spinner_Step;             // frame of the waiting animation
 
 // ---- Bluetooth table --------------------------------------------------------------------------------
 constexpr int BT_Radio_Max = 2;
@@ -47,10 +39,22 @@ struct BLE_Record
     qint32 Device_Count = 0;                  // 0..5
     BLE_Dev_Record Devices[BT_Device_Max + 1]; // positions 1..Device_Count
 };
-extern BLE_Record BT_Radio_List[BT_Radio_Max + 1]; // positions 1..BT_Radio_Count
-extern qint32 BT_Radio_Count;
-extern qint32 BT_Selected_Radio;  // 0 = none
-extern qint32 BT_Selected_Device; // 0 = none
+// The port list, the search state and the Bluetooth table; a fresh record is the state before the first scan.
+struct Port_Search_State_Class
+{
+    BLE_Record BT_Radio_List[BT_Radio_Max + 1] = {}; // positions 1..BT_Radio_Count
+    QString Port_List[Port_List_Max + 1] = {}; // positions 1..Port_Count (device paths)
+    qint32 Port_Count = 0;                    // 0..20
+    qint32 Port_Scan_Index = 0;               // position being tried, 0 before the first
+    bool Port_Auto_Search = false;                // automatic search running
+    bool Port_Form_Shown = false;                 // the search window is showing
+    bool BT_Add_Mode = false;                     // the pending Bluetooth step pairs (true) or unpairs
+    qint32 Port_Spinner_Step = 0;             // frame of the waiting animation
+    qint32 BT_Radio_Count = 0;
+    qint32 BT_Selected_Radio = 0;  // 0 = none
+    qint32 BT_Selected_Device = 0; // 0 = none
+};
+extern Port_Search_State_Class Port_Search;
 
 // ---- The system's Bluetooth, behind an interface ---------------------------------------------------------
 class TBluetooth_System
@@ -82,6 +86,9 @@ public:
     virtual bool Select_Devices() = 0;
     // Unpairs a device; false when that is not possible.
     virtual bool Remove_Device(const QString &radio_address, const QString &device_address) = 0;
+    // The present serial ports as the system reports them (device paths), the rfcomm devices among
+    // them: Port_System_Ports. Settings.Port_Name is added by the scan when it names a device path.
+    virtual QStringList Serial_Ports();
 };
 
 // The interface in use (never null): "not available" until the program installs another.
@@ -125,48 +132,13 @@ struct Port_Form_State
 };
 extern Port_Form_State Port_Form;
 
-// The window, filled by TForm_Port when it is created; unset: nothing shown (headless runs).
-struct Port_View_Class
-{
-    std::function<void()> Show;    // show the window (its show handler calls Port_Form_On_Show)
-    std::function<void()> Close;   // close it (its close handler calls Port_Form_On_Close)
-    std::function<void()> Refresh; // Port_Form changed
-};
-extern Port_View_Class Port_View;
 
-// What the search needs of the link engine, the main window and the indicators (filled at start-up;
-// an unset hook does nothing and answers false / 0).
-struct Port_Search_Hooks_Class
-{
-    // Link engine.
-    std::function<void()> Connect_Script_Start;
-    std::function<void()> RxTx_Reconnect;
-    std::function<bool()> Link_Connected;
-    std::function<bool()> Link_Port_Open;
-    std::function<void()> Link_Port_Open_Clear;
-    std::function<void(int)> Link_Try_Count_Set;
-    std::function<int()> Link_Try_Count;
-    // Connection menu and main window.
-    std::function<void()> Menu_Connect_Build;
-    std::function<void()> Menu_Connect_Check;
-    std::function<void(bool)> Menu_Connect_Auto_Check; // tick of the automatic-search item
-    std::function<void(bool)> Menu_Connect_Enable;     // the main menu's Connection item
-    std::function<void()> Select_Port_Button_Show;     // Button_INF_SelectPort shown, Label_INF_Status hidden
-    // Connection indicators.
-    std::function<void(QChar)> Indicator_Letter;
-    std::function<void()> Indicator_Ready;
-    std::function<void()> Wait_Countdown; // one tick of the Bluetooth wait count-down
-};
-extern Port_Search_Hooks_Class Port_Hooks;
 
-// The present serial ports as the system reports them (device paths), plus the rfcomm devices;
-// replaceable for tests. Settings.Port_Name is added by the scan when it names a device path.
-extern std::function<QStringList()> Port_System_Enumerate;
+// The present serial ports as the system reports them (device paths), plus the rfcomm devices.
 QStringList Port_System_Ports();
 
 // ---- Routines -----------------------------------------------------------------------------------------
-// Creates the timers and fills the link
-// engine's port-search hooks (Link_Hooks.Port_*). At start-up; calling it again only refills the hooks.
+// Creates the timers of the search. At start-up.
 void Port_Search_Init();
 
 void Port_Start();

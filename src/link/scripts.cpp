@@ -12,7 +12,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/sequencer.h"
@@ -21,7 +21,7 @@
 
 #include <initializer_list>
 
-bool Connect_Script_Running = false;
+Scripts_State_Class Scripts_State;
 
 namespace {
 
@@ -33,7 +33,7 @@ void words(std::initializer_list<int32_t> list)
 
 void begin()
 {
-    Script_PC = 0;
+    Script_State.Script_PC = 0;
 }
 
 // ---- The scripts of the action codes ------------------------------------------------------------
@@ -41,8 +41,8 @@ void begin()
 void script_work_mode_next() // 0, code 1
 {
     begin();
-    if (Live_Work_Mode == 2) {
-        Link_Control_Word = 8;
+    if (Live.Live_Work_Mode == 2) {
+        Link_Frames.Link_Control_Word = 8;
         words({113});
     }
     words({24});
@@ -52,7 +52,7 @@ void script_work_mode_next() // 0, code 1
 void script_cylinder_switch() // 1, code 2
 {
     begin();
-    Link_Control_Word = 8;
+    Link_Frames.Link_Control_Word = 8;
     words({113, 25});
     Script_End_Poll();
 }
@@ -250,7 +250,7 @@ void script_param_85_curves() // code 32
 {
     CFG_Pending_ID = 85;
     Param_Followups();
-    Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
+    Link_Frames.Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
     begin();
     words({23, 36, 65, 23, 66});
     Script_End_Status();
@@ -308,15 +308,15 @@ void script_reconnect() // code 52
 // Word 20, the end of every write script.
 void CFG_Write_Done()
 {
-    CFG_Write_Pending = false;
-    Link_Hooks.Info_Line_Update();
-    if (Gas_Buttons_Pending) {
-        Gas_Buttons_Pending = false;
+    CFG_Transfer.CFG_Write_Pending = false;
+    Link_Window().Info_Line_Update();
+    if (CFG_Transfer.Gas_Buttons_Pending) {
+        CFG_Transfer.Gas_Buttons_Pending = false;
         Config_Editor().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
-    if (Calibration().ACB_Begin_Down() || Link_Hooks.ADJ_Running()) {
+    if (Calibration().ACB_Begin_Down() || Link_Window().ADJ_Running()) {
         Calibration().State.ACB_Continue_Flag = true;
-        Link_Hooks.ACB_Wait_Restart();
+        Link_Window().ACB_Wait_Restart();
     }
     Link_Timer_CutOff()->stop();
     Link_Timer_CutOff()->start();
@@ -329,30 +329,37 @@ bool new_map_test()
 {
     if (FW_Level_78())
         return false;
-    const bool result = Config_Object.Auto_Corr_MAP && New_Map_Waiting;
-    New_Map_Waiting = false;
+    const bool result = Config_Object.Auto_Corr_MAP && Live.New_Map_Waiting;
+    Live.New_Map_Waiting = false;
     return result;
+}
+
+// An action word that runs one step of the auto-calibration or injector adjustment.
+template <void (Calibration_Interface::*Step)()>
+void calibration_step()
+{
+    (Calibration().*Step)();
 }
 
 void register_words()
 {
-    const auto word = [](int w, std::function<void()> fn) { Script_Word_Set(w, std::move(fn)); };
+    const auto word = [](int w, Script_Routine fn) { Script_Word_Set(w, fn); };
     word(13, Hello_Send);
     word(14, Ident_Block_Read);
     word(15, Reply_Identify);
-    word(16, [] { Link_Initial_Read = true; });
-    word(17, [] { Link_Initial_Read = false; });
-    word(18, [] { Ident_Decode(Link_Rx_Frame, Link_Rx_Expected); });
+    word(16, [] { Live.Link_Initial_Read = true; });
+    word(17, [] { Live.Link_Initial_Read = false; });
+    word(18, [] { Ident_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected); });
     word(19, RxTx_On_Connected);
     word(20, CFG_Write_Done);
-    word(21, [] { Link_Hooks.Status_Receive_Begin(); });
-    word(22, [] { Link_Hooks.Status_Receive_End(); });
+    word(21, [] { Link_Window().Status_Receive_Begin(); });
+    word(22, [] { Link_Window().Status_Receive_End(); });
     word(23, Param_Length_Announce);
     word(24, Work_Mode_Next_Send);
     word(25, Cylinder_Switch_Send);
     word(26, Petrol_Mode_Send);
     word(27, Auto_Mode_Send);
-    word(28, [] { Link_Tx_Length = 5; });
+    word(28, [] { Link_Frames.Link_Tx_Length = 5; });
     word(29, Status_Read_Request);
     word(30, DATA_Live_Decode);
     word(31, Write_Len_Car_ID);
@@ -375,7 +382,7 @@ void register_words()
     word(48, Password_Owner_Send);
     word(49, Password_Owner_Read);
     word(50, Reply_Password_Owner);
-    word(51, [] { Link_Hooks.PSW_Remember(); });
+    word(51, [] { Link_Window().PSW_Remember(); });
     word(52, RPM_Table_Size_Send);
     word(53, RPM_Table_Size_Read);
     word(54, Reply_RPM_Table_Size);
@@ -409,11 +416,11 @@ void register_words()
     word(82, Reply_Service_Timer);
     // The OBD exchange: the diagnostics' own builders and decoders.
     word(83, [] { Diagnostics().OBD_Request_Announce(); });
-    word(84, [] { Link_Next_Length = 7; });
+    word(84, [] { Link_Frames.Link_Next_Length = 7; });
     word(85, [] { Diagnostics().OBD_Request_Send(); });
     word(86, [] { Diagnostics().OBD_Answer_Read(); });
     word(87, [] { Diagnostics().OBD_Answer_Decode(); });
-    word(88, [] { Link_Next_Length = 19; });
+    word(88, [] { Link_Frames.Link_Next_Length = 19; });
     word(89, [] { Diagnostics().OBD_Scan_Config_Send(); });
     word(90, [] { Diagnostics().OBD_Status_Read(); });
     word(91, [] { Diagnostics().OBD_Status_Update(); });
@@ -437,45 +444,45 @@ void register_words()
     word(109, Write_Len_Memory_Block);
     word(111, Write_Len_Car_ID_Param);
     word(112, [] {
-        Script_Stop_Flag = true;
-        Link_Hooks.Loader_Window_Show();
+        Link_Frames.Script_Stop_Flag = true;
+        Link_Window().Loader_Window_Show();
     });
     word(113, Control_Word_Send);
     word(114, Error_Memory_Clear_Read);
-    word(115, [] { Link_Control_Word &= ~1; });
+    word(115, [] { Link_Frames.Link_Control_Word &= ~1; });
     word(116, [] { Diagnostics().Inject_Detect_Result(); });
     word(117, [] {
         Service_Functions().Viewer_Check();
-        Connect_Script_Running = false;
+        Scripts_State.Connect_Script_Running = false;
     });
     word(118, [] {
         Script_Counter_Stop();
         if (Calibration().ACB_Begin_Down())
-            Link_Hooks.ACB_Message_Show(Script_Prompt);
+            Link_Window().ACB_Message_Show(Script_State.Script_Prompt);
     });
     word(119, [] { Param_Single_Send(128); });
     word(122, Write_Len_Soft_Level);
     word(123, Soft_Level_Send);
     // Auto-calibration and injector adjustment steps.
-    const std::pair<int, void (Calibration_Interface::*)()> steps[] = {
-        {124, &Calibration_Interface::ACB_Innov_Vacuum_Resume}, {125, &Calibration_Interface::ACB_Innov_Gas_On},
-        {126, &Calibration_Interface::ACB_Innov_Reset},          {127, &Calibration_Interface::ACB_Innov_Support_Sample},
-        {128, &Calibration_Interface::ACB_Innov_Petrol_Sample},  {129, &Calibration_Interface::ACB_Innov_Compare_Sample},
-        {130, &Calibration_Interface::ACB_Innov_Stage_Init},     {131, &Calibration_Interface::ACB_Innov_Offset_Step},
-        {132, &Calibration_Interface::ACB_Innov_Calc},           {133, &Calibration_Interface::ACB_Load_Sample_Reset},
-        {134, &Calibration_Interface::ACB_Load_Sample_Add},      {135, &Calibration_Interface::ACB_Load_Sample_Store},
-        {136, &Calibration_Interface::ACB_Innov_Finish},         {137, &Calibration_Interface::ACB_Group_First_Gas},
-        {143, &Calibration_Interface::ADJ_Step_Clear_Factors},   {144, &Calibration_Interface::ADJ_Step_Loop_Count},
-        {145, &Calibration_Interface::ADJ_Step_Group_All},       {146, &Calibration_Interface::ADJ_Step_Control_Clear},
-        {147, &Calibration_Interface::ADJ_Step_Control_Set},     {148, &Calibration_Interface::ADJ_Step_Cylinder},
-        {149, &Calibration_Interface::ADJ_Step_Factors},         {150, &Calibration_Interface::ADJ_Step_Completion},
-        {151, &Calibration_Interface::ADJ_Finish},               {152, &Calibration_Interface::ADJ_Mark_Gas_On},
-        {153, &Calibration_Interface::ADJ_Mark_Gas_Off},         {154, &Calibration_Interface::ADJ_Mark_Petrol_On},
-        {155, &Calibration_Interface::ADJ_Mark_Petrol_Off},      {156, &Calibration_Interface::ADJ_Marks_Clear},
-        {157, &Calibration_Interface::ADJ_Progress},
+    const std::pair<int, Script_Routine> steps[] = {
+        {124, calibration_step<&Calibration_Interface::ACB_Innov_Vacuum_Resume>}, {125, calibration_step<&Calibration_Interface::ACB_Innov_Gas_On>},
+        {126, calibration_step<&Calibration_Interface::ACB_Innov_Reset>},          {127, calibration_step<&Calibration_Interface::ACB_Innov_Support_Sample>},
+        {128, calibration_step<&Calibration_Interface::ACB_Innov_Petrol_Sample>},  {129, calibration_step<&Calibration_Interface::ACB_Innov_Compare_Sample>},
+        {130, calibration_step<&Calibration_Interface::ACB_Innov_Stage_Init>},     {131, calibration_step<&Calibration_Interface::ACB_Innov_Offset_Step>},
+        {132, calibration_step<&Calibration_Interface::ACB_Innov_Calc>},           {133, calibration_step<&Calibration_Interface::ACB_Load_Sample_Reset>},
+        {134, calibration_step<&Calibration_Interface::ACB_Load_Sample_Add>},      {135, calibration_step<&Calibration_Interface::ACB_Load_Sample_Store>},
+        {136, calibration_step<&Calibration_Interface::ACB_Innov_Finish>},         {137, calibration_step<&Calibration_Interface::ACB_Group_First_Gas>},
+        {143, calibration_step<&Calibration_Interface::ADJ_Step_Clear_Factors>},   {144, calibration_step<&Calibration_Interface::ADJ_Step_Loop_Count>},
+        {145, calibration_step<&Calibration_Interface::ADJ_Step_Group_All>},       {146, calibration_step<&Calibration_Interface::ADJ_Step_Control_Clear>},
+        {147, calibration_step<&Calibration_Interface::ADJ_Step_Control_Set>},     {148, calibration_step<&Calibration_Interface::ADJ_Step_Cylinder>},
+        {149, calibration_step<&Calibration_Interface::ADJ_Step_Factors>},         {150, calibration_step<&Calibration_Interface::ADJ_Step_Completion>},
+        {151, calibration_step<&Calibration_Interface::ADJ_Finish>},               {152, calibration_step<&Calibration_Interface::ADJ_Mark_Gas_On>},
+        {153, calibration_step<&Calibration_Interface::ADJ_Mark_Gas_Off>},         {154, calibration_step<&Calibration_Interface::ADJ_Mark_Petrol_On>},
+        {155, calibration_step<&Calibration_Interface::ADJ_Mark_Petrol_Off>},      {156, calibration_step<&Calibration_Interface::ADJ_Marks_Clear>},
+        {157, calibration_step<&Calibration_Interface::ADJ_Progress>},
     };
-    for (const auto &[w, member] : steps)
-        word(w, [member] { (Calibration().*member)(); });
+    for (const auto &[w, routine] : steps)
+        word(w, routine);
     word(138, [] { Calibration().State.ACB_Continue_Flag = false; });
     word(139, [] { Calibration().State.ACB_Continue_Flag = true; });
     word(140, [] { Calibration().State.ACB_Stage_Flag = false; });
@@ -488,12 +495,12 @@ void register_words()
 
 void register_conditions()
 {
-    const auto cond = [](int w, std::function<bool()> fn) { Script_Condition_Set(w, std::move(fn)); };
-    cond(201, [] { return FW_Update_Check(App_Answering); });
+    const auto cond = [](int w, Script_Test fn) { Script_Condition_Set(w, fn); };
+    cond(201, [] { return FW_Update_Check(Link_Engine.App_Answering); });
     cond(202, [] { return !Script_Wait_Running(); });
     cond(203, [] { return !Script_Counter_Running(); });
     cond(204, [] { return Settings.CLB_Map_Points; });
-    cond(205, [] { return (Link_Rx_Frame[6] & 0x10) == 0; });
+    cond(205, [] { return (Link_Frames.Link_Rx_Frame[6] & 0x10) == 0; });
     cond(206, new_map_test);
     cond(207, [] { return Diagnostics().State.Inject_Detect_Flag; });
     cond(208, [] { return Calibration().State.RPM_Table_Offset >= Calibration().State.RPM_Table_Total; });
@@ -504,7 +511,7 @@ void register_conditions()
     cond(213, [] { return Calibration().ACB_Innov_Next_Stage(); });
     cond(214, [] { return !Calibration().ACB_Innov_Petrol_Seen(); });
     cond(215, [] { return !Calibration().ACB_Innov_Vacuum_Ok(); });
-    cond(216, [] { return FW_Level_70() && !FW_OBD_Module_Flag && Diagnostics().OBD_On_Checked(); });
+    cond(216, [] { return FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag && Diagnostics().OBD_On_Checked(); });
     cond(217, [] { return Diagnostics().State.OBD_Answer_Waiting; });
     cond(218, [] { return Diagnostics().State.OBD_Status_Waiting; });
     cond(219, FW_Level_82_Big);
@@ -513,12 +520,12 @@ void register_conditions()
     cond(222, [] { return !Calibration().ACB_Group_Next(); });
     cond(223, [] { return !Calibration().ADJ_Cylinder_Sample(); });
     cond(224, [] { return !Calibration().ADJ_Loop_Active(); });
-    cond(225, [] { return FW_Level_73() && Soft_Level_Pending; });
+    cond(225, [] { return FW_Level_73() && Link_Frames.Soft_Level_Pending; });
     cond(226, FW_Level_76);
-    cond(227, [] { return FW_Diagram_Flag; });
+    cond(227, [] { return FW_Ident.FW_Diagram_Flag; });
     cond(228, [] { return Calibration().FAC_Diagram_Active(); });
     cond(229, [] { return Calibration().MapT_Refresh_Checked(); });
-    cond(230, [] { return !Calibration().ACB_Begin_Down() && DIC_Ack_Request; });
+    cond(230, [] { return !Calibration().ACB_Begin_Down() && Live.DIC_Ack_Request; });
 }
 
 using Builder = void (*)();
@@ -584,7 +591,7 @@ void register_action_codes()
 
 void Connect_Script_Build()
 {
-    Connect_Script_Running = true;
+    Scripts_State.Connect_Script_Running = true;
     begin();
     words({13, 15, 14, 18, 201, 5, 13, 15, 14, 18, 226, 4, 105, 106, 107, 108, 49, 50, 21, 19, 29, 16, 30, 210, 3, 81,
           82, 33, 34, 221, 3, 62, 63, 37, 38, 227, 3, 67, 68, 41, 42, 69, 70, 73, 74, 45, 46, 53, 54, 57, 58, 208, -3,
@@ -596,7 +603,7 @@ void Connect_Script_Build()
 void Connect_Script_Start()
 {
     Connect_Script_Build();
-    Script_PC = 0;
+    Script_State.Script_PC = 0;
     Script_Step();
 }
 
@@ -605,7 +612,7 @@ void Script_Status_Polling()
     Diagnostics().OBD_Link_State_Show(Diagnostics().OBD_On_Checked());
     begin();
     words({28, 29, 30, 230, 4, 10, 128, 113});
-    if (FW_Level_70() && !FW_OBD_Module_Flag) {
+    if (FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag) {
         words({90, 91, 217, 4, 84, 83, 85, 218, 3, 86, 87, 28, 206, 3, 41, 42, 204, 3, 77, 78, 220, 3, 99, 100});
     } else if (FW_Level_70()) {
         words({90, 91, 28, 206, 3, 41, 42, 204, 3, 77, 78});
@@ -615,13 +622,13 @@ void Script_Status_Polling()
         words({206, 3, 41, 42, 204, 3, 77, 78});
     }
     words({200, 0, 1});
-    Script_PC = 1;
+    Script_State.Script_PC = 1;
 }
 
 void Script_Send_Params()
 {
     Param_Followups();
-    Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
+    Link_Frames.Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
     begin();
     words({23, 36});
     Script_End_Status();

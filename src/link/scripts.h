@@ -17,7 +17,12 @@
 #include <cstdint>
 
 // Set while the connect script runs (built until word 117); sends then do not update the viewer.
-extern bool Connect_Script_Running;
+// The state of the link's scripts.
+struct Scripts_State_Class
+{
+    bool Connect_Script_Running = false;
+};
+extern Scripts_State_Class Scripts_State;
 
 // Builds the connect script and runs the sequencer (the wake frame is built at once).
 void Connect_Script_Start();
@@ -30,5 +35,5 @@ void Script_Send_Params();
 
 // Registers the link's action words, conditions, scripts and action codes with the sequencer.
 // Link_Engine_Init calls it; the routines that belong to other subsystems are reached through
-// their interfaces and link_hooks.h.
+// their interfaces and Link_Window.
 void Link_Words_Register();

@@ -9,19 +9,14 @@
 #include "link/link_engine.h"
 #include "link/param_lists.h"
 #include "link/scripts.h"
+#include "link/link_window_interface.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <array>
 
-int32_t Script_Program[Script_Size + 1] = {};
-int32_t Script_PC = 0;
-bool Script_Error_Shown = false;
-int32_t Script_Counter = 0;
-bool Script_Count_Up = true;
-QString Script_Prompt;
-Script_Hooks_Class Script_Hooks;
+Script_State_Class Script_State;
 
 namespace {
 
@@ -32,13 +27,13 @@ constexpr int Step_Budget = 5000;
 
 struct Action_Code_Entry
 {
-    std::function<void()> routine;
+    Script_Routine routine = nullptr;
     bool builds_script = false;
 };
 
-std::array<std::function<void()>, 200> word_routines;       // 12..199
-std::array<std::function<bool()>, 256> condition_tests;     // 201..230
-std::array<std::function<void()>, 28> script_builders;      // 0..27
+std::array<Script_Routine, 200> word_routines;     // 12..199
+std::array<Script_Test, 256> condition_tests;   // 201..230
+std::array<Script_Routine, 28> script_builders;    // 0..27
 std::array<Action_Code_Entry, 256> action_codes;            // 0..255
 
 QTimer *wait_timer()
@@ -66,19 +61,19 @@ QTimer *counter_timer()
 
 void counter_tick()
 {
-    if (Script_Count_Up) {
-        ++Script_Counter;
-    } else if (Script_Counter > 0) {
-        --Script_Counter;
+    if (Script_State.Script_Count_Up) {
+        ++Script_State.Script_Counter;
+    } else if (Script_State.Script_Counter > 0) {
+        --Script_State.Script_Counter;
     } else {
         counter_timer()->stop();
     }
-    Script_Hooks.Counter_Tick();
+    Link_Window().Counter_Tick();
 }
 
 int32_t word_at(int32_t pc)
 {
-    return pc >= 1 && pc <= Script_Size ? Script_Program[pc] : 0;
+    return pc >= 1 && pc <= Script_Size ? Script_State.Script_Program[pc] : 0;
 }
 
 // Runs the control word at p; leaves Script_PC on the word that runs next.
@@ -87,21 +82,21 @@ void run_control(int32_t w, int32_t p)
     const int32_t a = word_at(p + 1);
     switch (w) {
     case 0:
-        Script_PC = a;
+        Script_State.Script_PC = a;
         break;
     case 1:
-        Script_PC = p + a;
+        Script_State.Script_PC = p + a;
         break;
     case 2: {
         const int32_t back = a, limit = word_at(p + 2), counter = word_at(p + 3);
         if (counter < limit) {
             if (p + 3 <= Script_Size)
-                Script_Program[p + 3] = counter + 1;
-            Script_PC = p - back;
+                Script_State.Script_Program[p + 3] = counter + 1;
+            Script_State.Script_PC = p - back;
         } else {
             if (p + 3 <= Script_Size)
-                Script_Program[p + 3] = 0;
-            Script_PC = p + 4;
+                Script_State.Script_Program[p + 3] = 0;
+            Script_State.Script_PC = p + 4;
         }
         break;
     }
@@ -112,42 +107,42 @@ void run_control(int32_t w, int32_t p)
     case 4:
         CFG_Pending_ID = uint8_t(a & 0xFF);
         Param_Followups();
-        Link_Next_Length = uint8_t(3 * Param_ID_List.Count + 3);
-        Script_PC = p + 2;
+        Link_Frames.Link_Next_Length = uint8_t(3 * Param_ID_List.Count + 3);
+        Script_State.Script_PC = p + 2;
         break;
     case 5:
         wait_timer()->start(a > 0 ? a : 0);
-        Script_PC = p + 2;
+        Script_State.Script_PC = p + 2;
         break;
     case 6:
-        Script_Counter = 0;
-        Script_Count_Up = true;
+        Script_State.Script_Counter = 0;
+        Script_State.Script_Count_Up = true;
         counter_timer()->start();
-        Script_PC = p + 1;
+        Script_State.Script_PC = p + 1;
         break;
     case 7:
-        Script_Counter = a / counter_timer()->interval();
-        Script_Count_Up = false;
+        Script_State.Script_Counter = a / counter_timer()->interval();
+        Script_State.Script_Count_Up = false;
         counter_timer()->start();
-        Script_PC = p + 2;
-        Script_Hooks.Countdown_Started(Script_Counter);
+        Script_State.Script_PC = p + 2;
+        Link_Window().Countdown_Started(Script_State.Script_Counter);
         break;
     case 8:
-        Script_PC = p + 1; // an unknown script leaves the pass on its operand (an error word)
+        Script_State.Script_PC = p + 1; // an unknown script leaves the pass on its operand (an error word)
         Script_Call(a);
         break;
     case 9:
-        Script_Prompt = Calibration().ACB_Prompt_Text(a);
-        Script_Hooks.Prompt_Show(Script_Prompt);
-        Script_PC = p + 2;
+        Script_State.Script_Prompt = Calibration().ACB_Prompt_Text(a);
+        Link_Window().Prompt_Show(Script_State.Script_Prompt);
+        Script_State.Script_PC = p + 2;
         break;
     case 10:
-        Link_Control_Word = a;
-        Script_PC = p + 2;
+        Link_Frames.Link_Control_Word = a;
+        Script_State.Script_PC = p + 2;
         break;
     case 11:
-        Script_Hooks.Progress_Set(a);
-        Script_PC = p + 2;
+        Link_Window().Progress_Set(a);
+        Script_State.Script_PC = p + 2;
         break;
     default:
         break;
@@ -160,17 +155,17 @@ void Script_Emit(int32_t word)
 {
     // The link's longest script is 80 words; a builder that would write past the program's end
     // loses the extra words, and running off the end is a script error.
-    if (Script_PC >= Script_Size)
+    if (Script_State.Script_PC >= Script_Size)
         return;
-    ++Script_PC;
-    Script_Program[Script_PC] = word;
+    ++Script_State.Script_PC;
+    Script_State.Script_Program[Script_State.Script_PC] = word;
 }
 
 void Script_Call_Emit(uint8_t n)
 {
     Script_Emit(8);
     Script_Emit(n);
-    Script_PC = 1;
+    Script_State.Script_PC = 1;
 }
 
 void Script_End_Status()
@@ -197,16 +192,16 @@ void Script_Step()
     do {
         // A jump or a step back before the first word, or a run past the last one, ends the
         // pass as a script error instead of reading outside the program.
-        if (--budget < 0 || Script_PC >= Script_Size || Script_PC < 0) {
+        if (--budget < 0 || Script_State.Script_PC >= Script_Size || Script_State.Script_PC < 0) {
             Script_Error();
             break;
         }
-        ++Script_PC;
-        const int32_t w = word_at(Script_PC);
+        ++Script_State.Script_PC;
+        const int32_t w = word_at(Script_State.Script_PC);
         if (w >= 0 && w <= 11)
-            run_control(w, Script_PC);
-        const int32_t now = word_at(Script_PC);
-        if (Script_PC < 1 || Script_PC > Script_Size)
+            run_control(w, Script_State.Script_PC);
+        const int32_t now = word_at(Script_State.Script_PC);
+        if (Script_State.Script_PC < 1 || Script_State.Script_PC > Script_Size)
             Script_Error();
         else if (now >= 12 && now <= 199)
             Script_Action();
@@ -216,13 +211,13 @@ void Script_Step()
             Script_Condition();
         else
             Script_Error();
-    } while (!Script_Stop_Flag);
-    Script_Stop_Flag = false;
+    } while (!Link_Frames.Script_Stop_Flag);
+    Link_Frames.Script_Stop_Flag = false;
 }
 
 void Script_Action()
 {
-    const int32_t w = word_at(Script_PC);
+    const int32_t w = word_at(Script_State.Script_PC);
     if (w < 12 || w > 199)
         return;
     if (w == 12 || w >= 161) {
@@ -245,14 +240,14 @@ void Script_Idle_Dispatch()
         return; // unknown code (0 among them): polling goes on after the idle word
     e.routine();
     if (e.builds_script) {
-        Script_Stop_Flag = false;
-        Script_PC = 0;
+        Link_Frames.Script_Stop_Flag = false;
+        Script_State.Script_PC = 0;
     }
 }
 
 void Script_Condition()
 {
-    const int32_t p = Script_PC;
+    const int32_t p = Script_State.Script_PC;
     const int32_t c = word_at(p);
     const int32_t k = word_at(p + 1);
     bool ok = true;
@@ -261,10 +256,10 @@ void Script_Condition()
     } else if (c >= 201 && c <= 230) {
         ok = condition_tests[c] ? condition_tests[c]() : false;
     }
-    Script_PC = p + 1;
+    Script_State.Script_PC = p + 1;
     if (!ok)
-        Script_PC = p + k;
-    Script_Stop_Flag = false;
+        Script_State.Script_PC = p + k;
+    Link_Frames.Script_Stop_Flag = false;
 }
 
 void Script_Call(int n)
@@ -278,37 +273,37 @@ void Script_Call(int n)
 
 void Script_Error()
 {
-    if (Script_Error_Shown)
+    if (Script_State.Script_Error_Shown)
         return;
-    Script_Error_Shown = true;
+    Script_State.Script_Error_Shown = true;
     const QString text = QStringLiteral("Error In Script\n\rScript number : %1\n\rScript : %2")
-                             .arg(Script_PC)
-                             .arg(word_at(Script_PC));
+                             .arg(Script_State.Script_PC)
+                             .arg(word_at(Script_State.Script_PC));
     MSG_Show(1, text, clRed);
 }
 
-void Script_Word_Set(int word, std::function<void()> routine)
+void Script_Word_Set(int word, Script_Routine routine)
 {
     if (word >= 12 && word <= 199)
-        word_routines[word] = std::move(routine);
+        word_routines[word] = routine;
 }
 
-void Script_Condition_Set(int word, std::function<bool()> test)
+void Script_Condition_Set(int word, Script_Test test)
 {
     if (word >= 201 && word <= 255)
-        condition_tests[word] = std::move(test);
+        condition_tests[word] = test;
 }
 
-void Script_Builder_Set(int n, std::function<void()> builder)
+void Script_Builder_Set(int n, Script_Routine builder)
 {
     if (n >= 0 && n <= 27)
-        script_builders[n] = std::move(builder);
+        script_builders[n] = builder;
 }
 
-void Action_Code_Set(int code, std::function<void()> routine, bool builds_script)
+void Action_Code_Set(int code, Script_Routine routine, bool builds_script)
 {
     if (code >= 0 && code <= 255)
-        action_codes[code] = {std::move(routine), builds_script};
+        action_codes[code] = {routine, builds_script};
 }
 
 bool Script_Wait_Running()

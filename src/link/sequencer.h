@@ -15,21 +15,24 @@
 // the *_Set routines below. A word nobody registered does nothing; a condition nobody registered
 // is false.
 
-#include "link/link_hook.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 constexpr int Script_Size = 200;
 
-extern int32_t Script_Program[Script_Size + 1]; // words 1..200; word 0 is never used
-extern int32_t Script_PC;                       // index of the current word
-extern bool Script_Error_Shown;                 // the script error has been shown once
-extern int32_t Script_Counter;                  // tenths of a second (control words 6 and 7)
-extern bool Script_Count_Up;
-extern QString Script_Prompt;                   // the last prompt of control word 9
+// The program being run and the sequencer's registers; a fresh record is an empty program.
+struct Script_State_Class
+{
+    int32_t Script_Program[Script_Size + 1] = {}; // words 1..200; word 0 is never used
+    int32_t Script_PC = 0;                       // index of the current word
+    bool Script_Error_Shown = false;                 // the script error has been shown once
+    int32_t Script_Counter = 0;                  // tenths of a second (control words 6 and 7)
+    bool Script_Count_Up = true;
+    QString Script_Prompt;                   // the last prompt of control word 9
+};
+extern Script_State_Class Script_State;
 
 // Building a program: a builder sets Script_PC := 0 and emits its words.
 void Script_Emit(int32_t word);
@@ -50,28 +53,17 @@ void Script_Call(int n);
 // Shows "Error In Script" with the position and the word, once per run.
 void Script_Error();
 
-// Registration of the routines the words stand for.
-void Script_Word_Set(int word, std::function<void()> routine);      // action words 12..199
-void Script_Condition_Set(int word, std::function<bool()> test);    // conditions 201..230
-void Script_Builder_Set(int n, std::function<void()> builder);      // scripts 0..27 (control word 8)
+// Registration of the routines the words stand for (the link's own, by Link_Words_Register, and
+// the routines of the subsystems above it, reached through their interfaces).
+using Script_Routine = void (*)();
+using Script_Test = bool (*)();
+void Script_Word_Set(int word, Script_Routine routine);   // action words 12..199
+void Script_Condition_Set(int word, Script_Test test);    // conditions 201..230
+void Script_Builder_Set(int n, Script_Routine builder);   // scripts 0..27 (control word 8)
 // An action code's work: builds_script true means the routine writes a new program, which then
 // starts at its first word; false means a plain routine after which polling goes on.
-void Action_Code_Set(int code, std::function<void()> routine, bool builds_script);
+void Action_Code_Set(int code, Script_Routine routine, bool builds_script);
 
-// Hooks for the words that touch displays of the layers above.
-struct Script_Hooks_Class
-{
-    // Control word 7 started a count-down of `counter` tenths (auto-calibration gauge).
-    Link_Hook<void(int32_t counter)> Countdown_Started;
-    // Control word 9: the display of the prompt (Label_ACB_Message while the auto-calibration
-    // prompt is in use, else Label_ADJ_Prompt); the text comes from the calibration's ACB_Prompt_Text.
-    Link_Hook<void(const QString &prompt)> Prompt_Show;
-    // Control word 11: progress of the adjustment gauge.
-    Link_Hook<void(int32_t value)> Progress_Set;
-    // One tick of the 100 ms counter, after Script_Counter moved (the auto-calibration gauge).
-    Link_Hook<void()> Counter_Tick;
-};
-extern Script_Hooks_Class Script_Hooks;
 
 // The two timers of the sequencer: the wait of control word 5 (Timer_WaitGEN) and the 100 ms
 // counter of control words 6 and 7 (Timer_Countner).

@@ -87,7 +87,7 @@ qint32 Factor_Decode(quint8 d1, double divisor)
     if (d1 == 5)
         return 0;
     const int m = d1 & 127;
-    const qint32 value = FW_Factor_Direct_Flag ? static_cast<qint32>(std::nearbyint(m / divisor)) : m * 100 / 128;
+    const qint32 value = FW_Ident.FW_Factor_Direct_Flag ? static_cast<qint32>(std::nearbyint(m / divisor)) : m * 100 / 128;
     return (d1 & 0x80) ? -value : value;
 }
 
@@ -95,7 +95,7 @@ qint32 Factor_Decode(quint8 d1, double divisor)
 void Factor_Encode(int id, const qint32 &field, double divisor, qint32 scale, qint32 support, bool direct_allowed,
                    quint8 &d1, quint8 &d2)
 {
-    if (direct_allowed && FW_Factor_Direct_Flag) {
+    if (direct_allowed && FW_Ident.FW_Factor_Direct_Flag) {
         FAC_Encode_Scaled(field, divisor, d1, d2);
         return;
     }
@@ -117,8 +117,8 @@ qint32 Supp_DiffPress_Raw()
 
 bool Model_Has_DIN1()
 {
-    return FW_Model_Code == QLatin1String("KA") || FW_Model_Code == QLatin1String("KB")
-           || FW_Model_Code == QLatin1String("KC");
+    return FW_Ident.FW_Model_Code == QLatin1String("KA") || FW_Ident.FW_Model_Code == QLatin1String("KB")
+           || FW_Ident.FW_Model_Code == QLatin1String("KC");
 }
 
 const QString Temp_Vap_Break_Date = QStringLiteral("2019.11.06");
@@ -132,7 +132,7 @@ void Decode_Word(int id, qint32 w)
     switch (id) {
     case 65:
         c.PG_Temper = Temp(2, w);
-        c.PG_Preheating_Temp = FW_Variant_Flag ? c.PG_Temper : 5;
+        c.PG_Preheating_Temp = FW_Ident.FW_Variant_Flag ? c.PG_Temper : 5;
         break;
     case 66: c.PG_Pressure = Map(w) / 10; break;
     case 67: c.PG_RPM = Rpm(w); break;
@@ -158,7 +158,7 @@ void Decode_Word(int id, qint32 w)
         c.DIC_Adaptation_ON = l78 && Bit(hi, 3);
         c.DIC_Idle_Run_ON = l78 && Bit(hi, 4);
         c.Buzzer_Petrol_Mode_ON = l78 && Bit(hi, 5);
-        const bool l76_big = FW_Level_76() && FW_Byte_Order_Flag;
+        const bool l76_big = FW_Level_76() && FW_Ident.FW_Byte_Order_Flag;
         c.OBD_Invert_Short_ON = l76_big && Bit(hi, 6);
         c.OBD_Invert_Long_ON = l76_big && Bit(hi, 7);
         break;
@@ -433,7 +433,7 @@ qint32 Encode_Word(int id)
             hi |= 0x04;
         if (FW_Level_78())
             hi |= Flag(c.DIC_Adaptation_ON, 3) | Flag(c.DIC_Idle_Run_ON, 4) | Flag(c.Buzzer_Petrol_Mode_ON, 5);
-        if (FW_Level_76() && FW_Byte_Order_Flag)
+        if (FW_Level_76() && FW_Ident.FW_Byte_Order_Flag)
             hi |= Flag(c.OBD_Invert_Short_ON, 6) | Flag(c.OBD_Invert_Long_ON, 7);
         return c.Level2 | (hi << 8);
     }
@@ -633,7 +633,7 @@ void Encode_Pair(int id, quint8 &d1, quint8 &d2)
     }
     case 174:
         d1 = FW_Level_87() ? byte(c.Gas_Injectors_Lock) : FAC_Encode_Signed(c.Infl_Turbo);
-        if (c.Auto_Corr_MAP && FW_DIC_Power_Flag) {
+        if (c.Auto_Corr_MAP && FW_Ident.FW_DIC_Power_Flag) {
             c.OBD_Corr_ON = c.DIC_Adaptation_ON;
             c.OBD_Corr_PW_ON = c.DIC_Power_ON;
             c.OBD_Corr_IR_ON = c.DIC_Idle_Run_ON;
@@ -709,7 +709,7 @@ bool Param_Decode_Bytes(int id, quint8 b1, quint8 b2)
 {
     switch (Param_Wire_Kind(id)) {
     case Param_Kind::Word:
-        Decode_Word(id, FW_Byte_Order_Flag ? Join(b2, b1) : Join(b1, b2));
+        Decode_Word(id, FW_Ident.FW_Byte_Order_Flag ? Join(b2, b1) : Join(b1, b2));
         return true;
     case Param_Kind::Pair:
         Decode_Pair(id, b1, b2);

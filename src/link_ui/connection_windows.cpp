@@ -3,7 +3,7 @@
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "link/port_search.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
@@ -37,12 +37,8 @@ void Select_Port_Button_Show(TForm_Orvix *form, bool show)
 void Link_Connected_Windows(TForm_Orvix *form)
 {
     // The search has found its controller.
-    if (Port_Form_Shown) {
-        if (Port_View.Close)
-            Port_View.Close();
-        else
-            Port_Form_On_Close();
-    }
+    if (Port_Search.Port_Form_Shown)
+        Link_Window().Port_Window_Close();
     if (!form)
         return;
     if (QLabel *name = form->Label_INF_Error) {
@@ -55,7 +51,7 @@ void Link_Connected_Windows(TForm_Orvix *form)
     Connected_Controls_Enable(true);
     Select_Port_Button_Show(form, false);
     if (form->Menu_Tools_Loader)
-        form->Menu_Tools_Loader->setEnabled(App_Answering);
+        form->Menu_Tools_Loader->setEnabled(Link_Engine.App_Answering);
 }
 
 void Link_Disconnected_Windows(TForm_Orvix *form)
@@ -76,17 +72,4 @@ void Link_Disconnected_Windows(TForm_Orvix *form)
         form->Timer_AVR->stop();
     if (form->Button_GEN_AVR)
         form->Button_GEN_AVR->setText(QStringLiteral("A"));
-}
-
-void Link_Connection_Windows_Install(TForm_Orvix *form)
-{
-    QPointer<TForm_Orvix> window(form);
-    Link_Hooks.Connected.Add([window] { Link_Connected_Windows(window.data()); });
-    Link_Hooks.Disconnected.Add([window] { Link_Disconnected_Windows(window.data()); });
-    Port_Hooks.Select_Port_Button_Show = [window] { Select_Port_Button_Show(window.data(), true); };
-    // The main menu's Connection item (disabled while the search window shows).
-    Port_Hooks.Menu_Connect_Enable = [window](bool on) {
-        if (window && window->Menu_Port)
-            window->Menu_Port->menuAction()->setEnabled(on);
-    };
 }

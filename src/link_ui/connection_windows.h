@@ -1,8 +1,8 @@
 #pragma once
 
 // The windows' part of the link's connection changes: what the main window and the port search
-// window show when the controller has been identified and when the link is lost, and the
-// port search's hooks into the main window whose controls exist.
+// window show when the controller has been identified and when the link is lost
+// (Link_Window_Attach connects them to Link_Connection()).
 
 class TForm_Orvix;
 
@@ -17,6 +17,3 @@ void Link_Disconnected_Windows(TForm_Orvix *form);
 // Button_INF_SelectPort shown and Label_INF_Status hidden (true), or the other way round.
 void Select_Port_Button_Show(TForm_Orvix *form, bool show);
 
-// Subscribes the two routines above to the link's Connected and Disconnected hooks and fills the
-// port search's hooks into the main window (select-port button, the menu's Connection item).
-void Link_Connection_Windows_Install(TForm_Orvix *form);

@@ -94,24 +94,25 @@ void FW_Switches_Show(const FW_Feature_Switches &sw)
         f.Timer_Injection_Diagram->start();
 }
 
-void FW_Switches_Install()
+void FW_About_Firmware_Enable(bool on)
 {
-    FW_Hooks.Features_Applied.Add([](const FW_Feature_Switches &sw) { FW_Switches_Show(sw); });
-    FW_Hooks.About_Firmware_Enable.Add([](bool on) {
-        if (Form_Orvix)
-            Enable(Form_Orvix->Menu_About_FirmWare, on);
-    });
-    // The firmware update check: kind 5 tells the technician to update the program (and opens the
-    // download page), kind 7 names the controller the program cannot serve.
-    FW_Hooks.Update_Message.Add([](int kind) {
-        MSG_Show(kind, kind == 7 ? Config_Object.Program_Name : QString(), clBlack);
-    });
-    FW_Hooks.Download_Page_Open.Add([] {
-        if (!Settings.Internet_Download.trimmed().isEmpty())
-            QDesktopServices::openUrl(QUrl(FW_Download_Url(Settings.Internet_Download), QUrl::StrictMode));
-    });
-    FW_Hooks.Main_Window_Enable.Add([](bool on) {
-        if (Form_Orvix)
-            Form_Orvix->setEnabled(on);
-    });
+    if (Form_Orvix)
+        Enable(Form_Orvix->Menu_About_FirmWare, on);
+}
+
+void FW_Update_Message(int kind)
+{
+    MSG_Show(kind, kind == 7 ? Config_Object.Program_Name : QString(), clBlack);
+}
+
+void FW_Download_Page_Open()
+{
+    if (!Settings.Internet_Download.trimmed().isEmpty())
+        QDesktopServices::openUrl(QUrl(FW_Download_Url(Settings.Internet_Download), QUrl::StrictMode));
+}
+
+void FW_Main_Window_Enable(bool on)
+{
+    if (Form_Orvix)
+        Form_Orvix->setEnabled(on);
 }

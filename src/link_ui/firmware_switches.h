@@ -11,7 +11,11 @@ struct FW_Feature_Switches;
 // The switches applied to Form_Orvix (nothing while it does not exist).
 void FW_Switches_Show(const FW_Feature_Switches &sw);
 
-// Subscribes the above and the update-check actions to the link's firmware hooks. Once, at
-// start-up, before the configuration editor first runs the feature switches; the window is
-// looked up at each call, so it may be created later.
-void FW_Switches_Install();
+// Menu_About_FirmWare enabled or disabled.
+void FW_About_Firmware_Enable(bool on);
+// The firmware update check: kind 5 tells the technician to update the program (and the download
+// page opens), kind 7 names the controller the program cannot serve.
+void FW_Update_Message(int kind);
+void FW_Download_Page_Open();
+// The main window enabled or disabled (locked while the firmware needs an update).
+void FW_Main_Window_Enable(bool on);

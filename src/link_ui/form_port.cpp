@@ -7,6 +7,7 @@
 #include "link_ui/bluetooth_bluez.h"
 #include "mainwindow/canvas_draw.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -24,6 +25,7 @@
 namespace {
 
 TForm_Port_Controls *controls = nullptr;
+QPointer<QWidget> window; // the window the controls were built into
 
 // The waiting animation: blue on sky blue, pen width 4, 20 steps per turn.
 constexpr TColor Spinner_Highlight = 0xFF0000;
@@ -193,14 +195,14 @@ void TForm_Port_Controls::Refresh()
     Memo_Ports_Name->setEnabled(!s.BLE_Buttons);
     Button_BLE_Add->setEnabled(s.Add_Enabled && !s.BLE_Buttons);
     CheckBox_Search_BLE->setChecked(s.Search_BLE);
-    if (s.Waiting && spinner_drawn_ != Port_Spinner_Step)
+    if (s.Waiting && spinner_drawn_ != Port_Search.Port_Spinner_Step)
         Draw_Spinner();
     filling_ = false;
 }
 
 void TForm_Port_Controls::Draw_Spinner()
 {
-    spinner_drawn_ = Port_Spinner_Step;
+    spinner_drawn_ = Port_Search.Port_Spinner_Step;
     const int side = Image_Port_Wait->width();
     spinner_index_ = Spinner_Frame_Draw(0, 0, 360, TColor_To_QColor(Spinner_Highlight), TColor_To_QColor(Spinner_Base),
                                         spinner_index_, side, side, 4, Spinner_Last_Index);
@@ -229,7 +231,7 @@ bool TForm_Port_Controls::eventFilter(QObject *watched, QEvent *event)
             }
             Port_Form_On_Show();
         } else if (event->type() == QEvent::Hide) {
-            if (Port_Form_Shown)
+            if (Port_Search.Port_Form_Shown)
                 Port_Form_On_Close();
         }
     }
@@ -243,19 +245,16 @@ TForm_Port_Controls *Port_Form_Attach(QWidget *form)
     form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     form->setWindowFlag(Qt::Tool, true);
     controls = new TForm_Port_Controls(form);
+    window = form;
     QObject::connect(controls, &QObject::destroyed, [] {
         controls = nullptr;
-        Port_View = Port_View_Class{};
+        window = nullptr;
     });
-    Port_View.Show = [form] { form->show(); };
-    Port_View.Close = [form] { form->close(); };
-    Port_View.Refresh = [] {
-        if (controls)
-            controls->Refresh();
-    };
     if (auto bluetooth = Bluetooth_System_Create())
         BT_System_Set(std::move(bluetooth));
     return controls;
 }
 
 TForm_Port_Controls *Port_Form_Controls() { return controls; }
+
+QWidget *Port_Form_Window() { return window; }

@@ -63,3 +63,5 @@ private:
 TForm_Port_Controls *Port_Form_Attach(QWidget *form);
 // The controls of the attached window; null before Port_Form_Attach.
 TForm_Port_Controls *Port_Form_Controls();
+// The window the controls were built into; null before Port_Form_Attach and after they are gone.
+QWidget *Port_Form_Window();

@@ -1,13 +1,18 @@
 #include "link_ui/live_refresh.h"
 
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/globals.h"
+#include "core/service_functions_interface.h"
+#include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
-#include "link/link_hooks.h"
-#include "link/live_data.h"
+#include "link/scripts.h"
+#include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QLabel>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -25,26 +30,110 @@ void Main_Indicators_Show(TForm_Orvix *form)
 {
     if (!form)
         return;
-    set_text(form->Data_GEN_RPM, QString::number(Live_RPM));
-    set_text(form->Data_GEN_GI, DATA_Text_Ms_From_Us(Live_Gas_Avg));
-    set_text(form->Data_GEN_PI, DATA_Text_Ms_From_Us(Live_Petrol_Avg));
-    set_text(form->Data_GEN_PVap, DATA_Text_Hundredths(Live_Press_Vap));
-    set_text(form->Data_GEN_PColl, DATA_Text_Hundredths(Live_Press_Coll));
-    set_text(form->Data_GEN_PDiff, DATA_Text_Hundredths(Live_Press_Diff));
-    set_text(form->Data_GEN_TVap, DATA_Text_Tenths(Live_Temp[1]));
-    set_text(form->Data_GEN_TGas, DATA_Text_Tenths(Live_Temp[2]));
-    set_text(form->Data_GEN_TIn, DATA_Text_Tenths(Live_Temp[3]));
-    set_text(form->Data_GEN_Power, DATA_Text_Hundredths(Live_Power));
+    set_text(form->Data_GEN_RPM, QString::number(Live.Live_RPM));
+    set_text(form->Data_GEN_GI, DATA_Text_Ms_From_Us(Live.Live_Gas_Avg));
+    set_text(form->Data_GEN_PI, DATA_Text_Ms_From_Us(Live.Live_Petrol_Avg));
+    set_text(form->Data_GEN_PVap, DATA_Text_Hundredths(Live.Live_Press_Vap));
+    set_text(form->Data_GEN_PColl, DATA_Text_Hundredths(Live.Live_Press_Coll));
+    set_text(form->Data_GEN_PDiff, DATA_Text_Hundredths(Live.Live_Press_Diff));
+    set_text(form->Data_GEN_TVap, DATA_Text_Tenths(Live.Live_Temp[1]));
+    set_text(form->Data_GEN_TGas, DATA_Text_Tenths(Live.Live_Temp[2]));
+    set_text(form->Data_GEN_TIn, DATA_Text_Tenths(Live.Live_Temp[3]));
+    set_text(form->Data_GEN_Power, DATA_Text_Hundredths(Live.Live_Power));
     if (Config_Object.Liambda_Sensor) {
         const QString &type = Config_Object.Liambda_Type;
         const bool wide_band = !type.isEmpty() && (type == LS_Type_Names.value(4) || type == LS_Type_Names.value(5));
-        set_text(form->Data_GEN_LS, wide_band ? DATA_Text_Signed_Percent(quint8(std::clamp(Live_Lambda_Percent, 0, 255)))
-                                              : DATA_Text_Hundredths(Live_Lambda));
+        set_text(form->Data_GEN_LS, wide_band ? DATA_Text_Signed_Percent(quint8(std::clamp(Live.Live_Lambda_Percent, 0, 255)))
+                                              : DATA_Text_Hundredths(Live.Live_Lambda));
     }
 }
 
-void Live_Refresh_Install(TForm_Orvix *form)
+void GEN_Update_Work_Mode() {}
+
+void CPU_Frequency_Show() {}
+
+void RPM_Diagnostics_Show() {}
+
+void Main_Indicators_Refresh()
 {
-    QPointer<TForm_Orvix> window(form);
-    Link_Hooks.Main_Indicators_Show.Add([window] { Main_Indicators_Show(window.data()); });
+    if (!Settings.OSC_Measure)
+        Main_Indicators_Show(Link_Window_Implementation().Main_Window);
 }
+
+void Injector_Gauges_Refresh()
+{
+    Config_Editor().Injector_Gauges_Update(Live.Inject_Alarm_Flag);
+}
+
+void CLB_Diagram_Refresh()
+{
+    Calibration().CLB_Diagram_Draw();
+}
+
+void Config_Live_Show() {}
+
+void ACB_Monitor_Refresh()
+{
+    if (Calibration().State.ACB_Monitor_Open)
+        Calibration().ACB_Innov_Vacuum_Draw();
+}
+
+void ADJ_Live_Show() {}
+
+void ICO_Update_All() {}
+
+void CFG_Group_Live_RPM_Refresh()
+{
+    Config_Editor().CFG_Group_Live_RPM_Show();
+}
+
+void ERR_Range_Color_Indicators() {}
+
+void F1_Refresh_Data() {}
+
+void IC_Percent_Refresh()
+{
+    Calibration().IC_Percent_Show();
+}
+
+void ACB_Compare_Refresh()
+{
+    Calibration().ACB_Compare_Live();
+}
+
+void Corrections_Readout() {}
+
+void FAC_Live_Markers_Refresh()
+{
+    Calibration().FAC_Live_Markers();
+}
+
+void PV_Ratio_Refresh()
+{
+    Diagnostics().PV_Ratio_Update();
+}
+
+void Viewer_Data_Refresh()
+{
+    if (!Master_Mode && Service_Functions().State.Viewer_Running && !Scripts_State.Connect_Script_Running)
+        Service_Functions().Viewer_Data_Write();
+}
+
+void RPM_Div_Refresh()
+{
+    Calibration().RPM_Div_Live();
+}
+
+void DIC_Map_Redraw() {}
+
+void GLS_Calibration_Refresh()
+{
+    Config_Editor().GLS_Calibration_Step();
+}
+
+void CNP_Live_Refresh()
+{
+    Config_Editor().CNP_Live_Show();
+}
+
+void Live_Refreshed() {}

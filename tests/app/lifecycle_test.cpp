@@ -11,7 +11,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
-#include "link/link_hooks.h"
+#include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
@@ -186,7 +186,7 @@ TEST_F(Program_Run, CloseWhileConnectedWaitsForTheNextReplyOrASecondRequest)
 
     // The link closes the window after the next valid reply: the close request comes back and now
     // shuts down.
-    Link_Hooks.Main_Window_Close();
+    Link_Window().Main_Window_Close();
     ASSERT_TRUE(Wait_Until([] { return !Main_Shown; }, Event_Timeout, "main window hidden"));
     EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
     EXPECT_TRUE(Wait_Closed(3000));

@@ -48,7 +48,7 @@ TEST(GasLevelTypes, LevelWordOfTheStatusReplyIsTheLevelOfEveryVoltageSensor)
         Engine_Reset();
         Config_Object.Inject_Num = 4;
         Config_Object.Level_Type = type;
-        Live_Length = 98;
+        Link_Frames.Live_Length = 98;
         Link_Connected = true;
         QByteArray d(98, '\0');
         d[2] = char(0x40);   // byte 4: gas mode
@@ -57,8 +57,8 @@ TEST(GasLevelTypes, LevelWordOfTheStatusReplyIsTheLevelOfEveryVoltageSensor)
         d[7] = char(512 & 0xFF);
         Reply_Set(35, d);
         DATA_Live_Decode();
-        EXPECT_EQ(Live_Level, 512);
-        EXPECT_EQ(Live_Level_Full_Scale, 1023);
+        EXPECT_EQ(Live.Live_Level, 512);
+        EXPECT_EQ(Live.Live_Level_Full_Scale, 1023);
     }
     Engine_Reset();
 }

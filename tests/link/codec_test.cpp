@@ -63,12 +63,12 @@ TEST_F(Codec, SignedPercentTextRoundsHalvesAway)
 
 TEST_F(Codec, InjectorFrequencyTextByFamily)
 {
-    FW_Byte_Order_Flag = false;
+    FW_Ident.FW_Byte_Order_Flag = false;
     EXPECT_EQ(DATA_Inject_Freq_Text(140), Sys("14.29"));
     EXPECT_EQ(DATA_Inject_Freq_Text(100), QStringLiteral("20"));
     EXPECT_EQ(DATA_Inject_Freq_Text(0), QStringLiteral("0"));
     EXPECT_EQ(DATA_Inject_Freq_Text(3), Sys("666.7"));
-    FW_Byte_Order_Flag = true;
+    FW_Ident.FW_Byte_Order_Flag = true;
     EXPECT_EQ(DATA_Inject_Freq_Text(1120), Sys("14.29"));
     EXPECT_EQ(DATA_Inject_Freq_Text(7), QStringLiteral("2286"));
 }
@@ -183,11 +183,11 @@ TEST_F(Codec, AcceleratorRoundsHalvesToEven)
 TEST_F(Codec, DutyPercentByFamily)
 {
     Config_Object.Inject_Period = 140;
-    FW_Byte_Order_Flag = false;
+    FW_Ident.FW_Byte_Order_Flag = false;
     DATA_Inject_Duty_Store(50);
     EXPECT_EQ(Config_Object.Inject_Duty, 280);
     EXPECT_EQ(DATA_Inject_Duty_Percent(), 50);
-    FW_Byte_Order_Flag = true;
+    FW_Ident.FW_Byte_Order_Flag = true;
     Config_Object.Inject_Period = 1120;
     DATA_Inject_Duty_Store(50);
     EXPECT_EQ(Config_Object.Inject_Duty, 560);

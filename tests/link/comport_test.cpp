@@ -22,15 +22,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.ok()) << pty.error().toStdString();
-        Com_Error_Flag = 0;
-        port.OnAfterOpen = [this](TComPort *) { ++after_open; };
-        port.OnAfterClose = [this](TComPort *) { ++after_close; };
-        port.OnRxChar = [this](TComPort *, int count) { rx_counts.push_back(count); };
+        Com_Port_State.Com_Error_Flag = 0;
+        QObject::connect(&port, &TComPort::After_Open, &port, [this] { ++after_open; });
+        QObject::connect(&port, &TComPort::After_Close, &port, [this] { ++after_close; });
+        QObject::connect(&port, &TComPort::Rx_Char, &port, [this](TComPort *, int count) { rx_counts.push_back(count); });
     }
     void TearDown() override
     {
         port.Com_Close();
-        Com_Error_Flag = 0;
+        Com_Port_State.Com_Error_Flag = 0;
     }
 
     // Runs the event loop until the read hands its bytes on (or timeout_ms passes).
@@ -42,7 +42,7 @@ protected:
         return reply;
     }
 
-    // Waits until the port has raised OnRxChar (bytes arrived and no read is in progress).
+    // Waits until the port has emitted Rx_Char (bytes arrived and no read is in progress).
     bool wait_rx_char()
     {
         return Wait_Until([this] { return !rx_counts.empty(); }, Reply_Timeout, "OnRxChar");
@@ -62,7 +62,7 @@ TEST_F(ComPortTest, OpensAPseudoTerminalAt9600EightNoneOneWithoutFlowControl)
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(after_open, 1);
     // DTR and RTS are refused by a pseudo-terminal: no port fault.
-    EXPECT_EQ(Com_Error_Flag, 0);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 0);
     QSerialPort *dev = port.Device();
     ASSERT_TRUE(dev->isOpen());
     EXPECT_EQ(dev->baudRate(), 9600);
@@ -106,7 +106,7 @@ TEST_F(ComPortTest, ReadStopsAtTheExpectedCountAndLeavesTheRestQueued)
     EXPECT_EQ(port.Com_Input_Count(), 3);
     port.Com_Clear_Buffer(true, true);
     EXPECT_EQ(port.Com_Input_Count(), 0);
-    EXPECT_EQ(Com_Error_Flag, 0);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 0);
 }
 
 TEST_F(ComPortTest, ReplySplitByA400MsGapEndsAsAShortReadWithoutBlockingTheLoop)
@@ -161,7 +161,7 @@ TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
     port.Set_Port(QStringLiteral("/dev/orvix-no-such-port"));
     EXPECT_TRUE(port.Com_Open());
     EXPECT_TRUE(port.Connected());
-    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 1);
     EXPECT_EQ(after_open, 1);
 
     // While the flag is set nothing moves and everything returns at once.
@@ -173,10 +173,10 @@ TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
     port.Com_Clear_Buffer(true, true);
 
     // Closing it again fails on the device that never opened: the flag comes back.
-    Com_Error_Flag = 0;
+    Com_Port_State.Com_Error_Flag = 0;
     port.Com_Close();
     EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 1);
     EXPECT_EQ(after_close, 1);
 }
 
@@ -184,7 +184,7 @@ TEST_F(ComPortTest, WhileTheFlagIsSetAnOpenPortTransfersNothing)
 {
     port.Set_Port(pty.slave_path());
     ASSERT_TRUE(port.Com_Open());
-    Com_Error_Flag = 1;
+    Com_Port_State.Com_Error_Flag = 1;
     EXPECT_EQ(port.Com_Write(QByteArray("abc")), 0);
     EXPECT_TRUE(pty.read_master(3, 100).isEmpty());
     std::optional<QByteArray> reply;
@@ -199,8 +199,8 @@ TEST_F(ComPortTest, VanishingDeviceSetsTheFlagAndKeepsThePortConnected)
     ASSERT_TRUE(port.Com_Open());
     pty.close_master();
     port.Com_Write(QByteArray("x"));
-    ASSERT_TRUE(Wait_Until([] { return Com_Error_Flag != 0; }, Reply_Timeout, "port fault"));
-    EXPECT_EQ(Com_Error_Flag, 1);
+    ASSERT_TRUE(Wait_Until([] { return Com_Port_State.Com_Error_Flag != 0; }, Reply_Timeout, "port fault"));
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 1);
     EXPECT_TRUE(port.Connected());
     // The dead device no longer wakes the loop.
     EXPECT_TRUE(Wait_Until([this] { return !port.Device()->isOpen(); }, Event_Timeout, "dead device closed"));
@@ -245,17 +245,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.start(387)) << sim.error().toStdString();
-        Com_Error_Flag = 0;
+        Com_Port_State.Com_Error_Flag = 0;
         port.Set_Port(sim.slave_path());
         ASSERT_TRUE(port.Com_Open());
-        ASSERT_EQ(Com_Error_Flag, 0);
+        ASSERT_EQ(Com_Port_State.Com_Error_Flag, 0);
         Timer_Transmit = nullptr;
     }
     void TearDown() override
     {
         port.Com_Close();
         sim.stop();
-        Com_Error_Flag = 0;
+        Com_Port_State.Com_Error_Flag = 0;
     }
 
     // Writes the built frame and reads the reply as the link does: when bytes arrive, up to the
@@ -263,13 +263,13 @@ protected:
     std::optional<QByteArray> exchange(int timeout_ms = 2000)
     {
         std::optional<QByteArray> reply;
-        port.OnRxChar = [&](TComPort *sender, int) {
-            sender->Com_Read(Link_Rx_Expected, [&](const QByteArray &bytes) { reply = bytes; });
-        };
-        port.Com_Write(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length);
-        std::memcpy(Link_Sent_Frame, Link_Tx_Frame, Link_Tx_Length);
+        const QMetaObject::Connection reader = QObject::connect(&port, &TComPort::Rx_Char, &port, [&](TComPort *sender, int) {
+            sender->Com_Read(Link_Frames.Link_Rx_Expected, [&](const QByteArray &bytes) { reply = bytes; });
+        });
+        port.Com_Write(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame), Link_Frames.Link_Tx_Length);
+        std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length);
         Wait_Until([&reply] { return reply.has_value(); }, std::chrono::milliseconds(timeout_ms), "reply");
-        port.OnRxChar = nullptr;
+        QObject::disconnect(reader);
         return reply;
     }
 

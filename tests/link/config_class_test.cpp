@@ -7,6 +7,7 @@
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/link_engine.h"
+#include "support/fake_link_window.h"
 
 #include <QSet>
 
@@ -22,7 +23,7 @@ protected:
     void TearDown() override
     {
         Model_Reset();
-        CFG_Write_Pending = false;
+        CFG_Transfer.CFG_Write_Pending = false;
     }
 };
 
@@ -93,7 +94,7 @@ TEST_F(ConfigObject, DefaultsWithoutControllerForgetTheFirmware)
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Program_Version, QStringLiteral("5.85"));
     EXPECT_EQ(Config_Object.Work_Gas, 10);
-    EXPECT_EQ(FW_Version_Number, 585);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, 585);
 
     Link_Connected = false;
     CFG_Defaults();
@@ -101,7 +102,7 @@ TEST_F(ConfigObject, DefaultsWithoutControllerForgetTheFirmware)
     EXPECT_TRUE(Config_Object.Program_Date.isEmpty());
     EXPECT_EQ(Config_Object.Work_Gas, 0);
     EXPECT_EQ(Config_Object.Work_Petrol, 0);
-    EXPECT_EQ(FW_Version_Number, 0);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, 0);
 }
 
 TEST_F(ConfigObject, DefaultsPlainValues)
@@ -136,7 +137,7 @@ TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
     Config_Object.Pressure_1_Bar = 1316;
     for (int kind : {-1, 0, 1, 2}) {
         Config_Object.RPM_Sensitiv = -7;
-        CFG_Hooks.RPM_Source_Kind = [kind] { return kind; };
+        Fake_Link_Window().On_RPM_Source_Kind = [kind] { return kind; };
         CFG_Defaults();
         const qint32 expected[] = {-7, 250, DATA_MAP_From_Raw(205), 1320};
         EXPECT_EQ(Config_Object.RPM_Sensitiv, expected[kind + 1]) << kind;
@@ -145,7 +146,7 @@ TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
     Config_Object.Pressure_1_Bar = 999;
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 999);
-    CFG_Hooks.MAP_Type_Is_First = [] { return true; };
+    Fake_Link_Window().On_MAP_Type_Is_First = [] { return true; };
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 1316);
 
@@ -188,7 +189,7 @@ TEST_F(ConfigObject, InjectorDefaultsOfTheFreeType)
     EXPECT_EQ(Config_Object.Inject_Period, 140);
 
     bool season = false;
-    CFG_Hooks.Enable_Season_Auto = [&](bool on) { season = on; };
+    Fake_Link_Window().On_Enable_Season_Auto = [&](bool on) { season = on; };
     Config_Object.Inject_Type = QStringLiteral("TYPE 3");
     Config_Object.Inject_Accelerator = 0;
     CFG_Inject_Defaults();
@@ -221,7 +222,7 @@ TEST_F(ConfigObject, TypeDefaults)
 TEST_F(ConfigObject, CylinderCountWithinTheFamily)
 {
     qint32 shown = 0;
-    CFG_Hooks.Cylinders_Set = [&](qint32 n) { shown = n; };
+    Fake_Link_Window().On_Cylinders_Set = [&](qint32 n) { shown = n; };
     struct Case { int version; qint32 asked, result; };
     const Case cases[] = {{385, 6, 4}, {550, 6, 4}, {650, 6, 6}, {650, 1, 4}, {363, 1, 2}, {363, 3, 3}, {685, 8, 8}};
     for (const Case &c : cases) {
@@ -274,7 +275,7 @@ TEST_F(ConfigObject, DicFlagsFromObd)
     EXPECT_TRUE(c.OBD_Corr_ON);
 
     c.Auto_Corr_MAP = true;
-    FW_DIC_Power_Flag = true;
+    FW_Ident.FW_DIC_Power_Flag = true;
     CFG_DIC_Flags_From_OBD();
     EXPECT_TRUE(c.DIC_Adaptation_ON);
     EXPECT_FALSE(c.DIC_Power_ON);
@@ -284,7 +285,7 @@ TEST_F(ConfigObject, DicFlagsFromObd)
     EXPECT_FALSE(c.OBD_Corr_IR_ON);
 
     obd();
-    FW_DIC_Power_Flag = false;
+    FW_Ident.FW_DIC_Power_Flag = false;
     CFG_DIC_Flags_From_OBD();
     EXPECT_TRUE(c.DIC_Power_ON);
     EXPECT_FALSE(c.DIC_Adaptation_ON);

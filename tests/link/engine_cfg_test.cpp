@@ -2,6 +2,7 @@
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
 
+#include "support/fake_link_window.h"
 #include "support/wait_until.h"
 
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ TEST_F(CfgTest, TransmitIsWidenedToEverythingUnlessCalibrationRuns)
     Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
     CFG_Transmit(11);
     EXPECT_EQ(Action_Queue_Take(), 11);
-    EXPECT_TRUE(CFG_Write_Pending);
+    EXPECT_TRUE(CFG_Transfer.CFG_Write_Pending);
 }
 
 TEST_F(CfgTest, ReadRequestWithoutAControllerQueuesNothing)
@@ -53,7 +54,7 @@ TEST_F(CfgTest, MissingTemperatureTableRefusesEveryWrite)
     Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return false; };
     CFG_Request(11);
     EXPECT_EQ(Action_Queue.Count, 0);
-    EXPECT_FALSE(CFG_Write_Pending);
+    EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
 }
 
 TEST_F(CfgTest, ChangedCarFileQueuesTheCarIdFirst)
@@ -77,17 +78,17 @@ TEST_F(CfgTest, RunOfChangesSendsTheLastParameterOnce700msAfterTheLastChange)
     clock.start();
     qint64 sent_at = -1, all_enabled_at = -1;
     int all_enabled = 0;
-    Link_Hooks.Param_Controls_Enable_Only.Set([&greyed](int id) { greyed << id; });
+    Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int id) { greyed << id; };
     // The send is queued together with the greying of the pending parameter's controls.
-    Link_Hooks.Param_Controls_Enable.Set([&](int id, bool enabled) {
+    Fake_Link_Window().On_Param_Controls_Enable = [&](int id, bool enabled) {
         EXPECT_EQ(id, 66);
         EXPECT_FALSE(enabled);
         sent_at = clock.elapsed();
-    });
-    Link_Hooks.Param_Controls_Enable_All.Set([&] {
+    };
+    Fake_Link_Window().On_Param_Controls_Enable_All = [&] {
         ++all_enabled;
         all_enabled_at = clock.elapsed();
-    });
+    };
     // Each change comes while the send of the one before is still 400 ms or more away.
     const auto send_due_within_400ms = [] { return CFG_Timer_Transmit()->remainingTime() <= 400; };
     CFG_Param_Changed(66);
@@ -117,7 +118,7 @@ TEST_F(CfgTest, InjectorTableChangeGreysNothingAndRequestsItsCode)
     Settings.Send_Immediately = true;
     Settings.All_Togetheer = false;
     int greyed = 0;
-    Link_Hooks.Param_Controls_Enable_Only.Set([&greyed](int) { ++greyed; });
+    Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int) { ++greyed; };
     CFG_Param_Changed(13);
     ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count > 0; }, 700ms + Event_Timeout, "request queued"));
     EXPECT_EQ(greyed, 0);
@@ -129,13 +130,13 @@ TEST_F(CfgTest, NothingIsSentWhileTheControlsAreFilledOrSendImmediatelyIsOff)
     Settings.Send_Immediately = false;
     CFG_Param_Changed(66);
     Settings.Send_Immediately = true;
-    CFG_Controls_Ready = false;
+    CFG_Transfer.CFG_Controls_Ready = false;
     CFG_Param_Changed(66);
     EXPECT_FALSE(CFG_Timer_Transmit()->isActive());
     // The quick-configuration pop-up sends whatever Send_Immediately says.
-    CFG_Controls_Ready = true;
+    CFG_Transfer.CFG_Controls_Ready = true;
     Settings.Send_Immediately = false;
-    Link_Hooks.CFG_Group_Open.Set([] { return true; });
+    Fake_Link_Window().On_CFG_Group_Open = [] { return true; };
     CFG_Param_Changed(66);
     EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
 }

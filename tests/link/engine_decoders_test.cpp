@@ -2,6 +2,7 @@
 // calibration curve.
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
+#include "support/fake_link_window.h"
 
 #include <QStringList>
 
@@ -87,10 +88,10 @@ TEST_F(DecodersTest, SevenCylinderCarDecodesTheFactorsOfCylindersOneToSix)
 TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
 {
     QString shown;
-    Link_Hooks.IND_Add_Message.Set([&shown](const QString &text, int colour) {
+    Fake_Link_Window().On_IND_Add_Message = [&shown](const QString &text, int colour) {
         shown = text;
         EXPECT_EQ(colour, 66);
-    });
+    };
     // Small family without the block switch: T (16-bit) then the minutes left (32-bit).
     Reply_Set(59, Bytes({0, 100, 0, 0, 0, 0}));
     Reply_Service_Timer();
@@ -102,7 +103,7 @@ TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
 TEST_F(DecodersTest, ServiceTimerOfTheByteOrderFamilyWithTheBlockSwitch)
 {
     ASSERT_TRUE(model_test::Identify_Version(585));
-    Frame_Hooks.Service_Block_Available = [] { return true; };
+    Fake_Link_Window().On_Service_Block_Available = [] { return true; };
     // [nothing][speed][T low][T high][counter bytes: 2nd, 1st | block, 4th, 3rd]
     Reply_Set(59, Bytes({0, 45, 0x2C, 0x01, 0x34, 0x92, 0x78, 0x56}));
     Reply_Service_Timer();
@@ -128,15 +129,15 @@ TEST_F(DecodersTest, TroubleCodeSettingsKeepAtMost25Codes)
     EXPECT_FALSE(Config_Object.OBD_ERR_Clr_Sel_ON);
     EXPECT_TRUE(Config_Object.OBD_ERR_Counter_ON);
     EXPECT_EQ(Config_Object.OBD_ERR_Error, 25);
-    EXPECT_EQ(OBD_ERR_Codes[1], 0x1001);
-    EXPECT_EQ(OBD_ERR_Codes[25], 0x1019);
+    EXPECT_EQ(Decoders.OBD_ERR_Codes[1], 0x1001);
+    EXPECT_EQ(Decoders.OBD_ERR_Codes[25], 0x1019);
 }
 
 TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
 {
     for (const int version : {365, 585}) {
         ASSERT_TRUE(model_test::Identify_Version(version));
-        const bool big = FW_Byte_Order_Flag;
+        const bool big = FW_Ident.FW_Byte_Order_Flag;
         QByteArray data;
         data.append(2, '\0'); // level 80 and later: two leading bytes
         for (int i = 0; i < 9; ++i) {
@@ -166,15 +167,15 @@ TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
 
 TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
 {
-    const quint8 memory_count = std::exchange(Memory_Count, quint8(16));
+    const quint8 memory_count = std::exchange(Link_Frames.Memory_Count, quint8(16));
     int received = 0;
-    Link_Hooks.NUM_Block_Received.Set([&received] { ++received; });
+    Fake_Link_Window().On_NUM_Block_Received = [&received] { ++received; };
     // Below level 76 the connect script skips the reads and the word finds the identification
     // reply in the buffer: it is not a serial-number block.
     Reply_Set(48, QByteArray(46, 'V'));
-    NUM_Block_Bytes.clear();
+    Decoders.NUM_Block_Bytes.clear();
     Reply_Memory_Block();
-    EXPECT_TRUE(NUM_Block_Bytes.isEmpty());
+    EXPECT_TRUE(Decoders.NUM_Block_Bytes.isEmpty());
     EXPECT_EQ(received, 0);
 
     QByteArray block;
@@ -182,9 +183,9 @@ TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
         block.append(char(0x30 + i));
     Reply_Set(197, block);
     Reply_Memory_Block();
-    EXPECT_EQ(NUM_Block_Bytes, block);
+    EXPECT_EQ(Decoders.NUM_Block_Bytes, block);
     EXPECT_EQ(received, 1);
-    Memory_Count = memory_count;
+    Link_Frames.Memory_Count = memory_count;
 }
 
 TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
@@ -196,7 +197,7 @@ TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
     for (int i = 0; i < 3; ++i)
         data.append(Bytes({0, 0, 0x03, 0xE8, 0x03, 0x84}));
     Reply_Set(37, data);
-    std::memset(Link_Rx_Frame + Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Rx_Expected));
+    std::memset(Link_Frames.Link_Rx_Frame + Link_Frames.Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Frames.Link_Rx_Expected));
     for (int i = 0; i < 9; ++i)
         Calibration().State.CLB_Points.Gas[size_t(i)] = Calibration().State.CLB_Points.Petrol[size_t(i)] = -1;
     Reply_Injector_Table();
@@ -207,7 +208,7 @@ TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
 
     // Correction curves 1..4: one point of curve 1 only.
     Reply_Set(199, Bytes({0, 0, 128, 50}));
-    std::memset(Link_Rx_Frame + Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Rx_Expected));
+    std::memset(Link_Frames.Link_Rx_Frame + Link_Frames.Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Frames.Link_Rx_Expected));
     for (int c = 1; c <= 4; ++c)
         for (int i = 1; i <= 8; ++i)
             Calibration().State.FAC_Curve_Table[c].Correction[size_t(i)] = -7;

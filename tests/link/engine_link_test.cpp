@@ -7,6 +7,7 @@
 
 #include "controller-sim/controller_sim.h"
 #include "support/pty_pair.h"
+#include "support/fake_link_window.h"
 #include "support/wait_until.h"
 
 #include <QElapsedTimer>
@@ -57,11 +58,11 @@ protected:
         Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
         // The RPM table's packed length follows from its size reply.
         Fakes().Calibration.On_TAB_Size_Set = [] {
-            Calibration().State.RPM_Table_Total = 2 + RPM_Table_Columns + RPM_Table_Rows + RPM_Table_Columns * RPM_Table_Rows;
+            Calibration().State.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
         };
         // The service-timer window offers the block switch (the simulator's controller has it).
-        Frame_Hooks.Service_Block_Available = [] { return true; };
-        Link_Hooks.Fault_Show.Set([this](int code, int, int, int, int) { faults.push_back(code); });
+        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+        Fake_Link_Window().On_Fault_Show = [this](int code, int, int, int, int) { faults.push_back(code); };
     }
 
     void TearDown() override
@@ -98,7 +99,7 @@ protected:
     void Connect()
     {
         Open();
-        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
+        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
         Wait_Polls(2);
     }
 
@@ -134,10 +135,10 @@ const Family Small{385, {0x17, 33, 48, 196, 197, 57, 35, 59, 44, 193, 36, 199, 3
 TEST_P(LinkTest, ConnectsIdentifiesAndReadsTheConfiguration)
 {
     Connect();
-    EXPECT_EQ(FW_Version_Number, GetParam().version);
-    EXPECT_EQ(FW_Byte_Order_Flag, GetParam().version >= 400);
-    EXPECT_TRUE(App_Answering);
-    EXPECT_FALSE(Link_Initial_Read);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, GetParam().version);
+    EXPECT_EQ(FW_Ident.FW_Byte_Order_Flag, GetParam().version >= 400);
+    EXPECT_TRUE(Link_Engine.App_Answering);
+    EXPECT_FALSE(Live.Link_Initial_Read);
     EXPECT_EQ(Config_Object.Pressure_1_Bar, sim.param(90)) << "the parameter block was decoded";
     int cylinders = 0;
     sim.with_controller([&cylinders](sim::Sim_Controller &c) { cylinders = c.cylinders(); });
@@ -177,18 +178,18 @@ TEST_P(LinkTest, SteadyPollingDecodesWhatTheControllerSent)
     Connect();
     sim.set_engine(engine); // the connect script's status read may have come before
     Wait_Polls(3);
-    EXPECT_EQ(Live_RPM, 1500);
-    EXPECT_EQ(Live_Petrol_Inject[1], 2800);
-    EXPECT_EQ(Live_Petrol_Inject[2], 2800);
-    EXPECT_EQ(Live_Power, DATA_Raw10_Double(sim::Volts_To_Supply_Raw(13.8)));
+    EXPECT_EQ(Live.Live_RPM, 1500);
+    EXPECT_EQ(Live.Live_Petrol_Inject[1], 2800);
+    EXPECT_EQ(Live.Live_Petrol_Inject[2], 2800);
+    EXPECT_EQ(Live.Live_Power, DATA_Raw10_Double(sim::Volts_To_Supply_Raw(13.8)));
     const int p1 = sim.param(90);
-    EXPECT_EQ(Live_Press_Coll, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_coll_kpa, p1)));
-    EXPECT_EQ(Live_Press_Vap, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_vap_kpa, p1)));
-    if (Live_Work_Mode == 4) {
-        EXPECT_EQ(Live_Gas_Inject[1], 3300);
-        EXPECT_EQ(Live_Gas_Avg, 3300);
+    EXPECT_EQ(Live.Live_Press_Coll, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_coll_kpa, p1)));
+    EXPECT_EQ(Live.Live_Press_Vap, DATA_MAP_From_Raw(sim::Kpa_To_Raw(engine.press_vap_kpa, p1)));
+    if (Live.Live_Work_Mode == 4) {
+        EXPECT_EQ(Live.Live_Gas_Inject[1], 3300);
+        EXPECT_EQ(Live.Live_Gas_Avg, 3300);
     }
-    EXPECT_EQ(Live_Petrol_Avg, 2800);
+    EXPECT_EQ(Live.Live_Petrol_Avg, 2800);
     EXPECT_TRUE(faults.empty());
 
     // Polling goes on from reply to reply: only the reply delay separates a reply from the next
@@ -240,7 +241,7 @@ TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
     quint8 b1 = 0, b2 = 0;
     ASSERT_TRUE(Param_Encode_Bytes(66, b1, b2));
     EXPECT_EQ(sim.param(66), quint16((b1 << 8) | b2));
-    EXPECT_FALSE(CFG_Write_Pending);
+    EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
 
     // Read back: the controller's value comes into the configuration again.
     Config_Object.PG_Pressure = 0;
@@ -280,7 +281,7 @@ TEST_P(LinkTest, SilentControllerGetsReplyNumberSendsThenWakeAndIdentify)
     EXPECT_FALSE(Link_Connected);
 
     sim.set_silent(false);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
 }
 
@@ -361,7 +362,7 @@ TEST_P(LinkTest, ControllerSilentInTheMiddleOfAWriteIsToldOnceAndReconnected)
     ASSERT_TRUE(Wait_Until([&shown] { return shown > 0; }, Event_Timeout, "transmit error message"));
     EXPECT_FALSE(Link_Connected);
     sim.set_silent(false);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
     EXPECT_EQ(shown, 1) << "told once";
 }
@@ -402,7 +403,7 @@ TEST_P(LinkTest, UnansweredAnnouncementIsAnnouncedAgainWithoutAMessage)
     });
     const int from = sim.frame_count();
     CFG_Transmit(11);
-    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 4000ms, "write done"));
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Transfer.CFG_Write_Pending; }, 4000ms, "write done"));
     sim.set_frame_hook(nullptr);
     const std::vector<int> sent = Commands(sim.frames_received(), from);
     const auto block = std::find(sent.begin(), sent.end(), 50);
@@ -422,13 +423,13 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
         image.append(char(i * 7 % 251));
     bool ready = true;
     Fakes().Calibration.On_TAB_Transmit_Next = [&ready] { return std::exchange(ready, false); };
-    Frame_Hooks.RPM_Table_Size = [](quint8 &columns, quint8 &rows) {
+    Fake_Link_Window().On_RPM_Table_Size = [](quint8 &columns, quint8 &rows) {
         columns = 8;
         rows = 20;
     };
     Fakes().Calibration.On_TAB_Pack_Chunk = [&image] {
         const int n = std::min(64, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset);
-        std::memcpy(Link_Tx_Frame + 2, image.constData() + Calibration().State.RPM_Table_Offset, size_t(n));
+        std::memcpy(Link_Frames.Link_Tx_Frame + 2, image.constData() + Calibration().State.RPM_Table_Offset, size_t(n));
         Calibration().State.RPM_Table_Offset += n;
     };
     Calibration().State.RPM_Table_Total = int(image.size());
@@ -446,7 +447,7 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     sim.set_frame_hook(drop_third_chunk);
     const int from = sim.frame_count();
     CFG_Transmit(18);
-    ASSERT_TRUE(Wait_Until([] { return !CFG_Write_Pending; }, 6000ms, "write done"));
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Transfer.CFG_Write_Pending; }, 6000ms, "write done"));
     sim.set_frame_hook(nullptr);
     std::vector<int> sent = Commands(sim.frames_received(), from);
     sent.erase(std::remove(sent.begin(), sent.end(), 35), sent.end()); // polls before the action
@@ -480,10 +481,12 @@ TEST_P(LinkTest, IdentifyIsTriedFiveTimesWhateverTheReplyCount)
     Settings.Reply_Number = 9;
     int disconnects = 0;
     int identifies_at_loss = -1;
-    Link_Hooks.Disconnected.Set([this, &disconnects, &identifies_at_loss] {
-        if (++disconnects == 2)
-            identifies_at_loss = Count(33);
-    });
+    QObject listener; // the connection ends with the test
+    QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, &listener,
+                     [this, &disconnects, &identifies_at_loss] {
+                         if (++disconnects == 2)
+                             identifies_at_loss = Count(33);
+                     });
     Open();
     sim.set_silent(true); // before the first frame leaves: the event loop has not run yet
     ASSERT_TRUE(Wait_Until([&disconnects] { return disconnects >= 2; }, 4000ms, "second disconnect"));
@@ -500,7 +503,7 @@ TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
     ASSERT_EQ(::unlockpt(master), 0);
     const int line = ::dup(master); // the far end of the line, to write garbage from
     Open(master);
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
     const Config_Class before = Config_Object;
     const char garbage[] = "\x1A\x24\xFF\x00\x13garbage on the line\x1A\x23";
@@ -529,7 +532,7 @@ TEST_P(LinkTest, VanishedPortIsReconnectedWhenTheControllerComesBack)
     fw.version = GetParam().version;
     ASSERT_TRUE(sim.start(fw));
     Settings.Port_Name = sim.slave_path();
-    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
 }
 
@@ -537,11 +540,11 @@ TEST_P(LinkTest, PendingCloseClosesTheWindowAfterTheNextValidReply)
 {
     // A valid reply of the application address lights the receive indicator (Indicator_Set(false)).
     int valid_replies = 0, closes = 0, valid_replies_at_close = -1;
-    Link_Hooks.Indicator_Set.Set([&valid_replies](bool transmitting) { valid_replies += !transmitting; });
-    Link_Hooks.Main_Window_Close.Set([&] {
+    Fake_Link_Window().On_Indicator_Set = [&valid_replies](bool transmitting) { valid_replies += !transmitting; };
+    Fake_Link_Window().On_Main_Window_Close = [&] {
         if (++closes == 1)
             valid_replies_at_close = valid_replies;
-    });
+    };
     Connect();
     EXPECT_EQ(closes, 0) << "no close before it is asked for";
     valid_replies = 0;

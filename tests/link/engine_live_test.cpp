@@ -1,9 +1,13 @@
 // Live-data decoding of the status reply: values, cylinders, family byte order, status bits and
 // their messages, the injection stop watch, the fault list.
+#include "link/codec.h"
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
+#include "support/fake_link_window.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -19,7 +23,7 @@ protected:
     {
         Engine_Reset();
         Config_Object.Inject_Num = 4;
-        Live_Length = 98;
+        Link_Frames.Live_Length = 98;
         Link_Connected = true;
         Link_Timer_CutOff()->stop();
     }
@@ -50,9 +54,9 @@ TEST_F(LiveTest, CollectorAboveVaporizerGivesNoPressureDifference)
     Put_Word(d, 12, 500); // collector
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_GT(Live_Press_Coll, Live_Press_Vap);
-    EXPECT_EQ(Live_Press_Diff, 0);
-    EXPECT_EQ(Live_Press_Coll_Raw, 500);
+    EXPECT_GT(Live.Live_Press_Coll, Live.Live_Press_Vap);
+    EXPECT_EQ(Live.Live_Press_Diff, 0);
+    EXPECT_EQ(Live.Live_Press_Coll_Raw, 500);
 }
 
 TEST_F(LiveTest, FourCylinderCarLeavesCylindersFiveToEightAtZero)
@@ -68,22 +72,22 @@ TEST_F(LiveTest, FourCylinderCarLeavesCylindersFiveToEightAtZero)
     Reply_Set(35, d);
     DATA_Live_Decode();
     for (int c = 1; c <= 4; ++c) {
-        EXPECT_EQ(Live_Petrol_Inject[c], 2000 + c - 1);
-        EXPECT_EQ(Live_Gas_Inject[c], 3000 + c - 1);
+        EXPECT_EQ(Live.Live_Petrol_Inject[c], 2000 + c - 1);
+        EXPECT_EQ(Live.Live_Gas_Inject[c], 3000 + c - 1);
     }
     for (int c = 5; c <= 8; ++c) {
-        EXPECT_EQ(Live_Petrol_Inject[c], 0);
-        EXPECT_EQ(Live_Gas_Inject[c], 0);
+        EXPECT_EQ(Live.Live_Petrol_Inject[c], 0);
+        EXPECT_EQ(Live.Live_Gas_Inject[c], 0);
     }
-    EXPECT_EQ(Live_Petrol_Avg, (2000 + 2001 + 2002 + 2003) / 4);
-    EXPECT_EQ(Live_Gas_Avg, (3000 + 3001 + 3002 + 3003) / 4);
-    EXPECT_EQ(Live_Work_Mode, 4);
+    EXPECT_EQ(Live.Live_Petrol_Avg, (2000 + 2001 + 2002 + 2003) / 4);
+    EXPECT_EQ(Live.Live_Gas_Avg, (3000 + 3001 + 3002 + 3003) / 4);
+    EXPECT_EQ(Live.Live_Work_Mode, 4);
 }
 
 TEST_F(LiveTest, ByteOrderFamilyRepliesReadLowByteFirst)
 {
     ASSERT_TRUE(model_test::Identify_Version(585));
-    Live_Length = 98;
+    Link_Frames.Live_Length = 98;
     QByteArray d = Block();
     d[0] = char(0x30);       // period 0x7530 = 30000 (1000 rpm), low byte first
     d[1] = char(0x75);
@@ -91,9 +95,9 @@ TEST_F(LiveTest, ByteOrderFamilyRepliesReadLowByteFirst)
     d[17] = char(0x02);
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(Live_RPM, 1000);
-    EXPECT_EQ(Live_Power, DATA_Raw10_Double_Bytes(0x02, 0xE8));
-    EXPECT_EQ(Live_CPU_MHz, QStringLiteral("64"));
+    EXPECT_EQ(Live.Live_RPM, 1000);
+    EXPECT_EQ(Live.Live_Power, DATA_Raw10_Double_Bytes(0x02, 0xE8));
+    EXPECT_EQ(Live.Live_CPU_MHz, QStringLiteral("64"));
 }
 
 TEST_F(LiveTest, UnknownWorkModePatternKeepsThePreviousMode)
@@ -102,11 +106,11 @@ TEST_F(LiveTest, UnknownWorkModePatternKeepsThePreviousMode)
     d[2] = char(0x10);
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(Live_Work_Mode, 1);
+    EXPECT_EQ(Live.Live_Work_Mode, 1);
     d[2] = char(0x30);
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(Live_Work_Mode, 1);
+    EXPECT_EQ(Live.Live_Work_Mode, 1);
 }
 
 TEST_F(LiveTest, EngineStopWhileCalibrationRunsStopsItAndRaisesEngineOff)
@@ -115,7 +119,7 @@ TEST_F(LiveTest, EngineStopWhileCalibrationRunsStopsItAndRaisesEngineOff)
     QStringList added;
     Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
     Fakes().Calibration.On_ACB_Start_Stop = [&stops] { ++stops; };
-    Link_Hooks.IND_Add_Message.Set([&added](const QString &text, int) { added << text; });
+    Fake_Link_Window().On_IND_Add_Message = [&added](const QString &text, int) { added << text; };
     QByteArray d = Block();
     d[4] = char(0x40); // engine stopped, pressure normal
     Reply_Set(35, d);
@@ -139,34 +143,34 @@ TEST_F(LiveTest, ControllerSavedItsDataSavesTheCarFileOnce)
     Reply_Set(35, d);
     DATA_Live_Decode();
     EXPECT_EQ(saves, 1);
-    EXPECT_TRUE(New_Map_Waiting);
+    EXPECT_TRUE(Live.New_Map_Waiting);
     EXPECT_TRUE(Diagnostics().State.Inject_Detect_Flag);
 }
 
 TEST_F(LiveTest, SamePetrolTimeTwiceWhileTheStopWatchIsOffClearsAllTimes)
 {
     int cleared = 0;
-    Link_Hooks.DATA_Avg_Clear_Petrol.Set([&cleared] { ++cleared; });
+    Fake_Link_Window().On_DATA_Avg_Clear_Petrol = [&cleared] { ++cleared; };
     QByteArray d = Block();
     Put_Word(d, 20, 2500);
     Put_Word(d, 28, 3100);
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(Live_Petrol_Inject[1], 2500);
+    EXPECT_EQ(Live.Live_Petrol_Inject[1], 2500);
     EXPECT_TRUE(Link_Timer_CutOff()->isActive()) << "the time is remembered and the watch started";
     Link_Timer_CutOff()->stop();
     Reply_Set(35, d);
     DATA_Live_Decode();
     EXPECT_EQ(cleared, 1);
-    EXPECT_EQ(Live_Petrol_Inject[1], 0);
-    EXPECT_EQ(Live_Gas_Shown[1], 0);
-    EXPECT_EQ(Live_Petrol_Avg, 0);
+    EXPECT_EQ(Live.Live_Petrol_Inject[1], 0);
+    EXPECT_EQ(Live.Live_Gas_Shown[1], 0);
+    EXPECT_EQ(Live.Live_Petrol_Avg, 0);
 }
 
 TEST_F(LiveTest, FaultListNamesEachFaultOrSaysOK)
 {
     QStringList shown;
-    Link_Hooks.Error_Details_Show.Set([&shown](const QStringList &lines) { shown = lines; });
+    Fake_Link_Window().On_Error_Details_Show = [&shown](const QStringList &lines) { shown = lines; };
     QByteArray d = Block();
     d[34] = char(0x01); // byte 36 bit 0: vaporizer temperature sensor
     d[35] = char(0x10); // byte 37 bit 4: collector pressure sensor
@@ -187,40 +191,63 @@ TEST_F(LiveTest, WithoutAControllerARefreshShowsZeros)
     Put_Word(d, 2, 30000);
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(Live_RPM, 0);
+    EXPECT_EQ(Live.Live_RPM, 0);
 }
 
-TEST_F(LiveTest, MainIndicatorsAreRefreshedUnlessTheOscilloscopeFreezesThem)
+namespace {
+
+// What the subscribers below saw, in the order they ran.
+std::vector<std::string> seen;
+void Note_Speed() { seen.push_back("speed " + std::to_string(Live.Live_RPM)); }
+void Note_Mode() { seen.push_back("mode " + std::to_string(Live.Live_Work_Mode)); }
+void Note_Collector() { seen.push_back("collector " + std::to_string(Live.Live_Press_Coll_Raw)); }
+
+} // namespace
+
+TEST_F(LiveTest, SubscribersRunInTheirRegisteredOrderOnTheCompleteRecord)
 {
-    int shows = 0;
-    Link_Hooks.Main_Indicators_Show.Set([&shows] { ++shows; });
-    Reply_Set(35, Block());
-    DATA_Live_Decode();
-    EXPECT_EQ(shows, 1);
-    Settings.OSC_Measure = true;
-    Reply_Set(35, Block());
-    DATA_Live_Decode();
-    EXPECT_EQ(shows, 1);
+    struct Case
+    {
+        std::vector<Live_Subscriber> registered;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{Note_Mode, Note_Speed, Note_Collector}, {"mode 4", "speed 3000", "collector 500"}},
+        {{Note_Collector, Note_Speed, Note_Mode}, {"collector 500", "speed 3000", "mode 4"}},
+        {{Note_Speed, Note_Speed}, {"speed 3000", "speed 3000"}},
+    };
+    for (const Case &c : cases) {
+        Engine_Reset();
+        Config_Object.Inject_Num = 4;
+        Link_Frames.Live_Length = 98;
+        Link_Connected = true;
+        Link_Timer_CutOff()->stop();
+        Live_Subscribers = Live_Subscriber_List{};
+        for (Live_Subscriber s : c.registered)
+            Live_Subscribers.Add(s);
+        seen.clear();
+        QByteArray d = Block();
+        quint8 hi = 0, lo = 0;
+        DATA_RPM_To_Period(3000, hi, lo);
+        Put_Word(d, 2, (hi << 8) | lo);
+        Put_Word(d, 12, 500);
+        Reply_Set(35, d);
+        DATA_Live_Decode();
+        EXPECT_EQ(seen, c.expected);
+    }
 }
 
-TEST_F(LiveTest, DisplaysAreRefreshedInTheirFixedOrder)
+TEST_F(LiveTest, DecodingLeavesTheReceiveBufferAsItCame)
 {
-    std::vector<std::string> order;
-    const auto note = [&order](const char *name) { return [&order, name] { order.emplace_back(name); }; };
-    Link_Hooks.GEN_Update_Work_Mode.Set(note("work mode"));
-    Link_Hooks.Main_Indicators_Show.Set(note("indicators"));
-    Fakes().Config_Editor.On_Injector_Gauges_Update = [&order](bool) { order.emplace_back("gauges"); };
-    Link_Hooks.Config_Live_Show.Set(note("configuration page"));
-    Link_Hooks.ICO_Update_All.Set(note("floating windows"));
-    Link_Hooks.ERR_Range_Color_Indicators.Set(note("range colours"));
-    Link_Hooks.Corrections_Readout.Set(note("corrections"));
-    Link_Hooks.DIC_Map_Redraw.Set(note("dashboard"));
-    Link_Hooks.Live_Refreshed.Set(note("done"));
-    Reply_Set(35, Block());
+    FW_Ident.FW_Byte_Order_Flag = true;
+    QByteArray d = Block();
+    Put_Word(d, 10, 0x0102);
+    Reply_Set(35, d);
+    quint8 before[Link_Buffer_Size];
+    std::memcpy(before, Link_Frames.Link_Rx_Frame, sizeof before);
     DATA_Live_Decode();
-    EXPECT_EQ(order, (std::vector<std::string>{"work mode", "indicators", "gauges", "configuration page",
-                                               "floating windows", "range colours", "corrections", "dashboard",
-                                               "done"}));
+    EXPECT_EQ(std::memcmp(before, Link_Frames.Link_Rx_Frame, sizeof before), 0);
+    FW_Ident.FW_Byte_Order_Flag = false;
 }
 
 TEST(Avg20, FirstValueFillsAllSlotsThenTheOldestDropsOut)

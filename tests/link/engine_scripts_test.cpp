@@ -14,10 +14,10 @@ std::vector<int32_t> Program_Words()
 {
     std::vector<int32_t> words;
     for (int i = 1; i <= Script_Size; ++i) {
-        words.push_back(Script_Program[i]);
+        words.push_back(Script_State.Script_Program[i]);
         // Every script of the link ends with a call of the poll or a jump back.
-        if (i >= 2 && ((Script_Program[i - 1] == 8 && Script_Program[i] == 4)
-                       || (Script_Program[i - 1] == 0 && Script_Program[i] == 1)))
+        if (i >= 2 && ((Script_State.Script_Program[i - 1] == 8 && Script_State.Script_Program[i] == 4)
+                       || (Script_State.Script_Program[i - 1] == 0 && Script_State.Script_Program[i] == 1)))
             break;
     }
     return words;
@@ -36,9 +36,9 @@ TEST_F(ScriptsTest, PollOfALevel70ControllerWithTheOBDModuleSkipsTheMapReads)
 {
     ASSERT_TRUE(model_test::Identify_Version(570));
     ASSERT_TRUE(FW_Level_70());
-    ASSERT_TRUE(FW_OBD_Module_Flag);
+    ASSERT_TRUE(FW_Ident.FW_OBD_Module_Flag);
     Script_Status_Polling();
-    EXPECT_EQ(Script_PC, 1);
+    EXPECT_EQ(Script_State.Script_PC, 1);
     EXPECT_EQ(Program_Words(), (std::vector<int32_t>{28, 29, 30, 230, 4, 10, 128, 113, 90, 91, 28, 206, 3, 41, 42,
                                                      204, 3, 77, 78, 200, 0, 1}));
 }
@@ -62,42 +62,38 @@ TEST_F(ScriptsTest, ChangedParameterIsAnnouncedAndSentWithItsFollowUps)
     Script_Send_Params();
     EXPECT_EQ(Program_Words(), (std::vector<int32_t>{23, 36, 20, 8, 4}));
     EXPECT_EQ(Param_ID_List.Count, 3); // 66, its follow-up 68 and the car ID 95
-    EXPECT_EQ(Link_Next_Length, 12);
+    EXPECT_EQ(Link_Frames.Link_Next_Length, 12);
 }
 
 TEST_F(ScriptsTest, SendingTheRPMTableWithNoChunkReadySendsOnlyTheEnding)
 {
     Action_Queue_Add(18);
-    Script_Program[1] = 200;
-    Script_Program[2] = 0;
-    Script_Program[3] = 1;
+    Script_State.Script_Program[1] = 200;
+    Script_State.Script_Program[2] = 0;
+    Script_State.Script_Program[3] = 1;
     Script_Word_Set(20, [] {});
     // After the ending the poll's first request is the only frame built.
-    Script_PC = 0;
+    Script_State.Script_PC = 0;
     Script_Step();
-    EXPECT_TRUE(Link_Frame_Ready);
-    EXPECT_EQ(Link_Tx_Frame[1], 35);
-    EXPECT_EQ(Script_Program[1], 28) << "the poll was built again";
+    EXPECT_TRUE(Link_Frames.Link_Frame_Ready);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[1], 35);
+    EXPECT_EQ(Script_State.Script_Program[1], 28) << "the poll was built again";
 }
 
 TEST_F(ScriptsTest, ConnectScriptBelowLevel76SkipsTheSerialNumberReads)
 {
     Connect_Script_Build();
-    EXPECT_TRUE(Connect_Script_Running);
-    EXPECT_EQ(Script_Program[11], 226);
-    EXPECT_EQ(Script_Program[12], 4);
-    EXPECT_EQ(Script_Program[16], 108);
-    EXPECT_EQ(Script_Program[70], 8);
-    EXPECT_EQ(Script_Program[71], 4);
+    EXPECT_TRUE(Scripts_State.Connect_Script_Running);
+    EXPECT_EQ(Script_State.Script_Program[11], 226);
+    EXPECT_EQ(Script_State.Script_Program[12], 4);
+    EXPECT_EQ(Script_State.Script_Program[16], 108);
+    EXPECT_EQ(Script_State.Script_Program[70], 8);
+    EXPECT_EQ(Script_State.Script_Program[71], 4);
     // Condition 226 false (no controller yet): the pass goes from position 11 straight to 16.
-    std::vector<int> ran;
+    const std::vector<int> &ran = Word_Log();
     for (int w : {105, 106, 107, 108, 49})
-        Script_Word_Set(w, [&ran, w] {
-            ran.push_back(w);
-            if (w == 49)
-                Script_Stop_Flag = true;
-        });
-    Script_PC = 10;
+        Word_Record_Set(w, w == 49);
+    Script_State.Script_PC = 10;
     Script_Step();
     EXPECT_EQ(ran, (std::vector<int>{108, 49}));
 }

@@ -19,23 +19,16 @@ protected:
     void TearDown() override { Engine_Reset(); }
 
     // Action word w records its number; with builds it finishes a frame (ends the pass).
-    void Record(int w, bool builds = false)
-    {
-        Script_Word_Set(w, [this, w, builds] {
-            ran.push_back(w);
-            if (builds)
-                Script_Stop_Flag = true;
-        });
-    }
+    void Record(int w, bool builds = false) { Word_Record_Set(w, builds); }
     void Program(std::initializer_list<int32_t> program)
     {
-        Script_PC = 0;
+        Script_State.Script_PC = 0;
         for (int32_t w : program)
             Script_Emit(w);
-        Script_PC = 0;
+        Script_State.Script_PC = 0;
     }
 
-    std::vector<int> ran;
+    std::vector<int> &ran = Word_Log();
 };
 
 } // namespace
@@ -80,7 +73,7 @@ TEST_F(SequencerTest, PollSendsOneRequestPerPassAndJumpsBack)
     Program({28, 29, 30, 200, 0, 1});
     Script_Step();
     EXPECT_EQ(ran, (std::vector<int>{28, 29}));
-    EXPECT_FALSE(Script_Stop_Flag);
+    EXPECT_FALSE(Link_Frames.Script_Stop_Flag);
     ran.clear();
     Script_Step();
     EXPECT_EQ(ran, (std::vector<int>{30, 28, 29}));
@@ -105,11 +98,12 @@ TEST_F(SequencerTest, FalseConditionSkipsExactlyItsGuardedWords)
 
 TEST_F(SequencerTest, NegativeOperandTestsAgainAfterTheWordsBeforeIt)
 {
-    int passes = 0;
+    static int passes;
+    passes = 0;
     Record(57, true);
     Record(58);
     Record(59, true);
-    Script_Condition_Set(208, [&passes] { return ++passes >= 3; });
+    Script_Condition_Set(208, [] { return ++passes >= 3; });
     Program({57, 58, 208, -3, 59});
     for (int i = 0; i < 4; ++i)
         Script_Step();
@@ -128,7 +122,7 @@ TEST_F(SequencerTest, LoopRepeatsTwoWordsEightTimesThenGoesOnFourWordsAfterIt)
     EXPECT_EQ(std::count(ran.begin(), ran.end(), 26), 8);
     EXPECT_EQ(std::count(ran.begin(), ran.end(), 29), 8);
     EXPECT_EQ(ran.back(), 112);
-    EXPECT_EQ(Script_Program[6], 0) << "the loop counter starts again at 0";
+    EXPECT_EQ(Script_State.Script_Program[6], 0) << "the loop counter starts again at 0";
 }
 
 TEST_F(SequencerTest, ActionWord12ShowsTheScriptErrorOnce)
@@ -136,13 +130,13 @@ TEST_F(SequencerTest, ActionWord12ShowsTheScriptErrorOnce)
     Record(29, true);
     Program({12, 12, 29});
     Script_Step();
-    EXPECT_TRUE(Script_Error_Shown);
+    EXPECT_TRUE(Script_State.Script_Error_Shown);
     EXPECT_EQ(MSG_Kind, 1);
     EXPECT_TRUE(MSG_Text.startsWith(QStringLiteral("Error In Script\n\rScript number : 1\n\rScript : 12")))
         << MSG_Text.toStdString();
     EXPECT_EQ(ran, (std::vector<int>{29})) << "stepping goes on after the error";
     MSG_Close();
-    Script_PC = 0;
+    Script_State.Script_PC = 0;
     Script_Step();
     EXPECT_EQ(MSG_Kind, 0) << "later errors are silent";
 }
@@ -152,8 +146,8 @@ TEST_F(SequencerTest, CountDownOf3000msStartsAt30Tenths)
     Record(29, true);
     Program({7, 3000, 29});
     Script_Step();
-    EXPECT_EQ(Script_Counter, 30);
-    EXPECT_FALSE(Script_Count_Up);
+    EXPECT_EQ(Script_State.Script_Counter, 30);
+    EXPECT_FALSE(Script_State.Script_Count_Up);
     EXPECT_TRUE(Script_Counter_Running());
     Script_Counter_Stop();
 }
@@ -163,7 +157,7 @@ TEST_F(SequencerTest, ProgramThatNeverFinishesAFrameEndsAsAScriptError)
     // An empty queue at the idle word and a jump back to it: nothing would ever stop the pass.
     Program({200, 0, 1});
     Script_Step();
-    EXPECT_TRUE(Script_Error_Shown);
+    EXPECT_TRUE(Script_State.Script_Error_Shown);
 }
 
 TEST_F(SequencerTest, IdleWordStartsTheScriptOfAQueuedCode)
@@ -177,7 +171,7 @@ TEST_F(SequencerTest, IdleWordStartsTheScriptOfAQueuedCode)
     Script_Step();
     Script_Step();
     EXPECT_EQ(ran, (std::vector<int>{29, 114}));
-    EXPECT_EQ(Script_Program[1], 114);
+    EXPECT_EQ(Script_State.Script_Program[1], 114);
 }
 
 TEST_F(SequencerTest, InnovationalCalibrationDropsOtherCodesAtTheIdleWord)
@@ -214,23 +208,23 @@ TEST_F(SequencerTest, ControlWordJumpingOntoAControlWordIsAScriptError)
     Record(29, true);
     Program({0, 4, 29, 1, 0, 29});
     Script_Step();
-    EXPECT_TRUE(Script_Error_Shown);
+    EXPECT_TRUE(Script_State.Script_Error_Shown);
 }
 
 TEST_F(SequencerTest, WordsPastTheEndOfTheProgramAreDroppedAndRunningOffItIsAScriptError)
 {
-    Script_PC = 0;
+    Script_State.Script_PC = 0;
     for (int i = 1; i <= Script_Size + 5; ++i)
         Script_Emit(i == Script_Size ? 120 : 121);
-    EXPECT_EQ(Script_PC, Script_Size);
-    EXPECT_EQ(Script_Program[Script_Size], 120) << "the words after the last place were dropped";
+    EXPECT_EQ(Script_State.Script_PC, Script_Size);
+    EXPECT_EQ(Script_State.Script_Program[Script_Size], 120) << "the words after the last place were dropped";
     // Two hundred words none of which finishes a frame: the pass ends at the program's end.
     Record(120);
     Record(121);
-    Script_PC = 0;
+    Script_State.Script_PC = 0;
     Script_Step();
     EXPECT_EQ(ran.size(), size_t(Script_Size));
-    EXPECT_TRUE(Script_Error_Shown);
+    EXPECT_TRUE(Script_State.Script_Error_Shown);
 }
 
 TEST_F(SequencerTest, JumpBeforeTheFirstWordEndsThePassAsAScriptError)
@@ -238,7 +232,7 @@ TEST_F(SequencerTest, JumpBeforeTheFirstWordEndsThePassAsAScriptError)
     Record(29, true);
     Program({0, -3, 29});
     Script_Step();
-    EXPECT_TRUE(Script_Error_Shown);
+    EXPECT_TRUE(Script_State.Script_Error_Shown);
     EXPECT_TRUE(ran.empty());
-    EXPECT_FALSE(Script_Stop_Flag);
+    EXPECT_FALSE(Link_Frames.Script_Stop_Flag);
 }

@@ -17,7 +17,6 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/link_hooks.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/scripts.h"
@@ -28,10 +27,44 @@
 #include <QByteArray>
 #include <QTimer>
 
+#include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <initializer_list>
 
 namespace engine_test {
+
+// Test routines for action words: word w appends its number to Word_Log() and, when it was set
+// with `builds`, finishes a frame (ends the sequencer's pass).
+inline std::vector<int> &Word_Log()
+{
+    static std::vector<int> log;
+    return log;
+}
+inline std::array<bool, 200> &Word_Builds()
+{
+    static std::array<bool, 200> builds{};
+    return builds;
+}
+template <int W>
+void Word_Record()
+{
+    Word_Log().push_back(W);
+    if (Word_Builds()[W])
+        Link_Frames.Script_Stop_Flag = true;
+}
+template <int... W>
+constexpr std::array<Script_Routine, sizeof...(W)> Word_Recorders(std::integer_sequence<int, W...>)
+{
+    return {Word_Record<W>...};
+}
+inline void Word_Record_Set(int w, bool builds = false)
+{
+    static constexpr auto recorders = Word_Recorders(std::make_integer_sequence<int, 200>{});
+    Word_Builds()[size_t(w)] = builds;
+    Script_Word_Set(w, recorders[size_t(w)]);
+}
 
 // Link, live data, settings, configuration, hooks and services as at start-up; the link's
 // words registered; no port.
@@ -40,24 +73,18 @@ inline void Engine_Reset()
     model_test::Model_Reset();
     Settings = Settings_Class{};
     Fakes_Reset();
-    Link_Hooks = Link_Hooks_Class{};
-    Script_Hooks = Script_Hooks_Class{};
-    Frame_Hooks = Frame_Hooks_Class{};
     MSG_Close();
     Window_Fakes().Message_Window = Fake_Message_Window();
     Link_State_Reset();
     Live_Data_Reset();
-    std::memset(Script_Program, 0, sizeof Script_Program);
-    Script_PC = 0;
-    Script_Error_Shown = false;
-    std::memset(Link_Tx_Frame, 0, Link_Buffer_Size);
-    std::memset(Link_Sent_Frame, 0, Link_Buffer_Size);
-    std::memset(Link_Rx_Frame, 0, Link_Buffer_Size);
-    Live_Length = 36;
-    CFG_Write_Pending = false;
-    CFG_Controls_Ready = true;
-    Gas_Buttons_Pending = false;
-    Connect_Script_Running = false;
+    Live_Subscribers = Live_Subscriber_List{};
+    Word_Log().clear();
+    Word_Builds() = {};
+    Script_State = Script_State_Class{};
+    Link_Frames = Link_Frames_Class{};
+    Decoders = Decoders_State_Class{};
+    CFG_Transfer = CFG_Transfer_State_Class{};
+    Scripts_State = Scripts_State_Class{};
     Master_Mode = false;
     Close_Pending = false;
     Service_Functions().State.Viewer_Running = false;
@@ -73,13 +100,13 @@ inline void Engine_Reset()
 // data bytes from byte 2 and the sum; Link_Rx_Expected is its length.
 inline void Reply_Set(quint8 command, const QByteArray &data)
 {
-    std::memset(Link_Rx_Frame, 0, Link_Buffer_Size);
-    Link_Rx_Frame[0] = Link_Address_App;
-    Link_Rx_Frame[1] = command;
-    std::memcpy(Link_Rx_Frame + 2, data.constData(), size_t(data.size()));
+    std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
+    Link_Frames.Link_Rx_Frame[0] = Link_Address_App;
+    Link_Frames.Link_Rx_Frame[1] = command;
+    std::memcpy(Link_Frames.Link_Rx_Frame + 2, data.constData(), size_t(data.size()));
     const int n = int(data.size()) + 3;
-    Link_Rx_Frame[n - 1] = Link_Sum(Link_Rx_Frame, n - 1);
-    Link_Rx_Expected = quint8(n);
+    Link_Frames.Link_Rx_Frame[n - 1] = Link_Sum(Link_Frames.Link_Rx_Frame, n - 1);
+    Link_Frames.Link_Rx_Expected = quint8(n);
 }
 
 inline QByteArray Bytes(std::initializer_list<int> list)

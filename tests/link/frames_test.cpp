@@ -7,9 +7,10 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "link/link_hooks.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
+#include "link/live_data.h"
+#include "support/fake_link_window.h"
 
 #include <QTimer>
 
@@ -25,7 +26,7 @@ namespace {
 // The frame as built: Link_Tx_Length bytes of the transmit buffer, in hex.
 std::string tx_hex()
 {
-    return QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Tx_Length).toHex().toStdString();
+    return QByteArray(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame), Link_Frames.Link_Tx_Length).toHex().toStdString();
 }
 
 // Appends the 8-bit sum to a frame given in hex.
@@ -43,23 +44,16 @@ std::string with_sum(const std::string &hex)
 // frame, a small-family controller without a version, an empty configuration and no hooks.
 void reset_link_state()
 {
-    std::memset(Link_Tx_Frame, 0xAA, sizeof Link_Tx_Frame); // stale bytes must never go out
-    std::memset(Link_Sent_Frame, 0, sizeof Link_Sent_Frame);
-    std::memset(Link_Rx_Frame, 0, sizeof Link_Rx_Frame);
-    Link_Sent_Frame[0] = Link_Address_App;
-    Link_Tx_Length = Link_Next_Length = Link_Rx_Expected = 0;
-    Link_Frame_Ready = Script_Stop_Flag = false;
-    Link_Control_Word = 0;
-    Memory_Address = 0;
-    Memory_Count = 0;
+    Link_Frames = Link_Frames_Class{};
+    std::memset(Link_Frames.Link_Tx_Frame, 0xAA, sizeof Link_Frames.Link_Tx_Frame); // stale bytes must never go out
+    Link_Frames.Link_Sent_Frame[0] = Link_Address_App;
     Calibration().State.RPM_Table_Total = Calibration().State.RPM_Table_Offset = 0;
-    Live_Length = 36;
-    Reply_Length_36 = 130;
-    Reply_Length_37 = 56;
-    Reply_Length_39 = 32;
-    Reply_Length_43 = 8;
-    Reply_Length_62 = 20;
-    Reply_Length_64 = 40;
+    Link_Frames.Reply_Length_36 = 130;
+    Link_Frames.Reply_Length_37 = 56;
+    Link_Frames.Reply_Length_39 = 32;
+    Link_Frames.Reply_Length_43 = 8;
+    Link_Frames.Reply_Length_62 = 20;
+    Link_Frames.Reply_Length_64 = 40;
     Calibration().State.CLB_Points = CLB_Points_Class{};
     Calibration().State.CLB_Point_Selected = -1;
     for (auto &curve : Calibration().State.FAC_Curve_Table)
@@ -71,24 +65,18 @@ void reset_link_state()
     Calibration().State.ACB_Measure_Armed = false;
     Diagnostics().State.Inject_Detect_Flag = false;
     Fakes_Reset();
-    Link_Hooks = Link_Hooks_Class{};
-    Soft_Level_Mode = 0;
-    Soft_Level_Value = 0;
-    Soft_Level_Pending = false;
+    Live_Data_Reset();
     Timer_Transmit = nullptr;
-    Frame_Hooks = Frame_Hooks_Class{};
     Config_Object = Config_Class{};
-    FW_Version_Number = 0;
-    FW_Byte_Order_Flag = false;
-    FW_Small_Family_Flag = true;
+    FW_Ident = FW_Ident_Class{};
     Settings.Delay_Answer = 60;
 }
 
 void set_firmware(int version)
 {
-    FW_Version_Number = version;
-    FW_Byte_Order_Flag = version >= 400;
-    FW_Small_Family_Flag = !FW_Byte_Order_Flag;
+    FW_Ident.FW_Version_Number = version;
+    FW_Ident.FW_Byte_Order_Flag = version >= 400;
+    FW_Ident.FW_Small_Family_Flag = !FW_Ident.FW_Byte_Order_Flag;
 }
 
 class FramesTest : public ::testing::Test
@@ -120,8 +108,8 @@ TEST_F(FramesTest, FinishStopsTheScriptAndArmsTheTransmitTimerWithTheReplyDelay)
     Timer_Transmit = &timer;
     Settings.Delay_Answer = 25;
     Hello_Send();
-    EXPECT_TRUE(Script_Stop_Flag);
-    EXPECT_TRUE(Link_Frame_Ready);
+    EXPECT_TRUE(Link_Frames.Script_Stop_Flag);
+    EXPECT_TRUE(Link_Frames.Link_Frame_Ready);
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 25);
     Timer_Transmit = nullptr;
@@ -129,7 +117,7 @@ TEST_F(FramesTest, FinishStopsTheScriptAndArmsTheTransmitTimerWithTheReplyDelay)
 
 TEST_F(FramesTest, RequestsTakeTheirAddressFromTheLastSentFrame)
 {
-    Link_Sent_Frame[0] = Link_Address_Loader;
+    Link_Frames.Link_Sent_Frame[0] = Link_Address_Loader;
     Param_Block_Read();
     EXPECT_EQ(tx_hex(), with_sum("f1242424"));
     // The wake and identify frames name their address themselves.
@@ -141,12 +129,12 @@ TEST_F(FramesTest, RequestsTakeTheirAddressFromTheLastSentFrame)
 
 TEST_F(FramesTest, ReadAfterABlockWriteIsFiveBytesLong)
 {
-    Link_Next_Length = 87;
+    Link_Frames.Link_Next_Length = 87;
     Link_Block_Begin(51);
     Link_Frame_Finish();
-    ASSERT_EQ(Link_Tx_Length, 87);
+    ASSERT_EQ(Link_Frames.Link_Tx_Length, 87);
     Injector_Table_Read();
-    EXPECT_EQ(Link_Tx_Length, 5);
+    EXPECT_EQ(Link_Frames.Link_Tx_Length, 5);
     EXPECT_EQ(tx_hex(), with_sum("1a252525"));
 }
 
@@ -172,16 +160,16 @@ TEST_P(ReadFrames, BuildsTheRequestAndSetsTheReplyLength)
         c.setup();
     c.build();
     EXPECT_EQ(tx_hex(), with_sum(c.frame));
-    EXPECT_EQ(Link_Rx_Expected, c.expected);
-    EXPECT_TRUE(Link_Frame_Ready);
+    EXPECT_EQ(Link_Frames.Link_Rx_Expected, c.expected);
+    EXPECT_TRUE(Link_Frames.Link_Frame_Ready);
 }
 
 const Read_Case read_cases[] = {
     {"Wake", nullptr, Hello_Send, "17212121", 4},
     {"Identify", nullptr, Identify_Send, "1a212121", 5},
-    {"IdentBlockFromTheIdentifyReply", [] { Link_Rx_Frame[2] = 45; }, Ident_Block_Read, "1a303030", 48},
-    {"IdentBlockLengthStopsAt255", [] { Link_Rx_Frame[2] = 254; }, Ident_Block_Read, "1a303030", 255},
-    {"Status", [] { Live_Length = 99; }, Status_Read_Request, "1a232323", 102},
+    {"IdentBlockFromTheIdentifyReply", [] { Link_Frames.Link_Rx_Frame[2] = 45; }, Ident_Block_Read, "1a303030", 48},
+    {"IdentBlockLengthStopsAt255", [] { Link_Frames.Link_Rx_Frame[2] = 254; }, Ident_Block_Read, "1a303030", 255},
+    {"Status", [] { Link_Frames.Live_Length = 99; }, Status_Read_Request, "1a232323", 102},
     {"ParamBlock", nullptr, Param_Block_Read, "1a242424", 133},
     {"InjectorTable", nullptr, Injector_Table_Read, "1a252525", 59},
     {"ErrorMemoryClear", nullptr, Error_Memory_Clear_Read, "1a262626", 3},
@@ -189,8 +177,8 @@ const Read_Case read_cases[] = {
     {"Table40", nullptr, Table_40_Read, "1a282828", 35},
     {"Table41", nullptr, Table_41_Read, "1a292929", 35},
     {"Table42", nullptr, Table_42_Read, "1a2a2a2a", 35},
-    {"WorkModeTableInGas", [] { Frame_Hooks.Work_Mode = [] { return 4; }; }, Table_Work_Mode_Read, "1a272727", 35},
-    {"WorkModeTableInPetrol", [] { Frame_Hooks.Work_Mode = [] { return 1; }; }, Table_Work_Mode_Read, "1a282828", 35},
+    {"WorkModeTableInGas", [] { Live.Live_Work_Mode = uint8_t(4); }, Table_Work_Mode_Read, "1a272727", 35},
+    {"WorkModeTableInPetrol", [] { Live.Live_Work_Mode = uint8_t(1); }, Table_Work_Mode_Read, "1a282828", 35},
     {"CylinderData", nullptr, Cylinder_Data_Read, "1a2b2b2b", 11},
     {"CarIdAsksForEight", nullptr, Car_ID_Read, "1a2c0808", 11},
     {"RpmTableSize", nullptr, RPM_Table_Size_Read, "1a2f2f2f", 5},
@@ -198,19 +186,19 @@ const Read_Case read_cases[] = {
     {"RpmChunkRest", [] { Calibration().State.RPM_Table_Total = 200; Calibration().State.RPM_Table_Offset = 192; }, RPM_Table_Chunk_Read, "1a370808", 11},
     {"PasswordOwner", nullptr, Password_Owner_Read, "1a394040", 67},
     {"ServiceTimerPlain", nullptr, Service_Timer_Read, "1a3b3b3b", 9},
-    {"ServiceTimerWithBlock", [] { Frame_Hooks.Service_Block_Available = [] { return true; }; },
+    {"ServiceTimerWithBlock", [] { Fake_Link_Window().On_Service_Block_Available = [] { return true; }; },
      Service_Timer_Read, "1a3b3b3b", 10},
     {"ServiceTimerWithBlockBigFamily",
      [] {
          set_firmware(582);
-         Frame_Hooks.Service_Block_Available = [] { return true; };
+         Fake_Link_Window().On_Service_Block_Available = [] { return true; };
      },
      Service_Timer_Read, "1a3b3b3b", 11},
     {"Curve5BelowLevel86", [] { set_firmware(375); }, Injector_Table_5_Read, "1ac1c1c1", 27},
     {"Curve5Level86", [] { set_firmware(386); }, Injector_Table_5_Read, "1ac1c1c1", 59},
     {"Curve5Level87", [] { set_firmware(587); }, Injector_Table_5_Read, "1ac1c1c1", 67},
     {"AdjustmentSample", nullptr, ADJ_Sample_Read, "1ac2c2c2", 13},
-    {"MemoryBlock", [] { Memory_Count = 16; }, Memory_Block_Read, "1ac50010", 19},
+    {"MemoryBlock", [] { Link_Frames.Memory_Count = 16; }, Memory_Block_Read, "1ac50010", 19},
     {"CorrectionCurves", nullptr, Injector_Tables_Read, "1ac7c7c7", 131},
     {"TroubleCodeSettings", nullptr, OBD_Err_Settings_Read, "1acacaca", 67},
     {"TroubleCodeCounter", nullptr, OBD_Err_Counter_Read, "1acbcbcb", 7},
@@ -240,11 +228,11 @@ TEST_P(LengthWords, SetTheNextBlockLength)
     const Length_Case &c = GetParam();
     if (c.setup)
         c.setup();
-    Link_Tx_Length = 5;
+    Link_Frames.Link_Tx_Length = 5;
     c.word();
-    EXPECT_EQ(Link_Next_Length, c.length);
-    EXPECT_FALSE(Link_Frame_Ready); // a length word builds nothing
-    EXPECT_EQ(Link_Tx_Length, 5);
+    EXPECT_EQ(Link_Frames.Link_Next_Length, c.length);
+    EXPECT_FALSE(Link_Frames.Link_Frame_Ready); // a length word builds nothing
+    EXPECT_EQ(Link_Frames.Link_Tx_Length, 5);
 }
 
 auto cylinders(int n)
@@ -273,7 +261,7 @@ const Length_Case length_cases[] = {
     {"ServiceTimer", nullptr, Write_Len_Service_Timer, 9},
     {"TroubleCodeSettings", nullptr, Write_Len_OBD_Err_Settings, 67},
     {"DirectControl", nullptr, Write_Len_Direct_Control, 11},
-    {"MemoryBlock", [] { Memory_Count = 16; }, Write_Len_Memory_Block, 19},
+    {"MemoryBlock", [] { Link_Frames.Memory_Count = 16; }, Write_Len_Memory_Block, 19},
     {"SoftLevel", nullptr, Write_Len_Soft_Level, 8},
 };
 
@@ -286,11 +274,11 @@ TEST_F(FramesTest, CarIdLengthWordRenamesTheCarAfterAChangedCarFile)
     Config_Object.Car_Number = QStringLiteral("OLD");
     int shown = 0;
     Fakes().Config_Editor.On_CFG_Number_Changed = [] { return true; };
-    Frame_Hooks.Car_File_Status_Show = [&] { ++shown; };
+    Fake_Link_Window().On_Car_File_Status_Show = [&] { ++shown; };
     Write_Len_Car_ID();
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB1234"));
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Link_Next_Length, 11);
+    EXPECT_EQ(Link_Frames.Link_Next_Length, 11);
     Settings.CFG_File_Name.clear();
 }
 
@@ -298,7 +286,7 @@ TEST_F(FramesTest, CarIdParamWordLeavesCarIdAloneInTheList)
 {
     Param_ID_List.Count = 40;
     Write_Len_Car_ID_Param();
-    EXPECT_EQ(Link_Next_Length, 6);
+    EXPECT_EQ(Link_Frames.Link_Next_Length, 6);
     EXPECT_EQ(Param_ID_List.Count, 1);
     EXPECT_EQ(Param_ID_List.Ids[1], 95);
 }
@@ -306,14 +294,14 @@ TEST_F(FramesTest, CarIdParamWordLeavesCarIdAloneInTheList)
 TEST_F(FramesTest, SerialBlockAddressFollowsTheFamily)
 {
     Serial_Block_Address();
-    EXPECT_EQ(Memory_Address, 64);
-    EXPECT_EQ(Memory_Count, 16);
+    EXPECT_EQ(Link_Frames.Memory_Address, 64);
+    EXPECT_EQ(Link_Frames.Memory_Count, 16);
     set_firmware(584);
     Serial_Block_Address();
-    EXPECT_EQ(Memory_Address, 64608);
+    EXPECT_EQ(Link_Frames.Memory_Address, 64608);
     Memory_Address_Send();
     EXPECT_EQ(tx_hex(), with_sum("1ac4fc60"));
-    EXPECT_EQ(Link_Rx_Expected, 3);
+    EXPECT_EQ(Link_Frames.Link_Rx_Expected, 3);
 }
 
 // ---- Writes ------------------------------------------------------------------------------------------------
@@ -337,14 +325,14 @@ TEST_P(WriteFrames, BuildsTheFrameAndAwaitsTheAcknowledgement)
         c.setup();
     c.build();
     EXPECT_EQ(tx_hex(), with_sum(c.frame));
-    EXPECT_EQ(Link_Rx_Expected, 3);
-    EXPECT_TRUE(Link_Frame_Ready);
+    EXPECT_EQ(Link_Frames.Link_Rx_Expected, 3);
+    EXPECT_TRUE(Link_Frames.Link_Frame_Ready);
 }
 
 auto work_mode(int mode, bool forced_gas = false)
 {
     return [mode, forced_gas] {
-        Frame_Hooks.Work_Mode = [mode] { return mode; };
+        Live.Live_Work_Mode = uint8_t(mode);
         Calibration().State.IC_Forced_Gas = forced_gas;
     };
 }
@@ -379,7 +367,7 @@ void service_time(bool block_available, int firmware)
     Config_Object.Service_Time = 500; // 0x01F4; x 60 = 30000 = 0x00007530
     Config_Object.Service_Time_Speed = 7;
     Config_Object.Service_Time_Block = true;
-    Frame_Hooks.Service_Block_Available = [block_available] { return block_available; };
+    Fake_Link_Window().On_Service_Block_Available = [block_available] { return block_available; };
     Write_Len_Service_Timer();
 }
 
@@ -404,7 +392,7 @@ const Write_Case write_cases[] = {
     {"PetrolMode", nullptr, Petrol_Mode_Send, "1a220001"},
     {"PetrolModeStrokeAndCalibration",
      [] {
-         Frame_Hooks.Stroke_Switch = [] { return true; };
+         Live.Stroke_Flag = true;
          Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
      },
      Petrol_Mode_Send, "1a2200c1"},
@@ -416,10 +404,10 @@ const Write_Case write_cases[] = {
     {"RpmTableSize",
      [] {
          Calibration().State.RPM_Table_Offset = 99;
-         Frame_Hooks.RPM_Table_Size = [](quint8 &c, quint8 &r) { c = 16; r = 12; };
+         Fake_Link_Window().On_RPM_Table_Size = [](quint8 &c, quint8 &r) { c = 16; r = 12; };
      },
      RPM_Table_Size_Send, "1a2e100c"},
-    {"Announcement", [] { Link_Next_Length = 87; }, Param_Length_Announce, "1a310057"},
+    {"Announcement", [] { Link_Frames.Link_Next_Length = 87; }, Param_Length_Announce, "1a310057"},
     {"CarIdAloneAsParameterBlock",
      [] {
          car_id_1234();
@@ -471,11 +459,11 @@ const Write_Case write_cases[] = {
          Write_Len_Cylinder_Data();
      },
      Cylinder_Data_Send, "1a34738182748384758586" "7f87885f1234"},
-    {"ControlWord", [] { Link_Control_Word = 0x10108; }, Control_Word_Send, "1a350108"},
+    {"ControlWord", [] { Link_Frames.Link_Control_Word = 0x10108; }, Control_Word_Send, "1a350108"},
     {"PasswordAndOwner",
      [] {
-         Frame_Hooks.PSW_Password = [] { return QStringLiteral("PASS"); };
-         Frame_Hooks.PSW_Owner_Record = [] { return QStringLiteral("2024.01.01/Ivan"); };
+         Fake_Link_Window().On_PSW_Password = [] { return QStringLiteral("PASS"); };
+         Fake_Link_Window().On_PSW_Owner_Record = [] { return QStringLiteral("2024.01.01/Ivan"); };
          Write_Len_Password_Owner();
      },
      Password_Owner_Send,
@@ -490,8 +478,8 @@ const Write_Case write_cases[] = {
      "1a3a000701f480007530"},
     {"DirectControl",
      [] {
-         Frame_Hooks.Direct_Control = [] {
-             Frame_Hooks_Class::Direct_Control_State s;
+         Fake_Link_Window().On_Direct_Control = [] {
+             Direct_Control_State s;
              s.Direct_On = true;
              s.ACB_Stage = true;
              s.Step = 9;
@@ -505,8 +493,8 @@ const Write_Case write_cases[] = {
      Direct_Control_Send, "1a3c0309010203040506"},
     {"DirectControlAdjustmentKind2",
      [] {
-         Frame_Hooks.Direct_Control = [] {
-             Frame_Hooks_Class::Direct_Control_State s;
+         Fake_Link_Window().On_Direct_Control = [] {
+             Direct_Control_State s;
              s.Direct_On = true;
              s.ADJ_Kind = 2;
              return s;
@@ -516,8 +504,8 @@ const Write_Case write_cases[] = {
      Direct_Control_Send, "1a3cc000000000000000"},
     {"SoftLevel",
      [] {
-         Soft_Level_Mode = 3;
-         Soft_Level_Value = 0x01020304;
+         Link_Frames.Soft_Level_Mode = 3;
+         Link_Frames.Soft_Level_Value = 0x01020304;
          Write_Len_Soft_Level();
      },
      Soft_Level_Send, "1ac30301020304"},
@@ -565,7 +553,7 @@ TEST_F(FramesTest, CorrectionCurvesOneToFourSmallFamily)
               "1ac80080800a014c9a1401e6741e0080801e0199c0320326ff3c098c404603338050008080c8002c87b400268da0"
               "002c948c00269a780026a064002ca7500026ad3c008080000000800a000080140000801e00008028000080320000"
               "803c00008046008067050000670a014c740f00007414013380190000801e014c8d2300008d285b");
-    EXPECT_EQ(Link_Rx_Expected, 3);
+    EXPECT_EQ(Link_Frames.Link_Rx_Expected, 3);
     // Each curve now holds what the controller holds.
     const qint32 sent[8] = {10000, 12031, 9062, 10000, 15000, 19900, 5000, 10000};
     for (int i = 0; i < 8; ++i)
@@ -631,7 +619,7 @@ TEST_F(FramesTest, TroubleCodeSettingsGoLowByteFirst)
     Config_Object.OBD_ERR_RPM = 1000; // period 30000 = 0x7530
     Config_Object.OBD_ERR_Timer = 20;
     Config_Object.OBD_ERR_Error = 5;
-    Frame_Hooks.OBD_Err_Codes = [](quint16 *codes) {
+    Fake_Link_Window().On_OBD_Err_Codes = [](quint16 *codes) {
         codes[0] = 0x0171;
         codes[24] = 0xC123;
     };
@@ -660,12 +648,12 @@ TEST_F(FramesTest, CylinderSwitchingClearsTheRequestsAfterBuilding)
 TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage)
 {
     QStringList shown, removed;
-    Link_Hooks.IND_Add_Message.Add([&](const QString &text, int colour) {
+    Fake_Link_Window().On_IND_Add_Message = [&](const QString &text, int colour) {
         shown << text;
         EXPECT_EQ(colour, 64);
-    });
-    Link_Hooks.IND_Remove_Message.Add([&](const QString &text) { removed << text; });
-    Link_Next_Length = 9;
+    };
+    Fake_Link_Window().On_IND_Remove_Message = [&](const QString &text) { removed << text; };
+    Link_Frames.Link_Next_Length = 9;
     Param_Length_Announce();
     ASSERT_EQ(shown.size(), 1);
     Write_Len_Service_Timer();
@@ -706,7 +694,7 @@ TEST_F(FramesTest, RpmChunkIsPackedFromByteTwo)
     Calibration().State.RPM_Table_Offset = 64;
     Fakes().Calibration.On_TAB_Pack_Chunk = [] {
         for (int i = 0; i < 6; ++i)
-            Link_Tx_Frame[2 + i] = quint8(0x10 + i);
+            Link_Frames.Link_Tx_Frame[2 + i] = quint8(0x10 + i);
     };
     Write_Len_RPM_Table_Chunk();
     RPM_Table_Send();
@@ -715,10 +703,10 @@ TEST_F(FramesTest, RpmChunkIsPackedFromByteTwo)
 
 TEST_F(FramesTest, SoftLevelBuilderClearsThePendingFlag)
 {
-    Soft_Level_Pending = true;
+    Link_Frames.Soft_Level_Pending = true;
     Write_Len_Soft_Level();
     Soft_Level_Send();
-    EXPECT_FALSE(Soft_Level_Pending);
+    EXPECT_FALSE(Link_Frames.Soft_Level_Pending);
 }
 
 TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
@@ -727,10 +715,10 @@ TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
     Fakes().Calibration.On_ACB_Measure_Start = [&] { ++started; };
     Calibration().State.ACB_Measure_Armed = true;
     Write_Len_Direct_Control();
-    Frame_Hooks.Work_Mode = [] { return 1; };
+    Live.Live_Work_Mode = uint8_t(1);
     Direct_Control_Send();
     EXPECT_EQ(started, 0);
-    Frame_Hooks.Work_Mode = [] { return 4; };
+    Live.Live_Work_Mode = uint8_t(4);
     Direct_Control_Send();
     EXPECT_EQ(started, 1);
 }
@@ -753,14 +741,14 @@ TEST_F(FramesTest, DegenerateCalibrationSlopesStayWithinSixteenBits)
     std::copy(gas, gas + 9, Calibration().State.CLB_Points.Gas.begin());
     Write_Len_Injector_Table();
     Injector_Table_Send();
-    EXPECT_EQ(Link_Tx_Frame[2], 96);
-    EXPECT_EQ(Link_Tx_Frame[3], 0xFF);
-    EXPECT_EQ(Link_Tx_Frame[4], 0xFF);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[2], 96);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[3], 0xFF);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[4], 0xFF);
     // Slope triple of point 5 (ID 112).
     const int pos = 2 + 3 + 5 * 9;
-    EXPECT_EQ(Link_Tx_Frame[pos], 112);
-    EXPECT_EQ(Link_Tx_Frame[pos + 1], 0xFF);
-    EXPECT_EQ(Link_Tx_Frame[pos + 2], 0xFF);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[pos], 112);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[pos + 1], 0xFF);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[pos + 2], 0xFF);
 }
 
 } // namespace

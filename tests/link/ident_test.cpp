@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/calibration_interface.h"
 #include "core/settings.h"
+#include "support/fake_link_window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
 
 bool Level_At(int version, int level)
 {
-    FW_Version_Number = version;
+    FW_Ident.FW_Version_Number = version;
     return FW_Level(level);
 }
 
@@ -33,41 +34,41 @@ TEST_F(Identification, BigFamilyBlockSetsVersionFamilyAndLengths)
     f.level = 3;
     ASSERT_TRUE(Identify(f));
 
-    EXPECT_EQ(Ident_Level, 3);
-    EXPECT_EQ(FW_Version_Number, 585);
+    EXPECT_EQ(FW_Ident.Ident_Level, 3);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, 585);
     EXPECT_EQ(Config_Object.Program_Version, QStringLiteral("5.85"));
     EXPECT_EQ(Config_Object.Program_Date, QStringLiteral("2017.03.01"));
-    EXPECT_EQ(FW_Model_Index, 5);
-    EXPECT_EQ(FW_Model_Code, QStringLiteral("BVf6"));
+    EXPECT_EQ(FW_Ident.FW_Model_Index, 5);
+    EXPECT_EQ(FW_Ident.FW_Model_Code, QStringLiteral("BVf6"));
     EXPECT_EQ(Config_Object.Program_Name, Settings.Program_Names[5]);
-    EXPECT_EQ(FW_Model_Quoted, QLatin1Char('"') + Settings.Program_Names[5] + QLatin1Char('"'));
+    EXPECT_EQ(FW_Ident.FW_Model_Quoted, QLatin1Char('"') + Settings.Program_Names[5] + QLatin1Char('"'));
     EXPECT_EQ(Config_Object.Work_Gas, 0x012345);
     EXPECT_EQ(Config_Object.Work_Petrol, 0x00ABCD);
     EXPECT_EQ(log_kind, 4);
 
-    EXPECT_TRUE(FW_Byte_Order_Flag);
-    EXPECT_FALSE(FW_Small_Family_Flag);
-    EXPECT_FALSE(FW_Variant_Flag);
-    EXPECT_EQ(Live_Length, 74);
-    EXPECT_EQ(Reply_Length_36, 150);
-    EXPECT_EQ(Reply_Length_37, 56);
-    EXPECT_EQ(Reply_Length_43, 20);
-    EXPECT_EQ(Reply_Length_39, 32);
-    EXPECT_EQ(Ident_Emergency_Count, 7);
-    EXPECT_EQ(Reply_Length_62, 13);
-    EXPECT_EQ(Reply_Length_64, 40);
+    EXPECT_TRUE(FW_Ident.FW_Byte_Order_Flag);
+    EXPECT_FALSE(FW_Ident.FW_Small_Family_Flag);
+    EXPECT_FALSE(FW_Ident.FW_Variant_Flag);
+    EXPECT_EQ(Link_Frames.Live_Length, 74);
+    EXPECT_EQ(Link_Frames.Reply_Length_36, 150);
+    EXPECT_EQ(Link_Frames.Reply_Length_37, 56);
+    EXPECT_EQ(Link_Frames.Reply_Length_43, 20);
+    EXPECT_EQ(Link_Frames.Reply_Length_39, 32);
+    EXPECT_EQ(FW_Ident.Ident_Emergency_Count, 7);
+    EXPECT_EQ(Link_Frames.Reply_Length_62, 13);
+    EXPECT_EQ(Link_Frames.Reply_Length_64, 40);
 
     EXPECT_TRUE(FW_Level_85());
     EXPECT_FALSE(FW_Level_87());
     EXPECT_TRUE(FW_Family_568());
-    EXPECT_TRUE(FW_Factor_Direct_Flag);   // big family at level 64
-    EXPECT_TRUE(FW_OBD_Module_Flag);
-    EXPECT_TRUE(FW_Diagram_Flag);
-    EXPECT_TRUE(FW_DIC_Power_Flag);
-    EXPECT_EQ(TS_Type_Position, 151);
+    EXPECT_TRUE(FW_Ident.FW_Factor_Direct_Flag);   // big family at level 64
+    EXPECT_TRUE(FW_Ident.FW_OBD_Module_Flag);
+    EXPECT_TRUE(FW_Ident.FW_Diagram_Flag);
+    EXPECT_TRUE(FW_Ident.FW_DIC_Power_Flag);
+    EXPECT_EQ(FW_Ident.TS_Type_Position, 151);
     // Versions 500..599 take at most four cylinders.
-    EXPECT_EQ(FW_Cylinders_Min, 4);
-    EXPECT_EQ(FW_Cylinders_Max, 4);
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Min, 4);
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Max, 4);
 }
 
 TEST_F(Identification, SmallFamilyBlockSetsItsOwnLengthsAndVariant)
@@ -79,29 +80,29 @@ TEST_F(Identification, SmallFamilyBlockSetsItsOwnLengthsAndVariant)
     f.version = "1.85";
     ASSERT_TRUE(Identify(f));
 
-    EXPECT_EQ(FW_Version_Number, 185);
-    EXPECT_TRUE(FW_Small_Family_Flag);
-    EXPECT_FALSE(FW_Byte_Order_Flag);
-    EXPECT_TRUE(FW_Variant_Flag);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, 185);
+    EXPECT_TRUE(FW_Ident.FW_Small_Family_Flag);
+    EXPECT_FALSE(FW_Ident.FW_Byte_Order_Flag);
+    EXPECT_TRUE(FW_Ident.FW_Variant_Flag);
     EXPECT_TRUE(variant_applied);
-    EXPECT_EQ(FW_Model_Code, QStringLiteral("KA"));
-    EXPECT_EQ(Reply_Length_43, 4);   // replaced for the small family
-    EXPECT_EQ(FW_Cylinders_Min, 2);
-    EXPECT_EQ(FW_Cylinders_Max, 4);
-    EXPECT_EQ(TS_Type_Position, 123);
-    EXPECT_TRUE(FW_Factor_Direct_Flag);   // small family at level 63
+    EXPECT_EQ(FW_Ident.FW_Model_Code, QStringLiteral("KA"));
+    EXPECT_EQ(Link_Frames.Reply_Length_43, 4);   // replaced for the small family
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Min, 2);
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Max, 4);
+    EXPECT_EQ(FW_Ident.TS_Type_Position, 123);
+    EXPECT_TRUE(FW_Ident.FW_Factor_Direct_Flag);   // small family at level 63
     EXPECT_TRUE(FW_Level_71_Small());
     EXPECT_FALSE(FW_Level_77_No_1());
 
     Identify_Version(387);
-    EXPECT_EQ(TS_Type_Position, 109);
-    EXPECT_FALSE(FW_Variant_Flag);
+    EXPECT_EQ(FW_Ident.TS_Type_Position, 109);
+    EXPECT_FALSE(FW_Ident.FW_Variant_Flag);
 }
 
 TEST_F(Identification, ShortReplyChangesNothing)
 {
     Identify_Version(585);
-    Live_Length = 74;
+    Link_Frames.Live_Length = 74;
     const Config_Class before = Config_Object;
     Ident_Fields f;
     f.version = "1.70";
@@ -109,13 +110,13 @@ TEST_F(Identification, ShortReplyChangesNothing)
     r.chop(1);   // 47 bytes: byte 47 missing
     EXPECT_FALSE(Ident_Decode(reinterpret_cast<const quint8 *>(r.constData()), int(r.size())));
     EXPECT_FALSE(Ident_Decode(nullptr, 100));
-    EXPECT_EQ(FW_Version_Number, 585);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, 585);
     EXPECT_EQ(Config_Object.Program_Version, before.Program_Version);
     EXPECT_EQ(Config_Object.Program_Name, before.Program_Name);
-    EXPECT_EQ(Live_Length, 74);
+    EXPECT_EQ(Link_Frames.Live_Length, 74);
     // The smallest complete block and a much longer one are both read.
     EXPECT_TRUE(Ident_Decode(reinterpret_cast<const quint8 *>(Ident_Reply(f, 0).constData()), Ident_Reply_Min_Length));
-    EXPECT_EQ(FW_Version_Number, 170);
+    EXPECT_EQ(FW_Ident.FW_Version_Number, 170);
     const QByteArray big = Ident_Reply(f, 200);
     EXPECT_TRUE(Ident_Decode(reinterpret_cast<const quint8 *>(big.constData()), int(big.size())));
 }
@@ -143,12 +144,12 @@ TEST_F(Identification, VersionText)
 TEST_F(Identification, ModelTableLastMatchingRowWins)
 {
     EXPECT_EQ(FW_Model_Identify(QStringLiteral("bvflux 8 obd")), Settings.Program_Names[11]);
-    EXPECT_EQ(FW_Model_Index, 11);
-    EXPECT_EQ(FW_Model_Code, QStringLiteral("BVf8"));
+    EXPECT_EQ(FW_Ident.FW_Model_Index, 11);
+    EXPECT_EQ(FW_Ident.FW_Model_Code, QStringLiteral("BVf8"));
     // No match: display name "Unknow", index and code kept.
     EXPECT_EQ(FW_Model_Identify(QStringLiteral("Other")), QStringLiteral("Unknow"));
     EXPECT_EQ(FW_Model_Identify(QString()), QStringLiteral("Unknow"));
-    EXPECT_EQ(FW_Model_Index, 11);
+    EXPECT_EQ(FW_Ident.FW_Model_Index, 11);
 }
 
 TEST_F(Identification, LevelPredicatesByFamily)
@@ -162,63 +163,63 @@ TEST_F(Identification, LevelPredicatesByFamily)
     for (const Case &c : cases)
         EXPECT_EQ(Level_At(c.version, c.level), c.expected) << c.version << " level " << c.level;
 
-    FW_Version_Number = 565;
+    FW_Ident.FW_Version_Number = 565;
     EXPECT_TRUE(FW_Family_568());
-    FW_Version_Number = 555;
+    FW_Ident.FW_Version_Number = 555;
     EXPECT_FALSE(FW_Family_568());
-    FW_Version_Number = 371;
+    FW_Ident.FW_Version_Number = 371;
     EXPECT_TRUE(FW_Level_71_Small());
-    FW_Version_Number = 571;
+    FW_Ident.FW_Version_Number = 571;
     EXPECT_FALSE(FW_Level_71_Small());
-    FW_Version_Number = 177;
+    FW_Ident.FW_Version_Number = 177;
     EXPECT_FALSE(FW_Level_77_No_1());
-    FW_Version_Number = 677;
+    FW_Ident.FW_Version_Number = 677;
     EXPECT_TRUE(FW_Level_77_No_1());
 }
 
 TEST_F(Identification, DateGatedLevels)
 {
-    FW_Version_Number = 180;
+    FW_Ident.FW_Version_Number = 180;
     Config_Object.Program_Date = QStringLiteral("2016.11.09");
     EXPECT_FALSE(FW_Level_80_Date(QStringLiteral("2016.11.10")));
     Config_Object.Program_Date = QStringLiteral("2016.11.10");
     EXPECT_TRUE(FW_Level_80_Date(QStringLiteral("2016.11.10")));
-    FW_Version_Number = 181;
+    FW_Ident.FW_Version_Number = 181;
     Config_Object.Program_Date = QStringLiteral("2000.01.01");
     EXPECT_TRUE(FW_Level_80_Date(QStringLiteral("2016.11.10")));
     EXPECT_TRUE(FW_Level_81_Date(QStringLiteral("2017.05.25")));   // 181 is not date-gated
-    FW_Version_Number = 381;
+    FW_Ident.FW_Version_Number = 381;
     EXPECT_FALSE(FW_Level_81_Date(QStringLiteral("2017.05.25")));
-    FW_Version_Number = 179;
+    FW_Ident.FW_Version_Number = 179;
     EXPECT_FALSE(FW_Level_80_Date(QStringLiteral("2000.01.01")));
-    FW_Version_Number = 584;
+    FW_Ident.FW_Version_Number = 584;
     EXPECT_FALSE(FW_Level_84_Date(QStringLiteral("2019.11.06")));
-    FW_Version_Number = 585;
+    FW_Ident.FW_Version_Number = 585;
     EXPECT_TRUE(FW_Level_84_Date(QStringLiteral("2019.11.06")));
 
-    FW_Version_Number = 582;
-    FW_OBD_Module_Flag = false;
+    FW_Ident.FW_Version_Number = 582;
+    FW_Ident.FW_OBD_Module_Flag = false;
     Config_Object.Program_Date = QStringLiteral("2018.01.01");
     EXPECT_TRUE(FW_Level_82_Big());
     EXPECT_TRUE(FW_Level_82_Date(QStringLiteral("2017.11.20")));
     EXPECT_FALSE(FW_Level_82_Date(QStringLiteral("2018.11.20")));
-    FW_OBD_Module_Flag = true;
+    FW_Ident.FW_OBD_Module_Flag = true;
     EXPECT_FALSE(FW_Level_82_Big());
-    FW_Version_Number = 583;
+    FW_Ident.FW_Version_Number = 583;
     EXPECT_FALSE(FW_Level_82_Date(QStringLiteral("2000.01.01")));
 }
 
 TEST_F(Identification, CylinderLimitsOfTheFamilies)
 {
     Identify_Version(585);
-    EXPECT_EQ(FW_Cylinders_Min, 4);
-    EXPECT_EQ(FW_Cylinders_Max, 4);
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Min, 4);
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Max, 4);
     Identify_Version(685);
-    EXPECT_EQ(FW_Cylinders_Min, 4);
-    EXPECT_EQ(FW_Cylinders_Max, 8);
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Min, 4);
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Max, 8);
     Identify_Version(362);
-    EXPECT_EQ(FW_Cylinders_Min, 4);   // the minimum 2 needs level 63
-    EXPECT_EQ(FW_Cylinders_Max, 4);
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Min, 4);   // the minimum 2 needs level 63
+    EXPECT_EQ(FW_Ident.FW_Cylinders_Max, 4);
 }
 
 TEST_F(Identification, ObdModelsOfTheBigFamilyHaveNoModuleFlag)
@@ -227,24 +228,24 @@ TEST_F(Identification, ObdModelsOfTheBigFamilyHaveNoModuleFlag)
     f.name = "BVflux6OBD";
     f.version = "5.85";
     Identify(f);
-    EXPECT_EQ(FW_Model_Index, 10);
-    EXPECT_FALSE(FW_OBD_Module_Flag);
+    EXPECT_EQ(FW_Ident.FW_Model_Index, 10);
+    EXPECT_FALSE(FW_Ident.FW_OBD_Module_Flag);
     f.name = "BVflux6";
     Identify(f);
-    EXPECT_TRUE(FW_OBD_Module_Flag);
+    EXPECT_TRUE(FW_Ident.FW_OBD_Module_Flag);
     f.version = "5.69";
     Identify(f);
-    EXPECT_FALSE(FW_OBD_Module_Flag);
+    EXPECT_FALSE(FW_Ident.FW_OBD_Module_Flag);
 }
 
 TEST_F(Identification, FeatureSwitchesReachTheMainWindow)
 {
     FW_Feature_Switches seen;
     int calls = 0;
-    FW_Hooks.Features_Applied.Set([&](const FW_Feature_Switches &s) {
+    Fake_Link_Window().On_Features_Applied = [&](const FW_Feature_Switches &s) {
         seen = s;
         ++calls;
-    });
+    };
     FW_Features_Apply();   // start-up: no controller
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(seen.Menu_Tools_Valve);
@@ -268,9 +269,9 @@ TEST_F(Identification, FeatureSwitchesReachTheMainWindow)
     Identify_Version(172);
     EXPECT_FALSE(seen.Menu_Tools_Valve);
     EXPECT_TRUE(seen.Menu_Tools_TS);   // the variant
-    EXPECT_EQ(YW_Codes, (QList<qint32>{1, 2, 4, 8}));
+    EXPECT_EQ(FW_Ident.YW_Codes, (QList<qint32>{1, 2, 4, 8}));
     Identify_Version(171);
-    EXPECT_EQ(YW_Codes, (QList<qint32>{1, 2, 4}));
+    EXPECT_EQ(FW_Ident.YW_Codes, (QList<qint32>{1, 2, 4}));
 }
 
 TEST_F(Identification, FeatureSwitchesClearFlagsTheFirmwareCannotHold)
@@ -315,7 +316,7 @@ TEST_F(Identification, BlankLevelByteCountsAsZero)
     Ident_Fields f;
     f.level = 32;
     Identify(f);
-    EXPECT_EQ(Ident_Level, 0);
+    EXPECT_EQ(FW_Ident.Ident_Level, 0);
 }
 
 TEST_F(Identification, UpdateCheckDisablesTheMainWindow)
@@ -323,12 +324,12 @@ TEST_F(Identification, UpdateCheckDisablesTheMainWindow)
     int message = 0;
     int downloads = 0;
     bool enabled = true;
-    FW_Hooks.Update_Message.Set([&](int kind) { message = kind; });
-    FW_Hooks.Download_Page_Open.Set([&] { ++downloads; });
-    FW_Hooks.Main_Window_Enable.Set([&](bool on) { enabled = on; });
+    Fake_Link_Window().On_Update_Message = [&](int kind) { message = kind; };
+    Fake_Link_Window().On_Download_Page_Open = [&] { ++downloads; };
+    Fake_Link_Window().On_Main_Window_Enable = [&](bool on) { enabled = on; };
 
     Close_Pending = true;
-    Ident_Level = 0x40;
+    FW_Ident.Ident_Level = 0x40;
     EXPECT_TRUE(FW_Update_Check(true));
     EXPECT_FALSE(Close_Pending);
     EXPECT_EQ(message, 5);
@@ -340,7 +341,7 @@ TEST_F(Identification, UpdateCheckDisablesTheMainWindow)
     EXPECT_EQ(downloads, 1);
 
     message = 0;
-    Ident_Level = 0x3F;
+    FW_Ident.Ident_Level = 0x3F;
     EXPECT_FALSE(FW_Update_Check(true));
     EXPECT_EQ(message, 0);
     EXPECT_TRUE(enabled);

@@ -56,22 +56,7 @@ inline void Model_Reset()
 {
     Fakes_Reset();
     Config_Object = Config_Class{};
-    CFG_Hooks = Config_Hooks{};
-    FW_Hooks = Firmware_Hooks{};
-    Param_Hooks = Param_List_Hooks{};
-    FW_Version_Number = 0;
-    FW_Byte_Order_Flag = false;
-    FW_Small_Family_Flag = true;
-    FW_Variant_Flag = false;
-    FW_Factor_Direct_Flag = false;
-    FW_OBD_Module_Flag = false;
-    FW_Diagram_Flag = false;
-    FW_DIC_Power_Flag = false;
-    FW_Model_Index = 0;
-    FW_Model_Code.clear();
-    Ident_Level = 0;
-    FW_Cylinders_Min = 4;
-    FW_Cylinders_Max = 8;
+    FW_Ident = FW_Ident_Class{};
     MAP_Sensor_Scale = 0.8479;
     Param_ID_List.Count = 0;
     CFG_Pending_ID = 0;
@@ -79,7 +64,7 @@ inline void Model_Reset()
     Injector_Type_Names = Injector_Names();
     GLS_Types = Level_Types();
     MAP_Types = {MAP_Type_Record{QStringLiteral("MAP 1"), 1, 1316, 41}};
-    Link_Connected = false;
+    Link_Engine = Link_Engine_State_Class{};
 }
 
 struct Ident_Fields {

@@ -1,6 +1,7 @@
 #include "model_test_util.h"
 
 #include "link/action_queue.h"
+#include "support/fake_link_window.h"
 
 #include <QSet>
 
@@ -84,7 +85,7 @@ TEST_F(ParamLists, SmallFamilyBelowLevel87AppendsExtras)
     EXPECT_EQ(ids.size(), 61u);
     EXPECT_EQ(Tail(ids, 8), (std::vector<int>{174, 175, 176, 128, 177, 178, 179, 180}));
     EXPECT_EQ(Param_Reply_Index(180), 122);
-    EXPECT_EQ(Param_Reply_Index(180), TS_Type_Position - 1);
+    EXPECT_EQ(Param_Reply_Index(180), FW_Ident.TS_Type_Position - 1);
 }
 
 TEST_F(ParamLists, BigFamilyBelowLevel87AppendsExtras)
@@ -95,7 +96,7 @@ TEST_F(ParamLists, BigFamilyBelowLevel87AppendsExtras)
     EXPECT_EQ(ids.size(), 75u);
     EXPECT_EQ(Tail(ids, 7), (std::vector<int>{174, 175, 176, 177, 178, 179, 180}));
     EXPECT_EQ(Param_Reply_Index(180), 150);
-    EXPECT_EQ(Param_Reply_Index(180), TS_Type_Position - 1);
+    EXPECT_EQ(Param_Reply_Index(180), FW_Ident.TS_Type_Position - 1);
 }
 
 TEST_F(ParamLists, Level87PositionsOfSensorTypes)
@@ -103,11 +104,11 @@ TEST_F(ParamLists, Level87PositionsOfSensorTypes)
     Identify_Version(587);
     Param_List_Build();
     EXPECT_EQ(Param_Reply_Index(180), 112);
-    EXPECT_EQ(Param_Reply_Index(180), TS_Type_Position - 1);
+    EXPECT_EQ(Param_Reply_Index(180), FW_Ident.TS_Type_Position - 1);
     Identify_Version(387);
     Param_List_Build();
     EXPECT_EQ(Param_Reply_Index(180), 108);
-    EXPECT_EQ(Param_Reply_Index(180), TS_Type_Position - 1);
+    EXPECT_EQ(Param_Reply_Index(180), FW_Ident.TS_Type_Position - 1);
     EXPECT_EQ(Param_Reply_Index(99), -1);
 }
 
@@ -145,8 +146,8 @@ TEST_F(ParamLists, FollowUps)
     EXPECT_EQ(Followups(181), (std::vector<int>{181, 182, 180, 87, 95}));
     EXPECT_EQ(Followups(65), (std::vector<int>{65, 95}));
     EXPECT_EQ(Followups(159), (std::vector<int>{159, 92, 134, 135, 95}));
-    Param_Hooks.TVapGP_Label_Enabled = [] { return true; };
-    Param_Hooks.Idle_RPM_Box_Enabled = [] { return true; };
+    Fake_Link_Window().On_TVapGP_Label_Enabled = [] { return true; };
+    Fake_Link_Window().On_Idle_RPM_Box_Enabled = [] { return true; };
     EXPECT_EQ(Followups(65), (std::vector<int>{65, 156, 95}));
     EXPECT_EQ(Followups(159), (std::vector<int>{159, 92, 67, 166, 134, 135, 95}));
 

@@ -1,3 +1,4 @@
+#include "core/globals.h"
 #include "link/port_search.h"
 
 #include "core/msg.h"
@@ -5,8 +6,10 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
-#include "link/link_hooks.h"
+#include "link/link_engine.h"
+#include "link/scripts.h"
 #include "support/pty_pair.h"
+#include "support/fake_link_window.h"
 
 #include <QTimer>
 
@@ -22,6 +25,8 @@ namespace {
 class Fake_Bluetooth : public TBluetooth_System
 {
 public:
+    const QStringList *ports = nullptr; // the serial ports the system reports
+    QStringList Serial_Ports() override { return *ports; }
     bool available = true;
     QList<Radio> radios;
     std::map<QString, QString> port_address; // port -> raw address as the system gives it
@@ -60,53 +65,47 @@ protected:
     {
         Port_Search_Init();
         reset();
+        ComPort = nullptr;
+        Link_Engine_Init(nullptr); // the link's scripts, for the connect script the search starts
         auto bt = std::make_unique<Fake_Bluetooth>();
         fake = bt.get();
         BT_System_Set(std::move(bt));
-        Port_System_Enumerate = [this] { return system_ports; };
+        fake->ports = &system_ports;
         port = std::make_unique<TComPort>();
-        port->OnAfterOpen = [this](TComPort *p) { opened << p->Port(); };
+        QObject::connect(port.get(), &TComPort::After_Open, port.get(), [this](TComPort *p) { opened << p->Port(); });
         ComPort = port.get();
         Timer_Transmit = &transmit;
-        Port_Hooks.Connect_Script_Start = [this] { ++connect_scripts; };
-        Port_Hooks.RxTx_Reconnect = [this] { ++reconnects; };
-        Port_Hooks.Link_Connected = [this] { return link_connected; };
-        Port_Hooks.Link_Port_Open = [this] { return link_port_open; };
-        Port_Hooks.Link_Port_Open_Clear = [this] { link_port_open = false; };
-        Port_Hooks.Link_Try_Count_Set = [this](int n) { try_count = n; };
-        Port_Hooks.Link_Try_Count = [this] { return try_count; };
-        Port_Hooks.Menu_Connect_Build = [this] { ++menu_builds; };
-        Port_Hooks.Menu_Connect_Check = [this] { ++menu_checks; };
-        Port_Hooks.Select_Port_Button_Show = [this] { ++select_button_shown; };
-        Port_Hooks.Indicator_Letter = [this](QChar c) { letters += c; };
+        // A reconnect of the link is seen as the loss of the link it announces.
+        QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, &listener,
+                         [this] { ++reconnects; });
+        Fake_Link_Window().On_Menu_Connect_Build = [this] { ++menu_builds; };
+        Fake_Link_Window().On_Menu_Connect_Check = [this] { ++menu_checks; };
+        Fake_Link_Window().On_Select_Port_Button_Show = [this] { ++select_button_shown; };
+        Fake_Link_Window().On_Indicator_Letter = [this](QChar c) { letters += c; };
     }
     void TearDown() override
     {
         reset();
         BT_System_Set(nullptr);
-        Port_System_Enumerate = Port_System_Ports;
         ComPort = nullptr;
         Timer_Transmit = nullptr;
     }
     static void reset()
     {
+        Fake_Link_Window_Reset();
         for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
             t->stop();
         MSG_Close();
-        Port_Hooks = Port_Search_Hooks_Class{};
-        Port_View = Port_View_Class{};
         Port_Form = Port_Form_State{};
-        Port_Count = 0;
-        Port_Scan_Index = 0;
-        Port_Auto_Search = false;
-        Port_Form_Shown = false;
-        BT_Radio_Count = BT_Selected_Radio = BT_Selected_Device = 0;
+        Port_Search = Port_Search_State_Class{};
+        Link_Engine = Link_Engine_State_Class{};
+        Scripts_State = Scripts_State_Class{};
         Settings.Port_Name = QStringLiteral("COM1");
         Settings.Search_Port = false;
         Settings.BLE_Search_Ports = true;
         Settings.BLE_All_Ports = false;
         Service_Functions().State.Loader_Shown = false;
-        Com_Error_Flag = 0;
+        Com_Port_State = Com_Port_State_Class{};
     }
 
     // A paired device on the first radio, bound to a port.
@@ -123,9 +122,8 @@ protected:
     std::unique_ptr<TComPort> port;
     QTimer transmit;
     QStringList opened;
-    int connect_scripts = 0, reconnects = 0, menu_builds = 0, menu_checks = 0, select_button_shown = 0;
-    bool link_connected = false, link_port_open = false;
-    int try_count = 0;
+    QObject listener;
+    int reconnects = 0, menu_builds = 0, menu_checks = 0, select_button_shown = 0;
     QString letters;
 };
 
@@ -148,12 +146,12 @@ TEST_F(PortSearchTest, DevicePathPortNameIsListedAsItStands)
     system_ports = {QStringLiteral("/dev/ttyS0")};
     Settings.Port_Name = pty.slave_path();
     EXPECT_TRUE(Port_Is_Present());
-    ASSERT_EQ(Port_Count, 2);
-    EXPECT_EQ(Port_List[1], pty.slave_path());
+    ASSERT_EQ(Port_Search.Port_Count, 2);
+    EXPECT_EQ(Port_Search.Port_List[1], pty.slave_path());
     // A name that is no existing device is not added.
     Settings.Port_Name = QStringLiteral("/dev/orvix-no-such-port");
     EXPECT_FALSE(Port_Is_Present());
-    EXPECT_EQ(Port_Count, 1);
+    EXPECT_EQ(Port_Search.Port_Count, 1);
 }
 
 TEST_F(PortSearchTest, BluetoothPortsAreListedOnlyForPairedDevices)
@@ -164,9 +162,9 @@ TEST_F(PortSearchTest, BluetoothPortsAreListedOnlyForPairedDevices)
     fake->port_address[QStringLiteral("/dev/rfcomm1")] = QStringLiteral("00:00:00:00:00:00"); // incoming port
     fake->port_address[QStringLiteral("/dev/rfcomm2")] = QStringLiteral("11:22:33:44:55:66"); // not paired
     Port_List_Scan();
-    ASSERT_EQ(Port_Count, 2);
-    EXPECT_EQ(Port_List[1], QStringLiteral("/dev/ttyUSB0"));
-    EXPECT_EQ(Port_List[2], QStringLiteral("/dev/rfcomm0"));
+    ASSERT_EQ(Port_Search.Port_Count, 2);
+    EXPECT_EQ(Port_Search.Port_List[1], QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(Port_Search.Port_List[2], QStringLiteral("/dev/rfcomm0"));
     EXPECT_TRUE(BT_Find_Device(QStringLiteral("/dev/rfcomm0")));
     EXPECT_FALSE(BT_Find_Device(QStringLiteral("/dev/ttyUSB0")));
     EXPECT_EQ(Port_Display_Name(QStringLiteral("/dev/rfcomm0")), QStringLiteral("/dev/rfcomm0 QV-BT"));
@@ -175,7 +173,7 @@ TEST_F(PortSearchTest, BluetoothPortsAreListedOnlyForPairedDevices)
     // Without the Bluetooth search, paired-device ports are left out and a click does nothing.
     Settings.BLE_Search_Ports = false;
     Port_List_Scan();
-    EXPECT_EQ(Port_Count, 1);
+    EXPECT_EQ(Port_Search.Port_Count, 1);
     Port_Form_List_Click(QStringLiteral("/dev/rfcomm0 QV-BT"));
     EXPECT_FALSE(Port_Form.BLE_Buttons);
 }
@@ -187,10 +185,10 @@ TEST_F(PortSearchTest, AllPortsBluetoothListsEveryPortAndRemovesNothing)
     fake->port_address[QStringLiteral("/dev/rfcomm1")] = QStringLiteral("00:00:00:00:00:00");
     pair(QStringLiteral("/dev/rfcomm3"), QStringLiteral("X"), QStringLiteral("AA:BB:CC:DD:EE:FF"));
     Port_List_Scan();
-    ASSERT_EQ(Port_Count, 2);
+    ASSERT_EQ(Port_Search.Port_Count, 2);
     EXPECT_TRUE(BT_Find_Device(QStringLiteral("/dev/ttyUSB0")));
     EXPECT_EQ(Port_Display_Name(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0 Bluetooth"));
-    BT_Selected_Radio = BT_Selected_Device = 1;
+    Port_Search.BT_Selected_Radio = Port_Search.BT_Selected_Device = 1;
     BT_Remove_Device();
     EXPECT_TRUE(fake->removed.isEmpty());
 }
@@ -202,12 +200,12 @@ TEST_F(PortSearchTest, DeviceListedByTwoRadiosIsSelectedOnTheLaterRadio)
     fake->radios.append({QStringLiteral("hci1"), QStringLiteral("00:1A:7D:DA:71:14"),
                          {{QStringLiteral("Second"), QStringLiteral("201604185261")}}});
     Port_List_Scan();
-    ASSERT_EQ(Port_Count, 1);
-    EXPECT_EQ(BT_Radio_List[1].Devices[1].Port_Name, QStringLiteral("/dev/rfcomm0"));
-    EXPECT_EQ(BT_Radio_List[2].Devices[1].Port_Name, QStringLiteral("/dev/rfcomm0"));
+    ASSERT_EQ(Port_Search.Port_Count, 1);
+    EXPECT_EQ(Port_Search.BT_Radio_List[1].Devices[1].Port_Name, QStringLiteral("/dev/rfcomm0"));
+    EXPECT_EQ(Port_Search.BT_Radio_List[2].Devices[1].Port_Name, QStringLiteral("/dev/rfcomm0"));
     ASSERT_TRUE(BT_Find_Device(QStringLiteral("/dev/rfcomm0")));
-    EXPECT_EQ(BT_Selected_Radio, 2);
-    EXPECT_EQ(BT_Selected_Device, 1);
+    EXPECT_EQ(Port_Search.BT_Selected_Radio, 2);
+    EXPECT_EQ(Port_Search.BT_Selected_Device, 1);
 }
 
 TEST_F(PortSearchTest, ListHoldsTwentyPorts)
@@ -215,8 +213,8 @@ TEST_F(PortSearchTest, ListHoldsTwentyPorts)
     for (int i = 0; i < 25; ++i)
         system_ports << QStringLiteral("/dev/ttyUSB%1").arg(i);
     Port_List_Scan();
-    EXPECT_EQ(Port_Count, 20);
-    EXPECT_EQ(Port_List[20], QStringLiteral("/dev/ttyUSB19"));
+    EXPECT_EQ(Port_Search.Port_Count, 20);
+    EXPECT_EQ(Port_Search.Port_List[20], QStringLiteral("/dev/ttyUSB19"));
 }
 
 TEST(PortAddress, NormalisesCommonNotationsAndRejectsZeros)
@@ -240,23 +238,23 @@ TEST_F(PortSearchTest, StartOpensThePresentPortDirectly)
     Port_Start();
     EXPECT_EQ(opened, QStringList{pty.slave_path()});
     EXPECT_TRUE(ComPort->Connected());
-    EXPECT_EQ(Com_Error_Flag, 0);
-    EXPECT_FALSE(Port_Auto_Search);
-    EXPECT_FALSE(Port_Form_Shown);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 0);
+    EXPECT_FALSE(Port_Search.Port_Auto_Search);
+    EXPECT_FALSE(Port_Search.Port_Form_Shown);
 }
 
 TEST_F(PortSearchTest, StartWithoutAnyPortWaitsAndRescansEverySecond)
 {
     Settings.Port_Name = QStringLiteral("COM15");
     Port_Start();
-    EXPECT_EQ(connect_scripts, 1);
-    EXPECT_TRUE(Port_Auto_Search);
-    EXPECT_TRUE(Port_Form_Shown);
+    EXPECT_TRUE(Scripts_State.Connect_Script_Running);
+    EXPECT_TRUE(Port_Search.Port_Auto_Search);
+    EXPECT_TRUE(Port_Search.Port_Form_Shown);
     EXPECT_TRUE(Port_Form.Waiting);
     EXPECT_TRUE(Timer_Get_List->isActive());
     EXPECT_TRUE(Timer_Wait_Port->isActive());
     EXPECT_EQ(select_button_shown, 1);
-    EXPECT_EQ(Link_Tx_Frame[0], Link_Address_Wake); // the wake frame waits
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[0], Link_Address_Wake); // the wake frame waits
     EXPECT_TRUE(opened.isEmpty());
 
     // Still nothing: the window keeps waiting.
@@ -271,8 +269,8 @@ TEST_F(PortSearchTest, StartWithoutAnyPortWaitsAndRescansEverySecond)
     Timer_Get_List_Tick();
     EXPECT_FALSE(Timer_Get_List->isActive());
     EXPECT_FALSE(Timer_Wait_Port->isActive());
-    EXPECT_TRUE(Port_Auto_Search);
-    EXPECT_TRUE(Port_Form_Shown);
+    EXPECT_TRUE(Port_Search.Port_Auto_Search);
+    EXPECT_TRUE(Port_Search.Port_Form_Shown);
     EXPECT_FALSE(Port_Form.Waiting);
     EXPECT_EQ(Settings.Port_Name, pty.slave_path());
     EXPECT_EQ(opened, QStringList{pty.slave_path()});
@@ -286,17 +284,17 @@ TEST_F(PortSearchTest, ScanGoesThroughThePortsAndStartsOverAfterTheLast)
     ASSERT_TRUE(a.ok() && b.ok());
     system_ports = {a.slave_path(), b.slave_path()};
     Port_List_Scan();
-    Port_Auto_Search = true;
-    link_port_open = true;
+    Port_Search.Port_Auto_Search = true;
+    Link_Engine.Link_Port_Open = true;
     Port_Scan_Next();
-    EXPECT_FALSE(link_port_open);
+    EXPECT_FALSE(Link_Engine.Link_Port_Open);
     Port_Scan_Next();
     Port_Scan_Next();
     EXPECT_EQ(opened, (QStringList{a.slave_path(), b.slave_path(), a.slave_path()}));
-    EXPECT_EQ(Port_Scan_Index, 1);
+    EXPECT_EQ(Port_Search.Port_Scan_Index, 1);
     EXPECT_EQ(menu_checks, 3);
     // Without automatic search nothing moves.
-    Port_Auto_Search = false;
+    Port_Search.Port_Auto_Search = false;
     Port_Scan_Next();
     EXPECT_EQ(opened.size(), 3);
 }
@@ -312,14 +310,14 @@ TEST_F(PortSearchTest, EnsureOpenAnswersTrueOnlyForAnOpenPortWithoutError)
     EXPECT_TRUE(Port_Ensure_Open());
 
     // A port error: cleared, and the present port reopened; nothing is sent on this tick.
-    Com_Error_Flag = 1;
+    Com_Port_State.Com_Error_Flag = 1;
     EXPECT_FALSE(Port_Ensure_Open());
-    EXPECT_EQ(Com_Error_Flag, 0);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 0);
     EXPECT_EQ(opened.size(), 2);
     EXPECT_TRUE(Port_Ensure_Open());
 
     // The port vanished: the link reconnects and the port is not reopened.
-    Com_Error_Flag = 1;
+    Com_Port_State.Com_Error_Flag = 1;
     system_ports.clear();
     Settings.Port_Name = QStringLiteral("/dev/orvix-gone");
     EXPECT_FALSE(Port_Ensure_Open());
@@ -333,7 +331,7 @@ TEST_F(PortSearchTest, EnsureOpenOnAClosedAbsentPortMovesTheSearchOn)
     ASSERT_TRUE(pty.ok());
     system_ports = {pty.slave_path()};
     Settings.Port_Name = QStringLiteral("/dev/orvix-gone");
-    Port_Auto_Search = true;
+    Port_Search.Port_Auto_Search = true;
     EXPECT_FALSE(Port_Ensure_Open());
     EXPECT_EQ(reconnects, 1);
     EXPECT_EQ(opened, QStringList{pty.slave_path()});
@@ -352,22 +350,22 @@ TEST_F(PortSearchTest, MissingDeviceAtOpenIsCaughtByTheNextEnsureOpen)
     Settings.Port_Name = QStringLiteral("/dev/orvix-listed-but-missing");
     Port_Open_Selected();
     EXPECT_TRUE(ComPort->Connected());
-    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 1);
     EXPECT_FALSE(Port_Ensure_Open()); // flag cleared, port reopened (and failing again)
     EXPECT_EQ(opened.size(), 2);
-    EXPECT_EQ(Com_Error_Flag, 1);
+    EXPECT_EQ(Com_Port_State.Com_Error_Flag, 1);
 }
 
 TEST_F(PortSearchTest, ClosingTheWindowStopsAutomaticSearch)
 {
-    Port_Auto_Search = true;
+    Port_Search.Port_Auto_Search = true;
     Port_Form_On_Show();
-    ASSERT_TRUE(Port_Form_Shown);
+    ASSERT_TRUE(Port_Search.Port_Form_Shown);
     Timer_Get_List->start();
     Timer_Wait_Port->start();
     Port_Form_On_Close();
-    EXPECT_FALSE(Port_Form_Shown);
-    EXPECT_FALSE(Port_Auto_Search);
+    EXPECT_FALSE(Port_Search.Port_Form_Shown);
+    EXPECT_FALSE(Port_Search.Port_Auto_Search);
     EXPECT_FALSE(Timer_Get_List->isActive());
     EXPECT_FALSE(Timer_Wait_Port->isActive());
 }
@@ -385,19 +383,19 @@ TEST_F(PortSearchTest, AutoSearchSetFollowsTheSettingAndTheWindow)
     Port_Form_On_Show();
     Port_Auto_Search_Set(false);
     EXPECT_FALSE(Settings.Search_Port);
-    EXPECT_FALSE(Port_Form_Shown);
-    EXPECT_FALSE(Port_Auto_Search);
+    EXPECT_FALSE(Port_Search.Port_Form_Shown);
+    EXPECT_FALSE(Port_Search.Port_Auto_Search);
 }
 
 TEST_F(PortSearchTest, WhileConnectedTheListTimerOnlyRescans)
 {
     system_ports = {QStringLiteral("/dev/ttyUSB0")};
-    link_connected = true;
+    Link_Connected = true;
     Timer_Get_List_Tick();
-    EXPECT_EQ(Port_Count, 1);
+    EXPECT_EQ(Port_Search.Port_Count, 1);
     EXPECT_EQ(menu_checks, 1);
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_FALSE(Port_Auto_Search);
+    EXPECT_FALSE(Port_Search.Port_Auto_Search);
 }
 
 // ---- Bluetooth connect procedure ---------------------------------------------------------------------------
@@ -471,8 +469,8 @@ TEST_F(BluetoothConnect, PortThatFailsToOpenDuringSearchIsReportedAndSkipped)
     fake->port_address.erase(bt_port);
     Settings.Port_Name = missing;
     Port_List_Scan();
-    ASSERT_EQ(Port_Count, 2);
-    Port_Auto_Search = true;
+    ASSERT_EQ(Port_Search.Port_Count, 2);
+    Port_Search.Port_Auto_Search = true;
     Port_Scan_Next(); // the Bluetooth port first
     EXPECT_EQ(Settings.Port_Name, missing);
     Timer_BLE_Tick();
@@ -485,12 +483,12 @@ TEST_F(BluetoothConnect, PortThatFailsToOpenDuringSearchIsReportedAndSkipped)
 
 TEST_F(BluetoothConnect, OpenPortAtStartIsClosedToWaitForTheDevice)
 {
-    link_port_open = true;
-    try_count = 7;
+    Link_Engine.Link_Port_Open = true;
+    Link_Engine.Link_Try_Count = 7;
     Port_Open_Selected();
     Timer_BLE_Tick();
     EXPECT_EQ(letters, QStringLiteral("B"));
-    EXPECT_EQ(try_count, 0);
+    EXPECT_EQ(Link_Engine.Link_Try_Count, 0);
     EXPECT_TRUE(Timer_BLE_Wait->isActive());
     EXPECT_EQ(MSG_Kind, 1);
 
@@ -502,7 +500,7 @@ TEST_F(BluetoothConnect, OpenPortAtStartIsClosedToWaitForTheDevice)
     fake->connected[QStringLiteral("201604185261")] = false;
     Timer_BLE_Wait_Tick();
     EXPECT_FALSE(Timer_BLE_Wait->isActive());
-    EXPECT_EQ(try_count, 50);
+    EXPECT_EQ(Link_Engine.Link_Try_Count, 50);
     EXPECT_EQ(Timer_BLE->interval(), 200);
 }
 
@@ -521,20 +519,17 @@ TEST_F(BluetoothConnect, PairingAndUnpairingGoToTheSystem)
     EXPECT_EQ(fake->select_calls, 1);
 }
 
-TEST_F(PortSearchTest, LinkEngineReachesTheSearchThroughItsHooks)
+TEST_F(PortSearchTest, BluetoothPortAndAutomaticSearchAsTheEngineSeesThem)
 {
     system_ports = {QStringLiteral("/dev/rfcomm0"), QStringLiteral("/dev/ttyUSB0")};
     pair(QStringLiteral("/dev/rfcomm0"), QStringLiteral("QV-BT"), QStringLiteral("20:16:04:18:52:61"));
     Port_List_Scan();
-    Port_Search_Init(); // fills them (again)
-    Settings.Port_Name = QStringLiteral("/dev/rfcomm0");
-    EXPECT_TRUE(Link_Hooks.Port_Is_Bluetooth());
-    Settings.Port_Name = QStringLiteral("/dev/ttyUSB0");
-    EXPECT_FALSE(Link_Hooks.Port_Is_Bluetooth());
-    EXPECT_FALSE(Link_Hooks.Port_Search_Running());
-    Link_Hooks.Port_Auto_Search_Set(true);
-    EXPECT_TRUE(Link_Hooks.Port_Auto_Search());
-    EXPECT_TRUE(Link_Hooks.Port_Search_Running()); // the search shows its window while it tries ports
+    EXPECT_TRUE(BT_Find_Device(QStringLiteral("/dev/rfcomm0")));
+    EXPECT_FALSE(BT_Find_Device(QStringLiteral("/dev/ttyUSB0")));
+    EXPECT_FALSE(Port_Search.Port_Form_Shown);
+    Port_Auto_Search_Set(true);
+    EXPECT_TRUE(Port_Search.Port_Auto_Search);
+    EXPECT_TRUE(Port_Search.Port_Form_Shown); // the search shows its window while it tries ports
 }
 
 TEST_F(PortSearchTest, PairingWithoutBluetoothSaysItIsNotAvailable)

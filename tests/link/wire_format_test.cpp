@@ -29,7 +29,7 @@ protected:
 // back low byte first.
 void Echo(int id, quint8 b1, quint8 b2)
 {
-    if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Byte_Order_Flag)
+    if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag)
         Param_Decode_Bytes(id, b2, b1);
     else
         Param_Decode_Bytes(id, b1, b2);
@@ -244,7 +244,7 @@ TEST_F(WireFormat, CarriedFieldsComeBackUnchanged)
         Model_Reset();
         Identify_Version(version, "2020.01.01");
         Sample_Config();
-        Config_Object.OBD_Invert_Long_ON = FW_Byte_Order_Flag;   // big family only
+        Config_Object.OBD_Invert_Long_ON = FW_Ident.FW_Byte_Order_Flag;   // big family only
         Config_Object.Buzzer_Petrol_Mode_ON = true;
         Config_Object.Level_DIN1 = true;
         Param_List_Build();
@@ -255,7 +255,7 @@ TEST_F(WireFormat, CarriedFieldsComeBackUnchanged)
         for (int i = 0; i < Param_ID_List.Count; ++i) {
             const int id = frame[2 + 3 * i];
             quint8 b1 = frame[3 + 3 * i], b2 = frame[4 + 3 * i];
-            if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Byte_Order_Flag)
+            if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag)
                 std::swap(b1, b2);
             reply[2 + 2 * i] = char(b1);
             reply[3 + 2 * i] = char(b2);
@@ -271,20 +271,20 @@ TEST_F(WireFormat, CarriedFieldsComeBackUnchanged)
         else
             absent << "GLS_CNP_Liters" << "GLS_CNP_Timer" << "GLS_CNP_RPM" << "Gas_Injectors_Lock"
                    << "GLS_Consumption_On" << "GLS_CNP_Show_Mode";
-        if (FW_Small_Family_Flag)
+        if (FW_Ident.FW_Small_Family_Flag)
             absent << "Inject_Accelerator" << "PG_Yellow_Wire" << "PG_YW_Delay" << "PG_YW_Impulse";
         else
             absent << "Enrichment_Petrol_RPM" << "Enrichment_Petrol_mls";
-        if (FW_Small_Family_Flag || FW_Level_87())
+        if (FW_Ident.FW_Small_Family_Flag || FW_Level_87())
             for (int i = 136; i <= 145; ++i)
                 absent << QStringLiteral("Param_Raw_%1").arg(i);
-        if (FW_Small_Family_Flag || FW_Level_87())
+        if (FW_Ident.FW_Small_Family_Flag || FW_Level_87())
             absent << "Param_Raw_160" << "Param_Raw_162";
         if (FW_Level_63())
             absent << "Inject_Corr_Factor";
-        if (FW_Level_87() && FW_Small_Family_Flag)
+        if (FW_Level_87() && FW_Ident.FW_Small_Family_Flag)
             absent << "Inject_Ratio_56" << "Inject_Ratio_78";
-        if (FW_Level_87() && FW_Byte_Order_Flag)
+        if (FW_Level_87() && FW_Ident.FW_Byte_Order_Flag)
             absent << "Enrichment_Petrol_RPM" << "Enrichment_Petrol_mls" << "Inject_Ratio_12" << "Inject_Ratio_34"
                    << "Inject_Ratio_56" << "Inject_Ratio_78";
         for (const Config_Field &f : CFG_Field_Table()) {
@@ -417,7 +417,7 @@ TEST_F(WireFormat, TurboFactorSignedPercent)
 TEST_F(WireFormat, DicFlagsTravelInTheObdBits)
 {
     Identify_Version(585, "2017.01.01");
-    ASSERT_TRUE(FW_DIC_Power_Flag);
+    ASSERT_TRUE(FW_Ident.FW_DIC_Power_Flag);
     Config_Class &c = Config_Object;
     c.Auto_Corr_MAP = true;
     c.DIC_Adaptation_ON = true;
@@ -437,7 +437,7 @@ TEST_F(WireFormat, DicFlagsTravelInTheObdBits)
 TEST_F(WireFormat, PressureFactorPercentEncoding)
 {
     Identify_Version(563);   // big family below level 64: the percent form
-    ASSERT_FALSE(FW_Factor_Direct_Flag);
+    ASSERT_FALSE(FW_Ident.FW_Factor_Direct_Flag);
     int limits = 0;
     Fakes().Calibration.On_FAC_DiffPressS_Limits = [&] { ++limits; };
     Config_Object.Pressure_1_Bar = 1316;

@@ -1,4 +1,5 @@
 // The main window's controls follow the firmware of the identified controller.
+#include "core/globals.h"
 #include "support/fake_subsystems.h"
 #include "core/msg.h"
 #include "core/settings.h"
@@ -30,27 +31,24 @@ protected:
         Settings = Settings_Class{};
         Fakes_Reset();
         Config_Object = Config_Class{};
-        FW_Hooks = Firmware_Hooks{};
         Link_Connected = false;
         form = std::make_unique<TForm_Orvix>();
-        FW_Switches_Install();
     }
     void TearDown() override
     {
-        FW_Hooks = Firmware_Hooks{};
         MSG_Close();
         form.reset();
         Firmware(0, "");
-        Ident_Level = 0;
+        FW_Ident.Ident_Level = 0;
     }
 
     // The firmware of an identified controller, then the feature switches as identification runs them.
     static void Firmware(int version, const char *date)
     {
-        FW_Version_Number = version;
-        FW_Small_Family_Flag = version < 400;
-        FW_Byte_Order_Flag = !FW_Small_Family_Flag;
-        FW_Variant_Flag = version >= 160 && version <= 199;
+        FW_Ident.FW_Version_Number = version;
+        FW_Ident.FW_Small_Family_Flag = version < 400;
+        FW_Ident.FW_Byte_Order_Flag = !FW_Ident.FW_Small_Family_Flag;
+        FW_Ident.FW_Variant_Flag = version >= 160 && version <= 199;
         Config_Object.Program_Date = QString::fromLatin1(date);
     }
     void Apply(int version, const char *date = "2020.01.01")
@@ -144,10 +142,10 @@ TEST_F(FirmwareSwitches, FirmwareMenuItemFollowsTheFirmwareName)
 
 TEST_F(FirmwareSwitches, UpdateCheckLocksTheMainWindowOnlyForAnOutdatedProgram)
 {
-    Ident_Level = 0x40;
+    FW_Ident.Ident_Level = 0x40;
     EXPECT_TRUE(FW_Update_Check(false));   // kind 7: no download page is opened
     EXPECT_FALSE(form->isEnabled());
-    Ident_Level = 3;
+    FW_Ident.Ident_Level = 3;
     EXPECT_FALSE(FW_Update_Check(true));
     EXPECT_TRUE(form->isEnabled());
 }

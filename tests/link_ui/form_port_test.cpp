@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/port_search.h"
+#include "link_ui/link_window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -23,6 +24,8 @@ namespace {
 class Paired_Bluetooth : public TBluetooth_System
 {
 public:
+    const QStringList *ports = nullptr; // the serial ports the system reports
+    QStringList Serial_Ports() override { return *ports; }
     bool Available() const override { return true; }
     QList<Radio> Radios() override
     {
@@ -59,14 +62,15 @@ protected:
         form = search_window();
         c = Port_Form_Controls();
         ASSERT_NE(c, nullptr);
-        BT_System_Set(std::make_unique<Paired_Bluetooth>());
-        Port_System_Enumerate = [this] { return ports; };
+        auto bluetooth = std::make_unique<Paired_Bluetooth>();
+        bluetooth->ports = &ports;
+        BT_System_Set(std::move(bluetooth));
         ComPort = nullptr;
         Settings.Port_Name = QStringLiteral("COM15");
         Settings.BLE_Search_Ports = true;
         Settings.BLE_All_Ports = false;
-        Port_Hooks = Port_Search_Hooks_Class{};
-        Port_Hooks.Menu_Connect_Enable = [this](bool on) { menu_enabled = on; };
+        window.enabled = &menu_enabled;
+        previous = Link_Window.Register(&window);
     }
     void TearDown() override
     {
@@ -75,16 +79,22 @@ protected:
         for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
             t->stop();
         BT_System_Set(nullptr);
-        Port_System_Enumerate = Port_System_Ports;
-        Port_Hooks = Port_Search_Hooks_Class{};
-        Port_Count = 0;
-        Port_Auto_Search = false;
+        Link_Window.Register(previous);
+        Port_Search.Port_Count = 0;
+        Port_Search.Port_Auto_Search = false;
     }
 
     QWidget *form = nullptr;
     TForm_Port_Controls *c = nullptr;
     QStringList ports;
     bool menu_enabled = true;
+    // The program's window routines, with the Connection menu item watched.
+    struct Menu_Watch : Link_Window_Class
+    {
+        bool *enabled = nullptr;
+        void Menu_Connect_Enable(bool on) override { *enabled = on; }
+    } window;
+    Link_Window_Interface *previous = nullptr;
 };
 
 TEST_F(FormPortTest, ControlsCarryTheirNames)
@@ -102,10 +112,10 @@ TEST_F(FormPortTest, AutomaticSearchShowsTheListAndThePortBeingTried)
 {
     ports = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm0")};
     Port_List_Scan();
-    Port_Auto_Search = true;
+    Port_Search.Port_Auto_Search = true;
     Port_Scan_Next();
     ASSERT_TRUE(form->isVisible());
-    EXPECT_TRUE(Port_Form_Shown);
+    EXPECT_TRUE(Port_Search.Port_Form_Shown);
     EXPECT_FALSE(menu_enabled); // the Connection menu waits while the window shows
     EXPECT_TRUE(c->Panel_Port->isVisible());
     EXPECT_FALSE(c->Panel_Port_Search->isVisible());
@@ -119,8 +129,8 @@ TEST_F(FormPortTest, AutomaticSearchShowsTheListAndThePortBeingTried)
 
     // The user closes the window: automatic search stops and the menu comes back.
     form->close();
-    EXPECT_FALSE(Port_Form_Shown);
-    EXPECT_FALSE(Port_Auto_Search);
+    EXPECT_FALSE(Port_Search.Port_Form_Shown);
+    EXPECT_FALSE(Port_Search.Port_Auto_Search);
     EXPECT_TRUE(menu_enabled);
 }
 
@@ -212,7 +222,7 @@ TEST_F(FormPortTest, AddButtonAsksThePairingAfterHalfASecond)
     form->show();
     c->Button_BLE_Add->click();
     EXPECT_FALSE(c->Button_BLE_Add->isEnabled());
-    EXPECT_TRUE(BT_Add_Mode);
+    EXPECT_TRUE(Port_Search.BT_Add_Mode);
     EXPECT_TRUE(Timer_BLE_Ctrl->isActive());
     EXPECT_EQ(Timer_BLE_Ctrl->interval(), 500);
 }

@@ -1,16 +1,22 @@
 // The indicator column follows the live values of each status reply.
+#include "core/globals.h"
 #include "core/settings.h"
 #include "link/config_class.h"
-#include "link/link_hooks.h"
+#include "link/frames.h"
 #include "link/live_data.h"
+#include "link_ui/link_window.h"
 #include "link_ui/live_refresh.h"
 #include "mainwindow/form_orvix.h"
+#include "support/fake_subsystems.h"
 
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,16 +27,16 @@ protected:
     {
         Settings = Settings_Class{};
         Config_Object = Config_Class{};
-        Link_Hooks = Link_Hooks_Class{};
         Live_Data_Reset();
+        Fakes_Reset();
         form = std::make_unique<TForm_Orvix>();
-        Live_Refresh_Install(form.get());
+        Link_Window_Attach(form.get());
     }
     void TearDown() override
     {
-        Link_Hooks = Link_Hooks_Class{};
         form.reset();
         Live_Data_Reset();
+        Fakes_Reset();
     }
     std::unique_ptr<TForm_Orvix> form;
 };
@@ -39,17 +45,17 @@ protected:
 
 TEST_F(LiveRefresh, MainIndicatorsShowTheLiveValuesInTheirUnits)
 {
-    Live_RPM = 2450;
-    Live_Gas_Avg = 3345;
-    Live_Petrol_Avg = 2801;
-    Live_Press_Vap = 133;
-    Live_Press_Coll = 33;
-    Live_Press_Diff = 100;
-    Live_Temp[1] = 625;
-    Live_Temp[2] = 381;
-    Live_Temp[3] = -52;
-    Live_Power = 1405;
-    Link_Hooks.Main_Indicators_Show();
+    Live.Live_RPM = 2450;
+    Live.Live_Gas_Avg = 3345;
+    Live.Live_Petrol_Avg = 2801;
+    Live.Live_Press_Vap = 133;
+    Live.Live_Press_Coll = 33;
+    Live.Live_Press_Diff = 100;
+    Live.Live_Temp[1] = 625;
+    Live.Live_Temp[2] = 381;
+    Live.Live_Temp[3] = -52;
+    Live.Live_Power = 1405;
+    Main_Indicators_Refresh();
     EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("2450"));
     EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("3.34"));
     EXPECT_EQ(form->Data_GEN_PI->text(), QStringLiteral("2.80"));
@@ -65,12 +71,12 @@ TEST_F(LiveRefresh, MainIndicatorsShowTheLiveValuesInTheirUnits)
 TEST_F(LiveRefresh, LambdaIsShownOnlyWhileTheSensorIsSwitchedOn)
 {
     const QString before = form->Data_GEN_LS->text();
-    Live_Lambda = 45;
-    Link_Hooks.Main_Indicators_Show();
+    Live.Live_Lambda = 45;
+    Main_Indicators_Refresh();
     EXPECT_EQ(form->Data_GEN_LS->text(), before);
     Config_Object.Liambda_Sensor = true;
     Config_Object.Liambda_Type = LS_Type_Names.value(1);
-    Link_Hooks.Main_Indicators_Show();
+    Main_Indicators_Refresh();
     EXPECT_EQ(form->Data_GEN_LS->text(), QStringLiteral("0.45"));
 }
 
@@ -83,9 +89,41 @@ TEST_F(LiveRefresh, ClosedWindowIsNotTouched)
     old_rpm->setText(QStringLiteral("closed"));
     form.reset();
     auto open = std::make_unique<TForm_Orvix>();
-    Live_Refresh_Install(open.get());
-    Live_RPM = 900;
-    Link_Hooks.Main_Indicators_Show();
+    Link_Window_Attach(open.get());
+    Live.Live_RPM = 900;
+    Main_Indicators_Refresh();
     EXPECT_EQ(old_rpm->text(), QStringLiteral("closed"));
     EXPECT_EQ(open->Data_GEN_RPM->text(), QStringLiteral("900"));
+}
+
+TEST_F(LiveRefresh, TheOscilloscopeFreezesTheMainIndicators)
+{
+    Live.Live_RPM = 900;
+    Main_Indicators_Refresh();
+    Settings.OSC_Measure = true;
+    Live.Live_RPM = 1800;
+    Main_Indicators_Refresh();
+    EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("900"));
+}
+
+TEST_F(LiveRefresh, AStatusReplyRefreshesTheDisplaysInTheirOrder)
+{
+    std::vector<std::string> order;
+    Fakes().Config_Editor.On_Injector_Gauges_Update = [&order](bool) { order.emplace_back("gauges"); };
+    Fakes().Calibration.On_CLB_Diagram_Draw = [&order] { order.emplace_back("diagram"); };
+    Fakes().Config_Editor.On_CFG_Group_Live_RPM_Show = [&order] { order.emplace_back("group rpm"); };
+    Fakes().Calibration.On_IC_Percent_Show = [&order] { order.emplace_back("corrections"); };
+    Fakes().Diagnostics.On_PV_Ratio_Update = [&order] { order.emplace_back("ratio"); };
+    Fakes().Config_Editor.On_CNP_Live_Show = [&order] { order.emplace_back("consumption"); };
+    Live_Subscribers = Live_Subscriber_List{};
+    for (Live_Subscriber display : Live_Refresh_Order)
+        Live_Subscribers.Add(display);
+    form->Data_GEN_RPM->setText(QStringLiteral("-"));
+    Master_Mode = true; // decodes the buffer as it stands, without a controller
+    std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
+    DATA_Live_Decode();
+    Master_Mode = false;
+    Live_Subscribers = Live_Subscriber_List{};
+    EXPECT_EQ(order, (std::vector<std::string>{"gauges", "diagram", "group rpm", "corrections", "ratio", "consumption"}));
+    EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("0"));
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "link_ui/link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 
@@ -11,5 +12,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     Fakes_Register();
     Window_Fakes_Register();
+    // The link reaches the windows of this library, as in the program.
+    Link_Window.Register(&Link_Window_Implementation());
     return RUN_ALL_TESTS();
 }

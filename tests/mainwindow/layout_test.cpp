@@ -727,11 +727,11 @@ TEST_F(MainWindow, ScalingWithoutAControllerRefreshesTheLiveValues)
 {
     GEN_Layout_Main_Window(false);
     form->show();
-    Live_CPU_MHz.clear();
-    Live_RPM = 1234;
+    Live.Live_CPU_MHz.clear();
+    Live.Live_RPM = 1234;
     Scale_Now();
-    EXPECT_EQ(Live_RPM, 0);              // zeros without a controller
-    EXPECT_EQ(Live_CPU_MHz, "32");
+    EXPECT_EQ(Live.Live_RPM, 0);              // zeros without a controller
+    EXPECT_EQ(Live.Live_CPU_MHz, "32");
 }
 
 TEST_F(MainWindow, ResizeRestartsTheScaleTimerWith100ms)

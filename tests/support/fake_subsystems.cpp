@@ -1,5 +1,7 @@
 #include "support/fake_subsystems.h"
 
+#include "support/fake_link_window.h"
+
 Fake_Subsystems &Fakes()
 {
     static Fake_Subsystems fakes;
@@ -13,6 +15,7 @@ void Fakes_Register()
     Calibration.Register(&f.Calibration);
     Diagnostics.Register(&f.Diagnostics);
     Service_Functions.Register(&f.Service_Functions);
+    Fake_Link_Window_Register();
 }
 
 void Fakes_Reset()
@@ -22,4 +25,5 @@ void Fakes_Reset()
     f.Calibration = Fake_Calibration();
     f.Diagnostics = Fake_Diagnostics();
     f.Service_Functions = Fake_Service_Functions();
+    Fake_Link_Window_Reset();
 }

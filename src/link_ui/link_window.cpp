@@ -1,0 +1,342 @@
+#include "link_ui/link_window.h"
+
+#include "link/link_engine.h"
+#include "link/live_data.h"
+#include "link/port_search.h"
+#include "link_ui/connection_windows.h"
+#include "link_ui/firmware_switches.h"
+#include "link_ui/form_port.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMetaObject>
+#include <QWidget>
+
+Link_Window_Class &Link_Window_Implementation()
+{
+    static Link_Window_Class implementation;
+    return implementation;
+}
+
+void Link_Window_Attach(TForm_Orvix *form)
+{
+    Link_Window_Implementation().Main_Window = form;
+    if (!form)
+        return;
+    // The window is the context of the connections: they end with it.
+    QObject::connect(&Link_Connection(), &Link_Connection_Signals::Connected, form,
+                     [form] { Link_Connected_Windows(form); });
+    QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, form,
+                     [form] { Link_Disconnected_Windows(form); });
+}
+
+void Link_Window_Class::Indicator_Set(bool) {}
+
+void Link_Window_Class::Indicator_Timeout() {}
+
+void Link_Window_Class::Indicator_Reset() {}
+
+void Link_Window_Class::Connect_Label_Clear() {}
+
+void Link_Window_Class::Info_Line_Update() {}
+
+void Link_Window_Class::Status_Receive_Begin() {}
+
+void Link_Window_Class::Status_Receive_End() {}
+
+void Link_Window_Class::Short_Pulse_Check(int) {}
+
+void Link_Window_Class::Indicator_Letter(QChar) {}
+
+void Link_Window_Class::Indicator_Ready() {}
+
+void Link_Window_Class::Wait_Countdown() {}
+
+void Link_Window_Class::Fault_Show(int, int, int, int, int) {}
+
+void Link_Window_Class::Monitor_Tx(const QByteArray &) {}
+
+void Link_Window_Class::Monitor_Rx(const QByteArray &) {}
+
+void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
+
+void Link_Window_Class::Sound_Timer(bool) {}
+
+void Link_Window_Class::Status_Line_Restart() {}
+
+void Link_Window_Class::Main_Window_Close()
+{
+    // The program's main window, queued: the close runs after the reply handling that asked for it.
+    QPointer<TForm_Orvix> window = Form_Orvix;
+    if (window)
+        QMetaObject::invokeMethod(window, [window] {
+            if (window)
+                window->close();
+        }, Qt::QueuedConnection);
+}
+
+void Link_Window_Class::Reply_Gauges() {}
+
+bool Link_Window_Class::OSC_Begin_Down()
+{
+    return false;
+}
+
+bool Link_Window_Class::TAB_Panel_Visible()
+{
+    return false;
+}
+
+bool Link_Window_Class::Inject_Detect_Animating()
+{
+    return false;
+}
+
+void Link_Window_Class::Loader_Retry() {}
+
+void Link_Window_Class::Loader_Window_Show() {}
+
+void Link_Window_Class::Port_Window_Show()
+{
+    if (QWidget *window = Port_Form_Window())
+        window->show(); // its show handler calls Port_Form_On_Show
+    else
+        Port_Form_On_Show();
+}
+
+void Link_Window_Class::Port_Window_Close()
+{
+    if (QWidget *window = Port_Form_Window())
+        window->close(); // its close handler calls Port_Form_On_Close
+    else
+        Port_Form_On_Close();
+}
+
+void Link_Window_Class::Port_Window_Refresh()
+{
+    if (TForm_Port_Controls *controls = Port_Form_Controls())
+        controls->Refresh();
+}
+
+void Link_Window_Class::Menu_Connect_Build() {}
+
+void Link_Window_Class::Menu_Connect_Check() {}
+
+void Link_Window_Class::Menu_Connect_Auto_Check(bool) {}
+
+void Link_Window_Class::Menu_Connect_Enable(bool on)
+{
+    if (Main_Window && Main_Window->Menu_Port)
+        Main_Window->Menu_Port->menuAction()->setEnabled(on);
+}
+
+void Link_Window_Class::Select_Port_Button_Show()
+{
+    ::Select_Port_Button_Show(Main_Window, true);
+}
+
+void Link_Window_Class::IND_Add_Message(const QString &, int) {}
+
+void Link_Window_Class::IND_Show_Message(const QString &, int) {}
+
+void Link_Window_Class::IND_Remove_Message(const QString &) {}
+
+void Link_Window_Class::IND_Clear_Messages() {}
+
+void Link_Window_Class::IND_Update_Error_Messages() {}
+
+void Link_Window_Class::Sound_Event(int) {}
+
+void Link_Window_Class::Sound_Cancel_Event(int) {}
+
+void Link_Window_Class::Sound_Fault_Reset() {}
+
+void Link_Window_Class::Sound_Lambda_Watch() {}
+
+void Link_Window_Class::Sound_Live_Events() {}
+
+bool Link_Window_Class::Stroke_Checked()
+{
+    return Live.Stroke_Flag;
+}
+
+void Link_Window_Class::Stroke_Check(bool) {}
+
+void Link_Window_Class::ACB_Begin_Enable(bool) {}
+
+void Link_Window_Class::Error_Details_Show(const QStringList &) {}
+
+bool Link_Window_Class::Open_Injector_Check()
+{
+    return false;
+}
+
+bool Link_Window_Class::Gas_Indicators_Enabled()
+{
+    return false;
+}
+
+void Link_Window_Class::Gas_Indicators_Follow() {}
+
+void Link_Window_Class::GLS_Software_Show(const QString &) {}
+
+void Link_Window_Class::GLS_Volt_Show(const QString &) {}
+
+void Link_Window_Class::GLS_Volt_Image_Show(bool) {}
+
+void Link_Window_Class::F1_Din1_Show_Percent(quint32) {}
+
+bool Link_Window_Class::GEN_ID_Down()
+{
+    return false;
+}
+
+bool Link_Window_Class::ADJ_Running()
+{
+    return false;
+}
+
+bool Link_Window_Class::ADJ_Measures_Pressure()
+{
+    return false;
+}
+
+void Link_Window_Class::ACB_Wait_Restart() {}
+
+void Link_Window_Class::ACB_Message_Show(const QString &) {}
+
+void Link_Window_Class::DATA_Avg_Step()
+{
+    DATA_Shown_Times_Copy();
+}
+
+void Link_Window_Class::DATA_Avg_Clear_Gas() {}
+
+void Link_Window_Class::DATA_Avg_Clear_Petrol() {}
+
+void Link_Window_Class::Model_Names_Set() {}
+
+void Link_Window_Class::Car_ID_Check_Controls() {}
+
+void Link_Window_Class::PSW_Show() {}
+
+void Link_Window_Class::PSW_Show_Owner() {}
+
+void Link_Window_Class::PSW_Remember() {}
+
+void Link_Window_Class::NUM_Block_Received() {}
+
+void Link_Window_Class::Menu_Number_Visible() {}
+
+void Link_Window_Class::CLB_Idle_Run_Check() {}
+
+void Link_Window_Class::CLB_Diagram_Reset() {}
+
+void Link_Window_Class::OBD_Err_Counter_Show() {}
+
+void Link_Window_Class::Param_Controls_Enable_Only(int) {}
+
+void Link_Window_Class::Param_Controls_Enable(int, bool) {}
+
+void Link_Window_Class::Param_Controls_Enable_All() {}
+
+bool Link_Window_Class::CFG_Group_Open()
+{
+    return false;
+}
+
+bool Link_Window_Class::Main_Window_Enabled()
+{
+    return true;
+}
+
+void Link_Window_Class::Car_File_Status_Show() {}
+
+void Link_Window_Class::RPM_Table_Size(quint8 &, quint8 &) {}
+
+QString Link_Window_Class::PSW_Password()
+{
+    return {};
+}
+
+QString Link_Window_Class::PSW_Owner_Record()
+{
+    return {};
+}
+
+bool Link_Window_Class::Service_Block_Available()
+{
+    // The block check box of the service-time window is enabled in its design and nothing disables
+    // it: the service-timer frames carry the speed byte and the block flag for every controller
+    // that has the timer.
+    return true;
+}
+
+void Link_Window_Class::OBD_Err_Codes(quint16 *) {}
+
+Direct_Control_State Link_Window_Class::Direct_Control()
+{
+    return {};
+}
+
+int Link_Window_Class::RPM_Source_Kind()
+{
+    return -1;
+}
+
+bool Link_Window_Class::MAP_Type_Is_First()
+{
+    return false;
+}
+
+void Link_Window_Class::Enable_Season_Auto(bool) {}
+
+void Link_Window_Class::Cylinders_Set(qint32) {}
+
+bool Link_Window_Class::TVapGP_Label_Enabled()
+{
+    return false;
+}
+
+bool Link_Window_Class::Idle_RPM_Box_Enabled()
+{
+    return false;
+}
+
+void Link_Window_Class::Features_Applied(const FW_Feature_Switches &switches)
+{
+    FW_Switches_Show(switches);
+}
+
+void Link_Window_Class::About_Firmware_Enable(bool on)
+{
+    FW_About_Firmware_Enable(on);
+}
+
+void Link_Window_Class::Design_Reload() {}
+
+void Link_Window_Class::Injector_Panels_Free() {}
+
+void Link_Window_Class::Update_Message(int kind)
+{
+    FW_Update_Message(kind);
+}
+
+void Link_Window_Class::Download_Page_Open()
+{
+    FW_Download_Page_Open();
+}
+
+void Link_Window_Class::Main_Window_Enable(bool enabled)
+{
+    FW_Main_Window_Enable(enabled);
+}
+
+void Link_Window_Class::Countdown_Started(int32_t) {}
+
+void Link_Window_Class::Prompt_Show(const QString &) {}
+
+void Link_Window_Class::Progress_Set(int32_t) {}
+
+void Link_Window_Class::Counter_Tick() {}

@@ -1,0 +1,127 @@
+#pragma once
+
+// The windows above the link as the link sees them (Link_Window_Interface): the routines of the
+// main window, the port search window and the firmware switches that exist are called here; the
+// others are stand-ins that do nothing and answer the neutral value, or the fallback the
+// interface names. src/app registers the one instance at start-up.
+
+#include "link/link_window_interface.h"
+
+#include <QPointer>
+
+class TForm_Orvix;
+
+class Link_Window_Class : public Link_Window_Interface
+{
+public:
+    // The main window the routines act on (none: they do nothing to it).
+    QPointer<TForm_Orvix> Main_Window;
+
+    void Indicator_Set(bool transmitting) override;
+    void Indicator_Timeout() override;
+    void Indicator_Reset() override;
+    void Connect_Label_Clear() override;
+    void Info_Line_Update() override;
+    void Status_Receive_Begin() override;
+    void Status_Receive_End() override;
+    void Short_Pulse_Check(int petrol_us) override;
+    void Indicator_Letter(QChar letter) override;
+    void Indicator_Ready() override;
+    void Wait_Countdown() override;
+    void Fault_Show(int code, int sum, int last, int expected, int received) override;
+    void Monitor_Tx(const QByteArray &bytes) override;
+    void Monitor_Rx(const QByteArray &bytes) override;
+    void Monitor_Rx_Error(const QByteArray &bytes) override;
+    void Sound_Timer(bool on) override;
+    void Status_Line_Restart() override;
+    void Main_Window_Close() override;
+    void Reply_Gauges() override;
+    bool OSC_Begin_Down() override;
+    bool TAB_Panel_Visible() override;
+    bool Inject_Detect_Animating() override;
+    void Loader_Retry() override;
+    void Loader_Window_Show() override;
+    void Port_Window_Show() override;
+    void Port_Window_Close() override;
+    void Port_Window_Refresh() override;
+    void Menu_Connect_Build() override;
+    void Menu_Connect_Check() override;
+    void Menu_Connect_Auto_Check(bool on) override;
+    void Menu_Connect_Enable(bool on) override;
+    void Select_Port_Button_Show() override;
+    void IND_Add_Message(const QString &text, int colour_item) override;
+    void IND_Show_Message(const QString &text, int colour_item) override;
+    void IND_Remove_Message(const QString &text) override;
+    void IND_Clear_Messages() override;
+    void IND_Update_Error_Messages() override;
+    void Sound_Event(int event) override;
+    void Sound_Cancel_Event(int event) override;
+    void Sound_Fault_Reset() override;
+    void Sound_Lambda_Watch() override;
+    void Sound_Live_Events() override;
+    bool Stroke_Checked() override;
+    void Stroke_Check(bool checked) override;
+    void ACB_Begin_Enable(bool enabled) override;
+    void Error_Details_Show(const QStringList &lines) override;
+    bool Open_Injector_Check() override;
+    bool Gas_Indicators_Enabled() override;
+    void Gas_Indicators_Follow() override;
+    void GLS_Software_Show(const QString &text) override;
+    void GLS_Volt_Show(const QString &text) override;
+    void GLS_Volt_Image_Show(bool visible) override;
+    void F1_Din1_Show_Percent(quint32 counter) override;
+    bool GEN_ID_Down() override;
+    bool ADJ_Running() override;
+    bool ADJ_Measures_Pressure() override;
+    void ACB_Wait_Restart() override;
+    void ACB_Message_Show(const QString &prompt) override;
+    void DATA_Avg_Step() override;
+    void DATA_Avg_Clear_Gas() override;
+    void DATA_Avg_Clear_Petrol() override;
+    void Model_Names_Set() override;
+    void Car_ID_Check_Controls() override;
+    void PSW_Show() override;
+    void PSW_Show_Owner() override;
+    void PSW_Remember() override;
+    void NUM_Block_Received() override;
+    void Menu_Number_Visible() override;
+    void CLB_Idle_Run_Check() override;
+    void CLB_Diagram_Reset() override;
+    void OBD_Err_Counter_Show() override;
+    void Param_Controls_Enable_Only(int id) override;
+    void Param_Controls_Enable(int id, bool enabled) override;
+    void Param_Controls_Enable_All() override;
+    bool CFG_Group_Open() override;
+    bool Main_Window_Enabled() override;
+    void Car_File_Status_Show() override;
+    void RPM_Table_Size(quint8 &columns, quint8 &rows) override;
+    QString PSW_Password() override;
+    QString PSW_Owner_Record() override;
+    bool Service_Block_Available() override;
+    void OBD_Err_Codes(quint16 *codes25) override;
+    Direct_Control_State Direct_Control() override;
+    int RPM_Source_Kind() override;
+    bool MAP_Type_Is_First() override;
+    void Enable_Season_Auto(bool flag) override;
+    void Cylinders_Set(qint32 count) override;
+    bool TVapGP_Label_Enabled() override;
+    bool Idle_RPM_Box_Enabled() override;
+    void Features_Applied(const FW_Feature_Switches &switches) override;
+    void About_Firmware_Enable(bool on) override;
+    void Design_Reload() override;
+    void Injector_Panels_Free() override;
+    void Update_Message(int kind) override;
+    void Download_Page_Open() override;
+    void Main_Window_Enable(bool enabled) override;
+    void Countdown_Started(int32_t counter) override;
+    void Prompt_Show(const QString &prompt) override;
+    void Progress_Set(int32_t value) override;
+    void Counter_Tick() override;
+};
+
+// The implementation of the Link_Window interface that src/app registers at start-up.
+Link_Window_Class &Link_Window_Implementation();
+
+// Makes `form` the main window of the implementation and connects its connection changes
+// (Link_Connected_Windows, Link_Disconnected_Windows) to Link_Connection(); once per window.
+void Link_Window_Attach(TForm_Orvix *form);

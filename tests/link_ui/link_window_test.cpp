@@ -1,0 +1,65 @@
+// The windows' implementation of the link's interface: what it answers while the windows it
+// stands for do not exist, and the main window it acts on.
+#include "link/link_engine.h"
+#include "link/live_data.h"
+#include "link/port_search.h"
+#include "link_ui/form_port.h"
+#include "link_ui/link_window.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(LinkWindow, StandInsAnswerWhatTheProgramDidWithoutTheirWindows)
+{
+    Link_Window_Class &w = Link_Window_Implementation();
+    Live_Data_Reset();
+    EXPECT_FALSE(w.Stroke_Checked()); // the stroke switch follows the controller's report
+    Live.Stroke_Flag = true;
+    EXPECT_TRUE(w.Stroke_Checked());
+    Live_Data_Reset();
+    EXPECT_TRUE(w.Main_Window_Enabled());
+    EXPECT_TRUE(w.Service_Block_Available());
+    EXPECT_EQ(w.RPM_Source_Kind(), -1);
+    EXPECT_FALSE(w.OSC_Begin_Down());
+    EXPECT_EQ(w.PSW_Password(), QString());
+}
+
+TEST(LinkWindow, AveragingStandInShowsTheReceivedTimes)
+{
+    Live_Data_Reset();
+    Live.Live_Petrol_Inject[3] = 2500;
+    Live.Live_Gas_Inject[3] = 3100;
+    Link_Window_Implementation().DATA_Avg_Step();
+    EXPECT_EQ(Live.Live_Petrol_Shown[3], 2500);
+    EXPECT_EQ(Live.Live_Gas_Shown[3], 3100);
+    Live_Data_Reset();
+}
+
+TEST(LinkWindow, SearchWindowShownAndClosedWithOrWithoutItsWindow)
+{
+    // With the window its show and close handlers keep the search's state; without it the
+    // routines keep it themselves.
+    Port_Search.Port_Form_Shown = false;
+    Link_Window_Implementation().Port_Window_Show();
+    EXPECT_TRUE(Port_Search.Port_Form_Shown);
+    Link_Window_Implementation().Port_Window_Close();
+    EXPECT_FALSE(Port_Search.Port_Form_Shown);
+}
+
+TEST(LinkWindow, ConnectionMenuOfTheAttachedMainWindow)
+{
+    auto form = std::make_unique<TForm_Orvix>();
+    Link_Window_Attach(form.get());
+    Link_Window_Implementation().Menu_Connect_Enable(false);
+    EXPECT_FALSE(form->Menu_Port->menuAction()->isEnabled());
+    Link_Window_Implementation().Menu_Connect_Enable(true);
+    EXPECT_TRUE(form->Menu_Port->menuAction()->isEnabled());
+    form.reset();
+    EXPECT_EQ(Link_Window_Implementation().Main_Window, nullptr);
+    Link_Window_Implementation().Menu_Connect_Enable(false); // no window: nothing to do
+}
