@@ -1,5 +1,7 @@
 #include "app/program_main.h"
 
+#include "app/program_implementation.h"
+#include "core/main_window_interface.h"
 #include "app/close_signals.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
@@ -127,15 +129,15 @@ int Program_Main(int argc, char **argv)
 
     // Every window, in the order of the window table.
     Startup_Wiring();
-    Lifecycle_Hooks.Main_Closed = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    Program_Quit_When_Main_Closed(true);
     Close_Signals_Install(Main_Close_Request);
     Link_Start();
     QList<QWidget *> windows = Windows_Create();
     Link_Windows_Attach();
 
     // The communication-fault window at start, with an empty record.
-    if (Command_Arg_1 == QLatin1String("JY1523_Coiq") && Lifecycle_Hooks.RxTx_Fault_Show_Empty)
-        Lifecycle_Hooks.RxTx_Fault_Show_Empty();
+    if (Command_Arg_1 == QLatin1String("JY1523_Coiq"))
+        Main_Window().RxTx_Fault_Show_Empty();
 
     // After-create step, then the message loop.
     Main_After_Create();
