@@ -119,8 +119,8 @@ int Program_Main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A running copy is asked to close; this one does not wait for it.
-    Single_Instance instance(Instance_Server_Name(Program_Name_Of(Program_Started_As())),
-                             Main_Close_Request);
+    Single_Instance instance(Instance_Server_Name(Program_Name_Of(Program_Started_As())));
+    QObject::connect(&instance, &Single_Instance::Close_Requested, &Main_Close_Request);
     instance.Ask_Running_Copy_To_Close();
     instance.Listen();
 
@@ -130,7 +130,8 @@ int Program_Main(int argc, char **argv)
     // Every window, in the order of the window table.
     Startup_Wiring();
     Program_Quit_When_Main_Closed(true);
-    Close_Signals_Install(Main_Close_Request);
+    if (Close_Signals *receiver = Close_Signals_Install())
+        QObject::connect(receiver, &Close_Signals::Close_Requested, &Main_Close_Request);
     Link_Start();
     QList<QWidget *> windows = Windows_Create();
     Link_Windows_Attach();
