@@ -11,7 +11,7 @@ namespace {
 
 int Pipe[2] = {-1, -1};
 QSocketNotifier *Notifier = nullptr;
-std::function<void()> Request;
+Close_Signals *Receiver = nullptr;
 
 void Handler(int)
 {
@@ -22,13 +22,12 @@ void Handler(int)
 
 } // namespace
 
-bool Close_Signals_Install(std::function<void()> close_request)
+Close_Signals *Close_Signals_Install()
 {
-    Request = std::move(close_request);
     if (Pipe[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pipe) != 0) {
             Pipe[0] = Pipe[1] = -1;
-            return false;
+            return nullptr;
         }
         ::fcntl(Pipe[0], F_SETFL, ::fcntl(Pipe[0], F_GETFL) | O_NONBLOCK);
         ::fcntl(Pipe[1], F_SETFL, ::fcntl(Pipe[1], F_GETFL) | O_NONBLOCK);
@@ -38,8 +37,8 @@ bool Close_Signals_Install(std::function<void()> close_request)
             ssize_t n = 0;
             while ((n = ::read(Pipe[1], buffer, sizeof buffer)) > 0)
                 for (ssize_t i = 0; i < n; ++i)
-                    if (Request)
-                        Request();
+                    if (Receiver)
+                        emit Receiver->Close_Requested();
         });
     }
     struct sigaction action = {};
@@ -48,12 +47,15 @@ bool Close_Signals_Install(std::function<void()> close_request)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
-    return true;
+    if (!Receiver)
+        Receiver = new Close_Signals;
+    return Receiver;
 }
 
 void Close_Signals_Remove()
 {
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
-    Request = nullptr;
+    delete Receiver;
+    Receiver = nullptr;
 }

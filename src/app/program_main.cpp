@@ -1,5 +1,7 @@
 #include "app/program_main.h"
 
+#include "app/program_implementation.h"
+#include "core/main_window_interface.h"
 #include "app/close_signals.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
@@ -117,8 +119,8 @@ int Program_Main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A running copy is asked to close; this one does not wait for it.
-    Single_Instance instance(Instance_Server_Name(Program_Name_Of(Program_Started_As())),
-                             Main_Close_Request);
+    Single_Instance instance(Instance_Server_Name(Program_Name_Of(Program_Started_As())));
+    QObject::connect(&instance, &Single_Instance::Close_Requested, &Main_Close_Request);
     instance.Ask_Running_Copy_To_Close();
     instance.Listen();
 
@@ -127,15 +129,16 @@ int Program_Main(int argc, char **argv)
 
     // Every window, in the order of the window table.
     Startup_Wiring();
-    Lifecycle_Hooks.Main_Closed = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
-    Close_Signals_Install(Main_Close_Request);
+    Program_Quit_When_Main_Closed(true);
+    if (Close_Signals *receiver = Close_Signals_Install())
+        QObject::connect(receiver, &Close_Signals::Close_Requested, &Main_Close_Request);
     Link_Start();
     QList<QWidget *> windows = Windows_Create();
     Link_Windows_Attach();
 
     // The communication-fault window at start, with an empty record.
-    if (Command_Arg_1 == QLatin1String("JY1523_Coiq") && Lifecycle_Hooks.RxTx_Fault_Show_Empty)
-        Lifecycle_Hooks.RxTx_Fault_Show_Empty();
+    if (Command_Arg_1 == QLatin1String("JY1523_Coiq"))
+        Main_Window().RxTx_Fault_Show_Empty();
 
     // After-create step, then the message loop.
     Main_After_Create();

@@ -24,8 +24,8 @@ QString Instance_Server_Name(const QString &program_name)
     return QStringLiteral("orvix-") + name + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
-Single_Instance::Single_Instance(const QString &server_name, std::function<void()> close_request, QObject *parent)
-    : QObject(parent), name_(server_name), close_request_(std::move(close_request))
+Single_Instance::Single_Instance(const QString &server_name, QObject *parent)
+    : QObject(parent), name_(server_name)
 {
 }
 
@@ -65,8 +65,8 @@ bool Single_Instance::Listen()
                     return;
                 }
                 const QByteArray line = peer->readLine(64);
-                if (line == Close_Command && close_request_)
-                    close_request_();
+                if (line == Close_Command)
+                    emit Close_Requested();
             });
         }
     });

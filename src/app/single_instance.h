@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QLocalServer;
 
 // The local socket name of a program name for the current user and home folder.
@@ -16,9 +14,10 @@ QString Instance_Server_Name(const QString &program_name);
 
 class Single_Instance : public QObject
 {
+    Q_OBJECT
+
 public:
-    // close_request runs (on the user-interface thread) when a newer copy asks this one to close.
-    Single_Instance(const QString &server_name, std::function<void()> close_request, QObject *parent = nullptr);
+    explicit Single_Instance(const QString &server_name, QObject *parent = nullptr);
     ~Single_Instance() override;
 
     // Asks a running copy to close; true when one was reached. Does not wait for it to close.
@@ -27,8 +26,11 @@ public:
     // be made; the program then runs without the hand-over.
     bool Listen();
 
+signals:
+    // A newer copy asks this one to close (on the user-interface thread).
+    void Close_Requested();
+
 private:
     QString name_;
-    std::function<void()> close_request_;
     QLocalServer *server_ = nullptr;
 };

@@ -256,6 +256,8 @@ public:
     void RPM_Reference_Colour_Remember() override {}
     void Dashboard_Show() override {}
     void TAB_Layout() override {}
+    QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int) override { return {}; }
+    CLB_Scale_Label_Set CLB_Scale_Labels() override { return {}; }
     void TAB_Pack_Chunk() override {}
     void TAB_Received() override {}
     void TAB_Reply_Refresh() override {}

@@ -217,6 +217,7 @@ public:
     void CFG_LS_Type_Apply() override {}
     void CFG_Navigator_Build() override {}
     void CFG_Navigator_Frame_Place() override {}
+    std::array<QWidget *, 10> CFG_Navigator_Icons() override { return {}; }
     void CFG_Navigator_Hints() override {}
     bool CFG_Number_Changed() override { return false; }
     void CFG_Car_ID_New() override {}

@@ -7,10 +7,26 @@
 #include "core/interface_slot.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+// The scale labels of the calibration diagram and the numbers they are placed by.
+struct CLB_Scale_Label_Set
+{
+    std::vector<QWidget *> Petrol;                 // for v = 0, 5000, 10000, ...
+    std::vector<QWidget *> Gas_32_Left, Gas_32_Right; // 32000 us scale, v = 5000, 10000, ...
+    std::vector<QWidget *> Gas_25_Left, Gas_25_Right; // 25000 us scale, v = s, 2s, 3s, ...
+    double Petrol_Range = 0;                        // petrol range of the diagram
+    int Margin = 0;                                 // design margin of the gas labels
+    int Step_25 = 0;                                // s
+};
 
 // The injector-adjustment scripts: key, English name, translated name, timing values.
 struct ADJ_SCR_Record
@@ -245,6 +261,10 @@ public:
     virtual void Timer_CountnerTimer() = 0;
     virtual void Timer_Injection_DiagramTimer() = 0;
     virtual void Timer_EBTimer() = 0;
+    // Diagram axis labels with their partners: axis 1 (fitted to "32"), axis 2 ("2.40").
+    virtual QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) = 0;
+    // The diagram's scale labels (none: nothing to place).
+    virtual CLB_Scale_Label_Set CLB_Scale_Labels() = 0;
 };
 
 extern Interface_Slot<Calibration_Interface> Calibration;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QObject;
+class QWidget;
 
 // RPM / petrol-inject switching table (car-file keys GPG_PET_RPM_RPM_n, GPG_PET_RPM_Cyc_n), [1..8].
 struct GPG_PET_RPM_Table_Class
@@ -146,6 +147,8 @@ public:
     virtual void Timer_SoundTimer() = 0;
     virtual void Timer_MAP_WaitTimer() = 0;
     virtual void Timer_INJ_LoadTimer() = 0;
+    // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
+    virtual std::array<QWidget *, 10> CFG_Navigator_Icons() = 0;
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;

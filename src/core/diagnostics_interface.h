@@ -9,7 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+
+class QLabel;
 
 struct OBD_Status_Texts_Class
 {
@@ -100,6 +103,10 @@ public:
     virtual void Timer_RightBtnTimer() = 0;
     virtual void Timer_CutOffTimer() = 0;
     virtual void Timer_OBD_CompositeTimer() = 0;
+    // Oscilloscope scale labels in groups of four (fitted to "32", "8000", "2.4", "153").
+    virtual QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() = 0;
+    // The OBD page's value labels in row order.
+    virtual QList<QLabel *> OBD_Value_Labels() = 0;
 };
 
 extern Interface_Slot<Diagnostics_Interface> Diagnostics;

@@ -6,11 +6,34 @@
 // `Main_Window` at start-up.
 
 #include "core/interface_slot.h"
+#include "core/settings.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
+
+#include <array>
 
 class QColor;
 class QImage;
+class QLabel;
+class QWidget;
+
+// One set of per-cylinder injector gauges of the main window with their two labels each.
+struct Injector_Gauge_Set
+{
+    QList<QWidget *> Gauges;
+    QList<QLabel *> First_Labels;
+    QList<QLabel *> Second_Labels;
+};
+
+// One row of the range check on the errors page.
+struct ERR_Range_Row_Controls
+{
+    QWidget *Check = nullptr;
+    QWidget *Label = nullptr;
+    std::array<QWidget *, 4> Edit{};
+};
 
 class Main_Window_Interface
 {
@@ -89,6 +112,38 @@ public:
     // The next frame of the message window's waiting spinner (26 spokes, pen width 2): advances
     // index and answers the frame.
     virtual QImage MSG_Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base) = 0;
+
+    // The main window itself (nullptr before it exists); its controls are found by name.
+    virtual QWidget *Main_Window_Widget() = 0;
+    // The info line while a controller is connected, and the controller's last work mode as the
+    // work-mode button shows it (1 petrol, 2 automatic, 4 gas, 0 none yet).
+    virtual void Info_Line_Update() = 0;
+    virtual int Work_Mode() = 0;
+    // Injector gauges (sets 1 and 2), their colours, and a colour-scheme item.
+    virtual Injector_Gauge_Set Injector_Gauges(int set) = 0;
+    virtual void Gauge_Colours(QWidget *gauge, TColor fore, TColor back) = 0;
+    virtual TColor Color_Get(int item) = 0;
+    // Range check rows and legend: captions, showing, the controls of row 1..6 (false: none).
+    virtual void ERR_Range_Captions() = 0;
+    virtual void ERR_Range_Show() = 0;
+    virtual bool ERR_Range_Row(int row, ERR_Range_Row_Controls &controls) = 0;
+    virtual QWidget *ERR_Range_Legend() = 0;
+    // Tool window: shown where it was; its interactive check box shows F1_Design when it is open;
+    // docked at the right edge of the work area at the given top (maximised main window).
+    virtual void Tools_Show() = 0;
+    virtual void Tools_Interactive_Show(bool f1_design) = 0;
+    virtual void Tools_Window_Dock(const QRect &work_area, int top) = 0;
+    // The communication-fault window with an empty record.
+    virtual void RxTx_Fault_Show_Empty() = 0;
+    // Interactive view: its horizontal scale (1 when none), its scale taken from Panel_GEN after
+    // each scaling, and its conditions (no controller, F1_Design on).
+    virtual double F1_Scale_X() = 0;
+    virtual void F1_Scale_Update() = 0;
+    virtual void F1_Apply_Conditions() = 0;
+    // The splash fitted and centred while it shows.
+    virtual void Splash_Fit() = 0;
+    // The screen's work area (the main window's screen).
+    virtual QRect Work_Area() = 0;
 };
 
 extern Interface_Slot<Main_Window_Interface> Main_Window;

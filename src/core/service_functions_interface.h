@@ -84,6 +84,8 @@ public:
     virtual void Viewer_Check() = 0;
     virtual void Viewer_GAS_Write(bool mode) = 0;
     virtual void Viewer_Windows_Write() = 0;
+    // The chat window's state label.
+    virtual void Messenger_Chat_Label_Set(const QString &label) = 0;
 };
 
 extern Interface_Slot<Service_Functions_Interface> Service_Functions;

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/lng.h"
+#include "core/main_window_interface.h"
 #include "core/settings.h"
 
 #include <QAbstractButton>
@@ -10,13 +11,11 @@
 #include <QMenu>
 #include <QWidget>
 
-LNG_Apply_Hooks_Class LNG_Apply_Hooks;
-
 namespace {
 
 QWidget *Main()
 {
-    return LNG_Apply_Hooks.Main_Window ? LNG_Apply_Hooks.Main_Window() : nullptr;
+    return Main_Window().Main_Window_Widget();
 }
 
 QString T(const char *key)
@@ -108,12 +107,12 @@ void LNG_Apply_Main()
     const bool connected = Link_Is_Connected();
     if (!connected)
         Caption("Label_INF_Error", T("Panel_ConnectStatus_Not_Connect"));
-    else if (LNG_Apply_Hooks.Info_Line_Update)
-        LNG_Apply_Hooks.Info_Line_Update();
+    else
+        Main_Window().Info_Line_Update();
 
     // Work-mode button and label.
     Caption("Button_GEN_Status", T("Button_WorkMode"));
-    switch (LNG_Apply_Hooks.Work_Mode ? LNG_Apply_Hooks.Work_Mode() : 0) {
+    switch (Main_Window().Work_Mode()) {
     case 1: Caption("Label_GEN_Status", T("Panel_WorkMode_Petrol")); break;
     case 2: Caption("Label_GEN_Status", T("Panel_WorkMode_Automat")); break;
     case 4: Caption("Label_GEN_Status", T("Panel_WorkMode_Gas")); break;

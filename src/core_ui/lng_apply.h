@@ -10,18 +10,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class QWidget;
-
-struct LNG_Apply_Hooks_Class
-{
-    std::function<QWidget *()> Main_Window;     // the main window (null before it exists)
-    std::function<int()> Work_Mode;             // the controller's last work mode: 1 petrol, 2 automatic, 4 gas
-    std::function<void()> Info_Line_Update;     // the info line while a controller is connected
-};
-extern LNG_Apply_Hooks_Class LNG_Apply_Hooks;
-
 // Re-applies every text after a change of language: the language's font from the settings file,
 // then the texts, the user font and the menus (Settings_Font_Reload).
 void LNG_Apply_Pages();

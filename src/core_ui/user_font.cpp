@@ -1,5 +1,9 @@
 #include "core_ui/user_font.h"
 
+#include "core/calibration_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/main_window_interface.h"
+
 #include "core_ui/general_ui.h"
 
 #include <QApplication>
@@ -7,7 +11,6 @@
 #include <QPalette>
 #include <QWidget>
 
-User_Font_Hooks_Class User_Font_Hooks;
 
 namespace {
 
@@ -15,7 +18,7 @@ constexpr int Fit_Minimum = 8;
 
 QWidget *Named(const char *name)
 {
-    QWidget *root = User_Font_Hooks.Main_Window;
+    QWidget *root = Main_Window().Main_Window_Widget();
     if (!root)
         return nullptr;
     if (root->objectName() == QLatin1String(name))
@@ -56,14 +59,12 @@ void Fit_Label(QLabel *label, const QString &sample, int height)
 
 void Injector_Gauges_Style(int set)
 {
-    if (!User_Font_Hooks.Injector_Gauges)
-        return;
-    const Injector_Gauge_Set gauges = User_Font_Hooks.Injector_Gauges(set);
-    const TColor fore = User_Font_Hooks.Color_Get ? User_Font_Hooks.Color_Get(set == 1 ? 23 : 24) : clBlack;
+    const Injector_Gauge_Set gauges = Main_Window().Injector_Gauges(set);
+    const TColor fore = Main_Window().Color_Get(set == 1 ? 23 : 24);
     constexpr TColor Button_Face = 0xFF00000F;   // the system colour of button faces
     for (QWidget *gauge : gauges.Gauges)
-        if (gauge && User_Font_Hooks.Gauge_Colours)
-            User_Font_Hooks.Gauge_Colours(gauge, fore, Button_Face);
+        if (gauge)
+            Main_Window().Gauge_Colours(gauge, fore, Button_Face);
     for (QLabel *label : gauges.First_Labels)
         if (label) {
             Apply_User_Font(label, UF_Face_Style);
@@ -184,23 +185,22 @@ void Main_Fonts_Refresh()
                  "Label_CLB_DIC_On_Off"},
                 UF_Face_Style_Size);
     // Calibration diagram axis labels: the label fitted, its partner takes the same size
-    if (User_Font_Hooks.CLB_Axis_Labels)
-        for (int axis = 1; axis <= 2; ++axis)
-            for (const auto &pair : User_Font_Hooks.CLB_Axis_Labels(axis)) {
-                QLabel *label = pair[0];
-                QLabel *partner = pair[1];
-                if (!label)
-                    continue;
-                Apply_User_Font(label, UF_Face_Style_Size);
-                if (partner)
-                    Apply_User_Font(partner, UF_Face_Style_Size);
-                Label_Font_Fit(Fit_Minimum, axis == 1 ? QStringLiteral("32") : QStringLiteral("2.40"), label);
-                if (partner) {
-                    QFont font = partner->font();
-                    font.setPointSize(label->font().pointSize());
-                    partner->setFont(font);
-                }
+    for (int axis = 1; axis <= 2; ++axis)
+        for (const auto &pair : Calibration().CLB_Axis_Labels(axis)) {
+            QLabel *label = pair[0];
+            QLabel *partner = pair[1];
+            if (!label)
+                continue;
+            Apply_User_Font(label, UF_Face_Style_Size);
+            if (partner)
+                Apply_User_Font(partner, UF_Face_Style_Size);
+            Label_Font_Fit(Fit_Minimum, axis == 1 ? QStringLiteral("32") : QStringLiteral("2.40"), label);
+            if (partner) {
+                QFont font = partner->font();
+                font.setPointSize(label->font().pointSize());
+                partner->setFont(font);
             }
+        }
     // Car data, correction-factor labels, oscilloscope view
     Apply_Named({"Label_Car_Data_File", "Label_Car_Data_Number", "Label_CFG_Fac_DD_DiffPress",
                  "Label_CFG_Fac_DD_TempGas", "Label_CFG_Fac_DD_TempVap", "Label_CFG_Fac_DD_Power",
@@ -209,9 +209,9 @@ void Main_Fonts_Refresh()
                  "Label_OSC_View_TempVap", "Label_OSC_View_RPM"},
                 UF_Face_Style_Size);
     // Oscilloscope scale labels, four to a group
-    if (User_Font_Hooks.OSC_Scale_Label_Groups) {
+    {
         static const char *const samples[4] = {"32", "8000", "2.4", "153"};
-        for (const auto &group : User_Font_Hooks.OSC_Scale_Label_Groups()) {
+        for (const auto &group : Diagnostics().OSC_Scale_Label_Groups()) {
             for (QLabel *label : group)
                 if (label)
                     Apply_User_Font(label, UF_Face_Style_Size);
@@ -228,15 +228,12 @@ void Main_Fonts_Refresh()
     Apply_Named({"Label_ACB_Message"}, UF_Face_Style);
     Apply_Named({"Label_ERR_FrequencyCPU_Err"}, UF_Face_Style_Size);
     // Correction-factor legend
-    if (User_Font_Hooks.CLB_Legend_Fonts)
-        User_Font_Hooks.CLB_Legend_Fonts();
+    Calibration().CLB_Legend_Fonts();
 }
 
 void OBD_Labels_Font(int n)
 {
-    if (!User_Font_Hooks.OBD_Value_Labels)
-        return;
-    const QList<QLabel *> labels = User_Font_Hooks.OBD_Value_Labels();
+    const QList<QLabel *> labels = Diagnostics().OBD_Value_Labels();
     for (int i = 0; i < n && i < labels.size(); ++i) {
         QLabel *label = labels[i];
         if (!label)

@@ -6,7 +6,7 @@
 // which the language texts are decoded (core/lng.h).
 //
 // "Tahoma" and "MS Sans Serif" do not exist on Linux; they are substituted by DejaVu Sans.
-// User-interface thread only; stateless apart from the hooks (every call reads Settings).
+// User-interface thread only; stateless (every call reads Settings).
 
 #include "core/settings.h"
 
@@ -14,10 +14,6 @@
 #include <QFont>
 #include <QList>
 
-#include <array>
-#include <functional>
-
-class QLabel;
 class QWidget;
 
 // Parts of the user font a control takes.
@@ -52,31 +48,6 @@ QColor TColor_To_QColor(TColor colour);
 void Font_Styles_Apply(QFont &font, Font_Styles styles);
 // Installs the substitutions of the Windows font names (done once; every routine here calls it).
 void User_Font_Substitutions_Install();
-
-// One set of per-cylinder injector gauges of the main window with their two labels each.
-struct Injector_Gauge_Set
-{
-    QList<QWidget *> Gauges;
-    QList<QLabel *> First_Labels;
-    QList<QLabel *> Second_Labels;
-};
-
-// Controls of other subsystems that the font routines reach (filled at start-up; an empty hook is
-// skipped).
-struct User_Font_Hooks_Class
-{
-    QWidget *Main_Window = nullptr;   // the main window; its controls are found by name
-    std::function<Injector_Gauge_Set(int set)> Injector_Gauges;            // sets 1 and 2
-    std::function<void(QWidget *gauge, TColor fore, TColor back)> Gauge_Colours;
-    std::function<TColor(int item)> Color_Get;                             // colour scheme item
-    // Calibration diagram axis labels with their partners: axis 1 (fitted to "32"), axis 2 ("2.40").
-    std::function<QList<std::array<QLabel *, 2>>(int axis)> CLB_Axis_Labels;
-    // Oscilloscope scale labels in groups of four (fitted to "32", "8000", "2.4", "153").
-    std::function<QList<std::array<QLabel *, 4>>()> OSC_Scale_Label_Groups;
-    std::function<void()> CLB_Legend_Fonts;
-    std::function<QList<QLabel *>()> OBD_Value_Labels;   // the OBD page's value labels in row order
-};
-extern User_Font_Hooks_Class User_Font_Hooks;
 
 // Re-applies the user font to the whole main window (deferred UI action 5; also after a language or
 // skin change).

@@ -175,6 +175,8 @@ public:
     void Timer_RightBtnTimer() override {}
     void Timer_CutOffTimer() override {}
     void Timer_OBD_CompositeTimer() override {}
+    QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return {}; }
+    QList<QLabel *> OBD_Value_Labels() override { return {}; }
 };
 
 } // namespace

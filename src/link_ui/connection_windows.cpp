@@ -1,6 +1,5 @@
 #include "link_ui/connection_windows.h"
 
-#include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/link_engine.h"
 #include "link/link_window_interface.h"
@@ -15,14 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-// Colour-scheme items of the controller's name on the info bar.
-constexpr int Color_INF_Name_Back = 39;
-constexpr int Color_INF_Name_Text = 40;
-
-} // namespace
 
 void Select_Port_Button_Show(TForm_Orvix *form, bool show)
 {
@@ -43,10 +34,6 @@ void Link_Connected_Windows(TForm_Orvix *form)
         return;
     if (QLabel *name = form->Label_INF_Error) {
         name->setText(Config_Object.Program_Name);
-        if (User_Font_Hooks.Color_Get)
-            name->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                    .arg(TColor_To_QColor(User_Font_Hooks.Color_Get(Color_INF_Name_Back)).name(),
-                                         TColor_To_QColor(User_Font_Hooks.Color_Get(Color_INF_Name_Text)).name()));
     }
     Connected_Controls_Enable(true);
     Select_Port_Button_Show(form, false);

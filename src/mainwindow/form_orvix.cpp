@@ -1,4 +1,9 @@
 #include "mainwindow/form_orvix.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/main_window_interface.h"
+#include "core/service_functions_interface.h"
 
 #include "core/globals.h"
 #include "core/settings.h"
@@ -735,8 +740,8 @@ QAction *TForm_Orvix::Menu_Sub_Item(int i, int j) const
 // In master mode every page or view change by hand is written for the remote side.
 static void Master_Mode_Note()
 {
-    if (Master_Mode && GEN_Layout_Hooks.Viewer_Windows_Write)
-        GEN_Layout_Hooks.Viewer_Windows_Write();
+    if (Master_Mode)
+        Service_Functions().Viewer_Windows_Write();
 }
 
 void TForm_Orvix::Page_Button_Click(int page)

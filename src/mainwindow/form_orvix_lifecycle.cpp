@@ -19,6 +19,10 @@
 #include "core/ui_action.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/program_interface.h"
+#include "link/cfg_transfer.h"
+#include "link/comport.h"
+#include "link/port_search.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,17 +50,12 @@
 
 #include <cmath>
 
-Lifecycle_Hooks_Class Lifecycle_Hooks;
+Interface_Slot<Program_Interface> Program("Program");
 QString Data_Folder_Problem;
 QString Application_Title;
 
 namespace {
 
-void Call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
 
 template <class W>
 W *Main_Control(const char *name)
@@ -182,7 +181,7 @@ protected:
         auto *edit = dynamic_cast<TSpinEditFloat *>(watched);
         if (!edit || edit->toolTip().isEmpty())
             return false;
-        const double scale = Lifecycle_Hooks.F1_Scale_X ? Lifecycle_Hooks.F1_Scale_X() : 1.0;
+        const double scale = Main_Window().F1_Scale_X();
         const int target = int(std::lround(edit->width() * scale));
         const QString text = Main_Hint_Text(edit->toolTip(), edit->font(), target);
         const int tag = edit->property("Tag").toInt();
@@ -318,7 +317,7 @@ void Main_After_Create()
     Calibration().ACB_Innov_Set_3();
     // Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
-        Call(Lifecycle_Hooks.Tools_Show);
+        Main_Window().Tools_Show();
     Main_Window().ICO_Places_Restore();
     // Usage log, update check.
     Service_Functions().Log_Event(2, QString());
@@ -351,12 +350,10 @@ void TForm_Orvix::FormShow()
 
 void TForm_Orvix::FormActivate()
 {
-    if (Lifecycle_Hooks.CFG_Controls_Ready_Set)
-        Lifecycle_Hooks.CFG_Controls_Ready_Set(true);
+    CFG_Transfer.CFG_Controls_Ready = true;
     if (Link_Is_Connected() && Inject_Detect_Closed) {
         Inject_Detect_Closed = false;
-        if (Lifecycle_Hooks.Controller_Command_Request)
-            Lifecycle_Hooks.Controller_Command_Request(12);
+        Controller_Command_Request(12);
     }
     if (QWidget *group = Window_By_Name(QStringLiteral("Form_CFG_Group")); group && group->isVisible()) {
         auto *keep = group->findChild<QCheckBox *>(QStringLiteral("CheckBox_CFG_Group"));
@@ -403,7 +400,7 @@ void TForm_Orvix::closeEvent(QCloseEvent *event)
     }
     event->accept();
     QMainWindow::closeEvent(event);
-    Call(Lifecycle_Hooks.Main_Closed);
+    Program().Main_Closed();
 }
 
 void Main_Begin_Shutdown()
@@ -436,7 +433,12 @@ void Main_Begin_Shutdown()
     if (f)
         f->Timer_Close->start(100);
     // Port search.
-    Call(Lifecycle_Hooks.Port_Search_Shutdown);
+    // The port search, once the link has started it: its Bluetooth wait message and pairing timer.
+    if (Timer_Get_List) {
+        Port_BLE_Wait_Message(false);
+        if (Port_Search.Port_Form_Shown && Timer_BLE_Ctrl)
+            Timer_BLE_Ctrl->stop();
+    }
 }
 
 void TForm_Orvix::Timer_CloseTimer()
@@ -471,7 +473,8 @@ void TForm_Orvix::FormDestroy()
         return;
     Form_Destroyed = true;
     Timer_ViewMSG->stop();
-    Call(Lifecycle_Hooks.Port_Close);
+    if (ComPort && ComPort->Connected())
+        ComPort->Com_Close();
     Settings.Position_Top = y();
     Settings.Position_Left = x();
     const QSize stored = Stored_Size_Of_Panel(Panel_Orvix->size());
@@ -512,8 +515,7 @@ void TForm_Orvix::Menu_MessengerClick()
     } else {
         label = LNG_Text(QStringLiteral("MSG_OnLine"));
     }
-    if (Lifecycle_Hooks.Messenger_Chat_Label_Set)
-        Lifecycle_Hooks.Messenger_Chat_Label_Set(label);
+    Service_Functions().Messenger_Chat_Label_Set(label);
     if (QWidget *chat = Window_By_Name(QStringLiteral("Form_FTP_Messenger")))
         chat->show();
 }

@@ -6,33 +6,8 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
-
 class QFont;
 class QWidget;
-
-// Routines of the link, texts, status line, colours, sounds, splash and floating indicators that
-// start-up and shutdown call; each library fills its members at start-up (an empty one is skipped).
-struct Lifecycle_Hooks_Class
-{
-    // After-create step.
-    // Shows the tool window where it was (the tool window's owner fills it).
-    std::function<void()> Tools_Show;
-    std::function<void()> RxTx_Fault_Show_Empty; // the communication-fault window with an empty record
-    // Showing and activation.
-    std::function<void(bool)> CFG_Controls_Ready_Set;
-    std::function<void(int)> Controller_Command_Request;
-    // Shutdown.
-    std::function<void()> Port_Search_Shutdown;  // Port_BLE_Wait_Message(false), Timer_BLE_Ctrl stopped
-    std::function<void()> Port_Close;            // the serial port, when open
-    // The main window has closed for good (the program entry ends the message loop).
-    std::function<void()> Main_Closed;
-    // The chat window's state label (support messenger).
-    std::function<void(const QString &)> Messenger_Chat_Label_Set;
-    // The interactive view's horizontal scale (F1_Scale_X); 1 when empty.
-    std::function<double()> F1_Scale_X;
-};
-extern Lifecycle_Hooks_Class Lifecycle_Hooks;
 
 // Set when the data folder cannot be created or written at start-up: the folder, for the one
 // message shown after creation. The program runs on with its defaults; nothing is saved there.

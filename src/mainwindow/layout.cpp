@@ -1,4 +1,9 @@
 #include "mainwindow/layout.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/main_window_interface.h"
+#include "core/service_functions_interface.h"
 
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
@@ -27,7 +32,6 @@ std::array<std::uint8_t, 6> Page_Available = {1, 1, 1, 1, 1, 1};
 std::int32_t Pages_Top = 0, Pages_Left = 0, Pages_Width = 0, Pages_Height = 0;
 std::int32_t Range_Swatch_Width = 0;
 GEN_Recorded_Sizes GEN_Sizes;
-GEN_Layout_Hooks_Class GEN_Layout_Hooks;
 
 namespace {
 
@@ -49,8 +53,8 @@ void Set_Width(QWidget *w, int width) { Set(w, L(w), T(w), width, H(w)); }
 void Set_Height(QWidget *w, int height) { Set(w, L(w), T(w), W(w), height); }
 void Set_Size(QWidget *w, int width, int height) { Set(w, L(w), T(w), width, height); }
 
-int Scale_X(int v) { return GEN_Layout_Hooks.CLB_Scale_X ? GEN_Layout_Hooks.CLB_Scale_X(v) : v; }
-int Scale_Y(int v) { return GEN_Layout_Hooks.CLB_Scale_Y ? GEN_Layout_Hooks.CLB_Scale_Y(v) : v; }
+int Scale_X(int v) { return int(Calibration().CLB_Scale_X(v)); }
+int Scale_Y(int v) { return int(Calibration().CLB_Scale_Y(v)); }
 
 QColor Color_Of(TColor value)
 {
@@ -79,7 +83,7 @@ void Check_View_Item(int j, bool checked)
 
 bool CFG_Page_Enabled(int k)
 {
-    return !GEN_Layout_Hooks.CFG_Page_Enabled || GEN_Layout_Hooks.CFG_Page_Enabled(k);
+    return k >= 1 && k <= 10 ? Config_Editor().State.CFG_Page_Enabled[k] : false;
 }
 
 // Column side: the work-mode button and label swap places, and the page area follows.
@@ -278,8 +282,7 @@ void GEN_Layout_Main_Window(bool right)
         GEN_Set_Design_Font_Size(nav, 21); // 16 points
         nav_left += nav_width + 2;
     }
-    if (GEN_Layout_Hooks.CFG_Navigator_Build)
-        GEN_Layout_Hooks.CFG_Navigator_Build();
+    Config_Editor().CFG_Navigator_Build();
 
     // Level-sensor mode button with its label over it.
     Set(f.Button_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode), 3, W(f.Button_CFG_GLS_SW_Mode), 20);
@@ -390,29 +393,22 @@ void GEN_Place_Indicator_Column()
         Pages_Left = 0;
     for (int k = 0; k < 6; ++k)
         Set_Left(GEN_Page_Panel(k), Pages_Left);
-    if (GEN_Layout_Hooks.Inject_Set_Panel_Build)
-        GEN_Layout_Hooks.Inject_Set_Panel_Build();
-    else if (f.Panel_GEN_Inject_Set)
+    if (f.Panel_GEN_Inject_Set)
         Set_Left(f.Panel_GEN_Inject_Set, Settings.IND_Location ? 0 : R(f.Panel_GEN_Ind));
+    Config_Editor().Inject_Set_Panel_Build();
 }
 
 void GEN_Relayout()
 {
     if (!Form_Orvix)
         return;
-    if (GEN_Layout_Hooks.ERR_Range_Create_Rows)
-        GEN_Layout_Hooks.ERR_Range_Create_Rows();
-    if (GEN_Layout_Hooks.ERR_Range_Captions)
-        GEN_Layout_Hooks.ERR_Range_Captions();
-    if (GEN_Layout_Hooks.ERR_Range_Show)
-        GEN_Layout_Hooks.ERR_Range_Show();
+    Main_Window().ERR_Range_Create_Rows();
+    Main_Window().ERR_Range_Captions();
+    Main_Window().ERR_Range_Show();
     GEN_Layout_Pages();
-    if (GEN_Layout_Hooks.OBD_Types_Build)
-        GEN_Layout_Hooks.OBD_Types_Build(std::uint8_t(std::clamp(Settings.OBD_Max_Types, 0, 255)));
-    if (GEN_Layout_Hooks.OBD_Page_Refresh)
-        GEN_Layout_Hooks.OBD_Page_Refresh();
-    if (GEN_Layout_Hooks.CLB_Diagram_Draw)
-        GEN_Layout_Hooks.CLB_Diagram_Draw();
+    Diagnostics().OBD_Types_Build(std::uint8_t(std::clamp(Settings.OBD_Max_Types, 0, 255)));
+    Diagnostics().OBD_Page_Refresh();
+    Calibration().CLB_Diagram_Draw();
 }
 
 void GEN_Layout_Pages()
@@ -484,8 +480,8 @@ void GEN_Layout_CLB_Page()
     const int w = W(f.Image_CLB), h = H(f.Image_CLB);
 
     // Scale labels of the diagram.
-    if (GEN_Layout_Hooks.CLB_Scale_Labels) {
-        const CLB_Scale_Label_Set s = GEN_Layout_Hooks.CLB_Scale_Labels();
+    {
+        const CLB_Scale_Label_Set s = Calibration().CLB_Scale_Labels();
         if (s.Petrol_Range > 0)
             for (size_t i = 0; i < s.Petrol.size(); ++i) {
                 const double v = 5000.0 * double(i);
@@ -517,8 +513,7 @@ void GEN_Layout_CLB_Page()
         H(f.Label_CLB_Diagram_Data));
     Set(f.Edit_CLB_Key, w - W(f.Edit_CLB_Key) - Scale_X(34), w - H(f.Edit_CLB_Key), W(f.Edit_CLB_Key),
         H(f.Edit_CLB_Key));
-    if (GEN_Layout_Hooks.CLB_Legend_Place)
-        GEN_Layout_Hooks.CLB_Legend_Place();
+    Calibration().CLB_Legend_Place();
 }
 
 void GEN_Center_Group(QWidget *panel, QWidget *box)
@@ -545,8 +540,8 @@ void GEN_Layout_CFG_Page()
     Set_Left(f.Panel_CFG_Buttons, pw - 2 - W(f.Panel_CFG_Buttons));
 
     // Navigator icons, centred in the strip.
-    if (GEN_Layout_Hooks.CFG_Navigator_Icons) {
-        const std::array<QWidget *, 10> icons = GEN_Layout_Hooks.CFG_Navigator_Icons();
+    {
+        const std::array<QWidget *, 10> icons = Config_Editor().CFG_Navigator_Icons();
         int left = -1;
         for (QWidget *icon : icons) {
             if (!icon)
@@ -557,8 +552,7 @@ void GEN_Layout_CFG_Page()
             left += iw + 2;
         }
     }
-    if (GEN_Layout_Hooks.CFG_Navigator_Frame_Place)
-        GEN_Layout_Hooks.CFG_Navigator_Frame_Place();
+    Config_Editor().CFG_Navigator_Frame_Place();
 
     // The enabled sub-pages and their group boxes.
     QWidget *const subpages[10] = {f.Panel_CFG_RPM, f.Panel_CFG_PG, f.Panel_CFG_GP, f.Panel_CFG_GPG, f.Panel_CFG_GI,
@@ -609,8 +603,7 @@ void GEN_Layout_CFG_Page()
             break;
         }
         case 9:
-            if (GEN_Layout_Hooks.FAC_Page_Layout)
-                GEN_Layout_Hooks.FAC_Page_Layout();
+            Calibration().FAC_Page_Layout();
             Set(f.Edit_FAC_Key, W(f.Image_FAC) - W(f.Edit_FAC_Key) - Scale_X(34), W(f.Image_FAC) - H(f.Edit_FAC_Key),
                 W(f.Edit_FAC_Key), H(f.Edit_FAC_Key));
             break;
@@ -664,8 +657,7 @@ void GEN_Layout_TAB_Page()
         Set(item.control, left, 6, W(item.control), H(item.control));
         left = R(item.control);
     }
-    if (GEN_Layout_Hooks.TAB_Layout)
-        GEN_Layout_Hooks.TAB_Layout();
+    Calibration().TAB_Layout();
 }
 
 void GEN_Layout_OSC_Page()
@@ -692,9 +684,9 @@ void GEN_Layout_OSC_Page()
     QWidget *display = f.Panel_OSC_Display;
     Set(display, 2, 2, pw - 4, ph - view_height - H(f.Panel_OSC_File) - 8);
     Set(f.Image_OSC, Scale_X(2), Scale_Y(20), W(display) - Scale_X(4), H(display) - Scale_Y(22));
-    if (GEN_Layout_Hooks.OSC_Scale_Labels_Place) {
+    {
         const int r = (H(f.Image_OSC) - Scale_Y(4)) / 10;
-        GEN_Layout_Hooks.OSC_Scale_Labels_Place(r, 10 * r);
+        Diagnostics().OSC_Scale_Labels_Place(r, 10 * r);
     }
 
     // Scan step track bar and its caption, centred together.
@@ -773,26 +765,24 @@ void GEN_Layout_ERR_Page()
     Set(name, 2, 2, W(name), h);
     Set(control, R(name) + 2, 2, W(panel) - 2 - (R(name) + 2), h);
     const int e = (W(control) - 5 * g) / 4 - 2;
-    if (GEN_Layout_Hooks.ERR_Range_Row)
-        for (int r = 1; r <= 6; ++r) {
-            ERR_Range_Row_Controls row;
-            if (!GEN_Layout_Hooks.ERR_Range_Row(r, row))
-                continue;
-            const int row_top = B(name) + 2 + (r - 1) * h;
-            if (row.Check)
-                Set(row.Check, 4, row_top, 18, h);
-            if (row.Label)
-                Set(row.Label, 4 + 18, row_top, W(name) - 18, h);
-            const int caption_right = 4 + 18 + W(name) - 18;
-            for (int j = 1; j <= 4; ++j)
-                if (row.Edit[j - 1])
-                    Set(row.Edit[j - 1], caption_right + g + (j - 1) * (e + 2 + g), row_top + (h - 24) / 2, e, 24);
-        }
+    for (int r = 1; r <= 6; ++r) {
+        ERR_Range_Row_Controls row;
+        if (!Main_Window().ERR_Range_Row(r, row))
+            continue;
+        const int row_top = B(name) + 2 + (r - 1) * h;
+        if (row.Check)
+            Set(row.Check, 4, row_top, 18, h);
+        if (row.Label)
+            Set(row.Label, 4 + 18, row_top, W(name) - 18, h);
+        const int caption_right = 4 + 18 + W(name) - 18;
+        for (int j = 1; j <= 4; ++j)
+            if (row.Edit[j - 1])
+                Set(row.Edit[j - 1], caption_right + g + (j - 1) * (e + 2 + g), row_top + (h - 24) / 2, e, 24);
+    }
 
     // Legend under the control caption, from the first row to the last.
-    if (GEN_Layout_Hooks.ERR_Range_Legend)
-        if (QWidget *legend = GEN_Layout_Hooks.ERR_Range_Legend())
-            Set(legend, L(control), B(name) + 2, W(control), 6 * h);
+    if (QWidget *legend = Main_Window().ERR_Range_Legend())
+        Set(legend, L(control), B(name) + 2, W(control), 6 * h);
 }
 
 void GEN_Layout_OBD_Page()
@@ -873,16 +863,14 @@ void GEN_Page_Show(std::uint8_t n)
         Settings.Page_Number = 0;
         GEN_Page_Panel(0)->show();
     }
-    if (GEN_Layout_Hooks.TAB_Show)
-        GEN_Layout_Hooks.TAB_Show(Settings.Page_Number == 2);
+    Calibration().TAB_Show(Settings.Page_Number == 2);
     f.Panel_GEN_ACB->setVisible(Settings.Page_Number == 0 && !Settings.GEN_Extended);
     Check_View_Item(0, Settings.F1_Design);
     f.Panel_GEN->setVisible(Settings.F1_Design);
     Check_View_Item(1, Settings.GEN_Extended);
     if (!f.Panel_GEN->isHidden())
         Caption_Color(f.Button_GEN, Color_Of(clRed));
-    if (GEN_Layout_Hooks.Tools_Interactive_Show)
-        GEN_Layout_Hooks.Tools_Interactive_Show(Settings.F1_Design);
+    Main_Window().Tools_Interactive_Show(Settings.F1_Design);
 }
 
 void GEN_Page_Buttons_Color()
@@ -895,10 +883,8 @@ void GEN_Page_Buttons_Color()
     for (int k = 0; k < 6; ++k)
         if (k != 2)
             Caption_Color(static_cast<QPushButton *>(GEN_Page_Button(k)), normal);
-    if (GEN_Layout_Hooks.TAB_Color)
-        GEN_Layout_Hooks.TAB_Color();
-    else
-        Caption_Color(f.Button_TAB, Settings.Page_Number == 2 ? red : normal);
+    Caption_Color(f.Button_TAB, Settings.Page_Number == 2 ? red : normal);
+    Calibration().TAB_Color();
     if (Settings.Page_Number == 0)
         Caption_Color(f.Panel_GEN->isHidden() ? f.Button_CLB : f.Button_GEN, red);
     else if (Settings.Page_Number >= 1 && Settings.Page_Number <= 5)

@@ -61,75 +61,8 @@ struct GEN_Recorded_Sizes
 };
 extern GEN_Recorded_Sizes GEN_Sizes;
 
-// ---- Routines of other parts that the engine calls ----------------------------------------------
-// The scale labels of the calibration diagram and the numbers they are placed by.
-struct CLB_Scale_Label_Set
-{
-    std::vector<QWidget *> Petrol;                 // for v = 0, 5000, 10000, ...
-    std::vector<QWidget *> Gas_32_Left, Gas_32_Right; // 32000 us scale, v = 5000, 10000, ...
-    std::vector<QWidget *> Gas_25_Left, Gas_25_Right; // 25000 us scale, v = s, 2s, 3s, ...
-    double Petrol_Range = 0;                        // petrol range of the diagram
-    int Margin = 0;                                 // design margin of the gas labels
-    int Step_25 = 0;                                // s
-};
-
-// One row of the range check on the errors page.
-struct ERR_Range_Row_Controls
-{
-    QWidget *Check = nullptr;
-    QWidget *Label = nullptr;
-    std::array<QWidget *, 4> Edit{};
-};
-
-// Each library fills its members at start-up; an empty member is skipped (or, where noted, the
-// stated default is used).
-struct GEN_Layout_Hooks_Class
-{
-    // Configuration pages.
-    std::function<void()> CFG_Navigator_Build;
-    std::function<void()> CFG_Navigator_Frame_Place;
-    // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
-    std::function<std::array<QWidget *, 10>()> CFG_Navigator_Icons;
-    // Sub-page k (1..10) enabled; all enabled when empty.
-    std::function<bool(int k)> CFG_Page_Enabled;
-    std::function<void()> Inject_Set_Panel_Build;
-    // Calibration.
-    std::function<void()> FAC_Page_Layout;
-    std::function<void()> TAB_Layout;
-    std::function<void(bool on_page_2)> TAB_Show;
-    // Caption colour of Button_TAB; when empty: red on page 2, else the user font colour.
-    std::function<void()> TAB_Color;
-    std::function<void()> CLB_Legend_Place;
-    std::function<void()> CLB_Diagram_Draw;
-    // Design distance to pixels of the current diagram image; the distance itself when empty.
-    std::function<int(int)> CLB_Scale_X;
-    std::function<int(int)> CLB_Scale_Y;
-    std::function<CLB_Scale_Label_Set()> CLB_Scale_Labels;
-    // Diagnostics.
-    std::function<void(int row_height, int full_height)> OSC_Scale_Labels_Place; // only when they exist
-    std::function<void(std::uint8_t rows)> OBD_Types_Build;
-    std::function<void()> OBD_Page_Refresh;
-    // Range check.
-    std::function<void()> ERR_Range_Create_Rows;
-    std::function<void()> ERR_Range_Captions;
-    std::function<void()> ERR_Range_Show;
-    std::function<bool(int row, ERR_Range_Row_Controls &controls)> ERR_Range_Row; // rows 1..6
-    std::function<QWidget *()> ERR_Range_Legend;
-    // Tool window: shows F1_Design in its interactive check box when it is open.
-    std::function<void(bool f1_design)> Tools_Interactive_Show;
-    // Master mode: the window state for the remote side, after a page or view change by hand.
-    std::function<void()> Viewer_Windows_Write;
-
-    // After each scaling of the window.
-    std::function<void()> F1_Scale_Update;      // F1_Scale_X, F1_Scale_Y from Panel_GEN
-    std::function<void()> F1_Apply_Conditions;  // interactive view (no controller, F1_Design on)
-    std::function<void()> Splash_Fit;           // Logo_Fit and centring while the splash shows
-    // Moves the tool window to the right edge of the work area at the given top (maximised window).
-    std::function<void(const QRect &work_area, int top)> Tools_Window_Dock;
-    // The screen's work area; the main window's screen when empty.
-    std::function<QRect()> Work_Area;
-};
-extern GEN_Layout_Hooks_Class GEN_Layout_Hooks;
+// The work area of the screen that shows `window` (the primary screen's when it has none).
+QRect Screen_Work_Area(const QWidget *window);
 
 // ---- Layout ---------------------------------------------------------------------------------------
 // The full layout, once at creation; stores right in Settings.IND_Location.

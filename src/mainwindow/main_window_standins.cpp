@@ -3,7 +3,10 @@
 #include "core/ui_action.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/user_font.h"
+#include "link/link_window_interface.h"
+#include "link/live_data.h"
 #include "link/port_search.h"
+#include "mainwindow/layout.h"
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
@@ -104,7 +107,6 @@ public:
     void LNG_Apply_Pages() override { ::LNG_Apply_Pages(); }
     void Main_Fonts_Refresh() override
     {
-        User_Font_Hooks.Main_Window = Form_Orvix;
         ::Main_Fonts_Refresh();
     }
     void OBD_Labels_Font(int n) override { ::OBD_Labels_Font(n); }
@@ -114,6 +116,26 @@ public:
         index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);
         return Spinner_Bitmap;
     }
+
+    QWidget *Main_Window_Widget() override { return Form_Orvix; }
+    void Info_Line_Update() override { Link_Window().Info_Line_Update(); }
+    int Work_Mode() override { return int(Live.Live_Work_Mode); }
+    Injector_Gauge_Set Injector_Gauges(int) override { return {}; }
+    void Gauge_Colours(QWidget *, TColor, TColor) override {}
+    TColor Color_Get(int) override { return clBlack; }
+    void ERR_Range_Captions() override {}
+    void ERR_Range_Show() override {}
+    bool ERR_Range_Row(int, ERR_Range_Row_Controls &) override { return false; }
+    QWidget *ERR_Range_Legend() override { return nullptr; }
+    void Tools_Show() override {}
+    void Tools_Interactive_Show(bool) override {}
+    void Tools_Window_Dock(const QRect &, int) override {}
+    void RxTx_Fault_Show_Empty() override {}
+    double F1_Scale_X() override { return 1.0; }
+    void F1_Scale_Update() override {}
+    void F1_Apply_Conditions() override {}
+    void Splash_Fit() override {}
+    QRect Work_Area() override { return Screen_Work_Area(Form_Orvix); }
 };
 
 } // namespace

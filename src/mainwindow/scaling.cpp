@@ -3,6 +3,11 @@
 // the design values, a run of resizes never accumulates rounding.
 
 #include "mainwindow/layout.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/main_window_interface.h"
+#include "core/service_functions_interface.h"
 
 #include "core/globals.h"
 #include "core/settings.h"
@@ -237,24 +242,18 @@ void GEN_Scale_Panel(QWidget *root, int percent)
 
 // ---- The window ---------------------------------------------------------------------------------
 
-namespace {
-
-QRect Work_Area(const QWidget *window)
+QRect Screen_Work_Area(const QWidget *window)
 {
-    if (GEN_Layout_Hooks.Work_Area)
-        return GEN_Layout_Hooks.Work_Area();
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
-
-} // namespace
 
 void TForm_Orvix::Timer_ScaleTimer()
 {
     Timer_Scale->stop();
     if (layout())
         layout()->activate();
-    const QRect area = Work_Area(this);
+    const QRect area = Main_Window().Work_Area();
     const QRect outer = frameGeometry();
     // What the window adds around the root panel: frame, caption and menu bar.
     const int extra_width = outer.width() - Panel_Orvix->width();
@@ -269,8 +268,7 @@ void TForm_Orvix::Timer_ScaleTimer()
     if (maximised) {
         Settings.Full_Screen = true;
         percent = Mul_Div(std::min(outer.width(), area.width()) - extra_width, 100, 800);
-        if (GEN_Layout_Hooks.Tools_Window_Dock)
-            GEN_Layout_Hooks.Tools_Window_Dock(area, extra_height);
+        Main_Window().Tools_Window_Dock(area, extra_height);
     } else {
         // Leaving the maximised state returns to the default size. Otherwise the whole percent
         // the window's width affords: the panel never needs more width than the window has.
@@ -321,15 +319,12 @@ void TForm_Orvix::Timer_ScaleTimer()
     if (QPoint(left, top) != now.topLeft() && !maximised)
         move(left, top);
 
-    if (GEN_Layout_Hooks.F1_Scale_Update)
-        GEN_Layout_Hooks.F1_Scale_Update();
-    if (GEN_Layout_Hooks.TAB_Layout)
-        GEN_Layout_Hooks.TAB_Layout();
+    Main_Window().F1_Scale_Update();
+    Calibration().TAB_Layout();
     if (!Link_Is_Connected()) {
         DATA_Live_Decode(); // every indicator from the current values (zeros without a controller)
-        if (Settings.F1_Design && GEN_Layout_Hooks.F1_Apply_Conditions)
-            GEN_Layout_Hooks.F1_Apply_Conditions();
+        if (Settings.F1_Design)
+            Main_Window().F1_Apply_Conditions();
     }
-    if (GEN_Layout_Hooks.Splash_Fit)
-        GEN_Layout_Hooks.Splash_Fit();
+    Main_Window().Splash_Fit();
 }

@@ -127,6 +127,7 @@ public:
     void Viewer_Check() override {}
     void Viewer_GAS_Write(bool) override {}
     void Viewer_Windows_Write() override {}
+    void Messenger_Chat_Label_Set(const QString &) override {}
 };
 
 } // namespace

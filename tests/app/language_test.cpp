@@ -4,6 +4,7 @@
 // program on an X server, its windows looked at through X.
 
 #include "app/program_main.h"
+#include "app/program_implementation.h"
 #include "app/startup_wiring.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -64,7 +65,7 @@ protected:
         Master_Mode = false;
         Command_Arg_1.clear();
         Startup_Wiring();
-        Lifecycle_Hooks.Main_Closed = [] {};
+        Program_Quit_When_Main_Closed(false);
     }
     void TearDown() override
     {
@@ -72,7 +73,6 @@ protected:
         UI_Action_Clear();
         if (!windows.isEmpty())
             Windows_Destroy(windows);
-        Lifecycle_Hooks.Main_Closed = nullptr;
         Settings.Language = QStringLiteral("English");
         LNG_Free();
         QDir::setCurrent(old_dir);

@@ -3,6 +3,10 @@
 
 #include "app/program_main.h"
 #include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+#include "mainwindow/main_window_standins.h"
+#include "mainwindow/program_interface.h"
+#include "link/action_queue.h"
 #include "app/startup_wiring.h"
 #include "calibration/calibration_standins.h"
 #include "core/globals.h"
@@ -35,6 +39,14 @@
 
 namespace {
 
+// The program as the main window sees it, counting the closings of the main window.
+class Counting_Program : public Program_Interface
+{
+public:
+    std::function<void()> On_Main_Closed;
+    void Main_Closed() override { if (On_Main_Closed) On_Main_Closed(); }
+};
+
 // One run of the program's windows in a temporary home and program folder.
 class Program_Run : public ::testing::Test
 {
@@ -50,16 +62,20 @@ protected:
         Command_Arg_1.clear();
         Startup_Wiring();
         closed = 0;
-        Lifecycle_Hooks.Main_Closed = [this] { ++closed; };
+        program.On_Main_Closed = [this] { ++closed; };
+        Program.Register(&program);
         tools_shown = 0;
-        Lifecycle_Hooks.Tools_Show = [this] { ++tools_shown; };
+        // The real main window, watched for the showing of the tool window.
+        main_window = Fake_Main_Window();
+        main_window.Through = &Main_Window_Implementation();
+        main_window.On_Tools_Show = [this] { ++tools_shown; };
+        Main_Window.Register(&main_window);
     }
     void TearDown() override
     {
         if (!windows.isEmpty())
             Windows_Destroy(windows);
-        Lifecycle_Hooks.Main_Closed = nullptr;
-        Lifecycle_Hooks.Tools_Show = nullptr;
+        Startup_Wiring();
         Link_Connected = false;
         Master_Mode = false;
         QDir::setCurrent(old_dir);
@@ -89,6 +105,8 @@ protected:
     QList<QWidget *> windows;
     int closed = 0;
     int tools_shown = 0;
+    Counting_Program program;
+    Fake_Main_Window main_window;
 };
 
 TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
@@ -289,7 +307,7 @@ TEST_F(Program_Run, DefaultWindowSizeShowsThePanelAtItsDesignSize)
     QDir().mkpath(QFileInfo(Expected_Settings_File()).absolutePath());
     ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("Full_Screen"), QStringLiteral("False")));
     Start(false);
-    GEN_Layout_Hooks.Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+    main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
     EXPECT_FALSE(Settings.Full_Screen);
     EXPECT_EQ(Settings.Position_Width, 816);
     Form_Orvix->show();
@@ -312,7 +330,7 @@ TEST_F(Program_Run, DefaultWindowSizeShowsThePanelAtItsDesignSize)
     EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Height")), QStringLiteral("868"));
 
     Start();
-    GEN_Layout_Hooks.Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+    main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
     Form_Orvix->Timer_ScaleTimer();
     QApplication::processEvents();
     EXPECT_EQ(Scale_Percent, 150);
@@ -328,7 +346,7 @@ TEST_F(Program_Run, StoredWindowWidthComesBackAfterARun)
         ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("Position_Width"), QString::number(width)));
         closed = 0;
         Start(false);
-        GEN_Layout_Hooks.Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+        main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
         Form_Orvix->show();
         ASSERT_TRUE(Wait_Until([] { return Form_Orvix->windowHandle() && Form_Orvix->windowHandle()->isExposed(); },
                                Event_Timeout, "main window exposed"));
@@ -379,15 +397,15 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
 
 TEST_F(Program_Run, ActivationAfterTheDetectionWindowClosedAsksForTheParameters)
 {
-    int requested = 0;
-    Lifecycle_Hooks.Controller_Command_Request = [&requested](int code) { requested = code; };
     Start();
+    Settings.All_Togetheer = false;
+    Action_Queue_Clear();
     Link_Connected = true;
     Window_By_Name(QStringLiteral("Form_Inject_Detect"))->show();
     Window_By_Name(QStringLiteral("Form_Inject_Detect"))->close();
     EXPECT_TRUE(Inject_Detect_Closed);
     Form_Orvix->FormActivate();
-    EXPECT_EQ(requested, 12);
+    EXPECT_EQ(Action_Queue_Take(), 12);
     EXPECT_FALSE(Inject_Detect_Closed);
     Link_Connected = false;
     Form_Orvix->close();

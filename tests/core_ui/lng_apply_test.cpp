@@ -6,6 +6,7 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core_ui/lng_apply.h"
+#include "support/fake_windows.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,7 +27,7 @@ protected:
     {
         saved_settings = Settings;
         saved_language_dir = Language_Dir;
-        saved_hooks = LNG_Apply_Hooks;
+        Window_Fakes_Reset();
         saved_connected = Link_Connected;
         Language_Dir = QStringLiteral(ORVIX_TEST_DATA "/Language");
         Settings.Language = QStringLiteral("Polski");   // Windows-1250, by the language name
@@ -55,16 +56,14 @@ protected:
         QMenu *about = main.menuBar()->addMenu(QStringLiteral("Menu_About"));
         about->setObjectName(QStringLiteral("Menu_About"));
         main.menuBar()->addAction(QStringLiteral("Menu_Messenger"))->setObjectName(QStringLiteral("Menu_Messenger"));
-        LNG_Apply_Hooks.Main_Window = [this]() -> QWidget * { return &main; };
-        LNG_Apply_Hooks.Work_Mode = nullptr;
-        LNG_Apply_Hooks.Info_Line_Update = nullptr;
+        Window_Fakes().Main_Window.On_Main_Window_Widget = [this]() -> QWidget * { return &main; };
     }
     void TearDown() override
     {
         LNG_Free();
         Settings = saved_settings;
         Language_Dir = saved_language_dir;
-        LNG_Apply_Hooks = saved_hooks;
+        Window_Fakes_Reset();
         Link_Connected = saved_connected;
     }
     QString Text(const char *name) const
@@ -90,7 +89,6 @@ protected:
     QMainWindow main;
     Settings_Class saved_settings;
     QString saved_language_dir;
-    LNG_Apply_Hooks_Class saved_hooks;
     bool saved_connected = false;
 };
 
@@ -156,8 +154,8 @@ TEST_F(Main_Texts, WorkModeAndInfoLineFollowTheLink)
 {
     int mode = 4;
     int info_updates = 0;
-    LNG_Apply_Hooks.Work_Mode = [&] { return mode; };
-    LNG_Apply_Hooks.Info_Line_Update = [&] { ++info_updates; };
+    Window_Fakes().Main_Window.On_Work_Mode = [&] { return mode; };
+    Window_Fakes().Main_Window.On_Info_Line_Update = [&] { ++info_updates; };
     Settings.Language = QStringLiteral("English");
     Apply();
     EXPECT_EQ(Text("Label_GEN_Status"), QStringLiteral("Gas"));

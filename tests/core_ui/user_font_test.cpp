@@ -1,5 +1,7 @@
 #include "core/settings.h"
 #include "core_ui/user_font.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 #include "support/qt_print.h"
 
 #include <QApplication>
@@ -17,7 +19,8 @@ protected:
     void SetUp() override
     {
         saved = Settings;
-        saved_hooks = User_Font_Hooks;
+        Window_Fakes_Reset();
+        Fakes_Reset();
         Settings.Font_Name = QStringLiteral("Tahoma");
         Settings.Font_Size = 14;
         Settings.Font_Style = fsBold | fsItalic;
@@ -27,10 +30,10 @@ protected:
     void TearDown() override
     {
         Settings = saved;
-        User_Font_Hooks = saved_hooks;
+        Window_Fakes_Reset();
+        Fakes_Reset();
     }
     Settings_Class saved;
-    User_Font_Hooks_Class saved_hooks;
 };
 
 QColor Text_Colour(const QWidget &w)
@@ -101,9 +104,9 @@ TEST_F(User_Font, MainWindowControlsAreFoundByName)
     small.setPointSize(5);
     avr->setFont(small);
     info->setFont(small);
-    User_Font_Hooks.Main_Window = &main;
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [&]() -> QWidget * { return &main; };
     bool legend = false;
-    User_Font_Hooks.CLB_Legend_Fonts = [&] { legend = true; };
+    Fakes().Calibration.On_CLB_Legend_Fonts = [&] { legend = true; };
     Main_Fonts_Refresh();
     EXPECT_EQ(rpm->font().pointSize(), 14);
     EXPECT_EQ(rpm->font().family(), QStringLiteral("Tahoma"));
@@ -117,7 +120,7 @@ TEST_F(User_Font, ObdLabelsTakeTheirOwnSize)
 {
     Settings.OBD_Font_Size = 18;
     QLabel a, b, c;
-    User_Font_Hooks.OBD_Value_Labels = [&] { return QList<QLabel *>{&a, &b, &c}; };
+    Fakes().Diagnostics.On_OBD_Value_Labels = [&] { return QList<QLabel *>{&a, &b, &c}; };
     const int before = c.font().pointSize();
     OBD_Labels_Font(2);
     EXPECT_EQ(a.font().pointSize(), 18);
@@ -132,7 +135,7 @@ TEST_F(User_Font, InjectorGaugesTakeTheirSchemeColours)
     QLabel first, second;
     first.resize(60, 20);
     second.resize(60, 20);
-    User_Font_Hooks.Injector_Gauges = [&](int set) {
+    Window_Fakes().Main_Window.On_Injector_Gauges = [&](int set) {
         Injector_Gauge_Set s;
         if (set == 2) {
             s.Gauges = {&gauge};
@@ -141,9 +144,9 @@ TEST_F(User_Font, InjectorGaugesTakeTheirSchemeColours)
         }
         return s;
     };
-    User_Font_Hooks.Color_Get = [](int item) { return item == 24 ? TColor(0x00AA00) : TColor(0); };
+    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return item == 24 ? TColor(0x00AA00) : TColor(0); };
     TColor fore = 0;
-    User_Font_Hooks.Gauge_Colours = [&](QWidget *, TColor f, TColor) { fore = f; };
+    Window_Fakes().Main_Window.On_Gauge_Colours = [&](QWidget *, TColor f, TColor) { fore = f; };
     Injector_Labels_Fit();
     EXPECT_EQ(fore, TColor(0x00AA00));
     EXPECT_EQ(first.font().family(), QStringLiteral("Tahoma"));

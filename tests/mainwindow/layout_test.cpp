@@ -9,6 +9,8 @@
 #include "mainwindow/main_window_standins.h"
 #include "mainwindow/skin_manager.h"
 #include "link/live_data.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,15 +55,20 @@ protected:
         Settings = Settings_Class{};
         Settings.Full_Screen = false;
         Page_Available = {1, 1, 1, 1, 1, 1};
-        GEN_Layout_Hooks = GEN_Layout_Hooks_Class{};
-        GEN_Layout_Hooks.Work_Area = [this] { return work_area; };
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Window_Fakes().Main_Window.On_Work_Area = [this] { return work_area; };
+        // The diagram's own scale: design distances unchanged.
+        Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
+        Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
         Scale_Percent = 100;
         form = std::make_unique<TForm_Orvix>();
     }
     void TearDown() override
     {
         form.reset();
-        GEN_Layout_Hooks = GEN_Layout_Hooks_Class{};
+        Window_Fakes_Reset();
+        Fakes_Reset();
     }
 
     // Every named control below the root panel (not the inner parts of compound widgets).
@@ -429,10 +436,10 @@ TEST_F(MainWindow, PageInteriorsFollowTheirRules)
 
 TEST_F(MainWindow, RangeRowsAndNavigatorIconsArePlacedThroughTheirOwners)
 {
-    // Rows and icons made by their own parts, handed to the layout through the hooks.
+    // Rows and icons made by their own parts, handed to the layout through their interfaces.
     QWidget *check = new QWidget(form->Panel_ERR_Check), *caption = new QWidget(form->Panel_ERR_Check);
     QWidget *edit = new QWidget(form->Panel_ERR_Check);
-    GEN_Layout_Hooks.ERR_Range_Row = [&](int row, ERR_Range_Row_Controls &controls) {
+    Window_Fakes().Main_Window.On_ERR_Range_Row = [&](int row, ERR_Range_Row_Controls &controls) {
         if (row != 2)
             return false;
         controls.Check = check;
@@ -446,7 +453,7 @@ TEST_F(MainWindow, RangeRowsAndNavigatorIconsArePlacedThroughTheirOwners)
             icons[k] = new QWidget(form->Panel_CFG_Small_ICO);
             GEN_Set_Design_Rect(icons[k], 0, 4, 40, 40);
         }
-    GEN_Layout_Hooks.CFG_Navigator_Icons = [&] { return icons; };
+    Fakes().Config_Editor.On_CFG_Navigator_Icons = [&] { return icons; };
     GEN_Layout_Main_Window(false);
 
     const int h = (258 - 4) / 7, g = 624 * 5 / 100, control_width = 624 - 2 - 224;
@@ -568,11 +575,11 @@ TEST_F(MainWindow, LeavingTheOscilloscopeUnticksMeasure)
     EXPECT_FALSE(form->CheckBox_OSC_Measure->isChecked());
 }
 
-TEST_F(MainWindow, PageRequestsReachTheirHooks)
+TEST_F(MainWindow, PageRequestsReachTheirOwners)
 {
     int tab_shows = 0, tab_true = 0, interactive = 0;
-    GEN_Layout_Hooks.TAB_Show = [&](bool on) { ++tab_shows; tab_true += on; };
-    GEN_Layout_Hooks.Tools_Interactive_Show = [&](bool) { ++interactive; };
+    Fakes().Calibration.On_TAB_Show = [&](bool on) { ++tab_shows; tab_true += on; };
+    Window_Fakes().Main_Window.On_Tools_Interactive_Show = [&](bool) { ++interactive; };
     GEN_Layout_Main_Window(false);
     GEN_Select_Page(2);
     GEN_Select_Page(4);

@@ -37,6 +37,7 @@ public:
     std::function<void()> On_CFG_LS_Type_Apply;
     std::function<void()> On_CFG_Navigator_Build;
     std::function<void()> On_CFG_Navigator_Frame_Place;
+    std::function<std::array<QWidget *, 10>()> On_CFG_Navigator_Icons;
     std::function<void()> On_CFG_Navigator_Hints;
     std::function<bool()> On_CFG_Number_Changed;
     std::function<void()> On_CFG_Car_ID_New;
@@ -140,6 +141,7 @@ public:
     void CFG_LS_Type_Apply() override { if (On_CFG_LS_Type_Apply) On_CFG_LS_Type_Apply(); }
     void CFG_Navigator_Build() override { if (On_CFG_Navigator_Build) On_CFG_Navigator_Build(); }
     void CFG_Navigator_Frame_Place() override { if (On_CFG_Navigator_Frame_Place) On_CFG_Navigator_Frame_Place(); }
+    std::array<QWidget *, 10> CFG_Navigator_Icons() override { return On_CFG_Navigator_Icons ? On_CFG_Navigator_Icons() : std::array<QWidget *, 10>{}; }
     void CFG_Navigator_Hints() override { if (On_CFG_Navigator_Hints) On_CFG_Navigator_Hints(); }
     bool CFG_Number_Changed() override { return On_CFG_Number_Changed ? On_CFG_Number_Changed() : bool{}; }
     void CFG_Car_ID_New() override { if (On_CFG_Car_ID_New) On_CFG_Car_ID_New(); }
@@ -379,6 +381,8 @@ public:
     std::function<void()> On_Timer_CountnerTimer;
     std::function<void()> On_Timer_Injection_DiagramTimer;
     std::function<void()> On_Timer_EBTimer;
+    std::function<QList<std::array<QLabel *, 2>>(int)> On_CLB_Axis_Labels;
+    std::function<CLB_Scale_Label_Set()> On_CLB_Scale_Labels;
 
     void ACB_Init() override { if (On_ACB_Init) On_ACB_Init(); }
     void ACB_Innov_Set_3() override { if (On_ACB_Innov_Set_3) On_ACB_Innov_Set_3(); }
@@ -530,6 +534,8 @@ public:
     void Timer_CountnerTimer() override { if (On_Timer_CountnerTimer) On_Timer_CountnerTimer(); }
     void Timer_Injection_DiagramTimer() override { if (On_Timer_Injection_DiagramTimer) On_Timer_Injection_DiagramTimer(); }
     void Timer_EBTimer() override { if (On_Timer_EBTimer) On_Timer_EBTimer(); }
+    QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) override { return On_CLB_Axis_Labels ? On_CLB_Axis_Labels(axis) : QList<std::array<QLabel *, 2>>(); }
+    CLB_Scale_Label_Set CLB_Scale_Labels() override { return On_CLB_Scale_Labels ? On_CLB_Scale_Labels() : CLB_Scale_Label_Set(); }
 };
 
 class Fake_Diagnostics : public Diagnostics_Interface
@@ -590,6 +596,8 @@ public:
     std::function<void()> On_Timer_RightBtnTimer;
     std::function<void()> On_Timer_CutOffTimer;
     std::function<void()> On_Timer_OBD_CompositeTimer;
+    std::function<QList<std::array<QLabel *, 4>>()> On_OSC_Scale_Label_Groups;
+    std::function<QList<QLabel *>()> On_OBD_Value_Labels;
 
     bool OBD_On_Checked() override { return On_OBD_On_Checked ? On_OBD_On_Checked() : bool{}; }
     void OSC_Measure_Uncheck() override { if (On_OSC_Measure_Uncheck) On_OSC_Measure_Uncheck(); }
@@ -646,6 +654,8 @@ public:
     void Timer_RightBtnTimer() override { if (On_Timer_RightBtnTimer) On_Timer_RightBtnTimer(); }
     void Timer_CutOffTimer() override { if (On_Timer_CutOffTimer) On_Timer_CutOffTimer(); }
     void Timer_OBD_CompositeTimer() override { if (On_Timer_OBD_CompositeTimer) On_Timer_OBD_CompositeTimer(); }
+    QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return On_OSC_Scale_Label_Groups ? On_OSC_Scale_Label_Groups() : QList<std::array<QLabel *, 4>>(); }
+    QList<QLabel *> OBD_Value_Labels() override { return On_OBD_Value_Labels ? On_OBD_Value_Labels() : QList<QLabel *>(); }
 };
 
 class Fake_Service_Functions : public Service_Functions_Interface
@@ -699,6 +709,7 @@ public:
     std::function<void()> On_Viewer_Check;
     std::function<void(bool)> On_Viewer_GAS_Write;
     std::function<void()> On_Viewer_Windows_Write;
+    std::function<void(const QString &)> On_Messenger_Chat_Label_Set;
 
     void FTP_Close_Timer_Start() override { if (On_FTP_Close_Timer_Start) On_FTP_Close_Timer_Start(); }
     bool FTP_News_Show_Newest() override { return On_FTP_News_Show_Newest ? On_FTP_News_Show_Newest() : bool{}; }
@@ -748,6 +759,7 @@ public:
     void Viewer_Check() override { if (On_Viewer_Check) On_Viewer_Check(); }
     void Viewer_GAS_Write(bool mode) override { if (On_Viewer_GAS_Write) On_Viewer_GAS_Write(mode); }
     void Viewer_Windows_Write() override { if (On_Viewer_Windows_Write) On_Viewer_Windows_Write(); }
+    void Messenger_Chat_Label_Set(const QString &label) override { if (On_Messenger_Chat_Label_Set) On_Messenger_Chat_Label_Set(label); }
 };
 
 struct Fake_Subsystems
