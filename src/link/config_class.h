@@ -288,7 +288,7 @@ void CFG_DIC_Flags_From_OBD();  // OBD correction flags -> DIC flags (parameter 
 
 // Sets Inject_Num within the limits of the connected family: at most 4 for the small family and for
 // versions 500..599, at least the cylinder edit's minimum (FW_Cylinders_Min); then runs
-// CFG_Hooks.Cylinders_Set (the page's edit and CFG_Cylinders_Changed).
+// the window's Cylinders_Set (the page's edit and CFG_Cylinders_Changed).
 void CFG_Cylinders_Set(qint32 n);
 
 // ---- Type tables -----------------------------------------------------------------------------

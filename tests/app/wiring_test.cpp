@@ -7,6 +7,7 @@
 #include "core/main_window_interface.h"
 #include "core/message_window_interface.h"
 #include "core/service_functions_interface.h"
+#include "link/link_window_interface.h"
 #include "mainwindow/program_interface.h"
 
 #include <QString>
@@ -35,6 +36,7 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
     const Slot_State wired[] = {
         State_Of(Config_Editor),  State_Of(Calibration),    State_Of(Diagnostics), State_Of(Service_Functions),
         State_Of(Main_Window),    State_Of(Message_Window), State_Of(Port_Window), State_Of(Program),
+        State_Of(Link_Window),
     };
     for (const Slot_State &slot : wired)
         EXPECT_TRUE(slot.registered) << slot.name;
