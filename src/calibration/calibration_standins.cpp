@@ -1,6 +1,6 @@
-// The calibration's part of the start-up and settings, and the few of its routines that the layers
-// above need now. The diagram, the auto-calibration and adjustment runs and the RPM tools come with
-// the calibration itself; until then their hooks stay empty (they do nothing).
+// The calibration as the layers below it see it: its part of the start-up and settings, the
+// injector factors and the correction-curve axis bytes; the diagram, the auto-calibration and
+// adjustment runs and the RPM tools are stand-ins that do nothing.
 
 #include "calibration/calibration_standins.h"
 
@@ -100,8 +100,7 @@ void ADJ_Settings_Save()
 class Calibration_Standins final : public Calibration_Interface
 {
 public:
-    // Start-up: the injector factors at 1.00. The calibration controls and RPM lists come with the
-    // calibration pages.
+    // Start-up: the injector factors at 1.00.
     void ACB_Init() override { ::Factors_Reset(); }
     void ACB_Innov_Set_3() override
     { ACB_Innov_Points = {{{30, 100}, {50, 50}, {99, 50}}}; }

@@ -1,6 +1,6 @@
-// The configuration editor's part of the start-up and the few of its routines that the layers above
-// need now. The configuration pages' own controls, type lists, car files and clients database come
-// with the configuration editor; until then its other hooks stay empty (they do nothing).
+// The configuration editor as the layers below it see it: its part of the start-up, the page
+// switching, the gas buttons of the indicator column, the temperature-table check and the level
+// sensor types; every other routine of the editor is a stand-in that does nothing.
 
 #include "config/config_standins.h"
 
@@ -188,8 +188,8 @@ class Config_Editor_Standins final : public Config_Editor_Interface
 public:
     void CFG_Page_Init() override
     {
-        // The first status-block lengths, then the configuration defaults and feature switches.
-        // The pages' type lists and diagram scales come with the configuration editor.
+        // The first status-block lengths, the level-sensor types, then the configuration defaults
+        // and feature switches.
         Link_Frames.Live_Length = 36;
         Link_Frames.Reply_Length_36 = 130;
         Link_Frames.Reply_Length_37 = 56;

@@ -1,6 +1,6 @@
-// The diagnostics' settings and the few of their routines that the layers above need now. The OBD
-// scanner, the oscilloscope and the test windows come with the diagnostics themselves; until then
-// their hooks stay empty (they do nothing).
+// The diagnostics as the layers below them see them: their settings, the OBD rows and the
+// oscilloscope's scale ranges; the OBD scanner, the oscilloscope and the test windows are stand-ins
+// that do nothing.
 
 #include "diagnostics/diagnostics_standins.h"
 

@@ -1,8 +1,6 @@
-// The service functions' timers, folders and log files, and the few of their routines that the
-// layers above need now. The FTP services (usage log upload, update check, newsletters, support
-// messenger, master mode exchange), the firmware loader and the print report come with the service
-// functions themselves; until then their hooks stay empty: no FTP connection ever exists, so the
-// shutdown does not wait, and Log_Event records nothing (false).
+// The service functions as the layers below them see them: their timers, folders and log files.
+// The FTP services, the firmware loader and the print report are stand-ins: no FTP connection ever
+// exists, so the shutdown does not wait, and Log_Event records nothing (false).
 
 #include "service/service_standins.h"
 
@@ -56,7 +54,7 @@ void Messenger_Timer_Set(int ms)
 }
 
 // The master-mode tick: the poll interval follows the settings; without a client address the
-// master-mode window is shown. The file exchange with a client comes with the FTP services.
+// master-mode window is shown; there is no file exchange with a client.
 void Master_Poll()
 {
     if (!Form_Orvix)
