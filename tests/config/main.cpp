@@ -1,18 +1,8 @@
-#include <QApplication>
-#include <gtest/gtest.h>
-
 #include "config/config_standins.h"
-#include "support/fake_subsystems.h"
-#include "support/fake_windows.h"
+#include "support/test_main.h"
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    // The subsystem under test answers for itself; the others are fakes.
-    Fakes_Register();
-    Window_Fakes_Register();
-    Config_Editor.Register(&Config_Editor_Implementation());
-    return RUN_ALL_TESTS();
+    // The configuration editor answers for itself; the others are test doubles.
+    return Test_Main(argc, argv, Test_Application::Widgets, [] { Config_Editor.Register(&Config_Editor_Implementation()); });
 }

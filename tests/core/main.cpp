@@ -1,14 +1,6 @@
-#include <QCoreApplication>
-#include <gtest/gtest.h>
-
-#include "support/fake_subsystems.h"
-#include "support/fake_windows.h"
+#include "support/test_main.h"
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    Fakes_Register();
-    Window_Fakes_Register();
-    return RUN_ALL_TESTS();
+    return Test_Main(argc, argv, Test_Application::Core);
 }
