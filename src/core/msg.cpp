@@ -47,9 +47,11 @@ QTimer *Make_Timer(QPointer<QTimer> &timer, void (*tick)())
 QTimer *Timer_Run()
 {
     static QPointer<QTimer> timer;
-    QTimer *t = Make_Timer(timer, &Timer_Run_Tick);
-    t->setInterval(100);
-    return t;
+    if (!timer) {
+        // The interval is set once: setting it again would restart a message that waits to show.
+        Make_Timer(timer, &Timer_Run_Tick)->setInterval(100);
+    }
+    return timer;
 }
 
 QTimer *Timer_MSG()

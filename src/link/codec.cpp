@@ -6,8 +6,14 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 
+#include "core/file_routines.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+
+#include <map>
 
 #include <cmath>
 #include <cstdlib>
@@ -202,9 +208,79 @@ QString DATA_Temp_Table_Path(int type)
     return path;
 }
 
+namespace {
+
+// A temperature table held in memory with the size and modification time of its file; the file is
+// looked at again at most once a second and read again only when it changed.
+struct Temp_Table
+{
+    bool Present = false;   // a regular file was read
+    QByteArray Bytes;       // its first 1024 entries
+    qint64 Size = -1;
+    qint64 Modified_Ms = -1;
+    bool Is_File = false;
+    QElapsedTimer Checked;  // invalid: look at the file at the next use
+};
+
+std::map<QString, Temp_Table> &temp_tables()
+{
+    static std::map<QString, Temp_Table> tables;
+    return tables;
+}
+
+int Temp_Table_Reads = 0;
+constexpr qint64 Temp_Table_Check_Ms = 1000;
+constexpr qint64 Temp_Table_Max_Bytes = 1024 * 1024;
+
+const Temp_Table &temp_table(const QString &path)
+{
+    Temp_Table &table = temp_tables()[path];
+    if (table.Checked.isValid() && table.Checked.elapsed() < Temp_Table_Check_Ms)
+        return table;
+    table.Checked.start();
+    const QFileInfo info(path);
+    const bool is_file = info.isFile();
+    const qint64 size = is_file ? info.size() : -1;
+    const qint64 modified = is_file ? info.lastModified().toMSecsSinceEpoch() : -1;
+    if (table.Size == size && table.Modified_Ms == modified && table.Is_File == is_file && table.Size != -2)
+        return table;
+    table.Is_File = is_file;
+    table.Size = size;
+    table.Modified_Ms = modified;
+    table.Present = false;
+    table.Bytes.clear();
+    if (!is_file)
+        return table;
+    // Only a regular file is opened, never in a way that could wait (a named pipe, a device).
+    ++Temp_Table_Reads;
+    QByteArray bytes;
+    if (File_Read_Regular(path, Temp_Table_Max_Bytes, bytes) != File_Read_Result::Read) {
+        table.Size = -2; // read again at the next check
+        return table;
+    }
+    table.Present = true;
+    table.Bytes = bytes.left(1024 * 2);
+    return table;
+}
+
+qint16 table_entry(const QByteArray &bytes, int i)
+{
+    return static_cast<qint16>(static_cast<quint8>(bytes[2 * i]) | (static_cast<quint8>(bytes[2 * i + 1]) << 8));
+}
+
+} // namespace
+
+int DATA_Temp_Table_Reads() { return Temp_Table_Reads; }
+
+void DATA_Temp_Tables_Check_Now()
+{
+    for (auto &entry : temp_tables())
+        entry.second.Checked.invalidate();
+}
+
 bool DATA_Temp_Table_Exists(int sensor)
 {
-    return QFile::exists(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
+    return QFileInfo(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor))).isFile();
 }
 
 QStringList DATA_Temp_Tables_Missing()
@@ -213,7 +289,7 @@ QStringList DATA_Temp_Tables_Missing()
     for (int sensor = 1; sensor <= 3; ++sensor) {
         const QString path = DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor));
         const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-        if (!QFile::exists(path) && !missing.contains(name))
+        if (!QFileInfo(path).isFile() && !missing.contains(name))
             missing << name;
     }
     return missing;
@@ -221,19 +297,16 @@ QStringList DATA_Temp_Tables_Missing()
 
 qint32 DATA_Temp_From_Table(int sensor, qint32 raw)
 {
-    QFile file(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const Temp_Table &table = temp_table(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
+    if (!table.Present) {
         // The check routine of the configuration editor warns once and disables the sensor's controls.
         Config_Editor().TMP_Table_File_Check(sensor);
         return 0;
     }
     const qint64 index = raw & 1023;
-    if (index >= file.size() / 2 || !file.seek(index * 2))
+    if (index >= table.Bytes.size() / 2)
         return 0;
-    quint8 entry[2];
-    if (file.read(reinterpret_cast<char *>(entry), 2) != 2)
-        return 0;
-    return static_cast<qint16>(entry[0] | (entry[1] << 8));
+    return table_entry(table.Bytes, int(index));
 }
 
 qint32 DATA_Temp_From_Bytes(int sensor, quint8 hi, quint8 lo)
@@ -243,16 +316,14 @@ qint32 DATA_Temp_From_Bytes(int sensor, quint8 hi, quint8 lo)
 
 qint32 DATA_Temp_To_Raw(int sensor, qint32 degrees)
 {
-    QFile file(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
-    if (!file.open(QIODevice::ReadOnly))
+    const Temp_Table &table = temp_table(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
+    if (!table.Present)
         return 0;
-    const QByteArray bytes = file.read(1023 * 2);
+    const QByteArray bytes = table.Bytes.left(1023 * 2); // the last entry is never a match
     const int count = static_cast<int>(bytes.size() / 2);
     if (count == 0)
         return 0;
-    auto entry = [&bytes](int i) {
-        return static_cast<qint16>(static_cast<quint8>(bytes[2 * i]) | (static_cast<quint8>(bytes[2 * i + 1]) << 8));
-    };
+    auto entry = [&bytes](int i) { return table_entry(bytes, i); };
     const qint64 target = static_cast<qint64>(degrees) * 10;
     int index = 0;
     qint64 distance = std::llabs(entry(0) - target);

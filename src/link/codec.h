@@ -27,7 +27,13 @@ QString DATA_Inject_Freq_Text(qint32 inject_period);  // holding-PWM frequency i
 // Sensors: 1 gas, 2 vaporizer, 3 inside. The conversion table of sensor type t is the file
 // Program_Dir + "/" + Dat_File_Name, with the digit t appended for t = 1..3 ("ORVIX 5.dat1"):
 // 16-bit signed little-endian entries, entry i the temperature in tenths of a degree for the raw
-// reading i (1024 entries; shorter files are accepted). Tables are read at every conversion.
+// reading i (1024 entries; shorter files are accepted). Only a regular file counts; a table is kept
+// in memory and read again when its file's size or modification time changed (looked at at most
+// once a second).
+// How many times a table file was read (tests and measurements).
+int DATA_Temp_Table_Reads();
+// The table files are looked at again at the next conversion, without waiting for their second.
+void DATA_Temp_Tables_Check_Now();
 // Type of a sensor from Config_Object.TS_Type (two bits each); TS_Type is cleared first below level 85.
 int TMP_Sensor_Type_Get(int sensor);
 // Path of the table file of a sensor type (0..3).

@@ -18,6 +18,8 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 
 Port_Search_State_Class Port_Search;
 
@@ -90,12 +92,21 @@ void view_close()
 
 TComPort *port() { return ComPort; }
 
+QString bluetooth_text(const QString &key) { return QStringLiteral("BLUETOOTH ") + LNG_Text(key); }
+
+// Opens the port; a port that fails to open is remembered for the rest of the pass.
 void port_open(const QString &name)
 {
     if (!port())
         return;
+    const uint8_t earlier = Com_Port_State.Com_Error_Flag;
+    Com_Port_State.Com_Error_Flag = 0;
     port()->Set_Port(name);
     port()->Com_Open();
+    if (Com_Port_State.Com_Error_Flag && !Port_Search.Port_Failed.contains(name))
+        Port_Search.Port_Failed << name;
+    if (earlier)
+        Com_Port_State.Com_Error_Flag = earlier;
 }
 
 void port_close()
@@ -104,13 +115,22 @@ void port_close()
         port()->Com_Close();
 }
 
-void message_close()
+// The search's own messages: the Bluetooth check, the strip below the window and the wait for a
+// Bluetooth device.
+bool message_is_own()
 {
-    if (MSG_Open || MSG_Pending())
-        MSG_Close();
+    if (MSG_Kind == MSG_Kind_Bluetooth_Check || MSG_Kind == MSG_Kind_Port_Strip)
+        return true;
+    return MSG_Kind == MSG_Kind_Text && MSG_Text == bluetooth_text(QStringLiteral("Connects")) + QStringLiteral(" ...");
 }
 
-QString bluetooth_text(const QString &key) { return QStringLiteral("BLUETOOTH ") + LNG_Text(key); }
+// Closes the search's own message when it is the one showing; any other message, and one that
+// waits to show, stays.
+void message_close()
+{
+    if (MSG_Open && message_is_own())
+        MSG_Close();
+}
 
 // The port wait of the connect procedure: the device is connected, the port must follow.
 void ble_port_wait_enter()
@@ -144,9 +164,23 @@ void ble_time_out()
         BT_Connect_Start();
 }
 
-bool is_device_path(const QString &name)
+QString folder_stamp(const char *path)
 {
-    return name.startsWith(QLatin1Char('/')) && QFileInfo::exists(name);
+    struct stat st;
+    if (::stat(path, &st) != 0)
+        return QStringLiteral("-;");
+    return QStringLiteral("%1.%2.%3;").arg(qint64(st.st_ino)).arg(qint64(st.st_mtim.tv_sec)).arg(qint64(st.st_mtim.tv_nsec));
+}
+
+// True when every listed port failed to open in this pass.
+bool pass_all_failed()
+{
+    if (Port_Search.Port_Count <= 0)
+        return false;
+    for (int i = 1; i <= Port_Search.Port_Count; ++i)
+        if (!Port_Search.Port_Failed.contains(Port_Search.Port_List[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -166,6 +200,8 @@ QString TBluetooth_System::Pairing_Unavailable_Text() const
 QString TBluetooth_System::Port_Device_Address(const QString &port) { return Port_Rfcomm_Address(port); }
 
 QStringList TBluetooth_System::Serial_Ports() { return Port_System_Ports(); }
+
+QString TBluetooth_System::Serial_Ports_Stamp() { return Port_System_Stamp(); }
 
 TBluetooth_System *BT_System() { return bt_system().get(); }
 
@@ -218,6 +254,20 @@ QStringList Port_System_Ports()
     return ports;
 }
 
+QString Port_System_Stamp()
+{
+    return folder_stamp("/dev") + folder_stamp("/dev/serial") + folder_stamp("/dev/serial/by-id")
+           + folder_stamp("/dev/serial/by-path");
+}
+
+bool Port_Is_Device_Path(const QString &name)
+{
+    if (!name.startsWith(QLatin1Char('/')))
+        return false;
+    struct stat st;
+    return ::stat(QFile::encodeName(name).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 // ---- Set-up -------------------------------------------------------------------------------------------------
 
 void Port_Search_Init()
@@ -248,6 +298,7 @@ void Port_Search_Init()
 
 void Port_Start()
 {
+    Port_Pass_Start();
     if (Port_Is_Present()) {
         Port_Open_Selected();
     } else {
@@ -292,6 +343,12 @@ bool Port_Ensure_Open()
 {
     if (Com_Port_State.Com_Error_Flag) {
         Com_Port_State.Com_Error_Flag = 0;
+        // A port that failed to open is not tried again in this pass: the search moves on.
+        if (Port_Search.Port_Auto_Search && Port_Search.Port_Count > 0 && !Service_Functions().State.Loader_Shown
+            && Port_Search.Port_Failed.contains(Settings.Port_Name)) {
+            Port_Scan_Next();
+            return false;
+        }
         if (Port_Is_Present())
             return Port_Reopen_Selected();
         RxTx_Reconnect();
@@ -318,6 +375,7 @@ void Port_Auto_Search_Set(bool on)
         return;
     if (Port_Search.Port_Count > 0) {
         Port_Search.Port_Scan_Index = 0;
+        Port_Pass_Start();
         Port_Scan_Next();
     } else {
         timer_on(Timer_Get_List);
@@ -327,22 +385,35 @@ void Port_Auto_Search_Set(bool on)
 
 // ---- Listing -------------------------------------------------------------------------------------------------
 
+void Port_Pass_Start()
+{
+    Port_Search.BT_Asked = false;
+    Port_Search.Port_Failed.clear();
+}
+
 void Port_List_Scan()
 {
-    if (!Settings.BLE_All_Ports)
+    const QStringList before(Port_Search.Port_List + 1, Port_Search.Port_List + 1 + Port_Search.Port_Count);
+    bool changed = !Port_Search.System_Ports_Read;
+    if (!Settings.BLE_All_Ports && !Port_Search.BT_Asked) {
         BT_Discover();
-    if (Port_Search.Port_Form_Shown) {
-        Port_Form.List.clear();
-        refresh();
+        Port_Search.BT_Asked = true;
+        changed = true;
+    }
+    const QString stamp = BT_System()->Serial_Ports_Stamp();
+    if (!Port_Search.System_Ports_Read || stamp.isEmpty() || stamp != Port_Search.System_Ports_Stamp) {
+        Port_Search.System_Ports = BT_System()->Serial_Ports();
+        Port_Search.System_Ports_Stamp = stamp;
+        Port_Search.System_Ports_Read = true;
     }
     for (QString &name : Port_Search.Port_List)
         name.clear();
     Port_Search.Port_Count = 0;
 
-    QStringList present = BT_System()->Serial_Ports();
+    QStringList present = Port_Search.System_Ports;
     // A port named by its device path is used as it stands, listed or not (a pseudo-terminal,
-    // an adapter the enumeration does not report).
-    if (is_device_path(Settings.Port_Name) && !present.contains(Settings.Port_Name))
+    // an adapter the enumeration does not report). Only a character device counts.
+    if (Port_Is_Device_Path(Settings.Port_Name) && !present.contains(Settings.Port_Name))
         present.prepend(Settings.Port_Name);
 
     for (const QString &name : present) {
@@ -365,6 +436,9 @@ void Port_List_Scan()
         if (add)
             Port_Search.Port_List[++Port_Search.Port_Count] = name;
     }
+    const QStringList after(Port_Search.Port_List + 1, Port_Search.Port_List + 1 + Port_Search.Port_Count);
+    if (!changed && after == before)
+        return; // nothing to show anew
     Link_Window().Menu_Connect_Build();
     if (Port_Search.Port_Form_Shown)
         Port_List_Show();
@@ -404,8 +478,21 @@ void Port_Scan_Next()
     if (Port_Search.Port_Count <= 0 || !Port_Search.Port_Auto_Search)
         return;
     Link_Engine.Link_Port_Open = false;
-    ++Port_Search.Port_Scan_Index;
+    // Ports that failed to open are skipped for the rest of the pass.
+    do
+        ++Port_Search.Port_Scan_Index;
+    while (Port_Search.Port_Scan_Index <= Port_Search.Port_Count
+           && Port_Search.Port_Failed.contains(Port_Search.Port_List[Port_Search.Port_Scan_Index]));
     if (Port_Search.Port_Scan_Index > Port_Search.Port_Count) {
+        if (pass_all_failed()) {
+            // Nothing opened in this pass: the next one begins at the pace of the list timer.
+            Port_Search.Port_Scan_Index = Port_Search.Port_Count;
+            transmit_off();
+            if (Timer_Get_List && !Timer_Get_List->isActive())
+                Timer_Get_List->start();
+            return;
+        }
+        Port_Pass_Start();
         Port_List_Scan();
         Port_Search.Port_Scan_Index = 1;
         if (Port_Search.Port_Count == 0) {
@@ -450,6 +537,7 @@ void Timer_Get_List_Tick()
 {
     timer_off(Timer_Get_List);
     transmit_off();
+    Port_Pass_Start();
     Port_List_Scan();
     if (Link_Connected) {
         Link_Window().Menu_Connect_Check();
@@ -460,7 +548,8 @@ void Timer_Get_List_Tick()
         Port_Search_Wait();
         return;
     }
-    view_close();
+    if (Port_Form.Waiting)
+        view_close(); // the waiting form gives way to the list
     timer_off(Timer_Wait_Port);
     Port_Search.Port_Scan_Index = 0;
     Port_Search.Port_Auto_Search = true;
@@ -470,6 +559,10 @@ void Timer_Get_List_Tick()
 
 void Timer_Wait_Port_Tick()
 {
+    if (!Port_Search.Port_Form_Shown || !Port_Form.Waiting) {
+        timer_off(Timer_Wait_Port); // the animation runs only while the waiting form shows
+        return;
+    }
     ++Port_Search.Port_Spinner_Step;
     refresh();
 }
@@ -782,6 +875,7 @@ void Port_Rescan_Restart()
 {
     Port_Form_BLE_Buttons_Enable(false);
     Port_Form.List_Selection_Clear = true;
+    Port_Pass_Start();
     Port_List_Scan();
     Port_Search.Port_Scan_Index = 0;
     if (Port_Search.Port_Count > 0)

@@ -53,6 +53,14 @@ struct Port_Search_State_Class
     qint32 BT_Radio_Count = 0;
     qint32 BT_Selected_Radio = 0;  // 0 = none
     qint32 BT_Selected_Device = 0; // 0 = none
+    // What the system reported at the last enumeration and the state of the device folders then;
+    // the system is asked again only when that state changed.
+    QStringList System_Ports = {};
+    QString System_Ports_Stamp = {};
+    bool System_Ports_Read = false;
+    // The current pass over the list: Bluetooth has been asked, the ports that failed to open.
+    bool BT_Asked = false;
+    QStringList Port_Failed = {};
 };
 extern Port_Search_State_Class Port_Search;
 
@@ -89,6 +97,9 @@ public:
     // The present serial ports as the system reports them (device paths), the rfcomm devices among
     // them: Port_System_Ports. Settings.Port_Name is added by the scan when it names a device path.
     virtual QStringList Serial_Ports();
+    // A text that changes whenever the set of serial ports may have changed (Serial_Ports is asked
+    // again only then); empty: unknown, the ports are asked at every scan.
+    virtual QString Serial_Ports_Stamp();
 };
 
 // The interface in use (never null): "not available" until the program installs another.
@@ -136,6 +147,11 @@ extern Port_Form_State Port_Form;
 
 // The present serial ports as the system reports them (device paths), plus the rfcomm devices.
 QStringList Port_System_Ports();
+// The modification times of /dev and of /dev/serial with its by-id and by-path folders: a device
+// node or link that comes or goes changes it.
+QString Port_System_Stamp();
+// True when name is a path to a character device (a port given by its path).
+bool Port_Is_Device_Path(const QString &name);
 
 // ---- Routines -----------------------------------------------------------------------------------------
 // Creates the timers of the search. At start-up.
@@ -148,7 +164,10 @@ bool Port_Reopen_Selected();
 // Before every frame of the transmit timer: true when the port is open and the frame may go now.
 bool Port_Ensure_Open();
 void Port_Auto_Search_Set(bool on);
+// Lists the ports anew; asks Bluetooth once per pass and the system only when its ports may have changed.
 void Port_List_Scan();
+// A new pass over the port list begins: Bluetooth is asked again, failed ports are tried again.
+void Port_Pass_Start();
 void Port_Scan_Next();
 void Port_Search_Wait();
 void Port_List_Show();

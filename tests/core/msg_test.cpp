@@ -272,3 +272,16 @@ TEST_F(Message, CountdownRunsThreeSecondsThenCloses)
     EXPECT_EQ(countdown.first(),
               QStringLiteral("The window will close after %1 sec").arg((3000 - interval) / 1000.0, 0, 'f', 1));
 }
+
+// Asking whether a message waits must not put it off: it still shows after its 100 ms.
+TEST_F(Message, AskingWhetherAMessageIsPendingDoesNotDelayIt)
+{
+    MSG_Show(MSG_Kind_Closing, QString(), clRed);
+    EXPECT_TRUE(Wait_Until(
+        [] {
+            MSG_Pending();
+            return MSG_Open;
+        },
+        Event_Timeout, "message shown while it is asked about"));
+    EXPECT_EQ(log, QStringList{QStringLiteral("show 14")});
+}

@@ -2,7 +2,11 @@
 #include "support/fake_subsystems.h"
 
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +268,7 @@ TEST_F(Codec, TemperatureToRawFindsClosestEntry)
     EXPECT_EQ(DATA_Temp_To_Raw(1, -100), 1022);
     // Equal neighbours: the later index wins; a rise after the minimum stops the scan.
     tables.Write(0, {100, 50, 50, 80, 10});
+    DATA_Temp_Tables_Check_Now();
     EXPECT_EQ(DATA_Temp_To_Raw(1, 5), 2);
 }
 
@@ -285,4 +290,50 @@ TEST_F(Codec, MissingTablesAreNamedAndReported)
     tables.Write_Linear(1);
     tables.Write_Linear(2);
     EXPECT_TRUE(DATA_Temp_Tables_Missing().isEmpty());
+}
+
+TEST_F(Codec, TemperatureTableIsReadOnceUntilItsFileChanges)
+{
+    Temp_Tables tables;
+    tables.Write_Linear(0, 1500);
+    const int reads = DATA_Temp_Table_Reads();
+    for (int raw = 0; raw < 200; ++raw) {
+        EXPECT_EQ(DATA_Temp_From_Table(1, raw), 1500 - raw);
+        EXPECT_EQ(DATA_Temp_To_Raw(1, 100), 500);
+    }
+    EXPECT_EQ(DATA_Temp_Table_Reads(), reads + 1);
+
+    // Looked at again while unchanged: not read again.
+    DATA_Temp_Tables_Check_Now();
+    EXPECT_EQ(DATA_Temp_From_Table(1, 10), 1490);
+    EXPECT_EQ(DATA_Temp_Table_Reads(), reads + 1);
+
+    // The file changes: read again once it is looked at.
+    tables.Write(0, {-400, -300, 1234});
+    DATA_Temp_Tables_Check_Now();
+    EXPECT_EQ(DATA_Temp_From_Table(1, 2), 1234);
+    EXPECT_EQ(DATA_Temp_From_Table(1, 10), 0);
+    EXPECT_EQ(DATA_Temp_Table_Reads(), reads + 2);
+}
+
+TEST_F(Codec, TemperatureTableThatIsANamedPipeReadsAsMissingAtOnce)
+{
+    Temp_Tables tables;
+    const QString path = DATA_Temp_Table_Path(0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    int checked = 0;
+    Fakes().Config_Editor.On_TMP_Table_File_Check = [&](int sensor) {
+        checked = sensor;
+        return false;
+    };
+    // A pipe without a writer would keep a blocking open waiting for ever; the test would hang.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(DATA_Temp_From_Table(1, 5), 0);
+    EXPECT_EQ(DATA_Temp_To_Raw(1, 50), 0);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(checked, 1);
+    EXPECT_FALSE(DATA_Temp_Table_Exists(1));
+    EXPECT_EQ(DATA_Temp_Tables_Missing(), QStringList{QStringLiteral("ORVIX 5.dat")});
+    Fakes().Config_Editor.On_TMP_Table_File_Check = nullptr;
 }

@@ -11,7 +11,12 @@
 #include "support/pty_pair.h"
 #include "support/fake_link_window.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +31,15 @@ class Fake_Bluetooth : public TBluetooth_System
 {
 public:
     const QStringList *ports = nullptr; // the serial ports the system reports
-    QStringList Serial_Ports() override { return *ports; }
+    int enumerations = 0; // Serial_Ports calls
+    int radio_calls = 0;  // Radios calls
+    QStringList Serial_Ports() override
+    {
+        ++enumerations;
+        return *ports;
+    }
+    // The device folders change exactly when the reported ports do.
+    QString Serial_Ports_Stamp() override { return QStringLiteral("ports:") + ports->join(QLatin1Char('\n')); }
     bool available = true;
     QList<Radio> radios;
     std::map<QString, QString> port_address; // port -> raw address as the system gives it
@@ -35,7 +48,11 @@ public:
     QStringList removed;
 
     bool Available() const override { return available; }
-    QList<Radio> Radios() override { return radios; }
+    QList<Radio> Radios() override
+    {
+        ++radio_calls;
+        return radios;
+    }
     bool Device_Connected(const QString &, const QString &device) override
     {
         auto it = connected.find(device);
@@ -136,7 +153,105 @@ TEST_F(PortSearchTest, PortNameMatchesTheListWithoutRegardToCase)
     EXPECT_TRUE(Port_Is_Present());
     Settings.Port_Name = QStringLiteral("COM4");
     EXPECT_FALSE(Port_Is_Present());
-    EXPECT_EQ(menu_builds, 2); // every scan rebuilds the Connection menu
+    EXPECT_EQ(menu_builds, 1); // the Connection menu is rebuilt only when the list changes
+    system_ports.removeFirst();
+    EXPECT_FALSE(Port_Is_Present());
+    EXPECT_EQ(menu_builds, 2);
+}
+
+// Only a character device counts as a port given by its path; anything else is a name that is not
+// a port, and the search runs.
+TEST_F(PortSearchTest, PortNameThatIsNoCharacterDeviceIsNotPresentAndTheSearchRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("file"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &name : {file, folder, pipe}) {
+        SCOPED_TRACE(name.toStdString());
+        reset();
+        opened.clear();
+        Settings.Port_Name = name;
+        EXPECT_FALSE(Port_Is_Present());
+        EXPECT_EQ(Port_Search.Port_Count, 0);
+        Port_Start();
+        EXPECT_TRUE(Port_Search.Port_Auto_Search);
+        EXPECT_TRUE(Port_Form.Waiting);
+        EXPECT_TRUE(Timer_Get_List->isActive());
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+TEST_F(PortSearchTest, PortListIsNotEnumeratedAgainWhileNothingChanged)
+{
+    Settings.Port_Name = QStringLiteral("COM15");
+    Port_Start();
+    ASSERT_TRUE(Port_Form.Waiting);
+    for (int i = 0; i < 5; ++i) {
+        Timer_Get_List_Tick();
+        EXPECT_FALSE(Port_Is_Present());
+    }
+    EXPECT_EQ(fake->enumerations, 1);
+    EXPECT_TRUE(Port_Form.Waiting);
+
+    // A port appears: the system is asked again and the search tries it.
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.ok());
+    system_ports = {pty.slave_path()};
+    Timer_Get_List_Tick();
+    EXPECT_EQ(fake->enumerations, 2);
+    EXPECT_EQ(opened, QStringList{pty.slave_path()});
+}
+
+TEST_F(PortSearchTest, PortThatFailsToOpenIsTriedOncePerPassAndBluetoothAskedOnce)
+{
+    const QString a = QStringLiteral("/dev/orvix-fails-a"), b = QStringLiteral("/dev/orvix-fails-b");
+    system_ports = {a, b};
+    Settings.Port_Name = QStringLiteral("COM15");
+    Port_List_Scan();
+    Port_Auto_Search_Set(true);
+    ASSERT_EQ(Port_Search.Port_Count, 2);
+    ASSERT_EQ(opened, QStringList{a});
+    const int radio_calls = fake->radio_calls;
+    EXPECT_LE(radio_calls, 1);
+    // Transmit ticks: every send on a port that did not open sets the error flag again.
+    for (int tick = 0; tick < 20; ++tick) {
+        Com_Port_State.Com_Error_Flag = 1;
+        EXPECT_FALSE(Port_Ensure_Open());
+    }
+    EXPECT_EQ(opened, (QStringList{a, b}));
+    EXPECT_EQ(fake->radio_calls, radio_calls);
+    EXPECT_EQ(fake->enumerations, 1);
+    EXPECT_TRUE(Timer_Get_List->isActive()); // the next pass waits for the list timer
+
+    // The next pass tries them again, asking Bluetooth once more.
+    Timer_Get_List_Tick();
+    for (int tick = 0; tick < 20; ++tick) {
+        Com_Port_State.Com_Error_Flag = 1;
+        Port_Ensure_Open();
+    }
+    EXPECT_EQ(opened, (QStringList{a, b, a, b}));
+    EXPECT_EQ(fake->radio_calls, radio_calls + 1);
+}
+
+TEST_F(PortSearchTest, WaitingAnimationRunsOnlyWhileTheWaitingFormShows)
+{
+    Settings.Port_Name = QStringLiteral("COM15");
+    Port_Start();
+    ASSERT_TRUE(Timer_Wait_Port->isActive());
+    Timer_Wait_Port_Tick();
+    EXPECT_EQ(Port_Search.Port_Spinner_Step, 1);
+    Port_Form.Waiting = false; // the list form shows instead
+    Timer_Wait_Port_Tick();
+    EXPECT_EQ(Port_Search.Port_Spinner_Step, 1);
+    EXPECT_FALSE(Timer_Wait_Port->isActive());
 }
 
 TEST_F(PortSearchTest, DevicePathPortNameIsListedAsItStands)

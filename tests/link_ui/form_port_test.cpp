@@ -5,6 +5,7 @@
 #include "link/comport.h"
 #include "link/port_search.h"
 #include "link_ui/link_window.h"
+#include "support/wait_until.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -228,3 +229,26 @@ TEST_F(FormPortTest, AddButtonAsksThePairingAfterHalfASecond)
 }
 
 } // namespace
+
+// Closing the search's waiting message leaves the shutdown message that waits to show, and that
+// message then shows; the waiting message itself, when showing, is closed.
+TEST_F(FormPortTest, ClosingTheWaitingMessageKeepsAPendingShutdownMessage)
+{
+    Port_BLE_Wait_Message(true);
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "waiting message shown"));
+    ASSERT_EQ(MSG_Kind, MSG_Kind_Text);
+    Port_BLE_Wait_Message(false);
+    EXPECT_FALSE(MSG_Open);
+    EXPECT_EQ(MSG_Kind, 0);
+
+    MSG_Show(MSG_Kind_Closing, QString(), clRed);
+    Port_BLE_Wait_Message(false);
+    Port_BLE_Connected();
+    EXPECT_EQ(MSG_Kind, MSG_Kind_Closing);
+    EXPECT_TRUE(MSG_Pending());
+    EXPECT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "shutdown message shown"));
+    EXPECT_EQ(MSG_Kind, MSG_Kind_Closing);
+    // Once showing, it is not the search's to close either.
+    Port_BLE_Wait_Message(false);
+    EXPECT_TRUE(MSG_Open);
+}
