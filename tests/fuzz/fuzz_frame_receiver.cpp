@@ -1,11 +1,13 @@
-// Frame receiver: the link's receive path (OnRxChar -> ComPortRxChar -> read of Link_Rx_Expected
+// Frame receiver: the link's receive path (Rx_Char -> ComPortRxChar -> read of Link_Rx_Expected
 // bytes -> reply check of length, address, command and sum -> script step) fed arbitrary chunks
 // of bytes, with the transmit timer's ticks and the read time-outs as events of the input.
 //
-// The serial port is replaced by an in-memory line: this file defines every member of TComPort
-// that the link uses, so the linker takes these definitions and never the port's own object file
-// from the link library. Nothing waits in real time; the engine's timers never fire (no event
-// loop runs), each tick is an event of the input.
+// The serial port is replaced by an in-memory line: this file defines every member function of
+// TComPort except its signals (and the port's error state and ComPort), so the linker takes these
+// definitions and never the port's own object file from the link library. The signals and the
+// meta-object stay those that moc generated for the link library (its moc object is linked as
+// usual), so the engine connects to them as in the program. Nothing waits in real time; the
+// engine's timers never fire (no event loop runs), each tick is an event of the input.
 //
 // Input: [scenario][version] then events, each [kind|flags][length][bytes...]:
 //   kind 0 bytes arrive (flags: copy address and command of the request, cut or pad to the
@@ -18,14 +20,17 @@
 #include "fuzz_support.h"
 
 #include "link/engine_test_util.h"
+#include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+
+#include <QSignalBlocker>
 
 #include <cstring>
 #include <vector>
 
 // ---- The in-memory line ------------------------------------------------------------------------
 
-quint8 Com_Error_Flag = 0;
+Com_Port_State_Class Com_Port_State;
 TComPort *ComPort = nullptr;
 
 namespace {
@@ -58,29 +63,29 @@ bool TComPort::Com_Open()
 {
     if (connected_)
         return true;
+    emit Before_Open(this);
     connected_ = handle_valid_ = true;
-    if (OnAfterOpen)
-        OnAfterOpen(this);
+    emit After_Open(this);
     return true;
 }
 void TComPort::Com_Close()
 {
     if (!connected_)
         return;
+    emit Before_Close(this);
     Com_Read_Cancel();
     connected_ = handle_valid_ = false;
-    if (OnAfterClose)
-        OnAfterClose(this);
+    emit After_Close(this);
 }
 int TComPort::Com_Input_Count() { return int(line_bytes.size()); }
 void TComPort::Com_Clear_Buffer(bool input, bool)
 {
-    if (!Com_Error_Flag && input)
+    if (!Com_Port_State.Com_Error_Flag && input)
         line_bytes.clear();
 }
 int TComPort::Com_Write(const char *, int count)
 {
-    if (Com_Error_Flag || count <= 0)
+    if (Com_Port_State.Com_Error_Flag || count <= 0)
         return 0;
     ++frames_written;
     return count;
@@ -89,7 +94,7 @@ void TComPort::Com_Read(int count, TReadDone done)
 {
     Com_Read_Cancel();
     done = Checked(std::move(done));
-    if (Com_Error_Flag || count <= 0 || !handle_valid_) {
+    if (Com_Port_State.Com_Error_Flag || count <= 0 || !handle_valid_) {
         done(QByteArray());
         return;
     }
@@ -123,8 +128,8 @@ void TComPort::Port_Ready_Read()
             Read_Finish();
         return;
     }
-    if (!line_bytes.isEmpty() && OnRxChar)
-        OnRxChar(this, int(line_bytes.size()));
+    if (!line_bytes.isEmpty())
+        emit Rx_Char(this, int(line_bytes.size()));
 }
 
 namespace {
@@ -146,14 +151,15 @@ std::vector<int> faults;
 void Arm(const QByteArray &bytes)
 {
     expect = Expectation{};
-    expect.armed = !Com_Error_Flag;
+    expect.armed = !Com_Port_State.Com_Error_Flag;
     const int n = int(bytes.size());
     const auto *b = reinterpret_cast<const quint8 *>(bytes.constData());
-    expect.valid = n == Link_Rx_Expected && n >= 2 && b[0] == Link_Sent_Frame[0] && b[1] == Link_Sent_Frame[1]
-                   && b[n - 1] == Link_Sum(b, n - 1);
-    expect.pc = Script_PC;
-    expect.frame_ready = Link_Frame_Ready;
-    expect.tx = QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Buffer_Size);
+    const Link_Frames_Class &f = Link_Frames;
+    expect.valid = n == f.Link_Rx_Expected && n >= 2 && b[0] == f.Link_Sent_Frame[0]
+                   && b[1] == f.Link_Sent_Frame[1] && b[n - 1] == Link_Sum(b, n - 1);
+    expect.pc = Script_State.Script_PC;
+    expect.frame_ready = f.Link_Frame_Ready;
+    expect.tx = QByteArray(reinterpret_cast<const char *>(f.Link_Tx_Frame), Link_Buffer_Size);
     expect.bytes = bytes;
     faults.clear();
 }
@@ -166,9 +172,10 @@ void Check()
     bool check_fault = false;
     for (int f : faults)
         check_fault |= f == Fault_Echo_Or_Sum || f == Fault_Length;
-    const QByteArray what = "reply [" + fuzz::Hex(expect.bytes) + "] to request [" +
-                            fuzz::Hex(QByteArray(reinterpret_cast<const char *>(Link_Sent_Frame), 2)) + "], expected length " +
-                            QByteArray::number(Link_Rx_Expected);
+    const Link_Frames_Class &f = Link_Frames;
+    const QByteArray what = "reply [" + fuzz::Hex(expect.bytes) + "] to request ["
+                            + fuzz::Hex(QByteArray(reinterpret_cast<const char *>(f.Link_Sent_Frame), 2))
+                            + "], expected length " + QByteArray::number(f.Link_Rx_Expected);
     if (expect.valid) {
         if (check_fault)
             fuzz::Finding("reply check", "a valid reply raised a check fault: " + what);
@@ -176,8 +183,8 @@ void Check()
     }
     if (!check_fault)
         fuzz::Finding("reply check", "an invalid reply raised no check fault: " + what);
-    if (Script_PC != expect.pc || Link_Frame_Ready != expect.frame_ready
-        || expect.tx != QByteArray(reinterpret_cast<const char *>(Link_Tx_Frame), Link_Buffer_Size))
+    if (Script_State.Script_PC != expect.pc || f.Link_Frame_Ready != expect.frame_ready
+        || expect.tx != QByteArray(reinterpret_cast<const char *>(f.Link_Tx_Frame), Link_Buffer_Size))
         fuzz::Finding("reply check", "an invalid reply moved the script or built a frame: " + what);
 }
 
@@ -189,28 +196,30 @@ std::unique_ptr<TComPort> &Port()
     return port;
 }
 
-// The link, the line and the fake subsystems as at start, with the port of this file.
+// The link, the line and the fake subsystems as at start, with the port of this file. The engine
+// reset assigns fresh records to the link's frames, the sequencer, the scripts, the decoders, the
+// configuration transfer, the live values and the fakes, and clears the port's error flag.
 void Link_Reset()
 {
     if (Port()) {
-        Port()->OnAfterClose = nullptr;
+        const QSignalBlocker quiet(Port().get());   // the engine is not told of this close
         Port()->Com_Close();
     }
     engine_test::Engine_Reset();
+    Com_Port_State = Com_Port_State_Class{};
     line_bytes.clear();
     read_count = 0;
     read_done = nullptr;
     frames_written = 0;
-    Com_Error_Flag = 0;
     expect = Expectation{};
     faults.clear();
     Settings.Delay_Answer = 5;
     Settings.Reply_Number = 3;
     Settings.Search_Port = false;
     Program_Dir = fuzz::Env().dir;
-    Frame_Hooks.Service_Block_Available = [] { return true; };
+    Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+    Fake_Link_Window().On_Fault_Show = [](int code, int, int, int, int) { faults.push_back(code); };
     Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
-    Link_Hooks.Fault_Show.Set([](int code, int, int, int, int) { faults.push_back(code); });
     if (!Port())
         Port() = std::make_unique<TComPort>();
     Link_Engine_Init(Port().get());
@@ -241,9 +250,8 @@ void Arrive(QByteArray chunk)
         }
         return;
     }
-    if (!line_bytes.isEmpty() && ComPort->OnRxChar) {
-        ComPort->OnRxChar(ComPort, int(line_bytes.size()));
-    }
+    if (!line_bytes.isEmpty())
+        emit ComPort->Rx_Char(ComPort, int(line_bytes.size()));
 }
 
 void Silence()
@@ -293,11 +301,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 0: {
             QByteArray chunk = in.take(in.byte() % 80);
             if ((c & 4) && chunk.size() >= 2) {
-                chunk[0] = char(Link_Sent_Frame[0]);
-                chunk[1] = char(Link_Sent_Frame[1]);
+                chunk[0] = char(Link_Frames.Link_Sent_Frame[0]);
+                chunk[1] = char(Link_Frames.Link_Sent_Frame[1]);
             }
-            if ((c & 8) && Link_Rx_Expected > 0)
-                chunk = chunk.leftJustified(Link_Rx_Expected, '\0', true);
+            if ((c & 8) && Link_Frames.Link_Rx_Expected > 0)
+                chunk = chunk.leftJustified(Link_Frames.Link_Rx_Expected, '\0', true);
             if ((c & 16) && !chunk.isEmpty())
                 chunk[chunk.size() - 1] =
                     char(Link_Sum(reinterpret_cast<const quint8 *>(chunk.constData()), int(chunk.size()) - 1));

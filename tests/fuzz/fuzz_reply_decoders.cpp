@@ -9,6 +9,7 @@
 #include "fuzz_support.h"
 
 #include "link/engine_test_util.h"
+#include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 
 #include <cstring>
@@ -20,7 +21,7 @@ struct Decoder
 {
     const char *name;
     void (*run)();
-    bool follows_length;   // reads no byte after the reply (Link_Rx_Expected)
+    bool follows_length;   // reads no byte after the reply (Link_Frames.Link_Rx_Expected)
 };
 
 void Run_Ident() {}   // handled apart: it takes its own buffer
@@ -28,7 +29,7 @@ void Run_Live() { DATA_Live_Decode(); }
 void Run_Timing() { DATA_Timing_Decode(); }
 void Run_Curve_5() { Reply_Curve_Decode(5, 2); }
 
-const Decoder Decoders[] = {
+const Decoder Decoder_Table[] = {
     {"Ident_Decode", Run_Ident, false},
     {"DATA_Live_Decode", Run_Live, false},
     {"DATA_Timing_Decode", Run_Timing, false},
@@ -52,7 +53,7 @@ const Decoder Decoders[] = {
     {"Reply_OBD_Err_Counter", Reply_OBD_Err_Counter, false},
     {"Reply_Curve_Decode(5)", Run_Curve_5, true},
 };
-constexpr int Decoder_Count = int(sizeof Decoders / sizeof Decoders[0]);
+constexpr int Decoder_Count = int(sizeof Decoder_Table / sizeof Decoder_Table[0]);
 
 // Firmware versions of every family and the levels the decoders test (0: not identified).
 const int Versions[] = {0,   160, 163, 170, 180, 363, 364, 365, 370, 371, 373, 377, 380, 381, 382, 384, 385,
@@ -60,24 +61,14 @@ const int Versions[] = {0,   160, 163, 170, 180, 363, 364, 365, 370, 371, 373, 3
                         670, 677, 680, 685, 687, 863, 870, 877, 880, 887, 909, 999};
 constexpr int Version_Count = int(sizeof Versions / sizeof Versions[0]);
 
-// The link, its decoders' tables and the fake subsystems as at start.
+// The link, its decoders' tables and the fake subsystems as at start. The engine reset assigns
+// fresh records to the link's frames, the decoders' tables, the sequencer, the scripts, the
+// configuration transfer, the live values and the fakes (the calibration's state among them).
 void Link_Reset()
 {
     engine_test::Engine_Reset();
     Link_Timer_CutOff()->stop();
-    std::memset(CLB_Map_Gas, 0, sizeof CLB_Map_Gas);
-    std::memset(CLB_Map_Petrol, 0, sizeof CLB_Map_Petrol);
-    CLB_Map_Cells = 0;
-    RPM_Table_Columns = RPM_Table_Rows = 0;
-    PSW_Password.clear();
-    PSW_Owner = PSW_Owner_Class{};
-    PSW_Update_Check_Flag = PSW_Not_Show_Visible = false;
-    PSW_Found_Password.clear();
-    NUM_Block_Bytes.clear();
-    std::memset(OBD_ERR_Codes, 0, sizeof OBD_ERR_Codes);
-    Car_ID_Check = Car_ID_Check_State{};
-    Reply_Length_36 = Reply_Length_37 = Reply_Length_43 = Reply_Length_39 = Reply_Length_62 = Reply_Length_64 = 0;
-    Memory_Count = 0;
+    Controller_Car_ID = 0;
     Program_Dir = fuzz::Env().dir;   // no temperature tables, no password list
 }
 
@@ -86,9 +77,9 @@ QByteArray Tables_Digest()
 {
     QByteArray d;
     auto put = [&d](const void *p, size_t n) { d.append(static_cast<const char *>(p), qsizetype(n)); };
-    put(CLB_Map_Gas, sizeof CLB_Map_Gas);
-    put(CLB_Map_Petrol, sizeof CLB_Map_Petrol);
-    put(&CLB_Map_Cells, sizeof CLB_Map_Cells);
+    put(Decoders.CLB_Map_Gas, sizeof Decoders.CLB_Map_Gas);
+    put(Decoders.CLB_Map_Petrol, sizeof Decoders.CLB_Map_Petrol);
+    put(&Decoders.CLB_Map_Cells, sizeof Decoders.CLB_Map_Cells);
     const Calibration_State &c = Calibration().State;
     put(&c.CLB_Points, sizeof c.CLB_Points);
     put(&c.CLB_Point_Selected, sizeof c.CLB_Point_Selected);
@@ -97,7 +88,7 @@ QByteArray Tables_Digest()
     d += c.RPM_Table_Packed;
     put(&c.RPM_Table_Offset, sizeof c.RPM_Table_Offset);
     put(&Config_Editor().State.GPG_PET_RPM_Table, sizeof Config_Editor().State.GPG_PET_RPM_Table);
-    d += NUM_Block_Bytes;
+    d += Decoders.NUM_Block_Bytes;
     // The configuration as the parameter block would send it.
     quint8 frame[Link_Buffer_Size] = {};
     const int n = Param_Block_Pack(frame, Link_Buffer_Size);
@@ -125,19 +116,20 @@ void Run(const Case &k, quint8 fill)
     if (k.version)
         model_test::Identify_Version(k.version, (k.flags & 1) ? "2014.01.01" : "2020.01.01");
     Config_Object.Inject_Num = 1 + int((k.flags >> 1) & 7);
-    Live_Work_Mode = quint8(1 << ((k.flags >> 4) % 3));
+    Live.Live_Work_Mode = quint8(1 << ((k.flags >> 4) % 3));
     if (k.flags & 0x40)
-        Frame_Hooks.Service_Block_Available = [] { return true; };
+        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
     Settings.Service_Mode = k.flags & 0x80;
-    Memory_Count = quint8(k.length);
-    Live_Length = quint8(k.live_length);
+    Link_Frames.Memory_Count = quint8(k.length);
+    Link_Frames.Live_Length = quint8(k.live_length);
     Param_List_Build();
     Calibration().State.RPM_Table_Offset = int(k.flags >> 8) - 2;
 
-    std::memset(Link_Rx_Frame, fill, Link_Buffer_Size);
-    std::memcpy(Link_Rx_Frame, k.reply.constData(), size_t(std::min<qsizetype>(k.reply.size(), k.length)));
-    Link_Rx_Expected = quint8(k.length);
-    Decoders[k.decoder].run();
+    std::memset(Link_Frames.Link_Rx_Frame, fill, Link_Buffer_Size);
+    std::memcpy(Link_Frames.Link_Rx_Frame, k.reply.constData(),
+                size_t(std::min<qsizetype>(k.reply.size(), k.length)));
+    Link_Frames.Link_Rx_Expected = quint8(k.length);
+    Decoder_Table[k.decoder].run();
     QCoreApplication::sendPostedEvents();
 }
 
@@ -184,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     Run(k, 0x00);
-    if (Decoders[k.decoder].follows_length) {
+    if (Decoder_Table[k.decoder].follows_length) {
         const QByteArray first = Tables_Digest();
         Run(k, 0xA5);
         const QByteArray second = Tables_Digest();
@@ -192,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             int at = 0;
             while (at < first.size() && at < second.size() && first[at] == second[at])
                 ++at;
-            fuzz::Finding(Decoders[k.decoder].name,
+            fuzz::Finding(Decoder_Table[k.decoder].name,
                           "the decoded tables depend on the bytes after the reply (version "
                               + QByteArray::number(k.version) + ", reply length " + QByteArray::number(k.length)
                               + ", digest differs at byte " + QByteArray::number(at) + ")");

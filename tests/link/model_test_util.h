@@ -61,8 +61,11 @@ inline void Model_Reset()
     Param_ID_List.Count = 0;
     CFG_Pending_ID = 0;
     Controller_Car_ID = 0;
-    Injector_Type_Names = Injector_Names();
-    GLS_Types = Level_Types();
+    // Built once; each reset shares them (copy on write).
+    static const QStringList injector_names = Injector_Names();
+    static const QList<GLS_Type_Record> level_types = Level_Types();
+    Injector_Type_Names = injector_names;
+    GLS_Types = level_types;
     MAP_Types = {MAP_Type_Record{QStringLiteral("MAP 1"), 1, 1316, 41}};
     Link_Engine = Link_Engine_State_Class{};
 }
