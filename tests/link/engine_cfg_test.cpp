@@ -163,3 +163,15 @@ TEST_F(CfgTest, NothingIsSentWhileTheControlsAreFilledOrSendImmediatelyIsOff)
     CFG_Param_Changed(66);
     EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
 }
+
+TEST_F(CfgTest, ChangeWhileTheMainWindowIsDisabledIsHeld)
+{
+    Settings.Send_Immediately = true;
+    bool enabled = false;
+    Fake_Link_Window().On_Main_Window_Enabled = [&enabled] { return enabled; };
+    CFG_Param_Changed(66);
+    EXPECT_FALSE(CFG_Timer_Transmit()->isActive()) << "no send is scheduled";
+    enabled = true;
+    CFG_Param_Changed(66);
+    EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
+}
