@@ -41,6 +41,8 @@ QTimer *make_timer(int interval, void (*handler)())
 {
     auto *t = new QTimer(QCoreApplication::instance());
     t->setInterval(interval);
+    // Never early: a coarse timer may run out up to 5 % before its interval.
+    t->setTimerType(Qt::PreciseTimer);
     QObject::connect(t, &QTimer::timeout, t, handler);
     return t;
 }

@@ -50,6 +50,10 @@ TComPort::TComPort(QObject *parent) : QObject(parent)
     silence_->setSingleShot(true);
     silence_->setTimerType(Qt::PreciseTimer); // the 300 ms gap is part of the protocol
     connect(silence_, &QTimer::timeout, this, [this] { Read_Finish(); });
+    limit_ = new QTimer(this);
+    limit_->setSingleShot(true);
+    limit_->setTimerType(Qt::PreciseTimer);
+    connect(limit_, &QTimer::timeout, this, [this] { Read_Finish(); });
     connect(serial_, &QSerialPort::readyRead, this, [this] { Port_Ready_Read(); });
     connect(serial_, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError error) { Port_Error(int(error)); });
@@ -211,7 +215,7 @@ int TComPort::Com_Write(const char *data, int count)
     return int(n);
 }
 
-void TComPort::Com_Read(int count, TReadDone done)
+void TComPort::Com_Read(int count, TReadDone done, int limit_ms)
 {
     Com_Read_Cancel();
     if (Com_Port_State.Com_Error_Flag || count <= 0 || !handle_valid_) {
@@ -224,6 +228,8 @@ void TComPort::Com_Read(int count, TReadDone done)
     read_pending_ = true;
     read_count_ = count;
     read_done_ = std::move(done);
+    if (limit_ms > 0)
+        limit_->start(limit_ms);
     if (serial_->bytesAvailable() >= count) {
         Read_Finish();
         return;
@@ -236,6 +242,7 @@ void TComPort::Com_Read(int count, TReadDone done)
 void TComPort::Com_Read_Cancel()
 {
     silence_->stop();
+    limit_->stop();
     read_pending_ = false;
     read_done_ = nullptr;
 }
@@ -257,6 +264,7 @@ void TComPort::Port_Ready_Read()
 void TComPort::Read_Finish()
 {
     silence_->stop();
+    limit_->stop();
     if (!read_pending_)
         return;
     const QByteArray bytes = handle_valid_ ? serial_->read(read_count_) : QByteArray();
@@ -288,6 +296,7 @@ void TComPort::Port_Error(int error)
         Com_Port_State.Com_Error_Flag = 1;
         if (handle_valid_) {
             silence_->stop();
+            limit_->stop();
             handle_valid_ = false;
             QMetaObject::invokeMethod(this, [this] {
                 if (!handle_valid_ && serial_->isOpen())

@@ -106,7 +106,8 @@ public:
     // the line has stayed silent for the read interval after a byte (a read started before
     // any byte has come waits for the first one). While the flag is set, done runs at once
     // with nothing. done may run before Com_Read returns (the count was already waiting).
-    void Com_Read(int count, TReadDone done);
+    // limit_ms > 0 bounds the whole read: it ends then with what has come, however busy the line.
+    void Com_Read(int count, TReadDone done, int limit_ms = 0);
     bool Com_Read_Pending() const { return read_pending_; }
     void Com_Read_Cancel(); // drops a read in progress; its done never runs
 
@@ -136,6 +137,7 @@ private:
 
     QSerialPort *serial_ = nullptr;
     QTimer *silence_ = nullptr;
+    QTimer *limit_ = nullptr;
     QString port_ = QStringLiteral("COM15");
     QString last_error_;
     bool connected_ = false;

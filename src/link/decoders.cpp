@@ -37,11 +37,13 @@ int rx_data_length()
     return Link_Frames.Link_Rx_Expected >= 3 ? Link_Frames.Link_Rx_Expected - 3 : 0;
 }
 
-// Characters of reply bytes [from, to] with every 0xFF left out, as bytes (Latin-1).
+// Characters of reply bytes [from, to] with every 0xFF left out, as bytes (Latin-1); bytes from
+// the sum byte on are not part of the reply's data and are never read.
 QString bytes_without_ff(int from, int to)
 {
     QString text;
-    for (int i = from; i <= to && i < Link_Buffer_Size; ++i)
+    const int last = std::min<int>(to, Link_Frames.Link_Rx_Expected - 2);
+    for (int i = from; i <= last && i < Link_Buffer_Size; ++i)
         if (rx[i] != 0xFF)
             text += QChar(rx[i]);
     return text;
@@ -254,12 +256,13 @@ PSW_Owner_Class PSW_Owner_Parse(const QString &record)
 
 void Reply_Password_Owner()
 {
+    // The 64 data bytes: the password (data 0..7), then the owner record (data 8..63).
     Decoders.PSW_Password = bytes_without_ff(2, 9);
     Decoders.PSW_Owner = PSW_Owner_Class{};
     Decoders.PSW_Found_Password.clear();
     Decoders.PSW_Not_Show_Visible = false;
     if (!Decoders.PSW_Password.isEmpty())
-        Decoders.PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 73));
+        Decoders.PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 65));
     Decoders.PSW_Update_Check_Flag = true;
     if (!Decoders.PSW_Password.isEmpty()) {
         if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), Decoders.PSW_Password).has_value()) {

@@ -21,6 +21,7 @@
 #include "link/sequencer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,6 +61,14 @@ void step_back_clear()
 bool step_back_answered()
 {
     return Link_Frames.Link_Rx_Frame[1] == 35 || (Script_State.Script_PC >= step_back_pc && Calibration().State.RPM_Table_Offset > step_back_table_offset);
+}
+
+// How long a reply that began within its window may take beyond it: its bytes at the line's
+// speed (10 bits a byte) and one read interval of silence inside it.
+int reply_overrun_ms(const TComPort &port)
+{
+    const int baud = port.BaudRate > 0 ? port.BaudRate : 9600;
+    return port.Timeouts.ReadInterval + (int(Link_Frames.Link_Rx_Expected) * 10000 + baud - 1) / baud;
 }
 
 bool diagnostic_switch_on()
@@ -163,6 +172,7 @@ void link_lost()
 // The end of a read started by the receive handler: the reply check and what follows it.
 void reply_arrived(const QByteArray &bytes)
 {
+    bool valid_reply = false;
     const int n = std::min<int>(int(bytes.size()), Link_Buffer_Size);
     std::memcpy(Link_Frames.Link_Rx_Frame, bytes.constData(), size_t(n));
     if (Com_Port_State.Com_Error_Flag) {
@@ -177,6 +187,7 @@ void reply_arrived(const QByteArray &bytes)
         const bool valid = n >= 2 && Link_Frames.Link_Rx_Frame[0] == Link_Frames.Link_Sent_Frame[0] && Link_Frames.Link_Rx_Frame[1] == Link_Frames.Link_Sent_Frame[1]
                            && last == sum;
         if (valid) {
+            valid_reply = true;
             if (!Master_Mode && Service_Functions().State.Viewer_Running)
                 Service_Functions().Viewer_Reply_Save(bytes_of(Link_Frames.Link_Rx_Frame, n));
             const quint8 address = Link_Frames.Link_Rx_Frame[0];
@@ -229,11 +240,25 @@ void reply_arrived(const QByteArray &bytes)
     if (Link_Window().TAB_Panel_Visible())
         Calibration().TAB_Reply_Refresh();
     Link_Window().Reply_Gauges();
-    if (Timer_Transmit && !Timer_Transmit->isActive())
+    if (Timer_Transmit && !Timer_Transmit->isActive()) {
+        // A reply that failed the check is a miss at the end of its window, not a window later.
+        if (!valid_reply)
+            Timer_Transmit->setInterval(int(std::max<qint64>(0, Link_Engine.Reply_Due_Ms - Link_Clock_Ms())));
         Timer_Transmit->start();
+    }
 }
 
 } // namespace
+
+qint64 Link_Clock_Ms()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+    return clock.elapsed();
+}
 
 Link_Connection_Signals &Link_Connection()
 {
@@ -267,6 +292,7 @@ void Link_State_Reset()
     Link_Engine.Link_Port_Open = false;
     Link_Connected = false;
     Link_Engine.App_Answering = false;
+    Link_Engine.Reply_Awaited = false;
     Link_Frames.Link_Frame_Ready = false;
     Link_Frames.Script_Stop_Flag = false;
     step_back_clear();
@@ -317,7 +343,10 @@ void Link_Frame_Send()
         Link_Window().Monitor_Tx(bytes_of(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Length));
     if (ComPort)
         ComPort->Com_Write(reinterpret_cast<const char *>(Link_Frames.Link_Sent_Frame), Link_Frames.Link_Tx_Length);
-    if (Link_Frames.Link_Sent_Frame[0] == Link_Address_Wake)
+    const bool wake = Link_Frames.Link_Sent_Frame[0] == Link_Address_Wake;
+    Link_Engine.Reply_Awaited = !wake;
+    Link_Engine.Reply_Due_Ms = Link_Clock_Ms() + Reply_Window_Ms;
+    if (wake)
         Identify_Send(); // the wake frame's answer is never awaited: the identify frame follows
     else if (Link_Engine.Link_Try_Count < 255)
         ++Link_Engine.Link_Try_Count;
@@ -393,8 +422,17 @@ void ComPortRxChar(TComPort *sender, int)
     TComPort *port = sender ? sender : ComPort;
     if (!port || port->Com_Read_Pending())
         return;
+    if (!Link_Engine.Reply_Awaited) {
+        // Nobody asked for these bytes (line noise, a stray device, the tail of a reply already
+        // judged): dropped, the transmit timer keeps its schedule.
+        port->Com_Clear_Buffer(true, false);
+        return;
+    }
+    // The reply begins: one read, bounded by the window's end plus the reply's own time.
+    Link_Engine.Reply_Awaited = false;
     Link_Transmit_Stop();
-    port->Com_Read(Link_Frames.Link_Rx_Expected, [](const QByteArray &bytes) { reply_arrived(bytes); });
+    const int limit = int(std::max<qint64>(0, Link_Engine.Reply_Due_Ms - Link_Clock_Ms())) + reply_overrun_ms(*port);
+    port->Com_Read(Link_Frames.Link_Rx_Expected, [](const QByteArray &bytes) { reply_arrived(bytes); }, limit);
 }
 
 // ---- Port events and connection state ----------------------------------------------------------------

@@ -4,7 +4,9 @@
 // decides what happens after each attempt.
 //
 // A finished frame leaves Delay_Answer ms after it was built (Timer_Transmit); its reply must
-// come within 300 ms; a valid reply runs the sequencer, which builds the next request at once, so
+// begin within 300 ms of the send and end by that deadline plus the time of its bytes and one read
+// interval, however busy the line (stray bytes never hold the reply window open); bytes that come
+// when no reply is awaited are purged; a valid reply runs the sequencer, which builds the next request at once, so
 // the link runs from reply to reply without a polling timer. A missing reply is retried (block
 // writes by rebuilding them a few script words back); after Reply_Number sends the link counts as
 // lost and the connect script starts again. A watchdog (Timer_WatchTT) restarts the transmit
@@ -33,7 +35,11 @@ struct Link_Engine_State_Class
     uint8_t Link_Try_Count = 0; // sends of the current frame without a valid reply
     bool Link_Port_Open = false;    // the port has been opened and not closed since
     bool App_Answering = false;     // the application (not the bootloader) answered the identify frame
+    bool Reply_Awaited = false;     // a frame has gone whose reply has not begun to arrive
+    qint64 Reply_Due_Ms = 0;        // end of its reply window, on Link_Clock_Ms
 };
+// The engine's monotonic clock, milliseconds.
+qint64 Link_Clock_Ms();
 extern Link_Engine_State_Class Link_Engine;
 
 // ---- Connection changes ------------------------------------------------------------------------

@@ -437,6 +437,13 @@ void frame_take()
         std::memset(frame, 0, sizeof frame);
     else
         std::memcpy(frame, Link_Frames.Link_Rx_Frame, sizeof frame);
+    // A position past the reply's data (its sum byte and whatever an earlier, longer reply left
+    // behind) reads as absent: zero.
+    if (!Master_Mode && Link_Frames.Link_Rx_Expected > 0) {
+        const int data_end = std::max(0, int(Link_Frames.Link_Rx_Expected) - 1);
+        if (data_end < int(sizeof frame))
+            std::memset(frame + data_end, 0, sizeof frame - size_t(data_end));
+    }
     if (FW_Ident.FW_Byte_Order_Flag)
         for (int i = 3; i <= Link_Frames.Live_Length + 1 && i < Link_Buffer_Size; i += 2)
             std::swap(b[i - 1], b[i]);

@@ -208,7 +208,8 @@ int Param_Reply_Index(quint8 id)
 bool Param_Block_Decode(const quint8 *reply, int length)
 {
     const int count = Param_ID_List.Count;
-    if (!reply || length < 2 + 2 * count)
+    // Address, command, two bytes per parameter and the sum byte.
+    if (!reply || length < 2 + 2 * count + 1)
         return false;
     // The sensor types first, so that the temperature parameters use the right tables.
     if (FW_Level_85()) {

@@ -41,6 +41,7 @@ QTimer *wait_timer()
     static QTimer *timer = [] {
         auto *t = new QTimer(QCoreApplication::instance());
         t->setSingleShot(true); // turns itself off at its first tick
+        t->setTimerType(Qt::PreciseTimer); // never early (a coarse timer may be 5 % early)
         return t;
     }();
     return timer;
@@ -53,6 +54,7 @@ QTimer *counter_timer()
     static QTimer *timer = [] {
         auto *t = new QTimer(QCoreApplication::instance());
         t->setInterval(100);
+        t->setTimerType(Qt::PreciseTimer); // never early (a coarse timer may be 5 % early)
         QObject::connect(t, &QTimer::timeout, t, [] { counter_tick(); });
         return t;
     }();

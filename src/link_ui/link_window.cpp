@@ -248,7 +248,8 @@ bool Link_Window_Class::CFG_Group_Open()
 
 bool Link_Window_Class::Main_Window_Enabled()
 {
-    return true;
+    // Without a main window nothing holds a change back.
+    return !Main_Window || Main_Window->isEnabled();
 }
 
 void Link_Window_Class::Car_File_Status_Show() {}

@@ -108,9 +108,32 @@ TEST_F(CfgTest, RunOfChangesSendsTheLastParameterOnce700msAfterTheLastChange)
     EXPECT_EQ(all_enabled, 0);
     ASSERT_TRUE(Wait_Until([&all_enabled] { return all_enabled > 0; }, 1000ms + Event_Timeout, "controls enabled again"));
     EXPECT_EQ(all_enabled, 1);
-    // The re-enable timer is a coarse one: Qt lets it run out up to 5 % (50 ms) early, and the two
-    // readings of the millisecond clock round down by up to 1 ms each.
-    EXPECT_GE(all_enabled_at - sent_at, 1000 - 1000 / 20 - 2) << "every control enabled again a second after the send";
+    // The two readings of the millisecond clock round down: the difference may lose 1 ms.
+    EXPECT_GE(all_enabled_at - sent_at, 1000 - 1) << "every control enabled again a second after the send";
+}
+
+// The quiet time before a changed parameter is sent and the re-enable after the send never run
+// out early (a coarse timer may fire up to 5 % before its time).
+TEST_F(CfgTest, QuietTimeAndReEnableNeverRunOutEarly)
+{
+    Settings.Send_Immediately = true;
+    QElapsedTimer clock;
+    qint64 sent_ns = -1, enabled_ns = -1;
+    Fake_Link_Window().On_Param_Controls_Enable = [&](int, bool) { sent_ns = clock.nsecsElapsed(); };
+    Fake_Link_Window().On_Param_Controls_Enable_All = [&] { enabled_ns = clock.nsecsElapsed(); };
+    for (int round = 0; round < 2; ++round) {
+        sent_ns = enabled_ns = -1;
+        Action_Queue_Clear();
+        clock.start();
+        CFG_Param_Changed(66);
+        ASSERT_TRUE(Wait_Until([&] { return sent_ns >= 0; }, 700ms + Event_Timeout, "parameter send"));
+        EXPECT_GE(sent_ns, 700'000'000) << "round " << round << ": sent before the quiet time was over";
+        EXPECT_LE(sent_ns, 700'000'000 + 500'000'000) << "round " << round;
+        const qint64 sent = sent_ns;
+        ASSERT_TRUE(Wait_Until([&] { return enabled_ns >= 0; }, 1000ms + Event_Timeout, "controls enabled again"));
+        EXPECT_GE(enabled_ns - sent, 1000'000'000) << "round " << round << ": enabled again before a second had passed";
+        EXPECT_LE(enabled_ns - sent, 1000'000'000 + 500'000'000) << "round " << round;
+    }
 }
 
 TEST_F(CfgTest, InjectorTableChangeGreysNothingAndRequestsItsCode)
@@ -137,6 +160,18 @@ TEST_F(CfgTest, NothingIsSentWhileTheControlsAreFilledOrSendImmediatelyIsOff)
     CFG_Transfer.CFG_Controls_Ready = true;
     Settings.Send_Immediately = false;
     Fake_Link_Window().On_CFG_Group_Open = [] { return true; };
+    CFG_Param_Changed(66);
+    EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
+}
+
+TEST_F(CfgTest, ChangeWhileTheMainWindowIsDisabledIsHeld)
+{
+    Settings.Send_Immediately = true;
+    bool enabled = false;
+    Fake_Link_Window().On_Main_Window_Enabled = [&enabled] { return enabled; };
+    CFG_Param_Changed(66);
+    EXPECT_FALSE(CFG_Timer_Transmit()->isActive()) << "no send is scheduled";
+    enabled = true;
     CFG_Param_Changed(66);
     EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
 }

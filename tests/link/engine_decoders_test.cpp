@@ -54,6 +54,46 @@ TEST_F(DecodersTest, CarIdFromTheControllerCannotLeaveTheCarFileFolder)
     EXPECT_FALSE(Settings.CFG_File_Name.contains(u'\\'));
 }
 
+// The receive buffer full of what earlier replies left ("STALE!!" over and over), then a reply
+// over its start: address, command, data, sum.
+static void Stale_Reply_Set(quint8 command, const QByteArray &data)
+{
+    for (int i = 0; i < Link_Buffer_Size; ++i)
+        Link_Frames.Link_Rx_Frame[i] = quint8("STALE!!"[i % 7]);
+    Link_Frames.Link_Rx_Frame[0] = Link_Address_App;
+    Link_Frames.Link_Rx_Frame[1] = command;
+    std::memcpy(Link_Frames.Link_Rx_Frame + 2, data.constData(), size_t(data.size()));
+    const int n = int(data.size()) + 3;
+    Link_Frames.Link_Rx_Frame[n - 1] = Link_Sum(Link_Frames.Link_Rx_Frame, n - 1);
+    Link_Frames.Link_Rx_Expected = quint8(n);
+}
+
+TEST_F(DecodersTest, PasswordReplyReadsOnlyItsOwnDataBytes)
+{
+    const QByteArray record = QByteArrayLiteral("2023.05.17/clutch ok//+370 600");
+    struct Case
+    {
+        const char *what;
+        QByteArray data;
+    };
+    QByteArray padded = QByteArrayLiteral("PSW12345") + record;
+    padded.append(QByteArray(64 - int(padded.size()), char(0xFF)));
+    const Case cases[] = {
+        {"the whole 64-byte block", padded},
+        {"a shorter reply", QByteArrayLiteral("PSW12345") + record},
+        {"owner record up to the last data byte",
+         QByteArrayLiteral("PSW12345") + "2023.05.17/" + QByteArray(56 - 11 - 9, char(0xFF)) + "clutch ok"},
+    };
+    for (const Case &c : cases) {
+        Decoders = Decoders_State_Class{};
+        Stale_Reply_Set(57, c.data);
+        Reply_Password_Owner();
+        EXPECT_EQ(Decoders.PSW_Password, QStringLiteral("PSW12345")) << c.what;
+        EXPECT_EQ(Decoders.PSW_Owner.Date, QStringLiteral("2023.05.17")) << c.what;
+        EXPECT_EQ(Decoders.PSW_Owner.Name, QStringLiteral("clutch ok")) << c.what;
+    }
+}
+
 TEST_F(DecodersTest, OwnerRecordGivesDateNamePhoneAndComments)
 {
     const PSW_Owner_Class o =

@@ -11,6 +11,11 @@
 #include "support/wait_until.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -519,6 +524,115 @@ TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
     EXPECT_EQ(Config_Object.Pressure_1_Bar, before.Pressure_1_Bar);
     EXPECT_EQ(Config_Object.PG_Pressure, before.PG_Pressure);
     EXPECT_EQ(Config_Object.Inject_Num, before.Inject_Num);
+}
+
+namespace {
+
+// Stray bytes written toward the program from the far end of the line, beside the controller:
+// `count` bytes every `interval_ms` (0: back to back, as fast as the line takes them).
+class Line_Noise
+{
+public:
+    Line_Noise(int line_fd, int count, int interval_ms) : fd_(line_fd)
+    {
+        thread_ = std::thread([this, count, interval_ms] {
+            const QByteArray bytes(count, char(0x55));
+            while (!stop_) {
+                if (::write(fd_, bytes.constData(), size_t(bytes.size())) < 0 && errno != EAGAIN)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms > 0 ? interval_ms : 1));
+            }
+        });
+    }
+    ~Line_Noise() { stop(); }
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    int fd_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+int Open_Master()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && (::grantpt(master) != 0 || ::unlockpt(master) != 0)) {
+        ::close(master);
+        return -1;
+    }
+    return master;
+}
+
+} // namespace
+
+TEST_P(LinkTest, NoiseBesideAWorkingControllerLeavesThePollRunning)
+{
+    const int master = Open_Master();
+    ASSERT_GE(master, 0);
+    const int line = ::dup(master);
+    Open(master);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    Wait_Polls(2);
+    int valid = 0;
+    Fake_Link_Window().On_Indicator_Set = [&valid](bool transmitting) { valid += !transmitting; };
+    {
+        Line_Noise noise(line, 2, 100);
+        // Valid replies keep coming and being decoded among the noise.
+        ASSERT_TRUE(Wait_Until([&valid] { return valid >= 10; }, Link_Timeout, "valid replies under noise"));
+        ASSERT_TRUE(Wait_Until([&valid] { return valid >= 30; }, Link_Timeout, "still more valid replies under noise"));
+    }
+    ::close(line);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "polling after the noise"));
+    Wait_Polls(3);
+}
+
+TEST_P(LinkTest, FloodDuringAWriteIsToldOnceLostAndReconnectedWhenItStops)
+{
+    int shown = 0;
+    Window_Fakes().Message_Window.On_Window_Show = [&shown] {
+        if (MSG_Text == QLatin1String("Error_Data_Transmitt"))
+            ++shown;
+    };
+    const int master = Open_Master();
+    ASSERT_GE(master, 0);
+    const int line = ::dup(master);
+    ::fcntl(line, F_SETFL, ::fcntl(line, F_GETFL) | O_NONBLOCK);
+    Open(master);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    Wait_Polls(2);
+    Settings.All_Togetheer = false;
+    // The window thread keeps serving its events through the flood.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(20);
+    std::unique_ptr<Line_Noise> flood;
+    std::atomic<bool> write_seen{false};
+    sim.set_frame_hook([&write_seen](const Sim_Frame &f) {
+        if (f.command() == 49)
+            write_seen = true;
+    });
+    CFG_Transmit(11);
+    ASSERT_TRUE(Wait_Until([&write_seen] { return write_seen.load(); }, Reply_Timeout, "block write"));
+    flood = std::make_unique<Line_Noise>(line, 64, 0);
+    const int from = sim.frame_count();
+    ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Link_Timeout, "link lost under the flood"));
+    ASSERT_GE(sim.wait_for_command(33, 5000, from), 0) << "the connect script tries again";
+    const int ticks_before = ticks;
+    const int identifies = Count(33, from);
+    ASSERT_TRUE(Wait_Until([&] { return Count(33, from) > identifies + 1; }, Link_Timeout, "identify tried again under the flood"));
+    EXPECT_GT(ticks - ticks_before, 10) << "the event loop kept running";
+    flood->stop();
+    sim.set_frame_hook(nullptr);
+    ::close(line);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    Wait_Polls(2);
+    EXPECT_EQ(shown, 1) << "told once";
 }
 
 TEST_P(LinkTest, VanishedPortIsReconnectedWhenTheControllerComesBack)

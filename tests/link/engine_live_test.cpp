@@ -261,3 +261,26 @@ TEST(Avg20, FirstValueFillsAllSlotsThenTheOldestDropsOut)
     a.Take(10);
     EXPECT_EQ(a.Mean, 10);
 }
+
+// A status block shorter than the full one (the small family without the second lambda, or one cut
+// at any position): what lies past its data reads as absent, whatever the buffer held before.
+TEST_F(LiveTest, PositionsPastAShortStatusBlockReadAsZero)
+{
+    QByteArray full = Block();
+    Put_Word(full, 76, 0x0155);
+    Put_Word(full, 14, 0x0123);
+    Reply_Set(35, full);
+    DATA_Live_Decode();
+    ASSERT_NE(Live.Live_Lambda_2, 0) << "the full block carries the second lambda";
+    const int lambda_1 = Live.Live_Lambda;
+    for (int data_length : {60, 74}) {
+        Reply_Set(35, full.left(data_length));
+        // Behind the shorter block and its sum the buffer still holds bytes of an older one.
+        const int n = data_length + 3;
+        std::memset(Link_Frames.Link_Rx_Frame + n, 0x55, Link_Buffer_Size - size_t(n));
+        Live.Live_Lambda_2 = 0;
+        DATA_Live_Decode();
+        EXPECT_EQ(Live.Live_Lambda_2, 0) << data_length << " data bytes";
+        EXPECT_EQ(Live.Live_Lambda, lambda_1) << data_length << " data bytes";
+    }
+}

@@ -2,6 +2,9 @@
 // word and the script error.
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
+#include "support/wait_until.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,33 @@ TEST_F(SequencerTest, CountDownOf3000msStartsAt30Tenths)
     EXPECT_FALSE(Script_State.Script_Count_Up);
     EXPECT_TRUE(Script_Counter_Running());
     Script_Counter_Stop();
+}
+
+// The wait of control word 5 and the count-down of control word 7 never run out early (a coarse
+// timer may fire up to 5 % before its time).
+TEST_F(SequencerTest, WaitAndCountDownNeverRunOutEarly)
+{
+    struct Case
+    {
+        int32_t word;
+        int32_t ms;
+    };
+    const Case cases[] = {{5, 700}, {7, 700}, {5, 300}, {7, 300}};
+    Record(29, true);
+    for (const Case &c : cases) {
+        Program({c.word, c.ms, 29});
+        QElapsedTimer clock;
+        clock.start();
+        Script_Step();
+        const auto over = [&c] {
+            return c.word == 5 ? !Script_Wait_Running() : Script_State.Script_Counter == 0;
+        };
+        ASSERT_TRUE(Wait_Until(over, std::chrono::milliseconds(c.ms) + Event_Timeout, "wait over"));
+        const qint64 ns = clock.nsecsElapsed();
+        EXPECT_GE(ns, qint64(c.ms) * 1'000'000) << "word " << c.word << ", " << c.ms << " ms: over early";
+        EXPECT_LE(ns, qint64(c.ms + 500) * 1'000'000) << "word " << c.word << ", " << c.ms << " ms";
+        Script_Counter_Stop();
+    }
 }
 
 TEST_F(SequencerTest, ProgramThatNeverFinishesAFrameEndsAsAScriptError)

@@ -218,12 +218,16 @@ TEST_F(ParamLists, BlockReplyNeedsTwoBytesPerId)
     Param_ID_Add(89);
     Config_Object.Inject_Start = 1;
     Config_Object.Petrol_Filter = 2;
-    const quint8 reply[] = {0x1A, 36, 0x0B, 0xB8, 0x04, 0xB0, 0x00};
+    // Address, command, two bytes per parameter, sum: a block one byte short would put its sum
+    // byte into the last parameter.
+    quint8 reply[] = {0x1A, 36, 0x0B, 0xB8, 0x04, 0xB0, 0x00};
+    reply[6] = Link_Sum(reply, 6);
     EXPECT_FALSE(Param_Block_Decode(reply, 5));
+    EXPECT_FALSE(Param_Block_Decode(reply, 6)) << "one byte short";
     EXPECT_FALSE(Param_Block_Decode(nullptr, 7));
     EXPECT_EQ(Config_Object.Inject_Start, 1);
     EXPECT_EQ(Config_Object.Petrol_Filter, 2);
-    EXPECT_TRUE(Param_Block_Decode(reply, 6));
+    EXPECT_TRUE(Param_Block_Decode(reply, 7));
     EXPECT_EQ(Config_Object.Inject_Start, 3000);
     EXPECT_EQ(Config_Object.Petrol_Filter, 1200);
 }

@@ -63,3 +63,15 @@ TEST(LinkWindow, ConnectionMenuOfTheAttachedMainWindow)
     EXPECT_EQ(Link_Window_Implementation().Main_Window, nullptr);
     Link_Window_Implementation().Menu_Connect_Enable(false); // no window: nothing to do
 }
+
+TEST(LinkWindow, MainWindowEnabledIsTheAttachedMainWindows)
+{
+    auto form = std::make_unique<TForm_Orvix>();
+    Link_Window_Attach(form.get());
+    form->setEnabled(false);
+    EXPECT_FALSE(Link_Window_Implementation().Main_Window_Enabled()) << "a disabled main window holds changes back";
+    form->setEnabled(true);
+    EXPECT_TRUE(Link_Window_Implementation().Main_Window_Enabled());
+    form.reset();
+    EXPECT_TRUE(Link_Window_Implementation().Main_Window_Enabled()) << "no main window: enabled";
+}
