@@ -82,9 +82,10 @@ bool FW_Level_82_Date(const QString &date);   // 582, 682, 882 (else FW_Level_82
 bool FW_Level_84_Date(const QString &date);   // 384, 584, 684, 884
 
 // ---- Identification --------------------------------------------------------------------------
-// Length of an identification reply that Ident_Decode accepts: bytes 0..47 (address, command,
-// level byte, 30 text bytes, counters, lengths).
-constexpr int Ident_Reply_Min_Length = 48;
+// Length of an identification reply that Ident_Decode accepts: data bytes 0..47 (address,
+// command, level byte, 30 text bytes, counters, lengths) and the sum byte after them, which is
+// never read as data.
+constexpr int Ident_Reply_Min_Length = 49;
 // Decodes the identification reply (byte 0 the address). A reply shorter than
 // Ident_Reply_Min_Length changes nothing and returns false. Runs FW_Features_Apply.
 bool Ident_Decode(const quint8 *reply, int length);

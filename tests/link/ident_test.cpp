@@ -107,7 +107,7 @@ TEST_F(Identification, ShortReplyChangesNothing)
     Ident_Fields f;
     f.version = "1.70";
     QByteArray r = Ident_Reply(f, 0);
-    r.chop(1);   // 47 bytes: byte 47 missing
+    r.chop(1);   // 48 bytes: the sum byte missing, so the last length byte would be the sum
     EXPECT_FALSE(Ident_Decode(reinterpret_cast<const quint8 *>(r.constData()), int(r.size())));
     EXPECT_FALSE(Ident_Decode(nullptr, 100));
     EXPECT_EQ(FW_Ident.FW_Version_Number, 585);

@@ -80,8 +80,8 @@ struct Ident_Fields {
     quint8 lengths[9] = {74, 150, 56, 20, 32, 7, 0, 13, 40};   // bytes 39..47 (44 the emergency counter)
 };
 
-// An identification reply of `extra` bytes more than the minimum (the sum byte and so on).
-inline QByteArray Ident_Reply(const Ident_Fields &f, int extra = 1)
+// An identification reply of `extra` bytes more than the minimum (which ends with the sum byte).
+inline QByteArray Ident_Reply(const Ident_Fields &f, int extra = 0)
 {
     QByteArray r(Ident_Reply_Min_Length + extra, '\0');
     r[0] = char(0x1A);
