@@ -90,7 +90,7 @@ int TComPort::Com_Write(const char *, int count)
     ++frames_written;
     return count;
 }
-void TComPort::Com_Read(int count, TReadDone done)
+void TComPort::Com_Read(int count, TReadDone done, int)
 {
     Com_Read_Cancel();
     done = Checked(std::move(done));
