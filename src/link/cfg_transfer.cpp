@@ -133,8 +133,10 @@ void Timer_TransmitCFGTimer()
         CFG_Request(id);
         return;
     }
-    CFG_Timer_Enabled()->start();
+    // The changed parameter's controls are greyed too, then every control is enabled again a
+    // second later.
     Link_Window().Param_Controls_Enable(id, false);
+    CFG_Timer_Enabled()->start();
     CFG_Request(36);
 }
 
