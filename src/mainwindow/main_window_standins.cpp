@@ -8,6 +8,7 @@
 #include "link/port_search.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/canvas_draw.h"
+#include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/skin_manager.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-// The main window's routines; the parts of the window that are not built yet (colour scheme,
+// The main window's routines; the parts of the window that are not built yet (recolouring,
 // sounds, range check, floating indicators, status line, interactive view, language submenu) do
 // nothing.
 class Main_Window_Implementation_Class final : public Main_Window_Interface
@@ -57,9 +58,9 @@ public:
     void ICO_Restore_All() override {}
     void ICO_Places_Save() override {}
 
-    void Color_Defaults() override {}
-    void Color_Load() override {}
-    void Color_Save() override {}
+    void Color_Defaults() override { ::Color_Defaults(); }
+    void Color_Load() override { ::Color_Load(); }
+    void Color_Save() override { ::Color_Save(); }
     void Color_Apply_Main() override {}
     void Status_Colors_Apply() override {}
 
@@ -122,7 +123,7 @@ public:
     int Work_Mode() override { return int(Live.Live_Work_Mode); }
     Injector_Gauge_Set Injector_Gauges(int) override { return {}; }
     void Gauge_Colours(QWidget *, TColor, TColor) override {}
-    TColor Color_Get(int) override { return clBlack; }
+    TColor Color_Get(int item) override { return ::Color_Get(item); }
     void ERR_Range_Captions() override {}
     void ERR_Range_Show() override {}
     bool ERR_Range_Row(int, ERR_Range_Row_Controls &) override { return false; }
