@@ -1,9 +1,12 @@
 // The colour scheme: the item table, Color_Get over the colour switches, and the settings keys.
 
+#include "core/globals.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/main_window_standins.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -238,6 +241,43 @@ TEST_F(Color_Scheme, DefaultsRestoreTheTableAndTheCachedColours)
     EXPECT_EQ(Color_Not_Default, 0xC0C0C0u);
     EXPECT_EQ(Color_Without_Default, Color_Button_Face);
     EXPECT_EQ(Color_Selected, 0x808080u);
+}
+
+TEST_F(Color_Scheme, SettingsFileCarriesTheColours)
+{
+    const QString old_file = Settings_File;
+    const QString old_name = Program_Name;
+    Settings_File = path;
+    Program_Name = Stock_Program_Name;
+    Window_Fakes_Reset();
+    Fakes_Reset();
+    Fake_Main_Window &window = Window_Fakes().Main_Window;
+    window.On_Color_Defaults = [] { Main_Window_Implementation().Color_Defaults(); };
+    window.On_Color_Load = [] { Main_Window_Implementation().Color_Load(); };
+    window.On_Color_Save = [] { Main_Window_Implementation().Color_Save(); };
+
+    // The settings defaults give the factory table.
+    Color_Table.ON[5] = Color_Table.OFF[5] = 0x0F0F0F;
+    Settings_Defaults();
+    EXPECT_EQ(Color_Table.ON[5], Color_Item_Defaults[5].ON);
+    EXPECT_EQ(Color_Table.OFF[5], Color_Item_Defaults[5].OFF);
+
+    Color_Table.ON[5] = clFuchsia;
+    Color_Table.OFF[107] = 0x00C3F85D;
+    const Color_Table_Class written = Color_Table;
+    PRM_Load_Or_New(path);
+    Settings_Write();
+    ASSERT_TRUE(PRM_Save(path));
+
+    Color_Defaults();
+    ASSERT_TRUE(Settings_Read());
+    EXPECT_EQ(Color_Table.ON, written.ON);
+    EXPECT_EQ(Color_Table.OFF, written.OFF);
+
+    Window_Fakes_Reset();
+    Fakes_Reset();
+    Settings_File = old_file;
+    Program_Name = old_name;
 }
 
 } // namespace
