@@ -245,8 +245,19 @@ TEST_F(Color_Scheme, DefaultsRestoreTheTableAndTheCachedColours)
 
 TEST_F(Color_Scheme, SettingsFileCarriesTheColours)
 {
-    const QString old_file = Settings_File;
-    const QString old_name = Program_Name;
+    // The settings file and the fakes are put back however the test ends.
+    struct Restore
+    {
+        QString file = Settings_File;
+        QString name = Program_Name;
+        ~Restore()
+        {
+            Window_Fakes_Reset();
+            Fakes_Reset();
+            Settings_File = file;
+            Program_Name = name;
+        }
+    } restore;
     Settings_File = path;
     Program_Name = Stock_Program_Name;
     Window_Fakes_Reset();
@@ -273,11 +284,6 @@ TEST_F(Color_Scheme, SettingsFileCarriesTheColours)
     ASSERT_TRUE(Settings_Read());
     EXPECT_EQ(Color_Table.ON, written.ON);
     EXPECT_EQ(Color_Table.OFF, written.OFF);
-
-    Window_Fakes_Reset();
-    Fakes_Reset();
-    Settings_File = old_file;
-    Program_Name = old_name;
 }
 
 } // namespace
