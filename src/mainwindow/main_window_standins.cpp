@@ -11,6 +11,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/range_check.h"
 #include "mainwindow/skin_manager.h"
 
 #include <QTimer>
@@ -18,8 +19,8 @@
 namespace {
 
 // The main window's routines; the parts of the window that are not built yet (recolouring,
-// sounds, range check, floating indicators, status line, interactive view, language submenu) do
-// nothing.
+// sounds, range-check rows and colouring, floating indicators, status line, interactive view,
+// language submenu) do nothing.
 class Main_Window_Implementation_Class final : public Main_Window_Interface
 {
 public:
@@ -69,9 +70,9 @@ public:
     void Sound_Save() override {}
     void Sound_Event(int) override {}
 
-    void ERR_Range_Defaults() override {}
-    void ERR_Range_Load() override {}
-    void ERR_Range_Save() override {}
+    void ERR_Range_Defaults() override { ::ERR_Range_Defaults(); }
+    void ERR_Range_Load() override { ::ERR_Range_Load(); }
+    void ERR_Range_Save() override { ::ERR_Range_Save(); }
 
     void ERR_Range_Create_Rows() override {}
     void ERR_Range_Draw_Legend() override {}
