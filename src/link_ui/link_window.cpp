@@ -7,6 +7,7 @@
 #include "link_ui/firmware_switches.h"
 #include "link_ui/form_port.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/status_line.h"
 
 #include <QAction>
 #include <QMenu>
@@ -63,7 +64,11 @@ void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
 
 void Link_Window_Class::Sound_Timer(bool) {}
 
-void Link_Window_Class::Status_Line_Restart() {}
+void Link_Window_Class::Status_Line_Restart()
+{
+    if (QvIND_Class *line = QvIND())
+        line->IND_Restart();
+}
 
 void Link_Window_Class::Main_Window_Close()
 {
@@ -136,13 +141,29 @@ void Link_Window_Class::Select_Port_Button_Show()
     ::Select_Port_Button_Show(Main_Window, true);
 }
 
-void Link_Window_Class::IND_Add_Message(const QString &, int) {}
+void Link_Window_Class::IND_Add_Message(const QString &text, int colour_item)
+{
+    if (QvIND_Class *line = QvIND())
+        line->IND_Add_Message(text, colour_item);
+}
 
-void Link_Window_Class::IND_Show_Message(const QString &, int) {}
+void Link_Window_Class::IND_Show_Message(const QString &text, int colour_item)
+{
+    if (QvIND_Class *line = QvIND())
+        line->IND_Show_Message(text, colour_item);
+}
 
-void Link_Window_Class::IND_Remove_Message(const QString &) {}
+void Link_Window_Class::IND_Remove_Message(const QString &text)
+{
+    if (QvIND_Class *line = QvIND())
+        line->IND_Remove_Message(text);
+}
 
-void Link_Window_Class::IND_Clear_Messages() {}
+void Link_Window_Class::IND_Clear_Messages()
+{
+    if (QvIND_Class *line = QvIND())
+        line->IND_Clear_Messages();
+}
 
 void Link_Window_Class::IND_Update_Error_Messages() {}
 

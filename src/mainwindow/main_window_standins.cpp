@@ -13,14 +13,15 @@
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/skin_manager.h"
+#include "mainwindow/status_line.h"
 
 #include <QTimer>
 
 namespace {
 
 // The main window's routines; the parts of the window that are not built yet (recolouring,
-// sounds, range-check rows and colouring, floating indicators, status line, interactive view,
-// language submenu) do nothing.
+// sounds, range-check rows and colouring, floating indicators, interactive view, language
+// submenu) do nothing.
 class Main_Window_Implementation_Class final : public Main_Window_Interface
 {
 public:
@@ -76,8 +77,12 @@ public:
 
     void ERR_Range_Create_Rows() override {}
     void ERR_Range_Draw_Legend() override {}
-    void Status_Line_Create() override {}
-    void Status_Line_Flags_Set() override {}
+    void Status_Line_Create() override { ::Status_Line_Create(Form_Orvix); }
+    void Status_Line_Flags_Set() override
+    {
+        if (QvIND_Class *line = QvIND())
+            line->Status_Flags = IND_Status_Flags_Initial;
+    }
     void GEN_Update_Level_Mode() override {}
     void Logo_Load() override {}
     void Sound_Welcome() override {}
@@ -85,7 +90,11 @@ public:
     void ICO_Places_Restore() override {}
     void GEN_Update_Caption() override {}
 
-    void IND_Add_Message(const QString &, int) override {}
+    void IND_Add_Message(const QString &text, int colour_item) override
+    {
+        if (QvIND_Class *line = QvIND())
+            line->IND_Add_Message(text, colour_item);
+    }
 
     void F1_Page_Init() override {}
 

@@ -6,9 +6,13 @@
 #include "link_ui/form_port.h"
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/status_line.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QMetaObject>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +78,39 @@ TEST(LinkWindow, MainWindowEnabledIsTheAttachedMainWindows)
     EXPECT_TRUE(Link_Window_Implementation().Main_Window_Enabled());
     form.reset();
     EXPECT_TRUE(Link_Window_Implementation().Main_Window_Enabled()) << "no main window: enabled";
+}
+
+TEST(LinkWindow, StatusLineMessagesReachTheMainWindowsLabel)
+{
+    auto form = std::make_unique<TForm_Orvix>();
+    Status_Line_Create(form.get());
+    Status_Line_Create(form.get()); // a second creation leaves one turn per tick
+    Link_Window_Class &w = Link_Window_Implementation();
+    QLabel *label = form->Label_INF_Error;
+    QTimer *timer = form->Timer_ViewMSG;
+    w.IND_Add_Message(QStringLiteral("Engine off"), 58);
+    w.IND_Add_Message(QStringLiteral("Low pressure"), 58);
+    EXPECT_EQ(label->text(), QStringLiteral("Low pressure"));
+    EXPECT_TRUE(timer->isActive());
+    QMetaObject::invokeMethod(timer, "timeout"); // the blank turn
+    EXPECT_EQ(label->text(), QString());
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(label->text(), QStringLiteral("Engine off"));
+    w.IND_Show_Message(QStringLiteral("Engine on"), 60);
+    EXPECT_EQ(label->text(), QStringLiteral("Engine on"));
+    w.IND_Remove_Message(QStringLiteral("Engine off")); // the shown slot was the last: the blank turn
+    EXPECT_EQ(label->text(), QString());
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(label->text(), QStringLiteral("Low pressure"));
+    w.IND_Clear_Messages();
+    EXPECT_EQ(label->text(), QString());
+    EXPECT_EQ(QvIND()->Count(), 0);
+    w.IND_Add_Message(QStringLiteral("Transmission"), 64);
+    w.Status_Line_Restart();
+    EXPECT_EQ(QvIND()->Count(), 0);
+    EXPECT_FALSE(timer->isActive());
+    form.reset();
+    w.IND_Add_Message(QStringLiteral("Engine off"), 58); // the window is gone: kept, not shown
+    EXPECT_EQ(QvIND()->Count(), 1);
+    w.IND_Clear_Messages();
 }
