@@ -61,6 +61,18 @@
 
 namespace {
 
+// The program's own subsystems and windows answer the link, as they do in the program; the
+// service-timer window offers the block switch, so the service-timer read of the connect script
+// expects the simulator's answer with it (small family).
+void Program_Implementations_Register()
+{
+    Config_Editor.Register(&Config_Editor_Implementation());
+    Calibration.Register(&Calibration_Implementation());
+    Diagnostics.Register(&Diagnostics_Implementation());
+    Service_Functions.Register(&Service_Functions_Implementation());
+    Link_Window.Register(&Link_Window_Implementation());
+}
+
 double cpu_seconds(int who)
 {
     struct rusage u = {};
@@ -186,11 +198,7 @@ int search_bench(bool dead_port, int seconds)
         }
     }
 
-    Config_Editor.Register(&Config_Editor_Implementation());
-    Calibration.Register(&Calibration_Implementation());
-    Diagnostics.Register(&Diagnostics_Implementation());
-    Service_Functions.Register(&Service_Functions_Implementation());
-    Link_Window.Register(&Link_Window_Implementation());
+    Program_Implementations_Register();
     Settings.Port_Name = dead;
     if (dead_port)
         Settings.Search_Port = true;
@@ -282,15 +290,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.error()));
         return 2;
     }
-    // The program's own subsystems answer the link, as they do in the program.
-    Config_Editor.Register(&Config_Editor_Implementation());
-    Calibration.Register(&Calibration_Implementation());
-    Diagnostics.Register(&Diagnostics_Implementation());
-    Service_Functions.Register(&Service_Functions_Implementation());
-    // As in the program, the windows answer the link; their service-timer window offers the block
-    // switch, so the service-timer read of the connect script expects the simulator's answer with
-    // it (small family).
-    Link_Window.Register(&Link_Window_Implementation());
+    Program_Implementations_Register();
     // The poll of this bench asks for the status block only (no map tables).
     Settings.CLB_Map_Points = false;
     Settings.Port_Name = sim.slave_path();

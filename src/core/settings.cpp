@@ -407,23 +407,23 @@ const Settings_Key_Row Rows[] = {
     Flag("CMD_Automat", &C::CMD_Automat, Services, Elsewhere),
     Flag("Dashboard_On", &C::Dashboard_On, Services, Elsewhere),
 
-    // Read here, written by the oscilloscope's own writer.
-    Integer("OSC_Max_mls", &C::OSC_Max_mls, Views, Elsewhere),
-    Integer("OSC_Max_RPM", &C::OSC_Max_RPM, Views, Elsewhere),
-    Integer("OSC_Max_Deg", &C::OSC_Max_Deg, Views, Elsewhere),
-    Integer("OSC_Max_Bar", &C::OSC_Max_Bar, Views, Elsewhere),
-    Flag("OSC_View_RPM", &C::OSC_View_RPM, Views, Elsewhere),
-    Flag("OSC_View_Gas", &C::OSC_View_Gas, Views, Elsewhere),
-    Flag("OSC_View_Petrol", &C::OSC_View_Petrol, Views, Elsewhere),
-    Flag("OSC_View_DegVap", &C::OSC_View_DegVap, Views, Elsewhere),
-    Flag("OSC_View_DegGas", &C::OSC_View_DegGas, Views, Elsewhere),
-    Flag("OSC_View_PressDiff", &C::OSC_View_PressDiff, Views, Elsewhere),
-    Flag("OSC_View_PressColl", &C::OSC_View_PressColl, Views, Elsewhere),
-    Flag("OSC_View_Liamb", &C::OSC_View_Liamb, Views, Elsewhere),
-    Flag("OSC_View_Grid", &C::OSC_View_Grid, Views, Elsewhere),
-    Integer("OSC_Step_Grid", &C::OSC_Step_Grid, Views, Elsewhere),
-    Flag("OSC_Measure", &C::OSC_Measure, Views, Elsewhere),
-    Integer("OSC_Max_Volt", &C::OSC_Max_Volt, Services, Elsewhere),
+    // Read here, written by the oscilloscope's own writer, in this order.
+    Integer("OSC_Max_mls", &C::OSC_Max_mls, Views, Group::Oscilloscope),
+    Integer("OSC_Max_RPM", &C::OSC_Max_RPM, Views, Group::Oscilloscope),
+    Integer("OSC_Max_Deg", &C::OSC_Max_Deg, Views, Group::Oscilloscope),
+    Integer("OSC_Max_Bar", &C::OSC_Max_Bar, Views, Group::Oscilloscope),
+    Integer("OSC_Max_Volt", &C::OSC_Max_Volt, Services, Group::Oscilloscope),
+    Flag("OSC_View_RPM", &C::OSC_View_RPM, Views, Group::Oscilloscope),
+    Flag("OSC_View_Gas", &C::OSC_View_Gas, Views, Group::Oscilloscope),
+    Flag("OSC_View_Petrol", &C::OSC_View_Petrol, Views, Group::Oscilloscope),
+    Flag("OSC_View_DegVap", &C::OSC_View_DegVap, Views, Group::Oscilloscope),
+    Flag("OSC_View_DegGas", &C::OSC_View_DegGas, Views, Group::Oscilloscope),
+    Flag("OSC_View_PressDiff", &C::OSC_View_PressDiff, Views, Group::Oscilloscope),
+    Flag("OSC_View_PressColl", &C::OSC_View_PressColl, Views, Group::Oscilloscope),
+    Flag("OSC_View_Liamb", &C::OSC_View_Liamb, Views, Group::Oscilloscope),
+    Flag("OSC_View_Grid", &C::OSC_View_Grid, Views, Group::Oscilloscope),
+    Integer("OSC_Step_Grid", &C::OSC_Step_Grid, Views, Group::Oscilloscope),
+    Flag("OSC_Measure", &C::OSC_Measure, Views, Group::Oscilloscope),
 
     // Read here, written by the auto-calibration's own writer (with ACB_Script_n and the steps).
     Flag("ACB_Lambda", &C::ACB_Lambda, ACB, Elsewhere),
@@ -450,6 +450,11 @@ void Write_Rows(Group group)
 }
 
 } // namespace
+
+void Settings_Write_Rows(Settings_Write_Group group)
+{
+    Write_Rows(group);
+}
 
 std::span<const Settings_Key_Row> Settings_Table() { return Rows; }
 

@@ -291,12 +291,14 @@ enum class Settings_Read_Phase
 };
 
 // Where Settings_Write writes a row: before the sounds' and icons' keys, between them and the
-// colours', after the colours'; or not at all (another part writes it, or nobody does).
+// colours', after the colours'; the oscilloscope's rows, which its own writer writes through
+// Settings_Write_Rows; or not at all (another part writes it, or nobody does).
 enum class Settings_Write_Group
 {
     Before_Sounds,
     Font,
     After_Colors,
+    Oscilloscope,
     Not_Here,
 };
 
@@ -390,6 +392,8 @@ bool Settings_Key_Read(const QString &key, std::int32_t &field);
 bool Settings_Key_Read(const QString &key, std::uint8_t &field);
 bool Settings_Key_Read(const QString &key, QString &field);
 bool Settings_Key_Read_Color(const QString &key, TColor &field);
+// Writes the table rows of one write group into the held settings file, in table order.
+void Settings_Write_Rows(Settings_Write_Group group);
 void Settings_Key_Write(const QString &key, bool value);
 void Settings_Key_Write(const QString &key, std::int32_t value);
 void Settings_Key_Write(const QString &key, std::uint8_t value);

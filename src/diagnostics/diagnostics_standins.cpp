@@ -71,23 +71,7 @@ void OBD_Settings_Save()
 
 void OSC_Settings_Save()
 {
-    const Settings_Class &s = Settings;
-    Write(QStringLiteral("OSC_Max_mls"), s.OSC_Max_mls);
-    Write(QStringLiteral("OSC_Max_RPM"), s.OSC_Max_RPM);
-    Write(QStringLiteral("OSC_Max_Deg"), s.OSC_Max_Deg);
-    Write(QStringLiteral("OSC_Max_Bar"), s.OSC_Max_Bar);
-    Write(QStringLiteral("OSC_Max_Volt"), s.OSC_Max_Volt);
-    Write(QStringLiteral("OSC_View_RPM"), s.OSC_View_RPM);
-    Write(QStringLiteral("OSC_View_Gas"), s.OSC_View_Gas);
-    Write(QStringLiteral("OSC_View_Petrol"), s.OSC_View_Petrol);
-    Write(QStringLiteral("OSC_View_DegVap"), s.OSC_View_DegVap);
-    Write(QStringLiteral("OSC_View_DegGas"), s.OSC_View_DegGas);
-    Write(QStringLiteral("OSC_View_PressDiff"), s.OSC_View_PressDiff);
-    Write(QStringLiteral("OSC_View_PressColl"), s.OSC_View_PressColl);
-    Write(QStringLiteral("OSC_View_Liamb"), s.OSC_View_Liamb);
-    Write(QStringLiteral("OSC_View_Grid"), s.OSC_View_Grid);
-    Write(QStringLiteral("OSC_Step_Grid"), s.OSC_Step_Grid);
-    Write(QStringLiteral("OSC_Measure"), s.OSC_Measure);
+    Settings_Write_Rows(Settings_Write_Group::Oscilloscope);
 }
 
 // The implementation registered at start-up. Routines that are not built yet are the small

@@ -204,7 +204,8 @@ TEST_F(SettingsFile, SettingsWriteWritesExactlyTheRowsOfItsGroups)
     PRM_Load_Or_New(Settings_File);
     Settings_Write();
     for (const Settings_Key_Row &row : Settings_Table()) {
-        const bool written = row.Write != Settings_Write_Group::Not_Here;
+        // The oscilloscope's rows are its own writer's; nobody writes the Not_Here rows.
+        const bool written = row.Write != Settings_Write_Group::Not_Here && row.Write != Settings_Write_Group::Oscilloscope;
         const int n = row.Count > 0 ? 1 : 0;
         EXPECT_EQ(PRM_Get_Text(Settings_Row_Key(row, Settings, n)).has_value(), written) << row.Key;
     }

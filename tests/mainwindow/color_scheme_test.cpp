@@ -7,6 +7,7 @@
 #include "mainwindow/main_window_standins.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/settings_file_scope.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -245,23 +246,7 @@ TEST_F(Color_Scheme, DefaultsRestoreTheTableAndTheCachedColours)
 
 TEST_F(Color_Scheme, SettingsFileCarriesTheColours)
 {
-    // The settings file and the fakes are put back however the test ends.
-    struct Restore
-    {
-        QString file = Settings_File;
-        QString name = Program_Name;
-        ~Restore()
-        {
-            Window_Fakes_Reset();
-            Fakes_Reset();
-            Settings_File = file;
-            Program_Name = name;
-        }
-    } restore;
-    Settings_File = path;
-    Program_Name = Stock_Program_Name;
-    Window_Fakes_Reset();
-    Fakes_Reset();
+    const Settings_File_Scope scope(path);
     Fake_Main_Window &window = Window_Fakes().Main_Window;
     window.On_Color_Defaults = [] { Main_Window_Implementation().Color_Defaults(); };
     window.On_Color_Load = [] { Main_Window_Implementation().Color_Load(); };

@@ -9,6 +9,7 @@
 #include "mainwindow/range_check.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/settings_file_scope.h"
 
 #include <QTemporaryDir>
 
@@ -205,23 +206,7 @@ TEST_F(Range_Check, MissingOrBadKeysKeepTheirValues)
 
 TEST_F(Range_Check, SettingsFileCarriesTheRows)
 {
-    // The settings file and the fakes are put back however the test ends.
-    struct Restore
-    {
-        QString file = Settings_File;
-        QString name = Program_Name;
-        ~Restore()
-        {
-            Window_Fakes_Reset();
-            Fakes_Reset();
-            Settings_File = file;
-            Program_Name = name;
-        }
-    } restore;
-    Settings_File = path;
-    Program_Name = Stock_Program_Name;
-    Window_Fakes_Reset();
-    Fakes_Reset();
+    const Settings_File_Scope scope(path);
     Fake_Main_Window &window = Window_Fakes().Main_Window;
     window.On_ERR_Range_Defaults = [] { Main_Window_Implementation().ERR_Range_Defaults(); };
     window.On_ERR_Range_Load = [] { Main_Window_Implementation().ERR_Range_Load(); };
