@@ -27,10 +27,7 @@ void Factors_Reset()
 void ACB_Settings_Save()
 {
     const Settings_Class &s = Settings;
-    Settings_Key_Write(QStringLiteral("ACB_Lambda"), s.ACB_Lambda);
-    Settings_Key_Write(QStringLiteral("ACB_Animate"), s.ACB_Animate);
-    Settings_Key_Write(QStringLiteral("ACB_Default_CLB"), s.ACB_Default_CLB);
-    Settings_Key_Write(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type);
+    Settings_Write_Rows(Settings_Write_Group::Auto_Calibration_Head);
     switch (s.ACB_Cylinders) {
     case 2: case 3: case 4: case 5: case 6: case 8:
         Settings_Key_Write(QStringLiteral("ACB_Script_") + QString::number(s.ACB_Cylinders), s.ACB_Script);
@@ -44,9 +41,7 @@ void ACB_Settings_Save()
         Settings_Key_Write(QStringLiteral("ACB_Stabil_Step_") + QString::number(n), step.Stabil / 1000);
         Settings_Key_Write(QStringLiteral("ACB_Compar_Step_") + QString::number(n), step.Compar);
     }
-    Settings_Key_Write(QStringLiteral("ACB_Vacuum_Ctrl"), s.ACB_Vacuum_Ctrl);
-    Settings_Key_Write(QStringLiteral("ACB_Vacuum_Diff"), s.ACB_Vacuum_Diff);
-    Settings_Key_Write(QStringLiteral("ACB_Load"), s.ACB_Load);
+    Settings_Write_Rows(Settings_Write_Group::Auto_Calibration_Tail);
 }
 
 // The adjustment scripts' timing keys ("ADJ_Pause_" + script key, ...); the current script's values

@@ -425,14 +425,14 @@ const Settings_Key_Row Rows[] = {
     Integer("OSC_Step_Grid", &C::OSC_Step_Grid, Views, Group::Oscilloscope),
     Flag("OSC_Measure", &C::OSC_Measure, Views, Group::Oscilloscope),
 
-    // Read here, written by the auto-calibration's own writer (with ACB_Script_n and the steps).
-    Flag("ACB_Lambda", &C::ACB_Lambda, ACB, Elsewhere),
-    Flag("ACB_Animate", &C::ACB_Animate, ACB, Elsewhere),
-    Flag("ACB_Default_CLB", &C::ACB_Default_CLB, ACB, Elsewhere),
-    Text("ACB_SCR_Type", &C::ACB_SCR_Type, ACB, Elsewhere),
-    Flag("ACB_Vacuum_Ctrl", &C::ACB_Vacuum_Ctrl, ACB, Elsewhere),
-    Integer("ACB_Vacuum_Diff", &C::ACB_Vacuum_Diff, ACB, Elsewhere),
-    Flag("ACB_Load", &C::ACB_Load, ACB, Elsewhere),
+    // Read here, written by the auto-calibration's own writer around ACB_Script_n and the steps.
+    Flag("ACB_Lambda", &C::ACB_Lambda, ACB, Group::Auto_Calibration_Head),
+    Flag("ACB_Animate", &C::ACB_Animate, ACB, Group::Auto_Calibration_Head),
+    Flag("ACB_Default_CLB", &C::ACB_Default_CLB, ACB, Group::Auto_Calibration_Head),
+    Text("ACB_SCR_Type", &C::ACB_SCR_Type, ACB, Group::Auto_Calibration_Head),
+    Flag("ACB_Vacuum_Ctrl", &C::ACB_Vacuum_Ctrl, ACB, Group::Auto_Calibration_Tail),
+    Integer("ACB_Vacuum_Diff", &C::ACB_Vacuum_Diff, ACB, Group::Auto_Calibration_Tail),
+    Flag("ACB_Load", &C::ACB_Load, ACB, Group::Auto_Calibration_Tail),
 };
 
 void Read_Rows(Phase phase)

@@ -291,14 +291,17 @@ enum class Settings_Read_Phase
 };
 
 // Where Settings_Write writes a row: before the sounds' and icons' keys, between them and the
-// colours', after the colours'; the oscilloscope's rows, which its own writer writes through
-// Settings_Write_Rows; or not at all (another part writes it, or nobody does).
+// colours', after the colours'; the oscilloscope's and the auto-calibration's rows (before and
+// after its script and step keys), which their own writers write through Settings_Write_Rows; or
+// not at all (another part writes it, or nobody does).
 enum class Settings_Write_Group
 {
     Before_Sounds,
     Font,
     After_Colors,
     Oscilloscope,
+    Auto_Calibration_Head,
+    Auto_Calibration_Tail,
     Not_Here,
 };
 

@@ -204,8 +204,9 @@ TEST_F(SettingsFile, SettingsWriteWritesExactlyTheRowsOfItsGroups)
     PRM_Load_Or_New(Settings_File);
     Settings_Write();
     for (const Settings_Key_Row &row : Settings_Table()) {
-        // The oscilloscope's rows are its own writer's; nobody writes the Not_Here rows.
-        const bool written = row.Write != Settings_Write_Group::Not_Here && row.Write != Settings_Write_Group::Oscilloscope;
+        // Settings_Write writes its three groups; the others are their own writers' or nobody's.
+        const bool written = row.Write == Settings_Write_Group::Before_Sounds || row.Write == Settings_Write_Group::Font
+                             || row.Write == Settings_Write_Group::After_Colors;
         const int n = row.Count > 0 ? 1 : 0;
         EXPECT_EQ(PRM_Get_Text(Settings_Row_Key(row, Settings, n)).has_value(), written) << row.Key;
     }

@@ -80,4 +80,21 @@ TEST_F(OBD_Settings, OnlyTheRowsShownAreWritten)
     EXPECT_TRUE(PRM_Keys.isEmpty());
 }
 
+TEST_F(OBD_Settings, OscilloscopeKeysAreWrittenInTheirOrder)
+{
+    Settings.OSC_Max_RPM = 6000;
+    PRM_Load_Or_New(path); // a new file: an empty store
+    Diagnostics().OSC_Settings_Save();
+    const QStringList expected = {
+        QStringLiteral("OSC_Max_mls"),       QStringLiteral("OSC_Max_RPM"),        QStringLiteral("OSC_Max_Deg"),
+        QStringLiteral("OSC_Max_Bar"),       QStringLiteral("OSC_Max_Volt"),       QStringLiteral("OSC_View_RPM"),
+        QStringLiteral("OSC_View_Gas"),      QStringLiteral("OSC_View_Petrol"),    QStringLiteral("OSC_View_DegVap"),
+        QStringLiteral("OSC_View_DegGas"),   QStringLiteral("OSC_View_PressDiff"), QStringLiteral("OSC_View_PressColl"),
+        QStringLiteral("OSC_View_Liamb"),    QStringLiteral("OSC_View_Grid"),      QStringLiteral("OSC_Step_Grid"),
+        QStringLiteral("OSC_Measure"),
+    };
+    EXPECT_EQ(PRM_Keys, expected);
+    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OSC_Max_RPM")), 6000);
+}
+
 } // namespace
