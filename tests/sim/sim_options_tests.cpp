@@ -123,6 +123,8 @@ TEST(SimOptions, EachOptionChangesItsBytesOfTheStatusReply)
             EXPECT_EQ(Word(s, 2) != 0, k.running);
             EXPECT_EQ(Word(s, 20) != 0, k.running);
             EXPECT_EQ(Word(s, 28) != 0, k.running && k.mode_bits != 0x10);
+            const quint32 cycle = c.big_family() ? Long(s, 52) : Long24(s, 44);   // timing of cylinder 1
+            EXPECT_EQ(cycle != 0, k.running);
         }
     }
 }
