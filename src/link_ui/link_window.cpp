@@ -165,7 +165,10 @@ void Link_Window_Class::IND_Clear_Messages()
         line->IND_Clear_Messages();
 }
 
-void Link_Window_Class::IND_Update_Error_Messages() {}
+void Link_Window_Class::IND_Update_Error_Messages()
+{
+    ::IND_Update_Error_Messages();
+}
 
 void Link_Window_Class::Sound_Event(int) {}
 

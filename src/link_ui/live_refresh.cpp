@@ -11,6 +11,7 @@
 #include "link/scripts.h"
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/range_check_page.h"
 
 #include <QLabel>
 
@@ -87,7 +88,10 @@ void CFG_Group_Live_RPM_Refresh()
     Config_Editor().CFG_Group_Live_RPM_Show();
 }
 
-void ERR_Range_Color_Indicators() {}
+void ERR_Range_Color_Indicators()
+{
+    ERR_Range_Color_Indicators(Link_Window_Implementation().Main_Window);
+}
 
 void F1_Refresh_Data() {}
 

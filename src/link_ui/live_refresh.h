@@ -36,7 +36,7 @@ void ADJ_Live_Show();
 void ICO_Update_All();
 // The engine speed on the quick-configuration pop-up.
 void CFG_Group_Live_RPM_Refresh();
-// The range colours of the indicators (a stand-in that does nothing).
+// The range colours of the indicators of the attached main window.
 void ERR_Range_Color_Indicators();
 // The interactive view while it is the design in use (a stand-in that does nothing).
 void F1_Refresh_Data();

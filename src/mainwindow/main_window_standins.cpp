@@ -12,16 +12,17 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/range_check.h"
+#include "mainwindow/range_check_page.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/status_line.h"
 
+#include <QLabel>
 #include <QTimer>
 
 namespace {
 
 // The main window's routines; the parts of the window that are not built yet (recolouring,
-// sounds, range-check rows and colouring, floating indicators, interactive view, language
-// submenu) do nothing.
+// sounds, floating indicators, interactive view, language submenu) do nothing.
 class Main_Window_Implementation_Class final : public Main_Window_Interface
 {
 public:
@@ -75,8 +76,13 @@ public:
     void ERR_Range_Load() override { ::ERR_Range_Load(); }
     void ERR_Range_Save() override { ::ERR_Range_Save(); }
 
-    void ERR_Range_Create_Rows() override {}
-    void ERR_Range_Draw_Legend() override {}
+    void ERR_Range_Create_Rows() override { ::ERR_Range_Create_Rows(); }
+    // Once at start-up, after the settings are read: the legend, and the rows show what was read.
+    void ERR_Range_Draw_Legend() override
+    {
+        ::ERR_Range_Draw_Legend();
+        ::ERR_Range_Show();
+    }
     void Status_Line_Create() override { ::Status_Line_Create(Form_Orvix); }
     void Status_Line_Flags_Set() override
     {
@@ -113,7 +119,12 @@ public:
             Form_Orvix->Timer_EB->start(10000);
     }
 
-    void LNG_Apply_All() override { ::LNG_Apply_All(); }
+    // The window's texts, then the range-check row captions with their own lookups.
+    void LNG_Apply_All() override
+    {
+        ::LNG_Apply_All();
+        ::ERR_Range_Captions();
+    }
     void LNG_Apply_Menus() override { ::LNG_Apply_Menus(); }
     void LNG_Apply_Pages() override { ::LNG_Apply_Pages(); }
     void Main_Fonts_Refresh() override
@@ -134,10 +145,18 @@ public:
     Injector_Gauge_Set Injector_Gauges(int) override { return {}; }
     void Gauge_Colours(QWidget *, TColor, TColor) override {}
     TColor Color_Get(int item) override { return ::Color_Get(item); }
-    void ERR_Range_Captions() override {}
-    void ERR_Range_Show() override {}
-    bool ERR_Range_Row(int, ERR_Range_Row_Controls &) override { return false; }
-    QWidget *ERR_Range_Legend() override { return nullptr; }
+    void ERR_Range_Captions() override { ::ERR_Range_Captions(); }
+    void ERR_Range_Show() override { ::ERR_Range_Show(); }
+    bool ERR_Range_Row(int row, ERR_Range_Row_Controls &controls) override
+    {
+        std::array<QWidget *, ERR_Range_Thresholds> edits{};
+        if (!ERR_Range_Row_Get(row, controls.Check, controls.Label, edits))
+            return false;
+        for (std::size_t m = 0; m < edits.size(); ++m)
+            controls.Edit[m] = edits[m];
+        return true;
+    }
+    QWidget *ERR_Range_Legend() override { return ERR_Range_Page.ERR_Range_Legend.data(); }
     void Tools_Show() override {}
     void Tools_Interactive_Show(bool) override {}
     void Tools_Window_Dock(const QRect &, int) override {}
