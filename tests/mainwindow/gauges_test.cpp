@@ -5,12 +5,14 @@
 #include "core/number_routines.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/work_mode.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
@@ -87,6 +89,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        Work_Mode_Display = Work_Mode_State{};
         Injector_Type_Names = saved_names;
         Live = Live_Values_Record{};
         Gauges = Gauges_State{};
@@ -496,13 +499,18 @@ TEST_F(Gauges_Test, IndicatorColumnWithTheGauges)
                                  QStringLiteral(" / <0>"));
     form->Label_GEN_Range->setText(LNG_Text(QStringLiteral("Instability_IR")));
     form->Label_GEN_Load->setText(LNG_Text(QStringLiteral("Value_Injectors")));
+    // The column's fonts as the program gives them.
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return form.get(); };
+    Main_Fonts_Refresh();
     // A blip of the throttle, then idle again: the peak holds at 20 %, the load is 3 %.
     Live.Live_Gas_Avg = 29200;
     Load_Gauge_Draw();
     Live.Live_Gas_Avg = 4600;
+    GEN_Update_Work_Mode();
     GEN_Update_Jets();
     Range_Gauge_Update();
     Load_Gauge_Draw();
+    EXPECT_EQ(form->Label_GEN_Status->text(), LNG_Text_Or_Key(QStringLiteral("Panel_WorkMode_Gas")));
     EXPECT_EQ(form->Data_GEN_Load->text(), "20%");
     EXPECT_EQ(form->Data_GEN_Range->text(), "120");
     EXPECT_FALSE(form->Image_GEN_JET->isHidden());
