@@ -7,6 +7,7 @@
 #include "link_ui/firmware_switches.h"
 #include "link_ui/form_port.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/gauges.h"
 #include "mainwindow/status_line.h"
 
 #include <QAction>
@@ -81,7 +82,12 @@ void Link_Window_Class::Main_Window_Close()
         }, Qt::QueuedConnection);
 }
 
-void Link_Window_Class::Reply_Gauges() {}
+void Link_Window_Class::Reply_Gauges()
+{
+    GEN_Update_Jets();
+    Range_Gauge_Update();
+    Load_Gauge_Draw();
+}
 
 bool Link_Window_Class::OSC_Begin_Down()
 {

@@ -12,6 +12,7 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
+#include "mainwindow/work_mode.h"
 
 #include <QLabel>
 
@@ -48,8 +49,6 @@ void Main_Indicators_Show(TForm_Orvix *form)
                                               : DATA_Text_Hundredths(Live.Live_Lambda));
     }
 }
-
-void GEN_Update_Work_Mode() {}
 
 void CPU_Frequency_Show() {}
 
@@ -104,8 +103,6 @@ void ACB_Compare_Refresh()
 {
     Calibration().ACB_Compare_Live();
 }
-
-void Corrections_Readout() {}
 
 void FAC_Live_Markers_Refresh()
 {

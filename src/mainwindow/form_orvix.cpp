@@ -10,6 +10,7 @@
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/gauges.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
 
@@ -714,6 +715,7 @@ void TForm_Orvix::Create_Timers()
     Timer_INJ_Load = New_Timer(this, "Timer_INJ_Load", 5000, false);
 
     connect(Timer_Scale, &QTimer::timeout, this, [this] { Timer_ScaleTimer(); });
+    connect(Timer_INJ_Load, &QTimer::timeout, this, [] { Load_Gauge_Tick(); });
 }
 
 QAction *TForm_Orvix::Menu_Item(int i) const

@@ -15,6 +15,7 @@
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/status_line.h"
+#include "mainwindow/work_mode.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -89,7 +90,7 @@ public:
         if (QvIND_Class *line = QvIND())
             line->Status_Flags = IND_Status_Flags_Initial;
     }
-    void GEN_Update_Level_Mode() override {}
+    void GEN_Update_Level_Mode() override { ::GEN_Update_Level_Mode(); }
     void Logo_Load() override {}
     void Sound_Welcome() override {}
     void Color_Editor_Select_First() override {}
@@ -141,7 +142,7 @@ public:
 
     QWidget *Main_Window_Widget() override { return Form_Orvix; }
     void Info_Line_Update() override { Link_Window().Info_Line_Update(); }
-    int Work_Mode() override { return int(Live.Live_Work_Mode); }
+    int Work_Mode() override { return Work_Mode_Display.Last_Shown_Mode; }
     Injector_Gauge_Set Injector_Gauges(int) override { return {}; }
     void Gauge_Colours(QWidget *, TColor, TColor) override {}
     TColor Color_Get(int item) override { return ::Color_Get(item); }

@@ -2,7 +2,7 @@
 """Looks at the real program from outside on an X server (run it under xvfb-run; CTest does):
 
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/mainwindow/xvfb_pages_check.py \
-        "<build>/program/ORVIX 5" <folder for the pictures>
+        "<build>/program/ORVIX 5" <folder for the pictures> [<build>/tests/mainwindow_tests]
 
 Starts the program in its program folder with a temporary HOME, finds the main window, raises it,
 reports its size, presses F1 .. F6 through the XTest extension and saves a picture of the window
@@ -11,7 +11,10 @@ The errors page (F5) must show the range-check legend in the lower right of the 
 warning and normal swatches in the default colours.
 Then it starts the program again with a settings file that asks for an unknown page, a column
 side that is no boolean and a window far larger than the screen, off its top left corner: the
-window must open fully on the screen (bad_settings.png). Uses only libX11 and libXtst.
+window must open fully on the screen (bad_settings.png). Given the main window's test program,
+it last runs its picture of the indicator column with the injector load, spread and jet gauges
+drawn from a plausible idle reply, on the same X server (gauges_column.png). Uses only libX11 and
+libXtst.
 Exits with a message and status 1 when a check fails.
 """
 import ctypes, os, struct, subprocess, sys, tempfile, time, zlib
@@ -302,6 +305,25 @@ def main():
             fail("the window is below its minimum size")
     finally:
         stop(proc)
+
+    # 3. The indicator column with its gauges drawn from live values.
+    if len(sys.argv) > 3:
+        picture = os.path.join(out, "gauges_column.png")
+        if os.path.exists(picture):
+            os.remove(picture)
+        env = dict(os.environ, HOME=home, QT_QPA_PLATFORM="xcb", ORVIX_GAUGES_PICTURE=picture)
+        run = subprocess.run([os.path.abspath(sys.argv[3]), "--gtest_filter=Gauges_Test.IndicatorColumnWithTheGauges"],
+                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        if run.returncode != 0:
+            print(run.stdout.decode(errors="replace"))
+            fail("the indicator column with its gauges could not be drawn")
+        if not os.path.exists(picture) or os.path.getsize(picture) < 1000:
+            fail("no picture of the indicator column with its gauges")
+        with open(picture, "rb") as f:
+            width, height = struct.unpack(">II", f.read(24)[16:24])
+        print(f"indicator column {width} x {height}")
+        if width < 168 or height < 540:
+            fail("the picture of the indicator column is smaller than the column")
     print("OK")
 
 
