@@ -64,6 +64,7 @@ struct Calibration_State
     std::int32_t ACB_Column_Count = 20; // 20 with ACB_Lambda, else 12
     bool ACB_Compare_Open = false;      // the comparison window is open
     bool ACB_Monitor_Open = false;      // the auto-calibration monitor is open
+    std::uint8_t ACB_Prompt_State = 0;  // the prompt's colouring: 0 normal, 1 failure, 2 success
     // Flags and sums of the auto-calibration that the link reads and sets.
     bool ACB_Continue_Flag = false;     // set by CFG_Write_Done and word 138, cleared by 139
     bool ACB_Stage_Flag = false;        // words 140, 141

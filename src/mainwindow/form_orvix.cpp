@@ -10,6 +10,7 @@
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/form_color.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
@@ -654,6 +655,7 @@ void TForm_Orvix::Create_Menu()
     QAction *pages[6] = {nullptr, Menu_View_CFG, Menu_View_TAB, Menu_View_OSC, Menu_View_ERR, Menu_View_OBD};
     for (int k = 1; k < 6; ++k)
         connect(pages[k], &QAction::triggered, this, [this, k] { Page_Button_Click(k); });
+    connect(Menu_Tools_Color, &QAction::triggered, this, [] { Color_Editor_Show(); });
 }
 
 void TForm_Orvix::Create_Dialogs()

@@ -8,7 +8,9 @@
 #include "link/port_search.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/canvas_draw.h"
+#include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
+#include "mainwindow/form_color.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/range_check.h"
@@ -65,7 +67,7 @@ public:
     void Color_Defaults() override { ::Color_Defaults(); }
     void Color_Load() override { ::Color_Load(); }
     void Color_Save() override { ::Color_Save(); }
-    void Color_Apply_Main() override {}
+    void Color_Apply_Main() override { ::Color_Apply_Main(); }
     void Status_Colors_Apply() override {}
 
     void Sound_Defaults() override {}
@@ -93,7 +95,7 @@ public:
     void GEN_Update_Level_Mode() override { ::GEN_Update_Level_Mode(); }
     void Logo_Load() override {}
     void Sound_Welcome() override {}
-    void Color_Editor_Select_First() override {}
+    void Color_Editor_Select_First() override { ::Color_Editor_Select_First(); }
     void ICO_Places_Restore() override {}
     void GEN_Update_Caption() override {}
 

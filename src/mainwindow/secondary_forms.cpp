@@ -28,13 +28,6 @@ TForm_NY::TForm_NY(QWidget *parent)
 {
 }
 
-TForm_Color *Form_Color = nullptr;
-
-TForm_Color::TForm_Color(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Color"), QString(), QString(), parent)
-{
-}
-
 TForm_Edit *Form_Edit = nullptr;
 
 TForm_Edit::TForm_Edit(QWidget *parent)

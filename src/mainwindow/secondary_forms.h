@@ -5,6 +5,7 @@
 // whole run; its global reference is its object name.
 
 #include "core_ui/form_base.h"
+#include "mainwindow/form_color.h"
 
 // controller access password and owner record
 class TForm_PSW : public TForm_Base
@@ -38,13 +39,7 @@ public:
 };
 extern TForm_NY *Form_NY;
 
-// colour-scheme editor
-class TForm_Color : public TForm_Base
-{
-public:
-    explicit TForm_Color(QWidget *parent = nullptr);
-};
-extern TForm_Color *Form_Color;
+// colour-scheme editor (form_color.h)
 
 // interactive-view box editor
 class TForm_Edit : public TForm_Base

@@ -1,12 +1,17 @@
 #include "mainwindow/skin_manager.h"
 
 #include "core/globals.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
 
 const QString TSkinManager::Internal_Skin = QStringLiteral("Air (internal)");
 
@@ -23,14 +28,18 @@ void TSkinManager::Set_Active(bool on)
         Mirror->setChecked(on);
     }
     Apply();
+    if (on)
+        Skin_Text_Color = Color_From_QColor(Text_Color());
 }
 
 void TSkinManager::Set_SkinName(const QString &name)
 {
     const QString trimmed = name.trimmed();
     skin_ = trimmed.isEmpty() ? Internal_Skin : trimmed;
-    if (active_)
+    if (active_) {
         Apply();
+        Skin_Text_Color = Color_From_QColor(Text_Color());
+    }
 }
 
 QString TSkinManager::Directory() const
@@ -65,4 +74,24 @@ void TSkinManager::Apply() const
 {
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         app->setStyleSheet(Style_Sheet());
+}
+
+QColor TSkinManager::Text_Color() const
+{
+    // The sheet's rules resolved on a stand-in of the indicator column, named and nested as the
+    // main window's own controls, so that rules by name, by class and by ancestor all apply.
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("Form_Orvix"));
+    auto *root = new QWidget(&window);
+    root->setObjectName(QStringLiteral("Panel_Orvix"));
+    window.setCentralWidget(root);
+    auto *column = new QFrame(root);
+    column->setObjectName(QStringLiteral("Panel_GEN_Ind"));
+    auto *panel = new QFrame(column);
+    panel->setObjectName(QStringLiteral("Panel_GEN_RPM"));
+    auto *value = new QLabel(panel);
+    value->setObjectName(QStringLiteral("Data_GEN_RPM"));
+    window.setStyleSheet(Style_Sheet());
+    value->ensurePolished();
+    return value->palette().color(QPalette::WindowText);
 }

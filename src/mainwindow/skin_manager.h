@@ -4,6 +4,7 @@
 // skin has no file: it is the platform's own look. The skin check state of the window's action
 // ActionSkinned mirrors Active.
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,11 @@ public:
     // The style sheet the current state applies: empty while inactive, for the internal skin, or
     // when the skin's file cannot be read.
     QString Style_Sheet() const;
+    // The text colour of the skin shown: the colour its style sheet gives the RPM value of the
+    // indicator column (Data_GEN_RPM in Panel_GEN_RPM), the platform's window text colour where
+    // the sheet gives none or for the internal skin. Becomes Skin_Text_Color whenever a skin is
+    // switched on or another one is shown.
+    QColor Text_Color() const;
 
 private:
     QString Directory() const;

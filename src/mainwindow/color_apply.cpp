@@ -1,0 +1,235 @@
+#include "mainwindow/color_apply.h"
+
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/main_window_interface.h"
+#include "core_ui/general_ui.h"
+#include "link/link_engine.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/form_color.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+
+#include <vector>
+
+QColor Color_To_QColor(TColor colour)
+{
+    if ((colour >> 24) != 0xFF)
+        return Color_Value_To_QColor(colour);
+    const QPalette palette = QApplication::palette();
+    if (colour == Color_Button_Face)
+        return palette.color(QPalette::Button);
+    if (colour == Color_Window_System)
+        return palette.color(QPalette::Base);
+    return palette.color(QPalette::WindowText);
+}
+
+TColor Color_From_QColor(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    return TColor(rgb.red()) | TColor(rgb.green()) << 8 | TColor(rgb.blue()) << 16;
+}
+
+void Color_Font_Set(QWidget *control, TColor colour)
+{
+    if (!control)
+        return;
+    const QColor c = Color_To_QColor(colour);
+    QPalette palette = control->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, c);
+    control->setPalette(palette);
+}
+
+void Color_Back_Set(QWidget *control, TColor colour)
+{
+    if (!control)
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, Color_To_QColor(colour));
+    control->setPalette(palette);
+}
+
+void Color_Gauge_Set(QWidget *gauge, TColor colour)
+{
+    if (!gauge)
+        return;
+    QPalette palette = gauge->palette();
+    palette.setColor(QPalette::Highlight, Color_To_QColor(colour));
+    gauge->setPalette(palette);
+}
+
+void Color_Transparent_Set(QWidget *control, bool transparent)
+{
+    if (control)
+        control->setAutoFillBackground(!transparent);
+}
+
+namespace {
+
+// A control of the main window by name: the ones that other subsystems build at run time.
+QWidget *Named(const TForm_Orvix &f, const char *name)
+{
+    return f.findChild<QWidget *>(QLatin1String(name));
+}
+
+void Font(QWidget *control, int item)
+{
+    Color_Font_Set(control, Color_Get(item));
+}
+
+void Back(QWidget *control, int item)
+{
+    Color_Back_Set(control, Color_Get(item));
+}
+
+void Fonts(const std::vector<QWidget *> &controls, int item)
+{
+    for (QWidget *control : controls)
+        Font(control, item);
+}
+
+// The indicator column: caption and value label of each quantity in its item.
+void Indicator_Column(TForm_Orvix &f)
+{
+    const struct
+    {
+        QWidget *caption, *value;
+        int item;
+    } rows[] = {
+        {f.Label_GEN_RPM, f.Data_GEN_RPM, 0},
+        {f.Label_GEN_Power, f.Data_GEN_Power, 2},
+        {f.Label_GEN_LS, f.Data_GEN_LS, 3},
+        {f.Label_GEN_Press, nullptr, 4},
+        {f.Label_GEN_PVap, f.Data_GEN_PVap, 5},
+        {f.Label_GEN_PColl, f.Data_GEN_PColl, 6},
+        {f.Label_GEN_PDiff, f.Data_GEN_PDiff, 7},
+        {f.Label_GEN_Temp, nullptr, 8},
+        {f.Label_GEN_TVap, f.Data_GEN_TVap, 9},
+        {f.Label_GEN_TGas, f.Data_GEN_TGas, 10},
+        {f.Label_GEN_TIn, f.Data_GEN_TIn, 11},
+        {f.Label_GEN_GI, f.Data_GEN_GI, 22},
+        {f.Label_GEN_PI, f.Data_GEN_PI, 20},
+    };
+    for (const auto &row : rows) {
+        Font(row.caption, row.item);
+        Font(row.value, row.item);
+    }
+}
+
+// The status line and the connection label by the state of the link; the master gas button.
+void Info_Bar(TForm_Orvix &f)
+{
+    if (Link_Engine.Link_Port_Open && Link_Connected) {
+        Back(f.Label_INF_Error, 39);
+        Font(f.Label_INF_Error, 40);
+    } else {
+        Back(f.Label_INF_Error, 51);
+        Font(f.Label_INF_Error, 52);
+        Back(f.Label_INF_Connect, 51);
+    }
+    Font(f.Label_INF_Connect, 52);
+    Font(f.Button_GEN_GI, 53);
+}
+
+// The work-mode label in the colours of the mode it shows; another mode leaves it as it is.
+void Work_Mode_Label(TForm_Orvix &f)
+{
+    int back = -1, text = -1;
+    switch (Main_Window().Work_Mode()) {
+    case 1: back = 14, text = 15; break;
+    case 2: back = 16, text = 17; break;
+    case 4: back = 12, text = 13; break;
+    default: return;
+    }
+    Back(f.Label_GEN_Status, back);
+    Font(f.Label_GEN_Status, text);
+}
+
+// The calibration page: the diagram's background, the petrol axis in item 15, the gas axes by
+// the diagram kind (map points, alternative diagram), the alternative-diagram check label.
+void Calibration_Page(TForm_Orvix &f)
+{
+    Calibration().CLB_Background_Draw();
+    Font(f.Label_CLB_X_Down, 15);
+    const CLB_Scale_Label_Set scale = Calibration().CLB_Scale_Labels();
+    Fonts(scale.Petrol, 15);
+    int left = 22, right = 22;
+    if (Settings.CLB_Map_Points && Settings.CLB_Diagram)
+        left = 4, right = 84;
+    else if (Settings.CLB_Map_Points)
+        left = 4, right = 22;
+    else if (Settings.CLB_Diagram)
+        left = 84, right = 84;
+    Font(f.Label_CLB_Y_Left, left);
+    Font(f.Label_CLB_Y_Right, right);
+    Fonts(scale.Gas_32_Left, left);
+    Fonts(scale.Gas_25_Left, left);
+    Fonts(scale.Gas_32_Right, right);
+    Fonts(scale.Gas_25_Right, right);
+    Calibration().CLB_Colors_Apply();
+    Font(f.Label_CLB_AltDiagram, 80);
+}
+
+// The oscilloscope legend always shows the colour-mode values, whatever the switches say; the
+// switches themselves are not touched.
+void Oscilloscope_Legend(TForm_Orvix &f)
+{
+    Color_Mode colour_mode = Color_Mode_Current();
+    colour_mode.Colors_ON = true;
+    const struct
+    {
+        const char *name;
+        int item;
+    } legend[] = {
+        {"Label_OSC_View_PressDiff", 7}, {"Label_OSC_View_PressColl", 6}, {"Label_OSC_View_Lambda", 3},
+        {"Label_OSC_View_Gas", 22},      {"Label_OSC_View_Petrol", 20},   {"Label_OSC_View_TempGas", 10},
+        {"Label_OSC_View_TempVap", 9},   {"Label_OSC_View_RPM", 0},
+    };
+    for (const auto &label : legend)
+        Color_Font_Set(Named(f, label.name), Color_Get(label.item, colour_mode));
+}
+
+// The auto-calibration gauge, and the prompt in the colours of the state it shows.
+void Auto_Calibration(TForm_Orvix &f)
+{
+    Color_Gauge_Set(f.Gauge_ACB_Indic, Color_Get(100));
+    switch (Calibration().State.ACB_Prompt_State) {
+    case 1: Calibration().ACB_Prompt_Color_Fail(); break;
+    case 2: Calibration().ACB_Prompt_Color_Ok(); break;
+    default: Calibration().ACB_Prompt_Color_Normal(); break;
+    }
+}
+
+} // namespace
+
+void Color_Apply_Main()
+{
+    Color_Cache_Refresh();
+    TForm_Orvix *form = Form_Orvix;
+    if (!form)
+        return;
+    TForm_Orvix &f = *form;
+    Indicator_Column(f);
+    Config_Editor().Injector_Widgets_Recolor();
+    Info_Bar(f);
+    Work_Mode_Label(f);
+    Calibration_Page(f);
+    Oscilloscope_Legend(f);
+    Auto_Calibration(f);
+    // Labels with a background and the diagram pictures show the skin through them.
+    const bool skinned = Color_Is_Skinned();
+    for (QWidget *control : {static_cast<QWidget *>(f.Label_INF_Connect), static_cast<QWidget *>(f.Label_GEN_Status),
+                             static_cast<QWidget *>(f.Label_INF_Error), static_cast<QWidget *>(f.Image_OSC),
+                             static_cast<QWidget *>(f.Image_CLB), static_cast<QWidget *>(f.Label_ACB_Message)})
+        Color_Transparent_Set(control, skinned);
+    Calibration().CLB_Diagram_Draw();
+    Color_Editor_Refresh();
+}

@@ -1,0 +1,439 @@
+// Recolouring the main window: the indicator column, the status line and connection label, the
+// work-mode label, the calibration page, the oscilloscope legend, the auto-calibration gauge and
+// prompt and the transparency of the labels with a background, in colour mode, plain mode and
+// skinned; and the skin manager's text colour.
+
+#include "core/globals.h"
+#include "core/settings.h"
+#include "link/link_engine.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/skin_manager.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TColor Font = 0x123456;      // a user font colour no table value has
+constexpr TColor Skin_Text = 0x654321; // a skin text colour no table value has
+
+QColor Q(TColor value) { return Color_To_QColor(value); }
+QColor Text(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
+QColor Button_Text(const QWidget *w) { return w->palette().color(QPalette::ButtonText); }
+QColor Back(const QWidget *w) { return w->palette().color(QPalette::Window); }
+
+class Color_Apply : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Settings.Font_Color = Font;
+        Skin_Text_Color = clBlack;
+        Color_Defaults();
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Link_Engine = Link_Engine_State_Class{};
+        Link_Connected = false;
+        form = std::make_unique<TForm_Orvix>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Link_Engine = Link_Engine_State_Class{};
+        Link_Connected = false;
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Settings = Settings_Class{};
+        Skin_Text_Color = clBlack;
+        Color_Defaults();
+    }
+
+    void Mode(bool colors_on, bool skin_on, bool colors_off)
+    {
+        Settings.Colors_ON = colors_on;
+        Settings.Skin_On = skin_on;
+        Settings.Colors_OFF = colors_off;
+        Skin_Text_Color = Skin_Text;
+    }
+
+    // The oscilloscope legend as the diagnostics build it on the view panel.
+    std::vector<QLabel *> Oscilloscope_Legend()
+    {
+        std::vector<QLabel *> labels;
+        for (const char *name : {"Label_OSC_View_PressDiff", "Label_OSC_View_PressColl", "Label_OSC_View_Lambda",
+                                 "Label_OSC_View_Gas", "Label_OSC_View_Petrol", "Label_OSC_View_TempGas",
+                                 "Label_OSC_View_TempVap", "Label_OSC_View_RPM"}) {
+            auto *label = new QLabel(form->Panel_OSC_View);
+            label->setObjectName(QString::fromLatin1(name));
+            labels.push_back(label);
+        }
+        return labels;
+    }
+
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+// ---- Indicator column, status line, work mode, per mode ---------------------------------------
+
+TEST_F(Color_Apply, LabelsTakeTheirItemsInEachMode)
+{
+    struct Case
+    {
+        const char *name;
+        bool colors_on, skin_on, colors_off;
+        TColor rpm;          // item 0, a text item
+        TColor vaporizer;    // item 5, a text item
+        TColor gas_time;     // item 22
+        TColor gas_button;   // item 53, a text item
+        TColor mode_back;    // item 12 (gas mode), kept when skinned
+        TColor mode_text;    // item 13, a text item
+        TColor error_back;   // item 51 (no controller)
+        TColor error_text;   // item 52, a text item
+        TColor alt_diagram;  // item 80
+        TColor gauge;        // item 100
+        bool transparent;
+    };
+    const Case cases[] = {
+        {"colour mode", true, false, false, 0xFF0000, 0x808000, 0x008000, 0x008000, 0x00FF00, 0x000000, 0x0000FF,
+         0xFFFFFF, 0x0000FF, 0x0000FF, false},
+        {"colour mode, text in the font colour", true, false, true, Font, Font, 0x008000, Font, 0x00FF00, Font,
+         0x0000FF, Font, 0x0000FF, 0x0000FF, false},
+        {"plain mode", false, false, false, 0x000000, 0x000000, 0x808080, 0x000000, 0x808080, 0x000000, 0x000000,
+         0xFFFFFF, 0x000000, 0x000000, false},
+        {"plain mode, text in the font colour", false, false, true, Font, Font, 0x808080, Font, 0x808080, Font,
+         0x000000, Font, 0x000000, 0x000000, false},
+        {"skinned", false, true, true, Skin_Text, Skin_Text, Skin_Text, Skin_Text, 0x808080, Skin_Text, Skin_Text,
+         Skin_Text, Skin_Text, Skin_Text, true},
+        {"skins on in colour mode", true, true, false, 0xFF0000, 0x808000, 0x008000, 0x008000, 0x00FF00, 0x000000,
+         0x0000FF, 0xFFFFFF, 0x0000FF, 0x0000FF, false},
+    };
+    Window_Fakes().Main_Window.On_Work_Mode = [] { return 4; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Mode(c.colors_on, c.skin_on, c.colors_off);
+        Color_Apply_Main();
+        EXPECT_EQ(Text(form->Label_GEN_RPM), Q(c.rpm));
+        EXPECT_EQ(Text(form->Data_GEN_RPM), Q(c.rpm));
+        EXPECT_EQ(Text(form->Label_GEN_PVap), Q(c.vaporizer));
+        EXPECT_EQ(Text(form->Data_GEN_PVap), Q(c.vaporizer));
+        EXPECT_EQ(Text(form->Label_GEN_GI), Q(c.gas_time));
+        EXPECT_EQ(Text(form->Data_GEN_GI), Q(c.gas_time));
+        EXPECT_EQ(Button_Text(form->Button_GEN_GI), Q(c.gas_button));
+        EXPECT_EQ(Back(form->Label_GEN_Status), Q(c.mode_back));
+        EXPECT_EQ(Text(form->Label_GEN_Status), Q(c.mode_text));
+        EXPECT_EQ(Back(form->Label_INF_Error), Q(c.error_back));
+        EXPECT_EQ(Text(form->Label_INF_Error), Q(c.error_text));
+        EXPECT_EQ(Back(form->Label_INF_Connect), Q(c.error_back));
+        EXPECT_EQ(Text(form->Label_INF_Connect), Q(c.error_text));
+        EXPECT_EQ(Text(form->Label_CLB_AltDiagram), Q(c.alt_diagram));
+        EXPECT_EQ(form->Gauge_ACB_Indic->palette().color(QPalette::Highlight), Q(c.gauge));
+        for (QWidget *w : {static_cast<QWidget *>(form->Label_INF_Connect), static_cast<QWidget *>(form->Label_GEN_Status),
+                           static_cast<QWidget *>(form->Label_INF_Error), static_cast<QWidget *>(form->Image_OSC),
+                           static_cast<QWidget *>(form->Image_CLB), static_cast<QWidget *>(form->Label_ACB_Message)}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_EQ(w->autoFillBackground(), !c.transparent);
+        }
+    }
+}
+
+TEST_F(Color_Apply, EveryQuantityOfTheIndicatorColumnHasItsItem)
+{
+    struct Row
+    {
+        QLabel *TForm_Orvix::*caption;
+        QLabel *TForm_Orvix::*value; // nullptr: a heading without value
+        TColor colour;
+    };
+    const Row rows[] = {
+        {&TForm_Orvix::Label_GEN_RPM, &TForm_Orvix::Data_GEN_RPM, 0xFF0000},
+        {&TForm_Orvix::Label_GEN_Power, &TForm_Orvix::Data_GEN_Power, 0x800000},
+        {&TForm_Orvix::Label_GEN_LS, &TForm_Orvix::Data_GEN_LS, 0x800080},
+        {&TForm_Orvix::Label_GEN_Press, nullptr, 0x808000},
+        {&TForm_Orvix::Label_GEN_PVap, &TForm_Orvix::Data_GEN_PVap, 0x808000},
+        {&TForm_Orvix::Label_GEN_PColl, &TForm_Orvix::Data_GEN_PColl, 0x805900},
+        {&TForm_Orvix::Label_GEN_PDiff, &TForm_Orvix::Data_GEN_PDiff, 0x3A5900},
+        {&TForm_Orvix::Label_GEN_Temp, nullptr, 0x000080},
+        {&TForm_Orvix::Label_GEN_TVap, &TForm_Orvix::Data_GEN_TVap, 0x0036A6},
+        {&TForm_Orvix::Label_GEN_TGas, &TForm_Orvix::Data_GEN_TGas, 0x0080FF},
+        {&TForm_Orvix::Label_GEN_TIn, &TForm_Orvix::Data_GEN_TIn, 0x000080},
+        {&TForm_Orvix::Label_GEN_GI, &TForm_Orvix::Data_GEN_GI, 0x008000},
+        {&TForm_Orvix::Label_GEN_PI, &TForm_Orvix::Data_GEN_PI, 0x008080},
+    };
+    Mode(true, false, false);
+    Color_Apply_Main();
+    for (const Row &row : rows) {
+        SCOPED_TRACE((form.get()->*row.caption)->objectName().toStdString());
+        EXPECT_EQ(Text(form.get()->*row.caption), Q(row.colour));
+        if (row.value)
+            EXPECT_EQ(Text(form.get()->*row.value), Q(row.colour));
+    }
+}
+
+TEST_F(Color_Apply, StatusLineFollowsTheLinkAndTheConnectionLabelKeepsItsBackground)
+{
+    Mode(true, false, false);
+    // Connected: the status line in items 39/40; the connection label's background is left to the
+    // connection indicator.
+    QPalette marked = form->Label_INF_Connect->palette();
+    marked.setColor(QPalette::Window, QColor(1, 2, 3));
+    form->Label_INF_Connect->setPalette(marked);
+    Link_Engine.Link_Port_Open = true;
+    Link_Connected = true;
+    Color_Apply_Main();
+    EXPECT_EQ(Back(form->Label_INF_Error), Q(0x00FF00));
+    EXPECT_EQ(Text(form->Label_INF_Error), Q(0xFF0000));
+    EXPECT_EQ(Back(form->Label_INF_Connect), QColor(1, 2, 3));
+    EXPECT_EQ(Text(form->Label_INF_Connect), Q(0xFFFFFF));
+    // An open port without an identified controller, or a closed port, counts as not connected.
+    for (bool port_open : {true, false}) {
+        SCOPED_TRACE(port_open ? "port open, no controller" : "port closed");
+        Link_Engine.Link_Port_Open = port_open;
+        Link_Connected = !port_open;
+        form->Label_INF_Connect->setPalette(marked);
+        Color_Apply_Main();
+        EXPECT_EQ(Back(form->Label_INF_Error), Q(0x0000FF));
+        EXPECT_EQ(Text(form->Label_INF_Error), Q(0xFFFFFF));
+        EXPECT_EQ(Back(form->Label_INF_Connect), Q(0x0000FF));
+    }
+}
+
+TEST_F(Color_Apply, WorkModeLabelTakesTheColoursOfItsMode)
+{
+    struct Case
+    {
+        int mode;
+        TColor back, text;
+    };
+    // Plain mode: the automatic background is the button face.
+    const Case cases[] = {{1, 0xC0C0C0, 0x000000}, {2, Color_Button_Face, 0x000000}, {4, 0x808080, 0x000000}};
+    int mode = 0;
+    Window_Fakes().Main_Window.On_Work_Mode = [&] { return mode; };
+    Mode(false, false, false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        mode = c.mode;
+        Color_Apply_Main();
+        EXPECT_EQ(Back(form->Label_GEN_Status), Q(c.back));
+        EXPECT_EQ(Text(form->Label_GEN_Status), Q(c.text));
+    }
+    EXPECT_EQ(Q(Color_Button_Face), QApplication::palette().color(QPalette::Button));
+    // No mode reported yet: the label keeps its colours.
+    mode = 0;
+    Mode(true, false, false);
+    Color_Apply_Main();
+    EXPECT_EQ(Back(form->Label_GEN_Status), Q(0x808080));
+}
+
+// ---- Calibration page ---------------------------------------------------------------------------
+
+TEST_F(Color_Apply, CalibrationAxesFollowTheDiagramKind)
+{
+    QWidget petrol, gas_left, gas_right, gas_25_left, gas_25_right;
+    Fakes().Calibration.On_CLB_Scale_Labels = [&] {
+        CLB_Scale_Label_Set set;
+        set.Petrol = {&petrol};
+        set.Gas_32_Left = {&gas_left};
+        set.Gas_32_Right = {&gas_right};
+        set.Gas_25_Left = {&gas_25_left};
+        set.Gas_25_Right = {&gas_25_right};
+        return set;
+    };
+    struct Case
+    {
+        const char *name;
+        bool map_points, alternative;
+        TColor left, right;
+    };
+    const Case cases[] = {
+        {"map points and alternative diagram", true, true, 0x808000, 0xBDFC69},
+        {"map points", true, false, 0x808000, 0x008000},
+        {"alternative diagram", false, true, 0xBDFC69, 0xBDFC69},
+        {"neither", false, false, 0x008000, 0x008000},
+    };
+    Mode(true, false, false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings.CLB_Map_Points = c.map_points;
+        Settings.CLB_Diagram = c.alternative;
+        Color_Apply_Main();
+        EXPECT_EQ(Text(form->Label_CLB_Y_Left), Q(c.left));
+        EXPECT_EQ(Text(&gas_left), Q(c.left));
+        EXPECT_EQ(Text(&gas_25_left), Q(c.left));
+        EXPECT_EQ(Text(form->Label_CLB_Y_Right), Q(c.right));
+        EXPECT_EQ(Text(&gas_right), Q(c.right));
+        EXPECT_EQ(Text(&gas_25_right), Q(c.right));
+        EXPECT_EQ(Text(form->Label_CLB_X_Down), Q(0x000000));
+        EXPECT_EQ(Text(&petrol), Q(0x000000));
+    }
+}
+
+TEST_F(Color_Apply, NeighboursRecolourTheirPartsInOrder)
+{
+    std::vector<std::string> calls;
+    auto note = [&](const char *what) { return [&calls, what] { calls.push_back(what); }; };
+    Fakes().Config_Editor.On_Injector_Widgets_Recolor = note("injectors");
+    Fakes().Calibration.On_CLB_Background_Draw = note("background");
+    Fakes().Calibration.On_CLB_Colors_Apply = note("side bars");
+    Fakes().Calibration.On_ACB_Prompt_Color_Normal = note("prompt normal");
+    Fakes().Calibration.On_ACB_Prompt_Color_Fail = note("prompt failure");
+    Fakes().Calibration.On_ACB_Prompt_Color_Ok = note("prompt success");
+    Fakes().Calibration.On_CLB_Diagram_Draw = note("diagram");
+    struct Case
+    {
+        std::uint8_t state;
+        const char *prompt;
+    };
+    for (const Case &c : {Case{0, "prompt normal"}, Case{1, "prompt failure"}, Case{2, "prompt success"}}) {
+        SCOPED_TRACE(c.prompt);
+        calls.clear();
+        Fakes().Calibration.State.ACB_Prompt_State = c.state;
+        Color_Apply_Main();
+        EXPECT_EQ(calls, (std::vector<std::string>{"injectors", "background", "side bars", c.prompt, "diagram"}));
+    }
+}
+
+TEST_F(Color_Apply, CachedColoursAreRefreshed)
+{
+    Mode(true, false, false);
+    Color_Table.ON[55] = 0x010101;
+    Color_Table.ON[56] = 0x020202;
+    Color_Table.ON[57] = 0x030303;
+    Color_Apply_Main();
+    EXPECT_EQ(Color_Not_Default, 0x010101u);
+    EXPECT_EQ(Color_Without_Default, 0x020202u);
+    EXPECT_EQ(Color_Selected, 0x030303u);
+    // Without a main window only the cache is refreshed.
+    form.reset();
+    Color_Table.ON[57] = 0x040404;
+    Color_Apply_Main();
+    EXPECT_EQ(Color_Selected, 0x040404u);
+}
+
+// ---- Oscilloscope legend ------------------------------------------------------------------------
+
+TEST_F(Color_Apply, OscilloscopeLegendStaysInColourModeValues)
+{
+    const std::vector<QLabel *> legend = Oscilloscope_Legend();
+    // PressDiff 7, PressColl 6, Lambda 3, Gas 22, Petrol 20, TempGas 10, TempVap 9, RPM 0.
+    const std::vector<TColor> colour_mode = {0x3A5900, 0x805900, 0x800080, 0x008000,
+                                             0x008080, 0x0080FF, 0x0036A6, 0xFF0000};
+    struct Case
+    {
+        const char *name;
+        bool colors_on, skin_on, colors_off;
+        bool text_in_font; // the text items (all but Gas and Petrol) take the font colour
+    };
+    const Case cases[] = {
+        {"colour mode", true, false, false, false},
+        {"plain mode", false, false, false, false},
+        {"skinned", false, true, false, false},
+        {"plain mode, text in the font colour", false, false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Mode(c.colors_on, c.skin_on, c.colors_off);
+        Color_Apply_Main();
+        for (std::size_t i = 0; i < legend.size(); ++i) {
+            SCOPED_TRACE(legend[i]->objectName().toStdString());
+            const bool text_item = legend[i]->objectName() != "Label_OSC_View_Gas" &&
+                                   legend[i]->objectName() != "Label_OSC_View_Petrol";
+            EXPECT_EQ(Text(legend[i]), Q(c.text_in_font && text_item ? Font : colour_mode[i]));
+        }
+        // The switches are as they were.
+        EXPECT_EQ(Settings.Colors_ON, c.colors_on);
+        EXPECT_EQ(Settings.Skin_On, c.skin_on);
+        EXPECT_EQ(Settings.Colors_OFF, c.colors_off);
+        // Other labels follow the mode itself: the RPM value is not the legend's colour-mode value
+        // outside colour mode.
+        if (!c.colors_on)
+            EXPECT_NE(Text(form->Data_GEN_RPM), Q(0xFF0000));
+    }
+}
+
+// ---- Colour values ------------------------------------------------------------------------------
+
+TEST(Color_Values, ValuesAndSystemColoursBecomeQColors)
+{
+    EXPECT_EQ(Color_To_QColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(Color_To_QColor(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(Color_To_QColor(0x3A5900), QColor(0x00, 0x59, 0x3A));
+    EXPECT_EQ(Color_To_QColor(Color_Button_Face), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(Color_To_QColor(Color_Window_System), QApplication::palette().color(QPalette::Base));
+    for (TColor value : {TColor(0x000000), TColor(0xFFFFFF), TColor(0x0036A6), TColor(0xDD2280)})
+        EXPECT_EQ(Color_From_QColor(Color_To_QColor(value)), value);
+}
+
+// ---- Skin text colour ---------------------------------------------------------------------------
+
+class Skin_Text_Colour : public ::testing::Test
+{
+protected:
+    void SetUp() override { Skin_Text_Color = clBlack; }
+    void TearDown() override
+    {
+        manager.Set_Active(false);
+        Skin_Text_Color = clBlack;
+    }
+
+    void Write(const QString &name, const QByteArray &sheet)
+    {
+        QFile file(QDir(dir.path()).filePath(name + QLatin1String(".qss")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sheet);
+    }
+
+    QTemporaryDir dir;
+    QObject owner;
+    TSkinManager manager{&owner, QStringLiteral("sSkinManager")};
+};
+
+TEST_F(Skin_Text_Colour, EachSkinGivesTheTextColourOfTheRPMValue)
+{
+    manager.SkinDirectory = dir.path();
+    Write(QStringLiteral("Ocean"), "QLabel { color: #102030; }");
+    Write(QStringLiteral("Ember"), "QLabel { color: #000000; } #Panel_GEN_RPM QLabel#Data_GEN_RPM { color: #C04010; }");
+    Write(QStringLiteral("Plain"), "QPushButton { color: #00FF00; }");
+    struct Case
+    {
+        const char *skin;
+        TColor text;
+    };
+    const TColor platform = Color_From_QColor(QApplication::palette().color(QPalette::WindowText));
+    const Case cases[] = {
+        {"Ocean", 0x302010}, {"Ember", 0x1040C0}, {"Plain", platform}, {"Air (internal)", platform}};
+    manager.Set_SkinName(QStringLiteral("Ocean"));
+    manager.Set_Active(true);
+    EXPECT_EQ(Skin_Text_Color, 0x302010u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.skin);
+        manager.Set_SkinName(QString::fromLatin1(c.skin));
+        EXPECT_EQ(Skin_Text_Color, c.text);
+    }
+    // Switched off, the last skin's colour stays; another name chosen while off changes nothing.
+    manager.Set_SkinName(QStringLiteral("Ember"));
+    manager.Set_Active(false);
+    manager.Set_SkinName(QStringLiteral("Ocean"));
+    EXPECT_EQ(Skin_Text_Color, 0x1040C0u);
+    manager.Set_Active(true);
+    EXPECT_EQ(Skin_Text_Color, 0x302010u);
+}
+
+} // namespace

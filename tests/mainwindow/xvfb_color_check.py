@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Looks at the colour editor of the real program from outside on an X server (run it under
+xvfb-run; CTest does):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/mainwindow/xvfb_color_check.py \
+        "<build>/program/ORVIX 5" <folder for the pictures>
+
+Starts the program in its program folder with a temporary HOME, opens the Tools menu from the
+menu bar with the keyboard (a click on the first menu, then Right until the menu of eleven items,
+Tools, hangs down) and clicks its fifth item, Color; the colour editor must open (a window titled "Color"). A click into its list
+and twelve presses of Down choose the item "Color_Gas_Background", whose colour-mode value is pure
+green: the editor's sample must show it. Saves menu.png (the open Tools menu) and color_editor.png.
+Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
+"""
+import ctypes, os, sys, tempfile, time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xvfb_pages_check import (U, UL, XWindowAttributes, fail, find_main_window, start, steady_shot,  # noqa: E402
+                              stop, wait_until, x11, xtst)
+
+
+def mapped_windows(d, root):
+    """(title, window, attributes) of every mapped top-level window that has a title."""
+    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
+    found = []
+    for i in range(n.value):
+        name = ctypes.c_char_p()
+        attrs = XWindowAttributes()
+        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
+        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
+            found.append((name.value.decode("latin-1"), children[i], attrs))
+    return found
+
+
+def window_titled(d, root, title):
+    for t, window, attrs in mapped_windows(d, root):
+        if t == title:
+            return window, attrs
+    return None, None
+
+
+def drop_down(d, root, main_window, main_attrs):
+    """The attributes of the menu that hangs from the main window's menu bar (None when none is open)."""
+    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
+    best = None
+    for i in range(n.value):
+        if children[i] == main_window:
+            continue
+        a = XWindowAttributes()
+        x11.XGetWindowAttributes(d, children[i], ctypes.byref(a))
+        if a.map_state == 2 and main_attrs.y < a.y <= main_attrs.y + 40 and main_attrs.x <= a.x < main_attrs.x + main_attrs.width:
+            if best is None or a.height > best.height:
+                best = a
+    return best
+
+
+def key(d, name, times=1):
+    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
+    for _ in range(times):
+        xtst.XTestFakeKeyEvent(d, code, 1, 0)
+        xtst.XTestFakeKeyEvent(d, code, 0, 0)
+        x11.XSync(d, 0)
+        time.sleep(0.15)
+
+
+def click(d, x, y):
+    xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
+    xtst.XTestFakeButtonEvent(d, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(d, 1, 0, 0)
+    x11.XSync(d, 0)
+
+
+def count_colour(raw, rgb):
+    """Pixels of exactly this colour in a 32-bit grab (bytes blue, green, red, pad)."""
+    r, g, b = rgb
+    return raw.count(bytes((b, g, r, 0))) + raw.count(bytes((b, g, r, 255)))
+
+
+def main():
+    program, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    home = tempfile.mkdtemp()
+    d = x11.XOpenDisplay(None)
+    if not d:
+        fail("no X display")
+    root = x11.XDefaultRootWindow(d)
+    proc = start(program, home)
+    try:
+        main_window, attrs = find_main_window(d, root, 30)
+        if main_window is None:
+            fail("no main window")
+        x11.XRaiseWindow(d, main_window)
+        # The first menu of the menu bar opens on a click; Right walks along the enabled menus to
+        # Tools, the only one with eleven items: the tallest drop-down.
+        click(d, attrs.x + 12, attrs.y + 8)
+        time.sleep(0.5)
+        menu = None
+        for _ in range(10):
+            menu = drop_down(d, root, main_window, attrs)
+            if menu is not None and menu.height >= 200:   # eleven items; the next longest menu has eight
+                break
+            key(d, "Right")
+            time.sleep(0.3)
+        else:
+            fail("no menu of the menu bar drops down eleven items")
+        whole = XWindowAttributes()
+        x11.XGetWindowAttributes(d, root, ctypes.byref(whole))
+        steady_shot(d, root, whole, os.path.join(out, "menu.png"))
+        # Its fifth item is Color; the items are of one height.
+        click(d, menu.x + 30, menu.y + menu.height * 9 // 22)
+        if not wait_until(lambda: window_titled(d, root, "Color")[0] is not None, 10):
+            fail("the Tools menu did not open the colour editor")
+        editor, editor_attrs = window_titled(d, root, "Color")
+        print(f"colour editor {editor_attrs.width} x {editor_attrs.height} at {editor_attrs.x}, {editor_attrs.y}")
+        x11.XRaiseWindow(d, editor)
+        x11.XSync(d, 0)
+        # The list is at the top of the editor; the first item is chosen at start-up.
+        click(d, editor_attrs.x + 40, editor_attrs.y + 20)
+        time.sleep(0.3)
+        key(d, "Down", 12)
+        path = os.path.join(out, "color_editor.png")
+        green = [0]
+
+        def shows_green():
+            raw = steady_shot(d, root, editor_attrs, path)
+            green[0] = count_colour(raw or b"", (0, 255, 0))
+            return green[0] >= 300
+
+        if not wait_until(shows_green, 10):
+            fail(f"the editor's sample does not show the gas background's green ({green[0]} pixels)")
+        print(f"sample shows {green[0]} green pixels")
+    finally:
+        stop(proc)
+    print("OK")
+
+
+if __name__ == "__main__":
+    main()
