@@ -12,6 +12,8 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
+#include "mainwindow/form_sound.h"
+#include "mainwindow/sound_alerts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -653,6 +655,13 @@ void TForm_Orvix::Create_Menu()
     QAction *pages[6] = {nullptr, Menu_View_CFG, Menu_View_TAB, Menu_View_OSC, Menu_View_ERR, Menu_View_OBD};
     for (int k = 1; k < 6; ++k)
         connect(pages[k], &QAction::triggered, this, [this, k] { Page_Button_Click(k); });
+    connect(Menu_Tools_Sound, &QAction::triggered, this, [] {
+        if (Form_Sound) {
+            Form_Sound->show();
+            Form_Sound->raise();
+            Form_Sound->activateWindow();
+        }
+    });
 }
 
 void TForm_Orvix::Create_Dialogs()
@@ -714,6 +723,9 @@ void TForm_Orvix::Create_Timers()
     Timer_INJ_Load = New_Timer(this, "Timer_INJ_Load", 5000, false);
 
     connect(Timer_Scale, &QTimer::timeout, this, [this] { Timer_ScaleTimer(); });
+    // The quiet time after connecting, before queued sounds may play.
+    Sound_Quiet_Timer_Attach(Timer_Sound);
+    connect(Timer_Sound, &QTimer::timeout, this, [] { Sound_Quiet_Timer_Tick(); });
 }
 
 QAction *TForm_Orvix::Menu_Item(int i) const

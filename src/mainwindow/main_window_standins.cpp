@@ -13,6 +13,7 @@
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/skin_manager.h"
+#include "mainwindow/sound_alerts.h"
 #include "mainwindow/status_line.h"
 
 #include <QTimer>
@@ -66,10 +67,10 @@ public:
     void Color_Apply_Main() override {}
     void Status_Colors_Apply() override {}
 
-    void Sound_Defaults() override {}
-    void Sound_Load() override {}
-    void Sound_Save() override {}
-    void Sound_Event(int) override {}
+    void Sound_Defaults() override { ::Sound_Defaults(); }
+    void Sound_Load() override { ::Sound_Load(); }
+    void Sound_Save() override { ::Sound_Save(); }
+    void Sound_Event(int event) override { ::Sound_Event(event); }
 
     void ERR_Range_Defaults() override { ::ERR_Range_Defaults(); }
     void ERR_Range_Load() override { ::ERR_Range_Load(); }
@@ -85,7 +86,8 @@ public:
     }
     void GEN_Update_Level_Mode() override {}
     void Logo_Load() override {}
-    void Sound_Welcome() override {}
+    // The seasonal greeting that a welcome arms is not built yet.
+    void Sound_Welcome() override { ::Sound_Welcome(); }
     void Color_Editor_Select_First() override {}
     void ICO_Places_Restore() override {}
     void GEN_Update_Caption() override {}
