@@ -3,10 +3,12 @@
 // an X server.
 
 #include "core/lng.h"
+#include "mainwindow/form_orvix.h"
 #include "mainwindow/form_sound.h"
 #include "sound_test_scope.h"
 #include "support/wait_until.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -226,6 +228,29 @@ TEST_F(Form_Sound_Test, ShowingClearsTheFileLineAndHidesTheEditor)
     EXPECT_EQ(Item(4)->checkState(), Qt::Unchecked);
     EXPECT_TRUE(form->Timer_Sound_Lambda->isActive());
     form->hide();
+}
+
+TEST_F(Form_Sound_Test, TheMainWindowsMenuOpensItAndItsTimerIsTheQuietTime)
+{
+    auto main = std::make_unique<TForm_Orvix>();
+    TForm_Sound *const before = Form_Sound;
+    Form_Sound = form.get();
+    main->Menu_Tools_Sound->trigger();
+    EXPECT_TRUE(form->isVisible());
+    form->hide();
+    Form_Sound = before;
+
+    // The link's start of the quiet time runs the main window's Timer_Sound; its tick plays.
+    Link_Connected = true;
+    Sound_Quiet_Timer_Set(true);
+    EXPECT_TRUE(main->Timer_Sound->isActive());
+    Sound_Event(2);
+    EXPECT_TRUE(player.Played.isEmpty());
+    ASSERT_TRUE(QMetaObject::invokeMethod(main->Timer_Sound, "timeout", Qt::DirectConnection));
+    EXPECT_FALSE(main->Timer_Sound->isActive());
+    EXPECT_EQ(player.Played, QStringList{QStringLiteral("New_Gas_Point_MAP")});
+    main.reset();
+    Sound_Quiet_Timer_Attach(&quiet);
 }
 
 // The window's picture on a real X server, with an event that has a parameter selected. Runs
