@@ -8,6 +8,7 @@
 #include "link_ui/form_port.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
+#include "mainwindow/sound_alerts.h"
 #include "mainwindow/status_line.h"
 
 #include <QAction>
@@ -63,7 +64,10 @@ void Link_Window_Class::Monitor_Rx(const QByteArray &) {}
 
 void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
 
-void Link_Window_Class::Sound_Timer(bool) {}
+void Link_Window_Class::Sound_Timer(bool on)
+{
+    Sound_Quiet_Timer_Set(on);
+}
 
 void Link_Window_Class::Status_Line_Restart()
 {
@@ -176,15 +180,31 @@ void Link_Window_Class::IND_Update_Error_Messages()
     ::IND_Update_Error_Messages();
 }
 
-void Link_Window_Class::Sound_Event(int) {}
+void Link_Window_Class::Sound_Event(int event)
+{
+    ::Sound_Event(event);
+}
 
-void Link_Window_Class::Sound_Cancel_Event(int) {}
+void Link_Window_Class::Sound_Cancel_Event(int event)
+{
+    ::Sound_Cancel_Event(event);
+}
 
-void Link_Window_Class::Sound_Fault_Reset() {}
+void Link_Window_Class::Sound_Fault_Reset()
+{
+    ::Sound_Fault_Reset();
+}
 
-void Link_Window_Class::Sound_Lambda_Watch() {}
+void Link_Window_Class::Sound_Lambda_Watch()
+{
+    ::Sound_Lambda_Watch();
+}
 
-void Link_Window_Class::Sound_Live_Events() {}
+void Link_Window_Class::Sound_Live_Events()
+{
+    for (int event = Sound_Low_DiffPress_Event; event <= Sound_Low_TempGas_Event; ++event)
+        ::Sound_Event(event);
+}
 
 bool Link_Window_Class::Stroke_Checked()
 {

@@ -14,6 +14,8 @@
 #include "mainwindow/gauges.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
+#include "mainwindow/form_sound.h"
+#include "mainwindow/sound_alerts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -656,6 +658,13 @@ void TForm_Orvix::Create_Menu()
     for (int k = 1; k < 6; ++k)
         connect(pages[k], &QAction::triggered, this, [this, k] { Page_Button_Click(k); });
     connect(Menu_Tools_Color, &QAction::triggered, this, [] { Color_Editor_Show(); });
+    connect(Menu_Tools_Sound, &QAction::triggered, this, [] {
+        if (Form_Sound) {
+            Form_Sound->show();
+            Form_Sound->raise();
+            Form_Sound->activateWindow();
+        }
+    });
 }
 
 void TForm_Orvix::Create_Dialogs()
@@ -718,6 +727,9 @@ void TForm_Orvix::Create_Timers()
 
     connect(Timer_Scale, &QTimer::timeout, this, [this] { Timer_ScaleTimer(); });
     connect(Timer_INJ_Load, &QTimer::timeout, this, [] { Load_Gauge_Tick(); });
+    // The quiet time after connecting, before queued sounds may play.
+    Sound_Quiet_Timer_Attach(Timer_Sound);
+    connect(Timer_Sound, &QTimer::timeout, this, [] { Sound_Quiet_Timer_Tick(); });
 }
 
 QAction *TForm_Orvix::Menu_Item(int i) const

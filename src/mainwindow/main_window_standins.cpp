@@ -16,6 +16,7 @@
 #include "mainwindow/range_check.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/skin_manager.h"
+#include "mainwindow/sound_alerts.h"
 #include "mainwindow/status_line.h"
 #include "mainwindow/work_mode.h"
 
@@ -70,10 +71,10 @@ public:
     void Color_Apply_Main() override { ::Color_Apply_Main(); }
     void Status_Colors_Apply() override {}
 
-    void Sound_Defaults() override {}
-    void Sound_Load() override {}
-    void Sound_Save() override {}
-    void Sound_Event(int) override {}
+    void Sound_Defaults() override { ::Sound_Defaults(); }
+    void Sound_Load() override { ::Sound_Load(); }
+    void Sound_Save() override { ::Sound_Save(); }
+    void Sound_Event(int event) override { ::Sound_Event(event); }
 
     void ERR_Range_Defaults() override { ::ERR_Range_Defaults(); }
     void ERR_Range_Load() override { ::ERR_Range_Load(); }
@@ -94,7 +95,7 @@ public:
     }
     void GEN_Update_Level_Mode() override { ::GEN_Update_Level_Mode(); }
     void Logo_Load() override {}
-    void Sound_Welcome() override {}
+    void Sound_Welcome() override { ::Sound_Welcome(); }
     void Color_Editor_Select_First() override { ::Color_Editor_Select_First(); }
     void ICO_Places_Restore() override {}
     void GEN_Update_Caption() override {}

@@ -7,13 +7,6 @@ TForm_PSW::TForm_PSW(QWidget *parent)
 {
 }
 
-TForm_Sound *Form_Sound = nullptr;
-
-TForm_Sound::TForm_Sound(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Sound"), QStringLiteral("Form_Sound"), QString(), parent)
-{
-}
-
 TForm_ICO *Form_ICO = nullptr;
 
 TForm_ICO::TForm_ICO(QWidget *parent)

@@ -6,6 +6,7 @@
 
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_sound.h"
 
 // controller access password and owner record
 class TForm_PSW : public TForm_Base
@@ -14,14 +15,6 @@ public:
     explicit TForm_PSW(QWidget *parent = nullptr);
 };
 extern TForm_PSW *Form_PSW;
-
-// sound alert settings
-class TForm_Sound : public TForm_Base
-{
-public:
-    explicit TForm_Sound(QWidget *parent = nullptr);
-};
-extern TForm_Sound *Form_Sound;
 
 // floating indicator window (template)
 class TForm_ICO : public TForm_Base
