@@ -86,6 +86,7 @@ public:
     virtual void IND_Update_Error_Messages() = 0;
     virtual void Sound_Event(int event) = 0;
     virtual void Sound_Cancel_Event(int event) = 0;
+    virtual void Sound_Release_Event(int event) = 0; // the event's raised state cleared, the queue left as it is
     virtual void Sound_Fault_Reset() = 0; // the raised states of the fault sound events
     virtual void Sound_Lambda_Watch() = 0;
     virtual void Sound_Live_Events() = 0; // sound events 9 .. 12 of a status reply

@@ -3,6 +3,9 @@
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/port_search.h"
+#include "link/averaging.h"
+#include "link_ui/averaging_ui.h"
+#include "link_ui/connection_indicators.h"
 #include "link_ui/connection_windows.h"
 #include "link_ui/firmware_switches.h"
 #include "link_ui/form_port.h"
@@ -32,29 +35,60 @@ void Link_Window_Attach(TForm_Orvix *form)
                      [form] { Link_Connected_Windows(form); });
     QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, form,
                      [form] { Link_Disconnected_Windows(form); });
+    Connection_Indicators_Attach(form);
 }
 
-void Link_Window_Class::Indicator_Set(bool) {}
+void Link_Window_Class::Indicator_Set(bool transmitting)
+{
+    Link_Indicator_Set(transmitting);
+}
 
-void Link_Window_Class::Indicator_Timeout() {}
+void Link_Window_Class::Indicator_Timeout()
+{
+    Link_Indicator_Timeout();
+}
 
-void Link_Window_Class::Indicator_Reset() {}
+void Link_Window_Class::Indicator_Reset()
+{
+    Link_Indicator_Reset();
+}
 
 void Link_Window_Class::Connect_Label_Clear() {}
 
-void Link_Window_Class::Info_Line_Update() {}
+void Link_Window_Class::Info_Line_Update()
+{
+    ::Info_Line_Update();
+}
 
-void Link_Window_Class::Status_Receive_Begin() {}
+void Link_Window_Class::Status_Receive_Begin()
+{
+    ::Status_Receive_Begin();
+}
 
-void Link_Window_Class::Status_Receive_End() {}
+void Link_Window_Class::Status_Receive_End()
+{
+    ::Status_Receive_End();
+}
 
-void Link_Window_Class::Short_Pulse_Check(int) {}
+void Link_Window_Class::Short_Pulse_Check(int petrol_us)
+{
+    ::Short_Pulse_Check(petrol_us);
+}
 
-void Link_Window_Class::Indicator_Letter(QChar) {}
+void Link_Window_Class::Indicator_Letter(QChar letter)
+{
+    Link_Indicator_Letter(letter);
+}
 
-void Link_Window_Class::Indicator_Ready() {}
+void Link_Window_Class::Indicator_Ready()
+{
+    Link_Indicator_Ready();
+}
 
-void Link_Window_Class::Wait_Countdown() {}
+void Link_Window_Class::Wait_Countdown()
+{
+    Link_Wait_Countdown();
+}
 
 void Link_Window_Class::Fault_Show(int, int, int, int, int) {}
 
@@ -190,6 +224,11 @@ void Link_Window_Class::Sound_Cancel_Event(int event)
     ::Sound_Cancel_Event(event);
 }
 
+void Link_Window_Class::Sound_Release_Event(int event)
+{
+    ::Sound_Release_Event(event);
+}
+
 void Link_Window_Class::Sound_Fault_Reset()
 {
     ::Sound_Fault_Reset();
@@ -258,12 +297,18 @@ void Link_Window_Class::ACB_Message_Show(const QString &) {}
 
 void Link_Window_Class::DATA_Avg_Step()
 {
-    DATA_Shown_Times_Copy();
+    ::DATA_Avg_Step();
 }
 
-void Link_Window_Class::DATA_Avg_Clear_Gas() {}
+void Link_Window_Class::DATA_Avg_Clear_Gas()
+{
+    ::DATA_Avg_Clear_Gas();
+}
 
-void Link_Window_Class::DATA_Avg_Clear_Petrol() {}
+void Link_Window_Class::DATA_Avg_Clear_Petrol()
+{
+    ::DATA_Avg_Clear_Petrol();
+}
 
 void Link_Window_Class::Model_Names_Set() {}
 

@@ -56,6 +56,7 @@ public:
     void IND_Update_Error_Messages() override;
     void Sound_Event(int event) override;
     void Sound_Cancel_Event(int event) override;
+    void Sound_Release_Event(int event) override;
     void Sound_Fault_Reset() override;
     void Sound_Lambda_Watch() override;
     void Sound_Live_Events() override;

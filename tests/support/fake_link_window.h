@@ -56,6 +56,7 @@ public:
     std::function<void()> On_IND_Update_Error_Messages;
     std::function<void(int)> On_Sound_Event;
     std::function<void(int)> On_Sound_Cancel_Event;
+    std::function<void(int)> On_Sound_Release_Event;
     std::function<void()> On_Sound_Fault_Reset;
     std::function<void()> On_Sound_Lambda_Watch;
     std::function<void()> On_Sound_Live_Events;
@@ -319,6 +320,11 @@ public:
     {
         if (On_Sound_Cancel_Event)
             On_Sound_Cancel_Event(event);
+    }
+    void Sound_Release_Event(int event) override
+    {
+        if (On_Sound_Release_Event)
+            On_Sound_Release_Event(event);
     }
     void Sound_Fault_Reset() override
     {
