@@ -11,6 +11,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/form_psw.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/status_line.h"
@@ -88,7 +89,7 @@ public:
     void Sound_Welcome() override {}
     void Color_Editor_Select_First() override {}
     void ICO_Places_Restore() override {}
-    void GEN_Update_Caption() override {}
+    void GEN_Update_Caption() override { ::GEN_Update_Caption(); }
 
     void IND_Add_Message(const QString &text, int colour_item) override
     {

@@ -6,14 +6,6 @@
 
 #include "core_ui/form_base.h"
 
-// controller access password and owner record
-class TForm_PSW : public TForm_Base
-{
-public:
-    explicit TForm_PSW(QWidget *parent = nullptr);
-};
-extern TForm_PSW *Form_PSW;
-
 // sound alert settings
 class TForm_Sound : public TForm_Base
 {

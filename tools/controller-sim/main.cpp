@@ -3,6 +3,7 @@
 // standard error and serves until it is interrupted or terminated.
 
 #include "controller-sim/controller_sim.h"
+#include "controller-sim/sim_password.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,8 @@ void Usage(FILE *out)
         "  --baud N               line speed used for pacing (0: no pacing); default 9600\n"
         "  --delay MS             extra delay before every reply\n"
         "  --link PATH            also make PATH a symbolic link to the device\n"
+        "  --password TEXT        access password held by the controller (8 characters at most)\n"
+        "  --owner TEXT           owner record: a name, \"/name//phone///comment\", or a whole dated record\n"
         "  --quiet                do not log frames\n"
         "  --help                 this text\n"
         "While it runs: SIGUSR1 makes it go silent or resume, SIGUSR2 corrupts the sum of the next\n"
@@ -64,7 +67,7 @@ int main(int argc, char **argv)
     Sim_Line_Options line;
     int rpm = -1, mode = 0, delay = 0;
     bool steady = false, quiet = false;
-    QString link, table_path;
+    QString link, table_path, password, owner;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         int value = 0;
@@ -117,6 +120,9 @@ int main(int argc, char **argv)
             ok = Take_Int(args, i, delay) && delay >= 0;
         } else if (a == QLatin1String("--link") && i + 1 < args.size()) {
             link = args[++i];
+        } else if ((a == QLatin1String("--password") || a == QLatin1String("--owner")) && i + 1 < args.size()) {
+            (a == QLatin1String("--password") ? password : owner) = args[++i];
+            ok = password.size() <= sim::Password_Length;
         } else if (a == QLatin1String("--quiet")) {
             quiet = true;
         } else {
@@ -172,6 +178,8 @@ int main(int argc, char **argv)
             c.engine.moving = false;
         if (mode)
             c.set_work_mode(mode);
+        if (!password.isEmpty() || !owner.isEmpty())
+            sim::Password_Apply(c, password, owner, c.firmware().date);
     });
     if (!table_error.isEmpty())
         std::fprintf(stderr, "controller-sim: cannot read %s, using the built-in sensor curve\n", qPrintable(table_error));
