@@ -135,13 +135,13 @@ int PSW_Room(const QString &name, const QString &phone, const QString &comments)
     return std::max(0, room);
 }
 
-int PSW_Field_Room(int room, int current_length)
+int PSW_Field_Room(int room, int current_length, int separator)
 {
     if (room <= 0)
         return current_length;
     if (current_length > 0)
         return current_length + room;
-    return std::max(0, room - 1);
+    return std::max(0, room - separator);
 }
 
 // ---- Display text --------------------------------------------------------------------------------

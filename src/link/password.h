@@ -50,8 +50,10 @@ QString PSW_Owner_Record_Build(const QString &date, const QString &name, const Q
 // each only for a part that is given; at least 0.
 int PSW_Room(const QString &name, const QString &phone, const QString &comments);
 // The maximum length of a field when it is clicked: room 0 gives the current length; a non-empty
-// field its length + room; an empty field room - 1 (at least 0).
-int PSW_Field_Room(int room, int current_length);
+// field its length + room; an empty field the room less the separator it will cost (1 for the
+// name, 2 for the phone, 3 for the comments), at least 0, so that the record never grows past its
+// 56 bytes and loses its end.
+int PSW_Field_Room(int room, int current_length, int separator);
 
 // ---- Display text --------------------------------------------------------------------------------
 // A byte string as display text in the current language's code page; a byte outside the printable

@@ -374,6 +374,8 @@ void TForm_PSW::FormShow()
     if (PSW.PSW_Unlocked) {
         Label_PSW_Cnt->setText(T("Label_PSW_Input"));
         Panel_Show(PSW.PSW_Password.isEmpty() ? Panel_PSW_Warning : Panel_PSW_Set);
+        if (PSW.PSW_Password.isEmpty())
+            Button_PSW_Setting->setFocus();
     } else {
         Edit_PSW_Input->clear();
         Edit_PSW_Input->setEchoMode(QLineEdit::Normal);
@@ -499,12 +501,13 @@ void TForm_PSW::Owner_Field_Enter(QWidget *field)
     const int room = Room_Of(*this);
     QLabel *caption = field == Edit_PSW_Name ? Label_PSW_Name : field == Edit_PSW_Phone ? Label_PSW_Phone : Label_PSW_Comm;
     Prompt_Set(caption->text());
+    const int separator = field == Edit_PSW_Name ? 1 : field == Edit_PSW_Phone ? 2 : 3;
     if (auto *edit = qobject_cast<QLineEdit *>(field)) {
-        const int max = PSW_Field_Room(room, int(edit->text().size()));
+        const int max = PSW_Field_Room(room, int(edit->text().size()), separator);
         edit->setMaxLength(std::max(1, max));
         edit->setReadOnly(max == 0);
     } else {
-        memo_max_ = PSW_Field_Room(room, int(Memo_PSW_Comm->toPlainText().size()));
+        memo_max_ = PSW_Field_Room(room, int(Memo_PSW_Comm->toPlainText().size()), separator);
         Memo_PSW_Comm->setReadOnly(memo_max_ == 0);
     }
     Counter_Show(*this, room);

@@ -154,11 +154,22 @@ TEST(OwnerRecord, RoomForNamePhoneAndComments)
     EXPECT_EQ(PSW_Room(QString(), QString(), QString()), 46);
     EXPECT_EQ(PSW_Room(QStringLiteral("a"), QString(), QStringLiteral("  note  ")), 46 - 2 - 7);
     EXPECT_EQ(PSW_Room(QString(60, QLatin1Char('n')), QString(), QString()), 0);
-    // The maximum a clicked field gets.
-    EXPECT_EQ(PSW_Field_Room(0, 7), 7);
-    EXPECT_EQ(PSW_Field_Room(11, 5), 16);
-    EXPECT_EQ(PSW_Field_Room(11, 0), 10);
-    EXPECT_EQ(PSW_Field_Room(1, 0), 0);
+    // The maximum a clicked field gets: an empty field keeps room for its own separator, so that
+    // the record never passes its 56 bytes (where the controller's block would cut it).
+    EXPECT_EQ(PSW_Field_Room(0, 7, 1), 7);
+    EXPECT_EQ(PSW_Field_Room(11, 5, 2), 16);
+    EXPECT_EQ(PSW_Field_Room(11, 0, 1), 10);
+    EXPECT_EQ(PSW_Field_Room(11, 0, 2), 9);
+    EXPECT_EQ(PSW_Field_Room(11, 0, 3), 8);
+    EXPECT_EQ(PSW_Field_Room(2, 0, 3), 0);
+    // Filled to its maximum, each field leaves the record at 56 bytes at most.
+    for (int sep = 1; sep <= 3; ++sep) {
+        const QString text(PSW_Field_Room(PSW_Room(QString(20, QLatin1Char('n')), QString(), QString()), 0, sep),
+                           QLatin1Char('x'));
+        const QString record = PSW_Owner_Record_Build(QStringLiteral("2024.03.09"), QString(20, QLatin1Char('n')),
+                                                      sep == 2 ? text : QString(), sep == 3 ? text : QString(), false);
+        EXPECT_LE(record.size(), 56) << "separator " << sep;
+    }
 }
 
 TEST(OwnerSummary, FieldsAlignedOnOneColumnAndCommentsBelow)

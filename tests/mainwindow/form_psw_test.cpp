@@ -390,12 +390,12 @@ TEST_F(PasswordWindow, OwnerFieldsKeepToTheRoomOfTheRecord)
     psw->Button_PSW_SettingClick();
     psw->Edit_PSW_Name->setText(QString(20, QLatin1Char('n')));
     psw->Edit_PSW_Phone->setText(QString(12, QLatin1Char('p')));
-    // Name of 20, phone of 12: room 11; the empty comments may take 10 more characters.
+    // Name of 20, phone of 12: room 11; the empty comments may take 8 characters (3 go to "///").
     psw->Owner_Field_Enter(psw->Memo_PSW_Comm);
     EXPECT_TRUE(psw->Label_PSW_Cnt->text().startsWith(QStringLiteral("Comment.\n")));
     EXPECT_TRUE(psw->Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 11")));
     psw->Memo_PSW_Comm->setPlainText(QString(15, QLatin1Char('c')));
-    EXPECT_EQ(psw->Memo_PSW_Comm->toPlainText(), QString(10, QLatin1Char('c')));
+    EXPECT_EQ(psw->Memo_PSW_Comm->toPlainText(), QString(8, QLatin1Char('c')));
     EXPECT_TRUE(psw->Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 0")));
     // No room left: the name keeps its length and cannot grow.
     psw->Owner_Field_Enter(psw->Edit_PSW_Name);
