@@ -367,6 +367,8 @@ void TForm_PSW::showEvent(QShowEvent *event)
 
 void TForm_PSW::FormShow()
 {
+    // A result still on its way out must not close what is shown now.
+    Timer_PSW_OK->stop();
     Translate();
     Button_PSW_Set->setEnabled(!Edit_PSW_pass1->text().isEmpty() && Edit_PSW_pass1->text() == Edit_PSW_pass2->text());
     CheckBox_PSW_Not_Show->setVisible(Not_Show_Visible);
@@ -395,7 +397,7 @@ void TForm_PSW::FormShow()
 
 void TForm_PSW::Button_PSW_CheckClick()
 {
-    if (PSW_Bytes(Edit_PSW_Input->text()) == PSW.PSW_Password && !PSW.PSW_Password.isEmpty()) {
+    if (PSW_Bytes(Edit_PSW_Input->text()) == PSW.PSW_Password) {
         PSW.PSW_Unlocked = true;
         Edit_PSW_pass1->setText(PSW_Display(PSW.PSW_Password));
         Edit_PSW_pass2->setText(PSW_Display(PSW.PSW_Password));

@@ -425,3 +425,17 @@ TEST_F(PasswordWindow, ReplyWithUnprintableBytesShowsReplacementCharacters)
     psw->Button_PSW_CheckClick();
     EXPECT_EQ(PSW.PSW_Owner_Record, QStringLiteral("2024.03.09/Iv?n//?"));
 }
+
+TEST_F(PasswordWindow, NewReplyWhileAResultIsShownKeepsTheWindowOpen)
+{
+    Reply(QStringLiteral("Key1"));
+    psw->Edit_PSW_Input->setText(QStringLiteral("Key1"));
+    psw->Button_PSW_CheckClick();
+    ASSERT_TRUE(psw->Timer_PSW_OK->isActive());
+    // The controller is connected again before the result has gone: its reply shows the check panel,
+    // and the result's timer no longer closes the window.
+    Reply(QStringLiteral("Other2"));
+    EXPECT_FALSE(psw->Timer_PSW_OK->isActive());
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check);
+    EXPECT_FALSE(PSW.PSW_Unlocked);
+}
