@@ -12,6 +12,8 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/secondary_forms.h"
+#include "link/link_engine.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 
@@ -438,4 +440,24 @@ TEST_F(PasswordWindow, NewReplyWhileAResultIsShownKeepsTheWindowOpen)
     EXPECT_FALSE(psw->Timer_PSW_OK->isActive());
     EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check);
     EXPECT_FALSE(PSW.PSW_Unlocked);
+}
+
+TEST_F(PasswordWindow, LockReachesTheShowingToolWindowAndTheCaptionFollowsTheLink)
+{
+    TForm_Tools tools;
+    tools.show();
+    Reply(QStringLiteral("Key1"));
+    EXPECT_FALSE(tools.isEnabled());
+    psw->Edit_PSW_Input->setText(QStringLiteral("Key1"));
+    psw->Button_PSW_CheckClick();
+    EXPECT_TRUE(tools.isEnabled());
+
+    // The caption names the owner while the controller is connected, and no longer once it is gone.
+    Link_Connected = true;
+    Main_Shown = true;
+    GEN_Update_Caption();
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("By setting - Ivan")));
+    Link_Connected = false;
+    emit Link_Connection().Disconnected();
+    EXPECT_EQ(form->windowTitle(), GEN_Caption_Plain_Text());
 }
