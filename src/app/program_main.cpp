@@ -16,6 +16,7 @@
 #include "link_ui/link_forms.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/form_psw.h"
 #include "mainwindow/secondary_forms.h"
 #include "service/service_forms.h"
 

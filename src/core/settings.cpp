@@ -371,6 +371,7 @@ const Settings_Key_Row Rows[] = {
     Text("GEN_Service_Logo", &C::GEN_Service_Logo, Services, Last),
     Flag("ICO_AutoFormat_On", &C::ICO_AutoFormat_On, Services, Last),
     {"OSC_Tag_", Type::Byte_Array, &C::OSC_Tag, Services, Last, 8},
+    Text("PSW_Salt", &C::PSW_Salt, Services, Last),
 
     // Private-label data: read only under another program name, never written.
     {"Program_Name_", Type::Text_Array, &C::Program_Names, Private, Elsewhere, 12},

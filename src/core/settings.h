@@ -190,6 +190,7 @@ struct Settings_Class
     std::int32_t Font_Charset = 1;                // key Language + "_C"
     bool English_Menu = false;
     bool CheckPassword = false;
+    QString PSW_Salt; // salt of the keys of the remembered controller passwords; made once at random
     bool Sound_ON = true;
     std::int32_t Font_Size = 0;
     Font_Styles Font_Style = 0; // fsBold | fsItalic | fsUnderline | fsStrikeOut

@@ -1,4 +1,5 @@
 #include "link/decoders.h"
+#include "link/password.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -265,7 +266,7 @@ void Reply_Password_Owner()
         Decoders.PSW_Owner = PSW_Owner_Parse(bytes_without_ff(10, 65));
     Decoders.PSW_Update_Check_Flag = true;
     if (!Decoders.PSW_Password.isEmpty()) {
-        if (PRM_Read_Key_Of_File(Program_Dir + QStringLiteral("/Passwords.txt"), Decoders.PSW_Password).has_value()) {
+        if (PSW_Password_Known(Decoders.PSW_Password)) {
             Decoders.PSW_Found_Password = Decoders.PSW_Password;
         } else {
             Decoders.PSW_Update_Check_Flag = false;

@@ -1,4 +1,5 @@
 #include "link/frames.h"
+#include "link/password.h"
 
 #include "core/general.h"
 #include "core/prm_file.h"
@@ -480,13 +481,8 @@ void RPM_Table_Send()
 void Password_Owner_Send()
 {
     Link_Block_Begin(56);
-    QByteArray record = Link_Window().PSW_Password().toLatin1();
-    if (record.size() < 8)
-        record.append(8 - record.size(), char(0xFF));
-    record += Link_Window().PSW_Owner_Record().toLatin1();
-    if (record.size() < 64)
-        record.append(64 - record.size(), char(0xFF));
-    std::memcpy(Link_Frames.Link_Tx_Frame + 2, record.constData(), 64);
+    const QByteArray block = PSW_Block_Encode(Link_Window().PSW_Password(), Link_Window().PSW_Owner_Record());
+    std::memcpy(Link_Frames.Link_Tx_Frame + 2, block.constData(), size_t(PSW_Block_Size));
     Link_Frame_Finish();
 }
 

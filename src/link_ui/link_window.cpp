@@ -12,6 +12,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/sound_alerts.h"
+#include "mainwindow/form_psw.h"
 #include "mainwindow/status_line.h"
 
 #include <QAction>
@@ -314,11 +315,20 @@ void Link_Window_Class::Model_Names_Set() {}
 
 void Link_Window_Class::Car_ID_Check_Controls() {}
 
-void Link_Window_Class::PSW_Show() {}
+void Link_Window_Class::PSW_Show()
+{
+    PSW_Reply_Show();
+}
 
-void Link_Window_Class::PSW_Show_Owner() {}
+void Link_Window_Class::PSW_Show_Owner()
+{
+    ::PSW_Show_Owner();
+}
 
-void Link_Window_Class::PSW_Remember() {}
+void Link_Window_Class::PSW_Remember()
+{
+    ::PSW_Remember();
+}
 
 void Link_Window_Class::NUM_Block_Received() {}
 
@@ -353,12 +363,12 @@ void Link_Window_Class::RPM_Table_Size(quint8 &, quint8 &) {}
 
 QString Link_Window_Class::PSW_Password()
 {
-    return {};
+    return PSW.PSW_Password;
 }
 
 QString Link_Window_Class::PSW_Owner_Record()
 {
-    return {};
+    return PSW.PSW_Owner_Record;
 }
 
 bool Link_Window_Class::Service_Block_Available()
@@ -403,6 +413,9 @@ bool Link_Window_Class::Idle_RPM_Box_Enabled()
 void Link_Window_Class::Features_Applied(const FW_Feature_Switches &switches)
 {
     FW_Switches_Show(switches);
+    // Every identification lets the technician in until the password reply says otherwise.
+    if (switches.Password_Check_Arm)
+        PSW.PSW_Unlocked = true;
 }
 
 void Link_Window_Class::About_Firmware_Enable(bool on)

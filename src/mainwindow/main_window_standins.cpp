@@ -13,6 +13,7 @@
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/form_psw.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/skin_manager.h"
@@ -98,7 +99,7 @@ public:
     void Sound_Welcome() override { ::Sound_Welcome(); }
     void Color_Editor_Select_First() override { ::Color_Editor_Select_First(); }
     void ICO_Places_Restore() override {}
-    void GEN_Update_Caption() override {}
+    void GEN_Update_Caption() override { ::GEN_Update_Caption(); }
 
     void IND_Add_Message(const QString &text, int colour_item) override
     {

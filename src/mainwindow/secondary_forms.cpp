@@ -1,12 +1,5 @@
 #include "mainwindow/secondary_forms.h"
 
-TForm_PSW *Form_PSW = nullptr;
-
-TForm_PSW::TForm_PSW(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_PSW"), QStringLiteral("Form_PSW"), QString(), parent)
-{
-}
-
 TForm_ICO *Form_ICO = nullptr;
 
 TForm_ICO::TForm_ICO(QWidget *parent)

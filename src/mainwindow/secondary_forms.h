@@ -8,13 +8,7 @@
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_sound.h"
 
-// controller access password and owner record
-class TForm_PSW : public TForm_Base
-{
-public:
-    explicit TForm_PSW(QWidget *parent = nullptr);
-};
-extern TForm_PSW *Form_PSW;
+// sound alert settings (form_sound.h)
 
 // floating indicator window (template)
 class TForm_ICO : public TForm_Base

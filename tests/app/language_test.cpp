@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString Fixture = QStringLiteral(ORVIX_TEST_DATA "/Language/Polski.lng");
@@ -191,7 +193,10 @@ TEST(Language_From_Outside, ProgramOnAnXServerShowsTheChosenLanguage)
 
     const Outside_Run polish = Run_On_X(QStringLiteral("Polski"));
     ASSERT_TRUE(polish.ran);
-    EXPECT_TRUE(polish.titles.contains(QStringLiteral("ORVIX"))) << polish.titles.join(QLatin1Char('|')).toStdString();
+    // The main window: "ORVIX" at creation, then the caption with the program's name.
+    EXPECT_TRUE(std::any_of(polish.titles.begin(), polish.titles.end(),
+                            [](const QString &t) { return t.startsWith(QLatin1String("ORVIX")); }))
+        << polish.titles.join(QLatin1Char('|')).toStdString();
     // The message window of the first showing carries the language's caption.
     EXPECT_TRUE(polish.titles.contains(Message_PL)) << polish.titles.join(QLatin1Char('|')).toStdString();
 

@@ -5,7 +5,7 @@
         "<build>/program/ORVIX 5" <program folder> <folder for the pictures> [seconds]
 
 Starts the program with the program folder as its working directory (HOME as the caller gives it)
-and waits until its main window ("ORVIX") is mapped. For the next seconds (3 unless given) every
+and waits until its main window ("ORVIX", then its full caption) is mapped. For the next seconds (3 unless given) every
 top-level window that is mapped is reported when first seen, as a line "window <width> <height>
 <title>", and a picture of every other window is saved at once (window_<n>.png, raised first); at
 the end the main window is raised and saved as main.png. Uses only libX11.
@@ -13,7 +13,7 @@ the end the main window is raised and saved as main.png. Uses only libX11.
 import ctypes, os, subprocess, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import UL, U, XWindowAttributes, steady_shot, x11  # noqa: E402
+from xvfb_pages_check import UL, U, XWindowAttributes, is_main_title, steady_shot, x11  # noqa: E402
 
 
 def mapped_windows(d, root):
@@ -28,6 +28,10 @@ def mapped_windows(d, root):
         if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
             found.append((name.value.decode("latin-1"), children[i], attrs))
     return found
+
+
+def is_main(title):
+    return is_main_title(title.encode("latin-1"))
 
 
 def shot(d, root, window, attrs, path):
@@ -46,7 +50,7 @@ def main():
         d = x11.XOpenDisplay(None)
         root = x11.XDefaultRootWindow(d)
         deadline = time.time() + 20
-        while time.time() < deadline and not any(t == "ORVIX" for t, _, _ in mapped_windows(d, root)):
+        while time.time() < deadline and not any(is_main(t) for t, _, _ in mapped_windows(d, root)):
             time.sleep(0.05)
         seen = set()
         end = time.time() + seconds
@@ -55,11 +59,11 @@ def main():
                 if (title, window) not in seen:
                     seen.add((title, window))
                     print(f"window {attrs.width} {attrs.height} {title}", flush=True)
-                    if title != "ORVIX":   # the main window is saved at the end
+                    if not is_main(title):   # the main window is saved at the end
                         shot(d, root, window, attrs, os.path.join(out, f"window_{len(seen)}.png"))
             time.sleep(0.05)
         for title, window, attrs in mapped_windows(d, root):
-            if title == "ORVIX":
+            if is_main(title):
                 shot(d, root, window, attrs, os.path.join(out, "main.png"))
                 break
     finally:

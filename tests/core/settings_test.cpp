@@ -243,7 +243,7 @@ TEST(SettingsTable, CoversEveryStoredField)
         &C::Dashboard_On, &C::PRN_Config, &C::GEN_Service, &C::GEN_Guarantee, &C::GEN_Service_Logo,
         &C::ICO_AutoFormat_On, &C::CLB_Fac_Comments_Show, &C::CLB_Fac_TempGas_Show, &C::CLB_Fac_PressDiff_Show,
         &C::CLB_Fac_Power_Show, &C::CLB_Fac_Vacuum_Show, &C::CLB_Fac_OBD_Power_Show,
-        &C::CLB_Fac_OBD_IdleRun_Show, &C::CLB_Fac_TempVap_Show,
+        &C::CLB_Fac_OBD_IdleRun_Show, &C::CLB_Fac_TempVap_Show, &C::PSW_Salt,
     };
     for (std::size_t i = 0; i < std::size(stored); ++i)
         EXPECT_TRUE(Table_Has(stored[i])) << "field " << i << " of the list";

@@ -120,8 +120,14 @@ def steady_shot(d, root, attrs, path, timeout=5.0):
     return raw
 
 
+def is_main_title(title):
+    """The main window's caption: "ORVIX" at creation, then the program's name, version and date."""
+    return title == b"ORVIX" or title.startswith(b"ORVIX ")
+
+
 def find_main_window(d, root, timeout):
-    """The largest mapped top-level window named ORVIX, waiting up to timeout seconds."""
+    """The largest mapped top-level window with the main window's caption, waiting up to timeout
+    seconds."""
     end = time.time() + timeout
     while time.time() < end:
         r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
@@ -131,7 +137,7 @@ def find_main_window(d, root, timeout):
             name = ctypes.c_char_p()
             attrs = XWindowAttributes()
             x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
-            if x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value == b"ORVIX" \
+            if x11.XFetchName(d, children[i], ctypes.byref(name)) and is_main_title(name.value) \
                     and attrs.map_state == 2 and attrs.width * attrs.height > best:
                 found, best = children[i], attrs.width * attrs.height
         if found is not None:

@@ -1,6 +1,7 @@
 // The simulated controller without a line: its protocol tables and its answers frame by frame.
 
 #include "controller-sim/sim_controller.h"
+#include "controller-sim/sim_password.h"
 #include "sim_port.h"
 
 #include <gtest/gtest.h>
@@ -313,4 +314,28 @@ TEST(SimController, UnknownCommandsAndBadSumsGetNoReply)
     EXPECT_TRUE(c.handle(Read_Request(198), 0).isEmpty());
     EXPECT_TRUE(c.handle(Frame({0x17, 0x21, 0x21, 0x21}), 0).isEmpty());   // wake: not answered
     EXPECT_EQ(c.wake_count(), 1);
+}
+
+TEST(SimProtocol, HeldPasswordAndOwnerAreWhatCommand57AnswersAndCommand56Replaces)
+{
+    Sim_Controller c = Steady(687);
+    Password_Apply(c, QStringLiteral("Secret1"), QStringLiteral("Ivan//+370 600///brakes"), c.firmware().date);
+    const QByteArray reply = c.handle(Read_Request(57), 0);
+    ASSERT_TRUE(Reply_Ok(reply, 0x1A, 57));
+    ASSERT_EQ(reply.size(), 67);
+    const QByteArray block = reply.mid(2, 64);
+    EXPECT_EQ(block.left(8), QByteArray("Secret1\xFF"));
+    EXPECT_EQ(Password_Of_Block(block), QByteArray("Secret1"));
+    EXPECT_EQ(Owner_Of_Block(block), c.firmware().date.toLatin1() + "/Ivan//+370 600///brakes");
+
+    // A whole dated record stands as given; a longer password keeps its first 8 characters.
+    EXPECT_EQ(Owner_Record(QStringLiteral("2021.02.03/Anna"), QStringLiteral("2024.01.01")), QByteArray("2021.02.03/Anna"));
+    EXPECT_EQ(Password_Of_Block(Password_Block("123456789", "2021.02.03")), QByteArray("12345678"));
+
+    // The program's write of a new block (command 56) is what the next read gives.
+    const QByteArray written = Password_Block("", "2024.05.06");
+    EXPECT_TRUE(Reply_Ok(c.handle(Frame(QByteArray::fromHex("1A38") + written), 0), 0x1A, 56));
+    const QByteArray again = c.handle(Read_Request(57), 0);
+    EXPECT_EQ(again.mid(2, 64), written);
+    EXPECT_TRUE(Password_Of_Block(again.mid(2, 64)).isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "controller-sim/sim_options.h"
+#include "controller-sim/sim_password.h"
 
 #include <QtCore/qalgorithms.h>
 
@@ -91,6 +92,9 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
             ok = Take_Int(args, i, o.delay_ms) && o.delay_ms >= 0;
         } else if (a == QLatin1String("--link") && i + 1 < args.size()) {
             o.link = args[++i];
+        } else if ((a == QLatin1String("--password") || a == QLatin1String("--owner")) && i + 1 < args.size()) {
+            (a == QLatin1String("--password") ? o.password : o.owner) = args[++i];
+            ok = o.password.size() <= sim::Password_Length;
         } else if (a == QLatin1String("--quiet")) {
             o.quiet = true;
         } else {
@@ -140,6 +144,8 @@ QString Sim_Usage()
                "  --baud N               line speed used for pacing (0: no pacing); default 9600\n"
                "  --delay MS             extra delay before every reply\n"
                "  --link PATH            also make PATH a symbolic link to the device\n"
+               "  --password TEXT        access password held by the controller (8 characters at most)\n"
+               "  --owner TEXT           owner record: a name, \"/name//phone///comment\", or a whole dated record\n"
                "  --quiet                do not log frames\n"
                "  --help                 this text\n"
                "While it runs (kill -s <signal> <pid>):\n"
@@ -170,6 +176,8 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
         c.engine.running = false;
     c.engine.fault_36 |= o.fault_36;
     c.engine.fault_37 |= o.fault_37;
+    if (!o.password.isEmpty() || !o.owner.isEmpty())
+        sim::Password_Apply(c, o.password, o.owner, c.firmware().date);
 }
 
 Sim_Order Sim_Order_Of_Signal(int sig)

@@ -27,6 +27,8 @@ struct Sim_Options
     bool engine_off = false;    // start with the engine stopped
     quint8 fault_36 = 0;        // fault bits raised at the start
     quint8 fault_37 = 0;
+    QString password;           // access password held by the controller (8 characters at most)
+    QString owner;              // owner record held with it
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };

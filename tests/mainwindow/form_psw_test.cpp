@@ -1,0 +1,463 @@
+// The controller password window on the main window, on the offscreen platform: the password
+// reply's three outcomes, the lock on the main window, checking, setting, deleting and the factory
+// reset with their action codes, the owner's fields and the window caption.
+
+#include "core/globals.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/decoders.h"
+#include "link/password.h"
+#include "link/sequencer.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_psw.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/secondary_forms.h"
+#include "link/link_engine.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+bool Queued(int code)
+{
+    for (int i = 1; i <= Action_Queue.Count; ++i)
+        if (Action_Queue.Slot[i] == code)
+            return true;
+    return false;
+}
+
+// Answers the next "Are you sure" with the button.
+void Answer_Confirm(QMessageBox::StandardButton answer)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            box->button(answer)->click();
+        }
+    });
+    poll->start(5);
+}
+
+void Key(QWidget *w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+class PasswordWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Settings = Settings_Class{};
+        Settings.Full_Screen = false;
+        Settings.PSW_Salt = QStringLiteral("test salt");
+        saved_dir = Program_Dir;
+        saved_file = Settings_File;
+        Program_Dir = dir.path();
+        Settings_File.clear();
+        Page_Available = {1, 1, 1, 1, 1, 1};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
+        Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
+        Action_Queue_Clear();
+        Decoders = Decoders_State_Class{};
+        PSW = PSW_State_Class{};
+        Link_Connected = false;
+        Main_Shown = false;
+        Master_Mode = false;
+        form = std::make_unique<TForm_Orvix>();
+        psw = std::make_unique<TForm_PSW>();
+        Form_PSW = psw.get();
+    }
+    void TearDown() override
+    {
+        Form_PSW = nullptr;
+        psw.reset();
+        form.reset();
+        Action_Queue_Clear();
+        Decoders = Decoders_State_Class{};
+        PSW = PSW_State_Class{};
+        Link_Connected = false;
+        Main_Shown = false;
+        Master_Mode = false;
+        Program_Dir = saved_dir;
+        Settings_File = saved_file;
+        Window_Fakes_Reset();
+        Fakes_Reset();
+    }
+
+    // The password reply as the decoder leaves it, then the two routines it calls.
+    void Reply(const QString &password, bool found = false, bool not_show = false)
+    {
+        Decoders.PSW_Password = password;
+        Decoders.PSW_Owner = PSW_Owner_Parse(QStringLiteral("2024.03.09/Ivan//+370 600///brakes"));
+        Decoders.PSW_Found_Password = found ? password : QString();
+        Decoders.PSW_Not_Show_Visible = not_show;
+        if (!found && (!password.isEmpty() || not_show))
+            PSW_Reply_Show();
+        PSW_Show_Owner();
+    }
+
+    // The main window's parts that the lock switches, all enabled (true) or all disabled (false);
+    // anything else fails.
+    void Expect_Lock_Parts(bool enabled) const
+    {
+        for (QWidget *w : {static_cast<QWidget *>(form->Panel_GEN_Ind), static_cast<QWidget *>(form->Panel_GEN_Pages),
+                           static_cast<QWidget *>(form->Panel_CLB), static_cast<QWidget *>(form->Panel_GEN_ACB)})
+            EXPECT_EQ(w->isEnabled(), enabled) << qPrintable(w->objectName());
+        for (int i = 1; i <= 10; ++i)
+            if (QAction *item = form->Menu_Item(i))
+                EXPECT_EQ(item->isEnabled(), enabled) << "menu item " << i;
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(form->Menu_Sub_Item(0, j)->isEnabled(), enabled) << "File item " << j;
+        // The rest of the File menu (Exit) stays usable.
+        EXPECT_TRUE(form->Menu_File_Exit->isEnabled());
+    }
+
+    QFrame *Shown_Panel() const
+    {
+        QFrame *shown = nullptr;
+        for (QFrame *p : {psw->Panel_PSW_Set, psw->Panel_PSW_Check, psw->Panel_PSW_Warning, psw->Panel_PSW_Ok})
+            if (!p->isHidden()) {
+                EXPECT_EQ(shown, nullptr) << "two panels shown";
+                shown = p;
+            }
+        return shown;
+    }
+
+    QTemporaryDir dir;
+    QString saved_dir, saved_file;
+    std::unique_ptr<TForm_Orvix> form;
+    std::unique_ptr<TForm_PSW> psw;
+};
+
+} // namespace
+
+TEST_F(PasswordWindow, UnknownPasswordLocksTheMainWindowUntilTheRightOneIsTyped)
+{
+    Settings.Page_Number = 3;
+    GEN_Select_Page(3);
+    Reply(QStringLiteral("Key1"));
+    ASSERT_TRUE(psw->isVisible());
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check);
+    EXPECT_FALSE(PSW.PSW_Unlocked);
+    Expect_Lock_Parts(false);
+    EXPECT_EQ(Settings.Page_Number, 0) << "the locked window shows the first page";
+    EXPECT_TRUE(psw->Memo_PSW->toPlainText().contains(QStringLiteral("Ivan")));
+    EXPECT_TRUE(psw->Memo_PSW->toPlainText().contains(QStringLiteral("+370 600")));
+    EXPECT_EQ(psw->Label_PSW_Input->palette().color(QPalette::WindowText), QColor(Qt::blue));
+
+    // The right letters in another case are wrong.
+    psw->Edit_PSW_Input->setText(QStringLiteral("key1"));
+    psw->Button_PSW_CheckClick();
+    EXPECT_FALSE(PSW.PSW_Unlocked);
+    Expect_Lock_Parts(false);
+    EXPECT_TRUE(psw->Edit_PSW_Input->text().isEmpty());
+    EXPECT_EQ(psw->Label_PSW_Input->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(psw->Label_PSW_Input->text().startsWith(QStringLiteral("Invalid password, try once more")));
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check);
+
+    // Typing shows stars; Enter checks.
+    Key(psw->Edit_PSW_Input, Qt::Key_K);
+    EXPECT_EQ(psw->Edit_PSW_Input->echoMode(), QLineEdit::Password);
+    psw->Edit_PSW_Input->setText(QStringLiteral("Key1"));
+    Key(psw->Edit_PSW_Input, Qt::Key_Return);
+    EXPECT_TRUE(PSW.PSW_Unlocked);
+    Expect_Lock_Parts(true);
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Ok);
+    EXPECT_EQ(psw->Label_PSW_Ok->text(), QStringLiteral("Correct password"));
+    EXPECT_EQ(psw->Edit_PSW_pass1->text(), QStringLiteral("Key1"));
+    // Remembered (the box is ticked at design), and known on the next connection.
+    EXPECT_TRUE(psw->CheckBox_PSW_Save->isChecked());
+    EXPECT_TRUE(PSW_Password_Known(QStringLiteral("Key1")));
+    EXPECT_TRUE(PSW.PSW_Owner_Record.startsWith(QStringLiteral("2024.03.09/Ivan//+370 600///brakes")));
+
+    // The result closes the window after 2 s.
+    EXPECT_TRUE(psw->Timer_PSW_OK->isActive());
+    EXPECT_EQ(psw->Timer_PSW_OK->interval(), 2000);
+    psw->Timer_PSW_OKTimer();
+    EXPECT_FALSE(psw->isVisible());
+}
+
+TEST_F(PasswordWindow, CheckWithoutTheSaveBoxRemembersNothing)
+{
+    Reply(QStringLiteral("pw"));
+    psw->Label_PSW_Save->setAttribute(Qt::WA_UnderMouse);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(psw->Label_PSW_Save, &release);   // the label toggles its box
+    EXPECT_FALSE(psw->CheckBox_PSW_Save->isChecked());
+    psw->Edit_PSW_Input->setText(QStringLiteral("pw"));
+    psw->Button_PSW_CheckClick();
+    EXPECT_TRUE(PSW.PSW_Unlocked);
+    EXPECT_FALSE(QFileInfo::exists(PSW_File_Path()));
+}
+
+TEST_F(PasswordWindow, RememberedPasswordOpensWithoutTheWindowAndTheCaptionNamesTheOwner)
+{
+    PSW.PSW_Unlocked = false;   // left by an earlier controller
+    Reply(QStringLiteral("Key1"), true);
+    EXPECT_FALSE(psw->isVisible());
+    EXPECT_TRUE(PSW.PSW_Unlocked);
+    Expect_Lock_Parts(true);
+    EXPECT_EQ(psw->Edit_PSW_pass1->text(), QStringLiteral("Key1"));
+    EXPECT_EQ(psw->Edit_PSW_pass2->text(), QStringLiteral("Key1"));
+    EXPECT_EQ(psw->Edit_PSW_Name->text(), QStringLiteral("Ivan"));
+    EXPECT_EQ(psw->Label_PSW_Date_Set->text(), QStringLiteral("2024.03.09"));
+    EXPECT_EQ(psw->Memo_PSW_Comm->toPlainText(), QStringLiteral("brakes"));
+
+    const QString plain = QStringLiteral("ORVIX 5 Bluetooth Version 5.20  Date 2020.05.25");
+    const QString saved_name = Program_Name;
+    Program_Name = QStringLiteral("ORVIX 5");
+    struct Case
+    {
+        bool connected, shown, master;
+        QString caption;
+    };
+    const QString owner = plain + QString(15, QLatin1Char(' ')) + QStringLiteral("By setting - Ivan");
+    const Case cases[] = {
+        {false, true, false, plain},
+        {true, false, false, plain},
+        {true, true, false, owner},
+        {true, true, true, owner + QStringLiteral(" MASTER")},
+        {false, true, true, plain + QStringLiteral(" MASTER")},
+    };
+    for (const Case &c : cases) {
+        Link_Connected = c.connected;
+        Main_Shown = c.shown;
+        Master_Mode = c.master;
+        GEN_Update_Caption();
+        EXPECT_EQ(form->windowTitle(), c.caption) << c.connected << c.shown << c.master;
+    }
+    // A controller without an owner name: the plain caption.
+    Link_Connected = true;
+    Master_Mode = false;
+    psw->Edit_PSW_Name->clear();
+    GEN_Update_Caption();
+    EXPECT_EQ(form->windowTitle(), plain);
+    Program_Name = saved_name;
+}
+
+TEST_F(PasswordWindow, NoPasswordWithTheCheckOnShowsTheWarningWithItsDoNotShowBox)
+{
+    Settings.CheckPassword = true;
+    Reply(QString(), false, true);
+    ASSERT_TRUE(psw->isVisible());
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Warning);
+    EXPECT_TRUE(PSW.PSW_Unlocked);
+    EXPECT_TRUE(psw->CheckBox_PSW_Not_Show->isVisible());
+    EXPECT_TRUE(psw->Edit_PSW_Name->text().isEmpty()) << "no owner record without a password";
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(psw->Label_PSW_Not_Show, &release);
+    EXPECT_TRUE(psw->CheckBox_PSW_Not_Show->isChecked());
+    EXPECT_FALSE(Settings.CheckPassword);
+
+    // Setting: the set panel with today's date, Establish waiting for two equal passwords.
+    psw->Button_PSW_SettingClick();
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Set);
+    EXPECT_EQ(psw->Label_PSW_Date_Set->text(), PSW_Today());
+    EXPECT_FALSE(psw->Button_PSW_Set->isEnabled());
+    EXPECT_TRUE(psw->Label_PSW_Cnt->text().endsWith(QStringLiteral("Remaining free symbols : 8")));
+    psw->Button_PSW_CancelClick();
+    EXPECT_FALSE(psw->isVisible());
+
+    // From the tools menu the box is not offered.
+    PSW_Menu_Show();
+    EXPECT_TRUE(psw->isVisible());
+    EXPECT_FALSE(psw->CheckBox_PSW_Not_Show->isVisible());
+}
+
+TEST_F(PasswordWindow, EstablishNeedsTwoEqualPasswordsAndQueuesTheWrite)
+{
+    struct Case
+    {
+        const char *first, *second;
+        bool enabled;
+    };
+    const Case cases[] = {{"abc", "abd", false}, {"abc", "abc", true}, {"", "", false}, {"abc", "", false}};
+    for (const Case &c : cases) {
+        psw->Edit_PSW_pass1->setText(QString::fromLatin1(c.first));
+        psw->Edit_PSW_pass2->setText(QString::fromLatin1(c.second));
+        EXPECT_EQ(psw->Button_PSW_Set->isEnabled(), c.enabled) << c.first << "/" << c.second;
+    }
+    psw->Label_PSW_Date_Set->setText(QStringLiteral("2024.03.09"));
+    psw->Edit_PSW_Name->setText(QStringLiteral("Ivan"));
+    psw->Edit_PSW_Phone->setText(QStringLiteral("+370"));
+    psw->Memo_PSW_Comm->setPlainText(QStringLiteral(" note\nline two "));
+    psw->show();
+
+    Answer_Confirm(QMessageBox::No);
+    psw->Button_PSW_SetClick();
+    EXPECT_FALSE(Queued(20));
+    EXPECT_TRUE(PSW.PSW_Password.isEmpty());
+
+    Answer_Confirm(QMessageBox::Yes);
+    psw->Button_PSW_SetClick();
+    EXPECT_TRUE(Queued(20));
+    EXPECT_EQ(PSW.PSW_Password, QStringLiteral("abc"));
+    EXPECT_EQ(PSW.PSW_Owner_Record, QStringLiteral("2024.03.09/Ivan//+370///note\r\nline two"));
+    EXPECT_TRUE(Settings.CheckPassword);
+    EXPECT_TRUE(PSW.PSW_Unlocked);
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Ok);
+    EXPECT_EQ(psw->Label_PSW_Ok->text(), QStringLiteral("Password establish"));
+
+    // The write's remember step (script word 51) keeps the password's hash and a one-line record.
+    int register_updates = 0;
+    Fakes().Config_Editor.On_CFG_Log_Update = [&] { ++register_updates; };
+    PSW_Remember();
+    EXPECT_TRUE(PSW_Password_Known(QStringLiteral("abc")));
+    EXPECT_EQ(PSW.PSW_Owner_Record, QStringLiteral("2024.03.09/Ivan//+370///note line two"));
+    EXPECT_EQ(register_updates, 0) << "no car number, no register line";
+}
+
+TEST_F(PasswordWindow, DeleteAndFactoryResetUnlockAndQueueTheirScripts)
+{
+    Reply(QStringLiteral("Key1"));
+    ASSERT_FALSE(PSW.PSW_Unlocked);
+    psw->show();
+
+    int controls = 0, points = 0, table = 0, diagram = 0;
+    Fakes().Config_Editor.On_CFG_To_Controls = [&] { ++controls; };
+    Fakes().Calibration.On_CLB_Default_Points = [&] { ++points; };
+    Fakes().Calibration.On_CLB_Diagram_Draw = [&] { ++diagram; };
+    Fakes().Calibration.On_TAB_Default = [&] { ++table; };
+    Answer_Confirm(QMessageBox::Yes);
+    psw->Button_PSW_DefaultClick();
+    EXPECT_TRUE(Queued(21));
+    EXPECT_TRUE(PSW.PSW_Unlocked);
+    Expect_Lock_Parts(true);
+    EXPECT_TRUE(PSW.PSW_Password.isEmpty());
+    EXPECT_TRUE(psw->Edit_PSW_Name->text().isEmpty());
+    EXPECT_EQ(psw->Label_PSW_Ok->text(), QStringLiteral("Password canceled and set to factory settings"));
+    EXPECT_EQ(controls, 1);
+    EXPECT_EQ(points, 1);
+    EXPECT_GE(diagram, 1);
+    EXPECT_EQ(table, 1);
+
+    PSW.PSW_Password = QStringLiteral("Key1");
+    Answer_Confirm(QMessageBox::Yes);
+    psw->Button_PSW_ClrClick();
+    EXPECT_TRUE(Queued(20));
+    EXPECT_TRUE(PSW.PSW_Password.isEmpty());
+    EXPECT_EQ(psw->Label_PSW_Date_Set->text(), PSW_Today());
+    EXPECT_EQ(psw->Label_PSW_Ok->text(), QStringLiteral("Password canceled"));
+    // The remember step has nothing to keep for an empty password.
+    PSW_Remember();
+    EXPECT_FALSE(QFileInfo::exists(PSW_File_Path()));
+}
+
+TEST_F(PasswordWindow, ScriptsOfActionCodes20And21)
+{
+    const auto program = [](int from, int count) {
+        std::vector<int> words;
+        for (int i = from; i < from + count; ++i)
+            words.push_back(Script_State.Script_Program[i]);
+        return words;
+    };
+    PSW_Write_Request();
+    EXPECT_EQ(program(1, 7), (std::vector<int>{26, 47, 23, 48, 51, 8, 4}));
+    PSW_Default_Request();
+    EXPECT_EQ(program(1, 29), (std::vector<int>{26, 47, 23, 48, 51, 35, 23, 36, 221, 4, 60, 23, 61, 209, 7,
+                                                52, 55, 23, 56, 208, -4, 39, 23, 40, 43, 23, 44, 8, 4}));
+    EXPECT_EQ(Script_State.Script_PC, 1);
+}
+
+TEST_F(PasswordWindow, OwnerFieldsKeepToTheRoomOfTheRecord)
+{
+    psw->show();
+    psw->Button_PSW_SettingClick();
+    psw->Edit_PSW_Name->setText(QString(20, QLatin1Char('n')));
+    psw->Edit_PSW_Phone->setText(QString(12, QLatin1Char('p')));
+    // Name of 20, phone of 12: room 11; the empty comments may take 8 characters (3 go to "///").
+    psw->Owner_Field_Enter(psw->Memo_PSW_Comm);
+    EXPECT_TRUE(psw->Label_PSW_Cnt->text().startsWith(QStringLiteral("Comment.\n")));
+    EXPECT_TRUE(psw->Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 11")));
+    psw->Memo_PSW_Comm->setPlainText(QString(15, QLatin1Char('c')));
+    EXPECT_EQ(psw->Memo_PSW_Comm->toPlainText(), QString(8, QLatin1Char('c')));
+    EXPECT_TRUE(psw->Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 0")));
+    // No room left: the name keeps its length and cannot grow.
+    psw->Owner_Field_Enter(psw->Edit_PSW_Name);
+    EXPECT_EQ(psw->Edit_PSW_Name->maxLength(), 20);
+
+    // Keys: Enter moves from the first password to the second, and on to the name only when they match.
+    psw->Edit_PSW_pass1->setText(QStringLiteral("ab"));
+    psw->Edit_PSW_pass2->setText(QStringLiteral("ax"));
+    psw->Edit_PSW_pass2->setFocus();
+    Key(psw->Edit_PSW_pass2, Qt::Key_Return);
+    EXPECT_EQ(psw->focusWidget(), psw->Edit_PSW_pass1);
+    psw->Edit_PSW_pass2->setText(QStringLiteral("ab"));
+    Key(psw->Edit_PSW_pass2, Qt::Key_Down);
+    EXPECT_EQ(psw->focusWidget(), psw->Edit_PSW_Name);
+}
+
+TEST_F(PasswordWindow, ReplyWithUnprintableBytesShowsReplacementCharacters)
+{
+    Decoders.PSW_Password = QStringLiteral("pw");
+    Decoders.PSW_Owner = PSW_Owner_Parse(QStringLiteral("2024.03.09/Iv\x01n//\x7F"));
+    PSW_Reply_Show();
+    PSW_Show_Owner();
+    EXPECT_EQ(psw->Edit_PSW_Name->text(), QStringLiteral("Iv") + QChar(0xFFFD) + QStringLiteral("n"));
+    EXPECT_EQ(psw->Edit_PSW_Phone->text(), QString(QChar(0xFFFD)));
+    // Written back, the replacement character is a plain "?".
+    psw->Edit_PSW_Input->setText(QStringLiteral("pw"));
+    psw->Button_PSW_CheckClick();
+    EXPECT_EQ(PSW.PSW_Owner_Record, QStringLiteral("2024.03.09/Iv?n//?"));
+}
+
+TEST_F(PasswordWindow, NewReplyWhileAResultIsShownKeepsTheWindowOpen)
+{
+    Reply(QStringLiteral("Key1"));
+    psw->Edit_PSW_Input->setText(QStringLiteral("Key1"));
+    psw->Button_PSW_CheckClick();
+    ASSERT_TRUE(psw->Timer_PSW_OK->isActive());
+    // The controller is connected again before the result has gone: its reply shows the check panel,
+    // and the result's timer no longer closes the window.
+    Reply(QStringLiteral("Other2"));
+    EXPECT_FALSE(psw->Timer_PSW_OK->isActive());
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check);
+    EXPECT_FALSE(PSW.PSW_Unlocked);
+}
+
+TEST_F(PasswordWindow, LockReachesTheShowingToolWindowAndTheCaptionFollowsTheLink)
+{
+    TForm_Tools tools;
+    tools.show();
+    Reply(QStringLiteral("Key1"));
+    EXPECT_FALSE(tools.isEnabled());
+    psw->Edit_PSW_Input->setText(QStringLiteral("Key1"));
+    psw->Button_PSW_CheckClick();
+    EXPECT_TRUE(tools.isEnabled());
+
+    // The caption names the owner while the controller is connected, and no longer once it is gone.
+    Link_Connected = true;
+    Main_Shown = true;
+    GEN_Update_Caption();
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("By setting - Ivan")));
+    Link_Connected = false;
+    emit Link_Connection().Disconnected();
+    EXPECT_EQ(form->windowTitle(), GEN_Caption_Plain_Text());
+}

@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""The controller access password seen from outside on an X server (run it under xvfb-run; CTest
+does):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/mainwindow/xvfb_password_check.py \
+        <build folder> <folder for the pictures>
+
+1. Runs tools/simulate --no-build with a temporary HOME and a simulator that holds a password and
+   an owner record. The password window must come up over the locked main window (psw_check.png,
+   main_locked.png, its greyed menu bar menu_locked.png). A wrong password typed through the XTest
+   extension leaves it locked (psw_wrong.png); the right one unlocks it (psw_ok.png), the caption
+   names the owner, the window closes and the menu bar is usable again (main_unlocked.png,
+   menu_unlocked.png). Passwords.txt in the program
+   folder then holds the password's salted hash, never the password.
+2. Runs it again: the remembered password opens the controller without the window.
+3. Runs it with a simulator without a password and the settings' CheckPassword on: the warning
+   comes up (psw_warning.png); Space on its Setting button shows the set panel, filled by typing
+   (psw_set.png).
+The program folder's Passwords.txt is put back as it was. Uses only libX11 and libXtst.
+"""
+import ctypes, os, re, signal, subprocess, sys, tempfile, time, zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xvfb_pages_check import (UL, U, I, XWindowAttributes, fail, find_main_window, has_focus, set_keys,  # noqa: E402
+                              steady_shot, wait_until, x11, xtst)
+
+x11.XSetInputFocus.argtypes = [ctypes.c_void_p, UL, I, UL]
+# Windows come and go while the tree is read: an X error about a window that has just gone is
+# expected and ignored (the default handler would end the process).
+X_Error_Handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+ignore_x_errors = X_Error_Handler(lambda display, event: 0)
+x11.XSetErrorHandler.argtypes = [X_Error_Handler]
+x11.XSetErrorHandler(ignore_x_errors)
+
+PSW_TITLE = "Setting password and control"
+PASSWORD = "Secret1"
+OWNER = "Ivan Petrov//3706001///Tyres///Filter"
+
+
+def windows(d, root):
+    """(title, window, attributes) of every mapped top-level window that has a title."""
+    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
+    found = []
+    for i in range(n.value):
+        name = ctypes.c_char_p()
+        attrs = XWindowAttributes()
+        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
+        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
+            found.append((name.value.decode("latin-1"), children[i], attrs))
+    return found
+
+
+def window_titled(d, root, title):
+    for t, w, a in windows(d, root):
+        if t == title:
+            return w, a
+    return None, None
+
+
+def title_of(d, window):
+    name = ctypes.c_char_p()
+    return name.value.decode("latin-1") if x11.XFetchName(d, window, ctypes.byref(name)) and name.value else ""
+
+
+def key(d, keysym, shift=False):
+    shift_code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(b"Shift_L"))
+    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(keysym.encode()))
+    if shift:
+        xtst.XTestFakeKeyEvent(d, shift_code, 1, 0)
+    xtst.XTestFakeKeyEvent(d, code, 1, 0)
+    xtst.XTestFakeKeyEvent(d, code, 0, 0)
+    if shift:
+        xtst.XTestFakeKeyEvent(d, shift_code, 0, 0)
+    x11.XFlush(d)
+    time.sleep(0.03)
+
+
+def type_text(d, text):
+    for ch in text:
+        if ch == " ":
+            key(d, "space")
+        else:
+            key(d, ch.lower(), shift=ch.isupper())
+
+
+def focus(d, window):
+    x11.XRaiseWindow(d, window)
+    x11.XSetInputFocus(d, window, 2, 0)   # RevertToParent, CurrentTime
+    x11.XSync(d, 0)
+    if not wait_until(lambda: has_focus(d, window), 10):
+        fail("the password window did not take the keyboard")
+
+
+def settings_file(home, build):
+    return os.path.join(home, "Documents", os.path.basename(build.rstrip("/")), "ORVIX 5", "ORVIX 5.ini")
+
+
+def program_pid(parent):
+    end = time.time() + 10
+    while time.time() < end:
+        try:
+            with open(f"/proc/{parent}/task/{parent}/children") as f:
+                children = f.read().split()
+        except OSError:
+            children = []
+        for child in children:
+            try:
+                with open(f"/proc/{child}/comm") as f:
+                    if f.read().strip().startswith("ORVIX"):
+                        return int(child)
+            except OSError:
+                pass
+        time.sleep(0.1)
+    return None
+
+
+def polls_after_ident(log_path):
+    try:
+        with open(log_path, errors="replace") as f:
+            log = f.read().splitlines()
+    except OSError:
+        return 0
+    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
+    return sum("status" in line.lower() for line in log[ident[0]:]) if ident else 0
+
+
+class Run:
+    """The program against the simulator (tools/simulate) with a temporary HOME."""
+
+    def __init__(self, root_dir, build, home, sim_args):
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
+                   ORVIX_BUILD_DIR=build)
+        self.script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build"] + sim_args,
+                                       env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.program = program_pid(self.script.pid)
+        if self.program is None:
+            fail("tools/simulate started no program: " + self.script.stdout.read1(4000).decode(errors="replace"))
+
+    def stop(self):
+        if self.program:
+            os.kill(self.program, signal.SIGTERM)
+        try:
+            self.script.wait(15)
+        except subprocess.TimeoutExpired:
+            self.script.kill()
+            self.script.wait()
+
+
+def crc_shot(d, root, attrs, path):
+    return zlib.crc32(steady_shot(d, root, attrs, path) or b"")
+
+
+def main():
+    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    root_dir = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    list_path = os.path.join(build, "program", "Passwords.txt")
+    log_path = os.path.join(build, "controller-sim.log")
+    kept = open(list_path, "rb").read() if os.path.exists(list_path) else None
+    if kept is not None:
+        os.remove(list_path)
+    d = x11.XOpenDisplay(None)
+    if not d:
+        fail("no X display")
+    root = x11.XDefaultRootWindow(d)
+    home = tempfile.mkdtemp()
+    sim = ["--password", PASSWORD, "--owner", OWNER, "--steady"]
+    try:
+        # 1. A controller whose password this computer does not know.
+        run = Run(root_dir, build, home, sim)
+        try:
+            main_window, main_attrs = find_main_window(d, root, 30)
+            if main_window is None:
+                fail("no main window")
+            if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[0] is not None, 30):
+                fail("the password window did not come up for a locked controller")
+            psw, attrs = window_titled(d, root, PSW_TITLE)
+            print(f"password window {attrs.width} x {attrs.height}")
+            check = crc_shot(d, root, attrs, os.path.join(out, "psw_check.png"))
+            x11.XRaiseWindow(d, main_window)
+            x11.XSync(d, 0)
+            steady_shot(d, root, main_attrs, os.path.join(out, "main_locked.png"))
+            # The menu bar: its items are greyed while the controller is locked.
+            menu_bar = XWindowAttributes()
+            menu_bar.x, menu_bar.y, menu_bar.width, menu_bar.height = main_attrs.x, main_attrs.y, main_attrs.width, 18
+            locked = crc_shot(d, root, menu_bar, os.path.join(out, "menu_locked.png"))
+
+            focus(d, psw)
+            type_text(d, PASSWORD.lower())
+            key(d, "Return")
+            if not wait_until(lambda: crc_shot(d, root, attrs, os.path.join(out, "psw_wrong.png")) != check, 10):
+                fail("a wrong password changed nothing in the window")
+            if window_titled(d, root, PSW_TITLE)[0] is None or os.path.exists(list_path):
+                fail("a wrong password was taken")
+
+            type_text(d, PASSWORD)
+            key(d, "Return")
+            if not wait_until(lambda: os.path.exists(list_path), 10):
+                fail("the right password was not remembered")
+            steady_shot(d, root, attrs, os.path.join(out, "psw_ok.png"))
+            stored = open(list_path, "rb").read()
+            if PASSWORD.encode().upper() in stored.upper():
+                fail("Passwords.txt holds the password in the clear")
+            if not re.match(rb"^[0-9A-F]{28} +\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d \{\}\r\n$", stored):
+                fail("Passwords.txt is not one hashed key with its time: " + repr(stored))
+            caption = title_of(d, main_window)
+            print(f"caption: {caption!r}")
+            if not caption.endswith("By setting - Ivan Petrov"):
+                fail("the caption does not name the owner")
+            if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[0] is None, 10):
+                fail("the password window stayed after the right password")
+            steady_shot(d, root, main_attrs, os.path.join(out, "main_unlocked.png"))
+            if not wait_until(lambda: crc_shot(d, root, menu_bar, os.path.join(out, "menu_unlocked.png")) != locked, 10):
+                fail("the menu bar looks the same locked and unlocked")
+        finally:
+            run.stop()
+
+        # 2. The same controller again: the remembered password opens it without the window.
+        run = Run(root_dir, build, home, sim)
+        try:
+            if find_main_window(d, root, 30)[0] is None:
+                fail("no main window on the second run")
+            if not wait_until(lambda: polls_after_ident(log_path) >= 5, 30):
+                fail("the program never settled into polling the simulator")
+            if window_titled(d, root, PSW_TITLE)[0] is not None:
+                fail("the password window came up for a remembered password")
+        finally:
+            run.stop()
+
+        # 3. A controller without a password, the check on: the warning, then the set panel.
+        ini = settings_file(home, build)
+        set_keys(ini, {"CheckPassword": "True"})
+        run = Run(root_dir, build, home, ["--steady"])
+        try:
+            if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[0] is not None, 40):
+                fail("no warning for a controller without a password")
+            psw, attrs = window_titled(d, root, PSW_TITLE)
+            steady_shot(d, root, attrs, os.path.join(out, "psw_warning.png"))
+            focus(d, psw)
+            key(d, "space")   # the Setting button has the focus
+            if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[1] is not None
+                              and window_titled(d, root, PSW_TITLE)[1].height > attrs.height, 10):
+                fail("Setting did not show the set panel")
+            psw, attrs = window_titled(d, root, PSW_TITLE)
+            for text in ("abc", "abc", "Anna Berg", "5551234"):
+                type_text(d, text)
+                key(d, "Return")
+            type_text(d, "Spare key in the glovebox")
+            steady_shot(d, root, attrs, os.path.join(out, "psw_set.png"))
+        finally:
+            run.stop()
+    finally:
+        if os.path.exists(list_path):
+            os.remove(list_path)
+        if kept is not None:
+            open(list_path, "wb").write(kept)
+    print("OK")
+
+
+if __name__ == "__main__":
+    main()
