@@ -10,8 +10,11 @@
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/form_about.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
+#include "mainwindow/small_dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -653,6 +656,16 @@ void TForm_Orvix::Create_Menu()
     QAction *pages[6] = {nullptr, Menu_View_CFG, Menu_View_TAB, Menu_View_OSC, Menu_View_ERR, Menu_View_OBD};
     for (int k = 1; k < 6; ++k)
         connect(pages[k], &QAction::triggered, this, [this, k] { Page_Button_Click(k); });
+
+    // The information windows and the Options dialog.
+    connect(Menu_Tools_Valve, &QAction::triggered, this, [] { Show_Centred(Form_Tools_Valve); });
+    connect(Menu_Tools_Options, &QAction::triggered, this, [] { Show_Centred(Form_SET); });
+    connect(Menu_Help_Hot_Key, &QAction::triggered, this, [] { Show_Centred(Form_HOT_Key); });
+    connect(Menu_About_Firm, &QAction::triggered, this, [] { Show_Centred(Form_Firm); });
+    connect(Menu_About_Support, &QAction::triggered, this, [] { Show_Centred(Form_Support); });
+    connect(Menu_About_FirmWare, &QAction::triggered, this, [] { Show_Centred(Form_Firmware); });
+    connect(Menu_About_About, &QAction::triggered, this, [] { Show_Centred(Form_Software); });
+    connect(Menu_About_History, &QAction::triggered, this, [] { History_Show(); });
 }
 
 void TForm_Orvix::Create_Dialogs()

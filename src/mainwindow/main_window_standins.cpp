@@ -9,6 +9,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/color_scheme.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/range_check.h"
@@ -54,7 +55,11 @@ public:
         if (Form_Orvix)
             Form_Orvix->sSkinManager->Set_SkinName(skin);
     }
-    void Options_Skin_Enable() override {}
+    void Options_Skin_Enable() override
+    {
+        if (Form_SET)
+            Form_SET->Options_Skin_Enable();
+    }
 
     void ICO_Minimise_All() override {}
     void ICO_Restore_All() override {}
