@@ -529,9 +529,11 @@ void TForm_HOT_Key::HK_Arrange()
 {
     Label_HK_GEN_Fn->setGeometry(4, 20, 350, 160);
     const QRect fn = Label_HK_GEN_Fn->geometry();
-    Label_HK_Letter->setGeometry(4, fn.top() + fn.height() + 4, 250, 128);
-    Label_HK_Injectors->setGeometry(fn.left() + fn.width(), fn.top(), 250, 112);
     const int general_width = 350 + 250 + 8;
+    // The letter keys have the group's whole width below the function keys (nothing stands beside
+    // them there), so their longer texts are not cut.
+    Label_HK_Letter->setGeometry(4, fn.top() + fn.height() + 4, general_width - 8, 128);
+    Label_HK_Injectors->setGeometry(fn.left() + fn.width(), fn.top(), 250, 112);
     const int general_height = 20 + 160 + 128 + 12;
     GroupBox_HK_General->setGeometry(4, 4, general_width, general_height);
     Label_HK_Diagram->setGeometry(4, 20, general_width - 8, 128);

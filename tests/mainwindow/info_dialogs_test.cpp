@@ -333,7 +333,11 @@ TEST_F(Info_Dialogs, HotKeyHelpSizeAndLines)
     EXPECT_EQ(help.Panel_HOT_Key->geometry(), QRect(0, 0, 616, 488));
     EXPECT_EQ(help.GroupBox_HK_General->geometry(), QRect(4, 4, 608, 320));
     EXPECT_EQ(help.GroupBox_HK_Diagram->geometry(), QRect(4, 328, 608, 156));
-    EXPECT_EQ(help.Label_HK_Letter->geometry(), QRect(4, 184, 250, 128));
+    EXPECT_EQ(help.Label_HK_Letter->geometry(), QRect(4, 184, 600, 128));
+    // Every line fits its label.
+    for (QLabel *label : {help.Label_HK_GEN_Fn, help.Label_HK_Letter, help.Label_HK_Injectors, help.Label_HK_Diagram})
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width()) << line.toStdString();
     EXPECT_EQ(help.Label_HK_Injectors->geometry(), QRect(354, 20, 250, 112));
     EXPECT_EQ(help.pos(), QPoint(100 + (816 - 616) / 2, 50 + (598 - 488) / 2));
 
