@@ -480,3 +480,33 @@ TEST(Dialog_Guards, LinksHandedToTheDesktop)
     for (const Case &c : cases)
         EXPECT_EQ(Link_Url(QString::fromLatin1(c.text)), QString::fromLatin1(c.url)) << c.text;
 }
+
+// Pictures of the windows that need a controller to be opened from the menus (the firmware card,
+// the valve test) and of the ReadMe viewer, drawn offscreen into the build folder
+// (tests/offscreen_dialogs); every text must fit its control.
+TEST_F(Info_Dialogs, PicturesOfTheWindowsThatNeedAController)
+{
+    const QString out = QStringLiteral(ORVIX_PROGRAM_DIR "/../tests/offscreen_dialogs");
+    QDir().mkpath(out);
+    Config_Object.Program_Name = QStringLiteral("QVflux 6 OBD");
+    Config_Object.Program_Version = QStringLiteral("6.87");
+    Config_Object.Program_Date = QStringLiteral("2020.03.11");
+    Write_File(Program_Dir + QStringLiteral("/HEX/ReadMe_Eng.txt"), "Version 5.20\r\n\r\n- The gas valve test.\r\n");
+    TForm_Firmware firmware;
+    TForm_Tools_Valve valve;
+    TForm_History history;
+    for (QWidget *w : std::initializer_list<QWidget *>{&firmware, &valve, &history}) {
+        w->show();
+        const QImage picture = w->grab().toImage();
+        EXPECT_TRUE(picture.save(out + QLatin1Char('/') + w->objectName() + QStringLiteral(".png")));
+        for (const QLabel *label : w->findChildren<QLabel *>())
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->objectName().toStdString();
+        for (const QPushButton *button : w->findChildren<QPushButton *>())
+            EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                << button->objectName().toStdString();
+        w->hide();
+    }
+    EXPECT_EQ(firmware.Edit_About_Ver->text(), QStringLiteral("6.87"));
+    EXPECT_TRUE(history.Memo_History->toPlainText().startsWith(QStringLiteral("Version 5.20")));
+}

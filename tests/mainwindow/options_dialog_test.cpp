@@ -422,6 +422,15 @@ TEST_F(Options_Dialog, TextsComeFromTheLanguage)
     EXPECT_EQ(form->Label_BLE_All_Ports->text(), QStringLiteral("All ports Bluetooth"));
     EXPECT_EQ(form->Label_CFG_Car_ID_xxxx->text(), QStringLiteral("1..65535"));
     EXPECT_EQ(form->size(), QSize(561, 401));
+    // Every English text fits its control, and every control lies inside the dialog.
+    for (const QLabel *label : form->findChildren<QLabel *>())
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->objectName().toStdString();
+    for (const QPushButton *button : form->findChildren<QPushButton *>())
+        EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+            << button->objectName().toStdString();
+    for (const QGroupBox *group : form->findChildren<QGroupBox *>())
+        EXPECT_TRUE(form->rect().contains(group->geometry())) << group->objectName().toStdString();
 }
 
 // With the main window: the averaging button, the designer's save button and the column side.
