@@ -4,6 +4,8 @@
 
 #include "config/config_standins.h"
 
+#include "config/config_routines.h"
+
 #include "core/lng.h"
 #include "core/msg.h"
 #include "link/codec.h"
@@ -272,6 +274,10 @@ public:
     void Injector_Picture_Show() override {}
     void Injector_Timing_Bars_Update() override {}
     void Injector_Type_Defaults(int) override {}
+    bool Injector_Type_RPM_Range(int type, std::int32_t &lo, std::int32_t &hi) override
+    {
+        return ::Injector_Type_RPM_Range(type, lo, hi);
+    }
     void LS_Trace_Add() override {}
     void LS_Trace_Draw() override {}
     void LS_Trace_Reset() override {}

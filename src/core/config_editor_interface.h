@@ -115,6 +115,9 @@ public:
     virtual void Injector_Picture_Show() = 0;
     virtual void Injector_Timing_Bars_Update() = 0;
     virtual void Injector_Type_Defaults(int type) = 0;
+    // Time window (microseconds) of an injector type (index in Injector_Type_Names) for the jet
+    // indicator; false, outputs untouched, for a type without one.
+    virtual bool Injector_Type_RPM_Range(int type, std::int32_t &lo, std::int32_t &hi) = 0;
     virtual void LS_Trace_Add() = 0;
     virtual void LS_Trace_Draw() = 0;
     virtual void LS_Trace_Reset() = 0;

@@ -9,6 +9,7 @@
 #include "link_ui/form_port.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/gauges.h"
 #include "mainwindow/status_line.h"
 
 #include <QAction>
@@ -83,7 +84,12 @@ void Link_Window_Class::Main_Window_Close()
         }, Qt::QueuedConnection);
 }
 
-void Link_Window_Class::Reply_Gauges() {}
+void Link_Window_Class::Reply_Gauges()
+{
+    GEN_Update_Jets();
+    Range_Gauge_Update();
+    Load_Gauge_Draw();
+}
 
 bool Link_Window_Class::OSC_Begin_Down()
 {
@@ -167,7 +173,10 @@ void Link_Window_Class::IND_Clear_Messages()
         line->IND_Clear_Messages();
 }
 
-void Link_Window_Class::IND_Update_Error_Messages() {}
+void Link_Window_Class::IND_Update_Error_Messages()
+{
+    ::IND_Update_Error_Messages();
+}
 
 void Link_Window_Class::Sound_Event(int) {}
 

@@ -11,6 +11,8 @@
 #include "link/scripts.h"
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/range_check_page.h"
+#include "mainwindow/work_mode.h"
 
 #include <QLabel>
 
@@ -47,8 +49,6 @@ void Main_Indicators_Show(TForm_Orvix *form)
                                               : DATA_Text_Hundredths(Live.Live_Lambda));
     }
 }
-
-void GEN_Update_Work_Mode() {}
 
 void CPU_Frequency_Show() {}
 
@@ -87,7 +87,10 @@ void CFG_Group_Live_RPM_Refresh()
     Config_Editor().CFG_Group_Live_RPM_Show();
 }
 
-void ERR_Range_Color_Indicators() {}
+void ERR_Range_Color_Indicators()
+{
+    ERR_Range_Color_Indicators(Link_Window_Implementation().Main_Window);
+}
 
 void F1_Refresh_Data() {}
 
@@ -100,8 +103,6 @@ void ACB_Compare_Refresh()
 {
     Calibration().ACB_Compare_Live();
 }
-
-void Corrections_Readout() {}
 
 void FAC_Live_Markers_Refresh()
 {

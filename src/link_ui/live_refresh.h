@@ -14,7 +14,7 @@ class TForm_Orvix;
 // wide-band types, volts otherwise). Nothing without a window.
 void Main_Indicators_Show(TForm_Orvix *form);
 
-// The work-mode display of the main window (a stand-in that does nothing).
+// The work-mode display of the main window (mainwindow/work_mode.h).
 void GEN_Update_Work_Mode();
 // The processor clock label of the fault page, red on a quartz fault (a stand-in that does nothing).
 void CPU_Frequency_Show();
@@ -36,7 +36,7 @@ void ADJ_Live_Show();
 void ICO_Update_All();
 // The engine speed on the quick-configuration pop-up.
 void CFG_Group_Live_RPM_Refresh();
-// The range colours of the indicators (a stand-in that does nothing).
+// The range colours of the indicators of the attached main window.
 void ERR_Range_Color_Indicators();
 // The interactive view while it is the design in use (a stand-in that does nothing).
 void F1_Refresh_Data();
@@ -44,7 +44,7 @@ void F1_Refresh_Data();
 void IC_Percent_Refresh();
 // The auto-calibration comparison.
 void ACB_Compare_Refresh();
-// The corrections readout (a stand-in that does nothing).
+// The corrections readout (mainwindow/work_mode.h).
 void Corrections_Readout();
 // The live markers of the factor curves.
 void FAC_Live_Markers_Refresh();

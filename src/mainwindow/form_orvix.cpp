@@ -12,6 +12,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_about.h"
 #include "mainwindow/form_options.h"
+#include "mainwindow/gauges.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/small_dialogs.h"
@@ -727,6 +728,7 @@ void TForm_Orvix::Create_Timers()
     Timer_INJ_Load = New_Timer(this, "Timer_INJ_Load", 5000, false);
 
     connect(Timer_Scale, &QTimer::timeout, this, [this] { Timer_ScaleTimer(); });
+    connect(Timer_INJ_Load, &QTimer::timeout, this, [] { Load_Gauge_Tick(); });
 }
 
 QAction *TForm_Orvix::Menu_Item(int i) const

@@ -13,16 +13,18 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/range_check.h"
+#include "mainwindow/range_check_page.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/status_line.h"
+#include "mainwindow/work_mode.h"
 
+#include <QLabel>
 #include <QTimer>
 
 namespace {
 
 // The main window's routines; the parts of the window that are not built yet (recolouring,
-// sounds, range-check rows and colouring, floating indicators, interactive view, language
-// submenu) do nothing.
+// sounds, floating indicators, interactive view, language submenu) do nothing.
 class Main_Window_Implementation_Class final : public Main_Window_Interface
 {
 public:
@@ -80,15 +82,20 @@ public:
     void ERR_Range_Load() override { ::ERR_Range_Load(); }
     void ERR_Range_Save() override { ::ERR_Range_Save(); }
 
-    void ERR_Range_Create_Rows() override {}
-    void ERR_Range_Draw_Legend() override {}
+    void ERR_Range_Create_Rows() override { ::ERR_Range_Create_Rows(); }
+    // Once at start-up, after the settings are read: the legend, and the rows show what was read.
+    void ERR_Range_Draw_Legend() override
+    {
+        ::ERR_Range_Draw_Legend();
+        ::ERR_Range_Show();
+    }
     void Status_Line_Create() override { ::Status_Line_Create(Form_Orvix); }
     void Status_Line_Flags_Set() override
     {
         if (QvIND_Class *line = QvIND())
             line->Status_Flags = IND_Status_Flags_Initial;
     }
-    void GEN_Update_Level_Mode() override {}
+    void GEN_Update_Level_Mode() override { ::GEN_Update_Level_Mode(); }
     void Logo_Load() override {}
     void Sound_Welcome() override {}
     void Color_Editor_Select_First() override {}
@@ -118,7 +125,12 @@ public:
             Form_Orvix->Timer_EB->start(10000);
     }
 
-    void LNG_Apply_All() override { ::LNG_Apply_All(); }
+    // The window's texts, then the range-check row captions with their own lookups.
+    void LNG_Apply_All() override
+    {
+        ::LNG_Apply_All();
+        ::ERR_Range_Captions();
+    }
     void LNG_Apply_Menus() override { ::LNG_Apply_Menus(); }
     void LNG_Apply_Pages() override { ::LNG_Apply_Pages(); }
     void Main_Fonts_Refresh() override
@@ -135,14 +147,22 @@ public:
 
     QWidget *Main_Window_Widget() override { return Form_Orvix; }
     void Info_Line_Update() override { Link_Window().Info_Line_Update(); }
-    int Work_Mode() override { return int(Live.Live_Work_Mode); }
+    int Work_Mode() override { return Work_Mode_Display.Last_Shown_Mode; }
     Injector_Gauge_Set Injector_Gauges(int) override { return {}; }
     void Gauge_Colours(QWidget *, TColor, TColor) override {}
     TColor Color_Get(int item) override { return ::Color_Get(item); }
-    void ERR_Range_Captions() override {}
-    void ERR_Range_Show() override {}
-    bool ERR_Range_Row(int, ERR_Range_Row_Controls &) override { return false; }
-    QWidget *ERR_Range_Legend() override { return nullptr; }
+    void ERR_Range_Captions() override { ::ERR_Range_Captions(); }
+    void ERR_Range_Show() override { ::ERR_Range_Show(); }
+    bool ERR_Range_Row(int row, ERR_Range_Row_Controls &controls) override
+    {
+        std::array<QWidget *, ERR_Range_Thresholds> edits{};
+        if (!ERR_Range_Row_Get(row, controls.Check, controls.Label, edits))
+            return false;
+        for (std::size_t m = 0; m < edits.size(); ++m)
+            controls.Edit[m] = edits[m];
+        return true;
+    }
+    QWidget *ERR_Range_Legend() override { return ERR_Range_Page.ERR_Range_Legend.data(); }
     void Tools_Show() override {}
     void Tools_Interactive_Show(bool) override {}
     void Tools_Window_Dock(const QRect &, int) override {}

@@ -1,10 +1,20 @@
 #include "mainwindow/status_line.h"
 
+#include "core/globals.h"
+#include "core/lng.h"
 #include "core/main_window_interface.h"
+#include "core/settings.h"
 #include "core_ui/user_font.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/link_window_interface.h"
+#include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPalette>
 #include <QTimer>
@@ -84,6 +94,15 @@ void QvIND_Class::IND_Next_Message()
     }
     if (Timer)
         Timer->start();
+    // Showing a message repainted the label: the errors-page highlight is laid on again while
+    // that page shows, and forgotten once it does not.
+    if (IND_Flags.IND_Highlight_On) {
+        const TForm_Orvix *f = Form_Orvix;
+        if (f && f->Panel_ERR && !f->Panel_ERR->isHidden())
+            IND_Highlight_Errors();
+        else
+            IND_Flags.IND_Highlight_On = false;
+    }
 }
 
 void QvIND_Class::IND_Clear_Messages()
@@ -120,4 +139,213 @@ void Status_Line_Create(TForm_Orvix *form)
                 line->IND_Next_Message();
         });
     }
+}
+
+// ---- Controller fault messages ------------------------------------------------------------------
+
+IND_Flags_Record IND_Flags;
+
+QStringList IND_Fault_Texts::All() const
+{
+    return {TempVap, TempVap + QLatin1Char(' ') + TempVap_Break, TempGas, PressVap, PressCol,
+            Link_Inject, Leakage, Short_Circuit, Check_Engine};
+}
+
+namespace {
+
+struct Fault_Text_Cache
+{
+    IND_Fault_Texts Texts;
+    QString Language;
+    int Charset = 0;
+    bool Valid = false;
+};
+
+Fault_Text_Cache &Fault_Cache()
+{
+    static Fault_Text_Cache cache;
+    return cache;
+}
+
+IND_Fault_Texts Fault_Texts_Fetch()
+{
+    LNG_Load();
+    IND_Fault_Texts t;
+    t.TempVap = LNG_Text(QStringLiteral("Memo_ERR_TempVap_Current_1"));
+    t.TempVap_Break = LNG_Text(QStringLiteral("MSG_ERR_TempVap_Break"));
+    t.TempGas = LNG_Text(QStringLiteral("Memo_ERR_TempGas_Current_1"));
+    t.PressVap = LNG_Text(QStringLiteral("Memo_ERR_PressVap_Current_1"));
+    t.PressCol = LNG_Text(QStringLiteral("Memo_ERR_PressCol_Current_1"));
+    t.Link_Inject = LNG_Text(QStringLiteral("Memo_ERR_Link_Inject_1")) + QLatin1Char(' ')
+                    + LNG_Text(QStringLiteral("Memo_ERR_Link_Inject_2"));
+    t.Leakage = LNG_Text(QStringLiteral("Memo_ERR_Press_Leakage_Gas"));
+    t.Short_Circuit = LNG_Text(QStringLiteral("Memo_ERR_Short_Circuit"));
+    t.Check_Engine = LNG_Text(QStringLiteral("Memo_ERR_Check_Engine"));
+    LNG_Free();
+    return t;
+}
+
+// One row of the table: the message is on the line exactly while its condition holds.
+void Fault_Row(QvIND_Class &line, bool present, const QString &text)
+{
+    if (present)
+        line.IND_Add_Message(text, IND_Fault_Item);
+    else
+        line.IND_Remove_Message(text);
+}
+
+} // namespace
+
+const IND_Fault_Texts &IND_Fault_Texts_Current(QvIND_Class *line)
+{
+    Fault_Text_Cache &c = Fault_Cache();
+    if (c.Valid && c.Language == Settings.Language && c.Charset == Settings.Font_Charset)
+        return c.Texts;
+    const IND_Fault_Texts fresh = Fault_Texts_Fetch();
+    if (c.Valid && line) {
+        // Messages are removed by their text: those of the former language would stay for good.
+        const QStringList now = fresh.All();
+        for (const QString &old : c.Texts.All())
+            if (!now.contains(old))
+                line->IND_Remove_Message(old);
+    }
+    c.Texts = fresh;
+    c.Language = Settings.Language;
+    c.Charset = Settings.Font_Charset;
+    c.Valid = true;
+    return c.Texts;
+}
+
+void IND_Update_Error_Messages(QvIND_Class &line, const IND_Fault_Inputs &in, const IND_Fault_Texts &texts)
+{
+    const quint8 f1 = in.Fault_Byte_1, f2 = in.Fault_Byte_2;
+    const QString broken = texts.TempVap + QLatin1Char(' ') + texts.TempVap_Break;
+
+    // Vaporizer temperature sensor, in the form the prohibition switch asks for, never both.
+    if (f1 & 0x01) {
+        line.IND_Remove_Message(in.PG_TempVapBreak_ON ? texts.TempVap : broken);
+        line.IND_Add_Message(in.PG_TempVapBreak_ON ? broken : texts.TempVap, IND_Fault_Item);
+    } else {
+        line.IND_Remove_Message(texts.TempVap);
+        line.IND_Remove_Message(broken);
+    }
+    if (!in.FW_Variant_Flag) {
+        Fault_Row(line, f1 & 0x10, texts.TempGas);
+        Fault_Row(line, f2 & 0x01, texts.PressVap);
+        Fault_Row(line, f2 & 0x10, texts.PressCol);
+    }
+    if (in.Open_Injector_Check) {
+        Fault_Row(line, f2 & 0x02, texts.Link_Inject);
+        Fault_Row(line, f2 & 0x04, texts.Leakage);
+        Fault_Row(line, f2 & 0x08, texts.Short_Circuit);
+    }
+    if (in.FW_Level_82_Big)
+        Fault_Row(line, f1 & 0x40, texts.Check_Engine);
+
+    if (IND_Flags.IND_Clear_Request) {
+        IND_Flags.IND_Clear_Request = false;
+        Settings.ERR_Indic_GEN = false;
+        for (const QString &text : texts.All())
+            line.IND_Remove_Message(text);
+    }
+}
+
+void IND_Update_Error_Messages()
+{
+    QvIND_Class *line = QvIND();
+    if (!line)
+        return;
+    IND_Fault_Inputs in;
+    in.Fault_Byte_1 = Live.Fault_Byte_36;
+    in.Fault_Byte_2 = Live.Fault_Byte_37;
+    in.FW_Variant_Flag = FW_Ident.FW_Variant_Flag;
+    in.Open_Injector_Check = Link_Window().Open_Injector_Check();
+    in.FW_Level_82_Big = FW_Level_82_Big();
+    in.PG_TempVapBreak_ON = Config_Object.PG_TempVapBreak_ON;
+    const bool was_on = Settings.ERR_Indic_GEN;
+    IND_Update_Error_Messages(*line, in, IND_Fault_Texts_Current(line));
+    // A switch-off carried out here: the switch shows it even if the page was refilled meanwhile.
+    if (was_on && !Settings.ERR_Indic_GEN && Form_Orvix && Form_Orvix->CheckBox_ERR_Indic_GEN)
+        Form_Orvix->CheckBox_ERR_Indic_GEN->setChecked(false);
+}
+
+// ---- Errors-page highlight and fault switch -----------------------------------------------------
+
+namespace {
+
+void Paint_Background(QWidget *control, const QColor &colour)
+{
+    if (!control)
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, colour);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void IND_Highlight_Errors()
+{
+    IND_Flags.IND_Highlight_On = true;
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    const QColor selected = TColor_To_QColor(Color_Selected);
+    if (QLabel *status = f->Label_INF_Error) {
+        Paint_Background(status, selected);
+        QPalette palette = status->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        status->setPalette(palette);
+    }
+    Paint_Background(f->Label_ERR_Indic_GEN, selected);
+    Paint_Background(f->CheckBox_ERR_Indic_GEN, selected);
+}
+
+void IND_Unhighlight_Errors()
+{
+    IND_Flags.IND_Highlight_On = false;
+    if (TForm_Orvix *f = Form_Orvix) {
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        Paint_Background(f->Label_ERR_Indic_GEN, face);
+        Paint_Background(f->CheckBox_ERR_Indic_GEN, face);
+    }
+    if (QvIND_Class *line = QvIND())
+        line->IND_Next_Message();
+}
+
+void CheckBox_ERR_Indic_GEN_Click(bool ticked)
+{
+    IND_Flags.IND_Clear_Request = false;
+    if (ticked) {
+        Settings.ERR_Indic_GEN = true;
+        return;
+    }
+    IND_Flags.IND_Clear_Request = true;
+    // Without a controller no status reply comes to carry the request out; the choice is kept now.
+    if (!Link_Connected) {
+        IND_Flags.IND_Clear_Request = false;
+        Settings.ERR_Indic_GEN = false;
+        if (QvIND_Class *line = QvIND())
+            for (const QString &text : IND_Fault_Texts_Current(line).All())
+                line->IND_Remove_Message(text);
+    }
+}
+
+void Label_ERR_Indic_GEN_Click()
+{
+    if (Form_Orvix && Form_Orvix->CheckBox_ERR_Indic_GEN)
+        Form_Orvix->CheckBox_ERR_Indic_GEN->click();
+}
+
+void Label_ERR_Indic_GEN_Mouse_Move()
+{
+    if (!IND_Flags.IND_Highlight_On)
+        IND_Highlight_Errors();
+}
+
+void Label_ERR_Indic_GEN_Mouse_Leave()
+{
+    if (IND_Flags.IND_Highlight_On)
+        IND_Unhighlight_Errors();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -67,6 +68,78 @@ private:
     QPointer<QTimer> Timer;
     std::function<void()> Info_Line;
 };
+
+// The two program-wide flags of the line.
+struct IND_Flags_Record
+{
+    // The errors-page highlight of the line is on.
+    bool IND_Highlight_On = false;
+    // The user switched the fault messages off; the next fault update removes them.
+    bool IND_Clear_Request = false;
+};
+extern IND_Flags_Record IND_Flags;
+
+// The colour item of the controller fault messages (text item 59).
+constexpr int IND_Fault_Item = 58;
+
+// The texts of the controller fault messages in the current language.
+struct IND_Fault_Texts
+{
+    QString TempVap;       // vaporizer temperature sensor
+    QString TempVap_Break; // the same with the switch-over prohibition
+    QString TempGas;
+    QString PressVap;
+    QString PressCol;
+    QString Link_Inject;   // both lines joined by a blank
+    QString Leakage;
+    QString Short_Circuit;
+    QString Check_Engine;
+    // Every text of the table, both forms of the vaporizer-temperature row.
+    QStringList All() const;
+};
+
+// What the fault update looks at: the two fault bytes of the status reply as the decoder keeps
+// them, and the firmware and configuration switches that guard the rows.
+struct IND_Fault_Inputs
+{
+    quint8 Fault_Byte_1 = 0;
+    quint8 Fault_Byte_2 = 0;
+    bool FW_Variant_Flag = false;     // no gas-temperature or pressure sensors
+    bool Open_Injector_Check = false; // the firmware offers the gas-injector link check
+    bool FW_Level_82_Big = false;     // the controller reports "check engine"
+    bool PG_TempVapBreak_ON = false;  // switching to gas is prohibited on a vaporizer-sensor fault
+};
+
+// The texts of the current language, looked up again only when the language has changed since
+// the last call. When they change, the messages in the former language leave `line` (the next
+// update raises them again in the new one).
+const IND_Fault_Texts &IND_Fault_Texts_Current(QvIND_Class *line);
+
+// Adds each fault message whose condition holds and removes the one whose condition does not;
+// a row whose guard is off is left as it stands. Then a pending switch-off request is carried
+// out: the request is cleared, Settings.ERR_Indic_GEN goes off and every fault message leaves.
+void IND_Update_Error_Messages(QvIND_Class &line, const IND_Fault_Inputs &in, const IND_Fault_Texts &texts);
+// The same for the program's line, from the decoder's fault bytes, the firmware switches and the
+// configuration; the errors-page switch follows a carried-out switch-off.
+void IND_Update_Error_Messages();
+
+// The errors-page highlight: the status line in the selection colour with a blue text, and the
+// page's fault switch and its label in the selection colour.
+void IND_Highlight_Errors();
+// Back from the highlight: the switch and its label in the button-face colour, and the status
+// line turns over to its next message.
+void IND_Unhighlight_Errors();
+
+// Handlers of the errors page's fault switch. A tick switches the fault messages on at once; an
+// untick asks the next fault update to take them away and switch them off (at once when no
+// controller is connected, since no update would follow).
+void CheckBox_ERR_Indic_GEN_Click(bool ticked);
+// A click on the switch's label toggles the switch.
+void Label_ERR_Indic_GEN_Click();
+// The pointer moves onto the label: the highlight, unless it is on.
+void Label_ERR_Indic_GEN_Mouse_Move();
+// The pointer leaves the label: the highlight goes, when it is on.
+void Label_ERR_Indic_GEN_Mouse_Leave();
 
 // The program's one status line; null until Status_Line_Create.
 QvIND_Class *QvIND();

@@ -9,9 +9,13 @@ Runs tools/simulate --no-build with a temporary HOME (the simulator on a pseudo-
 device written into the settings' Port_Name, the program started from its program folder), waits
 for the main window, then saves a picture of it (live_1.png), another three seconds later
 (live_2.png) and a third after three more (live_3.png). The indicator column follows the
-simulator's engine, so the pictures must differ. Then the program is closed by SIGTERM, and the
-simulator's frame log (controller-sim.log in the build folder) must show the identification and
-steady status requests after it. Uses only libX11.
+simulator's engine, so the pictures must differ. Then the simulator is told to drop the vaporizer
+pressure (SIGRTMIN+1): its status replies after the order must carry the low-pressure status
+(status byte 6 bit 6 clear), and once the program has polled a few of them a fourth picture is
+saved (low_pressure.png: the dropped pressure, and the status line's low-pressure message with
+the range-check colouring where the program has them). Then the program is closed by SIGTERM,
+and the simulator's frame log (controller-sim.log in the build folder) must show the
+identification and steady status requests after it. Uses only libX11.
 """
 import ctypes, os, signal, subprocess, sys, tempfile, time, zlib
 
@@ -37,6 +41,47 @@ def program_pid(parent):
                 pass
         time.sleep(0.1)
     return None
+
+
+def simulator_pid(parent):
+    """The controller-sim started by tools/simulate."""
+    try:
+        with open(f"/proc/{parent}/task/{parent}/children") as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    for child in children:
+        try:
+            with open(f"/proc/{child}/comm") as f:
+                if f.read().strip() == "controller-sim":
+                    return int(child)
+        except OSError:
+            pass
+    return None
+
+
+def read_log(log_path):
+    try:
+        with open(log_path, errors="replace") as f:
+            return f.read().splitlines()
+    except OSError:
+        return []
+
+
+def status_bytes_6(lines):
+    """Status byte 6 of every status reply (command 35) among the TX lines, as the program reads it:
+    the big family (98 data bytes) sends its pairs low byte first, so byte 6 is the seventh on the
+    wire (index 7), the small family's is at index 6."""
+    found = []
+    for line in lines:
+        parts = line.split()
+        if len(parts) < 3 or parts[1] != "TX":
+            continue
+        frame = parts[2:]
+        if frame[:2] != ["1A", "23"] or len(frame) not in (63, 101):
+            continue
+        found.append(int(frame[7 if len(frame) == 101 else 6], 16))
+    return found
 
 
 def status_after_ident(log_path):
@@ -95,6 +140,34 @@ def main():
             if not wait_until(new_picture, 15, step=0.2):
                 fail(f"the main window did not change while the simulated engine ran (picture {n})")
             pictures.append(picture)
+
+        # The vaporizer pressure drops: the simulator says so in its log, and every status reply
+        # after that line reports low pressure (but the first, which may have been on its way).
+        sim = simulator_pid(script.pid)
+        if sim is None:
+            fail("no controller-sim under tools/simulate")
+        os.kill(sim, signal.SIGRTMIN + 1)
+
+        def replies_after_drop():
+            log = read_log(log_path)
+            marks = [i for i, line in enumerate(log) if "pressure dropped" in line]
+            return status_bytes_6(log[marks[0] + 1:])[1:] if marks else []
+
+        if not wait_until(lambda: len(replies_after_drop()) >= 5, 30):
+            fail("the simulator did not take the pressure drop, or polling stopped")
+        low = replies_after_drop()
+        if any(b & 0x40 for b in low):
+            fail(f"status replies after the pressure drop still report normal pressure: {low}")
+        x11.XRaiseWindow(d, main_window)
+        x11.XSync(d, 0)
+
+        def low_picture():
+            return zlib.crc32(shot(d, root, attrs, os.path.join(out, "low_pressure.png"))) != pictures[-1]
+
+        if not wait_until(low_picture, 15, step=0.2):
+            fail("the main window did not change after the pressure drop")
+        print(f"pressure dropped: {len(low)} status replies with byte 6 = "
+              f"{', '.join(f'{b:02X}' for b in low[:5])}")
     finally:
         if program:
             os.kill(program, signal.SIGTERM)

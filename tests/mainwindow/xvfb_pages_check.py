@@ -2,14 +2,19 @@
 """Looks at the real program from outside on an X server (run it under xvfb-run; CTest does):
 
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/mainwindow/xvfb_pages_check.py \
-        "<build>/program/ORVIX 5" <folder for the pictures>
+        "<build>/program/ORVIX 5" <folder for the pictures> [<build>/tests/mainwindow_tests]
 
 Starts the program in its program folder with a temporary HOME, finds the main window, raises it,
 reports its size, presses F1 .. F6 through the XTest extension and saves a picture of the window
 after each key (page_F1.png .. page_F6.png) and one at the start; every page must look different.
+The errors page (F5) must show the range-check legend in the lower right of the window: its error,
+warning and normal swatches in the default colours.
 Then it starts the program again with a settings file that asks for an unknown page, a column
 side that is no boolean and a window far larger than the screen, off its top left corner: the
-window must open fully on the screen (bad_settings.png). Uses only libX11 and libXtst.
+window must open fully on the screen (bad_settings.png). Given the main window's test program,
+it last runs its picture of the indicator column with the injector load, spread and jet gauges
+drawn from a plausible idle reply, on the same X server (gauges_column.png). Uses only libX11 and
+libXtst.
 Exits with a message and status 1 when a check fails.
 """
 import ctypes, os, struct, subprocess, sys, tempfile, time, zlib
@@ -195,6 +200,20 @@ def shot(d, root, attrs, path):
     return raw
 
 
+def count_colour(raw, stride, width, height, rgb, left, top):
+    """Pixels of colour rgb in the part of a grabbed picture right of left and below top."""
+    pattern = bytes((rgb[2], rgb[1], rgb[0]))
+    n = 0
+    for y in range(top, height):
+        line = raw[y * stride + left * 4: y * stride + width * 4]
+        at = line.find(pattern)
+        while at != -1:
+            if at % 4 == 0:
+                n += 1
+            at = line.find(pattern, at + 1)
+    return n
+
+
 def set_keys(ini, values):
     """Rewrites the given keys of a parameter file (key padded to 30 characters, value, " {}")."""
     data = open(ini, "rb").read()
@@ -246,8 +265,17 @@ def main():
             path = os.path.join(out, f"page_{key}.png")
             wait_until(lambda: zlib.crc32(steady_shot(d, root, attrs, path) or b"") not in pages.values(), 10)
             pages[key] = zlib.crc32(steady_shot(d, root, attrs, path) or b"")
+            if key == "F5":
+                errors_page = grab(d, root, attrs)
         if len(set(pages.values())) != 6:
             fail("some page keys showed the same picture: " + str(pages))
+        # The errors page: the legend's swatches stand between the threshold editors.
+        raw, stride = errors_page
+        for name, rgb in (("error", (255, 0, 0)), ("warning", (255, 255, 0)), ("normal", (0, 255, 0))):
+            n = count_colour(raw, stride, attrs.width, attrs.height, rgb, attrs.width * 45 // 100, attrs.height * 45 // 100)
+            print(f"errors page: {n} pixels of the {name} swatch")
+            if n < 200:
+                fail(f"the errors page shows no range legend ({name} swatch)")
     finally:
         stop(proc)
 
@@ -277,6 +305,25 @@ def main():
             fail("the window is below its minimum size")
     finally:
         stop(proc)
+
+    # 3. The indicator column with its gauges drawn from live values.
+    if len(sys.argv) > 3:
+        picture = os.path.join(out, "gauges_column.png")
+        if os.path.exists(picture):
+            os.remove(picture)
+        env = dict(os.environ, HOME=home, QT_QPA_PLATFORM="xcb", ORVIX_GAUGES_PICTURE=picture)
+        run = subprocess.run([os.path.abspath(sys.argv[3]), "--gtest_filter=Gauges_Test.IndicatorColumnWithTheGauges"],
+                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        if run.returncode != 0:
+            print(run.stdout.decode(errors="replace"))
+            fail("the indicator column with its gauges could not be drawn")
+        if not os.path.exists(picture) or os.path.getsize(picture) < 1000:
+            fail("no picture of the indicator column with its gauges")
+        with open(picture, "rb") as f:
+            width, height = struct.unpack(">II", f.read(24)[16:24])
+        print(f"indicator column {width} x {height}")
+        if width < 168 or height < 540:
+            fail("the picture of the indicator column is smaller than the column")
     print("OK")
 
 

@@ -92,6 +92,7 @@ public:
     std::function<void()> On_Injector_Picture_Show;
     std::function<void()> On_Injector_Timing_Bars_Update;
     std::function<void(int)> On_Injector_Type_Defaults;
+    std::function<bool(int, std::int32_t &, std::int32_t &)> On_Injector_Type_RPM_Range;
     std::function<void()> On_LS_Trace_Add;
     std::function<void()> On_LS_Trace_Draw;
     std::function<void()> On_LS_Trace_Reset;
@@ -196,6 +197,7 @@ public:
     void Injector_Picture_Show() override { if (On_Injector_Picture_Show) On_Injector_Picture_Show(); }
     void Injector_Timing_Bars_Update() override { if (On_Injector_Timing_Bars_Update) On_Injector_Timing_Bars_Update(); }
     void Injector_Type_Defaults(int type) override { if (On_Injector_Type_Defaults) On_Injector_Type_Defaults(type); }
+    bool Injector_Type_RPM_Range(int type, std::int32_t &lo, std::int32_t &hi) override { return On_Injector_Type_RPM_Range ? On_Injector_Type_RPM_Range(type, lo, hi) : false; }
     void LS_Trace_Add() override { if (On_LS_Trace_Add) On_LS_Trace_Add(); }
     void LS_Trace_Draw() override { if (On_LS_Trace_Draw) On_LS_Trace_Draw(); }
     void LS_Trace_Reset() override { if (On_LS_Trace_Reset) On_LS_Trace_Reset(); }

@@ -211,6 +211,12 @@ void Controller_Sim::set_silent(bool silent)
     silent_ = silent;
 }
 
+bool Controller_Sim::silent() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return silent_;
+}
+
 void Controller_Sim::drop_next(int n)
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -73,6 +73,7 @@ public:
 
     // ---- Ordered faults (each counts replies the controller would have sent) ------------------
     void set_silent(bool silent);           // answer nothing until cleared (requests are still logged)
+    bool silent() const;
     void drop_next(int n = 1);              // leave the next n replies out
     void corrupt_next_sum(int n = 1);       // the next n replies carry their sum plus one
     void truncate_next(int n, int keep_bytes);   // the next n replies are cut after keep_bytes bytes

@@ -37,6 +37,30 @@ constexpr std::array<int, 4> Cylinder_Ids{115, 116, 117, 127};
 
 } // namespace
 
+const std::vector<Sim_Fault> &Sim_Faults()
+{
+    static const std::vector<Sim_Fault> faults{
+        {"temp-vap", 36, 0x01, "vaporizer temperature sensor"},
+        {"temp-gas", 36, 0x10, "gas temperature sensor"},
+        {"check-engine", 36, 0x40, "check engine (big family from level 82)"},
+        {"press-vap", 37, 0x01, "vaporizer pressure sensor"},
+        {"press-coll", 37, 0x10, "collector pressure sensor"},
+        {"injector-link", 37, 0x02, "gas injector not connected"},
+        {"gas-leak", 37, 0x04, "gas pressure leakage"},
+        {"short-circuit", 37, 0x08, "short circuit"},
+    };
+    return faults;
+}
+
+const Sim_Fault *Sim_Fault_Find(const QString &name)
+{
+    for (const Sim_Fault &f : Sim_Faults()) {
+        if (name == QLatin1String(f.name))
+            return &f;
+    }
+    return nullptr;
+}
+
 Sim_Controller::Sim_Controller(const Sim_Firmware &fw)
 {
     reset(fw);
@@ -260,6 +284,23 @@ void Sim_Controller::set_work_mode(int mode)
 {
     if (mode == 1 || mode == 2 || mode == 4)
         work_mode_ = mode;
+}
+
+int Sim_Controller::step_work_mode()
+{
+    work_mode_ = work_mode_ == 1 ? 2 : work_mode_ == 2 ? 4 : 1;
+    return work_mode_;
+}
+
+bool Sim_Controller::fault(const Sim_Fault &f) const
+{
+    return ((f.byte == 36 ? engine.fault_36 : engine.fault_37) & f.bit) != 0;
+}
+
+void Sim_Controller::set_fault(const Sim_Fault &f, bool on)
+{
+    quint8 &b = f.byte == 36 ? engine.fault_36 : engine.fault_37;
+    b = quint8(on ? b | f.bit : b & ~f.bit);
 }
 
 quint8 Sim_Controller::gas_mask() const
@@ -858,7 +899,7 @@ QByteArray Sim_Controller::status_frame(double t)
     put_byte(4, quint32(mode_bits | (engine.quartz_fault ? 0x80 : 0) | (stroke_ ? 0x08 : 0) | ((t_vap >> 8) & 3)));
     put_byte(5, quint32(t_vap));
     const int t_gas = temperature[0].raw(r.temp_gas_c);
-    put_byte(6, quint32((engine.running ? 0x80 : 0) | (engine.pressure_normal ? 0x40 : 0) | status6 | ((t_gas >> 8) & 3)));
+    put_byte(6, quint32((engine.running ? 0x80 : 0) | (engine.pressure_normal && !engine.pressure_dropped ? 0x40 : 0) | status6 | ((t_gas >> 8) & 3)));
     put_byte(7, quint32(t_gas));
     static constexpr std::array<int, 6> gas_bit_8{0x10, 0x20, 0x40, 0x80, 0x04, 0x08};
     int byte8 = (r.level_raw >> 8) & 3;

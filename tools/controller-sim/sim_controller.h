@@ -14,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 namespace sim {
 
@@ -67,6 +68,17 @@ struct Sim_Boot_State
     quint8 last_kind = 0;       // record kind of the last header (64, 128 or 192, key nibble removed)
     int expected_length = 0;    // length of the data frame the last header announced
 };
+
+// A fault the status block can report: a bit of fault byte 36 or 37.
+struct Sim_Fault
+{
+    const char *name;   // as given on the command line: "temp-vap", "press-coll", ...
+    int byte;           // 36 or 37
+    quint8 bit;         // the bit's mask
+    const char *what;   // for the usage text
+};
+const std::vector<Sim_Fault> &Sim_Faults();
+const Sim_Fault *Sim_Fault_Find(const QString &name);   // nullptr for an unknown name
 
 class Sim_Controller
 {
@@ -124,6 +136,9 @@ public:
     std::array<Temperature_Model, 3> temperature;    // sensors 1 gas, 2 vaporizer, 3 inside
     int work_mode() const { return work_mode_; }      // 1 petrol, 2 automatic, 4 gas
     void set_work_mode(int mode);
+    int step_work_mode();                             // petrol -> automatic -> gas -> petrol; the new mode
+    bool fault(const Sim_Fault &f) const;             // the fault's bit is set in engine's fault bytes
+    void set_fault(const Sim_Fault &f, bool on);
     quint8 gas_mask() const;                          // cylinders on gas now (bit k-1 = cylinder k)
     void set_gas_cylinders(quint8 mask) { gas_cylinders_ = mask; }
     bool stroke() const { return stroke_; }

@@ -30,10 +30,11 @@ Sim_Readings Engine_Readings(const Sim_Engine &e, double t, int cylinders, quint
     r.supply_v = e.supply_v + m * 0.08 * Wobble(t, 4.0);
     r.level_raw = std::clamp(int(std::lround(e.level_raw + m * 3.0 * Wobble(t * 0.1, 5.0))), 0, 1023);
     r.level_counter = e.level_counter;
+    const double press_vap = e.pressure_dropped ? e.press_drop_kpa : e.press_vap_kpa;
     if (!e.running) {
         // Ignition on, engine stopped: no speed, no vacuum, no injection, lambda sensor cold.
         r.press_coll_kpa = 100.0;
-        r.press_vap_kpa = 100.0 + (e.press_vap_kpa - e.press_coll_kpa);
+        r.press_vap_kpa = 100.0 + (press_vap - e.press_coll_kpa);
         r.lambda_v = 0.45;
         r.lambda2_v = 0.45;
         return r;
@@ -41,21 +42,31 @@ Sim_Readings Engine_Readings(const Sim_Engine &e, double t, int cylinders, quint
     const double rpm_swing = m * (0.025 * e.rpm * Wobble(t, 0.0));
     r.rpm = std::max(0, int(std::lround(e.rpm + rpm_swing)));
     r.press_coll_kpa = e.press_coll_kpa + m * 1.5 * Wobble(t, 6.0);
-    r.press_vap_kpa = e.press_vap_kpa + m * 2.0 * Wobble(t * 0.7, 7.0);
+    r.press_vap_kpa = press_vap + m * 2.0 * Wobble(t * 0.7, 7.0);
     // Narrow-band lambda: the mixture control swings the signal between lean and rich.
     r.lambda_v = std::clamp(e.lambda_v + m * 0.38 * std::sin(Two_Pi * 0.8 * t), 0.0, 5.0);
     r.lambda2_v = std::clamp(e.lambda2_v + m * 0.38 * std::sin(Two_Pi * 0.8 * t + 1.3), 0.0, 5.0);
     // More speed, less fuel per stroke at idle: the times move against the speed swing.
     const double load = 1.0 - (e.rpm > 0 ? rpm_swing / e.rpm : 0.0);
     const quint32 elapsed_ms = quint32(std::max(0.0, t) * 1000.0);
+    // One engine cycle is two turns of the crankshaft; the injections of the cylinders follow each
+    // other evenly over it. While moving, each cylinder is a little early or late for good
+    // (at most 25 us) and jitters by up to 15 us from reply to reply.
+    const double cycle_us = r.rpm > 0 ? 120000000.0 / r.rpm : 0.0;
     for (int k = 0; k < cylinders; ++k) {
         const double spread = m * 12.0 * ((k % 3) - 1);   // a small difference between cylinders
         const int petrol = std::max(0, int(std::lround(e.petrol_us * load + spread)));
         r.petrol_us[k] = petrol;
         if (gas_mask & (1u << k))
             r.gas_us[k] = std::max(0, int(std::lround(e.gas_us * load + 1.3 * spread)));
-        // Timing: the start of injection in timer ticks within the cycle, shifted per cylinder.
-        r.timing[k] = quint32(1000 + 250 * k) + quint32(petrol) / 4 + (e.moving ? (elapsed_ms / 40) % 8 : 0);
+        if (cycle_us <= 0)
+            continue;
+        if (k == 0) {
+            r.timing[0] = quint32(std::lround(cycle_us));
+        } else {
+            const double offset = m * (25.0 * ((k % 3) - 1) + 15.0 * std::sin(Two_Pi * (3.7 + 0.9 * k) * t + k));
+            r.timing[size_t(k)] = quint32(std::max(1L, std::lround(cycle_us * k / cylinders + offset)));
+        }
     }
     if (gas_mask)
         r.level_counter = e.level_counter + (e.moving ? elapsed_ms * 20 : 0);

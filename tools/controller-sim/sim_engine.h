@@ -16,8 +16,12 @@ struct Sim_Engine
     bool moving = true;
     int rpm = 800;                  // idle speed
     double press_coll_kpa = 33.0;   // manifold (collector) pressure, kPa absolute
-    double press_vap_kpa = 133.0;   // vaporizer pressure, kPa absolute
+    double press_vap_kpa = 133.0;   // vaporizer pressure, kPa absolute (kPa = hundredths of a bar)
     bool pressure_normal = true;    // status bit "gas pressure normal"
+    // The gas pressure has fallen (an empty tank, a closed valve): the vaporizer reads
+    // press_drop_kpa instead of press_vap_kpa and the controller no longer reports normal pressure.
+    bool pressure_dropped = false;
+    double press_drop_kpa = 95.0;
     double temp_vap_c = 62.0;       // vaporizer (reducer) temperature
     double temp_gas_c = 38.0;       // gas temperature
     double temp_inside_c = 35.0;    // temperature inside the controller
@@ -46,7 +50,9 @@ struct Sim_Readings
     double supply_v = 0, lambda_v = 0, lambda2_v = 0;
     std::array<int, 8> petrol_us{};     // per cylinder, 0 above the cylinder count
     std::array<int, 8> gas_us{};        // per cylinder, 0 where the cylinder is not on gas
-    std::array<quint32, 8> timing{};    // injection timing values per cylinder
+    // Timing block, microseconds: [0] the engine cycle (two turns of the crankshaft), [k] the start
+    // of cylinder k+1's injection after cylinder 1's; 0 above the cylinder count.
+    std::array<quint32, 8> timing{};
     int level_raw = 0;
     quint32 level_counter = 0;
 };

@@ -1,0 +1,59 @@
+#pragma once
+// What a technician tells controller-sim: the options of its command line, and the orders it
+// takes by signal while it runs. Kept apart from main() so that both can be checked without
+// starting the program.
+
+#include "controller-sim/controller_sim.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct Sim_Options
+{
+    sim::Sim_Firmware firmware;
+    Sim_Line_Options line;
+    int rpm = -1;               // idle speed; -1: the engine's own
+    int mode = 0;               // work mode at the start: 1 petrol, 2 automatic, 4 gas; 0: the controller's own
+    bool steady = false;        // readings stay on their targets
+    bool quiet = false;         // no frame log
+    int delay_ms = 0;           // extra delay before every reply
+    QString link;               // also make this path a symbolic link to the device
+    QString temp_table;         // temperature conversion file for the three sensors
+    int press_vap = -1;         // vaporizer pressure, hundredths of a bar; -1: the engine's own
+    int press_drop = -1;        // vaporizer pressure while dropped; -1: the engine's own
+    bool press_low = false;     // start with the pressure dropped
+    bool engine_off = false;    // start with the engine stopped
+    quint8 fault_36 = 0;        // fault bits raised at the start
+    quint8 fault_37 = 0;
+};
+
+enum class Sim_Parse_Result { Run, Help, Error };
+
+// Reads the arguments (without the program name). On an error, error names the option at fault.
+Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &out, QString &error);
+// The text of --help: options, and the signals it takes while it runs.
+QString Sim_Usage();
+// Puts the options that concern the engine and the controller's state onto a controller (after
+// its firmware and any temperature table are in place).
+void Sim_Options_Apply(const Sim_Options &options, sim::Sim_Controller &controller);
+
+// ---- Orders by signal ------------------------------------------------------------------------------
+enum class Sim_Order
+{
+    None,
+    Silence,            // SIGUSR1: go silent, or answer again
+    Bad_Sum,            // SIGUSR2: the next reply carries a wrong sum
+    Cut_Reply,          // SIGRTMIN: the next reply is cut after 3 bytes
+    Pressure_Drop,      // SIGRTMIN+1: the vaporizer pressure drops (low-pressure bit clear), or comes back
+    Vap_Temp_Fault,     // SIGRTMIN+2: the vaporizer temperature sensor fails, or works again
+    Work_Mode_Step,     // SIGRTMIN+3: petrol -> automatic -> gas -> petrol
+    Engine_Stop_Start,  // SIGRTMIN+4: the engine stops, or runs again
+};
+
+Sim_Order Sim_Order_Of_Signal(int sig);
+// Every signal that carries an order.
+std::vector<int> Sim_Order_Signals();
+// Carries out an order on a running simulator; returns what happened, for its log.
+QString Sim_Order_Run(Controller_Sim &server, Sim_Order order);
