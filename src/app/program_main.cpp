@@ -9,15 +9,17 @@
 #include "calibration/calibration_forms.h"
 #include "config/config_forms.h"
 #include "core/globals.h"
-#include "core_ui/core_forms.h"
 #include "core_ui/form_msg.h"
 #include "core/ui_action.h"
 #include "diagnostics/diagnostics_forms.h"
 #include "link_ui/link_forms.h"
+#include "mainwindow/form_about.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/secondary_forms.h"
+#include "mainwindow/small_dialogs.h"
 #include "service/service_forms.h"
 
 #include <QApplication>

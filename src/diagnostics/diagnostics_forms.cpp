@@ -49,13 +49,6 @@ TForm_RxTx_Data::TForm_RxTx_Data(QWidget *parent)
 {
 }
 
-TForm_Tools_Valve *Form_Tools_Valve = nullptr;
-
-TForm_Tools_Valve::TForm_Tools_Valve(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Tools_Valve"), QString(), QString(), parent)
-{
-}
-
 TForm_PV *Form_PV = nullptr;
 
 TForm_PV::TForm_PV(QWidget *parent)

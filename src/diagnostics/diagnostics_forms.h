@@ -58,14 +58,6 @@ public:
 };
 extern TForm_RxTx_Data *Form_RxTx_Data;
 
-// gas valve test
-class TForm_Tools_Valve : public TForm_Base
-{
-public:
-    explicit TForm_Tools_Valve(QWidget *parent = nullptr);
-};
-extern TForm_Tools_Valve *Form_Tools_Valve;
-
 // petrol-time to vacuum ratio
 class TForm_PV : public TForm_Base
 {

@@ -1,5 +1,6 @@
 #include "link_ui/link_window.h"
 
+#include "link/decoders.h"
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/port_search.h"
@@ -9,6 +10,7 @@
 #include "link_ui/connection_windows.h"
 #include "link_ui/firmware_switches.h"
 #include "link_ui/form_port.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/sound_alerts.h"
@@ -313,7 +315,11 @@ void Link_Window_Class::DATA_Avg_Clear_Petrol()
 
 void Link_Window_Class::Model_Names_Set() {}
 
-void Link_Window_Class::Car_ID_Check_Controls() {}
+void Link_Window_Class::Car_ID_Check_Controls()
+{
+    if (Form_SET)
+        Form_SET->Car_ID_Check_Apply(Decoders.Car_ID_Check);
+}
 
 void Link_Window_Class::PSW_Show()
 {

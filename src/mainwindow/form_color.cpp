@@ -1,4 +1,5 @@
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_options.h"
 
 #include "core/lng.h"
 #include "core/main_window_interface.h"
@@ -254,8 +255,8 @@ void TForm_Color::Button_Font_SettingClick()
 
 void TForm_Color::CheckBox_ColorsClick()
 {
-    Settings.Colors_ON = CheckBox_Colors->isChecked();
-    Main_Window().Color_Apply_Main();
+    // The Options dialog's switch is the one place colour mode changes.
+    Options_Colors_Switch(CheckBox_Colors->isChecked());
     Color_Editor_Refresh();
 }
 

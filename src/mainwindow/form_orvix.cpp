@@ -10,11 +10,14 @@
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/form_about.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_options.h"
+#include "mainwindow/form_sound.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
-#include "mainwindow/form_sound.h"
+#include "mainwindow/small_dialogs.h"
 #include "mainwindow/sound_alerts.h"
 
 #include <QAction>
@@ -665,6 +668,16 @@ void TForm_Orvix::Create_Menu()
             Form_Sound->activateWindow();
         }
     });
+
+    // The information windows and the Options dialog.
+    connect(Menu_Tools_Valve, &QAction::triggered, this, [] { Show_Centred(Form_Tools_Valve); });
+    connect(Menu_Tools_Options, &QAction::triggered, this, [] { Show_Centred(Form_SET); });
+    connect(Menu_Help_Hot_Key, &QAction::triggered, this, [] { Show_Centred(Form_HOT_Key); });
+    connect(Menu_About_Firm, &QAction::triggered, this, [] { Show_Centred(Form_Firm); });
+    connect(Menu_About_Support, &QAction::triggered, this, [] { Show_Centred(Form_Support); });
+    connect(Menu_About_FirmWare, &QAction::triggered, this, [] { Show_Centred(Form_Firmware); });
+    connect(Menu_About_About, &QAction::triggered, this, [] { Show_Centred(Form_Software); });
+    connect(Menu_About_History, &QAction::triggered, this, [] { History_Show(); });
 }
 
 void TForm_Orvix::Create_Dialogs()

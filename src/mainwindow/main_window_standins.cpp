@@ -11,6 +11,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/form_psw.h"
@@ -60,7 +61,11 @@ public:
         if (Form_Orvix)
             Form_Orvix->sSkinManager->Set_SkinName(skin);
     }
-    void Options_Skin_Enable() override {}
+    void Options_Skin_Enable() override
+    {
+        if (Form_SET)
+            Form_SET->Options_Skin_Enable();
+    }
 
     void ICO_Minimise_All() override {}
     void ICO_Restore_All() override {}

@@ -21,34 +21,6 @@ TForm_Edit::TForm_Edit(QWidget *parent)
 {
 }
 
-TForm_HOT_Key *Form_HOT_Key = nullptr;
-
-TForm_HOT_Key::TForm_HOT_Key(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_HOT_Key"), QStringLiteral("GroupBox_About_HotKey"), QString(), parent)
-{
-}
-
-TForm_Firm *Form_Firm = nullptr;
-
-TForm_Firm::TForm_Firm(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Firm"), QStringLiteral("Form_Firm"), QString(), parent)
-{
-}
-
-TForm_Support *Form_Support = nullptr;
-
-TForm_Support::TForm_Support(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Support"), QStringLiteral("Form_Support"), QString(), parent)
-{
-}
-
-TForm_Firmware *Form_Firmware = nullptr;
-
-TForm_Firmware::TForm_Firmware(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Firmware"), QStringLiteral("Form_Firmware"), QString(), parent)
-{
-}
-
 TForm_Tools *Form_Tools = nullptr;
 
 TForm_Tools::TForm_Tools(QWidget *parent)
@@ -60,13 +32,6 @@ TForm_Logo *Form_Logo = nullptr;
 
 TForm_Logo::TForm_Logo(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_Logo"), QString(), QString(), parent)
-{
-}
-
-TForm_History *Form_History = nullptr;
-
-TForm_History::TForm_History(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_History"), QString(), QString(), parent)
 {
 }
 

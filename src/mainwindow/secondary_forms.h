@@ -36,38 +36,6 @@ public:
 };
 extern TForm_Edit *Form_Edit;
 
-// hot-key help
-class TForm_HOT_Key : public TForm_Base
-{
-public:
-    explicit TForm_HOT_Key(QWidget *parent = nullptr);
-};
-extern TForm_HOT_Key *Form_HOT_Key;
-
-// installer card
-class TForm_Firm : public TForm_Base
-{
-public:
-    explicit TForm_Firm(QWidget *parent = nullptr);
-};
-extern TForm_Firm *Form_Firm;
-
-// support card
-class TForm_Support : public TForm_Base
-{
-public:
-    explicit TForm_Support(QWidget *parent = nullptr);
-};
-extern TForm_Support *Form_Support;
-
-// firmware version card
-class TForm_Firmware : public TForm_Base
-{
-public:
-    explicit TForm_Firmware(QWidget *parent = nullptr);
-};
-extern TForm_Firmware *Form_Firmware;
-
 // tool window
 class TForm_Tools : public TForm_Base
 {
@@ -83,14 +51,6 @@ public:
     explicit TForm_Logo(QWidget *parent = nullptr);
 };
 extern TForm_Logo *Form_Logo;
-
-// ReadMe viewer
-class TForm_History : public TForm_Base
-{
-public:
-    explicit TForm_History(QWidget *parent = nullptr);
-};
-extern TForm_History *Form_History;
 
 // dashboard
 class TForm_DIC_MAP : public TForm_Base

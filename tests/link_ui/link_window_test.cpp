@@ -1,14 +1,17 @@
 // The windows' implementation of the link's interface: what it answers while the windows it
 // stands for do not exist, and the main window it acts on.
+#include "link/decoders.h"
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/port_search.h"
 #include "link_ui/form_port.h"
 #include "link_ui/link_window.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/status_line.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
@@ -113,4 +116,23 @@ TEST(LinkWindow, StatusLineMessagesReachTheMainWindowsLabel)
     w.IND_Add_Message(QStringLiteral("Engine off"), 58); // the window is gone: kept, not shown
     EXPECT_EQ(QvIND()->Count(), 1);
     w.IND_Clear_Messages();
+}
+
+TEST(LinkWindow, CarIdentityCheckReachesTheOptionsDialog)
+{
+    TForm_SET options;
+    Form_SET = &options;
+    Decoders.Car_ID_Check = Car_ID_Check_State{};
+    Decoders.Car_ID_Check.Edit_Enabled = true;
+    Decoders.Car_ID_Check.Edit_Set = true;
+    Decoders.Car_ID_Check.Edit_Text = QStringLiteral("4711");
+    Link_Window_Implementation().Car_ID_Check_Controls();
+    EXPECT_TRUE(options.Edit_CFG_Car_Dynamic_ID->isEnabled());
+    EXPECT_EQ(options.Edit_CFG_Car_Dynamic_ID->text(), QStringLiteral("4711"));
+    Decoders.Car_ID_Check = Car_ID_Check_State{};
+    Link_Window_Implementation().Car_ID_Check_Controls();
+    EXPECT_FALSE(options.Edit_CFG_Car_Dynamic_ID->isEnabled());
+    Form_SET = nullptr;
+    // Without the dialog nothing happens.
+    Link_Window_Implementation().Car_ID_Check_Controls();
 }

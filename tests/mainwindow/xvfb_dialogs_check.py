@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Opens the Options dialog, the About box, the hot-key help and the cards of the About menu of the
+real program from its menus on an X server and saves a picture of each (run it under xvfb-run;
+CTest does):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/mainwindow/xvfb_dialogs_check.py \
+        "<build>/program/ORVIX 5" <folder for the pictures>
+
+Starts the program in its program folder with a temporary HOME, clicks the first menu of the menu
+bar and walks to the wanted menu with the arrow keys, picks an item with Up (the last one) or Down (the first menu item is chosen when a menu
+opens), and
+waits for the window to appear (options.png, about.png, hot_key.png, installer.png, support.png).
+Every window must have its size: Options 561 x 401, About 429 x 185, hot keys 616 x 488.
+Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
+"""
+import ctypes, os, sys, tempfile, time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xvfb_pages_check import (UL, U, XWindowAttributes, fail, find_main_window, start, steady_shot, stop,  # noqa: E402
+                              wait_until, x11, xtst)
+
+# Steps to the right from the first menu; menus that are off are passed over by the arrow keys,
+# so the steps are found at run time (find_tools_steps). Help follows Tools, About comes after
+# Internet.
+HELP_AFTER_TOOLS, ABOUT_AFTER_TOOLS = 1, 3
+
+
+def mapped(d, root):
+    """{title: (window, attributes)} of the mapped top-level windows that have a title."""
+    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
+    found = {}
+    for i in range(n.value):
+        name = ctypes.c_char_p()
+        attrs = XWindowAttributes()
+        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
+        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
+            found[name.value.decode("latin-1")] = (children[i], attrs)
+    return found
+
+
+def popup_height(d, root):
+    """Height of the tallest open pop-up menu (an override-redirect window), 0 when none."""
+    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
+    best = 0
+    for i in range(n.value):
+        attrs = XWindowAttributes()
+        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
+        if attrs.map_state == 2 and attrs.override_redirect and attrs.height > 40:
+            best = max(best, attrs.height)
+    return best
+
+
+def find_tools_steps(d, root, main_window, main_attrs):
+    """Steps right from the first menu to the Tools menu: the one with the most items."""
+    x11.XRaiseWindow(d, main_window)
+    x11.XSync(d, 0)
+    time.sleep(0.2)
+    click(d, main_attrs.x + 14, main_attrs.y + 8)
+    time.sleep(0.4)
+    heights = []
+    for step in range(9):
+        if step:
+            key(d, "Right")
+            time.sleep(0.2)
+        heights.append(popup_height(d, root))
+    key(d, "Escape", 2)
+    print("menu heights:", heights)
+    return heights.index(max(heights))
+
+
+def key(d, name, times=1):
+    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
+    for _ in range(times):
+        xtst.XTestFakeKeyEvent(d, code, 1, 0)
+        xtst.XTestFakeKeyEvent(d, code, 0, 0)
+        x11.XSync(d, 0)
+        time.sleep(0.08)
+
+
+def click(d, x, y):
+    xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
+    xtst.XTestFakeButtonEvent(d, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(d, 1, 0, 0)
+    x11.XSync(d, 0)
+
+
+def pick(d, root, main_window, main_attrs, menu, keys):
+    """Raises the main window over the others, opens its first menu with a click, walks right to
+    `menu`, presses `keys` and Return; answers the titles of the windows that appeared."""
+    before = set(mapped(d, root))
+    x11.XRaiseWindow(d, main_window)
+    x11.XSync(d, 0)
+    time.sleep(0.2)
+    click(d, main_attrs.x + 14, main_attrs.y + 8)
+    time.sleep(0.4)
+    key(d, "Right", menu)
+    for k in keys:
+        key(d, k)
+    key(d, "Return")
+    wait_until(lambda: set(mapped(d, root)) - before, 5)
+    time.sleep(0.3)
+    return set(mapped(d, root)) - before
+
+
+def save(d, root, title, path, size):
+    window, attrs = mapped(d, root)[title]
+    x11.XRaiseWindow(d, window)
+    x11.XSync(d, 0)
+    time.sleep(0.3)
+    x11.XGetWindowAttributes(d, window, ctypes.byref(attrs))
+    print(f"{title}: {attrs.width} x {attrs.height} -> {os.path.basename(path)}")
+    if size and (attrs.width, attrs.height) != size:
+        fail(f"{title} is {attrs.width} x {attrs.height}, not {size[0]} x {size[1]}")
+    steady_shot(d, root, attrs, path)
+
+
+def main():
+    program, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    home = tempfile.mkdtemp()
+    d = x11.XOpenDisplay(None)
+    if not d:
+        fail("no X display")
+    root = x11.XDefaultRootWindow(d)
+    proc = start(program, home)
+    try:
+        main_window, attrs = find_main_window(d, root, 30)
+        if main_window is None:
+            fail("no main window")
+        # The first showing's message goes away by itself or with Escape.
+        time.sleep(1.0)
+        for title in list(mapped(d, root)):
+            if title != "ORVIX":
+                key(d, "Escape")
+
+        tools = find_tools_steps(d, root, main_window, attrs)
+        help_menu, about = tools + HELP_AFTER_TOOLS, tools + ABOUT_AFTER_TOOLS
+        wanted = [
+            (tools, ["Up"], "Settings", "options.png", (561, 401)),
+            (help_menu, ["Up"], "Hot Key", "hot_key.png", (616, 488)),
+            (about, [], "Installer", "installer.png", None),
+            (about, ["Down"], "Support", "support.png", (441, 149)),
+        ]
+        for menu, keys, title, picture, size in wanted:
+            appeared = pick(d, root, main_window, attrs, menu, keys)
+            if title not in appeared and title not in mapped(d, root):
+                fail(f"no window {title!r} after the menu (new: {sorted(appeared)})")
+            save(d, root, title, os.path.join(out, picture), size)
+
+        # The About box: the item after the firmware card, which is off without a controller.
+        for downs in range(1, 6):
+            appeared = pick(d, root, main_window, attrs, about, ["Down"] * downs)
+            if "Software" in appeared or "Software" in mapped(d, root):
+                break
+        else:
+            fail("the About box did not open")
+        save(d, root, "Software", os.path.join(out, "about.png"), (429, 185))
+    finally:
+        stop(proc)
+    print("OK")
+
+
+if __name__ == "__main__":
+    main()
