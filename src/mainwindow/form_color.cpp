@@ -1,5 +1,4 @@
 #include "mainwindow/form_color.h"
-#include "mainwindow/form_options.h"
 
 #include "core/lng.h"
 #include "core/main_window_interface.h"
@@ -7,6 +6,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QAction>

@@ -22,6 +22,13 @@ import ctypes, os, struct, subprocess, sys, tempfile, time, zlib
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
 V, U, I, UL = ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong
+# Windows come and go while the tree is read: an X error about a window that has just gone is
+# expected and ignored (the default handler would end the process). Calls on such a window leave
+# their outputs zero, so a vanished window reads as unmapped.
+X_Error_Handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+ignore_x_errors = X_Error_Handler(lambda display, event: 0)
+x11.XSetErrorHandler.argtypes = [X_Error_Handler]
+x11.XSetErrorHandler(ignore_x_errors)
 x11.XOpenDisplay.restype, x11.XOpenDisplay.argtypes = V, [ctypes.c_char_p]
 x11.XDefaultRootWindow.restype, x11.XDefaultRootWindow.argtypes = UL, [V]
 x11.XGetImage.restype, x11.XGetImage.argtypes = V, [V, UL, I, I, U, U, UL, I]

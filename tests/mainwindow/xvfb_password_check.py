@@ -25,12 +25,6 @@ from xvfb_pages_check import (UL, U, I, XWindowAttributes, fail, find_main_windo
                               steady_shot, wait_until, x11, xtst)
 
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, UL, I, UL]
-# Windows come and go while the tree is read: an X error about a window that has just gone is
-# expected and ignored (the default handler would end the process).
-X_Error_Handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-ignore_x_errors = X_Error_Handler(lambda display, event: 0)
-x11.XSetErrorHandler.argtypes = [X_Error_Handler]
-x11.XSetErrorHandler(ignore_x_errors)
 
 PSW_TITLE = "Setting password and control"
 PASSWORD = "Secret1"
