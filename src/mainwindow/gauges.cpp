@@ -177,6 +177,7 @@ void Spread_Clear()
     Gauges.Spread_Gas = 0;
     Gauges.Spread_Petrol = 0;
     Gauges.Spread_Cleared = true;
+    Gauges.Spread_Cylinders = 0;
 }
 
 namespace {
@@ -201,6 +202,13 @@ bool Spread_Compute(const std::int32_t *timing, int cylinders, int work_mode)
     for (int c = 1; c <= n; ++c)
         if (timing[c] <= 0 || timing[c] >= Spread_Timing_Limit)
             return false;
+    // Intervals of another cylinder count (the replies before the configuration was read, another
+    // car) say nothing about this one: the histories start again.
+    if (Gauges.Spread_Cylinders != n) {
+        if (Gauges.Spread_Cylinders != 0)
+            Spread_Clear();
+        Gauges.Spread_Cylinders = n;
+    }
 
     // Stage A: from the largest timing value down, each cylinder receives the gap to the next
     // smaller value; the cylinder with the smallest value receives that value itself.

@@ -37,6 +37,7 @@ struct Gauges_State
     std::array<Spread_Record, 9> Spread_History_A{}; // [1..8] interval per cylinder
     std::array<Spread_Record, 9> Spread_History_B{}; // [1..8] deviation from the mean interval
     bool Spread_Cleared = false;                    // histories cleared once, at the first update
+    int Spread_Cylinders = 0;                       // cylinder count the histories were filled with
     std::int32_t Spread_Gas = 0;                    // last spread in gas mode
     std::int32_t Spread_Petrol = 0;                 // last spread in any other mode
     Jet_Scale_Record Jet_Scale;

@@ -309,6 +309,26 @@ TEST_F(Gauges_Test, SpreadIntervalsPerCylinderAndTheModeThatKeepsIt)
     EXPECT_EQ(Gauges.Spread_Gas, 2000);
 }
 
+TEST_F(Gauges_Test, AnotherCylinderCountStartsTheHistoriesAgain)
+{
+    // Replies decoded before the configuration was read carry four cylinders; the car has six.
+    const std::int32_t four[9] = {0, 150000, 37500, 75000, 112500};
+    ASSERT_TRUE(Spread_Compute(four, 4, 4));
+    EXPECT_EQ(Gauges.Spread_History_A[1][0], 37500);
+
+    const std::int32_t six[9] = {0, 150000, 25000, 50000, 75000, 100000, 125000};
+    ASSERT_TRUE(Spread_Compute(six, 6, 4));
+    // Without the fresh start cylinder 1 would keep a mean of 37500 for fifty replies.
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(Gauges.Spread_History_A[c][0], 25000) << "cylinder " << c;
+    EXPECT_EQ(Gauges.Spread_Gas, 0);
+
+    // The same count again keeps averaging.
+    const std::int32_t uneven[9] = {0, 150000, 24000, 50000, 75000, 100000, 125000};
+    ASSERT_TRUE(Spread_Compute(uneven, 6, 4));
+    EXPECT_EQ(Gauges.Spread_History_A[2][0], (49 * 25000 + 24000) / 50);
+}
+
 TEST_F(Gauges_Test, SpreadBarBandsAndMarkers)
 {
     const QImage bar = Range_Bar_Image(164, 6, 200, 100, true);
