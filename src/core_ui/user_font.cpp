@@ -92,9 +92,20 @@ void User_Font_Substitutions_Install()
 
 QColor TColor_To_QColor(TColor colour)
 {
-    if ((colour >> 24) == 0xFF)
-        return QApplication::palette().color(QPalette::WindowText);
-    return Color_Value_To_QColor(colour);
+    if ((colour >> 24) != 0xFF)
+        return Color_Value_To_QColor(colour);
+    // A system colour: its low byte names the system element, taken from the palette in use.
+    const QPalette palette = QApplication::palette();
+    switch (colour & 0xFF) {
+    case 5: return palette.color(QPalette::Base);              // window background
+    case 13: return palette.color(QPalette::Highlight);        // selection
+    case 14: return palette.color(QPalette::HighlightedText);  // text of a selection
+    case 15: return palette.color(QPalette::Button);           // button face
+    case 16: return palette.color(QPalette::Dark);             // button shadow
+    case 17: return palette.color(QPalette::Disabled, QPalette::WindowText); // greyed text
+    case 18: return palette.color(QPalette::ButtonText);       // button text
+    default: return palette.color(QPalette::WindowText);
+    }
 }
 
 void Font_Styles_Apply(QFont &font, Font_Styles styles)

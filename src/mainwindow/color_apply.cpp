@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/main_window_interface.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/user_font.h"
 #include "link/link_engine.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_color.h"
@@ -21,14 +22,7 @@
 
 QColor Color_To_QColor(TColor colour)
 {
-    if ((colour >> 24) != 0xFF)
-        return Color_Value_To_QColor(colour);
-    const QPalette palette = QApplication::palette();
-    if (colour == Color_Button_Face)
-        return palette.color(QPalette::Button);
-    if (colour == Color_Window_System)
-        return palette.color(QPalette::Base);
-    return palette.color(QPalette::WindowText);
+    return TColor_To_QColor(colour);
 }
 
 TColor Color_From_QColor(const QColor &colour)

@@ -152,3 +152,25 @@ TEST_F(User_Font, InjectorGaugesTakeTheirSchemeColours)
     EXPECT_EQ(first.font().family(), QStringLiteral("Tahoma"));
     EXPECT_GE(first.font().pointSize(), 8);
 }
+
+// A system colour is the palette's colour of that element, never the text colour for every one
+// (a button-face background would otherwise paint black).
+TEST(TColor_Conversion, SystemColoursAreThePalettesElements)
+{
+    const QPalette palette = QApplication::palette();
+    struct Case
+    {
+        TColor colour;
+        QColor expected;
+    } const cases[] = {
+        {0xFF00000F, palette.color(QPalette::Button)},
+        {0xFF000005, palette.color(QPalette::Base)},
+        {0xFF00000D, palette.color(QPalette::Highlight)},
+        {0xFF000008, palette.color(QPalette::WindowText)},
+        {0x0000FF, QColor(255, 0, 0)},
+        {0x00FF00, QColor(0, 255, 0)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TColor_To_QColor(c.colour), c.expected) << std::hex << c.colour;
+    EXPECT_NE(TColor_To_QColor(0xFF00000F), palette.color(QPalette::WindowText));
+}
