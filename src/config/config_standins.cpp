@@ -227,10 +227,6 @@ public:
     void CFG_Variant_Apply() override {}
     void CFG_Variant_Preheating_Label() override {}
     void Car_Data_To_Controls() override {}
-    void CheckBox_ERR_Indic_GENClick() override {}
-    void Label_ERR_Indic_GENClick() override {}
-    void Label_ERR_Indic_GENMouseEnter() override {}
-    void Label_ERR_Indic_GENMouseLeave() override {}
     void CNP_Live_Show() override {}
     void CNP_Show_Level_Mode(bool) override {}
     void CNP_Show_Level_Start() override {}
@@ -305,10 +301,7 @@ public:
     void Timer_EnabledCFGTimer() override {}
     void Timer_WaitGENTimer() override {}
     void Timer_WatchTTTimer() override {}
-    void Timer_ExtraInjTimer() override {}
-    void Timer_SoundTimer() override {}
     void Timer_MAP_WaitTimer() override {}
-    void Timer_INJ_LoadTimer() override {}
 };
 
 } // namespace

@@ -68,10 +68,6 @@ public:
     virtual void CFG_Variant_Apply() = 0;
     virtual void CFG_Variant_Preheating_Label() = 0;
     virtual void Car_Data_To_Controls() = 0;
-    virtual void CheckBox_ERR_Indic_GENClick() = 0;
-    virtual void Label_ERR_Indic_GENClick() = 0;
-    virtual void Label_ERR_Indic_GENMouseEnter() = 0;
-    virtual void Label_ERR_Indic_GENMouseLeave() = 0;
     virtual void CNP_Live_Show() = 0;
     virtual void CNP_Show_Level_Mode(bool) = 0;
     virtual void CNP_Show_Level_Start() = 0;
@@ -146,10 +142,7 @@ public:
     virtual void Timer_EnabledCFGTimer() = 0;
     virtual void Timer_WaitGENTimer() = 0;
     virtual void Timer_WatchTTTimer() = 0;
-    virtual void Timer_ExtraInjTimer() = 0;
-    virtual void Timer_SoundTimer() = 0;
     virtual void Timer_MAP_WaitTimer() = 0;
-    virtual void Timer_INJ_LoadTimer() = 0;
     // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
     virtual std::array<QWidget *, 10> CFG_Navigator_Icons() = 0;
 };

@@ -45,10 +45,6 @@ public:
     std::function<void()> On_CFG_Variant_Apply;
     std::function<void()> On_CFG_Variant_Preheating_Label;
     std::function<void()> On_Car_Data_To_Controls;
-    std::function<void()> On_CheckBox_ERR_Indic_GENClick;
-    std::function<void()> On_Label_ERR_Indic_GENClick;
-    std::function<void()> On_Label_ERR_Indic_GENMouseEnter;
-    std::function<void()> On_Label_ERR_Indic_GENMouseLeave;
     std::function<void()> On_CNP_Live_Show;
     std::function<void(bool)> On_CNP_Show_Level_Mode;
     std::function<void()> On_CNP_Show_Level_Start;
@@ -119,10 +115,7 @@ public:
     std::function<void()> On_Timer_EnabledCFGTimer;
     std::function<void()> On_Timer_WaitGENTimer;
     std::function<void()> On_Timer_WatchTTTimer;
-    std::function<void()> On_Timer_ExtraInjTimer;
-    std::function<void()> On_Timer_SoundTimer;
     std::function<void()> On_Timer_MAP_WaitTimer;
-    std::function<void()> On_Timer_INJ_LoadTimer;
 
     void CFG_Page_Init() override { if (On_CFG_Page_Init) On_CFG_Page_Init(); }
     void CFG_Page_Show(std::int16_t a1) override { if (On_CFG_Page_Show) On_CFG_Page_Show(a1); }
@@ -150,10 +143,6 @@ public:
     void CFG_Variant_Apply() override { if (On_CFG_Variant_Apply) On_CFG_Variant_Apply(); }
     void CFG_Variant_Preheating_Label() override { if (On_CFG_Variant_Preheating_Label) On_CFG_Variant_Preheating_Label(); }
     void Car_Data_To_Controls() override { if (On_Car_Data_To_Controls) On_Car_Data_To_Controls(); }
-    void CheckBox_ERR_Indic_GENClick() override { if (On_CheckBox_ERR_Indic_GENClick) On_CheckBox_ERR_Indic_GENClick(); }
-    void Label_ERR_Indic_GENClick() override { if (On_Label_ERR_Indic_GENClick) On_Label_ERR_Indic_GENClick(); }
-    void Label_ERR_Indic_GENMouseEnter() override { if (On_Label_ERR_Indic_GENMouseEnter) On_Label_ERR_Indic_GENMouseEnter(); }
-    void Label_ERR_Indic_GENMouseLeave() override { if (On_Label_ERR_Indic_GENMouseLeave) On_Label_ERR_Indic_GENMouseLeave(); }
     void CNP_Live_Show() override { if (On_CNP_Live_Show) On_CNP_Live_Show(); }
     void CNP_Show_Level_Mode(bool a1) override { if (On_CNP_Show_Level_Mode) On_CNP_Show_Level_Mode(a1); }
     void CNP_Show_Level_Start() override { if (On_CNP_Show_Level_Start) On_CNP_Show_Level_Start(); }
@@ -224,10 +213,7 @@ public:
     void Timer_EnabledCFGTimer() override { if (On_Timer_EnabledCFGTimer) On_Timer_EnabledCFGTimer(); }
     void Timer_WaitGENTimer() override { if (On_Timer_WaitGENTimer) On_Timer_WaitGENTimer(); }
     void Timer_WatchTTTimer() override { if (On_Timer_WatchTTTimer) On_Timer_WatchTTTimer(); }
-    void Timer_ExtraInjTimer() override { if (On_Timer_ExtraInjTimer) On_Timer_ExtraInjTimer(); }
-    void Timer_SoundTimer() override { if (On_Timer_SoundTimer) On_Timer_SoundTimer(); }
     void Timer_MAP_WaitTimer() override { if (On_Timer_MAP_WaitTimer) On_Timer_MAP_WaitTimer(); }
-    void Timer_INJ_LoadTimer() override { if (On_Timer_INJ_LoadTimer) On_Timer_INJ_LoadTimer(); }
 };
 
 class Fake_Calibration : public Calibration_Interface
