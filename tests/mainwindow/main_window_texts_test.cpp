@@ -10,6 +10,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/form_psw.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window_standins.h"
 #include "mainwindow/range_check_page.h"
@@ -129,4 +130,19 @@ TEST_F(Main_Window_Texts, EnglishIndicatorColumnAndRangeGauge)
     EXPECT_EQ(form->Button_CFG_Transmit->text(), QStringLiteral("\"T\" - ") + LNG_English(QStringLiteral("Button_CFG_Transmitt")));
     EXPECT_EQ(ERR_Range_Page.Rows[5].Row_Label->text(),
               LNG_English(QStringLiteral("Label_GEN_Battery")) + QStringLiteral(", ") + LNG_English(QStringLiteral("Dim_Volt_Short")));
+}
+
+// The caption written by every text pass reads the owner's name from the password window; a
+// window that is gone leaves no pointer behind for the next start.
+TEST_F(Main_Window_Texts, CaptionAfterThePasswordWindowIsGone)
+{
+    auto *psw = new TForm_PSW();
+    TForm_PSW *const saved = Form_PSW;
+    Form_PSW = psw;
+    delete psw;
+    EXPECT_EQ(Form_PSW, nullptr);
+    Settings.Language = QStringLiteral("English");
+    Main_Window().LNG_Apply_All();   // the caption is written without the window
+    EXPECT_FALSE(form->windowTitle().isEmpty());
+    Form_PSW = saved;
 }
