@@ -143,6 +143,11 @@ TForm_PSW::TForm_PSW(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_PSW"), QStringLiteral("Form_PSW"), QString(), parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The caption and the link read the window through Form_PSW: it never outlives the window.
+    connect(this, &QObject::destroyed, [self = this] {
+        if (Form_PSW == self)
+            Form_PSW = nullptr;
+    });
     auto *outer = new QGridLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(10, 10, 10, 10);

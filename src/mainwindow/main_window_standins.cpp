@@ -129,12 +129,7 @@ public:
             Form_Orvix->Timer_EB->start(10000);
     }
 
-    // The window's texts, then the range-check row captions with their own lookups.
-    void LNG_Apply_All() override
-    {
-        ::LNG_Apply_All();
-        ::ERR_Range_Captions();
-    }
+    void LNG_Apply_All() override { ::LNG_Apply_All(); }
     void LNG_Apply_Menus() override { ::LNG_Apply_Menus(); }
     void LNG_Apply_Pages() override { ::LNG_Apply_Pages(); }
     void Main_Fonts_Refresh() override

@@ -1,0 +1,148 @@
+// The language texts in the program's own main window: the errors page's fixed texts, the
+// range-check row captions and the indicator column, written by one text pass through the main
+// window's routines.
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "core_ui/lng_apply.h"
+#include "link/config_class.h"
+#include "link/live_data.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_psw.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/main_window_standins.h"
+#include "mainwindow/range_check_page.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Main_Window_Texts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved_language_dir = Language_Dir;
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+        Config_Object.LPG_on = true;
+        Color_Defaults();
+        ERR_Range_Defaults();
+        Live_Data_Reset();
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Window_Fakes().Main_Window.Through = &Main_Window_Implementation();
+        Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+        Scale_Percent = 100;
+        form = std::make_unique<TForm_Orvix>();
+        ERR_Range_Create_Rows();
+        GEN_Layout_Main_Window(false);
+        ASSERT_TRUE(dir.isValid());
+        Language_Dir = dir.path();
+    }
+    void TearDown() override
+    {
+        LNG_Free();
+        form.reset();
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Live_Data_Reset();
+        Config_Object = Config_Class{};
+        Settings = Settings_Class{};
+        ERR_Range_Defaults();
+        Language_Dir = saved_language_dir;
+    }
+    // A language whose text of each key given is "T:" and the key.
+    void Test_Language(std::initializer_list<const char *> keys)
+    {
+        QByteArray file = "Test\r\n";
+        for (const char *k : keys)
+            file += QByteArray(k) + " T:" + k + "\r\n";
+        QFile out(dir.filePath(QStringLiteral("Test.lng")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        Settings.Language = QStringLiteral("Test");
+    }
+
+    QTemporaryDir dir;
+    QString saved_language_dir;
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+} // namespace
+
+TEST_F(Main_Window_Texts, ErrorsPageFixedTextsAndRangeRowsFollowTheLanguage)
+{
+    Test_Language({"TabSheet_Errors", "Label_ERR_Current", "Label_ERR_CPU_Freq", "Label_ERR_CPU_Freq_Dim",
+                   "Label_ERR_Quartz_Freq_Err", "Label_ERR_Indic_GEN", "Label_ERR_Parameters_Name",
+                   "Label_ERR_Parameters_Control", "Default_ERR_Range", "Button_ERR_Clear", "Errors",
+                   "Label_GEN_Temp", "Label_GEN_TempVap", "Instability_IR", "Value_Injectors"});
+    Main_Window().LNG_Apply_All();
+    const TForm_Orvix &f = *form;
+    const struct
+    {
+        QWidget *control;
+        const char *text;
+    } expected[] = {
+        {f.Button_ERR, "T:TabSheet_Errors"},
+        {f.Label_ERR_Status, "T:Label_ERR_Current"},
+        {f.Label_ERR_FrequencyCPU, "T:Label_ERR_CPU_Freq"},
+        {f.Label_ERR_FrequencyCPU_Name, "T:Label_ERR_CPU_Freq_Dim"},
+        {f.Label_ERR_FrequencyCPU_Err, "T:Label_ERR_Quartz_Freq_Err"},
+        {f.Label_ERR_Indic_GEN, "T:Label_ERR_Indic_GEN"},
+        {f.Label_ERR_Parameters_Name, "T:Label_ERR_Parameters_Name"},
+        {f.Label_ERR_Parameters_Control, "T:Label_ERR_Parameters_Control"},
+        {f.Button_ERR_Default, "T:Default_ERR_Range"},
+        {f.Button_ERR_Erase, "T:Button_ERR_Clear T:Errors"},
+        {f.Label_GEN_Range, "T:Instability_IR"},
+        {f.Label_GEN_Load, "T:Value_Injectors"},
+    };
+    for (const auto &e : expected) {
+        ASSERT_NE(e.control, nullptr);
+        const QString shown = qobject_cast<QLabel *>(e.control) ? qobject_cast<QLabel *>(e.control)->text()
+                                                                 : qobject_cast<QPushButton *>(e.control)->text();
+        EXPECT_EQ(shown, QLatin1String(e.text)) << e.control->objectName().toStdString();
+    }
+    // The range-check rows are re-texted by the same pass.
+    QLabel *row_1 = ERR_Range_Page.Rows[0].Row_Label;
+    ASSERT_NE(row_1, nullptr);
+    EXPECT_EQ(row_1->text(), QStringLiteral("T:Label_GEN_Temp T:Label_GEN_TempVap, \u00B0C"));
+}
+
+TEST_F(Main_Window_Texts, EnglishIndicatorColumnAndRangeGauge)
+{
+    Settings.Language = QStringLiteral("English");
+    Main_Window().LNG_Apply_All();
+    EXPECT_EQ(form->Label_GEN_Range->text(), QStringLiteral("Idle run instability"));
+    EXPECT_EQ(form->Label_GEN_Load->text(), QStringLiteral("Injector load"));
+    EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("Disconnect"));
+    EXPECT_EQ(form->Button_CFG_Transmit->text(), QStringLiteral("\"T\" - ") + LNG_English(QStringLiteral("Button_CFG_Transmitt")));
+    EXPECT_EQ(ERR_Range_Page.Rows[5].Row_Label->text(),
+              LNG_English(QStringLiteral("Label_GEN_Battery")) + QStringLiteral(", ") + LNG_English(QStringLiteral("Dim_Volt_Short")));
+}
+
+// The caption written by every text pass reads the owner's name from the password window; a
+// window that is gone leaves no pointer behind for the next start.
+TEST_F(Main_Window_Texts, CaptionAfterThePasswordWindowIsGone)
+{
+    auto *psw = new TForm_PSW();
+    TForm_PSW *const saved = Form_PSW;
+    Form_PSW = psw;
+    delete psw;
+    EXPECT_EQ(Form_PSW, nullptr);
+    Settings.Language = QStringLiteral("English");
+    Main_Window().LNG_Apply_All();   // the caption is written without the window
+    EXPECT_FALSE(form->windowTitle().isEmpty());
+    Form_PSW = saved;
+}
