@@ -241,6 +241,7 @@ public:
     void RadioButton_CFG_GI_CNGClick() override {}
     bool Cylinder_Gas_Button_Down(int) override { return false; }
     void Cylinder_Gas_Button_Set(int, bool) override {}
+    bool Cylinder_Gas_Button_Enabled(int) override { return false; }
     QString IRC_Label_Text(int, int) override { return {}; }
     void IRC_Label_Set_Text(int, int, const QString &) override {}
     void IRC_Labels_Transparent() override {}

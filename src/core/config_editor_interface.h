@@ -82,6 +82,7 @@ public:
     virtual void RadioButton_CFG_GI_CNGClick() = 0;
     virtual bool Cylinder_Gas_Button_Down(int cylinder) = 0; // 1..8; false without a button
     virtual void Cylinder_Gas_Button_Set(int cylinder, bool down) = 0;
+    virtual bool Cylinder_Gas_Button_Enabled(int cylinder) = 0; // 1..8; the button exists and is enabled
     virtual QString IRC_Label_Text(int row, int cylinder) = 0; // row 1 or 2, cylinder 1..8
     virtual void IRC_Label_Set_Text(int row, int cylinder, const QString &) = 0;
     virtual void IRC_Labels_Transparent() = 0;

@@ -110,6 +110,8 @@ public:
     virtual void DATA_Avg_Step() = 0; // averaging of the shown injection times; without it the shown times are the received ones
     virtual void DATA_Avg_Clear_Gas() = 0;
     virtual void DATA_Avg_Clear_Petrol() = 0;
+    virtual void DATA_Avg_Stop() = 0; // Timer_AVR stopped, "A" on the averaging button, label rows transparent
+    virtual void DATA_IRC_Apply() = 0; // the correction button's work on the calibration points
     // ---- Decoders ------------------------------------------------------------------------------------
     virtual void Model_Names_Set() = 0; // the identify reply set the stock model names
     virtual void Car_ID_Check_Controls() = 0; // Options dialog car ID edit: see Car_ID_Check_State

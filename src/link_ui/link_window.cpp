@@ -313,6 +313,16 @@ void Link_Window_Class::DATA_Avg_Clear_Petrol()
     ::DATA_Avg_Clear_Petrol();
 }
 
+void Link_Window_Class::DATA_Avg_Stop()
+{
+    ::DATA_Avg_Stop();
+}
+
+void Link_Window_Class::DATA_IRC_Apply()
+{
+    ::DATA_IRC_Apply();
+}
+
 void Link_Window_Class::Model_Names_Set() {}
 
 void Link_Window_Class::Car_ID_Check_Controls()

@@ -79,6 +79,8 @@ public:
     void DATA_Avg_Step() override;
     void DATA_Avg_Clear_Gas() override;
     void DATA_Avg_Clear_Petrol() override;
+    void DATA_Avg_Stop() override;
+    void DATA_IRC_Apply() override;
     void Model_Names_Set() override;
     void Car_ID_Check_Controls() override;
     void PSW_Show() override;

@@ -9,27 +9,32 @@
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
+#include "mainwindow/column_handlers.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_about.h"
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_sound.h"
 #include "mainwindow/gauges.h"
+#include "mainwindow/hot_keys.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/sound_alerts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -207,6 +212,7 @@ TForm_Orvix::TForm_Orvix(QWidget *parent) : QMainWindow(parent)
     Create_Menu();
     Create_Dialogs();
     Create_Timers();
+    Connect_Column_Handlers();
 
     // The design placement; the creation step lays the window out again from the settings.
     GEN_Layout_Main_Window(Settings.IND_Location);
@@ -295,6 +301,49 @@ void TForm_Orvix::Create_Indicator_Column()
     Panel_GEN_Status = Panel(column, "Panel_GEN_Status", 0, 520, 168, 20);
     Button_GEN_Status = Button(Panel_GEN_Status, "Button_GEN_Status", 2, 2, 81, 16, "&Mode");
     Label_GEN_Status = Label(Panel_GEN_Status, "Label_GEN_Status", 85, 2, 81, 16, Qt::AlignCenter);
+}
+
+void TForm_Orvix::Connect_Column_Handlers()
+{
+    connect(Button_GEN_Status, &QPushButton::clicked, this, [] { Button_GEN_StatusClick(); });
+    connect(Button_GEN_GI, &QPushButton::clicked, this, [] { Button_GEN_GIClick(); });
+    connect(Button_GEN_AVR, &QPushButton::clicked, this, [] { Button_GEN_AVRClick(); });
+    connect(Button_GEN_IRC, &QPushButton::clicked, this, [] { Button_GEN_IRCClick(); });
+    connect(Button_INF_SelectPort, &QPushButton::clicked, this, [] { Button_INF_SelectPortClick(); });
+    connect(Timer_AVR, &QTimer::timeout, this, [] { Timer_AVRTimer(); });
+    connect(Timer_BlinkLedAuto, &QTimer::timeout, this, [] { Timer_BlinkLedAutoTimer(); });
+    connect(Timer_TailRPM, &QTimer::timeout, this, [] { Timer_TailRPMTimer(); });
+    // Key preview: the keys of every control of the window pass the window first.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+bool TForm_Orvix::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
+        // Each key reaches the focused control first (then its parents): that first delivery is the
+        // one the window previews.
+        QWidget *focus = focusWidget();
+        if (watched == (focus ? static_cast<QObject *>(focus) : static_cast<QObject *>(this))) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const std::uint16_t code = Hot_Key_Code(*key);
+            if (type == QEvent::KeyRelease) {
+                if (!key->isAutoRepeat())
+                    FormKeyUp(code);
+            } else if (FormKeyDown(code, key->modifiers()) && code == 121) {
+                // F10 is also the Exit item's short-cut: one press closes the window once.
+                event->accept();
+                return true;
+            }
+        }
+    } else if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *control = static_cast<QWidget *>(watched);
+        if (control->window() == this && control->isEnabled())
+            if (const Column_Click_Route *route = Column_Click_Route_Of(control->objectName()))
+                Column_Mouse_Down(*route, static_cast<QMouseEvent *>(event)->button());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm_Orvix::Create_Info_Bar()

@@ -279,6 +279,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The window previews every key of its controls (hot_keys.h) and routes the mouse buttons
+    // pressed on the indicator column (column_handlers.h).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Create_Indicator_Column();
@@ -294,6 +297,7 @@ private:
     void Create_Menu();
     void Create_Dialogs();
     void Create_Timers();
+    void Connect_Column_Handlers();
 
 public:
 

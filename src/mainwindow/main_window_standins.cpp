@@ -15,6 +15,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/form_psw.h"
+#include "mainwindow/form_tools.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/skin_manager.h"
@@ -162,9 +163,9 @@ public:
         return true;
     }
     QWidget *ERR_Range_Legend() override { return ERR_Range_Page.ERR_Range_Legend.data(); }
-    void Tools_Show() override {}
-    void Tools_Interactive_Show(bool) override {}
-    void Tools_Window_Dock(const QRect &, int) override {}
+    void Tools_Show() override { Tools_Window_Show(); }
+    void Tools_Interactive_Show(bool f1_design) override { TLS_Interactive_Show(f1_design); }
+    void Tools_Window_Dock(const QRect &work_area, int top) override { ::Tools_Window_Dock(work_area, top); }
     void RxTx_Fault_Show_Empty() override {}
     double F1_Scale_X() override { return 1.0; }
     void F1_Scale_Update() override {}

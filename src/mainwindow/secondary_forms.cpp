@@ -21,13 +21,6 @@ TForm_Edit::TForm_Edit(QWidget *parent)
 {
 }
 
-TForm_Tools *Form_Tools = nullptr;
-
-TForm_Tools::TForm_Tools(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Tools"), QString(), QString(), parent)
-{
-}
-
 TForm_Logo *Form_Logo = nullptr;
 
 TForm_Logo::TForm_Logo(QWidget *parent)

@@ -7,6 +7,7 @@
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_sound.h"
+#include "mainwindow/form_tools.h"
 
 // sound alert settings (form_sound.h)
 
@@ -36,13 +37,7 @@ public:
 };
 extern TForm_Edit *Form_Edit;
 
-// tool window
-class TForm_Tools : public TForm_Base
-{
-public:
-    explicit TForm_Tools(QWidget *parent = nullptr);
-};
-extern TForm_Tools *Form_Tools;
+// tool window (form_tools.h)
 
 // start-up splash
 class TForm_Logo : public TForm_Base

@@ -79,6 +79,8 @@ public:
     std::function<void()> On_DATA_Avg_Step;
     std::function<void()> On_DATA_Avg_Clear_Gas;
     std::function<void()> On_DATA_Avg_Clear_Petrol;
+    std::function<void()> On_DATA_Avg_Stop;
+    std::function<void()> On_DATA_IRC_Apply;
     std::function<void()> On_Model_Names_Set;
     std::function<void()> On_Car_ID_Check_Controls;
     std::function<void()> On_PSW_Show;
@@ -443,6 +445,16 @@ public:
     {
         if (On_DATA_Avg_Clear_Petrol)
             On_DATA_Avg_Clear_Petrol();
+    }
+    void DATA_Avg_Stop() override
+    {
+        if (On_DATA_Avg_Stop)
+            On_DATA_Avg_Stop();
+    }
+    void DATA_IRC_Apply() override
+    {
+        if (On_DATA_IRC_Apply)
+            On_DATA_IRC_Apply();
     }
     void Model_Names_Set() override
     {

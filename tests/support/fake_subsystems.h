@@ -59,6 +59,7 @@ public:
     std::function<void()> On_RadioButton_CFG_GI_CNGClick;
     std::function<bool(int)> On_Cylinder_Gas_Button_Down;
     std::function<void(int, bool)> On_Cylinder_Gas_Button_Set;
+    std::function<bool(int)> On_Cylinder_Gas_Button_Enabled;
     std::function<QString(int, int)> On_IRC_Label_Text;
     std::function<void(int, int, const QString &)> On_IRC_Label_Set_Text;
     std::function<void()> On_IRC_Labels_Transparent;
@@ -157,6 +158,7 @@ public:
     void RadioButton_CFG_GI_CNGClick() override { if (On_RadioButton_CFG_GI_CNGClick) On_RadioButton_CFG_GI_CNGClick(); }
     bool Cylinder_Gas_Button_Down(int cylinder) override { return On_Cylinder_Gas_Button_Down ? On_Cylinder_Gas_Button_Down(cylinder) : bool{}; }
     void Cylinder_Gas_Button_Set(int cylinder, bool down) override { if (On_Cylinder_Gas_Button_Set) On_Cylinder_Gas_Button_Set(cylinder, down); }
+    bool Cylinder_Gas_Button_Enabled(int cylinder) override { return On_Cylinder_Gas_Button_Enabled && On_Cylinder_Gas_Button_Enabled(cylinder); }
     QString IRC_Label_Text(int row, int cylinder) override { return On_IRC_Label_Text ? On_IRC_Label_Text(row, cylinder) : QString{}; }
     void IRC_Label_Set_Text(int row, int cylinder, const QString &a3) override { if (On_IRC_Label_Set_Text) On_IRC_Label_Set_Text(row, cylinder, a3); }
     void IRC_Labels_Transparent() override { if (On_IRC_Labels_Transparent) On_IRC_Labels_Transparent(); }

@@ -1,0 +1,58 @@
+#pragma once
+// The tool window: a small stay-on-top palette with the interactive-view switch, the classic /
+// extended view button and, while changes are sent by hand, the configuration transmit and receive
+// buttons. It opens where it was last closed (GEN_Tools_Pos_X, GEN_Tools_Pos_Y).
+
+#include "core_ui/form_base.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRect;
+
+// True while the tool window is shown.
+extern bool Tools_Window_Open;
+
+class TForm_Tools : public TForm_Base
+{
+public:
+    explicit TForm_Tools(QWidget *parent = nullptr);
+
+    QFrame *Panel_Tools = nullptr;
+    QCheckBox *CheckBox_TLS_Interactive = nullptr;
+    QLabel *Label_TLS_Interactive = nullptr;
+    QPushButton *Button_TLS_Full_Screen = nullptr; // toggle
+    QPushButton *Button_TLS_Transmit = nullptr;
+    QPushButton *Button_TLS_Receive = nullptr;
+
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    void CheckBox_TLS_InteractiveClick();
+    void Label_TLS_InteractiveClick();
+    void Button_TLS_Full_ScreenClick();
+    void Button_TLS_TransmitClick();
+    void Button_TLS_ReceiveClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+extern TForm_Tools *Form_Tools;
+
+// While the window is open: the check box shows the interactive view's switch (Settings.F1_Design,
+// or the given state).
+void TLS_Interactive_Sync();
+void TLS_Interactive_Show(bool f1_design);
+// While the window is open: the extended button shows GEN_Extended and names the view it switches to.
+void TLS_Extended_Caption();
+// While the window is open: the controls placed, the transmit and receive buttons shown only while
+// Send_Immediately is off, the window sized to its panel.
+void TLS_Arrange();
+// Shows the window where it was.
+void Tools_Window_Show();
+// With a maximised main window: the window at the right edge of the work area, `top` below its top.
+void Tools_Window_Dock(const QRect &work_area, int top);

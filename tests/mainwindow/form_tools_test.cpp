@@ -1,0 +1,235 @@
+// The tool window: where it opens and closes, its captions, its arrangement with and without the
+// transmit and receive buttons, its switches, and its picture on an X server.
+
+#include "core/globals.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_psw.h"
+#include "mainwindow/form_tools.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/main_window_standins.h"
+#include "support/fake_link_window.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+#include "support/settings_file_scope.h"
+#include "support/wait_until.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Tool_Window_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Fake_Link_Window_Reset();
+        Action_Queue_Clear();
+        Scale_Percent = 100;
+        PSW.PSW_Unlocked = true;
+        main = std::make_unique<TForm_Orvix>();
+        tools = std::make_unique<TForm_Tools>();
+        Form_Tools = tools.get();
+        Tools_Window_Open = false;
+    }
+    void TearDown() override
+    {
+        Form_Tools = nullptr;
+        tools.reset();
+        main.reset();
+        Tools_Window_Open = false;
+        Link_Connected = false;
+        Action_Queue_Clear();
+        Fakes_Reset();
+        Fake_Link_Window_Reset();
+        Window_Fakes_Reset();
+    }
+
+    std::unique_ptr<TForm_Orvix> main;
+    std::unique_ptr<TForm_Tools> tools;
+};
+
+TEST_F(Tool_Window_Test, PositionKeysRoundTrip)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ORVIX 5.ini"));
+    const Settings_File_Scope scope(path);
+
+    // Opens where the settings say, closes into them.
+    Settings.GEN_Tools_Pos_X = 140;
+    Settings.GEN_Tools_Pos_Y = 90;
+    Main_Window_Implementation().Tools_Show();
+    EXPECT_TRUE(Tools_Window_Open);
+    EXPECT_EQ(tools->pos(), QPoint(140, 90));
+    tools->move(312, 205);
+    tools->close();
+    EXPECT_FALSE(Tools_Window_Open);
+    EXPECT_EQ(Settings.GEN_Tools_Pos_X, 312);
+    EXPECT_EQ(Settings.GEN_Tools_Pos_Y, 205);
+
+    // Through the settings file and back.
+    PRM_Load_Or_New(path);
+    Settings_Write();
+    ASSERT_TRUE(PRM_Save(path));
+    Settings.GEN_Tools_Pos_X = Settings.GEN_Tools_Pos_Y = 0;
+    ASSERT_TRUE(Settings_Read());
+    EXPECT_EQ(Settings.GEN_Tools_Pos_X, 312);
+    EXPECT_EQ(Settings.GEN_Tools_Pos_Y, 205);
+    Main_Window_Implementation().Tools_Show();
+    EXPECT_EQ(tools->pos(), QPoint(312, 205));
+}
+
+TEST_F(Tool_Window_Test, ArrangementFollowsSendImmediately)
+{
+    // Changes sent by hand: the transmit and receive buttons below the view button.
+    Settings.Send_Immediately = false;
+    tools->show();
+    EXPECT_EQ(tools->CheckBox_TLS_Interactive->geometry(), QRect(4, 4, 18, 16));
+    EXPECT_EQ(tools->Label_TLS_Interactive->geometry(), QRect(22, 4, 120, 16));
+    EXPECT_EQ(tools->Button_TLS_Full_Screen->geometry(), QRect(4, 22, 138, 20));
+    EXPECT_EQ(tools->Button_TLS_Transmit->geometry(), QRect(4, 44, 138, 20));
+    EXPECT_EQ(tools->Button_TLS_Receive->geometry(), QRect(4, 66, 138, 20));
+    EXPECT_TRUE(tools->Button_TLS_Transmit->isVisible());
+    EXPECT_EQ(tools->size(), QSize(146, 90));
+    // Sent at once: only the check box and the view button, 4 + 16 + 2 + 20 + 4 high.
+    Settings.Send_Immediately = true;
+    TLS_Arrange();
+    EXPECT_FALSE(tools->Button_TLS_Transmit->isVisible());
+    EXPECT_FALSE(tools->Button_TLS_Receive->isVisible());
+    EXPECT_EQ(tools->size(), QSize(146, 46));
+    EXPECT_EQ(tools->Panel_Tools->size(), tools->size());
+}
+
+TEST_F(Tool_Window_Test, CaptionsNameTheShortCutsAndTheViewToSwitchTo)
+{
+    // The design gives the four menu items no short-cuts.
+    tools->show();
+    EXPECT_EQ(tools->windowTitle(), QString());
+    EXPECT_EQ(tools->Label_TLS_Interactive->text(), QStringLiteral("\"\" - Interactive"));
+    EXPECT_EQ(tools->Button_TLS_Full_Screen->text(), QStringLiteral("\"\" - Extended"));
+    EXPECT_EQ(tools->Button_TLS_Transmit->text(), QStringLiteral("\"\" - &Transmit"));
+    EXPECT_EQ(tools->Button_TLS_Receive->text(), QStringLiteral("\"\" - &Receive"));
+    // A short-cut of the item appears in the quotes; the extended view names the normal one.
+    main->Menu_View_Extended->setShortcut(QKeySequence(Qt::Key_F8));
+    Settings.GEN_Extended = true;
+    TLS_Extended_Caption();
+    EXPECT_EQ(tools->Button_TLS_Full_Screen->text(), QStringLiteral("\"F8\" - Normal"));
+    EXPECT_TRUE(tools->Button_TLS_Full_Screen->isChecked());
+}
+
+TEST_F(Tool_Window_Test, SwitchesSetTheViewAndTransferButtonsQueueTheirActions)
+{
+    tools->show();
+    // The interactive switch, also through its label; the page is not switched.
+    Settings.Page_Number = 1;
+    tools->CheckBox_TLS_Interactive->click();
+    EXPECT_TRUE(Settings.F1_Design);
+    EXPECT_FALSE(main->Panel_GEN->isHidden());
+    EXPECT_TRUE(main->Menu_View_Interactive->isChecked());
+    EXPECT_EQ(Settings.Page_Number, 1);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), tools->Label_TLS_Interactive->mapToGlobal(QPointF(3, 3)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tools->Label_TLS_Interactive, &press);
+    EXPECT_FALSE(Settings.F1_Design);
+    EXPECT_FALSE(tools->CheckBox_TLS_Interactive->isChecked());
+    EXPECT_TRUE(main->Panel_GEN->isHidden());
+    // The page switch tells the open window.
+    Main_Window_Implementation().Tools_Interactive_Show(true);
+    EXPECT_TRUE(tools->CheckBox_TLS_Interactive->isChecked());
+
+    // The view button.
+    tools->Button_TLS_Full_Screen->click();
+    EXPECT_TRUE(Settings.GEN_Extended);
+    EXPECT_TRUE(main->Menu_View_Extended->isChecked());
+    EXPECT_EQ(tools->Button_TLS_Full_Screen->text(), QStringLiteral("\"\" - Normal"));
+
+    // Transmit and receive.
+    Link_Connected = true;
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    tools->Button_TLS_Receive->click();
+    tools->Button_TLS_Transmit->click();
+    ASSERT_EQ(Action_Queue.Count, 2);
+    EXPECT_EQ(Action_Queue.Slot[1], 6);
+    EXPECT_EQ(Action_Queue.Slot[2], 5);
+}
+
+TEST_F(Tool_Window_Test, StaysOnTopAndDocksAtTheWorkAreasRightEdge)
+{
+    EXPECT_TRUE(tools->windowFlags() & Qt::WindowStaysOnTopHint);
+    Settings.GEN_Tools_Show = true;
+    tools->show();
+    const QRect area(0, 0, 1280, 1000);
+    Main_Window_Implementation().Tools_Window_Dock(area, 42);
+    EXPECT_EQ(tools->frameGeometry().right(), area.right());
+    EXPECT_EQ(tools->frameGeometry().top(), 42);
+    // Not shown at start-up: not moved.
+    Settings.GEN_Tools_Show = false;
+    tools->move(10, 10);
+    Main_Window_Implementation().Tools_Window_Dock(area, 42);
+    EXPECT_EQ(tools->pos(), QPoint(10, 10));
+}
+
+// A picture of the window on an X server (ORVIX_XVFB_SHOT_DIR/form_tools.png), both arrangements.
+TEST_F(Tool_Window_Test, XvfbPicture)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    for (const bool at_once : {false, true}) {
+        Settings.Send_Immediately = at_once;
+        Settings.GEN_Tools_Pos_X = 60;
+        Settings.GEN_Tools_Pos_Y = 60;
+        tools->show();
+        TLS_Arrange();
+        ASSERT_TRUE(Wait_Until([&] { return tools->windowHandle() && tools->windowHandle()->isExposed(); },
+                               Event_Timeout, "the window on the screen"));
+        QImage last;
+        const bool still = Wait_Until(
+            [&] {
+                QCoreApplication::processEvents();
+                const QImage now = tools->screen()
+                                       ->grabWindow(0, tools->x(), tools->y(), tools->frameGeometry().width(),
+                                                    tools->frameGeometry().height())
+                                       .toImage();
+                const bool same = !last.isNull() && now == last;
+                last = now;
+                return same;
+            },
+            Event_Timeout, "a still picture of the window");
+        EXPECT_TRUE(still);
+        ASSERT_FALSE(last.isNull());
+        EXPECT_TRUE(last.save(out + (at_once ? QStringLiteral("/form_tools_at_once.png") : QStringLiteral("/form_tools.png"))));
+        // Every control lies inside the window and shows its text whole.
+        for (QWidget *w : {static_cast<QWidget *>(tools->CheckBox_TLS_Interactive),
+                           static_cast<QWidget *>(tools->Label_TLS_Interactive),
+                           static_cast<QWidget *>(tools->Button_TLS_Full_Screen)})
+            EXPECT_TRUE(tools->rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_LE(tools->Label_TLS_Interactive->sizeHint().width(), tools->Label_TLS_Interactive->width());
+        tools->close();
+    }
+}
+
+} // namespace
