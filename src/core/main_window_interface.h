@@ -99,6 +99,8 @@ public:
     virtual void Main_Window_Apply() = 0;
     virtual void Menus_Setup() = 0;
     virtual void Menu_Language_Build() = 0;
+    // Every menu caption in the current language, and the menu items' shown and enabled states.
+    virtual void Menu_Translate() = 0;
     virtual void Port_Search_Auto_Set(bool on) = 0;
     virtual void Settings_EB_Armed() = 0;
 

@@ -805,16 +805,6 @@ void Learned_Map()
     Caption("Label_DIC_Vacuum", T("OBD_Vacuum") + QStringLiteral(", ") + Cached("Dim_Bar_Long"));
 }
 
-// A menu caption by name (a submenu's title or an item's text).
-void Menu_Caption(const char *name, const QString &text)
-{
-    QObject *o = Find(name);
-    if (auto *menu = qobject_cast<QMenu *>(o))
-        menu->setTitle(text);
-    else if (auto *action = qobject_cast<QAction *>(o))
-        action->setText(text);
-}
-
 } // namespace
 
 // ---- Cache ----------------------------------------------------------------------------------------
@@ -831,53 +821,6 @@ QStringList LNG_Cached_Keys()
     for (const char *key : Cached_Keys)
         keys << QLatin1String(key);
     return keys;
-}
-
-// ---- Menus ----------------------------------------------------------------------------------------
-
-void Menu_Translate()
-{
-    const Control_Index index;
-    static const Caption_Pair keyed[] = {
-        {"Menu_File", "Menu_File"}, {"Menu_Port", "Menu_Connect"}, {"Menu_View", "Menu_View"},
-        {"Menu_Default", "Menu_Default"}, {"Menu_Language", "Menu_Language"}, {"Menu_Tools", "Menu_Tools"},
-        {"Menu_Help", "Menu_Help"}, {"Menu_Internet", "Menu_Internet"}, {"Menu_About", "Menu_About"},
-        {"Menu_Manager", "Menu_Manager"}, {"Menu_Number", "Menu_Number"},
-        {"Menu_File_Transmit_CFG", "Button_CFG_Transmitt"}, {"Menu_File_Receive_CFG", "Button_CFG_Receiv"},
-        {"Menu_File_Load_CFG", "Button_CFG_Load"}, {"Menu_File_Save_CFG", "Button_CFG_Save"},
-        {"Menu_File_Prn_Service", "Menu_File_Print_Service"}, {"Menu_File_Prn_Manual", "Menu_File_Print_Manual"},
-        {"Menu_File_Exit", "Menu_File_Exit"},
-        {"Menu_View_Interactive", "Menu_View_Interactive"}, {"Menu_View_Extended", "Menu_View_Extended"},
-        {"Menu_View_CFG", "Label_About_F2"}, {"Menu_View_OSC", "Label_About_F4"}, {"Menu_View_ERR", "TabSheet_Errors"},
-        {"Menu_Default_CLB", "Graph"}, {"Menu_Default_CFG", "Label_About_F2"},
-        {"Menu_Default_ADJ", "TabSheet_ACB_Adjustment"}, {"Menu_Default_All", "Button_ACB_SCR_Clear_All"},
-        {"Menu_Tools_Loader", "Button_HEX_Loader"}, {"Menu_Tools_TS", "GroupBox_CFG_Service_Time"},
-        {"Menu_Tools_Stroke", "Label_GEN_Inject_Set"}, {"Menu_Tools_Font", "Font"}, {"Menu_Tools_Color", "Color"},
-        {"Menu_Tools_Sound", "Button_INI_Sound"}, {"Menu_Tools_Test", "Button_OSC_Test_Drive"},
-        {"Menu_Tools_ADJ", "TabSheet_ACB_Adjustment"}, {"Menu_Tools_Password", "Button_CFG_User_Password"},
-        {"Menu_Tools_Valve", "Menu_Tools_Valve"}, {"Menu_Tools_Options", "Settings"},
-        {"Menu_Help_Manual", "Button_About_Help"}, {"Menu_Help_Scheme", "Button_About_Diagram"},
-        {"Menu_Help_News", "FTP_News"}, {"Menu_Help_Hot_Key", "GroupBox_About_HotKey"},
-        {"Menu_Internet_Website", "Menu_Internet_Website"}, {"Menu_Internet_Forum", "Menu_Internet_Forum"},
-        {"Menu_Internet_Blog", "Menu_Internet_Blog"}, {"Menu_Internet_Shop", "Menu_Internet_Shop"},
-        {"Menu_Internet_Download", "Menu_Internet_Download"}, {"Menu_Internet_Email", "Menu_Internet_Mail"},
-        {"Menu_About_Firm", "Menu_About_Firm"}, {"Menu_About_Support", "Menu_About_Support"},
-        {"Menu_About_FirmWare", "Menu_About_Firmware"}, {"Menu_About_About", "Menu_About_Software"},
-        {"Menu_About_History", "Menu_About_History"},
-    };
-    for (const Caption_Pair &k : keyed)
-        Menu_Caption(k.control, T(k.key));
-    Menu_Caption("Menu_View_CLB", Settings.F1_Design ? T("Label_About_F1") + QLatin1Char('/') + T("Label_About_F3")
-                                                     : T("Label_About_F3"));
-    Menu_Caption("Menu_View_TAB", QStringLiteral("MAP (rpm)"));
-    Menu_Caption("Menu_View_OBD", QStringLiteral("OBD"));
-    Menu_Caption("Menu_Default_RPM", QStringLiteral("MAP (rpm)"));
-    Menu_Caption("Menu_About_RxTx", QStringLiteral("Rx Tx data"));
-    Menu_Caption("Menu_Messenger", Master_Mode ? QStringLiteral("Master") : T("Menu_Messenger"));
-    // The automatic-search item of the Connection submenu, when the port search has built it.
-    if (auto *port = qobject_cast<QMenu *>(Find("Menu_Port")))
-        if (!port->actions().isEmpty())
-            port->actions().first()->setText(T("Menu_Connect_Auto"));
 }
 
 // ---- Hints ----------------------------------------------------------------------------------------
@@ -922,7 +865,7 @@ void LNG_Apply_Main()
     LNG_Apply_CFG_Hints();
     Learned_Map();
     Calibration().DIC_Texts_Load();
-    Menu_Translate();
+    Main_Window().Menu_Translate();
 }
 
 void LNG_Apply_All()
@@ -947,7 +890,7 @@ void LNG_Apply_Menus()
         Settings.Language = QStringLiteral("English");
     LNG_Load();
     LNG_Apply_Page_Hints();
-    Menu_Translate();
+    Main_Window().Menu_Translate();
     LNG_Free();
     Diagnostics().OSC_Scale_Labels_Text();
     Diagnostics().OSC_Image_Redraw();

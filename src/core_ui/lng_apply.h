@@ -33,8 +33,6 @@ void LNG_Apply_Main();
 void LNG_Apply_Page_Hints();
 // The hints of the configuration page and the car data, unwrapped.
 void LNG_Apply_CFG_Hints();
-// Every menu caption of the main window in the current language.
-void Menu_Translate();
 
 // ---- Cached texts -------------------------------------------------------------------------------
 // The text of one of the cached keys as of the last run of LNG_Apply_Main. Before the first run,

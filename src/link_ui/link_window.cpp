@@ -13,6 +13,7 @@
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/status_line.h"
@@ -171,11 +172,23 @@ void Link_Window_Class::Port_Window_Refresh()
         controls->Refresh();
 }
 
-void Link_Window_Class::Menu_Connect_Build() {}
+void Link_Window_Class::Menu_Connect_Build()
+{
+    if (Main_Window)
+        ::Menu_Connect_Build(Main_Window);
+}
 
-void Link_Window_Class::Menu_Connect_Check() {}
+void Link_Window_Class::Menu_Connect_Check()
+{
+    if (Main_Window)
+        ::Menu_Connect_Check(Main_Window);
+}
 
-void Link_Window_Class::Menu_Connect_Auto_Check(bool) {}
+void Link_Window_Class::Menu_Connect_Auto_Check(bool on)
+{
+    if (Main_Window)
+        ::Menu_Connect_Auto_Check(on, Main_Window);
+}
 
 void Link_Window_Class::Menu_Connect_Enable(bool on)
 {

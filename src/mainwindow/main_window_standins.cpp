@@ -7,6 +7,7 @@
 #include "link/live_data.h"
 #include "link/port_search.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -29,7 +30,7 @@
 namespace {
 
 // The main window's routines; the parts of the window that are not built yet (recolouring,
-// sounds, floating indicators, interactive view, language submenu) do nothing.
+// sounds, floating indicators, interactive view) do nothing.
 class Main_Window_Implementation_Class final : public Main_Window_Interface
 {
 public:
@@ -117,7 +118,8 @@ public:
 
     void Main_Window_Apply() override { ::Main_Window_Apply(); }
     void Menus_Setup() override { ::Menus_Setup(); }
-    void Menu_Language_Build() override {}
+    void Menu_Language_Build() override { ::Menu_Language_Build(); }
+    void Menu_Translate() override { ::Menu_Translate(); }
     // The port search answers once the link has started it.
     void Port_Search_Auto_Set(bool on) override
     {

@@ -29,6 +29,17 @@
 
 namespace {
 
+// The main window's menu pass (its own tests are with the main window) as these windows need it:
+// the key of each menu caption here is the menu's name.
+void Menu_Captions_By_Name(QMainWindow &main)
+{
+    for (QMenu *menu : main.findChildren<QMenu *>())
+        menu->setTitle(LNG_Text_Or_Key(menu->objectName()));
+    for (QAction *item : main.findChildren<QAction *>())
+        if (!item->objectName().isEmpty() && !item->menu())
+            item->setText(LNG_Text_Or_Key(item->objectName()));
+}
+
 // ---- The window of the existing tests: a few named controls and menus ---------------------------
 
 // The named controls of the main window that the texts go to, with placeholder captions.
@@ -70,6 +81,7 @@ protected:
         about->setObjectName(QStringLiteral("Menu_About"));
         main.menuBar()->addAction(QStringLiteral("Menu_Messenger"))->setObjectName(QStringLiteral("Menu_Messenger"));
         Window_Fakes().Main_Window.On_Main_Window_Widget = [this]() -> QWidget * { return &main; };
+        Window_Fakes().Main_Window.On_Menu_Translate = [this] { Menu_Captions_By_Name(main); };
     }
     void TearDown() override
     {
@@ -751,6 +763,7 @@ protected:
         make("Label_GEN_Status");
         make("Label_CFG_GLS_SW_Mode");
         Window_Fakes().Main_Window.On_Main_Window_Widget = [this]() -> QWidget * { return &main; };
+        Window_Fakes().Main_Window.On_Menu_Translate = [this] { Menu_Captions_By_Name(main); };
     }
     void TearDown() override
     {

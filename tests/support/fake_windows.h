@@ -56,6 +56,7 @@ public:
     std::function<void()> On_Main_Window_Apply;
     std::function<void()> On_Menus_Setup;
     std::function<void()> On_Menu_Language_Build;
+    std::function<void()> On_Menu_Translate;
     std::function<void(bool)> On_Port_Search_Auto_Set;
     std::function<void()> On_Settings_EB_Armed;
     std::function<void()> On_LNG_Apply_All;
@@ -121,6 +122,7 @@ public:
     void Main_Window_Apply() override { if (On_Main_Window_Apply) On_Main_Window_Apply(); else if (Through) Through->Main_Window_Apply(); }
     void Menus_Setup() override { if (On_Menus_Setup) On_Menus_Setup(); else if (Through) Through->Menus_Setup(); }
     void Menu_Language_Build() override { if (On_Menu_Language_Build) On_Menu_Language_Build(); else if (Through) Through->Menu_Language_Build(); }
+    void Menu_Translate() override { if (On_Menu_Translate) On_Menu_Translate(); else if (Through) Through->Menu_Translate(); }
     void Port_Search_Auto_Set(bool on) override { if (On_Port_Search_Auto_Set) On_Port_Search_Auto_Set(on); else if (Through) Through->Port_Search_Auto_Set(on); }
     void Settings_EB_Armed() override { if (On_Settings_EB_Armed) On_Settings_EB_Armed(); else if (Through) Through->Settings_EB_Armed(); }
     void LNG_Apply_All() override { if (On_LNG_Apply_All) On_LNG_Apply_All(); else if (Through) Through->LNG_Apply_All(); }
