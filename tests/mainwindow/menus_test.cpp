@@ -595,6 +595,20 @@ TEST_F(Menus, ChoosingALanguageStoresItAndAppliesTheTexts)
     EXPECT_EQ(UI_Action_Delays[1], 500);
 }
 
+TEST_F(Menus, ChoosingALanguageRetextsTheMenus)
+{
+    Test_Language();
+    Settings.Language = QStringLiteral("English");
+    Menu_Language_Build();
+    ASSERT_EQ(Captions(form->Menu_Language), (QStringList{"English", "Test"}));
+    form->Menu_Language->actions()[1]->trigger();
+    EXPECT_EQ(Settings.Language, QStringLiteral("Test"));
+    EXPECT_EQ(form->Menu_File->title(), QStringLiteral("T:Menu_File"));
+    EXPECT_EQ(form->Menu_Tools_Valve->text(), QStringLiteral("T:Menu_Tools_Valve"));
+    form->Menu_Language->actions()[0]->trigger();
+    EXPECT_EQ(form->Menu_File->title(), QStringLiteral("File"));
+}
+
 TEST_F(Menus, ALanguageCaptionWithAPathIsRefused)
 {
     int applied = 0;
