@@ -34,6 +34,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 // ---- The desktop -----------------------------------------------------------------------------------
@@ -139,9 +141,9 @@ Menu_Shell_Interface &Menu_Shell()
     return Shell_In_Use ? *Shell_In_Use : desktop;
 }
 
-void Menu_Shell_Set(Menu_Shell_Interface *shell)
+Menu_Shell_Interface *Menu_Shell_Set(Menu_Shell_Interface *shell)
 {
-    Shell_In_Use = shell;
+    return std::exchange(Shell_In_Use, shell);
 }
 
 bool Program_Running_Exact(const QString &proc_dir, const QString &name)

@@ -33,8 +33,9 @@ public:
     virtual bool Choose_Font(TFontDialog *dialog) = 0;
 };
 // The shell in use: the desktop's, unless another was set (nullptr goes back to the desktop's).
+// Setting one answers the one it replaces (nullptr for the desktop's).
 Menu_Shell_Interface &Menu_Shell();
-void Menu_Shell_Set(Menu_Shell_Interface *shell);
+Menu_Shell_Interface *Menu_Shell_Set(Menu_Shell_Interface *shell);
 
 // True when a process listed under proc_dir ("/proc") has an executable, first argument or command
 // name equal to `name` (letter case counts); this program's own process is never matched. An empty

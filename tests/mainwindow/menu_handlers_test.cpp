@@ -91,7 +91,7 @@ protected:
         saved_help_dir = Help_Dir;
         saved_fw_version = FW_Ident.FW_Version_Number;
         Live = Live_Values_Record{};
-        Menu_Shell_Set(&shell);
+        saved_shell = Menu_Shell_Set(&shell);
         form = std::make_unique<TForm_Orvix>();
 
         Fake_Config_Editor &editor = Fakes().Config_Editor;
@@ -126,7 +126,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        Menu_Shell_Set(nullptr);
+        Menu_Shell_Set(saved_shell);
         MSG_Close();
         Config_Object = saved_config;
         Program_Name = saved_program_name;
@@ -157,6 +157,7 @@ protected:
 
     std::unique_ptr<TForm_Orvix> form;
     Recording_Shell shell;
+    Menu_Shell_Interface *saved_shell = nullptr;
     QStringList calls;
     Config_Class saved_config;
     QString saved_program_name, saved_manager_dir, saved_language_dir, saved_program_dir, saved_help_dir;
