@@ -66,7 +66,19 @@ public:
         dialog->FileName = chosen_file;
         return true;
     }
-    bool Choose_Font(TFontDialog *) override { return false; }
+    bool font_chosen = false; // the technician's answer in the font dialog
+    QFont font_answer;
+    QColor colour_answer;
+    QFont font_offered;
+    bool Choose_Font(TFontDialog *dialog) override
+    {
+        font_offered = dialog->Font;
+        if (!font_chosen)
+            return false;
+        dialog->Font = font_answer;
+        dialog->Color = colour_answer;
+        return true;
+    }
 };
 
 class Menu_Handlers_Test : public ::testing::Test
@@ -226,7 +238,11 @@ TEST_F(Menu_Handlers_Test, InteractiveViewSwitchesOnAndOff)
     EXPECT_TRUE(form->Panel_GEN->isVisibleTo(form.get()));
     EXPECT_EQ(form->Menu_View_CLB->text(), LNG_Text("Label_About_F1") + "/" + LNG_Text("Label_About_F3"));
 
+    // In master mode the remote side learns of the change.
+    Master_Mode = true;
+    Fakes().Service_Functions.On_Viewer_Windows_Write = [this] { calls << "Viewer_Windows_Write"; };
     form->Menu_View_Interactive->trigger();
+    EXPECT_EQ(calls.count("Viewer_Windows_Write"), 1);
     EXPECT_FALSE(Settings.F1_Design);
     EXPECT_FALSE(form->Panel_GEN->isVisibleTo(form.get()));
     EXPECT_EQ(form->Menu_View_CLB->text(), LNG_Text("Label_About_F3"));
@@ -513,6 +529,42 @@ TEST_F(Menu_Handlers_Test, ManualAndNewsOpenTheChosenDocument)
     shell.dialog_folders.clear();
     form->Menu_Help_News->trigger();
     EXPECT_TRUE(shell.dialog_folders.isEmpty());
+}
+
+TEST_F(Menu_Handlers_Test, FontDialogStoresTheUserFont)
+{
+    Settings.Font_Name = QStringLiteral("DejaVu Sans");
+    Settings.Font_Size = 9;
+    Settings.Font_Style = fsItalic;
+    Settings.Font_Charset = 204;
+
+    // Cancelled: nothing changes.
+    form->Menu_Tools_Font->trigger();
+    EXPECT_EQ(shell.font_offered.pointSize(), 9);
+    EXPECT_TRUE(shell.font_offered.italic());
+    EXPECT_EQ(Settings.Font_Size, 9);
+
+    shell.font_chosen = true;
+    shell.font_answer = QFont(QStringLiteral("DejaVu Serif"), 12);
+    shell.font_answer.setBold(true);
+    shell.font_answer.setUnderline(true);
+    shell.colour_answer = QColor(0x10, 0x20, 0x30);
+    form->Menu_Tools_Font->trigger();
+    EXPECT_EQ(Settings.Font_Name, "DejaVu Serif");
+    EXPECT_EQ(Settings.Font_Size, 12);
+    EXPECT_EQ(Settings.Font_Style, Font_Styles(fsBold | fsUnderline));
+    EXPECT_EQ(Settings.Font_Color, TColor(0x302010));
+    EXPECT_EQ(Settings.Font_Charset, 204);
+    EXPECT_EQ(UI_Action_Count, 0) << "a normal window takes the font at once";
+
+    // A maximised window goes normal; the font and the maximising follow as deferred actions.
+    form->setWindowState(Qt::WindowMaximized);
+    form->Menu_Tools_Font->trigger();
+    EXPECT_FALSE(form->windowState() & Qt::WindowMaximized);
+    ASSERT_EQ(UI_Action_Count, 2);
+    EXPECT_EQ(UI_Action_Kinds[0], 5);
+    EXPECT_EQ(UI_Action_Kinds[1], 6);
+    EXPECT_EQ(UI_Action_Delays[0], 500);
 }
 
 } // namespace
