@@ -8,7 +8,9 @@
 #include "core/lng.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
+#include "calibration/calibration_forms.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/small_dialogs.h"
 
 #include <QPushButton>
 
@@ -238,6 +240,7 @@ public:
     void FAC_Point_Unselect() override {}
     void FAC_View_Switch() override {}
     void Inject_Factor_Show() override {}
+    void ADJ_Show() override { Show_Centred(Form_ADJ); }
     void RPM_Divider_Changed() override {}
     void RPM_Form_Translate() override {}
     int RPM_Level_Index(int) override { return 0; }

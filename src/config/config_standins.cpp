@@ -12,7 +12,9 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "config/config_forms.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/small_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -288,6 +290,8 @@ public:
     void RPM_Source_Ranges_Apply() override {}
     void ST_Reminder_Messages() override {}
     void TS_Form_Fill() override {}
+    void TS_Show() override { Show_Centred(Form_TS); }
+    void GLS_Show() override { Show_Centred(Form_GLS); }
     void YW_Functions_Build() override {}
     bool TMP_Table_Files_Check_All() override { return ::TMP_Table_Files_Check_All(); }
     bool TMP_Table_File_Check(int sensor) override

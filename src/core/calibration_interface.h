@@ -239,6 +239,7 @@ public:
     virtual void FAC_Point_Unselect() = 0;
     virtual void FAC_View_Switch() = 0;
     virtual void Inject_Factor_Show() = 0;
+    virtual void ADJ_Show() = 0; // the injector adjustment window
     virtual void RPM_Divider_Changed() = 0;
     virtual void RPM_Form_Translate() = 0;
     virtual int RPM_Level_Index(int sensitivity) = 0;

@@ -128,6 +128,8 @@ public:
     virtual void RPM_Source_Ranges_Apply() = 0;
     virtual void ST_Reminder_Messages() = 0;
     virtual void TS_Form_Fill() = 0;
+    virtual void TS_Show() = 0;  // the service-time window
+    virtual void GLS_Show() = 0; // the gas-level sensor calibration window
     virtual void YW_Functions_Build() = 0;
     // False (after the one warning) when a temperature table of the program is missing.
     virtual bool TMP_Table_Files_Check_All() = 0;

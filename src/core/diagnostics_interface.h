@@ -47,6 +47,8 @@ public:
     virtual bool OBD_On_Checked() = 0; // CheckBox_OBD_On ticked
     virtual void OSC_Measure_Uncheck() = 0; // unticks CheckBox_OSC_Measure (ends measure mode)
     virtual void Drive_Test_Update() = 0;
+    virtual void Drive_Test_Show() = 0; // the test-drive window
+    virtual void RxTx_Data_Show() = 0;  // the raw frame monitor
     virtual void Inject_Detect_Animate() = 0;
     virtual void Inject_Detect_Result() = 0;
     virtual void OBD_Command_Mask_Update() = 0;

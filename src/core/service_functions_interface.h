@@ -25,6 +25,10 @@ struct Service_Functions_State
     bool Messenger_Not_Received = false; // a sent message is still marked as not received
     bool PRN_Window_Open = false;
     bool Viewer_Running = false;
+    // The row of the language table last chosen for the update window or the printed manual
+    // (0 none yet; 1, 2, 3 English, Russian, Lithuanian) and its two-letter code.
+    int Language_Row = 0;
+    QString Language_Code;
 };
 
 class Service_Functions_Interface
@@ -74,6 +78,8 @@ public:
     virtual void Messenger_Poll(bool now) = 0;
     virtual void Messenger_Timer_Set(int ms) = 0;
     virtual void PRN_Live_Values_Fill() = 0;
+    virtual void PRN_Show() = 0;    // the service-report window
+    virtual void Loader_Show() = 0; // the firmware loader window, without a controller
     virtual void Viewer_Capture_Car_ID() = 0;
     virtual void Viewer_Capture_Tables() = 0;
     virtual bool Viewer_Folders() = 0; // false when a viewer folder cannot be created

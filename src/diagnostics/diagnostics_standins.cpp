@@ -7,7 +7,9 @@
 #include "core/general.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
+#include "diagnostics/diagnostics_forms.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/small_dialogs.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
@@ -90,6 +92,8 @@ public:
             Form_Orvix->CheckBox_OSC_Measure->setChecked(false);
     }
     void Drive_Test_Update() override {}
+    void Drive_Test_Show() override { Show_Centred(Form_Bv_Drive); }
+    void RxTx_Data_Show() override { Show_Centred(Form_RxTx_Data); }
     void Inject_Detect_Animate() override {}
     void Inject_Detect_Result() override {}
     void OBD_Command_Mask_Update() override {}

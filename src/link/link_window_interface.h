@@ -119,6 +119,7 @@ public:
     virtual void PSW_Show_Owner() = 0;
     virtual void PSW_Remember() = 0; // word 51
     virtual void NUM_Block_Received() = 0; // the serial-number block arrived (word 108)
+    virtual void NUM_Show() = 0; // the serial-number window
     virtual void Menu_Number_Visible() = 0; // hidden diagnostic mode: Menu_Number by level 76
     virtual void CLB_Idle_Run_Check() = 0; // CheckBox_CLB_IdleRun checked (selected point)
     virtual void CLB_Diagram_Reset() = 0; // drag and highlight states, last-point flag

@@ -17,6 +17,8 @@
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/status_line.h"
+#include "mainwindow/small_dialogs.h"
+#include "link_ui/link_forms.h"
 
 #include <QAction>
 #include <QMenu>
@@ -360,6 +362,11 @@ void Link_Window_Class::PSW_Remember()
 }
 
 void Link_Window_Class::NUM_Block_Received() {}
+
+void Link_Window_Class::NUM_Show()
+{
+    Show_Centred(Form_NUM);
+}
 
 void Link_Window_Class::Menu_Number_Visible() {}
 

@@ -87,6 +87,7 @@ public:
     void PSW_Show_Owner() override;
     void PSW_Remember() override;
     void NUM_Block_Received() override;
+    void NUM_Show() override;
     void Menu_Number_Visible() override;
     void CLB_Idle_Run_Check() override;
     void CLB_Diagram_Reset() override;

@@ -18,6 +18,7 @@
 #include "mainwindow/gauges.h"
 #include "mainwindow/hot_keys.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/menu_handlers.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/sound_alerts.h"
@@ -213,6 +214,7 @@ TForm_Orvix::TForm_Orvix(QWidget *parent) : QMainWindow(parent)
     Create_Dialogs();
     Create_Timers();
     Connect_Column_Handlers();
+    Menu_Handlers_Connect(*this);
 
     // The design placement; the creation step lays the window out again from the settings.
     GEN_Layout_Main_Window(Settings.IND_Location);

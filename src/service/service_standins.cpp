@@ -7,6 +7,8 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/small_dialogs.h"
+#include "service/service_forms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,6 +117,8 @@ public:
     void Messenger_Poll(bool) override {}
     void Messenger_Timer_Set(int a1) override { ::Messenger_Timer_Set(a1); }
     void PRN_Live_Values_Fill() override {}
+    void PRN_Show() override { Show_Centred(Form_PRN); }
+    void Loader_Show() override { Show_Centred(Form_Loader); }
     void Viewer_Capture_Car_ID() override {}
     void Viewer_Capture_Tables() override {}
     bool Viewer_Folders() override { return ::Viewer_Folders(); }

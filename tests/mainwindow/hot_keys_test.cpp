@@ -373,8 +373,7 @@ TEST_F(Hot_Keys_Test, F10ClosesTheWindowOnceThoughTheMenuCarriesTheSameKey)
 {
     Close_Counter counter;
     form->installEventFilter(&counter);
-    // The Exit item, as its menu handler does, closes the window too.
-    QObject::connect(form->Menu_File_Exit, &QAction::triggered, form.get(), [this] { form->close(); });
+    // The Exit item's own handler closes the window too.
     // While an edit field has the focus the hot key stays out, and the menu's short-cut closes.
     Focus_On(Focus::Page_Edit);
     Press(Qt::Key_F10);

@@ -87,6 +87,7 @@ public:
     std::function<void()> On_PSW_Show_Owner;
     std::function<void()> On_PSW_Remember;
     std::function<void()> On_NUM_Block_Received;
+    std::function<void()> On_NUM_Show;
     std::function<void()> On_Menu_Number_Visible;
     std::function<void()> On_CLB_Idle_Run_Check;
     std::function<void()> On_CLB_Diagram_Reset;
@@ -480,6 +481,11 @@ public:
     {
         if (On_PSW_Remember)
             On_PSW_Remember();
+    }
+    void NUM_Show() override
+    {
+        if (On_NUM_Show)
+            On_NUM_Show();
     }
     void NUM_Block_Received() override
     {

@@ -103,6 +103,8 @@ public:
     std::function<void()> On_RPM_Source_Ranges_Apply;
     std::function<void()> On_ST_Reminder_Messages;
     std::function<void()> On_TS_Form_Fill;
+    std::function<void()> On_TS_Show;
+    std::function<void()> On_GLS_Show;
     std::function<void()> On_YW_Functions_Build;
     std::function<bool()> On_TMP_Table_Files_Check_All;
     std::function<bool(int)> On_TMP_Table_File_Check;
@@ -202,6 +204,8 @@ public:
     void RPM_Source_Ranges_Apply() override { if (On_RPM_Source_Ranges_Apply) On_RPM_Source_Ranges_Apply(); }
     void ST_Reminder_Messages() override { if (On_ST_Reminder_Messages) On_ST_Reminder_Messages(); }
     void TS_Form_Fill() override { if (On_TS_Form_Fill) On_TS_Form_Fill(); }
+    void TS_Show() override { if (On_TS_Show) On_TS_Show(); }
+    void GLS_Show() override { if (On_GLS_Show) On_GLS_Show(); }
     void YW_Functions_Build() override { if (On_YW_Functions_Build) On_YW_Functions_Build(); }
     bool TMP_Table_Files_Check_All() override { return On_TMP_Table_Files_Check_All ? On_TMP_Table_Files_Check_All() : bool{}; }
     bool TMP_Table_File_Check(int sensor) override { return On_TMP_Table_File_Check ? On_TMP_Table_File_Check(sensor) : bool{}; }
@@ -348,6 +352,7 @@ public:
     std::function<void()> On_FAC_Point_Unselect;
     std::function<void()> On_FAC_View_Switch;
     std::function<void()> On_Inject_Factor_Show;
+    std::function<void()> On_ADJ_Show;
     std::function<void()> On_RPM_Divider_Changed;
     std::function<void()> On_RPM_Form_Translate;
     std::function<int(int)> On_RPM_Level_Index;
@@ -501,6 +506,7 @@ public:
     void FAC_Point_Unselect() override { if (On_FAC_Point_Unselect) On_FAC_Point_Unselect(); }
     void FAC_View_Switch() override { if (On_FAC_View_Switch) On_FAC_View_Switch(); }
     void Inject_Factor_Show() override { if (On_Inject_Factor_Show) On_Inject_Factor_Show(); }
+    void ADJ_Show() override { if (On_ADJ_Show) On_ADJ_Show(); }
     void RPM_Divider_Changed() override { if (On_RPM_Divider_Changed) On_RPM_Divider_Changed(); }
     void RPM_Form_Translate() override { if (On_RPM_Form_Translate) On_RPM_Form_Translate(); }
     int RPM_Level_Index(int sensitivity) override { return On_RPM_Level_Index ? On_RPM_Level_Index(sensitivity) : int{}; }
@@ -534,6 +540,8 @@ public:
     std::function<bool()> On_OBD_On_Checked;
     std::function<void()> On_OSC_Measure_Uncheck;
     std::function<void()> On_Drive_Test_Update;
+    std::function<void()> On_Drive_Test_Show;
+    std::function<void()> On_RxTx_Data_Show;
     std::function<void()> On_Inject_Detect_Animate;
     std::function<void()> On_Inject_Detect_Result;
     std::function<void()> On_OBD_Command_Mask_Update;
@@ -592,6 +600,8 @@ public:
     bool OBD_On_Checked() override { return On_OBD_On_Checked ? On_OBD_On_Checked() : bool{}; }
     void OSC_Measure_Uncheck() override { if (On_OSC_Measure_Uncheck) On_OSC_Measure_Uncheck(); }
     void Drive_Test_Update() override { if (On_Drive_Test_Update) On_Drive_Test_Update(); }
+    void Drive_Test_Show() override { if (On_Drive_Test_Show) On_Drive_Test_Show(); }
+    void RxTx_Data_Show() override { if (On_RxTx_Data_Show) On_RxTx_Data_Show(); }
     void Inject_Detect_Animate() override { if (On_Inject_Detect_Animate) On_Inject_Detect_Animate(); }
     void Inject_Detect_Result() override { if (On_Inject_Detect_Result) On_Inject_Detect_Result(); }
     void OBD_Command_Mask_Update() override { if (On_OBD_Command_Mask_Update) On_OBD_Command_Mask_Update(); }
@@ -689,6 +699,8 @@ public:
     std::function<void(bool)> On_Messenger_Poll;
     std::function<void(int)> On_Messenger_Timer_Set;
     std::function<void()> On_PRN_Live_Values_Fill;
+    std::function<void()> On_PRN_Show;
+    std::function<void()> On_Loader_Show;
     std::function<void()> On_Viewer_Capture_Car_ID;
     std::function<void()> On_Viewer_Capture_Tables;
     std::function<bool()> On_Viewer_Folders;
@@ -739,6 +751,8 @@ public:
     void Messenger_Poll(bool now) override { if (On_Messenger_Poll) On_Messenger_Poll(now); }
     void Messenger_Timer_Set(int ms) override { if (On_Messenger_Timer_Set) On_Messenger_Timer_Set(ms); }
     void PRN_Live_Values_Fill() override { if (On_PRN_Live_Values_Fill) On_PRN_Live_Values_Fill(); }
+    void PRN_Show() override { if (On_PRN_Show) On_PRN_Show(); }
+    void Loader_Show() override { if (On_Loader_Show) On_Loader_Show(); }
     void Viewer_Capture_Car_ID() override { if (On_Viewer_Capture_Car_ID) On_Viewer_Capture_Car_ID(); }
     void Viewer_Capture_Tables() override { if (On_Viewer_Capture_Tables) On_Viewer_Capture_Tables(); }
     bool Viewer_Folders() override { return On_Viewer_Folders ? On_Viewer_Folders() : bool{}; }
