@@ -137,9 +137,19 @@ void Key_Gas_Cylinder(std::uint16_t, int cylinder)
     Config_Editor().Gas_Buttons_Commit();
 }
 
-// The View menu's extended and interactive handlers are not in the program yet; their keys do
-// nothing until they are.
-void Key_View_Not_Yet(std::uint16_t, int) {}
+// The View menu's extended and interactive items, as if clicked: the item's check mark turns
+// over and its handler runs.
+void Key_View_Extended(std::uint16_t, int)
+{
+    if (Form_Orvix && Form_Orvix->Menu_View_Extended)
+        Form_Orvix->Menu_View_Extended->trigger();
+}
+
+void Key_View_Interactive(std::uint16_t, int)
+{
+    if (Form_Orvix && Form_Orvix->Menu_View_Interactive)
+        Form_Orvix->Menu_View_Interactive->trigger();
+}
 
 void Key_Full_Screen(std::uint16_t, int)
 {
@@ -246,9 +256,9 @@ const Hot_Key_Row Rows[] = {
     {86, "V", Any, W::Cylinders_At_Least, 4, Key_Gas_Cylinder},
     {66, "B", Any, W::Cylinders_At_Least, 5, Key_Gas_Cylinder},
     {78, "N", Any, W::Cylinders_At_Least, 6, Key_Gas_Cylinder},
-    {69, "E", Any, W::Stroke_Off, 0, Key_View_Not_Yet},
+    {69, "E", Any, W::Stroke_Off, 0, Key_View_Extended},
     {70, "F", Any, W::Always, 0, Key_Full_Screen},
-    {73, "I", Any, W::Always, 0, Key_View_Not_Yet},
+    {73, "I", Any, W::Always, 0, Key_View_Interactive},
     {76, "L", Any, W::Always, 0, Key_Load},
     {77, "M", Any, W::Always, 0, Key_Mode},
     {79, "O", Any, W::Page_0_Knik_On, 0, Key_Knik_Remove},

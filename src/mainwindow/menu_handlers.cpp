@@ -20,6 +20,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/small_dialogs.h"
 
 #include <QAction>
@@ -296,6 +297,12 @@ void Menu_View_InteractiveClick()
     Master_Mode_Note();
 }
 
+void Menu_View_ExtendedClick()
+{
+    Menu_Toggle_Extended();
+    Master_Mode_Note();
+}
+
 void Menu_Default_Ask(int kind)
 {
     Default_Kind = std::uint8_t(kind);
@@ -477,6 +484,7 @@ void Menu_Handlers_Connect(TForm_Orvix &f)
     on(f.Menu_File_Prn_Manual, Menu_File_Prn_ManualClick);
     on(f.Menu_File_Exit, Menu_File_ExitClick);
     on(f.Menu_View_Interactive, Menu_View_InteractiveClick);
+    on(f.Menu_View_Extended, Menu_View_ExtendedClick);
 
     const std::pair<QAction *, int> defaults[] = {{f.Menu_Default_CLB, 3}, {f.Menu_Default_CFG, 1},
                                                   {f.Menu_Default_RPM, 2}, {f.Menu_Default_ADJ, 4},

@@ -74,6 +74,7 @@ void Menu_File_ExitClick();
 
 // The interactive view switched by its item (whose check mark the click has already turned over).
 void Menu_View_InteractiveClick();
+void Menu_View_ExtendedClick();
 
 // The Default items: Default_Kind := kind (0 all, 1 configuration, 2 RPM table, 3 diagram,
 // 4 injector factors), then the "are you sure" question of the message window, which restores on Yes.

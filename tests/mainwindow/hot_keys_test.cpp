@@ -369,6 +369,29 @@ TEST_F(Hot_Keys_Test, WindowKeysFullScreenColumnSideAndNextPage)
     EXPECT_EQ(Settings.Page_Number, 3);
 }
 
+TEST_F(Hot_Keys_Test, EAndISwitchTheViewsAsTheirMenuItemsDo)
+{
+    Focus_On(Focus::None);
+    const bool extended = Settings.GEN_Extended;
+    Press(Qt::Key_E);
+    EXPECT_NE(Settings.GEN_Extended, extended);
+    EXPECT_EQ(form->Menu_View_Extended->isChecked(), Settings.GEN_Extended);
+    Press(Qt::Key_E);
+    EXPECT_EQ(Settings.GEN_Extended, extended);
+    // In injector set mode E does nothing.
+    form->Menu_Tools_Stroke->setChecked(true);
+    Press(Qt::Key_E);
+    EXPECT_EQ(Settings.GEN_Extended, extended);
+    form->Menu_Tools_Stroke->setChecked(false);
+
+    const bool interactive = Settings.F1_Design;
+    Press(Qt::Key_I);
+    EXPECT_NE(Settings.F1_Design, interactive);
+    EXPECT_EQ(form->Menu_View_Interactive->isChecked(), Settings.F1_Design);
+    Press(Qt::Key_I);
+    EXPECT_EQ(Settings.F1_Design, interactive);
+}
+
 TEST_F(Hot_Keys_Test, F10ClosesTheWindowOnceThoughTheMenuCarriesTheSameKey)
 {
     Close_Counter counter;
