@@ -8,6 +8,7 @@
 
 #include "core/lng.h"
 #include "core/msg.h"
+#include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/frames.h"
@@ -210,8 +211,8 @@ public:
     void CFG_Save_Dialog() override {}
     void CFG_To_Controls() override {}
     // The restore-defaults answer changes nothing and sends nothing.
-    void CFG_Reset_Defaults() override {}
-    void CFG_Transmit(int) override {}
+    void CFG_Reset_Defaults() override { ::CFG_Reset_Defaults(); }
+    void CFG_Transmit(int code) override { ::CFG_Transmit(std::uint8_t(code)); }
     void CFG_Defaults_Highlight() override {}
     bool CFG_Edit_Focused() override { return ::CFG_Edit_Focused(); }
     void CFG_Group_Show(std::uint8_t) override {}

@@ -247,8 +247,6 @@ void MSG_Button_Action(int type)
         }
         break;
     case MSG_Kind_Restore_Defaults:
-        // The injector factors are left as they are: neither "all" nor the injector adjustment
-        // resets them here.
         if (type != MSG_Button_Yes)
             break;
         switch (Default_Kind) {
@@ -256,6 +254,7 @@ void MSG_Button_Action(int type)
             Config_Editor().CFG_Reset_Defaults();
             Calibration().CLB_Default_Diagram();
             Calibration().TAB_Default();
+            Calibration().ADJ_Factors_Reset();
             Config_Editor().CFG_Transmit(5);
             break;
         case 1:
@@ -270,6 +269,7 @@ void MSG_Button_Action(int type)
             Calibration().CLB_Default_Diagram();
             break;
         case 4:
+            Calibration().ADJ_Factors_Reset();
             Config_Editor().CFG_Transmit(16);
             break;
         default:

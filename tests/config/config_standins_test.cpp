@@ -1,5 +1,8 @@
 #include "config/config_standins.h"
 #include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "link/config_class.h"
+#include "support/fake_subsystems.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,28 @@ TEST(ConfigPages, NearestEnabledPageInTheDirectionOfTravel)
     Config_Editor().State.CFG_Page_Enabled[1] = false;
     EXPECT_EQ(CFG_Page_Resolve(1, 3), 2);   // no page before: the nearest after
     Config_Editor().State.CFG_Page_Enabled.fill(true);
+}
+
+// The message window's answer to "restore defaults" reaches the link's transfer through the
+// editor: without a controller, the remote viewer takes the tables (the master-mode path), and the
+// factory configuration is put in place.
+TEST(ConfigEditorLink, DefaultsAndTransferReachTheLink)
+{
+    Fakes_Reset();
+    int captured = 0;
+    Fakes().Service_Functions.On_Viewer_Capture_Tables = [&] { ++captured; };
+    const bool connected = Link_Connected, master = Master_Mode;
+    Link_Connected = false;
+    Master_Mode = true;
+    Config_Editor().CFG_Transmit(5);
+    EXPECT_EQ(captured, 1);
+
+    Config_Object.Work_Gas = 125;
+    Config_Editor().CFG_Reset_Defaults();
+    EXPECT_EQ(Config_Object.Work_Gas, 0);
+    Link_Connected = connected;
+    Master_Mode = master;
+    Fakes_Reset();
 }
 
 } // namespace

@@ -189,12 +189,11 @@ TEST_F(Message, ButtonActionsByKind)
         QStringList actions;
     } cases[] = {
         {9, 0, false, MSG_Button_Yes,
-         {"CFG_Reset_Defaults", "CLB_Default_Diagram", "TAB_Default", "CFG_Transmit(5)"}},
+         {"CFG_Reset_Defaults", "CLB_Default_Diagram", "TAB_Default", "ADJ_Factors_Reset", "CFG_Transmit(5)"}},
         {9, 1, false, MSG_Button_Yes, {"CFG_Reset_Defaults"}},
         {9, 2, false, MSG_Button_Yes, {"TAB_Default", "CFG_Transmit(18)", "TAB_Color"}},
         {9, 3, false, MSG_Button_Yes, {"CLB_Default_Diagram"}},
-        // The injector factors are not reset by the answer.
-        {9, 4, false, MSG_Button_Yes, {"CFG_Transmit(16)"}},
+        {9, 4, false, MSG_Button_Yes, {"ADJ_Factors_Reset", "CFG_Transmit(16)"}},
         {9, 1, false, MSG_Button_No, {}},
         {8, 0, true, MSG_Button_OK, {"ACB_Begin"}},
         {8, 0, false, MSG_Button_OK, {"ADJ_Begin"}},
