@@ -330,3 +330,20 @@ TEST_F(F1DesignFile, SaveMakesTheDesignFolderOrReportsThatItCannot)
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(PRM_Held);
 }
+
+TEST_F(F1DesignFile, AnUnreadableDesignFileIsNeitherLoadedNorOverwritten)
+{
+    // Larger than any parameter file: the store does not read it, and so refuses to replace it.
+    const QByteArray huge = "Caption_Box_Number 1\r\n" + QByteArray(PRM_File_Max_Bytes + 10, 'z');
+    Write_Bytes(Path, huge);
+    Model->Box.Caption = QStringLiteral("Kept");
+    ASSERT_TRUE(Model->F1_New_Box(F1_Box_Kind::Caption));
+    EXPECT_FALSE(F1_Design_Load(Path, *Model));
+    EXPECT_EQ(Model->Caption_Boxes.Count, 1);
+
+    QString error;
+    EXPECT_FALSE(F1_Design_Save(Path, *Model, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Read_Bytes(Path), huge);
+    EXPECT_FALSE(PRM_Held);
+}
