@@ -20,27 +20,9 @@ identification and steady status requests after it. Uses only libX11.
 import ctypes, os, signal, subprocess, sys, tempfile, time, zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import fail, find_main_window, shot, wait_until, x11  # noqa: E402
+from xvfb_pages_check import fail, find_main_window, program_pid, shot, wait_until, x11  # noqa: E402
 
 
-def program_pid(parent):
-    """The program started by tools/simulate: the child of the script that is not controller-sim."""
-    end = time.time() + 10
-    while time.time() < end:
-        try:
-            with open(f"/proc/{parent}/task/{parent}/children") as f:
-                children = f.read().split()
-        except OSError:
-            children = []
-        for child in children:
-            try:
-                with open(f"/proc/{child}/comm") as f:
-                    if f.read().strip().startswith("ORVIX"):
-                        return int(child)
-            except OSError:
-                pass
-        time.sleep(0.1)
-    return None
 
 
 def simulator_pid(parent):

@@ -13,21 +13,9 @@ the end the main window is raised and saved as main.png. Uses only libX11.
 import ctypes, os, subprocess, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import UL, U, XWindowAttributes, is_main_title, steady_shot, x11  # noqa: E402
+from xvfb_pages_check import is_main_title, mapped_windows, steady_shot, x11  # noqa: E402
 
 
-def mapped_windows(d, root):
-    """(title, window, attributes) of every mapped top-level window that has a title."""
-    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
-    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
-    found = []
-    for i in range(n.value):
-        name = ctypes.c_char_p()
-        attrs = XWindowAttributes()
-        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
-        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
-            found.append((name.value.decode("latin-1"), children[i], attrs))
-    return found
 
 
 def is_main(title):

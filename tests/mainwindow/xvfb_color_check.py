@@ -15,29 +15,12 @@ Uses only libX11 and libXtst. Exits with a message and status 1 when a check fai
 import ctypes, os, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import (U, UL, XWindowAttributes, fail, find_main_window, start, steady_shot,  # noqa: E402
-                              stop, wait_until, x11, xtst)
+from xvfb_pages_check import (U, UL, XWindowAttributes, click, fail, find_main_window, key, start,  # noqa: E402
+                              steady_shot, stop, wait_until, window_titled, x11)
 
 
-def mapped_windows(d, root):
-    """(title, window, attributes) of every mapped top-level window that has a title."""
-    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
-    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
-    found = []
-    for i in range(n.value):
-        name = ctypes.c_char_p()
-        attrs = XWindowAttributes()
-        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
-        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
-            found.append((name.value.decode("latin-1"), children[i], attrs))
-    return found
 
 
-def window_titled(d, root, title):
-    for t, window, attrs in mapped_windows(d, root):
-        if t == title:
-            return window, attrs
-    return None, None
 
 
 def drop_down(d, root, main_window, main_attrs):
@@ -56,20 +39,8 @@ def drop_down(d, root, main_window, main_attrs):
     return best
 
 
-def key(d, name, times=1):
-    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
-    for _ in range(times):
-        xtst.XTestFakeKeyEvent(d, code, 1, 0)
-        xtst.XTestFakeKeyEvent(d, code, 0, 0)
-        x11.XSync(d, 0)
-        time.sleep(0.15)
 
 
-def click(d, x, y):
-    xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
-    xtst.XTestFakeButtonEvent(d, 1, 1, 0)
-    xtst.XTestFakeButtonEvent(d, 1, 0, 0)
-    x11.XSync(d, 0)
 
 
 def count_colour(raw, rgb):
@@ -101,7 +72,7 @@ def main():
             menu = drop_down(d, root, main_window, attrs)
             if menu is not None and menu.height >= 200:   # eleven items; the next longest menu has eight
                 break
-            key(d, "Right")
+            key(d, "Right", pause=0.15)
             time.sleep(0.3)
         else:
             fail("no menu of the menu bar drops down eleven items")
@@ -119,7 +90,7 @@ def main():
         # The list is at the top of the editor; the first item is chosen at start-up.
         click(d, editor_attrs.x + 40, editor_attrs.y + 20)
         time.sleep(0.3)
-        key(d, "Down", 12)
+        key(d, "Down", 12, pause=0.15)
         path = os.path.join(out, "color_editor.png")
         green = [0]
 

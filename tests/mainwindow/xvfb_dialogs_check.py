@@ -16,8 +16,8 @@ Uses only libX11 and libXtst. Exits with a message and status 1 when a check fai
 import ctypes, os, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import (UL, U, XWindowAttributes, fail, find_main_window, start, steady_shot, stop,  # noqa: E402
-                              wait_until, x11, xtst)
+from xvfb_pages_check import (UL, U, XWindowAttributes, click, fail, find_main_window, key,  # noqa: E402
+                              mapped_windows, start, steady_shot, stop, wait_until, x11)
 
 # Steps to the right from the first menu; menus that are off are passed over by the arrow keys,
 # so the steps are found at run time (find_tools_steps). Help follows Tools, About comes after
@@ -27,16 +27,7 @@ HELP_AFTER_TOOLS, ABOUT_AFTER_TOOLS = 1, 3
 
 def mapped(d, root):
     """{title: (window, attributes)} of the mapped top-level windows that have a title."""
-    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
-    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
-    found = {}
-    for i in range(n.value):
-        name = ctypes.c_char_p()
-        attrs = XWindowAttributes()
-        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
-        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
-            found[name.value.decode("latin-1")] = (children[i], attrs)
-    return found
+    return {title: (window, attrs) for title, window, attrs in mapped_windows(d, root)}
 
 
 def popup_height(d, root):
@@ -62,28 +53,16 @@ def find_tools_steps(d, root, main_window, main_attrs):
     heights = []
     for step in range(9):
         if step:
-            key(d, "Right")
+            key(d, "Right", pause=0.08)
             time.sleep(0.2)
         heights.append(popup_height(d, root))
-    key(d, "Escape", 2)
+    key(d, "Escape", 2, pause=0.08)
     print("menu heights:", heights)
     return heights.index(max(heights))
 
 
-def key(d, name, times=1):
-    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
-    for _ in range(times):
-        xtst.XTestFakeKeyEvent(d, code, 1, 0)
-        xtst.XTestFakeKeyEvent(d, code, 0, 0)
-        x11.XSync(d, 0)
-        time.sleep(0.08)
 
 
-def click(d, x, y):
-    xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
-    xtst.XTestFakeButtonEvent(d, 1, 1, 0)
-    xtst.XTestFakeButtonEvent(d, 1, 0, 0)
-    x11.XSync(d, 0)
 
 
 def pick(d, root, main_window, main_attrs, menu, keys):
@@ -95,10 +74,10 @@ def pick(d, root, main_window, main_attrs, menu, keys):
     time.sleep(0.2)
     click(d, main_attrs.x + 14, main_attrs.y + 8)
     time.sleep(0.4)
-    key(d, "Right", menu)
+    key(d, "Right", menu, pause=0.08)
     for k in keys:
-        key(d, k)
-    key(d, "Return")
+        key(d, k, pause=0.08)
+    key(d, "Return", pause=0.08)
     wait_until(lambda: set(mapped(d, root)) - before, 5)
     time.sleep(0.3)
     return set(mapped(d, root)) - before
@@ -133,7 +112,7 @@ def main():
         time.sleep(1.0)
         for title in list(mapped(d, root)):
             if title != "ORVIX":
-                key(d, "Escape")
+                key(d, "Escape", pause=0.08)
 
         tools = find_tools_steps(d, root, main_window, attrs)
         help_menu, about = tools + HELP_AFTER_TOOLS, tools + ABOUT_AFTER_TOOLS

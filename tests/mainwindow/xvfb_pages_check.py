@@ -65,6 +65,68 @@ class XImage(ctypes.Structure):
 x11.XGetWindowAttributes.argtypes = [V, UL, ctypes.POINTER(XWindowAttributes)]
 
 
+
+def mapped_windows(d, root):
+    """(title, window, attributes) of every mapped top-level window that has a title."""
+    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
+    found = []
+    for i in range(n.value):
+        name = ctypes.c_char_p()
+        attrs = XWindowAttributes()
+        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
+        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
+            found.append((name.value.decode("latin-1"), children[i], attrs))
+    return found
+
+
+def window_titled(d, root, title):
+    """(window, attributes) of the mapped top-level window of that title; (None, None) when none."""
+    for t, window, attrs in mapped_windows(d, root):
+        if t == title:
+            return window, attrs
+    return None, None
+
+
+def key(d, name, times=1, pause=0.1):
+    """Presses and releases the key of a keysym name, `times` times, paced for the program to follow."""
+    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
+    for _ in range(times):
+        xtst.XTestFakeKeyEvent(d, code, 1, 0)
+        xtst.XTestFakeKeyEvent(d, code, 0, 0)
+        x11.XSync(d, 0)
+        time.sleep(pause)
+
+
+def click(d, x, y):
+    """A left click at a point of the screen."""
+    xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
+    xtst.XTestFakeButtonEvent(d, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(d, 1, 0, 0)
+    x11.XSync(d, 0)
+
+
+
+def program_pid(parent):
+    """The program started by tools/simulate: the child of the script that is not controller-sim."""
+    end = time.time() + 10
+    while time.time() < end:
+        try:
+            with open(f"/proc/{parent}/task/{parent}/children") as f:
+                children = f.read().split()
+        except OSError:
+            children = []
+        for child in children:
+            try:
+                with open(f"/proc/{child}/comm") as f:
+                    if f.read().strip().startswith("ORVIX"):
+                        return int(child)
+            except OSError:
+                pass
+        time.sleep(0.1)
+    return None
+
+
 def save_png(path, width, height, raw, stride):
     rows = []
     for r in range(height):

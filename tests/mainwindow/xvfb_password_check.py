@@ -22,7 +22,7 @@ import ctypes, os, re, signal, subprocess, sys, tempfile, time, zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import (UL, U, I, XWindowAttributes, fail, find_main_window, has_focus, set_keys,  # noqa: E402
-                              steady_shot, wait_until, x11, xtst)
+                              program_pid, steady_shot, wait_until, window_titled, x11, xtst)
 
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, UL, I, UL]
 
@@ -31,25 +31,8 @@ PASSWORD = "Secret1"
 OWNER = "Ivan Petrov//3706001///Tyres///Filter"
 
 
-def windows(d, root):
-    """(title, window, attributes) of every mapped top-level window that has a title."""
-    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
-    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
-    found = []
-    for i in range(n.value):
-        name = ctypes.c_char_p()
-        attrs = XWindowAttributes()
-        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
-        if attrs.map_state == 2 and x11.XFetchName(d, children[i], ctypes.byref(name)) and name.value:
-            found.append((name.value.decode("latin-1"), children[i], attrs))
-    return found
 
 
-def window_titled(d, root, title):
-    for t, w, a in windows(d, root):
-        if t == title:
-            return w, a
-    return None, None
 
 
 def title_of(d, window):
@@ -90,23 +73,6 @@ def settings_file(home, build):
     return os.path.join(home, "Documents", os.path.basename(build.rstrip("/")), "ORVIX 5", "ORVIX 5.ini")
 
 
-def program_pid(parent):
-    end = time.time() + 10
-    while time.time() < end:
-        try:
-            with open(f"/proc/{parent}/task/{parent}/children") as f:
-                children = f.read().split()
-        except OSError:
-            children = []
-        for child in children:
-            try:
-                with open(f"/proc/{child}/comm") as f:
-                    if f.read().strip().startswith("ORVIX"):
-                        return int(child)
-            except OSError:
-                pass
-        time.sleep(0.1)
-    return None
 
 
 def polls_after_ident(log_path):
