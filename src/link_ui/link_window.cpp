@@ -1,4 +1,5 @@
 #include "link_ui/link_window.h"
+#include "mainwindow/f1_view.h"
 
 #include "link/decoders.h"
 #include "link/link_engine.h"
@@ -292,7 +293,10 @@ void Link_Window_Class::GLS_Volt_Show(const QString &) {}
 
 void Link_Window_Class::GLS_Volt_Image_Show(bool) {}
 
-void Link_Window_Class::F1_Din1_Show_Percent(quint32) {}
+void Link_Window_Class::F1_Din1_Show_Percent(quint32 counter)
+{
+    ::F1_Din1_Show_Percent(counter);
+}
 
 bool Link_Window_Class::GEN_ID_Down()
 {
@@ -459,7 +463,10 @@ void Link_Window_Class::About_Firmware_Enable(bool on)
     FW_About_Firmware_Enable(on);
 }
 
-void Link_Window_Class::Design_Reload() {}
+void Link_Window_Class::Design_Reload()
+{
+    F1_Design_Load();
+}
 
 void Link_Window_Class::Injector_Panels_Free() {}
 

@@ -10,6 +10,7 @@
 #include "link/config_class.h"
 #include "link/scripts.h"
 #include "link_ui/link_window.h"
+#include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/work_mode.h"
@@ -91,8 +92,6 @@ void ERR_Range_Color_Indicators()
 {
     ERR_Range_Color_Indicators(Link_Window_Implementation().Main_Window);
 }
-
-void F1_Refresh_Data() {}
 
 void IC_Percent_Refresh()
 {

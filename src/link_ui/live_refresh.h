@@ -5,6 +5,7 @@
 // has filled the record `Live` before they run.
 
 #include "link/live_data.h"
+#include "mainwindow/f1_view.h"
 
 class TForm_Orvix;
 
@@ -38,8 +39,7 @@ void ICO_Update_All();
 void CFG_Group_Live_RPM_Refresh();
 // The range colours of the indicators of the attached main window.
 void ERR_Range_Color_Indicators();
-// The interactive view while it is the design in use (a stand-in that does nothing).
-void F1_Refresh_Data();
+// The interactive view's refresh is F1_Refresh_Data of mainwindow/f1_view.h.
 // The injector-correction percentages of the calibration.
 void IC_Percent_Refresh();
 // The auto-calibration comparison.

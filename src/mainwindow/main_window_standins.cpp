@@ -1,4 +1,5 @@
 #include "mainwindow/main_window_standins.h"
+#include "mainwindow/f1_view.h"
 
 #include "core/ui_action.h"
 #include "core_ui/lng_apply.h"
@@ -114,7 +115,7 @@ public:
             line->IND_Add_Message(text, colour_item);
     }
 
-    void F1_Page_Init() override {}
+    void F1_Page_Init() override { ::F1_Page_Init(); }
 
     void Main_Window_Apply() override { ::Main_Window_Apply(); }
     void Menus_Setup() override { ::Menus_Setup(); }
@@ -169,9 +170,9 @@ public:
     void Tools_Interactive_Show(bool f1_design) override { TLS_Interactive_Show(f1_design); }
     void Tools_Window_Dock(const QRect &work_area, int top) override { ::Tools_Window_Dock(work_area, top); }
     void RxTx_Fault_Show_Empty() override {}
-    double F1_Scale_X() override { return 1.0; }
-    void F1_Scale_Update() override {}
-    void F1_Apply_Conditions() override {}
+    double F1_Scale_X() override { return F1_Scale_Factors.X; }
+    void F1_Scale_Update() override { ::F1_Scale_Update(); }
+    void F1_Apply_Conditions() override { ::F1_Apply_Conditions(); }
     void Splash_Fit() override {}
     QRect Work_Area() override { return Screen_Work_Area(Form_Orvix); }
 };
