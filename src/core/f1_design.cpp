@@ -173,7 +173,7 @@ bool F1_Design_Model::F1_New_Box(F1_Box_Kind kind)
     switch (kind) {
     case F1_Box_Kind::Caption:
     case F1_Box_Kind::Data:
-        r.Caption_Hint = kind == F1_Box_Kind::Caption ? Box.Caption : QString();
+        r.Caption_Hint = Box.Caption;
         r.Image_Hint = Box.Image;
         r.Color_Font = Box.Color_Font;
         r.Color_Ground = Box.Color_Ground;

@@ -219,6 +219,7 @@ TEST_F(F1DesignFile, EveryPropertyOfEveryKindRoundTrips)
     EXPECT_EQ(c.Data_GEN, 0);    // a caption box has no data item
     EXPECT_EQ(c.BringToFront, 1);
     EXPECT_EQ(Model->Data_Boxes.Records[0].Data_GEN, 12);
+    EXPECT_EQ(Model->Data_Boxes.Records[0].Caption_Hint, QStringLiteral("Cap_Key")); // shown until the first refresh
     EXPECT_EQ(Model->Picture_Boxes.Records[0].Image_Hint, QStringLiteral("pic.png"));
     EXPECT_EQ(Model->Picture_Boxes.Records[0].Caption_Hint, QString());
     EXPECT_EQ(Model->Draw_Boxes.Records[0].Image_Hint, QString());   // ignored for a draw box
