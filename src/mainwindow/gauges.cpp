@@ -1,4 +1,5 @@
 #include "mainwindow/gauges.h"
+#include "mainwindow/f1_view.h"
 
 #include "core/config_editor_interface.h"
 #include "core/counted_arrays.h"
@@ -364,7 +365,8 @@ void GEN_Update_Jets()
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Label_GEN_JET || !f->Image_GEN_JET)
         return;
-    QWidget *f1_panel = f->findChild<QWidget *>(QStringLiteral("Panel_Gen_F1_Jets"));
+    // The interactive view's jets widget takes part only when the design has it.
+    QWidget *f1_panel = F1_View.Design.F1_Widget_Present[5] ? F1_Widget_Panel(6) : nullptr;
     auto *f1_image = f->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
     const auto hide = [&] {
         f->Label_GEN_JET->hide();

@@ -11,6 +11,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
+#include "mainwindow/f1_view.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/work_mode.h"
 #include "support/fake_subsystems.h"
@@ -474,16 +475,23 @@ TEST_F(Gauges_Test, JetIndicatorShownBelow1200RpmForATypeWithAWindow)
 TEST_F(Gauges_Test, JetIndicatorOfTheInteractiveView)
 {
     Make_Form();
-    // The interactive view's jets widget as its builder makes it.
-    auto *panel = new QFrame(form->Panel_GEN);
-    panel->setObjectName(QStringLiteral("Panel_Gen_F1_Jets"));
-    auto *indicator = new QLabel(panel);
-    indicator->setObjectName(QStringLiteral("Image_Gen_F1_Jets_Indic"));
+    F1_Widgets_Create();
+    QWidget *panel = F1_Widget_Panel(6);
+    ASSERT_NE(panel, nullptr);
+    auto *indicator = panel->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
+    ASSERT_NE(indicator, nullptr);
     indicator->resize(80, 8);
     Live.Live_RPM = 800;
     Live.Live_Gas_Avg = 4750;
-
     Settings.F1_Design = true;
+
+    // A design without the jets widget never shows it; the column's own bar stays hidden under the view.
+    F1_View.Design.F1_Widget_Present[5] = false;
+    panel->hide();
+    GEN_Update_Jets();
+    EXPECT_TRUE(panel->isHidden());
+
+    F1_View.Design.F1_Widget_Present[5] = true;
     GEN_Update_Jets();
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(indicator->pixmap().size(), QSize(80, 8));
@@ -500,6 +508,7 @@ TEST_F(Gauges_Test, JetIndicatorOfTheInteractiveView)
     GEN_Update_Jets();
     EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(form->Label_GEN_JET->isHidden());
+    F1_View.Design.F1_Widget_Present[5] = false;
 }
 
 // ---- The column as the technician sees it ---------------------------------------------------------
