@@ -32,7 +32,7 @@
 namespace {
 
 // The main window's routines; the parts of the window that are not built yet (recolouring,
-// sounds, interactive view) do nothing.
+// sounds, floating indicators, interactive view) do nothing.
 class Main_Window_Implementation_Class final : public Main_Window_Interface
 {
 public:

@@ -10,6 +10,7 @@
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
+#include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
@@ -537,12 +538,19 @@ TEST_F(Form_ICO_Test, ColourSchemeRecoloursTheOpenWindows)
     ICO_Show(18);
     Color_Table.ON[0] = 0x0000FF;   // item 0 (RPM) red in colour mode
     Settings.Colors_ON = true;
+    Settings.Colors_OFF = false;    // the items' own colours, not the user font's
     Color_Cache_Refresh();
     ICO_Colors_Apply();
-    EXPECT_EQ(Window(7)->Panel_ICO_Dig->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(0)));
-    EXPECT_EQ(Window(7)->Panel_ICO_Dim->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(0)));
+    EXPECT_EQ(Window(7)->Panel_ICO_Dig->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(Window(7)->Panel_ICO_Dim->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(Window(12)->Panel_ICO_Dig->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(Window(18)->Panel_ICO_Dig->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // The main window's recolouring takes the floating windows with it.
+    Scale_Percent = 100;
+    auto main_window = std::make_unique<TForm_Orvix>();
+    Color_Table.ON[0] = 0x00FF00; // green
+    Color_Apply_Main();
+    EXPECT_EQ(Window(7)->Panel_ICO_Dig->palette().color(QPalette::WindowText), QColor(0, 255, 0));
 }
 
 TEST_F(Form_ICO_Test, MinimiseAndRestoreAllTakeOnlyOpenWindows)
