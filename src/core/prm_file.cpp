@@ -309,6 +309,34 @@ std::optional<QString> PRM_Read_Key_Of_File(const QString &path, const QString &
     return value;
 }
 
+struct PRM_Own_Store::Held
+{
+    QStringList Keys, Values;
+    bool Held_Flag = false;
+    QList<Kept_Line> Kept;
+    QString Unreadable;
+};
+
+PRM_Own_Store::PRM_Own_Store()
+    : held_(new Held{PRM_Keys, PRM_Values, PRM_Held, Kept_Lines, Unreadable_Path})
+{
+    PRM_Keys.clear();
+    PRM_Values.clear();
+    PRM_Held = false;
+    Kept_Lines.clear();
+    Unreadable_Path.clear();
+}
+
+PRM_Own_Store::~PRM_Own_Store()
+{
+    PRM_Keys = held_->Keys;
+    PRM_Values = held_->Values;
+    PRM_Held = held_->Held_Flag;
+    Kept_Lines = held_->Kept;
+    Unreadable_Path = held_->Unreadable;
+    delete held_;
+}
+
 QString File_Base_Name(const QString &path)
 {
     const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));

@@ -70,6 +70,22 @@ void PRM_Free();
 bool PRM_Write_Key(const QString &path, const QString &key, const QString &value);
 std::optional<QString> PRM_Read_Key_Of_File(const QString &path, const QString &key);
 
+// A store of its own for one short cycle (load, change, save) while another caller may hold a file
+// in the store: whatever is held is set aside when the object is made and put back, untouched, when
+// it ends. Main thread only; one at a time.
+class PRM_Own_Store
+{
+public:
+    PRM_Own_Store();
+    ~PRM_Own_Store();
+    PRM_Own_Store(const PRM_Own_Store &) = delete;
+    PRM_Own_Store &operator=(const PRM_Own_Store &) = delete;
+
+private:
+    struct Held;
+    Held *held_;
+};
+
 // ---- Path and text routines that travel with the store ----------------------------------------
 // File name without folder ("/" or "\") and without everything from its first "."; a name without
 // "." gives an empty text.

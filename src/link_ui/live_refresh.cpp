@@ -11,6 +11,7 @@
 #include "link/scripts.h"
 #include "link_ui/link_window.h"
 #include "mainwindow/f1_view.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/work_mode.h"
@@ -80,8 +81,6 @@ void ACB_Monitor_Refresh()
 }
 
 void ADJ_Live_Show() {}
-
-void ICO_Update_All() {}
 
 void CFG_Group_Live_RPM_Refresh()
 {

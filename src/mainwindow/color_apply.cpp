@@ -9,6 +9,7 @@
 #include "link/link_engine.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QApplication>
@@ -215,6 +216,7 @@ void Color_Apply_Main()
     Config_Editor().Injector_Widgets_Recolor();
     Info_Bar(f);
     Work_Mode_Label(f);
+    ICO_Colors_Apply();
     Calibration_Page(f);
     Oscilloscope_Legend(f);
     Auto_Calibration(f);

@@ -14,6 +14,7 @@
 #include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 
@@ -47,11 +48,9 @@ const Column_Click_Route Routes[] = {
     {"Label_GEN_GIMouseDown", {"Label_GEN_GI"}, 9, 19},
     {"Button_GEN_GIMouseDown", {"Button_GEN_GI"}, 0, 5},
     {"Label_GEN_StatusMouseDown", {"Label_GEN_Status"}, 0, Group_By_Work_Mode},
+    {"Data_GEN_LoadMouseDown", {"Label_GEN_Load", "Data_GEN_Load", "Image_GEN_Load"}, 16, 0},
+    {"Data_GEN_RangeMouseDown", {"Label_GEN_Range", "Data_GEN_Range", "Image_GEN_Range"}, 17, 0},
 };
-
-// The floating indicator windows are not in the program yet: a left click opens nothing until
-// they are.
-void ICO_Show(int /*quantity*/) {}
 
 // The averaging button of the interactive view (its two pictures), when the view has one.
 void F1_Averaging_Button_Show(bool on)

@@ -1,4 +1,5 @@
 #include "mainwindow/form_options.h"
+#include "mainwindow/form_ico.h"
 
 #include "core/calibration_interface.h"
 #include "core/lng.h"
@@ -699,7 +700,7 @@ void TForm_SET::RadioButton_INDClick()
 void TForm_SET::CheckBox_ICO_AutoFormatClick()
 {
     Settings.ICO_AutoFormat_On = CheckBox_ICO_AutoFormat->isChecked();
-    // The floating indicators take their trace scales from this setting when they are made.
+    ICO_Set_Trace_Scales();
 }
 
 void TForm_SET::CheckBox_BLE_All_PortsClick()

@@ -13,6 +13,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
@@ -70,9 +71,9 @@ public:
             Form_SET->Options_Skin_Enable();
     }
 
-    void ICO_Minimise_All() override {}
-    void ICO_Restore_All() override {}
-    void ICO_Places_Save() override {}
+    void ICO_Minimise_All() override { ::ICO_Minimise_All(); }
+    void ICO_Restore_All() override { ::ICO_Restore_All(); }
+    void ICO_Places_Save() override { ::ICO_Places_Save(); }
 
     void Color_Defaults() override { ::Color_Defaults(); }
     void Color_Load() override { ::Color_Load(); }
@@ -106,7 +107,7 @@ public:
     void Logo_Load() override {}
     void Sound_Welcome() override { ::Sound_Welcome(); }
     void Color_Editor_Select_First() override { ::Color_Editor_Select_First(); }
-    void ICO_Places_Restore() override {}
+    void ICO_Places_Restore() override { ::ICO_Places_Restore(); }
     void GEN_Update_Caption() override { ::GEN_Update_Caption(); }
 
     void IND_Add_Message(const QString &text, int colour_item) override

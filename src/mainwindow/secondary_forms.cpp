@@ -1,12 +1,5 @@
 #include "mainwindow/secondary_forms.h"
 
-TForm_ICO *Form_ICO = nullptr;
-
-TForm_ICO::TForm_ICO(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_ICO"), QString(), QString(), parent)
-{
-}
-
 TForm_NY *Form_NY = nullptr;
 
 TForm_NY::TForm_NY(QWidget *parent)

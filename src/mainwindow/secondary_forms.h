@@ -6,18 +6,13 @@
 
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_sound.h"
 #include "mainwindow/form_tools.h"
 
 // sound alert settings (form_sound.h)
 
-// floating indicator window (template)
-class TForm_ICO : public TForm_Base
-{
-public:
-    explicit TForm_ICO(QWidget *parent = nullptr);
-};
-extern TForm_ICO *Form_ICO;
+// floating indicator window (form_ico.h)
 
 // seasonal greeting picture
 class TForm_NY : public TForm_Base

@@ -428,3 +428,28 @@ TEST(ParameterFile, OnlyRegularFilesOfARealSizeAreLoaded)
     EXPECT_TRUE(PRM_Load(fits));
     PRM_Free();
 }
+
+TEST(ParameterFile, AStoreOfItsOwnLeavesTheHeldFileAlone)
+{
+    QTemporaryDir dir;
+    const QString held = dir.filePath("held.prm");
+    const QString other = dir.filePath("other.prm");
+    // A held file with a line the writer keeps as it stood, changed in memory.
+    Write_Bytes(held, Line("A", "1") + "KEYWITHOUTVALUE\r\n");
+    ASSERT_TRUE(PRM_Load(held));
+    ASSERT_TRUE(PRM_Set_Text("B", "2"));
+    Write_Bytes(other, Line("X", "9") + Line("Y", "8"));
+    {
+        PRM_Own_Store store;
+        EXPECT_FALSE(PRM_Held);
+        ASSERT_TRUE(PRM_Load(other));
+        EXPECT_FALSE(PRM_Get_Text("A"));
+        ASSERT_TRUE(PRM_Delete("X"));
+        ASSERT_TRUE(PRM_Save(other));
+    }
+    EXPECT_EQ(Read_Bytes(other), Line("Y", "8"));
+    EXPECT_TRUE(PRM_Held);
+    EXPECT_EQ(PRM_Get_Text("B"), QString("2"));
+    ASSERT_TRUE(PRM_Save(held));
+    EXPECT_EQ(Read_Bytes(held), Line("A", "1") + "KEYWITHOUTVALUE\r\n" + Line("B", "2"));
+}

@@ -13,6 +13,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/column_handlers.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "support/fake_link_window.h"
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        ICO_Reset();
         form.reset();
         Config_Object = saved_config;
         Live = Live_Values_Record{};
@@ -117,7 +119,7 @@ TEST_F(Column_Handlers_Test, RightClickOpensTheGroupOfTheIndicator)
         {"Data_GEN_PI", Qt::RightButton, 0, ""},
         {"Data_GEN_GI", Qt::RightButton, 0, ""},
         {"Label_GEN_PVap", Qt::RightButton, 0, ""},
-        // The middle button does nothing; the left one opens the floating window (none yet).
+        // The middle button does nothing; the left one opens the floating window, no pop-up.
         {"Label_GEN_RPM", Qt::MiddleButton, 0, ""},
         {"Label_GEN_RPM", Qt::LeftButton, 0, ""},
         // Controls without a route.
@@ -141,7 +143,8 @@ TEST_F(Column_Handlers_Test, RoutesCarryTheFloatingWindowOfEachIndicator)
     } cases[] = {{"Data_GEN_RPM", 7},  {"Label_GEN_PVap", 1}, {"Data_GEN_PColl", 2}, {"Label_GEN_PDiff", 3},
                  {"Data_GEN_TVap", 4}, {"Label_GEN_TGas", 5}, {"Data_GEN_TIn", 6},    {"Data_GEN_Power", 14},
                  {"Image_GEN_LS", 15}, {"Data_GEN_PI", 15},   {"Data_GEN_GI", 15},    {"Label_GEN_PI", 8},
-                 {"Label_GEN_GI", 9}};
+                 {"Label_GEN_GI", 9},  {"Data_GEN_Load", 16}, {"Image_GEN_Load", 16}, {"Label_GEN_Range", 17},
+                 {"Data_GEN_Range", 17}};
     for (const auto &c : cases) {
         const Column_Click_Route *route = Column_Click_Route_Of(QString::fromLatin1(c.control));
         ASSERT_NE(route, nullptr) << c.control;
