@@ -225,7 +225,8 @@ TEST(StockDesigns, ConditionsWhereTheyMatter)
             EXPECT_EQ(r.Assign_CFG, 0) << "the port is always shown (red while closed)";
         }
         if (r.Data_GEN >= 14 && r.Data_GEN <= 16) {
-            EXPECT_EQ(r.Assign_CFG, 16) << "controller data only when connected";
+            EXPECT_EQ(r.Assign_CFG, 0) << "controller data shown whenever it is known";
+            EXPECT_EQ(r.Transparent, 1) << "no empty readout while no controller has answered";
         }
     }
     EXPECT_EQ(lambda, 1);

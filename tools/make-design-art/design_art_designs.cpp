@@ -31,7 +31,7 @@ const TColor Line_Flow = Rgb(0xFF, 0x8F, 0x00);
 // Units of a data box (Dimension).
 enum Unit : quint8 { None = 0, Rpm = 1, Ms = 2, Volt = 3, Bar = 4, Celsius = 5 };
 // Visibility conditions used here (Assign_CFG).
-enum Condition : quint8 { Always = 0, Lambda_Sensor = 2, Lpg_On = 4, Connected = 16 };
+enum Condition : quint8 { Always = 0, Lambda_Sensor = 2, Lpg_On = 4 };
 
 struct Model
 {
@@ -67,14 +67,15 @@ public:
         D.F1_New_Box(F1_Box_Kind::Caption);
     }
     void Data(int item, Unit unit, int left, int top, int width, int height, TColor font = Text_Value,
-              TColor ground = Ground_Readout, Condition condition = Always, bool logic = true)
+              TColor ground = Ground_Readout, Condition condition = Always, bool logic = true,
+              bool transparent = false)
     {
         Start(left, top, width, height);
         D.Box.Data_GEN = item;
         D.Box.Dimension = unit;
         D.Box.Color_Font = font;
         D.Box.Color_Ground = ground;
-        D.Box.Transparent = false;
+        D.Box.Transparent = transparent;
         D.Box.Frame = 1;
         D.Box.Assign_CFG = condition;
         D.Box.Logic_CFG = logic;
@@ -85,14 +86,14 @@ public:
     void Reading(const char *key, int item, Unit unit, int left, int top, int width, TColor font = Text_Value,
                  TColor ground = Ground_Readout)
     {
-        Caption(key, left, top, width, 12);
-        Data(item, unit, left, top + 12, width, 17, font, ground);
+        Caption(key, left, top, width, 14);
+        Data(item, unit, left, top + 14, width, 17, font, ground);
     }
     // A caption left of its value, one row of the information column.
     void Row(const char *key, int item, int top)
     {
-        Caption(key, 612, top, 92, 17);
-        Data(item, None, 706, top, 60, 17, Text_Teal, Ground_Teal);
+        Caption(key, 612, top, 78, 17);
+        Data(item, None, 692, top, 74, 17, Text_Teal, Ground_Teal);
     }
     void Picture(const QString &image, const QRect &r, bool front = true, Condition condition = Always,
                  bool logic = true)
@@ -168,10 +169,11 @@ void Build(const Model &m, F1_Design_Model &d)
         b.Data(25, None, 196, 141, 72, 13, Text_Teal, Ground_Teal);
     b.Data(5, Volt, 422, 428, 150, 18, Text_Value, Ground_Readout, Lambda_Sensor, true);
 
-    // The controller: model, firmware and port under its picture, then the configuration column.
-    b.Data(14, None, 612, 108, 154, 16, Text_Slate, Ground_Readout, Connected, true);
-    b.Data(15, None, 612, 125, 75, 15, Text_Slate, Ground_Readout, Connected, true);
-    b.Data(16, None, 691, 125, 75, 15, Text_Slate, Ground_Readout, Connected, true);
+    // The controller: model and firmware under its picture (plain text, empty until a controller
+    // has answered), the port, then the configuration column.
+    b.Data(14, None, 612, 108, 154, 16, Text_Slate, Ground_Readout, Always, true, true);
+    b.Data(15, None, 612, 125, 75, 15, Text_Slate, Ground_Readout, Always, true, true);
+    b.Data(16, None, 691, 125, 75, 15, Text_Slate, Ground_Readout, Always, true, true);
     b.Data(13, None, 612, 143, 154, 16, Text_Teal, Ground_Teal);
     int row = 166;
     b.Row("F1_DSG_GasType", 21, row);
@@ -183,7 +185,7 @@ void Build(const Model &m, F1_Design_Model &d)
     b.Row("F1_DSG_LevelSensor", 20, row += 19);
     b.Row("F1_DSG_WorkGas", 17, row += 19);
     b.Row("F1_DSG_WorkPetrol", 18, row += 19);
-    b.Row("F1_DSG_Sensor_Condition", 24, row += 19);
+    b.Data(24, None, 612, row += 19, 154, 17, Text_Teal, Ground_Teal);
 
     // Pictures: the installation behind everything, the parts on its pipe ends.
     const int n = m.Cylinders;
