@@ -1,10 +1,13 @@
 #include "link/fault_trace.h"
 
 #include "core/globals.h"
+#include "link/comport.h"
+#include "link/frames.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QTimer>
 
 RxTx_Fault_State_Class RxTx_Fault;
 
@@ -80,6 +83,13 @@ QString RxTx_Hex_Text(int value)
 QString RxTx_Dec_Text(int value)
 {
     return QStringLiteral(" = ") + QString::number(value) + QStringLiteral(" d");
+}
+
+// ---- The sending timer --------------------------------------------------------------------------------
+
+bool RxTx_Sending_Timer_Running()
+{
+    return (Timer_Transmit && Timer_Transmit->isActive()) || (ComPort && ComPort->Com_Read_Pending());
 }
 
 // ---- Describing a fault ----------------------------------------------------------------------------

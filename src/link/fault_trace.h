@@ -81,6 +81,12 @@ QString RxTx_Dump_Cut(const QString &dump, int count);
 QString RxTx_Hex_Text(int value);
 QString RxTx_Dec_Text(int value);
 
+// ---- The sending timer ----------------------------------------------------------------------------
+// Whether the link's transmit timer counts as running for the trace: it is active, or a reply is
+// being read (the engine holds the timer for the length of each read and starts it again at its
+// end, so a pause there is no change of the timer).
+bool RxTx_Sending_Timer_Running();
+
 // ---- Describing a fault --------------------------------------------------------------------------
 // The record of a fault: code, sums and lengths as the reply check gives them; tx is the frame
 // last sent cut to the length of the frame to send, rx the bytes received.

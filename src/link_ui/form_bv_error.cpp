@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,9 +100,12 @@ RxTx_Log_Dumps window_dumps()
 // The pending lines in the memo, followed by one empty line.
 void memo_show_pending()
 {
+    QPlainTextEdit *memo = Form_Bv_Error->Memo_BvErr_Msg;
     for (const QString &line : RxTx_Fault.RxTx_Fault_Lines)
-        Form_Bv_Error->Memo_BvErr_Msg->appendPlainText(line);
-    Form_Bv_Error->Memo_BvErr_Msg->appendPlainText(QString());
+        memo->appendPlainText(line);
+    memo->appendPlainText(QString());
+    // The newest fault stays in sight.
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }
 
 void show_dumps(const QByteArray &tx, const QByteArray &rx)
@@ -111,6 +115,9 @@ void show_dumps(const QByteArray &tx, const QByteArray &rx)
     f->Edit_Tx_buf->setText(RxTx_Hex_Dump(tx, false));
     f->Edit_Rx_byte->setText(QString::number(rx.size()));
     f->Edit_Rx_buf->setText(RxTx_Hex_Dump(rx, true));
+    // Long dumps are read from their first byte, the address.
+    for (QLineEdit *e : {f->Edit_Tx_buf, f->Edit_Rx_buf})
+        e->setCursorPosition(0);
 }
 
 void show_sending_state(bool running)
@@ -331,6 +338,7 @@ void RxTx_Fault_Show(int code, int sum, int last, int expected, int received)
     // still described from its own record.
     RxTx_Sending_Timer_Check();
     RxTx_Fault.Record = record;
+    show_dumps(tx, rx);
 
     if (code == RxTx_Fault_None) {
         f->Memo_BvErr_Msg->clear();
@@ -349,7 +357,7 @@ void RxTx_Sending_Timer_Check()
     TForm_Bv_Error *f = Form_Bv_Error;
     if (!f)
         return;
-    const bool running = Link_Timer_Transmit()->isActive();
+    const bool running = RxTx_Sending_Timer_Running();
     const QString shown = f->Edit_BvErr_SendingTimer->text();
     const QString interval = f->Edit_BvErr_SendingTimerData->text();
     bool changed = false;

@@ -292,9 +292,14 @@ TEST_F(FaultWindow, AFaultThatFindsTheTimerChangedIsStillDescribedFromItsOwnReco
     const QString log = Log();
     // The code-10 entry of the change first, then the sum fault with its own sums.
     const qsizetype change = log.indexOf(QStringLiteral("Sending Timer = False"));
-    const qsizetype sums = log.lastIndexOf(QStringLiteral("Calc KS = 5A h <> Receive KS = 5B h"));
+    const qsizetype sums = log.lastIndexOf(QStringLiteral("Calc KS = 5A h <> Receive KS = 5B h\r\n"
+                                                          "Tx quantity : 5; Data :  1A 23 23 23 83\r\n"
+                                                          "Rx quantity : 3; Data :  1A 23 5B\r\n"
+                                                          "Tx = 5 -  1A 23 23 23 83\r\n"
+                                                          "Rx = 3 -  1A 23 5B\r\n"));
     EXPECT_GE(change, 0);
-    EXPECT_GT(sums, change);
+    EXPECT_GT(sums, change) << qPrintable(log);
+    EXPECT_EQ(form->Edit_Rx_buf->text(), QStringLiteral(" 1A 23 5B"));
     EXPECT_EQ(RxTx_Fault.Record.RxTx_Fault_Code, RxTx_Fault_Echo_Or_Sum);
     EXPECT_EQ(RxTx_Fault.Record.Sum_Calc_Text, QStringLiteral(" = 5A h"));
 }

@@ -148,8 +148,17 @@ def main():
             if not wait_until(lambda: "Not equally KS" in read(trace_path), 20):
                 fail("the reply with a wrong sum is not in Bv_TxRx.err:\n" + read(trace_path)[-2000:])
             trace = read(trace_path)
-            if "Calc KS = " not in trace or " <> Receive KS = " not in trace or "\nRx = " not in trace:
-                fail("the sum fault's lines are incomplete:\n" + trace[-2000:])
+            # The entry of the sum fault: its lines, the dumps of both frames, an empty line.
+            entry = trace[trace.index("Not equally KS"):].split("\n\n" if "\r" not in trace else "\r\n\r\n")[0]
+            for part in ("Calc KS = ", " <> Receive KS = ", "Tx quantity : ", "Rx quantity : ", "Tx = ", "Rx = "):
+                if part not in entry:
+                    fail(f"the sum fault's entry has no {part.strip()!r}:\n" + entry)
+            # Polling with the trace on is quiet: a few entries at the start and around the bad
+            # reply (and the connection's retries on a busy machine), never one per exchange.
+            changes = trace.count("Changes of a condition of the SENDING timer")
+            print(f"sending-timer changes in the log: {changes}")
+            if changes > 20:
+                fail("the trace logs the transmit timer's pauses during steady polling:\n" + trace[-6000:])
             fault_window, attrs = window_titled(d, root, FAULT_TITLE)
             x11.XRaiseWindow(d, fault_window)
             x11.XSync(d, 0)
