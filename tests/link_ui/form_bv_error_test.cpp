@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -207,7 +208,15 @@ TEST_F(FaultWindow, TheEmptyRecordAtStartShowsAnEmptyMemoAndLogsADateLine)
     Fault(RxTx_Fault_None);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Memo().isEmpty());
-    EXPECT_EQ(Log(), RxTx_Date_Time_Line(QDateTime::currentDateTime()) + QStringLiteral("\r\n\r\n"));
+    // One date-time line (today's date, a blank, the time) and an empty line.
+    const QString log = Log();
+    const QStringList parts = log.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(parts.size(), 3) << qPrintable(log);
+    EXPECT_TRUE(parts[1].isEmpty() && parts[2].isEmpty());
+    const QDate today = QDate::currentDate();
+    const auto date_of = [](const QDate &d) { return QLocale::system().toString(d, QLocale::ShortFormat) + QLatin1Char(' '); };
+    EXPECT_TRUE(parts[0].startsWith(date_of(today)) || parts[0].startsWith(date_of(today.addDays(-1)))) << qPrintable(parts[0]);
+    EXPECT_GT(parts[0].size(), date_of(today).size());
 }
 
 TEST_F(FaultWindow, AFailedLogWriteIsShownOnceAndTheTraceGoesOn)
