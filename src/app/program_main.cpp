@@ -9,6 +9,7 @@
 #include "calibration/calibration_forms.h"
 #include "config/config_forms.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "core_ui/form_msg.h"
 #include "core/ui_action.h"
 #include "diagnostics/diagnostics_forms.h"
@@ -140,7 +141,7 @@ int Program_Main(int argc, char **argv)
     Link_Windows_Attach();
 
     // The communication-fault window at start, with an empty record.
-    if (Command_Arg_1 == QLatin1String("JY1523_Coiq"))
+    if (Command_Arg_1 == QLatin1String(Hidden_Word_Trace_Show))
         Main_Window().RxTx_Fault_Show_Empty();
 
     // After-create step, then the message loop.

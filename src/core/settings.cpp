@@ -234,10 +234,10 @@ void Write(const QString &key, const T &value)
 // the two trace words the fault trace alone. Exact letter case.
 void Hidden_Word_Check(const QString &word)
 {
-    if (word == QLatin1String("QX7391")) {
+    if (word == QLatin1String(Hidden_Word_Service)) {
         Settings.Service_Mode = true;
         Settings.Fault_Trace = true;
-    } else if (word == QLatin1String("DS8542_Ixg") || word == QLatin1String("JY1523_Coiq")) {
+    } else if (word == QLatin1String(Hidden_Word_Trace) || word == QLatin1String(Hidden_Word_Trace_Show)) {
         Settings.Fault_Trace = true;
     }
 }

@@ -63,6 +63,14 @@ using Settings_Text_Array = std::array<QString, 13>;
 // Flags are bool (stored "True"/"False"), integers 32-bit signed, bytes unsigned 8-bit, texts are
 // QStrings whose characters are single bytes (Latin-1 mapping of the stored bytes).
 // Arrays that the file numbers from 1 keep that numbering: element 0 is unused.
+// The hidden diagnostic words, compared in exact letter case with the settings key Secret_Key and
+// with the first command-line argument: the service word switches on Service_Mode and
+// Fault_Trace, the two trace words Fault_Trace alone; the second of them, as the first argument,
+// also shows the link-fault window at start.
+inline constexpr char Hidden_Word_Service[] = "QX7391";
+inline constexpr char Hidden_Word_Trace[] = "DS8542_Ixg";
+inline constexpr char Hidden_Word_Trace_Show[] = "JY1523_Coiq";
+
 struct Settings_Class
 {
     // Hidden diagnostic switches: set by the hidden word, never kept across runs.

@@ -5,14 +5,8 @@
 // whole run; its global reference is its object name.
 
 #include "core_ui/form_base.h"
-
-// communication fault window
-class TForm_Bv_Error : public TForm_Base
-{
-public:
-    explicit TForm_Bv_Error(QWidget *parent = nullptr);
-};
-extern TForm_Bv_Error *Form_Bv_Error;
+#include "link_ui/form_bv_error.h" // communication fault window
+#include "link_ui/form_serial.h"   // controller serial number
 
 // COM and Bluetooth port search
 class TForm_Port : public TForm_Base
@@ -21,11 +15,3 @@ public:
     explicit TForm_Port(QWidget *parent = nullptr);
 };
 extern TForm_Port *Form_Port;
-
-// controller serial number
-class TForm_NUM : public TForm_Base
-{
-public:
-    explicit TForm_NUM(QWidget *parent = nullptr);
-};
-extern TForm_NUM *Form_NUM;

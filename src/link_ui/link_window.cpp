@@ -20,8 +20,12 @@
 #include "mainwindow/status_line.h"
 #include "mainwindow/small_dialogs.h"
 #include "link_ui/link_forms.h"
+#include "link/fault_trace.h"
+#include "core/settings.h"
+#include "core/diagnostics_interface.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMetaObject>
 #include <QWidget>
@@ -97,11 +101,21 @@ void Link_Window_Class::Wait_Countdown()
     Link_Wait_Countdown();
 }
 
-void Link_Window_Class::Fault_Show(int, int, int, int, int) {}
+void Link_Window_Class::Fault_Show(int code, int sum, int last, int expected, int received)
+{
+    if (Settings.Fault_Trace)
+        RxTx_Fault_Show(code, sum, last, expected, received);
+}
 
-void Link_Window_Class::Monitor_Tx(const QByteArray &) {}
+void Link_Window_Class::Monitor_Tx(const QByteArray &bytes)
+{
+    RxTx_Fault.Monitor_Tx_Bytes = bytes;
+}
 
-void Link_Window_Class::Monitor_Rx(const QByteArray &) {}
+void Link_Window_Class::Monitor_Rx(const QByteArray &bytes)
+{
+    RxTx_Fault.Monitor_Rx_Bytes = bytes;
+}
 
 void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
 
@@ -365,14 +379,27 @@ void Link_Window_Class::PSW_Remember()
     ::PSW_Remember();
 }
 
-void Link_Window_Class::NUM_Block_Received() {}
+void Link_Window_Class::NUM_Block_Received()
+{
+    ::NUM_Block_Received();
+    // The frame monitor, when it is open, shows the memory block too.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form_RxTx_Data") && w->isVisible()) {
+            Diagnostics().RxTx_Eeprom_Show();
+            break;
+        }
+}
 
 void Link_Window_Class::NUM_Show()
 {
-    Show_Centred(Form_NUM);
+    NUM_Window_Show();
 }
 
-void Link_Window_Class::Menu_Number_Visible() {}
+void Link_Window_Class::Menu_Number_Visible()
+{
+    if (Main_Window && Main_Window->Menu_Number)
+        Main_Window->Menu_Number->setVisible(FW_Level_76());
+}
 
 void Link_Window_Class::CLB_Idle_Run_Check() {}
 

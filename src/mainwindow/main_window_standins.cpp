@@ -170,7 +170,8 @@ public:
     void Tools_Show() override { Tools_Window_Show(); }
     void Tools_Interactive_Show(bool f1_design) override { TLS_Interactive_Show(f1_design); }
     void Tools_Window_Dock(const QRect &work_area, int top) override { ::Tools_Window_Dock(work_area, top); }
-    void RxTx_Fault_Show_Empty() override {}
+    // The link-fault window at start, with an empty record (all five fault values 0).
+    void RxTx_Fault_Show_Empty() override { Link_Window().Fault_Show(0, 0, 0, 0, 0); }
     double F1_Scale_X() override { return F1_Scale_Factors.X; }
     void F1_Scale_Update() override { ::F1_Scale_Update(); }
     void F1_Apply_Conditions() override { ::F1_Apply_Conditions(); }

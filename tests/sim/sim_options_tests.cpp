@@ -445,3 +445,37 @@ TEST(SimProgram, SimulateScriptHelpListsTheNewOptionsAndSignals)
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << qPrintable(text);
     EXPECT_FALSE(text.contains(QLatin1String("set -euo")));   // only the header comment
 }
+
+TEST(SimOptions, SerialBlockOptionsAreReadBackFromTheControllerMemory)
+{
+    struct Case
+    {
+        int version;
+        const char *args;
+        const char *block_hex; // the 16 bytes the memory read answers
+    };
+    const Case cases[] = {
+        {387, "", "323031392E30352E3134000186A1005A"},                                // factory block at 64
+        {687, "--serial 4000000000 --run-time 1500", "323031392E30352E3134EE6B280005DC"}, // at 64608
+        {687, "--serial none --run-time none --serial-date 2020.01.02", "323032302E30312E3032FFFFFFFFFFFF"},
+        {387, "--serial-date 21.3", "32312E33202020202020000186A1005A"},              // short dates padded with blanks
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        Sim_Controller controller = With_Options(c.version, Args(c.args));
+        const int address = c.version >= 400 ? 64608 : 64;
+        EXPECT_EQ(controller.handle(Frame({0x1A, 196, address >> 8, address & 0xFF}), 0), Frame({0x1A, 196}));
+        EXPECT_EQ(controller.handle(Frame({0x1A, 197, 0, 16}), 0),
+                  Frame(QByteArray::fromHex("1AC5") + QByteArray::fromHex(c.block_hex)));
+    }
+    for (const char *bad : {"--serial 4294967296", "--serial -1", "--serial x", "--run-time 65536", "--run-time",
+                            "--serial-date 2020.01.02.3"}) {
+        SCOPED_TRACE(bad);
+        Sim_Options o;
+        QString error;
+        EXPECT_EQ(Sim_Options_Parse(Args(bad), o, error), Sim_Parse_Result::Error);
+    }
+    const QString usage = Sim_Usage();
+    for (const char *word : {"--serial ", "--serial-date", "--run-time"})
+        EXPECT_TRUE(usage.contains(QLatin1String(word))) << word;
+}

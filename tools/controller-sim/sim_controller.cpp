@@ -206,7 +206,7 @@ void Sim_Controller::defaults()
     QByteArray serial = QByteArrayLiteral("2019.05.14");
     serial.append(char(0x00)).append(char(0x01)).append(char(0x86)).append(char(0xA1));
     serial.append(char(0x00)).append(char(0x5A));
-    set_memory(big ? Serial_Block_Big : Serial_Block_Small, serial);
+    set_serial_block(serial);
 
     // RPM table: 8 x 12 (small) or 13 x 24 (big), neutral cells.
     set_table_size(big ? 13 : 8, big ? 24 : 12);
@@ -256,6 +256,11 @@ void Sim_Controller::set_password_block(const QByteArray &bytes)
 {
     password_ = bytes.left(64);
     password_.append(QByteArray(64 - password_.size(), char(0xFF)));
+}
+
+int Sim_Controller::serial_block_address() const
+{
+    return big_family() ? Serial_Block_Big : Serial_Block_Small;
 }
 
 QByteArray Sim_Controller::memory(int address, int count) const

@@ -120,6 +120,10 @@ public:
     void set_service_timer(const Sim_Service_Timer &s) { service_ = s; }
     QByteArray memory(int address, int count) const;
     void set_memory(int address, const QByteArray &bytes);
+    // The 16-byte serial-number block (date, serial, running time) at 64, or 64608 for the big family.
+    int serial_block_address() const;
+    QByteArray serial_block() const { return memory(serial_block_address(), 16); }
+    void set_serial_block(const QByteArray &bytes) { set_memory(serial_block_address(), bytes.left(16)); }
     int table_columns() const { return table_cols_; }
     int table_rows() const { return table_rows_; }
     QByteArray rpm_table() const { return table_; }  // packed image without the two counts

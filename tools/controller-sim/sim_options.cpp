@@ -95,6 +95,17 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
         } else if ((a == QLatin1String("--password") || a == QLatin1String("--owner")) && i + 1 < args.size()) {
             (a == QLatin1String("--password") ? o.password : o.owner) = args[++i];
             ok = o.password.size() <= sim::Password_Length;
+        } else if (a == QLatin1String("--serial") && i + 1 < args.size()) {
+            const QString v = args[++i];
+            o.serial = v == QLatin1String("none") ? qint64(0xFFFFFFFF) : v.toLongLong(&ok);
+            ok = ok && o.serial >= 0 && o.serial <= qint64(0xFFFFFFFF);
+        } else if (a == QLatin1String("--serial-date") && i + 1 < args.size()) {
+            o.serial_date = args[++i];
+            ok = o.serial_date.size() <= 10 && o.serial_date.toLatin1().size() == o.serial_date.size();
+        } else if (a == QLatin1String("--run-time") && i + 1 < args.size()) {
+            const QString v = args[++i];
+            o.run_time = v == QLatin1String("none") ? 0xFFFF : v.toInt(&ok);
+            ok = ok && o.run_time >= 0 && o.run_time <= 0xFFFF;
         } else if (a == QLatin1String("--quiet")) {
             o.quiet = true;
         } else {
@@ -146,6 +157,10 @@ QString Sim_Usage()
                "  --link PATH            also make PATH a symbolic link to the device\n"
                "  --password TEXT        access password held by the controller (8 characters at most)\n"
                "  --owner TEXT           owner record: a name, \"/name//phone///comment\", or a whole dated record\n"
+               "  --serial N|none        serial number of the serial-number block (default 100001);\n"
+               "                         none: four 0xFF bytes, a controller without a serial number\n"
+               "  --serial-date TEXT     production date of the block, 10 characters (default 2019.05.14)\n"
+               "  --run-time N|none      running time of the block in minutes (default 90); none: 0xFFFF\n"
                "  --quiet                do not log frames\n"
                "  --help                 this text\n"
                "While it runs (kill -s <signal> <pid>):\n"
@@ -178,6 +193,21 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
     c.engine.fault_37 |= o.fault_37;
     if (!o.password.isEmpty() || !o.owner.isEmpty())
         sim::Password_Apply(c, o.password, o.owner, c.firmware().date);
+    if (o.serial >= 0 || !o.serial_date.isEmpty() || o.run_time >= 0) {
+        QByteArray block = c.serial_block();
+        if (!o.serial_date.isEmpty())
+            block.replace(0, 10, o.serial_date.toLatin1().leftJustified(10, ' '));
+        if (o.serial >= 0) {
+            const quint32 n = quint32(o.serial);
+            for (int i = 0; i < 4; ++i)
+                block[10 + i] = char((n >> (24 - 8 * i)) & 0xFF);
+        }
+        if (o.run_time >= 0) {
+            block[14] = char((o.run_time >> 8) & 0xFF);
+            block[15] = char(o.run_time & 0xFF);
+        }
+        c.set_serial_block(block);
+    }
 }
 
 Sim_Order Sim_Order_Of_Signal(int sig)

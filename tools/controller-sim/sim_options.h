@@ -29,6 +29,10 @@ struct Sim_Options
     quint8 fault_37 = 0;
     QString password;           // access password held by the controller (8 characters at most)
     QString owner;              // owner record held with it
+    // Serial-number block; unset parts keep the factory block's (2019.05.14, 100001, 90 minutes).
+    qint64 serial = -1;         // serial number; 0xFFFFFFFF: none (all four bytes 0xFF)
+    QString serial_date;        // production date, 10 characters at most
+    int run_time = -1;          // running time in minutes; 0xFFFF: none
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };

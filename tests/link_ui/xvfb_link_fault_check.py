@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The link-fault window and the serial-number window seen from outside on an X server (run it under
+xvfb-run; CTest does):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/link_ui/xvfb_link_fault_check.py \
+        <build folder> <folder for the pictures>
+
+1. Runs tools/simulate --no-build with a temporary HOME and the hidden trace word that opens the
+   link-fault window at start ("BrelvaneGas Rx Tx Errors" must come up). Once the link polls, the
+   simulator is told to send one reply with a wrong sum: the log Bv_TxRx.err in the program folder
+   must describe it ("Not equally KS", "Calc KS ... <> Receive KS ...") and the window is saved
+   (bv_error.png).
+2. The Number item of the menu bar (the last one; reached with Left from the first menu) opens the
+   serial-number window ("Serial number"); the simulator's log must show the 16-byte memory read,
+   and the window, filled from the reply, is saved (serial.png).
+3. The same with a simulator whose block has no serial number (--serial none): the window stays
+   empty (serial_none.png), so it must show clearly less text than in 2.
+The program folder's Bv_TxRx.err is put back as it was. Uses only libX11 and libXtst.
+"""
+import os, signal, subprocess, sys, tempfile, time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
+from xvfb_pages_check import (click, fail, find_main_window, grab, key, program_pid, steady_shot,  # noqa: E402
+                              wait_until, window_titled, x11)
+
+FAULT_TITLE = "BrelvaneGas Rx Tx Errors"
+SERIAL_TITLE = "Serial number"
+TRACE_SHOW_WORD = "JY1523_Coiq"
+
+
+def simulator_pid(parent):
+    """The controller-sim started by tools/simulate."""
+    try:
+        with open(f"/proc/{parent}/task/{parent}/children") as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    for child in children:
+        try:
+            with open(f"/proc/{child}/comm") as f:
+                if f.read().strip() == "controller-sim":
+                    return int(child)
+        except OSError:
+            pass
+    return None
+
+
+def read(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def polls_after_ident(log_path):
+    log = read(log_path).splitlines()
+    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
+    return sum("status" in line.lower() for line in log[ident[0]:]) if ident else 0
+
+
+def dark_pixels(raw, stride, width, height):
+    """Pixels of the right half of a picture that are nearly black (text of the value labels)."""
+    n = 0
+    for y in range(height):
+        line = raw[y * stride: y * stride + width * 4]
+        for x in range(width // 2, width):
+            b, g, r = line[4 * x], line[4 * x + 1], line[4 * x + 2]
+            if r < 80 and g < 80 and b < 80:
+                n += 1
+    return n
+
+
+class Run:
+    """The program against the simulator (tools/simulate) with a temporary HOME."""
+
+    def __init__(self, root_dir, build, sim_args, program_args):
+        home = tempfile.mkdtemp()
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
+                   ORVIX_BUILD_DIR=build)
+        self.script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build"] + sim_args
+                                       + ["--"] + program_args,
+                                       env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.program = program_pid(self.script.pid)
+        if self.program is None:
+            fail("tools/simulate started no program: " + self.script.stdout.read1(4000).decode(errors="replace"))
+        self.sim = simulator_pid(self.script.pid)
+
+    def stop(self):
+        if self.program:
+            os.kill(self.program, signal.SIGTERM)
+        try:
+            self.script.wait(15)
+        except subprocess.TimeoutExpired:
+            self.script.kill()
+            self.script.wait()
+
+
+def open_serial_window(d, root, main_window, main_attrs, log_path):
+    """Number, the last item of the menu bar: the first menu opened with a click, then Left."""
+    reads_before = read(log_path).count("memory 16 bytes")
+    for _ in range(3):
+        x11.XRaiseWindow(d, main_window)
+        x11.XSync(d, 0)
+        time.sleep(0.3)
+        click(d, main_attrs.x + 14, main_attrs.y + 8)
+        time.sleep(0.4)
+        key(d, "Left", pause=0.15)
+        key(d, "Return", pause=0.15)
+        if wait_until(lambda: window_titled(d, root, SERIAL_TITLE)[0] is not None, 5):
+            break
+        key(d, "Escape", 2, pause=0.08)
+    else:
+        fail("the Number menu item did not open the serial-number window")
+    if not wait_until(lambda: read(log_path).count("memory 16 bytes") > reads_before, 20):
+        fail("opening the serial-number window did not read the block from the controller")
+    time.sleep(1.0)   # the reply is decoded and painted
+    return window_titled(d, root, SERIAL_TITLE)
+
+
+def main():
+    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    root_dir = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    trace_path = os.path.join(build, "program", "Bv_TxRx.err")
+    log_path = os.path.join(build, "controller-sim.log")
+    kept = open(trace_path, "rb").read() if os.path.exists(trace_path) else None
+    if kept is not None:
+        os.remove(trace_path)
+    d = x11.XOpenDisplay(None)
+    if not d:
+        fail("no X display")
+    root = x11.XDefaultRootWindow(d)
+    try:
+        # 1. The link-fault window at start, then a reply with a wrong sum.
+        run = Run(root_dir, build, ["--steady"], [TRACE_SHOW_WORD])
+        try:
+            main_window, main_attrs = find_main_window(d, root, 30)
+            if main_window is None:
+                fail("no main window")
+            if not wait_until(lambda: window_titled(d, root, FAULT_TITLE)[0] is not None, 20):
+                fail("the link-fault window did not come up at start with the trace word")
+            if not wait_until(lambda: polls_after_ident(log_path) >= 3, 40):
+                fail("the program never settled into polling the simulator")
+            if run.sim is None:
+                fail("no controller-sim under tools/simulate")
+            os.kill(run.sim, signal.SIGUSR2)
+            if not wait_until(lambda: "Not equally KS" in read(trace_path), 20):
+                fail("the reply with a wrong sum is not in Bv_TxRx.err:\n" + read(trace_path)[-2000:])
+            trace = read(trace_path)
+            # The entry of the sum fault: its lines, the dumps of both frames, an empty line.
+            entry = trace[trace.index("Not equally KS"):].split("\n\n" if "\r" not in trace else "\r\n\r\n")[0]
+            for part in ("Calc KS = ", " <> Receive KS = ", "Tx quantity : ", "Rx quantity : ", "Tx = ", "Rx = "):
+                if part not in entry:
+                    fail(f"the sum fault's entry has no {part.strip()!r}:\n" + entry)
+            # Polling with the trace on is quiet: a few entries at the start and around the bad
+            # reply (and the connection's retries on a busy machine), never one per exchange.
+            changes = trace.count("Changes of a condition of the SENDING timer")
+            print(f"sending-timer changes in the log: {changes}")
+            if changes > 20:
+                fail("the trace logs the transmit timer's pauses during steady polling:\n" + trace[-6000:])
+            fault_window, attrs = window_titled(d, root, FAULT_TITLE)
+            x11.XRaiseWindow(d, fault_window)
+            x11.XSync(d, 0)
+            time.sleep(0.5)
+            fault_window, attrs = window_titled(d, root, FAULT_TITLE)
+            print(f"link-fault window {attrs.width} x {attrs.height}")
+            steady_shot(d, root, attrs, os.path.join(out, "bv_error.png"))
+
+            # 2. The serial-number window, filled from the simulator's block.
+            serial, attrs = open_serial_window(d, root, main_window, main_attrs, log_path)
+            x11.XRaiseWindow(d, serial)
+            x11.XSync(d, 0)
+            steady_shot(d, root, attrs, os.path.join(out, "serial.png"))
+            raw, stride = grab(d, root, attrs)
+            filled = dark_pixels(raw, stride, attrs.width, attrs.height)
+            print(f"serial-number window {attrs.width} x {attrs.height}, {filled} text pixels in its values")
+        finally:
+            run.stop()
+
+        # 3. A controller without a serial number: the values stay empty.
+        run = Run(root_dir, build, ["--steady", "--serial", "none"], [TRACE_SHOW_WORD])
+        try:
+            main_window, main_attrs = find_main_window(d, root, 30)
+            if main_window is None:
+                fail("no main window on the second run")
+            if not wait_until(lambda: polls_after_ident(log_path) >= 3, 40):
+                fail("the program never settled into polling the simulator (second run)")
+            serial, attrs = open_serial_window(d, root, main_window, main_attrs, log_path)
+            x11.XRaiseWindow(d, serial)
+            x11.XSync(d, 0)
+            steady_shot(d, root, attrs, os.path.join(out, "serial_none.png"))
+            raw, stride = grab(d, root, attrs)
+            empty = dark_pixels(raw, stride, attrs.width, attrs.height)
+            print(f"without a serial number: {empty} text pixels in its values")
+            if filled < empty + 100:
+                fail(f"the serial-number window shows no values from the simulator ({filled} vs {empty} text pixels)")
+        finally:
+            run.stop()
+    finally:
+        if os.path.exists(trace_path):
+            os.remove(trace_path)
+        if kept is not None:
+            open(trace_path, "wb").write(kept)
+    print("OK")
+
+
+if __name__ == "__main__":
+    main()
