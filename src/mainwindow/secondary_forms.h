@@ -6,6 +6,7 @@
 
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_logo.h"
 #include "mainwindow/form_sound.h"
 #include "mainwindow/form_tools.h"
 
@@ -19,13 +20,7 @@ public:
 };
 extern TForm_ICO *Form_ICO;
 
-// seasonal greeting picture
-class TForm_NY : public TForm_Base
-{
-public:
-    explicit TForm_NY(QWidget *parent = nullptr);
-};
-extern TForm_NY *Form_NY;
+// seasonal greeting picture (form_logo.h)
 
 // colour-scheme editor (form_color.h)
 
@@ -39,13 +34,7 @@ extern TForm_Edit *Form_Edit;
 
 // tool window (form_tools.h)
 
-// start-up splash
-class TForm_Logo : public TForm_Base
-{
-public:
-    explicit TForm_Logo(QWidget *parent = nullptr);
-};
-extern TForm_Logo *Form_Logo;
+// start-up splash (form_logo.h)
 
 // dashboard
 class TForm_DIC_MAP : public TForm_Base
