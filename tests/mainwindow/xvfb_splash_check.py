@@ -7,7 +7,7 @@ xvfb-run; CTest does):
 
 Starts the program in its program folder with a temporary HOME and waits for the splash (the
 borderless window "Splash"): it must be the stock picture's 500 x 250, show a drawn picture (light
-text over a dark ground) and sit centred on the main window. The picture is saved as splash.png.
+text over a dark ground) and, while it shows, come to sit centred on the main window. The picture is saved as splash.png.
 The splash must close by itself within a few seconds, and after it the port search's message
 ("Message") must show. Uses only libX11.
 Exits with a message and status 1 when a check fails.
@@ -83,19 +83,24 @@ def main():
         if light < 200 or dark < 2000:
             fail("the splash shows no drawn picture")
 
-        # Centred on the main window, both as they are now.
-        mains = [a for t, _, a in mapped_windows(d, root) if is_main_title(t.encode("latin-1"))]
-        now = XWindowAttributes()
-        x11.XGetWindowAttributes(d, splash, ctypes.byref(now))
-        if not mains:
-            fail("no main window while the splash shows")
-        if now.map_state == 2:
+        # Centred on the main window: placed on the window's saved place at once, it follows the
+        # window when the start-up scaling places it, all while it shows.
+        seen = {}
+
+        def centred():
+            mains = [a for t, _, a in mapped_windows(d, root) if is_main_title(t.encode("latin-1"))]
+            now = XWindowAttributes()
+            x11.XGetWindowAttributes(d, splash, ctypes.byref(now))
+            if not mains or now.map_state != 2:
+                return False
             main_attrs = max(mains, key=lambda a: a.width * a.height)
-            splash_centre = (now.x + now.width // 2, now.y + now.height // 2)
-            main_centre = (main_attrs.x + main_attrs.width // 2, main_attrs.y + main_attrs.height // 2)
-            print(f"splash centre {splash_centre}, main window centre {main_centre}")
-            if abs(splash_centre[0] - main_centre[0]) > 20 or abs(splash_centre[1] - main_centre[1]) > 40:
-                fail("the splash is not centred on the main window")
+            seen["splash"] = (now.x + now.width // 2, now.y + now.height // 2)
+            seen["main"] = (main_attrs.x + main_attrs.width // 2, main_attrs.y + main_attrs.height // 2)
+            return abs(seen["splash"][0] - seen["main"][0]) <= 2 and abs(seen["splash"][1] - seen["main"][1]) <= 2
+
+        if not wait_until(centred, 3):
+            fail(f"the splash is not centred on the main window while it shows: {seen}")
+        print(f"splash centre {seen['splash']}, main window centre {seen['main']}")
 
         # It closes by itself, and the port search's message follows.
         if not wait_until(lambda: window_titled(d, root, "Splash")[0] is None, 6):
