@@ -14,6 +14,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_ico.h"
+#include "mainwindow/form_logo.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
@@ -104,8 +105,13 @@ public:
             line->Status_Flags = IND_Status_Flags_Initial;
     }
     void GEN_Update_Level_Mode() override { ::GEN_Update_Level_Mode(); }
-    void Logo_Load() override {}
-    void Sound_Welcome() override { ::Sound_Welcome(); }
+    void Logo_Load() override { ::Logo_Load(); }
+    // The welcome sound arms the seasonal greeting when it plays.
+    void Sound_Welcome() override
+    {
+        if (::Sound_Welcome())
+            NY_Arm(4000);
+    }
     void Color_Editor_Select_First() override { ::Color_Editor_Select_First(); }
     void ICO_Places_Restore() override { ::ICO_Places_Restore(); }
     void GEN_Update_Caption() override { ::GEN_Update_Caption(); }
@@ -175,7 +181,7 @@ public:
     double F1_Scale_X() override { return F1_Scale_Factors.X; }
     void F1_Scale_Update() override { ::F1_Scale_Update(); }
     void F1_Apply_Conditions() override { ::F1_Apply_Conditions(); }
-    void Splash_Fit() override {}
+    void Splash_Fit() override { ::Splash_Fit(); }
     QRect Work_Area() override { return Screen_Work_Area(Form_Orvix); }
 };
 

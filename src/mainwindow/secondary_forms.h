@@ -7,6 +7,7 @@
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_ico.h"
+#include "mainwindow/form_logo.h"
 #include "mainwindow/form_sound.h"
 #include "mainwindow/form_tools.h"
 
@@ -14,13 +15,7 @@
 
 // floating indicator window (form_ico.h)
 
-// seasonal greeting picture
-class TForm_NY : public TForm_Base
-{
-public:
-    explicit TForm_NY(QWidget *parent = nullptr);
-};
-extern TForm_NY *Form_NY;
+// seasonal greeting picture (form_logo.h)
 
 // colour-scheme editor (form_color.h)
 
@@ -34,13 +29,7 @@ extern TForm_Edit *Form_Edit;
 
 // tool window (form_tools.h)
 
-// start-up splash
-class TForm_Logo : public TForm_Base
-{
-public:
-    explicit TForm_Logo(QWidget *parent = nullptr);
-};
-extern TForm_Logo *Form_Logo;
+// start-up splash (form_logo.h)
 
 // dashboard
 class TForm_DIC_MAP : public TForm_Base

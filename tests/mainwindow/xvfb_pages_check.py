@@ -195,8 +195,8 @@ def is_main_title(title):
 
 
 def find_main_window(d, root, timeout):
-    """The largest mapped top-level window with the main window's caption, waiting up to timeout
-    seconds."""
+    """The largest mapped top-level window with the main window's caption once the start-up splash
+    has closed, waiting up to timeout seconds."""
     end = time.time() + timeout
     while time.time() < end:
         r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
@@ -210,6 +210,9 @@ def find_main_window(d, root, timeout):
                     and attrs.map_state == 2 and attrs.width * attrs.height > best:
                 found, best = children[i], attrs.width * attrs.height
         if found is not None:
+            # The start-up splash covers the window's content for a moment and hands over to the
+            # port search when it closes: wait until it has gone.
+            wait_until(lambda: window_titled(d, root, "Splash")[0] is None, max(0.0, end - time.time()))
             # The start-up scaling runs from a timer: wait until the place has stayed the same
             # for a second by the clock (a busy machine may take a while).
             attrs = XWindowAttributes()
