@@ -316,6 +316,14 @@ void F1_Page_Init()
         list->setGeometry(list_panel->rect());
         QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                          [list](QListWidgetItem *item) { ListBox_Gen_F1_CFGDblClick(list->row(item)); });
+        // Boxes shown only with (or without) a controller follow the link as it comes and goes,
+        // not only at the next configuration change.
+        const auto follow_link = [] {
+            if (Settings.F1_Design)
+                F1_Apply_Conditions();
+        };
+        QObject::connect(&Link_Connection(), &Link_Connection_Signals::Connected, list_panel, follow_link);
+        QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, list_panel, follow_link);
     }
     list_panel->hide();
 

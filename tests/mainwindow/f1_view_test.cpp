@@ -487,6 +487,27 @@ TEST_F(F1_View_Test, EachConditionShowsTheBoxWhenItsValueMatchesTheLogic)
     }
 }
 
+TEST_F(F1_View_Test, BoxesOfTheConnectionConditionFollowTheLinkAsItComesAndGoes)
+{
+    F1_Design_Page_Class box = Box(10, 10, 8, 8);
+    box.Assign_CFG = 16;
+    box.Logic_CFG = true;
+    Write_Design({{F1_Box_Kind::Picture, box}});
+    Settings.F1_Design = true;
+    Link_Connected = false;
+    F1_Design_Load();
+    ASSERT_EQ(F1_View.Design.Picture_Boxes.Count, 1);
+    EXPECT_TRUE(Controls(F1_Box_Kind::Picture, 1).Panel->isHidden());
+
+    Link_Connected = true;
+    emit Link_Connection().Connected();
+    EXPECT_FALSE(Controls(F1_Box_Kind::Picture, 1).Panel->isHidden());
+
+    Link_Connected = false;
+    emit Link_Connection().Disconnected();
+    EXPECT_TRUE(Controls(F1_Box_Kind::Picture, 1).Panel->isHidden());
+}
+
 TEST_F(F1_View_Test, NoConditionAndConditionsAbove16LeaveTheVisibilityAlone)
 {
     std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> boxes;
