@@ -27,10 +27,3 @@ TForm_Logo::TForm_Logo(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_Logo"), QString(), QString(), parent)
 {
 }
-
-TForm_DIC_MAP *Form_DIC_MAP = nullptr;
-
-TForm_DIC_MAP::TForm_DIC_MAP(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_DIC_MAP"), QStringLiteral("Form_DIC_MAP"), QString(), parent)
-{
-}

@@ -6,6 +6,7 @@
 
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_sound.h"
 #include "mainwindow/form_tools.h"
 
@@ -47,10 +48,4 @@ public:
 };
 extern TForm_Logo *Form_Logo;
 
-// dashboard
-class TForm_DIC_MAP : public TForm_Base
-{
-public:
-    explicit TForm_DIC_MAP(QWidget *parent = nullptr);
-};
-extern TForm_DIC_MAP *Form_DIC_MAP;
+// dashboard (form_dic_map.h)
