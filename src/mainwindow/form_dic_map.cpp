@@ -463,8 +463,14 @@ void TForm_DIC_MAP::Image_DIC_MapMouseMove(const QPoint &at)
     QRgb color = 0;
     if (s.Drawing.valid(x, y))
         color = s.Drawing.pixel(x, y);
-    const int kind = DIC_Map_Readout_Kind_Of(color);
-    const int column = DIC_Map_Hover_Column(DIC_Map_Geometry_Of(), x, y);
+    const DIC_Map_Geometry_Class g = DIC_Map_Geometry_Of();
+    int kind = DIC_Map_Readout_Kind_Of(color);
+    // Dots and segments lie on the ring; the lime threshold bar has a dot's colour but no column.
+    const double from_centre = std::hypot(x - g.cx, y - g.cy);
+    if ((kind == DIC_Readout_Petrol_Cell || kind == DIC_Readout_Gas_Cell)
+        && std::fabs(from_centre - g.r3) > g.h + g.Dot_Limit + g.Dot_Radius + 1)
+        kind = DIC_Readout_None;
+    const int column = DIC_Map_Hover_Column(g, x, y);
     const QString text = DIC_Map_Readout_Text(kind, column);
     if (kind == DIC_Readout_None || text.isEmpty()) {
         Readout_Hide();

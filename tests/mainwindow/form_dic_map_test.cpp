@@ -524,7 +524,12 @@ TEST_F(Dashboard_Test, PointerReadsTheDrawnColourBack)
     Live.Live_Temp[1] = 655;
     DIC_Map_Redraw();
     EXPECT_EQ(dashboard->Label_DIC_Curr->text(), QStringLiteral("65.5 \u00B0C"));
+    // The lime threshold bar is no dot of the map: nothing to read.
+    move_to(dashboard->Image_DIC_Map, QPoint(505, 25));
+    EXPECT_FALSE(dashboard->Label_DIC_Curr->isVisible());
     // Anything else hides it.
+    move_to(dashboard->Image_DIC_Map, DIC_Map_Point(g, g.r2 - 5, DIC_Map_Column_Angle(10.5)));
+    ASSERT_TRUE(dashboard->Label_DIC_Curr->isVisible());
     move_to(dashboard->Image_DIC_Map, QPoint(g.cx, g.cy - 60));
     EXPECT_FALSE(dashboard->Label_DIC_Curr->isVisible());
     EXPECT_EQ(DIC_Map_State.Readout_Kind, DIC_Readout_None);
