@@ -644,28 +644,39 @@ TEST_F(Dashboard_Test, XvfbPicture)
     DIC_Map_Redraw();
     ASSERT_TRUE(Wait_Until([&] { return dashboard->windowHandle() && dashboard->windowHandle()->isExposed(); },
                            Event_Timeout, "the window on the screen"));
-    QImage last;
-    const bool still = Wait_Until(
-        [&] {
-            QCoreApplication::processEvents();
-            const QImage now = dashboard->screen()
-                                   ->grabWindow(0, dashboard->x(), dashboard->y(), dashboard->frameGeometry().width(),
-                                                dashboard->frameGeometry().height())
-                                   .toImage();
-            const bool same = !last.isNull() && now == last;
-            last = now;
-            return same;
-        },
-        Event_Timeout, "a still picture of the window");
-    EXPECT_TRUE(still);
-    ASSERT_FALSE(last.isNull());
-    EXPECT_TRUE(last.save(out + QStringLiteral("/form_dic_map.png")));
-    // Every block text fits its label.
-    for (const DIC_Map_Block *block : {&dashboard->IR, &dashboard->PW}) {
-        EXPECT_LE(block->Title->sizeHint().width(), block->Title->width()) << block->Title->objectName().toStdString();
-        for (QLabel *cell : block->Cells)
-            EXPECT_LE(cell->sizeHint().width(), cell->width()) << cell->objectName().toStdString();
-    }
+    const auto picture = [&](const QString &name) {
+        QImage last;
+        const bool still = Wait_Until(
+            [&] {
+                QCoreApplication::processEvents();
+                const QImage now = dashboard->screen()
+                                       ->grabWindow(0, dashboard->x(), dashboard->y(), dashboard->frameGeometry().width(),
+                                                    dashboard->frameGeometry().height())
+                                       .toImage();
+                const bool same = !last.isNull() && now == last;
+                last = now;
+                return same;
+            },
+            Event_Timeout, "a still picture of the window");
+        EXPECT_TRUE(still);
+        ASSERT_FALSE(last.isNull());
+        EXPECT_TRUE(last.save(out + QLatin1Char('/') + name));
+        // Every block text fits its label.
+        for (const DIC_Map_Block *block : {&dashboard->IR, &dashboard->PW}) {
+            EXPECT_LE(block->Title->sizeHint().width(), block->Title->width()) << block->Title->objectName().toStdString();
+            for (QLabel *cell : block->Cells)
+                EXPECT_LE(cell->sizeHint().width(), cell->width()) << cell->objectName().toStdString();
+        }
+    };
+    picture(QStringLiteral("form_dic_map.png"));
+    // A fifth larger: everything in proportion.
+    dashboard->resize(630, 425);
+    ASSERT_TRUE(Wait_Until([&] { return dashboard->Timer_DIC_Resize->isActive(); }, Event_Timeout, "the resize timer"));
+    dashboard->Timer_DIC_ResizeTimer();
+    ASSERT_TRUE(Wait_Until([&] { return dashboard->size() == QSize(630, 510); }, Event_Timeout, "the larger window"));
+    DIC_Map_Redraw();
+    DIC_Map_Redraw(); // the same blink phase as the first picture
+    picture(QStringLiteral("form_dic_map_120.png"));
 }
 
 } // namespace
