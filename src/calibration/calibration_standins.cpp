@@ -9,6 +9,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "calibration/calibration_forms.h"
+#include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 
@@ -182,7 +183,7 @@ public:
     void ADJ_Mark_Petrol_Off() override {}
     void ADJ_Marks_Clear() override {}
     void ADJ_Progress() override {}
-    void Button_CLB_DICClick() override {}
+    void Button_CLB_DICClick() override { DIC_Map_Button_Click(); }
     bool RPM_Start_Down() override { return false; }
     bool MapT_Refresh_Checked() override { return false; }
     void MAP_Temper_List_Fill() override {}
@@ -251,7 +252,7 @@ public:
     void TAB_Color() override {}
     void TAB_Default() override {}
     void RPM_Reference_Colour_Remember() override {}
-    void Dashboard_Show() override {}
+    void Dashboard_Show() override { DIC_Map_Open_As_Set(); }
     void TAB_Layout() override {}
     QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int) override { return {}; }
     CLB_Scale_Label_Set CLB_Scale_Labels() override { return {}; }

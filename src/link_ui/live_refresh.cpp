@@ -123,8 +123,6 @@ void RPM_Div_Refresh()
     Calibration().RPM_Div_Live();
 }
 
-void DIC_Map_Redraw() {}
-
 void GLS_Calibration_Refresh()
 {
     Config_Editor().GLS_Calibration_Step();

@@ -6,6 +6,7 @@
 
 #include "link/live_data.h"
 #include "mainwindow/f1_view.h"
+#include "mainwindow/form_dic_map.h"
 
 class TForm_Orvix;
 
@@ -54,8 +55,7 @@ void PV_Ratio_Refresh();
 void Viewer_Data_Refresh();
 // The RPM divider check of the calibration.
 void RPM_Div_Refresh();
-// The DIC map (a stand-in that does nothing).
-void DIC_Map_Redraw();
+// The dashboard's redraw is DIC_Map_Redraw of mainwindow/form_dic_map.h.
 // The level-sensor calibration step of the configuration editor.
 void GLS_Calibration_Refresh();
 // The consumption readout of the configuration editor.

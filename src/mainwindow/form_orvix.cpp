@@ -382,7 +382,9 @@ void TForm_Orvix::Create_CLB_Page()
     Label_CLB_IdleRun = Label(tools, "Label_CLB_IdleRun", 23, 7, 120, 17);
     CheckBox_CLB_AltDiagram = Check(tools, "CheckBox_CLB_AltDiagram", 6, 32, 15, 15);
     Label_CLB_AltDiagram = Label(tools, "Label_CLB_AltDiagram", 23, 31, 120, 17);
-    Button_CLB_DIC = Button(tools, "Button_CLB_DIC", 148, 6, 50, 21);
+    // The dashboard's switch: down while the dashboard is open (the calibration's handler).
+    Button_CLB_DIC = Button(tools, "Button_CLB_DIC", 148, 6, 50, 21, nullptr, true);
+    connect(Button_CLB_DIC, &QPushButton::clicked, this, [] { Calibration().Button_CLB_DICClick(); });
     Label_CLB_DIC_On_Off = Label(tools, "Label_CLB_DIC_On_Off", 148, 31, 50, 17, Qt::AlignCenter);
     Label_CLB_ClearMAP = Label(tools, "Label_CLB_ClearMAP", 256, 2, 184, 16, Qt::AlignCenter);
     Button_CLB_Transmit = Button(tools, "Button_CLB_Transmit", 528, 6, 100, 21);

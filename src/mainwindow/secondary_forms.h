@@ -6,6 +6,7 @@
 
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_logo.h"
 #include "mainwindow/form_sound.h"
@@ -31,10 +32,4 @@ extern TForm_Edit *Form_Edit;
 
 // start-up splash (form_logo.h)
 
-// dashboard
-class TForm_DIC_MAP : public TForm_Base
-{
-public:
-    explicit TForm_DIC_MAP(QWidget *parent = nullptr);
-};
-extern TForm_DIC_MAP *Form_DIC_MAP;
+// dashboard (form_dic_map.h)
