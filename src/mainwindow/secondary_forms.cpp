@@ -14,13 +14,6 @@ TForm_NY::TForm_NY(QWidget *parent)
 {
 }
 
-TForm_Edit *Form_Edit = nullptr;
-
-TForm_Edit::TForm_Edit(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Edit"), QStringLiteral("Form_Edit"), QString(), parent)
-{
-}
-
 TForm_Logo *Form_Logo = nullptr;
 
 TForm_Logo::TForm_Logo(QWidget *parent)

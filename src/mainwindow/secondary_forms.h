@@ -6,6 +6,7 @@
 
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
+#include "mainwindow/form_edit.h"
 #include "mainwindow/form_sound.h"
 #include "mainwindow/form_tools.h"
 
@@ -29,13 +30,7 @@ extern TForm_NY *Form_NY;
 
 // colour-scheme editor (form_color.h)
 
-// interactive-view box editor
-class TForm_Edit : public TForm_Base
-{
-public:
-    explicit TForm_Edit(QWidget *parent = nullptr);
-};
-extern TForm_Edit *Form_Edit;
+// interactive-view box editor (form_edit.h)
 
 // tool window (form_tools.h)
 
