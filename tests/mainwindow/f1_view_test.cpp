@@ -1,0 +1,992 @@
+// The interactive view on the main window: a design file in a temporary program folder loaded onto a
+// real main window, its boxes, shapes, conditions, live refresh, quick list, and saving it again.
+
+#include "core/f1_design.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/link_engine.h"
+#include "link/live_data.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/f1_view.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/range_check.h"
+#include "mainwindow/work_mode.h"
+#include "core_ui/general_ui.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+#include "support/wait_until.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QColor Colour(TColor c)
+{
+    return Color_Value_To_QColor(c);
+}
+
+QString Fixed_Text(int hundredths)
+{
+    return QString::number(hundredths / 100.0, 'f', 2);
+}
+
+// Entries 1..count of a counted string array.
+QStringList Counted_Array_Tail(const QStringList &counted)
+{
+    return counted.mid(1, counted.isEmpty() ? 0 : counted.at(0).toInt());
+}
+
+class F1_View_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved_program_dir = Program_Dir;
+        saved_f1_dir = Config_F1_Dir;
+        saved_config = Config_Object;
+        saved_model = FW_Ident.FW_Model_Code;
+        saved_ranges = ERR_Range_Row;
+        Program_Dir = dir.path();
+        Config_F1_Dir = dir.path() + QStringLiteral("/Config_F1/");
+        QDir().mkpath(Config_F1_Dir);
+        FW_Ident.FW_Model_Code = QStringLiteral("KB");
+        Settings = Settings_Class{};
+        Settings.F1_Design = true;
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Color_Defaults();
+        Live = Live_Values_Record{};
+        Link_Engine = Link_Engine_State_Class{};
+        Link_Connected = false;
+        Work_Mode_Display = Work_Mode_State{};
+        F1_View = F1_View_State{};
+        Scale_Percent = 100;
+        form = std::make_unique<TForm_Orvix>();
+        F1_Page_Init();
+        gen = form->Panel_GEN;
+    }
+    void TearDown() override
+    {
+        F1_View = F1_View_State{};
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Program_Dir = saved_program_dir;
+        Config_F1_Dir = saved_f1_dir;
+        Config_Object = saved_config;
+        FW_Ident.FW_Model_Code = saved_model;
+        ERR_Range_Row = saved_ranges;
+        Live = Live_Values_Record{};
+        Link_Engine = Link_Engine_State_Class{};
+        Link_Connected = false;
+        Settings = Settings_Class{};
+        F1_Scale_Factors = F1_Scale{};
+        Fakes_Reset();
+        Window_Fakes_Reset();
+    }
+
+    QString Design_File() const { return dir.path() + QStringLiteral("/Design/F1_Design_KB.ini"); }
+
+    // Writes a design with the boxes given (box properties per box) through the design model.
+    void Write_Design(const std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> &boxes,
+                      std::initializer_list<int> widgets = {})
+    {
+        F1_Design_Model model;
+        for (const int n : widgets) {
+            model.F1_Widget_Present[n - 1] = true;
+            model.Widget_Place[n - 1].Top = 10 * n;
+            model.Widget_Place[n - 1].Left = 20 * n;
+        }
+        for (const auto &[kind, box] : boxes) {
+            model.Box = box;
+            ASSERT_TRUE(model.F1_New_Box(kind));
+        }
+        QString error;
+        ASSERT_TRUE(F1_Design_Save(Design_File(), model, &error)) << error.toStdString();
+    }
+
+    // Writes key/value pairs as they stand.
+    void Write_Raw(const std::vector<std::pair<QString, QString>> &keys)
+    {
+        QDir().mkpath(dir.path() + QStringLiteral("/Design"));
+        PRM_Load_Or_New(Design_File());
+        for (const auto &[key, value] : keys)
+            PRM_Set_Text(key, value);
+        ASSERT_TRUE(PRM_Save(Design_File()));
+        PRM_Free();
+    }
+
+    static F1_Design_Page_Class Box(int left, int top, int width, int height)
+    {
+        F1_Design_Page_Class box;
+        box.Left = left;
+        box.Top = top;
+        box.Width = width;
+        box.Height = height;
+        return box;
+    }
+
+    static F1_Design_Page_Class Data_Box(int item, int dimension = 0)
+    {
+        F1_Design_Page_Class box = Box(10, 10, 80, 24);
+        box.Data_GEN = item;
+        box.Dimension = quint8(dimension);
+        box.Color_Font = clNavy;
+        box.Color_Ground = clYellow;
+        return box;
+    }
+
+    static F1_Box_Controls &Controls(F1_Box_Kind kind, int n) { return F1_View.Controls[F1_Kind_Index(kind)][n - 1]; }
+
+    static void Press(QWidget *control, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)), button, button,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &press);
+    }
+
+    static QImage Picture(const QLabel *image) { return image->pixmap().toImage(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TForm_Orvix> form;
+    QFrame *gen = nullptr;
+    QString saved_program_dir, saved_f1_dir, saved_model;
+    Config_Class saved_config;
+    std::array<ERR_Range_Row_Record, ERR_Range_Rows> saved_ranges;
+};
+
+// ---- Page and scale -------------------------------------------------------------------------------
+
+TEST_F(F1_View_Test, PageInitPlacesTheViewAboveThePageBarAndTakesTheScaleFromIt)
+{
+    EXPECT_EQ(GEN_Design_Rect(gen), QRect(0, 0, 800, 540 - 20 - 24));
+    EXPECT_FLOAT_EQ(F1_Scale_Factors.X, 800.0f / 772.0f);
+    EXPECT_FLOAT_EQ(F1_Scale_Factors.Y, 496.0f / 450.0f);
+    EXPECT_FLOAT_EQ(F1_View.Start_Scale.X, F1_Scale_Factors.X);
+    EXPECT_FLOAT_EQ(F1_View.Start_Scale.Y, F1_Scale_Factors.Y);
+    auto *list_panel = gen->findChild<QFrame *>(QStringLiteral("Panel_Gen_F1_CFG"));
+    ASSERT_NE(list_panel, nullptr);
+    EXPECT_TRUE(list_panel->isHidden());
+    EXPECT_NE(list_panel->findChild<QListWidget *>(QStringLiteral("ListBox_Gen_F1_CFG")), nullptr);
+    for (const F1_Box_Kind kind : F1_Box_Kinds)
+        EXPECT_EQ(F1_View.Design.Table(kind).Count, 0);
+
+    // A rescale: the factors follow the view's new size; the start-up pair stays.
+    gen->resize(1544, 900);
+    F1_Scale_Update();
+    EXPECT_FLOAT_EQ(F1_Scale_Factors.X, 2.0f);
+    EXPECT_FLOAT_EQ(F1_Scale_Factors.Y, 2.0f);
+    EXPECT_FLOAT_EQ(F1_View.Start_Scale.X, 800.0f / 772.0f);
+}
+
+TEST_F(F1_View_Test, PlacingTruncatesOnTheViewTakesPixelsElsewhereAndNeverGoesNegative)
+{
+    F1_Scale_Factors = {1.3f, 1.5f};
+    QFrame on_view(gen);
+    F1_Place_Panel(&on_view, 11, 411, 21, 101);
+    EXPECT_EQ(on_view.geometry(), QRect(534, 16, 131, 31));
+    QFrame elsewhere(form->Panel_Orvix);
+    F1_Place_Panel(&elsewhere, 11, 411, 21, 101);
+    EXPECT_EQ(elsewhere.geometry(), QRect(411, 11, 101, 21));
+    // Nonsense sizes: nothing negative, nothing beyond any screen.
+    F1_Place_Panel(&on_view, -2000000000, 2000000000, -30, 2000000000);
+    EXPECT_EQ(on_view.height(), 0);
+    EXPECT_LE(on_view.width(), 16384);
+    EXPECT_LE(on_view.x(), 16384);
+    EXPECT_GE(on_view.y(), -16384);
+
+    // Fitting: margin in design units; a label's margin is unsigned, a picture's may be negative.
+    F1_Scale_Factors = {2.0f, 2.0f};
+    on_view.setGeometry(0, 0, 100, 60);
+    QLabel picture(&on_view), label(&on_view);
+    F1_Fit_Image(&picture, &on_view, -2);
+    EXPECT_EQ(picture.geometry(), QRect(-4, -4, 108, 68));
+    F1_Fit_Label(&label, &on_view, 3);
+    EXPECT_EQ(label.geometry(), QRect(6, 6, 88, 48));
+    F1_Fit_Label(&label, &on_view, -1); // taken as 65535: no room left
+    EXPECT_EQ(label.width(), 0);
+    EXPECT_EQ(label.height(), 0);
+}
+
+// ---- Texts ----------------------------------------------------------------------------------------
+
+TEST_F(F1_View_Test, UnitTextsAndSampleTexts)
+{
+    const struct
+    {
+        int dimension;
+        QString text;
+    } units[] = {{0, QString()},
+                 {1, QLatin1Char(' ') + LNG_Text(QStringLiteral("Dim_RPM_Short"))},
+                 {2, QLatin1Char(' ') + LNG_Text(QStringLiteral("Dim_MS_Short"))},
+                 {3, QLatin1Char(' ') + LNG_Text(QStringLiteral("Dim_Volt_Short"))},
+                 {4, QLatin1Char(' ') + LNG_Text(QStringLiteral("Dim_Bar_Long"))},
+                 {5, QStringLiteral(" \u00B0C")},
+                 {6, QString()},
+                 {255, QString()}};
+    for (const auto &u : units)
+        EXPECT_EQ(F1_Unit_Text(u.dimension), u.text) << u.dimension;
+    EXPECT_EQ(F1_Unit_Text(5).at(1).unicode(), 0x00B0);
+
+    const struct
+    {
+        int item;
+        const char *sample;
+    } samples[] = {{1, "8000"}, {2, "32.00"}, {3, "25.00"}, {4, "20.00"}, {5, "5.00"},  {6, "5.00"},
+                   {7, "155.0"}, {8, "155.0"}, {9, "155.0"}, {10, "4.00"}, {11, "4.00"}, {12, "4.00"}};
+    for (const auto &s : samples) {
+        QString text;
+        EXPECT_TRUE(F1_Sample_Text(s.item, text));
+        EXPECT_EQ(text, QLatin1String(s.sample)) << s.item;
+    }
+    for (const int item : {0, 13, 19, 25, 26, -1}) {
+        QString text = QStringLiteral("kept");
+        EXPECT_FALSE(F1_Sample_Text(item, text));
+        EXPECT_EQ(text, QStringLiteral("kept")) << item;
+    }
+}
+
+TEST_F(F1_View_Test, ValueTextsOfTheDataItems)
+{
+    Live.Live_RPM = 2350;
+    Live.Live_Gas_Avg = 4560;
+    Live.Live_Petrol_Avg = 3210;
+    Live.Live_Power = 1385;
+    Live.Live_Lambda = 45;
+    Live.Live_Level = 1023;
+    Live.Live_Temp[1] = 853;
+    Live.Live_Temp[2] = 251;
+    Live.Live_Temp[3] = -45;
+    Live.Live_Press_Vap = 120;
+    Live.Live_Press_Coll = 35;
+    Live.Live_Press_Diff = 85;
+    Settings.Port_Name = QStringLiteral("/dev/ttyUSB1");
+    Config_Object.Program_Name = QStringLiteral("Flux KB");
+    Config_Object.Program_Version = QStringLiteral("1.84");
+    Config_Object.Program_Date = QStringLiteral("2026.05.01");
+    Config_Object.Work_Gas = 150;
+    Config_Object.Work_Petrol = 61;
+    Config_Object.Inject_Type = QStringLiteral("Rail Horizon");
+    Config_Object.Level_Type = QStringLiteral("SOFTWARE");
+    Config_Object.LPG_on = false;
+    Config_Object.Liambda_Type = QStringLiteral("0 - 1 V");
+    Config_Object.RPM_Source = QStringLiteral("1:2");
+    Config_Object.Sensor_OFF = true;
+    const struct
+    {
+        int item;
+        QString text;
+    } cases[] = {{1, "2350"},          {2, "4.56"},          {3, "3.21"},         {4, "13.85"},
+                 {5, "0.45"},          {6, "5.00"},          {7, "85.3"},         {8, "25.1"},
+                 {9, "-4.5"},          {10, "1.20"},         {11, "0.35"},        {12, "0.85"},
+                 {13, "/dev/ttyUSB1"}, {14, "Flux KB"},      {15, "1.84"},        {16, "2026.05.01"},
+                 {17, "2.50"},         {18, "1.02"},         {19, "Rail Horizon"}, {20, "SOFTWARE"},
+                 {21, "CNG"},          {22, "0 - 1 V"},      {23, "1:2"},
+                 {24, LNG_Text(QStringLiteral("F1_DSG_Sensor_OFF"))}};
+    for (const auto &c : cases)
+        EXPECT_EQ(F1_Item_Text(c.item), c.text) << c.item;
+    Config_Object.LPG_on = true;
+    Config_Object.Sensor_OFF = false;
+    EXPECT_EQ(F1_Item_Text(21), QStringLiteral("LPG"));
+    EXPECT_EQ(F1_Item_Text(24), LNG_Text(QStringLiteral("F1_DSG_Sensor_ON")));
+}
+
+// ---- Boxes from a design --------------------------------------------------------------------------
+
+TEST_F(F1_View_Test, CaptionBoxShowsTheKeysTextTwoBlanksAndTheUnit)
+{
+    F1_Design_Page_Class caption = Box(100, 50, 120, 30);
+    caption.Caption = QStringLiteral("F1_DSG_Gas");
+    caption.Dimension = 2;
+    caption.Color_Font = clMaroon;
+    caption.Transparent = false;
+    caption.Color_Ground = clAqua;
+    Write_Design({{F1_Box_Kind::Caption, caption}});
+    F1_Design_Load();
+
+    ASSERT_EQ(F1_View.Design.Caption_Boxes.Count, 1);
+    QLabel *label = Controls(F1_Box_Kind::Caption, 1).Label;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), LNG_Text(QStringLiteral("F1_DSG_Gas")) + QStringLiteral("  ") +
+                                 LNG_Text(QStringLiteral("Dim_MS_Short")));
+    EXPECT_EQ(F1_Hint(label), QStringLiteral("F1_DSG_Gas"));
+    EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_EQ(label->palette().color(QPalette::Window), Colour(clAqua));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), Colour(clMaroon));
+    EXPECT_GE(label->font().pointSize(), 6);
+    // Every control of the box carries its number; the panel sits at the scaled place.
+    QFrame *panel = Controls(F1_Box_Kind::Caption, 1).Panel;
+    EXPECT_EQ(F1_Tag(panel), 1);
+    EXPECT_EQ(F1_Tag(label), 1);
+    EXPECT_EQ(F1_Tag(Controls(F1_Box_Kind::Caption, 1).Image), 1);
+    EXPECT_EQ(panel->parentWidget(), gen);
+    EXPECT_EQ(panel->x(), F1_To_Pixels(100, F1_Scale_Factors.X));
+    EXPECT_EQ(panel->width(), F1_To_Pixels(120, F1_Scale_Factors.X));
+    // The view is shown (interactive view on, page 0) and the work mode repaints in full.
+    EXPECT_FALSE(gen->isHidden());
+    EXPECT_EQ(Work_Mode_Display.Last_Shown_Mode, 0);
+}
+
+TEST_F(F1_View_Test, PortNameBoxIsRedWithThePortClosedAndInItsOwnColoursWithItOpen)
+{
+    Write_Design({{F1_Box_Kind::Data, Data_Box(13)}});
+    F1_Design_Load();
+    QLabel *label = Controls(F1_Box_Kind::Data, 1).Label;
+    ASSERT_NE(label, nullptr);
+    Settings.Port_Name = QStringLiteral("COM7");
+
+    F1_Refresh_Data();
+    EXPECT_EQ(label->text(), QStringLiteral("COM7"));
+    EXPECT_EQ(label->palette().color(QPalette::Window), Colour(clRed));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), Colour(clWhite));
+    EXPECT_TRUE(label->autoFillBackground());
+
+    Link_Engine.Link_Port_Open = true;
+    F1_Refresh_Data();
+    EXPECT_EQ(label->palette().color(QPalette::Window), Colour(clYellow));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), Colour(clNavy));
+    EXPECT_FALSE(label->autoFillBackground()); // its own transparency
+}
+
+TEST_F(F1_View_Test, VaporiserPressureInTheWarningOrErrorBandTurnsOpaqueAndReturns)
+{
+    Config_Object.LPG_on = true;
+    ERR_Range_Row[2].Enabled = true;
+    ERR_Range_Row[2].LPG = {50, 100, 300, 400};
+    Write_Design({{F1_Box_Kind::Data, Data_Box(10, 4)}});
+    F1_Design_Load();
+    QLabel *label = Controls(F1_Box_Kind::Data, 1).Label;
+    ASSERT_NE(label, nullptr);
+
+    const struct
+    {
+        int pressure;
+        bool opaque;
+        TColor ground, font;
+    } cases[] = {{80, true, Color_Get(28), Color_Get(29)},
+                 {200, false, clYellow, clNavy},
+                 {450, true, Color_Get(30), Color_Get(31)},
+                 {350, true, Color_Get(28), Color_Get(29)},
+                 {300, false, clYellow, clNavy}};
+    for (const auto &c : cases) {
+        Live.Live_Press_Vap = c.pressure;
+        F1_Refresh_Data();
+        EXPECT_EQ(label->text(), Fixed_Text(c.pressure) + F1_Unit_Text(4)) << c.pressure;
+        EXPECT_EQ(label->autoFillBackground(), c.opaque) << c.pressure;
+        EXPECT_EQ(label->palette().color(QPalette::Window), Colour(c.ground)) << c.pressure;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), Colour(c.font)) << c.pressure;
+    }
+}
+
+TEST_F(F1_View_Test, RefreshLeavesItemsOutsideTheListAsTheyAre)
+{
+    Write_Design({{F1_Box_Kind::Data, Data_Box(26)}, {F1_Box_Kind::Data, Data_Box(0)}});
+    F1_Design_Load();
+    Controls(F1_Box_Kind::Data, 1).Label->setText(QStringLiteral("mine"));
+    Controls(F1_Box_Kind::Data, 2).Label->setText(QStringLiteral("also mine"));
+    F1_Refresh_Data();
+    EXPECT_EQ(Controls(F1_Box_Kind::Data, 1).Label->text(), QStringLiteral("mine"));
+    EXPECT_EQ(Controls(F1_Box_Kind::Data, 2).Label->text(), QStringLiteral("also mine"));
+}
+
+// ---- Conditions -------------------------------------------------------------------------------------
+
+TEST_F(F1_View_Test, EachConditionShowsTheBoxWhenItsValueMatchesTheLogic)
+{
+    Config_Class &c = Config_Object;
+    const std::function<void(bool)> setters[17] = {
+        nullptr,
+        [&](bool v) { c.RPM_Virtual = v; },        [&](bool v) { c.Liambda_Sensor = v; },
+        [&](bool v) { c.Sensor_OFF = v; },         [&](bool v) { c.LPG_on = v; },
+        [&](bool v) { c.Level_90 = v; },           [&](bool v) { c.Level_Low = v; },
+        [&](bool v) { c.GP_Buzzer = v; },          [&](bool v) { c.PG_GAS_Accident = v; },
+        [&](bool v) { c.LANOS_ON_Inject = v; },    [&](bool v) { c.MAZDA_ON_Inject = v; },
+        [&](bool v) { c.PG_GAS_Hot_Engine = v; },  [&](bool v) { c.Level_DIN1 = v; },
+        [&](bool v) { c.GP_Pressure_High_ON = v; }, [&](bool v) { c.Petrol_Filter_ON = v; },
+        [&](bool v) { Link_Engine.Link_Port_Open = v; }, [&](bool v) { Link_Connected = v; }};
+    std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> boxes;
+    // Boxes 1..16 with Logic False on picture boxes, 17..32 with Logic True on draw boxes.
+    for (int a = 1; a <= 16; ++a) {
+        F1_Design_Page_Class box = Box(a * 10, 10, 8, 8);
+        box.Assign_CFG = quint8(a);
+        box.Logic_CFG = false;
+        boxes.push_back({F1_Box_Kind::Picture, box});
+        box.Logic_CFG = true;
+        box.Data_GEN = 2;
+        boxes.push_back({F1_Box_Kind::Draw, box});
+    }
+    Write_Design(boxes);
+    F1_Design_Load();
+    ASSERT_EQ(F1_View.Design.Picture_Boxes.Count, 16);
+    for (int a = 1; a <= 16; ++a) {
+        SCOPED_TRACE(a);
+        for (const bool value : {false, true}) {
+            setters[a](value);
+            F1_Apply_Conditions();
+            EXPECT_EQ(F1_Condition_Value(a), value ? 1 : 0);
+            EXPECT_EQ(Controls(F1_Box_Kind::Picture, a).Panel->isHidden(), value);
+            EXPECT_EQ(Controls(F1_Box_Kind::Draw, a).Panel->isHidden(), !value);
+            setters[a](false);
+        }
+    }
+}
+
+TEST_F(F1_View_Test, NoConditionAndConditionsAbove16LeaveTheVisibilityAlone)
+{
+    std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> boxes;
+    for (const int a : {0, 17, 255}) {
+        F1_Design_Page_Class box = Box(10, 10, 20, 20);
+        box.Assign_CFG = quint8(a);
+        box.Logic_CFG = true; // would hide it for any value 0
+        boxes.push_back({F1_Box_Kind::Caption, box});
+    }
+    Write_Design(boxes);
+    F1_Design_Load();
+    ASSERT_EQ(F1_View.Design.Caption_Boxes.Count, 3);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Controls(F1_Box_Kind::Caption, i).Panel->isHidden());
+        Controls(F1_Box_Kind::Caption, i).Panel->hide();
+        F1_Apply_Conditions();
+        EXPECT_TRUE(Controls(F1_Box_Kind::Caption, i).Panel->isHidden());
+    }
+    for (const int a : {0, 17, 100, 255})
+        EXPECT_EQ(F1_Condition_Value(a), -1) << a;
+    EXPECT_TRUE(F1_Condition_Visible(false, 0));
+    EXPECT_FALSE(F1_Condition_Visible(false, 1));
+    EXPECT_TRUE(F1_Condition_Visible(true, 2));
+    EXPECT_FALSE(F1_Condition_Visible(true, 0));
+}
+
+// ---- Shapes -----------------------------------------------------------------------------------------
+
+TEST_F(F1_View_Test, EachShapeDrawsItsFigure)
+{
+    const QRgb ink = qRgb(0, 0, 0), paper = qRgb(255, 255, 255);
+    const struct
+    {
+        int shape;
+        std::vector<QPoint> inked, blank;
+    } cases[] = {
+        {1, {{0, 0}, {39, 39}, {20, 20}, {39, 0}}, {}},
+        {2, {{20, 20}, {6, 20}, {33, 20}, {20, 6}}, {{1, 1}, {20, 2}, {38, 38}, {6, 6}}},
+        {3, {{4, 20}, {35, 20}, {20, 4}, {20, 35}}, {{20, 20}, {2, 20}, {37, 20}, {10, 10}}},
+        {4, {{20, 5}, {5, 37}, {35, 37}}, {{2, 5}, {37, 5}}},
+        {5, {{2, 1}, {37, 1}, {20, 35}}, {{5, 35}, {35, 35}}},
+        {6, {{5, 20}, {38, 3}, {38, 37}}, {{2, 2}, {2, 37}}},
+        {7, {{2, 2}, {35, 20}, {2, 37}}, {{38, 2}, {38, 37}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shape);
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(paper);
+        F1_Draw_Shape(picture, c.shape, QColor(ink));
+        for (const QPoint &p : c.inked)
+            EXPECT_EQ(picture.pixel(p), ink) << p.x() << "," << p.y();
+        for (const QPoint &p : c.blank)
+            EXPECT_EQ(picture.pixel(p), paper) << p.x() << "," << p.y();
+    }
+    for (const int shape : {0, 8, -1}) {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(paper);
+        F1_Draw_Shape(picture, shape, QColor(ink));
+        const QImage untouched = [&] {
+            QImage i(40, 40, QImage::Format_RGB32);
+            i.fill(paper);
+            return i;
+        }();
+        EXPECT_EQ(picture, untouched) << shape;
+    }
+}
+
+TEST_F(F1_View_Test, ThinLineBoxIsASolidBarInItsLineColour)
+{
+    F1_Scale_Factors = {1.0f, 1.0f};
+    F1_Design_Page_Class box = Box(30, 40, 5, 30);
+    box.Data_GEN = 1;
+    box.Color_Font = clGreen;
+    box.Color_Ground = clWhite;
+    box.Image = QStringLiteral("ignored.jpg");
+    // Created directly from the box properties, as the editor does.
+    F1_View.Design.Box = box;
+    F1_View.Design.Draw_Boxes.Count = 1;
+    F1_New_Draw_Box(1);
+    const F1_Box_Controls &controls = Controls(F1_Box_Kind::Draw, 1);
+    ASSERT_NE(controls.Panel, nullptr);
+    EXPECT_EQ(controls.Panel->size(), QSize(5, 30));
+    EXPECT_TRUE(F1_Hint(controls.Image).isEmpty());
+    const QImage picture = Picture(controls.Image);
+    ASSERT_FALSE(picture.isNull());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(QColor(picture.pixel(x, y)), Colour(clGreen)) << x << "," << y;
+}
+
+// ---- Removal ------------------------------------------------------------------------------------
+
+TEST_F(F1_View_Test, RemovingABoxFreesItsControlsAndRenumbersTheRest)
+{
+    std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> boxes;
+    for (int i = 1; i <= 3; ++i) {
+        F1_Design_Page_Class box = Box(10 * i, 10, 30, 20);
+        box.Caption = QStringLiteral("F1_DSG_RPM");
+        box.Frame = i;
+        boxes.push_back({F1_Box_Kind::Caption, box});
+    }
+    Write_Design(boxes);
+    F1_Design_Load();
+    QPointer<QFrame> second = Controls(F1_Box_Kind::Caption, 2).Panel;
+    QPointer<QLabel> second_label = Controls(F1_Box_Kind::Caption, 2).Label;
+    QFrame *third = Controls(F1_Box_Kind::Caption, 3).Panel;
+
+    F1_Remove_Caption_Box(2);
+    EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 2);
+    EXPECT_EQ(Controls(F1_Box_Kind::Caption, 2).Panel, third);
+    EXPECT_EQ(Controls(F1_Box_Kind::Caption, 3).Panel, nullptr);
+    EXPECT_EQ(F1_View.Design.Caption_Boxes.Records[1].Frame, 3);
+    for (QWidget *w : {static_cast<QWidget *>(third), static_cast<QWidget *>(Controls(F1_Box_Kind::Caption, 2).Image),
+                       static_cast<QWidget *>(Controls(F1_Box_Kind::Caption, 2).Label)})
+        EXPECT_EQ(F1_Tag(w), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(second_label.isNull());
+
+    // Numbers outside the table change nothing.
+    F1_Remove_Caption_Box(0);
+    F1_Remove_Caption_Box(3);
+    EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 2);
+}
+
+TEST_F(F1_View_Test, CreatorsRefuseNumbersOutsideTheTable)
+{
+    F1_View.Design.Box = Box(1, 1, 10, 10);
+    for (const int n : {0, -1, 101}) {
+        F1_New_Caption_Box(n);
+        F1_New_Data_Box(n);
+        F1_New_Picture_Box(n);
+        F1_New_Draw_Box(n);
+    }
+    EXPECT_TRUE(gen->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
+    for (const F1_Box_Kind kind : F1_Box_Kinds)
+        EXPECT_EQ(F1_View.Design.Table(kind).Count, 0);
+}
+
+// ---- Clicks and the quick list ---------------------------------------------------------------------
+
+TEST_F(F1_View_Test, GasTypeBoxOpensAndClosesTheListAndADoubleClickChoosesCng)
+{
+    Config_Object.LPG_on = true;
+    int cng_clicks = 0, range_shows = 0;
+    Fakes().Config_Editor.On_RadioButton_CFG_GI_CNGClick = [&] { ++cng_clicks; };
+    Window_Fakes().Main_Window.On_ERR_Range_Show = [&] { ++range_shows; };
+    Write_Design({{F1_Box_Kind::Data, Data_Box(21)}});
+    F1_Design_Load();
+    QLabel *label = Controls(F1_Box_Kind::Data, 1).Label;
+    auto *list_panel = gen->findChild<QFrame *>(QStringLiteral("Panel_Gen_F1_CFG"));
+    auto *list = gen->findChild<QListWidget *>(QStringLiteral("ListBox_Gen_F1_CFG"));
+    ASSERT_TRUE(label && list_panel && list);
+
+    Press(label);
+    EXPECT_EQ(F1_View.F1_Quick_Item, 21);
+    EXPECT_FALSE(list_panel->isHidden());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("LPG"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("CNG"));
+    // Beside the box, inside the view.
+    const QRect box = Controls(F1_Box_Kind::Data, 1).Panel->geometry();
+    EXPECT_EQ(list_panel->pos(), QPoint(box.right() + 1, box.top()));
+    EXPECT_TRUE(gen->rect().contains(list_panel->geometry()));
+
+    Press(label);
+    EXPECT_EQ(F1_View.F1_Quick_Item, 0);
+    EXPECT_TRUE(list_panel->isHidden());
+
+    Press(label);
+    ASSERT_FALSE(list_panel->isHidden());
+    emit list->itemDoubleClicked(list->item(1));
+    EXPECT_EQ(cng_clicks, 1);
+    EXPECT_EQ(range_shows, 1);
+    EXPECT_FALSE(Config_Object.LPG_on);
+    EXPECT_TRUE(list_panel->isHidden());
+    EXPECT_EQ(F1_View.F1_Quick_Item, 0);
+    EXPECT_EQ(label->text(), QStringLiteral("CNG")); // shown at once
+
+    Press(label);
+    EXPECT_FALSE(list_panel->isHidden());
+    EXPECT_EQ(F1_View.F1_Quick_Item, 21);
+}
+
+TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
+{
+    const QStringList saved_injectors = Injector_Type_Names;
+    Injector_Type_Names = {QStringLiteral("2"), QStringLiteral("Rail"), QStringLiteral("Free")};
+    QString selected_map;
+    int divider_changes = 0;
+    Fakes().Config_Editor.On_MAP_Type_Select = [&](const QString &name) {
+        selected_map = name;
+        return 1;
+    };
+    Fakes().Calibration.On_RPM_Divider_Changed = [&] { ++divider_changes; };
+    Write_Design({{F1_Box_Kind::Data, Data_Box(19)}, {F1_Box_Kind::Data, Data_Box(23)}, {F1_Box_Kind::Data, Data_Box(22)},
+                  {F1_Box_Kind::Data, Data_Box(25)}});
+    F1_Design_Load();
+    auto *list = gen->findChild<QListWidget *>(QStringLiteral("ListBox_Gen_F1_CFG"));
+    ASSERT_NE(list, nullptr);
+    const auto texts = [&] {
+        QStringList t;
+        for (int i = 0; i < list->count(); ++i)
+            t << list->item(i)->text();
+        return t;
+    };
+
+    Press(Controls(F1_Box_Kind::Data, 1).Label);
+    EXPECT_EQ(texts(), QStringList({QStringLiteral("Rail"), QStringLiteral("Free")}));
+    ListBox_Gen_F1_CFGDblClick(1);
+    EXPECT_EQ(Config_Object.Inject_Type, QStringLiteral("Free"));
+
+    Press(Controls(F1_Box_Kind::Data, 2).Label);
+    EXPECT_EQ(list->count(), 10);
+    EXPECT_EQ(list->item(9)->text(), QStringLiteral("1:10"));
+    ListBox_Gen_F1_CFGDblClick(3);
+    EXPECT_EQ(Config_Object.RPM_Source, QStringLiteral("1:4"));
+    EXPECT_EQ(divider_changes, 1);
+
+    Press(Controls(F1_Box_Kind::Data, 3).Label);
+    EXPECT_EQ(texts(), Counted_Array_Tail(LS_Type_Names));
+    ListBox_Gen_F1_CFGDblClick(1);
+    EXPECT_EQ(Config_Object.Liambda_Type, LS_Type_Names.at(2));
+
+    Press(Controls(F1_Box_Kind::Data, 4).Label);
+    ListBox_Gen_F1_CFGDblClick(0); // an empty list: nothing to choose
+    EXPECT_TRUE(selected_map.isEmpty());
+    Injector_Type_Names = saved_injectors;
+}
+
+TEST_F(F1_View_Test, DataBoxClicksGoToTheIndicatorHandlersAndSomeItemsTakeNone)
+{
+    std::vector<int> groups;
+    Fakes().Config_Editor.On_CFG_Group_Show = [&](std::uint8_t g) { groups.push_back(g); };
+    Write_Design({{F1_Box_Kind::Data, Data_Box(1)},
+                  {F1_Box_Kind::Data, Data_Box(4)},
+                  {F1_Box_Kind::Data, Data_Box(6)},
+                  {F1_Box_Kind::Data, Data_Box(15)},
+                  {F1_Box_Kind::Data, Data_Box(2)}});
+    F1_Design_Load();
+    const struct
+    {
+        int box;
+        std::vector<int> groups; // right click
+    } cases[] = {{1, {11}}, {2, {16}}, {3, {}}, {4, {}}, {5, {19}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        groups.clear();
+        Press(Controls(F1_Box_Kind::Data, c.box).Label, Qt::RightButton);
+        EXPECT_EQ(groups, c.groups);
+        EXPECT_EQ(F1_View.F1_Selected_Index, c.box);
+        EXPECT_EQ(F1_View.F1_Quick_Item, 0);
+    }
+
+    // In the designer's mode a data box's click belongs to the designer.
+    Settings.F1_Designer_On = true;
+    F1_View.F1_Selected_Index = 0;
+    groups.clear();
+    Press(Controls(F1_Box_Kind::Data, 1).Label, Qt::RightButton);
+    EXPECT_TRUE(groups.empty());
+}
+
+// ---- Design on the window: load and save ---------------------------------------------------------
+
+TEST_F(F1_View_Test, DesignPathFollowsTheModelAndTheMapSuffix)
+{
+    EXPECT_EQ(F1_Design_Path(), dir.path() + QStringLiteral("/Design/F1_Design_KB.ini"));
+    Fakes().Config_Editor.State.F1_Map_Suffix = QStringLiteral("Map10");
+    EXPECT_EQ(F1_Design_Path(), dir.path() + QStringLiteral("/Design/F1_Design_KB_Map10.ini"));
+    Fakes().Config_Editor.State.F1_Map_Suffix.clear();
+    FW_Ident.FW_Model_Code.clear();
+    EXPECT_EQ(F1_Design_Path(), dir.path() + QStringLiteral("/Design/F1_Design_.ini"));
+}
+
+TEST_F(F1_View_Test, PositionsSurviveALoadAndASaveWithinOneDesignUnit)
+{
+    F1_Design_Page_Class caption = Box(411, 100, 200, 40);
+    caption.Caption = QStringLiteral("F1_DSG_Gas");
+    F1_Design_Page_Class data = Data_Box(5);
+    data.Caption = QStringLiteral("F1_DSG_Lambda");
+    Write_Design({{F1_Box_Kind::Caption, caption}, {F1_Box_Kind::Data, data}});
+    Write_Raw({{QStringLiteral("My_Own_Key"), QStringLiteral("stays")}});
+    F1_Scale_Factors = {1.3f, 1.3f};
+    F1_Design_Load();
+    QFrame *panel = Controls(F1_Box_Kind::Caption, 1).Panel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->x(), 534);
+    EXPECT_EQ(panel->y(), 130);
+
+    // The designer moved the box by a pixel; the rest keeps its place.
+    panel->move(535, 130);
+    const F1_Design_Page_Class before = F1_View.Design.Box;
+    QString error;
+    ASSERT_TRUE(F1_Design_Save(&error)) << error.toStdString();
+    EXPECT_EQ(F1_View.Design.Box, before);
+
+    F1_Design_Model saved;
+    ASSERT_TRUE(F1_Design_Load(Design_File(), saved));
+    EXPECT_EQ(saved.Caption_Boxes.Records[0].Left, 412); // 535 / 1.3 + 0.5
+    EXPECT_EQ(saved.Caption_Boxes.Records[0].Top, 100);
+    EXPECT_EQ(saved.Caption_Boxes.Records[0].Width, 200);
+    EXPECT_EQ(saved.Caption_Boxes.Records[0].Caption_Hint, QStringLiteral("F1_DSG_Gas"));
+    EXPECT_EQ(saved.Data_Boxes.Records[0].Data_GEN, 5);
+    ASSERT_TRUE(PRM_Load(Design_File()));
+    EXPECT_EQ(PRM_Get_Text(QStringLiteral("My_Own_Key")).value_or(QString()), QStringLiteral("stays"));
+    PRM_Free();
+
+    panel->move(534, 130);
+    ASSERT_TRUE(F1_Design_Save(&error));
+    ASSERT_TRUE(F1_Design_Load(Design_File(), saved));
+    EXPECT_EQ(saved.Caption_Boxes.Records[0].Left, 411);
+}
+
+TEST_F(F1_View_Test, ADesignWithoutStandardWidgetKeysHasNoWidgets)
+{
+    Write_Design({}, {3, 8});
+    F1_Design_Load();
+    EXPECT_TRUE(F1_View.Design.F1_Widget_Present[2]);
+    EXPECT_TRUE(F1_View.Design.F1_Widget_Present[7]);
+    Write_Design({{F1_Box_Kind::Caption, Box(1, 1, 10, 10)}});
+    F1_Design_Load();
+    for (int n = 1; n <= F1_Widget_Count; ++n)
+        EXPECT_FALSE(F1_View.Design.F1_Widget_Present[n - 1]) << n;
+    EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 1);
+}
+
+TEST_F(F1_View_Test, ANewDesignReplacesTheBoxesOfTheOldOne)
+{
+    Write_Design({{F1_Box_Kind::Caption, Box(1, 1, 10, 10)}, {F1_Box_Kind::Picture, Box(5, 5, 10, 10)}});
+    F1_Design_Load();
+    QPointer<QFrame> old_panel = Controls(F1_Box_Kind::Picture, 1).Panel;
+    Write_Design({{F1_Box_Kind::Draw, Box(1, 1, 10, 10)}});
+    F1_Design_Load();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old_panel.isNull());
+    EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 0);
+    EXPECT_EQ(F1_View.Design.Picture_Boxes.Count, 0);
+    EXPECT_EQ(F1_View.Design.Draw_Boxes.Count, 1);
+    EXPECT_EQ(Controls(F1_Box_Kind::Picture, 1).Panel, nullptr);
+}
+
+TEST_F(F1_View_Test, AMissingDesignSwitchesTheViewOffQuietlyAndKeepsTheBoxes)
+{
+    int messages = 0;
+    Window_Fakes().Message_Window.On_Window_Show = [&] { ++messages; };
+    Write_Design({{F1_Box_Kind::Caption, Box(1, 1, 10, 10)}});
+    F1_Design_Load();
+    ASSERT_FALSE(gen->isHidden());
+    QFrame *panel = Controls(F1_Box_Kind::Caption, 1).Panel;
+
+    FW_Ident.FW_Model_Code = QStringLiteral("KD"); // no design for this one
+    F1_Design_Load();
+    EXPECT_FALSE(Settings.F1_Design);
+    EXPECT_TRUE(gen->isHidden());
+    EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 1);
+    EXPECT_EQ(Controls(F1_Box_Kind::Caption, 1).Panel, panel);
+    EXPECT_EQ(messages, 0);
+}
+
+TEST_F(F1_View_Test, AViewThatIsOffOrOnAnotherPageStaysHiddenAfterALoad)
+{
+    Write_Design({});
+    for (const auto &[on, page] : {std::pair{false, 0}, std::pair{true, 2}}) {
+        Settings.F1_Design = on;
+        Settings.Page_Number = page;
+        gen->show();
+        F1_Design_Load();
+        EXPECT_TRUE(gen->isHidden()) << on << page;
+    }
+}
+
+TEST_F(F1_View_Test, ASaveThatCannotWriteSaysSoAndWhy)
+{
+    // A file where the Design folder should be.
+    QFile blocker(dir.path() + QStringLiteral("/Design"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    F1_View.Design.Box = Box(1, 1, 10, 10);
+    F1_View.Design.Caption_Boxes.Count = 1;
+    F1_New_Caption_Box(1);
+    QString error;
+    EXPECT_FALSE(F1_Design_Save(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// ---- Pictures and nonsense in the file -------------------------------------------------------------
+
+TEST_F(F1_View_Test, APictureIsTakenOnlyAsAPlainFileOfThePictureFolder)
+{
+    QImage jpeg(32, 16, QImage::Format_RGB32);
+    jpeg.fill(Qt::blue);
+    ASSERT_TRUE(jpeg.save(Config_F1_Dir + QStringLiteral("tank.jpg"), "JPG"));
+    ASSERT_TRUE(jpeg.save(dir.path() + QStringLiteral("/outside.jpg"), "JPG"));
+    std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> boxes;
+    for (const char *name : {"tank.jpg", "../outside.jpg", "missing.jpg", ""}) {
+        F1_Design_Page_Class box = Box(10, 10, 50, 50);
+        box.Image = QLatin1String(name);
+        boxes.push_back({F1_Box_Kind::Picture, box});
+    }
+    Write_Raw({{QStringLiteral("Design_Panel_Color"), QStringLiteral("$00C0FFEE")}});
+    Write_Design(boxes);
+    Write_Raw({{QStringLiteral("Design_Panel_Color"), QStringLiteral("$0000C3F8")}});
+    F1_Design_Load();
+    ASSERT_EQ(F1_View.Design.Picture_Boxes.Count, 4);
+    EXPECT_EQ(Controls(F1_Box_Kind::Picture, 1).Image->pixmap().size(), QSize(32, 16));
+    for (int i = 2; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        const QImage filled = Picture(Controls(F1_Box_Kind::Picture, i).Image);
+        EXPECT_EQ(QColor(filled.pixel(filled.width() / 2, filled.height() / 2)), Colour(0x0000C3F8));
+    }
+    EXPECT_EQ(F1_Hint(Controls(F1_Box_Kind::Picture, 2).Image), QStringLiteral("../outside.jpg"));
+    EXPECT_EQ(gen->palette().color(QPalette::Window), Colour(0x0000C3F8));
+}
+
+TEST_F(F1_View_Test, NonsenseInTheFileNeitherCrashesNorDrawsOutsideTheView)
+{
+    Write_Raw({{QStringLiteral("Data_Box_Number"), QStringLiteral("500")},
+               {QStringLiteral("Draw_Box_Number"), QStringLiteral("2")},
+               {QStringLiteral("Draw_1_Width"), QStringLiteral("-40")},
+               {QStringLiteral("Draw_1_Height"), QStringLiteral("2000000000")},
+               {QStringLiteral("Draw_1_Top"), QStringLiteral("-2000000000")},
+               {QStringLiteral("Draw_1_Data_GEN"), QStringLiteral("3")},
+               {QStringLiteral("Draw_2_Data_GEN"), QStringLiteral("99")},
+               {QStringLiteral("Draw_2_Frame"), QStringLiteral("-7")},
+               {QStringLiteral("Data_1_Frame"), QStringLiteral("-3")},
+               {QStringLiteral("Data_1_Data_GEN"), QStringLiteral("-5")}});
+    F1_Design_Load();
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Count, 100);
+    EXPECT_NE(Controls(F1_Box_Kind::Data, 100).Panel, nullptr);
+    const F1_Box_Controls &draw = Controls(F1_Box_Kind::Draw, 1);
+    ASSERT_NE(draw.Panel, nullptr);
+    EXPECT_EQ(draw.Panel->width(), 0);
+    EXPECT_LE(draw.Panel->height(), 16384);
+    const QSize bitmap = draw.Image->pixmap().size();
+    EXPECT_LE(bitmap.width(), gen->width());
+    EXPECT_LE(bitmap.height(), gen->height());
+    EXPECT_EQ(Controls(F1_Box_Kind::Data, 1).Label->width(), 0); // a negative margin leaves no room
+    F1_Refresh_Data();
+    F1_Apply_Conditions();
+    QString error;
+    EXPECT_TRUE(F1_Design_Save(&error)) << error.toStdString();
+}
+
+// ---- A picture of the view --------------------------------------------------------------------------
+
+// The main window with a small design on an X server (ORVIX_XVFB_SHOT_DIR/f1_view.png).
+TEST_F(F1_View_Test, XvfbPictureOfASmallDesign)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> boxes;
+    auto caption = [&](const char *key, int left, int top, int width, int height, int dimension = 0) {
+        F1_Design_Page_Class box = Box(left, top, width, height);
+        box.Caption = QLatin1String(key);
+        box.Dimension = quint8(dimension);
+        box.Color_Font = 0x00374737;
+        boxes.push_back({F1_Box_Kind::Caption, box});
+    };
+    auto data = [&](int item, int left, int top, int dimension, int width = 150) {
+        F1_Design_Page_Class box = Box(left, top, width, 34);
+        box.Data_GEN = item;
+        box.Dimension = quint8(dimension);
+        box.Transparent = false;
+        box.Color_Ground = 0x00FFFFFF;
+        box.Color_Font = 0x004F4737;
+        boxes.push_back({F1_Box_Kind::Data, box});
+    };
+    auto draw = [&](int shape, int left, int top, int width, int height, TColor colour) {
+        F1_Design_Page_Class box = Box(left, top, width, height);
+        box.Data_GEN = shape;
+        box.Color_Font = colour;
+        box.Color_Ground = 0x00F0F0F0;
+        boxes.push_back({F1_Box_Kind::Draw, box});
+    };
+    caption("F1_DSG_RPM", 40, 30, 150, 26);
+    data(1, 40, 60, 1);
+    caption("F1_DSG_Gas", 220, 30, 150, 26);
+    data(2, 220, 60, 2);
+    caption("F1_DSG_TempVap", 400, 30, 150, 26);
+    data(7, 400, 60, 5);
+    caption("F1_DSG_PressVap", 580, 30, 150, 26);
+    data(10, 580, 60, 4);
+    caption("F1_DSG_GasType", 40, 140, 150, 26);
+    data(21, 40, 170, 0);
+    caption("F1_DSG_ComPort", 220, 140, 190, 26);
+    data(13, 220, 170, 0, 190);
+    draw(1, 60, 260, 600, 6, 0x0000B3FF);      // gas pipe
+    draw(2, 40, 240, 46, 46, 0x0000B3FF);      // tank
+    draw(7, 660, 245, 40, 36, 0x0000B3FF);     // flow
+    draw(3, 380, 230, 140, 66, 0x004F4737);    // frame of the reducer
+    draw(4, 120, 320, 30, 40, 0x00F5A542);     // petrol arrows
+    draw(5, 170, 320, 30, 40, 0x00F5A542);
+    draw(6, 220, 330, 40, 24, 0x005053EF);
+    Write_Design(boxes);
+    Live.Live_RPM = 2350;
+    Live.Live_Gas_Avg = 4560;
+    Live.Live_Temp[1] = 853;
+    Live.Live_Press_Vap = 121;
+    Config_Object.LPG_on = true;
+    Settings.Port_Name = QStringLiteral("/dev/ttyUSB0");
+
+    Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1000); };
+    form->show();
+    F1_Design_Load();
+    F1_Refresh_Data();
+    ASSERT_TRUE(Wait_Until([&] { return form->windowHandle() && form->windowHandle()->isExposed(); },
+                           Event_Timeout, "the window on the screen"));
+    QImage last;
+    const bool still = Wait_Until(
+        [&] {
+            QCoreApplication::processEvents();
+            const QImage now = form->grab().toImage();
+            const bool same = !last.isNull() && now == last;
+            last = now;
+            return same;
+        },
+        Event_Timeout, "a still picture of the window");
+    EXPECT_TRUE(still);
+    ASSERT_FALSE(last.isNull());
+    EXPECT_TRUE(last.save(out + QStringLiteral("/f1_view.png")));
+    // Every box lies on the view and its text fits its label.
+    for (const F1_Box_Kind kind : {F1_Box_Kind::Caption, F1_Box_Kind::Data}) {
+        for (int i = 1; i <= F1_View.Design.Table(kind).Count; ++i) {
+            QLabel *label = Controls(kind, i).Label;
+            EXPECT_TRUE(gen->rect().contains(Controls(kind, i).Panel->geometry())) << i;
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width() + 1)
+                << label->text().toStdString();
+        }
+    }
+}
+
+} // namespace
