@@ -17,6 +17,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_edit.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -246,7 +247,7 @@ QPushButton *Edit_Button(QWidget *parent, const char *name, const char *text, in
 {
     auto *button = new QPushButton(QString::fromLatin1(text), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, 38, 22);
+    GEN_Set_Design_Rect(button, left, top, 38, 22);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -256,12 +257,12 @@ F1_UpDown *Edit_Row(QWidget *parent, const char *label_name, const char *caption
 {
     auto *label = new QLabel(QString::fromLatin1(caption), parent);
     label->setObjectName(QString::fromLatin1(label_name));
-    label->setGeometry(5, top, 56, 20);
+    GEN_Set_Design_Rect(label, 5, top, 56, 20);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *up_down = new F1_UpDown(parent, QString::fromLatin1(name), handler);
-    up_down->setGeometry(62, top, 58, 20);
-    up_down->Left_Button->setGeometry(0, 0, 29, 20);
-    up_down->Right_Button->setGeometry(29, 0, 29, 20);
+    GEN_Set_Design_Rect(up_down, 62, top, 58, 20);
+    GEN_Set_Design_Rect(up_down->Left_Button, 0, 0, 29, 20);
+    GEN_Set_Design_Rect(up_down->Right_Button, 29, 0, 29, 20);
     return up_down;
 }
 
@@ -289,7 +290,9 @@ void F1_Designer_Create()
 
     auto *save = new QPushButton(QStringLiteral("Save design"), view);
     save->setObjectName(QStringLiteral("Button_F1_Save"));
-    save->setGeometry((view->width() - Save_Width) / 2, view->height() - Save_Height - 3, Save_Width, Save_Height);
+    const QRect design = GEN_Design_Rect(view);
+    GEN_Set_Design_Rect(save, (design.width() - Save_Width) / 2, design.height() - Save_Height - 3, Save_Width,
+                        Save_Height);
     save->setVisible(Settings.F1_Designer_On);
     save->setEnabled(!Settings.Full_Screen);
     save->raise();
@@ -300,7 +303,7 @@ void F1_Designer_Create()
     edit->setFrameStyle(QFrame::Panel | QFrame::Raised);
     edit->setLineWidth(1);
     edit->setAutoFillBackground(true);
-    edit->setGeometry(0, 0, Edit_Width, Edit_Height);
+    GEN_Set_Design_Rect(edit, 0, 0, Edit_Width, Edit_Height);
     Edit_Row(edit, "Label11", "Width", "UpDown_Gen_F1_Edit_Width", UpDown_Gen_F1_Edit_WidthClick, 3);
     Edit_Row(edit, "Label12", "Hight", "UpDown_Gen_F1_Edit_Height", UpDown_Gen_F1_Edit_HeightClick, 23);
     Edit_Row(edit, "Label13", "Frame", "UpDown1", UpDown1Click, 43);
