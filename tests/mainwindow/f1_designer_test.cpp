@@ -3,11 +3,15 @@
 // The boxes here are plain panels put into the view's tables by hand, so the designer's own rules
 // are tested apart from the creators of the view.
 
+#include "core/f1_design.h"
 #include "core/globals.h"
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "link/ident.h"
 #include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/layout.h"
 #include "mainwindow/f1_designer.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_edit.h"
@@ -18,6 +22,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QSpinBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -410,4 +417,391 @@ TEST_F(F1_Designer_Test, SavingFirstRestoresTheWindowAndReportsAFailure)
     EXPECT_EQ(state, UI_Window_Normal);
     EXPECT_EQ(MSG_Kind, MSG_Kind_Text) << "the failure is shown, never a success";
     EXPECT_TRUE(MSG_Text.contains("not saved")) << MSG_Text.toStdString();
+}
+
+// ---- A designer session on a real view ------------------------------------------------------------
+// The main window with its interactive view started as at program start-up, in a temporary program
+// folder, at a view scale of one pixel per design unit so places read the same in both.
+
+namespace {
+
+class F1_Designer_Session : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved_program_dir = Program_Dir;
+        saved_f1_dir = Config_F1_Dir;
+        saved_model = FW_Ident.FW_Model_Code;
+        Program_Dir = dir.path();
+        Config_F1_Dir = dir.path() + QStringLiteral("/Config_F1/");
+        QDir().mkpath(Config_F1_Dir);
+        FW_Ident.FW_Model_Code = QStringLiteral("KB");
+        Settings = Settings_Class{};
+        Settings.F1_Design = true;
+        Settings.Full_Screen = false;
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        MSG_Close();
+        Color_Defaults();
+        Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(item); };
+        F1_View = F1_View_State{};
+        Scale_Percent = 100;
+        form = std::make_unique<TForm_Orvix>();
+        editor = std::make_unique<TForm_Edit>();
+        Form_Edit = editor.get();
+        F1_Page_Init();
+        gen = form->Panel_GEN;
+        gen->setGeometry(0, 0, F1_Canvas_Width, F1_Canvas_Height);
+        F1_Scale_Update();
+        parts = F1_Designer_Parts();
+        Settings.F1_Designer_On = true;
+    }
+    void TearDown() override
+    {
+        if (F1_Drag_Active())
+            F1_Drag_Finish();
+        Form_Edit = nullptr;
+        editor.reset();
+        F1_View = F1_View_State{};
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Program_Dir = saved_program_dir;
+        Config_F1_Dir = saved_f1_dir;
+        FW_Ident.FW_Model_Code = saved_model;
+        MSG_Close();
+        UI_Action_Clear();
+        Settings = Settings_Class{};
+        F1_Scale_Factors = F1_Scale{};
+        Fakes_Reset();
+        Window_Fakes_Reset();
+    }
+
+    QString Design_File() const { return dir.path() + QStringLiteral("/Design/F1_Design_KB.ini"); }
+
+    // Writes a design of the given boxes and loads it onto the view.
+    void Load(const std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> &boxes, bool grid_on = true,
+              int grid_step = 5)
+    {
+        F1_Design_Model model;
+        model.Creator.Grid_On = grid_on;
+        model.Creator.Grid_Step = qint16(grid_step);
+        for (const auto &[kind, box] : boxes) {
+            model.Box = box;
+            ASSERT_TRUE(model.F1_New_Box(kind));
+        }
+        QString error;
+        ASSERT_TRUE(F1_Design_Save(Design_File(), model, &error)) << error.toStdString();
+        F1_Design_Load();
+        ASSERT_TRUE(gen->isVisibleTo(form.get()) || !gen->isHidden());
+    }
+    static F1_Design_Page_Class Place(int left, int top, int width, int height, const QString &caption = {})
+    {
+        F1_Design_Page_Class box;
+        box.Left = left;
+        box.Top = top;
+        box.Width = width;
+        box.Height = height;
+        box.Caption = caption;
+        return box;
+    }
+    F1_Box_Controls &Controls(F1_Box_Kind kind, int n) { return F1_View.Controls[F1_Kind_Index(kind)][n - 1]; }
+    // The control of box n that takes the mouse: the label of caption and data boxes, else the picture.
+    QWidget *Grip(F1_Box_Kind kind, int n)
+    {
+        F1_Box_Controls &c = Controls(kind, n);
+        return c.Label ? static_cast<QWidget *>(c.Label) : static_cast<QWidget *>(c.Image);
+    }
+    static void Send(QWidget *target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        Send_At(target, type, local, target->mapToGlobal(local), button, held);
+    }
+    static void Send_At(QWidget *target, QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
+                        Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    // Presses the left button on box n, moves the pointer by `by` on the screen and lets go there.
+    void Drag(F1_Box_Kind kind, int n, QPoint by)
+    {
+        QWidget *grip = Grip(kind, n);
+        const QPoint start = grip->mapToGlobal(QPoint(3, 3));
+        Send_At(grip, QEvent::MouseButtonPress, {3, 3}, start, Qt::LeftButton, Qt::LeftButton);
+        Send_At(grip, QEvent::MouseMove, {3, 3}, start + by / 2, Qt::NoButton, Qt::LeftButton);
+        Send_At(grip, QEvent::MouseMove, {3, 3}, start + by, Qt::NoButton, Qt::LeftButton);
+        Send_At(grip, QEvent::MouseButtonRelease, {3, 3}, start + by, Qt::LeftButton, Qt::NoButton);
+    }
+    // A left click on box n: it is selected and the edit panel shows.
+    void Select(F1_Box_Kind kind, int n) { Drag(kind, n, {0, 0}); }
+    // Key and value of every line of the design file, in file order.
+    std::vector<std::pair<QString, QString>> File_Lines() const
+    {
+        std::vector<std::pair<QString, QString>> lines;
+        QFile file(Design_File());
+        if (!file.open(QIODevice::ReadOnly))
+            return lines;
+        for (QByteArray line : file.readAll().split('\n')) {
+            line = line.trimmed();
+            if (line.isEmpty())
+                continue;
+            if (line.endsWith("{}"))
+                line.chop(2);
+            const QString text = QString::fromLatin1(line).trimmed();
+            const int blank = text.indexOf(QLatin1Char(' '));
+            lines.emplace_back(blank < 0 ? text : text.left(blank), blank < 0 ? QString() : text.mid(blank).trimmed());
+        }
+        return lines;
+    }
+    QString File_Value(const QString &key) const
+    {
+        for (const auto &[k, v] : File_Lines())
+            if (k == key)
+                return v;
+        return QStringLiteral("<missing>");
+    }
+
+    QTemporaryDir dir;
+    QString saved_program_dir, saved_f1_dir, saved_model;
+    std::unique_ptr<TForm_Orvix> form;
+    std::unique_ptr<TForm_Edit> editor;
+    QFrame *gen = nullptr;
+    F1_Designer_Controls parts;
+};
+
+int Colour_Item(const char *name)
+{
+    for (int i = 0; i < Color_Items; ++i)
+        if (QLatin1String(Color_Item_Names[i]) == QLatin1String(name))
+            return i;
+    return -1;
+}
+
+std::vector<std::pair<QString, QString>> Box_Lines(const QString &prefix, int n, const F1_Design_Page_Class &b,
+                                                   const QString &data_gen)
+{
+    const QString p = prefix + QString::number(n);
+    auto yes_no = [](bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); };
+    return {{p + "_Caption", b.Caption},
+            {p + "_Image", b.Image},
+            {p + "_Top", QString::number(b.Top)},
+            {p + "_Left", QString::number(b.Left)},
+            {p + "_Width", QString::number(b.Width)},
+            {p + "_Height", QString::number(b.Height)},
+            {p + "_Color_Font", Color_To_Text(b.Color_Font)},
+            {p + "_Color_Ground", Color_To_Text(b.Color_Ground)},
+            {p + "_Dimension", QString::number(b.Dimension)},
+            {p + "_Frame", QString::number(b.Frame)},
+            {p + "_Transparent", yes_no(b.Transparent)},
+            {p + "_Assign_CFG", QString::number(b.Assign_CFG)},
+            {p + "_Logic_CFG", yes_no(b.Logic_CFG)},
+            {p + "_Data_GEN", data_gen},
+            {p + "_BringToFront", yes_no(b.BringToFront)}};
+}
+
+} // namespace
+
+TEST_F(F1_Designer_Session, CreateDragResizeFrameApplyCopyDeleteAndSaveWriteTheExpectedDesign)
+{
+    Load({{F1_Box_Kind::Caption, Place(100, 100, 60, 20, "F1_DSG_Gas")}});
+    ASSERT_EQ(F1_View.Design.Caption_Boxes.Count, 1);
+
+    // A data box from the editor: a press on the empty view opens it for creating.
+    Send(gen, QEvent::MouseButtonPress, {600, 400}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(Form_Edit->isVisible());
+    Form_Edit->ListBox_EDT_Objects->setCurrentRow(1);
+    Form_Edit->ListBox_EDT_Language->setCurrentRow(0);          // R.P.M.
+    Form_Edit->UpDown_EDT_Width->setValue(80);
+    Form_Edit->UpDown_EDT_Height->setValue(24);
+    Form_Edit->Button_EDT_Create->click();
+    EXPECT_FALSE(Form_Edit->isVisible()) << "the editor closes after creating";
+    ASSERT_EQ(F1_View.Design.Data_Boxes.Count, 1);
+    QFrame *data = Controls(F1_Box_Kind::Data, 1).Panel;
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->geometry(), QRect(0, 0, 80, 24));
+
+    // Dragged by (123, 57): dropped on the grid of 5 at (125, 60).
+    Drag(F1_Box_Kind::Data, 1, {123, 57});
+    EXPECT_EQ(data->pos(), QPoint(125, 60));
+    EXPECT_FALSE(parts.Panel_Gen_F1_Edit->isHidden());
+    EXPECT_EQ(parts.Panel_Gen_F1_Edit->pos(), QPoint(125 + 80, 60)) << "beside the box";
+
+    // A grid step wider, a grid step lower, a frame step out.
+    parts.UpDown_Gen_F1_Edit_Width->Right_Button->click();
+    EXPECT_EQ(parts.Panel_Gen_F1_Edit->pos(), QPoint(125, 60 + 24)) << "below the box after a width step";
+    parts.UpDown_Gen_F1_Edit_Height->Left_Button->click();
+    EXPECT_EQ(data->size(), QSize(85, 19));
+    EXPECT_EQ(parts.Panel_Gen_F1_Edit->pos(), QPoint(125 + 85, 60)) << "beside the box after a height step";
+    parts.UpDown1->Right_Button->click();
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Records[0].Frame, 3);
+    EXPECT_EQ(Controls(F1_Box_Kind::Data, 1).Label->x(), 3);
+
+    // Edit and apply: the unit RPM.
+    parts.Button_Gen_F1_Edit->click();
+    ASSERT_TRUE(Form_Edit->isVisible());
+    EXPECT_TRUE(Form_Edit->Button_EDT_Apply->isEnabled());
+    EXPECT_EQ(F1_View.Design.Box.Width, 85);
+    EXPECT_EQ(F1_View.Design.Box.Frame, 3);
+    Form_Edit->ComboBox_EDT_Dimension->setCurrentIndex(1);
+    Form_Edit->Button_EDT_Apply->click();
+    ASSERT_EQ(F1_View.Design.Data_Boxes.Count, 1);
+    data = Controls(F1_Box_Kind::Data, 1).Panel;
+    EXPECT_EQ(data->geometry(), QRect(125, 60, 85, 19)) << "applied in place";
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Records[0].Dimension, 1);
+
+    // The caption box copied, and the copy deleted again.
+    Select(F1_Box_Kind::Caption, 1);
+    parts.Button_Gen_F1_Copy->click();
+    ASSERT_EQ(F1_View.Design.Caption_Boxes.Count, 2);
+    EXPECT_EQ(Controls(F1_Box_Kind::Caption, 2).Panel->geometry(), Controls(F1_Box_Kind::Caption, 1).Panel->geometry());
+    EXPECT_TRUE(parts.Panel_Gen_F1_Edit->isHidden()) << "a copy ends the selection";
+    Select(F1_Box_Kind::Caption, 2);
+    parts.Button_Gen_F1_Delete->click();
+    EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 1);
+
+    parts.Button_F1_Save->click();
+    EXPECT_EQ(MSG_Kind, 0) << MSG_Text.toStdString();
+
+    F1_Design_Page_Class caption = Place(100, 100, 60, 20, "F1_DSG_Gas");
+    F1_Design_Page_Class data_box = Place(125, 60, 85, 19);
+    data_box.Color_Font = Color_Get(Colour_Item("Color_RPM"));   // the default colour of item 1
+    data_box.Dimension = 1;
+    data_box.Frame = 3;
+    std::vector<std::pair<QString, QString>> expected = {
+        {"Design_Panel_Color", "$00F0F0F0"},
+        {"Design_Creator_Grid", "5"},
+        {"Design_Creator_Grid_On", "True"},
+        {"Caption_Box_Number", "1"},
+    };
+    for (auto &line : Box_Lines("Caption_", 1, caption, "0"))
+        expected.push_back(line);
+    expected.emplace_back("Data_Box_Number", "1");
+    for (auto &line : Box_Lines("Data_", 1, data_box, "1"))
+        expected.push_back(line);
+    QStringList written, wanted;
+    for (const auto &[k, v] : File_Lines())
+        written << k + " = " + v;
+    for (const auto &[k, v] : expected)
+        wanted << k + " = " + v;
+    EXPECT_EQ(written.join('\n').toStdString(), wanted.join('\n').toStdString());
+}
+
+TEST_F(F1_Designer_Session, DroppingSnapsToTheGridOnlyWhileItIsOn)
+{
+    struct Case { bool grid_on; int step; int left; int expected; };
+    const Case cases[] = {{true, 5, 123, 125}, {true, 5, 120, 120}, {false, 5, 123, 123}, {true, 0, 123, 123}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "grid " << c.grid_on << " step " << c.step << " left " << c.left);
+        Load({{F1_Box_Kind::Picture, Place(100, 100, 40, 40)}}, c.grid_on, c.step);
+        Drag(F1_Box_Kind::Picture, 1, {c.left - 100, 0});
+        EXPECT_EQ(Controls(F1_Box_Kind::Picture, 1).Panel->x(), c.expected);
+    }
+}
+
+TEST_F(F1_Designer_Session, ShrinkingABoxTwoPixelsHighDoesNothingGrowingWorks)
+{
+    Load({{F1_Box_Kind::Draw, Place(100, 100, 40, 2)}}, false, 5);
+    Select(F1_Box_Kind::Draw, 1);
+    QFrame *panel = Controls(F1_Box_Kind::Draw, 1).Panel;
+    parts.UpDown_Gen_F1_Edit_Height->Left_Button->click();
+    EXPECT_EQ(panel->height(), 2);
+    parts.UpDown_Gen_F1_Edit_Height->Right_Button->click();
+    EXPECT_EQ(panel->height(), 3);
+}
+
+TEST_F(F1_Designer_Session, TheEditPanelGoesLeftNearTheRightEdgeAndAboveNearTheBottom)
+{
+    Load({{F1_Box_Kind::Picture, Place(740, 100, 30, 20)}, {F1_Box_Kind::Picture, Place(300, 430, 30, 18)}}, false);
+    const QSize edit = parts.Panel_Gen_F1_Edit->size();
+    Select(F1_Box_Kind::Picture, 1);
+    EXPECT_EQ(parts.Panel_Gen_F1_Edit->pos(), QPoint(740 - edit.width(), 100));
+
+    Select(F1_Box_Kind::Picture, 2);
+    parts.UpDown_Gen_F1_Edit_Width->Right_Button->click();
+    EXPECT_EQ(parts.Panel_Gen_F1_Edit->pos(), QPoint(300, 430 - edit.height()));
+}
+
+TEST_F(F1_Designer_Session, ACopiedPictureBoxLiesOverTheFirstAndDeletingTheCopyLeavesTheFirst)
+{
+    F1_Design_Page_Class picture = Place(200, 150, 60, 40);
+    picture.Image = QStringLiteral("tank.jpg");
+    Load({{F1_Box_Kind::Picture, picture}});
+    Select(F1_Box_Kind::Picture, 1);
+    parts.Button_Gen_F1_Copy->click();
+    ASSERT_EQ(F1_View.Design.Picture_Boxes.Count, 2);
+    EXPECT_EQ(Controls(F1_Box_Kind::Picture, 2).Panel->geometry(), QRect(200, 150, 60, 40));
+    EXPECT_EQ(F1_Hint(Controls(F1_Box_Kind::Picture, 2).Image), "tank.jpg");
+
+    Select(F1_Box_Kind::Picture, 2);
+    parts.Button_Gen_F1_Delete->click();
+    ASSERT_EQ(F1_View.Design.Picture_Boxes.Count, 1);
+    EXPECT_EQ(Controls(F1_Box_Kind::Picture, 1).Panel->geometry(), QRect(200, 150, 60, 40));
+    EXPECT_FALSE(Controls(F1_Box_Kind::Picture, 2).Panel);
+}
+
+TEST_F(F1_Designer_Session, ApplyingCaptionBoxOneOfThreeMakesItBoxThree)
+{
+    Load({{F1_Box_Kind::Caption, Place(10, 10, 60, 20, "F1_DSG_RPM")},
+          {F1_Box_Kind::Caption, Place(10, 40, 60, 20, "F1_DSG_Gas")},
+          {F1_Box_Kind::Caption, Place(10, 70, 60, 20, "F1_DSG_Petrol")}});
+    Select(F1_Box_Kind::Caption, 1);
+    parts.Button_Gen_F1_Edit->click();
+    Form_Edit->Button_EDT_Apply->click();
+    ASSERT_EQ(F1_View.Design.Caption_Boxes.Count, 3);
+    EXPECT_EQ(F1_Hint(Controls(F1_Box_Kind::Caption, 1).Label), "F1_DSG_Gas");
+    EXPECT_EQ(F1_Hint(Controls(F1_Box_Kind::Caption, 2).Label), "F1_DSG_Petrol");
+    EXPECT_EQ(F1_Hint(Controls(F1_Box_Kind::Caption, 3).Label), "F1_DSG_RPM");
+    EXPECT_EQ(Controls(F1_Box_Kind::Caption, 3).Panel->geometry(), QRect(10, 10, 60, 20));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(F1_Tag(Controls(F1_Box_Kind::Caption, n).Panel), n);
+}
+
+TEST_F(F1_Designer_Session, ADataBoxOfTheVaporiserTemperatureTakesItsColour)
+{
+    Load({});
+    F1_Editor_Show(false);
+    Form_Edit->ListBox_EDT_Objects->setCurrentRow(1);
+    Form_Edit->ListBox_EDT_Language->setCurrentRow(6);   // F1_DSG_TempVap
+    Form_Edit->Button_EDT_Create->click();
+    ASSERT_EQ(F1_View.Design.Data_Boxes.Count, 1);
+    const int item = Colour_Item("Color_TempVap");
+    ASSERT_GE(item, 0);
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Records[0].Color_Font, Color_Get(item));
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Records[0].Data_GEN, 7);
+}
+
+TEST_F(F1_Designer_Session, CopyingBeyondAHundredBoxesIsRefused)
+{
+    std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> boxes;
+    for (int i = 0; i < F1_Box_Max; ++i)
+        boxes.emplace_back(F1_Box_Kind::Draw, Place(i * 7, 10, 5, 5));
+    Load(boxes, false);
+    ASSERT_EQ(F1_View.Design.Draw_Boxes.Count, F1_Box_Max);
+    Select(F1_Box_Kind::Draw, 1);
+    parts.Button_Gen_F1_Copy->click();
+    EXPECT_EQ(F1_View.Design.Draw_Boxes.Count, F1_Box_Max);
+    EXPECT_EQ(MSG_Kind, MSG_Kind_Key_Text);
+    EXPECT_EQ(MSG_Text, "F1_MSG_Box_Limit");
+}
+
+TEST_F(F1_Designer_Session, ADeletedWidgetLeavesTheDesign)
+{
+    Load({});
+    F1_Editor_Show(false);
+    Form_Edit->ListBox_EDT_Objects->setCurrentRow(11);   // tachometer
+    Form_Edit->UpDown_EDT_Width->setValue(120);
+    Form_Edit->UpDown_EDT_Height->setValue(120);
+    if (!F1_Widget_Panel(8))
+        GTEST_SKIP() << "no standard widgets in this build";
+    Form_Edit->Button_EDT_Create->click();
+    EXPECT_TRUE(F1_View.Design.F1_Widget_Present[7]);
+    QWidget *panel = F1_Widget_Panel(8);
+    ASSERT_TRUE(panel);
+    F1_View.F1_Selected_Kind = 12;
+    F1_Select_Show(true);
+    EXPECT_FALSE(parts.Panel_Gen_F1_Edit->isHidden());
+    parts.Button_Gen_F1_Delete->click();
+    EXPECT_FALSE(F1_View.Design.F1_Widget_Present[7]);
+    EXPECT_TRUE(parts.Panel_Gen_F1_Edit->isHidden());
 }
