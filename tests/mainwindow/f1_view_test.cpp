@@ -584,15 +584,21 @@ TEST_F(F1_View_Test, RemovingABoxFreesItsControlsAndRenumbersTheRest)
 TEST_F(F1_View_Test, CreatorsRefuseNumbersOutsideTheTable)
 {
     F1_View.Design.Box = Box(1, 1, 10, 10);
+    const qsizetype before = gen->findChildren<QFrame *>(Qt::FindDirectChildrenOnly).size();
     for (const int n : {0, -1, 101}) {
         F1_New_Caption_Box(n);
         F1_New_Data_Box(n);
         F1_New_Picture_Box(n);
         F1_New_Draw_Box(n);
     }
-    EXPECT_TRUE(gen->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_EQ(gen->findChildren<QFrame *>(Qt::FindDirectChildrenOnly).size(), before);
     for (const F1_Box_Kind kind : F1_Box_Kinds)
         EXPECT_EQ(F1_View.Design.Table(kind).Count, 0);
+    // Number 100 is the last one there is.
+    F1_View.Design.Picture_Boxes.Count = 100;
+    F1_New_Picture_Box(100);
+    EXPECT_EQ(gen->findChildren<QFrame *>(Qt::FindDirectChildrenOnly).size(), before + 1);
+    EXPECT_NE(Controls(F1_Box_Kind::Picture, 100).Panel, nullptr);
 }
 
 // ---- Clicks and the quick list ---------------------------------------------------------------------
@@ -952,6 +958,7 @@ TEST_F(F1_View_Test, XvfbPictureOfASmallDesign)
     draw(5, 170, 320, 30, 40, 0x00F5A542);
     draw(6, 220, 330, 40, 24, 0x005053EF);
     Write_Design(boxes);
+    ERR_Range_Defaults();
     Live.Live_RPM = 2350;
     Live.Live_Gas_Avg = 4560;
     Live.Live_Temp[1] = 853;
