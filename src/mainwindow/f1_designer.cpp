@@ -190,7 +190,10 @@ protected:
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            return true;
+            // A new press means the button was let go unseen (outside the window, a lost grab):
+            // the drag ends where the object is, and the press goes on as usual.
+            F1_Drag_Finish();
+            return false;
         default:
             return false;
         }
@@ -392,11 +395,11 @@ void F1_Drag_Finish()
     qApp->removeEventFilter(The_Drag_Filter());
     QWidget *panel = Drag.Panel;
     Drag.Panel = nullptr;
-    if (panel) {
-        if (QWidget::mouseGrabber() == panel)
-            panel->releaseMouse();
-        panel->move(F1_Snap(panel->x()), F1_Snap(panel->y()));
-    }
+    if (!panel)
+        return;   // the object went away meanwhile (a design load)
+    if (QWidget::mouseGrabber() == panel)
+        panel->releaseMouse();
+    panel->move(F1_Snap(panel->x()), F1_Snap(panel->y()));
     F1_Select_Show(true);
 }
 

@@ -326,6 +326,26 @@ TEST_F(F1_Designer_Test, ADragKeepsTheBoxOnTheView)
     EXPECT_FALSE(F1_Drag_Active());
 }
 
+TEST_F(F1_Designer_Test, ADragWhoseReleaseWasNeverSeenEndsAtTheNextPressWhichGoesOn)
+{
+    Grid(true, 5);
+    QFrame *box = Box(3, 1, {101, 100, 60, 20});
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    F1_Box_Designer_Mouse_Down(F1_Box_Kind::Picture, 1, &press);
+    ASSERT_TRUE(F1_Drag_Active());
+
+    QPushButton elsewhere(QStringLiteral("elsewhere"));
+    int clicks = 0;
+    QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++clicks; });
+    elsewhere.resize(80, 24);
+    Mouse(&elsewhere, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(&elsewhere, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(F1_Drag_Active());
+    EXPECT_EQ(clicks, 1) << "the press after the lost release is not swallowed";
+    EXPECT_EQ(box->pos(), QPoint(105, 100)) << "dropped where it was, on the grid";
+}
+
 TEST_F(F1_Designer_Test, ARightClickOnABoxEndsTheSelectionWithoutADrag)
 {
     Box(1, 1, {100, 100, 60, 20});
