@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -214,6 +215,16 @@ void Press_Record(QMouseEvent *event)
         Drag.Press_Global = event->globalPosition();
 }
 
+// The save button and a showing edit panel above every box of the view.
+void Designer_Controls_Raise()
+{
+    const F1_Designer_Controls parts = F1_Designer_Parts();
+    if (parts.Panel_Gen_F1_Edit && !parts.Panel_Gen_F1_Edit->isHidden())
+        parts.Panel_Gen_F1_Edit->raise();
+    if (parts.Button_F1_Save)
+        parts.Button_F1_Save->raise();
+}
+
 // ---- Panel_GEN's own mouse --------------------------------------------------------------------------
 
 class View_Filter : public QObject
@@ -227,6 +238,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Show && watched != view_) {
+            static_cast<QWidget *>(watched)->raise();   // the save button, shown by the Options dialog
+            return false;
+        }
+        if (watched == view_ && event->type() == QEvent::ChildAdded && !raise_pending_) {
+            // Boxes made later (a design load, a copy) stack above the designer's controls: they
+            // come back on top once the view is built.
+            raise_pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                raise_pending_ = false;
+                Designer_Controls_Raise();
+            });
+        }
         if (watched != view_ || !Settings.F1_Designer_On)
             return false;
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
@@ -244,6 +268,7 @@ protected:
 
 private:
     QWidget *view_;
+    bool raise_pending_ = false;
 };
 
 QPushButton *Edit_Button(QWidget *parent, const char *name, const char *text, int left, int top)
@@ -300,6 +325,7 @@ void F1_Designer_Create()
     save->setEnabled(!Settings.Full_Screen);
     save->raise();
     QObject::connect(save, &QPushButton::clicked, save, [] { Button_F1_SaveClick(); });
+    save->installEventFilter(view->findChild<View_Filter *>(QStringLiteral("F1_Designer_Filter")));
 
     auto *edit = new QFrame(view);
     edit->setObjectName(QStringLiteral("Panel_Gen_F1_Edit"));
@@ -408,6 +434,7 @@ void F1_Select_Show(bool show)
     if (F1_View.F1_Selected_Kind != 0)
         F1_Edit_Panel_Show(F1_Selected_Panel(), show);
     F1_Front_Pass();
+    Designer_Controls_Raise();
 }
 
 void F1_Edit_Panel_Show(QWidget *panel, bool show)

@@ -825,3 +825,19 @@ TEST_F(F1_Designer_Session, ADeletedWidgetLeavesTheDesign)
     EXPECT_FALSE(F1_View.Design.F1_Widget_Present[7]);
     EXPECT_TRUE(parts.Panel_Gen_F1_Edit->isHidden());
 }
+
+TEST_F(F1_Designer_Session, TheSaveButtonStaysAboveTheBoxesOfALoadedDesign)
+{
+    // A box on the button's place, raised to the front by the design itself.
+    const QRect save = GEN_Design_Rect(parts.Button_F1_Save);
+    F1_Design_Page_Class cover = Place(0, 0, F1_Canvas_Width, F1_Canvas_Height);
+    cover.BringToFront = true;
+    parts.Button_F1_Save->show();   // shown before the design comes
+    Load({{F1_Box_Kind::Picture, cover}});
+    QFrame *cover_panel = Controls(F1_Box_Kind::Picture, 1).Panel;
+    ASSERT_TRUE(cover_panel);
+    // Stacking order is the order of the view's children: the last is on top.
+    auto above = [&] { return gen->children().indexOf(parts.Button_F1_Save) > gen->children().indexOf(cover_panel); };
+    EXPECT_TRUE(Wait_Until(above, Event_Timeout, "the save button above the box"));
+    EXPECT_EQ(GEN_Design_Rect(parts.Button_F1_Save), save);
+}

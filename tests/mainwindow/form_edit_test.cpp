@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,4 +363,24 @@ TEST_F(Form_Edit_Test, CreateWithoutAKindDoesNothing)
     EXPECT_TRUE(form->isVisible());
     for (F1_Box_Kind kind : F1_Box_Kinds)
         EXPECT_EQ(F1_View.Design.Table(kind).Count, 0);
+}
+
+TEST_F(Form_Edit_Test, TheExampleShowsTheCaptionWithItsUnitAndADrawBoxItsShape)
+{
+    Create_Kind(1);
+    form->ListBox_EDT_LanguageClick(1);                 // F1_DSG_Gas
+    form->ComboBox_EDT_Dimension->setCurrentIndex(2);   // ms
+    const QString expected = QStringLiteral("Gas time ") + F1_Unit_Text(2);
+    EXPECT_EQ(form->Edit_EDT_Caption->text(), expected);
+    EXPECT_TRUE(expected.contains("  ")) << "two blanks stand before the unit";
+    EXPECT_EQ(form->Label_EDT_Example->text(), expected);
+    EXPECT_FALSE(form->Label_EDT_Example->isHidden());
+
+    Create_Kind(4);
+    F1_View.Design.Box.Color_Font = 0x0000FF;           // red line
+    form->ListBox_EDT_LanguageClick(0);                 // a line: the whole picture in the line colour
+    const QImage picture = form->Image_EDT_Example->pixmap().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(255, 0, 0));
+    EXPECT_TRUE(form->Label_EDT_Example->isHidden()) << "a draw box has no text";
 }
