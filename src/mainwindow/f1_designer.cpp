@@ -447,6 +447,7 @@ void F1_Edit_Panel_Show(QWidget *panel, bool show)
         edit->setVisible(show);
     if (!show) {
         Panel_Bevel(panel, false);
+        Panel_Bevel(Bevelled, false);
         F1_View.F1_Selected_Index = 0;
         F1_Editor_Close();
         if (F1_UpDown *width = F1_Designer_Parts().UpDown_Gen_F1_Edit_Width)
@@ -663,6 +664,8 @@ void Panel_GENMouseDown()
 {
     if (!Settings.F1_Designer_On)
         return;
+    // A click on the empty view ends the selection before the editor opens for a new object.
+    F1_Edit_Panel_Show(F1_Selected_Panel(), false);
     F1_Editor_Show(false);
 }
 

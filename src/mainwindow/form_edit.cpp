@@ -810,6 +810,8 @@ void TForm_Edit::Button_EDT_CreateClick()
         Config_Editor().F1_Petrol_Injectors_Build();
     }
     LNG_Free();
+    // The new object ends the selection; the editor closes.
+    F1_Edit_Panel_Show(nullptr, false);
     close();
 }
 

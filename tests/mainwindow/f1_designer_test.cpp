@@ -373,11 +373,17 @@ TEST_F(F1_Designer_Test, BoxClicksDoNothingOutsideTheDesignersMode)
 
 TEST_F(F1_Designer_Test, APressOnTheEmptyViewOpensTheEditorForANewObject)
 {
-    Box(1, 1, {100, 100, 60, 20});
+    QFrame *box = Box(1, 1, {100, 100, 60, 20});
     Mouse(view, QEvent::MouseButtonPress, {110, 105}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_FALSE(Form_Edit->isVisible()) << "a press on a box is not one on the empty view";
+    Select(1, 1);
+    F1_Select_Show(true);
+    ASSERT_TRUE(box->property("F1_Bevel").toBool());
 
     Mouse(view, QEvent::MouseButtonPress, {500, 300}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(box->property("F1_Bevel").toBool()) << "the click ends the selection";
+    EXPECT_TRUE(parts.Panel_Gen_F1_Edit->isHidden());
+    EXPECT_EQ(F1_View.F1_Selected_Index, 0);
     EXPECT_TRUE(Form_Edit->isVisible());
     EXPECT_TRUE(F1_View.F1_Editor_Open);
     EXPECT_FALSE(F1_View.F1_Editor_Edit_Mode);
@@ -636,6 +642,7 @@ TEST_F(F1_Designer_Session, CreateDragResizeFrameApplyCopyDeleteAndSaveWriteTheE
     Form_Edit->UpDown_EDT_Height->setValue(24);
     Form_Edit->Button_EDT_Create->click();
     EXPECT_FALSE(Form_Edit->isVisible()) << "the editor closes after creating";
+    EXPECT_TRUE(parts.Panel_Gen_F1_Edit->isHidden());
     ASSERT_EQ(F1_View.Design.Data_Boxes.Count, 1);
     QFrame *data = Controls(F1_Box_Kind::Data, 1).Panel;
     ASSERT_TRUE(data);

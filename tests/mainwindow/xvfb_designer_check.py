@@ -26,12 +26,15 @@ from xvfb_dialogs_check import find_tools_steps, pick  # noqa: E402
 MARK_LEFT, MARK_TOP, MARK_WIDTH, MARK_HEIGHT, MARK_FRAME = 300, 10, 300, 40, 3
 MARK_RGB = (0x5C, 0x6B, 0xC0)
 MARK_COLOUR = "$00C06B5C"
+# The stock design's background picture ends here (design units), above a band of empty view.
+FREE_BAND_TOP = 390
 # Places in the Options dialog (its own pixels): the design editor's check box.
 OPTIONS_DESIGNER_BOX = (316 + 8 + 9, 174 + 38 + 8)
 # Places in the box editor: the first rows of its two lists, the Create button.
 EDITOR_OBJECTS_ROW0 = (8 + 40, 8 + 10)
 EDITOR_ITEMS_ROW0 = (180 + 40, 8 + 10)
 EDITOR_CREATE = (270 + 57, 372 + 13)
+EDITOR_FRONT = (270 + 9, 344 + 11)
 # The edit panel's Edit button (design pixels inside the panel) and the save button's size.
 EDIT_BUTTON = (83 + 19, 64 + 11)
 SAVE_HEIGHT = 24
@@ -68,9 +71,16 @@ def add_marked_box(stock, target):
             parts = line.split(None, 1)
             lines.append([parts[0], parts[1].strip() if len(parts) > 1 else ""])
     count = 0
+    values = {k: v for k, v in lines}
     for entry in lines:
         if entry[0] == "Caption_Box_Number":
             count = int(entry[1])
+        # A picture box over the whole canvas takes every click of the view: the band below it
+        # stays free, so that a click there reaches the empty view.
+        if entry[0].startswith("Image_") and entry[0].endswith("_Height"):
+            stem = entry[0][:-len("_Height")]
+            if values.get(stem + "_Width") == "772" and values.get(stem + "_Top") == "0" and int(entry[1]) >= 450:
+                entry[1] = str(FREE_BAND_TOP)
     n = count + 1
     lines = [e for e in lines if e[0] != "Caption_Box_Number"] + [["Caption_Box_Number", str(n)]]
     box = {"Caption": "F1_DSG_MAP", "Image": "", "Top": MARK_TOP, "Left": MARK_LEFT, "Width": MARK_WIDTH,
@@ -106,15 +116,20 @@ def region(raw, stride, left, top, width, height):
     return b"".join(raw[(top + r) * stride + left * 4: (top + r) * stride + (left + width) * 4] for r in range(height))
 
 
-def empty_spot(raw, stride, area, colour, size=16):
-    """A point inside area (left, top, right, bottom) whose size x size square is all of colour."""
-    want = bytes((colour[2], colour[1], colour[0]))
-    left, top, right, bottom = area
-    for y in range(bottom - size - 4, top, -size):
-        for x in range(left + 4, right - size, size):
-            if all(all(raw[(y + r) * stride + (x + c) * 4:(y + r) * stride + (x + c) * 4 + 3] == want
-                       for c in range(size)) for r in range(size)):
-                return x + size // 2, y + size // 2
+def empty_spot(design, taken, size=(772, 450), margin=4):
+    """A point of the canvas (design units) that no box or widget of the design covers, nor any of
+    the rectangles (left, top, width, height) in taken; None when there is none."""
+    rects = list(taken)
+    for prefix in ("Caption_", "Data_", "Image_", "Draw_"):
+        for i in range(1, int(design.get(prefix + "Box_Number", "0") or 0) + 1):
+            rects.append(tuple(int(design.get(f"{prefix}{i}_{k}", "0")) for k in ("Left", "Top", "Width", "Height")))
+    for n in range(1, 9):
+        if f"Standart_{n}_Top" in design:
+            rects.append(tuple(int(design.get(f"Standart_{n}_{k}", "0")) for k in ("Left", "Top", "Width", "Height")))
+    for y in range(size[1] - 8, 20, -6):
+        for x in range(20, size[0] - 20, 6):
+            if not any(l - margin <= x <= l + w + margin and t - margin <= y <= t + h + margin for l, t, w, h in rects):
+                return x, y
     return None
 
 
@@ -245,20 +260,20 @@ def main():
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
         time.sleep(0.3)
-        raw3, stride3 = grab(d, root, attrs)
-        stored = before.get("Design_Panel_Color", "$00F0F0F0")
-        panel_colour = (int(stored[7:9], 16), int(stored[5:7], 16), int(stored[3:5], 16))
-        area = (max(0, origin[0]), max(0, origin[1]), min(attrs.width, origin[0] + round(772 * fx)),
-                min(attrs.height, origin[1] + round(450 * fy) - round(40 * percent)))
-        spot = empty_spot(raw3, stride3, area, panel_colour)
+        # The edit panel beside the marked box and the save button are taken too.
+        spot = empty_spot(before, [(MARK_LEFT + MARK_WIDTH, MARK_TOP, 130, 95), (326, 410, 120, 40)])
         if spot is None:
             fail("no empty place on the view")
+        spot = (origin[0] + round(spot[0] * fx), origin[1] + round(spot[1] * fy))
+        print(f"empty place of the view at {spot}")
         click(d, attrs.x + spot[0], attrs.y + spot[1])
+        time.sleep(1.0)   # the editor open for the selected box closes and opens again
         if not wait_until(lambda: window_of(d, root, "Box editor")[0] is not None, 5):
             fail("a click on the empty view opened no box editor")
         editor, eattrs = window_of(d, root, "Box editor")
         time.sleep(0.4)
-        for place in (EDITOR_OBJECTS_ROW0, EDITOR_ITEMS_ROW0):
+        # A caption box "R.P.M." in front of the pictures (loaded later than the captions).
+        for place in (EDITOR_OBJECTS_ROW0, EDITOR_ITEMS_ROW0, EDITOR_FRONT):
             click(d, eattrs.x + place[0], eattrs.y + place[1])
             time.sleep(0.3)
         steady_shot(d, root, eattrs, os.path.join(out, "box_editor_new.png"))
@@ -279,10 +294,12 @@ def main():
         after = read_design(design)
         n = mark + 1
         print("saved:", {k: after[k] for k in (f"Caption_{n}_Caption", f"Caption_{n}_Top", f"Caption_{n}_Left")})
-        if after.get(f"Caption_{n}_Caption") != "F1_DSG_RPM":
-            fail("the new box is not the R.P.M. caption")
-        if after.get(f"Caption_{mark}_Left") != before.get(f"Caption_{mark}_Left"):
-            fail("the marked box moved")
+        if after.get(f"Caption_{n}_Caption") != "F1_DSG_RPM" or after.get(f"Caption_{n}_BringToFront") != "True":
+            fail("the new box is not the R.P.M. caption in front")
+        # Places survive a load and save within one design unit.
+        for k in ("Left", "Top"):
+            if abs(int(after.get(f"Caption_{mark}_{k}", "-99")) - int(before[f"Caption_{mark}_{k}"])) > 1:
+                fail(f"the marked box moved ({k} {before[f'Caption_{mark}_{k}']} -> {after.get(f'Caption_{mark}_{k}')})")
     finally:
         stop(proc)
 
