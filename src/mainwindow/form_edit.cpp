@@ -296,6 +296,11 @@ TForm_Edit::TForm_Edit(QWidget *parent)
     // The example.
     Panel_EDT_Example_Ground = Make<QFrame>(this, "Panel_EDT_Example_Ground", 8, 406, 497, 99);
     Panel_EDT_Example_Ground->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A ground a shade darker than the view, so the example box shows its edges.
+    Panel_EDT_Example_Ground->setAutoFillBackground(true);
+    QPalette ground = Panel_EDT_Example_Ground->palette();
+    ground.setColor(QPalette::Window, QColor(0xCF, 0xD8, 0xDC));
+    Panel_EDT_Example_Ground->setPalette(ground);
     Panel_EDT_Example = Make<QFrame>(Panel_EDT_Example_Ground, "Panel_EDT_Example", 0, 0, 50, 18);
     Image_EDT_Example = Make<QLabel>(Panel_EDT_Example, "Image_EDT_Example", 0, 0, 50, 18);
     Image_EDT_Example->setScaledContents(true);
@@ -551,6 +556,8 @@ void TForm_Edit::F1_Editor_Refresh()
     UpDown_EDT_Width->setValue(b.Width);
     UpDown_EDT_Height->setValue(b.Height);
     Panel_EDT_Example->resize(std::max(0, int(b.Width)), std::max(0, int(b.Height)));
+    Panel_EDT_Example->setAutoFillBackground(true);
+    Colour_Show(Panel_EDT_Example, F1_View.Design.Creator.Panel_Color);
     F1_Fit_Image(Image_EDT_Example, Panel_EDT_Example, -2);
 
     // 5: colours.
