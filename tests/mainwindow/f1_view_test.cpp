@@ -413,6 +413,38 @@ TEST_F(F1_View_Test, RefreshLeavesItemsOutsideTheListAsTheyAre)
     EXPECT_EQ(Controls(F1_Box_Kind::Data, 2).Label->text(), QStringLiteral("also mine"));
 }
 
+TEST_F(F1_View_Test, AnOpenBoxEditorShowsTheLiveValueInItsExample)
+{
+    QWidget editor;
+    QWidget example_panel(&editor);
+    example_panel.setGeometry(0, 0, 120, 40);
+    auto *example = new QLabel(&example_panel);
+    example->setObjectName(QStringLiteral("Label_EDT_Example"));
+    F1_Scale_Factors = {1.0f, 1.0f};
+    F1_View.Design.Box.Dimension = 1;
+    F1_View.Design.Box.Frame = 3;
+    Live.Live_RPM = 900;
+    const struct
+    {
+        bool open;
+        int tag;
+        QString text;
+    } cases[] = {{true, 1, QStringLiteral("900") + F1_Unit_Text(1)},
+                 {true, 13, QStringLiteral("before")},
+                 {true, 0, QStringLiteral("before")},
+                 {false, 1, QStringLiteral("before")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        example->setText(QStringLiteral("before"));
+        F1_Set_Tag(example, c.tag);
+        F1_View.F1_Editor_Open = c.open;
+        F1_Refresh_Data();
+        EXPECT_EQ(example->text(), c.text);
+    }
+    EXPECT_EQ(example->geometry(), QRect(3, 3, 114, 34));
+    F1_View.F1_Editor_Open = false;
+}
+
 // ---- Conditions -------------------------------------------------------------------------------------
 
 TEST_F(F1_View_Test, EachConditionShowsTheBoxWhenItsValueMatchesTheLogic)
