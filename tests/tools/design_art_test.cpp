@@ -1,4 +1,5 @@
 #include "make-design-art/design_art.h"
+#include "make-design-art/design_art_layout.h"
 
 #include <QColor>
 #include <QDir>
@@ -68,12 +69,13 @@ TEST(DesignArt, WritesEveryPictureAsAJpegOfItsSize)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), qsizetype(names.size()));
 }
 
-TEST(DesignArt, BackgroundsAreDrawnOnTheCanvasProportions)
+TEST(DesignArt, BackgroundsKeepTheProportionsOfTheirPlace)
 {
+    const QRect place = design_art::Background_Rect;
     for (const int n : {4, 6, 8}) {
         const QImage image = design_art::Draw(QStringLiteral("Background_%1cyl.jpg").arg(n));
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width() * 450, image.height() * 772);
+        EXPECT_EQ(image.width() * place.height(), image.height() * place.width());
         // The corners stay in the panel colour, so the view's own panel blends with them.
         for (const QPoint p : {QPoint(1, 1), QPoint(image.width() - 2, 1), QPoint(image.width() - 2, image.height() - 2)})
             EXPECT_EQ(image.pixelColor(p), QColor(0xF0, 0xF0, 0xF0)) << n << " cylinders at " << p.x() << "," << p.y();

@@ -111,6 +111,18 @@ TEST_P(StockDesign, ReadsBackWhole)
             }
         }
     }
+    // A picture box lies above the standard widgets (they are placed before the boxes are made):
+    // no picture may hide one.
+    for (int n = 1; n <= F1_Widget_Count; ++n) {
+        if (!d->F1_Widget_Present[n - 1]) continue;
+        const F1_Design_Page_Class &w = d->Widget_Place[n - 1];
+        const QRect widget(w.Left, w.Top, w.Width, w.Height);
+        for (int p = 0; p < d->Picture_Boxes.Count; ++p) {
+            const F1_Box_Record &pic = d->Picture_Boxes.Records[p];
+            EXPECT_FALSE(widget.intersects(QRect(pic.Left, pic.Top, pic.Width, pic.Height)))
+                << pic.Image_Hint.toStdString() << " hides widget " << n;
+        }
+    }
     // Every data item is on the view once at least; values sit on no part picture (pictures are
     // raised above the labels, so a label under a part would be hidden), the background aside.
     QSet<int> items;

@@ -138,6 +138,8 @@ void Fitting(const Sheet &s, const QPointF &c, bool across_x, qreal length = 6, 
 void Draw_Background(const Sheet &s, int n)
 {
     QPainter &p = s.P;
+    // Drawn in canvas units; the picture shows the background's part of the canvas.
+    p.translate(-Background_Rect.left(), -Background_Rect.top());
     const int bl = Block_Left(n), br = Block_Right(n);
     const int step = Cylinder_Step(n);
     const QRect rail = Rail_Rect(n);
@@ -203,7 +205,7 @@ void Draw_Background(const Sheet &s, int n)
     }
 
     // Gas: tank to vaporizer, vaporizer to filter, filter up to the rail, rail to the nozzles.
-    s.Pipe({QPointF(Multivalve_Port_X, Tank_Rect.top()), Reducer_Gas_In}, Gas, gas_w);
+    s.Pipe({QPointF(Multivalve_Port_X, Background_Rect.bottom() + 2), Reducer_Gas_In}, Gas, gas_w);
     s.Pipe({Reducer_Gas_Out, QPointF(Filter_Rect.left(), Reducer_Gas_Out.y())}, Gas, gas_w);
     const qreal filter_y = Filter_Rect.center().y() + 0.5;
     s.Pipe({QPointF(Filter_Rect.right() + 1, filter_y), QPointF(Gas_Riser_X, filter_y),
@@ -398,12 +400,16 @@ void Draw_Controller(const Sheet &s, bool big)
     p.drawRoundedRect(QRectF(body.left() + 3, body.top() + 6, body.width() - 6, body.height() * 0.28), 5, 5);
 }
 
+// The tanks are drawn 90 units high under a stub of the gas line from the picture's top edge.
+constexpr qreal Tank_Stub = Tank_Rect.height() - 90;
+
 void Draw_Tank_Lpg(const Sheet &s)
 {
     QPainter &p = s.P;
-    const qreal w = Tank_Rect.width(), h = Tank_Rect.height();
+    const qreal w = Tank_Rect.width(), h = 90;
     const qreal vx = Multivalve_Port_X - Tank_Rect.left();
-    s.Pipe({QPointF(vx, -1), QPointF(vx, 10)}, Gas, 5);
+    s.Pipe({QPointF(vx, -1), QPointF(vx, Tank_Stub + 10)}, Gas, 5);
+    p.translate(0, Tank_Stub);
     const QRectF body(4, 16, w - 8, h - 20);
     QPainterPath tank;
     tank.addRoundedRect(body, 34, body.height() / 2);
@@ -428,9 +434,10 @@ void Draw_Tank_Lpg(const Sheet &s)
 void Draw_Cylinder_Cng(const Sheet &s)
 {
     QPainter &p = s.P;
-    const qreal w = Tank_Rect.width(), h = Tank_Rect.height();
+    const qreal w = Tank_Rect.width(), h = 90;
     const qreal vx = Multivalve_Port_X - Tank_Rect.left();
-    s.Pipe({QPointF(vx, -1), QPointF(vx, 14)}, Gas, 4);
+    s.Pipe({QPointF(vx, -1), QPointF(vx, Tank_Stub + 14)}, Gas, 4);
+    p.translate(0, Tank_Stub);
     const QRectF body(6, 26, w - 22, h - 34);
     QPainterPath cyl;
     cyl.addRoundedRect(body, body.height() / 2, body.height() / 2);
@@ -526,7 +533,7 @@ const std::vector<Entry> &Entries()
         };
         for (const int n : {4, 6, 8}) {
             const QByteArray name = "Background_" + QByteArray::number(n) + "cyl.jpg";
-            add(name.constData(), QSizeF(Canvas_Width, Canvas_Height), 1.5,
+            add(name.constData(), QSizeF(Background_Rect.size()), 1.5,
                 [n](const Sheet &s) { Draw_Background(s, n); });
             const QByteArray rail = "Rail_" + QByteArray::number(n) + "cyl.jpg";
             add(rail.constData(), QSizeF(Rail_Rect(n).size()), 2, [n](const Sheet &s) { Draw_Rail(s, n); });

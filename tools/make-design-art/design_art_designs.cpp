@@ -135,7 +135,7 @@ void Build(const Model &m, F1_Design_Model &d)
 
     // Standard widgets: the tachometer left of the tank line, injectors, lambda scope and controls
     // along the bottom.
-    b.Widget(8, 4, 236, 114, 114);
+    b.Widget(8, Tachometer_Rect.left(), Tachometer_Rect.top(), Tachometer_Rect.width(), Tachometer_Rect.height());
     b.Widget(1, 214, 352, 200, 44);
     b.Widget(2, 214, 400, 200, 44);
     b.Widget(3, 422, 352, 150, 72);
@@ -150,7 +150,7 @@ void Build(const Model &m, F1_Design_Model &d)
 
     // Captions naming parts.
     b.Caption("F1_DSG_MAP", 196, 70, 72, 13);
-    b.Caption("F1_DSG_Multivalve", 134, 334, 72, 14);
+    b.Caption("F1_DSG_Multivalve", 134, 328, 72, 14);
 
     // Live values beside the parts they belong to.
     b.Reading("F1_DSG_RPM", 1, Rpm, 132, 286, 74, Text_Slate);
@@ -189,7 +189,7 @@ void Build(const Model &m, F1_Design_Model &d)
 
     // Pictures: the installation behind everything, the parts on its pipe ends.
     const int n = m.Cylinders;
-    b.Picture(QStringLiteral("Background_%1cyl.jpg").arg(n), QRect(0, 0, Canvas_Width, Canvas_Height), false);
+    b.Picture(QStringLiteral("Background_%1cyl.jpg").arg(n), Background_Rect, false);
     b.Picture(QStringLiteral("Reducer.jpg"), Reducer_Rect);
     b.Picture(QStringLiteral("Gas_Filter.jpg"), Filter_Rect);
     b.Picture(QStringLiteral("Temp_Sensor.jpg"), Temp_Sensor_Rect);

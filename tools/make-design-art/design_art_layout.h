@@ -12,8 +12,14 @@ namespace design_art {
 constexpr int Canvas_Width = 772;
 constexpr int Canvas_Height = 450;
 
+// The background of the installation. A picture box lies above every standard widget it overlaps
+// (the widgets are placed before the boxes are made), so the background leaves the widgets'
+// places free: the tachometer at its lower left and the row of widgets along the bottom.
+constexpr QRect Background_Rect{118, 0, 654, 346};
+constexpr QRect Tachometer_Rect{6, 237, 106, 106};
+
 // Part pictures (design units).
-constexpr QRect Tank_Rect{8, 352, 196, 90};          // LPG tank or CNG cylinder
+constexpr QRect Tank_Rect{8, 346, 196, 96};          // LPG tank or CNG cylinder
 constexpr int Multivalve_Port_X = 124;                // the tank's outlet on its top edge
 constexpr QRect Reducer_Rect{76, 150, 96, 84};
 constexpr QPointF Reducer_Gas_In{124, 234};           // bottom edge
