@@ -354,7 +354,7 @@ QImage F1_Art_Tachometer(QSize size, QPointF centre, double radius)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const double rim = radius * 1.16;
+    const double rim = radius * 1.10;
     // Bezel and face.
     const QRectF bezel(centre.x() - rim, centre.y() - rim, 2 * rim, 2 * rim);
     p.setPen(Outline_Pen(bezel));

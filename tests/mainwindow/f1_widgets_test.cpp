@@ -763,6 +763,7 @@ TEST_F(F1_Widgets_Picture, XvfbAllWidgetsAtTwoSizes)
     Live.Live_Gas_Avg = 3600;
 
     QFrame *view = form->Panel_GEN;
+    auto *host = new QWidget(form.get(), Qt::Window | Qt::FramelessWindowHint);
     struct Size
     {
         int width, height;
@@ -770,15 +771,18 @@ TEST_F(F1_Widgets_Picture, XvfbAllWidgetsAtTwoSizes)
     } const sizes[] = {{800, 496, "/f1_widgets.png"}, {1160, 720, "/f1_widgets_large.png"}};
     for (const Size &size : sizes) {
         SCOPED_TRACE(size.file);
-        view->setParent(nullptr);
-        view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        view->setGeometry(30, 30, size.width, size.height);
+        // The view alone in a window of its own that still belongs to the main window, so that
+        // the main window's lookups (the jets gauge) find its controls.
+        host->setGeometry(30, 30, size.width, size.height);
+        view->setParent(host);
+        view->setGeometry(0, 0, size.width, size.height);
         view->setAutoFillBackground(true);
         QPalette palette = view->palette();
         palette.setColor(QPalette::Window, TColor_To_QColor(F1_View.Design.Creator.Panel_Color));
         view->setPalette(palette);
         view->show();
-        ASSERT_TRUE(Wait_Until([&] { return view->windowHandle() && view->windowHandle()->isExposed(); }, Event_Timeout,
+        host->show();
+        ASSERT_TRUE(Wait_Until([&] { return host->windowHandle() && host->windowHandle()->isExposed(); }, Event_Timeout,
                                "the view on the screen"));
         Place_All();
         const QImage picture = Still_Picture(view);
@@ -796,9 +800,10 @@ TEST_F(F1_Widgets_Picture, XvfbAllWidgetsAtTwoSizes)
             const QLabel *picture_label = Control(name);
             EXPECT_EQ(picture_label->pixmap().deviceIndependentSize().toSize(), picture_label->size()) << name;
         }
-        view->hide();
+        // The jets gauge draws its bar into the widget.
+        EXPECT_FALSE(Control("Image_Gen_F1_Jets_Indic")->pixmap().isNull());
     }
-    view->setParent(form->Panel_Orvix);  // the window frees it again
+    host->hide();
     Injector_Type_Names = saved_names;
 }
 
