@@ -184,3 +184,41 @@ void Panel_GENMouseDown();
 void F1_Box_Designer_Mouse_Down(F1_Box_Kind kind, int n, QMouseEvent *event);
 void F1_Widget_Designer_Mouse_Down(int kind, QMouseEvent *event);
 void Button_F1_SaveClick();
+// The edit panel's handlers: right is the right arrow (+), else the left arrow (-).
+void UpDown_Gen_F1_Edit_WidthClick(bool right);
+void UpDown_Gen_F1_Edit_HeightClick(bool right);
+void UpDown1Click(bool right);
+void Button_Gen_F1_DeleteClick();
+void Button_Gen_F1_CopyClick();
+void Button_Gen_F1_EditClick();
+// Room for one more box of the kind; a full table is refused with a message.
+bool F1_Box_Room(F1_Box_Kind kind);
+// Grid snapping is in force: grid on with a step of at least 1.
+bool F1_Grid_Active();
+// Opens the box editor for creating (edit false) or for changing the selected object; an open
+// editor is closed first.
+void F1_Editor_Show(bool edit);
+void F1_Editor_Close();
+// A drag started by F1_Drag_Start is under way (the button is still held).
+bool F1_Drag_Active();
+// Ends a drag under way at the panel's present place (snapped, selected).
+void F1_Drag_Finish();
+
+class QPushButton;
+// A horizontal up-down: two small arrow buttons "<" and ">" that step Position within Min..Max.
+class F1_UpDown;
+
+// The designer's controls on Panel_GEN (made by F1_Designer_Create, owned by the panel).
+struct F1_Designer_Controls
+{
+    QPushButton *Button_F1_Save = nullptr;
+    QFrame *Panel_Gen_F1_Edit = nullptr;
+    F1_UpDown *UpDown_Gen_F1_Edit_Width = nullptr;
+    F1_UpDown *UpDown_Gen_F1_Edit_Height = nullptr;
+    F1_UpDown *UpDown1 = nullptr;
+    QPushButton *Button_Gen_F1_Delete = nullptr;
+    QPushButton *Button_Gen_F1_Copy = nullptr;
+    QPushButton *Button_Gen_F1_Edit = nullptr;
+};
+// The controls of the Panel_GEN now in use (all null while there is none).
+F1_Designer_Controls F1_Designer_Parts();

@@ -7,6 +7,7 @@
 #include "core_ui/form_base.h"
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_dic_map.h"
+#include "mainwindow/form_edit.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_logo.h"
 #include "mainwindow/form_sound.h"
@@ -20,13 +21,7 @@
 
 // colour-scheme editor (form_color.h)
 
-// interactive-view box editor
-class TForm_Edit : public TForm_Base
-{
-public:
-    explicit TForm_Edit(QWidget *parent = nullptr);
-};
-extern TForm_Edit *Form_Edit;
+// interactive-view box editor (form_edit.h)
 
 // tool window (form_tools.h)
 
