@@ -59,30 +59,6 @@ def main():
         print(f"splash {attrs.width} x {attrs.height} at {attrs.x}, {attrs.y}")
         if (attrs.width, attrs.height) != (500, 250):
             fail("the splash is not the stock picture's size")
-        # The main window maps after the splash; the splash is raised above it for the picture.
-        x11.XRaiseWindow(d, splash)
-        x11.XSync(d, 0)
-        last = [grab(d, root, attrs)]
-
-        def still():
-            time.sleep(0.05)
-            x11.XRaiseWindow(d, splash)
-            x11.XSync(d, 0)
-            now = grab(d, root, attrs)
-            same = now[0] is not None and now[0] == last[0][0]
-            last[0] = now
-            return same
-
-        wait_until(still, 0.8, step=0)
-        raw, stride = last[0]
-        if raw is None:
-            fail("the splash could not be grabbed")
-        save_png(os.path.join(out, "splash.png"), attrs.width, attrs.height, raw, stride)
-        light, dark = shades(raw, stride, attrs.width, attrs.height)
-        print(f"splash picture: {light} light and {dark} dark pixels")
-        if light < 200 or dark < 2000:
-            fail("the splash shows no drawn picture")
-
         # Centred on the main window: placed on the window's saved place at once, it follows the
         # window when the start-up scaling places it, all while it shows.
         seen = {}
@@ -101,6 +77,33 @@ def main():
         if not wait_until(centred, 3):
             fail(f"the splash is not centred on the main window while it shows: {seen}")
         print(f"splash centre {seen['splash']}, main window centre {seen['main']}")
+
+        # The picture, taken where the splash now sits, raised above the main window that maps
+        # after it, once two grabs in a row agree.
+        now = XWindowAttributes()
+        x11.XGetWindowAttributes(d, splash, ctypes.byref(now))
+        x11.XRaiseWindow(d, splash)
+        x11.XSync(d, 0)
+        last = [grab(d, root, now)]
+
+        def still():
+            time.sleep(0.05)
+            x11.XRaiseWindow(d, splash)
+            x11.XSync(d, 0)
+            grabbed = grab(d, root, now)
+            same = grabbed[0] is not None and grabbed[0] == last[0][0]
+            last[0] = grabbed
+            return same
+
+        wait_until(still, 0.8, step=0)
+        raw, stride = last[0]
+        if raw is None:
+            fail("the splash could not be grabbed")
+        save_png(os.path.join(out, "splash.png"), now.width, now.height, raw, stride)
+        light, dark = shades(raw, stride, now.width, now.height)
+        print(f"splash picture: {light} light and {dark} dark pixels")
+        if light < 200 or dark < 2000:
+            fail("the splash shows no drawn picture")
 
         # It closes by itself, and the port search's message follows.
         if not wait_until(lambda: window_titled(d, root, "Splash")[0] is None, 6):
