@@ -92,8 +92,8 @@ public:
     // A caption left of its value, one row of the information column.
     void Row(const char *key, int item, int top)
     {
-        Caption(key, 612, top, 78, 17);
-        Data(item, None, 692, top, 74, 17, Text_Teal, Ground_Teal);
+        Caption(key, 612, top, 88, 17);
+        Data(item, None, 702, top, 64, 17, Text_Teal, Ground_Teal);
     }
     void Picture(const QString &image, const QRect &r, bool front = true, Condition condition = Always,
                  bool logic = true)
@@ -154,10 +154,10 @@ void Build(const Model &m, F1_Design_Model &d)
 
     // Live values beside the parts they belong to.
     b.Reading("F1_DSG_RPM", 1, Rpm, 132, 286, 74, Text_Slate);
-    b.Reading("F1_DSG_Gas", 2, Ms, 290, 4, 74, Text_Gas, Ground_Gas);
-    b.Reading("F1_DSG_Petrol", 3, Ms, 370, 4, 74, Text_Petrol, Ground_Petrol);
-    b.Reading("F1_DSG_Battery", 4, Volt, 450, 4, 74);
-    b.Reading("F1_DSG_TempInside", 9, Celsius, 530, 4, 74);
+    b.Reading("F1_DSG_Gas", 2, Ms, 284, 4, 80, Text_Gas, Ground_Gas);
+    b.Reading("F1_DSG_Petrol", 3, Ms, 365, 4, 80, Text_Petrol, Ground_Petrol);
+    b.Reading("F1_DSG_Battery", 4, Volt, 446, 4, 80);
+    b.Reading("F1_DSG_TempInside", 9, Celsius, 527, 4, 80);
     // The vaporizer's readings and the tank level above the vaporizer.
     b.Reading("F1_DSG_PressVap", 10, Bar, 4, 4, 92);
     b.Reading("F1_DSG_TempVap", 7, Celsius, 100, 4, 92);
