@@ -81,6 +81,24 @@ def add_marked_box(stock, target):
             stem = entry[0][:-len("_Height")]
             if values.get(stem + "_Width") == "772" and values.get(stem + "_Top") == "0" and int(entry[1]) >= 450:
                 entry[1] = str(FREE_BAND_TOP)
+    # Boxes of the stock design raised over the place of the marked box would hide part of it: they
+    # move below the canvas in this copy, so the marked box shows whole.
+    def overlaps(stem):
+        try:
+            top, left = int(values[stem + "_Top"]), int(values[stem + "_Left"])
+            width, height = int(values[stem + "_Width"]), int(values[stem + "_Height"])
+        except (KeyError, ValueError):
+            return False
+        return (left < MARK_LEFT + MARK_WIDTH and MARK_LEFT < left + width
+                and top < MARK_TOP + MARK_HEIGHT and MARK_TOP < top + height)
+
+    for entry in lines:
+        if entry[0].endswith("_BringToFront") and entry[1].lower() == "true":
+            stem = entry[0][:-len("_BringToFront")]
+            if overlaps(stem):
+                for other in lines:
+                    if other[0] == stem + "_Top":
+                        other[1] = "460"
     n = count + 1
     lines = [e for e in lines if e[0] != "Caption_Box_Number"] + [["Caption_Box_Number", str(n)]]
     box = {"Caption": "F1_DSG_MAP", "Image": "", "Top": MARK_TOP, "Left": MARK_LEFT, "Width": MARK_WIDTH,
