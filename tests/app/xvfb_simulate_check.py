@@ -17,37 +17,12 @@ the range-check colouring where the program has them). Then the program is close
 and the simulator's frame log (controller-sim.log in the build folder) must show the
 identification and steady status requests after it. Uses only libX11.
 """
-import ctypes, os, signal, subprocess, sys, tempfile, time, zlib
+import os, signal, sys, zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import fail, find_main_window, program_pid, shot, wait_until, x11  # noqa: E402
-
-
-
-
-def simulator_pid(parent):
-    """The controller-sim started by tools/simulate."""
-    try:
-        with open(f"/proc/{parent}/task/{parent}/children") as f:
-            children = f.read().split()
-    except OSError:
-        return None
-    for child in children:
-        try:
-            with open(f"/proc/{child}/comm") as f:
-                if f.read().strip() == "controller-sim":
-                    return int(child)
-        except OSError:
-            pass
-    return None
-
-
-def read_log(log_path):
-    try:
-        with open(log_path, errors="replace") as f:
-            return f.read().splitlines()
-    except OSError:
-        return []
+from xvfb_pages_check import fail, shot, wait_until, x11  # noqa: E402
+from xvfb_simulated import (arguments, open_display, read_text, sim_log_path, simulated_program,  # noqa: E402
+                            simulator_pid, wait_new_picture)
 
 
 def status_bytes_6(lines):
@@ -66,72 +41,32 @@ def status_bytes_6(lines):
     return found
 
 
-def status_after_ident(log_path):
-    """Status requests in the simulator's frame log after its first identification."""
-    try:
-        with open(log_path, errors="replace") as f:
-            log = f.read().splitlines()
-    except OSError:
-        return 0
-    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
-    return sum("status" in line.lower() for line in log[ident[0]:]) if ident else 0
-
-
 def main():
-    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
-    root_dir = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    home = tempfile.mkdtemp()
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
-               ORVIX_BUILD_DIR=build)
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
-    log_path = os.path.join(build, "controller-sim.log")
-    script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build"], env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    program = None
-    try:
-        program = program_pid(script.pid)
-        if program is None:
-            fail("tools/simulate started no program: " + script.stdout.read1(4000).decode(errors="replace"))
-        main_window, attrs = find_main_window(d, root, 20)
-        if main_window is None:
-            fail("no main window")
+    build, out = arguments()
+    d, root = open_display()
+    log_path = sim_log_path(build)
+    with simulated_program(build) as run:
+        main_window, attrs = run.main_window(d, root, 20)
         # Identification and configuration reads done: the link polls the status.
-        if not wait_until(lambda: status_after_ident(log_path) >= 3, 30):
-            fail("the program never settled into polling the simulator")
+        run.wait_polling(3, 30)
         pictures = []
         for n in (1, 2, 3):
             # Each picture after more status replies than the one before, and until the window shows
             # something new (the indicator column follows the simulated engine).
-            polls = status_after_ident(log_path) + 5
-            if not wait_until(lambda: status_after_ident(log_path) >= polls, 30):
-                fail("polling stopped")
+            run.wait_more_polls(5, 30)
             # The tool window opens with the program at its own place; the main window is looked at.
-            x11.XRaiseWindow(d, main_window)
-            x11.XSync(d, 0)
-            picture = None
-
-            def new_picture():
-                nonlocal picture
-                picture = zlib.crc32(shot(d, root, attrs, os.path.join(out, f"live_{n}.png")))
-                return picture not in pictures
-
-            if not wait_until(new_picture, 15, step=0.2):
-                fail(f"the main window did not change while the simulated engine ran (picture {n})")
-            pictures.append(picture)
+            wait_new_picture(d, root, main_window, attrs, os.path.join(out, f"live_{n}.png"), pictures,
+                             f"the main window did not change while the simulated engine ran (picture {n})")
 
         # The vaporizer pressure drops: the simulator says so in its log, and every status reply
         # after that line reports low pressure (but the first, which may have been on its way).
-        sim = simulator_pid(script.pid)
+        sim = simulator_pid(run.script.pid)
         if sim is None:
             fail("no controller-sim under tools/simulate")
         os.kill(sim, signal.SIGRTMIN + 1)
 
         def replies_after_drop():
-            log = read_log(log_path)
+            log = read_text(log_path).splitlines()
             marks = [i for i, line in enumerate(log) if "pressure dropped" in line]
             return status_bytes_6(log[marks[0] + 1:])[1:] if marks else []
 
@@ -150,14 +85,6 @@ def main():
             fail("the main window did not change after the pressure drop")
         print(f"pressure dropped: {len(low)} status replies with byte 6 = "
               f"{', '.join(f'{b:02X}' for b in low[:5])}")
-    finally:
-        if program:
-            os.kill(program, signal.SIGTERM)
-        try:
-            script.wait(15)
-        except subprocess.TimeoutExpired:
-            script.kill()
-            script.wait()
     with open(log_path, errors="replace") as f:
         log = f.read().splitlines()
     ident = [i for i, line in enumerate(log) if "identification" in line.lower()]

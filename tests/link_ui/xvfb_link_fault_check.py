@@ -17,46 +17,16 @@ xvfb-run; CTest does):
    empty (serial_none.png), so it must show clearly less text than in 2.
 The program folder's Bv_TxRx.err is put back as it was. Uses only libX11 and libXtst.
 """
-import os, signal, subprocess, sys, tempfile, time
+import os, signal, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import (click, fail, find_main_window, grab, key, program_pid, steady_shot,  # noqa: E402
-                              wait_until, window_titled, x11)
+from xvfb_pages_check import click, fail, grab, key, steady_shot, wait_until, window_titled, x11  # noqa: E402
+from xvfb_simulated import (arguments, kept_aside, open_display, read_text, sim_log_path,  # noqa: E402
+                            simulated_program)
 
 FAULT_TITLE = "BrelvaneGas Rx Tx Errors"
 SERIAL_TITLE = "Serial number"
 TRACE_SHOW_WORD = "JY1523_Coiq"
-
-
-def simulator_pid(parent):
-    """The controller-sim started by tools/simulate."""
-    try:
-        with open(f"/proc/{parent}/task/{parent}/children") as f:
-            children = f.read().split()
-    except OSError:
-        return None
-    for child in children:
-        try:
-            with open(f"/proc/{child}/comm") as f:
-                if f.read().strip() == "controller-sim":
-                    return int(child)
-        except OSError:
-            pass
-    return None
-
-
-def read(path):
-    try:
-        with open(path, errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
-def polls_after_ident(log_path):
-    log = read(log_path).splitlines()
-    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
-    return sum("status" in line.lower() for line in log[ident[0]:]) if ident else 0
 
 
 def dark_pixels(raw, stride, width, height):
@@ -71,34 +41,9 @@ def dark_pixels(raw, stride, width, height):
     return n
 
 
-class Run:
-    """The program against the simulator (tools/simulate) with a temporary HOME."""
-
-    def __init__(self, root_dir, build, sim_args, program_args):
-        home = tempfile.mkdtemp()
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
-                   ORVIX_BUILD_DIR=build)
-        self.script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build"] + sim_args
-                                       + ["--"] + program_args,
-                                       env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.program = program_pid(self.script.pid)
-        if self.program is None:
-            fail("tools/simulate started no program: " + self.script.stdout.read1(4000).decode(errors="replace"))
-        self.sim = simulator_pid(self.script.pid)
-
-    def stop(self):
-        if self.program:
-            os.kill(self.program, signal.SIGTERM)
-        try:
-            self.script.wait(15)
-        except subprocess.TimeoutExpired:
-            self.script.kill()
-            self.script.wait()
-
-
 def open_serial_window(d, root, main_window, main_attrs, log_path):
     """Number, the last item of the menu bar: the first menu opened with a click, then Left."""
-    reads_before = read(log_path).count("memory 16 bytes")
+    reads_before = read_text(log_path).count("memory 16 bytes")
     for _ in range(3):
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
@@ -112,42 +57,41 @@ def open_serial_window(d, root, main_window, main_attrs, log_path):
         key(d, "Escape", 2, pause=0.08)
     else:
         fail("the Number menu item did not open the serial-number window")
-    if not wait_until(lambda: read(log_path).count("memory 16 bytes") > reads_before, 20):
+    if not wait_until(lambda: read_text(log_path).count("memory 16 bytes") > reads_before, 20):
         fail("opening the serial-number window did not read the block from the controller")
     time.sleep(1.0)   # the reply is decoded and painted
     return window_titled(d, root, SERIAL_TITLE)
 
 
+def serial_text_pixels(d, root, main_window, main_attrs, log_path, path):
+    """Opens the serial-number window, saves its picture to path and counts the text pixels of its
+    values: (its attributes, the count)."""
+    serial, attrs = open_serial_window(d, root, main_window, main_attrs, log_path)
+    x11.XRaiseWindow(d, serial)
+    x11.XSync(d, 0)
+    steady_shot(d, root, attrs, path)
+    raw, stride = grab(d, root, attrs)
+    return attrs, dark_pixels(raw, stride, attrs.width, attrs.height)
+
+
 def main():
-    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
-    root_dir = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    build, out = arguments()
     trace_path = os.path.join(build, "program", "Bv_TxRx.err")
-    log_path = os.path.join(build, "controller-sim.log")
-    kept = open(trace_path, "rb").read() if os.path.exists(trace_path) else None
-    if kept is not None:
-        os.remove(trace_path)
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
-    try:
+    log_path = sim_log_path(build)
+    d, root = open_display()
+    with kept_aside(trace_path):
         # 1. The link-fault window at start, then a reply with a wrong sum.
-        run = Run(root_dir, build, ["--steady"], [TRACE_SHOW_WORD])
-        try:
-            main_window, main_attrs = find_main_window(d, root, 30)
-            if main_window is None:
-                fail("no main window")
+        with simulated_program(build, sim_args=["--steady"], program_args=[TRACE_SHOW_WORD]) as run:
+            main_window, main_attrs = run.main_window(d, root, 30)
             if not wait_until(lambda: window_titled(d, root, FAULT_TITLE)[0] is not None, 20):
                 fail("the link-fault window did not come up at start with the trace word")
-            if not wait_until(lambda: polls_after_ident(log_path) >= 3, 40):
-                fail("the program never settled into polling the simulator")
+            run.wait_polling(3, 40)
             if run.sim is None:
                 fail("no controller-sim under tools/simulate")
             os.kill(run.sim, signal.SIGUSR2)
-            if not wait_until(lambda: "Not equally KS" in read(trace_path), 20):
-                fail("the reply with a wrong sum is not in Bv_TxRx.err:\n" + read(trace_path)[-2000:])
-            trace = read(trace_path)
+            if not wait_until(lambda: "Not equally KS" in read_text(trace_path), 20):
+                fail("the reply with a wrong sum is not in Bv_TxRx.err:\n" + read_text(trace_path)[-2000:])
+            trace = read_text(trace_path)
             # The entry of the sum fault: its lines, the dumps of both frames, an empty line.
             entry = trace[trace.index("Not equally KS"):].split("\n\n" if "\r" not in trace else "\r\n\r\n")[0]
             for part in ("Calc KS = ", " <> Receive KS = ", "Tx quantity : ", "Rx quantity : ", "Tx = ", "Rx = "):
@@ -168,40 +112,20 @@ def main():
             steady_shot(d, root, attrs, os.path.join(out, "bv_error.png"))
 
             # 2. The serial-number window, filled from the simulator's block.
-            serial, attrs = open_serial_window(d, root, main_window, main_attrs, log_path)
-            x11.XRaiseWindow(d, serial)
-            x11.XSync(d, 0)
-            steady_shot(d, root, attrs, os.path.join(out, "serial.png"))
-            raw, stride = grab(d, root, attrs)
-            filled = dark_pixels(raw, stride, attrs.width, attrs.height)
+            attrs, filled = serial_text_pixels(d, root, main_window, main_attrs, log_path,
+                                               os.path.join(out, "serial.png"))
             print(f"serial-number window {attrs.width} x {attrs.height}, {filled} text pixels in its values")
-        finally:
-            run.stop()
 
         # 3. A controller without a serial number: the values stay empty.
-        run = Run(root_dir, build, ["--steady", "--serial", "none"], [TRACE_SHOW_WORD])
-        try:
-            main_window, main_attrs = find_main_window(d, root, 30)
-            if main_window is None:
-                fail("no main window on the second run")
-            if not wait_until(lambda: polls_after_ident(log_path) >= 3, 40):
-                fail("the program never settled into polling the simulator (second run)")
-            serial, attrs = open_serial_window(d, root, main_window, main_attrs, log_path)
-            x11.XRaiseWindow(d, serial)
-            x11.XSync(d, 0)
-            steady_shot(d, root, attrs, os.path.join(out, "serial_none.png"))
-            raw, stride = grab(d, root, attrs)
-            empty = dark_pixels(raw, stride, attrs.width, attrs.height)
+        with simulated_program(build, sim_args=["--steady", "--serial", "none"],
+                               program_args=[TRACE_SHOW_WORD]) as run:
+            main_window, main_attrs = run.main_window(d, root, 30, "no main window on the second run")
+            run.wait_polling(3, 40, "the program never settled into polling the simulator (second run)")
+            _, empty = serial_text_pixels(d, root, main_window, main_attrs, log_path,
+                                          os.path.join(out, "serial_none.png"))
             print(f"without a serial number: {empty} text pixels in its values")
             if filled < empty + 100:
                 fail(f"the serial-number window shows no values from the simulator ({filled} vs {empty} text pixels)")
-        finally:
-            run.stop()
-    finally:
-        if os.path.exists(trace_path):
-            os.remove(trace_path)
-        if kept is not None:
-            open(trace_path, "wb").write(kept)
     print("OK")
 
 

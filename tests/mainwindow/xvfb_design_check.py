@@ -17,10 +17,11 @@ follow the simulated engine. It also checks that the installation's background i
 (the amber of its gas pipes) and that the view is not the classic page. Uses only libX11.
 Exits with a message and status 1 when a check fails.
 """
-import os, signal, subprocess, sys, tempfile, time
+import os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import fail, find_main_window, grab, program_pid, save_png, wait_until, x11  # noqa: E402
+from xvfb_pages_check import fail, grab, save_png, wait_until, x11  # noqa: E402
+from xvfb_simulated import arguments, open_display, simulated_program  # noqa: E402
 
 DIVIDER = (0xB0, 0xBE, 0xC5)          # the stock designs' divider lines (draw boxes, exact colour)
 # Design units of the stock designs (tools/make-design-art/design_art_designs.cpp).
@@ -29,28 +30,6 @@ H_LINE_LEFT, H_LINE_RIGHT = 212, 768
 TACHOMETER = (4, 236, 118, 350)       # left, top, right, bottom
 READINGS = (290, 16, 604, 33)         # gas and petrol time, supply voltage, inside temperature
 FAMILIES = [("small", "BVfluxKC"), ("big", "BVflux6")]
-
-
-def settings_file(home, build):
-    return os.path.join(home, "Documents", os.path.basename(build.rstrip("/")), "ORVIX 5", "ORVIX 5.ini")
-
-
-def write_settings(path, values):
-    """A parameter file: the key padded to 29 characters, the value, " {}", CR LF."""
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        for key, value in values.items():
-            f.write(key.encode().ljust(29) + value.encode() + b" {}\r\n")
-
-
-def polls_after_ident(log_path):
-    try:
-        with open(log_path, errors="replace") as f:
-            log = f.read().splitlines()
-    except OSError:
-        return 0
-    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
-    return sum("status" in line.lower() for line in log[ident[0]:]) if ident else 0
 
 
 def pixel(raw, stride, x, y):
@@ -126,25 +105,11 @@ def amber_pixels(raw, stride, width, height):
     return n
 
 
-def check_family(d, root, root_dir, build, out, family, name):
-    home = tempfile.mkdtemp()
-    write_settings(settings_file(home, build), {"F1_Design": "True", "Page_Number": "0"})
-    log_path = os.path.join(build, "controller-sim.log")
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
-               ORVIX_BUILD_DIR=build)
-    script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build",
-                               "--family", family, "--name", name], env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    program = None
-    try:
-        program = program_pid(script.pid)
-        if program is None:
-            fail("tools/simulate started no program: " + script.stdout.read1(4000).decode(errors="replace"))
-        window, attrs = find_main_window(d, root, 30)
-        if window is None:
-            fail(f"{family}: no main window")
-        if not wait_until(lambda: polls_after_ident(log_path) >= 5, 40):
-            fail(f"{family}: the program never settled into polling the simulator")
+def check_family(d, root, build, out, family, name):
+    settings = {"F1_Design": "True", "Page_Number": "0"}
+    with simulated_program(build, sim_args=["--family", family, "--name", name], settings=settings) as run:
+        window, attrs = run.main_window(d, root, 30, f"{family}: no main window")
+        run.wait_polling(5, 40, f"{family}: the program never settled into polling the simulator")
         x11.XRaiseWindow(d, window)
         x11.XSync(d, 0)
         first_path = os.path.join(out, f"design_{family}_1.png")
@@ -199,26 +164,13 @@ def check_family(d, root, root_dir, build, out, family, name):
             fail(f"{family}: the view's {' and '.join(still)} did not change while the engine ran "
                  f"(see {first_path} and {second_path})")
         print(f"{family}: the tachometer and the readings follow the engine")
-    finally:
-        if program:
-            os.kill(program, signal.SIGTERM)
-        try:
-            script.wait(15)
-        except subprocess.TimeoutExpired:
-            script.kill()
-            script.wait()
 
 
 def main():
-    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
-    root_dir = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
+    build, out = arguments()
+    d, root = open_display()
     for family, name in FAMILIES:
-        check_family(d, root, root_dir, build, out, family, name)
+        check_family(d, root, build, out, family, name)
     print("OK")
 
 

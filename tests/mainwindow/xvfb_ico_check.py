@@ -15,13 +15,12 @@ differ (the value and the trace follow the engine). Last the program is closed b
 settings file must then list the three windows with their places.
 Uses only libX11 and libXtst.
 """
-import ctypes, os, signal, subprocess, sys, tempfile, time, zlib
+import os, sys, time, zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
-from xvfb_pages_check import (XWindowAttributes, click, fail, find_main_window, mapped_windows,  # noqa: E402
-                              program_pid, shot, steady_shot, wait_until, x11)
-from xvfb_simulate_check import status_after_ident  # noqa: E402
+from xvfb_pages_check import (XWindowAttributes, click, fail, mapped_windows, shot, steady_shot,  # noqa: E402
+                              wait_until, x11)
+from xvfb_simulated import arguments, open_display, simulated_program  # noqa: E402
 
 # Indicator rows of the column at design size (800 wide): the label's middle, below the menu bar.
 # (caption of the floating window, x, y)
@@ -48,29 +47,11 @@ def colours(raw, stride, attrs):
 
 
 def main():
-    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
-    root_dir = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    home = tempfile.mkdtemp()
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
-               ORVIX_BUILD_DIR=build)
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
-    log_path = os.path.join(build, "controller-sim.log")
-    script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build"], env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    program = None
-    try:
-        program = program_pid(script.pid)
-        if program is None:
-            fail("tools/simulate started no program: " + script.stdout.read1(4000).decode(errors="replace"))
-        main_window, attrs = find_main_window(d, root, 20)
-        if main_window is None:
-            fail("no main window")
-        if not wait_until(lambda: status_after_ident(log_path) >= 3, 30):
-            fail("the program never settled into polling the simulator")
+    build, out = arguments()
+    d, root = open_display()
+    with simulated_program(build) as run:
+        main_window, attrs = run.main_window(d, root, 20)
+        run.wait_polling(3, 30)
         scale = attrs.width / 800.0
         for caption, x, y in INDICATORS:
             x11.XRaiseWindow(d, main_window)
@@ -91,9 +72,7 @@ def main():
             if overlap:
                 fail(f"the floating window \"{caption}\" covers the main window")
         # A few replies later: the traces have points.
-        polls = status_after_ident(log_path) + 12
-        if not wait_until(lambda: status_after_ident(log_path) >= polls, 30):
-            fail("polling stopped")
+        run.wait_more_polls(12, 30)
         firsts = {}
         for caption, (window, w_attrs) in windows.items():
             x11.XRaiseWindow(d, window)
@@ -118,17 +97,9 @@ def main():
                               != firsts[caption], 15, step=0.3):
                 fail(f"the floating window \"{caption}\" did not follow the live values")
         os.remove(os.path.join(out, "ico_later.png"))
-    finally:
-        if program:
-            os.kill(program, signal.SIGTERM)
-        try:
-            script.wait(15)
-        except subprocess.TimeoutExpired:
-            script.kill()
-            script.wait()
     # The settings file keeps the open windows (quantities 7, 1 and 4) for the next start.
     ini = None
-    for folder, _, files in os.walk(home):
+    for folder, _, files in os.walk(run.home):
         for f in files:
             if f.endswith(".ini") and f.startswith("ORVIX"):
                 ini = os.path.join(folder, f)

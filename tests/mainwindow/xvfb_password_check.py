@@ -18,21 +18,18 @@ does):
    (psw_set.png).
 The program folder's Passwords.txt is put back as it was. Uses only libX11 and libXtst.
 """
-import ctypes, os, re, signal, subprocess, sys, tempfile, time, zlib
+import ctypes, os, re, sys, tempfile, time, zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import (UL, U, I, XWindowAttributes, fail, find_main_window, has_focus, set_keys,  # noqa: E402
-                              program_pid, steady_shot, wait_until, window_titled, x11, xtst)
+from xvfb_pages_check import (UL, I, XWindowAttributes, fail, has_focus, set_keys,  # noqa: E402
+                              steady_shot, wait_until, window_titled, x11, xtst)
+from xvfb_simulated import arguments, kept_aside, open_display, settings_file, simulated_program  # noqa: E402
 
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, UL, I, UL]
 
 PSW_TITLE = "Setting password and control"
 PASSWORD = "Secret1"
 OWNER = "Ivan Petrov//3706001///Tyres///Filter"
-
-
-
-
 
 
 def title_of(d, window):
@@ -69,70 +66,20 @@ def focus(d, window):
         fail("the password window did not take the keyboard")
 
 
-def settings_file(home, build):
-    return os.path.join(home, "Documents", os.path.basename(build.rstrip("/")), "ORVIX 5", "ORVIX 5.ini")
-
-
-
-
-def polls_after_ident(log_path):
-    try:
-        with open(log_path, errors="replace") as f:
-            log = f.read().splitlines()
-    except OSError:
-        return 0
-    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
-    return sum("status" in line.lower() for line in log[ident[0]:]) if ident else 0
-
-
-class Run:
-    """The program against the simulator (tools/simulate) with a temporary HOME."""
-
-    def __init__(self, root_dir, build, home, sim_args):
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
-                   ORVIX_BUILD_DIR=build)
-        self.script = subprocess.Popen(["bash", os.path.join(root_dir, "tools", "simulate"), "--no-build"] + sim_args,
-                                       env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.program = program_pid(self.script.pid)
-        if self.program is None:
-            fail("tools/simulate started no program: " + self.script.stdout.read1(4000).decode(errors="replace"))
-
-    def stop(self):
-        if self.program:
-            os.kill(self.program, signal.SIGTERM)
-        try:
-            self.script.wait(15)
-        except subprocess.TimeoutExpired:
-            self.script.kill()
-            self.script.wait()
-
-
 def crc_shot(d, root, attrs, path):
     return zlib.crc32(steady_shot(d, root, attrs, path) or b"")
 
 
 def main():
-    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
-    root_dir = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    build, out = arguments()
     list_path = os.path.join(build, "program", "Passwords.txt")
-    log_path = os.path.join(build, "controller-sim.log")
-    kept = open(list_path, "rb").read() if os.path.exists(list_path) else None
-    if kept is not None:
-        os.remove(list_path)
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
+    d, root = open_display()
     home = tempfile.mkdtemp()
     sim = ["--password", PASSWORD, "--owner", OWNER, "--steady"]
-    try:
+    with kept_aside(list_path):
         # 1. A controller whose password this computer does not know.
-        run = Run(root_dir, build, home, sim)
-        try:
-            main_window, main_attrs = find_main_window(d, root, 30)
-            if main_window is None:
-                fail("no main window")
+        with simulated_program(build, home, sim) as run:
+            main_window, main_attrs = run.main_window(d, root, 30)
             if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[0] is not None, 30):
                 fail("the password window did not come up for a locked controller")
             psw, attrs = window_titled(d, root, PSW_TITLE)
@@ -173,26 +120,18 @@ def main():
             steady_shot(d, root, main_attrs, os.path.join(out, "main_unlocked.png"))
             if not wait_until(lambda: crc_shot(d, root, menu_bar, os.path.join(out, "menu_unlocked.png")) != locked, 10):
                 fail("the menu bar looks the same locked and unlocked")
-        finally:
-            run.stop()
 
         # 2. The same controller again: the remembered password opens it without the window.
-        run = Run(root_dir, build, home, sim)
-        try:
-            if find_main_window(d, root, 30)[0] is None:
-                fail("no main window on the second run")
-            if not wait_until(lambda: polls_after_ident(log_path) >= 5, 30):
-                fail("the program never settled into polling the simulator")
+        with simulated_program(build, home, sim) as run:
+            run.main_window(d, root, 30, "no main window on the second run")
+            run.wait_polling(5, 30)
             if window_titled(d, root, PSW_TITLE)[0] is not None:
                 fail("the password window came up for a remembered password")
-        finally:
-            run.stop()
 
         # 3. A controller without a password, the check on: the warning, then the set panel.
         ini = settings_file(home, build)
         set_keys(ini, {"CheckPassword": "True"})
-        run = Run(root_dir, build, home, ["--steady"])
-        try:
+        with simulated_program(build, home, ["--steady"]) as run:
             if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[0] is not None, 40):
                 fail("no warning for a controller without a password")
             psw, attrs = window_titled(d, root, PSW_TITLE)
@@ -208,13 +147,6 @@ def main():
                 key(d, "Return")
             type_text(d, "Spare key in the glovebox")
             steady_shot(d, root, attrs, os.path.join(out, "psw_set.png"))
-        finally:
-            run.stop()
-    finally:
-        if os.path.exists(list_path):
-            os.remove(list_path)
-        if kept is not None:
-            open(list_path, "wb").write(kept)
     print("OK")
 
 

@@ -1,0 +1,188 @@
+"""The program against the controller simulator, for the checks that look at it from outside on an X
+server: tools/simulate --no-build started with a temporary HOME (the simulator on a pseudo-terminal,
+the program from its program folder), and stopped again by SIGTERM to the program.
+
+    with simulated_program(build, settings={"F1_Design": "True"}) as run:
+        main_window, attrs = run.main_window(d, root, 20)
+        run.wait_polling(3, 30)
+        ...
+
+Imported the same way as xvfb_pages_check (its folder on sys.path). Uses only libX11 through it.
+"""
+import contextlib, os, signal, subprocess, sys, tempfile, zlib
+
+from xvfb_pages_check import fail, find_main_window, program_pid, shot, wait_until, x11
+
+ROOT_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+PROGRAM_NAME = "ORVIX 5"
+
+
+def arguments():
+    """<build folder> <folder for the pictures> from the command line, the latter made."""
+    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    return build, out
+
+
+def open_display():
+    """(display, root window) of the X server in DISPLAY."""
+    d = x11.XOpenDisplay(None)
+    if not d:
+        fail("no X display")
+    return d, x11.XDefaultRootWindow(d)
+
+
+def sim_log_path(build):
+    """The simulator's frame log."""
+    return os.path.join(build, "controller-sim.log")
+
+
+def settings_file(home, build):
+    """Documents/<group>/<program>/<program>.ini, the group being the folder that holds the program
+    folder (as tools/simulate finds it)."""
+    return os.path.join(home, "Documents", os.path.basename(build.rstrip("/")), PROGRAM_NAME, PROGRAM_NAME + ".ini")
+
+
+def write_settings(path, values):
+    """A parameter file: the key padded to 29 characters, the value, " {}", CR LF."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        for key, value in values.items():
+            f.write(key.encode("latin-1").ljust(29) + value.encode("latin-1") + b" {}\r\n")
+
+
+def read_text(path):
+    """A text file's contents, empty when it cannot be read."""
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def status_after_ident(log_path):
+    """Status requests in the simulator's frame log after its first identification."""
+    log = read_text(log_path).splitlines()
+    ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
+    return sum("status" in line.lower() for line in log[ident[0]:]) if ident else 0
+
+
+def simulator_pid(parent):
+    """The controller-sim started by tools/simulate."""
+    try:
+        with open(f"/proc/{parent}/task/{parent}/children") as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    for child in children:
+        try:
+            with open(f"/proc/{child}/comm") as f:
+                if f.read().strip() == "controller-sim":
+                    return int(child)
+        except OSError:
+            pass
+    return None
+
+
+@contextlib.contextmanager
+def kept_aside(path):
+    """The file at path is taken away for the block and put back as it was afterwards (or stays
+    away when there was none); whatever the block wrote there goes."""
+    kept = open(path, "rb").read() if os.path.exists(path) else None
+    if kept is not None:
+        os.remove(path)
+    try:
+        yield
+    finally:
+        if os.path.exists(path):
+            os.remove(path)
+        if kept is not None:
+            open(path, "wb").write(kept)
+
+
+def wait_new_picture(d, root, window, attrs, path, pictures, message):
+    """Raises window and saves pictures of the screen area attrs to path until one differs from all
+    in pictures (their CRC-32s), whose list it then joins; fails with message when none does within
+    15 s."""
+    x11.XRaiseWindow(d, window)
+    x11.XSync(d, 0)
+    picture = None
+
+    def new_picture():
+        nonlocal picture
+        raw = shot(d, root, attrs, path)
+        picture = zlib.crc32(raw) if raw else None
+        return picture is not None and picture not in pictures
+
+    if not wait_until(new_picture, 15, step=0.2):
+        fail(message)
+    pictures.append(picture)
+
+
+class Simulated:
+    """A running tools/simulate: the script, the program and the simulator under it, the HOME they
+    share and the simulator's frame log."""
+
+    def __init__(self, build, home, sim_args, program_args):
+        self.build, self.home, self.log_path = build, home, sim_log_path(build)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
+                   ORVIX_BUILD_DIR=build)
+        command = ["bash", os.path.join(ROOT_DIR, "tools", "simulate"), "--no-build"] + list(sim_args)
+        if program_args:
+            command += ["--"] + list(program_args)
+        self.script = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.program, self.sim = None, None
+
+    def find_program(self):
+        """The program and the simulator under the script; fails when the script started no program."""
+        self.program = program_pid(self.script.pid)
+        if self.program is None:
+            fail("tools/simulate started no program: " + self.script.stdout.read1(4000).decode(errors="replace"))
+        self.sim = simulator_pid(self.script.pid)
+
+    def main_window(self, d, root, timeout, message="no main window"):
+        """(window, attributes) of the program's main window; fails with message when none comes."""
+        window, attrs = find_main_window(d, root, timeout)
+        if window is None:
+            fail(message)
+        return window, attrs
+
+    def polls(self):
+        return status_after_ident(self.log_path)
+
+    def wait_polling(self, count, timeout, message="the program never settled into polling the simulator"):
+        """Until the simulator has answered count status requests after the identification."""
+        if not wait_until(lambda: self.polls() >= count, timeout):
+            fail(message)
+
+    def wait_more_polls(self, count, timeout, message="polling stopped"):
+        """Until the simulator has answered count more status requests than it has now."""
+        self.wait_polling(self.polls() + count, timeout, message)
+
+    def stop(self):
+        """SIGTERM to the program (it closes and writes its settings), then the script ends with the
+        simulator; killed when it does not within 15 s."""
+        if self.program:
+            os.kill(self.program, signal.SIGTERM)
+        try:
+            self.script.wait(15)
+        except subprocess.TimeoutExpired:
+            self.script.kill()
+            self.script.wait()
+
+
+@contextlib.contextmanager
+def simulated_program(build, home=None, sim_args=(), program_args=(), settings=None):
+    """tools/simulate --no-build [sim_args] [-- program_args] with HOME home (a new temporary folder
+    when None) whose settings file is first written from settings when given; the program is stopped
+    on leaving, whatever happened."""
+    if home is None:
+        home = tempfile.mkdtemp()
+    if settings is not None:
+        write_settings(settings_file(home, build), settings)
+    run = Simulated(build, home, sim_args, program_args)
+    try:
+        run.find_program()
+        yield run
+    finally:
+        run.stop()
