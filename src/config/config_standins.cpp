@@ -155,50 +155,22 @@ namespace {
 // The implementation registered at start-up. Routines that are not built yet are the small
 // stand-ins below: they do nothing and answer the neutral value.
 
-// The gas-level sensor types: name, inverted scale, 90-ohm sensor, the five thresholds.
-void GLS_Types_Build()
-{
-    struct Type
-    {
-        const char *name;
-        bool invert, low_ohm;
-        qint32 level[5];
-    };
-    static constexpr Type types[] = {
-        {"DISABLED", false, false, {0, 0, 0, 0, 0}},
-        {"RESERVE", false, false, {100, 100, 100, 100, 100}},
-        {"AEB 1050", true, false, {806, 512, 306, 213, 47}},
-        {"HANA", true, true, {295, 238, 183, 148, 42}},
-        {"90 - 0 Om", false, true, {248, 184, 147, 104, 55}},
-        {"SOFTWARE", true, false, {850, 680, 510, 340, 170}},
-        {"AEB 806", true, false, {930, 773, 634, 429, 235}},
-        {"0 - 90 Om", false, true, {55, 104, 147, 184, 248}},
-        {"AEB 806 KC KA", true, false, {1000, 986, 976, 920, 900}},
-        {"WPGH-1", false, false, {828, 844, 863, 875, 920}},
-        {"ANOTHER", false, false, {512, 512, 512, 512, 512}},
-    };
-    GLS_Types.clear();
-    for (const Type &t : types) {
-        GLS_Type_Record r;
-        r.Name = QLatin1String(t.name);
-        r.Invert = t.invert;
-        r.Low_Ohm = t.low_ohm;
-        std::copy(std::begin(t.level), std::end(t.level), r.Level);
-        GLS_Types.append(r);
-    }
-}
-
 class Config_Editor_Standins final : public Config_Editor_Interface
 {
 public:
     void CFG_Page_Init() override
     {
-        // The first status-block lengths, the level-sensor types, then the configuration defaults
-        // and feature switches.
+        // The first status-block lengths, the type lists (the first MAP type is the stored one),
+        // the level-sensor types, then the configuration defaults and feature switches.
         Link_Frames.Live_Length = 36;
         Link_Frames.Reply_Length_36 = 130;
         Link_Frames.Reply_Length_37 = 56;
         Link_Frames.Reply_Length_39 = 32;
+        ::Injector_Types_Build();
+        ::YW_Codes_Init();
+        ::MAP_Types_Build();
+        Config_Object.PS_Press_Type = 1;
+        Config_Object.Pressure_1_Bar = MAP_Types.first().Raw_1_Bar;
         ::GLS_Types_Build();
         CFG_Defaults();
         CFG_Type_Defaults();
@@ -273,7 +245,7 @@ public:
     void Injector_Panels_Rebuild() override {}
     void Injector_Picture_Show() override {}
     void Injector_Timing_Bars_Update() override {}
-    void Injector_Type_Defaults(int) override {}
+    void Injector_Type_Defaults(int type) override { ::Injector_Type_Defaults(type); }
     bool Injector_Type_RPM_Range(int type, std::int32_t &lo, std::int32_t &hi) override
     {
         return ::Injector_Type_RPM_Range(type, lo, hi);
@@ -284,8 +256,8 @@ public:
     void LS_F1_Trace_Add() override {}
     void LS_F1_Trace_Draw() override {}
     void LS_F1_Trace_Reset() override {}
-    int MAP_Type_Select(const QString &) override { return 0; }
-    void MAP_Types_Build_For_Model() override {}
+    int MAP_Type_Select(const QString &name) override { return ::MAP_Type_Select(name); }
+    void MAP_Types_Build_For_Model() override { ::MAP_Types_Build_For_Model(FW_Level(84)); }
     void PI_Polarity_Pos_Draw(TColor) override {}
     void RPM_Source_List_Build() override {}
     void RPM_Source_Ranges_Apply() override {}
