@@ -92,8 +92,8 @@ public:
     // A caption left of its value, one row of the information column.
     void Row(const char *key, int item, int top)
     {
-        Caption(key, 612, top, 88, 17);
-        Data(item, None, 702, top, 64, 17, Text_Teal, Ground_Teal);
+        Caption(key, 612, top, 84, 17);
+        Data(item, None, 698, top, 68, 17, Text_Teal, Ground_Teal);
     }
     void Picture(const QString &image, const QRect &r, bool front = true, Condition condition = Always,
                  bool logic = true)
@@ -175,17 +175,21 @@ void Build(const Model &m, F1_Design_Model &d)
     b.Data(15, None, 612, 125, 75, 15, Text_Slate, Ground_Readout, Always, true, true);
     b.Data(16, None, 691, 125, 75, 15, Text_Slate, Ground_Readout, Always, true, true);
     b.Data(13, None, 612, 143, 154, 16, Text_Teal, Ground_Teal);
-    int row = 166;
+    // Rows 18 apart, the last one ending above the horizontal divider.
+    const int pitch = 18;
+    int row = 164;
     b.Row("F1_DSG_GasType", 21, row);
-    b.Row("F1_DSG_Injectors", 19, row += 19);
-    b.Row("F1_DSG_LambdaType", 22, row += 19);
+    // Injector names are long: the name has a row of its own under its caption.
+    b.Caption("F1_DSG_Injectors", 612, row += pitch, 154, 17);
+    b.Data(19, None, 612, row += pitch, 154, 17, Text_Teal, Ground_Teal);
+    b.Row("F1_DSG_LambdaType", 22, row += pitch);
     if (!m.Map10)
-        b.Row("F1_DSG_MapType", 25, row += 19);
-    b.Row("F1_DSG_RpmDivider", 23, row += 19);
-    b.Row("F1_DSG_LevelSensor", 20, row += 19);
-    b.Row("F1_DSG_WorkGas", 17, row += 19);
-    b.Row("F1_DSG_WorkPetrol", 18, row += 19);
-    b.Data(24, None, 612, row += 19, 154, 17, Text_Teal, Ground_Teal);
+        b.Row("F1_DSG_MapType", 25, row += pitch);
+    b.Row("F1_DSG_RpmDivider", 23, row += pitch);
+    b.Row("F1_DSG_LevelSensor", 20, row += pitch);
+    b.Row("F1_DSG_WorkGas", 17, row += pitch);
+    b.Row("F1_DSG_WorkPetrol", 18, row += pitch);
+    b.Data(24, None, 612, row += pitch, 154, 17, Text_Teal, Ground_Teal);
 
     // Pictures: the installation behind everything, the parts on its pipe ends.
     const int n = m.Cylinders;
