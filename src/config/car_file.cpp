@@ -1,0 +1,487 @@
+#include "config/car_file.h"
+
+#include "config/config_types.h"
+#include "core/file_routines.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/prm_file.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+
+#include <QFileInfo>
+
+#include <limits>
+#include <optional>
+#include <type_traits>
+
+QString Car_File_Error;
+
+namespace {
+
+const char *const App_Version_Text = "5.20";
+const char *const App_Date_Text = "2020.05.25";
+
+const char *const GEN_Keys[10] = {"GEN_RPM",  "GEN_PressVap",   "GEN_PressColl", "GEN_PressDiff", "GEN_TempVap",
+                                  "GEN_TempGas", "GEN_TempInside", "GEN_Power",   "GEN_Gas",       "GEN_Pet"};
+const char *const GEN_OBD_Keys[7] = {"GEN_OBD_Short_Trim",   "GEN_OBD_Long_Trim",    "GEN_OBD_Fac_IR_K",
+                                     "GEN_OBD_Fac_PW_K",     "GEN_OBD_Fac_IR_K_Avr", "GEN_OBD_Fac_PW_K_Avr",
+                                     "GEN_OBD_Protocol"};
+
+// Keys read by CFG_Car_Owner_Keys_Read rather than CFG_File_Read.
+const char *const Car_Owner_Texts[12] = {"Car_Model",    "Car_Engine",   "Car_Jet",    "Date_Mounting",
+                                         "Car_Mils",     "Date_Installer", "User_Name", "User_Phone",
+                                         "User_Address", "User_eMail",   "Car_Comments", "Date_Save"};
+
+// The table in writer order. "@..." rows are groups written by code of their own.
+const char *const Key_Table[] = {
+    "@APP", "@GEN", "@GEN_OBD",
+    "Program_Name", "Program_Version", "Program_Date", "Work_Gas", "Work_Petrol",
+    "PG_Temper", "PG_Pressure", "PG_RPM", "PG_Time", "PG_Delay", "PG_Preheating", "PG_Preheating_Temp",
+    "PG_Preheating_ms", "PG_TempVapBreak_ON",
+    "GP_Buzzer", "GP_Pressure", "GP_Time", "GP_RPM_Temp", "GP_RPM_Petrol", "GP_RPM_Gas",
+    "RPM_Source", "Check_Sensors", "Sensor_OFF", "Save_Map", "Period_Save_Map", "SaveMap_TempVap",
+    "Polarity_Pulse", "MonoInject", "NoSequentInject",
+    "Inject_Type", "Inject_Num", "Inject_Range", "Inject_Start", "Inject_Duty", "Inject_Period", "Inject_Accelerator",
+    "Pressure_1_Bar", "Liambda_Type", "Liambda_Sensor",
+    "Level_Type", "Level_Invert", "Level_Sensitiv", "Level_90", "Level_Low", "Level1", "Level2", "Level3", "Level4",
+    "Level5", "Level_DIN1", "Software_ETALON", "@SoftWare",
+    "Car_ID", "Car_Model", "Car_Engine", "Car_Jet", "Date_Mounting", "Car_Mils", "Date_Installer",
+    "User_Name", "User_Phone", "User_Address", "User_eMail", "Car_Comments", "Date_Save",
+    "RPM_Sensitiv", "RPM_Filter", "RPM_AutoFilter", "SaveMap_RPM_From", "SaveMap_RPM_To",
+    "Supp_DiffPress", "Infl_DiffPress_B", "Infl_DiffPress_S", "Supp_TempGas", "Infl_TempGas_B", "Infl_TempGas_S",
+    "Supp_Power", "Infl_Power", "LPG_on", "Petrol_Filter", "Petrol_Filter_ON", "Petrol_Pass_ON", "GP_TempVap",
+    "Inject_Auto", "Inject_AutoTempGas", "Auto_Corr_MAP", "GP_Link", "RPM_Virtual",
+    "Inject_PMC", "Inject_SC", "Inject_Corr", "Inject_Corr_Count", "Inject_Corr_Factor",
+    "PG_Petrol_Valve", "PG_GAS_Accident", "MAZDA_ON_Inject", "MAZDA_Factor_Inject", "GAS_Accident_Count",
+    "GP_Pressure_High", "GP_RPM_Petrol_Idle_ON", "GP_RPM_Petrol_Idle", "GP_Cut_Off_Mode_Time_ON",
+    "GP_Cut_Off_Mode_Time", "Petrol_Filter_Factor", "PG_GAS_Hot_Engine", "Service_Time", "Service_Time_Cnt",
+    "PG_Yellow_Wire", "PG_YW_Delay", "PG_YW_Impulse", "Enrichment_Petrol_ON", "Enrichment_Petrol_RPM",
+    "Enrichment_Petrol_mls", "Service_Time_Block", "Service_Time_Speed", "GP_Pressure_High_ON",
+    "Blow_Off_Valve_ON", "Blow_Off_Mode_ON", "Blow_Off_Full_Group_ON", "Blow_Off_Press_High", "Blow_Off_Press_Low",
+    "Blow_Off_Gas_Pulse", "Blow_Off_Gas_Period", "LANOS_ON_Inject", "RPM_Engine_OFF_VAC", "RPM_Engine_OFF_VOLT",
+    "Infl_Turbo", "OBD_ON", "OBD_Corr_ON", "OBD_Short_Trim_ON", "OBD_Long_Trim_ON",
+    "OBD_Range", "OBD_Sensitiv", "OBD_Idle_Run", "OBD_Vacuum", "GPG_PET_RPM_On", "@GPG",
+    "Inject_Ratio_12", "Inject_Ratio_34", "Inject_Ratio_56", "Inject_Ratio_78", "Gas_Injectors_Lock",
+    "@OBD_Factor", "@OBD_Protocol",
+    "OBD_Corr_IR_ON", "OBD_Corr_PW_ON", "OBD_Corr_Mode_ON", "OBD_Invert_Short_ON", "OBD_Invert_Long_ON",
+    "FAC_Diagram_ON", "@FAC", "Inject_Min", "DIC_Adaptation_ON", "DIC_Power_ON", "DIC_Idle_Run_ON", "@DIC_Factor",
+    "Buzzer_Petrol_Mode_ON", "CFG_Map_Fixed_Petrol_ON", "CFG_GI_Closed_ON", "CFG_PI_Valvetronic_ON",
+    "CFG_PI_Start_Stop_ON", "CFG_PI_Extra_ON", "@PI_Extra",
+    "OBD_ERR_Clear_ON", "OBD_ERR_Clr_All_ON", "OBD_ERR_Clr_Sel_ON", "OBD_ERR_Number", "OBD_ERR_Counter_ON",
+    "OBD_ERR_Counter", "OBD_ERR_RPM", "OBD_ERR_Timer", "OBD_ERR_Error", "@OBD_ERR_List",
+    "RPM_TMR_Div_64", "GLS_Set_Empty_On", "GLS_Set_Empty_Low", "GLS_Set_Empty_High", "GLS_Set_Full_On",
+    "GLS_Set_Full_Low", "GLS_Set_Full_High", "PS_Press_Type", "PS_PressOffset", "TS_Type",
+    "GLS_Consumption_On", "GLS_CNP_Show_RC_On", "GLS_CNP_Show_DIN_On", "GLS_CNP_Show_Mode", "GLS_CNP_Liters",
+    "GLS_CNP_Timer", "GLS_CNP_RPM", "GLS_CNP_Show_Level",
+    // The RPM correction table's keys follow here once that table is saved with the car.
+};
+
+QString Curve_Key(int c, const char *axis, int i) { return QStringLiteral("FAC_%1_%2_%3").arg(c).arg(QLatin1String(axis)).arg(i); }
+
+// Number of trouble-code words a count stands for.
+int OBD_Error_Count(qint32 n)
+{
+    if (n <= 0) return 0;
+    return qMin(int(n & 0xFF), CFG_OBD_Error_Max);
+}
+
+// Expands the table for the given conditions into keys.
+QStringList Expand(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors)
+{
+    QStringList keys;
+    for (const char *row : Key_Table) {
+        const QLatin1String r(row);
+        if (r == QLatin1String("@APP")) {
+            keys << QStringLiteral("APP_Name") << QStringLiteral("APP_Version") << QStringLiteral("APP_Date");
+        } else if (r == QLatin1String("@GEN")) {
+            for (const char *k : GEN_Keys) keys << QLatin1String(k);
+        } else if (r == QLatin1String("@GEN_OBD")) {
+            for (const char *k : GEN_OBD_Keys) keys << QLatin1String(k);
+        } else if (r == QLatin1String("@SoftWare")) {
+            keys << QStringLiteral("SoftWare_Mode") << QStringLiteral("SoftWare_Curr_3") << QStringLiteral("SoftWare_Curr_2")
+                 << QStringLiteral("SoftWare_Curr_1") << QStringLiteral("SoftWare_Curr_0");
+        } else if (r == QLatin1String("@GPG")) {
+            for (int n = 1; n <= 8; ++n)
+                keys << QStringLiteral("GPG_PET_RPM_RPM_%1").arg(n) << QStringLiteral("GPG_PET_RPM_Cyc_%1").arg(n);
+        } else if (r == QLatin1String("@OBD_Factor")) {
+            if (!auto_corr_map) keys << QStringLiteral("OBD_Factor_IR_K") << QStringLiteral("OBD_Factor_PW_K");
+        } else if (r == QLatin1String("@OBD_Protocol")) {
+            keys << QStringLiteral("OBD_Protocol");
+        } else if (r == QLatin1String("@FAC")) {
+            if (fac_diagram_on)
+                for (int c = 1; c <= 5; ++c)
+                    for (int i = 0; i <= 7; ++i) keys << Curve_Key(c, "X", i) << Curve_Key(c, "Y", i);
+        } else if (r == QLatin1String("@DIC_Factor")) {
+            if (auto_corr_map) keys << QStringLiteral("DIC_Factor_IR_K") << QStringLiteral("DIC_Factor_PW_K");
+        } else if (r == QLatin1String("@PI_Extra")) {
+            if (pi_extra_on) keys << QStringLiteral("CFG_PI_Extra_Vacuum");
+        } else if (r == QLatin1String("@OBD_ERR_List")) {
+            for (int n = 1; n <= obd_errors; ++n) keys << QStringLiteral("OBD_ERR_Error_%1").arg(n);
+        } else {
+            keys << r;
+        }
+    }
+    return keys;
+}
+
+// ---- Values --------------------------------------------------------------------------------------
+QString Bool_Text(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// Decimal, optional sign, within the range of T.
+template <class T>
+std::optional<T> Decimal(const QString &key)
+{
+    const std::optional<QString> text = PRM_Get_Text(key);
+    if (!text) return std::nullopt;
+    const QString t = text->trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    for (int i = 0; i < t.size(); ++i)
+        if (!(t[i].isDigit() && t[i].unicode() < 128) && !(i == 0 && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))))
+            return std::nullopt;
+    bool ok = false;
+    if constexpr (std::is_signed_v<T>) {
+        const qlonglong v = t.toLongLong(&ok);
+        if (!ok || v < qlonglong(std::numeric_limits<qint32>::min()) || v > qlonglong(std::numeric_limits<qint32>::max()))
+            return std::nullopt;
+        return T(v);
+    } else {
+        if (t[0] == QLatin1Char('-')) return std::nullopt;
+        const qulonglong v = t.toULongLong(&ok);
+        if (!ok || v > qulonglong(std::numeric_limits<quint32>::max())) return std::nullopt;
+        return T(v);
+    }
+}
+
+void Set(const QString &key, const QString &value) { PRM_Set_Text(key, value); }
+void Set_Int(const QString &key, qint64 v) { PRM_Set_Text(key, QString::number(v)); }
+
+void Write_Field(const QString &key)
+{
+    const Config_Field *f = CFG_Field_Find(key.toLatin1().constData());
+    if (!f) return;
+    std::visit(
+        [&](auto member) {
+            using V = std::remove_cvref_t<decltype(Config_Object.*member)>;
+            const V &v = Config_Object.*member;
+            if constexpr (std::is_same_v<V, bool>) Set(key, Bool_Text(v));
+            else if constexpr (std::is_same_v<V, QString>) Set(key, Car_File_Text(v));
+            else Set_Int(key, qint64(v));
+        },
+        f->member);
+}
+
+void Read_Field(const QString &key)
+{
+    const Config_Field *f = CFG_Field_Find(key.toLatin1().constData());
+    if (!f) return;
+    std::visit(
+        [&](auto member) {
+            using V = std::remove_cvref_t<decltype(Config_Object.*member)>;
+            V &v = Config_Object.*member;
+            if constexpr (std::is_same_v<V, bool>) {
+                if (const auto b = PRM_Get_Boolean(key)) v = *b;
+            } else if constexpr (std::is_same_v<V, QString>) {
+                if (const auto t = PRM_Get_Text(key)) v = *t;
+            } else if constexpr (std::is_same_v<V, quint32>) {
+                if (const auto n = Decimal<quint32>(key)) v = *n;
+            } else {
+                if (const auto n = Decimal<qint32>(key)) v = V(*n);   // 16- and 8-bit fields keep the low bits
+            }
+        },
+        f->member);
+}
+
+bool Is_Car_Owner_Key(const QString &key)
+{
+    if (key == QLatin1String("Car_ID") || key.startsWith(QLatin1String("GLS_Set_"))) return true;
+    for (const char *k : Car_Owner_Texts)
+        if (key == QLatin1String(k)) return true;
+    return false;
+}
+
+// Not a parameter file: a NUL byte, or a control character other than tab, line ends and the
+// memo line-break marks 26 and 29.
+bool Looks_Binary(const QByteArray &bytes)
+{
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 && c != '\t' && c != '\r' && c != '\n' && c != 26 && c != 29) return true;
+    }
+    return false;
+}
+
+Car_File_Result Fail(Car_File_Result result, const QString &text)
+{
+    Car_File_Error = text;
+    return result;
+}
+
+// Checks the file's bytes before the store loads it.
+Car_File_Result Examine(const QString &path, QByteArray &bytes)
+{
+    switch (File_Read_Regular(path, PRM_File_Max_Bytes, bytes)) {
+    case File_Read_Result::Read: break;
+    case File_Read_Result::Missing: return Fail(Car_File_Result::Missing, QStringLiteral("Car file \"%1\" not found").arg(path));
+    case File_Read_Result::Too_Large:
+    case File_Read_Result::Not_Regular:
+        return Fail(Car_File_Result::Binary, QStringLiteral("\"%1\" is not a car file").arg(path));
+    default: return Fail(Car_File_Result::Missing, QStringLiteral("Car file \"%1\" cannot be read").arg(path));
+    }
+    if (Looks_Binary(bytes)) return Fail(Car_File_Result::Binary, QStringLiteral("\"%1\" is not a car file").arg(path));
+    if (bytes.trimmed().isEmpty()) return Fail(Car_File_Result::Empty, QStringLiteral("Car file \"%1\" is empty").arg(path));
+    return Car_File_Result::Done;
+}
+
+} // namespace
+
+QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors)
+{
+    return Expand(auto_corr_map, fac_diagram_on, pi_extra_on, qBound(0, obd_errors, CFG_OBD_Error_Max));
+}
+
+QString Car_File_Text(const QString &value)
+{
+    QString v = value;
+    for (const QChar c : v)
+        if (c.unicode() > 0xFF) {
+            v = LNG_Display_To_Bytes(v);
+            break;
+        }
+    QString out;
+    out.reserve(v.size());
+    for (int i = 0; i < v.size(); ++i) {
+        if (v[i] == QLatin1Char('{')) continue;
+        if (v[i] == QLatin1Char('\n') && (i == 0 || v[i - 1] != QLatin1Char('\r'))) out += QLatin1Char('\r');
+        out += v[i];
+    }
+    return out;
+}
+
+// ---- Writing -------------------------------------------------------------------------------------
+void CFG_File_Write(const Car_File_Data &data)
+{
+    const Config_Class &c = Config_Object;
+    const int obd_errors = OBD_Error_Count(c.OBD_ERR_Error);
+    for (const QString &key : Expand(c.Auto_Corr_MAP, c.FAC_Diagram_ON, c.CFG_PI_Extra_ON, obd_errors)) {
+        if (key == QLatin1String("APP_Name")) Set(key, Car_File_Text(Program_Name));
+        else if (key == QLatin1String("APP_Version")) Set(key, QLatin1String(App_Version_Text));
+        else if (key == QLatin1String("APP_Date")) Set(key, QLatin1String(App_Date_Text));
+        else if (key.startsWith(QLatin1String("GEN_OBD_"))) {
+            for (int i = 0; i < 7; ++i)
+                if (key == QLatin1String(GEN_OBD_Keys[i])) Set(key, Car_File_Text(data.GEN_OBD_Texts[i]));
+        } else if (key.startsWith(QLatin1String("GEN_"))) {
+            for (int i = 0; i < 10; ++i)
+                if (key == QLatin1String(GEN_Keys[i])) Set(key, Car_File_Text(data.GEN_Texts[i]));
+        } else if (key == QLatin1String("SoftWare_Mode")) Set_Int(key, data.GLS_Software_Mode);
+        else if (key.startsWith(QLatin1String("SoftWare_Curr_"))) {
+            const int byte = key.right(1).toInt();
+            Set_Int(key, (data.GLS_Software_Current >> (8 * byte)) & 0xFF);
+        } else if (key.startsWith(QLatin1String("GPG_PET_RPM_RPM_"))) Set_Int(key, data.GPG_PET_RPM_Table.RPM[key.mid(16).toInt()]);
+        else if (key.startsWith(QLatin1String("GPG_PET_RPM_Cyc_"))) Set_Int(key, data.GPG_PET_RPM_Table.Cyc[key.mid(16).toInt()]);
+        else if (key.endsWith(QLatin1String("_Factor_IR_K"))) Set(key, Car_File_Text(data.OBD_Factor_IR_K));
+        else if (key.endsWith(QLatin1String("_Factor_PW_K"))) Set(key, Car_File_Text(data.OBD_Factor_PW_K));
+        else if (key == QLatin1String("OBD_Protocol")) Set(key, Car_File_Text(data.OBD_Protocol));
+        else if (key.startsWith(QLatin1String("FAC_")) && key != QLatin1String("FAC_Diagram_ON")) {
+            const QStringList p = key.split(QLatin1Char('_'));   // FAC, c, X|Y, i
+            const FAC_Curve_Record &curve = data.FAC_Curve_Table[p[1].toInt()];
+            const int i = p[3].toInt();
+            Set_Int(key, p[2] == QLatin1String("X") ? curve.Axis[i] : curve.Correction[i]);
+        } else if (key == QLatin1String("CFG_PI_Extra_Vacuum")) Set_Int(key, c.Enrichment_Petrol_RPM);
+        else if (key.startsWith(QLatin1String("OBD_ERR_Error_"))) Set_Int(key, data.OBD_ERR_Codes[key.mid(14).toInt()]);
+        else Write_Field(key);
+    }
+}
+
+void CFG_Error_Summary_Write(const Car_File_Summary &summary)
+{
+    if (!summary.Connected) return;
+    for (int i = PRM_Keys.size() - 1; i >= 0; --i) {
+        const bool loaded_form = PRM_Keys[i].compare(QLatin1String("TOTAL"), Qt::CaseInsensitive) == 0
+                                 && PRM_Values[i].startsWith(QLatin1String("error "), Qt::CaseInsensitive);
+        const bool own_form = PRM_Keys[i].startsWith(QLatin1String("Total error "), Qt::CaseInsensitive);
+        if (loaded_form || own_form) {
+            PRM_Keys.removeAt(i);
+            PRM_Values.removeAt(i);
+        }
+    }
+    const quint8 s = summary.Sensor_Flags, e = summary.Error_Flags;
+    if ((s == 0 || s == 128) && e == 0) return;
+    QStringList texts;
+    if (s & 0x01) texts << QStringLiteral("Memo_ERR_TempVap_Current_1");
+    if (s & 0x10) texts << QStringLiteral("Memo_ERR_TempGas_Current_1");
+    if (e & 0x01) texts << QStringLiteral("Memo_ERR_PressVap_Current_1");
+    if (e & 0x10) texts << QStringLiteral("Memo_ERR_PressCol_Current_1");
+    if (summary.Open_Injector_Check) {
+        if (e & 0x02) texts << QStringLiteral("Memo_ERR_Link_Inject_1") << QStringLiteral("Memo_ERR_Link_Inject_2");
+        if (e & 0x04) texts << QStringLiteral("Memo_ERR_Press_Leakage_Gas");
+        if (e & 0x08) texts << QStringLiteral("Memo_ERR_Short_Circuit");
+    }
+    if (e & 0x20) texts << QStringLiteral("Memo_ERR_KS_Program");
+    if (e & 0x40) texts << QStringLiteral("Memo_ERR_KS_Config");
+    if (e & 0x80) texts << QStringLiteral("Memo_ERR_KS_Calibr");
+    // The summary's keys hold blanks, which PRM_Set_Text refuses to every other caller: they are
+    // appended to the store directly, in the form the Windows builds write.
+    for (int n = 0; n < texts.size(); ++n) {
+        PRM_Keys.append(QStringLiteral("Total error %1").arg(n + 1));
+        PRM_Values.append(Car_File_Text(LNG_Display_To_Bytes(LNG_Text(texts[n]))));
+    }
+}
+
+Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary)
+{
+    Car_File_Error.clear();
+    QByteArray bytes;
+    const Car_File_Result found = QFileInfo::exists(path) ? Examine(path, bytes) : Car_File_Result::Missing;
+    if (found == Car_File_Result::Binary) return found;
+    if (QFileInfo::exists(path) && found == Car_File_Result::Missing) return Car_File_Result::Write_Failed;   // unreadable: kept
+    PRM_Load_Or_New(path);
+    // The per-cylinder injection factors are written here once they are saved with the car.
+    CFG_File_Write(data);
+    CFG_Error_Summary_Write(summary);
+    // The calibration masses and the service-book cells follow here.
+    if (!PRM_Save(path)) return Fail(Car_File_Result::Write_Failed, PRM_Error);
+    Car_File_Error.clear();
+    return Car_File_Result::Done;
+}
+
+// ---- Reading -------------------------------------------------------------------------------------
+void CFG_Program_Read()
+{
+    Config_Class &c = Config_Object;
+    c.Program_Name.clear();
+    c.Program_Version.clear();
+    Read_Field(QStringLiteral("Program_Name"));
+    Read_Field(QStringLiteral("Program_Version"));
+    FW_Version_Parse();
+    c.Program_Name.clear();
+    c.Program_Date.clear();
+    c.Work_Gas = 0;
+    c.Work_Petrol = 0;
+    for (const char *k : {"Program_Name", "Program_Date", "Work_Gas", "Work_Petrol"}) Read_Field(QLatin1String(k));
+}
+
+void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
+{
+    Config_Class &c = Config_Object;
+    if (!options.Connected) CFG_Program_Read();
+    const bool software_before = c.Level_Type == GLS_Type_Name(5);
+    // The conditional rows are all listed; each is read only when its condition holds once the
+    // keys before it were read.
+    for (const QString &key : Expand(false, true, true, CFG_OBD_Error_Max)) {
+        if (key.startsWith(QLatin1String("Program_")) || key.startsWith(QLatin1String("Work_")) || Is_Car_Owner_Key(key))
+            continue;
+        if (key.startsWith(QLatin1String("GEN_OBD_"))) {
+            for (int i = 0; i < 7; ++i)
+                if (key == QLatin1String(GEN_OBD_Keys[i]))
+                    if (const auto t = PRM_Get_Text(key)) data.GEN_OBD_Texts[i] = *t;
+        } else if (key.startsWith(QLatin1String("GEN_"))) {
+            for (int i = 0; i < 10; ++i)
+                if (key == QLatin1String(GEN_Keys[i]))
+                    if (const auto t = PRM_Get_Text(key)) data.GEN_Texts[i] = *t;
+        } else if (key == QLatin1String("RPM_Source") || key == QLatin1String("Inject_Type")
+                   || key == QLatin1String("Liambda_Type")) {
+            const QStringList &names = key == QLatin1String("RPM_Source")    ? RPM_Divider_Names
+                                       : key == QLatin1String("Inject_Type") ? Injector_Type_Names
+                                                                              : LS_Type_Names;
+            const auto t = PRM_Get_Text(key);
+            if (t && names.size() > 1 && names.mid(1).contains(*t)) Read_Field(key);
+        } else if (key == QLatin1String("Inject_Num")) {
+            if (const auto n = Decimal<qint32>(key)) CFG_Cylinders_Set(*n & 0xFF);
+        } else if (key == QLatin1String("Level_Type")) {
+            if (const auto t = PRM_Get_Text(key)) c.Level_Type = GLS_Type_Resolve(*t);
+        } else if (key.startsWith(QLatin1String("SoftWare_"))) {
+            if (key != QLatin1String("SoftWare_Mode") || software_before || c.Level_Type != GLS_Type_Name(5)) continue;
+            if (const auto n = Decimal<qint32>(key)) data.GLS_Software_Mode = *n;
+            quint32 current = 0;
+            for (int b = 3; b >= 0; --b)
+                current = (current << 8) | quint32(Decimal<qint32>(QStringLiteral("SoftWare_Curr_%1").arg(b)).value_or(0) & 0xFF);
+            data.GLS_Software_Current = current;
+            data.GLS_Software_Pending = true;
+        } else if (key.startsWith(QLatin1String("GPG_PET_RPM_RPM_")) || key.startsWith(QLatin1String("GPG_PET_RPM_Cyc_"))) {
+            auto &row = key[12] == QLatin1Char('R') ? data.GPG_PET_RPM_Table.RPM : data.GPG_PET_RPM_Table.Cyc;
+            if (const auto n = Decimal<qint32>(key)) row[key.mid(16).toInt()] = *n;
+        } else if (key == QLatin1String("OBD_Factor_IR_K") || key == QLatin1String("OBD_Factor_PW_K")
+                   || key == QLatin1String("OBD_Protocol")) {
+            if (options.Connected) continue;
+            // The factor texts come from the OBD_ or DIC_ keys by Auto_Corr_MAP, read earlier.
+            const QString prefix = key == QLatin1String("OBD_Protocol") ? QStringLiteral("OBD_")
+                                   : c.Auto_Corr_MAP                    ? QStringLiteral("DIC_")
+                                                                        : QStringLiteral("OBD_");
+            const auto t = PRM_Get_Text(prefix + key.mid(4));
+            if (!t) continue;
+            if (key.endsWith(QLatin1String("IR_K"))) data.OBD_Factor_IR_K = *t;
+            else if (key.endsWith(QLatin1String("PW_K"))) data.OBD_Factor_PW_K = *t;
+            else data.OBD_Protocol = *t;
+        } else if (key.startsWith(QLatin1String("FAC_")) && key != QLatin1String("FAC_Diagram_ON")) {
+            if (!c.FAC_Diagram_ON || !options.FAC_Diagram_Exists) continue;
+            const QStringList p = key.split(QLatin1Char('_'));
+            FAC_Curve_Record &curve = data.FAC_Curve_Table[p[1].toInt()];
+            if (const auto n = Decimal<qint32>(key)) (p[2] == QLatin1String("X") ? curve.Axis : curve.Correction)[p[3].toInt()] = *n;
+        } else if (key == QLatin1String("CFG_PI_Extra_Vacuum")) {
+            if (!c.CFG_PI_Extra_ON) continue;
+            if (const auto n = Decimal<qint32>(key)) c.Enrichment_Petrol_RPM = *n;
+        } else if (key == QLatin1String("OBD_ERR_Error")) {
+            // The clearing list holds 25 words: a larger count reads as 25, and the keys past
+            // the 25th stay in the file unread.
+            if (const auto n = Decimal<qint32>(key)) c.OBD_ERR_Error = *n > CFG_OBD_Error_Max ? CFG_OBD_Error_Max : *n;
+        } else if (key.startsWith(QLatin1String("OBD_ERR_Error_"))) {
+            const int n = key.mid(14).toInt();
+            if (n > OBD_Error_Count(c.OBD_ERR_Error)) continue;
+            if (const auto v = Decimal<qint32>(key)) data.OBD_ERR_Codes[n] = quint16(*v & 0xFFFF);
+        } else if (key == QLatin1String("PS_Press_Type")) {
+            if (!MAP_Types.isEmpty()) c.PS_PressOffset = MAP_Types.first().Offset;
+            Read_Field(key);
+        } else if (key.startsWith(QLatin1String("DIC_Factor_"))) {
+            continue;   // read with the OBD factor texts
+        } else {
+            Read_Field(key);
+        }
+    }
+    // The RPM correction table's keys are read here once that table is saved with the car.
+}
+
+void CFG_Car_Owner_Clear()
+{
+    Config_Class &c = Config_Object;
+    for (QString *t : {&c.Car_Model, &c.Car_Engine, &c.Car_Jet, &c.Car_Mils, &c.Date_Mounting, &c.Date_Installer,
+                       &c.Date_Save, &c.User_Name, &c.User_Phone, &c.User_Address, &c.User_eMail, &c.Car_Comments})
+        t->clear();
+}
+
+void CFG_Car_Owner_Keys_Read()
+{
+    Config_Object.Car_ID = 65535;
+    Read_Field(QStringLiteral("Car_ID"));
+    for (const char *k : Car_Owner_Texts) Read_Field(QLatin1String(k));
+    for (const char *k : {"GLS_Set_Empty_On", "GLS_Set_Empty_Low", "GLS_Set_Empty_High", "GLS_Set_Full_On",
+                          "GLS_Set_Full_Low", "GLS_Set_Full_High"})
+        Read_Field(QLatin1String(k));
+}
+
+Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options)
+{
+    Car_File_Error.clear();
+    QByteArray bytes;
+    const Car_File_Result found = Examine(path, bytes);
+    if (found != Car_File_Result::Done) return found;
+    if (!PRM_Load(path)) return Fail(Car_File_Result::Missing, QStringLiteral("Car file \"%1\" cannot be read").arg(path));
+    Car_File_Result result = Car_File_Result::Done;
+    // A file cut off inside its last line: that line's value is not whole, so it is left out.
+    const bool ends_whole = bytes.endsWith('\n') || bytes.endsWith('\r');
+    if (!ends_whole) {
+        const int start = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1;
+        const QByteArray last = bytes.mid(start);
+        const QString first_word = QString::fromLatin1(last.trimmed()).section(QLatin1Char(' '), 0, 0);
+        if (!last.contains("{}") && !PRM_Keys.isEmpty()
+            && PRM_Keys.last().compare(first_word.section(QLatin1Char('='), 0, 0), Qt::CaseInsensitive) == 0) {
+            PRM_Keys.removeLast();
+            PRM_Values.removeLast();
+            result = Fail(Car_File_Result::Truncated, QStringLiteral("Car file \"%1\" ends inside a line").arg(path));
+        }
+    }
+    CFG_File_Read(data, options);
+    CFG_Car_Owner_Clear();
+    CFG_Car_Owner_Keys_Read();
+    PRM_Free();
+    return result;
+}

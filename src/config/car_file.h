@@ -1,0 +1,106 @@
+#pragma once
+// Car files (".cfg"): one car's controller configuration, its car and owner data, the live texts
+// and OBD figures at the moment of saving, written and read through the parameter-file store.
+//
+// The format is the one the Windows builds write, byte for byte: each line the key padded to 29
+// characters, the value, " {}", CR LF; no BOM; booleans "True"/"False"; integers in decimal; the
+// keys in the spelling of Car_File_Key_Order(). An existing file keeps its lines: a key already
+// present is rewritten in place, a new key is appended, keys this build does not write stay.
+//
+// Texts are byte strings in the language's code page (one QString character per byte, as the
+// store holds them): the text fields of Config_Object carry them unchanged from file to file, so a
+// value nobody edited goes back byte for byte. Pages show them through LNG_Bytes_To_Display and
+// store typed text through LNG_Display_To_Bytes.
+//
+// No widgets here: what the pages own (the live texts, the OBD texts, the petrol-by-RPM table, the
+// correction curves, the trouble-code list, the software level sensor) travels in Car_File_Data.
+
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+// Most trouble-code words the clearing list holds; a file naming more gives its first 25.
+constexpr int CFG_OBD_Error_Max = 25;
+
+// What a car file holds beside Config_Object.
+struct Car_File_Data
+{
+    // Live texts shown at save time (GEN_RPM .. GEN_Pet, table order).
+    std::array<QString, 10> GEN_Texts;
+    // OBD page texts (GEN_OBD_Short_Trim .. GEN_OBD_Protocol, table order).
+    std::array<QString, 7> GEN_OBD_Texts;
+    // The OBD page's idle-run and power factor texts and its protocol text.
+    QString OBD_Factor_IR_K;
+    QString OBD_Factor_PW_K;
+    QString OBD_Protocol;
+    GPG_PET_RPM_Table_Class GPG_PET_RPM_Table;           // [1..8]
+    std::array<FAC_Curve_Record, 6> FAC_Curve_Table{};   // [1..5], points [0..7]
+    std::array<std::uint16_t, CFG_OBD_Error_Max + 1> OBD_ERR_Codes{};   // [1..25]
+    // The SOFTWARE level sensor (mode and four current bytes, most significant first).
+    std::int32_t GLS_Software_Mode = 0;
+    std::uint32_t GLS_Software_Current = 0;
+    bool GLS_Software_Pending = false;   // read from a file: to be sent to the controller
+};
+
+// Error summary of a save: written only while a controller is connected.
+struct Car_File_Summary
+{
+    bool Connected = false;
+    std::uint8_t Sensor_Flags = 0;   // sensor-fault flags of the status reply
+    std::uint8_t Error_Flags = 0;    // error flags byte of the status reply
+    bool Open_Injector_Check = false;   // the open-injector label is enabled
+};
+
+struct Car_File_Read_Options
+{
+    bool Connected = false;            // a controller is connected: firmware and OBD texts stay
+    bool FAC_Diagram_Exists = false;   // the correction-curve diagram exists: curves are read
+};
+
+enum class Car_File_Result {
+    Done,
+    Truncated,     // read: the file ended inside its last line, which was left out
+    Missing,       // nothing read, nothing changed
+    Empty,         // nothing read, nothing changed
+    Binary,        // not a parameter file: nothing read, nothing changed, never written over
+    Write_Failed,  // the old file stands whole (Car_File_Error says why)
+};
+// Message text of the last result other than Done.
+extern QString Car_File_Error;
+
+// ---- The key table -------------------------------------------------------------------------------
+// Keys a new file holds, in writer order, for the switches of the conditional rows and the number
+// of trouble-code words (at most 25); the RPM table and the error summary not included.
+QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors);
+
+// ---- Writing -------------------------------------------------------------------------------------
+// The table's keys from Config_Object and `data` into the held store, in table order (PRM_Set_Text).
+void CFG_File_Write(const Car_File_Data &data);
+// While connected: the summary lines of earlier saves go (read back as key "TOTAL", value "error
+// ..."), the current one is appended in the Windows form ("Total error <n>"). Offline nothing
+// changes: those lines stay as any unknown key.
+void CFG_Error_Summary_Write(const Car_File_Summary &summary);
+// One complete write of one file: load it (or start empty), the table, the summary, save
+// atomically. A file that is not a parameter file is never written over.
+Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary);
+// A text value as it goes into the file: characters outside one byte through the language's code
+// page, a lone line feed as carriage return and line feed, "{" left out (the store ends values there).
+QString Car_File_Text(const QString &value);
+
+// ---- Reading -------------------------------------------------------------------------------------
+// The table's keys of the held store into Config_Object and `data` (read rules: an absent key or a
+// value that does not parse leaves its field as it was). The car and owner keys are left to
+// CFG_Car_Owner_Keys_Read.
+void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options);
+// Firmware name, version, date and work counters (only when no controller is connected).
+void CFG_Program_Read();
+void CFG_Car_Owner_Clear();
+void CFG_Car_Owner_Keys_Read();
+// Loads the file and reads it whole (CFG_File_Read, CFG_Car_Owner_Clear, CFG_Car_Owner_Keys_Read),
+// then frees the store. On Missing, Empty and Binary nothing changes.
+Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options);

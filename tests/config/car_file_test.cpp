@@ -1,0 +1,535 @@
+// Car files: the key table in writer order, files of the Windows builds loaded and saved byte for
+// byte, unknown keys kept in place, new keys appended, the conditional rows, the read rules, the
+// error summary and bad input.
+#include "config/car_file.h"
+
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/prm_file.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// The keys of a new file in writer order, as the Windows builds write them, with every
+// conditional row off (FAC_Diagram_ON, CFG_PI_Extra_ON and OBD_ERR_Error 0; Auto_Corr_MAP false).
+const char *const Windows_Key_Order =
+    "APP_Name APP_Version APP_Date GEN_RPM GEN_PressVap GEN_PressColl GEN_PressDiff GEN_TempVap GEN_TempGas "
+    "GEN_TempInside GEN_Power GEN_Gas GEN_Pet GEN_OBD_Short_Trim GEN_OBD_Long_Trim GEN_OBD_Fac_IR_K "
+    "GEN_OBD_Fac_PW_K GEN_OBD_Fac_IR_K_Avr GEN_OBD_Fac_PW_K_Avr GEN_OBD_Protocol Program_Name Program_Version "
+    "Program_Date Work_Gas Work_Petrol PG_Temper PG_Pressure PG_RPM PG_Time PG_Delay PG_Preheating "
+    "PG_Preheating_Temp PG_Preheating_ms PG_TempVapBreak_ON GP_Buzzer GP_Pressure GP_Time GP_RPM_Temp "
+    "GP_RPM_Petrol GP_RPM_Gas RPM_Source Check_Sensors Sensor_OFF Save_Map Period_Save_Map SaveMap_TempVap "
+    "Polarity_Pulse MonoInject NoSequentInject Inject_Type Inject_Num Inject_Range Inject_Start Inject_Duty "
+    "Inject_Period Inject_Accelerator Pressure_1_Bar Liambda_Type Liambda_Sensor Level_Type Level_Invert "
+    "Level_Sensitiv Level_90 Level_Low Level1 Level2 Level3 Level4 Level5 Level_DIN1 Software_ETALON "
+    "SoftWare_Mode SoftWare_Curr_3 SoftWare_Curr_2 SoftWare_Curr_1 SoftWare_Curr_0 Car_ID Car_Model Car_Engine "
+    "Car_Jet Date_Mounting Car_Mils Date_Installer User_Name User_Phone User_Address User_eMail Car_Comments "
+    "Date_Save RPM_Sensitiv RPM_Filter RPM_AutoFilter SaveMap_RPM_From SaveMap_RPM_To Supp_DiffPress "
+    "Infl_DiffPress_B Infl_DiffPress_S Supp_TempGas Infl_TempGas_B Infl_TempGas_S Supp_Power Infl_Power LPG_on "
+    "Petrol_Filter Petrol_Filter_ON Petrol_Pass_ON GP_TempVap Inject_Auto Inject_AutoTempGas Auto_Corr_MAP "
+    "GP_Link RPM_Virtual Inject_PMC Inject_SC Inject_Corr Inject_Corr_Count Inject_Corr_Factor PG_Petrol_Valve "
+    "PG_GAS_Accident MAZDA_ON_Inject MAZDA_Factor_Inject GAS_Accident_Count GP_Pressure_High "
+    "GP_RPM_Petrol_Idle_ON GP_RPM_Petrol_Idle GP_Cut_Off_Mode_Time_ON GP_Cut_Off_Mode_Time Petrol_Filter_Factor "
+    "PG_GAS_Hot_Engine Service_Time Service_Time_Cnt PG_Yellow_Wire PG_YW_Delay PG_YW_Impulse "
+    "Enrichment_Petrol_ON Enrichment_Petrol_RPM Enrichment_Petrol_mls Service_Time_Block Service_Time_Speed "
+    "GP_Pressure_High_ON Blow_Off_Valve_ON Blow_Off_Mode_ON Blow_Off_Full_Group_ON Blow_Off_Press_High "
+    "Blow_Off_Press_Low Blow_Off_Gas_Pulse Blow_Off_Gas_Period LANOS_ON_Inject RPM_Engine_OFF_VAC "
+    "RPM_Engine_OFF_VOLT Infl_Turbo OBD_ON OBD_Corr_ON OBD_Short_Trim_ON OBD_Long_Trim_ON OBD_Range "
+    "OBD_Sensitiv OBD_Idle_Run OBD_Vacuum GPG_PET_RPM_On GPG_PET_RPM_RPM_1 GPG_PET_RPM_Cyc_1 GPG_PET_RPM_RPM_2 "
+    "GPG_PET_RPM_Cyc_2 GPG_PET_RPM_RPM_3 GPG_PET_RPM_Cyc_3 GPG_PET_RPM_RPM_4 GPG_PET_RPM_Cyc_4 GPG_PET_RPM_RPM_5 "
+    "GPG_PET_RPM_Cyc_5 GPG_PET_RPM_RPM_6 GPG_PET_RPM_Cyc_6 GPG_PET_RPM_RPM_7 GPG_PET_RPM_Cyc_7 GPG_PET_RPM_RPM_8 "
+    "GPG_PET_RPM_Cyc_8 Inject_Ratio_12 Inject_Ratio_34 Inject_Ratio_56 Inject_Ratio_78 Gas_Injectors_Lock "
+    "OBD_Factor_IR_K OBD_Factor_PW_K OBD_Protocol OBD_Corr_IR_ON OBD_Corr_PW_ON OBD_Corr_Mode_ON "
+    "OBD_Invert_Short_ON OBD_Invert_Long_ON FAC_Diagram_ON Inject_Min DIC_Adaptation_ON DIC_Power_ON "
+    "DIC_Idle_Run_ON Buzzer_Petrol_Mode_ON CFG_Map_Fixed_Petrol_ON CFG_GI_Closed_ON CFG_PI_Valvetronic_ON "
+    "CFG_PI_Start_Stop_ON CFG_PI_Extra_ON OBD_ERR_Clear_ON OBD_ERR_Clr_All_ON OBD_ERR_Clr_Sel_ON OBD_ERR_Number "
+    "OBD_ERR_Counter_ON OBD_ERR_Counter OBD_ERR_RPM OBD_ERR_Timer OBD_ERR_Error RPM_TMR_Div_64 GLS_Set_Empty_On "
+    "GLS_Set_Empty_Low GLS_Set_Empty_High GLS_Set_Full_On GLS_Set_Full_Low GLS_Set_Full_High PS_Press_Type "
+    "PS_PressOffset TS_Type GLS_Consumption_On GLS_CNP_Show_RC_On GLS_CNP_Show_DIN_On GLS_CNP_Show_Mode "
+    "GLS_CNP_Liters GLS_CNP_Timer GLS_CNP_RPM GLS_CNP_Show_Level";
+
+QStringList Windows_Keys() { return QString::fromLatin1(Windows_Key_Order).split(QLatin1Char(' ')); }
+
+// One line as the Windows builds write it, formed by hand: key padded to 29, value, " {}", CR LF.
+QByteArray Line(const QByteArray &key, const QByteArray &value)
+{
+    QByteArray line = key;
+    while (line.size() < 29) line += ' ';
+    return line + value + " {}\r\n";
+}
+
+QByteArray Read_Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write_Bytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QStringList Keys_Of(const QByteArray &file)
+{
+    QStringList keys;
+    for (const QByteArray &line : file.split('\n'))
+        if (!line.isEmpty()) keys << QString::fromLatin1(line.left(29).trimmed());
+    return keys;
+}
+
+class CarFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved_config = Config_Object;
+        saved_connected = Link_Connected;
+        saved_ident = FW_Ident;
+        Link_Connected = false;
+        Config_Editor().CFG_Page_Init();
+        path = dir.filePath(QStringLiteral("QV000123.cfg"));
+    }
+    void TearDown() override
+    {
+        PRM_Free();
+        Config_Object = saved_config;
+        Link_Connected = saved_connected;
+        FW_Ident = saved_ident;
+    }
+
+    // A file in the Windows form: every key of the table with a value of its kind; `values` gives
+    // some by hand, `after` names a key after which `extra` lines stand.
+    QByteArray Windows_File(const QList<QPair<QByteArray, QByteArray>> &values, const QByteArray &after = {},
+                            const QByteArray &extra = {})
+    {
+        QByteArray file;
+        int n = 0;
+        for (const QString &key : Windows_Keys()) {
+            const QByteArray k = key.toLatin1();
+            QByteArray value;
+            bool given = false;
+            for (const auto &[vk, vv] : values)
+                if (vk == k) value = vv, given = true;
+            if (!given) {
+                const Config_Field *f = CFG_Field_Find(k.constData());
+                if (f && std::holds_alternative<bool Config_Class::*>(f->member)) value = (n % 3 == 0) ? "True" : "False";
+                else if (f && std::holds_alternative<QString Config_Class::*>(f->member)) value = "text " + k;
+                else value = QByteArray::number(n % 50);
+            }
+            file += Line(k, value);
+            if (k == after) file += extra;
+            ++n;
+        }
+        return file;
+    }
+
+    // Values that the read rules take as they stand.
+    QList<QPair<QByteArray, QByteArray>> Valid_Values()
+    {
+        return {{"APP_Name", Program_Name.toLatin1()},
+                {"APP_Version", "5.20"},
+                {"APP_Date", "2020.05.25"},
+                {"Program_Name", "QX-48"},
+                {"Program_Version", "1.84"},
+                {"RPM_Source", "1:4"},
+                {"Inject_Type", Injector_Type_Names[3].toLatin1()},
+                {"Inject_Num", "4"},
+                {"Liambda_Type", LS_Type_Names[2].toLatin1()},
+                {"Level_Type", GLS_Type_Name(2).toLatin1()},
+                {"SoftWare_Mode", "0"},
+                {"SoftWare_Curr_3", "0"},
+                {"SoftWare_Curr_2", "0"},
+                {"SoftWare_Curr_1", "0"},
+                {"SoftWare_Curr_0", "0"},
+                {"Infl_DiffPress_S", "-12"},
+                {"User_eMail", ""},
+                {"OBD_ERR_Counter", "4000000000"},
+                {"Auto_Corr_MAP", "False"},
+                {"FAC_Diagram_ON", "False"},
+                {"CFG_PI_Extra_ON", "False"},
+                {"OBD_ERR_Error", "0"}};
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Config_Class saved_config;
+    bool saved_connected = false;
+    FW_Ident_Class saved_ident;
+};
+
+// ---- The key table ----------------------------------------------------------------------------
+
+TEST_F(CarFile, NewFileHoldsTheTableInWriterOrderInTheWindowsLineForm)
+{
+    Config_Object.Auto_Corr_MAP = false;
+    Config_Object.FAC_Diagram_ON = false;
+    Config_Object.CFG_PI_Extra_ON = false;
+    Config_Object.OBD_ERR_Error = 0;
+    Config_Object.Infl_DiffPress_S = -7;
+    Config_Object.OBD_ERR_Counter = 4000000000u;
+    Config_Object.LPG_on = true;
+    Config_Object.Car_Model = QStringLiteral("VAZ 2107");
+    ASSERT_EQ(CFG_File_Write_All(path, {}, {}), Car_File_Result::Done) << qPrintable(Car_File_Error);
+
+    const QByteArray file = Read_Bytes(path);
+    EXPECT_EQ(Keys_Of(file), Windows_Keys());
+    EXPECT_FALSE(file.startsWith("\xEF\xBB\xBF"));
+    ASSERT_TRUE(file.endsWith(" {}\r\n"));
+    for (const QByteArray &line : file.split('\n')) {
+        if (line.isEmpty()) continue;
+        EXPECT_TRUE(line.endsWith(" {}\r")) << line.constData();
+        EXPECT_EQ(line.left(29).trimmed().size() < 29 ? line[28] : ' ', ' ') << line.constData();
+        if (line.mid(29) != " {}\r") EXPECT_FALSE(line.mid(29).startsWith(' ')) << line.constData();
+    }
+    EXPECT_TRUE(file.contains(Line("Infl_DiffPress_S", "-7")));
+    EXPECT_TRUE(file.contains(Line("OBD_ERR_Counter", "4000000000")));
+    EXPECT_TRUE(file.contains(Line("LPG_on", "True")));
+    EXPECT_TRUE(file.contains(Line("Auto_Corr_MAP", "False")));
+    EXPECT_TRUE(file.contains(Line("Car_Model", "VAZ 2107")));
+    EXPECT_TRUE(file.contains(Line("APP_Version", "5.20")));
+    EXPECT_TRUE(file.contains(Line("APP_Date", "2020.05.25")));
+}
+
+TEST_F(CarFile, EveryStoredFieldHasItsKeyInTheTable)
+{
+    const QStringList keys = Car_File_Key_Order(false, false, false, 0);
+    for (const Config_Field &f : CFG_Field_Table())
+        if (f.has_key) EXPECT_TRUE(keys.contains(QLatin1String(f.name))) << f.name;
+}
+
+// ---- Windows files round trip -------------------------------------------------------------------
+
+TEST_F(CarFile, WindowsFileLoadsAndSavesByteForByte)
+{
+    // Bytes of two code pages, including 0x81 and 0x8D that Windows-1252 cannot show; a memo
+    // with its line break as 29 then 26; an empty value; a key of another build and an error
+    // summary line as an earlier offline save left it: all stay where they stand.
+    struct Case {
+        const char *name;
+        QByteArray model, owner, comments;
+    } cases[] = {
+        {"Windows-1252", "Peugeot 206 \xE9t\xE9", "M\xFCller", "line 1\x1D\x1Aline 2 \x81\x8D\x98"},
+        {"Windows-1251", "\xC2\xC0\xC7 2107", "\xCF\xE5\xF2\xF0\xEE\xE2", "\xD1\xE5\xF0\xE2\xE8\xF1\x1D\x1A\x98\xFF"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto values = Valid_Values();
+        values << qMakePair(QByteArray("Car_Model"), c.model) << qMakePair(QByteArray("User_Name"), c.owner)
+               << qMakePair(QByteArray("Car_Comments"), c.comments);
+        const QByteArray extra = Line("OLD_BUILD_KEY", "17") + Line("TOTAL", "error 1                Old fault");
+        const QByteArray golden = Windows_File(values, "Car_Comments", extra);
+        Write_Bytes(path, golden);
+
+        Car_File_Data data;
+        ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done) << qPrintable(Car_File_Error);
+        EXPECT_EQ(Config_Object.User_Name, QString::fromLatin1(c.owner));
+        EXPECT_EQ(Config_Object.Infl_DiffPress_S, -12);
+        EXPECT_EQ(Config_Object.OBD_ERR_Counter, 4000000000u);
+        EXPECT_EQ(data.GEN_Texts[0], QStringLiteral("3"));   // the fourth line's value
+
+        ASSERT_EQ(CFG_File_Write_All(path, data, {}), Car_File_Result::Done) << qPrintable(Car_File_Error);
+        const QByteArray saved = Read_Bytes(path);
+        EXPECT_EQ(saved, golden);
+        if (saved != golden) {
+            const QList<QByteArray> a = saved.split('\n'), b = golden.split('\n');
+            for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+                if (a[i] != b[i]) {
+                    ADD_FAILURE() << "first difference: " << a[i].constData() << " / " << b[i].constData();
+                    break;
+                }
+        }
+    }
+}
+
+TEST_F(CarFile, ExistingKeysKeepTheirLinesAndNewKeysAreAppendedInTableOrder)
+{
+    // An older file: a few keys out of table order, in upper case, and a key of its own.
+    const QByteArray old = Line("INJECT_NUM", "4") + Line("CAR_MODEL", "Golf") + Line("SOME_OLD_KEY", "x y")
+                           + Line("APP_VERSION", "5.17");
+    Write_Bytes(path, old);
+    Config_Object.Car_Model = QStringLiteral("Golf");
+    ASSERT_EQ(CFG_File_Write_All(path, {}, {}), Car_File_Result::Done);
+    const QStringList keys = Keys_Of(Read_Bytes(path));
+    ASSERT_GE(keys.size(), 4);
+    EXPECT_EQ(keys.mid(0, 4), (QStringList{"Inject_Num", "Car_Model", "SOME_OLD_KEY", "APP_Version"}));
+    QStringList expected_tail = Windows_Keys();
+    for (const char *k : {"Inject_Num", "Car_Model", "APP_Version"}) expected_tail.removeOne(QLatin1String(k));
+    EXPECT_EQ(keys.mid(4), expected_tail);
+    EXPECT_TRUE(Read_Bytes(path).contains(Line("SOME_OLD_KEY", "x y")));
+
+    // A second save leaves the order as the first one left it.
+    const QByteArray first = Read_Bytes(path);
+    ASSERT_EQ(CFG_File_Write_All(path, {}, {}), Car_File_Result::Done);
+    EXPECT_EQ(Keys_Of(Read_Bytes(path)), Keys_Of(first));
+}
+
+// ---- Conditional rows ---------------------------------------------------------------------------
+
+TEST_F(CarFile, ConditionalRowsFollowTheirSwitches)
+{
+    struct Case {
+        bool auto_corr, fac, pi_extra;
+        int errors;
+        QStringList present, absent;
+    } cases[] = {
+        {false, false, false, 0, {"OBD_Factor_IR_K", "OBD_Factor_PW_K"}, {"DIC_Factor_IR_K", "FAC_1_X_0", "CFG_PI_Extra_Vacuum", "OBD_ERR_Error_1"}},
+        {true, false, false, 0, {"DIC_Factor_IR_K", "DIC_Factor_PW_K"}, {"OBD_Factor_IR_K", "OBD_Factor_PW_K"}},
+        {false, true, false, 0, {"FAC_1_X_0", "FAC_1_Y_0", "FAC_5_X_7", "FAC_5_Y_7"}, {"FAC_6_X_0", "FAC_1_X_8"}},
+        {false, false, true, 0, {"CFG_PI_Extra_Vacuum"}, {}},
+        {false, false, false, 3, {"OBD_ERR_Error_1", "OBD_ERR_Error_3"}, {"OBD_ERR_Error_4"}},
+        {false, false, false, 40, {"OBD_ERR_Error_25"}, {"OBD_ERR_Error_26"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.auto_corr << c.fac << c.pi_extra << " " << c.errors);
+        QFile::remove(path);
+        Config_Object.Auto_Corr_MAP = c.auto_corr;
+        Config_Object.FAC_Diagram_ON = c.fac;
+        Config_Object.CFG_PI_Extra_ON = c.pi_extra;
+        Config_Object.OBD_ERR_Error = c.errors;
+        Config_Object.Enrichment_Petrol_RPM = 65;
+        Car_File_Data data;
+        data.OBD_Factor_IR_K = QStringLiteral("1.05");
+        data.OBD_Factor_PW_K = QStringLiteral("0.97");
+        data.FAC_Curve_Table[5].Correction[7] = 12345;
+        data.OBD_ERR_Codes[1] = 0x0301;
+        ASSERT_EQ(CFG_File_Write_All(path, data, {}), Car_File_Result::Done);
+        const QByteArray file = Read_Bytes(path);
+        const QStringList keys = Keys_Of(file);
+        for (const QString &k : c.present) EXPECT_TRUE(keys.contains(k)) << qPrintable(k);
+        for (const QString &k : c.absent) EXPECT_FALSE(keys.contains(k)) << qPrintable(k);
+        EXPECT_EQ(keys, Car_File_Key_Order(c.auto_corr, c.fac, c.pi_extra, c.errors));
+        const QByteArray factor = c.auto_corr ? "DIC_Factor_IR_K" : "OBD_Factor_IR_K";
+        EXPECT_TRUE(file.contains(Line(factor, "1.05")));
+        if (c.pi_extra) {
+            EXPECT_TRUE(file.contains(Line("CFG_PI_Extra_Vacuum", "65")));
+        }
+        if (c.fac) {
+            EXPECT_TRUE(file.contains(Line("FAC_5_Y_7", "12345")));
+        }
+        if (c.errors) {
+            EXPECT_TRUE(file.contains(Line("OBD_ERR_Error_1", "769")));
+        }
+    }
+}
+
+// ---- Read rules ---------------------------------------------------------------------------------
+
+TEST_F(CarFile, ValuesAreReadKeyByKeyAndBadOnesSkipped)
+{
+    struct Case {
+        QByteArray key, value;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"LPG_on", "true", [] { return Config_Object.LPG_on; }},
+        {"LPG_on", "TRUE", [] { return Config_Object.LPG_on; }},
+        {"LPG_on", "yes", [] { return !Config_Object.LPG_on; }},
+        {"PG_RPM", "1500", [] { return Config_Object.PG_RPM == 1500; }},
+        {"PG_RPM", "15O0", [] { return Config_Object.PG_RPM == 777; }},
+        {"PG_RPM", "99999999999", [] { return Config_Object.PG_RPM == 777; }},
+        {"PG_RPM", "$1F", [] { return Config_Object.PG_RPM == 777; }},
+        {"OBD_ERR_Counter", "4294967295", [] { return Config_Object.OBD_ERR_Counter == 4294967295u; }},
+        {"OBD_ERR_Counter", "4294967296", [] { return Config_Object.OBD_ERR_Counter == 5u; }},
+        {"OBD_ERR_Counter", "-1", [] { return Config_Object.OBD_ERR_Counter == 5u; }},
+        {"RPM_Source", "1:11", [] { return Config_Object.RPM_Source == QStringLiteral("1:2"); }},
+        {"RPM_Source", "1:10", [] { return Config_Object.RPM_Source == QStringLiteral("1:10"); }},
+        {"Software_ETALON", "70000", [] { return Config_Object.Software_ETALON == 70000 % 65536; }},
+        {"TS_Type", "258", [] { return Config_Object.TS_Type == 2; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key.constData() << " = " << c.value.constData());
+        Config_Object.LPG_on = false;
+        Config_Object.PG_RPM = 777;
+        Config_Object.OBD_ERR_Counter = 5;
+        Config_Object.RPM_Source = QStringLiteral("1:2");
+        Write_Bytes(path, Line(c.key, c.value) + Line("PG_Temper", "35"));
+        Car_File_Data data;
+        ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+        EXPECT_TRUE(c.holds());
+        EXPECT_EQ(Config_Object.PG_Temper, 35);   // the rest of the file is read
+    }
+}
+
+TEST_F(CarFile, TroubleCodeListReadsAtMostTwentyFiveWords)
+{
+    // As the rule stands a count of 30 would fill 30 words of a list of 25; the count reads as 25
+    // and the words past it stay in the file.
+    QByteArray file = Line("OBD_ERR_Error", "30");
+    for (int n = 1; n <= 30; ++n) file += Line("OBD_ERR_Error_" + QByteArray::number(n), QByteArray::number(1000 + n));
+    Write_Bytes(path, file);
+    Car_File_Data data;
+    ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+    EXPECT_EQ(Config_Object.OBD_ERR_Error, 25);
+    EXPECT_EQ(data.OBD_ERR_Codes[25], 1025);
+    EXPECT_EQ(data.OBD_ERR_Codes[1], 1001);
+
+    ASSERT_EQ(CFG_File_Write_All(path, data, {}), Car_File_Result::Done);
+    const QByteArray saved = Read_Bytes(path);
+    // Keys this save does not write stay as the store read them (upper case), as the Windows builds keep them.
+    EXPECT_TRUE(saved.contains(Line("OBD_ERR_ERROR_26", "1026")));
+    EXPECT_TRUE(saved.contains(Line("OBD_ERR_ERROR_30", "1030")));
+    EXPECT_TRUE(saved.contains(Line("OBD_ERR_Error", "25")));
+}
+
+TEST_F(CarFile, ConnectedReadKeepsFirmwareAndOBDTexts)
+{
+    Write_Bytes(path, Line("Program_Name", "QX-48") + Line("Program_Version", "1.84") + Line("Work_Gas", "99")
+                          + Line("OBD_Factor_IR_K", "1.11") + Line("OBD_Protocol", "CAN") + Line("DIC_Factor_IR_K", "2.22")
+                          + Line("Auto_Corr_MAP", "True"));
+    struct Case {
+        bool connected;
+        QString name, ir;
+    } cases[] = {{true, "Before", "before"}, {false, "QX-48", "2.22"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.connected);
+        Config_Object.Program_Name = QStringLiteral("Before");
+        Config_Object.Work_Gas = 5;
+        Car_File_Data data;
+        data.OBD_Factor_IR_K = QStringLiteral("before");
+        ASSERT_EQ(CFG_File_Read_All(path, data, {c.connected, false}), Car_File_Result::Done);
+        EXPECT_EQ(Config_Object.Program_Name, c.name);
+        EXPECT_EQ(Config_Object.Work_Gas, c.connected ? 5 : 99);
+        EXPECT_EQ(data.OBD_Factor_IR_K, c.ir);   // Auto_Corr_MAP true: the DIC_ key
+        EXPECT_EQ(data.OBD_Protocol, c.connected ? QString() : QStringLiteral("CAN"));
+    }
+}
+
+TEST_F(CarFile, CarOwnerDataIsClearedAndReadWithTheFile)
+{
+    Config_Object.User_Phone = QStringLiteral("555");
+    Config_Object.Car_ID = 12;
+    Write_Bytes(path, Line("User_Name", "Smith") + Line("GLS_Set_Full_High", "900"));
+    Car_File_Data data;
+    ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+    EXPECT_EQ(Config_Object.User_Name, QStringLiteral("Smith"));
+    EXPECT_EQ(Config_Object.User_Phone, QString());
+    EXPECT_EQ(Config_Object.Car_ID, 65535);
+    EXPECT_EQ(Config_Object.GLS_Set_Full_High, 900);
+}
+
+// ---- Texts --------------------------------------------------------------------------------------
+
+TEST_F(CarFile, TextValuesKeepOutBracesAndWriteMemoBreaksAsTwentyNineThenTwentySix)
+{
+    EXPECT_EQ(Car_File_Text(QStringLiteral("a{b}")), QStringLiteral("ab}"));
+    Config_Object.Car_Comments = QStringLiteral("one\ntwo\r\nthree {x}");
+    ASSERT_EQ(CFG_File_Write_All(path, {}, {}), Car_File_Result::Done);
+    EXPECT_TRUE(Read_Bytes(path).contains(Line("Car_Comments", "one\x1D\x1Atwo\x1D\x1Athree x}")));
+    Car_File_Data data;
+    ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+    EXPECT_EQ(Config_Object.Car_Comments, QStringLiteral("one\x1D\x1Atwo\x1D\x1Athree x}"));
+}
+
+// ---- Error summary ------------------------------------------------------------------------------
+
+TEST_F(CarFile, ConnectedSaveReplacesTheErrorSummaryAndOfflineSaveKeepsIt)
+{
+    const QByteArray earlier = Line("Total error 1", "Old vaporiser fault") + Line("Total error 2", "Old gas fault");
+    struct Case {
+        const char *name;
+        Car_File_Summary summary;
+        int new_entries;
+        bool old_kept;
+    } cases[] = {
+        {"offline", {false, 0x11, 0x00, false}, 0, true},
+        {"connected, faults", {true, 0x11, 0x01, false}, 3, false},
+        {"connected, sensor flags 128 only", {true, 0x80, 0x00, false}, 0, false},
+        {"connected, open injector", {true, 0x00, 0x02, true}, 2, false},
+        {"connected, open injector label off", {true, 0x00, 0x02, false}, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Write_Bytes(path, earlier);
+        ASSERT_EQ(CFG_File_Write_All(path, {}, c.summary), Car_File_Result::Done);
+        const QByteArray file = Read_Bytes(path);
+        const QList<QByteArray> lines = file.split('\n');
+        EXPECT_EQ(file.contains(Line("TOTAL", "error 1" + QByteArray(16, ' ') + "Old vaporiser fault")), c.old_kept);
+        EXPECT_EQ(lines.size() > 1 && lines[0].startsWith("TOTAL "), c.old_kept);
+        int total = 0;
+        for (const QByteArray &l : lines)
+            if (l.startsWith("Total error ")) ++total;
+        EXPECT_EQ(total, c.new_entries);
+        if (c.new_entries > 0) {
+            // Written last, in the Windows form.
+            const QByteArray last = lines[lines.size() - 2];
+            EXPECT_TRUE(last.startsWith("Total error " + QByteArray::number(c.new_entries) + " ")) << last.constData();
+            EXPECT_TRUE(last.endsWith(" {}\r"));
+        }
+    }
+}
+
+// ---- Bad input ----------------------------------------------------------------------------------
+
+TEST_F(CarFile, BadFilesGiveAClearResultAndChangeNothing)
+{
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> bytes;
+        Car_File_Result result;
+    } cases[] = {
+        {"missing", std::nullopt, Car_File_Result::Missing},
+        {"empty", QByteArray(), Car_File_Result::Empty},
+        {"blank lines", QByteArray("\r\n\r\n"), Car_File_Result::Empty},
+        {"binary", QByteArray("PG_RPM 1500\0\x01\x02\xFF", 16), Car_File_Result::Binary},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.bytes) Write_Bytes(path, *c.bytes);
+        Config_Object.PG_RPM = 777;
+        Config_Object.User_Name = QStringLiteral("Kept");
+        Car_File_Data data;
+        EXPECT_EQ(CFG_File_Read_All(path, data, {}), c.result);
+        EXPECT_FALSE(Car_File_Error.isEmpty());
+        EXPECT_EQ(Config_Object.PG_RPM, 777);
+        EXPECT_EQ(Config_Object.User_Name, QStringLiteral("Kept"));
+        EXPECT_FALSE(PRM_Held);
+    }
+}
+
+TEST_F(CarFile, TruncatedFileReadsItsWholeLinesOnly)
+{
+    Config_Object.PG_Temper = 1;
+    Config_Object.PG_RPM = 777;
+    Write_Bytes(path, Line("PG_Temper", "35") + "PG_RPM                       15");
+    Car_File_Data data;
+    EXPECT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Truncated);
+    EXPECT_EQ(Config_Object.PG_Temper, 35);
+    EXPECT_EQ(Config_Object.PG_RPM, 777);
+
+    // A last line that is whole but lacks only its line end is read.
+    Write_Bytes(path, Line("PG_Temper", "36") + "PG_RPM                       1500 {}");
+    EXPECT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+    EXPECT_EQ(Config_Object.PG_RPM, 1500);
+}
+
+TEST_F(CarFile, BinaryFileIsNeverWrittenOver)
+{
+    const QByteArray binary("\x7F" "ELF\0\0\x01\x02", 8);
+    Write_Bytes(path, binary);
+    EXPECT_EQ(CFG_File_Write_All(path, {}, {}), Car_File_Result::Binary);
+    EXPECT_EQ(Read_Bytes(path), binary);
+    EXPECT_FALSE(PRM_Held);
+}
+
+TEST_F(CarFile, UnwritableFolderLeavesTheOldFileWhole)
+{
+    const QString missing_folder = dir.filePath(QStringLiteral("no/such/folder/QV000001.cfg"));
+    EXPECT_EQ(CFG_File_Write_All(missing_folder, {}, {}), Car_File_Result::Write_Failed);
+    EXPECT_FALSE(Car_File_Error.isEmpty());
+    EXPECT_FALSE(PRM_Held);
+}
+
+} // namespace
