@@ -192,7 +192,9 @@ TEST_F(CarFile, NewFileHoldsTheTableInWriterOrderInTheWindowsLineForm)
         if (line.isEmpty()) continue;
         EXPECT_TRUE(line.endsWith(" {}\r")) << line.constData();
         EXPECT_EQ(line.left(29).trimmed().size() < 29 ? line[28] : ' ', ' ') << line.constData();
-        if (line.mid(29) != " {}\r") EXPECT_FALSE(line.mid(29).startsWith(' ')) << line.constData();
+        if (line.mid(29) != " {}\r") {
+            EXPECT_FALSE(line.mid(29).startsWith(' ')) << line.constData();
+        }
     }
     EXPECT_TRUE(file.contains(Line("Infl_DiffPress_S", "-7")));
     EXPECT_TRUE(file.contains(Line("OBD_ERR_Counter", "4000000000")));
@@ -207,7 +209,9 @@ TEST_F(CarFile, EveryStoredFieldHasItsKeyInTheTable)
 {
     const QStringList keys = Car_File_Key_Order(false, false, false, 0);
     for (const Config_Field &f : CFG_Field_Table())
-        if (f.has_key) EXPECT_TRUE(keys.contains(QLatin1String(f.name))) << f.name;
+        if (f.has_key) {
+            EXPECT_TRUE(keys.contains(QLatin1String(f.name))) << f.name;
+        }
 }
 
 // ---- Windows files round trip -------------------------------------------------------------------
