@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
+#include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "mainwindow/form_psw.h"
@@ -272,6 +273,27 @@ CFG_Chosen_File CFG_Chosen_File_Of(const QString &folder, const QString &name)
             chosen.File_Name = main_name;
     }
     return chosen;
+}
+
+QString CFG_Next_Car_File(const QDate &today)
+{
+    const CFG_Next_Car next = CFG_Next_Car_File_In(Config_Dir);
+    if (next.File_Name.isEmpty()) {
+        MSG_Show(3, CFG_Registry_Message_Key(next.Result), clRed);
+        return {};
+    }
+    Config_Object.Date_Save = LNG_Display_To_Bytes(QLocale::system().toString(today, QLocale::ShortFormat));
+    Config_Object.Date_Mounting = Config_Object.Date_Save;
+    return next.File_Name;
+}
+
+bool CFG_Number_Changed(const QDate &today)
+{
+    if (Settings.CFG_File_Name.isEmpty())
+        Settings.CFG_File_Name = CFG_Next_Car_File(today);
+    if (Settings.CFG_File_Name.isEmpty())
+        return false;
+    return Config_Object.Car_Number != File_Base_Name(Settings.CFG_File_Name);
 }
 
 CFG_Log_Fields CFG_Log_Fields_Now(const QDateTime &now)

@@ -81,6 +81,13 @@ struct Car_Registry_Class
 };
 extern Car_Registry_Class Car_Registry;
 
+// The next free name in Config_Dir ("QV000042.cfg"); Config_Object's Date_Save and Date_Mounting
+// become today (system short date) for the new car. No number left: a message and an empty name.
+QString CFG_Next_Car_File(const QDate &today);
+// Gives the current car file a name first when the settings hold none; then true when Car_Number
+// differs (letter case counts) from that name without extension. False while no name can be given.
+bool CFG_Number_Changed(const QDate &today);
+
 // Config_Object's car and controller texts, the dates and the password window's owner and phone.
 CFG_Log_Fields CFG_Log_Fields_Now(const QDateTime &now);
 QString CFG_Log_Line(const QDateTime &now);

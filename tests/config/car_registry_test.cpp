@@ -108,6 +108,41 @@ TEST(CarNumbering, ALogThatCannotBeUsedIsReportedAndTheNameIsStillFree)
     EXPECT_EQ(next2.File_Name, "QV000000.cfg");
 }
 
+TEST(CarNumbering, ACarWithoutAFileNameGetsTheNextOneBeforeTheComparison)
+{
+    struct Case
+    {
+        const char *what, *file_name, *car_number, *log;
+        bool changed;
+        const char *file_name_after;
+    };
+    const Case cases[] = {
+        {"named from the log, same number", "", "QV000005", "QV000004 x\r\n", false, "QV000005.cfg"},
+        {"named from the log, other number", "", "QV000001", "QV000004 x\r\n", true, "QV000005.cfg"},
+        {"a name present is kept", "QV000007.cfg", "QV000007", "QV000004 x\r\n", false, "QV000007.cfg"},
+        {"letter case counts", "QV000007.cfg", "qv000007", "", true, "QV000007.cfg"},
+        {"no number left", "", "QV000001", "QV999999 x\r\n", false, ""},
+    };
+    const QString old_dir = Config_Dir, old_name = Settings.CFG_File_Name;
+    const Config_Class old_config = Config_Object;
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        Write_All(dir.path() + "/Config.log", c.log);
+        Config_Dir = dir.path();
+        Settings.CFG_File_Name = c.file_name;
+        Config_Object.Car_Number = c.car_number;
+        Config_Object.Date_Save = Config_Object.Date_Mounting = "old";
+        EXPECT_EQ(CFG_Number_Changed(QDate(2020, 3, 7)), c.changed) << c.what;
+        EXPECT_EQ(Settings.CFG_File_Name, QString::fromLatin1(c.file_name_after)) << c.what;
+        const bool named_now = QString::fromLatin1(c.file_name).isEmpty() && *c.file_name_after;
+        EXPECT_EQ(Config_Object.Date_Save != "old", named_now) << c.what;
+        EXPECT_EQ(Config_Object.Date_Mounting, Config_Object.Date_Save) << c.what;
+    }
+    Config_Dir = old_dir;
+    Settings.CFG_File_Name = old_name;
+    Config_Object = old_config;
+}
+
 // ---- Register line -------------------------------------------------------------------------------
 
 CFG_Log_Fields Sample_Fields()
