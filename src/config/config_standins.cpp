@@ -4,6 +4,7 @@
 
 #include "config/config_standins.h"
 
+#include "config/car_registry.h"
 #include "config/config_routines.h"
 
 #include "core/lng.h"
@@ -190,7 +191,7 @@ public:
     void CFG_Group_Show(std::uint8_t) override {}
     void CFG_Group_Live_RPM_Show() override {}
     void CFG_Group_Close() override {}
-    void CFG_Log_Update() override {}
+    void CFG_Log_Update() override { ::CFG_Log_Update(QDateTime::currentDateTime()); }
     void CFG_LS_Type_Apply() override {}
     void CFG_Navigator_Build() override {}
     void CFG_Navigator_Frame_Place() override {}
