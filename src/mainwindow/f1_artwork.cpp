@@ -1,5 +1,7 @@
 #include "mainwindow/f1_artwork.h"
 
+#include "core/f1_palette.h"
+
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,11 +15,11 @@
 namespace {
 
 // The palette of the view's pictures.
-const QColor Outline(0x37, 0x47, 0x4F);
-const QColor Gas_Dark(0xFF, 0xB3, 0x00), Gas_Light(0xFF, 0xE0, 0x82);
-const QColor Petrol_Dark(0x42, 0xA5, 0xF5), Petrol_Light(0xBB, 0xDE, 0xFB);
-const QColor Metal_Dark(0xB0, 0xBE, 0xC5), Metal_Light(0xEC, 0xEF, 0xF1);
-const QColor Electronics(0x45, 0x5A, 0x64), Accent(0x26, 0xA6, 0x9A);
+const QColor Outline(F1_Palette::Outline);
+const QColor Gas_Dark(F1_Palette::Gas), Gas_Light(F1_Palette::Gas_Light);
+const QColor Petrol_Dark(F1_Palette::Petrol), Petrol_Light(F1_Palette::Petrol_Light);
+const QColor Metal_Dark(F1_Palette::Metal), Metal_Light(F1_Palette::Metal_Light);
+const QColor Electronics(F1_Palette::Electronics), Accent(F1_Palette::Accent);
 const QColor Screen(0x26, 0x32, 0x38);
 
 QImage New_Picture(QSize size)

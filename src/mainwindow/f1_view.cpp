@@ -2,6 +2,7 @@
 // boxes) with their controls, the drawn shapes, the visibility conditions, the live refresh of the
 // data boxes, the quick selection list, and the design file loaded onto and saved from the window.
 #include "mainwindow/f1_view.h"
+#include "mainwindow/form_edit.h"
 
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
@@ -23,7 +24,6 @@
 #include "mainwindow/range_check.h"
 #include "mainwindow/work_mode.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -805,12 +805,7 @@ void F1_Refresh_Data()
 
     if (!F1_View.F1_Editor_Open)
         return;
-    QLabel *example = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        example = window->findChild<QLabel *>(QStringLiteral("Label_EDT_Example"));
-        if (example)
-            break;
-    }
+    QLabel *example = Form_Edit ? Form_Edit->Label_EDT_Example : nullptr;
     const int tag = F1_Tag(example);
     if (!example || tag < 1 || tag > 12)
         return;

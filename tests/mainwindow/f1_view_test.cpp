@@ -12,6 +12,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_view.h"
+#include "mainwindow/form_edit.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/range_check.h"
@@ -415,11 +416,11 @@ TEST_F(F1_View_Test, RefreshLeavesItemsOutsideTheListAsTheyAre)
 
 TEST_F(F1_View_Test, AnOpenBoxEditorShowsTheLiveValueInItsExample)
 {
-    QWidget editor;
-    QWidget example_panel(&editor);
-    example_panel.setGeometry(0, 0, 120, 40);
-    auto *example = new QLabel(&example_panel);
-    example->setObjectName(QStringLiteral("Label_EDT_Example"));
+    TForm_Edit editor;
+    Form_Edit = &editor;
+    editor.Panel_EDT_Example->setGeometry(0, 0, 120, 40);
+    QLabel *example = editor.Label_EDT_Example;
+    ASSERT_EQ(example->parentWidget(), editor.Panel_EDT_Example);
     F1_Scale_Factors = {1.0f, 1.0f};
     F1_View.Design.Box.Dimension = 1;
     F1_View.Design.Box.Frame = 3;
@@ -443,6 +444,7 @@ TEST_F(F1_View_Test, AnOpenBoxEditorShowsTheLiveValueInItsExample)
     }
     EXPECT_EQ(example->geometry(), QRect(3, 3, 114, 34));
     F1_View.F1_Editor_Open = false;
+    Form_Edit = nullptr;
 }
 
 // ---- Conditions -------------------------------------------------------------------------------------

@@ -256,11 +256,16 @@ def main():
         time.sleep(0.3)
         cx, cy = attrs.x + (ll + lr) // 2, attrs.y + (lt + lb) // 2
         click(d, cx, cy)
-        time.sleep(0.5)
-        raw2, stride2 = shot_main(d, root, main_window, attrs, os.path.join(out, "designer_selected.png"))
         edit_left = br + 1
-        panel_area = region(raw2, stride2, edit_left + 2, bt + 2, 40, 20)
-        if panel_area == region(raw, stride, edit_left + 2, bt + 2, 40, 20):
+        beside = region(raw, stride, edit_left + 2, bt + 2, 40, 20)
+
+        def edit_panel_shown():
+            now, line = grab(d, root, attrs)
+            return now is not None and region(now, line, edit_left + 2, bt + 2, 40, 20) != beside
+
+        wait_until(edit_panel_shown, 5)
+        raw2, stride2 = shot_main(d, root, main_window, attrs, os.path.join(out, "designer_selected.png"))
+        if region(raw2, stride2, edit_left + 2, bt + 2, 40, 20) == beside:
             fail("no edit panel beside the selected box")
 
         # The box editor for the selected box, from the edit panel's Edit button.
@@ -268,7 +273,6 @@ def main():
         if not wait_until(lambda: window_of(d, root, "Box editor")[0] is not None, 5):
             fail("the Edit button opened no box editor")
         editor, eattrs = window_of(d, root, "Box editor")
-        time.sleep(0.4)
         print(f"box editor {eattrs.width} x {eattrs.height}")
         if (eattrs.width, eattrs.height) != (513, 513):
             fail("the box editor is not 513 x 513")

@@ -1,6 +1,8 @@
 #include "make-design-art/design_art.h"
 #include "make-design-art/design_art_layout.h"
 
+#include "core/f1_palette.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -19,11 +21,11 @@ namespace design_art {
 namespace {
 
 // ---- The common look ------------------------------------------------------------------------------
-const QColor Outline(0x37, 0x47, 0x4F);
-const QColor Gas(0xFF, 0xB3, 0x00), Gas_Light(0xFF, 0xE0, 0x82);
-const QColor Petrol(0x42, 0xA5, 0xF5), Petrol_Light(0xBB, 0xDE, 0xFB);
-const QColor Metal(0xB0, 0xBE, 0xC5), Metal_Light(0xEC, 0xEF, 0xF1);
-const QColor Electronics(0x45, 0x5A, 0x64), Accent(0x26, 0xA6, 0x9A);
+const QColor Outline(F1_Palette::Outline);
+const QColor Gas(F1_Palette::Gas), Gas_Light(F1_Palette::Gas_Light);
+const QColor Petrol(F1_Palette::Petrol), Petrol_Light(F1_Palette::Petrol_Light);
+const QColor Metal(F1_Palette::Metal), Metal_Light(F1_Palette::Metal_Light);
+const QColor Electronics(F1_Palette::Electronics), Accent(F1_Palette::Accent);
 const QColor Coolant(0xEF, 0x53, 0x50);
 const QColor Panel(0xF0, 0xF0, 0xF0);
 const QColor Hose(0x54, 0x6E, 0x7A);
