@@ -267,6 +267,12 @@ public:
     void Timer_CountnerTimer() override {}
     void Timer_Injection_DiagramTimer() override {}
     void Timer_EBTimer() override {}
+    void CLB_Car_File_Write() override {}
+    void CLB_Car_File_Read() override {}
+    void TAB_Car_File_Write() override {}
+    void TAB_Car_File_Read() override {}
+    void ADJ_Factors_Car_File_Write() override {}
+    void ADJ_Factors_Car_File_Read() override {}
 };
 
 } // namespace

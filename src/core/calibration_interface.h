@@ -267,6 +267,16 @@ public:
     virtual QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) = 0;
     // The diagram's scale labels (none: nothing to place).
     virtual CLB_Scale_Label_Set CLB_Scale_Labels() = 0;
+    // The calibration's keys of a car file, at their points of the car-file sequence, into and out
+    // of the file held by the parameter-file store: the curve masses and learned-map cells
+    // (CLB_GasP_Mass_n, CLB_PetP_Mass_n, MAP_Gas_n, MAP_Petrol_n), the RPM table keys, the
+    // per-cylinder injection factors (ACB_Inject_Factor<n>).
+    virtual void CLB_Car_File_Write() = 0;
+    virtual void CLB_Car_File_Read() = 0;
+    virtual void TAB_Car_File_Write() = 0;
+    virtual void TAB_Car_File_Read() = 0;
+    virtual void ADJ_Factors_Car_File_Write() = 0;
+    virtual void ADJ_Factors_Car_File_Read() = 0;
 };
 
 extern Interface_Slot<Calibration_Interface> Calibration;

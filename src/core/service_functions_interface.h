@@ -92,6 +92,10 @@ public:
     virtual void Viewer_Windows_Write() = 0;
     // The chat window's state label.
     virtual void Messenger_Chat_Label_Set(const QString &label) = 0;
+    // The service-book cells of the print layout (PRN_ST_ keys) into and out of the car file held by
+    // the parameter-file store.
+    virtual void PRN_Cells_Car_File_Write() = 0;
+    virtual void PRN_Cells_Car_File_Read() = 0;
 };
 
 extern Interface_Slot<Service_Functions_Interface> Service_Functions;

@@ -130,6 +130,8 @@ public:
     void Viewer_GAS_Write(bool) override {}
     void Viewer_Windows_Write() override {}
     void Messenger_Chat_Label_Set(const QString &) override {}
+    void PRN_Cells_Car_File_Write() override {}
+    void PRN_Cells_Car_File_Read() override {}
 };
 
 } // namespace

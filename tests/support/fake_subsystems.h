@@ -378,6 +378,12 @@ public:
     std::function<void()> On_Timer_EBTimer;
     std::function<QList<std::array<QLabel *, 2>>(int)> On_CLB_Axis_Labels;
     std::function<CLB_Scale_Label_Set()> On_CLB_Scale_Labels;
+    std::function<void()> On_CLB_Car_File_Write;
+    std::function<void()> On_CLB_Car_File_Read;
+    std::function<void()> On_TAB_Car_File_Write;
+    std::function<void()> On_TAB_Car_File_Read;
+    std::function<void()> On_ADJ_Factors_Car_File_Write;
+    std::function<void()> On_ADJ_Factors_Car_File_Read;
 
     void ACB_Init() override { if (On_ACB_Init) On_ACB_Init(); }
     void ACB_Innov_Set_3() override { if (On_ACB_Innov_Set_3) On_ACB_Innov_Set_3(); }
@@ -532,6 +538,12 @@ public:
     void Timer_EBTimer() override { if (On_Timer_EBTimer) On_Timer_EBTimer(); }
     QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) override { return On_CLB_Axis_Labels ? On_CLB_Axis_Labels(axis) : QList<std::array<QLabel *, 2>>(); }
     CLB_Scale_Label_Set CLB_Scale_Labels() override { return On_CLB_Scale_Labels ? On_CLB_Scale_Labels() : CLB_Scale_Label_Set(); }
+    void CLB_Car_File_Write() override { if (On_CLB_Car_File_Write) On_CLB_Car_File_Write(); }
+    void CLB_Car_File_Read() override { if (On_CLB_Car_File_Read) On_CLB_Car_File_Read(); }
+    void TAB_Car_File_Write() override { if (On_TAB_Car_File_Write) On_TAB_Car_File_Write(); }
+    void TAB_Car_File_Read() override { if (On_TAB_Car_File_Read) On_TAB_Car_File_Read(); }
+    void ADJ_Factors_Car_File_Write() override { if (On_ADJ_Factors_Car_File_Write) On_ADJ_Factors_Car_File_Write(); }
+    void ADJ_Factors_Car_File_Read() override { if (On_ADJ_Factors_Car_File_Read) On_ADJ_Factors_Car_File_Read(); }
 };
 
 class Fake_Diagnostics : public Diagnostics_Interface
@@ -712,6 +724,8 @@ public:
     std::function<void(bool)> On_Viewer_GAS_Write;
     std::function<void()> On_Viewer_Windows_Write;
     std::function<void(const QString &)> On_Messenger_Chat_Label_Set;
+    std::function<void()> On_PRN_Cells_Car_File_Write;
+    std::function<void()> On_PRN_Cells_Car_File_Read;
 
     void FTP_Close_Timer_Start() override { if (On_FTP_Close_Timer_Start) On_FTP_Close_Timer_Start(); }
     bool FTP_News_Show_Newest() override { return On_FTP_News_Show_Newest ? On_FTP_News_Show_Newest() : bool{}; }
@@ -764,6 +778,8 @@ public:
     void Viewer_GAS_Write(bool mode) override { if (On_Viewer_GAS_Write) On_Viewer_GAS_Write(mode); }
     void Viewer_Windows_Write() override { if (On_Viewer_Windows_Write) On_Viewer_Windows_Write(); }
     void Messenger_Chat_Label_Set(const QString &label) override { if (On_Messenger_Chat_Label_Set) On_Messenger_Chat_Label_Set(label); }
+    void PRN_Cells_Car_File_Write() override { if (On_PRN_Cells_Car_File_Write) On_PRN_Cells_Car_File_Write(); }
+    void PRN_Cells_Car_File_Read() override { if (On_PRN_Cells_Car_File_Read) On_PRN_Cells_Car_File_Read(); }
 };
 
 struct Fake_Subsystems
