@@ -5,6 +5,8 @@
 #include "config/config_standins.h"
 
 #include "config/car_registry.h"
+#include "config/cfg_navigator.h"
+#include "config/cfg_page_init.h"
 #include "config/config_routines.h"
 
 #include "core/lng.h"
@@ -29,44 +31,6 @@
 #include <iterator>
 
 namespace {
-
-QWidget *Page_Panel(int page)
-{
-    TForm_Orvix *f = Form_Orvix;
-    if (!f)
-        return nullptr;
-    QWidget *const panels[] = {nullptr, f->Panel_CFG_RPM, f->Panel_CFG_PG, f->Panel_CFG_GP, f->Panel_CFG_GPG,
-                               f->Panel_CFG_GI, f->Panel_CFG_PI, f->Panel_CFG_Map, f->Panel_CFG_Sensor,
-                               f->Panel_CFG_Fac, f->Panel_CFG_Car};
-    return page >= 1 && page <= 10 ? panels[page] : nullptr;
-}
-
-void CFG_Page_Show(std::int16_t requested)
-{
-    const int page = CFG_Page_Resolve(requested, Config_Editor().State.CFG_Page_Current);
-    Config_Editor().State.CFG_Page_Current = std::int16_t(page);
-    TForm_Orvix *f = Form_Orvix;
-    if (!f)
-        return;
-    for (int p = 1; p <= 10; ++p)
-        if (QWidget *panel = Page_Panel(p))
-            panel->setVisible(p == page);
-    if (f->Panel_CFG_Help)
-        f->Panel_CFG_Help->setVisible(page != 0);
-    if (f->Panel_CFG_Buttons)
-        f->Panel_CFG_Buttons->setVisible(page != 0);
-    int first = 0, last = 0;
-    for (int p = 1; p <= 10; ++p)
-        if (Config_Editor().State.CFG_Page_Enabled[p]) {
-            if (!first)
-                first = p;
-            last = p;
-        }
-    if (f->Button_CFG_Btn_Back)
-        f->Button_CFG_Btn_Back->setEnabled(page > first);
-    if (f->Button_CFG_Btn_Next)
-        f->Button_CFG_Btn_Next->setEnabled(page != 0 && page < last);
-}
 
 // An edit field of the main window (other than the two key-catching edits of the diagrams) has the
 // input focus; a float spin edit is an edit field.
@@ -159,24 +123,7 @@ namespace {
 class Config_Editor_Standins final : public Config_Editor_Interface
 {
 public:
-    void CFG_Page_Init() override
-    {
-        // The first status-block lengths, the type lists (the first MAP type is the stored one),
-        // the level-sensor types, then the configuration defaults and feature switches.
-        Link_Frames.Live_Length = 36;
-        Link_Frames.Reply_Length_36 = 130;
-        Link_Frames.Reply_Length_37 = 56;
-        Link_Frames.Reply_Length_39 = 32;
-        ::Injector_Types_Build();
-        ::YW_Codes_Init();
-        ::MAP_Types_Build();
-        Config_Object.PS_Press_Type = 1;
-        Config_Object.Pressure_1_Bar = MAP_Types.first().Raw_1_Bar;
-        ::GLS_Types_Build();
-        CFG_Defaults();
-        CFG_Type_Defaults();
-        FW_Features_Apply();
-    }
+    void CFG_Page_Init() override { ::CFG_Page_Init(); }
     void CFG_Page_Show(std::int16_t a1) override { ::CFG_Page_Show(a1); }
     void CFG_Apply() override {}
     void CFG_Save() override {}
@@ -193,10 +140,10 @@ public:
     void CFG_Group_Close() override {}
     void CFG_Log_Update() override { ::CFG_Log_Update(QDateTime::currentDateTime()); }
     void CFG_LS_Type_Apply() override {}
-    void CFG_Navigator_Build() override {}
-    void CFG_Navigator_Frame_Place() override {}
-    std::array<QWidget *, 10> CFG_Navigator_Icons() override { return {}; }
-    void CFG_Navigator_Hints() override {}
+    void CFG_Navigator_Build() override { ::CFG_Navigator_Build(); }
+    void CFG_Navigator_Frame_Place() override { ::CFG_Navigator_Frame_Place(); }
+    std::array<QWidget *, 10> CFG_Navigator_Icons() override { return ::CFG_Navigator_Icons(); }
+    void CFG_Navigator_Hints() override { ::CFG_Navigator_Hints(); }
     bool CFG_Number_Changed() override { return false; }
     void CFG_Car_ID_New() override {}
     void CFG_Car_Owner_Read(const QString &) override {}

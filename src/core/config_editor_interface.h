@@ -32,6 +32,9 @@ struct Config_Editor_State
     std::int32_t CNP_Per_Distance = 0; // consumption per distance, tenths
     std::array<std::uint8_t, 3> Inject_Widget_Markers{};
     GPG_PET_RPM_Table_Class GPG_PET_RPM_Table;
+    // Paging lock: while set, CFG_Page_Show does nothing. Set by the petrol-to-gas temperature and
+    // pressure edits; cleared by every navigation with the mouse or the page buttons.
+    bool CFG_Page_Lock = false;
 };
 
 class Config_Editor_Interface

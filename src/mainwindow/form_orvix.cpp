@@ -410,45 +410,16 @@ void TForm_Orvix::Create_CLB_Page()
 void TForm_Orvix::Create_CFG_Page()
 {
     Panel_CFG = Panel(Panel_Orvix, "Panel_CFG", 168, 0, 632, 496);
-    QWidget *page = Panel_CFG;
 
-    // The sub-pages first, the help line and the buttons over them.
-    struct Box { QGroupBox **box; const char *name; int width, height; };
-    const auto subpage = [page](const char *name, std::initializer_list<Box> boxes) {
-        QFrame *panel = Plain_Panel(page, name, 2, 2, 628, 381);
-        panel->hide(); // the configuration editor shows one sub-page at a time
-        for (const Box &b : boxes)
-            *b.box = Group(panel, b.name, 0, 0, b.width, b.height);
-        return panel;
-    };
-    Panel_CFG_RPM = subpage("Panel_CFG_RPM", {{&GroupBox_CFG_SetRPM, "GroupBox_CFG_SetRPM", 330, 250}});
-    Panel_CFG_PG = subpage("Panel_CFG_PG", {{&GroupBox_CFG_PG, "GroupBox_CFG_PG", 420, 330}});
-    Panel_CFG_GP = subpage("Panel_CFG_GP", {{&GroupBox_CFG_GP, "GroupBox_CFG_GP", 420, 300}});
-    Panel_CFG_GPG = subpage("Panel_CFG_GPG", {{&GroupBox_CFG_GPG, "GroupBox_CFG_GPG", 300, 300},
-                                              {&GroupBox_CFG_GPG_PI, "GroupBox_CFG_GPG_PI", 300, 300}});
-    Panel_CFG_GI = subpage("Panel_CFG_GI", {{&GroupBox_CFG_GI, "GroupBox_CFG_GI", 240, 250},
-                                            {&GroupBox_CFG_GI_Ratio, "GroupBox_CFG_GI_Ratio", 180, 170},
-                                            {&GroupBox_CFG_GI_Block, "GroupBox_CFG_GI_Block", 180, 170},
-                                            {&GroupBox_CFG_GI_Fuel, "GroupBox_CFG_GI_Fuel", 240, 100}});
-    Panel_CFG_PI = subpage("Panel_CFG_PI", {{&GroupBox_CFG_PI, "GroupBox_CFG_PI", 300, 250},
-                                            {&GroupBox_CFG_PI_Enrichment, "GroupBox_CFG_PI_Enrichment", 300, 150},
-                                            {&GroupBox_CFG_PI_Filter, "GroupBox_CFG_PI_Filter", 300, 90},
-                                            {&GroupBox_CFG_PI_Detected, "GroupBox_CFG_PI_Detected", 604, 45}});
-    Button_CFG_PI_Detected = Button(GroupBox_CFG_PI_Detected, "Button_CFG_PI_Detected", 8, 12, 588, 25);
-    Panel_CFG_Map = subpage("Panel_CFG_Map", {{&GroupBox_CFG_Map, "GroupBox_CFG_Map", 420, 300},
-                                              {&GroupBox_CFG_DIC, "GroupBox_CFG_DIC", 420, 60}});
-    GroupBox_CFG_DIC->hide();
-    Panel_CFG_Sensor = subpage("Panel_CFG_Sensor",
-                               {{&GroupBox_CFG_Gas_Level_Sensor, "GroupBox_CFG_Gas_Level_Sensor", 300, 200},
-                                {&GroupBox_CFG_Sensor_MAP, "GroupBox_CFG_Sensor_MAP", 300, 170},
-                                {&GroupBox_CFG_Lambda_Sensor, "GroupBox_CFG_Lambda_Sensor", 148, 150},
-                                {&GroupBox_CFG_Check_Sensors, "GroupBox_CFG_Check_Sensors", 148, 150},
-                                {&GroupBox_CFG_Temp_Sensor, "GroupBox_CFG_Temp_Sensor", 300, 175}});
+    // The ten sub-pages, the controls of pages 1..8 and the page frame.
+    Create_CFG_Page_Controls(*this);
+
+    // Page 8: the level-sensor group's mode and calibration buttons.
     Button_CFG_GLS_SW_Mode = Button(GroupBox_CFG_Gas_Level_Sensor, "Button_CFG_GLS_SW_Mode", 200, 3, 92, 20);
     Label_CFG_GLS_SW_Mode = Label(GroupBox_CFG_Gas_Level_Sensor, "Label_CFG_GLS_SW_Mode", 202, 5, 88, 16, Qt::AlignCenter);
     Button_CFG_GLS_Set = Button(GroupBox_CFG_Gas_Level_Sensor, "Button_CFG_GLS_Set", 200, 170, 92, 22);
 
-    Panel_CFG_Fac = subpage("Panel_CFG_Fac", {});
+    // Page 9: the correction-factor view.
     Image_FAC = Image(Panel_CFG_Fac, "Image_FAC", 2, 2, 440, 320);
     Edit_FAC_Key = Make<QLineEdit>(Panel_CFG_Fac, "Edit_FAC_Key", 387, 299, 21, 21);
     Panel_CFG_Fac_Diagram = Plain_Panel(Panel_CFG_Fac, "Panel_CFG_Fac_Diagram", 446, 2, 180, 320);
@@ -460,30 +431,22 @@ void TForm_Orvix::Create_CFG_Page()
     Panel_CFG_Fac_Diagram_Data = Plain_Panel(Panel_CFG_Fac_Diagram, "Panel_CFG_Fac_Diagram_Data", 4, 240, 172, 50);
     Button_CFG_Fac_Default = Button(Panel_CFG_Fac_Diagram, "Button_CFG_Fac_Default", 4, 292, 80, 25);
 
-    Panel_CFG_Car = subpage("Panel_CFG_Car", {{&GroupBox_CFG_Car_Data, "GroupBox_CFG_Car_Data", 300, 120},
-                                              {&GroupBox_CFG_Car_Owner, "GroupBox_CFG_Car_Owner", 300, 130},
-                                              {&GroupBox_CFG_Car_Date, "GroupBox_CFG_Car_Date", 300, 100},
-                                              {&GroupBox_CFG_Car_Service, "GroupBox_CFG_Car_Service", 300, 80},
-                                              {&GroupBox_CFG_Car_Guarantee, "GroupBox_CFG_Car_Guarantee", 300, 80},
-                                              {&GroupBox_CFG_Car_Comments, "GroupBox_CFG_Car_Comments", 300, 80}});
+    // Page 10: car and owner.
+    struct Box { QGroupBox **box; const char *name; int width, height; };
+    const Box car_boxes[] = {{&GroupBox_CFG_Car_Data, "GroupBox_CFG_Car_Data", 300, 120},
+                             {&GroupBox_CFG_Car_Owner, "GroupBox_CFG_Car_Owner", 300, 130},
+                             {&GroupBox_CFG_Car_Date, "GroupBox_CFG_Car_Date", 300, 100},
+                             {&GroupBox_CFG_Car_Service, "GroupBox_CFG_Car_Service", 300, 80},
+                             {&GroupBox_CFG_Car_Guarantee, "GroupBox_CFG_Car_Guarantee", 300, 80},
+                             {&GroupBox_CFG_Car_Comments, "GroupBox_CFG_Car_Comments", 300, 80}};
+    for (const Box &b : car_boxes)
+        *b.box = Group(Panel_CFG_Car, b.name, 0, 0, b.width, b.height);
     Button_Car_Owner_View = Button(Panel_CFG_Car, "Button_Car_Owner_View", 0, 0, 90, 25);
     Button_Car_Owner_Search = Button(Panel_CFG_Car, "Button_Car_Owner_Search", 0, 0, 90, 25);
     Button_Car_Owner_New = Button(Panel_CFG_Car, "Button_Car_Owner_New", 0, 0, 90, 25);
     Button_Car_Owner_Again = Button(Panel_CFG_Car, "Button_Car_Owner_Again", 0, 0, 90, 25);
     Edit_Car_Owner_Search = Make<QLineEdit>(Panel_CFG_Car, "Edit_Car_Owner_Search", 0, 0, 90, 21);
     Button_Car_Owner_Print = Button(Panel_CFG_Car, "Button_Car_Owner_Print", 0, 0, 90, 25);
-
-    // Help line with the navigator strip, and the transmit, receive and navigation buttons.
-    Panel_CFG_Help = Panel(page, "Panel_CFG_Help", 2, 385, 505, 109);
-    Label_CFG_Hint = Label(Panel_CFG_Help, "Label_CFG_Hint", 2, 2, 501, 47, Qt::AlignLeft | Qt::AlignTop);
-    Label_CFG_Hint->setWordWrap(true);
-    Panel_CFG_Small_ICO = Panel(Panel_CFG_Help, "Panel_CFG_Small_ICO", 0, 53, 505, 56);
-    Panel_CFG_Buttons = Panel(page, "Panel_CFG_Buttons", 509, 385, 121, 109);
-    Button_CFG_Transmit = Button(Panel_CFG_Buttons, "Button_CFG_Transmit", 2, 2, 117, 33);
-    Button_CFG_Receive = Button(Panel_CFG_Buttons, "Button_CFG_Receive", 2, 37, 117, 33);
-    Button_CFG_Btn_Back = Button(Panel_CFG_Buttons, "Button_CFG_Btn_Back", 2, 72, 37, 33, "<");
-    Button_CFG_Btn_Next = Button(Panel_CFG_Buttons, "Button_CFG_Btn_Next", 41, 72, 37, 33, ">");
-    Button_CFG_Btn_Close = Button(Panel_CFG_Buttons, "Button_CFG_Btn_Close", 80, 72, 37, 33, "x");
 }
 
 void TForm_Orvix::Create_TAB_Page()

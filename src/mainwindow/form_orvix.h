@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/cfg_page_controls.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -27,7 +29,7 @@ class TSpinEditFloat;
 
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
-class TForm_Orvix : public QMainWindow
+class TForm_Orvix : public QMainWindow, public CFG_Page_Controls
 {
     Q_OBJECT
 public:
@@ -114,26 +116,6 @@ public:
 
     // Page 1: configuration; the sub-page panels in navigator order 1..10.
     QFrame *Panel_CFG = nullptr;
-    QFrame *Panel_CFG_Help = nullptr, *Panel_CFG_Small_ICO = nullptr;
-    QLabel *Label_CFG_Hint = nullptr;
-    QFrame *Panel_CFG_Buttons = nullptr;
-    QPushButton *Button_CFG_Transmit = nullptr, *Button_CFG_Receive = nullptr;
-    QPushButton *Button_CFG_Btn_Back = nullptr, *Button_CFG_Btn_Next = nullptr, *Button_CFG_Btn_Close = nullptr;
-    QFrame *Panel_CFG_RPM = nullptr, *Panel_CFG_PG = nullptr, *Panel_CFG_GP = nullptr;
-    QFrame *Panel_CFG_GPG = nullptr, *Panel_CFG_GI = nullptr, *Panel_CFG_PI = nullptr;
-    QFrame *Panel_CFG_Map = nullptr, *Panel_CFG_Sensor = nullptr, *Panel_CFG_Fac = nullptr;
-    QFrame *Panel_CFG_Car = nullptr;
-    QGroupBox *GroupBox_CFG_SetRPM = nullptr, *GroupBox_CFG_PG = nullptr, *GroupBox_CFG_GP = nullptr;
-    QGroupBox *GroupBox_CFG_GPG = nullptr, *GroupBox_CFG_GPG_PI = nullptr;
-    QGroupBox *GroupBox_CFG_GI = nullptr, *GroupBox_CFG_GI_Ratio = nullptr, *GroupBox_CFG_GI_Block = nullptr;
-    QGroupBox *GroupBox_CFG_GI_Fuel = nullptr;
-    QGroupBox *GroupBox_CFG_PI = nullptr, *GroupBox_CFG_PI_Enrichment = nullptr, *GroupBox_CFG_PI_Filter = nullptr;
-    QGroupBox *GroupBox_CFG_PI_Detected = nullptr;
-    QPushButton *Button_CFG_PI_Detected = nullptr;
-    QGroupBox *GroupBox_CFG_Map = nullptr, *GroupBox_CFG_DIC = nullptr;
-    QGroupBox *GroupBox_CFG_Gas_Level_Sensor = nullptr, *GroupBox_CFG_Sensor_MAP = nullptr;
-    QGroupBox *GroupBox_CFG_Lambda_Sensor = nullptr, *GroupBox_CFG_Check_Sensors = nullptr;
-    QGroupBox *GroupBox_CFG_Temp_Sensor = nullptr;
     QPushButton *Button_CFG_GLS_SW_Mode = nullptr, *Button_CFG_GLS_Set = nullptr;
     QLabel *Label_CFG_GLS_SW_Mode = nullptr;
     QLabel *Image_FAC = nullptr;

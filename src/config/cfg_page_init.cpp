@@ -1,0 +1,112 @@
+// Start-up of the configuration editor: the configuration object's first state, the type lists
+// and their boxes, the page colours, the defaults and feature switches, the first page view.
+
+#include "config/cfg_page_init.h"
+
+#include "config/cfg_navigator.h"
+#include "config/config_types.h"
+
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+void Fill(QComboBox *box, const QStringList &items)
+{
+    if (!box)
+        return;
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(items.isEmpty() ? -1 : 0);
+}
+
+} // namespace
+
+void CFG_Page_Init()
+{
+    TForm_Orvix *f = Form_Orvix;
+
+    // 1. The polarity signs in black.
+    Config_Editor().PI_Polarity_Pos_Draw(clBlack);
+
+    // 2. Config_Object is the link's one static instance; it exists from the start of the run.
+
+    // 3. The level-sensor lamps start from an empty cache, so that the first refresh paints all.
+    Config_Editor().GLS_Leds_Cache_Clear();
+
+    // 4. Reply lengths until the identification sets them.
+    Link_Frames.Live_Length = 36;
+    Link_Frames.Reply_Length_36 = 130;
+    Link_Frames.Reply_Length_37 = 56;
+    Link_Frames.Reply_Length_39 = 32;
+
+    // 5. The type lists: RPM prescaler, lambda, injector, yellow-wire and MAP sensor types (the
+    // first MAP type is the stored one), then the temperature sensor types.
+    if (f) {
+        QStringList prescaler;
+        for (int k = 1; k <= 10; ++k)
+            prescaler << QStringLiteral("1:%1").arg(k);
+        Fill(f->ComboBox_CFG_DividerRPM, prescaler);
+        Fill(f->ComboBox_CFG_LS_Type, LS_Type_Names.mid(1));
+    }
+    ::Injector_Types_Build();
+    ::YW_Codes_Init();
+    ::MAP_Types_Build();
+    Config_Object.PS_Press_Type = 1;
+    Config_Object.Pressure_1_Bar = MAP_Types.first().Raw_1_Bar;
+    if (f) {
+        QStringList map_names;
+        for (const auto &type : MAP_Types)
+            map_names << type.Name;
+        Fill(f->ComboBox_CFG_Map_Type, map_names);
+        Fill(f->ComboBox_CFG_TMP_Gas, TMP_Type_Names);
+        Fill(f->ComboBox_CFG_TMP_Vap, TMP_Type_Names);
+        Fill(f->ComboBox_CFG_TMP_In, TMP_Type_Names);
+        f->ComboBox_CFG_TMP_Gas->setProperty("Tag", 1);
+        f->ComboBox_CFG_TMP_Vap->setProperty("Tag", 2);
+        f->ComboBox_CFG_TMP_In->setProperty("Tag", 3);
+    }
+
+    // 6. The injector type names into their box; the level-sensor types.
+    if (f)
+        Fill(f->ComboBox_CFG_GI_Type, Injector_Type_Names.mid(1));
+    ::GLS_Types_Build();
+
+    // 7. The boxes without a factory default in the colour of item 56.
+    if (f) {
+        const TColor without_default = Color_Get(56);
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 f->Edit_CFG_CurrRPM, f->Edit_CFG_GPG_CurrRPM, f->ComboBox_CFG_DividerRPM, f->ComboBox_CFG_LS_Type,
+                 f->ComboBox_CFG_GI_Type, f->ComboBox_CFG_Map_Type, f->ComboBox_CFG_TMP_Gas, f->ComboBox_CFG_TMP_Vap,
+                 f->ComboBox_CFG_TMP_In})
+            if (control)
+                Color_Back_Set(control, without_default);
+        // The level-sensor type box belongs to its group and may be made later.
+        if (QWidget *gls = f->findChild<QWidget *>(QStringLiteral("ComboBox_CFG_GLS_Type")))
+            Color_Back_Set(gls, without_default);
+    }
+
+    // 8. Defaults, the type defaults and the feature switches; the page captions.
+    CFG_Defaults();
+    CFG_Type_Defaults();
+    FW_Features_Apply();
+    CFG_Navigator_Hints();
+
+    // 9. The overview, and the controls from the configuration.
+    Config_Editor().State.CFG_Page_Lock = false;
+    CFG_Page_Show(0);
+    Config_Editor().CFG_To_Controls();
+
+    // 10. The correction factors are shown as curves.
+    Config_Object.FAC_Diagram_ON = true;
+    Calibration().FAC_Diagram_Draw();
+}

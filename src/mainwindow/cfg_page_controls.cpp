@@ -1,0 +1,747 @@
+#include "mainwindow/cfg_page_controls.h"
+
+#include "core_ui/spin_edit_float.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+// Row geometry inside the group boxes (design pixels at 100 %).
+constexpr int Row_Pitch = 21;
+constexpr int Row_First = 18;   // below the box caption
+constexpr int Margin = 8;
+constexpr int Gap = 4;
+constexpr int Control_Height = 20;
+
+template <class T>
+T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    GEN_Set_Design_Rect(control, left, top, width, height);
+    return control;
+}
+
+// Places one group box's rows: each row has its caption label on the left and its controls packed
+// from the right edge leftwards (the first control given is the rightmost); the label takes the
+// width that is left. Finish gives the box the height of its rows.
+class Row_Placer
+{
+public:
+    Row_Placer(QGroupBox *box, int width) : Box(box), Width(width), Right(width - Margin)
+    {
+        GEN_Set_Design_Rect(box, 0, 0, width, 40);
+    }
+
+    QLabel *Label(const char *name)
+    {
+        Row_Label = Make<QLabel>(Box, name, Margin, Top, 10, Control_Height);
+        Row_Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return Row_Label;
+    }
+    QLabel *Data_Label(const char *name, int width)
+    {
+        auto *label = Make<QLabel>(Box, name, Take(width), Top, width, Control_Height);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    }
+    QLabel *Picture(const char *name, int width, int height)
+    {
+        auto *picture = Make<QLabel>(Box, name, Take(width), Top + (Control_Height - height) / 2, width, height);
+        picture->setScaledContents(true);
+        return picture;
+    }
+    TSpinEditFloat *Spin(const char *name, int min, int max, int step, int decimals, int width)
+    {
+        auto *edit = Make<TSpinEditFloat>(Box, name, Take(width), Top, width, Control_Height);
+        edit->Precision = decimals;
+        edit->MinValue = min;
+        edit->MaxValue = max;
+        edit->Increment = step;
+        edit->Set_Position(min);
+        return edit;
+    }
+    template <class T>
+    T *Check(const char *name)
+    {
+        return Make<T>(Box, name, Take(17), Top + (Control_Height - 17) / 2, 17, 17);
+    }
+    QComboBox *Combo(const char *name, int width)
+    {
+        return Make<QComboBox>(Box, name, Take(width), Top, width, Control_Height + 1);
+    }
+    QLineEdit *Line_Edit(const char *name, int width)
+    {
+        auto *edit = Make<QLineEdit>(Box, name, Take(width), Top, width, Control_Height);
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignRight);
+        return edit;
+    }
+    QPushButton *Button(const char *name, int width, const char *caption, bool toggle)
+    {
+        auto *button = Make<QPushButton>(Box, name, Take(width), Top - 1, width, Control_Height + 2);
+        if (caption)
+            button->setText(QString::fromUtf8(caption));
+        button->setCheckable(toggle);
+        button->setFocusPolicy(Qt::TabFocus);
+        return button;
+    }
+    QScrollBar *Up_Down(const char *name, int min, int max, int step)
+    {
+        auto *up_down = Make<QScrollBar>(Box, name, Take(16), Top, 16, Control_Height);
+        up_down->setOrientation(Qt::Vertical);
+        up_down->setInvertedAppearance(true);
+        up_down->setRange(min, max);
+        up_down->setSingleStep(step);
+        return up_down;
+    }
+    void Next()
+    {
+        if (Row_Label)
+            GEN_Set_Design_Rect(Row_Label, Margin, Top, Right - Gap - Margin, Control_Height);
+        Row_Label = nullptr;
+        Right = Width - Margin;
+        Top += Row_Pitch;
+    }
+    int Bottom() const { return Top + 6; }
+    void Finish() { GEN_Set_Design_Rect(Box, 0, 0, Width, Bottom()); }
+
+private:
+    int Take(int width)
+    {
+        Right -= width;
+        const int left = Right;
+        Right -= Gap;
+        return left;
+    }
+
+    QGroupBox *Box;
+    QLabel *Row_Label = nullptr;
+    int Width;
+    int Top = Row_First;
+    int Right;
+};
+
+QFrame *Frame_Panel(QWidget *parent, const char *name, int left, int top, int width, int height, bool raised)
+{
+    auto *panel = Make<QFrame>(parent, name, left, top, width, height);
+    if (raised) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(1);
+        panel->setAutoFillBackground(true);
+    } else {
+        panel->setFrameStyle(QFrame::NoFrame);
+    }
+    return panel;
+}
+
+QPushButton *Frame_Button(QWidget *parent, const char *name, int left, int top, int width, int height,
+                          const char *caption = nullptr)
+{
+    auto *button = Make<QPushButton>(parent, name, left, top, width, height);
+    if (caption)
+        button->setText(QString::fromUtf8(caption));
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QGroupBox *Box(QWidget *parent, const char *name, int width, int height)
+{
+    return Make<QGroupBox>(parent, name, 0, 0, width, height);
+}
+
+void Create_Groups(TForm_Orvix &f)
+{
+    {
+        Row_Placer r(f.GroupBox_CFG_SetRPM, 400);
+        f.Label_CFG_CurrRPM = r.Label("Label_CFG_CurrRPM");
+        f.Edit_CFG_CurrRPM = r.Line_Edit("Edit_CFG_CurrRPM", 64);
+        r.Next();
+        f.Label_CFG_SourceRPM = r.Label("Label_CFG_SourceRPM");
+        f.ComboBox_CFG_SourceRPM = r.Combo("ComboBox_CFG_SourceRPM", 160);
+        r.Next();
+        f.Label_CFG_SourceRPM_Data = r.Label("Label_CFG_SourceRPM_Data");
+        f.EditFloat_CFG_SourceRPM = r.Spin("EditFloat_CFG_SourceRPM", 1, 100, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_AFilterRPM = r.Label("Label_CFG_AFilterRPM");
+        f.CheckBox_CFG_AFilterRPM = r.Check<QCheckBox>("CheckBox_CFG_AFilterRPM");
+        r.Next();
+        f.Label_CFG_FilterRPM = r.Label("Label_CFG_FilterRPM");
+        f.EditFloat_CFG_FilterRPM = r.Spin("EditFloat_CFG_FilterRPM", 1, 100, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_DividerRPM = r.Label("Label_CFG_DividerRPM");
+        f.Button_CFG_DividerRPM = r.Button("Button_CFG_DividerRPM", 24, "...", false);
+        f.ComboBox_CFG_DividerRPM = r.Combo("ComboBox_CFG_DividerRPM", 64);
+        r.Next();
+        f.Button_CFG_DiagnosticsRPM = r.Button("Button_CFG_DiagnosticsRPM", 200, nullptr, true);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_PG, 440);
+        f.Label_CFG_TVapPG = r.Label("Label_CFG_TVapPG");
+        f.EditFloat_CFG_TVapPG = r.Spin("EditFloat_CFG_TVapPG", 5, 110, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_PDiffPG = r.Label("Label_CFG_PDiffPG");
+        f.EditFloat_CFG_PDiffPG = r.Spin("EditFloat_CFG_PDiffPG", 2, 16, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_RpmPG = r.Label("Label_CFG_RpmPG");
+        f.EditFloat_CFG_RpmPG = r.Spin("EditFloat_CFG_RpmPG", 600, 8000, 100, 0, 64);
+        r.Next();
+        f.Label_CFG_TimerPG = r.Label("Label_CFG_TimerPG");
+        f.EditFloat_CFG_TimerPG = r.Spin("EditFloat_CFG_TimerPG", 0, 50, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_IgnDelPG = r.Label("Label_CFG_IgnDelPG");
+        f.EditFloat_CFG_IgnDelPG = r.Spin("EditFloat_CFG_IgnDelPG", 5, 60, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_PrechTimePG = r.Label("Label_CFG_PrechTimePG");
+        f.EditFloat_CFG_PrechTimePG = r.Spin("EditFloat_CFG_PrechTimePG", 3, 32, 1, 0, 64);
+        f.CheckBox_CFG_PrechOnPG = r.Check<QCheckBox>("CheckBox_CFG_PrechOnPG");
+        r.Next();
+        f.Label_CFG_PrechTempPG = r.Label("Label_CFG_PrechTempPG");
+        f.EditFloat_CFG_PrechTempPG = r.Spin("EditFloat_CFG_PrechTempPG", 5, 110, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_EmerGasPG = r.Label("Label_CFG_EmerGasPG");
+        f.CheckBox_CFG_EmerGasOnPG = r.Check<QCheckBox>("CheckBox_CFG_EmerGasOnPG");
+        r.Next();
+        f.Label_CFG_EmerGasCntPG = r.Label("Label_CFG_EmerGasCntPG");
+        f.Edit_CFG_EmerGasCntPG = r.Line_Edit("Edit_CFG_EmerGasCntPG", 64);
+        f.Button_CFG_EmerGasCntClearPG = r.Button("Button_CFG_EmerGasCntClearPG", 24, "0", false);
+        r.Next();
+        f.Label_CFG_EmerGasNumPG = r.Label("Label_CFG_EmerGasNumPG");
+        f.EditFloat_CFG_EmerGasNumPG = r.Spin("EditFloat_CFG_EmerGasNumPG", 0, 255, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_HotGasOnPG = r.Label("Label_CFG_HotGasOnPG");
+        f.CheckBox_CFG_HotGasOnPG = r.Check<QCheckBox>("CheckBox_CFG_HotGasOnPG");
+        r.Next();
+        f.Label_CFG_TempVapBreakOnPG = r.Label("Label_CFG_TempVapBreakOnPG");
+        f.CheckBox_CFG_TempVapBreakOnPG = r.Check<QCheckBox>("CheckBox_CFG_TempVapBreakOnPG");
+        r.Next();
+        f.Label_CFG_YWfuncPG = r.Label("Label_CFG_YWfuncPG");
+        f.ComboBox_CFG_YWfuncPG = r.Combo("ComboBox_CFG_YWfuncPG", 250);
+        r.Next();
+        f.Label_CFG_YWfuncDelPG = r.Label("Label_CFG_YWfuncDelPG");
+        f.EditFloat_CFG_YWfuncDelPG = r.Spin("EditFloat_CFG_YWfuncDelPG", 1, 250, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_YWfuncImpPG = r.Label("Label_CFG_YWfuncImpPG");
+        f.EditFloat_CFG_YWfuncImpPG = r.Spin("EditFloat_CFG_YWfuncImpPG", 1, 250, 1, 1, 64);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_GP, 420);
+        f.Label_CFG_PDiffLowGP = r.Label("Label_CFG_PDiffLowGP");
+        f.EditFloat_CFG_PDiffLowGP = r.Spin("EditFloat_CFG_PDiffLowGP", 1, 15, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_TVapGP = r.Label("Label_CFG_TVapGP");
+        f.EditFloat_CFG_TVapGP = r.Spin("EditFloat_CFG_TVapGP", 0, 110, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_TimerGP = r.Label("Label_CFG_TimerGP");
+        f.EditFloat_CFG_TimerGP = r.Spin("EditFloat_CFG_TimerGP", 5, 50, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_SoundOnGP = r.Label("Label_CFG_SoundOnGP");
+        f.CheckBox_CFG_SoundOnGP = r.Check<QCheckBox>("CheckBox_CFG_SoundOnGP");
+        r.Next();
+        f.Label_CFG_OpenInjGP = r.Label("Label_CFG_OpenInjGP");
+        f.CheckBox_CFG_OpenInjOnGP = r.Check<QCheckBox>("CheckBox_CFG_OpenInjOnGP");
+        r.Next();
+        f.Label_CFG_PDiffHighGP = r.Label("Label_CFG_PDiffHighGP");
+        f.EditFloat_CFG_PDiffHighGP = r.Spin("EditFloat_CFG_PDiffHighGP", 15, 44, 1, 1, 64);
+        f.CheckBox_CFG_PDiffHighOnGP = r.Check<QCheckBox>("CheckBox_CFG_PDiffHighOnGP");
+        r.Next();
+        f.Label_CFG_SoundPetGP = r.Label("Label_CFG_SoundPetGP");
+        f.CheckBox_CFG_SoundPetOnGP = r.Check<QCheckBox>("CheckBox_CFG_SoundPetOnGP");
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_GPG, 340);
+        f.Label_CFG_GPG_CurrRPM = r.Label("Label_CFG_GPG_CurrRPM");
+        f.Edit_CFG_GPG_CurrRPM = r.Line_Edit("Edit_CFG_GPG_CurrRPM", 64);
+        r.Next();
+        f.Label_CFG_GPG_RPM_PW_Petrol = r.Label("Label_CFG_GPG_RPM_PW_Petrol");
+        f.EditFloat_CFG_GPG_RPM_PW_Petrol = r.Spin("EditFloat_CFG_GPG_RPM_PW_Petrol", 3000, 7000, 100, 0, 64);
+        f.CheckBox_CFG_GPG_RPM_PW_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_RPM_PW_On");
+        r.Next();
+        f.Label_CFG_GPG_RPM_PW_Gas = r.Label("Label_CFG_GPG_RPM_PW_Gas");
+        f.EditFloat_CFG_GPG_RPM_PW_Gas = r.Spin("EditFloat_CFG_GPG_RPM_PW_Gas", 2000, 6000, 100, 0, 64);
+        r.Next();
+        f.Label_CFG_GPG_RPM_IR_Petrol = r.Label("Label_CFG_GPG_RPM_IR_Petrol");
+        f.EditFloat_CFG_GPG_RPM_IR_Petrol = r.Spin("EditFloat_CFG_GPG_RPM_IR_Petrol", 500, 1500, 100, 0, 64);
+        f.CheckBox_CFG_GPG_RPM_IR_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_RPM_IR_On");
+        r.Next();
+        f.Label_CFG_GPG_CutOff_Petrol = r.Label("Label_CFG_GPG_CutOff_Petrol");
+        f.EditFloat_CFG_GPG_CutOff_Petrol = r.Spin("EditFloat_CFG_GPG_CutOff_Petrol", 1, 255, 1, 0, 64);
+        f.CheckBox_CFG_GPG_CutOff_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_CutOff_On");
+        r.Next();
+        f.Label_CFG_GPG_BO = r.Label("Label_CFG_GPG_BO");
+        f.CheckBox_CFG_GPG_BO_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_BO_On");
+        r.Next();
+        f.Label_CFG_GPG_BO_Group = r.Label("Label_CFG_GPG_BO_Group");
+        f.CheckBox_CFG_GPG_BO_Group_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_BO_Group_On");
+        r.Next();
+        f.Label_CFG_GPG_BO_Valve = r.Label("Label_CFG_GPG_BO_Valve");
+        f.CheckBox_CFG_GPG_BO_Valve_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_BO_Valve_On");
+        r.Next();
+        f.Label_CFG_GPG_BO_PressH = r.Label("Label_CFG_GPG_BO_PressH");
+        f.EditFloat_CFG_GPG_BO_PressH = r.Spin("EditFloat_CFG_GPG_BO_PressH", 11, 44, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_GPG_BO_PressL = r.Label("Label_CFG_GPG_BO_PressL");
+        f.EditFloat_CFG_GPG_BO_PressL = r.Spin("EditFloat_CFG_GPG_BO_PressL", 10, 43, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_GPG_BO_Pulse = r.Label("Label_CFG_GPG_BO_Pulse");
+        f.EditFloat_CFG_GPG_BO_Pulse = r.Spin("EditFloat_CFG_GPG_BO_Pulse", 10, 320, 2, 1, 64);
+        r.Next();
+        f.Label_CFG_GPG_BO_Period = r.Label("Label_CFG_GPG_BO_Period");
+        f.EditFloat_CFG_GPG_BO_Period = r.Spin("EditFloat_CFG_GPG_BO_Period", 1, 255, 1, 0, 64);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_GI, 240);
+        f.Label_CFG_GI_Type = r.Label("Label_CFG_GI_Type");
+        f.ComboBox_CFG_GI_Type = r.Combo("ComboBox_CFG_GI_Type", 100);
+        r.Next();
+        f.Label_CFG_GI_Number = r.Label("Label_CFG_GI_Number");
+        f.EditFloat_CFG_GI_Number = r.Spin("EditFloat_CFG_GI_Number", 4, 8, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_GI_Range = r.Label("Label_CFG_GI_Range");
+        f.EditFloat_CFG_GI_Range = r.Spin("EditFloat_CFG_GI_Range", 20, 32, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_GI_MinInj = r.Label("Label_CFG_GI_MinInj");
+        f.EditFloat_CFG_GI_MinInj = r.Spin("EditFloat_CFG_GI_MinInj", 0, 5000, 100, 3, 64);
+        r.Next();
+        f.Label_CFG_GI_ImpStart = r.Label("Label_CFG_GI_ImpStart");
+        f.EditFloat_CFG_GI_ImpStart = r.Spin("EditFloat_CFG_GI_ImpStart", 0, 32000, 100, 0, 64);
+        r.Next();
+        f.Label_CFG_GI_ImpPWM = r.Label("Label_CFG_GI_ImpPWM");
+        f.EditFloat_CFG_GI_ImpDC = r.Spin("EditFloat_CFG_GI_ImpDC", 1, 100, 1, 0, 64);
+        f.Label_CFG_GI_ImpDC = r.Data_Label("Label_CFG_GI_ImpDC", 24);
+        r.Next();
+        f.Label_CFG_GI_ImpFreq = r.Label("Label_CFG_GI_ImpFreq");
+        f.UpDown_CFG_GI_ImpFreq = r.Up_Down("UpDown_CFG_GI_ImpFreq", 1, 32000, 1);
+        f.Edit_CFG_GI_ImpFreq = r.Line_Edit("Edit_CFG_GI_ImpFreq", 48);
+        r.Next();
+        f.Label_CFG_GI_PCM = r.Label("Label_CFG_GI_PCM");
+        f.CheckBox_CFG_GI_PCM_On = r.Check<QCheckBox>("CheckBox_CFG_GI_PCM_On");
+        r.Next();
+        f.Label_CFG_GI_PCM_Fac = r.Label("Label_CFG_GI_PCM_Fac");
+        f.EditFloat_CFG_GI_PCM_Fac = r.Spin("EditFloat_CFG_GI_PCM_Fac", 1, 100, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_GI_SC = r.Label("Label_CFG_GI_SC");
+        f.CheckBox_CFG_GI_SC_On = r.Check<QCheckBox>("CheckBox_CFG_GI_SC_On");
+        r.Next();
+        f.Label_CFG_GI_Corr = r.Label("Label_CFG_GI_Corr");
+        f.CheckBox_CFG_GI_Corr_On = r.Check<QCheckBox>("CheckBox_CFG_GI_Corr_On");
+        r.Next();
+        f.Label_CFG_GI_CorrFac = r.Label("Label_CFG_GI_CorrFac");
+        f.EditFloat_CFG_GI_CorrFac = r.Spin("EditFloat_CFG_GI_CorrFac", 100, 32000, 100, 0, 64);
+        r.Next();
+        f.Label_CFG_GI_Season = r.Label("Label_CFG_GI_Season");
+        f.EditFloat_CFG_GI_Season = r.Spin("EditFloat_CFG_GI_Season", 0, 40, 1, 0, 64);
+        f.CheckBox_CFG_GI_Season_On = r.Check<QCheckBox>("CheckBox_CFG_GI_Season_On");
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_GI_Fuel, 240);
+        f.Label_CFG_GI_LPG = r.Label("Label_CFG_GI_LPG");
+        f.RadioButton_CFG_GI_LPG = r.Check<QRadioButton>("RadioButton_CFG_GI_LPG");
+        r.Next();
+        f.Label_CFG_GI_CNG = r.Label("Label_CFG_GI_CNG");
+        f.RadioButton_CFG_GI_CNG = r.Check<QRadioButton>("RadioButton_CFG_GI_CNG");
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_GI_Ratio, 180);
+        f.Label_CFG_GI_Ratio = r.Label("Label_CFG_GI_Ratio");
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_GI_Block, 180);
+        f.Label_CFG_GI_Block = r.Label("Label_CFG_GI_Block");
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_PI, 310);
+        f.Label_CFG_PI_Polarity = r.Label("Label_CFG_PI_Polarity");
+        f.Image_CFG_PI_Polar_Pos = r.Picture("Image_CFG_PI_Polar_Pos", 15, 15);
+        f.CheckBox_CFG_PI_Polar_Pos = r.Check<QCheckBox>("CheckBox_CFG_PI_Polar_Pos");
+        r.Next();
+        f.Image_CFG_PI_Polar_Neg = r.Picture("Image_CFG_PI_Polar_Neg", 15, 15);
+        f.CheckBox_CFG_PI_Polar_Neg = r.Check<QCheckBox>("CheckBox_CFG_PI_Polar_Neg");
+        r.Next();
+        f.Label_CFG_PI_Inj_Seq = r.Label("Label_CFG_PI_Inj_Seq");
+        f.RadioButton_CFG_PI_Inj_Seq = r.Check<QRadioButton>("RadioButton_CFG_PI_Inj_Seq");
+        r.Next();
+        f.Label_CFG_PI_Inj_Group = r.Label("Label_CFG_PI_Inj_Group");
+        f.RadioButton_CFG_PI_Inj_Group = r.Check<QRadioButton>("RadioButton_CFG_PI_Inj_Group");
+        r.Next();
+        f.Label_CFG_PI_Inj_Mono = r.Label("Label_CFG_PI_Inj_Mono");
+        f.RadioButton_CFG_PI_Inj_Mono = r.Check<QRadioButton>("RadioButton_CFG_PI_Inj_Mono");
+        r.Next();
+        f.Label_CFG_PI_PairGas = r.Label("Label_CFG_PI_PairGas");
+        f.CheckBox_CFG_PI_PairGas_On = r.Check<QCheckBox>("CheckBox_CFG_PI_PairGas_On");
+        r.Next();
+        f.Label_CFG_PI_Mazda = r.Label("Label_CFG_PI_Mazda");
+        f.CheckBox_CFG_PI_Mazda_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Mazda_On");
+        r.Next();
+        f.Label_CFG_PI_Lanos = r.Label("Label_CFG_PI_Lanos");
+        f.CheckBox_CFG_PI_Lanos_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Lanos_On");
+        r.Next();
+        f.Label_CFG_PI_ML_Fac = r.Label("Label_CFG_PI_ML_Fac");
+        f.EditFloat_CFG_PI_ML_Fac = r.Spin("EditFloat_CFG_PI_ML_Fac", 1, 199, 1, 2, 64);
+        r.Next();
+        f.Label_CFG_PI_Valvetronic_ON = r.Label("Label_CFG_PI_Valvetronic_ON");
+        f.CheckBox_CFG_PI_Valvetronic_ON = r.Check<QCheckBox>("CheckBox_CFG_PI_Valvetronic_ON");
+        r.Next();
+        f.Label_CFG_PI_Start_Stop_Engine_ON = r.Label("Label_CFG_PI_Start_Stop_Engine_ON");
+        f.CheckBox_CFG_PI_Start_Stop_Engine_ON = r.Check<QCheckBox>("CheckBox_CFG_PI_Start_Stop_Engine_ON");
+        r.Next();
+        f.Label_CFG_PI_RPM_GI_Close_ON = r.Label("Label_CFG_PI_RPM_GI_Close_ON");
+        f.CheckBox_CFG_PI_RPM_GI_Close_ON = r.Check<QCheckBox>("CheckBox_CFG_PI_RPM_GI_Close_ON");
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_PI_Enrichment, 300);
+        f.Label_CFG_PI_Enrich_Power = r.Label("Label_CFG_PI_Enrich_Power");
+        f.CheckBox_CFG_PI_Enrich_Power_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Enrich_Power_On");
+        r.Next();
+        f.Label_CFG_PI_Enrich_Power_RPM = r.Label("Label_CFG_PI_Enrich_Power_RPM");
+        f.EditFloat_CFG_PI_Enrich_Power_RPM = r.Spin("EditFloat_CFG_PI_Enrich_Power_RPM", 700, 8000, 100, 0, 64);
+        r.Next();
+        f.Label_CFG_PI_Enrich_Power_Time = r.Label("Label_CFG_PI_Enrich_Power_Time");
+        f.EditFloat_CFG_PI_Enrich_Power_Time = r.Spin("EditFloat_CFG_PI_Enrich_Power_Time", 50, 240, 1, 1, 64);
+        r.Next();
+        f.Label_CFG_PI_Enrich_Press = r.Label("Label_CFG_PI_Enrich_Press");
+        f.CheckBox_CFG_PI_Enrich_Press_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Enrich_Press_On");
+        r.Next();
+        f.Label_CFG_PI_Enrich_Press_Drop = r.Label("Label_CFG_PI_Enrich_Press_Drop");
+        f.EditFloat_CFG_PI_Enrich_Press_Drop = r.Spin("EditFloat_CFG_PI_Enrich_Press_Drop", 20, 200, 1, 2, 64);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_PI_Filter, 300);
+        f.Label_CFG_PI_Filter = r.Label("Label_CFG_PI_Filter");
+        f.EditFloat_CFG_PI_Filter = r.Spin("EditFloat_CFG_PI_Filter", 100, 2500, 100, 3, 64);
+        f.CheckBox_CFG_PI_Filter_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Filter_On");
+        r.Next();
+        f.Label_CFG_PI_Filter_Fac = r.Label("Label_CFG_PI_Filter_Fac");
+        f.EditFloat_CFG_PI_Filter_Fac = r.Spin("EditFloat_CFG_PI_Filter_Fac", 0, 199, 1, 2, 64);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_PI_Detected, 614);
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_Sensor_MAP, 300);
+        f.Label_CFG_Map_Type = r.Label("Label_CFG_Map_Type");
+        f.ComboBox_CFG_Map_Type = r.Combo("ComboBox_CFG_Map_Type", 110);
+        r.Next();
+        f.Label_CFG_Map_PressVap = r.Label("Label_CFG_Map_PressVap");
+        f.Edit_CFG_Map_PressVap = r.Line_Edit("Edit_CFG_Map_PressVap", 64);
+        r.Next();
+        f.Label_CFG_Map_PressCol = r.Label("Label_CFG_Map_PressCol");
+        f.Edit_CFG_Map_PressCol = r.Line_Edit("Edit_CFG_Map_PressCol", 64);
+        r.Next();
+        f.Label_CFG_Map_PressAdj = r.Label("Label_CFG_Map_PressAdj");
+        f.EditFloat_CFG_Map_PressAdj = r.Spin("EditFloat_CFG_Map_PressAdj", 500, 3000, 5, 3, 64);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_Lambda_Sensor, 148);
+        f.Label_CFG_LS_Connect = r.Label("Label_CFG_LS_Connect");
+        f.CheckBox_CFG_LS_On = r.Check<QCheckBox>("CheckBox_CFG_LS_On");
+        r.Next();
+        f.Label_CFG_LS_Type = r.Label("Label_CFG_LS_Type");
+        r.Next();
+        f.ComboBox_CFG_LS_Type = r.Combo("ComboBox_CFG_LS_Type", 132);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_Check_Sensors, 148);
+        f.Label_CFG_CS = r.Label("Label_CFG_CS");
+        f.RadioButton_CFG_CS_On = r.Check<QRadioButton>("RadioButton_CFG_CS_On");
+        r.Next();
+        f.Label_CFG_CS_TurnOff = r.Label("Label_CFG_CS_TurnOff");
+        f.CheckBox_CFG_CS_TurnOff_On = r.Check<QCheckBox>("CheckBox_CFG_CS_TurnOff_On");
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_Temp_Sensor, 300);
+        f.Label_CFG_TMP_Gas = r.Label("Label_CFG_TMP_Gas");
+        f.ComboBox_CFG_TMP_Gas = r.Combo("ComboBox_CFG_TMP_Gas", 90);
+        r.Next();
+        f.Label_CFG_TMP_Vap = r.Label("Label_CFG_TMP_Vap");
+        f.ComboBox_CFG_TMP_Vap = r.Combo("ComboBox_CFG_TMP_Vap", 90);
+        r.Next();
+        f.Label_CFG_TMP_In = r.Label("Label_CFG_TMP_In");
+        f.ComboBox_CFG_TMP_In = r.Combo("ComboBox_CFG_TMP_In", 90);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_Map, 440);
+        f.Label_CFG_Map_Record = r.Label("Label_CFG_Map_Record");
+        f.CheckBox_CFG_Map_Record_On = r.Check<QCheckBox>("CheckBox_CFG_Map_Record_On");
+        r.Next();
+        f.Label_CFG_Map_TVapRec = r.Label("Label_CFG_Map_TVapRec");
+        f.EditFloat_CFG_Map_TVapRec = r.Spin("EditFloat_CFG_Map_TVapRec", 20, 120, 1, 0, 64);
+        r.Next();
+        f.Label_CFG_Map_RPM_Range = r.Label("Label_CFG_Map_RPM_Range");
+        f.EditFloat_CFG_Map_RPM_To = r.Spin("EditFloat_CFG_Map_RPM_To", 1100, 5000, 100, 0, 64);
+        f.Label_CFG_Map_RPM_To = r.Data_Label("Label_CFG_Map_RPM_To", 30);
+        f.EditFloat_CFG_Map_RPM_From = r.Spin("EditFloat_CFG_Map_RPM_From", 1100, 4000, 100, 0, 64);
+        f.Label_CFG_Map_RPM_From = r.Data_Label("Label_CFG_Map_RPM_From", 30);
+        r.Next();
+        f.Label_CFG_Map_Fixed_Petrol_ON = r.Label("Label_CFG_Map_Fixed_Petrol_ON");
+        f.CheckBox_CFG_Map_Fixed_Petrol_ON = r.Check<QCheckBox>("CheckBox_CFG_Map_Fixed_Petrol_ON");
+        r.Next();
+        f.Label_CFG_SaveMap_Num = r.Label("Label_CFG_SaveMap_Num");
+        f.UpDown_CFG_SaveMap_Period = r.Spin("UpDown_CFG_SaveMap_Period", 100, 1500, 100, 0, 64);
+        f.Label_CFG_SaveMap_Period = r.Data_Label("Label_CFG_SaveMap_Period", 90);
+        f.UpDown_CFG_SaveMap_Num = r.Spin("UpDown_CFG_SaveMap_Num", 1, 15, 1, 0, 64);
+        r.Next();
+        r.Finish();
+    }
+    {
+        Row_Placer r(f.GroupBox_CFG_DIC, 424);
+        f.Label_CFG_DIC_TurnOn = r.Label("Label_CFG_DIC_TurnOn");
+        f.CheckBox_CFG_DIC_TurnOn = r.Check<QCheckBox>("CheckBox_CFG_DIC_TurnOn");
+        r.Next();
+        f.Label_DIC_Adaptation_ON = r.Label("Label_DIC_Adaptation_ON");
+        f.CheckBox_DIC_Adaptation_ON = r.Check<QCheckBox>("CheckBox_DIC_Adaptation_ON");
+        r.Next();
+        f.Label_DIC_Power_ON = r.Label("Label_DIC_Power_ON");
+        f.Label_DIC_Power_Mode_Data = r.Data_Label("Label_DIC_Power_Mode_Data", 150);
+        f.CheckBox_DIC_Power_ON = r.Check<QCheckBox>("CheckBox_DIC_Power_ON");
+        r.Next();
+        f.Label_DIC_Idle_Run_ON = r.Label("Label_DIC_Idle_Run_ON");
+        f.Label_DIC_Idle_Run_Data = r.Data_Label("Label_DIC_Idle_Run_Data", 150);
+        f.CheckBox_DIC_Idle_Run_ON = r.Check<QCheckBox>("CheckBox_DIC_Idle_Run_ON");
+        r.Next();
+        f.Label_DIC_Range = r.Label("Label_DIC_Range");
+        f.EditFloat_DIC_Range = r.Spin("EditFloat_DIC_Range", 1, 50, 1, 0, 64);
+        r.Next();
+        f.Label_DIC_Sensitivity = r.Label("Label_DIC_Sensitivity");
+        f.EditFloat_DIC_Sensitivity = r.Spin("EditFloat_DIC_Sensitivity", 1, 50, 1, 1, 64);
+        r.Next();
+        f.Label_DIC_Idle_Run = r.Label("Label_DIC_Idle_Run");
+        f.EditFloat_DIC_Idle_Run = r.Spin("EditFloat_DIC_Idle_Run", 10, 70, 1, 1, 64);
+        r.Next();
+        f.Label_DIC_Vacuum = r.Label("Label_DIC_Vacuum");
+        f.EditFloat_DIC_Vacuum = r.Spin("EditFloat_DIC_Vacuum", 10, 70, 1, 2, 64);
+        r.Next();
+        f.Button_DIC_Factors_Clear = r.Button("Button_DIC_Factors_Clear", 200, nullptr, false);
+        r.Next();
+        r.Finish();
+    }
+}
+
+// Page 4's cyclic petrol-injection table: the switch box, then one row per RPM point with the
+// number of gas cycles before one petrol cycle beside it (eight points, seven counts).
+void Create_GPG_Table(TForm_Orvix &f)
+{
+    QGroupBox *box = f.GroupBox_CFG_GPG_PI;
+    const int width = 270, col_rpm = 120, col_pi = 200, edit_width = 64;
+    int top = Row_First;
+    f.Label_CFG_GPG_PI_ON = Make<QLabel>(box, "Label_CFG_GPG_PI_ON", Margin, top, width - 2 * Margin - 21, Control_Height);
+    f.CheckBox_CFG_GPG_PI = Make<QCheckBox>(box, "CheckBox_CFG_GPG_PI", width - Margin - 17, top + 1, 17, 17);
+    top += Row_Pitch;
+    f.Label_CFG_GPG_RPM = Make<QLabel>(box, "Label_CFG_GPG_RPM", col_rpm, top, edit_width, Control_Height);
+    f.Label_CFG_GPG_PI = Make<QLabel>(box, "Label_CFG_GPG_PI", col_pi - 8, top, edit_width + 8, Control_Height);
+    f.Label_CFG_GPG_RPM->setAlignment(Qt::AlignCenter);
+    f.Label_CFG_GPG_PI->setAlignment(Qt::AlignCenter);
+    top += Row_Pitch;
+    f.Label_CFG_GPG_only_Gas = Make<QLabel>(box, "Label_CFG_GPG_only_Gas", Margin, top, col_rpm - Margin - Gap, Control_Height);
+    static const int rpm_preset[8] = {2500, 3000, 3500, 4000, 4500, 5000, 5500, 6000};
+    static const int pi_preset[7] = {7, 6, 5, 4, 3, 2, 2};
+    static const char *const rpm_names[8] = {"UpDown_CFG_GPG_RPM_1", "UpDown_CFG_GPG_RPM_2", "UpDown_CFG_GPG_RPM_3",
+                                             "UpDown_CFG_GPG_RPM_4", "UpDown_CFG_GPG_RPM_5", "UpDown_CFG_GPG_RPM_6",
+                                             "UpDown_CFG_GPG_RPM_7", "UpDown_CFG_GPG_RPM_8"};
+    static const char *const pi_names[7] = {"UpDown_CFG_GPG_PI_1", "UpDown_CFG_GPG_PI_2", "UpDown_CFG_GPG_PI_3",
+                                            "UpDown_CFG_GPG_PI_4", "UpDown_CFG_GPG_PI_5", "UpDown_CFG_GPG_PI_6",
+                                            "UpDown_CFG_GPG_PI_7"};
+    TSpinEditFloat **rpm[8] = {&f.UpDown_CFG_GPG_RPM_1, &f.UpDown_CFG_GPG_RPM_2, &f.UpDown_CFG_GPG_RPM_3,
+                               &f.UpDown_CFG_GPG_RPM_4, &f.UpDown_CFG_GPG_RPM_5, &f.UpDown_CFG_GPG_RPM_6,
+                               &f.UpDown_CFG_GPG_RPM_7, &f.UpDown_CFG_GPG_RPM_8};
+    TSpinEditFloat **pi[7] = {&f.UpDown_CFG_GPG_PI_1, &f.UpDown_CFG_GPG_PI_2, &f.UpDown_CFG_GPG_PI_3,
+                              &f.UpDown_CFG_GPG_PI_4, &f.UpDown_CFG_GPG_PI_5, &f.UpDown_CFG_GPG_PI_6,
+                              &f.UpDown_CFG_GPG_PI_7};
+    // The RPM points sit on the row boundaries, the cycle counts between them.
+    for (int k = 0; k < 8; ++k) {
+        TSpinEditFloat *edit = Make<TSpinEditFloat>(box, rpm_names[k], col_rpm, top + k * Row_Pitch, edit_width, Control_Height);
+        edit->Precision = 0;
+        edit->MinValue = 500;
+        edit->MaxValue = 8000;
+        edit->Increment = 100;
+        edit->Set_Position(rpm_preset[k]);
+        *rpm[k] = edit;
+        if (k < 7) {
+            TSpinEditFloat *count = Make<TSpinEditFloat>(box, pi_names[k], col_pi, top + k * Row_Pitch + Row_Pitch / 2,
+                                                         edit_width, Control_Height);
+            count->Precision = 0;
+            count->MinValue = 2;
+            count->MaxValue = 30;
+            count->Increment = 1;
+            count->Set_Position(pi_preset[k]);
+            *pi[k] = count;
+        }
+    }
+    top += 7 * Row_Pitch;
+    f.Label_CFG_GPG_only_Petrol = Make<QLabel>(box, "Label_CFG_GPG_only_Petrol", Margin, top, col_rpm - Margin - Gap, Control_Height);
+    top += Row_Pitch;
+    // Holders of the composed table hints (never shown).
+    for (auto [label, name] : {std::pair{&f.Label_CFG_GPG_RPM_1, "Label_CFG_GPG_RPM_1"},
+                               std::pair{&f.Label_CFG_GPG_PI_Hint, "Label_CFG_GPG_PI_Hint"},
+                               std::pair{&f.Label_CFG_GPG_GI_Hint, "Label_CFG_GPG_GI_Hint"},
+                               std::pair{&f.Label_CFG_GPG_RPM_8, "Label_CFG_GPG_RPM_8"}}) {
+        *label = Make<QLabel>(box, name, 0, 0, 10, 10);
+        (*label)->hide();
+    }
+    GEN_Set_Design_Rect(box, 0, 0, width, top + 6);
+}
+
+// Whatever the generic rows cannot express: the pictures, hidden rows, the DIC group's place
+// inside the map group, the detection button and the equal heights of the injector boxes.
+void Create_Extras(TForm_Orvix &f)
+{
+    // Petrol injector polarity: the pulse picture beside the two sign boxes.
+    f.Image_CFG_PI_Polarity = Make<QLabel>(f.GroupBox_CFG_PI, "Image_CFG_PI_Polarity", 150, Row_First, 64, 2 * Row_Pitch - 1);
+    f.Image_CFG_PI_Polarity->setScaledContents(true);
+
+    // MAP sensor pictures below the rows: one of the two is shown for the chosen sensor family.
+    QGroupBox *map = f.GroupBox_CFG_Sensor_MAP;
+    const int map_rows_bottom = Row_First + 4 * Row_Pitch;
+    for (auto [picture, name] : {std::pair{&f.Image_CFG_Map10, "Image_CFG_Map10"},
+                                 std::pair{&f.Image_CFG_Map4Bar, "Image_CFG_Map4Bar"}}) {
+        *picture = Make<QLabel>(map, name, (300 - 120) / 2, map_rows_bottom + 2, 120, 48);
+        (*picture)->setScaledContents(true);
+    }
+    f.Image_CFG_Map10->hide();
+    GEN_Set_Design_Rect(map, 0, 0, 300, map_rows_bottom + 56);
+
+    // The lambda and sensor-check boxes are narrow: their captions may take two lines.
+    for (QLabel *label : {f.Label_CFG_LS_Connect, f.Label_CFG_CS, f.Label_CFG_CS_TurnOff})
+        label->setWordWrap(true);
+    for (QGroupBox *box : {f.GroupBox_CFG_Lambda_Sensor, f.GroupBox_CFG_Check_Sensors})
+        GEN_Set_Design_Rect(box, 0, 0, 148, 150);
+    GEN_Set_Design_Rect(f.GroupBox_CFG_Temp_Sensor, 0, 0, 300, 175);
+
+    // Map samples and period: shown only in the hidden diagnostic mode.
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Label_CFG_SaveMap_Num, f.UpDown_CFG_SaveMap_Num,
+                                                         f.Label_CFG_SaveMap_Period, f.UpDown_CFG_SaveMap_Period})
+        w->hide();
+    f.UpDown_CFG_SaveMap_Num->Set_Position(15);
+    f.UpDown_CFG_SaveMap_Period->Set_Position(200);
+
+    // The automatic map correction group closes the map group.
+    {
+        const QRect rows = GEN_Design_Rect(f.GroupBox_CFG_Map);
+        const QRect dic = GEN_Design_Rect(f.GroupBox_CFG_DIC);
+        const int top = rows.height() - 2;
+        GEN_Set_Design_Rect(f.GroupBox_CFG_DIC, Margin, top, rows.width() - 2 * Margin, dic.height());
+        GEN_Set_Design_Rect(f.GroupBox_CFG_Map, 0, 0, rows.width(), top + dic.height() + Margin);
+    }
+
+    // The ratio and lock boxes are as tall as the injector group beside them.
+    const int gi_height = GEN_Design_Rect(f.GroupBox_CFG_GI).height();
+    for (QGroupBox *box : {f.GroupBox_CFG_GI_Ratio, f.GroupBox_CFG_GI_Block})
+        GEN_Set_Design_Rect(box, 0, 0, 180, gi_height);
+    for (QLabel *label : {f.Label_CFG_GI_Ratio, f.Label_CFG_GI_Block})
+        label->setAlignment(Qt::AlignCenter);
+    // The ratio box's column heads: gas on the left, petrol on the right.
+    f.Label_CFG_GI_Ratio_Gas = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Gas", Margin, Row_First + Row_Pitch,
+                                            80, Control_Height);
+    f.Label_CFG_GI_Ratio_Pet = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Pet", 180 - Margin - 80,
+                                            Row_First + Row_Pitch, 80, Control_Height);
+    f.Label_CFG_GI_Ratio_Gas->setAlignment(Qt::AlignCenter);
+    f.Label_CFG_GI_Ratio_Pet->setAlignment(Qt::AlignCenter);
+
+    // Injection-type detection: one wide button in its own box.
+    f.Button_CFG_PI_Detected = Make<QPushButton>(f.GroupBox_CFG_PI_Detected, "Button_CFG_PI_Detected", 8, 12, 598, 25);
+    f.Button_CFG_PI_Detected->setCheckable(true);
+    GEN_Set_Design_Rect(f.GroupBox_CFG_PI_Detected, 0, 0, 614, 45);
+}
+
+} // namespace
+
+void Create_CFG_Page_Controls(TForm_Orvix &f)
+{
+    QWidget *page = f.Panel_CFG;
+
+    // The sub-pages first (hidden: the editor shows one at a time), the help line and buttons over them.
+    struct Page { QFrame **panel; const char *name; };
+    const Page pages[] = {{&f.Panel_CFG_RPM, "Panel_CFG_RPM"}, {&f.Panel_CFG_PG, "Panel_CFG_PG"},
+                          {&f.Panel_CFG_GP, "Panel_CFG_GP"},   {&f.Panel_CFG_GPG, "Panel_CFG_GPG"},
+                          {&f.Panel_CFG_GI, "Panel_CFG_GI"},   {&f.Panel_CFG_PI, "Panel_CFG_PI"},
+                          {&f.Panel_CFG_Map, "Panel_CFG_Map"}, {&f.Panel_CFG_Sensor, "Panel_CFG_Sensor"},
+                          {&f.Panel_CFG_Fac, "Panel_CFG_Fac"}, {&f.Panel_CFG_Car, "Panel_CFG_Car"}};
+    for (const Page &p : pages) {
+        *p.panel = Frame_Panel(page, p.name, 2, 2, 628, 381, false);
+        (*p.panel)->hide();
+    }
+
+    struct Group { QGroupBox **box; QFrame *panel; const char *name; };
+    const Group groups[] = {
+        {&f.GroupBox_CFG_SetRPM, f.Panel_CFG_RPM, "GroupBox_CFG_SetRPM"},
+        {&f.GroupBox_CFG_PG, f.Panel_CFG_PG, "GroupBox_CFG_PG"},
+        {&f.GroupBox_CFG_GP, f.Panel_CFG_GP, "GroupBox_CFG_GP"},
+        {&f.GroupBox_CFG_GPG, f.Panel_CFG_GPG, "GroupBox_CFG_GPG"},
+        {&f.GroupBox_CFG_GPG_PI, f.Panel_CFG_GPG, "GroupBox_CFG_GPG_PI"},
+        {&f.GroupBox_CFG_GI, f.Panel_CFG_GI, "GroupBox_CFG_GI"},
+        {&f.GroupBox_CFG_GI_Ratio, f.Panel_CFG_GI, "GroupBox_CFG_GI_Ratio"},
+        {&f.GroupBox_CFG_GI_Block, f.Panel_CFG_GI, "GroupBox_CFG_GI_Block"},
+        {&f.GroupBox_CFG_GI_Fuel, f.Panel_CFG_GI, "GroupBox_CFG_GI_Fuel"},
+        {&f.GroupBox_CFG_PI, f.Panel_CFG_PI, "GroupBox_CFG_PI"},
+        {&f.GroupBox_CFG_PI_Enrichment, f.Panel_CFG_PI, "GroupBox_CFG_PI_Enrichment"},
+        {&f.GroupBox_CFG_PI_Filter, f.Panel_CFG_PI, "GroupBox_CFG_PI_Filter"},
+        {&f.GroupBox_CFG_PI_Detected, f.Panel_CFG_PI, "GroupBox_CFG_PI_Detected"},
+        {&f.GroupBox_CFG_Map, f.Panel_CFG_Map, "GroupBox_CFG_Map"},
+        {&f.GroupBox_CFG_Gas_Level_Sensor, f.Panel_CFG_Sensor, "GroupBox_CFG_Gas_Level_Sensor"},
+        {&f.GroupBox_CFG_Sensor_MAP, f.Panel_CFG_Sensor, "GroupBox_CFG_Sensor_MAP"},
+        {&f.GroupBox_CFG_Lambda_Sensor, f.Panel_CFG_Sensor, "GroupBox_CFG_Lambda_Sensor"},
+        {&f.GroupBox_CFG_Check_Sensors, f.Panel_CFG_Sensor, "GroupBox_CFG_Check_Sensors"},
+        {&f.GroupBox_CFG_Temp_Sensor, f.Panel_CFG_Sensor, "GroupBox_CFG_Temp_Sensor"},
+    };
+    for (const Group &g : groups)
+        *g.box = Box(g.panel, g.name, 300, 200);
+    f.GroupBox_CFG_DIC = Box(f.GroupBox_CFG_Map, "GroupBox_CFG_DIC", 420, 200);
+
+    Create_Groups(f);
+    Create_GPG_Table(f);
+    Create_Extras(f);
+
+    // Help line with the navigator strip, and the transmit, receive and page buttons.
+    f.Panel_CFG_Help = Frame_Panel(page, "Panel_CFG_Help", 2, 385, 505, 109, true);
+    f.Label_CFG_Hint = Make<QLabel>(f.Panel_CFG_Help, "Label_CFG_Hint", 2, 2, 501, 47);
+    f.Label_CFG_Hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    f.Label_CFG_Hint->setWordWrap(true);
+    f.Panel_CFG_Small_ICO = Frame_Panel(f.Panel_CFG_Help, "Panel_CFG_Small_ICO", 0, 53, 505, 56, true);
+    f.Panel_CFG_Buttons = Frame_Panel(page, "Panel_CFG_Buttons", 509, 385, 121, 109, true);
+    f.Button_CFG_Transmit = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Transmit", 2, 2, 117, 33);
+    f.Button_CFG_Receive = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Receive", 2, 37, 117, 33);
+    f.Button_CFG_Btn_Back = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Btn_Back", 2, 72, 37, 33, "<");
+    f.Button_CFG_Btn_Next = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Btn_Next", 41, 72, 37, 33, ">");
+    f.Button_CFG_Btn_Close = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Btn_Close", 80, 72, 37, 33, "X");
+}
