@@ -460,18 +460,8 @@ void TForm_Orvix::Create_CFG_Page()
     Panel_CFG_Fac_Diagram_Data = Plain_Panel(Panel_CFG_Fac_Diagram, "Panel_CFG_Fac_Diagram_Data", 4, 240, 172, 50);
     Button_CFG_Fac_Default = Button(Panel_CFG_Fac_Diagram, "Button_CFG_Fac_Default", 4, 292, 80, 25);
 
-    Panel_CFG_Car = subpage("Panel_CFG_Car", {{&GroupBox_CFG_Car_Data, "GroupBox_CFG_Car_Data", 300, 120},
-                                              {&GroupBox_CFG_Car_Owner, "GroupBox_CFG_Car_Owner", 300, 130},
-                                              {&GroupBox_CFG_Car_Date, "GroupBox_CFG_Car_Date", 300, 100},
-                                              {&GroupBox_CFG_Car_Service, "GroupBox_CFG_Car_Service", 300, 80},
-                                              {&GroupBox_CFG_Car_Guarantee, "GroupBox_CFG_Car_Guarantee", 300, 80},
-                                              {&GroupBox_CFG_Car_Comments, "GroupBox_CFG_Car_Comments", 300, 80}});
-    Button_Car_Owner_View = Button(Panel_CFG_Car, "Button_Car_Owner_View", 0, 0, 90, 25);
-    Button_Car_Owner_Search = Button(Panel_CFG_Car, "Button_Car_Owner_Search", 0, 0, 90, 25);
-    Button_Car_Owner_New = Button(Panel_CFG_Car, "Button_Car_Owner_New", 0, 0, 90, 25);
-    Button_Car_Owner_Again = Button(Panel_CFG_Car, "Button_Car_Owner_Again", 0, 0, 90, 25);
-    Edit_Car_Owner_Search = Make<QLineEdit>(Panel_CFG_Car, "Edit_Car_Owner_Search", 0, 0, 90, 21);
-    Button_Car_Owner_Print = Button(Panel_CFG_Car, "Button_Car_Owner_Print", 0, 0, 90, 25);
+    Panel_CFG_Car = subpage("Panel_CFG_Car", {});
+    Create_CFG_Car_Page_Controls(*this);
 
     // Help line with the navigator strip, and the transmit, receive and navigation buttons.
     Panel_CFG_Help = Panel(page, "Panel_CFG_Help", 2, 385, 505, 109);
