@@ -6,10 +6,10 @@
 
 Without a controller, in a temporary HOME: a car file in the Windows builds' form (written by
 config_tests from its line-by-line sample, the program's own name as APP_Name) is placed in the
-Config folder as QV000005.cfg and named in the settings; the program opens it through the File
+Config folder as QV000005.cfg; the program opens it through the File
 menu's Load item and saves it through the Save item (confirming the overwrite). The file must be
 byte-identical afterwards and its history copy History/QV000005/<yyyy.mm>/<dd>_<hh.mm>.cfg must hold
-the same bytes. The car page (configuration page 10) is shown and saved as car_page.png.
+the same bytes. The car page (configuration page 10, shown before the load) is saved as car_page.png.
 
 Then with tools/simulate (the controller simulator), a new car whose register ends at QV000041 is
 saved through the Save item with the dialog cancelled: QV000042.cfg must be written, Config.log
@@ -20,14 +20,33 @@ import glob, os, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
-from xvfb_pages_check import (click, fail, find_main_window, key, mapped_windows, start, steady_shot,  # noqa: E402
-                              stop, wait_until, x11)
+from xvfb_pages_check import (click, fail, find_main_window, has_focus, key, mapped_windows, start,  # noqa: E402
+                              steady_shot, stop, wait_until, x11, xtst)
 from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, settings_file, sim_log_path,  # noqa: E402
                             simulated_program, write_settings)
 
 
+OUT, PART = ".", "offline"
+
+
 def line(key_text, value):
     return key_text.encode("latin-1").ljust(29) + value + b" {}\r\n"
+
+
+def type_text(d, text):
+    """Types text key by key, with Shift for capitals."""
+    shift = x11.XKeysymToKeycode(d, x11.XStringToKeysym(b"Shift_L"))
+    for c in text:
+        name = {".": "period", "_": "underscore", " ": "space"}.get(c, c.lower())
+        code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
+        if c.isupper():
+            xtst.XTestFakeKeyEvent(d, shift, 1, 0)
+        xtst.XTestFakeKeyEvent(d, code, 1, 0)
+        xtst.XTestFakeKeyEvent(d, code, 0, 0)
+        if c.isupper():
+            xtst.XTestFakeKeyEvent(d, shift, 0, 0)
+        x11.XSync(d, 0)
+        time.sleep(0.05)
 
 
 def titles(d, root):
@@ -51,7 +70,9 @@ def file_menu_item(d, root, main_window, attrs, wanted):
         time.sleep(0.5)
         new = set(titles(d, root)) - before
         if wanted in new:
-            return titles(d, root)[wanted]
+            window, dialog = titles(d, root)[wanted]
+            steady_shot(d, root, dialog, os.path.join(OUT, f"{PART}_dialog_{wanted.replace(' ', '_').lower()}.png"))
+            return window, dialog
         for _ in new:
             key(d, "Escape", pause=0.2)
         key(d, "Escape", pause=0.2)  # a menu still open
@@ -67,7 +88,8 @@ def offline_part(build, out):
     home = tempfile.mkdtemp()
     ini = settings_file(home, build)
     config = os.path.join(os.path.dirname(ini), "Config")
-    os.makedirs(config, exist_ok=True)
+    # A history copy of another car: the open dialog shows the History folder, the save dialog not.
+    os.makedirs(os.path.join(config, "History", "QV000001", "2020.01"), exist_ok=True)
     car = os.path.join(config, "QV000005.cfg")
     # The sample of the tests, formed line by line in the Windows form.
     env = dict(os.environ, ORVIX_WINDOWS_CAR_FILE=car, QT_QPA_PLATFORM="offscreen")
@@ -76,10 +98,10 @@ def offline_part(build, out):
                    env=env, check=True, stdout=subprocess.DEVNULL)
     with open(car, "rb") as f:
         lines = f.read().split(b"\r\n")
-    sample = b"\r\n".join(line("APP_Name", PROGRAM_NAME.encode()) if l.startswith(b"APP_Name ") else l for l in lines)
+    sample = b"\r\n".join(line("APP_Name", PROGRAM_NAME.encode())[:-2] if l.startswith(b"APP_Name ") else l
+                          for l in lines)
     with open(car, "wb") as f:
         f.write(sample)
-    write_settings(ini, {"CFG_File_Name": "QV000005.cfg"})
 
     d, root = open_display()
     program = os.path.join(build, "program", PROGRAM_NAME)
@@ -93,8 +115,18 @@ def offline_part(build, out):
             if not title.startswith("ORVIX"):
                 key(d, "Escape", pause=0.2)
 
+        # The car page first (configuration page, then page by page to the last), so that the load
+        # fills it.
+        x11.XRaiseWindow(d, main_window)
+        click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)  # the info bar: the keyboard
+        if not wait_until(lambda: has_focus(d, main_window), 10):
+            fail("the main window did not take the keyboard")
+        key(d, "F2", pause=0.5)
+        key(d, "Right", 10, pause=0.15)
+
         file_menu_item(d, root, main_window, attrs, "Open")
-        key(d, "Return", pause=0.3)  # QV000005.cfg is preselected
+        type_text(d, "QV000005.cfg")  # the name typed into the dialog's name field
+        key(d, "Return", pause=0.3)
         wait_gone(d, root, "Open")
         time.sleep(0.5)
 
@@ -120,12 +152,8 @@ def offline_part(build, out):
                 fail(f"the history copy {history[0]} differs from the file")
         print("load and save byte-identical; history copy", os.path.relpath(history[0], config))
 
-        # The car page: the configuration page, then page by page to the last.
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
-        time.sleep(0.3)
-        key(d, "F2", pause=0.5)
-        key(d, "Right", 10, pause=0.15)
         time.sleep(0.8)
         steady_shot(d, root, attrs, os.path.join(out, "car_page.png"))
     finally:
@@ -133,6 +161,8 @@ def offline_part(build, out):
 
 
 def simulated_part(build, out):
+    global PART
+    PART = "simulated"
     home = tempfile.mkdtemp()
     ini = settings_file(home, build)
     config = os.path.join(os.path.dirname(ini), "Config")
@@ -161,8 +191,10 @@ def simulated_part(build, out):
 
 
 def main():
+    global OUT
     build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(out, exist_ok=True)
+    OUT = out
     offline_part(build, out)
     simulated_part(build, out)
     print("OK")
