@@ -145,7 +145,7 @@ void CFG_Save()
     Car_Files.Second_Folder.clear();
     if (!second.isEmpty()) {
         if (!QDir().mkpath(second))
-            Failure_Message(second + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_File_not_found")));
+            Failure_Message(QStringLiteral("Folder \"%1\" cannot be created").arg(second));
         else
             Write_One(second + QLatin1Char('/') + name);
     }
@@ -197,6 +197,10 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
 // ---- Loading ------------------------------------------------------------------------------------------
 void CFG_Apply()
 {
+    if (Car_Registry.CFG_File_Path.isEmpty() && !CFG_Car_File_Name_Plain(Settings.CFG_File_Name)) {
+        Failure_Message(QStringLiteral("Error_CFG_File_Name")); // a settings name that leaves Config_Dir
+        return;
+    }
     const QString path = Car_Registry.CFG_File_Path.isEmpty() ? Config_Path(Settings.CFG_File_Name) : Car_Registry.CFG_File_Path;
     Car_File_Data data = Car_Files.Data;
     Car_File_Read_Options options;

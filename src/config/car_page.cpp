@@ -264,8 +264,6 @@ void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control)
             Settings.GEN_Service = Memo_Text_To_Line(f->Memo_Car_Service->toPlainText());
         else if (control == f->Memo_Car_Guarantee)
             Settings.GEN_Guarantee = Memo_Text_To_Line(f->Memo_Car_Guarantee->toPlainText());
-        if (Service_Functions().State.PRN_Window_Open)
-            Service_Functions().PRN_Live_Values_Fill();
         return;
     }
     case Car_Page_Event::Number_Changed: Car_Number_Changed(); return;

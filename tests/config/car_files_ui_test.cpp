@@ -386,6 +386,11 @@ TEST_F(CarFilesUi, NamesThatAreNotPlainAreRefusedFromEverySource)
     CFG_Save();
     EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.cfg"))));
+    Write_Bytes(dir.filePath(QStringLiteral("escape.cfg")), Line("Car_Model", "outside"));
+    MSG_Text.clear();
+    CFG_Apply();
+    EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
+    EXPECT_NE(Config_Object.Car_Model, QStringLiteral("outside"));
     MSG_Text.clear();
     Type(form->Edit_Car_Data_Number, QStringLiteral("a/b"));
     EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
