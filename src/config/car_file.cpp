@@ -2,9 +2,11 @@
 
 #include "config/config_types.h"
 #include "core/file_routines.h"
+#include "core/calibration_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
+#include "core/service_functions_interface.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 
@@ -73,7 +75,7 @@ const char *const Key_Table[] = {
     "GLS_Set_Full_Low", "GLS_Set_Full_High", "PS_Press_Type", "PS_PressOffset", "TS_Type",
     "GLS_Consumption_On", "GLS_CNP_Show_RC_On", "GLS_CNP_Show_DIN_On", "GLS_CNP_Show_Mode", "GLS_CNP_Liters",
     "GLS_CNP_Timer", "GLS_CNP_RPM", "GLS_CNP_Show_Level",
-    // The RPM correction table's keys follow here once that table is saved with the car.
+    // The RPM correction table's keys follow (written by the calibration, TAB_Car_File_Write).
 };
 
 QString Curve_Key(int c, const char *axis, int i) { return QStringLiteral("FAC_%1_%2_%3").arg(c).arg(QLatin1String(axis)).arg(i); }
@@ -290,6 +292,8 @@ void CFG_File_Write(const Car_File_Data &data)
         else if (key.startsWith(QLatin1String("OBD_ERR_Error_"))) Set_Int(key, data.OBD_ERR_Codes[key.mid(14).toInt()]);
         else Write_Field(key);
     }
+    // The RPM correction table's keys.
+    Calibration().TAB_Car_File_Write();
 }
 
 void CFG_Error_Summary_Write(const Car_File_Summary &summary)
@@ -335,10 +339,11 @@ Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &dat
     if (found == Car_File_Result::Binary) return found;
     if (QFileInfo::exists(path) && found == Car_File_Result::Missing) return Car_File_Result::Write_Failed;   // unreadable: kept
     PRM_Load_Or_New(path);
-    // The per-cylinder injection factors are written here once they are saved with the car.
+    Calibration().ADJ_Factors_Car_File_Write();   // per-cylinder injection factors
     CFG_File_Write(data);
     CFG_Error_Summary_Write(summary);
-    // The calibration masses and the service-book cells follow here.
+    Calibration().CLB_Car_File_Write();           // calibration masses
+    Service_Functions().PRN_Cells_Car_File_Write(); // service-book cells
     if (!PRM_Save(path)) return Fail(Car_File_Result::Write_Failed, PRM_Error);
     Car_File_Error.clear();
     return Car_File_Result::Done;
@@ -353,6 +358,14 @@ void CFG_Program_Read()
     Read_Field(QStringLiteral("Program_Name"));
     Read_Field(QStringLiteral("Program_Version"));
     FW_Version_Parse();
+    // Without a controller the family limits follow the firmware the file names, as they would
+    // after that controller identified itself (a small-family start-up would cut eight cylinders to 4).
+    if (FW_Ident.FW_Version_Number > 0) {
+        const qint32 v = FW_Ident.FW_Version_Number;
+        FW_Ident.FW_Small_Family_Flag = v < 400;
+        FW_Ident.FW_Cylinders_Min = v < 400 ? 2 : 4;
+        FW_Ident.FW_Cylinders_Max = v < 400 || (v >= 500 && v <= 599) ? 4 : 8;
+    }
     c.Program_Name.clear();
     c.Program_Date.clear();
     c.Work_Gas = 0;
@@ -437,7 +450,8 @@ void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
             Read_Field(key);
         }
     }
-    // The RPM correction table's keys are read here once that table is saved with the car.
+    // The RPM correction table's keys last.
+    Calibration().TAB_Car_File_Read();
 }
 
 void CFG_Car_Owner_Clear()
@@ -456,6 +470,7 @@ void CFG_Car_Owner_Keys_Read()
     for (const char *k : {"GLS_Set_Empty_On", "GLS_Set_Empty_Low", "GLS_Set_Empty_High", "GLS_Set_Full_On",
                           "GLS_Set_Full_Low", "GLS_Set_Full_High"})
         Read_Field(QLatin1String(k));
+    Service_Functions().PRN_Cells_Car_File_Read();
 }
 
 Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options)
@@ -479,6 +494,7 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
             result = Fail(Car_File_Result::Truncated, QStringLiteral("Car file \"%1\" ends inside a line").arg(path));
         }
     }
+    Calibration().ADJ_Factors_Car_File_Read();   // per-cylinder injection factors
     CFG_File_Read(data, options);
     CFG_Car_Owner_Clear();
     CFG_Car_Owner_Keys_Read();

@@ -1,12 +1,5 @@
 #include "config/config_forms.h"
 
-TForm_DTB *Form_DTB = nullptr;
-
-TForm_DTB::TForm_DTB(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_DTB"), QString(), QString(), parent)
-{
-}
-
 TForm_CFG_Group *Form_CFG_Group = nullptr;
 
 TForm_CFG_Group::TForm_CFG_Group(QWidget *parent)

@@ -7,12 +7,7 @@
 #include "core_ui/form_base.h"
 
 // clients database
-class TForm_DTB : public TForm_Base
-{
-public:
-    explicit TForm_DTB(QWidget *parent = nullptr);
-};
-extern TForm_DTB *Form_DTB;
+#include "config/form_dtb.h"
 
 // quick-configuration pop-up
 class TForm_CFG_Group : public TForm_Base

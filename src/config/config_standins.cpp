@@ -4,6 +4,8 @@
 
 #include "config/config_standins.h"
 
+#include "config/car_files_ui.h"
+#include "config/car_page.h"
 #include "config/car_registry.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_init.h"
@@ -125,10 +127,10 @@ class Config_Editor_Standins final : public Config_Editor_Interface
 public:
     void CFG_Page_Init() override { ::CFG_Page_Init(); }
     void CFG_Page_Show(std::int16_t a1) override { ::CFG_Page_Show(a1); }
-    void CFG_Apply() override {}
-    void CFG_Save() override {}
-    void CFG_Open_Dialog() override {}
-    void CFG_Save_Dialog() override {}
+    void CFG_Apply() override { ::CFG_Apply(); }
+    void CFG_Save() override { ::CFG_Save(); }
+    void CFG_Open_Dialog() override { ::CFG_Open_Dialog(); }
+    void CFG_Save_Dialog() override { ::CFG_Save_Dialog(); }
     void CFG_To_Controls() override {}
     // The restore-defaults answer changes nothing and sends nothing.
     void CFG_Reset_Defaults() override { ::CFG_Reset_Defaults(); }
@@ -138,18 +140,18 @@ public:
     void CFG_Group_Show(std::uint8_t) override {}
     void CFG_Group_Live_RPM_Show() override {}
     void CFG_Group_Close() override {}
-    void CFG_Log_Update() override { ::CFG_Log_Update(QDateTime::currentDateTime()); }
+    void CFG_Log_Update() override { ::CFG_Log_Update(Car_Files_Now()); }
     void CFG_LS_Type_Apply() override {}
     void CFG_Navigator_Build() override { ::CFG_Navigator_Build(); }
     void CFG_Navigator_Frame_Place() override { ::CFG_Navigator_Frame_Place(); }
     std::array<QWidget *, 10> CFG_Navigator_Icons() override { return ::CFG_Navigator_Icons(); }
     void CFG_Navigator_Hints() override { ::CFG_Navigator_Hints(); }
-    bool CFG_Number_Changed() override { return false; }
-    void CFG_Car_ID_New() override {}
-    void CFG_Car_Owner_Read(const QString &) override {}
+    bool CFG_Number_Changed() override { return ::CFG_Number_Changed_Shown(); }
+    void CFG_Car_ID_New() override { ::CFG_Car_ID_New(); }
+    void CFG_Car_Owner_Read(const QString &name) override { ::CFG_Car_Owner_Read(name); }
     void CFG_Variant_Apply() override {}
     void CFG_Variant_Preheating_Label() override {}
-    void Car_Data_To_Controls() override {}
+    void Car_Data_To_Controls() override { ::Car_Data_To_Controls(); }
     void CNP_Live_Show() override {}
     void CNP_Show_Level_Mode(bool) override {}
     void CNP_Show_Level_Start() override {}
@@ -222,12 +224,14 @@ public:
     void SpeedButton_GEN_LS_FacClick() override {}
     void Data_GEN_LoadMouseDown() override {}
     void Data_GEN_RangeMouseDown() override {}
-    void Menu_File_Prn_ManualClick() override {}
+    void Menu_File_Prn_ManualClick() override { ::CFG_Manual_Open(); }
     void Timer_TransmitCFGTimer() override {}
     void Timer_EnabledCFGTimer() override {}
     void Timer_WaitGENTimer() override {}
     void Timer_WatchTTTimer() override {}
     void Timer_MAP_WaitTimer() override {}
+    void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) override { ::Car_Page_Event_Handle(event, control); }
+    bool Car_Page_Key(QWidget *edit, int key) override { return ::Car_Page_Key(edit, key); }
 };
 
 } // namespace

@@ -22,6 +22,20 @@ struct GPG_PET_RPM_Table_Class
     std::array<std::int32_t, 9> Cyc{};
 };
 
+// What the car page's controls (page 10) report to the editor.
+enum class Car_Page_Event
+{
+    Edit_Changed,   // a car or owner edit, or one of the three memos, was changed by the user
+    Number_Changed, // the car number edit was changed by the user
+    Search_Changed, // the search text was changed by the user
+    Search_Toggled, // Find went down or up
+    Again,
+    New,
+    View,
+    Print,
+    Date_Today,
+};
+
 struct Config_Editor_State
 {
     std::int16_t CFG_Page_Current = 0; // configuration page shown (1..10), 0 none
@@ -151,6 +165,10 @@ public:
     virtual void Timer_MAP_WaitTimer() = 0;
     // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
     virtual std::array<QWidget *, 10> CFG_Navigator_Icons() = 0;
+    // The car page (page 10): an event of its controls (`control` is the edit or memo concerned),
+    // and a key pressed in one of its edits (true when the key moved the focus and is used up).
+    virtual void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) = 0;
+    virtual bool Car_Page_Key(QWidget *edit, int key) = 0;
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;

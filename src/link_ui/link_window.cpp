@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
 #include <QWidget>
@@ -424,7 +425,11 @@ bool Link_Window_Class::Main_Window_Enabled()
     return !Main_Window || Main_Window->isEnabled();
 }
 
-void Link_Window_Class::Car_File_Status_Show() {}
+void Link_Window_Class::Car_File_Status_Show()
+{
+    if (Form_Orvix && Form_Orvix->Label_Car_Data_File)
+        Form_Orvix->Label_Car_Data_File->setText(CFG_Car_File_Status());
+}
 
 void Link_Window_Class::RPM_Table_Size(quint8 &, quint8 &) {}
 

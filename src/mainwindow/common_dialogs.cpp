@@ -2,9 +2,35 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+
+namespace {
+
+// Leaves the named folders out of a file dialog's listing.
+class Hidden_Folders_Filter : public QSortFilterProxyModel
+{
+public:
+    Hidden_Folders_Filter(const QStringList &names, QObject *parent) : QSortFilterProxyModel(parent), names_(names) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *model = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!model)
+            return true;
+        const QModelIndex index = model->index(row, 0, parent);
+        return !(model->isDir(index) && names_.contains(model->fileName(index), Qt::CaseInsensitive));
+    }
+
+private:
+    QStringList names_;
+};
+
+} // namespace
 
 TFileDialog::TFileDialog(QObject *owner, const QString &name, Kind kind, const QString &filter,
                          const QString &default_ext)
@@ -45,6 +71,10 @@ bool TFileDialog::Execute(QWidget *parent)
         dialog.setDefaultSuffix(DefaultExt);
     if (Dialog_Kind == Save && !OverwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!Hidden_Folders.isEmpty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true); // a proxy needs the dialog's own widgets
+        dialog.setProxyModel(new Hidden_Folders_Filter(Hidden_Folders, &dialog));
+    }
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
     for (;;) {

@@ -30,6 +30,9 @@ public:
     bool CreatePrompt = false;    // ask before creating a file that does not exist
     bool PathMustExist = false;
     bool NoNetworkButton = false;
+    // Folders of these names (letter case ignored) are left out of the listing; they stay on the disk
+    // as they are.
+    QStringList Hidden_Folders;
 
     // The filter in the form QFileDialog takes ("desc (mask);;desc (mask)"). The mask is always
     // appended in parentheses, so a description that itself ends in parentheses keeps its mask.

@@ -432,21 +432,7 @@ void TForm_Orvix::Create_CFG_Page()
     Button_CFG_Fac_Default = Button(Panel_CFG_Fac_Diagram, "Button_CFG_Fac_Default", 4, 292, 80, 25);
 
     // Page 10: car and owner.
-    struct Box { QGroupBox **box; const char *name; int width, height; };
-    const Box car_boxes[] = {{&GroupBox_CFG_Car_Data, "GroupBox_CFG_Car_Data", 300, 120},
-                             {&GroupBox_CFG_Car_Owner, "GroupBox_CFG_Car_Owner", 300, 130},
-                             {&GroupBox_CFG_Car_Date, "GroupBox_CFG_Car_Date", 300, 100},
-                             {&GroupBox_CFG_Car_Service, "GroupBox_CFG_Car_Service", 300, 80},
-                             {&GroupBox_CFG_Car_Guarantee, "GroupBox_CFG_Car_Guarantee", 300, 80},
-                             {&GroupBox_CFG_Car_Comments, "GroupBox_CFG_Car_Comments", 300, 80}};
-    for (const Box &b : car_boxes)
-        *b.box = Group(Panel_CFG_Car, b.name, 0, 0, b.width, b.height);
-    Button_Car_Owner_View = Button(Panel_CFG_Car, "Button_Car_Owner_View", 0, 0, 90, 25);
-    Button_Car_Owner_Search = Button(Panel_CFG_Car, "Button_Car_Owner_Search", 0, 0, 90, 25);
-    Button_Car_Owner_New = Button(Panel_CFG_Car, "Button_Car_Owner_New", 0, 0, 90, 25);
-    Button_Car_Owner_Again = Button(Panel_CFG_Car, "Button_Car_Owner_Again", 0, 0, 90, 25);
-    Edit_Car_Owner_Search = Make<QLineEdit>(Panel_CFG_Car, "Edit_Car_Owner_Search", 0, 0, 90, 21);
-    Button_Car_Owner_Print = Button(Panel_CFG_Car, "Button_Car_Owner_Print", 0, 0, 90, 25);
+    Create_CFG_Car_Page_Controls(*this);
 }
 
 void TForm_Orvix::Create_TAB_Page()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/cfg_car_page_controls.h"
 #include "mainwindow/cfg_page_controls.h"
 
 #include <QMainWindow>
@@ -29,7 +30,9 @@ class TSpinEditFloat;
 
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
-class TForm_Orvix : public QMainWindow, public CFG_Page_Controls
+class TForm_Orvix : public QMainWindow,
+                    public CFG_Page_Controls,
+                    public CFG_Car_Page_Controls
 {
     Q_OBJECT
 public:
@@ -125,13 +128,6 @@ public:
     QCheckBox *CheckBox_CFG_Fac_Diagram = nullptr, *CheckBox_CFG_Fac_DD_Grid = nullptr;
     QCheckBox *CheckBox_CFG_Fac_DD_Support = nullptr, *CheckBox_CFG_Fac_DD_DiffPress = nullptr;
     QLabel *Label_CFG_Fac_DD_DiffPress = nullptr;
-    QGroupBox *GroupBox_CFG_Car_Data = nullptr, *GroupBox_CFG_Car_Owner = nullptr, *GroupBox_CFG_Car_Date = nullptr;
-    QGroupBox *GroupBox_CFG_Car_Service = nullptr, *GroupBox_CFG_Car_Guarantee = nullptr;
-    QGroupBox *GroupBox_CFG_Car_Comments = nullptr;
-    QPushButton *Button_Car_Owner_View = nullptr, *Button_Car_Owner_Search = nullptr;
-    QPushButton *Button_Car_Owner_New = nullptr, *Button_Car_Owner_Again = nullptr;
-    QPushButton *Button_Car_Owner_Print = nullptr;
-    QLineEdit *Edit_Car_Owner_Search = nullptr;
 
     // Page 2: RPM x injection-time table.
     QFrame *Panel_TAB = nullptr;

@@ -119,6 +119,9 @@ public:
     std::function<void()> On_Timer_WaitGENTimer;
     std::function<void()> On_Timer_WatchTTTimer;
     std::function<void()> On_Timer_MAP_WaitTimer;
+    // car page
+    std::function<void(Car_Page_Event, QWidget *)> On_Car_Page_Event_Handle;
+    std::function<bool(QWidget *, int)> On_Car_Page_Key;
 
     void CFG_Page_Init() override { if (On_CFG_Page_Init) On_CFG_Page_Init(); }
     void CFG_Page_Show(std::int16_t a1) override { if (On_CFG_Page_Show) On_CFG_Page_Show(a1); }
@@ -220,6 +223,10 @@ public:
     void Timer_WaitGENTimer() override { if (On_Timer_WaitGENTimer) On_Timer_WaitGENTimer(); }
     void Timer_WatchTTTimer() override { if (On_Timer_WatchTTTimer) On_Timer_WatchTTTimer(); }
     void Timer_MAP_WaitTimer() override { if (On_Timer_MAP_WaitTimer) On_Timer_MAP_WaitTimer(); }
+    // car page
+    void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) override
+    { if (On_Car_Page_Event_Handle) On_Car_Page_Event_Handle(event, control); }
+    bool Car_Page_Key(QWidget *edit, int key) override { return On_Car_Page_Key ? On_Car_Page_Key(edit, key) : false; }
 };
 
 class Fake_Calibration : public Calibration_Interface

@@ -449,7 +449,8 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
         return reply(command, car_id_);
     case 45:
         set_car_id(data);
-        note = QStringLiteral("car ID written");
+        // The car number as text (the 0xFF fill left out), so a log shows which car was registered.
+        note = QStringLiteral("car ID written \"%1\"").arg(QString::fromLatin1(QByteArray(car_id_).replace(char(0xFF), "")));
         return ack(command);
     case 46:
         set_table_size(byte(0), byte(1));

@@ -1,0 +1,365 @@
+#include "config/car_files_ui.h"
+
+#include "config/car_page.h"
+#include "config/car_registry.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/cfg_transfer.h"
+#include "link/action_queue.h"
+#include "link/config_class.h"
+#include "link/decoders.h"
+#include "link/ident.h"
+#include "link/link_window_interface.h"
+#include "link/live_data.h"
+#include "mainwindow/common_dialogs.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QUrl>
+
+Car_Files_Class Car_Files;
+
+namespace {
+
+QString Config_Path(const QString &name) { return Config_Dir + QLatin1Char('/') + name; }
+
+bool Same_Folder(const QString &a, const QString &b)
+{
+    return QDir(a).canonicalPath() == QDir(b).canonicalPath() || QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+// The live texts at save time, as the indicator column shows them.
+void Live_Texts_Take(Car_File_Data &data)
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    QLabel *const labels[10] = {f->Data_GEN_RPM,  f->Data_GEN_PVap, f->Data_GEN_PColl, f->Data_GEN_PDiff,
+                                f->Data_GEN_TVap, f->Data_GEN_TGas, f->Data_GEN_TIn,   f->Data_GEN_Power,
+                                f->Data_GEN_GI,   f->Data_GEN_PI};
+    for (int i = 0; i < 10; ++i)
+        if (labels[i])
+            data.GEN_Texts[size_t(i)] = LNG_Display_To_Bytes(labels[i]->text());
+}
+
+void Live_Texts_Show(const Car_File_Data &data)
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    QLabel *const labels[10] = {f->Data_GEN_RPM,  f->Data_GEN_PVap, f->Data_GEN_PColl, f->Data_GEN_PDiff,
+                                f->Data_GEN_TVap, f->Data_GEN_TGas, f->Data_GEN_TIn,   f->Data_GEN_Power,
+                                f->Data_GEN_GI,   f->Data_GEN_PI};
+    for (int i = 0; i < 10; ++i)
+        if (labels[i] && !data.GEN_Texts[size_t(i)].isEmpty())
+            labels[i]->setText(LNG_Bytes_To_Display(data.GEN_Texts[size_t(i)]));
+}
+
+// The tables of other parts that travel in the file, as they stand now.
+Car_File_Data Data_Now()
+{
+    Car_File_Data data = Car_Files.Data;
+    Live_Texts_Take(data);
+    data.GPG_PET_RPM_Table = Config_Editor().State.GPG_PET_RPM_Table;
+    data.FAC_Curve_Table = Calibration().State.FAC_Curve_Table;
+    for (int n = 1; n <= CFG_OBD_Error_Max; ++n)
+        data.OBD_ERR_Codes[size_t(n)] = Decoders.OBD_ERR_Codes[n];
+    return data;
+}
+
+void Data_Apply(const Car_File_Data &data)
+{
+    Car_Files.Data = data;
+    Config_Editor().State.GPG_PET_RPM_Table = data.GPG_PET_RPM_Table;
+    Calibration().State.FAC_Curve_Table = data.FAC_Curve_Table;
+    for (int n = 1; n <= CFG_OBD_Error_Max; ++n)
+        Decoders.OBD_ERR_Codes[n] = data.OBD_ERR_Codes[size_t(n)];
+    Live_Texts_Show(data);
+}
+
+void Failure_Message(const QString &text) { MSG_Show(3, text, clRed); }
+
+// One complete write; a message when it failed.
+bool Write_One(const QString &path)
+{
+    Car_File_Summary summary;
+    summary.Connected = Link_Connected;
+    summary.Sensor_Flags = Live.Fault_Byte_36;
+    summary.Error_Flags = Live.Fault_Byte_37;
+    summary.Open_Injector_Check = Link_Connected && Link_Window().Open_Injector_Check();
+    const Car_File_Result result = CFG_File_Write_All(path, Data_Now(), summary);
+    if (result == Car_File_Result::Done)
+        return true;
+    Failure_Message(Car_File_Error.isEmpty() ? path : Car_File_Error);
+    return false;
+}
+
+// The chosen name into the settings and the settings file at once.
+void File_Name_Store(const QString &name)
+{
+    Settings.CFG_File_Name = name;
+    if (!Settings_File.isEmpty() && !PRM_Held)
+        PRM_Write_Key(Settings_File, QStringLiteral("CFG_File_Name"), name);
+}
+
+} // namespace
+
+QDateTime Car_Files_Now() { return Car_Files.Clock_Fixed.isValid() ? Car_Files.Clock_Fixed : QDateTime::currentDateTime(); }
+
+// ---- Saving -------------------------------------------------------------------------------------------
+void CFG_Save()
+{
+    const QDateTime now = Car_Files_Now();
+    CFG_Car_File_Register();
+    if (Settings.CFG_File_Name.isEmpty()) {
+        Settings.CFG_File_Name = CFG_Next_Car_File(now.date());
+        Car_Data_To_Controls();
+    }
+    const QString name = Settings.CFG_File_Name;
+    if (name.isEmpty())
+        return; // no number left: the numbering said so
+    if (!CFG_Car_File_Name_Plain(name)) {
+        Failure_Message(QStringLiteral("Error_CFG_File_Name"));
+        Car_Files.Second_Folder.clear();
+        return;
+    }
+    if (Link_Connected)
+        CFG_Log_Update(now);
+    if (!Write_One(Config_Path(name))) {
+        Car_Files.Second_Folder.clear();
+        return;
+    }
+    CFG_History_Copy(Config_Dir, name, now); // a failed copy is ignored
+    const QString second = Car_Files.Second_Folder;
+    Car_Files.Second_Folder.clear();
+    if (!second.isEmpty()) {
+        if (!QDir().mkpath(second))
+            Failure_Message(QStringLiteral("Folder \"%1\" cannot be created").arg(second));
+        else
+            Write_One(second + QLatin1Char('/') + name);
+    }
+}
+
+void CFG_Save_Dialog()
+{
+    Car_Files.Second_Folder.clear();
+    TForm_Orvix *f = Form_Orvix;
+    if (!f || !f->SaveDialog_CFG) {
+        CFG_Save_Dialog_Answer(false, {});
+        return;
+    }
+    TFileDialog *dialog = f->SaveDialog_CFG;
+    dialog->InitialDir = Config_Dir;
+    dialog->Hidden_Folders = QStringList{QStringLiteral("History")}; // the history copies stay out of sight
+    const QString name = Settings.CFG_File_Name;
+    dialog->FileName = name == QLatin1String("Default") ? QString() : name;
+    const bool accepted = dialog->Execute(f);
+    CFG_Save_Dialog_Answer(accepted, dialog->FileName);
+}
+
+void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
+{
+    if (accepted) {
+        const std::optional<Folder_And_Name> split = Path_Split(path);
+        if (split && !CFG_Car_File_Name_Plain(split->Name)) {
+            Failure_Message(QStringLiteral("Error_CFG_File_Name"));
+        } else if (split) {
+            Car_Files.Second_Folder = Same_Folder(split->Folder, Config_Dir) ? QString() : split->Folder;
+            File_Name_Store(split->Name);
+            if (TForm_Orvix *f = Form_Orvix; f && f->Edit_Car_Data_Number) {
+                f->Edit_Car_Data_Number->setText(LNG_Bytes_To_Display(File_Base_Name(split->Name)));
+                f->Label_Car_Data_File->setText(CFG_Car_File_Status());
+            }
+        }
+    }
+    // Saved in every case, also when the dialog was cancelled.
+    if (Link_Connected) {
+        Action_Queue_Add(10);
+        if (Settings.Send_Immediately)
+            Config_Editor().CFG_Transmit(11);
+    } else {
+        CFG_Save();
+    }
+    Link_Window().Info_Line_Update();
+}
+
+// ---- Loading ------------------------------------------------------------------------------------------
+void CFG_Apply()
+{
+    if (Car_Registry.CFG_File_Path.isEmpty() && !CFG_Car_File_Name_Plain(Settings.CFG_File_Name)) {
+        Failure_Message(QStringLiteral("Error_CFG_File_Name")); // a settings name that leaves Config_Dir
+        return;
+    }
+    const QString path = Car_Registry.CFG_File_Path.isEmpty() ? Config_Path(Settings.CFG_File_Name) : Car_Registry.CFG_File_Path;
+    Car_File_Data data = Car_Files.Data;
+    Car_File_Read_Options options;
+    options.Connected = Link_Connected;
+    options.FAC_Diagram_Exists = Form_Orvix && Form_Orvix->Image_FAC;
+    // Read into a copy first: a file that cannot be read changes nothing and sends nothing.
+    const Config_Class before = Config_Object;
+    const Car_File_Result result = CFG_File_Read_All(path, data, options);
+    if (result == Car_File_Result::Missing) {
+        Config_Object = before;
+        Failure_Message(path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_File_not_found")));
+        return;
+    }
+    if (result == Car_File_Result::Empty || result == Car_File_Result::Binary) {
+        Config_Object = before;
+        Failure_Message(Car_File_Error);
+        return;
+    }
+    if (result == Car_File_Result::Truncated)
+        Failure_Message(Car_File_Error); // the whole lines were read
+    Data_Apply(data);
+
+    // The feature switches follow the firmware (offline: the one the file names); they must not
+    // undo the file's values.
+    const std::int32_t yellow_wire = Config_Object.PG_Yellow_Wire;
+    FW_Features_Apply();
+    if (FW_Ident.YW_Codes.contains(yellow_wire))
+        Config_Object.PG_Yellow_Wire = yellow_wire;
+    Config_Editor().CFG_To_Controls();
+    Car_Data_To_Controls();
+
+    if (PRM_Load(path)) {
+        Calibration().CLB_Car_File_Read();
+        PRM_Free();
+    }
+    Calibration().CLB_Diagram_Draw();
+    if (Link_Connected) {
+        if (Settings.Send_Immediately)
+            Config_Editor().CFG_Transmit(5);
+    } else {
+        Link_Window().Info_Line_Update();
+    }
+}
+
+QString CFG_Open_Dialog_Preselect()
+{
+    const QString name = Settings.CFG_File_Name;
+    if (name == QLatin1String("Default"))
+        return {};
+    const QString chosen = name.isEmpty() || name == QLatin1String(".cfg") ? QStringLiteral("Temp.cfg") : name;
+    return CFG_Car_File_Name_Plain(chosen) && QFileInfo::exists(Config_Path(chosen)) ? chosen : QString();
+}
+
+void CFG_Open_Dialog()
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f || !f->OpenDialog_CFG)
+        return;
+    TFileDialog *dialog = f->OpenDialog_CFG;
+    dialog->InitialDir = Config_Dir;
+    dialog->Hidden_Folders.clear(); // the history copies can be opened
+    dialog->FileName = CFG_Open_Dialog_Preselect();
+    const bool accepted = dialog->Execute(f);
+    CFG_Open_Dialog_Answer(accepted, dialog->FileName);
+}
+
+void CFG_Open_Dialog_Answer(bool accepted, const QString &path)
+{
+    if (!accepted)
+        return;
+    const std::optional<Folder_And_Name> split = Path_Split(path);
+    if (!split)
+        return;
+    if (!CFG_Name_From_Path(split->Folder, split->Name))
+        return;
+    File_Name_Store(Settings.CFG_File_Name);
+    if (Link_Connected)
+        Action_Queue_Add(9);
+    else
+        CFG_Apply();
+}
+
+bool CFG_Number_Changed_Shown()
+{
+    const bool named = !Settings.CFG_File_Name.isEmpty();
+    const bool changed = CFG_Number_Changed(Car_Files_Now().date());
+    if (!named && !Settings.CFG_File_Name.isEmpty())
+        Car_Data_To_Controls(); // the new number and dates on the car page
+    return changed;
+}
+
+bool CFG_Car_Owner_Read(const QString &name)
+{
+    CFG_Car_Owner_Clear();
+    if (!CFG_Car_File_Name_Plain(name))
+        return false;
+    if (PRM_Held)
+        return false; // the store is busy with another file
+    if (!PRM_Load(Config_Path(name)))
+        return false;
+    CFG_Car_Owner_Keys_Read();
+    PRM_Free();
+    return true;
+}
+
+// ---- Car ID -------------------------------------------------------------------------------------------
+std::int32_t CFG_Car_ID_Of(bool dynamic_id, std::int32_t word_id, bool master_mode, int r, const QTime &now)
+{
+    if (master_mode)
+        return 0;
+    if (!dynamic_id)
+        return word_id;
+    const std::int64_t id = r != 0 ? std::int64_t(r) * now.second() : std::int64_t(now.second()) * now.minute();
+    return std::int32_t(id & 0xFFFF);
+}
+
+void CFG_Car_ID_New()
+{
+    const QDateTime now = Car_Files_Now();
+    Config_Object.Date_Save = LNG_Display_To_Bytes(QLocale::system().toString(now.date(), QLocale::ShortFormat));
+    if (Form_Orvix && Form_Orvix->Label_Car_Date_Last)
+        Form_Orvix->Label_Car_Date_Last->setText(LNG_Bytes_To_Display(Config_Object.Date_Save));
+    const int r = int(QRandomGenerator::global()->bounded(65535));
+    Config_Object.Car_ID = CFG_Car_ID_Of(Settings.Dynamic_ID, Settings.Word_ID, Master_Mode, r, now.time());
+}
+
+// ---- Manual -------------------------------------------------------------------------------------------
+QString Manual_Language_Code(const QString &language)
+{
+    static const char *const table[][2] = {
+        {"English", "en"},    {"Russian", "ru"},   {"Lithuanian", "lt"}, {"Polish", "pl"},     {"Deutsch", "de"},
+        {"Italian", "it"},    {"Bulgarian", "bg"}, {"Croatian", "hr"},   {"Czech", "cz"},      {"Danish", "da"},
+        {"Dutch", "nl"},      {"Estonian", "ee"},  {"Finnish", "fi"},    {"French", "fr"},     {"Greek", "gr"},
+        {"Hebrew", "he"},     {"Arab", "ar"},      {"Hindi", "hi"},      {"Hungarian", "hu"},  {"Indonesian", "id"},
+        {"Japanese", "jp"},   {"Kazakh", "kh"},    {"Korean", "ko"},     {"Latvian", "lv"},    {"Malay", "my"},
+        {"Norwegian", "no"},  {"Portuguese", "pt"}, {"Romanian", "ro"},  {"Serbian", "sr"},    {"Slovak", "sk"},
+        {"Slovenian", "sl"},  {"Spanish", "es"},   {"Swedish", "sv"},    {"Thai", "th"},       {"Turkish", "tr"},
+        {"Ukrainian", "ua"},  {"Vietnamese", "vi"},
+    };
+    for (const auto &row : table)
+        if (language.compare(QLatin1String(row[0]), Qt::CaseInsensitive) == 0)
+            return QLatin1String(row[1]);
+    return QStringLiteral("en");
+}
+
+QString Manual_Path(const QString &language)
+{
+    QString folder = Print_Dir;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("User manual ") + Manual_Language_Code(language) + QStringLiteral(".pdf");
+}
+
+void CFG_Manual_Open()
+{
+    const QString path = Manual_Path(Settings.Language);
+    if (!QFileInfo(path).isFile()) {
+        MSG_Show(3, QStringLiteral("Error_File_not_found"), clRed);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The car-file commands of the configuration editor: save and load through their dialogs, the
+// write and apply sequences around the file format of car_file.h, the car ID of a new car and the
+// printed manual. The dialogs' answers are handled by routines of their own so that every path
+// runs without a dialog in the tests.
+
+#include "config/car_file.h"
+
+#include <QDateTime>
+#include <QString>
+
+struct Car_Files_Class
+{
+    // What the car file carries beside Config_Object: kept from the last file read, so that the
+    // texts of pages this build does not fill (the OBD figures and factor texts) go back unchanged.
+    Car_File_Data Data;
+    // Folder other than Config_Dir chosen in the save dialog: the next save writes there too, once.
+    QString Second_Folder;
+    // Set in the tests: the moment every routine here takes as now.
+    QDateTime Clock_Fixed;
+};
+extern Car_Files_Class Car_Files;
+
+QDateTime Car_Files_Now();
+
+// ---- Saving ---------------------------------------------------------------------------------------
+// Registers the car number with the controller, writes the register line (connected only), the
+// file, its history copy and, once, the copy in the second folder. Failures give a message; the
+// old file stays whole.
+void CFG_Save();
+// Save command: the dialog, then Save_Dialog_Answer.
+void CFG_Save_Dialog();
+// The save dialog's answer: accepted with the path chosen, or cancelled. The file is saved under
+// the current name in either case (connected: as action 10, with the whole configuration sent when
+// Send_Immediately is on).
+void CFG_Save_Dialog_Answer(bool accepted, const QString &path);
+
+// ---- Loading --------------------------------------------------------------------------------------
+// Reads the chosen file (Car_Registry.CFG_File_Path, else Config_Dir + CFG_File_Name) into
+// Config_Object and the window. A file that cannot be read changes nothing and sends nothing.
+void CFG_Apply();
+// Load command: the dialog, then Open_Dialog_Answer.
+void CFG_Open_Dialog();
+// The open dialog's answer; a cancelled dialog does nothing. Connected: action 9, else CFG_Apply.
+void CFG_Open_Dialog_Answer(bool accepted, const QString &path);
+// The name the open dialog preselects: empty for "Default", else the current name ("Temp.cfg" for
+// none) when that file exists in Config_Dir.
+QString CFG_Open_Dialog_Preselect();
+
+// CFG_Number_Changed of the registry; a name given to a car without one shows on the car page.
+bool CFG_Number_Changed_Shown();
+// Clears the car and owner fields and reads them from Config_Dir/name; false when it was not read.
+bool CFG_Car_Owner_Read(const QString &name);
+
+// ---- Car ID -----------------------------------------------------------------------------------------
+// The car ID a new car receives: with dynamic IDs r x the seconds of now (the seconds x the minutes
+// when r is 0), low 16 bits; otherwise word_id; 0 in master mode.
+std::int32_t CFG_Car_ID_Of(bool dynamic_id, std::int32_t word_id, bool master_mode, int r, const QTime &now);
+// Date_Save := today (shown on the car page) and Car_ID := CFG_Car_ID_Of(settings, a random r).
+void CFG_Car_ID_New();
+
+// ---- Manual -----------------------------------------------------------------------------------------
+// Two-letter code of a language name of the language table ("en" for a name not in it).
+QString Manual_Language_Code(const QString &language);
+// Print_Dir + "User manual " + code + ".pdf".
+QString Manual_Path(const QString &language);
+// Opens the manual of the current language; a missing file gives "Error_File_not_found".
+void CFG_Manual_Open();

@@ -1,0 +1,194 @@
+#include "config/form_dtb.h"
+
+#include "config/car_files_ui.h"
+#include "config/car_registry.h"
+#include "core/file_routines.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/prm_file.h"
+#include "core_ui/user_font.h"
+#include "link/action_queue.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TForm_DTB *Form_DTB = nullptr;
+
+namespace {
+
+const char *const Cell_Keys[DTB_Columns - 1] = {"Car_Model",     "Car_Engine", "Car_Jet",    "Date_Save",
+                                                "Date_Mounting", "User_Name",  "User_Phone", "User_Address",
+                                                "User_eMail",    "Car_Comments"};
+const char *const Column_Keys[DTB_Columns - 1] = {"DTB_Numer", "DTB_Model", "DTB_Engine", "DTB_Jet", "DTB_Save",
+                                                  "DTB_Mounting", "DTB_Name", "DTB_Phone", "DTB_Address", "DTB_eMail"};
+const int Column_Widths[DTB_Columns] = {80, 110, 70, 50, 80, 80, 120, 100, 140, 130, 0};
+
+} // namespace
+
+QList<DTB_Row> DTB_Rows_Read(const QString &folder)
+{
+    QList<DTB_Row> rows;
+    if (PRM_Held)
+        return rows; // the store is busy: nothing is read over another file
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        QByteArray bytes;
+        if (File_Read_Regular(path, PRM_File_Max_Bytes, bytes) != File_Read_Result::Read || bytes.contains('\0'))
+            continue;
+        if (!PRM_Load(path))
+            continue;
+        DTB_Row row;
+        row.File_Name = name;
+        row.Cells << File_Base_Name(name);
+        for (const char *key : Cell_Keys)
+            row.Cells << PRM_Get_Text(QLatin1String(key)).value_or(QString());
+        PRM_Free();
+        rows << row;
+    }
+    return rows;
+}
+
+void DTB_Rows_Sort(QList<DTB_Row> &rows, int column)
+{
+    if (column < 0 || column >= DTB_Columns)
+        return;
+    std::stable_sort(rows.begin(), rows.end(), [column](const DTB_Row &a, const DTB_Row &b) {
+        const QString &x = column == 0 ? a.File_Name : a.Cells.value(column);
+        const QString &y = column == 0 ? b.File_Name : b.Cells.value(column);
+        return x.compare(y, Qt::CaseInsensitive) < 0;
+    });
+}
+
+TForm_DTB::TForm_DTB(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_DTB"), QStringLiteral("DTB_Form"), QString(), parent)
+{
+    resize(720, 400);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    ListView_DTB = new QTreeWidget(this);
+    ListView_DTB->setObjectName(QStringLiteral("ListView_DTB"));
+    ListView_DTB->setColumnCount(DTB_Columns);
+    ListView_DTB->setRootIsDecorated(false);
+    ListView_DTB->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView_DTB->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView_DTB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView_DTB->setAllColumnsShowFocus(true);
+    ListView_DTB->header()->setSectionsClickable(true);
+    ListView_DTB->header()->setStretchLastSection(false);
+    for (int i = 0; i < DTB_Columns; ++i)
+        ListView_DTB->setColumnWidth(i, Column_Widths[i]);
+    ListView_DTB->setColumnHidden(DTB_Columns - 1, true); // the comments column, width 0
+    layout->addWidget(ListView_DTB, 1);
+
+    auto *bottom = new QHBoxLayout();
+    Label_DTB_Comments = new QLabel(this);
+    Label_DTB_Comments->setObjectName(QStringLiteral("Label_DTB_Comments"));
+    Label_DTB_Comment = new QLabel(this);
+    Label_DTB_Comment->setObjectName(QStringLiteral("Label_DTB_Comment"));
+    Label_DTB_Comment->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Label_DTB_Comment->setMinimumHeight(23);
+    Label_DTB_Comment->setTextFormat(Qt::PlainText);
+    Button_DTB_Load = new QPushButton(this);
+    Button_DTB_Load->setObjectName(QStringLiteral("Button_DTB_Load"));
+    Button_DTB_Load->setEnabled(false);
+    bottom->addWidget(Label_DTB_Comments);
+    bottom->addWidget(Label_DTB_Comment, 1);
+    bottom->addWidget(Button_DTB_Load);
+    layout->addLayout(bottom);
+
+    QObject::connect(ListView_DTB->header(), &QHeaderView::sectionClicked, this, [this](int column) { DTB_Sort(column); });
+    QObject::connect(ListView_DTB, &QTreeWidget::itemSelectionChanged, this, [this] { Selection_Changed(); });
+    QObject::connect(ListView_DTB, &QTreeWidget::itemDoubleClicked, this, [this] { DTB_Load(); });
+    QObject::connect(Button_DTB_Load, &QPushButton::clicked, this, [this] { DTB_Load(); });
+}
+
+bool TForm_DTB::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && isVisible())
+        DTB_List_Fill();
+    return TForm_Base::event(e);
+}
+
+void TForm_DTB::showEvent(QShowEvent *e)
+{
+    TForm_Base::showEvent(e);
+    DTB_List_Fill();
+}
+
+void TForm_DTB::DTB_List_Fill()
+{
+    if (Form_Orvix) {
+        const QRect main = Form_Orvix->frameGeometry();
+        move(main.left(), main.top() + 55);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{this, ListView_DTB, Label_DTB_Comments, Label_DTB_Comment,
+                                                       Button_DTB_Load})
+        Apply_User_Font_Face(w);
+    setWindowTitle(LNG_Text(QStringLiteral("DTB_Form")));
+    QStringList headers;
+    for (const char *key : Column_Keys)
+        headers << LNG_Text(QLatin1String(key));
+    headers << LNG_Text(QStringLiteral("DTB_Comments"));
+    ListView_DTB->setHeaderLabels(headers);
+    Label_DTB_Comments->setText(LNG_Text(QStringLiteral("DTB_Comments")));
+    Button_DTB_Load->setText(LNG_Text(QStringLiteral("DTB_Load")));
+
+    Label_DTB_Comment->clear();
+    Rows = DTB_Rows_Read(Config_Dir);
+    Rows_Show();
+}
+
+void TForm_DTB::Rows_Show()
+{
+    ListView_DTB->clear();
+    for (const DTB_Row &row : Rows) {
+        auto *item = new QTreeWidgetItem(ListView_DTB);
+        for (int i = 0; i < DTB_Columns; ++i)
+            item->setText(i, LNG_Bytes_To_Display(row.Cells.value(i)));
+        item->setData(0, Qt::UserRole, row.File_Name);
+    }
+    Button_DTB_Load->setEnabled(!Rows.isEmpty());
+}
+
+void TForm_DTB::DTB_Sort(int column)
+{
+    DTB_Sort_Column = column;
+    const QTreeWidgetItem *current = ListView_DTB->currentItem();
+    const QString selected = current ? current->data(0, Qt::UserRole).toString() : QString();
+    DTB_Rows_Sort(Rows, column);
+    Rows_Show();
+    for (int i = 0; i < ListView_DTB->topLevelItemCount(); ++i)
+        if (!selected.isEmpty() && ListView_DTB->topLevelItem(i)->data(0, Qt::UserRole).toString() == selected)
+            ListView_DTB->setCurrentItem(ListView_DTB->topLevelItem(i));
+}
+
+void TForm_DTB::Selection_Changed()
+{
+    const QList<QTreeWidgetItem *> selected = ListView_DTB->selectedItems();
+    Label_DTB_Comment->setText(selected.isEmpty() ? QString() : selected.first()->text(DTB_Columns - 1));
+}
+
+void TForm_DTB::DTB_Load()
+{
+    const QList<QTreeWidgetItem *> selected = ListView_DTB->selectedItems();
+    if (ListView_DTB->topLevelItemCount() == 0 || selected.isEmpty())
+        return; // Load needs a chosen car
+    const QString name = selected.first()->data(0, Qt::UserRole).toString();
+    if (!CFG_Name_From_Path(Config_Dir, name))
+        return;
+    if (Link_Connected)
+        Action_Queue_Add(9);
+    else
+        CFG_Apply();
+    close();
+}

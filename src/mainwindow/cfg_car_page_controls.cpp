@@ -1,0 +1,198 @@
+#include "mainwindow/cfg_car_page_controls.h"
+
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "link/config_class.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+template <class T>
+T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    GEN_Set_Design_Rect(control, left, top, width, height);
+    return control;
+}
+
+QLabel *Caption(QWidget *parent, const char *name, int top)
+{
+    auto *label = Make<QLabel>(parent, name, 8, top, 110, 21);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit *Edit(QWidget *parent, const char *name, int top, int left = 120, int width = 172)
+{
+    return Make<QLineEdit>(parent, name, left, top, width, 21);
+}
+
+QPushButton *Button(QWidget *parent, const char *name, int width, bool toggle = false)
+{
+    auto *button = Make<QPushButton>(parent, name, 0, 0, width, 25);
+    button->setCheckable(toggle);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QPlainTextEdit *Memo(QGroupBox *box, const char *name)
+{
+    auto *memo = Make<QPlainTextEdit>(box, name, 8, 18, 284, 54);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+// Enter, Down and Up in the page's edits go to the editor, which moves the focus.
+class Car_Page_Keys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Down && key != Qt::Key_Up)
+            return false;
+        return Config_Editor().Car_Page_Key(qobject_cast<QWidget *>(watched), key);
+    }
+};
+
+} // namespace
+
+void Create_CFG_Car_Page_Controls(TForm_Orvix &f)
+{
+    QWidget *page = f.Panel_CFG_Car;
+    // The group boxes; the page layout places them.
+    const struct { QGroupBox **box; const char *name; int height; } boxes[] = {
+        {&f.GroupBox_CFG_Car_Data, "GroupBox_CFG_Car_Data", 140},
+        {&f.GroupBox_CFG_Car_Owner, "GroupBox_CFG_Car_Owner", 112},
+        {&f.GroupBox_CFG_Car_Date, "GroupBox_CFG_Car_Date", 88},
+        {&f.GroupBox_CFG_Car_Service, "GroupBox_CFG_Car_Service", 80},
+        {&f.GroupBox_CFG_Car_Guarantee, "GroupBox_CFG_Car_Guarantee", 80},
+        {&f.GroupBox_CFG_Car_Comments, "GroupBox_CFG_Car_Comments", 80},
+    };
+    for (const auto &b : boxes)
+        *b.box = Make<QGroupBox>(page, b.name, 0, 0, 300, b.height);
+
+    QGroupBox *data = f.GroupBox_CFG_Car_Data;
+    f.Label_Car_Data_Number = Caption(data, "Label_Car_Data_Number", 18);
+    f.Edit_Car_Data_Number = Edit(data, "Edit_Car_Data_Number", 18, 120, 84);
+    f.Label_Car_Data_File = Make<QLabel>(data, "Label_Car_Data_File", 208, 18, 86, 21);
+    f.Label_Car_Data_File->setAlignment(Qt::AlignCenter);
+    f.Label_Car_Data_File->hide();
+    f.Label_Car_Data_Model = Caption(data, "Label_Car_Data_Model", 41);
+    f.Edit_Car_Data_Model = Edit(data, "Edit_Car_Data_Model", 41);
+    f.Label_Car_Data_Engine = Caption(data, "Label_Car_Data_Engine", 64);
+    f.Edit_Car_Data_Engine = Edit(data, "Edit_Car_Data_Engine", 64);
+    f.Label_Car_Data_Jets = Caption(data, "Label_Car_Data_Jets", 87);
+    f.Edit_Car_Data_Jets = Edit(data, "Edit_Car_Data_Jets", 87);
+    f.Label_Car_Data_Mils = Caption(data, "Label_Car_Data_Mils", 110);
+    f.Edit_Car_Data_Mils = Edit(data, "Edit_Car_Data_Mils", 110);
+
+    QGroupBox *owner = f.GroupBox_CFG_Car_Owner;
+    f.Label_Car_Owner_Name = Caption(owner, "Label_Car_Owner_Name", 18);
+    f.Edit_Car_Owner_Name = Edit(owner, "Edit_Car_Owner_Name", 18);
+    f.Label_Car_Owner_Phone = Caption(owner, "Label_Car_Owner_Phone", 41);
+    f.Edit_Car_Owner_Phone = Edit(owner, "Edit_Car_Owner_Phone", 41);
+    f.Label_Car_Owner_Address = Caption(owner, "Label_Car_Owner_Address", 64);
+    f.Edit_Car_Owner_Address = Edit(owner, "Edit_Car_Owner_Address", 64);
+    f.Label_Car_Owner_eMail = Caption(owner, "Label_Car_Owner_eMail", 87);
+    f.Edit_Car_Owner_eMail = Edit(owner, "Edit_Car_Owner_eMail", 87);
+
+    QGroupBox *date = f.GroupBox_CFG_Car_Date;
+    f.Label_Car_Date_Save = Caption(date, "Label_Car_Date_Save", 18);
+    f.Label_Car_Date_Last = Make<QLabel>(date, "Label_Car_Date_Last", 120, 18, 100, 21);
+    f.Label_Car_Date_Last->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    f.Label_Car_Date_Last->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    f.Label_Car_Date_Install = Caption(date, "Label_Car_Date_Install", 41);
+    f.Edit_Car_Date_Install = Edit(date, "Edit_Car_Date_Install", 41, 120, 100);
+    f.Button_Car_Date_Install = Make<QPushButton>(date, "Button_Car_Date_Install", 224, 41, 68, 21);
+    f.Button_Car_Date_Install->setFocusPolicy(Qt::TabFocus);
+    f.Label_Car_Date_Installer = Caption(date, "Label_Car_Date_Installer", 64);
+    f.Edit_Car_Date_Installer = Edit(date, "Edit_Car_Date_Installer", 64);
+
+    f.Memo_Car_Service = Memo(f.GroupBox_CFG_Car_Service, "Memo_Car_Service");
+    f.Memo_Car_Guarantee = Memo(f.GroupBox_CFG_Car_Guarantee, "Memo_Car_Guarantee");
+    f.Memo_Car_Remarks = Memo(f.GroupBox_CFG_Car_Comments, "Memo_Car_Remarks");
+
+    f.Button_Car_Owner_View = Button(page, "Button_Car_Owner_View", 90);
+    f.Button_Car_Owner_Search = Button(page, "Button_Car_Owner_Search", 90, true);
+    f.Button_Car_Owner_New = Button(page, "Button_Car_Owner_New", 90);
+    f.Button_Car_Owner_Again = Button(page, "Button_Car_Owner_Again", 90);
+    f.Button_Car_Owner_Again->setEnabled(false);
+    f.Edit_Car_Owner_Search = Make<QLineEdit>(page, "Edit_Car_Owner_Search", 0, 0, 90, 21);
+    f.Edit_Car_Owner_Search->hide();
+    f.Button_Car_Owner_Print = Button(page, "Button_Car_Owner_Print", 90);
+
+    // Events: every handler hands its event to the configuration editor.
+    const auto event = [](Car_Page_Event e, QWidget *control = nullptr) {
+        Config_Editor().Car_Page_Event_Handle(e, control);
+    };
+    for (QLineEdit *edit : {f.Edit_Car_Data_Model, f.Edit_Car_Data_Engine, f.Edit_Car_Data_Jets, f.Edit_Car_Data_Mils,
+                            f.Edit_Car_Owner_Name, f.Edit_Car_Owner_Phone, f.Edit_Car_Owner_Address,
+                            f.Edit_Car_Owner_eMail, f.Edit_Car_Date_Install, f.Edit_Car_Date_Installer})
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, event] { event(Car_Page_Event::Edit_Changed, edit); });
+    for (QPlainTextEdit *memo : {f.Memo_Car_Remarks, f.Memo_Car_Service, f.Memo_Car_Guarantee})
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, event] { event(Car_Page_Event::Edit_Changed, memo); });
+    QLineEdit *number = f.Edit_Car_Data_Number, *search = f.Edit_Car_Owner_Search;
+    QObject::connect(number, &QLineEdit::textEdited, number, [number, event] { event(Car_Page_Event::Number_Changed, number); });
+    QObject::connect(search, &QLineEdit::textEdited, search, [search, event] { event(Car_Page_Event::Search_Changed, search); });
+    const struct { QPushButton *button; Car_Page_Event e; } buttons[] = {
+        {f.Button_Car_Owner_Search, Car_Page_Event::Search_Toggled}, {f.Button_Car_Owner_Again, Car_Page_Event::Again},
+        {f.Button_Car_Owner_New, Car_Page_Event::New},               {f.Button_Car_Owner_View, Car_Page_Event::View},
+        {f.Button_Car_Owner_Print, Car_Page_Event::Print},           {f.Button_Car_Date_Install, Car_Page_Event::Date_Today},
+    };
+    for (const auto &b : buttons)
+        QObject::connect(b.button, &QPushButton::clicked, b.button, [e = b.e, event] { event(e); });
+
+    auto *keys = new Car_Page_Keys(page);
+    for (QLineEdit *edit : page->findChildren<QLineEdit *>())
+        if (edit != search)
+            edit->installEventFilter(keys);
+}
+
+QString CFG_Car_File_Status()
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f || !f->Label_Car_Data_File || !f->Edit_Car_Data_Number)
+        return {};
+    QLabel *label = f->Label_Car_Data_File;
+    const QString number = f->Edit_Car_Data_Number->text();
+    if (number.isEmpty()) {
+        label->hide();
+        return {};
+    }
+    label->show();
+    QString key;
+    QColor colour;
+    if (LNG_Bytes_To_Display(Config_Object.Car_Number).toUpper() == number.toUpper()) {
+        key = QStringLiteral("Error_CurrentWrite");
+        colour = Qt::darkGreen;
+    } else if (!Settings.CFG_File_Name.isEmpty() && QFileInfo::exists(Config_Dir + QLatin1Char('/') + Settings.CFG_File_Name)) {
+        key = QStringLiteral("Error_ExistWrite");
+        colour = Qt::red;
+    } else {
+        key = QStringLiteral("Error_NewWrite");
+        colour = Qt::blue;
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return LNG_Text(key);
+}

@@ -1,0 +1,649 @@
+// The car-file commands as the user reaches them: save (with its dialog's answers), open and
+// apply, the history copy and the register, the car page's edits, number, keys, status label,
+// New and the search, the car ID of a new car, the manual. Offscreen, with the main window.
+#include "config/car_file.h"
+#include "config/car_files_ui.h"
+#include "config/car_page.h"
+#include "config/car_registry.h"
+
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray Line(const QByteArray &key, const QByteArray &value)
+{
+    QByteArray line = key;
+    while (line.size() < 29)
+        line += ' ';
+    return line + value + " {}\r\n";
+}
+
+QByteArray Read_Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write_Bytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A key pressed and released in a widget, as typing gives it.
+void Key_Click(QWidget *widget, int key, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+QColor Text_Colour(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+// A whole car file as the Windows builds write it, formed line by line: every key of the table
+// with a value the reader takes as it stands, Windows-1252 bytes in the car and owner texts
+// (0x81 and 0x8D have no character there), a memo break as 29 then 26, and a key of another
+// build in the middle.
+QByteArray Windows_Car_File()
+{
+    const QList<QPair<QByteArray, QByteArray>> values = {
+        {"APP_Name", Program_Name.toLatin1()}, {"APP_Version", "5.20"}, {"APP_Date", "2020.05.25"},
+        {"Program_Name", "QV - KA"}, {"Program_Version", "6.85"},
+        {"Program_Date", "2019.11.02"},        {"RPM_Source", "1:4"},
+        {"Inject_Type", Injector_Type_Names.value(3).toLatin1()}, {"Inject_Num", "8"},
+        {"Liambda_Type", LS_Type_Names.value(2).toLatin1()},      {"Level_Type", GLS_Type_Name(2).toLatin1()},
+        {"PG_Yellow_Wire", "4"},               {"Car_ID", "4711"},
+        {"Car_Model", "Peugeot 206 \xE9t\xE9"}, {"User_Name", "M\xFCller \x81\x8D"},
+        {"Car_Comments", "line 1\x1D\x1Aline 2"}, {"Date_Save", "07.03.2020"}, {"Date_Mounting", "01.02.2020"},
+        {"GEN_RPM", "820"}, {"GEN_OBD_Short_Trim", "-3 %"}, {"OBD_Factor_IR_K", "1.02"},
+        {"OBD_Protocol", "ISO 9141"}, {"Infl_DiffPress_S", "-12"}, {"OBD_ERR_Counter", "4000000000"},
+        {"Auto_Corr_MAP", "False"}, {"FAC_Diagram_ON", "False"}, {"CFG_PI_Extra_ON", "False"},
+        {"OBD_ERR_Error", "0"}, {"PS_Press_Type", "1"}, {"PS_PressOffset", "0"}, {"TS_Type", "0"},
+        {"Software_ETALON", "1000"}, {"Buzzer_Petrol_Mode_ON", "False"}, // small family only
+    };
+    QByteArray file;
+    int n = 0;
+    for (const QString &key : Car_File_Key_Order(false, false, false, 0)) {
+        const QByteArray k = key.toLatin1();
+        QByteArray value;
+        bool given = false;
+        for (const auto &[vk, vv] : values)
+            if (vk == k)
+                value = vv, given = true;
+        if (!given) {
+            const Config_Field *f = CFG_Field_Find(k.constData());
+            if (f && std::holds_alternative<bool Config_Class::*>(f->member))
+                value = (n % 3 == 0) ? "True" : "False";
+            else if (k.startsWith("GEN_") || k.startsWith("Program_") || k.startsWith("APP_")
+                     || (f && std::holds_alternative<QString Config_Class::*>(f->member)))
+                value = "text " + k;
+            else if (k.startsWith("SoftWare_"))
+                value = "0";
+            else
+                value = QByteArray::number(n % 50);
+        }
+        file += Line(k, value);
+        if (k == "Car_Comments")
+            file += Line("CAR_PHOTO", "front.jpg"); // a key of another build, upper-cased as a re-save leaves it
+        ++n;
+    }
+    return file;
+}
+
+class CarFilesUi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved_config = Config_Object;
+        saved_ident = FW_Ident;
+        saved_settings = Settings;
+        saved_dirs = {Config_Dir, Settings_File, Print_Dir, Program_Dir, Dat_File_Name};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Settings = Settings_Class{};
+        Link_Connected = false;
+        Master_Mode = false;
+        Config_Dir = dir.filePath(QStringLiteral("Config"));
+        QDir().mkpath(Config_Dir);
+        Settings_File = dir.filePath(QStringLiteral("settings.ini"));
+        Print_Dir = dir.filePath(QStringLiteral("Print/"));
+        Program_Dir = dir.path();
+        Dat_File_Name = QStringLiteral("orvix.dat");
+        Action_Queue_Clear();
+        Car_Files = Car_Files_Class{};
+        Car_Files.Clock_Fixed = QDateTime(QDate(2020, 3, 7), QTime(14, 5, 31));
+        Car_Page = Car_Page_Class{};
+        Car_Registry = Car_Registry_Class{};
+        MSG_Text.clear();
+        Config_Editor().CFG_Page_Init();
+        form = std::make_unique<TForm_Orvix>();
+        // The car page is the page shown.
+        form->Panel_CFG->show();
+        form->Panel_CFG_Car->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        PRM_Free();
+        Config_Object = saved_config;
+        FW_Ident = saved_ident;
+        Settings = saved_settings;
+        Config_Dir = saved_dirs[0];
+        Settings_File = saved_dirs[1];
+        Print_Dir = saved_dirs[2];
+        Program_Dir = saved_dirs[3];
+        Dat_File_Name = saved_dirs[4];
+        Link_Connected = false;
+        Master_Mode = false;
+        Action_Queue_Clear();
+        Car_Files = Car_Files_Class{};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+    }
+
+    QString Config_File(const QString &name) const { return Config_Dir + QLatin1Char('/') + name; }
+    // The three temperature tables, without which nothing is sent to a controller.
+    void Temperature_Tables()
+    {
+        for (int type = 0; type <= 3; ++type)
+            Write_Bytes(DATA_Temp_Table_Path(type), "0\r\n");
+    }
+    bool Queued(int code) const
+    {
+        for (int i = 1; i <= Action_Queue.Count; ++i)
+            if (Action_Queue.Slot[i] == code)
+                return true;
+        return false;
+    }
+    void Type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        for (const QChar c : text)
+            Key_Click(edit, c.toUpper().unicode(), QString(c));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TForm_Orvix> form;
+    Config_Class saved_config;
+    FW_Ident_Class saved_ident;
+    Settings_Class saved_settings;
+    QStringList saved_dirs;
+};
+
+// ---- Save and open -------------------------------------------------------------------------------
+
+TEST_F(CarFilesUi, WindowsFileOpenedAndSavedIsByteIdenticalWithItsHistoryCopy)
+{
+    const QByteArray windows = Windows_Car_File();
+    Write_Bytes(Config_File(QStringLiteral("QV000005.cfg")), windows);
+    CFG_Open_Dialog_Answer(true, Config_File(QStringLiteral("QV000005.cfg")));
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000005.cfg"));
+    EXPECT_EQ(Config_Object.Car_Model, QString::fromLatin1("Peugeot 206 \xE9t\xE9"));
+    EXPECT_EQ(form->Edit_Car_Data_Number->text(), QStringLiteral("QV000005"));
+    EXPECT_EQ(form->Edit_Car_Data_Model->text(), QString::fromUtf8("Peugeot 206 été"));
+    EXPECT_EQ(form->Memo_Car_Remarks->toPlainText(), QStringLiteral("line 1\nline 2"));
+    // The settings file has the name at once.
+    EXPECT_EQ(PRM_Read_Key_Of_File(Settings_File, QStringLiteral("CFG_File_Name")).value_or(QString()),
+              QStringLiteral("QV000005.cfg"));
+
+    CFG_Save_Dialog_Answer(false, {}); // cancelled: saved all the same
+    const QByteArray saved = Read_Bytes(Config_File(QStringLiteral("QV000005.cfg")));
+    EXPECT_EQ(saved, windows);
+    if (saved != windows) {
+        const QList<QByteArray> a = saved.split('\n'), b = windows.split('\n');
+        for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) {
+                ADD_FAILURE() << "first differing line " << i << ":\n  " << a[i].constData() << "\n  " << b[i].constData();
+                break;
+            }
+    }
+    EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("History/QV000005/2020.03/07_14.05.cfg"))), windows);
+    EXPECT_FALSE(QFileInfo::exists(Config_File(QStringLiteral("Config.log")))); // offline: no register line
+}
+
+TEST_F(CarFilesUi, OpeningKeepsTheFilesYellowWireAndItsEightCylindersOffline)
+{
+    // The start-up family is the small one; the file names a big-family firmware.
+    FW_Ident.FW_Small_Family_Flag = true;
+    Write_Bytes(Config_File(QStringLiteral("QV000005.cfg")), Windows_Car_File());
+    CFG_Open_Dialog_Answer(true, Config_File(QStringLiteral("QV000005.cfg")));
+    EXPECT_EQ(Config_Object.Inject_Num, 8);
+    EXPECT_EQ(Config_Object.PG_Yellow_Wire, 4);
+    EXPECT_EQ(Action_Queue.Count, 0); // offline nothing is queued
+}
+
+TEST_F(CarFilesUi, AFileThatCannotBeOpenedChangesNothingAndSendsNothing)
+{
+    Link_Connected = true;
+    Settings.Send_Immediately = true;
+    Temperature_Tables();
+    Config_Object.Car_Model = QStringLiteral("kept");
+    Config_Object.Inject_Num = 6;
+    const struct { const char *what; QByteArray bytes; bool exists; QString message; } cases[] = {
+        {"missing", {}, false, LNG_Text(QStringLiteral("Error_File_not_found"))},
+        {"empty", "", true, "empty"},
+        {"binary", QByteArray("\x00\x01\x02\xFF\x00", 5), true, "not a car file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Config_File(QStringLiteral("QV000077.cfg"));
+        QFile::remove(path);
+        if (c.exists)
+            Write_Bytes(path, c.bytes);
+        Car_Registry.CFG_File_Path = path;
+        MSG_Text.clear();
+        Action_Queue_Clear();
+        CFG_Apply();
+        EXPECT_EQ(MSG_Kind, 3);
+        EXPECT_TRUE(MSG_Text.contains(c.message)) << MSG_Text.toStdString();
+        EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("kept"));
+        EXPECT_EQ(Config_Object.Inject_Num, 6);
+        EXPECT_EQ(Action_Queue.Count, 0);
+        if (c.exists)
+            EXPECT_EQ(Read_Bytes(path), c.bytes); // nothing written over
+    }
+}
+
+TEST_F(CarFilesUi, OpeningAHistoryCopyReadsItAndMakesTheCarsMainFileCurrent)
+{
+    QByteArray file = Windows_Car_File();
+    file.replace(Line("Car_Model", "Peugeot 206 \xE9t\xE9"), Line("Car_Model", "from history"));
+    const QString copy = Config_File(QStringLiteral("History/QV000123/2020.03/07_14.05.cfg"));
+    Write_Bytes(copy, file);
+    CFG_Open_Dialog_Answer(true, copy);
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000123.cfg"));
+    EXPECT_EQ(Car_Registry.CFG_File_Path, copy);
+    EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("from history"));
+    // Connected, the file is applied as action 9 at the poll's idle word.
+    Link_Connected = true;
+    CFG_Open_Dialog_Answer(true, copy);
+    EXPECT_TRUE(Queued(9));
+    // A cancelled dialog does nothing.
+    Action_Queue_Clear();
+    CFG_Open_Dialog_Answer(false, {});
+    EXPECT_EQ(Action_Queue.Count, 0);
+}
+
+TEST_F(CarFilesUi, OpenDialogPreselection)
+{
+    Write_Bytes(Config_File(QStringLiteral("QV000001.cfg")), Line("Car_Model", "a"));
+    Write_Bytes(Config_File(QStringLiteral("Temp.cfg")), Line("Car_Model", "t"));
+    const struct { const char *setting; const char *expected; } cases[] = {
+        {"Default", ""}, {"QV000001.cfg", "QV000001.cfg"}, {"QV000002.cfg", ""}, {"", "Temp.cfg"}, {".cfg", "Temp.cfg"},
+        {"../x.cfg", ""},
+    };
+    for (const auto &c : cases) {
+        Settings.CFG_File_Name = QLatin1String(c.setting);
+        EXPECT_EQ(CFG_Open_Dialog_Preselect(), QLatin1String(c.expected)) << c.setting;
+    }
+}
+
+TEST_F(CarFilesUi, NewCarSaveGetsTheNextNumberOfflineWithoutARegisterLine)
+{
+    Write_Bytes(Config_File(QStringLiteral("Config.log")), "QV000041 01.01.2020\r\n");
+    Write_Bytes(Config_File(QStringLiteral("QV000042.cfg")), Line("Car_Model", "taken"));
+    CFG_Save_Dialog_Answer(false, {});
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000043.cfg"));
+    EXPECT_EQ(form->Edit_Car_Data_Number->text(), QStringLiteral("QV000043"));
+    EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000043.cfg"))));
+    EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("Config.log"))), QByteArray("QV000041 01.01.2020\r\n"));
+}
+
+TEST_F(CarFilesUi, ConnectedSaveRunsAsActionTenAndSendsOnlyWithSendImmediately)
+{
+    Link_Connected = true;
+    Temperature_Tables();
+    Settings.All_Togetheer = false; // 11 is not widened to the whole configuration
+    Settings.CFG_File_Name = QStringLiteral("QV000007.cfg");
+    for (const bool send : {false, true}) {
+        SCOPED_TRACE(send);
+        Settings.Send_Immediately = send;
+        Action_Queue_Clear();
+        CFG_Save_Dialog_Answer(false, {});
+        EXPECT_TRUE(Queued(10));
+        EXPECT_EQ(Queued(11), send);
+        EXPECT_FALSE(QFileInfo::exists(Config_File(QStringLiteral("QV000007.cfg")))); // not before the idle word
+    }
+    // Action 10 itself: the car number registered (action 7), the register line, the file.
+    Action_Queue_Clear();
+    Config_Object.Car_Number = QStringLiteral("QV000001");
+    Config_Object.Program_Name = QStringLiteral("QV - KA");
+    CFG_Save();
+    EXPECT_TRUE(Queued(7));
+    EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("QV000007"));
+    EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000007.cfg"))));
+    EXPECT_TRUE(Read_Bytes(Config_File(QStringLiteral("Config.log"))).startsWith("QV000007 "));
+}
+
+TEST_F(CarFilesUi, SaveDialogAnswerNamesTheFileAndASecondFolderGetsOneCopy)
+{
+    const QString other = dir.filePath(QStringLiteral("usb/cars"));
+    CFG_Save_Dialog_Answer(true, other + QStringLiteral("/QV000300.cfg"));
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000300.cfg"));
+    EXPECT_EQ(PRM_Read_Key_Of_File(Settings_File, QStringLiteral("CFG_File_Name")).value_or(QString()),
+              QStringLiteral("QV000300.cfg"));
+    EXPECT_EQ(form->Edit_Car_Data_Number->text(), QStringLiteral("QV000300"));
+    EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000300.cfg"))));
+    EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/QV000300.cfg")));
+    EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral("/History")));
+    EXPECT_TRUE(Car_Files.Second_Folder.isEmpty()); // forgotten after the save
+    // The next save writes the main folder only.
+    QFile::remove(other + QStringLiteral("/QV000300.cfg"));
+    CFG_Save();
+    EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral("/QV000300.cfg")));
+}
+
+TEST_F(CarFilesUi, ASecondFolderThatCannotBeMadeGivesAMessageAfterTheMainFile)
+{
+    Write_Bytes(dir.filePath(QStringLiteral("plain_file")), "x");
+    CFG_Save_Dialog_Answer(true, dir.filePath(QStringLiteral("plain_file/QV000301.cfg")));
+    EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000301.cfg"))));
+    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_FALSE(MSG_Text.isEmpty());
+}
+
+TEST_F(CarFilesUi, NamesThatAreNotPlainAreRefusedFromEverySource)
+{
+    Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
+    CFG_Save_Dialog_Answer(true, Config_Dir + QStringLiteral("/bad\x01name.cfg"));
+    EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000001.cfg"));
+    MSG_Text.clear();
+    Settings.CFG_File_Name = QStringLiteral("../escape.cfg"); // as a settings file might hold it
+    CFG_Save();
+    EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.cfg"))));
+    Write_Bytes(dir.filePath(QStringLiteral("escape.cfg")), Line("Car_Model", "outside"));
+    MSG_Text.clear();
+    CFG_Apply();
+    EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
+    EXPECT_NE(Config_Object.Car_Model, QStringLiteral("outside"));
+    MSG_Text.clear();
+    Type(form->Edit_Car_Data_Number, QStringLiteral("a/b"));
+    EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
+}
+
+TEST_F(CarFilesUi, ReadOnlyFolderGivesAMessageAndKeepsTheOldFile)
+{
+    Settings.CFG_File_Name = QStringLiteral("QV000009.cfg");
+    Write_Bytes(Config_File(QStringLiteral("QV000009.cfg")), Line("Car_Model", "old"));
+    QFile::setPermissions(Config_Dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(Config_Dir).isWritable())
+        GTEST_SKIP() << "running with rights that write anyway";
+    CFG_Save();
+    QFile::setPermissions(Config_Dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("QV000009.cfg"))), Line("Car_Model", "old"));
+}
+
+TEST_F(CarFilesUi, CarOwnerReadClearsAlwaysAndReadsWhenTheFileLoads)
+{
+    Write_Bytes(Config_File(QStringLiteral("QV000003.cfg")), Line("Car_Model", "Lada") + Line("Car_ID", "12"));
+    Config_Object.User_Name = QStringLiteral("someone");
+    EXPECT_TRUE(CFG_Car_Owner_Read(QStringLiteral("QV000003.cfg")));
+    EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("Lada"));
+    EXPECT_EQ(Config_Object.Car_ID, 12);
+    EXPECT_TRUE(Config_Object.User_Name.isEmpty());
+    Config_Object.User_Name = QStringLiteral("someone");
+    EXPECT_FALSE(CFG_Car_Owner_Read(QStringLiteral("QV000004.cfg")));
+    EXPECT_TRUE(Config_Object.Car_Model.isEmpty());
+    EXPECT_TRUE(Config_Object.User_Name.isEmpty());
+}
+
+// ---- Car ID, manual ----------------------------------------------------------------------------------
+
+TEST_F(CarFilesUi, CarIdOfANewCar)
+{
+    const struct { bool dynamic; int word; bool master; int r; QTime t; int expected; } cases[] = {
+        {true, 7, false, 0, QTime(12, 0, 0), 0},          // r 0 at second 0
+        {true, 7, false, 0, QTime(12, 7, 9), 63},         // r 0: seconds x minutes
+        {true, 7, false, 1000, QTime(12, 7, 30), 30000},  // r x seconds
+        {true, 7, false, 65534, QTime(12, 7, 59), int((65534LL * 59) & 0xFFFF)}, // low 16 bits
+        {false, 4242, false, 5, QTime(12, 7, 59), 4242},  // the settings' word
+        {true, 7, true, 5, QTime(12, 7, 59), 0},          // master mode
+        {false, 7, true, 5, QTime(12, 7, 59), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CFG_Car_ID_Of(c.dynamic, c.word, c.master, c.r, c.t), c.expected) << c.r << " " << c.t.toString().toStdString();
+    Settings.Dynamic_ID = false;
+    Settings.Word_ID = 321;
+    CFG_Car_ID_New();
+    EXPECT_EQ(Config_Object.Car_ID, 321);
+    EXPECT_FALSE(Config_Object.Date_Save.isEmpty());
+    EXPECT_EQ(form->Label_Car_Date_Last->text(), QLocale::system().toString(QDate(2020, 3, 7), QLocale::ShortFormat));
+}
+
+TEST_F(CarFilesUi, ManualByLanguageCodeAndAMissingOneGivesAMessage)
+{
+    const struct { const char *language, *code; } cases[] = {
+        {"English", "en"}, {"Russian", "ru"}, {"lithuanian", "lt"}, {"Ukrainian", "ua"}, {"Klingon", "en"}, {"", "en"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Manual_Path(QLatin1String(c.language)), Print_Dir + QStringLiteral("User manual ") + QLatin1String(c.code) + QStringLiteral(".pdf"));
+    Settings.Language = QStringLiteral("Deutsch");
+    CFG_Manual_Open();
+    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_EQ(MSG_Text, QStringLiteral("Error_File_not_found"));
+}
+
+// ---- The car page ----------------------------------------------------------------------------------
+
+TEST_F(CarFilesUi, NumberEditTrimsCutsToEightAndNamesTheFile)
+{
+    const struct { const char *typed, *shown, *file; bool enabled; } cases[] = {
+        {"QV0001234", "QV000123", "QV000123.cfg", true},
+        {"  QV7  ", "  QV7  ", "QV7.cfg", true},
+        {"", "", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(form->Edit_Car_Data_Number, QLatin1String(c.typed));
+        if (QLatin1String(c.typed).isEmpty())
+            Key_Click(form->Edit_Car_Data_Number, Qt::Key_Backspace); // an edit emptied by the user
+        EXPECT_EQ(form->Edit_Car_Data_Number->text(), QLatin1String(c.shown));
+        EXPECT_EQ(Settings.CFG_File_Name, QLatin1String(c.file));
+        EXPECT_EQ(form->Edit_Car_Data_Model->isEnabled(), c.enabled);
+        EXPECT_EQ(form->Label_Car_Data_Number->isEnabled(), c.enabled);
+        EXPECT_TRUE(form->Edit_Car_Data_Number->isEnabled());
+    }
+}
+
+TEST_F(CarFilesUi, StatusLabelCurrentExistingOrNew)
+{
+    form->show();
+    Write_Bytes(Config_File(QStringLiteral("QV000010.cfg")), Line("Car_Model", "x"));
+    const struct { const char *car_number, *typed, *text; QColor colour; } cases[] = {
+        {"qv000010", "QV000010", "Error_CurrentWrite", Qt::darkGreen}, // compared upper-cased
+        {"QV000001", "QV000010", "Error_ExistWrite", Qt::red},
+        {"QV000001", "QV000011", "Error_NewWrite", Qt::blue},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Config_Object.Car_Number = QLatin1String(c.car_number);
+        Type(form->Edit_Car_Data_Number, QLatin1String(c.typed));
+        EXPECT_FALSE(form->Label_Car_Data_File->isHidden());
+        EXPECT_EQ(form->Label_Car_Data_File->text(), LNG_Text(QLatin1String(c.text)));
+        EXPECT_EQ(Text_Colour(form->Label_Car_Data_File), c.colour);
+    }
+    form->Edit_Car_Data_Number->selectAll();
+    Key_Click(form->Edit_Car_Data_Number, Qt::Key_Backspace);
+    EXPECT_TRUE(form->Label_Car_Data_File->isHidden());
+}
+
+TEST_F(CarFilesUi, EditsStoreAtOnceKeepUneditedBytesAndLeaveOutBraces)
+{
+    Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
+    Config_Object.User_Name = QString::fromLatin1("M\xFCller \x81\x8D"); // bytes 1252 cannot show
+    Car_Data_To_Controls();
+    Type(form->Edit_Car_Data_Model, QStringLiteral("Golf {IV"));
+    EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("Golf IV"));
+    EXPECT_EQ(form->Edit_Car_Data_Model->text(), QStringLiteral("Golf IV"));
+    EXPECT_EQ(Config_Object.User_Name, QString::fromLatin1("M\xFCller \x81\x8D"));
+    form->Memo_Car_Remarks->setPlainText(QStringLiteral("one\ntwo"));
+    EXPECT_EQ(Config_Object.Car_Comments, QStringLiteral("one\x1D\x1Atwo"));
+    form->Memo_Car_Service->setPlainText(QStringLiteral("Street 1\nTown"));
+    EXPECT_EQ(Settings.GEN_Service, QStringLiteral("Street 1\x1D\x1ATown"));
+    form->Button_Car_Date_Install->click();
+    EXPECT_EQ(Config_Object.Date_Mounting, QLocale::system().toString(QDate(2020, 3, 7), QLocale::ShortFormat));
+}
+
+TEST_F(CarFilesUi, EnterDownAndUpWalkTheEditsInTheirOrder)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
+    Car_Data_To_Controls();
+    TForm_Orvix &f = *form;
+    const QList<QLineEdit *> order{f.Edit_Car_Data_Number, f.Edit_Car_Data_Model,   f.Edit_Car_Data_Engine,
+                                   f.Edit_Car_Data_Jets,   f.Edit_Car_Data_Mils,    f.Edit_Car_Owner_Name,
+                                   f.Edit_Car_Owner_Phone, f.Edit_Car_Owner_Address, f.Edit_Car_Owner_eMail,
+                                   f.Edit_Car_Date_Install, f.Edit_Car_Date_Installer};
+    for (int i = 0; i < order.size(); ++i) {
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Down), int(Qt::Key_Up)}) {
+            const bool forward = key != Qt::Key_Up;
+            const int expected = forward ? qMin(i + 1, int(order.size()) - 1) : qMax(i - 1, 0);
+            order[i]->setFocus();
+            EXPECT_TRUE(Car_Page_Key(order[i], key));
+            EXPECT_EQ(form->focusWidget(), order[expected]) << i << " key " << key;
+        }
+    }
+}
+
+TEST_F(CarFilesUi, NewClearsTheCarAndOwnerButKeepsTheConfiguration)
+{
+    Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
+    Config_Object.Car_Model = QStringLiteral("Audi");
+    Config_Object.User_Phone = QStringLiteral("123");
+    Config_Object.Inject_Num = 6;
+    form->Button_Car_Owner_New->click();
+    EXPECT_TRUE(Settings.CFG_File_Name.isEmpty());
+    EXPECT_TRUE(Config_Object.Car_Model.isEmpty());
+    EXPECT_TRUE(Config_Object.User_Phone.isEmpty());
+    EXPECT_EQ(Config_Object.Inject_Num, 6);
+    EXPECT_TRUE(form->Edit_Car_Data_Number->text().isEmpty());
+    EXPECT_FALSE(form->Edit_Car_Data_Model->isEnabled());
+}
+
+class CarSearch : public CarFilesUi
+{
+protected:
+    void SetUp() override
+    {
+        CarFilesUi::SetUp();
+        Write_Bytes(Config_File(QStringLiteral("QV000001.cfg")),
+                    Line("Car_Model", "Audi A4") + Line("User_Phone", "555 12") + Line("User_eMail", "anna@x.org"));
+        Write_Bytes(Config_File(QStringLiteral("QV000002.cfg")),
+                    Line("Car_Model", "audi 80") + Line("Car_Mils", "120000") + Line("User_Name", "Anna"));
+        Write_Bytes(Config_File(QStringLiteral("QV000012.cfg")), Line("Car_Model", "Opel"));
+        Write_Bytes(Config_File(QStringLiteral("QV000020.cfg")), Line("Car_Model", "Mazda") + Line("User_Name", "Otto"));
+        Settings.CFG_File_Name = QStringLiteral("QV000020.cfg");
+        CFG_Car_Owner_Read(Settings.CFG_File_Name);
+        Car_Data_To_Controls();
+        form->show();
+        form->Button_Car_Owner_Search->click(); // down
+    }
+    void Search(const QString &text) { Type(form->Edit_Car_Owner_Search, text); }
+};
+
+TEST_F(CarSearch, FindsByABeginningAgainWrapsAndCaptionsTurnBlue)
+{
+    EXPECT_FALSE(form->Edit_Car_Owner_Search->isHidden());
+    EXPECT_TRUE(form->Button_Car_Owner_Again->isEnabled());
+    EXPECT_FALSE(form->Button_Car_Owner_New->isEnabled());
+    Search(QStringLiteral("AUDI"));
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000001.cfg"));
+    EXPECT_EQ(form->Edit_Car_Data_Model->text(), QStringLiteral("Audi A4"));
+    EXPECT_EQ(Text_Colour(form->Label_Car_Data_Model), QColor(Qt::blue));
+    EXPECT_EQ(Text_Colour(form->Label_Car_Owner_Phone), QColor(Qt::black));
+    EXPECT_EQ(Text_Colour(form->Label_Car_Data_Number), QColor(Qt::red));
+    form->Button_Car_Owner_Again->click();
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000002.cfg"));
+    form->Button_Car_Owner_Again->click(); // past the last match: from the first file again
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000001.cfg"));
+}
+
+TEST_F(CarSearch, CasesOfTheMatchRule)
+{
+    const struct { const char *text, *found; } cases[] = {
+        {"QV000012", "QV000012.cfg"}, // the exact file name, though no value begins with it
+        {"555", "QV000001.cfg"},      // telephone
+        {"anna", "QV000002.cfg"},     // owner name (the e-mail of QV000001 does not count)
+        {"anna@", ""},                // an e-mail alone finds nothing
+        {"120000", ""},               // a mileage alone finds nothing
+        {"qv000012", ""},             // the file name with letter case that differs
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Search(QLatin1String(c.text));
+        EXPECT_EQ(Settings.CFG_File_Name, QLatin1String(c.found));
+        if (QLatin1String(c.found).isEmpty()) {
+            EXPECT_TRUE(form->Edit_Car_Data_Model->text().isEmpty());
+            EXPECT_FALSE(Car_Page.Search_Open);
+        }
+    }
+    Search(QStringLiteral("QV000012"));
+    EXPECT_EQ(Text_Colour(form->Label_Car_Data_Number), QColor(Qt::blue));
+}
+
+TEST_F(CarSearch, ReleasingAfterNothingFoundRestoresTheCarShownBefore)
+{
+    Search(QStringLiteral("nothing like it"));
+    EXPECT_TRUE(Settings.CFG_File_Name.isEmpty());
+    form->Button_Car_Owner_Search->click(); // up
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000020.cfg"));
+    EXPECT_EQ(form->Edit_Car_Data_Model->text(), QStringLiteral("Mazda"));
+    EXPECT_TRUE(form->Edit_Car_Owner_Search->isHidden());
+    EXPECT_TRUE(form->Edit_Car_Owner_Search->text().isEmpty());
+    EXPECT_FALSE(form->Button_Car_Owner_Again->isEnabled());
+    EXPECT_TRUE(form->Button_Car_Owner_New->isEnabled());
+    // Releasing after a find keeps the car found.
+    form->Button_Car_Owner_Search->click();
+    Search(QStringLiteral("Opel"));
+    form->Button_Car_Owner_Search->click();
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000012.cfg"));
+}
+
+// Writes the Windows-form car file of these tests where ORVIX_WINDOWS_CAR_FILE names, for the
+// check of the program from outside.
+TEST_F(CarFilesUi, WindowsCarFileForTheCheckFromOutside)
+{
+    const QString out = qEnvironmentVariable("ORVIX_WINDOWS_CAR_FILE");
+    if (out.isEmpty())
+        GTEST_SKIP() << "only for the check from outside";
+    Write_Bytes(out, Windows_Car_File());
+    EXPECT_EQ(Read_Bytes(out), Windows_Car_File());
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Car files from outside, on an X server (run it under xvfb-run; CTest does):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/config/xvfb_car_files_check.py \
+        <build folder> <folder for the pictures>
+
+Without a controller, in a temporary HOME: a car file in the Windows builds' form (written by
+config_tests from its line-by-line sample, the program's own name as APP_Name) is placed in the
+Config folder as QV000005.cfg; the program opens it through the File
+menu's Load item and saves it through the Save item (confirming the overwrite). The file must be
+byte-identical afterwards and its history copy History/QV000005/<yyyy.mm>/<dd>_<hh.mm>.cfg must hold
+the same bytes. The car page (configuration page 10, shown before the load) is saved as car_page.png.
+
+Then with tools/simulate (the controller simulator), a new car whose register ends at QV000041 is
+saved through the Save item with the dialog cancelled: QV000042.cfg must be written, Config.log
+must get its line, and the simulator's frame log must show the car-ID write of QV000042.
+Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
+"""
+import glob, os, subprocess, sys, tempfile, time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
+from xvfb_pages_check import (click, fail, find_main_window, has_focus, key, mapped_windows, start,  # noqa: E402
+                              steady_shot, stop, wait_until, x11, xtst)
+from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, settings_file, sim_log_path,  # noqa: E402
+                            simulated_program, write_settings)
+
+
+OUT, PART = ".", "offline"
+
+
+def line(key_text, value):
+    return key_text.encode("latin-1").ljust(29) + value + b" {}\r\n"
+
+
+def type_text(d, text):
+    """Types text key by key, with Shift for capitals."""
+    shift = x11.XKeysymToKeycode(d, x11.XStringToKeysym(b"Shift_L"))
+    for c in text:
+        name = {".": "period", "_": "underscore", " ": "space"}.get(c, c.lower())
+        code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
+        if c.isupper():
+            xtst.XTestFakeKeyEvent(d, shift, 1, 0)
+        xtst.XTestFakeKeyEvent(d, code, 1, 0)
+        xtst.XTestFakeKeyEvent(d, code, 0, 0)
+        if c.isupper():
+            xtst.XTestFakeKeyEvent(d, shift, 0, 0)
+        x11.XSync(d, 0)
+        time.sleep(0.05)
+
+
+def titles(d, root):
+    return {title: (window, attrs) for title, window, attrs in mapped_windows(d, root)}
+
+
+def file_menu_item(d, root, main_window, attrs, wanted):
+    """Opens the File menu (the first of the menu bar) and walks down to the item whose window
+    carries the title `wanted` ("Open" or "Save As"); windows of other items are closed with Escape.
+    Answers the dialog's window."""
+    for downs in range(1, 8):
+        before = set(titles(d, root))
+        x11.XRaiseWindow(d, main_window)
+        x11.XSync(d, 0)
+        time.sleep(0.3)
+        click(d, attrs.x + 14, attrs.y + 8)
+        time.sleep(0.5)
+        key(d, "Down", downs, pause=0.08)
+        key(d, "Return", pause=0.08)
+        wait_until(lambda: set(titles(d, root)) - before, 3)
+        time.sleep(0.5)
+        new = set(titles(d, root)) - before
+        if wanted in new:
+            window, dialog = titles(d, root)[wanted]
+            steady_shot(d, root, dialog, os.path.join(OUT, f"{PART}_dialog_{wanted.replace(' ', '_').lower()}.png"))
+            return window, dialog
+        for _ in new:
+            key(d, "Escape", pause=0.2)
+        key(d, "Escape", pause=0.2)  # a menu still open
+    fail(f"the File menu gave no window {wanted!r}")
+
+
+def wait_gone(d, root, title, timeout=10):
+    if not wait_until(lambda: title not in titles(d, root), timeout):
+        fail(f"the window {title!r} stayed open")
+
+
+def offline_part(build, out):
+    home = tempfile.mkdtemp()
+    ini = settings_file(home, build)
+    config = os.path.join(os.path.dirname(ini), "Config")
+    # A history copy of another car: the open dialog shows the History folder, the save dialog not.
+    os.makedirs(os.path.join(config, "History", "QV000001", "2020.01"), exist_ok=True)
+    car = os.path.join(config, "QV000005.cfg")
+    # The sample of the tests, formed line by line in the Windows form.
+    env = dict(os.environ, ORVIX_WINDOWS_CAR_FILE=car, QT_QPA_PLATFORM="offscreen")
+    subprocess.run([os.path.join(build, "tests", "config_tests"),
+                    "--gtest_filter=CarFilesUi.WindowsCarFileForTheCheckFromOutside"],
+                   env=env, check=True, stdout=subprocess.DEVNULL)
+    with open(car, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    sample = b"\r\n".join(line("APP_Name", PROGRAM_NAME.encode())[:-2] if l.startswith(b"APP_Name ") else l
+                          for l in lines)
+    with open(car, "wb") as f:
+        f.write(sample)
+
+    d, root = open_display()
+    program = os.path.join(build, "program", PROGRAM_NAME)
+    proc = start(program, home)
+    try:
+        main_window, attrs = find_main_window(d, root, 30)
+        if main_window is None:
+            fail("no main window")
+        time.sleep(1.0)
+        for title in list(titles(d, root)):
+            if not title.startswith("ORVIX"):
+                key(d, "Escape", pause=0.2)
+
+        # The car page first (configuration page, then page by page to the last), so that the load
+        # fills it.
+        x11.XRaiseWindow(d, main_window)
+        click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)  # the info bar: the keyboard
+        if not wait_until(lambda: has_focus(d, main_window), 10):
+            fail("the main window did not take the keyboard")
+        key(d, "F2", pause=0.5)
+        key(d, "Right", 10, pause=0.15)
+
+        file_menu_item(d, root, main_window, attrs, "Open")
+        type_text(d, "QV000005.cfg")  # the name typed into the dialog's name field
+        key(d, "Return", pause=0.3)
+        wait_gone(d, root, "Open")
+        time.sleep(0.5)
+
+        before = time.time()
+        file_menu_item(d, root, main_window, attrs, "Save As")
+        key(d, "Return", pause=0.5)  # the current name is preselected
+        time.sleep(0.8)
+        key(d, "y", pause=0.3)       # replace the existing file
+        wait_gone(d, root, "Save As")
+        history = []
+        if not wait_until(lambda: history.extend(glob.glob(os.path.join(config, "History", "QV000005", "*", "*.cfg")))
+                          or history, 10):
+            fail("no history copy of QV000005.cfg")
+        with open(car, "rb") as f:
+            saved = f.read()
+        if saved != sample:
+            a, b = saved.split(b"\n"), sample.split(b"\n")
+            diff = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+            fail(f"QV000005.cfg changed by load and save; first differing line {diff}:\n  "
+                 f"{a[diff] if diff < len(a) else b''!r}\n  {b[diff] if diff < len(b) else b''!r}")
+        with open(history[0], "rb") as f:
+            if f.read() != sample:
+                fail(f"the history copy {history[0]} differs from the file")
+        print("load and save byte-identical; history copy", os.path.relpath(history[0], config))
+
+        x11.XRaiseWindow(d, main_window)
+        x11.XSync(d, 0)
+        time.sleep(0.8)
+        steady_shot(d, root, attrs, os.path.join(out, "car_page.png"))
+    finally:
+        stop(proc)
+
+
+def simulated_part(build, out):
+    global PART
+    PART = "simulated"
+    home = tempfile.mkdtemp()
+    ini = settings_file(home, build)
+    config = os.path.join(os.path.dirname(ini), "Config")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "Config.log"), "wb") as f:
+        f.write(b'QV000041 01.02.2020 01.02.2020 10:00 "ORVIX 5" 5.20 2020.05.25 "QV - KA" 4.65 2019.11.02\r\n')
+    log_path = sim_log_path(build)
+    d, root = open_display()
+    with simulated_program(build, home=home, settings={"CFG_File_Name": ""}) as run:
+        main_window, attrs = run.main_window(d, root, 30)
+        run.wait_polling(3, 40)
+        time.sleep(1.0)
+        file_menu_item(d, root, main_window, attrs, "Save As")
+        key(d, "Escape", pause=0.3)  # cancelled: the file is saved all the same
+        wait_gone(d, root, "Save As")
+        car = os.path.join(config, "QV000042.cfg")
+        if not wait_until(lambda: os.path.exists(car), 20):
+            fail("no QV000042.cfg after the save (files: %s)" % sorted(os.listdir(config)))
+        if not wait_until(lambda: 'car ID written "QV000042"' in read_text(log_path), 20):
+            fail("the simulator's log shows no car-ID write of QV000042")
+        register = read_text(os.path.join(config, "Config.log")).splitlines()
+        if len(register) != 2 or not register[1].startswith("QV000042 "):
+            fail(f"Config.log has no line of QV000042: {register!r}")
+        print("new car QV000042 saved, registered:", register[1])
+        steady_shot(d, root, attrs, os.path.join(out, "simulated_save.png"))
+
+
+def main():
+    global OUT
+    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    OUT = out
+    offline_part(build, out)
+    simulated_part(build, out)
+    print("OK")
+
+
+if __name__ == "__main__":
+    main()
