@@ -85,6 +85,10 @@ TEST_F(Service_Time_Window_Test, DesignSizePresetsAndTexts)
     EXPECT_EQ(f().Label_TS_Help->size(), QSize(397, 69));
     EXPECT_EQ(f().windowTitle(), LNG_Menu_Text_Or_Key(QStringLiteral("GroupBox_CFG_Service_Time")));
     EXPECT_EQ(f().Button_CFG_ST_Set->text(), LNG_Text(QStringLiteral("Button_CFG_ST_Set")));
+    EXPECT_EQ(LNG_English(QStringLiteral("Button_CFG_ST_Set")), QStringLiteral("Setting"));
+    EXPECT_EQ(LNG_English(QStringLiteral("ST_Calc_Hint")),
+              QStringLiteral("The ratio of the option \"Mileage\" and \"Speed\" set time to  technical services (TS)"));
+    EXPECT_EQ(LNG_English(QStringLiteral("ST_Clr_Hint")), QStringLiteral("Disable the option \"Time to technical services\""));
     for (QWidget *w : f().Panel_TS->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(f().rect().contains(w->geometry())) << w->objectName().toStdString();
 }
@@ -340,6 +344,20 @@ TEST_F(Service_Time_Window_Test, XvfbPicture)
     EXPECT_TRUE(still);
     ASSERT_FALSE(last.isNull());
     EXPECT_TRUE(last.save(out + QStringLiteral("/form_ts.png")));
+    // The longest hint in the help line.
+    Enter(f().Label_CFG_ST_Remains);
+    last = QImage();
+    Wait_Until(
+        [&] {
+            QCoreApplication::processEvents();
+            const QImage now = f().screen()->grabWindow(0, f().x(), f().y(), f().frameGeometry().width(),
+                                                        f().frameGeometry().height()).toImage();
+            const bool same = !last.isNull() && now == last;
+            last = now;
+            return same;
+        },
+        Event_Timeout, "a still picture with the longest hint");
+    EXPECT_TRUE(last.save(out + QStringLiteral("/form_ts_long_hint.png")));
     f().hide();
 }
 
