@@ -234,6 +234,12 @@ TForm_CNP::TForm_CNP(QWidget *parent)
     FormActivate();
 }
 
+TForm_CNP::~TForm_CNP()
+{
+    if (Form_CNP == this)
+        Form_CNP = nullptr;
+}
+
 void TForm_CNP::FormActivate()
 {
     Apply_User_Font(this, UF_All);

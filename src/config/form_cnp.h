@@ -38,6 +38,8 @@ class TForm_CNP : public TForm_Base
 {
 public:
     explicit TForm_CNP(QWidget *parent = nullptr);
+    // Clears the global reference when it is this window, so nothing reaches a destroyed window.
+    ~TForm_CNP() override;
 
     CNP_Window_State State;
 

@@ -173,6 +173,12 @@ TForm_TS::TForm_TS(QWidget *parent)
     TS_Block_Color();
 }
 
+TForm_TS::~TForm_TS()
+{
+    if (Form_TS == this)
+        Form_TS = nullptr;
+}
+
 void TForm_TS::TS_Texts_Load()
 {
     LNG_Load();
@@ -325,8 +331,10 @@ void TS_Show()
 void TS_Form_Fill()
 {
     TForm_TS *f = Form_TS;
-    if (!f)
+    if (!f) {
+        TS_Block_Message(); // the status line does not depend on the window
         return;
+    }
     const Config_Class &c = Config_Object;
     const bool filling = f->TS_Filling;
     f->TS_Filling = true;

@@ -19,6 +19,8 @@ class TForm_TS : public TForm_Base
 {
 public:
     explicit TForm_TS(QWidget *parent = nullptr);
+    // Clears the global reference when it is this window, so nothing reaches a destroyed window.
+    ~TForm_TS() override;
 
     QFrame *Panel_TS = nullptr;
     QCheckBox *CheckBox_CFG_ST_Block_Gas = nullptr;

@@ -369,6 +369,22 @@ TEST_F(Consumption_Window_Test, CloseRoutineHidesTheWindow)
     EXPECT_FALSE(f().State.CNP_Form_Open);
 }
 
+// A program run ends with its windows destroyed; a second run's start-up may close the window
+// before it exists again.
+TEST_F(Consumption_Window_Test, DestroyedWindowIsNoLongerReached)
+{
+    delete Form_CNP;
+    EXPECT_EQ(Form_CNP, nullptr);
+    Config_Editor().CNP_Close();
+    Config_Editor().CNP_Show_Level_Start();
+    Config_Editor().CNP_Show_Level_Mode(true);
+    Gas_Work(20, 20);
+    Config_Editor().CNP_Live_Show();
+    EXPECT_EQ(Config_Editor().State.CNP_Per_Hour, 20);
+    CNP_Show();
+    Form_CNP = new TForm_CNP(); // for the fixture
+}
+
 // The window's picture on a real X server during a count-down-free gas run with the consumption on
 // the switch and the DIN display. Runs only where ORVIX_XVFB_SHOT_DIR names the folder for the
 // picture; elsewhere it is skipped.

@@ -314,6 +314,18 @@ TEST_F(Service_Time_Window_Test, EditorInterfaceReachesTheWindow)
     f().hide();
 }
 
+TEST_F(Service_Time_Window_Test, DestroyedWindowIsNoLongerReached)
+{
+    delete Form_TS;
+    EXPECT_EQ(Form_TS, nullptr);
+    Config_Object.Service_Time = 100;
+    Config_Object.Service_Time_Block = true;
+    Config_Editor().TS_Form_Fill();
+    Config_Editor().TS_Show();
+    EXPECT_EQ(line, QStringList({Block()})); // the reminder does not need the window
+    Form_TS = new TForm_TS(); // for the fixture
+}
+
 // The window's picture on a real X server, with the help of the mileage under the mouse.
 TEST_F(Service_Time_Window_Test, XvfbPicture)
 {
