@@ -18,12 +18,7 @@ public:
 extern TForm_CFG_Group *Form_CFG_Group;
 
 // service time
-class TForm_TS : public TForm_Base
-{
-public:
-    explicit TForm_TS(QWidget *parent = nullptr);
-};
-extern TForm_TS *Form_TS;
+#include "config/form_ts.h"
 
 // gas-level sensor calibration
 class TForm_GLS : public TForm_Base
@@ -34,9 +29,4 @@ public:
 extern TForm_GLS *Form_GLS;
 
 // gas consumption settings
-class TForm_CNP : public TForm_Base
-{
-public:
-    explicit TForm_CNP(QWidget *parent = nullptr);
-};
-extern TForm_CNP *Form_CNP;
+#include "config/form_cnp.h"

@@ -152,10 +152,10 @@ public:
     void CFG_Variant_Apply() override {}
     void CFG_Variant_Preheating_Label() override {}
     void Car_Data_To_Controls() override { ::Car_Data_To_Controls(); }
-    void CNP_Live_Show() override {}
-    void CNP_Show_Level_Mode(bool) override {}
-    void CNP_Show_Level_Start() override {}
-    void CNP_Close() override {}
+    void CNP_Live_Show() override { ::CNP_Live_Show(); }
+    void CNP_Show_Level_Mode(bool a1) override { ::CNP_Show_Level_Mode(a1); }
+    void CNP_Show_Level_Start() override { ::CNP_Show_Level_Start(); }
+    void CNP_Close() override { ::CNP_Close(); }
     void Injector_Widgets_Recolor() override {}
     void ComboBox_CFG_GI_TypeDropDown() override {}
     void ComboBox_CFG_GI_TypeCloseUp() override {}
@@ -211,9 +211,9 @@ public:
     void PI_Polarity_Pos_Draw(TColor) override {}
     void RPM_Source_List_Build() override {}
     void RPM_Source_Ranges_Apply() override {}
-    void ST_Reminder_Messages() override {}
-    void TS_Form_Fill() override {}
-    void TS_Show() override { Show_Centred(Form_TS); }
+    void ST_Reminder_Messages() override { ::TS_Block_Message(); }
+    void TS_Form_Fill() override { ::TS_Form_Fill(); }
+    void TS_Show() override { ::TS_Show(); }
     void GLS_Show() override { Show_Centred(Form_GLS); }
     void YW_Functions_Build() override {}
     bool TMP_Table_Files_Check_All() override { return ::TMP_Table_Files_Check_All(); }
