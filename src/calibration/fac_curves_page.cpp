@@ -183,9 +183,11 @@ void View_Apply(bool on);
 
 void FAC_Diagram_Init()
 {
-    if (!Page_Exists() || FAC_Page.Curve_Boxes[1])
+    if (!Page_Exists() || FAC_Page.Owner == Form_Orvix->Image_FAC)
         return;
     TForm_Orvix &f = *Form_Orvix;
+    FAC_Page = FAC_Page_Controls{};
+    FAC_Page.Owner = f.Image_FAC;
     QWidget *side = f.Panel_CFG_Fac_Diagram;
     FAC_Page.Curve_Boxes[1] = f.CheckBox_CFG_Fac_DD_DiffPress;
     FAC_Page.Curve_Labels[1] = f.Label_CFG_Fac_DD_DiffPress;
@@ -360,7 +362,7 @@ void FAC_Curves_Default()
 
 void FAC_Diagram_Draw()
 {
-    if (!Page_Exists() || !FAC_Page.Curve_Boxes[1])
+    if (!Page_Exists() || FAC_Page.Owner != Form_Orvix->Image_FAC)
         return;
     FAC_Page.Image = FAC_Diagram_Image(Extra_On());
     Form_Orvix->Image_FAC->setPixmap(QPixmap::fromImage(FAC_Page.Image));

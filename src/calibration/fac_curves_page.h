@@ -5,6 +5,7 @@
 // numeric/diagram switch. The curves themselves are fac_curves.h.
 
 #include <QImage>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,7 @@ struct FAC_Page_Controls
     QLabel *Label_CFG_Fac_Diagram = nullptr, *Label_CFG_Fac_DD_Grid = nullptr, *Label_CFG_Fac_DD_Support = nullptr;
     QLabel *Label_FAC_Hover = nullptr, *Label_FAC_Point = nullptr;
     QImage Image; // the picture as last drawn, at design size: picking reads it
+    QPointer<QLabel> Owner; // Image_FAC of the window the controls were made for
 };
 extern FAC_Page_Controls FAC_Page;
 

@@ -294,6 +294,7 @@ void TAB_Init()
     TForm_Orvix *f = Form();
     if (!f || !f->Panel_TAB_RPM || TAB_Page.StringGrid_TAB_RPM)
         return;
+    TAB_Page = TAB_Page_Controls{};
     QWidget *panel = f->Panel_TAB_RPM;
     TAB_Page.StringGrid_TAB_RPM = new TAB_String_Grid(panel);
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM = new QLabel(QStringLiteral("ms\\RPM"), panel);

@@ -5,6 +5,7 @@
 // modes and the page's buttons. The table itself is tab_rpm.h; the routines below are what the
 // calibration interface answers for page 2.
 
+#include <QPointer>
 #include <QTableWidget>
 
 #include <vector>
@@ -26,7 +27,7 @@ protected:
 
 struct TAB_Page_Controls
 {
-    TAB_String_Grid *StringGrid_TAB_RPM = nullptr;
+    QPointer<TAB_String_Grid> StringGrid_TAB_RPM;
     QLabel *Panel_CFG_StringGrid_TAB_RPM = nullptr; // the corner "ms\RPM"
     std::vector<QToolButton *> Col_Buttons, Row_Buttons; // [0] = header 1
 };
