@@ -376,7 +376,14 @@ bool FAC_Diagram_Active()
 
 void FAC_Live_Markers()
 {
-    FAC_Live_From_Reply(Link_Frames.Link_Rx_Frame, Link_Frames.Live_Length + 3, FW_Ident.FW_Byte_Order_Flag, FW_Level_87());
+    // The status block as the decoder reads it: the big family's byte pairs exchanged back.
+    std::array<std::uint8_t, Link_Buffer_Size> b{};
+    std::copy(std::begin(Link_Frames.Link_Rx_Frame), std::end(Link_Frames.Link_Rx_Frame), b.begin());
+    const int end = std::min(int(Link_Frames.Live_Length) + 2, Link_Buffer_Size);
+    if (FW_Ident.FW_Byte_Order_Flag)
+        for (int i = 3; i < end; i += 2)
+            std::swap(b[size_t(i - 1)], b[size_t(i)]);
+    FAC_Live_From_Reply(b.data(), end, FW_Ident.FW_Byte_Order_Flag, FW_Level_87());
     auto &reported = Calibration().State.FAC_Reported_Factors;
     for (int c = 1; c <= 5; ++c)
         reported[size_t(c - 1)] = FAC_Diagram.Live_Factor[size_t(c)];
