@@ -565,7 +565,7 @@ QImage FAC_Axes_Image()
     p.drawText(QRect(0, bottom + 1, 26, th), Qt::AlignCenter, bar);
     for (int i = 1; i <= 9; ++i) {
         const int y = d.Top_Margin + d.Plot_Height - (d.Plot_Height / 10) * i;
-        const QString text = DATA_Fixed_Text(2 * i, 10, 1);
+        const QString text = DATA_Fixed_Text(2 * i, 1, 1); // 0.2 .. 1.8
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(21, y, 27, y);
         p.drawLine(d.W0 - 27, y, d.W0 - 21, y);

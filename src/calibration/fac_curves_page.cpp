@@ -207,9 +207,6 @@ void FAC_Diagram_Init()
         QLabel *label = FAC_Page.Curve_Labels[size_t(c)];
         if (label->text().isEmpty())
             label->setText(LNG_Text(QLatin1String(names[c])));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, FAC_Curve_Color(c));
-        label->setPalette(palette);
         QObject::connect(FAC_Page.Curve_Boxes[size_t(c)], &QCheckBox::clicked, side, [] {
             FAC_Shown_From_Boxes();
             FAC_Diagram_Draw();
@@ -366,6 +363,16 @@ void FAC_Diagram_Draw()
         return;
     FAC_Page.Image = FAC_Diagram_Image(Extra_On());
     Form_Orvix->Image_FAC->setPixmap(QPixmap::fromImage(FAC_Page.Image));
+    // The captions in their curve's colour (the colour scheme may have changed since).
+    for (int c = 1; c <= 5; ++c) {
+        QLabel *label = FAC_Page.Curve_Labels[size_t(c)];
+        const QColor colour = FAC_Curve_Color(c);
+        if (label && label->palette().color(QPalette::WindowText) != colour) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, colour);
+            label->setPalette(palette);
+        }
+    }
     Point_Label_Refresh();
 }
 

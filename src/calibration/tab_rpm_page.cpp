@@ -319,6 +319,11 @@ void TAB_Init()
     for (int n = 1; n <= TAB_Max_Rows; ++n)
         TAB_Page.Row_Buttons.push_back(make(QStringLiteral("RPM_Row_%1").arg(n), false, n));
 
+    // The counts' captions name what they count, as the corner does.
+    if (f->Label_TAB_RPM_Cols->text().isEmpty())
+        f->Label_TAB_RPM_Cols->setText(QStringLiteral("RPM"));
+    if (f->Label_TAB_RPM_Rows->text().isEmpty())
+        f->Label_TAB_RPM_Rows->setText(QStringLiteral("ms"));
     f->Edit_TAB_RPM_Range->setReadOnly(true);
     f->Edit_TAB_RPM_Range->installEventFilter(new Range_Keys(f->Edit_TAB_RPM_Range));
     QObject::connect(f->Edit_TAB_RPM_Range, &QLineEdit::textChanged, f->Edit_TAB_RPM_Range, [] { Range_Changed(); });

@@ -26,6 +26,7 @@
 #include "core/diagnostics_interface.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QApplication>
 #include <QMenu>
 #include <QMetaObject>
