@@ -98,6 +98,21 @@ TEST_F(TabRpm, ColumnBoundsWithoutOrBelowSixteenBitPeriods)
     }
 }
 
+TEST_F(TabRpm, RowBoundsTravelAsOneByteOfTenths)
+{
+    TAB_Set_Size(2, 2);
+    QByteArray image;
+    struct Case { QString text; quint8 byte; };
+    // A bound beyond the byte (a car file's 30 ms) is held at 25.5 ms instead of wrapping.
+    const Case cases[] = {{QStringLiteral("2.5"), 25}, {QStringLiteral("2,5"), 25}, {QStringLiteral("30.0"), 255},
+                          {QStringLiteral("x"), 0}};
+    for (const Case &k : cases) {
+        TAB.Row_Header[2] = k.text;
+        TAB_Pack(image, false);
+        EXPECT_EQ(At(image, 2 + 4 + 1), k.byte) << k.text.toStdString();
+    }
+}
+
 TEST_F(TabRpm, CellsPackAndReadBack)
 {
     struct Case { const char *text; quint8 byte; const char *back; };
