@@ -95,7 +95,7 @@ bool FAC_Key_Select(std::uint16_t key);
 bool FAC_Key_Move(std::uint16_t key);
 // The controller's factors from a status reply (the address byte is byte 0).
 void FAC_Live_From_Reply(const std::uint8_t *rx, int length, bool big_family, bool level_87);
-// The live quantity of curve c (Part of the live values): pressures kPa, temperatures 0.1 degree,
+// The live quantity of curve c from the live values: pressures kPa, temperatures 0.1 degree,
 // supply 0.01 V.
 std::int32_t FAC_Live_Quantity(int c);
 
