@@ -9,6 +9,8 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "calibration/calibration_forms.h"
+#include "calibration/fac_curves_page.h"
+#include "calibration/tab_rpm_page.h"
 #include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
@@ -221,25 +223,21 @@ public:
     void DIC_Message_Place(bool) override {}
     void DIC_Texts_Load() override {}
     void DIC_Wait_Arm() override {}
-    // Until the correction-curve page quantises its axes, a point travels as the low byte of its axis.
-    std::uint8_t FAC_Axis_Quantise(int curve, int point) override
-    {
-        return std::uint8_t(State.FAC_Curve_Table[curve].Axis[point] & 0xFF);
-    }
-    void FAC_Curves_Default() override {}
-    bool FAC_Diagram_Active() override { return false; }
-    void FAC_Diagram_Draw() override {}
+    std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return ::FAC_Axis_Quantise(curve, point); }
+    void FAC_Curves_Default() override { ::FAC_Curves_Default(); }
+    bool FAC_Diagram_Active() override { return ::FAC_Diagram_Active(); }
+    void FAC_Diagram_Draw() override { ::FAC_Diagram_Draw(); }
     void FAC_DiffPressS_Limits() override {}
     void FAC_DiffPressB_Limits() override {}
     void FAC_TempGasS_Limits() override {}
     void FAC_TempGasB_Limits() override {}
     void FAC_Power_Limits() override {}
-    void FAC_Live_Markers() override {}
-    void FAC_Page_Layout() override {}
-    void FAC_Point_Key_Move(std::uint16_t) override {}
-    void FAC_Point_Key_Select(std::uint16_t) override {}
-    void FAC_Point_Unselect() override {}
-    void FAC_View_Switch() override {}
+    void FAC_Live_Markers() override { ::FAC_Live_Markers(); }
+    void FAC_Page_Layout() override { ::FAC_Page_Layout(); }
+    void FAC_Point_Key_Move(std::uint16_t key) override { ::FAC_Point_Key_Move(key); }
+    void FAC_Point_Key_Select(std::uint16_t key) override { ::FAC_Point_Key_Select(key); }
+    void FAC_Point_Unselect() override { ::FAC_Point_Unselect(); }
+    void FAC_View_Switch() override { ::FAC_View_Switch(); }
     void Inject_Factor_Show() override {}
     void ADJ_Show() override { Show_Centred(Form_ADJ); }
     void RPM_Divider_Changed() override {}
@@ -249,28 +247,28 @@ public:
     void RPM_Div_Live() override {}
     void RPM_Div_Close() override {}
     void RPM_Timer_Set(int) override {}
-    void TAB_Color() override {}
-    void TAB_Default() override {}
+    void TAB_Color() override { ::TAB_Color(); }
+    void TAB_Default() override { ::TAB_Default(); }
     void RPM_Reference_Colour_Remember() override {}
     void Dashboard_Show() override { DIC_Map_Open_As_Set(); }
-    void TAB_Layout() override {}
+    void TAB_Layout() override { ::TAB_Layout(); }
     QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int) override { return {}; }
     CLB_Scale_Label_Set CLB_Scale_Labels() override { return {}; }
-    void TAB_Pack_Chunk() override {}
-    void TAB_Received() override {}
-    void TAB_Reply_Refresh() override {}
-    void TAB_Show(bool) override {}
-    void TAB_Size_Set() override {}
-    void TAB_Tail_Tick() override {}
-    void TAB_Trail_Clear() override {}
-    bool TAB_Transmit_Next() override { return false; }
+    void TAB_Pack_Chunk() override { ::TAB_Pack_Chunk(); }
+    void TAB_Received() override { ::TAB_Received(); }
+    void TAB_Reply_Refresh() override { ::TAB_Reply_Refresh(); }
+    void TAB_Show(bool shown) override { ::TAB_Show(shown); }
+    void TAB_Size_Set() override { ::TAB_Size_Set(); }
+    void TAB_Tail_Tick() override { ::TAB_Tail_Tick(); }
+    void TAB_Trail_Clear() override { ::TAB_Trail_Clear(); }
+    bool TAB_Transmit_Next() override { return ::TAB_Transmit_Next(); }
     void Timer_CountnerTimer() override {}
     void Timer_Injection_DiagramTimer() override {}
     void Timer_EBTimer() override {}
     void CLB_Car_File_Write() override {}
     void CLB_Car_File_Read() override {}
-    void TAB_Car_File_Write() override {}
-    void TAB_Car_File_Read() override {}
+    void TAB_Car_File_Write() override { ::TAB_Car_File_Write(); }
+    void TAB_Car_File_Read() override { ::TAB_Car_File_Read(); }
     void ADJ_Factors_Car_File_Write() override {}
     void ADJ_Factors_Car_File_Read() override {}
 };

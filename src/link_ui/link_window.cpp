@@ -22,9 +22,11 @@
 #include "link_ui/link_forms.h"
 #include "link/fault_trace.h"
 #include "core/settings.h"
+#include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -156,7 +158,7 @@ bool Link_Window_Class::OSC_Begin_Down()
 
 bool Link_Window_Class::TAB_Panel_Visible()
 {
-    return false;
+    return Form_Orvix && Form_Orvix->Panel_TAB && Form_Orvix->Panel_TAB->isVisible();
 }
 
 bool Link_Window_Class::Inject_Detect_Animating()
@@ -431,7 +433,13 @@ void Link_Window_Class::Car_File_Status_Show()
         Form_Orvix->Label_Car_Data_File->setText(CFG_Car_File_Status());
 }
 
-void Link_Window_Class::RPM_Table_Size(quint8 &, quint8 &) {}
+// The counts lead the packed table image (condition 209 packs it before the size is sent).
+void Link_Window_Class::RPM_Table_Size(quint8 &columns, quint8 &rows)
+{
+    const QByteArray &image = Calibration().State.RPM_Table_Packed;
+    columns = image.size() >= 2 ? quint8(image[0]) : 0;
+    rows = image.size() >= 2 ? quint8(image[1]) : 0;
+}
 
 QString Link_Window_Class::PSW_Password()
 {

@@ -1,5 +1,6 @@
 #include "controller-sim/sim_options.h"
 #include "controller-sim/sim_password.h"
+#include "controller-sim/sim_tables.h"
 
 #include <QtCore/qalgorithms.h>
 
@@ -106,13 +107,17 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
             const QString v = args[++i];
             o.run_time = v == QLatin1String("none") ? 0xFFFF : v.toInt(&ok);
             ok = ok && o.run_time >= 0 && o.run_time <= 0xFFFF;
+        } else if (a == QLatin1String("--tables") && i + 1 < args.size()) {
+            o.tables = args[++i];
+            sim::Sim_Tables tables;
+            ok = sim::Sim_Tables_Read(o.tables, tables, error);
         } else if (a == QLatin1String("--quiet")) {
             o.quiet = true;
         } else {
             ok = false;
         }
         if (!ok) {
-            error = QStringLiteral("bad option or value near \"%1\"").arg(a);
+            error = QStringLiteral("bad option or value near \"%1\"").arg(a) + (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')'));
             return Sim_Parse_Result::Error;
         }
     }
@@ -152,6 +157,7 @@ QString Sim_Usage()
                "  --boot-version N       bootloader version byte (default 12)\n"
                "  --boot-family L        bootloader family letter (default B)\n"
                "  --temp-table FILE      temperature conversion file (1024 x int16) for all three sensors\n"
+               "  --tables FILE          RPM table, correction curves and current factors to start from\n"
                "  --baud N               line speed used for pacing (0: no pacing); default 9600\n"
                "  --delay MS             extra delay before every reply\n"
                "  --link PATH            also make PATH a symbolic link to the device\n"
@@ -208,6 +214,9 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
         }
         c.set_serial_block(block);
     }
+    QString error;
+    if (!o.tables.isEmpty())
+        sim::Sim_Tables_Load(o.tables, c, error);
 }
 
 Sim_Order Sim_Order_Of_Signal(int sig)

@@ -33,6 +33,7 @@ struct Sim_Options
     qint64 serial = -1;         // serial number; 0xFFFFFFFF: none (all four bytes 0xFF)
     QString serial_date;        // production date, 10 characters at most
     int run_time = -1;          // running time in minutes; 0xFFFF: none
+    QString tables;             // file of RPM table, correction curves and current factors (sim_tables.h)
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };

@@ -1,0 +1,592 @@
+#include "calibration/tab_rpm_page.h"
+
+#include "calibration/tab_rpm.h"
+#include "core/calibration_interface.h"
+#include "core/settings.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/cfg_transfer.h"
+#include "link/decoders.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstring>
+
+TAB_Page_Controls TAB_Page;
+
+namespace {
+
+// The small family's fixed 8 x 12 table applies once a controller of it was identified.
+bool Small_Family() { return FW_Ident.FW_Version_Number > 0 && !FW_Ident.FW_Byte_Order_Flag; }
+bool Gas_Mode() { return Live.Live_Work_Mode == 4; }
+QColor Item(int item) { return Color_To_QColor(Color_Get(item)); }
+
+// The brush of a cell (0-based) by its state.
+QColor Cell_Brush(int col, int row)
+{
+    const QPoint cell(col + 1, row + 1);
+    if (TAB.Live_Cell == cell)
+        return Item(Gas_Mode() ? 12 : 14);
+    if (TAB.Edit_Mode == TAB_Edit_Mode::Cells && TAB.Selection.contains(col, row))
+        return Item(96);
+    if (std::find(TAB.Trail.begin(), TAB.Trail.end(), cell) != TAB.Trail.end())
+        return Item(Gas_Mode() ? 94 : 95);
+    if (!TAB_Cell_Neutral(col, row))
+        return Item(55);
+    return Color_To_QColor(Color_Window());
+}
+
+class Cell_Painter : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QRect r = option.rect.adjusted(1, 1, -1, -1);
+        painter->fillRect(option.rect, Color_To_QColor(Color_Window()));
+        painter->fillRect(r, Cell_Brush(index.column(), index.row()));
+        painter->setPen(Color_To_QColor(Color_Text()));
+        painter->setFont(option.font);
+        const QString text = index.column() < TAB.Cols && index.row() < TAB.Rows
+                                 ? TAB.Cells[size_t(index.column())][size_t(index.row())]
+                                 : QString();
+        painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+};
+
+TForm_Orvix *Form() { return Form_Orvix; }
+
+void Range_Label(const QColor &colour)
+{
+    TForm_Orvix *f = Form();
+    if (!f || !f->Label_TAB_RPM_Range)
+        return;
+    f->Label_TAB_RPM_Range->setText(TAB_Range_Label_Text());
+    QPalette palette = f->Label_TAB_RPM_Range->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    f->Label_TAB_RPM_Range->setPalette(palette);
+}
+
+void Range_Edit_Show(const QString &text, bool writable)
+{
+    TForm_Orvix *f = Form();
+    if (!f || !f->Edit_TAB_RPM_Range)
+        return;
+    QSignalBlocker block(f->Edit_TAB_RPM_Range);
+    f->Edit_TAB_RPM_Range->setReadOnly(!writable);
+    f->Edit_TAB_RPM_Range->setText(text);
+    TAB.Range_Text_Before = text;
+}
+
+void Headers_Release()
+{
+    for (auto *list : {&TAB_Page.Col_Buttons, &TAB_Page.Row_Buttons})
+        for (QToolButton *b : *list)
+            b->setChecked(false);
+}
+
+void Headers_Show()
+{
+    for (int i = 0; i < int(TAB_Page.Col_Buttons.size()); ++i) {
+        TAB_Page.Col_Buttons[size_t(i)]->setVisible(i < TAB.Cols);
+        TAB_Page.Col_Buttons[size_t(i)]->setText(i < TAB.Cols ? TAB.Col_Header[size_t(i + 1)] : QString());
+    }
+    for (int i = 0; i < int(TAB_Page.Row_Buttons.size()); ++i) {
+        TAB_Page.Row_Buttons[size_t(i)]->setVisible(i < TAB.Rows);
+        TAB_Page.Row_Buttons[size_t(i)]->setText(i < TAB.Rows ? TAB.Row_Header[size_t(i + 1)] : QString());
+    }
+}
+
+void Grid_Build()
+{
+    TAB_String_Grid *grid = TAB_Page.StringGrid_TAB_RPM;
+    if (!grid)
+        return;
+    QSignalBlocker block(grid);
+    grid->setColumnCount(TAB.Cols);
+    grid->setRowCount(TAB.Rows);
+    Headers_Show();
+    TAB_Layout();
+    grid->viewport()->update();
+}
+
+// The spin edits show the counts without running their change handlers.
+void Spin_Edits_Follow()
+{
+    TForm_Orvix *f = Form();
+    if (!f || !f->EditFloat_TAB_RPM_Cols)
+        return;
+    QSignalBlocker c(f->EditFloat_TAB_RPM_Cols), r(f->EditFloat_TAB_RPM_Rows);
+    f->EditFloat_TAB_RPM_Cols->Set_Value(TAB.Cols);
+    f->EditFloat_TAB_RPM_Rows->Set_Value(TAB.Rows);
+}
+
+void Header_Click(bool column, int n)
+{
+    QToolButton *button = (column ? TAB_Page.Col_Buttons : TAB_Page.Row_Buttons)[size_t(n - 1)];
+    if (!button->isChecked()) {
+        TAB_Leave_Edit_Modes();
+        TAB_Page.StringGrid_TAB_RPM->setFocus();
+        return;
+    }
+    for (auto *list : {&TAB_Page.Col_Buttons, &TAB_Page.Row_Buttons})
+        for (QToolButton *b : *list)
+            if (b != button)
+                b->setChecked(false);
+    TAB.Edit_Mode = column ? TAB_Edit_Mode::Column : TAB_Edit_Mode::Row;
+    TAB.Edit_Index = n;
+    Range_Edit_Show(TAB_Mode_Text(), true);
+    Range_Label(Item(column ? 0 : 20));
+    if (QLineEdit *edit = Form()->Edit_TAB_RPM_Range) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+    TAB_Page.StringGrid_TAB_RPM->viewport()->update();
+}
+
+void Count_Changed()
+{
+    TForm_Orvix *f = Form();
+    const QPoint size = TAB_Bound_Size(f->EditFloat_TAB_RPM_Cols->Value(), f->EditFloat_TAB_RPM_Rows->Value(), Small_Family());
+    if (size == QPoint(TAB.Cols, TAB.Rows))
+        return;
+    TAB_Set_Size(size.x(), size.y());
+    Grid_Build();
+    TAB_Color();
+}
+
+void Range_Changed()
+{
+    QLineEdit *edit = Form()->Edit_TAB_RPM_Range;
+    if (edit->isReadOnly())
+        return;
+    if (TAB_Range_Text_Valid(edit->text())) {
+        TAB.Range_Text_Before = edit->text();
+        return;
+    }
+    const int cursor = std::max(0, edit->cursorPosition() - 1);
+    QSignalBlocker block(edit);
+    edit->setText(TAB.Range_Text_Before);
+    edit->setCursorPosition(std::min(cursor, int(TAB.Range_Text_Before.size())));
+}
+
+void Toggle_Maximised()
+{
+    if (TForm_Orvix *f = Form())
+        f->setWindowState(f->windowState() ^ Qt::WindowMaximized);
+}
+
+// The range edit's keys; the grid's and the main window's handlers see nothing of them.
+class Range_Keys : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && TAB.Edit_Mode == TAB_Edit_Mode::None) {
+            Form()->Edit_TAB_RPM_Range->setReadOnly(true);
+            if (TAB_Page.StringGrid_TAB_RPM)
+                TAB_Page.StringGrid_TAB_RPM->setFocus();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_F:
+            TAB_Range_Key(key);
+            return true;
+        default: return false;
+        }
+    }
+};
+
+void Changed()
+{
+    CFG_Param_Changed(18);
+}
+
+} // namespace
+
+// ---- The grid ----------------------------------------------------------------------------------
+
+TAB_String_Grid::TAB_String_Grid(QWidget *parent) : QTableWidget(parent)
+{
+    setObjectName(QStringLiteral("StringGrid_TAB_RPM"));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setFrameShape(QFrame::NoFrame);
+    setShowGrid(true);
+    setItemDelegate(new Cell_Painter(this));
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (row < 0 || col < 0)
+            return;
+        TAB_Leave_Edit_Modes();
+        Range_Edit_Show(TAB.Cells[size_t(std::min(col, TAB_Max_Cols - 1))][size_t(std::min(row, TAB_Max_Rows - 1))].trimmed(), false);
+        viewport()->update();
+    });
+}
+
+void TAB_String_Grid::mousePressEvent(QMouseEvent *event)
+{
+    TAB_Leave_Edit_Modes();
+    QTableWidget::mousePressEvent(event);
+}
+
+void TAB_String_Grid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    TAB_Enter_Cell_Editing();
+}
+
+void TAB_String_Grid::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F10:
+        if (Form())
+            Form()->close();
+        return;
+    case Qt::Key_F11:
+        Settings.IND_Location = !Settings.IND_Location;
+        GEN_Place_Indicator_Column();
+        return;
+    case Qt::Key_F12: {
+        const QAction *stroke = Form() ? Form()->Menu_Sub_Item(5, 2) : nullptr;
+        if (!(stroke && stroke->isChecked()))
+            GEN_Next_Page();
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter: TAB_Enter_Cell_Editing(); return;
+    case Qt::Key_F: Toggle_Maximised(); return;
+    default: QTableWidget::keyPressEvent(event);
+    }
+}
+
+// ---- Routines ---------------------------------------------------------------------------------------
+
+void TAB_Init()
+{
+    TForm_Orvix *f = Form();
+    if (!f || !f->Panel_TAB_RPM || TAB_Page.StringGrid_TAB_RPM)
+        return;
+    TAB_Page = TAB_Page_Controls{};
+    QWidget *panel = f->Panel_TAB_RPM;
+    TAB_Page.StringGrid_TAB_RPM = new TAB_String_Grid(panel);
+    TAB_Page.Panel_CFG_StringGrid_TAB_RPM = new QLabel(QStringLiteral("ms\\RPM"), panel);
+    TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setObjectName(QStringLiteral("Panel_CFG_StringGrid_TAB_RPM"));
+    TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setAlignment(Qt::AlignCenter);
+    TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setFrameShape(QFrame::Panel);
+    TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setFrameShadow(QFrame::Raised);
+    auto make = [panel](const QString &name, bool column, int n) {
+        auto *b = new QToolButton(panel);
+        b->setObjectName(name);
+        b->setCheckable(true);
+        b->setAutoRaise(false);
+        QFont font = b->font();
+        font.setBold(true);
+        font.setPointSize(8);
+        b->setFont(font);
+        QObject::connect(b, &QToolButton::clicked, b, [column, n] { Header_Click(column, n); });
+        return b;
+    };
+    for (int n = 1; n <= TAB_Max_Cols; ++n)
+        TAB_Page.Col_Buttons.push_back(make(QStringLiteral("RPM_Col_%1").arg(n), true, n));
+    for (int n = 1; n <= TAB_Max_Rows; ++n)
+        TAB_Page.Row_Buttons.push_back(make(QStringLiteral("RPM_Row_%1").arg(n), false, n));
+
+    // The counts' captions name what they count, as the corner does.
+    if (f->Label_TAB_RPM_Cols->text().isEmpty())
+        f->Label_TAB_RPM_Cols->setText(QStringLiteral("RPM"));
+    if (f->Label_TAB_RPM_Rows->text().isEmpty())
+        f->Label_TAB_RPM_Rows->setText(QStringLiteral("ms"));
+    f->Edit_TAB_RPM_Range->setReadOnly(true);
+    f->Edit_TAB_RPM_Range->installEventFilter(new Range_Keys(f->Edit_TAB_RPM_Range));
+    QObject::connect(f->Edit_TAB_RPM_Range, &QLineEdit::textChanged, f->Edit_TAB_RPM_Range, [] { Range_Changed(); });
+    for (TSpinEditFloat *spin : {f->EditFloat_TAB_RPM_Cols, f->EditFloat_TAB_RPM_Rows})
+        QObject::connect(spin, &TSpinEditFloat::OnChange, spin, [] { Count_Changed(); });
+    QObject::connect(f->Button_TAB_RPM_Clear, &QPushButton::clicked, f, [] {
+        TAB_Clear();
+        TAB_Color();
+    });
+    QObject::connect(f->Button_TAB_RPM_Transmit, &QPushButton::clicked, f, [] { CFG_Transmit(18); });
+    QObject::connect(f->Button_TAB_RPM_Receive, &QPushButton::clicked, f, [] { Controller_Command_Request(19); });
+
+    TAB.Edit_Mode = TAB_Edit_Mode::None;
+    TAB.Live_Cell = QPoint();
+    TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);
+    TAB_Default();
+}
+
+void TAB_Default()
+{
+    TAB_Init();
+    const QPoint size = Small_Family() ? QPoint(TAB_Small_Cols, TAB_Small_Rows)
+                                                                  : QPoint(TAB_Max_Cols, TAB_Max_Rows);
+    TAB_Set_Size(size.x(), size.y());
+    Spin_Edits_Follow();
+    Grid_Build();
+}
+
+void TAB_Clear()
+{
+    TAB_Clear_Cells();
+    TAB_Grid_Refresh();
+}
+
+void TAB_Grid_Refresh()
+{
+    Headers_Show();
+    if (TAB_Page.StringGrid_TAB_RPM)
+        TAB_Page.StringGrid_TAB_RPM->viewport()->update();
+}
+
+void TAB_Layout()
+{
+    TAB_Init();
+    TForm_Orvix *f = Form();
+    TAB_String_Grid *grid = TAB_Page.StringGrid_TAB_RPM;
+    if (!f || !grid)
+        return;
+    const QRect panel = GEN_Design_Rect(f->Panel_TAB_RPM);
+    const int H = panel.height(), W = panel.width(), R = TAB.Rows, C = TAB.Cols;
+    const int h = std::max(4, H / (R + 2)), w = std::max(8, W / (C + 2));
+    const int top = (H - (R + 1) * h - h / 2) / 2, left = (W - (C + 1) * w - w / 2) / 2;
+    GEN_Set_Design_Rect(grid, left + w + w / 2, top + h + h / 2, C * w, R * h);
+    for (int c = 1; c <= int(TAB_Page.Col_Buttons.size()); ++c)
+        GEN_Set_Design_Rect(TAB_Page.Col_Buttons[size_t(c - 1)], left + c * w, top, w, h);
+    for (int r = 1; r <= int(TAB_Page.Row_Buttons.size()); ++r)
+        GEN_Set_Design_Rect(TAB_Page.Row_Buttons[size_t(r - 1)], left, top + r * h, w, h);
+    GEN_Set_Design_Rect(TAB_Page.Panel_CFG_StringGrid_TAB_RPM, left, top, w, h);
+    // The largest font whose "8000" fits the corner's height less 6 (at least 8 pixels).
+    int size = 8;
+    for (QFont font = grid->font();; ++size) {
+        font.setPixelSize(size + 1);
+        if (QFontMetrics(font).height() >= h - 6 || size > 40)
+            break;
+    }
+    GEN_Set_Design_Font_Size(TAB_Page.Panel_CFG_StringGrid_TAB_RPM, size);
+    GEN_Set_Design_Font_Size(grid, size);
+    for (auto *list : {&TAB_Page.Col_Buttons, &TAB_Page.Row_Buttons})
+        for (QToolButton *b : *list)
+            GEN_Set_Design_Font_Size(b, size);
+    // Cell sizes at the grid's shown size.
+    if (C > 0 && R > 0) {
+        for (int c = 0; c < C; ++c)
+            grid->setColumnWidth(c, grid->width() / C);
+        for (int r = 0; r < R; ++r)
+            grid->setRowHeight(r, grid->height() / R);
+    }
+}
+
+void TAB_Show(bool shown)
+{
+    TForm_Orvix *f = Form();
+    if (!shown || !f)
+        return;
+    TAB_Init();
+    if (f->Timer_TailRPM) {
+        f->Timer_TailRPM->setInterval(500);
+        f->Timer_TailRPM->start();
+    }
+    f->Edit_TAB_RPM_Range->setReadOnly(true);
+    f->Panel_TAB->show();
+    f->Edit_TAB_RPM_Range->show();
+    f->Label_TAB_RPM_Range->show();
+    const bool sizes = !Small_Family();
+    for (QWidget *w : {static_cast<QWidget *>(f->EditFloat_TAB_RPM_Cols), static_cast<QWidget *>(f->EditFloat_TAB_RPM_Rows),
+                       static_cast<QWidget *>(f->Label_TAB_RPM_Cols), static_cast<QWidget *>(f->Label_TAB_RPM_Rows)})
+        w->setVisible(sizes);
+    Headers_Release();
+    TAB_Leave_Edit_Modes();
+    TAB_Layout();
+}
+
+void TAB_Color()
+{
+    TForm_Orvix *f = Form();
+    if (!f || !f->Button_TAB)
+        return;
+    QColor colour;
+    if (TAB_Any_Not_Neutral())
+        colour = Qt::blue;
+    else if (Settings.Page_Number == 2)
+        colour = Qt::red;
+    else
+        colour = Color_To_QColor(Settings.Font_Color);
+    QPalette palette = f->Button_TAB->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    f->Button_TAB->setPalette(palette);
+}
+
+void TAB_Size_Set()
+{
+    const QPoint size = TAB_Bound_Size(Decoders.RPM_Table_Columns, Decoders.RPM_Table_Rows, Small_Family());
+    Calibration().State.RPM_Table_Total = TAB_Image_Length(size.x(), size.y());
+    TForm_Orvix *f = Form();
+    if (f && f->EditFloat_TAB_RPM_Cols) {
+        QSignalBlocker c(f->EditFloat_TAB_RPM_Cols), r(f->EditFloat_TAB_RPM_Rows);
+        f->EditFloat_TAB_RPM_Cols->Set_Value(size.x());
+        f->EditFloat_TAB_RPM_Rows->Set_Value(size.y());
+    }
+}
+
+bool TAB_Transmit_Next()
+{
+    Calibration_State &s = Calibration().State;
+    s.RPM_Table_Total = TAB_Image_Length(TAB.Cols, TAB.Rows) + 2;
+    s.RPM_Table_Offset = 0;
+    return TAB_Pack(s.RPM_Table_Packed, FW_Ident.FW_Byte_Order_Flag);
+}
+
+void TAB_Pack_Chunk()
+{
+    Calibration_State &s = Calibration().State;
+    const int length = Link_Frames.Link_Tx_Length;
+    if (length < 4)
+        return;
+    const int n = std::max(0, std::min(length - 3, int(s.RPM_Table_Packed.size()) - s.RPM_Table_Offset));
+    if (s.RPM_Table_Offset >= 0 && n > 0)
+        std::memcpy(Link_Frames.Link_Tx_Frame + 2, s.RPM_Table_Packed.constData() + s.RPM_Table_Offset, size_t(n));
+    s.RPM_Table_Offset += length - 3;
+}
+
+void TAB_Received()
+{
+    const QPoint size = TAB_Bound_Size(Decoders.RPM_Table_Columns, Decoders.RPM_Table_Rows, Small_Family());
+    const QByteArray image = Calibration().State.RPM_Table_Packed;
+    if (image.size() < TAB_Image_Length(size.x(), size.y()))
+        return; // a short read: the table stays as it was
+    TAB_Set_Size(size.x(), size.y());
+    TAB_Fill(image, FW_Ident.FW_Byte_Order_Flag);
+    Spin_Edits_Follow();
+    Grid_Build();
+    TAB_Color();
+}
+
+void TAB_Reply_Refresh()
+{
+    TAB_Live_Take(TAB_Cell_Of(Live.Live_RPM, Live.Live_Petrol_Avg));
+    if (TAB_Page.StringGrid_TAB_RPM)
+        TAB_Page.StringGrid_TAB_RPM->viewport()->update();
+}
+
+void TAB_Tail_Tick()
+{
+    if (!TAB_Trail_Fade().isNull() && TAB_Page.StringGrid_TAB_RPM)
+        TAB_Page.StringGrid_TAB_RPM->viewport()->update();
+}
+
+void TAB_Trail_Clear()
+{
+    TAB.Trail.clear();
+    TAB.Live_Cell = QPoint();
+    if (TAB_Page.StringGrid_TAB_RPM)
+        TAB_Page.StringGrid_TAB_RPM->viewport()->update();
+}
+
+void TAB_Car_File_Write()
+{
+    TAB_Save_Keys();
+}
+
+void TAB_Car_File_Read()
+{
+    TAB_Load_Keys(Small_Family());
+    Spin_Edits_Follow();
+    Grid_Build();
+    TAB_Color();
+}
+
+void TAB_Enter_Cell_Editing()
+{
+    TAB_String_Grid *grid = TAB_Page.StringGrid_TAB_RPM;
+    if (!grid || !Form())
+        return;
+    QRect selection(std::max(0, grid->currentColumn()), std::max(0, grid->currentRow()), 1, 1);
+    const auto ranges = grid->selectedRanges();
+    if (!ranges.isEmpty()) {
+        const QTableWidgetSelectionRange &r = ranges.first();
+        selection = QRect(QPoint(r.leftColumn(), r.topRow()), QPoint(r.rightColumn(), r.bottomRow()));
+    }
+    Headers_Release();
+    TAB.Selection = selection;
+    TAB.Edit_Mode = TAB_Edit_Mode::Cells;
+    TAB.Edit_Index = 0;
+    Range_Edit_Show(TAB_Mode_Text(), true);
+    Range_Label(Item(93));
+    if (QLineEdit *edit = Form()->Edit_TAB_RPM_Range) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+    grid->viewport()->update();
+}
+
+void TAB_Leave_Edit_Modes()
+{
+    TAB.Edit_Mode = TAB_Edit_Mode::None;
+    TAB.Edit_Index = 0;
+    if (Form() && Form()->Edit_TAB_RPM_Range)
+        Form()->Edit_TAB_RPM_Range->setReadOnly(true);
+    Range_Label(QColor());
+}
+
+void TAB_Range_Key(int key)
+{
+    QLineEdit *edit = Form() ? Form()->Edit_TAB_RPM_Range : nullptr;
+    if (!edit)
+        return;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Headers_Release();
+        if (TAB_Apply(edit->text())) {
+            TAB_Grid_Refresh();
+            TAB_Color();
+            Changed();
+        }
+        TAB_Enter_Cell_Editing();
+        break;
+    case Qt::Key_Escape:
+        Headers_Release();
+        TAB_Enter_Cell_Editing();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (TAB.Edit_Mode == TAB_Edit_Mode::None || edit->isReadOnly())
+            return;
+        Range_Edit_Show(TAB_Step_Text(edit->text(), key == Qt::Key_Up ? 1 : -1), true);
+        if (TAB_Apply(edit->text())) {
+            TAB_Grid_Refresh();
+            TAB_Color();
+            Changed();
+        }
+        break;
+    case Qt::Key_F: Toggle_Maximised(); break;
+    default: break;
+    }
+}

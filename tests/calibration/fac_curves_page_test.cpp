@@ -1,0 +1,153 @@
+// Configuration page 9 in diagram mode: a drag on Image_FAC sends the curves on release, arrow
+// keys report the change, the view switch shows the numeric panel or the diagram.
+#include "calibration/fac_curves.h"
+#include "calibration/fac_curves_page.h"
+#include "core/calibration_interface.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/param_lists.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+#include "support/fake_link_window.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FacCurvesPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Settings.Full_Screen = false;
+        Settings.Send_Immediately = true;
+        Page_Available = {1, 1, 1, 1, 1, 1};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
+        Scale_Percent = 100;
+        Config_Object = Config_Class{};
+        Config_Object.Pressure_1_Bar = 1316;
+        Config_Object.Supp_Power = 1200;
+        Config_Object.Supp_DiffPress = 100;
+        Config_Object.Supp_TempGas = 40;
+        form = std::make_unique<TForm_Orvix>();
+        form->CheckBox_CFG_Fac_Diagram->setChecked(true);
+        FAC_Diagram_Init();
+        FAC_View_Switch();
+        form->show();
+        form->Image_FAC->show();
+        QApplication::processEvents();
+        Link_Connected = true;
+        CFG_Transfer.CFG_Controls_Ready = true;
+        Action_Queue_Clear();
+        CFG_Timer_Transmit()->stop();
+    }
+    void TearDown() override
+    {
+        CFG_Timer_Transmit()->stop();
+        Action_Queue_Clear();
+        Link_Connected = false;
+        form.reset();
+        FAC_Page = FAC_Page_Controls{};
+        FAC_Diagram = FAC_Diagram_State_Class{};
+        Config_Object = Config_Class{};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Settings = Settings_Class{};
+    }
+
+    // Widget position of point p of curve c.
+    QPoint Widget_Point(int c, int p) const
+    {
+        const QLabel *image = form->Image_FAC;
+        const int x = FAC_Diagram.Left_Margin + FAC_X(c, FAC_Axis(c, p));
+        const int y = FAC_Diagram.Top_Margin + FAC_Y(FAC_Factor(c, p));
+        return {x * image->width() / FAC_Diagram.W0, y * image->height() / FAC_Diagram.H0};
+    }
+
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+TEST_F(FacCurvesPage, TheDefaultCurvesAreShownWithTheirCheckBoxes)
+{
+    EXPECT_TRUE(FAC_Page.Curve_Boxes[3]->isChecked());
+    EXPECT_EQ(FAC_Page.Curve_Boxes[4]->objectName(), QStringLiteral("CheckBox_CFG_Fac_DD_Vacuum"));
+    EXPECT_EQ(DATA_Factor_To_Raw(FAC_Factor(3, 0)), 163);
+    ASSERT_FALSE(form->Image_FAC->pixmap().isNull());
+    EXPECT_EQ(FAC_Page.Image.size(), QSize(440, 320));
+    // Unticking a curve through its caption hides it.
+    QTest::mouseClick(FAC_Page.Curve_Labels[3], Qt::LeftButton);
+    EXPECT_FALSE(FAC_Page.Curve_Boxes[3]->isChecked());
+    EXPECT_FALSE(FAC_Diagram.Shown[3]);
+}
+
+TEST_F(FacCurvesPage, DragOnTheImageSendsTheCurvesOnRelease)
+{
+    const QPoint from = Widget_Point(3, 2);
+    const std::int32_t before = FAC_Factor(3, 2);
+    QTest::mousePress(form->Image_FAC, Qt::LeftButton, {}, from);
+    ASSERT_EQ(FAC_Diagram.Selected_Point, 2);
+    ASSERT_EQ(FAC_Diagram.Current_Curve, 3);
+    EXPECT_TRUE(FAC_Diagram.Dragging);
+    QTest::mouseMove(form->Image_FAC, from - QPoint(0, 30));
+    EXPECT_EQ(Action_Queue_Take(), 0) << "nothing is sent while dragging";
+    QTest::mouseRelease(form->Image_FAC, Qt::LeftButton, {}, from - QPoint(0, 30));
+    EXPECT_FALSE(FAC_Diagram.Dragging);
+    EXPECT_GT(FAC_Factor(3, 2), before + 2000);
+    EXPECT_EQ(Action_Queue_Take(), 32);
+}
+
+TEST_F(FacCurvesPage, ArrowKeysReportTheChangeForTheQuietTime)
+{
+    Calibration().FAC_Point_Key_Select('2');
+    ASSERT_EQ(FAC_Diagram.Selected_Point, 2);
+    const std::int32_t before = FAC_Factor(1, 2);
+    Calibration().FAC_Point_Key_Move(38);
+    EXPECT_GT(FAC_Factor(1, 2), before);
+    EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
+    EXPECT_EQ(CFG_Pending_ID, 32);
+    Calibration().FAC_Point_Unselect();
+    EXPECT_EQ(FAC_Diagram.Selected_Point, -1);
+}
+
+TEST_F(FacCurvesPage, ViewSwitchShowsTheNumericPanelOrTheDiagram)
+{
+    auto *numeric = new QFrame(form->Panel_CFG_Fac);
+    numeric->setObjectName(QStringLiteral("Panel_CFG_Fac_Numeric"));
+    form->CheckBox_CFG_Fac_Diagram->click();
+    EXPECT_FALSE(Config_Object.FAC_Diagram_ON);
+    EXPECT_TRUE(form->Image_FAC->isHidden());
+    EXPECT_FALSE(numeric->isHidden());
+    EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
+    EXPECT_EQ(CFG_Pending_ID, 85);
+    form->CheckBox_CFG_Fac_Diagram->click();
+    EXPECT_TRUE(Config_Object.FAC_Diagram_ON);
+    EXPECT_FALSE(form->Image_FAC->isHidden());
+    EXPECT_TRUE(numeric->isHidden());
+}
+
+TEST_F(FacCurvesPage, GridCheckBoxKeepsItsSetting)
+{
+    const bool before = Settings.FAC_Infl_Grid;
+    form->CheckBox_CFG_Fac_DD_Grid->click();
+    EXPECT_EQ(Settings.FAC_Infl_Grid, !before);
+}
+
+} // namespace

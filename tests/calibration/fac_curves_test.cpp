@@ -1,0 +1,380 @@
+// The correction-factor curves: axis bytes, default curves, moves, keys, picking by colour and
+// the controller's live factors.
+#include "calibration/fac_curves.h"
+#include "calibration/fac_curves_page.h"
+#include "core/calibration_interface.h"
+#include "core/settings.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/live_data.h"
+#include "link/model_test_util.h"
+#include "mainwindow/color_scheme.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FacCurves : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Config_Object = Config_Class{};
+        Config_Object.Pressure_1_Bar = 1316;
+        Config_Object.Supp_DiffPress = 100;
+        Config_Object.Supp_TempGas = 40;
+        Config_Object.Supp_Power = 1400;
+        Config_Object.Supp_TempVap = 70;
+        MAP_Sensor_Scale = 0.8479;
+        Settings = Settings_Class{};
+        Color_Defaults();
+        Live = Live_Values_Record{};
+        Calibration().State.FAC_Curve_Table = {};
+        FAC_Diagram = FAC_Diagram_State_Class{};
+        FAC_Geometry_Init(440, 320);
+    }
+    void TearDown() override
+    {
+        Config_Object = Config_Class{};
+        Calibration().State.FAC_Curve_Table = {};
+        FAC_Diagram = FAC_Diagram_State_Class{};
+    }
+
+    // Curve c laid out evenly over its axis with all factors at f.
+    static void Even(int c, std::int32_t f = 10000)
+    {
+        const FAC_Curve_Info &info = FAC_Curve_Infos[size_t(c)];
+        for (int p = 0; p < 8; ++p) {
+            FAC_Axis(c, p) = info.Start + p * info.Step * 8 / 7;
+            FAC_Factor(c, p) = f;
+        }
+        FAC_Axis(c, 7) = info.End();
+    }
+    static int Raw(std::int32_t factor) { return DATA_Factor_To_Raw(factor); }
+};
+
+TEST_F(FacCurves, GeometryFollowsTheDesignSize)
+{
+    EXPECT_EQ(FAC_Diagram.Plot_Width, 384);
+    EXPECT_EQ(FAC_Diagram.Plot_Height, 240);
+    EXPECT_EQ(FAC_Diagram.Left_Margin, 28);
+    EXPECT_EQ(FAC_Diagram.Top_Margin, 40);
+    EXPECT_EQ(FAC_Diagram.Axis_Offset, 20);
+    EXPECT_EQ(FAC_Y(0), 240);
+    EXPECT_EQ(FAC_Y(FAC_Factor_Max), 0);
+    EXPECT_EQ(FAC_X(3, 1600), 384);
+}
+
+TEST_F(FacCurves, SupplyAxisSnapsInteriorPointsUpToTheirByte)
+{
+    FAC_Axis(3, 2) = 1250;
+    EXPECT_EQ(FAC_Quantise_Point(3, 2), 157);
+    EXPECT_EQ(FAC_Axis(3, 2), 1256);
+    // The interface takes the record index 1..8 (the link's point + 1).
+    FAC_Axis(3, 2) = 1250;
+    EXPECT_EQ(Calibration().FAC_Axis_Quantise(3, 3), 157);
+    EXPECT_EQ(FAC_Axis(3, 2), 1256);
+    // The end points keep their exact value.
+    FAC_Axis(3, 7) = 1601;
+    EXPECT_EQ(FAC_Quantise_Point(3, 7), 201);
+    EXPECT_EQ(FAC_Axis(3, 7), 1601);
+}
+
+TEST_F(FacCurves, PressureAboveTheSensorRangeTravelsAs255)
+{
+    FAC_Axis(1, 3) = 1000;
+    EXPECT_EQ(FAC_Quantise_Point(1, 3), 255);
+    FAC_Axis(1, 3) = 100;
+    const int n = FAC_Quantise_Point(1, 3);
+    EXPECT_GE(FAC_Axis(1, 3), 100);
+    EXPECT_LT(DATA_MAP_From_Raw(4 * (n - 1)), 100); // the smallest byte that reaches the value
+}
+
+TEST_F(FacCurves, TemperatureAxesGoThroughTheSensorTable)
+{
+    {
+        model_test::Temp_Tables tables;
+        tables.Write_Linear(0); // entry i = 1500 - i tenths
+        DATA_Temp_Tables_Check_Now();
+        FAC_Axis(2, 2) = 500;
+        EXPECT_EQ(FAC_Quantise_Point(2, 2), 250);
+        EXPECT_EQ(FAC_Axis(2, 2), 500);
+        // Above the hottest entry: byte 0.
+        FAC_Axis(2, 3) = 1600;
+        EXPECT_EQ(FAC_Quantise_Point(2, 3), 0);
+    }
+    // Without a table: byte 0 and the axis as it was.
+    DATA_Temp_Tables_Check_Now();
+    FAC_Axis(5, 2) = 333;
+    EXPECT_EQ(FAC_Quantise_Point(5, 2), 0);
+    EXPECT_EQ(FAC_Axis(5, 2), 333);
+}
+
+TEST_F(FacCurves, SupplyDefaultCurveRunsFrom163Through128To93)
+{
+    Config_Object.Supp_Power = 1200;
+    FAC_Diagram.Shown[3] = true;
+    FAC_Support_From_Config();
+    EXPECT_EQ(FAC_Axis(3, 0), 800);
+    EXPECT_EQ(FAC_Axis(3, 4), 1200);
+    EXPECT_EQ(FAC_Axis(3, 7), 1600);
+    EXPECT_EQ(Raw(FAC_Factor(3, 0)), 163);
+    EXPECT_EQ(Raw(FAC_Factor(3, 4)), 128);
+    EXPECT_EQ(Raw(FAC_Factor(3, 7)), 93);
+    EXPECT_EQ(FAC_Factor(3, 4), 10000);
+    for (int p = 1; p < 8; ++p)
+        EXPECT_LE(FAC_Factor(3, p), FAC_Factor(3, p - 1)) << p;
+}
+
+TEST_F(FacCurves, OnlyTheVaporiserCurveStaysNeutralAfterTheDefaults)
+{
+    for (int c = 1; c <= 5; ++c) {
+        Even(c);
+        FAC_Diagram.Shown[size_t(c)] = true;
+    }
+    FAC_Support_From_Config();
+    for (int c = 1; c <= 5; ++c) {
+        bool neutral = true;
+        for (int p = 0; p < 8; ++p)
+            neutral = neutral && FAC_Factor(c, p) == 10000;
+        EXPECT_EQ(neutral, c == 5) << "curve " << c;
+        EXPECT_EQ(FAC_Factor(c, FAC_Curve_Infos[size_t(c)].Support_Index), 10000) << "curve " << c;
+    }
+    // An unticked curve is left alone; nothing happens without a manifold-pressure scale.
+    FAC_Diagram.Shown = {};
+    Even(3, 12000);
+    FAC_Support_From_Config();
+    EXPECT_EQ(FAC_Factor(3, 0), 12000);
+    FAC_Diagram.Shown[3] = true;
+    MAP_Sensor_Scale = 0;
+    FAC_Support_From_Config();
+    EXPECT_EQ(FAC_Factor(3, 0), 12000);
+    MAP_Sensor_Scale = 0.8479;
+}
+
+TEST_F(FacCurves, CurveSelectionByValvetronicAndFirmware)
+{
+    struct Case { bool level_86, valvetronic, vap_before; std::array<bool, 6> shown; };
+    const Case cases[] = {
+        {false, false, false, {false, true, true, true, true, false}},
+        {false, false, true, {false, true, true, true, true, true}},
+        {true, false, false, {false, true, true, true, true, true}},
+        {false, true, false, {false, false, true, true, false, false}},
+    };
+    for (const Case &k : cases) {
+        for (int c = 1; c <= 5; ++c)
+            Even(c, 12000);
+        FAC_Diagram.Shown = {};
+        FAC_Diagram.Shown[5] = k.vap_before;
+        FAC_Curves_Select_Default(k.level_86, k.valvetronic);
+        EXPECT_EQ(FAC_Diagram.Shown, k.shown);
+        if (k.valvetronic) {
+            EXPECT_EQ(FAC_Factor(1, 0), 10000); // set neutral while shown
+            EXPECT_EQ(FAC_Factor(4, 7), 10000);
+        }
+    }
+}
+
+TEST_F(FacCurves, InteriorMovesStayBetweenTheNeighboursAndInsideThePlot)
+{
+    Even(3);
+    for (int p = 0; p < 8; ++p)
+        FAC_Quantise_Point(3, p);
+    const FAC_Curve_Record before = Calibration().State.FAC_Curve_Table[3];
+    const std::int32_t gap = FAC_Axis(3, 3) - FAC_Axis(3, 2);
+    EXPECT_FALSE(FAC_Point_Move(3, 2, gap, 0)) << "onto the neighbour";
+    EXPECT_FALSE(FAC_Point_Move(3, 2, 0, 10000)) << "above the plot";
+    EXPECT_EQ(Calibration().State.FAC_Curve_Table[3].Correction, before.Correction);
+    EXPECT_EQ(Calibration().State.FAC_Curve_Table[3].Axis, before.Axis);
+    ASSERT_TRUE(FAC_Point_Move(3, 2, 0, 1000));
+    EXPECT_EQ(FAC_Factor(3, 2), DATA_Factor_From_Raw(DATA_Factor_To_Raw(11000)));
+    // The support point moves along its axis only.
+    ASSERT_TRUE(FAC_Point_Move(3, 4, 16, 3000));
+    EXPECT_EQ(FAC_Factor(3, 4), 10000);
+    EXPECT_EQ(FAC_Axis(3, 4), before.Axis[5] + 16);
+}
+
+TEST_F(FacCurves, FirstPointAloneMovesTheWholeCurve)
+{
+    Even(3, 10000);
+    FAC_Factor(3, 5) = 12000;
+    ASSERT_TRUE(FAC_Point_Move(3, 0, 0, 1000));
+    EXPECT_EQ(FAC_Factor(3, 0), DATA_Factor_From_Raw(DATA_Factor_To_Raw(11000)));
+    EXPECT_EQ(FAC_Factor(3, 5), DATA_Factor_From_Raw(DATA_Factor_To_Raw(13000)));
+    // A whole curve that would leave the plot stays.
+    EXPECT_FALSE(FAC_Point_Move(3, 0, 0, 8000));
+}
+
+TEST_F(FacCurves, EndPointsRespreadAgainstThePivot)
+{
+    struct Case { const char *name; std::array<std::int32_t, 8> f; bool support; int mark; int point; std::int32_t delta;
+                  std::array<std::int32_t, 8> expected; };
+    // Curve 3 (support index 4); expected factors before re-quantisation.
+    const Case cases[] = {
+        // Proportional: the pivot stays, the range scales by (fp - d - fe) / (fp - fe).
+        {"scaled", {16000, 15000, 14000, 13000, 10000, 9000, 8000, 7000}, true, 0, 7, -1000,
+         {16000, 15000, 14000, 13000, 10000, 8667, 7333, 6000}},
+        // Flat range: laid on the straight line from the pivot to the moved end.
+        {"straight", {10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000}, true, 0, 7, 3000,
+         {10000, 10000, 10000, 10000, 10000, -1, -1, 13000}},
+        // Hidden supports, point 2 marked: point 0 re-spreads against it. Its factor lies above the
+        // pivot's (pivot - end <= 2), so the range is laid on the straight line.
+        {"marked", {13000, 12000, 11000, 10000, 10000, 10000, 10000, 10000}, false, 2, 0, 2000,
+         {15000, -1, 11000, 10000, 10000, 10000, 10000, 10000}},
+        // Marked point 6 and a falling range: proportional towards point 7.
+        {"marked-scaled", {10000, 10000, 10000, 10000, 10000, 10000, 9000, 7000}, false, 6, 7, 1000,
+         {10000, 10000, 10000, 10000, 10000, 10000, 9000, 8000}},
+    };
+    for (const Case &k : cases) {
+        Even(3);
+        for (int p = 0; p < 8; ++p)
+            FAC_Quantise_Point(3, p);
+        for (int p = 0; p < 8; ++p)
+            FAC_Factor(3, p) = k.f[size_t(p)];
+        FAC_Diagram.Support_Shown = k.support;
+        FAC_Diagram.Marked_Point[3] = std::uint8_t(k.mark);
+        ASSERT_TRUE(FAC_Point_Move(3, k.point, 0, k.delta)) << k.name;
+        for (int p = 0; p < 8; ++p) {
+            std::int32_t want = k.expected[size_t(p)];
+            if (want < 0) { // on the line between the pivot and the moved end
+                const int pivot = k.support ? 4 : k.mark;
+                const std::int32_t f0 = k.f[size_t(pivot)], f1 = k.expected[size_t(k.point)];
+                want = f0 + std::int32_t(double(f1 - f0) * (FAC_Axis(3, p) - FAC_Axis(3, pivot)) /
+                                         (FAC_Axis(3, k.point) - FAC_Axis(3, pivot)));
+            }
+            EXPECT_EQ(FAC_Factor(3, p), DATA_Factor_From_Raw(DATA_Factor_To_Raw(want))) << k.name << " point " << p;
+        }
+    }
+}
+
+TEST_F(FacCurves, ArrowKeysRetryWithGrowingStepsUntilTheStoredValueChanges)
+{
+    Even(3);
+    for (int p = 0; p < 8; ++p)
+        FAC_Quantise_Point(3, p);
+    FAC_Diagram.Current_Curve = 3;
+    FAC_Diagram.Selected_Point = 2;
+    const std::int32_t axis = FAC_Axis(3, 2);
+    // Left: one unit per try snaps back onto the same byte until the eighth try.
+    ASSERT_TRUE(FAC_Key_Move(37));
+    EXPECT_EQ(FAC_Axis(3, 2), axis - 8);
+    // Up: 10 per try; the factor's hundreds change only at the next raw step above 10078.
+    ASSERT_TRUE(FAC_Key_Move(38));
+    EXPECT_EQ(FAC_Factor(3, 2), 10156);
+    // End points move only vertically, 100 per try.
+    FAC_Diagram.Selected_Point = 7;
+    EXPECT_FALSE(FAC_Key_Move(39));
+    ASSERT_TRUE(FAC_Key_Move(40));
+    EXPECT_EQ(FAC_Factor(3, 7), DATA_Factor_From_Raw(DATA_Factor_To_Raw(9900)));
+    // Nothing below 0.
+    for (int p = 0; p < 8; ++p)
+        FAC_Factor(3, p) = 0;
+    EXPECT_FALSE(FAC_Key_Move(40));
+    EXPECT_EQ(FAC_Factor(3, 7), 0);
+    // No selection, no move.
+    FAC_Diagram.Selected_Point = -1;
+    EXPECT_FALSE(FAC_Key_Move(38));
+}
+
+TEST_F(FacCurves, DigitsSelectDeselectAndSkipTheShownSupport)
+{
+    FAC_Diagram.Current_Curve = 3;
+    EXPECT_TRUE(FAC_Key_Select('2'));
+    EXPECT_EQ(FAC_Diagram.Selected_Point, 2);
+    EXPECT_TRUE(FAC_Key_Select('2'));
+    EXPECT_EQ(FAC_Diagram.Selected_Point, -1);
+    FAC_Diagram.Support_Shown = true;
+    EXPECT_FALSE(FAC_Key_Select('4'));
+    EXPECT_EQ(FAC_Diagram.Selected_Point, -1);
+    EXPECT_FALSE(FAC_Key_Select('8'));
+}
+
+TEST_F(FacCurves, PickingReadsTheColourOfTheDesignImage)
+{
+    for (int c = 1; c <= 5; ++c)
+        Even(c, 8000 + 1500 * c);
+    FAC_Diagram.Shown = {false, true, true, true, true, false};
+    const QImage image = FAC_Diagram_Image(false);
+    ASSERT_EQ(image.size(), QSize(440, 320));
+    auto at = [](int c, int p) {
+        return QPoint(FAC_Diagram.Left_Margin + FAC_X(c, FAC_Axis(c, p)), FAC_Diagram.Top_Margin + FAC_Y(FAC_Factor(c, p)));
+    };
+    const QPoint point = at(3, 2);
+    EXPECT_EQ(image.pixel(point) & 0xFFFFFF, FAC_Curve_Color(3).rgb() & 0xFFFFFF);
+    EXPECT_EQ(FAC_Curve_At(image, point.x(), point.y(), false), 3);
+    EXPECT_EQ(FAC_Point_At(3, point.x(), point.y()), 2);
+    ASSERT_TRUE(FAC_Pick(image, false, point.x(), point.y(), false));
+    EXPECT_EQ(FAC_Diagram.Current_Curve, 3);
+    EXPECT_EQ(FAC_Diagram.Selected_Point, 2);
+    EXPECT_TRUE(FAC_Diagram.Dragging);
+    // Right click marks and unmarks.
+    const QPoint other = at(2, 5);
+    ASSERT_TRUE(FAC_Pick(image, true, other.x(), other.y(), false));
+    EXPECT_EQ(FAC_Diagram.Marked_Point[2], 5);
+    ASSERT_TRUE(FAC_Pick(image, true, other.x(), other.y(), false));
+    EXPECT_EQ(FAC_Diagram.Marked_Point[2], 0);
+    // The background picks nothing; neither does the shown support point.
+    EXPECT_FALSE(FAC_Pick(image, false, 2, 2, false));
+    FAC_Diagram.Support_Shown = true;
+    const QImage shown = FAC_Diagram_Image(false);
+    const QPoint support = at(3, 4);
+    FAC_Diagram.Selected_Point = -1;
+    EXPECT_FALSE(FAC_Pick(shown, false, support.x(), support.y(), false));
+    EXPECT_EQ(FAC_Diagram.Selected_Point, -1);
+}
+
+TEST_F(FacCurves, PlainSchemeCurvesOfOneColourStillPickTheirOwnPoint)
+{
+    Settings.Colors_ON = false; // every curve black
+    for (int c = 1; c <= 5; ++c)
+        Even(c, 8000 + 1500 * c);
+    FAC_Diagram.Shown = {false, true, true, true, true, false};
+    ASSERT_EQ(FAC_Curve_Color(2), FAC_Curve_Color(4));
+    const QImage image = FAC_Diagram_Image(false);
+    const QPoint point(FAC_Diagram.Left_Margin + FAC_X(2, FAC_Axis(2, 6)), FAC_Diagram.Top_Margin + FAC_Y(FAC_Factor(2, 6)));
+    ASSERT_TRUE(FAC_Pick(image, false, point.x(), point.y(), false));
+    EXPECT_EQ(FAC_Diagram.Current_Curve, 2);
+    EXPECT_EQ(FAC_Diagram.Selected_Point, 6);
+}
+
+TEST_F(FacCurves, LiveFactorsComeFromTheStatusBytesOfTheFamily)
+{
+    struct Case { bool big, level_87; std::array<int, 5> bytes; };
+    const Case cases[] = {
+        {false, false, {56, 57, 58, 59, 60}},
+        {true, true, {94, 95, 96, 97, 98}},
+        {true, false, {94, 95, 96, 97, 99}},
+    };
+    for (const Case &k : cases) {
+        std::uint8_t rx[120] = {};
+        FAC_Diagram.Live_Factor = {};
+        for (int c = 1; c <= 5; ++c)
+            rx[k.bytes[size_t(c - 1)]] = std::uint8_t(100 + c);
+        FAC_Live_From_Reply(rx, 120, k.big, k.level_87);
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(FAC_Diagram.Live_Factor[size_t(c)], DATA_Factor_From_Raw(100 + c)) << c;
+    }
+    // A reply too short for the bytes leaves the factors.
+    std::uint8_t rx[40] = {};
+    FAC_Live_From_Reply(rx, 40, false, false);
+    EXPECT_EQ(FAC_Diagram.Live_Factor[1], DATA_Factor_From_Raw(101));
+}
+
+TEST_F(FacCurves, PointTextsShowQuantityValueAndFactor)
+{
+    EXPECT_EQ(FAC_Point_Text(3, 1256, 12734), QStringLiteral("Power 12.56 v\n\rFactor 1.27"));
+    EXPECT_EQ(FAC_Point_Text(2, 405, 10000), QStringLiteral("Temperature gas 40.5 °C\n\rFactor 1.00"));
+    EXPECT_EQ(FAC_Point_Text(1, 150, 9000), QStringLiteral("Differential pressure 1.50 bar\n\rFactor 0.90"));
+}
+
+TEST_F(FacCurves, ConditionNeedsTheLaidOutPageAndTheDiagramMode)
+{
+    Config_Object.FAC_Diagram_ON = true;
+    EXPECT_FALSE(FAC_Diagram_Active());
+    FAC_Diagram.Page_Laid_Out = true;
+    EXPECT_TRUE(FAC_Diagram_Active());
+    Config_Object.FAC_Diagram_ON = false;
+    EXPECT_FALSE(Calibration().FAC_Diagram_Active());
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// The calibration's tables on the line: the program's link and port on a pseudo-terminal against
+// the controller simulator, with the real calibration behind its interface. What crossed the line
+// is read from the simulator's frame log.
+
+#include "link/engine_test_util.h"
+
+#include "calibration/fac_curves.h"
+#include "calibration/tab_rpm.h"
+#include "controller-sim/controller_sim.h"
+#include "support/fake_link_window.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class Calibration_On_The_Line : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        engine_test::Engine_Reset();
+        Settings.Delay_Answer = 5;
+        Settings.Reply_Number = 3;
+        Settings.Search_Port = false;
+        Settings.Send_Immediately = true;
+        Settings.All_Togetheer = false;
+        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
+        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+        TAB = TAB_State_Class{};
+        TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);
+        Calibration().State.RPM_Table_Packed.clear();
+        Calibration().State.FAC_Curve_Table = {};
+        FAC_Diagram = FAC_Diagram_State_Class{};
+        FAC_Geometry_Init(440, 320);
+    }
+    void TearDown() override
+    {
+        if (port) {
+            port->Com_Close();
+            ComPort = nullptr;
+            port.reset();
+        }
+        sim.stop();
+        engine_test::Engine_Reset();
+        TAB = TAB_State_Class{};
+        FAC_Diagram = FAC_Diagram_State_Class{};
+        Calibration().State.RPM_Table_Packed.clear();
+        Calibration().State.FAC_Curve_Table = {};
+    }
+
+    // Connected at a fast line, the connect script's reading done and the poll running.
+    void Connect()
+    {
+        sim::Sim_Firmware fw;
+        fw.version = GetParam();
+        ASSERT_TRUE(sim.start(fw)) << sim.error().toStdString();
+        Sim_Line_Options line;
+        line.baud = 115200;
+        sim.set_line(line);
+        Settings.Port_Name = sim.slave_path();
+        port = std::make_unique<TComPort>();
+        port->Set_Port(sim.slave_path());
+        Link_Engine_Init(port.get());
+        port->Com_Open();
+        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout,
+                               "connect script done"));
+        Wait_Polls(2);
+    }
+
+    void Wait_Polls(int n)
+    {
+        int from = sim.frame_count();
+        for (int i = 0; i < n; ++i) {
+            const int at = sim.wait_for_command(35, 3000, from);
+            ASSERT_GE(at, 0) << "no status request";
+            from = at + 1;
+        }
+    }
+
+    // The application requests of a command from position `from` of the log.
+    std::vector<QByteArray> Requests(int command, int from = 0) const
+    {
+        std::vector<QByteArray> out;
+        const QList<Sim_Frame> frames = sim.frames_received();
+        for (int i = from; i < frames.size(); ++i)
+            if (frames[i].sum_ok && frames[i].address() == 0x1A && frames[i].command() == command)
+                out.push_back(frames[i].request);
+        return out;
+    }
+
+    Controller_Sim sim;
+    std::unique_ptr<TComPort> port;
+};

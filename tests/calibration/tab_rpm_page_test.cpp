@@ -1,0 +1,210 @@
+// Page 2's grid: header buttons, the range edit's three edit modes with the keyboard and mouse,
+// the button colour and the live trail on the painted grid.
+#include "calibration/tab_rpm.h"
+#include "calibration/tab_rpm_page.h"
+#include "core/calibration_interface.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/cfg_transfer.h"
+#include "link/live_data.h"
+#include "link/param_lists.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+#include "support/fake_link_window.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TabRpmPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Settings.Full_Screen = false;
+        Settings.Send_Immediately = true;
+        Page_Available = {1, 1, 1, 1, 1, 1};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
+        Scale_Percent = 100;
+        form = std::make_unique<TForm_Orvix>();
+        TAB_Init();
+        Settings.Page_Number = 2;
+        form->Panel_TAB->show();
+        form->show();
+        Calibration().TAB_Show(true);
+        QApplication::processEvents();
+        Link_Connected = true;
+        CFG_Transfer.CFG_Controls_Ready = true;
+        CFG_Timer_Transmit()->stop();
+    }
+    void TearDown() override
+    {
+        CFG_Timer_Transmit()->stop();
+        Link_Connected = false;
+        form.reset();
+        TAB_Page = TAB_Page_Controls{};
+        TAB = TAB_State_Class{};
+        Live = Live_Values_Record{};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Settings = Settings_Class{};
+    }
+
+    QToolButton *Header(const char *name) const { return form->findChild<QToolButton *>(QLatin1String(name)); }
+    QLineEdit *Range() const { return form->Edit_TAB_RPM_Range; }
+    TAB_String_Grid *Grid() const { return TAB_Page.StringGrid_TAB_RPM; }
+    QPoint Cell_Centre(int col, int row) const { return Grid()->visualRect(Grid()->model()->index(row, col)).center(); }
+    void Type(const QString &text)
+    {
+        Range()->selectAll();
+        QTest::keyClicks(Range(), text);
+    }
+    bool Sent_18() const { return CFG_Timer_Transmit()->isActive() && CFG_Pending_ID == 18; }
+
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+TEST_F(TabRpmPage, GridHeadersAndCornerAreBuilt)
+{
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(Grid()->objectName(), QStringLiteral("StringGrid_TAB_RPM"));
+    EXPECT_EQ(Grid()->columnCount(), 13);
+    EXPECT_EQ(Grid()->rowCount(), 24);
+    ASSERT_NE(Header("RPM_Col_13"), nullptr);
+    ASSERT_NE(Header("RPM_Row_24"), nullptr);
+    EXPECT_EQ(Header("RPM_Col_2")->text(), QStringLiteral("500"));
+    EXPECT_EQ(Header("RPM_Row_3")->text(), QStringLiteral("2.0"));
+    EXPECT_TRUE(Header("RPM_Col_2")->font().bold());
+    auto *corner = form->findChild<QLabel *>(QStringLiteral("Panel_CFG_StringGrid_TAB_RPM"));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->text(), QStringLiteral("ms\\RPM"));
+    EXPECT_TRUE(Range()->isReadOnly());
+}
+
+TEST_F(TabRpmPage, ColumnHeaderEditingClampsAndRoundsDown)
+{
+    QTest::mouseClick(Header("RPM_Col_3"), Qt::LeftButton);
+    ASSERT_TRUE(Header("RPM_Col_3")->isChecked());
+    EXPECT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Column);
+    EXPECT_FALSE(Range()->isReadOnly());
+    EXPECT_EQ(form->Label_TAB_RPM_Range->text(), QStringLiteral("600 .. 1400"));
+    Type(QStringLiteral("1234"));
+    QTest::keyClick(Range(), Qt::Key_Return);
+    EXPECT_EQ(Header("RPM_Col_3")->text(), QStringLiteral("1200"));
+    EXPECT_FALSE(Header("RPM_Col_3")->isChecked());
+    EXPECT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Cells); // back to the cells
+    EXPECT_TRUE(Sent_18());
+    // Another header: one button down at a time; Up steps by 100 and applies.
+    QTest::mouseClick(Header("RPM_Col_4"), Qt::LeftButton);
+    QTest::mouseClick(Header("RPM_Row_2"), Qt::LeftButton);
+    EXPECT_FALSE(Header("RPM_Col_4")->isChecked());
+    EXPECT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Row);
+    QTest::keyClick(Range(), Qt::Key_Up);
+    EXPECT_EQ(Range()->text(), QStringLiteral("1.1"));
+    EXPECT_EQ(Header("RPM_Row_2")->text(), QStringLiteral("1.1"));
+    // Esc leaves the header as it is.
+    QTest::keyClick(Range(), Qt::Key_Escape);
+    EXPECT_FALSE(Header("RPM_Row_2")->isChecked());
+    EXPECT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Cells);
+}
+
+TEST_F(TabRpmPage, CellEditingWritesTheWholeSelection)
+{
+    const QPoint from = Cell_Centre(1, 1), to = Cell_Centre(2, 2);
+    QTest::mousePress(Grid()->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Grid()->viewport(), to);
+    QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Cells);
+    EXPECT_EQ(form->Label_TAB_RPM_Range->text(), QStringLiteral("0.01 .. 1.99"));
+    EXPECT_EQ(Range()->text(), QStringLiteral("1,00"));
+    Type(QStringLiteral("1.37"));
+    QTest::keyClick(Range(), Qt::Key_Enter);
+    EXPECT_TRUE(Sent_18());
+    EXPECT_EQ(TAB.Cells[1][1], QStringLiteral("1.37"));
+    EXPECT_EQ(TAB.Cells[2][2], QStringLiteral("1.37"));
+    EXPECT_EQ(TAB.Cells[0][0], QStringLiteral("1,00"));
+    // The page button turns blue with a changed cell, back to red after Clear.
+    EXPECT_EQ(form->Button_TAB->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+    QTest::mouseClick(form->Button_TAB_RPM_Clear, Qt::LeftButton);
+    EXPECT_EQ(TAB.Cells[1][1], QStringLiteral("1,00"));
+    EXPECT_EQ(form->Button_TAB->palette().color(QPalette::ButtonText), QColor(Qt::red));
+}
+
+TEST_F(TabRpmPage, LettersAndOverlongTextPutThePreviousTextBack)
+{
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Cell_Centre(0, 0));
+    ASSERT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Cells);
+    Type(QStringLiteral("1.5"));
+    QTest::keyClicks(Range(), QStringLiteral("x"));
+    EXPECT_EQ(Range()->text(), QStringLiteral("1.5"));
+    QTest::keyClicks(Range(), QStringLiteral("55"));
+    EXPECT_EQ(Range()->text(), QStringLiteral("1.55")); // a third decimal is refused
+    Range()->setText(QStringLiteral("1234567"));
+    EXPECT_EQ(Range()->text(), QStringLiteral("1.55"));
+    // Enter in the grid enters cell editing with the selected cell's text.
+    TAB_Leave_Edit_Modes();
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    EXPECT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Cells);
+    EXPECT_FALSE(Range()->isReadOnly());
+}
+
+TEST_F(TabRpmPage, MousePressLeavesTheEditModes)
+{
+    QTest::mouseClick(Header("RPM_Col_2"), Qt::LeftButton);
+    ASSERT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Column);
+    QTest::mousePress(Grid()->viewport(), Qt::LeftButton, {}, Cell_Centre(4, 4));
+    EXPECT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::None);
+    EXPECT_TRUE(Range()->isReadOnly());
+    QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, Cell_Centre(4, 4));
+    EXPECT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Cells);
+}
+
+TEST_F(TabRpmPage, SizeSpinEditsRebuildTheGrid)
+{
+    form->EditFloat_TAB_RPM_Cols->setText(QStringLiteral("5"));
+    EXPECT_EQ(Grid()->columnCount(), 5);
+    EXPECT_FALSE(Header("RPM_Col_6")->isVisible());
+    EXPECT_EQ(Header("RPM_Col_5")->text(), QStringLiteral("4000"));
+}
+
+TEST_F(TabRpmPage, LiveCellAndTrailFollowTheReplies)
+{
+    Live.Live_RPM = 1200;
+    Live.Live_Petrol_Avg = 3500;
+    Calibration().TAB_Reply_Refresh();
+    EXPECT_EQ(TAB.Live_Cell, QPoint(3, 4)); // from 1000 rpm, from 3.0 ms
+    Live.Live_RPM = 2600;
+    Calibration().TAB_Reply_Refresh();
+    EXPECT_EQ(TAB.Live_Cell, QPoint(6, 4)); // from 2500 rpm
+    EXPECT_EQ(int(TAB.Trail.size()), 2);
+    Calibration().TAB_Tail_Tick();
+    EXPECT_EQ(int(TAB.Trail.size()), 1);
+    // The grid paints the live cell in the live colour.
+    const QImage shot = Grid()->grab().toImage();
+    const QPoint centre = Grid()->visualRect(Grid()->model()->index(3, 5)).topLeft() + QPoint(3, 3);
+    EXPECT_EQ(QColor(shot.pixel(centre)), Color_To_QColor(Color_Get(14))); // petrol mode
+    const QPoint other = Grid()->visualRect(Grid()->model()->index(10, 10)).topLeft() + QPoint(3, 3);
+    EXPECT_NE(QColor(shot.pixel(other)), Color_To_QColor(Color_Get(14)));
+}
+
+} // namespace
