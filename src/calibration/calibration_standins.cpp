@@ -9,6 +9,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "calibration/calibration_forms.h"
+#include "mainwindow/injector_controls.h"
 #include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
@@ -265,7 +266,7 @@ public:
     void TAB_Trail_Clear() override {}
     bool TAB_Transmit_Next() override { return false; }
     void Timer_CountnerTimer() override {}
-    void Timer_Injection_DiagramTimer() override {}
+    void Timer_Injection_DiagramTimer() override { Injection_Diagram_Timer_Run(); }
     void Timer_EBTimer() override {}
     void CLB_Car_File_Write() override {}
     void CLB_Car_File_Read() override {}

@@ -148,6 +148,12 @@ public:
     virtual void Timer_MAP_WaitTimer() = 0;
     // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
     virtual std::array<QWidget *, 10> CFG_Navigator_Icons() = 0;
+    // The per-cylinder rows and widgets freed (a new identification).
+    virtual void Injector_Panels_Free() = 0;
+    // The gas mark of cylinder c (1..8) that the last commit of the gas buttons left, which the
+    // gas-on request sends; the request then clears the marks.
+    virtual bool Gas_Buttons_State_Get(int cylinder) = 0;
+    virtual void Gas_Buttons_State_Clear() = 0;
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;

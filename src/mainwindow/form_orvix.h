@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/injector_controls.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -27,7 +29,7 @@ class TSpinEditFloat;
 
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
-class TForm_Orvix : public QMainWindow
+class TForm_Orvix : public QMainWindow, public Injector_Controls
 {
     Q_OBJECT
 public:

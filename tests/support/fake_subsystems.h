@@ -119,6 +119,9 @@ public:
     std::function<void()> On_Timer_WaitGENTimer;
     std::function<void()> On_Timer_WatchTTTimer;
     std::function<void()> On_Timer_MAP_WaitTimer;
+    std::function<void()> On_Injector_Panels_Free;
+    std::function<bool(int)> On_Gas_Buttons_State_Get;
+    std::function<void()> On_Gas_Buttons_State_Clear;
 
     void CFG_Page_Init() override { if (On_CFG_Page_Init) On_CFG_Page_Init(); }
     void CFG_Page_Show(std::int16_t a1) override { if (On_CFG_Page_Show) On_CFG_Page_Show(a1); }
@@ -220,6 +223,9 @@ public:
     void Timer_WaitGENTimer() override { if (On_Timer_WaitGENTimer) On_Timer_WaitGENTimer(); }
     void Timer_WatchTTTimer() override { if (On_Timer_WatchTTTimer) On_Timer_WatchTTTimer(); }
     void Timer_MAP_WaitTimer() override { if (On_Timer_MAP_WaitTimer) On_Timer_MAP_WaitTimer(); }
+    void Injector_Panels_Free() override { if (On_Injector_Panels_Free) On_Injector_Panels_Free(); }
+    bool Gas_Buttons_State_Get(int c) override { return On_Gas_Buttons_State_Get ? On_Gas_Buttons_State_Get(c) : false; }
+    void Gas_Buttons_State_Clear() override { if (On_Gas_Buttons_State_Clear) On_Gas_Buttons_State_Clear(); }
 };
 
 class Fake_Calibration : public Calibration_Interface
