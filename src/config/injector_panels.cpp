@@ -397,6 +397,14 @@ constexpr QRgb Data_Face = qRgb(0x26, 0x32, 0x38);
 
 enum class Fallback { None, Data_Face, Art };
 
+// A data box gets its dark face only where a row is high enough to read its digits; thinner rows
+// leave the widget's picture to show through.
+constexpr int Readable_Row_Height = 14;
+Fallback Data_Fallback(int row_height)
+{
+    return row_height >= Readable_Row_Height ? Fallback::Data_Face : Fallback::None;
+}
+
 // A box: its panel and picture; without the picture file, our own drawing, a dark data face, or
 // nothing (the widget's picture shows through).
 Injector_F1_Box New_Box(QWidget *parent, Fallback fallback, F1_Art art = F1_Art::Button_Up)
@@ -503,7 +511,14 @@ void Master_Widget_Build(TForm_Orvix &f, QWidget *gas_widget)
         Route_Mouse(label, Route::F1_Master_Label);
     }
     f.Label_Gen_F1_Gas_Master = label;
+    // Above the pictures, but under the design's drawn lines, which it would otherwise cut.
     down.Panel->raise();
+    const auto &draw = F1_View.Controls[std::size_t(F1_Kind_Index(F1_Box_Kind::Draw))];
+    for (const F1_Box_Controls &box : draw)
+        if (box.Panel && box.Panel->parentWidget() == f.Panel_GEN) {
+            down.Panel->stackUnder(box.Panel);
+            break;
+        }
     Gas_Buttons_Visibility_Refresh();
 }
 
@@ -632,11 +647,11 @@ void F1_Petrol_Injectors_Build()
         const int data_width = Percent(place.width(), 17);
         Box_Set(1, 1, data_width, std::max(r - 2, 1), QStringLiteral("F1_Data_Background.jpg"), RGB(248, 195, 0),
                 clBlack);
-        row.Data_1 = New_Box(row.Row.Panel, Fallback::Data_Face);
+        row.Data_1 = New_Box(row.Row.Panel, Data_Fallback(r));
         row.Data_1.Label = New_Value_Label(row.Data_1.Panel, 3);
         Box_Set(1, 1 + data_width + 2, data_width, std::max(r - 2, 1), QStringLiteral("F1_Data_Background.jpg"),
                 RGB(184, 219, 124), clBlack);
-        row.Data_2 = New_Box(row.Row.Panel, Fallback::Data_Face);
+        row.Data_2 = New_Box(row.Row.Panel, Data_Fallback(r));
         row.Data_2.Label = New_Value_Label(row.Data_2.Panel, 3);
         const QRect gauge = F1_Petrol_Gauge_Box_Rect(row);
         Box_Set(gauge.y(), gauge.x(), gauge.width(), gauge.height(), QString(), RGB(248, 195, 0), White, 1,
@@ -673,7 +688,7 @@ void F1_Gas_Injectors_Build()
             const int data_left = gauge_left + gauge_width + 2, data_width = Percent(place.width(), 17);
             Box_Set(1, data_left, data_width, std::max(r - 2, 1), QStringLiteral("F1_Data_Background.jpg"),
                     RGB(184, 219, 124), clBlack);
-            row.Data = New_Box(row.Row.Panel, Fallback::Data_Face);
+            row.Data = New_Box(row.Row.Panel, Data_Fallback(r));
             row.Data.Label = New_Value_Label(row.Data.Panel, 2);
             const int button_left = data_left + data_width + 2;
             Box_Set(1, button_left, std::max(place.width() - button_left - 2, 1), std::max(r - 2, 1),

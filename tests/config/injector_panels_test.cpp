@@ -5,6 +5,7 @@
 
 #include "core_ui/spin_edit_float.h"
 #include "support/temp_home.h"
+#include "support/wait_until.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -461,6 +463,29 @@ TEST_F(Injector_Picture_Test, ThePictureCoversTheTimingEditsAndAMissingOneLeaves
     EXPECT_TRUE(form->Image_CFG_GI_Type->isHidden());
     for (QWidget *w : edits)
         EXPECT_FALSE(w->isHidden());
+}
+
+// The list's opening hooks the hover: moving the mouse over an item shows its picture; closing the
+// list puts the edits back.
+TEST_F(Injector_Picture_Test, HoveringTheOpenListShowsThePicture)
+{
+    Injector_Type_Preview_Install();
+    Injector_Type_Preview_Install(); // once per box
+    combo->showPopup();
+    ASSERT_TRUE(Wait_Until([&] { return combo->view()->isVisible(); }, Event_Timeout, "the list open"));
+    const QModelIndex matrix = combo->model()->index(combo->findText(QStringLiteral("MATRIX")), 0);
+    combo->view()->setCurrentIndex(matrix);
+    const QPoint at = combo->view()->visualRect(matrix).center();
+    QMouseEvent move(QEvent::MouseMove, at, combo->view()->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(combo->view()->viewport(), &move);
+    ASSERT_TRUE(form->Image_CFG_GI_Type);
+    EXPECT_FALSE(form->Image_CFG_GI_Type->isHidden());
+    EXPECT_TRUE(edits.first()->isHidden());
+    combo->hidePopup();
+    ASSERT_TRUE(Wait_Until([&] { return !combo->view()->isVisible(); }, Event_Timeout, "the list closed"));
+    EXPECT_TRUE(form->Image_CFG_GI_Type->isHidden());
+    EXPECT_FALSE(edits.first()->isHidden());
 }
 
 TEST_F(Injector_Picture_Test, NoSelectionNoPicture)
