@@ -11,6 +11,7 @@
 #include "calibration/calibration_forms.h"
 #include "calibration/fac_curves_page.h"
 #include "calibration/tab_rpm_page.h"
+#include "mainwindow/injector_controls.h"
 #include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
@@ -263,7 +264,7 @@ public:
     void TAB_Trail_Clear() override { ::TAB_Trail_Clear(); }
     bool TAB_Transmit_Next() override { return ::TAB_Transmit_Next(); }
     void Timer_CountnerTimer() override {}
-    void Timer_Injection_DiagramTimer() override {}
+    void Timer_Injection_DiagramTimer() override { Injection_Diagram_Timer_Run(); }
     void Timer_EBTimer() override {}
     void CLB_Car_File_Write() override {}
     void CLB_Car_File_Read() override {}

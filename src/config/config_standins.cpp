@@ -19,6 +19,9 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "config/config_forms.h"
+#include "config/gas_buttons.h"
+#include "config/injector_panels.h"
+#include "config/lambda_trace_ui.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 
@@ -45,39 +48,6 @@ bool CFG_Edit_Focused()
     if (!edit)
         return false;
     return edit->objectName() != QLatin1String("Edit_CLB_Key") && edit->objectName() != QLatin1String("Edit_FAC_Key");
-}
-
-QList<QAbstractButton *> Cylinder_Gas_Buttons()
-{
-    if (!Form_Orvix || !Form_Orvix->Panel_GEN_GI)
-        return {};
-    return Form_Orvix->Panel_GEN_GI->findChildren<QAbstractButton *>();
-}
-
-void Gas_Buttons_Enable(bool on)
-{
-    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
-        Form_Orvix->Button_GEN_GI->setEnabled(on);
-    for (QAbstractButton *b : Cylinder_Gas_Buttons())
-        b->setEnabled(on);
-}
-
-bool Gas_Buttons_Any_Down()
-{
-    bool any = false;
-    for (QAbstractButton *b : Cylinder_Gas_Buttons())
-        any = any || b->isChecked();
-    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
-        Form_Orvix->Button_GEN_GI->setChecked(any);
-    return any;
-}
-
-void Gas_Buttons_Set_Down(bool down)
-{
-    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
-        Form_Orvix->Button_GEN_GI->setChecked(down);
-    for (QAbstractButton *b : Cylinder_Gas_Buttons())
-        b->setChecked(down);
 }
 
 // The three temperature tables: a missing one is named with the message that blocks every
@@ -156,31 +126,31 @@ public:
     void CNP_Show_Level_Mode(bool a1) override { ::CNP_Show_Level_Mode(a1); }
     void CNP_Show_Level_Start() override { ::CNP_Show_Level_Start(); }
     void CNP_Close() override { ::CNP_Close(); }
-    void Injector_Widgets_Recolor() override {}
-    void ComboBox_CFG_GI_TypeDropDown() override {}
-    void ComboBox_CFG_GI_TypeCloseUp() override {}
+    void Injector_Widgets_Recolor() override { ::Injector_Widgets_Recolor(); }
+    void ComboBox_CFG_GI_TypeDropDown() override { ::ComboBox_CFG_GI_TypeDropDown(); }
+    void ComboBox_CFG_GI_TypeCloseUp() override { ::ComboBox_CFG_GI_TypeCloseUp(); }
     void ComboBox_CFG_GI_TypeChange() override {}
     void ComboBox_CFG_GLS_TypeChange() override {}
     void ComboBox_CFG_LS_TypeChange() override {}
     void RadioButton_CFG_GI_LPGClick() override {}
     void RadioButton_CFG_GI_CNGClick() override {}
-    bool Cylinder_Gas_Button_Down(int) override { return false; }
-    void Cylinder_Gas_Button_Set(int, bool) override {}
-    bool Cylinder_Gas_Button_Enabled(int) override { return false; }
-    QString IRC_Label_Text(int, int) override { return {}; }
-    void IRC_Label_Set_Text(int, int, const QString &) override {}
-    void IRC_Labels_Transparent() override {}
-    void F1_Gas_Injectors_Build() override {}
-    void F1_Gas_Injectors_Free() override {}
-    void F1_Petrol_Injectors_Build() override {}
-    void F1_Petrol_Injectors_Free() override {}
-    void Gas_Button_Master_Click() override {}
+    bool Cylinder_Gas_Button_Down(int c) override { return ::Cylinder_Gas_Button_Down(c); }
+    void Cylinder_Gas_Button_Set(int c, bool down) override { ::Cylinder_Gas_Button_Set(c, down); }
+    bool Cylinder_Gas_Button_Enabled(int c) override { return ::Cylinder_Gas_Button_Enabled(c); }
+    QString IRC_Label_Text(int row, int c) override { return ::IRC_Label_Text(row, c); }
+    void IRC_Label_Set_Text(int row, int c, const QString &text) override { ::IRC_Label_Set_Text(row, c, text); }
+    void IRC_Labels_Transparent() override { ::IRC_Labels_Transparent(); }
+    void F1_Gas_Injectors_Build() override { ::F1_Gas_Injectors_Build(); }
+    void F1_Gas_Injectors_Free() override { ::F1_Gas_Injectors_Free(); }
+    void F1_Petrol_Injectors_Build() override { ::F1_Petrol_Injectors_Build(); }
+    void F1_Petrol_Injectors_Free() override { ::F1_Petrol_Injectors_Free(); }
+    void Gas_Button_Master_Click() override { ::Gas_Button_Master_Click(); }
     bool Gas_Buttons_Any_Down() override { return ::Gas_Buttons_Any_Down(); }
-    void Gas_Buttons_Commit() override {}
+    void Gas_Buttons_Commit() override { ::Gas_Buttons_Commit(); }
     void Gas_Buttons_Enable(bool a1) override { ::Gas_Buttons_Enable(a1); }
     void Gas_Buttons_Set_Down(bool a1) override { ::Gas_Buttons_Set_Down(a1); }
-    void Gas_Buttons_Visibility_Refresh() override {}
-    void Gas_Cylinder_Controls_Refresh() override {}
+    void Gas_Buttons_Visibility_Refresh() override { ::Gas_Buttons_Visibility_Refresh(); }
+    void Gas_Cylinder_Controls_Refresh() override { ::Gas_Cylinder_Controls_Refresh(); }
     void GLS_Calibration_Step() override {}
     void GLS_Controls_Fill() override {}
     void GLS_Led_Draw(QObject *, TColor, int) override {}
@@ -189,23 +159,23 @@ public:
     void GLS_Leds_Cache_Clear() override {}
     void GLS_Types_Build() override { ::GLS_Types_Build(); }
     void GLS_Voltage_Marker_Draw(int) override {}
-    void Inject_Set_Panel_Build() override {}
-    void Injector_Gauges_Layout() override {}
-    void Injector_Gauges_Update(bool) override {}
-    void Injector_Panels_Rebuild() override {}
-    void Injector_Picture_Show() override {}
-    void Injector_Timing_Bars_Update() override {}
+    void Inject_Set_Panel_Build() override { ::Inject_Set_Panel_Build(); }
+    void Injector_Gauges_Layout() override { ::Injector_Gauges_Layout(); }
+    void Injector_Gauges_Update(bool preheat) override { ::Injector_Gauges_Update(preheat); }
+    void Injector_Panels_Rebuild() override { ::Injector_Panels_Rebuild(); }
+    void Injector_Picture_Show() override { ::Injector_Picture_Show(); }
+    void Injector_Timing_Bars_Update() override { ::Injector_Timing_Bars_Update(); }
     void Injector_Type_Defaults(int type) override { ::Injector_Type_Defaults(type); }
     bool Injector_Type_RPM_Range(int type, std::int32_t &lo, std::int32_t &hi) override
     {
         return ::Injector_Type_RPM_Range(type, lo, hi);
     }
-    void LS_Trace_Add() override {}
-    void LS_Trace_Draw() override {}
-    void LS_Trace_Reset() override {}
-    void LS_F1_Trace_Add() override {}
-    void LS_F1_Trace_Draw() override {}
-    void LS_F1_Trace_Reset() override {}
+    void LS_Trace_Add() override { ::LS_Trace_Add(); }
+    void LS_Trace_Draw() override { ::LS_Trace_Draw(); }
+    void LS_Trace_Reset() override { ::LS_Trace_Reset(); }
+    void LS_F1_Trace_Add() override { ::LS_F1_Trace_Add(); }
+    void LS_F1_Trace_Draw() override { ::LS_F1_Trace_Draw(); }
+    void LS_F1_Trace_Reset() override { ::LS_F1_Trace_Reset(); }
     int MAP_Type_Select(const QString &name) override { return ::MAP_Type_Select(name); }
     void MAP_Types_Build_For_Model() override { ::MAP_Types_Build_For_Model(FW_Level(84)); }
     void PI_Polarity_Pos_Draw(TColor) override {}
@@ -219,7 +189,7 @@ public:
     bool TMP_Table_Files_Check_All() override { return ::TMP_Table_Files_Check_All(); }
     bool TMP_Table_File_Check(int sensor) override
     { return DATA_Temp_Table_Exists(sensor); }
-    void Button_GEN_IDClick() override {}
+    void Button_GEN_IDClick() override { ::Button_GEN_IDClick(); }
     void Button_GEN_MTClick() override {}
     void SpeedButton_GEN_LS_FacClick() override {}
     void Data_GEN_LoadMouseDown() override {}
@@ -232,6 +202,9 @@ public:
     void Timer_MAP_WaitTimer() override {}
     void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) override { ::Car_Page_Event_Handle(event, control); }
     bool Car_Page_Key(QWidget *edit, int key) override { return ::Car_Page_Key(edit, key); }
+    void Injector_Panels_Free() override { ::Injector_Panels_Free(); }
+    bool Gas_Buttons_State_Get(int c) override { return ::Gas_Buttons_State_Get(c); }
+    void Gas_Buttons_State_Clear() override { ::Gas_Buttons_State_Clear(); }
 };
 
 } // namespace

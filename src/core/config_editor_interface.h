@@ -169,6 +169,12 @@ public:
     // and a key pressed in one of its edits (true when the key moved the focus and is used up).
     virtual void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) = 0;
     virtual bool Car_Page_Key(QWidget *edit, int key) = 0;
+    // The per-cylinder rows and widgets freed (a new identification).
+    virtual void Injector_Panels_Free() = 0;
+    // The gas mark of cylinder c (1..8) that the last commit of the gas buttons left, which the
+    // gas-on request sends; the request then clears the marks.
+    virtual bool Gas_Buttons_State_Get(int cylinder) = 0;
+    virtual void Gas_Buttons_State_Clear() = 0;
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;

@@ -340,7 +340,9 @@ void Work_Mode_Next_Send()
 void Cylinder_Switch_Send()
 {
     const int n = Config_Object.Inject_Num;
-    auto req = [](int cylinder) { return Config_Editor().Cylinder_Gas_Button_Down(cylinder); };
+    // The marks the gas buttons left at their commit: the buttons themselves follow the
+    // controller's switch states after every reply, which may have come in between.
+    auto req = [](int cylinder) { return Config_Editor().Gas_Buttons_State_Get(cylinder); };
     quint8 b2 = 0;
     if (n > 4) {
         b2 = 4;
@@ -363,8 +365,7 @@ void Cylinder_Switch_Send()
     if (n > 3 && req(4))
         b3 |= 0x80;
     Link_Write5(34, b2, b3);
-    for (int cylinder = 1; cylinder <= 8; ++cylinder)
-        Config_Editor().Cylinder_Gas_Button_Set(cylinder, false);
+    Config_Editor().Gas_Buttons_State_Clear();
 }
 
 void Petrol_Mode_Send()

@@ -27,6 +27,10 @@
 
 #include <QAction>
 #include <QFrame>
+#include "core/config_editor_interface.h"
+#include "core/main_window_interface.h"
+
+#include <QPushButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -286,7 +290,11 @@ bool Link_Window_Class::Stroke_Checked()
     return Live.Stroke_Flag;
 }
 
-void Link_Window_Class::Stroke_Check(bool) {}
+void Link_Window_Class::Stroke_Check(bool on)
+{
+    if (Form_Orvix && Form_Orvix->Menu_Tools_Stroke)
+        Form_Orvix->Menu_Tools_Stroke->setChecked(on);
+}
 
 void Link_Window_Class::ACB_Begin_Enable(bool) {}
 
@@ -317,7 +325,7 @@ void Link_Window_Class::F1_Din1_Show_Percent(quint32 counter)
 
 bool Link_Window_Class::GEN_ID_Down()
 {
-    return false;
+    return Form_Orvix && Form_Orvix->Button_GEN_ID && Form_Orvix->Button_GEN_ID->isChecked();
 }
 
 bool Link_Window_Class::ADJ_Running()
@@ -478,7 +486,11 @@ bool Link_Window_Class::MAP_Type_Is_First()
 
 void Link_Window_Class::Enable_Season_Auto(bool) {}
 
-void Link_Window_Class::Cylinders_Set(qint32) {}
+void Link_Window_Class::Cylinders_Set(qint32 count)
+{
+    if (::Main_Window().Injector_Gauges(1).Gauges.size() != count)
+        Config_Editor().Injector_Panels_Rebuild();
+}
 
 bool Link_Window_Class::TVapGP_Label_Enabled()
 {
@@ -508,7 +520,7 @@ void Link_Window_Class::Design_Reload()
     F1_Design_Load();
 }
 
-void Link_Window_Class::Injector_Panels_Free() {}
+void Link_Window_Class::Injector_Panels_Free() { Config_Editor().Injector_Panels_Free(); }
 
 void Link_Window_Class::Update_Message(int kind)
 {

@@ -315,6 +315,7 @@ void TForm_Orvix::Connect_Column_Handlers()
     connect(Timer_AVR, &QTimer::timeout, this, [] { Timer_AVRTimer(); });
     connect(Timer_BlinkLedAuto, &QTimer::timeout, this, [] { Timer_BlinkLedAutoTimer(); });
     connect(Timer_TailRPM, &QTimer::timeout, this, [] { Timer_TailRPMTimer(); });
+    connect(Timer_Injection_Diagram, &QTimer::timeout, this, [] { Calibration().Timer_Injection_DiagramTimer(); });
     // Key preview: the keys of every control of the window pass the window first.
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);

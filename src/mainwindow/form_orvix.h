@@ -2,6 +2,7 @@
 
 #include "mainwindow/cfg_car_page_controls.h"
 #include "mainwindow/cfg_page_controls.h"
+#include "mainwindow/injector_controls.h"
 
 #include <QMainWindow>
 
@@ -32,7 +33,8 @@ class TSpinEditFloat;
 // subsystem reaches its controls by name through it.
 class TForm_Orvix : public QMainWindow,
                     public CFG_Page_Controls,
-                    public CFG_Car_Page_Controls
+                    public CFG_Car_Page_Controls,
+                    public Injector_Controls
 {
     Q_OBJECT
 public:

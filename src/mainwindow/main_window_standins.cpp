@@ -158,8 +158,8 @@ public:
     QWidget *Main_Window_Widget() override { return Form_Orvix; }
     void Info_Line_Update() override { Link_Window().Info_Line_Update(); }
     int Work_Mode() override { return Work_Mode_Display.Last_Shown_Mode; }
-    Injector_Gauge_Set Injector_Gauges(int) override { return {}; }
-    void Gauge_Colours(QWidget *, TColor, TColor) override {}
+    Injector_Gauge_Set Injector_Gauges(int set) override { return Injector_Gauge_Set_Of(set); }
+    void Gauge_Colours(QWidget *g, TColor fore, TColor back) override { Injector_Gauge_Colours(g, fore, back); }
     TColor Color_Get(int item) override { return ::Color_Get(item); }
     void ERR_Range_Captions() override { ::ERR_Range_Captions(); }
     void ERR_Range_Show() override { ::ERR_Range_Show(); }

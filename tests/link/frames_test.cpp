@@ -342,7 +342,7 @@ auto switch_requests(int cylinders, std::initializer_list<int> requested)
     std::vector<int> req(requested);
     return [cylinders, req] {
         Config_Object.Inject_Num = cylinders;
-        Fakes().Config_Editor.On_Cylinder_Gas_Button_Down = [req](int c) {
+        Fakes().Config_Editor.On_Gas_Buttons_State_Get = [req](int c) {
             return std::find(req.begin(), req.end(), c) != req.end();
         };
     };
@@ -636,13 +636,15 @@ TEST_F(FramesTest, TroubleCodeSettingsGoLowByteFirst)
 
 TEST_F(FramesTest, CylinderSwitchingClearsTheRequestsAfterBuilding)
 {
-    std::vector<std::pair<int, bool>> set;
+    int cleared = 0;
+    bool buttons_touched = false;
     switch_requests(4, {1})();
-    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [&](int c, bool down) { set.emplace_back(c, down); };
+    Fakes().Config_Editor.On_Gas_Buttons_State_Clear = [&] { ++cleared; };
+    // The buttons stay as the technician left them.
+    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [&](int, bool) { buttons_touched = true; };
     Cylinder_Switch_Send();
-    ASSERT_EQ(set.size(), 8u);
-    for (int c = 1; c <= 8; ++c)
-        EXPECT_EQ(set[c - 1], std::make_pair(c, false));
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(buttons_touched);
 }
 
 TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage)

@@ -122,6 +122,9 @@ public:
     // car page
     std::function<void(Car_Page_Event, QWidget *)> On_Car_Page_Event_Handle;
     std::function<bool(QWidget *, int)> On_Car_Page_Key;
+    std::function<void()> On_Injector_Panels_Free;
+    std::function<bool(int)> On_Gas_Buttons_State_Get;
+    std::function<void()> On_Gas_Buttons_State_Clear;
 
     void CFG_Page_Init() override { if (On_CFG_Page_Init) On_CFG_Page_Init(); }
     void CFG_Page_Show(std::int16_t a1) override { if (On_CFG_Page_Show) On_CFG_Page_Show(a1); }
@@ -227,6 +230,9 @@ public:
     void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) override
     { if (On_Car_Page_Event_Handle) On_Car_Page_Event_Handle(event, control); }
     bool Car_Page_Key(QWidget *edit, int key) override { return On_Car_Page_Key ? On_Car_Page_Key(edit, key) : false; }
+    void Injector_Panels_Free() override { if (On_Injector_Panels_Free) On_Injector_Panels_Free(); }
+    bool Gas_Buttons_State_Get(int c) override { return On_Gas_Buttons_State_Get ? On_Gas_Buttons_State_Get(c) : false; }
+    void Gas_Buttons_State_Clear() override { if (On_Gas_Buttons_State_Clear) On_Gas_Buttons_State_Clear(); }
 };
 
 class Fake_Calibration : public Calibration_Interface

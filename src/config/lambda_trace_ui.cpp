@@ -1,0 +1,91 @@
+#include "config/lambda_trace_ui.h"
+
+#include "core_ui/user_font.h"
+#include "link/config_class.h"
+#include "link/live_data.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/f1_view.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+
+Lambda_Traces_Class Lambda_Traces;
+
+namespace {
+
+constexpr int Color_Lambda = 3;
+
+void Scale_Valid()
+{
+    if (Config_Object.Liambda_Scale <= 0 || Config_Object.Liambda_Scale > 10)
+        Config_Object.Liambda_Scale = 1;
+}
+
+QLabel *View_Picture()
+{
+    return Form_Orvix ? Form_Orvix->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_OSC")) : nullptr;
+}
+
+// The view's trace lies over the scope's screen, which shows through around it.
+QLabel *View_Trace_Label()
+{
+    QLabel *picture = View_Picture();
+    if (!picture)
+        return nullptr;
+    auto *trace = picture->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_Trace"));
+    if (!trace) {
+        trace = new QLabel(picture);
+        trace->setObjectName(QStringLiteral("Image_Gen_F1_Lambda_Trace"));
+        trace->setAttribute(Qt::WA_TransparentForMouseEvents);
+        trace->setAttribute(Qt::WA_TranslucentBackground);
+        trace->show();
+    }
+    trace->setGeometry(0, 0, picture->width(), picture->height());
+    return trace;
+}
+
+} // namespace
+
+void LS_Trace_Reset()
+{
+    Scale_Valid();
+    const QLabel *image = Form_Orvix ? Form_Orvix->Image_GEN_LS : nullptr;
+    Lambda_Traces.General.Reset(Config_Object.Liambda_Scale, image ? image->width() : 0, image ? image->height() : 0);
+}
+
+void LS_Trace_Add()
+{
+    Lambda_Traces.General.Add(Live.Live_Lambda);
+}
+
+void LS_Trace_Draw()
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f || !f->Image_GEN_LS)
+        return;
+    const QColor background = f->Panel_GEN_LS ? f->Panel_GEN_LS->palette().color(QPalette::Window) : QColor(Qt::white);
+    f->Image_GEN_LS->setPixmap(
+        QPixmap::fromImage(Lambda_Traces.General.Image(background, TColor_To_QColor(Color_Get(Color_Lambda)), 2)));
+}
+
+void LS_F1_Trace_Reset()
+{
+    Scale_Valid();
+    const QSize size = F1_View.Lambda_Trace_Size;
+    Lambda_Traces.View.Reset(Config_Object.Liambda_Scale, size.width(), size.height());
+}
+
+void LS_F1_Trace_Add()
+{
+    Lambda_Traces.View.Add(Live.Live_Lambda);
+}
+
+void LS_F1_Trace_Draw()
+{
+    QLabel *trace = View_Trace_Label();
+    if (!trace)
+        return;
+    trace->setPixmap(QPixmap::fromImage(Lambda_Traces.View.Image(Qt::transparent, Qt::white, 1)));
+}
