@@ -378,21 +378,31 @@ void TForm_Orvix::Create_CLB_Page()
 
     Panel_CLB_Tools = Panel(Panel_CLB, "Panel_CLB_Tools", 0, 374, 632, 56);
     QWidget *tools = Panel_CLB_Tools;
-    CheckBox_CLB_IdleRun = Check(tools, "CheckBox_CLB_IdleRun", 6, 8, 15, 15);
-    Label_CLB_IdleRun = Label(tools, "Label_CLB_IdleRun", 23, 7, 120, 17);
-    CheckBox_CLB_AltDiagram = Check(tools, "CheckBox_CLB_AltDiagram", 6, 32, 15, 15);
-    Label_CLB_AltDiagram = Label(tools, "Label_CLB_AltDiagram", 23, 31, 120, 17);
-    // The dashboard's switch: down while the dashboard is open (the calibration's handler).
-    Button_CLB_DIC = Button(tools, "Button_CLB_DIC", 148, 6, 50, 21, nullptr, true);
+    // Two columns of view switches, three rows each.
+    CheckBox_CLB_IdleRun = Check(tools, "CheckBox_CLB_IdleRun", 4, 3, 15, 15);
+    Label_CLB_IdleRun = Label(tools, "Label_CLB_IdleRun", 21, 2, 104, 17);
+    CheckBox_CLB_Grid = Check(tools, "CheckBox_CLB_Grid", 4, 20, 15, 15);
+    Label_CLB_Grid = Label(tools, "Label_CLB_Grid", 21, 19, 104, 17);
+    CheckBox_CLB_AltDiagram = Check(tools, "CheckBox_CLB_AltDiagram", 4, 37, 15, 15);
+    Label_CLB_AltDiagram = Label(tools, "Label_CLB_AltDiagram", 21, 36, 104, 17);
+    CheckBox_CLB_Cartogram = Check(tools, "CheckBox_CLB_Cartogram", 127, 3, 15, 15);
+    Label_CLB_Cartogram = Label(tools, "Label_CLB_Cartogram", 144, 2, 104, 17);
+    CheckBox_CLB_Min_Petrol = Check(tools, "CheckBox_CLB_Min_Petrol", 127, 20, 15, 15);
+    Label_CLB_Min_Petrol = Label(tools, "Label_CLB_Min_Petrol", 144, 19, 104, 17);
+    CheckBox_CLB_Max_RPM = Check(tools, "CheckBox_CLB_Max_RPM", 127, 37, 15, 15);
+    Label_CLB_Max_RPM = Label(tools, "Label_CLB_Max_RPM", 144, 36, 104, 17);
+    // The dashboard's switch: down while the dashboard is open (the calibration's handler); it
+    // stands with the legend over the diagram's bottom right.
+    Button_CLB_DIC = Button(Panel_CLB, "Button_CLB_DIC", 544, 270, 50, 21, nullptr, true);
     connect(Button_CLB_DIC, &QPushButton::clicked, this, [] { Calibration().Button_CLB_DICClick(); });
-    Label_CLB_DIC_On_Off = Label(tools, "Label_CLB_DIC_On_Off", 148, 31, 50, 17, Qt::AlignCenter);
+    Label_CLB_DIC_On_Off = Label(Panel_CLB, "Label_CLB_DIC_On_Off", 420, 270, 120, 17, Qt::AlignRight | Qt::AlignVCenter);
     Label_CLB_ClearMAP = Label(tools, "Label_CLB_ClearMAP", 256, 2, 184, 16, Qt::AlignCenter);
     Button_CLB_Transmit = Button(tools, "Button_CLB_Transmit", 528, 6, 100, 21);
     Button_CLB_Receive = Button(tools, "Button_CLB_Receive", 528, 31, 100, 21);
     Button_CLB_ClearPetMap = Button(tools, "Button_CLB_ClearPetMap", 436, 31, 88, 21);
     Button_CLB_ClearGasMap = Button(tools, "Button_CLB_ClearGasMap", 344, 31, 88, 21);
     Button_CLB_CountMap = Button(tools, "Button_CLB_CountMap", 252, 31, 88, 21);
-    Button_CLB_Sound = Button(tools, "Button_CLB_Sound", 252, 6, 30, 21, nullptr, true);
+    Button_CLB_Sound = Button(tools, "Button_CLB_Sound", 252, 6, 88, 21, nullptr, true);
     Image_CLB_DIC_Gas_Cnt = Image(tools, "Image_CLB_DIC_Gas_Cnt", 344, 19, 88, 12);
     Image_CLB_DIC_Pet_Cnt = Image(tools, "Image_CLB_DIC_Pet_Cnt", 436, 19, 88, 12);
     sGauge_CLB_DIC_Gas_Cnt = Gauge(tools, "sGauge_CLB_DIC_Gas_Cnt", 344, 31, 88, 2);
@@ -405,6 +415,9 @@ void TForm_Orvix::Create_CLB_Page()
     for (QLabel *label : {Label_CLB_X_Down, Label_CLB_Y_Left, Label_CLB_Y_Right, Label_CLB_Diagram_Data})
         label->setAttribute(Qt::WA_TranslucentBackground);
     Edit_CLB_Key = Make<QLineEdit>(Panel_CLB, "Edit_CLB_Key", 560, 608, 21, 21);
+    // The minimum-petrol and maximum-RPM readouts over the diagram's bottom left.
+    Label_CLB_Min_Petrol_Data = Label(Panel_CLB, "Label_CLB_Min_Petrol_Data", 36, 318, 120, 16);
+    Label_CLB_Max_RPM_Data = Label(Panel_CLB, "Label_CLB_Max_RPM_Data", 36, 300, 120, 16);
 }
 
 void TForm_Orvix::Create_CFG_Page()
@@ -459,6 +472,7 @@ void TForm_Orvix::Create_CFG_Page()
     Label_CFG_Fac_DD_DiffPress = Label(Panel_CFG_Fac_Diagram, "Label_CFG_Fac_DD_DiffPress", 24, 64, 150, 17);
     Panel_CFG_Fac_Diagram_Data = Plain_Panel(Panel_CFG_Fac_Diagram, "Panel_CFG_Fac_Diagram_Data", 4, 240, 172, 50);
     Button_CFG_Fac_Default = Button(Panel_CFG_Fac_Diagram, "Button_CFG_Fac_Default", 4, 292, 80, 25);
+    Create_FAC_ND_Controls(*this);
 
     Panel_CFG_Car = subpage("Panel_CFG_Car", {{&GroupBox_CFG_Car_Data, "GroupBox_CFG_Car_Data", 300, 120},
                                               {&GroupBox_CFG_Car_Owner, "GroupBox_CFG_Car_Owner", 300, 130},
@@ -611,12 +625,13 @@ void TForm_Orvix::Create_ACB_Bar()
     Label_ACB_Type = Label(bar, "Label_ACB_Type", 410, 2, 220, 16);
     ComboBox_ACB_Type = Make<QComboBox>(bar, "ComboBox_ACB_Type", 410, 18, 220, 24);
     Button_ACB_Begin = Button(bar, "Button_ACB_Begin", 565, 44, 65, 20, nullptr, true);
-    CheckBox_ACB_Default = Check(bar, "CheckBox_ACB_Default", 410, 38, 15, 15);
-    Label_ACB_Default = Label(bar, "Label_ACB_Default", 427, 38, 136, 15);
-    CheckBox_ACB_Load = Check(bar, "CheckBox_ACB_Load", 410, 50, 15, 15);
-    Label_ACB_Load = Label(bar, "Label_ACB_Load", 427, 50, 136, 15);
-    Gauge_ACB_Indic = Gauge(bar, "Gauge_ACB_Indic", 2, 44, 372, 20);
-    Label_ACB_Message = Label(bar, "Label_ACB_Message", 2, 2, 372, 42, Qt::AlignLeft | Qt::AlignTop);
+    // The two start options run left of the start button, as wide as their texts need.
+    CheckBox_ACB_Default = Check(bar, "CheckBox_ACB_Default", 374, 38, 15, 15);
+    Label_ACB_Default = Label(bar, "Label_ACB_Default", 391, 38, 172, 15);
+    CheckBox_ACB_Load = Check(bar, "CheckBox_ACB_Load", 374, 50, 15, 15);
+    Label_ACB_Load = Label(bar, "Label_ACB_Load", 391, 50, 172, 15);
+    Gauge_ACB_Indic = Gauge(bar, "Gauge_ACB_Indic", 2, 44, 368, 20);
+    Label_ACB_Message = Label(bar, "Label_ACB_Message", 2, 2, 404, 42, Qt::AlignLeft | Qt::AlignTop);
     Label_ACB_Message->setWordWrap(true);
     Panel_ACB_Error = Panel(bar, "Panel_ACB_Error", 0, 0, 632, 66);
     Panel_ACB_Error->hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/fac_nd_controls.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -27,7 +29,7 @@ class TSpinEditFloat;
 
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
-class TForm_Orvix : public QMainWindow
+class TForm_Orvix : public QMainWindow, public FAC_ND_Controls
 {
     Q_OBJECT
 public:
@@ -111,6 +113,11 @@ public:
     QLabel *Label_CLB_X_Down = nullptr, *Label_CLB_Y_Left = nullptr, *Label_CLB_Y_Right = nullptr;
     QLabel *Label_CLB_Diagram_Data = nullptr;
     QLineEdit *Edit_CLB_Key = nullptr;
+    QCheckBox *CheckBox_CLB_Grid = nullptr, *CheckBox_CLB_Cartogram = nullptr;
+    QCheckBox *CheckBox_CLB_Min_Petrol = nullptr, *CheckBox_CLB_Max_RPM = nullptr;
+    QLabel *Label_CLB_Grid = nullptr, *Label_CLB_Cartogram = nullptr;
+    QLabel *Label_CLB_Min_Petrol = nullptr, *Label_CLB_Max_RPM = nullptr;
+    QLabel *Label_CLB_Min_Petrol_Data = nullptr, *Label_CLB_Max_RPM_Data = nullptr;
 
     // Page 1: configuration; the sub-page panels in navigator order 1..10.
     QFrame *Panel_CFG = nullptr;
