@@ -22,6 +22,11 @@
 
 namespace {
 
+bool Legend_Current()
+{
+    return Form_Orvix && CLB_Page.Legend_Form && CLB_Page.Legend_Form.data() == static_cast<QObject *>(Form_Orvix);
+}
+
 constexpr const char *Item_Key[8] = {nullptr,         "Trim_TempGas",  "Trim_PressDiff", "Trim_Power",
                                      "Trim_Vacuum",   "OBD_Factor_PW", "OBD_Factor_IR",  "Trim_TempVap"};
 constexpr char Item_Letter[8] = {' ', 'T', 'P', 'U', 'V', 'F', 'I', 'R'};
@@ -92,8 +97,12 @@ void CLB_Legend_Create()
 {
     TForm_Orvix *f = Form_Orvix;
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (!f || !f->Panel_CLB || g.Header)
+    if (!f || !f->Panel_CLB || (g.Header && Legend_Current()))
         return;
+    if (!Legend_Current()) { // the first call for this main window
+        CLB_Page.Legend_Form = f;
+        g = CLB_Legend_Record{};
+    }
     QWidget *panel = f->Panel_CLB;
     g.Header = new QLabel(panel);
     g.Header->setObjectName(QStringLiteral("Label_CLB_Legend_Header"));
@@ -119,6 +128,7 @@ void CLB_Legend_Create()
         text->hide();
         g.Text[size_t(n)] = text;
         if (n == 5 || n == 6) {
+            button->hide(); // shown by the OBD status while the controller reports these factors
             auto *gauge = new QProgressBar(text);
             gauge->setRange(0, 15);
             gauge->setTextVisible(false);
@@ -165,7 +175,7 @@ void CLB_Legend_Create()
 void CLB_Legend_Fonts()
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (!g.Header)
+    if (!g.Header || !Legend_Current())
         return;
     g.Header->setText(LNG_Text(QStringLiteral("OBD_Factors")));
     QList<QWidget *> all = {g.Header, g.Message_Button, g.Message, g.Small};
@@ -179,7 +189,7 @@ void CLB_Legend_Place()
 {
     TForm_Orvix *f = Form_Orvix;
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (!f || !g.Header || !f->Image_CLB)
+    if (!f || !g.Header || !f->Image_CLB || !Legend_Current())
         return;
     const bool factor = Settings.CLB_Diagram;
     // Design pixels throughout: the layout shows them at the window's scale.
@@ -228,7 +238,7 @@ void CLB_Legend_Place()
 void CLB_Legend_Show(bool v)
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (!g.Header)
+    if (!g.Header || !Legend_Current())
         return;
     g.Shown = v;
     g.Header->setVisible(v);
@@ -240,7 +250,7 @@ void CLB_Legend_Show(bool v)
 void CLB_Legend_Hide_All()
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (!g.Header)
+    if (!g.Header || !Legend_Current())
         return;
     g.Header->hide();
     for (int n = 1; n <= 7; ++n)
@@ -250,7 +260,7 @@ void CLB_Legend_Hide_All()
 void CLB_Legend_Item_Show(int n, bool v)
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (n < 1 || n > 7 || !g.Button[size_t(n)])
+    if (n < 1 || n > 7 || !g.Button[size_t(n)] || !Legend_Current())
         return;
     g.Button[size_t(n)]->setVisible(v);
     g.Text[size_t(n)]->setVisible(v && g.Button[size_t(n)]->isChecked() && Item_Allowed(n));
@@ -259,7 +269,7 @@ void CLB_Legend_Item_Show(int n, bool v)
 void CLB_Legend_Item_Text(int n, bool enabled)
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (n < 1 || n > 7 || !g.Button[size_t(n)])
+    if (n < 1 || n > 7 || !g.Button[size_t(n)] || !Legend_Current())
         return;
     g.Button[size_t(n)]->setEnabled(enabled);
     g.Text[size_t(n)]->setEnabled(enabled);
@@ -292,6 +302,8 @@ void CLB_Legend_Click(int n)
 void CLB_Legend_Buttons_Apply()
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
+    if (!Legend_Current())
+        return;
     for (int n = 1; n <= 7; ++n)
         if (g.Button[size_t(n)])
             if (bool *flag = Show_Flag(n))

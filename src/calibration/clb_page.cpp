@@ -40,6 +40,11 @@
 
 CLB_Page_State_Record CLB_Page;
 
+bool CLB_Page_Current()
+{
+    return Form_Orvix && CLB_Page.Form && CLB_Page.Form.data() == static_cast<QObject *>(Form_Orvix);
+}
+
 namespace {
 
 int Round_Half_Away(double v)
@@ -542,6 +547,9 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
             f->Label_CLB_Max_RPM_Data->clear();
         }
     }
+    for (QLabel *l : {f ? f->Label_CLB_Min_Petrol_Data : nullptr, f ? f->Label_CLB_Max_RPM_Data : nullptr})
+        if (l)
+            l->setVisible(!l->text().isEmpty()); // an empty readout leaves no box on the diagram
     return image;
 }
 
@@ -558,7 +566,7 @@ void CLB_Page_Background_Draw()
 void CLB_Page_Diagram_Draw()
 {
     TForm_Orvix *f = F();
-    if (!CLB_Page.Initialised || !f || !f->Image_CLB)
+    if (!CLB_Page.Initialised || !f || !f->Image_CLB || !CLB_Page_Current())
         return;
     Env_Refresh();
     CLB_Model &m = CLB();
@@ -603,7 +611,7 @@ void CLB_Page_Diagram_Draw()
 void CLB_Page_Axis_Captions()
 {
     TForm_Orvix *f = F();
-    if (!f || !f->Label_CLB_Y_Left)
+    if (!f || !f->Label_CLB_Y_Left || !CLB_Page_Current())
         return;
     CLB_Model &m = CLB();
     const bool factor = Settings.CLB_Diagram;
@@ -746,8 +754,17 @@ void CLB_Page_Geometry_Init()
     Env_Refresh();
     CLB_Scale_Set(m, m.Env.Factor_View ? CLB_Factor_Scale : CLB_Gas_Scale);
     CLB_Page_Default_Points();
-    if (f && !CLB_Page.Initialised) {
+    if (f && !CLB_Page_Current()) {
+        // A new main window (tests make several): its own labels, legend and handlers.
+        CLB_Page.Form = f;
+        CLB_Page.Petrol_Labels.clear();
+        CLB_Page.A_Left.clear();
+        CLB_Page.A_Right.clear();
+        CLB_Page.B_Left.clear();
+        CLB_Page.B_Right.clear();
         Axis_Labels_Create();
+        if (f->Button_CLB_DIC && f->Button_CLB_DIC->text().isEmpty())
+            f->Button_CLB_DIC->setText(LNG_Text(QStringLiteral("Label_CLB_DIC_Map")));
         auto *filter = new Image_Events(f->Image_CLB);
         f->Image_CLB->installEventFilter(filter);
         f->Image_CLB->setMouseTracking(true);
@@ -827,6 +844,7 @@ void CLB_Page_Geometry_Init()
     CLB_Page_Diagram_Draw();
     CLB_Page_Axis_Captions();
     CLB_Page_Map_Tools_Enable();
+    CLB_Legend_Place();
 }
 
 // ---- Pointer ---------------------------------------------------------------------------------------
@@ -1012,6 +1030,8 @@ void CLB_Page_Car_File_Read()
 QList<std::array<QLabel *, 2>> CLB_Page_Axis_Labels(int axis)
 {
     QList<std::array<QLabel *, 2>> list;
+    if (!CLB_Page_Current())
+        return list;
     const auto &left = axis == 1 ? CLB_Page.A_Left : CLB_Page.B_Left;
     const auto &right = axis == 1 ? CLB_Page.A_Right : CLB_Page.B_Right;
     for (size_t i = 0; i < left.size() && i < right.size(); ++i)
@@ -1022,6 +1042,8 @@ QList<std::array<QLabel *, 2>> CLB_Page_Axis_Labels(int axis)
 CLB_Scale_Label_Set CLB_Page_Scale_Labels()
 {
     CLB_Scale_Label_Set s;
+    if (!CLB_Page_Current())
+        return s;
     for (QLabel *l : CLB_Page.Petrol_Labels)
         s.Petrol.push_back(l);
     for (QLabel *l : CLB_Page.A_Left)

@@ -7,6 +7,7 @@
 #include "core/calibration_interface.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QList>
 
 #include <array>
@@ -55,9 +56,13 @@ struct CLB_Page_State_Record
     std::array<std::int32_t, 33> Map_Gas_Previous{}, Map_Petrol_Previous{};
     bool Cursor_Default = true;
     bool Initialised = false;
+    QPointer<QObject> Form;        // the main window the page's labels and handlers belong to
+    QPointer<QObject> Legend_Form; // the main window the legend belongs to
     QImage Last_Image; // the last drawn diagram at design size
 };
 extern CLB_Page_State_Record CLB_Page;
+// The page's labels and legend belong to the main window in use (not to one already gone).
+bool CLB_Page_Current();
 
 // Routines of the calibration interface.
 void CLB_Page_Geometry_Init();

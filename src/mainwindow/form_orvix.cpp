@@ -379,18 +379,19 @@ void TForm_Orvix::Create_CLB_Page()
     Panel_CLB_Tools = Panel(Panel_CLB, "Panel_CLB_Tools", 0, 374, 632, 56);
     QWidget *tools = Panel_CLB_Tools;
     // Two columns of view switches, three rows each.
+    // Short switches in the first column, the long ones in the second.
     CheckBox_CLB_IdleRun = Check(tools, "CheckBox_CLB_IdleRun", 4, 3, 15, 15);
-    Label_CLB_IdleRun = Label(tools, "Label_CLB_IdleRun", 21, 2, 104, 17);
+    Label_CLB_IdleRun = Label(tools, "Label_CLB_IdleRun", 21, 2, 64, 17);
     CheckBox_CLB_Grid = Check(tools, "CheckBox_CLB_Grid", 4, 20, 15, 15);
-    Label_CLB_Grid = Label(tools, "Label_CLB_Grid", 21, 19, 104, 17);
-    CheckBox_CLB_AltDiagram = Check(tools, "CheckBox_CLB_AltDiagram", 4, 37, 15, 15);
-    Label_CLB_AltDiagram = Label(tools, "Label_CLB_AltDiagram", 21, 36, 104, 17);
-    CheckBox_CLB_Cartogram = Check(tools, "CheckBox_CLB_Cartogram", 127, 3, 15, 15);
-    Label_CLB_Cartogram = Label(tools, "Label_CLB_Cartogram", 144, 2, 104, 17);
-    CheckBox_CLB_Min_Petrol = Check(tools, "CheckBox_CLB_Min_Petrol", 127, 20, 15, 15);
-    Label_CLB_Min_Petrol = Label(tools, "Label_CLB_Min_Petrol", 144, 19, 104, 17);
-    CheckBox_CLB_Max_RPM = Check(tools, "CheckBox_CLB_Max_RPM", 127, 37, 15, 15);
-    Label_CLB_Max_RPM = Label(tools, "Label_CLB_Max_RPM", 144, 36, 104, 17);
+    Label_CLB_Grid = Label(tools, "Label_CLB_Grid", 21, 19, 64, 17);
+    CheckBox_CLB_Cartogram = Check(tools, "CheckBox_CLB_Cartogram", 4, 37, 15, 15);
+    Label_CLB_Cartogram = Label(tools, "Label_CLB_Cartogram", 21, 36, 64, 17);
+    CheckBox_CLB_AltDiagram = Check(tools, "CheckBox_CLB_AltDiagram", 88, 3, 15, 15);
+    Label_CLB_AltDiagram = Label(tools, "Label_CLB_AltDiagram", 105, 2, 144, 17);
+    CheckBox_CLB_Min_Petrol = Check(tools, "CheckBox_CLB_Min_Petrol", 88, 20, 15, 15);
+    Label_CLB_Min_Petrol = Label(tools, "Label_CLB_Min_Petrol", 105, 19, 144, 17);
+    CheckBox_CLB_Max_RPM = Check(tools, "CheckBox_CLB_Max_RPM", 88, 37, 15, 15);
+    Label_CLB_Max_RPM = Label(tools, "Label_CLB_Max_RPM", 105, 36, 144, 17);
     // The dashboard's switch: down while the dashboard is open (the calibration's handler); it
     // stands with the legend over the diagram's bottom right.
     Button_CLB_DIC = Button(Panel_CLB, "Button_CLB_DIC", 544, 270, 50, 21, nullptr, true);
@@ -625,13 +626,12 @@ void TForm_Orvix::Create_ACB_Bar()
     Label_ACB_Type = Label(bar, "Label_ACB_Type", 410, 2, 220, 16);
     ComboBox_ACB_Type = Make<QComboBox>(bar, "ComboBox_ACB_Type", 410, 18, 220, 24);
     Button_ACB_Begin = Button(bar, "Button_ACB_Begin", 565, 44, 65, 20, nullptr, true);
-    // The two start options run left of the start button, as wide as their texts need.
-    CheckBox_ACB_Default = Check(bar, "CheckBox_ACB_Default", 374, 38, 15, 15);
-    Label_ACB_Default = Label(bar, "Label_ACB_Default", 391, 38, 172, 15);
-    CheckBox_ACB_Load = Check(bar, "CheckBox_ACB_Load", 374, 50, 15, 15);
-    Label_ACB_Load = Label(bar, "Label_ACB_Load", 391, 50, 172, 15);
-    Gauge_ACB_Indic = Gauge(bar, "Gauge_ACB_Indic", 2, 44, 368, 20);
-    Label_ACB_Message = Label(bar, "Label_ACB_Message", 2, 2, 404, 42, Qt::AlignLeft | Qt::AlignTop);
+    CheckBox_ACB_Default = Check(bar, "CheckBox_ACB_Default", 410, 38, 15, 15);
+    Label_ACB_Default = Label(bar, "Label_ACB_Default", 427, 38, 136, 15);
+    CheckBox_ACB_Load = Check(bar, "CheckBox_ACB_Load", 410, 50, 15, 15);
+    Label_ACB_Load = Label(bar, "Label_ACB_Load", 427, 50, 136, 15);
+    Gauge_ACB_Indic = Gauge(bar, "Gauge_ACB_Indic", 2, 44, 372, 20);
+    Label_ACB_Message = Label(bar, "Label_ACB_Message", 2, 2, 372, 42, Qt::AlignLeft | Qt::AlignTop);
     Label_ACB_Message->setWordWrap(true);
     Panel_ACB_Error = Panel(bar, "Panel_ACB_Error", 0, 0, 632, 66);
     Panel_ACB_Error->hide();

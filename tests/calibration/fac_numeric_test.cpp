@@ -10,6 +10,14 @@
 #include "mainwindow/form_orvix.h"
 
 
+#include "core_ui/lng_apply.h"
+#include "support/fake_windows.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include <climits>
@@ -187,6 +195,36 @@ TEST(NumericFactors, AFactorFromACarFileIsBroughtIntoItsRangeBeforeEncoding)
     FAC_TempGasB_Limits();
     EXPECT_EQ(Config_Object.Infl_TempGas_B, -60);
     EXPECT_EQ(p.form.EditFloat_CFG_Fac_ND_TempGasB->MinValue, -62);
+}
+
+// Page 9's numeric view on an X server: every group, edit and caption inside the panel, nothing
+// cut off (tests/CMakeLists.txt runs it under xvfb-run and keeps the picture).
+TEST(NumericFactors, XvfbPicture)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    Page_Fixture p;
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [&p] { return static_cast<QWidget *>(&p.form); };
+    LNG_Apply_Pages();
+    p.form.Panel_CFG->show();
+    p.form.Panel_CFG_Fac->show();
+    p.form.Panel_CFG_Fac_Numeric->raise();
+    p.form.setGeometry(40, 40, 816, 598);
+    p.form.show();
+    const QImage picture = p.form.Panel_CFG_Fac->grab().toImage();
+    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/fac_numeric.png")));
+    // Captions came from the language table and fit their boxes.
+    for (QLabel *label : {p.form.Label_CFG_Fac_ND_Smaller, p.form.Label_CFG_Fac_ND_Bigger, p.form.Label_CFG_Fac_ND_Support,
+                          p.form.Label_CFG_Fac_ND_DiffPressSupp}) {
+        EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->objectName().toStdString();
+    }
+    EXPECT_FALSE(p.form.GroupBox_CFG_Fac_ND_DiffPress->title().isEmpty());
+    EXPECT_FALSE(p.form.Button_CFG_Fac_Clear->text().isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // starting the program.
 
 #include "controller-sim/controller_sim.h"
+#include "controller-sim/sim_calibration.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,7 @@ struct Sim_Options
     qint64 serial = -1;         // serial number; 0xFFFFFFFF: none (all four bytes 0xFF)
     QString serial_date;        // production date, 10 characters at most
     int run_time = -1;          // running time in minutes; 0xFFFF: none
+    Sim_Calibration_Options calibration; // curve and reported correction factors (sim_calibration.h)
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };
