@@ -26,6 +26,8 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -413,6 +415,26 @@ void Side_Bars(QPainter &p, const QColor &left, const QColor &right)
     p.fillRect(w - 30, 20, 30, h - 40, right);
 }
 
+// A caption wider than its label in the current language is shown in a smaller font (not below
+// 8 pixels) instead of being cut off.
+void Fit_Caption(QLabel *label)
+{
+    if (!label || label->text().isEmpty())
+        return;
+    const int width = GEN_Design_Rect(label).width();
+    QFont font = label->font();
+    int px = GEN_Design_Font_Size(label) > 0 ? GEN_Design_Font_Size(label) : QFontInfo(font).pixelSize();
+    const int start = px;
+    while (px > 8) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= width - 2)
+            break;
+        --px;
+    }
+    if (px != start)
+        GEN_Set_Design_Font_Size(label, px);
+}
+
 bool Send_Allowed()
 {
     return CFG_Transfer.CFG_Controls_Ready && Settings.Send_Immediately && Link_Connected;
@@ -657,6 +679,8 @@ void CLB_Page_Axis_Captions()
         Label_Colour(f->Label_CLB_Y_Left, Col(Color_Pressure));
     }
     Label_Colour(f->Label_CLB_X_Down, Col(Color_Pet_Text));
+    Fit_Caption(f->Label_ACB_Default);
+    Fit_Caption(f->Label_ACB_Load);
     for (QLabel *l : CLB_Page.Petrol_Labels)
         Label_Colour(l, Col(Color_Pet_Text));
     const QColor min_bg = Col(Color_CLB_Min_Petrol_BG), max_bg = Col(Color_CLB_Max_RPM_BG);
@@ -900,7 +924,6 @@ void CLB_Mouse_Up(int x, int y, bool right)
     } else if (!m.Diagram.Right_Click) {
         Apply_Position(x, y);
     }
-    const bool was_drag = m.Diagram.Drag_Active && picked >= 0 && !quick;
     m.Diagram.Drag_Active = false;
     m.Diagram.Right_Click = false;
     m.Diagram.Gas_Selected = -1;
@@ -910,7 +933,8 @@ void CLB_Mouse_Up(int x, int y, bool right)
         CLB_Page_Axis_Captions();
     }
     CLB_Page_Diagram_Draw();
-    if (was_drag && Send_Allowed())
+    // Every release sends the curve as it now stands (nothing without a connection).
+    if (Send_Allowed())
         CFG_Transmit(13);
 }
 

@@ -51,10 +51,10 @@ void Create_FAC_ND_Controls(TForm_Orvix &f)
     f.Panel_CFG_Fac_Numeric = panel;
 
     // The column heads over the smaller, bigger and support edits.
-    constexpr int S = 128, B = 226, P = 324; // columns
-    f.Label_CFG_Fac_ND_Smaller = Label(panel, "Label_CFG_Fac_ND_Smaller", S - 4, 6, 96, 17, Qt::AlignCenter);
-    f.Label_CFG_Fac_ND_Bigger = Label(panel, "Label_CFG_Fac_ND_Bigger", B - 4, 6, 96, 17, Qt::AlignCenter);
-    f.Label_CFG_Fac_ND_Support = Label(panel, "Label_CFG_Fac_ND_Support", P - 4, 6, 110, 17, Qt::AlignCenter);
+    constexpr int S = 112, B = 222, P = 332; // columns
+    f.Label_CFG_Fac_ND_Smaller = Label(panel, "Label_CFG_Fac_ND_Smaller", S - 10, 6, 108, 17, Qt::AlignCenter);
+    f.Label_CFG_Fac_ND_Bigger = Label(panel, "Label_CFG_Fac_ND_Bigger", B - 10, 6, 108, 17, Qt::AlignCenter);
+    f.Label_CFG_Fac_ND_Support = Label(panel, "Label_CFG_Fac_ND_Support", P - 10, 6, 100, 17, Qt::AlignCenter);
 
     const auto group = [panel](const char *name, int top) {
         return Make<QGroupBox>(panel, name, 0, top, 436, 52);
@@ -67,7 +67,7 @@ void Create_FAC_ND_Controls(TForm_Orvix &f)
     f.EditFloat_CFG_Fac_ND_DiffPressS = Edit(g, "EditFloat_CFG_Fac_ND_DiffPressS", S, 20, 88, -95, 95, 2);
     f.EditFloat_CFG_Fac_ND_DiffPressB = Edit(g, "EditFloat_CFG_Fac_ND_DiffPressB", B, 20, 88, -95, 95, 2);
     f.EditFloat_CFG_Fac_ND_DiffPressSupp = Edit(g, "EditFloat_CFG_Fac_ND_DiffPressSupp", P, 20, 64, 1, 250, 2);
-    f.Label_CFG_Fac_ND_DiffPressSupp = Label(g, "Label_CFG_Fac_ND_DiffPressSupp", P + 68, 22, 40, 17);
+    f.Label_CFG_Fac_ND_DiffPressSupp = Label(g, "Label_CFG_Fac_ND_DiffPressSupp", P + 68, 22, 34, 17);
 
     f.GroupBox_CFG_Fac_ND_TempGas = group("GroupBox_CFG_Fac_ND_TempGas", 84);
     g = f.GroupBox_CFG_Fac_ND_TempGas;
@@ -76,14 +76,14 @@ void Create_FAC_ND_Controls(TForm_Orvix &f)
     f.EditFloat_CFG_Fac_ND_TempGasS = Edit(g, "EditFloat_CFG_Fac_ND_TempGasS", S, 20, 88, -95, 95, 2);
     f.EditFloat_CFG_Fac_ND_TempGasB = Edit(g, "EditFloat_CFG_Fac_ND_TempGasB", B, 20, 88, -95, 95, 2);
     f.EditFloat_CFG_Fac_ND_TempGasSupp = Edit(g, "EditFloat_CFG_Fac_ND_TempGasSupp", P, 20, 64, 1, 120, 0);
-    f.Label_CFG_Fac_ND_TempGasSupp = Label(g, "Label_CFG_Fac_ND_TempGasSupp", P + 68, 22, 40, 17);
+    f.Label_CFG_Fac_ND_TempGasSupp = Label(g, "Label_CFG_Fac_ND_TempGasSupp", P + 68, 22, 34, 17);
 
     f.GroupBox_CFG_Fac_ND_Power = group("GroupBox_CFG_Fac_ND_Power", 142);
     g = f.GroupBox_CFG_Fac_ND_Power;
     f.Label_CFG_Fac_ND_Power = Label(g, "Label_CFG_Fac_ND_Power", S - 4, 18, 96, 25);
     f.EditFloat_CFG_Fac_ND_Power = Edit(g, "EditFloat_CFG_Fac_ND_Power", S, 20, 88, 0, 95, 2);
     f.EditFloat_CFG_Fac_ND_PowerSupp = Edit(g, "EditFloat_CFG_Fac_ND_PowerSupp", P, 20, 64, 10, 2000, 2, 5);
-    f.Label_CFG_Fac_ND_PowerSupp = Label(g, "Label_CFG_Fac_ND_PowerSupp", P + 68, 22, 40, 17);
+    f.Label_CFG_Fac_ND_PowerSupp = Label(g, "Label_CFG_Fac_ND_PowerSupp", P + 68, 22, 34, 17);
 
     // The turbo factor works when the manifold pressure is above 1 bar.
     f.GroupBox_CFG_Fac_ND_Turbo = group("GroupBox_CFG_Fac_ND_Turbo", 200);

@@ -295,14 +295,12 @@ void GEN_Layout_Main_Window(bool right)
     Set(f.Label_ACB_Type, W(acb) - 2 - 220, 2, 220, 16);
     Set(f.ComboBox_ACB_Type, L(f.Label_ACB_Type), B(f.Label_ACB_Type), W(f.Label_ACB_Type), 24);
     Set(f.Button_ACB_Begin, W(acb) - 2 - 65, B(f.ComboBox_ACB_Type) + 2, 65, 20);
-    // The start options begin left of the list (the gauge is shortened for them), so their texts
-    // fit before the button.
-    Set(f.CheckBox_ACB_Default, L(f.ComboBox_ACB_Type) - 44, B(f.ComboBox_ACB_Type) - 4, 15, 15);
-    const int acb_label_width = W(f.Label_ACB_Type) + 44 - W(f.Button_ACB_Begin) - W(f.CheckBox_ACB_Default) - 4;
+    Set(f.CheckBox_ACB_Default, L(f.ComboBox_ACB_Type), B(f.ComboBox_ACB_Type) - 4, 15, 15);
+    const int acb_label_width = W(f.Label_ACB_Type) - W(f.Button_ACB_Begin) - W(f.CheckBox_ACB_Default) - 4;
     Set(f.Label_ACB_Default, R(f.CheckBox_ACB_Default) + 2, T(f.CheckBox_ACB_Default), acb_label_width, 15);
     Set(f.CheckBox_ACB_Load, L(f.CheckBox_ACB_Default), B(f.CheckBox_ACB_Default) - 3, 15, 15);
     Set(f.Label_ACB_Load, R(f.CheckBox_ACB_Load) + 2, T(f.CheckBox_ACB_Load), acb_label_width, 15);
-    Set(f.Gauge_ACB_Indic, 2, T(f.Button_ACB_Begin), L(f.ComboBox_ACB_Type) - 50, H(f.Button_ACB_Begin));
+    Set(f.Gauge_ACB_Indic, 2, T(f.Button_ACB_Begin), L(f.ComboBox_ACB_Type) - 38, H(f.Button_ACB_Begin));
     f.Gauge_ACB_Indic->setValue(0);
     Set(f.Label_ACB_Message, 2, 2, W(f.Gauge_ACB_Indic), T(f.Gauge_ACB_Indic) - 2);
     const int acb_height = B(f.Button_ACB_Begin) + 2;

@@ -344,4 +344,21 @@ TEST(CalibrationCurve, CarFileKeysRoundTripAtTheEndInOrder)
     PRM_Free();
 }
 
+TEST(CalibrationCurve, ACurveReplySetsTheEdgeFlagAndTheFixedPoint)
+{
+    Fixture f;
+    f.m.Diagram.Gas_Selected = 4;
+    f.m.Diagram.Factor_Selected = 2;
+    f.m.Points.Petrol[8] = 24000;
+    CLB_Curve_Received(f.m, true, 100); // enrichment at 10 ms: point 4 (9000) is nearest
+    EXPECT_FALSE(f.m.Diagram.Last_Point_On_Right);
+    EXPECT_EQ(f.m.Diagram.Fixed_Point, 4);
+    EXPECT_EQ(f.m.Diagram.Gas_Selected, -1);
+    EXPECT_EQ(f.m.Diagram.Factor_Selected, -1);
+    f.m.Points.Petrol[8] = 25000;
+    CLB_Curve_Received(f.m, false, 100);
+    EXPECT_TRUE(f.m.Diagram.Last_Point_On_Right);
+    EXPECT_EQ(f.m.Diagram.Fixed_Point, 0);
+}
+
 } // namespace

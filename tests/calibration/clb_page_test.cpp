@@ -7,7 +7,9 @@
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
+#include "link/decoders.h"
 #include "link/ident.h"
+#include "core/prm_file.h"
 #include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,14 +114,15 @@ TEST_F(CalibrationPage, NothingIsSentWithoutAConnectionOrWithoutSendImmediately)
     }
 }
 
-TEST_F(CalibrationPage, AClickWithoutAPointChangesAndSendsNothing)
+TEST_F(CalibrationPage, AClickWithoutAPointChangesNothingAndSendsTheCurveAsItStands)
 {
     Link_Connected = true;
     const CLB_Nine before = CLB().Points.Gas;
     Mouse(QEvent::MouseMove, At(3000, 25000));
     Mouse(QEvent::MouseButtonPress, At(3000, 25000));
-    Mouse(QEvent::MouseButtonRelease, At(3000, 25000));
-    EXPECT_FALSE(Queued(13));
+    Mouse(QEvent::MouseMove, At(3500, 20000));
+    Mouse(QEvent::MouseButtonRelease, At(3500, 20000));
+    EXPECT_TRUE(Queued(13));
     EXPECT_EQ(CLB().Points.Gas, before);
 }
 
@@ -169,6 +173,21 @@ TEST_F(CalibrationPage, MaximumRpmReadoutForSequentialInjection)
         EXPECT_EQ(form->Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0), QStringLiteral("6000"));
     else
         EXPECT_EQ(form->Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0), QStringLiteral("1500"));
+}
+
+TEST_F(CalibrationPage, MapColumnsFromTheControllerAreBoundedByTheCells)
+{
+    QTemporaryDir dir;
+    Decoders.CLB_Map_Cells = 200; // more columns than the learned map holds
+    for (int i = 0; i < CLB_Map_Size; ++i)
+        Decoders.CLB_Map_Gas[i] = 50;
+    CLB_Page_Diagram_Draw();
+    PRM_Load_Or_New(dir.filePath(QStringLiteral("car.cfg")));
+    Calibration().CLB_Car_File_Write();
+    EXPECT_TRUE(PRM_Get_Integer(QStringLiteral("MAP_Gas_32")).has_value());
+    EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("MAP_Gas_33")).has_value());
+    PRM_Free();
+    Decoders = Decoders_State_Class{};
 }
 
 } // namespace

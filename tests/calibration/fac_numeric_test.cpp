@@ -207,7 +207,7 @@ TEST(NumericFactors, XvfbPicture)
     QDir().mkpath(out);
     Page_Fixture p;
     Window_Fakes().Main_Window.On_Main_Window_Widget = [&p] { return static_cast<QWidget *>(&p.form); };
-    LNG_Apply_Pages();
+    LNG_Apply_Main();
     p.form.Panel_CFG->show();
     p.form.Panel_CFG_Fac->show();
     p.form.Panel_CFG_Fac_Numeric->raise();
