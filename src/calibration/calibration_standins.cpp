@@ -12,6 +12,8 @@
 #include "calibration/fac_curves_page.h"
 #include "calibration/tab_rpm_page.h"
 #include "mainwindow/injector_controls.h"
+#include "calibration/clb_page.h"
+#include "calibration/fac_numeric.h"
 #include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
@@ -190,55 +192,57 @@ public:
     bool RPM_Start_Down() override { return false; }
     bool MapT_Refresh_Checked() override { return false; }
     void MAP_Temper_List_Fill() override {}
-    void CLB_Axis_Captions() override {}
-    void CLB_Background_Draw() override {}
-    void CLB_Colors_Apply() override {}
-    void CLB_Diagram_Draw() override {}
-    void CLB_Default_Diagram() override {}
-    void CLB_Default_Points() override {}
-    void CLB_Geometry_Init() override {}
-    void CLB_Legend_Create() override {}
-    void CLB_Legend_Buttons_Apply() override {}
-    void CLB_Legend_Fonts() override {}
-    void CLB_Legend_Item_Text(int, bool) override {}
-    void CLB_Legend_Place() override {}
-    void CLB_Legend_Show(bool) override {}
-    void CLB_Map_Copy_In() override {}
-    void CLB_Map_Keep() override {}
+    void CLB_Axis_Captions() override { CLB_Page_Axis_Captions(); }
+    void CLB_Background_Draw() override { CLB_Page_Background_Draw(); }
+    void CLB_Colors_Apply() override { CLB_Page_Colors_Apply(); }
+    void CLB_Diagram_Draw() override { CLB_Page_Diagram_Draw(); }
+    void CLB_Default_Diagram() override { CLB_Page_Default_Diagram(); }
+    void CLB_Default_Points() override { CLB_Page_Default_Points(); }
+    void CLB_Geometry_Init() override { CLB_Page_Geometry_Init(); }
+    void CLB_Legend_Create() override { ::CLB_Legend_Create(); }
+    void CLB_Legend_Buttons_Apply() override { ::CLB_Legend_Buttons_Apply(); }
+    void CLB_Legend_Fonts() override { ::CLB_Legend_Fonts(); }
+    void CLB_Legend_Item_Text(int n, bool enabled) override { ::CLB_Legend_Item_Text(n, enabled); }
+    void CLB_Legend_Place() override { ::CLB_Legend_Place(); }
+    void CLB_Legend_Show(bool v) override { ::CLB_Legend_Show(v); }
+    void CLB_Map_Copy_In() override { CLB_Page_Map_Copy_In(); }
+    void CLB_Map_Keep() override { CLB_Page_Map_Keep(); }
     void CLB_Map_Count() override {}
-    void CLB_Map_Received() override {}
-    void CLB_Map_Tools_Enable() override {}
-    int CLB_Nearest_Point() override { return 0; }
-    void CLB_Map_Key_Move(std::uint16_t) override {}
-    void CLB_Map_Key_Select(std::uint16_t) override {}
-    void CLB_Point_Key_Move(std::uint16_t) override {}
-    void CLB_Point_Key_Select(std::uint16_t) override {}
+    void CLB_Map_Received() override { CLB_Page_Map_Received(); }
+    void CLB_Map_Tools_Enable() override { CLB_Page_Map_Tools_Enable(); }
+    int CLB_Nearest_Point() override { return CLB_Page_Nearest_Point(); }
+    void CLB_Map_Key_Move(std::uint16_t key) override { CLB_Page_Point_Key_Move(key); }
+    void CLB_Map_Key_Select(std::uint16_t key) override { CLB_Page_Point_Key_Select(key); }
+    void CLB_Point_Key_Move(std::uint16_t key) override { CLB_Page_Point_Key_Move(key); }
+    void CLB_Point_Key_Select(std::uint16_t key) override { CLB_Page_Point_Key_Select(key); }
     // Without a diagram image of known size a design distance is used as it is.
     std::int32_t CLB_Scale_X(std::int32_t d) override
-    { return d; }
+    { return CLB_Page_Scale_X(d); }
     std::int32_t CLB_Scale_Y(std::int32_t d) override
-    { return d; }
+    { return CLB_Page_Scale_Y(d); }
     bool DIC_Cell_Learned(int, int) override { return false; }
     void DIC_Counters_Show(bool) override {}
     int DIC_First_Column() override { return 0; }
     void DIC_Message_Place(bool) override {}
     void DIC_Texts_Load() override {}
     void DIC_Wait_Arm() override {}
-    std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return ::FAC_Axis_Quantise(curve, point); }
+    std::uint8_t FAC_Axis_Quantise(int curve, int point) override
     void FAC_Curves_Default() override { ::FAC_Curves_Default(); }
     bool FAC_Diagram_Active() override { return ::FAC_Diagram_Active(); }
     void FAC_Diagram_Draw() override { ::FAC_Diagram_Draw(); }
-    void FAC_DiffPressS_Limits() override {}
-    void FAC_DiffPressB_Limits() override {}
-    void FAC_TempGasS_Limits() override {}
-    void FAC_TempGasB_Limits() override {}
-    void FAC_Power_Limits() override {}
+    void FAC_DiffPressS_Limits() override { ::FAC_DiffPressS_Limits(); }
+    void FAC_DiffPressB_Limits() override { ::FAC_DiffPressB_Limits(); }
+    void FAC_TempGasS_Limits() override { ::FAC_TempGasS_Limits(); }
+    void FAC_TempGasB_Limits() override { ::FAC_TempGasB_Limits(); }
+    void FAC_Power_Limits() override { ::FAC_Power_Limits(); }
     void FAC_Live_Markers() override { ::FAC_Live_Markers(); }
     void FAC_Page_Layout() override { ::FAC_Page_Layout(); }
     void FAC_Point_Key_Move(std::uint16_t key) override { ::FAC_Point_Key_Move(key); }
     void FAC_Point_Key_Select(std::uint16_t key) override { ::FAC_Point_Key_Select(key); }
     void FAC_Point_Unselect() override { ::FAC_Point_Unselect(); }
     void FAC_View_Switch() override { ::FAC_View_Switch(); }
+    // Until the correction-curve page quantises its axes, a point travels as the low byte of its axis.
+        return std::uint8_t(State.FAC_Curve_Table[curve].Axis[point] & 0xFF);
     void Inject_Factor_Show() override {}
     void ADJ_Show() override { Show_Centred(Form_ADJ); }
     void RPM_Divider_Changed() override {}
@@ -266,12 +270,17 @@ public:
     void Timer_CountnerTimer() override {}
     void Timer_Injection_DiagramTimer() override { Injection_Diagram_Timer_Run(); }
     void Timer_EBTimer() override {}
-    void CLB_Car_File_Write() override {}
-    void CLB_Car_File_Read() override {}
+    void CLB_Car_File_Write() override { CLB_Page_Car_File_Write(); }
+    void CLB_Car_File_Read() override { CLB_Page_Car_File_Read(); }
     void TAB_Car_File_Write() override { ::TAB_Car_File_Write(); }
     void TAB_Car_File_Read() override { ::TAB_Car_File_Read(); }
     void ADJ_Factors_Car_File_Write() override {}
     void ADJ_Factors_Car_File_Read() override {}
+    void CLB_Curve_Received() override { CLB_Page_Curve_Received(); }
+    void CLB_Enrich_Point() override { CLB_Page_Enrich_Point(); }
+    void FAC_Numeric_Clear() override { ::FAC_Numeric_Clear(); }
+    void FAC_Numeric_Default() override { ::FAC_Numeric_Default(); }
+    void FAC_Numeric_Fill() override { ::FAC_Numeric_Fill(); }
 };
 
 } // namespace

@@ -277,6 +277,16 @@ public:
     virtual void TAB_Car_File_Read() = 0;
     virtual void ADJ_Factors_Car_File_Write() = 0;
     virtual void ADJ_Factors_Car_File_Read() = 0;
+    // Added with the calibration curve and the numeric factors:
+    // after a curve reply (the points written): selections, edge flag and fixed point, redraw.
+    virtual void CLB_Curve_Received() = 0;
+    // After the petrol-enrichment settings changed: the enrichment point of the curve.
+    virtual void CLB_Enrich_Point() = 0;
+    // Buttons of the numeric factors (page 9, numeric view): all factors 0, or the default set.
+    virtual void FAC_Numeric_Clear() = 0;
+    virtual void FAC_Numeric_Default() = 0;
+    // The numeric factors' controls filled from Config_Object (supports, then the factors' limits).
+    virtual void FAC_Numeric_Fill() = 0;
 };
 
 extern Interface_Slot<Calibration_Interface> Calibration;

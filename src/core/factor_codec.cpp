@@ -12,12 +12,14 @@ void FAC_Encode_Percent(std::int32_t factor, std::int32_t support, std::int32_t 
         byte2 = 0;
         return;
     }
-    const std::int32_t magnitude = std::abs(factor);
-    // k * 100 div 128 grows by at most one per step, so every magnitude is met; 127 is the
-    // largest the seven bits hold.
-    std::int32_t k = magnitude * 128 / 100;
+    // In 64 bits, so no factor or support overflows; k * 100 div 128 grows by at most one per
+    // step, so every magnitude is met; 127 is the largest the seven bits hold (100 % and more).
+    const std::int64_t magnitude = std::llabs(std::int64_t(factor));
+    std::int64_t k = std::min<std::int64_t>(magnitude * 128 / 100, 127);
     while (k < 127 && k * 100 / 128 != magnitude)
         ++k;
+    if (k == 0)
+        k = 5; // 5 stands for zero; no magnitude gives it otherwise
     byte1 = static_cast<std::uint8_t>((k & 0x7F) | (factor < 0 ? 0x80 : 0));
     byte2 = static_cast<std::uint8_t>(k * (scale / 128) / support);
 }
@@ -40,8 +42,8 @@ std::uint8_t FAC_Encode_Signed(std::int32_t value)
 {
     if (value == 0)
         return 5;
-    const std::int32_t magnitude = std::abs(value);
-    std::int32_t m = magnitude * 128 / 100;
+    const std::int64_t magnitude = std::llabs(std::int64_t(value));
+    std::int64_t m = std::min<std::int64_t>(magnitude * 128 / 100, 127);
     while (m < 127 && m * 100 / 128 < magnitude)
         ++m;
     return static_cast<std::uint8_t>((m & 0x7F) | (value < 0 ? 0x80 : 0));

@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
+#include "core/calibration_interface.h"
 
 #include <QAction>
 #include <QFrame>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QLabel>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMetaObject>
 #include <QWidget>
@@ -412,9 +414,9 @@ void Link_Window_Class::Menu_Number_Visible()
         Main_Window->Menu_Number->setVisible(FW_Level_76());
 }
 
-void Link_Window_Class::CLB_Idle_Run_Check() {}
+void Link_Window_Class::CLB_Idle_Run_Check() { if (Main_Window && Main_Window->CheckBox_CLB_IdleRun) Main_Window->CheckBox_CLB_IdleRun->setChecked(true); }
 
-void Link_Window_Class::CLB_Diagram_Reset() {}
+void Link_Window_Class::CLB_Diagram_Reset() { Calibration().CLB_Curve_Received(); }
 
 void Link_Window_Class::OBD_Err_Counter_Show() {}
 

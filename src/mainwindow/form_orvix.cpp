@@ -379,21 +379,32 @@ void TForm_Orvix::Create_CLB_Page()
 
     Panel_CLB_Tools = Panel(Panel_CLB, "Panel_CLB_Tools", 0, 374, 632, 56);
     QWidget *tools = Panel_CLB_Tools;
-    CheckBox_CLB_IdleRun = Check(tools, "CheckBox_CLB_IdleRun", 6, 8, 15, 15);
-    Label_CLB_IdleRun = Label(tools, "Label_CLB_IdleRun", 23, 7, 120, 17);
-    CheckBox_CLB_AltDiagram = Check(tools, "CheckBox_CLB_AltDiagram", 6, 32, 15, 15);
-    Label_CLB_AltDiagram = Label(tools, "Label_CLB_AltDiagram", 23, 31, 120, 17);
-    // The dashboard's switch: down while the dashboard is open (the calibration's handler).
-    Button_CLB_DIC = Button(tools, "Button_CLB_DIC", 148, 6, 50, 21, nullptr, true);
+    // Two columns of view switches, three rows each.
+    // Short switches in the first column, the long ones in the second.
+    CheckBox_CLB_IdleRun = Check(tools, "CheckBox_CLB_IdleRun", 4, 3, 15, 15);
+    Label_CLB_IdleRun = Label(tools, "Label_CLB_IdleRun", 21, 2, 64, 17);
+    CheckBox_CLB_Grid = Check(tools, "CheckBox_CLB_Grid", 4, 20, 15, 15);
+    Label_CLB_Grid = Label(tools, "Label_CLB_Grid", 21, 19, 64, 17);
+    CheckBox_CLB_Cartogram = Check(tools, "CheckBox_CLB_Cartogram", 4, 37, 15, 15);
+    Label_CLB_Cartogram = Label(tools, "Label_CLB_Cartogram", 21, 36, 64, 17);
+    CheckBox_CLB_AltDiagram = Check(tools, "CheckBox_CLB_AltDiagram", 88, 3, 15, 15);
+    Label_CLB_AltDiagram = Label(tools, "Label_CLB_AltDiagram", 105, 2, 144, 17);
+    CheckBox_CLB_Min_Petrol = Check(tools, "CheckBox_CLB_Min_Petrol", 88, 20, 15, 15);
+    Label_CLB_Min_Petrol = Label(tools, "Label_CLB_Min_Petrol", 105, 19, 144, 17);
+    CheckBox_CLB_Max_RPM = Check(tools, "CheckBox_CLB_Max_RPM", 88, 37, 15, 15);
+    Label_CLB_Max_RPM = Label(tools, "Label_CLB_Max_RPM", 105, 36, 144, 17);
+    // The dashboard's switch: down while the dashboard is open (the calibration's handler); it
+    // stands with the legend over the diagram's bottom right.
+    Button_CLB_DIC = Button(Panel_CLB, "Button_CLB_DIC", 544, 270, 50, 21, nullptr, true);
     connect(Button_CLB_DIC, &QPushButton::clicked, this, [] { Calibration().Button_CLB_DICClick(); });
-    Label_CLB_DIC_On_Off = Label(tools, "Label_CLB_DIC_On_Off", 148, 31, 50, 17, Qt::AlignCenter);
+    Label_CLB_DIC_On_Off = Label(Panel_CLB, "Label_CLB_DIC_On_Off", 420, 270, 120, 17, Qt::AlignRight | Qt::AlignVCenter);
     Label_CLB_ClearMAP = Label(tools, "Label_CLB_ClearMAP", 256, 2, 184, 16, Qt::AlignCenter);
     Button_CLB_Transmit = Button(tools, "Button_CLB_Transmit", 528, 6, 100, 21);
     Button_CLB_Receive = Button(tools, "Button_CLB_Receive", 528, 31, 100, 21);
     Button_CLB_ClearPetMap = Button(tools, "Button_CLB_ClearPetMap", 436, 31, 88, 21);
     Button_CLB_ClearGasMap = Button(tools, "Button_CLB_ClearGasMap", 344, 31, 88, 21);
     Button_CLB_CountMap = Button(tools, "Button_CLB_CountMap", 252, 31, 88, 21);
-    Button_CLB_Sound = Button(tools, "Button_CLB_Sound", 252, 6, 30, 21, nullptr, true);
+    Button_CLB_Sound = Button(tools, "Button_CLB_Sound", 252, 6, 88, 21, nullptr, true);
     Image_CLB_DIC_Gas_Cnt = Image(tools, "Image_CLB_DIC_Gas_Cnt", 344, 19, 88, 12);
     Image_CLB_DIC_Pet_Cnt = Image(tools, "Image_CLB_DIC_Pet_Cnt", 436, 19, 88, 12);
     sGauge_CLB_DIC_Gas_Cnt = Gauge(tools, "sGauge_CLB_DIC_Gas_Cnt", 344, 31, 88, 2);
@@ -406,6 +417,9 @@ void TForm_Orvix::Create_CLB_Page()
     for (QLabel *label : {Label_CLB_X_Down, Label_CLB_Y_Left, Label_CLB_Y_Right, Label_CLB_Diagram_Data})
         label->setAttribute(Qt::WA_TranslucentBackground);
     Edit_CLB_Key = Make<QLineEdit>(Panel_CLB, "Edit_CLB_Key", 560, 608, 21, 21);
+    // The minimum-petrol and maximum-RPM readouts over the diagram's bottom left.
+    Label_CLB_Min_Petrol_Data = Label(Panel_CLB, "Label_CLB_Min_Petrol_Data", 36, 318, 120, 16);
+    Label_CLB_Max_RPM_Data = Label(Panel_CLB, "Label_CLB_Max_RPM_Data", 36, 300, 120, 16);
 }
 
 void TForm_Orvix::Create_CFG_Page()
@@ -431,6 +445,7 @@ void TForm_Orvix::Create_CFG_Page()
     Label_CFG_Fac_DD_DiffPress = Label(Panel_CFG_Fac_Diagram, "Label_CFG_Fac_DD_DiffPress", 24, 64, 150, 17);
     Panel_CFG_Fac_Diagram_Data = Plain_Panel(Panel_CFG_Fac_Diagram, "Panel_CFG_Fac_Diagram_Data", 4, 240, 172, 50);
     Button_CFG_Fac_Default = Button(Panel_CFG_Fac_Diagram, "Button_CFG_Fac_Default", 4, 292, 80, 25);
+    Create_FAC_ND_Controls(*this);
 
     // Page 10: car and owner.
     Create_CFG_Car_Page_Controls(*this);

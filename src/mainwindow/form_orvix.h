@@ -3,6 +3,7 @@
 #include "mainwindow/cfg_car_page_controls.h"
 #include "mainwindow/cfg_page_controls.h"
 #include "mainwindow/injector_controls.h"
+#include "mainwindow/fac_nd_controls.h"
 
 #include <QMainWindow>
 
@@ -34,7 +35,8 @@ class TSpinEditFloat;
 class TForm_Orvix : public QMainWindow,
                     public CFG_Page_Controls,
                     public CFG_Car_Page_Controls,
-                    public Injector_Controls
+                    public Injector_Controls,
+                    public FAC_ND_Controls
 {
     Q_OBJECT
 public:
@@ -118,6 +120,11 @@ public:
     QLabel *Label_CLB_X_Down = nullptr, *Label_CLB_Y_Left = nullptr, *Label_CLB_Y_Right = nullptr;
     QLabel *Label_CLB_Diagram_Data = nullptr;
     QLineEdit *Edit_CLB_Key = nullptr;
+    QCheckBox *CheckBox_CLB_Grid = nullptr, *CheckBox_CLB_Cartogram = nullptr;
+    QCheckBox *CheckBox_CLB_Min_Petrol = nullptr, *CheckBox_CLB_Max_RPM = nullptr;
+    QLabel *Label_CLB_Grid = nullptr, *Label_CLB_Cartogram = nullptr;
+    QLabel *Label_CLB_Min_Petrol = nullptr, *Label_CLB_Max_RPM = nullptr;
+    QLabel *Label_CLB_Min_Petrol_Data = nullptr, *Label_CLB_Max_RPM_Data = nullptr;
 
     // Page 1: configuration; the sub-page panels in navigator order 1..10.
     QFrame *Panel_CFG = nullptr;

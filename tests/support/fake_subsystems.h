@@ -397,6 +397,11 @@ public:
     std::function<void()> On_TAB_Car_File_Read;
     std::function<void()> On_ADJ_Factors_Car_File_Write;
     std::function<void()> On_ADJ_Factors_Car_File_Read;
+    std::function<void()> On_CLB_Curve_Received;
+    std::function<void()> On_CLB_Enrich_Point;
+    std::function<void()> On_FAC_Numeric_Clear;
+    std::function<void()> On_FAC_Numeric_Default;
+    std::function<void()> On_FAC_Numeric_Fill;
 
     void ACB_Init() override { if (On_ACB_Init) On_ACB_Init(); }
     void ACB_Innov_Set_3() override { if (On_ACB_Innov_Set_3) On_ACB_Innov_Set_3(); }
@@ -557,6 +562,11 @@ public:
     void TAB_Car_File_Read() override { if (On_TAB_Car_File_Read) On_TAB_Car_File_Read(); }
     void ADJ_Factors_Car_File_Write() override { if (On_ADJ_Factors_Car_File_Write) On_ADJ_Factors_Car_File_Write(); }
     void ADJ_Factors_Car_File_Read() override { if (On_ADJ_Factors_Car_File_Read) On_ADJ_Factors_Car_File_Read(); }
+    void CLB_Curve_Received() override { if (On_CLB_Curve_Received) On_CLB_Curve_Received(); }
+    void CLB_Enrich_Point() override { if (On_CLB_Enrich_Point) On_CLB_Enrich_Point(); }
+    void FAC_Numeric_Clear() override { if (On_FAC_Numeric_Clear) On_FAC_Numeric_Clear(); }
+    void FAC_Numeric_Default() override { if (On_FAC_Numeric_Default) On_FAC_Numeric_Default(); }
+    void FAC_Numeric_Fill() override { if (On_FAC_Numeric_Fill) On_FAC_Numeric_Fill(); }
 };
 
 class Fake_Diagnostics : public Diagnostics_Interface

@@ -113,6 +113,7 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
             ok = sim::Sim_Tables_Read(o.tables, tables, error);
         } else if (a == QLatin1String("--quiet")) {
             o.quiet = true;
+        } else if (Sim_Calibration_Option(args, i, o.calibration, ok)) {
         } else {
             ok = false;
         }
@@ -167,7 +168,9 @@ QString Sim_Usage()
                "                         none: four 0xFF bytes, a controller without a serial number\n"
                "  --serial-date TEXT     production date of the block, 10 characters (default 2019.05.14)\n"
                "  --run-time N|none      running time of the block in minutes (default 90); none: 0xFFFF\n"
-               "  --quiet                do not log frames\n"
+               "  --quiet                do not log frames\n")
+        + Sim_Calibration_Usage()
+        + QStringLiteral(
                "  --help                 this text\n"
                "While it runs (kill -s <signal> <pid>):\n"
                "  USR1                   go silent, or answer again\n"
@@ -183,6 +186,7 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
 {
     if (o.rpm >= 0)
         c.engine.rpm = o.rpm;
+    Sim_Calibration_Apply(o.calibration, c);
     if (o.steady)
         c.engine.moving = false;
     if (o.mode)

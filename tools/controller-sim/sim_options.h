@@ -4,6 +4,7 @@
 // starting the program.
 
 #include "controller-sim/controller_sim.h"
+#include "controller-sim/sim_calibration.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,7 @@ struct Sim_Options
     QString serial_date;        // production date, 10 characters at most
     int run_time = -1;          // running time in minutes; 0xFFFF: none
     QString tables;             // file of RPM table, correction curves and current factors (sim_tables.h)
+    Sim_Calibration_Options calibration; // curve and reported correction factors (sim_calibration.h)
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };

@@ -1,0 +1,1085 @@
+#include "calibration/clb_page.h"
+
+#include "calibration/calibration_routines.h"
+#include "calibration/clb_model.h"
+#include "calibration/fac_numeric.h"
+#include "config/config_types.h"
+#include "core/config_editor_interface.h"
+#include "core/counted_arrays.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/main_window_interface.h"
+#include "core/number_routines.h"
+#include "core/settings.h"
+#include "core_ui/user_font.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/decoders.h"
+#include "link/ident.h"
+#include "link/link_engine.h"
+#include "link/live_data.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_sound.h"
+#include "mainwindow/layout.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+CLB_Page_State_Record CLB_Page;
+
+bool CLB_Page_Current()
+{
+    return Form_Orvix && CLB_Page.Form && CLB_Page.Form.data() == static_cast<QObject *>(Form_Orvix);
+}
+
+namespace {
+
+int Round_Half_Away(double v)
+{
+    return Real_To_Int(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// Colour-scheme items of the diagram.
+enum Item : int {
+    Color_Pressure = 4,
+    Color_Gas_Background = 12,
+    Color_Gas_Text = 13,
+    Color_Pet_Background = 14,
+    Color_Pet_Text = 15,
+    Color_Press_Background = 18,
+    Color_Press_Text = 19,
+    Color_Gas_Gas = 22,
+    Color_CLB_Background = 68,
+    Color_CLB_Diagram_Line = 69,
+    Color_CLB_Diagram_Point = 70,
+    Color_CLB_Diagram_OutL = 71,
+    Color_CLB_Diagram_Mark = 72,
+    Color_CLB_Diagram_Fix = 73,
+    Color_CLB_Diagram_Idle = 74,
+    Color_CLB_Diagram_Gas = 75,
+    Color_CLB_Diagram_Press = 76,
+    Color_CLB_Diagram_Grid = 79,
+    Color_CLB_Diagram_LineA = 81,
+    Color_CLB_Diagram_PointA = 82,
+    Color_CLB_Factor_BG = 84,
+    Color_CLB_Factor_TXT = 85,
+    Color_CLB_Map_Point_Line = 86,
+    Color_CLB_Map_Point_Gas = 87,
+    Color_CLB_Map_Point_Pet = 88,
+    Color_CLB_Min_Petrol_BG = 89,
+    Color_CLB_Min_Petrol_TXT = 90,
+    Color_CLB_Max_RPM_BG = 91,
+    Color_CLB_Max_RPM_TXT = 92,
+};
+
+QColor Col(int item)
+{
+    return Main_Window.Registered() ? TColor_To_QColor(Main_Window().Color_Get(item)) : QColor(Qt::white);
+}
+
+TForm_Orvix *F()
+{
+    return Form_Orvix;
+}
+
+bool Checked(QCheckBox *box)
+{
+    return box && box->isChecked();
+}
+
+void Env_Refresh()
+{
+    CLB_Model &m = CLB();
+    m.Env.FW_Version_Number = FW_Ident.FW_Version_Number;
+    m.Env.FW_Variant_Flag = FW_Ident.FW_Variant_Flag;
+    m.Env.Factor_View = Settings.CLB_Diagram;
+    m.Env.Idle_Run_Checked = F() && Checked(F()->CheckBox_CLB_IdleRun);
+}
+
+int Map_Count()
+{
+    // The controller's column count, never beyond the cell arrays.
+    return std::clamp(Decoders.CLB_Map_Cells, 0, 32);
+}
+
+int Injector_Position()
+{
+    for (int i = 1; i < Injector_Type_Names.size() && i <= Injector_Type_Count; ++i)
+        if (Injector_Type_Names[i] == Config_Object.Inject_Type)
+            return i;
+    return 0;
+}
+
+QString Ms(std::int32_t us, int decimals)
+{
+    return QString::number(us / 1000.0, 'f', decimals);
+}
+
+// A pointer position in general format, up to four significant digits, from the value cut to 10 us.
+QString Ms_General(std::int32_t us)
+{
+    return QString::number((us / 10 * 10) / 1000.0, 'g', 4);
+}
+
+void Ellipse(QPainter &p, int x, int y, int r, const QColor &colour, int pen, bool filled)
+{
+    p.setPen(QPen(colour, pen));
+    p.setBrush(filled ? QBrush(colour) : Qt::NoBrush);
+    p.drawEllipse(QPoint(x, y), r, r);
+}
+
+std::int32_t Column_KPa(int n, int count)
+{
+    return DATA_MAP_From_Raw(n * (count / 2));
+}
+
+void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
+{
+    const CLB_Model &m = CLB();
+    const std::int32_t *cells = gas ? in.Map_Gas : in.Map_Petrol;
+    if (!cells)
+        return;
+    auto &previous = gas ? CLB_Page.Map_Gas_Previous : CLB_Page.Map_Petrol_Previous;
+    const int count = std::min(in.Map_Count, 32);
+    const int first = Calibration.Registered() ? Calibration().DIC_First_Column() : 0;
+    QPoint last;
+    bool have_last = false;
+    for (int n = 1; n <= count; ++n) {
+        const std::int32_t cell = cells[n - 1];
+        if (cell == 0) {
+            previous[size_t(n)] = 0;
+            continue;
+        }
+        if (cell != previous[size_t(n)]) {
+            if (Settings.Sound_ON && Main_Window.Registered())
+                Main_Window().Sound_Event(gas ? (previous[size_t(n)] == 0 ? 2 : 4) : (previous[size_t(n)] == 0 ? 3 : 5));
+            previous[size_t(n)] = cell;
+        }
+        const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Count));
+        const int x = CLB_Petrol_To_X(m, cell * 10);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(n == 1 ? QPen(Col(Color_CLB_Map_Point_Line), 2) : QPen(Qt::black, 1));
+        p.drawEllipse(QPoint(x, y), 5, 5);
+        QColor colour = Col(gas ? Color_CLB_Map_Point_Gas : Color_CLB_Map_Point_Pet);
+        if (Config_Object.Auto_Corr_MAP && DIC_Column_Valid(n, first) && cell / 10 >= Config_Object.OBD_Idle_Run)
+            colour = gas ? QColor(Qt::green) : QColor(179, 174, 0);
+        p.setPen(QPen(colour, 2));
+        if (have_last)
+            p.drawLine(last, QPoint(x, y));
+        Ellipse(p, x, y, 2, colour, 4, true);
+        last = QPoint(x, y);
+        have_last = true;
+    }
+}
+
+void Map_Pairs_Draw(QPainter &p, const CLB_Draw_Input &in)
+{
+    if (!in.Map_Gas || !in.Map_Petrol)
+        return;
+    const CLB_Model &m = CLB();
+    const int count = std::min(in.Map_Count, 32);
+    for (int n = 1; n <= count; ++n) {
+        const std::int32_t g = in.Map_Gas[n - 1], pt = in.Map_Petrol[n - 1];
+        if (g == 0 || pt == 0)
+            continue;
+        if (!(g * 10 > m.Points.Petrol[2] && std::abs(g - pt) > 100))
+            continue;
+        const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Count));
+        int x1 = CLB_Petrol_To_X(m, g * 10), x2 = CLB_Petrol_To_X(m, pt * 10);
+        if (x1 > x2)
+            std::swap(x1, x2);
+        p.setPen(QPen(Col(Color_CLB_Map_Point_Line), 2));
+        p.drawLine(x1 + 3, y, x2 - 3, y);
+    }
+}
+
+void Cursor_Set(Qt::CursorShape shape)
+{
+    if (F() && F()->Image_CLB)
+        F()->Image_CLB->setCursor(shape);
+    CLB_Page.Cursor_Default = shape == Qt::ArrowCursor;
+}
+
+// The point or the pointer in the readout above the diagram.
+void Readout(int point, std::int32_t petrol, std::int32_t value)
+{
+    if (!F() || !F()->Label_CLB_Diagram_Data)
+        return;
+    const bool factor = CLB().Env.Factor_View;
+    const QString ms = LNG_Text(QStringLiteral("Dim_MS_Short"));
+    QString text;
+    if (point >= 0)
+        text = LNG_Text(QStringLiteral("Point")) + QStringLiteral(" = ") + QString::number(point) + QStringLiteral("; ");
+    const auto time = [&](std::int32_t us) { return point >= 0 ? Ms(us, 2) : Ms_General(us); };
+    text += LNG_Text(QStringLiteral("Petrol")) + QStringLiteral(" = ") + time(petrol) + u' ' + ms + QStringLiteral("; ");
+    if (factor)
+        text += LNG_Text(QStringLiteral("Label_CLB_Factor")) + QStringLiteral(" = ")
+                + QString::number(value / 10000.0, 'f', 2);
+    else
+        text += LNG_Text(QStringLiteral("Gas")) + QStringLiteral(" = ") + time(value) + u' ' + ms + u';';
+    F()->Label_CLB_Diagram_Data->setText(text);
+}
+
+void Hover(std::int32_t petrol, std::int32_t value)
+{
+    CLB_Model &m = CLB();
+    if (petrol < 0 || petrol > CLB_Petrol_Limit || value < 0 || value > m.Scale.Max) {
+        if (F() && F()->Label_CLB_Diagram_Data)
+            F()->Label_CLB_Diagram_Data->clear();
+        return;
+    }
+    const int n = CLB_Pick(m, petrol, value);
+    std::int32_t &selected = CLB_Selected(m);
+    if (n >= 0) {
+        selected = n;
+        m.Diagram.Origin_Petrol = m.Points.Petrol[size_t(n)];
+        m.Diagram.Origin_Value = (m.Env.Factor_View ? m.Points.Factor : m.Points.Gas)[size_t(n)];
+        Readout(n, m.Points.Petrol[size_t(n)], m.Diagram.Origin_Value);
+        Qt::CursorShape shape = Qt::SizeAllCursor;
+        if (n == 0 || (n == 8 && (m.Env.Factor_View || m.Diagram.Last_Point_On_Right)))
+            shape = Qt::SizeVerCursor;
+        else if (n == 8)
+            shape = Qt::SizeHorCursor;
+        Cursor_Set(shape);
+        if (F() && F()->Image_CLB)
+            F()->Image_CLB->setToolTip(QString::number(n) + QStringLiteral(" point"));
+        CLB_Page_Diagram_Draw();
+        return;
+    }
+    selected = -1;
+    Readout(-1, petrol, value);
+    if (F() && F()->Image_CLB)
+        F()->Image_CLB->setToolTip(QString());
+    if (!CLB_Page.Cursor_Default) {
+        Cursor_Set(Qt::ArrowCursor);
+        CLB_Page_Diagram_Draw();
+    }
+}
+
+// Current pixels of Image_CLB to plot pixels at design size.
+QPoint To_Plot(int x, int y)
+{
+    const QLabel *image = F() ? F()->Image_CLB : nullptr;
+    const int w = image && image->width() > 0 ? image->width() : CLB_Page.W0;
+    const int h = image && image->height() > 0 ? image->height() : CLB_Page.H0;
+    return {x * (CLB_Page.W0 * 1000 / w) / 1000 - 30, y * (CLB_Page.H0 * 1000 / h) / 1000 - 20};
+}
+
+void Apply_Position(int x, int y)
+{
+    CLB_Model &m = CLB();
+    const QPoint p = To_Plot(x, y);
+    const std::int32_t petrol = CLB_X_To_Petrol(m, p.x());
+    const std::int32_t value = CLB_Y_To_Value(m, p.y());
+    const bool inside = petrol >= 0 && petrol <= CLB_Petrol_Limit && value >= 0 && value <= m.Scale.Max;
+    if (!m.Diagram.Drag_Active || CLB_Selected(m) < 0) {
+        Hover(petrol, value);
+        return;
+    }
+    if (m.Env.Factor_View) {
+        if (inside)
+            CLB_Factor_Drag(m, petrol, value);
+    } else if (inside) {
+        CLB_Gas_Drag(m, petrol, value);
+    } else {
+        CLB_Gas_Drag_Outside(m, petrol, value);
+    }
+    const int n = CLB_Selected(m);
+    if (n >= 0)
+        Readout(n, m.Points.Petrol[size_t(n)], (m.Env.Factor_View ? m.Points.Factor : m.Points.Gas)[size_t(n)]);
+    CLB_Page_Diagram_Draw();
+}
+
+class Image_Events final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            CLB_Mouse_Down(e->position().toPoint().x(), e->position().toPoint().y(), e->button() == Qt::RightButton);
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            CLB_Mouse_Move(e->position().toPoint().x(), e->position().toPoint().y());
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            CLB_Mouse_Up(e->position().toPoint().x(), e->position().toPoint().y(), e->button() == Qt::RightButton);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+// A label click toggles its box.
+class Label_Toggle final : public QObject
+{
+public:
+    Label_Toggle(QObject *parent, QCheckBox *box) : QObject(parent), box_(box) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && box_ && box_->isEnabled()) {
+            box_->click();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QCheckBox *box_;
+};
+
+QLabel *Axis_Label(QWidget *parent, int w, int h, const QColor &colour)
+{
+    auto *label = new QLabel(parent);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAlignment(Qt::AlignCenter);
+    GEN_Set_Design_Rect(label, 0, 0, w, h);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->show();
+    return label;
+}
+
+void Label_Colour(QLabel *label, const QColor &text, const QColor *background = nullptr)
+{
+    if (!label)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    if (background) {
+        palette.setColor(QPalette::Window, *background);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(palette);
+}
+
+void Axis_Labels_Create()
+{
+    TForm_Orvix *f = F();
+    if (!f || !f->Panel_CLB || !CLB_Page.Petrol_Labels.empty())
+        return;
+    const int plot_h = CLB().Scale.Plot_Height;
+    const int plot_w = CLB().Scale.Plot_Width;
+    for (int v = 0; v <= 25000; v += 5000) {
+        QLabel *l = Axis_Label(f->Panel_CLB, 20, 16, Col(Color_Pet_Text));
+        l->setText(QString::number(v / 1000));
+        GEN_Set_Design_Rect(l, 2 + Real_To_Int(double(v) * plot_w / 25000) + 22 - 10 + 10, 2 + CLB_Page.H0 - 18, 20, 16);
+        CLB_Page.Petrol_Labels.push_back(l);
+    }
+    const auto place = [&](std::vector<QLabel *> &left, std::vector<QLabel *> &right, int step, int last, double full) {
+        for (int v = step; v <= last; v += step) {
+            const int top = 2 + plot_h - Round_Half_Away(plot_h / full * v) + 12;
+            QLabel *l = Axis_Label(f->Panel_CLB, 26, 16, Col(Color_Gas_Text));
+            GEN_Set_Design_Rect(l, 2 + 2, top, 26, 16);
+            QLabel *r = Axis_Label(f->Panel_CLB, 26, 16, Col(Color_Gas_Text));
+            GEN_Set_Design_Rect(r, 2 + plot_w + 32, top, 26, 16);
+            l->hide();
+            r->hide();
+            left.push_back(l);
+            right.push_back(r);
+        }
+    };
+    place(CLB_Page.A_Left, CLB_Page.A_Right, 5000, 30000, 32000.0);
+    place(CLB_Page.B_Left, CLB_Page.B_Right, 2000, 24000, 25000.0);
+}
+
+void Side_Bars(QPainter &p, const QColor &left, const QColor &right)
+{
+    const int w = CLB_Page.W0, h = CLB_Page.H0;
+    p.fillRect(0, 20, 30, h - 40, left);
+    p.fillRect(w - 30, 20, 30, h - 40, right);
+}
+
+// A caption wider than its label in the current language is shown in a smaller font (not below
+// 8 pixels) instead of being cut off.
+void Fit_Caption(QLabel *label)
+{
+    if (!label || label->text().isEmpty())
+        return;
+    const int width = GEN_Design_Rect(label).width();
+    QFont font = label->font();
+    int px = GEN_Design_Font_Size(label) > 0 ? GEN_Design_Font_Size(label) : QFontInfo(font).pixelSize();
+    const int start = px;
+    while (px > 8) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= width - 2)
+            break;
+        --px;
+    }
+    if (px != start)
+        GEN_Set_Design_Font_Size(label, px);
+}
+
+bool Send_Allowed()
+{
+    return CFG_Transfer.CFG_Controls_Ready && Settings.Send_Immediately && Link_Connected;
+}
+
+} // namespace
+
+// ---- Drawing --------------------------------------------------------------------------------------
+
+QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
+{
+    CLB_Model &m = CLB();
+    const int w = std::max(m.Scale.Plot_Width, 1), h = std::max(m.Scale.Plot_Height, 1);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Col(Color_CLB_Background));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const bool factor = m.Env.Factor_View;
+    const CLB_Nine &values = factor ? m.Points.Factor : m.Points.Gas;
+    // 1. Grid.
+    if (in.Grid) {
+        p.setPen(QPen(Col(Color_CLB_Diagram_Grid), 1, Qt::DotLine));
+        for (int v = 1000; v < CLB_Petrol_Limit; v += 1000)
+            p.drawLine(CLB_Petrol_To_X(m, v), 0, CLB_Petrol_To_X(m, v), h);
+        const int step = factor ? std::max(m.Scale.Step, 1) : 5000;
+        for (int v = step; v < m.Scale.Max; v += step)
+            p.drawLine(0, CLB_Value_To_Y(m, v), w, CLB_Value_To_Y(m, v));
+    }
+    std::array<QPoint, 9> pt;
+    for (size_t i = 0; i < 9; ++i)
+        pt[i] = {CLB_Petrol_To_X(m, m.Points.Petrol[i]), CLB_Value_To_Y(m, values[i])};
+    // 2. Selection.
+    const int selected = m.Diagram.Gas_Selected;
+    if (selected >= 0 && selected <= 8) {
+        p.setPen(QPen(Col(Color_CLB_Diagram_Mark), 2));
+        p.setBrush(Qt::NoBrush);
+        if (selected >= 1 && selected <= 7) {
+            p.drawRect(QRect(QPoint(pt[size_t(selected - 1)].x(), 1), QPoint(pt[size_t(selected + 1)].x(), h - 2)));
+        } else {
+            QRect box(pt[0], pt[0]);
+            for (const QPoint &q : pt)
+                box = box.united(QRect(q, q));
+            p.drawRect(box);
+        }
+    }
+    // 4. The curve.
+    p.setPen(QPen(Col(factor ? Color_CLB_Diagram_LineA : Color_CLB_Diagram_Line), 2));
+    for (size_t i = 1; i < 9; ++i)
+        p.drawLine(pt[i - 1], pt[i]);
+    // 5. Point markers.
+    const int r = factor ? 2 : 3;
+    const int mark_pen = factor ? 12 : 15;
+    if (selected == 0)
+        Ellipse(p, pt[0].x(), pt[0].y(), 3, Col(Color_CLB_Diagram_Mark), mark_pen, true);
+    const bool idle = F() && Checked(F()->CheckBox_CLB_IdleRun);
+    const int idle_points = m.Diagram.Idle_Points;
+    for (int i = 0; i < 9; ++i) {
+        const QPoint q = pt[size_t(i)];
+        if (i >= 1) {
+            int item = -1;
+            if (i == m.Diagram.Fixed_Point)
+                item = Color_CLB_Diagram_Fix;
+            else if (i == selected)
+                item = Color_CLB_Diagram_Mark;
+            else if (idle && idle_points > 0 && (i == idle_points || i == idle_points - 1))
+                item = Color_CLB_Diagram_Idle;
+            if (item >= 0)
+                Ellipse(p, q.x(), q.y(), r, Col(item), mark_pen, true);
+        }
+        Ellipse(p, q.x(), q.y(), factor ? 6 : 7, Col(Color_CLB_Diagram_OutL), 2, false);
+        Ellipse(p, q.x(), q.y(), r, Col(factor ? Color_CLB_Diagram_PointA : Color_CLB_Diagram_Point), 6, true);
+    }
+    // 6. The learned map.
+    if (in.Map_Points) {
+        Map_Cells_Draw(p, in, !in.Gas_Mode);
+        Map_Cells_Draw(p, in, in.Gas_Mode);
+        Map_Pairs_Draw(p, in);
+    }
+    // 7. Live markers.
+    const int live_x = CLB_Petrol_To_X(m, in.Live_Petrol);
+    std::int32_t live_value = in.Live_Gas;
+    bool live = true;
+    if (factor) {
+        live = in.Live_Petrol != 0;
+        live_value = live ? std::int32_t(std::int64_t(in.Live_Gas) * 10000 / in.Live_Petrol) : 0;
+    }
+    const int live_y = CLB_Value_To_Y(m, live_value);
+    if (live) {
+        Ellipse(p, live_x, live_y, 3, Col(Color_CLB_Diagram_Gas), 6, true);
+        Ellipse(p, live_x, live_y, 7, Qt::white, 2, false);
+    }
+    if (in.Map_Points) {
+        const int y = CLB_Pressure_To_Y(m, in.Live_Press_KPa);
+        Ellipse(p, live_x, y, 3, Col(Color_CLB_Diagram_Press), 6, true);
+        Ellipse(p, live_x, y, 7, Qt::white, 2, false);
+    }
+    // Frame.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Col(Color_CLB_Diagram_OutL), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, w - 1, h - 1);
+    // 8. Minimum petrol; 9. maximum RPM (the readouts are the page's).
+    TForm_Orvix *f = F();
+    if (f && f->Label_CLB_Min_Petrol_Data) {
+        if (Settings.CLB_Min_Petrol) {
+            if (live_x < m.Diagram.Min_Petrol_Pixel && in.Live_Petrol != 0)
+                m.Diagram.Min_Petrol_Pixel = live_x;
+            if (m.Diagram.Min_Petrol_Pixel > 0 && m.Diagram.Min_Petrol_Pixel < w) {
+                const std::int32_t v = CLB_X_To_Petrol(m, m.Diagram.Min_Petrol_Pixel) / 100;
+                f->Label_CLB_Min_Petrol_Data->setText(QString::number(v / 10.0, 'f', 1) + u' '
+                                                      + LNG_Text(QStringLiteral("Dim_MS_Short")));
+            }
+        } else {
+            f->Label_CLB_Min_Petrol_Data->clear();
+        }
+    }
+    if (f && f->Label_CLB_Max_RPM_Data) {
+        if (Settings.CLB_Max_RPM) {
+            if (live_y < m.Diagram.Max_RPM_Pixel && in.Live_Gas != 0 && in.Live_Petrol > 10000) {
+                m.Diagram.Max_RPM_Pixel = live_y;
+                const bool group = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Group"))
+                                   && f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Group"))->property("checked").toBool();
+                const bool seq = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Seq"))
+                                 && f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Seq"))->property("checked").toBool();
+                const bool pair = f->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_PI_PairGas_On"))
+                                  && f->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_PI_PairGas_On"))->property("checked").toBool();
+                const int kind = seq ? 0 : group ? 1 : 2;
+                f->Label_CLB_Max_RPM_Data->setText(QString::number(CLB_Max_RPM_Constant(kind, pair) / in.Live_Gas)
+                                                   + u' ' + LNG_Text(QStringLiteral("Dim_RPM_Short")));
+            }
+        } else {
+            f->Label_CLB_Max_RPM_Data->clear();
+        }
+    }
+    for (QLabel *l : {f ? f->Label_CLB_Min_Petrol_Data : nullptr, f ? f->Label_CLB_Max_RPM_Data : nullptr})
+        if (l)
+            l->setVisible(!l->text().isEmpty()); // an empty readout leaves no box on the diagram
+    return image;
+}
+
+void CLB_Page_Background_Draw()
+{
+    const bool colour = Settings.Colors_ON;
+    QImage image(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
+    image.fill(Col(Color_CLB_Background));
+    QPainter p(&image);
+    p.fillRect(0, CLB_Page.H0 - 20, CLB_Page.W0, 20, colour ? Col(Color_Pet_Background) : Col(Color_CLB_Background));
+    CLB_Page.Last_Image = image;
+}
+
+void CLB_Page_Diagram_Draw()
+{
+    TForm_Orvix *f = F();
+    if (!CLB_Page.Initialised || !f || !f->Image_CLB || !CLB_Page_Current())
+        return;
+    Env_Refresh();
+    CLB_Model &m = CLB();
+    if (m.Env.Factor_View) {
+        m.Diagram.Gas_Selected = m.Diagram.Factor_Selected;
+        const std::int32_t largest = CLB_Factors_From_Gas(m);
+        const std::int32_t scale = CLB_Factor_Scale_For(largest);
+        if (scale != m.Scale.Max)
+            CLB_Scale_Set(m, scale);
+    }
+    CLB_Draw_Input in;
+    in.Grid = Settings.CLB_View_Grid;
+    in.Map_Points = Settings.CLB_Map_Points;
+    in.Gas_Mode = Live.Live_Work_Mode == 4;
+    in.Live_Petrol = Live.Live_Petrol_Avg;
+    in.Live_Gas = in.Gas_Mode ? Live.Live_Gas_Avg : 0;
+    in.Live_Press_KPa = Live.Live_Press_Coll;
+    in.Map_Gas = Decoders.CLB_Map_Gas;
+    in.Map_Petrol = Decoders.CLB_Map_Petrol;
+    in.Map_Count = Map_Count();
+    const QImage plot = CLB_Plot_Draw(in);
+    QImage image(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        const bool colour = Settings.Colors_ON;
+        const QColor bg = Col(Color_CLB_Background);
+        p.fillRect(image.rect(), bg);
+        p.fillRect(0, CLB_Page.H0 - 20, CLB_Page.W0, 20, colour ? Col(Color_Pet_Background) : bg);
+        const QColor gas = colour ? Col(Color_Gas_Background) : bg;
+        const QColor fac = colour ? Col(Color_CLB_Factor_BG) : bg;
+        const QColor press = colour ? Col(Color_Press_Background) : bg;
+        const QColor side = m.Env.Factor_View ? fac : gas;
+        Side_Bars(p, Settings.CLB_Map_Points ? press : side, side);
+        p.drawImage(30, 20, plot);
+    }
+    CLB_Page.Last_Image = image;
+    f->Image_CLB->setPixmap(QPixmap::fromImage(image));
+}
+
+// ---- Start-up, views, captions ---------------------------------------------------------------------
+
+void CLB_Page_Axis_Captions()
+{
+    TForm_Orvix *f = F();
+    if (!f || !f->Label_CLB_Y_Left || !CLB_Page_Current())
+        return;
+    CLB_Model &m = CLB();
+    const bool factor = Settings.CLB_Diagram;
+    const bool pressure = Settings.CLB_Map_Points;
+    const auto dot = [](QString s) { return s.replace(u',', u'.'); };
+    for (size_t i = 0; i < CLB_Page.A_Left.size(); ++i) {
+        CLB_Page.A_Left[i]->setVisible(!factor);
+        CLB_Page.A_Right[i]->setVisible(!factor);
+        CLB_Page.A_Right[i]->setText(QString::number(5 * (i + 1)));
+        const QString left = pressure ? dot(QString::number(double(i + 1) * (1000000 / CLB_Gas_Scale) / 100.0, 'f', 2))
+                                      : QString::number(5 * (i + 1));
+        CLB_Page.A_Left[i]->setText(left);
+        Label_Colour(CLB_Page.A_Left[i], Col(pressure ? Color_Press_Text : Color_Gas_Text));
+        Label_Colour(CLB_Page.A_Right[i], Col(Color_Gas_Text));
+    }
+    const std::int32_t step = m.Scale.Step > 0 ? m.Scale.Step : 2000;
+    const std::int32_t scale = m.Scale.Max > 0 ? m.Scale.Max : 25000;
+    for (size_t i = 0; i < CLB_Page.B_Left.size(); ++i) {
+        CLB_Page.B_Left[i]->setVisible(factor);
+        CLB_Page.B_Right[i]->setVisible(factor);
+        const QString text = dot(QString::number(double(i + 1) * step / 10000.0, 'f', 2));
+        CLB_Page.B_Right[i]->setText(text);
+        CLB_Page.B_Left[i]->setText(
+            pressure ? dot(QString::number(double(i + 1) * (step * 200 / scale) / 100.0, 'f', 2)) : text);
+        Label_Colour(CLB_Page.B_Left[i], Col(pressure ? Color_Press_Text : Color_CLB_Factor_TXT));
+        Label_Colour(CLB_Page.B_Right[i], Col(Color_CLB_Factor_TXT));
+    }
+    const QString ms = LNG_Text(QStringLiteral("Dim_MS_Short"));
+    if (factor) {
+        f->Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Factor")));
+        f->Label_CLB_Y_Right->setText(LNG_Text(QStringLiteral("Label_CLB_Factor")));
+        Label_Colour(f->Label_CLB_Y_Left, Col(Color_CLB_Factor_BG));
+        Label_Colour(f->Label_CLB_Y_Right, Col(Color_CLB_Factor_BG));
+    } else {
+        f->Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Gas_Point")) + QStringLiteral(", ") + ms);
+        f->Label_CLB_Y_Right->setText(LNG_Text(QStringLiteral("Label_CLB_Gas_Point")) + QStringLiteral(", ") + ms);
+        Label_Colour(f->Label_CLB_Y_Left, Col(Color_Gas_Gas));
+        Label_Colour(f->Label_CLB_Y_Right, Col(Color_Gas_Gas));
+    }
+    if (pressure) {
+        f->Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Vacuum")) + QStringLiteral(", ")
+                                     + LNG_Text(QStringLiteral("Dim_Bar_Long")));
+        Label_Colour(f->Label_CLB_Y_Left, Col(Color_Pressure));
+    }
+    Label_Colour(f->Label_CLB_X_Down, Col(Color_Pet_Text));
+    Fit_Caption(f->Label_ACB_Default);
+    Fit_Caption(f->Label_ACB_Load);
+    for (QLabel *l : CLB_Page.Petrol_Labels)
+        Label_Colour(l, Col(Color_Pet_Text));
+    const QColor min_bg = Col(Color_CLB_Min_Petrol_BG), max_bg = Col(Color_CLB_Max_RPM_BG);
+    Label_Colour(f->Label_CLB_Min_Petrol_Data, Col(Color_CLB_Min_Petrol_TXT), &min_bg);
+    Label_Colour(f->Label_CLB_Max_RPM_Data, Col(Color_CLB_Max_RPM_TXT), &max_bg);
+}
+
+void CLB_Page_Colors_Apply()
+{
+    CLB_Page_Axis_Captions();
+    CLB_Page_Diagram_Draw();
+}
+
+void CLB_Page_Default_Points()
+{
+    Env_Refresh();
+    CLB_Default_Points(CLB(), Injector_Position(), Config_Object.LPG_on, Config_Object.Inject_PMC);
+}
+
+void CLB_Page_Default_Diagram()
+{
+    CLB().Diagram.Gas_Selected = -1;
+    CLB().Diagram.Factor_Selected = -1;
+    CLB_Page_Default_Points();
+    CLB_Page_Diagram_Draw();
+    CFG_Transmit(13);
+}
+
+void CLB_Page_Alt_Diagram_Switch()
+{
+    Env_Refresh();
+    CLB_Model &m = CLB();
+    if (m.Env.Factor_View) {
+        m.Diagram.Factor_Selected = m.Diagram.Gas_Selected;
+        CLB_Page_Diagram_Draw();
+        m.Points.Saved_Factor = m.Points.Factor;
+    } else {
+        CLB_Scale_Set(m, CLB_Gas_Scale);
+        CLB_Gas_From_Factors(m);
+        m.Diagram.Gas_Selected = m.Diagram.Factor_Selected;
+        CLB_Page_Diagram_Draw();
+    }
+    CLB_Page_Axis_Captions();
+    CLB_Legend_Place();
+}
+
+void CLB_Page_Map_Tools_Enable()
+{
+    TForm_Orvix *f = F();
+    if (!f)
+        return;
+    const bool on = Settings.CLB_Map_Points;
+    for (QWidget *w : {static_cast<QWidget *>(f->Button_CLB_CountMap), static_cast<QWidget *>(f->Label_CLB_ClearMAP),
+                       static_cast<QWidget *>(f->Button_CLB_ClearGasMap), static_cast<QWidget *>(f->Button_CLB_ClearPetMap)})
+        if (w)
+            w->setEnabled(on);
+    CLB_Page_Axis_Captions();
+    if (!Link_Connected)
+        CLB_Page_Diagram_Draw();
+}
+
+void CLB_Page_Link_Lost()
+{
+    CLB().Diagram.Idle_Points = 0;
+    if (F() && F()->CheckBox_CLB_IdleRun)
+        F()->CheckBox_CLB_IdleRun->setChecked(false);
+}
+
+void CLB_Page_Geometry_Init()
+{
+    TForm_Orvix *f = F();
+    CLB_Model &m = CLB();
+    if (f && f->Image_CLB) {
+        const QRect design = GEN_Design_Rect(f->Image_CLB);
+        if (design.width() > 60 && design.height() > 40) {
+            CLB_Page.W0 = design.width();
+            CLB_Page.H0 = design.height();
+        }
+    }
+    if (f && f->Image_CLB_DIC_Gas_Cnt) {
+        CLB_Page.DIC_Gas_Cnt_W = f->Image_CLB_DIC_Gas_Cnt->width();
+        CLB_Page.DIC_Gas_Cnt_H = f->Image_CLB_DIC_Gas_Cnt->height();
+    }
+    if (f && f->Image_CLB_DIC_Pet_Cnt) {
+        CLB_Page.DIC_Pet_Cnt_W = f->Image_CLB_DIC_Pet_Cnt->width();
+        CLB_Page.DIC_Pet_Cnt_H = f->Image_CLB_DIC_Pet_Cnt->height();
+    }
+    m.Scale.Image_Width = CLB_Page.W0;
+    m.Scale.Image_Height = CLB_Page.H0;
+    m.Scale.Plot_Width = CLB_Page.W0 - 60;
+    m.Scale.Plot_Height = CLB_Page.H0 - 40;
+    m.Diagram.Min_Petrol_Pixel = m.Scale.Plot_Width;
+    m.Diagram.Max_RPM_Pixel = CLB_Page.H0;
+    m.Diagram.Gas_Selected = m.Diagram.Factor_Selected = -1;
+    Env_Refresh();
+    CLB_Scale_Set(m, m.Env.Factor_View ? CLB_Factor_Scale : CLB_Gas_Scale);
+    CLB_Page_Default_Points();
+    if (f && !CLB_Page_Current()) {
+        // A new main window (tests make several): its own labels, legend and handlers.
+        CLB_Page.Form = f;
+        CLB_Page.Petrol_Labels.clear();
+        CLB_Page.A_Left.clear();
+        CLB_Page.A_Right.clear();
+        CLB_Page.B_Left.clear();
+        CLB_Page.B_Right.clear();
+        Axis_Labels_Create();
+        if (f->Button_CLB_DIC && f->Button_CLB_DIC->text().isEmpty())
+            f->Button_CLB_DIC->setText(LNG_Text(QStringLiteral("Label_CLB_DIC_Map")));
+        auto *filter = new Image_Events(f->Image_CLB);
+        f->Image_CLB->installEventFilter(filter);
+        f->Image_CLB->setMouseTracking(true);
+        const std::pair<QLabel *, QCheckBox *> toggles[] = {
+            {f->Label_CLB_IdleRun, f->CheckBox_CLB_IdleRun},   {f->Label_CLB_Cartogram, f->CheckBox_CLB_Cartogram},
+            {f->Label_CLB_Min_Petrol, f->CheckBox_CLB_Min_Petrol}, {f->Label_CLB_Max_RPM, f->CheckBox_CLB_Max_RPM},
+            {f->Label_CLB_Grid, f->CheckBox_CLB_Grid},           {f->Label_CLB_AltDiagram, f->CheckBox_CLB_AltDiagram}};
+        for (const auto &[label, box] : toggles)
+            if (label && box)
+                label->installEventFilter(new Label_Toggle(label, box));
+        const auto set = [](QCheckBox *box, bool v) {
+            if (box) {
+                const QSignalBlocker block(box);
+                box->setChecked(v);
+            }
+        };
+        set(f->CheckBox_CLB_Grid, Settings.CLB_View_Grid);
+        set(f->CheckBox_CLB_AltDiagram, Settings.CLB_Diagram);
+        set(f->CheckBox_CLB_Cartogram, Settings.CLB_Map_Points);
+        set(f->CheckBox_CLB_Min_Petrol, Settings.CLB_Min_Petrol);
+        set(f->CheckBox_CLB_Max_RPM, Settings.CLB_Max_RPM);
+        QObject::connect(f->CheckBox_CLB_IdleRun, &QCheckBox::clicked, f, [] {
+            if (CLB().Diagram.Idle_Points == 0)
+                CLB().Diagram.Idle_Points = 2;
+            CLB_Page_Diagram_Draw();
+        });
+        QObject::connect(f->CheckBox_CLB_Grid, &QCheckBox::clicked, f, [](bool on) {
+            Settings.CLB_View_Grid = on;
+            CLB_Page_Diagram_Draw();
+        });
+        QObject::connect(f->CheckBox_CLB_AltDiagram, &QCheckBox::clicked, f, [](bool on) {
+            Settings.CLB_Diagram = on;
+            CLB_Page_Alt_Diagram_Switch();
+            Controller_Command_Request(14);
+        });
+        QObject::connect(f->CheckBox_CLB_Cartogram, &QCheckBox::clicked, f, [](bool on) {
+            Settings.CLB_Map_Points = on;
+            CLB_Page_Map_Tools_Enable();
+        });
+        QObject::connect(f->CheckBox_CLB_Min_Petrol, &QCheckBox::clicked, f, [](bool on) {
+            Settings.CLB_Min_Petrol = on;
+            CLB().Diagram.Min_Petrol_Pixel = CLB().Scale.Plot_Width;
+            CLB_Page_Diagram_Draw();
+        });
+        QObject::connect(f->CheckBox_CLB_Max_RPM, &QCheckBox::clicked, f, [](bool on) {
+            Settings.CLB_Max_RPM = on;
+            CLB().Diagram.Max_RPM_Pixel = CLB_Page.H0;
+            CLB_Page_Diagram_Draw();
+        });
+        QObject::connect(f->Button_CLB_Transmit, &QPushButton::clicked, f, [] { CFG_Transmit(13); });
+        QObject::connect(f->Button_CLB_Receive, &QPushButton::clicked, f, [] { Controller_Command_Request(14); });
+        QObject::connect(f->Button_CLB_ClearGasMap, &QPushButton::clicked, f, [] {
+            CLB_Page.Map_Gas_Previous.fill(0);
+            if (Link_Connected)
+                Action_Queue_Add(30);
+        });
+        QObject::connect(f->Button_CLB_ClearPetMap, &QPushButton::clicked, f, [] {
+            CLB_Page.Map_Petrol_Previous.fill(0);
+            if (Link_Connected)
+                Action_Queue_Add(31);
+        });
+        QObject::connect(f->Button_CLB_Sound, &QPushButton::clicked, f, [](bool down) {
+            if (Form_Sound && Form_Sound->CheckBox_Sound) {
+                Form_Sound->CheckBox_Sound->setChecked(down);
+                Form_Sound->CheckBox_SoundClick();
+            }
+        });
+        if (f->Timer_RightBtn) {
+            f->Timer_RightBtn->setSingleShot(true); // one shot after each press
+            QObject::connect(f->Timer_RightBtn, &QTimer::timeout, f, CLB_Timer_RightBtn_Tick);
+        }
+        QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, f, CLB_Page_Link_Lost);
+        FAC_Numeric_Connect();
+    }
+    CLB_Page.Initialised = true;
+    CLB_Page_Background_Draw();
+    CLB_Page_Diagram_Draw();
+    CLB_Page_Axis_Captions();
+    CLB_Page_Map_Tools_Enable();
+    CLB_Legend_Place();
+}
+
+// ---- Pointer ---------------------------------------------------------------------------------------
+
+void CLB_Mouse_Down(int x, int y, bool right)
+{
+    TForm_Orvix *f = F();
+    CLB_Model &m = CLB();
+    Env_Refresh();
+    m.Diagram.Keyboard_Mode = false;
+    if (f && f->Edit_CLB_Key)
+        f->Edit_CLB_Key->setFocus();
+    if (CLB_Selected(m) < 0) {
+        const QPoint p = To_Plot(x, y);
+        Hover(CLB_X_To_Petrol(m, p.x()), CLB_Y_To_Value(m, p.y()));
+    }
+    if (right) {
+        m.Diagram.Right_Click = true;
+        m.Diagram.Fixed_Mode = true;
+    } else {
+        m.Diagram.Drag_Active = true;
+    }
+    if (m.Diagram.Fixed_Mode && f && f->Timer_RightBtn)
+        f->Timer_RightBtn->start();
+    if (m.Env.Factor_View)
+        CLB_Factors_From_Gas(m);
+    CLB_Save_Copies(m);
+}
+
+void CLB_Mouse_Move(int x, int y)
+{
+    TForm_Orvix *f = F();
+    const CLB_Model &m = CLB();
+    if (m.Diagram.Keyboard_Mode || (f && f->Timer_RightBtn && f->Timer_RightBtn->isActive()))
+        return;
+    Env_Refresh();
+    Apply_Position(x, y);
+}
+
+void CLB_Timer_RightBtn_Tick() {}
+
+void CLB_Mouse_Up(int x, int y, bool right)
+{
+    TForm_Orvix *f = F();
+    CLB_Model &m = CLB();
+    Env_Refresh();
+    const bool quick = !right && f && f->Timer_RightBtn && f->Timer_RightBtn->isActive();
+    if (f && f->Timer_RightBtn)
+        f->Timer_RightBtn->stop();
+    const int picked = CLB_Selected(m);
+    if ((m.Diagram.Right_Click || quick) && picked >= 0) {
+        CLB_Fixed_Point_Click(m, picked, quick);
+    } else if (!m.Diagram.Right_Click) {
+        Apply_Position(x, y);
+    }
+    m.Diagram.Drag_Active = false;
+    m.Diagram.Right_Click = false;
+    m.Diagram.Gas_Selected = -1;
+    m.Diagram.Factor_Selected = -1;
+    if (m.Env.Factor_View) {
+        CLB_Factor_Release_Scale(m);
+        CLB_Page_Axis_Captions();
+    }
+    CLB_Page_Diagram_Draw();
+    // Every release sends the curve as it now stands (nothing without a connection).
+    if (Send_Allowed())
+        CFG_Transmit(13);
+}
+
+// ---- Keys ------------------------------------------------------------------------------------------
+
+void CLB_Page_Point_Key_Select(std::uint16_t key)
+{
+    TForm_Orvix *f = F();
+    if (Settings.Page_Number != 0)
+        return;
+    Env_Refresh();
+    if (f && f->Edit_CLB_Key)
+        f->Edit_CLB_Key->setFocus();
+    CLB_Model &m = CLB();
+    CLB_Key_Select(m, key);
+    const int n = CLB_Selected(m);
+    if (n >= 0)
+        Readout(n, m.Points.Petrol[size_t(n)], (m.Env.Factor_View ? m.Points.Factor : m.Points.Gas)[size_t(n)]);
+    CLB_Page_Diagram_Draw();
+}
+
+void CLB_Page_Point_Key_Move(std::uint16_t key)
+{
+    if (Settings.Page_Number != 0)
+        return;
+    Env_Refresh();
+    CLB_Model &m = CLB();
+    if (!CLB_Key_Move(m, key))
+        return;
+    const int n = CLB_Selected(m);
+    if (n >= 0)
+        Readout(n, m.Points.Petrol[size_t(n)], (m.Env.Factor_View ? m.Points.Factor : m.Points.Gas)[size_t(n)]);
+    CLB_Page_Diagram_Draw();
+    CFG_Param_Changed(13);
+}
+
+// ---- Curve replies, enrichment, map -----------------------------------------------------------------
+
+int CLB_Page_Nearest_Point()
+{
+    return CLB_Nearest_Point(CLB(), Config_Object.Enrichment_Petrol_mls);
+}
+
+void CLB_Page_Enrich_Point()
+{
+    if (!CFG_Transfer.CFG_Controls_Ready)
+        return;
+    Env_Refresh();
+    if (CLB_Enrich_Point(CLB(), Config_Object.Enrichment_Petrol_mls, Config_Object.Enrichment_Petrol_ON,
+                         Config_Object.Inject_Range))
+        CLB_Page_Diagram_Draw();
+}
+
+void CLB_Page_Curve_Received()
+{
+    Env_Refresh();
+    CLB_Curve_Received(CLB(), Config_Object.Enrichment_Petrol_ON, Config_Object.Enrichment_Petrol_mls);
+    CLB_Page_Diagram_Draw();
+}
+
+void CLB_Page_Map_Copy_In()
+{
+    for (int n = 1; n <= 32; ++n)
+        CLB_Page.Map_Gas_Previous[size_t(n)] = Decoders.CLB_Map_Gas[n - 1];
+}
+
+void CLB_Page_Map_Keep()
+{
+    for (int n = 1; n <= 32; ++n)
+        CLB_Page.Map_Petrol_Previous[size_t(n)] = Decoders.CLB_Map_Petrol[n - 1];
+}
+
+void CLB_Page_Map_Received()
+{
+    const int count = Map_Count();
+    bool any = false, any_previous = false;
+    for (int n = 1; n <= count; ++n) {
+        any = any || Decoders.CLB_Map_Gas[n - 1] != 0;
+        any_previous = any_previous || CLB_Page.Map_Gas_Previous[size_t(n)] != 0;
+    }
+    if (!any && any_previous && Settings.Sound_ON && Config_Object.Auto_Corr_MAP && Main_Window.Registered()) {
+        Main_Window().Sound_Event(6);
+    }
+}
+
+std::int32_t CLB_Page_Scale_X(std::int32_t v)
+{
+    const QLabel *image = F() ? F()->Image_CLB : nullptr;
+    if (!image || CLB_Page.W0 <= 0 || !CLB_Page.Initialised)
+        return v;
+    return Real_To_Int(double(image->width()) / CLB_Page.W0 * v);
+}
+
+std::int32_t CLB_Page_Scale_Y(std::int32_t v)
+{
+    const QLabel *image = F() ? F()->Image_CLB : nullptr;
+    if (!image || CLB_Page.H0 <= 0 || !CLB_Page.Initialised)
+        return v;
+    return Real_To_Int(double(image->height()) / CLB_Page.H0 * v);
+}
+
+void CLB_Page_Car_File_Write()
+{
+    CLB_Mass_Save(CLB(), Decoders.CLB_Map_Gas, Decoders.CLB_Map_Petrol, Map_Count());
+}
+
+void CLB_Page_Car_File_Read()
+{
+    Env_Refresh();
+    const int count = Link_Connected ? Map_Count() : 32;
+    CLB_Mass_Load(CLB(), Decoders.CLB_Map_Gas, Decoders.CLB_Map_Petrol, count, !Link_Connected);
+    if (!Link_Connected && count > Decoders.CLB_Map_Cells)
+        Decoders.CLB_Map_Cells = count;
+    CLB_Page_Diagram_Draw();
+}
+
+QList<std::array<QLabel *, 2>> CLB_Page_Axis_Labels(int axis)
+{
+    QList<std::array<QLabel *, 2>> list;
+    if (!CLB_Page_Current())
+        return list;
+    const auto &left = axis == 1 ? CLB_Page.A_Left : CLB_Page.B_Left;
+    const auto &right = axis == 1 ? CLB_Page.A_Right : CLB_Page.B_Right;
+    for (size_t i = 0; i < left.size() && i < right.size(); ++i)
+        list.append(std::array<QLabel *, 2>{left[i], right[i]});
+    return list;
+}
+
+CLB_Scale_Label_Set CLB_Page_Scale_Labels()
+{
+    CLB_Scale_Label_Set s;
+    if (!CLB_Page_Current())
+        return s;
+    for (QLabel *l : CLB_Page.Petrol_Labels)
+        s.Petrol.push_back(l);
+    for (QLabel *l : CLB_Page.A_Left)
+        s.Gas_32_Left.push_back(l);
+    for (QLabel *l : CLB_Page.A_Right)
+        s.Gas_32_Right.push_back(l);
+    for (QLabel *l : CLB_Page.B_Left)
+        s.Gas_25_Left.push_back(l);
+    for (QLabel *l : CLB_Page.B_Right)
+        s.Gas_25_Right.push_back(l);
+    s.Petrol_Range = s.Petrol.empty() ? 0 : CLB_Petrol_Limit;
+    s.Margin = 4;
+    s.Step_25 = 2000;
+    return s;
+}

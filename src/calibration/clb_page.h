@@ -1,0 +1,107 @@
+#pragma once
+
+// The calibration page (page 0): the diagram image `Image_CLB` drawn at design size, its axis
+// labels, side bars and legend, the pointer and key handling, and the page's buttons and boxes.
+// The numbers live in clb_model.h; this unit converts pixels and events and draws.
+
+#include "core/calibration_interface.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QList>
+
+#include <array>
+#include <vector>
+
+#include <cstdint>
+
+class QLabel;
+class QProgressBar;
+class QToolButton;
+
+// What the drawing reads besides the curve: switches and live values.
+struct CLB_Draw_Input
+{
+    bool Grid = true;
+    bool Map_Points = true;
+    bool Gas_Mode = false;       // the controller runs on gas
+    std::int32_t Live_Petrol = 0; // us
+    std::int32_t Live_Gas = 0;    // us
+    std::int32_t Live_Press_KPa = 0;
+    const std::int32_t *Map_Gas = nullptr, *Map_Petrol = nullptr; // columns 1..count at [n - 1], 10 us
+    int Map_Count = 0;
+};
+
+// The plot (plot width x height) as the Part's drawing order makes it.
+QImage CLB_Plot_Draw(const CLB_Draw_Input &in);
+
+// The legend of the correction factors: seven items (1-based), the header, the message button.
+struct CLB_Legend_Record
+{
+    QLabel *Header = nullptr;
+    std::array<QToolButton *, 8> Button{};
+    std::array<QLabel *, 8> Text{};
+    std::array<QProgressBar *, 8> Gauge{};
+    QToolButton *Message_Button = nullptr;
+    QLabel *Message = nullptr, *Small = nullptr;
+    bool Shown = true;
+};
+
+struct CLB_Page_State_Record
+{
+    std::int32_t W0 = 628, H0 = 370; // the image's design size
+    std::int32_t DIC_Gas_Cnt_W = 0, DIC_Gas_Cnt_H = 0, DIC_Pet_Cnt_W = 0, DIC_Pet_Cnt_H = 0;
+    std::vector<QLabel *> Petrol_Labels, A_Left, A_Right, B_Left, B_Right;
+    CLB_Legend_Record Legend;
+    std::array<std::int32_t, 33> Map_Gas_Previous{}, Map_Petrol_Previous{};
+    bool Cursor_Default = true;
+    bool Initialised = false;
+    QPointer<QObject> Form;        // the main window the page's labels and handlers belong to
+    QPointer<QObject> Legend_Form; // the main window the legend belongs to
+    QImage Last_Image; // the last drawn diagram at design size
+};
+extern CLB_Page_State_Record CLB_Page;
+// The page's labels and legend belong to the main window in use (not to one already gone).
+bool CLB_Page_Current();
+
+// Routines of the calibration interface.
+void CLB_Page_Geometry_Init();
+void CLB_Page_Diagram_Draw();
+void CLB_Page_Default_Diagram();
+void CLB_Page_Default_Points();
+void CLB_Page_Axis_Captions();
+void CLB_Page_Background_Draw();
+void CLB_Page_Colors_Apply();
+void CLB_Page_Alt_Diagram_Switch();
+void CLB_Page_Point_Key_Select(std::uint16_t key);
+void CLB_Page_Point_Key_Move(std::uint16_t key);
+int CLB_Page_Nearest_Point();
+void CLB_Page_Enrich_Point();
+void CLB_Page_Map_Copy_In();
+void CLB_Page_Map_Keep();
+void CLB_Page_Map_Received();
+void CLB_Page_Map_Tools_Enable();
+std::int32_t CLB_Page_Scale_X(std::int32_t v);
+std::int32_t CLB_Page_Scale_Y(std::int32_t v);
+void CLB_Page_Car_File_Write();
+void CLB_Page_Car_File_Read();
+QList<std::array<QLabel *, 2>> CLB_Page_Axis_Labels(int axis);
+CLB_Scale_Label_Set CLB_Page_Scale_Labels();
+void CLB_Legend_Create();
+void CLB_Legend_Fonts();
+void CLB_Legend_Place();
+void CLB_Legend_Show(bool v);
+void CLB_Legend_Hide_All();
+void CLB_Legend_Item_Show(int n, bool v);
+void CLB_Legend_Item_Text(int n, bool enabled);
+void CLB_Legend_Click(int n);
+void CLB_Legend_Buttons_Apply();
+// After a curve reply (the link's decoder has written the points).
+void CLB_Page_Curve_Received();
+// The link is lost: idle points 0, the idle box unticked.
+void CLB_Page_Link_Lost();
+// Pointer events on Image_CLB, in current pixels (the page's event filter calls them; tests too).
+void CLB_Mouse_Down(int x, int y, bool right);
+void CLB_Mouse_Move(int x, int y);
+void CLB_Mouse_Up(int x, int y, bool right);
+void CLB_Timer_RightBtn_Tick();

@@ -1,0 +1,403 @@
+#include "calibration/fac_numeric.h"
+
+#include "core/config_editor_interface.h"
+#include "link/cfg_transfer.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "core_ui/spin_edit_float.h"
+#include "mainwindow/fac_nd_controls.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+FAC_Numeric_State_Record FAC_Numeric_State;
+
+namespace {
+
+// Moves f by 5 toward 0 (never past it) while too_big(|f|) holds.
+template <class Too_Big>
+void Toward_Zero(std::int32_t &f, Too_Big too_big)
+{
+    while (f != 0 && too_big(std::int64_t(std::abs(f))))
+        f = f > 0 ? std::max(f - 5, 0) : std::min(f + 5, 0);
+}
+
+void Symmetric(FAC_Range &range, std::int64_t product, std::int64_t divisor, std::int64_t limit)
+{
+    range.Max = product > limit ? 95 : std::int32_t(product / divisor);
+    range.Min = std::max(-range.Max, -95);
+}
+
+} // namespace
+
+std::int32_t FAC_Dead_Band_Step(std::int32_t n, std::int32_t v, std::int32_t lo, std::int32_t hi)
+{
+    if (n <= lo || n >= hi)
+        return n;
+    if (v == 0 && n == 1)
+        return 5;
+    if (v == 0 && n == -1)
+        return -5;
+    if (v == 5 && n == 4)
+        return 0;
+    if (v == -5 && n == -4)
+        return 0;
+    return n;
+}
+
+void FAC_Pressure_Limits_Of(std::int32_t &f, FAC_Range &range, bool percent_encoding, std::int32_t r,
+                            std::int32_t support, std::int32_t pressure_1_bar)
+{
+    if (percent_encoding) {
+        // The control's own range: one narrowed for the older encoding of a previous controller
+        // would otherwise cut the factor.
+        if (range.Max < 95 || range.Min > -95)
+            range = {-95, 95};
+        if (f > 0 && pressure_1_bar > 0) {
+            std::int32_t b = std::int32_t(std::nearbyint(std::min(f, 1000) * 1.28));
+            while (b < 128 && std::int32_t(std::nearbyint(b / 1.28)) < f)
+                ++b;
+            if (b >= 128) {
+                f = 99;
+                range = {-99, 99};
+            } else {
+                f = std::int32_t(std::nearbyint(b / 1.28));
+            }
+        }
+        return;
+    }
+    if (support > 0 && pressure_1_bar > 0 && r > 0)
+        Toward_Zero(f, [r](std::int64_t m) { return m * 32768 > std::int64_t(255) * r * 100; });
+    Symmetric(range, std::int64_t(std::max(r, 0)) * 25500, 32768, 3145727);
+}
+
+void FAC_Temperature_Limits_Of(std::int32_t &f, FAC_Range &range, std::int32_t t)
+{
+    if (t == 0)
+        return;
+    const std::int64_t tt = std::abs(t);
+    Toward_Zero(f, [tt](std::int64_t m) { return m * 4096 > std::int64_t(255) * tt * 100; });
+    Symmetric(range, tt * 25500, 4096, 393215);
+}
+
+void FAC_Power_Limits_Of(std::int32_t &f, FAC_Range &range, std::int32_t supp_power)
+{
+    if (supp_power == 0)
+        return;
+    // A support of 1 halves to 0: no factor fits, and nothing is divided by it.
+    const std::int64_t r = std::max(supp_power / 2, 0);
+    while (f > 0 && std::int64_t(f) * 32768 > 255 * r * 100)
+        f = std::max(f - 5, 0);
+    range.Max = r * 25500 > 3145727 ? 95 : std::int32_t(r * 25500 / 32768);
+    range.Min = 0;
+    if (f < 0)
+        f = 0;
+}
+
+// ---- Routines on Config_Object and the controls -----------------------------------------------------
+
+namespace {
+
+FAC_ND_Controls *Page()
+{
+    return Form_Orvix;
+}
+
+void Show(TSpinEditFloat *edit, const FAC_Range &range, std::int32_t value)
+{
+    if (!edit)
+        return;
+    const bool ready = CFG_Transfer.CFG_Controls_Ready;
+    CFG_Transfer.CFG_Controls_Ready = false; // the control is being filled, not edited
+    edit->MinValue = range.Min;
+    edit->MaxValue = range.Max;
+    edit->Set_Position(value);
+    CFG_Transfer.CFG_Controls_Ready = ready;
+}
+
+// The stored factor within its control range: a value from a car file beyond the range would
+// otherwise reach the sign bit of its byte.
+void Clamp(std::int32_t &f, const FAC_Range &range)
+{
+    f = std::clamp(f, range.Min, range.Max);
+}
+
+void Highlight()
+{
+    Config_Editor().CFG_Defaults_Highlight();
+}
+
+void Pressure_Limits(std::int32_t &f, FAC_Range &range, TSpinEditFloat *edit)
+{
+    const Config_Class &c = Config_Object;
+    const std::int32_t raw = c.Supp_DiffPress > 0 ? DATA_MAP_To_Raw(1, c.Supp_DiffPress) : 0;
+    FAC_Pressure_Limits_Of(f, range, FW_Ident.FW_Factor_Direct_Flag, raw, c.Supp_DiffPress, c.Pressure_1_Bar);
+    Clamp(f, range);
+    Show(edit, range, f);
+    Highlight();
+}
+
+void Temperature_Limits(std::int32_t &f, FAC_Range &range, TSpinEditFloat *edit)
+{
+    FAC_Temperature_Limits_Of(f, range, Config_Object.Supp_TempGas);
+    Clamp(f, range);
+    Show(edit, range, f);
+    Highlight();
+}
+
+template <class Apply>
+void Changed(TSpinEditFloat *edit, std::int32_t &field, std::int32_t lo, std::int32_t hi, int id, Apply limits)
+{
+    if (!CFG_Transfer.CFG_Controls_Ready || !edit)
+        return;
+    std::int32_t n = edit->Position();
+    if (FAC_Numeric_State.Spin_Step && lo != hi) {
+        const std::int32_t stepped = FAC_Dead_Band_Step(n, field, lo, hi);
+        if (stepped != n) {
+            n = stepped;
+            CFG_Transfer.CFG_Controls_Ready = false;
+            edit->Set_Position(n);
+            CFG_Transfer.CFG_Controls_Ready = true;
+        }
+    }
+    field = n;
+    limits();
+    CFG_Param_Changed(std::uint8_t(id));
+    Highlight();
+}
+
+// The position set as the user would: the control's change handler stores and sends it. While the
+// page is being filled the handlers stand still, so the field is set here.
+void Set_Through(TSpinEditFloat *edit, std::int32_t &field, std::int32_t value)
+{
+    if (!edit)
+        return;
+    edit->Set_Position(value);
+    if (!CFG_Transfer.CFG_Controls_Ready)
+        field = edit->Position();
+}
+
+void Numeric_Set(std::int32_t pressure_temp, std::int32_t power, std::int32_t turbo)
+{
+    Config_Class &c = Config_Object;
+    FAC_ND_Controls *p = Page();
+    if (!p || !p->EditFloat_CFG_Fac_ND_DiffPressS) {
+        c.Infl_DiffPress_S = c.Infl_DiffPress_B = c.Infl_TempGas_S = c.Infl_TempGas_B = pressure_temp;
+        c.Infl_Power = power;
+        if (FW_Level_64())
+            c.Infl_Turbo = turbo;
+        FAC_DiffPressS_Limits();
+        FAC_DiffPressB_Limits();
+        FAC_TempGasS_Limits();
+        FAC_TempGasB_Limits();
+        FAC_Power_Limits();
+        Highlight();
+        return;
+    }
+    Set_Through(p->EditFloat_CFG_Fac_ND_DiffPressS, c.Infl_DiffPress_S, pressure_temp);
+    Set_Through(p->EditFloat_CFG_Fac_ND_DiffPressB, c.Infl_DiffPress_B, pressure_temp);
+    Set_Through(p->EditFloat_CFG_Fac_ND_TempGasS, c.Infl_TempGas_S, pressure_temp);
+    Set_Through(p->EditFloat_CFG_Fac_ND_TempGasB, c.Infl_TempGas_B, pressure_temp);
+    Set_Through(p->EditFloat_CFG_Fac_ND_Power, c.Infl_Power, power);
+    if (FW_Level_64())
+        Set_Through(p->EditFloat_CFG_Fac_ND_Turbo, c.Infl_Turbo, turbo);
+    Highlight();
+}
+
+TSpinEditFloat *Edit(TSpinEditFloat *FAC_ND_Controls::*member)
+{
+    FAC_ND_Controls *p = Page();
+    return p ? p->*member : nullptr;
+}
+
+} // namespace
+
+void FAC_DiffPressS_Limits()
+{
+    Pressure_Limits(Config_Object.Infl_DiffPress_S, FAC_Numeric_State.DiffPress_S,
+                    Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressS));
+}
+
+void FAC_DiffPressB_Limits()
+{
+    Pressure_Limits(Config_Object.Infl_DiffPress_B, FAC_Numeric_State.DiffPress_B,
+                    Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressB));
+}
+
+void FAC_TempGasS_Limits()
+{
+    Temperature_Limits(Config_Object.Infl_TempGas_S, FAC_Numeric_State.TempGas_S,
+                       Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasS));
+}
+
+void FAC_TempGasB_Limits()
+{
+    Temperature_Limits(Config_Object.Infl_TempGas_B, FAC_Numeric_State.TempGas_B,
+                       Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasB));
+}
+
+void FAC_Power_Limits()
+{
+    std::int32_t &f = Config_Object.Infl_Power;
+    FAC_Power_Limits_Of(f, FAC_Numeric_State.Power, Config_Object.Supp_Power);
+    Clamp(f, FAC_Numeric_State.Power);
+    Show(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_Power), FAC_Numeric_State.Power, f);
+    Highlight();
+}
+
+void FAC_Numeric_Clear()
+{
+    Numeric_Set(0, 0, 0);
+}
+
+void FAC_Numeric_Default()
+{
+    Numeric_Set(10, 35, -22);
+}
+
+void FAC_DiffPressSupp_Changed()
+{
+    TSpinEditFloat *edit = Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressSupp);
+    if (!CFG_Transfer.CFG_Controls_Ready || !edit)
+        return;
+    Config_Object.Supp_DiffPress = edit->Position();
+    FAC_DiffPressS_Limits();
+    FAC_DiffPressB_Limits();
+    CFG_Param_Changed(146);
+    Highlight();
+}
+
+void FAC_DiffPressS_Changed()
+{
+    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressS), Config_Object.Infl_DiffPress_S, -5, 5, 147,
+            FAC_DiffPressS_Limits);
+}
+
+void FAC_DiffPressB_Changed()
+{
+    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressB), Config_Object.Infl_DiffPress_B, -5, 5, 148,
+            FAC_DiffPressB_Limits);
+}
+
+void FAC_TempGasSupp_Changed()
+{
+    TSpinEditFloat *edit = Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasSupp);
+    if (!CFG_Transfer.CFG_Controls_Ready || !edit)
+        return;
+    Config_Object.Supp_TempGas = edit->Position();
+    FAC_TempGasS_Limits();
+    FAC_TempGasB_Limits();
+    CFG_Param_Changed(149);
+    Highlight();
+}
+
+void FAC_TempGasS_Changed()
+{
+    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasS), Config_Object.Infl_TempGas_S, -5, 5, 150, [] {});
+}
+
+void FAC_TempGasB_Changed()
+{
+    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasB), Config_Object.Infl_TempGas_B, -5, 5, 151, [] {});
+}
+
+void FAC_PowerSupp_Changed()
+{
+    TSpinEditFloat *edit = Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_PowerSupp);
+    if (!CFG_Transfer.CFG_Controls_Ready || !edit)
+        return;
+    Config_Object.Supp_Power = edit->Position();
+    FAC_Power_Limits();
+    CFG_Param_Changed(152);
+    Highlight();
+}
+
+void FAC_Power_Changed()
+{
+    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_Power), Config_Object.Infl_Power, 0, 5, 153,
+            FAC_Power_Limits);
+}
+
+void FAC_Turbo_Step()
+{
+    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_Turbo), Config_Object.Infl_Turbo, -5, 5, 174, [] {});
+}
+
+void FAC_Clear_Click()
+{
+    // In diagram mode the button belongs to the correction curves.
+    if (Config_Object.FAC_Diagram_ON)
+        return;
+    FAC_Numeric_Clear();
+}
+
+void FAC_Numeric_Connect()
+{
+    FAC_ND_Controls *p = Page();
+    if (!p || !p->EditFloat_CFG_Fac_ND_DiffPressS || p->EditFloat_CFG_Fac_ND_DiffPressS->property("FAC_Connected").toBool())
+        return;
+    const std::pair<TSpinEditFloat *, void (*)()> edits[] = {
+        {p->EditFloat_CFG_Fac_ND_DiffPressSupp, FAC_DiffPressSupp_Changed},
+        {p->EditFloat_CFG_Fac_ND_DiffPressS, FAC_DiffPressS_Changed},
+        {p->EditFloat_CFG_Fac_ND_DiffPressB, FAC_DiffPressB_Changed},
+        {p->EditFloat_CFG_Fac_ND_TempGasSupp, FAC_TempGasSupp_Changed},
+        {p->EditFloat_CFG_Fac_ND_TempGasS, FAC_TempGasS_Changed},
+        {p->EditFloat_CFG_Fac_ND_TempGasB, FAC_TempGasB_Changed},
+        {p->EditFloat_CFG_Fac_ND_PowerSupp, FAC_PowerSupp_Changed},
+        {p->EditFloat_CFG_Fac_ND_Power, FAC_Power_Changed},
+        {p->EditFloat_CFG_Fac_ND_Turbo, FAC_Turbo_Step},
+    };
+    for (const auto &[edit, handler] : edits) {
+        if (!edit)
+            continue;
+        edit->setProperty("FAC_Connected", true);
+        QObject::connect(edit, &TSpinEditFloat::OnChange, edit, handler);
+        // The spin buttons step with the dead band; a typed value stays as typed.
+        TSpinButton *spin = edit->Spin_Button();
+        if (!spin)
+            continue;
+        QObject::disconnect(spin, &TSpinButton::OnUpClick, edit, nullptr);
+        QObject::disconnect(spin, &TSpinButton::OnDownClick, edit, nullptr);
+        QObject::connect(spin, &TSpinButton::OnUpClick, edit, [edit] {
+            FAC_Numeric_State.Spin_Step = true;
+            edit->SPF_Step_Up();
+            FAC_Numeric_State.Spin_Step = false;
+        });
+        QObject::connect(spin, &TSpinButton::OnDownClick, edit, [edit] {
+            FAC_Numeric_State.Spin_Step = true;
+            edit->SPF_Step_Down();
+            FAC_Numeric_State.Spin_Step = false;
+        });
+    }
+    if (p->Button_CFG_Fac_Clear)
+        QObject::connect(p->Button_CFG_Fac_Clear, &QPushButton::clicked, p->Button_CFG_Fac_Clear, FAC_Clear_Click);
+}
+
+void FAC_Numeric_Fill()
+{
+    FAC_ND_Controls *p = Page();
+    const Config_Class &c = Config_Object;
+    if (p) {
+        const bool ready = CFG_Transfer.CFG_Controls_Ready;
+        CFG_Transfer.CFG_Controls_Ready = false;
+        const std::pair<TSpinEditFloat *, std::int32_t> supports[] = {{p->EditFloat_CFG_Fac_ND_DiffPressSupp, c.Supp_DiffPress},
+                                                                      {p->EditFloat_CFG_Fac_ND_TempGasSupp, c.Supp_TempGas},
+                                                                      {p->EditFloat_CFG_Fac_ND_PowerSupp, c.Supp_Power}};
+        for (const auto &[edit, value] : supports)
+            if (edit)
+                edit->Set_Position(value);
+        if (p->EditFloat_CFG_Fac_ND_Turbo)
+            p->EditFloat_CFG_Fac_ND_Turbo->Set_Position(c.Infl_Turbo);
+        CFG_Transfer.CFG_Controls_Ready = ready;
+    }
+    FAC_DiffPressS_Limits();
+    FAC_DiffPressB_Limits();
+    FAC_TempGasS_Limits();
+    FAC_TempGasB_Limits();
+    FAC_Power_Limits();
+}
