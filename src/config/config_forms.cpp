@@ -21,13 +21,6 @@ TForm_TS::TForm_TS(QWidget *parent)
 {
 }
 
-TForm_GLS *Form_GLS = nullptr;
-
-TForm_GLS::TForm_GLS(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_GLS"), QString(), QString(), parent)
-{
-}
-
 TForm_CNP *Form_CNP = nullptr;
 
 TForm_CNP::TForm_CNP(QWidget *parent)

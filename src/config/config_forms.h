@@ -31,12 +31,7 @@ public:
 extern TForm_TS *Form_TS;
 
 // gas-level sensor calibration
-class TForm_GLS : public TForm_Base
-{
-public:
-    explicit TForm_GLS(QWidget *parent = nullptr);
-};
-extern TForm_GLS *Form_GLS;
+#include "config/form_gls.h"
 
 // gas consumption settings
 class TForm_CNP : public TForm_Base

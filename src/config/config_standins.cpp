@@ -6,6 +6,7 @@
 
 #include "config/car_registry.h"
 #include "config/config_routines.h"
+#include "config/gls_group.h"
 
 #include "core/lng.h"
 #include "core/msg.h"
@@ -211,7 +212,7 @@ public:
     void ComboBox_CFG_GI_TypeDropDown() override {}
     void ComboBox_CFG_GI_TypeCloseUp() override {}
     void ComboBox_CFG_GI_TypeChange() override {}
-    void ComboBox_CFG_GLS_TypeChange() override {}
+    void ComboBox_CFG_GLS_TypeChange() override { ::ComboBox_CFG_GLS_TypeChange(); }
     void ComboBox_CFG_LS_TypeChange() override {}
     void RadioButton_CFG_GI_LPGClick() override {}
     void RadioButton_CFG_GI_CNGClick() override {}
@@ -232,14 +233,14 @@ public:
     void Gas_Buttons_Set_Down(bool a1) override { ::Gas_Buttons_Set_Down(a1); }
     void Gas_Buttons_Visibility_Refresh() override {}
     void Gas_Cylinder_Controls_Refresh() override {}
-    void GLS_Calibration_Step() override {}
-    void GLS_Controls_Fill() override {}
-    void GLS_Led_Draw(QObject *, TColor, int) override {}
-    void GLS_Leds_Refresh() override {}
-    void GLS_Leds_Set(bool, bool, bool, bool, bool, bool, bool) override {}
-    void GLS_Leds_Cache_Clear() override {}
-    void GLS_Types_Build() override { ::GLS_Types_Build(); }
-    void GLS_Voltage_Marker_Draw(int) override {}
+    void GLS_Calibration_Step() override { ::GLS_Calibration_Step(); }
+    void GLS_Controls_Fill() override { ::GLS_Controls_Fill(); }
+    void GLS_Led_Draw(QObject *picture, TColor colour, int led) override { ::GLS_Led_Draw(picture, colour, led); }
+    void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }
+    void GLS_Leds_Set(bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) override { ::GLS_Leds_Set(r, g1, g2, g3, g4, g5, y); }
+    void GLS_Leds_Cache_Clear() override { ::GLS_Leds_Cache_Clear(); }
+    void GLS_Types_Build() override { ::GLS_Types_Build_Box(); }
+    void GLS_Voltage_Marker_Draw(int full_scale) override { ::GLS_Voltage_Marker_Draw(full_scale); }
     void Inject_Set_Panel_Build() override {}
     void Injector_Gauges_Layout() override {}
     void Injector_Gauges_Update(bool) override {}
@@ -265,7 +266,7 @@ public:
     void ST_Reminder_Messages() override {}
     void TS_Form_Fill() override {}
     void TS_Show() override { Show_Centred(Form_TS); }
-    void GLS_Show() override { Show_Centred(Form_GLS); }
+    void GLS_Show() override { ::GLS_Window_Show(); }
     void YW_Functions_Build() override {}
     bool TMP_Table_Files_Check_All() override { return ::TMP_Table_Files_Check_All(); }
     bool TMP_Table_File_Check(int sensor) override
@@ -281,6 +282,16 @@ public:
     void Timer_WaitGENTimer() override {}
     void Timer_WatchTTTimer() override {}
     void Timer_MAP_WaitTimer() override {}
+    void TrackBar_CFG_GLS_PosChange(int n) override { ::TrackBar_CFG_GLS_PosChange(n); }
+    void CheckBox_CFG_GLS_Invert_OnClick() override { ::CheckBox_CFG_GLS_Invert_OnClick(); }
+    void CheckBox_CFG_GLS_Low_OnClick() override { ::CheckBox_CFG_GLS_Low_OnClick(); }
+    void CheckBox_CFG_GLS_Sound_OnClick() override { ::CheckBox_CFG_GLS_Sound_OnClick(); }
+    void CheckBox_CFG_GLS_DIN_OnClick() override { ::CheckBox_CFG_GLS_DIN_OnClick(); }
+    void EditFloat_CFG_GLS_SW_StandChange() override { ::EditFloat_CFG_GLS_SW_StandChange(); }
+    void Button_CFG_GLS_SW_StandClick() override { ::Button_CFG_GLS_SW_StandClick(); }
+    void Button_CFG_GLS_SW_ClearClick() override { ::Button_CFG_GLS_SW_ClearClick(); }
+    void Button_CFG_GLS_SW_ModeClick() override { ::Button_CFG_GLS_SW_ModeClick(); }
+    void Button_CFG_GLS_CNPClick() override { ::Button_CFG_GLS_CNPClick(); }
 };
 
 } // namespace

@@ -444,9 +444,7 @@ void TForm_Orvix::Create_CFG_Page()
                                 {&GroupBox_CFG_Lambda_Sensor, "GroupBox_CFG_Lambda_Sensor", 148, 150},
                                 {&GroupBox_CFG_Check_Sensors, "GroupBox_CFG_Check_Sensors", 148, 150},
                                 {&GroupBox_CFG_Temp_Sensor, "GroupBox_CFG_Temp_Sensor", 300, 175}});
-    Button_CFG_GLS_SW_Mode = Button(GroupBox_CFG_Gas_Level_Sensor, "Button_CFG_GLS_SW_Mode", 200, 3, 92, 20);
-    Label_CFG_GLS_SW_Mode = Label(GroupBox_CFG_Gas_Level_Sensor, "Label_CFG_GLS_SW_Mode", 202, 5, 88, 16, Qt::AlignCenter);
-    Button_CFG_GLS_Set = Button(GroupBox_CFG_Gas_Level_Sensor, "Button_CFG_GLS_Set", 200, 170, 92, 22);
+    Create_GLS_Group_Controls(*this);
 
     Panel_CFG_Fac = subpage("Panel_CFG_Fac", {});
     Image_FAC = Image(Panel_CFG_Fac, "Image_FAC", 2, 2, 440, 320);

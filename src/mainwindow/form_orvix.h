@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/gls_group_controls.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -27,7 +29,7 @@ class TSpinEditFloat;
 
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
-class TForm_Orvix : public QMainWindow
+class TForm_Orvix : public QMainWindow, public GLS_Group_Controls
 {
     Q_OBJECT
 public:
@@ -134,8 +136,6 @@ public:
     QGroupBox *GroupBox_CFG_Gas_Level_Sensor = nullptr, *GroupBox_CFG_Sensor_MAP = nullptr;
     QGroupBox *GroupBox_CFG_Lambda_Sensor = nullptr, *GroupBox_CFG_Check_Sensors = nullptr;
     QGroupBox *GroupBox_CFG_Temp_Sensor = nullptr;
-    QPushButton *Button_CFG_GLS_SW_Mode = nullptr, *Button_CFG_GLS_Set = nullptr;
-    QLabel *Label_CFG_GLS_SW_Mode = nullptr;
     QLabel *Image_FAC = nullptr;
     QLineEdit *Edit_FAC_Key = nullptr;
     QFrame *Panel_CFG_Fac_Diagram = nullptr, *Panel_CFG_Fac_Diagram_Data = nullptr;

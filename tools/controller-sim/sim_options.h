@@ -33,6 +33,8 @@ struct Sim_Options
     qint64 serial = -1;         // serial number; 0xFFFFFFFF: none (all four bytes 0xFF)
     QString serial_date;        // production date, 10 characters at most
     int run_time = -1;          // running time in minutes; 0xFFFF: none
+    int level = -1;             // gas-level reading of the high-resistance input, 0..1023; -1: the engine's own
+    int level_low = -1;         // the reading of the 90-ohm input; -1: the engine's own
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };
