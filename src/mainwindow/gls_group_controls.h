@@ -60,6 +60,6 @@ struct GLS_Group_Controls
     std::array<QLabel *, 7> GLS_Lamps() const;
 };
 
-// Creates the group's controls inside f.GroupBox_CFG_Gas_Level_Sensor (which it sizes) and binds
+// Creates the group's controls inside f.GroupBox_CFG_Gas_Level_Sensor (300 x 200) and binds
 // them to the configuration editor's handlers.
 void Create_GLS_Group_Controls(TForm_Orvix &f);

@@ -19,6 +19,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/live_data.h"
+#include "link/param_lists.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
@@ -152,6 +153,11 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     EXPECT_EQ(Config_Object.GLS_Set_Empty_Low, 1024);
     EXPECT_EQ(Editor.Saves, 1);
     EXPECT_EQ(Sent, QList<int>{83});
+    // After the quiet time the link queues the send of 83 with the thresholds that travel with it.
+    EXPECT_EQ(CFG_Pending_ID, 83);
+    Action_Queue_Clear();
+    ::Timer_TransmitCFGTimer();
+    EXPECT_EQ(Action_Queue_Take(), 36);
     // The group shows the type: boxes, bars, voltages.
     EXPECT_TRUE(Main->CheckBox_CFG_GLS_Invert_On->isChecked());
     EXPECT_TRUE(Main->CheckBox_CFG_GLS_Low_On->isChecked());
