@@ -7,9 +7,5 @@ TForm_CFG_Group::TForm_CFG_Group(QWidget *parent)
 {
 }
 
-TForm_GLS *Form_GLS = nullptr;
-
-TForm_GLS::TForm_GLS(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_GLS"), QString(), QString(), parent)
 {
 }

@@ -21,12 +21,7 @@ extern TForm_CFG_Group *Form_CFG_Group;
 #include "config/form_ts.h"
 
 // gas-level sensor calibration
-class TForm_GLS : public TForm_Base
-{
-public:
-    explicit TForm_GLS(QWidget *parent = nullptr);
-};
-extern TForm_GLS *Form_GLS;
+#include "config/form_gls.h"
 
 // gas consumption settings
 #include "config/form_cnp.h"

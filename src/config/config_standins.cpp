@@ -10,6 +10,7 @@
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_init.h"
 #include "config/config_routines.h"
+#include "config/gls_group.h"
 
 #include "core/lng.h"
 #include "core/msg.h"
@@ -130,7 +131,7 @@ public:
     void ComboBox_CFG_GI_TypeDropDown() override { ::ComboBox_CFG_GI_TypeDropDown(); }
     void ComboBox_CFG_GI_TypeCloseUp() override { ::ComboBox_CFG_GI_TypeCloseUp(); }
     void ComboBox_CFG_GI_TypeChange() override {}
-    void ComboBox_CFG_GLS_TypeChange() override {}
+    void ComboBox_CFG_GLS_TypeChange() override { ::ComboBox_CFG_GLS_TypeChange(); }
     void ComboBox_CFG_LS_TypeChange() override {}
     void RadioButton_CFG_GI_LPGClick() override {}
     void RadioButton_CFG_GI_CNGClick() override {}
@@ -151,14 +152,14 @@ public:
     void Gas_Buttons_Set_Down(bool a1) override { ::Gas_Buttons_Set_Down(a1); }
     void Gas_Buttons_Visibility_Refresh() override { ::Gas_Buttons_Visibility_Refresh(); }
     void Gas_Cylinder_Controls_Refresh() override { ::Gas_Cylinder_Controls_Refresh(); }
-    void GLS_Calibration_Step() override {}
-    void GLS_Controls_Fill() override {}
-    void GLS_Led_Draw(QObject *, TColor, int) override {}
-    void GLS_Leds_Refresh() override {}
-    void GLS_Leds_Set(bool, bool, bool, bool, bool, bool, bool) override {}
-    void GLS_Leds_Cache_Clear() override {}
+    void GLS_Calibration_Step() override { ::GLS_Calibration_Step(); }
+    void GLS_Controls_Fill() override { ::GLS_Controls_Fill(); }
+    void GLS_Led_Draw(QObject *picture, TColor colour, int led) override { ::GLS_Led_Draw(picture, colour, led); }
+    void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }
+    void GLS_Leds_Set(bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) override { ::GLS_Leds_Set(r, g1, g2, g3, g4, g5, y); }
+    void GLS_Leds_Cache_Clear() override { ::GLS_Leds_Cache_Clear(); }
     void GLS_Types_Build() override { ::GLS_Types_Build(); }
-    void GLS_Voltage_Marker_Draw(int) override {}
+    void GLS_Voltage_Marker_Draw(int full_scale) override { ::GLS_Voltage_Marker_Draw(full_scale); }
     void Inject_Set_Panel_Build() override { ::Inject_Set_Panel_Build(); }
     void Injector_Gauges_Layout() override { ::Injector_Gauges_Layout(); }
     void Injector_Gauges_Update(bool preheat) override { ::Injector_Gauges_Update(preheat); }
@@ -205,6 +206,16 @@ public:
     void Injector_Panels_Free() override { ::Injector_Panels_Free(); }
     bool Gas_Buttons_State_Get(int c) override { return ::Gas_Buttons_State_Get(c); }
     void Gas_Buttons_State_Clear() override { ::Gas_Buttons_State_Clear(); }
+    void TrackBar_CFG_GLS_PosChange(int n) override { ::TrackBar_CFG_GLS_PosChange(n); }
+    void CheckBox_CFG_GLS_Invert_OnClick() override { ::CheckBox_CFG_GLS_Invert_OnClick(); }
+    void CheckBox_CFG_GLS_Low_OnClick() override { ::CheckBox_CFG_GLS_Low_OnClick(); }
+    void CheckBox_CFG_GLS_Sound_OnClick() override { ::CheckBox_CFG_GLS_Sound_OnClick(); }
+    void CheckBox_CFG_GLS_DIN_OnClick() override { ::CheckBox_CFG_GLS_DIN_OnClick(); }
+    void EditFloat_CFG_GLS_SW_StandChange() override { ::EditFloat_CFG_GLS_SW_StandChange(); }
+    void Button_CFG_GLS_SW_StandClick() override { ::Button_CFG_GLS_SW_StandClick(); }
+    void Button_CFG_GLS_SW_ClearClick() override { ::Button_CFG_GLS_SW_ClearClick(); }
+    void Button_CFG_GLS_SW_ModeClick() override { ::Button_CFG_GLS_SW_ModeClick(); }
+    void Button_CFG_GLS_CNPClick() override { ::Button_CFG_GLS_CNPClick(); }
 };
 
 } // namespace

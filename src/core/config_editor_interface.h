@@ -175,6 +175,18 @@ public:
     // gas-on request sends; the request then clears the marks.
     virtual bool Gas_Buttons_State_Get(int cylinder) = 0;
     virtual void Gas_Buttons_State_Clear() = 0;
+    // The level-sensor group of the sensors page: the handlers of its controls (threshold bar n is
+    // 1..5; the mode label's click is the mode button's).
+    virtual void TrackBar_CFG_GLS_PosChange(int n) = 0;
+    virtual void CheckBox_CFG_GLS_Invert_OnClick() = 0;
+    virtual void CheckBox_CFG_GLS_Low_OnClick() = 0;
+    virtual void CheckBox_CFG_GLS_Sound_OnClick() = 0;
+    virtual void CheckBox_CFG_GLS_DIN_OnClick() = 0;
+    virtual void EditFloat_CFG_GLS_SW_StandChange() = 0;
+    virtual void Button_CFG_GLS_SW_StandClick() = 0;
+    virtual void Button_CFG_GLS_SW_ClearClick() = 0;
+    virtual void Button_CFG_GLS_SW_ModeClick() = 0;
+    virtual void Button_CFG_GLS_CNPClick() = 0;
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaObject>
 #include <QWidget>
@@ -314,11 +315,23 @@ bool Link_Window_Class::Gas_Indicators_Enabled()
 
 void Link_Window_Class::Gas_Indicators_Follow() {}
 
-void Link_Window_Class::GLS_Software_Show(const QString &) {}
+void Link_Window_Class::GLS_Software_Show(const QString &text)
+{
+    if (Main_Window && Main_Window->Label_CFG_GLS_SW_Curr)
+        Main_Window->Label_CFG_GLS_SW_Curr->setText(text);
+}
 
-void Link_Window_Class::GLS_Volt_Show(const QString &) {}
+void Link_Window_Class::GLS_Volt_Show(const QString &text)
+{
+    if (Main_Window && Main_Window->Edit_CFG_GLS_CurrVolt)
+        Main_Window->Edit_CFG_GLS_CurrVolt->setText(text);
+}
 
-void Link_Window_Class::GLS_Volt_Image_Show(bool) {}
+void Link_Window_Class::GLS_Volt_Image_Show(bool visible)
+{
+    if (Main_Window && Main_Window->Image_CFG_GLS_CurrVolt)
+        Main_Window->Image_CFG_GLS_CurrVolt->setVisible(visible);
+}
 
 void Link_Window_Class::F1_Din1_Show_Percent(quint32 counter)
 {

@@ -117,7 +117,8 @@ QStringList Counted_Entries(const QStringList &counted)
 // the configuration page has no such box.
 QString Combo_Text(const char *name, const QString &fallback)
 {
-    if (auto *combo = Main_Control<QComboBox>(name))
+    // A box that shows no entry yet (its list not filled) stands for the stored value.
+    if (auto *combo = Main_Control<QComboBox>(name); combo && !combo->currentText().isEmpty())
         return combo->currentText();
     return fallback;
 }

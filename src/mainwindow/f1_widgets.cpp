@@ -319,7 +319,8 @@ bool Software_Level_Sensor()
 {
     QString type = Config_Object.Level_Type;
     if (Form_Orvix)
-        if (auto *combo = Form_Orvix->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GLS_Type")))
+        if (auto *combo = Form_Orvix->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GLS_Type"));
+            combo && !combo->currentText().isEmpty())
             type = combo->currentText();
     return type == QLatin1String("SOFTWARE");
 }

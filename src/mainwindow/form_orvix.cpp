@@ -429,10 +429,8 @@ void TForm_Orvix::Create_CFG_Page()
     // The ten sub-pages, the controls of pages 1..8 and the page frame.
     Create_CFG_Page_Controls(*this);
 
-    // Page 8: the level-sensor group's mode and calibration buttons.
-    Button_CFG_GLS_SW_Mode = Button(GroupBox_CFG_Gas_Level_Sensor, "Button_CFG_GLS_SW_Mode", 200, 3, 92, 20);
-    Label_CFG_GLS_SW_Mode = Label(GroupBox_CFG_Gas_Level_Sensor, "Label_CFG_GLS_SW_Mode", 202, 5, 88, 16, Qt::AlignCenter);
-    Button_CFG_GLS_Set = Button(GroupBox_CFG_Gas_Level_Sensor, "Button_CFG_GLS_Set", 200, 170, 92, 22);
+    // Page 8: the level-sensor group.
+    Create_GLS_Group_Controls(*this);
 
     // Page 9: the correction-factor view.
     Image_FAC = Image(Panel_CFG_Fac, "Image_FAC", 2, 2, 440, 320);

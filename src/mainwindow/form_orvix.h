@@ -4,6 +4,7 @@
 #include "mainwindow/cfg_page_controls.h"
 #include "mainwindow/injector_controls.h"
 #include "mainwindow/fac_nd_controls.h"
+#include "mainwindow/gls_group_controls.h"
 
 #include <QMainWindow>
 
@@ -36,7 +37,8 @@ class TForm_Orvix : public QMainWindow,
                     public CFG_Page_Controls,
                     public CFG_Car_Page_Controls,
                     public Injector_Controls,
-                    public FAC_ND_Controls
+                    public FAC_ND_Controls,
+                    public GLS_Group_Controls
 {
     Q_OBJECT
 public:
@@ -128,8 +130,6 @@ public:
 
     // Page 1: configuration; the sub-page panels in navigator order 1..10.
     QFrame *Panel_CFG = nullptr;
-    QPushButton *Button_CFG_GLS_SW_Mode = nullptr, *Button_CFG_GLS_Set = nullptr;
-    QLabel *Label_CFG_GLS_SW_Mode = nullptr;
     QLabel *Image_FAC = nullptr;
     QLineEdit *Edit_FAC_Key = nullptr;
     QFrame *Panel_CFG_Fac_Diagram = nullptr, *Panel_CFG_Fac_Diagram_Data = nullptr;

@@ -125,6 +125,17 @@ public:
     std::function<void()> On_Injector_Panels_Free;
     std::function<bool(int)> On_Gas_Buttons_State_Get;
     std::function<void()> On_Gas_Buttons_State_Clear;
+    // The level-sensor group.
+    std::function<void(int)> On_TrackBar_CFG_GLS_PosChange;
+    std::function<void()> On_CheckBox_CFG_GLS_Invert_OnClick;
+    std::function<void()> On_CheckBox_CFG_GLS_Low_OnClick;
+    std::function<void()> On_CheckBox_CFG_GLS_Sound_OnClick;
+    std::function<void()> On_CheckBox_CFG_GLS_DIN_OnClick;
+    std::function<void()> On_EditFloat_CFG_GLS_SW_StandChange;
+    std::function<void()> On_Button_CFG_GLS_SW_StandClick;
+    std::function<void()> On_Button_CFG_GLS_SW_ClearClick;
+    std::function<void()> On_Button_CFG_GLS_SW_ModeClick;
+    std::function<void()> On_Button_CFG_GLS_CNPClick;
 
     void CFG_Page_Init() override { if (On_CFG_Page_Init) On_CFG_Page_Init(); }
     void CFG_Page_Show(std::int16_t a1) override { if (On_CFG_Page_Show) On_CFG_Page_Show(a1); }
@@ -233,6 +244,16 @@ public:
     void Injector_Panels_Free() override { if (On_Injector_Panels_Free) On_Injector_Panels_Free(); }
     bool Gas_Buttons_State_Get(int c) override { return On_Gas_Buttons_State_Get ? On_Gas_Buttons_State_Get(c) : false; }
     void Gas_Buttons_State_Clear() override { if (On_Gas_Buttons_State_Clear) On_Gas_Buttons_State_Clear(); }
+    void TrackBar_CFG_GLS_PosChange(int n) override { if (On_TrackBar_CFG_GLS_PosChange) On_TrackBar_CFG_GLS_PosChange(n); }
+    void CheckBox_CFG_GLS_Invert_OnClick() override { if (On_CheckBox_CFG_GLS_Invert_OnClick) On_CheckBox_CFG_GLS_Invert_OnClick(); }
+    void CheckBox_CFG_GLS_Low_OnClick() override { if (On_CheckBox_CFG_GLS_Low_OnClick) On_CheckBox_CFG_GLS_Low_OnClick(); }
+    void CheckBox_CFG_GLS_Sound_OnClick() override { if (On_CheckBox_CFG_GLS_Sound_OnClick) On_CheckBox_CFG_GLS_Sound_OnClick(); }
+    void CheckBox_CFG_GLS_DIN_OnClick() override { if (On_CheckBox_CFG_GLS_DIN_OnClick) On_CheckBox_CFG_GLS_DIN_OnClick(); }
+    void EditFloat_CFG_GLS_SW_StandChange() override { if (On_EditFloat_CFG_GLS_SW_StandChange) On_EditFloat_CFG_GLS_SW_StandChange(); }
+    void Button_CFG_GLS_SW_StandClick() override { if (On_Button_CFG_GLS_SW_StandClick) On_Button_CFG_GLS_SW_StandClick(); }
+    void Button_CFG_GLS_SW_ClearClick() override { if (On_Button_CFG_GLS_SW_ClearClick) On_Button_CFG_GLS_SW_ClearClick(); }
+    void Button_CFG_GLS_SW_ModeClick() override { if (On_Button_CFG_GLS_SW_ModeClick) On_Button_CFG_GLS_SW_ModeClick(); }
+    void Button_CFG_GLS_CNPClick() override { if (On_Button_CFG_GLS_CNPClick) On_Button_CFG_GLS_CNPClick(); }
 };
 
 class Fake_Calibration : public Calibration_Interface

@@ -1,4 +1,5 @@
 #include "controller-sim/sim_controller.h"
+#include "controller-sim/sim_level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -908,13 +909,14 @@ QByteArray Sim_Controller::status_frame(double t)
     put_byte(6, quint32((engine.running ? 0x80 : 0) | (engine.pressure_normal && !engine.pressure_dropped ? 0x40 : 0) | status6 | ((t_gas >> 8) & 3)));
     put_byte(7, quint32(t_gas));
     static constexpr std::array<int, 6> gas_bit_8{0x10, 0x20, 0x40, 0x80, 0x04, 0x08};
-    int byte8 = (r.level_raw >> 8) & 3;
+    const int level = Sim_Level_Reading(r, params_[84]);
+    int byte8 = (level >> 8) & 3;
     for (int k = 0; k < 6; ++k) {
         if (mask & (1u << k))
             byte8 |= gas_bit_8[size_t(k)];
     }
     put_byte(8, quint32(byte8));
-    put_byte(9, quint32(r.level_raw));
+    put_byte(9, quint32(level));
     put16(10, quint32(Kpa_To_Raw(r.press_vap_kpa, p1)));
     put16(12, quint32(Kpa_To_Raw(r.press_coll_kpa, p1)));
     put16(14, quint32(Volts_To_Raw5(r.lambda_v)));

@@ -29,6 +29,7 @@ Sim_Readings Engine_Readings(const Sim_Engine &e, double t, int cylinders, quint
     r.temp_inside_c = e.temp_inside_c + m * 0.3 * Wobble(t * 0.05, 3.0);
     r.supply_v = e.supply_v + m * 0.08 * Wobble(t, 4.0);
     r.level_raw = std::clamp(int(std::lround(e.level_raw + m * 3.0 * Wobble(t * 0.1, 5.0))), 0, 1023);
+    r.level_raw_low = std::clamp(int(std::lround(e.level_raw_low + m * 3.0 * Wobble(t * 0.1, 5.0))), 0, 1023);
     r.level_counter = e.level_counter;
     const double press_vap = e.pressure_dropped ? e.press_drop_kpa : e.press_vap_kpa;
     if (!e.running) {

@@ -30,7 +30,8 @@ struct Sim_Engine
     double lambda2_v = 0.45;        // second lambda signal (big family)
     int petrol_us = 2800;           // petrol injection time, microseconds
     int gas_us = 3300;              // gas injection time, microseconds
-    int level_raw = 620;            // gas-level reading, 10 bits
+    int level_raw = 620;            // gas-level reading, 10 bits (high-resistance input)
+    int level_raw_low = 250;        // the same float on the 90-ohm input (sim_level.h)
     quint8 status_bits = 0;         // extra bits of status byte 6: 0x04 blow-off, 0x08 MAZDA mode,
                                     // 0x10 data saved, 0x20 data not saved
     quint8 fault_36 = 0;            // fault bytes 36 and 37 of the status block
@@ -54,6 +55,7 @@ struct Sim_Readings
     // of cylinder k+1's injection after cylinder 1's; 0 above the cylinder count.
     std::array<quint32, 8> timing{};
     int level_raw = 0;
+    int level_raw_low = 0;
     quint32 level_counter = 0;
 };
 

@@ -64,6 +64,10 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
             ok = Take_Int(args, i, o.press_vap) && o.press_vap >= 1 && o.press_vap <= Press_Max;
         } else if (a == QLatin1String("--press-drop")) {
             ok = Take_Int(args, i, o.press_drop) && o.press_drop >= 1 && o.press_drop <= Press_Max;
+        } else if (a == QLatin1String("--level")) {
+            ok = Take_Int(args, i, o.level) && o.level >= 0 && o.level <= 1023;
+        } else if (a == QLatin1String("--level-low")) {
+            ok = Take_Int(args, i, o.level_low) && o.level_low >= 0 && o.level_low <= 1023;
         } else if (a == QLatin1String("--press-low")) {
             o.press_low = true;
         } else if (a == QLatin1String("--fault") && i + 1 < args.size()) {
@@ -142,6 +146,8 @@ QString Sim_Usage()
                "  --name TEXT            firmware name in the identification (16 characters)\n"
                "  --date yyyy.mm.dd      firmware date\n"
                "  --ident-level N        identification level byte (64 or more asks for an update)\n"
+               "  --level N              gas-level reading of the high-resistance input (0..1023)\n"
+               "  --level-low N          gas-level reading of the 90-ohm input (0..1023)\n"
                "  --cylinders N          cylinders of the factory configuration\n"
                "  --rpm N                idle speed (default 800)\n"
                "  --mode petrol|auto|gas work mode at the start (default gas)\n"
@@ -199,6 +205,10 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
         c.engine.pressure_dropped = true;
     if (o.engine_off)
         c.engine.running = false;
+    if (o.level >= 0)
+        c.engine.level_raw = o.level;
+    if (o.level_low >= 0)
+        c.engine.level_raw_low = o.level_low;
     c.engine.fault_36 |= o.fault_36;
     c.engine.fault_37 |= o.fault_37;
     if (!o.password.isEmpty() || !o.owner.isEmpty())

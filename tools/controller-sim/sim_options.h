@@ -36,6 +36,8 @@ struct Sim_Options
     int run_time = -1;          // running time in minutes; 0xFFFF: none
     QString tables;             // file of RPM table, correction curves and current factors (sim_tables.h)
     Sim_Calibration_Options calibration; // curve and reported correction factors (sim_calibration.h)
+    int level = -1;             // gas-level reading of the high-resistance input, 0..1023; -1: the engine's own
+    int level_low = -1;         // the reading of the 90-ohm input; -1: the engine's own
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };

@@ -1,0 +1,229 @@
+#include "mainwindow/gls_group_controls.h"
+
+#include "core/config_editor_interface.h"
+#include "core_ui/spin_edit_float.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+
+namespace {
+
+template <class T>
+T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    GEN_Set_Design_Rect(control, left, top, width, height);
+    return control;
+}
+
+QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = Make<QLabel>(parent, name, left, top, width, height);
+    label->setAlignment(align);
+    return label;
+}
+
+// A picture drawn at its design size by the configuration editor, shown stretched.
+QLabel *Image(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *image = Make<QLabel>(parent, name, left, top, width, height);
+    image->setScaledContents(true);
+    return image;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *button = Make<QPushButton>(parent, name, left, top, width, height);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+// A read-only value box.
+QLineEdit *Value_Edit(QWidget *parent, const char *name, int left, int top, int width, int height, int font_px)
+{
+    auto *edit = Make<QLineEdit>(parent, name, left, top, width, height);
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setTextMargins(0, 0, 0, 0);
+    GEN_Set_Design_Font_Size(edit, font_px);
+    return edit;
+}
+
+// Clicking the caption label of a check box toggles the check box, as a click on the box would.
+class Caption_Click : public QObject
+{
+public:
+    Caption_Click(QLabel *label, QCheckBox *box) : QObject(label), Box(box) { label->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            auto *label = static_cast<QWidget *>(watched);
+            if (Box->isEnabled() && label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                Box->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QCheckBox *Box;
+};
+
+// The mode label lies over the mode button and answers a click as the button does.
+class Mode_Label_Click : public QObject
+{
+public:
+    explicit Mode_Label_Click(QLabel *label) : QObject(label) { label->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            Config_Editor().Button_CFG_GLS_SW_ModeClick();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QSlider *GLS_Group_Controls::GLS_Bar(int n) const
+{
+    const std::array<QSlider *, 5> bars = {TrackBar_CFG_GLS_Pos1, TrackBar_CFG_GLS_Pos2, TrackBar_CFG_GLS_Pos3,
+                                           TrackBar_CFG_GLS_Pos4, TrackBar_CFG_GLS_Pos5};
+    return n >= 1 && n <= 5 ? bars[size_t(n - 1)] : nullptr;
+}
+
+QLineEdit *GLS_Group_Controls::GLS_Bar_Edit(int n) const
+{
+    const std::array<QLineEdit *, 5> edits = {Edit_CFG_GLS_Pos1, Edit_CFG_GLS_Pos2, Edit_CFG_GLS_Pos3,
+                                              Edit_CFG_GLS_Pos4, Edit_CFG_GLS_Pos5};
+    return n >= 1 && n <= 5 ? edits[size_t(n - 1)] : nullptr;
+}
+
+std::array<QLabel *, 7> GLS_Group_Controls::GLS_Lamps() const
+{
+    return {Image_CFG_GLS_Led_Red,    Image_CFG_GLS_Led_Green1, Image_CFG_GLS_Led_Green2, Image_CFG_GLS_Led_Green3,
+            Image_CFG_GLS_Led_Green4, Image_CFG_GLS_Led_Green5, Image_CFG_GLS_Led_Yellow};
+}
+
+void Create_GLS_Group_Controls(TForm_Orvix &f)
+{
+    QGroupBox *group = f.GroupBox_CFG_Gas_Level_Sensor;
+    if (!group)
+        return;
+    // Design geometry inside the 300 x 200 box: the type box, the scale, marker, lamps, bars and
+    // voltages on the left, the options (or the SOFTWARE panel) and the buttons on the right.
+    f.ComboBox_CFG_GLS_Type = Make<QComboBox>(group, "ComboBox_CFG_GLS_Type", 6, 20, 172, 22);
+    f.ComboBox_CFG_GLS_Type->setEditable(false);
+
+    f.Label_CFG_GLS_Level_Min = Label(group, "Label_CFG_GLS_Level_Min", 2, 56, 26, 14, Qt::AlignRight | Qt::AlignVCenter);
+    f.Label_CFG_GLS_Level_Half = Label(group, "Label_CFG_GLS_Level_Half", 2, 97, 26, 14, Qt::AlignRight | Qt::AlignVCenter);
+    f.Label_CFG_GLS_Level_Max = Label(group, "Label_CFG_GLS_Level_Max", 2, 138, 26, 14, Qt::AlignRight | Qt::AlignVCenter);
+    f.Label_CFG_GLS_Level_Min->setText(QStringLiteral("0.0"));
+    f.Label_CFG_GLS_Level_Half->setText(QStringLiteral("2.5"));
+    f.Label_CFG_GLS_Level_Max->setText(QStringLiteral("5.0"));
+    for (QLabel *scale : {f.Label_CFG_GLS_Level_Min, f.Label_CFG_GLS_Level_Half, f.Label_CFG_GLS_Level_Max})
+        GEN_Set_Design_Font_Size(scale, 10);
+    f.Image_CFG_GLS_CurrVolt = Image(group, "Image_CFG_GLS_CurrVolt", 29, 63, 10, 82);
+
+    f.Image_CFG_GLS_Led_Red = Image(group, "Image_CFG_GLS_Led_Red", 4, 44, 12, 12);
+    f.Image_CFG_GLS_Led_Yellow = Image(group, "Image_CFG_GLS_Led_Yellow", 20, 44, 12, 12);
+    QLabel **greens[5] = {&f.Image_CFG_GLS_Led_Green1, &f.Image_CFG_GLS_Led_Green2, &f.Image_CFG_GLS_Led_Green3,
+                          &f.Image_CFG_GLS_Led_Green4, &f.Image_CFG_GLS_Led_Green5};
+    QSlider **bars[5] = {&f.TrackBar_CFG_GLS_Pos1, &f.TrackBar_CFG_GLS_Pos2, &f.TrackBar_CFG_GLS_Pos3,
+                         &f.TrackBar_CFG_GLS_Pos4, &f.TrackBar_CFG_GLS_Pos5};
+    QLineEdit **edits[5] = {&f.Edit_CFG_GLS_Pos1, &f.Edit_CFG_GLS_Pos2, &f.Edit_CFG_GLS_Pos3, &f.Edit_CFG_GLS_Pos4,
+                            &f.Edit_CFG_GLS_Pos5};
+    for (int k = 0; k < 5; ++k) {
+        const int left = 42 + 28 * k;
+        const QByteArray n = QByteArray::number(k + 1);
+        *greens[k] = Image(group, QByteArray("Image_CFG_GLS_Led_Green" + n).constData(), left + 7, 44, 12, 12);
+        QSlider *bar = Make<QSlider>(group, QByteArray("TrackBar_CFG_GLS_Pos" + n).constData(), left, 58, 26, 92);
+        bar->setOrientation(Qt::Vertical);
+        bar->setInvertedAppearance(true);   // 0 at the top, as the marker
+        bar->setRange(0, 1023);
+        bar->setPageStep(10);
+        *bars[k] = bar;
+        *edits[k] = Value_Edit(group, QByteArray("Edit_CFG_GLS_Pos" + n).constData(), left - 1, 151, 28, 18, 9);
+        QObject::connect(bar, &QSlider::valueChanged, &f, [k] { Config_Editor().TrackBar_CFG_GLS_PosChange(k + 1); });
+    }
+
+    f.Label_CFG_GLS_CurrFon = Label(group, "Label_CFG_GLS_CurrFon", 2, 173, 178, 24);
+    f.Label_CFG_GLS_CurrFon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    f.Label_CFG_GLS_CurrVolt = Label(group, "Label_CFG_GLS_CurrVolt", 6, 176, 124, 18);
+    GEN_Set_Design_Font_Size(f.Label_CFG_GLS_CurrVolt, 12);
+    f.Edit_CFG_GLS_CurrVolt = Value_Edit(group, "Edit_CFG_GLS_CurrVolt", 131, 175, 46, 20, 12);
+
+    // Right part: the options, or the panel of the SOFTWARE type in their place.
+    f.Panel_CFG_GLS_Option = Make<QFrame>(group, "Panel_CFG_GLS_Option", 182, 22, 116, 122);
+    QWidget *options = f.Panel_CFG_GLS_Option;
+    struct Row { QCheckBox **box; QLabel **label; const char *box_name, *label_name; };
+    const Row rows[4] = {
+        {&f.CheckBox_CFG_GLS_Invert_On, &f.Label_CFG_GLS_Invert, "CheckBox_CFG_GLS_Invert_On", "Label_CFG_GLS_Invert"},
+        {&f.CheckBox_CFG_GLS_Low_On, &f.Label_CFG_GLS_Low, "CheckBox_CFG_GLS_Low_On", "Label_CFG_GLS_Low"},
+        {&f.CheckBox_CFG_GLS_Sound_On, &f.Label_CFG_GLS_Sound, "CheckBox_CFG_GLS_Sound_On", "Label_CFG_GLS_Sound"},
+        {&f.CheckBox_CFG_GLS_DIN_On, &f.Label_CFG_GLS_DIN, "CheckBox_CFG_GLS_DIN_On", "Label_CFG_GLS_DIN"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int top = 1 + 30 * i;
+        *rows[i].box = Make<QCheckBox>(options, rows[i].box_name, 2, top + 7, 16, 16);
+        *rows[i].label = Label(options, rows[i].label_name, 20, top, 96, 30);
+        (*rows[i].label)->setWordWrap(true);
+        GEN_Set_Design_Font_Size(*rows[i].label, 12);
+        new Caption_Click(*rows[i].label, *rows[i].box);
+    }
+    QObject::connect(f.CheckBox_CFG_GLS_Invert_On, &QCheckBox::clicked, &f, [] { Config_Editor().CheckBox_CFG_GLS_Invert_OnClick(); });
+    QObject::connect(f.CheckBox_CFG_GLS_Low_On, &QCheckBox::clicked, &f, [] { Config_Editor().CheckBox_CFG_GLS_Low_OnClick(); });
+    QObject::connect(f.CheckBox_CFG_GLS_Sound_On, &QCheckBox::clicked, &f, [] { Config_Editor().CheckBox_CFG_GLS_Sound_OnClick(); });
+    QObject::connect(f.CheckBox_CFG_GLS_DIN_On, &QCheckBox::clicked, &f, [] { Config_Editor().CheckBox_CFG_GLS_DIN_OnClick(); });
+
+    f.Panel_CFG_GLS_SoftWare = Make<QFrame>(group, "Panel_CFG_GLS_SoftWare", 182, 22, 116, 122);
+    QWidget *software = f.Panel_CFG_GLS_SoftWare;
+    f.Label_CFG_GLS_SW_Curr = Label(software, "Label_CFG_GLS_SW_Curr", 2, 0, 112, 30, Qt::AlignLeft | Qt::AlignVCenter);
+    f.Label_CFG_GLS_SW_Curr->setWordWrap(true);
+    f.Button_CFG_GLS_SW_Clear = Button(software, "Button_CFG_GLS_SW_Clear", 2, 31, 112, 20);
+    f.Label_CFG_GLS_SW_Stand = Label(software, "Label_CFG_GLS_SW_Stand", 2, 53, 112, 16);
+    for (QLabel *label : {f.Label_CFG_GLS_SW_Curr, f.Label_CFG_GLS_SW_Stand})
+        GEN_Set_Design_Font_Size(label, 12);
+    f.EditFloat_CFG_GLS_SW_Stand = Make<TSpinEditFloat>(software, "EditFloat_CFG_GLS_SW_Stand", 2, 70, 112, 22);
+    TSpinEditFloat *stand = f.EditFloat_CFG_GLS_SW_Stand;
+    stand->Precision = 2;
+    stand->MinValue = 0;
+    stand->MaxValue = 12000;
+    stand->Increment = 2;
+    stand->Set_Position(0);
+    f.Button_CFG_GLS_SW_Stand = Button(software, "Button_CFG_GLS_SW_Stand", 2, 96, 112, 20);
+    software->hide();
+    QObject::connect(stand, &TSpinEditFloat::OnChange, &f, [] { Config_Editor().EditFloat_CFG_GLS_SW_StandChange(); });
+    QObject::connect(f.Button_CFG_GLS_SW_Clear, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_SW_ClearClick(); });
+    QObject::connect(f.Button_CFG_GLS_SW_Stand, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_SW_StandClick(); });
+
+    // The mode button in the caption row (shown from firmware level 73), the buttons at the bottom.
+    f.Button_CFG_GLS_SW_Mode = Button(group, "Button_CFG_GLS_SW_Mode", 200, 3, 92, 20);
+    f.Label_CFG_GLS_SW_Mode = Label(group, "Label_CFG_GLS_SW_Mode", 202, 5, 88, 16, Qt::AlignCenter);
+    new Mode_Label_Click(f.Label_CFG_GLS_SW_Mode);
+    QObject::connect(f.Button_CFG_GLS_SW_Mode, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_SW_ModeClick(); });
+    f.Button_CFG_GLS_CNP = Button(group, "Button_CFG_GLS_CNP", 186, 148, 110, 22);
+    f.Button_CFG_GLS_CNP->setEnabled(false);
+    QObject::connect(f.Button_CFG_GLS_CNP, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_CNPClick(); });
+    f.Button_CFG_GLS_Set = Button(group, "Button_CFG_GLS_Set", 186, 173, 110, 22);
+
+    QObject::connect(f.ComboBox_CFG_GLS_Type, &QComboBox::activated, &f, [] { Config_Editor().ComboBox_CFG_GLS_TypeChange(); });
+}

@@ -1,0 +1,477 @@
+// The level-sensor group of the sensors page and the calibration window, on the real main window:
+// the type box, the bars, the options, the SOFTWARE panel, the lamps, the marker, and the window's
+// buttons, gauge and bars as the status replies drive them.
+#include "config/config_forms.h"
+#include "config/config_standins.h"
+#include "config/form_gls.h"
+#include "config/gls_group.h"
+#include "config/gls_model.h"
+
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core_ui/lng_apply.h"
+#include "core_ui/spin_edit_float.h"
+#include "core_ui/user_font.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "link/param_lists.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/f1_view.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+#include "support/fake_link_window.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+#include "support/wait_until.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The editor as the group sees it: the level-sensor routines are the real ones; the car-file save
+// is counted and the temperature tables are present.
+class GLS_Test_Editor : public Fake_Config_Editor
+{
+public:
+    int Saves = 0;
+    void CFG_Save() override { ++Saves; }
+    bool TMP_Table_Files_Check_All() override { return true; }
+    void GLS_Calibration_Step() override { ::GLS_Calibration_Step(); }
+    void GLS_Controls_Fill() override { ::GLS_Controls_Fill(); }
+    void GLS_Led_Draw(QObject *p, TColor c, int led) override { ::GLS_Led_Draw(p, c, led); }
+    void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }
+    void GLS_Leds_Set(bool r, bool a, bool b, bool c, bool d, bool e, bool y) override { ::GLS_Leds_Set(r, a, b, c, d, e, y); }
+    void GLS_Leds_Cache_Clear() override { ::GLS_Leds_Cache_Clear(); }
+    void GLS_Types_Build() override { ::GLS_Types_Build_Box(); }
+    void GLS_Voltage_Marker_Draw(int f) override { ::GLS_Voltage_Marker_Draw(f); }
+    void ComboBox_CFG_GLS_TypeChange() override { ::ComboBox_CFG_GLS_TypeChange(); }
+    void TrackBar_CFG_GLS_PosChange(int n) override { ::TrackBar_CFG_GLS_PosChange(n); }
+    void CheckBox_CFG_GLS_Invert_OnClick() override { ::CheckBox_CFG_GLS_Invert_OnClick(); }
+    void CheckBox_CFG_GLS_Low_OnClick() override { ::CheckBox_CFG_GLS_Low_OnClick(); }
+    void CheckBox_CFG_GLS_Sound_OnClick() override { ::CheckBox_CFG_GLS_Sound_OnClick(); }
+    void CheckBox_CFG_GLS_DIN_OnClick() override { ::CheckBox_CFG_GLS_DIN_OnClick(); }
+    void EditFloat_CFG_GLS_SW_StandChange() override { ::EditFloat_CFG_GLS_SW_StandChange(); }
+    void Button_CFG_GLS_SW_StandClick() override { ::Button_CFG_GLS_SW_StandClick(); }
+    void Button_CFG_GLS_SW_ClearClick() override { ::Button_CFG_GLS_SW_ClearClick(); }
+    void Button_CFG_GLS_SW_ModeClick() override { ::Button_CFG_GLS_SW_ModeClick(); }
+    void GLS_Show() override { ::GLS_Window_Show(); }
+};
+
+class GLS_Group_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Fakes_Reset();
+        Config_Editor.Register(&Editor);
+        Fake_Link_Window().On_Param_Controls_Enable_Only = [this](int id) { Sent << id; };
+        Scale_Percent = 100;
+        Color_Defaults();
+        Settings.Send_Immediately = true;
+        CFG_Transfer.CFG_Controls_Ready = true;
+        Link_Connected = false;
+        FW_Ident.FW_Version_Number = 0;
+        Live = Live_Values_Record{};
+        Config_Object = Config_Class{};
+        Action_Queue_Clear();
+        Main = std::make_unique<TForm_Orvix>();
+        Form_Orvix = Main.get();
+        Window = std::make_unique<TForm_GLS>();
+        Form_GLS = Window.get();
+        GLS_Group = GLS_Group_State{};
+        GLS_Calibration = GLS_Calibration_Class{};
+        ::GLS_Types_Build_Box();
+        Config_Object.Level_Type = QStringLiteral("DISABLED");
+        ::GLS_Controls_Fill();
+    }
+    void TearDown() override
+    {
+        CFG_Timer_Transmit()->stop();
+        CFG_Timer_Enabled()->stop();
+        Form_GLS = nullptr;
+        Window.reset();
+        Form_Orvix = nullptr;
+        Main.reset();
+        Link_Connected = false;
+        FW_Ident.FW_Version_Number = 0;
+        Action_Queue_Clear();
+        Config_Editor.Register(&Config_Editor_Implementation());
+        Fakes_Reset();
+    }
+    void Choose(const QString &type)
+    {
+        QComboBox *box = Main->ComboBox_CFG_GLS_Type;
+        box->setCurrentIndex(box->findText(type));
+        emit box->activated(box->currentIndex());
+    }
+    void Connect_Level_87()
+    {
+        Link_Connected = true;
+        FW_Ident.FW_Version_Number = 187;
+    }
+
+    GLS_Test_Editor Editor;
+    QList<int> Sent;
+    std::unique_ptr<TForm_Orvix> Main;
+    std::unique_ptr<TForm_GLS> Window;
+};
+
+TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndSaves)
+{
+    Connect_Level_87();
+    Config_Object.GLS_Set_Empty_On = Config_Object.GLS_Set_Full_On = true;
+    Config_Object.GLS_Set_Empty_Low = 300;
+    Choose(QStringLiteral("HANA"));
+    EXPECT_EQ(Config_Object.Level_Type, QStringLiteral("HANA"));
+    EXPECT_TRUE(Config_Object.Level_Invert);
+    EXPECT_TRUE(Config_Object.Level_90);
+    EXPECT_EQ(Config_Object.Level1, 295);
+    EXPECT_EQ(Config_Object.Level5, 42);
+    EXPECT_FALSE(Config_Object.GLS_Set_Empty_On || Config_Object.GLS_Set_Full_On);
+    EXPECT_EQ(Config_Object.GLS_Set_Empty_Low, 1024);
+    EXPECT_EQ(Editor.Saves, 1);
+    EXPECT_EQ(Sent, QList<int>{83});
+    // After the quiet time the link queues the send of 83 with the thresholds that travel with it.
+    EXPECT_EQ(CFG_Pending_ID, 83);
+    Action_Queue_Clear();
+    ::Timer_TransmitCFGTimer();
+    EXPECT_EQ(Action_Queue_Take(), 36);
+    // The group shows the type: boxes, bars, voltages.
+    EXPECT_TRUE(Main->CheckBox_CFG_GLS_Invert_On->isChecked());
+    EXPECT_TRUE(Main->CheckBox_CFG_GLS_Low_On->isChecked());
+    EXPECT_EQ(Main->TrackBar_CFG_GLS_Pos1->value(), 295);
+    EXPECT_EQ(Main->Edit_CFG_GLS_Pos1->text(), QStringLiteral("1.44"));
+    EXPECT_TRUE(Main->TrackBar_CFG_GLS_Pos3->isEnabled());
+    EXPECT_FALSE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(Main->Panel_CFG_GLS_Option->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_EQ(Main->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
+}
+
+TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
+{
+    Config_Object.Level_Type = QStringLiteral("AEB 806");
+    Config_Object.Level1 = 777;
+    Config_Object.GLS_Set_Empty_On = true;
+    QComboBox *box = Main->ComboBox_CFG_GLS_Type;
+    box->setCurrentIndex(-1);   // a text that is no type
+    ::ComboBox_CFG_GLS_TypeChange();
+    EXPECT_EQ(box->currentText(), QStringLiteral("AEB 806"));
+    EXPECT_EQ(Config_Object.Level_Type, QStringLiteral("AEB 806"));
+    EXPECT_EQ(Config_Object.Level1, 777);
+    EXPECT_TRUE(Config_Object.GLS_Set_Empty_On);
+    EXPECT_EQ(Editor.Saves, 0);
+}
+
+TEST_F(GLS_Group_Test, SoftwareTypeShowsItsPanelAndMakesTheBarsInert)
+{
+    Connect_Level_87();
+    Config_Object.Software_ETALON = 537;
+    Choose(QStringLiteral("SOFTWARE"));
+    EXPECT_EQ(Live.Live_Level_Mode, 255);
+    EXPECT_EQ(Config_Object.Software_ETALON, 0);
+    EXPECT_EQ(Main->EditFloat_CFG_GLS_SW_Stand->Position(), 0);
+    EXPECT_TRUE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(Main->Panel_CFG_GLS_Option->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(Main->Button_CFG_GLS_CNP->isEnabled());
+    EXPECT_FALSE(Main->TrackBar_CFG_GLS_Pos1->isEnabled());
+    EXPECT_TRUE(Main->Edit_CFG_GLS_Pos1->text().isEmpty());
+    // A bar moved anyway stores nothing.
+    const qint32 before = Config_Object.Level2;
+    Sent.clear();
+    Main->TrackBar_CFG_GLS_Pos2->setValue(10);
+    EXPECT_EQ(Config_Object.Level2, before);
+    EXPECT_TRUE(Sent.isEmpty());
+}
+
+TEST_F(GLS_Group_Test, SoftwareWorkModeShowsTheReferenceInHours)
+{
+    Config_Object.Level_Type = QStringLiteral("SOFTWARE");
+    Config_Object.Software_ETALON = 537;   // 10.01 h
+    Live.Live_Level_Mode = 8;
+    Live.Live_Soft_Level_Value = 3600000000ULL;
+    ::GLS_Controls_Fill();
+    EXPECT_EQ(Main->EditFloat_CFG_GLS_SW_Stand->text(), QStringLiteral("10.01"));
+    const QStringList expected = {"0.83", "0.67", "0.50", "0.33", "0.17"};
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(Main->GLS_Bar_Edit(n)->text(), expected[n - 1]) << n;
+    EXPECT_EQ(Main->Label_CFG_GLS_Level_Half->text(), QStringLiteral("0.50"));
+    EXPECT_EQ(Main->Label_CFG_GLS_Level_Max->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(Main->Label_CFG_GLS_Level_Min->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(Main->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 1.00000 ")));
+    // Another mode: the scale's zero goes.
+    Live.Live_Level_Mode = 1;
+    ::GLS_Controls_Fill();
+    EXPECT_FALSE(Main->Label_CFG_GLS_Level_Min->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    // The reference typed in hours becomes the controller's reference; nothing is sent for it.
+    Sent.clear();
+    Main->EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("120.00"));
+    EXPECT_EQ(Config_Object.Software_ETALON, 6438);
+    EXPECT_TRUE(Sent.isEmpty());
+}
+
+TEST_F(GLS_Group_Test, BarsAndOptionsStoreAndSendTheirParameters)
+{
+    Connect_Level_87();
+    Choose(QStringLiteral("ANOTHER"));
+    Sent.clear();
+    Main->TrackBar_CFG_GLS_Pos2->setValue(600);
+    EXPECT_EQ(Config_Object.Level2, 600);
+    EXPECT_EQ(Main->Edit_CFG_GLS_Pos2->text(), QStringLiteral("2.93"));
+    Main->CheckBox_CFG_GLS_Sound_On->click();
+    EXPECT_TRUE(Config_Object.Level_Low);
+    Main->CheckBox_CFG_GLS_Invert_On->click();
+    EXPECT_TRUE(Config_Object.Level_Invert);
+    Main->CheckBox_CFG_GLS_Low_On->click();
+    EXPECT_TRUE(Config_Object.Level_90);
+    Main->CheckBox_CFG_GLS_DIN_On->click();
+    EXPECT_TRUE(Config_Object.Level_DIN1);
+    EXPECT_EQ(Sent, (QList<int>{85, 84, 84, 84}));   // DIN: stored only
+}
+
+TEST_F(GLS_Group_Test, ModeAndClearButtonsOnlyWhileConnected)
+{
+    Config_Object.Level_Type = QStringLiteral("SOFTWARE");
+    Live.Live_Level_Mode = 1;
+    ::Button_CFG_GLS_SW_ModeClick();
+    ::Button_CFG_GLS_SW_ClearClick();
+    EXPECT_EQ(Action_Queue_Take(), 0);
+    Connect_Level_87();
+    struct Case { int mode; bool queued; };
+    for (const Case k : {Case{1, true}, Case{4, true}, Case{2, false}, Case{8, false}}) {
+        Link_Frames.Link_Control_Word = 0;
+        Live.Live_Level_Mode = std::uint8_t(k.mode);
+        ::Button_CFG_GLS_SW_ModeClick();
+        EXPECT_EQ(Action_Queue_Take(), k.queued ? 33 : 0) << k.mode;
+        EXPECT_EQ(Link_Frames.Link_Control_Word, k.queued ? 32 : 0) << k.mode;
+    }
+    ::Button_CFG_GLS_SW_ClearClick();
+    EXPECT_EQ(Action_Queue_Take(), 33);
+    EXPECT_EQ(Link_Frames.Link_Control_Word, 64);
+    EXPECT_TRUE(Main->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 0 ")));
+    // Below level 73 the clear empties the reference and sends it with the type.
+    FW_Ident.FW_Version_Number = 170;
+    Config_Object.Software_ETALON = 99;
+    Sent.clear();
+    ::Button_CFG_GLS_SW_ClearClick();
+    EXPECT_EQ(Config_Object.Software_ETALON, 0);
+    EXPECT_EQ(Sent, QList<int>{83});
+}
+
+TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
+{
+    Config_Object.Level_Type = QStringLiteral("ANOTHER");
+    ::GLS_Controls_Fill();
+    QLabel *red = Main->Image_CFG_GLS_Led_Red, *yellow = Main->Image_CFG_GLS_Led_Yellow;
+    ::GLS_Leds_Set(true, false, false, false, false, false, true);
+    // The scheme's lamp colours differ, so the pictures below tell them apart.
+    ASSERT_NE(Color_Get(105), Color_Get(106));
+    ASSERT_NE(Color_Get(103), Color_Get(106));
+    const qint64 red_key = red->pixmap().cacheKey();
+    const QImage lit = red->pixmap().toImage();
+    ::GLS_Leds_Set(true, false, false, false, false, false, true);
+    EXPECT_EQ(red->pixmap().cacheKey(), red_key);   // same colour: not repainted
+    EXPECT_EQ(lit.pixelColor(lit.width() / 2, lit.height() / 2), TColor_To_QColor(Color_Get(105)));
+    ::GLS_Leds_Cache_Clear();
+    ::GLS_Leds_Set(true, false, false, false, false, false, true);
+    EXPECT_NE(red->pixmap().cacheKey(), red_key);   // the cache emptied: repainted
+    // Mirrored to the interactive view, painted or not.
+    F1_View.F1_Led_State.fill(false);
+    ::GLS_Leds_Set(true, false, false, false, false, false, true);
+    EXPECT_TRUE(F1_View.F1_Led_State[0]);
+    EXPECT_FALSE(F1_View.F1_Led_State[1]);
+    EXPECT_TRUE(F1_View.F1_Led_State[6]);
+
+    // Bars at 100 .. 500, reading 50: not inverted, below all: red only. Yellow stays lit.
+    for (int n = 1; n <= 5; ++n)
+        Main->GLS_Bar(n)->setValue(100 * n);
+    Live.Live_Level = 50;
+    Live.Live_Work_Mode = 1;
+    const qint64 yellow_key = yellow->pixmap().cacheKey();
+    ::GLS_Leds_Set(false, true, true, true, true, true, true);
+    const qint64 green_key = Main->Image_CFG_GLS_Led_Green1->pixmap().cacheKey();
+    ::GLS_Leds_Refresh();   // petrol mode: nothing
+    EXPECT_EQ(Main->Image_CFG_GLS_Led_Green1->pixmap().cacheKey(), green_key);
+    Live.Live_Work_Mode = 4;
+    ::GLS_Leds_Refresh();
+    const QImage g1 = Main->Image_CFG_GLS_Led_Green1->pixmap().toImage();
+    EXPECT_EQ(g1.pixelColor(g1.width() / 2, g1.height() / 2), TColor_To_QColor(Color_Get(106)));
+    const QImage r = red->pixmap().toImage();
+    EXPECT_EQ(r.pixelColor(r.width() / 2, r.height() / 2), TColor_To_QColor(Color_Get(105)));
+    EXPECT_EQ(yellow->pixmap().cacheKey(), yellow_key);   // the yellow lamp is not the refresh's
+    const QImage y = yellow->pixmap().toImage();
+    EXPECT_EQ(y.pixelColor(y.width() / 2, y.height() / 2), TColor_To_QColor(Color_Get(104)));
+}
+
+TEST_F(GLS_Group_Test, MarkerIsALimeLineAtTheReading)
+{
+    Live.Live_Level = 512;
+    ::GLS_Voltage_Marker_Draw(1023);
+    const QImage marker = Main->Image_CFG_GLS_CurrVolt->pixmap().toImage();
+    ASSERT_FALSE(marker.isNull());
+    const int y = marker.height() * 512 / 1023;
+    EXPECT_EQ(marker.pixelColor(marker.width() - 1, y), QColor(0, 255, 0));
+    EXPECT_NE(marker.pixelColor(marker.width() - 1, 2), QColor(0, 255, 0));
+}
+
+TEST_F(GLS_Group_Test, CalibrationWindowFollowsTheReplies)
+{
+    Connect_Level_87();
+    Config_Object.Level_Type = QStringLiteral("AEB 806");
+    Config_Object.Level_90 = true;
+    ::GLS_Controls_Fill();
+    Main->show();
+    ::GLS_Window_Show();
+    TForm_GLS *w = Window.get();
+    ASSERT_TRUE(GLS_Calibration.Window_Open);
+    EXPECT_TRUE(w->Button_GLS_Start->isEnabled());
+    EXPECT_TRUE(w->Button_GLS_Empty->isEnabled());
+    EXPECT_FALSE(w->Gauge_GLS_Timer->isVisible());
+    Live.Live_Level = 300;
+    w->Button_GLS_Empty->click();
+    EXPECT_TRUE(w->Gauge_GLS_Timer->isVisible());
+    EXPECT_FALSE(w->Button_GLS_Start->isEnabled());
+    EXPECT_EQ(w->Label_GLS_Low_Current->text(), QStringLiteral("1.47"));
+    Sent.clear();
+    ::GLS_Calibration_Step();   // the stored step ends: the input flips, 84 goes to the link
+    EXPECT_FALSE(Config_Object.Level_90);
+    EXPECT_EQ(Sent, QList<int>{84});
+    // The type labels: the input in use is opaque.
+    EXPECT_TRUE(w->Label_GLS_Type_High->autoFillBackground());
+    EXPECT_FALSE(w->Label_GLS_Type_Low->autoFillBackground());
+    // Closed mid-program: the replies do nothing until it is shown again.
+    w->close();
+    const int cursor = GLS_Calibration.Cursor, progress = GLS_Calibration.Gauge_Progress;
+    Live.Live_Level = 900;
+    ::GLS_Calibration_Step();
+    EXPECT_EQ(GLS_Calibration.Cursor, cursor);
+    EXPECT_EQ(GLS_Calibration.Gauge_Progress, progress);
+    ::GLS_Window_Show();
+    ::GLS_Calibration_Step();   // the jump: the settling wait begins
+    EXPECT_EQ(GLS_Calibration.Program[size_t(GLS_Calibration.Cursor)], 2);
+    EXPECT_FALSE(w->Button_GLS_Start->isEnabled());
+    // The bar of the input in use carries the red reading line.
+    const QImage bar = w->Image_GLS_High->pixmap().toImage();
+    if (!bar.isNull()) {
+        const int x = int(900 * w->Bar_Scale);
+        EXPECT_EQ(bar.pixelColor(x, bar.height() / 2), QColor(255, 0, 0));
+    }
+}
+
+TEST_F(GLS_Group_Test, BarPictureFrameRangeAndReading)
+{
+    GLS_Range_Class range;
+    range.Widen(100);
+    range.Widen(500);
+    const double scale = 404.0 / 1024;
+    const QImage bar = GLS_Bar_Picture(QSize(404, 20), range, true, 5000, scale);
+    EXPECT_EQ(bar.pixelColor(0, 10), QColor(0, 0, 0));           // frame
+    EXPECT_EQ(bar.pixelColor(20, 10), QColor(128, 128, 128));    // outside the range
+    EXPECT_EQ(bar.pixelColor(int(300 * scale), 10), QColor(0, 255, 0));
+    EXPECT_EQ(bar.pixelColor(401, 10), QColor(255, 0, 0));       // a reading beyond the bar: clipped
+    const QImage idle = GLS_Bar_Picture(QSize(404, 20), GLS_Range_Class{}, false, 300, scale);
+    EXPECT_EQ(idle.pixelColor(int(300 * scale), 10), QColor(128, 128, 128));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the sensors page with the group and of the calibration window on an X server
+// (Config.XvfbLevelSensor runs this under xvfb-run; the pictures land in xvfb_level_sensor/).
+TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(Main.get()); };
+    LNG_Apply_All();
+    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1024); };
+    GEN_Layout_Main_Window(false);
+    Main->setGeometry(40, 40, 816, 598);
+    Main->show();
+    ASSERT_TRUE(Wait_Until([&] { return Main->windowHandle() && Main->windowHandle()->isExposed(); }, std::chrono::milliseconds(5000),
+                           "the main window on the screen"));
+    // The page is shown at its design size.
+    ASSERT_TRUE(Wait_Until([&] { return !Main->Timer_Scale->isActive(); }, std::chrono::milliseconds(5000),
+                           "the window scaled"));
+    GEN_Scale_Panel(Main->Panel_Orvix, 100);
+    for (QWidget *w : Main->Panel_Orvix->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(w == Main->Panel_CFG);
+    for (QWidget *w : Main->Panel_CFG->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->objectName().startsWith(QLatin1String("Panel_CFG_")) && w != Main->Panel_CFG_Help
+            && w != Main->Panel_CFG_Buttons)
+            w->setVisible(w == Main->Panel_CFG_Sensor);
+
+    // A voltage sensor in gas mode: bars, lamps, the marker and the reading.
+    Connect_Level_87();
+    Choose(QStringLiteral("AEB 806"));
+    Live.Live_Work_Mode = 4;
+    Live.Live_Level = 540;
+    ::GLS_Leds_Set(false, false, false, false, false, false, false);
+    ::GLS_Leds_Refresh();
+    ::GLS_Voltage_Marker_Draw(1023);
+    Main->Edit_CFG_GLS_CurrVolt->setText(QStringLiteral("2.64"));
+    QCoreApplication::processEvents();
+    const QImage page = Main->Panel_CFG->grab().toImage();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GE(page.width(), 600) << "the page at its design size";
+    EXPECT_TRUE(page.save(out + QStringLiteral("/page8_level_group.png")));
+    EXPECT_TRUE(Main->GroupBox_CFG_Gas_Level_Sensor->isVisible());
+    // Every control of the group lies inside it.
+    const QRect inside = Main->GroupBox_CFG_Gas_Level_Sensor->rect();
+    for (QWidget *w : Main->GroupBox_CFG_Gas_Level_Sensor->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            EXPECT_TRUE(inside.contains(w->geometry())) << qPrintable(w->objectName());
+
+    // The SOFTWARE type at work.
+    Choose(QStringLiteral("SOFTWARE"));
+    Config_Object.Software_ETALON = 537;
+    Live.Live_Level_Mode = 8;
+    Live.Live_Soft_Level_Value = 1800000000ULL;
+    ::GLS_Controls_Fill();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Main->Panel_CFG->grab().toImage().save(out + QStringLiteral("/page8_level_software.png")));
+
+    // The calibration window in the middle of an empty-tank measurement.
+    Choose(QStringLiteral("HANA"));
+    ::GLS_Window_Show();
+    Live.Live_Level = 300;
+    Window->Button_GLS_Empty->click();
+    ::GLS_Calibration_Step();
+    Live.Live_Level = 760;
+    ::GLS_Calibration_Step();
+    ::GLS_Calibration_Step();
+    ASSERT_TRUE(Wait_Until([&] { return Window->windowHandle() && Window->windowHandle()->isExposed(); }, std::chrono::milliseconds(5000),
+                           "the calibration window on the screen"));
+    QCoreApplication::processEvents();
+    const QImage window = Window->grab().toImage();
+    EXPECT_TRUE(window.save(out + QStringLiteral("/form_gls.png")));
+    EXPECT_EQ(window.size(), QSize(420, 212));
+    Window_Fakes().Main_Window.On_Work_Area = nullptr;
+}
+
+} // namespace
