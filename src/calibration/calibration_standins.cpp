@@ -226,7 +226,7 @@ public:
     void DIC_Message_Place(bool) override {}
     void DIC_Texts_Load() override {}
     void DIC_Wait_Arm() override {}
-    std::uint8_t FAC_Axis_Quantise(int curve, int point) override
+    std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return ::FAC_Axis_Quantise(curve, point); }
     void FAC_Curves_Default() override { ::FAC_Curves_Default(); }
     bool FAC_Diagram_Active() override { return ::FAC_Diagram_Active(); }
     void FAC_Diagram_Draw() override { ::FAC_Diagram_Draw(); }
@@ -241,8 +241,6 @@ public:
     void FAC_Point_Key_Select(std::uint16_t key) override { ::FAC_Point_Key_Select(key); }
     void FAC_Point_Unselect() override { ::FAC_Point_Unselect(); }
     void FAC_View_Switch() override { ::FAC_View_Switch(); }
-    // Until the correction-curve page quantises its axes, a point travels as the low byte of its axis.
-        return std::uint8_t(State.FAC_Curve_Table[curve].Axis[point] & 0xFF);
     void Inject_Factor_Show() override {}
     void ADJ_Show() override { Show_Centred(Form_ADJ); }
     void RPM_Divider_Changed() override {}
@@ -257,8 +255,8 @@ public:
     void RPM_Reference_Colour_Remember() override {}
     void Dashboard_Show() override { DIC_Map_Open_As_Set(); }
     void TAB_Layout() override { ::TAB_Layout(); }
-    QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int) override { return {}; }
-    CLB_Scale_Label_Set CLB_Scale_Labels() override { return {}; }
+    QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) override { return CLB_Page_Axis_Labels(axis); }
+    CLB_Scale_Label_Set CLB_Scale_Labels() override { return CLB_Page_Scale_Labels(); }
     void TAB_Pack_Chunk() override { ::TAB_Pack_Chunk(); }
     void TAB_Received() override { ::TAB_Received(); }
     void TAB_Reply_Refresh() override { ::TAB_Reply_Refresh(); }

@@ -6,6 +6,3 @@ TForm_CFG_Group::TForm_CFG_Group(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_CFG_Group"), QString(), QString(), parent)
 {
 }
-
-{
-}
