@@ -5,6 +5,13 @@
 #include "config/config_standins.h"
 
 #include "config/car_registry.h"
+#include "config/cfg_dependencies.h"
+#include "config/cfg_features.h"
+#include "config/cfg_fill.h"
+#include "config/cfg_polarity.h"
+#include "config/cfg_rpm_source.h"
+#include "config/cfg_types_ui.h"
+#include "config/cfg_variant.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_init.h"
 #include "config/config_routines.h"
@@ -78,26 +85,6 @@ void Gas_Buttons_Set_Down(bool down)
         b->setChecked(down);
 }
 
-// The three temperature tables: a missing one is named with the message that blocks every
-// configuration write.
-bool TMP_Table_Files_Check_All()
-{
-    QStringList missing;
-    for (int sensor = 1; sensor <= 3; ++sensor) {
-        const QString path = DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor));
-        if (!QFileInfo::exists(path) && !missing.contains(path))
-            missing << path;
-    }
-    if (missing.isEmpty())
-        return true;
-    MSG_Show(1,
-             missing.join(QLatin1Char('\n')) + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_File_not_found"))
-                 + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_Temperature")) + QLatin1Char('\n')
-                 + LNG_Text(QStringLiteral("Error_Data_Transmitt")),
-             clRed);
-    return false;
-}
-
 } // namespace
 
 int CFG_Page_Resolve(int requested, int current)
@@ -129,7 +116,7 @@ public:
     void CFG_Save() override {}
     void CFG_Open_Dialog() override {}
     void CFG_Save_Dialog() override {}
-    void CFG_To_Controls() override {}
+    void CFG_To_Controls() override { ::CFG_To_Controls(); }
     // The restore-defaults answer changes nothing and sends nothing.
     void CFG_Reset_Defaults() override { ::CFG_Reset_Defaults(); }
     void CFG_Transmit(int code) override { ::CFG_Transmit(std::uint8_t(code)); }
@@ -139,7 +126,7 @@ public:
     void CFG_Group_Live_RPM_Show() override {}
     void CFG_Group_Close() override {}
     void CFG_Log_Update() override { ::CFG_Log_Update(QDateTime::currentDateTime()); }
-    void CFG_LS_Type_Apply() override {}
+    void CFG_LS_Type_Apply() override { ::CFG_LS_Type_Apply(); }
     void CFG_Navigator_Build() override { ::CFG_Navigator_Build(); }
     void CFG_Navigator_Frame_Place() override { ::CFG_Navigator_Frame_Place(); }
     std::array<QWidget *, 10> CFG_Navigator_Icons() override { return ::CFG_Navigator_Icons(); }
@@ -147,8 +134,8 @@ public:
     bool CFG_Number_Changed() override { return false; }
     void CFG_Car_ID_New() override {}
     void CFG_Car_Owner_Read(const QString &) override {}
-    void CFG_Variant_Apply() override {}
-    void CFG_Variant_Preheating_Label() override {}
+    void CFG_Variant_Apply() override { ::CFG_Variant_Apply(); }
+    void CFG_Variant_Preheating_Label() override { ::CFG_Variant_Preheating_Label(); }
     void Car_Data_To_Controls() override {}
     void CNP_Live_Show() override {}
     void CNP_Show_Level_Mode(bool) override {}
@@ -159,7 +146,7 @@ public:
     void ComboBox_CFG_GI_TypeCloseUp() override {}
     void ComboBox_CFG_GI_TypeChange() override {}
     void ComboBox_CFG_GLS_TypeChange() override {}
-    void ComboBox_CFG_LS_TypeChange() override {}
+    void ComboBox_CFG_LS_TypeChange() override { ::ComboBox_CFG_LS_TypeChange(); }
     void RadioButton_CFG_GI_LPGClick() override {}
     void RadioButton_CFG_GI_CNGClick() override {}
     bool Cylinder_Gas_Button_Down(int) override { return false; }
@@ -204,19 +191,18 @@ public:
     void LS_F1_Trace_Add() override {}
     void LS_F1_Trace_Draw() override {}
     void LS_F1_Trace_Reset() override {}
-    int MAP_Type_Select(const QString &name) override { return ::MAP_Type_Select(name); }
-    void MAP_Types_Build_For_Model() override { ::MAP_Types_Build_For_Model(FW_Level(84)); }
-    void PI_Polarity_Pos_Draw(TColor) override {}
-    void RPM_Source_List_Build() override {}
-    void RPM_Source_Ranges_Apply() override {}
+    int MAP_Type_Select(const QString &name) override { return ::CFG_MAP_Type_Choose(name); }
+    void MAP_Types_Build_For_Model() override { ::CFG_MAP_Types_Build_For_Model(); }
+    void PI_Polarity_Pos_Draw(TColor colour) override { ::PI_Polarity_Pos_Draw(colour); }
+    void RPM_Source_List_Build() override { ::RPM_Source_List_Build(); }
+    void RPM_Source_Ranges_Apply() override { ::RPM_Source_Ranges_Apply(); }
     void ST_Reminder_Messages() override {}
     void TS_Form_Fill() override {}
     void TS_Show() override { Show_Centred(Form_TS); }
     void GLS_Show() override { Show_Centred(Form_GLS); }
-    void YW_Functions_Build() override {}
-    bool TMP_Table_Files_Check_All() override { return ::TMP_Table_Files_Check_All(); }
-    bool TMP_Table_File_Check(int sensor) override
-    { return DATA_Temp_Table_Exists(sensor); }
+    void YW_Functions_Build() override { ::YW_Functions_Build(); }
+    bool TMP_Table_Files_Check_All() override { return ::CFG_TMP_Table_Files_Check_All(); }
+    bool TMP_Table_File_Check(int sensor) override { QString path; return ::CFG_TMP_Table_File_Check(true, sensor, path); }
     void Button_GEN_IDClick() override {}
     void Button_GEN_MTClick() override {}
     void SpeedButton_GEN_LS_FacClick() override {}
@@ -228,6 +214,9 @@ public:
     void Timer_WaitGENTimer() override {}
     void Timer_WatchTTTimer() override {}
     void Timer_MAP_WaitTimer() override {}
+    void CFG_Enable_Season_Auto(bool a) override { ::CFG_Enable_Season_Auto(a); }
+    void CFG_Cylinders_Changed() override { ::CFG_Cylinders_Changed(); }
+    void CFG_Features_Apply() override { ::CFG_Features_Apply(); }
 };
 
 } // namespace

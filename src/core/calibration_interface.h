@@ -277,6 +277,9 @@ public:
     virtual void TAB_Car_File_Read() = 0;
     virtual void ADJ_Factors_Car_File_Write() = 0;
     virtual void ADJ_Factors_Car_File_Read() = 0;
+    // The support values and the factors of the numeric correction factors into their edits (page 9).
+    virtual void FAC_Supports_To_Controls() {}
+    virtual void FAC_Factors_To_Controls() {}
 };
 
 extern Interface_Slot<Calibration_Interface> Calibration;

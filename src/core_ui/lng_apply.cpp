@@ -148,6 +148,8 @@ const Caption_Pair CFG_Captions[] = {
     {"Button_CFG_GLS_SW_Clear", "Button_CFG_LevelSensor_Clr"},
     {"Button_CFG_GLS_SW_Stand", "Button_CFG_LevelSensor_Set"},
     {"GroupBox_CFG_GI_Fuel", "GroupBox_CFG_GasType"},
+    {"Label_CFG_GI_LPG", "Label_CFG_GasType_LPG"},
+    {"Label_CFG_GI_CNG", "Label_CFG_GasType_CNG"},
     {"GroupBox_CFG_Fac_Numeric", "Label_CFG_Influence"},
     {"Label_CFG_Fac_ND_Bigger", "Label_CFG_Infl_Bigger"},
     {"Label_CFG_Fac_ND_Smaller", "Label_CFG_Infl_Smaller"},
