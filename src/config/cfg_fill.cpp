@@ -468,9 +468,13 @@ void CFG_Injector_Timing_Show()
 
 void CFG_Cylinders_Changed()
 {
-    Settings.ACB_Cylinders = Config_Object.Inject_Num;
-    Settings_Cylinder_Groups();
-    Settings_Read_ACB_Script();
+    // The auto-calibration grouping is reset and read again only for a count that differs: the
+    // same count keeps a grouping the technician chose (and the one read at start-up).
+    if (Settings.ACB_Cylinders != Config_Object.Inject_Num) {
+        Settings.ACB_Cylinders = Config_Object.Inject_Num;
+        Settings_Cylinder_Groups();
+        Settings_Read_ACB_Script();
+    }
     if (Form_Orvix && Form_Orvix->Panel_GEN_GI) {
         const int panels = Form_Orvix->Panel_GEN_GI->findChildren<QAbstractButton *>().size();
         if (panels != Config_Object.Inject_Num)

@@ -330,7 +330,7 @@ void Create_Groups(TForm_Orvix &f)
         r.Next();
         f.Label_CFG_GI_ImpPWM = r.Label("Label_CFG_GI_ImpPWM");
         f.EditFloat_CFG_GI_ImpDC = r.Spin("EditFloat_CFG_GI_ImpDC", 1, 100, 1, 0, 64);
-        f.Label_CFG_GI_ImpDC = r.Data_Label("Label_CFG_GI_ImpDC", 40);
+        f.Label_CFG_GI_ImpDC = r.Data_Label("Label_CFG_GI_ImpDC", 72);
         r.Next();
         f.Label_CFG_GI_ImpFreq = r.Label("Label_CFG_GI_ImpFreq");
         f.UpDown_CFG_GI_ImpFreq = r.Up_Down("UpDown_CFG_GI_ImpFreq", 1, 32000, 1);
