@@ -279,6 +279,9 @@ public:
     void FAC_Numeric_Clear() override { ::FAC_Numeric_Clear(); }
     void FAC_Numeric_Default() override { ::FAC_Numeric_Default(); }
     void FAC_Numeric_Fill() override { ::FAC_Numeric_Fill(); }
+    // The numeric view fills its supports, then its factors and their limits, in one pass.
+    void FAC_Supports_To_Controls() override { ::FAC_Numeric_Fill(); }
+    void FAC_Factors_To_Controls() override {}
 };
 
 } // namespace

@@ -1,121 +1,338 @@
 #include "config/cfg_dependencies.h"
 
-// Enables the sensor-dependent controls, with the sensors in use (filled in with the dependency rules).
-void CFG_Enable_Preheating(bool)
+#include "config/cfg_fill.h"
+
+#include "core/lng.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QAbstractButton>
+
+namespace {
+
+bool Variant()
 {
+    return FW_Ident.FW_Variant_Flag;
 }
 
-// Enables the differential-pressure correction factor group (filled in with the dependency rules).
-void CFG_Enable_DiffPress_Factor(bool)
+bool Big_Family()
 {
+    return FW_Ident.FW_Byte_Order_Flag;
 }
 
-// Enables the turbo correction factor group (filled in with the dependency rules).
-void CFG_Enable_Turbo_Factor(bool)
+bool Enabled(QWidget *w)
 {
+    return w && w->isEnabled();
 }
 
-// Enables the RPM signal tools button (filled in with the dependency rules).
-void CFG_Enable_Diagnostics_RPM(bool)
+} // namespace
+
+QWidget *CFG_Control(const char *name)
 {
+    if (!Form_Orvix)
+        return nullptr;
+    return Form_Orvix->findChild<QWidget *>(QLatin1String(name));
 }
 
-// Enables the preheating time and temperature (filled in with the dependency rules).
-void CFG_Enable_Preheating_Time(bool)
+void CFG_Enable_Named(std::initializer_list<const char *> names, bool on)
 {
+    for (const char *name : names)
+        if (QWidget *w = CFG_Control(name))
+            w->setEnabled(on);
 }
 
-// Enables the petrol-by-RPM switch points (filled in with the dependency rules).
-void CFG_Enable_GPG_PW(bool)
+void CFG_Enable_List(std::initializer_list<QWidget *> controls, bool on)
 {
+    for (QWidget *w : controls)
+        if (w)
+            w->setEnabled(on);
 }
 
-// Enables the idle petrol RPM (filled in with the dependency rules).
-void CFG_Enable_GPG_IR(bool)
+void CFG_Untick(QCheckBox *box)
 {
+    if (box)
+        box->setChecked(false);
 }
 
-// Enables the cut-off time (filled in with the dependency rules).
-void CFG_Enable_GPG_CutOff(bool)
+void CFG_Untick_Named(const char *name)
 {
+    CFG_Untick(qobject_cast<QCheckBox *>(CFG_Control(name)));
 }
 
-// Enables the short-impulse petrol filter box (filled in with the dependency rules).
-void CFG_Enable_Petrol_Filter(bool)
+// The whole sensor-dependent set; a is true while the sensors are in use.
+void CFG_Enable_Preheating(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    CFG_Enable_List({f.CheckBox_CFG_PrechOnPG, f.Label_CFG_PrechTimePG, f.EditFloat_CFG_PrechTimePG}, a);
+    if (a && f.EditFloat_CFG_PrechTimePG)
+        f.EditFloat_CFG_PrechTimePG->Set_Position(Config_Object.PG_Preheating_ms);
+    CFG_Enable_List({f.Label_CFG_TVapGP, f.EditFloat_CFG_TVapGP, f.EditFloat_CFG_GI_Season}, a);
+    const bool b = a && !Variant();
+    CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season, f.CheckBox_CFG_PDiffHighOnGP,
+                     f.CheckBox_CFG_GPG_BO_On, f.Label_CFG_GPG_BO},
+                    b);
+    CFG_Enable_Blow_Off(b);
+    CFG_Enable_List({f.Label_CFG_TVapPG, f.EditFloat_CFG_TVapPG}, a);
+    if (Variant()) {
+        CFG_Enable_List({f.CheckBox_CFG_PrechOnPG, f.Label_CFG_PrechTimePG, f.EditFloat_CFG_PrechTimePG}, false);
+        a = false;
+    }
+    CFG_Enable_Preheating_Time(a);
+    CFG_Enable_DiffPress_High(a);
+    CFG_Enable_Season(a);
+    CFG_Enable_List({f.Label_CFG_PDiffPG, f.EditFloat_CFG_PDiffPG, f.Label_CFG_PDiffLowGP, f.EditFloat_CFG_PDiffLowGP,
+                     f.Label_CFG_Map_TVapRec, f.EditFloat_CFG_Map_TVapRec},
+                    a);
+    CFG_Enable_DiffPress_Factor(a);
+    CFG_Enable_Turbo_Factor(a);
+    CFG_Enable_Named({"EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB", "Label_CFG_Fac_ND_TempGasSupp",
+                      "EditFloat_CFG_Fac_ND_TempGasSupp"},
+                     a);
+    CFG_Enable_Enrich_Press_Flag(a);
+    CFG_Enable_Enrich_Press(a);
+    CFG_Enable_TempVapBreak(a);
 }
 
-// Enables the petrol filter factor (filled in with the dependency rules).
-void CFG_Enable_Petrol_Filter_Factor(bool)
+void CFG_Enable_DiffPress_Factor(bool a)
 {
+    if (Config_Object.Sensor_OFF || Variant())
+        a = false;
+    CFG_Enable_Named({"GroupBox_CFG_Fac_ND_DiffPress", "EditFloat_CFG_Fac_ND_DiffPressS", "EditFloat_CFG_Fac_ND_DiffPressB",
+                      "Label_CFG_Fac_ND_DiffPressSupp", "EditFloat_CFG_Fac_ND_DiffPressSupp"},
+                     a);
 }
 
-// Enables the paired-gas box (filled in with the dependency rules).
-void CFG_Enable_Pair_Gas(bool)
+void CFG_Enable_Turbo_Factor(bool a)
 {
+    if (Config_Object.Sensor_OFF || Variant() || !FW_Level_64())
+        a = false;
+    CFG_Enable_Named({"GroupBox_CFG_Fac_ND_Turbo", "EditFloat_CFG_Fac_ND_Turbo", "Label_CFG_Fac_ND_Turbo"}, a);
 }
 
-// Enables the enrichment-by-RPM edits (filled in with the dependency rules).
-void CFG_Enable_Enrich_Power(bool)
+void CFG_Enable_Diagnostics_RPM(bool a)
 {
+    if (Form_Orvix)
+        CFG_Enable_List({Form_Orvix->Button_CFG_DiagnosticsRPM}, a);
 }
 
-// Enables the cyclic petrol-injection table (filled in with the dependency rules).
-void CFG_Enable_GPG_Table(bool)
+void CFG_Enable_Preheating_Time(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    if (Config_Object.Sensor_OFF)
+        a = false;
+    TForm_Orvix &f = *Form_Orvix;
+    CFG_Enable_List({f.EditFloat_CFG_PrechTimePG, f.Label_CFG_PrechTempPG, f.EditFloat_CFG_PrechTempPG}, a);
 }
 
-// Enables the RPM source sensitivity (filled in with the dependency rules).
-void CFG_Enable_RPM_Source(bool)
+void CFG_Enable_GPG_PW(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    CFG_Enable_List({f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.Label_CFG_GPG_RPM_PW_Gas, f.EditFloat_CFG_GPG_RPM_PW_Gas}, a);
 }
 
-// Enables the automatic map correction group (filled in with the dependency rules).
-void CFG_Enable_DIC(bool)
+void CFG_Enable_GPG_IR(bool a)
 {
+    if (Form_Orvix)
+        CFG_Enable_List({Form_Orvix->EditFloat_CFG_GPG_RPM_IR_Petrol}, a);
 }
 
-// Enables the high differential pressure (filled in with the dependency rules).
-void CFG_Enable_DiffPress_High(bool)
+void CFG_Enable_GPG_CutOff(bool a)
 {
+    if (Form_Orvix)
+        CFG_Enable_List({Form_Orvix->EditFloat_CFG_GPG_CutOff_Petrol}, a);
 }
 
-// Enables the blow-off controls (filled in with the dependency rules).
-void CFG_Enable_Blow_Off(bool)
+void CFG_Enable_Petrol_Filter(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    if (!a)
+        CFG_Untick(f.CheckBox_CFG_PI_Filter_On);
+    CFG_Enable_List({f.CheckBox_CFG_PI_Filter_On, f.Label_CFG_PI_Filter}, a);
+    CFG_Enable_Petrol_Filter_Factor(f.CheckBox_CFG_PI_Filter_On && f.CheckBox_CFG_PI_Filter_On->isChecked());
 }
 
-// Enables the enrichment-by-pressure box (filled in with the dependency rules).
-void CFG_Enable_Enrich_Press_Flag(bool)
+void CFG_Enable_Petrol_Filter_Factor(bool a)
 {
+    if (Form_Orvix)
+        CFG_Enable_List({Form_Orvix->EditFloat_CFG_PI_Filter_Fac, Form_Orvix->Label_CFG_PI_Filter_Fac}, a);
 }
 
-// Enables the enrichment pressure drop (filled in with the dependency rules).
-void CFG_Enable_Enrich_Press(bool)
+void CFG_Enable_Pair_Gas(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    if (!a)
+        CFG_Untick(Form_Orvix->CheckBox_CFG_PI_PairGas_On);
+    CFG_Enable_List({Form_Orvix->CheckBox_CFG_PI_PairGas_On, Form_Orvix->Label_CFG_PI_PairGas}, a);
 }
 
-// Enables the season temperature (filled in with the dependency rules).
-void CFG_Enable_Season(bool)
+void CFG_Enable_Enrich_Power(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    CFG_Enable_List({f.Label_CFG_PI_Enrich_Power_RPM, f.EditFloat_CFG_PI_Enrich_Power_RPM, f.Label_CFG_PI_Enrich_Power_Time,
+                     f.EditFloat_CFG_PI_Enrich_Power_Time},
+                    a);
 }
 
-// Enables the season switch (filled in with the dependency rules).
-void CFG_Enable_Season_Auto(bool)
+void CFG_Enable_GPG_Table(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    CFG_Enable_List({f.Label_CFG_GPG_RPM, f.Label_CFG_GPG_PI, f.Label_CFG_GPG_only_Gas, f.Label_CFG_GPG_only_Petrol,
+                     f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,
+                     f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6, f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8,
+                     f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3, f.UpDown_CFG_GPG_PI_4,
+                     f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7},
+                    a);
 }
 
-// Enables the vaporiser temperature break box (filled in with the dependency rules).
-void CFG_Enable_TempVapBreak(bool)
+void CFG_Enable_RPM_Source(bool a)
 {
+    if (Form_Orvix)
+        CFG_Enable_List({Form_Orvix->Label_CFG_SourceRPM_Data, Form_Orvix->EditFloat_CFG_SourceRPM}, a);
 }
 
-// Enables the user injector timing (filled in with the dependency rules).
-void CFG_Enable_Injector_Timing(bool)
+void CFG_Enable_DIC(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    CFG_Enable_List({f.CheckBox_DIC_Adaptation_ON, f.Label_DIC_Power_Mode_Data, f.Label_DIC_Idle_Run_Data,
+                     f.Label_DIC_Adaptation_ON, f.CheckBox_DIC_Idle_Run_ON, f.Label_DIC_Power_ON, f.Label_DIC_Idle_Run_ON,
+                     f.Label_DIC_Range, f.EditFloat_DIC_Range, f.Label_DIC_Sensitivity, f.EditFloat_DIC_Sensitivity,
+                     f.Label_DIC_Idle_Run, f.EditFloat_DIC_Idle_Run, f.Button_DIC_Factors_Clear},
+                    a);
+    CFG_Enable_List({f.Label_DIC_Vacuum, f.EditFloat_DIC_Vacuum}, a && FW_Level_80_Date(QStringLiteral("2016.11.16")));
+    if (!a) {
+        CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
+        if (f.Label_DIC_Power_Mode_Data)
+            f.Label_DIC_Power_Mode_Data->setText(LNG_Text(QStringLiteral("OBD_Factor_PW")) + QStringLiteral(" = 1.00"));
+        if (f.Label_DIC_Idle_Run_Data)
+            f.Label_DIC_Idle_Run_Data->setText(LNG_Text(QStringLiteral("OBD_Factor_IR")) + QStringLiteral(" = 0.00 ")
+                                               + LNG_Text(QStringLiteral("Dim_MS_Short")));
+    }
+    CFG_Enable_List({f.CheckBox_DIC_Power_ON, f.Label_DIC_Power_ON}, a && FW_Ident.FW_DIC_Power_Flag);
+    if (Config_Object.Sensor_OFF)
+        CFG_Enable_List({f.Label_DIC_Vacuum, f.EditFloat_DIC_Vacuum}, false);
 }
 
-// Enables the acceleration correction cycles (filled in with the dependency rules).
-void CFG_Enable_Rich_Count(bool)
+void CFG_Enable_DiffPress_High(bool a)
 {
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    if (Config_Object.Sensor_OFF || Variant()) {
+        CFG_Enable_List({f.CheckBox_CFG_PDiffHighOnGP, f.Label_CFG_PDiffHighGP}, false);
+        a = false;
+    } else {
+        CFG_Enable_List({f.Label_CFG_PDiffHighGP}, true);
+    }
+    CFG_Enable_List({f.EditFloat_CFG_PDiffHighGP}, a);
+}
+
+void CFG_Enable_Blow_Off(bool a)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    CFG_Enable_List({f.CheckBox_CFG_GPG_BO_Valve_On, f.Label_CFG_GPG_BO_Valve, f.Label_CFG_GPG_BO_PressH,
+                     f.EditFloat_CFG_GPG_BO_PressH, f.Label_CFG_GPG_BO_PressL, f.EditFloat_CFG_GPG_BO_PressL,
+                     f.CheckBox_CFG_GPG_BO_Group_On, f.Label_CFG_GPG_BO_Group, f.Label_CFG_GPG_BO_Period,
+                     f.EditFloat_CFG_GPG_BO_Period, f.Label_CFG_GPG_BO_Pulse, f.EditFloat_CFG_GPG_BO_Pulse},
+                    a);
+}
+
+namespace {
+
+bool Enrich_Press_Allowed()
+{
+    return FW_Level_80() && !Variant() && !Big_Family();
+}
+
+} // namespace
+
+void CFG_Enable_Enrich_Press_Flag(bool a)
+{
+    if (!Form_Orvix)
+        return;
+    CFG_Enable_List({Form_Orvix->CheckBox_CFG_PI_Enrich_Press_On, Form_Orvix->Label_CFG_PI_Enrich_Press},
+                    a && Enrich_Press_Allowed());
+}
+
+void CFG_Enable_Enrich_Press(bool a)
+{
+    if (!Form_Orvix)
+        return;
+    CFG_Enable_List({Form_Orvix->Label_CFG_PI_Enrich_Press_Drop, Form_Orvix->EditFloat_CFG_PI_Enrich_Press_Drop},
+                    a && Enrich_Press_Allowed());
+}
+
+void CFG_Enable_Season(bool a)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    if (Config_Object.Sensor_OFF) {
+        CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season}, false);
+        a = false;
+    }
+    CFG_Enable_List({f.EditFloat_CFG_GI_Season}, a);
+}
+
+void CFG_Enable_Season_Auto(bool a)
+{
+    if (!Form_Orvix)
+        return;
+    if (Variant())
+        a = false;
+    CFG_Enable_Season(a);
+    if (!a)
+        CFG_Untick(Form_Orvix->CheckBox_CFG_GI_Season_On);
+}
+
+void CFG_Enable_TempVapBreak(bool a)
+{
+    if (!Form_Orvix)
+        return;
+    if (!FW_Level_84_Date(QStringLiteral("2019.11.06")) || Variant())
+        a = false;
+    CFG_Enable_List({Form_Orvix->CheckBox_CFG_TempVapBreakOnPG, Form_Orvix->Label_CFG_TempVapBreakOnPG}, a);
+}
+
+void CFG_Enable_Injector_Timing(bool a)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    CFG_Enable_List({f.Label_CFG_GI_ImpStart, f.EditFloat_CFG_GI_ImpStart, f.Label_CFG_GI_ImpPWM, f.Label_CFG_GI_ImpDC,
+                     f.EditFloat_CFG_GI_ImpDC, f.Label_CFG_GI_ImpFreq, f.Edit_CFG_GI_ImpFreq, f.UpDown_CFG_GI_ImpFreq},
+                    a);
+    CFG_Enable_List({f.Label_CFG_GI_PCM_Fac, f.EditFloat_CFG_GI_PCM_Fac}, a && Enabled(f.Label_CFG_GI_PCM));
+}
+
+void CFG_Enable_Rich_Count(bool a)
+{
+    if (Form_Orvix)
+        CFG_Enable_List({Form_Orvix->Label_CFG_GI_CorrFac, Form_Orvix->EditFloat_CFG_GI_CorrFac}, a);
 }

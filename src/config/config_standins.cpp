@@ -7,6 +7,13 @@
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
 #include "config/car_registry.h"
+#include "config/cfg_dependencies.h"
+#include "config/cfg_features.h"
+#include "config/cfg_fill.h"
+#include "config/cfg_polarity.h"
+#include "config/cfg_rpm_source.h"
+#include "config/cfg_types_ui.h"
+#include "config/cfg_variant.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_init.h"
 #include "config/config_routines.h"
@@ -69,6 +76,30 @@ bool TMP_Table_Files_Check_All()
                  + LNG_Text(QStringLiteral("Error_Data_Transmitt")),
              clRed);
     return false;
+QList<QAbstractButton *> Cylinder_Gas_Buttons()
+    if (!Form_Orvix || !Form_Orvix->Panel_GEN_GI)
+        return {};
+    return Form_Orvix->Panel_GEN_GI->findChildren<QAbstractButton *>();
+
+void Gas_Buttons_Enable(bool on)
+    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
+        Form_Orvix->Button_GEN_GI->setEnabled(on);
+    for (QAbstractButton *b : Cylinder_Gas_Buttons())
+        b->setEnabled(on);
+
+bool Gas_Buttons_Any_Down()
+    bool any = false;
+    for (QAbstractButton *b : Cylinder_Gas_Buttons())
+        any = any || b->isChecked();
+    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
+        Form_Orvix->Button_GEN_GI->setChecked(any);
+    return any;
+
+void Gas_Buttons_Set_Down(bool down)
+    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
+        Form_Orvix->Button_GEN_GI->setChecked(down);
+    for (QAbstractButton *b : Cylinder_Gas_Buttons())
+        b->setChecked(down);
 }
 
 } // namespace
@@ -102,7 +133,7 @@ public:
     void CFG_Save() override { ::CFG_Save(); }
     void CFG_Open_Dialog() override { ::CFG_Open_Dialog(); }
     void CFG_Save_Dialog() override { ::CFG_Save_Dialog(); }
-    void CFG_To_Controls() override {}
+    void CFG_To_Controls() override { ::CFG_To_Controls(); }
     // The restore-defaults answer changes nothing and sends nothing.
     void CFG_Reset_Defaults() override { ::CFG_Reset_Defaults(); }
     void CFG_Transmit(int code) override { ::CFG_Transmit(std::uint8_t(code)); }
@@ -112,7 +143,7 @@ public:
     void CFG_Group_Live_RPM_Show() override {}
     void CFG_Group_Close() override {}
     void CFG_Log_Update() override { ::CFG_Log_Update(Car_Files_Now()); }
-    void CFG_LS_Type_Apply() override {}
+    void CFG_LS_Type_Apply() override { ::CFG_LS_Type_Apply(); }
     void CFG_Navigator_Build() override { ::CFG_Navigator_Build(); }
     void CFG_Navigator_Frame_Place() override { ::CFG_Navigator_Frame_Place(); }
     std::array<QWidget *, 10> CFG_Navigator_Icons() override { return ::CFG_Navigator_Icons(); }
@@ -120,8 +151,8 @@ public:
     bool CFG_Number_Changed() override { return ::CFG_Number_Changed_Shown(); }
     void CFG_Car_ID_New() override { ::CFG_Car_ID_New(); }
     void CFG_Car_Owner_Read(const QString &name) override { ::CFG_Car_Owner_Read(name); }
-    void CFG_Variant_Apply() override {}
-    void CFG_Variant_Preheating_Label() override {}
+    void CFG_Variant_Apply() override { ::CFG_Variant_Apply(); }
+    void CFG_Variant_Preheating_Label() override { ::CFG_Variant_Preheating_Label(); }
     void Car_Data_To_Controls() override { ::Car_Data_To_Controls(); }
     void CNP_Live_Show() override { ::CNP_Live_Show(); }
     void CNP_Show_Level_Mode(bool a1) override { ::CNP_Show_Level_Mode(a1); }
@@ -132,7 +163,7 @@ public:
     void ComboBox_CFG_GI_TypeCloseUp() override { ::ComboBox_CFG_GI_TypeCloseUp(); }
     void ComboBox_CFG_GI_TypeChange() override {}
     void ComboBox_CFG_GLS_TypeChange() override { ::ComboBox_CFG_GLS_TypeChange(); }
-    void ComboBox_CFG_LS_TypeChange() override {}
+    void ComboBox_CFG_LS_TypeChange() override { ::ComboBox_CFG_LS_TypeChange(); }
     void RadioButton_CFG_GI_LPGClick() override {}
     void RadioButton_CFG_GI_CNGClick() override {}
     bool Cylinder_Gas_Button_Down(int c) override { return ::Cylinder_Gas_Button_Down(c); }
@@ -177,19 +208,18 @@ public:
     void LS_F1_Trace_Add() override { ::LS_F1_Trace_Add(); }
     void LS_F1_Trace_Draw() override { ::LS_F1_Trace_Draw(); }
     void LS_F1_Trace_Reset() override { ::LS_F1_Trace_Reset(); }
-    int MAP_Type_Select(const QString &name) override { return ::MAP_Type_Select(name); }
-    void MAP_Types_Build_For_Model() override { ::MAP_Types_Build_For_Model(FW_Level(84)); }
-    void PI_Polarity_Pos_Draw(TColor) override {}
-    void RPM_Source_List_Build() override {}
-    void RPM_Source_Ranges_Apply() override {}
+    int MAP_Type_Select(const QString &name) override { return ::CFG_MAP_Type_Choose(name); }
+    void MAP_Types_Build_For_Model() override { ::CFG_MAP_Types_Build_For_Model(); }
+    void PI_Polarity_Pos_Draw(TColor colour) override { ::PI_Polarity_Pos_Draw(colour); }
+    void RPM_Source_List_Build() override { ::RPM_Source_List_Build(); }
+    void RPM_Source_Ranges_Apply() override { ::RPM_Source_Ranges_Apply(); }
     void ST_Reminder_Messages() override { ::TS_Block_Message(); }
     void TS_Form_Fill() override { ::TS_Form_Fill(); }
     void TS_Show() override { ::TS_Show(); }
     void GLS_Show() override { Show_Centred(Form_GLS); }
-    void YW_Functions_Build() override {}
-    bool TMP_Table_Files_Check_All() override { return ::TMP_Table_Files_Check_All(); }
-    bool TMP_Table_File_Check(int sensor) override
-    { return DATA_Temp_Table_Exists(sensor); }
+    void YW_Functions_Build() override { ::YW_Functions_Build(); }
+    bool TMP_Table_Files_Check_All() override { return ::CFG_TMP_Table_Files_Check_All(); }
+    bool TMP_Table_File_Check(int sensor) override { QString path; return ::CFG_TMP_Table_File_Check(true, sensor, path); }
     void Button_GEN_IDClick() override { ::Button_GEN_IDClick(); }
     void Button_GEN_MTClick() override {}
     void SpeedButton_GEN_LS_FacClick() override {}
@@ -216,6 +246,11 @@ public:
     void Button_CFG_GLS_SW_ClearClick() override { ::Button_CFG_GLS_SW_ClearClick(); }
     void Button_CFG_GLS_SW_ModeClick() override { ::Button_CFG_GLS_SW_ModeClick(); }
     void Button_CFG_GLS_CNPClick() override { ::Button_CFG_GLS_CNPClick(); }
+    void CFG_Enable_Season_Auto(bool a) override { ::CFG_Enable_Season_Auto(a); }
+    void CFG_Cylinders_Changed() override { ::CFG_Cylinders_Changed(); }
+    void CFG_Features_Apply() override { ::CFG_Features_Apply(); }
+    void GI_Ratios_Show() override { ::GI_Ratios_Show(); }
+    void GI_Lock_Show() override { ::GI_Lock_Show(); }
 };
 
 } // namespace

@@ -287,6 +287,9 @@ public:
     virtual void FAC_Numeric_Default() = 0;
     // The numeric factors' controls filled from Config_Object (supports, then the factors' limits).
     virtual void FAC_Numeric_Fill() = 0;
+    // The support values and the factors of the numeric correction factors into their edits (page 9).
+    virtual void FAC_Supports_To_Controls() {}
+    virtual void FAC_Factors_To_Controls() {}
 };
 
 extern Interface_Slot<Calibration_Interface> Calibration;

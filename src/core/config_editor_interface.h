@@ -187,6 +187,15 @@ public:
     virtual void Button_CFG_GLS_SW_ClearClick() = 0;
     virtual void Button_CFG_GLS_SW_ModeClick() = 0;
     virtual void Button_CFG_GLS_CNPClick() = 0;
+    // The season switch's enabling (link side, after the injector type defaults).
+    virtual void CFG_Enable_Season_Auto(bool) {}
+    // Consequences of a new cylinder count (settings, per-cylinder panels, gas buttons).
+    virtual void CFG_Cylinders_Changed() {}
+    // The per-cylinder injector ratio and lock boxes of page 5 from Config_Object.
+    virtual void GI_Ratios_Show() {}
+    virtual void GI_Lock_Show() {}
+    // The configuration pages' part of the feature switches, after every identification.
+    virtual void CFG_Features_Apply() {}
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;

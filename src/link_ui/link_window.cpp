@@ -11,6 +11,7 @@
 #include "link_ui/connection_windows.h"
 #include "link_ui/firmware_switches.h"
 #include "link_ui/form_port.h"
+#include "link_ui/param_controls_enable.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
@@ -26,12 +27,19 @@
 #include "core/diagnostics_interface.h"
 #include "core/calibration_interface.h"
 
+#include "core/config_editor_interface.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+
 #include <QAction>
 #include <QFrame>
 #include "core/config_editor_interface.h"
 #include "core/main_window_interface.h"
 
 #include <QPushButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
@@ -305,7 +313,7 @@ void Link_Window_Class::Error_Details_Show(const QStringList &) {}
 
 bool Link_Window_Class::Open_Injector_Check()
 {
-    return false;
+    return Form_Orvix && Form_Orvix->Label_CFG_OpenInjGP && Form_Orvix->Label_CFG_OpenInjGP->isEnabled();
 }
 
 bool Link_Window_Class::Gas_Indicators_Enabled()
@@ -433,11 +441,11 @@ void Link_Window_Class::CLB_Diagram_Reset() { Calibration().CLB_Curve_Received()
 
 void Link_Window_Class::OBD_Err_Counter_Show() {}
 
-void Link_Window_Class::Param_Controls_Enable_Only(int) {}
+void Link_Window_Class::Param_Controls_Enable_Only(int id) { ::Param_Controls_Enable_Only(id, true, false); }
 
-void Link_Window_Class::Param_Controls_Enable(int, bool) {}
+void Link_Window_Class::Param_Controls_Enable(int id, bool enabled) { ::Param_Controls_Enable(id, enabled); }
 
-void Link_Window_Class::Param_Controls_Enable_All() {}
+void Link_Window_Class::Param_Controls_Enable_All() { ::Param_Controls_Enable_All(true); }
 
 bool Link_Window_Class::CFG_Group_Open()
 {
@@ -491,35 +499,45 @@ Direct_Control_State Link_Window_Class::Direct_Control()
 
 int Link_Window_Class::RPM_Source_Kind()
 {
-    return -1;
+    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_SourceRPM)
+        return -1;
+    const int index = Form_Orvix->ComboBox_CFG_SourceRPM->currentIndex();
+    return index >= 0 && index <= 2 ? index : -1;
 }
 
 bool Link_Window_Class::MAP_Type_Is_First()
 {
-    return false;
+    return Form_Orvix && Form_Orvix->ComboBox_CFG_Map_Type && !MAP_Types.isEmpty()
+        && Form_Orvix->ComboBox_CFG_Map_Type->currentText() == MAP_Types.first().Name;
 }
 
-void Link_Window_Class::Enable_Season_Auto(bool) {}
+void Link_Window_Class::Enable_Season_Auto(bool flag) { Config_Editor().CFG_Enable_Season_Auto(flag); }
 
 void Link_Window_Class::Cylinders_Set(qint32 count)
 {
     if (::Main_Window().Injector_Gauges(1).Gauges.size() != count)
         Config_Editor().Injector_Panels_Rebuild();
+    if (Form_Orvix && Form_Orvix->EditFloat_CFG_GI_Number) {
+        Form_Orvix->EditFloat_CFG_GI_Number->setEnabled(true);
+        Form_Orvix->EditFloat_CFG_GI_Number->Set_Position(count);
+    }
+    Config_Editor().CFG_Cylinders_Changed();
 }
 
 bool Link_Window_Class::TVapGP_Label_Enabled()
 {
-    return false;
+    return Form_Orvix && Form_Orvix->Label_CFG_TVapGP && Form_Orvix->Label_CFG_TVapGP->isEnabled();
 }
 
 bool Link_Window_Class::Idle_RPM_Box_Enabled()
 {
-    return false;
+    return Form_Orvix && Form_Orvix->CheckBox_CFG_GPG_RPM_IR_On && Form_Orvix->CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
 }
 
 void Link_Window_Class::Features_Applied(const FW_Feature_Switches &switches)
 {
     FW_Switches_Show(switches);
+    Config_Editor().CFG_Features_Apply();
     // Every identification lets the technician in until the password reply says otherwise.
     if (switches.Password_Check_Arm)
         PSW.PSW_Unlocked = true;

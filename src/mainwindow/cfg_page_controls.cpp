@@ -22,6 +22,10 @@ constexpr int Row_First = 18;   // below the box caption
 constexpr int Margin = 8;
 constexpr int Gap = 4;
 constexpr int Control_Height = 20;
+// Page 5: the injector group is wide enough for its longest captions; the ratio and lock boxes
+// beside it share the rest of the page width.
+constexpr int GI_Box_Width = 300;
+constexpr int GI_Side_Box_Width = 150;
 
 template <class T>
 T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
@@ -180,7 +184,7 @@ void Create_Groups(TForm_Orvix &f)
         f.EditFloat_CFG_FilterRPM = r.Spin("EditFloat_CFG_FilterRPM", 1, 100, 1, 1, 64);
         r.Next();
         f.Label_CFG_DividerRPM = r.Label("Label_CFG_DividerRPM");
-        f.Button_CFG_DividerRPM = r.Button("Button_CFG_DividerRPM", 24, "...", false);
+        f.Button_CFG_DividerRPM = r.Button("Button_CFG_DividerRPM", 150, "...", false);
         f.ComboBox_CFG_DividerRPM = r.Combo("ComboBox_CFG_DividerRPM", 64);
         r.Next();
         f.Button_CFG_DiagnosticsRPM = r.Button("Button_CFG_DiagnosticsRPM", 200, nullptr, true);
@@ -308,7 +312,7 @@ void Create_Groups(TForm_Orvix &f)
         r.Finish();
     }
     {
-        Row_Placer r(f.GroupBox_CFG_GI, 240);
+        Row_Placer r(f.GroupBox_CFG_GI, GI_Box_Width);
         f.Label_CFG_GI_Type = r.Label("Label_CFG_GI_Type");
         f.ComboBox_CFG_GI_Type = r.Combo("ComboBox_CFG_GI_Type", 100);
         r.Next();
@@ -326,7 +330,7 @@ void Create_Groups(TForm_Orvix &f)
         r.Next();
         f.Label_CFG_GI_ImpPWM = r.Label("Label_CFG_GI_ImpPWM");
         f.EditFloat_CFG_GI_ImpDC = r.Spin("EditFloat_CFG_GI_ImpDC", 1, 100, 1, 0, 64);
-        f.Label_CFG_GI_ImpDC = r.Data_Label("Label_CFG_GI_ImpDC", 24);
+        f.Label_CFG_GI_ImpDC = r.Data_Label("Label_CFG_GI_ImpDC", 72);
         r.Next();
         f.Label_CFG_GI_ImpFreq = r.Label("Label_CFG_GI_ImpFreq");
         f.UpDown_CFG_GI_ImpFreq = r.Up_Down("UpDown_CFG_GI_ImpFreq", 1, 32000, 1);
@@ -354,7 +358,7 @@ void Create_Groups(TForm_Orvix &f)
         r.Finish();
     }
     {
-        Row_Placer r(f.GroupBox_CFG_GI_Fuel, 240);
+        Row_Placer r(f.GroupBox_CFG_GI_Fuel, GI_Box_Width);
         f.Label_CFG_GI_LPG = r.Label("Label_CFG_GI_LPG");
         f.RadioButton_CFG_GI_LPG = r.Check<QRadioButton>("RadioButton_CFG_GI_LPG");
         r.Next();
@@ -364,13 +368,13 @@ void Create_Groups(TForm_Orvix &f)
         r.Finish();
     }
     {
-        Row_Placer r(f.GroupBox_CFG_GI_Ratio, 180);
+        Row_Placer r(f.GroupBox_CFG_GI_Ratio, GI_Side_Box_Width);
         f.Label_CFG_GI_Ratio = r.Label("Label_CFG_GI_Ratio");
         r.Next();
         r.Finish();
     }
     {
-        Row_Placer r(f.GroupBox_CFG_GI_Block, 180);
+        Row_Placer r(f.GroupBox_CFG_GI_Block, GI_Side_Box_Width);
         f.Label_CFG_GI_Block = r.Label("Label_CFG_GI_Block");
         r.Next();
         r.Finish();
@@ -517,12 +521,14 @@ void Create_Groups(TForm_Orvix &f)
         f.Label_CFG_Map_Fixed_Petrol_ON = r.Label("Label_CFG_Map_Fixed_Petrol_ON");
         f.CheckBox_CFG_Map_Fixed_Petrol_ON = r.Check<QCheckBox>("CheckBox_CFG_Map_Fixed_Petrol_ON");
         r.Next();
+        r.Finish();
+        // The map-samples row (hidden diagnostic mode): placed after the rows; Create_Extras moves
+        // it below the automatic map correction group, outside the box's height while hidden.
         f.Label_CFG_SaveMap_Num = r.Label("Label_CFG_SaveMap_Num");
         f.UpDown_CFG_SaveMap_Period = r.Spin("UpDown_CFG_SaveMap_Period", 100, 1500, 100, 0, 64);
         f.Label_CFG_SaveMap_Period = r.Data_Label("Label_CFG_SaveMap_Period", 90);
         f.UpDown_CFG_SaveMap_Num = r.Spin("UpDown_CFG_SaveMap_Num", 1, 15, 1, 0, 64);
         r.Next();
-        r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_DIC, 424);
@@ -622,6 +628,24 @@ void Create_GPG_Table(TForm_Orvix &f)
     GEN_Set_Design_Rect(box, 0, 0, width, top + 6);
 }
 
+// A caption that takes two lines: the label gets the height of two rows, the controls of its row
+// are centred beside it and everything of the box below the row moves down by one row.
+void Two_Line_Row(QGroupBox *box, QLabel *label)
+{
+    const QRect row = GEN_Design_Rect(label);
+    label->setWordWrap(true);
+    GEN_Set_Design_Rect(label, row.left(), row.top(), row.width(), Row_Pitch + Control_Height);
+    for (QWidget *w : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == label)
+            continue;
+        const QRect r = GEN_Design_Rect(w);
+        if (r.top() > row.top() + Control_Height / 2)
+            GEN_Set_Design_Rect(w, r.translated(0, Row_Pitch));
+        else if (r.top() >= row.top() - 2)
+            GEN_Set_Design_Rect(w, r.translated(0, Row_Pitch / 2));
+    }
+}
+
 // Whatever the generic rows cannot express: the pictures, hidden rows, the DIC group's place
 // inside the map group, the detection button and the equal heights of the injector boxes.
 void Create_Extras(TForm_Orvix &f)
@@ -641,9 +665,10 @@ void Create_Extras(TForm_Orvix &f)
     f.Image_CFG_Map10->hide();
     GEN_Set_Design_Rect(map, 0, 0, 300, map_rows_bottom + 56);
 
-    // The lambda and sensor-check boxes are narrow: their captions may take two lines.
-    for (QLabel *label : {f.Label_CFG_LS_Connect, f.Label_CFG_CS, f.Label_CFG_CS_TurnOff})
-        label->setWordWrap(true);
+    // The lambda and sensor-check boxes are narrow: their first captions take two lines.
+    Two_Line_Row(f.GroupBox_CFG_Lambda_Sensor, f.Label_CFG_LS_Connect);
+    Two_Line_Row(f.GroupBox_CFG_Check_Sensors, f.Label_CFG_CS);
+    f.Label_CFG_CS_TurnOff->setWordWrap(true);
     for (QGroupBox *box : {f.GroupBox_CFG_Lambda_Sensor, f.GroupBox_CFG_Check_Sensors})
         GEN_Set_Design_Rect(box, 0, 0, 148, 150);
     GEN_Set_Design_Rect(f.GroupBox_CFG_Temp_Sensor, 0, 0, 300, 175);
@@ -662,19 +687,31 @@ void Create_Extras(TForm_Orvix &f)
         const int top = rows.height() - 2;
         GEN_Set_Design_Rect(f.GroupBox_CFG_DIC, Margin, top, rows.width() - 2 * Margin, dic.height());
         GEN_Set_Design_Rect(f.GroupBox_CFG_Map, 0, 0, rows.width(), top + dic.height() + Margin);
+        // The map-samples row, when shown, goes below the correction group.
+        const int dy = top + dic.height() + 2 - GEN_Design_Rect(f.Label_CFG_SaveMap_Num).top();
+        for (QWidget *w : std::initializer_list<QWidget *>{f.Label_CFG_SaveMap_Num, f.UpDown_CFG_SaveMap_Num,
+                                                             f.Label_CFG_SaveMap_Period, f.UpDown_CFG_SaveMap_Period})
+            GEN_Set_Design_Rect(w, GEN_Design_Rect(w).translated(0, dy));
     }
 
     // The ratio and lock boxes are as tall as the injector group beside them.
     const int gi_height = GEN_Design_Rect(f.GroupBox_CFG_GI).height();
     for (QGroupBox *box : {f.GroupBox_CFG_GI_Ratio, f.GroupBox_CFG_GI_Block})
-        GEN_Set_Design_Rect(box, 0, 0, 180, gi_height);
-    for (QLabel *label : {f.Label_CFG_GI_Ratio, f.Label_CFG_GI_Block})
+        GEN_Set_Design_Rect(box, 0, 0, GI_Side_Box_Width, gi_height);
+    for (QLabel *label : {f.Label_CFG_GI_Ratio, f.Label_CFG_GI_Block}) {
         label->setAlignment(Qt::AlignCenter);
+        // The captions are longer than the narrow boxes: two centred lines.
+        label->setWordWrap(true);
+        const QRect r = GEN_Design_Rect(label);
+        GEN_Set_Design_Rect(label, r.left(), r.top(), r.width(), Row_Pitch + Control_Height);
+    }
     // The ratio box's column heads: gas on the left, petrol on the right.
-    f.Label_CFG_GI_Ratio_Gas = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Gas", Margin, Row_First + Row_Pitch,
-                                            80, Control_Height);
-    f.Label_CFG_GI_Ratio_Pet = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Pet", 180 - Margin - 80,
-                                            Row_First + Row_Pitch, 80, Control_Height);
+    const int head_width = (GI_Side_Box_Width - 2 * Margin) / 2;
+    f.Label_CFG_GI_Ratio_Gas = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Gas", Margin,
+                                            Row_First + 2 * Row_Pitch, head_width, Control_Height);
+    f.Label_CFG_GI_Ratio_Pet = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Pet",
+                                            GI_Side_Box_Width - Margin - head_width, Row_First + 2 * Row_Pitch, head_width,
+                                            Control_Height);
     f.Label_CFG_GI_Ratio_Gas->setAlignment(Qt::AlignCenter);
     f.Label_CFG_GI_Ratio_Pet->setAlignment(Qt::AlignCenter);
 

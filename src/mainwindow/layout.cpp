@@ -570,7 +570,11 @@ void GEN_Layout_CFG_Page()
         case 3: GEN_Center_Group(panel, f.GroupBox_CFG_GP); break;
         case 4: {
             QWidget *a = f.GroupBox_CFG_GPG, *b = f.GroupBox_CFG_GPG_PI;
-            Row_Centred(sw, (sh - std::max(H(a), H(b))) / 2, {a, b});
+            // From firmware level 87 the petrol-inject group is hidden and the gas group stands alone.
+            if (b->isHidden())
+                GEN_Center_Group(panel, a);
+            else
+                Row_Centred(sw, (sh - std::max(H(a), H(b))) / 2, {a, b});
             break;
         }
         case 5: {

@@ -1,0 +1,186 @@
+#include "config/cfg_features.h"
+
+#include "config/cfg_dependencies.h"
+#include "config/cfg_fill.h"
+#include "config/cfg_rpm_source.h"
+
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+
+bool Enabled(QWidget *w)
+{
+    return w && w->isEnabled();
+}
+
+// A box and its label enabled by on; when the label ends greyed the box is unticked and its field
+// cleared.
+void Pair(QCheckBox *box, QLabel *label, bool on, bool &field)
+{
+    CFG_Enable_List({box, label}, on);
+    if (!Enabled(label)) {
+        CFG_Untick(box);
+        field = false;
+    }
+}
+
+} // namespace
+
+QStringList CFG_LS_Types_For_Firmware()
+{
+    QStringList names = LS_Type_Names.mid(1, FW_Ident.FW_OBD_Module_Flag ? 4 : 3);
+    const int model = FW_Ident.FW_Model_Index;
+    if (FW_Level_73() && model != 9 && model != 10 && model != 11 && LS_Type_Names.size() > 5)
+        names << LS_Type_Names.value(5);
+    return names;
+}
+
+void CFG_Features_Apply()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    Config_Class &c = Config_Object;
+    const bool small = FW_Ident.FW_Small_Family_Flag;
+    const bool big = FW_Ident.FW_Byte_Order_Flag;
+    const bool variant = FW_Ident.FW_Variant_Flag;
+    const int version = FW_Ident.FW_Version_Number;
+    const int model = FW_Ident.FW_Model_Index;
+
+    // Identification: mono injection only for the big family; the cylinder range of the family.
+    CFG_Enable_List({f.RadioButton_CFG_PI_Inj_Mono, f.Label_CFG_PI_Inj_Mono}, big);
+    if (TSpinEditFloat *cylinders = f.EditFloat_CFG_GI_Number) {
+        cylinders->MinValue = FW_Ident.FW_Cylinders_Min;
+        cylinders->MaxValue = FW_Ident.FW_Cylinders_Max;
+        const QSignalBlocker quiet(cylinders);
+        cylinders->Set_Position(c.Inject_Num);
+    }
+
+    // Base step.
+    CFG_Enable_Season(!variant);
+    CFG_Enable_List({f.CheckBox_CFG_GI_PCM_On, f.Label_CFG_GI_PCM}, big);
+    if (f.Edit_CFG_EmerGasCntPG)
+        f.Edit_CFG_EmerGasCntPG->setText(QString::number(FW_Ident.Ident_Emergency_Count));
+
+    // Level 64: the turbo factor; model 12 of the small family has no enrichment by RPM.
+    CFG_Enable_Named({"GroupBox_CFG_Fac_ND_Turbo", "EditFloat_CFG_Fac_ND_Turbo", "Label_CFG_Fac_ND_Turbo"}, FW_Level_64());
+    const bool small_12 = small && model == 12;
+    if (small_12) {
+        CFG_Enable_List({f.CheckBox_CFG_PI_Enrich_Power_On, f.Label_CFG_PI_Enrich_Power}, false);
+        CFG_Enable_Enrich_Power(false);
+    }
+
+    // Level 70 and 73: the lambda list (a stored type stays shown even when it is no longer offered).
+    if (QComboBox *box = f.ComboBox_CFG_LS_Type) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItems(CFG_LS_Types_For_Firmware());
+        CFG_Combo_Select(box, c.Liambda_Type);
+        if (box->currentIndex() < 0)
+            box->setPlaceholderText(c.Liambda_Type);
+    }
+
+    // Level 71 (small family): the switching table starts greyed until its box is ticked.
+    CFG_Enable_List({f.GroupBox_CFG_GPG_PI, f.CheckBox_CFG_GPG_PI, f.Label_CFG_GPG_PI_ON}, FW_Level_71_Small());
+    CFG_Enable_GPG_Table(false);
+
+    // Level 72: ratio and lock groups, the RPM sources.
+    CFG_Enable_List({f.GroupBox_CFG_GI_Ratio, f.Label_CFG_GI_Ratio, f.Label_CFG_GI_Ratio_Gas, f.Label_CFG_GI_Ratio_Pet,
+                     f.GroupBox_CFG_GI_Block, f.Label_CFG_GI_Block},
+                    FW_Level_72());
+    RPM_Source_List_Build();
+    CFG_Enable_RPM_Source(FW_Level_72());
+
+    // Level 77 without family 1, and below 85: the correction diagram switch.
+    const bool diagram = FW_Level_77_No_1() && !FW_Level_85();
+    if (!FW_Level_77_No_1())
+        CFG_Untick_Named("CheckBox_CFG_Fac_Diagram");
+    CFG_Enable_Named({"CheckBox_CFG_Fac_Diagram", "Label_CFG_Fac_Diagram"}, diagram);
+
+    // Level 78.
+    CFG_Enable_List({f.Label_CFG_GI_MinInj, f.EditFloat_CFG_GI_MinInj}, FW_Level_78());
+    CFG_Enable_List({f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn}, FW_Level_78() && !variant);
+    CFG_Enable_List({f.CheckBox_CFG_SoundPetOnGP, f.Label_CFG_SoundPetGP}, small && FW_Level_78());
+    if (!Enabled(f.Label_CFG_DIC_TurnOn)) {
+        CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
+        c.Auto_Corr_MAP = false;
+    }
+    if (!Enabled(f.Label_CFG_SoundPetGP)) {
+        CFG_Untick(f.CheckBox_CFG_SoundPetOnGP);
+        c.Buzzer_Petrol_Mode_ON = false;
+    }
+    CFG_Enable_DIC(false);
+
+    // Level 79.
+    Pair(f.CheckBox_CFG_Map_Fixed_Petrol_ON, f.Label_CFG_Map_Fixed_Petrol_ON, FW_Level_79() && !variant,
+         c.CFG_Map_Fixed_Petrol_ON);
+    Pair(f.CheckBox_CFG_PI_RPM_GI_Close_ON, f.Label_CFG_PI_RPM_GI_Close_ON, FW_Level_79(), c.CFG_GI_Closed_ON);
+
+    // Level 80.
+    Pair(f.CheckBox_CFG_PI_Valvetronic_ON, f.Label_CFG_PI_Valvetronic_ON, FW_Level_80(), c.CFG_PI_Valvetronic_ON);
+    Pair(f.CheckBox_CFG_PI_Start_Stop_Engine_ON, f.Label_CFG_PI_Start_Stop_Engine_ON, FW_Level_80(),
+         c.CFG_PI_Start_Stop_ON);
+    CFG_Enable_Enrich_Press_Flag(FW_Level_80());
+    // The box's own label tells whether the firmware has the feature (the pressure-drop label is
+    // greyed whenever the box was off, which would clear a supported setting at every identification).
+    if (!Enabled(f.Label_CFG_PI_Enrich_Press)) {
+        CFG_Untick(f.CheckBox_CFG_PI_Enrich_Press_On);
+        c.CFG_PI_Extra_ON = false;
+    }
+    CFG_Enable_Enrich_Press(false);
+    CFG_Enable_List({f.CheckBox_DIC_Power_ON, f.Label_DIC_Power_ON}, FW_Ident.FW_DIC_Power_Flag);
+
+    // Version known: the temperature break.
+    CFG_Enable_TempVapBreak(true);
+
+    // Level 85: the temperature sensor types.
+    CFG_Enable_List({f.GroupBox_CFG_Temp_Sensor, f.ComboBox_CFG_TMP_Gas, f.ComboBox_CFG_TMP_Vap, f.ComboBox_CFG_TMP_In,
+                     f.Label_CFG_TMP_Gas, f.Label_CFG_TMP_Vap, f.Label_CFG_TMP_In},
+                    FW_Level_85());
+
+    // Level 86: the vaporiser temperature curve of the factor diagram.
+    CFG_Enable_Named({"CheckBox_CFG_Fac_DD_TempVap", "Label_CFG_Fac_DD_TempVap"}, FW_Level_86());
+    if (FW_Level_86())
+        if (auto *box = qobject_cast<QCheckBox *>(CFG_Control("CheckBox_CFG_Fac_DD_TempVap")))
+            box->setChecked(true);
+
+    // Level 87: the consumption button.
+    CFG_Enable_Named({"Button_CFG_GLS_CNP"}, FW_Level_87());
+
+    // The yellow wire and the hot-engine start of the small family from 3.60 and the variant.
+    if ((small && version >= 360) || variant) {
+        CFG_Enable_List({f.Label_CFG_YWfuncPG, f.ComboBox_CFG_YWfuncPG}, false);
+        if (f.ComboBox_CFG_YWfuncPG) {
+            const QSignalBlocker quiet(f.ComboBox_CFG_YWfuncPG);
+            f.ComboBox_CFG_YWfuncPG->clear();
+        }
+        CFG_Enable_List({f.CheckBox_CFG_HotGasOnPG, f.Label_CFG_HotGasOnPG}, true);
+        if (QWidget *din = CFG_Control("CheckBox_CFG_GLS_DIN_On")) {
+            din->hide();
+            if (auto *box = qobject_cast<QCheckBox *>(din))
+                c.Level_DIN1 = box->isChecked();
+        }
+        CFG_Enable_List({f.CheckBox_CFG_PI_Enrich_Power_On, f.Label_CFG_PI_Enrich_Power}, !small_12);
+        CFG_Enable_Enrich_Power(!small_12 && f.CheckBox_CFG_PI_Enrich_Power_On
+                                && f.CheckBox_CFG_PI_Enrich_Power_On->isChecked());
+    } else {
+        if (QWidget *din = CFG_Control("CheckBox_CFG_GLS_DIN_On"))
+            din->show();
+        CFG_Enable_List({f.CheckBox_CFG_PI_Enrich_Power_On, f.Label_CFG_PI_Enrich_Power}, false);
+        CFG_Enable_Enrich_Power(false);
+    }
+}

@@ -1,0 +1,485 @@
+#include "config/cfg_fill.h"
+
+#include "config/cfg_dependencies.h"
+#include "config/cfg_polarity.h"
+#include "config/cfg_rpm_source.h"
+#include "config/cfg_types_ui.h"
+#include "config/cfg_variant.h"
+#include "config/config_types.h"
+
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core_ui/general_ui.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/cfg_transfer.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/link_window_interface.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QAbstractButton>
+#include <QAction>
+#include <QSignalBlocker>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void Show(TSpinEditFloat *edit, int value)
+{
+    if (edit)
+        edit->Set_Position(value);
+}
+
+void Tick(QAbstractButton *box, bool on)
+{
+    if (box)
+        box->setChecked(on);
+}
+
+bool Is_Enabled(QWidget *w)
+{
+    return w && w->isEnabled();
+}
+
+bool Is_Ticked(QAbstractButton *b)
+{
+    return b && b->isChecked();
+}
+
+// Every button and list of the configuration pages keeps quiet while the pages are filled, so
+// that no handler stores or sends the half-filled state.
+class Fill_Quiet
+{
+public:
+    explicit Fill_Quiet(QWidget *root)
+    {
+        if (!root)
+            return;
+        for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+            blockers.emplace_back(std::make_unique<QSignalBlocker>(b));
+        for (QComboBox *b : root->findChildren<QComboBox *>())
+            blockers.emplace_back(std::make_unique<QSignalBlocker>(b));
+        for (QScrollBar *b : root->findChildren<QScrollBar *>())
+            blockers.emplace_back(std::make_unique<QSignalBlocker>(b));
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+};
+
+bool Sequential()
+{
+    return !Config_Object.NoSequentInject && !Config_Object.MonoInject;
+}
+
+// Rule 2: fields that a greyed control (the firmware lacks the feature) forces.
+void Forced_Fields(TForm_Orvix &f, Config_Class &c)
+{
+    if (!Is_Enabled(f.Label_CFG_PrechTimePG))
+        c.PG_Preheating = false;
+    if (!Is_Enabled(f.CheckBox_CFG_GPG_RPM_PW_On))
+        c.GP_RPM_Temp = false;
+    if (!Is_Enabled(f.RadioButton_CFG_GI_CNG))
+        c.LPG_on = true;
+    if (!Is_Enabled(f.Label_CFG_GI_Season))
+        c.Inject_Auto = false;
+    if (!Is_Enabled(f.Label_CFG_DIC_TurnOn))
+        c.Auto_Corr_MAP = false;
+    if (!Is_Enabled(f.Label_CFG_AFilterRPM)) {
+        c.RPM_AutoFilter = false;
+        Tick(f.CheckBox_CFG_AFilterRPM, false);
+    } else {
+        CFG_Enable_List({f.Label_CFG_FilterRPM, f.EditFloat_CFG_FilterRPM}, !c.RPM_AutoFilter);
+    }
+}
+
+// Rule 3: the petrol filter and the paired-gas option.
+void Filter_And_Pair(TForm_Orvix &f, Config_Class &c)
+{
+    bool filter_shown = false;
+    if (Is_Enabled(f.Label_CFG_PI_Filter)) {
+        CFG_Enable_Petrol_Filter(Sequential());
+        filter_shown = Is_Enabled(f.Label_CFG_PI_Filter);
+    }
+    if (filter_shown) {
+        Tick(f.CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON);
+        Show(f.EditFloat_CFG_PI_Filter, c.Petrol_Filter);
+        CFG_Enable_Petrol_Filter_Factor(c.Petrol_Filter_ON);
+    } else {
+        c.Petrol_Filter_ON = false;
+        Tick(f.CheckBox_CFG_PI_Filter_On, false);
+    }
+    bool pair_shown = false;
+    if (Is_Enabled(f.Label_CFG_PI_PairGas)) {
+        CFG_Enable_Pair_Gas(c.NoSequentInject && !c.MonoInject);
+        pair_shown = Is_Enabled(f.Label_CFG_PI_PairGas);
+    }
+    if (pair_shown) {
+        Tick(f.CheckBox_CFG_PI_PairGas_On, c.Petrol_Pass_ON);
+    } else {
+        c.Petrol_Pass_ON = false;
+        Tick(f.CheckBox_CFG_PI_PairGas_On, false);
+    }
+}
+
+void Page_2(TForm_Orvix &f, const Config_Class &c)
+{
+    Show(f.EditFloat_CFG_TVapPG, c.PG_Temper);
+    Show(f.EditFloat_CFG_PDiffPG, c.PG_Pressure);
+    Show(f.EditFloat_CFG_RpmPG, c.PG_RPM);
+    Show(f.EditFloat_CFG_TimerPG, c.PG_Time);
+    Show(f.EditFloat_CFG_IgnDelPG, c.PG_Delay);
+    Tick(f.CheckBox_CFG_PrechOnPG, c.PG_Preheating);
+    Show(f.EditFloat_CFG_PrechTimePG, c.PG_Preheating_ms);
+    Show(f.EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp);
+    Tick(f.CheckBox_CFG_EmerGasOnPG, c.PG_GAS_Accident);
+    Show(f.EditFloat_CFG_EmerGasNumPG, c.GAS_Accident_Count);
+    Tick(f.CheckBox_CFG_HotGasOnPG, c.PG_GAS_Hot_Engine);
+    Show(f.EditFloat_CFG_YWfuncDelPG, c.PG_YW_Delay);
+    Show(f.EditFloat_CFG_YWfuncImpPG, c.PG_YW_Impulse);
+    CFG_Enable_Preheating_Time(c.PG_Preheating && Is_Enabled(f.CheckBox_CFG_PrechOnPG));
+}
+
+void Page_3(TForm_Orvix &f, const Config_Class &c)
+{
+    Show(f.EditFloat_CFG_PDiffLowGP, c.GP_Pressure);
+    Show(f.EditFloat_CFG_TVapGP, c.GP_TempVap);
+    Show(f.EditFloat_CFG_TimerGP, c.GP_Time);
+    Tick(f.CheckBox_CFG_SoundOnGP, c.GP_Buzzer);
+    Tick(f.CheckBox_CFG_OpenInjOnGP, c.GP_Link);
+    Tick(f.CheckBox_CFG_SoundPetOnGP, c.Buzzer_Petrol_Mode_ON);
+    // Rule 8: the high differential pressure shows only while its box is enabled.
+    Tick(f.CheckBox_CFG_PDiffHighOnGP, c.GP_Pressure_High_ON && Is_Enabled(f.CheckBox_CFG_PDiffHighOnGP));
+    Show(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High);
+    CFG_Enable_DiffPress_High(Is_Ticked(f.CheckBox_CFG_PDiffHighOnGP));
+}
+
+void Page_4(TForm_Orvix &f, const Config_Class &c)
+{
+    Tick(f.CheckBox_CFG_GPG_RPM_PW_On, c.GP_RPM_Temp);
+    Show(f.EditFloat_CFG_GPG_RPM_PW_Petrol, c.GP_RPM_Petrol);
+    Show(f.EditFloat_CFG_GPG_RPM_PW_Gas, c.GP_RPM_Gas);
+    CFG_Enable_GPG_PW(c.GP_RPM_Temp);
+    Tick(f.CheckBox_CFG_GPG_RPM_IR_On, c.GP_RPM_Petrol_Idle_ON);
+    Show(f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle);
+    CFG_Enable_GPG_IR(c.GP_RPM_Petrol_Idle_ON);
+    Tick(f.CheckBox_CFG_GPG_CutOff_On, c.GP_Cut_Off_Mode_Time_ON);
+    Show(f.EditFloat_CFG_GPG_CutOff_Petrol, c.GP_Cut_Off_Mode_Time);
+    CFG_Enable_GPG_CutOff(c.GP_Cut_Off_Mode_Time_ON);
+    Tick(f.CheckBox_CFG_GPG_BO_On, c.Blow_Off_Mode_ON);
+    Tick(f.CheckBox_CFG_GPG_BO_Group_On, c.Blow_Off_Full_Group_ON);
+    Tick(f.CheckBox_CFG_GPG_BO_Valve_On, c.Blow_Off_Valve_ON);
+    Show(f.EditFloat_CFG_GPG_BO_PressH, c.Blow_Off_Press_High);
+    Show(f.EditFloat_CFG_GPG_BO_PressL, c.Blow_Off_Press_Low);
+    Show(f.EditFloat_CFG_GPG_BO_Pulse, c.Blow_Off_Gas_Pulse);
+    // Rule 9: the period's minimum follows the pulse and the cylinder count.
+    if (TSpinEditFloat *period = f.EditFloat_CFG_GPG_BO_Period) {
+        const int minimum = c.Blow_Off_Gas_Pulse / 10 + 2 * c.Inject_Num;
+        period->MinValue = minimum;
+        if (minimum >= period->Position())
+            period->Set_Position(minimum);
+        period->Set_Position(c.Blow_Off_Gas_Period);
+    }
+    if (Is_Enabled(f.CheckBox_CFG_GPG_BO_On))
+        CFG_Enable_Blow_Off(c.Blow_Off_Mode_ON);
+}
+
+void Page_5(TForm_Orvix &f, Config_Class &c)
+{
+    CFG_Combo_Select(f.ComboBox_CFG_GI_Type, c.Inject_Type);
+    Show(f.EditFloat_CFG_GI_Number, c.Inject_Num);
+    Show(f.EditFloat_CFG_GI_Range, c.Inject_Range);
+    Show(f.EditFloat_CFG_GI_MinInj, c.Inject_Min);
+    Tick(f.CheckBox_CFG_GI_PCM_On, c.Inject_PMC);
+    Tick(f.CheckBox_CFG_GI_SC_On, c.Inject_SC);
+    Tick(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr);
+    Show(f.EditFloat_CFG_GI_CorrFac, c.Inject_Corr_Count);
+    CFG_Enable_Rich_Count(c.Inject_Corr);
+    Tick(f.CheckBox_CFG_GI_Season_On, c.Inject_Auto);
+    Show(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas);
+    Tick(f.RadioButton_CFG_GI_LPG, c.LPG_on);
+    Tick(f.RadioButton_CFG_GI_CNG, !c.LPG_on);
+}
+
+void Page_6(TForm_Orvix &f, Config_Class &c)
+{
+    // Rule 4: injection kind and polarity.
+    Tick(f.RadioButton_CFG_PI_Inj_Group, c.NoSequentInject && !c.MonoInject);
+    Tick(f.RadioButton_CFG_PI_Inj_Mono, c.MonoInject);
+    Tick(f.RadioButton_CFG_PI_Inj_Seq, !c.NoSequentInject && !c.MonoInject);
+    Tick(f.CheckBox_CFG_PI_Polar_Pos, c.Polarity_Pulse);
+    Tick(f.CheckBox_CFG_PI_Polar_Neg, !c.Polarity_Pulse);
+    if (c.Polarity_Pulse)
+        PI_Polarity_Pulse_Pos_Draw();
+    else
+        PI_Polarity_Pulse_Neg_Draw();
+    Filter_And_Pair(f, c);
+    Show(f.EditFloat_CFG_PI_Filter_Fac, c.Petrol_Filter_Factor);
+    Tick(f.CheckBox_CFG_PI_Mazda_On, c.MAZDA_ON_Inject);
+    Tick(f.CheckBox_CFG_PI_Lanos_On, c.LANOS_ON_Inject);
+    Show(f.EditFloat_CFG_PI_ML_Fac, c.MAZDA_Factor_Inject);
+    Tick(f.CheckBox_CFG_PI_Valvetronic_ON, c.CFG_PI_Valvetronic_ON);
+    Tick(f.CheckBox_CFG_PI_Start_Stop_Engine_ON, c.CFG_PI_Start_Stop_ON);
+    Tick(f.CheckBox_CFG_PI_RPM_GI_Close_ON, c.CFG_GI_Closed_ON);
+    // Rule 7: the enrichment edits.
+    Tick(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON);
+    Show(f.EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_ON ? c.Enrichment_Petrol_RPM : 1000);
+    Show(f.EditFloat_CFG_PI_Enrich_Power_Time, c.Enrichment_Petrol_mls);
+    CFG_Enable_Enrich_Power(c.Enrichment_Petrol_ON);
+    Tick(f.CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON);
+    Show(f.EditFloat_CFG_PI_Enrich_Press_Drop,
+         c.CFG_PI_Extra_ON ? c.Enrichment_Petrol_RPM : c.Supp_DiffPress - c.Supp_DiffPress / 10);
+    if (Is_Enabled(f.CheckBox_CFG_PI_Enrich_Press_On))
+        CFG_Enable_Enrich_Press(c.CFG_PI_Extra_ON);
+}
+
+void Page_7(TForm_Orvix &f, const Config_Class &c)
+{
+    Tick(f.CheckBox_CFG_Map_Record_On, c.Save_Map);
+    Show(f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap);
+    Show(f.EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From);
+    Show(f.EditFloat_CFG_Map_RPM_To, c.SaveMap_RPM_To);
+    // Rule 5: samples in bits 4..7, period in 100 ms units in bits 0..3.
+    Show(f.UpDown_CFG_SaveMap_Num, (c.Period_Save_Map >> 4) & 0x0F);
+    Show(f.UpDown_CFG_SaveMap_Period, (c.Period_Save_Map & 0x0F) * 100);
+    Tick(f.CheckBox_CFG_Map_Fixed_Petrol_ON, c.CFG_Map_Fixed_Petrol_ON);
+    Tick(f.CheckBox_CFG_DIC_TurnOn, c.Auto_Corr_MAP);
+}
+
+void Page_8(TForm_Orvix &f, const Config_Class &c)
+{
+    Show(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar);
+    Tick(f.CheckBox_CFG_LS_On, c.Liambda_Sensor);
+    CFG_Combo_Select(f.ComboBox_CFG_LS_Type, c.Liambda_Type);
+    Tick(f.RadioButton_CFG_CS_On, c.Check_Sensors);
+    Tick(f.CheckBox_CFG_CS_TurnOff_On, c.Sensor_OFF);
+}
+
+void DIC_Values(TForm_Orvix &f, const Config_Class &c)
+{
+    Show(f.EditFloat_DIC_Range, c.OBD_Range);
+    Show(f.EditFloat_DIC_Sensitivity, c.OBD_Sensitiv);
+    Show(f.EditFloat_DIC_Idle_Run, c.OBD_Idle_Run);
+    Show(f.EditFloat_DIC_Vacuum, c.OBD_Vacuum);
+    Tick(f.CheckBox_DIC_Adaptation_ON, c.DIC_Adaptation_ON);
+    Tick(f.CheckBox_DIC_Power_ON, c.DIC_Power_ON);
+    Tick(f.CheckBox_DIC_Idle_Run_ON, c.DIC_Idle_Run_ON);
+    if (Is_Enabled(f.Label_CFG_DIC_TurnOn))
+        CFG_Enable_DIC(c.Auto_Corr_MAP);
+}
+
+void GPG_Table_Show(TForm_Orvix &f, const Config_Class &c)
+{
+    Tick(f.CheckBox_CFG_GPG_PI, c.GPG_PET_RPM_On);
+    if (Is_Enabled(f.CheckBox_CFG_GPG_PI))
+        CFG_Enable_GPG_Table(c.GPG_PET_RPM_On);
+    const auto &table = Config_Editor().State.GPG_PET_RPM_Table;
+    TSpinEditFloat *rpm[] = {f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3,
+                             f.UpDown_CFG_GPG_RPM_4, f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6,
+                             f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8};
+    TSpinEditFloat *cyc[] = {f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3, f.UpDown_CFG_GPG_PI_4,
+                             f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7};
+    for (int i = 0; i < 8; ++i)
+        if (table.RPM[i + 1] > 0)
+            Show(rpm[i], table.RPM[i + 1]);
+    for (int i = 0; i < 7; ++i)
+        if (table.Cyc[i + 1] > 0)
+            Show(cyc[i], table.Cyc[i + 1]);
+}
+
+} // namespace
+
+int CFG_Combo_Select(QComboBox *box, const QString &text)
+{
+    if (!box)
+        return -1;
+    const QSignalBlocker quiet(box);
+    const int index = text.isEmpty() ? -1 : box->findText(text, Qt::MatchExactly);
+    box->setCurrentIndex(index);
+    return index;
+}
+
+void CFG_To_Controls()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    Config_Class &c = Config_Object;
+
+    // 1. Nothing that follows may send or store.
+    CFG_Transfer.CFG_Controls_Ready = false;
+    QWidget *root = f.Panel_CFG ? static_cast<QWidget *>(f.Panel_CFG) : static_cast<QWidget *>(&f);
+    Spin_Edits_Mute(root, true);
+    {
+        const Fill_Quiet quiet(root);
+
+        Forced_Fields(f, c);
+
+        // Page 1: RPM signal (rule 6: the prescaler text).
+        Tick(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter);
+        Show(f.EditFloat_CFG_FilterRPM, c.RPM_Filter);
+        CFG_Combo_Select(f.ComboBox_CFG_DividerRPM, c.RPM_Source);
+
+        Page_2(f, c);
+        Page_3(f, c);
+        Page_4(f, c);
+        Page_5(f, c);
+        Page_6(f, c);
+        Page_7(f, c);
+        Page_8(f, c);
+
+        // 11. The sub-fills, in their order.
+        Config_Editor().GLS_Controls_Fill();
+        CFG_MAP_Type_Show();
+        Config_Editor().Car_Data_To_Controls();
+        Calibration().FAC_Supports_To_Controls();
+        Calibration().FAC_Factors_To_Controls();
+        CFG_YW_Function_Show();
+        GPG_Table_Show(f, c);
+        Config_Editor().GI_Ratios_Show();
+        Config_Editor().GI_Lock_Show();
+        RPM_Source_Ranges_Apply();
+        DIC_Values(f, c);
+        CFG_Injector_Timing_Show();
+        CFG_Variant_Preheating_Label();
+
+        // 13. The temperature-break box, the temperature sensor types.
+        Tick(f.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON);
+        TMP_Types_Show();
+    }
+    Spin_Edits_Mute(root, false);
+    Config_Editor().CFG_Defaults_Highlight();
+    Link_Window().Info_Line_Update();
+    CFG_Transfer.CFG_Controls_Ready = true;
+}
+
+void CFG_Injection_Type_Changed()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    Config_Class &c = Config_Object;
+    const bool group = Is_Ticked(f.RadioButton_CFG_PI_Inj_Group);
+    const bool mono = Is_Ticked(f.RadioButton_CFG_PI_Inj_Mono);
+    const bool sequential = Is_Ticked(f.RadioButton_CFG_PI_Inj_Seq);
+    CFG_Transfer.Gas_Buttons_Pending = true;
+    c.NoSequentInject = group;
+    c.MonoInject = mono;
+    if (f.Panel_ACB_Error)
+        f.Panel_ACB_Error->setVisible(mono);
+    if (f.Menu_Tools_ADJ)
+        f.Menu_Tools_ADJ->setEnabled(!mono);
+    CFG_Enable_Pair_Gas(group);
+    CFG_Enable_Petrol_Filter(sequential);
+    if (!group)
+        CFG_Untick(f.CheckBox_CFG_PI_PairGas_On);
+    CFG_Enable_List({f.CheckBox_CFG_PI_PairGas_On, f.Label_CFG_PI_PairGas}, group);
+    const bool not_mono = sequential || group;
+    CFG_Enable_DIC(not_mono);
+    CFG_Enable_List({f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn}, not_mono);
+    if (!not_mono)
+        CFG_Untick(f.CheckBox_CFG_Map_Record_On);
+    CFG_Enable_List({f.CheckBox_CFG_Map_Record_On, f.Label_CFG_Map_Record}, not_mono);
+    if (!sequential)
+        for (QCheckBox *box : {f.CheckBox_CFG_PI_RPM_GI_Close_ON, f.CheckBox_CFG_PI_Valvetronic_ON,
+                               f.CheckBox_CFG_PI_Start_Stop_Engine_ON, f.CheckBox_CFG_PI_Mazda_On, f.CheckBox_CFG_PI_Lanos_On})
+            CFG_Untick(box);
+    CFG_Enable_List({f.CheckBox_CFG_PI_RPM_GI_Close_ON, f.Label_CFG_PI_RPM_GI_Close_ON, f.CheckBox_CFG_PI_Valvetronic_ON,
+                     f.Label_CFG_PI_Valvetronic_ON, f.CheckBox_CFG_PI_Start_Stop_Engine_ON,
+                     f.Label_CFG_PI_Start_Stop_Engine_ON, f.CheckBox_CFG_PI_Mazda_On, f.Label_CFG_PI_Mazda,
+                     f.CheckBox_CFG_PI_Lanos_On, f.Label_CFG_PI_Lanos},
+                    sequential);
+    CFG_Enable_List({f.Label_CFG_PI_ML_Fac, f.EditFloat_CFG_PI_ML_Fac},
+                    Is_Ticked(f.CheckBox_CFG_PI_Mazda_On) || Is_Ticked(f.CheckBox_CFG_PI_Lanos_On));
+    CFG_Param_Changed(82);
+}
+
+void CFG_Injector_Timing_Show()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    Config_Class &c = Config_Object;
+    CFG_Transfer.CFG_Controls_Ready = false;
+    const bool big = FW_Ident.FW_Byte_Order_Flag;
+    if (f.UpDown_CFG_GI_ImpFreq)
+        f.UpDown_CFG_GI_ImpFreq->setSingleStep(big ? 10 : 1);
+    const int type = Injector_Type_Names.indexOf(c.Inject_Type);
+    const bool free_type = type == Injector_Type_Count;
+    const QSignalBlocker quiet_freq(f.UpDown_CFG_GI_ImpFreq);
+    if (type <= 0) {
+        // A stored type that is in no list: its timings are shown as they are, greyed, and kept.
+        CFG_Enable_Injector_Timing(false);
+        Show(f.EditFloat_CFG_GI_ImpStart, c.Inject_Start);
+        if (f.UpDown_CFG_GI_ImpFreq)
+            f.UpDown_CFG_GI_ImpFreq->setValue(c.Inject_Period);
+        if (f.Edit_CFG_GI_ImpFreq)
+            f.Edit_CFG_GI_ImpFreq->setText(DATA_Inject_Freq_Text(c.Inject_Period));
+        Show(f.EditFloat_CFG_GI_ImpDC, DATA_Inject_Duty_Percent());
+        Show(f.EditFloat_CFG_GI_PCM_Fac, c.Inject_Accelerator);
+    } else if (!free_type) {
+        CFG_Enable_Season_Auto(true);
+        c.Inject_Start = 0;
+        c.Inject_Start_2 = 0;
+        c.Inject_Duty = 0;
+        c.Inject_Period = 0;
+        Show(f.EditFloat_CFG_GI_ImpStart, 0);
+        Show(f.EditFloat_CFG_GI_ImpDC, 0);
+        Show(f.EditFloat_CFG_GI_PCM_Fac, 0);
+        if (f.UpDown_CFG_GI_ImpFreq)
+            f.UpDown_CFG_GI_ImpFreq->setValue(0);
+        if (f.Edit_CFG_GI_ImpFreq)
+            f.Edit_CFG_GI_ImpFreq->setText(QStringLiteral("0"));
+        CFG_Enable_Injector_Timing(false);
+        Injector_Type_Defaults(type);
+        if (big) {
+            c.Inject_Duty *= 2;
+            c.Inject_Period *= 8;
+        }
+    } else {
+        CFG_Enable_Injector_Timing(true);
+        Show(f.EditFloat_CFG_GI_ImpStart, c.Inject_Start);
+        if (f.UpDown_CFG_GI_ImpFreq)
+            f.UpDown_CFG_GI_ImpFreq->setValue(c.Inject_Period);
+        if (f.Edit_CFG_GI_ImpFreq)
+            f.Edit_CFG_GI_ImpFreq->setText(DATA_Inject_Freq_Text(c.Inject_Period));
+        Show(f.EditFloat_CFG_GI_ImpDC, DATA_Inject_Duty_Percent());
+        Show(f.EditFloat_CFG_GI_PCM_Fac, c.Inject_Accelerator);
+        CFG_Enable_Season_Auto(false);
+    }
+    Link_Window().CLB_Diagram_Reset();
+    Config_Editor().Injector_Timing_Bars_Update();
+    CFG_Transfer.CFG_Controls_Ready = true;
+}
+
+void CFG_Cylinders_Changed()
+{
+    // The auto-calibration grouping is reset and read again only for a count that differs: the
+    // same count keeps a grouping the technician chose (and the one read at start-up).
+    if (Settings.ACB_Cylinders != Config_Object.Inject_Num) {
+        Settings.ACB_Cylinders = Config_Object.Inject_Num;
+        Settings_Cylinder_Groups();
+        Settings_Read_ACB_Script();
+    }
+    if (Form_Orvix && Form_Orvix->Panel_GEN_GI) {
+        const int panels = Form_Orvix->Panel_GEN_GI->findChildren<QAbstractButton *>().size();
+        if (panels != Config_Object.Inject_Num)
+            Config_Editor().Injector_Panels_Rebuild();
+    }
+    Config_Editor().Gas_Buttons_Enable(Link_Connected && !Config_Object.MonoInject);
+    Config_Editor().Gas_Cylinder_Controls_Refresh();
+}

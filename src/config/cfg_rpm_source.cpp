@@ -1,0 +1,107 @@
+#include "config/cfg_rpm_source.h"
+
+#include "config/cfg_dependencies.h"
+
+#include "core/lng.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+QString Kind_Name(int kind)
+{
+    return LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_%1").arg(kind));
+}
+
+QString Kind_Data(int kind)
+{
+    return LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Data_%1").arg(kind));
+}
+
+void Edit_Range(TSpinEditFloat *edit, int lo, int hi, int step)
+{
+    if (!edit)
+        return;
+    edit->MinValue = lo;
+    edit->MaxValue = hi;
+    edit->Increment = step;
+}
+
+} // namespace
+
+QList<int> RPM_Source_Kinds()
+{
+    if (!FW_Ident.FW_Byte_Order_Flag || FW_Ident.FW_Variant_Flag) {
+        if (FW_Level_72())
+            return {3, 2};
+        return FW_Ident.FW_Variant_Flag ? QList<int>{3} : QList<int>{2};
+    }
+    if (FW_Level_72())
+        return {1, 2, 3};
+    return {1, 2};
+}
+
+void RPM_Source_List_Build()
+{
+    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_SourceRPM)
+        return;
+    QComboBox *box = Form_Orvix->ComboBox_CFG_SourceRPM;
+    const QSignalBlocker quiet(box);
+    const QString shown = box->currentText();
+    box->clear();
+    for (int kind : RPM_Source_Kinds())
+        box->addItem(Kind_Name(kind), kind);
+    box->setCurrentIndex(box->findText(shown));
+}
+
+void RPM_Source_Ranges_Apply()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    Config_Class &c = Config_Object;
+    if (!FW_Level_72()) {
+        if (FW_Ident.FW_Variant_Flag) {
+            c.RPM_Sensitiv = DATA_Raw10_Double(660);
+            c.RPM_Engine_OFF_VOLT = true;
+            c.RPM_Engine_OFF_VAC = false;
+        } else if (c.RPM_Virtual) {
+            c.RPM_Sensitiv = DATA_MAP_From_Raw(205);
+            c.RPM_Engine_OFF_VAC = true;
+            c.RPM_Engine_OFF_VOLT = false;
+        }
+    }
+    CFG_Enable_RPM_Source(FW_Level_72());
+    // The variant firmware below level 72 has only the voltage source.
+    const bool virtual_source = c.RPM_Virtual || (!FW_Level_72() && FW_Ident.FW_Variant_Flag);
+    int kind = 1;
+    if (virtual_source && c.RPM_Engine_OFF_VOLT) {
+        Edit_Range(f.EditFloat_CFG_SourceRPM, 10, 2046, 5);
+        kind = 3;
+    } else if (virtual_source && c.RPM_Engine_OFF_VAC) {
+        Edit_Range(f.EditFloat_CFG_SourceRPM, 2, 200, 1);
+        kind = 2;
+    } else {
+        const int step = c.RPM_Sensitiv < 10 ? 1 : c.RPM_Sensitiv < 300 ? 10 : 50;
+        Edit_Range(f.EditFloat_CFG_SourceRPM, 5, 2000, step);
+        CFG_Enable_RPM_Source(true);
+    }
+    if (f.ComboBox_CFG_SourceRPM) {
+        const QSignalBlocker quiet(f.ComboBox_CFG_SourceRPM);
+        f.ComboBox_CFG_SourceRPM->setCurrentIndex(f.ComboBox_CFG_SourceRPM->findText(Kind_Name(kind)));
+    }
+    if (f.Label_CFG_SourceRPM_Data)
+        f.Label_CFG_SourceRPM_Data->setText(Kind_Data(kind));
+    if (f.EditFloat_CFG_SourceRPM) {
+        const QSignalBlocker quiet(f.EditFloat_CFG_SourceRPM);
+        f.EditFloat_CFG_SourceRPM->Set_Position(c.RPM_Sensitiv);
+    }
+    CFG_Enable_Diagnostics_RPM(kind == 1);
+}

@@ -1,0 +1,331 @@
+#include "config/cfg_types_ui.h"
+
+#include "config/cfg_fill.h"
+#include "config/cfg_hints.h"
+#include "config/config_types.h"
+
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/main_window_interface.h"
+#include "core/msg.h"
+#include "core_ui/spin_edit_float.h"
+#include "core_ui/user_font.h"
+#include "link/cfg_transfer.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/link_window_interface.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+#include <array>
+
+namespace {
+
+void Combo_Show_Text(QComboBox *box, const QString &text)
+{
+    if (!box)
+        return;
+    const QSignalBlocker quiet(box);
+    const int index = box->findText(text, Qt::MatchExactly);
+    box->setCurrentIndex(index);
+    if (index < 0)
+        box->setPlaceholderText(text);
+}
+
+// Sensors 1..3: whether the table was present when last looked for; all present at start.
+std::array<bool, 4> Table_Present = {true, true, true, true};
+
+QComboBox *TMP_Combo(int sensor)
+{
+    if (!Form_Orvix)
+        return nullptr;
+    switch (sensor) {
+    case 1: return Form_Orvix->ComboBox_CFG_TMP_Gas;
+    case 2: return Form_Orvix->ComboBox_CFG_TMP_Vap;
+    case 3: return Form_Orvix->ComboBox_CFG_TMP_In;
+    default: return nullptr;
+    }
+}
+
+void TMP_Sensor_Controls_Enable(int sensor, bool on)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    switch (sensor) {
+    case 1:
+        CFG_Enable_List({f.Label_GEN_TGas, f.Data_GEN_TGas, f.Label_CFG_GI_Season, f.EditFloat_CFG_GI_Season,
+                         f.Label_CFG_PrechTempPG, f.EditFloat_CFG_PrechTempPG},
+                        on);
+        break;
+    case 2:
+        CFG_Enable_List({f.Label_GEN_TVap, f.Data_GEN_TVap, f.Label_CFG_TVapPG, f.EditFloat_CFG_TVapPG, f.Label_CFG_TVapGP,
+                         f.EditFloat_CFG_TVapGP, f.Label_CFG_Map_TVapRec, f.EditFloat_CFG_Map_TVapRec},
+                        on);
+        break;
+    case 3: CFG_Enable_List({f.Label_GEN_TIn, f.Data_GEN_TIn}, on); break;
+    default: break;
+    }
+}
+
+void TMP_Combos_Color()
+{
+    for (int sensor = 1; sensor <= 3; ++sensor) {
+        QComboBox *box = TMP_Combo(sensor);
+        if (!box)
+            continue;
+        const int type = TMP_Sensor_Type_Get(sensor);
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, TColor_To_QColor(Main_Window().Color_Get(TMP_Combo_Color_Item(type))));
+        pal.setColor(QPalette::Button, pal.color(QPalette::Base));
+        box->setPalette(pal);
+    }
+}
+
+QString File_Name_Of(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+// ---- MAP sensor -----------------------------------------------------------------------------------
+
+void CFG_MAP_Type_Show()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    const MAP_Type_View view = MAP_Type_Show();
+    Combo_Show_Text(f.ComboBox_CFG_Map_Type, view.Name);
+    const bool ten_bar = view.Picture_Key == QLatin1String("Map10");
+    if (f.Image_CFG_Map10)
+        f.Image_CFG_Map10->setVisible(ten_bar);
+    if (f.Image_CFG_Map4Bar)
+        f.Image_CFG_Map4Bar->setVisible(!ten_bar && view.Name != QLatin1String("ERROR"));
+    QString &suffix = Config_Editor().State.F1_Map_Suffix;
+    if (suffix != view.Picture_Key) {
+        suffix = view.Picture_Key;
+        Link_Window().Design_Reload();
+    }
+}
+
+int CFG_MAP_Type_Choose(const QString &name)
+{
+    const int number = MAP_Type_Select(name);
+    if (number == 0) {
+        CFG_MAP_Type_Show();
+        return 0;
+    }
+    if (Form_Orvix && Form_Orvix->EditFloat_CFG_Map_PressAdj) {
+        const QSignalBlocker quiet(Form_Orvix->EditFloat_CFG_Map_PressAdj);
+        Form_Orvix->EditFloat_CFG_Map_PressAdj->Set_Position(Config_Object.Pressure_1_Bar);
+    }
+    CFG_MAP_Type_Show();
+    CFG_Param_Changed(90);
+    Config_Editor().CFG_Defaults_Highlight();
+    return number;
+}
+
+// ---- Yellow wire ----------------------------------------------------------------------------------
+
+void YW_Functions_Build()
+{
+    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_YWfuncPG)
+        return;
+    QComboBox *box = Form_Orvix->ComboBox_CFG_YWfuncPG;
+    {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItems(YW_Function_Texts(FW_Ident.YW_Codes));
+    }
+    CFG_YW_Function_Show();
+}
+
+void CFG_YW_Function_Show()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    const qint32 code = Config_Object.PG_Yellow_Wire;
+    const YW_Function_Record *record = YW_Function_Of(code);
+    if (record && record->Timing) {
+        const QSignalBlocker quiet_delay(f.EditFloat_CFG_YWfuncDelPG);
+        const QSignalBlocker quiet_impulse(f.EditFloat_CFG_YWfuncImpPG);
+        if (f.EditFloat_CFG_YWfuncDelPG)
+            f.EditFloat_CFG_YWfuncDelPG->Set_Position(Config_Object.PG_YW_Delay);
+        if (f.EditFloat_CFG_YWfuncImpPG)
+            f.EditFloat_CFG_YWfuncImpPG->Set_Position(Config_Object.PG_YW_Impulse);
+    }
+    Combo_Show_Text(f.ComboBox_CFG_YWfuncPG, YW_Function_Text(code));
+    const bool timing = code == 4;
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Label_CFG_YWfuncDelPG, f.EditFloat_CFG_YWfuncDelPG,
+                                                       f.Label_CFG_YWfuncImpPG, f.EditFloat_CFG_YWfuncImpPG})
+        if (w)
+            w->setVisible(timing);
+}
+
+void YW_Function_Changed()
+{
+    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_YWfuncPG)
+        return;
+    const int item = Form_Orvix->ComboBox_CFG_YWfuncPG->currentIndex();
+    if (item >= 0 && YW_Function_Choose(FW_Ident.YW_Codes, item)) {
+        CFG_Param_Changed(159);
+        if (Form_Orvix->Label_CFG_Hint)
+            Form_Orvix->Label_CFG_Hint->setText(YW_Function_Hint(Config_Object.PG_Yellow_Wire));
+    }
+    CFG_YW_Function_Show();
+}
+
+// ---- Temperature sensors --------------------------------------------------------------------------
+
+void TMP_Types_Show()
+{
+    for (int sensor = 1; sensor <= 3; ++sensor) {
+        QComboBox *box = TMP_Combo(sensor);
+        if (!box)
+            continue;
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(-1);
+        const int type = TMP_Sensor_Type_Get(sensor);
+        if (type >= 0 && type < box->count() && type < TMP_Type_Names.size())
+            box->setCurrentIndex(type);
+    }
+    TMP_Combos_Color();
+}
+
+void TMP_Type_Changed(int sensor)
+{
+    QComboBox *box = TMP_Combo(sensor);
+    if (!box)
+        return;
+    const int index = TMP_Type_Names.indexOf(box->currentText());
+    if (index < 0 || !TMP_Sensor_Type_Set(sensor, index)) {
+        TMP_Types_Show();
+        return;
+    }
+    TMP_Combos_Color();
+    CFG_Param_Changed(32);
+}
+
+bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
+{
+    if (sensor < 1 || sensor > 3) {
+        path.clear();
+        return true;
+    }
+    path = DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor));
+    const bool found = QFileInfo(path).isFile();
+    if (!found) {
+        const QString name = File_Name_Of(path);
+        if (!warn)
+            path = QLatin1Char('"') + name + QLatin1Char('"');
+        if (Table_Present[sensor] && warn) {
+            auto *box = new QMessageBox(QMessageBox::Warning, QString(),
+                                        name + QLatin1Char(' ') + LNG_Text_English_Menu(QStringLiteral("Error_File_not_found"))
+                                            + QLatin1Char(' ') + LNG_Text_English_Menu(QStringLiteral("Error_Temperature")),
+                                        QMessageBox::Ok, Form_Orvix);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setObjectName(QStringLiteral("TMP_Table_Warning"));
+            // Not modal: the live readings that ask for the table keep running behind it.
+            box->setWindowModality(Qt::NonModal);
+            box->show();
+        }
+    }
+    Table_Present[sensor] = found;
+    TMP_Sensor_Controls_Enable(sensor, found);
+    return found;
+}
+
+QString TMP_Missing_Tables_Message()
+{
+    QStringList names;
+    for (int sensor = 1; sensor <= 3; ++sensor) {
+        QString name;
+        if (!CFG_TMP_Table_File_Check(false, sensor, name) && !names.contains(name))
+            names << name;
+    }
+    if (names.isEmpty())
+        return {};
+    return names.join(QStringLiteral(", ")) + QLatin1Char(' ') + LNG_Text(QStringLiteral("Error_File_not_found"))
+        + QLatin1Char(' ') + LNG_Text(QStringLiteral("Error_Temperature")) + QStringLiteral(". ")
+        + LNG_Text(QStringLiteral("Error_Data_Transmitt"));
+}
+
+bool CFG_TMP_Table_Files_Check_All()
+{
+    const QString message = TMP_Missing_Tables_Message();
+    if (message.isEmpty())
+        return true;
+    MSG_Show(1, message, clRed);
+    return false;
+}
+
+bool TMP_Table_Present(int sensor)
+{
+    return sensor < 1 || sensor > 3 || Table_Present[sensor];
+}
+
+// ---- Lambda sensor --------------------------------------------------------------------------------
+
+int CFG_LS_Type_Number()
+{
+    return LS_Type_Number(Config_Object.Liambda_Type);
+}
+
+void CFG_LS_Type_Apply()
+{
+    const qint32 code = LS_Type_Scale_Code(Config_Object.Liambda_Type);
+    if (code != Config_Object.Liambda_Scale) {
+        Config_Object.Liambda_Scale = code;
+        if (code != 0) {
+            Config_Editor().LS_Trace_Reset();
+            Config_Editor().LS_F1_Trace_Reset();
+        }
+    }
+    Hint_Show_Text(LNG_Text_Or_Key(LS_Type_Hint_Key(Config_Object.Liambda_Type)));
+}
+
+void ComboBox_CFG_LS_TypeChange()
+{
+    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_LS_Type)
+        return;
+    QComboBox *box = Form_Orvix->ComboBox_CFG_LS_Type;
+    const QString text = box->currentText();
+    if (box->findText(text, Qt::MatchExactly) < 0 || LS_Type_Number(text) == 0) {
+        Combo_Show_Text(box, Config_Object.Liambda_Type);
+        return;
+    }
+    Config_Object.Liambda_Type = text;
+    CFG_LS_Type_Apply();
+    CFG_Param_Changed(79);
+    Config_Editor().CFG_Defaults_Highlight();
+}
+
+void CFG_MAP_Types_Build_For_Model()
+{
+    MAP_Types_Build_For_Model(FW_Level(84));
+    if (Form_Orvix && Form_Orvix->ComboBox_CFG_Map_Type) {
+        QComboBox *box = Form_Orvix->ComboBox_CFG_Map_Type;
+        const QSignalBlocker quiet(box);
+        box->clear();
+        for (const MAP_Type_Record &record : MAP_Types)
+            box->addItem(record.Name);
+    }
+    CFG_MAP_Type_Show();
+}

@@ -1,0 +1,85 @@
+#include "config/cfg_variant.h"
+
+#include "config/cfg_dependencies.h"
+#include "config/cfg_fill.h"
+
+#include "core/lng.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+void CFG_Variant_Apply()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    const bool variant = FW_Ident.FW_Variant_Flag;
+    const bool on = !variant;
+    CFG_Enable_List({f.Label_GEN_Press, f.Label_GEN_PVap, f.Data_GEN_PVap, f.Label_GEN_PColl, f.Data_GEN_PColl,
+                     f.Label_GEN_PDiff, f.Data_GEN_PDiff, f.Label_GEN_TGas, f.Data_GEN_TGas, f.Label_GEN_TIn,
+                     f.Data_GEN_TIn,
+                     f.Label_CFG_PDiffPG, f.EditFloat_CFG_PDiffPG, f.Label_CFG_PDiffLowGP, f.EditFloat_CFG_PDiffLowGP,
+                     f.CheckBox_CFG_PrechOnPG, f.Label_CFG_PrechTimePG, f.EditFloat_CFG_PrechTimePG,
+                     f.GroupBox_CFG_Map, f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On, f.Label_CFG_Map_TVapRec,
+                     f.EditFloat_CFG_Map_TVapRec, f.Label_CFG_Map_RPM_Range, f.Label_CFG_Map_RPM_From,
+                     f.EditFloat_CFG_Map_RPM_From, f.Label_CFG_Map_RPM_To, f.EditFloat_CFG_Map_RPM_To,
+                     f.GroupBox_CFG_Sensor_MAP, f.Label_CFG_Map_Type, f.ComboBox_CFG_Map_Type, f.Label_CFG_Map_PressVap,
+                     f.Edit_CFG_Map_PressVap, f.Label_CFG_Map_PressCol, f.Edit_CFG_Map_PressCol, f.Label_CFG_Map_PressAdj,
+                     f.EditFloat_CFG_Map_PressAdj},
+                    on);
+    CFG_Enable_Named({"GroupBox_CFG_Fac_ND_TempGas", "EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB",
+                      "EditFloat_CFG_Fac_ND_TempGasSupp", "Label_CFG_Fac_ND_TempGasSupp", "CheckBox_CLB_Cartogram",
+                      "Label_CLB_Cartogram", "Label_CLB_ClearMAP", "Button_CLB_ClearGasMap", "Button_CLB_ClearPetMap",
+                      "Button_CLB_CountMap", "CheckBox_OSC_View_PressDiff", "Label_OSC_View_PressDiff",
+                      "CheckBox_OSC_View_PressColl", "Label_OSC_View_PressColl", "CheckBox_OSC_View_TempGas",
+                      "Label_OSC_View_TempGas"},
+                     on);
+    CFG_Enable_DiffPress_High(on);
+    CFG_Enable_Season_Auto(on);
+    CFG_Enable_DIC(on);
+    CFG_Enable_DiffPress_Factor(on);
+    CFG_Enable_Turbo_Factor(on);
+    if (!variant) {
+        if (f.Label_CFG_PrechTempPG)
+            f.Label_CFG_PrechTempPG->setText(LNG_Text(QStringLiteral("Label_CFG_PG_Preheating_TempGas")));
+        if (f.EditFloat_CFG_PrechTempPG) {
+            const QSignalBlocker quiet(f.EditFloat_CFG_PrechTempPG);
+            f.EditFloat_CFG_PrechTempPG->Set_Position(Config_Object.PG_Preheating_Temp);
+        }
+        return;
+    }
+    for (const char *name : {"CheckBox_CLB_Cartogram", "CheckBox_OSC_View_PressDiff", "CheckBox_OSC_View_PressColl",
+                             "CheckBox_OSC_View_TempGas"})
+        CFG_Untick_Named(name);
+    CFG_Untick(f.CheckBox_CFG_PrechOnPG);
+    CFG_Untick(f.CheckBox_CFG_GI_Season_On);
+    CFG_Untick(f.CheckBox_CFG_Map_Record_On);
+    CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
+}
+
+void CFG_Variant_Preheating_Label()
+{
+    if (!Form_Orvix || !FW_Ident.FW_Variant_Flag)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    if (f.Label_CFG_PrechTempPG)
+        f.Label_CFG_PrechTempPG->setText(LNG_Text(QStringLiteral("Label_CFG_PG_Preheating_TempVap")));
+    if (f.Label_CFG_PrechTimePG)
+        f.Label_CFG_PrechTimePG->setToolTip(LNG_Text(QStringLiteral("PG_Preheating_KA_Hint")));
+    if (f.EditFloat_CFG_PrechTempPG) {
+        const QSignalBlocker quiet(f.EditFloat_CFG_PrechTempPG);
+        f.EditFloat_CFG_PrechTempPG->Set_Position(Config_Object.PG_Preheating_Temp);
+    }
+}

@@ -1,0 +1,190 @@
+#include "link_ui/param_controls_enable.h"
+
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QAbstractButton>
+
+#include <initializer_list>
+
+namespace {
+
+// A control of the main window by name; the controls of other page units (level sensor, numeric
+// factors) are reached the same way.
+QWidget *Named(const char *name)
+{
+    return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+void Plain(std::initializer_list<QWidget *> controls, bool on)
+{
+    for (QWidget *w : controls)
+        if (w)
+            w->setEnabled(on);
+}
+
+void Plain_Named(std::initializer_list<const char *> names, bool on)
+{
+    for (const char *name : names)
+        if (QWidget *w = Named(name))
+            w->setEnabled(on);
+}
+
+// The control takes the state while the guard is enabled, and is disabled when it is not.
+void Follows(QWidget *control, QWidget *guard, bool on)
+{
+    if (control)
+        control->setEnabled(guard && guard->isEnabled() ? on : false);
+}
+
+// The control takes the state while the guard is enabled, and is left alone when it is not.
+void While_Enabled(std::initializer_list<QWidget *> controls, QWidget *guard, bool on)
+{
+    if (!guard || !guard->isEnabled())
+        return;
+    Plain(controls, on);
+}
+
+// The controls take the state while the box is ticked, and are left alone when it is not.
+void While_Ticked(std::initializer_list<QWidget *> controls, QCheckBox *box, bool on)
+{
+    if (!box || !box->isChecked())
+        return;
+    Plain(controls, on);
+}
+
+bool Inject_Type_Free()
+{
+    return Config_Object.Inject_Type == QLatin1String("ANOTHER");
+}
+
+} // namespace
+
+void Param_Controls_Enable(int id, bool on)
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    switch (id) {
+    case 34:
+        While_Ticked({f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,
+                      f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6, f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8,
+                      f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3, f.UpDown_CFG_GPG_PI_4,
+                      f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7},
+                     f.CheckBox_CFG_GPG_PI, on);
+        break;
+    case 65: Plain({f.EditFloat_CFG_TVapPG}, on); break;
+    case 66: Plain({f.EditFloat_CFG_PDiffPG}, on); break;
+    case 67: Plain({f.EditFloat_CFG_RpmPG}, on); break;
+    case 68: Plain({f.EditFloat_CFG_PDiffLowGP}, on); break;
+    case 69: Plain({f.EditFloat_CFG_TimerGP, f.ComboBox_CFG_DividerRPM}, on); break;
+    case 70: Plain({f.ComboBox_CFG_GI_Type, f.EditFloat_CFG_GI_Number}, on); break;
+    case 71: Plain({f.EditFloat_CFG_GI_Range}, on); break;
+    case 72:
+        if (Inject_Type_Free())
+            Plain({f.EditFloat_CFG_GI_ImpStart}, on);
+        break;
+    case 73:
+        if (Inject_Type_Free())
+            Plain({f.EditFloat_CFG_GI_ImpDC, f.UpDown_CFG_GI_ImpFreq}, on);
+        break;
+    case 79: Plain({f.ComboBox_CFG_LS_Type}, on); break;
+    case 82:
+        Plain({f.EditFloat_CFG_TimerPG, f.CheckBox_CFG_LS_On}, on);
+        if (!Config_Object.NoSequentInject && !Config_Object.MonoInject)
+            Plain({f.CheckBox_CFG_Map_Record_On}, on);
+        While_Enabled({f.RadioButton_CFG_PI_Inj_Mono}, f.Label_CFG_PI_Inj_Mono, on);
+        Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq, f.RadioButton_CFG_CS_On,
+               f.CheckBox_CFG_CS_TurnOff_On, f.CheckBox_CFG_PI_Polar_Pos, f.CheckBox_CFG_PI_Polar_Neg,
+               f.CheckBox_CFG_PrechOnPG},
+              on);
+        Follows(f.CheckBox_CFG_PI_PairGas_On, f.Label_CFG_PI_PairGas, on);
+        Follows(f.CheckBox_CFG_PI_Filter_On, f.Label_CFG_PI_Filter, on);
+        break;
+    case 84:
+        Plain_Named({"TrackBar_CFG_GLS_Pos1", "CheckBox_CFG_GLS_Invert_On", "CheckBox_CFG_GLS_Low_On",
+                     "CheckBox_CFG_GLS_Sound_On"},
+                    on);
+        Plain({f.CheckBox_CFG_SoundOnGP}, on);
+        break;
+    case 85: Plain_Named({"TrackBar_CFG_GLS_Pos2"}, on); break;
+    case 86: Plain_Named({"TrackBar_CFG_GLS_Pos3"}, on); break;
+    case 87: Plain_Named({"TrackBar_CFG_GLS_Pos4"}, on); break;
+    case 88: Plain_Named({"TrackBar_CFG_GLS_Pos5"}, on); break;
+    case 89: Follows(f.EditFloat_CFG_PI_Filter_Fac, f.EditFloat_CFG_PI_Filter_Fac, on); break;
+    case 90: Plain({f.EditFloat_CFG_Map_PressAdj}, on); break;
+    case 91: Plain({f.EditFloat_CFG_Map_TVapRec}, on); break;
+    case 92:
+        Plain({f.EditFloat_CFG_IgnDelPG}, on);
+        While_Enabled({f.CheckBox_CFG_GPG_RPM_PW_On}, f.EditFloat_CFG_GPG_RPM_PW_Petrol, on);
+        While_Enabled({f.CheckBox_CFG_AFilterRPM, f.Label_CFG_AFilterRPM}, f.EditFloat_CFG_FilterRPM, on);
+        While_Enabled({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season}, f.EditFloat_CFG_GI_Season, on);
+        Follows(f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn, on);
+        break;
+    case 128: Plain({f.EditFloat_CFG_SourceRPM, f.ComboBox_CFG_SourceRPM}, on); break;
+    case 129:
+        if (Config_Object.RPM_AutoFilter)
+            Plain({f.EditFloat_CFG_FilterRPM}, false);
+        else
+            While_Enabled({f.EditFloat_CFG_FilterRPM}, f.EditFloat_CFG_FilterRPM, on);
+        break;
+    case 130:
+        While_Ticked({f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.EditFloat_CFG_GPG_RPM_PW_Gas}, f.CheckBox_CFG_GPG_RPM_PW_On, on);
+        break;
+    case 132: Plain({f.EditFloat_CFG_Map_RPM_From, f.EditFloat_CFG_Map_RPM_To}, on); break;
+    case 146:
+        Follows(Named("EditFloat_CFG_Fac_ND_DiffPressSupp"), Named("Label_CFG_Fac_ND_DiffPressSupp"), on);
+        break;
+    case 147: Follows(Named("EditFloat_CFG_Fac_ND_DiffPressS"), Named("Label_CFG_Fac_ND_DiffPressSupp"), on); break;
+    case 148: Follows(Named("EditFloat_CFG_Fac_ND_DiffPressB"), Named("Label_CFG_Fac_ND_DiffPressSupp"), on); break;
+    case 149: Follows(Named("EditFloat_CFG_Fac_ND_TempGasSupp"), Named("Label_CFG_Fac_ND_TempGasSupp"), on); break;
+    case 150: Follows(Named("EditFloat_CFG_Fac_ND_TempGasS"), Named("Label_CFG_Fac_ND_TempGasSupp"), on); break;
+    case 151: Follows(Named("EditFloat_CFG_Fac_ND_TempGasB"), Named("Label_CFG_Fac_ND_TempGasSupp"), on); break;
+    case 152: Follows(Named("EditFloat_CFG_Fac_ND_PowerSupp"), Named("Label_CFG_Fac_ND_PowerSupp"), on); break;
+    case 153: Follows(Named("EditFloat_CFG_Fac_ND_Power"), Named("Label_CFG_Fac_ND_PowerSupp"), on); break;
+    case 154: Plain_Named({"Button_CFG_GLS_SW_Clear", "Button_CFG_GLS_SW_Stand"}, on); break;
+    case 155: Plain({f.EditFloat_CFG_PrechTimePG}, on); break;
+    case 156: Plain({f.EditFloat_CFG_TVapGP}, on); break;
+    case 158: Plain({f.EditFloat_CFG_GI_Season}, on); break;
+    case 166: While_Ticked({f.EditFloat_CFG_GPG_RPM_IR_Petrol}, f.CheckBox_CFG_GPG_RPM_IR_On, on); break;
+    case 167: While_Ticked({f.EditFloat_CFG_GPG_CutOff_Petrol}, f.CheckBox_CFG_GPG_CutOff_On, on); break;
+    case 170: While_Ticked({f.EditFloat_CFG_GPG_BO_PressH}, f.CheckBox_CFG_GPG_BO_On, on); break;
+    case 171: While_Ticked({f.EditFloat_CFG_GPG_BO_PressL}, f.CheckBox_CFG_GPG_BO_On, on); break;
+    case 172:
+        While_Ticked({f.EditFloat_CFG_GPG_BO_Period, f.EditFloat_CFG_GPG_BO_Pulse}, f.CheckBox_CFG_GPG_BO_On, on);
+        break;
+    case 173: Plain({f.EditFloat_CFG_PrechTempPG}, on); break;
+    case 174:
+        if (FW_Level_64()) {
+            Plain_Named({"EditFloat_CFG_Fac_ND_Turbo"}, on);
+            if (FW_Level_71_Small())
+                Plain({f.Label_CFG_GPG_PI_ON, f.CheckBox_CFG_GPG_PI}, on);
+        }
+        break;
+    default: break;
+    }
+}
+
+void Param_Controls_Enable_All(bool on)
+{
+    for (int id = 65; id <= 182; ++id)
+        Param_Controls_Enable(id, on);
+    Param_Controls_Enable(34, on);
+}
+
+void Param_Controls_Enable_Only(int id, bool on_id, bool on_others)
+{
+    for (int i = 65; i <= 182; ++i)
+        Param_Controls_Enable(i, i == id ? on_id : on_others);
+}

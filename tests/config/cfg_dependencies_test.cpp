@@ -1,0 +1,236 @@
+// The dependency routines of the configuration controls: what each narrows by the sensors, the
+// variant firmware and the firmware level, and the boxes they untick.
+
+#include "config/cfg_dependencies.h"
+
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+#include "support/fake_subsystems.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CfgDependencies : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Fakes_Reset();
+        Config_Object = Config_Class();
+        FW_Ident = FW_Ident_Class();
+        FW_Ident.FW_Version_Number = 385;
+        form = std::make_unique<TForm_Orvix>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Config_Object = Config_Class();
+        FW_Ident = FW_Ident_Class();
+        Fakes_Reset();
+    }
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+TEST_F(CfgDependencies, SensorsOffGreysTheSensorControlsAndOnRestoresThem)
+{
+    TForm_Orvix &f = *form;
+    Config_Object.Sensor_OFF = true;
+    CFG_Enable_Preheating(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             f.EditFloat_CFG_TVapPG, f.EditFloat_CFG_TVapGP, f.EditFloat_CFG_PDiffPG, f.EditFloat_CFG_PDiffLowGP,
+             f.EditFloat_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On, f.CheckBox_CFG_GPG_BO_On,
+             f.EditFloat_CFG_GPG_BO_PressH, f.EditFloat_CFG_PrechTimePG, f.EditFloat_CFG_PDiffHighGP,
+             f.EditFloat_CFG_PI_Enrich_Press_Drop, f.CheckBox_CFG_TempVapBreakOnPG, f.EditFloat_CFG_Map_TVapRec})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    Config_Object.Sensor_OFF = false;
+    CFG_Enable_Preheating(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.EditFloat_CFG_TVapPG, f.EditFloat_CFG_TVapGP,
+                                                         f.EditFloat_CFG_PDiffPG, f.EditFloat_CFG_GI_Season,
+                                                         f.CheckBox_CFG_GPG_BO_On, f.EditFloat_CFG_PrechTimePG,
+                                                         f.EditFloat_CFG_PDiffHighGP, f.EditFloat_CFG_PI_Enrich_Press_Drop})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    // 3.85 is past the dated 3.84: the temperature break is offered.
+    EXPECT_TRUE(f.CheckBox_CFG_TempVapBreakOnPG->isEnabled());
+}
+
+TEST_F(CfgDependencies, TemperatureBreakFollowsTheDatedLevel84)
+{
+    TForm_Orvix &f = *form;
+    struct Case { int version; const char *date; bool on; };
+    for (const Case c : {Case{383, "2020.01.01", false}, Case{384, "2019.11.05", false}, Case{384, "2019.11.06", true},
+                         Case{385, "", true}}) {
+        FW_Ident.FW_Version_Number = c.version;
+        Config_Object.Program_Date = QString::fromLatin1(c.date);
+        CFG_Enable_TempVapBreak(true);
+        EXPECT_EQ(f.CheckBox_CFG_TempVapBreakOnPG->isEnabled(), c.on) << c.version << " " << c.date;
+        EXPECT_EQ(f.Label_CFG_TempVapBreakOnPG->isEnabled(), c.on) << c.version;
+    }
+}
+
+TEST_F(CfgDependencies, PreheatingShowsTheStoredPreheatingTime)
+{
+    Config_Object.PG_Preheating_ms = 17;
+    CFG_Enable_Preheating(true);
+    EXPECT_EQ(form->EditFloat_CFG_PrechTimePG->Position(), 17);
+}
+
+TEST_F(CfgDependencies, VariantKeepsPreheatingSeasonHighPressureAndBlowOffGrey)
+{
+    TForm_Orvix &f = *form;
+    FW_Ident.FW_Version_Number = 185;
+    FW_Ident.FW_Variant_Flag = true;
+    CFG_Enable_Preheating(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.CheckBox_CFG_PrechOnPG, f.EditFloat_CFG_PrechTimePG,
+                                                         f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season,
+                                                         f.CheckBox_CFG_PDiffHighOnGP, f.EditFloat_CFG_PDiffHighGP,
+                                                         f.CheckBox_CFG_GPG_BO_On, f.EditFloat_CFG_GPG_BO_Pulse})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(f.EditFloat_CFG_TVapPG->isEnabled());
+}
+
+TEST_F(CfgDependencies, PetrolFilterOffUnticksAndGreysTheFactor)
+{
+    TForm_Orvix &f = *form;
+    f.CheckBox_CFG_PI_Filter_On->setChecked(true);
+    CFG_Enable_Petrol_Filter(true);
+    EXPECT_TRUE(f.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+    CFG_Enable_Petrol_Filter(false);
+    EXPECT_FALSE(f.CheckBox_CFG_PI_Filter_On->isChecked());
+    EXPECT_FALSE(f.CheckBox_CFG_PI_Filter_On->isEnabled());
+    EXPECT_FALSE(f.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+}
+
+struct DIC_Case
+{
+    int version;
+    const char *date;
+    bool power_flag;
+    bool power, vacuum;
+};
+
+class CfgDependenciesDIC : public CfgDependencies, public ::testing::WithParamInterface<DIC_Case>
+{
+};
+
+TEST_P(CfgDependenciesDIC, PowerModeAndVacuumFollowTheFirmware)
+{
+    TForm_Orvix &f = *form;
+    const DIC_Case c = GetParam();
+    FW_Ident.FW_Version_Number = c.version;
+    FW_Ident.FW_DIC_Power_Flag = c.power_flag;
+    Config_Object.Program_Date = QString::fromLatin1(c.date);
+    CFG_Enable_DIC(true);
+    EXPECT_TRUE(f.EditFloat_DIC_Range->isEnabled());
+    EXPECT_EQ(f.CheckBox_DIC_Power_ON->isEnabled(), c.power);
+    EXPECT_EQ(f.Label_DIC_Power_ON->isEnabled(), c.power);
+    EXPECT_EQ(f.EditFloat_DIC_Vacuum->isEnabled(), c.vacuum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, CfgDependenciesDIC,
+                         ::testing::Values(DIC_Case{385, "", false, false, true}, DIC_Case{385, "", true, true, true},
+                                           DIC_Case{379, "", true, true, false}));
+
+TEST_F(CfgDependencies, DICOffUnticksAndWritesTheNeutralFactors)
+{
+    TForm_Orvix &f = *form;
+    f.CheckBox_CFG_DIC_TurnOn->setChecked(true);
+    CFG_Enable_DIC(false);
+    EXPECT_FALSE(f.CheckBox_CFG_DIC_TurnOn->isChecked());
+    EXPECT_FALSE(f.Button_DIC_Factors_Clear->isEnabled());
+    EXPECT_TRUE(f.Label_DIC_Power_Mode_Data->text().endsWith(QStringLiteral(" = 1.00")));
+    EXPECT_TRUE(f.Label_DIC_Idle_Run_Data->text().contains(QStringLiteral(" = 0.00 ")));
+}
+
+TEST_F(CfgDependencies, SeasonAutoOffUnticksTheSeasonBox)
+{
+    TForm_Orvix &f = *form;
+    f.CheckBox_CFG_GI_Season_On->setChecked(true);
+    CFG_Enable_Season_Auto(false);
+    EXPECT_FALSE(f.CheckBox_CFG_GI_Season_On->isChecked());
+    EXPECT_FALSE(f.EditFloat_CFG_GI_Season->isEnabled());
+    CFG_Enable_Season_Auto(true);
+    EXPECT_TRUE(f.EditFloat_CFG_GI_Season->isEnabled());
+}
+
+struct Narrowing_Case
+{
+    const char *what;
+    int version;
+    bool variant, sensors_off;
+    bool enrich_press, turbo_allowed;
+};
+
+class CfgDependenciesNarrowing : public CfgDependencies, public ::testing::WithParamInterface<Narrowing_Case>
+{
+};
+
+TEST_P(CfgDependenciesNarrowing, EnrichmentPressureByLevelFamilyAndVariant)
+{
+    TForm_Orvix &f = *form;
+    const Narrowing_Case c = GetParam();
+    FW_Ident.FW_Version_Number = c.version;
+    FW_Ident.FW_Variant_Flag = c.variant;
+    FW_Ident.FW_Byte_Order_Flag = c.version >= 400;
+    Config_Object.Sensor_OFF = c.sensors_off;
+    CFG_Enable_Enrich_Press_Flag(true);
+    CFG_Enable_Enrich_Press(true);
+    EXPECT_EQ(f.CheckBox_CFG_PI_Enrich_Press_On->isEnabled(), c.enrich_press) << c.what;
+    EXPECT_EQ(f.EditFloat_CFG_PI_Enrich_Press_Drop->isEnabled(), c.enrich_press) << c.what;
+    CFG_Enable_DiffPress_High(true);
+    EXPECT_EQ(f.EditFloat_CFG_PDiffHighGP->isEnabled(), !c.variant && !c.sensors_off) << c.what;
+    EXPECT_EQ(f.Label_CFG_PDiffHighGP->isEnabled(), !c.variant && !c.sensors_off) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, CfgDependenciesNarrowing,
+                         ::testing::Values(Narrowing_Case{"small 3.85", 385, false, false, true, true},
+                                           Narrowing_Case{"small 3.79", 379, false, false, false, true},
+                                           Narrowing_Case{"big 5.85", 585, false, false, false, true},
+                                           Narrowing_Case{"variant 1.85", 185, true, false, false, false},
+                                           Narrowing_Case{"sensors off", 385, false, true, true, false}));
+
+TEST_F(CfgDependencies, InjectorTimingTakesTheAcceleratorOnlyWithItsLabel)
+{
+    TForm_Orvix &f = *form;
+    f.Label_CFG_GI_PCM->setEnabled(false);
+    CFG_Enable_Injector_Timing(true);
+    EXPECT_TRUE(f.EditFloat_CFG_GI_ImpStart->isEnabled());
+    EXPECT_TRUE(f.UpDown_CFG_GI_ImpFreq->isEnabled());
+    EXPECT_FALSE(f.EditFloat_CFG_GI_PCM_Fac->isEnabled());
+    f.Label_CFG_GI_PCM->setEnabled(true);
+    CFG_Enable_Injector_Timing(true);
+    EXPECT_TRUE(f.EditFloat_CFG_GI_PCM_Fac->isEnabled());
+    CFG_Enable_Injector_Timing(false);
+    EXPECT_FALSE(f.EditFloat_CFG_GI_ImpDC->isEnabled());
+    EXPECT_FALSE(f.EditFloat_CFG_GI_PCM_Fac->isEnabled());
+}
+
+TEST_F(CfgDependencies, PlainGroupsTakeTheState)
+{
+    TForm_Orvix &f = *form;
+    struct Case { void (*routine)(bool); QWidget *control; };
+    const Case cases[] = {
+        {CFG_Enable_GPG_PW, f.EditFloat_CFG_GPG_RPM_PW_Gas},     {CFG_Enable_GPG_IR, f.EditFloat_CFG_GPG_RPM_IR_Petrol},
+        {CFG_Enable_GPG_CutOff, f.EditFloat_CFG_GPG_CutOff_Petrol}, {CFG_Enable_Enrich_Power, f.EditFloat_CFG_PI_Enrich_Power_Time},
+        {CFG_Enable_GPG_Table, f.UpDown_CFG_GPG_PI_7},           {CFG_Enable_RPM_Source, f.EditFloat_CFG_SourceRPM},
+        {CFG_Enable_Blow_Off, f.EditFloat_CFG_GPG_BO_Period},    {CFG_Enable_Rich_Count, f.EditFloat_CFG_GI_CorrFac},
+        {CFG_Enable_Diagnostics_RPM, f.Button_CFG_DiagnosticsRPM}, {CFG_Enable_Pair_Gas, f.CheckBox_CFG_PI_PairGas_On},
+    };
+    for (const Case &c : cases) {
+        c.routine(false);
+        EXPECT_FALSE(c.control->isEnabled()) << c.control->objectName().toStdString();
+        c.routine(true);
+        EXPECT_TRUE(c.control->isEnabled()) << c.control->objectName().toStdString();
+    }
+}
+
+} // namespace
