@@ -58,50 +58,6 @@ bool CFG_Edit_Focused()
     return edit->objectName() != QLatin1String("Edit_CLB_Key") && edit->objectName() != QLatin1String("Edit_FAC_Key");
 }
 
-// The three temperature tables: a missing one is named with the message that blocks every
-// configuration write.
-bool TMP_Table_Files_Check_All()
-{
-    QStringList missing;
-    for (int sensor = 1; sensor <= 3; ++sensor) {
-        const QString path = DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor));
-        if (!QFileInfo::exists(path) && !missing.contains(path))
-            missing << path;
-    }
-    if (missing.isEmpty())
-        return true;
-    MSG_Show(1,
-             missing.join(QLatin1Char('\n')) + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_File_not_found"))
-                 + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_Temperature")) + QLatin1Char('\n')
-                 + LNG_Text(QStringLiteral("Error_Data_Transmitt")),
-             clRed);
-    return false;
-QList<QAbstractButton *> Cylinder_Gas_Buttons()
-    if (!Form_Orvix || !Form_Orvix->Panel_GEN_GI)
-        return {};
-    return Form_Orvix->Panel_GEN_GI->findChildren<QAbstractButton *>();
-
-void Gas_Buttons_Enable(bool on)
-    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
-        Form_Orvix->Button_GEN_GI->setEnabled(on);
-    for (QAbstractButton *b : Cylinder_Gas_Buttons())
-        b->setEnabled(on);
-
-bool Gas_Buttons_Any_Down()
-    bool any = false;
-    for (QAbstractButton *b : Cylinder_Gas_Buttons())
-        any = any || b->isChecked();
-    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
-        Form_Orvix->Button_GEN_GI->setChecked(any);
-    return any;
-
-void Gas_Buttons_Set_Down(bool down)
-    if (Form_Orvix && Form_Orvix->Button_GEN_GI)
-        Form_Orvix->Button_GEN_GI->setChecked(down);
-    for (QAbstractButton *b : Cylinder_Gas_Buttons())
-        b->setChecked(down);
-}
-
 } // namespace
 
 int CFG_Page_Resolve(int requested, int current)
