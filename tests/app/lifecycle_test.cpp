@@ -225,14 +225,21 @@ TEST_F(Program_Run, SecondCloseRequestWhileWaitingShutsDownAtOnce)
 TEST_F(Program_Run, MasterModeDoesNotWaitForTheController)
 {
     Command_Line_Read({QStringLiteral("Master")});
-    Start();
-    Link_Connected = true;
+    // The master poll's first wait is looked at before the event loop runs: its first tick takes
+    // the interval of the settings, and a slow start-up may well last a second.
+    windows = Windows_Create();
+    Main_After_Create();
     EXPECT_TRUE(Form_Orvix->Timer_View_FTP->isActive());
     EXPECT_EQ(Form_Orvix->Timer_View_FTP->interval(), 1000);
+    Form_Orvix->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(Main_Shown);
+    Link_Connected = true;
     Form_Orvix->close();
     EXPECT_FALSE(Close_Pending);
     EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
-    EXPECT_TRUE(Wait_Closed(3000));
+    // No reply is awaited: the shutdown's own timers close the window.
+    EXPECT_TRUE(Wait_Closed(int(Process_Timeout.count())));
 }
 
 TEST_F(Program_Run, OpenFtpConnectionsAreForcedClosedOnTheTwentiethTick)

@@ -267,7 +267,7 @@ TEST_P(LinkTest, SilentControllerGetsReplyNumberSendsThenWakeAndIdentify)
             if (f[i].address() == 0x1A && f[i].command() == 33)
                 return true;
         return false;
-    }, 4000ms, "identify frame"));
+    }, Link_Timeout, "identify frame"));
     const QList<Sim_Frame> frames = sim.frames_received();
     std::vector<qint64> status_times;
     int i = from;

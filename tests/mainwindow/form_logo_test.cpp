@@ -166,6 +166,16 @@ TEST_F(Splash_Test, GreetingShowsItsPictureWithTheSoundOnceAndClosesAtTheNextTic
     Sound.Sound_Enabled[Sound_New_Year_Event] = true;
     main->setGeometry(100, 80, 816, 560);
     main->show();
+    // The window system's own events for the main window are handled first; then its scaling
+    // timer (started by every resize, it fits the window to the work area) is stopped, so that
+    // the window keeps the place given here while the greeting is centred on it.
+    ASSERT_TRUE(Wait_Until([&] { return main->windowHandle() && main->windowHandle()->isExposed(); }, Event_Timeout,
+                           "the main window on the screen"));
+    QCoreApplication::processEvents();
+    main->Timer_Scale->stop();
+    main->setGeometry(100, 80, 816, 560);
+    main->Timer_Scale->stop();
+    ASSERT_EQ(main->geometry(), QRect(100, 80, 816, 560));
 
     ny->Timer_NYTimer();
     EXPECT_TRUE(Splash.NY_Started);

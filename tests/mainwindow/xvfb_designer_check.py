@@ -151,6 +151,25 @@ def empty_spot(design, taken, size=(772, 450), margin=4):
     return None
 
 
+# X events of a window's mapping, read without waiting.
+STRUCTURE_NOTIFY_MASK, UNMAP_NOTIFY = 1 << 17, 18
+x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+x11.XCheckTypedWindowEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_void_p]
+
+
+def watch_mapping(d, window):
+    """From now on the window's unmapping is reported to unmapped()."""
+    x11.XSelectInput(d, window, STRUCTURE_NOTIFY_MASK)
+    x11.XSync(d, 0)
+
+
+def unmapped(d, window):
+    """True when the watched window has been unmapped since the last call that said so."""
+    event = (ctypes.c_long * 24)()   # an XEvent
+    x11.XSync(d, 0)
+    return bool(x11.XCheckTypedWindowEvent(d, window, UNMAP_NOTIFY, ctypes.byref(event)))
+
+
 def window_of(d, root, title):
     for t, window, attrs in mapped_windows(d, root):
         if t == title:
@@ -288,9 +307,13 @@ def main():
             fail("no empty place on the view")
         spot = (origin[0] + round(spot[0] * fx), origin[1] + round(spot[1] * fy))
         print(f"empty place of the view at {spot}")
+        # The editor open for the selected box closes and opens again: it must go first, or the
+        # clicks below could reach the old one.
+        watch_mapping(d, editor)
         click(d, attrs.x + spot[0], attrs.y + spot[1])
-        time.sleep(1.0)   # the editor open for the selected box closes and opens again
-        if not wait_until(lambda: window_of(d, root, "Box editor")[0] is not None, 5):
+        if not wait_until(lambda: unmapped(d, editor), 10):
+            fail("a click on the empty view left the box editor of the selected box as it was")
+        if not wait_until(lambda: window_of(d, root, "Box editor")[0] is not None, 10):
             fail("a click on the empty view opened no box editor")
         editor, eattrs = window_of(d, root, "Box editor")
         time.sleep(0.4)
