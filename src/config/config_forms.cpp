@@ -7,13 +7,6 @@ TForm_DTB::TForm_DTB(QWidget *parent)
 {
 }
 
-TForm_CFG_Group *Form_CFG_Group = nullptr;
-
-TForm_CFG_Group::TForm_CFG_Group(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_CFG_Group"), QString(), QString(), parent)
-{
-}
-
 TForm_TS *Form_TS = nullptr;
 
 TForm_TS::TForm_TS(QWidget *parent)

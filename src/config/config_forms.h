@@ -14,13 +14,8 @@ public:
 };
 extern TForm_DTB *Form_DTB;
 
-// quick-configuration pop-up
-class TForm_CFG_Group : public TForm_Base
-{
-public:
-    explicit TForm_CFG_Group(QWidget *parent = nullptr);
-};
-extern TForm_CFG_Group *Form_CFG_Group;
+// quick-configuration pop-up: config/form_cfg_group.h
+#include "config/form_cfg_group.h"
 
 // service time
 class TForm_TS : public TForm_Base
