@@ -9,17 +9,24 @@ Runs tools/simulate --no-build with a temporary HOME, waits until the program po
 shows configuration page 2 (F2, the first big icon, Next) and saves it (cfg_group_page_2_before.png).
 A right click on the vaporiser-temperature indicator opens the pop-up, which borrows controls of
 page 2: the pop-up is saved (cfg_group_popup.png) and page 2 must look different meanwhile
-(cfg_group_page_2_during.png). A click on the main window closes the pop-up (its box "Close, if
+(cfg_group_page_2_during.png). Activating the main window again closes the pop-up (its box "Close, if
 another window is active" is ticked); page 2 must then be pixel-identical to the first picture
 (cfg_group_page_2_after.png). Uses only libX11 and the XTest extension.
 """
-import os, sys, time, types
+import ctypes, os, sys, time, types
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
 from xvfb_simulated import arguments, open_display, simulated_program  # noqa: E402
 
 x11, xtst = pages.x11, pages.xtst
+x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+
+
+def focus(d, window):
+    """The keyboard to window (no window manager runs on the server: focus is given by hand)."""
+    x11.XSetInputFocus(d, window, 2, 0)  # RevertToParent, CurrentTime
+    x11.XSync(d, 0)
 
 
 def right_click(d, x, y):
@@ -74,6 +81,7 @@ def main():
         title, popup, popup_attrs = found[0]
         print(f"pop-up '{title}' at {popup_attrs.x},{popup_attrs.y} size {popup_attrs.width} x {popup_attrs.height}")
         x11.XRaiseWindow(d, popup)
+        focus(d, popup)
         time.sleep(0.3)
         pages.steady_shot(d, root, popup_attrs, os.path.join(out, "cfg_group_popup.png"))
         xtst.XTestFakeMotionEvent(d, -1, *at(700, 530), 0)
@@ -81,7 +89,9 @@ def main():
         if during == before:
             pages.fail("page 2 did not change while the pop-up held its controls")
 
+        # Back to the main window: its activation closes the pop-up.
         pages.click(d, *at(700, 530))
+        focus(d, window)
         if not pages.wait_until(lambda: popup not in {w for _, w, _ in pages.mapped_windows(d, root)}, 10, step=0.2):
             pages.fail("activating the main window did not close the pop-up")
         xtst.XTestFakeMotionEvent(d, -1, *at(700, 530), 0)
