@@ -9,13 +9,8 @@
 // clients database
 #include "config/form_dtb.h"
 
-// quick-configuration pop-up
-class TForm_CFG_Group : public TForm_Base
-{
-public:
-    explicit TForm_CFG_Group(QWidget *parent = nullptr);
-};
-extern TForm_CFG_Group *Form_CFG_Group;
+// quick-configuration pop-up: config/form_cfg_group.h
+#include "config/form_cfg_group.h"
 
 // service time
 #include "config/form_ts.h"

@@ -14,6 +14,7 @@
 #include "config/cfg_rpm_source.h"
 #include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
+#include "config/cfg_group.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_init.h"
 #include "config/config_routines.h"
@@ -95,9 +96,9 @@ public:
     void CFG_Transmit(int code) override { ::CFG_Transmit(std::uint8_t(code)); }
     void CFG_Defaults_Highlight() override {}
     bool CFG_Edit_Focused() override { return ::CFG_Edit_Focused(); }
-    void CFG_Group_Show(std::uint8_t) override {}
-    void CFG_Group_Live_RPM_Show() override {}
-    void CFG_Group_Close() override {}
+    void CFG_Group_Show(std::uint8_t a1) override { ::CFG_Group_Show(a1); }
+    void CFG_Group_Live_RPM_Show() override { ::CFG_Group_Live_RPM_Show(); }
+    void CFG_Group_Close() override { ::CFG_Group_Close(); }
     void CFG_Log_Update() override { ::CFG_Log_Update(Car_Files_Now()); }
     void CFG_LS_Type_Apply() override { ::CFG_LS_Type_Apply(); }
     void CFG_Navigator_Build() override { ::CFG_Navigator_Build(); }

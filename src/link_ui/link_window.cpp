@@ -14,6 +14,7 @@
 #include "link_ui/param_controls_enable.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/sound_alerts.h"
@@ -449,7 +450,9 @@ void Link_Window_Class::Param_Controls_Enable_All() { ::Param_Controls_Enable_Al
 
 bool Link_Window_Class::CFG_Group_Open()
 {
-    return false;
+    // The quick-configuration pop-up is open while its window shows.
+    const QWidget *group = Window_By_Name(QStringLiteral("Form_CFG_Group"));
+    return group && group->isVisible();
 }
 
 bool Link_Window_Class::Main_Window_Enabled()
