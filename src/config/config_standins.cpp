@@ -5,6 +5,7 @@
 #include "config/config_standins.h"
 
 #include "config/car_registry.h"
+#include "config/cfg_highlight.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_init.h"
 #include "config/config_routines.h"
@@ -133,7 +134,7 @@ public:
     // The restore-defaults answer changes nothing and sends nothing.
     void CFG_Reset_Defaults() override { ::CFG_Reset_Defaults(); }
     void CFG_Transmit(int code) override { ::CFG_Transmit(std::uint8_t(code)); }
-    void CFG_Defaults_Highlight() override {}
+    void CFG_Defaults_Highlight() override { ::CFG_Defaults_Highlight(); }
     bool CFG_Edit_Focused() override { return ::CFG_Edit_Focused(); }
     void CFG_Group_Show(std::uint8_t) override {}
     void CFG_Group_Live_RPM_Show() override {}
@@ -228,6 +229,13 @@ public:
     void Timer_WaitGENTimer() override {}
     void Timer_WatchTTTimer() override {}
     void Timer_MAP_WaitTimer() override {}
+    void CFG_Injection_Type_Changed() override {}
+    void CFG_Cylinders_Changed() override {}
+    void CFG_Injector_Timing_Show() override {}
+    void YW_Function_Changed() override {}
+    void TMP_Type_Changed(int) override {}
+    void RPM_Source_Changed() override {}
+    void RPM_Sensitivity_Changed() override {}
 };
 
 } // namespace

@@ -151,6 +151,14 @@ public:
     virtual void Timer_MAP_WaitTimer() = 0;
     // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
     virtual std::array<QWidget *, 10> CFG_Navigator_Icons() = 0;
+    // Routines of the configuration pages that the pages' change handlers run.
+    virtual void CFG_Injection_Type_Changed() = 0; // the three injection-type buttons read and sent
+    virtual void CFG_Cylinders_Changed() = 0;      // the consequences of a new Inject_Num
+    virtual void CFG_Injector_Timing_Show() = 0;   // the injector timing of Config_Object on the page
+    virtual void YW_Function_Changed() = 0;        // the yellow-wire function box chosen
+    virtual void TMP_Type_Changed(int sensor) = 0; // a temperature-sensor type box chosen (1..3)
+    virtual void RPM_Source_Changed() = 0;         // the RPM source box chosen
+    virtual void RPM_Sensitivity_Changed() = 0;    // the RPM source threshold edited
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;
