@@ -282,13 +282,21 @@ QImage CFG_Navigator_Caption_Image(int w, int h, const QString &caption, int fon
 
 void CFG_Navigator_Hints()
 {
+    const QString frame_path = Config_PNG_Dir + QString::fromLatin1(Frame_File);
+    if (Widgets.Frame && QFileInfo::exists(frame_path))
+        Widgets.Frame->setPixmap(QPixmap(frame_path));
     for (int page = 1; page <= 10; ++page) {
         if (!Widgets.Caption[page])
             continue;
         const QString caption = LNG_Text(CFG_Page_Caption_Key(page));
         Widgets.Caption[page]->setText(caption);
-        if (Icon_File_Present(page))
+        if (Icon_File_Present(page)) {
+            // The picture is (re)loaded here too: the program folder is known only after start-up.
+            const QPixmap picture(Config_PNG_Dir + CFG_Page_Icon_File(page));
+            Widgets.Icon[page]->setPixmap(picture);
+            Widgets.Small[page]->setPixmap(picture);
             continue;
+        }
         const QRect big = GEN_Design_Rect(Widgets.Icon[page]), small = GEN_Design_Rect(Widgets.Small[page]);
         Widgets.Icon[page]->setPixmap(QPixmap::fromImage(CFG_Navigator_Caption_Image(big.width(), big.height(), caption, 18)));
         Widgets.Small[page]->setPixmap(

@@ -215,8 +215,8 @@ void Create_Groups(TForm_Orvix &f)
         f.CheckBox_CFG_EmerGasOnPG = r.Check<QCheckBox>("CheckBox_CFG_EmerGasOnPG");
         r.Next();
         f.Label_CFG_EmerGasCntPG = r.Label("Label_CFG_EmerGasCntPG");
-        f.Edit_CFG_EmerGasCntPG = r.Line_Edit("Edit_CFG_EmerGasCntPG", 64);
-        f.Button_CFG_EmerGasCntClearPG = r.Button("Button_CFG_EmerGasCntClearPG", 24, "0", false);
+        f.Edit_CFG_EmerGasCntPG = r.Line_Edit("Edit_CFG_EmerGasCntPG", 40);
+        f.Button_CFG_EmerGasCntClearPG = r.Button("Button_CFG_EmerGasCntClearPG", 60, "0", false);
         r.Next();
         f.Label_CFG_EmerGasNumPG = r.Label("Label_CFG_EmerGasNumPG");
         f.EditFloat_CFG_EmerGasNumPG = r.Spin("EditFloat_CFG_EmerGasNumPG", 0, 255, 1, 0, 64);

@@ -265,6 +265,7 @@ TEST_F(CarFile, ExistingKeysKeepTheirLinesAndNewKeysAreAppendedInTableOrder)
                            + Line("APP_VERSION", "5.17");
     Write_Bytes(path, old);
     Config_Object.Car_Model = QStringLiteral("Golf");
+    Config_Object.FAC_Diagram_ON = false; // the start-up shows the curves; this file's table has no curve points
     ASSERT_EQ(CFG_File_Write_All(path, {}, {}), Car_File_Result::Done);
     const QStringList keys = Keys_Of(Read_Bytes(path));
     ASSERT_GE(keys.size(), 4);

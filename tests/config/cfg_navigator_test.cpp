@@ -167,7 +167,7 @@ TEST_F(NavigatorPaging, ButtonsKeysAndLock)
         {Act::Click, 4, 4, true, true, false},
         {Act::Next, 0, 6, true, true, false},    // over the disabled page forwards
         {Act::Back, 0, 4, true, true, false},    // and backwards
-        {Act::Click, 5, 4, true, true, false},   // a disabled page asked for directly: searched backwards
+        {Act::Click, 5, 6, true, true, false},   // a disabled page asked for directly: on in the direction of travel
         {Act::Close, 0, 0, false, true, false},  // the overview
     };
     for (const Step &s : steps) {
