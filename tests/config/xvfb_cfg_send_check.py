@@ -70,7 +70,7 @@ def main():
         logged_before = frames(run.log_path)
         last_frame_before = logged_before[-1][0] if logged_before else 0.0
         steps_begin = time.monotonic()
-        key(d, "Up", times=3, pause=0.08)
+        key(d, "Up", times=3, pause=0.05)
         steps_end = time.monotonic()
         if steps_end - steps_begin > 0.3:
             fail(f"the three steps took {steps_end - steps_begin:.2f} s")
