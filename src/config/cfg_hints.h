@@ -13,9 +13,13 @@
 
 #include <QString>
 
+#include <vector>
+
 class QLabel;
 
 void Hint_Show_Label(QLabel *label);
 void Hint_Show_Text(const QString &text);
 void CFG_Labels_Transparent();
 void CFG_Labels_Colour();
+// The names of the 130 hint labels (those of the car-data page and the other groups among them).
+const std::vector<const char *> &CFG_Hint_Label_Names();

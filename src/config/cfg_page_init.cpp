@@ -3,6 +3,7 @@
 
 #include "config/cfg_page_init.h"
 
+#include "config/cfg_handlers.h"
 #include "config/cfg_navigator.h"
 #include "config/config_types.h"
 
@@ -100,6 +101,9 @@ void CFG_Page_Init()
     CFG_Type_Defaults();
     FW_Features_Apply();
     CFG_Navigator_Hints();
+
+    // The change handlers of the page controls.
+    CFG_Handlers_Connect();
 
     // 9. The overview, and the controls from the configuration.
     Config_Editor().State.CFG_Page_Lock = false;

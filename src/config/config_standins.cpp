@@ -15,6 +15,7 @@
 #include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
 #include "config/cfg_group.h"
+#include "config/cfg_highlight.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_init.h"
 #include "config/config_routines.h"
@@ -94,7 +95,7 @@ public:
     // The restore-defaults answer changes nothing and sends nothing.
     void CFG_Reset_Defaults() override { ::CFG_Reset_Defaults(); }
     void CFG_Transmit(int code) override { ::CFG_Transmit(std::uint8_t(code)); }
-    void CFG_Defaults_Highlight() override {}
+    void CFG_Defaults_Highlight() override { ::CFG_Defaults_Highlight(); }
     bool CFG_Edit_Focused() override { return ::CFG_Edit_Focused(); }
     void CFG_Group_Show(std::uint8_t a1) override { ::CFG_Group_Show(a1); }
     void CFG_Group_Live_RPM_Show() override { ::CFG_Group_Live_RPM_Show(); }
@@ -208,6 +209,12 @@ public:
     void CFG_Features_Apply() override { ::CFG_Features_Apply(); }
     void GI_Ratios_Show() override { ::GI_Ratios_Show(); }
     void GI_Lock_Show() override { ::GI_Lock_Show(); }
+    void CFG_Injection_Type_Changed() override { ::CFG_Injection_Type_Changed(); }
+    void CFG_Injector_Timing_Show() override { ::CFG_Injector_Timing_Show(); }
+    void YW_Function_Changed() override { ::YW_Function_Changed(); }
+    void TMP_Type_Changed(int sensor) override { ::TMP_Type_Changed(sensor); }
+    void RPM_Source_Changed() override {}
+    void RPM_Sensitivity_Changed() override {}
 };
 
 } // namespace

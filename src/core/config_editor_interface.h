@@ -196,6 +196,13 @@ public:
     virtual void GI_Lock_Show() {}
     // The configuration pages' part of the feature switches, after every identification.
     virtual void CFG_Features_Apply() {}
+    // Routines of the configuration pages that the pages' change handlers run.
+    virtual void CFG_Injection_Type_Changed() = 0; // the three injection-type buttons read and sent
+    virtual void CFG_Injector_Timing_Show() = 0;   // the injector timing of Config_Object on the page
+    virtual void YW_Function_Changed() = 0;        // the yellow-wire function box chosen
+    virtual void TMP_Type_Changed(int sensor) = 0; // a temperature-sensor type box chosen (1..3)
+    virtual void RPM_Source_Changed() = 0;         // the RPM source box chosen
+    virtual void RPM_Sensitivity_Changed() = 0;    // the RPM source threshold edited
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;

@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 CFG_Transfer_State_Class CFG_Transfer;
 
 namespace {
@@ -35,6 +37,24 @@ bool tables_present()
 bool main_window_enabled()
 {
     return Link_Window().Main_Window_Enabled();
+}
+
+void pending_add(uint8_t id)
+{
+    auto &t = CFG_Transfer;
+    for (int i = 0; i < t.Pending_Count; ++i)
+        if (t.Pending_IDs[i] == id)
+            return;
+    if (t.Pending_Count < CFG_Transfer_State_Class::Pending_Capacity)
+        t.Pending_IDs[t.Pending_Count++] = id;
+}
+
+bool action_queued(uint8_t code)
+{
+    for (int i = 1; i <= Action_Queue.Count; ++i)
+        if (Action_Queue.Slot[i] == code)
+            return true;
+    return false;
 }
 
 QTimer *make_timer(int interval, void (*handler)())
@@ -109,6 +129,7 @@ void CFG_Param_Changed(uint8_t id)
         || !tables_present())
         return;
     CFG_Pending_ID = id;
+    pending_add(id);
     CFG_Timer_Transmit()->stop();
     if (!is_request_code(id))
         Link_Window().Param_Controls_Enable_Only(id);
@@ -120,7 +141,10 @@ void CFG_Param_Changed_Group(uint8_t id)
     if (!CFG_Transfer.CFG_Controls_Ready || !Link_Connected || !tables_present())
         return;
     CFG_Pending_ID = id;
-    Link_Window().Param_Controls_Enable_Only(id);
+    pending_add(id);
+    // A table write greys nothing: no re-enable follows it.
+    if (!is_request_code(id))
+        Link_Window().Param_Controls_Enable_Only(id);
     CFG_Timer_Transmit()->stop();
     CFG_Timer_Transmit()->start();
 }
@@ -128,16 +152,35 @@ void CFG_Param_Changed_Group(uint8_t id)
 void Timer_TransmitCFGTimer()
 {
     CFG_Timer_Transmit()->stop();
-    const uint8_t id = CFG_Pending_ID;
-    if (is_request_code(id)) {
-        CFG_Request(id);
-        return;
+    // Every ID of the run goes, each once: a later change does not drop an earlier one (a cascade
+    // of two parameters from one click reaches the controller whole).
+    auto &t = CFG_Transfer;
+    const int count = t.Pending_Count;
+    uint8_t ids[CFG_Transfer_State_Class::Pending_Capacity];
+    std::copy(t.Pending_IDs, t.Pending_IDs + count, ids);
+    t.Pending_Count = 0;
+    bool parameters = false;
+    for (int i = 0; i < count; ++i) {
+        if (is_request_code(ids[i])) {
+            CFG_Request(ids[i]);
+            continue;
+        }
+        // The changed parameter's controls are greyed too, then every control is enabled again a
+        // second later.
+        Link_Window().Param_Controls_Enable(ids[i], false);
+        const bool first = CFG_Send_Queue.Count == 0;
+        CFG_Send_Queue_Add(ids[i]);
+        if (first)
+            CFG_Pending_ID = CFG_Send_Queue.Ids[0];
+        parameters = true;
     }
-    // The changed parameter's controls are greyed too, then every control is enabled again a
-    // second later.
-    Link_Window().Param_Controls_Enable(id, false);
+    if (!parameters)
+        return;
     CFG_Timer_Enabled()->start();
     CFG_Request(36);
+    // Nothing was queued (tables missing, master mode): no send is left waiting.
+    if (!action_queued(36))
+        CFG_Send_Queue_Clear();
 }
 
 void Timer_EnabledCFGTimer()

@@ -9,9 +9,9 @@
 //
 // A change handler of a configuration control calls CFG_Param_Changed with the parameter ID (or
 // a request code 13, 18, 32, 34); a run of changes is sent once, 700 ms after the last change
-// (Timer_TransmitCFG), for the parameter changed last, with its follow-ups and the car ID; the
-// controls of every parameter are enabled again 1000 ms after the send was queued
-// (Timer_EnabledCFG).
+// (Timer_TransmitCFG): every parameter changed in the run, each once with its follow-ups and the
+// car ID, and every request code of the run; the controls of every parameter are enabled again
+// 1000 ms after the sends were queued (Timer_EnabledCFG).
 
 #include <cstdint>
 
@@ -23,6 +23,10 @@ struct CFG_Transfer_State_Class
     bool CFG_Write_Pending = false;    // a write was requested and its script has not ended yet
     bool CFG_Controls_Ready = true;   // the configuration controls hold the image of Config_Object
     bool Gas_Buttons_Pending = false;  // the injection type changed: gas buttons after the next write
+    // The IDs and request codes changed since the quiet time began, each once, in order of change.
+    static constexpr int Pending_Capacity = 124;
+    int Pending_Count = 0;
+    std::uint8_t Pending_IDs[Pending_Capacity] = {};
 };
 extern CFG_Transfer_State_Class CFG_Transfer;
 

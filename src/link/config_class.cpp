@@ -1,4 +1,5 @@
 #include "link/config_class.h"
+#include "link/cfg_default_values.h"
 
 #include "core/general.h"
 #include "core/globals.h"
@@ -307,7 +308,7 @@ void CFG_Defaults()
 
     // RPM signal.
     c.RPM_Filter = 10;
-    c.RPM_AutoFilter = true;
+    c.RPM_AutoFilter = CFG_Default::RPM_AutoFilter;
     c.RPM_Source = QStringLiteral("1:5");
     switch (Link_Window().RPM_Source_Kind()) {
     case 0: c.RPM_Sensitiv = 250; break;
@@ -317,86 +318,86 @@ void CFG_Defaults()
     }
 
     // Plain defaults.
-    c.PG_Temper = 30;
-    c.PG_Pressure = 6;
-    c.PG_RPM = 600;
-    c.PG_Time = 20;
-    c.PG_Delay = 5;
-    c.PG_Preheating = true;
-    c.PG_Preheating_ms = 10;
-    c.PG_Preheating_Temp = 5;
-    c.PG_GAS_Accident = true;
-    c.GAS_Accident_Count = 0;
-    c.PG_GAS_Hot_Engine = false;
+    c.PG_Temper = CFG_Default::PG_Temper;
+    c.PG_Pressure = CFG_Default::PG_Pressure;
+    c.PG_RPM = CFG_Default::PG_RPM;
+    c.PG_Time = CFG_Default::PG_Time;
+    c.PG_Delay = CFG_Default::PG_Delay;
+    c.PG_Preheating = CFG_Default::PG_Preheating;
+    c.PG_Preheating_ms = CFG_Default::PG_Preheating_ms;
+    c.PG_Preheating_Temp = CFG_Default::PG_Preheating_Temp;
+    c.PG_GAS_Accident = CFG_Default::PG_GAS_Accident;
+    c.GAS_Accident_Count = CFG_Default::GAS_Accident_Count;
+    c.PG_GAS_Hot_Engine = CFG_Default::PG_GAS_Hot_Engine;
     c.PG_Petrol_Valve = false;
     c.PG_Yellow_Wire = 1;
     c.PG_YW_Delay = 100;
     c.PG_YW_Impulse = 100;
-    c.GP_Buzzer = true;
+    c.GP_Buzzer = CFG_Default::GP_Buzzer;
     c.Buzzer_Petrol_Mode_ON = true;
-    c.GP_Pressure = 5;
+    c.GP_Pressure = CFG_Default::GP_Pressure;
     c.GP_Pressure_High_ON = true;
-    c.GP_Pressure_High = 30;
-    c.GP_TempVap = 20;
-    c.GP_Time = 10;
-    c.GP_Link = false;
-    c.GP_RPM_Temp = false;
-    c.GP_RPM_Petrol = 5000;
-    c.GP_RPM_Gas = 4500;
-    c.GP_RPM_Petrol_Idle_ON = false;
-    c.GP_RPM_Petrol_Idle = 1100;
-    c.GP_Cut_Off_Mode_Time_ON = false;
-    c.GP_Cut_Off_Mode_Time = 20;
-    c.Blow_Off_Mode_ON = false;
-    c.Blow_Off_Valve_ON = false;
-    c.Blow_Off_Full_Group_ON = false;
-    c.Blow_Off_Press_High = 35;
-    c.Blow_Off_Press_Low = 20;
-    c.Blow_Off_Gas_Pulse = 100;
-    c.Blow_Off_Gas_Period = 120;
+    c.GP_Pressure_High = CFG_Default::GP_Pressure_High;
+    c.GP_TempVap = CFG_Default::GP_TempVap;
+    c.GP_Time = CFG_Default::GP_Time;
+    c.GP_Link = CFG_Default::GP_Link;
+    c.GP_RPM_Temp = CFG_Default::GP_RPM_Temp;
+    c.GP_RPM_Petrol = CFG_Default::GP_RPM_Petrol;
+    c.GP_RPM_Gas = CFG_Default::GP_RPM_Gas;
+    c.GP_RPM_Petrol_Idle_ON = CFG_Default::GP_RPM_Petrol_Idle_ON;
+    c.GP_RPM_Petrol_Idle = CFG_Default::GP_RPM_Petrol_Idle;
+    c.GP_Cut_Off_Mode_Time_ON = CFG_Default::GP_Cut_Off_Mode_Time_ON;
+    c.GP_Cut_Off_Mode_Time = CFG_Default::GP_Cut_Off_Mode_Time;
+    c.Blow_Off_Mode_ON = CFG_Default::Blow_Off_Mode_ON;
+    c.Blow_Off_Valve_ON = CFG_Default::Blow_Off_Valve_ON;
+    c.Blow_Off_Full_Group_ON = CFG_Default::Blow_Off_Full_Group_ON;
+    c.Blow_Off_Press_High = CFG_Default::Blow_Off_Press_High;
+    c.Blow_Off_Press_Low = CFG_Default::Blow_Off_Press_Low;
+    c.Blow_Off_Gas_Pulse = CFG_Default::Blow_Off_Gas_Pulse;
+    c.Blow_Off_Gas_Period = CFG_Default::Blow_Off_Gas_Period;
     c.GPG_PET_RPM_On = false;
-    c.Save_Map = true;
+    c.Save_Map = CFG_Default::Save_Map;
     c.CFG_Map_Fixed_Petrol_ON = false;
     c.Period_Save_Map = 242;
-    c.SaveMap_TempVap = 50;
-    c.SaveMap_RPM_From = 1500;
-    c.SaveMap_RPM_To = 3500;
+    c.SaveMap_TempVap = CFG_Default::SaveMap_TempVap;
+    c.SaveMap_RPM_From = CFG_Default::SaveMap_RPM_From;
+    c.SaveMap_RPM_To = CFG_Default::SaveMap_RPM_To;
     c.Polarity_Pulse = false;
     c.MonoInject = false;
     c.NoSequentInject = false;
-    c.LANOS_ON_Inject = false;
-    c.Inject_Range = 32;
-    c.Inject_Min = 2000;
+    c.LANOS_ON_Inject = CFG_Default::LANOS_ON_Inject;
+    c.Inject_Range = CFG_Default::Inject_Range;
+    c.Inject_Min = CFG_Default::Inject_Min;
     c.LPG_on = true;
-    c.Inject_Auto = true;
-    c.Inject_AutoTempGas = 20;
-    c.Inject_PMC = false;
-    c.Inject_SC = false;
-    c.Inject_Corr = false;
+    c.Inject_Auto = CFG_Default::Inject_Auto;
+    c.Inject_AutoTempGas = CFG_Default::Inject_AutoTempGas;
+    c.Inject_PMC = CFG_Default::Inject_PMC;
+    c.Inject_SC = CFG_Default::Inject_SC;
+    c.Inject_Corr = CFG_Default::Inject_Corr;
     c.Supp_DiffPress = 100;
-    c.Infl_DiffPress_B = 10;
-    c.Infl_DiffPress_S = 10;
+    c.Infl_DiffPress_B = CFG_Default::Infl_DiffPress_B;
+    c.Infl_DiffPress_S = CFG_Default::Infl_DiffPress_S;
     c.Supp_TempGas = 40;
     c.Supp_TempVap = 70;
-    c.Infl_TempGas_B = 10;
-    c.Infl_TempGas_S = 10;
+    c.Infl_TempGas_B = CFG_Default::Infl_TempGas_B;
+    c.Infl_TempGas_S = CFG_Default::Infl_TempGas_S;
     c.Supp_Power = 1400;
-    c.Infl_Power = 35;
-    c.Infl_Turbo = -22;
+    c.Infl_Power = CFG_Default::Infl_Power;
+    c.Infl_Turbo = CFG_Default::Infl_Turbo;
     c.Petrol_Filter = 1200;
-    c.Petrol_Filter_ON = true;
-    c.Petrol_Filter_Factor = 50;
+    c.Petrol_Filter_ON = CFG_Default::Petrol_Filter_ON;
+    c.Petrol_Filter_Factor = CFG_Default::Petrol_Filter_Factor;
     c.Petrol_Pass_ON = false;
-    c.MAZDA_ON_Inject = false;
-    c.MAZDA_Factor_Inject = 100;
-    c.Enrichment_Petrol_ON = false;
-    c.Enrichment_Petrol_mls = 100;
+    c.MAZDA_ON_Inject = CFG_Default::MAZDA_ON_Inject;
+    c.MAZDA_Factor_Inject = CFG_Default::MAZDA_Factor_Inject;
+    c.Enrichment_Petrol_ON = CFG_Default::Enrichment_Petrol_ON;
+    c.Enrichment_Petrol_mls = CFG_Default::Enrichment_Petrol_mls;
     c.CFG_GI_Closed_ON = false;
     c.CFG_PI_Valvetronic_ON = false;
     c.CFG_PI_Start_Stop_ON = false;
     c.CFG_PI_Extra_ON = false;
-    c.Check_Sensors = true;
-    c.Sensor_OFF = false;
+    c.Check_Sensors = CFG_Default::Check_Sensors;
+    c.Sensor_OFF = CFG_Default::Sensor_OFF;
     c.Service_Time_Block = false;
     c.Service_Time_Speed = 20;
     c.Inject_Ratio_12 = 33;
@@ -435,7 +436,7 @@ void CFG_Defaults()
         Calibration().FAC_Curves_Default();
 
     // Petrol enrichment and automatic MAP correction.
-    c.Enrichment_Petrol_RPM = 1000;
+    c.Enrichment_Petrol_RPM = CFG_Default::Enrichment_Petrol_RPM;
     c.Auto_Corr_MAP = FW_Ident.FW_DIC_Power_Flag;
 
     // The interactive view without a controller.
@@ -443,7 +444,7 @@ void CFG_Defaults()
         Link_Window().Design_Reload();
 
     // Vaporizer temperature break and the injector defaults.
-    c.PG_TempVapBreak_ON = false;
+    c.PG_TempVapBreak_ON = CFG_Default::PG_TempVapBreak_ON;
     CFG_Inject_Defaults();
 }
 
@@ -451,14 +452,14 @@ void CFG_Inject_Defaults()
 {
     Config_Class &c = Config_Object;
     if (Array_Index_Of(c.Inject_Type, Injector_Type_Names) == 32) {
-        c.Inject_Start = 5000;
+        c.Inject_Start = CFG_Default::Inject_Start;
         c.Inject_Start_2 = 5000;
         if (FW_Ident.FW_Byte_Order_Flag) {
-            c.Inject_Duty = 560;
-            c.Inject_Period = 1120;
+            c.Inject_Duty = CFG_Default::Inject_Duty_Big;
+            c.Inject_Period = CFG_Default::Inject_Period_Big;
         } else {
-            c.Inject_Duty = 280;
-            c.Inject_Period = 140;
+            c.Inject_Duty = CFG_Default::Inject_Duty_Small;
+            c.Inject_Period = CFG_Default::Inject_Period_Small;
         }
     } else {
         Link_Window().Enable_Season_Auto(true);

@@ -10,6 +10,21 @@
 
 Param_ID_List_Class Param_ID_List;
 quint8 CFG_Pending_ID = 0;
+CFG_Send_Queue_Class CFG_Send_Queue;
+
+void CFG_Send_Queue_Add(quint8 id)
+{
+    for (int i = 0; i < CFG_Send_Queue.Count; ++i)
+        if (CFG_Send_Queue.Ids[i] == id)
+            return;
+    if (CFG_Send_Queue.Count < CFG_Send_Queue_Class::Capacity)
+        CFG_Send_Queue.Ids[CFG_Send_Queue.Count++] = id;
+}
+
+void CFG_Send_Queue_Clear()
+{
+    CFG_Send_Queue = {};
+}
 
 namespace {
 
@@ -177,6 +192,19 @@ void Param_Followups()
     default: break;
     }
     Param_ID_Add(95);
+    // The queued sends of a run of changes: this one leaves the queue, the next one follows.
+    if (CFG_Send_Queue.Count == 0)
+        return;
+    if (CFG_Send_Queue.Ids[0] == p) {
+        for (int i = 1; i < CFG_Send_Queue.Count; ++i)
+            CFG_Send_Queue.Ids[i - 1] = CFG_Send_Queue.Ids[i];
+        --CFG_Send_Queue.Count;
+        if (CFG_Send_Queue.Count == 0)
+            return;
+    }
+    // Another send (a script's own parameter) came first: the queued one is still due.
+    CFG_Pending_ID = CFG_Send_Queue.Ids[0];
+    Action_Queue_Add(36);
 }
 
 int Param_Block_Pack(quint8 *frame, int capacity)

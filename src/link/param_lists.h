@@ -14,8 +14,23 @@ struct Param_ID_List_Class {
 };
 extern Param_ID_List_Class Param_ID_List;
 
-// The parameter changed last (65..182) or a request code (13, 18, 32, 34).
+// The parameter changed last (65..182) or a request code (13, 18, 32, 34); at the end of the quiet
+// time, the parameter whose send is built next.
 extern quint8 CFG_Pending_ID;
+
+// The parameters whose sends were queued at the end of the quiet time and are not built yet, each
+// once, in the order they were changed. The send script takes them one by one: each send of the
+// first one queues the send of the next (action 36), so a run of changes to several parameters
+// reaches the controller whole.
+struct CFG_Send_Queue_Class {
+    static constexpr int Capacity = 118; // IDs 65..182
+    int Count = 0;
+    quint8 Ids[Capacity] = {};
+};
+extern CFG_Send_Queue_Class CFG_Send_Queue;
+// Appends an ID unless it is queued already or the queue is full.
+void CFG_Send_Queue_Add(quint8 id);
+void CFG_Send_Queue_Clear();
 
 // True for the 79 existing IDs: 65..75, 79, 82..92, 95, 128..182.
 bool Param_ID_Exists(int id);
@@ -24,7 +39,9 @@ void Param_ID_Add(quint8 id);
 // The full block list for the connected controller.
 void Param_List_Build();
 // The list for sending the one parameter in CFG_Pending_ID: that ID, its follow-ups, then 95.
-// Building the list of 169 queues action 13.
+// Building the list of 169 queues action 13. When CFG_Pending_ID is the first of CFG_Send_Queue
+// it leaves the queue; while the queue holds more, CFG_Pending_ID becomes its first one and
+// action 36 is queued for it.
 void Param_Followups();
 // Conditions of the follow-ups that the configuration page knows (hooks, optional; false when unset):
 

@@ -70,19 +70,21 @@ TEST_F(CfgTest, ChangedCarFileQueuesTheCarIdFirst)
     EXPECT_EQ(Action_Queue_Take(), 13) << "the same car file again: only the requested code";
 }
 
-TEST_F(CfgTest, RunOfChangesSendsTheLastParameterOnce700msAfterTheLastChange)
+// Three changes of 66, 68 and 66 within the quiet time: both parameters go, each once with its
+// follow-ups, 700 ms after the last change (a later change no longer drops an earlier one).
+TEST_F(CfgTest, RunOfChangesSendsEveryChangedParameterOnce700msAfterTheLastChange)
 {
     Settings.Send_Immediately = true;
-    QList<int> greyed;
+    QList<int> greyed, greyed_at_send;
     QElapsedTimer clock;
     clock.start();
     qint64 sent_at = -1, all_enabled_at = -1;
     int all_enabled = 0;
     Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int id) { greyed << id; };
-    // The send is queued together with the greying of the pending parameter's controls.
+    // The sends are queued together with the greying of the pending parameters' controls.
     Fake_Link_Window().On_Param_Controls_Enable = [&](int id, bool enabled) {
-        EXPECT_EQ(id, 66);
         EXPECT_FALSE(enabled);
+        greyed_at_send << id;
         sent_at = clock.elapsed();
     };
     Fake_Link_Window().On_Param_Controls_Enable_All = [&] {
@@ -101,15 +103,76 @@ TEST_F(CfgTest, RunOfChangesSendsTheLastParameterOnce700msAfterTheLastChange)
     ASSERT_TRUE(Wait_Until([&sent_at] { return sent_at >= 0; }, 700ms + Event_Timeout, "parameter send"));
     // The timer is a coarse one: it may run out a few per cent early.
     EXPECT_GE(sent_at - last_change, 650) << "700 ms after the last change, not the first";
+    EXPECT_EQ(greyed, (QList<int>{66, 68, 66}));
+    EXPECT_EQ(greyed_at_send, (QList<int>{66, 68})) << "each changed parameter once";
     EXPECT_EQ(Action_Queue_Take(), 36);
     EXPECT_EQ(Action_Queue.Count, 0);
+    // The send script builds 66 first (with its follow-up 68 and the car ID), then 68's own send.
     EXPECT_EQ(CFG_Pending_ID, 66);
-    EXPECT_EQ(greyed, (QList<int>{66, 68, 66}));
+    Param_Followups();
+    EXPECT_EQ(Param_ID_List.Ids[1], 66);
+    EXPECT_EQ(CFG_Pending_ID, 68);
+    EXPECT_EQ(Action_Queue_Take(), 36);
+    Param_Followups();
+    EXPECT_EQ(Param_ID_List.Ids[1], 68);
+    EXPECT_EQ(Action_Queue.Count, 0) << "68 goes once";
+    EXPECT_EQ(CFG_Send_Queue.Count, 0);
     EXPECT_EQ(all_enabled, 0);
     ASSERT_TRUE(Wait_Until([&all_enabled] { return all_enabled > 0; }, 1000ms + Event_Timeout, "controls enabled again"));
     EXPECT_EQ(all_enabled, 1);
     // The two readings of the millisecond clock round down: the difference may lose 1 ms.
     EXPECT_GE(all_enabled_at - sent_at, 1000 - 1) << "every control enabled again a second after the send";
+}
+
+// One click that changes two parameters (Mazda on, Lanos off: 159 then 84) sends both; the same
+// parameter changed twice still goes once; a script's own parameter send in between does not
+// drop the queued one.
+TEST_F(CfgTest, CascadeOfTwoParametersSendsBothInOrder)
+{
+    Settings.Send_Immediately = true;
+    CFG_Param_Changed(159);
+    CFG_Param_Changed(84);
+    CFG_Param_Changed(159);
+    Timer_TransmitCFGTimer();
+    EXPECT_EQ(Action_Queue_Take(), 36);
+    EXPECT_EQ(Action_Queue.Count, 0);
+    ASSERT_EQ(CFG_Send_Queue.Count, 2);
+    EXPECT_EQ(CFG_Send_Queue.Ids[0], 159);
+    EXPECT_EQ(CFG_Send_Queue.Ids[1], 84);
+    // A script sends parameter 85 of its own before the queued send is built.
+    CFG_Pending_ID = 85;
+    Param_Followups();
+    EXPECT_EQ(Param_ID_List.Ids[1], 85);
+    EXPECT_EQ(CFG_Pending_ID, 159) << "the queued send is still due";
+    Param_Followups();
+    EXPECT_EQ(Param_ID_List.Ids[1], 159);
+    EXPECT_EQ(CFG_Pending_ID, 84);
+    EXPECT_EQ(Action_Queue_Take(), 36);
+    Param_Followups();
+    EXPECT_EQ(Param_ID_List.Ids[1], 84);
+    EXPECT_EQ(Action_Queue.Count, 0);
+    EXPECT_EQ(CFG_Send_Queue.Count, 0);
+    Timer_EnabledCFGTimer();
+}
+
+// The quick-configuration entry greys nothing for a table write (no re-enable would follow).
+TEST_F(CfgTest, GroupEntryGreysNothingForTableWrites)
+{
+    int greyed = 0;
+    Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int) { ++greyed; };
+    for (int code : {13, 18, 32, 34}) {
+        CFG_Param_Changed_Group(quint8(code));
+        EXPECT_EQ(greyed, 0) << code;
+    }
+    CFG_Param_Changed_Group(66);
+    EXPECT_EQ(greyed, 1);
+    Timer_TransmitCFGTimer();
+    EXPECT_EQ(Action_Queue_Take(), 13);
+    EXPECT_EQ(Action_Queue_Take(), 18);
+    EXPECT_EQ(Action_Queue_Take(), 32);
+    EXPECT_EQ(Action_Queue_Take(), 34);
+    EXPECT_EQ(Action_Queue_Take(), 36);
+    CFG_Timer_Enabled()->stop();
 }
 
 // The quiet time before a changed parameter is sent and the re-enable after the send never run

@@ -215,7 +215,7 @@ TEST_P(LinkTest, SteadyPollingDecodesWhatTheControllerSent)
     EXPECT_LT(gaps_ms[gaps_ms.size() / 2], Settings.Delay_Answer + 40) << "median gap";
 }
 
-TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
+TEST_P(LinkTest, ChangedParametersAreSentOnceEachAfterTheQuietTimeAndReadBack)
 {
     Connect();
     Settings.Send_Immediately = true;
@@ -230,19 +230,26 @@ TEST_P(LinkTest, ChangedParameterIsSentOnceAfterTheQuietTimeAndReadBack)
     CFG_Param_Changed(68);
     ASSERT_TRUE(Wait_Until(send_due_within_500ms, Event_Timeout, "send timer 200 ms on"));
     CFG_Param_Changed(66);
+    // Both changed parameters go, each once: 66 with its follow-up 68 and the car ID, then 68.
     ASSERT_GE(sim.wait_for_command(50, 3000, from), 0);
+    ASSERT_TRUE(Wait_Until([&] { return Count(50, from) >= 2; }, Reply_Timeout, "second parameter write"));
     Wait_Polls(2);
-    EXPECT_EQ(Count(49, from), 1);
-    EXPECT_EQ(Count(50, from), 1);
+    EXPECT_EQ(Count(49, from), 2);
+    EXPECT_EQ(Count(50, from), 2);
     const QList<Sim_Frame> frames = sim.frames_received();
-    QByteArray block;
+    QList<QByteArray> blocks;
     for (int i = from; i < frames.size(); ++i)
         if (frames[i].command() == 50)
-            block = frames[i].request;
+            blocks << frames[i].request;
+    ASSERT_EQ(blocks.size(), 2);
+    const QByteArray block = blocks[0];
     ASSERT_EQ(block.size(), 12);
     EXPECT_EQ(quint8(block[2]), 66);
     EXPECT_EQ(quint8(block[5]), 68);
     EXPECT_EQ(quint8(block[8]), 95);
+    ASSERT_EQ(blocks[1].size(), 9);
+    EXPECT_EQ(quint8(blocks[1][2]), 68);
+    EXPECT_EQ(quint8(blocks[1][5]), 95);
     quint8 b1 = 0, b2 = 0;
     ASSERT_TRUE(Param_Encode_Bytes(66, b1, b2));
     EXPECT_EQ(sim.param(66), quint16((b1 << 8) | b2));

@@ -60,6 +60,7 @@ inline void Model_Reset()
     MAP_Sensor_Scale = 0.8479;
     Param_ID_List.Count = 0;
     CFG_Pending_ID = 0;
+    CFG_Send_Queue_Clear();
     Controller_Car_ID = 0;
     // Built once; each reset shares them (copy on write).
     static const QStringList injector_names = Injector_Names();

@@ -254,6 +254,21 @@ public:
     void Button_CFG_GLS_SW_ClearClick() override { if (On_Button_CFG_GLS_SW_ClearClick) On_Button_CFG_GLS_SW_ClearClick(); }
     void Button_CFG_GLS_SW_ModeClick() override { if (On_Button_CFG_GLS_SW_ModeClick) On_Button_CFG_GLS_SW_ModeClick(); }
     void Button_CFG_GLS_CNPClick() override { if (On_Button_CFG_GLS_CNPClick) On_Button_CFG_GLS_CNPClick(); }
+    // Routines of the configuration pages that the pages' change handlers run.
+    std::function<void()> On_CFG_Injection_Type_Changed;
+    std::function<void()> On_CFG_Cylinders_Changed;
+    std::function<void()> On_CFG_Injector_Timing_Show;
+    std::function<void()> On_YW_Function_Changed;
+    std::function<void(int)> On_TMP_Type_Changed;
+    std::function<void()> On_RPM_Source_Changed;
+    std::function<void()> On_RPM_Sensitivity_Changed;
+    void CFG_Injection_Type_Changed() override { if (On_CFG_Injection_Type_Changed) On_CFG_Injection_Type_Changed(); }
+    void CFG_Cylinders_Changed() override { if (On_CFG_Cylinders_Changed) On_CFG_Cylinders_Changed(); }
+    void CFG_Injector_Timing_Show() override { if (On_CFG_Injector_Timing_Show) On_CFG_Injector_Timing_Show(); }
+    void YW_Function_Changed() override { if (On_YW_Function_Changed) On_YW_Function_Changed(); }
+    void TMP_Type_Changed(int a1) override { if (On_TMP_Type_Changed) On_TMP_Type_Changed(a1); }
+    void RPM_Source_Changed() override { if (On_RPM_Source_Changed) On_RPM_Source_Changed(); }
+    void RPM_Sensitivity_Changed() override { if (On_RPM_Sensitivity_Changed) On_RPM_Sensitivity_Changed(); }
 };
 
 class Fake_Calibration : public Calibration_Interface

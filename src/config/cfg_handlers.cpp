@@ -1,0 +1,460 @@
+// The connection of the configuration page handlers, the steps they share, the caption-label
+// clicks, the mouse-over hints and the composed hints.
+
+#include "config/cfg_handlers.h"
+#include "config/cfg_handlers_rows.h"
+
+#include "config/cfg_hints.h"
+#include "config/config_types.h"
+#include "core/config_editor_interface.h"
+#include "core/lng.h"
+#include "core/number_routines.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <unordered_map>
+
+namespace {
+
+// Mouse-over and click behaviour of labels and controls, by widget.
+class CFG_Pointer_Filter : public QObject
+{
+public:
+    using QObject::QObject;
+    std::unordered_map<QObject *, std::function<void()>> Over;
+    std::unordered_map<QObject *, std::function<void()>> Click;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+            auto it = Over.find(watched);
+            if (it != Over.end())
+                it->second();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            auto it = Click.find(watched);
+            if (it != Click.end() && static_cast<QWidget *>(watched)->isEnabled())
+                it->second();
+        }
+        return false;
+    }
+};
+
+QPointer<CFG_Pointer_Filter> pointer_filter;
+
+CFG_Pointer_Filter &Filter()
+{
+    return *pointer_filter;
+}
+
+void On_Over(QWidget *w, std::function<void()> f)
+{
+    if (!w)
+        return;
+    w->setMouseTracking(true);
+    w->installEventFilter(pointer_filter);
+    Filter().Over[w] = std::move(f);
+}
+
+void On_Click(QWidget *w, std::function<void()> f)
+{
+    if (!w)
+        return;
+    w->installEventFilter(pointer_filter);
+    Filter().Click[w] = std::move(f);
+}
+
+// A label and the controls of its row show the label's hint.
+void Over_Label(QLabel *label, std::initializer_list<QWidget *> controls = {})
+{
+    if (!label)
+        return;
+    On_Over(label, [label] { CFG_Hint_Mark(label); });
+    for (QWidget *c : controls)
+        On_Over(c, [label] { CFG_Hint_Mark(label); });
+}
+
+QWidget *Named(const char *name)
+{
+    return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+QLabel *Named_Label(const char *name)
+{
+    return Form_Orvix ? Form_Orvix->findChild<QLabel *>(QLatin1String(name)) : nullptr;
+}
+
+// A caption that toggles its check box (which runs the box's handler).
+void Caption_Toggles(QLabel *label, QCheckBox *box)
+{
+    if (label && box)
+        On_Click(label, [box] { box->setChecked(!box->isChecked()); });
+}
+
+// A caption that ticks its radio button when it is not ticked (the button's click handler runs).
+void Caption_Ticks(QLabel *label, QRadioButton *button)
+{
+    if (label && button)
+        On_Click(label, [button] {
+            if (!button->isChecked() && button->isEnabled())
+                button->click();
+        });
+}
+
+void Caption_Focuses(QLabel *label, QRadioButton *button)
+{
+    if (label && button)
+        On_Click(label, [button] { button->setFocus(Qt::MouseFocusReason); });
+}
+
+int GPG_RPM(int k)
+{
+    return Config_Editor().State.GPG_PET_RPM_Table.RPM[std::clamp(k, 1, 8)];
+}
+
+int GPG_PI(int k)
+{
+    return Config_Editor().State.GPG_PET_RPM_Table.Cyc[std::clamp(k, 1, 8)];
+}
+
+QString Hint_Of(QLabel *label, const char *key)
+{
+    // The label carries the language text as its hint; without the label, the text itself.
+    if (label && !label->toolTip().isEmpty())
+        return label->toolTip();
+    return LNG_Text(QLatin1String(key));
+}
+
+QString Join(std::initializer_list<QString> parts)
+{
+    QStringList list(parts);
+    return list.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// ---- Composed hints -------------------------------------------------------------------------------
+
+QString CFG_GPG_Hint_Long(int k)
+{
+    TForm_Orvix *f = Form_Orvix;
+    return Hint_Of(f ? f->Label_CFG_GPG_RPM_1 : nullptr, "CFG_GPG_RPM_1_Hint") + QLatin1Char(' ')
+           + QString::number(GPG_RPM(k)) + QStringLiteral(". ")
+           + Join({Hint_Of(f ? f->Label_CFG_GPG_PI_Hint : nullptr, "CFG_GPG_PI_Hint"), QString::number(GPG_PI(k)),
+                   Hint_Of(f ? f->Label_CFG_GPG_GI_Hint : nullptr, "CFG_GPG_GI_Hint"), QString::number(GPG_RPM(k))});
+}
+
+QString CFG_GPG_Hint_Short(int k)
+{
+    TForm_Orvix *f = Form_Orvix;
+    return Join({Hint_Of(f ? f->Label_CFG_GPG_PI_Hint : nullptr, "CFG_GPG_PI_Hint"), QString::number(GPG_PI(k)),
+                 Hint_Of(f ? f->Label_CFG_GPG_GI_Hint : nullptr, "CFG_GPG_GI_Hint"), QString::number(GPG_RPM(k))});
+}
+
+QString CFG_GPG_Hint_RPM_8()
+{
+    TForm_Orvix *f = Form_Orvix;
+    return Join({Hint_Of(f ? f->Label_CFG_GPG_RPM_8 : nullptr, "CFG_GPG_RPM_8_Hint"), QString::number(GPG_RPM(7))});
+}
+
+QString CFG_GPG_Hint_RPM_1()
+{
+    TForm_Orvix *f = Form_Orvix;
+    return Join({Hint_Of(f ? f->Label_CFG_GPG_RPM_1 : nullptr, "CFG_GPG_RPM_1_Hint"), QString::number(GPG_RPM(1))});
+}
+
+QString CFG_Lambda_Type_Hint()
+{
+    // The number of the lambda type in the list (1..), 0 when it is not there.
+    const int i = LS_Type_Names.mid(1).indexOf(Config_Object.Liambda_Type) + 1;
+    return LNG_Text(QStringLiteral("CFG_Lambda_Type_Hint_%1").arg(i));
+}
+
+QString CFG_Source_RPM_Hint()
+{
+    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_SourceRPM)
+        return {};
+    const QString name = Form_Orvix->ComboBox_CFG_SourceRPM->currentText();
+    int i = 0;
+    for (int k = 1; k <= 3; ++k)
+        if (name == LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_%1").arg(k)))
+            i = k;
+    return name + QStringLiteral(". ") + LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Hint_%1").arg(i));
+}
+
+void CFG_Hint_Mark(QLabel *label)
+{
+    Hint_Show_Label(label);
+}
+
+void CFG_Hint_Mark_Text(const QString &text, QLabel *a, QLabel *b)
+{
+    Hint_Show_Text(text);
+    for (QLabel *label : {a, b})
+        if (label)
+            Color_Transparent_Set(label, false);
+}
+
+// ---- Conversions --------------------------------------------------------------------------------
+
+int GLS_Full_Cylinder_Etalon(int v)
+{
+    if (v <= 0)
+        return 0;
+    int e = Real_To_Int(v * 0.53644);
+    while (Real_To_Int(e * 1.864135) < v)
+        ++e;
+    return e & 0xFFFF;
+}
+
+int CFG_Cylinders_Typed(int typed, int previous)
+{
+    if (typed != 7)
+        return typed;
+    return previous == 6 ? 8 : 6;
+}
+
+// ---- Connection -----------------------------------------------------------------------------------
+
+void CFG_Handlers_Connect()
+{
+    TForm_Orvix *fp = Form_Orvix;
+    if (!fp || fp->property("CFG_Handlers_Connected").toBool())
+        return;
+    fp->setProperty("CFG_Handlers_Connected", true);
+    TForm_Orvix &f = *fp;
+    pointer_filter = new CFG_Pointer_Filter(fp);
+
+    CFG_Rows_Connect(f);
+
+    // Caption labels of check boxes and radio buttons.
+    const std::pair<QLabel *, QCheckBox *> toggles[] = {
+        {f.Label_CFG_PrechTimePG, f.CheckBox_CFG_PrechOnPG},
+        {f.Label_CFG_EmerGasPG, f.CheckBox_CFG_EmerGasOnPG},
+        {f.Label_CFG_HotGasOnPG, f.CheckBox_CFG_HotGasOnPG},
+        {f.Label_CFG_TempVapBreakOnPG, f.CheckBox_CFG_TempVapBreakOnPG},
+        {f.Label_CFG_SoundOnGP, f.CheckBox_CFG_SoundOnGP},
+        {f.Label_CFG_OpenInjGP, f.CheckBox_CFG_OpenInjOnGP},
+        {f.Label_CFG_SoundPetGP, f.CheckBox_CFG_SoundPetOnGP},
+        {f.Label_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On},
+        {f.Label_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On},
+        {f.Label_CFG_GPG_CutOff_Petrol, f.CheckBox_CFG_GPG_CutOff_On},
+        {f.Label_CFG_GPG_BO, f.CheckBox_CFG_GPG_BO_On},
+        {f.Label_CFG_GPG_BO_Group, f.CheckBox_CFG_GPG_BO_Group_On},
+        {f.Label_CFG_GPG_BO_Valve, f.CheckBox_CFG_GPG_BO_Valve_On},
+        {f.Label_CFG_GPG_PI_ON, f.CheckBox_CFG_GPG_PI},
+        {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
+        {f.Label_CFG_GI_PCM, f.CheckBox_CFG_GI_PCM_On},
+        {f.Label_CFG_GI_SC, f.CheckBox_CFG_GI_SC_On},
+        {f.Label_CFG_GI_Corr, f.CheckBox_CFG_GI_Corr_On},
+        {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
+        {f.Label_CFG_PI_PairGas, f.CheckBox_CFG_PI_PairGas_On},
+        {f.Label_CFG_PI_Filter, f.CheckBox_CFG_PI_Filter_On},
+        {f.Label_CFG_PI_Mazda, f.CheckBox_CFG_PI_Mazda_On},
+        {f.Label_CFG_PI_Lanos, f.CheckBox_CFG_PI_Lanos_On},
+        {f.Label_CFG_PI_Valvetronic_ON, f.CheckBox_CFG_PI_Valvetronic_ON},
+        {f.Label_CFG_PI_Start_Stop_Engine_ON, f.CheckBox_CFG_PI_Start_Stop_Engine_ON},
+        {f.Label_CFG_PI_RPM_GI_Close_ON, f.CheckBox_CFG_PI_RPM_GI_Close_ON},
+        {f.Label_CFG_PI_Enrich_Power, f.CheckBox_CFG_PI_Enrich_Power_On},
+        {f.Label_CFG_PI_Enrich_Press, f.CheckBox_CFG_PI_Enrich_Press_On},
+        {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
+        {f.Label_CFG_Map_Fixed_Petrol_ON, f.CheckBox_CFG_Map_Fixed_Petrol_ON},
+        {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
+        {f.Label_CFG_LS_Connect, f.CheckBox_CFG_LS_On},
+        {f.Label_CFG_CS_TurnOff, f.CheckBox_CFG_CS_TurnOff_On},
+    };
+    for (const auto &[label, box] : toggles)
+        Caption_Toggles(label, box);
+    // The high differential pressure toggles only while its box is enabled.
+    if (f.Label_CFG_PDiffHighGP && f.CheckBox_CFG_PDiffHighOnGP) {
+        QCheckBox *box = f.CheckBox_CFG_PDiffHighOnGP;
+        On_Click(f.Label_CFG_PDiffHighGP, [box] {
+            if (box->isEnabled())
+                box->setChecked(!box->isChecked());
+        });
+    }
+    Caption_Ticks(f.Label_CFG_CS, f.RadioButton_CFG_CS_On);
+    Caption_Ticks(f.Label_CFG_GI_LPG, f.RadioButton_CFG_GI_LPG);
+    Caption_Ticks(f.Label_CFG_GI_CNG, f.RadioButton_CFG_GI_CNG);
+    Caption_Focuses(f.Label_CFG_PI_Inj_Seq, f.RadioButton_CFG_PI_Inj_Seq);
+    Caption_Focuses(f.Label_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Group);
+    Caption_Focuses(f.Label_CFG_PI_Inj_Mono, f.RadioButton_CFG_PI_Inj_Mono);
+    // The polarity pictures tick a box.
+    if (f.CheckBox_CFG_PI_Polar_Pos && f.CheckBox_CFG_PI_Polar_Neg) {
+        QCheckBox *pos = f.CheckBox_CFG_PI_Polar_Pos, *neg = f.CheckBox_CFG_PI_Polar_Neg;
+        On_Click(f.Image_CFG_PI_Polarity, [pos, neg] { (pos->isChecked() ? neg : pos)->setChecked(true); });
+        On_Click(f.Image_CFG_PI_Polar_Pos, [pos] { pos->setChecked(true); });
+        On_Click(f.Image_CFG_PI_Polar_Neg, [neg] { neg->setChecked(true); });
+    }
+
+    // Mouse over a label or its control: that label's hint.
+    Over_Label(f.Label_CFG_TVapPG, {f.EditFloat_CFG_TVapPG});
+    Over_Label(f.Label_CFG_PDiffPG, {f.EditFloat_CFG_PDiffPG});
+    Over_Label(f.Label_CFG_RpmPG, {f.EditFloat_CFG_RpmPG});
+    Over_Label(f.Label_CFG_TimerPG, {f.EditFloat_CFG_TimerPG});
+    Over_Label(f.Label_CFG_IgnDelPG, {f.EditFloat_CFG_IgnDelPG});
+    if (f.Label_CFG_PrechTimePG) {
+        QLabel *time = f.Label_CFG_PrechTimePG, *temp = f.Label_CFG_PrechTempPG;
+        const auto show = [time, temp] { CFG_Hint_Mark_Text(time->toolTip(), time, temp); };
+        for (QWidget *w : {static_cast<QWidget *>(time), static_cast<QWidget *>(temp),
+                           static_cast<QWidget *>(f.EditFloat_CFG_PrechTimePG),
+                           static_cast<QWidget *>(f.EditFloat_CFG_PrechTempPG)})
+            On_Over(w, show);
+    }
+    // Entering the preheating box shows the preheating time label.
+    if (f.CheckBox_CFG_PrechOnPG && f.Label_CFG_PrechTimePG) {
+        QLabel *time = f.Label_CFG_PrechTimePG;
+        On_Over(f.CheckBox_CFG_PrechOnPG, [time] { time->setVisible(true); });
+    }
+    Over_Label(f.Label_CFG_EmerGasPG, {f.CheckBox_CFG_EmerGasOnPG});
+    Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
+    Over_Label(f.Label_CFG_EmerGasNumPG, {f.EditFloat_CFG_EmerGasNumPG});
+    Over_Label(f.Label_CFG_HotGasOnPG, {f.CheckBox_CFG_HotGasOnPG});
+    Over_Label(f.Label_CFG_TempVapBreakOnPG, {f.CheckBox_CFG_TempVapBreakOnPG});
+    Over_Label(f.Label_CFG_YWfuncDelPG, {f.EditFloat_CFG_YWfuncDelPG});
+    Over_Label(f.Label_CFG_YWfuncImpPG, {f.EditFloat_CFG_YWfuncImpPG});
+    Over_Label(f.Label_CFG_SoundOnGP, {f.CheckBox_CFG_SoundOnGP});
+    Over_Label(f.Label_CFG_PDiffLowGP, {f.EditFloat_CFG_PDiffLowGP});
+    Over_Label(f.Label_CFG_TVapGP, {f.EditFloat_CFG_TVapGP});
+    Over_Label(f.Label_CFG_TimerGP, {f.EditFloat_CFG_TimerGP});
+    Over_Label(f.Label_CFG_OpenInjGP, {f.CheckBox_CFG_OpenInjOnGP});
+    Over_Label(f.Label_CFG_PDiffHighGP, {f.EditFloat_CFG_PDiffHighGP, f.CheckBox_CFG_PDiffHighOnGP});
+    Over_Label(f.Label_CFG_SoundPetGP, {f.CheckBox_CFG_SoundPetOnGP});
+    Over_Label(f.Label_CFG_GPG_RPM_PW_Petrol, {f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On});
+    Over_Label(f.Label_CFG_GPG_RPM_PW_Gas, {f.EditFloat_CFG_GPG_RPM_PW_Gas});
+    Over_Label(f.Label_CFG_GPG_RPM_IR_Petrol, {f.EditFloat_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On});
+    Over_Label(f.Label_CFG_GPG_CutOff_Petrol, {f.EditFloat_CFG_GPG_CutOff_Petrol, f.CheckBox_CFG_GPG_CutOff_On});
+    Over_Label(f.Label_CFG_GPG_BO, {f.CheckBox_CFG_GPG_BO_On});
+    Over_Label(f.Label_CFG_GPG_BO_PressH, {f.EditFloat_CFG_GPG_BO_PressH});
+    Over_Label(f.Label_CFG_GPG_BO_PressL, {f.EditFloat_CFG_GPG_BO_PressL});
+    Over_Label(f.Label_CFG_GPG_BO_Group, {f.CheckBox_CFG_GPG_BO_Group_On});
+    Over_Label(f.Label_CFG_GPG_BO_Period, {f.EditFloat_CFG_GPG_BO_Period});
+    Over_Label(f.Label_CFG_GPG_BO_Pulse, {f.EditFloat_CFG_GPG_BO_Pulse});
+    Over_Label(f.Label_CFG_GPG_BO_Valve, {f.CheckBox_CFG_GPG_BO_Valve_On});
+    Over_Label(f.Label_CFG_GPG_PI_ON, {f.CheckBox_CFG_GPG_PI});
+    Over_Label(f.Label_CFG_CurrRPM, {f.Edit_CFG_CurrRPM});
+    Over_Label(f.Label_CFG_AFilterRPM, {f.CheckBox_CFG_AFilterRPM});
+    Over_Label(f.Label_CFG_FilterRPM, {f.EditFloat_CFG_FilterRPM});
+    Over_Label(f.Label_CFG_DividerRPM);
+    Over_Label(f.Label_CFG_PI_Polarity, {f.CheckBox_CFG_PI_Polar_Pos, f.CheckBox_CFG_PI_Polar_Neg});
+    Over_Label(f.Label_CFG_PI_Inj_Seq, {f.RadioButton_CFG_PI_Inj_Seq});
+    Over_Label(f.Label_CFG_PI_Inj_Group, {f.RadioButton_CFG_PI_Inj_Group});
+    Over_Label(f.Label_CFG_PI_Inj_Mono, {f.RadioButton_CFG_PI_Inj_Mono});
+    Over_Label(f.Label_CFG_PI_PairGas, {f.CheckBox_CFG_PI_PairGas_On});
+    Over_Label(f.Label_CFG_PI_Filter, {f.CheckBox_CFG_PI_Filter_On, f.EditFloat_CFG_PI_Filter});
+    Over_Label(f.Label_CFG_PI_Filter_Fac, {f.EditFloat_CFG_PI_Filter_Fac});
+    Over_Label(f.Label_CFG_PI_Mazda, {f.CheckBox_CFG_PI_Mazda_On});
+    Over_Label(f.Label_CFG_PI_ML_Fac, {f.EditFloat_CFG_PI_ML_Fac});
+    Over_Label(f.Label_CFG_PI_Lanos, {f.CheckBox_CFG_PI_Lanos_On});
+    Over_Label(f.Label_CFG_PI_Valvetronic_ON, {f.CheckBox_CFG_PI_Valvetronic_ON});
+    Over_Label(f.Label_CFG_PI_Start_Stop_Engine_ON, {f.CheckBox_CFG_PI_Start_Stop_Engine_ON});
+    Over_Label(f.Label_CFG_PI_RPM_GI_Close_ON, {f.CheckBox_CFG_PI_RPM_GI_Close_ON});
+    Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
+    Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});
+    Over_Label(f.Label_CFG_PI_Enrich_Power_Time, {f.EditFloat_CFG_PI_Enrich_Power_Time});
+    Over_Label(f.Label_CFG_PI_Enrich_Press, {f.CheckBox_CFG_PI_Enrich_Press_On, f.EditFloat_CFG_PI_Enrich_Press_Drop});
+    Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
+    Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
+    Over_Label(f.Label_CFG_GI_Range, {f.EditFloat_CFG_GI_Range});
+    Over_Label(f.Label_CFG_GI_MinInj, {f.EditFloat_CFG_GI_MinInj});
+    Over_Label(f.Label_CFG_GI_ImpStart, {f.EditFloat_CFG_GI_ImpStart});
+    Over_Label(f.Label_CFG_GI_ImpPWM, {f.EditFloat_CFG_GI_ImpDC, f.Edit_CFG_GI_ImpFreq});
+    Over_Label(f.Label_CFG_GI_PCM, {f.CheckBox_CFG_GI_PCM_On, f.EditFloat_CFG_GI_PCM_Fac});
+    Over_Label(f.Label_CFG_GI_SC, {f.CheckBox_CFG_GI_SC_On});
+    Over_Label(f.Label_CFG_GI_Corr, {f.CheckBox_CFG_GI_Corr_On});
+    Over_Label(f.Label_CFG_GI_CorrFac, {f.EditFloat_CFG_GI_CorrFac});
+    Over_Label(f.Label_CFG_GI_Season, {f.CheckBox_CFG_GI_Season_On, f.EditFloat_CFG_GI_Season});
+    Over_Label(f.Label_CFG_GI_LPG, {f.RadioButton_CFG_GI_LPG});
+    Over_Label(f.Label_CFG_GI_CNG, {f.RadioButton_CFG_GI_CNG});
+    Over_Label(f.Label_CFG_GI_Ratio);
+    Over_Label(f.Label_CFG_GI_Block);
+    Over_Label(f.Label_CFG_Map_Record, {f.CheckBox_CFG_Map_Record_On});
+    Over_Label(f.Label_CFG_Map_TVapRec, {f.EditFloat_CFG_Map_TVapRec});
+    Over_Label(f.Label_CFG_Map_RPM_Range);
+    Over_Label(f.Label_CFG_Map_RPM_From, {f.EditFloat_CFG_Map_RPM_From});
+    Over_Label(f.Label_CFG_Map_RPM_To, {f.EditFloat_CFG_Map_RPM_To});
+    Over_Label(f.Label_CFG_Map_Fixed_Petrol_ON, {f.CheckBox_CFG_Map_Fixed_Petrol_ON});
+    Over_Label(f.Label_CFG_DIC_TurnOn, {f.CheckBox_CFG_DIC_TurnOn});
+    Over_Label(f.Label_DIC_Vacuum, {f.EditFloat_DIC_Vacuum});
+    Over_Label(f.Label_CFG_Map_Type, {f.ComboBox_CFG_Map_Type});
+    Over_Label(f.Label_CFG_Map_PressVap, {f.Edit_CFG_Map_PressVap});
+    Over_Label(f.Label_CFG_Map_PressCol, {f.Edit_CFG_Map_PressCol});
+    Over_Label(f.Label_CFG_Map_PressAdj, {f.EditFloat_CFG_Map_PressAdj});
+    Over_Label(f.Label_CFG_CS, {f.RadioButton_CFG_CS_On});
+    Over_Label(f.Label_CFG_CS_TurnOff, {f.CheckBox_CFG_CS_TurnOff_On});
+    // Labels of the level-sensor group and the correction factors, made by their own units.
+    for (const char *name : {"Label_CFG_GLS_Sound", "Label_CFG_GLS_Invert", "Label_CFG_GLS_Low", "Label_CFG_GLS_DIN",
+                             "Label_CFG_GLS_SW_Mode", "Label_CFG_GLS_SW_Curr", "Label_CFG_GLS_SW_Stand",
+                             "Label_CFG_Fac_ND_Smaller", "Label_CFG_Fac_ND_Bigger", "Label_CFG_Fac_ND_Support",
+                             "Label_CFG_Fac_ND_Turbo"})
+        Over_Label(Named_Label(name));
+    if (QLabel *volt = Named_Label("Label_CFG_GLS_CurrVolt")) {
+        QLabel *fon = Named_Label("Label_CFG_GLS_CurrFon");
+        On_Over(volt, [volt, fon] {
+            CFG_Hint_Mark(volt);
+            if (fon)
+                CFG_Hint_Mark_Text(volt->toolTip(), volt, fon);
+        });
+    }
+    for (const char *name : {"Label_CFG_Fac_ND_DiffPressSupp", "Label_CFG_Fac_ND_TempGasSupp", "Label_CFG_Fac_ND_PowerSupp"})
+        if (QLabel *supp = Named_Label(name)) {
+            QLabel *support = Named_Label("Label_CFG_Fac_ND_Support");
+            On_Over(supp, [supp, support] { CFG_Hint_Mark_Text(supp->toolTip(), support); });
+        }
+    // Buttons that show their own hint.
+    for (QWidget *b : {static_cast<QWidget *>(f.Button_CFG_DiagnosticsRPM), static_cast<QWidget *>(f.Button_CFG_PI_Detected),
+                       static_cast<QWidget *>(f.Button_CFG_EmerGasCntClearPG), Named("Button_CFG_GLS_SW_Clear"),
+                       Named("Button_CFG_GLS_SW_Stand"), Named("Button_CFG_Fac_Clear"), Named("Button_CFG_Fac_Default")})
+        if (b)
+            On_Over(b, [b] { Hint_Show_Text(b->toolTip()); });
+
+    // Composed hints.
+    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_LS_Type), static_cast<QWidget *>(f.ComboBox_CFG_LS_Type)})
+        On_Over(w, [&f] { CFG_Hint_Mark_Text(CFG_Lambda_Type_Hint(), f.Label_CFG_LS_Type); });
+    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_LS_Connect), static_cast<QWidget *>(f.CheckBox_CFG_LS_On)})
+        On_Over(w, [&f] {
+            const QString own = f.Label_CFG_LS_Connect ? f.Label_CFG_LS_Connect->toolTip() : QString();
+            CFG_Hint_Mark_Text(own + QStringLiteral("\n\r") + CFG_Lambda_Type_Hint(), f.Label_CFG_LS_Connect);
+        });
+    On_Over(f.Button_CFG_DividerRPM, [] { Hint_Show_Text(LNG_Text(QStringLiteral("RPM_Scaler_V_Hint"))); });
+    On_Over(f.Label_CFG_YWfuncPG, [&f] {
+        CFG_Hint_Mark_Text(f.Label_CFG_YWfuncPG->toolTip() + QStringLiteral(". ")
+                               + YW_Function_Hint(Config_Object.PG_Yellow_Wire),
+                           f.Label_CFG_YWfuncPG);
+    });
+    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_SourceRPM), static_cast<QWidget *>(f.Label_CFG_SourceRPM_Data),
+                       static_cast<QWidget *>(f.EditFloat_CFG_SourceRPM)})
+        On_Over(w, [&f] { CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data); });
+    On_Over(f.UpDown_CFG_GPG_RPM_1, [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });
+    On_Over(f.UpDown_CFG_GPG_PI_1, [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });
+    const std::array<TSpinEditFloat *, 8> rpm = {nullptr, f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3,
+                                                 f.UpDown_CFG_GPG_RPM_4, f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6,
+                                                 f.UpDown_CFG_GPG_RPM_7};
+    const std::array<TSpinEditFloat *, 8> pi = {nullptr, f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3,
+                                                f.UpDown_CFG_GPG_PI_4, f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6,
+                                                f.UpDown_CFG_GPG_PI_7};
+    for (int k = 2; k <= 7; ++k) {
+        On_Over(rpm[k], [k] { Hint_Show_Text(CFG_GPG_Hint_Short(k)); });
+        On_Over(pi[k], [k] { Hint_Show_Text(CFG_GPG_Hint_Short(k)); });
+    }
+    On_Over(f.UpDown_CFG_GPG_RPM_8, [] { Hint_Show_Text(CFG_GPG_Hint_RPM_8()); });
+    On_Over(f.Label_CFG_GPG_only_Petrol, [&f] { CFG_Hint_Mark_Text(CFG_GPG_Hint_RPM_8(), f.Label_CFG_GPG_only_Petrol); });
+    On_Over(f.Label_CFG_GPG_only_Gas, [&f] { CFG_Hint_Mark_Text(CFG_GPG_Hint_RPM_1(), f.Label_CFG_GPG_only_Gas); });
+
+    CFG_Labels_Colour();
+    CFG_Labels_Transparent();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The change handlers of the configuration pages 1..8 and of the page frame's transmit and
+// receive buttons, the caption-label clicks and the mouse-over hints. Each handler runs on the
+// user-interface thread in its control's change or click event: it keeps related controls
+// consistent (setting another control runs that control's own handler), stores the control into
+// Config_Object, runs the dependent enabling, hands the parameter ID to the link, recolours the
+// controls that differ from their factory defaults and shows the control's hint.
+//
+// While the controls are being filled (CFG_Transfer.CFG_Controls_Ready false) a check box or radio
+// button handler stores only its own flag and runs its enabling: filling changes no other field
+// and sends nothing.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Connects every handler to its control once per main window (from CFG_Page_Init).
+void CFG_Handlers_Connect();
+
+// The full-cylinder time (hundredths of an hour) as the level sensor's full-cylinder count.
+int GLS_Full_Cylinder_Etalon(int hundredths);
+// A typed cylinder count: 7 is never kept (8 after 6, else 6).
+int CFG_Cylinders_Typed(int typed, int previous);
+
+// The composed hints.
+QString CFG_GPG_Hint_Long(int k);   // RPM-1 hint, RPM(k), PI hint, PI(k), GI hint, RPM(k)
+QString CFG_GPG_Hint_Short(int k);  // PI hint, PI(k), GI hint, RPM(k)
+QString CFG_GPG_Hint_RPM_8();       // RPM-8 hint and RPM(7)
+QString CFG_GPG_Hint_RPM_1();       // RPM-1 hint and RPM(1)
+QString CFG_Lambda_Type_Hint();     // "CFG_Lambda_Type_Hint_<i>" of the current lambda type
+QString CFG_Source_RPM_Hint();      // the source name, ". ", "CFG_RPM_Engine_Off_Hint_<i>"
+
+// Mouse-over and click behaviour, for the controls of other groups that share it.
+void CFG_Hint_Mark(QLabel *label);                     // step 7 alone: the label's hint
+void CFG_Hint_Mark_Text(const QString &text, QLabel *a = nullptr, QLabel *b = nullptr);

@@ -1,0 +1,1288 @@
+// The handlers of the configuration controls of pages 1..8, in page order.
+
+#include "config/cfg_handlers_rows.h"
+
+#include "config/cfg_dependencies.h"
+#include "config/cfg_handlers.h"
+#include "config/cfg_highlight.h"
+#include "config/cfg_hints.h"
+#include "config/cfg_store.h"
+#include "config/config_types.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/counted_arrays.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/range_check_page.h"
+#include "mainwindow/sound_alerts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+TForm_Orvix &F()
+{
+    return *Form_Orvix;
+}
+
+bool Ready()
+{
+    return CFG_Transfer.CFG_Controls_Ready;
+}
+
+// The clamped position of a float spin edit: what the configuration field holds.
+int V(const TSpinEditFloat *e)
+{
+    return e ? e->SPF_Clamp(e->Position()) : 0;
+}
+
+bool Ticked(const QAbstractButton *b)
+{
+    return b && b->isChecked();
+}
+
+bool Enabled(const QWidget *w)
+{
+    return w && w->isEnabled();
+}
+
+// Steps 5 to 7 of a handler: the ID to the link (0: none), the highlight, the label's hint.
+void Finish(std::uint8_t id, QLabel *hint = nullptr, bool highlight = true)
+{
+    if (id)
+        CFG_Param_Changed(id);
+    if (highlight)
+        CFG_Defaults_Highlight();
+    if (hint)
+        Hint_Show_Label(hint);
+}
+
+void Finish_Group(std::uint8_t id)
+{
+    CFG_Param_Changed_Group(id);
+}
+
+// Sets a check box; its toggled handler runs when the state changes.
+void Tick(QCheckBox *b, bool on)
+{
+    if (b)
+        b->setChecked(on);
+}
+
+QWidget *Named(const char *name)
+{
+    return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+// A control of a window other than the main one, found by name among the top-level windows.
+template <typename T>
+T *Window_Control(const char *name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (T *w = top->findChild<T *>(QLatin1String(name)))
+            return w;
+    return nullptr;
+}
+
+// ---- Page 2: petrol to gas --------------------------------------------------------------------------
+
+void EditFloat_CFG_TVapPGChange()
+{
+    Config_Editor().State.CFG_Page_Lock = true;
+    if (!Ready())
+        return;
+    TForm_Orvix &f = F();
+    const int v = V(f.EditFloat_CFG_TVapPG);
+    if (V(f.EditFloat_CFG_TVapGP) >= v && f.EditFloat_CFG_TVapGP)
+        f.EditFloat_CFG_TVapGP->Set_Position(v - f.EditFloat_CFG_TVapGP->Increment);
+    Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
+    Config_Object.GP_TempVap = V(f.EditFloat_CFG_TVapGP);
+    Config_Editor().CFG_Variant_Preheating_Label();
+    Finish(65, f.Label_CFG_TVapPG);
+}
+
+void EditFloat_CFG_PDiffPGChange()
+{
+    CFG_PG_Pressure_Store();
+    Hint_Show_Label(F().Label_CFG_PDiffPG);
+}
+
+void EditFloat_CFG_RpmPGChange()
+{
+    TForm_Orvix &f = F();
+    const int v = V(f.EditFloat_CFG_RpmPG);
+    if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_GPG_RPM_IR_Petrol && V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= v) {
+        // The idle edit's own handler would push this edit back: it is set without its event.
+        const bool muted = f.EditFloat_CFG_GPG_RPM_IR_Petrol->blockSignals(true);
+        f.EditFloat_CFG_GPG_RPM_IR_Petrol->Set_Position(v - 100);
+        f.EditFloat_CFG_GPG_RPM_IR_Petrol->blockSignals(muted);
+    }
+    CFG_PG_RPM_Store();
+    Hint_Show_Label(f.Label_CFG_RpmPG);
+}
+
+void EditFloat_CFG_TimerPGChange()
+{
+    CFG_PG_Time_Store();
+    Hint_Show_Label(F().Label_CFG_TimerPG);
+}
+
+void EditFloat_CFG_IgnDelPGChange()
+{
+    Config_Object.PG_Delay = V(F().EditFloat_CFG_IgnDelPG);
+    Finish(92, F().Label_CFG_IgnDelPG);
+}
+
+void CheckBox_CFG_PrechOnPGClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.PG_Preheating = Ticked(f.CheckBox_CFG_PrechOnPG);
+    CFG_Enable_Preheating_Time(Config_Object.PG_Preheating);
+    if (Ready())
+        Finish(82);
+}
+
+void EditFloat_CFG_PrechTimePGChange()
+{
+    TForm_Orvix &f = F();
+    Config_Object.PG_Preheating_ms = V(f.EditFloat_CFG_PrechTimePG);
+    Finish(155);
+    CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
+                       f.Label_CFG_PrechTempPG);
+}
+
+void EditFloat_CFG_PrechTempPGChange()
+{
+    TForm_Orvix &f = F();
+    Config_Object.PG_Preheating_Temp = V(f.EditFloat_CFG_PrechTempPG);
+    Finish(173);
+    CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
+                       f.Label_CFG_PrechTempPG);
+}
+
+void CheckBox_CFG_EmerGasOnPGClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.PG_GAS_Accident = Ticked(f.CheckBox_CFG_EmerGasOnPG);
+    const bool on = Config_Object.PG_GAS_Accident && Enabled(f.Label_CFG_EmerGasCntPG);
+    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_EmerGasNumPG), static_cast<QWidget *>(f.EditFloat_CFG_EmerGasNumPG)})
+        if (w)
+            w->setEnabled(on);
+    if (Ready())
+        Finish(159);
+}
+
+void EditFloat_CFG_EmerGasNumPGChange()
+{
+    TForm_Orvix &f = F();
+    Config_Object.GAS_Accident_Count = V(f.EditFloat_CFG_EmerGasNumPG);
+    // The count travels with the Mazda factor's parameter, sent only while that box is enabled.
+    Finish(Enabled(f.CheckBox_CFG_PI_Mazda_On) ? 164 : 0, f.Label_CFG_EmerGasNumPG);
+}
+
+void Button_CFG_EmerGasCntClearPGClick()
+{
+    if (!Link_Connected)
+        return;
+    if (F().Edit_CFG_EmerGasCntPG)
+        F().Edit_CFG_EmerGasCntPG->setText(QStringLiteral("0"));
+    Link_Frames.Link_Control_Word = 2;
+    Action_Queue_Add(33);
+}
+
+void CheckBox_CFG_HotGasOnPGClick()
+{
+    Config_Object.PG_GAS_Hot_Engine = Ticked(F().CheckBox_CFG_HotGasOnPG);
+    if (Ready())
+        Finish(159);
+}
+
+void CheckBox_CFG_TempVapBreakOnPGClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.PG_TempVapBreak_ON = Ticked(f.CheckBox_CFG_TempVapBreakOnPG);
+    if (!Ready())
+        return;
+    if (Config_Object.PG_TempVapBreak_ON) {
+        if (f.RadioButton_CFG_CS_On)
+            f.RadioButton_CFG_CS_On->setChecked(true);
+        Config_Object.Check_Sensors = true;
+        Tick(f.CheckBox_CFG_CS_TurnOff_On, false);
+        Config_Object.Sensor_OFF = false;
+    }
+    Finish(82);
+}
+
+void ComboBox_CFG_YWfuncPGChange()
+{
+    if (!Ready())
+        return;
+    // The function routine stores the code, sends 159 and shows the function's hint.
+    Config_Editor().YW_Function_Changed();
+    CFG_Defaults_Highlight();
+}
+
+void EditFloat_CFG_YWfuncDelPGChange()
+{
+    Config_Object.PG_YW_Delay = V(F().EditFloat_CFG_YWfuncDelPG);
+    Finish(135, F().Label_CFG_YWfuncDelPG, false);
+}
+
+void EditFloat_CFG_YWfuncImpPGChange()
+{
+    Config_Object.PG_YW_Impulse = V(F().EditFloat_CFG_YWfuncImpPG);
+    Finish(135, F().Label_CFG_YWfuncImpPG, false);
+}
+
+// ---- Page 3: gas to petrol ----------------------------------------------------------------------
+
+void EditFloat_CFG_PDiffLowGPChange()
+{
+    CFG_GP_Pressure_Store();
+    Hint_Show_Label(F().Label_CFG_PDiffLowGP);
+}
+
+void EditFloat_CFG_TVapGPChange()
+{
+    TForm_Orvix &f = F();
+    const int v = V(f.EditFloat_CFG_TVapGP);
+    if (f.EditFloat_CFG_TVapPG && v >= V(f.EditFloat_CFG_TVapPG))
+        f.EditFloat_CFG_TVapPG->Set_Position(v + f.EditFloat_CFG_TVapPG->Increment);
+    Config_Object.GP_TempVap = V(f.EditFloat_CFG_TVapGP);
+    Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
+    Config_Editor().CFG_Variant_Preheating_Label();
+    Finish(156, f.Label_CFG_TVapGP);
+}
+
+void EditFloat_CFG_TimerGPChange()
+{
+    CFG_GP_Time_Store();
+    Hint_Show_Label(F().Label_CFG_TimerGP);
+}
+
+void CheckBox_CFG_SoundOnGPClick()
+{
+    Config_Object.GP_Buzzer = Ticked(F().CheckBox_CFG_SoundOnGP);
+    if (Ready())
+        Finish(84);
+}
+
+void CheckBox_CFG_OpenInjOnGPClick()
+{
+    Config_Object.GP_Link = Ticked(F().CheckBox_CFG_OpenInjOnGP);
+    if (Ready())
+        Finish(159);
+}
+
+void CheckBox_CFG_PDiffHighOnGPClick()
+{
+    Config_Object.GP_Pressure_High_ON = Ticked(F().CheckBox_CFG_PDiffHighOnGP);
+    CFG_Enable_DiffPress_High(Config_Object.GP_Pressure_High_ON);
+    if (Ready())
+        Finish(159);
+}
+
+void EditFloat_CFG_PDiffHighGPChange()
+{
+    CFG_GP_Pressure_High_Store();
+    Hint_Show_Label(F().Label_CFG_PDiffHighGP);
+}
+
+void CheckBox_CFG_SoundPetOnGPClick()
+{
+    Config_Object.Buzzer_Petrol_Mode_ON = Ticked(F().CheckBox_CFG_SoundPetOnGP);
+    if (Ready())
+        Finish(85);
+}
+
+// ---- Page 4: gas, petrol, gas --------------------------------------------------------------------
+
+void CheckBox_CFG_GPG_RPM_PW_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.GP_RPM_Temp = Ticked(f.CheckBox_CFG_GPG_RPM_PW_On);
+    CFG_Enable_GPG_PW(Config_Object.GP_RPM_Temp);
+    if (!Ready())
+        return;
+    Finish(92);
+    if (Config_Object.GP_RPM_Temp)
+        Tick(f.CheckBox_CFG_GPG_PI, false);
+}
+
+void EditFloat_CFG_GPG_RPM_PW_PetrolChange()
+{
+    if (!Ready())
+        return;
+    TForm_Orvix &f = F();
+    const int v = V(f.EditFloat_CFG_GPG_RPM_PW_Petrol);
+    if (f.EditFloat_CFG_GPG_RPM_PW_Gas && V(f.EditFloat_CFG_GPG_RPM_PW_Gas) >= v)
+        f.EditFloat_CFG_GPG_RPM_PW_Gas->Set_Position(v - f.EditFloat_CFG_GPG_RPM_PW_Gas->Increment);
+    CFG_GPG_PW_Store();
+    Hint_Show_Label(f.Label_CFG_GPG_RPM_PW_Petrol);
+}
+
+void EditFloat_CFG_GPG_RPM_PW_GasChange()
+{
+    if (!Ready())
+        return;
+    TForm_Orvix &f = F();
+    const int v = V(f.EditFloat_CFG_GPG_RPM_PW_Gas);
+    if (f.EditFloat_CFG_GPG_RPM_PW_Petrol && v >= V(f.EditFloat_CFG_GPG_RPM_PW_Petrol))
+        f.EditFloat_CFG_GPG_RPM_PW_Petrol->Set_Position(v + f.EditFloat_CFG_GPG_RPM_PW_Petrol->Increment);
+    CFG_GPG_PW_Store();
+    Hint_Show_Label(f.Label_CFG_GPG_RPM_PW_Gas);
+}
+
+// The idle petrol RPM stays below the switch RPM: the switch RPM is raised above it.
+void Idle_RPM_Order()
+{
+    TForm_Orvix &f = F();
+    if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_RpmPG
+        && V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= V(f.EditFloat_CFG_RpmPG)) {
+        const bool muted = f.EditFloat_CFG_RpmPG->blockSignals(true);
+        f.EditFloat_CFG_RpmPG->Set_Position(V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) + 100);
+        f.EditFloat_CFG_RpmPG->blockSignals(muted);
+    }
+}
+
+void CheckBox_CFG_GPG_RPM_IR_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.GP_RPM_Petrol_Idle_ON = Ticked(f.CheckBox_CFG_GPG_RPM_IR_On);
+    CFG_Enable_GPG_IR(Config_Object.GP_RPM_Petrol_Idle_ON);
+    if (!Ready())
+        return;
+    Idle_RPM_Order();
+    CFG_PG_RPM_Store();
+}
+
+void EditFloat_CFG_GPG_RPM_IR_PetrolChange()
+{
+    Idle_RPM_Order();
+    CFG_PG_RPM_Store();
+    Hint_Show_Label(F().Label_CFG_GPG_RPM_IR_Petrol);
+}
+
+void CheckBox_CFG_GPG_CutOff_OnClick()
+{
+    Config_Object.GP_Cut_Off_Mode_Time_ON = Ticked(F().CheckBox_CFG_GPG_CutOff_On);
+    CFG_Enable_GPG_CutOff(Config_Object.GP_Cut_Off_Mode_Time_ON);
+    if (Ready())
+        Finish(159);
+}
+
+void EditFloat_CFG_GPG_CutOff_PetrolChange()
+{
+    TForm_Orvix &f = F();
+    Config_Object.GP_Cut_Off_Mode_Time = V(f.EditFloat_CFG_GPG_CutOff_Petrol);
+    Finish(Enabled(f.CheckBox_CFG_GPG_CutOff_On) ? 167 : 0, f.Label_CFG_GPG_CutOff_Petrol);
+}
+
+void CheckBox_CFG_GPG_BO_OnClick()
+{
+    Config_Object.Blow_Off_Mode_ON = Ticked(F().CheckBox_CFG_GPG_BO_On);
+    CFG_Enable_Blow_Off(Config_Object.Blow_Off_Mode_ON);
+    if (Ready())
+        Finish(170);
+}
+
+void CheckBox_CFG_GPG_BO_Group_OnClick()
+{
+    Config_Object.Blow_Off_Full_Group_ON = Ticked(F().CheckBox_CFG_GPG_BO_Group_On);
+    if (!Ready())
+        return;
+    CFG_Param_Changed(170);
+    CFG_Blow_Off_Period_Store();
+}
+
+void CheckBox_CFG_GPG_BO_Valve_OnClick()
+{
+    Config_Object.Blow_Off_Valve_ON = Ticked(F().CheckBox_CFG_GPG_BO_Valve_On);
+    if (!Ready())
+        return;
+    CFG_Param_Changed(170);
+    CFG_Blow_Off_Period_Store();
+}
+
+void EditFloat_CFG_GPG_BO_PressHChange()
+{
+    TForm_Orvix &f = F();
+    if (f.EditFloat_CFG_GPG_BO_PressL && V(f.EditFloat_CFG_GPG_BO_PressH) == V(f.EditFloat_CFG_GPG_BO_PressL))
+        f.EditFloat_CFG_GPG_BO_PressL->Set_Position(V(f.EditFloat_CFG_GPG_BO_PressL) - f.EditFloat_CFG_GPG_BO_PressL->Increment);
+    CFG_Blow_Off_Press_Store();
+    Hint_Show_Label(f.Label_CFG_GPG_BO_PressH);
+}
+
+void EditFloat_CFG_GPG_BO_PressLChange()
+{
+    TForm_Orvix &f = F();
+    if (f.EditFloat_CFG_GPG_BO_PressH && V(f.EditFloat_CFG_GPG_BO_PressH) == V(f.EditFloat_CFG_GPG_BO_PressL))
+        f.EditFloat_CFG_GPG_BO_PressH->Set_Position(V(f.EditFloat_CFG_GPG_BO_PressH) + f.EditFloat_CFG_GPG_BO_PressH->Increment);
+    CFG_Blow_Off_Press_Store();
+    Hint_Show_Label(f.Label_CFG_GPG_BO_PressL);
+}
+
+void EditFloat_CFG_GPG_BO_PulseChange()
+{
+    Config_Object.Blow_Off_Gas_Pulse = V(F().EditFloat_CFG_GPG_BO_Pulse);
+    CFG_Param_Changed(170);
+    CFG_Blow_Off_Period_Store();
+    Hint_Show_Label(F().Label_CFG_GPG_BO_Pulse);
+}
+
+void EditFloat_CFG_GPG_BO_PeriodChange()
+{
+    CFG_Blow_Off_Period_Store();
+    Hint_Show_Label(F().Label_CFG_GPG_BO_Period);
+}
+
+void CheckBox_CFG_GPG_PIClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.GPG_PET_RPM_On = Ticked(f.CheckBox_CFG_GPG_PI);
+    CFG_Enable_GPG_Table(Config_Object.GPG_PET_RPM_On);
+    if (!Ready())
+        return;
+    Finish(174);
+    if (Config_Object.GPG_PET_RPM_On)
+        Tick(f.CheckBox_CFG_GPG_RPM_PW_On, false);
+}
+
+std::array<TSpinEditFloat *, 9> RPM_Edits()
+{
+    TForm_Orvix &f = F();
+    return {nullptr,
+            f.UpDown_CFG_GPG_RPM_1,
+            f.UpDown_CFG_GPG_RPM_2,
+            f.UpDown_CFG_GPG_RPM_3,
+            f.UpDown_CFG_GPG_RPM_4,
+            f.UpDown_CFG_GPG_RPM_5,
+            f.UpDown_CFG_GPG_RPM_6,
+            f.UpDown_CFG_GPG_RPM_7,
+            f.UpDown_CFG_GPG_RPM_8};
+}
+
+// A table RPM point k changed: the later points are pushed up or the earlier ones down.
+void GPG_RPM_Change(int k)
+{
+    const int value = V(RPM_Edits()[k]);
+    if (value > Config_Editor().State.GPG_PET_RPM_Table.RPM[k])
+        GPG_RPM_Points_Raise();
+    else
+        GPG_RPM_Points_Lower();
+    if (k == 8)
+        Hint_Show_Text(CFG_GPG_Hint_RPM_8());
+    else
+        Hint_Show_Text(CFG_GPG_Hint_Long(k));
+}
+
+void GPG_PI_Change(int k)
+{
+    GPG_Table_Store();
+    Hint_Show_Text(k == 1 ? CFG_GPG_Hint_Long(1) : CFG_GPG_Hint_Short(k));
+}
+
+// ---- Page 1: RPM signal ---------------------------------------------------------------------------
+
+void ComboBox_CFG_SourceRPMChange()
+{
+    if (!Ready())
+        return;
+    Config_Editor().RPM_Source_Changed();
+    CFG_Param_Changed(128);
+    TForm_Orvix &f = F();
+    CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data);
+}
+
+void EditFloat_CFG_SourceRPMChange()
+{
+    Config_Object.RPM_Sensitiv = V(F().EditFloat_CFG_SourceRPM);
+    Config_Editor().RPM_Sensitivity_Changed();
+    CFG_Param_Changed(128);
+}
+
+bool RPM_Window_Open()
+{
+    return F().Button_CFG_DiagnosticsRPM && F().Button_CFG_DiagnosticsRPM->isChecked();
+}
+
+void CheckBox_CFG_AFilterRPMClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.RPM_AutoFilter = Ticked(f.CheckBox_CFG_AFilterRPM);
+    if (Enabled(f.Label_CFG_AFilterRPM)) {
+        for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_FilterRPM), static_cast<QWidget *>(f.EditFloat_CFG_FilterRPM)})
+            if (w)
+                w->setEnabled(!Config_Object.RPM_AutoFilter);
+        if (RPM_Window_Open())
+            if (auto *mirror = Window_Control<QCheckBox>("CheckBox_RPM_AutoFilter"))
+                mirror->setChecked(Config_Object.RPM_AutoFilter);
+        if (Ready())
+            CFG_Param_Changed(92);
+    }
+    if (Ready())
+        CFG_Defaults_Highlight();
+}
+
+void EditFloat_CFG_FilterRPMChange()
+{
+    CFG_RPM_Filter_Store();
+    if (RPM_Window_Open())
+        if (auto *mirror = Window_Control<TSpinEditFloat>("UpDown_RPM_Filter"))
+            mirror->Set_Position(Config_Object.RPM_Filter);
+    Hint_Show_Label(F().Label_CFG_FilterRPM);
+}
+
+void ComboBox_CFG_DividerRPMChange()
+{
+    if (!Ready())
+        return;
+    TForm_Orvix &f = F();
+    Config_Object.RPM_Source = f.ComboBox_CFG_DividerRPM->currentText();
+    Calibration().RPM_Divider_Changed();
+    Finish_Group(69);
+}
+
+// ---- Page 5: gas injectors -----------------------------------------------------------------------
+
+void ComboBox_CFG_GI_TypeChange()
+{
+    TForm_Orvix &f = F();
+    const QString text = f.ComboBox_CFG_GI_Type->currentText();
+    if (Array_Index_Of(text, Injector_Type_Names) == 0 || text == Injector_Type_Names.value(0)) {
+        f.ComboBox_CFG_GI_Type->setCurrentText(Config_Object.Inject_Type);
+        return;
+    }
+    if (text != Config_Object.Inject_Type && !Config_Object.Inject_Type.isEmpty() && Main_Shown && Ready())
+        MSG_Show(3, QStringLiteral("Error_MSG_Run_ACB"), 255);
+    Config_Object.Inject_Type = text;
+    CFG_Inject_Defaults();
+    Config_Editor().CFG_Injector_Timing_Show();
+    Finish(70);
+}
+
+void EditFloat_CFG_GI_NumberChange()
+{
+    TForm_Orvix &f = F();
+    const int typed = V(f.EditFloat_CFG_GI_Number);
+    const int n = CFG_Cylinders_Typed(typed, Config_Object.Inject_Num);
+    if (n != typed) {
+        const bool muted = f.EditFloat_CFG_GI_Number->blockSignals(true);
+        f.EditFloat_CFG_GI_Number->Set_Position(n);
+        f.EditFloat_CFG_GI_Number->blockSignals(muted);
+    }
+    Config_Object.Inject_Num = V(f.EditFloat_CFG_GI_Number);
+    Config_Editor().CFG_Cylinders_Changed();
+    Finish(70, f.Label_CFG_GI_Number, false);
+}
+
+void EditFloat_CFG_GI_RangeChange()
+{
+    Config_Object.Inject_Range = V(F().EditFloat_CFG_GI_Range);
+    Finish(71, F().Label_CFG_GI_Range);
+}
+
+void EditFloat_CFG_GI_MinInjChange()
+{
+    Config_Object.Inject_Min = V(F().EditFloat_CFG_GI_MinInj);
+    Finish(177, F().Label_CFG_GI_MinInj);
+}
+
+void EditFloat_CFG_GI_ImpStartChange()
+{
+    Config_Object.Inject_Start = V(F().EditFloat_CFG_GI_ImpStart);
+    Config_Object.Inject_Start_2 = Config_Object.Inject_Start;
+    Finish(72, F().Label_CFG_GI_ImpStart);
+}
+
+void EditFloat_CFG_GI_ImpDCChange()
+{
+    DATA_Inject_Duty_Store(V(F().EditFloat_CFG_GI_ImpDC));
+    Finish(73, F().Label_CFG_GI_ImpPWM);
+}
+
+void UpDown_CFG_GI_ImpFreqChange()
+{
+    TForm_Orvix &f = F();
+    if (!f.UpDown_CFG_GI_ImpFreq)
+        return;
+    Config_Object.Inject_Period = f.UpDown_CFG_GI_ImpFreq->value();
+    if (f.Edit_CFG_GI_ImpFreq)
+        f.Edit_CFG_GI_ImpFreq->setText(DATA_Inject_Freq_Text(Config_Object.Inject_Period));
+    DATA_Inject_Duty_Store(V(f.EditFloat_CFG_GI_ImpDC));
+    Finish(73);
+}
+
+// The arrow keys in the frequency text run the frequency handler again (and highlight again).
+class ImpFreq_Keys : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(event)->key();
+            if (k == Qt::Key_Up || k == Qt::Key_Down)
+                UpDown_CFG_GI_ImpFreqChange();
+        }
+        return false;
+    }
+};
+
+void CheckBox_CFG_GI_PCM_OnClick()
+{
+    Config_Object.Inject_PMC = Ticked(F().CheckBox_CFG_GI_PCM_On);
+    if (!Ready())
+        return;
+    Finish(159);
+    if (Main_Shown && Ready()) {
+        Calibration().CLB_Diagram_Draw();
+        MSG_Show(3, QStringLiteral("Error_MSG_Run_ACB"), 255);
+    }
+}
+
+void EditFloat_CFG_GI_PCM_FacChange()
+{
+    Config_Object.Inject_Accelerator = V(F().EditFloat_CFG_GI_PCM_Fac);
+    Hint_Show_Label(F().Label_CFG_GI_PCM_Fac);
+}
+
+void CheckBox_CFG_GI_SC_OnClick()
+{
+    Config_Object.Inject_SC = Ticked(F().CheckBox_CFG_GI_SC_On);
+    if (Ready())
+        Finish(159);
+}
+
+void CheckBox_CFG_GI_Corr_OnClick()
+{
+    Config_Object.Inject_Corr = Ticked(F().CheckBox_CFG_GI_Corr_On);
+    CFG_Enable_Rich_Count(Config_Object.Inject_Corr);
+    if (Ready())
+        Finish(159);
+}
+
+void EditFloat_CFG_GI_CorrFacChange()
+{
+    Config_Object.Inject_Corr_Count = V(F().EditFloat_CFG_GI_CorrFac);
+    Finish(163, F().Label_CFG_GI_CorrFac);
+}
+
+void CheckBox_CFG_GI_Season_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.Inject_Auto = Ticked(f.CheckBox_CFG_GI_Season_On);
+    if (f.EditFloat_CFG_GI_Season)
+        f.EditFloat_CFG_GI_Season->setEnabled(Config_Object.Inject_Auto);
+    if (Ready())
+        Finish(92);
+}
+
+void EditFloat_CFG_GI_SeasonChange()
+{
+    Config_Object.Inject_AutoTempGas = V(F().EditFloat_CFG_GI_Season);
+    Finish(158, F().Label_CFG_GI_Season);
+}
+
+// The gas-kind rule; lpg_button: the handler of the LPG button (else of the CNG button).
+void Gas_Kind_Click(bool lpg_button)
+{
+    TForm_Orvix &f = F();
+    if (Ready()) {
+        Config_Object.LPG_on = lpg_button ? Ticked(f.RadioButton_CFG_GI_LPG) : !Ticked(f.RadioButton_CFG_GI_CNG);
+        if (Ticked(lpg_button ? f.RadioButton_CFG_GI_LPG : f.RadioButton_CFG_GI_CNG)) {
+            for (const char *name : {"EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB"})
+                if (auto *e = qobject_cast<TSpinEditFloat *>(Named(name)))
+                    e->Set_Position(10);
+            Config_Object.Infl_TempGas_S = 10;
+            Config_Object.Infl_TempGas_B = 10;
+            Sound.Sound_Param[Sound_Low_DiffPress_Event] = Config_Object.LPG_on ? 70 : 100;
+            Sound.Sound_Param[Sound_High_DiffPress_Event] = Config_Object.LPG_on ? 200 : 300;
+        }
+        CFG_Param_Changed(92);
+    }
+    CFG_Defaults_Highlight();
+    ERR_Range_Show();
+}
+
+// ---- Page 6: petrol injection ----------------------------------------------------------------------
+
+// The polarity rule: exactly one of the two boxes stays ticked.
+void Polarity_Click(bool positive)
+{
+    TForm_Orvix &f = F();
+    QCheckBox *self = positive ? f.CheckBox_CFG_PI_Polar_Pos : f.CheckBox_CFG_PI_Polar_Neg;
+    QCheckBox *other = positive ? f.CheckBox_CFG_PI_Polar_Neg : f.CheckBox_CFG_PI_Polar_Pos;
+    if (!self || !other)
+        return;
+    if (self->isChecked()) {
+        const bool muted = other->blockSignals(true);
+        other->setChecked(false);
+        other->blockSignals(muted);
+        Config_Object.Polarity_Pulse = positive;
+    } else if (!other->isChecked()) {
+        const bool muted = self->blockSignals(true);
+        self->setChecked(true);
+        self->blockSignals(muted);
+    }
+    if (Ready())
+        CFG_Param_Changed(82);
+}
+
+void CheckBox_CFG_PI_PairGas_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.Petrol_Pass_ON = Ticked(f.CheckBox_CFG_PI_PairGas_On);
+    auto *avr = Window_Control<QCheckBox>("CheckBox_AVR_Inject_On");
+    if (avr)
+        avr->setEnabled(!Config_Object.Petrol_Pass_ON);
+    if (f.EditFloat_CFG_GI_Number)
+        f.EditFloat_CFG_GI_Number->Increment = Config_Object.Petrol_Pass_ON ? 2 : 1;
+    if (!Ready())
+        return;
+    if (Config_Object.Petrol_Pass_ON) {
+        if (avr)
+            avr->setChecked(false);
+        if (f.Button_GEN_AVR)
+            f.Button_GEN_AVR->setChecked(false);
+    }
+    CFG_Param_Changed(92);
+    // The per-cylinder lock boxes are usable only without paired gas.
+    if (f.GroupBox_CFG_GI_Block)
+        for (QWidget *w : f.GroupBox_CFG_GI_Block->findChildren<QWidget *>())
+            if (w != f.Label_CFG_GI_Block && w->objectName().startsWith(QLatin1String("CheckBox_")))
+                w->setEnabled(!Config_Object.Petrol_Pass_ON);
+}
+
+void CheckBox_CFG_PI_Filter_OnClick()
+{
+    Config_Object.Petrol_Filter_ON = Ticked(F().CheckBox_CFG_PI_Filter_On);
+    CFG_Enable_Petrol_Filter_Factor(Config_Object.Petrol_Filter_ON);
+    if (Ready())
+        Finish(92);
+}
+
+void EditFloat_CFG_PI_FilterChange()
+{
+    Config_Object.Petrol_Filter = V(F().EditFloat_CFG_PI_Filter);
+    Finish(89, F().Label_CFG_PI_Filter, false);
+}
+
+void EditFloat_CFG_PI_Filter_FacChange()
+{
+    TForm_Orvix &f = F();
+    Config_Object.Petrol_Filter_Factor = V(f.EditFloat_CFG_PI_Filter_Fac);
+    Finish(Enabled(f.CheckBox_CFG_PI_Filter_On) ? 167 : 0, f.Label_CFG_PI_Filter_Fac);
+}
+
+void ML_Factor_Enable(bool on)
+{
+    TForm_Orvix &f = F();
+    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_PI_ML_Fac), static_cast<QWidget *>(f.EditFloat_CFG_PI_ML_Fac)})
+        if (w)
+            w->setEnabled(on);
+}
+
+void CheckBox_CFG_PI_Mazda_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.MAZDA_ON_Inject = Ticked(f.CheckBox_CFG_PI_Mazda_On);
+    if (!Ready())
+        return;
+    if (Config_Object.MAZDA_ON_Inject)
+        Tick(f.CheckBox_CFG_PI_Lanos_On, false);
+    ML_Factor_Enable(Config_Object.MAZDA_ON_Inject || Config_Object.LANOS_ON_Inject);
+    Finish(159);
+}
+
+void CheckBox_CFG_PI_Lanos_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.LANOS_ON_Inject = Ticked(f.CheckBox_CFG_PI_Lanos_On);
+    if (!Ready())
+        return;
+    if (Config_Object.LANOS_ON_Inject)
+        Tick(f.CheckBox_CFG_PI_Mazda_On, false);
+    ML_Factor_Enable(Config_Object.MAZDA_ON_Inject || Config_Object.LANOS_ON_Inject);
+    Finish(84);
+}
+
+void EditFloat_CFG_PI_ML_FacChange()
+{
+    TForm_Orvix &f = F();
+    Config_Object.MAZDA_Factor_Inject = V(f.EditFloat_CFG_PI_ML_Fac);
+    Finish(Enabled(f.CheckBox_CFG_PI_Mazda_On) ? 164 : 0, f.Label_CFG_PI_Mazda);
+}
+
+void CheckBox_CFG_DIC_TurnOnClick();
+
+void CheckBox_CFG_PI_Valvetronic_ONClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.CFG_PI_Valvetronic_ON = Ticked(f.CheckBox_CFG_PI_Valvetronic_ON);
+    if (!Ready())
+        return;
+    const QString physical = LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_1"));
+    const QString wanted
+        = LNG_Text(Config_Object.CFG_PI_Valvetronic_ON ? QStringLiteral("CFG_RPM_Engine_Off_Name_3")
+                                                       : QStringLiteral("CFG_RPM_Engine_Off_Name_2"));
+    if (Config_Object.CFG_PI_Valvetronic_ON && f.CheckBox_CFG_DIC_TurnOn) {
+        // Its handler runs once below.
+        const bool muted = f.CheckBox_CFG_DIC_TurnOn->blockSignals(true);
+        f.CheckBox_CFG_DIC_TurnOn->setChecked(false);
+        f.CheckBox_CFG_DIC_TurnOn->blockSignals(muted);
+    }
+    QComboBox *source = f.ComboBox_CFG_SourceRPM;
+    if (source && !(FW_Ident.FW_Byte_Order_Flag && source->currentText() == physical)) {
+        const int i = source->findText(wanted);
+        if (i >= 0)
+            source->setCurrentIndex(i);
+    }
+    CheckBox_CFG_DIC_TurnOnClick();
+    ComboBox_CFG_SourceRPMChange();
+}
+
+void CheckBox_CFG_PI_Start_Stop_Engine_ONClick()
+{
+    Config_Object.CFG_PI_Start_Stop_ON = Ticked(F().CheckBox_CFG_PI_Start_Stop_Engine_ON);
+    if (Ready())
+        CFG_Param_Changed(86);
+}
+
+void CheckBox_CFG_PI_RPM_GI_Close_ONClick()
+{
+    Config_Object.CFG_GI_Closed_ON = Ticked(F().CheckBox_CFG_PI_RPM_GI_Close_ON);
+    if (Ready())
+        CFG_Param_Changed(86);
+}
+
+void CheckBox_CFG_PI_Enrich_Power_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.Enrichment_Petrol_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Power_On);
+    CFG_Enable_Enrich_Power(Config_Object.Enrichment_Petrol_ON);
+    if (!Ready())
+        return;
+    if (Config_Object.Enrichment_Petrol_ON) {
+        Config_Object.Enrichment_Petrol_RPM = V(f.EditFloat_CFG_PI_Enrich_Power_RPM);
+        Tick(f.CheckBox_CFG_PI_Enrich_Press_On, false);
+    }
+    Finish(169);
+}
+
+void EditFloat_CFG_PI_Enrich_Power_RPMChange()
+{
+    Config_Object.Enrichment_Petrol_RPM = V(F().EditFloat_CFG_PI_Enrich_Power_RPM);
+    Finish(168, F().Label_CFG_PI_Enrich_Power_RPM);
+}
+
+void EditFloat_CFG_PI_Enrich_Power_TimeChange()
+{
+    Config_Object.Enrichment_Petrol_mls = V(F().EditFloat_CFG_PI_Enrich_Power_Time);
+    Finish_Group(169);
+    CFG_Defaults_Highlight();
+    Hint_Show_Label(F().Label_CFG_PI_Enrich_Power_Time);
+}
+
+void CheckBox_CFG_PI_Enrich_Press_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.CFG_PI_Extra_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Press_On);
+    CFG_Enable_Enrich_Press(Config_Object.CFG_PI_Extra_ON);
+    if (!Ready())
+        return;
+    if (Config_Object.CFG_PI_Extra_ON) {
+        Config_Object.Enrichment_Petrol_RPM = V(f.EditFloat_CFG_PI_Enrich_Press_Drop);
+        Tick(f.CheckBox_CFG_PI_Enrich_Power_On, false);
+    }
+    CFG_Param_Changed(169);
+}
+
+void EditFloat_CFG_PI_Enrich_Press_DropChange()
+{
+    Config_Object.Enrichment_Petrol_RPM = V(F().EditFloat_CFG_PI_Enrich_Press_Drop);
+    Finish(168, F().Label_CFG_PI_Enrich_Press);
+}
+
+// ---- Page 7: map recording and adaptation ----------------------------------------------------------
+
+void CheckBox_CFG_Map_Record_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.Save_Map = Ticked(f.CheckBox_CFG_Map_Record_On);
+    if (!Ready())
+        return;
+    if (Config_Object.Save_Map)
+        CFG_Param_Changed(82);
+    else
+        Tick(f.CheckBox_CFG_DIC_TurnOn, false);
+    CFG_Defaults_Highlight();
+}
+
+void EditFloat_CFG_Map_TVapRecChange()
+{
+    Config_Object.SaveMap_TempVap = V(F().EditFloat_CFG_Map_TVapRec);
+    Finish(91, F().Label_CFG_Map_TVapRec);
+}
+
+void EditFloat_CFG_Map_RPM_FromChange()
+{
+    TForm_Orvix &f = F();
+    if (f.EditFloat_CFG_Map_RPM_To && V(f.EditFloat_CFG_Map_RPM_From) == V(f.EditFloat_CFG_Map_RPM_To))
+        f.EditFloat_CFG_Map_RPM_To->Set_Position(V(f.EditFloat_CFG_Map_RPM_To) + f.EditFloat_CFG_Map_RPM_To->Increment);
+    CFG_Map_RPM_Store();
+    Hint_Show_Label(f.Label_CFG_Map_RPM_From);
+}
+
+void EditFloat_CFG_Map_RPM_ToChange()
+{
+    TForm_Orvix &f = F();
+    if (f.EditFloat_CFG_Map_RPM_From && V(f.EditFloat_CFG_Map_RPM_From) == V(f.EditFloat_CFG_Map_RPM_To))
+        f.EditFloat_CFG_Map_RPM_From->Set_Position(V(f.EditFloat_CFG_Map_RPM_From) - f.EditFloat_CFG_Map_RPM_From->Increment);
+    CFG_Map_RPM_Store();
+    Hint_Show_Label(f.Label_CFG_Map_RPM_To);
+}
+
+void SaveMap_Store()
+{
+    TForm_Orvix &f = F();
+    const int num = std::clamp(V(f.UpDown_CFG_SaveMap_Num), 0, 15);
+    const int period = std::clamp(V(f.UpDown_CFG_SaveMap_Period) / 100, 0, 15);
+    Config_Object.Period_Save_Map = (num << 4) | period;
+}
+
+void CheckBox_CFG_Map_Fixed_Petrol_ONClick()
+{
+    Config_Object.CFG_Map_Fixed_Petrol_ON = Ticked(F().CheckBox_CFG_Map_Fixed_Petrol_ON);
+    if (Ready())
+        CFG_Param_Changed(86);
+}
+
+void CheckBox_CFG_DIC_TurnOnClick()
+{
+    if (!Ready())
+        return;
+    TForm_Orvix &f = F();
+    // 1, 2: the adaptation switches follow.
+    Config_Object.Auto_Corr_MAP = Ticked(f.CheckBox_CFG_DIC_TurnOn);
+    Tick(f.CheckBox_DIC_Adaptation_ON, Config_Object.Auto_Corr_MAP);
+    Tick(f.CheckBox_DIC_Idle_Run_ON, Config_Object.Auto_Corr_MAP);
+    if (FW_Ident.FW_DIC_Power_Flag)
+        Tick(f.CheckBox_DIC_Power_ON, Config_Object.Auto_Corr_MAP);
+    // 3: map recording on, OBD correction off.
+    if (Config_Object.Auto_Corr_MAP) {
+        Tick(f.CheckBox_CFG_Map_Record_On, true);
+        auto *obd = qobject_cast<QCheckBox *>(Named("CheckBox_OBD_On"));
+        Tick(obd, false);
+        Config_Object.OBD_ON = Ticked(obd);
+        auto *obd_corr = qobject_cast<QCheckBox *>(Named("CheckBox_OBD_Corr_On"));
+        Tick(obd_corr, Config_Object.OBD_ON);
+        Config_Object.OBD_Corr_ON = Config_Object.OBD_ON;
+    }
+    // 4: the OBD factor clearing only without the adaptation.
+    if (f.Button_OBD_Factors_Clear)
+        f.Button_OBD_Factors_Clear->setEnabled(!Config_Object.Auto_Corr_MAP);
+    // 5.
+    CFG_Enable_DIC(Config_Object.Auto_Corr_MAP);
+    CFG_Param_Changed(92);
+    CFG_Defaults_Highlight();
+    // 6: the DIC map window closes without the adaptation.
+    if (!Config_Object.Auto_Corr_MAP)
+        if (QWidget *dic = Window_Control<QWidget>("Form_DIC"))
+            dic->close();
+}
+
+void EditFloat_DIC_VacuumChange()
+{
+    Config_Object.OBD_Vacuum = V(F().EditFloat_DIC_Vacuum);
+    Finish(176, F().Label_DIC_Vacuum, false);
+}
+
+// ---- Page 8: sensors ---------------------------------------------------------------------------------
+
+void ComboBox_CFG_Map_TypeChange()
+{
+    if (!Ready())
+        return;
+    TForm_Orvix &f = F();
+    if (Config_Editor().MAP_Type_Select(f.ComboBox_CFG_Map_Type->currentText()) == 0) {
+        // Not a type: the stored one is shown again.
+        f.ComboBox_CFG_Map_Type->setCurrentText(MAP_Type_Show().Name);
+        return;
+    }
+    // The one-bar value into its edit: the edit's handler stores it and sends 90.
+    if (f.EditFloat_CFG_Map_PressAdj && V(f.EditFloat_CFG_Map_PressAdj) != Config_Object.Pressure_1_Bar)
+        f.EditFloat_CFG_Map_PressAdj->Set_Position(Config_Object.Pressure_1_Bar);
+    else
+        CFG_Pressure_1_Bar_Store();
+    CFG_Param_Changed(179);
+    Hint_Show_Label(f.Label_CFG_Map_Type);
+}
+
+void EditFloat_CFG_Map_PressAdjChange()
+{
+    CFG_Pressure_1_Bar_Store();
+    Hint_Show_Label(F().Label_CFG_Map_PressAdj);
+}
+
+void CheckBox_CFG_LS_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.Liambda_Sensor = Ticked(f.CheckBox_CFG_LS_On);
+    for (QWidget *w : {static_cast<QWidget *>(f.Image_GEN_LS), static_cast<QWidget *>(f.Panel_GEN_LS)})
+        if (w)
+            w->setVisible(Config_Object.Liambda_Sensor);
+    if (Ready())
+        Finish(82);
+}
+
+void ComboBox_CFG_LS_TypeChange()
+{
+    TForm_Orvix &f = F();
+    const QString text = f.ComboBox_CFG_LS_Type->currentText();
+    if (!LS_Type_Names.mid(1).contains(text)) {
+        f.ComboBox_CFG_LS_Type->setCurrentText(Config_Object.Liambda_Type);
+        return;
+    }
+    Config_Object.Liambda_Type = text;
+    Config_Editor().CFG_LS_Type_Apply();
+    Finish_Group(79);
+}
+
+void RadioButton_CFG_CS_OnClick()
+{
+    Config_Object.Check_Sensors = Ticked(F().RadioButton_CFG_CS_On);
+    if (Ready())
+        Finish(82);
+}
+
+void CheckBox_CFG_CS_TurnOff_OnClick()
+{
+    TForm_Orvix &f = F();
+    Config_Object.Sensor_OFF = Ticked(f.CheckBox_CFG_CS_TurnOff_On);
+    CFG_Enable_Preheating(!Config_Object.Sensor_OFF);
+    if (!Ready())
+        return;
+    if (Config_Object.Sensor_OFF) {
+        Tick(f.CheckBox_CFG_TempVapBreakOnPG, false);
+        Config_Object.PG_TempVapBreak_ON = false;
+    }
+    Finish(82);
+}
+
+void TMP_Type_Change(int sensor)
+{
+    if (!Ready())
+        return;
+    // The type routine stores the sensor's bits and hands request 32 to the link.
+    Config_Editor().TMP_Type_Changed(sensor);
+    CFG_Defaults_Highlight();
+}
+
+// ---- Connection helpers ---------------------------------------------------------------------------
+
+void Edit(TSpinEditFloat *e, void (*handler)())
+{
+    if (e)
+        QObject::connect(e, &TSpinEditFloat::OnChange, e, handler);
+}
+
+void Box(QCheckBox *b, void (*handler)())
+{
+    if (b)
+        QObject::connect(b, &QCheckBox::toggled, b, handler);
+}
+
+void Radio(QRadioButton *b, void (*handler)())
+{
+    if (b)
+        QObject::connect(b, &QRadioButton::clicked, b, handler);
+}
+
+void Combo(QComboBox *c, void (*handler)())
+{
+    if (c)
+        QObject::connect(c, &QComboBox::textActivated, c, handler);
+}
+
+void Button(QPushButton *b, void (*handler)())
+{
+    if (b)
+        QObject::connect(b, &QPushButton::clicked, b, handler);
+}
+
+} // namespace
+
+void Button_CFG_TransmitClick()
+{
+    if (Config_Editor().TMP_Table_Files_Check_All())
+        CFG_Transmit(11);
+}
+
+void Button_CFG_ReceiveClick()
+{
+    Controller_Command_Request(12);
+}
+
+void CFG_Rows_Connect(TForm_Orvix &f)
+{
+    // Page 1.
+    Combo(f.ComboBox_CFG_SourceRPM, ComboBox_CFG_SourceRPMChange);
+    Edit(f.EditFloat_CFG_SourceRPM, EditFloat_CFG_SourceRPMChange);
+    Box(f.CheckBox_CFG_AFilterRPM, CheckBox_CFG_AFilterRPMClick);
+    Edit(f.EditFloat_CFG_FilterRPM, EditFloat_CFG_FilterRPMChange);
+    Combo(f.ComboBox_CFG_DividerRPM, ComboBox_CFG_DividerRPMChange);
+    if (f.ComboBox_CFG_DividerRPM && f.Label_CFG_DividerRPM) {
+        QLabel *label = f.Label_CFG_DividerRPM;
+        QObject::connect(f.ComboBox_CFG_DividerRPM, QOverload<int>::of(&QComboBox::highlighted), label,
+                         [label](int) { Hint_Show_Label(label); });
+    }
+    // Page 2.
+    Edit(f.EditFloat_CFG_TVapPG, EditFloat_CFG_TVapPGChange);
+    Edit(f.EditFloat_CFG_PDiffPG, EditFloat_CFG_PDiffPGChange);
+    Edit(f.EditFloat_CFG_RpmPG, EditFloat_CFG_RpmPGChange);
+    Edit(f.EditFloat_CFG_TimerPG, EditFloat_CFG_TimerPGChange);
+    Edit(f.EditFloat_CFG_IgnDelPG, EditFloat_CFG_IgnDelPGChange);
+    Box(f.CheckBox_CFG_PrechOnPG, CheckBox_CFG_PrechOnPGClick);
+    Edit(f.EditFloat_CFG_PrechTimePG, EditFloat_CFG_PrechTimePGChange);
+    Edit(f.EditFloat_CFG_PrechTempPG, EditFloat_CFG_PrechTempPGChange);
+    Box(f.CheckBox_CFG_EmerGasOnPG, CheckBox_CFG_EmerGasOnPGClick);
+    Edit(f.EditFloat_CFG_EmerGasNumPG, EditFloat_CFG_EmerGasNumPGChange);
+    Button(f.Button_CFG_EmerGasCntClearPG, Button_CFG_EmerGasCntClearPGClick);
+    Box(f.CheckBox_CFG_HotGasOnPG, CheckBox_CFG_HotGasOnPGClick);
+    Box(f.CheckBox_CFG_TempVapBreakOnPG, CheckBox_CFG_TempVapBreakOnPGClick);
+    Combo(f.ComboBox_CFG_YWfuncPG, ComboBox_CFG_YWfuncPGChange);
+    Edit(f.EditFloat_CFG_YWfuncDelPG, EditFloat_CFG_YWfuncDelPGChange);
+    Edit(f.EditFloat_CFG_YWfuncImpPG, EditFloat_CFG_YWfuncImpPGChange);
+    // Page 3.
+    Edit(f.EditFloat_CFG_PDiffLowGP, EditFloat_CFG_PDiffLowGPChange);
+    Edit(f.EditFloat_CFG_TVapGP, EditFloat_CFG_TVapGPChange);
+    Edit(f.EditFloat_CFG_TimerGP, EditFloat_CFG_TimerGPChange);
+    Box(f.CheckBox_CFG_SoundOnGP, CheckBox_CFG_SoundOnGPClick);
+    Box(f.CheckBox_CFG_OpenInjOnGP, CheckBox_CFG_OpenInjOnGPClick);
+    Box(f.CheckBox_CFG_PDiffHighOnGP, CheckBox_CFG_PDiffHighOnGPClick);
+    Edit(f.EditFloat_CFG_PDiffHighGP, EditFloat_CFG_PDiffHighGPChange);
+    Box(f.CheckBox_CFG_SoundPetOnGP, CheckBox_CFG_SoundPetOnGPClick);
+    // Page 4.
+    Box(f.CheckBox_CFG_GPG_RPM_PW_On, CheckBox_CFG_GPG_RPM_PW_OnClick);
+    Edit(f.EditFloat_CFG_GPG_RPM_PW_Petrol, EditFloat_CFG_GPG_RPM_PW_PetrolChange);
+    Edit(f.EditFloat_CFG_GPG_RPM_PW_Gas, EditFloat_CFG_GPG_RPM_PW_GasChange);
+    Box(f.CheckBox_CFG_GPG_RPM_IR_On, CheckBox_CFG_GPG_RPM_IR_OnClick);
+    Edit(f.EditFloat_CFG_GPG_RPM_IR_Petrol, EditFloat_CFG_GPG_RPM_IR_PetrolChange);
+    Box(f.CheckBox_CFG_GPG_CutOff_On, CheckBox_CFG_GPG_CutOff_OnClick);
+    Edit(f.EditFloat_CFG_GPG_CutOff_Petrol, EditFloat_CFG_GPG_CutOff_PetrolChange);
+    Box(f.CheckBox_CFG_GPG_BO_On, CheckBox_CFG_GPG_BO_OnClick);
+    Box(f.CheckBox_CFG_GPG_BO_Group_On, CheckBox_CFG_GPG_BO_Group_OnClick);
+    Box(f.CheckBox_CFG_GPG_BO_Valve_On, CheckBox_CFG_GPG_BO_Valve_OnClick);
+    Edit(f.EditFloat_CFG_GPG_BO_PressH, EditFloat_CFG_GPG_BO_PressHChange);
+    Edit(f.EditFloat_CFG_GPG_BO_PressL, EditFloat_CFG_GPG_BO_PressLChange);
+    Edit(f.EditFloat_CFG_GPG_BO_Pulse, EditFloat_CFG_GPG_BO_PulseChange);
+    Edit(f.EditFloat_CFG_GPG_BO_Period, EditFloat_CFG_GPG_BO_PeriodChange);
+    Box(f.CheckBox_CFG_GPG_PI, CheckBox_CFG_GPG_PIClick);
+    const auto rpm = RPM_Edits();
+    for (int k = 1; k <= 8; ++k)
+        if (rpm[k])
+            QObject::connect(rpm[k], &TSpinEditFloat::OnChange, rpm[k], [k] { GPG_RPM_Change(k); });
+    const std::array<TSpinEditFloat *, 8> pi = {nullptr, f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3,
+                                                f.UpDown_CFG_GPG_PI_4, f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6,
+                                                f.UpDown_CFG_GPG_PI_7};
+    for (int k = 1; k <= 7; ++k)
+        if (pi[k])
+            QObject::connect(pi[k], &TSpinEditFloat::OnChange, pi[k], [k] { GPG_PI_Change(k); });
+    // Page 5.
+    Combo(f.ComboBox_CFG_GI_Type, ComboBox_CFG_GI_TypeChange);
+    Edit(f.EditFloat_CFG_GI_Number, EditFloat_CFG_GI_NumberChange);
+    Edit(f.EditFloat_CFG_GI_Range, EditFloat_CFG_GI_RangeChange);
+    Edit(f.EditFloat_CFG_GI_MinInj, EditFloat_CFG_GI_MinInjChange);
+    Edit(f.EditFloat_CFG_GI_ImpStart, EditFloat_CFG_GI_ImpStartChange);
+    Edit(f.EditFloat_CFG_GI_ImpDC, EditFloat_CFG_GI_ImpDCChange);
+    if (f.UpDown_CFG_GI_ImpFreq)
+        QObject::connect(f.UpDown_CFG_GI_ImpFreq, &QScrollBar::valueChanged, f.UpDown_CFG_GI_ImpFreq,
+                         [] { UpDown_CFG_GI_ImpFreqChange(); });
+    if (f.Edit_CFG_GI_ImpFreq)
+        f.Edit_CFG_GI_ImpFreq->installEventFilter(new ImpFreq_Keys(f.Edit_CFG_GI_ImpFreq));
+    Box(f.CheckBox_CFG_GI_PCM_On, CheckBox_CFG_GI_PCM_OnClick);
+    Edit(f.EditFloat_CFG_GI_PCM_Fac, EditFloat_CFG_GI_PCM_FacChange);
+    Box(f.CheckBox_CFG_GI_SC_On, CheckBox_CFG_GI_SC_OnClick);
+    Box(f.CheckBox_CFG_GI_Corr_On, CheckBox_CFG_GI_Corr_OnClick);
+    Edit(f.EditFloat_CFG_GI_CorrFac, EditFloat_CFG_GI_CorrFacChange);
+    Box(f.CheckBox_CFG_GI_Season_On, CheckBox_CFG_GI_Season_OnClick);
+    Edit(f.EditFloat_CFG_GI_Season, EditFloat_CFG_GI_SeasonChange);
+    if (f.RadioButton_CFG_GI_LPG)
+        QObject::connect(f.RadioButton_CFG_GI_LPG, &QRadioButton::clicked, f.RadioButton_CFG_GI_LPG, [] { Gas_Kind_Click(true); });
+    if (f.RadioButton_CFG_GI_CNG)
+        QObject::connect(f.RadioButton_CFG_GI_CNG, &QRadioButton::clicked, f.RadioButton_CFG_GI_CNG, [] { Gas_Kind_Click(false); });
+    // Page 6.
+    if (f.CheckBox_CFG_PI_Polar_Pos)
+        QObject::connect(f.CheckBox_CFG_PI_Polar_Pos, &QCheckBox::toggled, f.CheckBox_CFG_PI_Polar_Pos, [] { Polarity_Click(true); });
+    if (f.CheckBox_CFG_PI_Polar_Neg)
+        QObject::connect(f.CheckBox_CFG_PI_Polar_Neg, &QCheckBox::toggled, f.CheckBox_CFG_PI_Polar_Neg, [] { Polarity_Click(false); });
+    for (QRadioButton *b : {f.RadioButton_CFG_PI_Inj_Seq, f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Mono})
+        if (b)
+            QObject::connect(b, &QRadioButton::clicked, b, [] {
+                if (Ready())
+                    Config_Editor().CFG_Injection_Type_Changed();
+            });
+    Box(f.CheckBox_CFG_PI_PairGas_On, CheckBox_CFG_PI_PairGas_OnClick);
+    Box(f.CheckBox_CFG_PI_Filter_On, CheckBox_CFG_PI_Filter_OnClick);
+    Edit(f.EditFloat_CFG_PI_Filter, EditFloat_CFG_PI_FilterChange);
+    Edit(f.EditFloat_CFG_PI_Filter_Fac, EditFloat_CFG_PI_Filter_FacChange);
+    Box(f.CheckBox_CFG_PI_Mazda_On, CheckBox_CFG_PI_Mazda_OnClick);
+    Box(f.CheckBox_CFG_PI_Lanos_On, CheckBox_CFG_PI_Lanos_OnClick);
+    Edit(f.EditFloat_CFG_PI_ML_Fac, EditFloat_CFG_PI_ML_FacChange);
+    Box(f.CheckBox_CFG_PI_Valvetronic_ON, CheckBox_CFG_PI_Valvetronic_ONClick);
+    Box(f.CheckBox_CFG_PI_Start_Stop_Engine_ON, CheckBox_CFG_PI_Start_Stop_Engine_ONClick);
+    Box(f.CheckBox_CFG_PI_RPM_GI_Close_ON, CheckBox_CFG_PI_RPM_GI_Close_ONClick);
+    Box(f.CheckBox_CFG_PI_Enrich_Power_On, CheckBox_CFG_PI_Enrich_Power_OnClick);
+    Edit(f.EditFloat_CFG_PI_Enrich_Power_RPM, EditFloat_CFG_PI_Enrich_Power_RPMChange);
+    Edit(f.EditFloat_CFG_PI_Enrich_Power_Time, EditFloat_CFG_PI_Enrich_Power_TimeChange);
+    Box(f.CheckBox_CFG_PI_Enrich_Press_On, CheckBox_CFG_PI_Enrich_Press_OnClick);
+    Edit(f.EditFloat_CFG_PI_Enrich_Press_Drop, EditFloat_CFG_PI_Enrich_Press_DropChange);
+    // Page 7.
+    Box(f.CheckBox_CFG_Map_Record_On, CheckBox_CFG_Map_Record_OnClick);
+    Edit(f.EditFloat_CFG_Map_TVapRec, EditFloat_CFG_Map_TVapRecChange);
+    Edit(f.EditFloat_CFG_Map_RPM_From, EditFloat_CFG_Map_RPM_FromChange);
+    Edit(f.EditFloat_CFG_Map_RPM_To, EditFloat_CFG_Map_RPM_ToChange);
+    Edit(f.UpDown_CFG_SaveMap_Num, SaveMap_Store);
+    Edit(f.UpDown_CFG_SaveMap_Period, SaveMap_Store);
+    Box(f.CheckBox_CFG_Map_Fixed_Petrol_ON, CheckBox_CFG_Map_Fixed_Petrol_ONClick);
+    Box(f.CheckBox_CFG_DIC_TurnOn, CheckBox_CFG_DIC_TurnOnClick);
+    Edit(f.EditFloat_DIC_Vacuum, EditFloat_DIC_VacuumChange);
+    // Page 8.
+    Combo(f.ComboBox_CFG_Map_Type, ComboBox_CFG_Map_TypeChange);
+    Edit(f.EditFloat_CFG_Map_PressAdj, EditFloat_CFG_Map_PressAdjChange);
+    Box(f.CheckBox_CFG_LS_On, CheckBox_CFG_LS_OnClick);
+    Combo(f.ComboBox_CFG_LS_Type, ComboBox_CFG_LS_TypeChange);
+    Radio(f.RadioButton_CFG_CS_On, RadioButton_CFG_CS_OnClick);
+    Box(f.CheckBox_CFG_CS_TurnOff_On, CheckBox_CFG_CS_TurnOff_OnClick);
+    if (f.ComboBox_CFG_TMP_Gas)
+        QObject::connect(f.ComboBox_CFG_TMP_Gas, &QComboBox::textActivated, f.ComboBox_CFG_TMP_Gas, [] { TMP_Type_Change(1); });
+    if (f.ComboBox_CFG_TMP_Vap)
+        QObject::connect(f.ComboBox_CFG_TMP_Vap, &QComboBox::textActivated, f.ComboBox_CFG_TMP_Vap, [] { TMP_Type_Change(2); });
+    if (f.ComboBox_CFG_TMP_In)
+        QObject::connect(f.ComboBox_CFG_TMP_In, &QComboBox::textActivated, f.ComboBox_CFG_TMP_In, [] { TMP_Type_Change(3); });
+    // Frame.
+    Button(f.Button_CFG_Transmit, Button_CFG_TransmitClick);
+    Button(f.Button_CFG_Receive, Button_CFG_ReceiveClick);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The change handlers of the configuration controls, one per control (pages 1..8), and their
+// connection to the controls' change and click events.
+
+class TForm_Orvix;
+
+void CFG_Rows_Connect(TForm_Orvix &f);
+
+// Page buttons of the frame.
+void Button_CFG_TransmitClick();
+void Button_CFG_ReceiveClick();

@@ -1,0 +1,287 @@
+#include "config/cfg_highlight.h"
+
+#include "core_ui/spin_edit_float.h"
+#include "link/cfg_default_values.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/f1_view.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QRadioButton>
+
+namespace {
+
+struct Painter
+{
+    TColor highlight = Color_Get(55);
+
+    // An edit: the window colour at its default, else the highlight.
+    void Edit(QWidget *w, bool at_default) const { Paint(w, at_default ? Color_Window_System : highlight); }
+    // A check box or radio button: the button face at its default, else the highlight.
+    void Box(QWidget *w, bool at_default) const { Paint(w, at_default ? Color_Button_Face : highlight); }
+    static void Window(QWidget *w) { Paint(w, Color_Window_System); }
+    static void Face(QWidget *w) { Paint(w, Color_Button_Face); }
+    // The window role for every control; an edit shows its background in the base role, a check
+    // box or radio button only when it fills its background.
+    static void Paint(QWidget *w, TColor c)
+    {
+        if (!w)
+            return;
+        Color_Back_Set(w, c);
+        if (qobject_cast<QLineEdit *>(w)) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Base, Color_To_QColor(c));
+            w->setPalette(palette);
+        } else if (qobject_cast<QAbstractButton *>(w)) {
+            w->setAutoFillBackground(true);
+        }
+    }
+};
+
+bool On(const QWidget *w)
+{
+    return w && w->isEnabled();
+}
+
+bool Ticked(const QAbstractButton *b)
+{
+    return b && b->isChecked();
+}
+
+// A control of another group of the pages, found by name.
+QWidget *Named(const char *name)
+{
+    return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+} // namespace
+
+void CFG_Defaults_Highlight()
+{
+    if (Settings.Skin_On || !Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    const Config_Class &c = Config_Object;
+    const Painter p;
+    namespace D = CFG_Default;
+
+    p.Edit(f.EditFloat_CFG_TVapPG, c.PG_Temper == D::PG_Temper);
+    p.Edit(f.EditFloat_CFG_PDiffPG, c.PG_Pressure == D::PG_Pressure);
+    p.Edit(f.EditFloat_CFG_RpmPG, c.PG_RPM == D::PG_RPM);
+    p.Edit(f.EditFloat_CFG_TimerPG, c.PG_Time == D::PG_Time);
+    p.Edit(f.EditFloat_CFG_IgnDelPG, c.PG_Delay == D::PG_Delay);
+    if (On(f.CheckBox_CFG_PrechOnPG))
+        p.Box(f.CheckBox_CFG_PrechOnPG, c.PG_Preheating == D::PG_Preheating);
+    else
+        Painter::Face(f.CheckBox_CFG_PrechOnPG);
+    if (On(f.EditFloat_CFG_PrechTimePG)) {
+        p.Edit(f.EditFloat_CFG_PrechTimePG, c.PG_Preheating_ms == D::PG_Preheating_ms);
+    } else {
+        Painter::Window(f.EditFloat_CFG_PrechTimePG);
+        Painter::Window(f.EditFloat_CFG_PrechTempPG);
+    }
+    if (On(f.EditFloat_CFG_PrechTimePG) && On(f.EditFloat_CFG_PrechTempPG))
+        p.Edit(f.EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp == D::PG_Preheating_Temp);
+    p.Box(f.CheckBox_CFG_SoundOnGP, c.GP_Buzzer == D::GP_Buzzer);
+    p.Edit(f.EditFloat_CFG_PDiffLowGP, c.GP_Pressure == D::GP_Pressure);
+    if (On(f.EditFloat_CFG_TVapGP))
+        p.Edit(f.EditFloat_CFG_TVapGP, c.GP_TempVap == D::GP_TempVap);
+    else
+        Painter::Window(f.EditFloat_CFG_TVapGP);
+    p.Edit(f.EditFloat_CFG_TimerGP, c.GP_Time == D::GP_Time);
+    if (On(f.CheckBox_CFG_GPG_RPM_PW_On)) {
+        p.Box(f.CheckBox_CFG_GPG_RPM_PW_On, c.GP_RPM_Temp == D::GP_RPM_Temp);
+    } else {
+        Painter::Face(f.CheckBox_CFG_GPG_RPM_PW_On);
+        Painter::Window(f.EditFloat_CFG_GPG_RPM_PW_Petrol);
+        Painter::Window(f.EditFloat_CFG_GPG_RPM_PW_Gas);
+    }
+    const bool pw = On(f.CheckBox_CFG_GPG_RPM_PW_On) && Ticked(f.CheckBox_CFG_GPG_RPM_PW_On);
+    if (pw) {
+        p.Edit(f.EditFloat_CFG_GPG_RPM_PW_Petrol, c.GP_RPM_Petrol == D::GP_RPM_Petrol);
+        p.Edit(f.EditFloat_CFG_GPG_RPM_PW_Gas, c.GP_RPM_Gas == D::GP_RPM_Gas);
+    } else {
+        Painter::Window(f.EditFloat_CFG_GPG_RPM_PW_Petrol);
+        Painter::Window(f.EditFloat_CFG_GPG_RPM_PW_Gas);
+    }
+    if (On(f.Label_CFG_AFilterRPM))
+        p.Box(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter == D::RPM_AutoFilter);
+    else
+        Painter::Face(f.CheckBox_CFG_AFilterRPM);
+    if (On(f.CheckBox_CFG_Map_Record_On))
+        p.Box(f.CheckBox_CFG_Map_Record_On, c.Save_Map == D::Save_Map);
+    else
+        Painter::Face(f.CheckBox_CFG_Map_Record_On);
+    p.Edit(f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap == D::SaveMap_TempVap);
+    if (On(f.Label_CFG_Map_RPM_Range)) {
+        p.Edit(f.EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From == D::SaveMap_RPM_From);
+        p.Edit(f.EditFloat_CFG_Map_RPM_To, c.SaveMap_RPM_To == D::SaveMap_RPM_To);
+    } else {
+        Painter::Window(f.EditFloat_CFG_Map_RPM_From);
+        Painter::Window(f.EditFloat_CFG_Map_RPM_To);
+    }
+    p.Edit(f.EditFloat_CFG_GI_Range, c.Inject_Range == D::Inject_Range);
+    if (On(f.Label_CFG_GI_ImpPWM)) {
+        const bool big = FW_Ident.FW_Byte_Order_Flag;
+        p.Edit(f.EditFloat_CFG_GI_ImpStart, c.Inject_Start == D::Inject_Start);
+        p.Edit(f.EditFloat_CFG_GI_ImpDC, c.Inject_Duty == (big ? D::Inject_Duty_Big : D::Inject_Duty_Small));
+        p.Edit(f.Edit_CFG_GI_ImpFreq, c.Inject_Period == (big ? D::Inject_Period_Big : D::Inject_Period_Small));
+    }
+    // The one-bar value of the stored MAP type; a type outside the records has none to compare.
+    if (c.PS_Press_Type >= 1 && c.PS_Press_Type <= MAP_Types.size())
+        p.Edit(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar == MAP_Types[c.PS_Press_Type - 1].Raw_1_Bar);
+    else
+        Painter::Window(f.EditFloat_CFG_Map_PressAdj);
+    p.Box(f.RadioButton_CFG_CS_On, c.Check_Sensors == D::Check_Sensors);
+    p.Box(f.CheckBox_CFG_CS_TurnOff_On, c.Sensor_OFF == D::Sensor_OFF);
+    p.Edit(Named("EditFloat_CFG_Fac_ND_DiffPressB"), c.Infl_DiffPress_B == D::Infl_DiffPress_B);
+    p.Edit(Named("EditFloat_CFG_Fac_ND_DiffPressS"), c.Infl_DiffPress_S == D::Infl_DiffPress_S);
+    p.Edit(Named("EditFloat_CFG_Fac_ND_TempGasB"), c.Infl_TempGas_B == D::Infl_TempGas_B);
+    p.Edit(Named("EditFloat_CFG_Fac_ND_TempGasS"), c.Infl_TempGas_S == D::Infl_TempGas_S);
+    p.Edit(Named("EditFloat_CFG_Fac_ND_Power"), c.Infl_Power == D::Infl_Power);
+    if (On(f.Label_CFG_GI_Season))
+        p.Box(f.CheckBox_CFG_GI_Season_On, c.Inject_Auto == D::Inject_Auto);
+    else
+        Painter::Face(f.CheckBox_CFG_GI_Season_On);
+    if (On(f.EditFloat_CFG_GI_Season))
+        p.Edit(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas == D::Inject_AutoTempGas);
+    else
+        Painter::Window(f.EditFloat_CFG_GI_Season);
+    p.Box(f.CheckBox_CFG_OpenInjOnGP, c.GP_Link == D::GP_Link);
+    if (On(f.Label_CFG_GI_SC))
+        p.Box(f.CheckBox_CFG_GI_SC_On, c.Inject_SC == D::Inject_SC);
+    else
+        Painter::Face(f.CheckBox_CFG_GI_SC_On);
+    if (On(f.Label_CFG_GI_PCM))
+        p.Box(f.CheckBox_CFG_GI_PCM_On, c.Inject_PMC == D::Inject_PMC);
+    else
+        Painter::Face(f.CheckBox_CFG_GI_PCM_On);
+    if (On(f.CheckBox_CFG_GI_Corr_On)) {
+        p.Box(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr == D::Inject_Corr);
+        if (Ticked(f.CheckBox_CFG_GI_Corr_On))
+            p.Edit(f.EditFloat_CFG_GI_CorrFac, c.Inject_Corr_Count == CFG_Inject_Corr_Count_Highlight);
+        else
+            Painter::Window(f.EditFloat_CFG_GI_CorrFac);
+    } else {
+        Painter::Face(f.CheckBox_CFG_GI_Corr_On);
+    }
+    if (On(f.Label_CFG_EmerGasPG))
+        p.Box(f.CheckBox_CFG_EmerGasOnPG, c.PG_GAS_Accident == D::PG_GAS_Accident);
+    else
+        Painter::Face(f.CheckBox_CFG_EmerGasOnPG);
+    const bool ml_boxes = On(f.CheckBox_CFG_PI_Mazda_On) || On(f.CheckBox_CFG_PI_Lanos_On);
+    if (ml_boxes) {
+        p.Box(f.CheckBox_CFG_PI_Mazda_On, c.MAZDA_ON_Inject == D::MAZDA_ON_Inject);
+        p.Box(f.CheckBox_CFG_PI_Lanos_On, c.LANOS_ON_Inject == D::LANOS_ON_Inject);
+        if (On(f.Label_CFG_PI_ML_Fac))
+            p.Edit(f.EditFloat_CFG_PI_ML_Fac, c.MAZDA_Factor_Inject == D::MAZDA_Factor_Inject);
+        else
+            Painter::Face(f.EditFloat_CFG_PI_ML_Fac);
+    } else {
+        Painter::Face(f.CheckBox_CFG_PI_Mazda_On);
+        Painter::Window(f.EditFloat_CFG_PI_ML_Fac);
+    }
+    if (On(f.Label_CFG_EmerGasNumPG) && On(f.Label_CFG_EmerGasPG))
+        p.Edit(f.EditFloat_CFG_EmerGasNumPG, c.GAS_Accident_Count == D::GAS_Accident_Count);
+    else
+        Painter::Window(f.EditFloat_CFG_EmerGasNumPG);
+    if (On(f.Label_CFG_PDiffHighGP))
+        p.Edit(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High == D::GP_Pressure_High);
+    else
+        Painter::Window(f.EditFloat_CFG_PDiffHighGP);
+    if (On(f.CheckBox_CFG_GPG_RPM_IR_On)) {
+        p.Box(f.CheckBox_CFG_GPG_RPM_IR_On, c.GP_RPM_Petrol_Idle_ON == D::GP_RPM_Petrol_Idle_ON);
+    } else {
+        Painter::Face(f.CheckBox_CFG_GPG_RPM_IR_On);
+        Painter::Window(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
+    }
+    if (On(f.CheckBox_CFG_GPG_RPM_IR_On) && Ticked(f.CheckBox_CFG_GPG_RPM_IR_On))
+        p.Edit(f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle == D::GP_RPM_Petrol_Idle);
+    else
+        Painter::Window(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
+    if (On(f.CheckBox_CFG_GPG_CutOff_On)) {
+        p.Box(f.CheckBox_CFG_GPG_CutOff_On, c.GP_Cut_Off_Mode_Time_ON == D::GP_Cut_Off_Mode_Time_ON);
+    } else {
+        Painter::Face(f.CheckBox_CFG_GPG_CutOff_On);
+        Painter::Window(f.EditFloat_CFG_GPG_CutOff_Petrol);
+    }
+    if (On(f.CheckBox_CFG_GPG_CutOff_On) && Ticked(f.CheckBox_CFG_GPG_CutOff_On))
+        p.Edit(f.EditFloat_CFG_GPG_CutOff_Petrol, c.GP_Cut_Off_Mode_Time == D::GP_Cut_Off_Mode_Time);
+    else
+        Painter::Window(f.EditFloat_CFG_GPG_CutOff_Petrol);
+    if (On(f.CheckBox_CFG_PI_Filter_On)) {
+        p.Box(f.CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON == D::Petrol_Filter_ON);
+    } else {
+        Painter::Face(f.CheckBox_CFG_PI_Filter_On);
+        Painter::Window(f.EditFloat_CFG_PI_Filter_Fac);
+    }
+    if (On(f.CheckBox_CFG_PI_Filter_On) && Ticked(f.CheckBox_CFG_PI_Filter_On))
+        p.Edit(f.EditFloat_CFG_PI_Filter_Fac, c.Petrol_Filter_Factor == D::Petrol_Filter_Factor);
+    else
+        Painter::Window(f.EditFloat_CFG_PI_Filter_Fac);
+    if (On(f.Label_CFG_HotGasOnPG))
+        p.Box(f.CheckBox_CFG_HotGasOnPG, c.PG_GAS_Hot_Engine == D::PG_GAS_Hot_Engine);
+    else
+        Painter::Face(f.CheckBox_CFG_HotGasOnPG);
+    if (On(f.CheckBox_CFG_PI_Enrich_Power_On)) {
+        p.Box(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON == D::Enrichment_Petrol_ON);
+    } else {
+        Painter::Face(f.CheckBox_CFG_PI_Enrich_Power_On);
+        Painter::Window(f.EditFloat_CFG_PI_Enrich_Power_RPM);
+        Painter::Window(f.EditFloat_CFG_PI_Enrich_Power_Time);
+    }
+    if (On(f.CheckBox_CFG_PI_Enrich_Power_On) && Ticked(f.CheckBox_CFG_PI_Enrich_Power_On)) {
+        p.Edit(f.EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_RPM == D::Enrichment_Petrol_RPM);
+        p.Edit(f.EditFloat_CFG_PI_Enrich_Power_Time, c.Enrichment_Petrol_mls == D::Enrichment_Petrol_mls);
+    } else {
+        Painter::Window(f.EditFloat_CFG_PI_Enrich_Power_RPM);
+        Painter::Window(f.EditFloat_CFG_PI_Enrich_Power_Time);
+    }
+    if ((On(f.CheckBox_CFG_PDiffHighOnGP) && Ticked(f.CheckBox_CFG_PDiffHighOnGP))
+        || (On(f.Label_CFG_PDiffHighGP) && f.CheckBox_CFG_PDiffHighOnGP && !f.CheckBox_CFG_PDiffHighOnGP->isEnabled()))
+        p.Edit(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High == D::GP_Pressure_High);
+    else
+        Painter::Window(f.EditFloat_CFG_PDiffHighGP);
+    if (On(f.CheckBox_CFG_GPG_BO_On) && Ticked(f.CheckBox_CFG_GPG_BO_On)) {
+        p.Box(f.CheckBox_CFG_GPG_BO_On, c.Blow_Off_Mode_ON == D::Blow_Off_Mode_ON);
+        p.Box(f.CheckBox_CFG_GPG_BO_Group_On, c.Blow_Off_Full_Group_ON == D::Blow_Off_Full_Group_ON);
+        p.Box(f.CheckBox_CFG_GPG_BO_Valve_On, c.Blow_Off_Valve_ON == D::Blow_Off_Valve_ON);
+        p.Edit(f.EditFloat_CFG_GPG_BO_PressH, c.Blow_Off_Press_High == D::Blow_Off_Press_High);
+        p.Edit(f.EditFloat_CFG_GPG_BO_PressL, c.Blow_Off_Press_Low == D::Blow_Off_Press_Low);
+        p.Edit(f.EditFloat_CFG_GPG_BO_Pulse, c.Blow_Off_Gas_Pulse == D::Blow_Off_Gas_Pulse);
+        p.Edit(f.EditFloat_CFG_GPG_BO_Period, c.Blow_Off_Gas_Period == D::Blow_Off_Gas_Period);
+    } else {
+        for (QWidget *w : {static_cast<QWidget *>(f.CheckBox_CFG_GPG_BO_On), static_cast<QWidget *>(f.CheckBox_CFG_GPG_BO_Group_On),
+                           static_cast<QWidget *>(f.CheckBox_CFG_GPG_BO_Valve_On)})
+            Painter::Face(w);
+        for (QWidget *w : {f.EditFloat_CFG_GPG_BO_PressH, f.EditFloat_CFG_GPG_BO_PressL, f.EditFloat_CFG_GPG_BO_Pulse,
+                           f.EditFloat_CFG_GPG_BO_Period})
+            Painter::Window(w);
+    }
+    if (FW_Level_64())
+        p.Edit(Named("EditFloat_CFG_Fac_ND_Turbo"), c.Infl_Turbo == D::Infl_Turbo);
+    else
+        Painter::Window(Named("EditFloat_CFG_Fac_ND_Turbo"));
+    if (FW_Level_78())
+        p.Edit(f.EditFloat_CFG_GI_MinInj, c.Inject_Min == D::Inject_Min);
+    else
+        Painter::Window(f.EditFloat_CFG_GI_MinInj);
+
+    F1_Apply_Conditions();
+
+    p.Box(f.CheckBox_CFG_PI_Enrich_Press_On, !Ticked(f.CheckBox_CFG_PI_Enrich_Press_On));
+    if (Ticked(f.CheckBox_CFG_PI_Enrich_Press_On))
+        p.Edit(f.EditFloat_CFG_PI_Enrich_Press_Drop, c.Enrichment_Petrol_RPM == CFG_PI_Extra_Vacuum_Default);
+    else
+        Painter::Window(f.EditFloat_CFG_PI_Enrich_Press_Drop);
+    if (On(f.Label_CFG_TempVapBreakOnPG))
+        p.Box(f.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON == D::PG_TempVapBreak_ON);
+    else
+        Painter::Face(f.CheckBox_CFG_TempVapBreakOnPG);
+}

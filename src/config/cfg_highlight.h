@@ -1,0 +1,12 @@
+#pragma once
+// Factory-default highlighting of the configuration pages: a control whose field differs from its
+// factory default is painted in the highlight colour (colour item 55); edits otherwise take the
+// window colour, check boxes and radio buttons the button face. Nothing is repainted while the
+// skin paints the controls (Settings.Skin_On).
+
+// The highlight default of the enrichment pressure drop (the word shared with the RPM enrichment).
+constexpr int CFG_PI_Extra_Vacuum_Default = 90;
+// The acceleration-correction cycles are compared with this whatever the firmware's default.
+constexpr int CFG_Inject_Corr_Count_Highlight = 2000;
+
+void CFG_Defaults_Highlight();

@@ -1,0 +1,224 @@
+#include "config/cfg_store.h"
+
+#include "config/cfg_highlight.h"
+#include "config/config_types.h"
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+
+#include <array>
+
+namespace {
+
+int V(const TSpinEditFloat *e)
+{
+    return e ? e->SPF_Clamp(e->Position()) : 0;
+}
+
+void Set(TSpinEditFloat *e, int value)
+{
+    if (e)
+        e->Set_Position(value);
+}
+
+void Send_And_Highlight(std::uint8_t id)
+{
+    CFG_Param_Changed(id);
+    CFG_Defaults_Highlight();
+}
+
+std::array<TSpinEditFloat *, 9> RPM_Edits(TForm_Orvix &f)
+{
+    return {nullptr,
+            f.UpDown_CFG_GPG_RPM_1,
+            f.UpDown_CFG_GPG_RPM_2,
+            f.UpDown_CFG_GPG_RPM_3,
+            f.UpDown_CFG_GPG_RPM_4,
+            f.UpDown_CFG_GPG_RPM_5,
+            f.UpDown_CFG_GPG_RPM_6,
+            f.UpDown_CFG_GPG_RPM_7,
+            f.UpDown_CFG_GPG_RPM_8};
+}
+
+std::array<TSpinEditFloat *, 8> PI_Edits(TForm_Orvix &f)
+{
+    return {nullptr,           f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3,
+            f.UpDown_CFG_GPG_PI_4, f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7};
+}
+
+} // namespace
+
+void CFG_GPG_PW_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.GP_RPM_Petrol = V(Form_Orvix->EditFloat_CFG_GPG_RPM_PW_Petrol);
+    Config_Object.GP_RPM_Gas = V(Form_Orvix->EditFloat_CFG_GPG_RPM_PW_Gas);
+    Send_And_Highlight(130);
+}
+
+void CFG_PG_RPM_Store()
+{
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
+    Config_Object.GP_RPM_Petrol_Idle = V(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
+    const bool idle = Config_Object.GP_RPM_Petrol_Idle_ON && f.CheckBox_CFG_GPG_RPM_IR_On
+                      && f.CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
+    Send_And_Highlight(idle ? 159 : 67);
+}
+
+void CFG_Map_RPM_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.SaveMap_RPM_From = V(Form_Orvix->EditFloat_CFG_Map_RPM_From);
+    Config_Object.SaveMap_RPM_To = V(Form_Orvix->EditFloat_CFG_Map_RPM_To);
+    Send_And_Highlight(132);
+}
+
+void CFG_GP_Pressure_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.GP_Pressure = V(Form_Orvix->EditFloat_CFG_PDiffLowGP);
+    if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
+        // The petrol-to-gas edit's own handler stores it (its change event runs it).
+        Set(Form_Orvix->EditFloat_CFG_PDiffPG, Config_Object.GP_Pressure + 1);
+        if (V(Form_Orvix->EditFloat_CFG_PDiffPG) != Config_Object.PG_Pressure)
+            CFG_PG_Pressure_Store();
+    }
+    Send_And_Highlight(66);
+}
+
+void CFG_PG_Pressure_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Editor().State.CFG_Page_Lock = true;
+    Config_Object.PG_Pressure = V(Form_Orvix->EditFloat_CFG_PDiffPG);
+    if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
+        Set(Form_Orvix->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
+        if (V(Form_Orvix->EditFloat_CFG_PDiffLowGP) != Config_Object.GP_Pressure)
+            CFG_GP_Pressure_Store();
+    }
+    Send_And_Highlight(66);
+}
+
+void CFG_GP_Pressure_High_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.GP_Pressure_High = V(Form_Orvix->EditFloat_CFG_PDiffHighGP);
+    Send_And_Highlight(165);
+}
+
+void CFG_GP_Time_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.GP_Time = V(Form_Orvix->EditFloat_CFG_TimerGP);
+    Send_And_Highlight(69);
+}
+
+void CFG_PG_Time_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.PG_Time = V(Form_Orvix->EditFloat_CFG_TimerPG);
+    Send_And_Highlight(82);
+}
+
+void CFG_Pressure_1_Bar_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.Pressure_1_Bar = V(Form_Orvix->EditFloat_CFG_Map_PressAdj);
+    MAP_Type_Show();
+    Send_And_Highlight(90);
+}
+
+void CFG_RPM_Filter_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.RPM_Filter = V(Form_Orvix->EditFloat_CFG_FilterRPM);
+    CFG_Param_Changed(129);
+}
+
+void CFG_Blow_Off_Press_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.Blow_Off_Press_High = V(Form_Orvix->EditFloat_CFG_GPG_BO_PressH);
+    Config_Object.Blow_Off_Press_Low = V(Form_Orvix->EditFloat_CFG_GPG_BO_PressL);
+    Send_And_Highlight(170);
+}
+
+void CFG_Blow_Off_Period_Store()
+{
+    if (!Form_Orvix || !Form_Orvix->EditFloat_CFG_GPG_BO_Period)
+        return;
+    TSpinEditFloat *e = Form_Orvix->EditFloat_CFG_GPG_BO_Period;
+    const int n = Config_Object.Inject_Num;
+    if (n > 0) {
+        e->Increment = n;
+        int d = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * n;
+        if (d % n != 0)
+            d += n - d % n;
+        const int old_minimum = e->MinValue;
+        const bool muted = e->signalsBlocked();
+        e->blockSignals(true);
+        if (d >= V(e))
+            e->Set_Position(old_minimum);
+        e->MinValue = d;
+        // The edit shows its value within the new minimum.
+        e->Set_Position(e->Position());
+        e->blockSignals(muted);
+    }
+    Config_Object.Blow_Off_Gas_Period = V(e);
+    Send_And_Highlight(170);
+}
+
+void GPG_Table_Store()
+{
+    if (!Form_Orvix)
+        return;
+    auto &table = Config_Editor().State.GPG_PET_RPM_Table;
+    const auto rpm = RPM_Edits(*Form_Orvix);
+    const auto pi = PI_Edits(*Form_Orvix);
+    for (int k = 1; k <= 8; ++k)
+        table.RPM[k] = V(rpm[k]);
+    for (int k = 1; k <= 7; ++k)
+        table.Cyc[k] = V(pi[k]);
+    table.Cyc[8] = 1;
+    CFG_Param_Changed(34);
+}
+
+void GPG_RPM_Points_Raise()
+{
+    if (!Form_Orvix)
+        return;
+    const auto rpm = RPM_Edits(*Form_Orvix);
+    for (int i = 1; i <= 7; ++i)
+        if (rpm[i] && rpm[i + 1] && V(rpm[i]) >= V(rpm[i + 1]))
+            rpm[i + 1]->Set_Position(V(rpm[i + 1]) + 100);
+    GPG_Table_Store();
+}
+
+void GPG_RPM_Points_Lower()
+{
+    if (!Form_Orvix)
+        return;
+    const auto rpm = RPM_Edits(*Form_Orvix);
+    for (int i = 7; i >= 1; --i)
+        if (rpm[i] && rpm[i + 1] && V(rpm[i]) >= V(rpm[i + 1]))
+            rpm[i]->Set_Position(V(rpm[i]) - 100);
+    GPG_Table_Store();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The small store routines shared by several change handlers of the configuration pages: each
+// reads its control(s), stores the configuration field(s), reports the parameter ID to the link
+// (CFG_Param_Changed) and recolours the controls that differ from their factory defaults, unless
+// noted.
+
+void CFG_GPG_PW_Store();            // petrol-by-RPM switch points, 130
+void CFG_PG_RPM_Store();            // switch RPM and idle petrol RPM, 159 or 67
+void CFG_Map_RPM_Store();           // map-recording RPM range, 132
+void CFG_GP_Pressure_Store();       // gas-to-petrol pressure (keeps the petrol-to-gas one above), 66
+void CFG_PG_Pressure_Store();       // petrol-to-gas pressure (sets the paging lock), 66
+void CFG_GP_Pressure_High_Store();  // 165
+void CFG_GP_Time_Store();           // 69
+void CFG_PG_Time_Store();           // 82
+void CFG_Pressure_1_Bar_Store();    // MAP one-bar value, then the MAP type shown again, 90
+void CFG_RPM_Filter_Store();        // 129, no highlighting
+void CFG_Blow_Off_Press_Store();    // 170
+void CFG_Blow_Off_Period_Store();   // period step and minimum from the cylinders and pulse, 170
+// The 15 petrol-by-RPM table edits into the table (entry 16 := 1), request 34; no highlighting.
+void GPG_Table_Store();
+// After a table RPM point went up: each later point not above the one before is raised by 100.
+void GPG_RPM_Points_Raise();
+// After a point went down: each point not below the next one is lowered by 100, from the top.
+void GPG_RPM_Points_Lower();
