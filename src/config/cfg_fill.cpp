@@ -349,6 +349,9 @@ void CFG_To_Controls()
         Calibration().FAC_Supports_To_Controls();
         Calibration().FAC_Factors_To_Controls();
         CFG_YW_Function_Show();
+        // The correction-factor view: curves or numbers, as the configuration has it.
+        Tick(f.CheckBox_CFG_Fac_Diagram, c.FAC_Diagram_ON);
+        Calibration().FAC_Page_Layout();
         GPG_Table_Show(f, c);
         Config_Editor().GI_Ratios_Show();
         Config_Editor().GI_Lock_Show();

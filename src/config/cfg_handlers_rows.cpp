@@ -1286,3 +1286,8 @@ void CFG_Rows_Connect(TForm_Orvix &f)
     Button(f.Button_CFG_Transmit, Button_CFG_TransmitClick);
     Button(f.Button_CFG_Receive, Button_CFG_ReceiveClick);
 }
+
+// The handlers that other windows run after they set the page's controls themselves (the
+// interactive view's quick lists).
+void CFG_Handler_GI_Type() { ComboBox_CFG_GI_TypeChange(); }
+void CFG_Handler_Gas_Kind(bool lpg_button) { Gas_Kind_Click(lpg_button); }

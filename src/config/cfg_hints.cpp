@@ -74,23 +74,11 @@ void For_Each_Hint_Label(F f)
     }
 }
 
-// The quick-configuration pop-up's help line while the pop-up is open.
-QLabel *Group_Help_Label()
-{
-    if (!Link_Window().CFG_Group_Open())
-        return nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *label = top->findChild<QLabel *>(QStringLiteral("Label_CFG_Group_Help")))
-            return label;
-    return nullptr;
-}
-
 void Help_Lines_Show(const QString &text)
 {
     if (Form_Orvix && Form_Orvix->Label_CFG_Hint)
         Form_Orvix->Label_CFG_Hint->setText(text);
-    if (QLabel *group = Group_Help_Label())
-        group->setText(text);
+    CFG_Group_Help_Show(text); // the pop-up's help line while it is open
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // sensor types; every other routine of the editor is a stand-in that does nothing.
 
 #include "config/config_standins.h"
+#include "config/cfg_handlers_rows.h"
 
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
@@ -119,11 +120,11 @@ public:
     void Injector_Widgets_Recolor() override { ::Injector_Widgets_Recolor(); }
     void ComboBox_CFG_GI_TypeDropDown() override { ::ComboBox_CFG_GI_TypeDropDown(); }
     void ComboBox_CFG_GI_TypeCloseUp() override { ::ComboBox_CFG_GI_TypeCloseUp(); }
-    void ComboBox_CFG_GI_TypeChange() override {}
+    void ComboBox_CFG_GI_TypeChange() override { ::CFG_Handler_GI_Type(); }
     void ComboBox_CFG_GLS_TypeChange() override { ::ComboBox_CFG_GLS_TypeChange(); }
     void ComboBox_CFG_LS_TypeChange() override { ::ComboBox_CFG_LS_TypeChange(); }
-    void RadioButton_CFG_GI_LPGClick() override {}
-    void RadioButton_CFG_GI_CNGClick() override {}
+    void RadioButton_CFG_GI_LPGClick() override { ::CFG_Handler_Gas_Kind(true); }
+    void RadioButton_CFG_GI_CNGClick() override { ::CFG_Handler_Gas_Kind(false); }
     bool Cylinder_Gas_Button_Down(int c) override { return ::Cylinder_Gas_Button_Down(c); }
     void Cylinder_Gas_Button_Set(int c, bool down) override { ::Cylinder_Gas_Button_Set(c, down); }
     bool Cylinder_Gas_Button_Enabled(int c) override { return ::Cylinder_Gas_Button_Enabled(c); }

@@ -129,8 +129,12 @@ TEST_F(FacCurvesPage, ArrowKeysReportTheChangeForTheQuietTime)
 
 TEST_F(FacCurvesPage, ViewSwitchShowsTheNumericPanelOrTheDiagram)
 {
-    auto *numeric = new QFrame(form->Panel_CFG_Fac);
-    numeric->setObjectName(QStringLiteral("Panel_CFG_Fac_Numeric"));
+    // The numeric view's panel (made here when the page has none).
+    auto *numeric = form->findChild<QFrame *>(QStringLiteral("Panel_CFG_Fac_Numeric"));
+    if (!numeric) {
+        numeric = new QFrame(form->Panel_CFG_Fac);
+        numeric->setObjectName(QStringLiteral("Panel_CFG_Fac_Numeric"));
+    }
     form->CheckBox_CFG_Fac_Diagram->click();
     EXPECT_FALSE(Config_Object.FAC_Diagram_ON);
     EXPECT_TRUE(form->Image_FAC->isHidden());

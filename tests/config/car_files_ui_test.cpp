@@ -73,27 +73,30 @@ QColor Text_Colour(const QLabel *label) { return label->palette().color(QPalette
 // A whole car file as the Windows builds write it, formed line by line: every key of the table
 // with a value the reader takes as it stands, Windows-1252 bytes in the car and owner texts
 // (0x81 and 0x8D have no character there), a memo break as 29 then 26, and a key of another
-// build in the middle.
+// build in the middle. Firmware from level 85 always shows the correction factors as curves, so
+// the file carries the curve points. The injector type is the user-defined one, whose timings a load keeps as
+// they stand (a stock type brings its own).
 QByteArray Windows_Car_File()
 {
     const QList<QPair<QByteArray, QByteArray>> values = {
         {"APP_Name", Program_Name.toLatin1()}, {"APP_Version", "5.20"}, {"APP_Date", "2020.05.25"},
         {"Program_Name", "QV - KA"}, {"Program_Version", "6.85"},
         {"Program_Date", "2019.11.02"},        {"RPM_Source", "1:4"},
-        {"Inject_Type", Injector_Type_Names.value(3).toLatin1()}, {"Inject_Num", "8"},
+        {"Inject_Type", "ANOTHER"}, {"Inject_Num", "8"},
         {"Liambda_Type", LS_Type_Names.value(2).toLatin1()},      {"Level_Type", GLS_Type_Name(2).toLatin1()},
         {"PG_Yellow_Wire", "4"},               {"Car_ID", "4711"},
         {"Car_Model", "Peugeot 206 \xE9t\xE9"}, {"User_Name", "M\xFCller \x81\x8D"},
         {"Car_Comments", "line 1\x1D\x1Aline 2"}, {"Date_Save", "07.03.2020"}, {"Date_Mounting", "01.02.2020"},
         {"GEN_RPM", "820"}, {"GEN_OBD_Short_Trim", "-3 %"}, {"OBD_Factor_IR_K", "1.02"},
         {"OBD_Protocol", "ISO 9141"}, {"Infl_DiffPress_S", "-12"}, {"OBD_ERR_Counter", "4000000000"},
-        {"Auto_Corr_MAP", "False"}, {"FAC_Diagram_ON", "False"}, {"CFG_PI_Extra_ON", "False"},
+        {"Auto_Corr_MAP", "False"}, {"FAC_Diagram_ON", "True"}, {"CFG_PI_Extra_ON", "False"},
         {"OBD_ERR_Error", "0"}, {"PS_Press_Type", "1"}, {"PS_PressOffset", "0"}, {"TS_Type", "0"},
         {"Software_ETALON", "1000"}, {"Buzzer_Petrol_Mode_ON", "False"}, // small family only
+        {"Petrol_Pass_ON", "False"}, // paired gas only with group injection
     };
     QByteArray file;
     int n = 0;
-    for (const QString &key : Car_File_Key_Order(false, false, false, 0)) {
+    for (const QString &key : Car_File_Key_Order(false, true, false, 0)) {
         const QByteArray k = key.toLatin1();
         QByteArray value;
         bool given = false;

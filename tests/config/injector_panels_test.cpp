@@ -404,6 +404,10 @@ protected:
         if (!combo) {
             combo = new QComboBox(group);
             combo->setObjectName(QStringLiteral("ComboBox_CFG_GI_Type"));
+        }
+        // The page's own box is filled at start-up; here it holds three names, one with a picture.
+        if (combo->findText(QStringLiteral("MATRIX")) < 0) {
+            combo->clear();
             combo->addItems({QStringLiteral("VALTEK 3 Om"), QStringLiteral("MATRIX"), QStringLiteral("REG")});
         }
         const char *names[] = {"EditFloat_CFG_GI_ImpStart", "EditFloat_CFG_GI_ImpDC", "Edit_CFG_GI_ImpFreq",

@@ -141,6 +141,15 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
             y += 24;
         }
     }
+    // The page's own box is filled at start-up; here it holds two names, one with a picture.
+    if (combo->findText(QStringLiteral("MATRIX")) < 0) {
+        combo->clear();
+        combo->addItems({QStringLiteral("VALTEK 3 Om"), QStringLiteral("MATRIX")});
+    }
+    for (const char *name : {"EditFloat_CFG_GI_ImpStart", "EditFloat_CFG_GI_ImpDC", "Edit_CFG_GI_ImpFreq",
+                             "UpDown_CFG_GI_ImpFreq", "EditFloat_CFG_GI_PCM_Fac", "EditFloat_CFG_GI_Season"})
+        if (QWidget *edit = form->findChild<QWidget *>(QLatin1String(name)))
+            edit->show();
     combo->view()->setCurrentIndex(combo->model()->index(combo->findText(QStringLiteral("MATRIX")), 0));
     Injector_Picture_Show();
     ASSERT_TRUE(form->Image_CFG_GI_Type);

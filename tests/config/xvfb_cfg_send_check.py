@@ -101,7 +101,7 @@ def main():
                 fail("no picture of the page")
             stride = attrs.width * 4
             x0, y0 = left - attrs.x, top - attrs.y
-            area = lambda raw: bytes(raw[(y0 + r) * stride + x0 * 4:(y0 + r) * stride + (x0 + 40) * 4] for r in range(0, 12))
+            area = lambda raw: b"".join(raw[(y0 + r) * stride + x0 * 4:(y0 + r) * stride + (x0 + 40) * 4] for r in range(0, 12))
             if area(pending_raw) == area(enabled_raw):
                 fail("the other parameters' controls were not greyed while the write was pending")
     print("configuration send: ok")

@@ -23,6 +23,8 @@
 #include "support/wait_until.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -662,7 +664,11 @@ TEST_F(F1_View_Test, GasTypeBoxOpensAndClosesTheListAndADoubleClickChoosesCng)
 {
     Config_Object.LPG_on = true;
     int cng_clicks = 0, range_shows = 0;
-    Fakes().Config_Editor.On_RadioButton_CFG_GI_CNGClick = [&] { ++cng_clicks; };
+    // The editor's handler reads the page's radio buttons into the configuration.
+    Fakes().Config_Editor.On_RadioButton_CFG_GI_CNGClick = [&] {
+        ++cng_clicks;
+        Config_Object.LPG_on = !form->RadioButton_CFG_GI_CNG->isChecked();
+    };
     Window_Fakes().Main_Window.On_ERR_Range_Show = [&] { ++range_shows; };
     Write_Design({{F1_Box_Kind::Data, Data_Box(21)}});
     F1_Design_Load();
@@ -711,7 +717,20 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
         selected_map = name;
         return 1;
     };
-    Fakes().Calibration.On_RPM_Divider_Changed = [&] { ++divider_changes; };
+    // The page's boxes hold the lists the editor fills at start-up; its handlers store the choice.
+    form->ComboBox_CFG_GI_Type->clear();
+    form->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names);
+    form->ComboBox_CFG_DividerRPM->clear();
+    for (int i = 1; i <= 10; ++i)
+        form->ComboBox_CFG_DividerRPM->addItem(QStringLiteral("1:%1").arg(i));
+    form->ComboBox_CFG_LS_Type->clear();
+    form->ComboBox_CFG_LS_Type->addItems(Counted_Array_Tail(LS_Type_Names));
+    Fakes().Config_Editor.On_ComboBox_CFG_GI_TypeChange = [&] { Config_Object.Inject_Type = form->ComboBox_CFG_GI_Type->currentText(); };
+    Fakes().Config_Editor.On_ComboBox_CFG_LS_TypeChange = [&] { Config_Object.Liambda_Type = form->ComboBox_CFG_LS_Type->currentText(); };
+    Fakes().Calibration.On_RPM_Divider_Changed = [&] {
+        ++divider_changes;
+        Config_Object.RPM_Source = form->ComboBox_CFG_DividerRPM->currentText();
+    };
     Write_Design({{F1_Box_Kind::Data, Data_Box(19)}, {F1_Box_Kind::Data, Data_Box(23)}, {F1_Box_Kind::Data, Data_Box(22)},
                   {F1_Box_Kind::Data, Data_Box(25)}});
     F1_Design_Load();
