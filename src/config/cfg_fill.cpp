@@ -1,4 +1,5 @@
 #include "config/cfg_fill.h"
+#include "config/form_cnp.h"
 
 #include "config/cfg_dependencies.h"
 #include "config/cfg_polarity.h"
@@ -363,6 +364,9 @@ void CFG_To_Controls()
         // 13. The temperature-break box, the temperature sensor types.
         Tick(f.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON);
         TMP_Types_Show();
+        // The consumption window, when it is open.
+        if (Form_CNP && Form_CNP->State.CNP_Form_Open)
+            CNP_Form_Fill();
     }
     Spin_Edits_Mute(root, false);
     Config_Editor().CFG_Defaults_Highlight();

@@ -1,4 +1,5 @@
 #include "config/gls_group.h"
+#include "config/form_cnp.h"
 
 #include "config/config_forms.h"
 #include "config/config_types.h"
@@ -249,7 +250,7 @@ void Button_CFG_GLS_SW_ModeClick()
 
 void Button_CFG_GLS_CNPClick()
 {
-    Show_Centred(Form_CNP);
+    CNP_Show();
 }
 
 // ---- Filling the group ---------------------------------------------------------------------------
