@@ -207,7 +207,7 @@ public:
     void CLB_Legend_Show(bool v) override { ::CLB_Legend_Show(v); }
     void CLB_Map_Copy_In() override { CLB_Page_Map_Copy_In(); }
     void CLB_Map_Keep() override { CLB_Page_Map_Keep(); }
-    void CLB_Map_Count() override {}
+    void CLB_Map_Count() override { CLB_Page_Map_Count(); }
     void CLB_Map_Received() override { CLB_Page_Map_Received(); }
     void CLB_Map_Tools_Enable() override { CLB_Page_Map_Tools_Enable(); }
     int CLB_Nearest_Point() override { return CLB_Page_Nearest_Point(); }
@@ -221,7 +221,7 @@ public:
     std::int32_t CLB_Scale_Y(std::int32_t d) override
     { return CLB_Page_Scale_Y(d); }
     bool DIC_Cell_Learned(int, int) override { return false; }
-    void DIC_Counters_Show(bool) override {}
+    void DIC_Counters_Show(bool v) override { CLB_DIC_Counters_Show(v); }
     int DIC_First_Column() override { return 0; }
     void DIC_Message_Place(bool) override {}
     void DIC_Texts_Load() override {}

@@ -255,6 +255,29 @@ void CLB_Legend_Hide_All()
     g.Header->hide();
     for (int n = 1; n <= 7; ++n)
         CLB_Legend_Item_Show(n, false);
+    for (int n : {5, 6})
+        if (QProgressBar *gauge = g.Gauge[size_t(n)])
+            gauge->hide();
+    // The DIC display goes with it: counters, bars, the mode line and the message area.
+    CLB_DIC_Counters_Show(false);
+    for (QWidget *w : {static_cast<QWidget *>(g.Small), static_cast<QWidget *>(g.Message)})
+        if (w)
+            w->hide();
+    if (Form_Orvix && Form_Orvix->Label_CLB_DIC_On_Off)
+        Form_Orvix->Label_CLB_DIC_On_Off->hide();
+}
+
+void CLB_DIC_Counters_Show(bool v)
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    for (QWidget *w : {static_cast<QWidget *>(f->sGauge_CLB_DIC_Gas_Cnt), static_cast<QWidget *>(f->sGauge_CLB_DIC_Pet_Cnt)})
+        if (w)
+            w->hide();
+    for (QWidget *w : {static_cast<QWidget *>(f->Image_CLB_DIC_Gas_Cnt), static_cast<QWidget *>(f->Image_CLB_DIC_Pet_Cnt)})
+        if (w)
+            w->setVisible(v);
 }
 
 void CLB_Legend_Item_Show(int n, bool v)
@@ -276,7 +299,14 @@ void CLB_Legend_Item_Text(int n, bool enabled)
     const QString value = Config_Object.FAC_Diagram_ON ? QStringLiteral(" = 1.00") : QStringLiteral(" = 0.00%");
     if (!enabled)
         g.Text[size_t(n)]->setText(n == 5 || n == 6 ? Initial_Text(n)
-                                                     : QStringLiteral("- ") + LNG_Text(QLatin1String(Item_Key[n])) + value);
+                                                     : QStringLiteral("- ") + LNG_Text(QLatin1String(Item_Key[n])) + value);    // The DIC factor readouts of configuration page 7 follow their legend items.
+    const Config_Class &c = Config_Object;
+    if (Form_Orvix && c.Auto_Corr_MAP) {
+        if (n == 6 && c.DIC_Idle_Run_ON && Form_Orvix->Label_DIC_Idle_Run_Data)
+            Form_Orvix->Label_DIC_Idle_Run_Data->setEnabled(enabled);
+        if (n == 5 && c.DIC_Power_ON && FW_Ident.FW_DIC_Power_Flag && Form_Orvix->Label_DIC_Power_Mode_Data)
+            Form_Orvix->Label_DIC_Power_Mode_Data->setEnabled(enabled);
+    }
 }
 
 void CLB_Legend_Click(int n)

@@ -738,3 +738,148 @@ void CLB_Mass_Load(CLB_Model &m, std::int32_t *map_gas, std::int32_t *map_petrol
     if (m.Env.Factor_View)
         CLB_Factors_From_Gas(m);
 }
+
+// ---- Counting the learned map -----------------------------------------------------------------------
+
+bool CLB_Proposed_Record::Present() const
+{
+    return std::any_of(Gas.begin(), Gas.end(), [](std::int32_t g) { return g != 0; });
+}
+
+void CLB_Proposed_Record::Clear()
+{
+    Gas.fill(0);
+    Petrol.fill(0);
+    Factor.fill(0);
+}
+
+std::int32_t CLB_Proposed_Factors(CLB_Model &m)
+{
+    CLB_Proposed_Record &q = m.Proposed;
+    std::int32_t largest = 0;
+    for (size_t i = 0; i < 9; ++i) {
+        const std::int64_t p = q.Petrol[i];
+        const std::int64_t f = p <= 0 ? 0 : std::int64_t(q.Gas[i]) * 10000 / p;
+        q.Factor[i] = std::int32_t(std::clamp<std::int64_t>(f, 0, std::numeric_limits<std::int32_t>::max()));
+        largest = std::max(largest, q.Factor[i]);
+    }
+    q.Factor[0] = q.Factor[1];
+    return largest;
+}
+
+CLB_Map_Count_Sums CLB_Map_Count_Calc(const CLB_Model &m, const std::int32_t *map_gas, const std::int32_t *map_petrol,
+                                      int count)
+{
+    CLB_Map_Count_Sums s;
+    if (!map_gas || !map_petrol)
+        return s;
+    const CLB_Nine &petrol = m.Points.Petrol;
+    count = std::clamp(count, 0, 32);
+    for (int n = 1; n <= count; ++n) {
+        if (map_gas[n - 1] == 0 || map_petrol[n - 1] == 0)
+            continue;
+        ++s.Pairs;
+        const std::int64_t P = std::int64_t(map_petrol[n - 1]) * 10;
+        std::int64_t G = std::int64_t(map_gas[n - 1]) * 10;
+        if (std::llabs(P - G) <= 1000)
+            continue;
+        ++s.Passed;
+        size_t u = 8; // the first point at or right of the petrol time, the last when none is
+        for (size_t i = 0; i < 9; ++i)
+            if (petrol[i] >= P) {
+                u = i;
+                break;
+            }
+        if (u == 0)
+            continue; // at or left of the first point: no segment below it
+        const std::int64_t lo = petrol[u - 1], hi = petrol[u];
+        if (!(G > lo && G < hi)) {
+            G = G <= lo ? lo : hi;
+            if (std::llabs(P - G) <= 1000)
+                continue;
+        }
+        s.Sum[u - 1] += G - P;
+        s.Sum[u] += G - P;
+        ++s.Count[u - 1];
+        ++s.Count[u];
+        ++s.Counted;
+    }
+    return s;
+}
+
+void CLB_Map_Count_Apply(CLB_Model &m, const CLB_Map_Count_Sums &sums, std::int32_t inject_range_ms)
+{
+    // Points are numbered 1..9 below (index k - 1).
+    CLB_Proposed_Record &q = m.Proposed;
+    q.Petrol = m.Points.Petrol;
+    q.Gas = m.Points.Gas;
+    const auto gas = [&](int k) -> std::int32_t & { return q.Gas[size_t(k - 1)]; };
+    const auto pet = [&](int k) -> std::int32_t & { return q.Petrol[size_t(k - 1)]; };
+    // A range of 0 (not set) would flatten the curve to nothing: the diagram's top caps it then.
+    const std::int64_t cap = inject_range_ms > 0 ? std::int64_t(inject_range_ms) * 1000 : CLB_Gas_Scale;
+    int a = 2;
+    if (m.Env.Idle_Run_Checked)
+        a = std::clamp(int(m.Diagram.Idle_Points) + 2, 2, 9);
+    bool capped = false;
+    for (int i = a; i <= 9; ++i) {
+        const std::int32_t count = sums.Count[size_t(i - 1)];
+        if (count == 0)
+            continue;
+        std::int64_t g = gas(i) + sums.Sum[size_t(i - 1)] / count;
+        if (g > cap) {
+            g = cap;
+            capped = true;
+        }
+        if (g < m.Points.Gas[0])
+            g = gas(1);
+        gas(i) = std::int32_t(g);
+    }
+    std::array<double, 10> slope{}; // [1..8]
+    for (int j = 1; j <= 8; ++j) {
+        const std::int32_t dp = pet(j + 1) - pet(j);
+        slope[size_t(j)] = dp == 0 ? 1.0 : float(std::abs(double(gas(j + 1)) - gas(j)) / dp);
+    }
+    int c = a - 1;
+    for (int i = 9; i >= a; --i)
+        if (sums.Count[size_t(i - 1)] > 0) {
+            c = i;
+            break;
+        }
+    for (int k = 1; k <= 9; ++k)
+        if (pet(k) >= 12000) {
+            c = std::max(c, k);
+            break;
+        }
+    if (c >= a && c < 9 && pet(9) > pet(c)) {
+        double d = 0;
+        if (a < c) {
+            for (int j = a - 1; j <= c; ++j)
+                d += slope[size_t(j)];
+            d /= c - (a - 1) + 1;
+        } else {
+            d = slope[size_t(c - 1)];
+        }
+        const double span = pet(9) - pet(c);
+        const std::int64_t f = std::int64_t(span * d);
+        if (gas(c) + f > cap) {
+            d = std::abs(double(cap) - gas(c)) / span;
+            capped = true;
+        } else if (gas(c) + f < 12000) {
+            d = std::abs(12000.0 - gas(c)) / span;
+        }
+        for (int k = c + 1; k <= 9; ++k)
+            gas(k) = gas(k - 1) + std::int32_t(d * (pet(k) - pet(k - 1)));
+    }
+    // Uncapped, the last point goes along the line through the first and the last point up to the
+    // top of the gas diagram (never beyond the petrol axis, never left of point 8).
+    const std::int32_t top = CLB_Gas_Scale;
+    if (!capped && gas(9) != top && gas(9) != gas(1)) {
+        const double p9 = double(top - gas(1)) / (gas(9) - gas(1)) * (pet(9) - pet(1)) + pet(1);
+        const std::int32_t petrol9 = std::int32_t(std::min<double>(p9, CLB_Petrol_Limit));
+        if (petrol9 > pet(8)) {
+            pet(9) = petrol9;
+            gas(9) = top;
+        }
+    }
+    CLB_Proposed_Factors(m);
+}

@@ -77,12 +77,22 @@ struct CLB_Environment
     bool Factor_View = false;      // the "CLB_Diagram" setting
 };
 
+// CLB_Proposed_Points: a curve proposed by counting the learned map, drawn over the curve while any
+// of its gas values is non-zero.
+struct CLB_Proposed_Record
+{
+    CLB_Nine Gas{}, Petrol{}, Factor{};
+    bool Present() const;
+    void Clear();
+};
+
 struct CLB_Model
 {
     CLB_Points_Record Points;
     CLB_Scale_Record Scale;
     CLB_Diagram_State_Record Diagram;
     CLB_Environment Env;
+    CLB_Proposed_Record Proposed;
     explicit CLB_Model(Calibration_State &s) : Points(s.CLB_Points), Scale(s.CLB_Point_Maximum), Diagram(s) {}
 };
 
@@ -151,6 +161,26 @@ bool CLB_Enrich_Point(CLB_Model &m, std::int32_t mls, bool enrichment_on, std::i
 std::int32_t CLB_Max_RPM_Constant(int injection_kind, bool pair_gas);
 // After a curve reply: selections cleared, the edge flag from petrol[8], the fixed point.
 void CLB_Curve_Received(CLB_Model &m, bool enrichment_on, std::int32_t enrichment_mls);
+
+// ---- Counting the learned map ("To count") --------------------------------------------------------
+// Per curve point (0..8) the summed corrections and their counts from the map columns in which
+// both cells are learned and petrol and gas differ by more than 1 ms.
+struct CLB_Map_Count_Sums
+{
+    int Pairs = 0;   // columns with both cells learned
+    int Passed = 0;  // of those, columns whose petrol and gas differ by more than 1000 us
+    int Counted = 0; // of those, columns that counted on a segment of the curve
+    std::array<std::int64_t, 9> Sum{};
+    std::array<std::int32_t, 9> Count{};
+};
+// Columns 1..count (cells in units of 10 us at [n - 1]).
+CLB_Map_Count_Sums CLB_Map_Count_Calc(const CLB_Model &m, const std::int32_t *map_gas, const std::int32_t *map_petrol,
+                                      int count);
+// The proposed curve from the curve and the sums (idle points as the idle box says); the gas cap
+// is inject_range_ms x 1000.
+void CLB_Map_Count_Apply(CLB_Model &m, const CLB_Map_Count_Sums &sums, std::int32_t inject_range_ms);
+// The factors of the proposed curve (factor 0 = factor 1); the largest.
+std::int32_t CLB_Proposed_Factors(CLB_Model &m);
 
 // ---- Car file (the store must hold the file) ------------------------------------------------------
 // Map cells: columns 1..count of gas and petrol (units of 10 us), count bounded by the arrays.

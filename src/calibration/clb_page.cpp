@@ -20,6 +20,9 @@
 #include "link/ident.h"
 #include "link/link_engine.h"
 #include "link/live_data.h"
+#include "core/msg.h"
+#include "mainwindow/dic_map_model.h"
+#include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_sound.h"
 #include "mainwindow/layout.h"
@@ -73,9 +76,11 @@ enum Item : int {
     Color_CLB_Diagram_Idle = 74,
     Color_CLB_Diagram_Gas = 75,
     Color_CLB_Diagram_Press = 76,
+    Color_CLB_Diagram_Calc = 78,
     Color_CLB_Diagram_Grid = 79,
     Color_CLB_Diagram_LineA = 81,
     Color_CLB_Diagram_PointA = 82,
+    Color_CLB_Diagram_CalcA = 83,
     Color_CLB_Factor_BG = 84,
     Color_CLB_Factor_TXT = 85,
     Color_CLB_Map_Point_Line = 86,
@@ -111,9 +116,9 @@ void Env_Refresh()
     m.Env.Idle_Run_Checked = F() && Checked(F()->CheckBox_CLB_IdleRun);
 }
 
-int Map_Count()
+// The learned map's column count from the controller, never beyond the cell arrays.
+int DIC_Column_Count()
 {
-    // The controller's column count, never beyond the cell arrays.
     return std::clamp(Decoders.CLB_Map_Cells, 0, 32);
 }
 
@@ -155,7 +160,7 @@ void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
     if (!cells)
         return;
     auto &previous = gas ? CLB_Page.Map_Gas_Previous : CLB_Page.Map_Petrol_Previous;
-    const int count = std::min(in.Map_Count, 32);
+    const int count = std::min(in.Map_Columns, 32);
     const int first = Calibration.Registered() ? Calibration().DIC_First_Column() : 0;
     QPoint last;
     bool have_last = false;
@@ -170,7 +175,7 @@ void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
                 Main_Window().Sound_Event(gas ? (previous[size_t(n)] == 0 ? 2 : 4) : (previous[size_t(n)] == 0 ? 3 : 5));
             previous[size_t(n)] = cell;
         }
-        const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Count));
+        const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Columns));
         const int x = CLB_Petrol_To_X(m, cell * 10);
         p.setBrush(Qt::NoBrush);
         p.setPen(n == 1 ? QPen(Col(Color_CLB_Map_Point_Line), 2) : QPen(Qt::black, 1));
@@ -182,6 +187,9 @@ void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
         if (have_last)
             p.drawLine(last, QPoint(x, y));
         Ellipse(p, x, y, 2, colour, 4, true);
+        // The cell the pointer reads in the DIC map window.
+        if (in.Pointed_Kind == (gas ? DIC_Readout_Gas_Cell : DIC_Readout_Petrol_Cell) && in.Pointed_Column == n)
+            Ellipse(p, x, y, 7, Qt::red, 2, false);
         last = QPoint(x, y);
         have_last = true;
     }
@@ -192,14 +200,14 @@ void Map_Pairs_Draw(QPainter &p, const CLB_Draw_Input &in)
     if (!in.Map_Gas || !in.Map_Petrol)
         return;
     const CLB_Model &m = CLB();
-    const int count = std::min(in.Map_Count, 32);
+    const int count = std::min(in.Map_Columns, 32);
     for (int n = 1; n <= count; ++n) {
         const std::int32_t g = in.Map_Gas[n - 1], pt = in.Map_Petrol[n - 1];
         if (g == 0 || pt == 0)
             continue;
         if (!(g * 10 > m.Points.Petrol[2] && std::abs(g - pt) > 100))
             continue;
-        const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Count));
+        const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Columns));
         int x1 = CLB_Petrol_To_X(m, g * 10), x2 = CLB_Petrol_To_X(m, pt * 10);
         if (x1 > x2)
             std::swap(x1, x2);
@@ -480,6 +488,19 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
             p.drawRect(box);
         }
     }
+    // 3. The proposed curve.
+    if (m.Proposed.Present()) {
+        const CLB_Nine &proposed = factor ? m.Proposed.Factor : m.Proposed.Gas;
+        std::array<QPoint, 9> q;
+        for (size_t i = 0; i < 9; ++i)
+            q[i] = {CLB_Petrol_To_X(m, m.Proposed.Petrol[i]), CLB_Value_To_Y(m, proposed[i])};
+        const QColor calc = Col(factor ? Color_CLB_Diagram_CalcA : Color_CLB_Diagram_Calc);
+        p.setPen(QPen(calc, 2));
+        for (size_t i = 1; i < 9; ++i)
+            p.drawLine(q[i - 1], q[i]);
+        for (size_t i = 1; i < 9; ++i)
+            Ellipse(p, q[i].x(), q[i].y(), 3, calc, 4, true);
+    }
     // 4. The curve.
     p.setPen(QPen(Col(factor ? Color_CLB_Diagram_LineA : Color_CLB_Diagram_Line), 2));
     for (size_t i = 1; i < 9; ++i)
@@ -594,7 +615,9 @@ void CLB_Page_Diagram_Draw()
     CLB_Model &m = CLB();
     if (m.Env.Factor_View) {
         m.Diagram.Gas_Selected = m.Diagram.Factor_Selected;
-        const std::int32_t largest = CLB_Factors_From_Gas(m);
+        std::int32_t largest = CLB_Factors_From_Gas(m);
+        if (m.Proposed.Present())
+            largest = std::max(largest, CLB_Proposed_Factors(m));
         const std::int32_t scale = CLB_Factor_Scale_For(largest);
         if (scale != m.Scale.Max)
             CLB_Scale_Set(m, scale);
@@ -608,7 +631,11 @@ void CLB_Page_Diagram_Draw()
     in.Live_Press_KPa = Live.Live_Press_Coll;
     in.Map_Gas = Decoders.CLB_Map_Gas;
     in.Map_Petrol = Decoders.CLB_Map_Petrol;
-    in.Map_Count = Map_Count();
+    in.Map_Columns = DIC_Column_Count();
+    if (Form_DIC_MAP && DIC_Map_State.Dashboard_Open) {
+        in.Pointed_Kind = DIC_Map_State.Readout_Kind;
+        in.Pointed_Column = DIC_Map_State.Hover_Column;
+    }
     const QImage plot = CLB_Plot_Draw(in);
     QImage image(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
     {
@@ -850,6 +877,7 @@ void CLB_Page_Geometry_Init()
             if (Link_Connected)
                 Action_Queue_Add(31);
         });
+        QObject::connect(f->Button_CLB_CountMap, &QPushButton::clicked, f, [] { Calibration().CLB_Map_Count(); });
         QObject::connect(f->Button_CLB_Sound, &QPushButton::clicked, f, [](bool down) {
             if (Form_Sound && Form_Sound->CheckBox_Sound) {
                 Form_Sound->CheckBox_Sound->setChecked(down);
@@ -1009,7 +1037,7 @@ void CLB_Page_Map_Keep()
 
 void CLB_Page_Map_Received()
 {
-    const int count = Map_Count();
+    const int count = DIC_Column_Count();
     bool any = false, any_previous = false;
     for (int n = 1; n <= count; ++n) {
         any = any || Decoders.CLB_Map_Gas[n - 1] != 0;
@@ -1038,13 +1066,13 @@ std::int32_t CLB_Page_Scale_Y(std::int32_t v)
 
 void CLB_Page_Car_File_Write()
 {
-    CLB_Mass_Save(CLB(), Decoders.CLB_Map_Gas, Decoders.CLB_Map_Petrol, Map_Count());
+    CLB_Mass_Save(CLB(), Decoders.CLB_Map_Gas, Decoders.CLB_Map_Petrol, DIC_Column_Count());
 }
 
 void CLB_Page_Car_File_Read()
 {
     Env_Refresh();
-    const int count = Link_Connected ? Map_Count() : 32;
+    const int count = Link_Connected ? DIC_Column_Count() : 32;
     CLB_Mass_Load(CLB(), Decoders.CLB_Map_Gas, Decoders.CLB_Map_Petrol, count, !Link_Connected);
     if (!Link_Connected && count > Decoders.CLB_Map_Cells)
         Decoders.CLB_Map_Cells = count;

@@ -29,7 +29,8 @@ struct CLB_Draw_Input
     std::int32_t Live_Gas = 0;    // us
     std::int32_t Live_Press_KPa = 0;
     const std::int32_t *Map_Gas = nullptr, *Map_Petrol = nullptr; // columns 1..count at [n - 1], 10 us
-    int Map_Count = 0;
+    int Map_Columns = 0; // the learned map's column count
+    int Pointed_Kind = 0, Pointed_Column = 0; // what the DIC map window's pointer reads (kind 10 gas, 3 petrol)
 };
 
 // The plot (plot width x height) as the Part's drawing order makes it.
@@ -81,6 +82,8 @@ void CLB_Page_Map_Copy_In();
 void CLB_Page_Map_Keep();
 void CLB_Page_Map_Received();
 void CLB_Page_Map_Tools_Enable();
+// "To count": the curve proposed by the learned map, shown and, on the user's word, taken and sent.
+void CLB_Page_Map_Count();
 std::int32_t CLB_Page_Scale_X(std::int32_t v);
 std::int32_t CLB_Page_Scale_Y(std::int32_t v);
 void CLB_Page_Car_File_Write();
@@ -96,6 +99,8 @@ void CLB_Legend_Item_Show(int n, bool v);
 void CLB_Legend_Item_Text(int n, bool enabled);
 void CLB_Legend_Click(int n);
 void CLB_Legend_Buttons_Apply();
+// Both DIC counters hidden, both DIC bar images shown or hidden.
+void CLB_DIC_Counters_Show(bool v);
 // After a curve reply (the link's decoder has written the points).
 void CLB_Page_Curve_Received();
 // The link is lost: idle points 0, the idle box unticked.

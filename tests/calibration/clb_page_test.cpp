@@ -14,12 +14,17 @@
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/wait_until.h"
 #include "core_ui/user_font.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +82,36 @@ protected:
             if (Action_Queue.Slot[i] == code)
                 return true;
         return false;
+    }
+
+    // The "To count" question or warning showing, null when none.
+    static QMessageBox *Map_Message()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("CLB_Map_Msg") && w->isVisible())
+                return static_cast<QMessageBox *>(w);
+        return nullptr;
+    }
+    // Answers the message with the given key; false when it is not the one showing.
+    static bool Answer(const char *key, const char *button)
+    {
+        QMessageBox *box = nullptr;
+        if (!Wait_Until([&] { return (box = Map_Message()) != nullptr; }, std::chrono::milliseconds(2000), key))
+            return false;
+        if (box->property("Message_Key").toString() != QLatin1String(key))
+            return false;
+        const QPointer<QMessageBox> answered = box;
+        box->findChild<QPushButton *>(QLatin1String(button))->click();
+        return Wait_Until([&] { return !answered || !answered->isVisible(); }, std::chrono::milliseconds(2000),
+                          "message closed");
+    }
+    static int Count_Colour(const QImage &image, const QColor &colour)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
     }
 
     TForm_Orvix *form = nullptr;
@@ -188,6 +223,128 @@ TEST_F(CalibrationPage, MapColumnsFromTheControllerAreBoundedByTheCells)
     EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("MAP_Gas_33")).has_value());
     PRM_Free();
     Decoders = Decoders_State_Class{};
+}
+
+TEST_F(CalibrationPage, CountingTheMapProposesACurveAndTakesItOnTheUsersWord)
+{
+    // Color_CLB_Diagram_Calc bright, the rest dark.
+    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return item == 78 ? TColor(0x00FF00) : TColor(item); };
+    const QColor calc = TColor_To_QColor(0x00FF00);
+    Link_Connected = true;
+    Config_Object.Inject_Range = 30;
+    Decoders.CLB_Map_Cells = 16;
+    Decoders.CLB_Map_Petrol[4] = 600; // 6 ms of petrol learned at 4.5 ms of gas: point 3 too high
+    Decoders.CLB_Map_Gas[4] = 450;
+    const CLB_Nine before = CLB().Points.Gas;
+    for (const char *transmit : {"No", "Yes"}) {
+        Action_Queue_Clear();
+        form->Button_CLB_CountMap->click();
+        EXPECT_TRUE(Queued(28)) << "the maps are read again";
+        ASSERT_TRUE(Answer("Error_MAP_Ctrl", "Yes"));
+        // The proposal is drawn over the curve while the second question waits.
+        EXPECT_TRUE(CLB().Proposed.Present());
+        EXPECT_GT(Count_Colour(CLB_Page.Last_Image, calc), 20);
+        EXPECT_LT(CLB().Proposed.Gas[3], before[3]);
+        ASSERT_TRUE(Answer("Error_MAP_Ctrl_Transmit", transmit));
+        EXPECT_FALSE(CLB().Proposed.Present()) << transmit;
+        EXPECT_EQ(Count_Colour(CLB_Page.Last_Image, calc), 0) << transmit;
+        if (QLatin1String(transmit) == QLatin1String("No")) {
+            EXPECT_EQ(CLB().Points.Gas, before);
+            EXPECT_FALSE(Queued(29));
+        }
+    }
+    EXPECT_LT(CLB().Points.Gas[3], before[3]);
+    EXPECT_EQ(CLB().Points.Gas[8], 32000);
+    EXPECT_TRUE(Queued(29)) << "sent after the map of table 41 was read";
+    Window_Fakes().Main_Window.On_Color_Get = nullptr;
+    Decoders = Decoders_State_Class{};
+}
+
+TEST_F(CalibrationPage, CountingWithoutUsablePairsOnlyWarns)
+{
+    struct Case
+    {
+        std::int32_t petrol, gas; // cells, 10 us
+        const char *key;
+    } const cases[] = {{0, 0, "Error_MAP_Ctrl_No_Pair"}, {600, 550, "Error_MAP_Ctrl_No_Calc"}};
+    for (const Case &c : cases) {
+        Decoders = Decoders_State_Class{};
+        Decoders.CLB_Map_Cells = 16;
+        Decoders.CLB_Map_Petrol[4] = c.petrol;
+        Decoders.CLB_Map_Gas[4] = c.gas;
+        const CLB_Nine before = CLB().Points.Gas;
+        form->Button_CLB_CountMap->click();
+        ASSERT_TRUE(Answer(c.key, "OK")) << c.key;
+        EXPECT_FALSE(CLB().Proposed.Present());
+        EXPECT_EQ(CLB().Points.Gas, before);
+    }
+    Decoders = Decoders_State_Class{};
+}
+
+TEST_F(CalibrationPage, TheCellTheDicWindowPointsAtIsRingedInRed)
+{
+    std::int32_t gas[32] = {}, petrol[32] = {};
+    gas[4] = 800;
+    petrol[4] = 600;
+    CLB_Draw_Input in;
+    in.Grid = false;
+    in.Map_Gas = gas;
+    in.Map_Petrol = petrol;
+    in.Map_Columns = 16;
+    const auto red = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return n;
+    };
+    EXPECT_EQ(red(CLB_Plot_Draw(in)), 0);
+    struct Case
+    {
+        int kind, column;
+        bool ringed;
+    } const cases[] = {{10, 5, true}, {3, 5, true}, {10, 6, false}, {4, 5, false}};
+    for (const Case &c : cases) {
+        in.Pointed_Kind = c.kind;
+        in.Pointed_Column = c.column;
+        EXPECT_EQ(red(CLB_Plot_Draw(in)) > 20, c.ringed) << c.kind << " " << c.column;
+    }
+}
+
+TEST_F(CalibrationPage, HidingTheLegendHidesTheDicDisplayAndTheReadoutsFollowTheItems)
+{
+    Calibration().CLB_Legend_Create();
+    form->Image_CLB_DIC_Gas_Cnt->show();
+    form->sGauge_CLB_DIC_Gas_Cnt->show();
+    form->Label_CLB_DIC_On_Off->show();
+    CLB_Page.Legend.Gauge[5]->show();
+    CLB_Legend_Hide_All();
+    EXPECT_TRUE(form->Image_CLB_DIC_Gas_Cnt->isHidden());
+    EXPECT_TRUE(form->sGauge_CLB_DIC_Gas_Cnt->isHidden());
+    EXPECT_TRUE(form->Label_CLB_DIC_On_Off->isHidden());
+    EXPECT_TRUE(CLB_Page.Legend.Gauge[5]->isHidden());
+    EXPECT_TRUE(CLB_Page.Legend.Header->isHidden());
+    Calibration().DIC_Counters_Show(true);
+    EXPECT_FALSE(form->Image_CLB_DIC_Pet_Cnt->isHidden());
+    EXPECT_TRUE(form->sGauge_CLB_DIC_Pet_Cnt->isHidden());
+
+    Config_Object.Auto_Corr_MAP = true;
+    Config_Object.DIC_Idle_Run_ON = true;
+    Config_Object.DIC_Power_ON = true;
+    for (bool power_feature : {false, true}) {
+        FW_Ident.FW_DIC_Power_Flag = power_feature;
+        form->Label_DIC_Idle_Run_Data->setEnabled(true);
+        form->Label_DIC_Power_Mode_Data->setEnabled(true);
+        Calibration().CLB_Legend_Item_Text(6, false);
+        Calibration().CLB_Legend_Item_Text(5, false);
+        EXPECT_FALSE(form->Label_DIC_Idle_Run_Data->isEnabled());
+        EXPECT_EQ(form->Label_DIC_Power_Mode_Data->isEnabled(), !power_feature) << power_feature;
+    }
+    Config_Object.Auto_Corr_MAP = false; // without DIC the readouts are left alone
+    Calibration().CLB_Legend_Item_Text(6, true);
+    EXPECT_FALSE(form->Label_DIC_Idle_Run_Data->isEnabled());
 }
 
 } // namespace
