@@ -591,8 +591,15 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
         }
     }
     for (QLabel *l : {f ? f->Label_CLB_Min_Petrol_Data : nullptr, f ? f->Label_CLB_Max_RPM_Data : nullptr})
-        if (l)
+        if (l) {
             l->setVisible(!l->text().isEmpty()); // an empty readout leaves no box on the diagram
+            // The box as wide as its text, so it hides no more of the diagram than it must.
+            const QRect r = GEN_Design_Rect(l);
+            const double scale = r.width() > 0 && l->width() > 0 ? double(l->width()) / r.width() : 1.0;
+            const int width = std::max(40, int(l->fontMetrics().horizontalAdvance(l->text()) / scale) + 8);
+            if (!l->text().isEmpty() && r.width() != width)
+                GEN_Set_Design_Rect(l, r.x(), r.y(), width, r.height());
+        }
     return image;
 }
 

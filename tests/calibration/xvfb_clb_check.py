@@ -5,7 +5,7 @@ under xvfb-run; CTest does):
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/calibration/xvfb_clb_check.py \
         <build folder> <folder for the pictures>
 
-1. tools/simulate --no-build --curve <a known curve> with Send_Immediately on: once the program polls,
+1. tools/simulate --no-build --curve <a known curve> --map <a learned map> with Send_Immediately on: once the program polls,
    the keys "3", Up, Up on page 0 must give exactly one curve write (command 51), not before 0.6 s
    after the last key, in which only point 3's gas value differs from the simulator's curve (the
    two Up steps: 7520 -> 7550 -> 7600). Pictures: clb_gas.png (the point still selected) and, after
@@ -22,6 +22,11 @@ from xvfb_simulated import arguments, open_display, read_text, sim_log_path, sim
 CURVE = [(0, 2000), (2000, 3840), (4000, 5680), (6000, 7520), (9000, 10280), (12000, 13040), (16000, 14440),
          (20000, 15880), (25000, 17680)]
 CURVE_ARG = ",".join(f"{p}:{g}" for p, g in CURVE)
+# A learned map (petrol:gas us per column from 1): cells up the pressure axis, two pairs more than
+# 1 ms apart.
+MAP = [(0, 0), (2300, 2600), (2700, 2900), (3100, 3300), (3600, 3500), (4100, 4400), (4700, 5100), (5300, 6600),
+       (6000, 7500), (6800, 7100), (7600, 7800), (8500, 8300)]
+MAP_ARG = ",".join(f"{p}:{g}" for p, g in MAP)
 
 
 def point_ids(i):
@@ -67,7 +72,7 @@ def main():
     build, out = arguments()
     d, root = open_display()
     log_path = sim_log_path(build)
-    sim_args = ["--curve", CURVE_ARG, "--steady", "--factors", "128,131,125,128,128"]
+    sim_args = ["--curve", CURVE_ARG, "--steady", "--factors", "128,131,125,128,128", "--map", MAP_ARG]
 
     # 1. Gas view: a digit and two arrows give one curve write after the quiet time.
     with simulated_program(build, sim_args=sim_args, settings={"Send_Immediately": "True", "CLB_Diagram": "False"}) as run:

@@ -59,4 +59,30 @@ TEST(SimCalibration, BadValuesAreRefused)
     EXPECT_EQ(Sim_Options_Parse({QStringLiteral("--curve")}, o, error), Sim_Parse_Result::Error);
 }
 
+TEST(SimCalibration, LearnedMapFromTheCommandLine)
+{
+    Sim_Options o;
+    QString error;
+    ASSERT_EQ(Sim_Options_Parse({QStringLiteral("--map"), QStringLiteral("2560:2560,3840:4480,0:0,6400:6000")}, o, error),
+              Sim_Parse_Result::Run)
+        << qPrintable(error);
+    Sim_Controller c(o.firmware);
+    Sim_Options_Apply(o, c);
+    for (int command : {39, 41}) {
+        const QByteArray gas = c.map_table(command);
+        ASSERT_EQ(gas.size(), 32);
+        EXPECT_EQ(quint8(gas[0]), 20);
+        EXPECT_EQ(quint8(gas[1]), 35);
+        EXPECT_EQ(quint8(gas[2]), 0);
+        EXPECT_EQ(quint8(gas[3]), 47);
+        EXPECT_EQ(quint8(gas[4]), 0) << "a column not given is not learned";
+    }
+    EXPECT_EQ(quint8(c.map_table(40)[1]), 30);
+    EXPECT_EQ(quint8(c.map_table(42)[3]), 50);
+    for (const char *bad : {"x:1", "9000:100", "100:100,40000:1", "1:2:3"}) {
+        Sim_Options b;
+        EXPECT_EQ(Sim_Options_Parse({QStringLiteral("--map"), QLatin1String(bad)}, b, error), Sim_Parse_Result::Error) << bad;
+    }
+}
+
 } // namespace

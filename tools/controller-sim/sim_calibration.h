@@ -5,6 +5,8 @@
 //   --curve P0:G0,P1:G1,...,P8:G8   the curve, nine petrol:gas pairs in microseconds
 //   --factors A,B,C,D,E             the five reported correction-factor bytes of the status block
 //                                   (128 = 1.00)
+//   --map P1:G1,P2:G2,...           the learned map, petrol:gas microseconds per column from 1
+//                                   (0 = not learned; the columns not given are not learned)
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,7 @@ struct Sim_Calibration_Options
 {
     std::vector<std::pair<int, int>> curve; // nine (petrol, gas) pairs, or none
     std::vector<int> factors;               // five bytes, or none
+    std::vector<std::pair<int, int>> map;   // (petrol, gas) per column from 1, or none
 };
 
 // Takes args[i] (and its value) when it is one of the options above: true with ok telling whether

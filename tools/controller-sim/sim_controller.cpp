@@ -286,6 +286,12 @@ QByteArray Sim_Controller::map_table(int command) const
     return maps_[size_t(command - 39)].left(lengths_.p39);
 }
 
+void Sim_Controller::set_map_table(int command, const QByteArray &bytes)
+{
+    if (command >= 39 && command <= 42)
+        maps_[size_t(command - 39)] = bytes.leftJustified(256, char(0), true);
+}
+
 void Sim_Controller::set_work_mode(int mode)
 {
     if (mode == 1 || mode == 2 || mode == 4)

@@ -130,6 +130,7 @@ public:
     QByteArray curves() const { return curves_; }     // correction curves 1 .. 4, 128 bytes
     QByteArray curve5() const { return curve5_; }     // fifth curve and RPM points, 64 bytes
     QByteArray map_table(int command) const;          // 39 .. 42
+    void set_map_table(int command, const QByteArray &bytes); // 39 .. 42 (the calibration options)
     QByteArray obd_err_settings() const { return obd_err_; }
     quint16 control_word() const { return control_word_; }
     QByteArray last_direct_control() const { return direct_control_; }
