@@ -871,14 +871,20 @@ void CLB_Map_Count_Apply(CLB_Model &m, const CLB_Map_Count_Sums &sums, std::int3
             gas(k) = gas(k - 1) + std::int32_t(d * (pet(k) - pet(k - 1)));
     }
     // Uncapped, the last point goes along the line through the first and the last point up to the
-    // top of the gas diagram (never beyond the petrol axis, never left of point 8).
+    // top of the gas diagram. Where the line leaves through the right edge first, the point stays on
+    // the line at that edge: put in the top corner it would ask for far more gas than the line does.
+    // It never goes left of point 8.
     const std::int32_t top = CLB_Gas_Scale;
-    if (!capped && gas(9) != top && gas(9) != gas(1)) {
+    if (!capped && gas(9) != top && gas(9) != gas(1) && pet(9) != pet(1)) {
         const double p9 = double(top - gas(1)) / (gas(9) - gas(1)) * (pet(9) - pet(1)) + pet(1);
-        const std::int32_t petrol9 = std::int32_t(std::min<double>(p9, CLB_Petrol_Limit));
+        std::int32_t petrol9 = std::int32_t(p9), gas9 = top;
+        if (p9 > CLB_Petrol_Limit) {
+            petrol9 = CLB_Petrol_Limit;
+            gas9 = gas(1) + std::int32_t(double(gas(9) - gas(1)) / (pet(9) - pet(1)) * (CLB_Petrol_Limit - pet(1)));
+        }
         if (petrol9 > pet(8)) {
             pet(9) = petrol9;
-            gas(9) = top;
+            gas(9) = gas9;
         }
     }
     CLB_Proposed_Factors(m);

@@ -83,21 +83,51 @@ TEST(MapCount, ColumnsBeyondTheControllersCountOrTheCellsAreIgnored)
     EXPECT_EQ(s.Counted, 0);
 }
 
-TEST(MapCount, ProposedCurveCorrectsExtrapolatesAndReachesTheTop)
+TEST(MapCount, ProposedCurveCorrectsAndExtrapolatesTheTop)
 {
     Fixture f;
     f.Column(5, 6000, 4500); // points 2 and 3 (1-based 3 and 4) lowered by 1.5 ms
     CLB_Map_Count_Apply(f.m, f.Count(), 30);
     const CLB_Model &m = f.m;
     // Corrected points; the top from point 5 (the first at 12 ms) on with the mean slope of the
-    // segments 1..6 (1 + 0.25 + 1 + 1.5 + 1 + 1) / 6; uncapped, point 8 goes up to the top.
-    EXPECT_EQ(m.Proposed.Gas, (CLB_Nine{2000, 4000, 4500, 6500, 11000, 14000, 17833, 21666, 32000}));
+    // segments 1..6 (1 + 0.25 + 1 + 1.5 + 1 + 1) / 6. The line through points 0 and 8 leaves
+    // through the right edge below the top, so point 8 stays where it is on that line.
+    EXPECT_EQ(m.Proposed.Gas, (CLB_Nine{2000, 4000, 4500, 6500, 11000, 14000, 17833, 21666, 26457}));
     EXPECT_EQ(m.Proposed.Petrol, m.Points.Petrol);
     // The curve itself is untouched, the factors of the proposal follow it.
     EXPECT_EQ(m.Points.Gas[2], 6000);
-    EXPECT_EQ(m.Proposed.Factor[8], 32000 * 10000 / 25000);
+    EXPECT_EQ(m.Proposed.Factor[8], 26457 * 10000 / 25000);
     EXPECT_EQ(m.Proposed.Factor[0], m.Proposed.Factor[1]);
     EXPECT_TRUE(m.Proposed.Present());
+}
+
+TEST(MapCount, TheLastPointGoesAlongTheLineThroughTheEndsToTheTop)
+{
+    struct Case
+    {
+        const char *what;
+        CLB_Nine petrol, gas;
+        std::int32_t petrol8, gas8;
+    } const cases[] = {
+        // 3 us of gas per us of petrol from 2 ms: the top (32 ms) is reached at 10 ms of petrol.
+        {"the top within the petrol axis", {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000},
+         {2000, 5000, 8000, 11000, 14000, 17000, 20000, 23000, 26000}, 10000, 32000},
+        // The line meets the right edge at 27 ms: the point stays on it there, not in the corner.
+        {"the right edge before the top", {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000},
+         {2000, 4000, 6000, 8000, 11000, 14000, 18000, 22000, 27000}, 25000, 27000},
+        {"a point 8 short of the axis goes to the edge on the line", {0, 2000, 4000, 6000, 9000, 12000, 14000, 16000, 20000},
+         {2000, 3000, 4000, 5000, 6500, 8000, 9000, 10000, 12000}, 25000, 14500},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        f.m.Points.Petrol = c.petrol;
+        f.m.Points.Gas = c.gas;
+        CLB_Map_Count_Apply(f.m, CLB_Map_Count_Sums{}, 30); // nothing counted: only the last point moves
+        EXPECT_EQ(f.m.Proposed.Petrol[8], c.petrol8) << c.what;
+        EXPECT_EQ(f.m.Proposed.Gas[8], c.gas8) << c.what;
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(f.m.Proposed.Gas[i], c.gas[i]) << c.what << " point " << i;
+    }
 }
 
 TEST(MapCount, TheInjectionRangeCapsTheTopAndKeepsTheLastPoint)

@@ -11,6 +11,8 @@
 #include "link/ident.h"
 #include "core/prm_file.h"
 #include "link/live_data.h"
+#include "core_ui/lng_apply.h"
+#include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -18,6 +20,9 @@
 #include "core_ui/user_font.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -254,7 +259,7 @@ TEST_F(CalibrationPage, CountingTheMapProposesACurveAndTakesItOnTheUsersWord)
         }
     }
     EXPECT_LT(CLB().Points.Gas[3], before[3]);
-    EXPECT_EQ(CLB().Points.Gas[8], 32000);
+    EXPECT_NE(CLB().Points.Gas, before);
     EXPECT_TRUE(Queued(29)) << "sent after the map of table 41 was read";
     Window_Fakes().Main_Window.On_Color_Get = nullptr;
     Decoders = Decoders_State_Class{};
@@ -345,6 +350,55 @@ TEST_F(CalibrationPage, HidingTheLegendHidesTheDicDisplayAndTheReadoutsFollowThe
     Config_Object.Auto_Corr_MAP = false; // without DIC the readouts are left alone
     Calibration().CLB_Legend_Item_Text(6, true);
     EXPECT_FALSE(form->Label_DIC_Idle_Run_Data->isEnabled());
+}
+
+// The calibration page on an X server while "To count" asks whether to send its proposal: the
+// proposed curve over the curve, the learned cells and pairs (tests/CMakeLists.txt runs it under
+// xvfb-run and keeps the picture in xvfb_clb/clb_proposed.png).
+TEST_F(CalibrationPage, XvfbProposedCurvePicture)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    // The stock colour scheme and the language texts, as the program shows them.
+    Color_Defaults();
+    Color_Cache_Refresh();
+    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(item); };
+    LNG_Apply_Main();
+    Settings.CLB_Map_Points = true;
+    Settings.CLB_View_Grid = true;
+    Config_Object.Inject_Range = 30;
+    Decoders.CLB_Map_Cells = 32;
+    const std::pair<int, int> map[] = {{230, 260}, {310, 330}, {410, 440}, {600, 450}, {760, 780}, {900, 760}, {1200, 1050}};
+    for (size_t n = 0; n < std::size(map); ++n) {
+        Decoders.CLB_Map_Petrol[n + 1] = map[n].first;
+        Decoders.CLB_Map_Gas[n + 1] = map[n].second;
+    }
+    form->setGeometry(40, 40, 816, 598);
+    form->show();
+    CLB_Page_Map_Tools_Enable();
+    form->Button_CLB_CountMap->click();
+    ASSERT_TRUE(Answer("Error_MAP_Ctrl", "Yes"));
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(Wait_Until([&] { return (box = Map_Message()) != nullptr; }, std::chrono::milliseconds(2000), "question"));
+    ASSERT_TRUE(CLB().Proposed.Present());
+    // The diagram with the question below it (the page's captions and buttons are pictured from
+    // outside by xvfb_clb_check.py).
+    const QImage page = form->Image_CLB->grab().toImage();
+    const QImage question = box->grab().toImage();
+    QImage picture(std::max(page.width(), question.width()), page.height() + question.height(), QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    {
+        QPainter p(&picture);
+        p.drawImage(0, 0, page);
+        p.drawImage(0, page.height(), question);
+    }
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/clb_proposed.png")));
+    ASSERT_TRUE(Answer("Error_MAP_Ctrl_Transmit", "No"));
+    EXPECT_FALSE(CLB().Proposed.Present());
+    Window_Fakes().Main_Window.On_Color_Get = nullptr;
+    Decoders = Decoders_State_Class{};
 }
 
 } // namespace
