@@ -360,6 +360,21 @@ private:
     QCheckBox *box_;
 };
 
+// A right click on the map box or its label opens the quick configuration of the DIC group.
+class Map_Group_Click final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            Config_Editor().CFG_Group_Show(7);
+            return true;
+        }
+        return false;
+    }
+};
+
 QLabel *Axis_Label(QWidget *parent, int w, int h, const QColor &colour)
 {
     auto *label = new QLabel(parent);
@@ -833,6 +848,9 @@ void CLB_Page_Geometry_Init()
         for (const auto &[label, box] : toggles)
             if (label && box)
                 label->installEventFilter(new Label_Toggle(label, box));
+        for (QWidget *w : {static_cast<QWidget *>(f->CheckBox_CLB_Cartogram), static_cast<QWidget *>(f->Label_CLB_Cartogram)})
+            if (w)
+                w->installEventFilter(new Map_Group_Click(w));
         const auto set = [](QCheckBox *box, bool v) {
             if (box) {
                 const QSignalBlocker block(box);

@@ -265,6 +265,21 @@ void TAB_String_Grid::mouseReleaseEvent(QMouseEvent *event)
 
 void TAB_String_Grid::keyPressEvent(QKeyEvent *event)
 {
+    // Inside the main window its key preview has already done what F10, F11, F12 and "F" do on
+    // every page: doing it here again would undo F11 and "F" and skip a page with F12.
+    const bool previewed = Form() && Form()->isAncestorOf(this);
+    switch (event->key()) {
+    case Qt::Key_F10:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+    case Qt::Key_F:
+        if (previewed) {
+            event->accept();
+            return;
+        }
+        break;
+    default: break;
+    }
     switch (event->key()) {
     case Qt::Key_F10:
         if (Form())

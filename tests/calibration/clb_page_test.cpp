@@ -401,4 +401,19 @@ TEST_F(CalibrationPage, XvfbProposedCurvePicture)
     Decoders = Decoders_State_Class{};
 }
 
+TEST_F(CalibrationPage, ARightClickOnTheMapBoxOpensTheDicGroup)
+{
+    int group = 0;
+    Fakes().Config_Editor.On_CFG_Group_Show = [&](std::uint8_t g) { group = g; };
+    for (QWidget *w : {static_cast<QWidget *>(form->CheckBox_CLB_Cartogram), static_cast<QWidget *>(form->Label_CLB_Cartogram)}) {
+        group = 0;
+        const bool before = form->CheckBox_CLB_Cartogram->isChecked();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        EXPECT_EQ(group, 7) << w->objectName().toStdString();
+        EXPECT_EQ(form->CheckBox_CLB_Cartogram->isChecked(), before);
+    }
+}
+
 } // namespace

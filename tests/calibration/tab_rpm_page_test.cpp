@@ -207,4 +207,19 @@ TEST_F(TabRpmPage, LiveCellAndTrailFollowTheReplies)
     EXPECT_NE(QColor(shot.pixel(other)), Color_To_QColor(Color_Get(14)));
 }
 
+TEST_F(TabRpmPage, GridKeysPlaceTheColumnTurnThePageAndMaximise)
+{
+    Grid()->setFocus();
+    const bool location = Settings.IND_Location;
+    QTest::keyClick(Grid(), Qt::Key_F11);
+    EXPECT_NE(Settings.IND_Location, location) << "F11 moves the indicator column";
+    const bool maximised = form->isMaximized();
+    QTest::keyClick(Grid(), Qt::Key_F);
+    EXPECT_NE(form->isMaximized(), maximised) << "F toggles the window's size";
+    QTest::keyClick(Grid(), Qt::Key_F);
+    EXPECT_EQ(form->isMaximized(), maximised);
+    QTest::keyClick(Grid(), Qt::Key_F12);
+    EXPECT_EQ(Settings.Page_Number, 3) << "F12 goes to the next page";
+}
+
 } // namespace
