@@ -416,4 +416,29 @@ TEST_F(CalibrationPage, ARightClickOnTheMapBoxOpensTheDicGroup)
     }
 }
 
+TEST_F(CalibrationPage, RightClickFixesAPointAndAQuickLeftClickReleasesIt)
+{
+    const CLB_Model &m = CLB();
+    const QPoint p3 = At(m.Points.Petrol[3], m.Points.Gas[3]);
+    const QPoint p8 = At(m.Points.Petrol[8], m.Points.Gas[8]);
+    const auto click = [&](QPoint at, Qt::MouseButton button) {
+        Mouse(QEvent::MouseMove, at);
+        Mouse(QEvent::MouseButtonPress, at, button);
+        Mouse(QEvent::MouseButtonRelease, at, button);
+    };
+    click(p8, Qt::RightButton);
+    EXPECT_EQ(m.Diagram.Fixed_Point, 0) << "an end point is never fixed";
+    form->Timer_RightBtn->stop();
+    click(p3, Qt::RightButton);
+    EXPECT_EQ(m.Diagram.Fixed_Point, 3);
+    EXPECT_TRUE(m.Diagram.Fixed_Mode);
+    EXPECT_EQ(m.Diagram.Gas_Selected, -1);
+    form->Timer_RightBtn->stop();
+    const CLB_Nine gas = m.Points.Gas;
+    click(p3, Qt::LeftButton); // released within the 200 ms of Timer_RightBtn
+    EXPECT_EQ(m.Diagram.Fixed_Point, 0);
+    EXPECT_FALSE(m.Diagram.Fixed_Mode);
+    EXPECT_EQ(m.Points.Gas, gas);
+}
+
 } // namespace
