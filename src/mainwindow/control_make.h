@@ -14,6 +14,13 @@
 #include <QString>
 #include <QWidget>
 
+// A label with its text aligned as given.
+inline QLabel *Control_Aligned(QLabel *label, Qt::Alignment align)
+{
+    label->setAlignment(align);
+    return label;
+}
+
 namespace Design_Controls {
 
 template <class T>
@@ -28,9 +35,7 @@ T *Make(QWidget *parent, const char *name, int left, int top, int width, int hei
 inline QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *label = Make<QLabel>(parent, name, left, top, width, height);
-    label->setAlignment(align);
-    return label;
+    return Control_Aligned(Make<QLabel>(parent, name, left, top, width, height), align);
 }
 
 // A picture box: drawn at its design size by its owner and shown stretched to the current size.
@@ -57,9 +62,7 @@ T *Make(QWidget *parent, const char *name, int left, int top, int width, int hei
 inline QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *label = Make<QLabel>(parent, name, left, top, width, height);
-    label->setAlignment(align);
-    return label;
+    return Control_Aligned(Make<QLabel>(parent, name, left, top, width, height), align);
 }
 
 } // namespace Fixed_Controls
