@@ -10,6 +10,7 @@
 #include "link/config_class.h"
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QGuiApplication>
@@ -31,21 +32,8 @@ constexpr int Window_Height = 212;
 constexpr int Bar_Width = 404;
 constexpr int Bar_Height = 20;
 
-template <class T>
-T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height, Qt::Alignment align)
-{
-    auto *label = Make<QLabel>(parent, name, left, top, width, height);
-    label->setAlignment(align);
-    return label;
-}
+using Fixed_Controls::Make;
+using Fixed_Controls::Label;
 
 QString Text(const char *key)
 {

@@ -849,6 +849,55 @@ void LNG_Apply_CFG_Hints()
     Hint("Label_CFG_GPG_RPM_PW_Petrol", T("GP_RPM_Temp_Hint") + QStringLiteral(". ") + T("GP_RPM_Petrol_Hint"));
 }
 
+// ---- The tables -----------------------------------------------------------------------------------
+
+namespace {
+
+template <std::size_t N>
+void Pairs_Add(QList<LNG_Text_Pair> &out, const Caption_Pair (&pairs)[N])
+{
+    for (const Caption_Pair &p : pairs)
+        out.append({QLatin1String(p.control), QLatin1String(p.key ? p.key : p.control)});
+}
+
+template <std::size_t N>
+QList<LNG_Text_Pair> Hint_Pairs(const Hint_Keys (&rows)[N])
+{
+    QList<LNG_Text_Pair> out;
+    for (const Hint_Keys &row : rows)
+        for (const char *name : row.controls)
+            if (name)
+                out.append({QLatin1String(name), QLatin1String(row.key)});
+    return out;
+}
+
+} // namespace
+
+QList<LNG_Text_Pair> LNG_Caption_Pairs()
+{
+    QList<LNG_Text_Pair> out;
+    Pairs_Add(out, Indicator_Captions);
+    Pairs_Add(out, CFG_Captions);
+    Pairs_Add(out, Car_Captions);
+    Pairs_Add(out, CLB_Captions);
+    Pairs_Add(out, TAB_Captions);
+    Pairs_Add(out, OSC_Captions);
+    Pairs_Add(out, ACB_Captions);
+    Pairs_Add(out, ERR_Captions);
+    Pairs_Add(out, DIC_Captions);
+    return out;
+}
+
+QList<LNG_Text_Pair> LNG_Page_Hint_Pairs()
+{
+    return Hint_Pairs(Page_Hints);
+}
+
+QList<LNG_Text_Pair> LNG_CFG_Hint_Pairs()
+{
+    return Hint_Pairs(CFG_Hints);
+}
+
 // ---- The passes -----------------------------------------------------------------------------------
 
 void LNG_Apply_Main()

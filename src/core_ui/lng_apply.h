@@ -12,6 +12,7 @@
 // that does not exist (yet) is skipped and picked up by the next pass, and a control named nowhere
 // here keeps the caption it has. User-interface thread only.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -53,3 +54,17 @@ struct LNG_Cached_Extras_Record
     QStringList RPM_Engine_Off_Names, RPM_Engine_Off_Data;
 };
 extern LNG_Cached_Extras_Record LNG_Cached_Extras;
+
+// ---- The tables ---------------------------------------------------------------------------------
+// A control and the key whose text it shows.
+struct LNG_Text_Pair
+{
+    QString Control, Key;
+};
+// Every caption the pass writes as the plain text of one key (the control's own name where it shows
+// the key of that name), in the order of the pass. Composed captions are not among them.
+QList<LNG_Text_Pair> LNG_Caption_Pairs();
+// Every hint of the page hints (LNG_Apply_Page_Hints) and of the configuration page and car data
+// (LNG_Apply_CFG_Hints) that is the text of one key, one pair a control.
+QList<LNG_Text_Pair> LNG_Page_Hint_Pairs();
+QList<LNG_Text_Pair> LNG_CFG_Hint_Pairs();

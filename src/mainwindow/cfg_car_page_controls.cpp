@@ -5,6 +5,7 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/config_class.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
@@ -19,14 +20,7 @@
 
 namespace {
 
-template <class T>
-T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    GEN_Set_Design_Rect(control, left, top, width, height);
-    return control;
-}
+using Design_Controls::Make;
 
 QLabel *Caption(QWidget *parent, const char *name, int top)
 {

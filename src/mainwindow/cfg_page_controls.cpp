@@ -1,6 +1,7 @@
 #include "mainwindow/cfg_page_controls.h"
 
 #include "core_ui/spin_edit_float.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
@@ -27,14 +28,7 @@ constexpr int Control_Height = 20;
 constexpr int GI_Box_Width = 300;
 constexpr int GI_Side_Box_Width = 150;
 
-template <class T>
-T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    GEN_Set_Design_Rect(control, left, top, width, height);
-    return control;
-}
+using Design_Controls::Make;
 
 // Places one group box's rows: each row has its caption label on the left and its controls packed
 // from the right edge leftwards (the first control given is the rightmost); the label takes the

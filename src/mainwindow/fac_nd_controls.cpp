@@ -1,6 +1,7 @@
 #include "mainwindow/fac_nd_controls.h"
 
 #include "core_ui/spin_edit_float.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
@@ -11,22 +12,8 @@
 
 namespace {
 
-template <class T>
-T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    GEN_Set_Design_Rect(control, left, top, width, height);
-    return control;
-}
-
-QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = Make<QLabel>(parent, name, left, top, width, height);
-    label->setAlignment(align);
-    return label;
-}
+using Design_Controls::Make;
+using Design_Controls::Label;
 
 TSpinEditFloat *Edit(QWidget *parent, const char *name, int left, int top, int width, int min, int max,
                      int precision, int increment = 1)

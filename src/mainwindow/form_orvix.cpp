@@ -11,6 +11,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/column_handlers.h"
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/form_about.h"
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_options.h"
@@ -72,14 +73,9 @@ QTimer *New_Timer(QObject *owner, const char *name, int interval_ms, bool runnin
     return timer;
 }
 
-template <class T>
-T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    GEN_Set_Design_Rect(control, left, top, width, height);
-    return control;
-}
+using Design_Controls::Make;
+using Design_Controls::Label;
+using Design_Controls::Image;
 
 // A panel: raised bevel, button-face background.
 QFrame *Panel(QWidget *parent, const char *name, int left, int top, int width, int height)
@@ -97,23 +93,6 @@ QFrame *Plain_Panel(QWidget *parent, const char *name, int left, int top, int wi
     auto *panel = Make<QFrame>(parent, name, left, top, width, height);
     panel->setFrameStyle(QFrame::NoFrame);
     return panel;
-}
-
-// Captions of labels, buttons and boxes are applied by the text pass of the language unit.
-QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = Make<QLabel>(parent, name, left, top, width, height);
-    label->setAlignment(align);
-    return label;
-}
-
-// A picture box: drawn at its design size by its owner and shown stretched to the current size.
-QLabel *Image(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *image = Make<QLabel>(parent, name, left, top, width, height);
-    image->setScaledContents(true);
-    return image;
 }
 
 QPushButton *Button(QWidget *parent, const char *name, int left, int top, int width, int height,

@@ -2,6 +2,7 @@
 
 #include "core/config_editor_interface.h"
 #include "core_ui/spin_edit_float.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
@@ -18,30 +19,9 @@
 
 namespace {
 
-template <class T>
-T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    GEN_Set_Design_Rect(control, left, top, width, height);
-    return control;
-}
-
-QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = Make<QLabel>(parent, name, left, top, width, height);
-    label->setAlignment(align);
-    return label;
-}
-
-// A picture drawn at its design size by the configuration editor, shown stretched.
-QLabel *Image(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *image = Make<QLabel>(parent, name, left, top, width, height);
-    image->setScaledContents(true);
-    return image;
-}
+using Design_Controls::Make;
+using Design_Controls::Label;
+using Design_Controls::Image;
 
 QPushButton *Button(QWidget *parent, const char *name, int left, int top, int width, int height)
 {

@@ -15,6 +15,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "calibration_page_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,15 +34,7 @@ class FacCurvesPage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Settings.Full_Screen = false;
-        Settings.Send_Immediately = true;
-        Page_Available = {1, 1, 1, 1, 1, 1};
-        Window_Fakes_Reset();
-        Fakes_Reset();
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
-        Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
-        Scale_Percent = 100;
+        Calibration_Page_State_Reset();
         Config_Object = Config_Class{};
         Config_Object.Pressure_1_Bar = 1316;
         Config_Object.Supp_Power = 1200;

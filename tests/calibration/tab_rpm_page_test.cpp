@@ -16,6 +16,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "calibration_page_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,15 +37,7 @@ class TabRpmPage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Settings.Full_Screen = false;
-        Settings.Send_Immediately = true;
-        Page_Available = {1, 1, 1, 1, 1, 1};
-        Window_Fakes_Reset();
-        Fakes_Reset();
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
-        Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
-        Scale_Percent = 100;
+        Calibration_Page_State_Reset();
         form = std::make_unique<TForm_Orvix>();
         TAB_Init();
         Settings.Page_Number = 2;

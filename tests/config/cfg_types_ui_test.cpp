@@ -213,9 +213,13 @@ TEST_F(CfgTypesUiTables, TypeChangeKeepsTheOtherBitsAndRefusesStrangeText)
 
 TEST_F(CfgTypesUiTables, WarningOnceEachTimeATableGoesMissing)
 {
-    Config_Object.TS_Type = 0x01;
     auto warnings = [&] { return form->findChildren<QWidget *>(QStringLiteral("TMP_Table_Warning")).size(); };
     QString path;
+    // The gas sensor's table found present first, whatever the tests before left remembered.
+    Config_Object.TS_Type = 0;
+    ASSERT_TRUE(CFG_TMP_Table_File_Check(true, 1, path));
+    ASSERT_EQ(warnings(), 0);
+    Config_Object.TS_Type = 0x01;
     EXPECT_FALSE(CFG_TMP_Table_File_Check(true, 1, path));
     EXPECT_FALSE(CFG_TMP_Table_File_Check(true, 1, path));
     EXPECT_EQ(warnings(), 1);

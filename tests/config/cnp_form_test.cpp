@@ -14,6 +14,7 @@
 #include "mainwindow/color_apply.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QCheckBox>
@@ -408,17 +409,8 @@ TEST_F(Consumption_Window_Test, XvfbPicture)
     CNP_Live_Show();
     ASSERT_TRUE(Wait_Until([&] { return f().windowHandle() && f().windowHandle()->isExposed(); }, Event_Timeout,
                            "the window on the screen"));
-    QImage last;
-    const bool still = Wait_Until(
-        [&] {
-            QCoreApplication::processEvents();
-            const QImage now = f().screen()->grabWindow(0, f().x(), f().y(), f().frameGeometry().width(),
-                                                        f().frameGeometry().height()).toImage();
-            const bool same = !last.isNull() && now == last;
-            last = now;
-            return same;
-        },
-        Event_Timeout, "a still picture of the window");
+    bool still = false;
+    QImage last = Still_Picture(&f(), &still, Grab_Area::Window, "a still picture of the window");
     EXPECT_TRUE(still);
     ASSERT_FALSE(last.isNull());
     EXPECT_TRUE(last.save(out + QStringLiteral("/form_cnp.png")));
@@ -431,16 +423,7 @@ TEST_F(Consumption_Window_Test, XvfbPicture)
     for (int i = 0; i < 12; ++i)
         f().Timer_CNP_Show_LevelTimer();
     last = QImage();
-    Wait_Until(
-        [&] {
-            QCoreApplication::processEvents();
-            const QImage now = f().screen()->grabWindow(0, f().x(), f().y(), f().frameGeometry().width(),
-                                                        f().frameGeometry().height()).toImage();
-            const bool same = !last.isNull() && now == last;
-            last = now;
-            return same;
-        },
-        Event_Timeout, "a still picture of the count-down");
+    last = Still_Picture(&f(), nullptr, Grab_Area::Window, "a still picture of the count-down");
     EXPECT_TRUE(last.save(out + QStringLiteral("/form_cnp_count_down.png")));
     f().hide();
 }

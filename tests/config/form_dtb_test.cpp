@@ -56,6 +56,8 @@ protected:
         saved_config = Config_Object;
         saved_settings = Settings;
         saved_dir = Config_Dir;
+        // No car file loaded yet, whatever the tests before left.
+        Settings = Settings_Class{};
         Window_Fakes_Reset();
         Fakes_Reset();
         Link_Connected = false;

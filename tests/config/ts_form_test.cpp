@@ -13,6 +13,7 @@
 #include "mainwindow/color_scheme.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QCheckBox>
@@ -342,33 +343,15 @@ TEST_F(Service_Time_Window_Test, XvfbPicture)
     Enter(f().UpDown_CFG_ST_Mileage);
     ASSERT_TRUE(Wait_Until([&] { return f().windowHandle() && f().windowHandle()->isExposed(); }, Event_Timeout,
                            "the window on the screen"));
-    QImage last;
-    const bool still = Wait_Until(
-        [&] {
-            QCoreApplication::processEvents();
-            const QImage now = f().screen()->grabWindow(0, f().x(), f().y(), f().frameGeometry().width(),
-                                                        f().frameGeometry().height()).toImage();
-            const bool same = !last.isNull() && now == last;
-            last = now;
-            return same;
-        },
-        Event_Timeout, "a still picture of the window");
+    bool still = false;
+    QImage last = Still_Picture(&f(), &still, Grab_Area::Window, "a still picture of the window");
     EXPECT_TRUE(still);
     ASSERT_FALSE(last.isNull());
     EXPECT_TRUE(last.save(out + QStringLiteral("/form_ts.png")));
     // The longest hint in the help line.
     Enter(f().Label_CFG_ST_Remains);
     last = QImage();
-    Wait_Until(
-        [&] {
-            QCoreApplication::processEvents();
-            const QImage now = f().screen()->grabWindow(0, f().x(), f().y(), f().frameGeometry().width(),
-                                                        f().frameGeometry().height()).toImage();
-            const bool same = !last.isNull() && now == last;
-            last = now;
-            return same;
-        },
-        Event_Timeout, "a still picture with the longest hint");
+    last = Still_Picture(&f(), nullptr, Grab_Area::Window, "a still picture with the longest hint");
     EXPECT_TRUE(last.save(out + QStringLiteral("/form_ts_long_hint.png")));
     f().hide();
 }

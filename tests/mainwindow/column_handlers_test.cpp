@@ -19,6 +19,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "main_window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,17 +41,8 @@ class Column_Handlers_Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Window_Fakes_Reset();
-        Fakes_Reset();
-        Fake_Link_Window_Reset();
-        Action_Queue_Clear();
-        UI_Action_Clear();
-        Averaging_Reset();
-        Color_Defaults();
+        Column_Test_State_Reset();
         saved_config = Config_Object;
-        Live = Live_Values_Record{};
-        Scale_Percent = 100;
         form = std::make_unique<TForm_Orvix>();
         Fakes().Config_Editor.On_CFG_Group_Show = [this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); };
         Fake_Link_Window().On_DATA_Avg_Stop = [this] { calls << "DATA_Avg_Stop"; };

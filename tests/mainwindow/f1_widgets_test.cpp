@@ -20,6 +20,8 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "main_window_fixture.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
@@ -47,19 +49,10 @@ class F1_Widgets_Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Window_Fakes_Reset();
-        Fakes_Reset();
-        Fake_Link_Window_Reset();
-        Action_Queue_Clear();
-        UI_Action_Clear();
-        Averaging_Reset();
-        Color_Defaults();
+        Column_Test_State_Reset();
         saved_config = Config_Object;
         saved_ident = FW_Ident;
-        Live = Live_Values_Record{};
         F1_View = F1_View_State{};
-        Scale_Percent = 100;
         form = std::make_unique<TForm_Orvix>();
         F1_Widgets_Create();
         Fakes().Config_Editor.On_CFG_Group_Show = [this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); };
@@ -725,23 +718,6 @@ protected:
         F1_Tachometer_Needle_Draw();
         GEN_Update_Jets();
     }
-
-    QImage Still_Picture(QWidget *view)
-    {
-        QImage last;
-        const bool still = Wait_Until(
-            [&] {
-                QCoreApplication::processEvents();
-                const QPoint at = view->mapToGlobal(QPoint(0, 0));
-                const QImage now = view->screen()->grabWindow(0, at.x(), at.y(), view->width(), view->height()).toImage();
-                const bool same = !last.isNull() && now == last;
-                last = now;
-                return same;
-            },
-            Event_Timeout, "a still picture of the view");
-        EXPECT_TRUE(still);
-        return last;
-    }
 };
 
 TEST_F(F1_Widgets_Picture, XvfbAllWidgetsAtTwoSizes)
@@ -785,7 +761,9 @@ TEST_F(F1_Widgets_Picture, XvfbAllWidgetsAtTwoSizes)
         ASSERT_TRUE(Wait_Until([&] { return host->windowHandle() && host->windowHandle()->isExposed(); }, Event_Timeout,
                                "the view on the screen"));
         Place_All();
-        const QImage picture = Still_Picture(view);
+        bool still = false;
+        const QImage picture = Still_Picture(view, &still, Grab_Area::Widget, "a still picture of the view");
+        EXPECT_TRUE(still);
         ASSERT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(out + QLatin1String(size.file)));
         // Every widget lies inside the view, laid out to its own size.

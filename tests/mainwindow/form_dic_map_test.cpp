@@ -18,6 +18,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/settings_file_scope.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
@@ -645,19 +646,8 @@ TEST_F(Dashboard_Test, XvfbPicture)
     ASSERT_TRUE(Wait_Until([&] { return dashboard->windowHandle() && dashboard->windowHandle()->isExposed(); },
                            Event_Timeout, "the window on the screen"));
     const auto picture = [&](const QString &name) {
-        QImage last;
-        const bool still = Wait_Until(
-            [&] {
-                QCoreApplication::processEvents();
-                const QImage now = dashboard->screen()
-                                       ->grabWindow(0, dashboard->x(), dashboard->y(), dashboard->frameGeometry().width(),
-                                                    dashboard->frameGeometry().height())
-                                       .toImage();
-                const bool same = !last.isNull() && now == last;
-                last = now;
-                return same;
-            },
-            Event_Timeout, "a still picture of the window");
+        bool still = false;
+        QImage last = Still_Picture(dashboard.get(), &still, Grab_Area::Window, "a still picture of the window");
         EXPECT_TRUE(still);
         ASSERT_FALSE(last.isNull());
         EXPECT_TRUE(last.save(out + QLatin1Char('/') + name));

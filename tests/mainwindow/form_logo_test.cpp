@@ -11,6 +11,7 @@
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/sound_player.h"
 #include "support/fake_windows.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QDir>
@@ -482,23 +483,6 @@ TEST(Splash_Art, ToolWritesTheStockPictures)
 
 // ---- On an X server ------------------------------------------------------------------------------
 
-QImage Still_Picture(QWidget *window)
-{
-    QImage last;
-    Wait_Until(
-        [&] {
-            QCoreApplication::processEvents();
-            const QImage now = window->screen()
-                                   ->grabWindow(0, window->x(), window->y(), window->width(), window->height())
-                                   .toImage();
-            const bool same = !last.isNull() && now == last;
-            last = now;
-            return same;
-        },
-        Event_Timeout, "a still picture of the window");
-    return last;
-}
-
 // The greeting with the stock picture over the main window (ORVIX_XVFB_SHOT_DIR/greeting.png).
 TEST_F(Splash_Test, XvfbGreetingPicture)
 {
@@ -514,7 +498,7 @@ TEST_F(Splash_Test, XvfbGreetingPicture)
     ASSERT_TRUE(Wait_Until([&] { return ny->windowHandle() && ny->windowHandle()->isExposed(); }, Event_Timeout,
                            "the greeting on the screen"));
     ny->raise();
-    const QImage picture = Still_Picture(ny.get());
+    const QImage picture = Still_Picture(ny.get(), nullptr, Grab_Area::Widget);
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(out + QStringLiteral("/greeting.png")));
     EXPECT_EQ(picture.size(), QSize(800, 300));

@@ -6,6 +6,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_sound.h"
 #include "sound_test_scope.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QAction>
@@ -274,17 +275,9 @@ TEST_F(Form_Sound_Test, XvfbPictureWithAParameterEvent)
     ASSERT_TRUE(Wait_Until([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, Event_Timeout,
                            "the window on the screen"));
     // Painted once the picture holds still.
-    QImage last;
-    const bool still = Wait_Until(
-        [&] {
-            QCoreApplication::processEvents();
-            const QImage now = form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(),
-                                                          form->frameGeometry().height()).toImage();
-            const bool same = !last.isNull() && now == last && Colours(now) > 2;
-            last = now;
-            return same;
-        },
-        Event_Timeout, "a still picture of the window");
+    bool still = false;
+    QImage last = Still_Picture(form.get(), &still, Grab_Area::Window, "a still picture of the window",
+                                [&](const QImage &now) { return Colours(now) > 2; });
     EXPECT_TRUE(still);
     ASSERT_FALSE(last.isNull());
     EXPECT_TRUE(last.save(out + QStringLiteral("/form_sound.png")));

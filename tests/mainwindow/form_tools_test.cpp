@@ -14,6 +14,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/settings_file_scope.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QAction>
@@ -206,19 +207,8 @@ TEST_F(Tool_Window_Test, XvfbPicture)
         TLS_Arrange();
         ASSERT_TRUE(Wait_Until([&] { return tools->windowHandle() && tools->windowHandle()->isExposed(); },
                                Event_Timeout, "the window on the screen"));
-        QImage last;
-        const bool still = Wait_Until(
-            [&] {
-                QCoreApplication::processEvents();
-                const QImage now = tools->screen()
-                                       ->grabWindow(0, tools->x(), tools->y(), tools->frameGeometry().width(),
-                                                    tools->frameGeometry().height())
-                                       .toImage();
-                const bool same = !last.isNull() && now == last;
-                last = now;
-                return same;
-            },
-            Event_Timeout, "a still picture of the window");
+        bool still = false;
+        QImage last = Still_Picture(tools.get(), &still, Grab_Area::Window, "a still picture of the window");
         EXPECT_TRUE(still);
         ASSERT_FALSE(last.isNull());
         EXPECT_TRUE(last.save(out + (at_once ? QStringLiteral("/form_tools_at_once.png") : QStringLiteral("/form_tools.png"))));

@@ -16,6 +16,7 @@
 #include "mainwindow/range_check_page.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "main_window_fixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -34,20 +35,8 @@ protected:
     void SetUp() override
     {
         saved_language_dir = Language_Dir;
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
-        Config_Object.LPG_on = true;
-        Color_Defaults();
-        ERR_Range_Defaults();
-        Live_Data_Reset();
-        Window_Fakes_Reset();
-        Fakes_Reset();
-        Window_Fakes().Main_Window.Through = &Main_Window_Implementation();
-        Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
-        Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
-        ERR_Range_Create_Rows();
-        GEN_Layout_Main_Window(false);
+        Page_Test_State_Reset();
+        form = Laid_Out_Main_Window();
         ASSERT_TRUE(dir.isValid());
         Language_Dir = dir.path();
     }

@@ -22,6 +22,7 @@
 #include "support/qt_print.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -190,11 +191,7 @@ protected:
         UI_Action_Clear();
         Window_Fakes_Reset();
         Fakes_Reset();
-        Window_Fakes().Main_Window.Through = &Main_Window_Implementation();
-        Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
-        form = std::make_unique<TForm_Orvix>();
-        ERR_Range_Create_Rows();
-        GEN_Layout_Main_Window(false);
+        form = Laid_Out_Main_Window();
         ASSERT_TRUE(dir.isValid());
         Language_Dir = dir.path();
     }

@@ -13,6 +13,7 @@
 #include "mainwindow/range_check_page.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "main_window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,21 +33,8 @@ class Range_Page : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
-        Config_Object.LPG_on = true;
-        Color_Defaults();
-        ERR_Range_Defaults();
-        Live_Data_Reset();
-        Window_Fakes_Reset();
-        Fakes_Reset();
-        // The layout reaches the rows through the program's own main-window routines.
-        Window_Fakes().Main_Window.Through = &Main_Window_Implementation();
-        Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
-        Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
-        ERR_Range_Create_Rows();
-        GEN_Layout_Main_Window(false);
+        Page_Test_State_Reset();
+        form = Laid_Out_Main_Window();
         ERR_Range_Captions();
         ERR_Range_Show();
     }

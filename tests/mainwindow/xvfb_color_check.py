@@ -12,35 +12,12 @@ and twelve presses of Down choose the item "Color_Gas_Background", whose colour-
 green: the editor's sample must show it. Saves menu.png (the open Tools menu) and color_editor.png.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, sys, tempfile, time
+import ctypes, os, sys, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import (U, UL, XWindowAttributes, click, fail, find_main_window, key, start,  # noqa: E402
-                              steady_shot, stop, wait_until, window_titled, x11)
-
-
-
-
-
-
-def drop_down(d, root, main_window, main_attrs):
-    """The attributes of the menu that hangs from the main window's menu bar (None when none is open)."""
-    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
-    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
-    best = None
-    for i in range(n.value):
-        if children[i] == main_window:
-            continue
-        a = XWindowAttributes()
-        x11.XGetWindowAttributes(d, children[i], ctypes.byref(a))
-        if a.map_state == 2 and main_attrs.y < a.y <= main_attrs.y + 40 and main_attrs.x <= a.x < main_attrs.x + main_attrs.width:
-            if best is None or a.height > best.height:
-                best = a
-    return best
-
-
-
-
+from xvfb_pages_check import XWindowAttributes, click, fail, key, steady_shot, stop, wait_until, window_titled, x11  # noqa: E402
+# drop_down is also taken from here by other checks.
+from xvfb_session import program_arguments, drop_down, launch, open_display, open_first_menu, step_right  # noqa: E402,F401
 
 
 def count_colour(raw, rgb):
@@ -50,32 +27,20 @@ def count_colour(raw, rgb):
 
 
 def main():
-    program, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
-    home = tempfile.mkdtemp()
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
-    proc = start(program, home)
+    program, out, home = program_arguments()
+    d, root = open_display()
+    proc, main_window, attrs = launch(d, root, program, home)
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window")
-        x11.XRaiseWindow(d, main_window)
         # The first menu of the menu bar opens on a click; Right walks along the enabled menus to
         # Tools, the only one with eleven items: the tallest drop-down.
-        click(d, attrs.x + 12, attrs.y + 8)
-        time.sleep(0.5)
-        menu = None
+        shown = open_first_menu(d, root, main_window, attrs)
         for _ in range(10):
-            menu = drop_down(d, root, main_window, attrs)
-            if menu is not None and menu.height >= 200:   # eleven items; the next longest menu has eight
+            if shown and shown[1].height >= 200:   # eleven items; the next longest menu has eight
                 break
-            key(d, "Right", pause=0.15)
-            time.sleep(0.3)
+            shown = step_right(d, root, main_window, attrs, shown)
         else:
             fail("no menu of the menu bar drops down eleven items")
+        menu = shown[1]
         whole = XWindowAttributes()
         x11.XGetWindowAttributes(d, root, ctypes.byref(whole))
         steady_shot(d, root, whole, os.path.join(out, "menu.png"))

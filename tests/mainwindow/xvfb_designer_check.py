@@ -18,9 +18,9 @@ Uses only libX11 and libXtst. Exits with a message and status 1 when a check fai
 import ctypes, os, shutil, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import (click, fail, find_main_window, grab, key, mapped_windows,  # noqa: E402
-                              save_png, steady_shot, wait_until, x11, xtst)
-from xvfb_dialogs_check import find_tools_steps, pick  # noqa: E402
+from xvfb_pages_check import (click, fail, grab, mapped_windows, steady_shot, stop, wait_until,  # noqa: E402
+                              x11)
+from xvfb_session import STEP_TIMEOUT, dismiss_start_messages, find_tools_steps, launch, open_display, pick  # noqa: E402
 
 # The marked box: design place and size, and its background colour (0x00BBGGRR in the file).
 MARK_LEFT, MARK_TOP, MARK_WIDTH, MARK_HEIGHT, MARK_FRAME = 300, 10, 300, 40, 3
@@ -183,23 +183,16 @@ def start(program, folder, home):
     return subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def stop(proc):
-    import subprocess
-    proc.terminate()
-    try:
-        proc.wait(10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+def steady_grab(d, root, attrs):
+    """(picture, line length) of the area once it holds still."""
+    steady_shot(d, root, attrs, os.devnull)
+    return grab(d, root, attrs)
 
 
-def settle(d, root, title_main="ORVIX"):
-    """Lets the first showing's message go (Escape) and the window hold still."""
-    time.sleep(1.0)
-    for title, _, _ in mapped_windows(d, root):
-        if not (title == "ORVIX" or title.startswith("ORVIX ")):
-            key(d, "Escape", pause=0.08)
-    time.sleep(0.5)
+def area_changed(d, root, attrs, before, left, top, width, height):
+    """The part of the area differs from before (a grab that fails counts as no change)."""
+    raw, stride = grab(d, root, attrs)
+    return raw is not None and region(raw, stride, left, top, width, height) != before
 
 
 def shot_main(d, root, window, attrs, path):
@@ -232,16 +225,10 @@ def main():
                 [("Secret_Key", "QX7391"), ("F1_Design", "True"), ("F1_Design_ECU", "none"), ("Page_Number", "0"),
                  ("Full_Screen", "False")])
 
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
-    proc = start(program, folder, home)
+    d, root = open_display()
+    proc, main_window, attrs = launch(d, root, program, home, lambda: start(program, folder, home))
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window")
-        settle(d, root)
+        dismiss_start_messages(d, root)
         raw, stride = shot_main(d, root, main_window, attrs, os.path.join(out, "designer_view.png"))
         box = find_colour(raw, stride, attrs.width, attrs.height, MARK_RGB)
         if box is None:
@@ -258,15 +245,18 @@ def main():
 
         # The designer's mode from the Options dialog.
         tools = find_tools_steps(d, root, main_window, attrs)
-        appeared = pick(d, root, main_window, attrs, tools, ["Up"])
+        appeared = pick(d, root, main_window, attrs, tools, ["Up"], wanted="Settings")
         options, oattrs = window_of(d, root, "Settings")
         if options is None:
             fail(f"no Options dialog (new: {sorted(appeared)})")
         x11.XRaiseWindow(d, options)
         x11.XSync(d, 0)
-        time.sleep(0.3)
+        # The check box is clicked once the dialog is painted, and must show the change.
+        bx, by = OPTIONS_DESIGNER_BOX[0] - 6, OPTIONS_DESIGNER_BOX[1] - 6
+        before_box = region(*steady_grab(d, root, oattrs), bx, by, 12, 12)
         click(d, oattrs.x + OPTIONS_DESIGNER_BOX[0], oattrs.y + OPTIONS_DESIGNER_BOX[1])
-        time.sleep(0.4)
+        if not wait_until(lambda: area_changed(d, root, oattrs, before_box, bx, by, 12, 12), STEP_TIMEOUT):
+            fail("the designer's check box of the Options dialog did not change on a click")
         steady_shot(d, root, oattrs, os.path.join(out, "designer_options.png"))
 
         # A click on the marked box selects it: the edit panel shows beside it.
@@ -349,12 +339,10 @@ def main():
         stop(proc)
 
     # A second start shows the saved design with the new box in the view's top left corner.
-    proc = start(program, folder, home)
+    proc, main_window, attrs = launch(d, root, program, home, lambda: start(program, folder, home),
+                                      "no main window after the restart")
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window after the restart")
-        settle(d, root)
+        dismiss_start_messages(d, root)
         raw4, stride4 = shot_main(d, root, main_window, attrs, os.path.join(out, "designer_restarted.png"))
         if find_colour(raw4, stride4, attrs.width, attrs.height, MARK_RGB) is None:
             fail("the marked box is gone after the restart")

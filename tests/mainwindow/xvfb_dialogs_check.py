@@ -13,11 +13,12 @@ waits for the window to appear (options.png, about.png, hot_key.png, installer.p
 Every window must have its size: Options 561 x 401, About 429 x 185, hot keys 616 x 488.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, sys, tempfile, time
+import ctypes, os, sys, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import (UL, U, XWindowAttributes, click, fail, find_main_window, key,  # noqa: E402
-                              mapped_windows, start, steady_shot, stop, wait_until, x11)
+from xvfb_pages_check import fail, mapped_windows, steady_shot, stop, x11  # noqa: E402
+from xvfb_session import (program_arguments, dismiss_start_messages, find_tools_steps, launch, open_display,  # noqa: E402,F401
+                          pick)
 
 # Steps to the right from the first menu; menus that are off are passed over by the arrow keys,
 # so the steps are found at run time (find_tools_steps). Help follows Tools, About comes after
@@ -28,59 +29,6 @@ HELP_AFTER_TOOLS, ABOUT_AFTER_TOOLS = 1, 3
 def mapped(d, root):
     """{title: (window, attributes)} of the mapped top-level windows that have a title."""
     return {title: (window, attrs) for title, window, attrs in mapped_windows(d, root)}
-
-
-def popup_height(d, root):
-    """Height of the tallest open pop-up menu (an override-redirect window), 0 when none."""
-    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
-    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
-    best = 0
-    for i in range(n.value):
-        attrs = XWindowAttributes()
-        x11.XGetWindowAttributes(d, children[i], ctypes.byref(attrs))
-        if attrs.map_state == 2 and attrs.override_redirect and attrs.height > 40:
-            best = max(best, attrs.height)
-    return best
-
-
-def find_tools_steps(d, root, main_window, main_attrs):
-    """Steps right from the first menu to the Tools menu: the one with the most items."""
-    x11.XRaiseWindow(d, main_window)
-    x11.XSync(d, 0)
-    time.sleep(0.2)
-    click(d, main_attrs.x + 14, main_attrs.y + 8)
-    time.sleep(0.4)
-    heights = []
-    for step in range(9):
-        if step:
-            key(d, "Right", pause=0.08)
-            time.sleep(0.2)
-        heights.append(popup_height(d, root))
-    key(d, "Escape", 2, pause=0.08)
-    print("menu heights:", heights)
-    return heights.index(max(heights))
-
-
-
-
-
-
-def pick(d, root, main_window, main_attrs, menu, keys):
-    """Raises the main window over the others, opens its first menu with a click, walks right to
-    `menu`, presses `keys` and Return; answers the titles of the windows that appeared."""
-    before = set(mapped(d, root))
-    x11.XRaiseWindow(d, main_window)
-    x11.XSync(d, 0)
-    time.sleep(0.2)
-    click(d, main_attrs.x + 14, main_attrs.y + 8)
-    time.sleep(0.4)
-    key(d, "Right", menu, pause=0.08)
-    for k in keys:
-        key(d, k, pause=0.08)
-    key(d, "Return", pause=0.08)
-    wait_until(lambda: set(mapped(d, root)) - before, 5)
-    time.sleep(0.3)
-    return set(mapped(d, root)) - before
 
 
 def save(d, root, title, path, size):
@@ -96,23 +44,12 @@ def save(d, root, title, path, size):
 
 
 def main():
-    program, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
-    home = tempfile.mkdtemp()
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
-    proc = start(program, home)
+    program, out, home = program_arguments()
+    d, root = open_display()
+    proc, main_window, attrs = launch(d, root, program, home)
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window")
         # The first showing's message goes away by itself or with Escape.
-        time.sleep(1.0)
-        for title in list(mapped(d, root)):
-            if title != "ORVIX":
-                key(d, "Escape", pause=0.08)
+        dismiss_start_messages(d, root)
 
         tools = find_tools_steps(d, root, main_window, attrs)
         help_menu, about = tools + HELP_AFTER_TOOLS, tools + ABOUT_AFTER_TOOLS
@@ -123,14 +60,15 @@ def main():
             (about, ["Down"], "Support", "support.png", (441, 149)),
         ]
         for menu, keys, title, picture, size in wanted:
-            appeared = pick(d, root, main_window, attrs, menu, keys)
+            appeared = pick(d, root, main_window, attrs, menu, keys, wanted=title)
             if title not in appeared and title not in mapped(d, root):
                 fail(f"no window {title!r} after the menu (new: {sorted(appeared)})")
             save(d, root, title, os.path.join(out, picture), size)
 
-        # The About box: the item after the firmware card, which is off without a controller.
+        # The About box: the item after the firmware card, which is off without a controller. An
+        # item that opens a window already shown opens nothing new: a short wait for each.
         for downs in range(1, 6):
-            appeared = pick(d, root, main_window, attrs, about, ["Down"] * downs)
+            appeared = pick(d, root, main_window, attrs, about, ["Down"] * downs, wanted="Software", timeout=5)
             if "Software" in appeared or "Software" in mapped(d, root):
                 break
         else:

@@ -17,7 +17,7 @@ drawn from a plausible idle reply, on the same X server (gauges_column.png). Use
 libXtst.
 Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, struct, subprocess, sys, tempfile, time, zlib
+import ctypes, os, struct, subprocess, sys, time, zlib
 
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
@@ -306,20 +306,14 @@ def set_keys(ini, values):
 
 
 def main():
-    program, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
-    home = tempfile.mkdtemp()
-    d = x11.XOpenDisplay(None)
-    if not d:
-        fail("no X display")
-    root = x11.XDefaultRootWindow(d)
+    # The session routines build on this module: taken here, when it runs as the check.
+    from xvfb_session import program_arguments, launch, open_display
+    program, out, home = program_arguments()
+    d, root = open_display()
 
     # 1. A fresh start: the window, then each page after its key.
-    proc = start(program, home)
+    proc, main_window, attrs = launch(d, root, program, home)
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window")
         print(f"main window {attrs.width} x {attrs.height} at {attrs.x}, {attrs.y}")
         if attrs.width < 800 or attrs.height < 540:
             fail("the window is smaller than the design panel")
@@ -365,11 +359,8 @@ def main():
     set_keys(inis[0], {"Page_Number": "9", "IND_Location": "7", "Full_Screen": "False",
                        "Position_Left": "-3000", "Position_Top": "-2000",
                        "Position_Width": "5000", "Position_Height": "4000"})
-    proc = start(program, home)
+    proc, main_window, attrs = launch(d, root, program, home, what="no main window with bad settings")
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window with bad settings")
         # The scaling comes from a timer after the first showing; give a busy machine time.
         end = time.time() + 20
         while not on_screen(attrs) and time.time() < end:

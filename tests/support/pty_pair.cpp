@@ -1,14 +1,12 @@
 #include "support/pty_pair.h"
 
+#include "controller-sim/sim_pty.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -39,44 +37,20 @@ bool wait_ready(int fd, short events, int ms)
 
 bool Pty_Pair::make_raw(int fd)
 {
-    struct termios t;
-    if (::tcgetattr(fd, &t) != 0)
-        return false;
-    ::cfmakeraw(&t);
-    ::cfsetispeed(&t, B9600);
-    ::cfsetospeed(&t, B9600);
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    return ::tcsetattr(fd, TCSANOW, &t) == 0;
+    return sim::Pty_Make_Raw(fd);
 }
 
 Pty_Pair::Pty_Pair(bool keep_slave_open)
 {
-    const int m = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (m < 0) {
-        error_ = QStringLiteral("posix_openpt: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    const int m = sim::Pty_Open_Master(&error_);
+    if (m < 0)
         return;
-    }
-    char name[128] = {};
-    if (::grantpt(m) != 0 || ::unlockpt(m) != 0 || ::ptsname_r(m, name, sizeof name) != 0) {
-        error_ = QStringLiteral("pseudo-terminal set-up: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    const int s = sim::Pty_Open_Slave(m, &slave_path_, &error_);
+    if (s < 0) {
         ::close(m);
         return;
     }
-    const int s = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (s < 0 || !make_raw(s)) {
-        error_ = QStringLiteral("slave %1: %2").arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(std::strerror(errno)));
-        if (s >= 0)
-            ::close(s);
-        ::close(m);
-        return;
-    }
-    // The master side too: no echo, no translation of what the test writes.
-    make_raw(m);
-    ::fcntl(m, F_SETFL, ::fcntl(m, F_GETFL) | O_NONBLOCK);
     master_fd_ = m;
-    slave_path_ = QString::fromLocal8Bit(name);
     if (keep_slave_open)
         slave_fd_ = s;
     else

@@ -1,4 +1,5 @@
 #include "controller-sim/controller_sim.h"
+#include "controller-sim/sim_pty.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -10,8 +11,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -31,20 +30,6 @@ void Sleep_Until_Ns(qint64 ns)
     // steady_clock is CLOCK_MONOTONIC on Linux.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
-}
-
-bool Make_Raw(int fd)
-{
-    struct termios t;
-    if (::tcgetattr(fd, &t) != 0)
-        return false;
-    ::cfmakeraw(&t);
-    ::cfsetispeed(&t, B9600);
-    ::cfsetospeed(&t, B9600);
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    return ::tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
 QString Errno_Text(const char *what)
@@ -95,16 +80,11 @@ bool Controller_Sim::start(int version)
 bool Controller_Sim::start(const sim::Sim_Firmware &firmware)
 {
     stop();
-    const int m = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QString error;
+    const int m = sim::Pty_Open_Master(&error);
     if (m < 0) {
         std::lock_guard<std::mutex> lock(mutex_);
-        error_ = Errno_Text("posix_openpt");
-        return false;
-    }
-    if (::grantpt(m) != 0 || ::unlockpt(m) != 0) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        error_ = Errno_Text("pseudo-terminal set-up");
-        ::close(m);
+        error_ = error;
         return false;
     }
     return start_on_master(m, firmware);
@@ -114,27 +94,16 @@ bool Controller_Sim::start_on_master(int master_fd, const sim::Sim_Firmware &fir
 {
     if (running())
         stop();
-    char name[128] = {};
-    if (master_fd < 0 || ::ptsname_r(master_fd, name, sizeof name) != 0) {
+    // The slave in raw mode (no echo, no translation) before anyone opens it, and held open.
+    QString name, error;
+    const int s = sim::Pty_Open_Slave(master_fd, &name, &error);
+    if (s < 0) {
         std::lock_guard<std::mutex> lock(mutex_);
-        error_ = Errno_Text("ptsname");
+        error_ = error;
         if (master_fd >= 0)
             ::close(master_fd);
         return false;
     }
-    // The slave in raw mode (no echo, no translation) before anyone opens it, and held open.
-    const int s = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (s < 0 || !Make_Raw(s)) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        error_ = Errno_Text("pseudo-terminal slave");
-        if (s >= 0)
-            ::close(s);
-        ::close(master_fd);
-        return false;
-    }
-    Make_Raw(master_fd);
-    ::fcntl(master_fd, F_SETFL, ::fcntl(master_fd, F_GETFL) | O_NONBLOCK);
-    ::fcntl(master_fd, F_SETFD, FD_CLOEXEC);
     int wake[2];
     if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -155,7 +124,7 @@ bool Controller_Sim::start_on_master(int master_fd, const sim::Sim_Firmware &fir
         slave_fd_ = s;
         wake_read_ = wake[0];
         wake_write_ = wake[1];
-        slave_path_ = QString::fromLocal8Bit(name);
+        slave_path_ = name;
         start_ns_ = Monotonic_Ns();
     }
     stop_ = false;

@@ -1,0 +1,68 @@
+#pragma once
+// The small routines that make a named control at its place. Captions are applied later by the
+// text pass of the language unit, so a control is made without text.
+//
+// Design_Controls: controls on the main window's root panel. Each keeps its design geometry and is
+// shown at Scale_Percent of it (see GEN_Set_Design_Rect).
+// Fixed_Controls: controls of a window of its own with a fixed size, placed as given.
+//
+// A unit takes the routines it uses by name, e.g. `using Design_Controls::Make;`.
+
+#include "mainwindow/layout.h"
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+// A label with its text aligned as given.
+inline QLabel *Control_Aligned(QLabel *label, Qt::Alignment align)
+{
+    label->setAlignment(align);
+    return label;
+}
+
+namespace Design_Controls {
+
+template <class T>
+T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    GEN_Set_Design_Rect(control, left, top, width, height);
+    return control;
+}
+
+inline QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    return Control_Aligned(Make<QLabel>(parent, name, left, top, width, height), align);
+}
+
+// A picture box: drawn at its design size by its owner and shown stretched to the current size.
+inline QLabel *Image(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *image = Make<QLabel>(parent, name, left, top, width, height);
+    image->setScaledContents(true);
+    return image;
+}
+
+} // namespace Design_Controls
+
+namespace Fixed_Controls {
+
+template <class T>
+T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+inline QLabel *Label(QWidget *parent, const char *name, int left, int top, int width, int height,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    return Control_Aligned(Make<QLabel>(parent, name, left, top, width, height), align);
+}
+
+} // namespace Fixed_Controls

@@ -1,0 +1,24 @@
+#pragma once
+// The state the calibration tools' page tests build their main window on.
+
+#include "core/config_editor_interface.h"
+#include "core/settings.h"
+#include "mainwindow/layout.h"
+#include "support/fake_link_window.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+
+// Fresh settings (windowed, changes sent at once), every page available, the fakes reset with the
+// table files present and the main window enabled, the design scale.
+inline void Calibration_Page_State_Reset()
+{
+    Settings = Settings_Class{};
+    Settings.Full_Screen = false;
+    Settings.Send_Immediately = true;
+    Page_Available = {1, 1, 1, 1, 1, 1};
+    Window_Fakes_Reset();
+    Fakes_Reset();
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
+    Scale_Percent = 100;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Opening the two ends of a pseudo-terminal for a serial line: the slave end is a device path that
+// a serial port opens like any port, the master end is the far side (the simulator or a test).
+// Both ends are put in raw mode, so no byte is translated or echoed, and close on exec, so a
+// program started meanwhile holds neither end open.
+
+#include <QString>
+
+namespace sim {
+
+// Puts a terminal descriptor in raw mode (cfmakeraw) at 9600 baud; false on failure.
+bool Pty_Make_Raw(int fd);
+
+// The master of a new pseudo-terminal, granted and unlocked; -1 with *error set on failure.
+int Pty_Open_Master(QString *error);
+
+// Makes a master and its slave ready for a line: the slave opened raw and non-blocking, the master
+// raw and non-blocking. Answers the slave descriptor and sets *slave_path; -1 with *error set on
+// failure (the master stays open either way: the caller owns it).
+int Pty_Open_Slave(int master_fd, QString *slave_path, QString *error);
+
+} // namespace sim
