@@ -9,6 +9,7 @@
 #include "config/cfg_obd_fill.h"
 #include "config/cfg_rpm_mirror.h"
 #include "config/cfg_rpm_source.h"
+#include "config/cfg_store.h"
 #include "config/cfg_types_ui.h"
 #include "config/config_types.h"
 
@@ -338,6 +339,16 @@ TEST_F(CfgObdFill, OpenRPMWindowMirrorsPageOne)
     EXPECT_TRUE(rpm_filter->isEnabled());
     EXPECT_EQ(rpm_sensitivity->Increment, 1);
     EXPECT_EQ(rpm_sensitivity->Position(), 8);
+}
+
+TEST_F(CfgObdFill, FilterStoreReachesTheOpenRPMWindow)
+{
+    Make_RPM_Window();
+    form->Button_CFG_DiagnosticsRPM->setChecked(true);
+    form->EditFloat_CFG_FilterRPM->Set_Position(27);
+    CFG_RPM_Filter_Store();
+    EXPECT_EQ(Config_Object.RPM_Filter, 27);
+    EXPECT_EQ(rpm_filter->Position(), 27);
 }
 
 TEST_F(CfgObdFill, ClosedRPMWindowIsLeftAlone)
