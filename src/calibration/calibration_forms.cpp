@@ -5,6 +5,7 @@ TForm_RPM *Form_RPM = nullptr;
 TForm_RPM::TForm_RPM(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_RPM"), QStringLiteral("Form_RPM"), QString(), parent)
 {
+    Create_RPM_Form_Controls(*this);
 }
 
 TForm_CTRL *Form_CTRL = nullptr;

@@ -4,10 +4,11 @@
 // Each window is created once at start-up (in the order of the window table) and lives for the
 // whole run; its global reference is its object name.
 
+#include "calibration/rpm_form_controls.h"
 #include "core_ui/form_base.h"
 
 // RPM signal sensitivity calibration
-class TForm_RPM : public TForm_Base
+class TForm_RPM : public TForm_Base, public RPM_Form_Controls
 {
 public:
     explicit TForm_RPM(QWidget *parent = nullptr);

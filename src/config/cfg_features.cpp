@@ -84,6 +84,11 @@ void CFG_Features_Apply()
         CFG_Enable_Enrich_Power(false);
     }
 
+    // Level 70: the OBD switch and the factor clearing of the OBD page (where the page has them).
+    CFG_Enable_Named({"CheckBox_OBD_On", "Label_OBD_On", "Button_OBD_Factors_Clear"}, FW_Level_70());
+    if (!FW_Level_70())
+        CFG_Untick_Named("CheckBox_OBD_On");
+
     // Level 70 and 73: the lambda list (a stored type stays shown even when it is no longer offered).
     if (QComboBox *box = f.ComboBox_CFG_LS_Type) {
         const QSignalBlocker quiet(box);

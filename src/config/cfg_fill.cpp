@@ -2,7 +2,9 @@
 #include "config/form_cnp.h"
 
 #include "config/cfg_dependencies.h"
+#include "config/cfg_obd_fill.h"
 #include "config/cfg_polarity.h"
+#include "config/cfg_rpm_mirror.h"
 #include "config/cfg_rpm_source.h"
 #include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
@@ -10,6 +12,7 @@
 
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
@@ -20,6 +23,7 @@
 #include "link/ident.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/range_check_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,6 +261,12 @@ void Page_7(TForm_Orvix &f, const Config_Class &c)
     // Rule 5: samples in bits 4..7, period in 100 ms units in bits 0..3.
     Show(f.UpDown_CFG_SaveMap_Num, (c.Period_Save_Map >> 4) & 0x0F);
     Show(f.UpDown_CFG_SaveMap_Period, (c.Period_Save_Map & 0x0F) * 100);
+    // Only the hidden diagnostic mode shows them.
+    const bool diagnostic = Settings.Service_Mode || Settings.Fault_Trace;
+    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_SaveMap_Num), static_cast<QWidget *>(f.UpDown_CFG_SaveMap_Num),
+                       static_cast<QWidget *>(f.Label_CFG_SaveMap_Period), static_cast<QWidget *>(f.UpDown_CFG_SaveMap_Period)})
+        if (w)
+            w->setVisible(diagnostic);
     Tick(f.CheckBox_CFG_Map_Fixed_Petrol_ON, c.CFG_Map_Fixed_Petrol_ON);
     Tick(f.CheckBox_CFG_DIC_TurnOn, c.Auto_Corr_MAP);
 }
@@ -329,6 +339,9 @@ void CFG_To_Controls()
         const Fill_Quiet quiet(root);
 
         Forced_Fields(f, c);
+        // Without a controller the OBD texts and factors are the ones the file carries.
+        if (!Link_Connected)
+            OBD_Texts_From_File();
 
         // Page 1: RPM signal (rule 6: the prescaler text).
         Tick(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter);
@@ -353,13 +366,30 @@ void CFG_To_Controls()
         // The correction-factor view: curves or numbers, as the configuration has it.
         Tick(f.CheckBox_CFG_Fac_Diagram, c.FAC_Diagram_ON);
         Calibration().FAC_Page_Layout();
+        // The range panel's thresholds follow the gas kind.
+        ERR_Range_Show();
+        CFG_OBD_Switches_Show();
         GPG_Table_Show(f, c);
         Config_Editor().GI_Ratios_Show();
         Config_Editor().GI_Lock_Show();
         RPM_Source_Ranges_Apply();
+        // 6. The RPM signal tools window, when open, shows what page 1 shows.
+        RPM_Form_Mirror();
         DIC_Values(f, c);
+        // 10. The learned-map factor lines.
+        DIC_Factor_Labels_Show();
+        if (Diagnostics().State.OBD_Err_Clear_Refresh) {
+            Diagnostics().State.OBD_Err_Clear_Refresh = false;
+            Diagnostics().OBD_Err_Clear_Form_Fill();
+        }
         CFG_Injector_Timing_Show();
         CFG_Variant_Preheating_Label();
+
+        // 12. Without a controller: the file's OBD texts on the OBD page, its program in the caption.
+        if (!Link_Connected) {
+            OBD_Page_File_Texts_Show();
+            CFG_File_Caption_Show();
+        }
 
         // 13. The temperature-break box, the temperature sensor types.
         Tick(f.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON);

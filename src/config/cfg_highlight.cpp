@@ -133,9 +133,14 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_GI_ImpDC, c.Inject_Duty == (big ? D::Inject_Duty_Big : D::Inject_Duty_Small));
         p.Edit(f.Edit_CFG_GI_ImpFreq, c.Inject_Period == (big ? D::Inject_Period_Big : D::Inject_Period_Small));
     }
-    // The one-bar value of the stored MAP type; a type outside the records has none to compare.
-    if (c.PS_Press_Type >= 1 && c.PS_Press_Type <= MAP_Types.size())
-        p.Edit(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar == MAP_Types[c.PS_Press_Type - 1].Raw_1_Bar);
+    // The one-bar value of the stored MAP type, looked up by its code (the list is narrowed for
+    // some controllers); a type outside the records has none to compare and takes the window colour.
+    const MAP_Type_Record *map_type = nullptr;
+    for (const MAP_Type_Record &record : MAP_Types)
+        if (record.Code == c.PS_Press_Type)
+            map_type = &record;
+    if (map_type)
+        p.Edit(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar == map_type->Raw_1_Bar);
     else
         Painter::Window(f.EditFloat_CFG_Map_PressAdj);
     p.Box(f.RadioButton_CFG_CS_On, c.Check_Sensors == D::Check_Sensors);

@@ -1,6 +1,7 @@
 #include "config/cfg_rpm_source.h"
 
 #include "config/cfg_dependencies.h"
+#include "config/cfg_rpm_mirror.h"
 
 #include "core/lng.h"
 #include "core_ui/spin_edit_float.h"
@@ -104,4 +105,7 @@ void RPM_Source_Ranges_Apply()
         f.EditFloat_CFG_SourceRPM->Set_Position(c.RPM_Sensitiv);
     }
     CFG_Enable_Diagnostics_RPM(kind == 1);
+    // The sensitivity sweep needs the physical signal.
+    if (kind != 1)
+        RPM_Form_Close();
 }

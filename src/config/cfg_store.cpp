@@ -1,6 +1,7 @@
 #include "config/cfg_store.h"
 
 #include "config/cfg_highlight.h"
+#include "config/cfg_rpm_mirror.h"
 #include "config/config_types.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
@@ -149,6 +150,7 @@ void CFG_RPM_Filter_Store()
     if (!Form_Orvix)
         return;
     Config_Object.RPM_Filter = V(Form_Orvix->EditFloat_CFG_FilterRPM);
+    RPM_Form_Mirror();
     CFG_Param_Changed(129);
 }
 

@@ -116,7 +116,7 @@ void CFG_MAP_Type_Show()
     if (f.Image_CFG_Map10)
         f.Image_CFG_Map10->setVisible(ten_bar);
     if (f.Image_CFG_Map4Bar)
-        f.Image_CFG_Map4Bar->setVisible(!ten_bar && view.Name != QLatin1String("ERROR"));
+        f.Image_CFG_Map4Bar->setVisible(!ten_bar);
     QString &suffix = Config_Editor().State.F1_Map_Suffix;
     if (suffix != view.Picture_Key) {
         suffix = view.Picture_Key;

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,26 @@ INSTANTIATE_TEST_SUITE_P(
         Version_Case{585, true, 4, 4, 5, false, true, true, false, true, true, true, true, false},
         Version_Case{687, true, 4, 8, 5, false, true, true, false, true, true, true, true, false}),
     [](const ::testing::TestParamInfo<Version_Case> &info) { return "V" + std::to_string(info.param.version); });
+
+TEST(CfgFeaturesOBD, Level70EnablesTheOBDSwitchAndUnticksItBelow)
+{
+    Fakes_Reset();
+    TForm_Orvix form;
+    // The OBD page's switch, where the page has it.
+    auto *obd = new QCheckBox(&form);
+    obd->setObjectName(QStringLiteral("CheckBox_OBD_On"));
+    struct Case { int version; bool on; };
+    for (const Case c : {Case{165, false}, Case{385, true}, Case{585, true}, Case{687, true}, Case{269, false}}) {
+        obd->setChecked(true);
+        Identify(c.version);
+        EXPECT_EQ(form.Button_OBD_Factors_Clear->isEnabled(), c.on) << c.version;
+        EXPECT_EQ(obd->isEnabled(), c.on) << c.version;
+        EXPECT_EQ(obd->isChecked(), c.on) << c.version << ": unticked below level 70";
+    }
+    Config_Object = Config_Class();
+    FW_Ident = FW_Ident_Class();
+    Fakes_Reset();
+}
 
 TEST(CfgFeaturesLambda, ThreeFourOrFiveNames)
 {

@@ -1,0 +1,81 @@
+#include "config/cfg_rpm_mirror.h"
+
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+QWidget *RPM_Window()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("Form_RPM"))
+            return top;
+    return nullptr;
+}
+
+template <typename T>
+T *RPM_Control(QWidget *window, const char *name)
+{
+    return window ? window->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+} // namespace
+
+bool RPM_Form_Open()
+{
+    return Form_Orvix && Form_Orvix->Button_CFG_DiagnosticsRPM && Form_Orvix->Button_CFG_DiagnosticsRPM->isChecked();
+}
+
+void RPM_Form_Mirror()
+{
+    if (!RPM_Form_Open())
+        return;
+    QWidget *window = RPM_Window();
+    if (!window)
+        return;
+    const Config_Class &c = Config_Object;
+    if (auto *source = RPM_Control<QComboBox>(window, "ComboBox_RPM_Source")) {
+        const QSignalBlocker quiet(source);
+        if (source->count() == 0)
+            source->addItems(RPM_Divider_Names.mid(1));
+        source->setCurrentIndex(source->findText(c.RPM_Source, Qt::MatchExactly));
+    }
+    if (auto *sensitivity = RPM_Control<TSpinEditFloat>(window, "UpDown_RPM_Sensitiv")) {
+        const QSignalBlocker quiet(sensitivity);
+        if (const TSpinEditFloat *page = Form_Orvix->EditFloat_CFG_SourceRPM) {
+            sensitivity->Increment = page->Increment;
+            sensitivity->Set_Position(page->Position());
+        } else {
+            sensitivity->Set_Position(c.RPM_Sensitiv);
+        }
+    }
+    if (auto *filter = RPM_Control<TSpinEditFloat>(window, "UpDown_RPM_Filter")) {
+        const QSignalBlocker quiet(filter);
+        filter->Set_Position(c.RPM_Filter);
+        filter->setEnabled(!c.RPM_AutoFilter);
+    }
+    if (auto *label = RPM_Control<QLabel>(window, "Label_RPM_Filter"))
+        label->setEnabled(!c.RPM_AutoFilter);
+    if (auto *auto_filter = RPM_Control<QCheckBox>(window, "CheckBox_RPM_AutoFilter")) {
+        const QSignalBlocker quiet(auto_filter);
+        auto_filter->setChecked(c.RPM_AutoFilter);
+    }
+}
+
+void RPM_Form_Close()
+{
+    if (QWidget *window = RPM_Window(); window && window->isVisible())
+        window->hide();
+    if (!RPM_Form_Open())
+        return;
+    const QSignalBlocker quiet(Form_Orvix->Button_CFG_DiagnosticsRPM);
+    Form_Orvix->Button_CFG_DiagnosticsRPM->setChecked(false);
+}

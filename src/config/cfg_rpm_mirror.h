@@ -1,0 +1,15 @@
+#pragma once
+// The RPM signal tools window (Form_RPM) seen from the configuration pages: it is open while the
+// page's "Set" button (Button_CFG_DiagnosticsRPM) is down, and while it is open its source box,
+// sensitivity, filter and auto filter show what page 1 shows. The window's controls are reached by
+// their object names, so the pages need nothing of the calibration library.
+
+// True while the window is open (diagnostics mode: the page's "Set" button is down).
+bool RPM_Form_Open();
+// When the window is open: ComboBox_RPM_Source shows RPM_Source; UpDown_RPM_Sensitiv takes the
+// step and position of EditFloat_CFG_SourceRPM; UpDown_RPM_Filter shows RPM_Filter;
+// CheckBox_RPM_AutoFilter shows RPM_AutoFilter, the filter row enabled exactly when it is off.
+// Quietly: the window's own handlers do not run.
+void RPM_Form_Mirror();
+// Closes an open window: it is hidden and the page's "Set" button released (diagnostics mode off).
+void RPM_Form_Close();
