@@ -20,6 +20,7 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
+#include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
@@ -31,7 +32,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -167,6 +170,73 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     EXPECT_FALSE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_TRUE(Main->Panel_CFG_GLS_Option->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_EQ(Main->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
+}
+
+TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
+{
+    // The routine the page initialisation and every identification call through the editor.
+    QComboBox *box = Main->ComboBox_CFG_GLS_Type;
+    box->clear();
+    Config_Object.Level_Type = QStringLiteral("WPGH-1");
+    Config_Editor_Implementation().GLS_Types_Build();
+    const QStringList names = {"DISABLED", "RESERVE", "AEB 1050", "HANA", "90 - 0 Om", "SOFTWARE",
+                               "AEB 806", "0 - 90 Om", "AEB 806 KC KA", "WPGH-1", "ANOTHER"};
+    ASSERT_EQ(box->count(), names.size());
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_EQ(box->itemText(i), names[i]) << i;
+    EXPECT_EQ(box->currentText(), QStringLiteral("WPGH-1"));
+    // Built again after the next identification: still eleven.
+    Config_Editor_Implementation().GLS_Types_Build();
+    EXPECT_EQ(box->count(), 11);
+}
+
+TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
+{
+    struct Row { QWidget *control; QLabel *label; QLabel *also; };
+    TForm_Orvix &f = *Main;
+    const Row rows[] = {
+        {f.CheckBox_CFG_GLS_Invert_On, f.Label_CFG_GLS_Invert, nullptr},
+        {f.CheckBox_CFG_GLS_Low_On, f.Label_CFG_GLS_Low, nullptr},
+        {f.CheckBox_CFG_GLS_Sound_On, f.Label_CFG_GLS_Sound, nullptr},
+        {f.CheckBox_CFG_GLS_DIN_On, f.Label_CFG_GLS_DIN, nullptr},
+        {f.Edit_CFG_GLS_CurrVolt, f.Label_CFG_GLS_CurrVolt, f.Label_CFG_GLS_CurrFon},
+        {f.Button_CFG_GLS_SW_Mode, f.Label_CFG_GLS_SW_Mode, nullptr},
+        {f.EditFloat_CFG_GLS_SW_Stand, f.Label_CFG_GLS_SW_Stand, nullptr},
+    };
+    f.CheckBox_CFG_GLS_DIN_On->setToolTip(QStringLiteral("hint:DIN"));
+    for (const Row &r : rows)
+        if (r.label != f.Label_CFG_GLS_DIN)
+            r.label->setToolTip(QStringLiteral("hint:") + r.label->objectName());
+    // The DIN label takes the hint of its box with the fill.
+    ::GLS_Controls_Fill();
+    EXPECT_EQ(f.Label_CFG_GLS_DIN->toolTip(), QStringLiteral("hint:DIN"));
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.control->objectName().toStdString());
+        f.Label_CFG_Hint->clear();
+        for (const Row &o : rows) {
+            Color_Transparent_Set(o.label, true);
+            if (o.also)
+                Color_Transparent_Set(o.also, true);
+        }
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(r.control, &enter);
+        EXPECT_EQ(f.Label_CFG_Hint->text(), r.label->toolTip());
+        EXPECT_FALSE(f.Label_CFG_Hint->text().isEmpty());
+        EXPECT_TRUE(r.label->autoFillBackground());   // marked
+        if (r.also)
+            EXPECT_TRUE(r.also->autoFillBackground());
+    }
+    // A bar shows no hint.
+    f.Label_CFG_Hint->clear();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(f.TrackBar_CFG_GLS_Pos1, &enter);
+    EXPECT_TRUE(f.Label_CFG_Hint->text().isEmpty());
+    // The reference edit's change shows its label's hint too.
+    Config_Object.Level_Type = QStringLiteral("SOFTWARE");
+    ::GLS_Controls_Fill();
+    f.Label_CFG_Hint->clear();
+    f.EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("10.00"));
+    EXPECT_EQ(f.Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_GLS_SW_Stand"));
 }
 
 TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
