@@ -239,6 +239,22 @@ TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
     EXPECT_EQ(f.Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_GLS_SW_Stand"));
 }
 
+TEST_F(GLS_Group_Test, TheConsumptionButtonLooksGreyedWhileDisabledWhateverTheTextColour)
+{
+    // The user font's colour and a colour-scheme font colour are the enabled text only.
+    QPushButton *cnp = Main->Button_CFG_GLS_CNP;
+    const QColor greyed = QPushButton().palette().color(QPalette::Disabled, QPalette::ButtonText);
+    Apply_User_Font(cnp, false, false, false, false, true);
+    Color_Font_Set(cnp, 0x0000FF);   // red
+    EXPECT_EQ(cnp->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_EQ(cnp->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_EQ(cnp->palette().color(QPalette::Disabled, QPalette::ButtonText), greyed);
+    // Below the SOFTWARE type the button is disabled.
+    Connect_Level_87();
+    Choose(QStringLiteral("HANA"));
+    EXPECT_FALSE(cnp->isEnabled());
+}
+
 TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
 {
     Config_Object.Level_Type = QStringLiteral("AEB 806");
