@@ -175,7 +175,7 @@ public:
     void ST_Reminder_Messages() override { ::TS_Block_Message(); }
     void TS_Form_Fill() override { ::TS_Form_Fill(); }
     void TS_Show() override { ::TS_Show(); }
-    void GLS_Show() override { Show_Centred(Form_GLS); }
+    void GLS_Show() override { ::GLS_Window_Show(); }
     void YW_Functions_Build() override { ::YW_Functions_Build(); }
     bool TMP_Table_Files_Check_All() override { return ::CFG_TMP_Table_Files_Check_All(); }
     bool TMP_Table_File_Check(int sensor) override { QString path; return ::CFG_TMP_Table_File_Check(true, sensor, path); }

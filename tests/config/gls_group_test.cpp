@@ -44,11 +44,13 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -253,6 +255,29 @@ TEST_F(GLS_Group_Test, TheConsumptionButtonLooksGreyedWhileDisabledWhateverTheTe
     Connect_Level_87();
     Choose(QStringLiteral("HANA"));
     EXPECT_FALSE(cnp->isEnabled());
+}
+
+TEST_F(GLS_Group_Test, TheSettingsButtonOpensTheWindowBelowItThroughTheEditor)
+{
+    // The page with the group on the screen, the main window at the top left.
+    Main->setGeometry(0, 0, 816, 598);
+    Main->show();
+    for (QWidget *w = Main->Button_CFG_GLS_Set; w && w != Main.get(); w = w->parentWidget())
+        w->show();
+    QPushButton *set = Main->Button_CFG_GLS_Set;
+    ASSERT_TRUE(set->isVisible());
+    Config_Editor_Implementation().GLS_Show();
+    ASSERT_TRUE(Window->isVisible());
+    // Centred 8 pixels right of the button's centre and 60 below it, kept on the screen.
+    const QPoint centre = set->mapToGlobal(set->rect().center()) + QPoint(8, 60);
+    QRect expected(QPoint(0, 0), Window->size());
+    expected.moveCenter(centre);
+    const QRect work = Window->screen()->availableGeometry();
+    expected.moveLeft(std::clamp(expected.left(), work.left(), std::max(work.left(), work.right() - expected.width())));
+    expected.moveTop(std::clamp(expected.top(), work.top(), std::max(work.top(), work.bottom() - expected.height())));
+    EXPECT_EQ(Window->pos(), expected.topLeft());
+    EXPECT_TRUE(GLS_Calibration.Window_Open);
+    Window->hide();
 }
 
 TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
