@@ -280,6 +280,31 @@ TEST_F(GLS_Group_Test, TheSettingsButtonOpensTheWindowBelowItThroughTheEditor)
     Window->hide();
 }
 
+TEST_F(GLS_Group_Test, AnIdleWindowFollowsTheReading)
+{
+    Live.Live_Level = 300;
+    Choose(QStringLiteral("HANA"));   // the 90-ohm input; the range starts at the reading
+    ::GLS_Window_Show();
+    ASSERT_FALSE(GLS_Calibration.Gauge_Visible);
+    struct Reply { qint32 reading; const char *current; const char *min; const char *max; };
+    const Reply replies[] = {{400, "1.96", "1.47", "1.96"}, {200, "0.98", "0.98", "1.96"}, {250, "1.22", "0.98", "1.96"}};
+    for (const Reply &r : replies) {
+        Live.Live_Level = r.reading;
+        ::GLS_Calibration_Step();
+        EXPECT_EQ(Window->Label_GLS_Low_Current->text(), QLatin1String(r.current)) << r.reading;
+        EXPECT_EQ(Window->Label_GLS_Low_Min->text(), QLatin1String(r.min)) << r.reading;
+        EXPECT_EQ(Window->Label_GLS_Low_Max->text(), QLatin1String(r.max)) << r.reading;
+        EXPECT_TRUE(Window->Label_GLS_High_Current->text().isEmpty());
+    }
+    // Nothing was measured or sent meanwhile.
+    EXPECT_FALSE(Config_Object.GLS_Set_Empty_On || Config_Object.GLS_Set_Full_On);
+    // A closed window is left alone.
+    Window->hide();
+    Live.Live_Level = 900;
+    ::GLS_Calibration_Step();
+    EXPECT_EQ(Window->Label_GLS_Low_Current->text(), QStringLiteral("1.22"));
+}
+
 TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
 {
     Config_Object.Level_Type = QStringLiteral("AEB 806");

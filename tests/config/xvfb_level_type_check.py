@@ -11,8 +11,9 @@ times) and saves it (level_page_before.png). Then the level-sensor type box is o
 and "HANA" (the fourth type) is chosen with the keyboard. The car file must be written with
 Level_Type HANA, its flags (inverted, 90 ohm) and its five thresholds (295, 238, 183, 148, 42),
 and the simulator's frame log must show a parameter write (command 50) that carries parameter 83.
-A last picture (level_page_after.png) shows the page with the new type. Uses only libX11 and the
-XTest extension.
+A picture (level_page_after.png) shows the page with the new type. Then the group's Settings button
+is clicked: the calibration window must open centred 8 pixels right of the button's centre and 60
+below it (form_gls.png). Uses only libX11 and the XTest extension.
 """
 import glob, os, sys, time, types
 
@@ -128,6 +129,34 @@ def main():
         xtst_motion = pages.xtst.XTestFakeMotionEvent
         xtst_motion(d, -1, *at(700, 530), 0)
         pages.steady_shot(d, root, page, os.path.join(out, "level_page_after.png"))
+
+        # The group's Settings button (design: 110 x 22 at (200, 189) of Panel_CFG) opens the
+        # calibration window, centred 8 pixels right of the button's centre and 60 below it.
+        known = {w for _, w, _ in pages.mapped_windows(d, root)}
+        button_x, button_y = at(168 + 200 + 55, 189 + 11)
+        pages.click(d, button_x, button_y)
+        found = [None]
+
+        def window_up():
+            for title, w, a in pages.mapped_windows(d, root):
+                if w not in known and a.width >= 200 and a.height >= 100:
+                    found[0] = (title, w, a)
+                    return True
+            return False
+
+        if not pages.wait_until(window_up, 10, step=0.2):
+            pages.fail("the Settings button of the level-sensor group opened no window")
+        title, gls, gls_attrs = found[0]
+        centre = (gls_attrs.x + gls_attrs.width // 2, gls_attrs.y + gls_attrs.height // 2)
+        print(f"calibration window '{title}' {gls_attrs.width} x {gls_attrs.height}, centre {centre}, "
+              f"button centre {(button_x, button_y)}")
+        if abs(centre[0] - (button_x + 8)) > 4 * scale + 2 or abs(centre[1] - (button_y + 60)) > 4 * scale + 2:
+            pages.fail(f"the calibration window's centre {centre} is not 8 right of and 60 below "
+                       f"the button's centre {(button_x, button_y)}")
+        x11.XRaiseWindow(d, gls)
+        x11.XSync(d, 0)
+        time.sleep(0.5)
+        pages.steady_shot(d, root, gls_attrs, os.path.join(out, "form_gls.png"))
     print("level sensor type: ok")
 
 
