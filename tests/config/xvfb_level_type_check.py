@@ -13,15 +13,18 @@ Level_Type HANA, its flags (inverted, 90 ohm) and its five thresholds (295, 238,
 and the simulator's frame log must show a parameter write (command 50) that carries parameter 83.
 A picture (level_page_after.png) shows the page with the new type. Then the group's Settings button
 is clicked: the calibration window must open centred 8 pixels right of the button's centre and 60
-below it (form_gls.png). Uses only libX11 and the XTest extension.
+below it (form_gls.png). Last the SOFTWARE type is chosen (the car file follows) and the group's
+Consumption button must open the consumption window (form_cnp.png). Uses only libX11 and the XTest
+extension.
 """
-import glob, os, sys, time, types
+import ctypes, glob, os, sys, time, types
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
 from xvfb_simulated import arguments, open_display, read_text, settings_file, simulated_program  # noqa: E402
 
 x11 = pages.x11
+x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
 
 
 def parameter_ids_written(log_path):
@@ -157,6 +160,33 @@ def main():
         x11.XSync(d, 0)
         time.sleep(0.5)
         pages.steady_shot(d, root, gls_attrs, os.path.join(out, "form_gls.png"))
+        # Out of the way of the page (no window manager runs: the window is moved by hand).
+        x11.XMoveWindow(d, gls, attrs.x + attrs.width + 20, gls_attrs.y)
+        x11.XSync(d, 0)
+        time.sleep(0.5)
+
+        # The SOFTWARE type (the sixth) enables the Consumption button (design: 110 x 22 at
+        # (200, 164) of Panel_CFG) of a controller from level 87; it opens the consumption window.
+        x11.XRaiseWindow(d, window)
+        pages.click(d, box_x, box_y)
+        time.sleep(0.6)
+        pages.key(d, "Home", pause=0.2)
+        pages.key(d, "Down", 5, pause=0.2)
+        pages.key(d, "Return", pause=0.3)
+        if not pages.wait_until(lambda: any(value_of(c, "Level_Type") == "SOFTWARE" for c in car_files(config).values()),
+                                15, step=0.2):
+            pages.fail("choosing SOFTWARE wrote no car file with Level_Type SOFTWARE")
+        time.sleep(1.5)   # the parameter write and the controls enabled again
+        known = {w for _, w, _ in pages.mapped_windows(d, root)}
+        pages.click(d, *at(168 + 200 + 55, 164 + 11))
+        if not pages.wait_until(window_up, 10, step=0.2):
+            pages.fail("the Consumption button of the SOFTWARE type opened no window")
+        title, cnp, cnp_attrs = found[0]
+        print(f"consumption window '{title}' {cnp_attrs.width} x {cnp_attrs.height}")
+        x11.XRaiseWindow(d, cnp)
+        x11.XSync(d, 0)
+        time.sleep(0.5)
+        pages.steady_shot(d, root, cnp_attrs, os.path.join(out, "form_cnp.png"))
     print("level sensor type: ok")
 
 
