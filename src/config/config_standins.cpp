@@ -148,7 +148,7 @@ public:
     void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }
     void GLS_Leds_Set(bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) override { ::GLS_Leds_Set(r, g1, g2, g3, g4, g5, y); }
     void GLS_Leds_Cache_Clear() override { ::GLS_Leds_Cache_Clear(); }
-    void GLS_Types_Build() override { ::GLS_Types_Build(); }
+    void GLS_Types_Build() override { ::GLS_Types_Build_Box(); }
     void GLS_Voltage_Marker_Draw(int full_scale) override { ::GLS_Voltage_Marker_Draw(full_scale); }
     void Inject_Set_Panel_Build() override { ::Inject_Set_Panel_Build(); }
     void Injector_Gauges_Layout() override { ::Injector_Gauges_Layout(); }
@@ -175,7 +175,7 @@ public:
     void ST_Reminder_Messages() override { ::TS_Block_Message(); }
     void TS_Form_Fill() override { ::TS_Form_Fill(); }
     void TS_Show() override { ::TS_Show(); }
-    void GLS_Show() override { Show_Centred(Form_GLS); }
+    void GLS_Show() override { ::GLS_Window_Show(); }
     void YW_Functions_Build() override { ::YW_Functions_Build(); }
     bool TMP_Table_Files_Check_All() override { return ::CFG_TMP_Table_Files_Check_All(); }
     bool TMP_Table_File_Check(int sensor) override { QString path; return ::CFG_TMP_Table_File_Check(true, sensor, path); }

@@ -233,8 +233,17 @@ void GLS_Calibration_Reset()
 void GLS_Calibration_Step()
 {
     GLS_Calibration_Class &s = GLS_Calibration;
-    if (!s.Window_Open || !s.Gauge_Visible)
+    if (!s.Window_Open)
         return;
+    if (!s.Gauge_Visible) {
+        // No measurement runs: while plotting, the bars and the current value still follow the
+        // reading, so that the open window never stands still.
+        if (s.Plotting) {
+            GLS_Ranges_Update(s, Config_Object, Live.Live_Level);
+            GLS_Window_Update(true);
+        }
+        return;
+    }
     const GLS_Step_Effects e = GLS_Calibration_Step_State(s, Config_Object, Live.Live_Level);
     Effects_Apply(e);
     GLS_Window_Update(s.Plotting);

@@ -5,6 +5,7 @@
 #include "config/config_types.h"
 #include "config/form_gls.h"
 #include "config/gls_model.h"
+#include "config/cfg_hints.h"
 
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
@@ -18,6 +19,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/live_data.h"
+#include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
@@ -26,11 +28,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -99,11 +103,46 @@ QColor Button_Face()
     return TColor_To_QColor(Color_Button_Face);
 }
 
+// The mouse over a control of a row shows the hint of the row's label in the help line and marks
+// the label (and the second label of the row, when there is one).
+class Row_Hint final : public QObject
+{
+public:
+    Row_Hint(QWidget *control, QLabel *label, QLabel *also) : QObject(control), Label(label), Also(also)
+    {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && Label) {
+            Hint_Show_Label(Label);
+            if (Also)
+                Color_Transparent_Set(Also, false);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QLabel> Label, Also;
+};
+
+void Row_Hint_Add(QWidget *control, QLabel *label, QLabel *also = nullptr)
+{
+    if (!control || !label || control->property("GLS_Row_Hint").toBool())
+        return;
+    control->setProperty("GLS_Row_Hint", true);
+    new Row_Hint(control, label, also);
+}
+
 } // namespace
 
 void GLS_Types_Build_Box()
 {
     ::GLS_Types_Build();
+    GLS_Hints_Connect();
     QComboBox *box = Form_Orvix ? Form_Orvix->ComboBox_CFG_GLS_Type : nullptr;
     if (!box)
         return;
@@ -112,6 +151,22 @@ void GLS_Types_Build_Box()
     for (const GLS_Type_Record &t : GLS_Types)
         box->addItem(t.Name);
     box->setCurrentIndex(box->findText(Config_Object.Level_Type));
+}
+
+void GLS_Hints_Connect()
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    // The labels show their own hints through the page's hint handlers; here their controls.
+    Row_Hint_Add(f->CheckBox_CFG_GLS_Invert_On, f->Label_CFG_GLS_Invert);
+    Row_Hint_Add(f->CheckBox_CFG_GLS_Low_On, f->Label_CFG_GLS_Low);
+    Row_Hint_Add(f->CheckBox_CFG_GLS_Sound_On, f->Label_CFG_GLS_Sound);
+    Row_Hint_Add(f->CheckBox_CFG_GLS_DIN_On, f->Label_CFG_GLS_DIN);
+    Row_Hint_Add(f->Edit_CFG_GLS_CurrVolt, f->Label_CFG_GLS_CurrVolt, f->Label_CFG_GLS_CurrFon);
+    Row_Hint_Add(f->Label_CFG_GLS_CurrFon, f->Label_CFG_GLS_CurrVolt, f->Label_CFG_GLS_CurrFon);
+    Row_Hint_Add(f->Button_CFG_GLS_SW_Mode, f->Label_CFG_GLS_SW_Mode);
+    Row_Hint_Add(f->EditFloat_CFG_GLS_SW_Stand, f->Label_CFG_GLS_SW_Stand);
 }
 
 // ---- Handlers ------------------------------------------------------------------------------------
@@ -208,6 +263,7 @@ void EditFloat_CFG_GLS_SW_StandChange()
         return;
     Config_Object.Software_ETALON = GLS_Etalon_Of_Hours(Form_Orvix->EditFloat_CFG_GLS_SW_Stand->Position());
     Config_Editor().CFG_Defaults_Highlight();
+    Hint_Show_Label(Form_Orvix->Label_CFG_GLS_SW_Stand);
 }
 
 void Button_CFG_GLS_SW_StandClick()
@@ -295,6 +351,9 @@ void GLS_Controls_Fill()
         GLS_Leds_Init();
     const Config_Class &c = Config_Object;
     Set_Text(f->Label_CFG_GLS_DIN, LNG_Text(QStringLiteral("Label_CFG_GLS_DIN")));
+    // The DIN label carries the hint of its box (the language gives the hint to the box only).
+    if (f->Label_CFG_GLS_DIN && f->CheckBox_CFG_GLS_DIN_On)
+        f->Label_CFG_GLS_DIN->setToolTip(f->CheckBox_CFG_GLS_DIN_On->toolTip());
     Box_Show(c.Level_Type);
     for (QCheckBox *box : {f->CheckBox_CFG_GLS_Low_On, f->CheckBox_CFG_GLS_Invert_On, f->CheckBox_CFG_GLS_Sound_On,
                            f->CheckBox_CFG_GLS_DIN_On}) {

@@ -22,8 +22,11 @@ struct GLS_Group_State
 };
 extern GLS_Group_State GLS_Group;
 
-// The eleven types and the type box (its items; the box shows Level_Type).
+// The eleven types and the type box (its items; the box shows Level_Type); the hints of the
+// group's controls are connected the first time.
 void GLS_Types_Build_Box();
+// The mouse over a control of the group shows the hint of its row's label (once per control).
+void GLS_Hints_Connect();
 
 // ---- Handlers ------------------------------------------------------------------------------------
 void ComboBox_CFG_GLS_TypeChange();

@@ -36,8 +36,10 @@ void Apply_Named(std::initializer_list<const char *> names, unsigned parts)
 void Set_Text_Colour(QWidget *control, const QColor &colour)
 {
     QPalette palette = control->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, colour);
+    // Only the enabled states: a disabled control keeps the style's greyed text.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, colour);
     control->setPalette(palette);
 }
 

@@ -38,8 +38,10 @@ void Color_Font_Set(QWidget *control, TColor colour)
         return;
     const QColor c = Color_To_QColor(colour);
     QPalette palette = control->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, c);
+    // A disabled control keeps the greyed text of the style, so that it still looks disabled.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, c);
     control->setPalette(palette);
 }
 

@@ -7,6 +7,7 @@
 #include "config/form_cfg_group.h"
 
 #include "core/lng.h"
+#include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/cfg_page_controls.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -441,6 +443,10 @@ namespace {
 TEST_F(CFG_Group_Test, PageTwoPixelIdenticalAfterThePopUp)
 {
     form->resize(800, 540);
+    // The page and the pop-up with their language texts, as the technician sees them.
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
+    LNG_Apply_All();
+    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
     QWidget *page = form->Panel_CFG_PG;
     page->show();
     for (QWidget *p = page->parentWidget(); p && p != form.get(); p = p->parentWidget())

@@ -20,6 +20,7 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
+#include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
@@ -31,7 +32,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -41,11 +44,13 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -167,6 +172,137 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     EXPECT_FALSE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_TRUE(Main->Panel_CFG_GLS_Option->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_EQ(Main->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
+}
+
+TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
+{
+    // The routine the page initialisation and every identification call through the editor.
+    QComboBox *box = Main->ComboBox_CFG_GLS_Type;
+    box->clear();
+    Config_Object.Level_Type = QStringLiteral("WPGH-1");
+    Config_Editor_Implementation().GLS_Types_Build();
+    const QStringList names = {"DISABLED", "RESERVE", "AEB 1050", "HANA", "90 - 0 Om", "SOFTWARE",
+                               "AEB 806", "0 - 90 Om", "AEB 806 KC KA", "WPGH-1", "ANOTHER"};
+    ASSERT_EQ(box->count(), names.size());
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_EQ(box->itemText(i), names[i]) << i;
+    EXPECT_EQ(box->currentText(), QStringLiteral("WPGH-1"));
+    // Built again after the next identification: still eleven.
+    Config_Editor_Implementation().GLS_Types_Build();
+    EXPECT_EQ(box->count(), 11);
+}
+
+TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
+{
+    struct Row { QWidget *control; QLabel *label; QLabel *also; };
+    TForm_Orvix &f = *Main;
+    const Row rows[] = {
+        {f.CheckBox_CFG_GLS_Invert_On, f.Label_CFG_GLS_Invert, nullptr},
+        {f.CheckBox_CFG_GLS_Low_On, f.Label_CFG_GLS_Low, nullptr},
+        {f.CheckBox_CFG_GLS_Sound_On, f.Label_CFG_GLS_Sound, nullptr},
+        {f.CheckBox_CFG_GLS_DIN_On, f.Label_CFG_GLS_DIN, nullptr},
+        {f.Edit_CFG_GLS_CurrVolt, f.Label_CFG_GLS_CurrVolt, f.Label_CFG_GLS_CurrFon},
+        {f.Button_CFG_GLS_SW_Mode, f.Label_CFG_GLS_SW_Mode, nullptr},
+        {f.EditFloat_CFG_GLS_SW_Stand, f.Label_CFG_GLS_SW_Stand, nullptr},
+    };
+    f.CheckBox_CFG_GLS_DIN_On->setToolTip(QStringLiteral("hint:DIN"));
+    for (const Row &r : rows)
+        if (r.label != f.Label_CFG_GLS_DIN)
+            r.label->setToolTip(QStringLiteral("hint:") + r.label->objectName());
+    // The DIN label takes the hint of its box with the fill.
+    ::GLS_Controls_Fill();
+    EXPECT_EQ(f.Label_CFG_GLS_DIN->toolTip(), QStringLiteral("hint:DIN"));
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.control->objectName().toStdString());
+        f.Label_CFG_Hint->clear();
+        for (const Row &o : rows) {
+            Color_Transparent_Set(o.label, true);
+            if (o.also)
+                Color_Transparent_Set(o.also, true);
+        }
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(r.control, &enter);
+        EXPECT_EQ(f.Label_CFG_Hint->text(), r.label->toolTip());
+        EXPECT_FALSE(f.Label_CFG_Hint->text().isEmpty());
+        EXPECT_TRUE(r.label->autoFillBackground());   // marked
+        if (r.also)
+            EXPECT_TRUE(r.also->autoFillBackground());
+    }
+    // A bar shows no hint.
+    f.Label_CFG_Hint->clear();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(f.TrackBar_CFG_GLS_Pos1, &enter);
+    EXPECT_TRUE(f.Label_CFG_Hint->text().isEmpty());
+    // The reference edit's change shows its label's hint too.
+    Config_Object.Level_Type = QStringLiteral("SOFTWARE");
+    ::GLS_Controls_Fill();
+    f.Label_CFG_Hint->clear();
+    f.EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("10.00"));
+    EXPECT_EQ(f.Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_GLS_SW_Stand"));
+}
+
+TEST_F(GLS_Group_Test, TheConsumptionButtonLooksGreyedWhileDisabledWhateverTheTextColour)
+{
+    // The user font's colour and a colour-scheme font colour are the enabled text only.
+    QPushButton *cnp = Main->Button_CFG_GLS_CNP;
+    const QColor greyed = QPushButton().palette().color(QPalette::Disabled, QPalette::ButtonText);
+    Apply_User_Font(cnp, false, false, false, false, true);
+    Color_Font_Set(cnp, 0x0000FF);   // red
+    EXPECT_EQ(cnp->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_EQ(cnp->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_EQ(cnp->palette().color(QPalette::Disabled, QPalette::ButtonText), greyed);
+    // Below the SOFTWARE type the button is disabled.
+    Connect_Level_87();
+    Choose(QStringLiteral("HANA"));
+    EXPECT_FALSE(cnp->isEnabled());
+}
+
+TEST_F(GLS_Group_Test, TheSettingsButtonOpensTheWindowBelowItThroughTheEditor)
+{
+    // The page with the group on the screen, the main window at the top left.
+    Main->setGeometry(0, 0, 816, 598);
+    Main->show();
+    for (QWidget *w = Main->Button_CFG_GLS_Set; w && w != Main.get(); w = w->parentWidget())
+        w->show();
+    QPushButton *set = Main->Button_CFG_GLS_Set;
+    ASSERT_TRUE(set->isVisible());
+    Config_Editor_Implementation().GLS_Show();
+    ASSERT_TRUE(Window->isVisible());
+    // Centred 8 pixels right of the button's centre and 60 below it, kept on the screen.
+    const QPoint centre = set->mapToGlobal(set->rect().center()) + QPoint(8, 60);
+    QRect expected(QPoint(0, 0), Window->size());
+    expected.moveCenter(centre);
+    const QRect work = Window->screen()->availableGeometry();
+    expected.moveLeft(std::clamp(expected.left(), work.left(), std::max(work.left(), work.right() - expected.width())));
+    expected.moveTop(std::clamp(expected.top(), work.top(), std::max(work.top(), work.bottom() - expected.height())));
+    EXPECT_EQ(Window->pos(), expected.topLeft());
+    EXPECT_TRUE(GLS_Calibration.Window_Open);
+    Window->hide();
+}
+
+TEST_F(GLS_Group_Test, AnIdleWindowFollowsTheReading)
+{
+    Live.Live_Level = 300;
+    Choose(QStringLiteral("HANA"));   // the 90-ohm input; the range starts at the reading
+    ::GLS_Window_Show();
+    ASSERT_FALSE(GLS_Calibration.Gauge_Visible);
+    struct Reply { qint32 reading; const char *current; const char *min; const char *max; };
+    const Reply replies[] = {{400, "1.96", "1.47", "1.96"}, {200, "0.98", "0.98", "1.96"}, {250, "1.22", "0.98", "1.96"}};
+    for (const Reply &r : replies) {
+        Live.Live_Level = r.reading;
+        ::GLS_Calibration_Step();
+        EXPECT_EQ(Window->Label_GLS_Low_Current->text(), QLatin1String(r.current)) << r.reading;
+        EXPECT_EQ(Window->Label_GLS_Low_Min->text(), QLatin1String(r.min)) << r.reading;
+        EXPECT_EQ(Window->Label_GLS_Low_Max->text(), QLatin1String(r.max)) << r.reading;
+        EXPECT_TRUE(Window->Label_GLS_High_Current->text().isEmpty());
+    }
+    // Nothing was measured or sent meanwhile.
+    EXPECT_FALSE(Config_Object.GLS_Set_Empty_On || Config_Object.GLS_Set_Full_On);
+    // A closed window is left alone.
+    Window->hide();
+    Live.Live_Level = 900;
+    ::GLS_Calibration_Step();
+    EXPECT_EQ(Window->Label_GLS_Low_Current->text(), QStringLiteral("1.22"));
 }
 
 TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
