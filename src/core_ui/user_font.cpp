@@ -33,11 +33,14 @@ void Apply_Named(std::initializer_list<const char *> names, unsigned parts)
             Apply_User_Font(w, parts);
 }
 
+// The user's text colour for enabled controls; a disabled control keeps the greyed text of the
+// palette, so that it still looks disabled.
 void Set_Text_Colour(QWidget *control, const QColor &colour)
 {
     QPalette palette = control->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, colour);
     control->setPalette(palette);
 }
 
