@@ -30,12 +30,14 @@ constexpr int Spin_Height = 23;
 constexpr int Bottom_Margin = 5;
 // Page 5: the injector group is wide enough for its longest captions; the ratio and lock boxes
 // beside it share the rest of the page width.
-constexpr int GI_Box_Width = 306;
+constexpr int GI_Box_Width = 310;
 constexpr int GI_Side_Box_Width = 150;
 // Page 5: the injector type names, the longest one whole.
 constexpr int GI_Type_Combo_Width = 140;
-// Page 8: the MAP sensor group beside the level-sensor group, wide enough for the adjustment row.
+// Page 8: the MAP sensor group beside the level-sensor group, wide enough for the adjustment row
+// with its narrower edits.
 constexpr int Sensor_MAP_Box_Width = 322;
+constexpr int Sensor_MAP_Edit_Width = 60;
 
 template <class T>
 T *Make(QWidget *parent, const char *name, int left, int top, int width, int height)
@@ -479,13 +481,13 @@ void Create_Groups(TForm_Orvix &f)
         f.ComboBox_CFG_Map_Type = r.Combo("ComboBox_CFG_Map_Type", 110);
         r.Next();
         f.Label_CFG_Map_PressVap = r.Label("Label_CFG_Map_PressVap");
-        f.Edit_CFG_Map_PressVap = r.Line_Edit("Edit_CFG_Map_PressVap", 64);
+        f.Edit_CFG_Map_PressVap = r.Line_Edit("Edit_CFG_Map_PressVap", Sensor_MAP_Edit_Width);
         r.Next();
         f.Label_CFG_Map_PressCol = r.Label("Label_CFG_Map_PressCol");
-        f.Edit_CFG_Map_PressCol = r.Line_Edit("Edit_CFG_Map_PressCol", 64);
+        f.Edit_CFG_Map_PressCol = r.Line_Edit("Edit_CFG_Map_PressCol", Sensor_MAP_Edit_Width);
         r.Next();
         f.Label_CFG_Map_PressAdj = r.Label("Label_CFG_Map_PressAdj");
-        f.EditFloat_CFG_Map_PressAdj = r.Spin("EditFloat_CFG_Map_PressAdj", 500, 3000, 5, 3, 64);
+        f.EditFloat_CFG_Map_PressAdj = r.Spin("EditFloat_CFG_Map_PressAdj", 500, 3000, 5, 3, Sensor_MAP_Edit_Width);
         r.Next();
         r.Finish();
     }

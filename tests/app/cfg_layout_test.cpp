@@ -31,20 +31,19 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -61,7 +60,7 @@ QString Where(const QWidget *w)
 
 bool Is_Spin(const QWidget *w)
 {
-    return QString::fromLatin1(w->metaObject()->className()) == QLatin1String("TSpinEditFloat");
+    return qobject_cast<const TSpinEditFloat *>(w) != nullptr;
 }
 
 QString Rect_Text(const QRect &r)
@@ -88,7 +87,7 @@ void Layout_Faults(QWidget *panel, QStringList &faults)
             continue;
         QWidget *parent = w->parentWidget();
         // Inner parts of compound controls (the combo's and spin edit's own children) are not ours.
-        if (qobject_cast<QComboBox *>(parent) || QString::fromLatin1(parent->metaObject()->className()) == QLatin1String("TSpinEditFloat"))
+        if (qobject_cast<QComboBox *>(parent) || Is_Spin(parent))
             continue;
         const QFontMetrics fm(w->font());
         if (!parent->rect().contains(w->geometry()))
@@ -97,7 +96,7 @@ void Layout_Faults(QWidget *panel, QStringList &faults)
             const QString text = label->text();
             if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
                 continue;
-            const int room = label->contentsRect().width() - 2 * label->margin() - label->indent();
+            const int room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
             if (label->wordWrap()) {
                 if (label->heightForWidth(label->width()) > label->height())
                     faults << QStringLiteral("%1 \"%2\" needs %3 px of height, has %4").arg(Where(w), text)
@@ -117,8 +116,7 @@ void Layout_Faults(QWidget *panel, QStringList &faults)
                                   .arg(fm.horizontalAdvance(combo->itemText(i))).arg(room);
         } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
             const QString title = Plain(group->title());
-            QFont bold = group->font();
-            const int need = QFontMetrics(bold).horizontalAdvance(title) + 16;
+            const int need = fm.horizontalAdvance(title) + 16; // the caption's indent on both sides
             if (!title.isEmpty() && need > group->width())
                 faults << QStringLiteral("%1 caption \"%2\" is cut: %3 px in %4").arg(Where(w), title).arg(need).arg(group->width());
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
@@ -239,8 +237,9 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
     Start(language);
     ASSERT_EQ(Settings.Language, language);
     TForm_Orvix &f = *Form_Orvix;
-    if (language == QLatin1String("Russkiy"))
+    if (language == QLatin1String("Russkiy")) {
         ASSERT_EQ(f.GroupBox_CFG_PG->title(), QString::fromUtf8("Переключение с бензина на газ"));
+    }
     GEN_Select_Page(1);
     QApplication::processEvents();
     ASSERT_TRUE(f.Panel_CFG->isVisible());
@@ -307,4 +306,18 @@ TEST_F(CFG_Layout, ControlsGreyedWhileAChangeWaitsLookGreyed)
     CFG_Timer_Transmit()->stop();
     Link_Connected = false;
     Settings.Send_Immediately = send_immediately;
+}
+
+TEST_F(CFG_Layout, BothPolaritySignsAreDrawnAtStart)
+{
+    // Page 6 shows a plus beside the positive box and a minus beside the negative box from the start.
+    Start(QStringLiteral("English"));
+    TForm_Orvix &f = *Form_Orvix;
+    for (QLabel *sign : {f.Image_CFG_PI_Polar_Pos, f.Image_CFG_PI_Polar_Neg}) {
+        ASSERT_FALSE(sign->pixmap().isNull()) << sign->objectName().toStdString();
+        const QImage image = sign->pixmap().toImage();
+        // The horizontal bar of both signs crosses the middle of the picture.
+        EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::black))
+            << sign->objectName().toStdString();
+    }
 }

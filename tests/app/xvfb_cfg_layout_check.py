@@ -16,6 +16,10 @@ apart from the build's) and a temporary HOME:
    and no second one. Half a second after the write the petrol-to-gas pressure edit, another
    parameter's control, must still look greyed; 1.5 s after it, it must look enabled again
    (cfg_send_pending.png, cfg_send_greyed.png, cfg_send_enabled.png).
+3. T on page 1: with the temperature tables it writes the parameters (the simulator logs a write
+   within a few seconds; cfg_transmit_sent.png); from a copy of the program folder without
+   "ORVIX 5.dat" it writes nothing in 3 s and the message window ("Message") opens
+   (cfg_no_table_message.png).
 Exits with a message and status 1 when a check fails.
 """
 import os, re, shutil, sys, tempfile, time
@@ -69,11 +73,17 @@ def open_config(d, window, at):
     pages.key(d, "F2", pause=0.5)
 
 
-def program_copy(build, language):
+def transmit_button(at):
+    return at(CFG_LEFT + 509 + 2 + 58, 385 + 2 + 16)
+
+
+def program_copy(build, language, without=None):
     """A build folder of its own: a copy of the program folder (with the Russian language file
-    when asked) and a link to the simulator."""
+    when asked, without the file named by without) and a link to the simulator."""
     fake = tempfile.mkdtemp(prefix="orvix_cfg_layout_")
     shutil.copytree(os.path.join(build, "program"), os.path.join(fake, "program"), symlinks=True)
+    if without:
+        os.remove(os.path.join(fake, "program", without))
     if language != "English":
         os.makedirs(os.path.join(fake, "program", "Language"), exist_ok=True)
         shutil.copy(RUSSIAN, os.path.join(fake, "program", "Language", language + ".lng"))
@@ -90,6 +100,11 @@ def frames(log_path):
         if m:
             result.append((float(m.group(1)), m.group(2).split(), m.group(3)))
     return result
+
+
+def any_writes(log_path):
+    """The frames that write configuration parameters: one parameter alone, or a block of triples."""
+    return [f for f in frames(log_path) if ":=" in f[2] or "triples written" in f[2]]
 
 
 def parameter_writes(received):
@@ -213,6 +228,44 @@ def three_steps(build, out, d, root):
         shutil.rmtree(fake, ignore_errors=True)
 
 
+def transmit(build, out, d, root, table):
+    """T on page 1, with or without the temperature table."""
+    fake = program_copy(build, "English", None if table else "ORVIX 5.dat")
+    try:
+        with simulated_program(fake, settings={"Send_Immediately": "True"}) as run:
+            window, attrs = run.main_window(d, root, 30)
+            run.wait_polling(3, 60)
+            x11.XRaiseWindow(d, window)
+            at = screen(attrs)
+            open_config(d, window, at)
+            pages.click(d, *icon(at, 1))
+            time.sleep(0.5)
+            before = len(any_writes(run.log_path))
+            known = {w for _, w, _ in pages.mapped_windows(d, root)}
+            pages.click(d, *transmit_button(at))
+            if table:
+                if not pages.wait_until(lambda: len(any_writes(run.log_path)) > before, 10):
+                    pages.fail("T wrote nothing although the temperature tables are there")
+                pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_transmit_sent.png"))
+                return
+            found = []
+
+            def message():
+                found[:] = [(t, w, a) for t, w, a in pages.mapped_windows(d, root) if w not in known and t == "Message"]
+                return bool(found)
+
+            if not pages.wait_until(message, 10):
+                pages.fail("T showed no message although the temperature table is missing")
+            time.sleep(3)
+            _, w, a = found[0]
+            x11.XRaiseWindow(d, w)
+            pages.steady_shot(d, root, a, os.path.join(out, "cfg_no_table_message.png"))
+            if len(any_writes(run.log_path)) != before:
+                pages.fail("T wrote parameters although the temperature table is missing")
+    finally:
+        shutil.rmtree(fake, ignore_errors=True)
+
+
 def main():
     build, out = arguments()
     d, root = open_display()
@@ -222,6 +275,8 @@ def main():
     if same:
         pages.fail(f"the Russian pages {same} look like the English ones")
     three_steps(build, out, d, root)
+    transmit(build, out, d, root, table=True)
+    transmit(build, out, d, root, table=False)
     print("configuration layout and send: ok")
 
 
