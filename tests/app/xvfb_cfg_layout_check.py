@@ -18,8 +18,8 @@ apart from the build's) and a temporary HOME:
    (cfg_send_pending.png, cfg_send_greyed.png, cfg_send_enabled.png).
 3. T on page 1: with the temperature tables it writes the parameters (the simulator logs a write
    within a few seconds; cfg_transmit_sent.png); from a copy of the program folder without
-   "ORVIX 5.dat" it writes nothing in 3 s and the message window ("Message") opens
-   (cfg_no_table_message.png).
+   "ORVIX 5.dat" it writes nothing in 3 s and the message window ("Message") opens again after
+   it was closed (cfg_no_table_message.png).
 Exits with a message and status 1 when a check fails.
 """
 import os, re, shutil, sys, tempfile, time
@@ -240,24 +240,27 @@ def transmit(build, out, d, root, table):
             open_config(d, window, at)
             pages.click(d, *icon(at, 1))
             time.sleep(0.5)
+            message_open = lambda: pages.window_titled(d, root, "Message")[0] is not None
+            if not table and message_open():
+                # The missing table was already told when the controller was found: the message
+                # is closed with its OK button (centred at its foot) before T asks again.
+                w, a = pages.window_titled(d, root, "Message")
+                x11.XRaiseWindow(d, w)
+                pages.click(d, a.x + a.width // 2, a.y + a.height - 21)
+                if not pages.wait_until(lambda: not message_open(), 10):
+                    pages.fail("the message window did not close with its OK button")
+                x11.XRaiseWindow(d, window)
             before = len(any_writes(run.log_path))
-            known = {w for _, w, _ in pages.mapped_windows(d, root)}
             pages.click(d, *transmit_button(at))
             if table:
                 if not pages.wait_until(lambda: len(any_writes(run.log_path)) > before, 10):
                     pages.fail("T wrote nothing although the temperature tables are there")
                 pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_transmit_sent.png"))
                 return
-            found = []
-
-            def message():
-                found[:] = [(t, w, a) for t, w, a in pages.mapped_windows(d, root) if w not in known and t == "Message"]
-                return bool(found)
-
-            if not pages.wait_until(message, 10):
+            if not pages.wait_until(message_open, 10):
                 pages.fail("T showed no message although the temperature table is missing")
             time.sleep(3)
-            _, w, a = found[0]
+            w, a = pages.window_titled(d, root, "Message")
             x11.XRaiseWindow(d, w)
             pages.steady_shot(d, root, a, os.path.join(out, "cfg_no_table_message.png"))
             if len(any_writes(run.log_path)) != before:
