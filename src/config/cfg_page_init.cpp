@@ -5,6 +5,7 @@
 
 #include "config/cfg_handlers.h"
 #include "config/cfg_navigator.h"
+#include "config/cfg_polarity.h"
 #include "config/config_types.h"
 
 #include "core/calibration_interface.h"
@@ -38,6 +39,7 @@ void CFG_Page_Init()
 
     // 1. The polarity signs in black.
     Config_Editor().PI_Polarity_Pos_Draw(clBlack);
+    PI_Polarity_Neg_Draw(clBlack);
 
     // 2. Config_Object is the link's one static instance; it exists from the start of the run.
 

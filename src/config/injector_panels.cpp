@@ -280,6 +280,18 @@ QFrame *Page_Panel(QGroupBox *group, QPointer<QFrame> &panel, const char *name)
     return panel;
 }
 
+// The first cylinder row inside a ratio or lock panel: right below the ratio box's column heads, so
+// that both boxes' rows stand level under their captions; centred when the heads leave no room.
+int Rows_Top(const TForm_Orvix &f, const QRect &panel, int n)
+{
+    if (f.Label_CFG_GI_Ratio_Gas) {
+        const int top = GEN_Design_Rect(f.Label_CFG_GI_Ratio_Gas).bottom() + 3 - panel.top();
+        if (top >= 0 && top + n * 24 <= panel.height())
+            return top;
+    }
+    return (panel.height() - n * 24) / 2;
+}
+
 void Ratio_Panel_Build(TForm_Orvix &f, int n)
 {
     for (int k = 0; k < 8; ++k) {
@@ -290,7 +302,7 @@ void Ratio_Panel_Build(TForm_Orvix &f, int n)
     if (!panel)
         return;
     const QRect p = GEN_Design_Rect(panel);
-    const int h = 24, t = (p.height() - n * 24) / 2;
+    const int h = 24, t = Rows_Top(f, p, n);
     const int label_width = p.width() * 35 / 100, combo_width = p.width() - label_width - 24;
     QStringList items;
     for (int i = 1; i <= n; ++i)
@@ -330,7 +342,7 @@ void Lock_Panel_Build(TForm_Orvix &f, int n)
     if (!panel)
         return;
     const QRect p = GEN_Design_Rect(panel);
-    const int h = 24, t = (p.height() - n * 24) / 2;
+    const int h = 24, t = Rows_Top(f, p, n);
     const int lw = (p.width() - 24) * 50 / 100;
     const bool enabled = FW_Level_72();
     for (int k = 1; k <= n; ++k) {

@@ -33,6 +33,8 @@ void Apply_Named(std::initializer_list<const char *> names, unsigned parts)
             Apply_User_Font(w, parts);
 }
 
+// The user's text colour for enabled controls; a disabled control keeps the greyed text of the
+// palette, so that it still looks disabled.
 void Set_Text_Colour(QWidget *control, const QColor &colour)
 {
     QPalette palette = control->palette();

@@ -15,18 +15,30 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
-// Row geometry inside the group boxes (design pixels at 100 %).
-constexpr int Row_Pitch = 21;
+// Row geometry inside the group boxes (design pixels at 100 %). The float spin edit holds itself
+// at least 23 high at the program's font: the spin edits are centred on their 20-high row, so two
+// of them on neighbouring rows share one border line and nothing else of a row touches the next.
+constexpr int Row_Pitch = 22;
 constexpr int Row_First = 18;   // below the box caption
 constexpr int Margin = 8;
 constexpr int Gap = 4;
 constexpr int Control_Height = 20;
+constexpr int Spin_Height = 23;
+constexpr int Bottom_Margin = 5;
 // Page 5: the injector group is wide enough for its longest captions; the ratio and lock boxes
 // beside it share the rest of the page width.
-constexpr int GI_Box_Width = 300;
+constexpr int GI_Box_Width = 310;
 constexpr int GI_Side_Box_Width = 150;
+// Page 5: the injector type names, the longest one whole.
+constexpr int GI_Type_Combo_Width = 140;
+// Page 8: the MAP sensor group beside the level-sensor group, wide enough for the adjustment row
+// with its narrower edits.
+constexpr int Sensor_MAP_Box_Width = 322;
+constexpr int Sensor_MAP_Edit_Width = 60;
 
 using Design_Controls::Make;
 
@@ -61,7 +73,8 @@ public:
     }
     TSpinEditFloat *Spin(const char *name, int min, int max, int step, int decimals, int width)
     {
-        auto *edit = Make<TSpinEditFloat>(Box, name, Take(width), Top, width, Control_Height);
+        auto *edit = Make<TSpinEditFloat>(Box, name, Take(width), Top + (Control_Height - Spin_Height) / 2, width,
+                                          Spin_Height);
         edit->Precision = decimals;
         edit->MinValue = min;
         edit->MaxValue = max;
@@ -111,7 +124,12 @@ public:
         Right = Width - Margin;
         Top += Row_Pitch;
     }
-    int Bottom() const { return Top + 6; }
+    // A control on a row of its own, as wide as the box inside its margins.
+    QComboBox *Wide_Combo(const char *name)
+    {
+        return Combo(name, Width - 2 * Margin);
+    }
+    int Bottom() const { return Top + Bottom_Margin; }
     void Finish() { GEN_Set_Design_Rect(Box, 0, 0, Width, Bottom()); }
 
 private:
@@ -161,12 +179,12 @@ QGroupBox *Box(QWidget *parent, const char *name, int width, int height)
 void Create_Groups(TForm_Orvix &f)
 {
     {
-        Row_Placer r(f.GroupBox_CFG_SetRPM, 400);
+        Row_Placer r(f.GroupBox_CFG_SetRPM, 460);
         f.Label_CFG_CurrRPM = r.Label("Label_CFG_CurrRPM");
         f.Edit_CFG_CurrRPM = r.Line_Edit("Edit_CFG_CurrRPM", 64);
         r.Next();
         f.Label_CFG_SourceRPM = r.Label("Label_CFG_SourceRPM");
-        f.ComboBox_CFG_SourceRPM = r.Combo("ComboBox_CFG_SourceRPM", 160);
+        f.ComboBox_CFG_SourceRPM = r.Combo("ComboBox_CFG_SourceRPM", 190);
         r.Next();
         f.Label_CFG_SourceRPM_Data = r.Label("Label_CFG_SourceRPM_Data");
         f.EditFloat_CFG_SourceRPM = r.Spin("EditFloat_CFG_SourceRPM", 1, 100, 1, 0, 64);
@@ -178,7 +196,7 @@ void Create_Groups(TForm_Orvix &f)
         f.EditFloat_CFG_FilterRPM = r.Spin("EditFloat_CFG_FilterRPM", 1, 100, 1, 1, 64);
         r.Next();
         f.Label_CFG_DividerRPM = r.Label("Label_CFG_DividerRPM");
-        f.Button_CFG_DividerRPM = r.Button("Button_CFG_DividerRPM", 150, "...", false);
+        f.Button_CFG_DividerRPM = r.Button("Button_CFG_DividerRPM", 184, "...", false);
         f.ComboBox_CFG_DividerRPM = r.Combo("ComboBox_CFG_DividerRPM", 64);
         r.Next();
         f.Button_CFG_DiagnosticsRPM = r.Button("Button_CFG_DiagnosticsRPM", 200, nullptr, true);
@@ -225,8 +243,10 @@ void Create_Groups(TForm_Orvix &f)
         f.Label_CFG_TempVapBreakOnPG = r.Label("Label_CFG_TempVapBreakOnPG");
         f.CheckBox_CFG_TempVapBreakOnPG = r.Check<QCheckBox>("CheckBox_CFG_TempVapBreakOnPG");
         r.Next();
+        // The yellow-wire functions are long sentences: the box takes a row of its own below its caption.
         f.Label_CFG_YWfuncPG = r.Label("Label_CFG_YWfuncPG");
-        f.ComboBox_CFG_YWfuncPG = r.Combo("ComboBox_CFG_YWfuncPG", 250);
+        r.Next();
+        f.ComboBox_CFG_YWfuncPG = r.Wide_Combo("ComboBox_CFG_YWfuncPG");
         r.Next();
         f.Label_CFG_YWfuncDelPG = r.Label("Label_CFG_YWfuncDelPG");
         f.EditFloat_CFG_YWfuncDelPG = r.Spin("EditFloat_CFG_YWfuncDelPG", 1, 250, 1, 1, 64);
@@ -308,7 +328,7 @@ void Create_Groups(TForm_Orvix &f)
     {
         Row_Placer r(f.GroupBox_CFG_GI, GI_Box_Width);
         f.Label_CFG_GI_Type = r.Label("Label_CFG_GI_Type");
-        f.ComboBox_CFG_GI_Type = r.Combo("ComboBox_CFG_GI_Type", 100);
+        f.ComboBox_CFG_GI_Type = r.Combo("ComboBox_CFG_GI_Type", GI_Type_Combo_Width);
         r.Next();
         f.Label_CFG_GI_Number = r.Label("Label_CFG_GI_Number");
         f.EditFloat_CFG_GI_Number = r.Spin("EditFloat_CFG_GI_Number", 4, 8, 1, 0, 64);
@@ -324,7 +344,8 @@ void Create_Groups(TForm_Orvix &f)
         r.Next();
         f.Label_CFG_GI_ImpPWM = r.Label("Label_CFG_GI_ImpPWM");
         f.EditFloat_CFG_GI_ImpDC = r.Spin("EditFloat_CFG_GI_ImpDC", 1, 100, 1, 0, 64);
-        f.Label_CFG_GI_ImpDC = r.Data_Label("Label_CFG_GI_ImpDC", 72);
+        f.Label_CFG_GI_ImpDC = r.Data_Label("Label_CFG_GI_ImpDC", 98);
+        f.Label_CFG_GI_ImpDC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r.Next();
         f.Label_CFG_GI_ImpFreq = r.Label("Label_CFG_GI_ImpFreq");
         f.UpDown_CFG_GI_ImpFreq = r.Up_Down("UpDown_CFG_GI_ImpFreq", 1, 32000, 1);
@@ -449,18 +470,18 @@ void Create_Groups(TForm_Orvix &f)
         r.Finish();
     }
     {
-        Row_Placer r(f.GroupBox_CFG_Sensor_MAP, 300);
+        Row_Placer r(f.GroupBox_CFG_Sensor_MAP, Sensor_MAP_Box_Width);
         f.Label_CFG_Map_Type = r.Label("Label_CFG_Map_Type");
         f.ComboBox_CFG_Map_Type = r.Combo("ComboBox_CFG_Map_Type", 110);
         r.Next();
         f.Label_CFG_Map_PressVap = r.Label("Label_CFG_Map_PressVap");
-        f.Edit_CFG_Map_PressVap = r.Line_Edit("Edit_CFG_Map_PressVap", 64);
+        f.Edit_CFG_Map_PressVap = r.Line_Edit("Edit_CFG_Map_PressVap", Sensor_MAP_Edit_Width);
         r.Next();
         f.Label_CFG_Map_PressCol = r.Label("Label_CFG_Map_PressCol");
-        f.Edit_CFG_Map_PressCol = r.Line_Edit("Edit_CFG_Map_PressCol", 64);
+        f.Edit_CFG_Map_PressCol = r.Line_Edit("Edit_CFG_Map_PressCol", Sensor_MAP_Edit_Width);
         r.Next();
         f.Label_CFG_Map_PressAdj = r.Label("Label_CFG_Map_PressAdj");
-        f.EditFloat_CFG_Map_PressAdj = r.Spin("EditFloat_CFG_Map_PressAdj", 500, 3000, 5, 3, 64);
+        f.EditFloat_CFG_Map_PressAdj = r.Spin("EditFloat_CFG_Map_PressAdj", 500, 3000, 5, 3, Sensor_MAP_Edit_Width);
         r.Next();
         r.Finish();
     }
@@ -486,7 +507,7 @@ void Create_Groups(TForm_Orvix &f)
         r.Finish();
     }
     {
-        Row_Placer r(f.GroupBox_CFG_Temp_Sensor, 300);
+        Row_Placer r(f.GroupBox_CFG_Temp_Sensor, Sensor_MAP_Box_Width);
         f.Label_CFG_TMP_Gas = r.Label("Label_CFG_TMP_Gas");
         f.ComboBox_CFG_TMP_Gas = r.Combo("ComboBox_CFG_TMP_Gas", 90);
         r.Next();
@@ -533,12 +554,12 @@ void Create_Groups(TForm_Orvix &f)
         f.CheckBox_DIC_Adaptation_ON = r.Check<QCheckBox>("CheckBox_DIC_Adaptation_ON");
         r.Next();
         f.Label_DIC_Power_ON = r.Label("Label_DIC_Power_ON");
-        f.Label_DIC_Power_Mode_Data = r.Data_Label("Label_DIC_Power_Mode_Data", 150);
         f.CheckBox_DIC_Power_ON = r.Check<QCheckBox>("CheckBox_DIC_Power_ON");
+        f.Label_DIC_Power_Mode_Data = r.Data_Label("Label_DIC_Power_Mode_Data", 180);
         r.Next();
         f.Label_DIC_Idle_Run_ON = r.Label("Label_DIC_Idle_Run_ON");
-        f.Label_DIC_Idle_Run_Data = r.Data_Label("Label_DIC_Idle_Run_Data", 150);
         f.CheckBox_DIC_Idle_Run_ON = r.Check<QCheckBox>("CheckBox_DIC_Idle_Run_ON");
+        f.Label_DIC_Idle_Run_Data = r.Data_Label("Label_DIC_Idle_Run_Data", 180);
         r.Next();
         f.Label_DIC_Range = r.Label("Label_DIC_Range");
         f.EditFloat_DIC_Range = r.Spin("EditFloat_DIC_Range", 1, 50, 1, 0, 64);
@@ -563,13 +584,16 @@ void Create_Groups(TForm_Orvix &f)
 void Create_GPG_Table(TForm_Orvix &f)
 {
     QGroupBox *box = f.GroupBox_CFG_GPG_PI;
-    const int width = 270, col_rpm = 120, col_pi = 200, edit_width = 64;
+    const int width = 280, col_rpm = 108, col_pi = 200, edit_width = 64;
     int top = Row_First;
     f.Label_CFG_GPG_PI_ON = Make<QLabel>(box, "Label_CFG_GPG_PI_ON", Margin, top, width - 2 * Margin - 21, Control_Height);
     f.CheckBox_CFG_GPG_PI = Make<QCheckBox>(box, "CheckBox_CFG_GPG_PI", width - Margin - 17, top + 1, 17, 17);
     top += Row_Pitch;
     f.Label_CFG_GPG_RPM = Make<QLabel>(box, "Label_CFG_GPG_RPM", col_rpm, top, edit_width, Control_Height);
-    f.Label_CFG_GPG_PI = Make<QLabel>(box, "Label_CFG_GPG_PI", col_pi - 8, top, edit_width + 8, Control_Height);
+    // The cycles head takes the room between the RPM column and the box's edge.
+    const int pi_head_left = col_rpm + edit_width + Gap;
+    f.Label_CFG_GPG_PI = Make<QLabel>(box, "Label_CFG_GPG_PI", pi_head_left, top, width - Margin / 2 - pi_head_left,
+                                      Control_Height);
     f.Label_CFG_GPG_RPM->setAlignment(Qt::AlignCenter);
     f.Label_CFG_GPG_PI->setAlignment(Qt::AlignCenter);
     top += Row_Pitch;
@@ -622,21 +646,22 @@ void Create_GPG_Table(TForm_Orvix &f)
     GEN_Set_Design_Rect(box, 0, 0, width, top + 6);
 }
 
-// A caption that takes two lines: the label gets the height of two rows, the controls of its row
-// are centred beside it and everything of the box below the row moves down by one row.
-void Two_Line_Row(QGroupBox *box, QLabel *label)
+// A caption that takes several lines: the label gets the height of that many rows, the controls of
+// its row are centred beside it and everything of the box below the row moves down by the rows added.
+void Multi_Line_Row(QGroupBox *box, QLabel *label, int lines)
 {
     const QRect row = GEN_Design_Rect(label);
+    const int added = (lines - 1) * Row_Pitch;
     label->setWordWrap(true);
-    GEN_Set_Design_Rect(label, row.left(), row.top(), row.width(), Row_Pitch + Control_Height);
+    GEN_Set_Design_Rect(label, row.left(), row.top(), row.width(), added + Control_Height);
     for (QWidget *w : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (w == label)
             continue;
         const QRect r = GEN_Design_Rect(w);
         if (r.top() > row.top() + Control_Height / 2)
-            GEN_Set_Design_Rect(w, r.translated(0, Row_Pitch));
+            GEN_Set_Design_Rect(w, r.translated(0, added));
         else if (r.top() >= row.top() - 2)
-            GEN_Set_Design_Rect(w, r.translated(0, Row_Pitch / 2));
+            GEN_Set_Design_Rect(w, r.translated(0, added / 2));
     }
 }
 
@@ -644,28 +669,37 @@ void Two_Line_Row(QGroupBox *box, QLabel *label)
 // inside the map group, the detection button and the equal heights of the injector boxes.
 void Create_Extras(TForm_Orvix &f)
 {
-    // Petrol injector polarity: the pulse picture beside the two sign boxes.
-    f.Image_CFG_PI_Polarity = Make<QLabel>(f.GroupBox_CFG_PI, "Image_CFG_PI_Polarity", 150, Row_First, 64, 2 * Row_Pitch - 1);
-    f.Image_CFG_PI_Polarity->setScaledContents(true);
+    // Petrol injector polarity: the pulse picture over the two rows of the sign boxes, left of the
+    // signs; the caption ends before it.
+    {
+        const int right = std::min(GEN_Design_Rect(f.Image_CFG_PI_Polar_Pos).left(),
+                                   GEN_Design_Rect(f.CheckBox_CFG_PI_Polar_Pos).left()) - 2 * Gap;
+        f.Image_CFG_PI_Polarity = Make<QLabel>(f.GroupBox_CFG_PI, "Image_CFG_PI_Polarity", right - 64, Row_First, 64,
+                                               2 * Row_Pitch - 1);
+        f.Image_CFG_PI_Polarity->setScaledContents(true);
+        const QRect label = GEN_Design_Rect(f.Label_CFG_PI_Polarity);
+        GEN_Set_Design_Rect(f.Label_CFG_PI_Polarity, label.left(), label.top(), right - 64 - Gap - label.left(),
+                            label.height());
+    }
 
     // MAP sensor pictures below the rows: one of the two is shown for the chosen sensor family.
     QGroupBox *map = f.GroupBox_CFG_Sensor_MAP;
     const int map_rows_bottom = Row_First + 4 * Row_Pitch;
     for (auto [picture, name] : {std::pair{&f.Image_CFG_Map10, "Image_CFG_Map10"},
                                  std::pair{&f.Image_CFG_Map4Bar, "Image_CFG_Map4Bar"}}) {
-        *picture = Make<QLabel>(map, name, (300 - 120) / 2, map_rows_bottom + 2, 120, 48);
+        *picture = Make<QLabel>(map, name, (Sensor_MAP_Box_Width - 120) / 2, map_rows_bottom + 2, 120, 48);
         (*picture)->setScaledContents(true);
     }
     f.Image_CFG_Map10->hide();
-    GEN_Set_Design_Rect(map, 0, 0, 300, map_rows_bottom + 56);
+    GEN_Set_Design_Rect(map, 0, 0, Sensor_MAP_Box_Width, map_rows_bottom + 56);
 
-    // The lambda and sensor-check boxes are narrow: their first captions take two lines.
-    Two_Line_Row(f.GroupBox_CFG_Lambda_Sensor, f.Label_CFG_LS_Connect);
-    Two_Line_Row(f.GroupBox_CFG_Check_Sensors, f.Label_CFG_CS);
-    f.Label_CFG_CS_TurnOff->setWordWrap(true);
+    // The lambda and sensor-check boxes are narrow: their captions take two or three lines.
+    Multi_Line_Row(f.GroupBox_CFG_Lambda_Sensor, f.Label_CFG_LS_Connect, 2);
+    Multi_Line_Row(f.GroupBox_CFG_Check_Sensors, f.Label_CFG_CS, 3);
+    Multi_Line_Row(f.GroupBox_CFG_Check_Sensors, f.Label_CFG_CS_TurnOff, 2);
     for (QGroupBox *box : {f.GroupBox_CFG_Lambda_Sensor, f.GroupBox_CFG_Check_Sensors})
         GEN_Set_Design_Rect(box, 0, 0, 148, 150);
-    GEN_Set_Design_Rect(f.GroupBox_CFG_Temp_Sensor, 0, 0, 300, 175);
+    GEN_Set_Design_Rect(f.GroupBox_CFG_Temp_Sensor, 0, 0, Sensor_MAP_Box_Width, 175);
 
     // Map samples and period: shown only in the hidden diagnostic mode.
     for (QWidget *w : std::initializer_list<QWidget *>{f.Label_CFG_SaveMap_Num, f.UpDown_CFG_SaveMap_Num,
@@ -692,19 +726,22 @@ void Create_Extras(TForm_Orvix &f)
     const int gi_height = GEN_Design_Rect(f.GroupBox_CFG_GI).height();
     for (QGroupBox *box : {f.GroupBox_CFG_GI_Ratio, f.GroupBox_CFG_GI_Block})
         GEN_Set_Design_Rect(box, 0, 0, GI_Side_Box_Width, gi_height);
+    // The captions are longer than the narrow boxes: up to three centred lines. The cylinder rows
+    // (made with the cylinder count) start right below the ratio box's column heads.
+    constexpr int caption_lines = 3;
     for (QLabel *label : {f.Label_CFG_GI_Ratio, f.Label_CFG_GI_Block}) {
         label->setAlignment(Qt::AlignCenter);
-        // The captions are longer than the narrow boxes: two centred lines.
         label->setWordWrap(true);
         const QRect r = GEN_Design_Rect(label);
-        GEN_Set_Design_Rect(label, r.left(), r.top(), r.width(), Row_Pitch + Control_Height);
+        GEN_Set_Design_Rect(label, r.left(), r.top(), r.width(), (caption_lines - 1) * Row_Pitch + Control_Height);
     }
     // The ratio box's column heads: gas on the left, petrol on the right.
     const int head_width = (GI_Side_Box_Width - 2 * Margin) / 2;
-    f.Label_CFG_GI_Ratio_Gas = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Gas", Margin,
-                                            Row_First + 2 * Row_Pitch, head_width, Control_Height);
+    const int heads_top = Row_First + caption_lines * Row_Pitch;
+    f.Label_CFG_GI_Ratio_Gas = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Gas", Margin, heads_top,
+                                            head_width, Control_Height);
     f.Label_CFG_GI_Ratio_Pet = Make<QLabel>(f.GroupBox_CFG_GI_Ratio, "Label_CFG_GI_Ratio_Pet",
-                                            GI_Side_Box_Width - Margin - head_width, Row_First + 2 * Row_Pitch, head_width,
+                                            GI_Side_Box_Width - Margin - head_width, heads_top, head_width,
                                             Control_Height);
     f.Label_CFG_GI_Ratio_Gas->setAlignment(Qt::AlignCenter);
     f.Label_CFG_GI_Ratio_Pet->setAlignment(Qt::AlignCenter);

@@ -62,9 +62,10 @@ def main():
         # The second big icon (petrol to gas): design (196, 60), 95 square, on Panel_CFG at (168, 0).
         click(d, *at(168 + 196 + 47, 60 + 47))
         time.sleep(0.5)
-        # The petrol-to-gas temperature edit: the first row of the centred group (440 wide, 15 rows)
-        # on the page panel at (2, 2) of Panel_CFG; its text part, left of the spin buttons.
-        click(d, *at(168 + 2 + 94 + 368 + 24, 2 + 21 + 18 + 10))
+        # The petrol-to-gas temperature edit: the first row of the centred group (440 wide, 16 rows
+        # of 22, 375 high) on the page panel at (2, 2) of Panel_CFG; its text part, left of the spin
+        # buttons.
+        click(d, *at(168 + 2 + 94 + 368 + 24, 2 + 3 + 18 + 10))
         time.sleep(0.3)
         before = len(parameter_writes(frames(run.log_path)))
         logged_before = frames(run.log_path)
@@ -96,7 +97,7 @@ def main():
         enabled_raw = steady_shot(d, root, attrs, enabled)
         if greying:
             # The petrol-to-gas pressure edit (second row) is greyed while the write is pending.
-            left, top = at(168 + 2 + 94 + 368, 2 + 21 + 18 + 21)
+            left, top = at(168 + 2 + 94 + 368, 2 + 3 + 18 + 22)
             if pending_raw is None or enabled_raw is None:
                 fail("no picture of the page")
             stride = attrs.width * 4

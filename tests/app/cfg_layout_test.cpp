@@ -1,0 +1,323 @@
+// The configuration pages as the technician sees them at 100 %: the real program started inside
+// the test process, in English and in Russian (a language file of the configuration captions, whose
+// texts run longer), every page shown in turn. On each page no visible text is cut (labels, check
+// boxes, buttons, group captions, every item of a combo box), no two visible controls of one box
+// overlap and every control lies inside its box, every box inside its page.
+
+#include "app/program_implementation.h"
+#include "app/program_main.h"
+#include "app/startup_wiring.h"
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "core/ui_action.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/cfg_transfer.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/main_window_standins.h"
+#include "support/fake_windows.h"
+#include "support/temp_home.h"
+#include "support/wait_until.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// The language file of the Russian captions (Windows-1251).
+const QString Russian_File = QStringLiteral(ORVIX_TEST_DATA "/Language/Russkiy.lng");
+
+QString Where(const QWidget *w)
+{
+    QStringList path;
+    for (const QWidget *p = w; p && p != Form_Orvix->Panel_CFG; p = p->parentWidget())
+        path.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+    return path.join(QLatin1Char('/'));
+}
+
+bool Is_Spin(const QWidget *w)
+{
+    return qobject_cast<const TSpinEditFloat *>(w) != nullptr;
+}
+
+QString Rect_Text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+}
+
+QString Plain(QString text)
+{
+    // A button caption's "&" marks its hot key and is not drawn.
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// What is cut or out of place among the visible controls under panel, one line each.
+void Layout_Faults(QWidget *panel, QStringList &faults)
+{
+    QList<QWidget *> all = panel->findChildren<QWidget *>();
+    if (QWidget *level = panel->findChild<QWidget *>(QStringLiteral("GroupBox_CFG_Gas_Level_Sensor"))) {
+        const QList<QWidget *> inside = level->findChildren<QWidget *>();
+        all.removeIf([&](QWidget *w) { return inside.contains(w); });
+    }
+    for (QWidget *w : all) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QWidget *parent = w->parentWidget();
+        // Inner parts of compound controls (the combo's and spin edit's own children) are not ours.
+        if (qobject_cast<QComboBox *>(parent) || Is_Spin(parent))
+            continue;
+        const QFontMetrics fm(w->font());
+        if (!parent->rect().contains(w->geometry()))
+            faults << QStringLiteral("%1 lies outside its box").arg(Where(w));
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+                continue;
+            const int room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+            if (label->wordWrap()) {
+                if (label->heightForWidth(label->width()) > label->height())
+                    faults << QStringLiteral("%1 \"%2\" needs %3 px of height, has %4").arg(Where(w), text)
+                                  .arg(label->heightForWidth(label->width())).arg(label->height());
+            } else if (fm.horizontalAdvance(text) > room) {
+                faults << QStringLiteral("%1 \"%2\" is cut: %3 px in %4").arg(Where(w), text)
+                              .arg(fm.horizontalAdvance(text)).arg(room);
+            }
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            const int room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+            for (int i = 0; i < combo->count(); ++i)
+                if (fm.horizontalAdvance(combo->itemText(i)) > room)
+                    faults << QStringLiteral("%1 item \"%2\" is cut: %3 px in %4").arg(Where(w), combo->itemText(i))
+                                  .arg(fm.horizontalAdvance(combo->itemText(i))).arg(room);
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            const QString title = Plain(group->title());
+            const int need = fm.horizontalAdvance(title) + 16; // the caption's indent on both sides
+            if (!title.isEmpty() && need > group->width())
+                faults << QStringLiteral("%1 caption \"%2\" is cut: %3 px in %4").arg(Where(w), title).arg(need).arg(group->width());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            const QString text = Plain(button->text());
+            if (text.isEmpty())
+                continue;
+            const int need = qobject_cast<QPushButton *>(w) ? fm.horizontalAdvance(text) + 8 : button->sizeHint().width();
+            if (need > button->width())
+                faults << QStringLiteral("%1 \"%2\" is cut: %3 px in %4").arg(Where(w), text).arg(need).arg(button->width());
+        }
+    }
+    // No two visible controls of one box overlap, wherever they sit inside it (a plain panel that
+    // only holds rows is looked through). A float spin edit holds its own minimum height, one pixel
+    // more than the row pitch: it may share that one border line with the row below.
+    QList<QWidget *> boxes{panel};
+    for (QWidget *w : all)
+        if (w->isVisible() && qobject_cast<QGroupBox *>(w))
+            boxes << w;
+    for (QWidget *box : boxes) {
+        if (box->objectName() == QLatin1String("GroupBox_CFG_Gas_Level_Sensor"))
+            continue;
+        QList<QWidget *> leaves;
+        QList<QWidget *> open = box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        while (!open.isEmpty()) {
+            QWidget *w = open.takeFirst();
+            if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("QFrame")
+                && !w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty()) {
+                open << w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+                continue;
+            }
+            if (auto *label = qobject_cast<QLabel *>(w); label && label->text().isEmpty() && label->pixmap().isNull())
+                continue; // an empty label: a hint holder or a background, nothing drawn over the rows
+            leaves << w;
+        }
+        for (int i = 0; i < leaves.size(); ++i)
+            for (int j = i + 1; j < leaves.size(); ++j) {
+                const QRect a(leaves[i]->mapTo(box, QPoint(0, 0)), leaves[i]->size());
+                const QRect b(leaves[j]->mapTo(box, QPoint(0, 0)), leaves[j]->size());
+                const QRect common = a.intersected(b);
+                if (common.isEmpty())
+                    continue;
+                const bool spin = Is_Spin(leaves[i]) || Is_Spin(leaves[j]);
+                if (spin && common.height() == 1)
+                    continue;
+                faults << QStringLiteral("%1 overlaps %2 (%3)").arg(Where(leaves[i]), Where(leaves[j]), Rect_Text(common));
+            }
+    }
+}
+
+class CFG_Layout : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        old_dir = QDir::currentPath();
+        Link_Connected = false;
+        Master_Mode = false;
+        Command_Arg_1.clear();
+        Startup_Wiring();
+        Program_Quit_When_Main_Closed(false);
+        // The real main window on a screen large enough for the window at its default size.
+        main_window = Fake_Main_Window();
+        main_window.Through = &Main_Window_Implementation();
+        main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+        Main_Window.Register(&main_window);
+    }
+    void TearDown() override
+    {
+        MSG_Close();
+        UI_Action_Clear();
+        if (!windows.isEmpty())
+            Windows_Destroy(windows);
+        Settings.Language = QStringLiteral("English");
+        LNG_Free();
+        Startup_Wiring();
+        QDir::setCurrent(old_dir);
+    }
+    // The program from a program folder with the Russian file, its window at the default size
+    // (the root panel at its design size, 100 %).
+    void Start(const QString &language)
+    {
+        const QString name = Program_Name_Of(QCoreApplication::applicationFilePath());
+        const QString folder = home.path() + QStringLiteral("/Shop/Orvix");
+        QDir().mkpath(folder + QStringLiteral("/Language"));
+        QFile::copy(Russian_File, folder + QStringLiteral("/Language/Russkiy.lng"));
+        const QString settings = home.documents() + QStringLiteral("/Shop/") + name + QLatin1Char('/') + name + QStringLiteral(".ini");
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        PRM_Write_Key(settings, QStringLiteral("Language"), language);
+        PRM_Write_Key(settings, QStringLiteral("Full_Screen"), QStringLiteral("False"));
+        QDir::setCurrent(folder);
+        windows = Windows_Create();
+        Main_After_Create();
+        MSG_Close();
+        Form_Orvix->show();
+        ASSERT_TRUE(Wait_Until([] { return Form_Orvix->windowHandle() && Form_Orvix->windowHandle()->isExposed(); },
+                               Event_Timeout, "main window exposed"));
+        // The root panel at its design size: 100 %.
+        Form_Orvix->resize(800, 540 + Form_Orvix->height() - Form_Orvix->Panel_Orvix->height());
+        Form_Orvix->Timer_ScaleTimer();
+        QApplication::processEvents();
+        ASSERT_EQ(Scale_Percent, 100);
+        ASSERT_EQ(Form_Orvix->Panel_Orvix->size(), QSize(800, 540));
+    }
+
+    Temp_Home home;
+    QString old_dir;
+    QList<QWidget *> windows;
+    Fake_Main_Window main_window;
+};
+
+} // namespace
+
+TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    Start(language);
+    ASSERT_EQ(Settings.Language, language);
+    TForm_Orvix &f = *Form_Orvix;
+    if (language == QLatin1String("Russkiy")) {
+        ASSERT_EQ(f.GroupBox_CFG_PG->title(), QString::fromUtf8("Переключение с бензина на газ"));
+    }
+    GEN_Select_Page(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.Panel_CFG->isVisible());
+
+    QWidget *const pages[10] = {f.Panel_CFG_RPM, f.Panel_CFG_PG, f.Panel_CFG_GP, f.Panel_CFG_GPG, f.Panel_CFG_GI,
+                                f.Panel_CFG_PI, f.Panel_CFG_Map, f.Panel_CFG_Sensor, f.Panel_CFG_Fac, f.Panel_CFG_Car};
+    QStringList faults;
+    // The overview: the big icons' captions.
+    Config_Editor().State.CFG_Page_Lock = false;
+    Config_Editor().CFG_Page_Show(0);
+    QApplication::processEvents();
+    for (QLabel *caption : f.Panel_CFG->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (caption->isVisible() && !caption->text().isEmpty()
+            && QFontMetrics(caption->font()).horizontalAdvance(caption->text()) > caption->width())
+            faults << QStringLiteral("overview caption \"%1\" is cut").arg(caption->text());
+    // Pages 1 .. 8; the level-sensor group of page 8, the factor page and the car page have layouts
+    // of their own.
+    for (int n = 1; n <= 8; ++n) {
+        Config_Editor().CFG_Page_Show(std::int16_t(n));
+        QApplication::processEvents();
+        ASSERT_EQ(Config_Editor().State.CFG_Page_Current, n);
+        ASSERT_TRUE(pages[n - 1]->isVisible()) << n;
+        QStringList page_faults;
+        Layout_Faults(pages[n - 1], page_faults);
+        for (const QString &fault : page_faults)
+            faults << QStringLiteral("page %1: %2").arg(n).arg(fault);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << language.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CFG_Layout, ::testing::Values("English", "Russkiy"));
+
+TEST_F(CFG_Layout, ControlsGreyedWhileAChangeWaitsLookGreyed)
+{
+    // The program folder with its temperature tables (named after the program), connected, with
+    // "Send_Immediately" on: one step of the petrol-to-gas temperature greys the controls of every
+    // other parameter, and they are drawn in the greyed colours, not in the user's text colour.
+    Start(QStringLiteral("English"));
+    const QString name = Program_Name_Of(QCoreApplication::applicationFilePath());
+    for (const char *ext : {".dat", ".dat1", ".dat2"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORVIX_PROGRAM_DIR "/ORVIX 5") + QLatin1String(ext),
+                                QDir::currentPath() + QLatin1Char('/') + name + QLatin1String(ext)));
+    TForm_Orvix &f = *Form_Orvix;
+    GEN_Select_Page(1);
+    Config_Editor().CFG_Page_Show(2);
+    QApplication::processEvents();
+    Link_Connected = true;
+    const bool send_immediately = Settings.Send_Immediately;
+    Settings.Send_Immediately = true;
+    CFG_Transfer.CFG_Controls_Ready = true;
+    ASSERT_TRUE(f.EditFloat_CFG_PDiffPG->isEnabled());
+    ASSERT_TRUE(f.CheckBox_CFG_PrechOnPG->isEnabled());
+
+    f.EditFloat_CFG_TVapPG->SPF_Step_Up();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.EditFloat_CFG_TVapPG->isEnabled()) << "the changed parameter's own edit stays usable";
+    for (QWidget *other : std::initializer_list<QWidget *>{f.EditFloat_CFG_PDiffPG, f.CheckBox_CFG_PrechOnPG}) {
+        EXPECT_FALSE(other->isEnabled()) << other->objectName().toStdString();
+        const QPalette p = other->palette();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role))
+                << other->objectName().toStdString() << " role " << int(role);
+    }
+    CFG_Timer_Transmit()->stop();
+    Link_Connected = false;
+    Settings.Send_Immediately = send_immediately;
+}
+
+TEST_F(CFG_Layout, BothPolaritySignsAreDrawnAtStart)
+{
+    // Page 6 shows a plus beside the positive box and a minus beside the negative box from the start.
+    Start(QStringLiteral("English"));
+    TForm_Orvix &f = *Form_Orvix;
+    for (QLabel *sign : {f.Image_CFG_PI_Polar_Pos, f.Image_CFG_PI_Polar_Neg}) {
+        ASSERT_FALSE(sign->pixmap().isNull()) << sign->objectName().toStdString();
+        const QImage image = sign->pixmap().toImage();
+        // The horizontal bar of both signs crosses the middle of the picture.
+        EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::black))
+            << sign->objectName().toStdString();
+    }
+}
