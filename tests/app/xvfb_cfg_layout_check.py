@@ -22,16 +22,15 @@ apart from the build's) and a temporary HOME:
    it was closed (cfg_no_table_message.png).
 Exits with a message and status 1 when a check fails.
 """
-import os, re, shutil, sys, tempfile, time
+import os, shutil, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import arguments, open_display, read_text, simulated_program  # noqa: E402
+from xvfb_simulated import design_point as screen, timed_frames as frames, arguments, open_display, simulated_program  # noqa: E402
 
 x11 = pages.x11
 RUSSIAN = os.path.join(HERE, "..", "data", "Language", "Russkiy.lng")
-LINE = re.compile(r"^\s*([0-9.]+) RX ([0-9A-F ]+?)\s{2}(.*)$")
 
 # Design places (pixels of the 800 x 540 root panel). Panel_CFG at (168, 0); the pages at (2, 2) of
 # it, 628 x 381; the buttons' panel at (509, 385), 121 x 109.
@@ -42,17 +41,6 @@ ROW_FIRST, ROW_PITCH = 18, 22
 PG_W, PG_H = 440, ROW_FIRST + 16 * ROW_PITCH + 5
 PG_LEFT, PG_TOP = 2 + (PAGE_W - PG_W) // 2, 2 + (PAGE_H - PG_H) // 2
 EDIT_LEFT = PG_W - 8 - 64   # the spin edits: 64 wide at the right edge of the rows
-
-
-def screen(attrs):
-    scale = attrs.width / 800.0
-    menu = attrs.height - round(540 * scale)
-
-    def at(x, y):
-        """A design point of the root panel on the screen."""
-        return attrs.x + round(x * scale), attrs.y + menu + round(y * scale)
-
-    return at
 
 
 def icon(at, n):
@@ -90,16 +78,6 @@ def program_copy(build, language, without=None):
     os.makedirs(os.path.join(fake, "tools"))
     os.symlink(os.path.join(build, "tools", "controller-sim"), os.path.join(fake, "tools", "controller-sim"))
     return fake
-
-
-def frames(log_path):
-    """(simulator time in s, hex bytes, note) of every frame the simulator received, in order."""
-    result = []
-    for line in read_text(log_path).splitlines():
-        m = LINE.match(line)
-        if m:
-            result.append((float(m.group(1)), m.group(2).split(), m.group(3)))
-    return result
 
 
 def any_writes(log_path):

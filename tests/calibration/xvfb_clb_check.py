@@ -17,7 +17,7 @@ import os, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import fail, has_focus, key, steady_shot, wait_until, x11, xtst  # noqa: E402
-from xvfb_simulated import arguments, open_display, read_text, sim_log_path, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, open_display, received_frames, sim_log_path, simulated_program  # noqa: E402
 
 CURVE = [(0, 2000), (2000, 3840), (4000, 5680), (6000, 7520), (9000, 10280), (12000, 13040), (16000, 14440),
          (20000, 15880), (25000, 17680)]
@@ -38,18 +38,9 @@ def point_ids(i):
 def curve_writes(log_path):
     """The curve writes (command 51) in the simulator's log: a dict ID -> value for each."""
     writes = []
-    for line in read_text(log_path).splitlines():
-        parts = line.split()
-        if len(parts) < 4 or parts[1] != "RX" or parts[2] != "1A" or parts[3] != "33":
+    for frame in received_frames(log_path):
+        if frame[:2] != [0x1A, 0x33]:
             continue
-        frame = []
-        for p in parts[2:]:
-            if len(p) != 2:
-                break
-            try:
-                frame.append(int(p, 16))
-            except ValueError:
-                break
         values = {}
         for i in range(2, len(frame) - 3, 3):
             values[frame[i]] = frame[i + 1] << 8 | frame[i + 2]

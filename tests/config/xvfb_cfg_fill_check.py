@@ -17,20 +17,9 @@ import os, shutil, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import arguments, open_display, read_text, simulated_program  # noqa: E402
+from xvfb_simulated import design_point as screen, arguments, open_display, read_text, simulated_program  # noqa: E402
 
 x11 = pages.x11
-
-
-def screen(attrs):
-    scale = attrs.width / 800.0
-    menu = attrs.height - round(540 * scale)
-
-    def at(x, y):
-        """A design point of the root panel on the screen."""
-        return attrs.x + round(x * scale), attrs.y + menu + round(y * scale)
-
-    return at
 
 
 def open_config(d, window, at):

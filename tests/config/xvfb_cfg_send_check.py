@@ -15,23 +15,12 @@ and no second one in the 1.5 s after it. Pictures: the page while the write is p
 controls of the other parameters must look greyed in the first picture (another edit's area differs
 between the two pictures). Exits with a message and status 1 when a check fails.
 """
-import os, re, sys, time
+import os, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import click, fail, has_focus, key, shot, steady_shot, wait_until, x11  # noqa: E402
-from xvfb_simulated import open_display, read_text, simulated_program  # noqa: E402
+from xvfb_simulated import timed_frames as frames, open_display, simulated_program  # noqa: E402
 
-LINE = re.compile(r"^\s*([0-9.]+) RX ([0-9A-F ]+?)\s{2}(.*)$")
-
-
-def frames(log_path):
-    """(simulator time in s, hex bytes, note) of every frame the simulator received, in order."""
-    result = []
-    for line in read_text(log_path).splitlines():
-        m = LINE.match(line)
-        if m:
-            result.append((float(m.group(1)), m.group(2).split(), m.group(3)))
-    return result
 
 
 def parameter_writes(received):

@@ -21,7 +21,7 @@ import ctypes, glob, os, sys, time, types
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import arguments, open_display, read_text, settings_file, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, open_display, received_frames, settings_file, simulated_program  # noqa: E402
 
 x11 = pages.x11
 x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
@@ -30,18 +30,7 @@ x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctype
 def parameter_ids_written(log_path):
     """The parameter numbers of every parameter write (command 50) the simulator received, in order."""
     ids = []
-    for line in read_text(log_path).splitlines():
-        parts = line.split()
-        if len(parts) < 4 or parts[1] != "RX":
-            continue
-        frame = []
-        for p in parts[2:]:
-            if len(p) != 2:
-                break
-            try:
-                frame.append(int(p, 16))
-            except ValueError:
-                break
+    for frame in received_frames(log_path):
         if frame[:2] != [0x1A, 50]:
             continue
         # Triples of number, high byte, low byte between the two header bytes and the check byte.

@@ -19,7 +19,7 @@ import os, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import click, fail, key, steady_shot, wait_until, window_titled, x11  # noqa: E402
-from xvfb_simulated import arguments, open_display, read_text, sim_log_path, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, open_display, received_frames, sim_log_path, simulated_program  # noqa: E402
 from xvfb_color_check import drop_down  # noqa: E402
 
 TITLE = "Time to TS at work on a gas"
@@ -27,22 +27,7 @@ TITLE = "Time to TS at work on a gas"
 
 def service_writes(log_path):
     """The frames of command 58 the simulator received, as lists of byte values."""
-    frames = []
-    for line in read_text(log_path).splitlines():
-        parts = line.split()
-        if len(parts) < 4 or parts[1] != "RX":
-            continue
-        frame = []
-        for p in parts[2:]:
-            if len(p) != 2:
-                break
-            try:
-                frame.append(int(p, 16))
-            except ValueError:
-                break
-        if frame[:2] == [0x1A, 58]:
-            frames.append(frame)
-    return frames
+    return [frame for frame in received_frames(log_path) if frame[:2] == [0x1A, 58]]
 
 
 def type_into(d, x, y, text):

@@ -9,7 +9,7 @@ the program from its program folder), and stopped again by SIGTERM to the progra
 
 Imported the same way as xvfb_pages_check (its folder on sys.path). Uses only libX11 through it.
 """
-import contextlib, os, signal, subprocess, sys, tempfile, zlib
+import contextlib, os, re, signal, subprocess, sys, tempfile, zlib
 
 from xvfb_pages_check import fail, find_main_window, program_pid, shot, wait_until, x11
 
@@ -58,6 +58,49 @@ def read_text(path):
             return f.read()
     except OSError:
         return ""
+
+
+RX_LINE = re.compile(r"^\s*([0-9.]+) RX ([0-9A-F ]+?)\s{2}(.*)$")
+
+
+def received_frames(log_path):
+    """Every frame the simulator received, as a list of byte values, in order."""
+    frames = []
+    for line in read_text(log_path).splitlines():
+        parts = line.split()
+        if len(parts) < 4 or parts[1] != "RX":
+            continue
+        frame = []
+        for p in parts[2:]:
+            if len(p) != 2:
+                break
+            try:
+                frame.append(int(p, 16))
+            except ValueError:
+                break
+        frames.append(frame)
+    return frames
+
+
+def timed_frames(log_path):
+    """(simulator time in s, hex bytes, note) of every frame the simulator received, in order."""
+    result = []
+    for line in read_text(log_path).splitlines():
+        m = RX_LINE.match(line)
+        if m:
+            result.append((float(m.group(1)), m.group(2).split(), m.group(3)))
+    return result
+
+
+def design_point(attrs):
+    """The screen position of a design point (800 x 540) of the main window's root panel."""
+    scale = attrs.width / 800.0
+    menu = attrs.height - round(540 * scale)
+
+    def at(x, y):
+        return attrs.x + round(x * scale), attrs.y + menu + round(y * scale)
+
+    return at
 
 
 def status_after_ident(log_path):
