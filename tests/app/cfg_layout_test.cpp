@@ -113,6 +113,11 @@ void Layout_Faults(QWidget *panel, QStringList &faults)
                 continue;
             const int room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
             if (label->wordWrap()) {
+                // A word longer than the line is cut, however many lines there are.
+                for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    if (fm.horizontalAdvance(word) > room)
+                        faults << QStringLiteral("%1 word \"%2\" is cut: %3 px in %4").arg(Where(w), word)
+                                      .arg(fm.horizontalAdvance(word)).arg(room);
                 if (label->heightForWidth(label->width()) > label->height())
                     faults << QStringLiteral("%1 \"%2\" needs %3 px of height, has %4").arg(Where(w), text)
                                   .arg(label->heightForWidth(label->width())).arg(label->height());
