@@ -607,7 +607,14 @@ void GEN_Layout_CFG_Page()
             break;
         }
         case 9:
+            // The side panel reaches the page's right edge: its captions take the room there is.
+            Set(f.Panel_CFG_Fac_Diagram, L(f.Panel_CFG_Fac_Diagram), T(f.Panel_CFG_Fac_Diagram),
+                sw - L(f.Panel_CFG_Fac_Diagram), H(f.Panel_CFG_Fac_Diagram));
             Calibration().FAC_Page_Layout();
+            // The default button spans its side panel: its caption runs long in some languages.
+            Set(f.Button_CFG_Fac_Default, L(f.Button_CFG_Fac_Default), T(f.Button_CFG_Fac_Default),
+                W(f.Panel_CFG_Fac_Diagram) - 2 * L(f.Button_CFG_Fac_Default), H(f.Button_CFG_Fac_Default));
+            // The key catcher is kept out of sight: placed from the image's width, it lies below the page.
             Set(f.Edit_FAC_Key, W(f.Image_FAC) - W(f.Edit_FAC_Key) - Scale_X(34), W(f.Image_FAC) - H(f.Edit_FAC_Key),
                 W(f.Edit_FAC_Key), H(f.Edit_FAC_Key));
             break;

@@ -2,11 +2,14 @@
 // the test process, in English and in Russian (a language file of the configuration captions, whose
 // texts run longer), every page shown in turn. On each page no visible text is cut (labels, check
 // boxes, buttons, group captions, every item of a combo box), no two visible controls of one box
-// overlap and every control lies inside its box, every box inside its page.
+// overlap and every control lies inside its box, every box inside its page. The level-sensor group
+// is looked at with its options and with the panel of the SOFTWARE type; the correction-factor
+// page in its diagram view and in its numeric view.
 
 #include "app/program_implementation.h"
 #include "app/program_main.h"
 #include "app/startup_wiring.h"
+#include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -63,6 +66,21 @@ bool Is_Spin(const QWidget *w)
     return qobject_cast<const TSpinEditFloat *>(w) != nullptr;
 }
 
+// The hidden key catcher of the correction-factor page takes the focus for the diagram's keys; it
+// is placed out of sight on purpose (checked on its own below).
+bool Is_Key_Catcher(const QWidget *w)
+{
+    return w->objectName() == QLatin1String("Edit_FAC_Key");
+}
+
+// The level-sensor mode label lies over the mode button and answers its clicks.
+bool Is_Label_Over_Its_Button(const QWidget *label, const QWidget *button)
+{
+    return label->objectName() == QLatin1String("Label_CFG_GLS_SW_Mode")
+           && button->objectName() == QLatin1String("Button_CFG_GLS_SW_Mode")
+           && button->geometry().contains(label->geometry());
+}
+
 QString Rect_Text(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
@@ -78,12 +96,9 @@ QString Plain(QString text)
 void Layout_Faults(QWidget *panel, QStringList &faults)
 {
     QList<QWidget *> all = panel->findChildren<QWidget *>();
-    if (QWidget *level = panel->findChild<QWidget *>(QStringLiteral("GroupBox_CFG_Gas_Level_Sensor"))) {
-        const QList<QWidget *> inside = level->findChildren<QWidget *>();
-        all.removeIf([&](QWidget *w) { return inside.contains(w); });
-    }
     for (QWidget *w : all) {
-        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || w->objectName().startsWith(QLatin1String("qt_")))
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || w->objectName().startsWith(QLatin1String("qt_"))
+            || Is_Key_Catcher(w))
             continue;
         QWidget *parent = w->parentWidget();
         // Inner parts of compound controls (the combo's and spin edit's own children) are not ours.
@@ -98,6 +113,11 @@ void Layout_Faults(QWidget *panel, QStringList &faults)
                 continue;
             const int room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
             if (label->wordWrap()) {
+                // A word longer than the line is cut, however many lines there are.
+                for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    if (fm.horizontalAdvance(word) > room)
+                        faults << QStringLiteral("%1 word \"%2\" is cut: %3 px in %4").arg(Where(w), word)
+                                      .arg(fm.horizontalAdvance(word)).arg(room);
                 if (label->heightForWidth(label->width()) > label->height())
                     faults << QStringLiteral("%1 \"%2\" needs %3 px of height, has %4").arg(Where(w), text)
                                   .arg(label->heightForWidth(label->width())).arg(label->height());
@@ -136,13 +156,12 @@ void Layout_Faults(QWidget *panel, QStringList &faults)
         if (w->isVisible() && qobject_cast<QGroupBox *>(w))
             boxes << w;
     for (QWidget *box : boxes) {
-        if (box->objectName() == QLatin1String("GroupBox_CFG_Gas_Level_Sensor"))
-            continue;
         QList<QWidget *> leaves;
         QList<QWidget *> open = box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         while (!open.isEmpty()) {
             QWidget *w = open.takeFirst();
-            if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || w->objectName().startsWith(QLatin1String("qt_")))
+            if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || w->objectName().startsWith(QLatin1String("qt_"))
+                || Is_Key_Catcher(w))
                 continue;
             if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("QFrame")
                 && !w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty()) {
@@ -162,6 +181,8 @@ void Layout_Faults(QWidget *panel, QStringList &faults)
                     continue;
                 const bool spin = Is_Spin(leaves[i]) || Is_Spin(leaves[j]);
                 if (spin && common.height() == 1)
+                    continue;
+                if (Is_Label_Over_Its_Button(leaves[i], leaves[j]) || Is_Label_Over_Its_Button(leaves[j], leaves[i]))
                     continue;
                 faults << QStringLiteral("%1 overlaps %2 (%3)").arg(Where(leaves[i]), Where(leaves[j]), Rect_Text(common));
             }
@@ -255,17 +276,51 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
         if (caption->isVisible() && !caption->text().isEmpty()
             && QFontMetrics(caption->font()).horizontalAdvance(caption->text()) > caption->width())
             faults << QStringLiteral("overview caption \"%1\" is cut").arg(caption->text());
-    // Pages 1 .. 8; the level-sensor group of page 8, the factor page and the car page have layouts
-    // of their own.
-    for (int n = 1; n <= 8; ++n) {
+    const auto check = [&](int n, const QString &view) {
+        QApplication::processEvents();
+        QStringList page_faults;
+        Layout_Faults(pages[n - 1], page_faults);
+        for (const QString &fault : page_faults)
+            faults << QStringLiteral("page %1%2: %3").arg(n).arg(view.isEmpty() ? QString() : QLatin1Char(' ') + view, fault);
+    };
+    for (int n = 1; n <= 10; ++n) {
         Config_Editor().CFG_Page_Show(std::int16_t(n));
         QApplication::processEvents();
         ASSERT_EQ(Config_Editor().State.CFG_Page_Current, n);
         ASSERT_TRUE(pages[n - 1]->isVisible()) << n;
-        QStringList page_faults;
-        Layout_Faults(pages[n - 1], page_faults);
-        for (const QString &fault : page_faults)
-            faults << QStringLiteral("page %1: %2").arg(n).arg(fault);
+        if (n == 9) {
+            // Both views of the correction factors.
+            const bool diagram = f.CheckBox_CFG_Fac_Diagram->isChecked();
+            for (bool on : {diagram, !diagram}) {
+                f.CheckBox_CFG_Fac_Diagram->setChecked(on);
+                Calibration().FAC_View_Switch();
+                ASSERT_EQ(f.Image_FAC->isVisible(), on);
+                check(n, on ? QStringLiteral("(diagram)") : QStringLiteral("(numeric)"));
+            }
+            f.CheckBox_CFG_Fac_Diagram->setChecked(diagram);
+            Calibration().FAC_View_Switch();
+            // The key catcher is wholly out of sight, not half shown over the page.
+            const QWidget *key = f.Edit_FAC_Key;
+            if (!key->parentWidget()->rect().intersected(key->geometry()).isEmpty())
+                faults << QStringLiteral("page 9: the key catcher shows at %1").arg(Rect_Text(key->geometry()));
+            continue;
+        }
+        check(n, QString());
+        if (n == 8) {
+            // The SOFTWARE type's panel in the options' place, and the mode button of later firmware.
+            const QList<QWidget *> software{f.Panel_CFG_GLS_SoftWare, f.Button_CFG_GLS_SW_Mode, f.Label_CFG_GLS_SW_Mode};
+            QList<bool> shown;
+            for (QWidget *w : software)
+                shown << w->isVisibleTo(w->parentWidget());
+            const bool options = f.Panel_CFG_GLS_Option->isVisibleTo(f.GroupBox_CFG_Gas_Level_Sensor);
+            f.Panel_CFG_GLS_Option->hide();
+            for (QWidget *w : software)
+                w->show();
+            check(n, QStringLiteral("(software level sensor)"));
+            f.Panel_CFG_GLS_Option->setVisible(options);
+            for (int i = 0; i < software.size(); ++i)
+                software[i]->setVisible(shown[i]);
+        }
     }
     EXPECT_TRUE(faults.isEmpty()) << language.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -27,11 +27,6 @@ x11 = pages.x11
 x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
 
 
-# Design widths of page 8: the configuration page, the level-sensor group and the MAP group beside it.
-PAGE_WIDTH = 632
-LEVEL_GROUP_WIDTH = 300
-MAP_GROUP_WIDTH = 322
-
 def parameter_ids_written(log_path):
     """The parameter numbers of every parameter write (command 50) the simulator received, in order."""
     ids = []
@@ -95,11 +90,9 @@ def main():
 
         files_before = car_files(config)
         ids_before = len(parameter_ids_written(run.log_path))
-        # The type box: the first control of the level-sensor group, which page 8 centres in one row
-        # with the MAP group, 4 apart (design: the box 172 x 22 at (6, 20) of the group, whose top is
-        # 18 below the page's); clicked in its middle.
-        group_left = (PAGE_WIDTH - (LEVEL_GROUP_WIDTH + 4 + MAP_GROUP_WIDTH)) // 2
-        box_x, box_y = at(168 + group_left + 6 + 86, 38 + 11)
+        # The type box: the first control of the level-sensor group, which stands at the top left of
+        # the sensors page (design: the box 158 x 22 at (9, 26) of Panel_CFG); clicked in its middle.
+        box_x, box_y = at(168 + 9 + 79, 26 + 11)
         pages.click(d, box_x, box_y)
         time.sleep(0.6)
         pages.key(d, "Home", pause=0.2)
@@ -129,10 +122,10 @@ def main():
         xtst_motion(d, -1, *at(700, 530), 0)
         pages.steady_shot(d, root, page, os.path.join(out, "level_page_after.png"))
 
-        # The group's Settings button (design: 110 x 22 at (186, 173) of the level group, whose top
-        # is 18 below the page's) opens the calibration window, centred 8 pixels right of the button's centre and 60 below it.
+        # The group's Settings button (design: 124 x 22 at (173, 200) of Panel_CFG) opens the
+        # calibration window, centred 8 pixels right of the button's centre and 60 below it.
         known = {w for _, w, _ in pages.mapped_windows(d, root)}
-        button_x, button_y = at(168 + group_left + 186 + 55, 18 + 173 + 11)
+        button_x, button_y = at(168 + 173 + 62, 200 + 11)
         pages.click(d, button_x, button_y)
         found = [None]
 
@@ -161,8 +154,8 @@ def main():
         x11.XSync(d, 0)
         time.sleep(0.5)
 
-        # The SOFTWARE type (the sixth) enables the Consumption button (design: 110 x 22 at
-        # (200, 164) of Panel_CFG) of a controller from level 87; it opens the consumption window.
+        # The SOFTWARE type (the sixth) enables the Consumption button (design: 124 x 22 at
+        # (173, 175) of Panel_CFG) of a controller from level 87; it opens the consumption window.
         x11.XRaiseWindow(d, window)
         pages.click(d, box_x, box_y)
         time.sleep(0.6)
@@ -174,7 +167,7 @@ def main():
             pages.fail("choosing SOFTWARE wrote no car file with Level_Type SOFTWARE")
         time.sleep(1.5)   # the parameter write and the controls enabled again
         known = {w for _, w, _ in pages.mapped_windows(d, root)}
-        pages.click(d, *at(168 + group_left + 186 + 55, 164 + 11))
+        pages.click(d, *at(168 + 173 + 62, 175 + 11))
         if not pages.wait_until(window_up, 10, step=0.2):
             pages.fail("the Consumption button of the SOFTWARE type opened no window")
         title, cnp, cnp_attrs = found[0]

@@ -383,11 +383,11 @@ TEST_F(MainWindow, PageInteriorsFollowTheirRules)
     EXPECT_EQ(rpm.left(), (628 - rpm.width()) / 2);
     EXPECT_EQ(rpm.top(), (381 - rpm.height()) / 2);
     // Sensors: level and MAP boxes centred side by side; lambda and check boxes share the level width.
-    Expect_At(form->GroupBox_CFG_Gas_Level_Sensor, QRect(1, 14, 300, 200));
-    Expect_At(form->GroupBox_CFG_Sensor_MAP, QRect(305, 14, 322, 162));
-    Expect_At(form->GroupBox_CFG_Lambda_Sensor, QRect(1, 218, 148, 150));
-    Expect_At(form->GroupBox_CFG_Check_Sensors, QRect(153, 218, 148, 150));
-    Expect_At(form->GroupBox_CFG_Temp_Sensor, QRect(305, 181, 322, 187));
+    Expect_At(form->GroupBox_CFG_Gas_Level_Sensor, QRect(1, 4, 300, 220));
+    Expect_At(form->GroupBox_CFG_Sensor_MAP, QRect(305, 4, 322, 162));
+    Expect_At(form->GroupBox_CFG_Lambda_Sensor, QRect(1, 228, 148, 150));
+    Expect_At(form->GroupBox_CFG_Check_Sensors, QRect(153, 228, 148, 150));
+    Expect_At(form->GroupBox_CFG_Temp_Sensor, QRect(305, 171, 322, 207));
     // Petrol injection: the detected-type box spans both boxes under the first.
     Expect_At(form->GroupBox_CFG_PI, QRect(7, 24, 310, 287));
     Expect_At(form->GroupBox_CFG_PI_Filter, QRect(321, 244, 300, 67));
