@@ -27,7 +27,7 @@ import os, shutil, sys, tempfile, time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import design_point as screen, timed_frames as frames, arguments, open_display, simulated_program  # noqa: E402
+from xvfb_simulated import design_point as screen, open_config, config_icon as icon, config_next_button as next_button, timed_frames as frames, arguments, open_display, simulated_program  # noqa: E402
 
 x11 = pages.x11
 RUSSIAN = os.path.join(HERE, "..", "data", "Language", "Russkiy.lng")
@@ -41,24 +41,6 @@ ROW_FIRST, ROW_PITCH = 18, 22
 PG_W, PG_H = 440, ROW_FIRST + 16 * ROW_PITCH + 5
 PG_LEFT, PG_TOP = 2 + (PAGE_W - PG_W) // 2, 2 + (PAGE_H - PG_H) // 2
 EDIT_LEFT = PG_W - 8 - 64   # the spin edits: 64 wide at the right edge of the rows
-
-
-def icon(at, n):
-    """The centre of the n-th big icon (rows of four, 95 px, first at (51, 60), 145 and 125 apart)."""
-    column, row = (n - 1) % 4, (n - 1) // 4
-    return at(CFG_LEFT + 51 + column * 145 + 47, 60 + row * 125 + 47)
-
-
-def next_button(at):
-    return at(CFG_LEFT + 509 + 41 + 18, 385 + 72 + 16)
-
-
-def open_config(d, window, at):
-    """Keyboard to the window (a click on the info bar), F2 for the configuration page."""
-    pages.click(d, *at(700, 530))
-    if not pages.wait_until(lambda: pages.has_focus(d, window), 10):
-        pages.fail("the main window did not take the keyboard")
-    pages.key(d, "F2", pause=0.5)
 
 
 def transmit_button(at):

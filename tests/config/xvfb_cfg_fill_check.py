@@ -17,28 +17,9 @@ import os, shutil, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import design_point as screen, arguments, open_display, read_text, simulated_program  # noqa: E402
+from xvfb_simulated import design_point as screen, open_config, config_icon as icon, config_next_button as next_button, arguments, open_display, read_text, simulated_program  # noqa: E402
 
 x11 = pages.x11
-
-
-def open_config(d, window, at):
-    """Keyboard to the window (a click on the info bar), F2 for the configuration page."""
-    pages.click(d, *at(700, 530))
-    if not pages.wait_until(lambda: pages.has_focus(d, window), 10):
-        pages.fail("the main window did not take the keyboard")
-    pages.key(d, "F2", pause=0.5)
-
-
-def icon(at, n):
-    """The centre of the n-th big icon (rows of four, 95 px, first at (51, 60), 145 and 125 apart)
-    on Panel_CFG at (168, 0)."""
-    column, row = (n - 1) % 4, (n - 1) // 4
-    return at(168 + 51 + column * 145 + 47, 60 + row * 125 + 47)
-
-
-def next_button(at):
-    return at(168 + 509 + 41 + 18, 385 + 72 + 16)
 
 
 def transmit_button(at):

@@ -13,11 +13,11 @@ page 2: the pop-up is saved (cfg_group_popup.png) and page 2 must look different
 another window is active" is ticked); page 2 must then be pixel-identical to the first picture
 (cfg_group_page_2_after.png). Uses only libX11 and the XTest extension.
 """
-import ctypes, os, sys, time, types
+import ctypes, os, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import arguments, open_display, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, config_icon, config_next_button, config_page_area, design_point, open_config, open_display, simulated_program  # noqa: E402
 
 x11, xtst = pages.x11, pages.xtst
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
@@ -43,23 +43,12 @@ def main():
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 30)
         x11.XRaiseWindow(d, window)
-        scale = attrs.width / 800.0
-        menu = attrs.height - round(540 * scale)
-
-        def at(x, y):
-            return attrs.x + round(x * scale), attrs.y + menu + round(y * scale)
-
-        # The page area: Panel_CFG at (168, 0), 632 x 496 design pixels, without the help line.
-        left, top = at(168, 0)
-        page = types.SimpleNamespace(x=left, y=top, width=round(632 * scale), height=round(400 * scale))
-
-        pages.click(d, *at(700, 530))
-        if not pages.wait_until(lambda: pages.has_focus(d, window), 10):
-            pages.fail("the main window did not take the keyboard")
-        pages.key(d, "F2", pause=0.5)
-        pages.click(d, *at(168 + 51 + 47, 60 + 47))
+        at = design_point(attrs)
+        page = config_page_area(attrs)
+        open_config(d, window, at)
+        pages.click(d, *config_icon(at, 1))
         time.sleep(0.5)
-        pages.click(d, *at(168 + 632 - 2 - 121 + 41 + 18, 496 - 2 - 109 + 72 + 16))
+        pages.click(d, *config_next_button(at))
         time.sleep(0.5)
         # The pointer rests on the info bar, away from every hint.
         xtst.XTestFakeMotionEvent(d, -1, *at(700, 530), 0)

@@ -17,11 +17,11 @@ below it (form_gls.png). Last the SOFTWARE type is chosen (the car file follows)
 Consumption button must open the consumption window (form_cnp.png). Uses only libX11 and the XTest
 extension.
 """
-import ctypes, glob, os, sys, time, types
+import ctypes, glob, os, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import arguments, open_display, received_frames, settings_file, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, config_icon, config_next_button, config_page_area, design_point, open_config, open_display, received_frames, settings_file, simulated_program  # noqa: E402
 
 x11 = pages.x11
 x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
@@ -67,24 +67,13 @@ def main():
         run.wait_polling(3, 60)
         x11.XRaiseWindow(d, window)
         scale = attrs.width / 800.0
-        menu = attrs.height - round(540 * scale)
-
-        def at(x, y):
-            """A design point of the root panel on the screen."""
-            return attrs.x + round(x * scale), attrs.y + menu + round(y * scale)
-
-        # The page area: Panel_CFG at (168, 0), 632 x 496 design pixels, without the help line.
-        left, top = at(168, 0)
-        page = types.SimpleNamespace(x=left, y=top, width=round(632 * scale), height=round(400 * scale))
-
-        pages.click(d, *at(700, 530))
-        if not pages.wait_until(lambda: pages.has_focus(d, window), 10):
-            pages.fail("the main window did not take the keyboard")
-        pages.key(d, "F2", pause=0.5)
-        pages.click(d, *at(168 + 51 + 47, 60 + 47))
+        at = design_point(attrs)
+        page = config_page_area(attrs)
+        open_config(d, window, at)
+        pages.click(d, *config_icon(at, 1))
         time.sleep(0.5)
         for _ in range(7):
-            pages.click(d, *at(168 + 632 - 2 - 121 + 41 + 18, 496 - 2 - 109 + 72 + 16))
+            pages.click(d, *config_next_button(at))
             time.sleep(0.4)
         pages.steady_shot(d, root, page, os.path.join(out, "level_page_before.png"))
 

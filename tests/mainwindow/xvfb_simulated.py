@@ -9,9 +9,9 @@ the program from its program folder), and stopped again by SIGTERM to the progra
 
 Imported the same way as xvfb_pages_check (its folder on sys.path). Uses only libX11 through it.
 """
-import contextlib, os, re, signal, subprocess, sys, tempfile, zlib
+import contextlib, os, re, signal, subprocess, sys, tempfile, types, zlib
 
-from xvfb_pages_check import fail, find_main_window, program_pid, shot, wait_until, x11
+from xvfb_pages_check import click, fail, find_main_window, has_focus, key, program_pid, shot, wait_until, x11
 
 ROOT_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PROGRAM_NAME = "ORVIX 5"
@@ -101,6 +101,34 @@ def design_point(attrs):
         return attrs.x + round(x * scale), attrs.y + menu + round(y * scale)
 
     return at
+
+
+def open_config(d, window, at):
+    """Keyboard to the window (a click on the info bar), F2 for the configuration page."""
+    click(d, *at(700, 530))
+    if not wait_until(lambda: has_focus(d, window), 10):
+        fail("the main window did not take the keyboard")
+    key(d, "F2", pause=0.5)
+
+
+def config_icon(at, n):
+    """The centre of the n-th big icon of the configuration overview (rows of four, 95 px, first at
+    (51, 60), 145 and 125 apart) on Panel_CFG at (168, 0)."""
+    column, row = (n - 1) % 4, (n - 1) // 4
+    return at(168 + 51 + column * 145 + 47, 60 + row * 125 + 47)
+
+
+def config_next_button(at):
+    """The Next button: the middle of the lower row of Panel_CFG_Buttons."""
+    return at(168 + 509 + 41 + 18, 385 + 72 + 16)
+
+
+def config_page_area(attrs):
+    """The configuration page on the screen: Panel_CFG at (168, 0), 632 x 400 design pixels above the
+    icon strip and the help line."""
+    scale = attrs.width / 800.0
+    x, y = design_point(attrs)(168, 0)
+    return types.SimpleNamespace(x=x, y=y, width=round(632 * scale), height=round(400 * scale))
 
 
 def status_after_ident(log_path):
