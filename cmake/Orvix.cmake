@@ -24,7 +24,11 @@ endfunction()
 function(orvix_tests target)
   cmake_parse_arguments(ARG "" "DIR;REALTIME" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
-  if(NOT srcs)
+  # A folder that holds no test yet (at most its main.cpp) gives no binary: one without a test
+  # would only pass.
+  set(test_srcs ${srcs})
+  list(FILTER test_srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT test_srcs)
     return()
   endif()
   add_executable(${target} ${srcs})

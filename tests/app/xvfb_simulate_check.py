@@ -14,14 +14,14 @@ pressure (SIGRTMIN+1): its status replies after the order must carry the low-pre
 (status byte 6 bit 6 clear), and once the program has polled a few of them a fourth picture is
 saved (low_pressure.png: the dropped pressure, and the status line's low-pressure message with
 the range-check colouring where the program has them). Then the program is closed by SIGTERM,
-and the simulator's frame log (controller-sim.log in the build folder) must show the
+and the simulator's frame log (controller-sim.log in the temporary HOME) must show the
 identification and steady status requests after it. Uses only libX11.
 """
 import os, signal, sys, zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import fail, shot, wait_until, x11  # noqa: E402
-from xvfb_simulated import (arguments, open_display, read_text, sim_log_path, simulated_program,  # noqa: E402
+from xvfb_simulated import (arguments, open_display, read_text, simulated_program,  # noqa: E402
                             simulator_pid, wait_new_picture)
 
 
@@ -44,7 +44,6 @@ def status_bytes_6(lines):
 def main():
     build, out = arguments()
     d, root = open_display()
-    log_path = sim_log_path(build)
     with simulated_program(build) as run:
         main_window, attrs = run.main_window(d, root, 20)
         # Identification and configuration reads done: the link polls the status.
@@ -66,7 +65,7 @@ def main():
         os.kill(sim, signal.SIGRTMIN + 1)
 
         def replies_after_drop():
-            log = read_text(log_path).splitlines()
+            log = read_text(run.log_path).splitlines()
             marks = [i for i, line in enumerate(log) if "pressure dropped" in line]
             return status_bytes_6(log[marks[0] + 1:])[1:] if marks else []
 
@@ -85,7 +84,7 @@ def main():
             fail("the main window did not change after the pressure drop")
         print(f"pressure dropped: {len(low)} status replies with byte 6 = "
               f"{', '.join(f'{b:02X}' for b in low[:5])}")
-    with open(log_path, errors="replace") as f:
+    with open(run.log_path, errors="replace") as f:
         log = f.read().splitlines()
     ident = [i for i, line in enumerate(log) if "identification" in line.lower()]
     status = [line for line in log[ident[0]:] if "status" in line.lower()] if ident else []

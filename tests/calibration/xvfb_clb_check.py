@@ -17,7 +17,7 @@ import os, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import fail, has_focus, key, steady_shot, wait_until, x11, xtst  # noqa: E402
-from xvfb_simulated import arguments, open_display, received_frames, sim_log_path, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, open_display, received_frames, simulated_program  # noqa: E402
 
 CURVE = [(0, 2000), (2000, 3840), (4000, 5680), (6000, 7520), (9000, 10280), (12000, 13040), (16000, 14440),
          (20000, 15880), (25000, 17680)]
@@ -62,7 +62,6 @@ def focus(d, main_window, attrs):
 def main():
     build, out = arguments()
     d, root = open_display()
-    log_path = sim_log_path(build)
     sim_args = ["--curve", CURVE_ARG, "--steady", "--factors", "128,131,125,128,128", "--map", MAP_ARG]
 
     # 1. Gas view: a digit and two arrows give one curve write after the quiet time.
@@ -70,21 +69,21 @@ def main():
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(5, 40)
         focus(d, main_window, attrs)
-        before = len(curve_writes(log_path))
+        before = len(curve_writes(run.log_path))
         key(d, "3")
         key(d, "Up")
         key(d, "Up", pause=0)
         last_key = time.monotonic()
         # Nothing within the quiet time.
         while time.monotonic() < last_key + 0.6:
-            if len(curve_writes(log_path)) != before:
+            if len(curve_writes(run.log_path)) != before:
                 fail("the curve was sent before the quiet time after the last key was over")
             time.sleep(0.02)
-        if not wait_until(lambda: len(curve_writes(log_path)) > before, 10):
+        if not wait_until(lambda: len(curve_writes(run.log_path)) > before, 10):
             fail("no curve write after the keys")
         steady_shot(d, root, attrs, os.path.join(out, "clb_gas.png"))
         run.wait_more_polls(6, 20)
-        writes = curve_writes(log_path)[before:]
+        writes = curve_writes(run.log_path)[before:]
         if len(writes) != 1:
             fail(f"{len(writes)} curve writes after the keys, expected one")
         values = writes[0]

@@ -19,6 +19,7 @@
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/file_size_limit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -399,17 +400,20 @@ TEST_F(CarFilesUi, NamesThatAreNotPlainAreRefusedFromEverySource)
     EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
 }
 
-TEST_F(CarFilesUi, ReadOnlyFolderGivesAMessageAndKeepsTheOldFile)
+TEST_F(CarFilesUi, AFileThatCannotBeWrittenGivesAMessageAndKeepsTheOldFile)
 {
+    // The new car file does not fit under a file-size limit, as on a full disk; permissions would
+    // not stop the superuser.
     Settings.CFG_File_Name = QStringLiteral("QV000009.cfg");
     Write_Bytes(Config_File(QStringLiteral("QV000009.cfg")), Line("Car_Model", "old"));
-    QFile::setPermissions(Config_Dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(Config_Dir).isWritable())
-        GTEST_SKIP() << "running with rights that write anyway";
-    CFG_Save();
-    QFile::setPermissions(Config_Dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        File_Size_Limit limit(16);
+        ASSERT_TRUE(limit.ok());
+        CFG_Save();
+    }
     EXPECT_EQ(MSG_Kind, 3);
     EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("QV000009.cfg"))), Line("Car_Model", "old"));
+    EXPECT_EQ(QDir(Config_Dir).entryList(QDir::Files), QStringList{QStringLiteral("QV000009.cfg")}) << "nothing left behind";
 }
 
 TEST_F(CarFilesUi, CarOwnerReadClearsAlwaysAndReadsWhenTheFileLoads)

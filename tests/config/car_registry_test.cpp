@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "link/config_class.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,15 +255,18 @@ TEST(CarRegisterUpdate, ALogThatCannotBeUsedIsLeftWholeWithAClearResult)
     }
 }
 
-TEST(CarRegisterUpdate, AFolderThatCannotBeWrittenKeepsTheOldRegister)
+TEST(CarRegisterUpdate, ARegisterThatCannotBeWrittenKeepsTheOldOne)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    // The new register does not fit under a file-size limit, as on a full disk; permissions
+    // would not stop the superuser.
     QTemporaryDir dir;
     Write_All(dir.path() + "/Config.log", "QV000001 a\r\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
-    const CFG_Registry_Result result = CFG_Log_Update_In(dir.path(), "QV000002", "NEW");
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    CFG_Registry_Result result;
+    {
+        File_Size_Limit limit(8);
+        ASSERT_TRUE(limit.ok());
+        result = CFG_Log_Update_In(dir.path(), "QV000002", "NEW");
+    }
     EXPECT_EQ(result, CFG_Registry_Result::Log_Write_Failed);
     EXPECT_EQ(Read_All(dir.path() + "/Config.log"), "QV000001 a\r\n");
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Config_New.log"));

@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 from xvfb_pages_check import (click, fail, find_main_window, has_focus, key, mapped_windows, start,  # noqa: E402
                               steady_shot, stop, wait_until, x11, xtst)
-from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, settings_file, sim_log_path,  # noqa: E402
+from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, settings_file,  # noqa: E402
                             simulated_program, write_settings)
 
 
@@ -173,7 +173,6 @@ def simulated_part(build, out):
     os.makedirs(config, exist_ok=True)
     with open(os.path.join(config, "Config.log"), "wb") as f:
         f.write(b'QV000041 01.02.2020 01.02.2020 10:00 "ORVIX 5" 5.20 2020.05.25 "QV - KA" 4.65 2019.11.02\r\n')
-    log_path = sim_log_path(build)
     d, root = open_display()
     with simulated_program(build, home=home, settings={"CFG_File_Name": ""}) as run:
         main_window, attrs = run.main_window(d, root, 30)
@@ -185,7 +184,7 @@ def simulated_part(build, out):
         car = os.path.join(config, "QV000042.cfg")
         if not wait_until(lambda: os.path.exists(car), 20):
             fail("no QV000042.cfg after the save (files: %s)" % sorted(os.listdir(config)))
-        if not wait_until(lambda: 'car ID written "QV000042"' in read_text(log_path), 20):
+        if not wait_until(lambda: 'car ID written "QV000042"' in read_text(run.log_path), 20):
             fail("the simulator's log shows no car-ID write of QV000042")
         register = read_text(os.path.join(config, "Config.log")).splitlines()
         if len(register) != 2 or not register[1].startswith("QV000042 "):

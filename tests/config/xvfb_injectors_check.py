@@ -15,7 +15,7 @@ import os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import click, fail, shot, steady_shot, wait_until, x11  # noqa: E402
-from xvfb_simulated import arguments, open_display, read_text, sim_log_path, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, open_display, read_text, simulated_program  # noqa: E402
 
 # The root panel's design: 800 x 540, the indicator column on the left; its gas panel
 # (Panel_GEN_GI) at design (0, 334), 168 x 110. With four cylinders a row is (110 - 4) div 4 = 26
@@ -37,7 +37,6 @@ def received(lines, command):
 def main():
     build, out = arguments()
     d, root = open_display()
-    log_path = sim_log_path(build)
     with simulated_program(build, sim_args=["--cylinders", "4", "--mode", "petrol"]) as run:
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(5, 40)
@@ -51,18 +50,18 @@ def main():
         top = attrs.height - round(DESIGN_HEIGHT * scale)
         x = attrs.x + round(BUTTON_1_CENTRE[0] * scale)
         y = attrs.y + top + round(BUTTON_1_CENTRE[1] * scale)
-        before = len(read_text(log_path).splitlines())
+        before = len(read_text(run.log_path).splitlines())
         click(d, x, y)
 
         def gas_on_sent():
-            lines = read_text(log_path).splitlines()[before:]
+            lines = read_text(run.log_path).splitlines()[before:]
             c53, c34 = received(lines, 53), received(lines, 34)
             return bool(c53) and any(i > c53[0] for i in c34)
 
         if not wait_until(gas_on_sent, 20, step=0.1):
-            tail = "\n".join(read_text(log_path).splitlines()[before:][-20:])
+            tail = "\n".join(read_text(run.log_path).splitlines()[before:][-20:])
             fail(f"no command 53 followed by command 34 after the click at ({x}, {y}):\n{tail}")
-        lines = read_text(log_path).splitlines()[before:]
+        lines = read_text(run.log_path).splitlines()[before:]
         frame = lines[[i for i in received(lines, 34) if i > received(lines, 53)[0]][0]].split()
         # Byte 3 of the switching frame: 4 plus 0x10 for cylinder 1.
         if len(frame) < 6 or not int(frame[5], 16) & 0x10:

@@ -19,7 +19,7 @@ import os, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import click, fail, key, steady_shot, wait_until, window_titled, x11  # noqa: E402
-from xvfb_simulated import arguments, open_display, received_frames, sim_log_path, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, open_display, received_frames, simulated_program  # noqa: E402
 from xvfb_color_check import drop_down  # noqa: E402
 
 TITLE = "Time to TS at work on a gas"
@@ -43,7 +43,6 @@ def type_into(d, x, y, text):
 def main():
     build, out = arguments()
     d, root = open_display()
-    log_path = sim_log_path(build)
     with simulated_program(build) as run:
         main_window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
@@ -71,15 +70,15 @@ def main():
         x11.XRaiseWindow(d, window)
         x11.XSync(d, 0)
         steady_shot(d, root, w, os.path.join(out, "form_ts_open.png"))
-        before = len(service_writes(log_path))
+        before = len(service_writes(run.log_path))
         # Design places: speed edit at 134, 57; mileage edit at 134, 32; Set at 280, 82 (129 x 25).
         type_into(d, w.x + 160, w.y + 68, "25")
         type_into(d, w.x + 160, w.y + 43, "7500")
         time.sleep(0.3)
         click(d, w.x + 344, w.y + 94)
-        if not wait_until(lambda: len(service_writes(log_path)) > before, 15):
+        if not wait_until(lambda: len(service_writes(run.log_path)) > before, 15):
             fail("Set sent no command 58 to the simulator")
-        frame = service_writes(log_path)[-1]
+        frame = service_writes(run.log_path)[-1]
         print("command 58: " + " ".join(f"{b:02X}" for b in frame))
         if len(frame) == 10:
             speed, body = frame[2], frame[3:9]

@@ -21,7 +21,7 @@ import os, signal, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import click, fail, grab, key, steady_shot, wait_until, window_titled, x11  # noqa: E402
-from xvfb_simulated import (arguments, kept_aside, open_display, read_text, sim_log_path,  # noqa: E402
+from xvfb_simulated import (arguments, kept_aside, open_display, read_text,  # noqa: E402
                             simulated_program)
 
 FAULT_TITLE = "BrelvaneGas Rx Tx Errors"
@@ -77,7 +77,6 @@ def serial_text_pixels(d, root, main_window, main_attrs, log_path, path):
 def main():
     build, out = arguments()
     trace_path = os.path.join(build, "program", "Bv_TxRx.err")
-    log_path = sim_log_path(build)
     d, root = open_display()
     with kept_aside(trace_path):
         # 1. The link-fault window at start, then a reply with a wrong sum.
@@ -112,7 +111,7 @@ def main():
             steady_shot(d, root, attrs, os.path.join(out, "bv_error.png"))
 
             # 2. The serial-number window, filled from the simulator's block.
-            attrs, filled = serial_text_pixels(d, root, main_window, main_attrs, log_path,
+            attrs, filled = serial_text_pixels(d, root, main_window, main_attrs, run.log_path,
                                                os.path.join(out, "serial.png"))
             print(f"serial-number window {attrs.width} x {attrs.height}, {filled} text pixels in its values")
 
@@ -121,7 +120,7 @@ def main():
                                program_args=[TRACE_SHOW_WORD]) as run:
             main_window, main_attrs = run.main_window(d, root, 30, "no main window on the second run")
             run.wait_polling(3, 40, "the program never settled into polling the simulator (second run)")
-            _, empty = serial_text_pixels(d, root, main_window, main_attrs, log_path,
+            _, empty = serial_text_pixels(d, root, main_window, main_attrs, run.log_path,
                                           os.path.join(out, "serial_none.png"))
             print(f"without a serial number: {empty} text pixels in its values")
             if filled < empty + 100:

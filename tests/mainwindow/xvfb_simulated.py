@@ -32,11 +32,6 @@ def open_display():
     return d, x11.XDefaultRootWindow(d)
 
 
-def sim_log_path(build):
-    """The simulator's frame log."""
-    return os.path.join(build, "controller-sim.log")
-
-
 def settings_file(home, build):
     """Documents/<group>/<program>/<program>.ini, the group being the folder that holds the program
     folder (as tools/simulate finds it)."""
@@ -192,13 +187,19 @@ def wait_new_picture(d, root, window, attrs, path, pictures, message):
 
 class Simulated:
     """A running tools/simulate: the script, the program and the simulator under it, the HOME they
-    share and the simulator's frame log."""
+    share and the simulator's frame log (in that HOME, so that checks run side by side never read
+    each other's frames). Unless paced, the simulator answers at once instead of at the line's
+    speed: only checks about timing need the wire's pace."""
 
-    def __init__(self, build, home, sim_args, program_args):
-        self.build, self.home, self.log_path = build, home, sim_log_path(build)
+    def __init__(self, build, home, sim_args, program_args, paced=False):
+        self.build, self.home = build, home
+        self.log_path = os.path.join(home, "controller-sim.log")
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
-                   ORVIX_BUILD_DIR=build)
-        command = ["bash", os.path.join(ROOT_DIR, "tools", "simulate"), "--no-build"] + list(sim_args)
+                   ORVIX_BUILD_DIR=build, ORVIX_SIM_LOG=self.log_path)
+        sim_args = list(sim_args)
+        if not paced and "--baud" not in sim_args:
+            sim_args = ["--baud", "0"] + sim_args
+        command = ["bash", os.path.join(ROOT_DIR, "tools", "simulate"), "--no-build"] + sim_args
         if program_args:
             command += ["--"] + list(program_args)
         self.script = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
@@ -243,15 +244,15 @@ class Simulated:
 
 
 @contextlib.contextmanager
-def simulated_program(build, home=None, sim_args=(), program_args=(), settings=None):
+def simulated_program(build, home=None, sim_args=(), program_args=(), settings=None, paced=False):
     """tools/simulate --no-build [sim_args] [-- program_args] with HOME home (a new temporary folder
-    when None) whose settings file is first written from settings when given; the program is stopped
-    on leaving, whatever happened."""
+    when None) whose settings file is first written from settings when given; the simulator paced at
+    the line's speed when paced. The program is stopped on leaving, whatever happened."""
     if home is None:
-        home = tempfile.mkdtemp()
+        home = tempfile.mkdtemp(prefix="orvix_sim_")
     if settings is not None:
         write_settings(settings_file(home, build), settings)
-    run = Simulated(build, home, sim_args, program_args)
+    run = Simulated(build, home, sim_args, program_args, paced)
     try:
         run.find_program()
         yield run
