@@ -2,7 +2,10 @@
 """The configuration editor of the real program against the controller simulator, seen from outside
 on an X server, with "Send_Immediately" on (run it under xvfb-run; CTest does):
 
-    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/app/xvfb_cfg_layout_check.py <build> <pictures>
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/app/xvfb_cfg_layout_check.py <build> <pictures> \
+        [pages] [steps] [transmit]
+
+The parts named on the command line run (all three when none is named; CTest runs them apart).
 
 Each run uses a copy of the program folder (so that its own simulator log and language file stay
 apart from the build's) and a temporary HOME:
@@ -116,15 +119,11 @@ def all_pages(build, out, d, root, language):
             open_config(d, window, at)
             name = language.lower()
             shots.append(pages.steady_shot(d, root, attrs, os.path.join(out, f"cfg_{name}_overview.png")))
-            pages.click(d, *icon(at, 1))
-            time.sleep(0.5)
             for n in range(1, 11):
-                if n > 1:
-                    pages.click(d, *next_button(at))
-                    time.sleep(0.4)
+                pages.click(d, *(icon(at, 1) if n == 1 else next_button(at)))
                 # The pointer rests on the info bar, away from every hint.
                 pages.xtst.XTestFakeMotionEvent(d, -1, *at(700, 530), 0)
-                shot = pages.steady_shot(d, root, attrs, os.path.join(out, f"cfg_{name}_page_{n}.png"))
+                shot = pages.changed_shot(d, root, attrs, os.path.join(out, f"cfg_{name}_page_{n}.png"), shots[-1])
                 if shot == shots[-1]:
                     pages.fail(f"{language}: page {n} looks like the picture before it")
                 shots.append(shot)
@@ -136,14 +135,17 @@ def all_pages(build, out, d, root, language):
 def three_steps(build, out, d, root):
     fake = program_copy(build, "English")
     try:
-        with simulated_program(fake, settings={"Send_Immediately": "True"}) as run:
+        # Timing is what this part looks at: the simulator answers at the line's pace.
+        with simulated_program(fake, settings={"Send_Immediately": "True"}, paced=True) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
             x11.XRaiseWindow(d, window)
             at = screen(attrs)
             open_config(d, window, at)
+            overview = pages.grab(d, root, attrs)[0]
             pages.click(d, *icon(at, 2))
-            time.sleep(0.5)
+            if not pages.wait_changed(d, root, attrs, overview):
+                pages.fail("a click on the second icon changed nothing")
             # Into the text part of the first row's edit (the petrol-to-gas temperature).
             pages.click(d, *at(CFG_LEFT + PG_LEFT + EDIT_LEFT + 24, PG_TOP + ROW_FIRST + 10))
             clock = Clock(run.log_path)
@@ -198,8 +200,10 @@ def transmit(build, out, d, root, table):
             x11.XRaiseWindow(d, window)
             at = screen(attrs)
             open_config(d, window, at)
+            overview = pages.grab(d, root, attrs)[0]
             pages.click(d, *icon(at, 1))
-            time.sleep(0.5)
+            if not pages.wait_changed(d, root, attrs, overview):
+                pages.fail("a click on the first icon changed nothing")
             message_open = lambda: pages.window_titled(d, root, "Message")[0] is not None
             if not table and message_open():
                 # The missing table was already told when the controller was found: the message
@@ -219,28 +223,32 @@ def transmit(build, out, d, root, table):
                 return
             if not pages.wait_until(message_open, 10):
                 pages.fail("T showed no message although the temperature table is missing")
-            time.sleep(3)
+            # A write would follow T within a second or two: none may come in three.
+            if pages.wait_until(lambda: len(any_writes(run.log_path)) != before, 3):
+                pages.fail("T wrote parameters although the temperature table is missing")
             w, a = pages.window_titled(d, root, "Message")
             x11.XRaiseWindow(d, w)
             pages.steady_shot(d, root, a, os.path.join(out, "cfg_no_table_message.png"))
-            if len(any_writes(run.log_path)) != before:
-                pages.fail("T wrote parameters although the temperature table is missing")
     finally:
         shutil.rmtree(fake, ignore_errors=True)
 
 
 def main():
     build, out = arguments()
+    parts = sys.argv[3:] or ["pages", "steps", "transmit"]
     d, root = open_display()
-    english = all_pages(build, out, d, root, "English")
-    russian = all_pages(build, out, d, root, "Russkiy")
-    same = [n for n in range(1, 11) if english[n] == russian[n]]
-    if same:
-        pages.fail(f"the Russian pages {same} look like the English ones")
-    three_steps(build, out, d, root)
-    transmit(build, out, d, root, table=True)
-    transmit(build, out, d, root, table=False)
-    print("configuration layout and send: ok")
+    if "pages" in parts:
+        english = all_pages(build, out, d, root, "English")
+        russian = all_pages(build, out, d, root, "Russkiy")
+        same = [n for n in range(1, 11) if english[n] == russian[n]]
+        if same:
+            pages.fail(f"the Russian pages {same} look like the English ones")
+    if "steps" in parts:
+        three_steps(build, out, d, root)
+    if "transmit" in parts:
+        transmit(build, out, d, root, table=True)
+        transmit(build, out, d, root, table=False)
+    print("configuration layout and send (" + ", ".join(parts) + "): ok")
 
 
 if __name__ == "__main__":

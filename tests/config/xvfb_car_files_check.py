@@ -2,7 +2,9 @@
 """Car files from outside, on an X server (run it under xvfb-run; CTest does):
 
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/config/xvfb_car_files_check.py \
-        <build folder> <folder for the pictures>
+        <build folder> <folder for the pictures> [offline] [simulated]
+
+The parts named on the command line run (both when none is named).
 
 Without a controller, in a temporary HOME: a car file in the Windows builds' form (written by
 config_tests from its line-by-line sample, the program's own name as APP_Name) is placed in the
@@ -20,8 +22,9 @@ import glob, os, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
-from xvfb_pages_check import (click, fail, find_main_window, has_focus, key, mapped_windows, start,  # noqa: E402
-                              steady_shot, stop, wait_until, x11, xtst)
+from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, key, mapped_windows, start,  # noqa: E402
+                              steady_shot, stop, wait_changed, wait_until, x11, xtst)
+from xvfb_session import dismiss_start_messages, open_first_menu  # noqa: E402
 from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, settings_file,  # noqa: E402
                             simulated_program, write_settings)
 
@@ -53,22 +56,32 @@ def titles(d, root):
     return {title: (window, attrs) for title, window, attrs in mapped_windows(d, root)}
 
 
+def settled_titles(d, root, quiet=0.3, timeout=10):
+    """The titles of the mapped windows once they have stayed the same for `quiet` seconds."""
+    state = {"titles": None, "since": time.monotonic()}
+
+    def settled():
+        now = sorted(t for t, _, _ in mapped_windows(d, root))
+        if now != state["titles"]:
+            state["titles"], state["since"] = now, time.monotonic()
+            return False
+        return time.monotonic() - state["since"] >= quiet
+
+    wait_until(settled, timeout)
+    return set(state["titles"] or [])
+
+
 def file_menu_item(d, root, main_window, attrs, wanted):
     """Opens the File menu (the first of the menu bar) and walks down to the item whose window
     carries the title `wanted` ("Open" or "Save As"); windows of other items are closed with Escape.
     Answers the dialog's window."""
     for downs in range(1, 8):
         before = set(titles(d, root))
-        x11.XRaiseWindow(d, main_window)
-        x11.XSync(d, 0)
-        time.sleep(0.3)
-        click(d, attrs.x + 14, attrs.y + 8)
-        time.sleep(0.5)
+        open_first_menu(d, root, main_window, attrs)
         key(d, "Down", downs, pause=0.08)
         key(d, "Return", pause=0.08)
         wait_until(lambda: set(titles(d, root)) - before, 3)
-        time.sleep(0.5)
-        new = set(titles(d, root)) - before
+        new = settled_titles(d, root) - before
         if wanted in new:
             window, dialog = titles(d, root)[wanted]
             steady_shot(d, root, dialog, os.path.join(OUT, f"{PART}_dialog_{wanted.replace(' ', '_').lower()}.png"))
@@ -110,7 +123,7 @@ def offline_part(build, out):
         main_window, attrs = find_main_window(d, root, 30)
         if main_window is None:
             fail("no main window")
-        time.sleep(1.0)
+        dismiss_start_messages(d, root, quiet=1.0)
         for title in list(titles(d, root)):
             if not title.startswith("ORVIX"):
                 key(d, "Escape", pause=0.2)
@@ -121,19 +134,26 @@ def offline_part(build, out):
         click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)  # the info bar: the keyboard
         if not wait_until(lambda: has_focus(d, main_window), 10):
             fail("the main window did not take the keyboard")
-        key(d, "F2", pause=0.5)
+        before = grab(d, root, attrs)[0]
+        key(d, "F2", pause=0)
+        if not wait_changed(d, root, attrs, before):
+            fail("F2 did not show the configuration page")
         key(d, "Right", 10, pause=0.15)
+        empty_page = steady_shot(d, root, attrs, os.path.join(out, "car_page_empty.png"))
 
         file_menu_item(d, root, main_window, attrs, "Open")
         type_text(d, "QV000005.cfg")  # the name typed into the dialog's name field
         key(d, "Return", pause=0.3)
         wait_gone(d, root, "Open")
-        time.sleep(0.5)
+        # The car page shows the loaded file.
+        if not wait_changed(d, root, attrs, empty_page):
+            fail("the car page did not change when QV000005.cfg was loaded")
 
-        before = time.time()
         file_menu_item(d, root, main_window, attrs, "Save As")
-        key(d, "Return", pause=0.5)  # the current name is preselected
-        time.sleep(0.8)
+        windows = len(mapped_windows(d, root))
+        key(d, "Return", pause=0)  # the current name is preselected
+        if not wait_until(lambda: len(mapped_windows(d, root)) > windows, 10):
+            fail("saving over QV000005.cfg asked nothing")
         key(d, "y", pause=0.3)       # replace the existing file
         wait_gone(d, root, "Save As")
         history = []
@@ -158,7 +178,6 @@ def offline_part(build, out):
 
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
-        time.sleep(0.8)
         steady_shot(d, root, attrs, os.path.join(out, "car_page.png"))
     finally:
         stop(proc)
@@ -177,7 +196,7 @@ def simulated_part(build, out):
     with simulated_program(build, home=home, settings={"CFG_File_Name": ""}) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
-        time.sleep(1.0)
+        dismiss_start_messages(d, root, quiet=1.0)
         file_menu_item(d, root, main_window, attrs, "Save As")
         key(d, "Escape", pause=0.3)  # cancelled: the file is saved all the same
         wait_gone(d, root, "Save As")
@@ -198,8 +217,11 @@ def main():
     build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(out, exist_ok=True)
     OUT = out
-    offline_part(build, out)
-    simulated_part(build, out)
+    parts = sys.argv[3:] or ["offline", "simulated"]
+    if "offline" in parts:
+        offline_part(build, out)
+    if "simulated" in parts:
+        simulated_part(build, out)
     print("OK")
 
 

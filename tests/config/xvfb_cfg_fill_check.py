@@ -2,7 +2,10 @@
 """The filled configuration pages of the real program against the controller simulator, from
 outside on an X server (run it under xvfb-run; CTest does):
 
-    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/config/xvfb_cfg_fill_check.py <build> <pictures>
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/config/xvfb_cfg_fill_check.py <build> <pictures> \
+        [pages] [page4] [no-table]
+
+The parts named on the command line run (all three when none is named; CTest runs them apart):
 
 1. Connected (tools/simulate): the overview and the ten pages, filled from the controller
    (cfg_fill_overview.png, cfg_fill_page_<n>.png); every picture differs from the one before it.
@@ -13,7 +16,7 @@ outside on an X server (run it under xvfb-run; CTest does):
    cfg_fill_no_table_before.png, cfg_fill_no_table_after.png).
 Exits with a message and status 1 when a check fails.
 """
-import os, shutil, sys, tempfile, time
+import os, shutil, sys, tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
@@ -37,13 +40,9 @@ def all_pages(build, out, d, root):
         at = screen(attrs)
         open_config(d, window, at)
         last = pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_fill_overview.png"))
-        pages.click(d, *icon(at, 1))
-        time.sleep(0.5)
         for n in range(1, 11):
-            if n > 1:
-                pages.click(d, *next_button(at))
-                time.sleep(0.4)
-            shot = pages.steady_shot(d, root, attrs, os.path.join(out, f"cfg_fill_page_{n}.png"))
+            pages.click(d, *(icon(at, 1) if n == 1 else next_button(at)))
+            shot = pages.changed_shot(d, root, attrs, os.path.join(out, f"cfg_fill_page_{n}.png"), last)
             if shot == last:
                 pages.fail(f"page {n} looks like the picture before it")
             last = shot
@@ -55,9 +54,12 @@ def page_4(build, out, d, root, version):
         run.wait_polling(3, 40)
         at = screen(attrs)
         open_config(d, window, at)
+        overview = pages.steady_shot(d, root, attrs, os.path.join(out, f"cfg_fill_overview_{version}.png"))
         pages.click(d, *icon(at, 4))
-        time.sleep(0.5)
-        return pages.steady_shot(d, root, attrs, os.path.join(out, f"cfg_fill_page4_{version}.png"))
+        page = pages.changed_shot(d, root, attrs, os.path.join(out, f"cfg_fill_page4_{version}.png"), overview)
+        if page == overview:
+            pages.fail(f"a click on the fourth icon changed nothing at {version}")
+        return page
 
 
 def missing_table(build, out, d, root):
@@ -75,29 +77,32 @@ def missing_table(build, out, d, root):
             run.wait_polling(3, 40)
             at = screen(attrs)
             open_config(d, window, at)
+            overview = pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_overview.png"))
             pages.click(d, *icon(at, 1))
-            time.sleep(0.5)
-            before = pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_before.png"))
+            before = pages.changed_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_before.png"), overview)
             written = writes(run.log_path)
             pages.click(d, *transmit_button(at))
-            time.sleep(2.0)
-            after = pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_after.png"))
-            if writes(run.log_path) != written:
-                pages.fail("T wrote parameters although the temperature table is missing")
+            after = pages.changed_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_after.png"), before)
             if after == before:
                 pages.fail("T showed nothing although the temperature table is missing")
+            # A write would follow T within a second or two: none may come in the next two.
+            if pages.wait_until(lambda: writes(run.log_path) != written, 2.0):
+                pages.fail("T wrote parameters although the temperature table is missing")
     finally:
         shutil.rmtree(fake, ignore_errors=True)
 
 
 def main():
     build, out = arguments()
+    parts = sys.argv[3:] or ["pages", "page4", "no-table"]
     d, root = open_display()
-    all_pages(build, out, d, root)
-    if page_4(build, out, d, root, 385) == page_4(build, out, d, root, 687):
+    if "pages" in parts:
+        all_pages(build, out, d, root)
+    if "page4" in parts and page_4(build, out, d, root, 385) == page_4(build, out, d, root, 687):
         pages.fail("page 4 looks the same at 3.85 and at 6.87")
-    missing_table(build, out, d, root)
-    print("filled configuration pages: ok")
+    if "no-table" in parts:
+        missing_table(build, out, d, root)
+    print("filled configuration pages (" + ", ".join(parts) + "): ok")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ page 2: the pop-up is saved (cfg_group_popup.png) and page 2 must look different
 another window is active" is ticked); page 2 must then be pixel-identical to the first picture
 (cfg_group_page_2_after.png). Uses only libX11 and the XTest extension.
 """
-import ctypes, os, sys, time
+import ctypes, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
@@ -46,10 +46,14 @@ def main():
         at = design_point(attrs)
         page = config_page_area(attrs)
         open_config(d, window, at)
+        overview = pages.grab(d, root, page)[0]
         pages.click(d, *config_icon(at, 1))
-        time.sleep(0.5)
+        if not pages.wait_changed(d, root, page, overview):
+            pages.fail("a click on the first icon changed nothing")
+        page_1 = pages.grab(d, root, page)[0]
         pages.click(d, *config_next_button(at))
-        time.sleep(0.5)
+        if not pages.wait_changed(d, root, page, page_1):
+            pages.fail("Next did not show page 2")
         # The pointer rests on the info bar, away from every hint.
         xtst.XTestFakeMotionEvent(d, -1, *at(700, 530), 0)
         before = pages.steady_shot(d, root, page, os.path.join(out, "cfg_group_page_2_before.png"))
@@ -71,7 +75,8 @@ def main():
         print(f"pop-up '{title}' at {popup_attrs.x},{popup_attrs.y} size {popup_attrs.width} x {popup_attrs.height}")
         x11.XRaiseWindow(d, popup)
         focus(d, popup)
-        time.sleep(0.3)
+        if not pages.wait_until(lambda: pages.has_focus(d, popup), 10):
+            pages.fail("the pop-up did not take the keyboard")
         pages.steady_shot(d, root, popup_attrs, os.path.join(out, "cfg_group_popup.png"))
         xtst.XTestFakeMotionEvent(d, -1, *at(700, 530), 0)
         during = pages.steady_shot(d, root, page, os.path.join(out, "cfg_group_page_2_during.png"))

@@ -10,7 +10,7 @@ of big icons (cfg_overview.png), clicks the first icon and saves page 1 (cfg_pag
 on with the Next button and saves pages 2 .. 9 (cfg_page_<n>.png). Every picture must differ from
 the one before it. Exits with a message and status 1 when a check fails.
 """
-import ctypes, importlib.util, os, sys, tempfile, time
+import ctypes, importlib.util, os, sys, tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 spec = importlib.util.spec_from_file_location("pages", os.path.join(here, "..", "mainwindow", "xvfb_pages_check.py"))
@@ -45,21 +45,22 @@ def main():
         pages.click(d, *at(700, 530))
         if not pages.wait_until(lambda: pages.has_focus(d, window), 10):
             pages.fail("the main window did not take the keyboard")
-        pages.key(d, "F2", pause=0.5)
-        last = pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_overview.png"))
+        before = pages.grab(d, root, attrs)[0]
+        pages.key(d, "F2", pause=0)
+        last = pages.changed_shot(d, root, attrs, os.path.join(out, "cfg_overview.png"), before)
+        if last == before:
+            pages.fail("F2 did not show the configuration page")
 
         # The first big icon: design (51, 60), 95 square, on Panel_CFG at (168, 0).
         pages.click(d, *at(168 + 51 + 47, 60 + 47))
-        time.sleep(0.5)
-        shot = pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_page_1.png"))
+        shot = pages.changed_shot(d, root, attrs, os.path.join(out, "cfg_page_1.png"), last)
         if shot == last:
             pages.fail("a click on the first icon changed nothing")
         last = shot
         for n in range(2, 10):
             # The Next button: Panel_CFG_Buttons' lower row, the middle of the three.
             pages.click(d, *at(168 + 632 - 2 - 121 + 41 + 18, 496 - 2 - 109 + 72 + 16))
-            time.sleep(0.4)
-            shot = pages.steady_shot(d, root, attrs, os.path.join(out, f"cfg_page_{n}.png"))
+            shot = pages.changed_shot(d, root, attrs, os.path.join(out, f"cfg_page_{n}.png"), last)
             if shot == last:
                 pages.fail(f"page {n} looks like the page before it")
             last = shot

@@ -18,7 +18,8 @@ between the two pictures). Exits with a message and status 1 when a check fails.
 import os, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import click, fail, has_focus, key, shot, steady_shot, wait_until, x11  # noqa: E402
+from xvfb_pages_check import (XWindowAttributes, click, fail, grab, has_focus, key, shot, steady_shot, wait_changed,
+                              wait_until, x11)  # noqa: E402
 from xvfb_simulated import timed_frames as frames, open_display, simulated_program  # noqa: E402
 
 
@@ -33,7 +34,8 @@ def main():
     greying = "--greying" in sys.argv[3:]
     os.makedirs(out, exist_ok=True)
     d, root = open_display()
-    with simulated_program(build, settings={"Send_Immediately": "True"}) as run:
+    # Timing is what this check looks at: the simulator answers at the line's pace.
+    with simulated_program(build, settings={"Send_Immediately": "True"}, paced=True) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 60)
         x11.XRaiseWindow(d, window)
@@ -47,15 +49,27 @@ def main():
         click(d, *at(700, 530))
         if not wait_until(lambda: has_focus(d, window), 10):
             fail("the main window did not take the keyboard")
-        key(d, "F2", pause=0.5)
+        before_f2 = grab(d, root, attrs)[0]
+        key(d, "F2", pause=0)
+        if not wait_changed(d, root, attrs, before_f2):
+            fail("F2 did not show the configuration page")
+        overview = grab(d, root, attrs)[0]
         # The second big icon (petrol to gas): design (196, 60), 95 square, on Panel_CFG at (168, 0).
         click(d, *at(168 + 196 + 47, 60 + 47))
-        time.sleep(0.5)
+        if not wait_changed(d, root, attrs, overview):
+            fail("a click on the second icon changed nothing")
         # The petrol-to-gas temperature edit: the first row of the centred group (440 wide, 16 rows
         # of 22, 375 high) on the page panel at (2, 2) of Panel_CFG; its text part, left of the spin
-        # buttons.
+        # buttons. The click puts the text cursor there: the edit's look changes.
+        first_edit = XWindowAttributes()
+        (first_edit.x, first_edit.y), first_edit.width, first_edit.height = at(168 + 2 + 94 + 368, 2 + 3 + 18), 40, 14
+        unfocused = grab(d, root, first_edit)[0]
         click(d, *at(168 + 2 + 94 + 368 + 24, 2 + 3 + 18 + 10))
-        time.sleep(0.3)
+        wait_until(lambda: grab(d, root, first_edit)[0] != unfocused, 5)
+        page = grab(d, root, attrs)[0]
+        second_edit = XWindowAttributes()
+        (second_edit.x, second_edit.y), second_edit.width, second_edit.height = at(168 + 2 + 94 + 368, 2 + 3 + 18 + 22), 40, 12
+        ungreyed = grab(d, root, second_edit)[0]
         before = len(parameter_writes(frames(run.log_path)))
         logged_before = frames(run.log_path)
         last_frame_before = logged_before[-1][0] if logged_before else 0.0
@@ -64,7 +78,11 @@ def main():
         steps_end = time.monotonic()
         if steps_end - steps_begin > 0.3:
             fail(f"the three steps took {steps_end - steps_begin:.2f} s")
-        time.sleep(0.3)
+        # The steps shown (and, with the greying, the other controls greyed) before the write.
+        if greying:
+            wait_until(lambda: grab(d, root, second_edit)[0] != ungreyed, 0.6, step=0.02)
+        elif not wait_until(lambda: grab(d, root, attrs)[0] != page, 0.6, step=0.02):
+            fail("the page did not change while the steps were pending")
         pending = os.path.join(out, "cfg_send_pending.png")
         pending_raw = shot(d, root, attrs, pending)
 
@@ -78,8 +96,10 @@ def main():
         print(f"parameter write {wait_since_frame:.3f} s after the last frame before the steps")
         if wait_since_frame < 0.7:
             fail(f"the write came {wait_since_frame:.3f} s after the last step, before the quiet time was over")
-        time.sleep(1.5)
-        writes = parameter_writes(frames(run.log_path))[before:]
+        # No second write in the 1.5 s after the first, by the simulator's clock (polling goes on).
+        end = writes[0][0] + 1.5
+        wait_until(lambda: frames(run.log_path)[-1][0] > end, 10)
+        writes = [w for w in parameter_writes(frames(run.log_path))[before:] if w[0] <= end]
         if len(writes) != 1:
             fail(f"{len(writes)} parameter writes for one run of steps")
         enabled = os.path.join(out, "cfg_send_enabled.png")

@@ -17,7 +17,7 @@ below it (form_gls.png). Last the SOFTWARE type is chosen (the car file follows)
 Consumption button must open the consumption window (form_cnp.png). Uses only libX11 and the XTest
 extension.
 """
-import ctypes, glob, os, sys, time
+import ctypes, glob, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
@@ -58,6 +58,14 @@ def value_of(contents, key):
     return None
 
 
+def open_type_box(d, root, page, x, y):
+    """Clicks the level-sensor type box and waits until its list has dropped down over the page."""
+    before = pages.grab(d, root, page)[0]
+    pages.click(d, x, y)
+    if not pages.wait_changed(d, root, page, before):
+        pages.fail("the level-sensor type box did not open")
+
+
 def main():
     build, out = arguments()
     d, root = open_display()
@@ -70,11 +78,11 @@ def main():
         at = design_point(attrs)
         page = config_page_area(attrs)
         open_config(d, window, at)
-        pages.click(d, *config_icon(at, 1))
-        time.sleep(0.5)
-        for _ in range(7):
-            pages.click(d, *config_next_button(at))
-            time.sleep(0.4)
+        for n in range(1, 9):
+            shown = pages.grab(d, root, page)[0]
+            pages.click(d, *(config_icon(at, 1) if n == 1 else config_next_button(at)))
+            if not pages.wait_changed(d, root, page, shown):
+                pages.fail(f"page {n} did not show")
         pages.steady_shot(d, root, page, os.path.join(out, "level_page_before.png"))
 
         files_before = car_files(config)
@@ -82,8 +90,7 @@ def main():
         # The type box: the first control of the level-sensor group, which stands at the top left of
         # the sensors page (design: the box 158 x 22 at (9, 26) of Panel_CFG); clicked in its middle.
         box_x, box_y = at(168 + 9 + 79, 26 + 11)
-        pages.click(d, box_x, box_y)
-        time.sleep(0.6)
+        open_type_box(d, root, page, box_x, box_y)
         pages.key(d, "Home", pause=0.2)
         pages.key(d, "Down", 3, pause=0.2)
         pages.key(d, "Return", pause=0.3)
@@ -136,35 +143,43 @@ def main():
                        f"the button's centre {(button_x, button_y)}")
         x11.XRaiseWindow(d, gls)
         x11.XSync(d, 0)
-        time.sleep(0.5)
-        pages.steady_shot(d, root, gls_attrs, os.path.join(out, "form_gls.png"))
+        pages.painted_shot(d, root, gls_attrs, os.path.join(out, "form_gls.png"))
         # Out of the way of the page (no window manager runs: the window is moved by hand).
         x11.XMoveWindow(d, gls, attrs.x + attrs.width + 20, gls_attrs.y)
         x11.XSync(d, 0)
-        time.sleep(0.5)
+        moved = pages.XWindowAttributes()
+        if not pages.wait_until(lambda: x11.XGetWindowAttributes(d, gls, ctypes.byref(moved)) and
+                                moved.x == attrs.x + attrs.width + 20, 10):
+            pages.fail("the calibration window did not move out of the way")
 
         # The SOFTWARE type (the sixth) enables the Consumption button (design: 124 x 22 at
         # (173, 175) of Panel_CFG) of a controller from level 87; it opens the consumption window.
         x11.XRaiseWindow(d, window)
-        pages.click(d, box_x, box_y)
-        time.sleep(0.6)
+        ids_before = len(parameter_ids_written(run.log_path))
+        open_type_box(d, root, page, box_x, box_y)
         pages.key(d, "Home", pause=0.2)
         pages.key(d, "Down", 5, pause=0.2)
         pages.key(d, "Return", pause=0.3)
         if not pages.wait_until(lambda: any(value_of(c, "Level_Type") == "SOFTWARE" for c in car_files(config).values()),
                                 15, step=0.2):
             pages.fail("choosing SOFTWARE wrote no car file with Level_Type SOFTWARE")
-        time.sleep(1.5)   # the parameter write and the controls enabled again
+        if not pages.wait_until(lambda: 83 in parameter_ids_written(run.log_path)[ids_before:], 15, step=0.2):
+            pages.fail("the simulator received no parameter write of parameter 83 for SOFTWARE")
+        # The controls are enabled again a moment after the write: the button is clicked until
+        # its window comes (a click on a greyed button does nothing).
         known = {w for _, w, _ in pages.mapped_windows(d, root)}
-        pages.click(d, *at(168 + 173 + 62, 175 + 11))
-        if not pages.wait_until(window_up, 10, step=0.2):
+
+        def consumption_up():
+            pages.click(d, *at(168 + 173 + 62, 175 + 11))
+            return pages.wait_until(window_up, 2.0, step=0.1)
+
+        if not pages.wait_until(consumption_up, 15, step=0):
             pages.fail("the Consumption button of the SOFTWARE type opened no window")
         title, cnp, cnp_attrs = found[0]
         print(f"consumption window '{title}' {cnp_attrs.width} x {cnp_attrs.height}")
         x11.XRaiseWindow(d, cnp)
         x11.XSync(d, 0)
-        time.sleep(0.5)
-        pages.steady_shot(d, root, cnp_attrs, os.path.join(out, "form_cnp.png"))
+        pages.painted_shot(d, root, cnp_attrs, os.path.join(out, "form_cnp.png"))
     print("level sensor type: ok")
 
 

@@ -15,12 +15,13 @@ block flag clear, in the layout of the controller's family (small: 10 bytes, big
 leading byte that carries nothing). A last picture (form_ts_set.png) shows the window afterwards.
 Uses only libX11 and libXtst.
 """
-import os, sys, time
+import os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import click, fail, key, steady_shot, wait_until, window_titled, x11  # noqa: E402
+from xvfb_pages_check import (XWindowAttributes, click, fail, grab, key, steady_shot, wait_changed,  # noqa: E402
+                              wait_until, window_titled, x11)
 from xvfb_simulated import arguments, open_display, received_frames, simulated_program  # noqa: E402
-from xvfb_color_check import drop_down  # noqa: E402
+from xvfb_session import open_first_menu, step_right  # noqa: E402
 
 TITLE = "Time to TS at work on a gas"
 
@@ -30,10 +31,14 @@ def service_writes(log_path):
     return [frame for frame in received_frames(log_path) if frame[:2] == [0x1A, 58]]
 
 
-def type_into(d, x, y, text):
-    """Clicks into an edit, empties it and types the text."""
+def type_into(d, root, x, y, text):
+    """Clicks into an edit (x, y a point of its text part), waits until it shows the text cursor,
+    empties it and types the text."""
+    area = XWindowAttributes()
+    area.x, area.y, area.width, area.height = x - 26, y - 11, 70, 22
+    before = grab(d, root, area)[0]
     click(d, x, y)
-    time.sleep(0.2)
+    wait_until(lambda: grab(d, root, area)[0] != before, 5)
     key(d, "End")
     key(d, "BackSpace", 8, pause=0.05)
     for ch in text:
@@ -48,17 +53,14 @@ def main():
         run.wait_polling(3, 30)
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
-        click(d, attrs.x + 12, attrs.y + 8)
-        time.sleep(0.5)
-        menu = None
+        shown = open_first_menu(d, root, main_window, attrs)
         for _ in range(10):
-            menu = drop_down(d, root, main_window, attrs)
-            if menu is not None and menu.height >= 200:   # Tools: eleven items
+            if shown is not None and shown[1].height >= 200:   # Tools: eleven items
                 break
-            key(d, "Right", pause=0.15)
-            time.sleep(0.3)
+            shown = step_right(d, root, main_window, attrs, shown)
         else:
             fail("no menu of the menu bar drops down eleven items")
+        menu = shown[1]
         # Its second item is the service time; the items are of one height.
         click(d, menu.x + 30, menu.y + menu.height * 3 // 22)
         if not wait_until(lambda: window_titled(d, root, TITLE)[0] is not None, 10):
@@ -69,12 +71,13 @@ def main():
             fail(f"the window is {w.width} x {w.height}, not 417 x 181")
         x11.XRaiseWindow(d, window)
         x11.XSync(d, 0)
-        steady_shot(d, root, w, os.path.join(out, "form_ts_open.png"))
+        opened = steady_shot(d, root, w, os.path.join(out, "form_ts_open.png"))
         before = len(service_writes(run.log_path))
         # Design places: speed edit at 134, 57; mileage edit at 134, 32; Set at 280, 82 (129 x 25).
-        type_into(d, w.x + 160, w.y + 68, "25")
-        type_into(d, w.x + 160, w.y + 43, "7500")
-        time.sleep(0.3)
+        type_into(d, root, w.x + 160, w.y + 68, "25")
+        type_into(d, root, w.x + 160, w.y + 43, "7500")
+        if not wait_changed(d, root, w, opened, 5):
+            fail("the typed values do not show in the window")
         click(d, w.x + 344, w.y + 94)
         if not wait_until(lambda: len(service_writes(run.log_path)) > before, 15):
             fail("Set sent no command 58 to the simulator")

@@ -189,6 +189,42 @@ def steady_shot(d, root, attrs, path, timeout=5.0):
     return raw
 
 
+def changed_shot(d, root, attrs, path, before, timeout=10.0):
+    """Waits until the area shows something else than before (the bytes of a grab made before the
+    last input: the program has followed it), then saves it once it holds still (steady_shot).
+    Returns the bytes; they equal before when nothing changed within timeout."""
+    wait_until(lambda: grab(d, root, attrs)[0] != before, timeout)
+    return steady_shot(d, root, attrs, path)
+
+
+def wait_changed(d, root, attrs, before, timeout=10.0):
+    """Waits until the area shows something else than before (the bytes of an earlier grab) and
+    then holds still; answers whether it changed."""
+    if not wait_until(lambda: grab(d, root, attrs)[0] != before, timeout):
+        return False
+    last = [grab(d, root, attrs)[0]]
+
+    def still():
+        time.sleep(0.1)
+        now = grab(d, root, attrs)[0]
+        same, last[0] = now == last[0], now
+        return same
+
+    wait_until(still, 5.0, step=0)
+    return True
+
+
+def painted_shot(d, root, attrs, path, timeout=10.0):
+    """A window just mapped or raised: waits until its area shows more than one colour (the program
+    has painted it), then saves it once it holds still (steady_shot). Returns the bytes."""
+    def painted():
+        raw = grab(d, root, attrs)[0]
+        return raw is not None and raw.count(raw[:4]) * 4 != len(raw)
+
+    wait_until(painted, timeout)
+    return steady_shot(d, root, attrs, path)
+
+
 def is_main_title(title):
     """The main window's caption: "ORVIX" at creation, then the program's name, version and date."""
     return title == b"ORVIX" or title.startswith(b"ORVIX ")

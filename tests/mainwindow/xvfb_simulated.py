@@ -11,7 +11,8 @@ Imported the same way as xvfb_pages_check (its folder on sys.path). Uses only li
 """
 import contextlib, os, re, signal, subprocess, sys, tempfile, types, zlib
 
-from xvfb_pages_check import click, fail, find_main_window, has_focus, key, program_pid, shot, wait_until, x11
+from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, key, program_pid, shot, wait_changed,
+                              wait_until, x11)
 
 ROOT_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PROGRAM_NAME = "ORVIX 5"
@@ -98,12 +99,23 @@ def design_point(attrs):
     return at
 
 
+def panel_area(at):
+    """The main window's root panel (800 x 540 design pixels) on the screen, as an area to grab."""
+    (left, top), (right, bottom) = at(0, 0), at(800, 540)
+    return types.SimpleNamespace(x=left, y=top, width=right - left, height=bottom - top)
+
+
 def open_config(d, window, at):
-    """Keyboard to the window (a click on the info bar), F2 for the configuration page."""
+    """Keyboard to the window (a click on the info bar), F2 for the configuration page; waits until
+    the panel shows it."""
     click(d, *at(700, 530))
     if not wait_until(lambda: has_focus(d, window), 10):
         fail("the main window did not take the keyboard")
-    key(d, "F2", pause=0.5)
+    root, area = x11.XDefaultRootWindow(d), panel_area(at)
+    before = grab(d, root, area)[0]
+    key(d, "F2", pause=0)
+    if not wait_changed(d, root, area, before, 10):
+        fail("F2 did not show the configuration page")
 
 
 def config_icon(at, n):
