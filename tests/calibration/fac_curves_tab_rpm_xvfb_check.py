@@ -13,10 +13,10 @@ engine; tab_rpm_1.png, tab_rpm_2.png). Then the configuration (F2) and its page 
 it stops there): fac_curves.png shows the curves with the live markers, and must hold yellow marker rings.
 Uses only libX11.
 """
-import os, sys, tempfile, time, zlib
+import os, sys, tempfile, zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import count_colour, fail, grab, has_focus, key, shot, steady_shot, wait_until, x11, xtst  # noqa: E402
+from xvfb_pages_check import count_colour, fail, grab, has_focus, key, shot, steady_shot, wait_changed, wait_until, x11, xtst  # noqa: E402
 from xvfb_simulated import arguments, open_display, simulated_program, wait_new_picture  # noqa: E402
 
 TABLES = """# tables the simulator starts from
@@ -65,8 +65,10 @@ def main():
                              f"the RPM page did not change while the simulated engine ran (picture {n})")
 
         # Configuration page 9: the curves and the live markers.
-        key(d, "F2")
-        time.sleep(0.5)
+        rpm_page = grab(d, root, attrs)[0]
+        key(d, "F2", pause=0)
+        if not wait_changed(d, root, attrs, rpm_page):
+            fail("F2 did not show the configuration page")
         # Right stops on page 9: there the arrows belong to the curves.
         key(d, "Right", 10, pause=0.3)
         run.wait_more_polls(5, 30)

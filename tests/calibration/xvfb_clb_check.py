@@ -65,7 +65,9 @@ def main():
     sim_args = ["--curve", CURVE_ARG, "--steady", "--factors", "128,131,125,128,128", "--map", MAP_ARG]
 
     # 1. Gas view: a digit and two arrows give one curve write after the quiet time.
-    with simulated_program(build, sim_args=sim_args, settings={"Send_Immediately": "True", "CLB_Diagram": "False"}) as run:
+    # The quiet time after the last key is looked at: the simulator answers at the line's pace.
+    with simulated_program(build, sim_args=sim_args, settings={"Send_Immediately": "True", "CLB_Diagram": "False"},
+                           paced=True) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(5, 40)
         focus(d, main_window, attrs)

@@ -17,10 +17,11 @@ xvfb-run; CTest does):
    empty (serial_none.png), so it must show clearly less text than in 2.
 The program folder's Bv_TxRx.err is put back as it was. Uses only libX11 and libXtst.
 """
-import os, signal, sys, time
+import os, signal, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import click, fail, grab, key, steady_shot, wait_until, window_titled, x11  # noqa: E402
+from xvfb_pages_check import fail, grab, key, painted_shot, wait_until, window_titled, x11  # noqa: E402
+from xvfb_session import open_first_menu  # noqa: E402
 from xvfb_simulated import (arguments, kept_aside, open_display, read_text,  # noqa: E402
                             simulated_program)
 
@@ -45,11 +46,7 @@ def open_serial_window(d, root, main_window, main_attrs, log_path):
     """Number, the last item of the menu bar: the first menu opened with a click, then Left."""
     reads_before = read_text(log_path).count("memory 16 bytes")
     for _ in range(3):
-        x11.XRaiseWindow(d, main_window)
-        x11.XSync(d, 0)
-        time.sleep(0.3)
-        click(d, main_attrs.x + 14, main_attrs.y + 8)
-        time.sleep(0.4)
+        open_first_menu(d, root, main_window, main_attrs)
         key(d, "Left", pause=0.15)
         key(d, "Return", pause=0.15)
         if wait_until(lambda: window_titled(d, root, SERIAL_TITLE)[0] is not None, 5):
@@ -59,17 +56,27 @@ def open_serial_window(d, root, main_window, main_attrs, log_path):
         fail("the Number menu item did not open the serial-number window")
     if not wait_until(lambda: read_text(log_path).count("memory 16 bytes") > reads_before, 20):
         fail("opening the serial-number window did not read the block from the controller")
-    time.sleep(1.0)   # the reply is decoded and painted
+    if not wait_until(lambda: block_answered(read_text(log_path)), 20):
+        fail("the simulator did not answer the read of the serial-number block")
     return window_titled(d, root, SERIAL_TITLE)
 
 
-def serial_text_pixels(d, root, main_window, main_attrs, log_path, path):
+def block_answered(log):
+    """The simulator's log holds its reply (a TX line) after the last read of the block."""
+    lines = log.splitlines()
+    reads = [i for i, line in enumerate(lines) if "memory 16 bytes" in line]
+    return bool(reads) and any(" TX " in line for line in lines[reads[-1] + 1:])
+
+
+def serial_text_pixels(d, root, main_window, main_attrs, log_path, path, filled):
     """Opens the serial-number window, saves its picture to path and counts the text pixels of its
-    values: (its attributes, the count)."""
+    values: (its attributes, the count). When the block has values (filled), waits until they show."""
     serial, attrs = open_serial_window(d, root, main_window, main_attrs, log_path)
     x11.XRaiseWindow(d, serial)
     x11.XSync(d, 0)
-    steady_shot(d, root, attrs, path)
+    if filled:
+        wait_until(lambda: dark_pixels(*grab(d, root, attrs), attrs.width, attrs.height) > 100, 10)
+    painted_shot(d, root, attrs, path)
     raw, stride = grab(d, root, attrs)
     return attrs, dark_pixels(raw, stride, attrs.width, attrs.height)
 
@@ -105,14 +112,13 @@ def main():
             fault_window, attrs = window_titled(d, root, FAULT_TITLE)
             x11.XRaiseWindow(d, fault_window)
             x11.XSync(d, 0)
-            time.sleep(0.5)
             fault_window, attrs = window_titled(d, root, FAULT_TITLE)
             print(f"link-fault window {attrs.width} x {attrs.height}")
-            steady_shot(d, root, attrs, os.path.join(out, "bv_error.png"))
+            painted_shot(d, root, attrs, os.path.join(out, "bv_error.png"))
 
             # 2. The serial-number window, filled from the simulator's block.
             attrs, filled = serial_text_pixels(d, root, main_window, main_attrs, run.log_path,
-                                               os.path.join(out, "serial.png"))
+                                               os.path.join(out, "serial.png"), filled=True)
             print(f"serial-number window {attrs.width} x {attrs.height}, {filled} text pixels in its values")
 
         # 3. A controller without a serial number: the values stay empty.
@@ -121,7 +127,7 @@ def main():
             main_window, main_attrs = run.main_window(d, root, 30, "no main window on the second run")
             run.wait_polling(3, 40, "the program never settled into polling the simulator (second run)")
             _, empty = serial_text_pixels(d, root, main_window, main_attrs, run.log_path,
-                                          os.path.join(out, "serial_none.png"))
+                                          os.path.join(out, "serial_none.png"), filled=False)
             print(f"without a serial number: {empty} text pixels in its values")
             if filled < empty + 100:
                 fail(f"the serial-number window shows no values from the simulator ({filled} vs {empty} text pixels)")

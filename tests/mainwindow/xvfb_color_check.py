@@ -12,10 +12,11 @@ and twelve presses of Down choose the item "Color_Gas_Background", whose colour-
 green: the editor's sample must show it. Saves menu.png (the open Tools menu) and color_editor.png.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, sys, time
+import ctypes, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import XWindowAttributes, click, fail, key, steady_shot, stop, wait_until, window_titled, x11  # noqa: E402
+from xvfb_pages_check import (XWindowAttributes, click, fail, has_focus, key, steady_shot, stop, wait_until,
+                              window_titled, x11)  # noqa: E402
 # drop_down is also taken from here by other checks.
 from xvfb_session import program_arguments, drop_down, launch, open_display, open_first_menu, step_right  # noqa: E402,F401
 
@@ -54,7 +55,8 @@ def main():
         x11.XSync(d, 0)
         # The list is at the top of the editor; the first item is chosen at start-up.
         click(d, editor_attrs.x + 40, editor_attrs.y + 20)
-        time.sleep(0.3)
+        if not wait_until(lambda: has_focus(d, editor), 10):
+            fail("the colour editor did not take the keyboard")
         key(d, "Down", 12, pause=0.15)
         path = os.path.join(out, "color_editor.png")
         green = [0]

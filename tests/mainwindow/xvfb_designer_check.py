@@ -15,11 +15,11 @@ a caption box "R.P.M." and saves the design with the view's save button. The des
 hold the new box; after a restart the new box must be on the view (designer_restarted.png).
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, shutil, sys, tempfile, time
+import ctypes, os, shutil, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import (click, fail, grab, mapped_windows, steady_shot, stop, wait_until,  # noqa: E402
-                              x11)
+from xvfb_pages_check import (click, fail, grab, mapped_windows, painted, raise_window, steady_shot, stop,  # noqa: E402
+                              wait_changed, wait_until, x11)
 from xvfb_session import STEP_TIMEOUT, dismiss_start_messages, find_tools_steps, launch, open_display, pick  # noqa: E402
 
 # The marked box: design place and size, and its background colour (0x00BBGGRR in the file).
@@ -196,9 +196,7 @@ def area_changed(d, root, attrs, before, left, top, width, height):
 
 
 def shot_main(d, root, window, attrs, path):
-    x11.XRaiseWindow(d, window)
-    x11.XSync(d, 0)
-    time.sleep(0.3)
+    raise_window(d, root, window, attrs)
     steady_shot(d, root, attrs, path)
     return grab(d, root, attrs)
 
@@ -260,9 +258,7 @@ def main():
         steady_shot(d, root, oattrs, os.path.join(out, "designer_options.png"))
 
         # A click on the marked box selects it: the edit panel shows beside it.
-        x11.XRaiseWindow(d, main_window)
-        x11.XSync(d, 0)
-        time.sleep(0.3)
+        raise_window(d, root, main_window, attrs)
         cx, cy = attrs.x + (ll + lr) // 2, attrs.y + (lt + lb) // 2
         click(d, cx, cy)
         edit_left = br + 1
@@ -288,9 +284,7 @@ def main():
         steady_shot(d, root, eattrs, os.path.join(out, "box_editor.png"))
 
         # A new caption box: a click on the empty view opens the editor for a new object.
-        x11.XRaiseWindow(d, main_window)
-        x11.XSync(d, 0)
-        time.sleep(0.3)
+        raise_window(d, root, main_window, attrs)
         # The edit panel beside the marked box and the save button are taken too.
         spot = empty_spot(before, [(MARK_LEFT + MARK_WIDTH, MARK_TOP, 130, 95), (326, 410, 120, 40)])
         if spot is None:
@@ -306,20 +300,22 @@ def main():
         if not wait_until(lambda: window_of(d, root, "Box editor")[0] is not None, 10):
             fail("a click on the empty view opened no box editor")
         editor, eattrs = window_of(d, root, "Box editor")
-        time.sleep(0.4)
-        # A caption box "R.P.M." in front of the pictures (loaded later than the captions).
+        if not painted(d, root, eattrs):
+            fail("the box editor for a new object was not painted")
+        # A caption box "R.P.M." in front of the pictures (loaded later than the captions); each
+        # click shows in the editor.
         for place in (EDITOR_OBJECTS_ROW0, EDITOR_ITEMS_ROW0, EDITOR_FRONT):
+            shown = grab(d, root, eattrs)[0]
             click(d, eattrs.x + place[0], eattrs.y + place[1])
-            time.sleep(0.3)
+            if not wait_changed(d, root, eattrs, shown):
+                fail(f"a click at {place} of the box editor changed nothing")
         steady_shot(d, root, eattrs, os.path.join(out, "box_editor_new.png"))
         click(d, eattrs.x + EDITOR_CREATE[0], eattrs.y + EDITOR_CREATE[1])
         if not wait_until(lambda: window_of(d, root, "Box editor")[0] is None, 5):
             fail("Create left the box editor open")
 
         # Saved with the view's save button.
-        x11.XRaiseWindow(d, main_window)
-        x11.XSync(d, 0)
-        time.sleep(0.3)
+        raise_window(d, root, main_window, attrs)
         save_x = origin[0] + round(386 * fx)
         save_y = origin[1] + round(450 * fy) - round((3 + SAVE_HEIGHT // 2) * percent)
         shot_main(d, root, main_window, attrs, os.path.join(out, "designer_created.png"))

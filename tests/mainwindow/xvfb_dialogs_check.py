@@ -13,10 +13,10 @@ waits for the window to appear (options.png, about.png, hot_key.png, installer.p
 Every window must have its size: Options 561 x 401, About 429 x 185, hot keys 616 x 488.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, sys, time
+import ctypes, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import fail, mapped_windows, steady_shot, stop, x11  # noqa: E402
+from xvfb_pages_check import fail, mapped_windows, painted_shot, stop, x11  # noqa: E402
 from xvfb_session import (program_arguments, dismiss_start_messages, find_tools_steps, launch, open_display,  # noqa: E402,F401
                           pick)
 
@@ -35,12 +35,11 @@ def save(d, root, title, path, size):
     window, attrs = mapped(d, root)[title]
     x11.XRaiseWindow(d, window)
     x11.XSync(d, 0)
-    time.sleep(0.3)
     x11.XGetWindowAttributes(d, window, ctypes.byref(attrs))
     print(f"{title}: {attrs.width} x {attrs.height} -> {os.path.basename(path)}")
     if size and (attrs.width, attrs.height) != size:
         fail(f"{title} is {attrs.width} x {attrs.height}, not {size[0]} x {size[1]}")
-    steady_shot(d, root, attrs, path)
+    painted_shot(d, root, attrs, path)
 
 
 def main():

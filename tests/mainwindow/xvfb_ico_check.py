@@ -15,7 +15,7 @@ differ (the value and the trace follow the engine). Last the program is closed b
 settings file must then list the three windows with their places.
 Uses only libX11 and libXtst.
 """
-import os, sys, time, zlib
+import os, sys, zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import (XWindowAttributes, click, fail, mapped_windows, shot, steady_shot,  # noqa: E402
@@ -55,8 +55,7 @@ def main():
         scale = attrs.width / 800.0
         for caption, x, y in INDICATORS:
             x11.XRaiseWindow(d, main_window)
-            x11.XSync(d, 0)
-            time.sleep(0.2)  # the raise reaches the server before the press
+            x11.XSync(d, 0)  # the raise reaches the server before the press
             click(d, attrs.x + int(x * scale), attrs.y + MENU_BAR + int((y - MENU_BAR) * scale))
             if not wait_until(lambda: caption in floating_windows(d, root), 10):
                 fail(f"a left click on the indicator did not open the floating window \"{caption}\"")

@@ -214,15 +214,57 @@ def wait_changed(d, root, attrs, before, timeout=10.0):
     return True
 
 
-def painted_shot(d, root, attrs, path, timeout=10.0):
+def painted(d, root, attrs, timeout=10.0):
     """A window just mapped or raised: waits until its area shows more than one colour (the program
-    has painted it), then saves it once it holds still (steady_shot). Returns the bytes."""
-    def painted():
+    has painted it) and holds still; answers whether it did."""
+    def some_colours():
         raw = grab(d, root, attrs)[0]
         return raw is not None and raw.count(raw[:4]) * 4 != len(raw)
 
-    wait_until(painted, timeout)
+    if not wait_until(some_colours, timeout):
+        return False
+    last = [grab(d, root, attrs)[0]]
+
+    def still():
+        time.sleep(0.1)
+        now = grab(d, root, attrs)[0]
+        same, last[0] = now == last[0], now
+        return same
+
+    return wait_until(still, 5.0, step=0)
+
+
+def painted_shot(d, root, attrs, path, timeout=10.0):
+    """painted(), then the area saved once it holds still (steady_shot). Returns the bytes."""
+    painted(d, root, attrs, timeout)
     return steady_shot(d, root, attrs, path)
+
+
+def overlapped(d, root, window, attrs):
+    """Some mapped top-level window stacked above window covers part of its area."""
+    r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
+    x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
+    stack = [children[i] for i in range(n.value)]   # bottom first
+    if window not in stack:
+        return False
+    for other in stack[stack.index(window) + 1:]:
+        a = XWindowAttributes()
+        x11.XGetWindowAttributes(d, other, ctypes.byref(a))
+        if a.map_state == 2 and a.x < attrs.x + attrs.width and attrs.x < a.x + a.width \
+                and a.y < attrs.y + attrs.height and attrs.y < a.y + a.height:
+            return True
+    return False
+
+
+def raise_window(d, root, window, attrs, timeout=10.0):
+    """Raises window; when another window covered part of it, waits until the program has painted
+    the uncovered part (the area changes and holds still)."""
+    covered = overlapped(d, root, window, attrs)
+    before = grab(d, root, attrs)[0] if covered else None
+    x11.XRaiseWindow(d, window)
+    x11.XSync(d, 0)
+    if covered:
+        wait_changed(d, root, attrs, before, timeout)
 
 
 def is_main_title(title):

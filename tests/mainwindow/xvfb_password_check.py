@@ -18,7 +18,7 @@ does):
    (psw_set.png).
 The program folder's Passwords.txt is put back as it was. Uses only libX11 and libXtst.
 """
-import ctypes, os, re, sys, tempfile, time, zlib
+import ctypes, os, re, sys, tempfile, zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import (UL, I, XWindowAttributes, fail, has_focus, set_keys,  # noqa: E402
@@ -46,8 +46,7 @@ def key(d, keysym, shift=False):
     xtst.XTestFakeKeyEvent(d, code, 0, 0)
     if shift:
         xtst.XTestFakeKeyEvent(d, shift_code, 0, 0)
-    x11.XFlush(d)
-    time.sleep(0.03)
+    x11.XSync(d, 0)  # the server has taken the key (events reach the program in order)
 
 
 def type_text(d, text):
