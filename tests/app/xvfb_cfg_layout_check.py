@@ -111,7 +111,7 @@ def all_pages(build, out, d, root, language):
     fake = program_copy(build, language)
     shots = []
     try:
-        with simulated_program(fake, settings={"Send_Immediately": "True", "Language": language}) as run:
+        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True", "Language": language}) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 40)
             x11.XRaiseWindow(d, window)
@@ -136,7 +136,7 @@ def three_steps(build, out, d, root):
     fake = program_copy(build, "English")
     try:
         # Timing is what this part looks at: the simulator answers at the line's pace.
-        with simulated_program(fake, settings={"Send_Immediately": "True"}, paced=True) as run:
+        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True"}, paced=True) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
             x11.XRaiseWindow(d, window)
@@ -194,7 +194,7 @@ def transmit(build, out, d, root, table):
     """T on page 1, with or without the temperature table."""
     fake = program_copy(build, "English", None if table else "ORVIX 5.dat")
     try:
-        with simulated_program(fake, settings={"Send_Immediately": "True"}) as run:
+        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True"}) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
             x11.XRaiseWindow(d, window)

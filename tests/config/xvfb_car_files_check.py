@@ -193,7 +193,7 @@ def simulated_part(build, out):
     with open(os.path.join(config, "Config.log"), "wb") as f:
         f.write(b'QV000041 01.02.2020 01.02.2020 10:00 "ORVIX 5" 5.20 2020.05.25 "QV - KA" 4.65 2019.11.02\r\n')
     d, root = open_display()
-    with simulated_program(build, home=home, settings={"CFG_File_Name": ""}) as run:
+    with simulated_program(build, home=home, sim_args=["--steady"], settings={"CFG_File_Name": ""}) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)

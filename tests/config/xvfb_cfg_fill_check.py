@@ -34,7 +34,7 @@ def writes(log_path):
 
 
 def all_pages(build, out, d, root):
-    with simulated_program(build, sim_args=("--version", "385")) as run:
+    with simulated_program(build, sim_args=("--version", "385", "--steady")) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         at = screen(attrs)
@@ -49,7 +49,7 @@ def all_pages(build, out, d, root):
 
 
 def page_4(build, out, d, root, version):
-    with simulated_program(build, sim_args=("--version", str(version))) as run:
+    with simulated_program(build, sim_args=("--version", str(version), "--steady")) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         at = screen(attrs)
@@ -72,7 +72,7 @@ def missing_table(build, out, d, root):
     os.makedirs(os.path.join(fake, "tools"))
     os.symlink(os.path.join(build, "tools", "controller-sim"), os.path.join(fake, "tools", "controller-sim"))
     try:
-        with simulated_program(fake, sim_args=("--version", "385")) as run:
+        with simulated_program(fake, sim_args=("--version", "385", "--steady")) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 40)
             at = screen(attrs)

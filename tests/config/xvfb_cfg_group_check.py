@@ -39,7 +39,7 @@ def right_click(d, x, y):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build) as run:
+    with simulated_program(build, sim_args=["--steady"]) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 30)
         x11.XRaiseWindow(d, window)

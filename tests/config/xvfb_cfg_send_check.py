@@ -35,7 +35,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     d, root = open_display()
     # Timing is what this check looks at: the simulator answers at the line's pace.
-    with simulated_program(build, settings={"Send_Immediately": "True"}, paced=True) as run:
+    with simulated_program(build, sim_args=["--steady"], settings={"Send_Immediately": "True"}, paced=True) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 60)
         x11.XRaiseWindow(d, window)

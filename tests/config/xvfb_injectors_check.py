@@ -37,7 +37,7 @@ def received(lines, command):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--cylinders", "4", "--mode", "petrol"]) as run:
+    with simulated_program(build, sim_args=["--cylinders", "4", "--mode", "petrol", "--steady"]) as run:
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(5, 40)
         run.wait_more_polls(3, 30)

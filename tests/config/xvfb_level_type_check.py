@@ -69,7 +69,7 @@ def open_type_box(d, root, page, x, y):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, settings={"Send_Immediately": "True"}) as run:
+    with simulated_program(build, sim_args=["--steady"], settings={"Send_Immediately": "True"}) as run:
         config = os.path.join(os.path.dirname(settings_file(run.home, build)), "Config")
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 60)

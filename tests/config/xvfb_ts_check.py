@@ -48,7 +48,7 @@ def type_into(d, root, x, y, text):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build) as run:
+    with simulated_program(build, sim_args=["--steady"]) as run:
         main_window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         x11.XRaiseWindow(d, main_window)
