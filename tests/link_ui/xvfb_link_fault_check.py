@@ -15,14 +15,15 @@ xvfb-run; CTest does):
    and the window, filled from the reply, is saved (serial.png).
 3. The same with a simulator whose block has no serial number (--serial none): the window stays
    empty (serial_none.png), so it must show clearly less text than in 2.
-The program folder's Bv_TxRx.err is put back as it was. Uses only libX11 and libXtst.
+The program runs from a folder of links of its own, so the build's program folder keeps no
+Bv_TxRx.err. Uses only libX11 and libXtst.
 """
 import os, signal, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import fail, grab, key, painted_shot, wait_until, window_titled, x11  # noqa: E402
 from xvfb_session import open_first_menu  # noqa: E402
-from xvfb_simulated import (arguments, kept_aside, open_display, read_text,  # noqa: E402
+from xvfb_simulated import (arguments, open_display, own_program_folder, read_text,  # noqa: E402
                             simulated_program)
 
 FAULT_TITLE = "BrelvaneGas Rx Tx Errors"
@@ -82,10 +83,10 @@ def serial_text_pixels(d, root, main_window, main_attrs, log_path, path, filled)
 
 
 def main():
-    build, out = arguments()
-    trace_path = os.path.join(build, "program", "Bv_TxRx.err")
+    real_build, out = arguments()
     d, root = open_display()
-    with kept_aside(trace_path):
+    with own_program_folder(real_build) as build:
+        trace_path = os.path.join(build, "program", "Bv_TxRx.err")
         # 1. The link-fault window at start, then a reply with a wrong sum.
         with simulated_program(build, sim_args=["--steady"], program_args=[TRACE_SHOW_WORD]) as run:
             main_window, main_attrs = run.main_window(d, root, 30)

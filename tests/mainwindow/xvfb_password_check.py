@@ -16,14 +16,15 @@ does):
 3. Runs it with a simulator without a password and the settings' CheckPassword on: the warning
    comes up (psw_warning.png); Space on its Setting button shows the set panel, filled by typing
    (psw_set.png).
-The program folder's Passwords.txt is put back as it was. Uses only libX11 and libXtst.
+The program runs from a folder of links of its own, so the build's program folder keeps no
+Passwords.txt. Uses only libX11 and libXtst.
 """
 import ctypes, os, re, sys, tempfile, zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import (UL, I, XWindowAttributes, fail, has_focus, set_keys,  # noqa: E402
                               steady_shot, wait_until, window_titled, x11, xtst)
-from xvfb_simulated import arguments, kept_aside, open_display, settings_file, simulated_program  # noqa: E402
+from xvfb_simulated import arguments, open_display, own_program_folder, settings_file, simulated_program  # noqa: E402
 
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, UL, I, UL]
 
@@ -70,12 +71,12 @@ def crc_shot(d, root, attrs, path):
 
 
 def main():
-    build, out = arguments()
-    list_path = os.path.join(build, "program", "Passwords.txt")
+    real_build, out = arguments()
     d, root = open_display()
     home = tempfile.mkdtemp()
     sim = ["--password", PASSWORD, "--owner", OWNER, "--steady"]
-    with kept_aside(list_path):
+    with own_program_folder(real_build) as build:
+        list_path = os.path.join(build, "program", "Passwords.txt")
         # 1. A controller whose password this computer does not know.
         with simulated_program(build, home, sim) as run:
             main_window, main_attrs = run.main_window(d, root, 30)

@@ -9,7 +9,7 @@ the program from its program folder), and stopped again by SIGTERM to the progra
 
 Imported the same way as xvfb_pages_check (its folder on sys.path). Uses only libX11 through it.
 """
-import contextlib, os, re, signal, subprocess, sys, tempfile, types, zlib
+import contextlib, os, re, shutil, signal, subprocess, sys, tempfile, types, zlib
 
 from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, key, program_pid, shot, wait_changed,
                               wait_until, x11)
@@ -163,19 +163,24 @@ def simulator_pid(parent):
 
 
 @contextlib.contextmanager
-def kept_aside(path):
-    """The file at path is taken away for the block and put back as it was afterwards (or stays
-    away when there was none); whatever the block wrote there goes."""
-    kept = open(path, "rb").read() if os.path.exists(path) else None
-    if kept is not None:
-        os.remove(path)
+def own_program_folder(build, prefix="orvix_program_"):
+    """A build folder of the check's own, for the block: its program folder holds links to the
+    build's files, the simulator's link beside it. What the program writes into its folder (the
+    passwords it remembers, the link trace, the folders it makes at start) lands there, apart from
+    checks that run beside it. Removed afterwards."""
+    fake = tempfile.mkdtemp(prefix=prefix)
+    source, program = os.path.join(build, "program"), os.path.join(fake, "program")
+    os.makedirs(program)
+    written = {"Passwords.txt", "Bv_TxRx.err", "Messanger", "Viewer"}
+    for name in os.listdir(source):
+        if name not in written:
+            os.symlink(os.path.join(source, name), os.path.join(program, name))
+    os.makedirs(os.path.join(fake, "tools"))
+    os.symlink(os.path.join(build, "tools", "controller-sim"), os.path.join(fake, "tools", "controller-sim"))
     try:
-        yield
+        yield fake
     finally:
-        if os.path.exists(path):
-            os.remove(path)
-        if kept is not None:
-            open(path, "wb").write(kept)
+        shutil.rmtree(fake, ignore_errors=True)
 
 
 def wait_new_picture(d, root, window, attrs, path, pictures, message):
