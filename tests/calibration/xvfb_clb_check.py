@@ -3,7 +3,9 @@
 under xvfb-run; CTest does):
 
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/calibration/xvfb_clb_check.py \
-        <build folder> <folder for the pictures>
+        <build folder> <folder for the pictures> [gas] [factor]
+
+The parts named on the command line run (both when none is named; CTest runs them apart):
 
 1. tools/simulate --no-build --curve <a known curve> --map <a learned map> with Send_Immediately on: once the program polls,
    the keys "3", Up, Up on page 0 must give exactly one curve write (command 51), not before 0.6 s
@@ -63,8 +65,16 @@ def main():
     build, out = arguments()
     d, root = open_display()
     sim_args = ["--curve", CURVE_ARG, "--steady", "--factors", "128,131,125,128,128", "--map", MAP_ARG]
+    parts = sys.argv[3:] or ["gas", "factor"]
+    if "gas" in parts:
+        gas_view(build, out, d, root, sim_args)
+    if "factor" in parts:
+        factor_view(build, out, d, root, sim_args)
+    print("calibration page checked (" + ", ".join(parts) + ")")
 
-    # 1. Gas view: a digit and two arrows give one curve write after the quiet time.
+
+def gas_view(build, out, d, root, sim_args):
+    """1. Gas view: a digit and two arrows give one curve write after the quiet time."""
     # The quiet time after the last key is looked at: the simulator answers at the line's pace.
     with simulated_program(build, sim_args=sim_args, settings={"Send_Immediately": "True", "CLB_Diagram": "False"},
                            paced=True) as run:
@@ -100,14 +110,15 @@ def main():
         key(d, "Escape")
         steady_shot(d, root, attrs, os.path.join(out, "clb_gas_plain.png"))
 
-    # 2. Factor view.
+
+def factor_view(build, out, d, root, sim_args):
+    """2. Factor view."""
     with simulated_program(build, sim_args=sim_args, settings={"CLB_Diagram": "True"}) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(5, 40)
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
         steady_shot(d, root, attrs, os.path.join(out, "clb_factor.png"))
-    print("calibration page checked")
 
 
 if __name__ == "__main__":
