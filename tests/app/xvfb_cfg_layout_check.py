@@ -7,7 +7,7 @@ on an X server, with "Send_Immediately" on (run it under xvfb-run; CTest does):
 
 The parts named on the command line run (all three when none is named; CTest runs them apart).
 
-Each run uses a copy of the program folder (so that its own simulator log and language file stay
+Each run uses a copy of the program folder (so that its language file and what it writes stay
 apart from the build's) and a temporary HOME:
 1. In English and in Russian (tests/data/Language/Russkiy.lng, the captions of the configuration
    pages): the overview of big icons and the ten pages, filled from the simulated controller
