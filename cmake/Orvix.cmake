@@ -17,12 +17,13 @@ function(orvix_library target)
   endforeach()
 endfunction()
 
-# orvix_tests(<target> DIR <folder> [DEPS <libs...>] [REALTIME <gtest filter>])
+# orvix_tests(<target> DIR <folder> [DEPS <libs...>] [REALTIME <gtest filter>] [COST <seconds>])
 # One GoogleTest binary per test folder. The tests the REALTIME filter picks (a GoogleTest filter,
 # e.g. "*LinkTest.*:ComPortTest.*") run in real time against a line or another process; they carry
-# the CTest label `realtime`, the rest none.
+# the CTest label `realtime`, the rest none. COST, about the seconds a test of the binary takes,
+# makes CTest start them before the quick ones.
 function(orvix_tests target)
-  cmake_parse_arguments(ARG "" "DIR;REALTIME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;REALTIME;COST" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   # A folder that holds no test yet (at most its main.cpp) gives no binary: one without a test
   # would only pass.
@@ -46,20 +47,24 @@ function(orvix_tests target)
   if(TARGET orvix_resources_copy)
     add_dependencies(${target} orvix_resources_copy)
   endif()
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_COST)
+    list(APPEND props COST ${ARG_COST})
+  endif()
   if(NOT ARG_REALTIME)
     gtest_discover_tests(${target}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      PROPERTIES ${props}
       DISCOVERY_TIMEOUT 60)
     return()
   endif()
   gtest_discover_tests(${target}
     TEST_FILTER "-${ARG_REALTIME}"
     TEST_LIST ${target}_TESTS
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${target}
     TEST_FILTER "${ARG_REALTIME}"
     TEST_LIST ${target}_REALTIME_TESTS
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS realtime
+    PROPERTIES ${props} LABELS realtime
     DISCOVERY_TIMEOUT 60)
 endfunction()
