@@ -270,6 +270,7 @@ def simulated_program(build, home=None, sim_args=(), program_args=(), settings=N
     if settings is not None:
         write_settings(settings_file(home, build), settings)
     run = Simulated(build, home, sim_args, program_args, paced)
+    print("simulator's frame log:", run.log_path, flush=True)
     try:
         run.find_program()
         yield run
