@@ -19,9 +19,9 @@ Settings_Class Settings;
 bool Settings_Loaded = false;
 
 const Maker_Card_Texts Maker_Card = {
-    /* Tech_Box_Name     */ "Orvix technical support\r\nMonday to Friday, 8:00 - 17:00",
+    /* Tech_Box_Name     */ "support@orvix.example\r\nMonday to Friday, 8:00 - 17:00",
     /* Firm_Box_Name     */ "Orvix gas injection systems",
-    /* Firm_Address      */ "Service department",
+    /* Firm_Address      */ "Installer service centre, 12 Example Road, Sampletown",
     /* Firm_Phone        */ "",
     /* Firm_eMail        */ "support@orvix.example",
     /* Firm_Site         */ "https://www.orvix.example",

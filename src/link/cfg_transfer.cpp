@@ -39,6 +39,13 @@ bool main_window_enabled()
     return Link_Window().Main_Window_Enabled();
 }
 
+// A locked controller (its password not given) is neither read nor written, whatever asks for it:
+// menu, hot key, tool window or page button.
+bool controller_locked()
+{
+    return Link_Window().Controller_Locked();
+}
+
 void pending_add(uint8_t id)
 {
     auto &t = CFG_Transfer;
@@ -83,7 +90,7 @@ QTimer *CFG_Timer_Enabled()
 
 void Controller_Command_Request(uint8_t code)
 {
-    if (Link_Connected)
+    if (Link_Connected && !controller_locked())
         Action_Queue_Add(Settings.All_Togetheer ? 6 : code);
 }
 
@@ -97,6 +104,8 @@ void CFG_Transmit(uint8_t code)
 
 void CFG_Request(uint8_t code)
 {
+    if (controller_locked() && !Master_Mode)
+        return;
     if (!tables_present())
         return;
     if (Master_Mode) {
@@ -126,7 +135,7 @@ void CFG_Param_Changed(uint8_t id)
         return;
     }
     if (!CFG_Transfer.CFG_Controls_Ready || !Settings.Send_Immediately || !Link_Connected || !main_window_enabled()
-        || !tables_present())
+        || controller_locked() || !tables_present())
         return;
     CFG_Pending_ID = id;
     pending_add(id);
@@ -138,7 +147,7 @@ void CFG_Param_Changed(uint8_t id)
 
 void CFG_Param_Changed_Group(uint8_t id)
 {
-    if (!CFG_Transfer.CFG_Controls_Ready || !Link_Connected || !tables_present())
+    if (!CFG_Transfer.CFG_Controls_Ready || !Link_Connected || controller_locked() || !tables_present())
         return;
     CFG_Pending_ID = id;
     pending_add(id);

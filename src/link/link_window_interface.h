@@ -130,6 +130,7 @@ public:
     virtual void Param_Controls_Enable_All() = 0;
     virtual bool CFG_Group_Open() = 0; // the quick-configuration pop-up is open
     virtual bool Main_Window_Enabled() = 0; // the main window is enabled
+    virtual bool Controller_Locked() = 0; // the controller's password was not given: no configuration read or write starts
     // ---- What the frame builders read ----------------------------------------------------------------
     virtual void Car_File_Status_Show() = 0; // Label_Car_Data_File := CFG_Car_File_Status
     virtual void RPM_Table_Size(quint8 &columns, quint8 &rows) = 0; // command 46

@@ -382,7 +382,11 @@ void register_words()
     word(48, Password_Owner_Send);
     word(49, Password_Owner_Read);
     word(50, Reply_Password_Owner);
-    word(51, [] { Link_Window().PSW_Remember(); });
+    word(51, [] {
+        Link_Window().PSW_Remember();
+        // The password block is written: its length announcement's "Data transmission" goes.
+        Transmission_Message_Remove();
+    });
     word(52, RPM_Table_Size_Send);
     word(53, RPM_Table_Size_Read);
     word(54, Reply_RPM_Table_Size);

@@ -6,6 +6,7 @@
 #include "link/port_search.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/form_psw.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,6 +40,9 @@ void Link_Connected_Windows(TForm_Orvix *form)
     Select_Port_Button_Show(form, false);
     if (form->Menu_Tools_Loader)
         form->Menu_Tools_Loader->setEnabled(Link_Engine.App_Answering);
+    // The password reply came before this point: its lock goes over what was just enabled, and the
+    // caption names the owner now that the controller counts as connected.
+    PSW_Lock_Controls();
 }
 
 void Link_Disconnected_Windows(TForm_Orvix *form)

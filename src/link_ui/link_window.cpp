@@ -461,6 +461,11 @@ bool Link_Window_Class::Main_Window_Enabled()
     return !Main_Window || Main_Window->isEnabled();
 }
 
+bool Link_Window_Class::Controller_Locked()
+{
+    return !PSW.PSW_Unlocked;
+}
+
 void Link_Window_Class::Car_File_Status_Show()
 {
     if (Form_Orvix && Form_Orvix->Label_Car_Data_File)

@@ -97,6 +97,7 @@ public:
     void Param_Controls_Enable_All() override;
     bool CFG_Group_Open() override;
     bool Main_Window_Enabled() override;
+    bool Controller_Locked() override;
     void Car_File_Status_Show() override;
     void RPM_Table_Size(quint8 &columns, quint8 &rows) override;
     QString PSW_Password() override;

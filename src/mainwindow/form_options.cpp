@@ -13,6 +13,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/form_tools.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/small_dialogs.h"
@@ -449,7 +450,8 @@ void TForm_SET::CheckBox_CFG_TogetheerClick()
 void TForm_SET::CheckBox_CFG_Send_ImmediatelyClick()
 {
     Settings.Send_Immediately = CheckBox_CFG_Send_Immediately->isChecked();
-    // The tool window lays itself out from this setting each time it is shown.
+    // The tool window's transmit and receive buttons come and go with the setting at once.
+    TLS_Arrange();
 }
 
 void TForm_SET::CheckBox_English_MenuClick()

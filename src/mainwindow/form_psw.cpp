@@ -612,7 +612,8 @@ void PSW_Default_Request()
     // The parameter block, the fifth injector table, the RPM table and the injector and cylinder
     // tables, with their conditions.
     Words({35, 23, 36, 221, 4, 60, 23, 61, 209, 7, 52, 55, 23, 56, 208, -4, 39, 23, 40, 43, 23, 44});
-    Script_End_Poll();
+    // A configuration write like any other: its end (word 20) takes "Data transmission" away.
+    Script_End_Status();
 }
 
 void PSW_Register_Actions()
@@ -688,10 +689,17 @@ void PSW_Show_Owner()
 void PSW_Apply_Lock()
 {
     if (TForm_Orvix *f = Form_Orvix) {
-        const bool on = PSW.PSW_Unlocked;
         if (Settings.F1_Design && Settings.Page_Number == 0 && f->Panel_GEN)
             f->Panel_GEN->hide();
-        GEN_Select_Page(std::uint8_t(on ? Settings.Page_Number : 0));
+        GEN_Select_Page(std::uint8_t(PSW.PSW_Unlocked ? Settings.Page_Number : 0));
+    }
+    PSW_Lock_Controls();
+}
+
+void PSW_Lock_Controls()
+{
+    if (TForm_Orvix *f = Form_Orvix) {
+        const bool on = PSW.PSW_Unlocked;
         for (QWidget *w : {static_cast<QWidget *>(f->Panel_GEN_Ind), static_cast<QWidget *>(f->Panel_GEN_Pages),
                            static_cast<QWidget *>(f->Panel_CLB), static_cast<QWidget *>(f->Panel_GEN_ACB)})
             if (w)

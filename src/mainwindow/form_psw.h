@@ -111,6 +111,10 @@ void PSW_Show_Owner();
 // auto-calibration bar, main menu items 1 to 10, the first four items of the File menu and the
 // tool window; the page shown; the caption.
 void PSW_Apply_Lock();
+// The enabling part of PSW_Apply_Lock without the page switch, then GEN_Update_Caption: run after
+// anything that enables the main window's controls while a controller may be locked (the connect
+// sequence's last enabling step).
+void PSW_Lock_Controls();
 // Password empty, unlocked, the window's password and owner fields cleared; PSW_Apply_Lock.
 void PSW_Clear_Fields();
 // After a write (script word 51) or a correct check with the box ticked: the owner record rebuilt

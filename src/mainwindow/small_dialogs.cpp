@@ -204,6 +204,20 @@ bool Activated(QWidget *form, QEvent *event)
     return event->type() == QEvent::ActivationChange && form->isActiveWindow();
 }
 
+// A key's text that names the key itself ("F12 - next page") without that name: the help line
+// names the key in front of it already.
+QString Without_Key_Name(const QString &text, const QString &key)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(key, Qt::CaseInsensitive))
+        return text;
+    QString rest = trimmed.mid(key.size()).trimmed();
+    if (!rest.startsWith(QLatin1Char('-')) && !rest.startsWith(QLatin1Char(':')))
+        return text;
+    rest = rest.mid(1).trimmed();
+    return rest.isEmpty() ? text : rest;
+}
+
 } // namespace
 
 // ---- Gas-valve test ---------------------------------------------------------------------------------
@@ -298,7 +312,8 @@ void TForm_Firm::FormActivate()
     Label_About_eMail->setText(Stored_Text(Settings.Firm_eMail));
     Label_About_Site->setText(Stored_Text(Settings.Firm_Site));
 
-    // The window grows with its texts: four lines under the group's caption.
+    // The window grows with its texts: a line under the group's caption for each one given (an
+    // empty one leaves no blank row).
     const QFontMetrics metrics(Label_About_Address->font());
     int text_width = metrics.horizontalAdvance(GroupBox_About_Address->title()) + 24;
     for (const QLabel *label : {Label_About_Address, Label_About_Phone, Label_About_eMail, Label_About_Site})
@@ -307,6 +322,10 @@ void TForm_Firm::FormActivate()
     const int label_width = std::max(373, text_width + 4);
     int top = 18;
     for (QLabel *label : {Label_About_Address, Label_About_Phone, Label_About_eMail, Label_About_Site}) {
+        const bool given = !label->text().trimmed().isEmpty();
+        label->setVisible(given);
+        if (!given)
+            continue;
         label->setGeometry(8, top, label_width, line);
         top += line;
     }
@@ -561,7 +580,7 @@ void TForm_HOT_Key::HK_Texts()
         fn << HK_Menu_Line(2, item);
     fn << HK_Menu_Line(0, 6);
     fn << q + "F11" + q + " - " + T("GroupBox_IND") + " : " + T("Label_IND_Left") + " / " + T("Label_IND_Right");
-    fn << q + "F12" + q + " - " + T("Hot_Key_F12") + " (F1 .. F6)";
+    fn << q + "F12" + q + " - " + Without_Key_Name(T("Hot_Key_F12"), QStringLiteral("F12")) + " (F1 .. F6)";
     Label_HK_GEN_Fn->setText(fn.join(Dialog_Line_Break));
 
     QStringList letter;

@@ -49,6 +49,42 @@ TEST_F(CfgTest, ReadRequestWithoutAControllerQueuesNothing)
     EXPECT_EQ(Action_Queue_Take(), 14);
 }
 
+TEST_F(CfgTest, LockedControllerIsNeitherReadNorWritten)
+{
+    Settings.Send_Immediately = true;
+    CFG_Transfer.CFG_Controls_Ready = true;
+    bool locked = true;
+    Fake_Link_Window().On_Controller_Locked = [&locked] { return locked; };
+    struct Case
+    {
+        const char *name;
+        void (*start)();
+    };
+    const Case cases[] = {
+        {"transmit everything", [] { CFG_Transmit(5); }},
+        {"receive everything", [] { Controller_Command_Request(6); }},
+        {"injector table write", [] { CFG_Request(13); }},
+        {"RPM table read", [] { Controller_Command_Request(19); }},
+        {"changed parameter", [] { CFG_Param_Changed(66); }},
+        {"changed parameter of the group", [] { CFG_Param_Changed_Group(66); }},
+    };
+    for (const bool lock : {true, false}) {
+        locked = lock;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (lock ? ", locked" : ", unlocked"));
+            Action_Queue_Clear();
+            CFG_Transfer.CFG_Write_Pending = false;
+            CFG_Transfer.Pending_Count = 0;
+            c.start();
+            const bool started = Action_Queue.Count > 0 || CFG_Timer_Transmit()->isActive();
+            EXPECT_EQ(started, !lock);
+            if (lock)
+                EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
+            CFG_Timer_Transmit()->stop();
+        }
+    }
+}
+
 TEST_F(CfgTest, MissingTemperatureTableRefusesEveryWrite)
 {
     Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return false; };

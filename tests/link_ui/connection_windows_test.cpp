@@ -1,17 +1,32 @@
 // What the windows show when the controller is identified and when the link is lost.
+#include "core/globals.h"
 #include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
 #include "link/config_class.h"
+#include "link/decoders.h"
+#include "link/password.h"
 #include "link/link_engine.h"
 #include "link/port_search.h"
 #include "link_ui/connection_windows.h"
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/form_psw.h"
+#include "mainwindow/form_tools.h"
+#include "mainwindow/hot_keys.h"
+#include "mainwindow/menu_handlers.h"
+#include "support/fake_subsystems.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -110,4 +125,87 @@ TEST_F(ConnectionWindows, WaitingSearchShowsTheSelectPortButton)
     EXPECT_TRUE(form->Button_INF_SelectPort->isVisible());
     EXPECT_FALSE(form->Label_INF_Status->isVisible());
     Port_Form_On_Close();
+}
+
+namespace {
+
+bool Anything_Queued()
+{
+    return Action_Queue.Count > 0;
+}
+
+} // namespace
+
+TEST_F(ConnectionWindows, LockedControllerStaysLockedAfterTheConnectSequenceEnablesItsControls)
+{
+    // The password reply (before the sequence's end) carries a password this computer does not know.
+    TForm_PSW psw;
+    Form_PSW = &psw;
+    PSW = PSW_State_Class{};
+    Decoders = Decoders_State_Class{};
+    Decoders.PSW_Password = QStringLiteral("Key1");
+    Decoders.PSW_Owner = PSW_Owner_Parse(QStringLiteral("2024.03.09/Ivan//+370 600"));
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    Main_Shown = true;
+    const QString saved_name = Program_Name;
+    Program_Name = QStringLiteral("ORVIX 5");
+    PSW_Reply_Fields();
+    PSW_Show_Owner();
+    ASSERT_FALSE(PSW.PSW_Unlocked);
+
+    // The sequence's end: the controller counts as connected and its controls are enabled.
+    Link_Connected = true;
+    emit Link_Connection().Connected();
+    EXPECT_FALSE(form->Menu_File_Transmit_CFG->isEnabled());
+    EXPECT_FALSE(form->Menu_File_Receive_CFG->isEnabled());
+    EXPECT_FALSE(form->Panel_GEN_Ind->isEnabled());
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("By setting - Ivan")))
+        << qPrintable(form->windowTitle());
+
+    // Nothing reads or writes the configuration: menu, hot keys T and R, tool window, page edits.
+    TForm_Tools tools;
+    const auto starts = std::initializer_list<std::pair<const char *, std::function<void()>>>{
+        {"File, Transmit", [] { Menu_File_Transmit_CFGClick(); }},
+        {"File, Receive", [] { Menu_File_Receive_CFGClick(); }},
+        {"key T", [] { Hot_Key_Find(84)->Routine(84, 0); }},
+        {"key R", [] { Hot_Key_Find(82)->Routine(82, 0); }},
+        {"tool window, Transmit", [&tools] { tools.Button_TLS_TransmitClick(); }},
+        {"tool window, Receive", [&tools] { tools.Button_TLS_ReceiveClick(); }},
+        {"calibration points", [] { CFG_Transmit(13); }},
+        {"RPM table read", [] { Controller_Command_Request(19); }},
+        {"group change", [] { CFG_Param_Changed_Group(65); }},
+    };
+    CFG_Transfer.CFG_Controls_Ready = true;
+    for (const auto &[name, start] : starts) {
+        SCOPED_TRACE(name);
+        Action_Queue_Clear();
+        start();
+        EXPECT_FALSE(Anything_Queued());
+        EXPECT_FALSE(CFG_Timer_Transmit()->isActive());
+        EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
+    }
+
+    // The right password: the same requests go out again.
+    psw.Edit_PSW_Input->setText(QStringLiteral("Key1"));
+    psw.CheckBox_PSW_Save->setChecked(false);
+    psw.Button_PSW_CheckClick();
+    ASSERT_TRUE(PSW.PSW_Unlocked);
+    EXPECT_TRUE(form->Menu_File_Transmit_CFG->isEnabled());
+    Action_Queue_Clear();
+    Hot_Key_Find(84)->Routine(84, 0);
+    EXPECT_TRUE(Anything_Queued());
+    Action_Queue_Clear();
+    Hot_Key_Find(82)->Routine(82, 0);
+    EXPECT_TRUE(Anything_Queued());
+
+    Action_Queue_Clear();
+    CFG_Timer_Transmit()->stop();
+    CFG_Transfer = CFG_Transfer_State_Class{};
+    Link_Connected = false;
+    Main_Shown = false;
+    Program_Name = saved_name;
+    Form_PSW = nullptr;
+    PSW = PSW_State_Class{};
+    Decoders = Decoders_State_Class{};
+    Fakes_Reset();
 }

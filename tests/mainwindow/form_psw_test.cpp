@@ -8,12 +8,14 @@
 #include "link/action_queue.h"
 #include "link/decoders.h"
 #include "link/password.h"
+#include "link/scripts.h"
 #include "link/sequencer.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/secondary_forms.h"
 #include "link/link_engine.h"
+#include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 
@@ -381,9 +383,40 @@ TEST_F(PasswordWindow, ScriptsOfActionCodes20And21)
     PSW_Write_Request();
     EXPECT_EQ(program(1, 7), (std::vector<int>{26, 47, 23, 48, 51, 8, 4}));
     PSW_Default_Request();
-    EXPECT_EQ(program(1, 29), (std::vector<int>{26, 47, 23, 48, 51, 35, 23, 36, 221, 4, 60, 23, 61, 209, 7,
-                                                52, 55, 23, 56, 208, -4, 39, 23, 40, 43, 23, 44, 8, 4}));
+    // The factory reset writes the configuration too: it ends as every configuration write does.
+    EXPECT_EQ(program(1, 30), (std::vector<int>{26, 47, 23, 48, 51, 35, 23, 36, 221, 4, 60, 23, 61, 209, 7,
+                                                52, 55, 23, 56, 208, -4, 39, 23, 40, 43, 23, 44, 20, 8, 4}));
     EXPECT_EQ(Script_State.Script_PC, 1);
+}
+
+TEST_F(PasswordWindow, PasswordScriptsLeaveNoTransmissionMessageInTheStatusLine)
+{
+    Link_Words_Register();
+    QStringList messages;
+    Fake_Link_Window().On_IND_Add_Message = [&messages](const QString &text, int) {
+        if (!messages.contains(text))
+            messages << text;
+    };
+    Fake_Link_Window().On_IND_Remove_Message = [&messages](const QString &text) { messages.removeAll(text); };
+    struct Case
+    {
+        const char *name;
+        void (*request)();
+    };
+    for (const Case &c : {Case{"password write", PSW_Write_Request}, Case{"factory reset", PSW_Default_Request}}) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        c.request();
+        // Every frame's reply runs the next pass; the script is over once the poll is built.
+        bool announced = false;
+        for (int pass = 0; pass < 60 && Script_State.Script_Program[1] != 28; ++pass) {
+            Script_Step();
+            announced = announced || !messages.isEmpty();
+        }
+        ASSERT_EQ(Script_State.Script_Program[1], 28) << "the script never returned to polling";
+        EXPECT_TRUE(announced) << "the write's length announcement shows the message";
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QStringLiteral(", ")));
+    }
 }
 
 TEST_F(PasswordWindow, OwnerFieldsKeepToTheRoomOfTheRecord)

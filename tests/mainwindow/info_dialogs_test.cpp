@@ -234,6 +234,19 @@ TEST_F(Info_Dialogs, CardsFillThemselvesFromSettingsAndController)
     EXPECT_EQ(firm.Label_About_eMail->text(), Settings.Firm_eMail);
     EXPECT_EQ(firm.Label_About_Site->text(), Settings.Firm_Site);
     EXPECT_GE(firm.width(), 405);
+    // Every row says something: an empty phone leaves no blank row between address and mail.
+    firm.show();
+    for (const QLabel *label : {firm.Label_About_Address, firm.Label_About_Phone, firm.Label_About_eMail,
+                                firm.Label_About_Site})
+        EXPECT_EQ(label->isVisible(), !label->text().isEmpty()) << qPrintable(label->objectName());
+    Settings.Firm_Phone.clear();
+    firm.FormActivate();
+    EXPECT_FALSE(firm.Label_About_Phone->isVisible());
+    EXPECT_EQ(firm.Label_About_eMail->y(), firm.Label_About_Address->geometry().bottom() + 1);
+    Settings.Firm_Phone = QStringLiteral("(000) 000-0000");
+    firm.FormActivate();
+    EXPECT_TRUE(firm.Label_About_Phone->isVisible());
+    EXPECT_EQ(firm.Label_About_Phone->y(), firm.Label_About_Address->geometry().bottom() + 1);
 
     // A long address widens the card instead of being cut.
     Settings.Firm_Address = QString(120, QLatin1Char('W'));
@@ -246,9 +259,16 @@ TEST_F(Info_Dialogs, CardsFillThemselvesFromSettingsAndController)
     support.FormActivate();
     EXPECT_EQ(support.windowTitle(), QStringLiteral("Support"));
     EXPECT_EQ(support.GroupBox_About_Technic->title(), QStringLiteral("Technical support"));
-    EXPECT_EQ(support.Label_About_Technic->text(), QStringLiteral("Technical support"));
+    // The card says what support does, not its caption again; the address and hours below.
+    EXPECT_NE(support.Label_About_Technic->text(), support.GroupBox_About_Technic->title());
+    EXPECT_TRUE(support.Label_About_Technic->text().contains(QStringLiteral("serial number")));
     EXPECT_EQ(support.Label_About_Technic_Email->text(),
-              QStringLiteral("Orvix technical support\nMonday to Friday, 8:00 - 17:00"));
+              QStringLiteral("support@orvix.example\nMonday to Friday, 8:00 - 17:00"));
+    // Its text fits the label it stands in.
+    const QRect needed = support.Label_About_Technic->fontMetrics().boundingRect(
+        QRect(0, 0, support.Label_About_Technic->width(), 1000), Qt::TextWordWrap,
+        support.Label_About_Technic->text());
+    EXPECT_LE(needed.height(), support.Label_About_Technic->height());
 
     Config_Object.Program_Name = QStringLiteral("QVflux 6");
     Config_Object.Program_Version = QStringLiteral("5.85");
@@ -349,7 +369,7 @@ TEST_F(Info_Dialogs, HotKeyHelpSizeAndLines)
         const char *last;
     };
     const Case cases[] = {
-        {help.Label_HK_GEN_Fn, 10, "\"F1\" - Interactive View : General / Calibration", "\"F12\" - F12 - next page (F1 .. F6)"},
+        {help.Label_HK_GEN_Fn, 10, "\"F1\" - Interactive View : General / Calibration", "\"F12\" - Next page (F1 .. F6)"},
         {help.Label_HK_Letter, 8, "\"F\" - Full screen on or off", "\"S\" - Save the car file"},
         {help.Label_HK_Injectors, 7, "\"Z\" - Gas on cylinder 1", "\"A\" or \"*\" - Gas on all cylinders"},
         {help.Label_HK_Diagram, 7, "\"0\", \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\" - Select a point of the diagram",

@@ -10,6 +10,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/form_tools.h"
 #include "mainwindow/layout.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -358,6 +359,27 @@ TEST_F(Options_Dialog, ToolWindowSwitchShowsIt)
     form->CheckBox_Show_Tools->click();
     EXPECT_FALSE(Settings.GEN_Tools_Show);
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(Options_Dialog, SendImmediatelyRelaysTheShowingToolWindowAtOnce)
+{
+    TForm_Tools tools;
+    Form_Tools = &tools;
+    Settings.Send_Immediately = false;
+    form->FormShow();
+    tools.show();
+    ASSERT_TRUE(tools.Button_TLS_Transmit->isVisible());
+    const int by_hand_height = tools.height();
+    form->CheckBox_CFG_Send_Immediately->click();
+    ASSERT_TRUE(Settings.Send_Immediately);
+    EXPECT_FALSE(tools.Button_TLS_Transmit->isVisible());
+    EXPECT_FALSE(tools.Button_TLS_Receive->isVisible());
+    EXPECT_LT(tools.height(), by_hand_height);
+    form->CheckBox_CFG_Send_Immediately->click();
+    EXPECT_TRUE(tools.Button_TLS_Transmit->isVisible());
+    EXPECT_EQ(tools.height(), by_hand_height);
+    tools.close();
+    Form_Tools = nullptr;
 }
 
 TEST_F(Options_Dialog, IndicatorColumnSideFromTheRadioButtonsAndTheirLabels)

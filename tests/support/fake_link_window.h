@@ -97,6 +97,7 @@ public:
     std::function<void()> On_Param_Controls_Enable_All;
     std::function<bool()> On_CFG_Group_Open;
     std::function<bool()> On_Main_Window_Enabled;
+    std::function<bool()> On_Controller_Locked;
     std::function<void()> On_Car_File_Status_Show;
     std::function<void(quint8 &, quint8 &)> On_RPM_Table_Size;
     std::function<QString()> On_PSW_Password;
@@ -538,6 +539,12 @@ public:
         if (On_Main_Window_Enabled)
             return On_Main_Window_Enabled();
         return true;
+    }
+    bool Controller_Locked() override
+    {
+        if (On_Controller_Locked)
+            return On_Controller_Locked();
+        return false;
     }
     void Car_File_Status_Show() override
     {
