@@ -6,6 +6,7 @@
 #include "link/port_search.h"
 #include "link_ui/bluetooth_bluez.h"
 #include "mainwindow/canvas_draw.h"
+#include "mainwindow/form_orvix.h"
 
 #include <QPointer>
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -225,17 +228,34 @@ bool TForm_Port_Controls::eventFilter(QObject *watched, QEvent *event)
             Translate();
             Port_Form.Name_Text.clear();
             Port_Form.Number_Text.clear();
-            if (QWidget *owner = form_->parentWidget()) {
-                const QRect frame = owner->window()->frameGeometry();
-                form_->move(frame.center() - QPoint(form_->width() / 2, form_->height() / 2));
-            }
             Port_Form_On_Show();
+            Place_Centred();
         } else if (event->type() == QEvent::Hide) {
             if (Port_Search.Port_Form_Shown)
                 Port_Form_On_Close();
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm_Port_Controls::Place_Centred()
+{
+    // Centred on the main window (the window has no parent of its own), else on the screen, and
+    // kept on the screen: also where no window manager places it, it never lands in the corner
+    // over the main window's menu.
+    form_->adjustSize();
+    const QWidget *owner = form_->parentWidget() ? form_->parentWidget()->window() : Form_Orvix;
+    QScreen *screen = owner && owner->isVisible() ? owner->screen() : form_->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect centre_of = owner && owner->isVisible() ? owner->frameGeometry() : area;
+    if (centre_of.isEmpty())
+        return;
+    QPoint at = centre_of.center() - QPoint(form_->width() / 2, form_->height() / 2);
+    if (!area.isEmpty()) {
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - form_->width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - form_->height())));
+    }
+    form_->move(at);
 }
 
 TForm_Port_Controls *Port_Form_Attach(QWidget *form)

@@ -52,6 +52,8 @@ protected:
 
 private:
     void Draw_Spinner();
+    // The window's place when it comes up: centred on the main window, on the screen.
+    void Place_Centred();
     QWidget *form_;
     int spinner_index_ = 0;
     int spinner_drawn_ = -1;
