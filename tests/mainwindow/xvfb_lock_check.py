@@ -12,14 +12,15 @@
    password unlocks it, and T sends the configuration (the keys did reach the program).
 2. Runs it again: the remembered password opens the controller without the window, and the caption
    names the owner once it is connected.
-The program folder's Passwords.txt is put back as it was. Uses only libX11 and libXtst.
+The program runs from a folder of links of its own, so the build's program folder keeps no
+Passwords.txt. Uses only libX11 and libXtst.
 """
 import ctypes, os, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import (UL, I, fail, has_focus, key, steady_shot, wait_until,  # noqa: E402
                               window_titled, x11, xtst)
-from xvfb_simulated import arguments, kept_aside, open_display, simulated_program, timed_frames  # noqa: E402
+from xvfb_simulated import arguments, open_display, own_program_folder, simulated_program, timed_frames  # noqa: E402
 
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, UL, I, UL]
 
@@ -74,12 +75,12 @@ def wait_caption(d, window, what):
 
 
 def main():
-    build, out = arguments()
-    list_path = os.path.join(build, "program", "Passwords.txt")
+    real_build, out = arguments()
     d, root = open_display()
     home = tempfile.mkdtemp()
     sim = ["--password", PASSWORD, "--owner", OWNER, "--steady"]
-    with kept_aside(list_path):
+    with own_program_folder(real_build) as build:
+        list_path = os.path.join(build, "program", "Passwords.txt")
         # 1. A controller whose password this computer does not know.
         with simulated_program(build, home, sim) as run:
             main_window, main_attrs = run.main_window(d, root, 30)
