@@ -142,10 +142,13 @@ TEST(DTC_Text_Table, CountsPerTable)
         const DTC_Text_Span span = DTC_Text_Table(row.table);
         EXPECT_EQ(span.Count, row.count);
         total += span.Count;
+        QSet<QString> texts; // no two codes of a table share a text
         for (std::size_t i = 0; i < span.Count; ++i) {
             SCOPED_TRACE(Hex_Code(span.Entries[i].Code).toStdString());
             ASSERT_NE(span.Entries[i].Text, nullptr);
             EXPECT_GT(std::strlen(span.Entries[i].Text), 10u);
+            EXPECT_FALSE(texts.contains(QString::fromLatin1(span.Entries[i].Text)));
+            texts.insert(QString::fromLatin1(span.Entries[i].Text));
             if (i > 0) {
                 EXPECT_LT(span.Entries[i - 1].Code, span.Entries[i].Code); // sorted, no doubles
             }
