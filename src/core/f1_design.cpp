@@ -73,6 +73,21 @@ qint32 F1_Design_X(qint32 x)
     return F1_To_Design(x, F1_Scale_Factors.X);
 }
 
+qint32 F1_Design_Of_Pixels(qint32 pixels, float factor, qint32 kept)
+{
+    if (!Usable_Factor(factor)) return pixels;
+    if (F1_To_Pixels(kept, factor) == pixels) return kept;
+    const qint32 guess = F1_To_Design(pixels, factor);
+    // Truncation makes the pixels of d the floor of d x factor: the value wanted lies within a
+    // unit or two of the rounded quotient.
+    for (const qint32 step : {0, -1, 1, -2, 2}) {
+        const qint64 d = qint64(guess) + step;
+        if (d < std::numeric_limits<qint32>::min() || d > std::numeric_limits<qint32>::max()) continue;
+        if (F1_To_Pixels(qint32(d), factor) == pixels) return qint32(d);
+    }
+    return guess;
+}
+
 // ---- Box properties -----------------------------------------------------------------------------
 
 void F1_Design_Page_Class::F1_Box_Defaults()

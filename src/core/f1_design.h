@@ -41,6 +41,10 @@ qint32 F1_To_Pixels(qint32 design, float factor);
 qint32 F1_To_Design(qint32 pixels, float factor);
 // Pixels across to design units with the current F1_Scale_Factors.X.
 qint32 F1_Design_X(qint32 x);
+// The design value that shows at the pixel value: kept when it already maps to it; otherwise the
+// value nearest pixels / factor that F1_To_Pixels turns into exactly pixels, or, where no value
+// does (factors above 1 skip pixels), F1_To_Design. A factor that is not above 0 gives the pixels.
+qint32 F1_Design_Of_Pixels(qint32 pixels, float factor, qint32 kept);
 
 // ---- Box properties ---------------------------------------------------------------------------
 // The properties of the one box being read, written, created or edited.

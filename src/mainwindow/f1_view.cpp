@@ -339,6 +339,50 @@ void F1_Scale_Update()
         F1_Set_Scale(F1_Scale_Factors, gen->width(), gen->height());
 }
 
+namespace {
+
+// Where a panel was put from its design units: its place in pixels, that place in the main
+// window's design pixels and the window's scale then. A panel still there (or only carried along
+// by a rescale of the window since) shows its design units as they were read.
+constexpr const char *Placed_Rect_Key = "F1_Placed_Rect";
+constexpr const char *Placed_Design_Key = "F1_Placed_Design";
+constexpr const char *Placed_Percent_Key = "F1_Placed_Percent";
+
+void Mark_Placed(QWidget *panel)
+{
+    panel->setProperty(Placed_Rect_Key, panel->geometry());
+    panel->setProperty(Placed_Design_Key, GEN_Design_Rect(panel));
+    panel->setProperty(Placed_Percent_Key, Scale_Percent);
+}
+
+// False once the designer has moved or resized the panel since it was placed.
+bool Where_Placed(const QWidget *panel)
+{
+    const QVariant rect = panel->property(Placed_Rect_Key);
+    if (!rect.isValid())
+        return false;
+    if (rect.toRect() == panel->geometry())
+        return true;
+    return panel->property(Placed_Percent_Key).toInt() != Scale_Percent
+           && panel->property(Placed_Design_Key).toRect() == GEN_Design_Rect(panel);
+}
+
+// The place of a panel in design units into top/left/width/height: what they hold while the
+// panel stands where they put it; else the design values that show at its pixels.
+void Place_Of_Panel(QWidget *panel, qint32 &top, qint32 &left, qint32 &width, qint32 &height)
+{
+    if (Where_Placed(panel))
+        return;
+    top = F1_Design_Of_Pixels(panel->y(), F1_Scale_Factors.Y, top);
+    left = F1_Design_Of_Pixels(panel->x(), F1_Scale_Factors.X, left);
+    width = F1_Design_Of_Pixels(panel->width(), F1_Scale_Factors.X, width);
+    height = F1_Design_Of_Pixels(panel->height(), F1_Scale_Factors.Y, height);
+    // The design units now stand for the panel's place.
+    Mark_Placed(panel);
+}
+
+} // namespace
+
 void F1_Place_Panel(QWidget *panel, int top, int left, int height, int width)
 {
     if (!panel)
@@ -346,6 +390,8 @@ void F1_Place_Panel(QWidget *panel, int top, int left, int height, int width)
     const bool on_view = panel->parentWidget() && panel->parentWidget() == Gen();
     const float x = on_view ? F1_Scale_Factors.X : 1.0f, y = on_view ? F1_Scale_Factors.Y : 1.0f;
     panel->setGeometry(Pixels(left, x), Pixels(top, y), Size_Pixels(Pixels(width, x)), Size_Pixels(Pixels(height, y)));
+    if (on_view)
+        Mark_Placed(panel);
 }
 
 namespace {
@@ -580,12 +626,8 @@ void F1_Get_Box(F1_Box_Kind kind, int n)
         return;
     F1_Box_Record &record = F1_View.Design.Table(kind).Records[n - 1];
     const F1_Box_Controls &controls = Slot(kind, n);
-    if (controls.Panel) {
-        record.Top = F1_To_Design(controls.Panel->y(), F1_Scale_Factors.Y);
-        record.Left = F1_To_Design(controls.Panel->x(), F1_Scale_Factors.X);
-        record.Width = F1_To_Design(controls.Panel->width(), F1_Scale_Factors.X);
-        record.Height = F1_To_Design(controls.Panel->height(), F1_Scale_Factors.Y);
-    }
+    if (controls.Panel)
+        Place_Of_Panel(controls.Panel, record.Top, record.Left, record.Width, record.Height);
     if (controls.Image && kind != F1_Box_Kind::Draw)
         record.Image_Hint = F1_Hint(controls.Image);
     if (controls.Label)
@@ -598,6 +640,18 @@ void F1_Read_Widget_Place(QWidget *panel)
     if (!panel)
         return;
     F1_Design_Page_Class &box = F1_View.Design.Box;
+    for (int n = 1; n <= F1_Widget_Count; ++n) {
+        if (F1_Widget_Panel(n) != panel)
+            continue;
+        // A standard widget: its place as read (or as last taken from the view).
+        F1_Design_Page_Class &place = F1_View.Design.Widget_Place[n - 1];
+        Place_Of_Panel(panel, place.Top, place.Left, place.Width, place.Height);
+        box.Top = place.Top;
+        box.Left = place.Left;
+        box.Width = place.Width;
+        box.Height = place.Height;
+        return;
+    }
     box.Top = F1_To_Design(panel->y(), F1_Scale_Factors.Y);
     box.Left = F1_To_Design(panel->x(), F1_Scale_Factors.X);
     box.Width = F1_To_Design(panel->width(), F1_Scale_Factors.X);

@@ -117,6 +117,28 @@ TEST(F1DesignScale, DesignUnitsAndPixelsRoundTripWithinOneUnit)
     }
 }
 
+// The design value taken back from a pixel: the one read when it still shows there, else one that
+// shows exactly there (where any does), so a place saved and loaded again stays put.
+TEST(F1DesignScale, DesignOfPixelsKeepsWhatShowsThereAndElseMapsBackExactly)
+{
+    const float view = 800.0f / 772.0f;
+    EXPECT_EQ(F1_To_Design(F1_To_Pixels(411, view), view), 410); // the plain way back loses a unit
+    EXPECT_EQ(F1_Design_Of_Pixels(F1_To_Pixels(411, view), view, 411), 411);
+    EXPECT_EQ(F1_Design_Of_Pixels(77, 0.0f, 5), 77);
+    for (const float factor : {0.5f, 0.67f, 0.77f, view, 1.3f, 1.77f, 2.5f}) {
+        for (int p = 0; p <= 2 * F1_Canvas_Width; ++p) {
+            const int d = F1_Design_Of_Pixels(p, factor, -1000);
+            const int shown = F1_To_Pixels(d, factor);
+            if (factor <= 1.0f)
+                ASSERT_EQ(shown, p) << "pixel " << p << " factor " << factor;
+            else
+                ASSERT_LE(std::abs(shown - p), 1) << "pixel " << p << " factor " << factor;
+            // Taken back again from where it shows, it stays.
+            ASSERT_EQ(F1_Design_Of_Pixels(shown, factor, d), d);
+        }
+    }
+}
+
 TEST(F1DesignPicture, OnlyAPlainFileNameInsideTheFolder)
 {
     EXPECT_EQ(F1_Picture_File(QStringLiteral("/prog/Config_F1"), QStringLiteral("tank.png")),

@@ -849,6 +849,79 @@ TEST_F(F1_View_Test, PositionsSurviveALoadAndASaveWithinOneDesignUnit)
     EXPECT_EQ(saved.Caption_Boxes.Records[0].Left, 411);
 }
 
+// At the view's own scale (800 / 772 across) a design value goes to pixels truncated and a pixel
+// back to design rounded: read back from the pixels, most places would lose a unit at every save.
+TEST_F(F1_View_Test, UntouchedObjectsKeepTheirDesignUnitsThroughSavesAndRescales)
+{
+    std::vector<std::pair<F1_Box_Kind, F1_Design_Page_Class>> boxes;
+    for (const F1_Box_Kind kind : F1_Box_Kinds)
+        for (int i = 0; i < 5; ++i)
+            boxes.push_back({kind, Box(411 + 37 * i, 101 + 23 * i, 153 + 11 * i, 27 + 7 * i)});
+    Write_Design(boxes, {1, 3, 8});
+    F1_Design_Model written;
+    ASSERT_TRUE(F1_Design_Load(Design_File(), written));
+    F1_Design_Load();
+
+    const auto expect_as_written = [&](const char *when) {
+        SCOPED_TRACE(when);
+        F1_Design_Model saved;
+        ASSERT_TRUE(F1_Design_Load(Design_File(), saved));
+        for (const F1_Box_Kind kind : F1_Box_Kinds)
+            for (int i = 0; i < written.Table(kind).Count; ++i) {
+                SCOPED_TRACE(F1_Box_Prefix(kind).toStdString() + std::to_string(i + 1));
+                EXPECT_EQ(saved.Table(kind).Records[i], written.Table(kind).Records[i]);
+            }
+        for (int n = 1; n <= F1_Widget_Count; ++n) {
+            SCOPED_TRACE(n);
+            const F1_Design_Page_Class &a = saved.Widget_Place[n - 1], &b = written.Widget_Place[n - 1];
+            EXPECT_EQ(QRect(a.Left, a.Top, a.Width, a.Height), QRect(b.Left, b.Top, b.Width, b.Height));
+        }
+    };
+    QString error;
+    for (const char *when : {"first save", "second save"}) {
+        ASSERT_TRUE(F1_Design_Save(&error)) << error.toStdString();
+        expect_as_written(when);
+    }
+    // The window is rescaled (the boxes go with the main window's panel) and back again.
+    for (const int percent : {130, 77, 100}) {
+        GEN_Scale_Panel(form->Panel_Orvix, percent);
+        F1_Scale_Update();
+        ASSERT_TRUE(F1_Design_Save(&error)) << error.toStdString();
+        expect_as_written(percent == 130 ? "at 130 %" : percent == 77 ? "at 77 %" : "back at 100 %");
+    }
+}
+
+// A moved or resized object is stored as the design values that show at its new pixels, and stays
+// there at the next save.
+TEST_F(F1_View_Test, AMovedObjectIsStoredAtTheDesignValueOfItsPixels)
+{
+    Write_Design({{F1_Box_Kind::Picture, Box(411, 101, 153, 27)}}, {8});
+    F1_Design_Load();
+    QFrame *panel = Controls(F1_Box_Kind::Picture, 1).Panel;
+    ASSERT_NE(panel, nullptr);
+    panel->setGeometry(panel->x() + 7, panel->y() - 3, panel->width() + 5, panel->height());
+    const QRect moved = panel->geometry();
+    QWidget *widget = F1_Widget_Panel(8);
+    ASSERT_NE(widget, nullptr);
+    widget->move(widget->x() + 9, widget->y());
+    const QPoint widget_at = widget->pos();
+    QString error;
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(F1_Design_Save(&error)) << error.toStdString();
+        F1_Design_Model saved;
+        ASSERT_TRUE(F1_Design_Load(Design_File(), saved));
+        const F1_Box_Record &r = saved.Picture_Boxes.Records[0];
+        EXPECT_EQ(F1_To_Pixels(r.Left, F1_Scale_Factors.X), moved.x());
+        EXPECT_EQ(F1_To_Pixels(r.Top, F1_Scale_Factors.Y), moved.y());
+        EXPECT_EQ(F1_To_Pixels(r.Width, F1_Scale_Factors.X), moved.width());
+        EXPECT_EQ(r.Height, 27); // not resized that way
+        const F1_Design_Page_Class &w = saved.Widget_Place[7];
+        EXPECT_EQ(F1_To_Pixels(w.Left, F1_Scale_Factors.X), widget_at.x());
+        EXPECT_EQ(w.Top, 80);
+    }
+}
+
 TEST_F(F1_View_Test, ADesignWithoutStandardWidgetKeysHasNoWidgets)
 {
     Write_Design({}, {3, 8});
