@@ -20,6 +20,14 @@ namespace {
 // must never be written over it.
 QString Unreadable_Path;
 
+// Files marked by PRM_Keep_File (absolute paths).
+QStringList Kept_Files;
+
+QString Absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
 bool Is_Blank_Or_Control(QChar c) { return c.unicode() <= 32; }
 
 QString Trim_Control(const QString &s)
@@ -250,6 +258,9 @@ bool PRM_Save(const QString &path)
     if (!Unreadable_Path.isEmpty() && QFileInfo(path).absoluteFilePath() == Unreadable_Path) {
         ok = false;
         error = QStringLiteral("Parameter file: %1 could not be read and is not overwritten").arg(path);
+    } else if (PRM_File_Kept(path)) {
+        ok = false;
+        error = QStringLiteral("Parameter file: %1 was not understood and is left as it is").arg(path);
     }
     QList<Kept_Line> kept = Kept_Lines;
     for (int i = 0; ok && i < PRM_Keys.size(); ++i) {
@@ -280,6 +291,19 @@ bool PRM_Save(const QString &path)
     }
     PRM_Free();
     return ok ? true : Fail(error);
+}
+
+void PRM_Keep_File(const QString &path, bool keep)
+{
+    const QString absolute = Absolute(path);
+    Kept_Files.removeAll(absolute);
+    if (keep)
+        Kept_Files.append(absolute);
+}
+
+bool PRM_File_Kept(const QString &path)
+{
+    return !Kept_Files.isEmpty() && Kept_Files.contains(Absolute(path));
 }
 
 void PRM_Free()

@@ -66,6 +66,11 @@ bool PRM_Delete(const QString &key);        // false when absent
 bool PRM_Save(const QString &path);
 void PRM_Free();
 
+// Marks a file the program could not make sense of as one to leave as it is for the rest of the
+// run (keep true), or lifts the mark: PRM_Save and PRM_Write_Key refuse a marked file.
+void PRM_Keep_File(const QString &path, bool keep);
+bool PRM_File_Kept(const QString &path);
+
 // Complete cycles; must not be called while another file is held.
 bool PRM_Write_Key(const QString &path, const QString &key, const QString &value);
 std::optional<QString> PRM_Read_Key_Of_File(const QString &path, const QString &key);

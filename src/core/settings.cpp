@@ -527,6 +527,17 @@ void Settings_Row_Write(const Settings_Key_Row &row, const Settings_Class &s)
     }
 }
 
+bool Settings_Known_Key_Held()
+{
+    static const Settings_Class defaults;
+    for (const Settings_Key_Row &row : Rows) {
+        const bool array = row.Type == Type::Byte_Array || row.Type == Type::Text_Array;
+        if (PRM_Get_Text(Settings_Row_Key(row, defaults, array ? 1 : 0)))
+            return true;
+    }
+    return PRM_Get_Text(QStringLiteral("Language")).has_value();
+}
+
 bool Private_Label_Build()
 {
     return Program_Name.toUpper() != Stock_Program_Name.toUpper();
@@ -637,12 +648,22 @@ bool Settings_Read()
     // The hidden word on the command line counts with or without a settings file.
     Hidden_Word_Check(Command_Arg_1);
 
+    PRM_Keep_File(Settings_File, false);
     Settings_Loaded = PRM_Load(Settings_File);
     if (!Settings_Loaded) {
         // Far beyond any real settings file: not read, and never written over (the store refuses).
         const QFileInfo info(Settings_File);
         if (info.isFile() && info.size() > PRM_File_Max_Bytes)
             MSG_Show(MSG_Kind_Key_Text, QStringLiteral("Error_File_Too_Large"), clRed);
+        return false;
+    }
+    if (!PRM_Keys.isEmpty() && !Settings_Known_Key_Held()) {
+        // Entries, but not one setting among them (saved in another encoding, or not a settings
+        // file at all): the defaults are used and the file is left for the user to put right.
+        PRM_Free();
+        Settings_Loaded = false;
+        PRM_Keep_File(Settings_File, true);
+        MSG_Show(MSG_Kind_Key_Text, QStringLiteral("Error_Settings_Not_Understood"), clRed);
         return false;
     }
 
@@ -862,33 +883,12 @@ void Settings_Write()
     Diagnostics().OBD_Settings_Save();
 }
 
-namespace {
-
-// A settings file damaged on disk (binary or cut short) can hold "keys" that would not read back;
-// the store refuses to write such a file, so they are dropped before the settings are written and
-// the settings of this run are not lost with them. Every readable entry is kept.
-void Drop_Unwritable_Entries()
-{
-    for (int i = PRM_Keys.size() - 1; i >= 0; --i) {
-        const QString &key = PRM_Keys.at(i);
-        bool bad = key.isEmpty() || key.size() > PRM_Key_Max_Length;
-        for (const QChar c : key)
-            bad = bad || c.unicode() <= 32 || c == QLatin1Char('=');
-        if (bad) {
-            PRM_Keys.removeAt(i);
-            if (i < PRM_Values.size())
-                PRM_Values.removeAt(i);
-        }
-    }
-}
-
-} // namespace
-
 bool Settings_Save_At_Shutdown()
 {
     Settings_Loaded = true;
+    // Lines the writer could not form (a key of 29 characters or more, a line starting with "=")
+    // are written back as they stood by the store.
     PRM_Load_Or_New(Settings_File);
-    Drop_Unwritable_Entries();
     Settings_Write();
     Diagnostics().OSC_Settings_Save();
     Calibration().ACB_Settings_Save();

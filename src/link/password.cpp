@@ -1,5 +1,6 @@
 #include "link/password.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
@@ -9,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -64,6 +66,32 @@ const QString Master_Mark = QStringLiteral(" MASTER");
 bool Clear_Key_Possible(const QString &password)
 {
     return password.size() <= PSW_Password_Max;
+}
+
+// True unless a line of the list holds more than one entry, as a list whose line breaks were lost
+// does: text after a line's closing "{}", or a time followed by more text. Such a list would be
+// cut to its first entry by a write, so it is not written. Lines that are no entry at all are
+// written back as they stood by the store and do not count; a list that cannot be read is
+// refused by the store itself.
+bool List_Lines_Whole(const QString &path)
+{
+    QByteArray bytes;
+    if (File_Read_Regular(path, PRM_File_Max_Bytes, bytes) != File_Read_Result::Read)
+        return true;
+    static const QRegularExpression timed(QStringLiteral("^\\S+[ =]\\s*\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d(.*)$"));
+    const QString text = QString::fromLatin1(bytes);
+    for (QString line : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('{')) || line.startsWith(QLatin1Char('[')))
+            continue;
+        const qsizetype brace = line.indexOf(QLatin1Char('{'));
+        if (brace >= 0 && line.mid(brace).trimmed() != QLatin1String("{}"))
+            return false;
+        const QRegularExpressionMatch match = timed.match(brace >= 0 ? line.left(brace).trimmed() : line);
+        if (match.hasMatch() && !match.captured(1).trimmed().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -277,7 +305,12 @@ bool PSW_Password_Known(const QString &password, const QString &path)
         PRM_Free();
         return false;
     }
-    // An older list: the clear key gives way to the hashed one, with its time.
+    // An older list: the clear key gives way to the hashed one, with its time (unless a write
+    // would lose entries of the list).
+    if (!List_Lines_Whole(path)) {
+        PRM_Free();
+        return true;
+    }
     PRM_Delete(password);
     PRM_Set_Text(key, *clear);
     PRM_Save(path);
@@ -289,6 +322,8 @@ bool PSW_Password_Store(const QString &password, const QDateTime &when, const QS
     if (password.isEmpty() || PRM_Held)
         return false;
     const QString key = PSW_Hash_Key(password, PSW_Salt());
+    if (!List_Lines_Whole(path))
+        return false;
     PRM_Load_Or_New(path);
     if (Clear_Key_Possible(password))
         while (PRM_Delete(password)) {

@@ -435,35 +435,84 @@ TEST_F(SettingsFile, LanguageSelectsItsOwnFont)
     EXPECT_EQ(Settings.Font_Charset, 1);
 }
 
-TEST_F(SettingsFile, DamagedFilesStartWithDefaultsAndAreRepairedAtShutdown)
+// A file with a setting in it is read for what it holds and written at shutdown; one from which not a
+// single setting can be read (another encoding, garbage) is no settings file of this program: one
+// message, the defaults, and the file left exactly as it was.
+TEST_F(SettingsFile, DamagedFilesStartWithDefaultsAndOnlyThoseWithASettingAreWritten)
 {
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary.append(char((i * 37 + 11) & 0xFF));
-    const QByteArray cases[] = {
-        QByteArray(),                                        // empty
-        QByteArray("Delay_Answer 7"),                        // cut short, no line end
-        QByteArray("Delay_Ans"),                             // cut inside a key
-        binary,                                              // binary garbage
-        binary + "\r\nDelay_Answer 45 {}\r\n",               // garbage around a readable line
-        QByteArray("AVeryLongKeyThatCannotBeWrittenBackAgain 1 {}\r\n"),
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : QByteArray("Delay_Answer                 45 {}\r\nPort_Name                    COM3 {}\r\n")) {
+        utf16.append(c);
+        utf16.append('\0');
+    }
+    struct Case
+    {
+        const char *Name;
+        QByteArray Content;
+        bool Understood;
     };
-    for (const QByteArray &content : cases) {
-        SCOPED_TRACE(content.left(20).toHex().constData());
-        Write_File(content);
+    const Case cases[] = {
+        {"empty", QByteArray(), true},
+        {"cut short, no line end", QByteArray("Delay_Answer 7"), true},
+        {"garbage around a readable line", binary + "\r\nDelay_Answer 45 {}\r\n", true},
+        {"cut inside a key", QByteArray("Delay_Ans"), false},
+        {"binary garbage", binary, false},
+        {"saved as UTF-16", utf16, false},
+        {"only a key the program has not got", QByteArray("AVeryLongKeyThatCannotBeWrittenBackAgain 1 {}\r\n"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write_File(c.Content);
         Settings = Settings_Class{};
+        MSG_Kind = 0;
+        MSG_Text.clear();
         Settings_Load();
-        EXPECT_TRUE(Settings_Loaded);
+        EXPECT_EQ(Settings_Loaded, c.Understood);
         EXPECT_TRUE(Settings.Full_Screen);
+        EXPECT_EQ(Settings.Port_Name, QStringLiteral("COM1"));
+        EXPECT_EQ(MSG_Text, c.Understood ? QString() : QStringLiteral("Error_Settings_Not_Understood"));
         Settings.Reply_Number = 9;
-        ASSERT_TRUE(Settings_Save_At_Shutdown()) << PRM_Error.toStdString();
+        EXPECT_EQ(Settings_Save_At_Shutdown(), c.Understood) << PRM_Error.toStdString();
+        // Another part writing a key of its own during the run fares the same.
+        Settings_File_Open();
+        EXPECT_EQ(Settings_File_Close(), c.Understood);
+        if (!c.Understood) {
+            EXPECT_EQ(Read_File(), c.Content);
+            continue;
+        }
         Settings = Settings_Class{};
         Settings_Load();
         EXPECT_EQ(Settings.Reply_Number, 9);
-        if (content.contains("Delay_Answer 45")) {
+        if (c.Content.contains("Delay_Answer 45")) {
             EXPECT_EQ(Settings.Delay_Answer, 45);
         }
     }
+    EXPECT_FALSE(LNG_English(QStringLiteral("Error_Settings_Not_Understood")).isEmpty());
+
+    // Put right by the user, the file is read and written again in the same run.
+    Write_File("Delay_Answer 45 {}\r\n");
+    Settings_Load();
+    EXPECT_TRUE(Settings_Loaded);
+    EXPECT_TRUE(Settings_Save_At_Shutdown());
+}
+
+// Lines the writer could not form itself (a key of 29 characters or more, a line that starts with
+// "=") stay in the file as they stood when the settings are written.
+TEST_F(SettingsFile, LinesTheWriterCannotFormAreKeptAsTheyStood)
+{
+    const QByteArray long_line = "A_Key_Of_Thirty_Characters_Xy 12 {}";
+    const QByteArray equals_line = "=orphan value";
+    Write_File("Delay_Answer 45 {}\r\n" + long_line + "\r\n" + equals_line + "\r\n");
+    Settings_Load();
+    ASSERT_TRUE(Settings_Loaded);
+    ASSERT_TRUE(Settings_Save_At_Shutdown()) << PRM_Error.toStdString();
+    const QByteArray written = Read_File();
+    EXPECT_TRUE(written.contains(long_line + "\r\n")) << written.left(200).constData();
+    EXPECT_TRUE(written.contains(equals_line + "\r\n"));
+    EXPECT_EQ(Stored(QStringLiteral("Delay_Answer")), QStringLiteral("45"));
 }
 
 TEST_F(SettingsFile, UnwritableFileReportsFailureAndLeavesWhatIsThere)

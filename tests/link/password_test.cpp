@@ -306,6 +306,47 @@ TEST_F(PasswordList, DamagedListOrAHeldFileLosesNothing)
     PRM_Free();
 }
 
+// A list whose line breaks were lost reads as one entry with the others behind its "{}" (or behind
+// its time): written, it would keep only that one. It is not written; what it holds stays readable.
+TEST_F(PasswordList, AListWithoutItsLineBreaksIsLeftAsItIs)
+{
+    ASSERT_TRUE(PSW_Password_Store(QStringLiteral("first"), When, path));
+    ASSERT_TRUE(PSW_Password_Store(QStringLiteral("second"), When, path));
+    QByteArray whole = Read_All(path);
+    ASSERT_EQ(whole.count("\r\n"), 2);
+    struct Case
+    {
+        const char *Name;
+        QByteArray Content;
+    };
+    QByteArray no_braces = whole;
+    no_braces.replace(" {}", "");
+    const Case cases[] = {
+        {"line breaks dropped", QByteArray(whole).replace("\r\n", "")},
+        {"line breaks as blanks", QByteArray(whole).replace("\r\n", " ")},
+        {"without braces, line breaks dropped", no_braces.replace("\r\n", "")},
+        {"older list, line breaks dropped", "abc                          2019.11.02 08:00:00 {}"
+                                            "other                        2018.01.01 00:00:00 {}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write_All(path, c.Content);
+        EXPECT_FALSE(PSW_Password_Store(QStringLiteral("third"), When, path));
+        EXPECT_EQ(Read_All(path), c.Content);
+        // Looking a password up writes nothing either, not even the hashed form of a clear key.
+        PSW_Password_Known(QStringLiteral("abc"), path);
+        PSW_Password_Known(QStringLiteral("first"), path);
+        EXPECT_EQ(Read_All(path), c.Content);
+    }
+    // The first entry of such a list is still found; a whole list is written as usual.
+    Write_All(path, QByteArray(whole).replace("\r\n", ""));
+    EXPECT_TRUE(PSW_Password_Known(QStringLiteral("first"), path));
+    Write_All(path, whole);
+    EXPECT_TRUE(PSW_Password_Store(QStringLiteral("third"), When, path));
+    for (const char *known : {"first", "second", "third"})
+        EXPECT_TRUE(PSW_Password_Known(QLatin1String(known), path)) << known;
+}
+
 TEST_F(PasswordList, ControllerPasswordWithControlBytesIsStoredOnlyAsItsHash)
 {
     const QString odd = QStringLiteral("a\x01\n b=\x1A");
