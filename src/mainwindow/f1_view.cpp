@@ -1055,6 +1055,33 @@ void Panel_Colour(QWidget *panel, TColor colour)
     panel->setAutoFillBackground(true);
 }
 
+// The note the view shows in place of a design it has not got for the controller.
+void Missing_Note_Show(bool show)
+{
+    QFrame *gen = Gen();
+    if (!gen)
+        return;
+    auto *note = gen->findChild<QLabel *>(QStringLiteral("Label_Gen_F1_Missing"), Qt::FindDirectChildrenOnly);
+    if (!show) {
+        if (note)
+            note->hide();
+        return;
+    }
+    if (!note) {
+        note = new QLabel(gen);
+        note->setObjectName(QStringLiteral("Label_Gen_F1_Missing"));
+        note->setAlignment(Qt::AlignCenter);
+        note->setWordWrap(true);
+        Apply_User_Font(note, UF_Face_Style);
+    }
+    note->setText(LNG_Text(QStringLiteral("F1_MSG_Design_Missing")) + QLatin1Char('\n')
+                  + QFileInfo(F1_Design_Path()).fileName());
+    note->setGeometry(gen->rect().adjusted(gen->width() / 8, gen->height() / 3, -gen->width() / 8,
+                                           -gen->height() / 3));
+    note->show();
+    note->raise();
+}
+
 } // namespace
 
 void F1_Design_Load()
@@ -1064,18 +1091,23 @@ void F1_Design_Load()
     Panel_Colour(gen, F1_Panel_Color_Default);
 
     auto loaded = std::make_unique<F1_Design_Model>();
-    if (!F1_Design_Load(F1_Design_Path(), *loaded)) {
-        // No design for this controller: the view is switched off; what it showed stays as it is.
-        Settings.F1_Design = false;
-        if (gen)
-            gen->hide();
-        return;
-    }
+    const bool found = F1_Design_Load(F1_Design_Path(), *loaded);
     if (gen) {
         gen->setVisible(Settings.F1_Design && Settings.Page_Number == 0);
         gen->raise();
     }
     F1_Design_Clear();
+    if (!found) {
+        // No design for this controller: the view says so in place of the design of another one,
+        // and the user's choice of the view stays as it was.
+        for (int n = 1; n <= F1_Widget_Count; ++n) {
+            F1_View.Design.F1_Widget_Present[n - 1] = false;
+            F1_Place_Widget(n);
+        }
+        Missing_Note_Show(true);
+        return;
+    }
+    Missing_Note_Show(false);
 
     LNG_Load();
     F1_View.F1_Unit_Texts.clear();

@@ -950,22 +950,38 @@ TEST_F(F1_View_Test, ANewDesignReplacesTheBoxesOfTheOldOne)
     EXPECT_EQ(Controls(F1_Box_Kind::Picture, 1).Panel, nullptr);
 }
 
-TEST_F(F1_View_Test, AMissingDesignSwitchesTheViewOffQuietlyAndKeepsTheBoxes)
+// A controller without a design of its own: the view says so in place of the design of the one
+// before, and the user's choice of the view is kept (and stored so at shutdown).
+TEST_F(F1_View_Test, AMissingDesignIsNamedOnTheViewAndTheViewStaysChosen)
 {
-    int messages = 0;
-    Window_Fakes().Message_Window.On_Window_Show = [&] { ++messages; };
-    Write_Design({{F1_Box_Kind::Caption, Box(1, 1, 10, 10)}});
+    Write_Design({{F1_Box_Kind::Caption, Box(1, 1, 10, 10)}}, {8});
     F1_Design_Load();
     ASSERT_FALSE(gen->isHidden());
-    QFrame *panel = Controls(F1_Box_Kind::Caption, 1).Panel;
+    QPointer<QFrame> panel = Controls(F1_Box_Kind::Caption, 1).Panel;
+    const auto note = [this] { return gen->findChild<QLabel *>(QStringLiteral("Label_Gen_F1_Missing")); };
+    EXPECT_TRUE(note() == nullptr || note()->isHidden());
 
     FW_Ident.FW_Model_Code = QStringLiteral("KD"); // no design for this one
     F1_Design_Load();
-    EXPECT_FALSE(Settings.F1_Design);
-    EXPECT_TRUE(gen->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Settings.F1_Design);
+    EXPECT_FALSE(gen->isHidden());
+    ASSERT_NE(note(), nullptr);
+    EXPECT_FALSE(note()->isHidden());
+    EXPECT_TRUE(note()->text().contains(QStringLiteral("F1_Design_KD.ini")));
+    EXPECT_TRUE(note()->text().startsWith(LNG_English(QStringLiteral("F1_MSG_Design_Missing"))));
+    EXPECT_FALSE(LNG_English(QStringLiteral("F1_MSG_Design_Missing")).isEmpty());
+    EXPECT_TRUE(gen->rect().contains(note()->geometry()));
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 0);
+    EXPECT_TRUE(F1_Widget_Panel(8)->isHidden());
+
+    // A controller with a design again: the design, no note.
+    FW_Ident.FW_Model_Code = QStringLiteral("KB");
+    F1_Design_Load();
+    EXPECT_TRUE(note()->isHidden());
     EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 1);
-    EXPECT_EQ(Controls(F1_Box_Kind::Caption, 1).Panel, panel);
-    EXPECT_EQ(messages, 0);
+    EXPECT_FALSE(F1_Widget_Panel(8)->isHidden());
 }
 
 TEST_F(F1_View_Test, AViewThatIsOffOrOnAnotherPageStaysHiddenAfterALoad)

@@ -151,18 +151,20 @@ std::vector<std::string> Codes()
 
 INSTANTIATE_TEST_SUITE_P(, StockDesign, ::testing::ValuesIn(Codes()),
                          [](const ::testing::TestParamInfo<std::string> &info) {
-                             return info.param.empty() ? std::string("BeforeIdentification") : info.param;
+                             return info.param.empty() || info.param[0] == '_'
+                                        ? std::string("BeforeIdentification") + info.param
+                                        : info.param;
                          });
 
 TEST(StockDesigns, OneFileForEveryModelAndTheUnidentifiedView)
 {
-    // The names the identification gives, the Map10 variant of KB, and the file shown before any
-    // identification (the stock controller name of the settings names no model).
-    const QStringList expected = {QStringLiteral("F1_Design_.ini"),     QStringLiteral("F1_Design_KA.ini"),
-                                  QStringLiteral("F1_Design_BVf4.ini"), QStringLiteral("F1_Design_BVf6.ini"),
-                                  QStringLiteral("F1_Design_BVf8.ini"), QStringLiteral("F1_Design_KB.ini"),
-                                  QStringLiteral("F1_Design_KB_Map10.ini"), QStringLiteral("F1_Design_KC.ini"),
-                                  QStringLiteral("F1_Design_KD.ini")};
+    // The names the identification gives, each also with a Map10 sensor, and the file shown before
+    // any identification (the stock controller name of the settings names no model).
+    QStringList expected;
+    for (const char *model : {"", "KA", "BVf4", "BVf6", "BVf8", "KB", "KC", "KD"})
+        for (const char *map : {"", "Map10"})
+            expected << QFileInfo(F1_Design_Path(QStringLiteral("/p"), QLatin1String(model), QLatin1String(map))).fileName();
+    ASSERT_EQ(expected.size(), 16);
     const QStringList shipped = QDir(Source_Design_Dir).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     QStringList sorted = expected;
     sorted.sort();
@@ -190,9 +192,16 @@ TEST(StockDesigns, ModelsDifferInEngineControllerAndDisplay)
         {"BVf6", "Rail_6cyl.jpg", "Controller_Big.jpg", true},
         {"BVf8", "Rail_8cyl.jpg", "Controller_Big.jpg", true},
         {"KB", "Rail_4cyl.jpg", "Controller_Small.jpg", false},
-        {"KB_Map10", "Rail_4cyl.jpg", "Controller_Small.jpg", false},
         {"KC", "Rail_4cyl.jpg", "Controller_Small.jpg", false},
         {"KD", "Rail_4cyl.jpg", "Controller_Small.jpg", false},
+        {"_Map10", "Rail_4cyl.jpg", "Controller_Big.jpg", true},
+        {"KA_Map10", "Rail_4cyl.jpg", "Controller_Small.jpg", false},
+        {"BVf4_Map10", "Rail_4cyl.jpg", "Controller_Big.jpg", true},
+        {"BVf6_Map10", "Rail_6cyl.jpg", "Controller_Big.jpg", true},
+        {"BVf8_Map10", "Rail_8cyl.jpg", "Controller_Big.jpg", true},
+        {"KB_Map10", "Rail_4cyl.jpg", "Controller_Small.jpg", false},
+        {"KC_Map10", "Rail_4cyl.jpg", "Controller_Small.jpg", false},
+        {"KD_Map10", "Rail_4cyl.jpg", "Controller_Small.jpg", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Code);

@@ -31,7 +31,7 @@ constexpr int Jpeg_Quality = 92;
 // Writes the stock design files (F1_Design_.ini, F1_Design_KA.ini, ...) into folder.
 bool Write_Designs(const QString &folder, QString *error = nullptr);
 // The model short codes of the stock designs ("" for the design shown before identification,
-// "KB_Map10" for the KB design with a Map10 sensor).
+// "KB_Map10" for the KB design with a Map10 sensor, and so on for every model).
 const std::vector<QString> &Design_Codes();
 
 } // namespace design_art

@@ -213,17 +213,26 @@ void Build(const Model &m, F1_Design_Model &d)
 
 const std::vector<Model> &Models()
 {
-    static const std::vector<Model> models = {
-        {QString(), 4, true, false},
-        {QStringLiteral("KA"), 4, false, false},
-        {QStringLiteral("BVf4"), 4, true, false},
-        {QStringLiteral("BVf6"), 6, true, false},
-        {QStringLiteral("BVf8"), 8, true, false},
-        {QStringLiteral("KB"), 4, false, false},
-        {QStringLiteral("KB_Map10"), 4, false, true},
-        {QStringLiteral("KC"), 4, false, false},
-        {QStringLiteral("KD"), 4, false, false},
-    };
+    // Every model also with a Map10 sensor (its design names the sensor's type among the values
+    // instead of a row of the configuration column).
+    static const std::vector<Model> models = [] {
+        const Model plain[] = {
+            {QString(), 4, true, false},
+            {QStringLiteral("KA"), 4, false, false},
+            {QStringLiteral("BVf4"), 4, true, false},
+            {QStringLiteral("BVf6"), 6, true, false},
+            {QStringLiteral("BVf8"), 8, true, false},
+            {QStringLiteral("KB"), 4, false, false},
+            {QStringLiteral("KC"), 4, false, false},
+            {QStringLiteral("KD"), 4, false, false},
+        };
+        std::vector<Model> all;
+        for (const Model &m : plain) {
+            all.push_back(m);
+            all.push_back({m.Code + QStringLiteral("_Map10"), m.Cylinders, m.Big, true});
+        }
+        return all;
+    }();
     return models;
 }
 
