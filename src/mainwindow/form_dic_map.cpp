@@ -20,7 +20,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -367,14 +369,32 @@ void TForm_DIC_MAP::FormShow()
     }
     const QRect area = Screen_Work_Area(Form_Orvix ? static_cast<const QWidget *>(Form_Orvix) : this);
     int top = saved.Top.value_or(place.y()), left = saved.Left.value_or(place.x());
-    // A saved size is kept between a tenth of the design size and the work area.
-    int width = std::clamp(saved.Width.value_or(DIC_Map_Design_Width), DIC_Map_Design_Width / 10,
-                           std::max(DIC_Map_Design_Width / 10, area.width()));
-    int height = std::clamp(saved.Height.value_or(DIC_Map_Design_Height), DIC_Map_Design_Height / 10,
-                            std::max(DIC_Map_Design_Height / 10, area.height()));
-    // The window's top left corner stays on the work area.
-    left = std::clamp(left, area.left(), std::max(area.left(), area.right() - 40));
-    top = std::clamp(top, area.top(), std::max(area.top(), area.bottom() - 40));
+    // A saved size is taken when it lies between a tenth of the design size and the work area;
+    // anything else (a damaged or hand-made file) gives the design size.
+    int width = saved.Width.value_or(DIC_Map_Design_Width);
+    int height = saved.Height.value_or(DIC_Map_Design_Height);
+    if (width < DIC_Map_Design_Width / 10 || width > std::max(DIC_Map_Design_Width, area.width())
+        || height < DIC_Map_Design_Height / 10 || height > std::max(DIC_Map_Design_Height, area.height())) {
+        width = DIC_Map_Design_Width;
+        height = DIC_Map_Design_Height;
+    }
+    // A place on no screen (a screen since removed, a damaged file) gives the place beside the
+    // indicator column.
+    const QRect wanted(left, top, width, height);
+    bool on_a_screen = false;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(wanted);
+        on_a_screen = on_a_screen || (seen.width() >= std::min(width, 40) && seen.height() >= std::min(height, 40));
+    }
+    if (!on_a_screen) {
+        left = place.x();
+        top = place.y();
+    }
+    // The window lies whole on the work area where it fits.
+    if (!on_a_screen || !area.intersects(wanted)) {
+        left = std::clamp(left, area.left(), std::max(area.left(), area.left() + area.width() - width));
+        top = std::clamp(top, area.top(), std::max(area.top(), area.top() + area.height() - height));
+    }
     move(left, top);
     DIC_Map_State.Resize_Suppressed = true;
     resize(this->width(), height);

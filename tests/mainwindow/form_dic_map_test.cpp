@@ -602,20 +602,46 @@ TEST_F(Dashboard_Test, EnlargedBeyondTheWorkAreaIsScaledToFit)
     EXPECT_EQ(dashboard->size(), dashboard->Panel_DIC_MAP->size());
 }
 
-TEST_F(Dashboard_Test, BadSavedPlaceOpensOnTheScreen)
+// A saved size no window of it can have, or a place on no screen, gives the design size and the
+// place beside the indicator column, on the work area; what was saved is not kept.
+TEST_F(Dashboard_Test, BadSavedPlaceOpensAtTheDesignSizeOnTheScreen)
 {
-    Settings.Dashboard_On = true;
-    ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("Form_DIC_MAP_Top"), QStringLiteral("-90000")));
-    ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("Form_DIC_MAP_Left"), QStringLiteral("90000")));
-    ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("Form_DIC_MAP_Width"), QStringLiteral("0")));
-    ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("Form_DIC_MAP_Height"), QStringLiteral("wide")));
-    Click_Button(true);
-    Resize_Tick();
-    const QRect area = Screen_Work_Area(dashboard.get());
-    EXPECT_TRUE(area.contains(dashboard->pos()));
-    // A width of 0 is taken as a tenth of the design width (52): the 9 % step of the design size.
-    EXPECT_EQ(dashboard->size(), QSize(525 * 9 / 100, 425 * 9 / 100));
-    EXPECT_EQ(dashboard->size(), dashboard->Panel_DIC_MAP->size());
+    struct Case
+    {
+        const char *Name, *Top, *Left, *Width, *Height;
+        bool Place_Kept;
+    };
+    const Case cases[] = {
+        {"100000 x 0", "120", "150", "100000", "0", true},
+        {"0 x not a number", "120", "150", "0", "wide", true},
+        {"far too high", "120", "150", "525", "90000", true},
+        {"off every screen", "-90000", "90000", "630", "510", false},
+        {"below every screen", "90000", "150", "525", "425", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Settings.Dashboard_On = true;
+        ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("Form_DIC_MAP_Top"), QLatin1String(c.Top)));
+        ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("Form_DIC_MAP_Left"), QLatin1String(c.Left)));
+        ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("Form_DIC_MAP_Width"), QLatin1String(c.Width)));
+        ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("Form_DIC_MAP_Height"), QLatin1String(c.Height)));
+        Click_Button(true);
+        Resize_Tick();
+        const QRect area = Screen_Work_Area(dashboard.get());
+        EXPECT_TRUE(area.contains(QRect(dashboard->pos(), dashboard->size()))) << dashboard->x() << "," << dashboard->y();
+        if (c.Place_Kept) {
+            EXPECT_EQ(dashboard->pos(), QPoint(150, 120));
+        }
+        const bool size_bad = QByteArray(c.Width) != "630";
+        if (size_bad) {
+            EXPECT_EQ(dashboard->size(), QSize(525, 425));
+        }
+        EXPECT_EQ(dashboard->size(), dashboard->Panel_DIC_MAP->size());
+        Click_Button(false);
+        if (dashboard->Timer_DIC_Resize->isActive())
+            Resize_Tick();
+        ASSERT_FALSE(dashboard->isVisible());
+    }
 }
 
 TEST_F(Dashboard_Test, XvfbPicture)
