@@ -145,14 +145,16 @@ int Logo_Blend_Step(int blend, bool &done)
 
 QString Logo_File()
 {
-    const QString name = Private_Label_Build() ? Program_Name : Stock_Program_Name;
-    return Program_File_Path(Program_Dir, name + QStringLiteral("_logo.jpg"), true);
+    if (!Private_Label_Build())
+        return Stock_Logo_Resource;
+    return Program_File_Path(Program_Dir, Program_Name + QStringLiteral("_logo.jpg"), true);
 }
 
 QString NY_File()
 {
-    const QString name = Private_Label_Build() ? Program_Name : Stock_Program_Name;
-    return Program_File_Path(Program_Dir, name + QStringLiteral("_NY.jpg"), true);
+    if (!Private_Label_Build())
+        return Stock_NY_Resource;
+    return Program_File_Path(Program_Dir, Program_Name + QStringLiteral("_NY.jpg"), true);
 }
 
 QImage Splash_Picture_Load(const QString &path)

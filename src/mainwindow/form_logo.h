@@ -51,10 +51,15 @@ QPoint Centred_On(const QRect &area, QSize size);
 // else it becomes 255 and the fade is done.
 int Logo_Blend_Step(int blend, bool &done);
 
-// The picture files (empty path when the program's name cannot name a file).
+// The stock pictures, built into the program.
+inline const QString Stock_Logo_Resource = QStringLiteral(":/orvix/splash/logo.jpg");
+inline const QString Stock_NY_Resource = QStringLiteral(":/orvix/splash/NY.jpg");
+// The picture files: the built-in ones of the stock program; a private label's own
+// <Program_Name>_logo.jpg and _NY.jpg of the program folder (empty path when its name cannot
+// name a file there).
 QString Logo_File();
 QString NY_File();
-// Loads a picture of the program folder; a null image when the file is missing, unreadable or
+// Loads a picture (a file or a built-in one); a null image when it is missing, unreadable or
 // unreasonably large.
 QImage Splash_Picture_Load(const QString &path);
 // True when the window system shows window opacity (a compositing manager runs).

@@ -67,7 +67,9 @@ protected:
         Settings.Position_Height = 598;
         Sound = Sound_State_Record{};
         Program_Dir = dir.path();
-        Program_Name = Stock_Program_Name;
+        // The window tests run as a private label, which reads its pictures from the program folder;
+        // the stock pictures are built in (Splash_Art tests).
+        Program_Name = QStringLiteral("SPLASH LABEL");
         Main_Shown = false;
         Splash = Splash_State_Class{};
         Window_Fakes_Reset();
@@ -97,8 +99,8 @@ protected:
         Main_Shown = saved_main_shown;
     }
 
-    QString Stock_Logo() const { return dir.filePath(Stock_Program_Name + QStringLiteral("_logo.jpg")); }
-    QString Stock_NY() const { return dir.filePath(Stock_Program_Name + QStringLiteral("_NY.jpg")); }
+    QString Label_Logo() const { return dir.filePath(Program_Name + QStringLiteral("_logo.jpg")); }
+    QString Label_NY() const { return dir.filePath(Program_Name + QStringLiteral("_NY.jpg")); }
 
     QTemporaryDir dir;
     Silent_Player player;
@@ -162,7 +164,7 @@ TEST_F(Splash_Test, ArmingStartsTheGreetingOnlyInItsPeriodOnceAndWhileAllowed)
 
 TEST_F(Splash_Test, GreetingShowsItsPictureWithTheSoundOnceAndClosesAtTheNextTick)
 {
-    Write_Picture(Stock_NY(), QSize(800, 300));
+    Write_Picture(Label_NY(), QSize(800, 300));
     Settings.Sound_ON = true;
     Sound.Sound_Enabled[Sound_New_Year_Event] = true;
     main->setGeometry(100, 80, 816, 560);
@@ -257,7 +259,7 @@ TEST(Splash_Fit, PictureFitsOverTheMainWindow)
 
 TEST_F(Splash_Test, SplashOfAThousandByFiveHundredFitsAnEightSixteenWideWindow)
 {
-    Write_Picture(Stock_Logo(), QSize(1000, 500));
+    Write_Picture(Label_Logo(), QSize(1000, 500));
     Logo_Load();
     ASSERT_TRUE(logo->isVisible());
     EXPECT_EQ(logo->size(), QSize(816, 408));
@@ -287,7 +289,7 @@ TEST_F(Splash_Test, SplashOfAThousandByFiveHundredFitsAnEightSixteenWideWindow)
 
 TEST_F(Splash_Test, FadeRisesTwoStepsPerTickHoldsOneSecondThenHandsOverToThePortSearch)
 {
-    Write_Picture(Stock_Logo(), QSize(500, 250));
+    Write_Picture(Label_Logo(), QSize(500, 250));
     Logo_Load();
     ASSERT_TRUE(logo->isVisible());
     EXPECT_TRUE(Splash.Splash_Showing);
@@ -341,7 +343,7 @@ TEST_F(Splash_Test, WithoutFadingTheSplashShowsAtFullStrengthAndClosesAfterOneSe
     for (const bool logo_on : {false, true}) {
         Splash = Splash_State_Class{};
         Settings.Logo_ON = logo_on;
-        Write_Picture(Stock_Logo(), QSize(500, 250));
+        Write_Picture(Label_Logo(), QSize(500, 250));
         Logo_Load();
         ASSERT_TRUE(logo->isVisible());
         EXPECT_EQ(logo->Logo_Blend, 255);
@@ -356,7 +358,7 @@ TEST_F(Splash_Test, WithoutFadingTheSplashShowsAtFullStrengthAndClosesAfterOneSe
 
 TEST_F(Splash_Test, ClosingArmsTheGreetingWithoutTheWelcomeSound)
 {
-    Write_Picture(Stock_Logo(), QSize(500, 250));
+    Write_Picture(Label_Logo(), QSize(500, 250));
     Settings.NY_On = true;
     const struct
     {
@@ -375,7 +377,7 @@ TEST_F(Splash_Test, ClosingArmsTheGreetingWithoutTheWelcomeSound)
 
 TEST_F(Splash_Test, ClosingDuringShutdownDoesNotStartThePortSearch)
 {
-    Write_Picture(Stock_Logo(), QSize(500, 250));
+    Write_Picture(Label_Logo(), QSize(500, 250));
     Logo_Load();
     Main_Shown = false; // the shutdown has begun
     MSG_Show(MSG_Kind_Closing, QString(), clRed);
@@ -388,8 +390,8 @@ TEST_F(Splash_Test, ClosingDuringShutdownDoesNotStartThePortSearch)
 
 TEST_F(Splash_Test, WithoutThePictureNoSplashAndTheFirstShowingStartsThePortSearch)
 {
-    // The stock picture is there, but a private label needs its own.
-    Write_Picture(Stock_Logo(), QSize(500, 250));
+    // Another label's picture is there, but each label needs its own.
+    Write_Picture(Label_Logo(), QSize(500, 250));
     Program_Name = QStringLiteral("GASTEC PRO");
     Logo_Load();
     EXPECT_FALSE(logo->isVisible());
@@ -402,13 +404,13 @@ TEST_F(Splash_Test, WithoutThePictureNoSplashAndTheFirstShowingStartsThePortSear
 
 TEST_F(Splash_Test, UnreadablePictureIsNoPicture)
 {
-    QFile file(Stock_Logo());
+    QFile file(Label_Logo());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture at all");
     file.close();
     Logo_Load();
     EXPECT_FALSE(logo->isVisible());
-    EXPECT_TRUE(Splash_Picture_Load(Stock_Logo()).isNull());
+    EXPECT_TRUE(Splash_Picture_Load(Label_Logo()).isNull());
     EXPECT_TRUE(Splash_Picture_Load(QString()).isNull());
     EXPECT_TRUE(Splash_Picture_Load(dir.filePath(QStringLiteral("missing.jpg"))).isNull());
 }
@@ -481,6 +483,28 @@ TEST(Splash_Art, ToolWritesTheStockPictures)
     EXPECT_NE(tool.exitCode(), 0);
 }
 
+// The stock program shows the pictures built into it; files of those names in the program folder
+// are not read (only a private label brings pictures of its own).
+TEST_F(Splash_Test, StockProgramShowsItsBuiltInPicturesAndReadsNoFileForThem)
+{
+    Program_Name = Stock_Program_Name;
+    EXPECT_EQ(Logo_File(), Stock_Logo_Resource);
+    EXPECT_EQ(NY_File(), Stock_NY_Resource);
+    Write_Picture(dir.filePath(Stock_Program_Name + QStringLiteral("_logo.jpg")), QSize(300, 100), QColor(200, 30, 30));
+    Write_Picture(dir.filePath(Stock_Program_Name + QStringLiteral("_NY.jpg")), QSize(300, 100));
+    const QImage logo_picture = Splash_Picture_Load(Logo_File());
+    const QImage ny_picture = Splash_Picture_Load(NY_File());
+    EXPECT_EQ(logo_picture.size(), QSize(500, 250));
+    EXPECT_EQ(ny_picture.size(), QSize(800, 300));
+    Logo_Load();
+    ASSERT_TRUE(logo->isVisible());
+    EXPECT_EQ(logo->Picture.size(), QSize(500, 250));
+    logo->close();
+    ny->Timer_NYTimer();
+    ASSERT_TRUE(ny->isVisible());
+    EXPECT_EQ(ny->Picture.size(), QSize(800, 300));
+}
+
 // ---- On an X server ------------------------------------------------------------------------------
 
 // The greeting with the stock picture over the main window (ORVIX_XVFB_SHOT_DIR/greeting.png).
@@ -490,8 +514,7 @@ TEST_F(Splash_Test, XvfbGreetingPicture)
     if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "only on an X server";
     QDir().mkpath(out);
-    Program_Dir = QStringLiteral(ORVIX_PROGRAM_DIR);
-    ASSERT_TRUE(QFileInfo(Stock_NY().replace(dir.path(), Program_Dir)).isFile()) << "build the program first";
+    Program_Name = Stock_Program_Name; // the built-in picture
     main->setGeometry(40, 40, 900, 620);
     main->show();
     ny->Timer_NYTimer();
