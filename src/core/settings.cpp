@@ -535,7 +535,18 @@ bool Settings_Known_Key_Held()
         if (PRM_Get_Text(Settings_Row_Key(row, defaults, array ? 1 : 0)))
             return true;
     }
-    return PRM_Get_Text(QStringLiteral("Language")).has_value();
+    // Keys this unit reads itself, and the families of keys the other parts keep in the file.
+    static const char *const own[] = {"Language", "Secret_Key", "CFG_File_EB", "GEN_Expert", "PSW_Salt", "Dashboard_On"};
+    for (const char *key : own)
+        if (PRM_Get_Text(QLatin1String(key)))
+            return true;
+    static const char *const families[] = {"Color_", "Sound_", "OBD_", "OSC_", "ERR_", "ICO_",
+                                           "ACB_",   "ADJ_",   "CLB_", "DIC_", "Form_", "PRN_"};
+    for (const QString &key : PRM_Keys)
+        for (const char *family : families)
+            if (key.startsWith(QLatin1String(family), Qt::CaseInsensitive) && key.size() > int(qstrlen(family)))
+                return true;
+    return false;
 }
 
 bool Private_Label_Build()

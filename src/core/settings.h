@@ -341,8 +341,9 @@ bool Settings_Row_In_Range(const Settings_Key_Row &row, std::int32_t value);
 void Settings_Row_Read(const Settings_Key_Row &row, Settings_Class &s);
 void Settings_Row_Write(const Settings_Key_Row &row, const Settings_Class &s);
 
-// True when the held file holds at least one key of the settings table (or the language key):
-// one that is not can be no settings file of this program.
+// True when the held file holds at least one key of the settings table, another key this unit
+// reads, or a key of the families the other parts keep there (colours, sounds, oscilloscope, ...):
+// a file without any can be no settings file of this program.
 bool Settings_Known_Key_Held();
 
 // Result of the last load of the settings file by Settings_Read or Settings_File_Open.
