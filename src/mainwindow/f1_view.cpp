@@ -168,11 +168,14 @@ int Size_Pixels(qint32 value)
 }
 
 // A picture's bitmap: the picture's size, but never larger than the view (the picture stretches it).
+// Without a picture: the largest bitmap there is, the view's size.
 QSize Bitmap_Size(const QWidget *picture)
 {
     QSize limit(2048, 2048);
     if (const QFrame *gen = Gen())
         limit = gen->size().expandedTo(QSize(1, 1));
+    if (!picture)
+        return limit;
     return QSize(std::clamp(picture->width(), 1, limit.width()), std::clamp(picture->height(), 1, limit.height()));
 }
 
@@ -389,7 +392,17 @@ void F1_Place_Panel(QWidget *panel, int top, int left, int height, int width)
         return;
     const bool on_view = panel->parentWidget() && panel->parentWidget() == Gen();
     const float x = on_view ? F1_Scale_Factors.X : 1.0f, y = on_view ? F1_Scale_Factors.Y : 1.0f;
-    panel->setGeometry(Pixels(left, x), Pixels(top, y), Size_Pixels(Pixels(width, x)), Size_Pixels(Pixels(height, y)));
+    int shown_width = Size_Pixels(Pixels(width, x)), shown_height = Size_Pixels(Pixels(height, y));
+    if (on_view) {
+        // Nothing on the view is larger than the view: a picture is stretched over its box, and
+        // a box of a damaged design could otherwise ask for pictures of gigabytes.
+        const QSize view = panel->parentWidget()->size();
+        if (view.width() > 0)
+            shown_width = std::min(shown_width, view.width());
+        if (view.height() > 0)
+            shown_height = std::min(shown_height, view.height());
+    }
+    panel->setGeometry(Pixels(left, x), Pixels(top, y), shown_width, shown_height);
     if (on_view)
         Mark_Placed(panel);
 }
@@ -502,6 +515,11 @@ bool F1_Load_Picture(QLabel *picture)
     if (const auto file = F1_Picture_File(Config_F1_Dir, F1_Hint(picture)); file && QFileInfo(*file).isFile()) {
         QImageReader reader(*file);
         reader.setAutoTransform(true);
+        // A picture is stretched over its box and never shown larger than the view: a larger one
+        // is read at the view's size.
+        const QSize own = reader.size(), limit = Bitmap_Size(nullptr);
+        if (own.isValid() && (own.width() > limit.width() || own.height() > limit.height()))
+            reader.setScaledSize(own.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
         const QImage image = reader.read();
         if (!image.isNull()) {
             picture->setPixmap(QPixmap::fromImage(image));

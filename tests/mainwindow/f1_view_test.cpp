@@ -1068,6 +1068,92 @@ TEST_F(F1_View_Test, NonsenseInTheFileNeitherCrashesNorDrawsOutsideTheView)
     EXPECT_TRUE(F1_Design_Save(&error)) << error.toStdString();
 }
 
+// A design that asks for thousands of boxes of a thousand million units, each with a large picture:
+// the tables hold 100 boxes, and no box, picture or bitmap on the view is larger than the view.
+TEST_F(F1_View_Test, AHostileDesignMakesNothingLargerThanTheView)
+{
+    QImage large(3000, 2000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    ASSERT_TRUE(large.save(Config_F1_Dir + QStringLiteral("large.jpg"), "JPG"));
+    std::vector<std::pair<QString, QString>> keys;
+    for (const char *prefix : {"Caption_", "Data_", "Image_", "Draw_"}) {
+        const QString p = QLatin1String(prefix);
+        keys.push_back({p + QStringLiteral("Box_Number"), QStringLiteral("5000")});
+        for (int i = 1; i <= 3; ++i) {
+            const QString n = p + QString::number(i);
+            keys.push_back({n + QStringLiteral("_Width"), QStringLiteral("1000000000")});
+            keys.push_back({n + QStringLiteral("_Height"), QStringLiteral("1000000000")});
+            keys.push_back({n + QStringLiteral("_Image"), QStringLiteral("large.jpg")});
+            keys.push_back({n + QStringLiteral("_Data_GEN"), QStringLiteral("2")});
+        }
+    }
+    Write_Raw(keys);
+    F1_Design_Load();
+    const QSize view = gen->size();
+    ASSERT_GT(view.width(), 0);
+    for (const F1_Box_Kind kind : F1_Box_Kinds) {
+        EXPECT_EQ(F1_View.Design.Table(kind).Count, 100);
+        for (int i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(F1_Box_Prefix(kind).toStdString() + std::to_string(i));
+            const F1_Box_Controls &box = Controls(kind, i);
+            ASSERT_NE(box.Panel, nullptr);
+            EXPECT_LE(box.Panel->width(), view.width());
+            EXPECT_LE(box.Panel->height(), view.height());
+            ASSERT_NE(box.Image, nullptr);
+            // The picture itself is 2 units larger than its box on each side, no more.
+            EXPECT_LE(box.Image->width(), view.width() + 8);
+            EXPECT_LE(box.Image->height(), view.height() + 8);
+            const QSize bitmap = box.Image->pixmap().size();
+            EXPECT_LE(bitmap.width(), view.width());
+            EXPECT_LE(bitmap.height(), view.height());
+        }
+    }
+    // The picture of a box that fits is read at its own size.
+    F1_Design_Page_Class small = Box(10, 10, 50, 50);
+    small.Image = QStringLiteral("large.jpg");
+    Write_Design({{F1_Box_Kind::Picture, small}});
+    F1_Design_Load();
+    const QSize read = Controls(F1_Box_Kind::Picture, 1).Image->pixmap().size();
+    EXPECT_LE(read.width(), view.width());
+    EXPECT_NEAR(read.width() * 2000 / 3000, read.height(), 1);
+}
+
+// Every controller model, also with a Map10 sensor, finds its design in the program folder; with
+// ORVIX_XVFB_SHOT_DIR set, a picture of each (map10_<model>.png).
+TEST_F(F1_View_Test, EveryModelWithAMap10SensorHasAStockDesign)
+{
+    Program_Dir = QStringLiteral(ORVIX_PROGRAM_DIR);
+    Config_F1_Dir = Program_Dir + QStringLiteral("/Config_F1/");
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (!out.isEmpty()) {
+        QDir().mkpath(out);
+        Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1000); };
+        form->show();
+    }
+    Fakes().Config_Editor.State.F1_Map_Suffix = QStringLiteral("Map10");
+    for (const char *model : {"KA", "KB", "KC", "KD", "BVf4", "BVf6", "BVf8"}) {
+        SCOPED_TRACE(model);
+        FW_Ident.FW_Model_Code = QLatin1String(model);
+        ASSERT_TRUE(QFileInfo::exists(F1_Design_Path())) << F1_Design_Path().toStdString();
+        F1_Design_Load();
+        EXPECT_TRUE(Settings.F1_Design);
+        const auto *note = gen->findChild<QLabel *>(QStringLiteral("Label_Gen_F1_Missing"));
+        EXPECT_TRUE(note == nullptr || note->isHidden());
+        EXPECT_GE(F1_View.Design.Data_Boxes.Count, 25);
+        bool map_type = false;
+        for (int i = 0; i < F1_View.Design.Data_Boxes.Count; ++i)
+            map_type = map_type || F1_View.Design.Data_Boxes.Records[i].Data_GEN == 25;
+        EXPECT_TRUE(map_type) << "the Map10 sensor's type is named on the view";
+        if (!out.isEmpty()) {
+            F1_Refresh_Data();
+            QCoreApplication::processEvents();
+            const QImage picture = form->grab().toImage();
+            EXPECT_TRUE(picture.save(out + QStringLiteral("/map10_%1.png").arg(QLatin1String(model))));
+        }
+    }
+    Fakes().Config_Editor.State.F1_Map_Suffix.clear();
+}
+
 // ---- A picture of the view --------------------------------------------------------------------------
 
 // The main window with a small design on an X server (ORVIX_XVFB_SHOT_DIR/f1_view.png).
