@@ -972,6 +972,11 @@ TEST_F(F1_View_Test, AMissingDesignIsNamedOnTheViewAndTheViewStaysChosen)
     EXPECT_TRUE(note()->text().startsWith(LNG_English(QStringLiteral("F1_MSG_Design_Missing"))));
     EXPECT_FALSE(LNG_English(QStringLiteral("F1_MSG_Design_Missing")).isEmpty());
     EXPECT_TRUE(gen->rect().contains(note()->geometry()));
+    EXPECT_LE(note()->heightForWidth(note()->width()), note()->height()) << "the whole note shows";
+    if (const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR"); !out.isEmpty()) {
+        QDir().mkpath(out);
+        EXPECT_TRUE(gen->grab().save(out + QStringLiteral("/design_missing.png")));
+    }
     EXPECT_TRUE(panel.isNull());
     EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 0);
     EXPECT_TRUE(F1_Widget_Panel(8)->isHidden());
