@@ -79,7 +79,10 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
         ::close(fd);
         return File_Read_Result::Failed;
     }
-    QByteArray data = file.read(max_bytes + 1);
+    // As much as the file holds (and one byte more, to see it grow); a buffer of the limit's size
+    // for every small file would cost more than the reading.
+    QByteArray data = file.read(std::min<qint64>(max_bytes, st.st_size) + 1);
+    if (data.size() > st.st_size && data.size() <= max_bytes) data += file.read(max_bytes + 1 - data.size());
     if (file.error() != QFileDevice::NoError) return File_Read_Result::Failed;
     if (data.size() > max_bytes) return File_Read_Result::Too_Large;
     bytes = data;

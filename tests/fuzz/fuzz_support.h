@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fuzz {
@@ -75,6 +78,26 @@ inline QByteArray Hex(const QString &latin1_text, int limit = 200) { return Hex(
     std::fprintf(stderr, "\n==== FINDING in %s: %s\n", routine, what.constData());
     std::fflush(stderr);
     std::abort();
+}
+
+// The file at path holds exactly bytes afterwards (plain write, no temporary file: cheap per run).
+inline void Write_File(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || (!bytes.isEmpty() && ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())) {
+        std::perror(qPrintable(path));
+        std::abort();
+    }
+    ::close(fd);
+}
+
+// The file's bytes; a null array when it cannot be read.
+inline QByteArray Read_File(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
 }
 
 // Reads bytes from the front of the fuzz input.
