@@ -75,7 +75,8 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
         return File_Read_Result::Too_Large;
     }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // Unbuffered: the file is read whole into one array, a read-ahead buffer would only be copied.
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return File_Read_Result::Failed;
     }

@@ -30,13 +30,15 @@ const char *Name(Car_File_Result r)
     return "?";
 }
 
-// A fresh start: nothing read, no controller identified.
+// A fresh start: nothing read, no controller identified, the configuration of the program's start.
 void Reset()
 {
     PRM_Free();
     Fakes_Reset();
-    Config_Object = Config_Class{};
     FW_Ident = FW_Ident_Class{};
+    Config_Object = Config_Class{};
+    CFG_Defaults();
+    CFG_Type_Defaults();
 }
 
 // Reads path from a fresh start and writes what was read as the new file out.

@@ -5,11 +5,6 @@
 
 #include "core/prm_file.h"
 
-#include <QFile>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 // Everything of the store that one run can change.
@@ -17,24 +12,6 @@ void Store_Reset()
 {
     PRM_Free();
     PRM_Error.clear();
-}
-
-void Write_Bytes(const QString &path, const uint8_t *data, size_t size)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || (size && ::write(fd, data, size) != ssize_t(size))) {
-        std::perror("writing the parameter file");
-        std::abort();
-    }
-    ::close(fd);
-}
-
-QByteArray Read_Bytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
 }
 
 QByteArray Entry(const QStringList &keys, const QStringList &values, int i)
@@ -48,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const QString path = fuzz::Env().dir + QStringLiteral("/fuzz.prm");
     Store_Reset();
-    Write_Bytes(path, data, size);
+    fuzz::Write_File(path, QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     if (!PRM_Load(path))
         fuzz::Finding("PRM_Load", "a readable file was not loaded");
@@ -74,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (PRM_Held)
         fuzz::Finding("PRM_Save", "the store is still held after a save");
 
-    const QByteArray saved = Read_Bytes(path);
+    const QByteArray saved = fuzz::Read_File(path);
     if (!PRM_Load(path))
         fuzz::Finding("PRM_Load", "the saved file does not load");
     const int n = int(std::max(keys.size(), PRM_Keys.size()));
@@ -88,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!PRM_Save(path))
         fuzz::Finding("PRM_Save", "a saved file was not saved again: " + PRM_Error.toLatin1());
-    else if (Read_Bytes(path) != saved)
-        fuzz::Finding("PRM_Save", "a second save wrote other bytes: [" + fuzz::Hex(Read_Bytes(path)) + "]");
+    else if (fuzz::Read_File(path) != saved)
+        fuzz::Finding("PRM_Save", "a second save wrote other bytes: [" + fuzz::Hex(fuzz::Read_File(path)) + "]");
     Store_Reset();
     return 0;
 }

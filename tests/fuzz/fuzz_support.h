@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the fuzz targets: one QCoreApplication for the whole process, Qt messages
-// silenced (set ORVIX_FUZZ_VERBOSE=1 to see them), a private temporary folder under TMPDIR, and a
+// silenced (set ORVIX_FUZZ_VERBOSE=1 to see them), a private temporary folder under TMPDIR (kept with
+// ORVIX_FUZZ_KEEP=1), and a
 // way to stop with a readable reason when a property does not hold.
 
 #include <QByteArray>
@@ -50,9 +51,14 @@ struct Environment
             std::abort();
         }
         dir = QString::fromLocal8Bit(pattern);
-        static QString to_remove;
-        to_remove = dir;
-        std::atexit([] { QDir(to_remove).removeRecursively(); });
+        // ORVIX_FUZZ_KEEP=1 keeps the folder (the files of the last run) for a look afterwards.
+        if (!qEnvironmentVariableIsSet("ORVIX_FUZZ_KEEP")) {
+            static QString to_remove;
+            to_remove = dir;
+            std::atexit([] { QDir(to_remove).removeRecursively(); });
+        } else {
+            std::fprintf(stderr, "orvix-fuzz: files kept in %s\n", qPrintable(dir));
+        }
     }
 };
 
@@ -95,9 +101,9 @@ inline void Write_File(const QString &path, const QByteArray &bytes)
 inline QByteArray Read_File(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QByteArray();
-    return f.readAll();
+    return f.read(f.size() + 1);
 }
 
 // Reads bytes from the front of the fuzz input.
