@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -387,7 +388,16 @@ bool F1_Design_Save(const QString &path, F1_Design_Model &design, QString *error
         } else {
             while (PRM_Delete(prefix + QStringLiteral("Box_Number"))) {}
         }
-        for (int i = count + 1; i <= F1_Box_Max; ++i) F1_Delete_Box_Keys(prefix, i);
+        // The keys of the boxes above the count go in one pass over the file (a thousand keys
+        // looked up one by one against a thousand lines cost a noticeable pause).
+        QSet<QString> above;
+        for (int i = count + 1; i <= F1_Box_Max; ++i)
+            for (const char *p : Box_Properties) above.insert(Key(prefix, i, p).toUpper());
+        for (qsizetype k = PRM_Keys.size() - 1; k >= 0; --k)
+            if (above.contains(PRM_Keys.at(k).toUpper())) {
+                PRM_Keys.removeAt(k);
+                if (k < PRM_Values.size()) PRM_Values.removeAt(k);
+            }
     }
 
     if (!PRM_Save(path)) {

@@ -156,8 +156,12 @@ bool Load_File(const QString &path, int cut)
 
 int Find_Key(const QString &key)
 {
-    for (int i = 0; i < PRM_Keys.size(); ++i)
-        if (PRM_Keys[i].compare(key, Qt::CaseInsensitive) == 0) return i;
+    // Letter case aside the texts must be equal, so of equal length: most keys are passed over by
+    // their length (a design reads each of its thousand keys from a thousand).
+    const qsizetype length = key.size();
+    const QStringList &keys = PRM_Keys;
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys[i].size() == length && keys[i].compare(key, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

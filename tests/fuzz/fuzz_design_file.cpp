@@ -29,6 +29,17 @@ QByteArray Box_Text(const F1_Box_Record &r)
            + QByteArray::number(r.BringToFront);
 }
 
+// A key with nothing after it reads as one blank, which the writer's form ("KEY  {}") reads back
+// as empty, as in the files of the Windows builds: the two count as the same text.
+F1_Box_Record Plain(F1_Box_Record r)
+{
+    if (r.Caption_Hint == QLatin1String(" "))
+        r.Caption_Hint.clear();
+    if (r.Image_Hint == QLatin1String(" "))
+        r.Image_Hint.clear();
+    return r;
+}
+
 // The first difference between two loaded designs; empty when they are equal.
 QByteArray Difference(const F1_Design_Model &a, const F1_Design_Model &b)
 {
@@ -48,7 +59,7 @@ QByteArray Difference(const F1_Design_Model &a, const F1_Design_Model &b)
         if (s.Count != t.Count)
             return name + "count " + QByteArray::number(s.Count) + " then " + QByteArray::number(t.Count);
         for (int i = 0; i < s.Count; ++i)
-            if (!(s.Records[i] == t.Records[i]))
+            if (!(Plain(s.Records[i]) == Plain(t.Records[i])))
                 return name + "box " + QByteArray::number(i + 1) + ": " + Box_Text(s.Records[i]) + " then "
                        + Box_Text(t.Records[i]);
     }

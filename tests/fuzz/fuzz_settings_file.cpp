@@ -31,6 +31,17 @@ Settings_Class As_Written(Settings_Class s)
     s.Service_Mode = false;
     s.Fault_Trace = false;
     s.Skin_Data = s.Skin_Data.trimmed();
+    // A key with nothing after it reads as one blank, which the writer's form ("KEY  {}") reads
+    // back as empty, as in the files of the Windows builds: the two count as the same text.
+    PRM_Free();
+    for (const Settings_Key_Row &row : Settings_Table())
+        Settings_Row_Write(row, s);
+    for (QString &value : PRM_Values)
+        if (value == QLatin1String(" "))
+            value.clear();
+    for (const Settings_Key_Row &row : Settings_Table())
+        Settings_Row_Read(row, s);
+    PRM_Free();
     return s;
 }
 
