@@ -82,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.FAC_Diagram_Exists = choice & 1;
     fuzz::Write_File(path, file);
 
-    QByteArray first, second, over;
+    // A key with nothing after it reads as one blank, which the writer's form ("KEY  {}") reads back
+    // as empty, as in the files of the Windows builds: one round through the writer settles such
+    // values, so the rounds after the first must agree.
+    QByteArray first, second, third, over, over_next;
     const Car_File_Result r = Read_And_Write_New(path, options, out, first);
     if (!Read_Ok(r)) {
         // Not a car file: a save leaves it as it was (an empty or missing one may be started anew).
@@ -97,9 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!Read_Ok(Read_And_Write_New(out, options, again, second)))
         fuzz::Finding("CFG_File_Read_All", "a written car file does not read");
-    if (second != first)
-        fuzz::Finding("CFG_File_Write_All/CFG_File_Read_All", "a written file read back writes other bytes: [" + fuzz::Hex(first, 400)
-                                                                  + "] then [" + fuzz::Hex(second, 400) + "]");
+    if (!Read_Ok(Read_And_Write_New(again, options, out, third)))
+        fuzz::Finding("CFG_File_Read_All", "a written car file does not read");
+    if (third != second)
+        fuzz::Finding("CFG_File_Write_All/CFG_File_Read_All", "a written file read back writes other bytes: [" + fuzz::Hex(second, 400)
+                                                                  + "] then [" + fuzz::Hex(third, 400) + "]");
 
     // Saved over itself (its own lines kept), the file reads back to the same configuration.
     {
@@ -111,11 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::Finding("CFG_File_Write_All", QByteArray("a read file was not saved over itself: ") + Name(w) + " "
                                                     + Car_File_Error.toLatin1());
     }
-    if (!Read_Ok(Read_And_Write_New(path, options, again, over)))
+    if (!Read_Ok(Read_And_Write_New(path, options, out, over)) || !Read_Ok(Read_And_Write_New(out, options, again, over_next)))
         fuzz::Finding("CFG_File_Read_All", "a car file saved over itself does not read");
-    if (over != first)
-        fuzz::Finding("CFG_File_Write_All", "a car file saved over itself reads to another configuration: [" + fuzz::Hex(first, 400)
-                                                + "] then [" + fuzz::Hex(over, 400) + "]");
+    if (over_next != second)
+        fuzz::Finding("CFG_File_Write_All", "a car file saved over itself reads to another configuration: [" + fuzz::Hex(second, 400)
+                                                + "] then [" + fuzz::Hex(over_next, 400) + "]");
     Reset();
     return 0;
 }

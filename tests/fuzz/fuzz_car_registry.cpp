@@ -102,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QByteArray> lines = Lines_Of(now);
     qsizetype at = 0;
     for (const QByteArray &k : kept) {
-        while (at < lines.size() && lines[at] != k && Body(lines[at]) != Body(k))
+        // The last line may have had no line end: the car's line added after it gives it one.
+        const auto same = [&k](const QByteArray &l) { return l == k || Body(l) == Body(k) || (!k.endsWith('\n') && l.startsWith(k)); };
+        while (at < lines.size() && !same(lines[at]))
             ++at;
         if (at == lines.size())
             fuzz::Finding("CFG_Log_Update_In", "a line of another car was lost or changed: [" + fuzz::Hex(k) + "]");
