@@ -115,3 +115,41 @@ TEST(FileRoutines, ProcessFindAndStop)
     EXPECT_TRUE(child.waitForFinished(3000));
     EXPECT_FALSE(Process_Find(base, false));
 }
+
+TEST(FileRoutines, ReadRegularReadsWholeFilesUpToTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    struct Case
+    {
+        const char *name;
+        qint64 size;       // bytes written; -1 none
+        qint64 limit;
+        File_Read_Result result;
+    };
+    const Case cases[] = {
+        {"empty file", 0, 16, File_Read_Result::Read},
+        {"small file, large limit", 3, 1024 * 1024, File_Read_Result::Read},
+        {"exactly the limit", 16, 16, File_Read_Result::Read},
+        {"one byte over the limit", 17, 16, File_Read_Result::Too_Large},
+        {"missing", -1, 16, File_Read_Result::Missing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QByteArray bytes;
+        for (qint64 i = 0; i < c.size; ++i)
+            bytes += char('a' + i % 26);
+        if (c.size >= 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        QByteArray read("left over");
+        EXPECT_EQ(File_Read_Regular(path, c.limit, read), c.result);
+        EXPECT_EQ(read, c.result == File_Read_Result::Read ? bytes : QByteArray());
+    }
+    QByteArray read;
+    EXPECT_EQ(File_Read_Regular(dir.filePath(QStringLiteral("folder")), 16, read), File_Read_Result::Not_Regular);
+}
