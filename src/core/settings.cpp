@@ -686,6 +686,10 @@ bool Settings_Read()
         Read_Rows(Phase::Private_Label);
 
     Read_Rows(Phase::Before_Language);
+    // A "Language" key without a value names no language: the language file and the font keys
+    // ("<language>_N") need a name, so the default stays.
+    if (s.Language.trimmed().isEmpty())
+        s.Language = QStringLiteral("English");
     // The hint wrapping divides by the line length: a stored 0 or less counts as the default.
     if (s.Hint_Length < 1)
         s.Hint_Length = 30;

@@ -700,3 +700,19 @@ TEST_F(SettingsFile, NamedPipeAsTheFileIsNeitherWaitedOnNorReplaced)
     EXPECT_FALSE(Settings_Save_At_Shutdown());
     EXPECT_FALSE(QFileInfo(Settings_File).isFile());
 }
+
+TEST_F(SettingsFile, LanguageKeyWithoutValueKeepsTheDefaultLanguageAndItsFontKeys)
+{
+    Write_File("Language                    \r\nDelay_Answer 85 {}\r\n");
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        Settings = Settings_Class{};
+        Settings_Load();
+        EXPECT_EQ(Settings.Language, QStringLiteral("English"));
+        EXPECT_EQ(Settings.Delay_Answer, 85);
+        ASSERT_TRUE(Settings_Save_At_Shutdown());
+        // The font keys carry the language's name, never an empty one.
+        EXPECT_TRUE(Stored(QStringLiteral("_N")).isNull());
+        EXPECT_FALSE(Stored(QStringLiteral("English_N")).isNull());
+    }
+}

@@ -111,8 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::Finding("Settings_Save_At_Shutdown", "a written settings file was not written again");
     const QByteArray again = fuzz::Read_File(Settings_File);
     if (again != written)
-        fuzz::Finding("Settings_Save_At_Shutdown", "a second shutdown wrote other bytes: [" + fuzz::Hex(written) + "] then ["
-                                                       + fuzz::Hex(again) + "]");
+        fuzz::Finding("Settings_Save_At_Shutdown", "a second shutdown wrote other bytes: " + fuzz::First_Line_Difference(written, again));
     PRM_Free();
     return 0;
 }

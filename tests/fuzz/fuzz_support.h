@@ -78,6 +78,16 @@ inline QByteArray Hex(const QByteArray &bytes, int limit = 200)
 
 inline QByteArray Hex(const QString &latin1_text, int limit = 200) { return Hex(latin1_text.toLatin1(), limit); }
 
+// The first line where two texts differ, both ways, for a report.
+inline QByteArray First_Line_Difference(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> x = a.split('\n'), y = b.split('\n');
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
+        if (x.value(i) != y.value(i))
+            return "line " + QByteArray::number(i + 1) + ": [" + Hex(x.value(i)) + "] then [" + Hex(y.value(i)) + "]";
+    return "no line differs";
+}
+
 // A property does not hold: the reason on stderr, then abort() so that libFuzzer keeps the input.
 [[noreturn]] inline void Finding(const char *routine, const QByteArray &what)
 {
