@@ -46,7 +46,7 @@ void Caption(QLabel *label, const QString &text, const QColor &colour)
 
 } // namespace
 
-void Config_Live_Show()
+void CFG_Live_Show()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f)

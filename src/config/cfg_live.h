@@ -12,4 +12,4 @@ inline constexpr std::int32_t CFG_Live_RPM_Minimum = 459;
 
 // Fills the edits and the caption from `Live`; controls that do not exist are passed over, and a
 // text or colour that stands already is not set again.
-void Config_Live_Show();
+void CFG_Live_Show();

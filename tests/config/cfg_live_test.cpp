@@ -63,7 +63,7 @@ TEST_F(ConfigLive, EditsShowTheLiveValuesAndTheCaptionWarnsBelow460Rpm)
         Live.Live_RPM = c.rpm;
         Live.Live_Press_Vap = 133;
         Live.Live_Press_Coll = 41 + c.rpm % 7;
-        Config_Live_Show();
+        CFG_Live_Show();
         EXPECT_EQ(form->Edit_CFG_CurrRPM->text(), QString::number(c.rpm));
         EXPECT_EQ(form->Edit_CFG_GPG_CurrRPM->text(), QString::number(c.rpm));
         EXPECT_EQ(form->Edit_CFG_Map_PressVap->text(), QStringLiteral("1.33"));
