@@ -101,20 +101,32 @@ def car_file_connected(build, out, d, root):
                           else l for l in sample.split(b"\r\n"))
     with open(car, "wb") as f:
         f.write(sample)
+    level2 = next(int(l.split()[1]) for l in sample.split(b"\r\n") if l.startswith(b"Level2 "))
+    if level2 == 350:
+        fail("the sample's Level2 is the simulator's own: its write could not be told apart")
     log_path = sim_log_path(build)
     car_files.OUT, car_files.PART = out, "connected"
     settings = {"Send_Immediately": "True"}
     with simulated_program(build, home=home, sim_args=["--version", "680", "--steady"], settings=settings) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 60)
+        run.wait_more_polls(6, 40)  # the writes of the connect sequence are over
         logged = len(timed_frames(log_path))
         car_files.file_menu_item(d, root, main_window, attrs, "Open")
         car_files.type_text(d, "QV000005.cfg")
         key(d, "Return", pause=0.3)
         car_files.wait_gone(d, root, "Open")
+        # The write of the file's configuration: parameter 85 with the file's level value in its low
+        # ten bits (a write of the connect sequence may come before it with the controller's own).
         written = []
-        if not wait_until(lambda: written.extend(parameter_85_writes(log_path, logged)) or written, 20):
-            fail("no configuration write with parameter 85 after the load")
+
+        def file_write():
+            written[:] = [v for v in parameter_85_writes(log_path, logged) if v & 0x03FF == level2]
+            return written
+
+        if not wait_until(file_write, 30):
+            fail(f"no configuration write of the file's parameter 85 after the load "
+                 f"(writes: {[hex(v) for v in parameter_85_writes(log_path, logged)]})")
         if any(value & 0x0400 for value in written):
             fail(f"parameter 85 sent as {[hex(v) for v in written]}: the diagram bit of the box's old state")
         x11.XRaiseWindow(d, main_window)

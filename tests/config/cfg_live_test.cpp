@@ -3,6 +3,7 @@
 
 #include "config/cfg_live.h"
 
+#include "core/config_editor_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/live_data.h"
@@ -10,6 +11,8 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -71,6 +74,23 @@ TEST_F(ConfigLive, EditsShowTheLiveValuesAndTheCaptionWarnsBelow460Rpm)
         EXPECT_EQ(form->Label_CFG_CurrRPM->text(), c.label);
         EXPECT_EQ(form->Label_CFG_CurrRPM->palette().color(QPalette::WindowText), c.label_colour);
         EXPECT_EQ(form->Edit_CFG_CurrRPM->palette().color(QPalette::Base), c.edit_colour);
+    }
+}
+
+TEST_F(ConfigLive, StartUpPaintsTheBoxesWithoutAFactoryDefaultInItem56)
+{
+    // The colour must be the one the style paints: an edit's base, a drop-down list's button face.
+    Config_Editor().CFG_Page_Init();
+    const QColor without_default = Color_To_QColor(Color_Get(56));
+    ASSERT_NE(without_default, QApplication::palette().color(QPalette::Base));
+    for (QLineEdit *edit : {form->Edit_CFG_CurrRPM, form->Edit_CFG_GPG_CurrRPM}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        EXPECT_EQ(edit->palette().color(QPalette::Base), without_default);
+    }
+    for (QComboBox *box : {form->ComboBox_CFG_GI_Type, form->ComboBox_CFG_DividerRPM, form->ComboBox_CFG_LS_Type}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->palette().color(QPalette::Button), without_default);
+        EXPECT_EQ(box->palette().color(QPalette::Base), without_default);
     }
 }
 
