@@ -22,8 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 sys.path.insert(0, os.path.join(HERE, "..", "config"))
 from xvfb_pages_check import fail, key, steady_shot, wait_until, x11  # noqa: E402
-from xvfb_simulated import (PROGRAM_NAME, arguments, open_display, settings_file, sim_log_path,  # noqa: E402
-                            simulated_program, timed_frames)
+from xvfb_simulated import (PROGRAM_NAME, arguments, open_display, settings_file, simulated_program,  # noqa: E402
+                            timed_frames)
 from xvfb_clb_check import curve_writes, focus, point_ids  # noqa: E402
 import xvfb_car_files_check as car_files  # noqa: E402
 
@@ -35,10 +35,10 @@ CURVE_ARG = ",".join(f"{p}:{g}" for p, g in CURVE)
 
 
 def factor_view(build, out, d, root):
-    log_path = sim_log_path(build)
     sim_args = ["--curve", CURVE_ARG, "--steady"]
     settings = {"Send_Immediately": "True", "CLB_Diagram": "True"}
     with simulated_program(build, sim_args=sim_args, settings=settings) as run:
+        log_path = run.log_path
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(5, 40)
         focus(d, main_window, attrs)
@@ -104,10 +104,10 @@ def car_file_connected(build, out, d, root):
     level2 = next(int(l.split()[1]) for l in sample.split(b"\r\n") if l.startswith(b"Level2 "))
     if level2 == 350:
         fail("the sample's Level2 is the simulator's own: its write could not be told apart")
-    log_path = sim_log_path(build)
     car_files.OUT, car_files.PART = out, "connected"
     settings = {"Send_Immediately": "True"}
     with simulated_program(build, home=home, sim_args=["--version", "680", "--steady"], settings=settings) as run:
+        log_path = run.log_path
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 60)
         run.wait_more_polls(6, 40)  # the writes of the connect sequence are over
