@@ -101,29 +101,48 @@ void CLB_Default_Points(CLB_Model &m, int type_position, bool lpg_on, bool injec
         CLB_Factors_From_Gas(m);
 }
 
+namespace {
+
+// factor[i] := gas x 10000 div petrol (0 for petrol 0), factor[0] := factor[1].
+CLB_Nine Factors_Of(const CLB_Nine &petrol, const CLB_Nine &gas)
+{
+    CLB_Nine factor{};
+    for (size_t i = 0; i < 9; ++i) {
+        const std::int64_t p = petrol[i];
+        const std::int64_t f = p == 0 ? 0 : std::int64_t(gas[i]) * 10000 / p;
+        factor[i] = std::int32_t(std::clamp<std::int64_t>(f, std::numeric_limits<std::int32_t>::min(),
+                                                          std::numeric_limits<std::int32_t>::max()));
+    }
+    factor[0] = factor[1];
+    return factor;
+}
+
+} // namespace
+
 std::int32_t CLB_Factors_From_Gas(CLB_Model &m)
 {
     std::int32_t largest = 0;
     for (size_t i = 0; i < 9; ++i) {
         const std::int64_t p = m.Points.Petrol[i];
         const std::int64_t f = p == 0 ? 0 : std::int64_t(m.Points.Gas[i]) * 10000 / p;
-        m.Points.Factor[i] = std::int32_t(std::clamp<std::int64_t>(f, std::numeric_limits<std::int32_t>::min(),
-                                                                   std::numeric_limits<std::int32_t>::max()));
-        largest = std::max(largest, m.Points.Factor[i]);
+        largest = std::max(largest, std::int32_t(std::clamp<std::int64_t>(f, 0, std::numeric_limits<std::int32_t>::max())));
     }
-    m.Points.Factor[0] = m.Points.Factor[1];
+    m.Points.Factor = Factors_Of(m.Points.Petrol, m.Points.Gas);
     return largest;
 }
 
 void CLB_Gas_From_Factors(CLB_Model &m)
 {
+    const CLB_Nine held = Factors_Of(m.Points.Petrol, m.Points.Gas);
     for (size_t i = 0; i < 9; ++i) {
         const std::int64_t p = m.Points.Petrol[i];
+        // Unmoved, or at petrol 0 where a factor gives no gas: the gas stays as it is.
+        if (m.Points.Factor[i] == held[i] || p == 0)
+            continue;
         std::int64_t g = p * m.Points.Factor[i] / 10000;
         if (g > CLB_Gas_Scale) {
             g = CLB_Gas_Scale;
-            if (p != 0)
-                m.Points.Factor[i] = std::int32_t(std::int64_t(CLB_Gas_Scale) * 10000 / p);
+            m.Points.Factor[i] = std::int32_t(std::int64_t(CLB_Gas_Scale) * 10000 / p);
         }
         m.Points.Gas[i] = std::int32_t(g);
     }
@@ -152,6 +171,7 @@ void CLB_Save_Copies(CLB_Model &m)
 {
     m.Points.Saved_Gas = m.Points.Gas;
     m.Points.Saved_Factor = m.Points.Factor;
+    m.Points.Saved_Factor_Gas = m.Points.Gas;
 }
 
 bool CLB_Curve_Accept(CLB_Model &m)
@@ -429,6 +449,7 @@ void CLB_Factor_Drag(CLB_Model &m, std::int32_t x, std::int32_t v)
     CLB_Nine &f = m.Points.Factor;
     CLB_Nine &petrol = m.Points.Petrol;
     f = m.Points.Saved_Factor;
+    m.Points.Gas = m.Points.Saved_Factor_Gas; // the points this step leaves alone keep their gas
     const bool free = Free_Factors(m);
     const std::int32_t lo = free ? *std::min_element(f.begin(), f.end()) : f[0];
     const std::int32_t hi = free ? *std::max_element(f.begin(), f.end()) : f[8];

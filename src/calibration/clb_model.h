@@ -31,6 +31,7 @@ struct CLB_Points_Record
     CLB_Nine Saved_Gas{};   // the last accepted gas curve
     CLB_Nine Factor{};      // gas x 10000 div petrol; factor 0 = factor 1
     CLB_Nine Saved_Factor{};
+    CLB_Nine Saved_Factor_Gas{}; // the gas the saved factor copy was computed from
     explicit CLB_Points_Record(CLB_Points_Class &curve) : Petrol(curve.Petrol), Gas(curve.Gas) {}
 };
 
@@ -106,7 +107,10 @@ std::int32_t CLB_Default_Offset(int type_position);
 void CLB_Default_Points(CLB_Model &m, int type_position, bool lpg_on, bool inject_pmc);
 // factor[i] := gas x 10000 div petrol (0 for petrol 0), factor[0] := factor[1]; the largest.
 std::int32_t CLB_Factors_From_Gas(CLB_Model &m);
-// gas[i] := petrol x factor div 10000, capped at 32000 (the factor lowered to match); saved gas copy.
+// gas[i] := petrol x factor div 10000, capped at 32000 (the factor lowered to match), for the points
+// whose factor is not the one their gas gives: a point the factor view did not move keeps its gas
+// exactly (the integer factor would lose up to a microsecond, and a point at petrol 0 all of it);
+// saved gas copy.
 void CLB_Gas_From_Factors(CLB_Model &m);
 // Scale and label step (the scale factors follow from Max).
 void CLB_Scale_Set(CLB_Model &m, std::int32_t max);
@@ -114,7 +118,7 @@ void CLB_Scale_Set(CLB_Model &m, std::int32_t max);
 std::int32_t CLB_Factor_Scale_For(std::int32_t largest);
 // The selection of the view in use.
 std::int32_t &CLB_Selected(CLB_Model &m);
-// Takes the saved gas and factor copies.
+// Takes the saved gas and factor copies (and the gas the factors came from).
 void CLB_Save_Copies(CLB_Model &m);
 // Accepted when every gas value is >= 0 and points 0..7 are below the scale: the curve becomes the
 // saved copy; otherwise the saved copy is put back. True when accepted.

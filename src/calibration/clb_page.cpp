@@ -467,6 +467,27 @@ bool Send_Allowed()
 
 // ---- Drawing --------------------------------------------------------------------------------------
 
+namespace {
+
+// The injection kind the maximum-RPM readout divides by, as the configuration page shows it:
+// (0 sequential, 1 group, 2 other) x 2 + the pair-gas box. The boxes are looked up once per window.
+int Max_RPM_Kind(TForm_Orvix *f)
+{
+    static QPointer<QObject> owner;
+    static QPointer<QWidget> seq, group, pair;
+    if (owner != f || !seq || !group || !pair) {
+        owner = f;
+        seq = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Seq"));
+        group = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Group"));
+        pair = f->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_PI_PairGas_On"));
+    }
+    const auto checked = [](const QPointer<QWidget> &w) { return w && w->property("checked").toBool(); };
+    const int kind = checked(seq) ? 0 : checked(group) ? 1 : 2;
+    return kind * 2 + (checked(pair) ? 1 : 0);
+}
+
+} // namespace
+
 QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
 {
     CLB_Model &m = CLB();
@@ -589,16 +610,17 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
     }
     if (f && f->Label_CLB_Max_RPM_Data) {
         if (Settings.CLB_Max_RPM) {
+            const int kind = Max_RPM_Kind(f);
+            bool show = kind != CLB_Page.Max_RPM_Kind; // the configuration read or changed since
             if (live_y < m.Diagram.Max_RPM_Pixel && in.Live_Gas != 0 && in.Live_Petrol > 10000) {
                 m.Diagram.Max_RPM_Pixel = live_y;
-                const bool group = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Group"))
-                                   && f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Group"))->property("checked").toBool();
-                const bool seq = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Seq"))
-                                 && f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Seq"))->property("checked").toBool();
-                const bool pair = f->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_PI_PairGas_On"))
-                                  && f->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_PI_PairGas_On"))->property("checked").toBool();
-                const int kind = seq ? 0 : group ? 1 : 2;
-                f->Label_CLB_Max_RPM_Data->setText(QString::number(CLB_Max_RPM_Constant(kind, pair) / in.Live_Gas)
+                CLB_Page.Max_RPM_Gas = in.Live_Gas;
+                show = true;
+            }
+            if (show && CLB_Page.Max_RPM_Gas != 0) {
+                CLB_Page.Max_RPM_Kind = kind;
+                f->Label_CLB_Max_RPM_Data->setText(QString::number(CLB_Max_RPM_Constant(kind / 2, kind % 2 != 0)
+                                                                   / CLB_Page.Max_RPM_Gas)
                                                    + u' ' + LNG_Text(QStringLiteral("Dim_RPM_Short")));
             }
         } else {
@@ -766,6 +788,7 @@ void CLB_Page_Alt_Diagram_Switch()
         m.Diagram.Factor_Selected = m.Diagram.Gas_Selected;
         CLB_Page_Diagram_Draw();
         m.Points.Saved_Factor = m.Points.Factor;
+        m.Points.Saved_Factor_Gas = m.Points.Gas;
     } else {
         CLB_Scale_Set(m, CLB_Gas_Scale);
         CLB_Gas_From_Factors(m);
@@ -823,6 +846,7 @@ void CLB_Page_Geometry_Init()
     m.Scale.Plot_Height = CLB_Page.H0 - 40;
     m.Diagram.Min_Petrol_Pixel = m.Scale.Plot_Width;
     m.Diagram.Max_RPM_Pixel = CLB_Page.H0;
+    CLB_Page.Max_RPM_Gas = 0;
     m.Diagram.Gas_Selected = m.Diagram.Factor_Selected = -1;
     Env_Refresh();
     CLB_Scale_Set(m, m.Env.Factor_View ? CLB_Factor_Scale : CLB_Gas_Scale);
@@ -888,6 +912,7 @@ void CLB_Page_Geometry_Init()
         QObject::connect(f->CheckBox_CLB_Max_RPM, &QCheckBox::clicked, f, [](bool on) {
             Settings.CLB_Max_RPM = on;
             CLB().Diagram.Max_RPM_Pixel = CLB_Page.H0;
+            CLB_Page.Max_RPM_Gas = 0;
             CLB_Page_Diagram_Draw();
         });
         QObject::connect(f->Button_CLB_Transmit, &QPushButton::clicked, f, [] { CFG_Transmit(13); });

@@ -57,6 +57,8 @@ struct CLB_Page_State_Record
     std::array<std::int32_t, 33> Map_Gas_Previous{}, Map_Petrol_Previous{};
     bool Cursor_Default = true;
     bool Initialised = false;
+    std::int32_t Max_RPM_Gas = 0; // the live gas time of the maximum-RPM readout (0 none yet)
+    int Max_RPM_Kind = -1;        // the injection kind its text was computed with
     QPointer<QObject> Form;        // the main window the page's labels and handlers belong to
     QPointer<QObject> Legend_Form; // the main window the legend belongs to
     QImage Last_Image; // the last drawn diagram at design size

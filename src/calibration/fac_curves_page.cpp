@@ -1,6 +1,7 @@
 #include "calibration/fac_curves_page.h"
 
 #include "calibration/fac_curves.h"
+#include "calibration/fac_numeric.h"
 #include "core/calibration_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/layout.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -207,7 +209,8 @@ void FAC_Diagram_Init()
         QLabel *label = FAC_Page.Curve_Labels[size_t(c)];
         if (label->text().isEmpty())
             label->setText(LNG_Text(QLatin1String(names[c])));
-        QObject::connect(FAC_Page.Curve_Boxes[size_t(c)], &QCheckBox::clicked, side, [] {
+        // Toggled, not clicked: the firmware's features tick the vaporiser curve's box by program.
+        QObject::connect(FAC_Page.Curve_Boxes[size_t(c)], &QCheckBox::toggled, side, [] {
             FAC_Shown_From_Boxes();
             FAC_Diagram_Draw();
         });
@@ -240,13 +243,17 @@ void FAC_Diagram_Init()
         FAC_Diagram.Support_Shown = checked;
         FAC_Diagram_Draw();
     });
+    // The view is sent also while changes wait for the transmit button.
     QObject::connect(f.CheckBox_CFG_Fac_Diagram, &QCheckBox::clicked, side, [] {
         FAC_View_Switch();
-        CFG_Param_Changed(85);
+        CFG_Param_Changed_Group(85);
     });
+    // The default button serves both views (it stays on the side panel the view switch lives on).
     QObject::connect(f.Button_CFG_Fac_Default, &QPushButton::clicked, side, [] {
-        if (!Config_Object.FAC_Diagram_ON)
+        if (!Config_Object.FAC_Diagram_ON) {
+            FAC_Numeric_Default();
             return;
+        }
         FAC_Shown_From_Boxes();
         FAC_Support_From_Config();
         FAC_Diagram_Draw();
@@ -304,10 +311,10 @@ void View_Apply(bool on)
 {
     TForm_Orvix &f = *Form_Orvix;
     QWidget *diagram[] = {f.Image_FAC, f.Panel_CFG_Fac_Diagram_Data, f.CheckBox_CFG_Fac_DD_Support,
-                          FAC_Page.Label_CFG_Fac_DD_Support, f.CheckBox_CFG_Fac_DD_Grid, FAC_Page.Label_CFG_Fac_DD_Grid,
-                          f.Button_CFG_Fac_Default};
+                          FAC_Page.Label_CFG_Fac_DD_Support, f.CheckBox_CFG_Fac_DD_Grid, FAC_Page.Label_CFG_Fac_DD_Grid};
     for (QWidget *w : diagram)
         w->setVisible(on);
+    f.Button_CFG_Fac_Default->setVisible(true);
     for (int c = 1; c <= 5; ++c) {
         FAC_Page.Curve_Boxes[size_t(c)]->setVisible(on);
         FAC_Page.Curve_Labels[size_t(c)]->setVisible(on);
@@ -344,8 +351,10 @@ void FAC_Shown_From_Boxes()
 void FAC_Boxes_From_Shown()
 {
     for (int c = 1; c <= 5; ++c)
-        if (QCheckBox *box = FAC_Page.Curve_Boxes[size_t(c)])
+        if (QCheckBox *box = FAC_Page.Curve_Boxes[size_t(c)]) {
+            const QSignalBlocker quiet(box); // the boxes follow the curves, not the other way round
             box->setChecked(FAC_Diagram.Shown[size_t(c)]);
+        }
 }
 
 void FAC_Curves_Default()

@@ -397,13 +397,27 @@ void TAB_Layout()
     for (int r = 1; r <= int(TAB_Page.Row_Buttons.size()); ++r)
         GEN_Set_Design_Rect(TAB_Page.Row_Buttons[size_t(r - 1)], left, top + r * h, w, h);
     GEN_Set_Design_Rect(TAB_Page.Panel_CFG_StringGrid_TAB_RPM, left, top, w, h);
-    // The largest font whose "8000" fits the corner's height less 6 (at least 8 pixels).
+    // The largest font whose "8000" fits the corner's height less 6 and whose widest caption (the
+    // corner's, the column captions' in their bold) fits a header's width inside its frame: with
+    // many columns the width is what binds. 8 pixels unless even those do not fit.
+    const auto fits = [&](int px) {
+        QFont font = grid->font();
+        font.setPixelSize(px);
+        if (QFontMetrics(font).height() >= h - 6)
+            return false;
+        font.setBold(true);
+        const QFontMetrics bold(font);
+        int widest = std::max(bold.horizontalAdvance(TAB_Page.Panel_CFG_StringGrid_TAB_RPM->text()),
+                              bold.horizontalAdvance(QStringLiteral("8000")));
+        for (int c = 0; c < std::min(C, int(TAB_Page.Col_Buttons.size())); ++c)
+            widest = std::max(widest, bold.horizontalAdvance(TAB_Page.Col_Buttons[size_t(c)]->text()));
+        return widest <= w - 8;
+    };
     int size = 8;
-    for (QFont font = grid->font();; ++size) {
-        font.setPixelSize(size + 1);
-        if (QFontMetrics(font).height() >= h - 6 || size > 40)
-            break;
-    }
+    while (size < 40 && fits(size + 1))
+        ++size;
+    while (size > 6 && !fits(size))
+        --size;
     GEN_Set_Design_Font_Size(TAB_Page.Panel_CFG_StringGrid_TAB_RPM, size);
     GEN_Set_Design_Font_Size(grid, size);
     for (auto *list : {&TAB_Page.Col_Buttons, &TAB_Page.Row_Buttons})

@@ -224,11 +224,14 @@ void CFG_Apply()
     Data_Apply(data);
 
     // The feature switches follow the firmware (offline: the one the file names); they must not
-    // undo the file's values.
+    // undo the file's values. Their view switch copies the factor box, which still shows what was
+    // there before the file, into the field: the file's view stands, and the box follows it below.
     const std::int32_t yellow_wire = Config_Object.PG_Yellow_Wire;
+    const bool fac_diagram = Config_Object.FAC_Diagram_ON;
     FW_Features_Apply();
     if (FW_Ident.YW_Codes.contains(yellow_wire))
         Config_Object.PG_Yellow_Wire = yellow_wire;
+    Config_Object.FAC_Diagram_ON = fac_diagram;
     Config_Editor().CFG_To_Controls();
     Car_Data_To_Controls();
 

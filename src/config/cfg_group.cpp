@@ -180,9 +180,11 @@ bool Numeric_Factors_In_Use()
 }
 
 // A control is taken only while it is enabled for the connected controller and its condition holds.
+// Its own switch counts, not its page's: a page greyed while a change waits to be sent would
+// otherwise give an empty frame.
 bool Taken(QWidget *control, const Item &item)
 {
-    if (!control || !control->isEnabledTo(Form_Orvix))
+    if (!control || control->testAttribute(Qt::WA_ForceDisabled))
         return false;
     if (item.Condition == Cond::Not_RPM_Virtual && Config_Object.RPM_Virtual)
         return false;

@@ -22,6 +22,20 @@
 
 namespace {
 
+// A box's background in the role its style paints: an edit (and an editable combo box) its base,
+// a drop-down list its button face; the window role for the rest.
+void Background_Set(QWidget *control, TColor colour)
+{
+    if (!control)
+        return;
+    Color_Back_Set(control, colour);
+    QPalette palette = control->palette();
+    const QColor c = Color_To_QColor(colour);
+    palette.setColor(QPalette::Base, c);
+    palette.setColor(QPalette::Button, c);
+    control->setPalette(palette);
+}
+
 void Fill(QComboBox *box, const QStringList &items)
 {
     if (!box)
@@ -92,10 +106,10 @@ void CFG_Page_Init()
                  f->ComboBox_CFG_GI_Type, f->ComboBox_CFG_Map_Type, f->ComboBox_CFG_TMP_Gas, f->ComboBox_CFG_TMP_Vap,
                  f->ComboBox_CFG_TMP_In})
             if (control)
-                Color_Back_Set(control, without_default);
+                Background_Set(control, without_default);
         // The level-sensor type box belongs to its group and may be made later.
         if (QWidget *gls = f->findChild<QWidget *>(QStringLiteral("ComboBox_CFG_GLS_Type")))
-            Color_Back_Set(gls, without_default);
+            Background_Set(gls, without_default);
     }
 
     // 8. Defaults, the type defaults and the feature switches; the page captions.

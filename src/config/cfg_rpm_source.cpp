@@ -94,9 +94,13 @@ void RPM_Source_Ranges_Apply()
         Edit_Range(f.EditFloat_CFG_SourceRPM, 5, 2000, step);
         CFG_Enable_RPM_Source(true);
     }
-    if (f.ComboBox_CFG_SourceRPM) {
-        const QSignalBlocker quiet(f.ComboBox_CFG_SourceRPM);
-        f.ComboBox_CFG_SourceRPM->setCurrentIndex(f.ComboBox_CFG_SourceRPM->findText(Kind_Name(kind)));
+    if (QComboBox *box = f.ComboBox_CFG_SourceRPM) {
+        const QSignalBlocker quiet(box);
+        // A source the firmware's list does not offer (the small family's physical signal) still
+        // shows its caption, as an entry of the list rather than a blank box.
+        if (box->findText(Kind_Name(kind)) < 0)
+            box->insertItem(0, Kind_Name(kind), kind);
+        box->setCurrentIndex(box->findText(Kind_Name(kind)));
     }
     if (f.Label_CFG_SourceRPM_Data)
         f.Label_CFG_SourceRPM_Data->setText(Kind_Data(kind));

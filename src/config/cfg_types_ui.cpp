@@ -254,10 +254,11 @@ bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
 
 QString TMP_Missing_Tables_Message()
 {
+    // One quoted name per sensor whose table is missing, also when two sensors miss the same file.
     QStringList names;
     for (int sensor = 1; sensor <= 3; ++sensor) {
         QString name;
-        if (!CFG_TMP_Table_File_Check(false, sensor, name) && !names.contains(name))
+        if (!CFG_TMP_Table_File_Check(false, sensor, name))
             names << name;
     }
     if (names.isEmpty())

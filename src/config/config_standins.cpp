@@ -17,6 +17,7 @@
 #include "config/cfg_variant.h"
 #include "config/cfg_group.h"
 #include "config/cfg_highlight.h"
+#include "config/cfg_live.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_init.h"
 #include "config/config_routines.h"
@@ -100,6 +101,7 @@ public:
     bool CFG_Edit_Focused() override { return ::CFG_Edit_Focused(); }
     void CFG_Group_Show(std::uint8_t a1) override { ::CFG_Group_Show(a1); }
     void CFG_Group_Live_RPM_Show() override { ::CFG_Group_Live_RPM_Show(); }
+    void Config_Live_Show() override { ::CFG_Live_Show(); }
     void CFG_Group_Close() override { ::CFG_Group_Close(); }
     void CFG_Log_Update() override { ::CFG_Log_Update(Car_Files_Now()); }
     void CFG_LS_Type_Apply() override { ::CFG_LS_Type_Apply(); }

@@ -73,6 +73,7 @@ public:
     virtual bool CFG_Edit_Focused() = 0; // an edit field of the main window has the focus
     virtual void CFG_Group_Show(std::uint8_t) = 0; // quick-configuration pop-up for a group
     virtual void CFG_Group_Live_RPM_Show() = 0; // the pop-up's RPM edit after a status reply
+    virtual void Config_Live_Show() = 0; // the configuration pages' live edits after a status reply
     virtual void CFG_Group_Close() = 0; // closes the pop-up (disconnect)
     virtual void CFG_Log_Update() = 0;
     virtual void CFG_LS_Type_Apply() = 0;

@@ -285,7 +285,6 @@ void FW_Features_Apply()
     // Factor diagram.
     FW_Ident.FW_Diagram_Flag = FW_Level_77_No_1();
     sw.Fac_Diagram_Untick = !FW_Ident.FW_Diagram_Flag;
-    Calibration().FAC_View_Switch();
 
     // Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
     if (!(FW_Level_78() && !FW_Ident.FW_Variant_Flag))
@@ -338,6 +337,8 @@ void FW_Features_Apply()
     sw.Password_Check_Arm = true;
 
     Link_Window().Features_Applied(sw);
+    // The factor view from its box, once the box is unticked where the firmware has no diagram.
+    Calibration().FAC_View_Switch();
 }
 
 bool FW_Update_Check(bool from_application_address)

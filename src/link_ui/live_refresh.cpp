@@ -72,7 +72,10 @@ void CLB_Diagram_Refresh()
     Calibration().CLB_Diagram_Draw();
 }
 
-void Config_Live_Show() {}
+void Config_Live_Show()
+{
+    Config_Editor().Config_Live_Show();
+}
 
 void ACB_Monitor_Refresh()
 {

@@ -28,7 +28,7 @@ void Main_Indicators_Refresh();
 void Injector_Gauges_Refresh();
 // The calibration diagram.
 void CLB_Diagram_Refresh();
-// The live edits of the configuration page (a stand-in that does nothing).
+// The live edits of the configuration pages.
 void Config_Live_Show();
 // The auto-calibration monitor and its vacuum drawing while the monitor is open.
 void ACB_Monitor_Refresh();

@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +136,67 @@ TEST(CalibrationCurve, FactorDragMovesInWholeStepsOfFifty)
     CLB_Factor_Drag(f.m, 9000, origin - 149); // one whole step of 100 down
     EXPECT_EQ(f.m.Diagram.Origin_Value, origin - 100);
     EXPECT_EQ(f.m.Points.Gas[4], 9000 * (origin - 100) / 10000);
+}
+
+// A curve as a controller sends it: gas values no integer factor gives back exactly.
+constexpr CLB_Nine Read_Gas = {2000, 3117, 5683, 7521, 10283, 13041, 14443, 15881, 17683};
+
+TEST(CalibrationCurve, FactorViewMovesOnlyTheGasOfThePointsItMoved)
+{
+    struct Case
+    {
+        const char *name;
+        int point;
+        std::uint16_t key;
+        std::vector<int> moved; // the points whose gas may change
+    };
+    const Case cases[] = {
+        {"point 4 up", 4, 38, {4}},
+        {"point 4 left", 4, 37, {4}},
+        {"point 6 down", 6, 40, {6}},
+        // Point 0 lifts the whole curve: every point with a petrol time, never point 0's gas at petrol 0.
+        {"point 0 up", 0, 38, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.m.Env.FW_Version_Number = 360;
+        f.m.Env.Factor_View = true;
+        f.m.Points.Gas = Read_Gas;
+        CLB_Scale_Set(f.m, CLB_Factor_Scale);
+        CLB_Factors_From_Gas(f.m);
+        CLB_Key_Select(f.m, std::uint16_t('0' + c.point));
+        ASSERT_TRUE(CLB_Key_Move(f.m, c.key));
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(i);
+            const bool moved = std::find(c.moved.begin(), c.moved.end(), i) != c.moved.end();
+            if (!moved)
+                EXPECT_EQ(f.m.Points.Gas[size_t(i)], Read_Gas[size_t(i)]);
+        }
+        if (c.moved.size() == 1)
+            EXPECT_NE(f.m.Points.Gas[size_t(c.point)], Read_Gas[size_t(c.point)]);
+        // The redraw's recomputation and a switch back to the gas view change nothing more.
+        const CLB_Nine after = f.m.Points.Gas;
+        CLB_Factors_From_Gas(f.m);
+        CLB_Gas_From_Factors(f.m);
+        EXPECT_EQ(f.m.Points.Gas, after);
+    }
+}
+
+TEST(CalibrationCurve, FactorDragStepsBackToTheStartRestoreTheGasRead)
+{
+    Fixture f;
+    f.m.Env.FW_Version_Number = 360;
+    f.m.Env.Factor_View = true;
+    f.m.Points.Gas = Read_Gas;
+    CLB_Scale_Set(f.m, CLB_Factor_Scale);
+    f.Pick(4);
+    const std::int32_t origin = f.m.Diagram.Origin_Value;
+    CLB_Factor_Drag(f.m, 9000, origin + 300);
+    EXPECT_NE(f.m.Points.Gas[4], Read_Gas[4]);
+    CLB_Factors_From_Gas(f.m); // the redraw between two mouse moves
+    CLB_Factor_Drag(f.m, 9000, origin);
+    EXPECT_EQ(f.m.Points.Gas, Read_Gas);
 }
 
 TEST(CalibrationCurve, PointZeroReSpreadsProportionallyAgainstTheFixedPoint)

@@ -215,6 +215,49 @@ TEST_F(CalibrationPage, MaximumRpmReadoutForSequentialInjection)
         EXPECT_EQ(form->Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0), QStringLiteral("1500"));
 }
 
+TEST_F(CalibrationPage, MaximumRpmReadoutFollowsTheInjectionTypeReadAfterIt)
+{
+    // The first status replies come before the parameter block: the readout is taken with the
+    // page's default injection type, and the configuration read later must re-text it at the same
+    // marker height.
+    Settings.CLB_Max_RPM = true;
+    auto *seq = form->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Seq"));
+    auto *group = form->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Group"));
+    auto *pair = form->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_PI_PairGas_On"));
+    ASSERT_TRUE(seq && group && pair);
+    seq->setProperty("checked", true);
+    Live.Live_Work_Mode = 4; // on gas
+    Live.Live_Petrol_Avg = 20000;
+    Live.Live_Gas_Avg = 20000;
+    CLB_Page_Diagram_Draw();
+    const auto readout = [&] { return form->Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0); };
+    EXPECT_EQ(readout(), QStringLiteral("6000"));
+    struct Step
+    {
+        const char *name;
+        QWidget *checked;
+        bool pair;
+        const char *expected;
+    };
+    const Step steps[] = {
+        {"group read", group, false, "1500"}, // 30,000,000 / 20,000
+        {"pair gas read", group, true, "3000"},
+        {"sequential again", seq, false, "6000"},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.checked->setProperty("checked", true);
+        pair->setProperty("checked", s.pair);
+        CLB_Page_Diagram_Draw(); // the next status reply, the marker at the same height
+        EXPECT_EQ(readout(), QLatin1String(s.expected));
+    }
+    // Without live gas nothing new is measured, but the readout keeps following the configuration.
+    Live.Live_Gas_Avg = 0;
+    group->setProperty("checked", true);
+    CLB_Page_Diagram_Draw();
+    EXPECT_EQ(readout(), QStringLiteral("1500"));
+}
+
 TEST_F(CalibrationPage, MapColumnsFromTheControllerAreBoundedByTheCells)
 {
     QTemporaryDir dir;

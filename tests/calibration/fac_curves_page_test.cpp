@@ -2,6 +2,7 @@
 // keys report the change, the view switch shows the numeric panel or the diagram.
 #include "calibration/fac_curves.h"
 #include "calibration/fac_curves_page.h"
+#include "calibration/fac_numeric.h"
 #include "core/calibration_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +93,40 @@ TEST_F(FacCurvesPage, TheDefaultCurvesAreShownWithTheirCheckBoxes)
     EXPECT_FALSE(FAC_Diagram.Shown[3]);
 }
 
+TEST_F(FacCurvesPage, ACurveBoxTickedByTheFirmwareFeaturesIsDrawnWithItsLiveMarker)
+{
+    // The vaporiser curve's box is ticked by program when the firmware has the curve; nobody
+    // clicks it, and the curve and its live marker show at once.
+    QCheckBox *box = FAC_Page.Curve_Boxes[5];
+    ASSERT_FALSE(box->isChecked());
+    ASSERT_FALSE(FAC_Diagram.Shown[5]);
+    for (int p = 0; p < 8; ++p)
+        FAC_Factor(5, p) = 10000;
+    FAC_Diagram.Live_Factor[5] = 12000;
+    const auto yellow_rings = [] {
+        int n = 0;
+        for (int y = 0; y < FAC_Page.Image.height(); ++y)
+            for (int x = 0; x < FAC_Page.Image.width(); ++x)
+                n += FAC_Page.Image.pixelColor(x, y) == QColor(Qt::yellow);
+        return n;
+    };
+    const int markers_before = yellow_rings();
+    box->setChecked(true);
+    EXPECT_TRUE(FAC_Diagram.Shown[5]);
+    EXPECT_GT(yellow_rings(), markers_before) << "the live marker of curve 5";
+    const QPoint point = Widget_Point(5, 4);
+    const QPoint image_point(point.x() * FAC_Diagram.W0 / form->Image_FAC->width(),
+                             point.y() * FAC_Diagram.H0 / form->Image_FAC->height());
+    EXPECT_EQ(FAC_Page.Image.pixelColor(image_point), FAC_Curve_Color(5)) << "a point of curve 5";
+    // Unticked by program, it goes again; the default selection keeps the boxes as they were.
+    box->setChecked(false);
+    EXPECT_FALSE(FAC_Diagram.Shown[5]);
+    FAC_Diagram.Shown[5] = true;
+    FAC_Boxes_From_Shown();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(FAC_Diagram.Shown[1] == FAC_Page.Curve_Boxes[1]->isChecked());
+}
+
 TEST_F(FacCurvesPage, DragOnTheImageSendsTheCurvesOnRelease)
 {
     const QPoint from = Widget_Point(3, 2);
@@ -138,6 +174,39 @@ TEST_F(FacCurvesPage, ViewSwitchShowsTheNumericPanelOrTheDiagram)
     EXPECT_TRUE(Config_Object.FAC_Diagram_ON);
     EXPECT_FALSE(form->Image_FAC->isHidden());
     EXPECT_TRUE(numeric->isHidden());
+}
+
+TEST_F(FacCurvesPage, TheDefaultButtonServesTheNumericViewToo)
+{
+    form->CheckBox_CFG_Fac_Diagram->click();
+    ASSERT_FALSE(Config_Object.FAC_Diagram_ON);
+    ASSERT_TRUE(form->Image_FAC->isHidden());
+    EXPECT_FALSE(form->Button_CFG_Fac_Default->isHidden()) << "reachable in the numeric view";
+    EXPECT_EQ(form->Button_CFG_Fac_Default->parentWidget(), form->Panel_CFG_Fac_Diagram);
+    EXPECT_FALSE(form->Panel_CFG_Fac_Diagram->isHidden());
+    FAC_Numeric_Connect(); // the numeric edits store through their handlers
+    form->Button_CFG_Fac_Clear->click();
+    ASSERT_EQ(Config_Object.Infl_DiffPress_S, 0);
+    form->Button_CFG_Fac_Default->click();
+    EXPECT_EQ(Config_Object.Infl_DiffPress_S, 10);
+    EXPECT_EQ(Config_Object.Infl_TempGas_B, 10);
+    EXPECT_EQ(Config_Object.Infl_Power, 35);
+    // In the diagram view it still lays the default curves.
+    form->CheckBox_CFG_Fac_Diagram->click();
+    EXPECT_FALSE(form->Button_CFG_Fac_Default->isHidden());
+    for (int p = 0; p < 8; ++p)
+        FAC_Factor(3, p) = 10000;
+    form->Button_CFG_Fac_Default->click();
+    EXPECT_EQ(DATA_Factor_To_Raw(FAC_Factor(3, 0)), 163);
+}
+
+TEST_F(FacCurvesPage, TheViewSwitchIsSentAlsoWithoutSendImmediately)
+{
+    Settings.Send_Immediately = false;
+    form->CheckBox_CFG_Fac_Diagram->click();
+    EXPECT_FALSE(Config_Object.FAC_Diagram_ON);
+    EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
+    EXPECT_EQ(CFG_Pending_ID, 85);
 }
 
 TEST_F(FacCurvesPage, GridCheckBoxKeepsItsSetting)

@@ -180,6 +180,33 @@ TEST_F(TabRpmPage, SizeSpinEditsRebuildTheGrid)
     EXPECT_EQ(Header("RPM_Col_5")->text(), QStringLiteral("4000"));
 }
 
+TEST_F(TabRpmPage, CornerAndColumnCaptionsFitTheirHeaders)
+{
+    struct Size
+    {
+        const char *name, *cols, *rows;
+    };
+    const Size sizes[] = {{"13 x 24", "13", "24"}, {"12 x 8", "12", "8"}, {"5 x 5", "5", "5"}};
+    auto *corner = form->findChild<QLabel *>(QStringLiteral("Panel_CFG_StringGrid_TAB_RPM"));
+    ASSERT_NE(corner, nullptr);
+    for (const Size &size : sizes) {
+        SCOPED_TRACE(size.name);
+        form->EditFloat_TAB_RPM_Cols->setText(QLatin1String(size.cols));
+        form->EditFloat_TAB_RPM_Rows->setText(QLatin1String(size.rows));
+        QApplication::processEvents();
+        EXPECT_LE(corner->fontMetrics().horizontalAdvance(corner->text()), corner->contentsRect().width())
+            << "the corner reads all of " << corner->text().toStdString();
+        const int cols = QString::fromLatin1(size.cols).toInt();
+        for (int c = 1; c <= cols; ++c) {
+            QToolButton *b = Header(QStringLiteral("RPM_Col_%1").arg(c).toLatin1().constData());
+            ASSERT_NE(b, nullptr);
+            SCOPED_TRACE(b->text().toStdString());
+            // A caption clear of its frame on both sides, so neighbours never touch.
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 6, b->width());
+        }
+    }
+}
+
 TEST_F(TabRpmPage, LiveCellAndTrailFollowTheReplies)
 {
     Live.Live_RPM = 1200;

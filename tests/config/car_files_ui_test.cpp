@@ -22,6 +22,7 @@
 #include "support/file_size_limit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -77,7 +78,7 @@ QColor Text_Colour(const QLabel *label) { return label->palette().color(QPalette
 // build in the middle. Firmware from level 85 always shows the correction factors as curves, so
 // the file carries the curve points. The injector type is the user-defined one, whose timings a load keeps as
 // they stand (a stock type brings its own).
-QByteArray Windows_Car_File()
+QByteArray Windows_Car_File(bool fac_diagram_on = true)
 {
     const QList<QPair<QByteArray, QByteArray>> values = {
         {"APP_Name", Program_Name.toLatin1()}, {"APP_Version", "5.20"}, {"APP_Date", "2020.05.25"},
@@ -90,14 +91,14 @@ QByteArray Windows_Car_File()
         {"Car_Comments", "line 1\x1D\x1Aline 2"}, {"Date_Save", "07.03.2020"}, {"Date_Mounting", "01.02.2020"},
         {"GEN_RPM", "820"}, {"GEN_OBD_Short_Trim", "-3 %"}, {"OBD_Factor_IR_K", "1.02"},
         {"OBD_Protocol", "ISO 9141"}, {"Infl_DiffPress_S", "-12"}, {"OBD_ERR_Counter", "4000000000"},
-        {"Auto_Corr_MAP", "False"}, {"FAC_Diagram_ON", "True"}, {"CFG_PI_Extra_ON", "False"},
+        {"Auto_Corr_MAP", "False"}, {"FAC_Diagram_ON", fac_diagram_on ? "True" : "False"}, {"CFG_PI_Extra_ON", "False"},
         {"OBD_ERR_Error", "0"}, {"PS_Press_Type", "1"}, {"PS_PressOffset", "0"}, {"TS_Type", "0"},
         {"Software_ETALON", "1000"}, {"Buzzer_Petrol_Mode_ON", "False"}, // small family only
         {"Petrol_Pass_ON", "False"}, // paired gas only with group injection
     };
     QByteArray file;
     int n = 0;
-    for (const QString &key : Car_File_Key_Order(false, true, false, 0)) {
+    for (const QString &key : Car_File_Key_Order(false, fac_diagram_on, false, 0)) {
         const QByteArray k = key.toLatin1();
         QByteArray value;
         bool given = false;
@@ -236,6 +237,49 @@ TEST_F(CarFilesUi, WindowsFileOpenedAndSavedIsByteIdenticalWithItsHistoryCopy)
     }
     EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("History/QV000005/2020.03/07_14.05.cfg"))), windows);
     EXPECT_FALSE(QFileInfo::exists(Config_File(QStringLiteral("Config.log")))); // offline: no register line
+}
+
+TEST_F(CarFilesUi, TheFilesFactorViewSurvivesTheFeatureSwitchOfflineAndConnected)
+{
+    // The feature switch's view switch copies the factor box into the field, as the calibration
+    // does; the box shows the view of before the file (ticked from start-up).
+    Fakes().Calibration.On_FAC_View_Switch = [this] {
+        Config_Object.FAC_Diagram_ON = form->CheckBox_CFG_Fac_Diagram->isChecked();
+    };
+    struct Case
+    {
+        const char *name;
+        bool file_view, box_before, connected;
+    };
+    const Case cases[] = {
+        {"numeric file over a ticked box, offline", false, true, false},
+        {"curves file over an unticked box, offline", true, false, false},
+        {"numeric file over a ticked box, connected", false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray windows = Windows_Car_File(c.file_view);
+        Write_Bytes(Config_File(QStringLiteral("QV000005.cfg")), windows);
+        form->CheckBox_CFG_Fac_Diagram->setChecked(c.box_before);
+        Config_Object.FAC_Diagram_ON = c.box_before;
+        Link_Connected = c.connected;
+        Settings.Send_Immediately = c.connected;
+        CFG_Open_Dialog_Answer(true, Config_File(QStringLiteral("QV000005.cfg")));
+        if (c.connected) {
+            ASSERT_TRUE(Queued(9)); // connected, the load runs as action 9 of the link
+            Action_Queue_Clear();
+            CFG_Apply();
+        }
+        EXPECT_EQ(Config_Object.FAC_Diagram_ON, c.file_view) << "the field (and what a transmit sends)";
+        EXPECT_EQ(form->CheckBox_CFG_Fac_Diagram->isChecked(), c.file_view);
+        if (c.connected)
+            continue;
+        CFG_Save_Dialog_Answer(false, {});
+        const QByteArray saved = Read_Bytes(Config_File(QStringLiteral("QV000005.cfg")));
+        EXPECT_EQ(saved, windows);
+        EXPECT_EQ(saved.count("FAC_1_X_"), windows.count("FAC_1_X_"));
+    }
+    Link_Connected = false;
 }
 
 TEST_F(CarFilesUi, OpeningKeepsTheFilesYellowWireAndItsEightCylindersOffline)
@@ -649,8 +693,10 @@ TEST_F(CarFilesUi, WindowsCarFileForTheCheckFromOutside)
     const QString out = qEnvironmentVariable("ORVIX_WINDOWS_CAR_FILE");
     if (out.isEmpty())
         GTEST_SKIP() << "only for the check from outside";
-    Write_Bytes(out, Windows_Car_File());
-    EXPECT_EQ(Read_Bytes(out), Windows_Car_File());
+    // ORVIX_WINDOWS_CAR_FILE_FAC=False: the numeric factor view (no curve points in the file).
+    const bool fac = qEnvironmentVariable("ORVIX_WINDOWS_CAR_FILE_FAC") != QLatin1String("False");
+    Write_Bytes(out, Windows_Car_File(fac));
+    EXPECT_EQ(Read_Bytes(out), Windows_Car_File(fac));
 }
 
 } // namespace

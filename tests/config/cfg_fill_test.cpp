@@ -2,6 +2,7 @@
 // together, nothing sent or stored while filling, the injector timing of the free type, the
 // injection kind handler, and the polarity pictures.
 
+#include "core/lng.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_polarity.h"
 #include "config/cfg_rpm_source.h"
@@ -329,6 +330,30 @@ TEST_F(CfgFill, RPMSourceRangesForEachKind)
         EXPECT_EQ(f.Button_CFG_DiagnosticsRPM->isEnabled(), c.tools);
         EXPECT_EQ(Config_Object.RPM_Sensitiv, c.sens) << "level 72 keeps the stored threshold";
     }
+}
+
+TEST_F(CfgFill, APhysicalSourceOfTheSmallFamilyShowsItsCaptionFromTheList)
+{
+    TForm_Orvix &f = *form;
+    FW_Ident.FW_Version_Number = 385;
+    FW_Ident.FW_Byte_Order_Flag = false;
+    FW_Ident.FW_Variant_Flag = false;
+    RPM_Source_List_Build();
+    ASSERT_EQ(f.ComboBox_CFG_SourceRPM->count(), 2); // kinds 3 and 2
+    Config_Object.RPM_Virtual = false;
+    Config_Object.RPM_Sensitiv = 250;
+    RPM_Source_Ranges_Apply();
+    const QString physical = LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_1"));
+    EXPECT_EQ(f.ComboBox_CFG_SourceRPM->currentText(), physical);
+    EXPECT_GE(f.ComboBox_CFG_SourceRPM->currentIndex(), 0) << "an entry of the list, not a blank box";
+    RPM_Source_Ranges_Apply(); // again: the caption is not added twice
+    EXPECT_EQ(f.ComboBox_CFG_SourceRPM->findText(physical), 0);
+    EXPECT_EQ(f.ComboBox_CFG_SourceRPM->count(), 3);
+    // A virtual source shows its own entry.
+    Config_Object.RPM_Virtual = true;
+    Config_Object.RPM_Engine_OFF_VAC = true;
+    RPM_Source_Ranges_Apply();
+    EXPECT_EQ(f.ComboBox_CFG_SourceRPM->currentText(), LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_2")));
 }
 
 // ---- Polarity pictures ---------------------------------------------------------------------------

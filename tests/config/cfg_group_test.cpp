@@ -265,6 +265,20 @@ TEST_F(CFG_Group_Test, DisabledControlsAndTheInfluenceFrameFollowTheController)
     CFG_Group_Close();
 }
 
+TEST_F(CFG_Group_Test, AControlIsTakenByItsOwnEnabledStateNotItsPages)
+{
+    // The quiet time's greying disables the page around the controls; they are enabled themselves.
+    QWidget *page = form->EditFloat_CFG_PDiffLowGP->parentWidget();
+    ASSERT_NE(page, nullptr);
+    page->setEnabled(false);
+    CFG_Group_Show(13);
+    EXPECT_EQ(form->EditFloat_CFG_PDiffLowGP->window(), popup.get());
+    EXPECT_TRUE(form->EditFloat_CFG_PDiffLowGP->isEnabled()) << "usable in the pop-up";
+    CFG_Group_Close();
+    page->setEnabled(true);
+    EXPECT_EQ(form->EditFloat_CFG_PDiffLowGP->parentWidget(), page);
+}
+
 TEST_F(CFG_Group_Test, RefusedIds)
 {
     struct Case

@@ -182,10 +182,13 @@ TEST_F(CfgTypesUiTables, MessageNamesTheMissingTable)
     EXPECT_TRUE(TMP_Table_Present(1));
 }
 
-TEST_F(CfgTypesUiTables, TwoMissingTablesAreJoinedOnce)
+TEST_F(CfgTypesUiTables, EachSensorWithoutItsTableIsNamedOnceInSensorOrder)
 {
+    // Gas and vaporiser sensors both of type 1, the inside sensor of type 3: three missing tables,
+    // two of them the same file.
     Config_Object.TS_Type = 0x01 | (0x01 << 2) | (0x03 << 4);
-    EXPECT_TRUE(TMP_Missing_Tables_Message().startsWith(QStringLiteral("\"ORVIX 5.dat1\", \"ORVIX 5.dat3\" ")))
+    EXPECT_TRUE(TMP_Missing_Tables_Message().startsWith(
+        QStringLiteral("\"ORVIX 5.dat1\", \"ORVIX 5.dat1\", \"ORVIX 5.dat3\" ")))
         << TMP_Missing_Tables_Message().toStdString();
 }
 

@@ -10,7 +10,8 @@ Without a controller, in a temporary HOME: a car file in the Windows builds' for
 config_tests from its line-by-line sample, the program's own name as APP_Name) is placed in the
 Config folder as QV000005.cfg; the program opens it through the File
 menu's Load item and saves it through the Save item (confirming the overwrite). The file must be
-byte-identical afterwards and its history copy History/QV000005/<yyyy.mm>/<dd>_<hh.mm>.cfg must hold
+byte-identical afterwards (the sample has the numeric correction view, FAC_Diagram_ON False) and
+its history copy History/QV000005/<yyyy.mm>/<dd>_<hh.mm>.cfg must hold
 the same bytes. The car page (configuration page 10, shown before the load) is saved as car_page.png.
 
 Then with tools/simulate (the controller simulator), a new car whose register ends at QV000041 is
@@ -105,7 +106,9 @@ def offline_part(build, out):
     os.makedirs(os.path.join(config, "History", "QV000001", "2020.01"), exist_ok=True)
     car = os.path.join(config, "QV000005.cfg")
     # The sample of the tests, formed line by line in the Windows form.
-    env = dict(os.environ, ORVIX_WINDOWS_CAR_FILE=car, QT_QPA_PLATFORM="offscreen")
+    # With the numeric correction view: the view read from the file must survive the load (the
+    # box shows the curves from start-up) and come back as it was, without curve points.
+    env = dict(os.environ, ORVIX_WINDOWS_CAR_FILE=car, ORVIX_WINDOWS_CAR_FILE_FAC="False", QT_QPA_PLATFORM="offscreen")
     subprocess.run([os.path.join(build, "tests", "config_tests"),
                     "--gtest_filter=CarFilesUi.WindowsCarFileForTheCheckFromOutside"],
                    env=env, check=True, stdout=subprocess.DEVNULL)

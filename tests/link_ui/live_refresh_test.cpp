@@ -111,6 +111,7 @@ TEST_F(LiveRefresh, AStatusReplyRefreshesTheDisplaysInTheirOrder)
     std::vector<std::string> order;
     Fakes().Config_Editor.On_Injector_Gauges_Update = [&order](bool) { order.emplace_back("gauges"); };
     Fakes().Calibration.On_CLB_Diagram_Draw = [&order] { order.emplace_back("diagram"); };
+    Fakes().Config_Editor.On_Config_Live_Show = [&order] { order.emplace_back("config live"); };
     Fakes().Config_Editor.On_CFG_Group_Live_RPM_Show = [&order] { order.emplace_back("group rpm"); };
     Fakes().Calibration.On_IC_Percent_Show = [&order] { order.emplace_back("corrections"); };
     Fakes().Diagnostics.On_PV_Ratio_Update = [&order] { order.emplace_back("ratio"); };
@@ -124,6 +125,7 @@ TEST_F(LiveRefresh, AStatusReplyRefreshesTheDisplaysInTheirOrder)
     DATA_Live_Decode();
     Master_Mode = false;
     Live_Subscribers = Live_Subscriber_List{};
-    EXPECT_EQ(order, (std::vector<std::string>{"gauges", "diagram", "group rpm", "corrections", "ratio", "consumption"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"gauges", "diagram", "config live", "group rpm", "corrections", "ratio",
+                                               "consumption"}));
     EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("0"));
 }

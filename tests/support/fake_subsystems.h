@@ -32,6 +32,7 @@ public:
     std::function<bool()> On_CFG_Edit_Focused;
     std::function<void(std::uint8_t)> On_CFG_Group_Show;
     std::function<void()> On_CFG_Group_Live_RPM_Show;
+    std::function<void()> On_Config_Live_Show;
     std::function<void()> On_CFG_Group_Close;
     std::function<void()> On_CFG_Log_Update;
     std::function<void()> On_CFG_LS_Type_Apply;
@@ -150,6 +151,7 @@ public:
     bool CFG_Edit_Focused() override { return On_CFG_Edit_Focused ? On_CFG_Edit_Focused() : bool{}; }
     void CFG_Group_Show(std::uint8_t a1) override { if (On_CFG_Group_Show) On_CFG_Group_Show(a1); }
     void CFG_Group_Live_RPM_Show() override { if (On_CFG_Group_Live_RPM_Show) On_CFG_Group_Live_RPM_Show(); }
+    void Config_Live_Show() override { if (On_Config_Live_Show) On_Config_Live_Show(); }
     void CFG_Group_Close() override { if (On_CFG_Group_Close) On_CFG_Group_Close(); }
     void CFG_Log_Update() override { if (On_CFG_Log_Update) On_CFG_Log_Update(); }
     void CFG_LS_Type_Apply() override { if (On_CFG_LS_Type_Apply) On_CFG_LS_Type_Apply(); }

@@ -1,0 +1,70 @@
+#include "config/cfg_live.h"
+
+#include "core/lng.h"
+#include "core/settings.h"
+#include "link/codec.h"
+#include "link/live_data.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int Edit_Normal_Item = 56;  // the colour these edits wear (no factory default)
+constexpr int Edit_Warning_Item = 58; // the error colour of the messages
+
+void Text(QLineEdit *edit, const QString &text)
+{
+    if (edit && edit->text() != text)
+        edit->setText(text);
+}
+
+// An edit paints its base, a label its window: both roles take the colour.
+void Background(QWidget *control, const QColor &colour)
+{
+    if (!control || (control->palette().color(QPalette::Base) == colour
+                     && control->palette().color(QPalette::Window) == colour))
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    control->setPalette(palette);
+}
+
+void Caption(QLabel *label, const QString &text, const QColor &colour)
+{
+    if (!label)
+        return;
+    if (label->text() != text)
+        label->setText(text);
+    if (label->palette().color(QPalette::WindowText) != colour)
+        Color_Font_Set(label, Color_From_QColor(colour));
+}
+
+} // namespace
+
+void CFG_Live_Show()
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f)
+        return;
+    Text(f->Edit_CFG_Map_PressVap, DATA_Text_Hundredths(Live.Live_Press_Vap));
+    Text(f->Edit_CFG_Map_PressCol, DATA_Text_Hundredths(Live.Live_Press_Coll));
+    const QString rpm = QString::number(Live.Live_RPM);
+    Text(f->Edit_CFG_CurrRPM, rpm);
+    Text(f->Edit_CFG_GPG_CurrRPM, rpm);
+
+    const QString caption = LNG_Text(QStringLiteral("Label_CFG_RPM_Source"));
+    if (Live.Live_RPM > CFG_Live_RPM_Minimum) {
+        Caption(f->Label_CFG_CurrRPM, caption, Color_To_QColor(Settings.Font_Color));
+        Background(f->Edit_CFG_CurrRPM, Color_To_QColor(Color_Get(Edit_Normal_Item)));
+    } else {
+        const QString warning = Live.Live_RPM != 0 ? caption + u' ' + LNG_Text(QStringLiteral("MSG_Range_Min"))
+                                                   : LNG_Text(QStringLiteral("Error_Engine_off"));
+        Caption(f->Label_CFG_CurrRPM, warning, Color_To_QColor(clRed));
+        Background(f->Edit_CFG_CurrRPM, Color_To_QColor(Color_Get(Edit_Warning_Item)));
+    }
+}
