@@ -88,7 +88,7 @@ void Data_Apply(const Car_File_Data &data)
     Live_Texts_Show(data);
 }
 
-void Failure_Message(const QString &text) { MSG_Show(3, text, clRed); }
+void Failure_Message(const QString &text) { MSG_Show(MSG_Kinds::Key_Text, text, clRed); }
 
 // One complete write; a message when it failed.
 bool Write_One(const QString &path)
@@ -358,7 +358,7 @@ void CFG_Manual_Open()
 {
     const QString path = Manual_Path(Settings.Language);
     if (!QFileInfo(path).isFile()) {
-        MSG_Show(3, QStringLiteral("Error_File_not_found"), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_File_not_found"), clRed);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

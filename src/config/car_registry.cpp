@@ -5,6 +5,7 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
+#include "core/program_version.h"
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "mainwindow/form_psw.h"
@@ -171,8 +172,8 @@ QString CFG_Log_Line_Of(const CFG_Log_Fields &f)
                        Without_Controls(f.Date_Save),
                        Without_Controls(f.Time),
                        quote + Without_Controls(f.Executable) + quote,
-                       QStringLiteral("5.20"),
-                       QStringLiteral("2020.05.25"),
+                       QLatin1String(Program_Version_Text),
+                       QLatin1String(Program_Date_Text),
                        quote + Without_Controls(f.Program_Name) + quote,
                        Without_Controls(f.Program_Version),
                        Without_Controls(f.Program_Date)};
@@ -279,7 +280,7 @@ QString CFG_Next_Car_File(const QDate &today)
 {
     const CFG_Next_Car next = CFG_Next_Car_File_In(Config_Dir);
     if (next.File_Name.isEmpty()) {
-        MSG_Show(3, CFG_Registry_Message_Key(next.Result), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, CFG_Registry_Message_Key(next.Result), clRed);
         return {};
     }
     Config_Object.Date_Save = LNG_Display_To_Bytes(QLocale::system().toString(today, QLocale::ShortFormat));
@@ -322,14 +323,14 @@ void CFG_Log_Update(const QDateTime &now)
         return;
     const CFG_Registry_Result result = CFG_Log_Update_In(Config_Dir, Config_Object.Car_Number, CFG_Log_Line(now));
     if (result != CFG_Registry_Result::Done)
-        MSG_Show(3, CFG_Registry_Message_Key(result), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, CFG_Registry_Message_Key(result), clRed);
 }
 
 bool CFG_Name_From_Path(const QString &folder, const QString &name)
 {
     const CFG_Chosen_File chosen = CFG_Chosen_File_Of(folder, name);
     if (chosen.File_Name.isEmpty()) {
-        MSG_Show(3, QStringLiteral("Error_CFG_File_Name"), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_CFG_File_Name"), clRed);
         return false;
     }
     Settings.CFG_File_Name = chosen.File_Name;

@@ -713,7 +713,6 @@ void TForm_Orvix::Create_Timers()
 {
     Timer_ViewMSG = New_Timer(this, "Timer_ViewMSG", 2000, false);
     Timer_RightBtn = New_Timer(this, "Timer_RightBtn", 200, false);
-    Timer_CutOff = New_Timer(this, "Timer_CutOff", 2000, true);
     Timer_Scale = New_Timer(this, "Timer_Scale", 500, false);
     Timer_ExtraInj = New_Timer(this, "Timer_ExtraInj", 10000, false);
     Timer_BlinkLedAuto = New_Timer(this, "Timer_BlinkLedAuto", 500, false);

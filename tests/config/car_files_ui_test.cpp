@@ -271,7 +271,7 @@ TEST_F(CarFilesUi, AFileThatCannotBeOpenedChangesNothingAndSendsNothing)
         MSG_Text.clear();
         Action_Queue_Clear();
         CFG_Apply();
-        EXPECT_EQ(MSG_Kind, 3);
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
         EXPECT_TRUE(MSG_Text.contains(c.message)) << MSG_Text.toStdString();
         EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("kept"));
         EXPECT_EQ(Config_Object.Inject_Num, 6);
@@ -375,7 +375,7 @@ TEST_F(CarFilesUi, ASecondFolderThatCannotBeMadeGivesAMessageAfterTheMainFile)
     Write_Bytes(dir.filePath(QStringLiteral("plain_file")), "x");
     CFG_Save_Dialog_Answer(true, dir.filePath(QStringLiteral("plain_file/QV000301.cfg")));
     EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000301.cfg"))));
-    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_FALSE(MSG_Text.isEmpty());
 }
 
@@ -411,7 +411,7 @@ TEST_F(CarFilesUi, AFileThatCannotBeWrittenGivesAMessageAndKeepsTheOldFile)
         ASSERT_TRUE(limit.ok());
         CFG_Save();
     }
-    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("QV000009.cfg"))), Line("Car_Model", "old"));
     EXPECT_EQ(QDir(Config_Dir).entryList(QDir::Files), QStringList{QStringLiteral("QV000009.cfg")}) << "nothing left behind";
 }
@@ -461,7 +461,7 @@ TEST_F(CarFilesUi, ManualByLanguageCodeAndAMissingOneGivesAMessage)
         EXPECT_EQ(Manual_Path(QLatin1String(c.language)), Print_Dir + QStringLiteral("User manual ") + QLatin1String(c.code) + QStringLiteral(".pdf"));
     Settings.Language = QStringLiteral("Deutsch");
     CFG_Manual_Open();
-    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(MSG_Text, QStringLiteral("Error_File_not_found"));
 }
 
