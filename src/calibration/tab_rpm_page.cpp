@@ -404,7 +404,14 @@ void TAB_Layout()
         if (QFontMetrics(font).height() >= h - 6 || size > 40)
             break;
     }
-    GEN_Set_Design_Font_Size(TAB_Page.Panel_CFG_StringGrid_TAB_RPM, size);
+    // The corner's "ms\RPM" is wider than a number: as large as that size, but whole within the corner.
+    int corner = size;
+    for (QFont font = TAB_Page.Panel_CFG_StringGrid_TAB_RPM->font(); corner > 4; --corner) {
+        font.setPixelSize(corner);
+        if (QFontMetrics(font).horizontalAdvance(TAB_Page.Panel_CFG_StringGrid_TAB_RPM->text()) <= w - 6)
+            break;
+    }
+    GEN_Set_Design_Font_Size(TAB_Page.Panel_CFG_StringGrid_TAB_RPM, corner);
     GEN_Set_Design_Font_Size(grid, size);
     for (auto *list : {&TAB_Page.Col_Buttons, &TAB_Page.Row_Buttons})
         for (QToolButton *b : *list)

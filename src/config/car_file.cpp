@@ -222,7 +222,9 @@ Car_File_Result Examine(const QString &path, QByteArray &bytes)
     switch (File_Read_Regular(path, PRM_File_Max_Bytes, bytes)) {
     case File_Read_Result::Read: break;
     case File_Read_Result::Missing: return Fail(Car_File_Result::Missing, QStringLiteral("Car file \"%1\" not found").arg(path));
-    case File_Read_Result::Too_Large:
+    case File_Read_Result::Too_Large:   // kept as it is, like a file that is no car file
+        return Fail(Car_File_Result::Binary, QStringLiteral("Car file \"%1\" is too large (more than %2 bytes)")
+                                                 .arg(path).arg(PRM_File_Max_Bytes));
     case File_Read_Result::Not_Regular:
         return Fail(Car_File_Result::Binary, QStringLiteral("\"%1\" is not a car file").arg(path));
     default: return Fail(Car_File_Result::Missing, QStringLiteral("Car file \"%1\" cannot be read").arg(path));
@@ -342,7 +344,11 @@ Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &dat
     CFG_Error_Summary_Write(summary);
     Calibration().CLB_Car_File_Write();           // calibration masses
     Service_Functions().PRN_Cells_Car_File_Write(); // service-book cells
-    if (!PRM_Save(path)) return Fail(Car_File_Result::Write_Failed, PRM_Error);
+    if (!PRM_Save(path))
+        return Fail(Car_File_Result::Write_Failed,
+                    PRM_Error.contains(File_Disk_Full_Text())
+                        ? path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_Disk_is_full"))
+                        : PRM_Error);
     Car_File_Error.clear();
     return Car_File_Result::Done;
 }

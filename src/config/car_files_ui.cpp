@@ -320,7 +320,7 @@ std::int32_t CFG_Car_ID_Of(bool dynamic_id, std::int32_t word_id, bool master_mo
 void CFG_Car_ID_New()
 {
     const QDateTime now = Car_Files_Now();
-    Config_Object.Date_Save = LNG_Display_To_Bytes(QLocale::system().toString(now.date(), QLocale::ShortFormat));
+    Config_Object.Date_Save = LNG_Display_To_Bytes(CFG_Short_Date(now.date(), QLocale::system()));
     if (Form_Orvix && Form_Orvix->Label_Car_Date_Last)
         Form_Orvix->Label_Car_Date_Last->setText(LNG_Bytes_To_Display(Config_Object.Date_Save));
     const int r = int(QRandomGenerator::global()->bounded(65535));

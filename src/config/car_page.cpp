@@ -93,7 +93,7 @@ void Label_Colour(QLabel *label, const QColor &colour)
     label->setPalette(palette);
 }
 
-QString Today() { return QLocale::system().toString(Car_Files_Now().date(), QLocale::ShortFormat); }
+QString Today() { return CFG_Short_Date(Car_Files_Now().date(), QLocale::system()); }
 
 void Status_Show()
 {

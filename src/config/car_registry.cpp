@@ -43,6 +43,17 @@ QString Without_Controls(const QString &text)
     return out;
 }
 
+// A date or time field: no control character and no blank of any kind.
+QString Without_Blanks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!Is_Control(c) && !c.isSpace())
+            out += c;
+    return out;
+}
+
 // The register key of a car number: its first 8 characters without control characters, trimmed.
 QString Car_Key(const QString &car_number) { return Without_Controls(car_number).left(8).trimmed(); }
 
@@ -164,13 +175,23 @@ CFG_Next_Car CFG_Next_Car_File_In(const QString &config_dir)
     return next;
 }
 
+QString CFG_Short_Date(const QDate &date, const QLocale &locale)
+{
+    return Without_Blanks(locale.toString(date, QLocale::ShortFormat));
+}
+
+QString CFG_Short_Time(const QTime &time, const QLocale &locale)
+{
+    return Without_Blanks(locale.toString(time, QLocale::ShortFormat));
+}
+
 QString CFG_Log_Line_Of(const CFG_Log_Fields &f)
 {
     const QString quote = QStringLiteral("\"");
     QStringList fields{Without_Controls(f.Car_Number).left(8).leftJustified(7, QLatin1Char(' ')),
-                       Without_Controls(f.Date_Mounting),
-                       Without_Controls(f.Date_Save),
-                       Without_Controls(f.Time),
+                       Without_Blanks(f.Date_Mounting),
+                       Without_Blanks(f.Date_Save),
+                       Without_Blanks(f.Time),
                        quote + Without_Controls(f.Executable) + quote,
                        QLatin1String(Program_Version_Text),
                        QLatin1String(Program_Date_Text),
@@ -283,7 +304,7 @@ QString CFG_Next_Car_File(const QDate &today)
         MSG_Show(MSG_Kinds::Key_Text, CFG_Registry_Message_Key(next.Result), clRed);
         return {};
     }
-    Config_Object.Date_Save = LNG_Display_To_Bytes(QLocale::system().toString(today, QLocale::ShortFormat));
+    Config_Object.Date_Save = LNG_Display_To_Bytes(CFG_Short_Date(today, QLocale::system()));
     Config_Object.Date_Mounting = Config_Object.Date_Save;
     return next.File_Name;
 }
@@ -303,7 +324,7 @@ CFG_Log_Fields CFG_Log_Fields_Now(const QDateTime &now)
     f.Car_Number = Config_Object.Car_Number;
     f.Date_Mounting = Config_Object.Date_Mounting;
     f.Date_Save = Config_Object.Date_Save;
-    f.Time = LNG_Display_To_Bytes(QLocale::system().toString(now.time(), QLocale::ShortFormat));
+    f.Time = LNG_Display_To_Bytes(CFG_Short_Time(now.time(), QLocale::system()));
     f.Executable = LNG_Display_To_Bytes(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     f.Program_Name = Config_Object.Program_Name;
     f.Program_Version = Config_Object.Program_Version;

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 
@@ -86,20 +87,28 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
     return File_Read_Result::Read;
 }
 
+QString File_Disk_Full_Text() { return QStringLiteral("the disk is full"); }
+
 bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     // Unbuffered, write() reports what really reached the file; a short count means a full disk.
+    bool full = false;
     for (qint64 done = 0; ok && done < bytes.size();) {
+        errno = 0;
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         ok = n > 0;
+        // No room left on the disk, the user's quota or the file-size limit: the disk is full.
+        full = !ok && (n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG
+                       || file.error() == QFileDevice::ResourceError);
         done += std::max<qint64>(n, 0);
     }
     if (ok) ok = file.commit();
     else file.cancelWriting();
     if (!ok && error)
-        *error = file.error() == QFileDevice::NoError ? QStringLiteral("short write") : file.errorString();
+        *error = full ? File_Disk_Full_Text()
+                 : file.error() == QFileDevice::NoError ? QStringLiteral("short write") : file.errorString();
     return ok;
 }
 

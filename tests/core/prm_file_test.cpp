@@ -1,3 +1,4 @@
+#include "core/file_routines.h"
 #include "core/general.h"
 #include "core/prm_file.h"
 #include "support/qt_print.h"
@@ -305,6 +306,7 @@ TEST(ParameterFile, FailedWriteOnFullDiskKeepsOldFile)
 
     EXPECT_FALSE(saved_ok);
     EXPECT_TRUE(PRM_Error.contains("could not be written"));
+    EXPECT_TRUE(PRM_Error.contains(File_Disk_Full_Text())) << PRM_Error.toStdString();
     EXPECT_EQ(Read_Bytes(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"car.cfg"});
 }

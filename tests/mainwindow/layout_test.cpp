@@ -194,11 +194,12 @@ TEST_F(MainWindow, MenuItemsAreReachedByPositionWithTheirShortCuts)
     EXPECT_TRUE(form->Menu_Language->actions().isEmpty());
 }
 
-TEST_F(MainWindow, FileDialogsKeepTheirMaskWhenTheDescriptionDiffers)
+TEST_F(MainWindow, FileDialogsShowTheirMaskOnceAndKeepItWhenTheDescriptionDiffers)
 {
-    EXPECT_EQ(form->OpenDialog_CFG->Qt_Filters(), QStringList{"configuration files (*.cfg) (*.cfg)"});
+    EXPECT_EQ(form->OpenDialog_CFG->Qt_Filters(), QStringList{"configuration files (*.cfg)"});
+    EXPECT_EQ(form->SaveDialog_CFG->Qt_Filters(), QStringList{"configuration files (*.cfg)"});
     EXPECT_EQ(form->OpenDialog_SCH->Qt_Filters(),
-              (QStringList{"Scheme (Diagram) files (*.ipg) (*.jpg)", "All files (*.*) (*.*)"}));
+              (QStringList{"Scheme (Diagram) files (*.ipg) (*.jpg)", "All files (*.*)"}));
     EXPECT_EQ(form->SaveDialog_OSC->With_Default_Ext("/tmp/run"), "/tmp/run.osc");
     EXPECT_EQ(form->SaveDialog_OSC->With_Default_Ext("/tmp/run.old"), "/tmp/run.old");
     EXPECT_TRUE(form->SaveDialog_CFG->OverwritePrompt);
