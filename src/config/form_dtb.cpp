@@ -21,6 +21,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
+#include <vector>
 
 TForm_DTB *Form_DTB = nullptr;
 
@@ -79,25 +82,52 @@ bool DTB_Scanner::Step(int max_files, int budget_ms)
 {
     QElapsedTimer clock;
     clock.start();
-    for (int done = 0; Next < Listing.size() && done < std::max(1, max_files); ++done) {
-        if (done > 0 && clock.elapsed() >= budget_ms)
-            break;
-        const QFileInfo &info = Listing[Next++];
-        const QString name = info.fileName();
-        Known file;
-        file.Size = info.size();
-        file.Modified = info.lastModified();
-        const auto old = Known_Files.constFind(name);
-        if (old != Known_Files.cend() && old->Size == file.Size && old->Modified == file.Modified
-            && file.Modified.isValid()) {
-            file = *old; // unchanged since the last scan: its row stands
-        } else {
-            ++Read_Count;
-            file.Is_Row = Row_Of_File(Folder + QLatin1Char('/') + name, name, file.Row);
+    const int limit = std::max(1, max_files);
+    for (int done = 0; Next < Listing.size() && done < limit && (done == 0 || clock.elapsed() < budget_ms);) {
+        // A batch of files; those to read are read by a few threads at once (the reading touches
+        // nothing shared), the rows are kept in file-name order here.
+        const qsizetype batch = std::min<qsizetype>({Listing.size() - Next, qsizetype(limit - done), 64});
+        std::vector<QString> names(static_cast<std::size_t>(batch));
+        std::vector<Known> files(static_cast<std::size_t>(batch));
+        std::vector<std::size_t> to_read;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const QFileInfo &info = Listing[Next + qsizetype(i)];
+            names[i] = info.fileName();
+            files[i].Size = info.size();
+            files[i].Modified = info.lastModified();
+            const auto old = Known_Files.constFind(names[i]);
+            if (old != Known_Files.cend() && old->Size == files[i].Size && old->Modified == files[i].Modified
+                && files[i].Modified.isValid())
+                files[i] = *old; // unchanged since the last scan: its row stands
+            else
+                to_read.push_back(i);
         }
-        if (file.Is_Row)
-            Found << file.Row;
-        Seen.insert(name, file);
+        const auto read = [&](std::size_t from, std::size_t step) {
+            for (std::size_t k = from; k < to_read.size(); k += step) {
+                const std::size_t i = to_read[k];
+                files[i].Is_Row = Row_Of_File(Folder + QLatin1Char('/') + names[i], names[i], files[i].Row);
+            }
+        };
+        const std::size_t workers = std::min<std::size_t>(4, to_read.size() / 8 + 1);
+        std::vector<std::future<void>> others;
+        for (std::size_t w = 1; w < workers; ++w) {
+            try {
+                others.push_back(std::async(std::launch::async, read, w, workers));
+            } catch (const std::system_error &) {
+                read(w, workers); // no thread to be had: this one reads that share too
+            }
+        }
+        read(0, workers);
+        for (auto &other : others)
+            other.get();
+        Read_Count += int(to_read.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].Is_Row)
+                Found << files[i].Row;
+            Seen.insert(names[i], files[i]);
+        }
+        Next += batch;
+        done += int(batch);
     }
     if (!Done())
         return false;

@@ -80,7 +80,10 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
         ::close(fd);
         return File_Read_Result::Failed;
     }
-    QByteArray data = file.read(max_bytes + 1);
+    // Sized by the file, not by the limit: a read of the limit would take a megabyte for every file.
+    QByteArray data = file.read(std::min<qint64>(max_bytes, qint64(st.st_size)) + 1);
+    if (data.size() > qint64(st.st_size) && data.size() <= max_bytes) // it grew meanwhile: read on to the limit
+        data += file.read(max_bytes + 1 - data.size());
     if (file.error() != QFileDevice::NoError) return File_Read_Result::Failed;
     if (data.size() > max_bytes) return File_Read_Result::Too_Large;
     bytes = data;

@@ -450,7 +450,7 @@ TEST_F(CarFilesUi, CarIdOfANewCar)
     CFG_Car_ID_New();
     EXPECT_EQ(Config_Object.Car_ID, 321);
     EXPECT_FALSE(Config_Object.Date_Save.isEmpty());
-    EXPECT_EQ(form->Label_Car_Date_Last->text(), QLocale::system().toString(QDate(2020, 3, 7), QLocale::ShortFormat));
+    EXPECT_EQ(form->Label_Car_Date_Last->text(), CFG_Short_Date(QDate(2020, 3, 7), QLocale::system()));
 }
 
 TEST_F(CarFilesUi, ManualByLanguageCodeAndAMissingOneGivesAMessage)
@@ -523,7 +523,7 @@ TEST_F(CarFilesUi, EditsStoreAtOnceKeepUneditedBytesAndLeaveOutBraces)
     form->Memo_Car_Service->setPlainText(QStringLiteral("Street 1\nTown"));
     EXPECT_EQ(Settings.GEN_Service, QStringLiteral("Street 1\x1D\x1ATown"));
     form->Button_Car_Date_Install->click();
-    EXPECT_EQ(Config_Object.Date_Mounting, QLocale::system().toString(QDate(2020, 3, 7), QLocale::ShortFormat));
+    EXPECT_EQ(Config_Object.Date_Mounting, CFG_Short_Date(QDate(2020, 3, 7), QLocale::system()));
 }
 
 TEST_F(CarFilesUi, EnterDownAndUpWalkTheEditsInTheirOrder)

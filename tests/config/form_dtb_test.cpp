@@ -162,7 +162,9 @@ TEST_F(ClientsDatabase, WindowFillsSortsShowsTheCommentAndLoads)
     form->move(100, 120);
     form->show();
     ASSERT_TRUE(Shown_And_Filled(3));
+    dtb->DTB_List_Fill(); // placed by the main window where it stands now
     EXPECT_EQ(dtb->pos(), QPoint(form->frameGeometry().left(), form->frameGeometry().top() + 55));
+    ASSERT_TRUE(Wait_Until([&] { return !dtb->DTB_Filling(); }, Event_Timeout, "the rows"));
     EXPECT_EQ(Column(0), (QStringList{QStringLiteral("QV000001"), QStringLiteral("QV000002"), QStringLiteral("QV000003")}));
     EXPECT_EQ(dtb->ListView_DTB->columnCount(), DTB_Columns);
     EXPECT_TRUE(dtb->ListView_DTB->isColumnHidden(DTB_Columns - 1));

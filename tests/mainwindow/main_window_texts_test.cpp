@@ -18,6 +18,7 @@
 #include "support/fake_windows.h"
 #include "main_window_fixture.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>

@@ -134,9 +134,10 @@ TEST_F(Status_Line, MessagesTakeTheColoursOfTheirItem)
     struct Row
     {
         bool once;
-        int item;
+        Color_Item_Id item;
     };
-    for (const Row r : {Row{false, 58}, Row{true, 60}, Row{false, 64}, Row{false, 66}}) {
+    for (const Row r : {Row{false, Color_MSG_Error_BG}, Row{true, Color_MSG_Complete_BG},
+                        Row{false, Color_MSG_Transmit_BG}, Row{false, Color_MSG_Service_BG}}) {
         SCOPED_TRACE(r.item);
         const QString text = QStringLiteral("Message %1").arg(r.item);
         if (r.once)
@@ -144,7 +145,7 @@ TEST_F(Status_Line, MessagesTakeTheColoursOfTheirItem)
         else
             line.IND_Add_Message(text, r.item);
         EXPECT_EQ(label.text(), text);
-        EXPECT_EQ(label.palette().color(QPalette::Window), TColor_To_QColor(Color_Get(Color_Item_Id(r.item))));
+        EXPECT_EQ(label.palette().color(QPalette::Window), TColor_To_QColor(Color_Get(r.item)));
         EXPECT_EQ(label.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_Item_Id(r.item + 1))));
         EXPECT_TRUE(label.autoFillBackground());
     }
