@@ -6,6 +6,7 @@
 #include "core/general.h"
 #include "core/globals.h"
 #include "core/main_window_interface.h"
+#include "core/program_version.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -54,7 +55,7 @@ void Program_Start_Subsystems()
     QString failed;
     const bool created = Folders_Apply(names, &failed);
     Data_Folder_Problem = Data_Folder_Check(created, failed);
-    Application_Title = Program_Name + QLatin1String("  V") + QLatin1String("5.20");
+    Application_Title = Program_Name + QLatin1String("  V") + QLatin1String(Program_Version_Text);
     Service_Functions().Viewer_Folders();
 
     // Run state.

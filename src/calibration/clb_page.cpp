@@ -57,47 +57,12 @@ int Round_Half_Away(double v)
     return Real_To_Int(v < 0 ? v - 0.5 : v + 0.5);
 }
 
-// Colour-scheme items of the diagram.
-enum Item : int {
-    Color_Pressure = 4,
-    Color_Gas_Background = 12,
-    Color_Gas_Text = 13,
-    Color_Pet_Background = 14,
-    Color_Pet_Text = 15,
-    Color_Press_Background = 18,
-    Color_Press_Text = 19,
-    Color_Gas_Gas = 22,
-    Color_CLB_Background = 68,
-    Color_CLB_Diagram_Line = 69,
-    Color_CLB_Diagram_Point = 70,
-    Color_CLB_Diagram_OutL = 71,
-    Color_CLB_Diagram_Mark = 72,
-    Color_CLB_Diagram_Fix = 73,
-    Color_CLB_Diagram_Idle = 74,
-    Color_CLB_Diagram_Gas = 75,
-    Color_CLB_Diagram_Press = 76,
-    Color_CLB_Diagram_Calc = 78,
-    Color_CLB_Diagram_Grid = 79,
-    Color_CLB_Diagram_LineA = 81,
-    Color_CLB_Diagram_PointA = 82,
-    Color_CLB_Diagram_CalcA = 83,
-    Color_CLB_Factor_BG = 84,
-    Color_CLB_Factor_TXT = 85,
-    Color_CLB_Map_Point_Line = 86,
-    Color_CLB_Map_Point_Gas = 87,
-    Color_CLB_Map_Point_Pet = 88,
-    Color_CLB_Min_Petrol_BG = 89,
-    Color_CLB_Min_Petrol_TXT = 90,
-    Color_CLB_Max_RPM_BG = 91,
-    Color_CLB_Max_RPM_TXT = 92,
-};
-
-QColor Col(int item)
+QColor Col(Color_Item_Id item)
 {
     return Main_Window.Registered() ? TColor_To_QColor(Main_Window().Color_Get(item)) : QColor(Qt::white);
 }
 
-TForm_Orvix *F()
+TForm_Orvix *Main_Form()
 {
     return Form_Orvix;
 }
@@ -113,7 +78,7 @@ void Env_Refresh()
     m.Env.FW_Version_Number = FW_Ident.FW_Version_Number;
     m.Env.FW_Variant_Flag = FW_Ident.FW_Variant_Flag;
     m.Env.Factor_View = Settings.CLB_Diagram;
-    m.Env.Idle_Run_Checked = F() && Checked(F()->CheckBox_CLB_IdleRun);
+    m.Env.Idle_Run_Checked = Main_Form() && Checked(Main_Form()->CheckBox_CLB_IdleRun);
 }
 
 // The learned map's column count from the controller, never beyond the cell arrays.
@@ -218,15 +183,15 @@ void Map_Pairs_Draw(QPainter &p, const CLB_Draw_Input &in)
 
 void Cursor_Set(Qt::CursorShape shape)
 {
-    if (F() && F()->Image_CLB)
-        F()->Image_CLB->setCursor(shape);
+    if (Main_Form() && Main_Form()->Image_CLB)
+        Main_Form()->Image_CLB->setCursor(shape);
     CLB_Page.Cursor_Default = shape == Qt::ArrowCursor;
 }
 
 // The point or the pointer in the readout above the diagram.
 void Readout(int point, std::int32_t petrol, std::int32_t value)
 {
-    if (!F() || !F()->Label_CLB_Diagram_Data)
+    if (!Main_Form() || !Main_Form()->Label_CLB_Diagram_Data)
         return;
     const bool factor = CLB().Env.Factor_View;
     const QString ms = LNG_Text(QStringLiteral("Dim_MS_Short"));
@@ -240,15 +205,15 @@ void Readout(int point, std::int32_t petrol, std::int32_t value)
                 + QString::number(value / 10000.0, 'f', 2);
     else
         text += LNG_Text(QStringLiteral("Gas")) + QStringLiteral(" = ") + time(value) + u' ' + ms + u';';
-    F()->Label_CLB_Diagram_Data->setText(text);
+    Main_Form()->Label_CLB_Diagram_Data->setText(text);
 }
 
 void Hover(std::int32_t petrol, std::int32_t value)
 {
     CLB_Model &m = CLB();
     if (petrol < 0 || petrol > CLB_Petrol_Limit || value < 0 || value > m.Scale.Max) {
-        if (F() && F()->Label_CLB_Diagram_Data)
-            F()->Label_CLB_Diagram_Data->clear();
+        if (Main_Form() && Main_Form()->Label_CLB_Diagram_Data)
+            Main_Form()->Label_CLB_Diagram_Data->clear();
         return;
     }
     const int n = CLB_Pick(m, petrol, value);
@@ -264,15 +229,15 @@ void Hover(std::int32_t petrol, std::int32_t value)
         else if (n == 8)
             shape = Qt::SizeHorCursor;
         Cursor_Set(shape);
-        if (F() && F()->Image_CLB)
-            F()->Image_CLB->setToolTip(QString::number(n) + QStringLiteral(" point"));
+        if (Main_Form() && Main_Form()->Image_CLB)
+            Main_Form()->Image_CLB->setToolTip(QString::number(n) + QStringLiteral(" point"));
         CLB_Page_Diagram_Draw();
         return;
     }
     selected = -1;
     Readout(-1, petrol, value);
-    if (F() && F()->Image_CLB)
-        F()->Image_CLB->setToolTip(QString());
+    if (Main_Form() && Main_Form()->Image_CLB)
+        Main_Form()->Image_CLB->setToolTip(QString());
     if (!CLB_Page.Cursor_Default) {
         Cursor_Set(Qt::ArrowCursor);
         CLB_Page_Diagram_Draw();
@@ -282,7 +247,7 @@ void Hover(std::int32_t petrol, std::int32_t value)
 // Current pixels of Image_CLB to plot pixels at design size.
 QPoint To_Plot(int x, int y)
 {
-    const QLabel *image = F() ? F()->Image_CLB : nullptr;
+    const QLabel *image = Main_Form() ? Main_Form()->Image_CLB : nullptr;
     const int w = image && image->width() > 0 ? image->width() : CLB_Page.W0;
     const int h = image && image->height() > 0 ? image->height() : CLB_Page.H0;
     return {x * (CLB_Page.W0 * 1000 / w) / 1000 - 30, y * (CLB_Page.H0 * 1000 / h) / 1000 - 20};
@@ -403,7 +368,7 @@ void Label_Colour(QLabel *label, const QColor &text, const QColor *background = 
 
 void Axis_Labels_Create()
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     if (!f || !f->Panel_CLB || !CLB_Page.Petrol_Labels.empty())
         return;
     const int plot_h = CLB().Scale.Plot_Height;
@@ -546,7 +511,7 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
     const int mark_pen = factor ? 12 : 15;
     if (selected == 0)
         Ellipse(p, pt[0].x(), pt[0].y(), 3, Col(Color_CLB_Diagram_Mark), mark_pen, true);
-    const bool idle = F() && Checked(F()->CheckBox_CLB_IdleRun);
+    const bool idle = Main_Form() && Checked(Main_Form()->CheckBox_CLB_IdleRun);
     const int idle_points = m.Diagram.Idle_Points;
     for (int i = 0; i < 9; ++i) {
         const QPoint q = pt[size_t(i)];
@@ -559,7 +524,7 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
             else if (idle && idle_points > 0 && (i == idle_points || i == idle_points - 1))
                 item = Color_CLB_Diagram_Idle;
             if (item >= 0)
-                Ellipse(p, q.x(), q.y(), r, Col(item), mark_pen, true);
+                Ellipse(p, q.x(), q.y(), r, Col(Color_Item_Id(item)), mark_pen, true);
         }
         Ellipse(p, q.x(), q.y(), factor ? 6 : 7, Col(Color_CLB_Diagram_OutL), 2, false);
         Ellipse(p, q.x(), q.y(), r, Col(factor ? Color_CLB_Diagram_PointA : Color_CLB_Diagram_Point), 6, true);
@@ -594,7 +559,7 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, w - 1, h - 1);
     // 8. Minimum petrol; 9. maximum RPM (the readouts are the page's).
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     if (f && f->Label_CLB_Min_Petrol_Data) {
         if (Settings.CLB_Min_Petrol) {
             if (live_x < m.Diagram.Min_Petrol_Pixel && in.Live_Petrol != 0)
@@ -652,7 +617,7 @@ void CLB_Page_Background_Draw()
 
 void CLB_Page_Diagram_Draw()
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     if (!CLB_Page.Initialised || !f || !f->Image_CLB || !CLB_Page_Current())
         return;
     Env_Refresh();
@@ -703,7 +668,7 @@ void CLB_Page_Diagram_Draw()
 
 void CLB_Page_Axis_Captions()
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     if (!f || !f->Label_CLB_Y_Left || !CLB_Page_Current())
         return;
     CLB_Model &m = CLB();
@@ -801,7 +766,7 @@ void CLB_Page_Alt_Diagram_Switch()
 
 void CLB_Page_Map_Tools_Enable()
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     if (!f)
         return;
     const bool on = Settings.CLB_Map_Points;
@@ -817,13 +782,13 @@ void CLB_Page_Map_Tools_Enable()
 void CLB_Page_Link_Lost()
 {
     CLB().Diagram.Idle_Points = 0;
-    if (F() && F()->CheckBox_CLB_IdleRun)
-        F()->CheckBox_CLB_IdleRun->setChecked(false);
+    if (Main_Form() && Main_Form()->CheckBox_CLB_IdleRun)
+        Main_Form()->CheckBox_CLB_IdleRun->setChecked(false);
 }
 
 void CLB_Page_Geometry_Init()
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     CLB_Model &m = CLB();
     if (f && f->Image_CLB) {
         const QRect design = GEN_Design_Rect(f->Image_CLB);
@@ -953,7 +918,7 @@ void CLB_Page_Geometry_Init()
 
 void CLB_Mouse_Down(int x, int y, bool right)
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     CLB_Model &m = CLB();
     Env_Refresh();
     m.Diagram.Keyboard_Mode = false;
@@ -978,7 +943,7 @@ void CLB_Mouse_Down(int x, int y, bool right)
 
 void CLB_Mouse_Move(int x, int y)
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     const CLB_Model &m = CLB();
     if (m.Diagram.Keyboard_Mode || (f && f->Timer_RightBtn && f->Timer_RightBtn->isActive()))
         return;
@@ -990,7 +955,7 @@ void CLB_Timer_RightBtn_Tick() {}
 
 void CLB_Mouse_Up(int x, int y, bool right)
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     CLB_Model &m = CLB();
     Env_Refresh();
     const bool quick = !right && f && f->Timer_RightBtn && f->Timer_RightBtn->isActive();
@@ -1020,7 +985,7 @@ void CLB_Mouse_Up(int x, int y, bool right)
 
 void CLB_Page_Point_Key_Select(std::uint16_t key)
 {
-    TForm_Orvix *f = F();
+    TForm_Orvix *f = Main_Form();
     if (Settings.Page_Number != 0)
         return;
     Env_Refresh();
@@ -1100,7 +1065,7 @@ void CLB_Page_Map_Received()
 
 std::int32_t CLB_Page_Scale_X(std::int32_t v)
 {
-    const QLabel *image = F() ? F()->Image_CLB : nullptr;
+    const QLabel *image = Main_Form() ? Main_Form()->Image_CLB : nullptr;
     if (!image || CLB_Page.W0 <= 0 || !CLB_Page.Initialised)
         return v;
     return Real_To_Int(double(image->width()) / CLB_Page.W0 * v);
@@ -1108,7 +1073,7 @@ std::int32_t CLB_Page_Scale_X(std::int32_t v)
 
 std::int32_t CLB_Page_Scale_Y(std::int32_t v)
 {
-    const QLabel *image = F() ? F()->Image_CLB : nullptr;
+    const QLabel *image = Main_Form() ? Main_Form()->Image_CLB : nullptr;
     if (!image || CLB_Page.H0 <= 0 || !CLB_Page.Initialised)
         return v;
     return Real_To_Int(double(image->height()) / CLB_Page.H0 * v);

@@ -22,11 +22,11 @@ FAC_Diagram_State_Class FAC_Diagram;
 // (0.01 V), manifold pressure (kPa), vaporiser temperature.
 const std::array<FAC_Curve_Info, 6> FAC_Curve_Infos = {{
     {},
-    {0, 50, 10, 1, 10, 3, 7, "Press_Diff"},
-    {-200, 150, 10, 0, 50, 3, 10, "Temp_Gas"},
-    {800, 100, 100, 0, 20, 4, 3, "Power"},
-    {0, 30, 10, 1, 10, 4, 6, "Label_CLB_Vacuum"},
-    {-200, 150, 10, 0, 50, 3, 9, "Temp_Vap"},
+    {0, 50, 10, 1, 10, 3, Color_PressDiff, "Press_Diff"},
+    {-200, 150, 10, 0, 50, 3, Color_TempGas, "Temp_Gas"},
+    {800, 100, 100, 0, 20, 4, Color_Lambda, "Power"},
+    {0, 30, 10, 1, 10, 4, Color_PressColl, "Label_CLB_Vacuum"},
+    {-200, 150, 10, 0, 50, 3, Color_TempVap, "Temp_Vap"},
 }};
 
 namespace {
@@ -520,7 +520,7 @@ QImage FAC_Axes_Image()
 {
     const FAC_Diagram_State_Class &d = FAC_Diagram;
     QImage image(d.W0, d.H0, QImage::Format_RGB32);
-    image.fill(Color_To_QColor(Color_Get(68)));
+    image.fill(Color_To_QColor(Color_Get(Color_CLB_Background)));
     QPainter p(&image);
     p.setPen(QPen(Qt::black, 2));
     const int bottom = d.H0 - d.Axis_Offset;
@@ -579,14 +579,14 @@ QImage FAC_Diagram_Image(bool extra_on)
 {
     const FAC_Diagram_State_Class &d = FAC_Diagram;
     QImage plot(d.Plot_Width + 1, d.Plot_Height + 1, QImage::Format_RGB32);
-    plot.fill(Color_To_QColor(Color_Get(68)));
+    plot.fill(Color_To_QColor(Color_Get(Color_CLB_Background)));
     {
         QPainter p(&plot);
         p.setRenderHint(QPainter::Antialiasing, false); // picking reads exact colours
         p.setPen(QPen(Qt::black, 1));
         p.drawRect(0, 0, d.Plot_Width, d.Plot_Height);
         if (Settings.FAC_Infl_Grid) {
-            p.setPen(QPen(Color_To_QColor(Color_Get(79)), 1));
+            p.setPen(QPen(Color_To_QColor(Color_Get(Color_CLB_Diagram_Grid)), 1));
             for (int i = 1; i < 8; ++i)
                 p.drawLine(d.Plot_Width * i / 8, 1, d.Plot_Width * i / 8, d.Plot_Height - 1);
             for (int i = 1; i < 10; ++i)

@@ -8,6 +8,8 @@
 // Everything here works without widgets: the picture is a QImage at design size and picking reads
 // the colour of that image, never the screen.
 
+#include "core/color_items.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -22,7 +24,7 @@ struct FAC_Curve_Info
     std::int32_t Label_Divisor = 1, Label_Decimals = 0;
     std::int32_t Axis_Tolerance = 0;            // pick tolerance on the axis
     std::uint8_t Support_Index = 0;             // the point that sits on the support value
-    int Color_Item = 0;                         // colour-scheme item of the curve and its live marker
+    Color_Item_Id Color_Item = Color_RPM;       // colour-scheme item of the curve and its live marker
     const char *Name_Key = "";                  // language key of the quantity's name
     std::int32_t End() const { return Start + 8 * Step; }
 };

@@ -34,20 +34,20 @@ namespace {
 // The small family's fixed 8 x 12 table applies once a controller of it was identified.
 bool Small_Family() { return FW_Ident.FW_Version_Number > 0 && !FW_Ident.FW_Byte_Order_Flag; }
 bool Gas_Mode() { return Live.Live_Work_Mode == 4; }
-QColor Item(int item) { return Color_To_QColor(Color_Get(item)); }
+QColor Item(Color_Item_Id item) { return Color_To_QColor(Color_Get(item)); }
 
 // The brush of a cell (0-based) by its state.
 QColor Cell_Brush(int col, int row)
 {
     const QPoint cell(col + 1, row + 1);
     if (TAB.Live_Cell == cell)
-        return Item(Gas_Mode() ? 12 : 14);
+        return Item(Gas_Mode() ? Color_Gas_Background : Color_Pet_Background);
     if (TAB.Edit_Mode == TAB_Edit_Mode::Cells && TAB.Selection.contains(col, row))
-        return Item(96);
+        return Item(Color_MapRPM_Cell_Corr);
     if (std::find(TAB.Trail.begin(), TAB.Trail.end(), cell) != TAB.Trail.end())
-        return Item(Gas_Mode() ? 94 : 95);
+        return Item(Gas_Mode() ? Color_MapRPM_Gas_Tail : Color_MapRPM_Pet_Tail);
     if (!TAB_Cell_Neutral(col, row))
-        return Item(55);
+        return Item(Color_MSG_NotDefault_CFG);
     return Color_To_QColor(Color_Window());
 }
 
@@ -151,7 +151,7 @@ void Header_Click(bool column, int n)
     TAB.Edit_Mode = column ? TAB_Edit_Mode::Column : TAB_Edit_Mode::Row;
     TAB.Edit_Index = n;
     Range_Edit_Show(TAB_Mode_Text(), true);
-    Range_Label(Item(column ? 0 : 20));
+    Range_Label(Item(column ? Color_RPM : Color_Pet_Pet));
     if (QLineEdit *edit = Form()->Edit_TAB_RPM_Range) {
         edit->setFocus();
         edit->selectAll();
@@ -567,7 +567,7 @@ void TAB_Enter_Cell_Editing()
     TAB.Edit_Mode = TAB_Edit_Mode::Cells;
     TAB.Edit_Index = 0;
     Range_Edit_Show(TAB_Mode_Text(), true);
-    Range_Label(Item(93));
+    Range_Label(Item(Color_MapRPM_Factor));
     if (QLineEdit *edit = Form()->Edit_TAB_RPM_Range) {
         edit->setFocus();
         edit->selectAll();

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
+#include "core/program_version.h"
 #include "core/service_functions_interface.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -19,9 +20,6 @@
 QString Car_File_Error;
 
 namespace {
-
-const char *const App_Version_Text = "5.20";
-const char *const App_Date_Text = "2020.05.25";
 
 const char *const GEN_Keys[10] = {"GEN_RPM",  "GEN_PressVap",   "GEN_PressColl", "GEN_PressDiff", "GEN_TempVap",
                                   "GEN_TempGas", "GEN_TempInside", "GEN_Power",   "GEN_Gas",       "GEN_Pet"};
@@ -224,7 +222,9 @@ Car_File_Result Examine(const QString &path, QByteArray &bytes)
     switch (File_Read_Regular(path, PRM_File_Max_Bytes, bytes)) {
     case File_Read_Result::Read: break;
     case File_Read_Result::Missing: return Fail(Car_File_Result::Missing, QStringLiteral("Car file \"%1\" not found").arg(path));
-    case File_Read_Result::Too_Large:
+    case File_Read_Result::Too_Large:   // kept as it is, like a file that is no car file
+        return Fail(Car_File_Result::Binary, QStringLiteral("Car file \"%1\" is too large (more than %2 bytes)")
+                                                 .arg(path).arg(PRM_File_Max_Bytes));
     case File_Read_Result::Not_Regular:
         return Fail(Car_File_Result::Binary, QStringLiteral("\"%1\" is not a car file").arg(path));
     default: return Fail(Car_File_Result::Missing, QStringLiteral("Car file \"%1\" cannot be read").arg(path));
@@ -266,8 +266,8 @@ void CFG_File_Write(const Car_File_Data &data)
     const int obd_errors = OBD_Error_Count(c.OBD_ERR_Error);
     for (const QString &key : Expand(c.Auto_Corr_MAP, c.FAC_Diagram_ON, c.CFG_PI_Extra_ON, obd_errors)) {
         if (key == QLatin1String("APP_Name")) Set(key, Car_File_Text(Program_Name));
-        else if (key == QLatin1String("APP_Version")) Set(key, QLatin1String(App_Version_Text));
-        else if (key == QLatin1String("APP_Date")) Set(key, QLatin1String(App_Date_Text));
+        else if (key == QLatin1String("APP_Version")) Set(key, QLatin1String(Program_Version_Text));
+        else if (key == QLatin1String("APP_Date")) Set(key, QLatin1String(Program_Date_Text));
         else if (key.startsWith(QLatin1String("GEN_OBD_"))) {
             for (int i = 0; i < 7; ++i)
                 if (key == QLatin1String(GEN_OBD_Keys[i])) Set(key, Car_File_Text(data.GEN_OBD_Texts[i]));
@@ -344,7 +344,11 @@ Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &dat
     CFG_Error_Summary_Write(summary);
     Calibration().CLB_Car_File_Write();           // calibration masses
     Service_Functions().PRN_Cells_Car_File_Write(); // service-book cells
-    if (!PRM_Save(path)) return Fail(Car_File_Result::Write_Failed, PRM_Error);
+    if (!PRM_Save(path))
+        return Fail(Car_File_Result::Write_Failed,
+                    PRM_Error.contains(File_Disk_Full_Text())
+                        ? path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_Disk_is_full"))
+                        : PRM_Error);
     Car_File_Error.clear();
     return Car_File_Result::Done;
 }

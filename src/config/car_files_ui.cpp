@@ -88,7 +88,7 @@ void Data_Apply(const Car_File_Data &data)
     Live_Texts_Show(data);
 }
 
-void Failure_Message(const QString &text) { MSG_Show(3, text, clRed); }
+void Failure_Message(const QString &text) { MSG_Show(MSG_Kinds::Key_Text, text, clRed); }
 
 // One complete write; a message when it failed.
 bool Write_One(const QString &path)
@@ -323,7 +323,7 @@ std::int32_t CFG_Car_ID_Of(bool dynamic_id, std::int32_t word_id, bool master_mo
 void CFG_Car_ID_New()
 {
     const QDateTime now = Car_Files_Now();
-    Config_Object.Date_Save = LNG_Display_To_Bytes(QLocale::system().toString(now.date(), QLocale::ShortFormat));
+    Config_Object.Date_Save = LNG_Display_To_Bytes(CFG_Short_Date(now.date(), QLocale::system()));
     if (Form_Orvix && Form_Orvix->Label_Car_Date_Last)
         Form_Orvix->Label_Car_Date_Last->setText(LNG_Bytes_To_Display(Config_Object.Date_Save));
     const int r = int(QRandomGenerator::global()->bounded(65535));
@@ -361,7 +361,7 @@ void CFG_Manual_Open()
 {
     const QString path = Manual_Path(Settings.Language);
     if (!QFileInfo(path).isFile()) {
-        MSG_Show(3, QStringLiteral("Error_File_not_found"), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_File_not_found"), clRed);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -93,7 +93,7 @@ void Label_Colour(QLabel *label, const QColor &colour)
     label->setPalette(palette);
 }
 
-QString Today() { return QLocale::system().toString(Car_Files_Now().date(), QLocale::ShortFormat); }
+QString Today() { return CFG_Short_Date(Car_Files_Now().date(), QLocale::system()); }
 
 void Status_Show()
 {
@@ -235,7 +235,7 @@ void Car_Number_Changed()
     } else {
         const QString name = LNG_Display_To_Bytes(text) + QStringLiteral(".cfg");
         if (!CFG_Car_File_Name_Plain(name) || text.contains(QLatin1Char('.'))) {
-            MSG_Show(3, QStringLiteral("Error_CFG_File_Name"), clRed);
+            MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_CFG_File_Name"), clRed);
             QSignalBlocker block(edit);
             edit->setText(LNG_Bytes_To_Display(File_Base_Name(Settings.CFG_File_Name)));
             return;

@@ -5,6 +5,7 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
+#include "core/program_version.h"
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "mainwindow/form_psw.h"
@@ -38,6 +39,17 @@ QString Without_Controls(const QString &text)
     out.reserve(text.size());
     for (QChar c : text)
         if (!Is_Control(c))
+            out += c;
+    return out;
+}
+
+// A date or time field: no control character and no blank of any kind.
+QString Without_Blanks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!Is_Control(c) && !c.isSpace())
             out += c;
     return out;
 }
@@ -163,16 +175,26 @@ CFG_Next_Car CFG_Next_Car_File_In(const QString &config_dir)
     return next;
 }
 
+QString CFG_Short_Date(const QDate &date, const QLocale &locale)
+{
+    return Without_Blanks(locale.toString(date, QLocale::ShortFormat));
+}
+
+QString CFG_Short_Time(const QTime &time, const QLocale &locale)
+{
+    return Without_Blanks(locale.toString(time, QLocale::ShortFormat));
+}
+
 QString CFG_Log_Line_Of(const CFG_Log_Fields &f)
 {
     const QString quote = QStringLiteral("\"");
     QStringList fields{Without_Controls(f.Car_Number).left(8).leftJustified(7, QLatin1Char(' ')),
-                       Without_Controls(f.Date_Mounting),
-                       Without_Controls(f.Date_Save),
-                       Without_Controls(f.Time),
+                       Without_Blanks(f.Date_Mounting),
+                       Without_Blanks(f.Date_Save),
+                       Without_Blanks(f.Time),
                        quote + Without_Controls(f.Executable) + quote,
-                       QStringLiteral("5.20"),
-                       QStringLiteral("2020.05.25"),
+                       QLatin1String(Program_Version_Text),
+                       QLatin1String(Program_Date_Text),
                        quote + Without_Controls(f.Program_Name) + quote,
                        Without_Controls(f.Program_Version),
                        Without_Controls(f.Program_Date)};
@@ -279,10 +301,10 @@ QString CFG_Next_Car_File(const QDate &today)
 {
     const CFG_Next_Car next = CFG_Next_Car_File_In(Config_Dir);
     if (next.File_Name.isEmpty()) {
-        MSG_Show(3, CFG_Registry_Message_Key(next.Result), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, CFG_Registry_Message_Key(next.Result), clRed);
         return {};
     }
-    Config_Object.Date_Save = LNG_Display_To_Bytes(QLocale::system().toString(today, QLocale::ShortFormat));
+    Config_Object.Date_Save = LNG_Display_To_Bytes(CFG_Short_Date(today, QLocale::system()));
     Config_Object.Date_Mounting = Config_Object.Date_Save;
     return next.File_Name;
 }
@@ -302,7 +324,7 @@ CFG_Log_Fields CFG_Log_Fields_Now(const QDateTime &now)
     f.Car_Number = Config_Object.Car_Number;
     f.Date_Mounting = Config_Object.Date_Mounting;
     f.Date_Save = Config_Object.Date_Save;
-    f.Time = LNG_Display_To_Bytes(QLocale::system().toString(now.time(), QLocale::ShortFormat));
+    f.Time = LNG_Display_To_Bytes(CFG_Short_Time(now.time(), QLocale::system()));
     f.Executable = LNG_Display_To_Bytes(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     f.Program_Name = Config_Object.Program_Name;
     f.Program_Version = Config_Object.Program_Version;
@@ -322,14 +344,14 @@ void CFG_Log_Update(const QDateTime &now)
         return;
     const CFG_Registry_Result result = CFG_Log_Update_In(Config_Dir, Config_Object.Car_Number, CFG_Log_Line(now));
     if (result != CFG_Registry_Result::Done)
-        MSG_Show(3, CFG_Registry_Message_Key(result), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, CFG_Registry_Message_Key(result), clRed);
 }
 
 bool CFG_Name_From_Path(const QString &folder, const QString &name)
 {
     const CFG_Chosen_File chosen = CFG_Chosen_File_Of(folder, name);
     if (chosen.File_Name.isEmpty()) {
-        MSG_Show(3, QStringLiteral("Error_CFG_File_Name"), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_CFG_File_Name"), clRed);
         return false;
     }
     Settings.CFG_File_Name = chosen.File_Name;

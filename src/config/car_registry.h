@@ -5,6 +5,7 @@
 // headless. Texts written into Config.log are byte strings (one character per byte).
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 constexpr int CFG_Number_Last = 999999;
@@ -40,6 +41,13 @@ struct CFG_Next_Car
 // files that exist.
 CFG_Next_Car CFG_Next_Car_File_In(const QString &config_dir);
 
+// ---- Dates ---------------------------------------------------------------------------------------
+// The short date and time of a locale as the car files and the register carry them: the locale's
+// short format without any blank (a register line is split at its blanks; "7. 3. 2020" becomes
+// "7.3.2020", "2:05 PM" becomes "2:05PM").
+QString CFG_Short_Date(const QDate &date, const QLocale &locale);
+QString CFG_Short_Time(const QTime &time, const QLocale &locale);
+
 // ---- Register -------------------------------------------------------------------------------------
 struct CFG_Log_Fields
 {
@@ -48,7 +56,8 @@ struct CFG_Log_Fields
     QString Owner, Phone;                                // from the password window; may be empty
 };
 // One Config.log line (no line end): eleven fields at most, separated by one blank; control
-// characters are dropped from every field; the owner only when given, the phone only after it.
+// characters are dropped from every field and blanks from the dates and the time; the owner only
+// when given, the phone only after it.
 QString CFG_Log_Line_Of(const CFG_Log_Fields &fields);
 // The register line's key: its first field (text before the first blank), trimmed.
 QString CFG_Log_Key_Of(const QString &line);

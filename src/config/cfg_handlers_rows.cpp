@@ -41,7 +41,7 @@
 
 namespace {
 
-TForm_Orvix &F()
+TForm_Orvix &Main_Form()
 {
     return *Form_Orvix;
 }
@@ -112,7 +112,7 @@ void EditFloat_CFG_TVapPGChange()
     Config_Editor().State.CFG_Page_Lock = true;
     if (!Ready())
         return;
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const int v = V(f.EditFloat_CFG_TVapPG);
     if (V(f.EditFloat_CFG_TVapGP) >= v && f.EditFloat_CFG_TVapGP)
         f.EditFloat_CFG_TVapGP->Set_Position(v - f.EditFloat_CFG_TVapGP->Increment);
@@ -125,12 +125,12 @@ void EditFloat_CFG_TVapPGChange()
 void EditFloat_CFG_PDiffPGChange()
 {
     CFG_PG_Pressure_Store();
-    Hint_Show_Label(F().Label_CFG_PDiffPG);
+    Hint_Show_Label(Main_Form().Label_CFG_PDiffPG);
 }
 
 void EditFloat_CFG_RpmPGChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const int v = V(f.EditFloat_CFG_RpmPG);
     if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_GPG_RPM_IR_Petrol && V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= v) {
         // The idle edit's own handler would push this edit back: it is set without its event.
@@ -145,18 +145,18 @@ void EditFloat_CFG_RpmPGChange()
 void EditFloat_CFG_TimerPGChange()
 {
     CFG_PG_Time_Store();
-    Hint_Show_Label(F().Label_CFG_TimerPG);
+    Hint_Show_Label(Main_Form().Label_CFG_TimerPG);
 }
 
 void EditFloat_CFG_IgnDelPGChange()
 {
-    Config_Object.PG_Delay = V(F().EditFloat_CFG_IgnDelPG);
-    Finish(92, F().Label_CFG_IgnDelPG);
+    Config_Object.PG_Delay = V(Main_Form().EditFloat_CFG_IgnDelPG);
+    Finish(92, Main_Form().Label_CFG_IgnDelPG);
 }
 
 void CheckBox_CFG_PrechOnPGClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.PG_Preheating = Ticked(f.CheckBox_CFG_PrechOnPG);
     CFG_Enable_Preheating_Time(Config_Object.PG_Preheating);
     if (Ready())
@@ -165,7 +165,7 @@ void CheckBox_CFG_PrechOnPGClick()
 
 void EditFloat_CFG_PrechTimePGChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.PG_Preheating_ms = V(f.EditFloat_CFG_PrechTimePG);
     Finish(155);
     CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
@@ -174,7 +174,7 @@ void EditFloat_CFG_PrechTimePGChange()
 
 void EditFloat_CFG_PrechTempPGChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.PG_Preheating_Temp = V(f.EditFloat_CFG_PrechTempPG);
     Finish(173);
     CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
@@ -183,7 +183,7 @@ void EditFloat_CFG_PrechTempPGChange()
 
 void CheckBox_CFG_EmerGasOnPGClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.PG_GAS_Accident = Ticked(f.CheckBox_CFG_EmerGasOnPG);
     const bool on = Config_Object.PG_GAS_Accident && Enabled(f.Label_CFG_EmerGasCntPG);
     for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_EmerGasNumPG), static_cast<QWidget *>(f.EditFloat_CFG_EmerGasNumPG)})
@@ -195,7 +195,7 @@ void CheckBox_CFG_EmerGasOnPGClick()
 
 void EditFloat_CFG_EmerGasNumPGChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.GAS_Accident_Count = V(f.EditFloat_CFG_EmerGasNumPG);
     // The count travels with the Mazda factor's parameter, sent only while that box is enabled.
     Finish(Enabled(f.CheckBox_CFG_PI_Mazda_On) ? 164 : 0, f.Label_CFG_EmerGasNumPG);
@@ -205,22 +205,22 @@ void Button_CFG_EmerGasCntClearPGClick()
 {
     if (!Link_Connected)
         return;
-    if (F().Edit_CFG_EmerGasCntPG)
-        F().Edit_CFG_EmerGasCntPG->setText(QStringLiteral("0"));
+    if (Main_Form().Edit_CFG_EmerGasCntPG)
+        Main_Form().Edit_CFG_EmerGasCntPG->setText(QStringLiteral("0"));
     Link_Frames.Link_Control_Word = 2;
     Action_Queue_Add(33);
 }
 
 void CheckBox_CFG_HotGasOnPGClick()
 {
-    Config_Object.PG_GAS_Hot_Engine = Ticked(F().CheckBox_CFG_HotGasOnPG);
+    Config_Object.PG_GAS_Hot_Engine = Ticked(Main_Form().CheckBox_CFG_HotGasOnPG);
     if (Ready())
         Finish(159);
 }
 
 void CheckBox_CFG_TempVapBreakOnPGClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.PG_TempVapBreak_ON = Ticked(f.CheckBox_CFG_TempVapBreakOnPG);
     if (!Ready())
         return;
@@ -245,14 +245,14 @@ void ComboBox_CFG_YWfuncPGChange()
 
 void EditFloat_CFG_YWfuncDelPGChange()
 {
-    Config_Object.PG_YW_Delay = V(F().EditFloat_CFG_YWfuncDelPG);
-    Finish(135, F().Label_CFG_YWfuncDelPG, false);
+    Config_Object.PG_YW_Delay = V(Main_Form().EditFloat_CFG_YWfuncDelPG);
+    Finish(135, Main_Form().Label_CFG_YWfuncDelPG, false);
 }
 
 void EditFloat_CFG_YWfuncImpPGChange()
 {
-    Config_Object.PG_YW_Impulse = V(F().EditFloat_CFG_YWfuncImpPG);
-    Finish(135, F().Label_CFG_YWfuncImpPG, false);
+    Config_Object.PG_YW_Impulse = V(Main_Form().EditFloat_CFG_YWfuncImpPG);
+    Finish(135, Main_Form().Label_CFG_YWfuncImpPG, false);
 }
 
 // ---- Page 3: gas to petrol ----------------------------------------------------------------------
@@ -260,12 +260,12 @@ void EditFloat_CFG_YWfuncImpPGChange()
 void EditFloat_CFG_PDiffLowGPChange()
 {
     CFG_GP_Pressure_Store();
-    Hint_Show_Label(F().Label_CFG_PDiffLowGP);
+    Hint_Show_Label(Main_Form().Label_CFG_PDiffLowGP);
 }
 
 void EditFloat_CFG_TVapGPChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const int v = V(f.EditFloat_CFG_TVapGP);
     if (f.EditFloat_CFG_TVapPG && v >= V(f.EditFloat_CFG_TVapPG))
         f.EditFloat_CFG_TVapPG->Set_Position(v + f.EditFloat_CFG_TVapPG->Increment);
@@ -278,26 +278,26 @@ void EditFloat_CFG_TVapGPChange()
 void EditFloat_CFG_TimerGPChange()
 {
     CFG_GP_Time_Store();
-    Hint_Show_Label(F().Label_CFG_TimerGP);
+    Hint_Show_Label(Main_Form().Label_CFG_TimerGP);
 }
 
 void CheckBox_CFG_SoundOnGPClick()
 {
-    Config_Object.GP_Buzzer = Ticked(F().CheckBox_CFG_SoundOnGP);
+    Config_Object.GP_Buzzer = Ticked(Main_Form().CheckBox_CFG_SoundOnGP);
     if (Ready())
         Finish(84);
 }
 
 void CheckBox_CFG_OpenInjOnGPClick()
 {
-    Config_Object.GP_Link = Ticked(F().CheckBox_CFG_OpenInjOnGP);
+    Config_Object.GP_Link = Ticked(Main_Form().CheckBox_CFG_OpenInjOnGP);
     if (Ready())
         Finish(159);
 }
 
 void CheckBox_CFG_PDiffHighOnGPClick()
 {
-    Config_Object.GP_Pressure_High_ON = Ticked(F().CheckBox_CFG_PDiffHighOnGP);
+    Config_Object.GP_Pressure_High_ON = Ticked(Main_Form().CheckBox_CFG_PDiffHighOnGP);
     CFG_Enable_DiffPress_High(Config_Object.GP_Pressure_High_ON);
     if (Ready())
         Finish(159);
@@ -306,12 +306,12 @@ void CheckBox_CFG_PDiffHighOnGPClick()
 void EditFloat_CFG_PDiffHighGPChange()
 {
     CFG_GP_Pressure_High_Store();
-    Hint_Show_Label(F().Label_CFG_PDiffHighGP);
+    Hint_Show_Label(Main_Form().Label_CFG_PDiffHighGP);
 }
 
 void CheckBox_CFG_SoundPetOnGPClick()
 {
-    Config_Object.Buzzer_Petrol_Mode_ON = Ticked(F().CheckBox_CFG_SoundPetOnGP);
+    Config_Object.Buzzer_Petrol_Mode_ON = Ticked(Main_Form().CheckBox_CFG_SoundPetOnGP);
     if (Ready())
         Finish(85);
 }
@@ -320,7 +320,7 @@ void CheckBox_CFG_SoundPetOnGPClick()
 
 void CheckBox_CFG_GPG_RPM_PW_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.GP_RPM_Temp = Ticked(f.CheckBox_CFG_GPG_RPM_PW_On);
     CFG_Enable_GPG_PW(Config_Object.GP_RPM_Temp);
     if (!Ready())
@@ -334,7 +334,7 @@ void EditFloat_CFG_GPG_RPM_PW_PetrolChange()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const int v = V(f.EditFloat_CFG_GPG_RPM_PW_Petrol);
     if (f.EditFloat_CFG_GPG_RPM_PW_Gas && V(f.EditFloat_CFG_GPG_RPM_PW_Gas) >= v)
         f.EditFloat_CFG_GPG_RPM_PW_Gas->Set_Position(v - f.EditFloat_CFG_GPG_RPM_PW_Gas->Increment);
@@ -346,7 +346,7 @@ void EditFloat_CFG_GPG_RPM_PW_GasChange()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const int v = V(f.EditFloat_CFG_GPG_RPM_PW_Gas);
     if (f.EditFloat_CFG_GPG_RPM_PW_Petrol && v >= V(f.EditFloat_CFG_GPG_RPM_PW_Petrol))
         f.EditFloat_CFG_GPG_RPM_PW_Petrol->Set_Position(v + f.EditFloat_CFG_GPG_RPM_PW_Petrol->Increment);
@@ -357,7 +357,7 @@ void EditFloat_CFG_GPG_RPM_PW_GasChange()
 // The idle petrol RPM stays below the switch RPM: the switch RPM is raised above it.
 void Idle_RPM_Order()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_RpmPG
         && V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= V(f.EditFloat_CFG_RpmPG)) {
         const bool muted = f.EditFloat_CFG_RpmPG->blockSignals(true);
@@ -368,7 +368,7 @@ void Idle_RPM_Order()
 
 void CheckBox_CFG_GPG_RPM_IR_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.GP_RPM_Petrol_Idle_ON = Ticked(f.CheckBox_CFG_GPG_RPM_IR_On);
     CFG_Enable_GPG_IR(Config_Object.GP_RPM_Petrol_Idle_ON);
     if (!Ready())
@@ -381,12 +381,12 @@ void EditFloat_CFG_GPG_RPM_IR_PetrolChange()
 {
     Idle_RPM_Order();
     CFG_PG_RPM_Store();
-    Hint_Show_Label(F().Label_CFG_GPG_RPM_IR_Petrol);
+    Hint_Show_Label(Main_Form().Label_CFG_GPG_RPM_IR_Petrol);
 }
 
 void CheckBox_CFG_GPG_CutOff_OnClick()
 {
-    Config_Object.GP_Cut_Off_Mode_Time_ON = Ticked(F().CheckBox_CFG_GPG_CutOff_On);
+    Config_Object.GP_Cut_Off_Mode_Time_ON = Ticked(Main_Form().CheckBox_CFG_GPG_CutOff_On);
     CFG_Enable_GPG_CutOff(Config_Object.GP_Cut_Off_Mode_Time_ON);
     if (Ready())
         Finish(159);
@@ -394,14 +394,14 @@ void CheckBox_CFG_GPG_CutOff_OnClick()
 
 void EditFloat_CFG_GPG_CutOff_PetrolChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.GP_Cut_Off_Mode_Time = V(f.EditFloat_CFG_GPG_CutOff_Petrol);
     Finish(Enabled(f.CheckBox_CFG_GPG_CutOff_On) ? 167 : 0, f.Label_CFG_GPG_CutOff_Petrol);
 }
 
 void CheckBox_CFG_GPG_BO_OnClick()
 {
-    Config_Object.Blow_Off_Mode_ON = Ticked(F().CheckBox_CFG_GPG_BO_On);
+    Config_Object.Blow_Off_Mode_ON = Ticked(Main_Form().CheckBox_CFG_GPG_BO_On);
     CFG_Enable_Blow_Off(Config_Object.Blow_Off_Mode_ON);
     if (Ready())
         Finish(170);
@@ -409,7 +409,7 @@ void CheckBox_CFG_GPG_BO_OnClick()
 
 void CheckBox_CFG_GPG_BO_Group_OnClick()
 {
-    Config_Object.Blow_Off_Full_Group_ON = Ticked(F().CheckBox_CFG_GPG_BO_Group_On);
+    Config_Object.Blow_Off_Full_Group_ON = Ticked(Main_Form().CheckBox_CFG_GPG_BO_Group_On);
     if (!Ready())
         return;
     CFG_Param_Changed(170);
@@ -418,7 +418,7 @@ void CheckBox_CFG_GPG_BO_Group_OnClick()
 
 void CheckBox_CFG_GPG_BO_Valve_OnClick()
 {
-    Config_Object.Blow_Off_Valve_ON = Ticked(F().CheckBox_CFG_GPG_BO_Valve_On);
+    Config_Object.Blow_Off_Valve_ON = Ticked(Main_Form().CheckBox_CFG_GPG_BO_Valve_On);
     if (!Ready())
         return;
     CFG_Param_Changed(170);
@@ -427,7 +427,7 @@ void CheckBox_CFG_GPG_BO_Valve_OnClick()
 
 void EditFloat_CFG_GPG_BO_PressHChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     if (f.EditFloat_CFG_GPG_BO_PressL && V(f.EditFloat_CFG_GPG_BO_PressH) == V(f.EditFloat_CFG_GPG_BO_PressL))
         f.EditFloat_CFG_GPG_BO_PressL->Set_Position(V(f.EditFloat_CFG_GPG_BO_PressL) - f.EditFloat_CFG_GPG_BO_PressL->Increment);
     CFG_Blow_Off_Press_Store();
@@ -436,7 +436,7 @@ void EditFloat_CFG_GPG_BO_PressHChange()
 
 void EditFloat_CFG_GPG_BO_PressLChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     if (f.EditFloat_CFG_GPG_BO_PressH && V(f.EditFloat_CFG_GPG_BO_PressH) == V(f.EditFloat_CFG_GPG_BO_PressL))
         f.EditFloat_CFG_GPG_BO_PressH->Set_Position(V(f.EditFloat_CFG_GPG_BO_PressH) + f.EditFloat_CFG_GPG_BO_PressH->Increment);
     CFG_Blow_Off_Press_Store();
@@ -445,21 +445,21 @@ void EditFloat_CFG_GPG_BO_PressLChange()
 
 void EditFloat_CFG_GPG_BO_PulseChange()
 {
-    Config_Object.Blow_Off_Gas_Pulse = V(F().EditFloat_CFG_GPG_BO_Pulse);
+    Config_Object.Blow_Off_Gas_Pulse = V(Main_Form().EditFloat_CFG_GPG_BO_Pulse);
     CFG_Param_Changed(170);
     CFG_Blow_Off_Period_Store();
-    Hint_Show_Label(F().Label_CFG_GPG_BO_Pulse);
+    Hint_Show_Label(Main_Form().Label_CFG_GPG_BO_Pulse);
 }
 
 void EditFloat_CFG_GPG_BO_PeriodChange()
 {
     CFG_Blow_Off_Period_Store();
-    Hint_Show_Label(F().Label_CFG_GPG_BO_Period);
+    Hint_Show_Label(Main_Form().Label_CFG_GPG_BO_Period);
 }
 
 void CheckBox_CFG_GPG_PIClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.GPG_PET_RPM_On = Ticked(f.CheckBox_CFG_GPG_PI);
     CFG_Enable_GPG_Table(Config_Object.GPG_PET_RPM_On);
     if (!Ready())
@@ -471,7 +471,7 @@ void CheckBox_CFG_GPG_PIClick()
 
 std::array<TSpinEditFloat *, 9> RPM_Edits()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     return {nullptr,
             f.UpDown_CFG_GPG_RPM_1,
             f.UpDown_CFG_GPG_RPM_2,
@@ -511,25 +511,25 @@ void ComboBox_CFG_SourceRPMChange()
         return;
     Config_Editor().RPM_Source_Changed();
     CFG_Param_Changed(128);
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data);
 }
 
 void EditFloat_CFG_SourceRPMChange()
 {
-    Config_Object.RPM_Sensitiv = V(F().EditFloat_CFG_SourceRPM);
+    Config_Object.RPM_Sensitiv = V(Main_Form().EditFloat_CFG_SourceRPM);
     Config_Editor().RPM_Sensitivity_Changed();
     CFG_Param_Changed(128);
 }
 
 bool RPM_Window_Open()
 {
-    return F().Button_CFG_DiagnosticsRPM && F().Button_CFG_DiagnosticsRPM->isChecked();
+    return Main_Form().Button_CFG_DiagnosticsRPM && Main_Form().Button_CFG_DiagnosticsRPM->isChecked();
 }
 
 void CheckBox_CFG_AFilterRPMClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.RPM_AutoFilter = Ticked(f.CheckBox_CFG_AFilterRPM);
     if (Enabled(f.Label_CFG_AFilterRPM)) {
         for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_FilterRPM), static_cast<QWidget *>(f.EditFloat_CFG_FilterRPM)})
@@ -551,14 +551,14 @@ void EditFloat_CFG_FilterRPMChange()
     if (RPM_Window_Open())
         if (auto *mirror = Window_Control<TSpinEditFloat>("UpDown_RPM_Filter"))
             mirror->Set_Position(Config_Object.RPM_Filter);
-    Hint_Show_Label(F().Label_CFG_FilterRPM);
+    Hint_Show_Label(Main_Form().Label_CFG_FilterRPM);
 }
 
 void ComboBox_CFG_DividerRPMChange()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.RPM_Source = f.ComboBox_CFG_DividerRPM->currentText();
     Calibration().RPM_Divider_Changed();
     Finish_Group(69);
@@ -568,14 +568,14 @@ void ComboBox_CFG_DividerRPMChange()
 
 void ComboBox_CFG_GI_TypeChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const QString text = f.ComboBox_CFG_GI_Type->currentText();
     if (Array_Index_Of(text, Injector_Type_Names) == 0 || text == Injector_Type_Names.value(0)) {
         f.ComboBox_CFG_GI_Type->setCurrentText(Config_Object.Inject_Type);
         return;
     }
     if (text != Config_Object.Inject_Type && !Config_Object.Inject_Type.isEmpty() && Main_Shown && Ready())
-        MSG_Show(3, QStringLiteral("Error_MSG_Run_ACB"), 255);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
     Config_Object.Inject_Type = text;
     CFG_Inject_Defaults();
     Config_Editor().CFG_Injector_Timing_Show();
@@ -584,7 +584,7 @@ void ComboBox_CFG_GI_TypeChange()
 
 void EditFloat_CFG_GI_NumberChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const int typed = V(f.EditFloat_CFG_GI_Number);
     const int n = CFG_Cylinders_Typed(typed, Config_Object.Inject_Num);
     if (n != typed) {
@@ -599,32 +599,32 @@ void EditFloat_CFG_GI_NumberChange()
 
 void EditFloat_CFG_GI_RangeChange()
 {
-    Config_Object.Inject_Range = V(F().EditFloat_CFG_GI_Range);
-    Finish(71, F().Label_CFG_GI_Range);
+    Config_Object.Inject_Range = V(Main_Form().EditFloat_CFG_GI_Range);
+    Finish(71, Main_Form().Label_CFG_GI_Range);
 }
 
 void EditFloat_CFG_GI_MinInjChange()
 {
-    Config_Object.Inject_Min = V(F().EditFloat_CFG_GI_MinInj);
-    Finish(177, F().Label_CFG_GI_MinInj);
+    Config_Object.Inject_Min = V(Main_Form().EditFloat_CFG_GI_MinInj);
+    Finish(177, Main_Form().Label_CFG_GI_MinInj);
 }
 
 void EditFloat_CFG_GI_ImpStartChange()
 {
-    Config_Object.Inject_Start = V(F().EditFloat_CFG_GI_ImpStart);
+    Config_Object.Inject_Start = V(Main_Form().EditFloat_CFG_GI_ImpStart);
     Config_Object.Inject_Start_2 = Config_Object.Inject_Start;
-    Finish(72, F().Label_CFG_GI_ImpStart);
+    Finish(72, Main_Form().Label_CFG_GI_ImpStart);
 }
 
 void EditFloat_CFG_GI_ImpDCChange()
 {
-    DATA_Inject_Duty_Store(V(F().EditFloat_CFG_GI_ImpDC));
-    Finish(73, F().Label_CFG_GI_ImpPWM);
+    DATA_Inject_Duty_Store(V(Main_Form().EditFloat_CFG_GI_ImpDC));
+    Finish(73, Main_Form().Label_CFG_GI_ImpPWM);
 }
 
 void UpDown_CFG_GI_ImpFreqChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     if (!f.UpDown_CFG_GI_ImpFreq)
         return;
     Config_Object.Inject_Period = f.UpDown_CFG_GI_ImpFreq->value();
@@ -652,32 +652,32 @@ public:
 
 void CheckBox_CFG_GI_PCM_OnClick()
 {
-    Config_Object.Inject_PMC = Ticked(F().CheckBox_CFG_GI_PCM_On);
+    Config_Object.Inject_PMC = Ticked(Main_Form().CheckBox_CFG_GI_PCM_On);
     if (!Ready())
         return;
     Finish(159);
     if (Main_Shown && Ready()) {
         Calibration().CLB_Diagram_Draw();
-        MSG_Show(3, QStringLiteral("Error_MSG_Run_ACB"), 255);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
     }
 }
 
 void EditFloat_CFG_GI_PCM_FacChange()
 {
-    Config_Object.Inject_Accelerator = V(F().EditFloat_CFG_GI_PCM_Fac);
-    Hint_Show_Label(F().Label_CFG_GI_PCM_Fac);
+    Config_Object.Inject_Accelerator = V(Main_Form().EditFloat_CFG_GI_PCM_Fac);
+    Hint_Show_Label(Main_Form().Label_CFG_GI_PCM_Fac);
 }
 
 void CheckBox_CFG_GI_SC_OnClick()
 {
-    Config_Object.Inject_SC = Ticked(F().CheckBox_CFG_GI_SC_On);
+    Config_Object.Inject_SC = Ticked(Main_Form().CheckBox_CFG_GI_SC_On);
     if (Ready())
         Finish(159);
 }
 
 void CheckBox_CFG_GI_Corr_OnClick()
 {
-    Config_Object.Inject_Corr = Ticked(F().CheckBox_CFG_GI_Corr_On);
+    Config_Object.Inject_Corr = Ticked(Main_Form().CheckBox_CFG_GI_Corr_On);
     CFG_Enable_Rich_Count(Config_Object.Inject_Corr);
     if (Ready())
         Finish(159);
@@ -685,13 +685,13 @@ void CheckBox_CFG_GI_Corr_OnClick()
 
 void EditFloat_CFG_GI_CorrFacChange()
 {
-    Config_Object.Inject_Corr_Count = V(F().EditFloat_CFG_GI_CorrFac);
-    Finish(163, F().Label_CFG_GI_CorrFac);
+    Config_Object.Inject_Corr_Count = V(Main_Form().EditFloat_CFG_GI_CorrFac);
+    Finish(163, Main_Form().Label_CFG_GI_CorrFac);
 }
 
 void CheckBox_CFG_GI_Season_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.Inject_Auto = Ticked(f.CheckBox_CFG_GI_Season_On);
     if (f.EditFloat_CFG_GI_Season)
         f.EditFloat_CFG_GI_Season->setEnabled(Config_Object.Inject_Auto);
@@ -701,14 +701,14 @@ void CheckBox_CFG_GI_Season_OnClick()
 
 void EditFloat_CFG_GI_SeasonChange()
 {
-    Config_Object.Inject_AutoTempGas = V(F().EditFloat_CFG_GI_Season);
-    Finish(158, F().Label_CFG_GI_Season);
+    Config_Object.Inject_AutoTempGas = V(Main_Form().EditFloat_CFG_GI_Season);
+    Finish(158, Main_Form().Label_CFG_GI_Season);
 }
 
 // The gas-kind rule; lpg_button: the handler of the LPG button (else of the CNG button).
 void Gas_Kind_Click(bool lpg_button)
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     if (Ready()) {
         Config_Object.LPG_on = lpg_button ? Ticked(f.RadioButton_CFG_GI_LPG) : !Ticked(f.RadioButton_CFG_GI_CNG);
         if (Ticked(lpg_button ? f.RadioButton_CFG_GI_LPG : f.RadioButton_CFG_GI_CNG)) {
@@ -731,7 +731,7 @@ void Gas_Kind_Click(bool lpg_button)
 // The polarity rule: exactly one of the two boxes stays ticked.
 void Polarity_Click(bool positive)
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     QCheckBox *self = positive ? f.CheckBox_CFG_PI_Polar_Pos : f.CheckBox_CFG_PI_Polar_Neg;
     QCheckBox *other = positive ? f.CheckBox_CFG_PI_Polar_Neg : f.CheckBox_CFG_PI_Polar_Pos;
     if (!self || !other)
@@ -752,7 +752,7 @@ void Polarity_Click(bool positive)
 
 void CheckBox_CFG_PI_PairGas_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.Petrol_Pass_ON = Ticked(f.CheckBox_CFG_PI_PairGas_On);
     auto *avr = Window_Control<QCheckBox>("CheckBox_AVR_Inject_On");
     if (avr)
@@ -777,7 +777,7 @@ void CheckBox_CFG_PI_PairGas_OnClick()
 
 void CheckBox_CFG_PI_Filter_OnClick()
 {
-    Config_Object.Petrol_Filter_ON = Ticked(F().CheckBox_CFG_PI_Filter_On);
+    Config_Object.Petrol_Filter_ON = Ticked(Main_Form().CheckBox_CFG_PI_Filter_On);
     CFG_Enable_Petrol_Filter_Factor(Config_Object.Petrol_Filter_ON);
     if (Ready())
         Finish(92);
@@ -785,20 +785,20 @@ void CheckBox_CFG_PI_Filter_OnClick()
 
 void EditFloat_CFG_PI_FilterChange()
 {
-    Config_Object.Petrol_Filter = V(F().EditFloat_CFG_PI_Filter);
-    Finish(89, F().Label_CFG_PI_Filter, false);
+    Config_Object.Petrol_Filter = V(Main_Form().EditFloat_CFG_PI_Filter);
+    Finish(89, Main_Form().Label_CFG_PI_Filter, false);
 }
 
 void EditFloat_CFG_PI_Filter_FacChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.Petrol_Filter_Factor = V(f.EditFloat_CFG_PI_Filter_Fac);
     Finish(Enabled(f.CheckBox_CFG_PI_Filter_On) ? 167 : 0, f.Label_CFG_PI_Filter_Fac);
 }
 
 void ML_Factor_Enable(bool on)
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_PI_ML_Fac), static_cast<QWidget *>(f.EditFloat_CFG_PI_ML_Fac)})
         if (w)
             w->setEnabled(on);
@@ -806,7 +806,7 @@ void ML_Factor_Enable(bool on)
 
 void CheckBox_CFG_PI_Mazda_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.MAZDA_ON_Inject = Ticked(f.CheckBox_CFG_PI_Mazda_On);
     if (!Ready())
         return;
@@ -818,7 +818,7 @@ void CheckBox_CFG_PI_Mazda_OnClick()
 
 void CheckBox_CFG_PI_Lanos_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.LANOS_ON_Inject = Ticked(f.CheckBox_CFG_PI_Lanos_On);
     if (!Ready())
         return;
@@ -830,7 +830,7 @@ void CheckBox_CFG_PI_Lanos_OnClick()
 
 void EditFloat_CFG_PI_ML_FacChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.MAZDA_Factor_Inject = V(f.EditFloat_CFG_PI_ML_Fac);
     Finish(Enabled(f.CheckBox_CFG_PI_Mazda_On) ? 164 : 0, f.Label_CFG_PI_Mazda);
 }
@@ -839,7 +839,7 @@ void CheckBox_CFG_DIC_TurnOnClick();
 
 void CheckBox_CFG_PI_Valvetronic_ONClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.CFG_PI_Valvetronic_ON = Ticked(f.CheckBox_CFG_PI_Valvetronic_ON);
     if (!Ready())
         return;
@@ -865,21 +865,21 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
 
 void CheckBox_CFG_PI_Start_Stop_Engine_ONClick()
 {
-    Config_Object.CFG_PI_Start_Stop_ON = Ticked(F().CheckBox_CFG_PI_Start_Stop_Engine_ON);
+    Config_Object.CFG_PI_Start_Stop_ON = Ticked(Main_Form().CheckBox_CFG_PI_Start_Stop_Engine_ON);
     if (Ready())
         CFG_Param_Changed(86);
 }
 
 void CheckBox_CFG_PI_RPM_GI_Close_ONClick()
 {
-    Config_Object.CFG_GI_Closed_ON = Ticked(F().CheckBox_CFG_PI_RPM_GI_Close_ON);
+    Config_Object.CFG_GI_Closed_ON = Ticked(Main_Form().CheckBox_CFG_PI_RPM_GI_Close_ON);
     if (Ready())
         CFG_Param_Changed(86);
 }
 
 void CheckBox_CFG_PI_Enrich_Power_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.Enrichment_Petrol_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Power_On);
     CFG_Enable_Enrich_Power(Config_Object.Enrichment_Petrol_ON);
     if (!Ready())
@@ -893,21 +893,21 @@ void CheckBox_CFG_PI_Enrich_Power_OnClick()
 
 void EditFloat_CFG_PI_Enrich_Power_RPMChange()
 {
-    Config_Object.Enrichment_Petrol_RPM = V(F().EditFloat_CFG_PI_Enrich_Power_RPM);
-    Finish(168, F().Label_CFG_PI_Enrich_Power_RPM);
+    Config_Object.Enrichment_Petrol_RPM = V(Main_Form().EditFloat_CFG_PI_Enrich_Power_RPM);
+    Finish(168, Main_Form().Label_CFG_PI_Enrich_Power_RPM);
 }
 
 void EditFloat_CFG_PI_Enrich_Power_TimeChange()
 {
-    Config_Object.Enrichment_Petrol_mls = V(F().EditFloat_CFG_PI_Enrich_Power_Time);
+    Config_Object.Enrichment_Petrol_mls = V(Main_Form().EditFloat_CFG_PI_Enrich_Power_Time);
     Finish_Group(169);
     CFG_Defaults_Highlight();
-    Hint_Show_Label(F().Label_CFG_PI_Enrich_Power_Time);
+    Hint_Show_Label(Main_Form().Label_CFG_PI_Enrich_Power_Time);
 }
 
 void CheckBox_CFG_PI_Enrich_Press_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.CFG_PI_Extra_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Press_On);
     CFG_Enable_Enrich_Press(Config_Object.CFG_PI_Extra_ON);
     if (!Ready())
@@ -921,15 +921,15 @@ void CheckBox_CFG_PI_Enrich_Press_OnClick()
 
 void EditFloat_CFG_PI_Enrich_Press_DropChange()
 {
-    Config_Object.Enrichment_Petrol_RPM = V(F().EditFloat_CFG_PI_Enrich_Press_Drop);
-    Finish(168, F().Label_CFG_PI_Enrich_Press);
+    Config_Object.Enrichment_Petrol_RPM = V(Main_Form().EditFloat_CFG_PI_Enrich_Press_Drop);
+    Finish(168, Main_Form().Label_CFG_PI_Enrich_Press);
 }
 
 // ---- Page 7: map recording and adaptation ----------------------------------------------------------
 
 void CheckBox_CFG_Map_Record_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.Save_Map = Ticked(f.CheckBox_CFG_Map_Record_On);
     if (!Ready())
         return;
@@ -942,13 +942,13 @@ void CheckBox_CFG_Map_Record_OnClick()
 
 void EditFloat_CFG_Map_TVapRecChange()
 {
-    Config_Object.SaveMap_TempVap = V(F().EditFloat_CFG_Map_TVapRec);
-    Finish(91, F().Label_CFG_Map_TVapRec);
+    Config_Object.SaveMap_TempVap = V(Main_Form().EditFloat_CFG_Map_TVapRec);
+    Finish(91, Main_Form().Label_CFG_Map_TVapRec);
 }
 
 void EditFloat_CFG_Map_RPM_FromChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     if (f.EditFloat_CFG_Map_RPM_To && V(f.EditFloat_CFG_Map_RPM_From) == V(f.EditFloat_CFG_Map_RPM_To))
         f.EditFloat_CFG_Map_RPM_To->Set_Position(V(f.EditFloat_CFG_Map_RPM_To) + f.EditFloat_CFG_Map_RPM_To->Increment);
     CFG_Map_RPM_Store();
@@ -957,7 +957,7 @@ void EditFloat_CFG_Map_RPM_FromChange()
 
 void EditFloat_CFG_Map_RPM_ToChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     if (f.EditFloat_CFG_Map_RPM_From && V(f.EditFloat_CFG_Map_RPM_From) == V(f.EditFloat_CFG_Map_RPM_To))
         f.EditFloat_CFG_Map_RPM_From->Set_Position(V(f.EditFloat_CFG_Map_RPM_From) - f.EditFloat_CFG_Map_RPM_From->Increment);
     CFG_Map_RPM_Store();
@@ -966,7 +966,7 @@ void EditFloat_CFG_Map_RPM_ToChange()
 
 void SaveMap_Store()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const int num = std::clamp(V(f.UpDown_CFG_SaveMap_Num), 0, 15);
     const int period = std::clamp(V(f.UpDown_CFG_SaveMap_Period) / 100, 0, 15);
     Config_Object.Period_Save_Map = (num << 4) | period;
@@ -974,7 +974,7 @@ void SaveMap_Store()
 
 void CheckBox_CFG_Map_Fixed_Petrol_ONClick()
 {
-    Config_Object.CFG_Map_Fixed_Petrol_ON = Ticked(F().CheckBox_CFG_Map_Fixed_Petrol_ON);
+    Config_Object.CFG_Map_Fixed_Petrol_ON = Ticked(Main_Form().CheckBox_CFG_Map_Fixed_Petrol_ON);
     if (Ready())
         CFG_Param_Changed(86);
 }
@@ -983,7 +983,7 @@ void CheckBox_CFG_DIC_TurnOnClick()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     // 1, 2: the adaptation switches follow.
     Config_Object.Auto_Corr_MAP = Ticked(f.CheckBox_CFG_DIC_TurnOn);
     Tick(f.CheckBox_DIC_Adaptation_ON, Config_Object.Auto_Corr_MAP);
@@ -1015,8 +1015,8 @@ void CheckBox_CFG_DIC_TurnOnClick()
 
 void EditFloat_DIC_VacuumChange()
 {
-    Config_Object.OBD_Vacuum = V(F().EditFloat_DIC_Vacuum);
-    Finish(176, F().Label_DIC_Vacuum, false);
+    Config_Object.OBD_Vacuum = V(Main_Form().EditFloat_DIC_Vacuum);
+    Finish(176, Main_Form().Label_DIC_Vacuum, false);
 }
 
 // ---- Page 8: sensors ---------------------------------------------------------------------------------
@@ -1025,7 +1025,7 @@ void ComboBox_CFG_Map_TypeChange()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     if (Config_Editor().MAP_Type_Select(f.ComboBox_CFG_Map_Type->currentText()) == 0) {
         // Not a type: the stored one is shown again.
         f.ComboBox_CFG_Map_Type->setCurrentText(MAP_Type_Show().Name);
@@ -1043,12 +1043,12 @@ void ComboBox_CFG_Map_TypeChange()
 void EditFloat_CFG_Map_PressAdjChange()
 {
     CFG_Pressure_1_Bar_Store();
-    Hint_Show_Label(F().Label_CFG_Map_PressAdj);
+    Hint_Show_Label(Main_Form().Label_CFG_Map_PressAdj);
 }
 
 void CheckBox_CFG_LS_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.Liambda_Sensor = Ticked(f.CheckBox_CFG_LS_On);
     for (QWidget *w : {static_cast<QWidget *>(f.Image_GEN_LS), static_cast<QWidget *>(f.Panel_GEN_LS)})
         if (w)
@@ -1059,7 +1059,7 @@ void CheckBox_CFG_LS_OnClick()
 
 void ComboBox_CFG_LS_TypeChange()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     const QString text = f.ComboBox_CFG_LS_Type->currentText();
     if (!LS_Type_Names.mid(1).contains(text)) {
         f.ComboBox_CFG_LS_Type->setCurrentText(Config_Object.Liambda_Type);
@@ -1072,14 +1072,14 @@ void ComboBox_CFG_LS_TypeChange()
 
 void RadioButton_CFG_CS_OnClick()
 {
-    Config_Object.Check_Sensors = Ticked(F().RadioButton_CFG_CS_On);
+    Config_Object.Check_Sensors = Ticked(Main_Form().RadioButton_CFG_CS_On);
     if (Ready())
         Finish(82);
 }
 
 void CheckBox_CFG_CS_TurnOff_OnClick()
 {
-    TForm_Orvix &f = F();
+    TForm_Orvix &f = Main_Form();
     Config_Object.Sensor_OFF = Ticked(f.CheckBox_CFG_CS_TurnOff_On);
     CFG_Enable_Preheating(!Config_Object.Sensor_OFF);
     if (!Ready())

@@ -19,7 +19,7 @@ namespace {
 
 struct Painter
 {
-    TColor highlight = Color_Get(55);
+    TColor highlight = Color_Get(Color_MSG_NotDefault_CFG);
 
     // An edit: the window colour at its default, else the highlight.
     void Edit(QWidget *w, bool at_default) const { Paint(w, at_default ? Color_Window_System : highlight); }

@@ -112,6 +112,6 @@ void CFG_Labels_Transparent()
 
 void CFG_Labels_Colour()
 {
-    const TColor colour = Color_Get(57);
+    const TColor colour = Color_Get(Color_MSG_Selected_CFG);
     For_Each_Hint_Label([colour](QLabel *label) { Color_Back_Set(label, colour); });
 }

@@ -100,7 +100,7 @@ void CFG_Page_Init()
 
     // 7. The boxes without a factory default in the colour of item 56.
     if (f) {
-        const TColor without_default = Color_Get(56);
+        const TColor without_default = Color_Get(Color_MSG_WithoutDef_CFG);
         for (QWidget *control : std::initializer_list<QWidget *>{
                  f->Edit_CFG_CurrRPM, f->Edit_CFG_GPG_CurrRPM, f->ComboBox_CFG_DividerRPM, f->ComboBox_CFG_LS_Type,
                  f->ComboBox_CFG_GI_Type, f->ComboBox_CFG_Map_Type, f->ComboBox_CFG_TMP_Gas, f->ComboBox_CFG_TMP_Vap,

@@ -273,7 +273,7 @@ bool CFG_TMP_Table_Files_Check_All()
     const QString message = TMP_Missing_Tables_Message();
     if (message.isEmpty())
         return true;
-    MSG_Show(1, message, clRed);
+    MSG_Show(MSG_Kinds::Text, message, clRed);
     return false;
 }
 

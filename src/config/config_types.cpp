@@ -370,9 +370,9 @@ bool TMP_Sensor_Type_Set(int sensor, int type)
     return true;
 }
 
-int TMP_Combo_Color_Item(int type)
+Color_Item_Id TMP_Combo_Color_Item(int type)
 {
-    return type != 0 ? 55 : 56;
+    return type != 0 ? Color_MSG_NotDefault_CFG : Color_MSG_WithoutDef_CFG;
 }
 
 // ---- Yellow-wire functions --------------------------------------------------------------------

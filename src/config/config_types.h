@@ -4,6 +4,8 @@
 // sensors, temperature sensors and the yellow-wire functions, with their lookups. No widgets: the
 // pages fill their lists from these tables and store a choice through these routines.
 
+#include "core/color_items.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -130,7 +132,7 @@ extern const QStringList TMP_Type_Names;
 // other bits unchanged; false, nothing changed, for any other sensor or type.
 bool TMP_Sensor_Type_Set(int sensor, int type);
 // Colour item of a temperature type box: 55 (not the default) for types 1 and 2, 56 for type 0.
-int TMP_Combo_Color_Item(int type);
+Color_Item_Id TMP_Combo_Color_Item(int type);
 
 // ---- Yellow-wire functions --------------------------------------------------------------------
 struct YW_Function_Record

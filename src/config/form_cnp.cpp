@@ -46,10 +46,10 @@ constexpr int ICO_Per_Hour = 18;
 constexpr int ICO_Per_Distance = 19;
 
 // Colour items of the lamps: lit green, yellow, red, dark.
-constexpr int Lamp_Green_Item = 103;
-constexpr int Lamp_Yellow_Item = 104;
-constexpr int Lamp_Red_Item = 105;
-constexpr int Lamp_Off_Item = 106;
+constexpr Color_Item_Id Lamp_Green_Item = Color_CFG_Level_Led_Gas;
+constexpr Color_Item_Id Lamp_Yellow_Item = Color_CFG_Level_Led_Pet;
+constexpr Color_Item_Id Lamp_Red_Item = Color_CFG_Level_Reserve;
+constexpr Color_Item_Id Lamp_Off_Item = Color_CFG_Level_Led_Off;
 
 QLabel *New_Label(QWidget *parent, const char *name, QRect place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -91,7 +91,7 @@ TSpinEditFloat *New_Spin(QWidget *parent, const char *name, QRect place, int min
     return spin;
 }
 
-QColor Item_Colour(int item)
+QColor Item_Colour(Color_Item_Id item)
 {
     return Color_To_QColor(Color_Get(item));
 }
@@ -533,7 +533,7 @@ void CNP_Preview_Lamps()
     const auto &led = F1_View.F1_Led_State;
     std::array<TColor, CNP_Lamps> colours{};
     for (int i = 0; i < CNP_Lamps; ++i) {
-        const int on = i == CNP_Red ? Lamp_Red_Item : i == CNP_Yellow ? Lamp_Yellow_Item : Lamp_Green_Item;
+        const Color_Item_Id on = i == CNP_Red ? Lamp_Red_Item : i == CNP_Yellow ? Lamp_Yellow_Item : Lamp_Green_Item;
         colours[size_t(i)] = Color_Get(led[size_t(i)] ? on : Lamp_Off_Item);
     }
     CNP_RC_Draw(colours);

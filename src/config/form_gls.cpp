@@ -54,7 +54,7 @@ void Type_Label_Show(QLabel *label, bool in_use)
     if (!label)
         return;
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, TColor_To_QColor(Color_Get(55)));
+    palette.setColor(QPalette::Window, TColor_To_QColor(Color_Get(Color_MSG_NotDefault_CFG)));
     label->setPalette(palette);
     label->setAutoFillBackground(in_use);
 }

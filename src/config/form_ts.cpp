@@ -30,9 +30,9 @@ constexpr int Form_Width = 417;
 constexpr int Form_Height = 181;
 constexpr std::uint8_t Service_Timer_Write = 23;
 constexpr std::uint8_t Service_Timer_Read = 24;
-constexpr int Service_Message_Item = 66; // Color_MSG_Service_BG, its text in 67
-constexpr int Not_Default_Item = 55;     // Color_MSG_NotDefault_CFG
-constexpr int Marked_Label_Item = 57;    // Color_MSG_Selected_CFG
+constexpr Color_Item_Id Service_Message_Item = Color_MSG_Service_BG; // its text in Color_MSG_Service_TXT
+constexpr Color_Item_Id Not_Default_Item = Color_MSG_NotDefault_CFG;
+constexpr Color_Item_Id Marked_Label_Item = Color_MSG_Selected_CFG;
 const char *const Hint_Property = "Hint";
 
 QString Din_Message()

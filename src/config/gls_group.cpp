@@ -475,9 +475,9 @@ void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool ye
         return;
     const std::array<QLabel *, 7> lamps = Form_Orvix->GLS_Lamps();
     const std::array<bool, 7> on = {red, g1, g2, g3, g4, g5, yellow};
-    const TColor off = Color_Get(106);
+    const TColor off = Color_Get(Color_CFG_Level_Led_Off);
     for (int led = 0; led < 7; ++led) {
-        const int lit_item = led == 0 ? 105 : led == 6 ? 104 : 103;
+        const Color_Item_Id lit_item = led == 0 ? Color_CFG_Level_Reserve : led == 6 ? Color_CFG_Level_Led_Pet : Color_CFG_Level_Led_Gas;
         GLS_Led_Draw(lamps[size_t(led)], on[size_t(led)] ? Color_Get(lit_item) : off, led);
     }
 }
@@ -495,10 +495,10 @@ void GLS_Leds_Refresh()
                                                                  : Config_Object.Level_Invert;
     const GLS_Lamp_States l = GLS_Lamps_Of(Type_Is(Box_Text(), 0), inverted, Live.Live_Level, thresholds);
     const std::array<QLabel *, 7> lamps = Form_Orvix->GLS_Lamps();
-    const TColor off = Color_Get(106);
-    GLS_Led_Draw(lamps[0], l.Red ? Color_Get(105) : off, 0);
+    const TColor off = Color_Get(Color_CFG_Level_Led_Off);
+    GLS_Led_Draw(lamps[0], l.Red ? Color_Get(Color_CFG_Level_Reserve) : off, 0);
     for (int k = 0; k < 5; ++k)
-        GLS_Led_Draw(lamps[size_t(k + 1)], l.Green[size_t(k)] ? Color_Get(103) : off, k + 1);
+        GLS_Led_Draw(lamps[size_t(k + 1)], l.Green[size_t(k)] ? Color_Get(Color_CFG_Level_Led_Gas) : off, k + 1);
 }
 
 void GLS_Leds_Cache_Clear()

@@ -46,15 +46,6 @@ Injector_Panels_Class Injector_Panels;
 
 namespace {
 
-// Colour items of the rows.
-constexpr int Color_Pet_Background = 14;
-constexpr int Color_Pet_Pet = 20;
-constexpr int Color_Pet_Gas = 21;
-constexpr int Color_Gas_Gas = 22;
-constexpr int Color_Pet_ProgressBar = 23;
-constexpr int Color_Gas_ProgressBar = 24;
-constexpr int Color_Gas_PreHeating = 25;
-
 constexpr int Gas_Mode = 4;
 
 // TColor (0x00BBGGRR) of an RGB triple.
@@ -119,7 +110,7 @@ void Route_Mouse(QWidget *control, Route route, int cylinder = 0)
 
 // ---- Small helpers --------------------------------------------------------------------------------
 
-QColor Item_Colour(int item)
+QColor Item_Colour(Color_Item_Id item)
 {
     return TColor_To_QColor(Color_Get(item));
 }
@@ -135,7 +126,7 @@ void Font_Colour(QWidget *w, int size, const QColor &colour)
     w->setPalette(palette);
 }
 
-QLabel *Row_Label(QWidget *parent, const QString &name, const QRect &design, int background_item, int font_item)
+QLabel *Row_Label(QWidget *parent, const QString &name, const QRect &design, int background_item, Color_Item_Id font_item)
 {
     auto *label = new QLabel(QStringLiteral("0.00"), parent);
     label->setObjectName(name);
@@ -143,7 +134,7 @@ QLabel *Row_Label(QWidget *parent, const QString &name, const QRect &design, int
     Font_Colour(label, 10, Item_Colour(font_item));
     if (background_item >= 0) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, Item_Colour(background_item));
+        palette.setColor(QPalette::Window, Item_Colour(Color_Item_Id(background_item)));
         label->setPalette(palette);
     }
     label->setAutoFillBackground(false); // transparent
@@ -152,7 +143,7 @@ QLabel *Row_Label(QWidget *parent, const QString &name, const QRect &design, int
     return label;
 }
 
-QProgressBar *Row_Gauge(QWidget *parent, const QString &name, const QRect &design, int bar_item)
+QProgressBar *Row_Gauge(QWidget *parent, const QString &name, const QRect &design, Color_Item_Id bar_item)
 {
     auto *gauge = new QProgressBar(parent);
     gauge->setObjectName(name);

@@ -15,8 +15,6 @@ Lambda_Traces_Class Lambda_Traces;
 
 namespace {
 
-constexpr int Color_Lambda = 3;
-
 void Scale_Valid()
 {
     if (Config_Object.Liambda_Scale <= 0 || Config_Object.Liambda_Scale > 10)

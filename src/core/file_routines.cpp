@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 
@@ -80,30 +81,38 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
         ::close(fd);
         return File_Read_Result::Failed;
     }
-    // As much as the file holds (and one byte more, to see it grow); a buffer of the limit's size
-    // for every small file would cost more than the reading.
-    QByteArray data = file.read(std::min<qint64>(max_bytes, st.st_size) + 1);
-    if (data.size() > st.st_size && data.size() <= max_bytes) data += file.read(max_bytes + 1 - data.size());
+    // Sized by the file, not by the limit: a read of the limit would take a megabyte for every file.
+    QByteArray data = file.read(std::min<qint64>(max_bytes, qint64(st.st_size)) + 1);
+    if (data.size() > qint64(st.st_size) && data.size() <= max_bytes) // it grew meanwhile: read on to the limit
+        data += file.read(max_bytes + 1 - data.size());
     if (file.error() != QFileDevice::NoError) return File_Read_Result::Failed;
     if (data.size() > max_bytes) return File_Read_Result::Too_Large;
     bytes = data;
     return File_Read_Result::Read;
 }
 
+QString File_Disk_Full_Text() { return QStringLiteral("the disk is full"); }
+
 bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     // Unbuffered, write() reports what really reached the file; a short count means a full disk.
+    bool full = false;
     for (qint64 done = 0; ok && done < bytes.size();) {
+        errno = 0;
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         ok = n > 0;
+        // No room left on the disk, the user's quota or the file-size limit: the disk is full.
+        full = !ok && (n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG
+                       || file.error() == QFileDevice::ResourceError);
         done += std::max<qint64>(n, 0);
     }
     if (ok) ok = file.commit();
     else file.cancelWriting();
     if (!ok && error)
-        *error = file.error() == QFileDevice::NoError ? QStringLiteral("short write") : file.errorString();
+        *error = full ? File_Disk_Full_Text()
+                 : file.error() == QFileDevice::NoError ? QStringLiteral("short write") : file.errorString();
     return ok;
 }
 

@@ -15,7 +15,10 @@ qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 // Writes bytes to path through a temporary file beside it and renames it over the old one.
 // False (error text set, old file whole, no temporary left) when anything fails, a short write on a
 // full disk included (a buffered QSaveFile reports success there, so this writes unbuffered).
+// A write that found no room left (disk, quota or file-size limit) says so: error is then
+// File_Disk_Full_Text().
 bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+QString File_Disk_Full_Text();
 
 // Reads a whole regular file of at most max_bytes. Anything else (a folder, a named pipe, a
 // device) is never opened in a way that could wait, and a larger file is not read; bytes is then

@@ -279,7 +279,7 @@ void Language_Refresh(bool check_file)
     if (path.isEmpty())
         c.table.clear();
     else if (File_Parse(path, c.table) == File_Read_Result::Too_Large)
-        MSG_Show(MSG_Kind_Key_Text, QStringLiteral("Error_File_Too_Large"), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_File_Too_Large"), clRed);
 }
 
 // ---- Code pages --------------------------------------------------------------------------------

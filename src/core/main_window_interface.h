@@ -5,6 +5,7 @@
 // window state): one virtual function per routine. The main window registers its implementation in
 // `Main_Window` at start-up.
 
+#include "core/color_items.h"
 #include "core/interface_slot.h"
 #include "core/settings.h"
 
@@ -88,7 +89,7 @@ public:
     virtual void GEN_Update_Caption() = 0;
 
     // A message on the status line in the colour of a colour-scheme item.
-    virtual void IND_Add_Message(const QString &text, int colour_item) = 0;
+    virtual void IND_Add_Message(const QString &text, Color_Item_Id colour_item) = 0;
 
     // Interactive view.
     virtual void F1_Page_Init() = 0;
@@ -124,7 +125,7 @@ public:
     // Injector gauges (sets 1 and 2), their colours, and a colour-scheme item.
     virtual Injector_Gauge_Set Injector_Gauges(int set) = 0;
     virtual void Gauge_Colours(QWidget *gauge, TColor fore, TColor back) = 0;
-    virtual TColor Color_Get(int item) = 0;
+    virtual TColor Color_Get(Color_Item_Id item) = 0;
     // Range check rows and legend: captions, showing, the controls of row 1..6 (false: none).
     virtual void ERR_Range_Captions() = 0;
     virtual void ERR_Range_Show() = 0;

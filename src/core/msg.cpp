@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
-std::uint8_t MSG_Kind = 0;
+MSG_Kinds MSG_Kind = MSG_Kinds::None;
 QString MSG_Text;
 TColor MSG_Colour = clBlack;
 bool MSG_Open = false;
@@ -80,7 +80,7 @@ void Form_Show()
     }
     MSG_Open = true;
     MSG_Texts_Load();
-    if (MSG_Kind == MSG_Kind_Loader_Prompt)
+    if (MSG_Kind == MSG_Kinds::Loader_Prompt)
         Service_Functions().Loader_Restore_Path_Set(Config_Dir + QLatin1Char('/') + Loader_CFG_Name());
     if (form.Auto_Ms != 0) {
         MSG_Countdown_Ms = form.Auto_Ms;
@@ -90,7 +90,7 @@ void Form_Show()
         Timer_MSG()->stop();
     }
     Message_Window().Window_Show();
-    if (MSG_Kind == MSG_Kind_Bluetooth_Check)
+    if (MSG_Kind == MSG_Kinds::Bluetooth_Check)
         Port_Window().Port_Search_Timer_Start();
 }
 
@@ -114,31 +114,32 @@ void Timer_MSG_Tick()
 
 } // namespace
 
-bool MSG_Kind_Form_Of(int kind, MSG_Kind_Form &form)
+bool MSG_Kind_Form_Of(MSG_Kinds kind, MSG_Kind_Form &form)
 {
     // Per kind: buttons, width per cent, automatic close, font size, layout. Kind 0, 15 (no text,
     // no button: nothing to show) and kinds above 17 have no form.
     constexpr int OK = MSG_Button_OK, Yes = MSG_Button_Yes, No = MSG_Button_No, Cancel = MSG_Button_Cancel;
     static const struct {
-        int kind, b1, b2, percent, auto_ms, size;
+        MSG_Kinds kind;
+        int b1, b2, percent, auto_ms, size;
         MSG_Layout layout;
     } forms[] = {
-        {MSG_Kind_Text, OK, 0, 30, 0, 16, MSG_Layout::Normal},
-        {MSG_Kind_Loader_CFG_Saved, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
-        {MSG_Kind_Key_Text, OK, 0, 30, 0, 16, MSG_Layout::Normal},
-        {MSG_Kind_New_Version, Yes, No, 40, 0, 16, MSG_Layout::Normal},
-        {MSG_Kind_Version_Error, OK, 0, 30, 0, 16, MSG_Layout::Normal},
-        {MSG_Kind_Text_Auto_Close, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
-        {MSG_Kind_Incompatible, OK, 0, 30, 0, 16, MSG_Layout::Normal},
-        {MSG_Kind_ACB_Prompt, OK, Cancel, 30, 0, 14, MSG_Layout::Normal},
-        {MSG_Kind_Restore_Defaults, Yes, No, 40, 0, 40, MSG_Layout::Normal},
-        {MSG_Kind_Loader_Prompt, OK, 0, 30, 0, 16, MSG_Layout::Normal},
-        {MSG_Kind_Loader_Restore_CFG, OK, 0, 30, 0, 16, MSG_Layout::Normal},
-        {MSG_Kind_Loader_Exit, Yes, No, 40, 0, 16, MSG_Layout::Normal},
-        {MSG_Kind_Chat_History_Clear, Yes, No, 40, 0, 40, MSG_Layout::Normal},
-        {MSG_Kind_Closing, 0, 0, 0, 0, 24, MSG_Layout::Large},
-        {MSG_Kind_Bluetooth_Check, 0, 0, 0, 0, 24, MSG_Layout::Large},
-        {MSG_Kind_Port_Strip, 0, 0, 0, 0, 12, MSG_Layout::Strip},
+        {MSG_Kinds::Text, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kinds::Loader_CFG_Saved, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
+        {MSG_Kinds::Key_Text, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kinds::New_Version, Yes, No, 40, 0, 16, MSG_Layout::Normal},
+        {MSG_Kinds::Version_Error, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kinds::Text_Auto_Close, OK, 0, 30, 3000, 16, MSG_Layout::Normal},
+        {MSG_Kinds::Incompatible, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kinds::ACB_Prompt, OK, Cancel, 30, 0, 14, MSG_Layout::Normal},
+        {MSG_Kinds::Restore_Defaults, Yes, No, 40, 0, 40, MSG_Layout::Normal},
+        {MSG_Kinds::Loader_Prompt, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kinds::Loader_Restore_CFG, OK, 0, 30, 0, 16, MSG_Layout::Normal},
+        {MSG_Kinds::Loader_Exit, Yes, No, 40, 0, 16, MSG_Layout::Normal},
+        {MSG_Kinds::Chat_History_Clear, Yes, No, 40, 0, 40, MSG_Layout::Normal},
+        {MSG_Kinds::Closing, 0, 0, 0, 0, 24, MSG_Layout::Large},
+        {MSG_Kinds::Bluetooth_Check, 0, 0, 0, 0, 24, MSG_Layout::Large},
+        {MSG_Kinds::Port_Strip, 0, 0, 0, 0, 12, MSG_Layout::Strip},
     };
     for (const auto &f : forms)
         if (f.kind == kind) {
@@ -155,12 +156,12 @@ bool MSG_Kind_Form_Of(int kind, MSG_Kind_Form &form)
     return false;
 }
 
-void MSG_Show(int kind, const QString &text, TColor colour)
+void MSG_Show(MSG_Kinds kind, const QString &text, TColor colour)
 {
     if (MSG_Open || MSG_Pending())
         MSG_Close();
     ++Generation;
-    MSG_Kind = std::uint8_t(kind < 0 || kind > 255 ? 0 : kind);
+    MSG_Kind = kind;
     MSG_Text = text;
     MSG_Colour = colour;
     Timer_Run()->start();
@@ -184,33 +185,33 @@ QString MSG_Text_Fill()
 {
     auto T = [](const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); };
     switch (MSG_Kind) {
-    case MSG_Kind_Text: case MSG_Kind_Text_Auto_Close: case MSG_Kind_Port_Strip:
+    case MSG_Kinds::Text: case MSG_Kinds::Text_Auto_Close: case MSG_Kinds::Port_Strip:
         return MSG_Text;
-    case MSG_Kind_Loader_CFG_Saved:
+    case MSG_Kinds::Loader_CFG_Saved:
         return T("Loader_Save_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name())
                + QStringLiteral(", ") + Quoted(QStringLiteral("Temp.cfg"));
-    case MSG_Kind_Key_Text:
+    case MSG_Kinds::Key_Text:
         return MSG_Text.isEmpty() ? QString() : LNG_Text_Or_Key(MSG_Text);
-    case MSG_Kind_New_Version:
+    case MSG_Kinds::New_Version:
         return T("New_HEX_Version") + QLatin1Char(' ') + MSG_Text;
-    case MSG_Kind_Version_Error:
+    case MSG_Kinds::Version_Error:
         return T("Error_Version");
-    case MSG_Kind_Incompatible:
+    case MSG_Kinds::Incompatible:
         return T("MSG_Incompatible") + LF_CR + QStringLiteral("<< ") + Program_Name + QStringLiteral(" >>");
-    case MSG_Kind_ACB_Prompt:
+    case MSG_Kinds::ACB_Prompt:
         return T("ACB_Prompt_General");
-    case MSG_Kind_Restore_Defaults: case MSG_Kind_Chat_History_Clear:
+    case MSG_Kinds::Restore_Defaults: case MSG_Kinds::Chat_History_Clear:
         return T("Error_Sure");
-    case MSG_Kind_Loader_Prompt:
+    case MSG_Kinds::Loader_Prompt:
         return Service_Functions().Loader_Prompt() + LF_CR + Service_Functions().Loader_File_Name() + QLatin1Char(' ')
                + Service_Functions().Loader_File_Version() + QLatin1Char(' ') + Service_Functions().Loader_File_Date();
-    case MSG_Kind_Loader_Restore_CFG:
+    case MSG_Kinds::Loader_Restore_CFG:
         return T("MSG_Loader_Restore_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name());
-    case MSG_Kind_Loader_Exit:
+    case MSG_Kinds::Loader_Exit:
         return T("MSG_Loader_Exit") + QStringLiteral(" ?");
-    case MSG_Kind_Closing:
+    case MSG_Kinds::Closing:
         return T("MSG_Close_Program");
-    case MSG_Kind_Bluetooth_Check:
+    case MSG_Kinds::Bluetooth_Check:
         return T("MSG_Bluetooth_Check");
     default:
         break;
@@ -234,7 +235,7 @@ QString MSG_Button_Caption(int type)
 void MSG_Button_Action(int type)
 {
     switch (MSG_Kind) {
-    case MSG_Kind_ACB_Prompt:
+    case MSG_Kinds::ACB_Prompt:
         if (type == MSG_Button_OK) {
             LNG_Load();
             if (Settings.ACB_Active)
@@ -246,7 +247,7 @@ void MSG_Button_Action(int type)
             Calibration().ACB_Monitor_Close();
         }
         break;
-    case MSG_Kind_Restore_Defaults:
+    case MSG_Kinds::Restore_Defaults:
         if (type != MSG_Button_Yes)
             break;
         switch (Default_Kind) {
@@ -276,11 +277,11 @@ void MSG_Button_Action(int type)
             break;
         }
         break;
-    case MSG_Kind_Loader_Exit:
+    case MSG_Kinds::Loader_Exit:
         if (type == MSG_Button_Yes)
             Service_Functions().Loader_Exit();
         break;
-    case MSG_Kind_Chat_History_Clear:
+    case MSG_Kinds::Chat_History_Clear:
         if (type == MSG_Button_Yes)
             Service_Functions().Messenger_History_Clear();
         break;
@@ -315,9 +316,9 @@ void MSG_Close()
     MSG_Open = false;
     Timer_Run()->stop();
     Timer_MSG()->stop();
-    if (MSG_Kind == MSG_Kind_Version_Error || MSG_Kind == MSG_Kind_Incompatible)
+    if (MSG_Kind == MSG_Kinds::Version_Error || MSG_Kind == MSG_Kinds::Incompatible)
         Close_Pending = true;
-    MSG_Kind = 0;
+    MSG_Kind = MSG_Kinds::None;
     MSG_Text.clear();
     MSG_Countdown_Ticks = 0;
     if (was_open)

@@ -21,27 +21,27 @@
 
 // ---- Message kinds -----------------------------------------------------------------------------
 // What the caller of MSG_Show names; the kind fixes the text, the buttons and the button actions.
-// Any other kind (MSG_Kind_None, 15, above 17) closes the window at once when it is due to show.
-enum MSG_Kinds : int {
-    MSG_Kind_None = 0,
-    MSG_Kind_Text = 1,                 // the given text, OK
-    MSG_Kind_Loader_CFG_Saved = 2,     // "Loader_Save_CFG" + car file name, OK, closes after 3 s
-    MSG_Kind_Key_Text = 3,             // the text of the given language key, OK
-    MSG_Kind_New_Version = 4,          // "New_HEX_Version" + " " + text, Yes/No (both only close)
-    MSG_Kind_Version_Error = 5,        // "Error_Version", OK; closing sets Close_Pending
-    MSG_Kind_Text_Auto_Close = 6,      // the given text, OK, closes after 3 s
-    MSG_Kind_Incompatible = 7,         // "MSG_Incompatible" + program name, OK; sets Close_Pending
-    MSG_Kind_ACB_Prompt = 8,           // "ACB_Prompt_General", OK/Cancel: OK starts the
-                                       // auto-calibration or the injector adjustment
-    MSG_Kind_Restore_Defaults = 9,     // "Error_Sure", Yes/No: Yes restores what Default_Kind names
-    MSG_Kind_Loader_Prompt = 10,       // the firmware loader's prompt and file, OK
-    MSG_Kind_Loader_Restore_CFG = 11,  // "MSG_Loader_Restore_CFG" + car file, OK
-    MSG_Kind_Loader_Exit = 12,         // "MSG_Loader_Exit" + " ?", Yes/No: Yes leaves the loader
-    MSG_Kind_Chat_History_Clear = 13,  // "Error_Sure", Yes/No: Yes clears the support chat history
-    MSG_Kind_Closing = 14,             // "MSG_Close_Program", no button, large
-    MSG_Kind_Bluetooth_Check = 16,     // "MSG_Bluetooth_Check", no button, large; starts the port
-                                       // search window's timer when shown
-    MSG_Kind_Port_Strip = 17,          // the given text, no button, a strip below the port search window
+// Any other kind (None, 15, above 17) closes the window at once when it is due to show.
+enum class MSG_Kinds : std::uint8_t {
+    None = 0,
+    Text = 1,                 // the given text, OK
+    Loader_CFG_Saved = 2,     // "Loader_Save_CFG" + car file name, OK, closes after 3 s
+    Key_Text = 3,             // the text of the given language key, OK
+    New_Version = 4,          // "New_HEX_Version" + " " + text, Yes/No (both only close)
+    Version_Error = 5,        // "Error_Version", OK; closing sets Close_Pending
+    Text_Auto_Close = 6,      // the given text, OK, closes after 3 s
+    Incompatible = 7,         // "MSG_Incompatible" + program name, OK; sets Close_Pending
+    ACB_Prompt = 8,           // "ACB_Prompt_General", OK/Cancel: OK starts the
+                              // auto-calibration or the injector adjustment
+    Restore_Defaults = 9,     // "Error_Sure", Yes/No: Yes restores what Default_Kind names
+    Loader_Prompt = 10,       // the firmware loader's prompt and file, OK
+    Loader_Restore_CFG = 11,  // "MSG_Loader_Restore_CFG" + car file, OK
+    Loader_Exit = 12,         // "MSG_Loader_Exit" + " ?", Yes/No: Yes leaves the loader
+    Chat_History_Clear = 13,  // "Error_Sure", Yes/No: Yes clears the support chat history
+    Closing = 14,             // "MSG_Close_Program", no button, large
+    Bluetooth_Check = 16,     // "MSG_Bluetooth_Check", no button, large; starts the port
+                              // search window's timer when shown
+    Port_Strip = 17,          // the given text, no button, a strip below the port search window
 };
 
 enum MSG_Button_Type : int {
@@ -67,10 +67,10 @@ struct MSG_Kind_Form
 };
 
 // False for a kind the window does not show (it then closes at once); else the form of the kind.
-bool MSG_Kind_Form_Of(int kind, MSG_Kind_Form &form);
+bool MSG_Kind_Form_Of(MSG_Kinds kind, MSG_Kind_Form &form);
 
 // ---- Globals -------------------------------------------------------------------------------------
-extern std::uint8_t MSG_Kind;         // kind shown or about to be shown; 0 when none
+extern MSG_Kinds MSG_Kind;            // kind shown or about to be shown; None when none
 extern QString MSG_Text;              // text or language key given to MSG_Show
 extern TColor MSG_Colour;             // text colour given to MSG_Show
 extern bool MSG_Open;                 // the window is showing
@@ -93,7 +93,7 @@ extern MSG_Texts_Class MSG_Texts;
 // ---- Routines ------------------------------------------------------------------------------------
 // Closes a message that is showing or waiting to show (its close rules apply), then sets MSG_Kind,
 // MSG_Text, MSG_Colour and starts Timer_MSG_run; its first tick (100 ms) shows the message.
-void MSG_Show(int kind, const QString &text, TColor colour);
+void MSG_Show(MSG_Kinds kind, const QString &text, TColor colour);
 // Loads the caption, check-box, countdown and button texts into MSG_Texts.
 void MSG_Texts_Load();
 // The text shown for MSG_Kind / MSG_Text (language texts, LF CR between lines).

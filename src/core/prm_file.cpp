@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 
 QStringList PRM_Keys;
 QStringList PRM_Values;
@@ -175,6 +176,70 @@ bool Fail(const QString &text)
 } // namespace
 
 bool PRM_Load(const QString &path) { return Load_File(path, -1); }
+
+std::vector<std::optional<QString>> PRM_Values_In(const QByteArray &bytes, const QStringList &keys)
+{
+    std::vector<std::optional<QString>> found(std::size_t(keys.size()));
+    std::vector<QByteArray> wanted;
+    wanted.reserve(found.size());
+    for (const QString &key : keys)
+        wanted.push_back(Upper_Ascii(key).toLatin1());
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+    std::size_t left = found.size();
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    while (p < end && left > 0) {
+        const char *eol = p;
+        while (eol < end && *eol != '\r' && *eol != '\n')
+            ++eol;
+        const char *s = p;
+        while (s < eol && blank(*s))
+            ++s;
+        if (s < eol && *s != '{' && *s != '[') {
+            const char *k = s;
+            while (k < eol && *k != ' ' && *k != '=')
+                ++k;
+            const char *key_end = k;
+            while (key_end > s && blank(key_end[-1]))
+                --key_end;
+            for (std::size_t i = 0; i < wanted.size(); ++i) {
+                const QByteArray &w = wanted[i];
+                if (found[i] || w.size() != key_end - s)
+                    continue;
+                bool same = true;
+                for (qsizetype j = 0; same && j < w.size(); ++j)
+                    same = upper(s[j]) == w[j];
+                if (!same)
+                    continue;
+                // The value as Parse_Line forms it.
+                const char *v = k < eol && *k == '=' ? k + 1 : k;
+                const char *v_end = eol;
+                while (v < v_end && blank(*v))
+                    ++v;
+                while (v_end > v && blank(v_end[-1]))
+                    --v_end;
+                if (v == v_end) {
+                    found[i] = QStringLiteral(" ");
+                } else {
+                    const char *brace = static_cast<const char *>(std::memchr(v, '{', std::size_t(v_end - v)));
+                    if (brace) {
+                        v_end = std::max(v, brace - 1);
+                        while (v_end > v && blank(v_end[-1]))
+                            --v_end;
+                    }
+                    found[i] = QString::fromLatin1(v, v_end - v);
+                }
+                --left;
+                break;
+            }
+        }
+        p = eol;
+        if (p < end && *p++ == '\r' && p < end && *p == '\n')
+            ++p; // CR LF is one line end, as are a lone CR and a lone LF
+    }
+    return found;
+}
 
 bool PRM_Load_Cut(const QString &path, int n) { return Load_File(path, qMax(0, n)); }
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // ---- Globals of the store -------------------------------------------------------------------
 extern QStringList PRM_Keys;     // keys in file order (loaded keys upper-cased)
@@ -48,6 +49,13 @@ std::optional<QString> PRM_Get_Text(const QString &key);
 std::optional<qint32> PRM_Get_Integer(const QString &key);   // the whole value an integer ("$1F", "0x1F" hex)
 std::optional<bool> PRM_Get_Boolean(const QString &key);     // TRUE/FALSE in any letter case
 std::optional<int> PRM_Has_Value(const QString &text);       // index of the first value equal to text (case-blind)
+
+// ---- Reading a few keys without the store -----------------------------------------------------
+// The values of keys in the bytes of a parameter file, by the store's own rules (lines, key case,
+// value trimming and "{" comments as PRM_Load reads them; the first occurrence wins): entry i is
+// the value of keys[i], empty when the file lacks it. Only the wanted keys' values are formed, and
+// no global is touched, so a long list of files is read quickly and from any thread.
+std::vector<std::optional<QString>> PRM_Values_In(const QByteArray &bytes, const QStringList &keys);
 
 // ---- Changes ---------------------------------------------------------------------------------
 // Replaces the first entry of the key in place (the key stored exactly as passed) or appends it.

@@ -247,23 +247,23 @@ QString Key_N(const char *prefix, int n) { return QLatin1String(prefix) + QStrin
 using Phase = Settings_Read_Phase;
 using Group = Settings_Write_Group;
 using Type = Settings_Key_Type;
-using C = Settings_Class;
+using Fields = Settings_Class;
 
 template <class T>
-constexpr Settings_Key_Row Row(const char *key, T C::*field, Phase read, Group write, Type type)
+constexpr Settings_Key_Row Row(const char *key, T Fields::*field, Phase read, Group write, Type type)
 {
     return {key, type, field, read, write, 0};
 }
-constexpr Settings_Key_Row Flag(const char *key, bool C::*field, Phase read, Group write)
+constexpr Settings_Key_Row Flag(const char *key, bool Fields::*field, Phase read, Group write)
 {
     return Row(key, field, read, write, Type::Flag);
 }
-constexpr Settings_Key_Row Integer(const char *key, std::int32_t C::*field, Phase read, Group write)
+constexpr Settings_Key_Row Integer(const char *key, std::int32_t Fields::*field, Phase read, Group write)
 {
     return Row(key, field, read, write, Type::Integer);
 }
 // An integer row whose values outside min..max read as the field's default.
-constexpr Settings_Key_Row Bounded(const char *key, std::int32_t C::*field, Phase read, Group write, std::int32_t min,
+constexpr Settings_Key_Row Bounded(const char *key, std::int32_t Fields::*field, Phase read, Group write, std::int32_t min,
                                    std::int32_t max)
 {
     Settings_Key_Row row = Integer(key, field, read, write);
@@ -271,11 +271,11 @@ constexpr Settings_Key_Row Bounded(const char *key, std::int32_t C::*field, Phas
     row.Max = max;
     return row;
 }
-constexpr Settings_Key_Row Text(const char *key, QString C::*field, Phase read, Group write)
+constexpr Settings_Key_Row Text(const char *key, QString Fields::*field, Phase read, Group write)
 {
     return Row(key, field, read, write, Type::Text);
 }
-constexpr Settings_Key_Row Color(const char *key, TColor C::*field, Phase read, Group write)
+constexpr Settings_Key_Row Color(const char *key, TColor Fields::*field, Phase read, Group write)
 {
     return Row(key, field, read, write, Type::Color);
 }
@@ -293,147 +293,147 @@ constexpr Group Elsewhere = Group::Not_Here;
 // Rows written by Settings_Write come first, in the order of the keys in the file; the rows this
 // unit reads but never writes follow.
 const Settings_Key_Row Rows[] = {
-    Flag("Logo_ON", &C::Logo_ON, Services, First),
-    Flag("F1_Design", &C::F1_Design, Services, First),
-    Text("F1_Design_ECU", &C::F1_Design_ECU, Services, First),
-    Flag("GEN_Tools_Show", &C::GEN_Tools_Show, Services, First),
-    Integer("GEN_Tools_Pos_X", &C::GEN_Tools_Pos_X, Services, First),
-    Integer("GEN_Tools_Pos_Y", &C::GEN_Tools_Pos_Y, Services, First),
-    Flag("CLB_Map_Points", &C::CLB_Map_Points, Views, First),
-    Flag("CLB_Min_Petrol", &C::CLB_Min_Petrol, Views, First),
-    Flag("CLB_Max_RPM", &C::CLB_Max_RPM, Views, First),
-    Flag("Receive_News", &C::Receive_News, Views, First),
-    Flag("Receive_UpDate", &C::Receive_UpDate, Views, First),
-    Flag("FAC_Infl_Grid", &C::FAC_Infl_Grid, Services, First),
-    Flag("Mode_Expert", &C::Mode_Expert, Services, First),
-    Flag("DIC_Display_On", &C::DIC_Display_On, Services, First),
-    Integer("DIC_Display_T", &C::DIC_Display_T, Services, First),
-    Integer("DIC_Display_L", &C::DIC_Display_L, Services, First),
-    Integer("DIC_Display_W", &C::DIC_Display_W, Services, First),
-    Integer("DIC_Display_H", &C::DIC_Display_H, Services, First),
-    Flag("Check_ID", &C::Check_ID, Window, First),
-    Flag("Dynamic_ID", &C::Dynamic_ID, Window, First),
-    Bounded("Word_ID", &C::Word_ID, Window, First, 1, 65535),
-    Flag("IND_Location", &C::IND_Location, Window, First),
-    Flag("GEN_Extended", &C::GEN_Extended, Window, First),
-    Flag("All_Togetheer", &C::All_Togetheer, Window, First),
-    Flag("Send_Immediately", &C::Send_Immediately, Window, First),
-    Flag("Colors_ON", &C::Colors_ON, Window, First),
-    Flag("Colors_OFF", &C::Colors_OFF, Window, First),
-    Flag("AVR_Inject_On", &C::AVR_Inject_On, Window, First),
-    Bounded("AVR_Inject_Max", &C::AVR_Inject_Max, Window, First, 1, 100),
-    Bounded("Delay_Answer", &C::Delay_Answer, Window, First, 1, 1000),
-    Integer("Delay_Offset", &C::Delay_Offset, Window, First),
-    Text("Port_Name", &C::Port_Name, Window, First),
-    Flag("Search_Port", &C::Search_Port, Window, First),
-    Bounded("Position_Top", &C::Position_Top, Window, First, -32000, 32000),
-    Bounded("Position_Left", &C::Position_Left, Window, First, -32000, 32000),
-    Bounded("Position_Width", &C::Position_Width, Window, First, 0, 32000),
-    Bounded("Position_Height", &C::Position_Height, Window, First, 0, 32000),
-    Flag("Full_Screen", &C::Full_Screen, Window, First),
-    Flag("Show_Hint", &C::Show_Hint, Window, First),
-    Flag("UpDate", &C::UpDate, Window, First),
-    Flag("Show_New_Car", &C::Show_New_Car, Window, First),
-    Integer("Hint_Length", &C::Hint_Length, Window, First),
-    Text("Language", &C::Language, Window, First),
-    Flag("English_Menu", &C::English_Menu, Views, First),
-    Row("_N", &C::Font_Name, Views, First, Type::Language_Text),
-    Row("_C", &C::Font_Charset, Views, First, Type::Language_Integer),
-    Integer("Page_Number", &C::Page_Number, Window, First),
-    Flag("CheckPassword", &C::CheckPassword, Window, First),
-    Flag("Skin_On", &C::Skin_On, Views, First),
-    Text("Skin_Data", &C::Skin_Data, Views, First),
-    Integer("RPM_Change_Time", &C::RPM_Change_Time, Views, First),
-    Flag("CLB_View_Grid", &C::CLB_View_Grid, Views, First),
-    Flag("CLB_Diagram", &C::CLB_Diagram, Views, First),
-    Integer("Font_Size", &C::Font_Size, Views, Font),
-    Row("Font_Style", &C::Font_Style, Views, Font, Type::Font_Style),
-    Color("Font_Color", &C::Font_Color, Views, Font),
+    Flag("Logo_ON", &Fields::Logo_ON, Services, First),
+    Flag("F1_Design", &Fields::F1_Design, Services, First),
+    Text("F1_Design_ECU", &Fields::F1_Design_ECU, Services, First),
+    Flag("GEN_Tools_Show", &Fields::GEN_Tools_Show, Services, First),
+    Integer("GEN_Tools_Pos_X", &Fields::GEN_Tools_Pos_X, Services, First),
+    Integer("GEN_Tools_Pos_Y", &Fields::GEN_Tools_Pos_Y, Services, First),
+    Flag("CLB_Map_Points", &Fields::CLB_Map_Points, Views, First),
+    Flag("CLB_Min_Petrol", &Fields::CLB_Min_Petrol, Views, First),
+    Flag("CLB_Max_RPM", &Fields::CLB_Max_RPM, Views, First),
+    Flag("Receive_News", &Fields::Receive_News, Views, First),
+    Flag("Receive_UpDate", &Fields::Receive_UpDate, Views, First),
+    Flag("FAC_Infl_Grid", &Fields::FAC_Infl_Grid, Services, First),
+    Flag("Mode_Expert", &Fields::Mode_Expert, Services, First),
+    Flag("DIC_Display_On", &Fields::DIC_Display_On, Services, First),
+    Integer("DIC_Display_T", &Fields::DIC_Display_T, Services, First),
+    Integer("DIC_Display_L", &Fields::DIC_Display_L, Services, First),
+    Integer("DIC_Display_W", &Fields::DIC_Display_W, Services, First),
+    Integer("DIC_Display_H", &Fields::DIC_Display_H, Services, First),
+    Flag("Check_ID", &Fields::Check_ID, Window, First),
+    Flag("Dynamic_ID", &Fields::Dynamic_ID, Window, First),
+    Bounded("Word_ID", &Fields::Word_ID, Window, First, 1, 65535),
+    Flag("IND_Location", &Fields::IND_Location, Window, First),
+    Flag("GEN_Extended", &Fields::GEN_Extended, Window, First),
+    Flag("All_Togetheer", &Fields::All_Togetheer, Window, First),
+    Flag("Send_Immediately", &Fields::Send_Immediately, Window, First),
+    Flag("Colors_ON", &Fields::Colors_ON, Window, First),
+    Flag("Colors_OFF", &Fields::Colors_OFF, Window, First),
+    Flag("AVR_Inject_On", &Fields::AVR_Inject_On, Window, First),
+    Bounded("AVR_Inject_Max", &Fields::AVR_Inject_Max, Window, First, 1, 100),
+    Bounded("Delay_Answer", &Fields::Delay_Answer, Window, First, 1, 1000),
+    Integer("Delay_Offset", &Fields::Delay_Offset, Window, First),
+    Text("Port_Name", &Fields::Port_Name, Window, First),
+    Flag("Search_Port", &Fields::Search_Port, Window, First),
+    Bounded("Position_Top", &Fields::Position_Top, Window, First, -32000, 32000),
+    Bounded("Position_Left", &Fields::Position_Left, Window, First, -32000, 32000),
+    Bounded("Position_Width", &Fields::Position_Width, Window, First, 0, 32000),
+    Bounded("Position_Height", &Fields::Position_Height, Window, First, 0, 32000),
+    Flag("Full_Screen", &Fields::Full_Screen, Window, First),
+    Flag("Show_Hint", &Fields::Show_Hint, Window, First),
+    Flag("UpDate", &Fields::UpDate, Window, First),
+    Flag("Show_New_Car", &Fields::Show_New_Car, Window, First),
+    Integer("Hint_Length", &Fields::Hint_Length, Window, First),
+    Text("Language", &Fields::Language, Window, First),
+    Flag("English_Menu", &Fields::English_Menu, Views, First),
+    Row("_N", &Fields::Font_Name, Views, First, Type::Language_Text),
+    Row("_C", &Fields::Font_Charset, Views, First, Type::Language_Integer),
+    Integer("Page_Number", &Fields::Page_Number, Window, First),
+    Flag("CheckPassword", &Fields::CheckPassword, Window, First),
+    Flag("Skin_On", &Fields::Skin_On, Views, First),
+    Text("Skin_Data", &Fields::Skin_Data, Views, First),
+    Integer("RPM_Change_Time", &Fields::RPM_Change_Time, Views, First),
+    Flag("CLB_View_Grid", &Fields::CLB_View_Grid, Views, First),
+    Flag("CLB_Diagram", &Fields::CLB_Diagram, Views, First),
+    Integer("Font_Size", &Fields::Font_Size, Views, Font),
+    Row("Font_Style", &Fields::Font_Style, Views, Font, Type::Font_Style),
+    Color("Font_Color", &Fields::Font_Color, Views, Font),
     // The show flags of the correction-factor legend, in legend order.
-    Flag("CLB_Fac_Comments_Show", &C::CLB_Fac_Comments_Show, Services, Last),
-    Flag("CLB_Fac_TempGas_Show", &C::CLB_Fac_TempGas_Show, Services, Last),
-    Flag("CLB_Fac_PressDiff_Show", &C::CLB_Fac_PressDiff_Show, Services, Last),
-    Flag("CLB_Fac_Power_Show", &C::CLB_Fac_Power_Show, Services, Last),
-    Flag("CLB_Fac_Vacuum_Show", &C::CLB_Fac_Vacuum_Show, Services, Last),
-    Flag("CLB_Fac_OBD_Power_Show", &C::CLB_Fac_OBD_Power_Show, Services, Last),
-    Flag("CLB_Fac_OBD_IdleRun_Show", &C::CLB_Fac_OBD_IdleRun_Show, Services, Last),
-    Flag("CLB_Fac_TempVap_Show", &C::CLB_Fac_TempVap_Show, Services, Last),
-    Integer("FTP_View_Dalay", &C::FTP_View_Dalay, Services, Last),
-    Flag("Internet_On", &C::Internet_On, Services, Last),
-    Flag("BLE_Search_Ports", &C::BLE_Search_Ports, Services, Last),
-    Flag("BLE_All_Ports", &C::BLE_All_Ports, Services, Last),
-    Bounded("Reply_Number", &C::Reply_Number, Services, Last, 2, 50),
-    Integer("RPM_MinIR", &C::RPM_MinIR, Services, Last),
-    Integer("RPM_MaxIR", &C::RPM_MaxIR, Services, Last),
-    Text("PRN_Config", &C::PRN_Config, Services, Last),
-    Text("GEN_Service", &C::GEN_Service, Services, Last),
-    Text("GEN_Guarantee", &C::GEN_Guarantee, Services, Last),
-    Text("GEN_Service_Logo", &C::GEN_Service_Logo, Services, Last),
-    Flag("ICO_AutoFormat_On", &C::ICO_AutoFormat_On, Services, Last),
-    {"OSC_Tag_", Type::Byte_Array, &C::OSC_Tag, Services, Last, 8},
-    Text("PSW_Salt", &C::PSW_Salt, Services, Last),
+    Flag("CLB_Fac_Comments_Show", &Fields::CLB_Fac_Comments_Show, Services, Last),
+    Flag("CLB_Fac_TempGas_Show", &Fields::CLB_Fac_TempGas_Show, Services, Last),
+    Flag("CLB_Fac_PressDiff_Show", &Fields::CLB_Fac_PressDiff_Show, Services, Last),
+    Flag("CLB_Fac_Power_Show", &Fields::CLB_Fac_Power_Show, Services, Last),
+    Flag("CLB_Fac_Vacuum_Show", &Fields::CLB_Fac_Vacuum_Show, Services, Last),
+    Flag("CLB_Fac_OBD_Power_Show", &Fields::CLB_Fac_OBD_Power_Show, Services, Last),
+    Flag("CLB_Fac_OBD_IdleRun_Show", &Fields::CLB_Fac_OBD_IdleRun_Show, Services, Last),
+    Flag("CLB_Fac_TempVap_Show", &Fields::CLB_Fac_TempVap_Show, Services, Last),
+    Integer("FTP_View_Dalay", &Fields::FTP_View_Dalay, Services, Last),
+    Flag("Internet_On", &Fields::Internet_On, Services, Last),
+    Flag("BLE_Search_Ports", &Fields::BLE_Search_Ports, Services, Last),
+    Flag("BLE_All_Ports", &Fields::BLE_All_Ports, Services, Last),
+    Bounded("Reply_Number", &Fields::Reply_Number, Services, Last, 2, 50),
+    Integer("RPM_MinIR", &Fields::RPM_MinIR, Services, Last),
+    Integer("RPM_MaxIR", &Fields::RPM_MaxIR, Services, Last),
+    Text("PRN_Config", &Fields::PRN_Config, Services, Last),
+    Text("GEN_Service", &Fields::GEN_Service, Services, Last),
+    Text("GEN_Guarantee", &Fields::GEN_Guarantee, Services, Last),
+    Text("GEN_Service_Logo", &Fields::GEN_Service_Logo, Services, Last),
+    Flag("ICO_AutoFormat_On", &Fields::ICO_AutoFormat_On, Services, Last),
+    {"OSC_Tag_", Type::Byte_Array, &Fields::OSC_Tag, Services, Last, 8},
+    Text("PSW_Salt", &Fields::PSW_Salt, Services, Last),
 
     // Private-label data: read only under another program name, never written.
-    {"Program_Name_", Type::Text_Array, &C::Program_Names, Private, Elsewhere, 12},
-    Flag("Firm_Box_Show", &C::Firm_Box_Show, Private, Elsewhere),
-    Text("Firm_Box_Name", &C::Firm_Box_Name, Private, Elsewhere),
-    Text("Firm_Address", &C::Firm_Address, Private, Elsewhere),
-    Text("Firm_Phone", &C::Firm_Phone, Private, Elsewhere),
-    Text("Firm_eMail", &C::Firm_eMail, Private, Elsewhere),
-    Text("Firm_Site", &C::Firm_Site, Private, Elsewhere),
-    Flag("Tech_Box_Show", &C::Tech_Box_Show, Private, Elsewhere),
-    Text("Tech_Box_Name", &C::Tech_Box_Name, Private, Elsewhere),
-    Integer("Logo_Width", &C::Logo_Width, Private, Elsewhere),
-    Integer("Logo_Height", &C::Logo_Height, Private, Elsewhere),
-    Integer("Firm_Width", &C::Firm_Width, Private, Elsewhere),
-    Integer("Firm_Height", &C::Firm_Height, Private, Elsewhere),
-    Flag("Program_Author", &C::Program_Author, Private, Elsewhere),
-    Flag("NY_On", &C::NY_On, Private, Elsewhere),
-    Integer("NY_Width", &C::NY_Width, Private, Elsewhere),
-    Integer("NY_Height", &C::NY_Height, Private, Elsewhere),
-    Flag("View_Interactive", &C::View_Interactive, Private, Elsewhere),
-    Text("Manager_Name", &C::Manager_Name, Private, Elsewhere),
-    Text("Internet_Website", &C::Internet_Website, Private, Elsewhere),
-    Text("Internet_Forum", &C::Internet_Forum, Private, Elsewhere),
-    Text("Internet_Blog", &C::Internet_Blog, Private, Elsewhere),
-    Text("Internet_Shop", &C::Internet_Shop, Private, Elsewhere),
-    Text("Internet_Download", &C::Internet_Download, Private, Elsewhere),
-    Text("Internet_Mail", &C::Internet_Mail, Private, Elsewhere),
-    Color("UpDate_Cap_Color", &C::UpDate_Cap_Color, Private, Elsewhere),
-    Color("UpDate_Msg_Color", &C::UpDate_Msg_Color, Private, Elsewhere),
-    Color("UpDate_Pgs_Color", &C::UpDate_Pgs_Color, Private, Elsewhere),
+    {"Program_Name_", Type::Text_Array, &Fields::Program_Names, Private, Elsewhere, 12},
+    Flag("Firm_Box_Show", &Fields::Firm_Box_Show, Private, Elsewhere),
+    Text("Firm_Box_Name", &Fields::Firm_Box_Name, Private, Elsewhere),
+    Text("Firm_Address", &Fields::Firm_Address, Private, Elsewhere),
+    Text("Firm_Phone", &Fields::Firm_Phone, Private, Elsewhere),
+    Text("Firm_eMail", &Fields::Firm_eMail, Private, Elsewhere),
+    Text("Firm_Site", &Fields::Firm_Site, Private, Elsewhere),
+    Flag("Tech_Box_Show", &Fields::Tech_Box_Show, Private, Elsewhere),
+    Text("Tech_Box_Name", &Fields::Tech_Box_Name, Private, Elsewhere),
+    Integer("Logo_Width", &Fields::Logo_Width, Private, Elsewhere),
+    Integer("Logo_Height", &Fields::Logo_Height, Private, Elsewhere),
+    Integer("Firm_Width", &Fields::Firm_Width, Private, Elsewhere),
+    Integer("Firm_Height", &Fields::Firm_Height, Private, Elsewhere),
+    Flag("Program_Author", &Fields::Program_Author, Private, Elsewhere),
+    Flag("NY_On", &Fields::NY_On, Private, Elsewhere),
+    Integer("NY_Width", &Fields::NY_Width, Private, Elsewhere),
+    Integer("NY_Height", &Fields::NY_Height, Private, Elsewhere),
+    Flag("View_Interactive", &Fields::View_Interactive, Private, Elsewhere),
+    Text("Manager_Name", &Fields::Manager_Name, Private, Elsewhere),
+    Text("Internet_Website", &Fields::Internet_Website, Private, Elsewhere),
+    Text("Internet_Forum", &Fields::Internet_Forum, Private, Elsewhere),
+    Text("Internet_Blog", &Fields::Internet_Blog, Private, Elsewhere),
+    Text("Internet_Shop", &Fields::Internet_Shop, Private, Elsewhere),
+    Text("Internet_Download", &Fields::Internet_Download, Private, Elsewhere),
+    Text("Internet_Mail", &Fields::Internet_Mail, Private, Elsewhere),
+    Color("UpDate_Cap_Color", &Fields::UpDate_Cap_Color, Private, Elsewhere),
+    Color("UpDate_Msg_Color", &Fields::UpDate_Msg_Color, Private, Elsewhere),
+    Color("UpDate_Pgs_Color", &Fields::UpDate_Pgs_Color, Private, Elsewhere),
 
     // Read here, never written by the program.
-    Text("OSC_File_Name", &C::OSC_File_Name, Window, Elsewhere),
-    Flag("CMD_Automat", &C::CMD_Automat, Services, Elsewhere),
-    Flag("Dashboard_On", &C::Dashboard_On, Services, Elsewhere),
+    Text("OSC_File_Name", &Fields::OSC_File_Name, Window, Elsewhere),
+    Flag("CMD_Automat", &Fields::CMD_Automat, Services, Elsewhere),
+    Flag("Dashboard_On", &Fields::Dashboard_On, Services, Elsewhere),
 
     // Read here, written by the oscilloscope's own writer, in this order.
-    Integer("OSC_Max_mls", &C::OSC_Max_mls, Views, Group::Oscilloscope),
-    Integer("OSC_Max_RPM", &C::OSC_Max_RPM, Views, Group::Oscilloscope),
-    Integer("OSC_Max_Deg", &C::OSC_Max_Deg, Views, Group::Oscilloscope),
-    Integer("OSC_Max_Bar", &C::OSC_Max_Bar, Views, Group::Oscilloscope),
-    Integer("OSC_Max_Volt", &C::OSC_Max_Volt, Services, Group::Oscilloscope),
-    Flag("OSC_View_RPM", &C::OSC_View_RPM, Views, Group::Oscilloscope),
-    Flag("OSC_View_Gas", &C::OSC_View_Gas, Views, Group::Oscilloscope),
-    Flag("OSC_View_Petrol", &C::OSC_View_Petrol, Views, Group::Oscilloscope),
-    Flag("OSC_View_DegVap", &C::OSC_View_DegVap, Views, Group::Oscilloscope),
-    Flag("OSC_View_DegGas", &C::OSC_View_DegGas, Views, Group::Oscilloscope),
-    Flag("OSC_View_PressDiff", &C::OSC_View_PressDiff, Views, Group::Oscilloscope),
-    Flag("OSC_View_PressColl", &C::OSC_View_PressColl, Views, Group::Oscilloscope),
-    Flag("OSC_View_Liamb", &C::OSC_View_Liamb, Views, Group::Oscilloscope),
-    Flag("OSC_View_Grid", &C::OSC_View_Grid, Views, Group::Oscilloscope),
-    Integer("OSC_Step_Grid", &C::OSC_Step_Grid, Views, Group::Oscilloscope),
-    Flag("OSC_Measure", &C::OSC_Measure, Views, Group::Oscilloscope),
+    Integer("OSC_Max_mls", &Fields::OSC_Max_mls, Views, Group::Oscilloscope),
+    Integer("OSC_Max_RPM", &Fields::OSC_Max_RPM, Views, Group::Oscilloscope),
+    Integer("OSC_Max_Deg", &Fields::OSC_Max_Deg, Views, Group::Oscilloscope),
+    Integer("OSC_Max_Bar", &Fields::OSC_Max_Bar, Views, Group::Oscilloscope),
+    Integer("OSC_Max_Volt", &Fields::OSC_Max_Volt, Services, Group::Oscilloscope),
+    Flag("OSC_View_RPM", &Fields::OSC_View_RPM, Views, Group::Oscilloscope),
+    Flag("OSC_View_Gas", &Fields::OSC_View_Gas, Views, Group::Oscilloscope),
+    Flag("OSC_View_Petrol", &Fields::OSC_View_Petrol, Views, Group::Oscilloscope),
+    Flag("OSC_View_DegVap", &Fields::OSC_View_DegVap, Views, Group::Oscilloscope),
+    Flag("OSC_View_DegGas", &Fields::OSC_View_DegGas, Views, Group::Oscilloscope),
+    Flag("OSC_View_PressDiff", &Fields::OSC_View_PressDiff, Views, Group::Oscilloscope),
+    Flag("OSC_View_PressColl", &Fields::OSC_View_PressColl, Views, Group::Oscilloscope),
+    Flag("OSC_View_Liamb", &Fields::OSC_View_Liamb, Views, Group::Oscilloscope),
+    Flag("OSC_View_Grid", &Fields::OSC_View_Grid, Views, Group::Oscilloscope),
+    Integer("OSC_Step_Grid", &Fields::OSC_Step_Grid, Views, Group::Oscilloscope),
+    Flag("OSC_Measure", &Fields::OSC_Measure, Views, Group::Oscilloscope),
 
     // Read here, written by the auto-calibration's own writer around ACB_Script_n and the steps.
-    Flag("ACB_Lambda", &C::ACB_Lambda, ACB, Group::Auto_Calibration_Head),
-    Flag("ACB_Animate", &C::ACB_Animate, ACB, Group::Auto_Calibration_Head),
-    Flag("ACB_Default_CLB", &C::ACB_Default_CLB, ACB, Group::Auto_Calibration_Head),
-    Text("ACB_SCR_Type", &C::ACB_SCR_Type, ACB, Group::Auto_Calibration_Head),
-    Flag("ACB_Vacuum_Ctrl", &C::ACB_Vacuum_Ctrl, ACB, Group::Auto_Calibration_Tail),
-    Integer("ACB_Vacuum_Diff", &C::ACB_Vacuum_Diff, ACB, Group::Auto_Calibration_Tail),
-    Flag("ACB_Load", &C::ACB_Load, ACB, Group::Auto_Calibration_Tail),
+    Flag("ACB_Lambda", &Fields::ACB_Lambda, ACB, Group::Auto_Calibration_Head),
+    Flag("ACB_Animate", &Fields::ACB_Animate, ACB, Group::Auto_Calibration_Head),
+    Flag("ACB_Default_CLB", &Fields::ACB_Default_CLB, ACB, Group::Auto_Calibration_Head),
+    Text("ACB_SCR_Type", &Fields::ACB_SCR_Type, ACB, Group::Auto_Calibration_Head),
+    Flag("ACB_Vacuum_Ctrl", &Fields::ACB_Vacuum_Ctrl, ACB, Group::Auto_Calibration_Tail),
+    Integer("ACB_Vacuum_Diff", &Fields::ACB_Vacuum_Diff, ACB, Group::Auto_Calibration_Tail),
+    Flag("ACB_Load", &Fields::ACB_Load, ACB, Group::Auto_Calibration_Tail),
 };
 
 void Read_Rows(Phase phase)
@@ -479,28 +479,28 @@ void Settings_Row_Read(const Settings_Key_Row &row, Settings_Class &s)
 {
     const QString key = Settings_Row_Key(row, s);
     switch (row.Type) {
-    case Type::Flag: Read(key, s.*std::get<bool C::*>(row.Field)); break;
+    case Type::Flag: Read(key, s.*std::get<bool Fields::*>(row.Field)); break;
     case Type::Integer:
     case Type::Language_Integer: {
-        std::int32_t C::*field = std::get<std::int32_t C::*>(row.Field);
+        std::int32_t Fields::*field = std::get<std::int32_t Fields::*>(row.Field);
         if (const auto value = PRM_Get_Integer(key))
             s.*field = Settings_Row_In_Range(row, *value) ? *value : Settings_Class{}.*field;
         break;
     }
     case Type::Text:
-    case Type::Language_Text: Read(key, s.*std::get<QString C::*>(row.Field)); break;
-    case Type::Color: Settings_Key_Read_Color(key, s.*std::get<TColor C::*>(row.Field)); break;
+    case Type::Language_Text: Read(key, s.*std::get<QString Fields::*>(row.Field)); break;
+    case Type::Color: Settings_Key_Read_Color(key, s.*std::get<TColor Fields::*>(row.Field)); break;
     case Type::Font_Style:
         if (const auto text = PRM_Get_Text(key))
-            s.*std::get<Font_Styles C::*>(row.Field) = Text_To_Font_Style(*text);
+            s.*std::get<Font_Styles Fields::*>(row.Field) = Text_To_Font_Style(*text);
         break;
     case Type::Byte_Array:
         for (int n = 1; n <= row.Count; ++n)
-            Read(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Byte_Array C::*>(row.Field))[n]);
+            Read(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Byte_Array Fields::*>(row.Field))[n]);
         break;
     case Type::Text_Array:
         for (int n = 1; n <= row.Count; ++n)
-            Read(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Text_Array C::*>(row.Field))[n]);
+            Read(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Text_Array Fields::*>(row.Field))[n]);
         break;
     }
 }
@@ -509,20 +509,20 @@ void Settings_Row_Write(const Settings_Key_Row &row, const Settings_Class &s)
 {
     const QString key = Settings_Row_Key(row, s);
     switch (row.Type) {
-    case Type::Flag: Write(key, s.*std::get<bool C::*>(row.Field)); break;
+    case Type::Flag: Write(key, s.*std::get<bool Fields::*>(row.Field)); break;
     case Type::Integer:
-    case Type::Language_Integer: Write(key, s.*std::get<std::int32_t C::*>(row.Field)); break;
+    case Type::Language_Integer: Write(key, s.*std::get<std::int32_t Fields::*>(row.Field)); break;
     case Type::Text:
-    case Type::Language_Text: Write(key, s.*std::get<QString C::*>(row.Field)); break;
-    case Type::Color: Write(key, Color_To_Text(s.*std::get<TColor C::*>(row.Field))); break;
-    case Type::Font_Style: Write(key, Font_Style_To_Text(s.*std::get<Font_Styles C::*>(row.Field))); break;
+    case Type::Language_Text: Write(key, s.*std::get<QString Fields::*>(row.Field)); break;
+    case Type::Color: Write(key, Color_To_Text(s.*std::get<TColor Fields::*>(row.Field))); break;
+    case Type::Font_Style: Write(key, Font_Style_To_Text(s.*std::get<Font_Styles Fields::*>(row.Field))); break;
     case Type::Byte_Array:
         for (int n = 1; n <= row.Count; ++n)
-            Write(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Byte_Array C::*>(row.Field))[n]);
+            Write(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Byte_Array Fields::*>(row.Field))[n]);
         break;
     case Type::Text_Array:
         for (int n = 1; n <= row.Count; ++n)
-            Write(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Text_Array C::*>(row.Field))[n]);
+            Write(Settings_Row_Key(row, s, n), (s.*std::get<Settings_Text_Array Fields::*>(row.Field))[n]);
         break;
     }
 }
@@ -665,7 +665,7 @@ bool Settings_Read()
         // Far beyond any real settings file: not read, and never written over (the store refuses).
         const QFileInfo info(Settings_File);
         if (info.isFile() && info.size() > PRM_File_Max_Bytes)
-            MSG_Show(MSG_Kind_Key_Text, QStringLiteral("Error_File_Too_Large"), clRed);
+            MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_File_Too_Large"), clRed);
         return false;
     }
     if (!PRM_Keys.isEmpty() && !Settings_Known_Key_Held()) {

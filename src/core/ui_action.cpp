@@ -199,7 +199,7 @@ void Skin_Switch_End()
 
 void Not_Saved_Warning()
 {
-    Main_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Not_Save_Data")), 58);
+    Main_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Not_Save_Data")), Color_MSG_Error_BG);
     if (Settings.Sound_ON)
         Main_Window().Sound_Event(7);
 }

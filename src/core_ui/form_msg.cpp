@@ -195,7 +195,7 @@ void TForm_MSG::Buttons_Build(int b1, int b2, int b3, int percent, int auto_ms)
         Label_MSG_Countdown->show();
     }
 
-    if (MSG_Kind != 0) {
+    if (MSG_Kind != MSG_Kinds::None) {
         Label_MSG_Text = new QLabel(Panel_MSG_Txt);
         Label_MSG_Text->setObjectName(QStringLiteral("Label_MSG_Text"));
         Label_MSG_Text->setGeometry(0, 0, Panel_MSG_Txt->width(), Panel_MSG_Txt->height());

@@ -64,7 +64,7 @@ void Fit_Label(QLabel *label, const QString &sample, int height)
 void Injector_Gauges_Style(int set)
 {
     const Injector_Gauge_Set gauges = Main_Window().Injector_Gauges(set);
-    const TColor fore = Main_Window().Color_Get(set == 1 ? 23 : 24);
+    const TColor fore = Main_Window().Color_Get(set == 1 ? Color_Pet_ProgressBar : Color_Gas_ProgressBar);
     constexpr TColor Button_Face = 0xFF00000F;   // the system colour of button faces
     for (QWidget *gauge : gauges.Gauges)
         if (gauge)

@@ -129,12 +129,12 @@ void Reply_Param_Block()
             if (Config_Object.Car_ID != Controller_Car_ID && Config_Object.Car_ID != 0
                 && Config_Object.Car_ID != 65535 && file.compare(QLatin1String("Temp.cfg"), Qt::CaseInsensitive) != 0
                 && !file.isEmpty() && QFile::exists(Config_Dir + u'/' + file))
-                MSG_Show(3, QStringLiteral("Error_ID"), clRed);
+                MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"), clRed);
             Decoders.Car_ID_Check.Edit_Set = true; // emptied
         } else {
             Decoders.Car_ID_Check.Edit_Enabled = true;
             if (Settings.Word_ID != 0 && Settings.Word_ID != Controller_Car_ID) {
-                MSG_Show(3, QStringLiteral("Error_ID"), clRed);
+                MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"), clRed);
             } else {
                 Decoders.Car_ID_Check.Edit_Set = true;
                 Decoders.Car_ID_Check.Edit_Text = QString::number(Settings.Word_ID);
@@ -301,7 +301,7 @@ void Reply_Service_Timer()
         c.Service_Time_Cnt = int32_t((b1 << 24) | (uint32_t(rx[p + 1]) << 16) | (uint32_t(rx[p + 4]) << 8) | rx[p + 3]);
     }
     if (c.Service_Time > 0 && c.Service_Time_Cnt == 0)
-        Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), 66);
+        Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), Color_MSG_Service_BG);
     Config_Editor().TS_Form_Fill();
 }
 

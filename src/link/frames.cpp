@@ -178,7 +178,7 @@ void Link_Write5(quint8 command, quint8 b2, quint8 b3)
 
 void Transmission_Message_Show()
 {
-    Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), 64);
+    Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), Color_MSG_Transmit_BG);
 }
 
 void Transmission_Message_Remove()

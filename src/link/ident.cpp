@@ -347,10 +347,10 @@ bool FW_Update_Check(bool from_application_address)
     const bool update = FW_Ident.Ident_Level >= 64;
     if (update) {
         if (from_application_address) {
-            Link_Window().Update_Message(5);
+            Link_Window().Update_Message(MSG_Kinds::Version_Error);
             Link_Window().Download_Page_Open();
         } else {
-            Link_Window().Update_Message(7);
+            Link_Window().Update_Message(MSG_Kinds::Incompatible);
         }
     }
     Link_Window().Main_Window_Enable(!update);

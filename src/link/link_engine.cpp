@@ -410,7 +410,7 @@ void RxTx_Transmit_Error_Message()
         return;
     const quint8 c = Link_Frames.Link_Sent_Frame[1];
     if ((c >= 49 && c <= 52) || c == 54 || c == 56 || c == 58 || (c >= 65 && c <= 182) || c == 192)
-        MSG_Show(3, QStringLiteral("Error_Data_Transmitt"), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_Data_Transmitt"), clRed);
 }
 
 // ---- Receive ------------------------------------------------------------------------------------------

@@ -14,7 +14,9 @@
 // Link_Connection() (link_engine.h) and the display refresh after each status reply is the
 // subscriber list Live_Subscribers (live_data.h).
 
+#include "core/color_items.h"
 #include "core/interface_slot.h"
+#include "core/msg.h"
 #include "link/ident.h"
 
 #include <QByteArray>
@@ -79,8 +81,8 @@ public:
     virtual void Menu_Connect_Enable(bool on) = 0; // the main menu's Connection item
     virtual void Select_Port_Button_Show() = 0; // Button_INF_SelectPort shown, Label_INF_Status hidden
     // ---- Status line and sounds ----------------------------------------------------------------------
-    virtual void IND_Add_Message(const QString &text, int colour_item) = 0;
-    virtual void IND_Show_Message(const QString &text, int colour_item) = 0;
+    virtual void IND_Add_Message(const QString &text, Color_Item_Id colour_item) = 0;
+    virtual void IND_Show_Message(const QString &text, Color_Item_Id colour_item) = 0;
     virtual void IND_Remove_Message(const QString &text) = 0;
     virtual void IND_Clear_Messages() = 0;
     virtual void IND_Update_Error_Messages() = 0;
@@ -151,7 +153,7 @@ public:
     virtual void About_Firmware_Enable(bool on) = 0; // Menu_About_FirmWare: enabled when a firmware name is known
     virtual void Design_Reload() = 0; // reload of the interactive-view design
     virtual void Injector_Panels_Free() = 0; // the per-cylinder panels are freed
-    virtual void Update_Message(int kind) = 0; // kind 5 "Error_Version", kind 7 "MSG_Incompatible" with the firmware name
+    virtual void Update_Message(MSG_Kinds kind) = 0; // Version_Error "Error_Version", Incompatible "MSG_Incompatible" with the firmware name
     virtual void Download_Page_Open() = 0;
     virtual void Main_Window_Enable(bool enabled) = 0;
     // ---- Script words that touch displays ------------------------------------------------------------

@@ -56,18 +56,17 @@ namespace {
 
 // The status reply being decoded: a copy of Link_Rx_Frame, with every two-byte value high byte
 // first, so that the receive buffer itself stays as it came.
-quint8 frame[Link_Buffer_Size] = {};
-quint8 *const b = frame;
+quint8 reply[Link_Buffer_Size] = {};
 int32_t cutoff_petrol[5] = {}; // petrol times of cylinders 1..4 remembered by the stop watch
 
 int32_t word_at(int i)
 {
-    return (int32_t(b[i]) << 8) | b[i + 1];
+    return (int32_t(reply[i]) << 8) | reply[i + 1];
 }
 
 uint32_t long_at(int i)
 {
-    return (uint32_t(b[i]) << 24) | (uint32_t(b[i + 1]) << 16) | (uint32_t(b[i + 2]) << 8) | b[i + 3];
+    return (uint32_t(reply[i]) << 24) | (uint32_t(reply[i + 1]) << 16) | (uint32_t(reply[i + 2]) << 8) | reply[i + 3];
 }
 
 QString text(const char *key)
@@ -75,8 +74,8 @@ QString text(const char *key)
     return LNG_Text(QString::fromLatin1(key));
 }
 
-void add_message(const char *key) { Link_Window().IND_Add_Message(text(key), 58); }
-void show_message(const char *key) { Link_Window().IND_Show_Message(text(key), 60); }
+void add_message(const char *key) { Link_Window().IND_Add_Message(text(key), Color_MSG_Error_BG); }
+void show_message(const char *key) { Link_Window().IND_Show_Message(text(key), Color_MSG_Complete_BG); }
 void remove_message(const char *key) { Link_Window().IND_Remove_Message(text(key)); }
 void sound(int event)
 {
@@ -101,7 +100,7 @@ void stop_running_tools()
 // Messages and sounds on every change of a status bit.
 void status_bits()
 {
-    const uint8_t b6 = b[6], b16 = b[16];
+    const uint8_t b6 = reply[6], b16 = reply[16];
     const uint8_t old = Live.Status_Flags;
     const auto rose = [&](uint8_t now_bit, uint8_t flag) { return (now_bit != 0) && !(old & flag); };
     const auto fell = [&](uint8_t now_bit, uint8_t flag) { return (now_bit == 0) && (old & flag); };
@@ -197,15 +196,15 @@ void times_decode()
 
 void values_decode()
 {
-    Live.Live_Temp[1] = DATA_Temp_From_Bytes(2, b[4] & 0x03, b[5]);
-    Live.Live_Temp[2] = DATA_Temp_From_Bytes(1, b[6] & 0x03, b[7]);
-    Live.Live_Level = ((b[8] & 0x03) << 8) | b[9];
-    Live.Live_Lambda = DATA_Volts100_From_Bytes(b[14], b[15]);
-    Live.Live_Lambda_2 = DATA_Volts100_From_Bytes(b[76], b[77]);
-    Live.Live_Temp[3] = DATA_Temp_From_Bytes(3, b[16] & 0x03, b[17]);
-    Live.Live_Power = DATA_Raw10_Double_Bytes(b[18], b[19]);
-    Live.Live_Press_Vap = DATA_MAP_From_Bytes(b[10], b[11]);
-    Live.Live_Press_Coll = DATA_MAP_From_Bytes(b[12], b[13]);
+    Live.Live_Temp[1] = DATA_Temp_From_Bytes(2, reply[4] & 0x03, reply[5]);
+    Live.Live_Temp[2] = DATA_Temp_From_Bytes(1, reply[6] & 0x03, reply[7]);
+    Live.Live_Level = ((reply[8] & 0x03) << 8) | reply[9];
+    Live.Live_Lambda = DATA_Volts100_From_Bytes(reply[14], reply[15]);
+    Live.Live_Lambda_2 = DATA_Volts100_From_Bytes(reply[76], reply[77]);
+    Live.Live_Temp[3] = DATA_Temp_From_Bytes(3, reply[16] & 0x03, reply[17]);
+    Live.Live_Power = DATA_Raw10_Double_Bytes(reply[18], reply[19]);
+    Live.Live_Press_Vap = DATA_MAP_From_Bytes(reply[10], reply[11]);
+    Live.Live_Press_Coll = DATA_MAP_From_Bytes(reply[12], reply[13]);
     Live.Live_Press_Diff = std::max(0, Live.Live_Press_Vap - Live.Live_Press_Coll);
     Live.Live_Press_Coll_Raw = word_at(12);
     Live.Live_Press_Coll_Avg20.Take(Live.Live_Press_Coll);
@@ -221,9 +220,9 @@ void monitor_lines()
     };
     const int32_t lambda = word_at(14);
     Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Lambda : Dec = ") + dec_hex(lambda) + QStringLiteral(";  Fac = ")
-                                + QString::number(b[15] / 128.0, 'f', 2));
+                                + QString::number(reply[15] / 128.0, 'f', 2));
     Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Lambda : T, \u00B0C = ")
-                                + QString::number(DATA_Temp_From_Bytes(2, b[14], b[15]) / 10.0, 'f', 1));
+                                + QString::number(DATA_Temp_From_Bytes(2, reply[14], reply[15]) / 10.0, 'f', 1));
     Diagnostics().RxTx_Data_Add_Line(QStringLiteral("TempInside : Dec = ") + dec_hex(word_at(16)));
     Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Power : Dec = ") + dec_hex(word_at(18)));
     Diagnostics().RxTx_Data_Add_Line(QStringLiteral("PressVap : Dec = ") + dec_hex(word_at(10)));
@@ -326,7 +325,7 @@ void gas_level()
                 Link_Window().F1_Din1_Show_Percent(counter);
             counter >>= 21;
             if (Live.Live_Level_Mode == 8) {
-                Live.Live_Consumption_Rate = b[byte_order ? 99 : 61];
+                Live.Live_Consumption_Rate = reply[byte_order ? 99 : 61];
                 const int64_t period = word_at(2);
                 Live.Live_Consumption = 0;
                 if (cfg.GLS_CNP_RPM > 0) {
@@ -421,7 +420,7 @@ void DATA_Timing_Decode()
         static const int at[5] = {0, 44, 47, 50, 53};
         for (int c = 1; c <= 4; ++c)
             if (DATA_Cylinder_Present(c))
-                Live.Live_Timing[c] = (int32_t(b[at[c]]) << 16) | (int32_t(b[at[c] + 1]) << 8) | b[at[c] + 2];
+                Live.Live_Timing[c] = (int32_t(reply[at[c]]) << 16) | (int32_t(reply[at[c] + 1]) << 8) | reply[at[c] + 2];
     }
     if (Link_Window().GEN_ID_Down())
         Config_Editor().Injector_Timing_Bars_Update();
@@ -434,31 +433,31 @@ namespace {
 void frame_take()
 {
     if (!Master_Mode && !Link_Connected)
-        std::memset(frame, 0, sizeof frame);
+        std::memset(reply, 0, sizeof reply);
     else
-        std::memcpy(frame, Link_Frames.Link_Rx_Frame, sizeof frame);
+        std::memcpy(reply, Link_Frames.Link_Rx_Frame, sizeof reply);
     // A position past the reply's data (its sum byte and whatever an earlier, longer reply left
     // behind) reads as absent: zero.
     if (!Master_Mode && Link_Frames.Link_Rx_Expected > 0) {
         const int data_end = std::max(0, int(Link_Frames.Link_Rx_Expected) - 1);
-        if (data_end < int(sizeof frame))
-            std::memset(frame + data_end, 0, sizeof frame - size_t(data_end));
+        if (data_end < int(sizeof reply))
+            std::memset(reply + data_end, 0, sizeof reply - size_t(data_end));
     }
     if (FW_Ident.FW_Byte_Order_Flag)
         for (int i = 3; i <= Link_Frames.Live_Length + 1 && i < Link_Buffer_Size; i += 2)
-            std::swap(b[i - 1], b[i]);
+            std::swap(reply[i - 1], reply[i]);
 }
 
 // Work mode, stroke mode and the processor clock of status byte 4.
 void mode_byte_decode()
 {
-    switch ((b[4] >> 4) & 0x07) {
+    switch ((reply[4] >> 4) & 0x07) {
     case 1: Live.Live_Work_Mode = 1; break;
     case 2: Live.Live_Work_Mode = 2; break;
     case 4: Live.Live_Work_Mode = 4; break;
     default: break;
     }
-    const bool stroke = b[4] & 0x08;
+    const bool stroke = reply[4] & 0x08;
     const bool stroke_checked = stroke_switch_checked();
     if (stroke && !stroke_checked) {
         Live.Stroke_Flag = true;
@@ -469,17 +468,17 @@ void mode_byte_decode()
         Link_Window().Stroke_Check(false);
         Config_Editor().Inject_Set_Panel_Build();
     }
-    Live.Live_Quartz_Fault = b[4] & 0x80;
+    Live.Live_Quartz_Fault = reply[4] & 0x80;
     Live.Live_CPU_MHz = Live.Live_Quartz_Fault ? QStringLiteral("8")
                         : FW_Ident.FW_Byte_Order_Flag   ? QStringLiteral("64")
                                                : QStringLiteral("32");
-    b[4] &= 0x03;
+    reply[4] &= 0x03;
 }
 
 // Engine speed, with the drive test and the RPM histogram that follow it.
 void rpm_decode()
 {
-    Live.Live_RPM = DATA_RPM_From_Period(b[2], b[3]);
+    Live.Live_RPM = DATA_RPM_From_Period(reply[2], reply[3]);
     Diagnostics().Drive_Test_Update();
     if (Calibration().RPM_Start_Down()) {
         const int bin = Calibration().RPM_Level_Index(Live.Live_RPM);
@@ -495,7 +494,7 @@ void gas_switches_decode()
     for (int c = 1; c <= 8; ++c) {
         bool on = false;
         if (DATA_Cylinder_Present(c) && c <= Config_Object.Inject_Num)
-            on = c <= 6 ? (b[8] & gas_bit[c]) != 0 : (b[16] & (c == 7 ? 0x40 : 0x80)) != 0;
+            on = c <= 6 ? (reply[8] & gas_bit[c]) != 0 : (reply[16] & (c == 7 ? 0x40 : 0x80)) != 0;
         Live.Live_Gas_Switch[c] = on;
     }
 }
@@ -551,7 +550,7 @@ void DATA_Live_Decode()
 {
     frame_take();
     if (!(FW_Level_73() && Link_Frames.Soft_Level_Pending))
-        Live.Live_Level_Mode = b[FW_Ident.FW_Byte_Order_Flag ? 50 : 39];
+        Live.Live_Level_Mode = reply[FW_Ident.FW_Byte_Order_Flag ? 50 : 39];
     mode_byte_decode();
     rpm_decode();
     if (Link_Connected)
@@ -584,8 +583,8 @@ void DATA_Live_Decode()
 
 void DATA_Error_Check()
 {
-    uint8_t b36 = b[36];
-    const uint8_t b37 = b[37];
+    uint8_t b36 = reply[36];
+    const uint8_t b37 = reply[37];
     const uint8_t d36 = b36 ^ Live.Fault_Byte_36, d37 = b37 ^ Live.Fault_Byte_37;
     bool change = Live.Link_Initial_Read || Live.Fault_List_Refresh || (d36 & 0x01);
     if (!FW_Ident.FW_Variant_Flag)
@@ -596,7 +595,7 @@ void DATA_Error_Check()
     if (FW_Ident.FW_DIC_Power_Flag) {
         Live.DIC_Ack_Request = b36 & 0x02;
         b36 &= uint8_t(~0x02);
-        b[36] = b36;
+        reply[36] = b36;
     }
     if (FW_Level_82_Big() && ((b36 ^ Live.Fault_Byte_36) & 0x40))
         change = true;

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
+#include "core/program_version.h"
 #include "core/settings.h"
 #include "core/text_routines.h"
 
@@ -50,8 +51,8 @@ QString Centred(QString line)
     return line;
 }
 
-const QString Plain_Version = QStringLiteral("5.20");
-const QString Plain_Date = QStringLiteral("2020.05.25");
+const QString Plain_Version = QLatin1String(Program_Version_Text);
+const QString Plain_Date = QLatin1String(Program_Date_Text);
 
 QString Caption_Base(const QString &program_name, const QString &version_word, const QString &date_word)
 {

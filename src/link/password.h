@@ -77,8 +77,8 @@ struct PSW_Summary_Input
 QStringList PSW_Owner_Summary(const PSW_Summary_Input &in);
 
 // ---- Window caption -------------------------------------------------------------------------------
-// The plain caption: program name + " Bluetooth " + version_word + " 5.20  " + date_word +
-// " 2020.05.25", then " MASTER" in master mode.
+// The plain caption: program name + " Bluetooth " + version_word + " " + Program_Version_Text + "  "
+// + date_word + " " + Program_Date_Text, then " MASTER" in master mode.
 QString PSW_Caption_Plain(const QString &program_name, const QString &version_word, const QString &date_word,
                           bool master);
 // The caption that names the owner: the plain caption without its master mark, 15 blanks,

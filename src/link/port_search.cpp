@@ -119,9 +119,9 @@ void port_close()
 // Bluetooth device.
 bool message_is_own()
 {
-    if (MSG_Kind == MSG_Kind_Bluetooth_Check || MSG_Kind == MSG_Kind_Port_Strip)
+    if (MSG_Kind == MSG_Kinds::Bluetooth_Check || MSG_Kind == MSG_Kinds::Port_Strip)
         return true;
-    return MSG_Kind == MSG_Kind_Text && MSG_Text == bluetooth_text(QStringLiteral("Connects")) + QStringLiteral(" ...");
+    return MSG_Kind == MSG_Kinds::Text && MSG_Text == bluetooth_text(QStringLiteral("Connects")) + QStringLiteral(" ...");
 }
 
 // Closes the search's own message when it is the one showing; any other message, and one that
@@ -634,11 +634,11 @@ bool BT_Select_Devices()
 {
     TBluetooth_System *bt = BT_System();
     if (!bt->Available()) {
-        MSG_Show(1, bt->Unavailable_Text(), clRed);
+        MSG_Show(MSG_Kinds::Text, bt->Unavailable_Text(), clRed);
         return false;
     }
     if (!bt->Select_Devices()) {
-        MSG_Show(1, bt->Pairing_Unavailable_Text(), clRed);
+        MSG_Show(MSG_Kinds::Text, bt->Pairing_Unavailable_Text(), clRed);
         return false;
     }
     return true;
@@ -651,7 +651,7 @@ void BT_Remove_Device()
     if (Port_Search.BT_Selected_Radio <= 0 || Port_Search.BT_Selected_Device <= 0)
         return;
     if (!BT_System()->Available()) {
-        MSG_Show(1, BT_System()->Unavailable_Text(), clRed);
+        MSG_Show(MSG_Kinds::Text, BT_System()->Unavailable_Text(), clRed);
         return;
     }
     const BLE_Record &radio = Port_Search.BT_Radio_List[Port_Search.BT_Selected_Radio];
@@ -667,7 +667,7 @@ void BT_Connect_Start()
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Connects"));
     refresh();
     if (Port_Search.Port_Form_Shown)
-        MSG_Show(17, bluetooth_text(QStringLiteral("Finds_Port")) + QStringLiteral(" ..."), clBlue);
+        MSG_Show(MSG_Kinds::Port_Strip, bluetooth_text(QStringLiteral("Finds_Port")) + QStringLiteral(" ..."), clBlue);
 }
 
 void BT_Progress_Start(int maximum)
@@ -730,7 +730,7 @@ void Timer_BLE_Tick()
         transmit_off();
         Link_Window().Indicator_Letter(QChar('E'));
         if (Port_Search.Port_Auto_Search) {
-            MSG_Show(17, bluetooth_text(QStringLiteral("Not_Connect")) + QStringLiteral(" - ") + Settings.Port_Name,
+            MSG_Show(MSG_Kinds::Port_Strip, bluetooth_text(QStringLiteral("Not_Connect")) + QStringLiteral(" - ") + Settings.Port_Name,
                      clRed);
             Port_Scan_Next();
         } else {
@@ -760,7 +760,7 @@ void Port_BLE_Wait_Message(bool on)
 {
     if (on) {
         timer_on(Timer_BLE_Wait);
-        MSG_Show(1, bluetooth_text(QStringLiteral("Connects")) + QStringLiteral(" ..."), clBlue);
+        MSG_Show(MSG_Kinds::Text, bluetooth_text(QStringLiteral("Connects")) + QStringLiteral(" ..."), clBlue);
     } else {
         timer_off(Timer_BLE_Wait);
         message_close();

@@ -281,7 +281,7 @@ void Script_Error()
     const QString text = QStringLiteral("Error In Script\n\rScript number : %1\n\rScript : %2")
                              .arg(Script_State.Script_PC)
                              .arg(word_at(Script_State.Script_PC));
-    MSG_Show(1, text, clRed);
+    MSG_Show(MSG_Kinds::Text, text, clRed);
 }
 
 void Script_Word_Set(int word, Script_Routine routine)

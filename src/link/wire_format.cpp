@@ -16,7 +16,7 @@ qint32 Controller_Car_ID = 0;
 
 namespace {
 
-Config_Class &C()
+Config_Class &Cfg()
 {
     return Config_Object;
 }
@@ -112,7 +112,7 @@ void Factor_Encode(int id, const qint32 &field, double divisor, qint32 scale, qi
 
 qint32 Supp_DiffPress_Raw()
 {
-    return DATA_MAP_To_Raw(1, C().Supp_DiffPress);
+    return DATA_MAP_To_Raw(1, Cfg().Supp_DiffPress);
 }
 
 bool Model_Has_DIN1()
@@ -127,7 +127,7 @@ const QString Temp_Vap_Break_Date = QStringLiteral("2019.11.06");
 
 void Decode_Word(int id, qint32 w)
 {
-    Config_Class &c = C();
+    Config_Class &c = Cfg();
     const qint32 hi = Hi(w);
     switch (id) {
     case 65:
@@ -256,7 +256,7 @@ void Decode_Word(int id, qint32 w)
 
 void Decode_Pair(int id, quint8 d1, quint8 d2)
 {
-    Config_Class &c = C();
+    Config_Class &c = Cfg();
     switch (id) {
     case 69:
         c.GP_Time = d1;
@@ -408,7 +408,7 @@ void Decode_Pair(int id, quint8 d1, quint8 d2)
 
 qint32 Encode_Word(int id)
 {
-    Config_Class &c = C();
+    Config_Class &c = Cfg();
     switch (id) {
     case 65: return DATA_Temp_To_Raw(2, c.PG_Temper);
     case 66: return DATA_MAP_To_Raw(10, c.PG_Pressure);
@@ -532,7 +532,7 @@ qint32 Encode_Word(int id)
 
 void Encode_Pair(int id, quint8 &d1, quint8 &d2)
 {
-    Config_Class &c = C();
+    Config_Class &c = Cfg();
     auto byte = [](qint32 v) { return static_cast<quint8>(v & 0xFF); };
     switch (id) {
     case 69:

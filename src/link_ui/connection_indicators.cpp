@@ -28,15 +28,15 @@ Connection_Indicators_State Connection_Indicators;
 namespace {
 
 // Colour-scheme items of the info bar.
-constexpr int Item_Transmit = 33;       // traffic lamp: a frame is out
-constexpr int Item_Receive = 34;        // traffic lamp: a reply came
-constexpr int Item_Connected_Back = 39; // info line while connected (text: 40)
-constexpr int Item_Connected_Text = 40;
-constexpr int Item_Disconnected_Back = 51; // and while not (text: 52)
-constexpr int Item_Disconnected_Text = 52;
-constexpr int Item_Short_Pulse = 58;
-constexpr int Item_Receive_On = 64;
-constexpr int Item_Receive_Off = 60;
+constexpr Color_Item_Id Item_Transmit = Color_Port_Transmit;         // traffic lamp: a frame is out
+constexpr Color_Item_Id Item_Receive = Color_Port_Receive;           // traffic lamp: a reply came
+constexpr Color_Item_Id Item_Connected_Back = Color_Connect_BG;      // info line while connected
+constexpr Color_Item_Id Item_Connected_Text = Color_Connect_TXT;
+constexpr Color_Item_Id Item_Disconnected_Back = Color_DisConnect_BG; // and while not
+constexpr Color_Item_Id Item_Disconnected_Text = Color_DisConnect_TXT;
+constexpr Color_Item_Id Item_Short_Pulse = Color_MSG_Error_BG;
+constexpr Color_Item_Id Item_Receive_On = Color_MSG_Transmit_BG;
+constexpr Color_Item_Id Item_Receive_Off = Color_MSG_Complete_BG;
 
 constexpr int Sound_Short_Pulse = 14;
 constexpr int Wait_Ticks = 50;

@@ -100,9 +100,9 @@ void FW_About_Firmware_Enable(bool on)
         Enable(Form_Orvix->Menu_About_FirmWare, on);
 }
 
-void FW_Update_Message(int kind)
+void FW_Update_Message(MSG_Kinds kind)
 {
-    MSG_Show(kind, kind == 7 ? Config_Object.Program_Name : QString(), clBlack);
+    MSG_Show(kind, kind == MSG_Kinds::Incompatible ? Config_Object.Program_Name : QString(), clBlack);
 }
 
 void FW_Download_Page_Open()

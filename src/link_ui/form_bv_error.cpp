@@ -389,7 +389,7 @@ bool RxTx_Fault_Log_Save()
     // Reported once: the trace goes on filling the window, and the lines wait for a write that works.
     if (!RxTx_Fault.Log_Failure_Reported) {
         RxTx_Fault.Log_Failure_Reported = true;
-        MSG_Show(MSG_Kind_Text, QStringLiteral("The trace log ") + RxTx_Fault_Log_Path() + QStringLiteral(" cannot be written: ")
+        MSG_Show(MSG_Kinds::Text, QStringLiteral("The trace log ") + RxTx_Fault_Log_Path() + QStringLiteral(" cannot be written: ")
                                     + RxTx_Fault.Log_Error, clRed);
     }
     return false;

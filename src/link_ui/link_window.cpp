@@ -237,13 +237,13 @@ void Link_Window_Class::Select_Port_Button_Show()
     ::Select_Port_Button_Show(Main_Window, true);
 }
 
-void Link_Window_Class::IND_Add_Message(const QString &text, int colour_item)
+void Link_Window_Class::IND_Add_Message(const QString &text, Color_Item_Id colour_item)
 {
     if (QvIND_Class *line = QvIND())
         line->IND_Add_Message(text, colour_item);
 }
 
-void Link_Window_Class::IND_Show_Message(const QString &text, int colour_item)
+void Link_Window_Class::IND_Show_Message(const QString &text, Color_Item_Id colour_item)
 {
     if (QvIND_Class *line = QvIND())
         line->IND_Show_Message(text, colour_item);
@@ -563,7 +563,7 @@ void Link_Window_Class::Design_Reload()
 
 void Link_Window_Class::Injector_Panels_Free() { Config_Editor().Injector_Panels_Free(); }
 
-void Link_Window_Class::Update_Message(int kind)
+void Link_Window_Class::Update_Message(MSG_Kinds kind)
 {
     FW_Update_Message(kind);
 }

@@ -49,8 +49,8 @@ public:
     void Menu_Connect_Auto_Check(bool on) override;
     void Menu_Connect_Enable(bool on) override;
     void Select_Port_Button_Show() override;
-    void IND_Add_Message(const QString &text, int colour_item) override;
-    void IND_Show_Message(const QString &text, int colour_item) override;
+    void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override;
+    void IND_Show_Message(const QString &text, Color_Item_Id colour_item) override;
     void IND_Remove_Message(const QString &text) override;
     void IND_Clear_Messages() override;
     void IND_Update_Error_Messages() override;
@@ -115,7 +115,7 @@ public:
     void About_Firmware_Enable(bool on) override;
     void Design_Reload() override;
     void Injector_Panels_Free() override;
-    void Update_Message(int kind) override;
+    void Update_Message(MSG_Kinds kind) override;
     void Download_Page_Open() override;
     void Main_Window_Enable(bool enabled) override;
     void Countdown_Started(int32_t counter) override;

@@ -77,17 +77,17 @@ QWidget *Named(const TForm_Orvix &f, const char *name)
     return f.findChild<QWidget *>(QLatin1String(name));
 }
 
-void Font(QWidget *control, int item)
+void Font(QWidget *control, Color_Item_Id item)
 {
     Color_Font_Set(control, Color_Get(item));
 }
 
-void Back(QWidget *control, int item)
+void Back(QWidget *control, Color_Item_Id item)
 {
     Color_Back_Set(control, Color_Get(item));
 }
 
-void Fonts(const std::vector<QWidget *> &controls, int item)
+void Fonts(const std::vector<QWidget *> &controls, Color_Item_Id item)
 {
     for (QWidget *control : controls)
         Font(control, item);
@@ -99,21 +99,21 @@ void Indicator_Column(TForm_Orvix &f)
     const struct
     {
         QWidget *caption, *value;
-        int item;
+        Color_Item_Id item;
     } rows[] = {
-        {f.Label_GEN_RPM, f.Data_GEN_RPM, 0},
-        {f.Label_GEN_Power, f.Data_GEN_Power, 2},
-        {f.Label_GEN_LS, f.Data_GEN_LS, 3},
-        {f.Label_GEN_Press, nullptr, 4},
-        {f.Label_GEN_PVap, f.Data_GEN_PVap, 5},
-        {f.Label_GEN_PColl, f.Data_GEN_PColl, 6},
-        {f.Label_GEN_PDiff, f.Data_GEN_PDiff, 7},
-        {f.Label_GEN_Temp, nullptr, 8},
-        {f.Label_GEN_TVap, f.Data_GEN_TVap, 9},
-        {f.Label_GEN_TGas, f.Data_GEN_TGas, 10},
-        {f.Label_GEN_TIn, f.Data_GEN_TIn, 11},
-        {f.Label_GEN_GI, f.Data_GEN_GI, 22},
-        {f.Label_GEN_PI, f.Data_GEN_PI, 20},
+        {f.Label_GEN_RPM, f.Data_GEN_RPM, Color_RPM},
+        {f.Label_GEN_Power, f.Data_GEN_Power, Color_Power},
+        {f.Label_GEN_LS, f.Data_GEN_LS, Color_Lambda},
+        {f.Label_GEN_Press, nullptr, Color_Pressure},
+        {f.Label_GEN_PVap, f.Data_GEN_PVap, Color_PressVap},
+        {f.Label_GEN_PColl, f.Data_GEN_PColl, Color_PressColl},
+        {f.Label_GEN_PDiff, f.Data_GEN_PDiff, Color_PressDiff},
+        {f.Label_GEN_Temp, nullptr, Color_Temperature},
+        {f.Label_GEN_TVap, f.Data_GEN_TVap, Color_TempVap},
+        {f.Label_GEN_TGas, f.Data_GEN_TGas, Color_TempGas},
+        {f.Label_GEN_TIn, f.Data_GEN_TIn, Color_TempInside},
+        {f.Label_GEN_GI, f.Data_GEN_GI, Color_Gas_Gas},
+        {f.Label_GEN_PI, f.Data_GEN_PI, Color_Pet_Pet},
     };
     for (const auto &row : rows) {
         Font(row.caption, row.item);
@@ -125,46 +125,46 @@ void Indicator_Column(TForm_Orvix &f)
 void Info_Bar(TForm_Orvix &f)
 {
     if (Link_Engine.Link_Port_Open && Link_Connected) {
-        Back(f.Label_INF_Error, 39);
-        Font(f.Label_INF_Error, 40);
+        Back(f.Label_INF_Error, Color_Connect_BG);
+        Font(f.Label_INF_Error, Color_Connect_TXT);
     } else {
-        Back(f.Label_INF_Error, 51);
-        Font(f.Label_INF_Error, 52);
-        Back(f.Label_INF_Connect, 51);
+        Back(f.Label_INF_Error, Color_DisConnect_BG);
+        Font(f.Label_INF_Error, Color_DisConnect_TXT);
+        Back(f.Label_INF_Connect, Color_DisConnect_BG);
     }
-    Font(f.Label_INF_Connect, 52);
-    Font(f.Button_GEN_GI, 53);
+    Font(f.Label_INF_Connect, Color_DisConnect_TXT);
+    Font(f.Button_GEN_GI, Color_Gas_Buttons);
 }
 
 // The work-mode label in the colours of the mode it shows; another mode leaves it as it is.
 void Work_Mode_Label(TForm_Orvix &f)
 {
-    int back = -1, text = -1;
+    Color_Item_Id back, text;
     switch (Main_Window().Work_Mode()) {
-    case 1: back = 14, text = 15; break;
-    case 2: back = 16, text = 17; break;
-    case 4: back = 12, text = 13; break;
+    case 1: back = Color_Pet_Background, text = Color_Pet_Text; break;
+    case 2: back = Color_Auto_Background, text = Color_Auto_Text; break;
+    case 4: back = Color_Gas_Background, text = Color_Gas_Text; break;
     default: return;
     }
     Back(f.Label_GEN_Status, back);
     Font(f.Label_GEN_Status, text);
 }
 
-// The calibration page: the diagram's background, the petrol axis in item 15, the gas axes by
+// The calibration page: the diagram's background, the petrol axis in the petrol text item, the gas axes by
 // the diagram kind (map points, alternative diagram), the alternative-diagram check label.
 void Calibration_Page(TForm_Orvix &f)
 {
     Calibration().CLB_Background_Draw();
-    Font(f.Label_CLB_X_Down, 15);
+    Font(f.Label_CLB_X_Down, Color_Pet_Text);
     const CLB_Scale_Label_Set scale = Calibration().CLB_Scale_Labels();
-    Fonts(scale.Petrol, 15);
-    int left = 22, right = 22;
+    Fonts(scale.Petrol, Color_Pet_Text);
+    Color_Item_Id left = Color_Gas_Gas, right = Color_Gas_Gas;
     if (Settings.CLB_Map_Points && Settings.CLB_Diagram)
-        left = 4, right = 84;
+        left = Color_Pressure, right = Color_CLB_Factor_BG;
     else if (Settings.CLB_Map_Points)
-        left = 4, right = 22;
+        left = Color_Pressure, right = Color_Gas_Gas;
     else if (Settings.CLB_Diagram)
-        left = 84, right = 84;
+        left = Color_CLB_Factor_BG, right = Color_CLB_Factor_BG;
     Font(f.Label_CLB_Y_Left, left);
     Font(f.Label_CLB_Y_Right, right);
     Fonts(scale.Gas_32_Left, left);
@@ -172,7 +172,7 @@ void Calibration_Page(TForm_Orvix &f)
     Fonts(scale.Gas_32_Right, right);
     Fonts(scale.Gas_25_Right, right);
     Calibration().CLB_Colors_Apply();
-    Font(f.Label_CLB_AltDiagram, 80);
+    Font(f.Label_CLB_AltDiagram, Color_CLB_Alternative);
 }
 
 // The oscilloscope legend always shows the colour-mode values, whatever the switches say; the
@@ -184,11 +184,12 @@ void Oscilloscope_Legend(TForm_Orvix &f)
     const struct
     {
         const char *name;
-        int item;
+        Color_Item_Id item;
     } legend[] = {
-        {"Label_OSC_View_PressDiff", 7}, {"Label_OSC_View_PressColl", 6}, {"Label_OSC_View_Lambda", 3},
-        {"Label_OSC_View_Gas", 22},      {"Label_OSC_View_Petrol", 20},   {"Label_OSC_View_TempGas", 10},
-        {"Label_OSC_View_TempVap", 9},   {"Label_OSC_View_RPM", 0},
+        {"Label_OSC_View_PressDiff", Color_PressDiff}, {"Label_OSC_View_PressColl", Color_PressColl},
+        {"Label_OSC_View_Lambda", Color_Lambda},       {"Label_OSC_View_Gas", Color_Gas_Gas},
+        {"Label_OSC_View_Petrol", Color_Pet_Pet},      {"Label_OSC_View_TempGas", Color_TempGas},
+        {"Label_OSC_View_TempVap", Color_TempVap},     {"Label_OSC_View_RPM", Color_RPM},
     };
     for (const auto &label : legend)
         Color_Font_Set(Named(f, label.name), Color_Get(label.item, colour_mode));
@@ -197,7 +198,7 @@ void Oscilloscope_Legend(TForm_Orvix &f)
 // The auto-calibration gauge, and the prompt in the colours of the state it shows.
 void Auto_Calibration(TForm_Orvix &f)
 {
-    Color_Gauge_Set(f.Gauge_ACB_Indic, Color_Get(100));
+    Color_Gauge_Set(f.Gauge_ACB_Indic, Color_Get(Color_ACB_Process));
     switch (Calibration().State.ACB_Prompt_State) {
     case 1: Calibration().ACB_Prompt_Color_Fail(); break;
     case 2: Calibration().ACB_Prompt_Color_Ok(); break;

@@ -244,7 +244,7 @@ TColor Color_Text() { return Color_Text(Color_Mode_Current()); }
 
 TColor Color_Window() { return Color_Window_System; }
 
-TColor Color_Get(int item, const Color_Mode &mode, const Color_Table_Class &table)
+TColor Color_Get(Color_Item_Id item, const Color_Mode &mode, const Color_Table_Class &table)
 {
     if (item < 0 || item >= Color_Items)
         return Color_Text(mode);
@@ -260,13 +260,13 @@ TColor Color_Get(int item, const Color_Mode &mode, const Color_Table_Class &tabl
     return mode.Colors_OFF && marks.Text_Item ? mode.Font_Color : c;
 }
 
-TColor Color_Get(int item) { return Color_Get(item, Color_Mode_Current(), Color_Table); }
+TColor Color_Get(Color_Item_Id item) { return Color_Get(item, Color_Mode_Current(), Color_Table); }
 
 void Color_Cache_Refresh()
 {
-    Color_Not_Default = Color_Get(55);
-    Color_Without_Default = Color_Get(56);
-    Color_Selected = Color_Get(57);
+    Color_Not_Default = Color_Get(Color_MSG_NotDefault_CFG);
+    Color_Without_Default = Color_Get(Color_MSG_WithoutDef_CFG);
+    Color_Selected = Color_Get(Color_MSG_Selected_CFG);
 }
 
 void Color_Defaults()

@@ -2,11 +2,13 @@
 // The colour scheme: 109 named colour items, each with a colour-mode and a plain-mode value, read
 // through Color_Get and stored in the settings file as item name + "_ON" / "_OFF".
 
+#include "core/color_items.h"
 #include "core/settings.h"
 
 #include <array>
 
 constexpr int Color_Items = 109;
+static_assert(Color_OBD_PW_Factor + 1 == Color_Items, "one named item per colour-scheme entry");
 
 // The button-face system colour (clBtnFace).
 constexpr TColor Color_Button_Face = 0xFF00000F;
@@ -60,9 +62,9 @@ TColor Color_Window();
 
 // The colour of an item in the given mode, from `table`. An item outside 0..108 answers
 // Color_Text(mode), the default text colour of that mode.
-TColor Color_Get(int item, const Color_Mode &mode, const Color_Table_Class &table = Color_Table);
+TColor Color_Get(Color_Item_Id item, const Color_Mode &mode, const Color_Table_Class &table = Color_Table);
 // The colour of an item for the current Settings and Color_Table.
-TColor Color_Get(int item);
+TColor Color_Get(Color_Item_Id item);
 
 // Cached colours of items 55, 56 and 57 (values differing from the default, values without a
 // default, the selected control).

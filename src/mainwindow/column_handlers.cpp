@@ -65,7 +65,7 @@ void F1_Averaging_Button_Show(bool on)
 
 // One blink step of a cylinder's petrol-time label: its font in the colour item, its background
 // shown and hidden in turn.
-void Label_Blink(QLabel *label, int colour_item)
+void Label_Blink(QLabel *label, Color_Item_Id colour_item)
 {
     if (!label)
         return;
@@ -210,7 +210,7 @@ void Timer_AVRTimer()
     for (int c = 1; c <= cylinders; ++c) {
         const QList<QLabel *> &row = gas ? labels.Second_Labels : labels.First_Labels;
         if (c - 1 < row.size())
-            Label_Blink(row[c - 1], gas ? 21 : 20);
+            Label_Blink(row[c - 1], gas ? Color_Pet_Gas : Color_Pet_Pet);
     }
     if (QPushButton *button = Form_Orvix->Button_GEN_AVR)
         button->setText(button->text() == QLatin1String("A") ? QString() : QStringLiteral("A"));

@@ -46,7 +46,9 @@ QStringList TFileDialog::Qt_Filters() const
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString mask = parts[i + 1];
         mask.replace(QLatin1Char(';'), QLatin1Char(' '));
-        result << parts[i] + QStringLiteral(" (") + mask + QLatin1Char(')');
+        const QString shown = QStringLiteral(" (") + mask + QLatin1Char(')');
+        // A description that already ends in its own mask is taken as it stands.
+        result << (parts[i].endsWith(shown) ? parts[i] : parts[i] + shown);
     }
     if (parts.size() % 2 == 1 && !parts.last().isEmpty())
         result << parts.last();

@@ -34,8 +34,9 @@ public:
     // as they are.
     QStringList Hidden_Folders;
 
-    // The filter in the form QFileDialog takes ("desc (mask);;desc (mask)"). The mask is always
-    // appended in parentheses, so a description that itself ends in parentheses keeps its mask.
+    // The filter in the form QFileDialog takes ("desc (mask);;desc (mask)"). A description that
+    // ends in its own mask in parentheses stands as it is; any other gets the mask appended, so a
+    // description that ends in other parentheses keeps its mask.
     QStringList Qt_Filters() const;
     // FileName with DefaultExt appended when it has no extension.
     QString With_Default_Ext(const QString &file_name) const;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double Degrees_Per_Radian = 180.0 / std::numbers::pi;
 
-QColor C(QRgb rgb)
+QColor Rgb(QRgb rgb)
 {
     return QColor::fromRgb(rgb);
 }
@@ -33,7 +33,7 @@ void Arc(QPainter &p, const DIC_Map_Geometry_Class &g, int r, double theta_from,
 {
     if (theta_from == theta_to)
         return;
-    QPen pen(C(color), 10, Qt::SolidLine, Qt::FlatCap);
+    QPen pen(Rgb(color), 10, Qt::SolidLine, Qt::FlatCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     // Qt counts angles from three o'clock against the clock; theta 90 lies there.
@@ -43,8 +43,8 @@ void Arc(QPainter &p, const DIC_Map_Geometry_Class &g, int r, double theta_from,
 
 void Triangle(QPainter &p, const QPoint &a, const QPoint &b, const QPoint &c, QRgb outline, QRgb fill)
 {
-    p.setPen(QPen(C(outline), 1));
-    p.setBrush(C(fill));
+    p.setPen(QPen(Rgb(outline), 1));
+    p.setBrush(Rgb(fill));
     p.drawPolygon(QPolygon({a, b, c}));
 }
 
@@ -192,8 +192,8 @@ QImage DIC_Map_Draw(const DIC_Map_Draw_Input &in, bool &blink_phase)
     // The ring of the learned map and its dots.
     for (int a = 0; a < DIC_Map_Columns; ++a) {
         const double t0 = DIC_Map_Column_Angle(a), t1 = DIC_Map_Column_Angle(a + 1);
-        p.setPen(QPen(C(Olive), 1));
-        p.setBrush(C(DIC_Map_Segment_Color(in, a, learned, blink)));
+        p.setPen(QPen(Rgb(Olive), 1));
+        p.setBrush(Rgb(DIC_Map_Segment_Color(in, a, learned, blink)));
         p.drawPolygon(QPolygon({DIC_Map_Point(g, g.r3 - g.h, t0), DIC_Map_Point(g, g.r3 + g.h, t0),
                                 DIC_Map_Point(g, g.r3 + g.h, t1), DIC_Map_Point(g, g.r3 - g.h, t1)}));
     }
@@ -203,8 +203,8 @@ QImage DIC_Map_Draw(const DIC_Map_Draw_Input &in, bool &blink_phase)
             continue;
         const int d = DIC_Map_Dot_Offset(petrol, gas, g.Dot_Limit);
         const QPoint centre = DIC_Map_Point(g, g.r3 + d, DIC_Map_Column_Angle(a) - 0.06 * Degrees_Per_Radian);
-        p.setPen(QPen(C(Dot_Learned), 1));
-        p.setBrush(C(in.Petrol_Learned[a + 1] ? Dot_Learned : Dot));
+        p.setPen(QPen(Rgb(Dot_Learned), 1));
+        p.setBrush(Rgb(in.Petrol_Learned[a + 1] ? Dot_Learned : Dot));
         p.drawEllipse(centre, g.Dot_Radius, g.Dot_Radius);
     }
 
@@ -221,11 +221,11 @@ QImage DIC_Map_Draw(const DIC_Map_Draw_Input &in, bool &blink_phase)
     // Threshold bars of the vaporizer temperature and of the idle-run petrol time.
     const int t = DIC_Map_Temp_Bar_Y(in.Conditions.SaveMap_TempVap);
     p.setPen(Qt::NoPen);
-    p.fillRect(QRect(QPoint(500, 20), QPoint(510, t)), C(Dot));
-    p.fillRect(QRect(QPoint(500, t), QPoint(510, 183)), C(Window_Frame));
+    p.fillRect(QRect(QPoint(500, 20), QPoint(510, t)), Rgb(Dot));
+    p.fillRect(QRect(QPoint(500, t), QPoint(510, 183)), Rgb(Window_Frame));
     const int u = DIC_Map_Petrol_Bar_Y(in.Conditions.OBD_Idle_Run);
-    p.fillRect(QRect(QPoint(18, 233), QPoint(28, u)), C(PW));
-    p.fillRect(QRect(QPoint(18, u), QPoint(28, 384)), C(IR));
+    p.fillRect(QRect(QPoint(18, 233), QPoint(28, u)), Rgb(PW));
+    p.fillRect(QRect(QPoint(18, u), QPoint(28, 384)), Rgb(IR));
 
     // Needles: the current vacuum column and the engine speed, both kept on their scales.
     const int c = DIC_Map_Column_Of_Raw(in.Press_Coll_Raw);

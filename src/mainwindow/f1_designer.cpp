@@ -614,7 +614,7 @@ bool F1_Box_Room(F1_Box_Kind kind)
 {
     if (F1_View.Design.Table(kind).Count < F1_Box_Max)
         return true;
-    MSG_Show(MSG_Kind_Key_Text, QStringLiteral("F1_MSG_Box_Limit"), clRed);
+    MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("F1_MSG_Box_Limit"), clRed);
     return false;
 }
 
@@ -738,5 +738,5 @@ void Button_F1_SaveClick()
     QString text = LNG_Text_Or_Key(QStringLiteral("F1_MSG_Design_Not_Saved")) + QLatin1Char(' ') + F1_Design_Path();
     if (!error.isEmpty())
         text += QStringLiteral(": ") + error;
-    MSG_Show(MSG_Kind_Text, text, clRed);
+    MSG_Show(MSG_Kinds::Text, text, clRed);
 }

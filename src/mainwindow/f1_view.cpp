@@ -869,9 +869,9 @@ void F1_Refresh_Data()
         const int row = item >= 1 && item <= 12 ? Item_Range_Row[item] : 0;
         const ERR_Range_Class range = row > 0 ? ERR_Range_Classify(row, ERR_Range_Value(row, Live)) : ERR_Range_Normal;
         if (range == ERR_Range_Warning)
-            Label_Look(label, Color_Get(28), Color_Get(29), false);
+            Label_Look(label, Color_Get(Color_Range_Medium_BG), Color_Get(Color_Range_Medium_TXT), false);
         else if (range == ERR_Range_Error)
-            Label_Look(label, Color_Get(30), Color_Get(31), false);
+            Label_Look(label, Color_Get(Color_Range_Bad_BG), Color_Get(Color_Range_Bad_TXT), false);
         else
             Label_Look(label, record.Color_Ground, record.Color_Font, record.Transparent != 0);
     }

@@ -550,7 +550,7 @@ void F1_Pult_Set_Led(int led, TColor colour)
 {
     if (led < 0 || led > 6)
         return;
-    const int item = led == 0 ? 105 : led == 6 ? 104 : 103;  // reserve, petrol (yellow), gas (green)
+    const Color_Item_Id item = led == 0 ? Color_CFG_Level_Reserve : led == 6 ? Color_CFG_Level_Led_Pet : Color_CFG_Level_Led_Gas;
     // The colour the level LED was painted in: the colour-mode value, or the plain-mode value when
     // colours are off.
     F1_View.F1_Led_State[led] = colour == Color_Table.ON[item] || colour == Color_Get(item);

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/lng.h"
+#include "core/program_version.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
 #include "mainwindow/small_dialogs.h"

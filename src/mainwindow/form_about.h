@@ -12,9 +12,6 @@
 class QFrame;
 class QLabel;
 
-// The version and date of this program as the About box shows them.
-inline constexpr const char *Program_Version_Text = "5.20";
-inline constexpr const char *Program_Date_Text = "2020.05.25";
 // The credit line under the installer's company, shown while Settings.Program_Author is on.
 inline constexpr const char *Program_Credit_Text = "by the Orvix software team";
 

@@ -155,7 +155,7 @@ TColor F1_Item_Color(int item)
     const char *name = Item_Colour_Names[item - 1];
     for (int i = 0; i < Color_Items; ++i)
         if (qstrcmp(Color_Item_Names[i], name) == 0)
-            return Main_Window().Color_Get(i);
+            return Main_Window().Color_Get(Color_Item_Id(i));
     return clBlack;
 }
 

@@ -114,7 +114,7 @@ QColor Quantity_Colour(int q, const QWidget *window)
     case ICO_Colour_Red: return QColor(Qt::red);
     case ICO_Colour_Fuchsia: return QColor(255, 0, 255);
     case ICO_Colour_Default: return window ? window->palette().color(QPalette::WindowText) : QColor(Qt::black);
-    default: return TColor_To_QColor(Color_Get(item));
+    default: return TColor_To_QColor(Color_Get(Color_Item_Id(item)));
     }
 }
 
@@ -593,7 +593,7 @@ void ICO_Colors_Apply()
         if (!Is_Open(q))
             continue;
         TForm_ICO *w = Window_Of(q);
-        const QColor colour = q == 12 || q == 13 ? QColor(Qt::black) : TColor_To_QColor(Color_Get(ICO_Quantity(q).Colour_Item));
+        const QColor colour = q == 12 || q == 13 ? QColor(Qt::black) : TColor_To_QColor(Color_Get(Color_Item_Id(ICO_Quantity(q).Colour_Item)));
         Font_Colour(w->Panel_ICO_Dig, colour);
         Font_Colour(w->Panel_ICO_Dim, colour);
         Trace_Show(q);

@@ -262,7 +262,7 @@ void TForm_Logo::FormClose()
         NY_Arm(200);
     // The port search starts now; not once the main window is closing.
     if (Main_Shown)
-        MSG_Show(MSG_Kind_Bluetooth_Check, QString(), clBlue);
+        MSG_Show(MSG_Kinds::Bluetooth_Check, QString(), clBlue);
 }
 
 void TForm_Logo::showEvent(QShowEvent *event)

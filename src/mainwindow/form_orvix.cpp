@@ -501,10 +501,12 @@ void TForm_Orvix::Create_ERR_Page()
     Label_ERR_Status = Label(page, "Label_ERR_Status", 4, 4, 500, 16);
     Memo_ERR_Detals = Make<QPlainTextEdit>(page, "Memo_ERR_Detals", 4, 20, 500, 210);
     Memo_ERR_Detals->setReadOnly(true);
-    Label_ERR_FrequencyCPU = Label(page, "Label_ERR_FrequencyCPU", 508, 20, 120, 16);
-    Label_ERR_FrequencyCPU_Data = Label(page, "Label_ERR_FrequencyCPU_Data", 508, 38, 60, 16);
-    Label_ERR_FrequencyCPU_Name = Label(page, "Label_ERR_FrequencyCPU_Name", 568, 38, 60, 16);
-    Label_ERR_FrequencyCPU_Err = Label(page, "Label_ERR_FrequencyCPU_Err", 508, 56, 120, 16);
+    // The clock caption takes two lines ("Unit clock frequency" is wider than the column).
+    Label_ERR_FrequencyCPU = Label(page, "Label_ERR_FrequencyCPU", 508, 20, 120, 32, Qt::AlignLeft | Qt::AlignTop);
+    Label_ERR_FrequencyCPU->setWordWrap(true);
+    Label_ERR_FrequencyCPU_Data = Label(page, "Label_ERR_FrequencyCPU_Data", 508, 54, 60, 16);
+    Label_ERR_FrequencyCPU_Name = Label(page, "Label_ERR_FrequencyCPU_Name", 568, 54, 60, 16);
+    Label_ERR_FrequencyCPU_Err = Label(page, "Label_ERR_FrequencyCPU_Err", 508, 72, 120, 16);
     CheckBox_ERR_Indic_GEN = Check(page, "CheckBox_ERR_Indic_GEN", 508, 147, 15, 15);
     Label_ERR_Indic_GEN = Label(page, "Label_ERR_Indic_GEN", 525, 146, 103, 17);
     Button_ERR_Erase = Button(page, "Button_ERR_Erase", 508, 176, 120, 25);
@@ -713,7 +715,6 @@ void TForm_Orvix::Create_Timers()
 {
     Timer_ViewMSG = New_Timer(this, "Timer_ViewMSG", 2000, false);
     Timer_RightBtn = New_Timer(this, "Timer_RightBtn", 200, false);
-    Timer_CutOff = New_Timer(this, "Timer_CutOff", 2000, true);
     Timer_Scale = New_Timer(this, "Timer_Scale", 500, false);
     Timer_ExtraInj = New_Timer(this, "Timer_ExtraInj", 10000, false);
     Timer_BlinkLedAuto = New_Timer(this, "Timer_BlinkLedAuto", 500, false);

@@ -289,11 +289,10 @@ private:
 public:
 
 
-    // The 21 timers of the window; they fire on the user-interface thread. Only Timer_CutOff
-    // runs after creation; every other one is started by its owner.
+    // The 20 timers of the window; they fire on the user-interface thread. None runs after
+    // creation; each one is started by its owner.
     QTimer *Timer_ViewMSG = nullptr;           // 2000 ms
     QTimer *Timer_RightBtn = nullptr;          // 200 ms
-    QTimer *Timer_CutOff = nullptr;            // 2000 ms, running at creation
     QTimer *Timer_Scale = nullptr;             // 500 ms
     QTimer *Timer_ExtraInj = nullptr;          // 10000 ms
     QTimer *Timer_BlinkLedAuto = nullptr;      // 500 ms

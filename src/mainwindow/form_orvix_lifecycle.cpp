@@ -345,7 +345,7 @@ void TForm_Orvix::FormShow()
     // While the splash shows, it starts the port search itself when it closes.
     const QWidget *splash = Window_By_Name(QStringLiteral("Form_Logo"));
     if (!splash || !splash->isVisible())
-        MSG_Show(MSG_Kind_Bluetooth_Check, QString(), clBlue);
+        MSG_Show(MSG_Kinds::Bluetooth_Check, QString(), clBlue);
 }
 
 void TForm_Orvix::FormActivate()
@@ -428,7 +428,7 @@ void Main_Begin_Shutdown()
         f->Timer_View_FTP->stop();
     }
     // The closing message; the wait for the FTP connections.
-    MSG_Show(MSG_Kind_Closing, QString(), clRed);
+    MSG_Show(MSG_Kinds::Closing, QString(), clRed);
     Close_Countdown = 20;
     if (f)
         f->Timer_Close->start(100);

@@ -12,7 +12,7 @@ class QWidget;
 // Set when the data folder cannot be created or written at start-up: the folder, for the one
 // message shown after creation. The program runs on with its defaults; nothing is saved there.
 extern QString Data_Folder_Problem;
-// Application title: Program_Name + "  V5.20".
+// Application title: Program_Name + "  V" + Program_Version_Text.
 extern QString Application_Title;
 
 // The settings pushed into the main window (the part of applying the settings that concerns it).

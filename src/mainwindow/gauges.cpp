@@ -344,10 +344,10 @@ QImage Jet_Bar_Image(int width, int height, std::int32_t lo, std::int32_t hi, st
 
     QImage image = New_Image(width, height);
     QPainter painter(&image);
-    Fill_Columns(painter, image, 0, width, Fill_Colour(Color_Get(30)));
-    Fill_Columns(painter, image, s.X1, s.X2, Fill_Colour(Color_Get(28)));
-    Fill_Columns(painter, image, s.X4, s.X3, Fill_Colour(Color_Get(28)));
-    Fill_Columns(painter, image, s.X2, s.X4, Fill_Colour(Color_Get(26)));
+    Fill_Columns(painter, image, 0, width, Fill_Colour(Color_Get(Color_Range_Bad_BG)));
+    Fill_Columns(painter, image, s.X1, s.X2, Fill_Colour(Color_Get(Color_Range_Medium_BG)));
+    Fill_Columns(painter, image, s.X4, s.X3, Fill_Colour(Color_Get(Color_Range_Medium_BG)));
+    Fill_Columns(painter, image, s.X2, s.X4, Fill_Colour(Color_Get(Color_Range_Good_BG)));
     if (gas_avg >= 1) {
         const int x = Real_To_Int((double(gas_avg) - origin) * s.Scale);
         int left = x - 3;
@@ -355,7 +355,7 @@ QImage Jet_Bar_Image(int width, int height, std::int32_t lo, std::int32_t hi, st
             left = 1;
         else if (x > width)
             left = width - 6;
-        Fill_Columns(painter, image, left, left + 6, Fill_Colour(Color_Get(32)));
+        Fill_Columns(painter, image, left, left + 6, Fill_Colour(Color_Get(Color_Range_Indicator)));
     }
     return image;
 }

@@ -1,5 +1,7 @@
 #include "mainwindow/ico_model.h"
 
+#include "core/color_items.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -11,21 +13,21 @@ namespace {
 // caption, unit and value come from the window routines; here the sample, colour and divisor.
 const ICO_Quantity_Record Quantities[ICO_Quantities + 1] = {
     {"", ICO_Colour_Default, 100},
-    {"4.00", 5, 200},                     // 1 vaporizer pressure
-    {"4.00", 6, 100},                     // 2 collector pressure
-    {"4.00", 7, 200},                     // 3 differential pressure
-    {"155.5", 9, 700},                    // 4 vaporizer temperature
-    {"155.5", 10, 500},                   // 5 gas temperature
-    {"155.5", 11, 400},                   // 6 inside temperature
-    {"8000", 0, 3000},                    // 7 RPM
-    {"25.00", 20, 8000},                  // 8 petrol time
-    {"32.00", 22, 10000},                 // 9 gas time
-    {"50", 107, 100},                     // 10 OBD idle-run factor
-    {"50", 108, 200},                     // 11 OBD power factor
+    {"4.00", Color_PressVap, 200},        // 1 vaporizer pressure
+    {"4.00", Color_PressColl, 100},       // 2 collector pressure
+    {"4.00", Color_PressDiff, 200},       // 3 differential pressure
+    {"155.5", Color_TempVap, 700},        // 4 vaporizer temperature
+    {"155.5", Color_TempGas, 500},        // 5 gas temperature
+    {"155.5", Color_TempInside, 400},     // 6 inside temperature
+    {"8000", Color_RPM, 3000},            // 7 RPM
+    {"25.00", Color_Pet_Pet, 8000},       // 8 petrol time
+    {"32.00", Color_Gas_Gas, 10000},      // 9 gas time
+    {"50", Color_OBD_IR_Factor, 100},     // 10 OBD idle-run factor
+    {"50", Color_OBD_PW_Factor, 200},     // 11 OBD power factor
     {"50", ICO_Colour_Black, 100},        // 12 OBD short trim
     {"50", ICO_Colour_Black, 100},        // 13 OBD long trim
-    {"14.00", 2, 1400},                   // 14 supply
-    {"5.00", 3, 1000},                    // 15 lambda (the percent types take "-50.00")
+    {"14.00", Color_Power, 1400},         // 14 supply
+    {"5.00", Color_Lambda, 1000},         // 15 lambda (the percent types take "-50.00")
     {"100", ICO_Colour_Blue, 100},        // 16 injector load
     {"10000", ICO_Colour_Default, 100},   // 17 cylinder spread
     {"10000", ICO_Colour_Red, 100},       // 18 consumption per hour

@@ -747,7 +747,7 @@ void GEN_Layout_ERR_Page()
     // Right column: processor frequency.
     const int cw = W(f.Button_ERR_Default);
     QWidget *freq = f.Label_ERR_FrequencyCPU, *data = f.Label_ERR_FrequencyCPU_Data;
-    Set(freq, pw - 4 - cw, 20, cw, H(freq));
+    Set(freq, pw - 4 - cw, 20, cw, 2 * H(data)); // a caption of two lines
     Set(data, L(freq), B(freq) + 2, cw / 2, H(data));
     Set(f.Label_ERR_FrequencyCPU_Name, R(data), T(data), cw / 2, H(f.Label_ERR_FrequencyCPU_Name));
     Set(f.Label_ERR_FrequencyCPU_Err, L(freq), B(data) + 2, cw, H(f.Label_ERR_FrequencyCPU_Err));

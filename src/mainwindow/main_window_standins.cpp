@@ -116,7 +116,7 @@ public:
     void ICO_Places_Restore() override { ::ICO_Places_Restore(); }
     void GEN_Update_Caption() override { ::GEN_Update_Caption(); }
 
-    void IND_Add_Message(const QString &text, int colour_item) override
+    void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override
     {
         if (QvIND_Class *line = QvIND())
             line->IND_Add_Message(text, colour_item);
@@ -160,7 +160,7 @@ public:
     int Work_Mode() override { return Work_Mode_Display.Last_Shown_Mode; }
     Injector_Gauge_Set Injector_Gauges(int set) override { return Injector_Gauge_Set_Of(set); }
     void Gauge_Colours(QWidget *g, TColor fore, TColor back) override { Injector_Gauge_Colours(g, fore, back); }
-    TColor Color_Get(int item) override { return ::Color_Get(item); }
+    TColor Color_Get(Color_Item_Id item) override { return ::Color_Get(item); }
     void ERR_Range_Captions() override { ::ERR_Range_Captions(); }
     void ERR_Range_Show() override { ::ERR_Range_Show(); }
     bool ERR_Range_Row(int row, ERR_Range_Row_Controls &controls) override

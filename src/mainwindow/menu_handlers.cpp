@@ -306,7 +306,7 @@ void Menu_View_ExtendedClick()
 void Menu_Default_Ask(int kind)
 {
     Default_Kind = std::uint8_t(kind);
-    MSG_Show(MSG_Kind_Restore_Defaults, QStringLiteral("Error_Sure"), clGreen);
+    MSG_Show(MSG_Kinds::Restore_Defaults, QStringLiteral("Error_Sure"), clGreen);
 }
 
 void Menu_Tools_LoaderClick()

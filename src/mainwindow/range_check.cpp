@@ -9,17 +9,17 @@ std::array<ERR_Range_Row_Record, ERR_Range_Rows> ERR_Range_Row{};
 
 const std::array<ERR_Range_Row_Info, ERR_Range_Rows> ERR_Range_Row_Infos = {{
     // vaporizer temperature, tenths of a degree
-    {{500, 700, 1000, 1200}, {500, 700, 1000, 1200}, -500, 1550, 1, "Data_GEN_TVap", 9},
+    {{500, 700, 1000, 1200}, {500, 700, 1000, 1200}, -500, 1550, 1, "Data_GEN_TVap", Color_TempVap},
     // gas temperature, tenths of a degree
-    {{100, 200, 500, 700}, {100, 200, 500, 700}, -500, 1550, 1, "Data_GEN_TGas", 10},
+    {{100, 200, 500, 700}, {100, 200, 500, 700}, -500, 1550, 1, "Data_GEN_TGas", Color_TempGas},
     // vaporizer pressure, hundredths of a bar
-    {{110, 120, 140, 160}, {150, 160, 180, 200}, 10, 400, 2, "Data_GEN_PVap", 5},
+    {{110, 120, 140, 160}, {150, 160, 180, 200}, 10, 400, 2, "Data_GEN_PVap", Color_PressVap},
     // collector pressure, hundredths of a bar
-    {{10, 20, 40, 60}, {10, 20, 40, 60}, 10, 400, 2, "Data_GEN_PColl", 6},
+    {{10, 20, 40, 60}, {10, 20, 40, 60}, 10, 400, 2, "Data_GEN_PColl", Color_PressColl},
     // differential pressure, hundredths of a bar
-    {{80, 100, 120, 140}, {120, 140, 160, 180}, 10, 400, 2, "Data_GEN_PDiff", 7},
+    {{80, 100, 120, 140}, {120, 140, 160, 180}, 10, 400, 2, "Data_GEN_PDiff", Color_PressDiff},
     // supply voltage, hundredths of a volt
-    {{1200, 1320, 1420, 1460}, {1200, 1320, 1420, 1460}, 10, 2000, 2, "Data_GEN_Power", 2},
+    {{1200, 1320, 1420, 1460}, {1200, 1320, 1420, 1460}, 10, 2000, 2, "Data_GEN_Power", Color_Power},
 }};
 
 std::int32_t ERR_Range_Value(int row, const Live_Values_Record &live)

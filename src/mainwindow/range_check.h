@@ -3,6 +3,7 @@
 // for CNG cars, the classification of a value against them, the factory values and the settings
 // keys.
 
+#include "core/color_items.h"
 #include "link/live_data.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ struct ERR_Range_Row_Info
     std::int32_t Edit_Max;
     int Precision;
     const char *Indicator; // name of the indicator label
-    int Color_Item;        // colour item of the indicator's own colour
+    Color_Item_Id Color_Item; // colour item of the indicator's own colour
 };
 extern const std::array<ERR_Range_Row_Info, ERR_Range_Rows> ERR_Range_Row_Infos;
 

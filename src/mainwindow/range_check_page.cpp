@@ -276,7 +276,8 @@ QImage ERR_Range_Legend_Draw(int width, int height, int swatch, int control_widt
     image.fill(ground);
     QPainter painter(&image);
     const int step = swatch + (control_width - 5 * swatch) / 4;
-    static constexpr int items[5] = {30, 28, 26, 28, 30};
+    static constexpr Color_Item_Id items[5] = {Color_Range_Bad_BG, Color_Range_Medium_BG, Color_Range_Good_BG,
+                                               Color_Range_Medium_BG, Color_Range_Bad_BG};
     for (int k = 0; k < 5; ++k)
         painter.fillRect(QRect(k * step, 0, swatch, image.height()), TColor_To_QColor(Color_Get(items[k])));
     return image;
@@ -305,12 +306,12 @@ void ERR_Range_Color_Label(QLabel *label, TColor normal, ERR_Range_Class range_c
         palette.setColor(QPalette::WindowText, TColor_To_QColor(normal));
         break;
     case ERR_Range_Warning:
-        palette.setColor(QPalette::Window, TColor_To_QColor(Color_Get(28)));
-        palette.setColor(QPalette::WindowText, TColor_To_QColor(Color_Get(29)));
+        palette.setColor(QPalette::Window, TColor_To_QColor(Color_Get(Color_Range_Medium_BG)));
+        palette.setColor(QPalette::WindowText, TColor_To_QColor(Color_Get(Color_Range_Medium_TXT)));
         break;
     case ERR_Range_Error:
-        palette.setColor(QPalette::Window, TColor_To_QColor(Color_Get(30)));
-        palette.setColor(QPalette::WindowText, TColor_To_QColor(Color_Get(31)));
+        palette.setColor(QPalette::Window, TColor_To_QColor(Color_Get(Color_Range_Bad_BG)));
+        palette.setColor(QPalette::WindowText, TColor_To_QColor(Color_Get(Color_Range_Bad_TXT)));
         break;
     }
     label->setPalette(palette);

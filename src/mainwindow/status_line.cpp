@@ -26,13 +26,13 @@ QvIND_Class::QvIND_Class(QLabel *label, QTimer *timer, std::function<void()> inf
 {
 }
 
-void QvIND_Class::Show(const QString &text, int colour_item)
+void QvIND_Class::Show(const QString &text, Color_Item_Id colour_item)
 {
     if (!Label)
         return;
     QPalette palette = Label->palette();
     palette.setColor(QPalette::Window, TColor_To_QColor(Color_Get(colour_item)));
-    palette.setColor(QPalette::WindowText, TColor_To_QColor(Color_Get(colour_item + 1)));
+    palette.setColor(QPalette::WindowText, TColor_To_QColor(Color_Get(Color_Item_Id(colour_item + 1))));
     Label->setPalette(palette);
     Label->setAutoFillBackground(!Color_Is_Skinned());
     Label->setText(text);
@@ -48,14 +48,14 @@ void QvIND_Class::Blank()
         Main_Window().Info_Line_Update();
 }
 
-void QvIND_Class::IND_Show_Message(const QString &text, int colour_item)
+void QvIND_Class::IND_Show_Message(const QString &text, Color_Item_Id colour_item)
 {
     Show(text, colour_item);
     if (Timer && !Timer->isActive())
         Timer->start();
 }
 
-void QvIND_Class::IND_Add_Message(const QString &text, int colour_item)
+void QvIND_Class::IND_Add_Message(const QString &text, Color_Item_Id colour_item)
 {
     for (const Message &m : Messages)
         if (m.Text == text)

@@ -3,6 +3,8 @@
 // label, each for one timer period, followed after every pass by one blank turn that writes the
 // default info line.
 
+#include "core/color_items.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -18,7 +20,7 @@ class TForm_Orvix;
 // The status flags at creation: engine running, pressure normal.
 constexpr quint8 IND_Status_Flags_Initial = 192;
 // The colour item of one-off confirmations.
-constexpr int IND_Confirmation_Item = 60;
+constexpr Color_Item_Id IND_Confirmation_Item = Color_MSG_Complete_BG;
 
 class QvIND_Class
 {
@@ -26,7 +28,7 @@ public:
     // One message: the colour-scheme item of its background (the text takes item + 1) and its text.
     struct Message
     {
-        int Color_Item = 0;
+        Color_Item_Id Color_Item = Color_Item_Id{};
         QString Text;
     };
 
@@ -37,9 +39,9 @@ public:
 
     // Shows `text` at once in the colours of `colour_item` without keeping it; starts the timer
     // unless it runs already (a running timer keeps its phase).
-    void IND_Show_Message(const QString &text, int colour_item);
+    void IND_Show_Message(const QString &text, Color_Item_Id colour_item);
     // Adds `text` unless it is on the line already and shows it at once.
-    void IND_Add_Message(const QString &text, int colour_item);
+    void IND_Add_Message(const QString &text, Color_Item_Id colour_item);
     // Takes `text` off the line when it is there and turns over at once.
     void IND_Remove_Message(const QString &text);
     // The timer's tick: the next message, or the blank turn after the last one.
@@ -58,7 +60,7 @@ public:
     int Index = 0;
 
 private:
-    void Show(const QString &text, int colour_item);
+    void Show(const QString &text, Color_Item_Id colour_item);
     void Blank();
 
     // The messages in the order they were added. The list has no fixed size: every message raised
@@ -79,8 +81,8 @@ struct IND_Flags_Record
 };
 extern IND_Flags_Record IND_Flags;
 
-// The colour item of the controller fault messages (text item 59).
-constexpr int IND_Fault_Item = 58;
+// The colour item of the controller fault messages (text in Color_MSG_Error_TXT).
+constexpr Color_Item_Id IND_Fault_Item = Color_MSG_Error_BG;
 
 // The texts of the controller fault messages in the current language.
 struct IND_Fault_Texts

@@ -30,9 +30,9 @@ Corrections_Record Corrections_Shown;
 std::optional<Work_Mode_View> Work_Mode_View_Of(int mode)
 {
     switch (mode) {
-    case 1: return Work_Mode_View{"Panel_WorkMode_Petrol", 14, 15};
-    case 2: return Work_Mode_View{"Panel_WorkMode_Automat", 16, 17};
-    case 4: return Work_Mode_View{"Panel_WorkMode_Gas", 12, 13};
+    case 1: return Work_Mode_View{"Panel_WorkMode_Petrol", Color_Pet_Background, Color_Pet_Text};
+    case 2: return Work_Mode_View{"Panel_WorkMode_Automat", Color_Auto_Background, Color_Auto_Text};
+    case 4: return Work_Mode_View{"Panel_WorkMode_Gas", Color_Gas_Background, Color_Gas_Text};
     default: return std::nullopt;
     }
 }

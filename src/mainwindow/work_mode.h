@@ -12,6 +12,8 @@
 // plain functions so they run without a window; the routines that write act on Form_Orvix and on
 // the configuration editor and calibration interfaces.
 
+#include "core/color_items.h"
+
 #include <QString>
 
 #include <array>
@@ -32,8 +34,8 @@ extern Work_Mode_State Work_Mode_Display;
 struct Work_Mode_View
 {
     const char *Key;
-    int Background_Item;
-    int Font_Item;
+    Color_Item_Id Background_Item;
+    Color_Item_Id Font_Item;
 };
 // Petrol (1), automatic (2) and gas (4); none for any other value.
 std::optional<Work_Mode_View> Work_Mode_View_Of(int mode);

@@ -115,12 +115,12 @@ TEST_F(Language_Run, MainWindowAndMessagesShowTheChosenLanguage)
     // The first showing's message, in the language; then a message whose key the file lacks.
     ASSERT_TRUE(Wait_Until([] { return Form_MSG && Form_MSG->isVisible() && Form_MSG->Label_MSG_Text; }, Event_Timeout, "message window"));
     EXPECT_EQ(Form_MSG->windowTitle(), Message_PL);
-    MSG_Show(3, QStringLiteral("Error_ID"), clRed);
-    ASSERT_TRUE(Wait_Until([] { return MSG_Open && MSG_Kind == 3 && Form_MSG->Label_MSG_Text; }, Event_Timeout, "message window"));
+    MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"), clRed);
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open && MSG_Kind == MSG_Kinds::Key_Text && Form_MSG->Label_MSG_Text; }, Event_Timeout, "message window"));
     EXPECT_EQ(Form_MSG->windowTitle(), Message_PL);
     EXPECT_EQ(Form_MSG->Label_MSG_Text->text(), QStringLiteral("Configuration is changed"));
-    MSG_Show(16, QString(), clBlue);
-    ASSERT_TRUE(Wait_Until([] { return MSG_Open && MSG_Kind == 16 && Form_MSG->Label_MSG_Text; }, Event_Timeout, "message window"));
+    MSG_Show(MSG_Kinds::Bluetooth_Check, QString(), clBlue);
+    ASSERT_TRUE(Wait_Until([] { return MSG_Open && MSG_Kind == MSG_Kinds::Bluetooth_Check && Form_MSG->Label_MSG_Text; }, Event_Timeout, "message window"));
     EXPECT_EQ(Form_MSG->Label_MSG_Text->text(), Check_PL);
 }
 

@@ -167,7 +167,7 @@ TEST_F(Program_Run, ShutdownTakesAboutOneSecondAndWritesTheSettingsFile)
     EXPECT_TRUE(Form_Orvix->isVisible()); // the first stage only starts the wait
     EXPECT_FALSE(Main_Shown);
     EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
-    EXPECT_EQ(MSG_Kind, 14); // the closing message
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Closing); // the closing message
     Form_Orvix->close();     // refused while the wait runs
     EXPECT_TRUE(Form_Orvix->isVisible());
     ASSERT_TRUE(Wait_Closed(3000));

@@ -407,7 +407,7 @@ TEST_F(CalibrationPage, XvfbProposedCurvePicture)
     // The stock colour scheme and the language texts, as the program shows them.
     Color_Defaults();
     Color_Cache_Refresh();
-    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(item); };
+    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(Color_Item_Id(item)); };
     LNG_Apply_Main();
     Settings.CLB_Map_Points = true;
     Settings.CLB_View_Grid = true;

@@ -19,6 +19,7 @@
 #include "calibration_page_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,31 @@ TEST_F(TabRpmPage, GridHeadersAndCornerAreBuilt)
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->text(), QStringLiteral("ms\\RPM"));
     EXPECT_TRUE(Range()->isReadOnly());
+}
+
+TEST_F(TabRpmPage, TheCornerShowsItsWholeTextAtEveryTableSizeAndWindowSize)
+{
+    auto *corner = form->findChild<QLabel *>(QStringLiteral("Panel_CFG_StringGrid_TAB_RPM"));
+    ASSERT_NE(corner, nullptr);
+    const struct { int cols, rows, width, height; } cases[] = {
+        {13, 24, 1024, 700}, {8, 12, 1024, 700}, {13, 24, 1400, 1000}, {8, 12, 800, 560}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows << " at " << c.width << " x " << c.height);
+        form->resize(c.width, c.height);
+        TAB_Set_Size(c.cols, c.rows);
+        TAB_Layout();
+        QApplication::processEvents();
+        EXPECT_LE(corner->fontMetrics().horizontalAdvance(corner->text()), corner->contentsRect().width());
+        EXPECT_LE(corner->fontMetrics().height(), corner->contentsRect().height());
+        EXPECT_GE(corner->font().pixelSize() > 0 ? corner->font().pixelSize() : corner->font().pointSize(), 4);
+        // A picture of the table's corner for a look, where one is asked for.
+        if (const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR"); !out.isEmpty()) {
+            QDir().mkpath(out);
+            form->Panel_TAB_RPM->grab(QRect(0, 0, corner->geometry().right() + 4 * corner->width(),
+                                            corner->geometry().bottom() + 3 * corner->height()))
+                .save(out + QStringLiteral("/tab_corner_%1x%2_%3.png").arg(c.cols).arg(c.rows).arg(c.width));
+        }
+    }
 }
 
 TEST_F(TabRpmPage, ColumnHeaderEditingClampsAndRoundsDown)
@@ -222,9 +248,9 @@ TEST_F(TabRpmPage, LiveCellAndTrailFollowTheReplies)
     // The grid paints the live cell in the live colour.
     const QImage shot = Grid()->grab().toImage();
     const QPoint centre = Grid()->visualRect(Grid()->model()->index(3, 5)).topLeft() + QPoint(3, 3);
-    EXPECT_EQ(QColor(shot.pixel(centre)), Color_To_QColor(Color_Get(14))); // petrol mode
+    EXPECT_EQ(QColor(shot.pixel(centre)), Color_To_QColor(Color_Get(Color_Pet_Background))); // petrol mode
     const QPoint other = Grid()->visualRect(Grid()->model()->index(10, 10)).topLeft() + QPoint(3, 3);
-    EXPECT_NE(QColor(shot.pixel(other)), Color_To_QColor(Color_Get(14)));
+    EXPECT_NE(QColor(shot.pixel(other)), Color_To_QColor(Color_Get(Color_Pet_Background)));
 }
 
 TEST_F(TabRpmPage, GridKeysPlaceTheColumnTurnThePageAndMaximise)

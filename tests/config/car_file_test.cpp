@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -534,6 +537,48 @@ TEST_F(CarFile, UnwritableFolderLeavesTheOldFileWhole)
     const QString missing_folder = dir.filePath(QStringLiteral("no/such/folder/QV000001.cfg"));
     EXPECT_EQ(CFG_File_Write_All(missing_folder, {}, {}), Car_File_Result::Write_Failed);
     EXPECT_FALSE(Car_File_Error.isEmpty());
+    EXPECT_FALSE(PRM_Held);
+}
+
+TEST_F(CarFile, AFileOverTheStoresLimitIsTooLargeAndKept)
+{
+    // A text file one byte over the store's limit is a car file too large to read, not a file of
+    // another kind; it is neither read nor written over.
+    QByteArray big = Line("PG_RPM", "1500");
+    big += QByteArray(int(PRM_File_Max_Bytes) - big.size() + 1, 'x');
+    Write_Bytes(path, big);
+    Config_Object.PG_RPM = 777;
+    Car_File_Data data;
+    EXPECT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Binary);
+    EXPECT_TRUE(Car_File_Error.contains(QStringLiteral("too large"))) << Car_File_Error.toStdString();
+    EXPECT_FALSE(Car_File_Error.contains(QStringLiteral("not a car file"))) << Car_File_Error.toStdString();
+    EXPECT_EQ(Config_Object.PG_RPM, 777);
+
+    EXPECT_EQ(CFG_File_Write_All(path, {}, {}), Car_File_Result::Binary);
+    EXPECT_TRUE(Car_File_Error.contains(QStringLiteral("too large")));
+    EXPECT_EQ(Read_Bytes(path), big);
+    EXPECT_FALSE(PRM_Held);
+}
+
+TEST_F(CarFile, AFullDiskSaysTheDiskIsFullAndKeepsTheOldFile)
+{
+    // A file-size limit makes every write past 64 bytes fail as a full disk does (also for root).
+    const QByteArray old = Line("PG_RPM", "1500");
+    Write_Bytes(path, old);
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Car_File_Result result = CFG_File_Write_All(path, {}, {});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(result, Car_File_Result::Write_Failed);
+    EXPECT_TRUE(Car_File_Error.contains(QStringLiteral("Disk is full"))) << Car_File_Error.toStdString();
+    EXPECT_TRUE(Car_File_Error.contains(path));
+    EXPECT_EQ(Read_Bytes(path), old);
     EXPECT_FALSE(PRM_Held);
 }
 

@@ -315,7 +315,7 @@ TEST_F(CarFilesUi, AFileThatCannotBeOpenedChangesNothingAndSendsNothing)
         MSG_Text.clear();
         Action_Queue_Clear();
         CFG_Apply();
-        EXPECT_EQ(MSG_Kind, 3);
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
         EXPECT_TRUE(MSG_Text.contains(c.message)) << MSG_Text.toStdString();
         EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("kept"));
         EXPECT_EQ(Config_Object.Inject_Num, 6);
@@ -419,7 +419,7 @@ TEST_F(CarFilesUi, ASecondFolderThatCannotBeMadeGivesAMessageAfterTheMainFile)
     Write_Bytes(dir.filePath(QStringLiteral("plain_file")), "x");
     CFG_Save_Dialog_Answer(true, dir.filePath(QStringLiteral("plain_file/QV000301.cfg")));
     EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000301.cfg"))));
-    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_FALSE(MSG_Text.isEmpty());
 }
 
@@ -455,7 +455,7 @@ TEST_F(CarFilesUi, AFileThatCannotBeWrittenGivesAMessageAndKeepsTheOldFile)
         ASSERT_TRUE(limit.ok());
         CFG_Save();
     }
-    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("QV000009.cfg"))), Line("Car_Model", "old"));
     EXPECT_EQ(QDir(Config_Dir).entryList(QDir::Files), QStringList{QStringLiteral("QV000009.cfg")}) << "nothing left behind";
 }
@@ -494,7 +494,7 @@ TEST_F(CarFilesUi, CarIdOfANewCar)
     CFG_Car_ID_New();
     EXPECT_EQ(Config_Object.Car_ID, 321);
     EXPECT_FALSE(Config_Object.Date_Save.isEmpty());
-    EXPECT_EQ(form->Label_Car_Date_Last->text(), QLocale::system().toString(QDate(2020, 3, 7), QLocale::ShortFormat));
+    EXPECT_EQ(form->Label_Car_Date_Last->text(), CFG_Short_Date(QDate(2020, 3, 7), QLocale::system()));
 }
 
 TEST_F(CarFilesUi, ManualByLanguageCodeAndAMissingOneGivesAMessage)
@@ -505,7 +505,7 @@ TEST_F(CarFilesUi, ManualByLanguageCodeAndAMissingOneGivesAMessage)
         EXPECT_EQ(Manual_Path(QLatin1String(c.language)), Print_Dir + QStringLiteral("User manual ") + QLatin1String(c.code) + QStringLiteral(".pdf"));
     Settings.Language = QStringLiteral("Deutsch");
     CFG_Manual_Open();
-    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(MSG_Text, QStringLiteral("Error_File_not_found"));
 }
 
@@ -567,7 +567,7 @@ TEST_F(CarFilesUi, EditsStoreAtOnceKeepUneditedBytesAndLeaveOutBraces)
     form->Memo_Car_Service->setPlainText(QStringLiteral("Street 1\nTown"));
     EXPECT_EQ(Settings.GEN_Service, QStringLiteral("Street 1\x1D\x1ATown"));
     form->Button_Car_Date_Install->click();
-    EXPECT_EQ(Config_Object.Date_Mounting, QLocale::system().toString(QDate(2020, 3, 7), QLocale::ShortFormat));
+    EXPECT_EQ(Config_Object.Date_Mounting, CFG_Short_Date(QDate(2020, 3, 7), QLocale::system()));
 }
 
 TEST_F(CarFilesUi, EnterDownAndUpWalkTheEditsInTheirOrder)

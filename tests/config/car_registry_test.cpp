@@ -200,6 +200,38 @@ TEST(CarRegisterLine, ControllerTextsLoseControlCharacters)
         EXPECT_FALSE(ch.unicode() < 0x20 || ch.unicode() == 0x7F);
 }
 
+TEST(CarRegisterLine, DatesAndTimeHaveNoBlankUnderAnyLocale)
+{
+    // Short formats with blanks ("7. 3. 2020", "2020. 3. 7.", "2:05 PM", narrow no-break spaces)
+    // lose them, so the register's fields stay apart.
+    const QDate date(2020, 3, 7);
+    const QTime time(14, 5);
+    for (const char *name : {"cs_CZ", "hu_HU", "ko_KR", "sk_SK", "en_US", "de_DE", "fr_CA", "zh_CN", "ar_EG"}) {
+        SCOPED_TRACE(name);
+        const QLocale locale{QLatin1String(name)};
+        const QString day = CFG_Short_Date(date, locale), clock = CFG_Short_Time(time, locale);
+        EXPECT_FALSE(day.isEmpty());
+        EXPECT_FALSE(clock.isEmpty());
+        for (QChar c : day + clock)
+            EXPECT_FALSE(c.isSpace()) << "in " << (day + QLatin1Char('|') + clock).toStdString();
+        // Only the blanks went: the same text with its blanks taken out.
+        QString plain = locale.toString(date, QLocale::ShortFormat);
+        plain.removeIf([](QChar c) { return c.isSpace(); });
+        EXPECT_EQ(day, plain);
+    }
+
+    CFG_Log_Fields f = Sample_Fields();
+    f.Date_Mounting = QStringLiteral("1. 2. 2020");
+    f.Date_Save = QString::fromUtf8("2020. 03. 07.");
+    f.Time = QString::fromUtf8("2:05\u202FPM");
+    f.Executable = QStringLiteral("ORVIX5");
+    const QStringList fields = CFG_Log_Line_Of(f).split(QLatin1Char(' '));
+    ASSERT_EQ(fields.size(), 10) << CFG_Log_Line_Of(f).toStdString();
+    EXPECT_EQ(fields[1], QStringLiteral("1.2.2020"));
+    EXPECT_EQ(fields[2], QStringLiteral("2020.03.07."));
+    EXPECT_EQ(fields[3], QStringLiteral("2:05PM"));
+}
+
 // ---- Register update -----------------------------------------------------------------------------
 
 TEST(CarRegisterUpdate, ReplacesTheCarsLineByItsFirstFieldOrAddsIt)

@@ -386,7 +386,7 @@ const Row Rows[] = {
 
 TEST_F(CfgHandlers, EveryRowStoresSendsHighlightsAndHints)
 {
-    const QColor highlight = Color_To_QColor(Color_Get(55));
+    const QColor highlight = Color_To_QColor(Color_Get(Color_MSG_NotDefault_CFG));
     for (const Row &row : Rows) {
         SCOPED_TRACE(row.control);
         Reset();
@@ -623,7 +623,7 @@ TEST_F(CfgHandlers, TransmitAsksTheTableCheckFirst)
 
 TEST_F(CfgHandlers, HighlightFollowsTheDefaultsAndTheFirmware)
 {
-    const QColor highlight = Color_To_QColor(Color_Get(55));
+    const QColor highlight = Color_To_QColor(Color_Get(Color_MSG_NotDefault_CFG));
     const QColor window = Color_To_QColor(Color_Window_System);
     CFG_Defaults_Highlight();
     EXPECT_EQ(Background("EditFloat_CFG_TVapPG"), window);
@@ -659,7 +659,7 @@ TEST_F(CfgHandlers, SkinPaintsTheControlsSoNothingIsRepainted)
     EXPECT_EQ(Background("EditFloat_CFG_TVapPG"), before);
     Settings.Skin_On = false;
     CFG_Defaults_Highlight();
-    EXPECT_EQ(Background("EditFloat_CFG_TVapPG"), Color_To_QColor(Color_Get(55)));
+    EXPECT_EQ(Background("EditFloat_CFG_TVapPG"), Color_To_QColor(Color_Get(Color_MSG_NotDefault_CFG)));
 }
 
 // ---- Hints --------------------------------------------------------------------------------------------
@@ -680,7 +680,7 @@ TEST_F(CfgHandlers, HintLeavesExactlyThatLabelOpaque)
     EXPECT_EQ(CFG_Hint_Label_Names().size(), 130u);
     // The hint labels take colour item 57.
     CFG_Labels_Colour();
-    EXPECT_EQ(form->Label_CFG_RpmPG->palette().color(QPalette::Window), Color_To_QColor(Color_Get(57)));
+    EXPECT_EQ(form->Label_CFG_RpmPG->palette().color(QPalette::Window), Color_To_QColor(Color_Get(Color_MSG_Selected_CFG)));
 }
 
 TEST_F(CfgHandlers, CaptionClicksAndMouseOverHints)

@@ -383,7 +383,7 @@ TEST_F(CfgObdFill, AVirtualSourceClosesTheRPMWindow)
 
 TEST_F(CfgObdFill, MapEditColourForEveryStoredType)
 {
-    const QColor highlight = Color_To_QColor(Color_Get(55));
+    const QColor highlight = Color_To_QColor(Color_Get(Color_MSG_NotDefault_CFG));
     const QColor window = Color_To_QColor(Color_Window_System);
     const auto colour = [&] { return form->EditFloat_CFG_Map_PressAdj->palette().color(QPalette::Window); };
     struct Case { const char *what; bool level_84; int type, one_bar; bool changed; };
@@ -399,7 +399,7 @@ TEST_F(CfgObdFill, MapEditColourForEveryStoredType)
         Config_Object.PS_Press_Type = c.type;
         Config_Object.Pressure_1_Bar = c.one_bar;
         // Paint it first in the other colour, so that the test sees the repaint.
-        Color_Back_Set(form->EditFloat_CFG_Map_PressAdj, c.changed ? Color_Window_System : Color_Get(55));
+        Color_Back_Set(form->EditFloat_CFG_Map_PressAdj, c.changed ? Color_Window_System : Color_Get(Color_MSG_NotDefault_CFG));
         CFG_Defaults_Highlight();
         EXPECT_EQ(colour(), c.changed ? highlight : window) << c.what;
     }

@@ -73,7 +73,7 @@ protected:
         return image.pixelColor(f().State.RC.Lamp[size_t(lamp)].center());
     }
 
-    static QColor Item(int item) { return Color_To_QColor(Color_Get(item)); }
+    static QColor Item(int item) { return Color_To_QColor(Color_Get(Color_Item_Id(item))); }
 
     // A status reply in gas mode with the software level sensor working.
     void Gas_Work(int per_hour, int per_distance)

@@ -1,5 +1,6 @@
-// The clients database: its rows from the car files in file-name order, the sort by a column
-// without regard to letter case, the comment of the selected row, Load and the window's place.
+// The clients database: its rows from the car files in file-name order (each file read once, an
+// unchanged one not again), the sort by a column without regard to letter case, the comment of the
+// selected row, Load, the window's place and a fill in slices that leaves the window answering.
 #include "config/car_files_ui.h"
 #include "config/car_registry.h"
 #include "config/form_dtb.h"
@@ -22,12 +23,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -89,6 +92,22 @@ protected:
         Window_Fakes_Reset();
         Fakes_Reset();
     }
+    // The window fills on its activation: shown, then its rows once the fill is through.
+    ::testing::AssertionResult Shown_And_Filled(int rows)
+    {
+        dtb->show();
+        dtb->activateWindow();
+        if (Wait_Until([&] { return !dtb->DTB_Filling() && dtb->ListView_DTB->topLevelItemCount() == rows; },
+                       Event_Timeout, "the rows"))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << dtb->ListView_DTB->topLevelItemCount() << " rows";
+    }
+    void Write_Cars(int first, int count)
+    {
+        for (int n = first; n < first + count; ++n)
+            Write_Bytes(dir.filePath(QStringLiteral("QV%1.cfg").arg(n, 6, 10, QLatin1Char('0'))),
+                        Line("Car_Model", "Model " + QByteArray::number(n)) + Line("User_Name", "Owner"));
+    }
     QStringList Column(int c) const
     {
         QStringList texts;
@@ -142,12 +161,14 @@ TEST_F(ClientsDatabase, WindowFillsSortsShowsTheCommentAndLoads)
 {
     form->move(100, 120);
     form->show();
-    dtb->show();
+    ASSERT_TRUE(Shown_And_Filled(3));
+    dtb->DTB_List_Fill(); // placed by the main window where it stands now
     EXPECT_EQ(dtb->pos(), QPoint(form->frameGeometry().left(), form->frameGeometry().top() + 55));
+    ASSERT_TRUE(Wait_Until([&] { return !dtb->DTB_Filling(); }, Event_Timeout, "the rows"));
     EXPECT_EQ(Column(0), (QStringList{QStringLiteral("QV000001"), QStringLiteral("QV000002"), QStringLiteral("QV000003")}));
     EXPECT_EQ(dtb->ListView_DTB->columnCount(), DTB_Columns);
     EXPECT_TRUE(dtb->ListView_DTB->isColumnHidden(DTB_Columns - 1));
-    EXPECT_TRUE(dtb->Button_DTB_Load->isEnabled());
+    EXPECT_FALSE(dtb->Button_DTB_Load->isEnabled()) << "no row chosen yet";
     EXPECT_EQ(dtb->windowTitle(), LNG_Text(QStringLiteral("DTB_Form")));
 
     dtb->ListView_DTB->header()->sectionClicked(6);
@@ -161,6 +182,7 @@ TEST_F(ClientsDatabase, WindowFillsSortsShowsTheCommentAndLoads)
 
     dtb->ListView_DTB->setCurrentItem(dtb->ListView_DTB->topLevelItem(2));
     EXPECT_EQ(dtb->Label_DTB_Comment->text(), QString::fromLatin1("gas leak\x1D\x1A" "fixed"));
+    EXPECT_TRUE(dtb->Button_DTB_Load->isEnabled());
     dtb->Button_DTB_Load->click();
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000003.cfg"));
     EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("bmw 320"));
@@ -181,9 +203,90 @@ TEST_F(ClientsDatabase, AnEmptyFolderLeavesLoadDisabled)
 {
     Config_Dir = dir.filePath(QStringLiteral("empty"));
     QDir().mkpath(Config_Dir);
-    dtb->show();
-    EXPECT_EQ(dtb->ListView_DTB->topLevelItemCount(), 0);
+    ASSERT_TRUE(Shown_And_Filled(0));
     EXPECT_FALSE(dtb->Button_DTB_Load->isEnabled());
+}
+
+TEST_F(ClientsDatabase, LoadIsEnabledOnlyWhileARowIsSelected)
+{
+    ASSERT_TRUE(Shown_And_Filled(3));
+    EXPECT_FALSE(dtb->Button_DTB_Load->isEnabled());
+    dtb->ListView_DTB->setCurrentItem(dtb->ListView_DTB->topLevelItem(1));
+    EXPECT_TRUE(dtb->Button_DTB_Load->isEnabled());
+    dtb->ListView_DTB->clearSelection();
+    EXPECT_FALSE(dtb->Button_DTB_Load->isEnabled());
+    dtb->Button_DTB_Load->click();
+    EXPECT_TRUE(Settings.CFG_File_Name.isEmpty());
+}
+
+TEST_F(ClientsDatabase, EachFileIsReadOnceAndAnUnchangedOneNotAgain)
+{
+    DTB_Scanner scanner;
+    const auto scan = [&] {
+        scanner.Start(Config_Dir);
+        while (!scanner.Step(2, 1000)) {
+        }
+        QStringList models;
+        for (const DTB_Row &row : scanner.Rows())
+            models << row.Cells[0] + QLatin1Char(':') + row.Cells[1];
+        return models;
+    };
+    // Four car files by their names (the binary one is no row); notes.txt is none.
+    EXPECT_EQ(scan(), (QStringList{"QV000001:Audi A4", "QV000002:", "QV000003:bmw 320"}));
+    EXPECT_EQ(scanner.Files_Read(), 4);
+    EXPECT_EQ(scan(), (QStringList{"QV000001:Audi A4", "QV000002:", "QV000003:bmw 320"}));
+    EXPECT_EQ(scanner.Files_Read(), 4) << "nothing changed: nothing read";
+
+    Write_Bytes(dir.filePath(QStringLiteral("QV000002.cfg")), Line("Car_Model", "Fiat Uno"));
+    QFile::remove(dir.filePath(QStringLiteral("QV000003.cfg")));
+    Write_Cars(7, 1);
+    EXPECT_EQ(scan(), (QStringList{"QV000001:Audi A4", "QV000002:Fiat Uno", "QV000007:Model 7"}));
+    EXPECT_EQ(scanner.Files_Read(), 6) << "the changed file and the new one";
+}
+
+TEST_F(ClientsDatabase, ReadingTheRowsLeavesAHeldStoreAlone)
+{
+    ASSERT_TRUE(PRM_Set_Text(QStringLiteral("HELD_KEY"), QStringLiteral("held value")));
+    EXPECT_EQ(DTB_Rows_Read(Config_Dir).size(), 3);
+    EXPECT_TRUE(PRM_Held);
+    EXPECT_EQ(PRM_Keys, QStringList{QStringLiteral("HELD_KEY")});
+    EXPECT_EQ(PRM_Get_Text(QStringLiteral("HELD_KEY")), QStringLiteral("held value"));
+}
+
+TEST_F(ClientsDatabase, TheWindowAnswersWhileItFillsAndKeepsTheChosenRow)
+{
+    Write_Cars(100, 60);
+    dtb->Fill_Slice_Files = 10;
+    dtb->DTB_List_Fill();
+    // The first slice is in; the rest come from the event loop, a slice at a time.
+    EXPECT_TRUE(dtb->DTB_Filling());
+    EXPECT_EQ(dtb->ListView_DTB->topLevelItemCount(), 10);
+    bool answered_while_filling = false;
+    QTimer::singleShot(0, dtb.get(), [&] { answered_while_filling = dtb->DTB_Filling(); });
+    ASSERT_TRUE(Wait_Until([&] { return !dtb->DTB_Filling(); }, Event_Timeout, "the whole list"));
+    EXPECT_TRUE(answered_while_filling) << "the event loop ran between the slices";
+    EXPECT_EQ(dtb->ListView_DTB->topLevelItemCount(), 63);
+
+    // A header click while a fill runs: the rows still to come are sorted in.
+    dtb->DTB_List_Fill();
+    dtb->DTB_Sort(1);
+    ASSERT_TRUE(Wait_Until([&] { return !dtb->DTB_Filling(); }, Event_Timeout, "the whole list"));
+    QStringList models = Column(1);
+    QStringList sorted = models;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(models, sorted);
+
+    // The chosen row stays chosen over a new fill (another activation).
+    for (int i = 0; i < dtb->ListView_DTB->topLevelItemCount(); ++i)
+        if (dtb->ListView_DTB->topLevelItem(i)->text(0) == QLatin1String("QV000142"))
+            dtb->ListView_DTB->setCurrentItem(dtb->ListView_DTB->topLevelItem(i));
+    dtb->DTB_List_Fill();
+    ASSERT_TRUE(Wait_Until([&] { return !dtb->DTB_Filling(); }, Event_Timeout, "the whole list"));
+    ASSERT_EQ(dtb->ListView_DTB->selectedItems().size(), 1);
+    EXPECT_EQ(dtb->ListView_DTB->selectedItems().first()->text(0), QStringLiteral("QV000142"));
+    EXPECT_TRUE(dtb->Button_DTB_Load->isEnabled());
 }
 
 // The window under X with rows and a selected comment, for a look (xvfb_car/form_dtb.png).
@@ -195,7 +298,7 @@ TEST_F(ClientsDatabase, XvfbPicture)
     QDir().mkpath(out);
     form->move(20, 20);
     form->show();
-    dtb->show();
+    ASSERT_TRUE(Shown_And_Filled(3));
     dtb->ListView_DTB->setCurrentItem(dtb->ListView_DTB->topLevelItem(2));
     ASSERT_TRUE(Wait_Until([&] { return dtb->windowHandle() && dtb->windowHandle()->isExposed(); }, Event_Timeout,
                            "the window on the screen"));

@@ -422,13 +422,13 @@ TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
     QLabel *red = Main->Image_CFG_GLS_Led_Red, *yellow = Main->Image_CFG_GLS_Led_Yellow;
     ::GLS_Leds_Set(true, false, false, false, false, false, true);
     // The scheme's lamp colours differ, so the pictures below tell them apart.
-    ASSERT_NE(Color_Get(105), Color_Get(106));
-    ASSERT_NE(Color_Get(103), Color_Get(106));
+    ASSERT_NE(Color_Get(Color_CFG_Level_Reserve), Color_Get(Color_CFG_Level_Led_Off));
+    ASSERT_NE(Color_Get(Color_CFG_Level_Led_Gas), Color_Get(Color_CFG_Level_Led_Off));
     const qint64 red_key = red->pixmap().cacheKey();
     const QImage lit = red->pixmap().toImage();
     ::GLS_Leds_Set(true, false, false, false, false, false, true);
     EXPECT_EQ(red->pixmap().cacheKey(), red_key);   // same colour: not repainted
-    EXPECT_EQ(lit.pixelColor(lit.width() / 2, lit.height() / 2), TColor_To_QColor(Color_Get(105)));
+    EXPECT_EQ(lit.pixelColor(lit.width() / 2, lit.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Reserve)));
     ::GLS_Leds_Cache_Clear();
     ::GLS_Leds_Set(true, false, false, false, false, false, true);
     EXPECT_NE(red->pixmap().cacheKey(), red_key);   // the cache emptied: repainted
@@ -452,12 +452,12 @@ TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
     Live.Live_Work_Mode = 4;
     ::GLS_Leds_Refresh();
     const QImage g1 = Main->Image_CFG_GLS_Led_Green1->pixmap().toImage();
-    EXPECT_EQ(g1.pixelColor(g1.width() / 2, g1.height() / 2), TColor_To_QColor(Color_Get(106)));
+    EXPECT_EQ(g1.pixelColor(g1.width() / 2, g1.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Led_Off)));
     const QImage r = red->pixmap().toImage();
-    EXPECT_EQ(r.pixelColor(r.width() / 2, r.height() / 2), TColor_To_QColor(Color_Get(105)));
+    EXPECT_EQ(r.pixelColor(r.width() / 2, r.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Reserve)));
     EXPECT_EQ(yellow->pixmap().cacheKey(), yellow_key);   // the yellow lamp is not the refresh's
     const QImage y = yellow->pixmap().toImage();
-    EXPECT_EQ(y.pixelColor(y.width() / 2, y.height() / 2), TColor_To_QColor(Color_Get(104)));
+    EXPECT_EQ(y.pixelColor(y.width() / 2, y.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Led_Pet)));
 }
 
 TEST_F(GLS_Group_Test, MarkerIsALimeLineAtTheReading)

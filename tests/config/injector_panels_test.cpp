@@ -186,8 +186,8 @@ TEST_F(Injector_Panels_Test, PreheatingColoursTheGasBars)
     Injector_Gauges_Update(false);
     const QString normal = form->GEN_GI_Gauge[0]->styleSheet();
     EXPECT_NE(preheat, normal);
-    EXPECT_TRUE(preheat.contains(TColor_To_QColor(Color_Get(25)).name())) << preheat.toStdString();
-    EXPECT_TRUE(normal.contains(TColor_To_QColor(Color_Get(24)).name())) << normal.toStdString();
+    EXPECT_TRUE(preheat.contains(TColor_To_QColor(Color_Get(Color_Gas_PreHeating)).name())) << preheat.toStdString();
+    EXPECT_TRUE(normal.contains(TColor_To_QColor(Color_Get(Color_Gas_ProgressBar)).name())) << normal.toStdString();
 }
 
 TEST_F(Injector_Panels_Test, WithoutTheOscilloscopesStartTheRowsAreBlank)

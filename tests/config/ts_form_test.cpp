@@ -40,7 +40,7 @@ protected:
         Config_Object = Config_Class();
         Action_Queue_Clear();
         Fake_Link_Window().On_IND_Add_Message = [this](const QString &text, int colour) {
-            EXPECT_EQ(colour, 66);
+            EXPECT_EQ(colour, Color_MSG_Service_BG);
             if (!line.contains(text))
                 line << text;
         };
@@ -107,7 +107,7 @@ TEST_F(Service_Time_Window_Test, ShowFillsTheWindowAndTakesSpeedZero)
     EXPECT_EQ(f().UpDown_CFG_ST_Mileage->Position(), 12000);
     EXPECT_EQ(f().Label_CFG_ST_Remains->text(), LNG_Text(QStringLiteral("Label_CFG_ST_Remains")) + " 10.00");
     EXPECT_TRUE(f().CheckBox_CFG_ST_Block_Gas->isChecked());
-    EXPECT_EQ(f().CheckBox_CFG_ST_Block_Gas->palette().color(QPalette::Window), Color_To_QColor(Color_Get(55)));
+    EXPECT_EQ(f().CheckBox_CFG_ST_Block_Gas->palette().color(QPalette::Window), Color_To_QColor(Color_Get(Color_MSG_NotDefault_CFG)));
     // A stored interval beyond the edit shows clamped, and stays stored as it was.
     Config_Object.Service_Time = 40000;
     TS_Form_Fill();

@@ -524,7 +524,7 @@ TEST_F(Language, OnlyRegularFilesOfARealSizeAreRead)
 
     for (const char *name : {"Pipe", "Folder", "Huge", "Small"}) {
         SCOPED_TRACE(name);
-        MSG_Kind = 0;
+        MSG_Kind = MSG_Kinds::None;
         MSG_Text.clear();
         Settings.Language = QLatin1String(name);
         std::atomic<int> count{-1};
@@ -546,8 +546,8 @@ TEST_F(Language, OnlyRegularFilesOfARealSizeAreRead)
         EXPECT_EQ(count, small ? 1 : 0);
         const bool huge_file = QLatin1String(name) == QLatin1String("Huge");
         EXPECT_EQ(MSG_Text, huge_file ? QStringLiteral("Error_File_Too_Large") : QString());
-        EXPECT_EQ(MSG_Kind, huge_file ? MSG_Kind_Key_Text : 0);
-        MSG_Kind = 0;
+        EXPECT_EQ(MSG_Kind, huge_file ? MSG_Kinds::Key_Text : MSG_Kinds::None);
+        MSG_Kind = MSG_Kinds::None;
         MSG_Text.clear();
         LNG_Language_Count();   // the same file again: no second message
         EXPECT_TRUE(MSG_Text.isEmpty());

@@ -29,7 +29,7 @@ protected:
         Fakes_Reset();
         Window_Fakes_Reset();
         Fake_Message_Window &window = Window_Fakes().Message_Window;
-        window.On_Window_Show = [this] { log << QStringLiteral("show %1").arg(MSG_Kind); };
+        window.On_Window_Show = [this] { log << QStringLiteral("show %1").arg(int(MSG_Kind)); };
         window.On_Window_Hide = [this] { log << QStringLiteral("hide"); };
         window.On_Window_Countdown = [this](const QString &text) { countdown << text; };
         Window_Fakes().Port_Window.On_Port_Search_Timer_Start = [this] { log << QStringLiteral("Port_Search_Timer_Start"); };
@@ -66,7 +66,7 @@ protected:
         Default_Kind = 0;
     }
     // Shows a message and waits until its 100 ms have passed and the window is up.
-    void Show(int kind, const QString &text = QString())
+    void Show(MSG_Kinds kind, const QString &text = QString())
     {
         MSG_Show(kind, text, clRed);
         ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
@@ -84,9 +84,9 @@ TEST_F(Message, KindsWithoutAFormCloseAtOnce)
     // What each kind shows is checked on the message window itself.
     MSG_Kind_Form form;
     for (int kind : {1, 9, 14, 17})
-        EXPECT_TRUE(MSG_Kind_Form_Of(kind, form)) << kind;
+        EXPECT_TRUE(MSG_Kind_Form_Of(MSG_Kinds(kind), form)) << kind;
     for (int kind : {0, 15, 18, 255})
-        EXPECT_FALSE(MSG_Kind_Form_Of(kind, form)) << kind;
+        EXPECT_FALSE(MSG_Kind_Form_Of(MSG_Kinds(kind), form)) << kind;
 }
 
 TEST_F(Message, KindsComposeTheirTexts)
@@ -117,11 +117,11 @@ TEST_F(Message, KindsComposeTheirTexts)
         {17, "COM3 Bluetooth", "COM3 Bluetooth"},
     };
     for (const auto &c : cases) {
-        MSG_Kind = std::uint8_t(c.kind);
+        MSG_Kind = MSG_Kinds(c.kind);
         MSG_Text = QString::fromUtf8(c.text);
         EXPECT_EQ(MSG_Text_Fill(), QString::fromUtf8(c.shown)) << c.kind;
     }
-    MSG_Kind = 0;
+    MSG_Kind = MSG_Kinds::None;
     MSG_Text.clear();
 }
 
@@ -129,13 +129,13 @@ TEST_F(Message, ShowsAfterItsHundredMillisecondsAndOnlyTheLastOfTwo)
 {
     QElapsedTimer clock;
     clock.start();
-    MSG_Show(3, QStringLiteral("Error_ID"), clRed);
+    MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"), clRed);
     EXPECT_TRUE(MSG_Pending());
     EXPECT_FALSE(MSG_Open);
     ASSERT_TRUE(Wait_Until([&clock] { return clock.elapsed() >= 40; }, Event_Timeout, "40 ms"));
     ASSERT_FALSE(MSG_Open) << "shown before its 100 ms";
     clock.restart();
-    MSG_Show(1, QStringLiteral("second"), clBlue);
+    MSG_Show(MSG_Kinds::Text, QStringLiteral("second"), clBlue);
     ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
     EXPECT_GE(clock.elapsed(), 100) << "100 ms count from the second call";
     EXPECT_EQ(log, QStringList{QStringLiteral("show 1")});
@@ -149,25 +149,25 @@ TEST_F(Message, KindsFiveAndSevenAskToCloseTheProgramWhenTheyClose)
 {
     for (int kind : {5, 7}) {
         Close_Pending = false;
-        Show(kind);
-        MSG_Show(1, QStringLiteral("next"), clRed);   // replaced: still counts as closed
+        Show(MSG_Kinds(kind));
+        MSG_Show(MSG_Kinds::Text, QStringLiteral("next"), clRed);   // replaced: still counts as closed
         EXPECT_TRUE(Close_Pending) << kind;
         MSG_Close();
     }
     Close_Pending = false;
-    Show(3, QStringLiteral("Error_ID"));
+    Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"));
     MSG_Close();
     EXPECT_FALSE(Close_Pending);
-    Show(5);
+    Show(MSG_Kinds::Version_Error);
     MSG_Close();   // the title-bar button
     EXPECT_TRUE(Close_Pending);
-    EXPECT_EQ(MSG_Kind, 0);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None);
     EXPECT_TRUE(MSG_Text.isEmpty());
 }
 
 TEST_F(Message, ButtonClosesTheWindowTwoHundredMillisecondsLater)
 {
-    Show(3, QStringLiteral("Error_ID"));
+    Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"));
     ASSERT_TRUE(MSG_Open);
     QElapsedTimer clock;
     clock.start();
@@ -207,7 +207,7 @@ TEST_F(Message, ButtonActionsByKind)
         {3, 0, false, MSG_Button_OK, {}},
     };
     for (const auto &c : cases) {
-        Show(c.kind, QStringLiteral("x"));
+        Show(MSG_Kinds(c.kind), QStringLiteral("x"));
         Default_Kind = std::uint8_t(c.default_kind);
         Settings.ACB_Active = c.acb_active;
         MSG_Button_Click(c.button);
@@ -219,17 +219,17 @@ TEST_F(Message, ButtonActionsByKind)
 TEST_F(Message, UnknownKindsCloseAtOnce)
 {
     for (int kind : {0, 15, 18}) {
-        MSG_Show(kind, QStringLiteral("x"), clRed);
-        ASSERT_TRUE(Wait_Until([] { return MSG_Kind == 0; }, Event_Timeout, "message closed")) << kind;
+        MSG_Show(MSG_Kinds(kind), QStringLiteral("x"), clRed);
+        ASSERT_TRUE(Wait_Until([] { return MSG_Kind == MSG_Kinds::None; }, Event_Timeout, "message closed")) << kind;
         EXPECT_FALSE(MSG_Open) << kind;
-        EXPECT_EQ(MSG_Kind, 0) << kind;
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::None) << kind;
         EXPECT_TRUE(log.isEmpty()) << kind;
     }
 }
 
 TEST_F(Message, BluetoothCheckStartsThePortSearchAndStays)
 {
-    MSG_Show(16, QString(), clBlue);
+    MSG_Show(MSG_Kinds::Bluetooth_Check, QString(), clBlue);
     ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
     EXPECT_EQ(log, (QStringList{QStringLiteral("show 16"), QStringLiteral("Port_Search_Timer_Start")}));
     // No button, no countdown: stays until replaced, longer than a countdown tick or a close.
@@ -239,7 +239,7 @@ TEST_F(Message, BluetoothCheckStartsThePortSearchAndStays)
 TEST_F(Message, LoaderPromptKeepsTheRestorePath)
 {
     Config_Dir = QStringLiteral("/data/Config");
-    MSG_Show(10, QString(), clBlue);
+    MSG_Show(MSG_Kinds::Loader_Prompt, QString(), clBlue);
     ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
     EXPECT_EQ(log, (QStringList{QStringLiteral("restore /data/Config/Car 7.cfg"), QStringLiteral("show 10")}));
 }
@@ -247,19 +247,19 @@ TEST_F(Message, LoaderPromptKeepsTheRestorePath)
 TEST_F(Message, ActionThatShowsAMessageKeepsIt)
 {
     // A Yes whose action puts up a message of its own: only the asking message closes.
-    Fakes().Config_Editor.On_CFG_Reset_Defaults = [] { MSG_Show(3, QStringLiteral("Error_Data_Transmitt"), clRed); };
-    Show(9);
+    Fakes().Config_Editor.On_CFG_Reset_Defaults = [] { MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_Data_Transmitt"), clRed); };
+    Show(MSG_Kinds::Restore_Defaults);
     Default_Kind = 1;
     MSG_Button_Click(MSG_Button_Yes);
     // The new message shows (100 ms); the asking window's close (200 ms) comes to pass meanwhile.
     ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "new message shown"));
-    EXPECT_TRUE(Holds_For([] { return MSG_Open && MSG_Kind == 3; }, 300ms, "new message open"));
-    EXPECT_EQ(MSG_Kind, 3);
+    EXPECT_TRUE(Holds_For([] { return MSG_Open && MSG_Kind == MSG_Kinds::Key_Text; }, 300ms, "new message open"));
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
 }
 
 TEST_F(Message, CountdownRunsThreeSecondsThenCloses)
 {
-    MSG_Show(6, QStringLiteral("Saved"), clGreen);
+    MSG_Show(MSG_Kinds::Text_Auto_Close, QStringLiteral("Saved"), clGreen);
     ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "message shown"));
     QElapsedTimer clock;
     clock.start();
@@ -275,7 +275,7 @@ TEST_F(Message, CountdownRunsThreeSecondsThenCloses)
 // Asking whether a message waits must not put it off: it still shows after its 100 ms.
 TEST_F(Message, AskingWhetherAMessageIsPendingDoesNotDelayIt)
 {
-    MSG_Show(MSG_Kind_Closing, QString(), clRed);
+    MSG_Show(MSG_Kinds::Closing, QString(), clRed);
     EXPECT_TRUE(Wait_Until(
         [] {
             MSG_Pending();

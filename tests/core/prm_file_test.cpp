@@ -1,3 +1,4 @@
+#include "core/file_routines.h"
 #include "core/general.h"
 #include "core/prm_file.h"
 #include "support/qt_print.h"
@@ -305,6 +306,7 @@ TEST(ParameterFile, FailedWriteOnFullDiskKeepsOldFile)
 
     EXPECT_FALSE(saved_ok);
     EXPECT_TRUE(PRM_Error.contains("could not be written"));
+    EXPECT_TRUE(PRM_Error.contains(File_Disk_Full_Text())) << PRM_Error.toStdString();
     EXPECT_EQ(Read_Bytes(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"car.cfg"});
 }
@@ -317,6 +319,36 @@ TEST(ParameterFile, UnreadableFileIsNotReplacedByAnEmptyStore)
     ASSERT_TRUE(QDir().mkdir(path));
     EXPECT_FALSE(PRM_Write_Key(path, "KEY", "1"));
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST(ParameterFile, ValuesOfAFewKeysReadAsTheStoreReadsThem)
+{
+    // Each file is read whole by the store and by the key reader; every key must give the same.
+    const struct { const char *name; QByteArray bytes; } files[] = {
+        {"writer form", "Car_Model                    Audi A4 {}\r\nUser_Name                    anna {}\r\n"},
+        {"equals and case", "car_model=bmw 320\nUSER_NAME = Zoe  \n"},
+        {"first occurrence wins", "Car_Model one {}\r\nCAR_MODEL two {}\r\n"},
+        {"no value, blank value", "Car_Model\r\nUser_Name    {}\r\nDate_Save=\r\n"},
+        {"brace right after the value", "Car_Model abc{def}\r\nUser_Name x {a} {b}\r\n"},
+        {"comments and sections", "{Car_Model no}\r\n[Car_Model]\r\n  \tCar_Model\tyes {}\r"},
+        {"lone CR and LF", "Car_Model a\rUser_Name b\nDate_Save c\r\n\r\nCar_Comments gas leak\x1D\x1A" "fixed {}"},
+        {"control characters and Latin-1", "\x01" "Car_Model\x02 \xC4rger \x7F {}\r\nUser_Name\t=\t\xE9 {}"},
+        {"key longer than the column", "Car_Model_Of_A_Very_Long_Key_Name x {}\r\nCar_Model y"},
+        {"empty", ""},
+    };
+    const QStringList keys{"Car_Model", "User_Name", "Date_Save", "Car_Comments", "Car_Engine"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("car.cfg");
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        Write_Bytes(path, f.bytes);
+        ASSERT_TRUE(PRM_Load(path));
+        const std::vector<std::optional<QString>> values = PRM_Values_In(f.bytes, keys);
+        ASSERT_EQ(values.size(), std::size_t(keys.size()));
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(values[std::size_t(k)], PRM_Get_Text(keys[k])) << keys[k].toStdString();
+        PRM_Free();
+    }
 }
 
 TEST(ParameterFile, PathRoutines)

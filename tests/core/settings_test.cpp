@@ -664,12 +664,12 @@ TEST_F(SettingsFile, HugeFileIsRefusedWithAMessageAndKept)
     while (huge.size() <= PRM_File_Max_Bytes)
         huge += "Filler_Key                    some text {}\r\n";
     Write_File(huge);
-    MSG_Kind = 0;
+    MSG_Kind = MSG_Kinds::None;
     MSG_Text.clear();
     Settings_Load();
     EXPECT_FALSE(Settings_Loaded);
     EXPECT_EQ(Settings.Delay_Answer, 60);
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Key_Text);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(MSG_Text, QStringLiteral("Error_File_Too_Large"));
     EXPECT_FALSE(LNG_English(MSG_Text).isEmpty());
 

@@ -45,7 +45,7 @@ protected:
         Close_Pending = false;
         LNG_Free();
     }
-    void Show(int kind, const QString &text = QString(), TColor colour = clRed)
+    void Show(MSG_Kinds kind, const QString &text = QString(), TColor colour = clRed)
     {
         MSG_Show(kind, text, colour);
         ASSERT_TRUE(Wait_Until([this] { return MSG_Open && form->isVisible(); }, Event_Timeout, "message window shown"));
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(Message_Window, QuestionShowsTwoButtonsInARow)
 {
-    Show(9, QString(), clGreen);
+    Show(MSG_Kinds::Restore_Defaults, QString(), clGreen);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Message"));
     ASSERT_TRUE(form->Label_MSG_Text);
@@ -96,7 +96,7 @@ TEST_F(Message_Window, CountdownKindShowsThePictureAndCloses)
         return image;
     };
     Fakes().Service_Functions.State.Loader_CFG_Name = QStringLiteral("Car.cfg");
-    Show(2);
+    Show(MSG_Kinds::Loader_CFG_Saved);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->Panel_MSG_Btn->height(), 61);
     EXPECT_EQ(form->Image_MSG->geometry(), QRect(2, 2, 57, 57));
@@ -116,7 +116,7 @@ TEST_F(Message_Window, CountdownKindShowsThePictureAndCloses)
 
 TEST_F(Message_Window, LargeLayoutHasNoButtons)
 {
-    Show(14, QString(), clRed);
+    Show(MSG_Kinds::Closing, QString(), clRed);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(Captions(), QStringList());
     EXPECT_FALSE(form->Panel_MSG_Btn->isVisible());
@@ -128,7 +128,7 @@ TEST_F(Message_Window, LargeLayoutHasNoButtons)
 TEST_F(Message_Window, StripSitsBelowThePortSearchWindow)
 {
     Window_Fakes().Port_Window.On_Port_Window_Geometry = [] { return QRect(200, 150, 300, 220); };
-    Show(17, QStringLiteral("COM3 Bluetooth"), clBlue);
+    Show(MSG_Kinds::Port_Strip, QStringLiteral("COM3 Bluetooth"), clBlue);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->width(), 300);
     EXPECT_EQ(form->height(), 49);
@@ -142,7 +142,7 @@ TEST_F(Message_Window, CentredOnTheMainWindow)
     main.setGeometry(100, 80, 800, 600);
     main.show();
     form->Main_Window = &main;
-    Show(3, QStringLiteral("Error_ID"));
+    Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"));
     const QRect over = main.frameGeometry();
     EXPECT_EQ(form->x(), over.left() + (over.width() - form->width()) / 2);
     EXPECT_EQ(form->y(), over.top() + (over.height() - form->height()) / 2);
@@ -153,7 +153,7 @@ TEST_F(Message_Window, ConfirmRunsTheActionAndClosesLater)
     bool restored = false;
     Fakes().Config_Editor.On_CFG_Reset_Defaults = [&] { restored = true; };
     Default_Kind = 1;
-    Show(9);
+    Show(MSG_Kinds::Restore_Defaults);
     form->Buttons[0]->click();
     EXPECT_TRUE(restored);
     EXPECT_TRUE(form->isVisible());
@@ -163,12 +163,12 @@ TEST_F(Message_Window, ConfirmRunsTheActionAndClosesLater)
 
 TEST_F(Message_Window, TitleBarCloseKeepsTheCloseRules)
 {
-    Show(5);
+    Show(MSG_Kinds::Version_Error);
     ASSERT_TRUE(form->isVisible());
     form->close();
     EXPECT_FALSE(MSG_Open);
     EXPECT_TRUE(Close_Pending);
-    EXPECT_EQ(MSG_Kind, 0);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None);
 }
 
 TEST_F(Message_Window, ShowsTheChosenLanguage)
@@ -189,14 +189,14 @@ TEST_F(Message_Window, ShowsTheChosenLanguage)
     Settings.Language = QStringLiteral("Russian");
     Settings.Font_Charset = 204;
 
-    Show(9);
+    Show(MSG_Kinds::Restore_Defaults);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("\xd0\xa1\xd0\xbe\xd0\xbe\xd0\xb1\xd1\x89\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5"));
     EXPECT_EQ(form->Label_MSG_Text->text(), QString::fromUtf8("\xd0\x92\xd1\x8b \xd1\x83\xd0\xb2\xd0\xb5\xd1\x80\xd0\xb5\xd0\xbd\xd1\x8b"));
     EXPECT_EQ(Captions(), (QStringList{QString::fromUtf8("\xd0\x94\xd0\xb0"), QString::fromUtf8("\xd0\x9d\xd0\xb5\xd1\x82")}));
 
     // A key the language file lacks shows the English text.
-    Show(3, QStringLiteral("Error_ID"));
+    Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"));
     EXPECT_EQ(form->Label_MSG_Text->text(), QStringLiteral("Configuration is changed"));
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("OK")});
 }
@@ -217,7 +217,7 @@ TEST_F(Message_Window, EachKindShowsItsButtonsTextSizeAndCountdown)
         {17, {}, 12, false},
     };
     for (const auto &c : cases) {
-        Show(c.kind, QStringLiteral("x"));
+        Show(MSG_Kinds(c.kind), QStringLiteral("x"));
         ASSERT_TRUE(form->isVisible()) << c.kind;
         EXPECT_EQ(Captions(), c.captions) << c.kind;
         EXPECT_EQ(form->Panel_MSG_Btn->isVisible(), !c.captions.isEmpty()) << c.kind;

@@ -130,7 +130,7 @@ TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
     QString shown;
     Fake_Link_Window().On_IND_Add_Message = [&shown](const QString &text, int colour) {
         shown = text;
-        EXPECT_EQ(colour, 66);
+        EXPECT_EQ(colour, Color_MSG_Service_BG);
     };
     // Small family without the block switch: T (16-bit) then the minutes left (32-bit).
     Reply_Set(59, Bytes({0, 100, 0, 0, 0, 0}));

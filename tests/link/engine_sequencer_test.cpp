@@ -134,14 +134,14 @@ TEST_F(SequencerTest, ActionWord12ShowsTheScriptErrorOnce)
     Program({12, 12, 29});
     Script_Step();
     EXPECT_TRUE(Script_State.Script_Error_Shown);
-    EXPECT_EQ(MSG_Kind, 1);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
     EXPECT_TRUE(MSG_Text.startsWith(QStringLiteral("Error In Script\n\rScript number : 1\n\rScript : 12")))
         << MSG_Text.toStdString();
     EXPECT_EQ(ran, (std::vector<int>{29})) << "stepping goes on after the error";
     MSG_Close();
     Script_State.Script_PC = 0;
     Script_Step();
-    EXPECT_EQ(MSG_Kind, 0) << "later errors are silent";
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None) << "later errors are silent";
 }
 
 TEST_F(SequencerTest, CountDownOf3000msStartsAt30Tenths)

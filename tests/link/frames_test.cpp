@@ -652,7 +652,7 @@ TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage
     QStringList shown, removed;
     Fake_Link_Window().On_IND_Add_Message = [&](const QString &text, int colour) {
         shown << text;
-        EXPECT_EQ(colour, 64);
+        EXPECT_EQ(colour, Color_MSG_Transmit_BG);
     };
     Fake_Link_Window().On_IND_Remove_Message = [&](const QString &text) { removed << text; };
     Link_Frames.Link_Next_Length = 9;

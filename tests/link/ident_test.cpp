@@ -321,10 +321,10 @@ TEST_F(Identification, BlankLevelByteCountsAsZero)
 
 TEST_F(Identification, UpdateCheckDisablesTheMainWindow)
 {
-    int message = 0;
+    MSG_Kinds message = MSG_Kinds::None;
     int downloads = 0;
     bool enabled = true;
-    Fake_Link_Window().On_Update_Message = [&](int kind) { message = kind; };
+    Fake_Link_Window().On_Update_Message = [&](MSG_Kinds kind) { message = kind; };
     Fake_Link_Window().On_Download_Page_Open = [&] { ++downloads; };
     Fake_Link_Window().On_Main_Window_Enable = [&](bool on) { enabled = on; };
 
@@ -332,18 +332,18 @@ TEST_F(Identification, UpdateCheckDisablesTheMainWindow)
     FW_Ident.Ident_Level = 0x40;
     EXPECT_TRUE(FW_Update_Check(true));
     EXPECT_FALSE(Close_Pending);
-    EXPECT_EQ(message, 5);
+    EXPECT_EQ(message, MSG_Kinds::Version_Error);
     EXPECT_EQ(downloads, 1);
     EXPECT_FALSE(enabled);
 
     EXPECT_TRUE(FW_Update_Check(false));
-    EXPECT_EQ(message, 7);
+    EXPECT_EQ(message, MSG_Kinds::Incompatible);
     EXPECT_EQ(downloads, 1);
 
-    message = 0;
+    message = MSG_Kinds::None;
     FW_Ident.Ident_Level = 0x3F;
     EXPECT_FALSE(FW_Update_Check(true));
-    EXPECT_EQ(message, 0);
+    EXPECT_EQ(message, MSG_Kinds::None);
     EXPECT_TRUE(enabled);
 }
 

@@ -605,7 +605,7 @@ TEST_F(BluetoothConnect, OpenPortAtStartIsClosedToWaitForTheDevice)
     EXPECT_EQ(letters, QStringLiteral("B"));
     EXPECT_EQ(Link_Engine.Link_Try_Count, 0);
     EXPECT_TRUE(Timer_BLE_Wait->isActive());
-    EXPECT_EQ(MSG_Kind, 1);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
 
     // The device keeps its link: the wait goes on. It drops it: a new attempt.
     BT_Find_Device(bt_port);
@@ -652,7 +652,7 @@ TEST_F(PortSearchTest, PairingWithoutBluetoothSaysItIsNotAvailable)
     BT_System_Set(nullptr); // the system offers none
     EXPECT_FALSE(BT_System()->Available());
     EXPECT_FALSE(BT_Select_Devices());
-    EXPECT_EQ(MSG_Kind, 1);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
     EXPECT_TRUE(MSG_Text.contains(QStringLiteral("not available")));
 }
 

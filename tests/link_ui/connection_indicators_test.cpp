@@ -46,7 +46,7 @@ QColor Text(const QLabel *label)
 
 QColor Item(int item)
 {
-    return TColor_To_QColor(Color_Get(item));
+    return TColor_To_QColor(Color_Get(Color_Item_Id(item)));
 }
 
 QColor Fixed(TColor colour)
@@ -236,7 +236,7 @@ TEST_F(ConnectionIndicators, StatusLineBlankTurnWritesTheInfoLine)
 {
     Link_Connected = true;
     Config_Object.Program_Name = QStringLiteral("QV 48");
-    QvIND()->IND_Add_Message(QStringLiteral("Engine off"), 58);
+    QvIND()->IND_Add_Message(QStringLiteral("Engine off"), Color_MSG_Error_BG);
     EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("Engine off"));
     QMetaObject::invokeMethod(form->Timer_ViewMSG, "timeout");
     EXPECT_EQ(form->Label_INF_Error->text(), Info_Line_Text());
@@ -296,7 +296,7 @@ TEST_F(ConnectionIndicators, ReceiveMessagesOnTheStatusLine)
     Status_Receive_Begin();
     ASSERT_EQ(QvIND()->Count(), 1);
     EXPECT_EQ(QvIND()->Message_List()[0].Text, QStringLiteral("Receiv data"));
-    EXPECT_EQ(QvIND()->Message_List()[0].Color_Item, 64);
+    EXPECT_EQ(QvIND()->Message_List()[0].Color_Item, Color_MSG_Transmit_BG);
     Status_Receive_End();
     EXPECT_EQ(QvIND()->Count(), 0);
     EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("Data loaded"));
@@ -310,7 +310,7 @@ TEST_F(ConnectionIndicators, ShortPulseWarningStaysWhileShortPulsesKeepComing)
     Short_Pulse_Check(1150);
     ASSERT_EQ(QvIND()->Count(), 1);
     EXPECT_EQ(QvIND()->Message_List()[0].Text, text);
-    EXPECT_EQ(QvIND()->Message_List()[0].Color_Item, 58);
+    EXPECT_EQ(QvIND()->Message_List()[0].Color_Item, Color_MSG_Error_BG);
     EXPECT_EQ(form->Label_INF_Error->text(), text);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(sounds.raised, QList<int>{14});

@@ -225,7 +225,7 @@ TEST_F(FaultWindow, AFailedLogWriteIsShownOnceAndTheTraceGoesOn)
     Frames(Status_Request, {});
     Fault(RxTx_Fault_Timeout);
     EXPECT_TRUE(MSG_Text.contains(QStringLiteral("Bv_TxRx.err"))) << qPrintable(MSG_Text);
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Text);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
     MSG_Text.clear();
     Fault(RxTx_Fault_Retry_Done);
     EXPECT_TRUE(MSG_Text.isEmpty()) << qPrintable(MSG_Text); // not again

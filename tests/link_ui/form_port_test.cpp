@@ -263,18 +263,18 @@ TEST_F(FormPortTest, ClosingTheWaitingMessageKeepsAPendingShutdownMessage)
 {
     Port_BLE_Wait_Message(true);
     ASSERT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "waiting message shown"));
-    ASSERT_EQ(MSG_Kind, MSG_Kind_Text);
+    ASSERT_EQ(MSG_Kind, MSG_Kinds::Text);
     Port_BLE_Wait_Message(false);
     EXPECT_FALSE(MSG_Open);
-    EXPECT_EQ(MSG_Kind, 0);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None);
 
-    MSG_Show(MSG_Kind_Closing, QString(), clRed);
+    MSG_Show(MSG_Kinds::Closing, QString(), clRed);
     Port_BLE_Wait_Message(false);
     Port_BLE_Connected();
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Closing);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Closing);
     EXPECT_TRUE(MSG_Pending());
     EXPECT_TRUE(Wait_Until([] { return MSG_Open; }, Event_Timeout, "shutdown message shown"));
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Closing);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Closing);
     // Once showing, it is not the search's to close either.
     Port_BLE_Wait_Message(false);
     EXPECT_TRUE(MSG_Open);

@@ -91,15 +91,15 @@ TEST(LinkWindow, StatusLineMessagesReachTheMainWindowsLabel)
     Link_Window_Class &w = Link_Window_Implementation();
     QLabel *label = form->Label_INF_Error;
     QTimer *timer = form->Timer_ViewMSG;
-    w.IND_Add_Message(QStringLiteral("Engine off"), 58);
-    w.IND_Add_Message(QStringLiteral("Low pressure"), 58);
+    w.IND_Add_Message(QStringLiteral("Engine off"), Color_MSG_Error_BG);
+    w.IND_Add_Message(QStringLiteral("Low pressure"), Color_MSG_Error_BG);
     EXPECT_EQ(label->text(), QStringLiteral("Low pressure"));
     EXPECT_TRUE(timer->isActive());
     QMetaObject::invokeMethod(timer, "timeout"); // the blank turn
     EXPECT_EQ(label->text(), QString());
     QMetaObject::invokeMethod(timer, "timeout");
     EXPECT_EQ(label->text(), QStringLiteral("Engine off"));
-    w.IND_Show_Message(QStringLiteral("Engine on"), 60);
+    w.IND_Show_Message(QStringLiteral("Engine on"), Color_MSG_Complete_BG);
     EXPECT_EQ(label->text(), QStringLiteral("Engine on"));
     w.IND_Remove_Message(QStringLiteral("Engine off")); // the shown slot was the last: the blank turn
     EXPECT_EQ(label->text(), QString());
@@ -108,12 +108,12 @@ TEST(LinkWindow, StatusLineMessagesReachTheMainWindowsLabel)
     w.IND_Clear_Messages();
     EXPECT_EQ(label->text(), QString());
     EXPECT_EQ(QvIND()->Count(), 0);
-    w.IND_Add_Message(QStringLiteral("Transmission"), 64);
+    w.IND_Add_Message(QStringLiteral("Transmission"), Color_MSG_Transmit_BG);
     w.Status_Line_Restart();
     EXPECT_EQ(QvIND()->Count(), 0);
     EXPECT_FALSE(timer->isActive());
     form.reset();
-    w.IND_Add_Message(QStringLiteral("Engine off"), 58); // the window is gone: kept, not shown
+    w.IND_Add_Message(QStringLiteral("Engine off"), Color_MSG_Error_BG); // the window is gone: kept, not shown
     EXPECT_EQ(QvIND()->Count(), 1);
     w.IND_Clear_Messages();
 }

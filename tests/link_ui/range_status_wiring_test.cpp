@@ -92,14 +92,14 @@ TEST_F(Range_Status_Wiring, TheRefreshAfterAReplyColoursTheAttachedWindowsIndica
     for (QLabel *label : {form->Data_GEN_TVap, form->Data_GEN_TGas, form->Data_GEN_PVap, form->Data_GEN_PColl,
                           form->Data_GEN_PDiff, form->Data_GEN_Power}) {
         EXPECT_TRUE(label->autoFillBackground()) << label->objectName().toStdString();
-        EXPECT_EQ(label->palette().color(QPalette::Window), TColor_To_QColor(Color_Get(30)))
+        EXPECT_EQ(label->palette().color(QPalette::Window), TColor_To_QColor(Color_Get(Color_Range_Bad_BG)))
             << label->objectName().toStdString();
     }
     // The temperature sensor reads 80 degrees: normal.
     Live.Live_Temp[1] = 800;
     ERR_Range_Color_Indicators();
     EXPECT_FALSE(form->Data_GEN_TVap->autoFillBackground());
-    EXPECT_EQ(form->Data_GEN_TVap->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(9)));
+    EXPECT_EQ(form->Data_GEN_TVap->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_TempVap)));
 }
 
 } // namespace

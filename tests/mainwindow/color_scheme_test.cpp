@@ -83,6 +83,51 @@ TEST_F(Color_Scheme, TableHoldsTheItemsWithTheirMarks)
     EXPECT_EQ(names.size(), Color_Items);
 }
 
+TEST_F(Color_Scheme, EveryNamedItemIsTheItemOfItsSettingsKey)
+{
+#define ITEM(name) {name, #name}
+    const struct { Color_Item_Id item; const char *key; } items[] = {
+        ITEM(Color_RPM), ITEM(Color_Voltage), ITEM(Color_Power), ITEM(Color_Lambda), ITEM(Color_Pressure),
+        ITEM(Color_PressVap), ITEM(Color_PressColl), ITEM(Color_PressDiff), ITEM(Color_Temperature), ITEM(Color_TempVap),
+        ITEM(Color_TempGas), ITEM(Color_TempInside), ITEM(Color_Gas_Background), ITEM(Color_Gas_Text),
+        ITEM(Color_Pet_Background), ITEM(Color_Pet_Text), ITEM(Color_Auto_Background), ITEM(Color_Auto_Text),
+        ITEM(Color_Press_Background), ITEM(Color_Press_Text), ITEM(Color_Pet_Pet), ITEM(Color_Pet_Gas),
+        ITEM(Color_Gas_Gas), ITEM(Color_Pet_ProgressBar), ITEM(Color_Gas_ProgressBar), ITEM(Color_Gas_PreHeating),
+        ITEM(Color_Range_Good_BG), ITEM(Color_Range_Good_TXT), ITEM(Color_Range_Medium_BG), ITEM(Color_Range_Medium_TXT),
+        ITEM(Color_Range_Bad_BG), ITEM(Color_Range_Bad_TXT), ITEM(Color_Range_Indicator), ITEM(Color_Port_Transmit),
+        ITEM(Color_Port_Receive), ITEM(Color_Port_Open_BG), ITEM(Color_Port_Open_TXT), ITEM(Color_Port_Close_BG),
+        ITEM(Color_Port_Close_TXT), ITEM(Color_Connect_BG), ITEM(Color_Connect_TXT), ITEM(Color_Connect_Level1_BG),
+        ITEM(Color_Connect_Level1_TXT), ITEM(Color_Connect_Level2_BG), ITEM(Color_Connect_Level2_TXT),
+        ITEM(Color_Connect_Level3_BG), ITEM(Color_Connect_Level3_TXT), ITEM(Color_Connect_Level4_BG),
+        ITEM(Color_Connect_Level4_TXT), ITEM(Color_Connect_Level5_BG), ITEM(Color_Connect_Level5_TXT),
+        ITEM(Color_DisConnect_BG), ITEM(Color_DisConnect_TXT), ITEM(Color_Gas_Buttons), ITEM(Color_StepByStep_Button),
+        ITEM(Color_MSG_NotDefault_CFG), ITEM(Color_MSG_WithoutDef_CFG), ITEM(Color_MSG_Selected_CFG),
+        ITEM(Color_MSG_Error_BG), ITEM(Color_MSG_Error_TXT), ITEM(Color_MSG_Complete_BG), ITEM(Color_MSG_Complete_TXT),
+        ITEM(Color_MSG_Info_BG), ITEM(Color_MSG_Info_TXT), ITEM(Color_MSG_Transmit_BG), ITEM(Color_MSG_Transmit_TXT),
+        ITEM(Color_MSG_Service_BG), ITEM(Color_MSG_Service_TXT), ITEM(Color_CLB_Background), ITEM(Color_CLB_Diagram_Line),
+        ITEM(Color_CLB_Diagram_Point), ITEM(Color_CLB_Diagram_OutL), ITEM(Color_CLB_Diagram_Mark),
+        ITEM(Color_CLB_Diagram_Fix), ITEM(Color_CLB_Diagram_Idle), ITEM(Color_CLB_Diagram_Gas),
+        ITEM(Color_CLB_Diagram_Press), ITEM(Color_CLB_Diagram_OutC), ITEM(Color_CLB_Diagram_Calc),
+        ITEM(Color_CLB_Diagram_Grid), ITEM(Color_CLB_Alternative), ITEM(Color_CLB_Diagram_LineA),
+        ITEM(Color_CLB_Diagram_PointA), ITEM(Color_CLB_Diagram_CalcA), ITEM(Color_CLB_Factor_BG),
+        ITEM(Color_CLB_Factor_TXT), ITEM(Color_CLB_Map_Point_Line), ITEM(Color_CLB_Map_Point_Gas),
+        ITEM(Color_CLB_Map_Point_Pet), ITEM(Color_CLB_Min_Petrol_BG), ITEM(Color_CLB_Min_Petrol_TXT),
+        ITEM(Color_CLB_Max_RPM_BG), ITEM(Color_CLB_Max_RPM_TXT), ITEM(Color_MapRPM_Factor), ITEM(Color_MapRPM_Gas_Tail),
+        ITEM(Color_MapRPM_Pet_Tail), ITEM(Color_MapRPM_Cell_Corr), ITEM(Color_MapRPM_Select_Cell),
+        ITEM(Color_ACB_SCR_Name), ITEM(Color_ACB_SCR_Type), ITEM(Color_ACB_Process), ITEM(Color_ADJ_Factors),
+        ITEM(Color_ADJ_Marked), ITEM(Color_CFG_Level_Led_Gas), ITEM(Color_CFG_Level_Led_Pet),
+        ITEM(Color_CFG_Level_Reserve), ITEM(Color_CFG_Level_Led_Off), ITEM(Color_OBD_IR_Factor),
+        ITEM(Color_OBD_PW_Factor),
+    };
+#undef ITEM
+    ASSERT_EQ(std::size(items), std::size_t(Color_Items));
+    for (std::size_t k = 0; k < std::size(items); ++k) {
+        SCOPED_TRACE(items[k].key);
+        EXPECT_EQ(int(items[k].item), int(k));
+        EXPECT_STREQ(Color_Item_Names[std::size_t(items[k].item)], items[k].key);
+    }
+}
+
 TEST_F(Color_Scheme, GetFollowsColourModeSkinAndFontSwitches)
 {
     // item 0: text item; item 12: kept when skinned; item 20: neither; item 85: text item, black.
@@ -120,7 +165,7 @@ TEST_F(Color_Scheme, GetFollowsColourModeSkinAndFontSwitches)
     };
     for (const Case &c : cases) {
         const Color_Mode mode{c.colors_on, c.skin_on, c.colors_off, Font, Skin_Text};
-        EXPECT_EQ(Color_Get(c.item, mode), c.expected)
+        EXPECT_EQ(Color_Get(Color_Item_Id(c.item), mode), c.expected)
             << "item " << c.item << " ON " << c.colors_on << " skin " << c.skin_on << " OFF " << c.colors_off;
 
         // The same answer for the current settings, and through the main window's routines.
@@ -129,8 +174,8 @@ TEST_F(Color_Scheme, GetFollowsColourModeSkinAndFontSwitches)
         Settings.Colors_OFF = c.colors_off;
         Settings.Font_Color = Font;
         Skin_Text_Color = Skin_Text;
-        EXPECT_EQ(Color_Get(c.item), c.expected) << "item " << c.item;
-        EXPECT_EQ(Main_Window_Implementation().Color_Get(c.item), c.expected) << "item " << c.item;
+        EXPECT_EQ(Color_Get(Color_Item_Id(c.item)), c.expected) << "item " << c.item;
+        EXPECT_EQ(Main_Window_Implementation().Color_Get(Color_Item_Id(c.item)), c.expected) << "item " << c.item;
         EXPECT_EQ(Color_Is_Skinned(), c.skin_on && !c.colors_on);
     }
 }
@@ -139,11 +184,11 @@ TEST_F(Color_Scheme, GetAnswersFromTheTableInUse)
 {
     Color_Table.ON[20] = 0x0A0B0C;
     Color_Table.OFF[20] = 0x0D0E0F;
-    EXPECT_EQ(Color_Get(20, Color_Mode{true, false, true, Font, Skin_Text}), 0x0A0B0C);
-    EXPECT_EQ(Color_Get(20, Color_Mode{false, false, true, Font, Skin_Text}), 0x0D0E0F);
+    EXPECT_EQ(Color_Get(Color_Pet_Pet, Color_Mode{true, false, true, Font, Skin_Text}), 0x0A0B0C);
+    EXPECT_EQ(Color_Get(Color_Pet_Pet, Color_Mode{false, false, true, Font, Skin_Text}), 0x0D0E0F);
     Color_Table_Class other;
     other.ON[20] = 0x111111;
-    EXPECT_EQ(Color_Get(20, Color_Mode{}, other), 0x111111);
+    EXPECT_EQ(Color_Get(Color_Pet_Pet, Color_Mode{}, other), 0x111111);
 }
 
 TEST_F(Color_Scheme, ItemsOutsideTheTableAnswerTheDefaultTextColour)
@@ -151,8 +196,8 @@ TEST_F(Color_Scheme, ItemsOutsideTheTableAnswerTheDefaultTextColour)
     const Color_Mode plain{false, false, false, Font, Skin_Text};
     const Color_Mode skinned{false, true, false, Font, Skin_Text};
     for (const int item : {-1, Color_Items, 1000}) {
-        EXPECT_EQ(Color_Get(item, plain), Font) << item;
-        EXPECT_EQ(Color_Get(item, skinned), Skin_Text) << item;
+        EXPECT_EQ(Color_Get(Color_Item_Id(item), plain), Font) << item;
+        EXPECT_EQ(Color_Get(Color_Item_Id(item), skinned), Skin_Text) << item;
     }
 }
 

@@ -235,7 +235,7 @@ TEST_F(Column_Handlers_Test, AveragingTimerBlinksUntilTheRunIsComplete)
     EXPECT_TRUE(first1.autoFillBackground());
     EXPECT_TRUE(first2.autoFillBackground());
     EXPECT_FALSE(second1.autoFillBackground());
-    EXPECT_EQ(first1.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(20)));
+    EXPECT_EQ(first1.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_Pet_Pet)));
     ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
     EXPECT_EQ(form->Button_GEN_AVR->text(), QStringLiteral("A"));
     EXPECT_FALSE(first1.autoFillBackground());
@@ -244,7 +244,7 @@ TEST_F(Column_Handlers_Test, AveragingTimerBlinksUntilTheRunIsComplete)
     Live.Live_Work_Mode = 4;
     ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
     EXPECT_TRUE(second1.autoFillBackground());
-    EXPECT_EQ(second1.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(21)));
+    EXPECT_EQ(second1.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_Pet_Gas)));
     // Every gas history full: the run ends and the timer stays off.
     for (int c = 1; c <= 2; ++c)
         Averaging.Gas_History[c].Count = 3;

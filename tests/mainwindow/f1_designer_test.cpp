@@ -441,7 +441,7 @@ TEST_F(F1_Designer_Test, SavingFirstRestoresTheWindowAndReportsAFailure)
     parts.Button_F1_Save->click();
     Program_Dir = saved_program_dir;
     EXPECT_EQ(state, UI_Window_Normal);
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Text) << "the failure is shown, never a success";
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text) << "the failure is shown, never a success";
     EXPECT_TRUE(MSG_Text.contains("not saved")) << MSG_Text.toStdString();
 }
 
@@ -471,7 +471,7 @@ protected:
         Fakes_Reset();
         MSG_Close();
         Color_Defaults();
-        Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(item); };
+        Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(Color_Item_Id(item)); };
         F1_View = F1_View_State{};
         Scale_Percent = 100;
         form = std::make_unique<TForm_Orvix>();
@@ -688,11 +688,11 @@ TEST_F(F1_Designer_Session, CreateDragResizeFrameApplyCopyDeleteAndSaveWriteTheE
     EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, 1);
 
     parts.Button_F1_Save->click();
-    EXPECT_EQ(MSG_Kind, 0) << MSG_Text.toStdString();
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None) << MSG_Text.toStdString();
 
     F1_Design_Page_Class caption = Place(100, 100, 60, 20, "F1_DSG_Gas");
     F1_Design_Page_Class data_box = Place(125, 60, 85, 19);
-    data_box.Color_Font = Color_Get(Colour_Item("Color_RPM"));   // the default colour of item 1
+    data_box.Color_Font = Color_Get(Color_Item_Id(Colour_Item("Color_RPM")));   // the default colour of item 1
     data_box.Dimension = 1;
     data_box.Frame = 3;
     std::vector<std::pair<QString, QString>> expected = {
@@ -794,7 +794,7 @@ TEST_F(F1_Designer_Session, ADataBoxOfTheVaporiserTemperatureTakesItsColour)
     ASSERT_EQ(F1_View.Design.Data_Boxes.Count, 1);
     const int item = Colour_Item("Color_TempVap");
     ASSERT_GE(item, 0);
-    EXPECT_EQ(F1_View.Design.Data_Boxes.Records[0].Color_Font, Color_Get(item));
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Records[0].Color_Font, Color_Get(Color_Item_Id(item)));
     EXPECT_EQ(F1_View.Design.Data_Boxes.Records[0].Data_GEN, 7);
 }
 
@@ -808,7 +808,7 @@ TEST_F(F1_Designer_Session, CopyingBeyondAHundredBoxesIsRefused)
     Select(F1_Box_Kind::Draw, 1);
     parts.Button_Gen_F1_Copy->click();
     EXPECT_EQ(F1_View.Design.Draw_Boxes.Count, F1_Box_Max);
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Key_Text);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(MSG_Text, "F1_MSG_Box_Limit");
 }
 

@@ -390,10 +390,10 @@ TEST_F(F1_View_Test, VaporiserPressureInTheWarningOrErrorBandTurnsOpaqueAndRetur
         int pressure;
         bool opaque;
         TColor ground, font;
-    } cases[] = {{80, true, Color_Get(28), Color_Get(29)},
+    } cases[] = {{80, true, Color_Get(Color_Range_Medium_BG), Color_Get(Color_Range_Medium_TXT)},
                  {200, false, clYellow, clNavy},
-                 {450, true, Color_Get(30), Color_Get(31)},
-                 {350, true, Color_Get(28), Color_Get(29)},
+                 {450, true, Color_Get(Color_Range_Bad_BG), Color_Get(Color_Range_Bad_TXT)},
+                 {350, true, Color_Get(Color_Range_Medium_BG), Color_Get(Color_Range_Medium_TXT)},
                  {300, false, clYellow, clNavy}};
     for (const auto &c : cases) {
         Live.Live_Press_Vap = c.pressure;

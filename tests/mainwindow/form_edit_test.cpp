@@ -351,7 +351,7 @@ TEST_F(Form_Edit_Test, CreatingBeyondAHundredBoxesIsRefusedWithAMessage)
     Create_Kind(1);
     form->Button_EDT_Create->click();
     EXPECT_EQ(F1_View.Design.Caption_Boxes.Count, F1_Box_Max);
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Key_Text);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(MSG_Text, "F1_MSG_Box_Limit");
     EXPECT_TRUE(form->isVisible()) << "the editor stays open with what was set";
 }

@@ -296,7 +296,7 @@ TEST_F(Splash_Test, FadeRisesTwoStepsPerTickHoldsOneSecondThenHandsOverToThePort
     EXPECT_TRUE(main->Panel_Orvix->isHidden());
     main->show();
     Main_Shown = true;
-    EXPECT_EQ(MSG_Kind, 0); // the main window's first showing leaves the port search to the splash
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None); // the main window's first showing leaves the port search to the splash
 
     // The fade as it runs where the window system shows opacity: from transparent, 10 ms ticks.
     logo->Blend_Set(0);
@@ -318,7 +318,7 @@ TEST_F(Splash_Test, FadeRisesTwoStepsPerTickHoldsOneSecondThenHandsOverToThePort
     EXPECT_FALSE(Splash.Splash_Showing);
     EXPECT_FALSE(logo->Timer_Logo->isActive());
     EXPECT_FALSE(main->Panel_Orvix->isHidden());
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Bluetooth_Check);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Bluetooth_Check);
     EXPECT_EQ(MSG_Colour, clBlue);
     EXPECT_TRUE(MSG_Pending());
 }
@@ -380,10 +380,10 @@ TEST_F(Splash_Test, ClosingDuringShutdownDoesNotStartThePortSearch)
     Write_Picture(Label_Logo(), QSize(500, 250));
     Logo_Load();
     Main_Shown = false; // the shutdown has begun
-    MSG_Show(MSG_Kind_Closing, QString(), clRed);
+    MSG_Show(MSG_Kinds::Closing, QString(), clRed);
     logo->close();
     EXPECT_FALSE(main->Panel_Orvix->isHidden());
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Closing);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Closing);
 }
 
 // ---- No picture ----------------------------------------------------------------------------------
@@ -398,7 +398,7 @@ TEST_F(Splash_Test, WithoutThePictureNoSplashAndTheFirstShowingStartsThePortSear
     EXPECT_FALSE(Splash.Splash_Showing);
     EXPECT_FALSE(main->Panel_Orvix->isHidden());
     main->show();
-    EXPECT_EQ(MSG_Kind, MSG_Kind_Bluetooth_Check);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Bluetooth_Check);
     EXPECT_TRUE(MSG_Pending());
 }
 

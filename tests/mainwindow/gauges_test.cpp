@@ -60,7 +60,7 @@ QColor Colour_Of(TColor c)
 
 QColor Item(int item)
 {
-    return Color_Value_To_QColor(Color_Get(item));
+    return Color_Value_To_QColor(Color_Get(Color_Item_Id(item)));
 }
 
 class Gauges_Test : public ::testing::Test

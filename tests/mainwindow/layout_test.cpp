@@ -143,12 +143,11 @@ TEST_F(MainWindow, ControlsCarryTheirNamesAndSitOnTheRootPanel)
     EXPECT_EQ(form->minimumSize(), QSize(400, 270));
 }
 
-TEST_F(MainWindow, TimersHaveTheirDesignIntervalsAndOnlyCutOffRuns)
+TEST_F(MainWindow, TimersHaveTheirDesignIntervalsAndNoneRunsAtCreation)
 {
     const struct { QTimer *timer; const char *name; int interval; } table[] = {
         {form->Timer_ViewMSG, "Timer_ViewMSG", 2000}, {form->Timer_RightBtn, "Timer_RightBtn", 200},
-        {form->Timer_CutOff, "Timer_CutOff", 2000}, {form->Timer_Scale, "Timer_Scale", 500},
-        {form->Timer_ExtraInj, "Timer_ExtraInj", 10000},
+        {form->Timer_Scale, "Timer_Scale", 500}, {form->Timer_ExtraInj, "Timer_ExtraInj", 10000},
         {form->Timer_BlinkLedAuto, "Timer_BlinkLedAuto", 500}, {form->Timer_TailRPM, "Timer_TailRPM", 500},
         {form->Timer_Sound, "Timer_Sound", 10000}, {form->Timer_Event, "Timer_Event", 1000},
         {form->Timer_AVR, "Timer_AVR", 250}, {form->Timer_SoftWare, "Timer_SoftWare", 1000},
@@ -158,12 +157,14 @@ TEST_F(MainWindow, TimersHaveTheirDesignIntervalsAndOnlyCutOffRuns)
         {form->Timer_Close, "Timer_Close", 100}, {form->Timer_View_FTP, "Timer_View_FTP", 200},
         {form->Timer_MAP_Wait, "Timer_MAP_Wait", 100}, {form->Timer_EB, "Timer_EB", 10000},
         {form->Timer_INJ_Load, "Timer_INJ_Load", 5000}};
-    EXPECT_EQ(form->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).size(), 21);
+    EXPECT_EQ(form->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).size(), 20);
+    // The injection stop watch is the link's own timer, not one of the window's.
+    EXPECT_EQ(form->findChild<QTimer *>(QStringLiteral("Timer_CutOff"), Qt::FindDirectChildrenOnly), nullptr);
     for (const auto &t : table) {
         ASSERT_NE(t.timer, nullptr) << t.name;
         EXPECT_EQ(t.timer->objectName(), t.name);
         EXPECT_EQ(t.timer->interval(), t.interval) << t.name;
-        EXPECT_EQ(t.timer->isActive(), t.timer == form->Timer_CutOff) << t.name;
+        EXPECT_FALSE(t.timer->isActive()) << t.name;
     }
 }
 
@@ -193,11 +194,12 @@ TEST_F(MainWindow, MenuItemsAreReachedByPositionWithTheirShortCuts)
     EXPECT_TRUE(form->Menu_Language->actions().isEmpty());
 }
 
-TEST_F(MainWindow, FileDialogsKeepTheirMaskWhenTheDescriptionDiffers)
+TEST_F(MainWindow, FileDialogsShowTheirMaskOnceAndKeepItWhenTheDescriptionDiffers)
 {
-    EXPECT_EQ(form->OpenDialog_CFG->Qt_Filters(), QStringList{"configuration files (*.cfg) (*.cfg)"});
+    EXPECT_EQ(form->OpenDialog_CFG->Qt_Filters(), QStringList{"configuration files (*.cfg)"});
+    EXPECT_EQ(form->SaveDialog_CFG->Qt_Filters(), QStringList{"configuration files (*.cfg)"});
     EXPECT_EQ(form->OpenDialog_SCH->Qt_Filters(),
-              (QStringList{"Scheme (Diagram) files (*.ipg) (*.jpg)", "All files (*.*) (*.*)"}));
+              (QStringList{"Scheme (Diagram) files (*.ipg) (*.jpg)", "All files (*.*)"}));
     EXPECT_EQ(form->SaveDialog_OSC->With_Default_Ext("/tmp/run"), "/tmp/run.osc");
     EXPECT_EQ(form->SaveDialog_OSC->With_Default_Ext("/tmp/run.old"), "/tmp/run.old");
     EXPECT_TRUE(form->SaveDialog_CFG->OverwritePrompt);

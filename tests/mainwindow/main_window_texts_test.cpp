@@ -18,6 +18,8 @@
 #include "support/fake_windows.h"
 #include "main_window_fixture.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -119,6 +121,29 @@ TEST_F(Main_Window_Texts, EnglishIndicatorColumnAndRangeGauge)
     EXPECT_EQ(form->Button_CFG_Transmit->text(), QStringLiteral("\"T\" - ") + LNG_English(QStringLiteral("Button_CFG_Transmitt")));
     EXPECT_EQ(ERR_Range_Page.Rows[5].Row_Label->text(),
               LNG_English(QStringLiteral("Label_GEN_Battery")) + QStringLiteral(", ") + LNG_English(QStringLiteral("Dim_Volt_Short")));
+}
+
+TEST_F(Main_Window_Texts, TheClockCaptionOfTheErrorsPageShowsWhole)
+{
+    Settings.Language = QStringLiteral("English");
+    Main_Window().LNG_Apply_All();
+    GEN_Layout_ERR_Page();
+    QLabel *caption = form->Label_ERR_FrequencyCPU;
+    ASSERT_EQ(caption->text(), QStringLiteral("Unit clock frequency"));
+    const QRect needed = caption->fontMetrics().boundingRect(caption->contentsRect(), Qt::TextWordWrap, caption->text());
+    EXPECT_LE(needed.width(), caption->contentsRect().width());
+    EXPECT_LE(needed.height(), caption->contentsRect().height());
+    // The value and its unit stand under it, the quartz fault line under them.
+    EXPECT_GE(form->Label_ERR_FrequencyCPU_Data->y(), caption->geometry().bottom());
+    EXPECT_GE(form->Label_ERR_FrequencyCPU_Err->y(), form->Label_ERR_FrequencyCPU_Data->geometry().bottom());
+    EXPECT_LT(form->Label_ERR_FrequencyCPU_Err->geometry().bottom(), form->CheckBox_ERR_Indic_GEN->y());
+    // A picture of the page for a look, where one is asked for.
+    if (const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR"); !out.isEmpty()) {
+        QDir().mkpath(out);
+        form->Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("16.00"));
+        form->Label_ERR_FrequencyCPU_Name->setText(QStringLiteral("MHz"));
+        EXPECT_TRUE(form->Panel_ERR->grab().save(out + QStringLiteral("/errors_page.png")));
+    }
 }
 
 // The caption written by every text pass reads the owner's name from the password window; a

@@ -260,7 +260,7 @@ TEST_F(Menu_Handlers_Test, DefaultItemsAskFirstAndRestoreOnlyOnYes)
         Default_Kind = 99;
         (form.get()->*c.item)->trigger();
         EXPECT_EQ(Default_Kind, c.kind);
-        EXPECT_EQ(MSG_Kind, MSG_Kind_Restore_Defaults);
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::Restore_Defaults);
         EXPECT_EQ(MSG_Text, "Error_Sure");
         EXPECT_EQ(MSG_Colour, clGreen);
         EXPECT_TRUE(calls.isEmpty()) << "nothing is restored before the answer";

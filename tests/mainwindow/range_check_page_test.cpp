@@ -229,8 +229,8 @@ TEST_F(Range_Page, TheLegendShowsFiveSwatchesUnderTheEditors)
     // W = 398, swatch 31: s = 31 + (398 - 155) div 4 = 91.
     const QImage image = ERR_Range_Legend_Draw(398, 212, 31, 398, ground);
     ASSERT_EQ(image.size(), QSize(398, 212));
-    const QColor error = TColor_To_QColor(Color_Get(30)), warning = TColor_To_QColor(Color_Get(28)),
-                 normal = TColor_To_QColor(Color_Get(26));
+    const QColor error = TColor_To_QColor(Color_Get(Color_Range_Bad_BG)), warning = TColor_To_QColor(Color_Get(Color_Range_Medium_BG)),
+                 normal = TColor_To_QColor(Color_Get(Color_Range_Good_BG));
     struct Probe
     {
         int x;
@@ -286,9 +286,9 @@ Colours Of(const QLabel *label)
 TEST_F(Range_Page, IndicatorsTakeTheColoursOfTheirClass)
 {
     const QColor root = form->Panel_Orvix->palette().color(QPalette::Window);
-    const Colours warning{true, TColor_To_QColor(Color_Get(28)), TColor_To_QColor(Color_Get(29))};
-    const Colours error{true, TColor_To_QColor(Color_Get(30)), TColor_To_QColor(Color_Get(31))};
-    const Colours normal{false, root, TColor_To_QColor(Color_Get(5))};
+    const Colours warning{true, TColor_To_QColor(Color_Get(Color_Range_Medium_BG)), TColor_To_QColor(Color_Get(Color_Range_Medium_TXT))};
+    const Colours error{true, TColor_To_QColor(Color_Get(Color_Range_Bad_BG)), TColor_To_QColor(Color_Get(Color_Range_Bad_TXT))};
+    const Colours normal{false, root, TColor_To_QColor(Color_Get(Color_PressVap))};
     struct Case
     {
         int value;
@@ -346,9 +346,9 @@ TEST_F(Range_Page, EveryIndicatorIsColouredByItsOwnRowAndTheGasKind)
             EXPECT_EQ(e.label->autoFillBackground(), expected != ERR_Range_Normal);
             const int back_item = expected == ERR_Range_Warning ? 28 : 30;
             if (expected == ERR_Range_Normal)
-                EXPECT_EQ(e.label->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(e.item)));
+                EXPECT_EQ(e.label->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_Item_Id(e.item))));
             else
-                EXPECT_EQ(e.label->palette().color(QPalette::Window), TColor_To_QColor(Color_Get(back_item)));
+                EXPECT_EQ(e.label->palette().color(QPalette::Window), TColor_To_QColor(Color_Get(Color_Item_Id(back_item))));
         }
     }
 }

@@ -138,10 +138,10 @@ TEST_F(Fault_Messages, FaultMessagesTakeTheFaultColours)
     in.Fault_Byte_1 = 0x10;
     IND_Update_Error_Messages(line, in, texts);
     ASSERT_EQ(line.Count(), 1);
-    EXPECT_EQ(line.Message_List().first().Color_Item, 58);
+    EXPECT_EQ(line.Message_List().first().Color_Item, Color_MSG_Error_BG);
     EXPECT_EQ(label.text(), QStringLiteral("TG"));
-    EXPECT_EQ(label.palette().color(QPalette::Window), TColor_To_QColor(Color_Get(58)));
-    EXPECT_EQ(label.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(59)));
+    EXPECT_EQ(label.palette().color(QPalette::Window), TColor_To_QColor(Color_Get(Color_MSG_Error_BG)));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_MSG_Error_TXT)));
 }
 
 TEST_F(Fault_Messages, TheVaporizerMessageChangesFormWithoutADuplicate)
@@ -353,7 +353,7 @@ TEST_F(Fault_Switch, ThePointerOverTheLabelHighlightsTheFaults)
     form->Panel_ERR->show();
     QvIND()->IND_Add_Message(QStringLiteral("Engine off"), IND_Fault_Item);
     const QColor selected = TColor_To_QColor(Color_Selected);
-    ASSERT_NE(selected, TColor_To_QColor(Color_Get(58)));
+    ASSERT_NE(selected, TColor_To_QColor(Color_Get(Color_MSG_Error_BG)));
 
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(label, &enter);
@@ -381,7 +381,7 @@ TEST_F(Fault_Switch, ThePointerOverTheLabelHighlightsTheFaults)
     EXPECT_EQ(status->text(), QString()); // the blank turn came next
     QvIND()->IND_Next_Message();
     EXPECT_EQ(status->text(), QStringLiteral("Engine off"));
-    EXPECT_EQ(status->palette().color(QPalette::Window), TColor_To_QColor(Color_Get(58)));
+    EXPECT_EQ(status->palette().color(QPalette::Window), TColor_To_QColor(Color_Get(Color_MSG_Error_BG)));
 
     // A second leave does nothing; a move while on does not highlight again.
     const int index = QvIND()->Index;
@@ -403,7 +403,7 @@ TEST_F(Fault_Switch, TheHighlightEndsWhenTheErrorsPageIsNotShown)
     QvIND()->IND_Next_Message(); // blank turn
     EXPECT_FALSE(IND_Flags.IND_Highlight_On);
     QvIND()->IND_Next_Message();
-    EXPECT_EQ(form->Label_INF_Error->palette().color(QPalette::Window), TColor_To_QColor(Color_Get(58)));
+    EXPECT_EQ(form->Label_INF_Error->palette().color(QPalette::Window), TColor_To_QColor(Color_Get(Color_MSG_Error_BG)));
 }
 
 } // namespace

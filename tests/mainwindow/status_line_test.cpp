@@ -114,7 +114,7 @@ TEST_F(Status_Line, TickTurnsMessagesOverWithABlankTurn)
             SCOPED_TRACE(n++);
             const QString text = QString::fromUtf8(s.text);
             switch (s.op) {
-            case 'A': fresh.IND_Add_Message(text, 58); break;
+            case 'A': fresh.IND_Add_Message(text, Color_MSG_Error_BG); break;
             case 'S': fresh.IND_Show_Message(text, IND_Confirmation_Item); break;
             case 'R': fresh.IND_Remove_Message(text); break;
             case 'T': fresh.IND_Next_Message(); break;
@@ -129,14 +129,15 @@ TEST_F(Status_Line, TickTurnsMessagesOverWithABlankTurn)
 
 TEST_F(Status_Line, MessagesTakeTheColoursOfTheirItem)
 {
-    ASSERT_NE(Color_Get(58), Color_Get(60));
-    ASSERT_NE(Color_Get(58), Color_Get(59));
+    ASSERT_NE(Color_Get(Color_MSG_Error_BG), Color_Get(Color_MSG_Complete_BG));
+    ASSERT_NE(Color_Get(Color_MSG_Error_BG), Color_Get(Color_MSG_Error_TXT));
     struct Row
     {
         bool once;
-        int item;
+        Color_Item_Id item;
     };
-    for (const Row r : {Row{false, 58}, Row{true, 60}, Row{false, 64}, Row{false, 66}}) {
+    for (const Row r : {Row{false, Color_MSG_Error_BG}, Row{true, Color_MSG_Complete_BG},
+                        Row{false, Color_MSG_Transmit_BG}, Row{false, Color_MSG_Service_BG}}) {
         SCOPED_TRACE(r.item);
         const QString text = QStringLiteral("Message %1").arg(r.item);
         if (r.once)
@@ -145,7 +146,7 @@ TEST_F(Status_Line, MessagesTakeTheColoursOfTheirItem)
             line.IND_Add_Message(text, r.item);
         EXPECT_EQ(label.text(), text);
         EXPECT_EQ(label.palette().color(QPalette::Window), TColor_To_QColor(Color_Get(r.item)));
-        EXPECT_EQ(label.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(r.item + 1)));
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_Item_Id(r.item + 1))));
         EXPECT_TRUE(label.autoFillBackground());
     }
 }
@@ -169,7 +170,7 @@ TEST_F(Status_Line, MoreThanTenMessagesAllKeepRotating)
 {
     const int n = 13;
     for (int k = 1; k <= n; ++k)
-        line.IND_Add_Message(QStringLiteral("Message %1").arg(k), 58);
+        line.IND_Add_Message(QStringLiteral("Message %1").arg(k), Color_MSG_Error_BG);
     ASSERT_EQ(line.Count(), n);
     EXPECT_EQ(label.text(), QStringLiteral("Message %1").arg(n));
     for (int pass = 1; pass <= 2; ++pass) {
@@ -192,7 +193,7 @@ TEST_F(Status_Line, MoreThanTenMessagesAllKeepRotating)
 TEST_F(Status_Line, ClearingResetsTheFlagsAndTheIndex)
 {
     EXPECT_EQ(line.Status_Flags, IND_Status_Flags_Initial);
-    line.IND_Add_Message(QStringLiteral("Engine off"), 58);
+    line.IND_Add_Message(QStringLiteral("Engine off"), Color_MSG_Error_BG);
     line.IND_Clear_Messages();
     EXPECT_EQ(line.Status_Flags, 0);
     EXPECT_EQ(line.Index, 0);

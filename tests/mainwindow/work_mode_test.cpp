@@ -130,8 +130,8 @@ TEST_F(Work_Mode_Test, LabelTextAndColoursByMode)
         GEN_Update_Work_Mode();
         const QLabel *label = form->Label_GEN_Status;
         EXPECT_EQ(label->text(), Text(c.key));
-        EXPECT_EQ(label->palette().color(QPalette::Window), Color_Value_To_QColor(Color_Get(c.ground)));
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(c.text)));
+        EXPECT_EQ(label->palette().color(QPalette::Window), Color_Value_To_QColor(Color_Get(Color_Item_Id(c.ground))));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_Item_Id(c.text))));
         EXPECT_TRUE(label->autoFillBackground());
         EXPECT_EQ(Work_Mode_Display.Last_Shown_Mode, c.mode);
         EXPECT_EQ(Main_Window_Implementation().Work_Mode(), c.mode);

@@ -115,7 +115,7 @@ public:
     std::function<void(bool)> On_About_Firmware_Enable;
     std::function<void()> On_Design_Reload;
     std::function<void()> On_Injector_Panels_Free;
-    std::function<void(int)> On_Update_Message;
+    std::function<void(MSG_Kinds)> On_Update_Message;
     std::function<void()> On_Download_Page_Open;
     std::function<void(bool)> On_Main_Window_Enable;
     std::function<void(int32_t)> On_Countdown_Started;
@@ -290,12 +290,12 @@ public:
         if (On_Select_Port_Button_Show)
             On_Select_Port_Button_Show();
     }
-    void IND_Add_Message(const QString &text, int colour_item) override
+    void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override
     {
         if (On_IND_Add_Message)
             On_IND_Add_Message(text, colour_item);
     }
-    void IND_Show_Message(const QString &text, int colour_item) override
+    void IND_Show_Message(const QString &text, Color_Item_Id colour_item) override
     {
         if (On_IND_Show_Message)
             On_IND_Show_Message(text, colour_item);
@@ -639,7 +639,7 @@ public:
         if (On_Injector_Panels_Free)
             On_Injector_Panels_Free();
     }
-    void Update_Message(int kind) override
+    void Update_Message(MSG_Kinds kind) override
     {
         if (On_Update_Message)
             On_Update_Message(kind);

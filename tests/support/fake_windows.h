@@ -117,7 +117,7 @@ public:
     void Color_Editor_Select_First() override { if (On_Color_Editor_Select_First) On_Color_Editor_Select_First(); else if (Through) Through->Color_Editor_Select_First(); }
     void ICO_Places_Restore() override { if (On_ICO_Places_Restore) On_ICO_Places_Restore(); else if (Through) Through->ICO_Places_Restore(); }
     void GEN_Update_Caption() override { if (On_GEN_Update_Caption) On_GEN_Update_Caption(); else if (Through) Through->GEN_Update_Caption(); }
-    void IND_Add_Message(const QString &text, int colour_item) override { if (On_IND_Add_Message) On_IND_Add_Message(text, colour_item); else if (Through) Through->IND_Add_Message(text, colour_item); }
+    void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override { if (On_IND_Add_Message) On_IND_Add_Message(text, colour_item); else if (Through) Through->IND_Add_Message(text, colour_item); }
     void F1_Page_Init() override { if (On_F1_Page_Init) On_F1_Page_Init(); else if (Through) Through->F1_Page_Init(); }
     void Main_Window_Apply() override { if (On_Main_Window_Apply) On_Main_Window_Apply(); else if (Through) Through->Main_Window_Apply(); }
     void Menus_Setup() override { if (On_Menus_Setup) On_Menus_Setup(); else if (Through) Through->Menus_Setup(); }
@@ -139,7 +139,7 @@ public:
     int Work_Mode() override { return On_Work_Mode ? On_Work_Mode() : Through ? Through->Work_Mode() : 0; }
     Injector_Gauge_Set Injector_Gauges(int set) override { return On_Injector_Gauges ? On_Injector_Gauges(set) : Through ? Through->Injector_Gauges(set) : Injector_Gauge_Set(); }
     void Gauge_Colours(QWidget *gauge, TColor fore, TColor back) override { if (On_Gauge_Colours) On_Gauge_Colours(gauge, fore, back); else if (Through) Through->Gauge_Colours(gauge, fore, back); }
-    TColor Color_Get(int item) override { return On_Color_Get ? On_Color_Get(item) : Through ? Through->Color_Get(item) : TColor(0); }
+    TColor Color_Get(Color_Item_Id item) override { return On_Color_Get ? On_Color_Get(item) : Through ? Through->Color_Get(item) : TColor(0); }
     void ERR_Range_Captions() override { if (On_ERR_Range_Captions) On_ERR_Range_Captions(); else if (Through) Through->ERR_Range_Captions(); }
     void ERR_Range_Show() override { if (On_ERR_Range_Show) On_ERR_Range_Show(); else if (Through) Through->ERR_Range_Show(); }
     bool ERR_Range_Row(int row, ERR_Range_Row_Controls &controls) override { return On_ERR_Range_Row ? On_ERR_Range_Row(row, controls) : Through ? Through->ERR_Range_Row(row, controls) : false; }
