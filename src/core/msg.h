@@ -72,6 +72,7 @@ bool MSG_Kind_Form_Of(int kind, MSG_Kind_Form &form);
 // ---- Globals -------------------------------------------------------------------------------------
 extern std::uint8_t MSG_Kind;         // kind shown or about to be shown; 0 when none
 extern QString MSG_Text;              // text or language key given to MSG_Show
+extern QString Loader_CFG_Name;       // car file saved before a firmware update (the loader's messages)
 extern TColor MSG_Colour;             // text colour given to MSG_Show
 extern bool MSG_Open;                 // the window is showing
 extern std::int32_t MSG_Countdown_Ms;     // milliseconds left before an automatic close
