@@ -21,10 +21,10 @@
 
 #include "core/globals.h"
 #include "controller-sim/controller_sim.h"
-#include "calibration/calibration_standins.h"
-#include "config/config_standins.h"
-#include "diagnostics/diagnostics_standins.h"
-#include "service/service_standins.h"
+#include "calibration/calibration_implementation.h"
+#include "config/config_implementation.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "service/service_implementation.h"
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -66,10 +66,10 @@ namespace {
 // expects the simulator's answer with it (small family).
 void Program_Implementations_Register()
 {
-    Config_Editor.Register(&Config_Editor_Implementation());
-    Calibration.Register(&Calibration_Implementation());
-    Diagnostics.Register(&Diagnostics_Implementation());
-    Service_Functions.Register(&Service_Functions_Implementation());
+    Config_Editor.Register(&Config_Editor_Instance());
+    Calibration.Register(&Calibration_Instance());
+    Diagnostics.Register(&Diagnostics_Instance());
+    Service_Functions.Register(&Service_Functions_Instance());
     Link_Window.Register(&Link_Window_Implementation());
 }
 

@@ -15,6 +15,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
+#include "link/calibration_data.h"
 
 #include <QDir>
 #include <QLabel>
@@ -88,7 +89,7 @@ void Program_Start_Subsystems()
     if (Config_Object.Liambda_Sensor)
         Config_Editor().LS_Trace_Reset();
     Diagnostics().OBD_Page_Start();
-    Calibration().State.RPM_Histogram.fill(0);
+    Calibration_Data.RPM_Histogram.fill(0);
 
     if (f->Button_GEN_AVR)
         f->Button_GEN_AVR->setChecked(Settings.AVR_Inject_On);

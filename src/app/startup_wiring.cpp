@@ -2,8 +2,8 @@
 
 #include "app/link_wiring.h"
 #include "app/program_implementation.h"
-#include "calibration/calibration_standins.h"
-#include "config/config_standins.h"
+#include "calibration/calibration_implementation.h"
+#include "config/config_implementation.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
 #include "core/ui_action.h"
-#include "diagnostics/diagnostics_standins.h"
+#include "diagnostics/diagnostics_implementation.h"
 #include "link/cfg_transfer.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -27,8 +27,8 @@
 #include "link/live_data.h"
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/main_window_standins.h"
-#include "service/service_standins.h"
+#include "mainwindow/main_window_implementation.h"
+#include "service/service_implementation.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -45,11 +45,11 @@ void Main_Close_Request()
 
 void Startup_Wiring()
 {
-    Config_Editor.Register(&Config_Editor_Implementation());
-    Calibration.Register(&Calibration_Implementation());
-    Diagnostics.Register(&Diagnostics_Implementation());
-    Service_Functions.Register(&Service_Functions_Implementation());
-    Main_Window.Register(&Main_Window_Implementation());
+    Config_Editor.Register(&Config_Editor_Instance());
+    Calibration.Register(&Calibration_Instance());
+    Diagnostics.Register(&Diagnostics_Instance());
+    Service_Functions.Register(&Service_Functions_Instance());
+    Main_Window.Register(&Main_Window_Instance());
     Message_Window.Register(&Message_Window_Implementation());
     Port_Window.Register(&Port_Window_Implementation());
     Link_Wiring();

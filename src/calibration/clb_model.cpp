@@ -3,6 +3,7 @@
 #include "core/curves.h"
 #include "core/number_routines.h"
 #include "core/prm_file.h"
+#include "link/calibration_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,7 @@ int Pivot_Of_Last(const CLB_Model &m)
 
 CLB_Model &CLB()
 {
-    static CLB_Model model(Calibration().State);
+    static CLB_Model model(Calibration_Data);
     return model;
 }
 

@@ -10,6 +10,7 @@
 // Calibration_State that the hot keys and the link read; the records below are bound to them.
 
 #include "core/calibration_interface.h"
+#include "link/calibration_data.h"
 
 #include <array>
 #include <cstdint>
@@ -97,7 +98,7 @@ struct CLB_Model
     explicit CLB_Model(Calibration_State &s) : Points(s.CLB_Points), Scale(s.CLB_Point_Maximum), Diagram(s) {}
 };
 
-// The model of the running program, bound to Calibration().State.
+// The model of the running program, bound to Calibration_Data.
 CLB_Model &CLB();
 
 // ---- Curve and scale ------------------------------------------------------------------------------

@@ -892,7 +892,7 @@ void CLB_Page_Geometry_Init()
             if (Link_Connected)
                 Action_Queue_Add(31);
         });
-        QObject::connect(f->Button_CLB_CountMap, &QPushButton::clicked, f, [] { Calibration().CLB_Map_Count(); });
+        QObject::connect(f->Button_CLB_CountMap, &QPushButton::clicked, f, [] { CLB_Page_Map_Count(); });
         QObject::connect(f->Button_CLB_Sound, &QPushButton::clicked, f, [](bool down) {
             if (Form_Sound && Form_Sound->CheckBox_Sound) {
                 Form_Sound->CheckBox_Sound->setChecked(down);

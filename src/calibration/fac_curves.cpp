@@ -9,6 +9,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
+#include "link/calibration_data.h"
 
 #include <QPainter>
 
@@ -83,7 +84,7 @@ std::int32_t Requantise_Factor(std::int32_t factor)
     return std::clamp(factor, 0, FAC_Factor_Max);
 }
 
-FAC_Curve_Record &Record(int c) { return Calibration().State.FAC_Curve_Table[size_t(c)]; }
+FAC_Curve_Record &Record(int c) { return Calibration_Data.FAC_Curve_Table[size_t(c)]; }
 
 bool Valid_Curve(int c) { return c >= 1 && c <= 5; }
 

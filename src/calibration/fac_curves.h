@@ -2,7 +2,7 @@
 
 // The correction-factor curves of configuration page 9: for five measured quantities a curve of
 // eight points (axis value, factor in 1/10000) by which the gas injection time is multiplied.
-// The points live in Calibration().State.FAC_Curve_Table[1..5] (point p at index p + 1); this unit
+// The points live in Calibration_Data.FAC_Curve_Table[1..5] (point p at index p + 1); this unit
 // keeps what the diagram adds to them: the fixed description of each curve, the geometry of the
 // design-size image, the selection, the marks, the shown curves and the controller's live factors.
 // Everything here works without widgets: the picture is a QImage at design size and picking reads

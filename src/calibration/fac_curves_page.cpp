@@ -12,6 +12,7 @@
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "link/calibration_data.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -400,7 +401,7 @@ void FAC_Live_Markers()
         for (int i = 3; i < end; i += 2)
             std::swap(b[size_t(i - 1)], b[size_t(i)]);
     FAC_Live_From_Reply(b.data(), end, FW_Ident.FW_Byte_Order_Flag, FW_Level_87());
-    auto &reported = Calibration().State.FAC_Reported_Factors;
+    auto &reported = Calibration_Data.FAC_Reported_Factors;
     for (int c = 1; c <= 5; ++c)
         reported[size_t(c - 1)] = FAC_Diagram.Live_Factor[size_t(c)];
     if (Config_Object.FAC_Diagram_ON)

@@ -13,6 +13,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "link/calibration_data.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -475,7 +476,7 @@ void TAB_Color()
 void TAB_Size_Set()
 {
     const QPoint size = TAB_Bound_Size(Decoders.RPM_Table_Columns, Decoders.RPM_Table_Rows, Small_Family());
-    Calibration().State.RPM_Table_Total = TAB_Image_Length(size.x(), size.y());
+    Calibration_Data.RPM_Table_Total = TAB_Image_Length(size.x(), size.y());
     TForm_Orvix *f = Form();
     if (f && f->EditFloat_TAB_RPM_Cols) {
         QSignalBlocker c(f->EditFloat_TAB_RPM_Cols), r(f->EditFloat_TAB_RPM_Rows);
@@ -486,7 +487,7 @@ void TAB_Size_Set()
 
 bool TAB_Transmit_Next()
 {
-    Calibration_State &s = Calibration().State;
+    Calibration_State &s = Calibration_Data;
     s.RPM_Table_Total = TAB_Image_Length(TAB.Cols, TAB.Rows) + 2;
     s.RPM_Table_Offset = 0;
     return TAB_Pack(s.RPM_Table_Packed, FW_Ident.FW_Byte_Order_Flag);
@@ -494,7 +495,7 @@ bool TAB_Transmit_Next()
 
 void TAB_Pack_Chunk()
 {
-    Calibration_State &s = Calibration().State;
+    Calibration_State &s = Calibration_Data;
     const int length = Link_Frames.Link_Tx_Length;
     if (length < 4)
         return;
@@ -507,7 +508,7 @@ void TAB_Pack_Chunk()
 void TAB_Received()
 {
     const QPoint size = TAB_Bound_Size(Decoders.RPM_Table_Columns, Decoders.RPM_Table_Rows, Small_Family());
-    const QByteArray image = Calibration().State.RPM_Table_Packed;
+    const QByteArray image = Calibration_Data.RPM_Table_Packed;
     if (image.size() < TAB_Image_Length(size.x(), size.y()))
         return; // a short read: the table stays as it was
     TAB_Set_Size(size.x(), size.y());

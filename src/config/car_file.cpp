@@ -10,6 +10,7 @@
 #include "core/service_functions_interface.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/calibration_data.h"
 
 #include <QFileInfo>
 

@@ -17,6 +17,8 @@
 
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
 
 #include <QString>
 #include <QStringList>

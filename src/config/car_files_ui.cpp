@@ -18,6 +18,9 @@
 #include "link/live_data.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
+#include "config/cfg_fill.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -71,8 +74,8 @@ Car_File_Data Data_Now()
 {
     Car_File_Data data = Car_Files.Data;
     Live_Texts_Take(data);
-    data.GPG_PET_RPM_Table = Config_Editor().State.GPG_PET_RPM_Table;
-    data.FAC_Curve_Table = Calibration().State.FAC_Curve_Table;
+    data.GPG_PET_RPM_Table = Config_Editor_Data.GPG_PET_RPM_Table;
+    data.FAC_Curve_Table = Calibration_Data.FAC_Curve_Table;
     for (int n = 1; n <= CFG_OBD_Error_Max; ++n)
         data.OBD_ERR_Codes[size_t(n)] = Decoders.OBD_ERR_Codes[n];
     return data;
@@ -81,8 +84,8 @@ Car_File_Data Data_Now()
 void Data_Apply(const Car_File_Data &data)
 {
     Car_Files.Data = data;
-    Config_Editor().State.GPG_PET_RPM_Table = data.GPG_PET_RPM_Table;
-    Calibration().State.FAC_Curve_Table = data.FAC_Curve_Table;
+    Config_Editor_Data.GPG_PET_RPM_Table = data.GPG_PET_RPM_Table;
+    Calibration_Data.FAC_Curve_Table = data.FAC_Curve_Table;
     for (int n = 1; n <= CFG_OBD_Error_Max; ++n)
         Decoders.OBD_ERR_Codes[n] = data.OBD_ERR_Codes[size_t(n)];
     Live_Texts_Show(data);
@@ -187,7 +190,7 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
     if (Link_Connected) {
         Action_Queue_Add(10);
         if (Settings.Send_Immediately)
-            Config_Editor().CFG_Transmit(11);
+            CFG_Transmit(11);
     } else {
         CFG_Save();
     }
@@ -232,7 +235,7 @@ void CFG_Apply()
     if (FW_Ident.YW_Codes.contains(yellow_wire))
         Config_Object.PG_Yellow_Wire = yellow_wire;
     Config_Object.FAC_Diagram_ON = fac_diagram;
-    Config_Editor().CFG_To_Controls();
+    CFG_To_Controls();
     Car_Data_To_Controls();
 
     if (PRM_Load(path)) {
@@ -242,7 +245,7 @@ void CFG_Apply()
     Calibration().CLB_Diagram_Draw();
     if (Link_Connected) {
         if (Settings.Send_Immediately)
-            Config_Editor().CFG_Transmit(5);
+            CFG_Transmit(5);
     } else {
         Link_Window().Info_Line_Update();
     }

@@ -13,6 +13,7 @@
 #include "core/text_routines.h"
 #include "link/config_class.h"
 #include "mainwindow/form_orvix.h"
+#include "config/cfg_fill.h"
 
 #include <QDir>
 #include <QLabel>
@@ -384,7 +385,7 @@ void Car_Search_Toggled(bool down)
         // Nothing found: the car shown before the search comes back.
         Settings.CFG_File_Name = Car_Page.Search_Remembered_Name;
         CFG_Car_Owner_Read(Settings.CFG_File_Name);
-        Config_Editor().CFG_To_Controls();
+        CFG_To_Controls();
         Car_Data_To_Controls();
     }
     {

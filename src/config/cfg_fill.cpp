@@ -24,6 +24,13 @@
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
+#include "link/config_editor_data.h"
+#include "link/diagnostics_data.h"
+#include "config/car_page.h"
+#include "config/cfg_highlight.h"
+#include "config/gas_buttons.h"
+#include "config/gls_group.h"
+#include "config/injector_panels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -298,7 +305,7 @@ void GPG_Table_Show(TForm_Orvix &f, const Config_Class &c)
     Tick(f.CheckBox_CFG_GPG_PI, c.GPG_PET_RPM_On);
     if (Is_Enabled(f.CheckBox_CFG_GPG_PI))
         CFG_Enable_GPG_Table(c.GPG_PET_RPM_On);
-    const auto &table = Config_Editor().State.GPG_PET_RPM_Table;
+    const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
     TSpinEditFloat *rpm[] = {f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3,
                              f.UpDown_CFG_GPG_RPM_4, f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6,
                              f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8};
@@ -357,9 +364,9 @@ void CFG_To_Controls()
         Page_8(f, c);
 
         // 11. The sub-fills, in their order.
-        Config_Editor().GLS_Controls_Fill();
+        GLS_Controls_Fill();
         CFG_MAP_Type_Show();
-        Config_Editor().Car_Data_To_Controls();
+        Car_Data_To_Controls();
         Calibration().FAC_Supports_To_Controls();
         Calibration().FAC_Factors_To_Controls();
         CFG_YW_Function_Show();
@@ -370,16 +377,16 @@ void CFG_To_Controls()
         ERR_Range_Show();
         CFG_OBD_Switches_Show();
         GPG_Table_Show(f, c);
-        Config_Editor().GI_Ratios_Show();
-        Config_Editor().GI_Lock_Show();
+        GI_Ratios_Show();
+        GI_Lock_Show();
         RPM_Source_Ranges_Apply();
         // 6. The RPM signal tools window, when open, shows what page 1 shows.
         RPM_Form_Mirror();
         DIC_Values(f, c);
         // 10. The learned-map factor lines.
         DIC_Factor_Labels_Show();
-        if (Diagnostics().State.OBD_Err_Clear_Refresh) {
-            Diagnostics().State.OBD_Err_Clear_Refresh = false;
+        if (Diagnostics_Data.OBD_Err_Clear_Refresh) {
+            Diagnostics_Data.OBD_Err_Clear_Refresh = false;
             Diagnostics().OBD_Err_Clear_Form_Fill();
         }
         CFG_Injector_Timing_Show();
@@ -399,7 +406,7 @@ void CFG_To_Controls()
             CNP_Form_Fill();
     }
     Spin_Edits_Mute(root, false);
-    Config_Editor().CFG_Defaults_Highlight();
+    CFG_Defaults_Highlight();
     Link_Window().Info_Line_Update();
     CFG_Transfer.CFG_Controls_Ready = true;
 }
@@ -499,7 +506,7 @@ void CFG_Injector_Timing_Show()
         CFG_Enable_Season_Auto(false);
     }
     Link_Window().CLB_Diagram_Reset();
-    Config_Editor().Injector_Timing_Bars_Update();
+    Injector_Timing_Bars_Update();
     CFG_Transfer.CFG_Controls_Ready = true;
 }
 
@@ -515,8 +522,8 @@ void CFG_Cylinders_Changed()
     if (Form_Orvix && Form_Orvix->Panel_GEN_GI) {
         const int panels = Form_Orvix->Panel_GEN_GI->findChildren<QAbstractButton *>().size();
         if (panels != Config_Object.Inject_Num)
-            Config_Editor().Injector_Panels_Rebuild();
+            Injector_Panels_Rebuild();
     }
-    Config_Editor().Gas_Buttons_Enable(Link_Connected && !Config_Object.MonoInject);
-    Config_Editor().Gas_Cylinder_Controls_Refresh();
+    Gas_Buttons_Enable(Link_Connected && !Config_Object.MonoInject);
+    Gas_Cylinder_Controls_Refresh();
 }

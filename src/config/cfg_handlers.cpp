@@ -13,6 +13,7 @@
 #include "link/config_class.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/form_orvix.h"
+#include "link/config_editor_data.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,12 +124,12 @@ void Caption_Focuses(QLabel *label, QRadioButton *button)
 
 int GPG_RPM(int k)
 {
-    return Config_Editor().State.GPG_PET_RPM_Table.RPM[std::clamp(k, 1, 8)];
+    return Config_Editor_Data.GPG_PET_RPM_Table.RPM[std::clamp(k, 1, 8)];
 }
 
 int GPG_PI(int k)
 {
-    return Config_Editor().State.GPG_PET_RPM_Table.Cyc[std::clamp(k, 1, 8)];
+    return Config_Editor_Data.GPG_PET_RPM_Table.Cyc[std::clamp(k, 1, 8)];
 }
 
 QString Hint_Of(QLabel *label, const char *key)

@@ -1,6 +1,7 @@
 // The handlers of the configuration controls of pages 1..8, in page order.
 
 #include "config/cfg_handlers_rows.h"
+#include "config/config_implementation.h"
 
 #include "config/cfg_dependencies.h"
 #include "config/cfg_handlers.h"
@@ -24,6 +25,10 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/sound_alerts.h"
+#include "link/config_editor_data.h"
+#include "config/cfg_fill.h"
+#include "config/cfg_types_ui.h"
+#include "config/cfg_variant.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,7 +114,7 @@ T *Window_Control(const char *name)
 
 void EditFloat_CFG_TVapPGChange()
 {
-    Config_Editor().State.CFG_Page_Lock = true;
+    Config_Editor_Data.CFG_Page_Lock = true;
     if (!Ready())
         return;
     TForm_Orvix &f = Main_Form();
@@ -118,7 +123,7 @@ void EditFloat_CFG_TVapPGChange()
         f.EditFloat_CFG_TVapGP->Set_Position(v - f.EditFloat_CFG_TVapGP->Increment);
     Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
     Config_Object.GP_TempVap = V(f.EditFloat_CFG_TVapGP);
-    Config_Editor().CFG_Variant_Preheating_Label();
+    CFG_Variant_Preheating_Label();
     Finish(65, f.Label_CFG_TVapPG);
 }
 
@@ -239,7 +244,7 @@ void ComboBox_CFG_YWfuncPGChange()
     if (!Ready())
         return;
     // The function routine stores the code, sends 159 and shows the function's hint.
-    Config_Editor().YW_Function_Changed();
+    YW_Function_Changed();
     CFG_Defaults_Highlight();
 }
 
@@ -271,7 +276,7 @@ void EditFloat_CFG_TVapGPChange()
         f.EditFloat_CFG_TVapPG->Set_Position(v + f.EditFloat_CFG_TVapPG->Increment);
     Config_Object.GP_TempVap = V(f.EditFloat_CFG_TVapGP);
     Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
-    Config_Editor().CFG_Variant_Preheating_Label();
+    CFG_Variant_Preheating_Label();
     Finish(156, f.Label_CFG_TVapGP);
 }
 
@@ -487,7 +492,7 @@ std::array<TSpinEditFloat *, 9> RPM_Edits()
 void GPG_RPM_Change(int k)
 {
     const int value = V(RPM_Edits()[k]);
-    if (value > Config_Editor().State.GPG_PET_RPM_Table.RPM[k])
+    if (value > Config_Editor_Data.GPG_PET_RPM_Table.RPM[k])
         GPG_RPM_Points_Raise();
     else
         GPG_RPM_Points_Lower();
@@ -509,7 +514,7 @@ void ComboBox_CFG_SourceRPMChange()
 {
     if (!Ready())
         return;
-    Config_Editor().RPM_Source_Changed();
+    RPM_Source_Changed();
     CFG_Param_Changed(128);
     TForm_Orvix &f = Main_Form();
     CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data);
@@ -518,7 +523,7 @@ void ComboBox_CFG_SourceRPMChange()
 void EditFloat_CFG_SourceRPMChange()
 {
     Config_Object.RPM_Sensitiv = V(Main_Form().EditFloat_CFG_SourceRPM);
-    Config_Editor().RPM_Sensitivity_Changed();
+    RPM_Sensitivity_Changed();
     CFG_Param_Changed(128);
 }
 
@@ -578,7 +583,7 @@ void ComboBox_CFG_GI_TypeChange()
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
     Config_Object.Inject_Type = text;
     CFG_Inject_Defaults();
-    Config_Editor().CFG_Injector_Timing_Show();
+    CFG_Injector_Timing_Show();
     Finish(70);
 }
 
@@ -593,7 +598,7 @@ void EditFloat_CFG_GI_NumberChange()
         f.EditFloat_CFG_GI_Number->blockSignals(muted);
     }
     Config_Object.Inject_Num = V(f.EditFloat_CFG_GI_Number);
-    Config_Editor().CFG_Cylinders_Changed();
+    CFG_Cylinders_Changed();
     Finish(70, f.Label_CFG_GI_Number, false);
 }
 
@@ -1026,7 +1031,7 @@ void ComboBox_CFG_Map_TypeChange()
     if (!Ready())
         return;
     TForm_Orvix &f = Main_Form();
-    if (Config_Editor().MAP_Type_Select(f.ComboBox_CFG_Map_Type->currentText()) == 0) {
+    if (CFG_MAP_Type_Choose(f.ComboBox_CFG_Map_Type->currentText()) == 0) {
         // Not a type: the stored one is shown again.
         f.ComboBox_CFG_Map_Type->setCurrentText(MAP_Type_Show().Name);
         return;
@@ -1057,7 +1062,7 @@ void CheckBox_CFG_LS_OnClick()
         Finish(82);
 }
 
-void ComboBox_CFG_LS_TypeChange()
+void LS_Type_Box_Change()
 {
     TForm_Orvix &f = Main_Form();
     const QString text = f.ComboBox_CFG_LS_Type->currentText();
@@ -1066,7 +1071,7 @@ void ComboBox_CFG_LS_TypeChange()
         return;
     }
     Config_Object.Liambda_Type = text;
-    Config_Editor().CFG_LS_Type_Apply();
+    CFG_LS_Type_Apply();
     Finish_Group(79);
 }
 
@@ -1096,7 +1101,7 @@ void TMP_Type_Change(int sensor)
     if (!Ready())
         return;
     // The type routine stores the sensor's bits and hands request 32 to the link.
-    Config_Editor().TMP_Type_Changed(sensor);
+    TMP_Type_Changed(sensor);
     CFG_Defaults_Highlight();
 }
 
@@ -1136,7 +1141,7 @@ void Button(QPushButton *b, void (*handler)())
 
 void Button_CFG_TransmitClick()
 {
-    if (Config_Editor().TMP_Table_Files_Check_All())
+    if (CFG_TMP_Table_Files_Check_All())
         CFG_Transmit(11);
 }
 
@@ -1242,7 +1247,7 @@ void CFG_Rows_Connect(TForm_Orvix &f)
         if (b)
             QObject::connect(b, &QRadioButton::clicked, b, [] {
                 if (Ready())
-                    Config_Editor().CFG_Injection_Type_Changed();
+                    CFG_Injection_Type_Changed();
             });
     Box(f.CheckBox_CFG_PI_PairGas_On, CheckBox_CFG_PI_PairGas_OnClick);
     Box(f.CheckBox_CFG_PI_Filter_On, CheckBox_CFG_PI_Filter_OnClick);
@@ -1273,7 +1278,7 @@ void CFG_Rows_Connect(TForm_Orvix &f)
     Combo(f.ComboBox_CFG_Map_Type, ComboBox_CFG_Map_TypeChange);
     Edit(f.EditFloat_CFG_Map_PressAdj, EditFloat_CFG_Map_PressAdjChange);
     Box(f.CheckBox_CFG_LS_On, CheckBox_CFG_LS_OnClick);
-    Combo(f.ComboBox_CFG_LS_Type, ComboBox_CFG_LS_TypeChange);
+    Combo(f.ComboBox_CFG_LS_Type, LS_Type_Box_Change);
     Radio(f.RadioButton_CFG_CS_On, RadioButton_CFG_CS_OnClick);
     Box(f.CheckBox_CFG_CS_TurnOff_On, CheckBox_CFG_CS_TurnOff_OnClick);
     if (f.ComboBox_CFG_TMP_Gas)

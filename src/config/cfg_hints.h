@@ -9,7 +9,7 @@
 //
 // Handlers send nothing while the controls are being filled: the link's CFG_Controls_Ready flag
 // (link/cfg_transfer.h) is cleared by the fill and set again at its end and when the main window
-// is activated; the paging lock is Config_Editor().State.CFG_Page_Lock (config/cfg_navigator.h).
+// is activated; the paging lock is Config_Editor_Data.CFG_Page_Lock (config/cfg_navigator.h).
 
 #include <QString>
 

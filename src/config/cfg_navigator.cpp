@@ -8,6 +8,7 @@
 #include "core/service_functions_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "link/config_editor_data.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ const char *const Tag = "CFG_Page_Tag";
 
 CFG_Navigator_Widgets Widgets;
 
-Config_Editor_State &State() { return Config_Editor().State; }
+Config_Editor_State &State() { return Config_Editor_Data; }
 
 QWidget *Page_Panel(int page)
 {

@@ -4,7 +4,7 @@
 // current page, and the paging (mouse on an icon, the Close, Back and Next buttons, the arrow keys
 // of the main window).
 //
-// Paging lock: while Config_Editor().State.CFG_Page_Lock is set, CFG_Page_Show does nothing, so a
+// Paging lock: while Config_Editor_Data.CFG_Page_Lock is set, CFG_Page_Show does nothing, so a
 // hot key cannot switch the page under an edit that is being typed in. The change handlers of the
 // petrol-to-gas temperature and pressure edits set it; every navigation by mouse or by the page
 // buttons clears it (CFG_Page_Click) before it shows a page; the arrow-key paging of the main

@@ -10,6 +10,7 @@
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
+#include "link/diagnostics_data.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -59,7 +60,7 @@ void DIC_Factor_Labels_Show()
     if (!Form_Orvix || !Config_Object.Auto_Corr_MAP)
         return;
     TForm_Orvix &f = *Form_Orvix;
-    const OBD_Status_Texts_Class &obd = Diagnostics().State.OBD_Status_Texts;
+    const OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
     if (f.Label_DIC_Power_Mode_Data)
         f.Label_DIC_Power_Mode_Data->setText(
             DIC_Factor_Line(LNG_Text(QStringLiteral("OBD_Factor_PW")), obd.Power_Factor, QString()));
@@ -82,7 +83,7 @@ void CFG_OBD_Switches_Show()
 void OBD_Texts_From_File()
 {
     const Car_File_Data &file = Car_Files.Data;
-    OBD_Status_Texts_Class &obd = Diagnostics().State.OBD_Status_Texts;
+    OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
     Take(obd.Short_Trim, file.GEN_OBD_Texts[0]);
     Take(obd.Long_Trim, file.GEN_OBD_Texts[1]);
     Take(obd.IdleRun_Factor, First_Of(file.OBD_Factor_IR_K, file.GEN_OBD_Texts[2]));
@@ -99,7 +100,7 @@ QString OBD_Factor_Label_Text(const QString &power, const QString &idle_run, boo
 
 void OBD_Page_File_Texts_Show()
 {
-    const OBD_Status_Texts_Class &obd = Diagnostics().State.OBD_Status_Texts;
+    const OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
     const QList<QLabel *> rows = Diagnostics().OBD_Value_Labels();
     const QString trims[2] = {obd.Short_Trim, obd.Long_Trim};
     for (int i = 0; i < 2 && i < rows.size(); ++i)

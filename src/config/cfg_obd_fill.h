@@ -12,7 +12,7 @@
 // factor text (no status read yet) gives the neutral factor: "1.00" for power, "0.00" for idle run.
 QString DIC_Factor_Line(const QString &caption, const QString &factor, const QString &unit);
 // With Auto_Corr_MAP on: Label_DIC_Power_Mode_Data and Label_DIC_Idle_Run_Data show the OBD power
-// and idle-run factors of the OBD page (Diagnostics().State.OBD_Status_Texts). Off: nothing here
+// and idle-run factors of the OBD page (Diagnostics_Data.OBD_Status_Texts). Off: nothing here
 // (the DIC enabling writes the neutral lines).
 void DIC_Factor_Labels_Show();
 

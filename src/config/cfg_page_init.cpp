@@ -16,6 +16,9 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "link/config_editor_data.h"
+#include "config/cfg_fill.h"
+#include "config/gls_group.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -52,13 +55,13 @@ void CFG_Page_Init()
     TForm_Orvix *f = Form_Orvix;
 
     // 1. The polarity signs in black.
-    Config_Editor().PI_Polarity_Pos_Draw(clBlack);
+    PI_Polarity_Pos_Draw(clBlack);
     PI_Polarity_Neg_Draw(clBlack);
 
     // 2. Config_Object is the link's one static instance; it exists from the start of the run.
 
     // 3. The level-sensor lamps start from an empty cache, so that the first refresh paints all.
-    Config_Editor().GLS_Leds_Cache_Clear();
+    GLS_Leds_Cache_Clear();
 
     // 4. Reply lengths until the identification sets them.
     Link_Frames.Live_Length = 36;
@@ -122,9 +125,9 @@ void CFG_Page_Init()
     CFG_Handlers_Connect();
 
     // 9. The overview, and the controls from the configuration.
-    Config_Editor().State.CFG_Page_Lock = false;
+    Config_Editor_Data.CFG_Page_Lock = false;
     CFG_Page_Show(0);
-    Config_Editor().CFG_To_Controls();
+    CFG_To_Controls();
 
     // 10. The correction factors are shown as curves.
     Config_Object.FAC_Diagram_ON = true;

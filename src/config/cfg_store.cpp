@@ -9,6 +9,7 @@
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "mainwindow/form_orvix.h"
+#include "link/config_editor_data.h"
 
 #include <QCheckBox>
 
@@ -102,7 +103,7 @@ void CFG_PG_Pressure_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Editor().State.CFG_Page_Lock = true;
+    Config_Editor_Data.CFG_Page_Lock = true;
     Config_Object.PG_Pressure = V(Form_Orvix->EditFloat_CFG_PDiffPG);
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
         Set(Form_Orvix->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
@@ -192,7 +193,7 @@ void GPG_Table_Store()
 {
     if (!Form_Orvix)
         return;
-    auto &table = Config_Editor().State.GPG_PET_RPM_Table;
+    auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
     const auto rpm = RPM_Edits(*Form_Orvix);
     const auto pi = PI_Edits(*Form_Orvix);
     for (int k = 1; k <= 8; ++k)

@@ -17,6 +17,9 @@
 #include "link/ident.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
+#include "link/config_editor_data.h"
+#include "config/cfg_highlight.h"
+#include "config/lambda_trace_ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +120,7 @@ void CFG_MAP_Type_Show()
         f.Image_CFG_Map10->setVisible(ten_bar);
     if (f.Image_CFG_Map4Bar)
         f.Image_CFG_Map4Bar->setVisible(!ten_bar);
-    QString &suffix = Config_Editor().State.F1_Map_Suffix;
+    QString &suffix = Config_Editor_Data.F1_Map_Suffix;
     if (suffix != view.Picture_Key) {
         suffix = view.Picture_Key;
         Link_Window().Design_Reload();
@@ -137,7 +140,7 @@ int CFG_MAP_Type_Choose(const QString &name)
     }
     CFG_MAP_Type_Show();
     CFG_Param_Changed(90);
-    Config_Editor().CFG_Defaults_Highlight();
+    CFG_Defaults_Highlight();
     return number;
 }
 
@@ -295,8 +298,8 @@ void CFG_LS_Type_Apply()
     if (code != Config_Object.Liambda_Scale) {
         Config_Object.Liambda_Scale = code;
         if (code != 0) {
-            Config_Editor().LS_Trace_Reset();
-            Config_Editor().LS_F1_Trace_Reset();
+            LS_Trace_Reset();
+            LS_F1_Trace_Reset();
         }
     }
     Hint_Show_Text(LNG_Text_Or_Key(LS_Type_Hint_Key(Config_Object.Liambda_Type)));
@@ -315,7 +318,7 @@ void ComboBox_CFG_LS_TypeChange()
     Config_Object.Liambda_Type = text;
     CFG_LS_Type_Apply();
     CFG_Param_Changed(79);
-    Config_Editor().CFG_Defaults_Highlight();
+    CFG_Defaults_Highlight();
 }
 
 void CFG_MAP_Types_Build_For_Model()

@@ -17,6 +17,7 @@
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
+#include "link/config_editor_data.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -438,7 +439,7 @@ void CNP_Form_Fill()
 
 void CNP_Live_Show()
 {
-    Config_Editor_State &kept = Config_Editor().State;
+    Config_Editor_State &kept = Config_Editor_Data;
     kept.CNP_Per_Hour = Live.Live_Consumption_Rate;
     kept.CNP_Per_Distance = Live.Live_Consumption;
     if (!Open())

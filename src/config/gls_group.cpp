@@ -25,6 +25,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/small_dialogs.h"
+#include "config/cfg_highlight.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -254,7 +255,7 @@ void CheckBox_CFG_GLS_DIN_OnClick()
     if (!Form_Orvix || !Form_Orvix->CheckBox_CFG_GLS_DIN_On)
         return;
     Config_Object.Level_DIN1 = Form_Orvix->CheckBox_CFG_GLS_DIN_On->isChecked();
-    Config_Editor().CFG_Defaults_Highlight();
+    CFG_Defaults_Highlight();
 }
 
 void EditFloat_CFG_GLS_SW_StandChange()
@@ -262,7 +263,7 @@ void EditFloat_CFG_GLS_SW_StandChange()
     if (!Form_Orvix || !Form_Orvix->EditFloat_CFG_GLS_SW_Stand)
         return;
     Config_Object.Software_ETALON = GLS_Etalon_Of_Hours(Form_Orvix->EditFloat_CFG_GLS_SW_Stand->Position());
-    Config_Editor().CFG_Defaults_Highlight();
+    CFG_Defaults_Highlight();
     Hint_Show_Label(Form_Orvix->Label_CFG_GLS_SW_Stand);
 }
 

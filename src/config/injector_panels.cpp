@@ -21,6 +21,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
+#include "link/calibration_data.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -733,8 +734,8 @@ void Injector_Gauges_Update(bool preheat)
     const bool id_down = Checked(f->Button_GEN_ID);
     const TColor gas_bar = Color_Get(preheat ? Color_Gas_PreHeating : Color_Gas_ProgressBar);
     const auto average = [](int phase) {
-        const std::int32_t sum = Calibration().State.ACB_Avg_Sum[phase];
-        const std::int32_t count = Calibration().State.ACB_Avg_Count[phase];
+        const std::int32_t sum = Calibration_Data.ACB_Avg_Sum[phase];
+        const std::int32_t count = Calibration_Data.ACB_Avg_Count[phase];
         return count < 1 ? sum : sum / count;
     };
     for (int c = 1; c <= n; ++c) {

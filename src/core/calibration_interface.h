@@ -1,8 +1,8 @@
 #pragma once
 
 // What the core, the link and the main window ask of the calibration: its routines (one virtual
-// function each) and the calibration data that the link sends and receives. The calibration
-// registers its implementation in `Calibration` at start-up.
+// function each). The calibration data that the link sends and receives is Calibration_Data
+// (link/calibration_data.h). The calibration registers its implementation in `Calibration` at start-up.
 
 #include "core/interface_slot.h"
 
@@ -28,82 +28,11 @@ struct CLB_Scale_Label_Set
     int Step_25 = 0;                                // s
 };
 
-// The injector-adjustment scripts: key, English name, translated name, timing values.
-struct ADJ_SCR_Record
-{
-    const char *Key;
-    const char *English;
-    QString Name;
-    std::int32_t Pause = 0, Stabil = 0, Compar = 0, Period = 0, Time = 0;
-    bool Enabled = true;
-};
-
-// The nine-point calibration curve (microseconds).
-struct CLB_Points_Class
-{
-    std::array<std::int32_t, 9> Petrol{};
-    std::array<std::int32_t, 9> Gas{};
-};
-
-// The learned map: per column 1..32 a petrol and a gas value (0 none).
-struct DIC_Map_Cells_Class
-{
-    std::array<std::int32_t, 33> Petrol{};
-    std::array<std::int32_t, 33> Gas{};
-};
-
-// One of the five correction curves: eight axis points and corrections [1..8].
-struct FAC_Curve_Record
-{
-    std::array<std::int32_t, 9> Axis{};
-    std::array<std::int32_t, 9> Correction{}; // 0 .. 19900
-};
-
-struct Calibration_State
-{
-    std::int32_t ACB_Column_Count = 20; // 20 with ACB_Lambda, else 12
-    bool ACB_Compare_Open = false;      // the comparison window is open
-    bool ACB_Monitor_Open = false;      // the auto-calibration monitor is open
-    std::uint8_t ACB_Prompt_State = 0;  // the prompt's colouring: 0 normal, 1 failure, 2 success
-    // Flags and sums of the auto-calibration that the link reads and sets.
-    bool ACB_Continue_Flag = false;     // set by CFG_Write_Done and word 138, cleared by 139
-    bool ACB_Stage_Flag = false;        // words 140, 141
-    std::int32_t ACB_Avg_Sum[2] = {0, 0}; // cleared by word 142, fed by the status decoder
-    std::int32_t ACB_Avg_Count[2] = {0, 0};
-    bool ACB_Measure_Armed = false;     // command 53 builder
-    bool ACB_Compare_Stop[2] = {false, false}; // stop the petrol-time comparison while a run measures
-    bool IC_Forced_Gas = false;         // direct injection control: forced gas
-    std::array<std::uint8_t, 10> ADJ_Sample_Buffer{}; // copied from the command-194 reply
-    std::array<ADJ_SCR_Record, 3> ADJ_SCR_Table = {{
-        {"By_Lambda", "By lambda", QString()},
-        {"By_Consumption", "By consumption", QString()},
-        {"By_Stand", "By Stand", QString()},
-    }};
-    CLB_Points_Class CLB_Points;
-    std::int32_t CLB_Point_Maximum = 32000;
-    bool CLB_Last_Point_Flag = false;
-    std::int32_t CLB_Map_Point_Selected = -1; // -1 none
-    std::int32_t CLB_Point_Selected = -1;     // -1 none
-    bool CLB_Point_Marked = false, CLB_Left_Action = false, CLB_Right_Action = false, CLB_Knik_On = false,
-         CLB_Knik_Pick = false;
-    std::int32_t CLB_Knik_Number = 0; // 1..7, 0 none
-    DIC_Map_Cells_Class DIC_Map_Cells;
-    std::array<FAC_Curve_Record, 6> FAC_Curve_Table{}; // [1..5]
-    bool FAC_Point_Picked = false;
-    std::array<std::int32_t, 5> FAC_Reported_Factors{}; // x 10000: pressure, gas temp, supply, vacuum, vaporizer
-    std::array<std::int32_t, 9> Inject_Factors = {0, 128, 128, 128, 128, 128, 128, 128, 128}; // [1..8], 128 = 1.00
-    std::array<std::uint16_t, 73> RPM_Histogram{};
-    QByteArray RPM_Table_Packed; // packed RPM correction table
-    std::int32_t RPM_Table_Offset = 0;
-    std::int32_t RPM_Table_Total = 0;
-};
 
 class Calibration_Interface
 {
 public:
     virtual ~Calibration_Interface() = default;
-
-    Calibration_State State;
 
     virtual void ACB_Init() = 0; // start-up of the calibration tools
     virtual void ACB_Innov_Set_3() = 0;
@@ -160,10 +89,6 @@ public:
     virtual bool ADJ_Cylinder_Sample() = 0;
     virtual bool ADJ_Loop_Active() = 0;
     virtual void ADJ_Factors_Reset() = 0;
-    virtual void ADJ_Petrol_Value(int cylinder, int value) = 0;
-    virtual void ADJ_Gas_Value(int cylinder, int value) = 0;
-    virtual void ADJ_Factor_Set(int cylinder, int percent) = 0;
-    virtual int ADJ_Factor_From_Ratio(int v1, int v2, int v3, int v4) = 0;
     virtual void ADJ_Script_Consumption() = 0;
     virtual void ADJ_Script_End() = 0;
     virtual void ADJ_Script_Stand() = 0;
@@ -205,7 +130,6 @@ public:
     virtual void CLB_Legend_Show(bool) = 0;
     virtual void CLB_Map_Copy_In() = 0;
     virtual void CLB_Map_Keep() = 0;
-    virtual void CLB_Map_Count() = 0;
     virtual void CLB_Map_Received() = 0;
     virtual void CLB_Map_Tools_Enable() = 0;
     virtual int CLB_Nearest_Point() = 0;
@@ -260,9 +184,7 @@ public:
     virtual void TAB_Tail_Tick() = 0;
     virtual void TAB_Trail_Clear() = 0;
     virtual bool TAB_Transmit_Next() = 0;
-    virtual void Timer_CountnerTimer() = 0;
     virtual void Timer_Injection_DiagramTimer() = 0;
-    virtual void Timer_EBTimer() = 0;
     // Diagram axis labels with their partners: axis 1 (fitted to "32"), axis 2 ("2.40").
     virtual QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) = 0;
     // The diagram's scale labels (none: nothing to place).
@@ -280,13 +202,6 @@ public:
     // Added with the calibration curve and the numeric factors:
     // after a curve reply (the points written): selections, edge flag and fixed point, redraw.
     virtual void CLB_Curve_Received() = 0;
-    // After the petrol-enrichment settings changed: the enrichment point of the curve.
-    virtual void CLB_Enrich_Point() = 0;
-    // Buttons of the numeric factors (page 9, numeric view): all factors 0, or the default set.
-    virtual void FAC_Numeric_Clear() = 0;
-    virtual void FAC_Numeric_Default() = 0;
-    // The numeric factors' controls filled from Config_Object (supports, then the factors' limits).
-    virtual void FAC_Numeric_Fill() = 0;
     // The support values and the factors of the numeric correction factors into their edits (page 9).
     virtual void FAC_Supports_To_Controls() {}
     virtual void FAC_Factors_To_Controls() {}

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the core, the link and the main window ask of the configuration editor and car files: its
-// routines (one virtual function each) and the editor's state that they read. The editor registers
-// its implementation in `Config_Editor` at start-up.
+// routines (one virtual function each); the editor's state that they read is Config_Editor_Data
+// (link/config_editor_data.h). The editor registers its implementation in `Config_Editor` at start-up.
 
 #include "core/interface_slot.h"
 #include "core/settings.h" // TColor
@@ -14,13 +14,6 @@
 
 class QObject;
 class QWidget;
-
-// RPM / petrol-inject switching table (car-file keys GPG_PET_RPM_RPM_n, GPG_PET_RPM_Cyc_n), [1..8].
-struct GPG_PET_RPM_Table_Class
-{
-    std::array<std::int32_t, 9> RPM{};
-    std::array<std::int32_t, 9> Cyc{};
-};
 
 // What the car page's controls (page 10) report to the editor.
 enum class Car_Page_Event
@@ -36,27 +29,10 @@ enum class Car_Page_Event
     Date_Today,
 };
 
-struct Config_Editor_State
-{
-    std::int16_t CFG_Page_Current = 0; // configuration page shown (1..10), 0 none
-    // [1..10], all set
-    std::array<bool, 11> CFG_Page_Enabled = {false, true, true, true, true, true, true, true, true, true, true};
-    QString F1_Map_Suffix;           // "Map10" or empty
-    std::int32_t CNP_Per_Hour = 0;     // consumption per hour, tenths
-    std::int32_t CNP_Per_Distance = 0; // consumption per distance, tenths
-    std::array<std::uint8_t, 3> Inject_Widget_Markers{};
-    GPG_PET_RPM_Table_Class GPG_PET_RPM_Table;
-    // Paging lock: while set, CFG_Page_Show does nothing. Set by the petrol-to-gas temperature and
-    // pressure edits; cleared by every navigation with the mouse or the page buttons.
-    bool CFG_Page_Lock = false;
-};
-
 class Config_Editor_Interface
 {
 public:
     virtual ~Config_Editor_Interface() = default;
-
-    Config_Editor_State State;
 
     virtual void CFG_Page_Init() = 0; // start-up: Config_Object, reply lengths, type lists, defaults
     virtual void CFG_Page_Show(std::int16_t) = 0;
@@ -91,8 +67,6 @@ public:
     virtual void CNP_Show_Level_Start() = 0;
     virtual void CNP_Close() = 0; // consumption window closed (firmware below level 87)
     virtual void Injector_Widgets_Recolor() = 0; // per-cylinder labels and bars, in the colour scheme
-    virtual void ComboBox_CFG_GI_TypeDropDown() = 0;
-    virtual void ComboBox_CFG_GI_TypeCloseUp() = 0;
     virtual void ComboBox_CFG_GI_TypeChange() = 0;
     virtual void ComboBox_CFG_GLS_TypeChange() = 0;
     virtual void ComboBox_CFG_LS_TypeChange() = 0;
@@ -114,17 +88,14 @@ public:
     virtual void Gas_Buttons_Enable(bool) = 0;
     virtual void Gas_Buttons_Set_Down(bool) = 0;
     virtual void Gas_Buttons_Visibility_Refresh() = 0;
-    virtual void Gas_Cylinder_Controls_Refresh() = 0;
     virtual void GLS_Calibration_Step() = 0;
     virtual void GLS_Controls_Fill() = 0;
-    virtual void GLS_Led_Draw(QObject *picture, TColor color, int led) = 0;
     virtual void GLS_Leds_Refresh() = 0;
     virtual void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool yellow) = 0;
     virtual void GLS_Leds_Cache_Clear() = 0;
     virtual void GLS_Types_Build() = 0;
     virtual void GLS_Voltage_Marker_Draw(int full_scale) = 0;
     virtual void Inject_Set_Panel_Build() = 0;
-    virtual void Injector_Gauges_Layout() = 0;
     virtual void Injector_Gauges_Update(bool alarm) = 0;
     virtual void Injector_Panels_Rebuild() = 0;
     virtual void Injector_Picture_Show() = 0;
@@ -154,16 +125,7 @@ public:
     virtual bool TMP_Table_File_Check(int sensor) = 0;
     // Main-window handlers that belong to the configuration editor.
     virtual void Button_GEN_IDClick() = 0;
-    virtual void Button_GEN_MTClick() = 0;
-    virtual void SpeedButton_GEN_LS_FacClick() = 0;
-    virtual void Data_GEN_LoadMouseDown() = 0;
-    virtual void Data_GEN_RangeMouseDown() = 0;
     virtual void Menu_File_Prn_ManualClick() = 0;
-    virtual void Timer_TransmitCFGTimer() = 0;
-    virtual void Timer_EnabledCFGTimer() = 0;
-    virtual void Timer_WaitGENTimer() = 0;
-    virtual void Timer_WatchTTTimer() = 0;
-    virtual void Timer_MAP_WaitTimer() = 0;
     // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
     virtual std::array<QWidget *, 10> CFG_Navigator_Icons() = 0;
     // The car page (page 10): an event of its controls (`control` is the edit or memo concerned),
@@ -192,18 +154,8 @@ public:
     virtual void CFG_Enable_Season_Auto(bool) {}
     // Consequences of a new cylinder count (settings, per-cylinder panels, gas buttons).
     virtual void CFG_Cylinders_Changed() {}
-    // The per-cylinder injector ratio and lock boxes of page 5 from Config_Object.
-    virtual void GI_Ratios_Show() {}
-    virtual void GI_Lock_Show() {}
     // The configuration pages' part of the feature switches, after every identification.
     virtual void CFG_Features_Apply() {}
-    // Routines of the configuration pages that the pages' change handlers run.
-    virtual void CFG_Injection_Type_Changed() = 0; // the three injection-type buttons read and sent
-    virtual void CFG_Injector_Timing_Show() = 0;   // the injector timing of Config_Object on the page
-    virtual void YW_Function_Changed() = 0;        // the yellow-wire function box chosen
-    virtual void TMP_Type_Changed(int sensor) = 0; // a temperature-sensor type box chosen (1..3)
-    virtual void RPM_Source_Changed() = 0;         // the RPM source box chosen
-    virtual void RPM_Sensitivity_Changed() = 0;    // the RPM source threshold edited
 };
 
 extern Interface_Slot<Config_Editor_Interface> Config_Editor;

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the core, the link and the main window ask of the diagnostics (OBD scanner, oscilloscope,
-// test windows): their routines (one virtual function each) and the diagnostics' state that the
-// link reads and sets. The diagnostics register their implementation in `Diagnostics` at start-up.
+// test windows): their routines (one virtual function each). The diagnostics' state that the link
+// reads and sets is Diagnostics_Data (link/diagnostics_data.h). The diagnostics register their
+// implementation in `Diagnostics` at start-up.
 
 #include "core/interface_slot.h"
 
@@ -14,26 +15,6 @@
 
 class QLabel;
 
-struct OBD_Status_Texts_Class
-{
-    QString Short_Trim, Long_Trim, IdleRun_Factor, Power_Factor;
-    std::int32_t IdleRun_Counter = 0, Power_Counter = 0; // 0..15
-};
-
-struct Diagnostics_State
-{
-    bool OBD_Answer_Waiting = false;    // condition 217
-    bool OBD_Status_Waiting = false;    // condition 218
-    bool OBD_Playback = false;          // a scanner file is played back
-    bool OBD_Err_Clear_Refresh = false; // the clearing window asks to be refilled
-    bool Inject_Detect_Flag = false;    // cleared by the command-53 builder
-    QList<std::int32_t> OBD_Command_Queue; // OBD send queue: at most 20 commands, no duplicates
-    OBD_Status_Texts_Class OBD_Status_Texts;
-
-    // Queues an OBD command; false when it is queued already or the queue is full.
-    bool OBD_Command_Queue_Push(std::int32_t command);
-};
-
 // The OBD scanner's working file: Oscilloscope_Dir + "Scan.tmp".
 QString OBD_Scan_File();
 
@@ -42,8 +23,6 @@ class Diagnostics_Interface
 public:
     virtual ~Diagnostics_Interface() = default;
 
-    Diagnostics_State State;
-
     virtual bool OBD_On_Checked() = 0; // CheckBox_OBD_On ticked
     virtual void OSC_Measure_Uncheck() = 0; // unticks CheckBox_OSC_Measure (ends measure mode)
     virtual void Drive_Test_Update() = 0;
@@ -51,7 +30,6 @@ public:
     virtual void RxTx_Data_Show() = 0;  // the raw frame monitor
     virtual void Inject_Detect_Animate() = 0;
     virtual void Inject_Detect_Result() = 0;
-    virtual void OBD_Command_Mask_Update() = 0;
     virtual void OBD_Err_Clear_Defaults() = 0;
     virtual void OBD_Err_Clear_Form_Fill() = 0;
     virtual void OBD_Hold_Resume(bool resume) = 0;
@@ -74,7 +52,6 @@ public:
     virtual void OBD_Trace_Size_Init() = 0;
     virtual void OBD_Trim_Row_Setup(bool) = 0;
     virtual void OBD_Types_Build(std::uint8_t rows) = 0;
-    virtual void OBD_SET_Mode_Controls_Show(bool) = 0;
     virtual void OSC_Channel_Map_Default() = 0;
     virtual void OSC_Channel_Pick_Apply() = 0;
     virtual void OSC_Image_Redraw() = 0;
@@ -102,9 +79,6 @@ public:
     virtual void PV_Ratio_Update() = 0;
     virtual void RxTx_Data_Add_Line(const QString &line) = 0; // frame monitor: a diagnostic line
     virtual void RxTx_Eeprom_Show() = 0;
-    virtual void Timer_RightBtnTimer() = 0;
-    virtual void Timer_CutOffTimer() = 0;
-    virtual void Timer_OBD_CompositeTimer() = 0;
     // Oscilloscope scale labels in groups of four (fitted to "32", "8000", "2.4", "153").
     virtual QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() = 0;
     // The OBD page's value labels in row order.

@@ -6,7 +6,7 @@
 //
 //     extern Interface_Slot<Config_Editor_Interface> Config_Editor;   // declared below the caller
 //     Config_Editor().CFG_Save();                                    // a call
-//     Config_Editor.Register(&Config_Editor_Implementation());        // start-up
+//     Config_Editor.Register(&Config_Editor_Instance());        // start-up
 //
 // A call through a slot that nothing registered is a wiring fault: it stops the program with a
 // message that names the interface, instead of silently doing nothing.

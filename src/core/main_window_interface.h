@@ -82,10 +82,7 @@ public:
     virtual void GEN_Update_Level_Mode() = 0;
     // After creation and at the first showing: the splash, the welcome sound, the colour editor's
     // first item, the floating indicators where they were, the caption.
-    virtual void Logo_Load() = 0;
     virtual void Sound_Welcome() = 0;
-    virtual void Color_Editor_Select_First() = 0;
-    virtual void ICO_Places_Restore() = 0;
     virtual void GEN_Update_Caption() = 0;
 
     // A message on the status line in the colour of a colour-scheme item.
@@ -130,21 +127,12 @@ public:
     virtual void ERR_Range_Captions() = 0;
     virtual void ERR_Range_Show() = 0;
     virtual bool ERR_Range_Row(int row, ERR_Range_Row_Controls &controls) = 0;
-    virtual QWidget *ERR_Range_Legend() = 0;
     // Tool window: shown where it was; its interactive check box shows F1_Design when it is open;
     // docked at the right edge of the work area at the given top (maximised main window).
     virtual void Tools_Show() = 0;
     virtual void Tools_Interactive_Show(bool f1_design) = 0;
-    virtual void Tools_Window_Dock(const QRect &work_area, int top) = 0;
     // The communication-fault window with an empty record.
     virtual void RxTx_Fault_Show_Empty() = 0;
-    // Interactive view: its horizontal scale (1 when none), its scale taken from Panel_GEN after
-    // each scaling, and its conditions (no controller, F1_Design on).
-    virtual double F1_Scale_X() = 0;
-    virtual void F1_Scale_Update() = 0;
-    virtual void F1_Apply_Conditions() = 0;
-    // The splash fitted and centred while it shows.
-    virtual void Splash_Fit() = 0;
     // The screen's work area (the main window's screen).
     virtual QRect Work_Area() = 0;
 };

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 MSG_Kinds MSG_Kind = MSG_Kinds::None;
+QString Loader_CFG_Name;
 QString MSG_Text;
 TColor MSG_Colour = clBlack;
 bool MSG_Open = false;
@@ -60,11 +61,6 @@ QTimer *Timer_MSG()
     return Make_Timer(timer, &Timer_MSG_Tick);
 }
 
-QString Loader_CFG_Name()
-{
-    return Service_Functions().State.Loader_CFG_Name;
-}
-
 QString Quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -81,7 +77,7 @@ void Form_Show()
     MSG_Open = true;
     MSG_Texts_Load();
     if (MSG_Kind == MSG_Kinds::Loader_Prompt)
-        Service_Functions().Loader_Restore_Path_Set(Config_Dir + QLatin1Char('/') + Loader_CFG_Name());
+        Service_Functions().Loader_Restore_Path_Set(Config_Dir + QLatin1Char('/') + Loader_CFG_Name);
     if (form.Auto_Ms != 0) {
         MSG_Countdown_Ms = form.Auto_Ms;
         MSG_Countdown_Ticks = form.Auto_Ms / Timer_Interval;
@@ -188,7 +184,7 @@ QString MSG_Text_Fill()
     case MSG_Kinds::Text: case MSG_Kinds::Text_Auto_Close: case MSG_Kinds::Port_Strip:
         return MSG_Text;
     case MSG_Kinds::Loader_CFG_Saved:
-        return T("Loader_Save_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name())
+        return T("Loader_Save_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name)
                + QStringLiteral(", ") + Quoted(QStringLiteral("Temp.cfg"));
     case MSG_Kinds::Key_Text:
         return MSG_Text.isEmpty() ? QString() : LNG_Text_Or_Key(MSG_Text);
@@ -206,7 +202,7 @@ QString MSG_Text_Fill()
         return Service_Functions().Loader_Prompt() + LF_CR + Service_Functions().Loader_File_Name() + QLatin1Char(' ')
                + Service_Functions().Loader_File_Version() + QLatin1Char(' ') + Service_Functions().Loader_File_Date();
     case MSG_Kinds::Loader_Restore_CFG:
-        return T("MSG_Loader_Restore_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name());
+        return T("MSG_Loader_Restore_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name);
     case MSG_Kinds::Loader_Exit:
         return T("MSG_Loader_Exit") + QStringLiteral(" ?");
     case MSG_Kinds::Closing:

@@ -72,6 +72,7 @@ bool MSG_Kind_Form_Of(MSG_Kinds kind, MSG_Kind_Form &form);
 // ---- Globals -------------------------------------------------------------------------------------
 extern MSG_Kinds MSG_Kind;            // kind shown or about to be shown; None when none
 extern QString MSG_Text;              // text or language key given to MSG_Show
+extern QString Loader_CFG_Name;       // car file saved before a firmware update (the loader's messages)
 extern TColor MSG_Colour;             // text colour given to MSG_Show
 extern bool MSG_Open;                 // the window is showing
 extern std::int32_t MSG_Countdown_Ms;     // milliseconds left before an automatic close

@@ -2,8 +2,8 @@
 
 // What the core, the link and the main window ask of the service functions (firmware loader,
 // service report, FTP services, usage log, remote support): their routines (one virtual function
-// each) and the state the link reads. The service functions register their implementation in
-// `Service_Functions` at start-up.
+// each); the state the link reads is Service_Functions_Data (link/service_functions_data.h). The
+// service functions register their implementation in `Service_Functions` at start-up.
 
 #include "core/interface_slot.h"
 
@@ -12,31 +12,10 @@
 
 #include <cstdint>
 
-struct Service_Functions_State
-{
-    std::uint8_t FTP_Step = 0;        // what the update pop-up does next (1: update check)
-    std::uint8_t LDR_Update_Flag = 0;
-    std::int32_t LDR_Newer_Version = 0; // x * 100 + y
-    QString Loader_CFG_Name;          // car file saved before a firmware update
-    bool Loader_Active = false;       // replies of the bootloader address go to the loader
-    bool Loader_Shown = false;        // the firmware loader window is showing
-    bool Messenger_Consultant_Online = false;
-    bool Messenger_Chat_Open = false;
-    bool Messenger_Not_Received = false; // a sent message is still marked as not received
-    bool PRN_Window_Open = false;
-    bool Viewer_Running = false;
-    // The row of the language table last chosen for the update window or the printed manual
-    // (0 none yet; 1, 2, 3 English, Russian, Lithuanian) and its two-letter code.
-    int Language_Row = 0;
-    QString Language_Code;
-};
-
 class Service_Functions_Interface
 {
 public:
     virtual ~Service_Functions_Interface() = default;
-
-    Service_Functions_State State;
 
     virtual void FTP_Close_Timer_Start() = 0;
     virtual bool FTP_News_Show_Newest() = 0;
@@ -59,7 +38,6 @@ public:
     virtual void Loader_Reply() = 0;
     virtual void Loader_Link_Lost() = 0;
     virtual void Loader_Connect() = 0;
-    virtual void Loader_Send_Header() = 0;
     virtual bool Log_Event(std::uint8_t type, const QString &text) = 0;
     virtual void Log_Files_Delete() = 0;
     virtual void Log_FTP_Close() = 0; // the three FTP connections: close when open ...

@@ -17,6 +17,7 @@
 
 Settings_Class Settings;
 bool Settings_Loaded = false;
+std::int32_t ACB_Column_Count = 20;
 
 const Maker_Card_Texts Maker_Card = {
     /* Tech_Box_Name     */ "support@orvix.example\r\nMonday to Friday, 8:00 - 17:00",
@@ -757,7 +758,7 @@ void Settings_Read_ACB()
             step.Stabil = seconds_to_ms(*seconds);
         Read(Key_N("ACB_Compar_Step_", n), step.Compar);
     }
-    Calibration().State.ACB_Column_Count = s.ACB_Lambda ? 20 : 12;
+    ACB_Column_Count = s.ACB_Lambda ? 20 : 12;
 }
 
 void Settings_Read_ACB_Script()

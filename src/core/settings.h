@@ -348,6 +348,9 @@ bool Settings_Known_Key_Held();
 
 // Result of the last load of the settings file by Settings_Read or Settings_File_Open.
 extern bool Settings_Loaded;
+// Columns of the auto-calibration table, set with the auto-calibration settings: 20 with
+// ACB_Lambda, else 12.
+extern std::int32_t ACB_Column_Count;
 
 // The maker's own texts of the stock build (installer and support cards, Internet menu).
 struct Maker_Card_Texts

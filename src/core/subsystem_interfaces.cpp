@@ -11,14 +11,6 @@ Interface_Slot<Diagnostics_Interface> Diagnostics("Diagnostics");
 Interface_Slot<Service_Functions_Interface> Service_Functions("Service_Functions");
 Interface_Slot<Main_Window_Interface> Main_Window("Main_Window (main window)");
 
-bool Diagnostics_State::OBD_Command_Queue_Push(std::int32_t command)
-{
-    if (OBD_Command_Queue.size() >= 20 || OBD_Command_Queue.contains(command))
-        return false;
-    OBD_Command_Queue.append(command);
-    return true;
-}
-
 QString OBD_Scan_File()
 {
     return Oscilloscope_Dir + QLatin1String("Scan.tmp");

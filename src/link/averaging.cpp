@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
+#include "link/calibration_data.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include "core/calibration_interface.h"
+#include "link/calibration_data.h"
 
 #include <QString>
 

@@ -11,6 +11,7 @@
 #include "link/ident.h"
 #include "link/link_engine.h"
 #include "link/link_window_interface.h"
+#include "link/config_editor_data.h"
 
 #include <cstring>
 
@@ -428,8 +429,8 @@ void CFG_Defaults()
     // The RPM / petrol-inject switching table kept beside this object.
     static const qint32 table_rpm[8] = {5300, 5400, 5500, 5600, 5700, 5800, 5900, 5000};
     for (int i = 1; i <= 8; ++i) {
-        Config_Editor().State.GPG_PET_RPM_Table.RPM[i] = table_rpm[i - 1];
-        Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
+        Config_Editor_Data.GPG_PET_RPM_Table.RPM[i] = table_rpm[i - 1];
+        Config_Editor_Data.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
     }
     // Factor curves.
     if (c.FAC_Diagram_ON)

@@ -20,6 +20,9 @@
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
+#include "link/diagnostics_data.h"
 
 #include <QFile>
 
@@ -168,10 +171,10 @@ void Reply_Injector_Table()
             selected = rx[k + 3] & 0x80;
             petrol = (int32_t(rx[k + 3] & 0x7F) << 8) | rx[k + 4];
         }
-        Calibration().State.CLB_Points.Gas[i] = gas;
-        Calibration().State.CLB_Points.Petrol[i] = petrol;
+        Calibration_Data.CLB_Points.Gas[i] = gas;
+        Calibration_Data.CLB_Points.Petrol[i] = petrol;
         if (selected) {
-            Calibration().State.CLB_Point_Selected = i;
+            Calibration_Data.CLB_Point_Selected = i;
             Link_Window().CLB_Idle_Run_Check();
         }
     }
@@ -205,7 +208,7 @@ void Reply_Cylinder_Data()
     const int data = rx_data_length();
     for (int c = 1; c <= 8 && c <= data; ++c)
         if (DATA_Cylinder_Present(c))
-            Calibration().State.Inject_Factors[size_t(c)] = rx[1 + c];
+            Calibration_Data.Inject_Factors[size_t(c)] = rx[1 + c];
     Calibration().Inject_Factor_Show();
 }
 
@@ -214,18 +217,18 @@ void Reply_RPM_Table_Size()
     Decoders.RPM_Table_Columns = rx[2];
     Decoders.RPM_Table_Rows = rx[3];
     Calibration().TAB_Size_Set();
-    Calibration().State.RPM_Table_Offset = 0;
+    Calibration_Data.RPM_Table_Offset = 0;
 }
 
 void Reply_RPM_Table_Chunk()
 {
     const int n = rx_data_length();
-    if (Calibration().State.RPM_Table_Offset < 0)
-        Calibration().State.RPM_Table_Offset = 0;
-    if (Calibration().State.RPM_Table_Packed.size() < Calibration().State.RPM_Table_Offset + n)
-        Calibration().State.RPM_Table_Packed.resize(Calibration().State.RPM_Table_Offset + n);
-    std::memcpy(Calibration().State.RPM_Table_Packed.data() + Calibration().State.RPM_Table_Offset, rx + 2, size_t(n));
-    Calibration().State.RPM_Table_Offset += n;
+    if (Calibration_Data.RPM_Table_Offset < 0)
+        Calibration_Data.RPM_Table_Offset = 0;
+    if (Calibration_Data.RPM_Table_Packed.size() < Calibration_Data.RPM_Table_Offset + n)
+        Calibration_Data.RPM_Table_Packed.resize(Calibration_Data.RPM_Table_Offset + n);
+    std::memcpy(Calibration_Data.RPM_Table_Packed.data() + Calibration_Data.RPM_Table_Offset, rx + 2, size_t(n));
+    Calibration_Data.RPM_Table_Offset += n;
 }
 
 PSW_Owner_Class PSW_Owner_Parse(const QString &record)
@@ -309,7 +312,7 @@ int Reply_Curve_Decode(int c, int pos)
 {
     if (c < 1 || c > 5)
         return pos;
-    FAC_Curve_Record &curve = Calibration().State.FAC_Curve_Table[c];
+    FAC_Curve_Record &curve = Calibration_Data.FAC_Curve_Table[c];
     const int last = Link_Frames.Link_Rx_Expected - 2;
     for (int i = 0; i <= 7; ++i) {
         pos += 3;
@@ -369,15 +372,15 @@ void Reply_Injector_Table_5()
         pos += 3;
         if (pos + 1 > last)
             break;
-        Config_Editor().State.GPG_PET_RPM_Table.RPM[size_t(i)] = DATA_RPM_From_Period(rx[pos - 1], rx[pos]);
-        Config_Editor().State.GPG_PET_RPM_Table.Cyc[size_t(i)] = rx[pos + 1];
+        Config_Editor_Data.GPG_PET_RPM_Table.RPM[size_t(i)] = DATA_RPM_From_Period(rx[pos - 1], rx[pos]);
+        Config_Editor_Data.GPG_PET_RPM_Table.Cyc[size_t(i)] = rx[pos + 1];
     }
 }
 
 void Reply_ADJ_Sample()
 {
     for (int i = 0; i < 10; ++i)
-        Calibration().State.ADJ_Sample_Buffer[size_t(i)] = rx[2 + i];
+        Calibration_Data.ADJ_Sample_Buffer[size_t(i)] = rx[2 + i];
 }
 
 void Reply_Memory_Block()
@@ -407,8 +410,8 @@ void Reply_OBD_Err_Settings()
     // Code i + 1 at bytes 16 + 2i (low) and 17 + 2i (high), i = 0 .. 24.
     for (int i = 0; i < 25; ++i)
         Decoders.OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
-    if (Diagnostics().State.OBD_Err_Clear_Refresh) {
-        Diagnostics().State.OBD_Err_Clear_Refresh = false;
+    if (Diagnostics_Data.OBD_Err_Clear_Refresh) {
+        Diagnostics_Data.OBD_Err_Clear_Refresh = false;
         Diagnostics().OBD_Err_Clear_Form_Fill();
     }
 }

@@ -16,6 +16,9 @@
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
+#include "link/diagnostics_data.h"
 
 #include <QTimer>
 
@@ -99,7 +102,7 @@ void car_id_triple(int &pos)
 // The curve's points are 1..8.
 void put_curve(int curve, int pos)
 {
-    FAC_Curve_Record &c = Calibration().State.FAC_Curve_Table[curve];
+    FAC_Curve_Record &c = Calibration_Data.FAC_Curve_Table[curve];
     int raw_prev = 0, axis_prev = 0;
     for (int i = 0; i < 8; ++i) {
         const int raw = DATA_Factor_To_Raw(c.Correction[i + 1]);
@@ -232,7 +235,7 @@ void RPM_Table_Size_Read() { read_expecting(47, 5); }
 
 void RPM_Table_Chunk_Read()
 {
-    const int n = qBound(0, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset, 64);
+    const int n = qBound(0, Calibration_Data.RPM_Table_Total - Calibration_Data.RPM_Table_Offset, 64);
     read_with(55, quint8(n), quint8(n), n + 3);
 }
 
@@ -288,7 +291,7 @@ void Write_Len_Password_Owner() { Link_Frames.Link_Next_Length = 67; }
 
 void Write_Len_RPM_Table_Chunk()
 {
-    const int rest = qMax(0, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset);
+    const int rest = qMax(0, Calibration_Data.RPM_Table_Total - Calibration_Data.RPM_Table_Offset);
     Link_Frames.Link_Next_Length = quint8(rest >= 64 ? 67 : rest + 3);
 }
 
@@ -331,7 +334,7 @@ void Work_Mode_Next_Send()
     if (mode == 1)
         b3 = 2;
     else if (mode == 2)
-        b3 = Calibration().State.IC_Forced_Gas ? 12 : 4;
+        b3 = Calibration_Data.IC_Forced_Gas ? 12 : 4;
     else if (mode == 4)
         b3 = 1;
     command34(b3);
@@ -355,7 +358,7 @@ void Cylinder_Switch_Send()
         if (n > 7 && req(8))
             b2 |= 0x80;
     }
-    quint8 b3 = Calibration().State.IC_Forced_Gas ? 12 : 4;
+    quint8 b3 = Calibration_Data.IC_Forced_Gas ? 12 : 4;
     if (req(1))
         b3 |= 0x10;
     if (req(2))
@@ -392,7 +395,7 @@ void RPM_Table_Size_Send()
 {
     quint8 columns = 0, rows = 0;
     Link_Window().RPM_Table_Size(columns, rows);
-    Calibration().State.RPM_Table_Offset = 0;
+    Calibration_Data.RPM_Table_Offset = 0;
     Link_Write5(46, columns, rows);
     viewer_save();
 }
@@ -416,8 +419,8 @@ void Param_Block_Send()
 
 void Injector_Table_Send()
 {
-    const auto &petrol = Calibration().State.CLB_Points.Petrol;
-    const auto &gas = Calibration().State.CLB_Points.Gas;
+    const auto &petrol = Calibration_Data.CLB_Points.Petrol;
+    const auto &gas = Calibration_Data.CLB_Points.Gas;
     Link_Frames.CLB_Point_Slopes[0] = 1.0;
     for (int i = 1; i < 9; ++i) {
         const double dp = double(petrol[i]) - petrol[i - 1];
@@ -432,7 +435,7 @@ void Injector_Table_Send()
         const float inverse = slope == 0.0f ? std::numeric_limits<float>::infinity() : 128.0f / slope;
         put_triple(pos, 96, clamp16(std::trunc(double(inverse))));
     }
-    const int selected = Calibration().State.CLB_Point_Selected;
+    const int selected = Calibration_Data.CLB_Point_Selected;
     for (int i = 0; i < 9; ++i) {
         const quint8 id = quint8(i < 6 ? 97 + 3 * i : 118 + 3 * (i - 6));
         put_triple(pos, id, clamp16(std::trunc(Link_Frames.CLB_Point_Slopes[i] * 128.0)));
@@ -454,8 +457,8 @@ void Cylinder_Data_Send()
     const int groups = Cylinder_Group_Count();
     for (int j = 1; j <= groups; ++j) {
         Link_Frames.Link_Tx_Frame[pos] = ids[j - 1];
-        Link_Frames.Link_Tx_Frame[pos + 1] = quint8(Calibration().State.Inject_Factors[2 * j - 1] & 0xFF);
-        Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Calibration().State.Inject_Factors[2 * j] & 0xFF);
+        Link_Frames.Link_Tx_Frame[pos + 1] = quint8(Calibration_Data.Inject_Factors[2 * j - 1] & 0xFF);
+        Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Calibration_Data.Inject_Factors[2 * j] & 0xFF);
         pos += 3;
     }
     car_id_triple(pos);
@@ -465,7 +468,7 @@ void Cylinder_Data_Send()
 
 void Control_Word_Send()
 {
-    Diagnostics().State.Inject_Detect_Flag = false;
+    Diagnostics_Data.Inject_Detect_Flag = false;
     quint8 hi, lo;
     Int_To_Hi_Lo(Link_Frames.Link_Control_Word & 0xFFFF, hi, lo);
     Link_Write5(53, hi, lo);
@@ -526,7 +529,7 @@ void Direct_Control_Send()
         put_word(4 + 2 * i, s.Value[i]);
     Link_Frame_Finish();
     const int mode = int(Live.Live_Work_Mode);
-    if (Calibration().State.ACB_Measure_Armed && mode == 4)
+    if (Calibration_Data.ACB_Measure_Armed && mode == 4)
         Calibration().ACB_Measure_Start();
 }
 
@@ -547,8 +550,8 @@ void Injector_Table_5_Send()
     }
     if (!FW_Level_87() && !FW_Ident.FW_Byte_Order_Flag) {
         for (int i = 1; i <= 8; ++i) {
-            DATA_RPM_To_Period(Config_Editor().State.GPG_PET_RPM_Table.RPM[i], Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);
-            Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] & 0xFF);
+            DATA_RPM_To_Period(Config_Editor_Data.GPG_PET_RPM_Table.RPM[i], Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);
+            Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Config_Editor_Data.GPG_PET_RPM_Table.Cyc[i] & 0xFF);
             pos += 3;
         }
     }

@@ -12,6 +12,7 @@
 #include "link/frames.h"
 #include "link/link_engine.h"
 #include "link/link_window_interface.h"
+#include "link/calibration_data.h"
 
 FW_Ident_Class FW_Ident;
 
@@ -276,9 +277,9 @@ void FW_Features_Apply()
     sw.Menu_Tools_Valve = FW_Level_73();
     sw.Adjust_By_Consumption = FW_Level_73();
     sw.GLS_SW_Mode = FW_Level_73();
-    Calibration().State.ADJ_SCR_Table[0].Enabled = true;
-    Calibration().State.ADJ_SCR_Table[1].Enabled = FW_Level_73();
-    Calibration().State.ADJ_SCR_Table[2].Enabled = FW_Level_73();
+    Calibration_Data.ADJ_SCR_Table[0].Enabled = true;
+    Calibration_Data.ADJ_SCR_Table[1].Enabled = FW_Level_73();
+    Calibration_Data.ADJ_SCR_Table[2].Enabled = FW_Level_73();
     if (Link_Connected)
         Calibration().ADJ_Script_List_Build();
 

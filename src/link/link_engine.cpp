@@ -19,6 +19,8 @@
 #include "link/port_search.h"
 #include "link/scripts.h"
 #include "link/sequencer.h"
+#include "link/calibration_data.h"
+#include "link/service_functions_data.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,7 +62,7 @@ void step_back_clear()
 // unanswered frame (or one after it) has been answered, or polling has resumed.
 bool step_back_answered()
 {
-    return Link_Frames.Link_Rx_Frame[1] == 35 || (Script_State.Script_PC >= step_back_pc && Calibration().State.RPM_Table_Offset > step_back_table_offset);
+    return Link_Frames.Link_Rx_Frame[1] == 35 || (Script_State.Script_PC >= step_back_pc && Calibration_Data.RPM_Table_Offset > step_back_table_offset);
 }
 
 // How long a reply that began within its window may take beyond it: its bytes at the line's
@@ -131,7 +133,7 @@ void retry_application(quint8 command)
     case 49: {
         const int32_t next = Script_State.Script_PC + 1 <= Script_Size ? Script_State.Script_Program[Script_State.Script_PC + 1] : 0;
         if (next == 56 && !step_back_pending)
-            step_back_table_offset = Calibration().State.RPM_Table_Offset;
+            step_back_table_offset = Calibration_Data.RPM_Table_Offset;
         RxTx_Step_Back_Resend(next == 56 ? 2 : 1);
         break;
     }
@@ -141,7 +143,7 @@ void retry_application(quint8 command)
         break;
     case 54:
         if (!step_back_pending)
-            step_back_table_offset = Calibration().State.RPM_Table_Offset;
+            step_back_table_offset = Calibration_Data.RPM_Table_Offset;
         RxTx_Step_Back_Resend(3);
         break;
     default:
@@ -159,7 +161,7 @@ void link_lost()
         Link_Engine.Link_Try_Count = 0;
         if (!Port_Search.Port_Form_Shown)
             Port_BLE_Wait_Message(true);
-    } else if (Service_Functions().State.Loader_Active) {
+    } else if (Service_Functions_Data.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
         Service_Functions().Loader_Connect();
     } else {
@@ -188,7 +190,7 @@ void reply_arrived(const QByteArray &bytes)
                            && last == sum;
         if (valid) {
             valid_reply = true;
-            if (!Master_Mode && Service_Functions().State.Viewer_Running)
+            if (!Master_Mode && Service_Functions_Data.Viewer_Running)
                 Service_Functions().Viewer_Reply_Save(bytes_of(Link_Frames.Link_Rx_Frame, n));
             const quint8 address = Link_Frames.Link_Rx_Frame[0];
             if (address == Link_Address_App || address == Link_Address_Loader)
@@ -352,7 +354,7 @@ void Link_Frame_Send()
         ++Link_Engine.Link_Try_Count;
     Link_Window().Indicator_Set(true);
     Link_Transmit_Start(Reply_Window_Ms);
-    if (!Link_Connected && !Master_Mode && Service_Functions().State.Viewer_Running && !Scripts_State.Connect_Script_Running)
+    if (!Link_Connected && !Master_Mode && Service_Functions_Data.Viewer_Running && !Scripts_State.Connect_Script_Running)
         Service_Functions().Viewer_Data_Write();
 }
 
@@ -447,7 +449,7 @@ void ComPortAfterOpen(TComPort *sender)
     RxTx_On_Disconnected();
     Link_Engine.Link_Port_Open = true;
     Link_Window().Status_Line_Restart();
-    if (Service_Functions().State.Loader_Active) {
+    if (Service_Functions_Data.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
         Service_Functions().Loader_Connect();
     } else {
@@ -473,7 +475,7 @@ void RxTx_Port_Closed()
 void RxTx_Reconnect()
 {
     RxTx_Port_Closed();
-    if (Service_Functions().State.Loader_Active) {
+    if (Service_Functions_Data.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
         Service_Functions().Loader_Connect();
         return;

@@ -15,6 +15,9 @@
 #include "link/link_engine.h"
 #include "link/link_window_interface.h"
 #include "link/scripts.h"
+#include "link/calibration_data.h"
+#include "link/diagnostics_data.h"
+#include "link/service_functions_data.h"
 
 #include <QTimer>
 
@@ -143,7 +146,7 @@ void status_bits()
         show_message("Error_Save_Data");
         sound(8);
         Live.New_Map_Waiting = true;
-        Diagnostics().State.Inject_Detect_Flag = true;
+        Diagnostics_Data.Inject_Detect_Flag = true;
         Config_Editor().CFG_Save();
     }
     if (rose(b6 & 0x08, 0x08)) {
@@ -358,7 +361,7 @@ void gas_level()
     } else {
         Link_Window().GLS_Volt_Image_Show(false);
     }
-    if (Service_Functions().State.PRN_Window_Open)
+    if (Service_Functions_Data.PRN_Window_Open)
         Service_Functions().PRN_Live_Values_Fill();
 }
 
@@ -482,8 +485,8 @@ void rpm_decode()
     Diagnostics().Drive_Test_Update();
     if (Calibration().RPM_Start_Down()) {
         const int bin = Calibration().RPM_Level_Index(Live.Live_RPM);
-        if (bin >= 0 && bin < int(Calibration().State.RPM_Histogram.size()))
-            ++Calibration().State.RPM_Histogram[size_t(bin)];
+        if (bin >= 0 && bin < int(Calibration_Data.RPM_Histogram.size()))
+            ++Calibration_Data.RPM_Histogram[size_t(bin)];
         Calibration().RPM_Histogram_Draw();
     }
 }
@@ -524,11 +527,11 @@ void gas_buttons_follow()
 void measure_sums()
 {
     const bool acb = Calibration().ACB_Begin_Down(), adj = Link_Window().ADJ_Running();
-    if ((acb || adj) && !Calibration().State.ACB_Continue_Flag) {
+    if ((acb || adj) && !Calibration_Data.ACB_Continue_Flag) {
         const int32_t value = adj && Link_Window().ADJ_Measures_Pressure() ? Live.Live_Press_Coll : Live.Live_Gas_Avg;
         for (int i = 0; i < 2; ++i) {
-            Calibration().State.ACB_Avg_Sum[i] += value;
-            ++Calibration().State.ACB_Avg_Count[i];
+            Calibration_Data.ACB_Avg_Sum[i] += value;
+            ++Calibration_Data.ACB_Avg_Count[i];
         }
     }
 }

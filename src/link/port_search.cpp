@@ -10,6 +10,7 @@
 #include "link/link_engine.h"
 #include "link/link_window_interface.h"
 #include "link/scripts.h"
+#include "link/service_functions_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -344,7 +345,7 @@ bool Port_Ensure_Open()
     if (Com_Port_State.Com_Error_Flag) {
         Com_Port_State.Com_Error_Flag = 0;
         // A port that failed to open is not tried again in this pass: the search moves on.
-        if (Port_Search.Port_Auto_Search && Port_Search.Port_Count > 0 && !Service_Functions().State.Loader_Shown
+        if (Port_Search.Port_Auto_Search && Port_Search.Port_Count > 0 && !Service_Functions_Data.Loader_Shown
             && Port_Search.Port_Failed.contains(Settings.Port_Name)) {
             Port_Scan_Next();
             return false;
@@ -359,7 +360,7 @@ bool Port_Ensure_Open()
     if (Port_Is_Present())
         return Port_Reopen_Selected();
     RxTx_Reconnect();
-    if (Port_Search.Port_Auto_Search && !Service_Functions().State.Loader_Shown)
+    if (Port_Search.Port_Auto_Search && !Service_Functions_Data.Loader_Shown)
         Port_Scan_Next();
     return false;
 }

@@ -16,6 +16,9 @@
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/sequencer.h"
+#include "link/calibration_data.h"
+#include "link/diagnostics_data.h"
+#include "link/service_functions_data.h"
 
 #include <QTimer>
 
@@ -299,7 +302,7 @@ void script_obd_err_settings_write() // code 51
 
 void script_reconnect() // code 52
 {
-    Service_Functions().State.Viewer_Running = true;
+    Service_Functions_Data.Viewer_Running = true;
     Connect_Script_Build();
 }
 
@@ -315,7 +318,7 @@ void CFG_Write_Done()
         Config_Editor().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
     if (Calibration().ACB_Begin_Down() || Link_Window().ADJ_Running()) {
-        Calibration().State.ACB_Continue_Flag = true;
+        Calibration_Data.ACB_Continue_Flag = true;
         Link_Window().ACB_Wait_Restart();
     }
     Link_Timer_CutOff()->stop();
@@ -487,11 +490,11 @@ void register_words()
     };
     for (const auto &[w, routine] : steps)
         word(w, routine);
-    word(138, [] { Calibration().State.ACB_Continue_Flag = false; });
-    word(139, [] { Calibration().State.ACB_Continue_Flag = true; });
-    word(140, [] { Calibration().State.ACB_Stage_Flag = false; });
-    word(141, [] { Calibration().State.ACB_Stage_Flag = true; });
-    word(142, [] { Calibration().State.ACB_Avg_Sum[0] = Calibration().State.ACB_Avg_Sum[1] = 0; Calibration().State.ACB_Avg_Count[0] = Calibration().State.ACB_Avg_Count[1] = 0; });
+    word(138, [] { Calibration_Data.ACB_Continue_Flag = false; });
+    word(139, [] { Calibration_Data.ACB_Continue_Flag = true; });
+    word(140, [] { Calibration_Data.ACB_Stage_Flag = false; });
+    word(141, [] { Calibration_Data.ACB_Stage_Flag = true; });
+    word(142, [] { Calibration_Data.ACB_Avg_Sum[0] = Calibration_Data.ACB_Avg_Sum[1] = 0; Calibration_Data.ACB_Avg_Count[0] = Calibration_Data.ACB_Avg_Count[1] = 0; });
     word(158, MAP_Temper_Read_204);
     word(159, MAP_Temper_Read_205);
     word(160, [] { Calibration().MAP_Temper_List_Fill(); });
@@ -506,8 +509,8 @@ void register_conditions()
     cond(204, [] { return Settings.CLB_Map_Points; });
     cond(205, [] { return (Link_Frames.Link_Rx_Frame[6] & 0x10) == 0; });
     cond(206, new_map_test);
-    cond(207, [] { return Diagnostics().State.Inject_Detect_Flag; });
-    cond(208, [] { return Calibration().State.RPM_Table_Offset >= Calibration().State.RPM_Table_Total; });
+    cond(207, [] { return Diagnostics_Data.Inject_Detect_Flag; });
+    cond(208, [] { return Calibration_Data.RPM_Table_Offset >= Calibration_Data.RPM_Table_Total; });
     cond(209, [] { return Calibration().TAB_Transmit_Next(); });
     cond(210, FW_Tools_TS);
     cond(211, [] { return !Calibration().ACB_Begin_Down(); });
@@ -516,8 +519,8 @@ void register_conditions()
     cond(214, [] { return !Calibration().ACB_Innov_Petrol_Seen(); });
     cond(215, [] { return !Calibration().ACB_Innov_Vacuum_Ok(); });
     cond(216, [] { return FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag && Diagnostics().OBD_On_Checked(); });
-    cond(217, [] { return Diagnostics().State.OBD_Answer_Waiting; });
-    cond(218, [] { return Diagnostics().State.OBD_Status_Waiting; });
+    cond(217, [] { return Diagnostics_Data.OBD_Answer_Waiting; });
+    cond(218, [] { return Diagnostics_Data.OBD_Status_Waiting; });
     cond(219, FW_Level_82_Big);
     cond(220, [] { return Config_Object.OBD_ERR_Clear_ON; });
     cond(221, [] { return FW_Level_71_Small() || FW_Level_86(); });
@@ -600,7 +603,7 @@ void Connect_Script_Build()
     words({13, 15, 14, 18, 201, 5, 13, 15, 14, 18, 226, 4, 105, 106, 107, 108, 49, 50, 21, 19, 29, 16, 30, 210, 3, 81,
           82, 33, 34, 221, 3, 62, 63, 37, 38, 227, 3, 67, 68, 41, 42, 69, 70, 73, 74, 45, 46, 53, 54, 57, 58, 208, -3,
           59, 17, 22, 216, 6});
-    Diagnostics().State.OBD_Command_Queue_Push(0);
+    Diagnostics_Data.OBD_Command_Queue_Push(0);
     words({90, 91, 88, 83, 89, 98, 219, 3, 96, 97, 117, 8, 4});
 }
 

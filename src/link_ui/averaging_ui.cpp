@@ -9,6 +9,7 @@
 #include "link/live_data.h"
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
+#include "link/calibration_data.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -65,7 +66,7 @@ int DATA_IRC_Row_Difference()
 
 void DATA_Avg_Step()
 {
-    const bool *measuring = Calibration().State.ACB_Compare_Stop;
+    const bool *measuring = Calibration_Data.ACB_Compare_Stop;
     if (!measuring[0] && !measuring[1])
         DATA_IRC_Check();
     DATA_Avg_Histories_Step();
@@ -82,21 +83,21 @@ void DATA_IRC_Check()
     AVR_Full_Flags_Update(Gas_Mode_Now());
     if (!(Averaging.Petrol_Full && Averaging.Gas_Full) || timer_running)
         return;
-    const int s = Calibration().State.CLB_Point_Selected;
+    const int s = Calibration_Data.CLB_Point_Selected;
     if (s < 1 || s > 8) {
         // No point before the selected one: nothing to correct.
         IRC_Button_Enable(false);
         return;
     }
-    if (IRC_Correction_Fits(Calibration().State.CLB_Points, s, DATA_IRC_Row_Difference()))
+    if (IRC_Correction_Fits(Calibration_Data.CLB_Points, s, DATA_IRC_Row_Difference()))
         IRC_Button_Enable(true);
 }
 
 void DATA_IRC_Apply()
 {
-    const int s = Calibration().State.CLB_Point_Selected;
+    const int s = Calibration_Data.CLB_Point_Selected;
     const int32_t d = DATA_IRC_Row_Difference();
-    CLB_Points_Class &points = Calibration().State.CLB_Points;
+    CLB_Points_Class &points = Calibration_Data.CLB_Points;
     if (!IRC_Correction_Fits(points, s, d)) {
         // The rows moved on since the button was enabled (or the selection changed): a shift that
         // no longer keeps the curve in order is not applied.

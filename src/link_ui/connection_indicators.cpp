@@ -13,6 +13,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/status_line.h"
+#include "link/service_functions_data.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,7 +50,7 @@ TForm_Orvix *Form()
 
 bool Loader_Showing()
 {
-    return Service_Functions().State.Loader_Shown;
+    return Service_Functions_Data.Loader_Shown;
 }
 
 // A link label of the firmware loader window, found by its name.

@@ -1,4 +1,5 @@
 #include "link_ui/link_window.h"
+#include "link_ui/live_refresh.h"
 #include "mainwindow/f1_view.h"
 
 #include "link/decoders.h"
@@ -36,6 +37,7 @@
 #include <QFrame>
 #include "core/config_editor_interface.h"
 #include "core/main_window_interface.h"
+#include "link/calibration_data.h"
 
 #include <QPushButton>
 #include <QCheckBox>
@@ -82,8 +84,6 @@ void Link_Window_Class::Indicator_Reset()
 {
     Link_Indicator_Reset();
 }
-
-void Link_Window_Class::Connect_Label_Clear() {}
 
 void Link_Window_Class::Info_Line_Update()
 {
@@ -136,8 +136,6 @@ void Link_Window_Class::Monitor_Rx(const QByteArray &bytes)
     RxTx_Fault.Monitor_Rx_Bytes = bytes;
 }
 
-void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
-
 void Link_Window_Class::Sound_Timer(bool on)
 {
     Sound_Quiet_Timer_Set(on);
@@ -167,24 +165,10 @@ void Link_Window_Class::Reply_Gauges()
     Load_Gauge_Draw();
 }
 
-bool Link_Window_Class::OSC_Begin_Down()
-{
-    return false;
-}
-
 bool Link_Window_Class::TAB_Panel_Visible()
 {
     return Form_Orvix && Form_Orvix->Panel_TAB && Form_Orvix->Panel_TAB->isVisible();
 }
-
-bool Link_Window_Class::Inject_Detect_Animating()
-{
-    return false;
-}
-
-void Link_Window_Class::Loader_Retry() {}
-
-void Link_Window_Class::Loader_Window_Show() {}
 
 void Link_Window_Class::Port_Window_Show()
 {
@@ -308,21 +292,10 @@ void Link_Window_Class::Stroke_Check(bool on)
         Form_Orvix->Menu_Tools_Stroke->setChecked(on);
 }
 
-void Link_Window_Class::ACB_Begin_Enable(bool) {}
-
-void Link_Window_Class::Error_Details_Show(const QStringList &) {}
-
 bool Link_Window_Class::Open_Injector_Check()
 {
     return Form_Orvix && Form_Orvix->Label_CFG_OpenInjGP && Form_Orvix->Label_CFG_OpenInjGP->isEnabled();
 }
-
-bool Link_Window_Class::Gas_Indicators_Enabled()
-{
-    return false;
-}
-
-void Link_Window_Class::Gas_Indicators_Follow() {}
 
 void Link_Window_Class::GLS_Software_Show(const QString &text)
 {
@@ -352,20 +325,6 @@ bool Link_Window_Class::GEN_ID_Down()
     return Form_Orvix && Form_Orvix->Button_GEN_ID && Form_Orvix->Button_GEN_ID->isChecked();
 }
 
-bool Link_Window_Class::ADJ_Running()
-{
-    return false;
-}
-
-bool Link_Window_Class::ADJ_Measures_Pressure()
-{
-    return false;
-}
-
-void Link_Window_Class::ACB_Wait_Restart() {}
-
-void Link_Window_Class::ACB_Message_Show(const QString &) {}
-
 void Link_Window_Class::DATA_Avg_Step()
 {
     ::DATA_Avg_Step();
@@ -390,8 +349,6 @@ void Link_Window_Class::DATA_IRC_Apply()
 {
     ::DATA_IRC_Apply();
 }
-
-void Link_Window_Class::Model_Names_Set() {}
 
 void Link_Window_Class::Car_ID_Check_Controls()
 {
@@ -440,8 +397,6 @@ void Link_Window_Class::CLB_Idle_Run_Check() { if (Main_Window && Main_Window->C
 
 void Link_Window_Class::CLB_Diagram_Reset() { Calibration().CLB_Curve_Received(); }
 
-void Link_Window_Class::OBD_Err_Counter_Show() {}
-
 void Link_Window_Class::Param_Controls_Enable_Only(int id) { ::Param_Controls_Enable_Only(id, true, false); }
 
 void Link_Window_Class::Param_Controls_Enable(int id, bool enabled) { ::Param_Controls_Enable(id, enabled); }
@@ -475,7 +430,7 @@ void Link_Window_Class::Car_File_Status_Show()
 // The counts lead the packed table image (condition 209 packs it before the size is sent).
 void Link_Window_Class::RPM_Table_Size(quint8 &columns, quint8 &rows)
 {
-    const QByteArray &image = Calibration().State.RPM_Table_Packed;
+    const QByteArray &image = Calibration_Data.RPM_Table_Packed;
     columns = image.size() >= 2 ? quint8(image[0]) : 0;
     rows = image.size() >= 2 ? quint8(image[1]) : 0;
 }
@@ -496,13 +451,6 @@ bool Link_Window_Class::Service_Block_Available()
     // it: the service-timer frames carry the speed byte and the block flag for every controller
     // that has the timer.
     return true;
-}
-
-void Link_Window_Class::OBD_Err_Codes(quint16 *) {}
-
-Direct_Control_State Link_Window_Class::Direct_Control()
-{
-    return {};
 }
 
 int Link_Window_Class::RPM_Source_Kind()
@@ -578,10 +526,49 @@ void Link_Window_Class::Main_Window_Enable(bool enabled)
     FW_Main_Window_Enable(enabled);
 }
 
+// ==== Not built yet ================================================================================
+// Each stand-in below does nothing and answers the neutral value.
+
+// ---- Connection indicators and the frame monitor -------------------------------------------------
+
+void Link_Window_Class::Connect_Label_Clear() {}
+void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
+
+// ---- Indicator column and decoders ---------------------------------------------------------------
+
+bool Link_Window_Class::Gas_Indicators_Enabled() { return false; }
+void Link_Window_Class::Gas_Indicators_Follow() {}
+void Link_Window_Class::Model_Names_Set() {}
+
+// ---- Calibration runs and their script words -----------------------------------------------------
+
+void Link_Window_Class::ACB_Begin_Enable(bool) {}
+bool Link_Window_Class::ADJ_Running() { return false; }
+bool Link_Window_Class::ADJ_Measures_Pressure() { return false; }
+void Link_Window_Class::ACB_Wait_Restart() {}
+void Link_Window_Class::ACB_Message_Show(const QString &) {}
 void Link_Window_Class::Countdown_Started(int32_t) {}
-
 void Link_Window_Class::Prompt_Show(const QString &) {}
-
 void Link_Window_Class::Progress_Set(int32_t) {}
-
 void Link_Window_Class::Counter_Tick() {}
+void ADJ_Live_Show() {}
+
+// ---- Diagnostics ---------------------------------------------------------------------------------
+
+bool Link_Window_Class::OSC_Begin_Down() { return false; }
+bool Link_Window_Class::Inject_Detect_Animating() { return false; }
+void Link_Window_Class::Error_Details_Show(const QStringList &) {}
+void Link_Window_Class::OBD_Err_Counter_Show() {}
+void Link_Window_Class::OBD_Err_Codes(quint16 *) {}
+Direct_Control_State Link_Window_Class::Direct_Control() { return {}; }
+void CPU_Frequency_Show() {}
+void RPM_Diagnostics_Show() {}
+
+// ---- Firmware loader -----------------------------------------------------------------------------
+
+void Link_Window_Class::Loader_Retry() {}
+void Link_Window_Class::Loader_Window_Show() {}
+
+// ---- After the display refresh -------------------------------------------------------------------
+
+void Live_Refreshed() {}

@@ -15,6 +15,8 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/work_mode.h"
+#include "link/calibration_data.h"
+#include "link/service_functions_data.h"
 
 #include <QLabel>
 
@@ -52,10 +54,6 @@ void Main_Indicators_Show(TForm_Orvix *form)
     }
 }
 
-void CPU_Frequency_Show() {}
-
-void RPM_Diagnostics_Show() {}
-
 void Main_Indicators_Refresh()
 {
     if (!Settings.OSC_Measure)
@@ -79,11 +77,9 @@ void Config_Live_Show()
 
 void ACB_Monitor_Refresh()
 {
-    if (Calibration().State.ACB_Monitor_Open)
+    if (Calibration_Data.ACB_Monitor_Open)
         Calibration().ACB_Innov_Vacuum_Draw();
 }
-
-void ADJ_Live_Show() {}
 
 void CFG_Group_Live_RPM_Refresh()
 {
@@ -117,7 +113,7 @@ void PV_Ratio_Refresh()
 
 void Viewer_Data_Refresh()
 {
-    if (!Master_Mode && Service_Functions().State.Viewer_Running && !Scripts_State.Connect_Script_Running)
+    if (!Master_Mode && Service_Functions_Data.Viewer_Running && !Scripts_State.Connect_Script_Running)
         Service_Functions().Viewer_Data_Write();
 }
 
@@ -135,5 +131,3 @@ void CNP_Live_Refresh()
 {
     Config_Editor().CNP_Live_Show();
 }
-
-void Live_Refreshed() {}

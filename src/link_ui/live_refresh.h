@@ -18,9 +18,11 @@ void Main_Indicators_Show(TForm_Orvix *form);
 
 // The work-mode display of the main window (mainwindow/work_mode.h).
 void GEN_Update_Work_Mode();
-// The processor clock label of the fault page, red on a quartz fault (a stand-in that does nothing).
+// The processor clock label of the fault page, red on a quartz fault (not built yet: a stand-in
+// in link_window.cpp).
 void CPU_Frequency_Show();
-// The RPM label of the diagnostics while the RPM statistics run (a stand-in that does nothing).
+// The RPM label of the diagnostics while the RPM statistics run (not built yet: a stand-in in
+// link_window.cpp).
 void RPM_Diagnostics_Show();
 // The main indicator labels of the attached main window, unless the oscilloscope measures.
 void Main_Indicators_Refresh();
@@ -32,9 +34,10 @@ void CLB_Diagram_Refresh();
 void Config_Live_Show();
 // The auto-calibration monitor and its vacuum drawing while the monitor is open.
 void ACB_Monitor_Refresh();
-// The live values of the injector adjustment while it runs (a stand-in that does nothing).
+// The live values of the injector adjustment while it runs (not built yet: a stand-in in
+// link_window.cpp).
 void ADJ_Live_Show();
-// The floating indicator windows (a stand-in that does nothing).
+// The floating indicator windows (mainwindow/form_ico.h).
 void ICO_Update_All();
 // The engine speed on the quick-configuration pop-up.
 void CFG_Group_Live_RPM_Refresh();
@@ -60,7 +63,7 @@ void RPM_Div_Refresh();
 void GLS_Calibration_Refresh();
 // The consumption readout of the configuration editor.
 void CNP_Live_Refresh();
-// After the last refresh of a status reply (a stand-in that does nothing).
+// After the last refresh of a status reply (not built yet: a stand-in in link_window.cpp).
 void Live_Refreshed();
 
 // The refresh order after a status reply: work mode, processor clock, diagnostics RPM, main

@@ -11,6 +11,7 @@
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
+#include "link/calibration_data.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -199,7 +200,7 @@ void Oscilloscope_Legend(TForm_Orvix &f)
 void Auto_Calibration(TForm_Orvix &f)
 {
     Color_Gauge_Set(f.Gauge_ACB_Indic, Color_Get(Color_ACB_Process));
-    switch (Calibration().State.ACB_Prompt_State) {
+    switch (Calibration_Data.ACB_Prompt_State) {
     case 1: Calibration().ACB_Prompt_Color_Fail(); break;
     case 2: Calibration().ACB_Prompt_Color_Ok(); break;
     default: Calibration().ACB_Prompt_Color_Normal(); break;

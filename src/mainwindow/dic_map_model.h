@@ -6,6 +6,7 @@
 // drawing; the window (form_dic_map.h) scales the result.
 
 #include "core/calibration_interface.h"
+#include "link/calibration_data.h"
 
 #include <QImage>
 #include <QPoint>

@@ -23,6 +23,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/work_mode.h"
+#include "link/config_editor_data.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -1044,7 +1045,7 @@ void F1_Box_Mouse_Down(F1_Box_Kind kind, int n, QMouseEvent *event)
 
 QString F1_Design_Path()
 {
-    const QString suffix = Config_Editor.Registered() ? Config_Editor().State.F1_Map_Suffix : QString();
+    const QString suffix = Config_Editor.Registered() ? Config_Editor_Data.F1_Map_Suffix : QString();
     return F1_Design_Path(Program_Dir, FW_Ident.FW_Model_Code, suffix);
 }
 

@@ -14,6 +14,8 @@
 #include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "link/calibration_data.h"
+#include "link/diagnostics_data.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -596,7 +598,7 @@ DIC_Map_Draw_Input DIC_Map_Draw_Input_Now()
     DIC_Map_Draw_Input in;
     in.Conditions = DIC_Map_Condition_Input_Now();
     in.Press_Coll_Raw = Live.Live_Press_Coll_Raw;
-    in.Cells = Calibration().State.DIC_Map_Cells;
+    in.Cells = Calibration_Data.DIC_Map_Cells;
     for (int column = 1; column <= DIC_Map_Columns; ++column) {
         in.Gas_Learned[column] = Calibration().DIC_Cell_Learned(1, column);
         in.Petrol_Learned[column] = Calibration().DIC_Cell_Learned(0, column);
@@ -611,7 +613,7 @@ DIC_Map_Draw_Input DIC_Map_Draw_Input_Now()
 QString DIC_Map_Readout_Text(int kind, int column)
 {
     const bool on_column = column >= 1 && column <= DIC_Map_Columns;
-    const DIC_Map_Cells_Class &cells = Calibration().State.DIC_Map_Cells;
+    const DIC_Map_Cells_Class &cells = Calibration_Data.DIC_Map_Cells;
     switch (kind) {
     case DIC_Readout_Petrol_Cell:
         return on_column ? Ms_Text(double(cells.Petrol[column]) * 10) : QString();
@@ -706,7 +708,7 @@ void DIC_Map_Redraw()
     }
 
     Set_Text(f->Label_DIC_RPM, QString::number(Live.Live_RPM));
-    const OBD_Status_Texts_Class &obd = Diagnostics().State.OBD_Status_Texts;
+    const OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
     const auto gauge = [](QProgressBar *g, std::int32_t counter) {
         const int value = std::clamp(16 - counter, 0, 15);
         if (g->value() != value)

@@ -11,6 +11,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
+#include "link/config_editor_data.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -808,7 +809,7 @@ void TForm_Edit::Button_EDT_CreateClick()
         F1_New_Box(box_kind, F1_View.Design.Table(box_kind).Count);
     else
         F1_Place_Widget(widget);
-    Config_Editor().State.Inject_Widget_Markers.fill(1);
+    Config_Editor_Data.Inject_Widget_Markers.fill(1);
     if (kind == 6) {
         Config_Editor().F1_Gas_Injectors_Free();
         Config_Editor().F1_Gas_Injectors_Build();

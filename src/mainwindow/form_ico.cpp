@@ -16,6 +16,8 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/layout.h"
+#include "link/config_editor_data.h"
+#include "link/diagnostics_data.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -424,7 +426,7 @@ QString ICO_Unit_Text(int q)
 
 QString ICO_Value_Text(int q)
 {
-    const OBD_Status_Texts_Class &obd = Diagnostics().State.OBD_Status_Texts;
+    const OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
     switch (q) {
     case 1: return DATA_Text_Hundredths(Live.Live_Press_Vap);
     case 2: return DATA_Text_Hundredths(Live.Live_Press_Coll);
@@ -446,15 +448,15 @@ QString ICO_Value_Text(int q)
         return DATA_Text_Hundredths(Live.Live_Lambda);
     case 16: return QString::number(Load_Gauge_Value());
     case 17: return QString::number(Live.Live_Work_Mode == 4 ? Gauges.Spread_Gas : Gauges.Spread_Petrol);
-    case 18: return Consumption_Text(Config_Editor().State.CNP_Per_Hour);
-    case 19: return Consumption_Text(Config_Editor().State.CNP_Per_Distance);
+    case 18: return Consumption_Text(Config_Editor_Data.CNP_Per_Hour);
+    case 19: return Consumption_Text(Config_Editor_Data.CNP_Per_Distance);
     default: return QString();
     }
 }
 
 std::int32_t ICO_Trace_Value(int q)
 {
-    const OBD_Status_Texts_Class &obd = Diagnostics().State.OBD_Status_Texts;
+    const OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
     switch (q) {
     case 1: return Live.Live_Press_Vap;
     case 2: return Live.Live_Press_Coll;
@@ -473,8 +475,8 @@ std::int32_t ICO_Trace_Value(int q)
     case 15: return Live.Live_Lambda;
     case 16: return Load_Gauge_Value();
     case 17: return Live.Live_Work_Mode == 4 ? Gauges.Spread_Gas : Gauges.Spread_Petrol;
-    case 18: return Config_Editor().State.CNP_Per_Hour;
-    case 19: return Config_Editor().State.CNP_Per_Distance;
+    case 18: return Config_Editor_Data.CNP_Per_Hour;
+    case 19: return Config_Editor_Data.CNP_Per_Distance;
     default: return 0;
     }
 }

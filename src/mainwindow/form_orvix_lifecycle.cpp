@@ -23,6 +23,11 @@
 #include "link/cfg_transfer.h"
 #include "link/comport.h"
 #include "link/port_search.h"
+#include "link/service_functions_data.h"
+#include "mainwindow/f1_view.h"
+#include "mainwindow/form_color.h"
+#include "mainwindow/form_ico.h"
+#include "mainwindow/form_logo.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -181,7 +186,7 @@ protected:
         auto *edit = dynamic_cast<TSpinEditFloat *>(watched);
         if (!edit || edit->toolTip().isEmpty())
             return false;
-        const double scale = Main_Window().F1_Scale_X();
+        const double scale = F1_Scale_Factors.X;
         const int target = int(std::lround(edit->width() * scale));
         const QString text = Main_Hint_Text(edit->toolTip(), edit->font(), target);
         const int tag = edit->property("Tag").toInt();
@@ -297,7 +302,7 @@ void Main_After_Create()
     if (!f)
         return;
     // Splash.
-    Main_Window().Logo_Load();
+    Logo_Load();
     // A private label's own icon.
     if (Private_Label_Build()) {
         const QString icon_file = Program_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".ico");
@@ -312,16 +317,16 @@ void Main_After_Create()
     // Welcome sound, colours.
     if (Settings.Sound_ON)
         Main_Window().Sound_Welcome();
-    Main_Window().Color_Editor_Select_First();
+    Color_Editor_Select_First();
     Main_Window().Color_Apply_Main();
     Calibration().ACB_Innov_Set_3();
     // Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
         Main_Window().Tools_Show();
-    Main_Window().ICO_Places_Restore();
+    ICO_Places_Restore();
     // Usage log, update check.
     Service_Functions().Log_Event(2, QString());
-    Service_Functions().State.FTP_Step = 1;
+    Service_Functions_Data.FTP_Step = 1;
     if (Settings.Receive_UpDate || Settings.Receive_News)
         Service_Functions().FTP_Close_Timer_Start();
     if (f->Button_CLB_Sound)
@@ -503,12 +508,12 @@ void TForm_Orvix::Menu_MessengerClick()
             master->show();
         return;
     }
-    if (!Service_Functions().State.Messenger_Consultant_Online || Service_Functions().State.Messenger_Chat_Open)
+    if (!Service_Functions_Data.Messenger_Consultant_Online || Service_Functions_Data.Messenger_Chat_Open)
         return;
     if (QFileInfo::exists(Messenger_Dir + QLatin1String("Messanger") + QLatin1String(".ini")))
         Service_Functions().Messenger_History_Load();
     QString label;
-    if (Service_Functions().State.Messenger_Not_Received) {
+    if (Service_Functions_Data.Messenger_Not_Received) {
         Service_Functions().Messenger_Incoming_Mark();
         label = LNG_Text(QStringLiteral("MSG_OnLine")) + QLatin1String(". ")
               + LNG_Text(QStringLiteral("MSG_Send_Not_Receive"));

@@ -11,6 +11,8 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/work_mode.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +39,7 @@ bool Page_1()
 // The correction-factor page: configuration page 9 on the configuration main page.
 bool Factor_Page()
 {
-    return Page_1() && Config_Editor().State.CFG_Page_Current == 9;
+    return Page_1() && Config_Editor_Data.CFG_Page_Current == 9;
 }
 
 // The point keys of the correction-factor diagram need a controller of a level that has it.
@@ -65,7 +67,7 @@ void CLB_Key_Move(std::uint16_t key)
 void Key_Escape(std::uint16_t, int)
 {
     if (Page_0()) {
-        Calibration_State &c = Calibration().State;
+        Calibration_State &c = Calibration_Data;
         c.CLB_Map_Point_Selected = -1;
         c.CLB_Point_Selected = -1;
         c.CLB_Left_Action = false;
@@ -73,7 +75,7 @@ void Key_Escape(std::uint16_t, int)
         Calibration().CLB_Diagram_Draw();
     } else if (Factor_Page()) {
         Calibration().FAC_Point_Unselect();
-        Calibration().State.FAC_Point_Picked = false;
+        Calibration_Data.FAC_Point_Picked = false;
         Calibration().FAC_Diagram_Draw();
     }
 }
@@ -91,7 +93,7 @@ void Key_Left_Right(std::uint16_t key, int)
         Calibration().FAC_Point_Key_Move(key);
         return;
     }
-    const int current = Config_Editor().State.CFG_Page_Current;
+    const int current = Config_Editor_Data.CFG_Page_Current;
     const int next = key == 37 ? current - 1 : current + 1;
     if (next >= 1)
         Config_Editor().CFG_Page_Show(std::int16_t(next));
@@ -180,7 +182,7 @@ void Key_Mode(std::uint16_t, int)
 // button), O removes it (as the left one).
 void Key_Knik_Remove(std::uint16_t, int)
 {
-    Calibration_State &c = Calibration().State;
+    Calibration_State &c = Calibration_Data;
     c.CLB_Knik_Pick = true;
     c.CLB_Left_Action = true;
     c.CLB_Right_Action = false;
@@ -188,7 +190,7 @@ void Key_Knik_Remove(std::uint16_t, int)
 
 void Key_Knik_Set(std::uint16_t, int)
 {
-    Calibration_State &c = Calibration().State;
+    Calibration_State &c = Calibration_Data;
     c.CLB_Knik_Pick = true;
     c.CLB_Right_Action = true;
     c.CLB_Left_Action = false;
@@ -280,7 +282,7 @@ bool Condition_Holds(const Hot_Key_Row &row)
     case W::Page_0:
         return Page_0();
     case W::Page_0_Knik_On:
-        return Page_0() && Calibration().State.CLB_Knik_On;
+        return Page_0() && Calibration_Data.CLB_Knik_On;
     case W::Stroke_Off:
         return !Stroke_Checked();
     case W::Gas_Master_Enabled:
@@ -371,7 +373,7 @@ bool FormKeyDown(std::uint16_t key, Qt::KeyboardModifiers modifiers)
 void FormKeyUp(std::uint16_t key)
 {
     if (key == VK_P)
-        Calibration().State.CLB_Knik_Pick = false;
+        Calibration_Data.CLB_Knik_Pick = false;
 }
 
 void Timer_BlinkLedAutoTimer()

@@ -9,6 +9,8 @@
 #include "core_ui/general_ui.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/form_orvix.h"
+#include "link/config_editor_data.h"
+#include "mainwindow/range_check_page.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,7 +85,7 @@ void Check_View_Item(int j, bool checked)
 
 bool CFG_Page_Enabled(int k)
 {
-    return k >= 1 && k <= 10 ? Config_Editor().State.CFG_Page_Enabled[k] : false;
+    return k >= 1 && k <= 10 ? Config_Editor_Data.CFG_Page_Enabled[k] : false;
 }
 
 // Column side: the work-mode button and label swap places, and the page area follows.
@@ -402,7 +404,7 @@ void GEN_Relayout()
 {
     if (!Form_Orvix)
         return;
-    Main_Window().ERR_Range_Create_Rows();
+    ERR_Range_Create_Rows();
     Main_Window().ERR_Range_Captions();
     Main_Window().ERR_Range_Show();
     GEN_Layout_Pages();
@@ -792,7 +794,7 @@ void GEN_Layout_ERR_Page()
     }
 
     // Legend under the control caption, from the first row to the last.
-    if (QWidget *legend = Main_Window().ERR_Range_Legend())
+    if (QWidget *legend = ERR_Range_Page.ERR_Range_Legend.data())
         Set(legend, L(control), B(name) + 2, W(control), 6 * h);
 }
 

@@ -22,6 +22,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/small_dialogs.h"
+#include "link/service_functions_data.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -311,7 +312,7 @@ void Menu_Default_Ask(int kind)
 
 void Menu_Tools_LoaderClick()
 {
-    Service_Functions_State &ldr = Service_Functions().State;
+    Service_Functions_State &ldr = Service_Functions_Data;
     ldr.LDR_Update_Flag = 0;
     ldr.LDR_Newer_Version = 0;
     if (TForm_Orvix *f = Form_Orvix; f && (f->windowFlags() & Qt::WindowStaysOnTopHint)) {
@@ -407,7 +408,7 @@ void Menu_Help_NewsClick()
 
 void Menu_Internet_Click(Menu_Link link)
 {
-    const Service_Functions_State &state = Service_Functions().State;
+    const Service_Functions_State &state = Service_Functions_Data;
     QString word;
     switch (link) {
     case Menu_Link::Website:

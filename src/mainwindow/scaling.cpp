@@ -13,6 +13,9 @@
 #include "core/settings.h"
 #include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/f1_view.h"
+#include "mainwindow/form_logo.h"
+#include "mainwindow/form_tools.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -268,7 +271,7 @@ void TForm_Orvix::Timer_ScaleTimer()
     if (maximised) {
         Settings.Full_Screen = true;
         percent = Mul_Div(std::min(outer.width(), area.width()) - extra_width, 100, 800);
-        Main_Window().Tools_Window_Dock(area, extra_height);
+        Tools_Window_Dock(area, extra_height);
     } else {
         // Leaving the maximised state returns to the default size. Otherwise the whole percent
         // the window's width affords: the panel never needs more width than the window has.
@@ -319,12 +322,12 @@ void TForm_Orvix::Timer_ScaleTimer()
     if (QPoint(left, top) != now.topLeft() && !maximised)
         move(left, top);
 
-    Main_Window().F1_Scale_Update();
+    F1_Scale_Update();
     Calibration().TAB_Layout();
     if (!Link_Is_Connected()) {
         DATA_Live_Decode(); // every indicator from the current values (zeros without a controller)
         if (Settings.F1_Design)
-            Main_Window().F1_Apply_Conditions();
+            F1_Apply_Conditions();
     }
-    Main_Window().Splash_Fit();
+    Splash_Fit();
 }

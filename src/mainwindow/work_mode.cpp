@@ -14,6 +14,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "link/calibration_data.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -115,7 +116,7 @@ void GEN_Update_Work_Mode()
     switch (mode) {
     case 1:
         calibration.DIC_Wait_Arm();
-        if (calibration.State.ACB_Compare_Open)
+        if (Calibration_Data.ACB_Compare_Open)
             calibration.ACB_Measure_Stop();
         Work_Mode_Label_Show(*Work_Mode_View_Of(mode));
         editor.Gas_Buttons_Set_Down(false);
@@ -128,7 +129,7 @@ void GEN_Update_Work_Mode()
         break;
     case 4:
         calibration.DIC_Wait_Arm();
-        if (calibration.State.ACB_Compare_Open)
+        if (Calibration_Data.ACB_Compare_Open)
             calibration.ACB_Measure_Start();
         Work_Mode_Label_Show(*Work_Mode_View_Of(mode));
         if (Config_Object.GLS_Consumption_On)
@@ -207,7 +208,7 @@ std::int32_t Curve_Gas_At_Petrol(std::int32_t a, const std::array<std::int32_t, 
 
 std::int32_t Curve_Gas_At_Petrol()
 {
-    const CLB_Points_Class &curve = Calibration().State.CLB_Points;
+    const CLB_Points_Class &curve = Calibration_Data.CLB_Points;
     return Curve_Gas_At_Petrol(Live.Live_Petrol_Avg20.Mean, curve.Petrol, curve.Gas);
 }
 
@@ -273,7 +274,7 @@ Corrections_Record Corrections_Compute()
     const bool pressure_ok = !(c.Sensor_OFF || variant || (fault_2 & 0x01) || (fault_2 & 0x10));
 
     if (c.FAC_Diagram_ON) {
-        const auto &f = calibration.State.FAC_Reported_Factors; // pressure, gas temp, supply, vacuum, vaporizer
+        const auto &f = Calibration_Data.FAC_Reported_Factors; // pressure, gas temp, supply, vacuum, vaporizer
         const auto factor = [](std::int32_t v) { return DATA_Fixed_Text(v, 100, 2); };
         r.Shown = true;
         Line_Set(r, 1, gas_temp_ok, factor(f[1]));
@@ -327,7 +328,7 @@ Corrections_Record Corrections_Compute()
         const std::int32_t a = Half_Raw(c.Supp_Power), b = Half_Raw(Live.Live_Power);
         const float k = float(c.Infl_Power) * 1.28f;
         const float h = float(a - b) * k / 32768.0f + 1.0f;
-        const float y0 = float(calibration.State.CLB_Points.Gas[0]);
+        const float y0 = float(Calibration_Data.CLB_Points.Gas[0]);
         const float total = y0 + float(base);
         if (total > 0)
             Line_Set(r, 3, true, Percent_Text((y0 * h + float(base)) * 100.0f / total - 100.0f));

@@ -22,10 +22,11 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "support/fake_windows.h"
 #include "support/temp_home.h"
 #include "support/wait_until.h"
+#include "link/config_editor_data.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,7 +203,7 @@ protected:
         Program_Quit_When_Main_Closed(false);
         // The real main window on a screen large enough for the window at its default size.
         main_window = Fake_Main_Window();
-        main_window.Through = &Main_Window_Implementation();
+        main_window.Through = &Main_Window_Instance();
         main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
         Main_Window.Register(&main_window);
     }
@@ -269,7 +270,7 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
                                 f.Panel_CFG_PI, f.Panel_CFG_Map, f.Panel_CFG_Sensor, f.Panel_CFG_Fac, f.Panel_CFG_Car};
     QStringList faults;
     // The overview: the big icons' captions.
-    Config_Editor().State.CFG_Page_Lock = false;
+    Config_Editor_Data.CFG_Page_Lock = false;
     Config_Editor().CFG_Page_Show(0);
     QApplication::processEvents();
     for (QLabel *caption : f.Panel_CFG->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
@@ -286,7 +287,7 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
     for (int n = 1; n <= 10; ++n) {
         Config_Editor().CFG_Page_Show(std::int16_t(n));
         QApplication::processEvents();
-        ASSERT_EQ(Config_Editor().State.CFG_Page_Current, n);
+        ASSERT_EQ(Config_Editor_Data.CFG_Page_Current, n);
         ASSERT_TRUE(pages[n - 1]->isVisible()) << n;
         if (n == 9) {
             // Both views of the correction factors.

@@ -4,11 +4,11 @@
 #include "app/program_main.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/program_interface.h"
 #include "link/action_queue.h"
 #include "app/startup_wiring.h"
-#include "calibration/calibration_standins.h"
+#include "calibration/calibration_implementation.h"
 #include "core/globals.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
@@ -34,6 +34,7 @@
 #include <QWindow>
 
 #include "support/wait_until.h"
+#include "link/service_functions_data.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ protected:
         tools_shown = 0;
         // The real main window, watched for the showing of the tool window.
         main_window = Fake_Main_Window();
-        main_window.Through = &Main_Window_Implementation();
+        main_window.Through = &Main_Window_Instance();
         main_window.On_Tools_Show = [this] { ++tools_shown; };
         Main_Window.Register(&main_window);
     }
@@ -151,7 +152,7 @@ TEST_F(Program_Run, CreationDerivesTheFoldersFromTheWorkingDirectory)
     EXPECT_FALSE(Form_Orvix->Menu_File_Transmit_CFG->isEnabled());
     EXPECT_TRUE(Form_Orvix->Timer_MSG_FTP->isActive()); // the messenger's poll
     EXPECT_EQ(Form_Orvix->Timer_MSG_FTP->interval(), 8000);
-    EXPECT_EQ(Service_Functions().State.FTP_Step, 1);
+    EXPECT_EQ(Service_Functions_Data.FTP_Step, 1);
 }
 
 TEST_F(Program_Run, ShutdownTakesAboutOneSecondAndWritesTheSettingsFile)

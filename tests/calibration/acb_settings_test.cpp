@@ -1,5 +1,5 @@
 // The auto-calibration writes its settings keys in their file order.
-#include "calibration/calibration_standins.h"
+#include "calibration/calibration_implementation.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 

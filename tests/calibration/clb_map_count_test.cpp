@@ -1,6 +1,7 @@
 // "To count": which learned-map columns count on which curve points, and the proposed curve made
 // from them (corrections, the extrapolated top, the gas cap, the idle points, the last point).
 #include "calibration/clb_model.h"
+#include "link/calibration_data.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // enrichment point, the maximum-RPM constant and the car-file keys.
 #include "calibration/clb_model.h"
 #include "core/prm_file.h"
+#include "link/calibration_data.h"
 
 #include <QTemporaryDir>
 

@@ -9,6 +9,7 @@
 #include "link/live_data.h"
 #include "link/model_test_util.h"
 #include "mainwindow/color_scheme.h"
+#include "link/calibration_data.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,14 @@ protected:
         Settings = Settings_Class{};
         Color_Defaults();
         Live = Live_Values_Record{};
-        Calibration().State.FAC_Curve_Table = {};
+        Calibration_Data.FAC_Curve_Table = {};
         FAC_Diagram = FAC_Diagram_State_Class{};
         FAC_Geometry_Init(440, 320);
     }
     void TearDown() override
     {
         Config_Object = Config_Class{};
-        Calibration().State.FAC_Curve_Table = {};
+        Calibration_Data.FAC_Curve_Table = {};
         FAC_Diagram = FAC_Diagram_State_Class{};
     }
 
@@ -180,12 +181,12 @@ TEST_F(FacCurves, InteriorMovesStayBetweenTheNeighboursAndInsideThePlot)
     Even(3);
     for (int p = 0; p < 8; ++p)
         FAC_Quantise_Point(3, p);
-    const FAC_Curve_Record before = Calibration().State.FAC_Curve_Table[3];
+    const FAC_Curve_Record before = Calibration_Data.FAC_Curve_Table[3];
     const std::int32_t gap = FAC_Axis(3, 3) - FAC_Axis(3, 2);
     EXPECT_FALSE(FAC_Point_Move(3, 2, gap, 0)) << "onto the neighbour";
     EXPECT_FALSE(FAC_Point_Move(3, 2, 0, 10000)) << "above the plot";
-    EXPECT_EQ(Calibration().State.FAC_Curve_Table[3].Correction, before.Correction);
-    EXPECT_EQ(Calibration().State.FAC_Curve_Table[3].Axis, before.Axis);
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[3].Correction, before.Correction);
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[3].Axis, before.Axis);
     ASSERT_TRUE(FAC_Point_Move(3, 2, 0, 1000));
     EXPECT_EQ(FAC_Factor(3, 2), DATA_Factor_From_Raw(DATA_Factor_To_Raw(11000)));
     // The support point moves along its axis only.

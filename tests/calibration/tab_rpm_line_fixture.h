@@ -10,6 +10,7 @@
 #include "controller-sim/controller_sim.h"
 #include "support/fake_link_window.h"
 #include "support/wait_until.h"
+#include "link/calibration_data.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ protected:
         Fake_Link_Window().On_Service_Block_Available = [] { return true; };
         TAB = TAB_State_Class{};
         TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);
-        Calibration().State.RPM_Table_Packed.clear();
-        Calibration().State.FAC_Curve_Table = {};
+        Calibration_Data.RPM_Table_Packed.clear();
+        Calibration_Data.FAC_Curve_Table = {};
         FAC_Diagram = FAC_Diagram_State_Class{};
         FAC_Geometry_Init(440, 320);
     }
@@ -48,8 +49,8 @@ protected:
         engine_test::Engine_Reset();
         TAB = TAB_State_Class{};
         FAC_Diagram = FAC_Diagram_State_Class{};
-        Calibration().State.RPM_Table_Packed.clear();
-        Calibration().State.FAC_Curve_Table = {};
+        Calibration_Data.RPM_Table_Packed.clear();
+        Calibration_Data.FAC_Curve_Table = {};
     }
 
     // Connected at a fast line, the connect script's reading done and the poll running.

@@ -5,6 +5,7 @@
 #include "core/calibration_interface.h"
 #include "core/prm_file.h"
 #include "link/frames.h"
+#include "link/calibration_data.h"
 
 #include <QTemporaryDir>
 
@@ -19,8 +20,8 @@ protected:
     void TearDown() override
     {
         TAB = TAB_State_Class{};
-        Calibration().State.RPM_Table_Packed.clear();
-        Calibration().State.RPM_Table_Offset = Calibration().State.RPM_Table_Total = 0;
+        Calibration_Data.RPM_Table_Packed.clear();
+        Calibration_Data.RPM_Table_Offset = Calibration_Data.RPM_Table_Total = 0;
     }
     static quint8 At(const QByteArray &image, int i) { return quint8(image[i]); }
 };
@@ -155,7 +156,7 @@ TEST_F(TabRpm, FillingFromAReadImage)
 
 TEST_F(TabRpm, TransmitOnlyWhenThePackedTableChanged)
 {
-    Calibration_State &s = Calibration().State;
+    Calibration_State &s = Calibration_Data;
     EXPECT_TRUE(Calibration().TAB_Transmit_Next());
     EXPECT_EQ(s.RPM_Table_Total, 364);
     EXPECT_EQ(s.RPM_Table_Offset, 0);
@@ -167,7 +168,7 @@ TEST_F(TabRpm, TransmitOnlyWhenThePackedTableChanged)
 
 TEST_F(TabRpm, ChunksCopyTheImageInFrameSizedPieces)
 {
-    Calibration_State &s = Calibration().State;
+    Calibration_State &s = Calibration_Data;
     Calibration().TAB_Transmit_Next();
     const QByteArray image = s.RPM_Table_Packed;
     QByteArray sent;

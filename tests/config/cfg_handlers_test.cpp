@@ -25,6 +25,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/qt_print.h"
+#include "link/config_editor_data.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,7 +111,7 @@ protected:
         Config_Object.Pressure_1_Bar = MAP_Types.first().Raw_1_Bar;
         Config_Object.Liambda_Type = LS_Type_Names.value(1);
         Config_Object.Inject_Period = 140;
-        auto &table = Config_Editor().State.GPG_PET_RPM_Table;
+        auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
         for (int k = 1; k <= 8; ++k)
             table.RPM[k] = 2000 + 500 * k;
         const int cycles[8] = {7, 6, 5, 4, 3, 2, 2, 1};
@@ -122,7 +123,7 @@ protected:
         CFG_Transfer.CFG_Controls_Ready = true;
         CFG_Transfer.Pending_Count = 0;
         CFG_Timer_Transmit()->stop();
-        Config_Editor().State.CFG_Page_Lock = false;
+        Config_Editor_Data.CFG_Page_Lock = false;
         form->Label_CFG_Hint->clear();
     }
 
@@ -151,7 +152,7 @@ protected:
         };
         for (const auto &[edit, value] : edits)
             edit->Set_Position(value);
-        const auto &table = Config_Editor().State.GPG_PET_RPM_Table;
+        const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
         TSpinEditFloat *rpm[] = {f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,
                                  f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6, f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8};
         TSpinEditFloat *pi[] = {f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3, f.UpDown_CFG_GPG_PI_4,
@@ -439,7 +440,7 @@ TEST_F(CfgHandlers, SwitchingPressuresAndTemperaturesKeepTheirOrder)
     EXPECT_EQ(Config_Object.PG_Pressure, 5);
     EXPECT_EQ(Config_Object.GP_Pressure, 4);
     EXPECT_EQ(f.EditFloat_CFG_PDiffLowGP->Position(), 4);
-    EXPECT_TRUE(Config_Editor().State.CFG_Page_Lock) << "the petrol-to-gas pressure locks the paging";
+    EXPECT_TRUE(Config_Editor_Data.CFG_Page_Lock) << "the petrol-to-gas pressure locks the paging";
     // Raising the gas-to-petrol pressure to 0.8 bar with the petrol-to-gas one at 0.8 bar.
     Reset();
     Config_Object.PG_Pressure = 8;
@@ -484,7 +485,7 @@ TEST_F(CfgHandlers, SwitchingPressuresAndTemperaturesKeepTheirOrder)
 TEST_F(CfgHandlers, TableThresholdsPushEachOtherAlongTheRow)
 {
     TForm_Orvix &f = *form;
-    auto &table = Config_Editor().State.GPG_PET_RPM_Table;
+    auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
     // Thresholds 3500 and 4000 at 3 and 4, 4100 at 5: raising 3 to 4000 pushes 4 to 4100 and 5 on.
     table.RPM[5] = 4100;
     Spin_Edits_Mute(form.get(), true);

@@ -8,6 +8,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "support/fake_subsystems.h"
+#include "link/config_editor_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,16 +119,16 @@ protected:
         Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
         Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
         Scale_Percent = 100;
-        Config_Editor().State.CFG_Page_Enabled = All_Pages();
-        Config_Editor().State.CFG_Page_Lock = false;
-        Config_Editor().State.CFG_Page_Current = 0;
+        Config_Editor_Data.CFG_Page_Enabled = All_Pages();
+        Config_Editor_Data.CFG_Page_Lock = false;
+        Config_Editor_Data.CFG_Page_Current = 0;
         form = std::make_unique<TForm_Orvix>();
         CFG_Navigator_Build();
     }
     void TearDown() override
     {
-        Config_Editor().State.CFG_Page_Enabled = All_Pages();
-        Config_Editor().State.CFG_Page_Lock = false;
+        Config_Editor_Data.CFG_Page_Enabled = All_Pages();
+        Config_Editor_Data.CFG_Page_Lock = false;
         form.reset();
         Fakes_Reset();
     }
@@ -177,12 +178,12 @@ TEST_F(NavigatorPaging, ButtonsKeysAndLock)
         case Act::Back: form->Button_CFG_Btn_Back->click(); break;
         case Act::Next: form->Button_CFG_Btn_Next->click(); break;
         case Act::Key: Config_Editor().CFG_Page_Show(std::int16_t(s.page)); break;
-        case Act::Lock: Config_Editor().State.CFG_Page_Lock = true; break;
-        case Act::Disable5: Config_Editor().State.CFG_Page_Enabled[5] = false; break;
+        case Act::Lock: Config_Editor_Data.CFG_Page_Lock = true; break;
+        case Act::Disable5: Config_Editor_Data.CFG_Page_Enabled[5] = false; break;
         }
         const int n = int(&s - steps);
-        EXPECT_EQ(Config_Editor().State.CFG_Page_Current, s.current) << "step " << n;
-        EXPECT_EQ(Config_Editor().State.CFG_Page_Lock, s.locked) << "step " << n;
+        EXPECT_EQ(Config_Editor_Data.CFG_Page_Current, s.current) << "step " << n;
+        EXPECT_EQ(Config_Editor_Data.CFG_Page_Lock, s.locked) << "step " << n;
         if (s.current != 0) {
             EXPECT_EQ(form->Button_CFG_Btn_Back->isEnabled(), s.back) << "step " << n;
             EXPECT_EQ(form->Button_CFG_Btn_Next->isEnabled(), s.next) << "step " << n;
@@ -208,15 +209,15 @@ TEST_F(NavigatorPaging, ButtonsKeysAndLock)
 
 TEST_F(NavigatorPaging, NoPageEnabledShowsTheOverview)
 {
-    Config_Editor().State.CFG_Page_Enabled.fill(false);
+    Config_Editor_Data.CFG_Page_Enabled.fill(false);
     CFG_Page_Click(3);
-    EXPECT_EQ(Config_Editor().State.CFG_Page_Current, 0);
+    EXPECT_EQ(Config_Editor_Data.CFG_Page_Current, 0);
     EXPECT_TRUE(form->Panel_CFG_Help->isHidden());
 }
 
 TEST_F(NavigatorPaging, MouseOnAnIconShowsItsPageAndLightsItsCaption)
 {
-    Config_Editor().State.CFG_Page_Lock = true;
+    Config_Editor_Data.CFG_Page_Lock = true;
     QLabel *icon = CFG_Navigator().Icon[7];
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(icon, &move);
@@ -225,11 +226,11 @@ TEST_F(NavigatorPaging, MouseOnAnIconShowsItsPageAndLightsItsCaption)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(icon, &press);
-    EXPECT_EQ(Config_Editor().State.CFG_Page_Current, 7);
-    EXPECT_FALSE(Config_Editor().State.CFG_Page_Lock);
+    EXPECT_EQ(Config_Editor_Data.CFG_Page_Current, 7);
+    EXPECT_FALSE(Config_Editor_Data.CFG_Page_Lock);
     // A small icon pages too.
     QApplication::sendEvent(CFG_Navigator().Small[2], &press);
-    EXPECT_EQ(Config_Editor().State.CFG_Page_Current, 2);
+    EXPECT_EQ(Config_Editor_Data.CFG_Page_Current, 2);
 }
 
 // ---- Icons ------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "mainwindow/form_psw.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+#include "link/diagnostics_data.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,8 +125,8 @@ TEST_F(CfgObdFill, LearnedMapOnShowsTheStatusFactors)
 {
     Link_Connected = true;
     Config_Object.Auto_Corr_MAP = true;
-    Diagnostics().State.OBD_Status_Texts.Power_Factor = QStringLiteral("1.12");
-    Diagnostics().State.OBD_Status_Texts.IdleRun_Factor = QStringLiteral("-0.24");
+    Diagnostics_Data.OBD_Status_Texts.Power_Factor = QStringLiteral("1.12");
+    Diagnostics_Data.OBD_Status_Texts.IdleRun_Factor = QStringLiteral("-0.24");
     CFG_To_Controls();
     EXPECT_EQ(form->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.12"));
     EXPECT_EQ(form->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = -0.24 ") + T("Dim_MS_Short"));
@@ -135,7 +136,7 @@ TEST_F(CfgObdFill, LearnedMapOffKeepsTheNeutralFactors)
 {
     Link_Connected = true;
     Config_Object.Auto_Corr_MAP = false;
-    Diagnostics().State.OBD_Status_Texts.Power_Factor = QStringLiteral("1.12");
+    Diagnostics_Data.OBD_Status_Texts.Power_Factor = QStringLiteral("1.12");
     CFG_To_Controls();
     EXPECT_EQ(form->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.00"));
     EXPECT_EQ(form->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = 0.00 ") + T("Dim_MS_Short"));
@@ -172,10 +173,10 @@ TEST_F(CfgObdFill, TroubleCodeWindowRefilledOnlyWhenItAsked)
     Fakes().Diagnostics.On_OBD_Err_Clear_Form_Fill = [&] { ++fills; };
     CFG_To_Controls();
     EXPECT_EQ(fills, 0);
-    Diagnostics().State.OBD_Err_Clear_Refresh = true;
+    Diagnostics_Data.OBD_Err_Clear_Refresh = true;
     CFG_To_Controls();
     EXPECT_EQ(fills, 1);
-    EXPECT_FALSE(Diagnostics().State.OBD_Err_Clear_Refresh);
+    EXPECT_FALSE(Diagnostics_Data.OBD_Err_Clear_Refresh);
     CFG_To_Controls();
     EXPECT_EQ(fills, 1) << "the flag is used once";
 }
@@ -249,7 +250,7 @@ TEST_P(CfgObdFillFile, OBDTextsAndCaption)
         EXPECT_EQ(form->windowTitle(), QStringLiteral("before")) << k.what;
         EXPECT_EQ(row1.text(), QStringLiteral("live 1")) << k.what;
         EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("before")) << k.what;
-        EXPECT_TRUE(Diagnostics().State.OBD_Status_Texts.Power_Factor.isEmpty()) << "the file's texts stay in the file";
+        EXPECT_TRUE(Diagnostics_Data.OBD_Status_Texts.Power_Factor.isEmpty()) << "the file's texts stay in the file";
         return;
     }
     EXPECT_EQ(form->windowTitle(), GEN_Caption_Text() + QStringLiteral("    CFG: ORVIX 5 ") + LNG_Text_Or_Key(QStringLiteral("Version"))
@@ -258,8 +259,8 @@ TEST_P(CfgObdFillFile, OBDTextsAndCaption)
         << k.what;
     EXPECT_EQ(row1.text(), QStringLiteral("-3.1")) << k.what;
     EXPECT_EQ(row2.text(), QStringLiteral("4.7")) << k.what;
-    EXPECT_EQ(Diagnostics().State.OBD_Status_Texts.Power_Factor, QStringLiteral("1.05"));
-    EXPECT_EQ(Diagnostics().State.OBD_Status_Texts.IdleRun_Factor, QStringLiteral("0.16"));
+    EXPECT_EQ(Diagnostics_Data.OBD_Status_Texts.Power_Factor, QStringLiteral("1.05"));
+    EXPECT_EQ(Diagnostics_Data.OBD_Status_Texts.IdleRun_Factor, QStringLiteral("0.16"));
     if (k.auto_corr_map) {
         // The DIC group shows the file's factors; the OBD page's factor label is left alone.
         EXPECT_EQ(form->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.05")) << k.what;

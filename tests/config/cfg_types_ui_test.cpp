@@ -16,6 +16,7 @@
 #include "mainwindow/form_orvix.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+#include "link/config_editor_data.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -44,7 +45,7 @@ protected:
         saved_dir = Program_Dir;
         saved_name = Dat_File_Name;
         form = std::make_unique<TForm_Orvix>();
-        Config_Editor().State.F1_Map_Suffix.clear();
+        Config_Editor_Data.F1_Map_Suffix.clear();
     }
     void TearDown() override
     {
@@ -54,7 +55,7 @@ protected:
         Dat_File_Name = saved_name;
         Config_Object = Config_Class();
         FW_Ident = FW_Ident_Class();
-        Config_Editor().State.F1_Map_Suffix.clear();
+        Config_Editor_Data.F1_Map_Suffix.clear();
         Fakes_Reset();
     }
     std::unique_ptr<TForm_Orvix> form;
@@ -96,7 +97,7 @@ TEST_P(CfgTypesUiMap, StoredTypeShown)
     CFG_MAP_Type_Show();
     EXPECT_EQ(Shown(form->ComboBox_CFG_Map_Type), QString::fromLatin1(c.shown)) << c.what;
     EXPECT_EQ(!form->Image_CFG_Map10->isHidden(), c.ten_bar) << c.what;
-    EXPECT_EQ(Config_Editor().State.F1_Map_Suffix, c.ten_bar ? QStringLiteral("Map10") : QString()) << c.what;
+    EXPECT_EQ(Config_Editor_Data.F1_Map_Suffix, c.ten_bar ? QStringLiteral("Map10") : QString()) << c.what;
     EXPECT_EQ(reloads, c.ten_bar ? 1 : 0) << "the design is reloaded when the picture key changes";
     EXPECT_EQ(Config_Object.PS_Press_Type, before.PS_Press_Type);
     EXPECT_EQ(Config_Object.Pressure_1_Bar, before.Pressure_1_Bar);

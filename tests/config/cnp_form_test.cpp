@@ -1,6 +1,6 @@
 #include "config/form_cnp.h"
 
-#include "config/config_standins.h"
+#include "config/config_implementation.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core_ui/spin_edit_float.h"
@@ -16,6 +16,7 @@
 #include "support/fake_subsystems.h"
 #include "support/still_picture.h"
 #include "support/wait_until.h"
+#include "link/config_editor_data.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -206,8 +207,8 @@ TEST_F(Consumption_Window_Test, LiveValuesAreKeptForTheFloatingIndicatorsAlsoWhe
 {
     Gas_Work(159, 99);
     CNP_Live_Show();
-    EXPECT_EQ(Config_Editor().State.CNP_Per_Hour, 159);
-    EXPECT_EQ(Config_Editor().State.CNP_Per_Distance, 99);
+    EXPECT_EQ(Config_Editor_Data.CNP_Per_Hour, 159);
+    EXPECT_EQ(Config_Editor_Data.CNP_Per_Distance, 99);
     EXPECT_TRUE(f().Label_CNP_Hours_Data->text().isEmpty()); // closed: the window is left alone
     Show();
     CNP_Live_Show();
@@ -381,7 +382,7 @@ TEST_F(Consumption_Window_Test, DestroyedWindowIsNoLongerReached)
     Config_Editor().CNP_Show_Level_Mode(true);
     Gas_Work(20, 20);
     Config_Editor().CNP_Live_Show();
-    EXPECT_EQ(Config_Editor().State.CNP_Per_Hour, 20);
+    EXPECT_EQ(Config_Editor_Data.CNP_Per_Hour, 20);
     CNP_Show();
     Form_CNP = new TForm_CNP(); // for the fixture
 }

@@ -2,7 +2,7 @@
 // the type box, the bars, the options, the SOFTWARE panel, the lamps, the marker, and the window's
 // buttons, gauge and bars as the status replies drive them.
 #include "config/config_forms.h"
-#include "config/config_standins.h"
+#include "config/config_implementation.h"
 #include "config/form_gls.h"
 #include "config/gls_group.h"
 #include "config/gls_model.h"
@@ -65,7 +65,6 @@ public:
     bool TMP_Table_Files_Check_All() override { return true; }
     void GLS_Calibration_Step() override { ::GLS_Calibration_Step(); }
     void GLS_Controls_Fill() override { ::GLS_Controls_Fill(); }
-    void GLS_Led_Draw(QObject *p, TColor c, int led) override { ::GLS_Led_Draw(p, c, led); }
     void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }
     void GLS_Leds_Set(bool r, bool a, bool b, bool c, bool d, bool e, bool y) override { ::GLS_Leds_Set(r, a, b, c, d, e, y); }
     void GLS_Leds_Cache_Clear() override { ::GLS_Leds_Cache_Clear(); }
@@ -122,7 +121,7 @@ protected:
         Link_Connected = false;
         FW_Ident.FW_Version_Number = 0;
         Action_Queue_Clear();
-        Config_Editor.Register(&Config_Editor_Implementation());
+        Config_Editor.Register(&Config_Editor_Instance());
         Fakes_Reset();
     }
     void Choose(const QString &type)
@@ -180,7 +179,7 @@ TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
     QComboBox *box = Main->ComboBox_CFG_GLS_Type;
     box->clear();
     Config_Object.Level_Type = QStringLiteral("WPGH-1");
-    Config_Editor_Implementation().GLS_Types_Build();
+    Config_Editor_Instance().GLS_Types_Build();
     const QStringList names = {"DISABLED", "RESERVE", "AEB 1050", "HANA", "90 - 0 Om", "SOFTWARE",
                                "AEB 806", "0 - 90 Om", "AEB 806 KC KA", "WPGH-1", "ANOTHER"};
     ASSERT_EQ(box->count(), names.size());
@@ -188,7 +187,7 @@ TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
         EXPECT_EQ(box->itemText(i), names[i]) << i;
     EXPECT_EQ(box->currentText(), QStringLiteral("WPGH-1"));
     // Built again after the next identification: still eleven.
-    Config_Editor_Implementation().GLS_Types_Build();
+    Config_Editor_Instance().GLS_Types_Build();
     EXPECT_EQ(box->count(), 11);
 }
 
@@ -266,7 +265,7 @@ TEST_F(GLS_Group_Test, TheSettingsButtonOpensTheWindowBelowItThroughTheEditor)
         w->show();
     QPushButton *set = Main->Button_CFG_GLS_Set;
     ASSERT_TRUE(set->isVisible());
-    Config_Editor_Implementation().GLS_Show();
+    Config_Editor_Instance().GLS_Show();
     ASSERT_TRUE(Window->isVisible());
     // Centred 8 pixels right of the button's centre and 60 below it, kept on the screen.
     const QPoint centre = set->mapToGlobal(set->rect().center()) + QPoint(8, 60);

@@ -6,6 +6,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "support/temp_home.h"
 #include "support/wait_until.h"
+#include "link/calibration_data.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -209,10 +210,10 @@ TEST_F(Injector_Panels_Test, AutoCalibrationShowsItsAveragesInThePetrolLabels)
     Injector_Panels_Rebuild();
     form->Button_OSC_Begin->setEnabled(true);
     Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
-    Fakes().Calibration.State.ACB_Avg_Sum[0] = 9000;
-    Fakes().Calibration.State.ACB_Avg_Count[0] = 3;
-    Fakes().Calibration.State.ACB_Avg_Sum[1] = 1234; // count below 1: the bare sum
-    Fakes().Calibration.State.ACB_Avg_Count[1] = 0;
+    Calibration_Data.ACB_Avg_Sum[0] = 9000;
+    Calibration_Data.ACB_Avg_Count[0] = 3;
+    Calibration_Data.ACB_Avg_Sum[1] = 1234; // count below 1: the bare sum
+    Calibration_Data.ACB_Avg_Count[1] = 0;
     Injector_Gauges_Update(false);
     EXPECT_EQ(form->GEN_PI_Label_1[0]->text(), QStringLiteral("3.00"));
     EXPECT_EQ(form->GEN_PI_Label_2[0]->text(), QStringLiteral("1.23"));

@@ -1,8 +1,8 @@
-#include "config/config_standins.h"
+#include "config/config_implementation.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
 {
     // The configuration editor answers for itself; the others are test doubles.
-    return Test_Main(argc, argv, Test_Application::Widgets, [] { Config_Editor.Register(&Config_Editor_Implementation()); });
+    return Test_Main(argc, argv, Test_Application::Widgets, [] { Config_Editor.Register(&Config_Editor_Instance()); });
 }

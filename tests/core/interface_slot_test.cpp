@@ -1,6 +1,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/interface_slot.h"
+#include "link/diagnostics_data.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,14 @@ TEST(InterfaceSlotDeathTest, CallWithoutARegisteredImplementationStopsNamingTheI
 
 TEST(ObdQueue, TwentyCommandsAtMostWithoutDuplicates)
 {
-    Diagnostics().State.OBD_Command_Queue.clear();
-    EXPECT_TRUE(Diagnostics().State.OBD_Command_Queue_Push(5));
-    EXPECT_FALSE(Diagnostics().State.OBD_Command_Queue_Push(5));
-    for (int c = 100; Diagnostics().State.OBD_Command_Queue.size() < 20; ++c)
-        EXPECT_TRUE(Diagnostics().State.OBD_Command_Queue_Push(c));
-    EXPECT_FALSE(Diagnostics().State.OBD_Command_Queue_Push(7));
-    EXPECT_EQ(Diagnostics().State.OBD_Command_Queue.size(), 20);
-    Diagnostics().State.OBD_Command_Queue.clear();
+    Diagnostics_Data.OBD_Command_Queue.clear();
+    EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue_Push(5));
+    EXPECT_FALSE(Diagnostics_Data.OBD_Command_Queue_Push(5));
+    for (int c = 100; Diagnostics_Data.OBD_Command_Queue.size() < 20; ++c)
+        EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue_Push(c));
+    EXPECT_FALSE(Diagnostics_Data.OBD_Command_Queue_Push(7));
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue.size(), 20);
+    Diagnostics_Data.OBD_Command_Queue.clear();
 }
 
 TEST(ObdQueue, ScannerWorkingFileLiesInTheOscilloscopeFolder)

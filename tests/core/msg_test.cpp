@@ -47,7 +47,7 @@ protected:
         Fake_Service_Functions &service = Fakes().Service_Functions;
         service.On_Loader_Exit = [this] { log << QStringLiteral("Loader_Exit"); };
         service.On_Messenger_History_Clear = [this] { log << QStringLiteral("Messenger_History_Clear"); };
-        service.State.Loader_CFG_Name = QStringLiteral("Car 7.cfg");
+        Loader_CFG_Name = QStringLiteral("Car 7.cfg");
         service.On_Loader_Prompt = [] { return QStringLiteral("Firmware"); };
         service.On_Loader_File_Name = [] { return QStringLiteral("QV4.hex"); };
         service.On_Loader_File_Version = [] { return QStringLiteral("4.21"); };

@@ -392,7 +392,7 @@ TEST_F(SettingsFile, AutoCalibrationStepTimesAreStoredInSeconds)
     EXPECT_EQ(Settings.ACB_Steps[1].Stabil, 5000);
     EXPECT_EQ(Settings.ACB_Steps[6].Compar, 17);
     EXPECT_EQ(Settings.ACB_Script, QStringLiteral("12+34"));
-    EXPECT_EQ(Calibration().State.ACB_Column_Count, 12);
+    EXPECT_EQ(ACB_Column_Count, 12);
 }
 
 TEST_F(SettingsFile, CylinderGroupsFollowTheCylinderCount)

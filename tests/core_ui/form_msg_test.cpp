@@ -95,7 +95,7 @@ TEST_F(Message_Window, CountdownKindShowsThePictureAndCloses)
         image.fill(Qt::transparent);
         return image;
     };
-    Fakes().Service_Functions.State.Loader_CFG_Name = QStringLiteral("Car.cfg");
+    Loader_CFG_Name = QStringLiteral("Car.cfg");
     Show(MSG_Kinds::Loader_CFG_Saved);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->Panel_MSG_Btn->height(), 61);

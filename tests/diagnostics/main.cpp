@@ -1,8 +1,8 @@
-#include "diagnostics/diagnostics_standins.h"
+#include "diagnostics/diagnostics_implementation.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
 {
     // The diagnostics answer for themselves; the others are test doubles.
-    return Test_Main(argc, argv, Test_Application::Widgets, [] { Diagnostics.Register(&Diagnostics_Implementation()); });
+    return Test_Main(argc, argv, Test_Application::Widgets, [] { Diagnostics.Register(&Diagnostics_Instance()); });
 }

@@ -11,6 +11,8 @@
 #include "link/engine_test_util.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
 
 #include <cstring>
 #include <vector>
@@ -80,14 +82,14 @@ QByteArray Tables_Digest()
     put(Decoders.CLB_Map_Gas, sizeof Decoders.CLB_Map_Gas);
     put(Decoders.CLB_Map_Petrol, sizeof Decoders.CLB_Map_Petrol);
     put(&Decoders.CLB_Map_Cells, sizeof Decoders.CLB_Map_Cells);
-    const Calibration_State &c = Calibration().State;
+    const Calibration_State &c = Calibration_Data;
     put(&c.CLB_Points, sizeof c.CLB_Points);
     put(&c.CLB_Point_Selected, sizeof c.CLB_Point_Selected);
     put(&c.FAC_Curve_Table, sizeof c.FAC_Curve_Table);
     put(&c.Inject_Factors, sizeof c.Inject_Factors);
     d += c.RPM_Table_Packed;
     put(&c.RPM_Table_Offset, sizeof c.RPM_Table_Offset);
-    put(&Config_Editor().State.GPG_PET_RPM_Table, sizeof Config_Editor().State.GPG_PET_RPM_Table);
+    put(&Config_Editor_Data.GPG_PET_RPM_Table, sizeof Config_Editor_Data.GPG_PET_RPM_Table);
     d += Decoders.NUM_Block_Bytes;
     // The configuration as the parameter block would send it.
     quint8 frame[Link_Buffer_Size] = {};
@@ -123,7 +125,7 @@ void Run(const Case &k, quint8 fill)
     Link_Frames.Memory_Count = quint8(k.length);
     Link_Frames.Live_Length = quint8(k.live_length);
     Param_List_Build();
-    Calibration().State.RPM_Table_Offset = int(k.flags >> 8) - 2;
+    Calibration_Data.RPM_Table_Offset = int(k.flags >> 8) - 2;
 
     std::memset(Link_Frames.Link_Rx_Frame, fill, Link_Buffer_Size);
     std::memcpy(Link_Frames.Link_Rx_Frame, k.reply.constData(),

@@ -6,6 +6,7 @@
 #include "link/config_class.h"
 #include "link/live_data.h"
 #include "support/fake_subsystems.h"
+#include "link/calibration_data.h"
 
 #include <gtest/gtest.h>
 

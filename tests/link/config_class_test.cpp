@@ -8,6 +8,7 @@
 #include "link/cfg_transfer.h"
 #include "link/link_engine.h"
 #include "support/fake_link_window.h"
+#include "link/config_editor_data.h"
 
 #include <QSet>
 
@@ -126,10 +127,10 @@ TEST_F(ConfigObject, DefaultsPlainValues)
     EXPECT_FALSE(c.Auto_Corr_MAP);   // no DIC power mode without a controller
     EXPECT_FALSE(c.PG_TempVapBreak_ON);
     EXPECT_EQ(c.Inject_Accelerator, 10);
-    EXPECT_EQ(Config_Editor().State.GPG_PET_RPM_Table.RPM[1], 5300);
-    EXPECT_EQ(Config_Editor().State.GPG_PET_RPM_Table.RPM[8], 5000);
-    EXPECT_EQ(Config_Editor().State.GPG_PET_RPM_Table.Cyc[1], 8);
-    EXPECT_EQ(Config_Editor().State.GPG_PET_RPM_Table.Cyc[8], 1);
+    EXPECT_EQ(Config_Editor_Data.GPG_PET_RPM_Table.RPM[1], 5300);
+    EXPECT_EQ(Config_Editor_Data.GPG_PET_RPM_Table.RPM[8], 5000);
+    EXPECT_EQ(Config_Editor_Data.GPG_PET_RPM_Table.Cyc[1], 8);
+    EXPECT_EQ(Config_Editor_Data.GPG_PET_RPM_Table.Cyc[8], 1);
 }
 
 TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)

@@ -3,6 +3,7 @@
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_link_window.h"
+#include "link/calibration_data.h"
 
 #include <QStringList>
 
@@ -116,13 +117,13 @@ TEST_F(DecodersTest, SevenCylinderCarDecodesTheFactorsOfCylindersOneToSix)
 {
     Config_Object.Inject_Num = 7;
     for (int c = 1; c <= 8; ++c)
-        Calibration().State.Inject_Factors[size_t(c)] = 128;
+        Calibration_Data.Inject_Factors[size_t(c)] = 128;
     Reply_Set(43, Bytes({101, 102, 103, 104, 105, 106, 107, 108}));
     Reply_Cylinder_Data();
     for (int c = 1; c <= 6; ++c)
-        EXPECT_EQ(Calibration().State.Inject_Factors[size_t(c)], 100 + c);
-    EXPECT_EQ(Calibration().State.Inject_Factors[7], 128);
-    EXPECT_EQ(Calibration().State.Inject_Factors[8], 128);
+        EXPECT_EQ(Calibration_Data.Inject_Factors[size_t(c)], 100 + c);
+    EXPECT_EQ(Calibration_Data.Inject_Factors[7], 128);
+    EXPECT_EQ(Calibration_Data.Inject_Factors[8], 128);
 }
 
 TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
@@ -195,13 +196,13 @@ TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
         if (!FW_Level_80())
             data.remove(0, 2);
         Reply_Set(37, data);
-        Calibration().State.CLB_Point_Selected = -1;
+        Calibration_Data.CLB_Point_Selected = -1;
         Reply_Injector_Table();
         for (int i = 0; i < 9; ++i) {
-            EXPECT_EQ(Calibration().State.CLB_Points.Gas[size_t(i)], 1000 + 100 * i) << version;
-            EXPECT_EQ(Calibration().State.CLB_Points.Petrol[size_t(i)], 900 + 100 * i) << version;
+            EXPECT_EQ(Calibration_Data.CLB_Points.Gas[size_t(i)], 1000 + 100 * i) << version;
+            EXPECT_EQ(Calibration_Data.CLB_Points.Petrol[size_t(i)], 900 + 100 * i) << version;
         }
-        EXPECT_EQ(Calibration().State.CLB_Point_Selected, 4) << version;
+        EXPECT_EQ(Calibration_Data.CLB_Point_Selected, 4) << version;
     }
 }
 
@@ -239,21 +240,21 @@ TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
     Reply_Set(37, data);
     std::memset(Link_Frames.Link_Rx_Frame + Link_Frames.Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Frames.Link_Rx_Expected));
     for (int i = 0; i < 9; ++i)
-        Calibration().State.CLB_Points.Gas[size_t(i)] = Calibration().State.CLB_Points.Petrol[size_t(i)] = -1;
+        Calibration_Data.CLB_Points.Gas[size_t(i)] = Calibration_Data.CLB_Points.Petrol[size_t(i)] = -1;
     Reply_Injector_Table();
-    EXPECT_EQ(Calibration().State.CLB_Points.Gas[2], 1000);
-    EXPECT_EQ(Calibration().State.CLB_Points.Petrol[2], 900);
+    EXPECT_EQ(Calibration_Data.CLB_Points.Gas[2], 1000);
+    EXPECT_EQ(Calibration_Data.CLB_Points.Petrol[2], 900);
     for (int i = 3; i < 9; ++i)
-        EXPECT_EQ(Calibration().State.CLB_Points.Gas[size_t(i)], -1) << i;
+        EXPECT_EQ(Calibration_Data.CLB_Points.Gas[size_t(i)], -1) << i;
 
     // Correction curves 1..4: one point of curve 1 only.
     Reply_Set(199, Bytes({0, 0, 128, 50}));
     std::memset(Link_Frames.Link_Rx_Frame + Link_Frames.Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Frames.Link_Rx_Expected));
     for (int c = 1; c <= 4; ++c)
         for (int i = 1; i <= 8; ++i)
-            Calibration().State.FAC_Curve_Table[c].Correction[size_t(i)] = -7;
+            Calibration_Data.FAC_Curve_Table[c].Correction[size_t(i)] = -7;
     Reply_Injector_Tables();
-    EXPECT_NE(Calibration().State.FAC_Curve_Table[1].Correction[1], -7);
-    EXPECT_EQ(Calibration().State.FAC_Curve_Table[1].Correction[2], -7);
-    EXPECT_EQ(Calibration().State.FAC_Curve_Table[4].Correction[8], -7);
+    EXPECT_NE(Calibration_Data.FAC_Curve_Table[1].Correction[1], -7);
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Correction[2], -7);
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[4].Correction[8], -7);
 }

@@ -9,6 +9,7 @@
 #include "support/pty_pair.h"
 #include "support/fake_link_window.h"
 #include "support/wait_until.h"
+#include "link/calibration_data.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -63,7 +64,7 @@ protected:
         Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
         // The RPM table's packed length follows from its size reply.
         Fakes().Calibration.On_TAB_Size_Set = [] {
-            Calibration().State.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
+            Calibration_Data.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
         };
         // The service-timer window offers the block switch (the simulator's controller has it).
         Fake_Link_Window().On_Service_Block_Available = [] { return true; };
@@ -164,10 +165,10 @@ TEST_P(LinkTest, ConnectScriptRequestsInItsOrder)
         ++chunks;
         ++i;
     }
-    EXPECT_EQ(chunks, (Calibration().State.RPM_Table_Total + 63) / 64);
+    EXPECT_EQ(chunks, (Calibration_Data.RPM_Table_Total + 63) / 64);
     ASSERT_LT(i, all.size());
     EXPECT_EQ(all[i], 35);
-    EXPECT_EQ(Calibration().State.RPM_Table_Offset, Calibration().State.RPM_Table_Total);
+    EXPECT_EQ(Calibration_Data.RPM_Table_Offset, Calibration_Data.RPM_Table_Total);
 }
 
 TEST_P(LinkTest, SteadyPollingDecodesWhatTheControllerSent)
@@ -440,11 +441,11 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
         rows = 20;
     };
     Fakes().Calibration.On_TAB_Pack_Chunk = [&image] {
-        const int n = std::min(64, Calibration().State.RPM_Table_Total - Calibration().State.RPM_Table_Offset);
-        std::memcpy(Link_Frames.Link_Tx_Frame + 2, image.constData() + Calibration().State.RPM_Table_Offset, size_t(n));
-        Calibration().State.RPM_Table_Offset += n;
+        const int n = std::min(64, Calibration_Data.RPM_Table_Total - Calibration_Data.RPM_Table_Offset);
+        std::memcpy(Link_Frames.Link_Tx_Frame + 2, image.constData() + Calibration_Data.RPM_Table_Offset, size_t(n));
+        Calibration_Data.RPM_Table_Offset += n;
     };
-    Calibration().State.RPM_Table_Total = int(image.size());
+    Calibration_Data.RPM_Table_Total = int(image.size());
     // The announcement before the third chunk drops the reply that follows it: the chunk's.
     int announced = 0;
     bool once = true;

@@ -4,6 +4,7 @@
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_link_window.h"
+#include "link/diagnostics_data.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_F(LiveTest, ControllerSavedItsDataSavesTheCarFileOnce)
     DATA_Live_Decode();
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(Live.New_Map_Waiting);
-    EXPECT_TRUE(Diagnostics().State.Inject_Detect_Flag);
+    EXPECT_TRUE(Diagnostics_Data.Inject_Detect_Flag);
 }
 
 TEST_F(LiveTest, SamePetrolTimeTwiceWhileTheStopWatchIsOffClearsAllTimes)

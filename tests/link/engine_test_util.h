@@ -23,6 +23,7 @@
 #include "link/sequencer.h"
 
 #include "link/model_test_util.h"
+#include "link/service_functions_data.h"
 
 #include <QByteArray>
 #include <QTimer>
@@ -87,8 +88,8 @@ inline void Engine_Reset()
     Scripts_State = Scripts_State_Class{};
     Master_Mode = false;
     Close_Pending = false;
-    Service_Functions().State.Viewer_Running = false;
-    Service_Functions().State.Loader_Active = false;
+    Service_Functions_Data.Viewer_Running = false;
+    Service_Functions_Data.Loader_Active = false;
     ComPort = nullptr;
     Link_Engine_Init(nullptr);
     Link_Transmit_Stop();

@@ -11,6 +11,9 @@
 #include "link/wire_format.h"
 #include "link/live_data.h"
 #include "support/fake_link_window.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
+#include "link/diagnostics_data.h"
 
 #include <QTimer>
 
@@ -47,23 +50,23 @@ void reset_link_state()
     Link_Frames = Link_Frames_Class{};
     std::memset(Link_Frames.Link_Tx_Frame, 0xAA, sizeof Link_Frames.Link_Tx_Frame); // stale bytes must never go out
     Link_Frames.Link_Sent_Frame[0] = Link_Address_App;
-    Calibration().State.RPM_Table_Total = Calibration().State.RPM_Table_Offset = 0;
+    Calibration_Data.RPM_Table_Total = Calibration_Data.RPM_Table_Offset = 0;
     Link_Frames.Reply_Length_36 = 130;
     Link_Frames.Reply_Length_37 = 56;
     Link_Frames.Reply_Length_39 = 32;
     Link_Frames.Reply_Length_43 = 8;
     Link_Frames.Reply_Length_62 = 20;
     Link_Frames.Reply_Length_64 = 40;
-    Calibration().State.CLB_Points = CLB_Points_Class{};
-    Calibration().State.CLB_Point_Selected = -1;
-    for (auto &curve : Calibration().State.FAC_Curve_Table)
+    Calibration_Data.CLB_Points = CLB_Points_Class{};
+    Calibration_Data.CLB_Point_Selected = -1;
+    for (auto &curve : Calibration_Data.FAC_Curve_Table)
         curve = FAC_Curve_Record{};
     for (int i = 1; i <= 8; ++i)
-        Calibration().State.Inject_Factors[i] = 128;
-    Config_Editor().State.GPG_PET_RPM_Table = GPG_PET_RPM_Table_Class{};
-    Calibration().State.IC_Forced_Gas = false;
-    Calibration().State.ACB_Measure_Armed = false;
-    Diagnostics().State.Inject_Detect_Flag = false;
+        Calibration_Data.Inject_Factors[i] = 128;
+    Config_Editor_Data.GPG_PET_RPM_Table = GPG_PET_RPM_Table_Class{};
+    Calibration_Data.IC_Forced_Gas = false;
+    Calibration_Data.ACB_Measure_Armed = false;
+    Diagnostics_Data.Inject_Detect_Flag = false;
     Fakes_Reset();
     Live_Data_Reset();
     Timer_Transmit = nullptr;
@@ -182,8 +185,8 @@ const Read_Case read_cases[] = {
     {"CylinderData", nullptr, Cylinder_Data_Read, "1a2b2b2b", 11},
     {"CarIdAsksForEight", nullptr, Car_ID_Read, "1a2c0808", 11},
     {"RpmTableSize", nullptr, RPM_Table_Size_Read, "1a2f2f2f", 5},
-    {"RpmChunkFull", [] { Calibration().State.RPM_Table_Total = 200; Calibration().State.RPM_Table_Offset = 64; }, RPM_Table_Chunk_Read, "1a374040", 67},
-    {"RpmChunkRest", [] { Calibration().State.RPM_Table_Total = 200; Calibration().State.RPM_Table_Offset = 192; }, RPM_Table_Chunk_Read, "1a370808", 11},
+    {"RpmChunkFull", [] { Calibration_Data.RPM_Table_Total = 200; Calibration_Data.RPM_Table_Offset = 64; }, RPM_Table_Chunk_Read, "1a374040", 67},
+    {"RpmChunkRest", [] { Calibration_Data.RPM_Table_Total = 200; Calibration_Data.RPM_Table_Offset = 192; }, RPM_Table_Chunk_Read, "1a370808", 11},
     {"PasswordOwner", nullptr, Password_Owner_Read, "1a394040", 67},
     {"ServiceTimerPlain", nullptr, Service_Timer_Read, "1a3b3b3b", 9},
     {"ServiceTimerWithBlock", [] { Fake_Link_Window().On_Service_Block_Available = [] { return true; }; },
@@ -253,8 +256,8 @@ const Length_Case length_cases[] = {
     {"CylinderDataSeven", cylinders(7), Write_Len_Cylinder_Data, 18},
     {"CylinderDataEight", cylinders(8), Write_Len_Cylinder_Data, 18},
     {"PasswordOwner", nullptr, Write_Len_Password_Owner, 67},
-    {"RpmChunkFull", [] { Calibration().State.RPM_Table_Total = 130; Calibration().State.RPM_Table_Offset = 66; }, Write_Len_RPM_Table_Chunk, 67},
-    {"RpmChunkRest", [] { Calibration().State.RPM_Table_Total = 130; Calibration().State.RPM_Table_Offset = 67; }, Write_Len_RPM_Table_Chunk, 66},
+    {"RpmChunkFull", [] { Calibration_Data.RPM_Table_Total = 130; Calibration_Data.RPM_Table_Offset = 66; }, Write_Len_RPM_Table_Chunk, 67},
+    {"RpmChunkRest", [] { Calibration_Data.RPM_Table_Total = 130; Calibration_Data.RPM_Table_Offset = 67; }, Write_Len_RPM_Table_Chunk, 66},
     {"Curve5", [] { set_firmware(385); }, Write_Len_Injector_Table_5, 27},
     {"Curve5Level86", [] { set_firmware(686); }, Write_Len_Injector_Table_5, 59},
     {"CorrectionCurves", nullptr, Write_Len_Injector_Tables, 131},
@@ -333,7 +336,7 @@ auto work_mode(int mode, bool forced_gas = false)
 {
     return [mode, forced_gas] {
         Live.Live_Work_Mode = uint8_t(mode);
-        Calibration().State.IC_Forced_Gas = forced_gas;
+        Calibration_Data.IC_Forced_Gas = forced_gas;
     };
 }
 
@@ -386,7 +389,7 @@ const Write_Case write_cases[] = {
     {"CylindersForcedGas",
      [] {
          switch_requests(4, {1})();
-         Calibration().State.IC_Forced_Gas = true;
+         Calibration_Data.IC_Forced_Gas = true;
      },
      Cylinder_Switch_Send, "1a22001c"},
     {"PetrolMode", nullptr, Petrol_Mode_Send, "1a220001"},
@@ -403,7 +406,7 @@ const Write_Case write_cases[] = {
     {"CarIdLongIsCut", car_number("123456789"), Car_ID_Send, "1a2d3132333435363738"},
     {"RpmTableSize",
      [] {
-         Calibration().State.RPM_Table_Offset = 99;
+         Calibration_Data.RPM_Table_Offset = 99;
          Fake_Link_Window().On_RPM_Table_Size = [](quint8 &c, quint8 &r) { c = 16; r = 12; };
      },
      RPM_Table_Size_Send, "1a2e100c"},
@@ -419,9 +422,9 @@ const Write_Case write_cases[] = {
      [] {
          const qint32 petrol[9] = {1000, 2000, 3000, 3000, 5000, 6000, 7000, 8000, 9000};
          const qint32 gas[9] = {1100, 2300, 3300, 4500, 5400, 6500, 7500, 8500, 9600};
-         std::copy(petrol, petrol + 9, Calibration().State.CLB_Points.Petrol.begin());
-         std::copy(gas, gas + 9, Calibration().State.CLB_Points.Gas.begin());
-         Calibration().State.CLB_Point_Selected = 3;
+         std::copy(petrol, petrol + 9, Calibration_Data.CLB_Points.Petrol.begin());
+         std::copy(gas, gas + 9, Calibration_Data.CLB_Points.Gas.begin());
+         Calibration_Data.CLB_Point_Selected = 3;
          car_id_1234();
          Write_Len_Injector_Table();
      },
@@ -433,8 +436,8 @@ const Write_Case write_cases[] = {
          set_firmware(380);
          const qint32 petrol[9] = {1000, 2000, 3000, 3000, 5000, 6000, 7000, 8000, 9000};
          const qint32 gas[9] = {1100, 2300, 3300, 4500, 5400, 6500, 7500, 8500, 9600};
-         std::copy(petrol, petrol + 9, Calibration().State.CLB_Points.Petrol.begin());
-         std::copy(gas, gas + 9, Calibration().State.CLB_Points.Gas.begin());
+         std::copy(petrol, petrol + 9, Calibration_Data.CLB_Points.Petrol.begin());
+         std::copy(gas, gas + 9, Calibration_Data.CLB_Points.Gas.begin());
          car_id_1234();
          Write_Len_Injector_Table();
      },
@@ -445,7 +448,7 @@ const Write_Case write_cases[] = {
      [] {
          Config_Object.Inject_Num = 5;
          for (int i = 1; i <= 8; ++i)
-             Calibration().State.Inject_Factors[i] = 0x180 + i; // only the low byte goes out
+             Calibration_Data.Inject_Factors[i] = 0x180 + i; // only the low byte goes out
          car_id_1234();
          Write_Len_Cylinder_Data();
      },
@@ -454,7 +457,7 @@ const Write_Case write_cases[] = {
      [] {
          Config_Object.Inject_Num = 8;
          for (int i = 1; i <= 8; ++i)
-             Calibration().State.Inject_Factors[i] = 0x80 + i;
+             Calibration_Data.Inject_Factors[i] = 0x80 + i;
          car_id_1234();
          Write_Len_Cylinder_Data();
      },
@@ -531,15 +534,15 @@ void load_curves()
                                {8000, 8000, 9000, 9000, 10000, 10000, 11000, 11000},
                                {10000, 11000, 12000, 13000, 14000, 15000, 16000, 17000}};
     for (int c = 1; c <= 5; ++c) {
-        std::copy(axis[c], axis[c] + 8, Calibration().State.FAC_Curve_Table[c].Axis.begin() + 1);
-        std::copy(corr[c], corr[c] + 8, Calibration().State.FAC_Curve_Table[c].Correction.begin() + 1);
+        std::copy(axis[c], axis[c] + 8, Calibration_Data.FAC_Curve_Table[c].Axis.begin() + 1);
+        std::copy(corr[c], corr[c] + 8, Calibration_Data.FAC_Curve_Table[c].Correction.begin() + 1);
     }
     Fakes().Calibration.On_FAC_Axis_Quantise = [](int curve, int point) {
-        return std::uint8_t(Calibration().State.FAC_Curve_Table[curve].Axis[point] & 0xFF);
+        return std::uint8_t(Calibration_Data.FAC_Curve_Table[curve].Axis[point] & 0xFF);
     };
     for (int i = 1; i <= 8; ++i) {
-        Config_Editor().State.GPG_PET_RPM_Table.RPM[i] = i == 8 ? 5000 : 5200 + 100 * i;
-        Config_Editor().State.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
+        Config_Editor_Data.GPG_PET_RPM_Table.RPM[i] = i == 8 ? 5000 : 5200 + 100 * i;
+        Config_Editor_Data.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
     }
 }
 
@@ -557,7 +560,7 @@ TEST_F(FramesTest, CorrectionCurvesOneToFourSmallFamily)
     // Each curve now holds what the controller holds.
     const qint32 sent[8] = {10000, 12031, 9062, 10000, 15000, 19900, 5000, 10000};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Calibration().State.FAC_Curve_Table[1].Correction[i + 1], sent[i]) << i;
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Correction[i + 1], sent[i]) << i;
 }
 
 TEST_F(FramesTest, CorrectionCurveSlopesGoLowByteFirstForTheByteOrderFamily)
@@ -685,15 +688,15 @@ TEST_F(FramesTest, WriteFramesOfTheViewerListAreHandedToTheViewer)
 
 TEST_F(FramesTest, RpmTableSizeRestartsTheTableOffset)
 {
-    Calibration().State.RPM_Table_Offset = 40;
+    Calibration_Data.RPM_Table_Offset = 40;
     RPM_Table_Size_Send();
-    EXPECT_EQ(Calibration().State.RPM_Table_Offset, 0);
+    EXPECT_EQ(Calibration_Data.RPM_Table_Offset, 0);
 }
 
 TEST_F(FramesTest, RpmChunkIsPackedFromByteTwo)
 {
-    Calibration().State.RPM_Table_Total = 70;
-    Calibration().State.RPM_Table_Offset = 64;
+    Calibration_Data.RPM_Table_Total = 70;
+    Calibration_Data.RPM_Table_Offset = 64;
     Fakes().Calibration.On_TAB_Pack_Chunk = [] {
         for (int i = 0; i < 6; ++i)
             Link_Frames.Link_Tx_Frame[2 + i] = quint8(0x10 + i);
@@ -715,7 +718,7 @@ TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
 {
     int started = 0;
     Fakes().Calibration.On_ACB_Measure_Start = [&] { ++started; };
-    Calibration().State.ACB_Measure_Armed = true;
+    Calibration_Data.ACB_Measure_Armed = true;
     Write_Len_Direct_Control();
     Live.Live_Work_Mode = uint8_t(1);
     Direct_Control_Send();
@@ -727,9 +730,9 @@ TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
 
 TEST_F(FramesTest, ControlWordClearsTheInjectionTypeDetection)
 {
-    Diagnostics().State.Inject_Detect_Flag = true;
+    Diagnostics_Data.Inject_Detect_Flag = true;
     Control_Word_Send();
-    EXPECT_FALSE(Diagnostics().State.Inject_Detect_Flag);
+    EXPECT_FALSE(Diagnostics_Data.Inject_Detect_Flag);
 }
 
 TEST_F(FramesTest, DegenerateCalibrationSlopesStayWithinSixteenBits)
@@ -739,8 +742,8 @@ TEST_F(FramesTest, DegenerateCalibrationSlopesStayWithinSixteenBits)
     // 60000 us of gas over 1 us of petrol.
     const qint32 petrol[9] = {1000, 2000, 3000, 4000, 5000, 5001, 7000, 8000, 9000};
     const qint32 gas[9] = {1000, 2000, 2500, 3000, 3500, 63500, 2000, 2000, 2000};
-    std::copy(petrol, petrol + 9, Calibration().State.CLB_Points.Petrol.begin());
-    std::copy(gas, gas + 9, Calibration().State.CLB_Points.Gas.begin());
+    std::copy(petrol, petrol + 9, Calibration_Data.CLB_Points.Petrol.begin());
+    std::copy(gas, gas + 9, Calibration_Data.CLB_Points.Gas.begin());
     Write_Len_Injector_Table();
     Injector_Table_Send();
     EXPECT_EQ(Link_Frames.Link_Tx_Frame[2], 96);

@@ -5,6 +5,7 @@
 #include "core/calibration_interface.h"
 #include "core/settings.h"
 #include "support/fake_link_window.h"
+#include "link/calibration_data.h"
 
 #include <gtest/gtest.h>
 
@@ -368,15 +369,15 @@ TEST_F(Identification, FeatureSwitchesCallTheNeighbours)
     EXPECT_EQ(map_types, 0);
     EXPECT_EQ(cnp_closed, 1);
     EXPECT_EQ(yw, 1);
-    EXPECT_FALSE(Calibration().State.ADJ_SCR_Table[1].Enabled);
-    EXPECT_TRUE(Calibration().State.ADJ_SCR_Table[0].Enabled);
+    EXPECT_FALSE(Calibration_Data.ADJ_SCR_Table[1].Enabled);
+    EXPECT_TRUE(Calibration_Data.ADJ_SCR_Table[0].Enabled);
 
     Identify_Version(587);
     EXPECT_EQ(map_types, 1);
     EXPECT_EQ(cnp_closed, 1);
     EXPECT_TRUE(trim_module);
-    EXPECT_TRUE(Calibration().State.ADJ_SCR_Table[1].Enabled);
-    EXPECT_TRUE(Calibration().State.ADJ_SCR_Table[2].Enabled);
+    EXPECT_TRUE(Calibration_Data.ADJ_SCR_Table[1].Enabled);
+    EXPECT_TRUE(Calibration_Data.ADJ_SCR_Table[2].Enabled);
 
     Fakes().Config_Editor.On_MAP_Types_Build_For_Model = nullptr;
     Fakes().Config_Editor.On_CNP_Close = nullptr;

@@ -10,6 +10,7 @@
 #include "link/scripts.h"
 #include "support/pty_pair.h"
 #include "support/fake_link_window.h"
+#include "link/service_functions_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,7 +122,7 @@ protected:
         Settings.Search_Port = false;
         Settings.BLE_Search_Ports = true;
         Settings.BLE_All_Ports = false;
-        Service_Functions().State.Loader_Shown = false;
+        Service_Functions_Data.Loader_Shown = false;
         Com_Port_State = Com_Port_State_Class{};
     }
 
@@ -454,7 +455,7 @@ TEST_F(PortSearchTest, EnsureOpenOnAClosedAbsentPortMovesTheSearchOn)
     // While the firmware loader shows, the search does not step.
     ComPort->Com_Close();
     Settings.Port_Name = QStringLiteral("/dev/orvix-gone");
-    Service_Functions().State.Loader_Shown = true;
+    Service_Functions_Data.Loader_Shown = true;
     EXPECT_FALSE(Port_Ensure_Open());
     EXPECT_EQ(opened.size(), 1);
 }

@@ -12,6 +12,7 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "link/calibration_data.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -52,7 +53,7 @@ protected:
             Curve().Petrol[size_t(i)] = 1000 * (i + 1);
             Curve().Gas[size_t(i)] = 1000 * (i + 1);
         }
-        Fakes().Calibration.State.CLB_Point_Selected = 4;
+        Calibration_Data.CLB_Point_Selected = 4;
     }
     void TearDown() override
     {
@@ -67,7 +68,7 @@ protected:
         Fakes_Reset();
     }
 
-    static CLB_Points_Class &Curve() { return Fakes().Calibration.State.CLB_Points; }
+    static CLB_Points_Class &Curve() { return Calibration_Data.CLB_Points; }
 
     // Status replies of one work mode with these petrol times (and gas times on) for cylinders
     // 1 .. 4; each runs the averaging step.
@@ -187,7 +188,7 @@ TEST_F(AveragingUi, NoCylindersDisablesTheButtonOnlyWhileTimerAvrRuns)
 
 TEST_F(AveragingUi, ShiftLeavingTheCurveKeepsTheButtonAsItIs)
 {
-    Fakes().Calibration.State.CLB_Point_Selected = 8;
+    Calibration_Data.CLB_Point_Selected = 8;
     Rows("3.00", "3.10"); // +40: G[8] + 40 is not below G[8]
     Both_Runs();
     EXPECT_FALSE(form->Button_GEN_IRC->isEnabled());
@@ -243,7 +244,7 @@ TEST_F(AveragingUi, ApplyOnPetrolClearsTheGasRow)
 TEST_F(AveragingUi, FirstPointSelectedKeepsTheButtonDisabledAndTouchesNothing)
 {
     for (int s : {0, -1}) {
-        Fakes().Calibration.State.CLB_Point_Selected = s;
+        Calibration_Data.CLB_Point_Selected = s;
         Rows("3.00", "3.10");
         Both_Runs();
         EXPECT_FALSE(form->Button_GEN_IRC->isEnabled()) << "point " << s;
@@ -277,7 +278,7 @@ TEST_F(AveragingUi, ApplyWithARowDifferenceThatNoLongerFitsChangesNothing)
 TEST_F(AveragingUi, MeasuringAutoCalibrationHoldsTheComparisonBack)
 {
     Rows("3.00", "3.10");
-    Fakes().Calibration.State.ACB_Compare_Stop[1] = true;
+    Calibration_Data.ACB_Compare_Stop[1] = true;
     Both_Runs();
     EXPECT_FALSE(Averaging.Petrol_Full);
     EXPECT_FALSE(form->Button_GEN_IRC->isEnabled());

@@ -9,10 +9,11 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/status_line.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "link/service_functions_data.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -67,7 +68,7 @@ protected:
         Fakes_Reset();
         Window_Fakes_Reset();
         // The status line's blank turn asks the main window for the info line, as in the program.
-        Window_Fakes().Main_Window.Through = &Main_Window_Implementation();
+        Window_Fakes().Main_Window.Through = &Main_Window_Instance();
         Settings.Colors_ON = true;
         Settings.Skin_On = false;
         Settings.Sound_ON = true;
@@ -104,7 +105,7 @@ protected:
         window->setObjectName(QStringLiteral("Form_Loader"));
         for (const char *name : {"Label_Connect_Loader_Protokol", "Label_Connect_Loader_Status", "Label_Connect_Loader_Panel"})
             (new QLabel(window.get()))->setObjectName(QLatin1String(name));
-        Fakes().Service_Functions.State.Loader_Shown = true;
+        Service_Functions_Data.Loader_Shown = true;
         return window;
     }
     static QLabel *Loader_Label(QWidget *window, const char *name)
@@ -285,7 +286,7 @@ TEST_F(ConnectionIndicators, LoaderWindowLabelsWhileItShows)
     EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("Disconnect"));
 
     // Closed: the main window's labels again.
-    Fakes().Service_Functions.State.Loader_Shown = false;
+    Service_Functions_Data.Loader_Shown = false;
     Link_Indicator_Letter(QLatin1Char('C'));
     EXPECT_EQ(form->Label_INF_Connect->text(), QStringLiteral("C"));
     EXPECT_EQ(status->text(), QString());

@@ -12,6 +12,7 @@
 #include "mainwindow/skin_manager.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "link/calibration_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -304,7 +305,7 @@ TEST_F(Color_Apply, NeighboursRecolourTheirPartsInOrder)
     for (const Case &c : {Case{0, "prompt normal"}, Case{1, "prompt failure"}, Case{2, "prompt success"}}) {
         SCOPED_TRACE(c.prompt);
         calls.clear();
-        Fakes().Calibration.State.ACB_Prompt_State = c.state;
+        Calibration_Data.ACB_Prompt_State = c.state;
         Color_Apply_Main();
         EXPECT_EQ(calls, (std::vector<std::string>{"injectors", "background", "side bars", c.prompt, "diagram"}));
     }

@@ -21,6 +21,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
+#include "link/config_editor_data.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -803,9 +804,9 @@ TEST_F(F1_View_Test, DataBoxClicksGoToTheIndicatorHandlersAndSomeItemsTakeNone)
 TEST_F(F1_View_Test, DesignPathFollowsTheModelAndTheMapSuffix)
 {
     EXPECT_EQ(F1_Design_Path(), dir.path() + QStringLiteral("/Design/F1_Design_KB.ini"));
-    Fakes().Config_Editor.State.F1_Map_Suffix = QStringLiteral("Map10");
+    Config_Editor_Data.F1_Map_Suffix = QStringLiteral("Map10");
     EXPECT_EQ(F1_Design_Path(), dir.path() + QStringLiteral("/Design/F1_Design_KB_Map10.ini"));
-    Fakes().Config_Editor.State.F1_Map_Suffix.clear();
+    Config_Editor_Data.F1_Map_Suffix.clear();
     FW_Ident.FW_Model_Code.clear();
     EXPECT_EQ(F1_Design_Path(), dir.path() + QStringLiteral("/Design/F1_Design_.ini"));
 }
@@ -1135,7 +1136,7 @@ TEST_F(F1_View_Test, EveryModelWithAMap10SensorHasAStockDesign)
         Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1000); };
         form->show();
     }
-    Fakes().Config_Editor.State.F1_Map_Suffix = QStringLiteral("Map10");
+    Config_Editor_Data.F1_Map_Suffix = QStringLiteral("Map10");
     for (const char *model : {"KA", "KB", "KC", "KD", "BVf4", "BVf6", "BVf8"}) {
         SCOPED_TRACE(model);
         FW_Ident.FW_Model_Code = QLatin1String(model);
@@ -1156,7 +1157,7 @@ TEST_F(F1_View_Test, EveryModelWithAMap10SensorHasAStockDesign)
             EXPECT_TRUE(picture.save(out + QStringLiteral("/map10_%1.png").arg(QLatin1String(model))));
         }
     }
-    Fakes().Config_Editor.State.F1_Map_Suffix.clear();
+    Config_Editor_Data.F1_Map_Suffix.clear();
 }
 
 // ---- A picture of the view --------------------------------------------------------------------------

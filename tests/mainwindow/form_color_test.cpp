@@ -8,7 +8,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 
@@ -387,7 +387,7 @@ TEST_F(Colour_Editor_In_Main_Window, ApplyingTheSchemeRefreshesTheEditor)
     // The program's own routine behind the interface: the colour change reaches the main window
     // and the editor.
     Window_Fakes().Main_Window.On_Color_Apply_Main = nullptr;
-    Window_Fakes().Main_Window.Through = &Main_Window_Implementation();
+    Window_Fakes().Main_Window.Through = &Main_Window_Instance();
     Show();
     Choose(0);
     form->answer = QColor(0x20, 0x40, 0x60);
@@ -399,7 +399,7 @@ TEST_F(Colour_Editor_In_Main_Window, ApplyingTheSchemeRefreshesTheEditor)
     EXPECT_FALSE(form->CheckBox_Colors->isChecked());
     // The first item is chosen at the end of start-up.
     Color_Editor.Color_Selected = -1;
-    Main_Window().Color_Editor_Select_First();
+    Color_Editor_Select_First();
     EXPECT_EQ(Color_Editor.Color_Selected, 0);
 }
 

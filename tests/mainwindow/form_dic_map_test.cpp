@@ -20,6 +20,8 @@
 #include "support/settings_file_scope.h"
 #include "support/still_picture.h"
 #include "support/wait_until.h"
+#include "link/calibration_data.h"
+#include "link/diagnostics_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -460,10 +462,10 @@ TEST_F(Dashboard_Test, ConditionCellsAndBlocks)
 
 TEST_F(Dashboard_Test, FactorLabelsFollowTheLearningSwitches)
 {
-    Diagnostics().State.OBD_Status_Texts.IdleRun_Factor = QStringLiteral("1.05");
-    Diagnostics().State.OBD_Status_Texts.IdleRun_Counter = 1;
-    Diagnostics().State.OBD_Status_Texts.Power_Factor = QStringLiteral("0.97");
-    Diagnostics().State.OBD_Status_Texts.Power_Counter = 0;
+    Diagnostics_Data.OBD_Status_Texts.IdleRun_Factor = QStringLiteral("1.05");
+    Diagnostics_Data.OBD_Status_Texts.IdleRun_Counter = 1;
+    Diagnostics_Data.OBD_Status_Texts.Power_Factor = QStringLiteral("0.97");
+    Diagnostics_Data.OBD_Status_Texts.Power_Counter = 0;
     Click_Button(true);
     DIC_Map_Redraw();
     EXPECT_TRUE(dashboard->Label_DIC_IR_Factor->isHidden());
@@ -477,7 +479,7 @@ TEST_F(Dashboard_Test, FactorLabelsFollowTheLearningSwitches)
     EXPECT_EQ(dashboard->Label_DIC_PW_Factor->text(), QStringLiteral("0.97"));
     EXPECT_EQ(dashboard->sGauge_DIC_PW->value(), 15); // 16 - 0, at most the maximum
     FW_Ident.FW_DIC_Power_Flag = true;
-    Diagnostics().State.OBD_Status_Texts.IdleRun_Counter = 5;
+    Diagnostics_Data.OBD_Status_Texts.IdleRun_Counter = 5;
     DIC_Map_Redraw();
     EXPECT_EQ(dashboard->Label_DIC_IR_Factor->text(), QStringLiteral("1.05 ms"));
     EXPECT_EQ(dashboard->sGauge_DIC_IR->value(), 11);
@@ -492,8 +494,8 @@ TEST_F(Dashboard_Test, FactorLabelsFollowTheLearningSwitches)
 
 TEST_F(Dashboard_Test, PointerReadsTheDrawnColourBack)
 {
-    Calibration().State.DIC_Map_Cells.Gas[6] = 345;     // 3.45 ms
-    Calibration().State.DIC_Map_Cells.Petrol[6] = 300;
+    Calibration_Data.DIC_Map_Cells.Gas[6] = 345;     // 3.45 ms
+    Calibration_Data.DIC_Map_Cells.Petrol[6] = 300;
     Fakes().Calibration.On_DIC_Cell_Learned = [](int kind, int column) { return kind == 1 && column == 6; };
     Idle_Live();
     Click_Button(true);
@@ -652,17 +654,17 @@ TEST_F(Dashboard_Test, XvfbPicture)
     QDir().mkpath(out);
     // A map half learned, the engine at idle with every idle-run condition met.
     for (int c = 1; c <= 14; ++c) {
-        Calibration().State.DIC_Map_Cells.Gas[c] = 250 + 12 * c;
-        Calibration().State.DIC_Map_Cells.Petrol[c] = c % 4 == 0 ? 0 : 240 + 11 * c;
+        Calibration_Data.DIC_Map_Cells.Gas[c] = 250 + 12 * c;
+        Calibration_Data.DIC_Map_Cells.Petrol[c] = c % 4 == 0 ? 0 : 240 + 11 * c;
     }
     Fakes().Calibration.On_DIC_Cell_Learned = [](int kind, int column) { return column >= 2 && column <= 9 && kind >= 0; };
     Fakes().Calibration.On_DIC_First_Column = [] { return 3; };
     Config_Object.Auto_Corr_MAP = Config_Object.DIC_Idle_Run_ON = Config_Object.DIC_Power_ON = true;
     Config_Object.Pressure_1_Bar = 1316; // the factory MAP sensor: the learning ranges on the vacuum scale
-    Diagnostics().State.OBD_Status_Texts.IdleRun_Factor = QStringLiteral("1.04");
-    Diagnostics().State.OBD_Status_Texts.Power_Factor = QStringLiteral("0.98");
-    Diagnostics().State.OBD_Status_Texts.IdleRun_Counter = 4;
-    Diagnostics().State.OBD_Status_Texts.Power_Counter = 9;
+    Diagnostics_Data.OBD_Status_Texts.IdleRun_Factor = QStringLiteral("1.04");
+    Diagnostics_Data.OBD_Status_Texts.Power_Factor = QStringLiteral("0.98");
+    Diagnostics_Data.OBD_Status_Texts.IdleRun_Counter = 4;
+    Diagnostics_Data.OBD_Status_Texts.Power_Counter = 9;
     Idle_Live();
     dashboard->move(60, 60);
     Click_Button(true);

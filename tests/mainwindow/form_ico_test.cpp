@@ -18,6 +18,8 @@
 #include "mainwindow/gauges.h"
 #include "support/fake_subsystems.h"
 #include "support/settings_file_scope.h"
+#include "link/config_editor_data.h"
+#include "link/diagnostics_data.h"
 
 #include <QApplication>
 #include <QFile>
@@ -189,7 +191,7 @@ protected:
         Config_Object = saved_config;
         Live = Live_Values_Record{};
         Gauges = Gauges_State{};
-        Diagnostics().State.OBD_Status_Texts = OBD_Status_Texts_Class{};
+        Diagnostics_Data.OBD_Status_Texts = OBD_Status_Texts_Class{};
         scope.reset();
     }
 
@@ -324,13 +326,13 @@ TEST_F(Form_ICO_Test, ValuesAndTraceValuesOfTheQuantities)
     Live.Live_Work_Mode = 4;
     Gauges.Spread_Gas = 210;
     Gauges.Spread_Petrol = 77;
-    OBD_Status_Texts_Class &obd = Diagnostics().State.OBD_Status_Texts;
+    OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
     obd.IdleRun_Factor = QStringLiteral("1.25");
     obd.Power_Factor = QStringLiteral("n/a");
     obd.Short_Trim = QStringLiteral("-3.1");
     obd.Long_Trim = QStringLiteral("---");
-    Config_Editor().State.CNP_Per_Hour = 85;
-    Config_Editor().State.CNP_Per_Distance = 123;
+    Config_Editor_Data.CNP_Per_Hour = 85;
+    Config_Editor_Data.CNP_Per_Distance = 123;
     Config_Object.Liambda_Type = LS_Type_Names.value(1);
     const struct
     {

@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "mainwindow/form_logo.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/sound_player.h"
 #include "support/fake_windows.h"
@@ -224,11 +224,11 @@ TEST_F(Splash_Test, WelcomeSoundArmsTheGreetingWithFourSeconds)
     Settings.NY_On = true;
     Sound.Sound_Enabled[Sound_Welcome_Event] = false;
     ny->Timer_NY->setInterval(1);
-    Main_Window_Implementation().Sound_Welcome();
+    Main_Window_Instance().Sound_Welcome();
     EXPECT_EQ(ny->Timer_NY->interval(), 1); // the welcome sound is off: nothing armed
     Settings.Sound_ON = true;
     Sound.Sound_Enabled[Sound_Welcome_Event] = true;
-    Main_Window_Implementation().Sound_Welcome();
+    Main_Window_Instance().Sound_Welcome();
     EXPECT_EQ(ny->Timer_NY->interval(), 4000);
     EXPECT_EQ(ny->Timer_NY->isActive(), NY_Period(QDate::currentDate()));
 }
@@ -271,7 +271,7 @@ TEST_F(Splash_Test, SplashOfAThousandByFiveHundredFitsAnEightSixteenWideWindow)
     // A narrower main window refits and recentres the splash.
     main->show();
     main->setGeometry(50, 60, 600, 500);
-    Main_Window_Implementation().Splash_Fit();
+    Splash_Fit();
     const QRect frame = main->frameGeometry(); // the frame is what the splash fits
     ASSERT_LT(frame.width(), 816);
     const QSize fitted(frame.width(), 408 * frame.width() / 816);
@@ -281,7 +281,7 @@ TEST_F(Splash_Test, SplashOfAThousandByFiveHundredFitsAnEightSixteenWideWindow)
     // Once closed, the resize handling leaves it alone.
     logo->close();
     main->setGeometry(50, 60, 400, 500);
-    Main_Window_Implementation().Splash_Fit();
+    Splash_Fit();
     EXPECT_EQ(logo->size(), fitted);
 }
 

@@ -9,7 +9,7 @@
 #include "mainwindow/form_psw.h"
 #include "mainwindow/form_tools.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -81,7 +81,7 @@ TEST_F(Tool_Window_Test, PositionKeysRoundTrip)
     // Opens where the settings say, closes into them.
     Settings.GEN_Tools_Pos_X = 140;
     Settings.GEN_Tools_Pos_Y = 90;
-    Main_Window_Implementation().Tools_Show();
+    Main_Window_Instance().Tools_Show();
     EXPECT_TRUE(Tools_Window_Open);
     EXPECT_EQ(tools->pos(), QPoint(140, 90));
     tools->move(312, 205);
@@ -98,7 +98,7 @@ TEST_F(Tool_Window_Test, PositionKeysRoundTrip)
     ASSERT_TRUE(Settings_Read());
     EXPECT_EQ(Settings.GEN_Tools_Pos_X, 312);
     EXPECT_EQ(Settings.GEN_Tools_Pos_Y, 205);
-    Main_Window_Implementation().Tools_Show();
+    Main_Window_Instance().Tools_Show();
     EXPECT_EQ(tools->pos(), QPoint(312, 205));
 }
 
@@ -157,7 +157,7 @@ TEST_F(Tool_Window_Test, SwitchesSetTheViewAndTransferButtonsQueueTheirActions)
     EXPECT_FALSE(tools->CheckBox_TLS_Interactive->isChecked());
     EXPECT_TRUE(main->Panel_GEN->isHidden());
     // The page switch tells the open window.
-    Main_Window_Implementation().Tools_Interactive_Show(true);
+    Main_Window_Instance().Tools_Interactive_Show(true);
     EXPECT_TRUE(tools->CheckBox_TLS_Interactive->isChecked());
 
     // The view button.
@@ -182,13 +182,13 @@ TEST_F(Tool_Window_Test, StaysOnTopAndDocksAtTheWorkAreasRightEdge)
     Settings.GEN_Tools_Show = true;
     tools->show();
     const QRect area(0, 0, 1280, 1000);
-    Main_Window_Implementation().Tools_Window_Dock(area, 42);
+    Tools_Window_Dock(area, 42);
     EXPECT_EQ(tools->frameGeometry().right(), area.right());
     EXPECT_EQ(tools->frameGeometry().top(), 42);
     // Not shown at start-up: not moved.
     Settings.GEN_Tools_Show = false;
     tools->move(10, 10);
-    Main_Window_Implementation().Tools_Window_Dock(area, 42);
+    Tools_Window_Dock(area, 42);
     EXPECT_EQ(tools->pos(), QPoint(10, 10));
 }
 

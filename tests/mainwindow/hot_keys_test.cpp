@@ -16,6 +16,8 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
 
 #include <QAction>
 #include <QApplication>
@@ -230,7 +232,7 @@ TEST_F(Hot_Keys_Test, TableOfKeysByPageAndFocus)
         Action_Queue_Clear();
         Settings.Page_Number = c.page;
         Settings.CLB_Diagram = c.clb_diagram;
-        Config_Editor().State.CFG_Page_Current = std::int16_t(c.cfg_page);
+        Config_Editor_Data.CFG_Page_Current = std::int16_t(c.cfg_page);
         FW_Ident.FW_Version_Number = c.firmware;
         Focus_On(c.focus);
         Press(c.qt_key, c.modifiers);
@@ -300,7 +302,7 @@ TEST_F(Hot_Keys_Test, GasKeysFollowTheButtonsAndTheCylinderCount)
 
 TEST_F(Hot_Keys_Test, KnikPickIsArmedByPAndOAndDisarmedByReleasingP)
 {
-    Calibration_State &c = Calibration().State;
+    Calibration_State &c = Calibration_Data;
     Settings.Page_Number = 0;
     // P arms the setting pick while held; its release disarms it.
     Focus_On(Focus::None);

@@ -6,7 +6,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/skin_manager.h"
 #include "link/live_data.h"
 #include "support/fake_subsystems.h"
@@ -251,9 +251,9 @@ TEST_F(MainWindow, SkinManagerListsAppliesAndMirrorsItsSkins)
         EXPECT_TRUE(qApp->styleSheet().isEmpty()) << bad;
     }
     // The deferred skin switch reaches the manager through the window.
-    Main_Window_Implementation().Skin_Manager_Skin(QStringLiteral("Bright"));
+    Main_Window_Instance().Skin_Manager_Skin(QStringLiteral("Bright"));
     EXPECT_EQ(qApp->styleSheet(), "QWidget { color: #654321; }");
-    Main_Window_Implementation().Skin_Manager_Active(false);
+    Main_Window_Instance().Skin_Manager_Active(false);
     EXPECT_FALSE(form->ActionSkinned->isChecked());
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
 }

@@ -11,7 +11,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/range_check_page.h"
 #include "support/fake_link_window.h"
@@ -58,7 +58,7 @@ inline void Page_Test_State_Reset()
 // a 1920 x 1080 work area.
 inline std::unique_ptr<TForm_Orvix> Laid_Out_Main_Window()
 {
-    Window_Fakes().Main_Window.Through = &Main_Window_Implementation();
+    Window_Fakes().Main_Window.Through = &Main_Window_Instance();
     Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
     auto form = std::make_unique<TForm_Orvix>();
     ERR_Range_Create_Rows();

@@ -12,7 +12,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/range_check_page.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"

@@ -21,6 +21,7 @@
 #include "support/fake_windows.h"
 #include "support/qt_print.h"
 #include "support/wait_until.h"
+#include "link/service_functions_data.h"
 
 #include <QAction>
 #include <QDir>
@@ -360,8 +361,8 @@ TEST_F(Menu_Handlers_Test, InternetItemsOpenTheirLinksAndLogThem)
     Settings.Internet_Shop = QStringLiteral("shop.orvix.example");
     Settings.Internet_Download = QStringLiteral("www.orvix.example/download");
     Settings.Internet_Mail = QStringLiteral("mailto:support@orvix.example");
-    Fakes().Service_Functions.State.Language_Row = 2;
-    Fakes().Service_Functions.State.Language_Code = QStringLiteral("ru");
+    Service_Functions_Data.Language_Row = 2;
+    Service_Functions_Data.Language_Code = QStringLiteral("ru");
     const struct {
         QAction *TForm_Orvix::*item;
         QString url;

@@ -15,7 +15,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/range_check_page.h"
 #include "support/fake_link_window.h"

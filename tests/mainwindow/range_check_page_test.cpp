@@ -9,7 +9,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/range_check_page.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -92,14 +92,14 @@ TEST_F(Range_Page, RowsAreMadeWithTheirTagsLimitsAndPrecision)
         EXPECT_EQ(Edit(r, 1)->text(), QLatin1String(rows[r - 1].lpg_t1));
         // The layout placed them through the main window's routines.
         ERR_Range_Row_Controls controls;
-        ASSERT_TRUE(Main_Window_Implementation().ERR_Range_Row(r, controls));
+        ASSERT_TRUE(Main_Window_Instance().ERR_Range_Row(r, controls));
         EXPECT_EQ(controls.Check, Check(r));
         EXPECT_EQ(controls.Edit[3], Edit(r, 4));
         EXPECT_GT(GEN_Design_Rect(Edit(r, 1)).left(), GEN_Design_Rect(Caption(r)).right());
     }
     ERR_Range_Row_Controls none;
-    EXPECT_FALSE(Main_Window_Implementation().ERR_Range_Row(7, none));
-    EXPECT_FALSE(Main_Window_Implementation().ERR_Range_Row(0, none));
+    EXPECT_FALSE(Main_Window_Instance().ERR_Range_Row(7, none));
+    EXPECT_FALSE(Main_Window_Instance().ERR_Range_Row(0, none));
 }
 
 TEST_F(Range_Page, CaptionsJoinTheLanguageTexts)

@@ -13,11 +13,12 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/work_mode.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "link/calibration_data.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -99,7 +100,7 @@ protected:
         Config_Object.Sensor_OFF = false;
         Config_Object.CFG_PI_Valvetronic_ON = false;
         Config_Object.Pressure_1_Bar = 100;
-        CLB_Points_Class &curve = Calibration().State.CLB_Points;
+        CLB_Points_Class &curve = Calibration_Data.CLB_Points;
         for (int i = 0; i < 9; ++i) {
             curve.Petrol[i] = 1000 * (i + 1);
             curve.Gas[i] = 1500 * (i + 1);
@@ -134,7 +135,7 @@ TEST_F(Work_Mode_Test, LabelTextAndColoursByMode)
         EXPECT_EQ(label->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_Item_Id(c.text))));
         EXPECT_TRUE(label->autoFillBackground());
         EXPECT_EQ(Work_Mode_Display.Last_Shown_Mode, c.mode);
-        EXPECT_EQ(Main_Window_Implementation().Work_Mode(), c.mode);
+        EXPECT_EQ(Main_Window_Instance().Work_Mode(), c.mode);
     }
     // Another value keeps text and colours but is remembered.
     Live.Live_Work_Mode = 3;
@@ -161,7 +162,7 @@ TEST_F(Work_Mode_Test, SideEffectsOfAModeChange)
 {
     Make_Form();
     Settings.AVR_Inject_On = true;
-    Calibration().State.ACB_Compare_Open = true;
+    Calibration_Data.ACB_Compare_Open = true;
     Config_Object.GLS_Consumption_On = true;
     struct Case
     {
@@ -185,7 +186,7 @@ TEST_F(Work_Mode_Test, SideEffectsOfAModeChange)
 
     // Without averaging, with the comparison window closed and no consumption count-down.
     Settings.AVR_Inject_On = false;
-    Calibration().State.ACB_Compare_Open = false;
+    Calibration_Data.ACB_Compare_Open = false;
     Config_Object.GLS_Consumption_On = false;
     form->Timer_AVR->stop();
     calls.clear();
@@ -341,7 +342,7 @@ TEST_F(Work_Mode_Test, CurveGasAtPetrol)
         EXPECT_EQ(Curve_Gas_At_Petrol(c.a, c.x, y), c.gas);
     }
     // From the calibration's curve and the 20-reply mean.
-    CLB_Points_Class &curve = Calibration().State.CLB_Points;
+    CLB_Points_Class &curve = Calibration_Data.CLB_Points;
     curve.Petrol = x;
     curve.Gas = y;
     Live.Live_Petrol_Avg20.Mean = 2500;
@@ -385,7 +386,7 @@ TEST_F(Work_Mode_Test, ReportedFactorsWithTheFactorDiagram)
 {
     Readout_Inputs();
     Config_Object.FAC_Diagram_ON = true;
-    Calibration().State.FAC_Reported_Factors = {10000, 10000, 10250, 9800, 11000};
+    Calibration_Data.FAC_Reported_Factors = {10000, 10000, 10250, 9800, 11000};
     Corrections_Record r = Corrections_Compute();
     ASSERT_TRUE(r.Shown);
     EXPECT_EQ(r.Line[1].Value, "1.00");
@@ -416,7 +417,7 @@ TEST_F(Work_Mode_Test, ReadoutHiddenOutsideGasAndWithoutACurveBase)
         {"factors not reported directly", [] { FW_Ident.FW_Factor_Direct_Flag = false; }},
         {"auto-calibration running", [] { Fakes().Calibration.On_ACB_Begin_Down = [] { return true; }; }},
         {"no petrol time", [] { Live.Live_Petrol_Avg20.Mean = 0; }},
-        {"a curve giving no gas time", [] { Calibration().State.CLB_Points.Gas.fill(0); }},
+        {"a curve giving no gas time", [] { Calibration_Data.CLB_Points.Gas.fill(0); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

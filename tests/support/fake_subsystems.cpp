@@ -2,6 +2,13 @@
 
 #include "support/fake_link_window.h"
 
+#include "core/msg.h"
+#include "core/settings.h"
+#include "link/calibration_data.h"
+#include "link/config_editor_data.h"
+#include "link/diagnostics_data.h"
+#include "link/service_functions_data.h"
+
 Fake_Subsystems &Fakes()
 {
     static Fake_Subsystems fakes;
@@ -25,5 +32,11 @@ void Fakes_Reset()
     f.Calibration = Fake_Calibration();
     f.Diagnostics = Fake_Diagnostics();
     f.Service_Functions = Fake_Service_Functions();
+    Calibration_Data = Calibration_State();
+    Config_Editor_Data = Config_Editor_State();
+    Diagnostics_Data = Diagnostics_State();
+    Service_Functions_Data = Service_Functions_State();
+    Loader_CFG_Name.clear();
+    ACB_Column_Count = 20;
     Fake_Link_Window_Reset();
 }

@@ -7,12 +7,14 @@
 //     Fakes().Config_Editor.On_CFG_Save = [&] { ++saves; };
 //
 // Each test binary registers the fakes once (Fakes_Register) and a fixture starts from fresh ones
-// (Fakes_Reset), which also resets the subsystems' state.
+// (Fakes_Reset), which also resets the subsystems' state (Calibration_Data, Config_Editor_Data,
+// Diagnostics_Data, Service_Functions_Data).
 
 #include "core/config_editor_interface.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
+#include "link/calibration_data.h"
 
 #include <functional>
 
@@ -51,8 +53,6 @@ public:
     std::function<void()> On_CNP_Show_Level_Start;
     std::function<void()> On_CNP_Close;
     std::function<void()> On_Injector_Widgets_Recolor;
-    std::function<void()> On_ComboBox_CFG_GI_TypeDropDown;
-    std::function<void()> On_ComboBox_CFG_GI_TypeCloseUp;
     std::function<void()> On_ComboBox_CFG_GI_TypeChange;
     std::function<void()> On_ComboBox_CFG_GLS_TypeChange;
     std::function<void()> On_ComboBox_CFG_LS_TypeChange;
@@ -74,17 +74,14 @@ public:
     std::function<void(bool)> On_Gas_Buttons_Enable;
     std::function<void(bool)> On_Gas_Buttons_Set_Down;
     std::function<void()> On_Gas_Buttons_Visibility_Refresh;
-    std::function<void()> On_Gas_Cylinder_Controls_Refresh;
     std::function<void()> On_GLS_Calibration_Step;
     std::function<void()> On_GLS_Controls_Fill;
-    std::function<void(QObject *, TColor, int)> On_GLS_Led_Draw;
     std::function<void()> On_GLS_Leds_Refresh;
     std::function<void(bool, bool, bool, bool, bool, bool, bool)> On_GLS_Leds_Set;
     std::function<void()> On_GLS_Leds_Cache_Clear;
     std::function<void()> On_GLS_Types_Build;
     std::function<void(int)> On_GLS_Voltage_Marker_Draw;
     std::function<void()> On_Inject_Set_Panel_Build;
-    std::function<void()> On_Injector_Gauges_Layout;
     std::function<void(bool)> On_Injector_Gauges_Update;
     std::function<void()> On_Injector_Panels_Rebuild;
     std::function<void()> On_Injector_Picture_Show;
@@ -110,16 +107,7 @@ public:
     std::function<bool()> On_TMP_Table_Files_Check_All;
     std::function<bool(int)> On_TMP_Table_File_Check;
     std::function<void()> On_Button_GEN_IDClick;
-    std::function<void()> On_Button_GEN_MTClick;
-    std::function<void()> On_SpeedButton_GEN_LS_FacClick;
-    std::function<void()> On_Data_GEN_LoadMouseDown;
-    std::function<void()> On_Data_GEN_RangeMouseDown;
     std::function<void()> On_Menu_File_Prn_ManualClick;
-    std::function<void()> On_Timer_TransmitCFGTimer;
-    std::function<void()> On_Timer_EnabledCFGTimer;
-    std::function<void()> On_Timer_WaitGENTimer;
-    std::function<void()> On_Timer_WatchTTTimer;
-    std::function<void()> On_Timer_MAP_WaitTimer;
     // car page
     std::function<void(Car_Page_Event, QWidget *)> On_Car_Page_Event_Handle;
     std::function<bool(QWidget *, int)> On_Car_Page_Key;
@@ -170,8 +158,6 @@ public:
     void CNP_Show_Level_Start() override { if (On_CNP_Show_Level_Start) On_CNP_Show_Level_Start(); }
     void CNP_Close() override { if (On_CNP_Close) On_CNP_Close(); }
     void Injector_Widgets_Recolor() override { if (On_Injector_Widgets_Recolor) On_Injector_Widgets_Recolor(); }
-    void ComboBox_CFG_GI_TypeDropDown() override { if (On_ComboBox_CFG_GI_TypeDropDown) On_ComboBox_CFG_GI_TypeDropDown(); }
-    void ComboBox_CFG_GI_TypeCloseUp() override { if (On_ComboBox_CFG_GI_TypeCloseUp) On_ComboBox_CFG_GI_TypeCloseUp(); }
     void ComboBox_CFG_GI_TypeChange() override { if (On_ComboBox_CFG_GI_TypeChange) On_ComboBox_CFG_GI_TypeChange(); }
     void ComboBox_CFG_GLS_TypeChange() override { if (On_ComboBox_CFG_GLS_TypeChange) On_ComboBox_CFG_GLS_TypeChange(); }
     void ComboBox_CFG_LS_TypeChange() override { if (On_ComboBox_CFG_LS_TypeChange) On_ComboBox_CFG_LS_TypeChange(); }
@@ -193,17 +179,14 @@ public:
     void Gas_Buttons_Enable(bool a1) override { if (On_Gas_Buttons_Enable) On_Gas_Buttons_Enable(a1); }
     void Gas_Buttons_Set_Down(bool a1) override { if (On_Gas_Buttons_Set_Down) On_Gas_Buttons_Set_Down(a1); }
     void Gas_Buttons_Visibility_Refresh() override { if (On_Gas_Buttons_Visibility_Refresh) On_Gas_Buttons_Visibility_Refresh(); }
-    void Gas_Cylinder_Controls_Refresh() override { if (On_Gas_Cylinder_Controls_Refresh) On_Gas_Cylinder_Controls_Refresh(); }
     void GLS_Calibration_Step() override { if (On_GLS_Calibration_Step) On_GLS_Calibration_Step(); }
     void GLS_Controls_Fill() override { if (On_GLS_Controls_Fill) On_GLS_Controls_Fill(); }
-    void GLS_Led_Draw(QObject *picture, TColor color, int led) override { if (On_GLS_Led_Draw) On_GLS_Led_Draw(picture, color, led); }
     void GLS_Leds_Refresh() override { if (On_GLS_Leds_Refresh) On_GLS_Leds_Refresh(); }
     void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool yellow) override { if (On_GLS_Leds_Set) On_GLS_Leds_Set(red, g1, g2, g3, g4, g5, yellow); }
     void GLS_Leds_Cache_Clear() override { if (On_GLS_Leds_Cache_Clear) On_GLS_Leds_Cache_Clear(); }
     void GLS_Types_Build() override { if (On_GLS_Types_Build) On_GLS_Types_Build(); }
     void GLS_Voltage_Marker_Draw(int full_scale) override { if (On_GLS_Voltage_Marker_Draw) On_GLS_Voltage_Marker_Draw(full_scale); }
     void Inject_Set_Panel_Build() override { if (On_Inject_Set_Panel_Build) On_Inject_Set_Panel_Build(); }
-    void Injector_Gauges_Layout() override { if (On_Injector_Gauges_Layout) On_Injector_Gauges_Layout(); }
     void Injector_Gauges_Update(bool alarm) override { if (On_Injector_Gauges_Update) On_Injector_Gauges_Update(alarm); }
     void Injector_Panels_Rebuild() override { if (On_Injector_Panels_Rebuild) On_Injector_Panels_Rebuild(); }
     void Injector_Picture_Show() override { if (On_Injector_Picture_Show) On_Injector_Picture_Show(); }
@@ -229,16 +212,7 @@ public:
     bool TMP_Table_Files_Check_All() override { return On_TMP_Table_Files_Check_All ? On_TMP_Table_Files_Check_All() : bool{}; }
     bool TMP_Table_File_Check(int sensor) override { return On_TMP_Table_File_Check ? On_TMP_Table_File_Check(sensor) : bool{}; }
     void Button_GEN_IDClick() override { if (On_Button_GEN_IDClick) On_Button_GEN_IDClick(); }
-    void Button_GEN_MTClick() override { if (On_Button_GEN_MTClick) On_Button_GEN_MTClick(); }
-    void SpeedButton_GEN_LS_FacClick() override { if (On_SpeedButton_GEN_LS_FacClick) On_SpeedButton_GEN_LS_FacClick(); }
-    void Data_GEN_LoadMouseDown() override { if (On_Data_GEN_LoadMouseDown) On_Data_GEN_LoadMouseDown(); }
-    void Data_GEN_RangeMouseDown() override { if (On_Data_GEN_RangeMouseDown) On_Data_GEN_RangeMouseDown(); }
     void Menu_File_Prn_ManualClick() override { if (On_Menu_File_Prn_ManualClick) On_Menu_File_Prn_ManualClick(); }
-    void Timer_TransmitCFGTimer() override { if (On_Timer_TransmitCFGTimer) On_Timer_TransmitCFGTimer(); }
-    void Timer_EnabledCFGTimer() override { if (On_Timer_EnabledCFGTimer) On_Timer_EnabledCFGTimer(); }
-    void Timer_WaitGENTimer() override { if (On_Timer_WaitGENTimer) On_Timer_WaitGENTimer(); }
-    void Timer_WatchTTTimer() override { if (On_Timer_WatchTTTimer) On_Timer_WatchTTTimer(); }
-    void Timer_MAP_WaitTimer() override { if (On_Timer_MAP_WaitTimer) On_Timer_MAP_WaitTimer(); }
     // car page
     void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) override
     { if (On_Car_Page_Event_Handle) On_Car_Page_Event_Handle(event, control); }
@@ -257,20 +231,8 @@ public:
     void Button_CFG_GLS_SW_ModeClick() override { if (On_Button_CFG_GLS_SW_ModeClick) On_Button_CFG_GLS_SW_ModeClick(); }
     void Button_CFG_GLS_CNPClick() override { if (On_Button_CFG_GLS_CNPClick) On_Button_CFG_GLS_CNPClick(); }
     // Routines of the configuration pages that the pages' change handlers run.
-    std::function<void()> On_CFG_Injection_Type_Changed;
     std::function<void()> On_CFG_Cylinders_Changed;
-    std::function<void()> On_CFG_Injector_Timing_Show;
-    std::function<void()> On_YW_Function_Changed;
-    std::function<void(int)> On_TMP_Type_Changed;
-    std::function<void()> On_RPM_Source_Changed;
-    std::function<void()> On_RPM_Sensitivity_Changed;
-    void CFG_Injection_Type_Changed() override { if (On_CFG_Injection_Type_Changed) On_CFG_Injection_Type_Changed(); }
     void CFG_Cylinders_Changed() override { if (On_CFG_Cylinders_Changed) On_CFG_Cylinders_Changed(); }
-    void CFG_Injector_Timing_Show() override { if (On_CFG_Injector_Timing_Show) On_CFG_Injector_Timing_Show(); }
-    void YW_Function_Changed() override { if (On_YW_Function_Changed) On_YW_Function_Changed(); }
-    void TMP_Type_Changed(int a1) override { if (On_TMP_Type_Changed) On_TMP_Type_Changed(a1); }
-    void RPM_Source_Changed() override { if (On_RPM_Source_Changed) On_RPM_Source_Changed(); }
-    void RPM_Sensitivity_Changed() override { if (On_RPM_Sensitivity_Changed) On_RPM_Sensitivity_Changed(); }
 };
 
 class Fake_Calibration : public Calibration_Interface
@@ -327,10 +289,6 @@ public:
     std::function<bool()> On_ADJ_Cylinder_Sample;
     std::function<bool()> On_ADJ_Loop_Active;
     std::function<void()> On_ADJ_Factors_Reset;
-    std::function<void(int, int)> On_ADJ_Petrol_Value;
-    std::function<void(int, int)> On_ADJ_Gas_Value;
-    std::function<void(int, int)> On_ADJ_Factor_Set;
-    std::function<int(int, int, int, int)> On_ADJ_Factor_From_Ratio;
     std::function<void()> On_ADJ_Script_Consumption;
     std::function<void()> On_ADJ_Script_End;
     std::function<void()> On_ADJ_Script_Stand;
@@ -371,7 +329,6 @@ public:
     std::function<void(bool)> On_CLB_Legend_Show;
     std::function<void()> On_CLB_Map_Copy_In;
     std::function<void()> On_CLB_Map_Keep;
-    std::function<void()> On_CLB_Map_Count;
     std::function<void()> On_CLB_Map_Received;
     std::function<void()> On_CLB_Map_Tools_Enable;
     std::function<int()> On_CLB_Nearest_Point;
@@ -424,9 +381,7 @@ public:
     std::function<void()> On_TAB_Tail_Tick;
     std::function<void()> On_TAB_Trail_Clear;
     std::function<bool()> On_TAB_Transmit_Next;
-    std::function<void()> On_Timer_CountnerTimer;
     std::function<void()> On_Timer_Injection_DiagramTimer;
-    std::function<void()> On_Timer_EBTimer;
     std::function<QList<std::array<QLabel *, 2>>(int)> On_CLB_Axis_Labels;
     std::function<CLB_Scale_Label_Set()> On_CLB_Scale_Labels;
     std::function<void()> On_CLB_Car_File_Write;
@@ -436,10 +391,6 @@ public:
     std::function<void()> On_ADJ_Factors_Car_File_Write;
     std::function<void()> On_ADJ_Factors_Car_File_Read;
     std::function<void()> On_CLB_Curve_Received;
-    std::function<void()> On_CLB_Enrich_Point;
-    std::function<void()> On_FAC_Numeric_Clear;
-    std::function<void()> On_FAC_Numeric_Default;
-    std::function<void()> On_FAC_Numeric_Fill;
 
     void ACB_Init() override { if (On_ACB_Init) On_ACB_Init(); }
     void ACB_Innov_Set_3() override { if (On_ACB_Innov_Set_3) On_ACB_Innov_Set_3(); }
@@ -492,10 +443,6 @@ public:
     bool ADJ_Cylinder_Sample() override { return On_ADJ_Cylinder_Sample ? On_ADJ_Cylinder_Sample() : bool{}; }
     bool ADJ_Loop_Active() override { return On_ADJ_Loop_Active ? On_ADJ_Loop_Active() : bool{}; }
     void ADJ_Factors_Reset() override { if (On_ADJ_Factors_Reset) On_ADJ_Factors_Reset(); }
-    void ADJ_Petrol_Value(int cylinder, int value) override { if (On_ADJ_Petrol_Value) On_ADJ_Petrol_Value(cylinder, value); }
-    void ADJ_Gas_Value(int cylinder, int value) override { if (On_ADJ_Gas_Value) On_ADJ_Gas_Value(cylinder, value); }
-    void ADJ_Factor_Set(int cylinder, int percent) override { if (On_ADJ_Factor_Set) On_ADJ_Factor_Set(cylinder, percent); }
-    int ADJ_Factor_From_Ratio(int v1, int v2, int v3, int v4) override { return On_ADJ_Factor_From_Ratio ? On_ADJ_Factor_From_Ratio(v1, v2, v3, v4) : int{}; }
     void ADJ_Script_Consumption() override { if (On_ADJ_Script_Consumption) On_ADJ_Script_Consumption(); }
     void ADJ_Script_End() override { if (On_ADJ_Script_End) On_ADJ_Script_End(); }
     void ADJ_Script_Stand() override { if (On_ADJ_Script_Stand) On_ADJ_Script_Stand(); }
@@ -536,7 +483,6 @@ public:
     void CLB_Legend_Show(bool a1) override { if (On_CLB_Legend_Show) On_CLB_Legend_Show(a1); }
     void CLB_Map_Copy_In() override { if (On_CLB_Map_Copy_In) On_CLB_Map_Copy_In(); }
     void CLB_Map_Keep() override { if (On_CLB_Map_Keep) On_CLB_Map_Keep(); }
-    void CLB_Map_Count() override { if (On_CLB_Map_Count) On_CLB_Map_Count(); }
     void CLB_Map_Received() override { if (On_CLB_Map_Received) On_CLB_Map_Received(); }
     void CLB_Map_Tools_Enable() override { if (On_CLB_Map_Tools_Enable) On_CLB_Map_Tools_Enable(); }
     int CLB_Nearest_Point() override { return On_CLB_Nearest_Point ? On_CLB_Nearest_Point() : int{}; }
@@ -552,7 +498,7 @@ public:
     void DIC_Message_Place(bool a1) override { if (On_DIC_Message_Place) On_DIC_Message_Place(a1); }
     void DIC_Texts_Load() override { if (On_DIC_Texts_Load) On_DIC_Texts_Load(); }
     void DIC_Wait_Arm() override { if (On_DIC_Wait_Arm) On_DIC_Wait_Arm(); }
-    std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return On_FAC_Axis_Quantise ? On_FAC_Axis_Quantise(curve, point) : std::uint8_t(State.FAC_Curve_Table[curve].Axis[point] & 0xFF); }
+    std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return On_FAC_Axis_Quantise ? On_FAC_Axis_Quantise(curve, point) : std::uint8_t(Calibration_Data.FAC_Curve_Table[curve].Axis[point] & 0xFF); }
     void FAC_Curves_Default() override { if (On_FAC_Curves_Default) On_FAC_Curves_Default(); }
     bool FAC_Diagram_Active() override { return On_FAC_Diagram_Active ? On_FAC_Diagram_Active() : bool{}; }
     void FAC_Diagram_Draw() override { if (On_FAC_Diagram_Draw) On_FAC_Diagram_Draw(); }
@@ -589,9 +535,7 @@ public:
     void TAB_Tail_Tick() override { if (On_TAB_Tail_Tick) On_TAB_Tail_Tick(); }
     void TAB_Trail_Clear() override { if (On_TAB_Trail_Clear) On_TAB_Trail_Clear(); }
     bool TAB_Transmit_Next() override { return On_TAB_Transmit_Next ? On_TAB_Transmit_Next() : bool{}; }
-    void Timer_CountnerTimer() override { if (On_Timer_CountnerTimer) On_Timer_CountnerTimer(); }
     void Timer_Injection_DiagramTimer() override { if (On_Timer_Injection_DiagramTimer) On_Timer_Injection_DiagramTimer(); }
-    void Timer_EBTimer() override { if (On_Timer_EBTimer) On_Timer_EBTimer(); }
     QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) override { return On_CLB_Axis_Labels ? On_CLB_Axis_Labels(axis) : QList<std::array<QLabel *, 2>>(); }
     CLB_Scale_Label_Set CLB_Scale_Labels() override { return On_CLB_Scale_Labels ? On_CLB_Scale_Labels() : CLB_Scale_Label_Set(); }
     void CLB_Car_File_Write() override { if (On_CLB_Car_File_Write) On_CLB_Car_File_Write(); }
@@ -601,10 +545,6 @@ public:
     void ADJ_Factors_Car_File_Write() override { if (On_ADJ_Factors_Car_File_Write) On_ADJ_Factors_Car_File_Write(); }
     void ADJ_Factors_Car_File_Read() override { if (On_ADJ_Factors_Car_File_Read) On_ADJ_Factors_Car_File_Read(); }
     void CLB_Curve_Received() override { if (On_CLB_Curve_Received) On_CLB_Curve_Received(); }
-    void CLB_Enrich_Point() override { if (On_CLB_Enrich_Point) On_CLB_Enrich_Point(); }
-    void FAC_Numeric_Clear() override { if (On_FAC_Numeric_Clear) On_FAC_Numeric_Clear(); }
-    void FAC_Numeric_Default() override { if (On_FAC_Numeric_Default) On_FAC_Numeric_Default(); }
-    void FAC_Numeric_Fill() override { if (On_FAC_Numeric_Fill) On_FAC_Numeric_Fill(); }
 };
 
 class Fake_Diagnostics : public Diagnostics_Interface
@@ -617,7 +557,6 @@ public:
     std::function<void()> On_RxTx_Data_Show;
     std::function<void()> On_Inject_Detect_Animate;
     std::function<void()> On_Inject_Detect_Result;
-    std::function<void()> On_OBD_Command_Mask_Update;
     std::function<void()> On_OBD_Err_Clear_Defaults;
     std::function<void()> On_OBD_Err_Clear_Form_Fill;
     std::function<void(bool)> On_OBD_Hold_Resume;
@@ -639,7 +578,6 @@ public:
     std::function<void()> On_OBD_Trace_Size_Init;
     std::function<void(bool)> On_OBD_Trim_Row_Setup;
     std::function<void(std::uint8_t)> On_OBD_Types_Build;
-    std::function<void(bool)> On_OBD_SET_Mode_Controls_Show;
     std::function<void()> On_OSC_Channel_Map_Default;
     std::function<void()> On_OSC_Channel_Pick_Apply;
     std::function<void()> On_OSC_Image_Redraw;
@@ -664,9 +602,6 @@ public:
     std::function<void()> On_PV_Ratio_Update;
     std::function<void(const QString &)> On_RxTx_Data_Add_Line;
     std::function<void()> On_RxTx_Eeprom_Show;
-    std::function<void()> On_Timer_RightBtnTimer;
-    std::function<void()> On_Timer_CutOffTimer;
-    std::function<void()> On_Timer_OBD_CompositeTimer;
     std::function<QList<std::array<QLabel *, 4>>()> On_OSC_Scale_Label_Groups;
     std::function<QList<QLabel *>()> On_OBD_Value_Labels;
 
@@ -677,7 +612,6 @@ public:
     void RxTx_Data_Show() override { if (On_RxTx_Data_Show) On_RxTx_Data_Show(); }
     void Inject_Detect_Animate() override { if (On_Inject_Detect_Animate) On_Inject_Detect_Animate(); }
     void Inject_Detect_Result() override { if (On_Inject_Detect_Result) On_Inject_Detect_Result(); }
-    void OBD_Command_Mask_Update() override { if (On_OBD_Command_Mask_Update) On_OBD_Command_Mask_Update(); }
     void OBD_Err_Clear_Defaults() override { if (On_OBD_Err_Clear_Defaults) On_OBD_Err_Clear_Defaults(); }
     void OBD_Err_Clear_Form_Fill() override { if (On_OBD_Err_Clear_Form_Fill) On_OBD_Err_Clear_Form_Fill(); }
     void OBD_Hold_Resume(bool resume) override { if (On_OBD_Hold_Resume) On_OBD_Hold_Resume(resume); }
@@ -699,7 +633,6 @@ public:
     void OBD_Trace_Size_Init() override { if (On_OBD_Trace_Size_Init) On_OBD_Trace_Size_Init(); }
     void OBD_Trim_Row_Setup(bool a1) override { if (On_OBD_Trim_Row_Setup) On_OBD_Trim_Row_Setup(a1); }
     void OBD_Types_Build(std::uint8_t rows) override { if (On_OBD_Types_Build) On_OBD_Types_Build(rows); }
-    void OBD_SET_Mode_Controls_Show(bool a1) override { if (On_OBD_SET_Mode_Controls_Show) On_OBD_SET_Mode_Controls_Show(a1); }
     void OSC_Channel_Map_Default() override { if (On_OSC_Channel_Map_Default) On_OSC_Channel_Map_Default(); }
     void OSC_Channel_Pick_Apply() override { if (On_OSC_Channel_Pick_Apply) On_OSC_Channel_Pick_Apply(); }
     void OSC_Image_Redraw() override { if (On_OSC_Image_Redraw) On_OSC_Image_Redraw(); }
@@ -724,9 +657,6 @@ public:
     void PV_Ratio_Update() override { if (On_PV_Ratio_Update) On_PV_Ratio_Update(); }
     void RxTx_Data_Add_Line(const QString &line) override { if (On_RxTx_Data_Add_Line) On_RxTx_Data_Add_Line(line); }
     void RxTx_Eeprom_Show() override { if (On_RxTx_Eeprom_Show) On_RxTx_Eeprom_Show(); }
-    void Timer_RightBtnTimer() override { if (On_Timer_RightBtnTimer) On_Timer_RightBtnTimer(); }
-    void Timer_CutOffTimer() override { if (On_Timer_CutOffTimer) On_Timer_CutOffTimer(); }
-    void Timer_OBD_CompositeTimer() override { if (On_Timer_OBD_CompositeTimer) On_Timer_OBD_CompositeTimer(); }
     QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return On_OSC_Scale_Label_Groups ? On_OSC_Scale_Label_Groups() : QList<std::array<QLabel *, 4>>(); }
     QList<QLabel *> OBD_Value_Labels() override { return On_OBD_Value_Labels ? On_OBD_Value_Labels() : QList<QLabel *>(); }
 };
@@ -753,7 +683,6 @@ public:
     std::function<void()> On_Loader_Reply;
     std::function<void()> On_Loader_Link_Lost;
     std::function<void()> On_Loader_Connect;
-    std::function<void()> On_Loader_Send_Header;
     std::function<bool(std::uint8_t, const QString &)> On_Log_Event;
     std::function<void()> On_Log_Files_Delete;
     std::function<void()> On_Log_FTP_Close;
@@ -807,7 +736,6 @@ public:
     void Loader_Reply() override { if (On_Loader_Reply) On_Loader_Reply(); }
     void Loader_Link_Lost() override { if (On_Loader_Link_Lost) On_Loader_Link_Lost(); }
     void Loader_Connect() override { if (On_Loader_Connect) On_Loader_Connect(); }
-    void Loader_Send_Header() override { if (On_Loader_Send_Header) On_Loader_Send_Header(); }
     bool Log_Event(std::uint8_t type, const QString &text) override { return On_Log_Event ? On_Log_Event(type, text) : bool{}; }
     void Log_Files_Delete() override { if (On_Log_Files_Delete) On_Log_Files_Delete(); }
     void Log_FTP_Close() override { if (On_Log_FTP_Close) On_Log_FTP_Close(); }

@@ -46,10 +46,7 @@ public:
     std::function<void()> On_Status_Line_Create;
     std::function<void()> On_Status_Line_Flags_Set;
     std::function<void()> On_GEN_Update_Level_Mode;
-    std::function<void()> On_Logo_Load;
     std::function<void()> On_Sound_Welcome;
-    std::function<void()> On_Color_Editor_Select_First;
-    std::function<void()> On_ICO_Places_Restore;
     std::function<void()> On_GEN_Update_Caption;
     std::function<void(const QString &, int)> On_IND_Add_Message;
     std::function<void()> On_F1_Page_Init;
@@ -74,15 +71,9 @@ public:
     std::function<void()> On_ERR_Range_Captions;
     std::function<void()> On_ERR_Range_Show;
     std::function<bool(int, ERR_Range_Row_Controls &)> On_ERR_Range_Row;
-    std::function<QWidget *()> On_ERR_Range_Legend;
     std::function<void()> On_Tools_Show;
     std::function<void(bool)> On_Tools_Interactive_Show;
-    std::function<void(const QRect &, int)> On_Tools_Window_Dock;
     std::function<void()> On_RxTx_Fault_Show_Empty;
-    std::function<double()> On_F1_Scale_X;
-    std::function<void()> On_F1_Scale_Update;
-    std::function<void()> On_F1_Apply_Conditions;
-    std::function<void()> On_Splash_Fit;
     std::function<QRect()> On_Work_Area;
     // Routines without a body go here when set (a real implementation that a test only watches).
     Main_Window_Interface *Through = nullptr;
@@ -112,10 +103,7 @@ public:
     void Status_Line_Create() override { if (On_Status_Line_Create) On_Status_Line_Create(); else if (Through) Through->Status_Line_Create(); }
     void Status_Line_Flags_Set() override { if (On_Status_Line_Flags_Set) On_Status_Line_Flags_Set(); else if (Through) Through->Status_Line_Flags_Set(); }
     void GEN_Update_Level_Mode() override { if (On_GEN_Update_Level_Mode) On_GEN_Update_Level_Mode(); else if (Through) Through->GEN_Update_Level_Mode(); }
-    void Logo_Load() override { if (On_Logo_Load) On_Logo_Load(); else if (Through) Through->Logo_Load(); }
     void Sound_Welcome() override { if (On_Sound_Welcome) On_Sound_Welcome(); else if (Through) Through->Sound_Welcome(); }
-    void Color_Editor_Select_First() override { if (On_Color_Editor_Select_First) On_Color_Editor_Select_First(); else if (Through) Through->Color_Editor_Select_First(); }
-    void ICO_Places_Restore() override { if (On_ICO_Places_Restore) On_ICO_Places_Restore(); else if (Through) Through->ICO_Places_Restore(); }
     void GEN_Update_Caption() override { if (On_GEN_Update_Caption) On_GEN_Update_Caption(); else if (Through) Through->GEN_Update_Caption(); }
     void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override { if (On_IND_Add_Message) On_IND_Add_Message(text, colour_item); else if (Through) Through->IND_Add_Message(text, colour_item); }
     void F1_Page_Init() override { if (On_F1_Page_Init) On_F1_Page_Init(); else if (Through) Through->F1_Page_Init(); }
@@ -143,15 +131,9 @@ public:
     void ERR_Range_Captions() override { if (On_ERR_Range_Captions) On_ERR_Range_Captions(); else if (Through) Through->ERR_Range_Captions(); }
     void ERR_Range_Show() override { if (On_ERR_Range_Show) On_ERR_Range_Show(); else if (Through) Through->ERR_Range_Show(); }
     bool ERR_Range_Row(int row, ERR_Range_Row_Controls &controls) override { return On_ERR_Range_Row ? On_ERR_Range_Row(row, controls) : Through ? Through->ERR_Range_Row(row, controls) : false; }
-    QWidget *ERR_Range_Legend() override { return On_ERR_Range_Legend ? On_ERR_Range_Legend() : Through ? Through->ERR_Range_Legend() : nullptr; }
     void Tools_Show() override { if (On_Tools_Show) On_Tools_Show(); else if (Through) Through->Tools_Show(); }
     void Tools_Interactive_Show(bool f1_design) override { if (On_Tools_Interactive_Show) On_Tools_Interactive_Show(f1_design); else if (Through) Through->Tools_Interactive_Show(f1_design); }
-    void Tools_Window_Dock(const QRect &work_area, int top) override { if (On_Tools_Window_Dock) On_Tools_Window_Dock(work_area, top); else if (Through) Through->Tools_Window_Dock(work_area, top); }
     void RxTx_Fault_Show_Empty() override { if (On_RxTx_Fault_Show_Empty) On_RxTx_Fault_Show_Empty(); else if (Through) Through->RxTx_Fault_Show_Empty(); }
-    double F1_Scale_X() override { return On_F1_Scale_X ? On_F1_Scale_X() : Through ? Through->F1_Scale_X() : 1.0; }
-    void F1_Scale_Update() override { if (On_F1_Scale_Update) On_F1_Scale_Update(); else if (Through) Through->F1_Scale_Update(); }
-    void F1_Apply_Conditions() override { if (On_F1_Apply_Conditions) On_F1_Apply_Conditions(); else if (Through) Through->F1_Apply_Conditions(); }
-    void Splash_Fit() override { if (On_Splash_Fit) On_Splash_Fit(); else if (Through) Through->Splash_Fit(); }
     QRect Work_Area() override { return On_Work_Area ? On_Work_Area() : Through ? Through->Work_Area() : QRect(); }
 };
 

@@ -1,8 +1,8 @@
 // The service functions as the layers below them see them: their timers, folders and log files.
-// The FTP services, the firmware loader and the print report are stand-ins: no FTP connection ever
-// exists, so the shutdown does not wait, and Log_Event records nothing (false).
+// The FTP services, the firmware loader and the print report are not built yet: their stand-ins are
+// the block at the end of the implementation class.
 
-#include "service/service_standins.h"
+#include "service/service_implementation.h"
 
 #include "core/globals.h"
 #include "core/settings.h"
@@ -69,13 +69,32 @@ void Master_Poll()
             w->show();
 }
 
-// The implementation registered at start-up. Routines that are not built yet are the small
-// stand-ins below: they do nothing and answer the neutral value.
-class Service_Functions_Standins final : public Service_Functions_Interface
+// The implementation registered at start-up.
+class Service_Functions_Implementation final : public Service_Functions_Interface
 {
 public:
-    void FTP_Close_Timer_Start() override {}
-    bool FTP_News_Show_Newest() override { return false; }
+    // ---- Usage log ----------------------------------------------------------------------------------
+    void Log_Files_Delete() override { ::Log_Files_Delete(); }
+    void Log_Timer_Set(int ms) override { ::Log_Timer_Set(ms); }
+    // No usage log is kept yet: there is nothing to upload, so the upload timer stops.
+    void Log_Upload_Timer() override
+    {
+        if (Form_Orvix)
+            Form_Orvix->Timer_Log_FTP->stop();
+    }
+    // ---- Remote support -----------------------------------------------------------------------------
+    void Master_Poll() override { ::Master_Poll(); }
+    void Messenger_Timer_Set(int ms) override { ::Messenger_Timer_Set(ms); }
+    bool Viewer_Folders() override { return ::Viewer_Folders(); }
+    // ---- Windows ------------------------------------------------------------------------------------
+    void PRN_Show() override { Show_Centred(Form_PRN); }
+    void Loader_Show() override { Show_Centred(Form_Loader); }
+
+    // ==== Not built yet ==============================================================================
+    // Each stand-in below does nothing and answers the neutral value. No FTP connection ever exists,
+    // so the shutdown does not wait, and Log_Event records nothing (false).
+
+    // ---- Firmware loader ----------------------------------------------------------------------------
     void LDR_Captions_Create() override {}
     void LDR_Captions_Free() override {}
     void LDR_Captions_Translate() override {}
@@ -93,35 +112,27 @@ public:
     void Loader_Reply() override {}
     void Loader_Link_Lost() override {}
     void Loader_Connect() override {}
-    void Loader_Send_Header() override {}
-    bool Log_Event(std::uint8_t, const QString &) override { return false; }
-    void Log_Files_Delete() override { ::Log_Files_Delete(); }
+    // ---- FTP services -------------------------------------------------------------------------------
+    void FTP_Close_Timer_Start() override {}
+    bool FTP_News_Show_Newest() override { return false; }
     void Log_FTP_Close() override {}
     void FTP_Close() override {}
     void Master_FTP_Close() override {}
     bool Log_FTP_Exists() override { return false; }
     bool FTP_Exists() override { return false; }
     bool Master_FTP_Exists() override { return false; }
-    void Log_Timer_Set(int a1) override { ::Log_Timer_Set(a1); }
-    // No usage log is kept yet: there is nothing to upload, so the upload timer stops.
-    void Log_Upload_Timer() override
-    {
-        if (Form_Orvix)
-            Form_Orvix->Timer_Log_FTP->stop();
-    }
-    void Master_Poll() override { ::Master_Poll(); }
+    // ---- Usage log ----------------------------------------------------------------------------------
+    bool Log_Event(std::uint8_t, const QString &) override { return false; }
+    // ---- Remote support: master mode and messenger --------------------------------------------------
     void Master_Server_Cleanup() override {}
     void Messenger_History_Clear() override {}
     void Messenger_History_Load() override {}
     void Messenger_Incoming_Mark() override {}
     void Messenger_Poll(bool) override {}
-    void Messenger_Timer_Set(int a1) override { ::Messenger_Timer_Set(a1); }
-    void PRN_Live_Values_Fill() override {}
-    void PRN_Show() override { Show_Centred(Form_PRN); }
-    void Loader_Show() override { Show_Centred(Form_Loader); }
+    void Messenger_Chat_Label_Set(const QString &) override {}
+    // ---- Remote support: viewer ---------------------------------------------------------------------
     void Viewer_Capture_Car_ID() override {}
     void Viewer_Capture_Tables() override {}
-    bool Viewer_Folders() override { return ::Viewer_Folders(); }
     void Viewer_Frame_Save(const QByteArray &) override {}
     void Viewer_Reply_Save(const QByteArray &) override {}
     void Viewer_Data_Write() override {}
@@ -129,16 +140,17 @@ public:
     void Viewer_Check() override {}
     void Viewer_GAS_Write(bool) override {}
     void Viewer_Windows_Write() override {}
-    void Messenger_Chat_Label_Set(const QString &) override {}
+    // ---- Service report -----------------------------------------------------------------------------
+    void PRN_Live_Values_Fill() override {}
     void PRN_Cells_Car_File_Write() override {}
     void PRN_Cells_Car_File_Read() override {}
 };
 
 } // namespace
 
-Service_Functions_Interface &Service_Functions_Implementation()
+Service_Functions_Interface &Service_Functions_Instance()
 {
-    static Service_Functions_Standins implementation;
+    static Service_Functions_Implementation implementation;
     return implementation;
 }
 

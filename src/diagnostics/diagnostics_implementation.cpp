@@ -1,8 +1,8 @@
 // The diagnostics as the layers below them see them: their settings, the OBD rows and the
-// oscilloscope's scale ranges; the OBD scanner, the oscilloscope and the test windows are stand-ins
-// that do nothing.
+// oscilloscope's scale ranges; the OBD scanner, the oscilloscope and the test windows are not built
+// yet: their stand-ins are the block at the end of the implementation class.
 
-#include "diagnostics/diagnostics_standins.h"
+#include "diagnostics/diagnostics_implementation.h"
 
 #include "core/general.h"
 #include "core/prm_file.h"
@@ -10,6 +10,7 @@
 #include "diagnostics/diagnostics_forms.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
+#include "link/diagnostics_data.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
@@ -54,7 +55,7 @@ void OBD_Settings_Load()
 
 void OBD_Settings_Save()
 {
-    if (Diagnostics().State.OBD_Playback)
+    if (Diagnostics_Data.OBD_Playback)
         return; // the settings of a played-back scanner file are not the technician's
     const Settings_Class &s = Settings;
     Write(QStringLiteral("OBD_Max_Types"), s.OBD_Max_Types);
@@ -76,38 +77,60 @@ void OSC_Settings_Save()
     Settings_Write_Rows(Settings_Write_Group::Oscilloscope);
 }
 
-// The implementation registered at start-up. Routines that are not built yet are the small
-// stand-ins below: they do nothing and answer the neutral value.
-class Diagnostics_Standins final : public Diagnostics_Interface
+// The implementation registered at start-up.
+class Diagnostics_Implementation final : public Diagnostics_Interface
 {
 public:
+    // ---- Settings -----------------------------------------------------------------------------------
+    void OBD_Settings_Load() override { ::OBD_Settings_Load(); }
+    void OBD_Settings_Save() override { ::OBD_Settings_Save(); }
+    void OSC_Settings_Save() override { ::OSC_Settings_Save(); }
+    // ---- OBD scanner --------------------------------------------------------------------------------
     bool OBD_On_Checked() override
     {
         auto *box = Form_Orvix ? Form_Orvix->findChild<QCheckBox *>(QStringLiteral("CheckBox_OBD_On")) : nullptr;
         return box && box->isChecked();
     }
+    void OBD_Page_Reset() override
+    {
+        for (int n = 1; n <= 8; ++n)
+            OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
+    }
+    // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Measure_Uncheck() override
     {
         if (Form_Orvix && Form_Orvix->CheckBox_OSC_Measure)
             Form_Orvix->CheckBox_OSC_Measure->setChecked(false);
     }
-    void Drive_Test_Update() override {}
+    void OSC_Channel_Map_Default() override
+    {
+        for (int n = 1; n <= 8; ++n)
+            Settings.OSC_Tag[n] = std::uint8_t(n);
+    }
+    // The range of the oscilloscope page's up-down of that name; false while the window has none.
+    bool OSC_Scale_Range(const QString &control_name, int &min, int &max) override
+    {
+        const auto *up_down = Form_Orvix ? Form_Orvix->findChild<QScrollBar *>(control_name) : nullptr;
+        if (!up_down)
+            return false;
+        min = up_down->minimum();
+        max = up_down->maximum();
+        return true;
+    }
+    // ---- Windows ------------------------------------------------------------------------------------
     void Drive_Test_Show() override { Show_Centred(Form_Bv_Drive); }
     void RxTx_Data_Show() override { Show_Centred(Form_RxTx_Data); }
-    void Inject_Detect_Animate() override {}
-    void Inject_Detect_Result() override {}
-    void OBD_Command_Mask_Update() override {}
+
+    // ==== Not built yet ==============================================================================
+    // Each stand-in below does nothing and answers the neutral value.
+
+    // ---- OBD scanner --------------------------------------------------------------------------------
     void OBD_Err_Clear_Defaults() override {}
     void OBD_Err_Clear_Form_Fill() override {}
     void OBD_Hold_Resume(bool) override {}
     void OBD_Link_State_Show(bool) override {}
     void OBD_Link_Changed(bool) override {}
     void OBD_Page_Refresh() override {}
-    void OBD_Page_Reset() override
-    {
-        for (int n = 1; n <= 8; ++n)
-            OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
-    }
     void OBD_Page_Start() override {}
     void OBD_Page_Translate() override {}
     void OBD_Request_Announce() override {}
@@ -117,17 +140,11 @@ public:
     void OBD_Scan_Config_Send() override {}
     void OBD_Status_Read() override {}
     void OBD_Status_Update() override {}
-    void OBD_Settings_Load() override { ::OBD_Settings_Load(); }
-    void OBD_Settings_Save() override { ::OBD_Settings_Save(); }
     void OBD_Trace_Size_Init() override {}
     void OBD_Trim_Row_Setup(bool) override {}
     void OBD_Types_Build(std::uint8_t) override {}
-    void OBD_SET_Mode_Controls_Show(bool) override {}
-    void OSC_Channel_Map_Default() override
-    {
-        for (int n = 1; n <= 8; ++n)
-            Settings.OSC_Tag[n] = std::uint8_t(n);
-    }
+    QList<QLabel *> OBD_Value_Labels() override { return {}; }
+    // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Channel_Pick_Apply() override {}
     void OSC_Image_Redraw() override {}
     void OSC_Page_Init() override {}
@@ -146,32 +163,22 @@ public:
     QString OSC_Slot_Caption_PressColl() override { return {}; }
     void OSC_Scale_Labels_Place(int, int) override {}
     void OSC_Scale_Labels_Text() override {}
-    void OSC_Settings_Save() override { ::OSC_Settings_Save(); }
-    // The range of the oscilloscope page's up-down of that name; false while the window has none.
-    bool OSC_Scale_Range(const QString &control_name, int &min, int &max) override
-    {
-        const auto *up_down = Form_Orvix ? Form_Orvix->findChild<QScrollBar *>(control_name) : nullptr;
-        if (!up_down)
-            return false;
-        min = up_down->minimum();
-        max = up_down->maximum();
-        return true;
-    }
+    QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return {}; }
+    // ---- Drive test and injection-type detection -----------------------------------------------------
+    void Drive_Test_Update() override {}
+    void Inject_Detect_Animate() override {}
+    void Inject_Detect_Result() override {}
     void PV_Ratio_Update() override {}
+    // ---- Frame monitor ------------------------------------------------------------------------------
     void RxTx_Data_Add_Line(const QString &) override {}
     void RxTx_Eeprom_Show() override {}
-    void Timer_RightBtnTimer() override {}
-    void Timer_CutOffTimer() override {}
-    void Timer_OBD_CompositeTimer() override {}
-    QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return {}; }
-    QList<QLabel *> OBD_Value_Labels() override { return {}; }
 };
 
 } // namespace
 
-Diagnostics_Interface &Diagnostics_Implementation()
+Diagnostics_Interface &Diagnostics_Instance()
 {
-    static Diagnostics_Standins implementation;
+    static Diagnostics_Implementation implementation;
     return implementation;
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/main_window_standins.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/f1_view.h"
 
 #include "core/ui_action.h"
@@ -32,9 +32,9 @@
 
 namespace {
 
-// The main window's routines; the parts of the window that are not built yet (recolouring,
-// sounds, floating indicators, interactive view) do nothing.
-class Main_Window_Implementation_Class final : public Main_Window_Interface
+// The main window's routines as the layers below it call them; what is not built yet is the block
+// at the end.
+class Main_Window_Implementation final : public Main_Window_Interface
 {
 public:
     int Main_Window_State() override
@@ -80,7 +80,6 @@ public:
     void Color_Load() override { ::Color_Load(); }
     void Color_Save() override { ::Color_Save(); }
     void Color_Apply_Main() override { ::Color_Apply_Main(); }
-    void Status_Colors_Apply() override {}
 
     void Sound_Defaults() override { ::Sound_Defaults(); }
     void Sound_Load() override { ::Sound_Load(); }
@@ -105,15 +104,12 @@ public:
             line->Status_Flags = IND_Status_Flags_Initial;
     }
     void GEN_Update_Level_Mode() override { ::GEN_Update_Level_Mode(); }
-    void Logo_Load() override { ::Logo_Load(); }
     // The welcome sound arms the seasonal greeting when it plays.
     void Sound_Welcome() override
     {
         if (::Sound_Welcome())
             NY_Arm(4000);
     }
-    void Color_Editor_Select_First() override { ::Color_Editor_Select_First(); }
-    void ICO_Places_Restore() override { ::ICO_Places_Restore(); }
     void GEN_Update_Caption() override { ::GEN_Update_Caption(); }
 
     void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override
@@ -172,23 +168,23 @@ public:
             controls.Edit[m] = edits[m];
         return true;
     }
-    QWidget *ERR_Range_Legend() override { return ERR_Range_Page.ERR_Range_Legend.data(); }
     void Tools_Show() override { Tools_Window_Show(); }
     void Tools_Interactive_Show(bool f1_design) override { TLS_Interactive_Show(f1_design); }
-    void Tools_Window_Dock(const QRect &work_area, int top) override { ::Tools_Window_Dock(work_area, top); }
     // The link-fault window at start, with an empty record (all five fault values 0).
     void RxTx_Fault_Show_Empty() override { Link_Window().Fault_Show(0, 0, 0, 0, 0); }
-    double F1_Scale_X() override { return F1_Scale_Factors.X; }
-    void F1_Scale_Update() override { ::F1_Scale_Update(); }
-    void F1_Apply_Conditions() override { ::F1_Apply_Conditions(); }
-    void Splash_Fit() override { ::Splash_Fit(); }
     QRect Work_Area() override { return Screen_Work_Area(Form_Orvix); }
+
+    // ==== Not built yet ==============================================================================
+    // Each stand-in below does nothing and answers the neutral value.
+
+    // ---- Colours ------------------------------------------------------------------------------------
+    void Status_Colors_Apply() override {}
 };
 
 } // namespace
 
-Main_Window_Interface &Main_Window_Implementation()
+Main_Window_Interface &Main_Window_Instance()
 {
-    static Main_Window_Implementation_Class implementation;
+    static Main_Window_Implementation implementation;
     return implementation;
 }

@@ -1,8 +1,9 @@
 // The calibration as the layers below it see it: its part of the start-up and settings, the
 // injector factors and the correction-curve axis bytes; the diagram, the auto-calibration and
-// adjustment runs and the RPM tools are stand-ins that do nothing.
+// adjustment runs and the RPM tools are not built yet: their stand-ins are the block at the end of
+// the implementation class.
 
-#include "calibration/calibration_standins.h"
+#include "calibration/calibration_implementation.h"
 
 #include "core/general.h"
 #include "core/lng.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
+#include "link/calibration_data.h"
 
 #include <QPushButton>
 
@@ -29,7 +31,7 @@ QString Key(const char *prefix, const char *script) { return QLatin1String(prefi
 void Factors_Reset()
 {
     for (int c = 1; c <= 8; ++c)
-        Calibration().State.Inject_Factors[c] = 128; // 1.00
+        Calibration_Data.Inject_Factors[c] = 128; // 1.00
 }
 
 void ACB_Settings_Save()
@@ -59,8 +61,8 @@ void ADJ_Settings_Load()
     Settings_Class &s = Settings;
     Settings_Key_Read(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
     s.ADJ_Script_Index = -1;
-    for (int i = 0; i < int(Calibration().State.ADJ_SCR_Table.size()); ++i) {
-        ADJ_SCR_Record &row = Calibration().State.ADJ_SCR_Table[i];
+    for (int i = 0; i < int(Calibration_Data.ADJ_SCR_Table.size()); ++i) {
+        ADJ_SCR_Record &row = Calibration_Data.ADJ_SCR_Table[i];
         const std::pair<const char *, std::int32_t *> keys[] = {{"ADJ_Pause_", &row.Pause},   {"ADJ_Stabil_", &row.Stabil},
                                                                 {"ADJ_Compar_", &row.Compar}, {"ADJ_Period_", &row.Period},
                                                                 {"ADJ_Time_", &row.Time}};
@@ -81,8 +83,8 @@ void ADJ_Settings_Save()
 {
     const Settings_Class &s = Settings;
     Settings_Key_Write(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
-    for (int i = 0; i < int(Calibration().State.ADJ_SCR_Table.size()); ++i) {
-        ADJ_SCR_Record &row = Calibration().State.ADJ_SCR_Table[i];
+    for (int i = 0; i < int(Calibration_Data.ADJ_SCR_Table.size()); ++i) {
+        ADJ_SCR_Record &row = Calibration_Data.ADJ_SCR_Table[i];
         if (i == s.ADJ_Script_Index) {
             row.Pause = s.ADJ_Pause;
             row.Stabil = s.ADJ_Stabil;
@@ -98,25 +100,104 @@ void ADJ_Settings_Save()
     }
 }
 
-// The implementation registered at start-up. Routines that are not built yet are the small
-// stand-ins below: they do nothing and answer the neutral value.
-class Calibration_Standins final : public Calibration_Interface
+// The implementation registered at start-up; what is not built yet is the block at its end.
+class Calibration_Implementation final : public Calibration_Interface
 {
 public:
     // Start-up: the injector factors at 1.00.
     void ACB_Init() override { ::Factors_Reset(); }
     void ACB_Innov_Set_3() override
     { ACB_Innov_Points = {{{30, 100}, {50, 50}, {99, 50}}}; }
-    void ACB_Type_List_Build() override {}
-    void ACB_Settings_Apply() override {}
     void ACB_Settings_Save() override { ::ACB_Settings_Save(); }
     void ADJ_Settings_Load() override { ::ADJ_Settings_Load(); }
     void ADJ_Settings_Save() override { ::ADJ_Settings_Save(); }
+    bool ACB_Begin_Down() override
+    {
+        return Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
+    }
+    void ADJ_Factors_Reset() override { ::Factors_Reset(); }
+    void ADJ_Script_Names_Load() override
+    {
+        for (ADJ_SCR_Record &row : Calibration_Data.ADJ_SCR_Table)
+            row.Name = LNG_Text(QLatin1String("ADJ_SCR_") + QLatin1String(row.Key));
+    }
+    void Button_CLB_DICClick() override { DIC_Map_Button_Click(); }
+    void CLB_Axis_Captions() override { CLB_Page_Axis_Captions(); }
+    void CLB_Background_Draw() override { CLB_Page_Background_Draw(); }
+    void CLB_Colors_Apply() override { CLB_Page_Colors_Apply(); }
+    void CLB_Diagram_Draw() override { CLB_Page_Diagram_Draw(); }
+    void CLB_Default_Diagram() override { CLB_Page_Default_Diagram(); }
+    void CLB_Default_Points() override { CLB_Page_Default_Points(); }
+    void CLB_Geometry_Init() override { CLB_Page_Geometry_Init(); }
+    void CLB_Legend_Create() override { ::CLB_Legend_Create(); }
+    void CLB_Legend_Buttons_Apply() override { ::CLB_Legend_Buttons_Apply(); }
+    void CLB_Legend_Fonts() override { ::CLB_Legend_Fonts(); }
+    void CLB_Legend_Item_Text(int n, bool enabled) override { ::CLB_Legend_Item_Text(n, enabled); }
+    void CLB_Legend_Place() override { ::CLB_Legend_Place(); }
+    void CLB_Legend_Show(bool v) override { ::CLB_Legend_Show(v); }
+    void CLB_Map_Copy_In() override { CLB_Page_Map_Copy_In(); }
+    void CLB_Map_Keep() override { CLB_Page_Map_Keep(); }
+    void CLB_Map_Received() override { CLB_Page_Map_Received(); }
+    void CLB_Map_Tools_Enable() override { CLB_Page_Map_Tools_Enable(); }
+    int CLB_Nearest_Point() override { return CLB_Page_Nearest_Point(); }
+    void CLB_Map_Key_Move(std::uint16_t key) override { CLB_Page_Point_Key_Move(key); }
+    void CLB_Map_Key_Select(std::uint16_t key) override { CLB_Page_Point_Key_Select(key); }
+    void CLB_Point_Key_Move(std::uint16_t key) override { CLB_Page_Point_Key_Move(key); }
+    void CLB_Point_Key_Select(std::uint16_t key) override { CLB_Page_Point_Key_Select(key); }
+    // Without a diagram image of known size a design distance is used as it is.
+    std::int32_t CLB_Scale_X(std::int32_t d) override
+    { return CLB_Page_Scale_X(d); }
+    std::int32_t CLB_Scale_Y(std::int32_t d) override
+    { return CLB_Page_Scale_Y(d); }
+    void DIC_Counters_Show(bool v) override { CLB_DIC_Counters_Show(v); }
+    std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return ::FAC_Axis_Quantise(curve, point); }
+    void FAC_Curves_Default() override { ::FAC_Curves_Default(); }
+    bool FAC_Diagram_Active() override { return ::FAC_Diagram_Active(); }
+    void FAC_Diagram_Draw() override { ::FAC_Diagram_Draw(); }
+    void FAC_DiffPressS_Limits() override { ::FAC_DiffPressS_Limits(); }
+    void FAC_DiffPressB_Limits() override { ::FAC_DiffPressB_Limits(); }
+    void FAC_TempGasS_Limits() override { ::FAC_TempGasS_Limits(); }
+    void FAC_TempGasB_Limits() override { ::FAC_TempGasB_Limits(); }
+    void FAC_Power_Limits() override { ::FAC_Power_Limits(); }
+    void FAC_Live_Markers() override { ::FAC_Live_Markers(); }
+    void FAC_Page_Layout() override { ::FAC_Page_Layout(); }
+    void FAC_Point_Key_Move(std::uint16_t key) override { ::FAC_Point_Key_Move(key); }
+    void FAC_Point_Key_Select(std::uint16_t key) override { ::FAC_Point_Key_Select(key); }
+    void FAC_Point_Unselect() override { ::FAC_Point_Unselect(); }
+    void FAC_View_Switch() override { ::FAC_View_Switch(); }
+    void ADJ_Show() override { Show_Centred(Form_ADJ); }
+    void TAB_Color() override { ::TAB_Color(); }
+    void TAB_Default() override { ::TAB_Default(); }
+    void Dashboard_Show() override { DIC_Map_Open_As_Set(); }
+    void TAB_Layout() override { ::TAB_Layout(); }
+    QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) override { return CLB_Page_Axis_Labels(axis); }
+    CLB_Scale_Label_Set CLB_Scale_Labels() override { return CLB_Page_Scale_Labels(); }
+    void TAB_Pack_Chunk() override { ::TAB_Pack_Chunk(); }
+    void TAB_Received() override { ::TAB_Received(); }
+    void TAB_Reply_Refresh() override { ::TAB_Reply_Refresh(); }
+    void TAB_Show(bool shown) override { ::TAB_Show(shown); }
+    void TAB_Size_Set() override { ::TAB_Size_Set(); }
+    void TAB_Tail_Tick() override { ::TAB_Tail_Tick(); }
+    void TAB_Trail_Clear() override { ::TAB_Trail_Clear(); }
+    bool TAB_Transmit_Next() override { return ::TAB_Transmit_Next(); }
+    void Timer_Injection_DiagramTimer() override { Injection_Diagram_Timer_Run(); }
+    void CLB_Car_File_Write() override { CLB_Page_Car_File_Write(); }
+    void CLB_Car_File_Read() override { CLB_Page_Car_File_Read(); }
+    void TAB_Car_File_Write() override { ::TAB_Car_File_Write(); }
+    void TAB_Car_File_Read() override { ::TAB_Car_File_Read(); }
+    void CLB_Curve_Received() override { CLB_Page_Curve_Received(); }
+    // The numeric view fills its supports, then its factors and their limits, in one pass.
+    void FAC_Supports_To_Controls() override { ::FAC_Numeric_Fill(); }
+
+    // ==== Not built yet ==============================================================================
+    // Each stand-in below does nothing and answers the neutral value.
+
+    // ---- Auto-calibration ------------------------------------------------------------------------------
+    void ACB_Type_List_Build() override {}
+    void ACB_Settings_Apply() override {}
     void ACB_Start_Stop() override {}
     void ACB_Begin() override {}
-    void ADJ_Begin() override {}
     void ACB_Monitor_Close() override {}
-    void ADJ_Start_Stop() override {}
     void ACB_Compare_Live() override {}
     void IC_Percent_Show() override {}
     bool ACB_Innov_Converged() override { return false; }
@@ -150,29 +231,18 @@ public:
     void ACB_Prompt_Color_Normal() override {}
     QString ACB_Prompt_Text(int) override { return {}; }
     void ACB_Reply_Tick() override {}
+
+    // ---- Injector adjustment ------------------------------------------------------------------------
+    void ADJ_Begin() override {}
+    void ADJ_Start_Stop() override {}
     void ADJ_Reply_Tick() override {}
-    void RPM_Diagnostics_Reply() override {}
-    bool ACB_Begin_Down() override
-    {
-        return Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
-    }
     bool ADJ_Cylinder_Sample() override { return false; }
     bool ADJ_Loop_Active() override { return false; }
-    void ADJ_Factors_Reset() override { ::Factors_Reset(); }
-    void ADJ_Petrol_Value(int, int) override {}
-    void ADJ_Gas_Value(int, int) override {}
-    void ADJ_Factor_Set(int, int) override {}
-    int ADJ_Factor_From_Ratio(int, int, int, int) override { return 0; }
     void ADJ_Script_Consumption() override {}
     void ADJ_Script_End() override {}
     void ADJ_Script_Stand() override {}
     void ADJ_Script_Stand_End() override {}
     void ADJ_Script_List_Build() override {}
-    void ADJ_Script_Names_Load() override
-    {
-        for (ADJ_SCR_Record &row : Calibration().State.ADJ_SCR_Table)
-            row.Name = LNG_Text(QLatin1String("ADJ_SCR_") + QLatin1String(row.Key));
-    }
     void ADJ_Step_Clear_Factors() override {}
     void ADJ_Step_Loop_Count() override {}
     void ADJ_Step_Group_All() override {}
@@ -188,61 +258,15 @@ public:
     void ADJ_Mark_Petrol_Off() override {}
     void ADJ_Marks_Clear() override {}
     void ADJ_Progress() override {}
-    void Button_CLB_DICClick() override { DIC_Map_Button_Click(); }
+    void Inject_Factor_Show() override {}
+    void ADJ_Factors_Car_File_Write() override {}
+    void ADJ_Factors_Car_File_Read() override {}
+
+    // ---- RPM and MAP tools --------------------------------------------------------------------------
+    void RPM_Diagnostics_Reply() override {}
     bool RPM_Start_Down() override { return false; }
     bool MapT_Refresh_Checked() override { return false; }
     void MAP_Temper_List_Fill() override {}
-    void CLB_Axis_Captions() override { CLB_Page_Axis_Captions(); }
-    void CLB_Background_Draw() override { CLB_Page_Background_Draw(); }
-    void CLB_Colors_Apply() override { CLB_Page_Colors_Apply(); }
-    void CLB_Diagram_Draw() override { CLB_Page_Diagram_Draw(); }
-    void CLB_Default_Diagram() override { CLB_Page_Default_Diagram(); }
-    void CLB_Default_Points() override { CLB_Page_Default_Points(); }
-    void CLB_Geometry_Init() override { CLB_Page_Geometry_Init(); }
-    void CLB_Legend_Create() override { ::CLB_Legend_Create(); }
-    void CLB_Legend_Buttons_Apply() override { ::CLB_Legend_Buttons_Apply(); }
-    void CLB_Legend_Fonts() override { ::CLB_Legend_Fonts(); }
-    void CLB_Legend_Item_Text(int n, bool enabled) override { ::CLB_Legend_Item_Text(n, enabled); }
-    void CLB_Legend_Place() override { ::CLB_Legend_Place(); }
-    void CLB_Legend_Show(bool v) override { ::CLB_Legend_Show(v); }
-    void CLB_Map_Copy_In() override { CLB_Page_Map_Copy_In(); }
-    void CLB_Map_Keep() override { CLB_Page_Map_Keep(); }
-    void CLB_Map_Count() override { CLB_Page_Map_Count(); }
-    void CLB_Map_Received() override { CLB_Page_Map_Received(); }
-    void CLB_Map_Tools_Enable() override { CLB_Page_Map_Tools_Enable(); }
-    int CLB_Nearest_Point() override { return CLB_Page_Nearest_Point(); }
-    void CLB_Map_Key_Move(std::uint16_t key) override { CLB_Page_Point_Key_Move(key); }
-    void CLB_Map_Key_Select(std::uint16_t key) override { CLB_Page_Point_Key_Select(key); }
-    void CLB_Point_Key_Move(std::uint16_t key) override { CLB_Page_Point_Key_Move(key); }
-    void CLB_Point_Key_Select(std::uint16_t key) override { CLB_Page_Point_Key_Select(key); }
-    // Without a diagram image of known size a design distance is used as it is.
-    std::int32_t CLB_Scale_X(std::int32_t d) override
-    { return CLB_Page_Scale_X(d); }
-    std::int32_t CLB_Scale_Y(std::int32_t d) override
-    { return CLB_Page_Scale_Y(d); }
-    bool DIC_Cell_Learned(int, int) override { return false; }
-    void DIC_Counters_Show(bool v) override { CLB_DIC_Counters_Show(v); }
-    int DIC_First_Column() override { return 0; }
-    void DIC_Message_Place(bool) override {}
-    void DIC_Texts_Load() override {}
-    void DIC_Wait_Arm() override {}
-    std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return ::FAC_Axis_Quantise(curve, point); }
-    void FAC_Curves_Default() override { ::FAC_Curves_Default(); }
-    bool FAC_Diagram_Active() override { return ::FAC_Diagram_Active(); }
-    void FAC_Diagram_Draw() override { ::FAC_Diagram_Draw(); }
-    void FAC_DiffPressS_Limits() override { ::FAC_DiffPressS_Limits(); }
-    void FAC_DiffPressB_Limits() override { ::FAC_DiffPressB_Limits(); }
-    void FAC_TempGasS_Limits() override { ::FAC_TempGasS_Limits(); }
-    void FAC_TempGasB_Limits() override { ::FAC_TempGasB_Limits(); }
-    void FAC_Power_Limits() override { ::FAC_Power_Limits(); }
-    void FAC_Live_Markers() override { ::FAC_Live_Markers(); }
-    void FAC_Page_Layout() override { ::FAC_Page_Layout(); }
-    void FAC_Point_Key_Move(std::uint16_t key) override { ::FAC_Point_Key_Move(key); }
-    void FAC_Point_Key_Select(std::uint16_t key) override { ::FAC_Point_Key_Select(key); }
-    void FAC_Point_Unselect() override { ::FAC_Point_Unselect(); }
-    void FAC_View_Switch() override { ::FAC_View_Switch(); }
-    void Inject_Factor_Show() override {}
-    void ADJ_Show() override { Show_Centred(Form_ADJ); }
     void RPM_Divider_Changed() override {}
     void RPM_Form_Translate() override {}
     int RPM_Level_Index(int) override { return 0; }
@@ -250,45 +274,24 @@ public:
     void RPM_Div_Live() override {}
     void RPM_Div_Close() override {}
     void RPM_Timer_Set(int) override {}
-    void TAB_Color() override { ::TAB_Color(); }
-    void TAB_Default() override { ::TAB_Default(); }
     void RPM_Reference_Colour_Remember() override {}
-    void Dashboard_Show() override { DIC_Map_Open_As_Set(); }
-    void TAB_Layout() override { ::TAB_Layout(); }
-    QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) override { return CLB_Page_Axis_Labels(axis); }
-    CLB_Scale_Label_Set CLB_Scale_Labels() override { return CLB_Page_Scale_Labels(); }
-    void TAB_Pack_Chunk() override { ::TAB_Pack_Chunk(); }
-    void TAB_Received() override { ::TAB_Received(); }
-    void TAB_Reply_Refresh() override { ::TAB_Reply_Refresh(); }
-    void TAB_Show(bool shown) override { ::TAB_Show(shown); }
-    void TAB_Size_Set() override { ::TAB_Size_Set(); }
-    void TAB_Tail_Tick() override { ::TAB_Tail_Tick(); }
-    void TAB_Trail_Clear() override { ::TAB_Trail_Clear(); }
-    bool TAB_Transmit_Next() override { return ::TAB_Transmit_Next(); }
-    void Timer_CountnerTimer() override {}
-    void Timer_Injection_DiagramTimer() override { Injection_Diagram_Timer_Run(); }
-    void Timer_EBTimer() override {}
-    void CLB_Car_File_Write() override { CLB_Page_Car_File_Write(); }
-    void CLB_Car_File_Read() override { CLB_Page_Car_File_Read(); }
-    void TAB_Car_File_Write() override { ::TAB_Car_File_Write(); }
-    void TAB_Car_File_Read() override { ::TAB_Car_File_Read(); }
-    void ADJ_Factors_Car_File_Write() override {}
-    void ADJ_Factors_Car_File_Read() override {}
-    void CLB_Curve_Received() override { CLB_Page_Curve_Received(); }
-    void CLB_Enrich_Point() override { CLB_Page_Enrich_Point(); }
-    void FAC_Numeric_Clear() override { ::FAC_Numeric_Clear(); }
-    void FAC_Numeric_Default() override { ::FAC_Numeric_Default(); }
-    void FAC_Numeric_Fill() override { ::FAC_Numeric_Fill(); }
-    // The numeric view fills its supports, then its factors and their limits, in one pass.
-    void FAC_Supports_To_Controls() override { ::FAC_Numeric_Fill(); }
+
+    // ---- Learning map -------------------------------------------------------------------------------
+    bool DIC_Cell_Learned(int, int) override { return false; }
+    int DIC_First_Column() override { return 0; }
+    void DIC_Message_Place(bool) override {}
+    void DIC_Texts_Load() override {}
+    void DIC_Wait_Arm() override {}
+
+    // ---- Factor curves ------------------------------------------------------------------------------
     void FAC_Factors_To_Controls() override {}
 };
 
 } // namespace
 
-Calibration_Interface &Calibration_Implementation()
+Calibration_Interface &Calibration_Instance()
 {
-    static Calibration_Standins implementation;
+    static Calibration_Implementation implementation;
     return implementation;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The implementation of the Diagnostics interface that src/app registers at start-up.
-Diagnostics_Interface &Diagnostics_Implementation();
+Diagnostics_Interface &Diagnostics_Instance();
 
 // The OBD scanner's command rows 1..8 (keys OBD_Scan_CMD_On_n, OBD_Scan_CMD_Num_n): enabled, and
 // the OBD command each row shows. The page defaults (OBD_Page_Reset) give every row its standard

@@ -1,7 +1,8 @@
 #include "core/prm_file.h"
 #include "core/diagnostics_interface.h"
 #include "core/settings.h"
-#include "diagnostics/diagnostics_standins.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "link/diagnostics_data.h"
 
 #include <QTemporaryDir>
 
@@ -74,9 +75,9 @@ TEST_F(OBD_Settings, OnlyTheRowsShownAreWritten)
     // A played-back scanner file leaves the technician's settings alone.
     PRM_Free();
     PRM_Load_Or_New(path);
-    Diagnostics().State.OBD_Playback = true;
+    Diagnostics_Data.OBD_Playback = true;
     Diagnostics().OBD_Settings_Save();
-    Diagnostics().State.OBD_Playback = false;
+    Diagnostics_Data.OBD_Playback = false;
     EXPECT_TRUE(PRM_Keys.isEmpty());
 }
 

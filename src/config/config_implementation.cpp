@@ -1,8 +1,8 @@
 // The configuration editor as the layers below it see it: its part of the start-up, the page
 // switching, the gas buttons of the indicator column, the temperature-table check and the level
-// sensor types; every other routine of the editor is a stand-in that does nothing.
+// sensor types; the routines not built yet are the stand-ins at the end of the implementation class.
 
-#include "config/config_standins.h"
+#include "config/config_implementation.h"
 #include "config/cfg_handlers_rows.h"
 
 #include "config/car_files_ui.h"
@@ -36,6 +36,7 @@
 #include "config/lambda_trace_ui.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
+#include "link/config_editor_data.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,20 +72,18 @@ int CFG_Page_Resolve(int requested, int current)
     const int target = std::min(requested, 10);
     const int step = target >= current ? 1 : -1;
     for (int p = target; p >= 1 && p <= 10; p += step)
-        if (Config_Editor().State.CFG_Page_Enabled[p])
+        if (Config_Editor_Data.CFG_Page_Enabled[p])
             return p;
     for (int p = target; p >= 1 && p <= 10; p -= step)
-        if (Config_Editor().State.CFG_Page_Enabled[p])
+        if (Config_Editor_Data.CFG_Page_Enabled[p])
             return p;
     return 0;
 }
 
 namespace {
 
-// The implementation registered at start-up. Routines that are not built yet are the small
-// stand-ins below: they do nothing and answer the neutral value.
-
-class Config_Editor_Standins final : public Config_Editor_Interface
+// The implementation registered at start-up; what is not built yet is the block at its end.
+class Config_Editor_Implementation final : public Config_Editor_Interface
 {
 public:
     void CFG_Page_Init() override { ::CFG_Page_Init(); }
@@ -120,8 +119,6 @@ public:
     void CNP_Show_Level_Start() override { ::CNP_Show_Level_Start(); }
     void CNP_Close() override { ::CNP_Close(); }
     void Injector_Widgets_Recolor() override { ::Injector_Widgets_Recolor(); }
-    void ComboBox_CFG_GI_TypeDropDown() override { ::ComboBox_CFG_GI_TypeDropDown(); }
-    void ComboBox_CFG_GI_TypeCloseUp() override { ::ComboBox_CFG_GI_TypeCloseUp(); }
     void ComboBox_CFG_GI_TypeChange() override { ::CFG_Handler_GI_Type(); }
     void ComboBox_CFG_GLS_TypeChange() override { ::ComboBox_CFG_GLS_TypeChange(); }
     void ComboBox_CFG_LS_TypeChange() override { ::ComboBox_CFG_LS_TypeChange(); }
@@ -143,17 +140,14 @@ public:
     void Gas_Buttons_Enable(bool a1) override { ::Gas_Buttons_Enable(a1); }
     void Gas_Buttons_Set_Down(bool a1) override { ::Gas_Buttons_Set_Down(a1); }
     void Gas_Buttons_Visibility_Refresh() override { ::Gas_Buttons_Visibility_Refresh(); }
-    void Gas_Cylinder_Controls_Refresh() override { ::Gas_Cylinder_Controls_Refresh(); }
     void GLS_Calibration_Step() override { ::GLS_Calibration_Step(); }
     void GLS_Controls_Fill() override { ::GLS_Controls_Fill(); }
-    void GLS_Led_Draw(QObject *picture, TColor colour, int led) override { ::GLS_Led_Draw(picture, colour, led); }
     void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }
     void GLS_Leds_Set(bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) override { ::GLS_Leds_Set(r, g1, g2, g3, g4, g5, y); }
     void GLS_Leds_Cache_Clear() override { ::GLS_Leds_Cache_Clear(); }
     void GLS_Types_Build() override { ::GLS_Types_Build_Box(); }
     void GLS_Voltage_Marker_Draw(int full_scale) override { ::GLS_Voltage_Marker_Draw(full_scale); }
     void Inject_Set_Panel_Build() override { ::Inject_Set_Panel_Build(); }
-    void Injector_Gauges_Layout() override { ::Injector_Gauges_Layout(); }
     void Injector_Gauges_Update(bool preheat) override { ::Injector_Gauges_Update(preheat); }
     void Injector_Panels_Rebuild() override { ::Injector_Panels_Rebuild(); }
     void Injector_Picture_Show() override { ::Injector_Picture_Show(); }
@@ -182,16 +176,7 @@ public:
     bool TMP_Table_Files_Check_All() override { return ::CFG_TMP_Table_Files_Check_All(); }
     bool TMP_Table_File_Check(int sensor) override { QString path; return ::CFG_TMP_Table_File_Check(true, sensor, path); }
     void Button_GEN_IDClick() override { ::Button_GEN_IDClick(); }
-    void Button_GEN_MTClick() override {}
-    void SpeedButton_GEN_LS_FacClick() override {}
-    void Data_GEN_LoadMouseDown() override {}
-    void Data_GEN_RangeMouseDown() override {}
     void Menu_File_Prn_ManualClick() override { ::CFG_Manual_Open(); }
-    void Timer_TransmitCFGTimer() override {}
-    void Timer_EnabledCFGTimer() override {}
-    void Timer_WaitGENTimer() override {}
-    void Timer_WatchTTTimer() override {}
-    void Timer_MAP_WaitTimer() override {}
     void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) override { ::Car_Page_Event_Handle(event, control); }
     bool Car_Page_Key(QWidget *edit, int key) override { return ::Car_Page_Key(edit, key); }
     void Injector_Panels_Free() override { ::Injector_Panels_Free(); }
@@ -210,21 +195,20 @@ public:
     void CFG_Enable_Season_Auto(bool a) override { ::CFG_Enable_Season_Auto(a); }
     void CFG_Cylinders_Changed() override { ::CFG_Cylinders_Changed(); }
     void CFG_Features_Apply() override { ::CFG_Features_Apply(); }
-    void GI_Ratios_Show() override { ::GI_Ratios_Show(); }
-    void GI_Lock_Show() override { ::GI_Lock_Show(); }
-    void CFG_Injection_Type_Changed() override { ::CFG_Injection_Type_Changed(); }
-    void CFG_Injector_Timing_Show() override { ::CFG_Injector_Timing_Show(); }
-    void YW_Function_Changed() override { ::YW_Function_Changed(); }
-    void TMP_Type_Changed(int sensor) override { ::TMP_Type_Changed(sensor); }
-    void RPM_Source_Changed() override {}
-    void RPM_Sensitivity_Changed() override {}
 };
 
 } // namespace
 
-Config_Editor_Interface &Config_Editor_Implementation()
+Config_Editor_Interface &Config_Editor_Instance()
 {
-    static Config_Editor_Standins implementation;
+    static Config_Editor_Implementation implementation;
     return implementation;
 }
 
+// ==== Not built yet ===============================================================================
+// Each stand-in below does nothing.
+
+// ---- Configuration page: RPM source ---------------------------------------------------------------
+
+void RPM_Source_Changed() {}
+void RPM_Sensitivity_Changed() {}

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The implementation of the Calibration interface that src/app registers at start-up.
-Calibration_Interface &Calibration_Implementation();
+Calibration_Interface &Calibration_Instance();
 
 // Stage points of the innovational auto-calibration (type 3): per-cent stage and step.
 struct ACB_Innov_Point

@@ -1,0 +1,3 @@
+#include "link/calibration_data.h"
+
+Calibration_State Calibration_Data;

@@ -1,0 +1,3 @@
+#include "link/config_editor_data.h"
+
+Config_Editor_State Config_Editor_Data;

@@ -1,0 +1,32 @@
+#pragma once
+
+// The diagnostics' state that the link reads and sets: the OBD scanner's waits, queue and status
+// texts, the injection-type detection flag. One instance, Diagnostics_Data.
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+struct OBD_Status_Texts_Class
+{
+    QString Short_Trim, Long_Trim, IdleRun_Factor, Power_Factor;
+    std::int32_t IdleRun_Counter = 0, Power_Counter = 0; // 0..15
+};
+
+// The diagnostics' state.
+struct Diagnostics_State
+{
+    bool OBD_Answer_Waiting = false;    // condition 217
+    bool OBD_Status_Waiting = false;    // condition 218
+    bool OBD_Playback = false;          // a scanner file is played back
+    bool OBD_Err_Clear_Refresh = false; // the clearing window asks to be refilled
+    bool Inject_Detect_Flag = false;    // cleared by the command-53 builder
+    QList<std::int32_t> OBD_Command_Queue; // OBD send queue: at most 20 commands, no duplicates
+    OBD_Status_Texts_Class OBD_Status_Texts;
+
+    // Queues an OBD command; false when it is queued already or the queue is full.
+    bool OBD_Command_Queue_Push(std::int32_t command);
+};
+
+extern Diagnostics_State Diagnostics_Data;
