@@ -3,6 +3,7 @@
 #include "app/link_wiring.h"
 #include "app/program_implementation.h"
 #include "calibration/calibration_standins.h"
+#include "calibration/fac_nd_controls.h"
 #include "config/config_standins.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
@@ -45,6 +46,8 @@ void Main_Close_Request()
 
 void Startup_Wiring()
 {
+    // The pages' controls, built by their owners when the main window makes its pages.
+    FAC_ND_Page_Register();
     Config_Editor.Register(&Config_Editor_Implementation());
     Calibration.Register(&Calibration_Implementation());
     Diagnostics.Register(&Diagnostics_Implementation());

@@ -3,7 +3,6 @@
 #include "mainwindow/cfg_car_page_controls.h"
 #include "mainwindow/cfg_page_controls.h"
 #include "mainwindow/injector_controls.h"
-#include "mainwindow/fac_nd_controls.h"
 #include "mainwindow/gls_group_controls.h"
 
 #include <QMainWindow>
@@ -37,7 +36,6 @@ class TForm_Orvix : public QMainWindow,
                     public CFG_Page_Controls,
                     public CFG_Car_Page_Controls,
                     public Injector_Controls,
-                    public FAC_ND_Controls,
                     public GLS_Group_Controls
 {
     Q_OBJECT
