@@ -4,6 +4,7 @@
 #include "app/program_implementation.h"
 #include "calibration/calibration_standins.h"
 #include "calibration/fac_nd_controls.h"
+#include "config/cfg_car_page_controls.h"
 #include "config/config_standins.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
@@ -48,6 +49,7 @@ void Startup_Wiring()
 {
     // The pages' controls, built by their owners when the main window makes its pages.
     FAC_ND_Page_Register();
+    CFG_Car_Page_Register();
     Config_Editor.Register(&Config_Editor_Implementation());
     Calibration.Register(&Calibration_Implementation());
     Diagnostics.Register(&Diagnostics_Implementation());

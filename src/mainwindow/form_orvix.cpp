@@ -427,7 +427,8 @@ void TForm_Orvix::Create_CFG_Page()
         Page_Builders.FAC_Numeric->Build(*this);
 
     // Page 10: car and owner.
-    Create_CFG_Car_Page_Controls(*this);
+    if (Page_Builders.CFG_Car)
+        Page_Builders.CFG_Car->Build(*this);
 }
 
 void TForm_Orvix::Create_TAB_Page()
