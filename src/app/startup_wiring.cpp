@@ -3,6 +3,8 @@
 #include "app/link_wiring.h"
 #include "app/program_implementation.h"
 #include "calibration/calibration_implementation.h"
+#include "calibration/fac_nd_controls.h"
+#include "config/cfg_car_page_controls.h"
 #include "config/config_implementation.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
@@ -45,6 +47,9 @@ void Main_Close_Request()
 
 void Startup_Wiring()
 {
+    // The pages' controls, built by their owners when the main window makes its pages.
+    FAC_ND_Page_Register();
+    CFG_Car_Page_Register();
     Config_Editor.Register(&Config_Editor_Instance());
     Calibration.Register(&Calibration_Instance());
     Diagnostics.Register(&Diagnostics_Instance());

@@ -6,7 +6,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "core_ui/spin_edit_float.h"
-#include "mainwindow/fac_nd_controls.h"
+#include "calibration/fac_nd_controls.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QPushButton>
@@ -105,7 +105,7 @@ namespace {
 
 FAC_ND_Controls *Page()
 {
-    return Form_Orvix;
+    return FAC_ND_Page();
 }
 
 void Show(TSpinEditFloat *edit, const FAC_Range &range, std::int32_t value)

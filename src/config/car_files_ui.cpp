@@ -2,6 +2,7 @@
 
 #include "config/car_page.h"
 #include "config/car_registry.h"
+#include "config/cfg_car_page_controls.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
@@ -16,6 +17,7 @@
 #include "link/ident.h"
 #include "link/link_window_interface.h"
 #include "link/live_data.h"
+#include "mainwindow/car_file_status.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "link/calibration_data.h"
@@ -180,7 +182,7 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
         } else if (split) {
             Car_Files.Second_Folder = Same_Folder(split->Folder, Config_Dir) ? QString() : split->Folder;
             File_Name_Store(split->Name);
-            if (TForm_Orvix *f = Form_Orvix; f && f->Edit_Car_Data_Number) {
+            if (CFG_Car_Page_Controls *f = CFG_Car_Page()) {
                 f->Edit_Car_Data_Number->setText(LNG_Bytes_To_Display(File_Base_Name(split->Name)));
                 f->Label_Car_Data_File->setText(CFG_Car_File_Status());
             }
@@ -327,8 +329,8 @@ void CFG_Car_ID_New()
 {
     const QDateTime now = Car_Files_Now();
     Config_Object.Date_Save = LNG_Display_To_Bytes(CFG_Short_Date(now.date(), QLocale::system()));
-    if (Form_Orvix && Form_Orvix->Label_Car_Date_Last)
-        Form_Orvix->Label_Car_Date_Last->setText(LNG_Bytes_To_Display(Config_Object.Date_Save));
+    if (CFG_Car_Page_Controls *page = CFG_Car_Page())
+        page->Label_Car_Date_Last->setText(LNG_Bytes_To_Display(Config_Object.Date_Save));
     const int r = int(QRandomGenerator::global()->bounded(65535));
     Config_Object.Car_ID = CFG_Car_ID_Of(Settings.Dynamic_ID, Settings.Word_ID, Master_Mode, r, now.time());
 }

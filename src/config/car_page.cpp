@@ -3,6 +3,7 @@
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
 #include "config/car_registry.h"
+#include "config/cfg_car_page_controls.h"
 #include "config/config_forms.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -12,6 +13,7 @@
 #include "core/settings.h"
 #include "core/text_routines.h"
 #include "link/config_class.h"
+#include "mainwindow/car_file_status.h"
 #include "mainwindow/form_orvix.h"
 #include "config/cfg_fill.h"
 
@@ -49,7 +51,7 @@ const Car_Field Fields[] = {
     {&CFG_Car_Page_Controls::Edit_Car_Date_Installer, &CFG_Car_Page_Controls::Label_Car_Date_Installer, &Config_Class::Date_Installer},
 };
 
-TForm_Orvix *Form() { return Form_Orvix && Form_Orvix->Edit_Car_Data_Number ? Form_Orvix : nullptr; }
+CFG_Car_Page_Controls *Form() { return CFG_Car_Page(); }
 
 // A one-line text (characters 29 and 26 for line breaks) as a memo shows it, and back: Qt's memos
 // break lines with a line feed alone, the file form holds carriage return and line feed.
@@ -98,7 +100,7 @@ QString Today() { return CFG_Short_Date(Car_Files_Now().date(), QLocale::system(
 
 void Status_Show()
 {
-    if (TForm_Orvix *f = Form())
+    if (CFG_Car_Page_Controls *f = Form())
         f->Label_Car_Data_File->setText(CFG_Car_File_Status());
 }
 
@@ -135,7 +137,7 @@ bool Search_Walk(const QString &text)
         Car_Data_To_Controls();
         // Captions of the values that begin with the search text in blue.
         Car_Captions_Reset();
-        TForm_Orvix *f = Form();
+        CFG_Car_Page_Controls *f = Form();
         if (!f)
             return true;
         const Config_Class &c = Config_Object;
@@ -162,7 +164,7 @@ bool Search_Walk(const QString &text)
 
 QString Search_Text()
 {
-    TForm_Orvix *f = Form();
+    CFG_Car_Page_Controls *f = Form();
     return f ? f->Edit_Car_Owner_Search->text() : QString();
 }
 
@@ -170,7 +172,7 @@ QString Search_Text()
 
 void Car_Data_To_Controls()
 {
-    TForm_Orvix *f = Form();
+    CFG_Car_Page_Controls *f = Form();
     if (!f)
         return;
     Car_Page.Filling = true;
@@ -203,7 +205,7 @@ void Car_Data_To_Controls()
 
 void Car_Data_Enable(bool enable)
 {
-    TForm_Orvix *f = Form();
+    CFG_Car_Page_Controls *f = Form();
     if (!f)
         return;
     for (const Car_Field &field : Fields) {
@@ -218,7 +220,7 @@ void Car_Data_Enable(bool enable)
 
 void Car_Number_Changed()
 {
-    TForm_Orvix *f = Form();
+    CFG_Car_Page_Controls *f = Form();
     if (!f)
         return;
     QLineEdit *edit = f->Edit_Car_Data_Number;
@@ -249,7 +251,7 @@ void Car_Number_Changed()
 
 void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control)
 {
-    TForm_Orvix *f = Form();
+    CFG_Car_Page_Controls *f = Form();
     if (!f)
         return;
     switch (event) {
@@ -292,7 +294,7 @@ void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control)
 
 bool Car_Page_Key(QWidget *edit, int key)
 {
-    TForm_Orvix *f = Form();
+    CFG_Car_Page_Controls *f = Form();
     if (!f || !edit)
         return false;
     QList<QLineEdit *> order{f->Edit_Car_Data_Number};
@@ -361,7 +363,7 @@ void Car_Search_Next()
 
 void Car_Search_Toggled(bool down)
 {
-    TForm_Orvix *f = Form();
+    CFG_Car_Page_Controls *f = Form();
     if (!f)
         return;
     QLineEdit *search = f->Edit_Car_Owner_Search;
@@ -408,7 +410,7 @@ void Car_Search_Text_Changed()
 
 void Car_Captions_Reset()
 {
-    TForm_Orvix *f = Form();
+    CFG_Car_Page_Controls *f = Form();
     if (!f)
         return;
     Label_Colour(f->Label_Car_Data_Number, Qt::red);
@@ -422,6 +424,6 @@ void Car_Owner_New()
     CFG_Car_Owner_Clear();
     Settings.CFG_File_Name.clear();
     Car_Data_To_Controls();
-    if (TForm_Orvix *f = Form())
+    if (CFG_Car_Page_Controls *f = Form())
         f->Edit_Car_Data_Number->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #include "link_ui/link_window.h"
 #include "link_ui/live_refresh.h"
+#include "mainwindow/car_file_status.h"
 #include "mainwindow/f1_view.h"
 
 #include "link/decoders.h"
@@ -423,8 +424,9 @@ bool Link_Window_Class::Controller_Locked()
 
 void Link_Window_Class::Car_File_Status_Show()
 {
-    if (Form_Orvix && Form_Orvix->Label_Car_Data_File)
-        Form_Orvix->Label_Car_Data_File->setText(CFG_Car_File_Status());
+    QWidget *page = Form_Orvix ? Form_Orvix->Panel_CFG_Car : nullptr;
+    if (QLabel *label = page ? page->findChild<QLabel *>(QStringLiteral("Label_Car_Data_File")) : nullptr)
+        label->setText(CFG_Car_File_Status());
 }
 
 // The counts lead the packed table image (condition 209 packs it before the size is sent).

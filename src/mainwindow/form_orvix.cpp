@@ -20,6 +20,7 @@
 #include "mainwindow/hot_keys.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menu_handlers.h"
+#include "mainwindow/page_builders.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/sound_alerts.h"
@@ -422,10 +423,12 @@ void TForm_Orvix::Create_CFG_Page()
     Label_CFG_Fac_DD_DiffPress = Label(Panel_CFG_Fac_Diagram, "Label_CFG_Fac_DD_DiffPress", 24, 64, 150, 17);
     Panel_CFG_Fac_Diagram_Data = Plain_Panel(Panel_CFG_Fac_Diagram, "Panel_CFG_Fac_Diagram_Data", 4, 240, 172, 50);
     Button_CFG_Fac_Default = Button(Panel_CFG_Fac_Diagram, "Button_CFG_Fac_Default", 4, 292, 80, 25);
-    Create_FAC_ND_Controls(*this);
+    if (Page_Builders.FAC_Numeric)
+        Page_Builders.FAC_Numeric->Build(*this);
 
     // Page 10: car and owner.
-    Create_CFG_Car_Page_Controls(*this);
+    if (Page_Builders.CFG_Car)
+        Page_Builders.CFG_Car->Build(*this);
 }
 
 void TForm_Orvix::Create_TAB_Page()

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "mainwindow/cfg_car_page_controls.h"
 #include "mainwindow/cfg_page_controls.h"
 #include "mainwindow/injector_controls.h"
-#include "mainwindow/fac_nd_controls.h"
 #include "mainwindow/gls_group_controls.h"
 
 #include <QMainWindow>
@@ -35,9 +33,7 @@ class TSpinEditFloat;
 // subsystem reaches its controls by name through it.
 class TForm_Orvix : public QMainWindow,
                     public CFG_Page_Controls,
-                    public CFG_Car_Page_Controls,
                     public Injector_Controls,
-                    public FAC_ND_Controls,
                     public GLS_Group_Controls
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/form_orvix.h"
 #include "link/config_editor_data.h"
+#include "mainwindow/page_builders.h"
 #include "mainwindow/range_check_page.h"
 
 #include <QAction>
@@ -620,29 +621,10 @@ void GEN_Layout_CFG_Page()
             Set(f.Edit_FAC_Key, W(f.Image_FAC) - W(f.Edit_FAC_Key) - Scale_X(34), W(f.Image_FAC) - H(f.Edit_FAC_Key),
                 W(f.Edit_FAC_Key), H(f.Edit_FAC_Key));
             break;
-        case 10: {
-            QWidget *data = f.GroupBox_CFG_Car_Data, *owner = f.GroupBox_CFG_Car_Owner, *date = f.GroupBox_CFG_Car_Date;
-            QWidget *service = f.GroupBox_CFG_Car_Service, *guarantee = f.GroupBox_CFG_Car_Guarantee;
-            QWidget *comments = f.GroupBox_CFG_Car_Comments;
-            const int top = (sh - (H(data) + 2 + H(owner) + 2 + H(date))) / 2;
-            const int left = (sw - (W(data) + 4 + W(service))) / 2;
-            Set(data, left, top, W(data), H(data));
-            Set(owner, left, B(data) + 2, W(owner), H(owner));
-            Set(date, left, B(owner) + 2, W(date), H(date));
-            Set(service, R(data) + 4, top, W(service), H(service));
-            Set(guarantee, L(service), B(service) + 4, W(guarantee), H(guarantee));
-            Set(comments, L(service), B(guarantee) + 4, W(comments), H(comments));
-            QWidget *view = f.Button_Car_Owner_View, *search = f.Button_Car_Owner_Search;
-            QWidget *fresh = f.Button_Car_Owner_New, *again = f.Button_Car_Owner_Again;
-            QWidget *edit = f.Edit_Car_Owner_Search, *print = f.Button_Car_Owner_Print;
-            Set(view, R(comments) - W(view), B(date) - H(view), W(view), H(view));
-            Set(search, L(view) - 4 - W(search), T(view), W(search), H(search));
-            Set(fresh, L(search), T(search) - 4 - H(fresh), W(fresh), H(fresh));
-            Set(again, L(view), T(view) - 4 - H(again), W(again), H(again));
-            Set(edit, L(again), T(again) - 4 - H(edit), W(again), H(edit));
-            Set(print, L(fresh), T(fresh) - 4 - H(print), W(print), H(print));
+        case 10:
+            if (Page_Builders.CFG_Car)
+                Page_Builders.CFG_Car->Layout(f);
             break;
-        }
         }
     }
 }

@@ -6,8 +6,9 @@
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "mainwindow/fac_nd_controls.h"
+#include "calibration/fac_nd_controls.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/page_builders.h"
 
 
 #include "core_ui/lng_apply.h"
@@ -18,9 +19,12 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <climits>
+#include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -127,12 +131,18 @@ TEST(NumericFactors, TemperatureAndPowerLimits)
     EXPECT_EQ(range.Min, 0);
 }
 
-struct Page_Fixture
+// The numeric view is built by its own library when the window makes page 9.
+struct Page_Registered
+{
+    Page_Registered() { FAC_ND_Page_Register(); }
+};
+
+struct Page_Fixture : Page_Registered
 {
     TForm_Orvix form;
-    Page_Fixture()
+    FAC_ND_Controls &page;
+    Page_Fixture() : page(Built(form))
     {
-        Form_Orvix = &form;
         Config_Object = Config_Class{};
         Config_Object.Supp_DiffPress = 100;
         Config_Object.Supp_TempGas = 90;
@@ -144,12 +154,48 @@ struct Page_Fixture
         FAC_Numeric_Fill();
     }
     ~Page_Fixture() { Form_Orvix = nullptr; }
+    static FAC_ND_Controls &Built(TForm_Orvix &f)
+    {
+        Form_Orvix = &f;
+        FAC_ND_Controls *p = FAC_ND_Page();
+        if (!p)
+            throw std::runtime_error("the window built no numeric view");
+        return *p;
+    }
 };
+
+TEST(NumericFactors, ViewIsBuiltOnPage9WhenTheWindowIsMadeAndGoesWithIt)
+{
+    // No builder: the page's panel without the view.
+    Page_Builders.FAC_Numeric = nullptr;
+    {
+        TForm_Orvix bare;
+        Form_Orvix = &bare;
+        EXPECT_EQ(FAC_ND_Page(), nullptr);
+        EXPECT_EQ(bare.findChild<QWidget *>(QStringLiteral("Panel_CFG_Fac_Numeric")), nullptr);
+        Form_Orvix = nullptr;
+    }
+    FAC_ND_Page_Register();
+    auto form = std::make_unique<TForm_Orvix>();
+    Form_Orvix = form.get();
+    FAC_ND_Controls *page = FAC_ND_Page();
+    ASSERT_NE(page, nullptr);
+    // On page 9's panel, found by the names the language pass and the hints use.
+    ASSERT_NE(page->Panel_CFG_Fac_Numeric, nullptr);
+    EXPECT_EQ(page->Panel_CFG_Fac_Numeric->parentWidget(), form->Panel_CFG_Fac);
+    EXPECT_EQ(form->findChild<TSpinEditFloat *>(QStringLiteral("EditFloat_CFG_Fac_ND_Turbo")), page->EditFloat_CFG_Fac_ND_Turbo);
+    EXPECT_EQ(form->findChild<QPushButton *>(QStringLiteral("Button_CFG_Fac_Clear")), page->Button_CFG_Fac_Clear);
+    EXPECT_EQ(page->EditFloat_CFG_Fac_ND_PowerSupp->Position(), 1200);
+    const QPointer<FAC_ND_Controls> alive(page);
+    form.reset();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(FAC_ND_Page(), nullptr);
+}
 
 TEST(NumericFactors, SpinStepsJumpTheDeadBandTypedValuesStay)
 {
     Page_Fixture p;
-    TSpinEditFloat *edit = p.form.EditFloat_CFG_Fac_ND_TempGasS;
+    TSpinEditFloat *edit = p.page.EditFloat_CFG_Fac_ND_TempGasS;
     ASSERT_TRUE(edit);
     edit->Set_Position(0);
     EXPECT_EQ(Config_Object.Infl_TempGas_S, 0);
@@ -175,10 +221,10 @@ TEST(NumericFactors, ClearAndDefaultThroughTheControls)
     EXPECT_EQ(Config_Object.Infl_TempGas_B, 10);
     EXPECT_EQ(Config_Object.Infl_Power, 35);
     EXPECT_EQ(Config_Object.Infl_Turbo, 7);
-    p.form.Button_CFG_Fac_Clear->click();
+    p.page.Button_CFG_Fac_Clear->click();
     EXPECT_EQ(Config_Object.Infl_DiffPress_B, 0);
     EXPECT_EQ(Config_Object.Infl_Power, 0);
-    EXPECT_EQ(p.form.EditFloat_CFG_Fac_ND_DiffPressS->Position(), 0);
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressS->Position(), 0);
 }
 
 TEST(NumericFactors, AFactorFromACarFileIsBroughtIntoItsRangeBeforeEncoding)
@@ -194,7 +240,7 @@ TEST(NumericFactors, AFactorFromACarFileIsBroughtIntoItsRangeBeforeEncoding)
     Config_Object.Infl_TempGas_B = -90;
     FAC_TempGasB_Limits();
     EXPECT_EQ(Config_Object.Infl_TempGas_B, -60);
-    EXPECT_EQ(p.form.EditFloat_CFG_Fac_ND_TempGasB->MinValue, -62);
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_TempGasB->MinValue, -62);
 }
 
 // Page 9's numeric view on an X server: every group, edit and caption inside the panel, nothing
@@ -210,7 +256,7 @@ TEST(NumericFactors, XvfbPicture)
     LNG_Apply_Main();
     p.form.Panel_CFG->show();
     p.form.Panel_CFG_Fac->show();
-    p.form.Panel_CFG_Fac_Numeric->raise();
+    p.page.Panel_CFG_Fac_Numeric->raise();
     p.form.setGeometry(40, 40, 816, 598);
     p.form.show();
     const QImage picture = p.form.Panel_CFG_Fac->grab().toImage();
@@ -218,13 +264,13 @@ TEST(NumericFactors, XvfbPicture)
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(out + QStringLiteral("/fac_numeric.png")));
     // Captions came from the language table and fit their boxes.
-    for (QLabel *label : {p.form.Label_CFG_Fac_ND_Smaller, p.form.Label_CFG_Fac_ND_Bigger, p.form.Label_CFG_Fac_ND_Support,
-                          p.form.Label_CFG_Fac_ND_DiffPressSupp}) {
+    for (QLabel *label : {p.page.Label_CFG_Fac_ND_Smaller, p.page.Label_CFG_Fac_ND_Bigger, p.page.Label_CFG_Fac_ND_Support,
+                          p.page.Label_CFG_Fac_ND_DiffPressSupp}) {
         EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->objectName().toStdString();
     }
-    EXPECT_FALSE(p.form.GroupBox_CFG_Fac_ND_DiffPress->title().isEmpty());
-    EXPECT_FALSE(p.form.Button_CFG_Fac_Clear->text().isEmpty());
+    EXPECT_FALSE(p.page.GroupBox_CFG_Fac_ND_DiffPress->title().isEmpty());
+    EXPECT_FALSE(p.page.Button_CFG_Fac_Clear->text().isEmpty());
 }
 
 } // namespace

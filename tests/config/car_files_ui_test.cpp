@@ -5,6 +5,7 @@
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
 #include "config/car_registry.h"
+#include "config/cfg_car_page_controls.h"
 
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
@@ -16,7 +17,10 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "mainwindow/car_file_status.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/page_builders.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/file_size_limit.h"
@@ -25,8 +29,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -153,7 +159,10 @@ protected:
         Car_Registry = Car_Registry_Class{};
         MSG_Text.clear();
         Config_Editor().CFG_Page_Init();
+        CFG_Car_Page_Register();
         form = std::make_unique<TForm_Orvix>();
+        page = CFG_Car_Page();
+        ASSERT_NE(page, nullptr);
         // The car page is the page shown.
         form->Panel_CFG->show();
         form->Panel_CFG_Car->show();
@@ -202,6 +211,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<TForm_Orvix> form;
+    CFG_Car_Page_Controls *page = nullptr;
     Config_Class saved_config;
     FW_Ident_Class saved_ident;
     Settings_Class saved_settings;
@@ -217,9 +227,9 @@ TEST_F(CarFilesUi, WindowsFileOpenedAndSavedIsByteIdenticalWithItsHistoryCopy)
     CFG_Open_Dialog_Answer(true, Config_File(QStringLiteral("QV000005.cfg")));
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000005.cfg"));
     EXPECT_EQ(Config_Object.Car_Model, QString::fromLatin1("Peugeot 206 \xE9t\xE9"));
-    EXPECT_EQ(form->Edit_Car_Data_Number->text(), QStringLiteral("QV000005"));
-    EXPECT_EQ(form->Edit_Car_Data_Model->text(), QString::fromUtf8("Peugeot 206 été"));
-    EXPECT_EQ(form->Memo_Car_Remarks->toPlainText(), QStringLiteral("line 1\nline 2"));
+    EXPECT_EQ(page->Edit_Car_Data_Number->text(), QStringLiteral("QV000005"));
+    EXPECT_EQ(page->Edit_Car_Data_Model->text(), QString::fromUtf8("Peugeot 206 été"));
+    EXPECT_EQ(page->Memo_Car_Remarks->toPlainText(), QStringLiteral("line 1\nline 2"));
     // The settings file has the name at once.
     EXPECT_EQ(PRM_Read_Key_Of_File(Settings_File, QStringLiteral("CFG_File_Name")).value_or(QString()),
               QStringLiteral("QV000005.cfg"));
@@ -365,7 +375,7 @@ TEST_F(CarFilesUi, NewCarSaveGetsTheNextNumberOfflineWithoutARegisterLine)
     Write_Bytes(Config_File(QStringLiteral("QV000042.cfg")), Line("Car_Model", "taken"));
     CFG_Save_Dialog_Answer(false, {});
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000043.cfg"));
-    EXPECT_EQ(form->Edit_Car_Data_Number->text(), QStringLiteral("QV000043"));
+    EXPECT_EQ(page->Edit_Car_Data_Number->text(), QStringLiteral("QV000043"));
     EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000043.cfg"))));
     EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("Config.log"))), QByteArray("QV000041 01.01.2020\r\n"));
 }
@@ -403,7 +413,7 @@ TEST_F(CarFilesUi, SaveDialogAnswerNamesTheFileAndASecondFolderGetsOneCopy)
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000300.cfg"));
     EXPECT_EQ(PRM_Read_Key_Of_File(Settings_File, QStringLiteral("CFG_File_Name")).value_or(QString()),
               QStringLiteral("QV000300.cfg"));
-    EXPECT_EQ(form->Edit_Car_Data_Number->text(), QStringLiteral("QV000300"));
+    EXPECT_EQ(page->Edit_Car_Data_Number->text(), QStringLiteral("QV000300"));
     EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000300.cfg"))));
     EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/QV000300.cfg")));
     EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral("/History")));
@@ -440,7 +450,7 @@ TEST_F(CarFilesUi, NamesThatAreNotPlainAreRefusedFromEverySource)
     EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
     EXPECT_NE(Config_Object.Car_Model, QStringLiteral("outside"));
     MSG_Text.clear();
-    Type(form->Edit_Car_Data_Number, QStringLiteral("a/b"));
+    Type(page->Edit_Car_Data_Number, QStringLiteral("a/b"));
     EXPECT_EQ(MSG_Text, QStringLiteral("Error_CFG_File_Name"));
 }
 
@@ -494,7 +504,7 @@ TEST_F(CarFilesUi, CarIdOfANewCar)
     CFG_Car_ID_New();
     EXPECT_EQ(Config_Object.Car_ID, 321);
     EXPECT_FALSE(Config_Object.Date_Save.isEmpty());
-    EXPECT_EQ(form->Label_Car_Date_Last->text(), CFG_Short_Date(QDate(2020, 3, 7), QLocale::system()));
+    EXPECT_EQ(page->Label_Car_Date_Last->text(), CFG_Short_Date(QDate(2020, 3, 7), QLocale::system()));
 }
 
 TEST_F(CarFilesUi, ManualByLanguageCodeAndAMissingOneGivesAMessage)
@@ -520,14 +530,14 @@ TEST_F(CarFilesUi, NumberEditTrimsCutsToEightAndNamesTheFile)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        Type(form->Edit_Car_Data_Number, QLatin1String(c.typed));
+        Type(page->Edit_Car_Data_Number, QLatin1String(c.typed));
         if (QLatin1String(c.typed).isEmpty())
-            Key_Click(form->Edit_Car_Data_Number, Qt::Key_Backspace); // an edit emptied by the user
-        EXPECT_EQ(form->Edit_Car_Data_Number->text(), QLatin1String(c.shown));
+            Key_Click(page->Edit_Car_Data_Number, Qt::Key_Backspace); // an edit emptied by the user
+        EXPECT_EQ(page->Edit_Car_Data_Number->text(), QLatin1String(c.shown));
         EXPECT_EQ(Settings.CFG_File_Name, QLatin1String(c.file));
-        EXPECT_EQ(form->Edit_Car_Data_Model->isEnabled(), c.enabled);
-        EXPECT_EQ(form->Label_Car_Data_Number->isEnabled(), c.enabled);
-        EXPECT_TRUE(form->Edit_Car_Data_Number->isEnabled());
+        EXPECT_EQ(page->Edit_Car_Data_Model->isEnabled(), c.enabled);
+        EXPECT_EQ(page->Label_Car_Data_Number->isEnabled(), c.enabled);
+        EXPECT_TRUE(page->Edit_Car_Data_Number->isEnabled());
     }
 }
 
@@ -543,14 +553,14 @@ TEST_F(CarFilesUi, StatusLabelCurrentExistingOrNew)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         Config_Object.Car_Number = QLatin1String(c.car_number);
-        Type(form->Edit_Car_Data_Number, QLatin1String(c.typed));
-        EXPECT_FALSE(form->Label_Car_Data_File->isHidden());
-        EXPECT_EQ(form->Label_Car_Data_File->text(), LNG_Text(QLatin1String(c.text)));
-        EXPECT_EQ(Text_Colour(form->Label_Car_Data_File), c.colour);
+        Type(page->Edit_Car_Data_Number, QLatin1String(c.typed));
+        EXPECT_FALSE(page->Label_Car_Data_File->isHidden());
+        EXPECT_EQ(page->Label_Car_Data_File->text(), LNG_Text(QLatin1String(c.text)));
+        EXPECT_EQ(Text_Colour(page->Label_Car_Data_File), c.colour);
     }
-    form->Edit_Car_Data_Number->selectAll();
-    Key_Click(form->Edit_Car_Data_Number, Qt::Key_Backspace);
-    EXPECT_TRUE(form->Label_Car_Data_File->isHidden());
+    page->Edit_Car_Data_Number->selectAll();
+    Key_Click(page->Edit_Car_Data_Number, Qt::Key_Backspace);
+    EXPECT_TRUE(page->Label_Car_Data_File->isHidden());
 }
 
 TEST_F(CarFilesUi, EditsStoreAtOnceKeepUneditedBytesAndLeaveOutBraces)
@@ -558,15 +568,15 @@ TEST_F(CarFilesUi, EditsStoreAtOnceKeepUneditedBytesAndLeaveOutBraces)
     Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
     Config_Object.User_Name = QString::fromLatin1("M\xFCller \x81\x8D"); // bytes 1252 cannot show
     Car_Data_To_Controls();
-    Type(form->Edit_Car_Data_Model, QStringLiteral("Golf {IV"));
+    Type(page->Edit_Car_Data_Model, QStringLiteral("Golf {IV"));
     EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("Golf IV"));
-    EXPECT_EQ(form->Edit_Car_Data_Model->text(), QStringLiteral("Golf IV"));
+    EXPECT_EQ(page->Edit_Car_Data_Model->text(), QStringLiteral("Golf IV"));
     EXPECT_EQ(Config_Object.User_Name, QString::fromLatin1("M\xFCller \x81\x8D"));
-    form->Memo_Car_Remarks->setPlainText(QStringLiteral("one\ntwo"));
+    page->Memo_Car_Remarks->setPlainText(QStringLiteral("one\ntwo"));
     EXPECT_EQ(Config_Object.Car_Comments, QStringLiteral("one\x1D\x1Atwo"));
-    form->Memo_Car_Service->setPlainText(QStringLiteral("Street 1\nTown"));
+    page->Memo_Car_Service->setPlainText(QStringLiteral("Street 1\nTown"));
     EXPECT_EQ(Settings.GEN_Service, QStringLiteral("Street 1\x1D\x1ATown"));
-    form->Button_Car_Date_Install->click();
+    page->Button_Car_Date_Install->click();
     EXPECT_EQ(Config_Object.Date_Mounting, CFG_Short_Date(QDate(2020, 3, 7), QLocale::system()));
 }
 
@@ -576,7 +586,7 @@ TEST_F(CarFilesUi, EnterDownAndUpWalkTheEditsInTheirOrder)
     QApplication::setActiveWindow(form.get());
     Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
     Car_Data_To_Controls();
-    TForm_Orvix &f = *form;
+    CFG_Car_Page_Controls &f = *page;
     const QList<QLineEdit *> order{f.Edit_Car_Data_Number, f.Edit_Car_Data_Model,   f.Edit_Car_Data_Engine,
                                    f.Edit_Car_Data_Jets,   f.Edit_Car_Data_Mils,    f.Edit_Car_Owner_Name,
                                    f.Edit_Car_Owner_Phone, f.Edit_Car_Owner_Address, f.Edit_Car_Owner_eMail,
@@ -592,19 +602,44 @@ TEST_F(CarFilesUi, EnterDownAndUpWalkTheEditsInTheirOrder)
     }
 }
 
+TEST_F(CarFilesUi, PageIsBuiltOnItsPanelWithTheWindowAndGoesWithIt)
+{
+    // Built on Panel_CFG_Car, found by the names the language pass and the hints use.
+    EXPECT_EQ(page->GroupBox_CFG_Car_Data->parentWidget(), form->Panel_CFG_Car);
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit_Car_Data_Number")), page->Edit_Car_Data_Number);
+    EXPECT_EQ(form->findChild<QPlainTextEdit *>(QStringLiteral("Memo_Car_Remarks")), page->Memo_Car_Remarks);
+    // The window's layout places the boxes through the page's builder: the car's on the left, the
+    // workshop's on the right.
+    ASSERT_NE(Page_Builders.CFG_Car, nullptr);
+    Page_Builders.CFG_Car->Layout(*form);
+    EXPECT_LT(GEN_Design_Rect(page->GroupBox_CFG_Car_Data).right(), GEN_Design_Rect(page->GroupBox_CFG_Car_Service).left());
+    EXPECT_EQ(GEN_Design_Rect(page->GroupBox_CFG_Car_Owner).top(), GEN_Design_Rect(page->GroupBox_CFG_Car_Data).bottom() + 3);
+    const QPointer<CFG_Car_Page_Controls> alive(page);
+    form.reset();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(CFG_Car_Page(), nullptr);
+    // No builder: the panel without the page's controls.
+    Page_Builders.CFG_Car = nullptr;
+    form = std::make_unique<TForm_Orvix>();
+    EXPECT_EQ(CFG_Car_Page(), nullptr);
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit_Car_Data_Number")), nullptr);
+    EXPECT_TRUE(CFG_Car_File_Status().isEmpty());
+    CFG_Car_Page_Register();
+}
+
 TEST_F(CarFilesUi, NewClearsTheCarAndOwnerButKeepsTheConfiguration)
 {
     Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
     Config_Object.Car_Model = QStringLiteral("Audi");
     Config_Object.User_Phone = QStringLiteral("123");
     Config_Object.Inject_Num = 6;
-    form->Button_Car_Owner_New->click();
+    page->Button_Car_Owner_New->click();
     EXPECT_TRUE(Settings.CFG_File_Name.isEmpty());
     EXPECT_TRUE(Config_Object.Car_Model.isEmpty());
     EXPECT_TRUE(Config_Object.User_Phone.isEmpty());
     EXPECT_EQ(Config_Object.Inject_Num, 6);
-    EXPECT_TRUE(form->Edit_Car_Data_Number->text().isEmpty());
-    EXPECT_FALSE(form->Edit_Car_Data_Model->isEnabled());
+    EXPECT_TRUE(page->Edit_Car_Data_Number->text().isEmpty());
+    EXPECT_FALSE(page->Edit_Car_Data_Model->isEnabled());
 }
 
 class CarSearch : public CarFilesUi
@@ -623,25 +658,25 @@ protected:
         CFG_Car_Owner_Read(Settings.CFG_File_Name);
         Car_Data_To_Controls();
         form->show();
-        form->Button_Car_Owner_Search->click(); // down
+        page->Button_Car_Owner_Search->click(); // down
     }
-    void Search(const QString &text) { Type(form->Edit_Car_Owner_Search, text); }
+    void Search(const QString &text) { Type(page->Edit_Car_Owner_Search, text); }
 };
 
 TEST_F(CarSearch, FindsByABeginningAgainWrapsAndCaptionsTurnBlue)
 {
-    EXPECT_FALSE(form->Edit_Car_Owner_Search->isHidden());
-    EXPECT_TRUE(form->Button_Car_Owner_Again->isEnabled());
-    EXPECT_FALSE(form->Button_Car_Owner_New->isEnabled());
+    EXPECT_FALSE(page->Edit_Car_Owner_Search->isHidden());
+    EXPECT_TRUE(page->Button_Car_Owner_Again->isEnabled());
+    EXPECT_FALSE(page->Button_Car_Owner_New->isEnabled());
     Search(QStringLiteral("AUDI"));
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000001.cfg"));
-    EXPECT_EQ(form->Edit_Car_Data_Model->text(), QStringLiteral("Audi A4"));
-    EXPECT_EQ(Text_Colour(form->Label_Car_Data_Model), QColor(Qt::blue));
-    EXPECT_EQ(Text_Colour(form->Label_Car_Owner_Phone), QColor(Qt::black));
-    EXPECT_EQ(Text_Colour(form->Label_Car_Data_Number), QColor(Qt::red));
-    form->Button_Car_Owner_Again->click();
+    EXPECT_EQ(page->Edit_Car_Data_Model->text(), QStringLiteral("Audi A4"));
+    EXPECT_EQ(Text_Colour(page->Label_Car_Data_Model), QColor(Qt::blue));
+    EXPECT_EQ(Text_Colour(page->Label_Car_Owner_Phone), QColor(Qt::black));
+    EXPECT_EQ(Text_Colour(page->Label_Car_Data_Number), QColor(Qt::red));
+    page->Button_Car_Owner_Again->click();
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000002.cfg"));
-    form->Button_Car_Owner_Again->click(); // past the last match: from the first file again
+    page->Button_Car_Owner_Again->click(); // past the last match: from the first file again
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000001.cfg"));
 }
 
@@ -660,29 +695,29 @@ TEST_F(CarSearch, CasesOfTheMatchRule)
         Search(QLatin1String(c.text));
         EXPECT_EQ(Settings.CFG_File_Name, QLatin1String(c.found));
         if (QLatin1String(c.found).isEmpty()) {
-            EXPECT_TRUE(form->Edit_Car_Data_Model->text().isEmpty());
+            EXPECT_TRUE(page->Edit_Car_Data_Model->text().isEmpty());
             EXPECT_FALSE(Car_Page.Search_Open);
         }
     }
     Search(QStringLiteral("QV000012"));
-    EXPECT_EQ(Text_Colour(form->Label_Car_Data_Number), QColor(Qt::blue));
+    EXPECT_EQ(Text_Colour(page->Label_Car_Data_Number), QColor(Qt::blue));
 }
 
 TEST_F(CarSearch, ReleasingAfterNothingFoundRestoresTheCarShownBefore)
 {
     Search(QStringLiteral("nothing like it"));
     EXPECT_TRUE(Settings.CFG_File_Name.isEmpty());
-    form->Button_Car_Owner_Search->click(); // up
+    page->Button_Car_Owner_Search->click(); // up
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000020.cfg"));
-    EXPECT_EQ(form->Edit_Car_Data_Model->text(), QStringLiteral("Mazda"));
-    EXPECT_TRUE(form->Edit_Car_Owner_Search->isHidden());
-    EXPECT_TRUE(form->Edit_Car_Owner_Search->text().isEmpty());
-    EXPECT_FALSE(form->Button_Car_Owner_Again->isEnabled());
-    EXPECT_TRUE(form->Button_Car_Owner_New->isEnabled());
+    EXPECT_EQ(page->Edit_Car_Data_Model->text(), QStringLiteral("Mazda"));
+    EXPECT_TRUE(page->Edit_Car_Owner_Search->isHidden());
+    EXPECT_TRUE(page->Edit_Car_Owner_Search->text().isEmpty());
+    EXPECT_FALSE(page->Button_Car_Owner_Again->isEnabled());
+    EXPECT_TRUE(page->Button_Car_Owner_New->isEnabled());
     // Releasing after a find keeps the car found.
-    form->Button_Car_Owner_Search->click();
+    page->Button_Car_Owner_Search->click();
     Search(QStringLiteral("Opel"));
-    form->Button_Car_Owner_Search->click();
+    page->Button_Car_Owner_Search->click();
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000012.cfg"));
 }
 

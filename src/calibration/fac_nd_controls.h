@@ -2,7 +2,11 @@
 
 // Configuration page 9, numeric view: the correction factors by differential pressure, gas
 // temperature, supply voltage and turbo, each with its support, on their own panel
-// Panel_CFG_Fac_Numeric that the page's numeric/diagram switch shows and hides.
+// Panel_CFG_Fac_Numeric that the page's numeric/diagram switch shows and hides. The page object
+// holds the controls as members named as the controls; it lives on its panel, so it goes with the
+// main window that holds the page.
+
+#include <QObject>
 
 class QFrame;
 class QGroupBox;
@@ -11,8 +15,13 @@ class QPushButton;
 class TForm_Orvix;
 class TSpinEditFloat;
 
-struct FAC_ND_Controls
+class FAC_ND_Controls : public QObject
 {
+    Q_OBJECT
+public:
+    // Creates the controls on f.Panel_CFG_Fac (which must exist), at design geometry.
+    explicit FAC_ND_Controls(TForm_Orvix &f);
+
     QFrame *Panel_CFG_Fac_Numeric = nullptr;
     QLabel *Label_CFG_Fac_ND_Smaller = nullptr, *Label_CFG_Fac_ND_Bigger = nullptr, *Label_CFG_Fac_ND_Support = nullptr;
     QGroupBox *GroupBox_CFG_Fac_ND_DiffPress = nullptr, *GroupBox_CFG_Fac_ND_TempGas = nullptr;
@@ -32,5 +41,10 @@ struct FAC_ND_Controls
     QPushButton *Button_CFG_Fac_Clear = nullptr;
 };
 
-// Creates the controls on f.Panel_CFG_Fac (which must exist), at design geometry.
-void Create_FAC_ND_Controls(TForm_Orvix &f);
+// The numeric view of the main window now open (Form_Orvix); nullptr when there is none or its
+// page was made without this view.
+FAC_ND_Controls *FAC_ND_Page();
+
+// Registers the builder of the numeric view with the main window, which calls it while it creates
+// page 9. Done at start-up, before the window is made.
+void FAC_ND_Page_Register();

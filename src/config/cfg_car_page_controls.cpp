@@ -1,16 +1,12 @@
-#include "mainwindow/cfg_car_page_controls.h"
+#include "config/cfg_car_page_controls.h"
 
-#include "core/config_editor_interface.h"
-#include "core/globals.h"
-#include "core/lng.h"
-#include "core/settings.h"
-#include "link/config_class.h"
+#include "config/car_page.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_builders.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,15 +59,66 @@ protected:
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Down && key != Qt::Key_Up)
             return false;
-        return Config_Editor().Car_Page_Key(qobject_cast<QWidget *>(watched), key);
+        return Car_Page_Key(qobject_cast<QWidget *>(watched), key);
+    }
+};
+
+int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
+int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
+int W(const QWidget *w) { return GEN_Design_Rect(w).width(); }
+int H(const QWidget *w) { return GEN_Design_Rect(w).height(); }
+int R(const QWidget *w) { return L(w) + W(w); }
+int B(const QWidget *w) { return T(w) + H(w); }
+void Set(QWidget *w, int left, int top, int width, int height) { GEN_Set_Design_Rect(w, left, top, width, height); }
+
+class Car_Page_Builder final : public Page_Builder
+{
+public:
+    void Build(TForm_Orvix &f) override
+    {
+        if (f.Panel_CFG_Car)
+            new CFG_Car_Page_Controls(f);
+    }
+    // The three boxes of the car on the left, the workshop's on the right, the whole centred on
+    // the page; the buttons over the bottom right.
+    void Layout(TForm_Orvix &) override
+    {
+        CFG_Car_Page_Controls *p = CFG_Car_Page();
+        if (!p)
+            return;
+        QWidget *panel = p->GroupBox_CFG_Car_Data->parentWidget();
+        const int sw = W(panel), sh = H(panel);
+        QWidget *data = p->GroupBox_CFG_Car_Data, *owner = p->GroupBox_CFG_Car_Owner, *date = p->GroupBox_CFG_Car_Date;
+        QWidget *service = p->GroupBox_CFG_Car_Service, *guarantee = p->GroupBox_CFG_Car_Guarantee;
+        QWidget *comments = p->GroupBox_CFG_Car_Comments;
+        const int top = (sh - (H(data) + 2 + H(owner) + 2 + H(date))) / 2;
+        const int left = (sw - (W(data) + 4 + W(service))) / 2;
+        Set(data, left, top, W(data), H(data));
+        Set(owner, left, B(data) + 2, W(owner), H(owner));
+        Set(date, left, B(owner) + 2, W(date), H(date));
+        Set(service, R(data) + 4, top, W(service), H(service));
+        Set(guarantee, L(service), B(service) + 4, W(guarantee), H(guarantee));
+        Set(comments, L(service), B(guarantee) + 4, W(comments), H(comments));
+        QWidget *view = p->Button_Car_Owner_View, *search = p->Button_Car_Owner_Search;
+        QWidget *fresh = p->Button_Car_Owner_New, *again = p->Button_Car_Owner_Again;
+        QWidget *edit = p->Edit_Car_Owner_Search, *print = p->Button_Car_Owner_Print;
+        Set(view, R(comments) - W(view), B(date) - H(view), W(view), H(view));
+        Set(search, L(view) - 4 - W(search), T(view), W(search), H(search));
+        Set(fresh, L(search), T(search) - 4 - H(fresh), W(fresh), H(fresh));
+        Set(again, L(view), T(view) - 4 - H(again), W(again), H(again));
+        Set(edit, L(again), T(again) - 4 - H(edit), W(again), H(edit));
+        Set(print, L(fresh), T(fresh) - 4 - H(print), W(print), H(print));
     }
 };
 
 } // namespace
 
-void Create_CFG_Car_Page_Controls(TForm_Orvix &f)
+CFG_Car_Page_Controls::CFG_Car_Page_Controls(TForm_Orvix &form)
 {
-    QWidget *page = f.Panel_CFG_Car;
+    QWidget *page = form.Panel_CFG_Car;
+    // The page goes with its panel.
+    setParent(page);
+    CFG_Car_Page_Controls &f = *this;
     // The group boxes; the page layout places them.
     const struct { QGroupBox **box; const char *name; int height; } boxes[] = {
         {&f.GroupBox_CFG_Car_Data, "GroupBox_CFG_Car_Data", 140},
@@ -134,10 +181,8 @@ void Create_CFG_Car_Page_Controls(TForm_Orvix &f)
     f.Edit_Car_Owner_Search->hide();
     f.Button_Car_Owner_Print = Button(page, "Button_Car_Owner_Print", 90);
 
-    // Events: every handler hands its event to the configuration editor.
-    const auto event = [](Car_Page_Event e, QWidget *control = nullptr) {
-        Config_Editor().Car_Page_Event_Handle(e, control);
-    };
+    // Events: every handler hands its event to the page's routines.
+    const auto event = [](Car_Page_Event e, QWidget *control = nullptr) { Car_Page_Event_Handle(e, control); };
     for (QLineEdit *edit : {f.Edit_Car_Data_Model, f.Edit_Car_Data_Engine, f.Edit_Car_Data_Jets, f.Edit_Car_Data_Mils,
                             f.Edit_Car_Owner_Name, f.Edit_Car_Owner_Phone, f.Edit_Car_Owner_Address,
                             f.Edit_Car_Owner_eMail, f.Edit_Car_Date_Install, f.Edit_Car_Date_Installer})
@@ -161,32 +206,15 @@ void Create_CFG_Car_Page_Controls(TForm_Orvix &f)
             edit->installEventFilter(keys);
 }
 
-QString CFG_Car_File_Status()
+CFG_Car_Page_Controls *CFG_Car_Page()
 {
-    TForm_Orvix *f = Form_Orvix;
-    if (!f || !f->Label_Car_Data_File || !f->Edit_Car_Data_Number)
-        return {};
-    QLabel *label = f->Label_Car_Data_File;
-    const QString number = f->Edit_Car_Data_Number->text();
-    if (number.isEmpty()) {
-        label->hide();
-        return {};
-    }
-    label->show();
-    QString key;
-    QColor colour;
-    if (LNG_Bytes_To_Display(Config_Object.Car_Number).toUpper() == number.toUpper()) {
-        key = QStringLiteral("Error_CurrentWrite");
-        colour = Qt::darkGreen;
-    } else if (!Settings.CFG_File_Name.isEmpty() && QFileInfo::exists(Config_Dir + QLatin1Char('/') + Settings.CFG_File_Name)) {
-        key = QStringLiteral("Error_ExistWrite");
-        colour = Qt::red;
-    } else {
-        key = QStringLiteral("Error_NewWrite");
-        colour = Qt::blue;
-    }
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return LNG_Text(key);
+    if (!Form_Orvix || !Form_Orvix->Panel_CFG_Car)
+        return nullptr;
+    return Form_Orvix->Panel_CFG_Car->findChild<CFG_Car_Page_Controls *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void CFG_Car_Page_Register()
+{
+    static Car_Page_Builder builder;
+    Page_Builders.CFG_Car = &builder;
 }

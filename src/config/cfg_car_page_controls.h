@@ -1,10 +1,11 @@
 #pragma once
 
 // Page 10 of the configuration editor: the car and owner data of the current car file, the two
-// workshop texts of the settings, and the buttons that find, start, list and print cars. The
-// controls are members of the main window (TForm_Orvix inherits this struct); their behaviour
-// belongs to the configuration editor, which the page reaches through Config_Editor().
+// workshop texts of the settings, and the buttons that find, start, list and print cars. The page
+// object holds the controls as members named as the controls; it lives on the page panel
+// Panel_CFG_Car that the main window holds, so it goes with the window.
 
+#include <QObject>
 #include <QString>
 
 class QGroupBox;
@@ -15,8 +16,14 @@ class QPushButton;
 class QWidget;
 class TForm_Orvix;
 
-struct CFG_Car_Page_Controls
+class CFG_Car_Page_Controls : public QObject
 {
+    Q_OBJECT
+public:
+    // Makes every control of page 10 inside f.Panel_CFG_Car (which must exist) and hands their
+    // events to the page's routines (car_page.h).
+    explicit CFG_Car_Page_Controls(TForm_Orvix &f);
+
     QGroupBox *GroupBox_CFG_Car_Data = nullptr, *GroupBox_CFG_Car_Owner = nullptr, *GroupBox_CFG_Car_Date = nullptr;
     QGroupBox *GroupBox_CFG_Car_Service = nullptr, *GroupBox_CFG_Car_Guarantee = nullptr;
     QGroupBox *GroupBox_CFG_Car_Comments = nullptr;
@@ -50,11 +57,10 @@ struct CFG_Car_Page_Controls
     QLineEdit *Edit_Car_Owner_Search = nullptr;
 };
 
-// Makes every control of page 10 inside f.Panel_CFG_Car and hands their events to the editor.
-void Create_CFG_Car_Page_Controls(TForm_Orvix &f);
+// The page of the main window now open (Form_Orvix); nullptr when there is none or it was made
+// without this page's controls.
+CFG_Car_Page_Controls *CFG_Car_Page();
 
-// The text of the car-file status label Label_Car_Data_File, whose colour and visibility it sets:
-// hidden with an empty text while the number edit is empty; "current" in green when the car number
-// the controller holds is the edit's (letter case ignored); otherwise "exists" in red when the
-// current car file exists in Config_Dir, else "new" in blue.
-QString CFG_Car_File_Status();
+// Registers the builder of page 10 with the main window, which calls it while it creates its
+// pages and again when it lays them out. Done at start-up, before the window is made.
+void CFG_Car_Page_Register();

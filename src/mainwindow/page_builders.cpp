@@ -1,0 +1,3 @@
+#include "mainwindow/page_builders.h"
+
+Page_Builders_Class Page_Builders;

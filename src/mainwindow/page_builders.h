@@ -1,0 +1,26 @@
+#pragma once
+
+// The main window holds the pages and their panels; the controls on a page belong to the subsystem
+// that owns the page. Each owner registers a builder at start-up, and the window calls it while it
+// creates its pages, at the place its controls take among the panel's children. A window made with
+// no builder registered has the panels without those controls.
+
+class TForm_Orvix;
+
+class Page_Builder
+{
+public:
+    virtual ~Page_Builder() = default;
+    // Builds the page's controls on the panels that `f` holds.
+    virtual void Build(TForm_Orvix &f) = 0;
+    // Places the page's controls in design pixels after the window has sized the page's panel.
+    virtual void Layout(TForm_Orvix &) {}
+};
+
+// The builders, by the page they fill; nullptr: none registered.
+struct Page_Builders_Class
+{
+    Page_Builder *FAC_Numeric = nullptr; // page 9: the numeric view of the correction factors, on Panel_CFG_Fac
+    Page_Builder *CFG_Car = nullptr;     // page 10: car and owner, on Panel_CFG_Car
+};
+extern Page_Builders_Class Page_Builders;
