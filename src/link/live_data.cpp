@@ -22,11 +22,6 @@ Live_Subscriber_List Live_Subscribers;
 Live_Input_Record Live_Input;
 Live_Input_Filler Live_Input_Fill = nullptr;
 
-bool Live_Message::operator==(const Live_Message &o) const
-{
-    return Kind == o.Kind && std::strcmp(Key, o.Key) == 0;
-}
-
 void Live_Subscriber_List::Add(Live_Subscriber subscriber)
 {
     if (subscriber)
@@ -76,10 +71,10 @@ QString text(const char *key)
     return LNG_Text(QString::fromLatin1(key));
 }
 
-void message(Live_Message_Kind kind, const char *key) { Live.Found.Messages.push_back({kind, key}); }
-void add_message(const char *key) { message(Live_Message_Kind::Add, key); }
-void show_message(const char *key) { message(Live_Message_Kind::Show, key); }
-void remove_message(const char *key) { message(Live_Message_Kind::Remove, key); }
+void message(Live_Message_Kind kind, const QString &text) { Live.Found.Messages.push_back({kind, text}); }
+void add_message(const char *key) { message(Live_Message_Kind::Add, text(key)); }
+void show_message(const char *key) { message(Live_Message_Kind::Show, text(key)); }
+void remove_message(const char *key) { message(Live_Message_Kind::Remove, text(key)); }
 void sound_work(Live_Sound_Kind kind, int event = 0)
 {
     if (Settings.Sound_ON)

@@ -34,13 +34,14 @@ constexpr int OSC_Sample_Buffer_Size = 808;
 constexpr int Live_Monitor_Frame_Size = 20;
 
 // ---- What a status reply asks of the windows ----------------------------------------------------------
-// Status-line messages by language key: add (colour item 58), show (colour item 60) or remove.
+// Status-line messages (texts of the language tables): add (colour item 58), show (colour item 60)
+// or remove.
 enum class Live_Message_Kind : uint8_t { Add, Show, Remove };
 struct Live_Message
 {
     Live_Message_Kind Kind = Live_Message_Kind::Add;
-    const char *Key = ""; // a key of the language tables
-    bool operator==(const Live_Message &o) const;
+    QString Text;
+    bool operator==(const Live_Message &o) const { return Kind == o.Kind && Text == o.Text; }
 };
 
 // Sound work in the order it fell due (only while Settings.Sound_ON): raise or cancel an event,

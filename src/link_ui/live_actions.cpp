@@ -18,15 +18,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString text(const char *key)
-{
-    return LNG_Text(QString::fromLatin1(key));
-}
-
-} // namespace
-
 void Live_Input_From_Window(Live_Input_Record &input)
 {
     Link_Window_Class &window = Link_Window_Implementation();
@@ -65,9 +56,9 @@ void Status_Bits_Act()
     if (QvIND_Class *line = QvIND()) {
         for (const Live_Message &m : found.Messages) {
             switch (m.Kind) {
-            case Live_Message_Kind::Add: line->IND_Add_Message(text(m.Key), 58); break;
-            case Live_Message_Kind::Show: line->IND_Show_Message(text(m.Key), 60); break;
-            case Live_Message_Kind::Remove: line->IND_Remove_Message(text(m.Key)); break;
+            case Live_Message_Kind::Add: line->IND_Add_Message(m.Text, 58); break;
+            case Live_Message_Kind::Show: line->IND_Show_Message(m.Text, 60); break;
+            case Live_Message_Kind::Remove: line->IND_Remove_Message(m.Text); break;
             }
         }
     }

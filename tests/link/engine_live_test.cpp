@@ -126,7 +126,7 @@ TEST_F(LiveTest, EngineStopWhileCalibrationRunsStopsItAndRaisesEngineOff)
     EXPECT_TRUE(Live.Found.Tools_Stop);
     EXPECT_EQ(Live.Found.ACB_Begin, Live_Switch::Off);
     EXPECT_EQ(Live.Found.Gas_Buttons, Live_Switch::Off) << "not in stroke mode";
-    EXPECT_EQ(Live.Found.Messages, (std::vector<Live_Message>{{Live_Message_Kind::Add, "Error_Engine_off"}}));
+    EXPECT_EQ(Live.Found.Messages, (std::vector<Live_Message>{{Live_Message_Kind::Add, LNG_Text(QStringLiteral("Error_Engine_off"))}}));
     // The next reply with the engine still stopped changes nothing more.
     Live_Input.ACB_Begin_Down = true;
     Reply_Set(35, d);
@@ -147,11 +147,11 @@ TEST_F(LiveTest, StatusBitChangesGiveTheirMessagesAndSoundsInOrder)
     };
     using K = Live_Message_Kind;
     const Case cases[] = {
-        {"engine starts", 0x40, 0xC0, {{K::Remove, "Error_Engine_off"}, {K::Show, "Error_Engine_on"}}, {}},
-        {"low pressure", 0xC0, 0x80, {{K::Add, "Error_Low_pressure"}}, {}},
-        {"MAZDA mode", 0xC0, 0xC8, {{K::Add, "Error_Mode_MAZDA"}}, {{Live_Sound_Kind::Raise, 13}}},
-        {"blow-off", 0xC0, 0xC4, {{K::Add, "Error_Blow_Off"}}, {{Live_Sound_Kind::Raise, 23}}},
-        {"blow-off ends", 0xC4, 0xC0, {{K::Remove, "Error_Blow_Off"}}, {}},
+        {"engine starts", 0x40, 0xC0, {{K::Remove, LNG_Text(QStringLiteral("Error_Engine_off"))}, {K::Show, LNG_Text(QStringLiteral("Error_Engine_on"))}}, {}},
+        {"low pressure", 0xC0, 0x80, {{K::Add, LNG_Text(QStringLiteral("Error_Low_pressure"))}}, {}},
+        {"MAZDA mode", 0xC0, 0xC8, {{K::Add, LNG_Text(QStringLiteral("Error_Mode_MAZDA"))}}, {{Live_Sound_Kind::Raise, 13}}},
+        {"blow-off", 0xC0, 0xC4, {{K::Add, LNG_Text(QStringLiteral("Error_Blow_Off"))}}, {{Live_Sound_Kind::Raise, 23}}},
+        {"blow-off ends", 0xC4, 0xC0, {{K::Remove, LNG_Text(QStringLiteral("Error_Blow_Off"))}}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
