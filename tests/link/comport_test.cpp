@@ -177,11 +177,15 @@ TEST_F(ComPortTest, ReplyComingByteByByteIsTakenInAFewWakeUps)
         else
             writer.stop();
     });
+    QElapsedTimer clock;
+    clock.start();
     writer.start(1);
     ASSERT_TRUE(Wait_Until([&reply] { return reply.has_value(); }, Reply_Timeout, "read handed on"));
+    const qint64 took_ms = clock.elapsed();
     EXPECT_EQ(*reply, sent);
-    // The port is not listened to while the rest of the reply is still on its way.
-    EXPECT_LE(wakeups, 10) << "bytes were taken a few at a time";
+    // The port is not listened to while the rest of the reply is still on its way: at most one
+    // take every 16 ms, however slowly a busy machine writes (a byte at a time would be 60).
+    EXPECT_LE(wakeups, took_ms / 16 + 3) << "bytes were taken a few at a time, in " << took_ms << " ms";
 }
 
 TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
