@@ -7,7 +7,8 @@
 // link runs, and the whole process, simulator thread included).
 //
 // Usage: bench_link [seconds] [firmware version]   (defaults 20 and 687)
-// Exit status 1 when the ratio reaches 1.10 or the link's thread uses 5 % of a core or more.
+// It also counts the wake-ups of the port (its read notifications) per status reply.
+// Exit status 1 when the ratio reaches 1.10 or the link's thread uses 3 % of a core or more.
 //
 // Two more measurements of the port search, started as the program starts it (Link_Start, the
 // system's Bluetooth where the computer has it, the automatic-search setting applied, then
@@ -15,16 +16,20 @@
 //   bench_link idle [seconds]     no port to find: Settings.Port_Name empty, the search waits on its
 //                                 list timer. Exit status 1 at 1 % of a core or more.
 //   bench_link noopen [seconds]   Settings.Port_Name is a character device without a driver (a node
-//                                 made in a temporary folder), automatic search on: every open
-//                                 fails. Exit status 1 at 2 % of a core or more.
+//                                 made in a temporary folder), automatic search on, the computer's
+//                                 own ports left out of the list: every open fails. Exit status 1
+//                                 at 2 % of a core or more.
 // Both default to 12 s and count the calls to the system's port interface and their time.
+//
+// Exit status 2 when the measurement could not be set up; a run that ends otherwise (0 or 1) has
+// done its work, which is what the test run checks with a short run (bench_link 2 687).
 
 #include "core/globals.h"
 #include "controller-sim/controller_sim.h"
-#include "calibration/calibration_implementation.h"
-#include "config/config_implementation.h"
-#include "diagnostics/diagnostics_implementation.h"
-#include "service/service_implementation.h"
+#include "calibration/calibration_standins.h"
+#include "config/config_standins.h"
+#include "diagnostics/diagnostics_standins.h"
+#include "service/service_standins.h"
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -44,6 +49,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSerialPort>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -61,16 +67,12 @@
 
 namespace {
 
-// The program's own subsystems and windows answer the link, as they do in the program; the
-// service-timer window offers the block switch, so the service-timer read of the connect script
-// expects the simulator's answer with it (small family).
+// The program's own subsystems and windows answer the link, wired as the program wires them (the
+// status reply's subscribers included); the service-timer window offers the block switch, so the
+// service-timer read of the connect script expects the simulator's answer with it (small family).
 void Program_Implementations_Register()
 {
-    Config_Editor.Register(&Config_Editor_Instance());
-    Calibration.Register(&Calibration_Instance());
-    Diagnostics.Register(&Diagnostics_Instance());
-    Service_Functions.Register(&Service_Functions_Instance());
-    Link_Window.Register(&Link_Window_Implementation());
+    Startup_Wiring();
 }
 
 double cpu_seconds(int who)
@@ -136,7 +138,9 @@ public:
     bool Remove_Device(const QString &, const QString &) override { return false; }
     QStringList Serial_Ports() override
     {
-        return timed(ports, [&] { return inner_ ? inner_->Serial_Ports() : TBluetooth_System::Serial_Ports(); });
+        const QStringList listed =
+            timed(ports, [&] { return inner_ ? inner_->Serial_Ports() : TBluetooth_System::Serial_Ports(); });
+        return hide_system_ports ? QStringList() : listed;
     }
     QString Serial_Ports_Stamp() override
     {
@@ -147,6 +151,9 @@ public:
     void reset() { radios = address = ports = stamp = Call_Count{}; }
 
     Call_Count radios, address, ports, stamp;
+    // The computer's own ports are left out of the list (asked, but not reported): the search
+    // sees only the port of the settings.
+    bool hide_system_ports = false;
 
 private:
     std::unique_ptr<TBluetooth_System> inner_;
@@ -208,6 +215,8 @@ int search_bench(bool dead_port, int seconds)
     Link_Start();
     auto counted = std::make_unique<Counted_System>(Bluetooth_System_Create());
     Counted_System *system = counted.get();
+    // A failing port alone: a port of the computer that opens would take the search elsewhere.
+    system->hide_system_ports = dead_port;
     BT_System_Set(std::move(counted));
     if (Timer_Get_List)
         Port_Auto_Search_Set(Settings.Search_Port);
@@ -309,6 +318,8 @@ int main(int argc, char **argv)
     }
     run_events(1000); // settle into the poll
 
+    int wakeups = 0;
+    QObject::connect(port.Device(), &QSerialPort::readyRead, [&wakeups] { ++wakeups; });
     const int first = sim.frame_count();
     const double thread0 = cpu_seconds(RUSAGE_THREAD), process0 = cpu_seconds(RUSAGE_SELF);
     clock.restart();
@@ -351,10 +362,12 @@ int main(int argc, char **argv)
     std::printf("floor                    %.2f ms (%d bytes at 9600 baud + %d ms)\n", floor_ms, bytes,
                 int(Settings.Delay_Answer));
     std::printf("ratio                    %.3f (limit 1.10)\n", ratio);
-    std::printf("cpu, link thread         %.2f %% of one core\n", thread_load);
+    std::printf("port read wake-ups       %d, %.1f a second, %.1f a status reply\n", wakeups, wakeups / wall,
+                double(wakeups) / status);
+    std::printf("cpu, link thread         %.2f %% of one core (target under 3 %%)\n", thread_load);
     std::printf("cpu, whole process       %.2f %% of one core (simulator thread included)\n", process_load);
 
     port.Com_Close();
     sim.stop();
-    return ratio < 1.10 && thread_load < 5.0 ? 0 : 1;
+    return ratio < 1.10 && thread_load < 3.0 ? 0 : 1;
 }

@@ -238,7 +238,9 @@ bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
         const QString name = File_Name_Of(path);
         if (!warn)
             path = QLatin1Char('"') + name + QLatin1Char('"');
-        if (Table_Present[sensor] && warn) {
+        // The warning belongs to the main window; without one (a program without widgets) there
+        // is nothing to show it on.
+        if (Table_Present[sensor] && warn && Form_Orvix) {
             auto *box = new QMessageBox(QMessageBox::Warning, QString(),
                                         name + QLatin1Char(' ') + LNG_Text_English_Menu(QStringLiteral("Error_File_not_found"))
                                             + QLatin1Char(' ') + LNG_Text_English_Menu(QStringLiteral("Error_Temperature")),

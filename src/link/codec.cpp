@@ -8,6 +8,7 @@
 
 #include "core/file_routines.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -295,12 +296,43 @@ QStringList DATA_Temp_Tables_Missing()
     return missing;
 }
 
+namespace {
+
+// Sensors (bits 1..3) whose missing table waits for the configuration editor's check.
+unsigned table_checks_due = 0;
+
+// The configuration editor's check of the sensor's table (it warns once and disables the sensor's
+// controls) runs after the reply or edit being handled: a decoding opens no window.
+void table_check_later(int sensor)
+{
+    if (sensor < 0 || sensor > 15)
+        return;
+    const unsigned bit = 1u << sensor;
+    if (table_checks_due & bit)
+        return;
+    table_checks_due |= bit;
+    QObject *application = QCoreApplication::instance();
+    if (!application) {
+        table_checks_due &= ~bit;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application,
+        [sensor, bit] {
+            table_checks_due &= ~bit;
+            if (Config_Editor.Registered())
+                Config_Editor().TMP_Table_File_Check(sensor);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 qint32 DATA_Temp_From_Table(int sensor, qint32 raw)
 {
     const Temp_Table &table = temp_table(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
     if (!table.Present) {
-        // The check routine of the configuration editor warns once and disables the sensor's controls.
-        Config_Editor().TMP_Table_File_Check(sensor);
+        table_check_later(sensor);
         return 0;
     }
     const qint64 index = raw & 1023;

@@ -43,8 +43,10 @@ bool DATA_Temp_Table_Exists(int sensor);
 // File names (without folder) of the tables the three sensors need that do not exist, each once,
 // in sensor order; empty when all exist. Configuration writes are refused while it is not empty.
 QStringList DATA_Temp_Tables_Missing();
-// A missing table reads as 0 (DATA_Temp_From_Table also runs the configuration editor's TMP_Table_File_Check,
-// which warns once and disables the sensor's controls) and converts to raw 0.
+// A missing table reads as 0 and converts to raw 0. DATA_Temp_From_Table also has the configuration
+// editor's TMP_Table_File_Check (which warns once and disables the sensor's controls) run once the
+// event being handled is done (queued; once per sensor until it ran), so that no window opens in the
+// middle of decoding a reply.
 qint32 DATA_Temp_From_Table(int sensor, qint32 raw);             // tenths of a degree; 0 without table
 qint32 DATA_Temp_From_Bytes(int sensor, quint8 hi, quint8 lo);
 qint32 DATA_Temp_To_Raw(int sensor, qint32 degrees);             // nearest table index; 0 without table

@@ -1,12 +1,18 @@
 #include "link/comport.h"
 
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <algorithm>
 
 Com_Port_State_Class Com_Port_State;
 TComPort *ComPort = nullptr;
 
 namespace {
+
+// The longest time the port is not listened to while a read waits for the rest of a reply.
+constexpr int Gather_Max_Ms = 16;
 
 QSerialPort::DataBits data_bits(TComDataBits bits)
 {
@@ -54,6 +60,10 @@ TComPort::TComPort(QObject *parent) : QObject(parent)
     limit_->setSingleShot(true);
     limit_->setTimerType(Qt::PreciseTimer);
     connect(limit_, &QTimer::timeout, this, [this] { Read_Finish(); });
+    gather_ = new QTimer(this);
+    gather_->setSingleShot(true);
+    gather_->setTimerType(Qt::PreciseTimer);
+    connect(gather_, &QTimer::timeout, this, [this] { Gather_End(); });
     connect(serial_, &QSerialPort::readyRead, this, [this] { Port_Ready_Read(); });
     connect(serial_, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError error) { Port_Error(int(error)); });
@@ -235,25 +245,77 @@ void TComPort::Com_Read(int count, TReadDone done, int limit_ms)
         return;
     }
     // Bytes already waiting count as the last ones heard; with none, wait for the first.
-    if (serial_->bytesAvailable() > 0)
+    if (serial_->bytesAvailable() > 0) {
         silence_->start(Timeouts.ReadInterval);
+        Gather_Start();
+    }
 }
 
 void TComPort::Com_Read_Cancel()
 {
     silence_->stop();
     limit_->stop();
+    Gather_End();
     read_pending_ = false;
     read_done_ = nullptr;
+}
+
+QSocketNotifier *TComPort::Read_Notifier() const
+{
+    const auto notifiers = serial_->findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly);
+    for (QSocketNotifier *n : notifiers)
+        if (n->type() == QSocketNotifier::Read)
+            return n;
+    return nullptr;
+}
+
+int TComPort::Byte_Time_Us() const
+{
+    const int data = 5 + int(DataBits);
+    const int parity = Parity == TComParityBits::prNone ? 0 : 1;
+    const int stop = StopBits == TComStopBits::sbOneStopBit ? 1 : 2;
+    return BaudRate > 0 ? (1 + data + parity + stop) * 1000000 / BaudRate : 0;
+}
+
+void TComPort::Gather_Start()
+{
+    // The rest of the reply cannot be on the line before the time its bytes take at the line's
+    // speed: the port is not listened to for that time, at most Gather_Max_Ms (a pseudo-terminal
+    // or a Bluetooth port may be faster than its baud rate), and what has come by then is read
+    // at once. The wait stays well inside the read interval, so the silence that ends a read is
+    // still seen after the last byte.
+    const qint64 missing = qint64(read_count_) - serial_->bytesAvailable();
+    if (!read_pending_ || missing <= 1 || !handle_valid_)
+        return;
+    const qint64 wait_ms = std::min<qint64>({missing * Byte_Time_Us() / 1000, qint64(Gather_Max_Ms),
+                                             qint64(Timeouts.ReadInterval / 2)});
+    if (wait_ms < 5)
+        return;
+    QSocketNotifier *notifier = Read_Notifier();
+    if (!notifier || !notifier->isEnabled())
+        return;
+    notifier->setEnabled(false);
+    gathering_ = notifier;
+    gather_->start(int(wait_ms));
+}
+
+void TComPort::Gather_End()
+{
+    gather_->stop();
+    if (QSocketNotifier *notifier = gathering_.data())
+        notifier->setEnabled(true);
+    gathering_.clear();
 }
 
 void TComPort::Port_Ready_Read()
 {
     if (read_pending_) {
-        if (serial_->bytesAvailable() >= read_count_)
+        if (serial_->bytesAvailable() >= read_count_) {
             Read_Finish();
-        else
+        } else {
             silence_->start(Timeouts.ReadInterval);
+            Gather_Start();
+        }
         return;
     }
     const int count = int(serial_->bytesAvailable());
@@ -265,6 +327,7 @@ void TComPort::Read_Finish()
 {
     silence_->stop();
     limit_->stop();
+    Gather_End();
     if (!read_pending_)
         return;
     const QByteArray bytes = handle_valid_ ? serial_->read(read_count_) : QByteArray();
@@ -297,6 +360,7 @@ void TComPort::Port_Error(int error)
         if (handle_valid_) {
             silence_->stop();
             limit_->stop();
+            Gather_End();
             handle_valid_ = false;
             QMetaObject::invokeMethod(this, [this] {
                 if (!handle_valid_ && serial_->isOpen())

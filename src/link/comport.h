@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QSerialPort;
+class QSocketNotifier;
 class QTimer;
 
 // The port-error flag, shared by every port: 0 or 1. A failure of opening, purging, reading
@@ -55,7 +57,9 @@ struct TComBuffer
 //
 // Reading is event-driven: bytes are gathered as they arrive and a read ends when the
 // expected count has come or the line has been silent for Timeouts.ReadInterval (300 ms);
-// the event loop keeps running meanwhile. Rx_Char is emitted when bytes arrive and no read
+// the event loop keeps running meanwhile. While a read waits for more bytes, the port is not
+// listened to for the time the missing bytes take at the line's speed (at most 16 ms); what has
+// come by then is taken in one go, not a few bytes at a time. Rx_Char is emitted when bytes arrive and no read
 // is in progress; the handler then starts Com_Read with the count it expects.
 class TComPort : public QObject
 {
@@ -134,10 +138,16 @@ private:
     void Port_Ready_Read();
     void Port_Error(int error);
     void Read_Finish();
+    void Gather_Start();
+    void Gather_End();
+    QSocketNotifier *Read_Notifier() const;
+    int Byte_Time_Us() const; // one byte on the line with its start, parity and stop bits
 
     QSerialPort *serial_ = nullptr;
     QTimer *silence_ = nullptr;
     QTimer *limit_ = nullptr;
+    QTimer *gather_ = nullptr;
+    QPointer<QSocketNotifier> gathering_; // the device's read notifier, off while gathering
     QString port_ = QStringLiteral("COM15");
     QString last_error_;
     bool connected_ = false;

@@ -2,22 +2,14 @@
 
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
-#include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "link/averaging.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
-#include "link/link_window_interface.h"
-#include "link/scripts.h"
-#include "link/calibration_data.h"
-#include "link/diagnostics_data.h"
-#include "link/service_functions_data.h"
 
 #include <QTimer>
 
@@ -27,6 +19,8 @@
 
 Live_Values_Record Live;
 Live_Subscriber_List Live_Subscribers;
+Live_Input_Record Live_Input;
+Live_Input_Filler Live_Input_Fill = nullptr;
 
 void Live_Subscriber_List::Add(Live_Subscriber subscriber)
 {
@@ -59,17 +53,17 @@ namespace {
 
 // The status reply being decoded: a copy of Link_Rx_Frame, with every two-byte value high byte
 // first, so that the receive buffer itself stays as it came.
-quint8 reply[Link_Buffer_Size] = {};
+quint8 status_reply[Link_Buffer_Size] = {};
 int32_t cutoff_petrol[5] = {}; // petrol times of cylinders 1..4 remembered by the stop watch
 
 int32_t word_at(int i)
 {
-    return (int32_t(reply[i]) << 8) | reply[i + 1];
+    return (int32_t(status_reply[i]) << 8) | status_reply[i + 1];
 }
 
 uint32_t long_at(int i)
 {
-    return (uint32_t(reply[i]) << 24) | (uint32_t(reply[i + 1]) << 16) | (uint32_t(reply[i + 2]) << 8) | reply[i + 3];
+    return (uint32_t(status_reply[i]) << 24) | (uint32_t(status_reply[i + 1]) << 16) | (uint32_t(status_reply[i + 2]) << 8) | status_reply[i + 3];
 }
 
 QString text(const char *key)
@@ -77,33 +71,32 @@ QString text(const char *key)
     return LNG_Text(QString::fromLatin1(key));
 }
 
-void add_message(const char *key) { Link_Window().IND_Add_Message(text(key), Color_MSG_Error_BG); }
-void show_message(const char *key) { Link_Window().IND_Show_Message(text(key), Color_MSG_Complete_BG); }
-void remove_message(const char *key) { Link_Window().IND_Remove_Message(text(key)); }
-void sound(int event)
+void message(Live_Message_Kind kind, const QString &text) { Live.Found.Messages.push_back({kind, text}); }
+void add_message(const char *key) { message(Live_Message_Kind::Add, text(key)); }
+void show_message(const char *key) { message(Live_Message_Kind::Show, text(key)); }
+void remove_message(const char *key) { message(Live_Message_Kind::Remove, text(key)); }
+void sound_work(Live_Sound_Kind kind, int event = 0)
 {
     if (Settings.Sound_ON)
-        Link_Window().Sound_Event(event);
+        Live.Found.Sounds.push_back({kind, event});
 }
+void sound(int event) { sound_work(Live_Sound_Kind::Raise, event); }
 
-// The stroke switch as shown; without a window it is the last state the controller reported.
-bool stroke_switch_checked()
-{
-    return Link_Window().Stroke_Checked();
-}
-
+// A running auto-calibration and injector adjustment are stopped; for the rest of this reply they
+// count as stopped.
 void stop_running_tools()
 {
-    if (Calibration().ACB_Begin_Down())
-        Calibration().ACB_Start_Stop();
-    if (Link_Window().ADJ_Running())
-        Calibration().ADJ_Start_Stop();
+    Live.Found.Tools_Stop = true;
+    Live_Input.ACB_Begin_Down = false;
+    Live_Input.ADJ_Running = false;
 }
+
+Live_Switch switch_to(bool on) { return on ? Live_Switch::On : Live_Switch::Off; }
 
 // Messages and sounds on every change of a status bit.
 void status_bits()
 {
-    const uint8_t b6 = reply[6], b16 = reply[16];
+    const uint8_t b6 = status_reply[6], b16 = status_reply[16];
     const uint8_t old = Live.Status_Flags;
     const auto rose = [&](uint8_t now_bit, uint8_t flag) { return (now_bit != 0) && !(old & flag); };
     const auto fell = [&](uint8_t now_bit, uint8_t flag) { return (now_bit == 0) && (old & flag); };
@@ -111,13 +104,13 @@ void status_bits()
     if (rose(b6 & 0x80, 0x80)) {
         remove_message("Error_Engine_off");
         show_message("Error_Engine_on");
-        Link_Window().ACB_Begin_Enable(true);
+        Live.Found.ACB_Begin = Live_Switch::On;
         if ((b6 & 0x40) && !Config_Object.MonoInject)
-            Config_Editor().Gas_Buttons_Enable(true);
+            Live.Found.Gas_Buttons = Live_Switch::On;
     } else if (fell(b6 & 0x80, 0x80)) {
         add_message("Error_Engine_off");
-        Config_Editor().Gas_Buttons_Enable(Live.Stroke_Flag);
-        Link_Window().ACB_Begin_Enable(false);
+        Live.Found.Gas_Buttons = switch_to(Live.Stroke_Flag);
+        Live.Found.ACB_Begin = Live_Switch::Off;
         stop_running_tools();
     }
     if (!FW_Ident.FW_Variant_Flag) {
@@ -125,14 +118,14 @@ void status_bits()
             remove_message("Error_Low_pressure");
             show_message("Error_Normal_pressure");
             if ((b6 & 0x80) && !Config_Object.MonoInject)
-                Config_Editor().Gas_Buttons_Enable(true);
+                Live.Found.Gas_Buttons = Live_Switch::On;
         }
         if (!(b6 & 0x40)) {
             add_message("Error_Low_pressure");
             stop_running_tools();
         }
     }
-    if (!Calibration().ACB_Begin_Down()) {
+    if (!Live_Input.ACB_Begin_Down) {
         if (rose(b6 & 0x20, 0x20)) {
             UI_Action_Post(12, 5000);
         } else if (fell(b6 & 0x20, 0x20)) {
@@ -146,8 +139,7 @@ void status_bits()
         show_message("Error_Save_Data");
         sound(8);
         Live.New_Map_Waiting = true;
-        Diagnostics_Data.Inject_Detect_Flag = true;
-        Config_Editor().CFG_Save();
+        Live.Found.Controller_Saved = true;
     }
     if (rose(b6 & 0x08, 0x08)) {
         add_message("Error_Mode_MAZDA");
@@ -172,11 +164,11 @@ void status_bits()
         const bool changed = dic != bool(old & 0x01);
         if (Config_Object.Auto_Corr_MAP && Config_Object.DIC_Adaptation_ON) {
             if (!dic)
-                Calibration().DIC_Message_Place(true);
+                Live.Found.DIC_Message = Live_Switch::On;
             else if (changed)
-                Calibration().DIC_Message_Place(false);
+                Live.Found.DIC_Message = Live_Switch::Off;
         } else if (changed) {
-            Calibration().DIC_Message_Place(false);
+            Live.Found.DIC_Message = Live_Switch::Off;
         }
     }
     Live.Status_Flags = uint8_t((b6 & 0xFC) | ((b16 & 0x04) ? 0x02 : 0) | (FW_Ident.FW_DIC_Power_Flag && (b16 & 0x08) ? 0x01 : 0));
@@ -193,52 +185,39 @@ void times_decode()
         Live.Live_Gas_Inject[c] = word_at(gas_at[c]);
     }
     for (int c = 1; c <= 4; ++c)
-        if (DATA_Cylinder_Present(c))
-            Link_Window().Short_Pulse_Check(Live.Live_Petrol_Inject[c]);
+        Live.Found.Petrol_Received[c] = DATA_Cylinder_Present(c) ? Live.Live_Petrol_Inject[c] : 0;
 }
 
 void values_decode()
 {
-    Live.Live_Temp[1] = DATA_Temp_From_Bytes(2, reply[4] & 0x03, reply[5]);
-    Live.Live_Temp[2] = DATA_Temp_From_Bytes(1, reply[6] & 0x03, reply[7]);
-    Live.Live_Level = ((reply[8] & 0x03) << 8) | reply[9];
-    Live.Live_Lambda = DATA_Volts100_From_Bytes(reply[14], reply[15]);
-    Live.Live_Lambda_2 = DATA_Volts100_From_Bytes(reply[76], reply[77]);
-    Live.Live_Temp[3] = DATA_Temp_From_Bytes(3, reply[16] & 0x03, reply[17]);
-    Live.Live_Power = DATA_Raw10_Double_Bytes(reply[18], reply[19]);
-    Live.Live_Press_Vap = DATA_MAP_From_Bytes(reply[10], reply[11]);
-    Live.Live_Press_Coll = DATA_MAP_From_Bytes(reply[12], reply[13]);
+    Live.Live_Temp[1] = DATA_Temp_From_Bytes(2, status_reply[4] & 0x03, status_reply[5]);
+    Live.Live_Temp[2] = DATA_Temp_From_Bytes(1, status_reply[6] & 0x03, status_reply[7]);
+    Live.Live_Level = ((status_reply[8] & 0x03) << 8) | status_reply[9];
+    Live.Live_Lambda = DATA_Volts100_From_Bytes(status_reply[14], status_reply[15]);
+    Live.Live_Lambda_2 = DATA_Volts100_From_Bytes(status_reply[76], status_reply[77]);
+    Live.Live_Temp[3] = DATA_Temp_From_Bytes(3, status_reply[16] & 0x03, status_reply[17]);
+    Live.Live_Power = DATA_Raw10_Double_Bytes(status_reply[18], status_reply[19]);
+    Live.Live_Press_Vap = DATA_MAP_From_Bytes(status_reply[10], status_reply[11]);
+    Live.Live_Press_Coll = DATA_MAP_From_Bytes(status_reply[12], status_reply[13]);
     Live.Live_Press_Diff = std::max(0, Live.Live_Press_Vap - Live.Live_Press_Coll);
     Live.Live_Press_Coll_Raw = word_at(12);
     Live.Live_Press_Coll_Avg20.Take(Live.Live_Press_Coll);
     Live.Live_Lambda_Percent = (word_at(14) - 512) / 8 + 128;
 }
 
-void monitor_lines()
+// The frame monitor's copy of the reply while a hidden diagnostic switch is on.
+void monitor_frame()
 {
-    if (!(Settings.Service_Mode || Settings.Fault_Trace))
-        return;
-    const auto dec_hex = [](int32_t w) {
-        return QString::number(w) + QStringLiteral(";  Hex = ") + QString::number(w, 16).toUpper();
-    };
-    const int32_t lambda = word_at(14);
-    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Lambda : Dec = ") + dec_hex(lambda) + QStringLiteral(";  Fac = ")
-                                + QString::number(reply[15] / 128.0, 'f', 2));
-    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Lambda : T, \u00B0C = ")
-                                + QString::number(DATA_Temp_From_Bytes(2, reply[14], reply[15]) / 10.0, 'f', 1));
-    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("TempInside : Dec = ") + dec_hex(word_at(16)));
-    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("Power : Dec = ") + dec_hex(word_at(18)));
-    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("PressVap : Dec = ") + dec_hex(word_at(10)));
-    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("PressColl : Dec = ") + dec_hex(word_at(12)));
-    Diagnostics().RxTx_Data_Add_Line(QStringLiteral("PressDiff : Dec = ") + dec_hex(std::max(0, word_at(10) - word_at(12))));
+    if (Settings.Service_Mode || Settings.Fault_Trace)
+        Live.Found.Monitor_Frame = QByteArray(reinterpret_cast<const char *>(status_reply), Live_Monitor_Frame_Size);
 }
 
 void clear_all_times()
 {
     for (int c = 1; c <= 8; ++c)
         Live.Live_Petrol_Inject[c] = Live.Live_Gas_Inject[c] = Live.Live_Petrol_Shown[c] = Live.Live_Gas_Shown[c] = 0;
-    Link_Window().DATA_Avg_Clear_Gas();
-    Link_Window().DATA_Avg_Clear_Petrol();
+    DATA_Avg_Clear_Gas();
+    DATA_Avg_Clear_Petrol();
 }
 
 // The injection stop watch: when the petrol times stop changing for two seconds the engine is not injecting.
@@ -294,9 +273,6 @@ void averages()
 {
     average_times(Live.Live_Petrol_Inject, Live.Live_Petrol_Shown, Live.Live_Petrol_Avg, Live.Live_Petrol_Avg20);
     if (Live.Live_Work_Mode == 4) {
-        for (int c = 1; c <= 8 && c <= Config_Object.Inject_Num; ++c)
-            Config_Editor().Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
-        Config_Editor().Gas_Buttons_Any_Down();
         average_times(Live.Live_Gas_Inject, Live.Live_Gas_Shown, Live.Live_Gas_Avg, Live.Live_Gas_Avg20);
     } else {
         if (!Live.Inject_Alarm_Flag)
@@ -309,8 +285,7 @@ void averages()
 void gas_level()
 {
     const Config_Class &cfg = Config_Object;
-    const QString type = cfg.Level_Type;
-    const bool software = type == GLS_Type_Name(5);
+    const bool software = cfg.Level_Type == GLS_Type_Name(5);
     const bool byte_order = FW_Ident.FW_Byte_Order_Flag;
     const bool values_waiting = FW_Level_73() && Link_Frames.Soft_Level_Pending;
     if (software) {
@@ -319,16 +294,10 @@ void gas_level()
             counter = long_at(byte_order ? 46 : 40);
             Live.Live_Soft_Level_Value = counter;
         }
-        const double liters = double(Live.Live_Soft_Level_Value) * 32.0 / 3600000000.0;
-        Link_Window().GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
-                                     + QString::number(liters, 'f', 5) + u' '
-                                     + LNG_Text(QStringLiteral("Dim_Hour_Short")));
         if (Live.Live_Work_Mode == 4) {
-            if (Live.Live_Level_Mode == 8)
-                Link_Window().F1_Din1_Show_Percent(counter);
             counter >>= 21;
             if (Live.Live_Level_Mode == 8) {
-                Live.Live_Consumption_Rate = reply[byte_order ? 99 : 61];
+                Live.Live_Consumption_Rate = status_reply[byte_order ? 99 : 61];
                 const int64_t period = word_at(2);
                 Live.Live_Consumption = 0;
                 if (cfg.GLS_CNP_RPM > 0) {
@@ -338,11 +307,6 @@ void gas_level()
                     if (ref > 0)
                         Live.Live_Consumption = int32_t(period * Live.Live_Consumption_Rate / ref);
                 }
-                // Five green LEDs go out one by one as the counter passes 1 s .. 5 s of
-                // Software_ETALON / 6; the red one lights from 5 s.
-                const int64_t s = cfg.Software_ETALON / 6;
-                const int64_t c = counter;
-                Config_Editor().GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
             }
         } else {
             counter = 0;
@@ -352,38 +316,6 @@ void gas_level()
     } else {
         Live.Live_Level_Full_Scale = 1023;
     }
-    Link_Window().GLS_Volt_Show(DATA_Text_Volts(Live.Live_Level));
-    if (Live.Live_Work_Mode == 4 && Live.Live_Level_Full_Scale != 0) {
-        Link_Window().GLS_Volt_Image_Show(type != GLS_Type_Name(0));
-        Config_Editor().GLS_Voltage_Marker_Draw(Live.Live_Level_Full_Scale);
-        if (!software)
-            Config_Editor().GLS_Leds_Refresh();
-    } else {
-        Link_Window().GLS_Volt_Image_Show(false);
-    }
-    if (Service_Functions_Data.PRN_Window_Open)
-        Service_Functions().PRN_Live_Values_Fill();
-}
-
-void oscilloscope_sample()
-{
-    if (!Link_Window().OSC_Begin_Down())
-        return;
-    const int32_t sample[8] = {Live.Live_RPM,
-                               Live.Live_Gas_Avg / 10,
-                               Live.Live_Petrol_Avg / 10,
-                               Diagnostics().OSC_Slot_Value_TempVap(),
-                               Diagnostics().OSC_Slot_Value_TempGas(),
-                               Diagnostics().OSC_Slot_Value_PressDiff(),
-                               Diagnostics().OSC_Slot_Value_Lambda(),
-                               Diagnostics().OSC_Slot_Value_PressColl()};
-    for (int32_t v : sample)
-        if (Live.OSC_Sample_Count < OSC_Sample_Buffer_Size)
-            Live.OSC_Sample_Buffer[Live.OSC_Sample_Count++] = v;
-    if (Live.OSC_Sample_Count > 799) {
-        Diagnostics().OSC_Record_Append();
-        Live.OSC_Sample_Count = 0;
-    }
 }
 
 } // namespace
@@ -391,6 +323,7 @@ void oscilloscope_sample()
 void Live_Data_Reset()
 {
     Live = Live_Values_Record{};
+    Live_Input = Live_Input_Record{};
     std::fill(std::begin(cutoff_petrol), std::end(cutoff_petrol), 0);
 }
 
@@ -423,10 +356,8 @@ void DATA_Timing_Decode()
         static const int at[5] = {0, 44, 47, 50, 53};
         for (int c = 1; c <= 4; ++c)
             if (DATA_Cylinder_Present(c))
-                Live.Live_Timing[c] = (int32_t(reply[at[c]]) << 16) | (int32_t(reply[at[c] + 1]) << 8) | reply[at[c] + 2];
+                Live.Live_Timing[c] = (int32_t(status_reply[at[c]]) << 16) | (int32_t(status_reply[at[c] + 1]) << 8) | status_reply[at[c] + 2];
     }
-    if (Link_Window().GEN_ID_Down())
-        Config_Editor().Injector_Timing_Bars_Update();
 }
 
 namespace {
@@ -436,59 +367,47 @@ namespace {
 void frame_take()
 {
     if (!Master_Mode && !Link_Connected)
-        std::memset(reply, 0, sizeof reply);
+        std::memset(status_reply, 0, sizeof status_reply);
     else
-        std::memcpy(reply, Link_Frames.Link_Rx_Frame, sizeof reply);
+        std::memcpy(status_reply, Link_Frames.Link_Rx_Frame, sizeof status_reply);
     // A position past the reply's data (its sum byte and whatever an earlier, longer reply left
     // behind) reads as absent: zero.
     if (!Master_Mode && Link_Frames.Link_Rx_Expected > 0) {
         const int data_end = std::max(0, int(Link_Frames.Link_Rx_Expected) - 1);
-        if (data_end < int(sizeof reply))
-            std::memset(reply + data_end, 0, sizeof reply - size_t(data_end));
+        if (data_end < int(sizeof status_reply))
+            std::memset(status_reply + data_end, 0, sizeof status_reply - size_t(data_end));
     }
     if (FW_Ident.FW_Byte_Order_Flag)
         for (int i = 3; i <= Link_Frames.Live_Length + 1 && i < Link_Buffer_Size; i += 2)
-            std::swap(reply[i - 1], reply[i]);
+            std::swap(status_reply[i - 1], status_reply[i]);
 }
 
 // Work mode, stroke mode and the processor clock of status byte 4.
 void mode_byte_decode()
 {
-    switch ((reply[4] >> 4) & 0x07) {
+    switch ((status_reply[4] >> 4) & 0x07) {
     case 1: Live.Live_Work_Mode = 1; break;
     case 2: Live.Live_Work_Mode = 2; break;
     case 4: Live.Live_Work_Mode = 4; break;
     default: break;
     }
-    const bool stroke = reply[4] & 0x08;
-    const bool stroke_checked = stroke_switch_checked();
-    if (stroke && !stroke_checked) {
-        Live.Stroke_Flag = true;
-        Link_Window().Stroke_Check(true);
-        Config_Editor().Inject_Set_Panel_Build();
-    } else if (!stroke && stroke_checked) {
-        Live.Stroke_Flag = false;
-        Link_Window().Stroke_Check(false);
-        Config_Editor().Inject_Set_Panel_Build();
+    const bool stroke = status_reply[4] & 0x08;
+    if (stroke != Live_Input.Stroke_Checked) {
+        Live.Stroke_Flag = stroke;
+        Live_Input.Stroke_Checked = stroke;
+        Live.Found.Stroke_Changed = true;
     }
-    Live.Live_Quartz_Fault = reply[4] & 0x80;
+    Live.Live_Quartz_Fault = status_reply[4] & 0x80;
     Live.Live_CPU_MHz = Live.Live_Quartz_Fault ? QStringLiteral("8")
                         : FW_Ident.FW_Byte_Order_Flag   ? QStringLiteral("64")
                                                : QStringLiteral("32");
-    reply[4] &= 0x03;
+    status_reply[4] &= 0x03;
 }
 
-// Engine speed, with the drive test and the RPM histogram that follow it.
+// Engine speed (the drive test and the RPM histogram follow it in their subscribers).
 void rpm_decode()
 {
-    Live.Live_RPM = DATA_RPM_From_Period(reply[2], reply[3]);
-    Diagnostics().Drive_Test_Update();
-    if (Calibration().RPM_Start_Down()) {
-        const int bin = Calibration().RPM_Level_Index(Live.Live_RPM);
-        if (bin >= 0 && bin < int(Calibration_Data.RPM_Histogram.size()))
-            ++Calibration_Data.RPM_Histogram[size_t(bin)];
-        Calibration().RPM_Histogram_Draw();
-    }
+    Live.Live_RPM = DATA_RPM_From_Period(status_reply[2], status_reply[3]);
 }
 
 void gas_switches_decode()
@@ -497,7 +416,7 @@ void gas_switches_decode()
     for (int c = 1; c <= 8; ++c) {
         bool on = false;
         if (DATA_Cylinder_Present(c) && c <= Config_Object.Inject_Num)
-            on = c <= 6 ? (reply[8] & gas_bit[c]) != 0 : (reply[16] & (c == 7 ? 0x40 : 0x80)) != 0;
+            on = c <= 6 ? (status_reply[8] & gas_bit[c]) != 0 : (status_reply[16] & (c == 7 ? 0x40 : 0x80)) != 0;
         Live.Live_Gas_Switch[c] = on;
     }
 }
@@ -505,34 +424,23 @@ void gas_switches_decode()
 // The shown injection times: averaged while the averaging switch is on, else as received.
 void shown_times()
 {
-    if (Settings.AVR_Inject_On)
-        Link_Window().DATA_Avg_Step();
-    else
+    if (Settings.AVR_Inject_On) {
+        // The comparison's fill state is taken before this reply's samples go in.
+        if (!Live_Input.ACB_Comparing && Config_Object.Inject_Num > 0)
+            AVR_Full_Flags_Update(Live.Live_Work_Mode == 4);
+        DATA_Avg_Histories_Step();
+    } else {
         DATA_Shown_Times_Copy();
+    }
 }
 
-// The gas buttons of the cylinders follow the switch states.
-void gas_buttons_follow()
+// The sample of a measuring auto-calibration or injector adjustment.
+void measure_sample()
 {
-    if (Settings.F1_Design)
-        Config_Editor().Gas_Buttons_Visibility_Refresh();
-    if (FW_Level_72() && Link_Window().Gas_Indicators_Enabled())
-        Link_Window().Gas_Indicators_Follow();
-    if (stroke_switch_checked())
-        for (int c = 1; c <= Config_Object.Inject_Num && c <= 8; ++c)
-            Config_Editor().Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
-}
-
-// The sums of a measuring auto-calibration or injector adjustment.
-void measure_sums()
-{
-    const bool acb = Calibration().ACB_Begin_Down(), adj = Link_Window().ADJ_Running();
-    if ((acb || adj) && !Calibration_Data.ACB_Continue_Flag) {
-        const int32_t value = adj && Link_Window().ADJ_Measures_Pressure() ? Live.Live_Press_Coll : Live.Live_Gas_Avg;
-        for (int i = 0; i < 2; ++i) {
-            Calibration_Data.ACB_Avg_Sum[i] += value;
-            ++Calibration_Data.ACB_Avg_Count[i];
-        }
+    const bool acb = Live_Input.ACB_Begin_Down, adj = Live_Input.ADJ_Running;
+    if ((acb || adj) && !Live_Input.ACB_Continue) {
+        Live.Found.Measure_Due = true;
+        Live.Found.Measure_Value = adj && Live_Input.ADJ_Measures_Pressure ? Live.Live_Press_Coll : Live.Live_Gas_Avg;
     }
 }
 
@@ -551,9 +459,12 @@ void inject_alarm_update()
 
 void DATA_Live_Decode()
 {
+    Live.Found = Live_Found_Record{};
+    if (Live_Input_Fill)
+        Live_Input_Fill(Live_Input);
     frame_take();
     if (!(FW_Level_73() && Link_Frames.Soft_Level_Pending))
-        Live.Live_Level_Mode = reply[FW_Ident.FW_Byte_Order_Flag ? 50 : 39];
+        Live.Live_Level_Mode = status_reply[FW_Ident.FW_Byte_Order_Flag ? 50 : 39];
     mode_byte_decode();
     rpm_decode();
     if (Link_Connected)
@@ -562,18 +473,15 @@ void DATA_Live_Decode()
     DATA_Timing_Decode();
     times_decode();
     values_decode();
-    monitor_lines();
-    if (Settings.Sound_ON) {
-        Link_Window().Sound_Live_Events();
-        Link_Window().Sound_Lambda_Watch();
-    }
+    monitor_frame();
+    Live.Found.Sound_Readings = {Live.Live_Press_Diff, Live.Live_Temp[1], Live.Live_Temp[2]};
+    sound_work(Live_Sound_Kind::Live_Events);
+    sound_work(Live_Sound_Kind::Lambda_Watch);
     shown_times();
     cutoff_watch();
     averages();
-    gas_buttons_follow();
     DATA_Error_Check();
-    measure_sums();
-    oscilloscope_sample();
+    measure_sample();
     // The variant controller has no gas temperature, inside temperature or pressure sensors.
     if (FW_Ident.FW_Variant_Flag) {
         Live.Live_Temp[2] = Live.Live_Temp[3] = 0;
@@ -586,19 +494,19 @@ void DATA_Live_Decode()
 
 void DATA_Error_Check()
 {
-    uint8_t b36 = reply[36];
-    const uint8_t b37 = reply[37];
+    uint8_t b36 = status_reply[36];
+    const uint8_t b37 = status_reply[37];
     const uint8_t d36 = b36 ^ Live.Fault_Byte_36, d37 = b37 ^ Live.Fault_Byte_37;
     bool change = Live.Link_Initial_Read || Live.Fault_List_Refresh || (d36 & 0x01);
     if (!FW_Ident.FW_Variant_Flag)
         change = change || (d36 & 0x10) || (d37 & 0x11);
-    if (Link_Window().Open_Injector_Check())
+    if (Live_Input.Open_Injector_Check)
         change = change || (d37 & 0x0E);
     Live.DIC_Ack_Request = false;
     if (FW_Ident.FW_DIC_Power_Flag) {
         Live.DIC_Ack_Request = b36 & 0x02;
         b36 &= uint8_t(~0x02);
-        reply[36] = b36;
+        status_reply[36] = b36;
     }
     if (FW_Level_82_Big() && ((b36 ^ Live.Fault_Byte_36) & 0x40))
         change = true;
@@ -608,22 +516,19 @@ void DATA_Error_Check()
         DATA_Error_Details_Fill();
     }
     Live.Fault_List_Refresh = false;
-    if (Settings.ERR_Indic_GEN)
-        Link_Window().IND_Update_Error_Messages();
 }
 
 void DATA_Error_Details_Fill()
 {
     Live.DATA_Error_Lines.clear();
-    const bool sound_on = Settings.Sound_ON;
     const auto fault = [&](bool present, std::initializer_list<const char *> keys, int event) {
         if (present) {
             for (const char *key : keys)
                 Live.DATA_Error_Lines << text(key);
-            if (event > 0 && sound_on)
-                Link_Window().Sound_Event(event);
-        } else if (event > 0 && sound_on) {
-            Link_Window().Sound_Cancel_Event(event);
+            if (event > 0)
+                sound(event);
+        } else if (event > 0) {
+            sound_work(Live_Sound_Kind::Cancel, event);
         }
     };
     if (FW_Ident.FW_Variant_Flag) {
@@ -631,7 +536,7 @@ void DATA_Error_Details_Fill()
         Live.Fault_Byte_37 &= uint8_t(~0x11);
     }
     const uint8_t f36 = Live.Fault_Byte_36, f37 = Live.Fault_Byte_37;
-    const bool open_check = Link_Window().Open_Injector_Check();
+    const bool open_check = Live_Input.Open_Injector_Check;
     fault(f36 & 0x01, {"Memo_ERR_TempVap_Current_1"}, 19);
     if (!FW_Ident.FW_Variant_Flag) {
         fault(f36 & 0x10, {"Memo_ERR_TempGas_Current_1"}, 20);
@@ -647,8 +552,7 @@ void DATA_Error_Details_Fill()
         fault(f36 & 0x40, {"Memo_ERR_Check_Engine"}, 0);
     if ((f36 == 0 || f36 == 128) && f37 == 0) {
         Live.DATA_Error_Lines = QStringList{text("Memo_ERR_OK")};
-        if (sound_on)
-            Link_Window().Sound_Fault_Reset();
+        sound_work(Live_Sound_Kind::Fault_Reset);
     }
-    Link_Window().Error_Details_Show(Live.DATA_Error_Lines);
+    Live.Found.Fault_List_Filled = true;
 }

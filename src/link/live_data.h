@@ -1,10 +1,14 @@
 #pragma once
 
 // Live data: DATA_Live_Decode turns each valid status reply (command 35) into the live-values
-// record `Live`, raises and clears the status-line messages and sounds on every change of a status
-// bit, and then runs the displays subscribed in Live_Subscribers, in the order they were added.
-// The record is read by the main window and the other subsystems; all values are 0 at start.
+// record `Live`, together with what the reply asks of the windows (`Live.Found`: the status-line
+// messages to raise and clear on every change of a status bit, the sounds due, the engine-stop
+// event, the frame for the monitor, ...), and then runs the subscribers of Live_Subscribers, in the
+// order they were added; they act on it. The decoding calls nothing above the link: the window
+// states it needs come in through `Live_Input`. The record is read by the main window and the
+// other subsystems; all values are 0 at start.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +29,83 @@ struct Avg20_Class
 // The oscilloscope's recording buffer: samples of eight values appended after every status reply
 // while the oscilloscope runs; above 799 values it is written out (OSC_Record_Append).
 constexpr int OSC_Sample_Buffer_Size = 808;
+
+// The bytes of a status reply that the frame monitor shows (its words up to the supply voltage).
+constexpr int Live_Monitor_Frame_Size = 20;
+
+// ---- What a status reply asks of the windows ----------------------------------------------------------
+// Status-line messages (texts of the language tables): add (colour item 58), show (colour item 60)
+// or remove.
+enum class Live_Message_Kind : uint8_t { Add, Show, Remove };
+struct Live_Message
+{
+    Live_Message_Kind Kind = Live_Message_Kind::Add;
+    QString Text;
+    bool operator==(const Live_Message &o) const { return Kind == o.Kind && Text == o.Text; }
+};
+
+// Sound work in the order it fell due (only while Settings.Sound_ON): raise or cancel an event,
+// reset the raised state of the fault events, the live events 9 .. 12 (judged on Sound_Readings),
+// the lambda watch.
+enum class Live_Sound_Kind : uint8_t { Raise, Cancel, Fault_Reset, Live_Events, Lambda_Watch };
+struct Live_Sound
+{
+    Live_Sound_Kind Kind = Live_Sound_Kind::Raise;
+    int Event = 0;
+    bool operator==(const Live_Sound &o) const { return Kind == o.Kind && Event == o.Event; }
+};
+
+// The values the live sound events are judged on, as they stood when their turn came (before the
+// variant's absent sensors read 0).
+struct Live_Sound_Readings
+{
+    int32_t Press_Diff = 0;
+    int32_t Temp_Vap = 0;
+    int32_t Temp_Gas = 0;
+};
+
+// A switch that a reply turns on or off, or leaves alone.
+enum class Live_Switch : int8_t { Unchanged = -1, Off = 0, On = 1 };
+
+// Filled afresh by every DATA_Live_Decode; the subscribers act on it.
+struct Live_Found_Record
+{
+    bool Stroke_Changed = false;          // Stroke_Flag changed: the stroke item follows, the injector panel is rebuilt
+    std::vector<Live_Message> Messages;   // in the order they fell due
+    std::vector<Live_Sound> Sounds;       // in the order they fell due
+    Live_Sound_Readings Sound_Readings;
+    Live_Switch ACB_Begin = Live_Switch::Unchanged;   // the auto-calibration's start button enabled
+    Live_Switch Gas_Buttons = Live_Switch::Unchanged; // the gas buttons enabled
+    // The engine stopped, or the gas pressure is low: a running auto-calibration and a running
+    // injector adjustment stop.
+    bool Tools_Stop = false;
+    bool Controller_Saved = false;        // the controller saved its data: the car file is saved, the detection ended
+    Live_Switch DIC_Message = Live_Switch::Unchanged; // DIC_Message_Place(on)
+    int32_t Petrol_Received[5] = {};      // petrol times of cylinders 1..4 as received (0 when absent), for the short-pulse check
+    // The reply as decoded (two-byte values high byte first), while one of the hidden diagnostic
+    // switches is on: the frame monitor shows its raw words. Empty otherwise.
+    QByteArray Monitor_Frame;
+    bool Fault_List_Filled = false;       // DATA_Error_Lines was filled afresh
+    // A measuring auto-calibration or injector adjustment takes Measure_Value into its sums.
+    bool Measure_Due = false;
+    int32_t Measure_Value = 0;
+};
+
+// The window states the decoding needs, filled before each decoding by Live_Input_Fill when one is
+// set (src/app sets the window's); otherwise they stand as last set.
+struct Live_Input_Record
+{
+    bool Stroke_Checked = false;        // the stroke item is checked
+    bool ACB_Begin_Down = false;        // an auto-calibration runs
+    bool ACB_Continue = false;          // ... and its continue flag is set (it does not measure)
+    bool ACB_Comparing = false;         // a run measures: the petrol-time comparison stops
+    bool ADJ_Running = false;           // the injector adjustment runs
+    bool ADJ_Measures_Pressure = false; // ... by a script kind that measures the collector pressure
+    bool Open_Injector_Check = false;   // the open-injector check is available
+};
+extern Live_Input_Record Live_Input;
+using Live_Input_Filler = void (*)(Live_Input_Record &input);
+extern Live_Input_Filler Live_Input_Fill;
 
 // ---- The live values ----------------------------------------------------------------------------------
 // Everything the status decoding keeps: the values, the status and fault state. A fresh record is
@@ -81,13 +162,16 @@ struct Live_Values_Record
 
     int32_t OSC_Sample_Buffer[OSC_Sample_Buffer_Size] = {};
     int OSC_Sample_Count = 0;
+
+    // What the last reply asks of the windows.
+    Live_Found_Record Found;
 };
 extern Live_Values_Record Live;
 
-// ---- The displays refreshed after every status reply ------------------------------------------------
+// ---- What runs after every status reply ----------------------------------------------------------------
 // The subscribers run in the order they were added, once per decoded status reply, after the
-// record is complete. src/app adds the displays at start-up in the order the main window refreshes
-// them.
+// record is complete. src/app adds them at start-up: first those that act on Live.Found, in the
+// order the decoding found it, then the displays in the order the main window refreshes them.
 using Live_Subscriber = void (*)();
 struct Live_Subscriber_List
 {
@@ -102,8 +186,8 @@ extern Live_Subscriber_List Live_Subscribers;
 void Live_Data_Reset();
 // The shown injection times are the received ones (no averaging).
 void DATA_Shown_Times_Copy();
-// Decodes the receive buffer (left as it came) as a status reply into Live, then runs
-// Live_Subscribers.
+// Decodes the receive buffer (left as it came) as a status reply into Live and Live.Found, then
+// runs Live_Subscribers.
 void DATA_Live_Decode();
 void DATA_Timing_Decode();
 // Whether the car has cylinder c (1..8) as the replies carry it: 1 and 2 always, 3..6 by

@@ -74,13 +74,19 @@ void DATA_Avg_Step()
 
 void DATA_IRC_Check()
 {
+    if (Config_Object.Inject_Num > 0)
+        AVR_Full_Flags_Update(Gas_Mode_Now());
+    DATA_IRC_Button_Check();
+}
+
+void DATA_IRC_Button_Check()
+{
     const bool timer_running = Timer_AVR_Running();
     if (Config_Object.Inject_Num <= 0) {
         if (timer_running)
             IRC_Button_Enable(false);
         return;
     }
-    AVR_Full_Flags_Update(Gas_Mode_Now());
     if (!(Averaging.Petrol_Full && Averaging.Gas_Full) || timer_running)
         return;
     const int s = Calibration_Data.CLB_Point_Selected;

@@ -15,6 +15,9 @@ void DATA_Avg_Step();
 // selected one. With no point selected, or the first one (it has no point before it), the button
 // is disabled.
 void DATA_IRC_Check();
+// The button's part of it, on the fill flags as they stand (the status decoding takes them before
+// a reply's samples go in).
+void DATA_IRC_Button_Check();
 // The comparison button's work: the difference is added to the two calibration points, both flags
 // are cleared, the button is disabled, the row of the other mode shows "0.00" with its histories
 // emptied, averaging restarts and the curve is sent (CFG_Transmit 13). With no point before the

@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -84,10 +85,22 @@ QListWidget *List_Box()
     return gen ? gen->findChild<QListWidget *>(QStringLiteral("ListBox_Gen_F1_CFG")) : nullptr;
 }
 
+// A control of the main window by its object name. The data boxes ask after every status reply,
+// so the control found is remembered as long as it lives, keeps its name and stays in the window.
 template <class T>
 T *Main_Control(const char *name)
 {
-    return Form_Orvix ? Form_Orvix->findChild<T *>(QLatin1String(name)) : nullptr;
+    if (!Form_Orvix)
+        return nullptr;
+    static QHash<QString, QPointer<T>> found;
+    const QString key = QLatin1String(name);
+    QPointer<T> &slot = found[key];
+    T *control = slot.data();
+    if (control && control->objectName() == key && Form_Orvix->isAncestorOf(control))
+        return control;
+    control = Form_Orvix->findChild<T *>(key);
+    slot = control;
+    return control;
 }
 
 QString Unit_Source(int index)

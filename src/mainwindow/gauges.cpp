@@ -367,7 +367,6 @@ void GEN_Update_Jets()
         return;
     // The interactive view's jets widget takes part only when the design has it.
     QWidget *f1_panel = F1_View.Design.F1_Widget_Present[5] ? F1_Widget_Panel(6) : nullptr;
-    auto *f1_image = f->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
     const auto hide = [&] {
         f->Label_GEN_JET->hide();
         f->Image_GEN_JET->hide();
@@ -390,6 +389,9 @@ void GEN_Update_Jets()
         f->Image_GEN_JET->show();
         Show_Image(f->Image_GEN_JET, bar);
         if (f1_panel) {
+            // Looked up in the jets panel only, and only when it shows a bar: after every reply a
+            // search of the whole window would cost more than the drawing.
+            auto *f1_image = f1_panel->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
             if (f1_image)
                 Show_Image(f1_image, Jet_Bar_Image(f1_image->width(), f1_image->height(), lo, hi, Live.Live_Gas_Avg));
             f1_panel->show();

@@ -285,13 +285,21 @@ bool Sound_Play(int e)
 
 void Sound_Event(int e)
 {
+    Sound_Event_On(e, Live.Live_Press_Diff, Live.Live_Temp[1], Live.Live_Temp[2]);
+}
+
+void Sound_Live_Events(std::int32_t press_diff, std::int32_t temp_vap, std::int32_t temp_gas)
+{
+    for (int e = Sound_Low_DiffPress_Event; e <= Sound_Low_TempGas_Event; ++e)
+        Sound_Event_On(e, press_diff, temp_vap, temp_gas);
+}
+
+void Sound_Event_On(int e, std::int32_t P, std::int32_t V, std::int32_t G)
+{
     if (!Valid(e))
         return;
     const std::size_t i = std::size_t(e);
     const std::int32_t limit = Sound.Sound_Param[i];
-    const std::int32_t P = Live.Live_Press_Diff;
-    const std::int32_t V = Live.Live_Temp[1];
-    const std::int32_t G = Live.Live_Temp[2];
     const bool gas = Live.Live_Work_Mode == 4;
 
     if (!Sound.Sound_Raised[i]) {

@@ -98,6 +98,11 @@ bool Sound_Play(int e);
 // Evaluates event e now against the live values: raises and queues it, or releases it with the
 // hysteresis of 1.15 for the limits.
 void Sound_Event(int e);
+// The same, judged on the differential pressure P and the vaporizer and gas temperatures V and G
+// given (in the units of the live values) instead of the live values.
+void Sound_Event_On(int e, std::int32_t P, std::int32_t V, std::int32_t G);
+// Events 9 .. 12 of a status reply, judged on the values given.
+void Sound_Live_Events(std::int32_t press_diff, std::int32_t temp_vap, std::int32_t temp_gas);
 // Adds e to the queue unless it is queued already; starts the spacing timer and plays the oldest
 // entry when the timer is idle, a controller is connected and the quiet time after connecting is
 // over.

@@ -2,6 +2,7 @@
 #include "support/fake_subsystems.h"
 
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -9,6 +10,8 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace model_test;
 
@@ -279,13 +282,25 @@ TEST_F(Codec, MissingTablesAreNamedAndReported)
     ASSERT_TRUE(Identify_Version(585));
     Config_Object.TS_Type = 0x01 | (1 << 2) | (2 << 4);   // gas 1, vaporizer 1, inside 2
     EXPECT_EQ(DATA_Temp_Tables_Missing(), (QStringList{QStringLiteral("ORVIX 5.dat1"), QStringLiteral("ORVIX 5.dat2")}));
-    int checked = 0;
+    QCoreApplication::processEvents(); // checks that tests before this one left waiting
+    std::vector<int> checked;
     Fakes().Config_Editor.On_TMP_Table_File_Check = [&](int sensor) {
-        checked = sensor;
+        checked.push_back(sensor);
         return false;
     };
+    // Decoding asks for the configuration editor's check (and its warning) but does not run it:
+    // it runs once the event being handled is done, once however often the sensor was read.
     EXPECT_EQ(DATA_Temp_From_Table(3, 5), 0);
-    EXPECT_EQ(checked, 3);
+    EXPECT_EQ(DATA_Temp_From_Table(3, 7), 0);
+    EXPECT_TRUE(checked.empty());
+    for (int i = 0; i < 100 && checked.empty(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(checked, std::vector<int>{3});
+    // Read again after the check ran: asked again.
+    EXPECT_EQ(DATA_Temp_From_Table(3, 5), 0);
+    for (int i = 0; i < 100 && checked.size() < 2; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(checked, (std::vector<int>{3, 3}));
     Fakes().Config_Editor.On_TMP_Table_File_Check = nullptr;
     tables.Write_Linear(1);
     tables.Write_Linear(2);
@@ -321,6 +336,7 @@ TEST_F(Codec, TemperatureTableThatIsANamedPipeReadsAsMissingAtOnce)
     Temp_Tables tables;
     const QString path = DATA_Temp_Table_Path(0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QCoreApplication::processEvents(); // checks that tests before this one left waiting
     int checked = 0;
     Fakes().Config_Editor.On_TMP_Table_File_Check = [&](int sensor) {
         checked = sensor;
@@ -332,6 +348,8 @@ TEST_F(Codec, TemperatureTableThatIsANamedPipeReadsAsMissingAtOnce)
     EXPECT_EQ(DATA_Temp_From_Table(1, 5), 0);
     EXPECT_EQ(DATA_Temp_To_Raw(1, 50), 0);
     EXPECT_LT(clock.elapsed(), 1000);
+    for (int i = 0; i < 100 && checked == 0; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(checked, 1);
     EXPECT_FALSE(DATA_Temp_Table_Exists(1));
     EXPECT_EQ(DATA_Temp_Tables_Missing(), QStringList{QStringLiteral("ORVIX 5.dat")});

@@ -156,6 +156,38 @@ TEST_F(ComPortTest, RxCharIsNotRaisedWhileAReadIsInProgress)
     EXPECT_TRUE(rx_counts.empty());
 }
 
+TEST_F(ComPortTest, ReplyComingByteByByteIsTakenInAFewWakeUps)
+{
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    int wakeups = 0;
+    QObject::connect(port.Device(), &QSerialPort::readyRead, [&wakeups] { ++wakeups; });
+    QByteArray sent;
+    for (int i = 0; i < 60; ++i)
+        sent.append(char(i + 1));
+    std::optional<QByteArray> reply;
+    port.Com_Read(int(sent.size()), [&](const QByteArray &bytes) { reply = bytes; });
+    // One byte a millisecond, about the pace of the line at 9600 baud.
+    int next = 0;
+    QTimer writer;
+    writer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        if (next < sent.size())
+            pty.write_master(sent.mid(next++, 1));
+        else
+            writer.stop();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    writer.start(1);
+    ASSERT_TRUE(Wait_Until([&reply] { return reply.has_value(); }, Reply_Timeout, "read handed on"));
+    const qint64 took_ms = clock.elapsed();
+    EXPECT_EQ(*reply, sent);
+    // The port is not listened to while the rest of the reply is still on its way: at most one
+    // take every 16 ms, however slowly a busy machine writes (a byte at a time would be 60).
+    EXPECT_LE(wakeups, took_ms / 16 + 3) << "bytes were taken a few at a time, in " << took_ms << " ms";
+}
+
 TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
 {
     port.Set_Port(QStringLiteral("/dev/orvix-no-such-port"));

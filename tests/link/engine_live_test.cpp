@@ -1,13 +1,15 @@
 // Live-data decoding of the status reply: values, cylinders, family byte order, status bits and
 // their messages, the injection stop watch, the fault list.
+#include "core/settings.h"
+#include "link/averaging.h"
 #include "link/codec.h"
 #include "link/engine_test_util.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_link_window.h"
-#include "link/diagnostics_data.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <string>
@@ -116,73 +118,195 @@ TEST_F(LiveTest, UnknownWorkModePatternKeepsThePreviousMode)
 
 TEST_F(LiveTest, EngineStopWhileCalibrationRunsStopsItAndRaisesEngineOff)
 {
-    int stops = 0;
-    QStringList added;
-    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
-    Fakes().Calibration.On_ACB_Start_Stop = [&stops] { ++stops; };
-    Fake_Link_Window().On_IND_Add_Message = [&added](const QString &text, int) { added << text; };
+    Live_Input.ACB_Begin_Down = true;
     QByteArray d = Block();
     d[4] = char(0x40); // engine stopped, pressure normal
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(stops, 1);
-    EXPECT_TRUE(added.contains(LNG_Text(QStringLiteral("Error_Engine_off"))));
+    EXPECT_TRUE(Live.Found.Tools_Stop);
+    EXPECT_EQ(Live.Found.ACB_Begin, Live_Switch::Off);
+    EXPECT_EQ(Live.Found.Gas_Buttons, Live_Switch::Off) << "not in stroke mode";
+    EXPECT_EQ(Live.Found.Messages, (std::vector<Live_Message>{{Live_Message_Kind::Add, LNG_Text(QStringLiteral("Error_Engine_off"))}}));
     // The next reply with the engine still stopped changes nothing more.
+    Live_Input.ACB_Begin_Down = true;
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(Live.Found.Tools_Stop);
+    EXPECT_EQ(Live.Found.ACB_Begin, Live_Switch::Unchanged);
+    EXPECT_TRUE(Live.Found.Messages.empty());
+}
+
+TEST_F(LiveTest, StatusBitChangesGiveTheirMessagesAndSoundsInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        quint8 before, byte6; // status byte 6 of the reply before and of this one
+        std::vector<Live_Message> messages;
+        std::vector<Live_Sound> sounds; // raised, besides the live events and the lambda watch
+    };
+    using K = Live_Message_Kind;
+    const Case cases[] = {
+        {"engine starts", 0x40, 0xC0, {{K::Remove, LNG_Text(QStringLiteral("Error_Engine_off"))}, {K::Show, LNG_Text(QStringLiteral("Error_Engine_on"))}}, {}},
+        {"low pressure", 0xC0, 0x80, {{K::Add, LNG_Text(QStringLiteral("Error_Low_pressure"))}}, {}},
+        {"MAZDA mode", 0xC0, 0xC8, {{K::Add, LNG_Text(QStringLiteral("Error_Mode_MAZDA"))}}, {{Live_Sound_Kind::Raise, 13}}},
+        {"blow-off", 0xC0, 0xC4, {{K::Add, LNG_Text(QStringLiteral("Error_Blow_Off"))}}, {{Live_Sound_Kind::Raise, 23}}},
+        {"blow-off ends", 0xC4, 0xC0, {{K::Remove, LNG_Text(QStringLiteral("Error_Blow_Off"))}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine_Reset();
+        Config_Object.Inject_Num = 4;
+        Link_Frames.Live_Length = 98;
+        Link_Connected = true;
+        Link_Timer_CutOff()->stop();
+        Live.Status_Flags = c.before;
+        Settings.Sound_ON = true;
+        QByteArray d = Block();
+        d[4] = char(c.byte6);
+        Reply_Set(35, d);
+        DATA_Live_Decode();
+        EXPECT_EQ(Live.Found.Messages, c.messages);
+        std::vector<Live_Sound> sounds;
+        for (const Live_Sound &s : Live.Found.Sounds)
+            if (s.Kind == Live_Sound_Kind::Raise)
+                sounds.push_back(s);
+        EXPECT_EQ(sounds, c.sounds);
+        const auto live = std::find(Live.Found.Sounds.begin(), Live.Found.Sounds.end(), Live_Sound{Live_Sound_Kind::Live_Events, 0});
+        EXPECT_NE(live, Live.Found.Sounds.end()) << "the live sound events are due on every reply";
+    }
+    Engine_Reset();
+    Settings.Sound_ON = false;
+    Link_Connected = true;
+    Link_Timer_CutOff()->stop();
+    QByteArray d = Block();
+    d[4] = char(0xC4);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_TRUE(Live.Found.Sounds.empty()) << "no sound work with the sound switched off";
 }
 
 TEST_F(LiveTest, ControllerSavedItsDataSavesTheCarFileOnce)
 {
-    int saves = 0;
-    Fakes().Config_Editor.On_CFG_Save = [&saves] { ++saves; };
     QByteArray d = Block();
     d[4] = char(0xD0);
     Reply_Set(35, d);
     DATA_Live_Decode();
+    EXPECT_TRUE(Live.Found.Controller_Saved);
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(Live.Found.Controller_Saved);
     EXPECT_TRUE(Live.New_Map_Waiting);
-    EXPECT_TRUE(Diagnostics_Data.Inject_Detect_Flag);
+}
+
+TEST_F(LiveTest, StrokeModeChangeIsFoundOnceAndTheFlagFollows)
+{
+    QByteArray d = Block();
+    d[2] = char(0x48); // gas mode, stroke
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_TRUE(Live.Stroke_Flag);
+    EXPECT_TRUE(Live.Found.Stroke_Changed);
+    DATA_Live_Decode();
+    EXPECT_FALSE(Live.Found.Stroke_Changed);
+    d[2] = char(0x40);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_FALSE(Live.Stroke_Flag);
+    EXPECT_TRUE(Live.Found.Stroke_Changed);
+}
+
+TEST_F(LiveTest, MeasuringCalibrationTakesTheMeanGasTimeAndAContinuingOneNothing)
+{
+    QByteArray d = Block();
+    for (int c = 0; c < 4; ++c) {
+        Put_Word(d, 20 + 2 * c, 2500); // petrol times that keep the stop watch from clearing
+        Put_Word(d, 28 + 2 * c, 3000);
+    }
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_FALSE(Live.Found.Measure_Due) << "nothing measures";
+    Live_Input.ACB_Begin_Down = true;
+    DATA_Live_Decode();
+    EXPECT_TRUE(Live.Found.Measure_Due);
+    EXPECT_EQ(Live.Found.Measure_Value, 3000);
+    Live_Input.ACB_Continue = true;
+    DATA_Live_Decode();
+    EXPECT_FALSE(Live.Found.Measure_Due);
 }
 
 TEST_F(LiveTest, SamePetrolTimeTwiceWhileTheStopWatchIsOffClearsAllTimes)
 {
-    int cleared = 0;
-    Fake_Link_Window().On_DATA_Avg_Clear_Petrol = [&cleared] { ++cleared; };
     QByteArray d = Block();
     Put_Word(d, 20, 2500);
     Put_Word(d, 28, 3100);
     Reply_Set(35, d);
     DATA_Live_Decode();
     EXPECT_EQ(Live.Live_Petrol_Inject[1], 2500);
+    EXPECT_EQ(Live.Found.Petrol_Received[1], 2500);
     EXPECT_TRUE(Link_Timer_CutOff()->isActive()) << "the time is remembered and the watch started";
     Link_Timer_CutOff()->stop();
+    Averaging.Petrol_History[1].Count = 3;
+    Averaging.Gas_History[1].Count = 3;
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(Averaging.Petrol_History[1].Count, 0);
+    EXPECT_EQ(Averaging.Gas_History[1].Count, 0);
     EXPECT_EQ(Live.Live_Petrol_Inject[1], 0);
+    EXPECT_EQ(Live.Found.Petrol_Received[1], 2500) << "the short-pulse check sees the time received";
     EXPECT_EQ(Live.Live_Gas_Shown[1], 0);
     EXPECT_EQ(Live.Live_Petrol_Avg, 0);
 }
 
 TEST_F(LiveTest, FaultListNamesEachFaultOrSaysOK)
 {
-    QStringList shown;
-    Fake_Link_Window().On_Error_Details_Show = [&shown](const QStringList &lines) { shown = lines; };
     QByteArray d = Block();
     d[34] = char(0x01); // byte 36 bit 0: vaporizer temperature sensor
     d[35] = char(0x10); // byte 37 bit 4: collector pressure sensor
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(shown, (QStringList{LNG_Text(QStringLiteral("Memo_ERR_TempVap_Current_1")),
-                                  LNG_Text(QStringLiteral("Memo_ERR_PressCol_Current_1"))}));
+    EXPECT_TRUE(Live.Found.Fault_List_Filled);
+    EXPECT_EQ(Live.DATA_Error_Lines, (QStringList{LNG_Text(QStringLiteral("Memo_ERR_TempVap_Current_1")),
+                                                  LNG_Text(QStringLiteral("Memo_ERR_PressCol_Current_1"))}));
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_FALSE(Live.Found.Fault_List_Filled) << "unchanged: not filled again";
     d[34] = d[35] = 0;
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_EQ(shown, QStringList{LNG_Text(QStringLiteral("Memo_ERR_OK"))});
+    EXPECT_TRUE(Live.Found.Fault_List_Filled);
+    EXPECT_EQ(Live.DATA_Error_Lines, QStringList{LNG_Text(QStringLiteral("Memo_ERR_OK"))});
+}
+
+TEST_F(LiveTest, MonitorFrameOnlyWhileADiagnosticSwitchIsOn)
+{
+    QByteArray d = Block();
+    Put_Word(d, 10, 0x0123);
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    EXPECT_TRUE(Live.Found.Monitor_Frame.isEmpty());
+    Settings.Fault_Trace = true;
+    DATA_Live_Decode();
+    Settings.Fault_Trace = false;
+    ASSERT_EQ(Live.Found.Monitor_Frame.size(), Live_Monitor_Frame_Size);
+    EXPECT_EQ(quint8(Live.Found.Monitor_Frame[10]), 0x01);
+    EXPECT_EQ(quint8(Live.Found.Monitor_Frame[11]), 0x23);
+}
+
+TEST_F(LiveTest, TheWindowStatesComeFromTheFillerBeforeEachDecoding)
+{
+    static int fills = 0;
+    fills = 0;
+    Live_Input_Fill = [](Live_Input_Record &input) {
+        ++fills;
+        input.ACB_Begin_Down = true;
+    };
+    QByteArray d = Block();
+    Reply_Set(35, d);
+    DATA_Live_Decode();
+    Live_Input_Fill = nullptr;
+    EXPECT_EQ(fills, 1);
+    EXPECT_TRUE(Live.Found.Measure_Due);
 }
 
 TEST_F(LiveTest, WithoutAControllerARefreshShowsZeros)

@@ -8,6 +8,7 @@
 #include "link/frames.h"
 #include "link/live_data.h"
 #include "link_ui/link_window.h"
+#include "link_ui/live_actions.h"
 #include "link_ui/live_refresh.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
@@ -40,6 +41,10 @@ protected:
         form = std::make_unique<TForm_Orvix>();
         Link_Window_Attach(form.get());
         Status_Line_Create(form.get());
+        // As the program wires it: what a reply found is acted on by the window's subscribers.
+        Live_Subscribers = Live_Subscriber_List{};
+        for (Live_Subscriber action : Live_Action_Order)
+            Live_Subscribers.Add(action);
     }
     void TearDown() override
     {

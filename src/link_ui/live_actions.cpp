@@ -1,0 +1,233 @@
+#include "link_ui/live_actions.h"
+
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/color_items.h"
+#include "core/lng.h"
+#include "core/service_functions_interface.h"
+#include "core/settings.h"
+#include "link/calibration_data.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/diagnostics_data.h"
+#include "link/service_functions_data.h"
+#include "link/ident.h"
+#include "link_ui/averaging_ui.h"
+#include "link_ui/connection_indicators.h"
+#include "link_ui/link_window.h"
+#include "mainwindow/f1_view.h"
+#include "mainwindow/sound_alerts.h"
+#include "mainwindow/status_line.h"
+
+#include <algorithm>
+
+void Live_Input_From_Window(Live_Input_Record &input)
+{
+    Link_Window_Class &window = Link_Window_Implementation();
+    const Calibration_State &calibration = Calibration_Data;
+    input.Stroke_Checked = window.Stroke_Checked();
+    input.ACB_Begin_Down = Calibration().ACB_Begin_Down();
+    input.ACB_Continue = calibration.ACB_Continue_Flag;
+    input.ACB_Comparing = calibration.ACB_Compare_Stop[0] || calibration.ACB_Compare_Stop[1];
+    input.ADJ_Running = window.ADJ_Running();
+    input.ADJ_Measures_Pressure = window.ADJ_Measures_Pressure();
+    input.Open_Injector_Check = window.Open_Injector_Check();
+}
+
+void Stroke_Follow()
+{
+    if (!Live.Found.Stroke_Changed)
+        return;
+    Link_Window_Implementation().Stroke_Check(Live.Stroke_Flag);
+    Config_Editor().Inject_Set_Panel_Build();
+}
+
+void RPM_Tools_Follow()
+{
+    Diagnostics().Drive_Test_Update();
+    if (Calibration().RPM_Start_Down()) {
+        const int bin = Calibration().RPM_Level_Index(Live.Live_RPM);
+        if (bin >= 0 && bin < int(Calibration_Data.RPM_Histogram.size()))
+            ++Calibration_Data.RPM_Histogram[size_t(bin)];
+        Calibration().RPM_Histogram_Draw();
+    }
+}
+
+void Status_Bits_Act()
+{
+    const Live_Found_Record &found = Live.Found;
+    if (QvIND_Class *line = QvIND()) {
+        for (const Live_Message &m : found.Messages) {
+            switch (m.Kind) {
+            case Live_Message_Kind::Add: line->IND_Add_Message(m.Text, Color_MSG_Error_BG); break;
+            case Live_Message_Kind::Show: line->IND_Show_Message(m.Text, Color_MSG_Complete_BG); break;
+            case Live_Message_Kind::Remove: line->IND_Remove_Message(m.Text); break;
+            }
+        }
+    }
+    Link_Window_Class &window = Link_Window_Implementation();
+    if (found.ACB_Begin != Live_Switch::Unchanged)
+        window.ACB_Begin_Enable(found.ACB_Begin == Live_Switch::On);
+    if (found.Gas_Buttons != Live_Switch::Unchanged)
+        Config_Editor().Gas_Buttons_Enable(found.Gas_Buttons == Live_Switch::On);
+    if (found.Tools_Stop) {
+        if (Calibration().ACB_Begin_Down())
+            Calibration().ACB_Start_Stop();
+        if (window.ADJ_Running())
+            Calibration().ADJ_Start_Stop();
+    }
+    if (found.Controller_Saved) {
+        Diagnostics_Data.Inject_Detect_Flag = true;
+        Config_Editor().CFG_Save();
+    }
+    if (found.DIC_Message != Live_Switch::Unchanged)
+        Calibration().DIC_Message_Place(found.DIC_Message == Live_Switch::On);
+}
+
+void Timing_Bars_Follow()
+{
+    if (Link_Window_Implementation().GEN_ID_Down())
+        Config_Editor().Injector_Timing_Bars_Update();
+}
+
+void Short_Pulse_Watch()
+{
+    for (int c = 1; c <= 4; ++c)
+        Short_Pulse_Check(Live.Found.Petrol_Received[c]);
+}
+
+void Frame_Monitor_Show()
+{
+    const QByteArray &frame = Live.Found.Monitor_Frame;
+    if (frame.size() < Live_Monitor_Frame_Size)
+        return;
+    const auto byte = [&frame](int i) { return quint8(frame[i]); };
+    const auto word = [&byte](int i) { return (int32_t(byte(i)) << 8) | byte(i + 1); };
+    const auto dec_hex = [](int32_t w) {
+        return QString::number(w) + QStringLiteral(";  Hex = ") + QString::number(w, 16).toUpper();
+    };
+    Diagnostics_Interface &monitor = Diagnostics();
+    monitor.RxTx_Data_Add_Line(QStringLiteral("Lambda : Dec = ") + dec_hex(word(14)) + QStringLiteral(";  Fac = ")
+                               + QString::number(byte(15) / 128.0, 'f', 2));
+    monitor.RxTx_Data_Add_Line(QStringLiteral("Lambda : T, \u00B0C = ")
+                               + QString::number(DATA_Temp_From_Bytes(2, byte(14), byte(15)) / 10.0, 'f', 1));
+    monitor.RxTx_Data_Add_Line(QStringLiteral("TempInside : Dec = ") + dec_hex(word(16)));
+    monitor.RxTx_Data_Add_Line(QStringLiteral("Power : Dec = ") + dec_hex(word(18)));
+    monitor.RxTx_Data_Add_Line(QStringLiteral("PressVap : Dec = ") + dec_hex(word(10)));
+    monitor.RxTx_Data_Add_Line(QStringLiteral("PressColl : Dec = ") + dec_hex(word(12)));
+    monitor.RxTx_Data_Add_Line(QStringLiteral("PressDiff : Dec = ") + dec_hex(std::max(0, word(10) - word(12))));
+}
+
+void Live_Sounds_Play()
+{
+    const Live_Sound_Readings &r = Live.Found.Sound_Readings;
+    for (const Live_Sound &s : Live.Found.Sounds) {
+        switch (s.Kind) {
+        case Live_Sound_Kind::Raise: Sound_Event(s.Event); break;
+        case Live_Sound_Kind::Cancel: Sound_Cancel_Event(s.Event); break;
+        case Live_Sound_Kind::Fault_Reset: Sound_Fault_Reset(); break;
+        case Live_Sound_Kind::Live_Events: Sound_Live_Events(r.Press_Diff, r.Temp_Vap, r.Temp_Gas); break;
+        case Live_Sound_Kind::Lambda_Watch: Sound_Lambda_Watch(); break;
+        }
+    }
+}
+
+void IRC_Button_Follow()
+{
+    if (Settings.AVR_Inject_On && !Live_Input.ACB_Comparing)
+        DATA_IRC_Button_Check();
+}
+
+void Gas_Buttons_Follow()
+{
+    Config_Editor_Interface &editor = Config_Editor();
+    Link_Window_Class &window = Link_Window_Implementation();
+    const int cylinders = std::min(8, int(Config_Object.Inject_Num));
+    if (Live.Live_Work_Mode == 4) {
+        for (int c = 1; c <= cylinders; ++c)
+            editor.Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
+        editor.Gas_Buttons_Any_Down();
+    }
+    if (Settings.F1_Design)
+        editor.Gas_Buttons_Visibility_Refresh();
+    if (FW_Level_72() && window.Gas_Indicators_Enabled())
+        window.Gas_Indicators_Follow();
+    if (window.Stroke_Checked())
+        for (int c = 1; c <= cylinders; ++c)
+            editor.Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
+}
+
+void Fault_List_Show()
+{
+    if (Live.Found.Fault_List_Filled)
+        Link_Window_Implementation().Error_Details_Show(Live.DATA_Error_Lines);
+    if (Settings.ERR_Indic_GEN)
+        IND_Update_Error_Messages();
+}
+
+void Measure_Sums_Add()
+{
+    if (!Live.Found.Measure_Due)
+        return;
+    Calibration_State &state = Calibration_Data;
+    for (int i = 0; i < 2; ++i) {
+        state.ACB_Avg_Sum[i] += Live.Found.Measure_Value;
+        ++state.ACB_Avg_Count[i];
+    }
+}
+
+void OSC_Sample_Take()
+{
+    if (!Link_Window_Implementation().OSC_Begin_Down())
+        return;
+    Diagnostics_Interface &osc = Diagnostics();
+    const int32_t sample[8] = {Live.Live_RPM,
+                               Live.Live_Gas_Avg / 10,
+                               Live.Live_Petrol_Avg / 10,
+                               osc.OSC_Slot_Value_TempVap(),
+                               osc.OSC_Slot_Value_TempGas(),
+                               osc.OSC_Slot_Value_PressDiff(),
+                               osc.OSC_Slot_Value_Lambda(),
+                               osc.OSC_Slot_Value_PressColl()};
+    for (int32_t v : sample)
+        if (Live.OSC_Sample_Count < OSC_Sample_Buffer_Size)
+            Live.OSC_Sample_Buffer[Live.OSC_Sample_Count++] = v;
+    if (Live.OSC_Sample_Count > 799) {
+        osc.OSC_Record_Append();
+        Live.OSC_Sample_Count = 0;
+    }
+}
+
+void Gas_Level_Show()
+{
+    const Config_Class &cfg = Config_Object;
+    const QString type = cfg.Level_Type;
+    const bool software = type == GLS_Type_Name(5);
+    Link_Window_Class &window = Link_Window_Implementation();
+    if (software) {
+        const double liters = double(Live.Live_Soft_Level_Value) * 32.0 / 3600000000.0;
+        window.GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
+                                 + QString::number(liters, 'f', 5) + u' '
+                                 + LNG_Text(QStringLiteral("Dim_Hour_Short")));
+        if (Live.Live_Work_Mode == 4 && Live.Live_Level_Mode == 8) {
+            F1_Din1_Show_Percent(quint32(Live.Live_Soft_Level_Value));
+            // Five green LEDs go out one by one as the counter passes 1 s .. 5 s of
+            // Software_ETALON / 6; the red one lights from 5 s.
+            const int64_t s = cfg.Software_ETALON / 6;
+            const int64_t c = Live.Live_Level;
+            Config_Editor().GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
+        }
+    }
+    window.GLS_Volt_Show(DATA_Text_Volts(Live.Live_Level));
+    if (Live.Live_Work_Mode == 4 && Live.Live_Level_Full_Scale != 0) {
+        window.GLS_Volt_Image_Show(type != GLS_Type_Name(0));
+        Config_Editor().GLS_Voltage_Marker_Draw(Live.Live_Level_Full_Scale);
+        if (!software)
+            Config_Editor().GLS_Leds_Refresh();
+    } else {
+        window.GLS_Volt_Image_Show(false);
+    }
+    if (Service_Functions_Data.PRN_Window_Open)
+        Service_Functions().PRN_Live_Values_Fill();
+}

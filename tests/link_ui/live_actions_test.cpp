@@ -1,0 +1,156 @@
+// What a status reply found is acted on by the window's subscribers, wired as the program wires
+// them: status-line messages, the stop of a running calibration, the car file saved, the stroke
+// item, the gas buttons, the frame monitor.
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/link_engine.h"
+#include "link/live_data.h"
+#include "link_ui/link_window.h"
+#include "link_ui/live_actions.h"
+#include "link_ui/live_refresh.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/status_line.h"
+#include "support/fake_subsystems.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class LiveActions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+        Config_Object.Inject_Num = 4;
+        Live_Data_Reset();
+        Fakes_Reset();
+        form = std::make_unique<TForm_Orvix>();
+        Link_Window_Attach(form.get());
+        Status_Line_Create(form.get());
+        Live_Input_Fill = Live_Input_From_Window;
+        Live_Subscribers = Live_Subscriber_List{};
+        for (Live_Subscriber action : Live_Action_Order)
+            Live_Subscribers.Add(action);
+        for (Live_Subscriber display : Live_Refresh_Order)
+            Live_Subscribers.Add(display);
+        Link_Frames.Live_Length = 98;
+        Link_Frames.Link_Rx_Expected = 0;
+        Link_Connected = true;
+        Link_Timer_CutOff()->stop();
+    }
+    void TearDown() override
+    {
+        Link_Connected = false;
+        Live_Input_Fill = nullptr;
+        Live_Subscribers = Live_Subscriber_List{};
+        form.reset();
+        Live_Data_Reset();
+        Fakes_Reset();
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+    }
+
+    // One status reply of the small family: byte 4 (mode), byte 6 (status), byte 8 (gas switches).
+    static void Decode(quint8 byte4, quint8 byte6, quint8 byte8 = 0)
+    {
+        std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
+        Link_Frames.Link_Rx_Frame[4] = byte4;
+        Link_Frames.Link_Rx_Frame[6] = byte6;
+        Link_Frames.Link_Rx_Frame[8] = byte8;
+        DATA_Live_Decode();
+    }
+    static QStringList Status_Line_Texts()
+    {
+        QStringList texts;
+        for (const QvIND_Class::Message &m : QvIND()->Message_List())
+            texts << m.Text;
+        return texts;
+    }
+
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+} // namespace
+
+TEST_F(LiveActions, EngineStopStopsTheRunningCalibrationOnceAndSaysSo)
+{
+    int stops = 0;
+    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
+    Fakes().Calibration.On_ACB_Start_Stop = [&stops] { ++stops; };
+    Decode(0x40, 0x40); // gas mode; engine stopped, pressure normal
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(Status_Line_Texts().contains(LNG_Text(QStringLiteral("Error_Engine_off"))));
+    Decode(0x40, 0x40);
+    EXPECT_EQ(stops, 1) << "the engine was already stopped";
+    Decode(0x40, 0xC0);
+    EXPECT_FALSE(Status_Line_Texts().contains(LNG_Text(QStringLiteral("Error_Engine_off"))));
+}
+
+TEST_F(LiveActions, ControllerSavedItsDataSavesTheCarFileOnce)
+{
+    int saves = 0;
+    Fakes().Config_Editor.On_CFG_Save = [&saves] { ++saves; };
+    Decode(0x40, 0xD0);
+    Decode(0x40, 0xD0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(Diagnostics_Data.Inject_Detect_Flag);
+}
+
+TEST_F(LiveActions, StrokeModeChecksTheItemAndRebuildsTheInjectorPanelOnChange)
+{
+    int builds = 0;
+    Fakes().Config_Editor.On_Inject_Set_Panel_Build = [&builds] { ++builds; };
+    Decode(0x48, 0xC0);
+    Decode(0x48, 0xC0);
+    EXPECT_EQ(builds, 1);
+    if (form->Menu_Tools_Stroke)
+        EXPECT_TRUE(form->Menu_Tools_Stroke->isChecked());
+    Decode(0x40, 0xC0);
+    EXPECT_EQ(builds, 2);
+    if (form->Menu_Tools_Stroke)
+        EXPECT_FALSE(form->Menu_Tools_Stroke->isChecked());
+}
+
+TEST_F(LiveActions, GasButtonsFollowTheSwitchesInGasModeOnly)
+{
+    std::vector<std::pair<int, bool>> set;
+    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [&set](int c, bool down) { set.emplace_back(c, down); };
+    Decode(0x40, 0xC0, 0x30); // cylinders 1 and 2 on gas
+    EXPECT_EQ(set, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, false}, {4, false}}));
+    set.clear();
+    Decode(0x10, 0xC0, 0x30); // petrol mode
+    EXPECT_TRUE(set.empty());
+}
+
+TEST_F(LiveActions, FrameMonitorShowsTheRawWordsWhileTheTraceIsOn)
+{
+    QStringList lines;
+    Fakes().Diagnostics.On_RxTx_Data_Add_Line = [&lines](const QString &line) { lines << line; };
+    std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
+    Link_Frames.Link_Rx_Frame[10] = 0x01;
+    Link_Frames.Link_Rx_Frame[11] = 0x23;
+    Link_Frames.Link_Rx_Frame[12] = 0x00;
+    Link_Frames.Link_Rx_Frame[13] = 0x23;
+    DATA_Live_Decode();
+    EXPECT_TRUE(lines.isEmpty());
+    Settings.Fault_Trace = true;
+    DATA_Live_Decode();
+    Settings.Fault_Trace = false;
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[4], QStringLiteral("PressVap : Dec = 291;  Hex = 123"));
+    EXPECT_EQ(lines[5], QStringLiteral("PressColl : Dec = 35;  Hex = 23"));
+    EXPECT_EQ(lines[6], QStringLiteral("PressDiff : Dec = 256;  Hex = 100"));
+}
