@@ -1,5 +1,6 @@
 #include "config/cfg_live.h"
 
+#include "core/color_items.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/codec.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr int Edit_Normal_Item = 56;  // the colour these edits wear (no factory default)
-constexpr int Edit_Warning_Item = 58; // the error colour of the messages
+constexpr Color_Item_Id Edit_Normal_Item = Color_MSG_WithoutDef_CFG;  // the colour these edits wear (no factory default)
+constexpr Color_Item_Id Edit_Warning_Item = Color_MSG_Error_BG; // the error colour of the messages
 
 void Text(QLineEdit *edit, const QString &text)
 {

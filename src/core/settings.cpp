@@ -675,7 +675,7 @@ bool Settings_Read()
         PRM_Free();
         Settings_Loaded = false;
         PRM_Keep_File(Settings_File, true);
-        MSG_Show(MSG_Kind_Key_Text, QStringLiteral("Error_Settings_Not_Understood"), clRed);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_Settings_Not_Understood"), clRed);
         return false;
     }
 

@@ -2,6 +2,7 @@
 // keys report the change, the view switch shows the numeric panel or the diagram.
 #include "calibration/fac_curves.h"
 #include "calibration/fac_curves_page.h"
+#include "calibration/fac_nd_controls.h"
 #include "calibration/fac_numeric.h"
 #include "core/calibration_interface.h"
 #include "core/globals.h"
@@ -13,6 +14,7 @@
 #include "link/param_lists.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_builders.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -42,6 +44,7 @@ protected:
         Config_Object.Supp_Power = 1200;
         Config_Object.Supp_DiffPress = 100;
         Config_Object.Supp_TempGas = 40;
+        FAC_ND_Page_Register(); // page 9's numeric view, built with the window
         form = std::make_unique<TForm_Orvix>();
         form->CheckBox_CFG_Fac_Diagram->setChecked(true);
         FAC_Diagram_Init();
@@ -56,6 +59,7 @@ protected:
     }
     void TearDown() override
     {
+        Page_Builders.FAC_Numeric = nullptr;
         CFG_Timer_Transmit()->stop();
         Action_Queue_Clear();
         Link_Connected = false;
@@ -185,7 +189,8 @@ TEST_F(FacCurvesPage, TheDefaultButtonServesTheNumericViewToo)
     EXPECT_EQ(form->Button_CFG_Fac_Default->parentWidget(), form->Panel_CFG_Fac_Diagram);
     EXPECT_FALSE(form->Panel_CFG_Fac_Diagram->isHidden());
     FAC_Numeric_Connect(); // the numeric edits store through their handlers
-    form->Button_CFG_Fac_Clear->click();
+    ASSERT_NE(FAC_ND_Page(), nullptr);
+    FAC_ND_Page()->Button_CFG_Fac_Clear->click();
     ASSERT_EQ(Config_Object.Infl_DiffPress_S, 0);
     form->Button_CFG_Fac_Default->click();
     EXPECT_EQ(Config_Object.Infl_DiffPress_S, 10);

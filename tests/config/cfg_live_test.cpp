@@ -45,7 +45,7 @@ protected:
 TEST_F(ConfigLive, EditsShowTheLiveValuesAndTheCaptionWarnsBelow460Rpm)
 {
     const QString caption = LNG_Text(QStringLiteral("Label_CFG_RPM_Source"));
-    const QColor normal_edit = Color_To_QColor(Color_Get(56)), warning_edit = Color_To_QColor(Color_Get(58));
+    const QColor normal_edit = Color_To_QColor(Color_Get(Color_MSG_WithoutDef_CFG)), warning_edit = Color_To_QColor(Color_Get(Color_MSG_Error_BG));
     const QColor red = Color_To_QColor(clRed), font = Color_To_QColor(Settings.Font_Color);
     struct Case
     {
@@ -81,7 +81,7 @@ TEST_F(ConfigLive, StartUpPaintsTheBoxesWithoutAFactoryDefaultInItem56)
 {
     // The colour must be the one the style paints: an edit's base, a drop-down list's button face.
     Config_Editor().CFG_Page_Init();
-    const QColor without_default = Color_To_QColor(Color_Get(56));
+    const QColor without_default = Color_To_QColor(Color_Get(Color_MSG_WithoutDef_CFG));
     ASSERT_NE(without_default, QApplication::palette().color(QPalette::Base));
     for (QLineEdit *edit : {form->Edit_CFG_CurrRPM, form->Edit_CFG_GPG_CurrRPM}) {
         SCOPED_TRACE(edit->objectName().toStdString());

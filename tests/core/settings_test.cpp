@@ -467,7 +467,7 @@ TEST_F(SettingsFile, DamagedFilesStartWithDefaultsAndOnlyThoseWithASettingAreWri
         SCOPED_TRACE(c.Name);
         Write_File(c.Content);
         Settings = Settings_Class{};
-        MSG_Kind = 0;
+        MSG_Kind = MSG_Kinds::None;
         MSG_Text.clear();
         Settings_Load();
         EXPECT_EQ(Settings_Loaded, c.Understood);

@@ -5,6 +5,7 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/config_class.h"
+#include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/link_engine.h"
 #include "link/live_data.h"
