@@ -48,6 +48,9 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,13 +58,11 @@
 
 namespace {
 
-// The editor as the group sees it: the level-sensor routines are the real ones; the car-file save
-// is counted and the temperature tables are present.
+// The editor as the group sees it: the level-sensor routines are the real ones and the temperature
+// tables are present. The car file is saved for real, into a folder of the test's own.
 class GLS_Test_Editor : public Fake_Config_Editor
 {
 public:
-    int Saves = 0;
-    void CFG_Save() override { ++Saves; }
     bool TMP_Table_Files_Check_All() override { return true; }
     void GLS_Calibration_Step() override { ::GLS_Calibration_Step(); }
     void GLS_Controls_Fill() override { ::GLS_Controls_Fill(); }
@@ -90,6 +91,9 @@ protected:
     {
         Fakes_Reset();
         Config_Editor.Register(&Editor);
+        Old_Config_Dir = Config_Dir;
+        Config_Dir = Car_Dir.path();
+        Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
         Fake_Link_Window().On_Param_Controls_Enable_Only = [this](int id) { Sent << id; };
         Scale_Percent = 100;
         Color_Defaults();
@@ -123,6 +127,14 @@ protected:
         Action_Queue_Clear();
         Config_Editor.Register(&Config_Editor_Instance());
         Fakes_Reset();
+        Config_Dir = Old_Config_Dir;
+        Settings.CFG_File_Name.clear();
+    }
+    // The car file as saved, empty when nothing was saved.
+    QByteArray Saved_Car_File() const
+    {
+        QFile file(Car_Dir.filePath(QStringLiteral("QV000001.cfg")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void Choose(const QString &type)
     {
@@ -137,6 +149,8 @@ protected:
     }
 
     GLS_Test_Editor Editor;
+    QTemporaryDir Car_Dir;
+    QString Old_Config_Dir;
     QList<int> Sent;
     std::unique_ptr<TForm_Orvix> Main;
     std::unique_ptr<TForm_GLS> Window;
@@ -155,7 +169,8 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     EXPECT_EQ(Config_Object.Level5, 42);
     EXPECT_FALSE(Config_Object.GLS_Set_Empty_On || Config_Object.GLS_Set_Full_On);
     EXPECT_EQ(Config_Object.GLS_Set_Empty_Low, 1024);
-    EXPECT_EQ(Editor.Saves, 1);
+    const QByteArray saved = Saved_Car_File();
+    EXPECT_TRUE(saved.contains("HANA")) << "the car file is saved with the chosen type";
     EXPECT_EQ(Sent, QList<int>{83});
     // After the quiet time the link queues the send of 83 with the thresholds that travel with it.
     EXPECT_EQ(CFG_Pending_ID, 83);
@@ -316,7 +331,7 @@ TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
     EXPECT_EQ(Config_Object.Level_Type, QStringLiteral("AEB 806"));
     EXPECT_EQ(Config_Object.Level1, 777);
     EXPECT_TRUE(Config_Object.GLS_Set_Empty_On);
-    EXPECT_EQ(Editor.Saves, 0);
+    EXPECT_TRUE(Saved_Car_File().isEmpty()) << "a refused type saves nothing";
 }
 
 TEST_F(GLS_Group_Test, SoftwareTypeShowsItsPanelAndMakesTheBarsInert)
