@@ -217,14 +217,15 @@ QString CFG_Log_Key_Of(const QString &line)
 CFG_Registry_Result CFG_Log_Update_In(const QString &config_dir, const QString &car_number, const QString &line)
 {
     const QString key = Car_Key(car_number);
-    if (key.isEmpty())
+    const QByteArray new_line = Without_Controls(line).toLatin1();
+    // An empty line would take the car's own line out of the register: nothing to register.
+    if (key.isEmpty() || new_line.trimmed().isEmpty())
         return CFG_Registry_Result::No_Car_Number;
     QByteArray bytes;
     bool missing = false;
     if (const CFG_Registry_Result read = Log_Read(config_dir, bytes, missing); read != CFG_Registry_Result::Done)
         return read;
 
-    const QByteArray new_line = Without_Controls(line).toLatin1();
     QByteArray out;
     bool matched = false;
     for (const QByteArray &old : Lines_With_Ends(bytes)) {

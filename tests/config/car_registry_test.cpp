@@ -272,17 +272,20 @@ TEST(CarRegisterUpdate, ALogThatCannotBeUsedIsLeftWholeWithAClearResult)
     const QByteArray binary("QV000123\0\xff\xfe", 11);
     struct Case
     {
-        const char *what, *car;
+        const char *what, *car, *line, *log;
         CFG_Registry_Result expected;
     };
-    const Case cases[] = {{"binary log", "QV000123", CFG_Registry_Result::Log_Not_Text},
-                          {"no car number", "   ", CFG_Registry_Result::No_Car_Number},
-                          {"car number of control characters", "\r\n", CFG_Registry_Result::No_Car_Number}};
+    const Case cases[] = {{"binary log", "QV000123", "NEW", nullptr, CFG_Registry_Result::Log_Not_Text},
+                          {"no car number", "   ", "NEW", nullptr, CFG_Registry_Result::No_Car_Number},
+                          {"car number of control characters", "\r\n", "NEW", nullptr, CFG_Registry_Result::No_Car_Number},
+                          // An empty line would have taken the car's own line out of the register.
+                          {"empty line for a registered car", "QV000123", "\x03", "QV000123 old\r\n", CFG_Registry_Result::No_Car_Number}};
     for (const Case &c : cases) {
         QTemporaryDir dir;
-        Write_All(dir.path() + "/Config.log", binary);
-        EXPECT_EQ(CFG_Log_Update_In(dir.path(), c.car, "NEW"), c.expected) << c.what;
-        EXPECT_EQ(Read_All(dir.path() + "/Config.log"), binary) << c.what;
+        const QByteArray log = c.log ? QByteArray(c.log) : binary;
+        Write_All(dir.path() + "/Config.log", log);
+        EXPECT_EQ(CFG_Log_Update_In(dir.path(), c.car, c.line), c.expected) << c.what;
+        EXPECT_EQ(Read_All(dir.path() + "/Config.log"), log) << c.what;
         EXPECT_FALSE(CFG_Registry_Message_Key(c.expected).isEmpty()) << c.what;
     }
 }
