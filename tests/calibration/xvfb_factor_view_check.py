@@ -16,12 +16,12 @@ xvfb-run; CTest does):
    car_file_loaded.png.
 Uses only libX11 and libXtst through xvfb_pages_check.
 """
-import os, subprocess, sys, tempfile, time
+import os, subprocess, sys, tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 sys.path.insert(0, os.path.join(HERE, "..", "config"))
-from xvfb_pages_check import fail, key, steady_shot, wait_until, x11  # noqa: E402
+from xvfb_pages_check import fail, key, overlapped, steady_shot, wait_until, x11  # noqa: E402
 from xvfb_simulated import (PROGRAM_NAME, arguments, open_display, settings_file, simulated_program,  # noqa: E402
                             timed_frames)
 from xvfb_clb_check import curve_writes, focus, point_ids  # noqa: E402
@@ -131,7 +131,8 @@ def car_file_connected(build, out, d, root):
             fail(f"parameter 85 sent as {[hex(v) for v in written]}: the diagram bit of the box's old state")
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
-        time.sleep(0.5)
+        if not wait_until(lambda: not overlapped(d, root, main_window, attrs), 10):
+            fail("the main window stays covered after it was raised")
         steady_shot(d, root, attrs, os.path.join(out, "car_file_loaded.png"))
         print("car file loaded while connected: parameter 85", [hex(v) for v in written])
 

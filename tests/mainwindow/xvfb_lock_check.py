@@ -15,7 +15,7 @@
 The program runs from a folder of links of its own, so the build's program folder keeps no
 Passwords.txt. Uses only libX11 and libXtst.
 """
-import ctypes, os, sys, tempfile, time
+import ctypes, os, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import (UL, I, fail, has_focus, key, steady_shot, wait_until,  # noqa: E402
@@ -57,8 +57,7 @@ def type_text(d, text):
         xtst.XTestFakeKeyEvent(d, code, 0, 0)
         if ch.isupper():
             xtst.XTestFakeKeyEvent(d, shift_code, 0, 0)
-        x11.XFlush(d)
-        time.sleep(0.03)
+        x11.XSync(d, 0)  # the server has taken the key (events reach the program in order)
 
 
 def transfers_since(log_path, count):

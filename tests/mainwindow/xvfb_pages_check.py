@@ -170,20 +170,25 @@ def grab(d, root, attrs):
     return ctypes.string_at(image.data, image.bytes_per_line * attrs.height), image.bytes_per_line
 
 
-def steady_shot(d, root, attrs, path, timeout=5.0):
-    """Saves a picture of the area once two grabs 0.1 s apart agree (the painting is done); a window
-    that never holds still is saved as last grabbed after timeout seconds. Returns the bytes."""
-    last = [grab(d, root, attrs)]
+def hold_still(d, root, attrs, timeout=5.0):
+    """Grabs the area until two grabs 0.1 s apart agree (the painting is done) or timeout seconds
+    have passed; returns whether it held still and the last grab (bytes, bytes per line)."""
+    last = [(None, 0)]  # the first call only grabs: nothing to compare with yet
 
-    def steady():
-        time.sleep(0.1)
+    def same_as_last():
         now = grab(d, root, attrs)
         same = now[0] is not None and now[0] == last[0][0]
         last[0] = now
         return same
 
-    wait_until(steady, timeout, step=0)
-    raw, line = last[0]
+    still = wait_until(same_as_last, timeout, step=0.1)
+    return still, last[0]
+
+
+def steady_shot(d, root, attrs, path, timeout=5.0):
+    """Saves a picture of the area once it holds still (hold_still); a window that never holds still
+    is saved as last grabbed after timeout seconds. Returns the bytes."""
+    _, (raw, line) = hold_still(d, root, attrs, timeout)
     if raw is not None:
         save_png(path, attrs.width, attrs.height, raw, line)
     return raw
@@ -202,15 +207,7 @@ def wait_changed(d, root, attrs, before, timeout=10.0):
     then holds still; answers whether it changed."""
     if not wait_until(lambda: grab(d, root, attrs)[0] != before, timeout):
         return False
-    last = [grab(d, root, attrs)[0]]
-
-    def still():
-        time.sleep(0.1)
-        now = grab(d, root, attrs)[0]
-        same, last[0] = now == last[0], now
-        return same
-
-    wait_until(still, 5.0, step=0)
+    hold_still(d, root, attrs)
     return True
 
 
@@ -223,15 +220,7 @@ def painted(d, root, attrs, timeout=10.0):
 
     if not wait_until(some_colours, timeout):
         return False
-    last = [grab(d, root, attrs)[0]]
-
-    def still():
-        time.sleep(0.1)
-        now = grab(d, root, attrs)[0]
-        same, last[0] = now == last[0], now
-        return same
-
-    return wait_until(still, 5.0, step=0)
+    return hold_still(d, root, attrs)[0]
 
 
 def painted_shot(d, root, attrs, path, timeout=10.0):
