@@ -8,6 +8,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_forms.h"
+#include "diagnostics/obd_exchange.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/diagnostics_data.h"
@@ -31,7 +32,7 @@ void OBD_Settings_Load()
     Settings_Class &s = Settings;
     s.OBD_Max_Types = 8;
     Read_Int("OBD_Max_Types", s.OBD_Max_Types);
-    s.OBD_Max_Types = std::max(s.OBD_Max_Types, 2);
+    s.OBD_Max_Types = OBD_Max_Types_Limit(s.OBD_Max_Types); // the page has rows for 2..8
     if (const auto percent = PRM_Get_Integer(QStringLiteral("OBD_Data_Percent")))
         s.OBD_Data_Percent = std::uint8_t(std::clamp(*percent, 5, 80));
     Diagnostics().OBD_Types_Build(std::uint8_t(std::min(s.OBD_Max_Types, 255)));
@@ -41,7 +42,7 @@ void OBD_Settings_Load()
     std::int32_t complex = 3;
     Read_Bool(QStringLiteral("OBD_Complex_Loop"), s.OBD_Complex_Loop);
     Read_Int("OBD_Complex_Data", complex);
-    s.OBD_Complex_Data = std::uint8_t(complex & 0xFF);
+    s.OBD_Complex_Data = std::uint8_t(OBD_Command_Limit(complex, 3)); // a command the table holds
     s.OBD_Write_File = false;
     Read_Bool(QStringLiteral("OBD_Write_File"), s.OBD_Write_File);
     for (int n = 3; n <= 8; ++n) {
@@ -51,6 +52,11 @@ void OBD_Settings_Load()
         if (command && *command > 0 && *command <= OBD_Command_Last)
             OBD_Scan_Rows[n].Num = *command;
     }
+    // Rows 1 and 2 always show the two trims of bank 1.
+    OBD_Scan_Rows[1] = OBD_Scan_Row{true, OBD_Row_Default_Commands[1]};
+    OBD_Scan_Rows[2] = OBD_Scan_Row{true, OBD_Row_Default_Commands[2]};
+    OBD_Scan_Mask_Update();
+    OBD_Traces_Reset();
 }
 
 void OBD_Settings_Save()
@@ -96,6 +102,13 @@ public:
         for (int n = 1; n <= 8; ++n)
             OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
     }
+    // The OBD exchange's action words.
+    void OBD_Request_Announce() override { ::OBD_Request_Announce(); }
+    void OBD_Request_Send() override { ::OBD_Request_Send(); }
+    void OBD_Answer_Read() override { ::OBD_Answer_Read(); }
+    void OBD_Answer_Decode() override { ::OBD_Answer_Decode(); }
+    void OBD_Scan_Config_Send() override { ::OBD_Scan_Config_Send(); }
+    void OBD_Status_Read() override { ::OBD_Status_Read(); }
     // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Measure_Uncheck() override
     {
@@ -133,13 +146,8 @@ public:
     void OBD_Page_Refresh() override {}
     void OBD_Page_Start() override {}
     void OBD_Page_Translate() override {}
-    void OBD_Request_Announce() override {}
-    void OBD_Request_Send() override {}
-    void OBD_Answer_Read() override {}
-    void OBD_Answer_Decode() override {}
-    void OBD_Scan_Config_Send() override {}
-    void OBD_Status_Read() override {}
-    void OBD_Status_Update() override {}
+    // Until the status block's decoding lands: only the answer-ready flag of the status word.
+    void OBD_Status_Update() override { OBD_Answer_Ready_Check(); }
     void OBD_Trace_Size_Init() override {}
     void OBD_Trim_Row_Setup(bool) override {}
     void OBD_Types_Build(std::uint8_t) override {}

@@ -17,15 +17,16 @@ struct OBD_Status_Texts_Class
 // The diagnostics' state.
 struct Diagnostics_State
 {
-    bool OBD_Answer_Waiting = false;    // condition 217
-    bool OBD_Status_Waiting = false;    // condition 218
+    bool OBD_Send_Pending = false;      // a request waits to be sent (condition 217)
+    bool OBD_Answer_Ready = false;      // the controller holds an answer (condition 218)
     bool OBD_Playback = false;          // a scanner file is played back
     bool OBD_Err_Clear_Refresh = false; // the clearing window asks to be refilled
     bool Inject_Detect_Flag = false;    // cleared by the command-53 builder
     QList<std::int32_t> OBD_Command_Queue; // OBD send queue: at most 20 commands, no duplicates
     OBD_Status_Texts_Class OBD_Status_Texts;
 
-    // Queues an OBD command; false when it is queued already or the queue is full.
+    // Queues an OBD command; false when it is queued already or the queue is full. While the queue
+    // has room a request is marked pending, also for a command queued already.
     bool OBD_Command_Queue_Push(std::int32_t command);
 };
 

@@ -519,8 +519,8 @@ void register_conditions()
     cond(214, [] { return !Calibration().ACB_Innov_Petrol_Seen(); });
     cond(215, [] { return !Calibration().ACB_Innov_Vacuum_Ok(); });
     cond(216, [] { return FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag && Diagnostics().OBD_On_Checked(); });
-    cond(217, [] { return Diagnostics_Data.OBD_Answer_Waiting; });
-    cond(218, [] { return Diagnostics_Data.OBD_Status_Waiting; });
+    cond(217, [] { return Diagnostics_Data.OBD_Send_Pending; });
+    cond(218, [] { return Diagnostics_Data.OBD_Answer_Ready; });
     cond(219, FW_Level_82_Big);
     cond(220, [] { return Config_Object.OBD_ERR_Clear_ON; });
     cond(221, [] { return FW_Level_71_Small() || FW_Level_86(); });

@@ -1,0 +1,105 @@
+#pragma once
+// The OBD exchange through the controller: the queue of OBD commands, the request and answer steps
+// that the link's status poll runs (action words 83, 85, 86, 87, 89, 90), the answer parser (text
+// check, data bytes, supported-PID bitmaps, trouble-code frames), the command lists, the composite
+// loop and the scan configuration.
+//
+// The car's answer comes back as text: hex byte pairs each followed by a blank, carriage returns
+// and the prompt ">", the request echoed in front ("03\r43 01 33 00 00 00 00 \r\r>"). Positions
+// in an answer count from 1 at the reply's address byte; the text starts at position 3.
+//
+// Everything runs on the user-interface thread inside the link's reply handling and the OBD
+// page's handlers.
+
+#include "diagnostics/obd_commands.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QTimer;
+
+constexpr int OBD_Queue_Max = 20;
+constexpr int OBD_Composite_Interval_Ms = 5000;
+
+struct OBD_Exchange_State
+{
+    OBD_Exchange_State() { Supported.fill(true); }
+
+    OBD_Data_Bytes Answer_Bytes;              // A..D of the last answer
+    std::array<bool, 99> Supported{};         // [1..98]; all set by OBD_Supported_Reset
+    QList<int> Command_List;                  // the row selector's commands
+    QList<int> Composite_List;                // the text-decoded commands (at most 6)
+    std::uint8_t Scan_Mask = 0xFF;            // bit n-3: row n (3..8) is scanned
+    bool Manual_Request = false;              // the next request carries Manual_Bytes
+    QByteArray Manual_Bytes;                  // up to 4 typed characters
+    QString Info_Text;                        // what the OBD page's info label shows
+    int Last_Head = -1;                       // command of the last decoded answer (-1: none)
+    bool Last_Answer_Refused = false;         // the last answer had no carriage return
+};
+extern OBD_Exchange_State OBD_Exchange;
+
+// ---- Queue -----------------------------------------------------------------------------------------
+// Adds a command (0..98) unless it is queued already; sets the send flag while the queue has room.
+// A full queue (20) takes nothing. Refreshes the details window's queue view.
+void OBD_Command_Queue_Push(int command);
+// The command at the head of the queue; -1 while the queue is empty.
+int OBD_Queue_Head();
+
+// ---- Action words ----------------------------------------------------------------------------------
+void OBD_Request_Announce(); // 83: command 49 with the length of the next write
+void OBD_Request_Send();     // 85: command 63 with the request text
+void OBD_Answer_Read();      // 86: read request 64
+void OBD_Answer_Decode();    // 87: checks and decodes the answer, pops the queue
+void OBD_Scan_Config_Send(); // 89: command 61 with the scan configuration
+void OBD_Status_Read();      // 90: read request 62
+// Part of the status decoding: sets the answer-ready flag from the status word of the status reply
+// held in the link's receive buffer (bit 0x2000).
+void OBD_Answer_Ready_Check();
+
+// ---- Answer parsing (on a reply as received: address, command, text, sum) -----------------------------
+// The position of the answer's end (its ">") within the first `limit` positions, or 0 when the answer
+// has no carriage return there (refused). Without ">" the end is just past the limit.
+int OBD_Answer_End(const std::uint8_t *reply, int limit);
+// The data bytes in front of the end for a command answering `count` bytes; false when they are not
+// hex digits ("NO DATA").
+bool OBD_Answer_Data(const std::uint8_t *reply, int end, int count, OBD_Data_Bytes &bytes);
+// Parses the frames of a service 03 answer into the trouble-code records; returns the number of
+// codes and appends their lines to `lines`.
+int OBD_DTC_Parse(const std::uint8_t *reply, int end, QString &lines);
+
+// ---- Lists and the composite loop --------------------------------------------------------------------
+void OBD_Supported_Reset();          // every command supported
+void OBD_Command_Lists_Build();      // both lists from the supported flags, then the two combo boxes
+void OBD_Composite_Timer_Fire();     // one-shot: queues the composite command when the loop is on
+QTimer *OBD_Composite_Timer();       // the main window's Timer_OBD_Composite (a private one without it)
+
+// ---- Scan configuration -----------------------------------------------------------------------------
+// The mask of the rows 3..8 enabled for scanning, from the rows' check boxes.
+void OBD_Scan_Mask_Update();
+
+// ---- Settings limits ---------------------------------------------------------------------------------
+// Rows on the page: 2..8.
+int OBD_Max_Types_Limit(int value);
+// A command number from the settings: the value when it is 0..98, else the fallback.
+int OBD_Command_Limit(int value, int fallback);
+
+// ---- Views the OBD page and its details window provide ------------------------------------------------
+// The info label's text (Label_OBD_Info) follows OBD_Exchange.Info_Text.
+void OBD_Info_Show(const QString &text);
+// The decoded text of a composite command: stops the composite timer, shows the command's name,
+// " : ", a line break and the text, starts the timer again.
+void OBD_Decoded_Text_Show(int command, const QString &text);
+
+// ---- Views of the OBD page, the details window, the scanner and the "Error set" window --------------
+// Their owners define them; the exchange calls them after each step. Temporary empty definitions
+// stand in obd_exchange.cpp until the OBD page, the scanner recording and the clearing window land.
+void OBD_Detals_Queue_View();   // after each change of the queue
+void OBD_Detals_Request_View(); // after each request frame
+void OBD_Detals_Answer_View();  // after each accepted answer
+void OBD_Detals_Scan_View();    // after each scan-configuration frame
+void OBD_Traces_Reset();        // every row's trace reset; the scanner file started anew when recording
+void OBD_Err_Set_Memo_Refill(); // the description memo of the "Error set" window
