@@ -95,6 +95,8 @@ void Sim_Controller::reset(const Sim_Firmware &fw)
     obd_err_counter_ = 0;
     obd_answer_ready_ = false;
     obd_request_.clear();
+    obd_answer_.clear();
+    obd = Sim_OBD_Car();
     wake_count_ = identify_count_ = 0;
     boot_ = Sim_Boot_State();
     readings_ = Sim_Readings();
@@ -527,6 +529,7 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
         return reply(command, obd_status_data());
     case 63:
         obd_request_ = data;
+        obd_answer_ = obd.answer(data, readings_, work_mode_);
         obd_answer_ready_ = true;
         note = QStringLiteral("OBD request \"%1\"").arg(QString::fromLatin1(data).remove(QChar(0)));
         return ack(command);
@@ -799,57 +802,21 @@ void Sim_Controller::store_table_chunk(const QByteArray &data)
 
 // ---- OBD ----------------------------------------------------------------------------------------
 
-QByteArray Sim_Controller::obd_status_data() const
+bool Sim_Controller::obd_own_link() const
 {
-    QByteArray d(lengths_.p62, char(0));
-    const bool obd_on = (params_[174] & 0x01) != 0;
-    quint16 word = 0;
-    if (obd_on)
-        word |= 0x0004 | 0x0020 | 0x0040;   // driver connected, rows 1 and 2 valid
-    if (obd_answer_ready_)
-        word |= 0x2000;
-    QByteArray w;
-    word_out(w, word);
-    d[0] = w[0];
-    d[1] = w[1];
-    for (int i = 2; i <= 5; ++i)
-        d[i] = char(128);   // averages and factors: neutral
-    d[6] = '6';             // protocol
-    d[7] = char(8);
-    d[8] = char(128);       // short trim 0 %
-    d[9] = char(130);       // long trim +1.6 %
-    for (int i = 10; i < 34 && i < d.size(); ++i)
-        d[i] = '0';
-    if (d.size() > 35) {
-        d[34] = char(8);
-        d[35] = char(8);
-    }
-    return d;
+    return big_family() && fw_.name.trimmed().endsWith(QLatin1String("OBD"), Qt::CaseInsensitive);
 }
 
-// The car's answer as the controller's OBD interface gives it: hex byte pairs with a blank after
-// each, two carriage returns and the prompt.
+QByteArray Sim_Controller::obd_status_data() const
+{
+    return OBD_Status_Data(obd, obd_scan_, readings_, work_mode_, (params_[174] & 0x01) != 0, obd_answer_ready_,
+                           obd_own_link(), big_family(), lengths_.p62);
+}
+
+// The answer text of the last request, cut to the announced length and padded with zeros.
 QByteArray Sim_Controller::obd_answer_data() const
 {
-    const QByteArray request = QByteArray(obd_request_).replace(char(0), QByteArray());
-    QByteArray text;
-    if (request.startsWith("01") && request.size() >= 4) {
-        const QByteArray pid = request.mid(2, 2).toUpper();
-        QByteArray bytes = "00 00 00 00 ";
-        if (pid == "00")
-            bytes = "BE 1F A8 13 ";
-        else if (pid == "0C")
-            bytes = "0C 80 00 00 ";
-        text = "41 " + pid + ' ' + bytes;
-    } else if (request.startsWith("03")) {
-        text = "43 00 00 00 00 00 00 ";
-    } else if (request.startsWith("04")) {
-        text = "44 ";
-    } else {
-        text = "NO DATA ";
-    }
-    text += "\r\r>";
-    QByteArray d = text.left(lengths_.p64);
+    QByteArray d = obd_answer_.left(lengths_.p64);
     d.append(QByteArray(lengths_.p64 - d.size(), char(0)));
     return d;
 }

@@ -6,6 +6,7 @@
 // Not thread-safe by itself; Controller_Sim guards it with a mutex.
 
 #include "controller-sim/sim_engine.h"
+#include "controller-sim/sim_obd.h"
 #include "controller-sim/sim_protocol.h"
 
 #include <QByteArray>
@@ -45,7 +46,7 @@ struct Sim_Reply_Lengths
     int p43 = 8;        // cylinder data
     int p39 = 32;       // map tables 39 .. 42
     int p62 = 36;       // OBD status block
-    int p64 = 32;       // OBD answer text
+    int p64 = 96;       // OBD answer text: room for four frames of trouble codes
 };
 
 // The service timer as the controller keeps it.
@@ -138,6 +139,11 @@ public:
 
     // ---- Live data ----------------------------------------------------------------------------
     Sim_Engine engine;
+    Sim_OBD_Car obd;                                  // the car behind the OBD link
+    // One of the big family's models with an OBD link of its own ("BVflux4OBD", "BVflux6OBD",
+    // "BVflux8OBD"); the others reach OBD only through the lambda module.
+    bool obd_own_link() const;
+    QByteArray obd_request() const { return obd_request_; }
     std::array<Temperature_Model, 3> temperature;    // sensors 1 gas, 2 vaporizer, 3 inside
     int work_mode() const { return work_mode_; }      // 1 petrol, 2 automatic, 4 gas
     void set_work_mode(int mode);
@@ -185,7 +191,7 @@ private:
     std::array<quint16, 256> params_{};
     QByteArray car_id_, password_, memory_, table_, curves_, curve5_, obd_err_, obd_scan_, direct_control_;
     std::array<QByteArray, 4> maps_;
-    QByteArray obd_request_;
+    QByteArray obd_request_, obd_answer_;
     bool obd_answer_ready_ = false;
     Sim_Service_Timer service_;
     int table_cols_ = 0, table_rows_ = 0, table_write_ = 0, table_read_ = 0;

@@ -47,6 +47,18 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
             ok = Take_Int(args, i, o.firmware.version) && o.firmware.version > 0 && o.firmware.version < 1000;
         } else if (a == QLatin1String("--name") && i + 1 < args.size()) {
             o.firmware.name = args[++i];
+        } else if (a == QLatin1String("--obd-codes") && i + 1 < args.size()) {
+            o.obd_codes.clear();
+            for (const QString &text : args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                quint16 code = 0;
+                ok = ok && sim::OBD_Code_From_Text(text, code);
+                o.obd_codes.append(code);
+            }
+        } else if (a == QLatin1String("--obd-answers") && i + 1 < args.size()) {
+            const QString kind = args[++i];
+            o.obd_answers = kind == QLatin1String("normal") ? 0 : kind == QLatin1String("no-data") ? 1
+                          : kind == QLatin1String("garbled") ? 2 : -1;
+            ok = o.obd_answers >= 0;
         } else if (a == QLatin1String("--date") && i + 1 < args.size()) {
             o.firmware.date = args[++i];
         } else if (a == QLatin1String("--ident-level")) {
@@ -145,6 +157,10 @@ QString Sim_Usage()
                "  --version N            firmware version number, x.yy as x*100+yy (e.g. 385, 587)\n"
                "  --name TEXT            firmware name in the identification (16 characters)\n"
                "  --date yyyy.mm.dd      firmware date\n"
+               "  --obd-codes LIST       trouble codes of the car behind the OBD link (P0133,C0300,...);\n"
+               "                         the models with an OBD link of their own are named BVflux4OBD,\n"
+               "                         BVflux6OBD and BVflux8OBD (--name)\n"
+               "  --obd-answers KIND     the car's OBD answers: normal, no-data or garbled\n"
                "  --ident-level N        identification level byte (64 or more asks for an update)\n"
                "  --level N              gas-level reading of the high-resistance input (0..1023)\n"
                "  --level-low N          gas-level reading of the 90-ohm input (0..1023)\n"
@@ -209,6 +225,10 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
         c.engine.level_raw = o.level;
     if (o.level_low >= 0)
         c.engine.level_raw_low = o.level_low;
+    c.obd.codes = o.obd_codes;
+    c.obd.answers = o.obd_answers == 1   ? sim::Sim_OBD_Answers::No_Data
+                    : o.obd_answers == 2 ? sim::Sim_OBD_Answers::Garbled
+                                         : sim::Sim_OBD_Answers::Normal;
     c.engine.fault_36 |= o.fault_36;
     c.engine.fault_37 |= o.fault_37;
     if (!o.password.isEmpty() || !o.owner.isEmpty())

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <vector>
 
@@ -38,6 +39,8 @@ struct Sim_Options
     Sim_Calibration_Options calibration; // curve and reported correction factors (sim_calibration.h)
     int level = -1;             // gas-level reading of the high-resistance input, 0..1023; -1: the engine's own
     int level_low = -1;         // the reading of the 90-ohm input; -1: the engine's own
+    QVector<quint16> obd_codes;  // trouble codes the car behind the OBD link holds
+    int obd_answers = 0;         // the car's answers: 0 normal, 1 "NO DATA", 2 garbled
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };

@@ -1,0 +1,142 @@
+// The OBD exchange on the line: the program's link and port on a pseudo-terminal against the
+// controller simulator with a car behind its OBD link, the real diagnostics behind their interface.
+// What crossed the line is read from the simulator's frame log.
+
+#include "link/engine_test_util.h"
+
+#include "controller-sim/controller_sim.h"
+#include "diagnostics/dtc_text.h"
+#include "diagnostics/obd_exchange.h"
+#include "link/diagnostics_data.h"
+#include "support/fake_link_window.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class OBD_On_The_Line : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine_test::Engine_Reset();
+        Settings.Delay_Answer = 5;
+        Settings.Reply_Number = 3;
+        Settings.Search_Port = false;
+        Settings.Send_Immediately = true;
+        Settings.OBD_Complex_Loop = true;
+        Settings.OBD_Complex_Data = 0x03;
+        Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
+        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+        Diagnostics_Data.OBD_Command_Queue.clear();
+        Diagnostics_Data.OBD_Send_Pending = false;
+        Diagnostics_Data.OBD_Answer_Ready = false;
+        OBD_Exchange = OBD_Exchange_State();
+        DTC_Records_Clear();
+    }
+    void TearDown() override
+    {
+        if (port) {
+            port->Com_Close();
+            ComPort = nullptr;
+            port.reset();
+        }
+        sim.stop();
+        OBD_Composite_Timer()->stop();
+        Diagnostics_Data.OBD_Command_Queue.clear();
+        engine_test::Engine_Reset();
+    }
+
+    // A big-family model with an OBD link of its own, OBD on, the car holding two trouble codes;
+    // connected at a fast line.
+    void Connect(const std::function<void(sim::Sim_Controller &)> &car = {})
+    {
+        sim::Sim_Firmware fw;
+        fw.version = 687;
+        fw.name = QStringLiteral("BVflux6OBD");
+        ASSERT_TRUE(sim.start(fw)) << sim.error().toStdString();
+        sim.set_param(174, 0x0001);
+        sim.with_controller([&car](sim::Sim_Controller &c) {
+            c.obd.codes = {0x0133, 0x4300};
+            if (car)
+                car(c);
+        });
+        Sim_Line_Options line;
+        line.baud = 115200;
+        sim.set_line(line);
+        Settings.Port_Name = sim.slave_path();
+        port = std::make_unique<TComPort>();
+        port->Set_Port(sim.slave_path());
+        Link_Engine_Init(port.get());
+        port->Com_Open();
+        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout,
+                               "connect script done"));
+    }
+
+    // The OBD requests (command 63) sent so far, as text.
+    QStringList Requests() const
+    {
+        QStringList out;
+        for (const Sim_Frame &f : sim.frames_received())
+            if (f.sum_ok && f.address() == 0x1A && f.command() == 63)
+                out << QString::fromLatin1(f.request.mid(2, 4)).remove(QChar(0));
+        return out;
+    }
+
+    bool Sent(int count) const { return Requests().size() >= count; }
+
+    Controller_Sim sim;
+    std::unique_ptr<TComPort> port;
+};
+
+TEST_F(OBD_On_The_Line, ScanReadsSupportedPidsThenCodesThenLoops)
+{
+    Connect();
+    // 0100, 0120, 0140, 03, then the composite command over and over.
+    ASSERT_TRUE(Wait_Until([this] { return Sent(6); }, std::chrono::milliseconds(20000), "six OBD requests"));
+    const QStringList sent = Requests();
+    EXPECT_EQ(sent.mid(0, 6), QStringList({"0100", "0120", "0140", "03", "0103", "0103"}));
+    EXPECT_TRUE(OBD_Exchange.Supported[0x0C]);
+    EXPECT_FALSE(OBD_Exchange.Supported[0x02]);
+    EXPECT_TRUE(OBD_Exchange.Command_List.contains(0x0C));
+    EXPECT_EQ(OBD_Exchange.Composite_List, QList<int>({0x01, 0x03, 0x1C, 0x51}));
+
+    // The two codes were read.
+    ASSERT_TRUE(Wait_Until([] { return DTC_Record_Count == 2; }, std::chrono::milliseconds(5000), "codes read"));
+    EXPECT_EQ(DTC_Record_List[1].Code, 0x0133);
+    EXPECT_EQ(DTC_Record_List[2].Area, 1);
+
+    // Cleared and read again, as the page's clear button asks.
+    OBD_Command_Queue_Push(98);
+    OBD_Command_Queue_Push(97);
+    ASSERT_TRUE(Wait_Until([this] { return Requests().contains(QStringLiteral("04")); }, std::chrono::milliseconds(10000), "clear request"));
+    ASSERT_TRUE(Wait_Until([] { return DTC_Record_Count == 0 && OBD_Exchange.Info_Text.startsWith(QStringLiteral("DTC : ")); },
+                           std::chrono::milliseconds(10000), "codes read again"));
+    int cleared = 0;
+    sim.with_controller([&cleared](sim::Sim_Controller &c) { cleared = c.obd.clear_count; });
+    EXPECT_EQ(cleared, 1);
+    const QStringList after = Requests();
+    const int clear_at = int(after.indexOf(QStringLiteral("04")));
+    EXPECT_TRUE(after.mid(clear_at + 1).contains(QStringLiteral("03")));
+    // The composite loop goes on.
+    const int before = int(Requests().size());
+    ASSERT_TRUE(Wait_Until([this, before] { return Sent(before + 2); }, std::chrono::milliseconds(10000), "loop continues"));
+    EXPECT_EQ(Requests().last(), QStringLiteral("0103"));
+}
+
+TEST_F(OBD_On_The_Line, CarWithoutDataKeepsTheQueueMoving)
+{
+    Connect([](sim::Sim_Controller &c) { c.obd.answers = sim::Sim_OBD_Answers::No_Data; });
+    // Every answer is "NO DATA": the supported-PID request is asked once, then the loop's command.
+    ASSERT_TRUE(Wait_Until([this] { return Sent(3); }, std::chrono::milliseconds(20000), "three OBD requests"));
+    const QStringList sent = Requests();
+    EXPECT_EQ(sent.first(), QStringLiteral("0100"));
+    EXPECT_EQ(sent.count(QStringLiteral("0100")), 1);
+    EXPECT_TRUE(Link_Connected);
+}
+
+} // namespace
