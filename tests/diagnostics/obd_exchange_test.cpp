@@ -1,6 +1,8 @@
 #include "diagnostics/obd_exchange.h"
 
+#include "core/diagnostics_interface.h"
 #include "core/lng.h"
+#include "core/prm_file.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "diagnostics/dtc_text.h"
@@ -9,6 +11,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstring>
@@ -446,6 +449,45 @@ TEST(OBD_Exchange_Settings, LimitsOfRowsAndCommands)
     EXPECT_EQ(OBD_Command_Limit(98, 3), 98);
     EXPECT_EQ(OBD_Command_Limit(99, 3), 3);
     EXPECT_EQ(OBD_Command_Limit(-1, 3), 3);
+}
+
+TEST(OBD_Exchange_Settings, AbsurdValuesFromTheFileAreLimited)
+{
+    const struct
+    {
+        const char *name;
+        const char *max_types, *complex, *percent;
+        int rows, command, percent_after;
+    } rows[] = {
+        {"usual", "6", "28", "20", 6, 28, 20},
+        {"one row, small percent", "1", "3", "3", 2, 3, 5},
+        {"nine rows, command 99", "9", "99", "95", 8, 3, 80},
+        {"negative", "-5", "-1", "-7", 2, 3, 5},
+        {"huge", "100000", "4096", "100000", 8, 3, 80},
+    };
+    QTemporaryDir dir;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings = Settings_Class{};
+        Diagnostics().OBD_Page_Reset();
+        PRM_Load_Or_New(dir.filePath(QStringLiteral("settings.ini")));
+        PRM_Set_Text(QStringLiteral("OBD_Max_Types"), QLatin1String(row.max_types));
+        PRM_Set_Text(QStringLiteral("OBD_Complex_Data"), QLatin1String(row.complex));
+        PRM_Set_Text(QStringLiteral("OBD_Data_Percent"), QLatin1String(row.percent));
+        PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_On_1"), QStringLiteral("False")); // rows 1 and 2 stay on
+        PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_On_3"), QStringLiteral("False"));
+        Diagnostics().OBD_Settings_Load();
+        EXPECT_EQ(Settings.OBD_Max_Types, row.rows);
+        EXPECT_EQ(Settings.OBD_Complex_Data, row.command);
+        EXPECT_EQ(Settings.OBD_Data_Percent, row.percent_after);
+        EXPECT_TRUE(OBD_Scan_Rows[1].On);
+        EXPECT_EQ(OBD_Scan_Rows[1].Num, 6);
+        EXPECT_EQ(OBD_Scan_Rows[2].Num, 7);
+        // The scan mask: rows 4 .. the last row shown, row 3 unticked.
+        EXPECT_EQ(OBD_Exchange.Scan_Mask, std::uint8_t(((1 << (row.rows - 2)) - 1) & ~1));
+        PRM_Free();
+    }
+    Settings = Settings_Class{};
 }
 
 } // namespace
