@@ -441,8 +441,9 @@ int OBD_Command_Limit(int value, int fallback)
 void OBD_Info_Show(const QString &text)
 {
     OBD_Exchange.Info_Text = text;
+    // Lines end in a line feed and a carriage return; the label breaks at the line feed alone.
     if (Form_Orvix && Form_Orvix->Label_OBD_Info)
-        Form_Orvix->Label_OBD_Info->setText(text);
+        Form_Orvix->Label_OBD_Info->setText(QString(text).remove(QLatin1Char('\r')));
 }
 
 void OBD_Decoded_Text_Show(int command, const QString &text)
