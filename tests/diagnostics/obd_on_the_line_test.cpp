@@ -5,6 +5,7 @@
 #include "link/engine_test_util.h"
 
 #include "controller-sim/controller_sim.h"
+#include "core/diagnostics_interface.h"
 #include "diagnostics/dtc_text.h"
 #include "diagnostics/obd_exchange.h"
 #include "link/diagnostics_data.h"
@@ -37,6 +38,7 @@ protected:
         Diagnostics_Data.OBD_Answer_Ready = false;
         OBD_Exchange = OBD_Exchange_State();
         DTC_Records_Clear();
+        Diagnostics().OBD_Page_Reset(); // the rows' standard commands
     }
     void TearDown() override
     {
@@ -53,11 +55,11 @@ protected:
 
     // A big-family model with an OBD link of its own, OBD on, the car holding two trouble codes;
     // connected at a fast line.
-    void Connect(const std::function<void(sim::Sim_Controller &)> &car = {})
+    void Connect(const std::function<void(sim::Sim_Controller &)> &car = {}, const char *model = "BVflux6OBD")
     {
         sim::Sim_Firmware fw;
         fw.version = 687;
-        fw.name = QStringLiteral("BVflux6OBD");
+        fw.name = QString::fromLatin1(model);
         ASSERT_TRUE(sim.start(fw)) << sim.error().toStdString();
         sim.set_param(174, 0x0001);
         sim.with_controller([&car](sim::Sim_Controller &c) {
@@ -88,6 +90,16 @@ protected:
     }
 
     bool Sent(int count) const { return Requests().size() >= count; }
+
+    // The replies to a command, in order.
+    QList<QByteArray> Replies(int command) const
+    {
+        QList<QByteArray> out;
+        for (const Sim_Frame &f : sim.frames_received())
+            if (f.sum_ok && f.address() == 0x1A && f.command() == command && !f.reply.isEmpty())
+                out << f.reply;
+        return out;
+    }
 
     Controller_Sim sim;
     std::unique_ptr<TComPort> port;
@@ -137,6 +149,40 @@ TEST_F(OBD_On_The_Line, CarWithoutDataKeepsTheQueueMoving)
     EXPECT_EQ(sent.first(), QStringLiteral("0100"));
     EXPECT_EQ(sent.count(QStringLiteral("0100")), 1);
     EXPECT_TRUE(Link_Connected);
+}
+
+TEST_F(OBD_On_The_Line, ScanConfigurationBringsTheRowsIntoTheStatusBlock)
+{
+    Connect();
+    OBD_Scan_Mask_Update(); // every row ticked: rows 3 to 8
+    const int from = sim.frame_count();
+    Action_Queue_Add(40);
+    ASSERT_GE(sim.wait_for_command(61, 10000, from), 0) << "no scan configuration";
+    QByteArray config;
+    sim.with_controller([&config](sim::Sim_Controller &c) { config = c.obd_scan_config(); });
+    EXPECT_EQ(config, QByteArray("\x3F\x00" "0c0405140b0a", 14) + QByteArray(2, char(0)));
+    // The status replies after it mark rows 1 to 8 valid (the big family sends its word low byte first).
+    const int after = sim.frame_count();
+    ASSERT_GE(sim.wait_for_command(62, 10000, after), 0);
+    ASSERT_TRUE(Wait_Until([this] {
+        const QList<QByteArray> replies = Replies(62);
+        return !replies.isEmpty() && (quint8(replies.last()[3]) << 8 | quint8(replies.last()[2])) == 0x1FE4;
+    }, std::chrono::milliseconds(10000), "rows valid"));
+    const QByteArray status = Replies(62).last();
+    EXPECT_EQ(status.mid(12, 4), QByteArray("0C") + status.mid(14, 2)); // engine speed in the first slot
+}
+
+TEST_F(OBD_On_The_Line, ModuleControllersReadTheStatusButSendNoRequests)
+{
+    Connect({}, "BVflux6"); // level 70 and up without a link of its own: the lambda module
+    const int from = sim.frame_count();
+    for (int i = 0, at = from; i < 4; ++i) {
+        at = sim.wait_for_command(62, 10000, at);
+        ASSERT_GE(at, 0) << "no OBD status read";
+        ++at;
+    }
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_TRUE(Replies(64).isEmpty());
 }
 
 } // namespace
