@@ -146,10 +146,10 @@ bool Manual_Usable()
 
 void Composite_Timer_Connect(QTimer *timer)
 {
-    static QPointer<QTimer> connected;
-    if (connected == timer)
+    static const char *const connected = "OBD_Composite_Connected";
+    if (timer->property(connected).toBool())
         return;
-    connected = timer;
+    timer->setProperty(connected, true);
     timer->setSingleShot(true);
     timer->setInterval(OBD_Composite_Interval_Ms);
     QObject::connect(timer, &QTimer::timeout, timer, [] { OBD_Composite_Timer_Fire(); });

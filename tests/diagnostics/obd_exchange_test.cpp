@@ -10,6 +10,7 @@
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "support/wait_until.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -305,6 +306,16 @@ TEST_F(OBD_Exchange_Test, CompositeTimerQueuesTheChosenCommandOnce)
     Settings.OBD_Complex_Loop = false;
     OBD_Composite_Timer_Fire();
     EXPECT_TRUE(Queue().isEmpty());
+
+    // Run by the event loop: it fires once.
+    Settings.OBD_Complex_Loop = true;
+    timer->setInterval(1);
+    timer->start();
+    EXPECT_TRUE(Wait_Until([] { return !Queue().isEmpty(); }, Event_Timeout, "composite timer fired"));
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(Queue(), Queued({0x03}));
+    timer->setInterval(OBD_Composite_Interval_Ms);
+    Queue().clear();
 
     // A decoded text stops the timer while it writes and starts it again.
     OBD_Supported_Reset();
