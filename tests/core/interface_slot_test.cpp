@@ -45,11 +45,19 @@ TEST(InterfaceSlotDeathTest, CallWithoutARegisteredImplementationStopsNamingTheI
 TEST(ObdQueue, TwentyCommandsAtMostWithoutDuplicates)
 {
     Diagnostics_Data.OBD_Command_Queue.clear();
+    Diagnostics_Data.OBD_Send_Pending = false;
     EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue_Push(5));
+    EXPECT_TRUE(Diagnostics_Data.OBD_Send_Pending);
+    // A command queued already is asked for again: the request is pending all the same.
+    Diagnostics_Data.OBD_Send_Pending = false;
     EXPECT_FALSE(Diagnostics_Data.OBD_Command_Queue_Push(5));
+    EXPECT_TRUE(Diagnostics_Data.OBD_Send_Pending);
     for (int c = 100; Diagnostics_Data.OBD_Command_Queue.size() < 20; ++c)
         EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue_Push(c));
+    // A full queue takes nothing and marks nothing.
+    Diagnostics_Data.OBD_Send_Pending = false;
     EXPECT_FALSE(Diagnostics_Data.OBD_Command_Queue_Push(7));
+    EXPECT_FALSE(Diagnostics_Data.OBD_Send_Pending);
     EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue.size(), 20);
     Diagnostics_Data.OBD_Command_Queue.clear();
 }

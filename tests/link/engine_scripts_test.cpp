@@ -1,6 +1,7 @@
 // The link's scripts as the sequencer runs them: the status poll by firmware, the send of one
 // changed parameter, and the words of the action codes.
 #include "link/engine_test_util.h"
+#include "link/diagnostics_data.h"
 
 #include <gtest/gtest.h>
 
@@ -96,4 +97,47 @@ TEST_F(ScriptsTest, ConnectScriptBelowLevel76SkipsTheSerialNumberReads)
     Script_State.Script_PC = 10;
     Script_Step();
     EXPECT_EQ(ran, (std::vector<int>{108, 49}));
+}
+
+TEST_F(ScriptsTest, PollOfAnOBDModelSendsWhileARequestIsPendingAndReadsWhileAnAnswerIsReady)
+{
+    model_test::Ident_Fields f;
+    f.name = "BVflux6OBD";
+    f.version = "6.87";
+    ASSERT_TRUE(model_test::Identify(f));
+    ASSERT_FALSE(FW_Ident.FW_OBD_Module_Flag);
+    Script_Status_Polling();
+    EXPECT_EQ(Program_Words(), (std::vector<int32_t>{28, 29, 30, 230, 4, 10, 128, 113, 90, 91, 217, 4, 84, 83, 85, 218,
+                                                     3, 86, 87, 28, 206, 3, 41, 42, 204, 3, 77, 78, 220, 3, 99, 100,
+                                                     200, 0, 1}));
+
+    // The two guarded groups on the link's own conditions, one flag each.
+    const struct
+    {
+        const char *name;
+        bool pending, ready;
+        std::vector<int> ran;
+    } rows[] = {
+        {"neither", false, false, {42}},
+        {"request pending", true, false, {84, 83, 85, 42}},
+        {"answer ready", false, true, {86, 87, 42}},
+        {"both", true, true, {84, 83, 85, 86, 87, 42}},
+    };
+    for (int w : {83, 84, 85, 86, 87})
+        Word_Record_Set(w);
+    Word_Record_Set(42, true);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Diagnostics_Data.OBD_Send_Pending = row.pending;
+        Diagnostics_Data.OBD_Answer_Ready = row.ready;
+        Word_Log().clear();
+        Script_State.Script_PC = 0;
+        for (int32_t w : {217, 4, 84, 83, 85, 218, 3, 86, 87, 42})
+            Script_Emit(w);
+        Script_State.Script_PC = 0;
+        Script_Step();
+        EXPECT_EQ(Word_Log(), row.ran);
+    }
+    Diagnostics_Data.OBD_Send_Pending = false;
+    Diagnostics_Data.OBD_Answer_Ready = false;
 }
