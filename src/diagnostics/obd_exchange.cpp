@@ -125,17 +125,23 @@ void DTC_Decode(const std::uint8_t *reply, int end)
 
 void Answer_Dispatch(int head, const std::uint8_t *reply, int end)
 {
-    const OBD_Data_Bytes &b = OBD_Exchange.Answer_Bytes;
     switch (head) {
     case 0: case 32: case 64: Supported_Decode(head); break;
-    case 0x01: case 0x41: OBD_Decoded_Text_Show(head, OBD_Monitor_Status_Lines(head, b)); break;
-    case 0x03: OBD_Decoded_Text_Show(head, OBD_Fuel_System_Line(b)); break;
-    case 0x12: OBD_Decoded_Text_Show(head, OBD_Secondary_Air_Line(b)); break;
-    case 0x1C: OBD_Decoded_Text_Show(head, OBD_Standard_Line(b)); break;
-    case 0x51: OBD_Decoded_Text_Show(head, OBD_Fuel_Type_Line(b)); break;
+    case 0x01: case 0x41: OBD_Monitor_Status_Text(); break;
+    case 0x03: OBD_Fuel_System_Text(); break;
+    case 0x12: OBD_Secondary_Air_Text(); break;
+    case 0x1C: OBD_Standard_Text(); break;
+    case 0x51: OBD_Fuel_Type_Text(); break;
     case OBD_Command_Read_DTC: DTC_Decode(reply, end); break;
     default: break;
     }
+}
+
+QString Decoded(QString (*decode)(const OBD_Data_Bytes &))
+{
+    const QString text = decode(OBD_Exchange.Answer_Bytes);
+    OBD_Decoded_Text_Show(OBD_Queue_Head(), text);
+    return text;
 }
 
 // Typed requests of nothing but blanks send nothing of their own: the head's request goes instead.
@@ -359,6 +365,21 @@ void OBD_Answer_Ready_Check()
     if (word & 0x2000)
         Diagnostics_Data.OBD_Answer_Ready = true;
 }
+
+// ---- Text-decoded answers ----------------------------------------------------------------------------------
+
+QString OBD_Monitor_Status_Text()
+{
+    const int head = OBD_Queue_Head();
+    const QString text = OBD_Monitor_Status_Lines(head, OBD_Exchange.Answer_Bytes);
+    OBD_Decoded_Text_Show(head, text);
+    return text;
+}
+
+QString OBD_Fuel_System_Text() { return Decoded(OBD_Fuel_System_Line); }
+QString OBD_Secondary_Air_Text() { return Decoded(OBD_Secondary_Air_Line); }
+QString OBD_Standard_Text() { return Decoded(OBD_Standard_Line); }
+QString OBD_Fuel_Type_Text() { return Decoded(OBD_Fuel_Type_Line); }
 
 // ---- Lists and the composite loop ---------------------------------------------------------------------
 

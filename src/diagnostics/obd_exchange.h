@@ -71,6 +71,15 @@ bool OBD_Answer_Data(const std::uint8_t *reply, int end, int count, OBD_Data_Byt
 // codes and appends their lines to `lines`.
 int OBD_DTC_Parse(const std::uint8_t *reply, int end, QString &lines);
 
+// ---- Text-decoded answers -------------------------------------------------------------------------------
+// The text of the last answer's bytes for the command at the head of the queue, shown in the info
+// label (OBD_Decoded_Text_Show) and returned.
+QString OBD_Monitor_Status_Text(); // PIDs 0x01 and 0x41
+QString OBD_Fuel_System_Text();    // 0x03
+QString OBD_Secondary_Air_Text();  // 0x12
+QString OBD_Standard_Text();       // 0x1C
+QString OBD_Fuel_Type_Text();      // 0x51
+
 // ---- Lists and the composite loop --------------------------------------------------------------------
 void OBD_Supported_Reset();          // every command supported
 void OBD_Command_Lists_Build();      // both lists from the supported flags, then the two combo boxes

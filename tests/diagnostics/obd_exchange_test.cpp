@@ -330,6 +330,21 @@ TEST_F(OBD_Exchange_Test, CompositeTimerQueuesTheChosenCommandOnce)
     Answer("011C\r41 1C 16 \r\r>");
     OBD_Answer_Decode();
     EXPECT_TRUE(OBD_Exchange.Info_Text.endsWith(LNG_Text_Or_Key(QStringLiteral("MSG_Reserved"))));
+    Queue() = Queued({0x01});
+    Answer("0101\r41 01 83 07 65 00 \r\r>");
+    OBD_Answer_Decode();
+    EXPECT_TRUE(OBD_Exchange.Info_Text.startsWith(LNG_Text_Or_Key(QStringLiteral("OBD_Command_01")) + QStringLiteral(" : \n\r")
+                                                  + LNG_Text_Or_Key(QStringLiteral("OBD_Command_01_80000000_1"))))
+        << qPrintable(OBD_Exchange.Info_Text);
+    EXPECT_TRUE(OBD_Exchange.Info_Text.contains(LNG_Text_Or_Key(QStringLiteral("OBD_Command_01_7F000000")) + QStringLiteral(" : 3\n\r")));
+    // A command outside the composite list shows its text without a name.
+    Queue() = Queued({0x41});
+    OBD_Exchange.Composite_List.removeAll(0x41);
+    Answer("0141\r41 41 00 01 00 00 \r\r>");
+    OBD_Answer_Decode();
+    EXPECT_EQ(OBD_Exchange.Info_Text, QStringLiteral(" : \n\r") + LNG_Text_Or_Key(QStringLiteral("OBD_Command_41_00110000"))
+                                          + QStringLiteral(" : ") + LNG_Text_Or_Key(QStringLiteral("MSG_Available"))
+                                          + QStringLiteral("\n\r"));
 }
 
 TEST_F(OBD_Exchange_Test, TroubleCodeFrames)
