@@ -461,6 +461,33 @@ TEST_F(OBD_Exchange_Test, AnswerReadyComesFromTheStatusWord)
     EXPECT_FALSE(Diagnostics_Data.OBD_Answer_Ready);
 }
 
+TEST_F(OBD_Exchange_Test, GarbledAnswersNeverStopTheQueue)
+{
+    // Answers of random bytes, with carriage returns, prompts, blanks and hex digits mixed in, at
+    // random announced and received lengths: each is taken or refused, and a taken one leaves.
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) & 0x7FFF);
+    };
+    static const char alphabet[] = "0123456789ABCDEF43 \r>NODATA\x00\xFF";
+    for (int i = 0; i < 2000; ++i) {
+        SCOPED_TRACE(i);
+        const int head = next() % 99;
+        Queue() = Queued({head, 99}); // 99: a mark behind the head, never asked for here
+        std::uint8_t *r = Link_Frames.Link_Rx_Frame;
+        for (int k = 0; k < Link_Buffer_Size; ++k)
+            r[k] = std::uint8_t(alphabet[next() % (sizeof alphabet - 1)]);
+        Link_Frames.Reply_Length_64 = std::uint8_t(next() % 256);
+        Link_Frames.Link_Rx_Expected = std::uint8_t(next() % 256);
+        OBD_Answer_Decode();
+        ASSERT_FALSE(Queue().isEmpty());
+        EXPECT_LE(Queue().size(), OBD_Queue_Max);
+        EXPECT_EQ(Queue().first(), OBD_Exchange.Last_Answer_Refused ? head : 99);
+        EXPECT_LE(DTC_Record_Count, DTC_Record_Max);
+    }
+}
+
 TEST(OBD_Exchange_Settings, LimitsOfRowsAndCommands)
 {
     const struct
