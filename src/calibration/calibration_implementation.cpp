@@ -14,6 +14,7 @@
 #include "calibration/tab_rpm_page.h"
 #include "mainwindow/injector_controls.h"
 #include "calibration/clb_page.h"
+#include "calibration/dic_display.h"
 #include "calibration/fac_numeric.h"
 #include "mainwindow/form_dic_map.h"
 #include "mainwindow/form_orvix.h"
@@ -150,6 +151,11 @@ public:
     std::int32_t CLB_Scale_Y(std::int32_t d) override
     { return CLB_Page_Scale_Y(d); }
     void DIC_Counters_Show(bool v) override { CLB_DIC_Counters_Show(v); }
+    bool DIC_Cell_Learned(int kind, int column) override { return ::DIC_Cell_Learned(kind, column); }
+    int DIC_First_Column() override { return ::DIC_First_Column(); }
+    void DIC_Message_Place(bool on) override { ::DIC_Message_Place(on); }
+    void DIC_Texts_Load() override { ::DIC_Texts_Load(); }
+    void DIC_Wait_Arm() override { ::DIC_Wait_Arm(); }
     std::uint8_t FAC_Axis_Quantise(int curve, int point) override { return ::FAC_Axis_Quantise(curve, point); }
     void FAC_Curves_Default() override { ::FAC_Curves_Default(); }
     bool FAC_Diagram_Active() override { return ::FAC_Diagram_Active(); }
@@ -275,13 +281,6 @@ public:
     void RPM_Div_Close() override {}
     void RPM_Timer_Set(int) override {}
     void RPM_Reference_Colour_Remember() override {}
-
-    // ---- Learning map -------------------------------------------------------------------------------
-    bool DIC_Cell_Learned(int, int) override { return false; }
-    int DIC_First_Column() override { return 0; }
-    void DIC_Message_Place(bool) override {}
-    void DIC_Texts_Load() override {}
-    void DIC_Wait_Arm() override {}
 
     // ---- Factor curves ------------------------------------------------------------------------------
     void FAC_Factors_To_Controls() override {}

@@ -2,6 +2,7 @@
 
 #include "calibration/calibration_routines.h"
 #include "calibration/clb_model.h"
+#include "calibration/dic_display.h"
 #include "calibration/fac_numeric.h"
 #include "config/config_types.h"
 #include "core/config_editor_interface.h"
@@ -662,6 +663,11 @@ void CLB_Page_Diagram_Draw()
     }
     CLB_Page.Last_Image = image;
     f->Image_CLB->setPixmap(QPixmap::fromImage(image));
+    // The DIC bars follow the map cells just drawn.
+    if (in.Map_Points) {
+        DIC_Bar_Draw(!in.Gas_Mode);
+        DIC_Bar_Draw(in.Gas_Mode);
+    }
 }
 
 // ---- Start-up, views, captions ---------------------------------------------------------------------

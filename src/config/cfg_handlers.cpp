@@ -275,6 +275,9 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
         {f.Label_CFG_Map_Fixed_Petrol_ON, f.CheckBox_CFG_Map_Fixed_Petrol_ON},
         {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
+        {f.Label_DIC_Adaptation_ON, f.CheckBox_DIC_Adaptation_ON},
+        {f.Label_DIC_Idle_Run_ON, f.CheckBox_DIC_Idle_Run_ON},
+        {f.Label_DIC_Power_ON, f.CheckBox_DIC_Power_ON},
         {f.Label_CFG_LS_Connect, f.CheckBox_CFG_LS_On},
         {f.Label_CFG_CS_TurnOff, f.CheckBox_CFG_CS_TurnOff_On},
     };
@@ -391,6 +394,12 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_Map_Fixed_Petrol_ON, {f.CheckBox_CFG_Map_Fixed_Petrol_ON});
     Over_Label(f.Label_CFG_DIC_TurnOn, {f.CheckBox_CFG_DIC_TurnOn});
     Over_Label(f.Label_DIC_Vacuum, {f.EditFloat_DIC_Vacuum});
+    Over_Label(f.Label_DIC_Range, {f.EditFloat_DIC_Range});
+    Over_Label(f.Label_DIC_Sensitivity, {f.EditFloat_DIC_Sensitivity});
+    Over_Label(f.Label_DIC_Idle_Run, {f.EditFloat_DIC_Idle_Run});
+    Over_Label(f.Label_DIC_Adaptation_ON, {f.CheckBox_DIC_Adaptation_ON});
+    Over_Label(f.Label_DIC_Idle_Run_ON, {f.CheckBox_DIC_Idle_Run_ON});
+    Over_Label(f.Label_DIC_Power_ON, {f.CheckBox_DIC_Power_ON});
     Over_Label(f.Label_CFG_Map_Type, {f.ComboBox_CFG_Map_Type});
     Over_Label(f.Label_CFG_Map_PressVap, {f.Edit_CFG_Map_PressVap});
     Over_Label(f.Label_CFG_Map_PressCol, {f.Edit_CFG_Map_PressCol});

@@ -1024,6 +1024,64 @@ void EditFloat_DIC_VacuumChange()
     Finish(176, Main_Form().Label_DIC_Vacuum, false);
 }
 
+void EditFloat_DIC_RangeChange()
+{
+    Config_Object.OBD_Range = V(Main_Form().EditFloat_DIC_Range);
+    Finish(174, Main_Form().Label_DIC_Range, false);
+}
+
+void EditFloat_DIC_SensitivityChange()
+{
+    Config_Object.OBD_Sensitiv = V(Main_Form().EditFloat_DIC_Sensitivity);
+    Finish(174, Main_Form().Label_DIC_Sensitivity, false);
+}
+
+void EditFloat_DIC_Idle_RunChange()
+{
+    Config_Object.OBD_Idle_Run = V(Main_Form().EditFloat_DIC_Idle_Run);
+    Finish(176, Main_Form().Label_DIC_Idle_Run, false);
+}
+
+// The adaptation switches travel in parameter 174 with the power-mode firmware, else in 85.
+std::uint8_t DIC_Switch_Parameter()
+{
+    return FW_Ident.FW_DIC_Power_Flag ? 174 : 85;
+}
+
+void CheckBox_DIC_Adaptation_ONClick()
+{
+    Config_Object.DIC_Adaptation_ON = Ticked(Main_Form().CheckBox_DIC_Adaptation_ON);
+    if (Ready())
+        CFG_Param_Changed(DIC_Switch_Parameter());
+}
+
+void CheckBox_DIC_Idle_Run_ONClick()
+{
+    TForm_Orvix &f = Main_Form();
+    Config_Object.DIC_Idle_Run_ON = Ticked(f.CheckBox_DIC_Idle_Run_ON);
+    if (f.Label_DIC_Idle_Run_Data)
+        f.Label_DIC_Idle_Run_Data->setEnabled(Config_Object.DIC_Idle_Run_ON);
+    if (Ready())
+        CFG_Param_Changed(DIC_Switch_Parameter());
+}
+
+void CheckBox_DIC_Power_ONClick()
+{
+    TForm_Orvix &f = Main_Form();
+    Config_Object.DIC_Power_ON = Ticked(f.CheckBox_DIC_Power_ON);
+    if (f.Label_DIC_Power_Mode_Data)
+        f.Label_DIC_Power_Mode_Data->setEnabled(Config_Object.DIC_Power_ON);
+    if (Ready())
+        CFG_Param_Changed(174);
+}
+
+// The factors are cleared as the OBD page's button does it.
+void Button_DIC_Factors_ClearClick()
+{
+    if (QPushButton *b = Main_Form().Button_OBD_Factors_Clear)
+        b->click();
+}
+
 // ---- Page 8: sensors ---------------------------------------------------------------------------------
 
 void ComboBox_CFG_Map_TypeChange()
@@ -1274,6 +1332,13 @@ void CFG_Rows_Connect(TForm_Orvix &f)
     Box(f.CheckBox_CFG_Map_Fixed_Petrol_ON, CheckBox_CFG_Map_Fixed_Petrol_ONClick);
     Box(f.CheckBox_CFG_DIC_TurnOn, CheckBox_CFG_DIC_TurnOnClick);
     Edit(f.EditFloat_DIC_Vacuum, EditFloat_DIC_VacuumChange);
+    Edit(f.EditFloat_DIC_Range, EditFloat_DIC_RangeChange);
+    Edit(f.EditFloat_DIC_Sensitivity, EditFloat_DIC_SensitivityChange);
+    Edit(f.EditFloat_DIC_Idle_Run, EditFloat_DIC_Idle_RunChange);
+    Box(f.CheckBox_DIC_Adaptation_ON, CheckBox_DIC_Adaptation_ONClick);
+    Box(f.CheckBox_DIC_Idle_Run_ON, CheckBox_DIC_Idle_Run_ONClick);
+    Box(f.CheckBox_DIC_Power_ON, CheckBox_DIC_Power_ONClick);
+    Button(f.Button_DIC_Factors_Clear, Button_DIC_Factors_ClearClick);
     // Page 8.
     Combo(f.ComboBox_CFG_Map_Type, ComboBox_CFG_Map_TypeChange);
     Edit(f.EditFloat_CFG_Map_PressAdj, EditFloat_CFG_Map_PressAdjChange);

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "diagnostics/diagnostics_forms.h"
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_recording.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/diagnostics_data.h"
@@ -109,6 +110,7 @@ public:
     void OBD_Answer_Decode() override { ::OBD_Answer_Decode(); }
     void OBD_Scan_Config_Send() override { ::OBD_Scan_Config_Send(); }
     void OBD_Status_Read() override { ::OBD_Status_Read(); }
+    void OBD_Trace_Size_Init() override { ::OBD_Trace_Size_Init(); }
     // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Measure_Uncheck() override
     {
@@ -148,7 +150,6 @@ public:
     void OBD_Page_Translate() override {}
     // Until the status block's decoding lands: only the answer-ready flag of the status word.
     void OBD_Status_Update() override { OBD_Answer_Ready_Check(); }
-    void OBD_Trace_Size_Init() override {}
     void OBD_Trim_Row_Setup(bool) override {}
     void OBD_Types_Build(std::uint8_t) override {}
     QList<QLabel *> OBD_Value_Labels() override { return {}; }

@@ -1,0 +1,341 @@
+// The DIC display on the calibration page: the bars and counters, the legend gauges of items 5 and
+// 6, the message area and Label_CLB_DIC_On_Off, the MAP wait.
+
+#include "calibration/clb_page.h"
+#include "calibration/dic_display.h"
+#include "calibration/form_dic.h"
+
+#include "core/color_items.h"
+#include "core/lng.h"
+#include "core/main_window_interface.h"
+#include "core/settings.h"
+#include "core_ui/user_font.h"
+#include "link/config_class.h"
+#include "link/decoders.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
+
+std::int32_t DIC_Map_Wait = 0;
+
+namespace {
+
+std::array<QString, 26> DIC_Texts;
+bool Connected = false;
+
+bool Gas_Mode() { return Live.Live_Work_Mode == 4; }
+
+QColor Item_Colour(Color_Item_Id item, QColor fallback)
+{
+    return Main_Window.Registered() ? TColor_To_QColor(Main_Window().Color_Get(item)) : fallback;
+}
+
+void Colours(QLabel *label, const QColor &background, const QColor &text)
+{
+    if (!label)
+        return;
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, text);
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+}
+
+// A mouse press on a bar opens the DIC window for that bar.
+class Bar_Press final : public QObject
+{
+public:
+    Bar_Press(QObject *parent, bool gas) : QObject(parent), gas_(gas) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            DIC_Window_Open(gas_);
+            DIC_Bar_Draw(gas_);
+        }
+        return false;
+    }
+
+private:
+    bool gas_;
+};
+
+void Connect()
+{
+    if (Connected || !Form_Orvix)
+        return;
+    Connected = true;
+    TForm_Orvix &f = *Form_Orvix;
+    if (f.Timer_MAP_Wait)
+        QObject::connect(f.Timer_MAP_Wait, &QTimer::timeout, f.Timer_MAP_Wait, &DIC_Wait_Tick);
+    if (f.Image_CLB_DIC_Pet_Cnt)
+        f.Image_CLB_DIC_Pet_Cnt->installEventFilter(new Bar_Press(f.Image_CLB_DIC_Pet_Cnt, false));
+    if (f.Image_CLB_DIC_Gas_Cnt)
+        f.Image_CLB_DIC_Gas_Cnt->installEventFilter(new Bar_Press(f.Image_CLB_DIC_Gas_Cnt, true));
+}
+
+void Legend_Gauge(int item, bool shown, int value)
+{
+    CLB_Legend_Record &g = CLB_Page.Legend;
+    QProgressBar *gauge = g.Gauge[size_t(item)];
+    QLabel *text = g.Text[size_t(item)];
+    if (!gauge || !text)
+        return;
+    gauge->setVisible(shown);
+    if (!shown) {
+        text->setAutoFillBackground(true);
+        return;
+    }
+    gauge->setValue(std::clamp(value, 0, 15));
+    gauge->setStyleSheet(QStringLiteral("QProgressBar{border:0;background:transparent}QProgressBar::chunk{background:%1}")
+                             .arg(value >= 15 ? QStringLiteral("lime") : QStringLiteral("aqua")));
+    text->setAutoFillBackground(false); // the label shows through over the gauge
+    gauge->lower();
+}
+
+} // namespace
+
+DIC_Inputs DIC_Inputs_Now()
+{
+    const Config_Class &c = Config_Object;
+    DIC_Inputs in;
+    in.Auto_Corr_MAP = c.Auto_Corr_MAP;
+    in.DIC_Adaptation_ON = c.DIC_Adaptation_ON;
+    in.DIC_Idle_Run_ON = c.DIC_Idle_Run_ON;
+    in.DIC_Power_ON = c.DIC_Power_ON;
+    in.OBD_ON = c.OBD_ON;
+    in.OBD_Corr_ON = c.OBD_Corr_ON;
+    in.OBD_Corr_IR_ON = c.OBD_Corr_IR_ON;
+    in.OBD_Corr_PW_ON = c.OBD_Corr_PW_ON;
+    in.Save_Map = c.Save_Map;
+    in.CFG_Map_Fixed_Petrol_ON = c.CFG_Map_Fixed_Petrol_ON;
+    in.Sensor_OFF = c.Sensor_OFF;
+    in.OBD_Sensitiv = c.OBD_Sensitiv;
+    in.OBD_Idle_Run = c.OBD_Idle_Run;
+    in.OBD_Vacuum = c.OBD_Vacuum;
+    in.SaveMap_TempVap = c.SaveMap_TempVap;
+    in.SaveMap_RPM_From = c.SaveMap_RPM_From;
+    in.SaveMap_RPM_To = c.SaveMap_RPM_To;
+    in.Power_Feature = FW_Ident.FW_DIC_Power_Flag;
+    in.Dated_2016_11_16 = FW_Level_80_Date(QStringLiteral("2016.11.16"));
+    in.Gas_Mode = Gas_Mode();
+    in.RPM = Live.Live_RPM;
+    in.Press_Coll = Live.Live_Press_Coll;
+    in.Temp_Vap = Live.Live_Temp[1];
+    in.Petrol_Avg = Live.Live_Petrol_Avg;
+    in.Vacuum_Sensor_Error = Live.Fault_Byte_37 & 0x10;
+    in.Map_Points = Settings.CLB_Map_Points;
+    in.Map_Wait = DIC_Map_Wait;
+    in.Status = DIC_Status;
+    return in;
+}
+
+int DIC_First_Column()
+{
+    return DIC_First_Column_For(Config_Object.OBD_Vacuum, FW_Level_80_Date(QStringLiteral("2016.11.16")));
+}
+
+bool DIC_Cell_Learned(int kind, int column)
+{
+    if (column < 1 || column > 32)
+        return false;
+    const std::int32_t value = kind ? Decoders.CLB_Map_Gas[column - 1] : Decoders.CLB_Map_Petrol[column - 1];
+    return DIC_Cell_Value_Learned(value, column, DIC_First_Column(), Config_Object.OBD_Idle_Run);
+}
+
+void DIC_Texts_Load()
+{
+    for (int n = 0; n < 26; ++n)
+        DIC_Texts[size_t(n)] = LNG_Text_Or_Key(QStringLiteral("DIC_Msg_%1").arg(n));
+    if (Form_Orvix && Form_Orvix->Label_CLB_DIC_On_Off) {
+        QLabel *label = Form_Orvix->Label_CLB_DIC_On_Off;
+        label->setText(DIC_Texts[0]);
+        Colours(label, Item_Colour(Color_MSG_Error_BG, Qt::red), Item_Colour(Color_MSG_Error_TXT, Qt::white));
+    }
+}
+
+void DIC_Message_Place(bool on)
+{
+    if (!Form_Orvix || !Form_Orvix->Label_CLB_DIC_On_Off)
+        return;
+    QLabel *label = Form_Orvix->Label_CLB_DIC_On_Off;
+    const CLB_Legend_Record &g = CLB_Page.Legend;
+    const bool shown = on && g.Message_Button && g.Message_Button->isVisible() && g.Message_Button->isChecked();
+    if (!shown) {
+        label->hide();
+        return;
+    }
+    const QWidget *below = g.Small && g.Small->isVisible() ? static_cast<QWidget *>(g.Small) : g.Message;
+    if (below)
+        label->move(below->x() + below->width() - label->width(), below->y() - label->height() - 2);
+    label->show();
+    label->raise();
+}
+
+void DIC_Counters_Show(bool on) { CLB_DIC_Counters_Show(on); }
+
+void DIC_Display_Show(bool on)
+{
+    const CLB_Legend_Record &g = CLB_Page.Legend;
+    for (QWidget *w : {static_cast<QWidget *>(g.Small), static_cast<QWidget *>(g.Message),
+                       static_cast<QWidget *>(g.Message_Button)})
+        if (w)
+            w->setVisible(on && (w == g.Message_Button || (g.Message_Button && g.Message_Button->isChecked())));
+    if (Form_Orvix)
+        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->Image_CLB_DIC_Pet_Cnt),
+                           static_cast<QWidget *>(Form_Orvix->Image_CLB_DIC_Gas_Cnt)})
+            if (w)
+                w->setVisible(on);
+}
+
+void DIC_Label_Fit(int item)
+{
+    const CLB_Legend_Record &g = CLB_Page.Legend;
+    if (item < 1 || item > 7 || !g.Gauge[size_t(item)] || !g.Text[size_t(item)])
+        return;
+    g.Gauge[size_t(item)]->setGeometry(0, 0, g.Text[size_t(item)]->width(), g.Text[size_t(item)]->height());
+}
+
+void DIC_Counters_Update(const std::uint8_t *status_reply, int length)
+{
+    // A reply too short to hold the DIC bytes leaves the last ones standing.
+    if (const auto s = DIC_Status_From_Reply(status_reply, length, FW_Ident.FW_Byte_Order_Flag))
+        DIC_Status = *s;
+    DIC_Counters_Update();
+}
+
+void DIC_Counters_Update()
+{
+    Connect();
+    const Config_Class &c = Config_Object;
+    TForm_Orvix *f = Form_Orvix;
+    const bool power = FW_Ident.FW_DIC_Power_Flag;
+    bool gauges = false;
+    if (f && FW_Level_78() && power && (c.Auto_Corr_MAP || c.OBD_ON)) {
+        if (c.Auto_Corr_MAP) {
+            if (f->sGauge_CLB_DIC_Pet_Cnt) {
+                f->sGauge_CLB_DIC_Pet_Cnt->setRange(0, DIC_Petrol_Needed);
+                f->sGauge_CLB_DIC_Pet_Cnt->setValue(std::min(DIC_Status.Petrol_Count(), DIC_Petrol_Needed));
+            }
+            if (f->sGauge_CLB_DIC_Gas_Cnt) {
+                f->sGauge_CLB_DIC_Gas_Cnt->setRange(0, DIC_Gas_Needed);
+                f->sGauge_CLB_DIC_Gas_Cnt->setValue(std::min(DIC_Status.Gas_Count(), DIC_Gas_Needed));
+            }
+        }
+        const CLB_Legend_Record &g = CLB_Page.Legend;
+        const bool corr = c.OBD_Corr_ON || c.DIC_Adaptation_ON;
+        for (const auto &[item, learn] : {std::pair{6, DIC_Status.IR_Learn}, std::pair{5, DIC_Status.PW_Learn}}) {
+            QLabel *text = g.Text[size_t(item)];
+            QToolButton *button = g.Button[size_t(item)];
+            const bool shown = Gas_Mode() && corr && text && text->isVisible() && button && button->isEnabled();
+            Legend_Gauge(item, shown, 16 - int(learn));
+            gauges = gauges || shown;
+        }
+    }
+    if (!gauges)
+        for (int item : {5, 6})
+            Legend_Gauge(item, false, 0);
+    DIC_Status_Update();
+}
+
+void DIC_Status_Update()
+{
+    CLB_Legend_Record &g = CLB_Page.Legend;
+    if (!Form_Orvix || !g.Message || !g.Small || !g.Message_Button)
+        return;
+    const DIC_View v = DIC_Status_Compute(DIC_Inputs_Now(), LNG_Text_Or_Key(QStringLiteral("Label_CLB_DIC_Map")),
+                                          LNG_Text_Or_Key(QStringLiteral("Dim_Sec_Long")));
+    if (v.Hide_All) {
+        DIC_Display_Show(false);
+        return;
+    }
+    if (!v.Button_Caption.isEmpty())
+        g.Message_Button->setText(v.Button_Caption);
+    if (v.Bars != DIC_Show::Keep)
+        CLB_DIC_Counters_Show(v.Bars == DIC_Show::Show);
+    const bool down = g.Message_Button->isChecked();
+    if (v.Area == DIC_Show::Hide) {
+        g.Small->hide();
+        g.Message->hide();
+        g.Message_Button->hide();
+    } else if (v.Area == DIC_Show::Show) {
+        g.Message_Button->show();
+        g.Message->setVisible(down);
+    }
+    if (!v.Message)
+        return;
+    // The mode line shows only while the legend button is down.
+    const bool mode_line = down && (v.Mode == 1 || v.Mode == 2);
+    g.Small->setText(mode_line ? DIC_Texts[size_t(v.Mode)] : QString());
+    g.Small->setVisible(mode_line && g.Message_Button->isVisible());
+    g.Message->setText(DIC_Message_Text(v, DIC_Texts));
+    QColor background(0xCE, 0xF9, 0xFF), text(Qt::black);
+    if (v.Tone == DIC_Tone::Yellow)
+        background = Qt::yellow;
+    else if (v.Tone == DIC_Tone::Red) {
+        background = Qt::red;
+        text = Qt::white;
+    }
+    Colours(g.Message, background, text);
+}
+
+void DIC_Wait_Arm()
+{
+    Connect();
+    DIC_Map_Wait = DIC_Map_Wait_Ticks;
+    if (Form_Orvix && Form_Orvix->Timer_MAP_Wait)
+        Form_Orvix->Timer_MAP_Wait->start();
+}
+
+void DIC_Wait_Tick()
+{
+    if (DIC_Map_Wait > 0)
+        --DIC_Map_Wait;
+    if (DIC_Map_Wait <= 0 && Form_Orvix && Form_Orvix->Timer_MAP_Wait)
+        Form_Orvix->Timer_MAP_Wait->stop();
+}
+
+void DIC_Bar_Draw(bool gas)
+{
+    TForm_Orvix *f = Form_Orvix;
+    if (!f || !Config_Object.Auto_Corr_MAP)
+        return;
+    QLabel *image = gas ? f->Image_CLB_DIC_Gas_Cnt : f->Image_CLB_DIC_Pet_Cnt;
+    if (!image || image->height() <= 0)
+        return;
+    DIC_Bar_Input in;
+    in.Gas = gas;
+    in.Width = image->width();
+    in.Height = image->height();
+    in.OBD_Vacuum = Config_Object.OBD_Vacuum;
+    in.OBD_Idle_Run = Config_Object.OBD_Idle_Run;
+    in.First_Column = DIC_First_Column();
+    for (int n = 1; n <= 32; ++n)
+        in.Cells[size_t(n)] = gas ? Decoders.CLB_Map_Gas[n - 1] : Decoders.CLB_Map_Petrol[n - 1];
+    in.Petrol_Avg = Live.Live_Petrol_Avg;
+    in.Press_Coll_Raw = Live.Live_Press_Coll_Raw;
+    const QImage bar = DIC_Bar_Image(in);
+    if (bar.isNull())
+        return;
+    image->setPixmap(QPixmap::fromImage(bar));
+    // The window shows the bar of the current mode; it opens again when the settings ask for it.
+    if (gas != Gas_Mode())
+        return;
+    if (Form_DIC && Form_DIC->isVisible()) {
+        DIC_Window_Draw(gas, bar);
+    } else {
+        bool reopen = false;
+        Settings_Key_Read(QStringLiteral("DIC_Display_On"), reopen);
+        if (reopen) {
+            DIC_Window_Open(gas);
+            DIC_Window_Draw(gas, bar);
+        }
+    }
+}

@@ -1,0 +1,390 @@
+#include "diagnostics/obd_recording.h"
+
+#include "core/diagnostics_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_scan_file.h"
+#include "link/diagnostics_data.h"
+#include "link/ident.h"
+#include "mainwindow/common_dialogs.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+
+OBD_Trace_Geometry_Class OBD_Trace_Geometry;
+std::array<OBD_Trace_Class, 9> OBD_Traces{};
+QString OBD_Playback_File;
+
+namespace {
+
+const QString File_Is_Corrupt = QStringLiteral("File is corrupt");
+const QString Too_Big_File = QStringLiteral("Too big file");
+const QString Save_The_Data = QStringLiteral("save the data?");
+const QString OBD_Filter = QStringLiteral("OBD oscilloscope files (*.obd)|*.obd");
+
+// The working file could not be written: told once until a write succeeds again.
+bool Scan_File_Failure_Told = false;
+bool Handlers_Connected = false;
+
+QWidget *Main() { return Form_Orvix; }
+
+void Warning_Box(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, Main());
+    box.setObjectName(QStringLiteral("OBD_Recording_Warning"));
+    box.exec();
+}
+
+bool Yes_No_Box(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, Main());
+    box.setObjectName(QStringLiteral("OBD_Recording_Question"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString File_Dialog(bool save)
+{
+    TFileDialog dialog(nullptr, save ? QStringLiteral("SaveDialog_OBD") : QStringLiteral("OpenDialog_OBD"),
+                       save ? TFileDialog::Save : TFileDialog::Open, OBD_Filter, QStringLiteral("obd"));
+    dialog.InitialDir = Oscilloscope_Dir;
+    if (save) {
+        dialog.FileName = QStringLiteral("Scan");
+        dialog.OverwritePrompt = true;
+    }
+    return dialog.Execute(Main()) ? dialog.FileName : QString();
+}
+
+void Warn(const QString &text)
+{
+    if (OBD_Recording_Prompts.Warning)
+        OBD_Recording_Prompts.Warning(text);
+}
+
+// The working file could not be written: one message, naming the folder, until it works again.
+void Scan_File_Failed()
+{
+    if (Scan_File_Failure_Told)
+        return;
+    Scan_File_Failure_Told = true;
+    Warn(LNG_Text_Or_Key(QStringLiteral("OBD_Scan_File_Not_Written")) + QStringLiteral(":\n")
+         + QDir::toNativeSeparators(Oscilloscope_Dir));
+}
+
+bool Row_Valid(int row) { return row >= 1 && row <= 8; }
+
+} // namespace
+
+OBD_Recording_Prompts_Class OBD_Recording_Prompts{Warning_Box, Yes_No_Box, File_Dialog};
+
+// ---- Traces --------------------------------------------------------------------------------------
+
+void OBD_Trace_Class::Reset(int width, int height, std::uint32_t maximum)
+{
+    Width = width;
+    Height = height;
+    // A command without a maximum (the trouble-code services) draws a flat line.
+    Y_Scale = maximum > 0 ? float(height - 4) / float(maximum) : 0.0f;
+    X_Step = float(width) / float(OBD_Trace_Length);
+    Points.fill(0);
+    Newest = -1;
+}
+
+void OBD_Trace_Class::Add(std::uint16_t value)
+{
+    ++Newest;
+    if (Newest >= OBD_Trace_Length) {
+        Newest = OBD_Trace_Length - 1;
+        std::copy(Points.begin() + 1, Points.end(), Points.begin());
+    }
+    const double y = double(Height - 2) - std::trunc(double(value) * double(Y_Scale));
+    Points[Newest] = std::int16_t(std::clamp(y, -32768.0, 32767.0));
+}
+
+QImage OBD_Trace_Class::Draw() const
+{
+    QImage image(std::max(Width, 1), std::max(Height, 1), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
+    if (Newest >= 1) {
+        painter.setPen(QPen(Qt::red, 2, Qt::SolidLine));
+        QPoint from(0, Points[0]);
+        for (int i = 1; i <= Newest - 1; ++i) {
+            const QPoint to(int(std::trunc(float(i + 1) * X_Step)), Points[i]);
+            painter.drawLine(from, to);
+            from = to;
+        }
+    }
+    return image;
+}
+
+void OBD_Trace_Size_Init()
+{
+    OBD_Recording_Handlers_Connect();
+    if (const QWidget *image = OBD_Row_Image(1)) {
+        OBD_Trace_Geometry.Width = image->width();
+        OBD_Trace_Geometry.Height = image->height();
+    }
+}
+
+void OBD_Trace_Reset(int row)
+{
+    if (!Row_Valid(row))
+        return;
+    OBD_Traces[row].Reset(OBD_Trace_Geometry.Width, OBD_Trace_Geometry.Height,
+                          OBD_Command_Maximum(OBD_Scan_Rows[row].Num));
+}
+
+void OBD_Traces_Reset_All()
+{
+    for (int row = 1; row <= 8; ++row)
+        OBD_Trace_Reset(row);
+    if (Settings.OBD_Write_File && !Diagnostics_Data.OBD_Playback)
+        OBD_Scan_File_Create();
+}
+
+void OBD_Trace_Add(int row)
+{
+    if (Row_Valid(row))
+        OBD_Traces[row].Add(OBD_PID_Raw_Value(row));
+}
+
+void OBD_Trace_Draw(int row)
+{
+    if (!Row_Valid(row))
+        return;
+    if (auto *label = qobject_cast<QLabel *>(OBD_Row_Image(row)))
+        label->setPixmap(QPixmap::fromImage(OBD_Traces[row].Draw()));
+}
+
+// ---- Working file --------------------------------------------------------------------------------
+
+int OBD_Scan_Rows_Recorded()
+{
+    return FW_Ident.FW_OBD_Module_Flag ? 1 : std::clamp(Settings.OBD_Max_Types, 0, 8);
+}
+
+QList<int> OBD_Scan_Channel_Commands()
+{
+    QList<int> commands;
+    for (int row = 1; row <= OBD_Scan_Rows_Recorded(); ++row)
+        if (OBD_Scan_Rows[row].On)
+            commands.append(std::clamp(OBD_Scan_Rows[row].Num, 0, OBD_Scan_Command_Max));
+    return commands;
+}
+
+void OBD_Scan_File_Create()
+{
+    if (Close_Pending)
+        return;
+    if (OBD_Scan_File_Start(OBD_Scan_File(), OBD_Scan_Channel_Commands()))
+        Scan_File_Failure_Told = false;
+    else
+        Scan_File_Failed();
+}
+
+void OBD_Scan_File_Append()
+{
+    if (Close_Pending)
+        return;
+    QList<std::uint16_t> values;
+    for (int row = 1; row <= OBD_Scan_Rows_Recorded(); ++row)
+        if (OBD_Scan_Rows[row].On)
+            values.append(OBD_PID_Raw_Value(row));
+    switch (OBD_Scan_File_Append_Sample(OBD_Scan_File(), OBD_Scan_Channel_Commands(), values)) {
+    case OBD_Scan_Append_Result::Written:
+    case OBD_Scan_Append_Result::Started:
+        Scan_File_Failure_Told = false;
+        break;
+    case OBD_Scan_Append_Result::Too_Big:
+        Warn(Too_Big_File);
+        break;
+    case OBD_Scan_Append_Result::Failed:
+        Scan_File_Failed();
+        break;
+    }
+}
+
+// ---- Playback --------------------------------------------------------------------------------------
+
+void OBD_Playback_Mode(bool on)
+{
+    Diagnostics_Data.OBD_Playback = on;
+    if (!Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    if (f.Panel_OBD_Commands)
+        f.Panel_OBD_Commands->hide();
+    if (f.TrackBar_OBD_OSC) {
+        if (!on)
+            f.TrackBar_OBD_OSC->setValue(0);
+        f.TrackBar_OBD_OSC->setEnabled(on);
+    }
+    if (f.Button_OBD_File_Open)
+        f.Button_OBD_File_Open->setText(LNG_Text(on ? QStringLiteral("OBD_Close_File") : QStringLiteral("OBD_Open_File")));
+}
+
+bool OBD_Scan_File_Open(const QString &file_name)
+{
+    QFile file(file_name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Warn(File_Is_Corrupt);
+        return false;
+    }
+    // A file the format does not allow is not played: its channel count and commands index the
+    // page's rows and the command table.
+    const auto header = OBD_Scan_Header_Read(file);
+    file.close();
+    if (!header) {
+        Warn(File_Is_Corrupt);
+        return false;
+    }
+    OBD_Playback_File = file_name;
+    OBD_Playback_Mode(true);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("Form_Port") && window->isVisible())
+            window->close();
+    if (Form_Orvix && Form_Orvix->Label_OBD_Info)
+        Form_Orvix->Label_OBD_Info->setText(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name
+                                            + QStringLiteral("\n\n") + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
+    const int n = header->Channels();
+    Settings.OBD_Max_Types = n;
+    Diagnostics().OBD_Types_Build(std::uint8_t(n));
+    for (int c = 1; c <= n; ++c) {
+        OBD_Scan_Rows[c].Num = header->Commands[c - 1];
+        OBD_Scan_Rows[c].On = true;
+        OBD_Command_Supported_Mark(header->Commands[c - 1]);
+    }
+    const qint64 maximum = OBD_Scan_Position_Max(header->Records, n);
+    if (Form_Orvix && Form_Orvix->TrackBar_OBD_OSC) {
+        QSlider *bar = Form_Orvix->TrackBar_OBD_OSC;
+        const bool muted = bar->blockSignals(true);
+        bar->setMaximum(int(std::min<qint64>(maximum, INT32_MAX)));
+        bar->setValue(0);
+        bar->blockSignals(muted);
+    }
+    for (int row = 1; row <= 8; ++row)
+        OBD_Trace_Reset(row);
+    OBD_Scan_File_Show(0);
+    return true;
+}
+
+void OBD_Scan_File_Show(int position)
+{
+    QFile file(OBD_Playback_File);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Warn(File_Is_Corrupt);
+        return;
+    }
+    const auto header = OBD_Scan_Header_Read(file);
+    if (!header) {
+        Warn(File_Is_Corrupt);
+        return;
+    }
+    for (int row = 1; row <= 8; ++row)
+        OBD_Trace_Reset(row);
+    const auto samples = OBD_Scan_Samples_Read(file, *header, position);
+    file.close();
+    const int n = std::min(header->Channels(), 8);
+    for (qsizetype s = 0; s < samples.size(); ++s)
+        for (int c = 1; c <= n; ++c) {
+            OBD_Traces[c].Add(samples[s][c - 1]);
+            if (s == 0)
+                OBD_PID_Raw_Store(c, samples[s][c - 1]);
+        }
+    for (int row = 1; row <= n; ++row)
+        OBD_Row_Show(row);
+}
+
+bool OBD_Scan_File_Save()
+{
+    const QString scan = OBD_Scan_File();
+    if (!QFile::exists(scan))
+        return false;
+    const QString target = OBD_Recording_Prompts.Choose_File ? OBD_Recording_Prompts.Choose_File(true) : QString();
+    if (target.isEmpty())
+        return false;
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(scan).absoluteFilePath()) {
+        // The chosen file is replaced only once the recording is safely there.
+        const QString staging = target + QStringLiteral(".part");
+        QFile::remove(staging);
+        bool moved = QFile::copy(scan, staging);
+        if (moved) {
+            QFile::remove(target);
+            moved = QFile::rename(staging, target);
+        }
+        if (!moved) {
+            QFile::remove(staging);
+            Warn(LNG_Text_Or_Key(QStringLiteral("OBD_Scan_File_Not_Saved")) + QStringLiteral(":\n") + target);
+            return false;
+        }
+    }
+    QFile::remove(scan);
+    return true;
+}
+
+// ---- Page handlers ---------------------------------------------------------------------------------
+
+void Button_OBD_File_OpenClick(bool down)
+{
+    if (!down) {
+        OBD_Playback_Mode(false);
+        Diagnostics().OBD_Settings_Load();
+        Diagnostics().OBD_Page_Refresh();
+        return;
+    }
+    if (QFile::exists(OBD_Scan_File())) {
+        const bool save = OBD_Recording_Prompts.Ask_Yes_No && OBD_Recording_Prompts.Ask_Yes_No(Save_The_Data);
+        if (save)
+            OBD_Scan_File_Save();
+        else
+            QFile::remove(OBD_Scan_File());
+    }
+    const QString name = OBD_Recording_Prompts.Choose_File ? OBD_Recording_Prompts.Choose_File(false) : QString();
+    if (!name.isEmpty())
+        OBD_Scan_File_Open(name);
+    if (!Diagnostics_Data.OBD_Playback && Form_Orvix && Form_Orvix->Button_OBD_File_Open) {
+        QPushButton *button = Form_Orvix->Button_OBD_File_Open;
+        const bool muted = button->blockSignals(true);
+        button->setChecked(false);
+        button->blockSignals(muted);
+        button->setText(LNG_Text(QStringLiteral("OBD_Open_File")));
+    }
+}
+
+void Button_OBD_File_SaveClick() { OBD_Scan_File_Save(); }
+
+void TrackBar_OBD_OSCChange(int position)
+{
+    if (Diagnostics_Data.OBD_Playback)
+        OBD_Scan_File_Show(position);
+}
+
+void OBD_Recording_Handlers_Connect()
+{
+    if (Handlers_Connected || !Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    if (!f.Button_OBD_File_Open || !f.Button_OBD_File_Save || !f.TrackBar_OBD_OSC)
+        return;
+    Handlers_Connected = true;
+    f.Button_OBD_File_Open->setCheckable(true);
+    QObject::connect(f.Button_OBD_File_Open, &QPushButton::clicked, f.Button_OBD_File_Open, &Button_OBD_File_OpenClick);
+    QObject::connect(f.Button_OBD_File_Save, &QPushButton::clicked, f.Button_OBD_File_Save, [] { Button_OBD_File_SaveClick(); });
+    QObject::connect(f.TrackBar_OBD_OSC, &QSlider::valueChanged, f.TrackBar_OBD_OSC, &TrackBar_OBD_OSCChange);
+}

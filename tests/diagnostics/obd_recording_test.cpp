@@ -1,0 +1,387 @@
+#include "core/globals.h"
+#include "core/diagnostics_interface.h"
+#include "core/settings.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_recording.h"
+#include "diagnostics/obd_scan_file.h"
+#include "link/diagnostics_data.h"
+#include "link/ident.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (const int v : values)
+        bytes.append(char(v));
+    return bytes;
+}
+
+QByteArray Records(std::initializer_list<int> records)
+{
+    QByteArray bytes;
+    for (const int r : records) {
+        bytes.append(char(r & 0xFF));
+        bytes.append(char((r >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+QByteArray Read_All(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write_All(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// ---- The file format -------------------------------------------------------------------------------
+
+TEST(OBD_Scan_File_Format, HeadAndSampleBytesAreLittleEndianRecords)
+{
+    // Two channels (engine speed, oxygen sensor 1 ... here commands 6 and 12), one sample.
+    EXPECT_EQ(OBD_Scan_Header_Bytes({6, 12}) + OBD_Scan_Sample_Bytes({0x80, 0x1AF8}),
+              Bytes({0x02, 0x00, 0x06, 0x00, 0x0C, 0x00, 0x80, 0x00, 0xF8, 0x1A}));
+}
+
+TEST(OBD_Scan_File_Format, HeadIsReadBack)
+{
+    const auto header = OBD_Scan_Header_Parse(Bytes({0x02, 0x00, 0x06, 0x00, 0x0C, 0x00, 0x80, 0x00, 0xF8, 0x1A}));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->Commands, (QList<int>{6, 12}));
+    EXPECT_EQ(header->Records, 5);
+}
+
+TEST(OBD_Scan_File_Format, CorruptHeadsAreRefused)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } rows[] = {
+        {"empty", QByteArray()},
+        {"one byte", Bytes({0x02})},
+        {"no channels", Records({0, 6, 12})},
+        {"nine channels", Records({9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0})},
+        {"huge channel count", Records({0xFFFF, 1, 2})},
+        {"command 99", Records({2, 6, 99, 0, 0})},
+        {"command 0xFFFF", Records({1, 0xFFFF, 5})},
+        {"head longer than the file", Records({3, 6, 12})},
+        {"head cut in a record", Records({2, 6}) + Bytes({0x0C})},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(OBD_Scan_Header_Parse(row.bytes));
+    }
+    // Eight channels and command 98 are the largest the format allows.
+    EXPECT_TRUE(OBD_Scan_Header_Parse(Records({8, 98, 1, 2, 3, 4, 5, 6, 7})));
+}
+
+TEST(OBD_Scan_File_Format, PositionMaximum)
+{
+    const struct
+    {
+        qint64 records;
+        int channels;
+        qint64 maximum;
+    } rows[] = {
+        {23, 2, 10},  // ten samples: positions 0..10, the last one empty
+        {3, 2, 0},    // a head only
+        {5, 2, 1},
+        {1 + 8 + 8 * 250, 8, 250},
+        {2, 1, 0},
+        {1, 1, 0},    // shorter than the head
+        {OBD_Scan_Records_Max, 1, OBD_Scan_Records_Max - 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.records << " records, " << row.channels << " channels");
+        EXPECT_EQ(OBD_Scan_Position_Max(row.records, row.channels), row.maximum);
+    }
+}
+
+TEST(OBD_Scan_File_Format, SamplesFromAPositionAreWholeAndAtMostAHundred)
+{
+    QByteArray bytes = Records({2, 6, 12});
+    for (int k = 0; k < 150; ++k)
+        bytes += Records({k, 1000 + k});
+    bytes += Records({7}); // a cut-off sample
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const auto header = OBD_Scan_Header_Read(buffer);
+    ASSERT_TRUE(header);
+
+    auto samples = OBD_Scan_Samples_Read(buffer, *header, 0);
+    ASSERT_EQ(samples.size(), OBD_Scan_View_Samples);
+    EXPECT_EQ(samples.front(), (QList<std::uint16_t>{0, 1000}));
+    EXPECT_EQ(samples.back(), (QList<std::uint16_t>{99, 1099}));
+
+    samples = OBD_Scan_Samples_Read(buffer, *header, 120);
+    ASSERT_EQ(samples.size(), 30); // the cut-off sample is left out
+    EXPECT_EQ(samples.front(), (QList<std::uint16_t>{120, 1120}));
+
+    EXPECT_TRUE(OBD_Scan_Samples_Read(buffer, *header, 150).isEmpty());
+    EXPECT_TRUE(OBD_Scan_Samples_Read(buffer, *header, 1'000'000'000).isEmpty());
+    EXPECT_TRUE(OBD_Scan_Samples_Read(buffer, *header, -1).isEmpty());
+}
+
+TEST(OBD_Scan_File_Format, AppendStartsAMissingFileThenWritesSamples)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Scan.tmp"));
+    EXPECT_EQ(OBD_Scan_File_Append_Sample(path, {6, 12}, {1, 2}), OBD_Scan_Append_Result::Started);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(OBD_Scan_File_Append_Sample(path, {6, 12}, {std::uint16_t(k), std::uint16_t(10 * k)}),
+                  OBD_Scan_Append_Result::Written);
+    // Two ticked rows and three samples: 1 + 2 + 6 records.
+    EXPECT_EQ(Read_All(path), Records({2, 6, 12, 1, 10, 2, 20, 3, 30}));
+}
+
+TEST(OBD_Scan_File_Format, AFullFileIsNotExtended)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Scan.tmp"));
+    ASSERT_TRUE(OBD_Scan_File_Start(path, {6}));
+    EXPECT_EQ(OBD_Scan_File_Append_Sample(path, {6}, {5}, 3), OBD_Scan_Append_Result::Written);
+    EXPECT_EQ(OBD_Scan_File_Append_Sample(path, {6}, {6}, 3), OBD_Scan_Append_Result::Too_Big);
+    EXPECT_EQ(Read_All(path), Records({1, 6, 5}));
+}
+
+TEST(OBD_Scan_File_Format, StartReplacesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Scan.tmp"));
+    Write_All(path, Records({1, 6, 1, 2, 3, 4, 5}));
+    ASSERT_TRUE(OBD_Scan_File_Start(path, {4, 5, 12}));
+    EXPECT_EQ(Read_All(path), Records({3, 4, 5, 12}));
+}
+
+// ---- Traces ----------------------------------------------------------------------------------------
+
+TEST(OBD_Trace, PointsFollowTheScaleAndTheOldestDropsAfterAHundred)
+{
+    OBD_Trace_Class trace;
+    trace.Reset(200, 54, 100); // y scale (54 - 4) / 100 = 0.5
+    EXPECT_EQ(trace.Newest, -1);
+    EXPECT_FLOAT_EQ(trace.X_Step, 2.0f);
+    trace.Add(0);
+    trace.Add(100);
+    EXPECT_EQ(trace.Newest, 1);
+    EXPECT_EQ(trace.Points[0], 52);
+    EXPECT_EQ(trace.Points[1], 2);
+    for (int v = 2; v < 100; ++v)
+        trace.Add(std::uint16_t(v % 2 ? 100 : 0));
+    EXPECT_EQ(trace.Newest, 99);
+    trace.Add(50); // the 101st value
+    EXPECT_EQ(trace.Newest, 99);
+    EXPECT_EQ(trace.Points[0], 2);   // the first value left
+    EXPECT_EQ(trace.Points[99], 27);
+}
+
+TEST(OBD_Trace, ACommandWithoutMaximumDrawsAFlatLine)
+{
+    OBD_Trace_Class trace;
+    trace.Reset(100, 40, 0);
+    trace.Add(0xFFFF);
+    EXPECT_EQ(trace.Points[0], 38);
+    const QImage image = trace.Draw();
+    EXPECT_EQ(image.size(), QSize(100, 40));
+}
+
+// ---- The page's recording ---------------------------------------------------------------------------
+
+class OBD_Recording : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved_dir = Oscilloscope_Dir;
+        Oscilloscope_Dir = dir.path() + QLatin1Char('/');
+        Settings = Settings_Class{};
+        Settings.OBD_Max_Types = 4;
+        Settings.OBD_Write_File = true;
+        FW_Ident = FW_Ident_Class{};
+        Close_Pending = false;
+        Diagnostics_Data.OBD_Playback = false;
+        Diagnostics().OBD_Page_Reset();
+        OBD_Scan_Rows[2].On = false;
+        OBD_Scan_Rows[4].On = false; // rows 1 and 3 ticked: commands 6 and 12
+        saved_prompts = OBD_Recording_Prompts;
+        OBD_Recording_Prompts.Warning = [this](const QString &text) { warnings << text; };
+        OBD_Recording_Prompts.Ask_Yes_No = [this](const QString &text) {
+            questions << text;
+            return answer_yes;
+        };
+        OBD_Recording_Prompts.Choose_File = [this](bool save) { return save ? save_name : open_name; };
+    }
+    void TearDown() override
+    {
+        OBD_Recording_Prompts = saved_prompts;
+        Oscilloscope_Dir = saved_dir;
+        Diagnostics_Data.OBD_Playback = false;
+        Close_Pending = false;
+    }
+
+    QTemporaryDir dir;
+    QString saved_dir;
+    OBD_Recording_Prompts_Class saved_prompts;
+    QStringList warnings, questions;
+    bool answer_yes = false;
+    QString save_name, open_name;
+};
+
+TEST_F(OBD_Recording, TickedRowsAreRecordedAfterEachStatus)
+{
+    OBD_Scan_File_Create();
+    OBD_PID_Raw_Store(1, 0x80);
+    OBD_PID_Raw_Store(2, 0x1111); // not ticked
+    OBD_PID_Raw_Store(3, 0x1AF8);
+    OBD_Scan_File_Append();
+    EXPECT_EQ(Read_All(OBD_Scan_File()), Bytes({0x02, 0x00, 0x06, 0x00, 0x0C, 0x00, 0x80, 0x00, 0xF8, 0x1A}));
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(OBD_Recording, TheModuleRecordsItsOneRowOnly)
+{
+    FW_Ident.FW_OBD_Module_Flag = true;
+    EXPECT_EQ(OBD_Scan_Channel_Commands(), (QList<int>{6}));
+}
+
+TEST_F(OBD_Recording, NothingIsStartedWhileTheProgramCloses)
+{
+    Close_Pending = true;
+    OBD_Scan_File_Create();
+    OBD_Scan_File_Append();
+    EXPECT_FALSE(QFile::exists(OBD_Scan_File()));
+}
+
+TEST_F(OBD_Recording, ResettingTheTracesRestartsTheFileUnlessAFilePlays)
+{
+    Write_All(OBD_Scan_File(), Records({1, 6, 1, 2, 3}));
+    OBD_Traces_Reset_All();
+    EXPECT_EQ(Read_All(OBD_Scan_File()), Records({2, 6, 12}));
+    Write_All(OBD_Scan_File(), Records({1, 6, 1, 2, 3}));
+    Diagnostics_Data.OBD_Playback = true;
+    OBD_Traces_Reset_All();
+    EXPECT_EQ(Read_All(OBD_Scan_File()), Records({1, 6, 1, 2, 3}));
+}
+
+TEST_F(OBD_Recording, AnUnwritableFolderIsToldOnce)
+{
+    // A folder under a plain file cannot be written, not even by root.
+    Write_All(dir.filePath(QStringLiteral("blocker")), QByteArray("x"));
+    Oscilloscope_Dir = dir.filePath(QStringLiteral("blocker/Oscilloscope/"));
+    OBD_Scan_File_Create();
+    for (int k = 0; k < 5; ++k)
+        OBD_Scan_File_Append();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains(QDir::toNativeSeparators(Oscilloscope_Dir))) << warnings.front().toStdString();
+    EXPECT_FALSE(QFile::exists(OBD_Scan_File()));
+}
+
+TEST_F(OBD_Recording, SaveMovesTheWorkingFile)
+{
+    Write_All(OBD_Scan_File(), Records({1, 6, 7}));
+    save_name = dir.filePath(QStringLiteral("Saved.obd"));
+    Write_All(save_name, QByteArray("old"));
+    EXPECT_TRUE(OBD_Scan_File_Save());
+    EXPECT_EQ(Read_All(save_name), Records({1, 6, 7}));
+    EXPECT_FALSE(QFile::exists(OBD_Scan_File()));
+    EXPECT_FALSE(OBD_Scan_File_Save()); // nothing left to save
+}
+
+TEST_F(OBD_Recording, ACancelledSaveKeepsTheWorkingFile)
+{
+    Write_All(OBD_Scan_File(), Records({1, 6, 7}));
+    EXPECT_FALSE(OBD_Scan_File_Save());
+    EXPECT_TRUE(QFile::exists(OBD_Scan_File()));
+}
+
+TEST_F(OBD_Recording, OpeningPlaysTheFileBackFromTheFirstSample)
+{
+    open_name = dir.filePath(QStringLiteral("Drive.obd"));
+    QByteArray bytes = Records({2, 6, 12});
+    for (int k = 0; k < 10; ++k)
+        bytes += Records({100 + k, 2000 + k});
+    Write_All(open_name, bytes);
+    Write_All(OBD_Scan_File(), Records({1, 6, 7}));
+    answer_yes = false; // the working file is dropped
+    Button_OBD_File_OpenClick(true);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("save the data?")});
+    EXPECT_FALSE(QFile::exists(OBD_Scan_File()));
+    ASSERT_TRUE(Diagnostics_Data.OBD_Playback) << warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(OBD_Playback_File, open_name);
+    EXPECT_EQ(Settings.OBD_Max_Types, 2);
+    EXPECT_EQ(OBD_Scan_Rows[1].Num, 6);
+    EXPECT_EQ(OBD_Scan_Rows[2].Num, 12);
+    EXPECT_TRUE(OBD_Scan_Rows[2].On);
+    EXPECT_EQ(OBD_PID_Raw_Value(1), 100);
+    EXPECT_EQ(OBD_PID_Raw_Value(2), 2000);
+    EXPECT_EQ(OBD_Traces[1].Newest, 9);
+
+    OBD_Scan_File_Show(4);
+    EXPECT_EQ(OBD_PID_Raw_Value(1), 104);
+    EXPECT_EQ(OBD_Traces[2].Newest, 5);
+
+    // No samples are written while a file plays; closing it ends playback.
+    Settings.OBD_Write_File = true;
+    OBD_Traces_Reset_All();
+    EXPECT_FALSE(QFile::exists(OBD_Scan_File()));
+    Button_OBD_File_OpenClick(false);
+    EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
+}
+
+TEST_F(OBD_Recording, OpeningAskedToSaveSavesFirst)
+{
+    Write_All(OBD_Scan_File(), Records({1, 6, 7}));
+    answer_yes = true;
+    save_name = dir.filePath(QStringLiteral("Before.obd"));
+    Button_OBD_File_OpenClick(true); // the open dialog is then cancelled
+    EXPECT_EQ(Read_All(save_name), Records({1, 6, 7}));
+    EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(OBD_Recording, CorruptFilesAreNotPlayed)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } rows[] = {
+        {"empty", QByteArray()},
+        {"no channels", Records({0, 6, 1})},
+        {"nine channels", Records({9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1})},
+        {"command 99", Records({2, 6, 99, 1, 2})},
+        {"head longer than the file", Records({4, 6, 12})},
+    };
+    const std::array<OBD_Scan_Row, 9> rows_before = OBD_Scan_Rows;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        warnings.clear();
+        const QString path = dir.filePath(QStringLiteral("bad.obd"));
+        Write_All(path, row.bytes);
+        EXPECT_FALSE(OBD_Scan_File_Open(path));
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("File is corrupt")});
+        EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
+        EXPECT_EQ(Settings.OBD_Max_Types, 4);
+        EXPECT_EQ(OBD_Scan_Rows[3].Num, rows_before[3].Num);
+    }
+    warnings.clear();
+    EXPECT_FALSE(OBD_Scan_File_Open(dir.filePath(QStringLiteral("absent.obd"))));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("File is corrupt")});
+}
+
+} // namespace
