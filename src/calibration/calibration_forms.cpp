@@ -64,13 +64,6 @@ TForm_MAP_Temper::TForm_MAP_Temper(QWidget *parent)
 {
 }
 
-TForm_DIC *Form_DIC = nullptr;
-
-TForm_DIC::TForm_DIC(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_DIC"), QString(), QString(), parent)
-{
-}
-
 TForm_DIV *Form_DIV = nullptr;
 
 TForm_DIV::TForm_DIV(QWidget *parent)

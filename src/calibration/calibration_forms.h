@@ -5,6 +5,7 @@
 // whole run; its global reference is its object name.
 
 #include "calibration/rpm_form_controls.h"
+#include "calibration/form_dic.h"
 #include "core_ui/form_base.h"
 
 // RPM signal sensitivity calibration
@@ -79,13 +80,7 @@ public:
 };
 extern TForm_MAP_Temper *Form_MAP_Temper;
 
-// DIC learned-map window
-class TForm_DIC : public TForm_Base
-{
-public:
-    explicit TForm_DIC(QWidget *parent = nullptr);
-};
-extern TForm_DIC *Form_DIC;
+// DIC learned-map window: calibration/form_dic.h
 
 // RPM divider detection
 class TForm_DIV : public TForm_Base

@@ -246,11 +246,11 @@ QImage DIC_Bar_Image(const DIC_Bar_Input &in)
     const int k = DIC_Column_Of(in.OBD_Vacuum);
     if (k > DIC_Last_Column || k < 0 || in.Height <= 0 || in.Width <= 0)
         return QImage();
-    const int slots = DIC_Bar_Slots(in.OBD_Vacuum);
+    const int slot_count = DIC_Bar_Slots(in.OBD_Vacuum);
     QImage image(in.Width, in.Height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    const double slot_w = double(in.Width) / slots;
+    const double slot_w = double(in.Width) / slot_count;
     const QColor fill = QColor::fromRgb(in.Gas ? DIC_Bar_Gas_Fill : DIC_Bar_Petrol_Fill);
     const int needed = in.Gas ? DIC_Gas_Needed : DIC_Petrol_Needed;
     const auto slot_rect = [&](int s) {
@@ -278,7 +278,7 @@ QImage DIC_Bar_Image(const DIC_Bar_Input &in)
         p.fillRect(marker, Qt::blue);
     }
     p.setPen(QPen(Qt::black, 1));
-    for (int s = 1; s < slots; ++s) {
+    for (int s = 1; s < slot_count; ++s) {
         const int x = int(s * slot_w);
         p.drawLine(x, 0, x, in.Height - 1);
     }

@@ -330,12 +330,8 @@ void DIC_Bar_Draw(bool gas)
         return;
     if (Form_DIC && Form_DIC->isVisible()) {
         DIC_Window_Draw(gas, bar);
-    } else {
-        bool reopen = false;
-        Settings_Key_Read(QStringLiteral("DIC_Display_On"), reopen);
-        if (reopen) {
-            DIC_Window_Open(gas);
-            DIC_Window_Draw(gas, bar);
-        }
+    } else if (Settings.DIC_Display_On) {
+        DIC_Window_Open(gas);
+        DIC_Window_Draw(gas, bar);
     }
 }

@@ -84,8 +84,8 @@ QList<QList<std::uint16_t>> OBD_Scan_Samples_Read(QIODevice &file, const OBD_Sca
 {
     QList<QList<std::uint16_t>> samples;
     const int n = header.Channels();
-    if (n < 1 || position < 0)
-        return samples;
+    if (n < 1 || position < 0 || position >= file.size() / 2 / n)
+        return samples; // beyond the end (no overflow for any position)
     // Sample p starts at record N × (p + 1) + 1.
     const qint64 first = qint64(n) * (position + 1) + 1;
     if (!file.seek(first * 2))

@@ -4,6 +4,7 @@
 #include "calibration/dic_display.h"
 #include "calibration/form_dic.h"
 #include "core/calibration_interface.h"
+#include "core/globals.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -288,8 +289,8 @@ protected:
     }
     void TearDown() override
     {
-        if (Form_DIC)
-            Form_DIC->close();
+        delete Form_DIC;
+        Form_DIC = nullptr;
         Form_Orvix = nullptr;
         delete form;
         PRM_Free();
@@ -358,24 +359,26 @@ TEST_F(DIC_Page, TheWindowShowsTheBarOfTheModeAndKeepsItsPlace)
     Config_Object.Auto_Corr_MAP = true;
     Config_Object.OBD_Vacuum = 50;
     Config_Object.OBD_Idle_Run = 30;
+    Main_Shown = true;
     form->show();
-    DIC_Window_Open(false);
+    Settings.DIC_Display_On = true; // open at the last shutdown: the first drawing reopens it
+    DIC_Bar_Draw(false);
     ASSERT_TRUE(Form_DIC);
+    EXPECT_TRUE(Form_DIC->isVisible());
     EXPECT_FALSE(Form_DIC->Gas);
     Live.Live_Work_Mode = 4; // the controller changes to gas
     DIC_Bar_Draw(true);
-    ASSERT_TRUE(Form_DIC);
     EXPECT_TRUE(Form_DIC->Gas);
+    EXPECT_TRUE(Form_DIC->isVisible());
     EXPECT_FALSE(Form_DIC->Image_DIC->pixmap().isNull());
     Form_DIC->resize(300, 50);
     Form_DIC->close();
-    EXPECT_FALSE(Form_DIC);
-    std::int32_t w = 0;
-    bool reopen = true;
-    EXPECT_TRUE(Settings_Key_Read(QStringLiteral("DIC_Display_W"), w));
-    EXPECT_EQ(w, 300);
-    EXPECT_TRUE(Settings_Key_Read(QStringLiteral("DIC_Display_On"), reopen));
-    EXPECT_FALSE(reopen);
+    EXPECT_EQ(Settings.DIC_Display_W, 300);
+    EXPECT_EQ(Settings.DIC_Display_H, 50);
+    EXPECT_FALSE(Settings.DIC_Display_On);
+    DIC_Bar_Draw(true); // closed by the technician: stays closed
+    EXPECT_FALSE(Form_DIC->isVisible());
+    Main_Shown = false;
 }
 
 } // namespace
