@@ -984,17 +984,22 @@ void CheckBox_CFG_Map_Fixed_Petrol_ONClick()
         CFG_Param_Changed(86);
 }
 
+// Set while the DIC turn-on sets the adaptation switches: they are then stored, not sent.
+bool DIC_Switches_Following = false;
+
 void CheckBox_CFG_DIC_TurnOnClick()
 {
     if (!Ready())
         return;
     TForm_Orvix &f = Main_Form();
-    // 1, 2: the adaptation switches follow.
+    // 1, 2: the adaptation switches follow (stored by their handlers; this change is sent below).
     Config_Object.Auto_Corr_MAP = Ticked(f.CheckBox_CFG_DIC_TurnOn);
+    DIC_Switches_Following = true;
     Tick(f.CheckBox_DIC_Adaptation_ON, Config_Object.Auto_Corr_MAP);
     Tick(f.CheckBox_DIC_Idle_Run_ON, Config_Object.Auto_Corr_MAP);
     if (FW_Ident.FW_DIC_Power_Flag)
         Tick(f.CheckBox_DIC_Power_ON, Config_Object.Auto_Corr_MAP);
+    DIC_Switches_Following = false;
     // 3: map recording on, OBD correction off.
     if (Config_Object.Auto_Corr_MAP) {
         Tick(f.CheckBox_CFG_Map_Record_On, true);
@@ -1051,7 +1056,7 @@ std::uint8_t DIC_Switch_Parameter()
 void CheckBox_DIC_Adaptation_ONClick()
 {
     Config_Object.DIC_Adaptation_ON = Ticked(Main_Form().CheckBox_DIC_Adaptation_ON);
-    if (Ready())
+    if (Ready() && !DIC_Switches_Following)
         CFG_Param_Changed(DIC_Switch_Parameter());
 }
 
@@ -1061,7 +1066,7 @@ void CheckBox_DIC_Idle_Run_ONClick()
     Config_Object.DIC_Idle_Run_ON = Ticked(f.CheckBox_DIC_Idle_Run_ON);
     if (f.Label_DIC_Idle_Run_Data)
         f.Label_DIC_Idle_Run_Data->setEnabled(Config_Object.DIC_Idle_Run_ON);
-    if (Ready())
+    if (Ready() && !DIC_Switches_Following)
         CFG_Param_Changed(DIC_Switch_Parameter());
 }
 
@@ -1071,7 +1076,7 @@ void CheckBox_DIC_Power_ONClick()
     Config_Object.DIC_Power_ON = Ticked(f.CheckBox_DIC_Power_ON);
     if (f.Label_DIC_Power_Mode_Data)
         f.Label_DIC_Power_Mode_Data->setEnabled(Config_Object.DIC_Power_ON);
-    if (Ready())
+    if (Ready() && !DIC_Switches_Following)
         CFG_Param_Changed(174);
 }
 

@@ -373,6 +373,15 @@ const Row Rows[] = {
      nullptr},
     {"CheckBox_CFG_DIC_TurnOn", Toggle("CheckBox_CFG_DIC_TurnOn"), FIELD(c.Auto_Corr_MAP && c.Save_Map), 92, false, nullptr},
     {"EditFloat_DIC_Vacuum", Set("EditFloat_DIC_Vacuum", 40), FIELD(c.OBD_Vacuum == 40), 176, false, "Label_DIC_Vacuum"},
+    {"EditFloat_DIC_Range", Set("EditFloat_DIC_Range", 20), FIELD(c.OBD_Range == 20), 174, false, "Label_DIC_Range"},
+    {"EditFloat_DIC_Sensitivity", Set("EditFloat_DIC_Sensitivity", 15), FIELD(c.OBD_Sensitiv == 15), 174, false,
+     "Label_DIC_Sensitivity"},
+    {"EditFloat_DIC_Idle_Run", Set("EditFloat_DIC_Idle_Run", 35), FIELD(c.OBD_Idle_Run == 35), 176, false,
+     "Label_DIC_Idle_Run"},
+    // Without the power-mode firmware the adaptation switches travel in 85 (both on by default).
+    {"CheckBox_DIC_Adaptation_ON", Toggle("CheckBox_DIC_Adaptation_ON"), FIELD(!c.DIC_Adaptation_ON), 85, false, nullptr},
+    {"CheckBox_DIC_Idle_Run_ON", Toggle("CheckBox_DIC_Idle_Run_ON"), FIELD(!c.DIC_Idle_Run_ON), 85, false, nullptr},
+    {"CheckBox_DIC_Power_ON", Toggle("CheckBox_DIC_Power_ON"), FIELD(c.DIC_Power_ON), 174, false, nullptr},
     // Sensors.
     {"ComboBox_CFG_Map_Type", Choose("ComboBox_CFG_Map_Type", 1), FIELD(c.PS_Press_Type == 2 && c.Pressure_1_Bar == 1316), 90,
      false, "Label_CFG_Map_Type"},
