@@ -296,3 +296,33 @@ TEST(SimLine, ServesOnTheMasterOfATestPair)
     sim.stop();
     EXPECT_FALSE(sim.running());
 }
+
+// With DIC on (parameter 92, bit 7 of its low byte) the OBD status carries the learning state at
+// reply bytes 8..11, for the big family at 36..39; without it the row bytes stand there.
+TEST(SimLine, ObdStatusCarriesTheDicBytesWhileDicIsOn)
+{
+    for (int version : {387, 687}) {
+        SCOPED_TRACE(version);
+        Line line(version);
+        ASSERT_TRUE(line.ready()) << qPrintable(line.sim.error());
+        const int length = version >= 400 ? 38 : 36;
+        const int at = version >= 400 ? 36 : 8;
+        for (const bool dic : {false, true}) {
+            SCOPED_TRACE(dic);
+            line.sim.with_controller([dic](sim::Sim_Controller &c) {
+                c.set_param(92, quint16(dic ? c.param(92) | 0x80 : c.param(92) & ~0x80));
+            });
+            const QByteArray status = line.exchange(Read_Request(62), length + 3);
+            ASSERT_TRUE(Reply_Ok(status, 0x1A, 62));
+            ASSERT_EQ(status.size(), length + 3);
+            if (dic) {
+                EXPECT_EQ(quint8(status[at]), 3);
+                EXPECT_EQ(quint8(status[at + 1]), 5);
+                EXPECT_EQ(quint8(status[at + 2]), 0x3C);
+                EXPECT_EQ(quint8(status[at + 3]), 255);
+            } else {
+                EXPECT_NE(quint8(status[at + 2]), 0x3C);
+            }
+        }
+    }
+}

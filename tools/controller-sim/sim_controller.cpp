@@ -82,6 +82,7 @@ void Sim_Controller::reset(const Sim_Firmware &fw)
     lengths_.p36 = int(list_.size()) * 2;
     lengths_.p37 = Level(fw_.version, 80) ? 56 : 54;
     lengths_.p43 = big ? 8 : 4;
+    lengths_.p62 = big ? 38 : 36; // the big family's DIC bytes end at reply byte 39
     engine = Sim_Engine();
     work_mode_ = 4;
     gas_cylinders_ = 0xFF;
@@ -809,8 +810,19 @@ bool Sim_Controller::obd_own_link() const
 
 QByteArray Sim_Controller::obd_status_data() const
 {
-    return OBD_Status_Data(obd, obd_scan_, readings_, work_mode_, (params_[174] & 0x01) != 0, obd_answer_ready_,
-                           obd_own_link(), big_family(), lengths_.p62);
+    QByteArray d = OBD_Status_Data(obd, obd_scan_, readings_, work_mode_, (params_[174] & 0x01) != 0, obd_answer_ready_,
+                                   obd_own_link(), big_family(), lengths_.p62);
+    // With DIC on (parameter 92, bit 7 of its low byte) the learning state: idle-run and power
+    // learning values, the counters (petrol 4 with the idle-run petrol points, gas 3 without the
+    // idle-run gas points) and a ready point state. The big family has them 28 bytes later.
+    const int dic = big_family() ? 34 : 6;
+    if ((params_[92] & 0x80) && d.size() > dic + 3) {
+        d[dic] = char(3);
+        d[dic + 1] = char(5);
+        d[dic + 2] = char(0x3C);
+        d[dic + 3] = char(255);
+    }
+    return d;
 }
 
 // The answer text of the last request, cut to the announced length and padded with zeros.
