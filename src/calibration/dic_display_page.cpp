@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -173,8 +174,14 @@ void DIC_Message_Place(bool on)
         return;
     }
     const QWidget *below = g.Small && g.Small->isVisible() ? static_cast<QWidget *>(g.Small) : g.Message;
-    if (below)
-        label->move(below->x() + below->width() - label->width(), below->y() - label->height() - 2);
+    if (below) {
+        // As wide as its text, right-aligned with the message and clear of the map button.
+        label->resize(label->fontMetrics().horizontalAdvance(label->text()) + 8, label->height());
+        int right = below->x() + below->width();
+        if (const QWidget *map = Form_Orvix->Button_CLB_DIC; map && map->isVisible() && map->y() < below->y())
+            right = std::min(right, map->x() - 4);
+        label->move(std::max(right - label->width(), 0), below->y() - label->height() - 2);
+    }
     label->show();
     label->raise();
 }

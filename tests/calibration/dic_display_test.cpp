@@ -11,10 +11,17 @@
 #include "link/decoders.h"
 #include "link/ident.h"
 #include "link/live_data.h"
+#include "core_ui/lng_apply.h"
+#include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "support/fake_windows.h"
+#include "support/wait_until.h"
 #include "support/fake_subsystems.h"
 
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -378,6 +385,65 @@ TEST_F(DIC_Page, TheWindowShowsTheBarOfTheModeAndKeepsItsPlace)
     EXPECT_FALSE(Settings.DIC_Display_On);
     DIC_Bar_Draw(true); // closed by the technician: stays closed
     EXPECT_FALSE(Form_DIC->isVisible());
+    Main_Shown = false;
+}
+
+// The calibration page with the DIC display on an X server: the message area under a point being
+// created, the bars and the DIC window (xvfb_clb/dic_display.png).
+TEST_F(DIC_Page, XvfbPicture)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    Color_Defaults();
+    Color_Cache_Refresh();
+    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(Color_Item_Id(item)); };
+    LNG_Apply_Main();
+    Calibration().DIC_Texts_Load();
+    Settings.CLB_Map_Points = true;
+    Config_Object.Auto_Corr_MAP = Config_Object.DIC_Adaptation_ON = Config_Object.DIC_Idle_Run_ON = true;
+    Config_Object.Save_Map = true;
+    Config_Object.OBD_Vacuum = 50;
+    Config_Object.OBD_Idle_Run = 30;
+    Config_Object.SaveMap_RPM_To = 4000;
+    FW_Ident.FW_DIC_Power_Flag = true;
+    Live.Live_Temp[1] = 600;
+    Live.Live_Petrol_Avg = 3400;
+    Live.Live_Press_Coll_Raw = 10 * 16;
+    Decoders.CLB_Map_Cells = 32;
+    for (int n : {8, 9, 10})
+        Decoders.CLB_Map_Petrol[n - 1] = 400;
+    Decoders.CLB_Map_Gas[8] = 400;
+    form->setGeometry(40, 40, 816, 598);
+    form->show();
+    Main_Shown = true;
+    CLB_Page.Legend.Message_Button->setChecked(true);
+    std::array<std::uint8_t, 12> reply{};
+    reply[10] = 0x08 | 0x03; // petrol 3, idle-run petrol points complete
+    reply[11] = 40;          // a point is being created: 2.5 s left
+    DIC_Counters_Update(reply.data(), int(reply.size()));
+    Calibration().DIC_Message_Place(true);
+    Calibration().CLB_Diagram_Draw();
+    DIC_Bar_Draw(false);
+    DIC_Bar_Draw(true);
+    form->Image_CLB_DIC_Pet_Cnt->show();
+    form->Image_CLB_DIC_Gas_Cnt->show();
+    DIC_Window_Open(false);
+    DIC_Bar_Draw(false);
+    ASSERT_TRUE(Wait_Until([] { return Form_DIC && Form_DIC->isVisible(); }, std::chrono::milliseconds(2000), "window"));
+    const QImage page = form->Panel_CLB->grab().toImage();
+    const QImage window = Form_DIC->grab().toImage();
+    QImage picture(std::max(page.width(), window.width()), page.height() + window.height() + 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    {
+        QPainter p(&picture);
+        p.drawImage(0, 0, page);
+        p.drawImage(0, page.height() + 8, window);
+    }
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/dic_display.png")));
+    Window_Fakes().Main_Window.On_Color_Get = nullptr;
+    Decoders = Decoders_State_Class{};
     Main_Shown = false;
 }
 
