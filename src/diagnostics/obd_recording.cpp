@@ -262,14 +262,15 @@ bool OBD_Scan_File_Open(const QString &file_name)
     if (Form_Orvix && Form_Orvix->Label_OBD_Info)
         Form_Orvix->Label_OBD_Info->setText(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name
                                             + QStringLiteral("\n\n") + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
+    // The rows are rebuilt for the file's channels, each ticked with its channel's command.
     const int n = header->Channels();
     Settings.OBD_Max_Types = n;
-    Diagnostics().OBD_Types_Build(std::uint8_t(n));
     for (int c = 1; c <= n; ++c) {
         OBD_Scan_Rows[c].Num = header->Commands[c - 1];
         OBD_Scan_Rows[c].On = true;
         OBD_Command_Supported_Mark(header->Commands[c - 1]);
     }
+    Diagnostics().OBD_Types_Build(std::uint8_t(n));
     const qint64 maximum = OBD_Scan_Position_Max(header->Records, n);
     if (Form_Orvix && Form_Orvix->TrackBar_OBD_OSC) {
         QSlider *bar = Form_Orvix->TrackBar_OBD_OSC;

@@ -385,7 +385,12 @@ TEST_F(DIC_Page, TheWindowShowsTheBarOfTheModeAndKeepsItsPlace)
     EXPECT_FALSE(Settings.DIC_Display_On);
     DIC_Bar_Draw(true); // closed by the technician: stays closed
     EXPECT_FALSE(Form_DIC->isVisible());
+    // Open at shutdown: the shutdown notes it for the next start, and closing keeps that.
+    DIC_Window_Open(true);
     Main_Shown = false;
+    Settings.DIC_Display_On = true;
+    Form_DIC->close();
+    EXPECT_TRUE(Settings.DIC_Display_On);
 }
 
 // The calibration page with the DIC display on an X server: the message area under a point being
