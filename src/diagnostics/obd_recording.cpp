@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
@@ -37,7 +38,7 @@ const QString OBD_Filter = QStringLiteral("OBD oscilloscope files (*.obd)|*.obd"
 
 // The working file could not be written: told once until a write succeeds again.
 bool Scan_File_Failure_Told = false;
-bool Handlers_Connected = false;
+QPointer<QWidget> Handlers_Form; // the main window whose panel is connected
 
 QWidget *Main() { return Form_Orvix; }
 
@@ -378,12 +379,12 @@ void TrackBar_OBD_OSCChange(int position)
 
 void OBD_Recording_Handlers_Connect()
 {
-    if (Handlers_Connected || !Form_Orvix)
+    if (!Form_Orvix || Handlers_Form == Form_Orvix)
         return;
     TForm_Orvix &f = *Form_Orvix;
     if (!f.Button_OBD_File_Open || !f.Button_OBD_File_Save || !f.TrackBar_OBD_OSC)
         return;
-    Handlers_Connected = true;
+    Handlers_Form = Form_Orvix;
     f.Button_OBD_File_Open->setCheckable(true);
     QObject::connect(f.Button_OBD_File_Open, &QPushButton::clicked, f.Button_OBD_File_Open, &Button_OBD_File_OpenClick);
     QObject::connect(f.Button_OBD_File_Save, &QPushButton::clicked, f.Button_OBD_File_Save, [] { Button_OBD_File_SaveClick(); });

@@ -6,10 +6,17 @@
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
 #include "link/ident.h"
+#include "core_ui/lng_apply.h"
+#include "mainwindow/form_orvix.h"
+#include "support/fake_subsystems.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -382,6 +389,50 @@ TEST_F(OBD_Recording, CorruptFilesAreNotPlayed)
     warnings.clear();
     EXPECT_FALSE(OBD_Scan_File_Open(dir.filePath(QStringLiteral("absent.obd"))));
     EXPECT_EQ(warnings, QStringList{QStringLiteral("File is corrupt")});
+}
+
+// The page's file panel: the open button opens and closes a recording, the position bar runs over
+// its samples.
+TEST_F(OBD_Recording, ThePageFileButtonsAndPositionBar)
+{
+    Fakes_Reset();
+    auto *form = new TForm_Orvix;
+    Form_Orvix = form;
+    form->resize(816, 598);
+    LNG_Apply_Main();
+    Diagnostics().OBD_Trace_Size_Init(); // connects the panel
+    open_name = dir.filePath(QStringLiteral("Drive.obd"));
+    QByteArray bytes = Records({2, 6, 12});
+    for (int k = 0; k < 10; ++k) // 23 records
+        bytes += Records({100 + k, 2000 + k});
+    Write_All(open_name, bytes);
+    form->Button_OBD_File_Open->click();
+    EXPECT_TRUE(Diagnostics_Data.OBD_Playback);
+    EXPECT_TRUE(form->Button_OBD_File_Open->isChecked());
+    EXPECT_EQ(form->Button_OBD_File_Open->text(), QStringLiteral("Close file"));
+    EXPECT_EQ(form->TrackBar_OBD_OSC->maximum(), 10);
+    EXPECT_TRUE(form->TrackBar_OBD_OSC->isEnabled());
+    EXPECT_TRUE(form->Label_OBD_Info->text().contains(open_name));
+    form->TrackBar_OBD_OSC->setValue(7);
+    EXPECT_EQ(OBD_PID_Raw_Value(2), 2007);
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (!out.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        form->show();
+        QDir().mkpath(out);
+        EXPECT_TRUE(form->Panel_OBD->grab().save(out + QStringLiteral("/obd_playback.png")));
+    }
+    form->Button_OBD_File_Open->click(); // released: back to the live scanner
+    EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
+    EXPECT_EQ(form->Button_OBD_File_Open->text(), QStringLiteral("Open file"));
+    EXPECT_EQ(form->TrackBar_OBD_OSC->value(), 0);
+    EXPECT_FALSE(form->TrackBar_OBD_OSC->isEnabled());
+    // A cancelled open leaves the button up.
+    open_name.clear();
+    form->Button_OBD_File_Open->click();
+    EXPECT_FALSE(form->Button_OBD_File_Open->isChecked());
+    EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
+    Form_Orvix = nullptr;
+    delete form;
 }
 
 } // namespace
