@@ -6,6 +6,7 @@
 #include "calibration/form_dic.h"
 
 #include "core/color_items.h"
+#include "core/globals.h"
 #include "core/lng.h"
 #include "core/main_window_interface.h"
 #include "core/settings.h"
@@ -20,6 +21,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -30,9 +32,16 @@ std::int32_t DIC_Map_Wait = 0;
 namespace {
 
 std::array<QString, 26> DIC_Texts;
-bool Connected = false;
+QPointer<QObject> Connected_Form; // the main window whose timer and bars are connected
 
 bool Gas_Mode() { return Live.Live_Work_Mode == 4; }
+
+// The legend's widgets belong to the current main window (a legend of an earlier one is gone).
+bool Legend_Ready()
+{
+    return Form_Orvix && CLB_Page.Legend.Message && CLB_Page.Legend_Form
+           && CLB_Page.Legend_Form.data() == static_cast<QObject *>(Form_Orvix);
+}
 
 QColor Item_Colour(Color_Item_Id item, QColor fallback)
 {
@@ -70,9 +79,9 @@ private:
 
 void Connect()
 {
-    if (Connected || !Form_Orvix)
+    if (!Form_Orvix || Connected_Form == static_cast<QObject *>(Form_Orvix))
         return;
-    Connected = true;
+    Connected_Form = Form_Orvix;
     TForm_Orvix &f = *Form_Orvix;
     if (f.Timer_MAP_Wait)
         QObject::connect(f.Timer_MAP_Wait, &QTimer::timeout, f.Timer_MAP_Wait, &DIC_Wait_Tick);
@@ -84,6 +93,8 @@ void Connect()
 
 void Legend_Gauge(int item, bool shown, int value)
 {
+    if (!Legend_Ready())
+        return;
     CLB_Legend_Record &g = CLB_Page.Legend;
     QProgressBar *gauge = g.Gauge[size_t(item)];
     QLabel *text = g.Text[size_t(item)];
@@ -168,7 +179,7 @@ void DIC_Message_Place(bool on)
         return;
     QLabel *label = Form_Orvix->Label_CLB_DIC_On_Off;
     const CLB_Legend_Record &g = CLB_Page.Legend;
-    const bool shown = on && g.Message_Button && g.Message_Button->isVisible() && g.Message_Button->isChecked();
+    const bool shown = on && Legend_Ready() && g.Message_Button && g.Message_Button->isVisible() && g.Message_Button->isChecked();
     if (!shown) {
         label->hide();
         return;
@@ -191,7 +202,8 @@ void DIC_Counters_Show(bool on) { CLB_DIC_Counters_Show(on); }
 void DIC_Display_Show(bool on)
 {
     const CLB_Legend_Record &g = CLB_Page.Legend;
-    for (QWidget *w : {static_cast<QWidget *>(g.Small), static_cast<QWidget *>(g.Message),
+    if (Legend_Ready())
+        for (QWidget *w : {static_cast<QWidget *>(g.Small), static_cast<QWidget *>(g.Message),
                        static_cast<QWidget *>(g.Message_Button)})
         if (w)
             w->setVisible(on && (w == g.Message_Button || (g.Message_Button && g.Message_Button->isChecked())));
@@ -205,7 +217,7 @@ void DIC_Display_Show(bool on)
 void DIC_Label_Fit(int item)
 {
     const CLB_Legend_Record &g = CLB_Page.Legend;
-    if (item < 1 || item > 7 || !g.Gauge[size_t(item)] || !g.Text[size_t(item)])
+    if (!Legend_Ready() || item < 1 || item > 7 || !g.Gauge[size_t(item)] || !g.Text[size_t(item)])
         return;
     g.Gauge[size_t(item)]->setGeometry(0, 0, g.Text[size_t(item)]->width(), g.Text[size_t(item)]->height());
 }
@@ -237,7 +249,7 @@ void DIC_Counters_Update()
             }
         }
         const CLB_Legend_Record &g = CLB_Page.Legend;
-        const bool corr = c.OBD_Corr_ON || c.DIC_Adaptation_ON;
+        const bool corr = Legend_Ready() && (c.OBD_Corr_ON || c.DIC_Adaptation_ON);
         for (const auto &[item, learn] : {std::pair{6, DIC_Status.IR_Learn}, std::pair{5, DIC_Status.PW_Learn}}) {
             QLabel *text = g.Text[size_t(item)];
             QToolButton *button = g.Button[size_t(item)];
@@ -255,7 +267,7 @@ void DIC_Counters_Update()
 void DIC_Status_Update()
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (!Form_Orvix || !g.Message || !g.Small || !g.Message_Button)
+    if (!Legend_Ready() || !g.Small || !g.Message_Button)
         return;
     const DIC_View v = DIC_Status_Compute(DIC_Inputs_Now(), LNG_Text_Or_Key(QStringLiteral("Label_CLB_DIC_Map")),
                                           LNG_Text_Or_Key(QStringLiteral("Dim_Sec_Long")));
@@ -315,7 +327,11 @@ void DIC_Bar_Draw(bool gas)
     if (!f || !Config_Object.Auto_Corr_MAP)
         return;
     QLabel *image = gas ? f->Image_CLB_DIC_Gas_Cnt : f->Image_CLB_DIC_Pet_Cnt;
-    if (!image || image->height() <= 0)
+    if (!image)
+        return;
+    if (Master_Mode) // the viewer shows the bars whatever the status says
+        image->show();
+    if (image->height() <= 0)
         return;
     DIC_Bar_Input in;
     in.Gas = gas;

@@ -201,7 +201,8 @@ void OBD_Scan_File_Create()
 
 void OBD_Scan_File_Append()
 {
-    if (Close_Pending)
+    // Nothing while closing, and nothing from a recording being played back.
+    if (Close_Pending || Diagnostics_Data.OBD_Playback || !Settings.OBD_Write_File)
         return;
     QList<std::uint16_t> values;
     for (int row = 1; row <= OBD_Scan_Rows_Recorded(); ++row)

@@ -258,6 +258,13 @@ TEST_F(OBD_Recording, TickedRowsAreRecordedAfterEachStatus)
     OBD_Scan_File_Append();
     EXPECT_EQ(Read_All(OBD_Scan_File()), Bytes({0x02, 0x00, 0x06, 0x00, 0x0C, 0x00, 0x80, 0x00, 0xF8, 0x1A}));
     EXPECT_TRUE(warnings.isEmpty());
+    // Nothing while a recording plays back or with the recording switched off.
+    Diagnostics_Data.OBD_Playback = true;
+    OBD_Scan_File_Append();
+    Diagnostics_Data.OBD_Playback = false;
+    Settings.OBD_Write_File = false;
+    OBD_Scan_File_Append();
+    EXPECT_EQ(Read_All(OBD_Scan_File()).size(), 10);
 }
 
 TEST_F(OBD_Recording, TheModuleRecordsItsOneRowOnly)
