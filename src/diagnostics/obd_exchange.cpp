@@ -1,4 +1,5 @@
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_recording.h"
 
 #include "core/lng.h"
 #include "core/settings.h"
@@ -488,7 +489,7 @@ void OBD_Detals_Queue_View() {}
 void OBD_Detals_Request_View() {}
 void OBD_Detals_Answer_View() {}
 void OBD_Detals_Scan_View() {}
-// Temporary until the scanner recording lands.
-void OBD_Traces_Reset() {}
+// The scanner recording's reset of every trace (and of its working file).
+void OBD_Traces_Reset() { OBD_Traces_Reset_All(); }
 // Temporary until the "Error set" window lands.
 void OBD_Err_Set_Memo_Refill() {}

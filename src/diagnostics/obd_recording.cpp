@@ -5,6 +5,7 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_commands.h"
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
 #include "link/ident.h"
@@ -191,7 +192,8 @@ QList<int> OBD_Scan_Channel_Commands()
 
 void OBD_Scan_File_Create()
 {
-    if (Close_Pending)
+    // Nothing while closing, nor before the program's folders are known.
+    if (Close_Pending || Oscilloscope_Dir.isEmpty())
         return;
     if (OBD_Scan_File_Start(OBD_Scan_File(), OBD_Scan_Channel_Commands()))
         Scan_File_Failure_Told = false;
@@ -201,8 +203,8 @@ void OBD_Scan_File_Create()
 
 void OBD_Scan_File_Append()
 {
-    // Nothing while closing, and nothing from a recording being played back.
-    if (Close_Pending || Diagnostics_Data.OBD_Playback || !Settings.OBD_Write_File)
+    // Nothing while closing, nothing from a recording being played back.
+    if (Close_Pending || Oscilloscope_Dir.isEmpty() || Diagnostics_Data.OBD_Playback || !Settings.OBD_Write_File)
         return;
     QList<std::uint16_t> values;
     for (int row = 1; row <= OBD_Scan_Rows_Recorded(); ++row)

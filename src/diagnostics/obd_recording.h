@@ -83,12 +83,11 @@ struct OBD_Recording_Prompts_Class
 extern OBD_Recording_Prompts_Class OBD_Recording_Prompts;
 
 // ---- From the command table and the page rows --------------------------------------------------
-// Temporary until the command table and the page rows land: the raw value of a row's data bytes,
-// putting a raw value back into them, the maximum of a command, showing a row, marking a command
-// supported. Their temporary definitions are in obd_recording_links.cpp.
-std::uint16_t OBD_PID_Raw_Value(int row);
-void OBD_PID_Raw_Store(int row, std::uint16_t value);
+// The raw values of the rows are the command table's (OBD_PID_Raw_Value, OBD_PID_Raw_Store); the
+// top of a command's trace is its maximum there.
 std::uint32_t OBD_Command_Maximum(int command);
+// Temporary until the page rows land (obd_recording_links.cpp): a row's trace image, showing a
+// row, marking a command supported.
 QWidget *OBD_Row_Image(int row);
 void OBD_Row_Show(int row);
 void OBD_Command_Supported_Mark(int command);

@@ -2,6 +2,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_commands.h"
 #include "diagnostics/obd_recording.h"
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
