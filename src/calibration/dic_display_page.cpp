@@ -106,10 +106,10 @@ void Legend_Gauge(int item, bool shown, int value)
         return;
     }
     gauge->setValue(std::clamp(value, 0, 15));
+    // The gauge lies over its label's text: its colour lets the text show through.
     gauge->setStyleSheet(QStringLiteral("QProgressBar{border:0;background:transparent}QProgressBar::chunk{background:%1}")
-                             .arg(value >= 15 ? QStringLiteral("lime") : QStringLiteral("aqua")));
-    text->setAutoFillBackground(false); // the label shows through over the gauge
-    gauge->lower();
+                             .arg(value >= 15 ? QStringLiteral("rgba(0,255,0,120)") : QStringLiteral("rgba(0,255,255,120)")));
+    text->setAutoFillBackground(false);
 }
 
 } // namespace

@@ -332,6 +332,35 @@ TEST_F(DIC_Page, APointBeingCreatedShowsItsSecondsInTheMessageArea)
     EXPECT_EQ(DIC_Status.Point_State, 40);
 }
 
+TEST_F(DIC_Page, LegendGaugesShowTheLearningInGasMode)
+{
+    FW_Ident.FW_Version_Number = 387;
+    FW_Ident.FW_DIC_Power_Flag = true;
+    Config_Object.Auto_Corr_MAP = Config_Object.DIC_Adaptation_ON = Config_Object.DIC_Idle_Run_ON = true;
+    Config_Object.DIC_Power_ON = true;
+    form->show();
+    CLB_Legend_Record &g = CLB_Page.Legend;
+    for (int item : {5, 6}) {
+        g.Button[size_t(item)]->setChecked(true);
+        CLB_Legend_Item_Show(item, true);
+    }
+    std::array<std::uint8_t, 12> reply{};
+    reply[8] = 1;  // idle run: 15 of 15
+    reply[9] = 10; // power: 6 of 15
+    Live.Live_Work_Mode = 4;
+    DIC_Counters_Update(reply.data(), int(reply.size()));
+    ASSERT_TRUE(g.Gauge[6]->isVisible());
+    EXPECT_EQ(g.Gauge[6]->value(), 15);
+    EXPECT_TRUE(g.Gauge[6]->styleSheet().contains(QStringLiteral("rgba(0,255,0")));
+    ASSERT_TRUE(g.Gauge[5]->isVisible());
+    EXPECT_EQ(g.Gauge[5]->value(), 6);
+    EXPECT_TRUE(g.Gauge[5]->styleSheet().contains(QStringLiteral("rgba(0,255,255")));
+    Live.Live_Work_Mode = 1; // petrol: hidden
+    DIC_Counters_Update(reply.data(), int(reply.size()));
+    EXPECT_FALSE(g.Gauge[5]->isVisible());
+    EXPECT_FALSE(g.Gauge[6]->isVisible());
+}
+
 TEST_F(DIC_Page, TheMapWaitCountsDownAndStops)
 {
     Calibration().DIC_Wait_Arm();
