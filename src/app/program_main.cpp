@@ -21,6 +21,7 @@
 #include "mainwindow/form_psw.h"
 #include "mainwindow/secondary_forms.h"
 #include "mainwindow/small_dialogs.h"
+#include "mainwindow/startup_deferral.h"
 #include "service/service_forms.h"
 
 #include <QApplication>
@@ -137,7 +138,10 @@ int Program_Main(int argc, char **argv)
     if (Close_Signals *receiver = Close_Signals_Install())
         QObject::connect(receiver, &Close_Signals::Close_Requested, &Main_Close_Request);
     Link_Start();
+    // What only later pages show is built once the main window has painted.
+    Startup_Deferral::Instance().Begin();
     QList<QWidget *> windows = Windows_Create();
+    Startup_Deferral::Instance().Watch(Form_Orvix);
     Link_Windows_Attach();
 
     // The communication-fault window at start, with an empty record.

@@ -22,9 +22,11 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/range_check.h"
+#include "mainwindow/startup_deferral.h"
 #include "mainwindow/work_mode.h"
 #include "link/config_editor_data.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -46,6 +48,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -522,19 +525,73 @@ QWidget *F1_New_Gauge(QWidget *parent)
     return gauge;
 }
 
+namespace {
+
+// A picture is stretched over its box and never shown larger than the view: a larger one is read
+// at the view's size.
+QImage Picture_Read(const QString &file, QSize limit)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize own = reader.size();
+    if (own.isValid() && (own.width() > limit.width() || own.height() > limit.height()))
+        reader.setScaledSize(own.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
+// While the program starts, the pictures of the view (hidden behind the splash, or on a page not
+// shown) are read once the main window has painted. A picture given another bitmap meanwhile keeps
+// that one.
+struct Pending_Picture
+{
+    QPointer<QLabel> Label;
+    QString File;
+    QSize Limit;
+    TColor Fallback = 0;
+    qint64 Bitmap_Key = 0;
+};
+std::vector<Pending_Picture> Pending_Pictures;
+
+void Pending_Pictures_Read()
+{
+    std::vector<Pending_Picture> pending;
+    pending.swap(Pending_Pictures);
+    for (const Pending_Picture &p : pending) {
+        if (!p.Label || p.Label->pixmap().cacheKey() != p.Bitmap_Key)
+            continue;
+        const QImage image = Picture_Read(p.File, p.Limit);
+        if (!image.isNull())
+            p.Label->setPixmap(QPixmap::fromImage(image));
+        else
+            F1_Fill_Picture(p.Label, p.Fallback);
+    }
+}
+
+void Picture_Read_Later(QLabel *picture, const QString &file)
+{
+    // A later request for the same picture replaces the earlier one.
+    for (Pending_Picture &p : Pending_Pictures)
+        if (p.Label == picture)
+            p.Label = nullptr;
+    if (Pending_Pictures.empty())
+        QObject::connect(&Startup_Deferral::Instance(), &Startup_Deferral::First_Painted, qApp,
+                         &Pending_Pictures_Read, Qt::SingleShotConnection);
+    Pending_Pictures.push_back({picture, file, Bitmap_Size(nullptr), F1_View.Design.Creator.Panel_Color,
+                                picture->pixmap().cacheKey()});
+}
+
+} // namespace
+
 bool F1_Load_Picture(QLabel *picture)
 {
     if (!picture)
         return false;
     if (const auto file = F1_Picture_File(Config_F1_Dir, F1_Hint(picture)); file && QFileInfo(*file).isFile()) {
-        QImageReader reader(*file);
-        reader.setAutoTransform(true);
-        // A picture is stretched over its box and never shown larger than the view: a larger one
-        // is read at the view's size.
-        const QSize own = reader.size(), limit = Bitmap_Size(nullptr);
-        if (own.isValid() && (own.width() > limit.width() || own.height() > limit.height()))
-            reader.setScaledSize(own.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        const QImage image = reader.read();
+        if (Startup_Waiting()) {
+            Picture_Read_Later(picture, *file);
+            return true;
+        }
+        const QImage image = Picture_Read(*file, Bitmap_Size(nullptr));
         if (!image.isNull()) {
             picture->setPixmap(QPixmap::fromImage(image));
             return true;

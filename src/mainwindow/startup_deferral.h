@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+class QWindow;
+
+// Work that only shows on pages not yet on the screen (the interactive view's design and pictures,
+// the drawings of the calibration pages) waits while the program starts, until the main window has
+// painted once; then it runs, from the event loop, in the order it was asked for. Outside the
+// program's start (tests, a window built without Program_Main) nothing waits.
+class Startup_Deferral : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Startup_Deferral &Instance();
+
+    // From here on work waits, until the main window given to Watch has painted once.
+    void Begin();
+    // The first expose of `main_window` ends the wait: the expose paints the window, then a
+    // zero-time call runs what waited. Without a window the wait ends at once.
+    void Watch(QWidget *main_window);
+    // Work is waiting for the first paint.
+    bool Waiting() const { return waiting_; }
+    // Ends the wait at once and runs what waited (also when the window never shows).
+    void Release();
+
+signals:
+    // The main window has painted once; whatever waited builds now.
+    void First_Painted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Startup_Deferral() = default;
+    void Watch_Window();
+
+    bool waiting_ = false;
+    bool release_posted_ = false;
+    QPointer<QWidget> main_;
+    QPointer<QWindow> window_;
+};
+
+// True while the program starts and its main window has not painted yet.
+inline bool Startup_Waiting()
+{
+    return Startup_Deferral::Instance().Waiting();
+}
