@@ -13,13 +13,15 @@
 // Usage: bench_startup [rounds] [program folder]   (defaults 7 and the build's program folder)
 //        bench_startup shots <folder> [program folder]
 //            one start, then a picture of every page and of the interactive view into <folder>
-//            (page0.png .. page5.png, interactive.png), taken once the deferred work is built:
+//            (page0.png .. page5.png, config1.png .. config12.png, interactive.png), taken once the deferred work is built:
 //            pictures of two builds must be equal (compare -metric AE).
-// Prints the median of each time, the ratios program / bare, and the window size.
+// Prints the median of each time, the ratios program / bare, and the window size; also the
+// processor time each process used up to its paint, which a busy machine disturbs less.
 // Exit status 1 when a ratio reaches 2; 2 when a start could not be measured. A run that ends with
 // 0 or 1 has done its work, which is what the test run checks with a short run (bench_startup 1).
 
 #include "app/program_main.h"
+#include "core/config_editor_interface.h"
 #include "core/settings.h"
 #include "mainwindow/form_logo.h"
 #include "mainwindow/form_orvix.h"
@@ -67,6 +69,14 @@ qint64 Now_ns()
 
 qint64 Origin_ns = 0;
 
+// Processor time of the whole process so far (all threads, user and system).
+double Process_Cpu_ms()
+{
+    timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double Since_Origin_ms(qint64 ns)
 {
     return double(ns - Origin_ns) / 1e6;
@@ -97,9 +107,8 @@ protected:
         handing_on_ = false;
         const qint64 paint_ns = Now_ns();
         done_ = true;
-        std::printf("map %.3f paint %.3f size %d %d painted %d\n", Since_Origin_ms(map_ns),
-                    Since_Origin_ms(paint_ns), main->width(), main->height(),
-                    main->testAttribute(Qt::WA_Mapped) ? 1 : 0);
+        std::printf("map %.3f paint %.3f size %d %d cpu %.3f\n", Since_Origin_ms(map_ns),
+                    Since_Origin_ms(paint_ns), main->width(), main->height(), Process_Cpu_ms());
         std::fflush(stdout);
         std::_Exit(0);
     }
@@ -162,6 +171,13 @@ void Shots_Take()
         GEN_Select_Page(std::uint8_t(n));
         grab(QStringLiteral("page%1.png").arg(n));
     }
+    // The configuration page's own pages (the factor diagram among them).
+    GEN_Select_Page(1);
+    for (int n = 1; n <= 12; ++n) {
+        Config_Editor().CFG_Page_Show(std::int16_t(n));
+        grab(QStringLiteral("config%1.png").arg(n));
+    }
+    Config_Editor().CFG_Page_Show(0);
     GEN_Select_Page(0);
     if (f->Menu_View_Interactive && !f->Menu_View_Interactive->isChecked())
         f->Menu_View_Interactive->trigger();
@@ -220,6 +236,7 @@ struct Start_Times
 {
     double map_ms = 0;
     double paint_ms = 0;
+    double cpu_ms = 0;
     int width = 0;
     int height = 0;
 };
@@ -245,7 +262,7 @@ bool Start_Once(const QString &self, const QString &kind, const QString &program
     }
     const QByteArray line = process.readAllStandardOutput().trimmed();
     const QList<QByteArray> words = line.split(' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || words.size() < 9
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || words.size() < 9 || words[7] != "cpu"
         || words[0] != "map" || words[2] != "paint" || words[4] != "size") {
         std::fprintf(stderr, "bench_startup: the %s start gave no times (exit %d): %s\n", qPrintable(kind),
                      process.exitCode(), line.constData());
@@ -255,6 +272,7 @@ bool Start_Once(const QString &self, const QString &kind, const QString &program
     out->paint_ms = words[3].toDouble();
     out->width = words[5].toInt();
     out->height = words[6].toInt();
+    out->cpu_ms = words[8].toDouble();
     return true;
 }
 
@@ -334,7 +352,7 @@ int main(int argc, char **argv)
     if (!Start_Once(self, QStringLiteral("bare"), program_dir, env, size, &bare_first))
         return 2;
 
-    std::vector<double> program_map, program_paint, bare_map, bare_paint;
+    std::vector<double> program_map, program_paint, bare_map, bare_paint, program_cpu, bare_cpu;
     for (int i = 0; i < rounds; ++i) {
         Start_Times p, b;
         if (!Start_Once(self, QStringLiteral("bare"), program_dir, env, size, &b)
@@ -344,6 +362,8 @@ int main(int argc, char **argv)
         bare_paint.push_back(b.paint_ms);
         program_map.push_back(p.map_ms);
         program_paint.push_back(p.paint_ms);
+        bare_cpu.push_back(b.cpu_ms);
+        program_cpu.push_back(p.cpu_ms);
     }
     const double pm = Median(program_map), pp = Median(program_paint);
     const double bm = Median(bare_map), bp = Median(bare_paint);
@@ -351,8 +371,10 @@ int main(int argc, char **argv)
     const double paint_ratio = bp > 0 ? pp / bp : 0;
     std::printf("start-up, platform %s, window %d x %d, median of %d starts each (from process start)\n",
                 qPrintable(platform), size.width(), size.height(), rounds);
-    std::printf("  main window  map %8.1f ms   paint %8.1f ms\n", pm, pp);
-    std::printf("  bare window  map %8.1f ms   paint %8.1f ms\n", bm, bp);
-    std::printf("  ratio        map %8.2f      paint %8.2f      (target under 2)\n", map_ratio, paint_ratio);
+    const double pc = Median(program_cpu), bc = Median(bare_cpu);
+    std::printf("  main window  map %8.1f ms   paint %8.1f ms   processor time to paint %8.1f ms\n", pm, pp, pc);
+    std::printf("  bare window  map %8.1f ms   paint %8.1f ms   processor time to paint %8.1f ms\n", bm, bp, bc);
+    std::printf("  ratio        map %8.2f      paint %8.2f      processor time %8.2f   (target under 2)\n",
+                map_ratio, paint_ratio, bc > 0 ? pc / bc : 0.0);
     return map_ratio < 2 && paint_ratio < 2 ? 0 : 1;
 }

@@ -27,6 +27,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_sound.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -606,8 +607,15 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
     return image;
 }
 
+namespace {
+bool Background_Draw_Pending = false;
+bool Diagram_Draw_Pending = false;
+} // namespace
+
 void CLB_Page_Background_Draw()
 {
+    if (Startup_Draw_Later(Background_Draw_Pending, &CLB_Page_Background_Draw))
+        return;
     const bool colour = Settings.Colors_ON;
     QImage image(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
     image.fill(Col(Color_CLB_Background));
@@ -632,6 +640,9 @@ void CLB_Page_Diagram_Draw()
         if (scale != m.Scale.Max)
             CLB_Scale_Set(m, scale);
     }
+    // While the program starts the page is not on the screen: its picture waits for the first paint.
+    if (Startup_Draw_Later(Diagram_Draw_Pending, &CLB_Page_Diagram_Draw))
+        return;
     CLB_Draw_Input in;
     in.Grid = Settings.CLB_View_Grid;
     in.Map_Points = Settings.CLB_Map_Points;

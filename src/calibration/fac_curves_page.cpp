@@ -10,6 +10,7 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "mainwindow/startup_deferral.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "link/calibration_data.h"
@@ -367,12 +368,27 @@ void FAC_Curves_Default()
     FAC_Diagram_Draw();
 }
 
-void FAC_Diagram_Draw()
+namespace {
+
+bool Picture_Pending = false;
+
+void Diagram_Picture_Draw()
 {
     if (!Page_Exists() || FAC_Page.Owner != Form_Orvix->Image_FAC)
         return;
     FAC_Page.Image = FAC_Diagram_Image(Extra_On());
     Form_Orvix->Image_FAC->setPixmap(QPixmap::fromImage(FAC_Page.Image));
+}
+
+} // namespace
+
+void FAC_Diagram_Draw()
+{
+    if (!Page_Exists() || FAC_Page.Owner != Form_Orvix->Image_FAC)
+        return;
+    // While the program starts the page is not on the screen: its picture waits for the first paint.
+    if (!Startup_Draw_Later(Picture_Pending, &Diagram_Picture_Draw))
+        Diagram_Picture_Draw();
     // The captions in their curve's colour (the colour scheme may have changed since).
     for (int c = 1; c <= 5; ++c) {
         QLabel *label = FAC_Page.Curve_Labels[size_t(c)];

@@ -1,4 +1,5 @@
 #include "mainwindow/form_dic_map.h"
+#include "mainwindow/startup_deferral.h"
 
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
@@ -242,7 +243,15 @@ TForm_DIC_MAP::TForm_DIC_MAP(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_DIC_MAP"), QStringLiteral("Form_DIC_MAP"), QString(), parent)
 {
     Design_Places.clear();
-    Background_ = DIC_Map_Background();
+    // While the program starts the window is not shown: its background is drawn after the first paint.
+    if (Startup_Waiting())
+        connect(&Startup_Deferral::Instance(), &Startup_Deferral::First_Painted, this, [this] {
+            Background_ = DIC_Map_Background();
+            if (Panel_DIC_MAP)
+                Panel_DIC_MAP->update();
+        }, Qt::SingleShotConnection);
+    else
+        Background_ = DIC_Map_Background();
     Arrow_Left_ = DIC_Map_Arrow_Picture(true);
     Arrow_Right_ = DIC_Map_Arrow_Picture(false);
     resize(Design_Client_Size());

@@ -67,3 +67,18 @@ void Startup_Deferral::Release()
         window_->removeEventFilter(this);
     emit First_Painted();
 }
+
+bool Startup_Draw_Later(bool &pending, void (*draw)())
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    if (!deferral.Waiting())
+        return false;
+    if (!pending) {
+        pending = true;
+        QObject::connect(&deferral, &Startup_Deferral::First_Painted, &deferral, [&pending, draw] {
+            pending = false;
+            draw();
+        }, Qt::SingleShotConnection);
+    }
+    return true;
+}

@@ -49,3 +49,8 @@ inline bool Startup_Waiting()
 {
     return Startup_Deferral::Instance().Waiting();
 }
+
+// While the program starts, `draw` runs once after the main window's first paint instead of now
+// (`pending` holds that it is asked for; more requests before then come to one run) and the call
+// returns true; otherwise it returns false and the caller draws at once.
+bool Startup_Draw_Later(bool &pending, void (*draw)());
