@@ -16,6 +16,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/range_check.h"
+#include "mainwindow/startup_deferral.h"
 #include "mainwindow/work_mode.h"
 #include "core_ui/general_ui.h"
 #include "support/fake_subsystems.h"
@@ -1043,6 +1044,46 @@ TEST_F(F1_View_Test, APictureIsTakenOnlyAsAPlainFileOfThePictureFolder)
     }
     EXPECT_EQ(F1_Hint(Controls(F1_Box_Kind::Picture, 2).Image), QStringLiteral("../outside.jpg"));
     EXPECT_EQ(gen->palette().color(QPalette::Window), Colour(0x0000C3F8));
+}
+
+// While the program starts, the view's pictures are read after the main window's first paint, as
+// they would have been read at once; a box given another bitmap meanwhile (a draw box) keeps it.
+TEST_F(F1_View_Test, PicturesReadWhileStartingComeAfterTheFirstPaintAsReadAtOnce)
+{
+    QImage jpeg(32, 16, QImage::Format_RGB32);
+    jpeg.fill(Qt::blue);
+    ASSERT_TRUE(jpeg.save(Config_F1_Dir + QStringLiteral("tank.jpg"), "JPG"));
+    F1_Design_Page_Class picture = Box(10, 10, 50, 50);
+    picture.Image = QStringLiteral("tank.jpg");
+    F1_Design_Page_Class broken = Box(70, 10, 50, 50);
+    broken.Image = QStringLiteral("broken.jpg");
+    ASSERT_TRUE(QFile(Config_F1_Dir + QStringLiteral("broken.jpg")).open(QIODevice::WriteOnly));
+    Write_Raw({{QStringLiteral("Design_Panel_Color"), QStringLiteral("$0000C3F8")}});
+    Write_Design({{F1_Box_Kind::Picture, picture}, {F1_Box_Kind::Picture, broken}});
+    F1_Design_Load();
+    const QImage at_once = Picture(Controls(F1_Box_Kind::Picture, 1).Image);
+    const QImage broken_at_once = Picture(Controls(F1_Box_Kind::Picture, 2).Image);
+    ASSERT_EQ(at_once.size(), QSize(32, 16));
+
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    F1_Design_Load();
+    QLabel *image = Controls(F1_Box_Kind::Picture, 1).Image;
+    QLabel *broken_image = Controls(F1_Box_Kind::Picture, 2).Image;
+    EXPECT_TRUE(image->pixmap().isNull()) << "read before the first paint";
+    EXPECT_TRUE(broken_image->pixmap().isNull());
+    // A bitmap given meanwhile stays.
+    QLabel *drawn = new QLabel(gen);
+    F1_Set_Hint(drawn, QStringLiteral("tank.jpg"));
+    F1_Load_Picture(drawn);
+    F1_Fill_Picture(drawn, 0x000000FF);
+    const qint64 drawn_key = drawn->pixmap().cacheKey();
+
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(Picture(image), at_once);
+    EXPECT_EQ(Picture(broken_image), broken_at_once);
+    EXPECT_EQ(drawn->pixmap().cacheKey(), drawn_key);
 }
 
 TEST_F(F1_View_Test, NonsenseInTheFileNeitherCrashesNorDrawsOutsideTheView)

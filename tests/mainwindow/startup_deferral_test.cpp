@@ -1,0 +1,120 @@
+#include "mainwindow/startup_deferral.h"
+
+#include "support/wait_until.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> Drawn;
+bool First_Pending = false;
+bool Second_Pending = false;
+
+void Draw_First()
+{
+    Drawn.push_back(1);
+}
+
+void Draw_Second()
+{
+    Drawn.push_back(2);
+}
+
+class Startup_Deferral_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Drawn.clear();
+        First_Pending = Second_Pending = false;
+    }
+    void TearDown() override
+    {
+        // The deferral is the program's one instance: no test leaves it waiting.
+        Startup_Deferral::Instance().Release();
+        QCoreApplication::processEvents();
+    }
+
+    // Asks for a drawing the way the pages do: later while starting, else at once.
+    static void Draw(bool &pending, void (*draw)())
+    {
+        if (!Startup_Draw_Later(pending, draw))
+            draw();
+    }
+};
+
+TEST_F(Startup_Deferral_Test, OutsideTheStartNothingWaits)
+{
+    EXPECT_FALSE(Startup_Waiting());
+    Draw(First_Pending, &Draw_First);
+    Draw(First_Pending, &Draw_First);
+    EXPECT_EQ(Drawn, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(First_Pending);
+}
+
+// While the program starts, drawings wait for the main window's first paint; repeated requests come
+// to one drawing each, in the order first asked for, and they run from the event loop after the
+// expose has been painted, not inside it.
+TEST_F(Startup_Deferral_Test, DrawingsWaitForTheFirstPaintAndRunOnceEachInOrder)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    ASSERT_TRUE(Startup_Waiting());
+    Draw(Second_Pending, &Draw_Second);
+    Draw(First_Pending, &Draw_First);
+    Draw(Second_Pending, &Draw_Second);
+    EXPECT_TRUE(Drawn.empty());
+    EXPECT_TRUE(First_Pending);
+
+    QMainWindow window;
+    window.resize(200, 150);
+    deferral.Watch(&window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Drawn.empty()) << "the window is not shown yet";
+
+    bool drawn_while_painting = false;
+    window.show();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    class Paint_Spy : public QObject
+    {
+    public:
+        explicit Paint_Spy(bool &flag) : flag_(flag) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Expose && !Drawn.empty())
+                flag_ = true;
+            return false;
+        }
+        bool &flag_;
+    } spy(drawn_while_painting);
+    window.windowHandle()->installEventFilter(&spy);
+    ASSERT_TRUE(Wait_Until([] { return !Drawn.empty(); }, Event_Timeout, "deferred drawings"));
+    EXPECT_EQ(Drawn, (std::vector<int>{2, 1}));
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_FALSE(First_Pending);
+    EXPECT_FALSE(Second_Pending);
+    EXPECT_FALSE(drawn_while_painting);
+
+    // After the start, a request draws at once.
+    Draw(First_Pending, &Draw_First);
+    EXPECT_EQ(Drawn, (std::vector<int>{2, 1, 1}));
+}
+
+TEST_F(Startup_Deferral_Test, WithoutAMainWindowTheWaitEndsAtOnce)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    Draw(First_Pending, &Draw_First);
+    EXPECT_TRUE(Drawn.empty());
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(Drawn, (std::vector<int>{1}));
+}
+
+} // namespace
