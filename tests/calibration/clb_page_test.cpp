@@ -14,6 +14,7 @@
 #include "core_ui/lng_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/startup_deferral.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
@@ -187,6 +188,27 @@ TEST_F(CalibrationPage, BothViewsDrawAndTheFactorViewRescales)
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(10, 100), TColor_To_QColor(18));
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(CLB_Page.W0 - 10, 100), TColor_To_QColor(12));
     Window_Fakes().Main_Window.On_Color_Get = nullptr;
+}
+
+// While the program starts the page is behind the splash: its diagram is drawn once, after the main
+// window's first paint, and is the one drawn at once otherwise.
+TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
+{
+    const QImage at_once = CLB_Page.Last_Image;
+    ASSERT_FALSE(at_once.isNull());
+    CLB_Page.Last_Image = QImage();
+    form->Image_CLB->setPixmap(QPixmap());
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    Calibration().CLB_Background_Draw();
+    CLB_Page_Diagram_Draw();
+    CLB_Page_Diagram_Draw();
+    EXPECT_TRUE(CLB_Page.Last_Image.isNull());
+    EXPECT_TRUE(form->Image_CLB->pixmap().isNull());
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(CLB_Page.Last_Image, at_once);
+    EXPECT_EQ(form->Image_CLB->pixmap().toImage().convertToFormat(at_once.format()), at_once);
 }
 
 TEST_F(CalibrationPage, LinkLostClearsTheIdlePoints)
