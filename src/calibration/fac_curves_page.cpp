@@ -10,9 +10,9 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
-#include "mainwindow/startup_deferral.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 #include "link/calibration_data.h"
 
 #include <QCheckBox>

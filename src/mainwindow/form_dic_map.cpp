@@ -1,5 +1,4 @@
 #include "mainwindow/form_dic_map.h"
-#include "mainwindow/startup_deferral.h"
 
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
@@ -15,6 +14,7 @@
 #include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 #include "link/calibration_data.h"
 #include "link/diagnostics_data.h"
 
