@@ -5,6 +5,8 @@
 #include "calibration/calibration_implementation.h"
 #include "calibration/fac_nd_controls.h"
 #include "config/cfg_car_page_controls.h"
+#include "config/cfg_page_controls.h"
+#include "config/cfg_page_link.h"
 #include "config/config_implementation.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
@@ -48,6 +50,7 @@ void Main_Close_Request()
 void Startup_Wiring()
 {
     // The pages' controls, built by their owners when the main window makes its pages.
+    CFG_Pages_Register();
     FAC_ND_Page_Register();
     CFG_Car_Page_Register();
     Config_Editor.Register(&Config_Editor_Instance());
@@ -57,6 +60,7 @@ void Startup_Wiring()
     Main_Window.Register(&Main_Window_Instance());
     Message_Window.Register(&Message_Window_Implementation());
     Port_Window.Register(&Port_Window_Implementation());
+    CFG_Page_Link.Register(&CFG_Page_Link_Instance());
     Link_Wiring();
     Program.Register(&Program_Implementation());
 }

@@ -3,6 +3,7 @@
 
 #include "calibration/clb_page.h"
 
+#include "config/cfg_page_controls.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/lng.h"
@@ -301,11 +302,11 @@ void CLB_Legend_Item_Text(int n, bool enabled)
         g.Text[size_t(n)]->setText(n == 5 || n == 6 ? Initial_Text(n)
                                                      : QStringLiteral("- ") + LNG_Text(QLatin1String(Item_Key[n])) + value);    // The DIC factor readouts of configuration page 7 follow their legend items.
     const Config_Class &c = Config_Object;
-    if (Form_Orvix && c.Auto_Corr_MAP) {
-        if (n == 6 && c.DIC_Idle_Run_ON && Form_Orvix->Label_DIC_Idle_Run_Data)
-            Form_Orvix->Label_DIC_Idle_Run_Data->setEnabled(enabled);
-        if (n == 5 && c.DIC_Power_ON && FW_Ident.FW_DIC_Power_Flag && Form_Orvix->Label_DIC_Power_Mode_Data)
-            Form_Orvix->Label_DIC_Power_Mode_Data->setEnabled(enabled);
+    if (CFG_Pages() && c.Auto_Corr_MAP) {
+        if (n == 6 && c.DIC_Idle_Run_ON && CFG_Pages()->Label_DIC_Idle_Run_Data)
+            CFG_Pages()->Label_DIC_Idle_Run_Data->setEnabled(enabled);
+        if (n == 5 && c.DIC_Power_ON && FW_Ident.FW_DIC_Power_Flag && CFG_Pages()->Label_DIC_Power_Mode_Data)
+            CFG_Pages()->Label_DIC_Power_Mode_Data->setEnabled(enabled);
     }
 }
 

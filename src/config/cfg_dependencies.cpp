@@ -2,6 +2,7 @@
 
 #include "config/cfg_fill.h"
 
+#include "config/cfg_page_controls.h"
 #include "core/lng.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -75,7 +76,7 @@ void CFG_Enable_Preheating(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Enable_List({f.CheckBox_CFG_PrechOnPG, f.Label_CFG_PrechTimePG, f.EditFloat_CFG_PrechTimePG}, a);
     if (a && f.EditFloat_CFG_PrechTimePG)
         f.EditFloat_CFG_PrechTimePG->Set_Position(Config_Object.PG_Preheating_ms);
@@ -125,7 +126,7 @@ void CFG_Enable_Turbo_Factor(bool a)
 void CFG_Enable_Diagnostics_RPM(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({Form_Orvix->Button_CFG_DiagnosticsRPM}, a);
+        CFG_Enable_List({CFG_Pages()->Button_CFG_DiagnosticsRPM}, a);
 }
 
 void CFG_Enable_Preheating_Time(bool a)
@@ -134,7 +135,7 @@ void CFG_Enable_Preheating_Time(bool a)
         return;
     if (Config_Object.Sensor_OFF)
         a = false;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Enable_List({f.EditFloat_CFG_PrechTimePG, f.Label_CFG_PrechTempPG, f.EditFloat_CFG_PrechTempPG}, a);
 }
 
@@ -142,27 +143,27 @@ void CFG_Enable_GPG_PW(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Enable_List({f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.Label_CFG_GPG_RPM_PW_Gas, f.EditFloat_CFG_GPG_RPM_PW_Gas}, a);
 }
 
 void CFG_Enable_GPG_IR(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({Form_Orvix->EditFloat_CFG_GPG_RPM_IR_Petrol}, a);
+        CFG_Enable_List({CFG_Pages()->EditFloat_CFG_GPG_RPM_IR_Petrol}, a);
 }
 
 void CFG_Enable_GPG_CutOff(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({Form_Orvix->EditFloat_CFG_GPG_CutOff_Petrol}, a);
+        CFG_Enable_List({CFG_Pages()->EditFloat_CFG_GPG_CutOff_Petrol}, a);
 }
 
 void CFG_Enable_Petrol_Filter(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     if (!a)
         CFG_Untick(f.CheckBox_CFG_PI_Filter_On);
     CFG_Enable_List({f.CheckBox_CFG_PI_Filter_On, f.Label_CFG_PI_Filter}, a);
@@ -172,7 +173,7 @@ void CFG_Enable_Petrol_Filter(bool a)
 void CFG_Enable_Petrol_Filter_Factor(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({Form_Orvix->EditFloat_CFG_PI_Filter_Fac, Form_Orvix->Label_CFG_PI_Filter_Fac}, a);
+        CFG_Enable_List({CFG_Pages()->EditFloat_CFG_PI_Filter_Fac, CFG_Pages()->Label_CFG_PI_Filter_Fac}, a);
 }
 
 void CFG_Enable_Pair_Gas(bool a)
@@ -180,15 +181,15 @@ void CFG_Enable_Pair_Gas(bool a)
     if (!Form_Orvix)
         return;
     if (!a)
-        CFG_Untick(Form_Orvix->CheckBox_CFG_PI_PairGas_On);
-    CFG_Enable_List({Form_Orvix->CheckBox_CFG_PI_PairGas_On, Form_Orvix->Label_CFG_PI_PairGas}, a);
+        CFG_Untick(CFG_Pages()->CheckBox_CFG_PI_PairGas_On);
+    CFG_Enable_List({CFG_Pages()->CheckBox_CFG_PI_PairGas_On, CFG_Pages()->Label_CFG_PI_PairGas}, a);
 }
 
 void CFG_Enable_Enrich_Power(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Enable_List({f.Label_CFG_PI_Enrich_Power_RPM, f.EditFloat_CFG_PI_Enrich_Power_RPM, f.Label_CFG_PI_Enrich_Power_Time,
                      f.EditFloat_CFG_PI_Enrich_Power_Time},
                     a);
@@ -198,7 +199,7 @@ void CFG_Enable_GPG_Table(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Enable_List({f.Label_CFG_GPG_RPM, f.Label_CFG_GPG_PI, f.Label_CFG_GPG_only_Gas, f.Label_CFG_GPG_only_Petrol,
                      f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,
                      f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6, f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8,
@@ -210,14 +211,14 @@ void CFG_Enable_GPG_Table(bool a)
 void CFG_Enable_RPM_Source(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({Form_Orvix->Label_CFG_SourceRPM_Data, Form_Orvix->EditFloat_CFG_SourceRPM}, a);
+        CFG_Enable_List({CFG_Pages()->Label_CFG_SourceRPM_Data, CFG_Pages()->EditFloat_CFG_SourceRPM}, a);
 }
 
 void CFG_Enable_DIC(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Enable_List({f.CheckBox_DIC_Adaptation_ON, f.Label_DIC_Power_Mode_Data, f.Label_DIC_Idle_Run_Data,
                      f.Label_DIC_Adaptation_ON, f.CheckBox_DIC_Idle_Run_ON, f.Label_DIC_Power_ON, f.Label_DIC_Idle_Run_ON,
                      f.Label_DIC_Range, f.EditFloat_DIC_Range, f.Label_DIC_Sensitivity, f.EditFloat_DIC_Sensitivity,
@@ -241,7 +242,7 @@ void CFG_Enable_DiffPress_High(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     if (Config_Object.Sensor_OFF || Variant()) {
         CFG_Enable_List({f.CheckBox_CFG_PDiffHighOnGP, f.Label_CFG_PDiffHighGP}, false);
         a = false;
@@ -255,7 +256,7 @@ void CFG_Enable_Blow_Off(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Enable_List({f.CheckBox_CFG_GPG_BO_Valve_On, f.Label_CFG_GPG_BO_Valve, f.Label_CFG_GPG_BO_PressH,
                      f.EditFloat_CFG_GPG_BO_PressH, f.Label_CFG_GPG_BO_PressL, f.EditFloat_CFG_GPG_BO_PressL,
                      f.CheckBox_CFG_GPG_BO_Group_On, f.Label_CFG_GPG_BO_Group, f.Label_CFG_GPG_BO_Period,
@@ -276,7 +277,7 @@ void CFG_Enable_Enrich_Press_Flag(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Enable_List({Form_Orvix->CheckBox_CFG_PI_Enrich_Press_On, Form_Orvix->Label_CFG_PI_Enrich_Press},
+    CFG_Enable_List({CFG_Pages()->CheckBox_CFG_PI_Enrich_Press_On, CFG_Pages()->Label_CFG_PI_Enrich_Press},
                     a && Enrich_Press_Allowed());
 }
 
@@ -284,7 +285,7 @@ void CFG_Enable_Enrich_Press(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Enable_List({Form_Orvix->Label_CFG_PI_Enrich_Press_Drop, Form_Orvix->EditFloat_CFG_PI_Enrich_Press_Drop},
+    CFG_Enable_List({CFG_Pages()->Label_CFG_PI_Enrich_Press_Drop, CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop},
                     a && Enrich_Press_Allowed());
 }
 
@@ -292,7 +293,7 @@ void CFG_Enable_Season(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     if (Config_Object.Sensor_OFF) {
         CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season}, false);
         a = false;
@@ -308,7 +309,7 @@ void CFG_Enable_Season_Auto(bool a)
         a = false;
     CFG_Enable_Season(a);
     if (!a)
-        CFG_Untick(Form_Orvix->CheckBox_CFG_GI_Season_On);
+        CFG_Untick(CFG_Pages()->CheckBox_CFG_GI_Season_On);
 }
 
 void CFG_Enable_TempVapBreak(bool a)
@@ -317,14 +318,14 @@ void CFG_Enable_TempVapBreak(bool a)
         return;
     if (!FW_Level_84_Date(QStringLiteral("2019.11.06")) || Variant())
         a = false;
-    CFG_Enable_List({Form_Orvix->CheckBox_CFG_TempVapBreakOnPG, Form_Orvix->Label_CFG_TempVapBreakOnPG}, a);
+    CFG_Enable_List({CFG_Pages()->CheckBox_CFG_TempVapBreakOnPG, CFG_Pages()->Label_CFG_TempVapBreakOnPG}, a);
 }
 
 void CFG_Enable_Injector_Timing(bool a)
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Enable_List({f.Label_CFG_GI_ImpStart, f.EditFloat_CFG_GI_ImpStart, f.Label_CFG_GI_ImpPWM, f.Label_CFG_GI_ImpDC,
                      f.EditFloat_CFG_GI_ImpDC, f.Label_CFG_GI_ImpFreq, f.Edit_CFG_GI_ImpFreq, f.UpDown_CFG_GI_ImpFreq},
                     a);
@@ -334,5 +335,5 @@ void CFG_Enable_Injector_Timing(bool a)
 void CFG_Enable_Rich_Count(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({Form_Orvix->Label_CFG_GI_CorrFac, Form_Orvix->EditFloat_CFG_GI_CorrFac}, a);
+        CFG_Enable_List({CFG_Pages()->Label_CFG_GI_CorrFac, CFG_Pages()->EditFloat_CFG_GI_CorrFac}, a);
 }

@@ -2,6 +2,7 @@
 
 #include "config/cfg_dependencies.h"
 #include "config/cfg_fill.h"
+#include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
 
 #include "core_ui/spin_edit_float.h"
@@ -53,7 +54,7 @@ void CFG_Features_Apply()
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Class &c = Config_Object;
     const bool small = FW_Ident.FW_Small_Family_Flag;
     const bool big = FW_Ident.FW_Byte_Order_Flag;

@@ -1,4 +1,5 @@
 #include "config/cfg_fill.h"
+#include "config/cfg_page_controls.h"
 #include "config/form_cnp.h"
 
 #include "config/cfg_dependencies.h"
@@ -99,7 +100,7 @@ bool Sequential()
 }
 
 // Rule 2: fields that a greyed control (the firmware lacks the feature) forces.
-void Forced_Fields(TForm_Orvix &f, Config_Class &c)
+void Forced_Fields(CFG_Page_Controls &f, Config_Class &c)
 {
     if (!Is_Enabled(f.Label_CFG_PrechTimePG))
         c.PG_Preheating = false;
@@ -120,7 +121,7 @@ void Forced_Fields(TForm_Orvix &f, Config_Class &c)
 }
 
 // Rule 3: the petrol filter and the paired-gas option.
-void Filter_And_Pair(TForm_Orvix &f, Config_Class &c)
+void Filter_And_Pair(CFG_Page_Controls &f, Config_Class &c)
 {
     bool filter_shown = false;
     if (Is_Enabled(f.Label_CFG_PI_Filter)) {
@@ -148,7 +149,7 @@ void Filter_And_Pair(TForm_Orvix &f, Config_Class &c)
     }
 }
 
-void Page_2(TForm_Orvix &f, const Config_Class &c)
+void Page_2(CFG_Page_Controls &f, const Config_Class &c)
 {
     Show(f.EditFloat_CFG_TVapPG, c.PG_Temper);
     Show(f.EditFloat_CFG_PDiffPG, c.PG_Pressure);
@@ -166,7 +167,7 @@ void Page_2(TForm_Orvix &f, const Config_Class &c)
     CFG_Enable_Preheating_Time(c.PG_Preheating && Is_Enabled(f.CheckBox_CFG_PrechOnPG));
 }
 
-void Page_3(TForm_Orvix &f, const Config_Class &c)
+void Page_3(CFG_Page_Controls &f, const Config_Class &c)
 {
     Show(f.EditFloat_CFG_PDiffLowGP, c.GP_Pressure);
     Show(f.EditFloat_CFG_TVapGP, c.GP_TempVap);
@@ -180,7 +181,7 @@ void Page_3(TForm_Orvix &f, const Config_Class &c)
     CFG_Enable_DiffPress_High(Is_Ticked(f.CheckBox_CFG_PDiffHighOnGP));
 }
 
-void Page_4(TForm_Orvix &f, const Config_Class &c)
+void Page_4(CFG_Page_Controls &f, const Config_Class &c)
 {
     Tick(f.CheckBox_CFG_GPG_RPM_PW_On, c.GP_RPM_Temp);
     Show(f.EditFloat_CFG_GPG_RPM_PW_Petrol, c.GP_RPM_Petrol);
@@ -210,7 +211,7 @@ void Page_4(TForm_Orvix &f, const Config_Class &c)
         CFG_Enable_Blow_Off(c.Blow_Off_Mode_ON);
 }
 
-void Page_5(TForm_Orvix &f, Config_Class &c)
+void Page_5(CFG_Page_Controls &f, Config_Class &c)
 {
     CFG_Combo_Select(f.ComboBox_CFG_GI_Type, c.Inject_Type);
     Show(f.EditFloat_CFG_GI_Number, c.Inject_Num);
@@ -227,7 +228,7 @@ void Page_5(TForm_Orvix &f, Config_Class &c)
     Tick(f.RadioButton_CFG_GI_CNG, !c.LPG_on);
 }
 
-void Page_6(TForm_Orvix &f, Config_Class &c)
+void Page_6(CFG_Page_Controls &f, Config_Class &c)
 {
     // Rule 4: injection kind and polarity.
     Tick(f.RadioButton_CFG_PI_Inj_Group, c.NoSequentInject && !c.MonoInject);
@@ -259,7 +260,7 @@ void Page_6(TForm_Orvix &f, Config_Class &c)
         CFG_Enable_Enrich_Press(c.CFG_PI_Extra_ON);
 }
 
-void Page_7(TForm_Orvix &f, const Config_Class &c)
+void Page_7(CFG_Page_Controls &f, const Config_Class &c)
 {
     Tick(f.CheckBox_CFG_Map_Record_On, c.Save_Map);
     Show(f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap);
@@ -278,7 +279,7 @@ void Page_7(TForm_Orvix &f, const Config_Class &c)
     Tick(f.CheckBox_CFG_DIC_TurnOn, c.Auto_Corr_MAP);
 }
 
-void Page_8(TForm_Orvix &f, const Config_Class &c)
+void Page_8(CFG_Page_Controls &f, const Config_Class &c)
 {
     Show(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar);
     Tick(f.CheckBox_CFG_LS_On, c.Liambda_Sensor);
@@ -287,7 +288,7 @@ void Page_8(TForm_Orvix &f, const Config_Class &c)
     Tick(f.CheckBox_CFG_CS_TurnOff_On, c.Sensor_OFF);
 }
 
-void DIC_Values(TForm_Orvix &f, const Config_Class &c)
+void DIC_Values(CFG_Page_Controls &f, const Config_Class &c)
 {
     Show(f.EditFloat_DIC_Range, c.OBD_Range);
     Show(f.EditFloat_DIC_Sensitivity, c.OBD_Sensitiv);
@@ -300,7 +301,7 @@ void DIC_Values(TForm_Orvix &f, const Config_Class &c)
         CFG_Enable_DIC(c.Auto_Corr_MAP);
 }
 
-void GPG_Table_Show(TForm_Orvix &f, const Config_Class &c)
+void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
 {
     Tick(f.CheckBox_CFG_GPG_PI, c.GPG_PET_RPM_On);
     if (Is_Enabled(f.CheckBox_CFG_GPG_PI))
@@ -333,9 +334,10 @@ int CFG_Combo_Select(QComboBox *box, const QString &text)
 
 void CFG_To_Controls()
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || !CFG_Pages())
         return;
     TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &pg = *CFG_Pages();
     Config_Class &c = Config_Object;
 
     // 1. Nothing that follows may send or store.
@@ -345,23 +347,23 @@ void CFG_To_Controls()
     {
         const Fill_Quiet quiet(root);
 
-        Forced_Fields(f, c);
+        Forced_Fields(pg, c);
         // Without a controller the OBD texts and factors are the ones the file carries.
         if (!Link_Connected)
             OBD_Texts_From_File();
 
         // Page 1: RPM signal (rule 6: the prescaler text).
-        Tick(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter);
-        Show(f.EditFloat_CFG_FilterRPM, c.RPM_Filter);
-        CFG_Combo_Select(f.ComboBox_CFG_DividerRPM, c.RPM_Source);
+        Tick(pg.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter);
+        Show(pg.EditFloat_CFG_FilterRPM, c.RPM_Filter);
+        CFG_Combo_Select(pg.ComboBox_CFG_DividerRPM, c.RPM_Source);
 
-        Page_2(f, c);
-        Page_3(f, c);
-        Page_4(f, c);
-        Page_5(f, c);
-        Page_6(f, c);
-        Page_7(f, c);
-        Page_8(f, c);
+        Page_2(pg, c);
+        Page_3(pg, c);
+        Page_4(pg, c);
+        Page_5(pg, c);
+        Page_6(pg, c);
+        Page_7(pg, c);
+        Page_8(pg, c);
 
         // 11. The sub-fills, in their order.
         GLS_Controls_Fill();
@@ -376,13 +378,13 @@ void CFG_To_Controls()
         // The range panel's thresholds follow the gas kind.
         ERR_Range_Show();
         CFG_OBD_Switches_Show();
-        GPG_Table_Show(f, c);
+        GPG_Table_Show(pg, c);
         GI_Ratios_Show();
         GI_Lock_Show();
         RPM_Source_Ranges_Apply();
         // 6. The RPM signal tools window, when open, shows what page 1 shows.
         RPM_Form_Mirror();
-        DIC_Values(f, c);
+        DIC_Values(pg, c);
         // 10. The learned-map factor lines.
         DIC_Factor_Labels_Show();
         if (Diagnostics_Data.OBD_Err_Clear_Refresh) {
@@ -399,7 +401,7 @@ void CFG_To_Controls()
         }
 
         // 13. The temperature-break box, the temperature sensor types.
-        Tick(f.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON);
+        Tick(pg.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON);
         TMP_Types_Show();
         // The consumption window, when it is open.
         if (Form_CNP && Form_CNP->State.CNP_Form_Open)
@@ -413,13 +415,14 @@ void CFG_To_Controls()
 
 void CFG_Injection_Type_Changed()
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || !CFG_Pages())
         return;
     TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &pg = *CFG_Pages();
     Config_Class &c = Config_Object;
-    const bool group = Is_Ticked(f.RadioButton_CFG_PI_Inj_Group);
-    const bool mono = Is_Ticked(f.RadioButton_CFG_PI_Inj_Mono);
-    const bool sequential = Is_Ticked(f.RadioButton_CFG_PI_Inj_Seq);
+    const bool group = Is_Ticked(pg.RadioButton_CFG_PI_Inj_Group);
+    const bool mono = Is_Ticked(pg.RadioButton_CFG_PI_Inj_Mono);
+    const bool sequential = Is_Ticked(pg.RadioButton_CFG_PI_Inj_Seq);
     CFG_Transfer.Gas_Buttons_Pending = true;
     c.NoSequentInject = group;
     c.MonoInject = mono;
@@ -430,25 +433,25 @@ void CFG_Injection_Type_Changed()
     CFG_Enable_Pair_Gas(group);
     CFG_Enable_Petrol_Filter(sequential);
     if (!group)
-        CFG_Untick(f.CheckBox_CFG_PI_PairGas_On);
-    CFG_Enable_List({f.CheckBox_CFG_PI_PairGas_On, f.Label_CFG_PI_PairGas}, group);
+        CFG_Untick(pg.CheckBox_CFG_PI_PairGas_On);
+    CFG_Enable_List({pg.CheckBox_CFG_PI_PairGas_On, pg.Label_CFG_PI_PairGas}, group);
     const bool not_mono = sequential || group;
     CFG_Enable_DIC(not_mono);
-    CFG_Enable_List({f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn}, not_mono);
+    CFG_Enable_List({pg.CheckBox_CFG_DIC_TurnOn, pg.Label_CFG_DIC_TurnOn}, not_mono);
     if (!not_mono)
-        CFG_Untick(f.CheckBox_CFG_Map_Record_On);
-    CFG_Enable_List({f.CheckBox_CFG_Map_Record_On, f.Label_CFG_Map_Record}, not_mono);
+        CFG_Untick(pg.CheckBox_CFG_Map_Record_On);
+    CFG_Enable_List({pg.CheckBox_CFG_Map_Record_On, pg.Label_CFG_Map_Record}, not_mono);
     if (!sequential)
-        for (QCheckBox *box : {f.CheckBox_CFG_PI_RPM_GI_Close_ON, f.CheckBox_CFG_PI_Valvetronic_ON,
-                               f.CheckBox_CFG_PI_Start_Stop_Engine_ON, f.CheckBox_CFG_PI_Mazda_On, f.CheckBox_CFG_PI_Lanos_On})
+        for (QCheckBox *box : {pg.CheckBox_CFG_PI_RPM_GI_Close_ON, pg.CheckBox_CFG_PI_Valvetronic_ON,
+                               pg.CheckBox_CFG_PI_Start_Stop_Engine_ON, pg.CheckBox_CFG_PI_Mazda_On, pg.CheckBox_CFG_PI_Lanos_On})
             CFG_Untick(box);
-    CFG_Enable_List({f.CheckBox_CFG_PI_RPM_GI_Close_ON, f.Label_CFG_PI_RPM_GI_Close_ON, f.CheckBox_CFG_PI_Valvetronic_ON,
-                     f.Label_CFG_PI_Valvetronic_ON, f.CheckBox_CFG_PI_Start_Stop_Engine_ON,
-                     f.Label_CFG_PI_Start_Stop_Engine_ON, f.CheckBox_CFG_PI_Mazda_On, f.Label_CFG_PI_Mazda,
-                     f.CheckBox_CFG_PI_Lanos_On, f.Label_CFG_PI_Lanos},
+    CFG_Enable_List({pg.CheckBox_CFG_PI_RPM_GI_Close_ON, pg.Label_CFG_PI_RPM_GI_Close_ON, pg.CheckBox_CFG_PI_Valvetronic_ON,
+                     pg.Label_CFG_PI_Valvetronic_ON, pg.CheckBox_CFG_PI_Start_Stop_Engine_ON,
+                     pg.Label_CFG_PI_Start_Stop_Engine_ON, pg.CheckBox_CFG_PI_Mazda_On, pg.Label_CFG_PI_Mazda,
+                     pg.CheckBox_CFG_PI_Lanos_On, pg.Label_CFG_PI_Lanos},
                     sequential);
-    CFG_Enable_List({f.Label_CFG_PI_ML_Fac, f.EditFloat_CFG_PI_ML_Fac},
-                    Is_Ticked(f.CheckBox_CFG_PI_Mazda_On) || Is_Ticked(f.CheckBox_CFG_PI_Lanos_On));
+    CFG_Enable_List({pg.Label_CFG_PI_ML_Fac, pg.EditFloat_CFG_PI_ML_Fac},
+                    Is_Ticked(pg.CheckBox_CFG_PI_Mazda_On) || Is_Ticked(pg.CheckBox_CFG_PI_Lanos_On));
     CFG_Param_Changed(82);
 }
 
@@ -456,7 +459,7 @@ void CFG_Injector_Timing_Show()
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Class &c = Config_Object;
     CFG_Transfer.CFG_Controls_Ready = false;
     const bool big = FW_Ident.FW_Byte_Order_Flag;

@@ -1,5 +1,6 @@
 #include "config/cfg_group.h"
 
+#include "config/cfg_page_controls.h"
 #include "config/form_cfg_group.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -301,10 +302,10 @@ void CFG_Group_Show(std::uint8_t id)
 
 void CFG_Group_Live_RPM_Show()
 {
-    if (!CFG_Group.CFG_Group_Open || !Form_Orvix || !Form_Orvix->Edit_CFG_CurrRPM)
+    if (!CFG_Group.CFG_Group_Open || !Form_Orvix || !CFG_Pages()->Edit_CFG_CurrRPM)
         return;
     if (CFG_Group.CFG_Group_Id == 1 || CFG_Group.CFG_Group_Id == 11)
-        Form_Orvix->Edit_CFG_CurrRPM->setText(QString::number(Live.Live_RPM));
+        CFG_Pages()->Edit_CFG_CurrRPM->setText(QString::number(Live.Live_RPM));
 }
 
 void CFG_Group_Close()

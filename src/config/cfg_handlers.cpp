@@ -5,6 +5,7 @@
 #include "config/cfg_handlers_rows.h"
 
 #include "config/cfg_hints.h"
+#include "config/cfg_page_controls.h"
 #include "config/config_types.h"
 #include "core/config_editor_interface.h"
 #include "core/lng.h"
@@ -152,7 +153,7 @@ QString Join(std::initializer_list<QString> parts)
 
 QString CFG_GPG_Hint_Long(int k)
 {
-    TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *f = CFG_Pages();
     return Hint_Of(f ? f->Label_CFG_GPG_RPM_1 : nullptr, "CFG_GPG_RPM_1_Hint") + QLatin1Char(' ')
            + QString::number(GPG_RPM(k)) + QStringLiteral(". ")
            + Join({Hint_Of(f ? f->Label_CFG_GPG_PI_Hint : nullptr, "CFG_GPG_PI_Hint"), QString::number(GPG_PI(k)),
@@ -161,20 +162,20 @@ QString CFG_GPG_Hint_Long(int k)
 
 QString CFG_GPG_Hint_Short(int k)
 {
-    TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *f = CFG_Pages();
     return Join({Hint_Of(f ? f->Label_CFG_GPG_PI_Hint : nullptr, "CFG_GPG_PI_Hint"), QString::number(GPG_PI(k)),
                  Hint_Of(f ? f->Label_CFG_GPG_GI_Hint : nullptr, "CFG_GPG_GI_Hint"), QString::number(GPG_RPM(k))});
 }
 
 QString CFG_GPG_Hint_RPM_8()
 {
-    TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *f = CFG_Pages();
     return Join({Hint_Of(f ? f->Label_CFG_GPG_RPM_8 : nullptr, "CFG_GPG_RPM_8_Hint"), QString::number(GPG_RPM(7))});
 }
 
 QString CFG_GPG_Hint_RPM_1()
 {
-    TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *f = CFG_Pages();
     return Join({Hint_Of(f ? f->Label_CFG_GPG_RPM_1 : nullptr, "CFG_GPG_RPM_1_Hint"), QString::number(GPG_RPM(1))});
 }
 
@@ -187,9 +188,9 @@ QString CFG_Lambda_Type_Hint()
 
 QString CFG_Source_RPM_Hint()
 {
-    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_SourceRPM)
+    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_SourceRPM)
         return {};
-    const QString name = Form_Orvix->ComboBox_CFG_SourceRPM->currentText();
+    const QString name = CFG_Pages()->ComboBox_CFG_SourceRPM->currentText();
     int i = 0;
     for (int k = 1; k <= 3; ++k)
         if (name == LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_%1").arg(k)))
@@ -234,10 +235,10 @@ int CFG_Cylinders_Typed(int typed, int previous)
 void CFG_Handlers_Connect()
 {
     TForm_Orvix *fp = Form_Orvix;
-    if (!fp || fp->property("CFG_Handlers_Connected").toBool())
+    if (!fp || !CFG_Pages() || fp->property("CFG_Handlers_Connected").toBool())
         return;
     fp->setProperty("CFG_Handlers_Connected", true);
-    TForm_Orvix &f = *fp;
+    CFG_Page_Controls &f = *CFG_Pages();
     pointer_filter = new CFG_Pointer_Filter(fp);
 
     CFG_Rows_Connect(f);

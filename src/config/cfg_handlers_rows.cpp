@@ -1,6 +1,7 @@
 // The handlers of the configuration controls of pages 1..8, in page order.
 
 #include "config/cfg_handlers_rows.h"
+#include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
 
 #include "config/cfg_dependencies.h"
@@ -117,7 +118,7 @@ void EditFloat_CFG_TVapPGChange()
     Config_Editor_Data.CFG_Page_Lock = true;
     if (!Ready())
         return;
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const int v = V(f.EditFloat_CFG_TVapPG);
     if (V(f.EditFloat_CFG_TVapGP) >= v && f.EditFloat_CFG_TVapGP)
         f.EditFloat_CFG_TVapGP->Set_Position(v - f.EditFloat_CFG_TVapGP->Increment);
@@ -130,12 +131,12 @@ void EditFloat_CFG_TVapPGChange()
 void EditFloat_CFG_PDiffPGChange()
 {
     CFG_PG_Pressure_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_PDiffPG);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_PDiffPG);
 }
 
 void EditFloat_CFG_RpmPGChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const int v = V(f.EditFloat_CFG_RpmPG);
     if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_GPG_RPM_IR_Petrol && V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= v) {
         // The idle edit's own handler would push this edit back: it is set without its event.
@@ -150,18 +151,18 @@ void EditFloat_CFG_RpmPGChange()
 void EditFloat_CFG_TimerPGChange()
 {
     CFG_PG_Time_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_TimerPG);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_TimerPG);
 }
 
 void EditFloat_CFG_IgnDelPGChange()
 {
-    Config_Object.PG_Delay = V(Main_Form().EditFloat_CFG_IgnDelPG);
-    Finish(92, Main_Form().Label_CFG_IgnDelPG);
+    Config_Object.PG_Delay = V(CFG_Pages()->EditFloat_CFG_IgnDelPG);
+    Finish(92, CFG_Pages()->Label_CFG_IgnDelPG);
 }
 
 void CheckBox_CFG_PrechOnPGClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.PG_Preheating = Ticked(f.CheckBox_CFG_PrechOnPG);
     CFG_Enable_Preheating_Time(Config_Object.PG_Preheating);
     if (Ready())
@@ -170,7 +171,7 @@ void CheckBox_CFG_PrechOnPGClick()
 
 void EditFloat_CFG_PrechTimePGChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.PG_Preheating_ms = V(f.EditFloat_CFG_PrechTimePG);
     Finish(155);
     CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
@@ -179,7 +180,7 @@ void EditFloat_CFG_PrechTimePGChange()
 
 void EditFloat_CFG_PrechTempPGChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.PG_Preheating_Temp = V(f.EditFloat_CFG_PrechTempPG);
     Finish(173);
     CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
@@ -188,7 +189,7 @@ void EditFloat_CFG_PrechTempPGChange()
 
 void CheckBox_CFG_EmerGasOnPGClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.PG_GAS_Accident = Ticked(f.CheckBox_CFG_EmerGasOnPG);
     const bool on = Config_Object.PG_GAS_Accident && Enabled(f.Label_CFG_EmerGasCntPG);
     for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_EmerGasNumPG), static_cast<QWidget *>(f.EditFloat_CFG_EmerGasNumPG)})
@@ -200,7 +201,7 @@ void CheckBox_CFG_EmerGasOnPGClick()
 
 void EditFloat_CFG_EmerGasNumPGChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.GAS_Accident_Count = V(f.EditFloat_CFG_EmerGasNumPG);
     // The count travels with the Mazda factor's parameter, sent only while that box is enabled.
     Finish(Enabled(f.CheckBox_CFG_PI_Mazda_On) ? 164 : 0, f.Label_CFG_EmerGasNumPG);
@@ -210,22 +211,22 @@ void Button_CFG_EmerGasCntClearPGClick()
 {
     if (!Link_Connected)
         return;
-    if (Main_Form().Edit_CFG_EmerGasCntPG)
-        Main_Form().Edit_CFG_EmerGasCntPG->setText(QStringLiteral("0"));
+    if (CFG_Pages()->Edit_CFG_EmerGasCntPG)
+        CFG_Pages()->Edit_CFG_EmerGasCntPG->setText(QStringLiteral("0"));
     Link_Frames.Link_Control_Word = 2;
     Action_Queue_Add(33);
 }
 
 void CheckBox_CFG_HotGasOnPGClick()
 {
-    Config_Object.PG_GAS_Hot_Engine = Ticked(Main_Form().CheckBox_CFG_HotGasOnPG);
+    Config_Object.PG_GAS_Hot_Engine = Ticked(CFG_Pages()->CheckBox_CFG_HotGasOnPG);
     if (Ready())
         Finish(159);
 }
 
 void CheckBox_CFG_TempVapBreakOnPGClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.PG_TempVapBreak_ON = Ticked(f.CheckBox_CFG_TempVapBreakOnPG);
     if (!Ready())
         return;
@@ -250,14 +251,14 @@ void ComboBox_CFG_YWfuncPGChange()
 
 void EditFloat_CFG_YWfuncDelPGChange()
 {
-    Config_Object.PG_YW_Delay = V(Main_Form().EditFloat_CFG_YWfuncDelPG);
-    Finish(135, Main_Form().Label_CFG_YWfuncDelPG, false);
+    Config_Object.PG_YW_Delay = V(CFG_Pages()->EditFloat_CFG_YWfuncDelPG);
+    Finish(135, CFG_Pages()->Label_CFG_YWfuncDelPG, false);
 }
 
 void EditFloat_CFG_YWfuncImpPGChange()
 {
-    Config_Object.PG_YW_Impulse = V(Main_Form().EditFloat_CFG_YWfuncImpPG);
-    Finish(135, Main_Form().Label_CFG_YWfuncImpPG, false);
+    Config_Object.PG_YW_Impulse = V(CFG_Pages()->EditFloat_CFG_YWfuncImpPG);
+    Finish(135, CFG_Pages()->Label_CFG_YWfuncImpPG, false);
 }
 
 // ---- Page 3: gas to petrol ----------------------------------------------------------------------
@@ -265,12 +266,12 @@ void EditFloat_CFG_YWfuncImpPGChange()
 void EditFloat_CFG_PDiffLowGPChange()
 {
     CFG_GP_Pressure_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_PDiffLowGP);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_PDiffLowGP);
 }
 
 void EditFloat_CFG_TVapGPChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const int v = V(f.EditFloat_CFG_TVapGP);
     if (f.EditFloat_CFG_TVapPG && v >= V(f.EditFloat_CFG_TVapPG))
         f.EditFloat_CFG_TVapPG->Set_Position(v + f.EditFloat_CFG_TVapPG->Increment);
@@ -283,26 +284,26 @@ void EditFloat_CFG_TVapGPChange()
 void EditFloat_CFG_TimerGPChange()
 {
     CFG_GP_Time_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_TimerGP);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_TimerGP);
 }
 
 void CheckBox_CFG_SoundOnGPClick()
 {
-    Config_Object.GP_Buzzer = Ticked(Main_Form().CheckBox_CFG_SoundOnGP);
+    Config_Object.GP_Buzzer = Ticked(CFG_Pages()->CheckBox_CFG_SoundOnGP);
     if (Ready())
         Finish(84);
 }
 
 void CheckBox_CFG_OpenInjOnGPClick()
 {
-    Config_Object.GP_Link = Ticked(Main_Form().CheckBox_CFG_OpenInjOnGP);
+    Config_Object.GP_Link = Ticked(CFG_Pages()->CheckBox_CFG_OpenInjOnGP);
     if (Ready())
         Finish(159);
 }
 
 void CheckBox_CFG_PDiffHighOnGPClick()
 {
-    Config_Object.GP_Pressure_High_ON = Ticked(Main_Form().CheckBox_CFG_PDiffHighOnGP);
+    Config_Object.GP_Pressure_High_ON = Ticked(CFG_Pages()->CheckBox_CFG_PDiffHighOnGP);
     CFG_Enable_DiffPress_High(Config_Object.GP_Pressure_High_ON);
     if (Ready())
         Finish(159);
@@ -311,12 +312,12 @@ void CheckBox_CFG_PDiffHighOnGPClick()
 void EditFloat_CFG_PDiffHighGPChange()
 {
     CFG_GP_Pressure_High_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_PDiffHighGP);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_PDiffHighGP);
 }
 
 void CheckBox_CFG_SoundPetOnGPClick()
 {
-    Config_Object.Buzzer_Petrol_Mode_ON = Ticked(Main_Form().CheckBox_CFG_SoundPetOnGP);
+    Config_Object.Buzzer_Petrol_Mode_ON = Ticked(CFG_Pages()->CheckBox_CFG_SoundPetOnGP);
     if (Ready())
         Finish(85);
 }
@@ -325,7 +326,7 @@ void CheckBox_CFG_SoundPetOnGPClick()
 
 void CheckBox_CFG_GPG_RPM_PW_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.GP_RPM_Temp = Ticked(f.CheckBox_CFG_GPG_RPM_PW_On);
     CFG_Enable_GPG_PW(Config_Object.GP_RPM_Temp);
     if (!Ready())
@@ -339,7 +340,7 @@ void EditFloat_CFG_GPG_RPM_PW_PetrolChange()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const int v = V(f.EditFloat_CFG_GPG_RPM_PW_Petrol);
     if (f.EditFloat_CFG_GPG_RPM_PW_Gas && V(f.EditFloat_CFG_GPG_RPM_PW_Gas) >= v)
         f.EditFloat_CFG_GPG_RPM_PW_Gas->Set_Position(v - f.EditFloat_CFG_GPG_RPM_PW_Gas->Increment);
@@ -351,7 +352,7 @@ void EditFloat_CFG_GPG_RPM_PW_GasChange()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const int v = V(f.EditFloat_CFG_GPG_RPM_PW_Gas);
     if (f.EditFloat_CFG_GPG_RPM_PW_Petrol && v >= V(f.EditFloat_CFG_GPG_RPM_PW_Petrol))
         f.EditFloat_CFG_GPG_RPM_PW_Petrol->Set_Position(v + f.EditFloat_CFG_GPG_RPM_PW_Petrol->Increment);
@@ -362,7 +363,7 @@ void EditFloat_CFG_GPG_RPM_PW_GasChange()
 // The idle petrol RPM stays below the switch RPM: the switch RPM is raised above it.
 void Idle_RPM_Order()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_RpmPG
         && V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= V(f.EditFloat_CFG_RpmPG)) {
         const bool muted = f.EditFloat_CFG_RpmPG->blockSignals(true);
@@ -373,7 +374,7 @@ void Idle_RPM_Order()
 
 void CheckBox_CFG_GPG_RPM_IR_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.GP_RPM_Petrol_Idle_ON = Ticked(f.CheckBox_CFG_GPG_RPM_IR_On);
     CFG_Enable_GPG_IR(Config_Object.GP_RPM_Petrol_Idle_ON);
     if (!Ready())
@@ -386,12 +387,12 @@ void EditFloat_CFG_GPG_RPM_IR_PetrolChange()
 {
     Idle_RPM_Order();
     CFG_PG_RPM_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_GPG_RPM_IR_Petrol);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_RPM_IR_Petrol);
 }
 
 void CheckBox_CFG_GPG_CutOff_OnClick()
 {
-    Config_Object.GP_Cut_Off_Mode_Time_ON = Ticked(Main_Form().CheckBox_CFG_GPG_CutOff_On);
+    Config_Object.GP_Cut_Off_Mode_Time_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_CutOff_On);
     CFG_Enable_GPG_CutOff(Config_Object.GP_Cut_Off_Mode_Time_ON);
     if (Ready())
         Finish(159);
@@ -399,14 +400,14 @@ void CheckBox_CFG_GPG_CutOff_OnClick()
 
 void EditFloat_CFG_GPG_CutOff_PetrolChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.GP_Cut_Off_Mode_Time = V(f.EditFloat_CFG_GPG_CutOff_Petrol);
     Finish(Enabled(f.CheckBox_CFG_GPG_CutOff_On) ? 167 : 0, f.Label_CFG_GPG_CutOff_Petrol);
 }
 
 void CheckBox_CFG_GPG_BO_OnClick()
 {
-    Config_Object.Blow_Off_Mode_ON = Ticked(Main_Form().CheckBox_CFG_GPG_BO_On);
+    Config_Object.Blow_Off_Mode_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_On);
     CFG_Enable_Blow_Off(Config_Object.Blow_Off_Mode_ON);
     if (Ready())
         Finish(170);
@@ -414,7 +415,7 @@ void CheckBox_CFG_GPG_BO_OnClick()
 
 void CheckBox_CFG_GPG_BO_Group_OnClick()
 {
-    Config_Object.Blow_Off_Full_Group_ON = Ticked(Main_Form().CheckBox_CFG_GPG_BO_Group_On);
+    Config_Object.Blow_Off_Full_Group_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_Group_On);
     if (!Ready())
         return;
     CFG_Param_Changed(170);
@@ -423,7 +424,7 @@ void CheckBox_CFG_GPG_BO_Group_OnClick()
 
 void CheckBox_CFG_GPG_BO_Valve_OnClick()
 {
-    Config_Object.Blow_Off_Valve_ON = Ticked(Main_Form().CheckBox_CFG_GPG_BO_Valve_On);
+    Config_Object.Blow_Off_Valve_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_Valve_On);
     if (!Ready())
         return;
     CFG_Param_Changed(170);
@@ -432,7 +433,7 @@ void CheckBox_CFG_GPG_BO_Valve_OnClick()
 
 void EditFloat_CFG_GPG_BO_PressHChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     if (f.EditFloat_CFG_GPG_BO_PressL && V(f.EditFloat_CFG_GPG_BO_PressH) == V(f.EditFloat_CFG_GPG_BO_PressL))
         f.EditFloat_CFG_GPG_BO_PressL->Set_Position(V(f.EditFloat_CFG_GPG_BO_PressL) - f.EditFloat_CFG_GPG_BO_PressL->Increment);
     CFG_Blow_Off_Press_Store();
@@ -441,7 +442,7 @@ void EditFloat_CFG_GPG_BO_PressHChange()
 
 void EditFloat_CFG_GPG_BO_PressLChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     if (f.EditFloat_CFG_GPG_BO_PressH && V(f.EditFloat_CFG_GPG_BO_PressH) == V(f.EditFloat_CFG_GPG_BO_PressL))
         f.EditFloat_CFG_GPG_BO_PressH->Set_Position(V(f.EditFloat_CFG_GPG_BO_PressH) + f.EditFloat_CFG_GPG_BO_PressH->Increment);
     CFG_Blow_Off_Press_Store();
@@ -450,21 +451,21 @@ void EditFloat_CFG_GPG_BO_PressLChange()
 
 void EditFloat_CFG_GPG_BO_PulseChange()
 {
-    Config_Object.Blow_Off_Gas_Pulse = V(Main_Form().EditFloat_CFG_GPG_BO_Pulse);
+    Config_Object.Blow_Off_Gas_Pulse = V(CFG_Pages()->EditFloat_CFG_GPG_BO_Pulse);
     CFG_Param_Changed(170);
     CFG_Blow_Off_Period_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_GPG_BO_Pulse);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_BO_Pulse);
 }
 
 void EditFloat_CFG_GPG_BO_PeriodChange()
 {
     CFG_Blow_Off_Period_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_GPG_BO_Period);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_BO_Period);
 }
 
 void CheckBox_CFG_GPG_PIClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.GPG_PET_RPM_On = Ticked(f.CheckBox_CFG_GPG_PI);
     CFG_Enable_GPG_Table(Config_Object.GPG_PET_RPM_On);
     if (!Ready())
@@ -476,7 +477,7 @@ void CheckBox_CFG_GPG_PIClick()
 
 std::array<TSpinEditFloat *, 9> RPM_Edits()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     return {nullptr,
             f.UpDown_CFG_GPG_RPM_1,
             f.UpDown_CFG_GPG_RPM_2,
@@ -516,25 +517,25 @@ void ComboBox_CFG_SourceRPMChange()
         return;
     RPM_Source_Changed();
     CFG_Param_Changed(128);
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data);
 }
 
 void EditFloat_CFG_SourceRPMChange()
 {
-    Config_Object.RPM_Sensitiv = V(Main_Form().EditFloat_CFG_SourceRPM);
+    Config_Object.RPM_Sensitiv = V(CFG_Pages()->EditFloat_CFG_SourceRPM);
     RPM_Sensitivity_Changed();
     CFG_Param_Changed(128);
 }
 
 bool RPM_Window_Open()
 {
-    return Main_Form().Button_CFG_DiagnosticsRPM && Main_Form().Button_CFG_DiagnosticsRPM->isChecked();
+    return CFG_Pages()->Button_CFG_DiagnosticsRPM && CFG_Pages()->Button_CFG_DiagnosticsRPM->isChecked();
 }
 
 void CheckBox_CFG_AFilterRPMClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.RPM_AutoFilter = Ticked(f.CheckBox_CFG_AFilterRPM);
     if (Enabled(f.Label_CFG_AFilterRPM)) {
         for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_FilterRPM), static_cast<QWidget *>(f.EditFloat_CFG_FilterRPM)})
@@ -556,14 +557,14 @@ void EditFloat_CFG_FilterRPMChange()
     if (RPM_Window_Open())
         if (auto *mirror = Window_Control<TSpinEditFloat>("UpDown_RPM_Filter"))
             mirror->Set_Position(Config_Object.RPM_Filter);
-    Hint_Show_Label(Main_Form().Label_CFG_FilterRPM);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_FilterRPM);
 }
 
 void ComboBox_CFG_DividerRPMChange()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.RPM_Source = f.ComboBox_CFG_DividerRPM->currentText();
     Calibration().RPM_Divider_Changed();
     Finish_Group(69);
@@ -573,7 +574,7 @@ void ComboBox_CFG_DividerRPMChange()
 
 void ComboBox_CFG_GI_TypeChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const QString text = f.ComboBox_CFG_GI_Type->currentText();
     if (Array_Index_Of(text, Injector_Type_Names) == 0 || text == Injector_Type_Names.value(0)) {
         f.ComboBox_CFG_GI_Type->setCurrentText(Config_Object.Inject_Type);
@@ -589,7 +590,7 @@ void ComboBox_CFG_GI_TypeChange()
 
 void EditFloat_CFG_GI_NumberChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const int typed = V(f.EditFloat_CFG_GI_Number);
     const int n = CFG_Cylinders_Typed(typed, Config_Object.Inject_Num);
     if (n != typed) {
@@ -604,32 +605,32 @@ void EditFloat_CFG_GI_NumberChange()
 
 void EditFloat_CFG_GI_RangeChange()
 {
-    Config_Object.Inject_Range = V(Main_Form().EditFloat_CFG_GI_Range);
-    Finish(71, Main_Form().Label_CFG_GI_Range);
+    Config_Object.Inject_Range = V(CFG_Pages()->EditFloat_CFG_GI_Range);
+    Finish(71, CFG_Pages()->Label_CFG_GI_Range);
 }
 
 void EditFloat_CFG_GI_MinInjChange()
 {
-    Config_Object.Inject_Min = V(Main_Form().EditFloat_CFG_GI_MinInj);
-    Finish(177, Main_Form().Label_CFG_GI_MinInj);
+    Config_Object.Inject_Min = V(CFG_Pages()->EditFloat_CFG_GI_MinInj);
+    Finish(177, CFG_Pages()->Label_CFG_GI_MinInj);
 }
 
 void EditFloat_CFG_GI_ImpStartChange()
 {
-    Config_Object.Inject_Start = V(Main_Form().EditFloat_CFG_GI_ImpStart);
+    Config_Object.Inject_Start = V(CFG_Pages()->EditFloat_CFG_GI_ImpStart);
     Config_Object.Inject_Start_2 = Config_Object.Inject_Start;
-    Finish(72, Main_Form().Label_CFG_GI_ImpStart);
+    Finish(72, CFG_Pages()->Label_CFG_GI_ImpStart);
 }
 
 void EditFloat_CFG_GI_ImpDCChange()
 {
-    DATA_Inject_Duty_Store(V(Main_Form().EditFloat_CFG_GI_ImpDC));
-    Finish(73, Main_Form().Label_CFG_GI_ImpPWM);
+    DATA_Inject_Duty_Store(V(CFG_Pages()->EditFloat_CFG_GI_ImpDC));
+    Finish(73, CFG_Pages()->Label_CFG_GI_ImpPWM);
 }
 
 void UpDown_CFG_GI_ImpFreqChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     if (!f.UpDown_CFG_GI_ImpFreq)
         return;
     Config_Object.Inject_Period = f.UpDown_CFG_GI_ImpFreq->value();
@@ -657,7 +658,7 @@ public:
 
 void CheckBox_CFG_GI_PCM_OnClick()
 {
-    Config_Object.Inject_PMC = Ticked(Main_Form().CheckBox_CFG_GI_PCM_On);
+    Config_Object.Inject_PMC = Ticked(CFG_Pages()->CheckBox_CFG_GI_PCM_On);
     if (!Ready())
         return;
     Finish(159);
@@ -669,20 +670,20 @@ void CheckBox_CFG_GI_PCM_OnClick()
 
 void EditFloat_CFG_GI_PCM_FacChange()
 {
-    Config_Object.Inject_Accelerator = V(Main_Form().EditFloat_CFG_GI_PCM_Fac);
-    Hint_Show_Label(Main_Form().Label_CFG_GI_PCM_Fac);
+    Config_Object.Inject_Accelerator = V(CFG_Pages()->EditFloat_CFG_GI_PCM_Fac);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_GI_PCM_Fac);
 }
 
 void CheckBox_CFG_GI_SC_OnClick()
 {
-    Config_Object.Inject_SC = Ticked(Main_Form().CheckBox_CFG_GI_SC_On);
+    Config_Object.Inject_SC = Ticked(CFG_Pages()->CheckBox_CFG_GI_SC_On);
     if (Ready())
         Finish(159);
 }
 
 void CheckBox_CFG_GI_Corr_OnClick()
 {
-    Config_Object.Inject_Corr = Ticked(Main_Form().CheckBox_CFG_GI_Corr_On);
+    Config_Object.Inject_Corr = Ticked(CFG_Pages()->CheckBox_CFG_GI_Corr_On);
     CFG_Enable_Rich_Count(Config_Object.Inject_Corr);
     if (Ready())
         Finish(159);
@@ -690,13 +691,13 @@ void CheckBox_CFG_GI_Corr_OnClick()
 
 void EditFloat_CFG_GI_CorrFacChange()
 {
-    Config_Object.Inject_Corr_Count = V(Main_Form().EditFloat_CFG_GI_CorrFac);
-    Finish(163, Main_Form().Label_CFG_GI_CorrFac);
+    Config_Object.Inject_Corr_Count = V(CFG_Pages()->EditFloat_CFG_GI_CorrFac);
+    Finish(163, CFG_Pages()->Label_CFG_GI_CorrFac);
 }
 
 void CheckBox_CFG_GI_Season_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.Inject_Auto = Ticked(f.CheckBox_CFG_GI_Season_On);
     if (f.EditFloat_CFG_GI_Season)
         f.EditFloat_CFG_GI_Season->setEnabled(Config_Object.Inject_Auto);
@@ -706,14 +707,14 @@ void CheckBox_CFG_GI_Season_OnClick()
 
 void EditFloat_CFG_GI_SeasonChange()
 {
-    Config_Object.Inject_AutoTempGas = V(Main_Form().EditFloat_CFG_GI_Season);
-    Finish(158, Main_Form().Label_CFG_GI_Season);
+    Config_Object.Inject_AutoTempGas = V(CFG_Pages()->EditFloat_CFG_GI_Season);
+    Finish(158, CFG_Pages()->Label_CFG_GI_Season);
 }
 
 // The gas-kind rule; lpg_button: the handler of the LPG button (else of the CNG button).
 void Gas_Kind_Click(bool lpg_button)
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     if (Ready()) {
         Config_Object.LPG_on = lpg_button ? Ticked(f.RadioButton_CFG_GI_LPG) : !Ticked(f.RadioButton_CFG_GI_CNG);
         if (Ticked(lpg_button ? f.RadioButton_CFG_GI_LPG : f.RadioButton_CFG_GI_CNG)) {
@@ -736,7 +737,7 @@ void Gas_Kind_Click(bool lpg_button)
 // The polarity rule: exactly one of the two boxes stays ticked.
 void Polarity_Click(bool positive)
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     QCheckBox *self = positive ? f.CheckBox_CFG_PI_Polar_Pos : f.CheckBox_CFG_PI_Polar_Neg;
     QCheckBox *other = positive ? f.CheckBox_CFG_PI_Polar_Neg : f.CheckBox_CFG_PI_Polar_Pos;
     if (!self || !other)
@@ -758,12 +759,13 @@ void Polarity_Click(bool positive)
 void CheckBox_CFG_PI_PairGas_OnClick()
 {
     TForm_Orvix &f = Main_Form();
-    Config_Object.Petrol_Pass_ON = Ticked(f.CheckBox_CFG_PI_PairGas_On);
+    CFG_Page_Controls &pg = *CFG_Pages();
+    Config_Object.Petrol_Pass_ON = Ticked(pg.CheckBox_CFG_PI_PairGas_On);
     auto *avr = Window_Control<QCheckBox>("CheckBox_AVR_Inject_On");
     if (avr)
         avr->setEnabled(!Config_Object.Petrol_Pass_ON);
-    if (f.EditFloat_CFG_GI_Number)
-        f.EditFloat_CFG_GI_Number->Increment = Config_Object.Petrol_Pass_ON ? 2 : 1;
+    if (pg.EditFloat_CFG_GI_Number)
+        pg.EditFloat_CFG_GI_Number->Increment = Config_Object.Petrol_Pass_ON ? 2 : 1;
     if (!Ready())
         return;
     if (Config_Object.Petrol_Pass_ON) {
@@ -774,15 +776,15 @@ void CheckBox_CFG_PI_PairGas_OnClick()
     }
     CFG_Param_Changed(92);
     // The per-cylinder lock boxes are usable only without paired gas.
-    if (f.GroupBox_CFG_GI_Block)
-        for (QWidget *w : f.GroupBox_CFG_GI_Block->findChildren<QWidget *>())
-            if (w != f.Label_CFG_GI_Block && w->objectName().startsWith(QLatin1String("CheckBox_")))
+    if (pg.GroupBox_CFG_GI_Block)
+        for (QWidget *w : pg.GroupBox_CFG_GI_Block->findChildren<QWidget *>())
+            if (w != pg.Label_CFG_GI_Block && w->objectName().startsWith(QLatin1String("CheckBox_")))
                 w->setEnabled(!Config_Object.Petrol_Pass_ON);
 }
 
 void CheckBox_CFG_PI_Filter_OnClick()
 {
-    Config_Object.Petrol_Filter_ON = Ticked(Main_Form().CheckBox_CFG_PI_Filter_On);
+    Config_Object.Petrol_Filter_ON = Ticked(CFG_Pages()->CheckBox_CFG_PI_Filter_On);
     CFG_Enable_Petrol_Filter_Factor(Config_Object.Petrol_Filter_ON);
     if (Ready())
         Finish(92);
@@ -790,20 +792,20 @@ void CheckBox_CFG_PI_Filter_OnClick()
 
 void EditFloat_CFG_PI_FilterChange()
 {
-    Config_Object.Petrol_Filter = V(Main_Form().EditFloat_CFG_PI_Filter);
-    Finish(89, Main_Form().Label_CFG_PI_Filter, false);
+    Config_Object.Petrol_Filter = V(CFG_Pages()->EditFloat_CFG_PI_Filter);
+    Finish(89, CFG_Pages()->Label_CFG_PI_Filter, false);
 }
 
 void EditFloat_CFG_PI_Filter_FacChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.Petrol_Filter_Factor = V(f.EditFloat_CFG_PI_Filter_Fac);
     Finish(Enabled(f.CheckBox_CFG_PI_Filter_On) ? 167 : 0, f.Label_CFG_PI_Filter_Fac);
 }
 
 void ML_Factor_Enable(bool on)
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_PI_ML_Fac), static_cast<QWidget *>(f.EditFloat_CFG_PI_ML_Fac)})
         if (w)
             w->setEnabled(on);
@@ -811,7 +813,7 @@ void ML_Factor_Enable(bool on)
 
 void CheckBox_CFG_PI_Mazda_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.MAZDA_ON_Inject = Ticked(f.CheckBox_CFG_PI_Mazda_On);
     if (!Ready())
         return;
@@ -823,7 +825,7 @@ void CheckBox_CFG_PI_Mazda_OnClick()
 
 void CheckBox_CFG_PI_Lanos_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.LANOS_ON_Inject = Ticked(f.CheckBox_CFG_PI_Lanos_On);
     if (!Ready())
         return;
@@ -835,7 +837,7 @@ void CheckBox_CFG_PI_Lanos_OnClick()
 
 void EditFloat_CFG_PI_ML_FacChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.MAZDA_Factor_Inject = V(f.EditFloat_CFG_PI_ML_Fac);
     Finish(Enabled(f.CheckBox_CFG_PI_Mazda_On) ? 164 : 0, f.Label_CFG_PI_Mazda);
 }
@@ -844,7 +846,7 @@ void CheckBox_CFG_DIC_TurnOnClick();
 
 void CheckBox_CFG_PI_Valvetronic_ONClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.CFG_PI_Valvetronic_ON = Ticked(f.CheckBox_CFG_PI_Valvetronic_ON);
     if (!Ready())
         return;
@@ -870,21 +872,21 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
 
 void CheckBox_CFG_PI_Start_Stop_Engine_ONClick()
 {
-    Config_Object.CFG_PI_Start_Stop_ON = Ticked(Main_Form().CheckBox_CFG_PI_Start_Stop_Engine_ON);
+    Config_Object.CFG_PI_Start_Stop_ON = Ticked(CFG_Pages()->CheckBox_CFG_PI_Start_Stop_Engine_ON);
     if (Ready())
         CFG_Param_Changed(86);
 }
 
 void CheckBox_CFG_PI_RPM_GI_Close_ONClick()
 {
-    Config_Object.CFG_GI_Closed_ON = Ticked(Main_Form().CheckBox_CFG_PI_RPM_GI_Close_ON);
+    Config_Object.CFG_GI_Closed_ON = Ticked(CFG_Pages()->CheckBox_CFG_PI_RPM_GI_Close_ON);
     if (Ready())
         CFG_Param_Changed(86);
 }
 
 void CheckBox_CFG_PI_Enrich_Power_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.Enrichment_Petrol_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Power_On);
     CFG_Enable_Enrich_Power(Config_Object.Enrichment_Petrol_ON);
     if (!Ready())
@@ -898,21 +900,21 @@ void CheckBox_CFG_PI_Enrich_Power_OnClick()
 
 void EditFloat_CFG_PI_Enrich_Power_RPMChange()
 {
-    Config_Object.Enrichment_Petrol_RPM = V(Main_Form().EditFloat_CFG_PI_Enrich_Power_RPM);
-    Finish(168, Main_Form().Label_CFG_PI_Enrich_Power_RPM);
+    Config_Object.Enrichment_Petrol_RPM = V(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM);
+    Finish(168, CFG_Pages()->Label_CFG_PI_Enrich_Power_RPM);
 }
 
 void EditFloat_CFG_PI_Enrich_Power_TimeChange()
 {
-    Config_Object.Enrichment_Petrol_mls = V(Main_Form().EditFloat_CFG_PI_Enrich_Power_Time);
+    Config_Object.Enrichment_Petrol_mls = V(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_Time);
     Finish_Group(169);
     CFG_Defaults_Highlight();
-    Hint_Show_Label(Main_Form().Label_CFG_PI_Enrich_Power_Time);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_PI_Enrich_Power_Time);
 }
 
 void CheckBox_CFG_PI_Enrich_Press_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.CFG_PI_Extra_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Press_On);
     CFG_Enable_Enrich_Press(Config_Object.CFG_PI_Extra_ON);
     if (!Ready())
@@ -926,15 +928,15 @@ void CheckBox_CFG_PI_Enrich_Press_OnClick()
 
 void EditFloat_CFG_PI_Enrich_Press_DropChange()
 {
-    Config_Object.Enrichment_Petrol_RPM = V(Main_Form().EditFloat_CFG_PI_Enrich_Press_Drop);
-    Finish(168, Main_Form().Label_CFG_PI_Enrich_Press);
+    Config_Object.Enrichment_Petrol_RPM = V(CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop);
+    Finish(168, CFG_Pages()->Label_CFG_PI_Enrich_Press);
 }
 
 // ---- Page 7: map recording and adaptation ----------------------------------------------------------
 
 void CheckBox_CFG_Map_Record_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.Save_Map = Ticked(f.CheckBox_CFG_Map_Record_On);
     if (!Ready())
         return;
@@ -947,13 +949,13 @@ void CheckBox_CFG_Map_Record_OnClick()
 
 void EditFloat_CFG_Map_TVapRecChange()
 {
-    Config_Object.SaveMap_TempVap = V(Main_Form().EditFloat_CFG_Map_TVapRec);
-    Finish(91, Main_Form().Label_CFG_Map_TVapRec);
+    Config_Object.SaveMap_TempVap = V(CFG_Pages()->EditFloat_CFG_Map_TVapRec);
+    Finish(91, CFG_Pages()->Label_CFG_Map_TVapRec);
 }
 
 void EditFloat_CFG_Map_RPM_FromChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     if (f.EditFloat_CFG_Map_RPM_To && V(f.EditFloat_CFG_Map_RPM_From) == V(f.EditFloat_CFG_Map_RPM_To))
         f.EditFloat_CFG_Map_RPM_To->Set_Position(V(f.EditFloat_CFG_Map_RPM_To) + f.EditFloat_CFG_Map_RPM_To->Increment);
     CFG_Map_RPM_Store();
@@ -962,7 +964,7 @@ void EditFloat_CFG_Map_RPM_FromChange()
 
 void EditFloat_CFG_Map_RPM_ToChange()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     if (f.EditFloat_CFG_Map_RPM_From && V(f.EditFloat_CFG_Map_RPM_From) == V(f.EditFloat_CFG_Map_RPM_To))
         f.EditFloat_CFG_Map_RPM_From->Set_Position(V(f.EditFloat_CFG_Map_RPM_From) - f.EditFloat_CFG_Map_RPM_From->Increment);
     CFG_Map_RPM_Store();
@@ -971,7 +973,7 @@ void EditFloat_CFG_Map_RPM_ToChange()
 
 void SaveMap_Store()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const int num = std::clamp(V(f.UpDown_CFG_SaveMap_Num), 0, 15);
     const int period = std::clamp(V(f.UpDown_CFG_SaveMap_Period) / 100, 0, 15);
     Config_Object.Period_Save_Map = (num << 4) | period;
@@ -979,7 +981,7 @@ void SaveMap_Store()
 
 void CheckBox_CFG_Map_Fixed_Petrol_ONClick()
 {
-    Config_Object.CFG_Map_Fixed_Petrol_ON = Ticked(Main_Form().CheckBox_CFG_Map_Fixed_Petrol_ON);
+    Config_Object.CFG_Map_Fixed_Petrol_ON = Ticked(CFG_Pages()->CheckBox_CFG_Map_Fixed_Petrol_ON);
     if (Ready())
         CFG_Param_Changed(86);
 }
@@ -992,17 +994,18 @@ void CheckBox_CFG_DIC_TurnOnClick()
     if (!Ready())
         return;
     TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &pg = *CFG_Pages();
     // 1, 2: the adaptation switches follow (stored by their handlers; this change is sent below).
-    Config_Object.Auto_Corr_MAP = Ticked(f.CheckBox_CFG_DIC_TurnOn);
+    Config_Object.Auto_Corr_MAP = Ticked(pg.CheckBox_CFG_DIC_TurnOn);
     DIC_Switches_Following = true;
-    Tick(f.CheckBox_DIC_Adaptation_ON, Config_Object.Auto_Corr_MAP);
-    Tick(f.CheckBox_DIC_Idle_Run_ON, Config_Object.Auto_Corr_MAP);
+    Tick(pg.CheckBox_DIC_Adaptation_ON, Config_Object.Auto_Corr_MAP);
+    Tick(pg.CheckBox_DIC_Idle_Run_ON, Config_Object.Auto_Corr_MAP);
     if (FW_Ident.FW_DIC_Power_Flag)
-        Tick(f.CheckBox_DIC_Power_ON, Config_Object.Auto_Corr_MAP);
+        Tick(pg.CheckBox_DIC_Power_ON, Config_Object.Auto_Corr_MAP);
     DIC_Switches_Following = false;
     // 3: map recording on, OBD correction off.
     if (Config_Object.Auto_Corr_MAP) {
-        Tick(f.CheckBox_CFG_Map_Record_On, true);
+        Tick(pg.CheckBox_CFG_Map_Record_On, true);
         auto *obd = qobject_cast<QCheckBox *>(Named("CheckBox_OBD_On"));
         Tick(obd, false);
         Config_Object.OBD_ON = Ticked(obd);
@@ -1025,26 +1028,26 @@ void CheckBox_CFG_DIC_TurnOnClick()
 
 void EditFloat_DIC_VacuumChange()
 {
-    Config_Object.OBD_Vacuum = V(Main_Form().EditFloat_DIC_Vacuum);
-    Finish(176, Main_Form().Label_DIC_Vacuum, false);
+    Config_Object.OBD_Vacuum = V(CFG_Pages()->EditFloat_DIC_Vacuum);
+    Finish(176, CFG_Pages()->Label_DIC_Vacuum, false);
 }
 
 void EditFloat_DIC_RangeChange()
 {
-    Config_Object.OBD_Range = V(Main_Form().EditFloat_DIC_Range);
-    Finish(174, Main_Form().Label_DIC_Range, false);
+    Config_Object.OBD_Range = V(CFG_Pages()->EditFloat_DIC_Range);
+    Finish(174, CFG_Pages()->Label_DIC_Range, false);
 }
 
 void EditFloat_DIC_SensitivityChange()
 {
-    Config_Object.OBD_Sensitiv = V(Main_Form().EditFloat_DIC_Sensitivity);
-    Finish(174, Main_Form().Label_DIC_Sensitivity, false);
+    Config_Object.OBD_Sensitiv = V(CFG_Pages()->EditFloat_DIC_Sensitivity);
+    Finish(174, CFG_Pages()->Label_DIC_Sensitivity, false);
 }
 
 void EditFloat_DIC_Idle_RunChange()
 {
-    Config_Object.OBD_Idle_Run = V(Main_Form().EditFloat_DIC_Idle_Run);
-    Finish(176, Main_Form().Label_DIC_Idle_Run, false);
+    Config_Object.OBD_Idle_Run = V(CFG_Pages()->EditFloat_DIC_Idle_Run);
+    Finish(176, CFG_Pages()->Label_DIC_Idle_Run, false);
 }
 
 // The adaptation switches travel in parameter 174 with the power-mode firmware, else in 85.
@@ -1055,14 +1058,14 @@ std::uint8_t DIC_Switch_Parameter()
 
 void CheckBox_DIC_Adaptation_ONClick()
 {
-    Config_Object.DIC_Adaptation_ON = Ticked(Main_Form().CheckBox_DIC_Adaptation_ON);
+    Config_Object.DIC_Adaptation_ON = Ticked(CFG_Pages()->CheckBox_DIC_Adaptation_ON);
     if (Ready() && !DIC_Switches_Following)
         CFG_Param_Changed(DIC_Switch_Parameter());
 }
 
 void CheckBox_DIC_Idle_Run_ONClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.DIC_Idle_Run_ON = Ticked(f.CheckBox_DIC_Idle_Run_ON);
     if (f.Label_DIC_Idle_Run_Data)
         f.Label_DIC_Idle_Run_Data->setEnabled(Config_Object.DIC_Idle_Run_ON);
@@ -1072,7 +1075,7 @@ void CheckBox_DIC_Idle_Run_ONClick()
 
 void CheckBox_DIC_Power_ONClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.DIC_Power_ON = Ticked(f.CheckBox_DIC_Power_ON);
     if (f.Label_DIC_Power_Mode_Data)
         f.Label_DIC_Power_Mode_Data->setEnabled(Config_Object.DIC_Power_ON);
@@ -1093,7 +1096,7 @@ void ComboBox_CFG_Map_TypeChange()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     if (CFG_MAP_Type_Choose(f.ComboBox_CFG_Map_Type->currentText()) == 0) {
         // Not a type: the stored one is shown again.
         f.ComboBox_CFG_Map_Type->setCurrentText(MAP_Type_Show().Name);
@@ -1111,13 +1114,14 @@ void ComboBox_CFG_Map_TypeChange()
 void EditFloat_CFG_Map_PressAdjChange()
 {
     CFG_Pressure_1_Bar_Store();
-    Hint_Show_Label(Main_Form().Label_CFG_Map_PressAdj);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_Map_PressAdj);
 }
 
 void CheckBox_CFG_LS_OnClick()
 {
     TForm_Orvix &f = Main_Form();
-    Config_Object.Liambda_Sensor = Ticked(f.CheckBox_CFG_LS_On);
+    CFG_Page_Controls &pg = *CFG_Pages();
+    Config_Object.Liambda_Sensor = Ticked(pg.CheckBox_CFG_LS_On);
     for (QWidget *w : {static_cast<QWidget *>(f.Image_GEN_LS), static_cast<QWidget *>(f.Panel_GEN_LS)})
         if (w)
             w->setVisible(Config_Object.Liambda_Sensor);
@@ -1127,7 +1131,7 @@ void CheckBox_CFG_LS_OnClick()
 
 void LS_Type_Box_Change()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     const QString text = f.ComboBox_CFG_LS_Type->currentText();
     if (!LS_Type_Names.mid(1).contains(text)) {
         f.ComboBox_CFG_LS_Type->setCurrentText(Config_Object.Liambda_Type);
@@ -1140,14 +1144,14 @@ void LS_Type_Box_Change()
 
 void RadioButton_CFG_CS_OnClick()
 {
-    Config_Object.Check_Sensors = Ticked(Main_Form().RadioButton_CFG_CS_On);
+    Config_Object.Check_Sensors = Ticked(CFG_Pages()->RadioButton_CFG_CS_On);
     if (Ready())
         Finish(82);
 }
 
 void CheckBox_CFG_CS_TurnOff_OnClick()
 {
-    TForm_Orvix &f = Main_Form();
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.Sensor_OFF = Ticked(f.CheckBox_CFG_CS_TurnOff_On);
     CFG_Enable_Preheating(!Config_Object.Sensor_OFF);
     if (!Ready())
@@ -1213,7 +1217,7 @@ void Button_CFG_ReceiveClick()
     Controller_Command_Request(12);
 }
 
-void CFG_Rows_Connect(TForm_Orvix &f)
+void CFG_Rows_Connect(CFG_Page_Controls &f)
 {
     // Page 1.
     Combo(f.ComboBox_CFG_SourceRPM, ComboBox_CFG_SourceRPMChange);

@@ -1,10 +1,11 @@
 #pragma once
+#include "config/cfg_page_controls.h"
 // The change handlers of the configuration controls, one per control (pages 1..8), and their
 // connection to the controls' change and click events.
 
-class TForm_Orvix;
+class CFG_Page_Controls;
 
-void CFG_Rows_Connect(TForm_Orvix &f);
+void CFG_Rows_Connect(CFG_Page_Controls &f);
 
 // Page buttons of the frame.
 void Button_CFG_TransmitClick();

@@ -1,5 +1,6 @@
 #include "config/cfg_highlight.h"
 
+#include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_default_values.h"
 #include "link/config_class.h"
@@ -66,7 +67,7 @@ void CFG_Defaults_Highlight()
 {
     if (Settings.Skin_On || !Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     const Config_Class &c = Config_Object;
     const Painter p;
     namespace D = CFG_Default;

@@ -1,6 +1,7 @@
 #include "config/cfg_hints.h"
 
 #include "config/cfg_group.h"
+#include "config/cfg_page_controls.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -76,8 +77,8 @@ void For_Each_Hint_Label(F f)
 
 void Help_Lines_Show(const QString &text)
 {
-    if (Form_Orvix && Form_Orvix->Label_CFG_Hint)
-        Form_Orvix->Label_CFG_Hint->setText(text);
+    if (Form_Orvix && CFG_Pages()->Label_CFG_Hint)
+        CFG_Pages()->Label_CFG_Hint->setText(text);
     CFG_Group_Help_Show(text); // the pop-up's help line while it is open
 }
 

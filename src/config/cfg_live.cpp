@@ -1,5 +1,6 @@
 #include "config/cfg_live.h"
 
+#include "config/cfg_page_controls.h"
 #include "core/color_items.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -49,7 +50,7 @@ void Caption(QLabel *label, const QString &text, const QColor &colour)
 
 void CFG_Live_Show()
 {
-    TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *f = CFG_Pages();
     if (!f)
         return;
     Text(f->Edit_CFG_Map_PressVap, DATA_Text_Hundredths(Live.Live_Press_Vap));

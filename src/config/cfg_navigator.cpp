@@ -2,6 +2,7 @@
 
 #include "config/cfg_hints.h"
 
+#include "config/cfg_page_controls.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -118,7 +119,7 @@ bool Icon_File_Present(int page)
     return QFileInfo::exists(Config_PNG_Dir + QString::fromLatin1(Pages[page].icon));
 }
 
-void Connect_Page_Buttons(TForm_Orvix &f)
+void Connect_Page_Buttons(CFG_Page_Controls &f)
 {
     // Once per window.
     if (f.property("CFG_Page_Buttons_Connected").toBool())
@@ -184,21 +185,22 @@ const CFG_Navigator_Widgets &CFG_Navigator()
 void CFG_Navigator_Build()
 {
     TForm_Orvix *f = Form_Orvix;
-    if (!f || !f->Panel_CFG || !f->Panel_CFG_Small_ICO)
+    CFG_Page_Controls *pg = CFG_Pages();
+    if (!f || !f->Panel_CFG || !pg || !pg->Panel_CFG_Small_ICO)
         return;
     if (!Mouse)
         Mouse = new Navigator_Mouse(f);
-    Connect_Page_Buttons(*f);
+    Connect_Page_Buttons(*pg);
 
     const std::array<bool, 11> &enabled = State().CFG_Page_Enabled;
     const int W = GEN_Design_Rect(f->Panel_Orvix).width() - GEN_Design_Rect(f->Panel_GEN_Ind).width();
     const int H = GEN_Design_Rect(f->Panel_Orvix).height() - GEN_Design_Rect(f->Panel_GEN_Info).height()
                   - GEN_Design_Rect(f->Panel_GEN_Pages).height();
-    const CFG_Navigator_Geometry g = CFG_Navigator_Compute(W, H, GEN_Design_Rect(f->Panel_CFG_Help).width(), enabled);
+    const CFG_Navigator_Geometry g = CFG_Navigator_Compute(W, H, GEN_Design_Rect(pg->Panel_CFG_Help).width(), enabled);
 
     // The frame first, so that the small icons lie over it.
     if (!Widgets.Frame) {
-        Widgets.Frame = new QLabel(f->Panel_CFG_Small_ICO);
+        Widgets.Frame = new QLabel(pg->Panel_CFG_Small_ICO);
         Widgets.Frame->setObjectName(QStringLiteral("Image_CFG_Frame"));
         Widgets.Frame->setScaledContents(true);
         Widgets.Frame->lower();
@@ -226,7 +228,7 @@ void CFG_Navigator_Build()
             Widgets.Caption[page]->setAlignment(Qt::AlignCenter);
             Widgets.Caption[page]->setAutoFillBackground(true);
             Widgets.Caption[page]->setCursor(Qt::PointingHandCursor);
-            Widgets.Small[page] = Tagged_Label(f->Panel_CFG_Small_ICO, page, QStringLiteral("Image_CFG_Small_") + n, false);
+            Widgets.Small[page] = Tagged_Label(pg->Panel_CFG_Small_ICO, page, QStringLiteral("Image_CFG_Small_") + n, false);
             Widgets.Small[page]->setScaledContents(true);
             const QString path = Config_PNG_Dir + CFG_Page_Icon_File(page);
             if (QFileInfo::exists(path)) {
@@ -315,7 +317,7 @@ std::array<QWidget *, 10> CFG_Navigator_Icons()
 
 int CFG_Page_Resolve(std::int16_t n)
 {
-    TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *f = CFG_Pages();
     const auto enable = [f](bool back, bool next) {
         if (f && f->Button_CFG_Btn_Back)
             f->Button_CFG_Btn_Back->setEnabled(back);
@@ -361,7 +363,7 @@ void CFG_Page_Show(std::int16_t n)
                 break;
     }
     const int current = State().CFG_Page_Current;
-    if (TForm_Orvix *f = Form_Orvix) {
+    if (CFG_Page_Controls *f = CFG_Pages()) {
         if (f->Panel_CFG_Help)
             f->Panel_CFG_Help->setVisible(current != 0);
         if (f->Panel_CFG_Buttons)

@@ -3,6 +3,7 @@
 #include "config/car_files_ui.h"
 #include "config/cfg_fill.h"
 
+#include "config/cfg_page_controls.h"
 #include "core/diagnostics_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -59,7 +60,7 @@ void DIC_Factor_Labels_Show()
 {
     if (!Form_Orvix || !Config_Object.Auto_Corr_MAP)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     const OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
     if (f.Label_DIC_Power_Mode_Data)
         f.Label_DIC_Power_Mode_Data->setText(

@@ -5,6 +5,7 @@
 
 #include "config/cfg_handlers.h"
 #include "config/cfg_navigator.h"
+#include "config/cfg_page_controls.h"
 #include "config/cfg_polarity.h"
 #include "config/config_types.h"
 
@@ -53,6 +54,7 @@ void Fill(QComboBox *box, const QStringList &items)
 void CFG_Page_Init()
 {
     TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *pg = CFG_Pages();
 
     // 1. The polarity signs in black.
     PI_Polarity_Pos_Draw(clBlack);
@@ -71,43 +73,43 @@ void CFG_Page_Init()
 
     // 5. The type lists: RPM prescaler, lambda, injector, yellow-wire and MAP sensor types (the
     // first MAP type is the stored one), then the temperature sensor types.
-    if (f) {
+    if (f && pg) {
         QStringList prescaler;
         for (int k = 1; k <= 10; ++k)
             prescaler << QStringLiteral("1:%1").arg(k);
-        Fill(f->ComboBox_CFG_DividerRPM, prescaler);
-        Fill(f->ComboBox_CFG_LS_Type, LS_Type_Names.mid(1));
+        Fill(pg->ComboBox_CFG_DividerRPM, prescaler);
+        Fill(pg->ComboBox_CFG_LS_Type, LS_Type_Names.mid(1));
     }
     ::Injector_Types_Build();
     ::YW_Codes_Init();
     ::MAP_Types_Build();
     Config_Object.PS_Press_Type = 1;
     Config_Object.Pressure_1_Bar = MAP_Types.first().Raw_1_Bar;
-    if (f) {
+    if (f && pg) {
         QStringList map_names;
         for (const auto &type : MAP_Types)
             map_names << type.Name;
-        Fill(f->ComboBox_CFG_Map_Type, map_names);
-        Fill(f->ComboBox_CFG_TMP_Gas, TMP_Type_Names);
-        Fill(f->ComboBox_CFG_TMP_Vap, TMP_Type_Names);
-        Fill(f->ComboBox_CFG_TMP_In, TMP_Type_Names);
-        f->ComboBox_CFG_TMP_Gas->setProperty("Tag", 1);
-        f->ComboBox_CFG_TMP_Vap->setProperty("Tag", 2);
-        f->ComboBox_CFG_TMP_In->setProperty("Tag", 3);
+        Fill(pg->ComboBox_CFG_Map_Type, map_names);
+        Fill(pg->ComboBox_CFG_TMP_Gas, TMP_Type_Names);
+        Fill(pg->ComboBox_CFG_TMP_Vap, TMP_Type_Names);
+        Fill(pg->ComboBox_CFG_TMP_In, TMP_Type_Names);
+        pg->ComboBox_CFG_TMP_Gas->setProperty("Tag", 1);
+        pg->ComboBox_CFG_TMP_Vap->setProperty("Tag", 2);
+        pg->ComboBox_CFG_TMP_In->setProperty("Tag", 3);
     }
 
     // 6. The injector type names into their box; the level-sensor types.
-    if (f)
-        Fill(f->ComboBox_CFG_GI_Type, Injector_Type_Names.mid(1));
+    if (f && pg)
+        Fill(pg->ComboBox_CFG_GI_Type, Injector_Type_Names.mid(1));
     ::GLS_Types_Build();
 
     // 7. The boxes without a factory default in the colour of item 56.
-    if (f) {
+    if (f && pg) {
         const TColor without_default = Color_Get(Color_MSG_WithoutDef_CFG);
         for (QWidget *control : std::initializer_list<QWidget *>{
-                 f->Edit_CFG_CurrRPM, f->Edit_CFG_GPG_CurrRPM, f->ComboBox_CFG_DividerRPM, f->ComboBox_CFG_LS_Type,
-                 f->ComboBox_CFG_GI_Type, f->ComboBox_CFG_Map_Type, f->ComboBox_CFG_TMP_Gas, f->ComboBox_CFG_TMP_Vap,
-                 f->ComboBox_CFG_TMP_In})
+                 pg->Edit_CFG_CurrRPM, pg->Edit_CFG_GPG_CurrRPM, pg->ComboBox_CFG_DividerRPM, pg->ComboBox_CFG_LS_Type,
+                 pg->ComboBox_CFG_GI_Type, pg->ComboBox_CFG_Map_Type, pg->ComboBox_CFG_TMP_Gas, pg->ComboBox_CFG_TMP_Vap,
+                 pg->ComboBox_CFG_TMP_In})
             if (control)
                 Background_Set(control, without_default);
         // The level-sensor type box belongs to its group and may be made later.

@@ -1,5 +1,6 @@
 #include "config/cfg_polarity.h"
 
+#include "config/cfg_page_controls.h"
 #include "core_ui/user_font.h"
 #include "mainwindow/form_orvix.h"
 
@@ -67,30 +68,30 @@ void PI_Polarity_Pulse_Pos_Draw()
 {
     if (!Form_Orvix)
         return;
-    const QSize s = Size_Of(Form_Orvix->Image_CFG_PI_Polarity, 80, 50);
-    Show(Form_Orvix->Image_CFG_PI_Polarity, PI_Polarity_Pulse_Image(s.width(), s.height(), true));
+    const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polarity, 80, 50);
+    Show(CFG_Pages()->Image_CFG_PI_Polarity, PI_Polarity_Pulse_Image(s.width(), s.height(), true));
 }
 
 void PI_Polarity_Pulse_Neg_Draw()
 {
     if (!Form_Orvix)
         return;
-    const QSize s = Size_Of(Form_Orvix->Image_CFG_PI_Polarity, 80, 50);
-    Show(Form_Orvix->Image_CFG_PI_Polarity, PI_Polarity_Pulse_Image(s.width(), s.height(), false));
+    const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polarity, 80, 50);
+    Show(CFG_Pages()->Image_CFG_PI_Polarity, PI_Polarity_Pulse_Image(s.width(), s.height(), false));
 }
 
 void PI_Polarity_Pos_Draw(TColor colour)
 {
     if (!Form_Orvix)
         return;
-    const QSize s = Size_Of(Form_Orvix->Image_CFG_PI_Polar_Pos, 15, 15);
-    Show(Form_Orvix->Image_CFG_PI_Polar_Pos, PI_Polarity_Sign_Image(s.width(), s.height(), true, colour));
+    const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polar_Pos, 15, 15);
+    Show(CFG_Pages()->Image_CFG_PI_Polar_Pos, PI_Polarity_Sign_Image(s.width(), s.height(), true, colour));
 }
 
 void PI_Polarity_Neg_Draw(TColor colour)
 {
     if (!Form_Orvix)
         return;
-    const QSize s = Size_Of(Form_Orvix->Image_CFG_PI_Polar_Neg, 15, 15);
-    Show(Form_Orvix->Image_CFG_PI_Polar_Neg, PI_Polarity_Sign_Image(s.width(), s.height(), false, colour));
+    const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polar_Neg, 15, 15);
+    Show(CFG_Pages()->Image_CFG_PI_Polar_Neg, PI_Polarity_Sign_Image(s.width(), s.height(), false, colour));
 }

@@ -1,5 +1,6 @@
 #include "config/cfg_rpm_mirror.h"
 
+#include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "mainwindow/form_orvix.h"
@@ -31,7 +32,7 @@ T *RPM_Control(QWidget *window, const char *name)
 
 bool RPM_Form_Open()
 {
-    return Form_Orvix && Form_Orvix->Button_CFG_DiagnosticsRPM && Form_Orvix->Button_CFG_DiagnosticsRPM->isChecked();
+    return Form_Orvix && CFG_Pages()->Button_CFG_DiagnosticsRPM && CFG_Pages()->Button_CFG_DiagnosticsRPM->isChecked();
 }
 
 void RPM_Form_Mirror()
@@ -50,7 +51,7 @@ void RPM_Form_Mirror()
     }
     if (auto *sensitivity = RPM_Control<TSpinEditFloat>(window, "UpDown_RPM_Sensitiv")) {
         const QSignalBlocker quiet(sensitivity);
-        if (const TSpinEditFloat *page = Form_Orvix->EditFloat_CFG_SourceRPM) {
+        if (const TSpinEditFloat *page = CFG_Pages()->EditFloat_CFG_SourceRPM) {
             sensitivity->Increment = page->Increment;
             sensitivity->Set_Position(page->Position());
         } else {
@@ -76,6 +77,6 @@ void RPM_Form_Close()
         window->hide();
     if (!RPM_Form_Open())
         return;
-    const QSignalBlocker quiet(Form_Orvix->Button_CFG_DiagnosticsRPM);
-    Form_Orvix->Button_CFG_DiagnosticsRPM->setChecked(false);
+    const QSignalBlocker quiet(CFG_Pages()->Button_CFG_DiagnosticsRPM);
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(false);
 }

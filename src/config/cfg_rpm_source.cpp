@@ -1,6 +1,7 @@
 #include "config/cfg_rpm_source.h"
 
 #include "config/cfg_dependencies.h"
+#include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
 
 #include "core/lng.h"
@@ -51,9 +52,9 @@ QList<int> RPM_Source_Kinds()
 
 void RPM_Source_List_Build()
 {
-    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_SourceRPM)
+    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_SourceRPM)
         return;
-    QComboBox *box = Form_Orvix->ComboBox_CFG_SourceRPM;
+    QComboBox *box = CFG_Pages()->ComboBox_CFG_SourceRPM;
     const QSignalBlocker quiet(box);
     const QString shown = box->currentText();
     box->clear();
@@ -66,7 +67,7 @@ void RPM_Source_Ranges_Apply()
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Class &c = Config_Object;
     if (!FW_Level_72()) {
         if (FW_Ident.FW_Variant_Flag) {

@@ -1,6 +1,7 @@
 #include "config/cfg_store.h"
 
 #include "config/cfg_highlight.h"
+#include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
 #include "config/config_types.h"
 #include "core/config_editor_interface.h"
@@ -34,7 +35,7 @@ void Send_And_Highlight(std::uint8_t id)
     CFG_Defaults_Highlight();
 }
 
-std::array<TSpinEditFloat *, 9> RPM_Edits(TForm_Orvix &f)
+std::array<TSpinEditFloat *, 9> RPM_Edits(CFG_Page_Controls &f)
 {
     return {nullptr,
             f.UpDown_CFG_GPG_RPM_1,
@@ -47,7 +48,7 @@ std::array<TSpinEditFloat *, 9> RPM_Edits(TForm_Orvix &f)
             f.UpDown_CFG_GPG_RPM_8};
 }
 
-std::array<TSpinEditFloat *, 8> PI_Edits(TForm_Orvix &f)
+std::array<TSpinEditFloat *, 8> PI_Edits(CFG_Page_Controls &f)
 {
     return {nullptr,           f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3,
             f.UpDown_CFG_GPG_PI_4, f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7};
@@ -59,8 +60,8 @@ void CFG_GPG_PW_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_RPM_Petrol = V(Form_Orvix->EditFloat_CFG_GPG_RPM_PW_Petrol);
-    Config_Object.GP_RPM_Gas = V(Form_Orvix->EditFloat_CFG_GPG_RPM_PW_Gas);
+    Config_Object.GP_RPM_Petrol = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol);
+    Config_Object.GP_RPM_Gas = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas);
     Send_And_Highlight(130);
 }
 
@@ -68,7 +69,7 @@ void CFG_PG_RPM_Store()
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
     Config_Object.GP_RPM_Petrol_Idle = V(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
     const bool idle = Config_Object.GP_RPM_Petrol_Idle_ON && f.CheckBox_CFG_GPG_RPM_IR_On
@@ -80,8 +81,8 @@ void CFG_Map_RPM_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.SaveMap_RPM_From = V(Form_Orvix->EditFloat_CFG_Map_RPM_From);
-    Config_Object.SaveMap_RPM_To = V(Form_Orvix->EditFloat_CFG_Map_RPM_To);
+    Config_Object.SaveMap_RPM_From = V(CFG_Pages()->EditFloat_CFG_Map_RPM_From);
+    Config_Object.SaveMap_RPM_To = V(CFG_Pages()->EditFloat_CFG_Map_RPM_To);
     Send_And_Highlight(132);
 }
 
@@ -89,11 +90,11 @@ void CFG_GP_Pressure_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_Pressure = V(Form_Orvix->EditFloat_CFG_PDiffLowGP);
+    Config_Object.GP_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffLowGP);
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
         // The petrol-to-gas edit's own handler stores it (its change event runs it).
-        Set(Form_Orvix->EditFloat_CFG_PDiffPG, Config_Object.GP_Pressure + 1);
-        if (V(Form_Orvix->EditFloat_CFG_PDiffPG) != Config_Object.PG_Pressure)
+        Set(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.GP_Pressure + 1);
+        if (V(CFG_Pages()->EditFloat_CFG_PDiffPG) != Config_Object.PG_Pressure)
             CFG_PG_Pressure_Store();
     }
     Send_And_Highlight(66);
@@ -104,10 +105,10 @@ void CFG_PG_Pressure_Store()
     if (!Form_Orvix)
         return;
     Config_Editor_Data.CFG_Page_Lock = true;
-    Config_Object.PG_Pressure = V(Form_Orvix->EditFloat_CFG_PDiffPG);
+    Config_Object.PG_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffPG);
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
-        Set(Form_Orvix->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
-        if (V(Form_Orvix->EditFloat_CFG_PDiffLowGP) != Config_Object.GP_Pressure)
+        Set(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
+        if (V(CFG_Pages()->EditFloat_CFG_PDiffLowGP) != Config_Object.GP_Pressure)
             CFG_GP_Pressure_Store();
     }
     Send_And_Highlight(66);
@@ -117,7 +118,7 @@ void CFG_GP_Pressure_High_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_Pressure_High = V(Form_Orvix->EditFloat_CFG_PDiffHighGP);
+    Config_Object.GP_Pressure_High = V(CFG_Pages()->EditFloat_CFG_PDiffHighGP);
     Send_And_Highlight(165);
 }
 
@@ -125,7 +126,7 @@ void CFG_GP_Time_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_Time = V(Form_Orvix->EditFloat_CFG_TimerGP);
+    Config_Object.GP_Time = V(CFG_Pages()->EditFloat_CFG_TimerGP);
     Send_And_Highlight(69);
 }
 
@@ -133,7 +134,7 @@ void CFG_PG_Time_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.PG_Time = V(Form_Orvix->EditFloat_CFG_TimerPG);
+    Config_Object.PG_Time = V(CFG_Pages()->EditFloat_CFG_TimerPG);
     Send_And_Highlight(82);
 }
 
@@ -141,7 +142,7 @@ void CFG_Pressure_1_Bar_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.Pressure_1_Bar = V(Form_Orvix->EditFloat_CFG_Map_PressAdj);
+    Config_Object.Pressure_1_Bar = V(CFG_Pages()->EditFloat_CFG_Map_PressAdj);
     MAP_Type_Show();
     Send_And_Highlight(90);
 }
@@ -150,7 +151,7 @@ void CFG_RPM_Filter_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.RPM_Filter = V(Form_Orvix->EditFloat_CFG_FilterRPM);
+    Config_Object.RPM_Filter = V(CFG_Pages()->EditFloat_CFG_FilterRPM);
     RPM_Form_Mirror();
     CFG_Param_Changed(129);
 }
@@ -159,16 +160,16 @@ void CFG_Blow_Off_Press_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.Blow_Off_Press_High = V(Form_Orvix->EditFloat_CFG_GPG_BO_PressH);
-    Config_Object.Blow_Off_Press_Low = V(Form_Orvix->EditFloat_CFG_GPG_BO_PressL);
+    Config_Object.Blow_Off_Press_High = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressH);
+    Config_Object.Blow_Off_Press_Low = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressL);
     Send_And_Highlight(170);
 }
 
 void CFG_Blow_Off_Period_Store()
 {
-    if (!Form_Orvix || !Form_Orvix->EditFloat_CFG_GPG_BO_Period)
+    if (!Form_Orvix || !CFG_Pages()->EditFloat_CFG_GPG_BO_Period)
         return;
-    TSpinEditFloat *e = Form_Orvix->EditFloat_CFG_GPG_BO_Period;
+    TSpinEditFloat *e = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
     const int n = Config_Object.Inject_Num;
     if (n > 0) {
         e->Increment = n;
@@ -191,11 +192,11 @@ void CFG_Blow_Off_Period_Store()
 
 void GPG_Table_Store()
 {
-    if (!Form_Orvix)
+    if (!CFG_Pages())
         return;
     auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
-    const auto rpm = RPM_Edits(*Form_Orvix);
-    const auto pi = PI_Edits(*Form_Orvix);
+    const auto rpm = RPM_Edits(*CFG_Pages());
+    const auto pi = PI_Edits(*CFG_Pages());
     for (int k = 1; k <= 8; ++k)
         table.RPM[k] = V(rpm[k]);
     for (int k = 1; k <= 7; ++k)
@@ -206,9 +207,9 @@ void GPG_Table_Store()
 
 void GPG_RPM_Points_Raise()
 {
-    if (!Form_Orvix)
+    if (!CFG_Pages())
         return;
-    const auto rpm = RPM_Edits(*Form_Orvix);
+    const auto rpm = RPM_Edits(*CFG_Pages());
     for (int i = 1; i <= 7; ++i)
         if (rpm[i] && rpm[i + 1] && V(rpm[i]) >= V(rpm[i + 1]))
             rpm[i + 1]->Set_Position(V(rpm[i + 1]) + 100);
@@ -217,9 +218,9 @@ void GPG_RPM_Points_Raise()
 
 void GPG_RPM_Points_Lower()
 {
-    if (!Form_Orvix)
+    if (!CFG_Pages())
         return;
-    const auto rpm = RPM_Edits(*Form_Orvix);
+    const auto rpm = RPM_Edits(*CFG_Pages());
     for (int i = 7; i >= 1; --i)
         if (rpm[i] && rpm[i + 1] && V(rpm[i]) >= V(rpm[i + 1]))
             rpm[i]->Set_Position(V(rpm[i]) - 100);

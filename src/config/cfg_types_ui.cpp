@@ -2,6 +2,7 @@
 
 #include "config/cfg_fill.h"
 #include "config/cfg_hints.h"
+#include "config/cfg_page_controls.h"
 #include "config/config_types.h"
 
 #include "core/config_editor_interface.h"
@@ -57,27 +58,28 @@ QComboBox *TMP_Combo(int sensor)
     if (!Form_Orvix)
         return nullptr;
     switch (sensor) {
-    case 1: return Form_Orvix->ComboBox_CFG_TMP_Gas;
-    case 2: return Form_Orvix->ComboBox_CFG_TMP_Vap;
-    case 3: return Form_Orvix->ComboBox_CFG_TMP_In;
+    case 1: return CFG_Pages()->ComboBox_CFG_TMP_Gas;
+    case 2: return CFG_Pages()->ComboBox_CFG_TMP_Vap;
+    case 3: return CFG_Pages()->ComboBox_CFG_TMP_In;
     default: return nullptr;
     }
 }
 
 void TMP_Sensor_Controls_Enable(int sensor, bool on)
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || !CFG_Pages())
         return;
     TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &pg = *CFG_Pages();
     switch (sensor) {
     case 1:
-        CFG_Enable_List({f.Label_GEN_TGas, f.Data_GEN_TGas, f.Label_CFG_GI_Season, f.EditFloat_CFG_GI_Season,
-                         f.Label_CFG_PrechTempPG, f.EditFloat_CFG_PrechTempPG},
+        CFG_Enable_List({f.Label_GEN_TGas, f.Data_GEN_TGas, pg.Label_CFG_GI_Season, pg.EditFloat_CFG_GI_Season,
+                         pg.Label_CFG_PrechTempPG, pg.EditFloat_CFG_PrechTempPG},
                         on);
         break;
     case 2:
-        CFG_Enable_List({f.Label_GEN_TVap, f.Data_GEN_TVap, f.Label_CFG_TVapPG, f.EditFloat_CFG_TVapPG, f.Label_CFG_TVapGP,
-                         f.EditFloat_CFG_TVapGP, f.Label_CFG_Map_TVapRec, f.EditFloat_CFG_Map_TVapRec},
+        CFG_Enable_List({f.Label_GEN_TVap, f.Data_GEN_TVap, pg.Label_CFG_TVapPG, pg.EditFloat_CFG_TVapPG, pg.Label_CFG_TVapGP,
+                         pg.EditFloat_CFG_TVapGP, pg.Label_CFG_Map_TVapRec, pg.EditFloat_CFG_Map_TVapRec},
                         on);
         break;
     case 3: CFG_Enable_List({f.Label_GEN_TIn, f.Data_GEN_TIn}, on); break;
@@ -112,7 +114,7 @@ void CFG_MAP_Type_Show()
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     const MAP_Type_View view = MAP_Type_Show();
     Combo_Show_Text(f.ComboBox_CFG_Map_Type, view.Name);
     const bool ten_bar = view.Picture_Key == QLatin1String("Map10");
@@ -134,9 +136,9 @@ int CFG_MAP_Type_Choose(const QString &name)
         CFG_MAP_Type_Show();
         return 0;
     }
-    if (Form_Orvix && Form_Orvix->EditFloat_CFG_Map_PressAdj) {
-        const QSignalBlocker quiet(Form_Orvix->EditFloat_CFG_Map_PressAdj);
-        Form_Orvix->EditFloat_CFG_Map_PressAdj->Set_Position(Config_Object.Pressure_1_Bar);
+    if (Form_Orvix && CFG_Pages()->EditFloat_CFG_Map_PressAdj) {
+        const QSignalBlocker quiet(CFG_Pages()->EditFloat_CFG_Map_PressAdj);
+        CFG_Pages()->EditFloat_CFG_Map_PressAdj->Set_Position(Config_Object.Pressure_1_Bar);
     }
     CFG_MAP_Type_Show();
     CFG_Param_Changed(90);
@@ -148,9 +150,9 @@ int CFG_MAP_Type_Choose(const QString &name)
 
 void YW_Functions_Build()
 {
-    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_YWfuncPG)
+    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_YWfuncPG)
         return;
-    QComboBox *box = Form_Orvix->ComboBox_CFG_YWfuncPG;
+    QComboBox *box = CFG_Pages()->ComboBox_CFG_YWfuncPG;
     {
         const QSignalBlocker quiet(box);
         box->clear();
@@ -163,7 +165,7 @@ void CFG_YW_Function_Show()
 {
     if (!Form_Orvix)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     const qint32 code = Config_Object.PG_Yellow_Wire;
     const YW_Function_Record *record = YW_Function_Of(code);
     if (record && record->Timing) {
@@ -184,13 +186,13 @@ void CFG_YW_Function_Show()
 
 void YW_Function_Changed()
 {
-    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_YWfuncPG)
+    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_YWfuncPG)
         return;
-    const int item = Form_Orvix->ComboBox_CFG_YWfuncPG->currentIndex();
+    const int item = CFG_Pages()->ComboBox_CFG_YWfuncPG->currentIndex();
     if (item >= 0 && YW_Function_Choose(FW_Ident.YW_Codes, item)) {
         CFG_Param_Changed(159);
-        if (Form_Orvix->Label_CFG_Hint)
-            Form_Orvix->Label_CFG_Hint->setText(YW_Function_Hint(Config_Object.PG_Yellow_Wire));
+        if (CFG_Pages()->Label_CFG_Hint)
+            CFG_Pages()->Label_CFG_Hint->setText(YW_Function_Hint(Config_Object.PG_Yellow_Wire));
     }
     CFG_YW_Function_Show();
 }
@@ -309,9 +311,9 @@ void CFG_LS_Type_Apply()
 
 void ComboBox_CFG_LS_TypeChange()
 {
-    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_LS_Type)
+    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_LS_Type)
         return;
-    QComboBox *box = Form_Orvix->ComboBox_CFG_LS_Type;
+    QComboBox *box = CFG_Pages()->ComboBox_CFG_LS_Type;
     const QString text = box->currentText();
     if (box->findText(text, Qt::MatchExactly) < 0 || LS_Type_Number(text) == 0) {
         Combo_Show_Text(box, Config_Object.Liambda_Type);
@@ -326,8 +328,8 @@ void ComboBox_CFG_LS_TypeChange()
 void CFG_MAP_Types_Build_For_Model()
 {
     MAP_Types_Build_For_Model(FW_Level(84));
-    if (Form_Orvix && Form_Orvix->ComboBox_CFG_Map_Type) {
-        QComboBox *box = Form_Orvix->ComboBox_CFG_Map_Type;
+    if (Form_Orvix && CFG_Pages()->ComboBox_CFG_Map_Type) {
+        QComboBox *box = CFG_Pages()->ComboBox_CFG_Map_Type;
         const QSignalBlocker quiet(box);
         box->clear();
         for (const MAP_Type_Record &record : MAP_Types)

@@ -3,6 +3,7 @@
 #include "config/cfg_dependencies.h"
 #include "config/cfg_fill.h"
 
+#include "config/cfg_page_controls.h"
 #include "core/lng.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -22,22 +23,23 @@
 
 void CFG_Variant_Apply()
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || !CFG_Pages())
         return;
     TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &pg = *CFG_Pages();
     const bool variant = FW_Ident.FW_Variant_Flag;
     const bool on = !variant;
     CFG_Enable_List({f.Label_GEN_Press, f.Label_GEN_PVap, f.Data_GEN_PVap, f.Label_GEN_PColl, f.Data_GEN_PColl,
                      f.Label_GEN_PDiff, f.Data_GEN_PDiff, f.Label_GEN_TGas, f.Data_GEN_TGas, f.Label_GEN_TIn,
                      f.Data_GEN_TIn,
-                     f.Label_CFG_PDiffPG, f.EditFloat_CFG_PDiffPG, f.Label_CFG_PDiffLowGP, f.EditFloat_CFG_PDiffLowGP,
-                     f.CheckBox_CFG_PrechOnPG, f.Label_CFG_PrechTimePG, f.EditFloat_CFG_PrechTimePG,
-                     f.GroupBox_CFG_Map, f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On, f.Label_CFG_Map_TVapRec,
-                     f.EditFloat_CFG_Map_TVapRec, f.Label_CFG_Map_RPM_Range, f.Label_CFG_Map_RPM_From,
-                     f.EditFloat_CFG_Map_RPM_From, f.Label_CFG_Map_RPM_To, f.EditFloat_CFG_Map_RPM_To,
-                     f.GroupBox_CFG_Sensor_MAP, f.Label_CFG_Map_Type, f.ComboBox_CFG_Map_Type, f.Label_CFG_Map_PressVap,
-                     f.Edit_CFG_Map_PressVap, f.Label_CFG_Map_PressCol, f.Edit_CFG_Map_PressCol, f.Label_CFG_Map_PressAdj,
-                     f.EditFloat_CFG_Map_PressAdj},
+                     pg.Label_CFG_PDiffPG, pg.EditFloat_CFG_PDiffPG, pg.Label_CFG_PDiffLowGP, pg.EditFloat_CFG_PDiffLowGP,
+                     pg.CheckBox_CFG_PrechOnPG, pg.Label_CFG_PrechTimePG, pg.EditFloat_CFG_PrechTimePG,
+                     pg.GroupBox_CFG_Map, pg.Label_CFG_Map_Record, pg.CheckBox_CFG_Map_Record_On, pg.Label_CFG_Map_TVapRec,
+                     pg.EditFloat_CFG_Map_TVapRec, pg.Label_CFG_Map_RPM_Range, pg.Label_CFG_Map_RPM_From,
+                     pg.EditFloat_CFG_Map_RPM_From, pg.Label_CFG_Map_RPM_To, pg.EditFloat_CFG_Map_RPM_To,
+                     pg.GroupBox_CFG_Sensor_MAP, pg.Label_CFG_Map_Type, pg.ComboBox_CFG_Map_Type, pg.Label_CFG_Map_PressVap,
+                     pg.Edit_CFG_Map_PressVap, pg.Label_CFG_Map_PressCol, pg.Edit_CFG_Map_PressCol, pg.Label_CFG_Map_PressAdj,
+                     pg.EditFloat_CFG_Map_PressAdj},
                     on);
     CFG_Enable_Named({"GroupBox_CFG_Fac_ND_TempGas", "EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB",
                       "EditFloat_CFG_Fac_ND_TempGasSupp", "Label_CFG_Fac_ND_TempGasSupp", "CheckBox_CLB_Cartogram",
@@ -52,28 +54,28 @@ void CFG_Variant_Apply()
     CFG_Enable_DiffPress_Factor(on);
     CFG_Enable_Turbo_Factor(on);
     if (!variant) {
-        if (f.Label_CFG_PrechTempPG)
-            f.Label_CFG_PrechTempPG->setText(LNG_Text(QStringLiteral("Label_CFG_PG_Preheating_TempGas")));
-        if (f.EditFloat_CFG_PrechTempPG) {
-            const QSignalBlocker quiet(f.EditFloat_CFG_PrechTempPG);
-            f.EditFloat_CFG_PrechTempPG->Set_Position(Config_Object.PG_Preheating_Temp);
+        if (pg.Label_CFG_PrechTempPG)
+            pg.Label_CFG_PrechTempPG->setText(LNG_Text(QStringLiteral("Label_CFG_PG_Preheating_TempGas")));
+        if (pg.EditFloat_CFG_PrechTempPG) {
+            const QSignalBlocker quiet(pg.EditFloat_CFG_PrechTempPG);
+            pg.EditFloat_CFG_PrechTempPG->Set_Position(Config_Object.PG_Preheating_Temp);
         }
         return;
     }
     for (const char *name : {"CheckBox_CLB_Cartogram", "CheckBox_OSC_View_PressDiff", "CheckBox_OSC_View_PressColl",
                              "CheckBox_OSC_View_TempGas"})
         CFG_Untick_Named(name);
-    CFG_Untick(f.CheckBox_CFG_PrechOnPG);
-    CFG_Untick(f.CheckBox_CFG_GI_Season_On);
-    CFG_Untick(f.CheckBox_CFG_Map_Record_On);
-    CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
+    CFG_Untick(pg.CheckBox_CFG_PrechOnPG);
+    CFG_Untick(pg.CheckBox_CFG_GI_Season_On);
+    CFG_Untick(pg.CheckBox_CFG_Map_Record_On);
+    CFG_Untick(pg.CheckBox_CFG_DIC_TurnOn);
 }
 
 void CFG_Variant_Preheating_Label()
 {
     if (!Form_Orvix || !FW_Ident.FW_Variant_Flag)
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     if (f.Label_CFG_PrechTempPG)
         f.Label_CFG_PrechTempPG->setText(LNG_Text(QStringLiteral("Label_CFG_PG_Preheating_TempVap")));
     if (f.Label_CFG_PrechTimePG)

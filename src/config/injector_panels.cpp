@@ -1,5 +1,6 @@
 #include "config/injector_panels.h"
 
+#include "config/cfg_page_controls.h"
 #include "config/gas_buttons.h"
 
 #include "core/calibration_interface.h"
@@ -274,7 +275,7 @@ QFrame *Page_Panel(QGroupBox *group, QPointer<QFrame> &panel, const char *name)
 
 // The first cylinder row inside a ratio or lock panel: right below the ratio box's column heads, so
 // that both boxes' rows stand level under their captions; centred when the heads leave no room.
-int Rows_Top(const TForm_Orvix &f, const QRect &panel, int n)
+int Rows_Top(const CFG_Page_Controls &f, const QRect &panel, int n)
 {
     if (f.Label_CFG_GI_Ratio_Gas) {
         const int top = GEN_Design_Rect(f.Label_CFG_GI_Ratio_Gas).bottom() + 3 - panel.top();
@@ -290,11 +291,12 @@ void Ratio_Panel_Build(TForm_Orvix &f, int n)
         Delete_Later(f.CFG_GI_Ratio_Label[k]);
         Delete_Later(f.CFG_GI_Ratio_Combo[k]);
     }
-    QFrame *panel = Page_Panel(f.GroupBox_CFG_GI_Ratio, f.Panel_CFG_GI_Ratio, "Panel_CFG_GI_Ratio");
+    CFG_Page_Controls *pages = CFG_Pages();
+    QFrame *panel = pages ? Page_Panel(pages->GroupBox_CFG_GI_Ratio, f.Panel_CFG_GI_Ratio, "Panel_CFG_GI_Ratio") : nullptr;
     if (!panel)
         return;
     const QRect p = GEN_Design_Rect(panel);
-    const int h = 24, t = Rows_Top(f, p, n);
+    const int h = 24, t = Rows_Top(*pages, p, n);
     const int label_width = p.width() * 35 / 100, combo_width = p.width() - label_width - 24;
     QStringList items;
     for (int i = 1; i <= n; ++i)
@@ -330,11 +332,12 @@ void Lock_Panel_Build(TForm_Orvix &f, int n)
         Delete_Later(f.CFG_GI_Block_Box[k]);
         Delete_Later(f.CFG_GI_Block_Label[k]);
     }
-    QFrame *panel = Page_Panel(f.GroupBox_CFG_GI_Block, f.Panel_CFG_GI_Block, "Panel_CFG_GI_Block");
+    CFG_Page_Controls *pages = CFG_Pages();
+    QFrame *panel = pages ? Page_Panel(pages->GroupBox_CFG_GI_Block, f.Panel_CFG_GI_Block, "Panel_CFG_GI_Block") : nullptr;
     if (!panel)
         return;
     const QRect p = GEN_Design_Rect(panel);
-    const int h = 24, t = Rows_Top(f, p, n);
+    const int h = 24, t = Rows_Top(*pages, p, n);
     const int lw = (p.width() - 24) * 50 / 100;
     const bool enabled = FW_Level_72();
     for (int k = 1; k <= n; ++k) {

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link_ui/cfg_page_link_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
@@ -35,24 +36,6 @@ void Show(W *control, bool on)
         control->setVisible(on);
 }
 
-// The two switching groups of their sub-page: side by side 4 pixels apart and centred while the
-// petrol-inject group is shown, the gas group centred alone when it is not.
-void GPG_Groups_Place(TForm_Orvix &f, bool both)
-{
-    QWidget *panel = f.Panel_CFG_GPG, *gas = f.GroupBox_CFG_GPG, *petrol = f.GroupBox_CFG_GPG_PI;
-    if (!panel || !gas || !petrol)
-        return;
-    if (!both) {
-        GEN_Center_Group(panel, gas);
-        return;
-    }
-    const QRect p = GEN_Design_Rect(panel), a = GEN_Design_Rect(gas), b = GEN_Design_Rect(petrol);
-    const int left = (p.width() - (a.width() + 4 + b.width())) / 2;
-    const int top = (p.height() - std::max(a.height(), b.height())) / 2;
-    GEN_Set_Design_Rect(gas, left, top, a.width(), a.height());
-    GEN_Set_Design_Rect(petrol, left + a.width() + 4, top, b.width(), b.height());
-}
-
 }   // namespace
 
 void FW_Switches_Show(const FW_Feature_Switches &sw)
@@ -68,11 +51,8 @@ void FW_Switches_Show(const FW_Feature_Switches &sw)
     if (sw.Menu_Tools_TS)
         Enable(f.Menu_Tools_TS, true);
 
-    // Configuration page groups of the main window.
-    Enable(f.GroupBox_CFG_GI_Ratio, sw.GI_Ratio_Block);
-    Enable(f.GroupBox_CFG_GI_Block, sw.GI_Ratio_Block);
-    Enable(f.GroupBox_CFG_Temp_Sensor, sw.Temp_Sensor_Types);
-    Enable(f.GroupBox_CFG_GPG_PI, sw.GPG_PI_Enabled);
+    // The configuration pages' groups.
+    CFG_Page_Link().FW_Switches_Show(sw);
     if (f.CheckBox_CFG_Fac_Diagram) {
         if (sw.Fac_Diagram_Untick)
             f.CheckBox_CFG_Fac_Diagram->setChecked(false);
@@ -82,9 +62,6 @@ void FW_Switches_Show(const FW_Feature_Switches &sw)
     if (f.Label_CFG_GLS_SW_Mode)
         f.Label_CFG_GLS_SW_Mode->setCursor(sw.GLS_SW_Mode ? Qt::PointingHandCursor : Qt::ArrowCursor);
     Enable(f.Button_OBD_Factors_Clear, sw.OBD_On_Enabled);
-    // The petrol-inject switching group is shown only below level 87, and the groups are centred.
-    Show(f.GroupBox_CFG_GPG_PI, sw.GPG_PI_Visible);
-    GPG_Groups_Place(f, sw.GPG_PI_Visible);
 
     // Indicator column.
     Show(f.Panel_GEN_Range, sw.Panel_GEN_Range);

@@ -13,7 +13,7 @@
 #include "link_ui/connection_windows.h"
 #include "link_ui/firmware_switches.h"
 #include "link_ui/form_port.h"
-#include "link_ui/param_controls_enable.h"
+#include "link_ui/cfg_page_link_interface.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
@@ -293,10 +293,7 @@ void Link_Window_Class::Stroke_Check(bool on)
         Form_Orvix->Menu_Tools_Stroke->setChecked(on);
 }
 
-bool Link_Window_Class::Open_Injector_Check()
-{
-    return Form_Orvix && Form_Orvix->Label_CFG_OpenInjGP && Form_Orvix->Label_CFG_OpenInjGP->isEnabled();
-}
+bool Link_Window_Class::Open_Injector_Check() { return CFG_Page_Link().Open_Injector_Check(); }
 
 void Link_Window_Class::GLS_Software_Show(const QString &text)
 {
@@ -398,11 +395,11 @@ void Link_Window_Class::CLB_Idle_Run_Check() { if (Main_Window && Main_Window->C
 
 void Link_Window_Class::CLB_Diagram_Reset() { Calibration().CLB_Curve_Received(); }
 
-void Link_Window_Class::Param_Controls_Enable_Only(int id) { ::Param_Controls_Enable_Only(id, true, false); }
+void Link_Window_Class::Param_Controls_Enable_Only(int id) { CFG_Page_Link().Param_Controls_Enable_Only(id, true, false); }
 
-void Link_Window_Class::Param_Controls_Enable(int id, bool enabled) { ::Param_Controls_Enable(id, enabled); }
+void Link_Window_Class::Param_Controls_Enable(int id, bool enabled) { CFG_Page_Link().Param_Controls_Enable(id, enabled); }
 
-void Link_Window_Class::Param_Controls_Enable_All() { ::Param_Controls_Enable_All(true); }
+void Link_Window_Class::Param_Controls_Enable_All() { CFG_Page_Link().Param_Controls_Enable_All(true); }
 
 bool Link_Window_Class::CFG_Group_Open()
 {
@@ -455,19 +452,9 @@ bool Link_Window_Class::Service_Block_Available()
     return true;
 }
 
-int Link_Window_Class::RPM_Source_Kind()
-{
-    if (!Form_Orvix || !Form_Orvix->ComboBox_CFG_SourceRPM)
-        return -1;
-    const int index = Form_Orvix->ComboBox_CFG_SourceRPM->currentIndex();
-    return index >= 0 && index <= 2 ? index : -1;
-}
+int Link_Window_Class::RPM_Source_Kind() { return CFG_Page_Link().RPM_Source_Kind(); }
 
-bool Link_Window_Class::MAP_Type_Is_First()
-{
-    return Form_Orvix && Form_Orvix->ComboBox_CFG_Map_Type && !MAP_Types.isEmpty()
-        && Form_Orvix->ComboBox_CFG_Map_Type->currentText() == MAP_Types.first().Name;
-}
+bool Link_Window_Class::MAP_Type_Is_First() { return CFG_Page_Link().MAP_Type_Is_First(); }
 
 void Link_Window_Class::Enable_Season_Auto(bool flag) { Config_Editor().CFG_Enable_Season_Auto(flag); }
 
@@ -475,22 +462,13 @@ void Link_Window_Class::Cylinders_Set(qint32 count)
 {
     if (::Main_Window().Injector_Gauges(1).Gauges.size() != count)
         Config_Editor().Injector_Panels_Rebuild();
-    if (Form_Orvix && Form_Orvix->EditFloat_CFG_GI_Number) {
-        Form_Orvix->EditFloat_CFG_GI_Number->setEnabled(true);
-        Form_Orvix->EditFloat_CFG_GI_Number->Set_Position(count);
-    }
+    CFG_Page_Link().Cylinder_Count_Show(count);
     Config_Editor().CFG_Cylinders_Changed();
 }
 
-bool Link_Window_Class::TVapGP_Label_Enabled()
-{
-    return Form_Orvix && Form_Orvix->Label_CFG_TVapGP && Form_Orvix->Label_CFG_TVapGP->isEnabled();
-}
+bool Link_Window_Class::TVapGP_Label_Enabled() { return CFG_Page_Link().TVapGP_Label_Enabled(); }
 
-bool Link_Window_Class::Idle_RPM_Box_Enabled()
-{
-    return Form_Orvix && Form_Orvix->CheckBox_CFG_GPG_RPM_IR_On && Form_Orvix->CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
-}
+bool Link_Window_Class::Idle_RPM_Box_Enabled() { return CFG_Page_Link().Idle_RPM_Box_Enabled(); }
 
 void Link_Window_Class::Features_Applied(const FW_Feature_Switches &switches)
 {

@@ -406,11 +406,20 @@ void TForm_Orvix::Create_CFG_Page()
 {
     Panel_CFG = Panel(Panel_Orvix, "Panel_CFG", 168, 0, 632, 496);
 
-    // The ten sub-pages, the controls of pages 1..8 and the page frame.
-    Create_CFG_Page_Controls(*this);
-
-    // Page 8: the level-sensor group.
-    Create_GLS_Group_Controls(*this);
+    // The ten sub-pages first (hidden: the editor shows one at a time), then the controls of pages
+    // 1..8 with the level-sensor group and the page frame over them.
+    struct Subpage { QFrame **panel; const char *name; };
+    const Subpage subpages[] = {{&Panel_CFG_RPM, "Panel_CFG_RPM"}, {&Panel_CFG_PG, "Panel_CFG_PG"},
+                                {&Panel_CFG_GP, "Panel_CFG_GP"},   {&Panel_CFG_GPG, "Panel_CFG_GPG"},
+                                {&Panel_CFG_GI, "Panel_CFG_GI"},   {&Panel_CFG_PI, "Panel_CFG_PI"},
+                                {&Panel_CFG_Map, "Panel_CFG_Map"}, {&Panel_CFG_Sensor, "Panel_CFG_Sensor"},
+                                {&Panel_CFG_Fac, "Panel_CFG_Fac"}, {&Panel_CFG_Car, "Panel_CFG_Car"}};
+    for (const Subpage &p : subpages) {
+        *p.panel = Plain_Panel(Panel_CFG, p.name, 2, 2, 628, 381);
+        (*p.panel)->hide();
+    }
+    if (Page_Builders.CFG_Pages)
+        Page_Builders.CFG_Pages->Build(*this);
 
     // Page 9: the correction-factor view.
     Image_FAC = Image(Panel_CFG_Fac, "Image_FAC", 2, 2, 440, 320);

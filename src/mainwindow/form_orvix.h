@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mainwindow/cfg_page_controls.h"
 #include "mainwindow/injector_controls.h"
 #include "mainwindow/gls_group_controls.h"
 
@@ -32,7 +31,6 @@ class TSpinEditFloat;
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
 class TForm_Orvix : public QMainWindow,
-                    public CFG_Page_Controls,
                     public Injector_Controls,
                     public GLS_Group_Controls
 {
@@ -124,8 +122,13 @@ public:
     QLabel *Label_CLB_Min_Petrol = nullptr, *Label_CLB_Max_RPM = nullptr;
     QLabel *Label_CLB_Min_Petrol_Data = nullptr, *Label_CLB_Max_RPM_Data = nullptr;
 
-    // Page 1: configuration; the sub-page panels in navigator order 1..10.
+    // Page 1: configuration; the sub-page panels in navigator order 1..10 (hidden: the editor shows
+    // one at a time). The controls on them belong to the configuration editor
+    // (config/cfg_page_controls.h) and the owners of pages 9 and 10.
     QFrame *Panel_CFG = nullptr;
+    QFrame *Panel_CFG_RPM = nullptr, *Panel_CFG_PG = nullptr, *Panel_CFG_GP = nullptr, *Panel_CFG_GPG = nullptr;
+    QFrame *Panel_CFG_GI = nullptr, *Panel_CFG_PI = nullptr, *Panel_CFG_Map = nullptr, *Panel_CFG_Sensor = nullptr;
+    QFrame *Panel_CFG_Fac = nullptr, *Panel_CFG_Car = nullptr;
     QLabel *Image_FAC = nullptr;
     QLineEdit *Edit_FAC_Key = nullptr;
     QFrame *Panel_CFG_Fac_Diagram = nullptr, *Panel_CFG_Fac_Diagram_Data = nullptr;

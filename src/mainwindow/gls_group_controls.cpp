@@ -5,6 +5,7 @@
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/menu_handlers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,9 +114,8 @@ std::array<QLabel *, 7> GLS_Group_Controls::GLS_Lamps() const
             Image_CFG_GLS_Led_Green4, Image_CFG_GLS_Led_Green5, Image_CFG_GLS_Led_Yellow};
 }
 
-void Create_GLS_Group_Controls(TForm_Orvix &f)
+void Create_GLS_Group_Controls(TForm_Orvix &f, QGroupBox *group)
 {
-    QGroupBox *group = f.GroupBox_CFG_Gas_Level_Sensor;
     if (!group)
         return;
     // Design geometry inside the 300 x 220 box: the type box, the scale, marker, lamps, bars and
@@ -227,6 +227,7 @@ void Create_GLS_Group_Controls(TForm_Orvix &f)
     f.Button_CFG_GLS_CNP->setEnabled(false);
     QObject::connect(f.Button_CFG_GLS_CNP, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_CNPClick(); });
     f.Button_CFG_GLS_Set = Button(group, "Button_CFG_GLS_Set", Options_Left + 4, 194, Options_Width - 8, 22);
+    QObject::connect(f.Button_CFG_GLS_Set, &QPushButton::clicked, &f, [] { Button_CFG_GLS_SetClick(); });
 
     // The group is taller than the other boxes of its page: the voltage caption and the options
     // take two or three lines.

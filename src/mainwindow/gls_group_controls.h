@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,6 @@ struct GLS_Group_Controls
     std::array<QLabel *, 7> GLS_Lamps() const;
 };
 
-// Creates the group's controls inside f.GroupBox_CFG_Gas_Level_Sensor (300 x 200) and binds
-// them to the configuration editor's handlers.
-void Create_GLS_Group_Controls(TForm_Orvix &f);
+// Creates the group's controls as f's members inside group (GroupBox_CFG_Gas_Level_Sensor of the
+// configuration pages, 300 x 200) and binds them to the configuration editor's handlers.
+void Create_GLS_Group_Controls(TForm_Orvix &f, QGroupBox *group);

@@ -130,19 +130,6 @@ void Title_Bar_Place(QWidget *bar, QWidget *first, QWidget *second, QWidget *lab
     Set(label, R(second) + 2, 2, L(data) - (R(second) + 2), 20);
 }
 
-// Boxes side by side 4 apart on one top, the row centred in a panel of the given width.
-void Row_Centred(int panel_width, int top, std::initializer_list<QWidget *> boxes)
-{
-    int row_width = -4;
-    for (QWidget *box : boxes)
-        row_width += W(box) + 4;
-    int left = (panel_width - row_width) / 2;
-    for (QWidget *box : boxes) {
-        Set(box, left, top, W(box), H(box));
-        left = R(box) + 4;
-    }
-}
-
 void Transparent_Label(QLabel *label, Qt::Alignment align)
 {
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -266,31 +253,17 @@ void GEN_Layout_Main_Window(bool right)
     // Page area height.
     Pages_Height = root_height - H(f.Panel_GEN_Info) - H(f.Panel_GEN_Pages);
 
-    // Configuration page frame: help line, navigator strip, transmit and navigation buttons.
+    // Configuration page; its frame (help line, navigator strip, buttons) belongs to its pages.
     Set(f.Panel_CFG, Pages_Left, Pages_Top, Pages_Width, Pages_Height);
-    const int page_width = W(f.Panel_CFG), page_height = H(f.Panel_CFG);
-    const int help_width = page_width * 80 / 100, help_height = page_height * 22 / 100;
-    Set(f.Panel_CFG_Help, 2, page_height - 2 - help_height, help_width, help_height);
-    const int strip_height = (help_width - 22) / 10 + 8;
-    Set(f.Panel_CFG_Small_ICO, 0, help_height - strip_height, help_width, strip_height);
-    Set(f.Label_CFG_Hint, 2, 2, help_width - 4, help_height - strip_height - 4);
-    Set(f.Panel_CFG_Buttons, R(f.Panel_CFG_Help) + 2, T(f.Panel_CFG_Help), page_width - help_width - 6, help_height);
-    const int transmit_width = W(f.Panel_CFG_Buttons) - 4, transmit_height = (H(f.Panel_CFG_Buttons) - 8) / 3;
-    Set(f.Button_CFG_Transmit, 2, 2, transmit_width, transmit_height);
-    Set(f.Button_CFG_Receive, 2, B(f.Button_CFG_Transmit) + 2, transmit_width, transmit_height);
-    const int nav_width = (transmit_width - 4) / 3;
-    int nav_left = 2;
-    for (QPushButton *nav : {f.Button_CFG_Btn_Back, f.Button_CFG_Btn_Next, f.Button_CFG_Btn_Close}) {
-        Set(nav, nav_left, B(f.Button_CFG_Receive) + 2, nav_width, transmit_height);
-        GEN_Set_Design_Font_Size(nav, 21); // 16 points
-        nav_left += nav_width + 2;
-    }
-    Config_Editor().CFG_Navigator_Build();
+    if (Page_Builders.CFG_Pages)
+        Page_Builders.CFG_Pages->Window_Layout(f);
 
-    // Level-sensor mode button with its label over it.
-    Set(f.Button_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode), 3, W(f.Button_CFG_GLS_SW_Mode), 20);
-    Set(f.Label_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode) + 2, T(f.Button_CFG_GLS_SW_Mode) + 2,
-        W(f.Button_CFG_GLS_SW_Mode) - 4, H(f.Button_CFG_GLS_SW_Mode) - 4);
+    // Level-sensor mode button with its label over it (the group is built with the configuration pages).
+    if (f.Button_CFG_GLS_SW_Mode && f.Label_CFG_GLS_SW_Mode) {
+        Set(f.Button_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode), 3, W(f.Button_CFG_GLS_SW_Mode), 20);
+        Set(f.Label_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode) + 2, T(f.Button_CFG_GLS_SW_Mode) + 2,
+            W(f.Button_CFG_GLS_SW_Mode) - 4, H(f.Button_CFG_GLS_SW_Mode) - 4);
+    }
 
     // Auto-calibration bar.
     QWidget *acb = f.Panel_GEN_ACB;
@@ -527,88 +500,26 @@ void GEN_Center_Group(QWidget *panel, QWidget *box)
 void GEN_CFG_Subpage_Fill(QWidget *panel)
 {
     TForm_Orvix &f = *Form_Orvix;
-    Set(panel, 2, 2, W(f.Panel_CFG) - 4, H(f.Panel_CFG) - H(f.Panel_CFG_Help) - 6);
+    // The sub-pages take the page above the help line of the configuration pages' frame.
+    const QWidget *help = f.Panel_CFG->findChild<QWidget *>(QStringLiteral("Panel_CFG_Help"), Qt::FindDirectChildrenOnly);
+    Set(panel, 2, 2, W(f.Panel_CFG) - 4, H(f.Panel_CFG) - (help ? H(help) : 0) - 6);
 }
 
 void GEN_Layout_CFG_Page()
 {
     TForm_Orvix &f = *Form_Orvix;
-    const int pw = W(f.Panel_CFG);
+    // The frame and the sub-pages 1..8 are laid out by the configuration pages.
+    if (Page_Builders.CFG_Pages)
+        Page_Builders.CFG_Pages->Layout(f);
 
-    // Help line and buttons.
-    const int help_width = pw - W(f.Panel_CFG_Buttons) - 6;
-    Set_Width(f.Panel_CFG_Help, help_width);
-    Set_Width(f.Panel_CFG_Small_ICO, help_width);
-    Set_Width(f.Label_CFG_Hint, help_width - 4);
-    Set_Left(f.Panel_CFG_Buttons, pw - 2 - W(f.Panel_CFG_Buttons));
-
-    // Navigator icons, centred in the strip.
-    {
-        const std::array<QWidget *, 10> icons = Config_Editor().CFG_Navigator_Icons();
-        int left = -1;
-        for (QWidget *icon : icons) {
-            if (!icon)
-                continue;
-            const int iw = W(icon);
-            left = left < 0 ? (help_width - 10 * (iw + 2) + 2) / 2 : left;
-            Set_Left(icon, left);
-            left += iw + 2;
-        }
-    }
-    Config_Editor().CFG_Navigator_Frame_Place();
-
-    // The enabled sub-pages and their group boxes.
-    QWidget *const subpages[10] = {f.Panel_CFG_RPM, f.Panel_CFG_PG, f.Panel_CFG_GP, f.Panel_CFG_GPG, f.Panel_CFG_GI,
-                                   f.Panel_CFG_PI, f.Panel_CFG_Map, f.Panel_CFG_Sensor, f.Panel_CFG_Fac,
-                                   f.Panel_CFG_Car};
-    for (int k = 1; k <= 10; ++k) {
+    // Sub-pages 9 and 10.
+    for (int k = 9; k <= 10; ++k) {
         if (!CFG_Page_Enabled(k))
             continue;
-        QWidget *panel = subpages[k - 1];
+        QWidget *panel = k == 9 ? f.Panel_CFG_Fac : f.Panel_CFG_Car;
         GEN_CFG_Subpage_Fill(panel);
-        const int sw = W(panel), sh = H(panel);
+        const int sw = W(panel);
         switch (k) {
-        case 1: GEN_Center_Group(panel, f.GroupBox_CFG_SetRPM); break;
-        case 2: GEN_Center_Group(panel, f.GroupBox_CFG_PG); break;
-        case 3: GEN_Center_Group(panel, f.GroupBox_CFG_GP); break;
-        case 4: {
-            QWidget *a = f.GroupBox_CFG_GPG, *b = f.GroupBox_CFG_GPG_PI;
-            // From firmware level 87 the petrol-inject group is hidden and the gas group stands alone.
-            if (b->isHidden())
-                GEN_Center_Group(panel, a);
-            else
-                Row_Centred(sw, (sh - std::max(H(a), H(b))) / 2, {a, b});
-            break;
-        }
-        case 5: {
-            QWidget *gi = f.GroupBox_CFG_GI, *ratio = f.GroupBox_CFG_GI_Ratio, *block = f.GroupBox_CFG_GI_Block;
-            QWidget *fuel = f.GroupBox_CFG_GI_Fuel;
-            Row_Centred(sw, (sh - (H(gi) + 4 + H(fuel))) / 2, {gi, ratio, block});
-            Set(fuel, L(gi), B(gi) + 4, W(fuel), H(fuel));
-            break;
-        }
-        case 6: {
-            QWidget *pi = f.GroupBox_CFG_PI, *enrich = f.GroupBox_CFG_PI_Enrichment;
-            QWidget *filter = f.GroupBox_CFG_PI_Filter, *detected = f.GroupBox_CFG_PI_Detected;
-            QWidget *button = f.Button_CFG_PI_Detected;
-            Row_Centred(sw, (sh - (H(pi) + H(button) + 20)) / 2, {pi, enrich});
-            Set(filter, L(enrich), B(pi) - H(filter), W(filter), H(filter));
-            Set(detected, L(pi), B(pi) + 4, R(enrich) - L(pi), H(button) + 20);
-            Set(button, 8, 12, W(detected) - 16, H(button));
-            break;
-        }
-        case 7: GEN_Center_Group(panel, f.GroupBox_CFG_Map); break;
-        case 8: {
-            QWidget *level = f.GroupBox_CFG_Gas_Level_Sensor, *map = f.GroupBox_CFG_Sensor_MAP;
-            QWidget *lambda = f.GroupBox_CFG_Lambda_Sensor, *check = f.GroupBox_CFG_Check_Sensors;
-            QWidget *temp = f.GroupBox_CFG_Temp_Sensor;
-            Row_Centred(sw, (sh - (H(level) + H(lambda) + 2)) / 2, {level, map});
-            const int half = (W(level) - 4) / 2;
-            Set(lambda, L(level), B(level) + 4, half, H(lambda));
-            Set(check, R(lambda) + 4, T(lambda), half, H(check));
-            Set(temp, L(map), B(map) + 5, W(map), B(lambda) - (B(map) + 5));
-            break;
-        }
         case 9:
             // The side panel reaches the page's right edge: its captions take the room there is.
             Set(f.Panel_CFG_Fac_Diagram, L(f.Panel_CFG_Fac_Diagram), T(f.Panel_CFG_Fac_Diagram),

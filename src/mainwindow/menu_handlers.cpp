@@ -513,5 +513,4 @@ void Menu_Handlers_Connect(TForm_Orvix &f)
     on(f.Menu_About_RxTx, Menu_About_RxTxClick);
     on(f.Menu_Number, Menu_NumberClick);
     on(f.Menu_Manager, Menu_ManagerClick);
-    QObject::connect(f.Button_CFG_GLS_Set, &QPushButton::clicked, &f, [] { Button_CFG_GLS_SetClick(); });
 }

@@ -15,11 +15,15 @@ public:
     virtual void Build(TForm_Orvix &f) = 0;
     // Places the page's controls in design pixels after the window has sized the page's panel.
     virtual void Layout(TForm_Orvix &) {}
+    // Places the page's controls that follow the whole window's layout (a page's frame), after the
+    // window has placed the page itself.
+    virtual void Window_Layout(TForm_Orvix &) {}
 };
 
 // The builders, by the page they fill; nullptr: none registered.
 struct Page_Builders_Class
 {
+    Page_Builder *CFG_Pages = nullptr;   // page 1: the frame and pages 1..8 on Panel_CFG and its sub-page panels
     Page_Builder *FAC_Numeric = nullptr; // page 9: the numeric view of the correction factors, on Panel_CFG_Fac
     Page_Builder *CFG_Car = nullptr;     // page 10: car and owner, on Panel_CFG_Car
 };

@@ -9,6 +9,7 @@
 #include "app/program_implementation.h"
 #include "app/program_main.h"
 #include "app/startup_wiring.h"
+#include "config/cfg_page_controls.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
@@ -260,7 +261,7 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
     ASSERT_EQ(Settings.Language, language);
     TForm_Orvix &f = *Form_Orvix;
     if (language == QLatin1String("Russkiy")) {
-        ASSERT_EQ(f.GroupBox_CFG_PG->title(), QString::fromUtf8("Переключение с бензина на газ"));
+        ASSERT_EQ(CFG_Pages()->GroupBox_CFG_PG->title(), QString::fromUtf8("Переключение с бензина на газ"));
     }
     GEN_Select_Page(1);
     QApplication::processEvents();
@@ -313,7 +314,7 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
             QList<bool> shown;
             for (QWidget *w : software)
                 shown << w->isVisibleTo(w->parentWidget());
-            const bool options = f.Panel_CFG_GLS_Option->isVisibleTo(f.GroupBox_CFG_Gas_Level_Sensor);
+            const bool options = f.Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
             f.Panel_CFG_GLS_Option->hide();
             for (QWidget *w : software)
                 w->show();
@@ -346,13 +347,13 @@ TEST_F(CFG_Layout, ControlsGreyedWhileAChangeWaitsLookGreyed)
     const bool send_immediately = Settings.Send_Immediately;
     Settings.Send_Immediately = true;
     CFG_Transfer.CFG_Controls_Ready = true;
-    ASSERT_TRUE(f.EditFloat_CFG_PDiffPG->isEnabled());
-    ASSERT_TRUE(f.CheckBox_CFG_PrechOnPG->isEnabled());
+    ASSERT_TRUE(CFG_Pages()->EditFloat_CFG_PDiffPG->isEnabled());
+    ASSERT_TRUE(CFG_Pages()->CheckBox_CFG_PrechOnPG->isEnabled());
 
-    f.EditFloat_CFG_TVapPG->SPF_Step_Up();
+    CFG_Pages()->EditFloat_CFG_TVapPG->SPF_Step_Up();
     QApplication::processEvents();
-    EXPECT_TRUE(f.EditFloat_CFG_TVapPG->isEnabled()) << "the changed parameter's own edit stays usable";
-    for (QWidget *other : std::initializer_list<QWidget *>{f.EditFloat_CFG_PDiffPG, f.CheckBox_CFG_PrechOnPG}) {
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_TVapPG->isEnabled()) << "the changed parameter's own edit stays usable";
+    for (QWidget *other : std::initializer_list<QWidget *>{CFG_Pages()->EditFloat_CFG_PDiffPG, CFG_Pages()->CheckBox_CFG_PrechOnPG}) {
         EXPECT_FALSE(other->isEnabled()) << other->objectName().toStdString();
         const QPalette p = other->palette();
         for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
@@ -369,7 +370,7 @@ TEST_F(CFG_Layout, BothPolaritySignsAreDrawnAtStart)
     // Page 6 shows a plus beside the positive box and a minus beside the negative box from the start.
     Start(QStringLiteral("English"));
     TForm_Orvix &f = *Form_Orvix;
-    for (QLabel *sign : {f.Image_CFG_PI_Polar_Pos, f.Image_CFG_PI_Polar_Neg}) {
+    for (QLabel *sign : {CFG_Pages()->Image_CFG_PI_Polar_Pos, CFG_Pages()->Image_CFG_PI_Polar_Neg}) {
         ASSERT_FALSE(sign->pixmap().isNull()) << sign->objectName().toStdString();
         const QImage image = sign->pixmap().toImage();
         // The horizontal bar of both signs crosses the middle of the picture.

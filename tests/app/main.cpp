@@ -1,3 +1,5 @@
+#include "config/cfg_page_controls.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +8,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Every main window of these tests has its configuration pages, as in the program.
+    CFG_Pages_Register();
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include "core/message_window_interface.h"
 #include "core/service_functions_interface.h"
 #include "link/link_window_interface.h"
+#include "link_ui/cfg_page_link_interface.h"
 #include "mainwindow/program_interface.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
     const Slot_State wired[] = {
         State_Of(Config_Editor),  State_Of(Calibration),    State_Of(Diagnostics), State_Of(Service_Functions),
         State_Of(Main_Window),    State_Of(Message_Window), State_Of(Port_Window), State_Of(Program),
-        State_Of(Link_Window),
+        State_Of(Link_Window),    State_Of(CFG_Page_Link),
     };
     for (const Slot_State &slot : wired)
         EXPECT_TRUE(slot.registered) << slot.name;

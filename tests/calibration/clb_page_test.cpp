@@ -2,6 +2,7 @@
 // release, keys move one point, the readouts and both views draw.
 #include "calibration/clb_model.h"
 #include "calibration/clb_page.h"
+#include "config/cfg_page_controls.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -405,16 +406,16 @@ TEST_F(CalibrationPage, HidingTheLegendHidesTheDicDisplayAndTheReadoutsFollowThe
     Config_Object.DIC_Power_ON = true;
     for (bool power_feature : {false, true}) {
         FW_Ident.FW_DIC_Power_Flag = power_feature;
-        form->Label_DIC_Idle_Run_Data->setEnabled(true);
-        form->Label_DIC_Power_Mode_Data->setEnabled(true);
+        CFG_Pages()->Label_DIC_Idle_Run_Data->setEnabled(true);
+        CFG_Pages()->Label_DIC_Power_Mode_Data->setEnabled(true);
         Calibration().CLB_Legend_Item_Text(6, false);
         Calibration().CLB_Legend_Item_Text(5, false);
-        EXPECT_FALSE(form->Label_DIC_Idle_Run_Data->isEnabled());
-        EXPECT_EQ(form->Label_DIC_Power_Mode_Data->isEnabled(), !power_feature) << power_feature;
+        EXPECT_FALSE(CFG_Pages()->Label_DIC_Idle_Run_Data->isEnabled());
+        EXPECT_EQ(CFG_Pages()->Label_DIC_Power_Mode_Data->isEnabled(), !power_feature) << power_feature;
     }
     Config_Object.Auto_Corr_MAP = false; // without DIC the readouts are left alone
     Calibration().CLB_Legend_Item_Text(6, true);
-    EXPECT_FALSE(form->Label_DIC_Idle_Run_Data->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->Label_DIC_Idle_Run_Data->isEnabled());
 }
 
 // The calibration page on an X server while "To count" asks whether to send its proposal: the

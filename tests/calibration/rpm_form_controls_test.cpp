@@ -1,6 +1,7 @@
 // The RPM signal tools window's mirror controls: typed, named, in rows, and reached by the
 // configuration pages while the window is open.
 #include "calibration/calibration_forms.h"
+#include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -47,10 +48,10 @@ TEST(RPMFormControls, ThePagesMirrorIntoTheOpenWindow)
     TForm_Orvix main_window;
     TForm_RPM form;
     form.show();
-    main_window.Button_CFG_DiagnosticsRPM->setChecked(true);
-    main_window.EditFloat_CFG_SourceRPM->Increment = 10;
-    main_window.EditFloat_CFG_SourceRPM->MaxValue = 2000;
-    main_window.EditFloat_CFG_SourceRPM->Set_Position(120);
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(true);
+    CFG_Pages()->EditFloat_CFG_SourceRPM->Increment = 10;
+    CFG_Pages()->EditFloat_CFG_SourceRPM->MaxValue = 2000;
+    CFG_Pages()->EditFloat_CFG_SourceRPM->Set_Position(120);
     const Config_Class saved = Config_Object;
     Config_Object.RPM_Source = QStringLiteral("1:7");
     Config_Object.RPM_Filter = 33;
@@ -67,7 +68,7 @@ TEST(RPMFormControls, ThePagesMirrorIntoTheOpenWindow)
         form.grab().save(QDir(dir).filePath(QStringLiteral("rpm_form.png")));
     RPM_Form_Close();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(main_window.Button_CFG_DiagnosticsRPM->isChecked());
+    EXPECT_FALSE(CFG_Pages()->Button_CFG_DiagnosticsRPM->isChecked());
     Config_Object = saved;
 }
 

@@ -3,6 +3,7 @@
 
 #include "config/cfg_dependencies.h"
 
+#include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -47,20 +48,20 @@ TEST_F(CfgDependencies, SensorsOffGreysTheSensorControlsAndOnRestoresThem)
     Config_Object.Sensor_OFF = true;
     CFG_Enable_Preheating(false);
     for (QWidget *w : std::initializer_list<QWidget *>{
-             f.EditFloat_CFG_TVapPG, f.EditFloat_CFG_TVapGP, f.EditFloat_CFG_PDiffPG, f.EditFloat_CFG_PDiffLowGP,
-             f.EditFloat_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On, f.CheckBox_CFG_GPG_BO_On,
-             f.EditFloat_CFG_GPG_BO_PressH, f.EditFloat_CFG_PrechTimePG, f.EditFloat_CFG_PDiffHighGP,
-             f.EditFloat_CFG_PI_Enrich_Press_Drop, f.CheckBox_CFG_TempVapBreakOnPG, f.EditFloat_CFG_Map_TVapRec})
+             CFG_Pages()->EditFloat_CFG_TVapPG, CFG_Pages()->EditFloat_CFG_TVapGP, CFG_Pages()->EditFloat_CFG_PDiffPG, CFG_Pages()->EditFloat_CFG_PDiffLowGP,
+             CFG_Pages()->EditFloat_CFG_GI_Season, CFG_Pages()->CheckBox_CFG_GI_Season_On, CFG_Pages()->CheckBox_CFG_GPG_BO_On,
+             CFG_Pages()->EditFloat_CFG_GPG_BO_PressH, CFG_Pages()->EditFloat_CFG_PrechTimePG, CFG_Pages()->EditFloat_CFG_PDiffHighGP,
+             CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop, CFG_Pages()->CheckBox_CFG_TempVapBreakOnPG, CFG_Pages()->EditFloat_CFG_Map_TVapRec})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     Config_Object.Sensor_OFF = false;
     CFG_Enable_Preheating(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{f.EditFloat_CFG_TVapPG, f.EditFloat_CFG_TVapGP,
-                                                         f.EditFloat_CFG_PDiffPG, f.EditFloat_CFG_GI_Season,
-                                                         f.CheckBox_CFG_GPG_BO_On, f.EditFloat_CFG_PrechTimePG,
-                                                         f.EditFloat_CFG_PDiffHighGP, f.EditFloat_CFG_PI_Enrich_Press_Drop})
+    for (QWidget *w : std::initializer_list<QWidget *>{CFG_Pages()->EditFloat_CFG_TVapPG, CFG_Pages()->EditFloat_CFG_TVapGP,
+                                                         CFG_Pages()->EditFloat_CFG_PDiffPG, CFG_Pages()->EditFloat_CFG_GI_Season,
+                                                         CFG_Pages()->CheckBox_CFG_GPG_BO_On, CFG_Pages()->EditFloat_CFG_PrechTimePG,
+                                                         CFG_Pages()->EditFloat_CFG_PDiffHighGP, CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     // 3.85 is past the dated 3.84: the temperature break is offered.
-    EXPECT_TRUE(f.CheckBox_CFG_TempVapBreakOnPG->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_TempVapBreakOnPG->isEnabled());
 }
 
 TEST_F(CfgDependencies, TemperatureBreakFollowsTheDatedLevel84)
@@ -72,8 +73,8 @@ TEST_F(CfgDependencies, TemperatureBreakFollowsTheDatedLevel84)
         FW_Ident.FW_Version_Number = c.version;
         Config_Object.Program_Date = QString::fromLatin1(c.date);
         CFG_Enable_TempVapBreak(true);
-        EXPECT_EQ(f.CheckBox_CFG_TempVapBreakOnPG->isEnabled(), c.on) << c.version << " " << c.date;
-        EXPECT_EQ(f.Label_CFG_TempVapBreakOnPG->isEnabled(), c.on) << c.version;
+        EXPECT_EQ(CFG_Pages()->CheckBox_CFG_TempVapBreakOnPG->isEnabled(), c.on) << c.version << " " << c.date;
+        EXPECT_EQ(CFG_Pages()->Label_CFG_TempVapBreakOnPG->isEnabled(), c.on) << c.version;
     }
 }
 
@@ -81,7 +82,7 @@ TEST_F(CfgDependencies, PreheatingShowsTheStoredPreheatingTime)
 {
     Config_Object.PG_Preheating_ms = 17;
     CFG_Enable_Preheating(true);
-    EXPECT_EQ(form->EditFloat_CFG_PrechTimePG->Position(), 17);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PrechTimePG->Position(), 17);
 }
 
 TEST_F(CfgDependencies, VariantKeepsPreheatingSeasonHighPressureAndBlowOffGrey)
@@ -90,24 +91,24 @@ TEST_F(CfgDependencies, VariantKeepsPreheatingSeasonHighPressureAndBlowOffGrey)
     FW_Ident.FW_Version_Number = 185;
     FW_Ident.FW_Variant_Flag = true;
     CFG_Enable_Preheating(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{f.CheckBox_CFG_PrechOnPG, f.EditFloat_CFG_PrechTimePG,
-                                                         f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season,
-                                                         f.CheckBox_CFG_PDiffHighOnGP, f.EditFloat_CFG_PDiffHighGP,
-                                                         f.CheckBox_CFG_GPG_BO_On, f.EditFloat_CFG_GPG_BO_Pulse})
+    for (QWidget *w : std::initializer_list<QWidget *>{CFG_Pages()->CheckBox_CFG_PrechOnPG, CFG_Pages()->EditFloat_CFG_PrechTimePG,
+                                                         CFG_Pages()->CheckBox_CFG_GI_Season_On, CFG_Pages()->Label_CFG_GI_Season,
+                                                         CFG_Pages()->CheckBox_CFG_PDiffHighOnGP, CFG_Pages()->EditFloat_CFG_PDiffHighGP,
+                                                         CFG_Pages()->CheckBox_CFG_GPG_BO_On, CFG_Pages()->EditFloat_CFG_GPG_BO_Pulse})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(f.EditFloat_CFG_TVapPG->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_TVapPG->isEnabled());
 }
 
 TEST_F(CfgDependencies, PetrolFilterOffUnticksAndGreysTheFactor)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_PI_Filter_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_PI_Filter_On->setChecked(true);
     CFG_Enable_Petrol_Filter(true);
-    EXPECT_TRUE(f.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PI_Filter_Fac->isEnabled());
     CFG_Enable_Petrol_Filter(false);
-    EXPECT_FALSE(f.CheckBox_CFG_PI_Filter_On->isChecked());
-    EXPECT_FALSE(f.CheckBox_CFG_PI_Filter_On->isEnabled());
-    EXPECT_FALSE(f.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isChecked());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_PI_Filter_Fac->isEnabled());
 }
 
 struct DIC_Case
@@ -130,10 +131,10 @@ TEST_P(CfgDependenciesDIC, PowerModeAndVacuumFollowTheFirmware)
     FW_Ident.FW_DIC_Power_Flag = c.power_flag;
     Config_Object.Program_Date = QString::fromLatin1(c.date);
     CFG_Enable_DIC(true);
-    EXPECT_TRUE(f.EditFloat_DIC_Range->isEnabled());
-    EXPECT_EQ(f.CheckBox_DIC_Power_ON->isEnabled(), c.power);
-    EXPECT_EQ(f.Label_DIC_Power_ON->isEnabled(), c.power);
-    EXPECT_EQ(f.EditFloat_DIC_Vacuum->isEnabled(), c.vacuum);
+    EXPECT_TRUE(CFG_Pages()->EditFloat_DIC_Range->isEnabled());
+    EXPECT_EQ(CFG_Pages()->CheckBox_DIC_Power_ON->isEnabled(), c.power);
+    EXPECT_EQ(CFG_Pages()->Label_DIC_Power_ON->isEnabled(), c.power);
+    EXPECT_EQ(CFG_Pages()->EditFloat_DIC_Vacuum->isEnabled(), c.vacuum);
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, CfgDependenciesDIC,
@@ -143,23 +144,23 @@ INSTANTIATE_TEST_SUITE_P(Firmware, CfgDependenciesDIC,
 TEST_F(CfgDependencies, DICOffUnticksAndWritesTheNeutralFactors)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_DIC_TurnOn->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_DIC_TurnOn->setChecked(true);
     CFG_Enable_DIC(false);
-    EXPECT_FALSE(f.CheckBox_CFG_DIC_TurnOn->isChecked());
-    EXPECT_FALSE(f.Button_DIC_Factors_Clear->isEnabled());
-    EXPECT_TRUE(f.Label_DIC_Power_Mode_Data->text().endsWith(QStringLiteral(" = 1.00")));
-    EXPECT_TRUE(f.Label_DIC_Idle_Run_Data->text().contains(QStringLiteral(" = 0.00 ")));
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_DIC_TurnOn->isChecked());
+    EXPECT_FALSE(CFG_Pages()->Button_DIC_Factors_Clear->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->Label_DIC_Power_Mode_Data->text().endsWith(QStringLiteral(" = 1.00")));
+    EXPECT_TRUE(CFG_Pages()->Label_DIC_Idle_Run_Data->text().contains(QStringLiteral(" = 0.00 ")));
 }
 
 TEST_F(CfgDependencies, SeasonAutoOffUnticksTheSeasonBox)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_GI_Season_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_GI_Season_On->setChecked(true);
     CFG_Enable_Season_Auto(false);
-    EXPECT_FALSE(f.CheckBox_CFG_GI_Season_On->isChecked());
-    EXPECT_FALSE(f.EditFloat_CFG_GI_Season->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_GI_Season_On->isChecked());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled());
     CFG_Enable_Season_Auto(true);
-    EXPECT_TRUE(f.EditFloat_CFG_GI_Season->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled());
 }
 
 struct Narrowing_Case
@@ -184,11 +185,11 @@ TEST_P(CfgDependenciesNarrowing, EnrichmentPressureByLevelFamilyAndVariant)
     Config_Object.Sensor_OFF = c.sensors_off;
     CFG_Enable_Enrich_Press_Flag(true);
     CFG_Enable_Enrich_Press(true);
-    EXPECT_EQ(f.CheckBox_CFG_PI_Enrich_Press_On->isEnabled(), c.enrich_press) << c.what;
-    EXPECT_EQ(f.EditFloat_CFG_PI_Enrich_Press_Drop->isEnabled(), c.enrich_press) << c.what;
+    EXPECT_EQ(CFG_Pages()->CheckBox_CFG_PI_Enrich_Press_On->isEnabled(), c.enrich_press) << c.what;
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop->isEnabled(), c.enrich_press) << c.what;
     CFG_Enable_DiffPress_High(true);
-    EXPECT_EQ(f.EditFloat_CFG_PDiffHighGP->isEnabled(), !c.variant && !c.sensors_off) << c.what;
-    EXPECT_EQ(f.Label_CFG_PDiffHighGP->isEnabled(), !c.variant && !c.sensors_off) << c.what;
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PDiffHighGP->isEnabled(), !c.variant && !c.sensors_off) << c.what;
+    EXPECT_EQ(CFG_Pages()->Label_CFG_PDiffHighGP->isEnabled(), !c.variant && !c.sensors_off) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, CfgDependenciesNarrowing,
@@ -201,17 +202,17 @@ INSTANTIATE_TEST_SUITE_P(Firmware, CfgDependenciesNarrowing,
 TEST_F(CfgDependencies, InjectorTimingTakesTheAcceleratorOnlyWithItsLabel)
 {
     TForm_Orvix &f = *form;
-    f.Label_CFG_GI_PCM->setEnabled(false);
+    CFG_Pages()->Label_CFG_GI_PCM->setEnabled(false);
     CFG_Enable_Injector_Timing(true);
-    EXPECT_TRUE(f.EditFloat_CFG_GI_ImpStart->isEnabled());
-    EXPECT_TRUE(f.UpDown_CFG_GI_ImpFreq->isEnabled());
-    EXPECT_FALSE(f.EditFloat_CFG_GI_PCM_Fac->isEnabled());
-    f.Label_CFG_GI_PCM->setEnabled(true);
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_ImpStart->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->UpDown_CFG_GI_ImpFreq->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GI_PCM_Fac->isEnabled());
+    CFG_Pages()->Label_CFG_GI_PCM->setEnabled(true);
     CFG_Enable_Injector_Timing(true);
-    EXPECT_TRUE(f.EditFloat_CFG_GI_PCM_Fac->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_PCM_Fac->isEnabled());
     CFG_Enable_Injector_Timing(false);
-    EXPECT_FALSE(f.EditFloat_CFG_GI_ImpDC->isEnabled());
-    EXPECT_FALSE(f.EditFloat_CFG_GI_PCM_Fac->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GI_ImpDC->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GI_PCM_Fac->isEnabled());
 }
 
 TEST_F(CfgDependencies, PlainGroupsTakeTheState)
@@ -219,11 +220,11 @@ TEST_F(CfgDependencies, PlainGroupsTakeTheState)
     TForm_Orvix &f = *form;
     struct Case { void (*routine)(bool); QWidget *control; };
     const Case cases[] = {
-        {CFG_Enable_GPG_PW, f.EditFloat_CFG_GPG_RPM_PW_Gas},     {CFG_Enable_GPG_IR, f.EditFloat_CFG_GPG_RPM_IR_Petrol},
-        {CFG_Enable_GPG_CutOff, f.EditFloat_CFG_GPG_CutOff_Petrol}, {CFG_Enable_Enrich_Power, f.EditFloat_CFG_PI_Enrich_Power_Time},
-        {CFG_Enable_GPG_Table, f.UpDown_CFG_GPG_PI_7},           {CFG_Enable_RPM_Source, f.EditFloat_CFG_SourceRPM},
-        {CFG_Enable_Blow_Off, f.EditFloat_CFG_GPG_BO_Period},    {CFG_Enable_Rich_Count, f.EditFloat_CFG_GI_CorrFac},
-        {CFG_Enable_Diagnostics_RPM, f.Button_CFG_DiagnosticsRPM}, {CFG_Enable_Pair_Gas, f.CheckBox_CFG_PI_PairGas_On},
+        {CFG_Enable_GPG_PW, CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas},     {CFG_Enable_GPG_IR, CFG_Pages()->EditFloat_CFG_GPG_RPM_IR_Petrol},
+        {CFG_Enable_GPG_CutOff, CFG_Pages()->EditFloat_CFG_GPG_CutOff_Petrol}, {CFG_Enable_Enrich_Power, CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_Time},
+        {CFG_Enable_GPG_Table, CFG_Pages()->UpDown_CFG_GPG_PI_7},           {CFG_Enable_RPM_Source, CFG_Pages()->EditFloat_CFG_SourceRPM},
+        {CFG_Enable_Blow_Off, CFG_Pages()->EditFloat_CFG_GPG_BO_Period},    {CFG_Enable_Rich_Count, CFG_Pages()->EditFloat_CFG_GI_CorrFac},
+        {CFG_Enable_Diagnostics_RPM, CFG_Pages()->Button_CFG_DiagnosticsRPM}, {CFG_Enable_Pair_Gas, CFG_Pages()->CheckBox_CFG_PI_PairGas_On},
     };
     for (const Case &c : cases) {
         c.routine(false);

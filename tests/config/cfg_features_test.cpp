@@ -3,6 +3,7 @@
 
 #include "config/cfg_features.h"
 
+#include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -74,28 +75,28 @@ TEST_P(CfgFeatures, ControlsFollowTheFirmware)
     Config_Class &c = Config_Object;
     c.Auto_Corr_MAP = c.Buzzer_Petrol_Mode_ON = c.CFG_PI_Valvetronic_ON = c.CFG_GI_Closed_ON = true;
     c.CFG_Map_Fixed_Petrol_ON = c.CFG_PI_Start_Stop_ON = true;
-    for (QCheckBox *box : {f.CheckBox_CFG_DIC_TurnOn, f.CheckBox_CFG_SoundPetOnGP, f.CheckBox_CFG_PI_Valvetronic_ON,
-                           f.CheckBox_CFG_PI_RPM_GI_Close_ON, f.CheckBox_CFG_Map_Fixed_Petrol_ON,
-                           f.CheckBox_CFG_PI_Start_Stop_Engine_ON})
+    for (QCheckBox *box : {CFG_Pages()->CheckBox_CFG_DIC_TurnOn, CFG_Pages()->CheckBox_CFG_SoundPetOnGP, CFG_Pages()->CheckBox_CFG_PI_Valvetronic_ON,
+                           CFG_Pages()->CheckBox_CFG_PI_RPM_GI_Close_ON, CFG_Pages()->CheckBox_CFG_Map_Fixed_Petrol_ON,
+                           CFG_Pages()->CheckBox_CFG_PI_Start_Stop_Engine_ON})
         box->setChecked(true);
     c.Inject_Num = 4;
 
     Identify(v.version);
 
-    EXPECT_EQ(f.RadioButton_CFG_PI_Inj_Mono->isEnabled(), v.mono);
-    EXPECT_EQ(f.Label_CFG_PI_Inj_Mono->isEnabled(), v.mono);
-    EXPECT_EQ(f.EditFloat_CFG_GI_Number->MinValue, v.cyl_min);
-    EXPECT_EQ(f.EditFloat_CFG_GI_Number->MaxValue, v.cyl_max);
-    EXPECT_EQ(f.ComboBox_CFG_LS_Type->count(), v.lambda_types);
-    EXPECT_EQ(f.CheckBox_CFG_GPG_PI->isEnabled(), v.gpg_table_switch);
-    EXPECT_FALSE(f.UpDown_CFG_GPG_RPM_1->isEnabled()) << "the table waits for its box";
-    EXPECT_EQ(f.EditFloat_CFG_GI_MinInj->isEnabled(), v.min_inject);
-    EXPECT_EQ(f.Label_CFG_DIC_TurnOn->isEnabled(), v.dic_turn_on);
-    EXPECT_EQ(f.Label_CFG_SoundPetGP->isEnabled(), v.petrol_buzzer);
-    EXPECT_EQ(f.Label_CFG_PI_Valvetronic_ON->isEnabled(), v.valvetronic);
-    EXPECT_EQ(f.ComboBox_CFG_TMP_Vap->isEnabled(), v.temp_types);
-    EXPECT_EQ(f.ComboBox_CFG_YWfuncPG->isEnabled(), v.yw_box);
-    EXPECT_EQ(f.Edit_CFG_EmerGasCntPG->text(), QStringLiteral("7"));
+    EXPECT_EQ(CFG_Pages()->RadioButton_CFG_PI_Inj_Mono->isEnabled(), v.mono);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_PI_Inj_Mono->isEnabled(), v.mono);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_Number->MinValue, v.cyl_min);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_Number->MaxValue, v.cyl_max);
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_LS_Type->count(), v.lambda_types);
+    EXPECT_EQ(CFG_Pages()->CheckBox_CFG_GPG_PI->isEnabled(), v.gpg_table_switch);
+    EXPECT_FALSE(CFG_Pages()->UpDown_CFG_GPG_RPM_1->isEnabled()) << "the table waits for its box";
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_MinInj->isEnabled(), v.min_inject);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_DIC_TurnOn->isEnabled(), v.dic_turn_on);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_SoundPetGP->isEnabled(), v.petrol_buzzer);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_PI_Valvetronic_ON->isEnabled(), v.valvetronic);
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_TMP_Vap->isEnabled(), v.temp_types);
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_YWfuncPG->isEnabled(), v.yw_box);
+    EXPECT_EQ(CFG_Pages()->Edit_CFG_EmerGasCntPG->text(), QStringLiteral("7"));
 
     // What the firmware lacks is unticked and cleared.
     EXPECT_EQ(c.CFG_PI_Valvetronic_ON, v.fields_kept);
@@ -105,9 +106,9 @@ TEST_P(CfgFeatures, ControlsFollowTheFirmware)
     if (!v.dic_turn_on) {
         EXPECT_FALSE(c.Auto_Corr_MAP);
     }
-    EXPECT_EQ(f.CheckBox_CFG_PI_Valvetronic_ON->isChecked(), v.fields_kept);
+    EXPECT_EQ(CFG_Pages()->CheckBox_CFG_PI_Valvetronic_ON->isChecked(), v.fields_kept);
     EXPECT_EQ(c.Buzzer_Petrol_Mode_ON, v.buzzer_kept);
-    EXPECT_EQ(f.CheckBox_CFG_SoundPetOnGP->isChecked(), v.buzzer_kept);
+    EXPECT_EQ(CFG_Pages()->CheckBox_CFG_SoundPetOnGP->isChecked(), v.buzzer_kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 // together, nothing sent or stored while filling, the injector timing of the free type, the
 // injection kind handler, and the polarity pictures.
 
+#include "config/cfg_page_controls.h"
 #include "core/lng.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_polarity.h"
@@ -44,8 +45,8 @@ protected:
         FW_Ident.FW_Version_Number = 385;
         Injector_Types_Build();
         form = std::make_unique<TForm_Orvix>();
-        form->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
-        form->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
+        CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
+        CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
         Config_Object.Inject_Type = QStringLiteral("ANOTHER");
         Config_Object.Inject_Num = 4;
     }
@@ -83,132 +84,132 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, CfgFillRules,
     ::testing::Values(
         Rule_Case{"2 preheating forced off by its greyed label",
-                  [](TForm_Orvix &f, Config_Class &c) { c.PG_Preheating = true; f.Label_CFG_PrechTimePG->setEnabled(false); },
+                  [](TForm_Orvix &f, Config_Class &c) { c.PG_Preheating = true; CFG_Pages()->Label_CFG_PrechTimePG->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
                       EXPECT_FALSE(c.PG_Preheating);
-                      EXPECT_FALSE(f.CheckBox_CFG_PrechOnPG->isChecked());
+                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PrechOnPG->isChecked());
                   }},
         Rule_Case{"2 preheating kept while its label is enabled",
                   [](TForm_Orvix &, Config_Class &c) { c.PG_Preheating = true; },
                   [](TForm_Orvix &f, const Config_Class &c) {
                       EXPECT_TRUE(c.PG_Preheating);
-                      EXPECT_TRUE(f.CheckBox_CFG_PrechOnPG->isChecked());
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PrechOnPG->isChecked());
                   }},
         Rule_Case{"2 petrol by RPM forced off",
-                  [](TForm_Orvix &f, Config_Class &c) { c.GP_RPM_Temp = true; f.CheckBox_CFG_GPG_RPM_PW_On->setEnabled(false); },
+                  [](TForm_Orvix &f, Config_Class &c) { c.GP_RPM_Temp = true; CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->setEnabled(false); },
                   [](TForm_Orvix &, const Config_Class &c) { EXPECT_FALSE(c.GP_RPM_Temp); }},
         Rule_Case{"2 LPG forced without CNG",
-                  [](TForm_Orvix &f, Config_Class &c) { c.LPG_on = false; f.RadioButton_CFG_GI_CNG->setEnabled(false); },
+                  [](TForm_Orvix &f, Config_Class &c) { c.LPG_on = false; CFG_Pages()->RadioButton_CFG_GI_CNG->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
                       EXPECT_TRUE(c.LPG_on);
-                      EXPECT_TRUE(f.RadioButton_CFG_GI_LPG->isChecked());
+                      EXPECT_TRUE(CFG_Pages()->RadioButton_CFG_GI_LPG->isChecked());
                   }},
         Rule_Case{"2 season switch forced off",
-                  [](TForm_Orvix &f, Config_Class &c) { c.Inject_Auto = true; f.Label_CFG_GI_Season->setEnabled(false); },
+                  [](TForm_Orvix &f, Config_Class &c) { c.Inject_Auto = true; CFG_Pages()->Label_CFG_GI_Season->setEnabled(false); },
                   [](TForm_Orvix &, const Config_Class &c) { EXPECT_FALSE(c.Inject_Auto); }},
         Rule_Case{"2 map correction forced off",
-                  [](TForm_Orvix &f, Config_Class &c) { c.Auto_Corr_MAP = true; f.Label_CFG_DIC_TurnOn->setEnabled(false); },
+                  [](TForm_Orvix &f, Config_Class &c) { c.Auto_Corr_MAP = true; CFG_Pages()->Label_CFG_DIC_TurnOn->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
                       EXPECT_FALSE(c.Auto_Corr_MAP);
-                      EXPECT_FALSE(f.CheckBox_CFG_DIC_TurnOn->isChecked());
+                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_DIC_TurnOn->isChecked());
                   }},
         Rule_Case{"2 auto filter forced off and unticked",
-                  [](TForm_Orvix &f, Config_Class &c) { c.RPM_AutoFilter = true; f.Label_CFG_AFilterRPM->setEnabled(false); },
+                  [](TForm_Orvix &f, Config_Class &c) { c.RPM_AutoFilter = true; CFG_Pages()->Label_CFG_AFilterRPM->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
                       EXPECT_FALSE(c.RPM_AutoFilter);
-                      EXPECT_FALSE(f.CheckBox_CFG_AFilterRPM->isChecked());
+                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_AFilterRPM->isChecked());
                   }},
         Rule_Case{"2 auto filter on greys the filter edit",
                   [](TForm_Orvix &, Config_Class &c) { c.RPM_AutoFilter = true; },
                   [](TForm_Orvix &f, const Config_Class &) {
-                      EXPECT_TRUE(f.CheckBox_CFG_AFilterRPM->isChecked());
-                      EXPECT_FALSE(f.EditFloat_CFG_FilterRPM->isEnabled());
-                      EXPECT_FALSE(f.Label_CFG_FilterRPM->isEnabled());
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_AFilterRPM->isChecked());
+                      EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_FilterRPM->isEnabled());
+                      EXPECT_FALSE(CFG_Pages()->Label_CFG_FilterRPM->isEnabled());
                   }},
         Rule_Case{"3 petrol filter cleared for group injection",
                   [](TForm_Orvix &, Config_Class &c) { c.Petrol_Filter_ON = true; c.NoSequentInject = true; },
                   [](TForm_Orvix &f, const Config_Class &c) {
                       EXPECT_FALSE(c.Petrol_Filter_ON);
-                      EXPECT_FALSE(f.CheckBox_CFG_PI_Filter_On->isEnabled());
-                      EXPECT_TRUE(f.CheckBox_CFG_PI_PairGas_On->isEnabled());
+                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isEnabled());
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_PairGas_On->isEnabled());
                   }},
         Rule_Case{"3 petrol filter shown for sequential injection",
                   [](TForm_Orvix &, Config_Class &c) { c.Petrol_Filter_ON = true; c.Petrol_Filter = 700; c.Petrol_Pass_ON = true; },
                   [](TForm_Orvix &f, const Config_Class &c) {
                       EXPECT_TRUE(c.Petrol_Filter_ON);
-                      EXPECT_TRUE(f.CheckBox_CFG_PI_Filter_On->isChecked());
-                      EXPECT_EQ(f.EditFloat_CFG_PI_Filter->Position(), 700);
-                      EXPECT_TRUE(f.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isChecked());
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PI_Filter->Position(), 700);
+                      EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PI_Filter_Fac->isEnabled());
                       EXPECT_FALSE(c.Petrol_Pass_ON) << "paired gas only with group injection";
                   }},
         Rule_Case{"4 injection kind and polarity",
                   [](TForm_Orvix &, Config_Class &c) { c.MonoInject = true; c.Polarity_Pulse = true; },
                   [](TForm_Orvix &f, const Config_Class &) {
-                      EXPECT_TRUE(f.RadioButton_CFG_PI_Inj_Mono->isChecked());
-                      EXPECT_FALSE(f.RadioButton_CFG_PI_Inj_Seq->isChecked());
-                      EXPECT_TRUE(f.CheckBox_CFG_PI_Polar_Pos->isChecked());
-                      EXPECT_FALSE(f.CheckBox_CFG_PI_Polar_Neg->isChecked());
+                      EXPECT_TRUE(CFG_Pages()->RadioButton_CFG_PI_Inj_Mono->isChecked());
+                      EXPECT_FALSE(CFG_Pages()->RadioButton_CFG_PI_Inj_Seq->isChecked());
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Polar_Pos->isChecked());
+                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Polar_Neg->isChecked());
                   }},
         Rule_Case{"5 map samples and period unpacked",
                   [](TForm_Orvix &, Config_Class &c) { c.Period_Save_Map = 0x73; },
                   [](TForm_Orvix &f, const Config_Class &) {
-                      EXPECT_EQ(f.UpDown_CFG_SaveMap_Num->Position(), 7);
-                      EXPECT_EQ(f.UpDown_CFG_SaveMap_Period->Position(), 300);
+                      EXPECT_EQ(CFG_Pages()->UpDown_CFG_SaveMap_Num->Position(), 7);
+                      EXPECT_EQ(CFG_Pages()->UpDown_CFG_SaveMap_Period->Position(), 300);
                   }},
         Rule_Case{"6 prescaler text",
                   [](TForm_Orvix &, Config_Class &c) { c.RPM_Source = QStringLiteral("1:4"); },
-                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_EQ(f.ComboBox_CFG_DividerRPM->currentText(), QStringLiteral("1:4")); }},
+                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_EQ(CFG_Pages()->ComboBox_CFG_DividerRPM->currentText(), QStringLiteral("1:4")); }},
         Rule_Case{"6 a prescaler outside the list selects nothing and stays stored",
                   [](TForm_Orvix &, Config_Class &c) { c.RPM_Source = QStringLiteral("1:99"); },
                   [](TForm_Orvix &f, const Config_Class &c) {
-                      EXPECT_EQ(f.ComboBox_CFG_DividerRPM->currentIndex(), -1);
+                      EXPECT_EQ(CFG_Pages()->ComboBox_CFG_DividerRPM->currentIndex(), -1);
                       EXPECT_EQ(c.RPM_Source, QStringLiteral("1:99"));
                   }},
         Rule_Case{"7 enrichment by RPM off shows 1000, pressure drop from the support",
                   [](TForm_Orvix &, Config_Class &c) { c.Enrichment_Petrol_ON = false; c.Enrichment_Petrol_RPM = 3000; c.Supp_DiffPress = 100; },
                   [](TForm_Orvix &f, const Config_Class &) {
-                      EXPECT_EQ(f.EditFloat_CFG_PI_Enrich_Power_RPM->Position(), 1000);
-                      EXPECT_EQ(f.EditFloat_CFG_PI_Enrich_Press_Drop->Position(), 90);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->Position(), 1000);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop->Position(), 90);
                   }},
         Rule_Case{"7 enrichment by RPM on shows the shared word",
                   [](TForm_Orvix &, Config_Class &c) { c.Enrichment_Petrol_ON = true; c.Enrichment_Petrol_RPM = 3000; },
-                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_EQ(f.EditFloat_CFG_PI_Enrich_Power_RPM->Position(), 3000); }},
+                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->Position(), 3000); }},
         Rule_Case{"8 high pressure only while its box is enabled",
-                  [](TForm_Orvix &f, Config_Class &c) { c.GP_Pressure_High_ON = true; f.CheckBox_CFG_PDiffHighOnGP->setEnabled(false); },
+                  [](TForm_Orvix &f, Config_Class &c) { c.GP_Pressure_High_ON = true; CFG_Pages()->CheckBox_CFG_PDiffHighOnGP->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
-                      EXPECT_FALSE(f.CheckBox_CFG_PDiffHighOnGP->isChecked());
+                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PDiffHighOnGP->isChecked());
                       EXPECT_TRUE(c.GP_Pressure_High_ON) << "the field itself is not among the forced ones";
                   }},
         Rule_Case{"9 blow-off period minimum from pulse and cylinders",
                   [](TForm_Orvix &, Config_Class &c) { c.Blow_Off_Gas_Pulse = 100; c.Inject_Num = 6; c.Blow_Off_Gas_Period = 40; },
                   [](TForm_Orvix &f, const Config_Class &) {
-                      EXPECT_EQ(f.EditFloat_CFG_GPG_BO_Period->MinValue, 22);
-                      EXPECT_EQ(f.EditFloat_CFG_GPG_BO_Period->Position(), 40);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->MinValue, 22);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->Position(), 40);
                   }},
         Rule_Case{"9 a stored period below the minimum shows the minimum",
                   [](TForm_Orvix &, Config_Class &c) { c.Blow_Off_Gas_Pulse = 100; c.Inject_Num = 6; c.Blow_Off_Gas_Period = 5; },
-                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_EQ(f.EditFloat_CFG_GPG_BO_Period->Position(), 22); }},
+                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->Position(), 22); }},
         Rule_Case{"11 DIC values and switches",
                   [](TForm_Orvix &, Config_Class &c) { c.OBD_Range = 15; c.DIC_Adaptation_ON = true; },
                   [](TForm_Orvix &f, const Config_Class &) {
-                      EXPECT_EQ(f.EditFloat_DIC_Range->Position(), f.EditFloat_DIC_Range->SPF_Clamp(15));
-                      EXPECT_TRUE(f.CheckBox_DIC_Adaptation_ON->isChecked());
+                      EXPECT_EQ(CFG_Pages()->EditFloat_DIC_Range->Position(), CFG_Pages()->EditFloat_DIC_Range->SPF_Clamp(15));
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_DIC_Adaptation_ON->isChecked());
                   }},
         Rule_Case{"13 temperature break box",
                   [](TForm_Orvix &, Config_Class &c) { c.PG_TempVapBreak_ON = true; },
-                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_TRUE(f.CheckBox_CFG_TempVapBreakOnPG->isChecked()); }},
+                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_TempVapBreakOnPG->isChecked()); }},
         Rule_Case{"plain pairs",
                   [](TForm_Orvix &, Config_Class &c) {
                       c.PG_Temper = 42; c.GP_Time = 30; c.Inject_Range = 25; c.Liambda_Sensor = true; c.GP_Buzzer = true;
                       c.Inject_Type = QStringLiteral("ANOTHER");
                   },
                   [](TForm_Orvix &f, const Config_Class &) {
-                      EXPECT_EQ(f.EditFloat_CFG_TVapPG->Position(), 42);
-                      EXPECT_EQ(f.EditFloat_CFG_TimerGP->Position(), 30);
-                      EXPECT_EQ(f.EditFloat_CFG_GI_Range->Position(), 25);
-                      EXPECT_TRUE(f.CheckBox_CFG_LS_On->isChecked());
-                      EXPECT_TRUE(f.CheckBox_CFG_SoundOnGP->isChecked());
-                      EXPECT_EQ(f.ComboBox_CFG_GI_Type->currentText(), QStringLiteral("ANOTHER"));
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_TVapPG->Position(), 42);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_TimerGP->Position(), 30);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_Range->Position(), 25);
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_LS_On->isChecked());
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_SoundOnGP->isChecked());
+                      EXPECT_EQ(CFG_Pages()->ComboBox_CFG_GI_Type->currentText(), QStringLiteral("ANOTHER"));
                   }}),
     [](const ::testing::TestParamInfo<Rule_Case> &info) { return "Rule" + std::to_string(info.index); });
 
@@ -216,9 +217,9 @@ TEST_F(CfgFill, FillingEmitsNoChangeAndKeepsTheFreeTypesTimings)
 {
     TForm_Orvix &f = *form;
     int changes = 0;
-    QObject::connect(f.EditFloat_CFG_TVapPG, &TSpinEditFloat::OnChange, [&] { ++changes; });
-    QObject::connect(f.CheckBox_CFG_GPG_RPM_PW_On, &QCheckBox::toggled, [&] { ++changes; });
-    QObject::connect(f.ComboBox_CFG_GI_Type, &QComboBox::currentTextChanged, [&] { ++changes; });
+    QObject::connect(CFG_Pages()->EditFloat_CFG_TVapPG, &TSpinEditFloat::OnChange, [&] { ++changes; });
+    QObject::connect(CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On, &QCheckBox::toggled, [&] { ++changes; });
+    QObject::connect(CFG_Pages()->ComboBox_CFG_GI_Type, &QComboBox::currentTextChanged, [&] { ++changes; });
     Config_Object.PG_Temper = 55;
     Config_Object.GP_RPM_Temp = true;
     Config_Object.Inject_Start = 2300;
@@ -226,14 +227,14 @@ TEST_F(CfgFill, FillingEmitsNoChangeAndKeepsTheFreeTypesTimings)
     const Config_Class before = Config_Object;
     CFG_To_Controls();
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(f.EditFloat_CFG_TVapPG->Position(), 55);
-    EXPECT_TRUE(f.CheckBox_CFG_GPG_RPM_PW_On->isChecked());
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_TVapPG->Position(), 55);
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->isChecked());
     // The free type shows its stored timings and keeps them.
     EXPECT_EQ(Config_Object.Inject_Start, before.Inject_Start);
     EXPECT_EQ(Config_Object.Inject_Period, before.Inject_Period);
-    EXPECT_EQ(f.EditFloat_CFG_GI_ImpStart->Position(), 2300);
-    EXPECT_TRUE(f.EditFloat_CFG_GI_ImpStart->isEnabled());
-    EXPECT_EQ(f.UpDown_CFG_GI_ImpFreq->value(), 140);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_ImpStart->Position(), 2300);
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_ImpStart->isEnabled());
+    EXPECT_EQ(CFG_Pages()->UpDown_CFG_GI_ImpFreq->value(), 140);
 }
 
 TEST_F(CfgFill, AnInjectorTypeOfTheListTakesItsOwnTimingsAndGreysTheEdits)
@@ -242,9 +243,9 @@ TEST_F(CfgFill, AnInjectorTypeOfTheListTakesItsOwnTimingsAndGreysTheEdits)
     Config_Object.Inject_Type = Injector_Type_Names.value(1);
     Config_Object.Inject_Start = 2300;
     CFG_Injector_Timing_Show();
-    EXPECT_FALSE(f.EditFloat_CFG_GI_ImpStart->isEnabled());
-    EXPECT_FALSE(f.UpDown_CFG_GI_ImpFreq->isEnabled());
-    EXPECT_EQ(f.Edit_CFG_GI_ImpFreq->text(), QStringLiteral("0"));
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GI_ImpStart->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->UpDown_CFG_GI_ImpFreq->isEnabled());
+    EXPECT_EQ(CFG_Pages()->Edit_CFG_GI_ImpFreq->text(), QStringLiteral("0"));
     EXPECT_TRUE(CFG_Transfer.CFG_Controls_Ready);
 }
 
@@ -257,40 +258,40 @@ TEST_F(CfgFill, AnInjectorTypeInNoListKeepsItsTimings)
     EXPECT_EQ(Config_Object.Inject_Start, 2300);
     EXPECT_EQ(Config_Object.Inject_Period, 140);
     EXPECT_EQ(Config_Object.Inject_Type, QStringLiteral("NO SUCH INJECTOR"));
-    EXPECT_EQ(form->ComboBox_CFG_GI_Type->currentIndex(), -1);
-    EXPECT_FALSE(form->EditFloat_CFG_GI_ImpStart->isEnabled());
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_GI_Type->currentIndex(), -1);
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GI_ImpStart->isEnabled());
 }
 
 TEST_F(CfgFill, InjectionKindHandler)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_PI_Mazda_On->setChecked(true);
-    f.CheckBox_CFG_PI_PairGas_On->setChecked(true);
-    f.RadioButton_CFG_PI_Inj_Group->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_PI_Mazda_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_PI_PairGas_On->setChecked(true);
+    CFG_Pages()->RadioButton_CFG_PI_Inj_Group->setChecked(true);
     CFG_Injection_Type_Changed();
     EXPECT_TRUE(Config_Object.NoSequentInject);
     EXPECT_FALSE(Config_Object.MonoInject);
     EXPECT_TRUE(CFG_Transfer.Gas_Buttons_Pending);
-    EXPECT_FALSE(f.CheckBox_CFG_PI_Mazda_On->isChecked()) << "the special petrol modes need sequential injection";
-    EXPECT_FALSE(f.CheckBox_CFG_PI_Mazda_On->isEnabled());
-    EXPECT_TRUE(f.CheckBox_CFG_PI_PairGas_On->isEnabled());
-    EXPECT_FALSE(f.CheckBox_CFG_PI_Filter_On->isEnabled());
-    EXPECT_FALSE(f.EditFloat_CFG_PI_ML_Fac->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Mazda_On->isChecked()) << "the special petrol modes need sequential injection";
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Mazda_On->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_PairGas_On->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_PI_ML_Fac->isEnabled());
 
-    f.RadioButton_CFG_PI_Inj_Mono->setChecked(true);
+    CFG_Pages()->RadioButton_CFG_PI_Inj_Mono->setChecked(true);
     CFG_Injection_Type_Changed();
     EXPECT_TRUE(Config_Object.MonoInject);
-    EXPECT_FALSE(f.CheckBox_CFG_PI_PairGas_On->isChecked());
-    EXPECT_FALSE(f.CheckBox_CFG_Map_Record_On->isEnabled());
-    EXPECT_FALSE(f.CheckBox_CFG_DIC_TurnOn->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_PairGas_On->isChecked());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_Map_Record_On->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_DIC_TurnOn->isEnabled());
 
-    f.RadioButton_CFG_PI_Inj_Seq->setChecked(true);
+    CFG_Pages()->RadioButton_CFG_PI_Inj_Seq->setChecked(true);
     CFG_Injection_Type_Changed();
     EXPECT_FALSE(Config_Object.NoSequentInject);
     EXPECT_FALSE(Config_Object.MonoInject);
-    EXPECT_TRUE(f.CheckBox_CFG_PI_Mazda_On->isEnabled());
-    EXPECT_TRUE(f.CheckBox_CFG_PI_Filter_On->isEnabled());
-    EXPECT_FALSE(f.CheckBox_CFG_PI_PairGas_On->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Mazda_On->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_PairGas_On->isEnabled());
 }
 
 // ---- RPM source ----------------------------------------------------------------------------------
@@ -313,7 +314,7 @@ TEST_F(CfgFill, RPMSourceRangesForEachKind)
     FW_Ident.FW_Version_Number = 687;
     FW_Ident.FW_Byte_Order_Flag = true;
     RPM_Source_List_Build();
-    ASSERT_EQ(f.ComboBox_CFG_SourceRPM->count(), 3);
+    ASSERT_EQ(CFG_Pages()->ComboBox_CFG_SourceRPM->count(), 3);
     struct Case { bool is_virtual, vac, volt; int sens; int lo, hi, step, index; bool tools; };
     for (const Case &c : {Case{false, false, false, 250, 5, 2000, 10, 0, true}, Case{false, false, false, 5, 5, 2000, 1, 0, true},
                           Case{false, false, false, 400, 5, 2000, 50, 0, true}, Case{true, true, false, 60, 2, 200, 1, 1, false},
@@ -323,11 +324,11 @@ TEST_F(CfgFill, RPMSourceRangesForEachKind)
         Config_Object.RPM_Engine_OFF_VOLT = c.volt;
         Config_Object.RPM_Sensitiv = c.sens;
         RPM_Source_Ranges_Apply();
-        EXPECT_EQ(f.EditFloat_CFG_SourceRPM->MinValue, c.lo);
-        EXPECT_EQ(f.EditFloat_CFG_SourceRPM->MaxValue, c.hi);
-        EXPECT_EQ(f.EditFloat_CFG_SourceRPM->Increment, c.step);
-        EXPECT_EQ(f.ComboBox_CFG_SourceRPM->currentIndex(), c.index);
-        EXPECT_EQ(f.Button_CFG_DiagnosticsRPM->isEnabled(), c.tools);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_SourceRPM->MinValue, c.lo);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_SourceRPM->MaxValue, c.hi);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_SourceRPM->Increment, c.step);
+        EXPECT_EQ(CFG_Pages()->ComboBox_CFG_SourceRPM->currentIndex(), c.index);
+        EXPECT_EQ(CFG_Pages()->Button_CFG_DiagnosticsRPM->isEnabled(), c.tools);
         EXPECT_EQ(Config_Object.RPM_Sensitiv, c.sens) << "level 72 keeps the stored threshold";
     }
 }
@@ -339,21 +340,21 @@ TEST_F(CfgFill, APhysicalSourceOfTheSmallFamilyShowsItsCaptionFromTheList)
     FW_Ident.FW_Byte_Order_Flag = false;
     FW_Ident.FW_Variant_Flag = false;
     RPM_Source_List_Build();
-    ASSERT_EQ(f.ComboBox_CFG_SourceRPM->count(), 2); // kinds 3 and 2
+    ASSERT_EQ(CFG_Pages()->ComboBox_CFG_SourceRPM->count(), 2); // kinds 3 and 2
     Config_Object.RPM_Virtual = false;
     Config_Object.RPM_Sensitiv = 250;
     RPM_Source_Ranges_Apply();
     const QString physical = LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_1"));
-    EXPECT_EQ(f.ComboBox_CFG_SourceRPM->currentText(), physical);
-    EXPECT_GE(f.ComboBox_CFG_SourceRPM->currentIndex(), 0) << "an entry of the list, not a blank box";
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_SourceRPM->currentText(), physical);
+    EXPECT_GE(CFG_Pages()->ComboBox_CFG_SourceRPM->currentIndex(), 0) << "an entry of the list, not a blank box";
     RPM_Source_Ranges_Apply(); // again: the caption is not added twice
-    EXPECT_EQ(f.ComboBox_CFG_SourceRPM->findText(physical), 0);
-    EXPECT_EQ(f.ComboBox_CFG_SourceRPM->count(), 3);
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_SourceRPM->findText(physical), 0);
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_SourceRPM->count(), 3);
     // A virtual source shows its own entry.
     Config_Object.RPM_Virtual = true;
     Config_Object.RPM_Engine_OFF_VAC = true;
     RPM_Source_Ranges_Apply();
-    EXPECT_EQ(f.ComboBox_CFG_SourceRPM->currentText(), LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_2")));
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_SourceRPM->currentText(), LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_2")));
 }
 
 // ---- Polarity pictures ---------------------------------------------------------------------------
@@ -396,9 +397,9 @@ TEST_F(CfgFill, PolarityDrawsIntoThePictures)
     PI_Polarity_Pulse_Pos_Draw();
     PI_Polarity_Pos_Draw(clBlack);
     PI_Polarity_Neg_Draw(clBlack);
-    EXPECT_FALSE(form->Image_CFG_PI_Polarity->pixmap().isNull());
-    EXPECT_FALSE(form->Image_CFG_PI_Polar_Pos->pixmap().isNull());
-    EXPECT_FALSE(form->Image_CFG_PI_Polar_Neg->pixmap().isNull());
+    EXPECT_FALSE(CFG_Pages()->Image_CFG_PI_Polarity->pixmap().isNull());
+    EXPECT_FALSE(CFG_Pages()->Image_CFG_PI_Polar_Pos->pixmap().isNull());
+    EXPECT_FALSE(CFG_Pages()->Image_CFG_PI_Polar_Neg->pixmap().isNull());
 }
 
 } // namespace

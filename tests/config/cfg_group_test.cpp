@@ -4,6 +4,7 @@
 
 #include "config/cfg_group.h"
 #include "config/cfg_hints.h"
+#include "config/cfg_page_controls.h"
 #include "config/form_cfg_group.h"
 
 #include "core/lng.h"
@@ -13,7 +14,6 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/live_data.h"
-#include "mainwindow/cfg_page_controls.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -225,7 +225,7 @@ TEST_F(CFG_Group_Test, FeatureSwitchWhileOpenLosesNothing)
     const Case cases[] = {
         {"virtual RPM signal switched on", false, 11, [] { Config_Object.RPM_Virtual = true; }},
         {"virtual RPM signal switched off", true, 11, [] { Config_Object.RPM_Virtual = false; }},
-        {"control disabled", false, 12, [this] { form->EditFloat_CFG_Map_RPM_To->setEnabled(false); }},
+        {"control disabled", false, 12, [this] { CFG_Pages()->EditFloat_CFG_Map_RPM_To->setEnabled(false); }},
         {"factor diagram ticked", false, 13, [this] { form->CheckBox_CFG_Fac_Diagram->setChecked(true); }},
         {"firmware level 87", false, 14, [] { FW_Ident.FW_Version_Number = 187; }},
     };
@@ -234,14 +234,14 @@ TEST_F(CFG_Group_Test, FeatureSwitchWhileOpenLosesNothing)
         const auto before = Snapshot();
         CFG_Group_Show(std::uint8_t(c.id));
         ASSERT_TRUE(CFG_Group.CFG_Group_Open) << c.what;
-        const bool source_taken = form->EditFloat_CFG_SourceRPM->window() == popup.get();
+        const bool source_taken = CFG_Pages()->EditFloat_CFG_SourceRPM->window() == popup.get();
         if (c.id == 11) {
             EXPECT_EQ(source_taken, !c.virtual_before) << c.what;
         }
         c.change(); // changes no place, size or visibility itself
         CFG_Group_Close();
         Expect_Same(before, Snapshot(), QString::fromLatin1(c.what));
-        form->EditFloat_CFG_Map_RPM_To->setEnabled(true);
+        CFG_Pages()->EditFloat_CFG_Map_RPM_To->setEnabled(true);
         form->CheckBox_CFG_Fac_Diagram->setChecked(false);
         FW_Ident.FW_Version_Number = 0;
         Config_Object.RPM_Virtual = false;
@@ -250,11 +250,11 @@ TEST_F(CFG_Group_Test, FeatureSwitchWhileOpenLosesNothing)
 
 TEST_F(CFG_Group_Test, DisabledControlsAndTheInfluenceFrameFollowTheController)
 {
-    form->Label_CFG_PDiffHighGP->setEnabled(false);
-    form->EditFloat_CFG_PDiffHighGP->setEnabled(false);
+    CFG_Pages()->Label_CFG_PDiffHighGP->setEnabled(false);
+    CFG_Pages()->EditFloat_CFG_PDiffHighGP->setEnabled(false);
     CFG_Group_Show(13);
-    EXPECT_NE(form->EditFloat_CFG_PDiffHighGP->window(), popup.get());
-    EXPECT_EQ(form->EditFloat_CFG_PDiffLowGP->window(), popup.get());
+    EXPECT_NE(CFG_Pages()->EditFloat_CFG_PDiffHighGP->window(), popup.get());
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PDiffLowGP->window(), popup.get());
     ASSERT_EQ(CFG_Group.CFG_Group_Frames.size(), 3u);
     EXPECT_EQ(CFG_Group.CFG_Group_Frames[1]->height(), 54) << "one row left in the switching frame";
     CFG_Group_Close();
@@ -268,15 +268,15 @@ TEST_F(CFG_Group_Test, DisabledControlsAndTheInfluenceFrameFollowTheController)
 TEST_F(CFG_Group_Test, AControlIsTakenByItsOwnEnabledStateNotItsPages)
 {
     // The quiet time's greying disables the page around the controls; they are enabled themselves.
-    QWidget *page = form->EditFloat_CFG_PDiffLowGP->parentWidget();
+    QWidget *page = CFG_Pages()->EditFloat_CFG_PDiffLowGP->parentWidget();
     ASSERT_NE(page, nullptr);
     page->setEnabled(false);
     CFG_Group_Show(13);
-    EXPECT_EQ(form->EditFloat_CFG_PDiffLowGP->window(), popup.get());
-    EXPECT_TRUE(form->EditFloat_CFG_PDiffLowGP->isEnabled()) << "usable in the pop-up";
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PDiffLowGP->window(), popup.get());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PDiffLowGP->isEnabled()) << "usable in the pop-up";
     CFG_Group_Close();
     page->setEnabled(true);
-    EXPECT_EQ(form->EditFloat_CFG_PDiffLowGP->parentWidget(), page);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PDiffLowGP->parentWidget(), page);
 }
 
 TEST_F(CFG_Group_Test, RefusedIds)
@@ -306,7 +306,7 @@ TEST_F(CFG_Group_Test, RefusedIds)
 
 TEST_F(CFG_Group_Test, WholeBoxLayout)
 {
-    QWidget *box = form->GroupBox_CFG_SetRPM;
+    QWidget *box = CFG_Pages()->GroupBox_CFG_SetRPM;
     const QSize size = box->size();
     CFG_Group_Show(1);
     EXPECT_EQ(box->parentWidget(), popup->Panel_CFG_Group);
@@ -325,8 +325,8 @@ TEST_F(CFG_Group_Test, FramesSevenApartWithRowsThirtyOneApart)
 {
     CFG_Group_Show(15);
     ASSERT_EQ(CFG_Group.CFG_Group_Frames.size(), 3u);
-    const int width = std::max({100, form->GroupBox_CFG_PG->width(), form->GroupBox_CFG_GP->width(),
-                                form->GroupBox_CFG_Map->width()});
+    const int width = std::max({100, CFG_Pages()->GroupBox_CFG_PG->width(), CFG_Pages()->GroupBox_CFG_GP->width(),
+                                CFG_Pages()->GroupBox_CFG_Map->width()});
     int top = 10, total = 0;
     for (const auto &frame : CFG_Group.CFG_Group_Frames) {
         EXPECT_EQ(frame->geometry().topLeft(), QPoint(10, top));
@@ -337,9 +337,9 @@ TEST_F(CFG_Group_Test, FramesSevenApartWithRowsThirtyOneApart)
     EXPECT_EQ(CFG_Group.CFG_Group_Frames[0]->height(), 54);
     EXPECT_EQ(CFG_Group.CFG_Group_Frames[1]->height(), 54);
     // Right-aligned as at home, first row 20 from the frame's top.
-    QWidget *edit = form->EditFloat_CFG_TVapPG;
+    QWidget *edit = CFG_Pages()->EditFloat_CFG_TVapPG;
     EXPECT_EQ(edit->parentWidget(), CFG_Group.CFG_Group_Frames[0].data());
-    EXPECT_EQ(std::min(edit->y(), form->Label_CFG_TVapPG->y()), 20);
+    EXPECT_EQ(std::min(edit->y(), CFG_Pages()->Label_CFG_TVapPG->y()), 20);
     EXPECT_EQ(popup->Panel_CFG_Group->width(), width + 20);
     EXPECT_EQ(popup->height(), total + 20 + 95);
     CFG_Group_Close();
@@ -348,22 +348,22 @@ TEST_F(CFG_Group_Test, FramesSevenApartWithRowsThirtyOneApart)
     CFG_Group_Show(13);
     ASSERT_GE(CFG_Group.CFG_Group_Frames.size(), 2u);
     EXPECT_EQ(CFG_Group.CFG_Group_Frames[1]->height(), 85);
-    EXPECT_EQ(form->EditFloat_CFG_PDiffHighGP->y() - form->EditFloat_CFG_PDiffLowGP->y(), 31);
-    EXPECT_EQ(form->EditFloat_CFG_PDiffLowGP->y(), 20);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PDiffHighGP->y() - CFG_Pages()->EditFloat_CFG_PDiffLowGP->y(), 31);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PDiffLowGP->y(), 20);
 }
 
 TEST_F(CFG_Group_Test, RightEdgeDistanceKeptExceptForTheSpeedSource)
 {
-    const int home_left = form->EditFloat_CFG_PDiffPG->x();
-    const int home_width = form->GroupBox_CFG_PG->width();
-    const int source_left = form->Edit_CFG_CurrRPM->x();
+    const int home_left = CFG_Pages()->EditFloat_CFG_PDiffPG->x();
+    const int home_width = CFG_Pages()->GroupBox_CFG_PG->width();
+    const int source_left = CFG_Pages()->Edit_CFG_CurrRPM->x();
     CFG_Group_Show(13);
     const int width = CFG_Group.CFG_Group_Frames[0]->width();
-    EXPECT_EQ(form->EditFloat_CFG_PDiffPG->x(), width - home_width + home_left);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PDiffPG->x(), width - home_width + home_left);
     CFG_Group_Close();
     CFG_Group_Show(11);
-    EXPECT_EQ(form->Edit_CFG_CurrRPM->x(), source_left);
-    EXPECT_EQ(form->Edit_CFG_CurrRPM->y(), 20);
+    EXPECT_EQ(CFG_Pages()->Edit_CFG_CurrRPM->x(), source_left);
+    EXPECT_EQ(CFG_Pages()->Edit_CFG_CurrRPM->y(), 20);
 }
 
 TEST_F(CFG_Group_Test, GroupNineteenCentresTheFactorBoxOverTheCorrectionFrame)
@@ -371,12 +371,12 @@ TEST_F(CFG_Group_Test, GroupNineteenCentresTheFactorBoxOverTheCorrectionFrame)
     QWidget *box = form->findChild<QWidget *>(QStringLiteral("GroupBox_CFG_Fac_Numeric"));
     ASSERT_TRUE(box);
     CFG_Group_Show(19);
-    const int width = std::max({100, box->width(), form->GroupBox_CFG_GI->width()});
+    const int width = std::max({100, box->width(), CFG_Pages()->GroupBox_CFG_GI->width()});
     EXPECT_EQ(box->pos(), QPoint(10 + (width - box->width()) / 2, 10));
     ASSERT_EQ(CFG_Group.CFG_Group_Frames.size(), 1u);
     const QRect frame = CFG_Group.CFG_Group_Frames[0]->geometry();
     EXPECT_EQ(frame.top(), 10 + box->height() + 7);
-    EXPECT_EQ(form->CheckBox_CFG_GI_Corr_On->parentWidget(), CFG_Group.CFG_Group_Frames[0].data());
+    EXPECT_EQ(CFG_Pages()->CheckBox_CFG_GI_Corr_On->parentWidget(), CFG_Group.CFG_Group_Frames[0].data());
     EXPECT_EQ(popup->Panel_CFG_Group->height(), box->height() + frame.height() + 7 + 27 + 95);
 }
 
@@ -422,16 +422,16 @@ TEST_F(CFG_Group_Test, KeptInsideTheMainWindow)
 TEST_F(CFG_Group_Test, EngineSpeedOnlyForTheSpeedGroups)
 {
     for (const int id : {1, 11, 2}) {
-        form->Edit_CFG_CurrRPM->setText(QStringLiteral("-"));
+        CFG_Pages()->Edit_CFG_CurrRPM->setText(QStringLiteral("-"));
         Live.Live_RPM = 2345;
         CFG_Group_Show(std::uint8_t(id));
         CFG_Group_Live_RPM_Show();
-        EXPECT_EQ(form->Edit_CFG_CurrRPM->text(), id == 2 ? QStringLiteral("-") : QStringLiteral("2345")) << id;
+        EXPECT_EQ(CFG_Pages()->Edit_CFG_CurrRPM->text(), id == 2 ? QStringLiteral("-") : QStringLiteral("2345")) << id;
         CFG_Group_Close();
     }
-    form->Edit_CFG_CurrRPM->setText(QStringLiteral("-"));
+    CFG_Pages()->Edit_CFG_CurrRPM->setText(QStringLiteral("-"));
     CFG_Group_Live_RPM_Show();
-    EXPECT_EQ(form->Edit_CFG_CurrRPM->text(), QStringLiteral("-")) << "closed: nothing written";
+    EXPECT_EQ(CFG_Pages()->Edit_CFG_CurrRPM->text(), QStringLiteral("-")) << "closed: nothing written";
 }
 
 TEST_F(CFG_Group_Test, HelpLineWhileOpen)
@@ -439,7 +439,7 @@ TEST_F(CFG_Group_Test, HelpLineWhileOpen)
     Hint_Show_Text(QStringLiteral("closed"));
     EXPECT_TRUE(popup->Label_CFG_Group_Help->text().isEmpty());
     CFG_Group_Show(15);
-    Hint_Show_Label(form->Label_CFG_TVapPG);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_TVapPG);
     EXPECT_EQ(popup->Label_CFG_Group_Help->text(), QStringLiteral("Label_CFG_TVapPG hint"));
     Hint_Show_Text(QStringLiteral("text"));
     EXPECT_EQ(popup->Label_CFG_Group_Help->text(), QStringLiteral("text"));

@@ -6,6 +6,7 @@
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
+#include "config/cfg_page_controls.h"
 #include "config/cfg_store.h"
 #include "config/config_types.h"
 
@@ -73,11 +74,11 @@ protected:
         QStringList prescaler;
         for (int k = 1; k <= 10; ++k)
             prescaler << QStringLiteral("1:%1").arg(k);
-        form->ComboBox_CFG_DividerRPM->addItems(prescaler);
-        form->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
-        form->ComboBox_CFG_LS_Type->addItems(LS_Type_Names.mid(1));
+        CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(prescaler);
+        CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
+        CFG_Pages()->ComboBox_CFG_LS_Type->addItems(LS_Type_Names.mid(1));
         for (const auto &type : MAP_Types)
-            form->ComboBox_CFG_Map_Type->addItem(type.Name);
+            CFG_Pages()->ComboBox_CFG_Map_Type->addItem(type.Name);
         CFG_Handlers_Connect();
         // Each hint label shows its own name as its hint.
         for (QLabel *label : form->findChildren<QLabel *>())
@@ -124,7 +125,7 @@ protected:
         CFG_Transfer.Pending_Count = 0;
         CFG_Timer_Transmit()->stop();
         Config_Editor_Data.CFG_Page_Lock = false;
-        form->Label_CFG_Hint->clear();
+        CFG_Pages()->Label_CFG_Hint->clear();
     }
 
     // The page controls from Config_Object, without their change events.
@@ -134,50 +135,50 @@ protected:
         TForm_Orvix &f = *form;
         Spin_Edits_Mute(form.get(), true);
         const std::pair<TSpinEditFloat *, int> edits[] = {
-            {f.EditFloat_CFG_TVapPG, c.PG_Temper},        {f.EditFloat_CFG_PDiffPG, c.PG_Pressure},
-            {f.EditFloat_CFG_RpmPG, c.PG_RPM},            {f.EditFloat_CFG_TimerPG, c.PG_Time},
-            {f.EditFloat_CFG_IgnDelPG, c.PG_Delay},       {f.EditFloat_CFG_PrechTimePG, c.PG_Preheating_ms},
-            {f.EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp}, {f.EditFloat_CFG_EmerGasNumPG, c.GAS_Accident_Count},
-            {f.EditFloat_CFG_PDiffLowGP, c.GP_Pressure},  {f.EditFloat_CFG_TVapGP, c.GP_TempVap},
-            {f.EditFloat_CFG_TimerGP, c.GP_Time},         {f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High},
-            {f.EditFloat_CFG_GPG_RPM_PW_Petrol, c.GP_RPM_Petrol}, {f.EditFloat_CFG_GPG_RPM_PW_Gas, c.GP_RPM_Gas},
-            {f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle}, {f.EditFloat_CFG_GPG_CutOff_Petrol, c.GP_Cut_Off_Mode_Time},
-            {f.EditFloat_CFG_GPG_BO_PressH, c.Blow_Off_Press_High}, {f.EditFloat_CFG_GPG_BO_PressL, c.Blow_Off_Press_Low},
-            {f.EditFloat_CFG_GPG_BO_Pulse, c.Blow_Off_Gas_Pulse}, {f.EditFloat_CFG_GPG_BO_Period, c.Blow_Off_Gas_Period},
-            {f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap}, {f.EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From},
-            {f.EditFloat_CFG_Map_RPM_To, c.SaveMap_RPM_To}, {f.EditFloat_CFG_GI_Range, c.Inject_Range},
-            {f.EditFloat_CFG_GI_Number, c.Inject_Num},    {f.EditFloat_CFG_GI_CorrFac, c.Inject_Corr_Count},
-            {f.EditFloat_CFG_PI_ML_Fac, c.MAZDA_Factor_Inject}, {f.EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_RPM},
-            {f.EditFloat_CFG_PI_Enrich_Press_Drop, 90},   {f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar},
+            {CFG_Pages()->EditFloat_CFG_TVapPG, c.PG_Temper},        {CFG_Pages()->EditFloat_CFG_PDiffPG, c.PG_Pressure},
+            {CFG_Pages()->EditFloat_CFG_RpmPG, c.PG_RPM},            {CFG_Pages()->EditFloat_CFG_TimerPG, c.PG_Time},
+            {CFG_Pages()->EditFloat_CFG_IgnDelPG, c.PG_Delay},       {CFG_Pages()->EditFloat_CFG_PrechTimePG, c.PG_Preheating_ms},
+            {CFG_Pages()->EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp}, {CFG_Pages()->EditFloat_CFG_EmerGasNumPG, c.GAS_Accident_Count},
+            {CFG_Pages()->EditFloat_CFG_PDiffLowGP, c.GP_Pressure},  {CFG_Pages()->EditFloat_CFG_TVapGP, c.GP_TempVap},
+            {CFG_Pages()->EditFloat_CFG_TimerGP, c.GP_Time},         {CFG_Pages()->EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High},
+            {CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol, c.GP_RPM_Petrol}, {CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas, c.GP_RPM_Gas},
+            {CFG_Pages()->EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle}, {CFG_Pages()->EditFloat_CFG_GPG_CutOff_Petrol, c.GP_Cut_Off_Mode_Time},
+            {CFG_Pages()->EditFloat_CFG_GPG_BO_PressH, c.Blow_Off_Press_High}, {CFG_Pages()->EditFloat_CFG_GPG_BO_PressL, c.Blow_Off_Press_Low},
+            {CFG_Pages()->EditFloat_CFG_GPG_BO_Pulse, c.Blow_Off_Gas_Pulse}, {CFG_Pages()->EditFloat_CFG_GPG_BO_Period, c.Blow_Off_Gas_Period},
+            {CFG_Pages()->EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap}, {CFG_Pages()->EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From},
+            {CFG_Pages()->EditFloat_CFG_Map_RPM_To, c.SaveMap_RPM_To}, {CFG_Pages()->EditFloat_CFG_GI_Range, c.Inject_Range},
+            {CFG_Pages()->EditFloat_CFG_GI_Number, c.Inject_Num},    {CFG_Pages()->EditFloat_CFG_GI_CorrFac, c.Inject_Corr_Count},
+            {CFG_Pages()->EditFloat_CFG_PI_ML_Fac, c.MAZDA_Factor_Inject}, {CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_RPM},
+            {CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop, 90},   {CFG_Pages()->EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar},
         };
         for (const auto &[edit, value] : edits)
             edit->Set_Position(value);
         const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
-        TSpinEditFloat *rpm[] = {f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,
-                                 f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6, f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8};
-        TSpinEditFloat *pi[] = {f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3, f.UpDown_CFG_GPG_PI_4,
-                                f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7};
+        TSpinEditFloat *rpm[] = {CFG_Pages()->UpDown_CFG_GPG_RPM_1, CFG_Pages()->UpDown_CFG_GPG_RPM_2, CFG_Pages()->UpDown_CFG_GPG_RPM_3, CFG_Pages()->UpDown_CFG_GPG_RPM_4,
+                                 CFG_Pages()->UpDown_CFG_GPG_RPM_5, CFG_Pages()->UpDown_CFG_GPG_RPM_6, CFG_Pages()->UpDown_CFG_GPG_RPM_7, CFG_Pages()->UpDown_CFG_GPG_RPM_8};
+        TSpinEditFloat *pi[] = {CFG_Pages()->UpDown_CFG_GPG_PI_1, CFG_Pages()->UpDown_CFG_GPG_PI_2, CFG_Pages()->UpDown_CFG_GPG_PI_3, CFG_Pages()->UpDown_CFG_GPG_PI_4,
+                                CFG_Pages()->UpDown_CFG_GPG_PI_5, CFG_Pages()->UpDown_CFG_GPG_PI_6, CFG_Pages()->UpDown_CFG_GPG_PI_7};
         for (int k = 0; k < 8; ++k)
             rpm[k]->Set_Position(table.RPM[k + 1]);
         for (int k = 0; k < 7; ++k)
             pi[k]->Set_Position(table.Cyc[k + 1]);
         Spin_Edits_Mute(form.get(), false);
         const std::pair<QAbstractButton *, bool> boxes[] = {
-            {f.CheckBox_CFG_PrechOnPG, c.PG_Preheating},     {f.CheckBox_CFG_EmerGasOnPG, c.PG_GAS_Accident},
-            {f.CheckBox_CFG_HotGasOnPG, c.PG_GAS_Hot_Engine}, {f.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON},
-            {f.CheckBox_CFG_SoundOnGP, c.GP_Buzzer},        {f.CheckBox_CFG_OpenInjOnGP, c.GP_Link},
-            {f.CheckBox_CFG_PDiffHighOnGP, c.GP_Pressure_High_ON}, {f.CheckBox_CFG_SoundPetOnGP, c.Buzzer_Petrol_Mode_ON},
-            {f.CheckBox_CFG_GPG_RPM_PW_On, c.GP_RPM_Temp},  {f.CheckBox_CFG_GPG_RPM_IR_On, c.GP_RPM_Petrol_Idle_ON},
-            {f.CheckBox_CFG_GPG_CutOff_On, c.GP_Cut_Off_Mode_Time_ON}, {f.CheckBox_CFG_GPG_BO_On, c.Blow_Off_Mode_ON},
-            {f.CheckBox_CFG_GPG_PI, c.GPG_PET_RPM_On},      {f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter},
-            {f.CheckBox_CFG_GI_Season_On, c.Inject_Auto},   {f.CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON},
-            {f.CheckBox_CFG_PI_Mazda_On, c.MAZDA_ON_Inject}, {f.CheckBox_CFG_PI_Lanos_On, c.LANOS_ON_Inject},
-            {f.CheckBox_CFG_Map_Record_On, c.Save_Map},     {f.CheckBox_CFG_DIC_TurnOn, c.Auto_Corr_MAP},
-            {f.CheckBox_CFG_LS_On, c.Liambda_Sensor},       {f.CheckBox_CFG_CS_TurnOff_On, c.Sensor_OFF},
-            {f.CheckBox_CFG_PI_Polar_Pos, c.Polarity_Pulse}, {f.CheckBox_CFG_PI_Polar_Neg, !c.Polarity_Pulse},
-            {f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON}, {f.CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON},
-            {f.RadioButton_CFG_GI_LPG, c.LPG_on},           {f.RadioButton_CFG_GI_CNG, !c.LPG_on},
-            {f.RadioButton_CFG_CS_On, c.Check_Sensors},
+            {CFG_Pages()->CheckBox_CFG_PrechOnPG, c.PG_Preheating},     {CFG_Pages()->CheckBox_CFG_EmerGasOnPG, c.PG_GAS_Accident},
+            {CFG_Pages()->CheckBox_CFG_HotGasOnPG, c.PG_GAS_Hot_Engine}, {CFG_Pages()->CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON},
+            {CFG_Pages()->CheckBox_CFG_SoundOnGP, c.GP_Buzzer},        {CFG_Pages()->CheckBox_CFG_OpenInjOnGP, c.GP_Link},
+            {CFG_Pages()->CheckBox_CFG_PDiffHighOnGP, c.GP_Pressure_High_ON}, {CFG_Pages()->CheckBox_CFG_SoundPetOnGP, c.Buzzer_Petrol_Mode_ON},
+            {CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On, c.GP_RPM_Temp},  {CFG_Pages()->CheckBox_CFG_GPG_RPM_IR_On, c.GP_RPM_Petrol_Idle_ON},
+            {CFG_Pages()->CheckBox_CFG_GPG_CutOff_On, c.GP_Cut_Off_Mode_Time_ON}, {CFG_Pages()->CheckBox_CFG_GPG_BO_On, c.Blow_Off_Mode_ON},
+            {CFG_Pages()->CheckBox_CFG_GPG_PI, c.GPG_PET_RPM_On},      {CFG_Pages()->CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter},
+            {CFG_Pages()->CheckBox_CFG_GI_Season_On, c.Inject_Auto},   {CFG_Pages()->CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON},
+            {CFG_Pages()->CheckBox_CFG_PI_Mazda_On, c.MAZDA_ON_Inject}, {CFG_Pages()->CheckBox_CFG_PI_Lanos_On, c.LANOS_ON_Inject},
+            {CFG_Pages()->CheckBox_CFG_Map_Record_On, c.Save_Map},     {CFG_Pages()->CheckBox_CFG_DIC_TurnOn, c.Auto_Corr_MAP},
+            {CFG_Pages()->CheckBox_CFG_LS_On, c.Liambda_Sensor},       {CFG_Pages()->CheckBox_CFG_CS_TurnOff_On, c.Sensor_OFF},
+            {CFG_Pages()->CheckBox_CFG_PI_Polar_Pos, c.Polarity_Pulse}, {CFG_Pages()->CheckBox_CFG_PI_Polar_Neg, !c.Polarity_Pulse},
+            {CFG_Pages()->CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON}, {CFG_Pages()->CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON},
+            {CFG_Pages()->RadioButton_CFG_GI_LPG, c.LPG_on},           {CFG_Pages()->RadioButton_CFG_GI_CNG, !c.LPG_on},
+            {CFG_Pages()->RadioButton_CFG_CS_On, c.Check_Sensors},
         };
         for (const auto &[box, on] : boxes) {
             const bool muted = box->blockSignals(true);
@@ -412,9 +413,9 @@ TEST_F(CfgHandlers, EveryRowStoresSendsHighlightsAndHints)
             EXPECT_EQ(Background(row.control), highlight);
         }
         if (row.hint) {
-            EXPECT_EQ(form->Label_CFG_Hint->text(), QStringLiteral("hint:") + QLatin1String(row.hint));
+            EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), QStringLiteral("hint:") + QLatin1String(row.hint));
         } else {
-            EXPECT_FALSE(form->Label_CFG_Hint->text().startsWith(QLatin1String("hint:"))) << form->Label_CFG_Hint->text().toStdString();
+            EXPECT_FALSE(CFG_Pages()->Label_CFG_Hint->text().startsWith(QLatin1String("hint:"))) << CFG_Pages()->Label_CFG_Hint->text().toStdString();
         }
     }
 }
@@ -423,13 +424,13 @@ TEST_F(CfgHandlers, EveryRowStoresSendsHighlightsAndHints)
 TEST_F(CfgHandlers, FillingSendsNothingAndChangesNoOtherField)
 {
     CFG_Transfer.CFG_Controls_Ready = false;
-    form->CheckBox_CFG_TempVapBreakOnPG->setChecked(true);
-    form->CheckBox_CFG_PI_Mazda_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_TempVapBreakOnPG->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_PI_Mazda_On->setChecked(true);
     EXPECT_TRUE(Config_Object.PG_TempVapBreak_ON);
     EXPECT_TRUE(Config_Object.MAZDA_ON_Inject);
     Config_Object.Sensor_OFF = true;
-    form->CheckBox_CFG_CS_TurnOff_On->setChecked(false);
-    form->CheckBox_CFG_CS_TurnOff_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_CS_TurnOff_On->setChecked(false);
+    CFG_Pages()->CheckBox_CFG_CS_TurnOff_On->setChecked(true);
     EXPECT_TRUE(Config_Object.PG_TempVapBreak_ON) << "no cascade while filling";
     EXPECT_TRUE(Pending().isEmpty());
     EXPECT_FALSE(CFG_Timer_Transmit()->isActive());
@@ -442,52 +443,52 @@ TEST_F(CfgHandlers, SwitchingPressuresAndTemperaturesKeepTheirOrder)
     // Lowering the petrol-to-gas pressure to 0.5 bar with the gas-to-petrol one at 0.6 bar.
     Config_Object.GP_Pressure = 6;
     Spin_Edits_Mute(form.get(), true);
-    f.EditFloat_CFG_PDiffLowGP->Set_Position(6);
-    f.EditFloat_CFG_PDiffPG->Set_Position(8);
+    CFG_Pages()->EditFloat_CFG_PDiffLowGP->Set_Position(6);
+    CFG_Pages()->EditFloat_CFG_PDiffPG->Set_Position(8);
     Spin_Edits_Mute(form.get(), false);
-    f.EditFloat_CFG_PDiffPG->Set_Position(5);
+    CFG_Pages()->EditFloat_CFG_PDiffPG->Set_Position(5);
     EXPECT_EQ(Config_Object.PG_Pressure, 5);
     EXPECT_EQ(Config_Object.GP_Pressure, 4);
-    EXPECT_EQ(f.EditFloat_CFG_PDiffLowGP->Position(), 4);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PDiffLowGP->Position(), 4);
     EXPECT_TRUE(Config_Editor_Data.CFG_Page_Lock) << "the petrol-to-gas pressure locks the paging";
     // Raising the gas-to-petrol pressure to 0.8 bar with the petrol-to-gas one at 0.8 bar.
     Reset();
     Config_Object.PG_Pressure = 8;
     Spin_Edits_Mute(form.get(), true);
-    f.EditFloat_CFG_PDiffPG->Set_Position(8);
+    CFG_Pages()->EditFloat_CFG_PDiffPG->Set_Position(8);
     Spin_Edits_Mute(form.get(), false);
-    f.EditFloat_CFG_PDiffLowGP->Set_Position(8);
+    CFG_Pages()->EditFloat_CFG_PDiffLowGP->Set_Position(8);
     EXPECT_EQ(Config_Object.GP_Pressure, 8);
     EXPECT_EQ(Config_Object.PG_Pressure, 9);
     // The gas-to-petrol temperature at the petrol-to-gas one raises the latter by one degree.
     Reset();
-    f.EditFloat_CFG_TVapGP->Set_Position(30);
+    CFG_Pages()->EditFloat_CFG_TVapGP->Set_Position(30);
     EXPECT_EQ(Config_Object.GP_TempVap, 30);
     EXPECT_EQ(Config_Object.PG_Temper, 31);
     // The petrol-to-gas temperature at or below the gas-to-petrol one lowers the latter below it.
     Reset();
-    f.EditFloat_CFG_TVapPG->Set_Position(15);
+    CFG_Pages()->EditFloat_CFG_TVapPG->Set_Position(15);
     EXPECT_EQ(Config_Object.PG_Temper, 15);
     EXPECT_EQ(Config_Object.GP_TempVap, 14);
     // Equal map-recording bounds move the other bound one step away.
     Reset();
-    f.EditFloat_CFG_Map_RPM_From->Set_Position(3500);
+    CFG_Pages()->EditFloat_CFG_Map_RPM_From->Set_Position(3500);
     EXPECT_EQ(Config_Object.SaveMap_RPM_To, 3600);
     Reset();
-    f.EditFloat_CFG_Map_RPM_To->Set_Position(1500);
+    CFG_Pages()->EditFloat_CFG_Map_RPM_To->Set_Position(1500);
     EXPECT_EQ(Config_Object.SaveMap_RPM_From, 1400);
     // A "from" above "to" is accepted.
     Reset();
-    f.EditFloat_CFG_Map_RPM_From->Set_Position(4000);
+    CFG_Pages()->EditFloat_CFG_Map_RPM_From->Set_Position(4000);
     EXPECT_EQ(Config_Object.SaveMap_RPM_From, 4000);
     EXPECT_EQ(Config_Object.SaveMap_RPM_To, 3500);
     // Blow-off pressures: equal bounds push the other one a step.
     Reset();
-    f.EditFloat_CFG_GPG_BO_PressH->Set_Position(20);
+    CFG_Pages()->EditFloat_CFG_GPG_BO_PressH->Set_Position(20);
     EXPECT_EQ(Config_Object.Blow_Off_Press_Low, 19);
     // Petrol-by-RPM switch points: the gas point stays below the petrol point.
     Reset();
-    f.EditFloat_CFG_GPG_RPM_PW_Gas->Set_Position(5000);
+    CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas->Set_Position(5000);
     EXPECT_EQ(Config_Object.GP_RPM_Petrol, 5100);
 }
 
@@ -498,9 +499,9 @@ TEST_F(CfgHandlers, TableThresholdsPushEachOtherAlongTheRow)
     // Thresholds 3500 and 4000 at 3 and 4, 4100 at 5: raising 3 to 4000 pushes 4 to 4100 and 5 on.
     table.RPM[5] = 4100;
     Spin_Edits_Mute(form.get(), true);
-    f.UpDown_CFG_GPG_RPM_5->Set_Position(4100);
+    CFG_Pages()->UpDown_CFG_GPG_RPM_5->Set_Position(4100);
     Spin_Edits_Mute(form.get(), false);
-    f.UpDown_CFG_GPG_RPM_3->Set_Position(4000);
+    CFG_Pages()->UpDown_CFG_GPG_RPM_3->Set_Position(4000);
     EXPECT_EQ(table.RPM[3], 4000);
     EXPECT_EQ(table.RPM[4], 4100);
     EXPECT_EQ(table.RPM[5], 4200);
@@ -508,19 +509,19 @@ TEST_F(CfgHandlers, TableThresholdsPushEachOtherAlongTheRow)
     EXPECT_EQ(table.Cyc[8], 1) << "the sixteenth entry is always 1";
     EXPECT_EQ(Pending(), (QList<int>{34}));
     // The long hint of pair 3.
-    EXPECT_EQ(form->Label_CFG_Hint->text(), CFG_GPG_Hint_Long(3));
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), CFG_GPG_Hint_Long(3));
     EXPECT_TRUE(CFG_GPG_Hint_Long(3).contains(QStringLiteral(" 4000. ")));
     // Lowering point 6 to point 5 lowers point 5 and the ones before it as needed.
-    f.UpDown_CFG_GPG_RPM_6->Set_Position(4200);
+    CFG_Pages()->UpDown_CFG_GPG_RPM_6->Set_Position(4200);
     EXPECT_EQ(table.RPM[6], 4200);
     EXPECT_EQ(table.RPM[5], 4100);
     EXPECT_EQ(table.RPM[4], 4000);
     EXPECT_EQ(table.RPM[3], 3900);
     EXPECT_EQ(table.RPM[2], 3000);
     // A cycle count: store and the short hint.
-    f.UpDown_CFG_GPG_PI_2->Set_Position(9);
+    CFG_Pages()->UpDown_CFG_GPG_PI_2->Set_Position(9);
     EXPECT_EQ(table.Cyc[2], 9);
-    EXPECT_EQ(form->Label_CFG_Hint->text(), CFG_GPG_Hint_Short(2));
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), CFG_GPG_Hint_Short(2));
 }
 
 TEST_F(CfgHandlers, CylinderCountSevenIsNeverKept)
@@ -530,9 +531,9 @@ TEST_F(CfgHandlers, CylinderCountSevenIsNeverKept)
         EXPECT_EQ(CFG_Cylinders_Typed(c.typed, c.previous), c.kept) << c.previous << " " << c.typed;
         Reset();
         Config_Object.Inject_Num = c.previous;
-        form->EditFloat_CFG_GI_Number->Set_Position(c.typed);
+        CFG_Pages()->EditFloat_CFG_GI_Number->Set_Position(c.typed);
         EXPECT_EQ(Config_Object.Inject_Num, c.kept);
-        EXPECT_EQ(form->EditFloat_CFG_GI_Number->Position(), c.kept);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_Number->Position(), c.kept);
     }
 }
 
@@ -545,13 +546,13 @@ TEST(CfgConversions, FullCylinderTimeToCount)
 
 TEST_F(CfgHandlers, MazdaAndLanosExcludeEachOtherAndBothReachTheLink)
 {
-    form->CheckBox_CFG_PI_Lanos_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_PI_Lanos_On->setChecked(true);
     CFG_Transfer.Pending_Count = 0;
-    form->CheckBox_CFG_PI_Mazda_On->click();
+    CFG_Pages()->CheckBox_CFG_PI_Mazda_On->click();
     EXPECT_TRUE(Config_Object.MAZDA_ON_Inject);
     EXPECT_FALSE(Config_Object.LANOS_ON_Inject);
-    EXPECT_FALSE(form->CheckBox_CFG_PI_Lanos_On->isChecked());
-    EXPECT_TRUE(form->EditFloat_CFG_PI_ML_Fac->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Lanos_On->isChecked());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PI_ML_Fac->isEnabled());
     EXPECT_EQ(Pending(), (QList<int>{84, 159})) << "the cascade sends both parameters";
 }
 
@@ -559,15 +560,15 @@ TEST_F(CfgHandlers, EnrichmentModesShareOneWord)
 {
     TForm_Orvix &f = *form;
     Spin_Edits_Mute(form.get(), true);
-    f.EditFloat_CFG_PI_Enrich_Power_RPM->Set_Position(2500);
-    f.EditFloat_CFG_PI_Enrich_Press_Drop->Set_Position(120);
+    CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->Set_Position(2500);
+    CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop->Set_Position(120);
     Spin_Edits_Mute(form.get(), false);
-    f.CheckBox_CFG_PI_Enrich_Press_On->setChecked(true);
-    f.CheckBox_CFG_PI_Enrich_Power_On->click();
+    CFG_Pages()->CheckBox_CFG_PI_Enrich_Press_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_PI_Enrich_Power_On->click();
     EXPECT_TRUE(Config_Object.Enrichment_Petrol_ON);
     EXPECT_FALSE(Config_Object.CFG_PI_Extra_ON);
     EXPECT_EQ(Config_Object.Enrichment_Petrol_RPM, 2500);
-    f.CheckBox_CFG_PI_Enrich_Press_On->click();
+    CFG_Pages()->CheckBox_CFG_PI_Enrich_Press_On->click();
     EXPECT_TRUE(Config_Object.CFG_PI_Extra_ON);
     EXPECT_FALSE(Config_Object.Enrichment_Petrol_ON);
     EXPECT_EQ(Config_Object.Enrichment_Petrol_RPM, 120);
@@ -575,12 +576,12 @@ TEST_F(CfgHandlers, EnrichmentModesShareOneWord)
 
 TEST_F(CfgHandlers, GasKindSetsFactorsAndSoundThresholds)
 {
-    form->RadioButton_CFG_GI_CNG->click();
+    CFG_Pages()->RadioButton_CFG_GI_CNG->click();
     EXPECT_FALSE(Config_Object.LPG_on);
     EXPECT_EQ(Sound.Sound_Param[Sound_Low_DiffPress_Event], 100);
     EXPECT_EQ(Sound.Sound_Param[Sound_High_DiffPress_Event], 300);
     EXPECT_EQ(Config_Object.Infl_TempGas_S, 10);
-    form->RadioButton_CFG_GI_LPG->click();
+    CFG_Pages()->RadioButton_CFG_GI_LPG->click();
     EXPECT_TRUE(Config_Object.LPG_on);
     EXPECT_EQ(Sound.Sound_Param[Sound_Low_DiffPress_Event], 70);
     EXPECT_EQ(Sound.Sound_Param[Sound_High_DiffPress_Event], 200);
@@ -590,26 +591,26 @@ TEST_F(CfgHandlers, GasKindSetsFactorsAndSoundThresholds)
 TEST_F(CfgHandlers, PolarityKeepsExactlyOneBoxTicked)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_PI_Polar_Pos->click();
-    EXPECT_TRUE(f.CheckBox_CFG_PI_Polar_Pos->isChecked());
-    EXPECT_FALSE(f.CheckBox_CFG_PI_Polar_Neg->isChecked());
+    CFG_Pages()->CheckBox_CFG_PI_Polar_Pos->click();
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Polar_Pos->isChecked());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Polar_Neg->isChecked());
     EXPECT_TRUE(Config_Object.Polarity_Pulse);
-    f.CheckBox_CFG_PI_Polar_Pos->click(); // unticking the only ticked box ticks it again
-    EXPECT_TRUE(f.CheckBox_CFG_PI_Polar_Pos->isChecked());
+    CFG_Pages()->CheckBox_CFG_PI_Polar_Pos->click(); // unticking the only ticked box ticks it again
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Polar_Pos->isChecked());
     EXPECT_TRUE(Config_Object.Polarity_Pulse);
-    f.CheckBox_CFG_PI_Polar_Neg->click();
-    EXPECT_FALSE(f.CheckBox_CFG_PI_Polar_Pos->isChecked());
+    CFG_Pages()->CheckBox_CFG_PI_Polar_Neg->click();
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Polar_Pos->isChecked());
     EXPECT_FALSE(Config_Object.Polarity_Pulse);
     EXPECT_EQ(Pending(), (QList<int>{82}));
 }
 
 TEST_F(CfgHandlers, RefusedTypeTextShowsTheStoredType)
 {
-    form->ComboBox_CFG_LS_Type->setEditable(true);
-    form->ComboBox_CFG_LS_Type->setCurrentText(QStringLiteral("no such type"));
-    emit form->ComboBox_CFG_LS_Type->textActivated(form->ComboBox_CFG_LS_Type->currentText());
+    CFG_Pages()->ComboBox_CFG_LS_Type->setEditable(true);
+    CFG_Pages()->ComboBox_CFG_LS_Type->setCurrentText(QStringLiteral("no such type"));
+    emit CFG_Pages()->ComboBox_CFG_LS_Type->textActivated(CFG_Pages()->ComboBox_CFG_LS_Type->currentText());
     EXPECT_EQ(Config_Object.Liambda_Type, LS_Type_Names.value(1));
-    EXPECT_EQ(form->ComboBox_CFG_LS_Type->currentText(), LS_Type_Names.value(1));
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_LS_Type->currentText(), LS_Type_Names.value(1));
     EXPECT_TRUE(Pending().isEmpty());
 }
 
@@ -648,11 +649,11 @@ TEST_F(CfgHandlers, HighlightFollowsTheDefaultsAndTheFirmware)
     }
     // The acceleration cycles are compared with 2000, and only while their box is ticked.
     Config_Object.Inject_Corr_Count = 5;
-    form->CheckBox_CFG_GI_Corr_On->blockSignals(true);
-    form->CheckBox_CFG_GI_Corr_On->setChecked(false);
+    CFG_Pages()->CheckBox_CFG_GI_Corr_On->blockSignals(true);
+    CFG_Pages()->CheckBox_CFG_GI_Corr_On->setChecked(false);
     CFG_Defaults_Highlight();
     EXPECT_EQ(Background("EditFloat_CFG_GI_CorrFac"), window);
-    form->CheckBox_CFG_GI_Corr_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_GI_Corr_On->setChecked(true);
     CFG_Defaults_Highlight();
     EXPECT_EQ(Background("EditFloat_CFG_GI_CorrFac"), highlight);
     Config_Object.Inject_Corr_Count = 2000;
@@ -676,21 +677,21 @@ TEST_F(CfgHandlers, SkinPaintsTheControlsSoNothingIsRepainted)
 
 TEST_F(CfgHandlers, HintLeavesExactlyThatLabelOpaque)
 {
-    Hint_Show_Label(form->Label_CFG_TVapPG);
-    EXPECT_EQ(form->Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_TVapPG"));
+    Hint_Show_Label(CFG_Pages()->Label_CFG_TVapPG);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_TVapPG"));
     int opaque = 0;
     for (const char *name : CFG_Hint_Label_Names())
         if (auto *label = form->findChild<QLabel *>(QLatin1String(name)))
             opaque += label->autoFillBackground() ? 1 : 0;
     EXPECT_EQ(opaque, 1);
-    EXPECT_TRUE(form->Label_CFG_TVapPG->autoFillBackground());
+    EXPECT_TRUE(CFG_Pages()->Label_CFG_TVapPG->autoFillBackground());
     Hint_Show_Text(QStringLiteral("free text"));
-    EXPECT_EQ(form->Label_CFG_Hint->text(), QStringLiteral("free text"));
-    EXPECT_FALSE(form->Label_CFG_TVapPG->autoFillBackground());
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), QStringLiteral("free text"));
+    EXPECT_FALSE(CFG_Pages()->Label_CFG_TVapPG->autoFillBackground());
     EXPECT_EQ(CFG_Hint_Label_Names().size(), 130u);
     // The hint labels take colour item 57.
     CFG_Labels_Colour();
-    EXPECT_EQ(form->Label_CFG_RpmPG->palette().color(QPalette::Window), Color_To_QColor(Color_Get(Color_MSG_Selected_CFG)));
+    EXPECT_EQ(CFG_Pages()->Label_CFG_RpmPG->palette().color(QPalette::Window), Color_To_QColor(Color_Get(Color_MSG_Selected_CFG)));
 }
 
 TEST_F(CfgHandlers, CaptionClicksAndMouseOverHints)
@@ -699,36 +700,36 @@ TEST_F(CfgHandlers, CaptionClicksAndMouseOverHints)
     form->show();
     // A caption toggles its check box (the handler runs).
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.Label_CFG_HotGasOnPG, &press);
-    EXPECT_TRUE(f.CheckBox_CFG_HotGasOnPG->isChecked());
+    QCoreApplication::sendEvent(CFG_Pages()->Label_CFG_HotGasOnPG, &press);
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_HotGasOnPG->isChecked());
     EXPECT_TRUE(Config_Object.PG_GAS_Hot_Engine);
     // The high differential pressure caption does nothing while its box is disabled.
-    f.CheckBox_CFG_PDiffHighOnGP->setEnabled(false);
-    const bool high = f.CheckBox_CFG_PDiffHighOnGP->isChecked();
-    QCoreApplication::sendEvent(f.Label_CFG_PDiffHighGP, &press);
-    EXPECT_EQ(f.CheckBox_CFG_PDiffHighOnGP->isChecked(), high);
+    CFG_Pages()->CheckBox_CFG_PDiffHighOnGP->setEnabled(false);
+    const bool high = CFG_Pages()->CheckBox_CFG_PDiffHighOnGP->isChecked();
+    QCoreApplication::sendEvent(CFG_Pages()->Label_CFG_PDiffHighGP, &press);
+    EXPECT_EQ(CFG_Pages()->CheckBox_CFG_PDiffHighOnGP->isChecked(), high);
     // A radio caption ticks its button.
-    QCoreApplication::sendEvent(f.Label_CFG_GI_CNG, &press);
-    EXPECT_TRUE(f.RadioButton_CFG_GI_CNG->isChecked());
+    QCoreApplication::sendEvent(CFG_Pages()->Label_CFG_GI_CNG, &press);
+    EXPECT_TRUE(CFG_Pages()->RadioButton_CFG_GI_CNG->isChecked());
     EXPECT_FALSE(Config_Object.LPG_on);
     // The mouse over an edit shows its label's hint; the preheating edits share one.
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(f.EditFloat_CFG_RpmPG, &enter);
-    EXPECT_EQ(f.Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_RpmPG"));
-    QCoreApplication::sendEvent(f.EditFloat_CFG_PrechTempPG, &enter);
-    EXPECT_EQ(f.Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_PrechTimePG"));
-    EXPECT_TRUE(f.Label_CFG_PrechTimePG->autoFillBackground());
-    EXPECT_TRUE(f.Label_CFG_PrechTempPG->autoFillBackground());
+    QCoreApplication::sendEvent(CFG_Pages()->EditFloat_CFG_RpmPG, &enter);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_RpmPG"));
+    QCoreApplication::sendEvent(CFG_Pages()->EditFloat_CFG_PrechTempPG, &enter);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_PrechTimePG"));
+    EXPECT_TRUE(CFG_Pages()->Label_CFG_PrechTimePG->autoFillBackground());
+    EXPECT_TRUE(CFG_Pages()->Label_CFG_PrechTempPG->autoFillBackground());
     // Composed hints of the petrol-by-RPM table.
-    QCoreApplication::sendEvent(f.UpDown_CFG_GPG_RPM_8, &enter);
-    EXPECT_EQ(f.Label_CFG_Hint->text(), CFG_GPG_Hint_RPM_8());
+    QCoreApplication::sendEvent(CFG_Pages()->UpDown_CFG_GPG_RPM_8, &enter);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), CFG_GPG_Hint_RPM_8());
     EXPECT_TRUE(CFG_GPG_Hint_RPM_8().endsWith(QStringLiteral(" 5500")));
-    QCoreApplication::sendEvent(f.UpDown_CFG_GPG_PI_4, &enter);
-    EXPECT_EQ(f.Label_CFG_Hint->text(), CFG_GPG_Hint_Short(4));
+    QCoreApplication::sendEvent(CFG_Pages()->UpDown_CFG_GPG_PI_4, &enter);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), CFG_GPG_Hint_Short(4));
     EXPECT_EQ(CFG_GPG_Hint_Short(4), QStringLiteral("hint:Label_CFG_GPG_PI_Hint 4 hint:Label_CFG_GPG_GI_Hint 4000"));
-    QCoreApplication::sendEvent(f.Label_CFG_GPG_only_Gas, &enter);
-    EXPECT_EQ(f.Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_GPG_RPM_1 2500"));
-    EXPECT_TRUE(f.Label_CFG_GPG_only_Gas->autoFillBackground());
+    QCoreApplication::sendEvent(CFG_Pages()->Label_CFG_GPG_only_Gas, &enter);
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_GPG_RPM_1 2500"));
+    EXPECT_TRUE(CFG_Pages()->Label_CFG_GPG_only_Gas->autoFillBackground());
 }
 
 } // namespace

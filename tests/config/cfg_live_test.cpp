@@ -3,6 +3,7 @@
 
 #include "config/cfg_live.h"
 
+#include "config/cfg_page_controls.h"
 #include "core/config_editor_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -67,13 +68,13 @@ TEST_F(ConfigLive, EditsShowTheLiveValuesAndTheCaptionWarnsBelow460Rpm)
         Live.Live_Press_Vap = 133;
         Live.Live_Press_Coll = 41 + c.rpm % 7;
         CFG_Live_Show();
-        EXPECT_EQ(form->Edit_CFG_CurrRPM->text(), QString::number(c.rpm));
-        EXPECT_EQ(form->Edit_CFG_GPG_CurrRPM->text(), QString::number(c.rpm));
-        EXPECT_EQ(form->Edit_CFG_Map_PressVap->text(), QStringLiteral("1.33"));
-        EXPECT_EQ(form->Edit_CFG_Map_PressCol->text(), QStringLiteral("0.%1").arg(41 + c.rpm % 7));
-        EXPECT_EQ(form->Label_CFG_CurrRPM->text(), c.label);
-        EXPECT_EQ(form->Label_CFG_CurrRPM->palette().color(QPalette::WindowText), c.label_colour);
-        EXPECT_EQ(form->Edit_CFG_CurrRPM->palette().color(QPalette::Base), c.edit_colour);
+        EXPECT_EQ(CFG_Pages()->Edit_CFG_CurrRPM->text(), QString::number(c.rpm));
+        EXPECT_EQ(CFG_Pages()->Edit_CFG_GPG_CurrRPM->text(), QString::number(c.rpm));
+        EXPECT_EQ(CFG_Pages()->Edit_CFG_Map_PressVap->text(), QStringLiteral("1.33"));
+        EXPECT_EQ(CFG_Pages()->Edit_CFG_Map_PressCol->text(), QStringLiteral("0.%1").arg(41 + c.rpm % 7));
+        EXPECT_EQ(CFG_Pages()->Label_CFG_CurrRPM->text(), c.label);
+        EXPECT_EQ(CFG_Pages()->Label_CFG_CurrRPM->palette().color(QPalette::WindowText), c.label_colour);
+        EXPECT_EQ(CFG_Pages()->Edit_CFG_CurrRPM->palette().color(QPalette::Base), c.edit_colour);
     }
 }
 
@@ -83,11 +84,11 @@ TEST_F(ConfigLive, StartUpPaintsTheBoxesWithoutAFactoryDefaultInItem56)
     Config_Editor().CFG_Page_Init();
     const QColor without_default = Color_To_QColor(Color_Get(Color_MSG_WithoutDef_CFG));
     ASSERT_NE(without_default, QApplication::palette().color(QPalette::Base));
-    for (QLineEdit *edit : {form->Edit_CFG_CurrRPM, form->Edit_CFG_GPG_CurrRPM}) {
+    for (QLineEdit *edit : {CFG_Pages()->Edit_CFG_CurrRPM, CFG_Pages()->Edit_CFG_GPG_CurrRPM}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         EXPECT_EQ(edit->palette().color(QPalette::Base), without_default);
     }
-    for (QComboBox *box : {form->ComboBox_CFG_GI_Type, form->ComboBox_CFG_DividerRPM, form->ComboBox_CFG_LS_Type}) {
+    for (QComboBox *box : {CFG_Pages()->ComboBox_CFG_GI_Type, CFG_Pages()->ComboBox_CFG_DividerRPM, CFG_Pages()->ComboBox_CFG_LS_Type}) {
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_EQ(box->palette().color(QPalette::Button), without_default);
         EXPECT_EQ(box->palette().color(QPalette::Base), without_default);

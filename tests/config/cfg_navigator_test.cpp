@@ -3,6 +3,7 @@
 
 #include "config/cfg_navigator.h"
 
+#include "config/cfg_page_controls.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "mainwindow/form_orvix.h"
@@ -174,9 +175,9 @@ TEST_F(NavigatorPaging, ButtonsKeysAndLock)
     for (const Step &s : steps) {
         switch (s.act) {
         case Act::Click: CFG_Page_Click(s.page); break;
-        case Act::Close: form->Button_CFG_Btn_Close->click(); break;
-        case Act::Back: form->Button_CFG_Btn_Back->click(); break;
-        case Act::Next: form->Button_CFG_Btn_Next->click(); break;
+        case Act::Close: CFG_Pages()->Button_CFG_Btn_Close->click(); break;
+        case Act::Back: CFG_Pages()->Button_CFG_Btn_Back->click(); break;
+        case Act::Next: CFG_Pages()->Button_CFG_Btn_Next->click(); break;
         case Act::Key: Config_Editor().CFG_Page_Show(std::int16_t(s.page)); break;
         case Act::Lock: Config_Editor_Data.CFG_Page_Lock = true; break;
         case Act::Disable5: Config_Editor_Data.CFG_Page_Enabled[5] = false; break;
@@ -185,12 +186,12 @@ TEST_F(NavigatorPaging, ButtonsKeysAndLock)
         EXPECT_EQ(Config_Editor_Data.CFG_Page_Current, s.current) << "step " << n;
         EXPECT_EQ(Config_Editor_Data.CFG_Page_Lock, s.locked) << "step " << n;
         if (s.current != 0) {
-            EXPECT_EQ(form->Button_CFG_Btn_Back->isEnabled(), s.back) << "step " << n;
-            EXPECT_EQ(form->Button_CFG_Btn_Next->isEnabled(), s.next) << "step " << n;
+            EXPECT_EQ(CFG_Pages()->Button_CFG_Btn_Back->isEnabled(), s.back) << "step " << n;
+            EXPECT_EQ(CFG_Pages()->Button_CFG_Btn_Next->isEnabled(), s.next) << "step " << n;
         }
         // The help line, the buttons, the page panels, the big icons and the frame follow the page.
-        EXPECT_EQ(!form->Panel_CFG_Help->isHidden(), s.current != 0) << "step " << n;
-        EXPECT_EQ(!form->Panel_CFG_Buttons->isHidden(), s.current != 0) << "step " << n;
+        EXPECT_EQ(!CFG_Pages()->Panel_CFG_Help->isHidden(), s.current != 0) << "step " << n;
+        EXPECT_EQ(!CFG_Pages()->Panel_CFG_Buttons->isHidden(), s.current != 0) << "step " << n;
         QWidget *const panels[] = {form->Panel_CFG_RPM, form->Panel_CFG_PG,  form->Panel_CFG_GP,
                                    form->Panel_CFG_GPG, form->Panel_CFG_GI,  form->Panel_CFG_PI,
                                    form->Panel_CFG_Map, form->Panel_CFG_Sensor, form->Panel_CFG_Fac,
@@ -212,7 +213,7 @@ TEST_F(NavigatorPaging, NoPageEnabledShowsTheOverview)
     Config_Editor_Data.CFG_Page_Enabled.fill(false);
     CFG_Page_Click(3);
     EXPECT_EQ(Config_Editor_Data.CFG_Page_Current, 0);
-    EXPECT_TRUE(form->Panel_CFG_Help->isHidden());
+    EXPECT_TRUE(CFG_Pages()->Panel_CFG_Help->isHidden());
 }
 
 TEST_F(NavigatorPaging, MouseOnAnIconShowsItsPageAndLightsItsCaption)

@@ -7,6 +7,7 @@
 #include "config/cfg_fill.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_obd_fill.h"
+#include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
 #include "config/cfg_rpm_source.h"
 #include "config/cfg_store.h"
@@ -58,8 +59,8 @@ protected:
         Link_Connected = false;
         Injector_Types_Build();
         form = std::make_unique<TForm_Orvix>();
-        form->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
-        form->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
+        CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
+        CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
         Config_Object.Inject_Type = QStringLiteral("ANOTHER");
         Config_Object.Inject_Num = 4;
     }
@@ -128,8 +129,8 @@ TEST_F(CfgObdFill, LearnedMapOnShowsTheStatusFactors)
     Diagnostics_Data.OBD_Status_Texts.Power_Factor = QStringLiteral("1.12");
     Diagnostics_Data.OBD_Status_Texts.IdleRun_Factor = QStringLiteral("-0.24");
     CFG_To_Controls();
-    EXPECT_EQ(form->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.12"));
-    EXPECT_EQ(form->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = -0.24 ") + T("Dim_MS_Short"));
+    EXPECT_EQ(CFG_Pages()->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.12"));
+    EXPECT_EQ(CFG_Pages()->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = -0.24 ") + T("Dim_MS_Short"));
 }
 
 TEST_F(CfgObdFill, LearnedMapOffKeepsTheNeutralFactors)
@@ -138,8 +139,8 @@ TEST_F(CfgObdFill, LearnedMapOffKeepsTheNeutralFactors)
     Config_Object.Auto_Corr_MAP = false;
     Diagnostics_Data.OBD_Status_Texts.Power_Factor = QStringLiteral("1.12");
     CFG_To_Controls();
-    EXPECT_EQ(form->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.00"));
-    EXPECT_EQ(form->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = 0.00 ") + T("Dim_MS_Short"));
+    EXPECT_EQ(CFG_Pages()->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.00"));
+    EXPECT_EQ(CFG_Pages()->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = 0.00 ") + T("Dim_MS_Short"));
 }
 
 // ---- OBD switches, link state, trouble-code window ------------------------------------------------
@@ -263,8 +264,8 @@ TEST_P(CfgObdFillFile, OBDTextsAndCaption)
     EXPECT_EQ(Diagnostics_Data.OBD_Status_Texts.IdleRun_Factor, QStringLiteral("0.16"));
     if (k.auto_corr_map) {
         // The DIC group shows the file's factors; the OBD page's factor label is left alone.
-        EXPECT_EQ(form->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.05")) << k.what;
-        EXPECT_EQ(form->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = 0.16 ") + T("Dim_MS_Short"))
+        EXPECT_EQ(CFG_Pages()->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.05")) << k.what;
+        EXPECT_EQ(CFG_Pages()->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = 0.16 ") + T("Dim_MS_Short"))
             << k.what;
         EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("before")) << k.what;
     } else {
@@ -301,9 +302,9 @@ TEST_F(CfgObdFill, MapSamplesRowOnlyInTheDiagnosticMode)
         Settings.Service_Mode = c.service;
         Settings.Fault_Trace = c.trace;
         CFG_To_Controls();
-        for (QWidget *w : {static_cast<QWidget *>(form->Label_CFG_SaveMap_Num), static_cast<QWidget *>(form->UpDown_CFG_SaveMap_Num),
-                           static_cast<QWidget *>(form->Label_CFG_SaveMap_Period),
-                           static_cast<QWidget *>(form->UpDown_CFG_SaveMap_Period)})
+        for (QWidget *w : {static_cast<QWidget *>(CFG_Pages()->Label_CFG_SaveMap_Num), static_cast<QWidget *>(CFG_Pages()->UpDown_CFG_SaveMap_Num),
+                           static_cast<QWidget *>(CFG_Pages()->Label_CFG_SaveMap_Period),
+                           static_cast<QWidget *>(CFG_Pages()->UpDown_CFG_SaveMap_Period)})
             EXPECT_EQ(!w->isHidden(), c.shown) << w->objectName().toStdString() << " " << c.service << c.trace;
     }
 }
@@ -313,7 +314,7 @@ TEST_F(CfgObdFill, MapSamplesRowOnlyInTheDiagnosticMode)
 TEST_F(CfgObdFill, OpenRPMWindowMirrorsPageOne)
 {
     Make_RPM_Window();
-    form->Button_CFG_DiagnosticsRPM->setChecked(true);
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(true);
     int changes = 0;
     QObject::connect(rpm_source, &QComboBox::currentIndexChanged, [&] { ++changes; });
     QObject::connect(rpm_auto_filter, &QCheckBox::toggled, [&] { ++changes; });
@@ -345,8 +346,8 @@ TEST_F(CfgObdFill, OpenRPMWindowMirrorsPageOne)
 TEST_F(CfgObdFill, FilterStoreReachesTheOpenRPMWindow)
 {
     Make_RPM_Window();
-    form->Button_CFG_DiagnosticsRPM->setChecked(true);
-    form->EditFloat_CFG_FilterRPM->Set_Position(27);
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(true);
+    CFG_Pages()->EditFloat_CFG_FilterRPM->Set_Position(27);
     CFG_RPM_Filter_Store();
     EXPECT_EQ(Config_Object.RPM_Filter, 27);
     EXPECT_EQ(rpm_filter->Position(), 27);
@@ -355,7 +356,7 @@ TEST_F(CfgObdFill, FilterStoreReachesTheOpenRPMWindow)
 TEST_F(CfgObdFill, ClosedRPMWindowIsLeftAlone)
 {
     Make_RPM_Window();
-    form->Button_CFG_DiagnosticsRPM->setChecked(false);
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(false);
     rpm_filter->Set_Position(12);
     Config_Object.RPM_Filter = 40;
     CFG_To_Controls();
@@ -367,15 +368,15 @@ TEST_F(CfgObdFill, AVirtualSourceClosesTheRPMWindow)
     FW_Ident.FW_Version_Number = 687;
     FW_Ident.FW_Byte_Order_Flag = true;
     Make_RPM_Window();
-    form->Button_CFG_DiagnosticsRPM->setChecked(true);
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(true);
     int clicks = 0;
-    QObject::connect(form->Button_CFG_DiagnosticsRPM, &QPushButton::toggled, [&] { ++clicks; });
+    QObject::connect(CFG_Pages()->Button_CFG_DiagnosticsRPM, &QPushButton::toggled, [&] { ++clicks; });
     Config_Object.RPM_Virtual = true;
     Config_Object.RPM_Engine_OFF_VAC = true;
     Config_Object.RPM_Sensitiv = 50;
     CFG_To_Controls();
     EXPECT_FALSE(rpm_window->isVisible());
-    EXPECT_FALSE(form->Button_CFG_DiagnosticsRPM->isChecked());
+    EXPECT_FALSE(CFG_Pages()->Button_CFG_DiagnosticsRPM->isChecked());
     EXPECT_FALSE(RPM_Form_Open());
     EXPECT_EQ(clicks, 0);
 }
@@ -386,7 +387,7 @@ TEST_F(CfgObdFill, MapEditColourForEveryStoredType)
 {
     const QColor highlight = Color_To_QColor(Color_Get(Color_MSG_NotDefault_CFG));
     const QColor window = Color_To_QColor(Color_Window_System);
-    const auto colour = [&] { return form->EditFloat_CFG_Map_PressAdj->palette().color(QPalette::Window); };
+    const auto colour = [&] { return CFG_Pages()->EditFloat_CFG_Map_PressAdj->palette().color(QPalette::Window); };
     struct Case { const char *what; bool level_84; int type, one_bar; bool changed; };
     for (const Case c : {Case{"MAP 4 pin at its value", true, 1, 1315, false},
                          Case{"MAP 4 pin changed", true, 1, 1330, true},
@@ -400,7 +401,7 @@ TEST_F(CfgObdFill, MapEditColourForEveryStoredType)
         Config_Object.PS_Press_Type = c.type;
         Config_Object.Pressure_1_Bar = c.one_bar;
         // Paint it first in the other colour, so that the test sees the repaint.
-        Color_Back_Set(form->EditFloat_CFG_Map_PressAdj, c.changed ? Color_Window_System : Color_Get(Color_MSG_NotDefault_CFG));
+        Color_Back_Set(CFG_Pages()->EditFloat_CFG_Map_PressAdj, c.changed ? Color_Window_System : Color_Get(Color_MSG_NotDefault_CFG));
         CFG_Defaults_Highlight();
         EXPECT_EQ(colour(), c.changed ? highlight : window) << c.what;
     }
@@ -412,10 +413,10 @@ TEST_F(CfgObdFill, MapTypeOutsideTheRecordsShowsErrorWithTheFourPinPicture)
     MAP_Types_Build();
     Config_Object.PS_Press_Type = 0;
     CFG_MAP_Type_Show();
-    EXPECT_EQ(form->ComboBox_CFG_Map_Type->currentIndex(), -1);
-    EXPECT_EQ(form->ComboBox_CFG_Map_Type->placeholderText(), QStringLiteral("ERROR"));
-    EXPECT_FALSE(form->Image_CFG_Map4Bar->isHidden());
-    EXPECT_TRUE(form->Image_CFG_Map10->isHidden());
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_Map_Type->currentIndex(), -1);
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_Map_Type->placeholderText(), QStringLiteral("ERROR"));
+    EXPECT_FALSE(CFG_Pages()->Image_CFG_Map4Bar->isHidden());
+    EXPECT_TRUE(CFG_Pages()->Image_CFG_Map10->isHidden());
 }
 
 } // namespace

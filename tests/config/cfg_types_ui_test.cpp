@@ -2,6 +2,7 @@
 // and off line, the yellow-wire function, the temperature sensor types with their table files and
 // the message that refuses a configuration write while one is missing, and the lambda type.
 
+#include "config/cfg_page_controls.h"
 #include "config/cfg_types_ui.h"
 #include "config/config_types.h"
 
@@ -91,12 +92,12 @@ TEST_P(CfgTypesUiMap, StoredTypeShown)
         // Off line the start-up list of all four types stands.
         MAP_Types_Build();
         for (const MAP_Type_Record &r : MAP_Types)
-            form->ComboBox_CFG_Map_Type->addItem(r.Name);
+            CFG_Pages()->ComboBox_CFG_Map_Type->addItem(r.Name);
     }
     const Config_Class before = Config_Object;
     CFG_MAP_Type_Show();
-    EXPECT_EQ(Shown(form->ComboBox_CFG_Map_Type), QString::fromLatin1(c.shown)) << c.what;
-    EXPECT_EQ(!form->Image_CFG_Map10->isHidden(), c.ten_bar) << c.what;
+    EXPECT_EQ(Shown(CFG_Pages()->ComboBox_CFG_Map_Type), QString::fromLatin1(c.shown)) << c.what;
+    EXPECT_EQ(!CFG_Pages()->Image_CFG_Map10->isHidden(), c.ten_bar) << c.what;
     EXPECT_EQ(Config_Editor_Data.F1_Map_Suffix, c.ten_bar ? QStringLiteral("Map10") : QString()) << c.what;
     EXPECT_EQ(reloads, c.ten_bar ? 1 : 0) << "the design is reloaded when the picture key changes";
     EXPECT_EQ(Config_Object.PS_Press_Type, before.PS_Press_Type);
@@ -119,7 +120,7 @@ TEST_F(CfgTypesUi, MapTextOutsideTheListIsRefused)
     Config_Object.Pressure_1_Bar = 1316;
     EXPECT_EQ(CFG_MAP_Type_Choose(QStringLiteral("MAP 9 pin")), 0);
     EXPECT_EQ(Config_Object.PS_Press_Type, 2);
-    EXPECT_EQ(Shown(form->ComboBox_CFG_Map_Type), QStringLiteral("MAP 5 pin"));
+    EXPECT_EQ(Shown(CFG_Pages()->ComboBox_CFG_Map_Type), QStringLiteral("MAP 5 pin"));
     EXPECT_EQ(CFG_MAP_Type_Choose(QStringLiteral("APS-12/22")), 3);
     EXPECT_EQ(Config_Object.PS_Press_Type, 3);
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 1300);
@@ -133,12 +134,12 @@ TEST_F(CfgTypesUi, YellowWireFunctionAndTimingEdits)
         Config_Object.PG_Yellow_Wire = c.code;
         Config_Object.PG_YW_Delay = 30;
         YW_Functions_Build();
-        EXPECT_EQ(form->ComboBox_CFG_YWfuncPG->count(), 4);
-        EXPECT_EQ(Shown(form->ComboBox_CFG_YWfuncPG), c.known ? YW_Function_Text(c.code) : QStringLiteral("Error")) << c.code;
-        EXPECT_EQ(!form->EditFloat_CFG_YWfuncDelPG->isHidden(), c.timing) << c.code;
+        EXPECT_EQ(CFG_Pages()->ComboBox_CFG_YWfuncPG->count(), 4);
+        EXPECT_EQ(Shown(CFG_Pages()->ComboBox_CFG_YWfuncPG), c.known ? YW_Function_Text(c.code) : QStringLiteral("Error")) << c.code;
+        EXPECT_EQ(!CFG_Pages()->EditFloat_CFG_YWfuncDelPG->isHidden(), c.timing) << c.code;
         EXPECT_EQ(Config_Object.PG_Yellow_Wire, c.code) << "showing changes nothing";
     }
-    form->ComboBox_CFG_YWfuncPG->setCurrentIndex(1);
+    CFG_Pages()->ComboBox_CFG_YWfuncPG->setCurrentIndex(1);
     YW_Function_Changed();
     EXPECT_EQ(Config_Object.PG_Yellow_Wire, 2);
     EXPECT_TRUE(Config_Object.PG_Petrol_Valve);
@@ -159,7 +160,7 @@ protected:
             file.write(QByteArray(2048, '\0'));
         }
         FW_Ident.FW_Version_Number = 385;
-        for (QComboBox *box : {form->ComboBox_CFG_TMP_Gas, form->ComboBox_CFG_TMP_Vap, form->ComboBox_CFG_TMP_In}) {
+        for (QComboBox *box : {CFG_Pages()->ComboBox_CFG_TMP_Gas, CFG_Pages()->ComboBox_CFG_TMP_Vap, CFG_Pages()->ComboBox_CFG_TMP_In}) {
             box->clear();
             box->addItems(TMP_Type_Names);
         }
@@ -174,12 +175,12 @@ TEST_F(CfgTypesUiTables, MessageNamesTheMissingTable)
     EXPECT_EQ(MSG_Text, QStringLiteral("\"ORVIX 5.dat1\" ") + LNG_Text(QStringLiteral("Error_File_not_found")) + QLatin1Char(' ')
                             + LNG_Text(QStringLiteral("Error_Temperature")) + QStringLiteral(". ")
                             + LNG_Text(QStringLiteral("Error_Data_Transmitt")));
-    EXPECT_FALSE(form->EditFloat_CFG_GI_Season->isEnabled()) << "the gas sensor's controls are greyed";
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled()) << "the gas sensor's controls are greyed";
     EXPECT_FALSE(TMP_Table_Present(1));
-    EXPECT_TRUE(form->EditFloat_CFG_TVapPG->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_TVapPG->isEnabled());
     Config_Object.TS_Type = 0x02 << 2; // vaporizer type 2: present
     EXPECT_TRUE(CFG_TMP_Table_Files_Check_All());
-    EXPECT_TRUE(form->EditFloat_CFG_GI_Season->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled());
     EXPECT_TRUE(TMP_Table_Present(1));
 }
 
@@ -197,22 +198,22 @@ TEST_F(CfgTypesUiTables, StoredTypeThreeSelectsNothing)
 {
     Config_Object.TS_Type = 0x03 << 2;
     TMP_Types_Show();
-    EXPECT_EQ(form->ComboBox_CFG_TMP_Vap->currentIndex(), -1);
-    EXPECT_EQ(form->ComboBox_CFG_TMP_Gas->currentIndex(), 0);
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_TMP_Vap->currentIndex(), -1);
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_TMP_Gas->currentIndex(), 0);
     EXPECT_FALSE(CFG_TMP_Table_Files_Check_All()) << "nothing is sent until a type is chosen";
 }
 
 TEST_F(CfgTypesUiTables, TypeChangeKeepsTheOtherBitsAndRefusesStrangeText)
 {
     Config_Object.TS_Type = 0x01 | (0x02 << 4);
-    form->ComboBox_CFG_TMP_Vap->setCurrentIndex(2);
+    CFG_Pages()->ComboBox_CFG_TMP_Vap->setCurrentIndex(2);
     TMP_Type_Changed(2);
     EXPECT_EQ(Config_Object.TS_Type, 0x01 | (0x02 << 2) | (0x02 << 4));
-    form->ComboBox_CFG_TMP_Vap->setEditable(true);
-    form->ComboBox_CFG_TMP_Vap->setEditText(QStringLiteral("47 kOm"));
+    CFG_Pages()->ComboBox_CFG_TMP_Vap->setEditable(true);
+    CFG_Pages()->ComboBox_CFG_TMP_Vap->setEditText(QStringLiteral("47 kOm"));
     TMP_Type_Changed(2);
     EXPECT_EQ(Config_Object.TS_Type, 0x01 | (0x02 << 2) | (0x02 << 4));
-    EXPECT_EQ(form->ComboBox_CFG_TMP_Vap->currentText(), QStringLiteral("10 kOm"));
+    EXPECT_EQ(CFG_Pages()->ComboBox_CFG_TMP_Vap->currentText(), QStringLiteral("10 kOm"));
 }
 
 TEST_F(CfgTypesUiTables, WarningOnceEachTimeATableGoesMissing)
@@ -238,7 +239,7 @@ TEST_F(CfgTypesUiTables, WarningOnceEachTimeATableGoesMissing)
 
 TEST_F(CfgTypesUi, LambdaTypeRefusedAndHintNumber)
 {
-    QComboBox *box = form->ComboBox_CFG_LS_Type;
+    QComboBox *box = CFG_Pages()->ComboBox_CFG_LS_Type;
     for (int i = 1; i <= LS_Type_Count; ++i)
         box->addItem(LS_Type_Names.value(i));
     Config_Object.Liambda_Type = QStringLiteral("0 - 5 V +");

@@ -1,6 +1,7 @@
 // The level-sensor group of the sensors page and the calibration window, on the real main window:
 // the type box, the bars, the options, the SOFTWARE panel, the lamps, the marker, and the window's
 // buttons, gauge and bars as the status replies drive them.
+#include "config/cfg_page_controls.h"
 #include "config/config_forms.h"
 #include "config/config_implementation.h"
 #include "config/form_gls.h"
@@ -183,8 +184,8 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     EXPECT_EQ(Main->TrackBar_CFG_GLS_Pos1->value(), 295);
     EXPECT_EQ(Main->Edit_CFG_GLS_Pos1->text(), QStringLiteral("1.44"));
     EXPECT_TRUE(Main->TrackBar_CFG_GLS_Pos3->isEnabled());
-    EXPECT_FALSE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_TRUE(Main->Panel_CFG_GLS_Option->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(Main->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_EQ(Main->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
 }
 
@@ -228,7 +229,7 @@ TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
     EXPECT_EQ(f.Label_CFG_GLS_DIN->toolTip(), QStringLiteral("hint:DIN"));
     for (const Row &r : rows) {
         SCOPED_TRACE(r.control->objectName().toStdString());
-        f.Label_CFG_Hint->clear();
+        CFG_Pages()->Label_CFG_Hint->clear();
         for (const Row &o : rows) {
             Color_Transparent_Set(o.label, true);
             if (o.also)
@@ -236,23 +237,23 @@ TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
         }
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QCoreApplication::sendEvent(r.control, &enter);
-        EXPECT_EQ(f.Label_CFG_Hint->text(), r.label->toolTip());
-        EXPECT_FALSE(f.Label_CFG_Hint->text().isEmpty());
+        EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), r.label->toolTip());
+        EXPECT_FALSE(CFG_Pages()->Label_CFG_Hint->text().isEmpty());
         EXPECT_TRUE(r.label->autoFillBackground());   // marked
         if (r.also)
             EXPECT_TRUE(r.also->autoFillBackground());
     }
     // A bar shows no hint.
-    f.Label_CFG_Hint->clear();
+    CFG_Pages()->Label_CFG_Hint->clear();
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QCoreApplication::sendEvent(f.TrackBar_CFG_GLS_Pos1, &enter);
-    EXPECT_TRUE(f.Label_CFG_Hint->text().isEmpty());
+    EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().isEmpty());
     // The reference edit's change shows its label's hint too.
     Config_Object.Level_Type = QStringLiteral("SOFTWARE");
     ::GLS_Controls_Fill();
-    f.Label_CFG_Hint->clear();
+    CFG_Pages()->Label_CFG_Hint->clear();
     f.EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("10.00"));
-    EXPECT_EQ(f.Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_GLS_SW_Stand"));
+    EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_GLS_SW_Stand"));
 }
 
 TEST_F(GLS_Group_Test, TheConsumptionButtonLooksGreyedWhileDisabledWhateverTheTextColour)
@@ -342,8 +343,8 @@ TEST_F(GLS_Group_Test, SoftwareTypeShowsItsPanelAndMakesTheBarsInert)
     EXPECT_EQ(Live.Live_Level_Mode, 255);
     EXPECT_EQ(Config_Object.Software_ETALON, 0);
     EXPECT_EQ(Main->EditFloat_CFG_GLS_SW_Stand->Position(), 0);
-    EXPECT_TRUE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_FALSE(Main->Panel_CFG_GLS_Option->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(Main->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_TRUE(Main->Button_CFG_GLS_CNP->isEnabled());
     EXPECT_FALSE(Main->TrackBar_CFG_GLS_Pos1->isEnabled());
     EXPECT_TRUE(Main->Edit_CFG_GLS_Pos1->text().isEmpty());
@@ -368,12 +369,12 @@ TEST_F(GLS_Group_Test, SoftwareWorkModeShowsTheReferenceInHours)
         EXPECT_EQ(Main->GLS_Bar_Edit(n)->text(), expected[n - 1]) << n;
     EXPECT_EQ(Main->Label_CFG_GLS_Level_Half->text(), QStringLiteral("0.50"));
     EXPECT_EQ(Main->Label_CFG_GLS_Level_Max->text(), QStringLiteral("1.00"));
-    EXPECT_TRUE(Main->Label_CFG_GLS_Level_Min->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(Main->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_TRUE(Main->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 1.00000 ")));
     // Another mode: the scale's zero goes.
     Live.Live_Level_Mode = 1;
     ::GLS_Controls_Fill();
-    EXPECT_FALSE(Main->Label_CFG_GLS_Level_Min->isVisibleTo(Main->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(Main->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
     // The reference typed in hours becomes the controller's reference; nothing is sent for it.
     Sent.clear();
     Main->EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("120.00"));
@@ -572,8 +573,8 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     for (QWidget *w : Main->Panel_Orvix->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         w->setVisible(w == Main->Panel_CFG);
     for (QWidget *w : Main->Panel_CFG->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->objectName().startsWith(QLatin1String("Panel_CFG_")) && w != Main->Panel_CFG_Help
-            && w != Main->Panel_CFG_Buttons)
+        if (w->objectName().startsWith(QLatin1String("Panel_CFG_")) && w != CFG_Pages()->Panel_CFG_Help
+            && w != CFG_Pages()->Panel_CFG_Buttons)
             w->setVisible(w == Main->Panel_CFG_Sensor);
 
     // A voltage sensor in gas mode: bars, lamps, the marker and the reading.
@@ -590,10 +591,10 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     ASSERT_FALSE(page.isNull());
     EXPECT_GE(page.width(), 600) << "the page at its design size";
     EXPECT_TRUE(page.save(out + QStringLiteral("/page8_level_group.png")));
-    EXPECT_TRUE(Main->GroupBox_CFG_Gas_Level_Sensor->isVisible());
+    EXPECT_TRUE(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor->isVisible());
     // Every control of the group lies inside it.
-    const QRect inside = Main->GroupBox_CFG_Gas_Level_Sensor->rect();
-    for (QWidget *w : Main->GroupBox_CFG_Gas_Level_Sensor->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    const QRect inside = CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor->rect();
+    for (QWidget *w : CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isVisible())
             EXPECT_TRUE(inside.contains(w->geometry())) << qPrintable(w->objectName());
 

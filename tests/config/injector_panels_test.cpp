@@ -1,6 +1,7 @@
 // The per-cylinder rows: their geometry, the live update, the timing bars of "D" and their
 // return, the ratio and lock rows, the manual injection panel and the injector type's picture.
 
+#include "config/cfg_page_controls.h"
 #include "injector_test_form.h"
 
 #include "core_ui/spin_edit_float.h"
@@ -81,8 +82,8 @@ TEST_F(Injector_Panels_Test, RatioAndLockRowsInsideTheirGroups)
     Injector_Panels_Rebuild();
     ASSERT_TRUE(form->Panel_CFG_GI_Ratio);
     ASSERT_TRUE(form->Panel_CFG_GI_Block);
-    EXPECT_EQ(form->Panel_CFG_GI_Ratio->parentWidget(), form->GroupBox_CFG_GI_Ratio);
-    EXPECT_EQ(form->Panel_CFG_GI_Block->parentWidget(), form->GroupBox_CFG_GI_Block);
+    EXPECT_EQ(form->Panel_CFG_GI_Ratio->parentWidget(), CFG_Pages()->GroupBox_CFG_GI_Ratio);
+    EXPECT_EQ(form->Panel_CFG_GI_Block->parentWidget(), CFG_Pages()->GroupBox_CFG_GI_Block);
     const QRect ratio = Design(form->Panel_CFG_GI_Ratio), lock = Design(form->Panel_CFG_GI_Block);
     const int label_width = ratio.width() * 35 / 100, lw = (lock.width() - 24) * 50 / 100;
     for (int k = 1; k <= 4; ++k) {
@@ -400,7 +401,7 @@ protected:
         picture.fill(Qt::darkCyan);
         ASSERT_TRUE(picture.save(dir.path() + QStringLiteral("/Injectors/MATRIX.jpg"), "JPG"));
         // The type box and the six timing edits (made here when the page has none of them).
-        QWidget *group = form->GroupBox_CFG_GI;
+        QWidget *group = CFG_Pages()->GroupBox_CFG_GI;
         combo = form->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GI_Type"));
         if (!combo) {
             combo = new QComboBox(group);

@@ -3,6 +3,7 @@
 // injector's picture over the timing edits, the interactive view's two injector widgets, and the
 // manual injection panel.
 
+#include "config/cfg_page_controls.h"
 #include "injector_test_form.h"
 
 #include "core/config_editor_interface.h"
@@ -124,7 +125,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
     QComboBox *combo = form->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GI_Type"));
     QList<QWidget *> made;
     if (!combo) {
-        combo = new QComboBox(form->GroupBox_CFG_GI);
+        combo = new QComboBox(CFG_Pages()->GroupBox_CFG_GI);
         combo->setObjectName(QStringLiteral("ComboBox_CFG_GI_Type"));
         combo->setGeometry(100, 30, 130, 22);
         combo->addItems({QStringLiteral("VALTEK 3 Om"), QStringLiteral("MATRIX")});
@@ -133,7 +134,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
         int y = 60;
         for (const char *name : {"EditFloat_CFG_GI_ImpStart", "EditFloat_CFG_GI_ImpDC", "Edit_CFG_GI_ImpFreq",
                                  "UpDown_CFG_GI_ImpFreq", "EditFloat_CFG_GI_PCM_Fac", "EditFloat_CFG_GI_Season"}) {
-            auto *edit = new QLineEdit(QStringLiteral("1.00"), form->GroupBox_CFG_GI);
+            auto *edit = new QLineEdit(QStringLiteral("1.00"), CFG_Pages()->GroupBox_CFG_GI);
             edit->setObjectName(QLatin1String(name));
             edit->setGeometry(150, y, 80, 20);
             edit->show();

@@ -2,6 +2,7 @@
 // A main window for the injector-panel and gas-button tests: the two indicator panels and the
 // page's group boxes at known design sizes, the link's state reset.
 
+#include "config/cfg_page_controls.h"
 #include "config/gas_buttons.h"
 #include "config/injector_panels.h"
 #include "core/globals.h"
@@ -57,8 +58,8 @@ protected:
         Form_Orvix = form.get();
         GEN_Set_Design_Rect(form->Panel_GEN_PI, 0, 200, 165, 86);
         GEN_Set_Design_Rect(form->Panel_GEN_GI, 0, 310, 165, 86);
-        GEN_Set_Design_Rect(form->GroupBox_CFG_GI_Ratio, 250, 0, 180, 170);
-        GEN_Set_Design_Rect(form->GroupBox_CFG_GI_Block, 440, 0, 180, 170);
+        GEN_Set_Design_Rect(CFG_Pages()->GroupBox_CFG_GI_Ratio, 250, 0, 180, 170);
+        GEN_Set_Design_Rect(CFG_Pages()->GroupBox_CFG_GI_Block, 440, 0, 180, 170);
         Config_Object.Inject_Num = 4;
         Config_Object.Inject_Ratio_12 = 33;
         Config_Object.Inject_Ratio_34 = 67;

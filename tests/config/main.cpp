@@ -1,8 +1,13 @@
+#include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
 {
-    // The configuration editor answers for itself; the others are test doubles.
-    return Test_Main(argc, argv, Test_Application::Widgets, [] { Config_Editor.Register(&Config_Editor_Instance()); });
+    // The configuration editor answers for itself and builds its pages with every main window; the
+    // others are test doubles.
+    return Test_Main(argc, argv, Test_Application::Widgets, [] {
+        Config_Editor.Register(&Config_Editor_Instance());
+        CFG_Pages_Register();
+    });
 }

@@ -7,6 +7,8 @@
 #include "link/ident.h"
 #include "link/link_engine.h"
 #include "link_ui/firmware_switches.h"
+#include "link_ui/mock_cfg_page_link.h"
+#include "mainwindow/gls_group_controls.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
@@ -33,9 +35,12 @@ protected:
         Config_Object = Config_Class{};
         Link_Connected = false;
         form = std::make_unique<TForm_Orvix>();
+        // The level-sensor group, which the configuration pages build into their box.
+        Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
     }
     void TearDown() override
     {
+        ::testing::Mock::VerifyAndClearExpectations(&CFG_Page_Link_Double());
         MSG_Close();
         form.reset();
         Firmware(0, "");
@@ -67,12 +72,7 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
     Apply(585);   // big family, level 85 below 87
     EXPECT_TRUE(form->Menu_Tools_Valve->isEnabled());
     EXPECT_FALSE(form->Menu_Tools_TS->isEnabled());   // left as it stood
-    EXPECT_TRUE(form->GroupBox_CFG_GI_Ratio->isEnabled());
-    EXPECT_TRUE(form->GroupBox_CFG_GI_Block->isEnabled());
-    EXPECT_TRUE(form->GroupBox_CFG_Temp_Sensor->isEnabled());
-    EXPECT_FALSE(form->GroupBox_CFG_GPG_PI->isEnabled());   // the small family's switching table
-    EXPECT_TRUE(form->GroupBox_CFG_GPG_PI->isVisibleTo(form->Panel_CFG_GPG));
-    EXPECT_TRUE(form->Button_CFG_GLS_SW_Mode->isVisibleTo(form->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(form->Button_CFG_GLS_SW_Mode->isVisibleTo(form->Button_CFG_GLS_SW_Mode->parentWidget()));
     EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(form->Button_OBD_Factors_Clear->isEnabled());
     EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isEnabled());   // level 85 always has the diagram
@@ -86,17 +86,13 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
     Apply(585);
     EXPECT_TRUE(form->Menu_Tools_TS->isEnabled());   // never switched off by the firmware
     Apply(362);
-    EXPECT_FALSE(form->GroupBox_CFG_GI_Ratio->isEnabled());
-    EXPECT_FALSE(form->GroupBox_CFG_Temp_Sensor->isEnabled());
-    EXPECT_FALSE(form->GroupBox_CFG_GPG_PI->isEnabled());
-    EXPECT_FALSE(form->Button_CFG_GLS_SW_Mode->isVisibleTo(form->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(form->Button_CFG_GLS_SW_Mode->isVisibleTo(form->Button_CFG_GLS_SW_Mode->parentWidget()));
     EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->cursor().shape(), Qt::ArrowCursor);
     EXPECT_FALSE(form->Button_OBD_Factors_Clear->isEnabled());
     EXPECT_FALSE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
 
     Apply(377);   // small family at 77 of a family other than 1: the diagram box; the switching table
     EXPECT_TRUE(form->CheckBox_CFG_Fac_Diagram->isEnabled());
-    EXPECT_TRUE(form->GroupBox_CFG_GPG_PI->isEnabled());
     EXPECT_FALSE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));   // small family below 382
     Apply(382);
     EXPECT_TRUE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
@@ -112,20 +108,17 @@ TEST_F(FirmwareSwitches, DiagramBoxIsUntickedWithoutTheDiagramFirmware)
     EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isEnabled());
 }
 
-TEST_F(FirmwareSwitches, Level87HidesThePetrolInjectGroupAndCentresTheGasGroupAlone)
+TEST_F(FirmwareSwitches, TheConfigurationPagesGetTheSwitchesOfEachIdentification)
 {
+    // The pages' groups are the configuration editor's: it gets the switches as they were decided.
+    using ::testing::Field;
+    EXPECT_CALL(CFG_Page_Link_Double(), FW_Switches_Show(Field(&FW_Feature_Switches::GPG_PI_Visible, false)));
     Apply(587);
-    QWidget *panel = form->Panel_CFG_GPG, *gas = form->GroupBox_CFG_GPG, *petrol = form->GroupBox_CFG_GPG_PI;
-    EXPECT_FALSE(petrol->isVisibleTo(panel));
-    const QRect p = GEN_Design_Rect(panel), a = GEN_Design_Rect(gas);
-    EXPECT_EQ(a.left(), (p.width() - a.width()) / 2);
-
+    ::testing::Mock::VerifyAndClearExpectations(&CFG_Page_Link_Double());
+    EXPECT_CALL(CFG_Page_Link_Double(),
+                FW_Switches_Show(::testing::AllOf(Field(&FW_Feature_Switches::GPG_PI_Visible, true),
+                                                  Field(&FW_Feature_Switches::GI_Ratio_Block, true))));
     Apply(585);
-    EXPECT_TRUE(petrol->isVisibleTo(panel));
-    const QRect a2 = GEN_Design_Rect(gas), b2 = GEN_Design_Rect(petrol);
-    EXPECT_EQ(b2.left(), a2.left() + a2.width() + 4);
-    EXPECT_EQ(a2.left(), (p.width() - (a2.width() + 4 + b2.width())) / 2);
-    EXPECT_EQ(a2.top(), b2.top());
 }
 
 TEST_F(FirmwareSwitches, FirmwareMenuItemFollowsTheFirmwareName)

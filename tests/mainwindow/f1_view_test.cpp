@@ -91,8 +91,32 @@ protected:
         F1_View = F1_View_State{};
         Scale_Percent = 100;
         form = std::make_unique<TForm_Orvix>();
+        Page_Controls_Make();
         F1_Page_Init();
         gen = form->Panel_GEN;
+    }
+    // The configuration pages' boxes that the view reaches by name, empty as the pages make them;
+    // the pages themselves are not built with the window in these tests.
+    void Page_Controls_Make()
+    {
+        auto *box = new QWidget(form->Panel_CFG);
+        for (const char *name : {"ComboBox_CFG_GI_Type", "ComboBox_CFG_LS_Type", "ComboBox_CFG_DividerRPM",
+                                 "ComboBox_CFG_Map_Type"})
+            new_named<QComboBox>(box, name);
+        for (const char *name : {"RadioButton_CFG_GI_LPG", "RadioButton_CFG_GI_CNG"})
+            new_named<QRadioButton>(box, name);
+    }
+    template <class W>
+    static W *new_named(QWidget *parent, const char *name)
+    {
+        auto *w = new W(parent);
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+    template <class W>
+    W *Page_Control(const char *name) const
+    {
+        return form->Panel_CFG->findChild<W *>(QLatin1String(name));
     }
     void TearDown() override
     {
@@ -669,7 +693,7 @@ TEST_F(F1_View_Test, GasTypeBoxOpensAndClosesTheListAndADoubleClickChoosesCng)
     // The editor's handler reads the page's radio buttons into the configuration.
     Fakes().Config_Editor.On_RadioButton_CFG_GI_CNGClick = [&] {
         ++cng_clicks;
-        Config_Object.LPG_on = !form->RadioButton_CFG_GI_CNG->isChecked();
+        Config_Object.LPG_on = !Page_Control<QRadioButton>("RadioButton_CFG_GI_CNG")->isChecked();
     };
     Window_Fakes().Main_Window.On_ERR_Range_Show = [&] { ++range_shows; };
     Write_Design({{F1_Box_Kind::Data, Data_Box(21)}});
@@ -720,18 +744,18 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
         return 1;
     };
     // The page's boxes hold the lists the editor fills at start-up; its handlers store the choice.
-    form->ComboBox_CFG_GI_Type->clear();
-    form->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names);
-    form->ComboBox_CFG_DividerRPM->clear();
+    Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->clear();
+    Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->addItems(Injector_Type_Names);
+    Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->clear();
     for (int i = 1; i <= 10; ++i)
-        form->ComboBox_CFG_DividerRPM->addItem(QStringLiteral("1:%1").arg(i));
-    form->ComboBox_CFG_LS_Type->clear();
-    form->ComboBox_CFG_LS_Type->addItems(Counted_Array_Tail(LS_Type_Names));
-    Fakes().Config_Editor.On_ComboBox_CFG_GI_TypeChange = [&] { Config_Object.Inject_Type = form->ComboBox_CFG_GI_Type->currentText(); };
-    Fakes().Config_Editor.On_ComboBox_CFG_LS_TypeChange = [&] { Config_Object.Liambda_Type = form->ComboBox_CFG_LS_Type->currentText(); };
+        Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->addItem(QStringLiteral("1:%1").arg(i));
+    Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->clear();
+    Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->addItems(Counted_Array_Tail(LS_Type_Names));
+    Fakes().Config_Editor.On_ComboBox_CFG_GI_TypeChange = [&] { Config_Object.Inject_Type = Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->currentText(); };
+    Fakes().Config_Editor.On_ComboBox_CFG_LS_TypeChange = [&] { Config_Object.Liambda_Type = Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->currentText(); };
     Fakes().Calibration.On_RPM_Divider_Changed = [&] {
         ++divider_changes;
-        Config_Object.RPM_Source = form->ComboBox_CFG_DividerRPM->currentText();
+        Config_Object.RPM_Source = Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->currentText();
     };
     Write_Design({{F1_Box_Kind::Data, Data_Box(19)}, {F1_Box_Kind::Data, Data_Box(23)}, {F1_Box_Kind::Data, Data_Box(22)},
                   {F1_Box_Kind::Data, Data_Box(25)}});

@@ -117,7 +117,7 @@ TEST_F(MainWindow, ControlsCarryTheirNamesAndSitOnTheRootPanel)
                                "Panel_GEN_Status", "Button_GEN_Status", "Panel_GEN_Info", "Label_INF_Error",
                                "Panel_GEN", "Panel_GEN_Pages", "Button_OBD", "Panel_CLB", "Panel_CFG", "Panel_TAB",
                                "Panel_OSC", "Panel_ERR", "Panel_OBD", "Panel_GEN_ACB", "Panel_GEN_Inject_Set",
-                               "Label_GEN_Inject_Set", "Panel_CFG_Car", "GroupBox_CFG_PI_Detected",
+                               "Label_GEN_Inject_Set", "Panel_CFG_Car",
                                "Panel_ERR_Check", "ComboBox_OBD_Commands", "TrackBar_OSC_File_Rewind_2"};
     for (const QString &name : names) {
         QWidget *control = form->Panel_Orvix->findChild<QWidget *>(name);
@@ -372,29 +372,6 @@ TEST_F(MainWindow, PlacingTheColumnMovesEveryPanelBesideIt)
 TEST_F(MainWindow, PageInteriorsFollowTheirRules)
 {
     GEN_Layout_Main_Window(false);
-    // Configuration page: help line 80 % wide and 22 % high, 2 above the bottom; buttons beside it.
-    Expect_At(form->Panel_CFG_Help, QRect(2, 385, 505, 109));
-    Expect_At(form->Panel_CFG_Small_ICO, QRect(0, 53, 505, 56));
-    Expect_At(form->Label_CFG_Hint, QRect(2, 2, 501, 49));
-    Expect_At(form->Panel_CFG_Buttons, QRect(509, 385, 121, 109));
-    Expect_At(form->Button_CFG_Transmit, QRect(2, 2, 117, 33));
-    Expect_At(form->Button_CFG_Receive, QRect(2, 37, 117, 33));
-    Expect_At(form->Button_CFG_Btn_Close, QRect(80, 72, 37, 33));
-    Expect_At(form->Panel_CFG_RPM, QRect(2, 2, 628, 381));
-    const QRect rpm = GEN_Design_Rect(form->GroupBox_CFG_SetRPM);
-    EXPECT_EQ(rpm.left(), (628 - rpm.width()) / 2);
-    EXPECT_EQ(rpm.top(), (381 - rpm.height()) / 2);
-    // Sensors: level and MAP boxes centred side by side; lambda and check boxes share the level width.
-    Expect_At(form->GroupBox_CFG_Gas_Level_Sensor, QRect(1, 4, 300, 220));
-    Expect_At(form->GroupBox_CFG_Sensor_MAP, QRect(305, 4, 322, 162));
-    Expect_At(form->GroupBox_CFG_Lambda_Sensor, QRect(1, 228, 148, 150));
-    Expect_At(form->GroupBox_CFG_Check_Sensors, QRect(153, 228, 148, 150));
-    Expect_At(form->GroupBox_CFG_Temp_Sensor, QRect(305, 171, 322, 207));
-    // Petrol injection: the detected-type box spans both boxes under the first.
-    Expect_At(form->GroupBox_CFG_PI, QRect(7, 24, 310, 287));
-    Expect_At(form->GroupBox_CFG_PI_Filter, QRect(321, 244, 300, 67));
-    Expect_At(form->GroupBox_CFG_PI_Detected, QRect(7, 315, 614, 45));
-    Expect_At(form->Button_CFG_PI_Detected, QRect(8, 12, 598, 25));
     // Auto-calibration bar.
     Expect_At(form->Label_ACB_Type, QRect(410, 2, 220, 16));
     Expect_At(form->ComboBox_ACB_Type, QRect(410, 18, 220, 24));
@@ -436,9 +413,9 @@ TEST_F(MainWindow, PageInteriorsFollowTheirRules)
     EXPECT_EQ(GEN_Sizes.OBD_Types_Height, 461);
 }
 
-TEST_F(MainWindow, RangeRowsAndNavigatorIconsArePlacedThroughTheirOwners)
+TEST_F(MainWindow, RangeRowsArePlacedThroughTheirOwner)
 {
-    // Rows and icons made by their own parts, handed to the layout through their interfaces.
+    // Rows made by their own part, handed to the layout through its interface.
     QWidget *check = new QWidget(form->Panel_ERR_Check), *caption = new QWidget(form->Panel_ERR_Check);
     QWidget *edit = new QWidget(form->Panel_ERR_Check);
     Window_Fakes().Main_Window.On_ERR_Range_Row = [&](int row, ERR_Range_Row_Controls &controls) {
@@ -449,13 +426,6 @@ TEST_F(MainWindow, RangeRowsAndNavigatorIconsArePlacedThroughTheirOwners)
         controls.Edit[3] = edit;
         return true;
     };
-    std::array<QWidget *, 10> icons{};
-    for (int k = 0; k < 10; ++k)
-        if (k != 4) {
-            icons[k] = new QWidget(form->Panel_CFG_Small_ICO);
-            GEN_Set_Design_Rect(icons[k], 0, 4, 40, 40);
-        }
-    Fakes().Config_Editor.On_CFG_Navigator_Icons = [&] { return icons; };
     GEN_Layout_Main_Window(false);
 
     const int h = (258 - 4) / 7, g = 624 * 5 / 100, control_width = 624 - 2 - 224;
@@ -463,11 +433,6 @@ TEST_F(MainWindow, RangeRowsAndNavigatorIconsArePlacedThroughTheirOwners)
     EXPECT_EQ(GEN_Design_Rect(check), QRect(4, 2 + h + 2 + h, 18, h));
     EXPECT_EQ(GEN_Design_Rect(caption), QRect(22, 2 + h + 2 + h, 202, h));
     EXPECT_EQ(GEN_Design_Rect(edit), QRect(224 + g + 3 * (e + 2 + g), 2 + h + 2 + h + (h - 24) / 2, e, 24));
-    // The first shown icon centres a row of ten; the missing fifth closes up.
-    const int first = (505 - 10 * 42 + 2) / 2;
-    EXPECT_EQ(GEN_Design_Rect(icons[0]).left(), first);
-    EXPECT_EQ(GEN_Design_Rect(icons[3]).left(), first + 3 * 42);
-    EXPECT_EQ(GEN_Design_Rect(icons[5]).left(), first + 4 * 42);
 }
 
 // ---- Page switch ----------------------------------------------------------------------------------

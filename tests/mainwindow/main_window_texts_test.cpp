@@ -114,11 +114,15 @@ TEST_F(Main_Window_Texts, ErrorsPageFixedTextsAndRangeRowsFollowTheLanguage)
 TEST_F(Main_Window_Texts, EnglishIndicatorColumnAndRangeGauge)
 {
     Settings.Language = QStringLiteral("English");
+    // The configuration pages are not built with the window here: the pass finds their transmit
+    // button by name.
+    auto *transmit = new QPushButton(form->Panel_CFG);
+    transmit->setObjectName(QStringLiteral("Button_CFG_Transmit"));
     Main_Window().LNG_Apply_All();
     EXPECT_EQ(form->Label_GEN_Range->text(), QStringLiteral("Idle run instability"));
     EXPECT_EQ(form->Label_GEN_Load->text(), QStringLiteral("Injector load"));
     EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("Disconnect"));
-    EXPECT_EQ(form->Button_CFG_Transmit->text(), QStringLiteral("\"T\" - ") + LNG_English(QStringLiteral("Button_CFG_Transmitt")));
+    EXPECT_EQ(transmit->text(), QStringLiteral("\"T\" - ") + LNG_English(QStringLiteral("Button_CFG_Transmitt")));
     EXPECT_EQ(ERR_Range_Page.Rows[5].Row_Label->text(),
               LNG_English(QStringLiteral("Label_GEN_Battery")) + QStringLiteral(", ") + LNG_English(QStringLiteral("Dim_Volt_Short")));
 }

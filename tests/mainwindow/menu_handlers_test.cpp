@@ -16,6 +16,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/menu_handlers.h"
+#include "mainwindow/gls_group_controls.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -23,6 +24,7 @@
 #include "support/wait_until.h"
 #include "link/service_functions_data.h"
 
+#include <QGroupBox>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -106,6 +108,8 @@ protected:
         Live = Live_Values_Record{};
         saved_shell = Menu_Shell_Set(&shell);
         form = std::make_unique<TForm_Orvix>();
+        // The level-sensor group, which the configuration pages build into their box.
+        Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
 
         Fake_Config_Editor &editor = Fakes().Config_Editor;
         editor.On_CFG_Open_Dialog = [this] { calls << "CFG_Open_Dialog"; };

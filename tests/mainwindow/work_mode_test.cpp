@@ -15,11 +15,13 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/work_mode.h"
+#include "mainwindow/gls_group_controls.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "link/calibration_data.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
 #include <QStringList>
@@ -86,6 +88,8 @@ protected:
     {
         Scale_Percent = 100;
         form = std::make_unique<TForm_Orvix>();
+        // The level-sensor group, which the configuration pages build into their box.
+        Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
     }
 
     // The readout's inputs for gas mode with a controller that reports its factors directly, and a

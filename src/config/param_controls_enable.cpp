@@ -1,5 +1,6 @@
-#include "link_ui/param_controls_enable.h"
+#include "config/param_controls_enable.h"
 
+#include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-// A control of the main window by name; the controls of other page units (level sensor, numeric
-// factors) are reached the same way.
+// A control of the main window by name: the controls of the other page units (level sensor,
+// numeric factors).
 QWidget *Named(const char *name)
 {
     return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
@@ -73,9 +74,9 @@ bool Inject_Type_Free()
 
 void Param_Controls_Enable(int id, bool on)
 {
-    if (!Form_Orvix)
+    if (!CFG_Pages())
         return;
-    TForm_Orvix &f = *Form_Orvix;
+    CFG_Page_Controls &f = *CFG_Pages();
     switch (id) {
     case 34:
         While_Ticked({f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,

@@ -1,9 +1,13 @@
-#include "mainwindow/cfg_page_controls.h"
+#include "config/cfg_page_controls.h"
 
+#include "config/cfg_navigator.h"
 #include "core_ui/spin_edit_float.h"
+#include "link/config_editor_data.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/gls_group_controls.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_builders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +20,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -176,7 +182,7 @@ QGroupBox *Box(QWidget *parent, const char *name, int width, int height)
     return Make<QGroupBox>(parent, name, 0, 0, width, height);
 }
 
-void Create_Groups(TForm_Orvix &f)
+void Create_Groups(CFG_Page_Controls &f)
 {
     {
         Row_Placer r(f.GroupBox_CFG_SetRPM, 460);
@@ -581,7 +587,7 @@ void Create_Groups(TForm_Orvix &f)
 
 // Page 4's cyclic petrol-injection table: the switch box, then one row per RPM point with the
 // number of gas cycles before one petrol cycle beside it (eight points, seven counts).
-void Create_GPG_Table(TForm_Orvix &f)
+void Create_GPG_Table(CFG_Page_Controls &f)
 {
     QGroupBox *box = f.GroupBox_CFG_GPG_PI;
     const int width = 280, col_rpm = 108, col_pi = 200, edit_width = 64;
@@ -667,7 +673,7 @@ void Multi_Line_Row(QGroupBox *box, QLabel *label, int lines)
 
 // Whatever the generic rows cannot express: the pictures, hidden rows, the DIC group's place
 // inside the map group, the detection button and the equal heights of the injector boxes.
-void Create_Extras(TForm_Orvix &f)
+void Create_Extras(CFG_Page_Controls &f)
 {
     // Petrol injector polarity: the pulse picture over the two rows of the sign boxes, left of the
     // signs; the caption ends before it.
@@ -752,45 +758,187 @@ void Create_Extras(TForm_Orvix &f)
     GEN_Set_Design_Rect(f.GroupBox_CFG_PI_Detected, 0, 0, 614, 45);
 }
 
+int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
+int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
+int W(const QWidget *w) { return GEN_Design_Rect(w).width(); }
+int H(const QWidget *w) { return GEN_Design_Rect(w).height(); }
+int R(const QWidget *w) { return L(w) + W(w); }
+int B(const QWidget *w) { return T(w) + H(w); }
+void Set(QWidget *w, int left, int top, int width, int height) { GEN_Set_Design_Rect(w, left, top, width, height); }
+void Set_Left(QWidget *w, int left) { Set(w, left, T(w), W(w), H(w)); }
+void Set_Width(QWidget *w, int width) { Set(w, L(w), T(w), width, H(w)); }
+
+// Boxes side by side 4 apart on one top, the row centred in a panel of the given width.
+void Row_Centred(int panel_width, int top, std::initializer_list<QWidget *> boxes)
+{
+    int row_width = -4;
+    for (QWidget *box : boxes)
+        row_width += W(box) + 4;
+    int left = (panel_width - row_width) / 2;
+    for (QWidget *box : boxes) {
+        Set(box, left, top, W(box), H(box));
+        left = R(box) + 4;
+    }
+}
+
+class CFG_Pages_Builder final : public Page_Builder
+{
+public:
+    void Build(TForm_Orvix &f) override
+    {
+        if (!f.Panel_CFG)
+            return;
+        auto *pages = new CFG_Page_Controls(f);
+        // Page 8: the level-sensor group.
+        Create_GLS_Group_Controls(f, pages->GroupBox_CFG_Gas_Level_Sensor);
+    }
+
+    // The page frame: help line, navigator strip, transmit and navigation buttons, sized from the
+    // page; then the navigator's icons in the strip.
+    void Window_Layout(TForm_Orvix &) override
+    {
+        CFG_Page_Controls *p = CFG_Pages();
+        if (!p)
+            return;
+        QWidget *page = p->Panel_CFG_Help->parentWidget();
+        const int page_width = W(page), page_height = H(page);
+        const int help_width = page_width * 80 / 100, help_height = page_height * 22 / 100;
+        Set(p->Panel_CFG_Help, 2, page_height - 2 - help_height, help_width, help_height);
+        const int strip_height = (help_width - 22) / 10 + 8;
+        Set(p->Panel_CFG_Small_ICO, 0, help_height - strip_height, help_width, strip_height);
+        Set(p->Label_CFG_Hint, 2, 2, help_width - 4, help_height - strip_height - 4);
+        Set(p->Panel_CFG_Buttons, R(p->Panel_CFG_Help) + 2, T(p->Panel_CFG_Help), page_width - help_width - 6,
+            help_height);
+        const int transmit_width = W(p->Panel_CFG_Buttons) - 4, transmit_height = (H(p->Panel_CFG_Buttons) - 8) / 3;
+        Set(p->Button_CFG_Transmit, 2, 2, transmit_width, transmit_height);
+        Set(p->Button_CFG_Receive, 2, B(p->Button_CFG_Transmit) + 2, transmit_width, transmit_height);
+        const int nav_width = (transmit_width - 4) / 3;
+        int nav_left = 2;
+        for (QPushButton *nav : {p->Button_CFG_Btn_Back, p->Button_CFG_Btn_Next, p->Button_CFG_Btn_Close}) {
+            Set(nav, nav_left, B(p->Button_CFG_Receive) + 2, nav_width, transmit_height);
+            GEN_Set_Design_Font_Size(nav, 21); // 16 points
+            nav_left += nav_width + 2;
+        }
+        CFG_Navigator_Build();
+    }
+
+    // The help line and buttons keep their height, the navigator icons are centred in the strip,
+    // and the group boxes of the enabled sub-pages 1..8 are placed on their panels.
+    void Layout(TForm_Orvix &f) override
+    {
+        CFG_Page_Controls *p = CFG_Pages();
+        if (!p)
+            return;
+        const int pw = W(f.Panel_CFG);
+
+        // Help line and buttons.
+        const int help_width = pw - W(p->Panel_CFG_Buttons) - 6;
+        Set_Width(p->Panel_CFG_Help, help_width);
+        Set_Width(p->Panel_CFG_Small_ICO, help_width);
+        Set_Width(p->Label_CFG_Hint, help_width - 4);
+        Set_Left(p->Panel_CFG_Buttons, pw - 2 - W(p->Panel_CFG_Buttons));
+
+        // Navigator icons, centred in the strip.
+        {
+            const std::array<QWidget *, 10> icons = CFG_Navigator_Icons();
+            int left = -1;
+            for (QWidget *icon : icons) {
+                if (!icon)
+                    continue;
+                const int iw = W(icon);
+                left = left < 0 ? (help_width - 10 * (iw + 2) + 2) / 2 : left;
+                Set_Left(icon, left);
+                left += iw + 2;
+            }
+        }
+        CFG_Navigator_Frame_Place();
+
+        // The enabled sub-pages and their group boxes.
+        QWidget *const subpages[8] = {f.Panel_CFG_RPM, f.Panel_CFG_PG, f.Panel_CFG_GP, f.Panel_CFG_GPG,
+                                      f.Panel_CFG_GI,  f.Panel_CFG_PI, f.Panel_CFG_Map, f.Panel_CFG_Sensor};
+        for (int k = 1; k <= 8; ++k) {
+            if (!Config_Editor_Data.CFG_Page_Enabled[k])
+                continue;
+            QWidget *panel = subpages[k - 1];
+            GEN_CFG_Subpage_Fill(panel);
+            const int sw = W(panel), sh = H(panel);
+            switch (k) {
+            case 1: GEN_Center_Group(panel, p->GroupBox_CFG_SetRPM); break;
+            case 2: GEN_Center_Group(panel, p->GroupBox_CFG_PG); break;
+            case 3: GEN_Center_Group(panel, p->GroupBox_CFG_GP); break;
+            case 4: {
+                QWidget *a = p->GroupBox_CFG_GPG, *b = p->GroupBox_CFG_GPG_PI;
+                // From firmware level 87 the petrol-inject group is hidden and the gas group stands alone.
+                if (b->isHidden())
+                    GEN_Center_Group(panel, a);
+                else
+                    Row_Centred(sw, (sh - std::max(H(a), H(b))) / 2, {a, b});
+                break;
+            }
+            case 5: {
+                QWidget *gi = p->GroupBox_CFG_GI, *ratio = p->GroupBox_CFG_GI_Ratio, *block = p->GroupBox_CFG_GI_Block;
+                QWidget *fuel = p->GroupBox_CFG_GI_Fuel;
+                Row_Centred(sw, (sh - (H(gi) + 4 + H(fuel))) / 2, {gi, ratio, block});
+                Set(fuel, L(gi), B(gi) + 4, W(fuel), H(fuel));
+                break;
+            }
+            case 6: {
+                QWidget *pi = p->GroupBox_CFG_PI, *enrich = p->GroupBox_CFG_PI_Enrichment;
+                QWidget *filter = p->GroupBox_CFG_PI_Filter, *detected = p->GroupBox_CFG_PI_Detected;
+                QWidget *button = p->Button_CFG_PI_Detected;
+                Row_Centred(sw, (sh - (H(pi) + H(button) + 20)) / 2, {pi, enrich});
+                Set(filter, L(enrich), B(pi) - H(filter), W(filter), H(filter));
+                Set(detected, L(pi), B(pi) + 4, R(enrich) - L(pi), H(button) + 20);
+                Set(button, 8, 12, W(detected) - 16, H(button));
+                break;
+            }
+            case 7: GEN_Center_Group(panel, p->GroupBox_CFG_Map); break;
+            case 8: {
+                QWidget *level = p->GroupBox_CFG_Gas_Level_Sensor, *map = p->GroupBox_CFG_Sensor_MAP;
+                QWidget *lambda = p->GroupBox_CFG_Lambda_Sensor, *check = p->GroupBox_CFG_Check_Sensors;
+                QWidget *temp = p->GroupBox_CFG_Temp_Sensor;
+                Row_Centred(sw, (sh - (H(level) + H(lambda) + 2)) / 2, {level, map});
+                const int half = (W(level) - 4) / 2;
+                Set(lambda, L(level), B(level) + 4, half, H(lambda));
+                Set(check, R(lambda) + 4, T(lambda), half, H(check));
+                Set(temp, L(map), B(map) + 5, W(map), B(lambda) - (B(map) + 5));
+                break;
+            }
+            }
+        }
+    }
+};
+
 } // namespace
 
-void Create_CFG_Page_Controls(TForm_Orvix &f)
+CFG_Page_Controls::CFG_Page_Controls(TForm_Orvix &form)
 {
-    QWidget *page = f.Panel_CFG;
-
-    // The sub-pages first (hidden: the editor shows one at a time), the help line and buttons over them.
-    struct Page { QFrame **panel; const char *name; };
-    const Page pages[] = {{&f.Panel_CFG_RPM, "Panel_CFG_RPM"}, {&f.Panel_CFG_PG, "Panel_CFG_PG"},
-                          {&f.Panel_CFG_GP, "Panel_CFG_GP"},   {&f.Panel_CFG_GPG, "Panel_CFG_GPG"},
-                          {&f.Panel_CFG_GI, "Panel_CFG_GI"},   {&f.Panel_CFG_PI, "Panel_CFG_PI"},
-                          {&f.Panel_CFG_Map, "Panel_CFG_Map"}, {&f.Panel_CFG_Sensor, "Panel_CFG_Sensor"},
-                          {&f.Panel_CFG_Fac, "Panel_CFG_Fac"}, {&f.Panel_CFG_Car, "Panel_CFG_Car"}};
-    for (const Page &p : pages) {
-        *p.panel = Frame_Panel(page, p.name, 2, 2, 628, 381, false);
-        (*p.panel)->hide();
-    }
+    QWidget *page = form.Panel_CFG;
+    // The pages' controls go with their page.
+    setParent(page);
+    CFG_Page_Controls &f = *this;
 
     struct Group { QGroupBox **box; QFrame *panel; const char *name; };
     const Group groups[] = {
-        {&f.GroupBox_CFG_SetRPM, f.Panel_CFG_RPM, "GroupBox_CFG_SetRPM"},
-        {&f.GroupBox_CFG_PG, f.Panel_CFG_PG, "GroupBox_CFG_PG"},
-        {&f.GroupBox_CFG_GP, f.Panel_CFG_GP, "GroupBox_CFG_GP"},
-        {&f.GroupBox_CFG_GPG, f.Panel_CFG_GPG, "GroupBox_CFG_GPG"},
-        {&f.GroupBox_CFG_GPG_PI, f.Panel_CFG_GPG, "GroupBox_CFG_GPG_PI"},
-        {&f.GroupBox_CFG_GI, f.Panel_CFG_GI, "GroupBox_CFG_GI"},
-        {&f.GroupBox_CFG_GI_Ratio, f.Panel_CFG_GI, "GroupBox_CFG_GI_Ratio"},
-        {&f.GroupBox_CFG_GI_Block, f.Panel_CFG_GI, "GroupBox_CFG_GI_Block"},
-        {&f.GroupBox_CFG_GI_Fuel, f.Panel_CFG_GI, "GroupBox_CFG_GI_Fuel"},
-        {&f.GroupBox_CFG_PI, f.Panel_CFG_PI, "GroupBox_CFG_PI"},
-        {&f.GroupBox_CFG_PI_Enrichment, f.Panel_CFG_PI, "GroupBox_CFG_PI_Enrichment"},
-        {&f.GroupBox_CFG_PI_Filter, f.Panel_CFG_PI, "GroupBox_CFG_PI_Filter"},
-        {&f.GroupBox_CFG_PI_Detected, f.Panel_CFG_PI, "GroupBox_CFG_PI_Detected"},
-        {&f.GroupBox_CFG_Map, f.Panel_CFG_Map, "GroupBox_CFG_Map"},
-        {&f.GroupBox_CFG_Gas_Level_Sensor, f.Panel_CFG_Sensor, "GroupBox_CFG_Gas_Level_Sensor"},
-        {&f.GroupBox_CFG_Sensor_MAP, f.Panel_CFG_Sensor, "GroupBox_CFG_Sensor_MAP"},
-        {&f.GroupBox_CFG_Lambda_Sensor, f.Panel_CFG_Sensor, "GroupBox_CFG_Lambda_Sensor"},
-        {&f.GroupBox_CFG_Check_Sensors, f.Panel_CFG_Sensor, "GroupBox_CFG_Check_Sensors"},
-        {&f.GroupBox_CFG_Temp_Sensor, f.Panel_CFG_Sensor, "GroupBox_CFG_Temp_Sensor"},
+        {&f.GroupBox_CFG_SetRPM, form.Panel_CFG_RPM, "GroupBox_CFG_SetRPM"},
+        {&f.GroupBox_CFG_PG, form.Panel_CFG_PG, "GroupBox_CFG_PG"},
+        {&f.GroupBox_CFG_GP, form.Panel_CFG_GP, "GroupBox_CFG_GP"},
+        {&f.GroupBox_CFG_GPG, form.Panel_CFG_GPG, "GroupBox_CFG_GPG"},
+        {&f.GroupBox_CFG_GPG_PI, form.Panel_CFG_GPG, "GroupBox_CFG_GPG_PI"},
+        {&f.GroupBox_CFG_GI, form.Panel_CFG_GI, "GroupBox_CFG_GI"},
+        {&f.GroupBox_CFG_GI_Ratio, form.Panel_CFG_GI, "GroupBox_CFG_GI_Ratio"},
+        {&f.GroupBox_CFG_GI_Block, form.Panel_CFG_GI, "GroupBox_CFG_GI_Block"},
+        {&f.GroupBox_CFG_GI_Fuel, form.Panel_CFG_GI, "GroupBox_CFG_GI_Fuel"},
+        {&f.GroupBox_CFG_PI, form.Panel_CFG_PI, "GroupBox_CFG_PI"},
+        {&f.GroupBox_CFG_PI_Enrichment, form.Panel_CFG_PI, "GroupBox_CFG_PI_Enrichment"},
+        {&f.GroupBox_CFG_PI_Filter, form.Panel_CFG_PI, "GroupBox_CFG_PI_Filter"},
+        {&f.GroupBox_CFG_PI_Detected, form.Panel_CFG_PI, "GroupBox_CFG_PI_Detected"},
+        {&f.GroupBox_CFG_Map, form.Panel_CFG_Map, "GroupBox_CFG_Map"},
+        {&f.GroupBox_CFG_Gas_Level_Sensor, form.Panel_CFG_Sensor, "GroupBox_CFG_Gas_Level_Sensor"},
+        {&f.GroupBox_CFG_Sensor_MAP, form.Panel_CFG_Sensor, "GroupBox_CFG_Sensor_MAP"},
+        {&f.GroupBox_CFG_Lambda_Sensor, form.Panel_CFG_Sensor, "GroupBox_CFG_Lambda_Sensor"},
+        {&f.GroupBox_CFG_Check_Sensors, form.Panel_CFG_Sensor, "GroupBox_CFG_Check_Sensors"},
+        {&f.GroupBox_CFG_Temp_Sensor, form.Panel_CFG_Sensor, "GroupBox_CFG_Temp_Sensor"},
     };
     for (const Group &g : groups)
         *g.box = Box(g.panel, g.name, 300, 200);
@@ -812,4 +960,17 @@ void Create_CFG_Page_Controls(TForm_Orvix &f)
     f.Button_CFG_Btn_Back = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Btn_Back", 2, 72, 37, 33, "<");
     f.Button_CFG_Btn_Next = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Btn_Next", 41, 72, 37, 33, ">");
     f.Button_CFG_Btn_Close = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Btn_Close", 80, 72, 37, 33, "X");
+}
+
+CFG_Page_Controls *CFG_Pages()
+{
+    if (!Form_Orvix || !Form_Orvix->Panel_CFG)
+        return nullptr;
+    return Form_Orvix->Panel_CFG->findChild<CFG_Page_Controls *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void CFG_Pages_Register()
+{
+    static CFG_Pages_Builder builder;
+    Page_Builders.CFG_Pages = &builder;
 }

@@ -1,7 +1,8 @@
 // The map from parameter ID to its controls: the four guard kinds, the rows that do nothing unless
 // the injector type is the free one, and the order of the rows (row 92 before 129 and 130).
 
-#include "link_ui/param_controls_enable.h"
+#include "config/cfg_page_controls.h"
+#include "config/param_controls_enable.h"
 
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -44,25 +45,25 @@ protected:
 TEST_F(ParamControlsEnable, OnlyGreysTheOthersAndLeavesTheSwitchPointsAlone)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_GPG_PI->setChecked(true);
-    f.UpDown_CFG_GPG_RPM_3->setEnabled(true);
+    CFG_Pages()->CheckBox_CFG_GPG_PI->setChecked(true);
+    CFG_Pages()->UpDown_CFG_GPG_RPM_3->setEnabled(true);
     Param_Controls_Enable_Only(70, true, false);
-    EXPECT_FALSE(f.EditFloat_CFG_TimerGP->isEnabled());
-    EXPECT_FALSE(f.EditFloat_CFG_TVapPG->isEnabled());
-    EXPECT_TRUE(f.ComboBox_CFG_GI_Type->isEnabled());
-    EXPECT_TRUE(f.EditFloat_CFG_GI_Number->isEnabled());
-    EXPECT_TRUE(f.UpDown_CFG_GPG_RPM_3->isEnabled()) << "row 34 is not part of the walk";
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_TimerGP->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_TVapPG->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->ComboBox_CFG_GI_Type->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_Number->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->UpDown_CFG_GPG_RPM_3->isEnabled()) << "row 34 is not part of the walk";
 }
 
 TEST_F(ParamControlsEnable, AllEndsWithTheSwitchPointsWhileTheirBoxIsTicked)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_GPG_PI->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_GPG_PI->setChecked(true);
     Param_Controls_Enable(34, false);
-    EXPECT_FALSE(f.UpDown_CFG_GPG_PI_7->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->UpDown_CFG_GPG_PI_7->isEnabled());
     Param_Controls_Enable_All(true);
-    EXPECT_TRUE(f.UpDown_CFG_GPG_PI_7->isEnabled());
-    EXPECT_TRUE(f.UpDown_CFG_GPG_RPM_8->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->UpDown_CFG_GPG_PI_7->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->UpDown_CFG_GPG_RPM_8->isEnabled());
 }
 
 struct Free_Type_Case
@@ -79,14 +80,14 @@ TEST_P(ParamControlsFreeType, RowsOfTheTimingsActOnlyForTheFreeType)
 {
     TForm_Orvix &f = *form;
     Config_Object.Inject_Type = QString::fromLatin1(GetParam().type);
-    f.EditFloat_CFG_GI_ImpStart->setEnabled(true);
-    f.EditFloat_CFG_GI_ImpDC->setEnabled(true);
-    f.UpDown_CFG_GI_ImpFreq->setEnabled(true);
+    CFG_Pages()->EditFloat_CFG_GI_ImpStart->setEnabled(true);
+    CFG_Pages()->EditFloat_CFG_GI_ImpDC->setEnabled(true);
+    CFG_Pages()->UpDown_CFG_GI_ImpFreq->setEnabled(true);
     Param_Controls_Enable(72, false);
     Param_Controls_Enable(73, false);
-    EXPECT_EQ(f.EditFloat_CFG_GI_ImpStart->isEnabled(), !GetParam().changes);
-    EXPECT_EQ(f.EditFloat_CFG_GI_ImpDC->isEnabled(), !GetParam().changes);
-    EXPECT_EQ(f.UpDown_CFG_GI_ImpFreq->isEnabled(), !GetParam().changes);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_ImpStart->isEnabled(), !GetParam().changes);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_ImpDC->isEnabled(), !GetParam().changes);
+    EXPECT_EQ(CFG_Pages()->UpDown_CFG_GI_ImpFreq->isEnabled(), !GetParam().changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ParamControlsFreeType,
@@ -99,47 +100,47 @@ TEST_F(ParamControlsEnable, SelfGuardedEditsStayGreyAfterAFalseRequest)
     Param_Controls_Enable(89, false);
     Param_Controls_Enable(129, false);
     Param_Controls_Enable_All(true);
-    EXPECT_FALSE(f.EditFloat_CFG_PI_Filter_Fac->isEnabled());
-    EXPECT_FALSE(f.EditFloat_CFG_FilterRPM->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_PI_Filter_Fac->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_FilterRPM->isEnabled());
 }
 
 TEST_F(ParamControlsEnable, RowOrderKeepsTheRow92BoxesGrey)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_GPG_RPM_PW_On->setChecked(true);
+    CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->setChecked(true);
     for (int id = 65; id <= 182; ++id)
         Param_Controls_Enable(id, false);
     Param_Controls_Enable_All(true);
-    EXPECT_FALSE(f.CheckBox_CFG_GPG_RPM_PW_On->isEnabled());
-    EXPECT_FALSE(f.CheckBox_CFG_AFilterRPM->isEnabled());
-    EXPECT_FALSE(f.Label_CFG_AFilterRPM->isEnabled());
-    EXPECT_TRUE(f.EditFloat_CFG_GPG_RPM_PW_Petrol->isEnabled());
-    EXPECT_TRUE(f.EditFloat_CFG_GPG_RPM_PW_Gas->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_AFilterRPM->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->Label_CFG_AFilterRPM->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas->isEnabled());
 }
 
 TEST_F(ParamControlsEnable, AutoFilterKeepsTheFilterEditGreyForATrueRequest)
 {
     TForm_Orvix &f = *form;
     Config_Object.RPM_AutoFilter = true;
-    f.EditFloat_CFG_FilterRPM->setEnabled(true);
+    CFG_Pages()->EditFloat_CFG_FilterRPM->setEnabled(true);
     Param_Controls_Enable(129, true);
-    EXPECT_FALSE(f.EditFloat_CFG_FilterRPM->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_FilterRPM->isEnabled());
 }
 
 TEST_F(ParamControlsEnable, UntickedBlowOffBoxLeavesItsEditsAlone)
 {
     TForm_Orvix &f = *form;
-    f.CheckBox_CFG_GPG_BO_On->setChecked(false);
-    f.EditFloat_CFG_GPG_BO_PressH->setEnabled(true);
-    f.EditFloat_CFG_GPG_BO_PressL->setEnabled(false);
+    CFG_Pages()->CheckBox_CFG_GPG_BO_On->setChecked(false);
+    CFG_Pages()->EditFloat_CFG_GPG_BO_PressH->setEnabled(true);
+    CFG_Pages()->EditFloat_CFG_GPG_BO_PressL->setEnabled(false);
     for (int id : {170, 171, 172}) {
         Param_Controls_Enable(id, false);
         Param_Controls_Enable(id, true);
     }
     Param_Controls_Enable(170, false);
-    EXPECT_TRUE(f.EditFloat_CFG_GPG_BO_PressH->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GPG_BO_PressH->isEnabled());
     Param_Controls_Enable(171, true);
-    EXPECT_FALSE(f.EditFloat_CFG_GPG_BO_PressL->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GPG_BO_PressL->isEnabled());
 }
 
 // The four guard kinds side by side on row 82 and row 92.
@@ -147,24 +148,24 @@ TEST_F(ParamControlsEnable, GuardKinds)
 {
     TForm_Orvix &f = *form;
     // Follows a guard: disabled whenever the guard is.
-    f.Label_CFG_PI_PairGas->setEnabled(false);
-    f.CheckBox_CFG_PI_PairGas_On->setEnabled(true);
+    CFG_Pages()->Label_CFG_PI_PairGas->setEnabled(false);
+    CFG_Pages()->CheckBox_CFG_PI_PairGas_On->setEnabled(true);
     Param_Controls_Enable(82, true);
-    EXPECT_FALSE(f.CheckBox_CFG_PI_PairGas_On->isEnabled());
-    f.Label_CFG_PI_PairGas->setEnabled(true);
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_PairGas_On->isEnabled());
+    CFG_Pages()->Label_CFG_PI_PairGas->setEnabled(true);
     Param_Controls_Enable(82, true);
-    EXPECT_TRUE(f.CheckBox_CFG_PI_PairGas_On->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_PairGas_On->isEnabled());
     // Only while a guard is enabled: untouched otherwise.
-    f.Label_CFG_PI_Inj_Mono->setEnabled(false);
-    f.RadioButton_CFG_PI_Inj_Mono->setEnabled(true);
+    CFG_Pages()->Label_CFG_PI_Inj_Mono->setEnabled(false);
+    CFG_Pages()->RadioButton_CFG_PI_Inj_Mono->setEnabled(true);
     Param_Controls_Enable(82, false);
-    EXPECT_TRUE(f.RadioButton_CFG_PI_Inj_Mono->isEnabled());
-    EXPECT_FALSE(f.RadioButton_CFG_PI_Inj_Seq->isEnabled()) << "plain";
+    EXPECT_TRUE(CFG_Pages()->RadioButton_CFG_PI_Inj_Mono->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->RadioButton_CFG_PI_Inj_Seq->isEnabled()) << "plain";
     // The map recording box only without group or mono injection.
     Config_Object.NoSequentInject = true;
-    f.CheckBox_CFG_Map_Record_On->setEnabled(true);
+    CFG_Pages()->CheckBox_CFG_Map_Record_On->setEnabled(true);
     Param_Controls_Enable(82, false);
-    EXPECT_TRUE(f.CheckBox_CFG_Map_Record_On->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_Map_Record_On->isEnabled());
 }
 
 TEST_F(ParamControlsEnable, Row174NeedsLevel64AndTheSmallFamilyForTheTableSwitch)
@@ -173,9 +174,9 @@ TEST_F(ParamControlsEnable, Row174NeedsLevel64AndTheSmallFamilyForTheTableSwitch
     struct Case { int version; bool box_changes; };
     for (const Case c : {Case{160, false}, Case{372, true}, Case{585, false}}) {
         FW_Ident.FW_Version_Number = c.version;
-        f.CheckBox_CFG_GPG_PI->setEnabled(true);
+        CFG_Pages()->CheckBox_CFG_GPG_PI->setEnabled(true);
         Param_Controls_Enable(174, false);
-        EXPECT_EQ(f.CheckBox_CFG_GPG_PI->isEnabled(), !c.box_changes) << c.version;
+        EXPECT_EQ(CFG_Pages()->CheckBox_CFG_GPG_PI->isEnabled(), !c.box_changes) << c.version;
     }
 }
 
@@ -184,8 +185,8 @@ TEST_F(ParamControlsEnable, IdsWithoutARowChangeNothing)
     TForm_Orvix &f = *form;
     for (int id : {0, 33, 74, 80, 95, 131, 157, 183, 255})
         Param_Controls_Enable(id, false);
-    EXPECT_TRUE(f.EditFloat_CFG_TVapPG->isEnabled());
-    EXPECT_TRUE(f.ComboBox_CFG_GI_Type->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_TVapPG->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->ComboBox_CFG_GI_Type->isEnabled());
 }
 
 } // namespace

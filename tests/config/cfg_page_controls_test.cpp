@@ -2,6 +2,7 @@
 // as objectName and the right type, every float spin edit has its range, step and decimals, and
 // each page's group boxes fit the page at 100 % without overlapping.
 
+#include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
@@ -451,12 +452,12 @@ TEST_F(CFGPageControls, MembersAreTheNamedControls)
 {
     // A few members across the pages and the frame reach the control of their name.
     const std::pair<QWidget *, const char *> members[] = {
-        {form->EditFloat_CFG_TVapPG, "EditFloat_CFG_TVapPG"},   {form->CheckBox_CFG_GPG_PI, "CheckBox_CFG_GPG_PI"},
-        {form->UpDown_CFG_GPG_RPM_8, "UpDown_CFG_GPG_RPM_8"},   {form->RadioButton_CFG_GI_CNG, "RadioButton_CFG_GI_CNG"},
-        {form->EditFloat_DIC_Vacuum, "EditFloat_DIC_Vacuum"},   {form->Label_CFG_CS_TurnOff, "Label_CFG_CS_TurnOff"},
-        {form->Button_CFG_Btn_Next, "Button_CFG_Btn_Next"},     {form->Panel_CFG_Small_ICO, "Panel_CFG_Small_ICO"},
-        {form->GroupBox_CFG_Gas_Level_Sensor, "GroupBox_CFG_Gas_Level_Sensor"},
-        {form->Button_CFG_DiagnosticsRPM, "Button_CFG_DiagnosticsRPM"}};
+        {CFG_Pages()->EditFloat_CFG_TVapPG, "EditFloat_CFG_TVapPG"},   {CFG_Pages()->CheckBox_CFG_GPG_PI, "CheckBox_CFG_GPG_PI"},
+        {CFG_Pages()->UpDown_CFG_GPG_RPM_8, "UpDown_CFG_GPG_RPM_8"},   {CFG_Pages()->RadioButton_CFG_GI_CNG, "RadioButton_CFG_GI_CNG"},
+        {CFG_Pages()->EditFloat_DIC_Vacuum, "EditFloat_DIC_Vacuum"},   {CFG_Pages()->Label_CFG_CS_TurnOff, "Label_CFG_CS_TurnOff"},
+        {CFG_Pages()->Button_CFG_Btn_Next, "Button_CFG_Btn_Next"},     {CFG_Pages()->Panel_CFG_Small_ICO, "Panel_CFG_Small_ICO"},
+        {CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor, "GroupBox_CFG_Gas_Level_Sensor"},
+        {CFG_Pages()->Button_CFG_DiagnosticsRPM, "Button_CFG_DiagnosticsRPM"}};
     for (const auto &[w, name] : members) {
         ASSERT_NE(w, nullptr) << name;
         EXPECT_EQ(w->objectName(), QString::fromLatin1(name));
@@ -474,12 +475,12 @@ TEST_F(CFGPageControls, FloatSpinEditsHaveTheirRangeStepAndDecimals)
         EXPECT_EQ(edit->Precision, row.decimals) << row.name;
     }
     // The table's preset values.
-    EXPECT_EQ(form->UpDown_CFG_GPG_RPM_1->Position(), 2500);
-    EXPECT_EQ(form->UpDown_CFG_GPG_RPM_8->Position(), 6000);
-    EXPECT_EQ(form->UpDown_CFG_GPG_PI_1->Position(), 7);
-    EXPECT_EQ(form->UpDown_CFG_GPG_PI_7->Position(), 2);
-    EXPECT_EQ(form->UpDown_CFG_SaveMap_Num->Position(), 15);
-    EXPECT_EQ(form->UpDown_CFG_SaveMap_Period->Position(), 200);
+    EXPECT_EQ(CFG_Pages()->UpDown_CFG_GPG_RPM_1->Position(), 2500);
+    EXPECT_EQ(CFG_Pages()->UpDown_CFG_GPG_RPM_8->Position(), 6000);
+    EXPECT_EQ(CFG_Pages()->UpDown_CFG_GPG_PI_1->Position(), 7);
+    EXPECT_EQ(CFG_Pages()->UpDown_CFG_GPG_PI_7->Position(), 2);
+    EXPECT_EQ(CFG_Pages()->UpDown_CFG_SaveMap_Num->Position(), 15);
+    EXPECT_EQ(CFG_Pages()->UpDown_CFG_SaveMap_Period->Position(), 200);
 }
 
 TEST_F(CFGPageControls, EveryPageFitsAtDesignSize)

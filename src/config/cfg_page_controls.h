@@ -1,14 +1,15 @@
 #pragma once
 // The controls of the configuration pages 1..8 and of the page frame (help line, navigator strip,
-// transmit, receive and page buttons), with the automatic map correction group of page 7. Every
-// control is a typed member named as the control; its objectName is the same name and its caption
-// key. The main window inherits this struct, so Form_Orvix->EditFloat_CFG_TVapPG reaches a
-// control from every layer above the main window.
+// transmit, receive and page buttons), with the automatic map correction group of page 7. The page
+// object holds every control as a typed member named as the control; its objectName is the same
+// name and its caption key. It lives on the page Panel_CFG that the main window holds, beside the
+// ten sub-page panels (Panel_CFG_RPM .. Panel_CFG_Car) the window makes, so it goes with the window.
 //
 // Boxes filled by other units of the editor exist here as empty boxes: the gas-level sensor group
 // of page 8 (GroupBox_CFG_Gas_Level_Sensor) and the per-cylinder ratio and lock boxes of page 5
 // (GroupBox_CFG_GI_Ratio, GroupBox_CFG_GI_Block: each holds only its caption label at the top).
-// The page panels Panel_CFG_Fac and Panel_CFG_Car are created here too; their contents are not.
+
+#include <QObject>
 
 class QCheckBox;
 class QComboBox;
@@ -22,21 +23,19 @@ class QScrollBar;
 class TForm_Orvix;
 class TSpinEditFloat;
 
-struct CFG_Page_Controls
+class CFG_Page_Controls : public QObject
 {
+    Q_OBJECT
+public:
+    // Creates every control below inside f.Panel_CFG and its sub-page panels (which must exist):
+    // the group boxes of pages 1..8 with their rows (labels on the left, controls right-aligned,
+    // one row pitch), then the help line and the buttons over the pages. Float spin edits get their
+    // range, step and decimals here.
+    explicit CFG_Page_Controls(TForm_Orvix &f);
+
     // QFrame
     QFrame *Panel_CFG_Buttons = nullptr;
-    QFrame *Panel_CFG_Car = nullptr;
-    QFrame *Panel_CFG_Fac = nullptr;
-    QFrame *Panel_CFG_GI = nullptr;
-    QFrame *Panel_CFG_GP = nullptr;
-    QFrame *Panel_CFG_GPG = nullptr;
     QFrame *Panel_CFG_Help = nullptr;
-    QFrame *Panel_CFG_Map = nullptr;
-    QFrame *Panel_CFG_PG = nullptr;
-    QFrame *Panel_CFG_PI = nullptr;
-    QFrame *Panel_CFG_RPM = nullptr;
-    QFrame *Panel_CFG_Sensor = nullptr;
     QFrame *Panel_CFG_Small_ICO = nullptr;
     // QGroupBox
     QGroupBox *GroupBox_CFG_Check_Sensors = nullptr;
@@ -325,8 +324,10 @@ struct CFG_Page_Controls
     TSpinEditFloat *UpDown_CFG_SaveMap_Period = nullptr;
 };
 
-// Creates every control above inside Form_Orvix's Panel_CFG (which must exist): the ten page
-// panels (hidden), the group boxes of pages 1..8 with their rows (labels on the left, controls
-// right-aligned, one row pitch), then the help line and the buttons over the pages. Float spin
-// edits get their range, step and decimals here.
-void Create_CFG_Page_Controls(TForm_Orvix &f);
+// The pages of the main window now open (Form_Orvix); nullptr when there is none or it was made
+// without the configuration pages' controls.
+CFG_Page_Controls *CFG_Pages();
+
+// Registers the builder of the configuration pages with the main window, which calls it while it
+// creates its pages and again when it lays them out. Done at start-up, before the window is made.
+void CFG_Pages_Register();

@@ -1,0 +1,121 @@
+#include "config/cfg_page_link.h"
+
+#include "config/cfg_page_controls.h"
+#include "config/param_controls_enable.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+template <class W>
+void Enable(W *control, bool on)
+{
+    if (control)
+        control->setEnabled(on);
+}
+
+// The two switching groups of their sub-page: side by side 4 pixels apart and centred while the
+// petrol-inject group is shown, the gas group centred alone when it is not.
+void GPG_Groups_Place(QWidget *panel, CFG_Page_Controls &f, bool both)
+{
+    QWidget *gas = f.GroupBox_CFG_GPG, *petrol = f.GroupBox_CFG_GPG_PI;
+    if (!panel || !gas || !petrol)
+        return;
+    if (!both) {
+        GEN_Center_Group(panel, gas);
+        return;
+    }
+    const QRect p = GEN_Design_Rect(panel), a = GEN_Design_Rect(gas), b = GEN_Design_Rect(petrol);
+    const int left = (p.width() - (a.width() + 4 + b.width())) / 2;
+    const int top = (p.height() - std::max(a.height(), b.height())) / 2;
+    GEN_Set_Design_Rect(gas, left, top, a.width(), a.height());
+    GEN_Set_Design_Rect(petrol, left + a.width() + 4, top, b.width(), b.height());
+}
+
+class CFG_Page_Link_Implementation final : public CFG_Page_Link_Interface
+{
+public:
+    void Param_Controls_Enable(int id, bool on) override { ::Param_Controls_Enable(id, on); }
+    void Param_Controls_Enable_All(bool on) override { ::Param_Controls_Enable_All(on); }
+    void Param_Controls_Enable_Only(int id, bool on_id, bool on_others) override
+    {
+        ::Param_Controls_Enable_Only(id, on_id, on_others);
+    }
+
+    void FW_Switches_Show(const FW_Feature_Switches &sw) override
+    {
+        CFG_Page_Controls *f = CFG_Pages();
+        if (!f)
+            return;
+        Enable(f->GroupBox_CFG_GI_Ratio, sw.GI_Ratio_Block);
+        Enable(f->GroupBox_CFG_GI_Block, sw.GI_Ratio_Block);
+        Enable(f->GroupBox_CFG_Temp_Sensor, sw.Temp_Sensor_Types);
+        Enable(f->GroupBox_CFG_GPG_PI, sw.GPG_PI_Enabled);
+        // The petrol-inject switching group is shown only below level 87, and the groups are centred.
+        if (f->GroupBox_CFG_GPG_PI)
+            f->GroupBox_CFG_GPG_PI->setVisible(sw.GPG_PI_Visible);
+        GPG_Groups_Place(Form_Orvix->Panel_CFG_GPG, *f, sw.GPG_PI_Visible);
+    }
+
+    bool Open_Injector_Check() override
+    {
+        CFG_Page_Controls *f = CFG_Pages();
+        return f && f->Label_CFG_OpenInjGP && f->Label_CFG_OpenInjGP->isEnabled();
+    }
+
+    int RPM_Source_Kind() override
+    {
+        CFG_Page_Controls *f = CFG_Pages();
+        if (!f || !f->ComboBox_CFG_SourceRPM)
+            return -1;
+        const int index = f->ComboBox_CFG_SourceRPM->currentIndex();
+        return index >= 0 && index <= 2 ? index : -1;
+    }
+
+    bool MAP_Type_Is_First() override
+    {
+        CFG_Page_Controls *f = CFG_Pages();
+        return f && f->ComboBox_CFG_Map_Type && !MAP_Types.isEmpty()
+            && f->ComboBox_CFG_Map_Type->currentText() == MAP_Types.first().Name;
+    }
+
+    void Cylinder_Count_Show(qint32 count) override
+    {
+        CFG_Page_Controls *f = CFG_Pages();
+        if (f && f->EditFloat_CFG_GI_Number) {
+            f->EditFloat_CFG_GI_Number->setEnabled(true);
+            f->EditFloat_CFG_GI_Number->Set_Position(count);
+        }
+    }
+
+    bool TVapGP_Label_Enabled() override
+    {
+        CFG_Page_Controls *f = CFG_Pages();
+        return f && f->Label_CFG_TVapGP && f->Label_CFG_TVapGP->isEnabled();
+    }
+
+    bool Idle_RPM_Box_Enabled() override
+    {
+        CFG_Page_Controls *f = CFG_Pages();
+        return f && f->CheckBox_CFG_GPG_RPM_IR_On && f->CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
+    }
+};
+
+} // namespace
+
+CFG_Page_Link_Interface &CFG_Page_Link_Instance()
+{
+    static CFG_Page_Link_Implementation instance;
+    return instance;
+}
