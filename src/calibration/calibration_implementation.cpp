@@ -5,6 +5,8 @@
 
 #include "calibration/calibration_implementation.h"
 
+#include "calibration/acb_run.h"
+
 #include "core/general.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
@@ -195,14 +197,21 @@ public:
     // The numeric view fills its supports, then its factors and their limits, in one pass.
     void FAC_Supports_To_Controls() override { ::FAC_Numeric_Fill(); }
 
+    // The auto-calibration run of the calibration page and its program box.
+    void ACB_Type_List_Build() override { ACB_Run_Type_List_Build(); }
+    void ACB_Settings_Apply() override { ACB_Run_Settings_Apply(); }
+    void ACB_Start_Stop() override { ACB_Run_Start_Stop(); }
+    void ACB_Begin() override { ACB_Run_Begin(); }
+    void ACB_Prompt_Color_Fail() override { ACB_Run_Prompt_Color(1); }
+    void ACB_Prompt_Color_Ok() override { ACB_Run_Prompt_Color(2); }
+    void ACB_Prompt_Color_Normal() override { ACB_Run_Prompt_Color(0); }
+    QString ACB_Prompt_Text(int n) override { return ACB_Run_Prompt_Text(n); }
+    void ACB_Reply_Tick() override { ACB_Run_Reply_Tick(); }
+
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value.
 
     // ---- Auto-calibration ------------------------------------------------------------------------------
-    void ACB_Type_List_Build() override {}
-    void ACB_Settings_Apply() override {}
-    void ACB_Start_Stop() override {}
-    void ACB_Begin() override {}
     void ACB_Monitor_Close() override {}
     void ACB_Compare_Live() override {}
     void IC_Percent_Show() override {}
@@ -232,11 +241,6 @@ public:
     void ACB_Group_First_Gas() override {}
     void ACB_Measure_Start() override {}
     void ACB_Measure_Stop() override {}
-    void ACB_Prompt_Color_Fail() override {}
-    void ACB_Prompt_Color_Ok() override {}
-    void ACB_Prompt_Color_Normal() override {}
-    QString ACB_Prompt_Text(int) override { return {}; }
-    void ACB_Reply_Tick() override {}
 
     // ---- Injector adjustment ------------------------------------------------------------------------
     void ADJ_Begin() override {}

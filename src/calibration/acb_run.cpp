@@ -1,0 +1,352 @@
+// The auto-calibration run on the calibration page: what the interpreter asks of the program is
+// done here, on the main window's controls, the link and the calibration curve.
+
+#include "calibration/acb_run.h"
+
+#include "calibration/acb_interpreter.h"
+#include "calibration/clb_model.h"
+#include "core/calibration_interface.h"
+#include "core/color_items.h"
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/main_window_interface.h"
+#include "core/msg.h"
+#include "core_ui/user_font.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/calibration_data.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <optional>
+
+namespace {
+
+class Page_Host final : public ACB_Host
+{
+public:
+    bool Transmit_Requested = false;
+
+    QString Text(const QString &key) override { return LNG_Text_Or_Key(key); }
+    void Script_Error(const QString &text) override { MSG_Show(MSG_Kinds::Text, text, clRed); }
+    void Queue_Action(int a) override { Action_Queue_Add(std::uint8_t(a)); }
+    void CFG_Transmit(int code) override
+    {
+        Transmit_Requested = true;
+        ::CFG_Transmit(std::uint8_t(code));
+    }
+    void Prompt_Show(const QString &text, bool) override
+    {
+        if (Form_Orvix && Form_Orvix->Label_ACB_Message)
+            Form_Orvix->Label_ACB_Message->setText(text);
+    }
+    void Prompt_Color(int kind) override { ACB_Run_Prompt_Color(kind); }
+    void Gauge_Show(std::int32_t max, std::int32_t progress) override
+    {
+        if (!Form_Orvix || !Form_Orvix->Gauge_ACB_Indic)
+            return;
+        Form_Orvix->Gauge_ACB_Indic->setMaximum(std::max(1, max));
+        Form_Orvix->Gauge_ACB_Indic->setValue(std::clamp(progress, 0, std::max(1, max)));
+    }
+    bool Begin_Down() override { return Calibration().ACB_Begin_Down(); }
+    void Begin_Release() override
+    {
+        if (Form_Orvix && Form_Orvix->Button_ACB_Begin) {
+            const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
+            Form_Orvix->Button_ACB_Begin->setChecked(false);
+        }
+    }
+    bool Write_Pending() override { return CFG_Transfer.CFG_Write_Pending; }
+    void Cylinders_Gas(const QString &digits) override
+    {
+        if (!Config_Editor.Registered())
+            return;
+        for (int c = 1; c <= 8; ++c)
+            Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
+    }
+    std::int32_t Live_RPM() override { return Live.Live_RPM; }
+    std::int32_t Live_Petrol_Average() override { return Live.Live_Petrol_Avg; }
+    std::int32_t Live_Gas_Average() override { return Live.Live_Gas_Avg; }
+    std::int32_t Held_Petrol(int cylinder) override { return Live.Live_Petrol_Inject[std::clamp(cylinder, 1, 8)]; }
+    std::array<std::int32_t, 5> Support_Values() override
+    {
+        return {Live.Live_Press_Diff, Live.Live_Press_Coll, Live.Live_Temp[2], Live.Live_Temp[1], Live.Live_Power};
+    }
+    void Factors_Clear() override
+    {
+        Saved = ACB_Factors_Take(Config_Object);
+        ACB_Factors_Put(Config_Object, ACB_Factors_Record{});
+        Calibration().FAC_Factors_To_Controls();
+    }
+    void Factors_Restore() override
+    {
+        if (Saved)
+            ACB_Factors_Put(Config_Object, *Saved);
+        Calibration().FAC_Factors_To_Controls();
+    }
+    void Default_Curve(CLB_Points_Class &) override { Calibration().CLB_Default_Points(); }
+    void Idle_Run_Tick() override
+    {
+        if (Form_Orvix && Form_Orvix->CheckBox_CLB_IdleRun)
+            Form_Orvix->CheckBox_CLB_IdleRun->setChecked(true);
+    }
+    void Diagram_Redraw() override { Calibration().CLB_Diagram_Draw(); }
+    void Run_Ended() override
+    {
+        if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
+            Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
+        Controls_Enable(true);
+    }
+
+    static void Controls_Enable(bool on)
+    {
+        if (!Form_Orvix)
+            return;
+        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->ComboBox_ACB_Type),
+                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
+                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+            if (w)
+                w->setEnabled(on);
+    }
+
+private:
+    std::optional<ACB_Factors_Record> Saved;
+};
+
+Page_Host &Host()
+{
+    static Page_Host host;
+    return host;
+}
+
+bool Innovational() { return Settings.ACB_SCR_Type == QLatin1String("Innovational"); }
+
+} // namespace
+
+ACB_Machine &ACB_Run_Machine()
+{
+    static ACB_Machine machine(Host(), Calibration_Data.CLB_Points, Calibration_Data.CLB_Point_Maximum,
+                               Calibration_Data.CLB_Last_Point_Flag);
+    return machine;
+}
+
+void ACB_Run_Start_Stop()
+{
+    ACB_Machine &m = ACB_Run_Machine();
+    if (!Calibration().ACB_Begin_Down()) {
+        m.Stop_Request();
+        if (Innovational())
+            Action_Queue_Add(39);
+        return;
+    }
+    ACB_Run_Options &o = m.Options;
+    o.Type = Settings.ACB_SCR_Type;
+    const int cylinders = Config_Object.Inject_Num;
+    ACB_Steps_Load(Settings, cylinders, Live.Live_Press_Coll_Avg20.Mean);
+    o.Group_Text = Settings.ACB_Script;
+    o.Steps = Settings.ACB_Steps;
+    o.Ticks = ACB_Timing_Compute(Settings.Delay_Answer, Settings.Delay_Offset, Settings.ACB_Steps);
+    o.OBD_On = FW_Level_70();
+    o.Default_CLB = Settings.ACB_Default_CLB;
+    o.Load = Settings.ACB_Load;
+    o.Valvetronic = Config_Object.CFG_PI_Valvetronic_ON;
+    o.Tilt_Count = ACB_Tilt_Count_For(Settings.ACB_Lambda);
+    o.Run_On_Main = true;
+    if (Config_Editor.Registered()) {
+        std::int32_t lo = 4000, hi = 5500;
+        if (Config_Editor().Injector_Type_RPM_Range(0, lo, hi)) {
+            o.Window_Min = lo;
+            o.Window_Max = hi;
+        }
+    }
+    Page_Host::Controls_Enable(false);
+    if (Form_Orvix && Form_Orvix->CheckBox_CLB_IdleRun)
+        Form_Orvix->CheckBox_CLB_IdleRun->setChecked(false);
+    if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
+        Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Stop")));
+    m.Saved = Calibration_Data.CLB_Points;
+    m.Start();
+}
+
+// The confirmation of the start message: the button goes down and the run starts.
+void ACB_Run_Begin()
+{
+    if (Form_Orvix && Form_Orvix->Button_ACB_Begin) {
+        const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
+        Form_Orvix->Button_ACB_Begin->setChecked(true);
+    }
+    ACB_Run_Start_Stop();
+}
+
+namespace {
+
+// Button_ACB_Begin: pressed, "on the load" starts at once, else the start message asks first;
+// released, the run stops.
+void Begin_Clicked(bool down)
+{
+    Settings.ACB_Active = true;
+    if (!down) {
+        LNG_Load();
+        ACB_Run_Start_Stop();
+        LNG_Free();
+        return;
+    }
+    if (Settings.ACB_Load) {
+        ACB_Run_Start_Stop();
+        return;
+    }
+    {
+        const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
+        Form_Orvix->Button_ACB_Begin->setChecked(false);
+    }
+    MSG_Show(MSG_Kinds::ACB_Prompt, QString(), 0);
+}
+
+void Connect_Once()
+{
+    static bool connected = false;
+    if (connected || !Form_Orvix || !Form_Orvix->Button_ACB_Begin || !Form_Orvix->ComboBox_ACB_Type)
+        return;
+    connected = true;
+    QObject::connect(Form_Orvix->Button_ACB_Begin, &QPushButton::clicked, Form_Orvix->Button_ACB_Begin, Begin_Clicked);
+    QObject::connect(Form_Orvix->ComboBox_ACB_Type, &QComboBox::textActivated, Form_Orvix->ComboBox_ACB_Type,
+                     [](const QString &text) {
+                         Settings.ACB_Lambda = true;
+                         ACB_Run_Type_Select(text);
+                     });
+    if (Form_Orvix->CheckBox_ACB_Default)
+        QObject::connect(Form_Orvix->CheckBox_ACB_Default, &QCheckBox::clicked, Form_Orvix->CheckBox_ACB_Default,
+                         [](bool on) { Settings.ACB_Default_CLB = on; });
+    if (Form_Orvix->CheckBox_ACB_Load)
+        QObject::connect(Form_Orvix->CheckBox_ACB_Load, &QCheckBox::clicked, Form_Orvix->CheckBox_ACB_Load,
+                         [](bool on) { Settings.ACB_Load = on; });
+}
+
+} // namespace
+
+void ACB_Run_Reply_Tick()
+{
+    ACB_Machine &m = ACB_Run_Machine();
+    if (!m.Running)
+        return;
+    m.Sample(Live.Live_Petrol_Avg, Live.Live_Press_Coll_Avg20.Mean);
+    Page_Host &h = Host();
+    if (h.Transmit_Requested && !CFG_Transfer.CFG_Write_Pending) {
+        h.Transmit_Requested = false;
+        m.Write_Done();
+    }
+    m.Reply_Tick();
+    if (Form_Orvix && Form_Orvix->Label_ACB_Message && !m.Running && !m.Result.isEmpty())
+        Form_Orvix->Label_ACB_Message->setText(m.Result);
+}
+
+QString ACB_Run_Prompt_Text(int n)
+{
+    return ACB_Prompt_Text(n, [](const QString &key) { return LNG_Text_Or_Key(key); });
+}
+
+QString ACB_Script_Name(const QString &key)
+{
+    if (Settings.Language == QLatin1String("English"))
+        return key;
+    static const std::pair<const char *, const char *> keys[] = {
+        {"Progressive", "ACB_SCR_Progressive"},       {"Only OFFSET calibration", "ACB_SCR_Only_OffSet"},
+        {"Fast calibration", "ACB_SCR_Fast_calibration"}, {"High R.P.M. calibration", "ACB_SCR_On_raised_RPM"},
+        {"Innovational", "ACB_SCR_Innovational"},     {"ANOTHER", "ACB_SCR_ANOTHER"}};
+    for (const auto &[k, language_key] : keys)
+        if (key == QLatin1String(k)) {
+            const QString text = LNG_Text_Or_Key(QLatin1String(language_key));
+            return text == QLatin1String(language_key) ? key : text;
+        }
+    return key;
+}
+
+namespace {
+QStringList Display_Names()
+{
+    QStringList names;
+    for (int i = 1; i <= ACB_SCR_Count; ++i)
+        names << ACB_Script_Name(QLatin1String(ACB_SCR_Table(i).Key));
+    return names;
+}
+} // namespace
+
+void ACB_Run_Type_List_Build()
+{
+    if (!Form_Orvix || !Form_Orvix->ComboBox_ACB_Type)
+        return;
+    Connect_Once();
+    QComboBox *box = Form_Orvix->ComboBox_ACB_Type;
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(Display_Names());
+    box->setCurrentText(ACB_Script_Name(Settings.ACB_SCR_Type));
+}
+
+void ACB_Run_Type_Select(const QString &name)
+{
+    if (!Form_Orvix || !Form_Orvix->ComboBox_ACB_Type)
+        return;
+    QComboBox *box = Form_Orvix->ComboBox_ACB_Type;
+    const ACB_Type_Choice c = ACB_Type_Choose(Display_Names(), {true, true, true, true, true, true}, name,
+                                              box->currentText(), Settings.ACB_SCR_Type,
+                                              Config_Object.CFG_PI_Valvetronic_ON, Config_Object);
+    if (c.Switched_Back)
+        Calibration().FAC_Factors_To_Controls();
+    const QSignalBlocker block(box);
+    if (box->findText(c.Shown) < 0)
+        box->addItem(c.Shown);
+    box->setCurrentText(c.Shown);
+    if (c.Index == 0)
+        return;
+    if (!Master_Mode && Form_Orvix->Label_ACB_Message)
+        Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
+    if (c.Index != ACB_SCR_Another)
+        Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(c.Index).Key);
+    if (Form_Orvix->CheckBox_ACB_Load) {
+        const bool load_on = !Config_Object.CFG_PI_Valvetronic_ON;
+        Form_Orvix->CheckBox_ACB_Load->setEnabled(load_on);
+        if (!load_on) {
+            Form_Orvix->CheckBox_ACB_Load->setChecked(false);
+            Settings.ACB_Load = false;
+        }
+    }
+    if (c.Index != ACB_SCR_Another && Form_Orvix->CheckBox_ACB_Default)
+        Form_Orvix->CheckBox_ACB_Default->setChecked(true);
+}
+
+void ACB_Run_Settings_Apply()
+{
+    if (!Form_Orvix)
+        return;
+    ACB_Run_Type_Select(ACB_Script_Name(Settings.ACB_SCR_Type));
+    if (Form_Orvix->CheckBox_ACB_Default)
+        Form_Orvix->CheckBox_ACB_Default->setChecked(Settings.ACB_Default_CLB);
+    if (!Master_Mode && Form_Orvix->Label_ACB_Message)
+        Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
+    ACB_Run_Prompt_Color(0);
+    Settings.ACB_Vacuum_Ctrl = false;
+    if (Form_Orvix->CheckBox_ACB_Load)
+        Form_Orvix->CheckBox_ACB_Load->setChecked(Settings.ACB_Load);
+}
+
+void ACB_Run_Prompt_Color(int kind)
+{
+    if (!Form_Orvix || !Form_Orvix->Label_ACB_Message || !Main_Window.Registered())
+        return;
+    const Color_Item_Id bg = kind == 1 ? Color_MSG_Error_BG : kind == 2 ? Color_MSG_Complete_BG : Color_MSG_Info_BG;
+    const Color_Item_Id fg = Color_Item_Id(int(bg) + 1);
+    const QColor b = TColor_To_QColor(Main_Window().Color_Get(bg)), f = TColor_To_QColor(Main_Window().Color_Get(fg));
+    Form_Orvix->Label_ACB_Message->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(b.name(), f.name()));
+}
