@@ -215,10 +215,11 @@ void Begin_Clicked(bool down)
 
 void Connect_Once()
 {
-    static bool connected = false;
-    if (connected || !Form_Orvix || !Form_Orvix->Button_ACB_Begin || !Form_Orvix->ComboBox_ACB_Type)
+    // Once per main window: the button remembers that its handlers are in place.
+    if (!Form_Orvix || !Form_Orvix->Button_ACB_Begin || !Form_Orvix->ComboBox_ACB_Type
+        || Form_Orvix->Button_ACB_Begin->property("ACB_Connected").toBool())
         return;
-    connected = true;
+    Form_Orvix->Button_ACB_Begin->setProperty("ACB_Connected", true);
     QObject::connect(Form_Orvix->Button_ACB_Begin, &QPushButton::clicked, Form_Orvix->Button_ACB_Begin, Begin_Clicked);
     QObject::connect(Form_Orvix->ComboBox_ACB_Type, &QComboBox::textActivated, Form_Orvix->ComboBox_ACB_Type,
                      [](const QString &text) {

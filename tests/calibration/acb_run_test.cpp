@@ -1,0 +1,117 @@
+// The auto-calibration on the calibration page: the program box, Start with its confirmation, the
+// reply ticks of a run and a run stopped for want of a petrol signal.
+#include "calibration/acb_interpreter.h"
+#include "calibration/acb_run.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "mainwindow/form_orvix.h"
+#include "support/fake_subsystems.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AutoCalibrationPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+        Config_Object.Inject_Num = 4;
+        FW_Ident = FW_Ident_Class{};
+        CFG_Transfer = CFG_Transfer_State_Class{};
+        Fakes_Reset();
+        Action_Queue_Clear();
+        form = new TForm_Orvix;
+        Form_Orvix = form;
+        ACB_Run_Machine().Running = false;
+    }
+    void TearDown() override
+    {
+        ACB_Run_Machine().Running = false;
+        Live = Live_Values_Record{};
+        Action_Queue_Clear();
+        Form_Orvix = nullptr;
+        delete form;
+        Settings = Settings_Class{};
+    }
+    TForm_Orvix *form = nullptr;
+};
+
+TEST_F(AutoCalibrationPage, TheProgramBoxListsTheProgramsAndSelectsByName)
+{
+    Settings.ACB_SCR_Type = QStringLiteral("Progressive");
+    Calibration().ACB_Type_List_Build();
+    QComboBox *box = form->ComboBox_ACB_Type;
+    ASSERT_EQ(box->count(), 6);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Progressive"));
+    emit box->textActivated(QStringLiteral("only offset CALIBRATION"));
+    EXPECT_EQ(Settings.ACB_SCR_Type, QStringLiteral("Only OFFSET calibration"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Only OFFSET calibration"));
+    emit box->textActivated(QStringLiteral("no such program"));
+    EXPECT_EQ(Settings.ACB_SCR_Type, QStringLiteral("Only OFFSET calibration"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Only OFFSET calibration"));
+}
+
+TEST_F(AutoCalibrationPage, StartAsksFirstThenRunsAndStopsWithoutAPetrolSignal)
+{
+    Settings.ACB_SCR_Type = QStringLiteral("Progressive");
+    Calibration().ACB_Type_List_Build();
+    QPushButton *start = form->Button_ACB_Begin;
+    ASSERT_TRUE(start->isCheckable());
+    start->click(); // not "on the load": the start message asks first
+    EXPECT_FALSE(start->isChecked());
+    EXPECT_FALSE(ACB_Run_Machine().Running);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::ACB_Prompt);
+    Calibration().ACB_Begin(); // its confirmation
+    EXPECT_TRUE(start->isChecked());
+    ACB_Machine &m = ACB_Run_Machine();
+    EXPECT_TRUE(m.Running);
+    EXPECT_EQ(m.Options.Group_Text, QStringLiteral("1+2+3+4"));
+    EXPECT_EQ(m.Gauge_Max, 429); // the default cycle of 160 ms
+    EXPECT_EQ(Action_Queue_Take(), 3);
+    // No petrol time on the first four cylinders: the run stops.
+    Calibration().ACB_Reply_Tick();
+    EXPECT_FALSE(start->isChecked());
+    EXPECT_TRUE(m.Stopping);
+    EXPECT_EQ(m.Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Failed")) + QLatin1Char(' ')
+                            + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Not_Petrol")));
+}
+
+TEST_F(AutoCalibrationPage, RepliesRunTheProgramWithAPetrolSignal)
+{
+    Settings.ACB_SCR_Type = QStringLiteral("Progressive");
+    Settings.ACB_Load = true; // starts at once
+    Calibration().ACB_Type_List_Build();
+    form->Button_ACB_Begin->click();
+    ACB_Machine &m = ACB_Run_Machine();
+    ASSERT_TRUE(m.Running);
+    Live.Live_Petrol_Inject[1] = 3000;
+    Live.Live_Petrol_Avg = 3000;
+    for (int i = 0; i < m.Options.Ticks.Wait; ++i)
+        Calibration().ACB_Reply_Tick();
+    // Word 20's count-down is over: the support samples have begun.
+    EXPECT_EQ(m.PC, 2);
+    EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Support_Sample")) + QStringLiteral(" (30)"));
+}
+
+TEST_F(AutoCalibrationPage, PromptTextsThroughTheInterface)
+{
+    EXPECT_EQ(Calibration().ACB_Prompt_Text(19), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
+    EXPECT_FALSE(Calibration().ACB_Prompt_Text(19).isEmpty());
+    EXPECT_TRUE(Calibration().ACB_Prompt_Text(99).isEmpty());
+}
+
+} // namespace
