@@ -78,10 +78,6 @@ struct ACB_Run_Options
 std::vector<std::int32_t> ACB_Program_Words(const QString &type, bool obd_on);
 std::vector<std::int32_t> ACB_Stop_Words();
 
-// The cumulative cylinder digits of each step of a group text: "1+2+3+4" -> 1, 12, 123, 1234; at
-// most six steps; characters other than digits and "+" are left out.
-std::vector<QString> ACB_Group_Steps(const QString &group_text);
-
 // gas points 2..9 := gas[1] + trunc((gas[i] - gas[1]) x factor + 0.5), never below gas[1].
 void CLB_Curve_Scale(CLB_Points_Class &curve, double factor);
 

@@ -192,3 +192,21 @@ void ACB_Factors_Put(Config_Class &config, const ACB_Factors_Record &saved)
     config.Infl_TempGas_B = saved.TempGas_B;
     config.Infl_Power = saved.Power;
 }
+
+ACB_Script_Check_Record ACB_Set_Script_Check(const QString &text, int digit, int inject_num)
+{
+    ACB_Script_Check_Record r;
+    if (text.isEmpty())
+        return r;
+    r.Symbol_Enabled = !text.contains(QChar('0' + std::clamp(digit, 0, 9)));
+    bool missing = false;
+    for (int c = 1; c <= std::min(inject_num, 9); ++c)
+        missing = missing || !text.contains(QChar('0' + c));
+    r.Plius_Enabled = missing && !text.endsWith(QLatin1Char('+'));
+    r.Steps = ACB_Group_Steps(text);
+    r.Steps_Shown = !r.Steps.empty();
+    r.Stored = text.endsWith(QLatin1Char('+')) ? text.chopped(1) : text;
+    if (r.Steps.size() >= 6)
+        r.Symbol_Enabled = r.Plius_Enabled = r.Digit_Enabled = false;
+    return r;
+}

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct Config_Class;
 
@@ -99,3 +100,20 @@ struct ACB_Factors_Record
 };
 ACB_Factors_Record ACB_Factors_Take(const Config_Class &config);
 void ACB_Factors_Put(Config_Class &config, const ACB_Factors_Record &saved);
+
+// The cumulative cylinder digits of each step of a group text: "1+2+3+4" -> 1, 12, 123, 1234; at
+// most six steps; characters other than digits and "+" are left out.
+std::vector<QString> ACB_Group_Steps(const QString &group_text);
+
+// What the group editor of the settings window allows after an edit of its text.
+struct ACB_Script_Check_Record
+{
+    bool Symbol_Enabled = true;  // the selected digit may be appended
+    bool Plius_Enabled = false;  // a "+" may be appended
+    bool Digit_Enabled = true;   // the digit selector
+    bool Steps_Shown = false;    // the step buttons (and the Options dialog's script button)
+    std::vector<QString> Steps;  // the cumulative digits of each step, at most six
+    QString Stored;              // the text without a trailing "+"
+};
+// text: the editor's text; digit: the selected cylinder; inject_num: the cylinder count.
+ACB_Script_Check_Record ACB_Set_Script_Check(const QString &text, int digit, int inject_num);

@@ -162,3 +162,31 @@ TEST(AutoCalibrationPrograms, TiltCount)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AutoCalibrationPrograms, GroupEditorCheck)
+{
+    struct Row { const char *text; int digit; int cylinders; bool symbol, plius, digits, shown; int steps; const char *stored; };
+    const Row rows[] = {
+        {"", 1, 4, true, false, true, false, 0, ""},
+        {"1", 1, 4, false, true, true, true, 1, "1"},
+        {"1", 2, 4, true, true, true, true, 1, "1"},
+        {"1+", 2, 4, true, false, true, true, 1, "1"},
+        {"1+2+3+4", 2, 4, false, false, true, true, 4, "1+2+3+4"},
+        {"1+2+3+4+5+6", 7, 8, false, false, false, true, 6, "1+2+3+4+5+6"},
+        {"14+25+36", 1, 6, false, false, true, true, 3, "14+25+36"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.text) + " digit " + std::to_string(r.digit));
+        const ACB_Script_Check_Record c = ACB_Set_Script_Check(QLatin1String(r.text), r.digit, r.cylinders);
+        EXPECT_EQ(c.Symbol_Enabled, r.symbol);
+        EXPECT_EQ(c.Plius_Enabled, r.plius);
+        EXPECT_EQ(c.Digit_Enabled, r.digits);
+        EXPECT_EQ(c.Steps_Shown, r.shown);
+        EXPECT_EQ(int(c.Steps.size()), r.steps);
+        EXPECT_EQ(c.Stored, QLatin1String(r.stored));
+    }
+}
+
+} // namespace
