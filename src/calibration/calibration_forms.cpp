@@ -32,8 +32,15 @@ TForm_DC::TForm_DC(QWidget *parent)
 TForm_ACB_Set *Form_ACB_Set = nullptr;
 
 TForm_ACB_Set::TForm_ACB_Set(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_ACB_Set"), QString(), QString(), parent)
+    : TForm_Base(QStringLiteral("Form_ACB_Set"), QStringLiteral("Form_ACB_Another"), QString(), parent)
 {
+    Create_ACB_Set_Controls(*this, *this);
+}
+
+void TForm_ACB_Set::showEvent(QShowEvent *event)
+{
+    ACB_Set_Show(*this);
+    TForm_Base::showEvent(event);
 }
 
 TForm_ADJ *Form_ADJ = nullptr;

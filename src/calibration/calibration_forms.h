@@ -4,6 +4,7 @@
 // Each window is created once at start-up (in the order of the window table) and lives for the
 // whole run; its global reference is its object name.
 
+#include "calibration/form_acb_set.h"
 #include "calibration/rpm_form_controls.h"
 #include "calibration/form_dic.h"
 #include "core_ui/form_base.h"
@@ -41,10 +42,13 @@ public:
 extern TForm_DC *Form_DC;
 
 // auto-calibration settings
-class TForm_ACB_Set : public TForm_Base
+class TForm_ACB_Set : public TForm_Base, public ACB_Set_Controls
 {
 public:
     explicit TForm_ACB_Set(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 extern TForm_ACB_Set *Form_ACB_Set;
 
