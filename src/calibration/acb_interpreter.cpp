@@ -572,6 +572,7 @@ void ACB_Machine::Action(std::int32_t w)
         Stop_Stepping = true;
         break;
     case 57:
+        Host.Control_Word_Set(4);
         Pause_Set(true);
         Countdown = wait_ticks;
         Host.Queue_Action(33);
@@ -595,8 +596,10 @@ void ACB_Machine::Action(std::int32_t w)
         Host.Gauge_Show(Gauge_Max, Gauge_Progress);
         Running = false;
         Host.Run_Ended();
-        if (Options.Curves_Flag)
+        if (Options.Curves_Flag) {
+            Host.Control_Word_Set(128);
             Host.Queue_Action(33);
+        }
         Stop_Stepping = true;
         break;
     case 199:

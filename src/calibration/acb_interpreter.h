@@ -26,6 +26,7 @@ public:
     // The message window with the script error (shown at most once per application run).
     virtual void Script_Error(const QString &) {}
     virtual void Queue_Action(int) {}
+    virtual void Control_Word_Set(int) {} // the control word command 53 sends
     virtual void CFG_Transmit(int) {}
     // Shown on Label_ACB_Message (on_active: on the adjustment's prompt when the run serves it).
     virtual void Prompt_Show(const QString &, bool /*on_active*/) {}

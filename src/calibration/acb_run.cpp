@@ -18,6 +18,9 @@
 #include "link/calibration_data.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
+#include "link/frames.h"
+#include "link/link_engine.h"
+#include "core/diagnostics_interface.h"
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
@@ -28,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <optional>
 
@@ -41,6 +45,7 @@ public:
     QString Text(const QString &key) override { return LNG_Text_Or_Key(key); }
     void Script_Error(const QString &text) override { MSG_Show(MSG_Kinds::Text, text, clRed); }
     void Queue_Action(int a) override { Action_Queue_Add(std::uint8_t(a)); }
+    void Control_Word_Set(int word) override { Link_Frames.Link_Control_Word = word; }
     void CFG_Transmit(int code) override
     {
         Transmit_Requested = true;
@@ -87,6 +92,8 @@ public:
     {
         Saved = ACB_Factors_Take(Config_Object);
         ACB_Factors_Put(Config_Object, ACB_Factors_Record{});
+        if (FW_Level_70() && Diagnostics.Registered())
+            Diagnostics().OBD_Hold_Resume(false);
         Calibration().FAC_Factors_To_Controls();
     }
     void Factors_Restore() override
@@ -94,6 +101,19 @@ public:
         if (Saved)
             ACB_Factors_Put(Config_Object, *Saved);
         Calibration().FAC_Factors_To_Controls();
+        if (FW_Level_70() && Diagnostics.Registered())
+            Diagnostics().OBD_Hold_Resume(true);
+    }
+    // Averages of the 31 support samples.
+    void Supports_Store(const std::array<std::int32_t, 5> &avg, std::int32_t petrol_average) override
+    {
+        Config_Object.Supp_DiffPress = avg[0];
+        Config_Object.OBD_Vacuum = avg[1] + 10;
+        Config_Object.Supp_TempGas = (avg[2] + 5) / 10;
+        Config_Object.Supp_TempVap = (avg[3] + 5) / 10;
+        Config_Object.Supp_Power = avg[4];
+        Config_Object.OBD_Idle_Run = (petrol_average + 500) / 100;
+        Calibration().FAC_Supports_To_Controls();
     }
     void Default_Curve(CLB_Points_Class &) override { Calibration().CLB_Default_Points(); }
     void Idle_Run_Tick() override
@@ -104,6 +124,7 @@ public:
     void Diagram_Redraw() override { Calibration().CLB_Diagram_Draw(); }
     void Run_Ended() override
     {
+        Link_Timer_CutOff()->setInterval(2000);
         if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
             Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
         Controls_Enable(true);
@@ -176,6 +197,7 @@ void ACB_Run_Start_Stop()
     if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
         Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Stop")));
     m.Saved = Calibration_Data.CLB_Points;
+    Link_Timer_CutOff()->setInterval(5000);
     m.Start();
 }
 

@@ -107,6 +107,33 @@ TEST_F(AutoCalibrationPage, RepliesRunTheProgramWithAPetrolSignal)
     EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Support_Sample")) + QStringLiteral(" (30)"));
 }
 
+TEST_F(AutoCalibrationPage, SupportSamplesAreStoredAsAverages)
+{
+    Live.Live_Press_Diff = 120;
+    Live.Live_Press_Coll = 35;
+    Live.Live_Temp[2] = 455;
+    Live.Live_Temp[1] = 604;
+    Live.Live_Power = 1380;
+    Live.Live_Petrol_Avg = 2960;
+    ACB_Machine &m = ACB_Run_Machine();
+    m.Program.fill(0);
+    const std::int32_t words[] = {37, 38, 2, 1, 30, 0, 58, 39};
+    for (int i = 0; i < 8; ++i)
+        m.Program[i + 1] = words[i];
+    m.PC = 0;
+    m.Running = true;
+    m.Run();
+    for (int tick = 0; tick < 100 && m.PC < 8; ++tick)
+        m.Reply_Tick();
+    ASSERT_EQ(m.PC, 8);
+    EXPECT_EQ(Config_Object.Supp_DiffPress, 120);
+    EXPECT_EQ(Config_Object.OBD_Vacuum, 45);
+    EXPECT_EQ(Config_Object.Supp_TempGas, 46);
+    EXPECT_EQ(Config_Object.Supp_TempVap, 60);
+    EXPECT_EQ(Config_Object.Supp_Power, 1380);
+    EXPECT_EQ(Config_Object.OBD_Idle_Run, 34);
+}
+
 TEST_F(AutoCalibrationPage, PromptTextsThroughTheInterface)
 {
     EXPECT_EQ(Calibration().ACB_Prompt_Text(19), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
