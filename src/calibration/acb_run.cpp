@@ -174,10 +174,13 @@ void ACB_Run_Start_Stop()
     ACB_Run_Options &o = m.Options;
     o.Type = Settings.ACB_SCR_Type;
     const int cylinders = Config_Object.Inject_Num;
-    ACB_Steps_Load(Settings, cylinders, Live.Live_Press_Coll_Avg20.Mean);
-    o.Group_Text = Settings.ACB_Script;
-    o.Steps = Settings.ACB_Steps;
-    o.Ticks = ACB_Timing_Compute(Settings.Delay_Answer, Settings.Delay_Offset, Settings.ACB_Steps);
+    // A copy: the table's steps of a built-in program must not replace the steps and group text the
+    // settings file keeps for "ANOTHER".
+    Settings_Class run = Settings;
+    ACB_Steps_Load(run, cylinders, Live.Live_Press_Coll_Avg20.Mean);
+    o.Group_Text = run.ACB_Script;
+    o.Steps = run.ACB_Steps;
+    o.Ticks = ACB_Timing_Compute(Settings.Delay_Answer, Settings.Delay_Offset, run.ACB_Steps);
     o.OBD_On = FW_Level_70();
     o.Default_CLB = Settings.ACB_Default_CLB;
     o.Load = Settings.ACB_Load;

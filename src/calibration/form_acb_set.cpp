@@ -44,7 +44,7 @@ void Text_Set(ACB_Set_Controls &c, const QString &text)
 
 void Translate(ACB_Set_Controls &c)
 {
-    c.GroupBox_ACB_SCR->setTitle(Text("Inject ON script"));
+    c.GroupBox_ACB_SCR->setTitle(Text("Label_ACB_Script"));
     c.Label_ACB_SCR_Add->setText(Text("GroupBox_ACB_SCR_Add"));
     c.Label_ACB_SCR_Clear->setText(Text("GroupBox_ACB_SCR_Clear"));
     c.Button_ACB_SCR_Plius->setText(Text("Button_ACB_SCR_Add_Plius"));
@@ -54,18 +54,18 @@ void Translate(ACB_Set_Controls &c)
     c.Button_ACB_SCR_Default->setText(Text("Button_ACB_SCR_Default"));
     for (int n = 1; n <= 6; ++n)
         c.Label_ACB_SCR_Step[n]->setText(QString::number(n) + QLatin1Char(' ') + Text("Label_ACB_SCR_Step") + QLatin1Char(' '));
-    c.GroupBox_ACB_Lambda->setTitle(Text("Lambda function"));
-    c.RadioButton_ACB_Lambda_Normal->setText(Text("Normal"));
-    c.RadioButton_ACB_Lambda_Off->setText(Text("Not working"));
+    c.GroupBox_ACB_Lambda->setTitle(Text("Label_ACB_Liabmda"));
+    c.RadioButton_ACB_Lambda_Normal->setText(Text("Label_ACB_with_Lambda"));
+    c.RadioButton_ACB_Lambda_Off->setText(Text("Label_ACB_not_Lambda"));
     c.GroupBox_ACB_Settings->setTitle(Text("GroupBox_ACB_Settings"));
     c.Label_ACB_Pause->setText(Text("Label_ACB_Pause"));
     c.Label_ACB_Stabil_Time->setText(Text("Label_ACB_StabilizationTime"));
     c.Label_ACB_Compar_Range->setText(Text("Label_ACB_CompareRange"));
     c.Button_ACB_Load->setText(Text("Button_ACB_Load"));
     c.Button_ACB_Save->setText(Text("Button_ACB_Save"));
-    c.Button_ACB_Calibration->setText(Text("Calibration"));
+    c.Button_ACB_Calibration->setText(Text("TabSheet_ACB_AutoCalibration"));
     c.Button_ACB_DC->setText(QStringLiteral("DC"));
-    c.Button_ACB_Direct->setText(Text("Direct injection control"));
+    c.Button_ACB_Direct->setText(QStringLiteral("CTRL")); // service windows keep fixed captions
 }
 
 void Lambda_Set(ACB_Set_Controls &c, bool on)

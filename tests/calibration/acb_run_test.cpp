@@ -68,6 +68,8 @@ TEST_F(AutoCalibrationPage, TheProgramBoxListsTheProgramsAndSelectsByName)
 TEST_F(AutoCalibrationPage, StartAsksFirstThenRunsAndStopsWithoutAPetrolSignal)
 {
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
+    Settings.ACB_Script = QStringLiteral("1+2");
+    Settings.ACB_Steps[1] = {9000, 9000, 90};
     Calibration().ACB_Type_List_Build();
     QPushButton *start = form->Button_ACB_Begin;
     ASSERT_TRUE(start->isCheckable());
@@ -80,6 +82,9 @@ TEST_F(AutoCalibrationPage, StartAsksFirstThenRunsAndStopsWithoutAPetrolSignal)
     ACB_Machine &m = ACB_Run_Machine();
     EXPECT_TRUE(m.Running);
     EXPECT_EQ(m.Options.Group_Text, QStringLiteral("1+2+3+4"));
+    // The settings keep what the user set for "ANOTHER".
+    EXPECT_EQ(Settings.ACB_Script, QStringLiteral("1+2"));
+    EXPECT_EQ(Settings.ACB_Steps[1], (ACB_Step_Record{9000, 9000, 90}));
     EXPECT_EQ(m.Gauge_Max, 429); // the default cycle of 160 ms
     EXPECT_EQ(Action_Queue_Take(), 3);
     // No petrol time on the first four cylinders: the run stops.
