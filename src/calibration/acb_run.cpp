@@ -23,6 +23,8 @@
 #include "core/diagnostics_interface.h"
 #include "link/ident.h"
 #include "link/live_data.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
@@ -369,10 +371,10 @@ void ACB_Run_Settings_Apply()
 
 void ACB_Run_Prompt_Color(int kind)
 {
-    if (!Form_Orvix || !Form_Orvix->Label_ACB_Message || !Main_Window.Registered())
+    Calibration_Data.ACB_Prompt_State = std::uint8_t(std::clamp(kind, 0, 2));
+    if (!Form_Orvix || !Form_Orvix->Label_ACB_Message)
         return;
     const Color_Item_Id bg = kind == 1 ? Color_MSG_Error_BG : kind == 2 ? Color_MSG_Complete_BG : Color_MSG_Info_BG;
-    const Color_Item_Id fg = Color_Item_Id(int(bg) + 1);
-    const QColor b = TColor_To_QColor(Main_Window().Color_Get(bg)), f = TColor_To_QColor(Main_Window().Color_Get(fg));
-    Form_Orvix->Label_ACB_Message->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(b.name(), f.name()));
+    Color_Back_Set(Form_Orvix->Label_ACB_Message, Color_Get(bg));
+    Color_Font_Set(Form_Orvix->Label_ACB_Message, Color_Get(Color_Item_Id(int(bg) + 1)));
 }

@@ -93,6 +93,12 @@ TEST_F(AutoCalibrationPage, StartAsksFirstThenRunsAndStopsWithoutAPetrolSignal)
     EXPECT_TRUE(m.Stopping);
     EXPECT_EQ(m.Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Failed")) + QLatin1Char(' ')
                             + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Not_Petrol")));
+    if (!qEnvironmentVariableIsEmpty("ACB_BAR_PICTURE")) {
+        form->resize(816, 598);
+        form->show();
+        form->Label_ACB_Message->setText(m.Result);
+        form->Label_ACB_Message->parentWidget()->grab().save(qEnvironmentVariable("ACB_BAR_PICTURE"));
+    }
 }
 
 TEST_F(AutoCalibrationPage, RepliesRunTheProgramWithAPetrolSignal)
