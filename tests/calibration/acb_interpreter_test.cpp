@@ -415,3 +415,47 @@ TEST(AutoCalibrationPrompts, TextsByNumber)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Machine_Fixture, PointRecalculationByProgramAndRange)
+{
+    struct Row
+    {
+        const char *name, *type;
+        std::int32_t petrol, gas, shift, gas1_before;
+        bool done;
+        std::int32_t petrol2, petrol9, gas1, gas2, gas9, shift_after;
+    };
+    const Row rows[] = {
+        {"scaled by the ratio", "Fast calibration", 3000, 3300, 0, 1000, true, 2000, 25000, 1000, 3200, 28500, 0},
+        {"progressive: the petrol axis by t", "Progressive", 3000, 3300, 0, 1000, true, 1939, 24242, 1000, 3000, 26000, 0},
+        {"progressive above the scale", "Progressive", 3000, 4000, 0, 1000, true, 1833, 22916, 1000, 3000, 26000, 0},
+        {"above the scale: up by 500", "Fast calibration", 3000, 4000, 0, 1000, true, 2000, 25000, 1500, 3500, 26500, 1},
+        {"above the scale five times", "Fast calibration", 3000, 4000, 5, 1000, false, 2000, 25000, 1000, 3000, 26000, 5},
+        {"below 12000: down by 500", "Fast calibration", 3000, 1200, 0, 1000, true, 2000, 25000, 500, 2500, 25500, -1},
+        {"below 12000 with a low first point", "Fast calibration", 3000, 1200, 0, 400, false, 2000, 25000, 400, 3000, 26000, 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Host.Default_Curve(Curve);
+        Curve.Gas[0] = r.gas1_before;
+        Capped = false;
+        M.Options.Type = QLatin1String(r.type);
+        M.Avg_Petrol = r.petrol;
+        M.Avg_Gas = r.gas;
+        M.Shift_Count = r.shift;
+        M.Best_Dev = Scale;
+        M.Step = 1;
+        EXPECT_EQ(M.Recalculate(), r.done);
+        EXPECT_EQ(Curve.Petrol[1], r.petrol2);
+        EXPECT_EQ(Curve.Petrol[8], r.petrol9);
+        EXPECT_EQ(Curve.Gas[0], r.gas1);
+        EXPECT_EQ(Curve.Gas[1], r.gas2);
+        EXPECT_EQ(Curve.Gas[8], r.gas9);
+        EXPECT_EQ(M.Shift_Count, r.shift_after);
+        EXPECT_EQ(M.Best_Gas9, 26000); // the last gas point before the change
+    }
+}
+
+} // namespace
