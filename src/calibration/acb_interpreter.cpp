@@ -714,11 +714,16 @@ bool ACB_Machine::Recalculate()
         return true;
     }
     if (g >= Scale && progressive) {
-        Gauge_Back();
         if (Capped) {
+            // The last point at the top corner already: there is nothing left to raise, and
+            // answering success would repeat the same sample for ever.
+            if (Curve.Petrol[8] == CLB_Petrol_Limit && Curve.Gas[8] == Scale)
+                return false;
+            Gauge_Back();
             last_point_move();
             return true;
         }
+        Gauge_Back();
         if (Curve.Petrol[8] * t < 10000)
             return false;
         petrol_times(t);

@@ -456,6 +456,60 @@ TEST_F(Machine_Fixture, PointRecalculationByProgramAndRange)
         EXPECT_EQ(M.Shift_Count, r.shift_after);
         EXPECT_EQ(M.Best_Gas9, 26000); // the last gas point before the change
     }
+    // Progressive with the last point in the top corner and gas still short: nothing is left to
+    // raise, so the recalculation fails instead of repeating the sample for ever.
+    Host.Default_Curve(Curve);
+    Curve.Gas[8] = Scale;
+    Capped = true;
+    M.Options.Type = QStringLiteral("Progressive");
+    M.Avg_Petrol = 3000;
+    M.Avg_Gas = 4000;
+    EXPECT_FALSE(M.Recalculate());
+    Curve.Gas[8] = 30000; // below the corner: the last point moves there
+    EXPECT_TRUE(M.Recalculate());
+    EXPECT_EQ(Curve.Gas[8], Scale);
+}
+
+} // namespace
+
+namespace {
+
+// Gas times that never come near the petrol times: every step recalculates until it cannot, restores
+// its best curve and goes on; the run ends with the failure and its recommendation.
+TEST_F(Machine_Fixture, ARunThatNeverComesInRangeEndsWithTheFailure)
+{
+    struct Row { const char *type; std::int32_t gas; const char *advice; };
+    const Row rows[] = {
+        {"Progressive", 3600, "ACB_Prompt_Recommend_Max"},
+        {"Fast calibration", 2400, "ACB_Prompt_Recommend_Min"},
+        {"Only OFFSET calibration", 3600, "ACB_Prompt_Recommend_Max"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.type);
+        Host.Default_Curve(Curve);
+        Host.Down = true;
+        Host.Ended = 0;
+        Host.Transmits.clear();
+        M.Options.Type = QLatin1String(r.type);
+        M.Start();
+        int ticks = 0;
+        std::size_t writes = 0;
+        while (M.Running && ticks++ < 200000) {
+            if (Host.Transmits.size() > writes) {
+                writes = Host.Transmits.size();
+                M.Write_Done();
+            }
+            M.Sample(M.Petrol_Phase ? 3000 : r.gas, 40);
+            M.Reply_Tick();
+        }
+        EXPECT_FALSE(M.Running) << "PC " << M.PC << " word " << M.Program[M.PC] << " countdown " << M.Countdown
+                                << " step " << M.Step << " shift " << M.Shift_Count << " petrol9 " << Curve.Petrol[8]
+                                << " gas9 " << Curve.Gas[8] << " gas1 " << Curve.Gas[0];
+        EXPECT_EQ(Host.Ended, 1);
+        EXPECT_EQ(M.Result, QStringLiteral("ACB_Prompt_Failed ") + QLatin1String(r.advice));
+        EXPECT_GT(Host.Transmits.size(), std::size_t(8)); // the recalculated curves were sent
+        EXPECT_TRUE(Host.Errors.isEmpty());
+    }
 }
 
 } // namespace
