@@ -7,6 +7,7 @@
 #include "config/cfg_car_page_controls.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_page_link.h"
+#include "config/cfg_control_table.h"
 #include "config/config_implementation.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
@@ -53,6 +54,7 @@ void Startup_Wiring()
     CFG_Pages_Register();
     FAC_ND_Page_Register();
     CFG_Car_Page_Register();
+    CFG_Control_Table_Register();
     Config_Editor.Register(&Config_Editor_Instance());
     Calibration.Register(&Calibration_Instance());
     Diagnostics.Register(&Diagnostics_Instance());

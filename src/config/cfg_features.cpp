@@ -1,5 +1,6 @@
 #include "config/cfg_features.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_page_controls.h"
@@ -28,14 +29,21 @@ bool Enabled(QWidget *w)
     return w && w->isEnabled();
 }
 
-// A box and its label enabled by on; when the label ends greyed the box is unticked and its field
-// cleared.
-void Pair(QCheckBox *box, QLabel *label, bool on, bool &field)
+// Each row with a feature: control and caption enabled by it; a box of a pair left greyed is
+// unticked and its field cleared.
+void Rows_Features_Apply()
 {
-    CFG_Enable_List({box, label}, on);
-    if (!Enabled(label)) {
-        CFG_Untick(box);
-        field = false;
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (row.Feature_Rule == CFG_Feature_Rule::None || !row.Feature)
+            continue;
+        if (row.Feature_Rule == CFG_Feature_Rule::Enable_When && !row.Feature())
+            continue;
+        QLabel *caption = CFG_Row_Caption(row);
+        CFG_Enable_List({CFG_Row_Widget(row), caption}, row.Feature());
+        if (row.Feature_Rule == CFG_Feature_Rule::Pair && !Enabled(caption)) {
+            CFG_Untick(qobject_cast<QCheckBox *>(CFG_Row_Widget(row)));
+            CFG_Row_Set_Value(row, 0);
+        }
     }
 }
 
@@ -73,7 +81,6 @@ void CFG_Features_Apply()
 
     // Base step.
     CFG_Enable_Season(!variant);
-    CFG_Enable_List({f.CheckBox_CFG_GI_PCM_On, f.Label_CFG_GI_PCM}, big);
     if (f.Edit_CFG_EmerGasCntPG)
         f.Edit_CFG_EmerGasCntPG->setText(QString::number(FW_Ident.Ident_Emergency_Count));
 
@@ -118,28 +125,17 @@ void CFG_Features_Apply()
     CFG_Enable_Named({"CheckBox_CFG_Fac_Diagram", "Label_CFG_Fac_Diagram"}, diagram);
 
     // Level 78.
-    CFG_Enable_List({f.Label_CFG_GI_MinInj, f.EditFloat_CFG_GI_MinInj}, FW_Level_78());
     CFG_Enable_List({f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn}, FW_Level_78() && !variant);
-    CFG_Enable_List({f.CheckBox_CFG_SoundPetOnGP, f.Label_CFG_SoundPetGP}, small && FW_Level_78());
     if (!Enabled(f.Label_CFG_DIC_TurnOn)) {
         CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
         c.Auto_Corr_MAP = false;
     }
-    if (!Enabled(f.Label_CFG_SoundPetGP)) {
-        CFG_Untick(f.CheckBox_CFG_SoundPetOnGP);
-        c.Buzzer_Petrol_Mode_ON = false;
-    }
     CFG_Enable_DIC(false);
 
-    // Level 79.
-    Pair(f.CheckBox_CFG_Map_Fixed_Petrol_ON, f.Label_CFG_Map_Fixed_Petrol_ON, FW_Level_79() && !variant,
-         c.CFG_Map_Fixed_Petrol_ON);
-    Pair(f.CheckBox_CFG_PI_RPM_GI_Close_ON, f.Label_CFG_PI_RPM_GI_Close_ON, FW_Level_79(), c.CFG_GI_Closed_ON);
+    // The table's rows with a feature (levels 78 to 80 among them).
+    Rows_Features_Apply();
 
     // Level 80.
-    Pair(f.CheckBox_CFG_PI_Valvetronic_ON, f.Label_CFG_PI_Valvetronic_ON, FW_Level_80(), c.CFG_PI_Valvetronic_ON);
-    Pair(f.CheckBox_CFG_PI_Start_Stop_Engine_ON, f.Label_CFG_PI_Start_Stop_Engine_ON, FW_Level_80(),
-         c.CFG_PI_Start_Stop_ON);
     CFG_Enable_Enrich_Press_Flag(FW_Level_80());
     // The box's own label tells whether the firmware has the feature (the pressure-drop label is
     // greyed whenever the box was off, which would clear a supported setting at every identification).
@@ -174,7 +170,6 @@ void CFG_Features_Apply()
             const QSignalBlocker quiet(f.ComboBox_CFG_YWfuncPG);
             f.ComboBox_CFG_YWfuncPG->clear();
         }
-        CFG_Enable_List({f.CheckBox_CFG_HotGasOnPG, f.Label_CFG_HotGasOnPG}, true);
         if (QWidget *din = CFG_Control("CheckBox_CFG_GLS_DIN_On")) {
             din->hide();
             if (auto *box = qobject_cast<QCheckBox *>(din))

@@ -2,6 +2,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/form_cnp.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
 #include "config/cfg_obd_fill.h"
 #include "config/cfg_polarity.h"
@@ -94,6 +95,30 @@ private:
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
 };
 
+// The rows that only sequential injection allows.
+std::vector<const CFG_Control_Row *> Sequential_Rows()
+{
+    std::vector<const CFG_Control_Row *> rows;
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Enabled_By == CFG_Enabling::Sequential_Only)
+            rows.push_back(&row);
+    return rows;
+}
+
+// The table's rows of one page.
+void Rows_Fill(int page)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (row.Page != page)
+            continue;
+        QWidget *w = CFG_Row_Widget(row);
+        if (auto *edit = qobject_cast<TSpinEditFloat *>(w))
+            Show(edit, CFG_Row_Value(row));
+        else if (auto *box = qobject_cast<QAbstractButton *>(w))
+            Tick(box, CFG_Row_Value(row) != 0);
+    }
+}
+
 bool Sequential()
 {
     return !Config_Object.NoSequentInject && !Config_Object.MonoInject;
@@ -154,31 +179,24 @@ void Page_2(CFG_Page_Controls &f, const Config_Class &c)
     Show(f.EditFloat_CFG_TVapPG, c.PG_Temper);
     Show(f.EditFloat_CFG_PDiffPG, c.PG_Pressure);
     Show(f.EditFloat_CFG_RpmPG, c.PG_RPM);
-    Show(f.EditFloat_CFG_TimerPG, c.PG_Time);
-    Show(f.EditFloat_CFG_IgnDelPG, c.PG_Delay);
     Tick(f.CheckBox_CFG_PrechOnPG, c.PG_Preheating);
     Show(f.EditFloat_CFG_PrechTimePG, c.PG_Preheating_ms);
     Show(f.EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp);
-    Tick(f.CheckBox_CFG_EmerGasOnPG, c.PG_GAS_Accident);
     Show(f.EditFloat_CFG_EmerGasNumPG, c.GAS_Accident_Count);
-    Tick(f.CheckBox_CFG_HotGasOnPG, c.PG_GAS_Hot_Engine);
-    Show(f.EditFloat_CFG_YWfuncDelPG, c.PG_YW_Delay);
-    Show(f.EditFloat_CFG_YWfuncImpPG, c.PG_YW_Impulse);
     CFG_Enable_Preheating_Time(c.PG_Preheating && Is_Enabled(f.CheckBox_CFG_PrechOnPG));
+    Rows_Fill(2);
 }
 
 void Page_3(CFG_Page_Controls &f, const Config_Class &c)
 {
     Show(f.EditFloat_CFG_PDiffLowGP, c.GP_Pressure);
     Show(f.EditFloat_CFG_TVapGP, c.GP_TempVap);
-    Show(f.EditFloat_CFG_TimerGP, c.GP_Time);
-    Tick(f.CheckBox_CFG_SoundOnGP, c.GP_Buzzer);
     Tick(f.CheckBox_CFG_OpenInjOnGP, c.GP_Link);
-    Tick(f.CheckBox_CFG_SoundPetOnGP, c.Buzzer_Petrol_Mode_ON);
     // Rule 8: the high differential pressure shows only while its box is enabled.
     Tick(f.CheckBox_CFG_PDiffHighOnGP, c.GP_Pressure_High_ON && Is_Enabled(f.CheckBox_CFG_PDiffHighOnGP));
     Show(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High);
     CFG_Enable_DiffPress_High(Is_Ticked(f.CheckBox_CFG_PDiffHighOnGP));
+    Rows_Fill(3);
 }
 
 void Page_4(CFG_Page_Controls &f, const Config_Class &c)
@@ -215,10 +233,6 @@ void Page_5(CFG_Page_Controls &f, Config_Class &c)
 {
     CFG_Combo_Select(f.ComboBox_CFG_GI_Type, c.Inject_Type);
     Show(f.EditFloat_CFG_GI_Number, c.Inject_Num);
-    Show(f.EditFloat_CFG_GI_Range, c.Inject_Range);
-    Show(f.EditFloat_CFG_GI_MinInj, c.Inject_Min);
-    Tick(f.CheckBox_CFG_GI_PCM_On, c.Inject_PMC);
-    Tick(f.CheckBox_CFG_GI_SC_On, c.Inject_SC);
     Tick(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr);
     Show(f.EditFloat_CFG_GI_CorrFac, c.Inject_Corr_Count);
     CFG_Enable_Rich_Count(c.Inject_Corr);
@@ -226,6 +240,7 @@ void Page_5(CFG_Page_Controls &f, Config_Class &c)
     Show(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas);
     Tick(f.RadioButton_CFG_GI_LPG, c.LPG_on);
     Tick(f.RadioButton_CFG_GI_CNG, !c.LPG_on);
+    Rows_Fill(5);
 }
 
 void Page_6(CFG_Page_Controls &f, Config_Class &c)
@@ -245,9 +260,7 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
     Tick(f.CheckBox_CFG_PI_Mazda_On, c.MAZDA_ON_Inject);
     Tick(f.CheckBox_CFG_PI_Lanos_On, c.LANOS_ON_Inject);
     Show(f.EditFloat_CFG_PI_ML_Fac, c.MAZDA_Factor_Inject);
-    Tick(f.CheckBox_CFG_PI_Valvetronic_ON, c.CFG_PI_Valvetronic_ON);
-    Tick(f.CheckBox_CFG_PI_Start_Stop_Engine_ON, c.CFG_PI_Start_Stop_ON);
-    Tick(f.CheckBox_CFG_PI_RPM_GI_Close_ON, c.CFG_GI_Closed_ON);
+    Rows_Fill(6);
     // Rule 7: the enrichment edits.
     Tick(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON);
     Show(f.EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_ON ? c.Enrichment_Petrol_RPM : 1000);
@@ -275,8 +288,8 @@ void Page_7(CFG_Page_Controls &f, const Config_Class &c)
                        static_cast<QWidget *>(f.Label_CFG_SaveMap_Period), static_cast<QWidget *>(f.UpDown_CFG_SaveMap_Period)})
         if (w)
             w->setVisible(diagnostic);
-    Tick(f.CheckBox_CFG_Map_Fixed_Petrol_ON, c.CFG_Map_Fixed_Petrol_ON);
     Tick(f.CheckBox_CFG_DIC_TurnOn, c.Auto_Corr_MAP);
+    Rows_Fill(7);
 }
 
 void Page_8(CFG_Page_Controls &f, const Config_Class &c)
@@ -284,8 +297,7 @@ void Page_8(CFG_Page_Controls &f, const Config_Class &c)
     Show(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar);
     Tick(f.CheckBox_CFG_LS_On, c.Liambda_Sensor);
     CFG_Combo_Select(f.ComboBox_CFG_LS_Type, c.Liambda_Type);
-    Tick(f.RadioButton_CFG_CS_On, c.Check_Sensors);
-    Tick(f.CheckBox_CFG_CS_TurnOff_On, c.Sensor_OFF);
+    Rows_Fill(8);
 }
 
 void DIC_Values(CFG_Page_Controls &f, const Config_Class &c)
@@ -441,14 +453,16 @@ void CFG_Injection_Type_Changed()
     if (!not_mono)
         CFG_Untick(pg.CheckBox_CFG_Map_Record_On);
     CFG_Enable_List({pg.CheckBox_CFG_Map_Record_On, pg.Label_CFG_Map_Record}, not_mono);
-    if (!sequential)
-        for (QCheckBox *box : {pg.CheckBox_CFG_PI_RPM_GI_Close_ON, pg.CheckBox_CFG_PI_Valvetronic_ON,
-                               pg.CheckBox_CFG_PI_Start_Stop_Engine_ON, pg.CheckBox_CFG_PI_Mazda_On, pg.CheckBox_CFG_PI_Lanos_On})
+    const std::vector<const CFG_Control_Row *> sequential_rows = Sequential_Rows();
+    if (!sequential) {
+        for (const CFG_Control_Row *row : sequential_rows)
+            CFG_Untick(qobject_cast<QCheckBox *>(CFG_Row_Widget(*row)));
+        for (QCheckBox *box : {pg.CheckBox_CFG_PI_Mazda_On, pg.CheckBox_CFG_PI_Lanos_On})
             CFG_Untick(box);
-    CFG_Enable_List({pg.CheckBox_CFG_PI_RPM_GI_Close_ON, pg.Label_CFG_PI_RPM_GI_Close_ON, pg.CheckBox_CFG_PI_Valvetronic_ON,
-                     pg.Label_CFG_PI_Valvetronic_ON, pg.CheckBox_CFG_PI_Start_Stop_Engine_ON,
-                     pg.Label_CFG_PI_Start_Stop_Engine_ON, pg.CheckBox_CFG_PI_Mazda_On, pg.Label_CFG_PI_Mazda,
-                     pg.CheckBox_CFG_PI_Lanos_On, pg.Label_CFG_PI_Lanos},
+    }
+    for (const CFG_Control_Row *row : sequential_rows)
+        CFG_Enable_List({CFG_Row_Widget(*row), CFG_Row_Caption(*row)}, sequential);
+    CFG_Enable_List({pg.CheckBox_CFG_PI_Mazda_On, pg.Label_CFG_PI_Mazda, pg.CheckBox_CFG_PI_Lanos_On, pg.Label_CFG_PI_Lanos},
                     sequential);
     CFG_Enable_List({pg.Label_CFG_PI_ML_Fac, pg.EditFloat_CFG_PI_ML_Fac},
                     Is_Ticked(pg.CheckBox_CFG_PI_Mazda_On) || Is_Ticked(pg.CheckBox_CFG_PI_Lanos_On));

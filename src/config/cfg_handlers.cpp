@@ -2,6 +2,7 @@
 // clicks, the mouse-over hints and the composed hints.
 
 #include "config/cfg_handlers.h"
+#include "config/cfg_control_table.h"
 #include "config/cfg_handlers_rows.h"
 
 #include "config/cfg_hints.h"
@@ -246,12 +247,8 @@ void CFG_Handlers_Connect()
     // Caption labels of check boxes and radio buttons.
     const std::pair<QLabel *, QCheckBox *> toggles[] = {
         {f.Label_CFG_PrechTimePG, f.CheckBox_CFG_PrechOnPG},
-        {f.Label_CFG_EmerGasPG, f.CheckBox_CFG_EmerGasOnPG},
-        {f.Label_CFG_HotGasOnPG, f.CheckBox_CFG_HotGasOnPG},
         {f.Label_CFG_TempVapBreakOnPG, f.CheckBox_CFG_TempVapBreakOnPG},
-        {f.Label_CFG_SoundOnGP, f.CheckBox_CFG_SoundOnGP},
         {f.Label_CFG_OpenInjGP, f.CheckBox_CFG_OpenInjOnGP},
-        {f.Label_CFG_SoundPetGP, f.CheckBox_CFG_SoundPetOnGP},
         {f.Label_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On},
         {f.Label_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On},
         {f.Label_CFG_GPG_CutOff_Petrol, f.CheckBox_CFG_GPG_CutOff_On},
@@ -260,30 +257,32 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_GPG_BO_Valve, f.CheckBox_CFG_GPG_BO_Valve_On},
         {f.Label_CFG_GPG_PI_ON, f.CheckBox_CFG_GPG_PI},
         {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
-        {f.Label_CFG_GI_PCM, f.CheckBox_CFG_GI_PCM_On},
-        {f.Label_CFG_GI_SC, f.CheckBox_CFG_GI_SC_On},
         {f.Label_CFG_GI_Corr, f.CheckBox_CFG_GI_Corr_On},
         {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
         {f.Label_CFG_PI_PairGas, f.CheckBox_CFG_PI_PairGas_On},
         {f.Label_CFG_PI_Filter, f.CheckBox_CFG_PI_Filter_On},
         {f.Label_CFG_PI_Mazda, f.CheckBox_CFG_PI_Mazda_On},
         {f.Label_CFG_PI_Lanos, f.CheckBox_CFG_PI_Lanos_On},
-        {f.Label_CFG_PI_Valvetronic_ON, f.CheckBox_CFG_PI_Valvetronic_ON},
-        {f.Label_CFG_PI_Start_Stop_Engine_ON, f.CheckBox_CFG_PI_Start_Stop_Engine_ON},
-        {f.Label_CFG_PI_RPM_GI_Close_ON, f.CheckBox_CFG_PI_RPM_GI_Close_ON},
         {f.Label_CFG_PI_Enrich_Power, f.CheckBox_CFG_PI_Enrich_Power_On},
         {f.Label_CFG_PI_Enrich_Press, f.CheckBox_CFG_PI_Enrich_Press_On},
         {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
-        {f.Label_CFG_Map_Fixed_Petrol_ON, f.CheckBox_CFG_Map_Fixed_Petrol_ON},
         {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
         {f.Label_DIC_Adaptation_ON, f.CheckBox_DIC_Adaptation_ON},
         {f.Label_DIC_Idle_Run_ON, f.CheckBox_DIC_Idle_Run_ON},
         {f.Label_DIC_Power_ON, f.CheckBox_DIC_Power_ON},
         {f.Label_CFG_LS_Connect, f.CheckBox_CFG_LS_On},
-        {f.Label_CFG_CS_TurnOff, f.CheckBox_CFG_CS_TurnOff_On},
     };
     for (const auto &[label, box] : toggles)
         Caption_Toggles(label, box);
+    // The captions of the control table's rows: the pointer over a caption or its control shows the
+    // caption's hint; a click on a box's caption toggles the box, on a radio button's ticks it.
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        QLabel *caption = CFG_Row_Caption(row);
+        QWidget *control = CFG_Row_Widget(row);
+        Caption_Toggles(caption, qobject_cast<QCheckBox *>(control));
+        Caption_Ticks(caption, qobject_cast<QRadioButton *>(control));
+        Over_Label(caption, {control});
+    }
     // The high differential pressure toggles only while its box is enabled.
     if (f.Label_CFG_PDiffHighGP && f.CheckBox_CFG_PDiffHighOnGP) {
         QCheckBox *box = f.CheckBox_CFG_PDiffHighOnGP;
@@ -292,7 +291,6 @@ void CFG_Handlers_Connect()
                 box->setChecked(!box->isChecked());
         });
     }
-    Caption_Ticks(f.Label_CFG_CS, f.RadioButton_CFG_CS_On);
     Caption_Ticks(f.Label_CFG_GI_LPG, f.RadioButton_CFG_GI_LPG);
     Caption_Ticks(f.Label_CFG_GI_CNG, f.RadioButton_CFG_GI_CNG);
     Caption_Focuses(f.Label_CFG_PI_Inj_Seq, f.RadioButton_CFG_PI_Inj_Seq);
@@ -310,8 +308,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_TVapPG, {f.EditFloat_CFG_TVapPG});
     Over_Label(f.Label_CFG_PDiffPG, {f.EditFloat_CFG_PDiffPG});
     Over_Label(f.Label_CFG_RpmPG, {f.EditFloat_CFG_RpmPG});
-    Over_Label(f.Label_CFG_TimerPG, {f.EditFloat_CFG_TimerPG});
-    Over_Label(f.Label_CFG_IgnDelPG, {f.EditFloat_CFG_IgnDelPG});
     if (f.Label_CFG_PrechTimePG) {
         QLabel *time = f.Label_CFG_PrechTimePG, *temp = f.Label_CFG_PrechTempPG;
         const auto show = [time, temp] { CFG_Hint_Mark_Text(time->toolTip(), time, temp); };
@@ -325,20 +321,13 @@ void CFG_Handlers_Connect()
         QLabel *time = f.Label_CFG_PrechTimePG;
         On_Over(f.CheckBox_CFG_PrechOnPG, [time] { time->setVisible(true); });
     }
-    Over_Label(f.Label_CFG_EmerGasPG, {f.CheckBox_CFG_EmerGasOnPG});
     Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
     Over_Label(f.Label_CFG_EmerGasNumPG, {f.EditFloat_CFG_EmerGasNumPG});
-    Over_Label(f.Label_CFG_HotGasOnPG, {f.CheckBox_CFG_HotGasOnPG});
     Over_Label(f.Label_CFG_TempVapBreakOnPG, {f.CheckBox_CFG_TempVapBreakOnPG});
-    Over_Label(f.Label_CFG_YWfuncDelPG, {f.EditFloat_CFG_YWfuncDelPG});
-    Over_Label(f.Label_CFG_YWfuncImpPG, {f.EditFloat_CFG_YWfuncImpPG});
-    Over_Label(f.Label_CFG_SoundOnGP, {f.CheckBox_CFG_SoundOnGP});
     Over_Label(f.Label_CFG_PDiffLowGP, {f.EditFloat_CFG_PDiffLowGP});
     Over_Label(f.Label_CFG_TVapGP, {f.EditFloat_CFG_TVapGP});
-    Over_Label(f.Label_CFG_TimerGP, {f.EditFloat_CFG_TimerGP});
     Over_Label(f.Label_CFG_OpenInjGP, {f.CheckBox_CFG_OpenInjOnGP});
     Over_Label(f.Label_CFG_PDiffHighGP, {f.EditFloat_CFG_PDiffHighGP, f.CheckBox_CFG_PDiffHighOnGP});
-    Over_Label(f.Label_CFG_SoundPetGP, {f.CheckBox_CFG_SoundPetOnGP});
     Over_Label(f.Label_CFG_GPG_RPM_PW_Petrol, {f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On});
     Over_Label(f.Label_CFG_GPG_RPM_PW_Gas, {f.EditFloat_CFG_GPG_RPM_PW_Gas});
     Over_Label(f.Label_CFG_GPG_RPM_IR_Petrol, {f.EditFloat_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On});
@@ -365,21 +354,15 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_PI_Mazda, {f.CheckBox_CFG_PI_Mazda_On});
     Over_Label(f.Label_CFG_PI_ML_Fac, {f.EditFloat_CFG_PI_ML_Fac});
     Over_Label(f.Label_CFG_PI_Lanos, {f.CheckBox_CFG_PI_Lanos_On});
-    Over_Label(f.Label_CFG_PI_Valvetronic_ON, {f.CheckBox_CFG_PI_Valvetronic_ON});
-    Over_Label(f.Label_CFG_PI_Start_Stop_Engine_ON, {f.CheckBox_CFG_PI_Start_Stop_Engine_ON});
-    Over_Label(f.Label_CFG_PI_RPM_GI_Close_ON, {f.CheckBox_CFG_PI_RPM_GI_Close_ON});
     Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});
     Over_Label(f.Label_CFG_PI_Enrich_Power_Time, {f.EditFloat_CFG_PI_Enrich_Power_Time});
     Over_Label(f.Label_CFG_PI_Enrich_Press, {f.CheckBox_CFG_PI_Enrich_Press_On, f.EditFloat_CFG_PI_Enrich_Press_Drop});
     Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
     Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
-    Over_Label(f.Label_CFG_GI_Range, {f.EditFloat_CFG_GI_Range});
-    Over_Label(f.Label_CFG_GI_MinInj, {f.EditFloat_CFG_GI_MinInj});
     Over_Label(f.Label_CFG_GI_ImpStart, {f.EditFloat_CFG_GI_ImpStart});
     Over_Label(f.Label_CFG_GI_ImpPWM, {f.EditFloat_CFG_GI_ImpDC, f.Edit_CFG_GI_ImpFreq});
-    Over_Label(f.Label_CFG_GI_PCM, {f.CheckBox_CFG_GI_PCM_On, f.EditFloat_CFG_GI_PCM_Fac});
-    Over_Label(f.Label_CFG_GI_SC, {f.CheckBox_CFG_GI_SC_On});
+    Over_Label(f.Label_CFG_GI_PCM, {f.EditFloat_CFG_GI_PCM_Fac});
     Over_Label(f.Label_CFG_GI_Corr, {f.CheckBox_CFG_GI_Corr_On});
     Over_Label(f.Label_CFG_GI_CorrFac, {f.EditFloat_CFG_GI_CorrFac});
     Over_Label(f.Label_CFG_GI_Season, {f.CheckBox_CFG_GI_Season_On, f.EditFloat_CFG_GI_Season});
@@ -392,7 +375,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_Map_RPM_Range);
     Over_Label(f.Label_CFG_Map_RPM_From, {f.EditFloat_CFG_Map_RPM_From});
     Over_Label(f.Label_CFG_Map_RPM_To, {f.EditFloat_CFG_Map_RPM_To});
-    Over_Label(f.Label_CFG_Map_Fixed_Petrol_ON, {f.CheckBox_CFG_Map_Fixed_Petrol_ON});
     Over_Label(f.Label_CFG_DIC_TurnOn, {f.CheckBox_CFG_DIC_TurnOn});
     Over_Label(f.Label_DIC_Vacuum, {f.EditFloat_DIC_Vacuum});
     Over_Label(f.Label_DIC_Range, {f.EditFloat_DIC_Range});
@@ -405,8 +387,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_Map_PressVap, {f.Edit_CFG_Map_PressVap});
     Over_Label(f.Label_CFG_Map_PressCol, {f.Edit_CFG_Map_PressCol});
     Over_Label(f.Label_CFG_Map_PressAdj, {f.EditFloat_CFG_Map_PressAdj});
-    Over_Label(f.Label_CFG_CS, {f.RadioButton_CFG_CS_On});
-    Over_Label(f.Label_CFG_CS_TurnOff, {f.CheckBox_CFG_CS_TurnOff_On});
     // Labels of the level-sensor group and the correction factors, made by their own units.
     for (const char *name : {"Label_CFG_GLS_Sound", "Label_CFG_GLS_Invert", "Label_CFG_GLS_Low", "Label_CFG_GLS_DIN",
                              "Label_CFG_GLS_SW_Mode", "Label_CFG_GLS_SW_Curr", "Label_CFG_GLS_SW_Stand",

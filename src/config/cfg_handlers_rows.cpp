@@ -4,6 +4,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_highlight.h"
@@ -148,18 +149,6 @@ void EditFloat_CFG_RpmPGChange()
     Hint_Show_Label(f.Label_CFG_RpmPG);
 }
 
-void EditFloat_CFG_TimerPGChange()
-{
-    CFG_PG_Time_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_TimerPG);
-}
-
-void EditFloat_CFG_IgnDelPGChange()
-{
-    Config_Object.PG_Delay = V(CFG_Pages()->EditFloat_CFG_IgnDelPG);
-    Finish(92, CFG_Pages()->Label_CFG_IgnDelPG);
-}
-
 void CheckBox_CFG_PrechOnPGClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -217,13 +206,6 @@ void Button_CFG_EmerGasCntClearPGClick()
     Action_Queue_Add(33);
 }
 
-void CheckBox_CFG_HotGasOnPGClick()
-{
-    Config_Object.PG_GAS_Hot_Engine = Ticked(CFG_Pages()->CheckBox_CFG_HotGasOnPG);
-    if (Ready())
-        Finish(159);
-}
-
 void CheckBox_CFG_TempVapBreakOnPGClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -249,18 +231,6 @@ void ComboBox_CFG_YWfuncPGChange()
     CFG_Defaults_Highlight();
 }
 
-void EditFloat_CFG_YWfuncDelPGChange()
-{
-    Config_Object.PG_YW_Delay = V(CFG_Pages()->EditFloat_CFG_YWfuncDelPG);
-    Finish(135, CFG_Pages()->Label_CFG_YWfuncDelPG, false);
-}
-
-void EditFloat_CFG_YWfuncImpPGChange()
-{
-    Config_Object.PG_YW_Impulse = V(CFG_Pages()->EditFloat_CFG_YWfuncImpPG);
-    Finish(135, CFG_Pages()->Label_CFG_YWfuncImpPG, false);
-}
-
 // ---- Page 3: gas to petrol ----------------------------------------------------------------------
 
 void EditFloat_CFG_PDiffLowGPChange()
@@ -279,19 +249,6 @@ void EditFloat_CFG_TVapGPChange()
     Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
     CFG_Variant_Preheating_Label();
     Finish(156, f.Label_CFG_TVapGP);
-}
-
-void EditFloat_CFG_TimerGPChange()
-{
-    CFG_GP_Time_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_TimerGP);
-}
-
-void CheckBox_CFG_SoundOnGPClick()
-{
-    Config_Object.GP_Buzzer = Ticked(CFG_Pages()->CheckBox_CFG_SoundOnGP);
-    if (Ready())
-        Finish(84);
 }
 
 void CheckBox_CFG_OpenInjOnGPClick()
@@ -313,13 +270,6 @@ void EditFloat_CFG_PDiffHighGPChange()
 {
     CFG_GP_Pressure_High_Store();
     Hint_Show_Label(CFG_Pages()->Label_CFG_PDiffHighGP);
-}
-
-void CheckBox_CFG_SoundPetOnGPClick()
-{
-    Config_Object.Buzzer_Petrol_Mode_ON = Ticked(CFG_Pages()->CheckBox_CFG_SoundPetOnGP);
-    if (Ready())
-        Finish(85);
 }
 
 // ---- Page 4: gas, petrol, gas --------------------------------------------------------------------
@@ -603,18 +553,6 @@ void EditFloat_CFG_GI_NumberChange()
     Finish(70, f.Label_CFG_GI_Number, false);
 }
 
-void EditFloat_CFG_GI_RangeChange()
-{
-    Config_Object.Inject_Range = V(CFG_Pages()->EditFloat_CFG_GI_Range);
-    Finish(71, CFG_Pages()->Label_CFG_GI_Range);
-}
-
-void EditFloat_CFG_GI_MinInjChange()
-{
-    Config_Object.Inject_Min = V(CFG_Pages()->EditFloat_CFG_GI_MinInj);
-    Finish(177, CFG_Pages()->Label_CFG_GI_MinInj);
-}
-
 void EditFloat_CFG_GI_ImpStartChange()
 {
     Config_Object.Inject_Start = V(CFG_Pages()->EditFloat_CFG_GI_ImpStart);
@@ -672,13 +610,6 @@ void EditFloat_CFG_GI_PCM_FacChange()
 {
     Config_Object.Inject_Accelerator = V(CFG_Pages()->EditFloat_CFG_GI_PCM_Fac);
     Hint_Show_Label(CFG_Pages()->Label_CFG_GI_PCM_Fac);
-}
-
-void CheckBox_CFG_GI_SC_OnClick()
-{
-    Config_Object.Inject_SC = Ticked(CFG_Pages()->CheckBox_CFG_GI_SC_On);
-    if (Ready())
-        Finish(159);
 }
 
 void CheckBox_CFG_GI_Corr_OnClick()
@@ -870,20 +801,6 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
     ComboBox_CFG_SourceRPMChange();
 }
 
-void CheckBox_CFG_PI_Start_Stop_Engine_ONClick()
-{
-    Config_Object.CFG_PI_Start_Stop_ON = Ticked(CFG_Pages()->CheckBox_CFG_PI_Start_Stop_Engine_ON);
-    if (Ready())
-        CFG_Param_Changed(86);
-}
-
-void CheckBox_CFG_PI_RPM_GI_Close_ONClick()
-{
-    Config_Object.CFG_GI_Closed_ON = Ticked(CFG_Pages()->CheckBox_CFG_PI_RPM_GI_Close_ON);
-    if (Ready())
-        CFG_Param_Changed(86);
-}
-
 void CheckBox_CFG_PI_Enrich_Power_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -977,13 +894,6 @@ void SaveMap_Store()
     const int num = std::clamp(V(f.UpDown_CFG_SaveMap_Num), 0, 15);
     const int period = std::clamp(V(f.UpDown_CFG_SaveMap_Period) / 100, 0, 15);
     Config_Object.Period_Save_Map = (num << 4) | period;
-}
-
-void CheckBox_CFG_Map_Fixed_Petrol_ONClick()
-{
-    Config_Object.CFG_Map_Fixed_Petrol_ON = Ticked(CFG_Pages()->CheckBox_CFG_Map_Fixed_Petrol_ON);
-    if (Ready())
-        CFG_Param_Changed(86);
 }
 
 // Set while the DIC turn-on sets the adaptation switches: they are then stored, not sent.
@@ -1142,13 +1052,6 @@ void LS_Type_Box_Change()
     Finish_Group(79);
 }
 
-void RadioButton_CFG_CS_OnClick()
-{
-    Config_Object.Check_Sensors = Ticked(CFG_Pages()->RadioButton_CFG_CS_On);
-    if (Ready())
-        Finish(82);
-}
-
 void CheckBox_CFG_CS_TurnOff_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -1186,12 +1089,6 @@ void Box(QCheckBox *b, void (*handler)())
         QObject::connect(b, &QCheckBox::toggled, b, handler);
 }
 
-void Radio(QRadioButton *b, void (*handler)())
-{
-    if (b)
-        QObject::connect(b, &QRadioButton::clicked, b, handler);
-}
-
 void Combo(QComboBox *c, void (*handler)())
 {
     if (c)
@@ -1219,6 +1116,8 @@ void Button_CFG_ReceiveClick()
 
 void CFG_Rows_Connect(CFG_Page_Controls &f)
 {
+    // The ordinary rows of the control table.
+    CFG_Rows_Connect_Table();
     // Page 1.
     Combo(f.ComboBox_CFG_SourceRPM, ComboBox_CFG_SourceRPMChange);
     Edit(f.EditFloat_CFG_SourceRPM, EditFloat_CFG_SourceRPMChange);
@@ -1234,28 +1133,20 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_TVapPG, EditFloat_CFG_TVapPGChange);
     Edit(f.EditFloat_CFG_PDiffPG, EditFloat_CFG_PDiffPGChange);
     Edit(f.EditFloat_CFG_RpmPG, EditFloat_CFG_RpmPGChange);
-    Edit(f.EditFloat_CFG_TimerPG, EditFloat_CFG_TimerPGChange);
-    Edit(f.EditFloat_CFG_IgnDelPG, EditFloat_CFG_IgnDelPGChange);
     Box(f.CheckBox_CFG_PrechOnPG, CheckBox_CFG_PrechOnPGClick);
     Edit(f.EditFloat_CFG_PrechTimePG, EditFloat_CFG_PrechTimePGChange);
     Edit(f.EditFloat_CFG_PrechTempPG, EditFloat_CFG_PrechTempPGChange);
     Box(f.CheckBox_CFG_EmerGasOnPG, CheckBox_CFG_EmerGasOnPGClick);
     Edit(f.EditFloat_CFG_EmerGasNumPG, EditFloat_CFG_EmerGasNumPGChange);
     Button(f.Button_CFG_EmerGasCntClearPG, Button_CFG_EmerGasCntClearPGClick);
-    Box(f.CheckBox_CFG_HotGasOnPG, CheckBox_CFG_HotGasOnPGClick);
     Box(f.CheckBox_CFG_TempVapBreakOnPG, CheckBox_CFG_TempVapBreakOnPGClick);
     Combo(f.ComboBox_CFG_YWfuncPG, ComboBox_CFG_YWfuncPGChange);
-    Edit(f.EditFloat_CFG_YWfuncDelPG, EditFloat_CFG_YWfuncDelPGChange);
-    Edit(f.EditFloat_CFG_YWfuncImpPG, EditFloat_CFG_YWfuncImpPGChange);
     // Page 3.
     Edit(f.EditFloat_CFG_PDiffLowGP, EditFloat_CFG_PDiffLowGPChange);
     Edit(f.EditFloat_CFG_TVapGP, EditFloat_CFG_TVapGPChange);
-    Edit(f.EditFloat_CFG_TimerGP, EditFloat_CFG_TimerGPChange);
-    Box(f.CheckBox_CFG_SoundOnGP, CheckBox_CFG_SoundOnGPClick);
     Box(f.CheckBox_CFG_OpenInjOnGP, CheckBox_CFG_OpenInjOnGPClick);
     Box(f.CheckBox_CFG_PDiffHighOnGP, CheckBox_CFG_PDiffHighOnGPClick);
     Edit(f.EditFloat_CFG_PDiffHighGP, EditFloat_CFG_PDiffHighGPChange);
-    Box(f.CheckBox_CFG_SoundPetOnGP, CheckBox_CFG_SoundPetOnGPClick);
     // Page 4.
     Box(f.CheckBox_CFG_GPG_RPM_PW_On, CheckBox_CFG_GPG_RPM_PW_OnClick);
     Edit(f.EditFloat_CFG_GPG_RPM_PW_Petrol, EditFloat_CFG_GPG_RPM_PW_PetrolChange);
@@ -1285,8 +1176,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     // Page 5.
     Combo(f.ComboBox_CFG_GI_Type, ComboBox_CFG_GI_TypeChange);
     Edit(f.EditFloat_CFG_GI_Number, EditFloat_CFG_GI_NumberChange);
-    Edit(f.EditFloat_CFG_GI_Range, EditFloat_CFG_GI_RangeChange);
-    Edit(f.EditFloat_CFG_GI_MinInj, EditFloat_CFG_GI_MinInjChange);
     Edit(f.EditFloat_CFG_GI_ImpStart, EditFloat_CFG_GI_ImpStartChange);
     Edit(f.EditFloat_CFG_GI_ImpDC, EditFloat_CFG_GI_ImpDCChange);
     if (f.UpDown_CFG_GI_ImpFreq)
@@ -1296,7 +1185,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
         f.Edit_CFG_GI_ImpFreq->installEventFilter(new ImpFreq_Keys(f.Edit_CFG_GI_ImpFreq));
     Box(f.CheckBox_CFG_GI_PCM_On, CheckBox_CFG_GI_PCM_OnClick);
     Edit(f.EditFloat_CFG_GI_PCM_Fac, EditFloat_CFG_GI_PCM_FacChange);
-    Box(f.CheckBox_CFG_GI_SC_On, CheckBox_CFG_GI_SC_OnClick);
     Box(f.CheckBox_CFG_GI_Corr_On, CheckBox_CFG_GI_Corr_OnClick);
     Edit(f.EditFloat_CFG_GI_CorrFac, EditFloat_CFG_GI_CorrFacChange);
     Box(f.CheckBox_CFG_GI_Season_On, CheckBox_CFG_GI_Season_OnClick);
@@ -1324,8 +1212,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Box(f.CheckBox_CFG_PI_Lanos_On, CheckBox_CFG_PI_Lanos_OnClick);
     Edit(f.EditFloat_CFG_PI_ML_Fac, EditFloat_CFG_PI_ML_FacChange);
     Box(f.CheckBox_CFG_PI_Valvetronic_ON, CheckBox_CFG_PI_Valvetronic_ONClick);
-    Box(f.CheckBox_CFG_PI_Start_Stop_Engine_ON, CheckBox_CFG_PI_Start_Stop_Engine_ONClick);
-    Box(f.CheckBox_CFG_PI_RPM_GI_Close_ON, CheckBox_CFG_PI_RPM_GI_Close_ONClick);
     Box(f.CheckBox_CFG_PI_Enrich_Power_On, CheckBox_CFG_PI_Enrich_Power_OnClick);
     Edit(f.EditFloat_CFG_PI_Enrich_Power_RPM, EditFloat_CFG_PI_Enrich_Power_RPMChange);
     Edit(f.EditFloat_CFG_PI_Enrich_Power_Time, EditFloat_CFG_PI_Enrich_Power_TimeChange);
@@ -1338,7 +1224,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_Map_RPM_To, EditFloat_CFG_Map_RPM_ToChange);
     Edit(f.UpDown_CFG_SaveMap_Num, SaveMap_Store);
     Edit(f.UpDown_CFG_SaveMap_Period, SaveMap_Store);
-    Box(f.CheckBox_CFG_Map_Fixed_Petrol_ON, CheckBox_CFG_Map_Fixed_Petrol_ONClick);
     Box(f.CheckBox_CFG_DIC_TurnOn, CheckBox_CFG_DIC_TurnOnClick);
     Edit(f.EditFloat_DIC_Vacuum, EditFloat_DIC_VacuumChange);
     Edit(f.EditFloat_DIC_Range, EditFloat_DIC_RangeChange);
@@ -1353,7 +1238,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_Map_PressAdj, EditFloat_CFG_Map_PressAdjChange);
     Box(f.CheckBox_CFG_LS_On, CheckBox_CFG_LS_OnClick);
     Combo(f.ComboBox_CFG_LS_Type, LS_Type_Box_Change);
-    Radio(f.RadioButton_CFG_CS_On, RadioButton_CFG_CS_OnClick);
     Box(f.CheckBox_CFG_CS_TurnOff_On, CheckBox_CFG_CS_TurnOff_OnClick);
     if (f.ComboBox_CFG_TMP_Gas)
         QObject::connect(f.ComboBox_CFG_TMP_Gas, &QComboBox::textActivated, f.ComboBox_CFG_TMP_Gas, [] { TMP_Type_Change(1); });

@@ -1,7 +1,9 @@
 #pragma once
 #include "config/cfg_page_controls.h"
-// The change handlers of the configuration controls, one per control (pages 1..8), and their
-// connection to the controls' change and click events.
+// The change handlers of the configuration controls of pages 1..8 that are not yet, or cannot be,
+// ordinary rows of the control table (config/cfg_control_table.h), one per control, and their
+// connection to the controls' change and click events; CFG_Rows_Connect connects the table's rows
+// too.
 
 class CFG_Page_Controls;
 

@@ -1,6 +1,7 @@
 #include "config/cfg_highlight.h"
 
 #include "config/cfg_page_controls.h"
+#include "config/cfg_control_table.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_default_values.h"
 #include "link/config_class.h"
@@ -61,6 +62,33 @@ QWidget *Named(const char *name)
     return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
 }
 
+// The table's rows with a highlight rule: painted against their default while the rule holds, else
+// in the plain colour of their kind.
+void Rows_Paint(const Painter &p)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        bool paint = false;
+        switch (row.Highlight) {
+        case CFG_Highlight_Rule::None: continue;
+        case CFG_Highlight_Rule::Always: paint = true; break;
+        case CFG_Highlight_Rule::While_Caption: paint = On(CFG_Row_Caption(row)); break;
+        case CFG_Highlight_Rule::While_Feature: paint = !row.Feature || row.Feature(); break;
+        }
+        QWidget *w = CFG_Row_Widget(row);
+        const bool at_default = CFG_Row_Value(row) == row.Default;
+        if (qobject_cast<QAbstractButton *>(w)) {
+            if (paint)
+                p.Box(w, at_default);
+            else
+                Painter::Face(w);
+        } else if (paint) {
+            p.Edit(w, at_default);
+        } else {
+            Painter::Window(w);
+        }
+    }
+}
+
 } // namespace
 
 void CFG_Defaults_Highlight()
@@ -75,8 +103,6 @@ void CFG_Defaults_Highlight()
     p.Edit(f.EditFloat_CFG_TVapPG, c.PG_Temper == D::PG_Temper);
     p.Edit(f.EditFloat_CFG_PDiffPG, c.PG_Pressure == D::PG_Pressure);
     p.Edit(f.EditFloat_CFG_RpmPG, c.PG_RPM == D::PG_RPM);
-    p.Edit(f.EditFloat_CFG_TimerPG, c.PG_Time == D::PG_Time);
-    p.Edit(f.EditFloat_CFG_IgnDelPG, c.PG_Delay == D::PG_Delay);
     if (On(f.CheckBox_CFG_PrechOnPG))
         p.Box(f.CheckBox_CFG_PrechOnPG, c.PG_Preheating == D::PG_Preheating);
     else
@@ -89,13 +115,11 @@ void CFG_Defaults_Highlight()
     }
     if (On(f.EditFloat_CFG_PrechTimePG) && On(f.EditFloat_CFG_PrechTempPG))
         p.Edit(f.EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp == D::PG_Preheating_Temp);
-    p.Box(f.CheckBox_CFG_SoundOnGP, c.GP_Buzzer == D::GP_Buzzer);
     p.Edit(f.EditFloat_CFG_PDiffLowGP, c.GP_Pressure == D::GP_Pressure);
     if (On(f.EditFloat_CFG_TVapGP))
         p.Edit(f.EditFloat_CFG_TVapGP, c.GP_TempVap == D::GP_TempVap);
     else
         Painter::Window(f.EditFloat_CFG_TVapGP);
-    p.Edit(f.EditFloat_CFG_TimerGP, c.GP_Time == D::GP_Time);
     if (On(f.CheckBox_CFG_GPG_RPM_PW_On)) {
         p.Box(f.CheckBox_CFG_GPG_RPM_PW_On, c.GP_RPM_Temp == D::GP_RPM_Temp);
     } else {
@@ -127,7 +151,6 @@ void CFG_Defaults_Highlight()
         Painter::Window(f.EditFloat_CFG_Map_RPM_From);
         Painter::Window(f.EditFloat_CFG_Map_RPM_To);
     }
-    p.Edit(f.EditFloat_CFG_GI_Range, c.Inject_Range == D::Inject_Range);
     if (On(f.Label_CFG_GI_ImpPWM)) {
         const bool big = FW_Ident.FW_Byte_Order_Flag;
         p.Edit(f.EditFloat_CFG_GI_ImpStart, c.Inject_Start == D::Inject_Start);
@@ -144,8 +167,6 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar == map_type->Raw_1_Bar);
     else
         Painter::Window(f.EditFloat_CFG_Map_PressAdj);
-    p.Box(f.RadioButton_CFG_CS_On, c.Check_Sensors == D::Check_Sensors);
-    p.Box(f.CheckBox_CFG_CS_TurnOff_On, c.Sensor_OFF == D::Sensor_OFF);
     p.Edit(Named("EditFloat_CFG_Fac_ND_DiffPressB"), c.Infl_DiffPress_B == D::Infl_DiffPress_B);
     p.Edit(Named("EditFloat_CFG_Fac_ND_DiffPressS"), c.Infl_DiffPress_S == D::Infl_DiffPress_S);
     p.Edit(Named("EditFloat_CFG_Fac_ND_TempGasB"), c.Infl_TempGas_B == D::Infl_TempGas_B);
@@ -160,14 +181,6 @@ void CFG_Defaults_Highlight()
     else
         Painter::Window(f.EditFloat_CFG_GI_Season);
     p.Box(f.CheckBox_CFG_OpenInjOnGP, c.GP_Link == D::GP_Link);
-    if (On(f.Label_CFG_GI_SC))
-        p.Box(f.CheckBox_CFG_GI_SC_On, c.Inject_SC == D::Inject_SC);
-    else
-        Painter::Face(f.CheckBox_CFG_GI_SC_On);
-    if (On(f.Label_CFG_GI_PCM))
-        p.Box(f.CheckBox_CFG_GI_PCM_On, c.Inject_PMC == D::Inject_PMC);
-    else
-        Painter::Face(f.CheckBox_CFG_GI_PCM_On);
     if (On(f.CheckBox_CFG_GI_Corr_On)) {
         p.Box(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr == D::Inject_Corr);
         if (Ticked(f.CheckBox_CFG_GI_Corr_On))
@@ -177,10 +190,6 @@ void CFG_Defaults_Highlight()
     } else {
         Painter::Face(f.CheckBox_CFG_GI_Corr_On);
     }
-    if (On(f.Label_CFG_EmerGasPG))
-        p.Box(f.CheckBox_CFG_EmerGasOnPG, c.PG_GAS_Accident == D::PG_GAS_Accident);
-    else
-        Painter::Face(f.CheckBox_CFG_EmerGasOnPG);
     const bool ml_boxes = On(f.CheckBox_CFG_PI_Mazda_On) || On(f.CheckBox_CFG_PI_Lanos_On);
     if (ml_boxes) {
         p.Box(f.CheckBox_CFG_PI_Mazda_On, c.MAZDA_ON_Inject == D::MAZDA_ON_Inject);
@@ -231,10 +240,6 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_PI_Filter_Fac, c.Petrol_Filter_Factor == D::Petrol_Filter_Factor);
     else
         Painter::Window(f.EditFloat_CFG_PI_Filter_Fac);
-    if (On(f.Label_CFG_HotGasOnPG))
-        p.Box(f.CheckBox_CFG_HotGasOnPG, c.PG_GAS_Hot_Engine == D::PG_GAS_Hot_Engine);
-    else
-        Painter::Face(f.CheckBox_CFG_HotGasOnPG);
     if (On(f.CheckBox_CFG_PI_Enrich_Power_On)) {
         p.Box(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON == D::Enrichment_Petrol_ON);
     } else {
@@ -274,10 +279,7 @@ void CFG_Defaults_Highlight()
         p.Edit(Named("EditFloat_CFG_Fac_ND_Turbo"), c.Infl_Turbo == D::Infl_Turbo);
     else
         Painter::Window(Named("EditFloat_CFG_Fac_ND_Turbo"));
-    if (FW_Level_78())
-        p.Edit(f.EditFloat_CFG_GI_MinInj, c.Inject_Min == D::Inject_Min);
-    else
-        Painter::Window(f.EditFloat_CFG_GI_MinInj);
+    Rows_Paint(p);
 
     F1_Apply_Conditions();
 

@@ -122,22 +122,6 @@ void CFG_GP_Pressure_High_Store()
     Send_And_Highlight(165);
 }
 
-void CFG_GP_Time_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.GP_Time = V(CFG_Pages()->EditFloat_CFG_TimerGP);
-    Send_And_Highlight(69);
-}
-
-void CFG_PG_Time_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.PG_Time = V(CFG_Pages()->EditFloat_CFG_TimerPG);
-    Send_And_Highlight(82);
-}
-
 void CFG_Pressure_1_Bar_Store()
 {
     if (!Form_Orvix)

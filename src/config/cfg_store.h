@@ -10,8 +10,6 @@ void CFG_Map_RPM_Store();           // map-recording RPM range, 132
 void CFG_GP_Pressure_Store();       // gas-to-petrol pressure (keeps the petrol-to-gas one above), 66
 void CFG_PG_Pressure_Store();       // petrol-to-gas pressure (sets the paging lock), 66
 void CFG_GP_Pressure_High_Store();  // 165
-void CFG_GP_Time_Store();           // 69
-void CFG_PG_Time_Store();           // 82
 void CFG_Pressure_1_Bar_Store();    // MAP one-bar value, then the MAP type shown again, 90
 void CFG_RPM_Filter_Store();        // 129, no highlighting
 void CFG_Blow_Off_Press_Store();    // 170

@@ -1,5 +1,6 @@
 #include "config/param_controls_enable.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -77,6 +78,8 @@ void Param_Controls_Enable(int id, bool on)
     if (!CFG_Pages())
         return;
     CFG_Page_Controls &f = *CFG_Pages();
+    // The control table's rows greyed with this parameter first.
+    CFG_Rows_Enable_With_Parameter(id, on);
     switch (id) {
     case 34:
         While_Ticked({f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,
@@ -89,9 +92,8 @@ void Param_Controls_Enable(int id, bool on)
     case 66: Plain({f.EditFloat_CFG_PDiffPG}, on); break;
     case 67: Plain({f.EditFloat_CFG_RpmPG}, on); break;
     case 68: Plain({f.EditFloat_CFG_PDiffLowGP}, on); break;
-    case 69: Plain({f.EditFloat_CFG_TimerGP, f.ComboBox_CFG_DividerRPM}, on); break;
+    case 69: Plain({f.ComboBox_CFG_DividerRPM}, on); break;
     case 70: Plain({f.ComboBox_CFG_GI_Type, f.EditFloat_CFG_GI_Number}, on); break;
-    case 71: Plain({f.EditFloat_CFG_GI_Range}, on); break;
     case 72:
         if (Inject_Type_Free())
             Plain({f.EditFloat_CFG_GI_ImpStart}, on);
@@ -102,13 +104,12 @@ void Param_Controls_Enable(int id, bool on)
         break;
     case 79: Plain({f.ComboBox_CFG_LS_Type}, on); break;
     case 82:
-        Plain({f.EditFloat_CFG_TimerPG, f.CheckBox_CFG_LS_On}, on);
+        Plain({f.CheckBox_CFG_LS_On}, on);
         if (!Config_Object.NoSequentInject && !Config_Object.MonoInject)
             Plain({f.CheckBox_CFG_Map_Record_On}, on);
         While_Enabled({f.RadioButton_CFG_PI_Inj_Mono}, f.Label_CFG_PI_Inj_Mono, on);
-        Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq, f.RadioButton_CFG_CS_On,
-               f.CheckBox_CFG_CS_TurnOff_On, f.CheckBox_CFG_PI_Polar_Pos, f.CheckBox_CFG_PI_Polar_Neg,
-               f.CheckBox_CFG_PrechOnPG},
+        Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq, f.CheckBox_CFG_PI_Polar_Pos,
+               f.CheckBox_CFG_PI_Polar_Neg, f.CheckBox_CFG_PrechOnPG},
               on);
         Follows(f.CheckBox_CFG_PI_PairGas_On, f.Label_CFG_PI_PairGas, on);
         Follows(f.CheckBox_CFG_PI_Filter_On, f.Label_CFG_PI_Filter, on);
@@ -117,7 +118,6 @@ void Param_Controls_Enable(int id, bool on)
         Plain_Named({"TrackBar_CFG_GLS_Pos1", "CheckBox_CFG_GLS_Invert_On", "CheckBox_CFG_GLS_Low_On",
                      "CheckBox_CFG_GLS_Sound_On"},
                     on);
-        Plain({f.CheckBox_CFG_SoundOnGP}, on);
         break;
     case 85: Plain_Named({"TrackBar_CFG_GLS_Pos2"}, on); break;
     case 86: Plain_Named({"TrackBar_CFG_GLS_Pos3"}, on); break;
@@ -127,7 +127,6 @@ void Param_Controls_Enable(int id, bool on)
     case 90: Plain({f.EditFloat_CFG_Map_PressAdj}, on); break;
     case 91: Plain({f.EditFloat_CFG_Map_TVapRec}, on); break;
     case 92:
-        Plain({f.EditFloat_CFG_IgnDelPG}, on);
         While_Enabled({f.CheckBox_CFG_GPG_RPM_PW_On}, f.EditFloat_CFG_GPG_RPM_PW_Petrol, on);
         While_Enabled({f.CheckBox_CFG_AFilterRPM, f.Label_CFG_AFilterRPM}, f.EditFloat_CFG_FilterRPM, on);
         While_Enabled({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season}, f.EditFloat_CFG_GI_Season, on);

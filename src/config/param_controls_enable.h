@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-// Applies the row of id (34, 65..182) with the state on; ids without a row change nothing.
+// Applies the row of id (34, 65..182) with the state on, after the control table's rows greyed with
+// id (CFG_Rows_Enable_With_Parameter); ids without a row change nothing.
 void Param_Controls_Enable(int id, bool on);
 // Every row from 65 to 182 in rising order, then row 34.
 void Param_Controls_Enable_All(bool on);

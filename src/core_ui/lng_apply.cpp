@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 
 LNG_Cached_Extras_Record LNG_Cached_Extras;
@@ -290,22 +291,16 @@ const Hint_Keys CFG_Hints[] = {
     {"PG_Temper_Hint", {"Label_CFG_TVapPG", "EditFloat_CFG_TVapPG"}},
     {"PG_Pressure_Hint", {"Label_CFG_PDiffPG", "EditFloat_CFG_PDiffPG"}},
     {"PG_RPM_Hint", {"Label_CFG_RpmPG", "EditFloat_CFG_RpmPG"}},
-    {"PG_Time_Hint", {"Label_CFG_TimerPG", "EditFloat_CFG_TimerPG"}},
-    {"PG_Delay_Hint", {"Label_CFG_IgnDelPG", "EditFloat_CFG_IgnDelPG"}},
     {"PG_TempVapBreak_Hint", {"Label_CFG_TempVapBreakOnPG"}},
     {"PG_Preheating_KB_Hint", {"Label_CFG_PrechTimePG"}},
-    {"PG_GAS_Accident_Hint", {"CheckBox_CFG_EmerGasOnPG", "Label_CFG_EmerGasPG"}},
     {"PG_GAS_Accident_Curr_Hint", {"Label_CFG_EmerGasCntPG"}},
     {"PG_GAS_Accident_Curr_Clr_Hint", {"Button_CFG_EmerGasCntClearPG"}},
     {"PG_GAS_Accident_Count_Hint", {"Label_CFG_EmerGasNumPG"}},
-    {"PG_GAS_Hot_Engine_Hint", {"CheckBox_CFG_HotGasOnPG", "Label_CFG_HotGasOnPG"}},
     {"PG_Yellow_Wire_Hint", {"Label_CFG_YWfuncPG"}},
-    {"GP_Buzzer_Hint", {"Label_CFG_SoundOnGP", "CheckBox_CFG_SoundOnGP"}},
     {"GP_Pressure_Hint", {"Label_CFG_PDiffLowGP", "EditFloat_CFG_PDiffLowGP"}},
     {"GP_Pressure_High_Hint", {"Label_CFG_PDiffHighGP"}},
     {"GP_TempVap_Hint", {"Label_CFG_TVapGP", "EditFloat_CFG_TVapGP"}},
     {"GP_Link_Hint", {"Label_CFG_OpenInjGP", "CheckBox_CFG_OpenInjOnGP"}},
-    {"GP_Time_Hint", {"Label_CFG_TimerGP", "EditFloat_CFG_TimerGP"}},
     {"GP_RPM_Temp_Hint", {"CheckBox_CFG_GPG_RPM_PW_On"}},
     {"GP_RPM_Petrol_Hint", {"EditFloat_CFG_GPG_RPM_PW_Petrol"}},
     {"GP_RPM_Gas_Hint", {"Label_CFG_GPG_RPM_PW_Gas", "EditFloat_CFG_GPG_RPM_PW_Gas"}},
@@ -337,16 +332,13 @@ const Hint_Keys CFG_Hints[] = {
     {"SaveMap_RPM_To_Hint", {"Label_CFG_Map_RPM_To"}},
     {"Inject_Type_Hint", {"ComboBox_CFG_GI_Type", "Label_CFG_GI_Type"}},
     {"Inject_Num_Hint", {"Label_CFG_GI_Number", "EditFloat_CFG_GI_Number"}},
-    {"Inject_Range_Hint", {"Label_CFG_GI_Range", "EditFloat_CFG_GI_Range"}},
     {"Inject_Start_Hint", {"Label_CFG_GI_ImpStart", "EditFloat_CFG_GI_ImpStart"}},
     {"Inject_PWM_Hint", {"Label_CFG_GI_ImpPWM"}},
     {"Inject_Duty_Hint", {"Label_CFG_GI_ImpDC", "EditFloat_CFG_GI_ImpDC"}},
     {"Inject_Period_Hint", {"Label_CFG_GI_ImpFreq", "UpDown_CFG_GI_ImpFreq"}},
     {"Inject_Auto_Hint", {"CheckBox_CFG_GI_Season_On", "Label_CFG_GI_Season", "EditFloat_CFG_GI_Season"}},
     {"Inject_Corr_Hint", {"CheckBox_CFG_GI_Corr_On", "Label_CFG_GI_Corr"}},
-    {"Inject_PMC_Hint", {"CheckBox_CFG_GI_PCM_On", "Label_CFG_GI_PCM"}},
     {"Inject_PMC_Accelerator_Hint", {"Label_CFG_GI_PCM_Fac", "EditFloat_CFG_GI_PCM_Fac"}},
-    {"Inject_SC_Hint", {"CheckBox_CFG_GI_SC_On", "Label_CFG_GI_SC"}},
     {"Level_Type_Hint", {"ComboBox_CFG_GLS_Type"}},
     {"Level_Invert_Hint", {"Label_CFG_GLS_Invert", "CheckBox_CFG_GLS_Invert_On"}},
     {"Level_90_Hint", {"Label_CFG_GLS_Low", "CheckBox_CFG_GLS_Low_On"}},
@@ -365,8 +357,6 @@ const Hint_Keys CFG_Hints[] = {
     {"Liambda_Type_Hint", {"Label_CFG_LS_Type", "ComboBox_CFG_LS_Type"}},
     {"LPG_Hint", {"Label_CFG_GI_LPG"}},
     {"CNG_Hint", {"Label_CFG_GI_CNG"}},
-    {"Check_Sensors1_Hint", {"Label_CFG_CS", "RadioButton_CFG_CS_On"}},
-    {"Sensor_OFF_Hint", {"Label_CFG_CS_TurnOff", "CheckBox_CFG_CS_TurnOff_On"}},
     {"Support_Hint", {"Label_CFG_Fac_ND_Support"}},
     {"Infl_Smaller_Hint", {"Label_CFG_Fac_ND_Smaller"}},
     {"Infl_Bigger_Hint", {"Label_CFG_Fac_ND_Bigger"}},
@@ -415,7 +405,6 @@ const Hint_Keys CFG_Hints[] = {
     {"CFG_GPG_GI_Hint", {"Label_CFG_GPG_GI_Hint"}},
     {"CFG_GI_Ratio_Hint", {"Label_CFG_GI_Ratio"}},
     {"CFG_GI_Block_Hint", {"Label_CFG_GI_Block"}},
-    {"Inject_Min_Hint", {"Label_CFG_GI_MinInj"}},
     {"CFG_DIC_ON_Hint", {"Label_CFG_DIC_TurnOn"}},
     {"CFG_DIC_Adaptive_ON_Hint", {"Label_DIC_Adaptation_ON"}},
     {"CFG_DIC_Power_ON_Hint", {"Label_DIC_Power_ON"}},
@@ -424,11 +413,6 @@ const Hint_Keys CFG_Hints[] = {
     {"CFG_DIC_Sensitivity_Hint", {"Label_DIC_Sensitivity"}},
     {"CFG_DIC_Idle_Run_Hint", {"Label_DIC_Idle_Run"}},
     {"CFG_DIC_Factors_Clear_Hint", {"Button_DIC_Factors_Clear"}},
-    {"CFG_GP_Petrol_Buzzer_Hint", {"Label_CFG_SoundPetGP"}},
-    {"CFG_Map_Fixed_Petrol_ON_Hint", {"Label_CFG_Map_Fixed_Petrol_ON"}},
-    {"CFG_PI_RPM_GI_Close_ON_Hint", {"Label_CFG_PI_RPM_GI_Close_ON"}},
-    {"CFG_PI_Valvetronic_ON_Hint", {"Label_CFG_PI_Valvetronic_ON"}},
-    {"CFG_PI_Start_Stop_ON_Hint", {"Label_CFG_PI_Start_Stop_Engine_ON"}},
     {"CFG_PI_Enrich_Pet_Vacuum_Hint", {"Label_CFG_PI_Enrich_Press"}},
     {"CFG_DIC_IR_Vacuum_Hint", {"Label_DIC_Vacuum"}},
 };
@@ -841,11 +825,34 @@ void LNG_Apply_Page_Hints()
     }
 }
 
+namespace {
+
+QList<LNG_Text_Pair> &Added_CFG_Hints()
+{
+    static QList<LNG_Text_Pair> pairs;
+    return pairs;
+}
+
+} // namespace
+
+void LNG_CFG_Hints_Add(const QList<LNG_Text_Pair> &pairs)
+{
+    QList<LNG_Text_Pair> &added = Added_CFG_Hints();
+    for (const LNG_Text_Pair &pair : pairs) {
+        const bool known = std::any_of(added.cbegin(), added.cend(),
+                                       [&pair](const LNG_Text_Pair &p) { return p.Control == pair.Control; });
+        if (!known)
+            added.append(pair);
+    }
+}
+
 void LNG_Apply_CFG_Hints()
 {
     const Control_Index index;
     for (const Hint_Keys &row : CFG_Hints)
         Hints(row, T(row.key));
+    for (const LNG_Text_Pair &pair : Added_CFG_Hints())
+        Hint(pair.Control.toLatin1().constData(), LNG_Text_Or_Key(pair.Key));
     Hint("Label_CFG_GPG_RPM_PW_Petrol", T("GP_RPM_Temp_Hint") + QStringLiteral(". ") + T("GP_RPM_Petrol_Hint"));
 }
 
@@ -895,7 +902,7 @@ QList<LNG_Text_Pair> LNG_Page_Hint_Pairs()
 
 QList<LNG_Text_Pair> LNG_CFG_Hint_Pairs()
 {
-    return Hint_Pairs(CFG_Hints);
+    return Hint_Pairs(CFG_Hints) + Added_CFG_Hints();
 }
 
 // ---- The passes -----------------------------------------------------------------------------------

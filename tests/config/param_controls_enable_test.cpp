@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,13 +44,28 @@ protected:
     std::unique_ptr<TForm_Orvix> form;
 };
 
+// The control table's rows greyed with a parameter take part in the walk.
+TEST_F(ParamControlsEnable, TheControlTablesRowsAreGreyedWithTheirParameter)
+{
+    CFG_Page_Controls &p = *CFG_Pages();
+    Param_Controls_Enable_Only(71, true, false);
+    EXPECT_TRUE(p.EditFloat_CFG_GI_Range->isEnabled()) << "its own parameter";
+    EXPECT_FALSE(p.EditFloat_CFG_IgnDelPG->isEnabled());
+    EXPECT_FALSE(p.CheckBox_CFG_SoundOnGP->isEnabled());
+    EXPECT_FALSE(p.RadioButton_CFG_CS_On->isEnabled());
+    Param_Controls_Enable_All(true);
+    EXPECT_TRUE(p.EditFloat_CFG_IgnDelPG->isEnabled());
+    EXPECT_TRUE(p.CheckBox_CFG_SoundOnGP->isEnabled());
+    EXPECT_TRUE(p.RadioButton_CFG_CS_On->isEnabled());
+}
+
 TEST_F(ParamControlsEnable, OnlyGreysTheOthersAndLeavesTheSwitchPointsAlone)
 {
     TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_GPG_PI->setChecked(true);
     CFG_Pages()->UpDown_CFG_GPG_RPM_3->setEnabled(true);
     Param_Controls_Enable_Only(70, true, false);
-    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_TimerGP->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_PDiffLowGP->isEnabled());
     EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_TVapPG->isEnabled());
     EXPECT_TRUE(CFG_Pages()->ComboBox_CFG_GI_Type->isEnabled());
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_Number->isEnabled());

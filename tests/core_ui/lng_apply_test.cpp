@@ -502,6 +502,10 @@ TEST_F(Window_Texts, ControlsShowTheKeysNamedForThem)
         {"Label_CFG_PI_Lanos", "LANOS_ON_Injection_Hint"},
         {"CheckBox_CFG_CS_TurnOff_On", "Sensor_OFF_Hint"},
     };
+    // The configuration editor hands the hints of its control table's rows to the pass.
+    LNG_CFG_Hints_Add({{QStringLiteral("CheckBox_CFG_CS_TurnOff_On"), QStringLiteral("Sensor_OFF_Hint")}});
+    if (!main.findChild<QWidget *>(QStringLiteral("CheckBox_CFG_CS_TurnOff_On")))
+        Make_Control("CheckBox_CFG_CS_TurnOff_On");
     const Pair page_hints[] = {
         {"CheckBox_OSC_View_Lambda", "OSC_View_Liamb_Hint"},
         {"TrackBar_OSC_Scan_Step", "OSC_Step_Grid_Hint"},
@@ -549,6 +553,9 @@ TEST_F(Window_Texts, KeysMissingFromTheLanguageShowEnglish)
 
 TEST_F(Window_Texts, ControlsMadeLaterArePickedUpByTheNextPass)
 {
+    // The hint comes from the configuration editor's rows, handed to the pass.
+    LNG_CFG_Hints_Add({{QStringLiteral("EditFloat_CFG_TimerPG"), QStringLiteral("PG_Time_Hint")},
+                       {QStringLiteral("Label_CFG_TimerPG"), QStringLiteral("PG_Time_Hint")}});
     delete main.findChild<QWidget *>(QStringLiteral("Label_CFG_TimerPG"));
     delete main.findChild<QWidget *>(QStringLiteral("EditFloat_CFG_TimerPG"));
     Apply();   // nothing to write to: skipped quietly

@@ -1,0 +1,314 @@
+#include "config/cfg_control_table.h"
+
+#include "config/cfg_highlight.h"
+#include "config/cfg_hints.h"
+#include "core_ui/lng_apply.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/action_queue.h"
+#include "link/cfg_default_values.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "config/cfg_page_controls.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <cstring>
+#include <type_traits>
+
+namespace {
+
+using P = CFG_Page_Controls;
+using C = Config_Class;
+using H = CFG_Highlight_Rule;
+using F = CFG_Feature_Rule;
+using E = CFG_Enabling;
+namespace D = CFG_Default;
+
+bool Level_78_Small()
+{
+    return FW_Ident.FW_Small_Family_Flag && FW_Level_78();
+}
+
+// The small family from 3.60 and the variant: the hot-engine start instead of the yellow wire.
+bool Hot_Engine_Start()
+{
+    return (FW_Ident.FW_Small_Family_Flag && FW_Ident.FW_Version_Number >= 360) || FW_Ident.FW_Variant_Flag;
+}
+
+bool Big_Family()
+{
+    return FW_Ident.FW_Byte_Order_Flag;
+}
+
+bool Level_79_Not_Variant()
+{
+    return FW_Level_79() && !FW_Ident.FW_Variant_Flag;
+}
+
+// A check box: no range.
+CFG_Control_Row Box(const char *name, QCheckBox *P::*member, int page, const char *field_name, bool C::*field,
+                    std::uint8_t id, bool highlight_after, QLabel *P::*caption, const char *caption_name,
+                    const char *hint_key)
+{
+    return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false};
+}
+
+// A radio button: no range.
+CFG_Control_Row Radio(const char *name, QRadioButton *P::*member, int page, const char *field_name, bool C::*field,
+                      std::uint8_t id, bool highlight_after, QLabel *P::*caption, const char *caption_name,
+                      const char *hint_key)
+{
+    return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false};
+}
+
+// A spin edit: its range, step and decimals as the page builds it.
+CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, const char *field_name,
+                     qint32 C::*field, std::uint8_t id, int min, int max, int step, int decimals, QLabel *P::*caption,
+                     const char *caption_name, const char *hint_key, bool highlight_after)
+{
+    return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, min, max, step, decimals, caption,
+            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false};
+}
+
+CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
+{
+    row.Highlight = rule;
+    row.Default = default_value;
+    return row;
+}
+
+CFG_Control_Row Featured(CFG_Control_Row row, F rule, bool (*feature)())
+{
+    row.Feature_Rule = rule;
+    row.Feature = feature;
+    return row;
+}
+
+CFG_Control_Row Enabled_By(CFG_Control_Row row, E enabling)
+{
+    row.Enabled_By = enabling;
+    return row;
+}
+
+// The hint shows over the control as over its caption.
+CFG_Control_Row Hinted(CFG_Control_Row row)
+{
+    row.Hint_On_Control = true;
+    return row;
+}
+
+// Greyed with its parameter while another parameter's change waits to be sent.
+CFG_Control_Row Greyed(CFG_Control_Row row)
+{
+    row.Greyed_While_Sending = true;
+    return row;
+}
+
+CFG_Control_Row Own_Handler(CFG_Control_Row row)
+{
+    row.Special_Handler = true;
+    return row;
+}
+
+// The member and its name, the field and its name, from one spelling each.
+#define CONTROL(member) #member, &P::member
+#define FIELD(member) #member, &C::member
+#define CAPTION(member) &P::member, #member
+
+std::vector<CFG_Control_Row> Build_Rows()
+{
+    return {
+        // Page 2: petrol to gas.
+        Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TimerPG), 2, FIELD(PG_Time), 82, 0, 50, 1, 1,
+                                       CAPTION(Label_CFG_TimerPG), "PG_Time_Hint", true),
+                                  H::Always, D::PG_Time))),
+        Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_IgnDelPG), 2, FIELD(PG_Delay), 92, 5, 60, 1, 0,
+                                       CAPTION(Label_CFG_IgnDelPG), "PG_Delay_Hint", true),
+                                  H::Always, D::PG_Delay))),
+        Own_Handler(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_EmerGasOnPG), 2, FIELD(PG_GAS_Accident), 159, true,
+                                           CAPTION(Label_CFG_EmerGasPG), "PG_GAS_Accident_Hint"),
+                                       H::While_Caption, D::PG_GAS_Accident))),
+        Edit(CONTROL(EditFloat_CFG_YWfuncDelPG), 2, FIELD(PG_YW_Delay), 135, 1, 250,
+             1, 1, CAPTION(Label_CFG_YWfuncDelPG), nullptr, false),
+        Edit(CONTROL(EditFloat_CFG_YWfuncImpPG), 2, FIELD(PG_YW_Impulse), 135, 1,
+             250, 1, 1, CAPTION(Label_CFG_YWfuncImpPG), nullptr, false),
+        Hinted(Highlighted(Featured(Box(CONTROL(CheckBox_CFG_HotGasOnPG), 2, FIELD(PG_GAS_Hot_Engine), 159, true,
+                                        CAPTION(Label_CFG_HotGasOnPG), "PG_GAS_Hot_Engine_Hint"),
+                                    F::Enable_When, Hot_Engine_Start),
+                           H::While_Caption, D::PG_GAS_Hot_Engine)),
+        // Page 3: gas to petrol.
+        Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TimerGP), 3, FIELD(GP_Time), 69, 5, 50, 1, 1,
+                                       CAPTION(Label_CFG_TimerGP), "GP_Time_Hint", true),
+                                  H::Always, D::GP_Time))),
+        Greyed(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_SoundOnGP), 3, FIELD(GP_Buzzer), 84, true,
+                                      CAPTION(Label_CFG_SoundOnGP), "GP_Buzzer_Hint"),
+                                  H::Always, D::GP_Buzzer))),
+        Featured(Box(CONTROL(CheckBox_CFG_SoundPetOnGP), 3, FIELD(Buzzer_Petrol_Mode_ON), 85, true, CAPTION(Label_CFG_SoundPetGP), "CFG_GP_Petrol_Buzzer_Hint"),
+                 F::Pair, Level_78_Small),
+        // Page 5: gas injectors.
+        Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_GI_Range), 5, FIELD(Inject_Range), 71, 20, 32, 1, 0,
+                                       CAPTION(Label_CFG_GI_Range), "Inject_Range_Hint", true),
+                                  H::Always, D::Inject_Range))),
+        Own_Handler(Hinted(Highlighted(Featured(Box(CONTROL(CheckBox_CFG_GI_PCM_On), 5, FIELD(Inject_PMC), 159, true,
+                                                    CAPTION(Label_CFG_GI_PCM), "Inject_PMC_Hint"),
+                                                F::Enable, Big_Family),
+                                       H::While_Caption, D::Inject_PMC))),
+        Highlighted(Featured(Edit(CONTROL(EditFloat_CFG_GI_MinInj), 5, FIELD(Inject_Min), 177, 0, 5000, 100, 3, CAPTION(Label_CFG_GI_MinInj), "Inject_Min_Hint",
+                                  true),
+                             F::Enable, FW_Level_78),
+                    H::While_Feature, D::Inject_Min),
+        Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_GI_SC_On), 5, FIELD(Inject_SC), 159,
+                               true, CAPTION(Label_CFG_GI_SC), "Inject_SC_Hint"),
+                           H::While_Caption, D::Inject_SC)),
+        // Page 6: petrol injection.
+        Enabled_By(Featured(Box(CONTROL(CheckBox_CFG_PI_RPM_GI_Close_ON), 6, FIELD(CFG_GI_Closed_ON), 86, false, CAPTION(Label_CFG_PI_RPM_GI_Close_ON),
+                                "CFG_PI_RPM_GI_Close_ON_Hint"),
+                            F::Pair, FW_Level_79),
+                   E::Sequential_Only),
+        Own_Handler(Enabled_By(Featured(Box(CONTROL(CheckBox_CFG_PI_Valvetronic_ON), 6, FIELD(CFG_PI_Valvetronic_ON), 86, false,
+                                            CAPTION(Label_CFG_PI_Valvetronic_ON), "CFG_PI_Valvetronic_ON_Hint"),
+                                        F::Pair, FW_Level_80),
+                               E::Sequential_Only)),
+        Enabled_By(Featured(Box(CONTROL(CheckBox_CFG_PI_Start_Stop_Engine_ON), 6, FIELD(CFG_PI_Start_Stop_ON), 86, false,
+                                CAPTION(Label_CFG_PI_Start_Stop_Engine_ON), "CFG_PI_Start_Stop_ON_Hint"),
+                            F::Pair, FW_Level_80),
+                   E::Sequential_Only),
+        // Page 7: map.
+        Featured(Box(CONTROL(CheckBox_CFG_Map_Fixed_Petrol_ON), 7, FIELD(CFG_Map_Fixed_Petrol_ON), 86, false,
+                     CAPTION(Label_CFG_Map_Fixed_Petrol_ON), "CFG_Map_Fixed_Petrol_ON_Hint"),
+                 F::Pair, Level_79_Not_Variant),
+        // Page 8: sensors.
+        Greyed(Hinted(Highlighted(Radio(CONTROL(RadioButton_CFG_CS_On), 8, FIELD(Check_Sensors), 82, true,
+                                        CAPTION(Label_CFG_CS), "Check_Sensors1_Hint"),
+                                  H::Always, D::Check_Sensors))),
+        Own_Handler(Greyed(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_CS_TurnOff_On), 8, FIELD(Sensor_OFF), 82, true,
+                                                  CAPTION(Label_CFG_CS_TurnOff), "Sensor_OFF_Hint"),
+                                              H::Always, D::Sensor_OFF)))),
+    };
+}
+
+#undef CONTROL
+#undef FIELD
+#undef CAPTION
+
+} // namespace
+
+const std::vector<CFG_Control_Row> &CFG_Control_Table()
+{
+    static const std::vector<CFG_Control_Row> rows = Build_Rows();
+    return rows;
+}
+
+const CFG_Control_Row *CFG_Control_Row_Find(const char *name)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (name && std::strcmp(row.Name, name) == 0)
+            return &row;
+    return nullptr;
+}
+
+QWidget *CFG_Row_Widget(const CFG_Control_Row &row)
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (!pages)
+        return nullptr;
+    return std::visit([pages](auto member) -> QWidget * { return pages->*member; }, row.Member);
+}
+
+QLabel *CFG_Row_Caption(const CFG_Control_Row &row)
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    return pages && row.Caption ? pages->*row.Caption : nullptr;
+}
+
+qint32 CFG_Row_Value(const CFG_Control_Row &row)
+{
+    return std::visit([](auto field) -> qint32 { return static_cast<qint32>(Config_Object.*field); }, row.Field_Member);
+}
+
+void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value)
+{
+    std::visit(
+        [value](auto field) {
+            using T = std::remove_reference_t<decltype(Config_Object.*field)>;
+            if constexpr (std::is_same_v<T, bool>)
+                Config_Object.*field = value != 0;
+            else
+                Config_Object.*field = value;
+        },
+        row.Field_Member);
+}
+
+qint32 CFG_Row_Control_Value(const CFG_Control_Row &row)
+{
+    QWidget *w = CFG_Row_Widget(row);
+    if (auto *edit = qobject_cast<TSpinEditFloat *>(w))
+        return edit->SPF_Clamp(edit->Position());
+    if (auto *box = qobject_cast<QAbstractButton *>(w))
+        return box->isChecked() ? 1 : 0;
+    return 0;
+}
+
+void CFG_Row_Changed(const CFG_Control_Row &row)
+{
+    CFG_Row_Set_Value(row, CFG_Row_Control_Value(row));
+    // A button reports nothing while the pages are being filled; an edit's report waits in the link.
+    const bool button = !std::holds_alternative<TSpinEditFloat *P::*>(row.Member);
+    if (button && !CFG_Transfer.CFG_Controls_Ready)
+        return;
+    if (row.Param_ID) {
+        switch (row.Send) {
+        case CFG_Send::None: break;
+        case CFG_Send::Plain: CFG_Param_Changed(row.Param_ID); break;
+        case CFG_Send::Group: CFG_Param_Changed_Group(row.Param_ID); break;
+        case CFG_Send::Request: Action_Queue_Add(row.Param_ID); break;
+        }
+    }
+    if (row.Highlight_After_Change)
+        CFG_Defaults_Highlight();
+    if (row.Hint_After_Change)
+        Hint_Show_Label(CFG_Row_Caption(row));
+}
+
+void CFG_Rows_Connect_Table()
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (row.Special_Handler)
+            continue;
+        QWidget *w = CFG_Row_Widget(row);
+        if (auto *edit = qobject_cast<TSpinEditFloat *>(w))
+            QObject::connect(edit, &TSpinEditFloat::OnChange, edit, [&row] { CFG_Row_Changed(row); });
+        else if (auto *box = qobject_cast<QCheckBox *>(w))
+            QObject::connect(box, &QCheckBox::toggled, box, [&row] { CFG_Row_Changed(row); });
+        else if (auto *radio = qobject_cast<QRadioButton *>(w))
+            QObject::connect(radio, &QRadioButton::clicked, radio, [&row] { CFG_Row_Changed(row); });
+    }
+}
+
+void CFG_Rows_Enable_With_Parameter(int id, bool on)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Greyed_While_Sending && row.Param_ID == id)
+            if (QWidget *w = CFG_Row_Widget(row))
+                w->setEnabled(on);
+}
+
+void CFG_Control_Table_Register()
+{
+    QList<LNG_Text_Pair> hints;
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (!row.Hint_Key)
+            continue;
+        const QString key = QLatin1String(row.Hint_Key);
+        if (row.Hint_On_Control)
+            hints.append({QLatin1String(row.Name), key});
+        if (row.Caption)
+            hints.append({QLatin1String(row.Caption_Name), key});
+    }
+    LNG_CFG_Hints_Add(hints);
+}

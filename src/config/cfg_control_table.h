@@ -1,0 +1,111 @@
+#pragma once
+// One row per control of the configuration pages: which control it is, which field of
+// Config_Class it shows, how a change is stored and sent, how it is highlighted against its
+// factory default, its range, its hint, which firmware has it and what greys it. The fill
+// (CFG_To_Controls), the change handlers, the highlight, the caption labels and the feature
+// switches walk this table; a control whose behaviour is its own keeps a handler of its own, named
+// after the control, and its row says so (Special_Handler).
+//
+// A new ordinary parameter is one row here. The rows' fields are the car-file and wire fields of
+// CFG_Field_Table (link/config_class.h), spelt the same.
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+class CFG_Page_Controls;
+struct Config_Class;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QWidget;
+class TSpinEditFloat;
+
+// How a stored change reaches the controller.
+enum class CFG_Send : std::uint8_t {
+    None,     // stored only
+    Plain,    // CFG_Param_Changed(Param_ID)
+    Group,    // CFG_Param_Changed_Group(Param_ID): an entry of a group parameter
+    Request,  // Action_Queue_Add(Param_ID): a request code of its own
+};
+
+// When the control is painted against its factory default (CFG_Defaults_Highlight).
+enum class CFG_Highlight_Rule : std::uint8_t {
+    None,            // never painted
+    Always,          // default colour when the field holds Default, else the highlight
+    While_Caption,   // as Always while the caption label is enabled, else the plain colour
+    While_Feature,   // as Always while the row's feature is present, else the plain colour
+};
+
+// What greys the control besides its feature.
+enum class CFG_Enabling : std::uint8_t {
+    None,
+    Sequential_Only,  // only sequential injection: unticked and greyed with group or mono injection
+};
+
+// How the feature switch treats the control once the firmware is identified.
+enum class CFG_Feature_Rule : std::uint8_t {
+    None,     // every firmware has it
+    Enable,   // control and caption enabled by the feature
+    Pair,     // as Enable; a box left greyed is unticked and its field cleared
+    Enable_When,   // control and caption enabled when the feature is present, else left as they are
+};
+
+struct CFG_Control_Row
+{
+    using Control = std::variant<QCheckBox *CFG_Page_Controls::*, QRadioButton *CFG_Page_Controls::*,
+                                 TSpinEditFloat *CFG_Page_Controls::*>;
+    using Field = std::variant<bool Config_Class::*, qint32 Config_Class::*>;
+
+    const char *Name;   // the member and the control's object name
+    int Page;           // 1..8: where the fill takes it
+    Control Member;
+    const char *Field_Name;   // the field's name in CFG_Field_Table
+    Field Field_Member;
+    std::uint8_t Param_ID;    // 0: none
+    CFG_Send Send;
+    qint32 Default;           // factory default the highlight compares with
+    CFG_Highlight_Rule Highlight;
+    // A spin edit's range, step and decimals as the page builds it (0, 0, 0, 0 for a box).
+    int Min, Max, Step, Decimals;
+    QLabel *CFG_Page_Controls::*Caption;   // the label beside it: hint, hover, click
+    const char *Caption_Name;              // its object name
+    const char *Hint_Key;                  // the language key of its caption's hint (nullptr: none)
+    bool Hint_On_Control;                  // the control shows that hint too
+    bool Hint_After_Change;                // the caption's hint shown after a change
+    bool Highlight_After_Change;           // the pages repainted after a change
+    CFG_Feature_Rule Feature_Rule;
+    bool (*Feature)();                     // the firmware that has it (nullptr: every one)
+    CFG_Enabling Enabled_By;
+    bool Special_Handler;                  // a handler of its own stores and sends it
+    bool Greyed_While_Sending;             // greyed with its parameter while another change waits
+};
+
+// Every row, in page order.
+const std::vector<CFG_Control_Row> &CFG_Control_Table();
+// The row of the control named name, or nullptr.
+const CFG_Control_Row *CFG_Control_Row_Find(const char *name);
+
+// The row's control and caption on the pages (nullptr when the pages are not built).
+QWidget *CFG_Row_Widget(const CFG_Control_Row &row);
+QLabel *CFG_Row_Caption(const CFG_Control_Row &row);
+// The row's field of Config_Object, as a number (a flag is 0 or 1), and its setter.
+qint32 CFG_Row_Value(const CFG_Control_Row &row);
+void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value);
+// The value the row's control shows: a box's tick, an edit's clamped position.
+qint32 CFG_Row_Control_Value(const CFG_Control_Row &row);
+
+// The change of a row's control: stores the field and sends it as the row says. A button sends only
+// once the pages are filled; an edit stores and sends at once (the link holds it until then).
+void CFG_Row_Changed(const CFG_Control_Row &row);
+// Connects every row without a handler of its own to CFG_Row_Changed.
+void CFG_Rows_Connect_Table();
+
+// Sets the Enabled state of the rows greyed with parameter id (the link's greying while a change
+// waits to be sent reaches them through the start-up wiring).
+void CFG_Rows_Enable_With_Parameter(int id, bool on);
+
+// Hands the rows' hint keys to the language pass (at start-up, before the first pass).
+void CFG_Control_Table_Register();

@@ -1,0 +1,490 @@
+// The table of the configuration controls: every row against the link's field table and wire
+// format and against the built pages, then the fill, the store and send, the highlight, the
+// feature switches and the sequential-only rows, each walked row by row from the table.
+
+#include "config/cfg_control_table.h"
+#include "config/cfg_features.h"
+#include "config/cfg_fill.h"
+#include "config/cfg_handlers.h"
+#include "config/cfg_highlight.h"
+#include "config/cfg_page_controls.h"
+#include "config/config_types.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core_ui/lng_apply.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/param_lists.h"
+#include "link/wire_format.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/form_orvix.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace {
+
+bool Is_Box(const CFG_Control_Row &row)
+{
+    return std::holds_alternative<QCheckBox *CFG_Page_Controls::*>(row.Member);
+}
+
+// A check box or a radio button: its field is a flag.
+bool Is_Button(const CFG_Control_Row &row)
+{
+    return !std::holds_alternative<TSpinEditFloat *CFG_Page_Controls::*>(row.Member);
+}
+
+// A value of the row's field other than the one it holds, inside the control's range.
+qint32 Other_Value(const CFG_Control_Row &row, qint32 now)
+{
+    if (Is_Button(row))
+        return now ? 0 : 1;
+    return now == row.Max ? row.Min : row.Max;
+}
+
+// A firmware that has every feature of the rows: the small family at level 86.
+void Identify_Full()
+{
+    FW_Ident = FW_Ident_Class();
+    FW_Ident.FW_Version_Number = 386;
+    FW_Ident.FW_Small_Family_Flag = true;
+    FW_Ident.FW_Cylinders_Min = 2;
+    FW_Ident.FW_Cylinders_Max = 4;
+}
+
+class CfgControlTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Fakes_Reset();
+        saved_program_dir = Program_Dir;
+        saved_dat_name = Dat_File_Name;
+        Program_Dir = dir.path();
+        Dat_File_Name = QStringLiteral("ORVIX 5.dat");
+        // The temperature table of the stored sensor types: without it nothing is sent.
+        QFile table(Program_Dir + QLatin1Char('/') + Dat_File_Name);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.close();
+        Settings.Skin_On = false;
+        Config_Object = Config_Class();
+        CFG_Defaults();
+        Identify_Full();
+        Injector_Types_Build();
+        form = std::make_unique<TForm_Orvix>();
+        CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
+        CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
+        Config_Object.Inject_Type = QStringLiteral("ANOTHER");
+        Config_Object.Inject_Num = 4;
+    }
+    void TearDown() override
+    {
+        CFG_Timer_Transmit()->stop();
+        CFG_Timer_Enabled()->stop();
+        CFG_Transfer = CFG_Transfer_State_Class{};
+        form.reset();
+        Config_Object = Config_Class();
+        FW_Ident = FW_Ident_Class();
+        Link_Connected = false;
+        Settings.Send_Immediately = false;
+        Program_Dir = saved_program_dir;
+        Dat_File_Name = saved_dat_name;
+        Fakes_Reset();
+    }
+
+    QList<int> Pending() const
+    {
+        QList<int> ids;
+        for (int i = 0; i < CFG_Transfer.Pending_Count; ++i)
+            ids << CFG_Transfer.Pending_IDs[i];
+        return ids;
+    }
+
+    QTemporaryDir dir;
+    QString saved_program_dir, saved_dat_name;
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+TEST(CfgControlTableRows, EveryRowIsAFieldOfTheFieldTable)
+{
+    std::set<std::string> names;
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_TRUE(names.insert(row.Name).second) << "one row per control";
+        const Config_Field *field = CFG_Field_Find(row.Field_Name);
+        ASSERT_NE(field, nullptr) << row.Field_Name;
+        EXPECT_TRUE(field->has_key) << "stored in car files";
+        const bool same = std::visit(
+            [&field](auto member) {
+                using M = decltype(member);
+                return std::holds_alternative<M>(field->member) && std::get<M>(field->member) == member;
+            },
+            row.Field_Member);
+        EXPECT_TRUE(same) << "the row's member is the field table's member of that name";
+        EXPECT_EQ(CFG_Control_Row_Find(row.Name), &row);
+        EXPECT_GE(row.Page, 1);
+        EXPECT_LE(row.Page, 8);
+    }
+    EXPECT_EQ(CFG_Control_Row_Find("CheckBox_CFG_No_Such_Box"), nullptr);
+}
+
+// The row's parameter carries its field: changing the field changes the bytes the link sends.
+TEST(CfgControlTableRows, EveryRowsParameterCarriesItsField)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        SCOPED_TRACE(row.Name);
+        if (!row.Param_ID)
+            continue;
+        EXPECT_TRUE(Param_ID_Exists(row.Param_ID));
+        Config_Object = Config_Class();
+        CFG_Defaults();
+        Identify_Full();
+        quint8 before1 = 0, before2 = 0, after1 = 0, after2 = 0;
+        ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, before1, before2));
+        CFG_Row_Set_Value(row, Other_Value(row, CFG_Row_Value(row)));
+        ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, after1, after2));
+        EXPECT_TRUE(before1 != after1 || before2 != after2) << "parameter " << int(row.Param_ID);
+    }
+    Config_Object = Config_Class();
+    FW_Ident = FW_Ident_Class();
+}
+
+TEST_F(CfgControlTable, EveryRowsControlIsBuiltAsTheRowSays)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        SCOPED_TRACE(row.Name);
+        QWidget *w = CFG_Row_Widget(row);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QLatin1String(row.Name));
+        ASSERT_NE(CFG_Row_Caption(row), nullptr);
+        EXPECT_EQ(CFG_Row_Caption(row)->objectName(), QLatin1String(row.Caption_Name));
+        if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+            EXPECT_EQ(edit->MinValue, row.Min);
+            EXPECT_EQ(edit->MaxValue, row.Max);
+            EXPECT_EQ(edit->Increment, row.Step);
+            EXPECT_EQ(edit->Precision, row.Decimals);
+        } else {
+            EXPECT_TRUE(Is_Button(row));
+            EXPECT_NE(qobject_cast<QAbstractButton *>(w), nullptr);
+        }
+    }
+}
+
+TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
+{
+    for (const bool flip : {false, true}) {
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            SCOPED_TRACE(std::string(row.Name) + (flip ? " changed" : " at default"));
+            Config_Object = Config_Class();
+            CFG_Defaults();
+            Config_Object.Inject_Type = QStringLiteral("ANOTHER");
+            Config_Object.Inject_Num = 4;
+            const qint32 wanted = flip ? Other_Value(row, CFG_Row_Value(row)) : CFG_Row_Value(row);
+            CFG_Row_Set_Value(row, wanted);
+            CFG_To_Controls();
+            EXPECT_EQ(CFG_Row_Control_Value(row), wanted);
+            EXPECT_EQ(CFG_Row_Value(row), wanted) << "the fill leaves the field alone";
+        }
+    }
+}
+
+TEST_F(CfgControlTable, AChangeStoresAndSendsAsTheRowSays)
+{
+    Link_Connected = true;
+    Settings.Send_Immediately = true;
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    for (QWidget *w : form->findChildren<QWidget *>())
+        w->setEnabled(true);
+    CFG_Pages()->Label_CFG_GI_MinInj->setToolTip(QStringLiteral("minimum hint"));
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        SCOPED_TRACE(row.Name);
+        if (row.Special_Handler)
+            continue;
+        CFG_Transfer.Pending_Count = 0;
+        qint32 wanted = Other_Value(row, CFG_Row_Value(row));
+        QWidget *w = CFG_Row_Widget(row);
+        if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+            // A radio button is ticked by a click, never unticked.
+            const QSignalBlocker quiet(radio);
+            radio->setChecked(false);
+            CFG_Row_Set_Value(row, 0);
+            wanted = 1;
+        }
+        if (auto *edit = qobject_cast<TSpinEditFloat *>(w))
+            edit->Set_Position(wanted);
+        else
+            qobject_cast<QAbstractButton *>(w)->click();
+        EXPECT_EQ(CFG_Row_Value(row), wanted);
+        if (row.Param_ID && row.Send == CFG_Send::Plain)
+            EXPECT_TRUE(Pending().contains(row.Param_ID)) << "parameter " << int(row.Param_ID);
+    }
+}
+
+// The three ways a change reaches the controller: a plain parameter, a group entry, a request code.
+TEST_F(CfgControlTable, EachSendPathReachesTheLink)
+{
+    Link_Connected = true;
+    Settings.Send_Immediately = true;
+    CFG_To_Controls();
+    const CFG_Control_Row *edit = nullptr;
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (!Is_Button(row) && !edit)
+            edit = &row;
+    ASSERT_NE(edit, nullptr);
+    struct Path_Case
+    {
+        const char *path;
+        CFG_Send send;
+        std::uint8_t id;
+        bool pending, queued;
+    };
+    const Path_Case cases[] = {
+        {"plain", CFG_Send::Plain, edit->Param_ID, true, false},
+        {"group entry", CFG_Send::Group, edit->Param_ID, true, false},
+        {"request code", CFG_Send::Request, 34, false, true},
+        {"stored only", CFG_Send::None, edit->Param_ID, false, false},
+    };
+    for (const Path_Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        CFG_Control_Row row = *edit;
+        row.Send = c.send;
+        row.Param_ID = c.id;
+        CFG_Transfer.Pending_Count = 0;
+        Action_Queue_Clear();
+        qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row))->Set_Position(row.Max);
+        CFG_Row_Changed(row);
+        EXPECT_EQ(CFG_Row_Value(row), row.Max);
+        EXPECT_EQ(Pending().contains(c.id), c.pending);
+        EXPECT_EQ(Action_Queue_Take() == c.id, c.queued);
+    }
+    Action_Queue_Clear();
+}
+
+TEST_F(CfgControlTable, ABoxChangedWhileThePagesFillIsStoredButNotSent)
+{
+    Link_Connected = true;
+    Settings.Send_Immediately = true;
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        SCOPED_TRACE(row.Name);
+        if (row.Special_Handler || !Is_Box(row))
+            continue;
+        auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row));
+        box->setEnabled(true);
+        CFG_Transfer.Pending_Count = 0;
+        CFG_Transfer.CFG_Controls_Ready = false;
+        box->click();
+        CFG_Transfer.CFG_Controls_Ready = true;
+        EXPECT_EQ(CFG_Row_Value(row), box->isChecked() ? 1 : 0);
+        EXPECT_TRUE(Pending().isEmpty());
+    }
+}
+
+TEST_F(CfgControlTable, HighlightedRowsShowWhetherTheFieldIsAtItsDefault)
+{
+    const QColor highlight = Color_To_QColor(Color_Get(Color_MSG_NotDefault_CFG));
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (row.Highlight == CFG_Highlight_Rule::None)
+            continue;
+        QWidget *w = CFG_Row_Widget(row);
+        const QColor plain = Color_To_QColor(Is_Button(row) ? Color_Button_Face : Color_Window_System);
+        for (const bool held : {true, false}) {
+            if (!held && row.Highlight == CFG_Highlight_Rule::Always)
+                continue;
+            SCOPED_TRACE(std::string(row.Name) + (held ? " rule holds" : " rule fails"));
+            Identify_Full();
+            if (!held && row.Highlight == CFG_Highlight_Rule::While_Feature)
+                FW_Ident.FW_Version_Number = 360;
+            if (QLabel *caption = CFG_Row_Caption(row))
+                caption->setEnabled(held || row.Highlight != CFG_Highlight_Rule::While_Caption);
+            CFG_Row_Set_Value(row, row.Default);
+            CFG_Defaults_Highlight();
+            EXPECT_EQ(w->palette().color(QPalette::Window), plain) << "at its default";
+            CFG_Row_Set_Value(row, Other_Value(row, row.Default));
+            CFG_Defaults_Highlight();
+            EXPECT_EQ(w->palette().color(QPalette::Window), held ? highlight : plain) << "away from its default";
+            CFG_Row_Set_Value(row, row.Default);
+        }
+    }
+}
+
+TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
+{
+    struct Firmware
+    {
+        int version;
+        bool big;
+    };
+    std::map<std::string, std::set<bool>> seen;
+    for (const Firmware fw : {Firmware{386, false}, Firmware{360, false}, Firmware{886, true}, Firmware{560, true}}) {
+        for (const CFG_Control_Row &row : CFG_Control_Table())
+            if (Is_Box(row) && row.Feature)
+                CFG_Row_Set_Value(row, 1);
+        CFG_To_Controls();
+        Identify_Full();
+        FW_Ident.FW_Version_Number = fw.version;
+        FW_Ident.FW_Small_Family_Flag = !fw.big;
+        FW_Ident.FW_Byte_Order_Flag = fw.big;
+        // A row that the switch only enables is left as it was on a firmware without the feature.
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            CFG_Row_Widget(row)->setEnabled(fw.version == 560);
+            CFG_Row_Caption(row)->setEnabled(fw.version == 560);
+        }
+        CFG_Features_Apply();
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            if (row.Feature_Rule == CFG_Feature_Rule::None)
+                continue;
+            SCOPED_TRACE(std::string(row.Name) + " on " + std::to_string(fw.version));
+            const bool present = row.Feature();
+            seen[row.Name].insert(present);
+            const bool enabled = row.Feature_Rule == CFG_Feature_Rule::Enable_When && !present ? fw.version == 560 : present;
+            EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), enabled);
+            EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), enabled);
+            if (row.Feature_Rule == CFG_Feature_Rule::Pair) {
+                EXPECT_EQ(CFG_Row_Value(row), present ? 1 : 0) << "a missing feature's field is cleared";
+                EXPECT_EQ(CFG_Row_Control_Value(row), present ? 1 : 0);
+            } else if (Is_Box(row)) {
+                EXPECT_EQ(CFG_Row_Value(row), 1) << "a greyed box keeps its field";
+            }
+        }
+    }
+    for (const auto &[name, states] : seen)
+        EXPECT_EQ(states.size(), 2u) << name << ": the firmwares above show it present and missing";
+}
+
+TEST_F(CfgControlTable, SequentialOnlyRowsFollowTheInjectionKind)
+{
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    for (QWidget *w : form->findChildren<QWidget *>())
+        w->setEnabled(true);
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Enabled_By == CFG_Enabling::Sequential_Only)
+            qobject_cast<QCheckBox *>(CFG_Row_Widget(row))->setChecked(true);
+    for (QRadioButton *kind : {CFG_Pages()->RadioButton_CFG_PI_Inj_Group, CFG_Pages()->RadioButton_CFG_PI_Inj_Seq}) {
+        kind->setChecked(true);
+        CFG_Injection_Type_Changed();
+        const bool sequential = kind == CFG_Pages()->RadioButton_CFG_PI_Inj_Seq;
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            if (row.Enabled_By != CFG_Enabling::Sequential_Only)
+                continue;
+            SCOPED_TRACE(std::string(row.Name) + (sequential ? " sequential" : " group"));
+            EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), sequential);
+            EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), sequential);
+            if (!sequential) {
+                EXPECT_EQ(CFG_Row_Control_Value(row), 0) << "unticked";
+                EXPECT_EQ(CFG_Row_Value(row), 0) << "and its field cleared";
+            }
+        }
+    }
+}
+
+TEST_F(CfgControlTable, ThePointerOverAControlShowsItsCaptionsHintAndABoxsCaptionTogglesIt)
+{
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        SCOPED_TRACE(row.Name);
+        QLabel *caption = CFG_Row_Caption(row);
+        QWidget *control = CFG_Row_Widget(row);
+        caption->setEnabled(true);
+        control->setEnabled(true);
+        caption->setToolTip(QStringLiteral("hint of ") + QLatin1String(row.Name));
+        CFG_Pages()->Label_CFG_Hint->clear();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(control, &enter);
+        EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().contains(caption->toolTip())) << CFG_Pages()->Label_CFG_Hint->text().toStdString();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), caption->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            const bool before = box->isChecked();
+            QCoreApplication::sendEvent(caption, &press);
+            EXPECT_NE(box->isChecked(), before) << "a box's caption toggles it";
+        } else if (auto *radio = qobject_cast<QRadioButton *>(control)) {
+            {
+                const QSignalBlocker quiet(radio);
+                radio->setChecked(false);
+            }
+            QCoreApplication::sendEvent(caption, &press);
+            EXPECT_TRUE(radio->isChecked()) << "a radio button's caption ticks it";
+            EXPECT_EQ(CFG_Row_Value(row), 1) << "through its change";
+        }
+    }
+}
+
+TEST_F(CfgControlTable, TheRowsGreyedWithAParameterFollowIt)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (!row.Greyed_While_Sending)
+            continue;
+        SCOPED_TRACE(row.Name);
+        ASSERT_NE(row.Param_ID, 0);
+        for (QWidget *w : form->findChildren<QWidget *>())
+            w->setEnabled(true);
+        CFG_Rows_Enable_With_Parameter(row.Param_ID == 65 ? 66 : 65, false);
+        EXPECT_TRUE(CFG_Row_Widget(row)->isEnabled()) << "another parameter leaves it alone";
+        CFG_Rows_Enable_With_Parameter(row.Param_ID, false);
+        EXPECT_FALSE(CFG_Row_Widget(row)->isEnabled());
+        EXPECT_TRUE(CFG_Row_Caption(row)->isEnabled()) << "the caption stays";
+        for (const CFG_Control_Row &other : CFG_Control_Table())
+            if (other.Param_ID != row.Param_ID || !other.Greyed_While_Sending)
+                EXPECT_TRUE(CFG_Row_Widget(other)->isEnabled()) << other.Name;
+        CFG_Rows_Enable_With_Parameter(row.Param_ID, true);
+        EXPECT_TRUE(CFG_Row_Widget(row)->isEnabled());
+    }
+}
+
+TEST_F(CfgControlTable, TheLanguagePassGivesEveryRowItsHint)
+{
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
+    CFG_Control_Table_Register();
+    LNG_Apply_CFG_Hints();
+    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    const QList<LNG_Text_Pair> pairs = LNG_CFG_Hint_Pairs();
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        SCOPED_TRACE(row.Name);
+        if (!row.Hint_Key) {
+            EXPECT_FALSE(row.Hint_On_Control);
+            continue;
+        }
+        const QString text = LNG_Text_Or_Key(QLatin1String(row.Hint_Key));
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(CFG_Row_Caption(row)->toolTip(), text);
+        if (row.Hint_On_Control)
+            EXPECT_EQ(CFG_Row_Widget(row)->toolTip(), text);
+        int listed = 0;
+        for (const LNG_Text_Pair &pair : pairs)
+            if (pair.Control == QLatin1String(row.Caption_Name) || pair.Control == QLatin1String(row.Name))
+                ++listed;
+        EXPECT_EQ(listed, row.Hint_On_Control ? 2 : 1) << "listed once among the configuration hints";
+    }
+}
+
+} // namespace
