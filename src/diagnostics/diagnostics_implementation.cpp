@@ -10,6 +10,7 @@
 #include "diagnostics/diagnostics_forms.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_recording.h"
+#include "diagnostics/obd_status.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/diagnostics_data.h"
@@ -111,6 +112,13 @@ public:
     void OBD_Scan_Config_Send() override { ::OBD_Scan_Config_Send(); }
     void OBD_Status_Read() override { ::OBD_Status_Read(); }
     void OBD_Trace_Size_Init() override { ::OBD_Trace_Size_Init(); }
+    // The status block and the link display.
+    void OBD_Status_Update() override { ::OBD_Status_Update(); }
+    void OBD_Hold_Resume(bool resume) override { ::OBD_Hold_Resume(resume); }
+    void OBD_Link_Changed(bool connected) override { ::OBD_Link_Changed(connected); }
+    void OBD_Link_State_Show(bool on) override { ::OBD_Link_State_Show(on); }
+    void OBD_Trim_Row_Setup(bool module) override { ::OBD_Trim_Row_Setup(module); }
+    void OBD_Page_Start() override { ::OBD_Page_Start(); }
     // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Measure_Uncheck() override
     {
@@ -142,15 +150,8 @@ public:
     // ---- OBD scanner --------------------------------------------------------------------------------
     void OBD_Err_Clear_Defaults() override {}
     void OBD_Err_Clear_Form_Fill() override {}
-    void OBD_Hold_Resume(bool) override {}
-    void OBD_Link_State_Show(bool) override {}
-    void OBD_Link_Changed(bool) override {}
     void OBD_Page_Refresh() override {}
-    void OBD_Page_Start() override {}
     void OBD_Page_Translate() override {}
-    // Until the status block's decoding lands: only the answer-ready flag of the status word.
-    void OBD_Status_Update() override { OBD_Answer_Ready_Check(); }
-    void OBD_Trim_Row_Setup(bool) override {}
     void OBD_Types_Build(std::uint8_t) override {}
     QList<QLabel *> OBD_Value_Labels() override { return {}; }
     // ---- Oscilloscope -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 struct OBD_Status_Texts_Class
 {
     QString Short_Trim, Long_Trim, IdleRun_Factor, Power_Factor;
+    QString IdleRun_Average, Power_Average, Protocol; // from the last OBD status block
     std::int32_t IdleRun_Counter = 0, Power_Counter = 0; // 0..15
 };
 
