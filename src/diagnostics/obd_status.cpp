@@ -11,6 +11,7 @@
 #include "diagnostics/diagnostics_implementation.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_recording.h"
+#include "link/codec.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
@@ -108,11 +109,7 @@ bool OBD_Status_Row_Has_Value(const OBD_Status_Image_Class &image, int row, int 
     return image.Row_Valid(row) && OBD_Command(command).Answer_Bytes != 4;
 }
 
-QString OBD_Signed_Percent_Text(std::uint8_t b)
-{
-    // Hundredths, truncated toward zero like the controller's own display.
-    return Two_Decimals((int(b) * 100 - 12800) * 100 / 128);
-}
+QString OBD_Signed_Percent_Text(std::uint8_t b) { return DATA_Text_Signed_Percent(b); }
 
 QString OBD_Idle_Run_Text(std::uint8_t b)
 {
@@ -120,7 +117,7 @@ QString OBD_Idle_Run_Text(std::uint8_t b)
     return (b < 128 ? QStringLiteral("-") : QString()) + Two_Decimals(hundredths);
 }
 
-QString OBD_Ratio_Text(std::uint8_t b) { return Two_Decimals(int(b) * 100 / 128); }
+QString OBD_Ratio_Text(std::uint8_t b) { return QString::number(b / 128.0, 'f', 2); }
 
 QString OBD_Disabled_Label_Text(const QString &name_key)
 {
@@ -252,9 +249,11 @@ bool Calibration_Running()
 
 void Legend_Item(int item, bool shown, const QString &text = {})
 {
-    CLB_Legend_Item_Show(item, shown);
-    if (shown && item >= 1 && item <= 7)
+    // The text only while the legend belongs to the living main window.
+    if (shown && item >= 1 && item <= 7 && Form_Orvix && CLB_Page.Legend_Form
+        && CLB_Page.Legend_Form.data() == static_cast<QObject *>(Form_Orvix))
         Set_Text(CLB_Page.Legend.Text[size_t(item)], text);
+    CLB_Legend_Item_Show(item, shown);
 }
 
 void Factor_Gauges(bool shown)

@@ -58,11 +58,11 @@ bool OBD_Status_Row_Has_Value(const OBD_Status_Image_Class &image, int row, int 
 extern std::array<bool, 9> OBD_Row_Valid;
 
 // ---- Texts -------------------------------------------------------------------------------------------
-// (b × 100 − 12800) / 128 with two decimals and "." ("-100.00" .. "99.22").
+// (b × 100 − 12800) / 128 with two decimals ("-100.00" .. "99.22"), the link's signed percent.
 QString OBD_Signed_Percent_Text(std::uint8_t b);
 // The idle-run factor: (|b − 128| × 8) div 10 hundredths, "-" in front below 128 ("0.00" at 128).
 QString OBD_Idle_Run_Text(std::uint8_t b);
-// b / 128 with two decimals.
+// b / 128 with two decimals and "." (rounded).
 QString OBD_Ratio_Text(std::uint8_t b);
 // "OBD Driver : connected" or "OBD Driver : searching..." (or ": Disabled" when OBD is off).
 QString OBD_Driver_Label_Text(bool obd_on, const OBD_Status_Image_Class &image);
