@@ -19,6 +19,7 @@
 #include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -310,6 +311,15 @@ void Rows_Show()
 
 } // namespace
 
+std::uint16_t OBD_Status_Shown_Word()
+{
+    std::uint16_t word = OBD_Status_Image.Word;
+    for (int row = 1; row <= 8; ++row)
+        if (!OBD_Row_Valid[size_t(row)])
+            word &= std::uint16_t(~OBD_Status_Row_Bit(row));
+    return word;
+}
+
 void OBD_Search_Step()
 {
     auto *bar = Form_Orvix ? Form_Orvix->ProgressBar_OBD_Search : nullptr;
@@ -332,7 +342,7 @@ void OBD_Search_Step()
     bar->show();
     const QList<QLabel *> labels = Diagnostics().OBD_Value_Labels();
     for (int row = 1; row <= labels.size(); ++row) {
-        auto *selector = Child<QPushButton>(QStringLiteral("Button_OBD_Type_%1").arg(row).toLatin1().constData());
+        auto *selector = Child<QAbstractButton>(QStringLiteral("SpeedButton_OBD_Type_%1").arg(row).toLatin1().constData());
         if (labels[row - 1] && !(selector && selector->isChecked()))
             labels[row - 1]->setStyleSheet(QStringLiteral("color: red"));
     }
@@ -368,8 +378,8 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
     }
 
     if (!Diagnostics_Data.OBD_Playback) {
-        auto *driver = Child<QLabel>("Label_OBD_Driver");
-        auto *bus = Child<QLabel>("Label_OBD_Bus");
+        auto *driver = Child<QLabel>("Label_OBD_Connect_Driver");
+        auto *bus = Child<QLabel>("Label_OBD_Connect_Bus");
         if (c.OBD_ON) {
             OBD_Search_Step();
             Set_Text(driver, OBD_Driver_Label_Text(true, s));
@@ -452,8 +462,8 @@ void OBD_Status_Update()
 void OBD_Hold_Resume(bool resume)
 {
     Config_Class &c = Config_Object;
-    auto *box = Child<QCheckBox>("CheckBox_OBD_Corr");
-    auto *label = Child<QLabel>("Label_OBD_Corr");
+    auto *box = Child<QCheckBox>("CheckBox_OBD_Corr_On");
+    auto *label = Child<QLabel>("Label_OBD_Corr_On");
     if (!resume) {
         if (!OBD_Hold_State.Held)
             OBD_Hold_State.Saved_Corr_ON = c.OBD_Corr_ON;
@@ -478,8 +488,8 @@ void OBD_Link_Changed(bool connected)
     OBD_Link_State_Show(connected && Config_Object.OBD_ON);
     OBD_Status_Image.Clear();
     OBD_Status_Show(nullptr, 0); // every row shows its invalid state
-    Set_Enabled(Child<QCheckBox>("CheckBox_OBD_Corr"), connected);
-    Set_Enabled(Child<QLabel>("Label_OBD_Corr"), connected);
+    Set_Enabled(Child<QCheckBox>("CheckBox_OBD_Corr_On"), connected);
+    Set_Enabled(Child<QLabel>("Label_OBD_Corr_On"), connected);
     if (!connected)
         Value_Labels_Red();
 }
@@ -490,29 +500,36 @@ void OBD_Link_State_Show(bool enabled)
         return;
     TForm_Orvix &f = *Form_Orvix;
     if (!Link_Is_Connected() && !enabled) {
-        for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr"})
+        for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On"})
             if (auto *box = Child<QCheckBox>(name))
                 box->setChecked(false);
     }
-    auto *driver = Child<QLabel>("Label_OBD_Driver");
-    auto *bus = Child<QLabel>("Label_OBD_Bus");
+    auto *driver = Child<QLabel>("Label_OBD_Connect_Driver");
+    auto *bus = Child<QLabel>("Label_OBD_Connect_Bus");
     Set_Text(driver, OBD_Disabled_Label_Text(QStringLiteral("OBD_Driver")));
     Set_Text(bus, OBD_Disabled_Label_Text(QStringLiteral("OBD_Bus")));
     Set_Visible(f.ProgressBar_OBD_Search, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{Child<QCheckBox>("CheckBox_OBD_Corr"), Child<QLabel>("Label_OBD_Corr"),
+    for (QWidget *w : std::initializer_list<QWidget *>{Child<QCheckBox>("CheckBox_OBD_Corr_On"), Child<QLabel>("Label_OBD_Corr_On"),
                                                        driver, bus, f.Button_OBD_Setting})
         Set_Enabled(w, enabled);
     Set_Visible(f.Label_OBD_Info, enabled);
     const bool module = FW_Ident.FW_OBD_Module_Flag;
     Set_Enabled(f.ComboBox_OBD_Composite, enabled && !module);
     Set_Enabled(f.Button_OBD_Show_Composite, enabled && !module);
-    const QList<QLabel *> labels = Diagnostics().OBD_Value_Labels();
-    for (QLabel *label : labels)
+    // The rows: group box, value label, check box (rows 2..n) and trace follow the flag; row 2's
+    // check box stays disabled (rows 1 and 2 are always scanned).
+    for (int row = 1; row <= 8; ++row)
+        for (const char *kind : {"GroupBox_OBD_Type_%1", "Label_OBD_Type_%1", "CheckBox_OBD_Type_%1", "Image_OBD_Type_%1"})
+            if (row > 1 || QLatin1String(kind) != QLatin1String("CheckBox_OBD_Type_%1"))
+                Set_Enabled(Child<QWidget>(QString::fromLatin1(kind).arg(row).toLatin1().constData()), enabled);
+    if (enabled)
+        Set_Enabled(Child<QWidget>("CheckBox_OBD_Type_2"), false);
+    for (QLabel *label : Diagnostics().OBD_Value_Labels())
         Set_Enabled(label, enabled);
     if (!enabled)
         Value_Labels_Red();
-    Set_Enabled(Child<QPushButton>("Button_OBD_Err_Clear"), enabled);
-    Set_Enabled(Child<QPushButton>("Button_OBD_Err_Read"), enabled);
+    Set_Enabled(Child<QPushButton>("Button_OBD_Errors_Clear"), enabled);
+    Set_Enabled(Child<QPushButton>("Button_OBD_Errors_Read"), enabled);
     if (!Diagnostics_Data.OBD_Playback) {
         Set_Enabled(f.TrackBar_OBD_OSC, false);
         Set_Enabled(f.Button_OBD_File_Save, enabled);
@@ -527,10 +544,10 @@ void OBD_Trim_Row_Setup(bool module)
     if (auto *group = Child<QGroupBox>("GroupBox_OBD_Type_1"))
         group->setTitle(c.Row_1_Group);
     if (!module)
-        for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr"})
+        for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On"})
             if (auto *box = Child<QCheckBox>(name))
                 box->setChecked(false);
-    for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr", "Label_OBD_On", "Label_OBD_Corr"})
+    for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On", "Label_OBD_On", "Label_OBD_Corr_On"})
         Set_Enabled(Child<QWidget>(name), module);
 }
 

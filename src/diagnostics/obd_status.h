@@ -56,6 +56,8 @@ bool OBD_Status_Row_Has_Value(const OBD_Status_Image_Class &image, int row, int 
 // Whether each row 1..8 shows a value after the last status update (OBD_Status_Row_Has_Value); the
 // row display reads it: a row without a value shows its invalid state.
 extern std::array<bool, 9> OBD_Row_Valid;
+// The status word as the rows show it: the valid bits of rows without a value cleared.
+std::uint16_t OBD_Status_Shown_Word();
 
 // ---- Texts -------------------------------------------------------------------------------------------
 // (b × 100 − 12800) / 128 with two decimals ("-100.00" .. "99.22"), the link's signed percent.

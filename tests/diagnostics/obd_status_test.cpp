@@ -301,6 +301,14 @@ TEST_F(OBD_Status_Test, StatusUpdateFromTheLinkBuffer)
     EXPECT_TRUE(OBD_Row_Valid[1]);
     EXPECT_TRUE(OBD_Row_Valid[3]);
     EXPECT_FALSE(OBD_Row_Valid[4]);
+    EXPECT_EQ(OBD_Status_Shown_Word(), 0x20E4);
+    // A four-byte PID in row 3's slot: the row shows no value.
+    OBD_Scan_Rows[3].Num = 0x24;
+    Diagnostics().OBD_Status_Update();
+    EXPECT_FALSE(OBD_Row_Valid[3]);
+    EXPECT_EQ(OBD_Status_Shown_Word(), 0x2064);
+    OBD_Scan_Rows[3].Num = 12;
+    Diagnostics().OBD_Status_Update();
     EXPECT_EQ(OBD_Row_Data[3].A, 0x1A);
     EXPECT_EQ(OBD_Row_Data[3].B, 0xF8);
     const OBD_Status_Texts_Class &texts = Diagnostics_Data.OBD_Status_Texts;
