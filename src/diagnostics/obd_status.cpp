@@ -157,7 +157,7 @@ OBD_Factor_Texts OBD_Factors_From(const OBD_Status_Image_Class &image, bool dic_
     return f;
 }
 
-QString OBD_Factor_Label_Text(const OBD_Factor_Texts &f, bool dic_power, bool diagnostic)
+QString OBD_Factors_Label_Lines(const OBD_Factor_Texts &f, bool dic_power, bool diagnostic)
 {
     const QString pw = LNG_Text(QStringLiteral("OBD_Factor_PW")), ir = LNG_Text(QStringLiteral("OBD_Factor_IR"));
     const auto line = [&](const QString &name, const QString &kind, const QString &value, bool idle_run) {
@@ -275,7 +275,7 @@ void Factor_Gauges(bool shown)
 void Factor_Label(const OBD_Factor_Texts &f)
 {
     Set_Text(Form_Orvix ? Form_Orvix->Label_OBD_Factors : nullptr,
-             OBD_Factor_Label_Text(f, FW_Ident.FW_DIC_Power_Flag, Settings.Service_Mode));
+             OBD_Factors_Label_Lines(f, FW_Ident.FW_DIC_Power_Flag, Settings.Service_Mode));
     Factor_Gauges(Config_Object.OBD_Corr_ON && FW_Ident.FW_DIC_Power_Flag);
 }
 
@@ -331,7 +331,7 @@ void OBD_Search_Step()
     }
     if (!bar)
         return;
-    if (bar->isVisible()) {
+    if (!bar->isHidden()) { // shown on its page (the page itself may be out of sight)
         bar->setMaximum(100);
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + 1);
         return;
@@ -384,6 +384,8 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
             OBD_Search_Step();
             Set_Text(driver, OBD_Driver_Label_Text(true, s));
             Set_Text(bus, OBD_Bus_Label_Text(true, s, FW_Ident.FW_OBD_Module_Flag));
+            if (bus) // a long protocol name may not fit the line
+                bus->setToolTip(bus->text());
             if (s.Any_Row_Valid() && !FW_Ident.FW_OBD_Module_Flag)
                 texts.Protocol = OBD_Protocol_Name(QChar(s.Byte[9]));
         } else {

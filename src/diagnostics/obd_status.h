@@ -83,7 +83,7 @@ struct OBD_Factor_Texts
 // PW and PW average signed percent; IR and IR average the idle-run text with the DIC power flag.
 OBD_Factor_Texts OBD_Factors_From(const OBD_Status_Image_Class &image, bool dic_power);
 // The factor label of the "Factors" group; `diagnostic` adds the two averages.
-QString OBD_Factor_Label_Text(const OBD_Factor_Texts &f, bool dic_power, bool diagnostic);
+QString OBD_Factors_Label_Lines(const OBD_Factor_Texts &f, bool dic_power, bool diagnostic);
 // Legend lines 5 (PW) and 6 (IR) in gas mode outside DIC.
 QString OBD_Legend_Line(bool idle_run, const QString &value, bool module, bool dic_power);
 // Legend lines with DIC on (level 78): "- DIC power mode = 1.00" / "- DIC idle run = 0.50 ms".

@@ -553,10 +553,12 @@ void TForm_Orvix::Create_OBD_Page()
     Button_OBD_Setting = Button(control, "Button_OBD_Setting", 5, 190, 80, 25);
     Button_OBD_Show_Composite = Button(control, "Button_OBD_Show_Composite", 87, 190, 88, 25);
     GroupBox_OBD_Factors = Group(control, "GroupBox_OBD_Factors", 5, 217, 170, 120);
-    Label_OBD_Factors = Label(GroupBox_OBD_Factors, "Label_OBD_Factors", 8, 18, 80, 36, Qt::AlignLeft | Qt::AlignTop);
+    // The factor lines over the group's width (they wrap), the two average gauges under them.
+    Label_OBD_Factors = Label(GroupBox_OBD_Factors, "Label_OBD_Factors", 8, 16, 154, 70, Qt::AlignLeft | Qt::AlignTop);
+    Label_OBD_Factors->setWordWrap(true);
     Button_OBD_Factors_Clear = Button(GroupBox_OBD_Factors, "Button_OBD_Factors_Clear", 90, 88, 72, 25);
-    sGauge_OBD_Factors_AVR_PW = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_PW", 90, 20, 72, 12);
-    sGauge_OBD_Factors_AVR_IR = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_IR", 90, 36, 72, 12);
+    sGauge_OBD_Factors_AVR_PW = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_PW", 8, 90, 78, 10);
+    sGauge_OBD_Factors_AVR_IR = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_IR", 8, 103, 78, 10);
     GroupBox_OBD_Errors = Group(control, "GroupBox_OBD_Errors", 5, 339, 170, 150);
 }
 

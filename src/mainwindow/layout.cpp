@@ -713,8 +713,9 @@ void GEN_Layout_OBD_Page()
     Set(errors, (cw - W(errors)) / 2, ch - 2 - H(errors), W(errors), H(errors));
     Set(factors, (cw - W(factors)) / 2, T(errors) - 2 - H(factors), W(factors), H(factors));
     QWidget *clear = f.Button_OBD_Factors_Clear, *factor_label = f.Label_OBD_Factors;
-    Set(f.sGauge_OBD_Factors_AVR_PW, L(clear), T(factor_label) + 2, W(clear), 12);
-    Set(f.sGauge_OBD_Factors_AVR_IR, L(clear), T(factor_label) + 18, W(clear), 12);
+    // The average gauges under the factor lines, left of the Clear button.
+    Set(f.sGauge_OBD_Factors_AVR_PW, L(factor_label), T(clear) + 2, L(clear) - 4 - L(factor_label), 10);
+    Set(f.sGauge_OBD_Factors_AVR_IR, L(factor_label), T(clear) + 15, L(clear) - 4 - L(factor_label), 10);
     const int margin = L(factors);
     QWidget *setting = f.Button_OBD_Setting, *show = f.Button_OBD_Show_Composite;
     Set(setting, L(factors), T(factors) - 2 - H(setting), W(setting), H(setting));

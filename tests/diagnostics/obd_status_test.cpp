@@ -7,6 +7,15 @@
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "link/live_data.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 
 #include <cstring>
 #include <vector>
@@ -221,9 +230,9 @@ TEST_F(OBD_Status_Test, FactorTexts)
     const OBD_Factor_Texts power = OBD_Factors_From(image, true);
     EXPECT_EQ(power.IR, QStringLiteral("-1.02"));
     EXPECT_EQ(power.IR_Avr, QStringLiteral("-1.02"));
-    EXPECT_EQ(OBD_Factor_Label_Text(power, true, false),
+    EXPECT_EQ(OBD_Factors_Label_Lines(power, true, false),
               QStringLiteral("power mode factor : 99.22%\nidle run factor : -1.02 ms"));
-    EXPECT_EQ(OBD_Factor_Label_Text(plain, false, true),
+    EXPECT_EQ(OBD_Factors_Label_Lines(plain, false, true),
               QStringLiteral("power mode factor : 99.22%\nidle run factor : -100.00%\n"
                              "power mode average : -50.00%\nidle run average : -100.00%"));
     EXPECT_EQ(OBD_Legend_Line(false, QStringLiteral("1.56"), false, false), QStringLiteral("- OBD power mode = 1.56%"));
@@ -346,6 +355,88 @@ TEST_F(OBD_Status_Test, LinkLossClearsTheBlock)
     EXPECT_EQ(OBD_Row_Data[3].A, 0);
     EXPECT_EQ(OBD_Row_Data[1].A, 0);
     EXPECT_EQ(OBD_Status_Image.Byte[1], 0x55); // address and command stay
+}
+
+// The page: link labels, the search indicator and the factor label on a main window.
+TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
+{
+    auto *form = new TForm_Orvix;
+    Form_Orvix = form;
+    form->resize(816, 598);
+    auto *driver = new QLabel(form->Panel_OBD_Control);
+    driver->setObjectName(QStringLiteral("Label_OBD_Connect_Driver"));
+    driver->setGeometry(5, 38, 170, 16);
+    auto *bus = new QLabel(form->Panel_OBD_Control);
+    bus->setObjectName(QStringLiteral("Label_OBD_Connect_Bus"));
+    bus->setGeometry(5, 54, 170, 32);
+    QProgressBar *bar = form->ProgressBar_OBD_Search;
+    Config_Object.OBD_Corr_ON = true;
+    Config_Object.Auto_Corr_MAP = false;
+    Live.Live_Work_Mode = 1;
+
+    // The driver connected, no row valid: the bar runs and wraps.
+    Receive(Status_Reply(0x0004, false, 36, {{7, 138}, {8, 64}}));
+    Diagnostics().OBD_Status_Update();
+    EXPECT_EQ(driver->text(), QStringLiteral("OBD Driver : connected"));
+    EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : searching..."));
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_TRUE(form->Label_OBD_Info->isHidden());
+    EXPECT_EQ(bar->value(), 0);
+    Diagnostics().OBD_Status_Update();
+    EXPECT_EQ(bar->value(), 1);
+    bar->setValue(bar->maximum());
+    Diagnostics().OBD_Status_Update();
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(form->Label_OBD_Factors->text(),
+              QStringLiteral("power mode factor : -50.00%\nidle run factor : 7.81%"));
+
+    // A row valid: the bar gives way to the info label; the bus names the protocol.
+    Receive(Status_Reply(0x0024, false, 36, {{9, '6'}, {11, 0x80}}));
+    Diagnostics().OBD_Status_Update();
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_FALSE(form->Label_OBD_Info->isHidden());
+    EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : connected\n") + OBD_Protocol_Name(QLatin1Char('6')));
+    EXPECT_EQ(Diagnostics_Data.OBD_Status_Texts.Protocol, OBD_Protocol_Name(QLatin1Char('6')));
+
+    // With the DIC power flag the idle-run factor is in milliseconds and the average gauges show
+    // 16 minus bytes 10 and 9.
+    FW_Ident.FW_DIC_Power_Flag = true;
+    Receive(Status_Reply(0x0024, false, 36, {{7, 138}, {8, 64}, {9, '6'}, {10, 4}, {11, 0x80}}));
+    Diagnostics().OBD_Status_Update();
+    EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("power mode factor : -50.00%\nidle run factor : 0.08 ms"));
+    EXPECT_FALSE(form->sGauge_OBD_Factors_AVR_PW->isHidden());
+    EXPECT_EQ(form->sGauge_OBD_Factors_AVR_PW->value(), 12);
+    EXPECT_EQ(form->sGauge_OBD_Factors_AVR_IR->value(), 0); // byte 9 '6' is above 16
+
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (!out.isEmpty()) {
+        form->show();
+        QDir().mkpath(out);
+        EXPECT_TRUE(form->Panel_OBD->grab().save(out + QStringLiteral("/obd_status.png")));
+    }
+
+    // OBD off: both labels disabled, the bar hidden.
+    Config_Object.OBD_ON = false;
+    Diagnostics().OBD_Status_Update();
+    EXPECT_EQ(driver->text(), QStringLiteral("OBD Driver : Disabled"));
+    EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : Disabled"));
+    EXPECT_TRUE(bar->isHidden());
+
+    // The link state shown disabled: the settings and save buttons go grey; enabled: back.
+    Diagnostics().OBD_Link_State_Show(false);
+    EXPECT_FALSE(form->Button_OBD_Setting->isEnabled());
+    EXPECT_FALSE(form->Button_OBD_File_Save->isEnabled());
+    EXPECT_TRUE(form->Label_OBD_Info->isHidden());
+    Diagnostics().OBD_Link_State_Show(true);
+    EXPECT_TRUE(form->Button_OBD_Setting->isEnabled());
+    EXPECT_TRUE(form->Button_OBD_File_Save->isEnabled());
+    EXPECT_FALSE(form->Label_OBD_Info->isHidden());
+    EXPECT_FALSE(form->TrackBar_OBD_OSC->isEnabled());
+
+    Form_Orvix = nullptr;
+    delete form;
+    Live.Live_Work_Mode = 0;
 }
 
 } // namespace
