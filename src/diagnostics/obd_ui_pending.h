@@ -1,0 +1,21 @@
+#pragma once
+// Routines of the OBD exchange (command table) and of the scanner recording that the page and its
+// windows call. Temporary until the command table and the scanner recording land: their own
+// headers then declare these and this file goes.
+
+#include <QString>
+#include <QStringList>
+
+// The unit of the PID a row shows (command table).
+QString OBD_PID_Unit_Text(int row);
+// The command list (entry texts) and the composite list of the command table, for the combo boxes.
+QStringList OBD_Composite_Texts();
+// Resets one row's trace, or every trace (scanner recording).
+void OBD_Trace_Reset(int row);
+void OBD_Traces_Reset_All();
+// Starts the working scanner file anew (scanner recording).
+void OBD_Scan_File_Create();
+// The typed request of the detail window goes out next (sets the manual flag, the bytes and the
+// send-pending flag of the exchange).
+#include <QByteArray>
+void OBD_Manual_Request_Set(const QByteArray &bytes);
