@@ -80,9 +80,19 @@ private:
 
 QWidget *Types_Panel() { return Form_Orvix ? Form_Orvix->Panel_OBD_Types : nullptr; }
 
+// Rows whose window is gone count as none.
+void Rows_Check()
+{
+    if (OBD_Page.Row_Count > 0 && !OBD_Page.Rows[1].Box) {
+        OBD_Page.Row_Count = 0;
+        OBD_Page.Selected_Row = 0;
+    }
+}
+
 // Row geometry inside the types panel.
 void Rows_Place()
 {
+    Rows_Check();
     QWidget *panel = Types_Panel();
     const int n = OBD_Page.Row_Count;
     if (!panel || n <= 0)
@@ -163,7 +173,7 @@ void OBD_Types_Build(int count)
 {
     QWidget *panel = Types_Panel();
     for (int i = 1; i <= OBD_Rows_Max; ++i) {
-        delete OBD_Page.Rows[size_t(i)].Box;
+        delete OBD_Page.Rows[size_t(i)].Box.data();
         OBD_Page.Rows[size_t(i)] = OBD_Row_Widgets{};
     }
     OBD_Page.Row_Count = 0;
@@ -214,11 +224,13 @@ void OBD_Types_Build(int count)
 
 void OBD_Rows_Resize()
 {
+    Rows_Check();
     Rows_Place();
 }
 
 void OBD_Captions_Write()
 {
+    Rows_Check();
     OBD_Traces_Reset_All();
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
         if (QGroupBox *box = OBD_Page.Rows[size_t(i)].Box)
@@ -235,6 +247,7 @@ void OBD_Max_Types_Set(int count)
 
 void OBD_Command_Mask_Update()
 {
+    Rows_Check();
     OBD_Page.Scan_Mask = 0;
     Action_Queue_Add(40);
     if (Diagnostics_Data.OBD_Playback) {
@@ -258,6 +271,7 @@ void OBD_Command_Mask_Update()
 
 void OBD_Type_Select(int row)
 {
+    Rows_Check();
     if (row < 3 || row > OBD_Page.Row_Count)
         return;
     OBD_Row_Widgets &clicked = OBD_Page.Rows[size_t(row)];
@@ -302,6 +316,7 @@ void OBD_Type_Select(int row)
 
 void OBD_Command_Choose(int command)
 {
+    Rows_Check();
     const int row = OBD_Page.Selected_Row;
     if (row < 3 || row > OBD_Page.Row_Count || command < 0 || command > OBD_Command_Last)
         return;
@@ -346,9 +361,17 @@ public:
 
 } // namespace
 
+namespace {
+
+// The controls of the newest main window (they go with its panel).
+QPointer<OBD_Page_Controls> Page_Controls;
+
+} // namespace
+
 OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
     : QObject(f.Panel_OBD_Control)
 {
+    Page_Controls = this;
     QWidget *control = f.Panel_OBD_Control;
     CheckBox_OBD_On = Make<QCheckBox>(control, "CheckBox_OBD_On", 5, 2, 15, 15);
     Label_OBD_On = Label(control, "Label_OBD_On", 22, 0, 150, 18);
@@ -390,9 +413,7 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
 
 OBD_Page_Controls *OBD_Page_Controls_Get()
 {
-    if (!Form_Orvix || !Form_Orvix->Panel_OBD_Control)
-        return nullptr;
-    return Form_Orvix->Panel_OBD_Control->findChild<OBD_Page_Controls *>(QString(), Qt::FindDirectChildrenOnly);
+    return Page_Controls.data();
 }
 
 void OBD_Page_Register()

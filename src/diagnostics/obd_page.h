@@ -9,11 +9,12 @@
 #include <array>
 #include <cstdint>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+
 class QPushButton;
-class QToolButton;
 class TForm_Orvix;
 
 // ---- Trouble codes and factors ------------------------------------------------------------------
@@ -31,13 +32,14 @@ void OBD_Err_Set_Show();
 // ---- Rows ---------------------------------------------------------------------------------------
 constexpr int OBD_Rows_Max = 8;
 
+// The widgets of a row go with the page's panel; a row of a window that is gone reads as empty.
 struct OBD_Row_Widgets
 {
-    QGroupBox *Box = nullptr;           // caption
-    QToolButton *Selector = nullptr;    // tag = row; down while its command is being chosen
-    QLabel *Value = nullptr;            // on the selector button
-    QCheckBox *Enable = nullptr;        // hidden on rows 1 and 2
-    QLabel *Trace = nullptr;            // the running trace
+    QPointer<QGroupBox> Box;            // caption
+    QPointer<QToolButton> Selector;     // tag = row; down while its command is being chosen
+    QPointer<QLabel> Value;             // on the selector button
+    QPointer<QCheckBox> Enable;         // hidden on rows 1 and 2
+    QPointer<QLabel> Trace;             // the running trace
 };
 
 struct OBD_Page_State_Class

@@ -1,0 +1,341 @@
+#include "diagnostics/obd_page.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "core_ui/spin_edit_float.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/form_obd_details.h"
+#include "diagnostics/form_obd_set.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/diagnostics_data.h"
+#include "link/frames.h"
+#include "link/model_test_util.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/page_builders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool Queued(std::uint8_t code)
+{
+    return std::count(Action_Queue.Slot + 1, Action_Queue.Slot + 1 + Action_Queue.Count, code) > 0;
+}
+
+bool Identify_Model(const char *name, const char *version, const char *date = "2017.03.01")
+{
+    model_test::Ident_Fields f;
+    f.name = name;
+    f.version = version;
+    f.date = date;
+    return model_test::Identify(f);
+}
+
+class OBD_Page_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model_test::Model_Reset();
+        Fakes_Reset();
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+        Action_Queue_Clear();
+        Diagnostics_Data = Diagnostics_State{};
+        Link_Frames.Link_Control_Word = 0;
+        Diagnostics().OBD_Page_Reset();
+        OBD_Page_Register();
+        form = std::make_unique<TForm_Orvix>();
+        OBD_Types_Build(8);
+        Action_Queue_Clear();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Page_Builders.OBD = nullptr;
+        Link_Connected = false;
+        FW_Ident = FW_Ident_Class{};
+        Fakes_Reset();
+    }
+    OBD_Row_Widgets &Row(int i) { return OBD_Page.Rows[size_t(i)]; }
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+TEST_F(OBD_Page_Test, RowsAreBuiltInsideThePanelWithTheirCommandsCaptions)
+{
+    ASSERT_EQ(OBD_Page.Row_Count, 8);
+    OBD_Captions_Write();
+    QWidget *panel = form->Panel_OBD_Types;
+    int last_bottom = -1;
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        QGroupBox *box = Row(i).Box;
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->parentWidget(), panel);
+        EXPECT_GT(box->geometry().top(), last_bottom);
+        EXPECT_LE(box->geometry().bottom(), panel->height());
+        last_bottom = box->geometry().bottom();
+        EXPECT_EQ(Row(i).Enable->isHidden(), i <= 2); // the trim rows have no enable box
+        EXPECT_EQ(Row(i).Value->parentWidget(), Row(i).Selector);
+    }
+    EXPECT_EQ(Row(3).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0C")));
+    EXPECT_EQ(Row(6).Box->title(), LNG_Text(QStringLiteral("OBD_Command_14")));
+    OBD_Types_Build(30);
+    EXPECT_EQ(OBD_Page.Row_Count, 8);
+}
+
+TEST_F(OBD_Page_Test, WithTwoRowsNoRowCanBeSelectedAndTheMaskStaysEmpty)
+{
+    OBD_Types_Build(2);
+    ASSERT_EQ(OBD_Page.Row_Count, 2);
+    OBD_Type_Select(1);
+    OBD_Type_Select(2);
+    OBD_Type_Select(3);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
+    OBD_Command_Mask_Update();
+    EXPECT_EQ(OBD_Page.Scan_Mask, 0);
+    EXPECT_TRUE(Queued(40));
+}
+
+TEST_F(OBD_Page_Test, TickedRowsMakeTheScanMask)
+{
+    OBD_Command_Mask_Update();
+    EXPECT_EQ(OBD_Page.Scan_Mask, 0x3F);
+    Row(4).Enable->click(); // unticked
+    EXPECT_EQ(OBD_Page.Scan_Mask, 0x3D);
+    EXPECT_FALSE(OBD_Scan_Rows[4].On);
+    EXPECT_TRUE(Queued(40));
+    // An unticked row cannot be selected.
+    OBD_Type_Select(4);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+}
+
+TEST_F(OBD_Page_Test, ClickingASelectedRowAgainReleasesIt)
+{
+    OBD_Type_Select(5);
+    EXPECT_EQ(OBD_Page.Selected_Row, 5);
+    EXPECT_FALSE(form->Panel_OBD_Commands->isHidden());
+    EXPECT_TRUE(Row(5).Selector->isChecked());
+    EXPECT_FALSE(Row(3).Selector->isEnabled());
+    EXPECT_FALSE(Row(5).Enable->isEnabled());
+    OBD_Type_Select(5);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
+    EXPECT_TRUE(Row(3).Selector->isEnabled());
+    EXPECT_TRUE(Row(5).Enable->isEnabled());
+}
+
+TEST_F(OBD_Page_Test, ChoosingACommandForRowFiveRewritesItsCaptionAndQueuesTheScanConfiguration)
+{
+    OBD_Type_Select(5);
+    Action_Queue_Clear();
+    OBD_Command_Choose(13);
+    EXPECT_EQ(OBD_Scan_Rows[5].Num, 13);
+    EXPECT_EQ(Row(5).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0D")));
+    EXPECT_TRUE(Queued(40));
+    EXPECT_EQ(OBD_Page.Selected_Row, 0); // released again
+    // Beyond the table: nothing.
+    OBD_Type_Select(5);
+    OBD_Command_Choose(99);
+    EXPECT_EQ(OBD_Scan_Rows[5].Num, 13);
+}
+
+TEST_F(OBD_Page_Test, ClearingTroubleCodesQueuesTheClearBeforeTheRead)
+{
+    OBD_Errors_Clear_Confirmed();
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{98, 97}));
+    Diagnostics_Data.OBD_Command_Queue.clear();
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    ASSERT_TRUE(p);
+    p->Button_OBD_Errors_Read->click();
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{97}));
+}
+
+TEST_F(OBD_Page_Test, FactorClearNeedsTheLink)
+{
+    form->Button_OBD_Factors_Clear->click();
+    EXPECT_EQ(Action_Queue.Count, 0);
+    Link_Connected = true;
+    form->Button_OBD_Factors_Clear->click();
+    EXPECT_EQ(Link_Frames.Link_Control_Word, 4);
+    EXPECT_TRUE(Queued(33));
+}
+
+TEST_F(OBD_Page_Test, SwitchingOBDOnAsksForTheScanConfigurationAndTheSupportedPIDs)
+{
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    ASSERT_TRUE(Identify_Model("BVflux6OBD", "5.85"));
+    Link_Connected = true;
+    CFG_Transfer = CFG_Transfer_State_Class{};
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    ASSERT_TRUE(p);
+    OBD_Page_Enable();
+    ASSERT_TRUE(p->CheckBox_OBD_On->isEnabled());
+    EXPECT_FALSE(p->CheckBox_OBD_Corr_On->isEnabled());
+    p->CheckBox_OBD_On->click();
+    EXPECT_TRUE(Config_Object.OBD_ON);
+    EXPECT_TRUE(Queued(41));
+    EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue.contains(0));
+    EXPECT_TRUE(Config_Object.OBD_Corr_IR_ON && Config_Object.OBD_Corr_PW_ON);
+    EXPECT_TRUE(p->CheckBox_OBD_Corr_On->isEnabled());
+
+    // Off again: correction off too, sent as parameter 174.
+    Config_Object.OBD_Corr_ON = true;
+    p->CheckBox_OBD_On->click();
+    EXPECT_FALSE(Config_Object.OBD_ON);
+    EXPECT_FALSE(Config_Object.OBD_Corr_ON);
+    EXPECT_FALSE(p->CheckBox_OBD_Corr_On->isChecked());
+    EXPECT_TRUE(std::count(CFG_Transfer.Pending_IDs, CFG_Transfer.Pending_IDs + CFG_Transfer.Pending_Count, 174) > 0);
+    CFG_Timer_Transmit()->stop();
+}
+
+TEST_F(OBD_Page_Test, TheOBDSwitchNeedsLevel70)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6", "5.69"));
+    Link_Connected = true;
+    OBD_Page_Enable();
+    EXPECT_FALSE(OBD_Page_Controls_Get()->CheckBox_OBD_On->isEnabled());
+}
+
+// ---- Detail window -------------------------------------------------------------------------------------
+
+TEST(OBD_Details, TypedRequestOfBlanksSendsNothing)
+{
+    Diagnostics_Data.OBD_Command_Queue = {12, 97};
+    EXPECT_FALSE(OBD_Manual_Request_Enter(QStringLiteral("   ")));
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{12, 97}));
+    EXPECT_EQ(OBD_Manual_Request_Bytes(QStringLiteral("01 0C 55")), QByteArray("010C"));
+    EXPECT_TRUE(OBD_Manual_Request_Enter(QStringLiteral(" 01 0C")));
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{0}));
+    Diagnostics_Data.OBD_Command_Queue.clear();
+}
+
+TEST(OBD_Details, TextsOfTheViews)
+{
+    EXPECT_EQ(OBD_Details_Mask_Text(0x3F, 0), QStringLiteral("Command : On/Off = 3F Disabled = 00"));
+    EXPECT_EQ(OBD_Details_Scan_Lines("0C04"),
+              (QStringList{QStringLiteral("Transmit : 0C 04 "), QStringLiteral("Code = 30 43 30 34 ")}));
+    EXPECT_EQ(OBD_Details_Event_Text({12, 97}), QStringLiteral("Event countner = 2  0C 61"));
+    EXPECT_EQ(OBD_Details_Request_Lines(false, "010C"),
+              (QStringList{QStringLiteral("Transmit :"), QStringLiteral("Event = 0 1 0 C Code = 30 31 30 43")}));
+    EXPECT_EQ(OBD_Details_Request_Lines(true, "0100"),
+              (QStringList{QStringLiteral("Transmit :"), QStringLiteral("Manual = 0100 Code = 30 31 30 30")}));
+    const QByteArray answer = QByteArray::fromHex("1A3F") + "41 0C>";
+    EXPECT_EQ(OBD_Details_Answer_Lines(answer),
+              (QStringList{QStringLiteral("Receive : 6 byte"), QStringLiteral("34 31 20 30 43 3E"),
+                           QStringLiteral("4 1   0 C >")}));
+    EXPECT_EQ(OBD_Details_Answer_Lines("garbled").first(), QStringLiteral("Receive : 0 byte"));
+}
+
+// ---- Settings window --------------------------------------------------------------------------------------
+
+class OBD_Set_Window : public OBD_Page_Test
+{
+protected:
+    void SetUp() override
+    {
+        OBD_Page_Test::SetUp();
+        window = std::make_unique<TForm_OBD_SET>();
+        Form_OBD_SET = window.get();
+    }
+    void TearDown() override
+    {
+        Form_OBD_SET = nullptr;
+        window.reset();
+        OBD_Page_Test::TearDown();
+    }
+    std::unique_ptr<TForm_OBD_SET> window;
+};
+
+TEST_F(OBD_Set_Window, BelowLevel75BothFactorsAreStoredOnAndTheModeAdaptive)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6", "5.74"));
+    Config_Object.OBD_Corr_Mode_ON = true;
+    window->show();
+    EXPECT_TRUE(Config_Object.OBD_Corr_IR_ON);
+    EXPECT_TRUE(Config_Object.OBD_Corr_PW_ON);
+    EXPECT_FALSE(Config_Object.OBD_Corr_Mode_ON);
+    EXPECT_FALSE(window->GroupBox_OBD_SET_Mode->isEnabled());
+    EXPECT_TRUE(window->RadioButton_OBD_Mode_Adaptive->isChecked());
+    // Below 76 the inversion is off and cleared.
+    EXPECT_FALSE(window->CheckBox_OBD_Invert_Short_ON->isEnabled());
+}
+
+TEST_F(OBD_Set_Window, LongTrimDisablesTheShortInversion)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6OBD", "5.85"));
+    Config_Object.OBD_Short_Trim_ON = true;
+    Config_Object.OBD_Long_Trim_ON = true;
+    window->show();
+    EXPECT_TRUE(window->RadioButton_OBD_Short_Long_ON->isChecked());
+    EXPECT_TRUE(window->CheckBox_OBD_Invert_Short_ON->isEnabled());
+    window->RadioButton_OBD_Long_ON->click();
+    EXPECT_FALSE(window->CheckBox_OBD_Invert_Short_ON->isEnabled());
+    EXPECT_TRUE(window->CheckBox_OBD_Invert_Long_ON->isEnabled());
+    EXPECT_FALSE(Config_Object.OBD_Short_Trim_ON);
+    EXPECT_TRUE(Config_Object.OBD_Long_Trim_ON);
+}
+
+TEST_F(OBD_Set_Window, VacuumNeedsLevel80DatedNovember16)
+{
+    struct Row
+    {
+        const char *name, *version, *date;
+        bool enabled;
+    };
+    const Row rows[] = {
+        {"Level79", "5.79", "2018.01.01", false},
+        {"Level80Before", "5.80", "2016.11.15", false},
+        {"Level80OnTheDay", "5.80", "2016.11.16", true},
+        {"Level85", "5.85", "2015.01.01", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Identify_Model("BVflux6OBD", row.version, row.date));
+        window->Form_Fill();
+        EXPECT_EQ(window->UpDown_OBD_Vacuum->isEnabled(), row.enabled);
+    }
+}
+
+TEST_F(OBD_Set_Window, WithoutCompositeEntriesTheComplexChoiceIsOff)
+{
+    window->show();
+    EXPECT_FALSE(window->ComboBox_OBD_SET_Complex->isEnabled());
+    form->ComboBox_OBD_Composite->addItem(QStringLiteral("Fuel system status"), 3);
+    form->ComboBox_OBD_Composite->addItem(QStringLiteral("OBD standard"), 28);
+    Settings.OBD_Complex_Data = 50; // none of them: the first is taken
+    window->Form_Fill();
+    EXPECT_TRUE(window->ComboBox_OBD_SET_Complex->isEnabled());
+    EXPECT_EQ(window->ComboBox_OBD_SET_Complex->count(), 2);
+    EXPECT_EQ(Settings.OBD_Complex_Data, 3);
+}
+
+TEST_F(OBD_Set_Window, ChangingTheRowCountToThreeRebuildsThePage)
+{
+    window->show();
+    window->UpDown_OBD_Max_Types->setText(QStringLiteral("3"));
+    EXPECT_EQ(Settings.OBD_Max_Types, 3);
+    EXPECT_EQ(OBD_Page.Row_Count, 3);
+    window->UpDown_OBD_Max_Types->setText(QStringLiteral("12"));
+    EXPECT_EQ(OBD_Page.Row_Count, 8);
+}
+
+} // namespace
