@@ -102,6 +102,25 @@ QStringList OBD_Details_Scan_Lines(const QByteArray &pid_characters)
     return {transmit, code};
 }
 
+QStringList OBD_Details_Status_Lines(const QByteArray &status, const QList<QByteArray> &scan_slots)
+{
+    const auto byte = [&status](int n) {
+        return n < status.size() ? Hex2(quint8(status[n])) : QStringLiteral("--");
+    };
+    QStringList lines{QStringLiteral("Receive :"),
+                      QStringLiteral("IR avr = ") + byte(5) + QStringLiteral(" PW avr = ") + byte(6) + QStringLiteral(" IR = ")
+                          + byte(7) + QStringLiteral(" PW = ") + byte(8),
+                      QStringLiteral("Short = ") + byte(11) + QStringLiteral(" Long = ") + byte(12)};
+    for (int k = 0; k < scan_slots.size() && k < 6; ++k) {
+        const QByteArray four = scan_slots[k].left(4);
+        QString text;
+        for (char c : four)
+            text += quint8(c) >= 0x20 && quint8(c) < 0x7F ? QChar::fromLatin1(c) : QChar(u'.');
+        lines << QStringLiteral("Command %1 = ").arg(k + 1) + Hex_Each(four) + QStringLiteral("Text = ") + text;
+    }
+    return lines;
+}
+
 QString OBD_Details_Event_Text(const QList<std::int32_t> &queue)
 {
     QString text = QStringLiteral("Event countner = ") + QString::number(queue.size()) + QStringLiteral("  ");
@@ -148,6 +167,16 @@ void OBD_Details_Scan_Config_View(std::uint8_t mask, std::uint8_t mask_2, const 
         return;
     Form_OBD_Detals->Label_OBD_Command->setText(OBD_Details_Mask_Text(mask, mask_2));
     Form_OBD_Detals->Memo_OBD_Detals_Command->setPlainText(OBD_Details_Scan_Lines(pid_characters).join(QLatin1Char('\n')));
+}
+
+void OBD_Details_Status_View(std::uint16_t status_word, const QByteArray &status, const QList<QByteArray> &scan_slots)
+{
+    if (!Open())
+        return;
+    Form_OBD_Detals->Label_OBD_Status->setText(
+        QStringLiteral("Status ") + QStringLiteral("%1").arg(status_word, 4, 16, QLatin1Char('0')).toUpper());
+    for (const QString &line : OBD_Details_Status_Lines(status, scan_slots))
+        Form_OBD_Detals->Memo_OBD_Detals_Command->appendPlainText(line);
 }
 
 void OBD_Details_Request_View(const QList<std::int32_t> &queue, bool manual, const QByteArray &request)

@@ -44,6 +44,10 @@ QString OBD_Details_Mask_Text(std::uint8_t mask, std::uint8_t mask_2);
 // "Transmit : 0C 04 05 14 0B 0A " and "Code = 30 43 30 34 ..." from the PID characters of rows 3..8
 // (two characters each).
 QStringList OBD_Details_Scan_Lines(const QByteArray &pid_characters);
+// The status view: "IR avr = .. PW avr = .. IR = .. PW = .." from status bytes 5..8, "Short = ..
+// Long = .." from bytes 11 and 12, and per scan slot "Command k = " its four bytes in hex and
+// "Text = " its four characters. Bytes the reply does not hold show as "--".
+QStringList OBD_Details_Status_Lines(const QByteArray &status, const QList<QByteArray> &scan_slots);
 // "Event countner = 2  0C 61".
 QString OBD_Details_Event_Text(const QList<std::int32_t> &queue);
 // "Transmit :" and the request line, typed ("Manual = ...") or from the table ("Event = ...").
@@ -54,6 +58,7 @@ QStringList OBD_Details_Answer_Lines(const QByteArray &answer);
 
 // ---- The views (each does nothing while the window is closed) ---------------------------------------
 void OBD_Details_Scan_Config_View(std::uint8_t mask, std::uint8_t mask_2, const QByteArray &pid_characters);
+void OBD_Details_Status_View(std::uint16_t status_word, const QByteArray &status, const QList<QByteArray> &scan_slots);
 void OBD_Details_Request_View(const QList<std::int32_t> &queue, bool manual, const QByteArray &request);
 void OBD_Details_Answer_View(const QList<std::int32_t> &queue, bool manual, const QByteArray &request,
                              const QByteArray &answer);

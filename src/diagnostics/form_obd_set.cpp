@@ -441,6 +441,15 @@ void TForm_OBD_SET::showEvent(QShowEvent *event)
     for (QWidget *w : std::initializer_list<QWidget *>{RadioButton_OBD_Mode_Adaptive, RadioButton_OBD_Mode_Separated,
                                                        Label_OBD_Mode_Adaptive, Label_OBD_Mode_Separated})
         w->setVisible(!dic_power);
+    // Without the mode choice the factor boxes move up into its place.
+    const int factor_top = dic_power ? 24 : 76;
+    CheckBox_OBD_Mode_Factor_IR->move(CheckBox_OBD_Mode_Factor_IR->x(), factor_top);
+    Label_OBD_Mode_Factor_IR->move(Label_OBD_Mode_Factor_IR->x(), factor_top);
+    CheckBox_OBD_Mode_Factor_PW->move(CheckBox_OBD_Mode_Factor_PW->x(), factor_top + 22);
+    Label_OBD_Mode_Factor_PW->move(Label_OBD_Mode_Factor_PW->x(), factor_top + 22);
+    GroupBox_OBD_SET_Mode->resize(GroupBox_OBD_SET_Mode->width(), factor_top + 52);
+    GroupBox_OBD_SET_Factors->resize(GroupBox_OBD_SET_Factors->width(), GroupBox_OBD_SET_Mode->geometry().bottom() + 8);
+    setFixedHeight(std::max(GroupBox_OBD_SET_Factors->geometry().bottom(), Button_OBD_Detals->geometry().bottom()) + 8);
     Texts_Apply();
 }
 

@@ -354,6 +354,16 @@ public:
         const int top = GEN_Design_Rect(p->Label_OBD_Connect_Bus).bottom() + 4;
         const int bottom = GEN_Design_Rect(f.ComboBox_OBD_Composite).top() - 2;
         GEN_Set_Design_Rect(f.Label_OBD_Info, info.left(), top, info.width(), std::max(10, bottom - top));
+        // "OBD Settings" takes the larger part of its row, the composite Read button the rest.
+        if (f.Button_OBD_Setting && f.Button_OBD_Show_Composite) {
+            const QRect setting = GEN_Design_Rect(f.Button_OBD_Setting);
+            const QRect read = GEN_Design_Rect(f.Button_OBD_Show_Composite);
+            const int width = read.right() - setting.left() + 1;
+            const int setting_width = width * 3 / 5;
+            GEN_Set_Design_Rect(f.Button_OBD_Setting, setting.left(), setting.top(), setting_width, setting.height());
+            GEN_Set_Design_Rect(f.Button_OBD_Show_Composite, setting.left() + setting_width + 2, read.top(),
+                                width - setting_width - 2, read.height());
+        }
         OBD_Types_Build(Settings.OBD_Max_Types);
         OBD_Captions_Write();
     }
@@ -438,7 +448,7 @@ void OBD_Page_Translate()
     p->Button_OBD_Errors_Clear->setText(Text("OBD_Clear"));
     p->Button_OBD_Errors_Read->setText(Text("OBD_Read"));
     p->Button_OBD_Errors_Detals->setText(Text("OBD_Details"));
-    p->Label_OBD_On->setText(Text("OBD_ON"));
+    p->Label_OBD_On->setText(Text("Label_OBD_On"));
     p->Label_OBD_Corr_On->setText(QStringLiteral("OBD ") + Text("Correction"));
     p->Label_OBD_Connect_Driver->setText(Text("OBD_Driver"));
     p->Label_OBD_Connect_Bus->setText(Text("OBD_Bus"));

@@ -243,6 +243,11 @@ TEST(OBD_Details, TextsOfTheViews)
               (QStringList{QStringLiteral("Receive : 6 byte"), QStringLiteral("34 31 20 30 43 3E"),
                            QStringLiteral("4 1   0 C >")}));
     EXPECT_EQ(OBD_Details_Answer_Lines("garbled").first(), QStringLiteral("Receive : 0 byte"));
+    // A short status block shows what it holds.
+    const QByteArray status = QByteArray::fromHex("1A23000000050607080000") ;
+    EXPECT_EQ(OBD_Details_Status_Lines(status, {QByteArray::fromHex("30433030")}),
+              (QStringList{QStringLiteral("Receive :"), QStringLiteral("IR avr = 05 PW avr = 06 IR = 07 PW = 08"),
+                           QStringLiteral("Short = -- Long = --"), QStringLiteral("Command 1 = 30 43 30 30 Text = 0C00")}));
 }
 
 // ---- Settings window --------------------------------------------------------------------------------------
