@@ -16,6 +16,7 @@
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "link/live_data.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
@@ -24,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -269,6 +271,54 @@ void OBD_Command_Mask_Update()
     }
 }
 
+void OBD_Row_Show(int row, std::uint16_t status_word)
+{
+    Rows_Check();
+    if (row < 1 || row > OBD_Page.Row_Count)
+        return;
+    OBD_Row_Widgets &r = OBD_Page.Rows[size_t(row)];
+    if (Diagnostics_Data.OBD_Playback) {
+        Label_Colour(r.Value, Colour_Aqua);
+        r.Value->setText(OBD_PID_Value_Text(row));
+        OBD_Trace_Draw(row);
+        return;
+    }
+    r.Value->clear();
+    const bool down = r.Selector->isChecked();
+    const bool scanned = row <= 2 || (!down && r.Enable->isChecked() && (OBD_Page.Scan_Mask & (1u << (row - 3))));
+    if (scanned) {
+        if (status_word & (0x0020u << (row - 1))) {
+            Label_Colour(r.Value, Colour_Lime);
+            r.Value->setText(OBD_PID_Value_Text(row));
+            OBD_Trace_Add(row);
+            OBD_Trace_Draw(row);
+            if (Form_Orvix && Form_Orvix->Button_OBD_File_Save)
+                Form_Orvix->Button_OBD_File_Save->setEnabled(QFile::exists(OBD_Scan_File()));
+        } else {
+            Label_Colour(r.Value, Colour_Red);
+        }
+    } else if (!down) {
+        Label_Colour(r.Value, Colour_Grey);
+    }
+}
+
+void Button_ERR_Erase_Click()
+{
+    if (Link_Connected)
+        Action_Queue_Add(15);
+    Live.Fault_List_Refresh = true;
+}
+
+void OBD_Composite_Read()
+{
+    QComboBox *combo = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    const QVariant command = combo->itemData(combo->currentIndex());
+    if (command.isValid())
+        Diagnostics_Data.OBD_Command_Queue_Push(command.toInt());
+}
+
 void OBD_Type_Select(int row)
 {
     Rows_Check();
@@ -409,6 +459,12 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
     connect(Button_OBD_Errors_Detals, &QPushButton::clicked, this, [] { OBD_Err_Set_Show(); });
     if (f.Button_OBD_Factors_Clear)
         connect(f.Button_OBD_Factors_Clear, &QPushButton::clicked, this, [] { OBD_Factors_Clear(); });
+    if (f.Button_ERR_Erase)
+        connect(f.Button_ERR_Erase, &QPushButton::clicked, this, [] { Button_ERR_Erase_Click(); });
+    if (f.Button_OBD_Show_Composite)
+        connect(f.Button_OBD_Show_Composite, &QPushButton::clicked, this, [] { OBD_Composite_Read(); });
+    if (f.ComboBox_OBD_Composite)
+        connect(f.ComboBox_OBD_Composite, qOverload<int>(&QComboBox::activated), this, [] { OBD_Composite_Read(); });
     if (f.Button_OBD_Setting)
         connect(f.Button_OBD_Setting, &QPushButton::clicked, this, [] {
             if (Form_OBD_SET)

@@ -62,6 +62,9 @@ void OBD_Max_Types_Set(int count);
 void OBD_Captions_Write();
 // The caption of one row from its command.
 QString OBD_Row_Caption(int row);
+// Shows one row's value, colour and trace after a status reply; status_word: the OBD status word
+// (bits 0x0020 .. 0x1000: the value of row 1 .. 8 is valid).
+void OBD_Row_Show(int row, std::uint16_t status_word);
 // Selects or releases a row (3 .. count) for the choice of its command.
 void OBD_Type_Select(int row);
 // Recomputes the scan mask from the ticked rows 3..count and queues action 40.
@@ -88,6 +91,10 @@ void OBD_Page_Register();
 
 // Captions of the page's controls in the current language.
 void OBD_Page_Translate();
+// The errors page's Clear: the controller's fault memory (action 15) and a fresh fault list.
+void Button_ERR_Erase_Click();
+// The composite entry chosen on the page is queued.
+void OBD_Composite_Read();
 // Enabling at refresh: the OBD switch from firmware level 70, the correction switch while OBD is on.
 void OBD_Page_Enable();
 // Switch handlers.

@@ -2,6 +2,9 @@
 #include "diagnostics/obd_ui_pending.h"
 
 QString OBD_PID_Unit_Text(int) { return {}; }
+QString OBD_PID_Value_Text(int) { return {}; }
+void OBD_Trace_Add(int) {}
+void OBD_Trace_Draw(int) {}
 QStringList OBD_Composite_Texts() { return {}; }
 void OBD_Trace_Reset(int) {}
 void OBD_Traces_Reset_All() {}

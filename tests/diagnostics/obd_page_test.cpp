@@ -12,6 +12,7 @@
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
+#include "link/live_data.h"
 #include "link/model_test_util.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
@@ -205,6 +206,56 @@ TEST_F(OBD_Page_Test, SwitchingOBDOnAsksForTheScanConfigurationAndTheSupportedPI
     EXPECT_FALSE(p->CheckBox_OBD_Corr_On->isChecked());
     EXPECT_TRUE(std::count(CFG_Transfer.Pending_IDs, CFG_Transfer.Pending_IDs + CFG_Transfer.Pending_Count, 174) > 0);
     CFG_Timer_Transmit()->stop();
+}
+
+TEST_F(OBD_Page_Test, RowColoursFollowTheValidBitsAndTheScanMask)
+{
+    OBD_Command_Mask_Update();
+    Row(4).Enable->click(); // row 4 not scanned
+    OBD_Type_Select(5);     // row 5 being chosen
+    const std::uint16_t status = 0x0020 | 0x0080; // rows 1 and 3 valid
+    for (int i = 1; i <= 8; ++i)
+        OBD_Row_Show(i, status);
+    struct Row_Case
+    {
+        int row;
+        QColor colour;
+    };
+    const Row_Case rows[] = {
+        {1, QColor(0, 255, 0)}, {2, QColor(255, 0, 0)}, {3, QColor(0, 255, 0)}, {4, QColor(192, 192, 192)},
+        {5, QColor(0, 0, 255)}, {6, QColor(255, 0, 0)},
+    };
+    for (const Row_Case &c : rows) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(Row(c.row).Value->palette().color(QPalette::Window), c.colour);
+    }
+    // Played back: aqua whatever the bits say.
+    Diagnostics_Data.OBD_Playback = true;
+    OBD_Row_Show(2, 0);
+    EXPECT_EQ(Row(2).Value->palette().color(QPalette::Window), QColor(0, 255, 255));
+    Diagnostics_Data.OBD_Playback = false;
+}
+
+TEST_F(OBD_Page_Test, ErrorsPageClearAsksTheControllerWhenConnectedAndAlwaysRefreshesTheList)
+{
+    Live.Fault_List_Refresh = false;
+    form->Button_ERR_Erase->click();
+    EXPECT_FALSE(Queued(15));
+    EXPECT_TRUE(Live.Fault_List_Refresh);
+    Link_Connected = true;
+    form->Button_ERR_Erase->click();
+    EXPECT_TRUE(Queued(15));
+    Live.Fault_List_Refresh = false;
+}
+
+TEST_F(OBD_Page_Test, TheChosenCompositeEntryIsQueued)
+{
+    form->Button_OBD_Show_Composite->click(); // nothing chosen: nothing queued
+    EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue.isEmpty());
+    form->ComboBox_OBD_Composite->addItem(QStringLiteral("OBD standard"), 28);
+    form->ComboBox_OBD_Composite->setCurrentIndex(0);
+    form->Button_OBD_Show_Composite->click();
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{28}));
 }
 
 TEST_F(OBD_Page_Test, TheOBDSwitchNeedsLevel70)
