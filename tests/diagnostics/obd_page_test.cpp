@@ -22,7 +22,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -168,6 +170,35 @@ TEST_F(OBD_Page_Test, ClearingTroubleCodesQueuesTheClearBeforeTheRead)
     ASSERT_TRUE(p);
     p->Button_OBD_Errors_Read->click();
     EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{97}));
+}
+
+TEST_F(OBD_Page_Test, ClearAsksFirstAndNoLeavesTheCodes)
+{
+    struct Row
+    {
+        const char *name;
+        QMessageBox::StandardButton answer;
+        QList<std::int32_t> queued;
+    };
+    const Row rows[] = {{"No", QMessageBox::No, {}}, {"Yes", QMessageBox::Yes, {98, 97}}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Diagnostics_Data.OBD_Command_Queue.clear();
+        QString asked;
+        // Answers the question as soon as it shows.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(row.answer)->click();
+            }
+        });
+        answer.start(1);
+        OBD_Page_Controls_Get()->Button_OBD_Errors_Clear->click();
+        answer.stop();
+        EXPECT_EQ(asked, LNG_Text(QStringLiteral("Error_Sure")) + QLatin1Char('?'));
+        EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, row.queued);
+    }
 }
 
 TEST_F(OBD_Page_Test, FactorClearNeedsTheLink)
