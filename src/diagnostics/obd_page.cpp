@@ -18,6 +18,7 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "mainwindow/control_make.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/page_builders.h"
@@ -69,9 +70,15 @@ protected:
             return false;
         if (Diagnostics_Data.OBD_Playback)
             return true;
-        // Rows 1 and 2 and the module's rows open floating indicators (main window); rows 3 and
-        // later choose their command.
-        if (!FW_Ident.FW_OBD_Module_Flag && Row >= 3)
+        // The module's row and rows 1 and 2 open their floating indicators; rows 3 and later
+        // choose their command.
+        if (FW_Ident.FW_OBD_Module_Flag)
+            ICO_Show(15);
+        else if (Row == 1)
+            ICO_Show(12);
+        else if (Row == 2)
+            ICO_Show(13);
+        else
             OBD_Type_Select(Row);
         return true;
     }

@@ -5,7 +5,6 @@ QString OBD_PID_Unit_Text(int) { return {}; }
 QString OBD_PID_Value_Text(int) { return {}; }
 void OBD_Trace_Add(int) {}
 void OBD_Trace_Draw(int) {}
-QStringList OBD_Composite_Texts() { return {}; }
 void OBD_Trace_Reset(int) {}
 void OBD_Traces_Reset_All() {}
 void OBD_Scan_File_Create() {}

@@ -9,8 +9,6 @@
 // The unit and the value text of the PID a row shows (command table).
 QString OBD_PID_Unit_Text(int row);
 QString OBD_PID_Value_Text(int row);
-// The command list (entry texts) and the composite list of the command table, for the combo boxes.
-QStringList OBD_Composite_Texts();
 // Resets one row's trace, or every trace (scanner recording).
 void OBD_Trace_Reset(int row);
 void OBD_Traces_Reset_All();

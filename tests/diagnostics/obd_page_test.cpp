@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -144,6 +145,23 @@ TEST_F(OBD_Page_Test, ClickingASelectedRowAgainReleasesIt)
     EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
     EXPECT_TRUE(Row(3).Selector->isEnabled());
     EXPECT_TRUE(Row(5).Enable->isEnabled());
+}
+
+TEST_F(OBD_Page_Test, PressingAValueLabelSelectsItsRowExceptDuringPlayback)
+{
+    const auto press = [](QLabel *label) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &event);
+    };
+    Diagnostics_Data.OBD_Playback = true;
+    press(Row(4).Value);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    Diagnostics_Data.OBD_Playback = false;
+    press(Row(4).Value);
+    EXPECT_EQ(OBD_Page.Selected_Row, 4);
+    press(Row(4).Value);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
 }
 
 TEST_F(OBD_Page_Test, ChoosingACommandForRowFiveRewritesItsCaptionAndQueuesTheScanConfiguration)
