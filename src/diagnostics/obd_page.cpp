@@ -421,8 +421,14 @@ public:
             GEN_Set_Design_Rect(f.Button_OBD_Show_Composite, setting.left() + setting_width + 2, read.top(),
                                 width - setting_width - 2, read.height());
         }
-        OBD_Types_Build(Settings.OBD_Max_Types);
-        OBD_Captions_Write();
+        // The rows follow the panel's new size (built here the first time).
+        Rows_Check();
+        if (OBD_Page.Row_Count == 0) {
+            OBD_Types_Build(Settings.OBD_Max_Types);
+            OBD_Captions_Write();
+        } else {
+            OBD_Rows_Resize();
+        }
     }
 };
 
