@@ -106,14 +106,15 @@ public:
     {
         for (int n = 1; n <= 8; ++n)
             OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
-        OBD_Page.Scan_Mask = 255;
-        OBD_Page.Scan_Mask_2 = 0;
+        OBD_Exchange.Scan_Mask = 0xFF;
         for (QLabel *label : OBD_Value_Labels())
             label->clear();
         if (Form_Orvix && Form_Orvix->Panel_OBD_Commands)
             Form_Orvix->Panel_OBD_Commands->hide();
         if (Form_Orvix && Form_Orvix->Label_OBD_Info)
             Form_Orvix->Label_OBD_Info->clear();
+        OBD_Supported_Reset();
+        OBD_Command_Lists_Build();
     }
     void OBD_Page_Refresh() override
     {

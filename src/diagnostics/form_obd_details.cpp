@@ -1,6 +1,7 @@
 #include "diagnostics/form_obd_details.h"
 
-#include "diagnostics/obd_ui_pending.h"
+#include "diagnostics/obd_exchange.h"
+#include "link/frames.h"
 #include "link/diagnostics_data.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/small_dialogs.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 TForm_OBD_Detals *Form_OBD_Detals = nullptr;
 bool OBD_Details_Open = false;
@@ -223,7 +226,54 @@ bool OBD_Manual_Request_Enter(const QString &text)
     if (bytes.isEmpty())
         return false;
     Diagnostics_Data.OBD_Command_Queue.clear();
-    Diagnostics_Data.OBD_Command_Queue_Push(0);
-    OBD_Manual_Request_Set(bytes);
+    OBD_Exchange.Manual_Bytes = bytes;
+    OBD_Exchange.Manual_Request = true;
+    OBD_Command_Queue_Push(0);
+    Diagnostics_Data.OBD_Send_Pending = true;
     return true;
+}
+
+// ---- The exchange's views ------------------------------------------------------------------------------
+
+namespace {
+
+// The request characters of the frame just built (command 63: four after address and command).
+QByteArray Request_Sent()
+{
+    return QByteArray(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame + 2), 4);
+}
+
+} // namespace
+
+void OBD_Detals_Queue_View()
+{
+    OBD_Details_Queue_View(Diagnostics_Data.OBD_Command_Queue);
+}
+
+void OBD_Detals_Request_View()
+{
+    OBD_Details_Request_View(Diagnostics_Data.OBD_Command_Queue, OBD_Exchange.Manual_Request, Request_Sent());
+}
+
+void OBD_Detals_Answer_View()
+{
+    if (!Open())
+        return;
+    const int length = std::clamp<int>(Link_Frames.Link_Rx_Expected, 0, Link_Buffer_Size - 1);
+    const QByteArray answer(reinterpret_cast<const char *>(Link_Frames.Link_Rx_Frame), length);
+    // The request that asked for it: the typed bytes, or the head command's request text.
+    QByteArray request = OBD_Exchange.Manual_Bytes.left(4);
+    if (!OBD_Exchange.Manual_Request) {
+        const int head = OBD_Queue_Head();
+        request = head >= 0 ? QByteArray(OBD_Command(head).Request, std::clamp<int>(OBD_Command(head).Request_Length, 0, 4))
+                            : QByteArray();
+    }
+    OBD_Details_Answer_View(Diagnostics_Data.OBD_Command_Queue, OBD_Exchange.Manual_Request, request, answer);
+}
+
+void OBD_Detals_Scan_View()
+{
+    // The scan frame (command 61): mask, second mask, then two PID characters for each of rows 3..8.
+    const std::uint8_t *f = Link_Frames.Link_Tx_Frame;
+    OBD_Details_Scan_Config_View(f[2], f[3], QByteArray(reinterpret_cast<const char *>(f + 4), 12));
 }

@@ -5,6 +5,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "core_ui/user_font.h"
 #include "diagnostics/dtc_text.h"
+#include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_label_click.h"
 #include "diagnostics/obd_page.h"
 #include "link/config_class.h"
@@ -411,4 +412,10 @@ void TForm_OBD_Err_Set::changeEvent(QEvent *event)
     TForm_Base::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Texts_Apply();
+}
+
+void OBD_Err_Set_Memo_Refill()
+{
+    if (Form_OBD_Err_Set && Form_OBD_Err_Set->isVisible())
+        Form_OBD_Err_Set->Read_Codes_Show();
 }

@@ -6,6 +6,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "core_ui/user_font.h"
 #include "diagnostics/form_obd_details.h"
+#include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_label_click.h"
 #include "diagnostics/obd_page.h"
 #include "link/cfg_transfer.h"
@@ -197,9 +198,12 @@ void TForm_OBD_SET::Form_Fill()
 
     // The composite entries as the page's box holds them (text, command).
     ComboBox_OBD_SET_Complex->clear();
-    if (QComboBox *page = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr)
-        for (int i = 0; i < page->count(); ++i)
-            ComboBox_OBD_SET_Complex->addItem(page->itemText(i), page->itemData(i));
+    const QComboBox *page = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
+    for (int i = 0; i < OBD_Exchange.Composite_List.size(); ++i) {
+        const int command = OBD_Exchange.Composite_List[i];
+        const QString text = page && i < page->count() ? page->itemText(i) : LNG_Text_Or_Key(OBD_Command_Key(command));
+        ComboBox_OBD_SET_Complex->addItem(text, command);
+    }
     if (ComboBox_OBD_SET_Complex->count() == 0) {
         ComboBox_OBD_SET_Complex->setEnabled(false);
     } else {
@@ -405,12 +409,9 @@ void TForm_OBD_SET::Complex_Loop_Click()
     Settings.OBD_Complex_Loop = CheckBox_OBD_SET_Complex_Loop->isChecked();
     QComboBox *page = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
     if (Settings.OBD_Complex_Loop) {
-        if (page) {
-            const int index = page->findData(int(Settings.OBD_Complex_Data));
-            if (index >= 0)
-                page->setCurrentIndex(index);
-        }
-        Diagnostics_Data.OBD_Command_Queue_Push(Settings.OBD_Complex_Data);
+        if (page)
+            page->setCurrentIndex(int(OBD_Exchange.Composite_List.indexOf(Settings.OBD_Complex_Data)));
+        OBD_Command_Queue_Push(Settings.OBD_Complex_Data);
     } else if (page) {
         page->setCurrentIndex(-1);
     }
@@ -422,12 +423,9 @@ void TForm_OBD_SET::Complex_Choose(int index)
         return;
     Settings.OBD_Complex_Data = std::uint8_t(ComboBox_OBD_SET_Complex->itemData(index).toInt() & 0xFF);
     if (Settings.OBD_Complex_Loop)
-        if (QComboBox *page = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr) {
-            const int at = page->findData(int(Settings.OBD_Complex_Data));
-            if (at >= 0)
-                page->setCurrentIndex(at);
-        }
-    Diagnostics_Data.OBD_Command_Queue_Push(Settings.OBD_Complex_Data);
+        if (QComboBox *page = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr)
+            page->setCurrentIndex(int(OBD_Exchange.Composite_List.indexOf(Settings.OBD_Complex_Data)));
+    OBD_Command_Queue_Push(Settings.OBD_Complex_Data);
 }
 
 // ---- Life of the window ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "diagnostics/form_obd_details.h"
 #include "diagnostics/form_obd_err_set.h"
 #include "diagnostics/form_obd_set.h"
+#include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_label_click.h"
 #include "diagnostics/obd_ui_pending.h"
 #include "link/action_queue.h"
@@ -132,13 +133,13 @@ void Rows_Place()
 
 void OBD_Errors_Read()
 {
-    Diagnostics_Data.OBD_Command_Queue_Push(97);
+    OBD_Command_Queue_Push(97);
 }
 
 void OBD_Errors_Clear_Confirmed()
 {
-    Diagnostics_Data.OBD_Command_Queue_Push(98);
-    Diagnostics_Data.OBD_Command_Queue_Push(97);
+    OBD_Command_Queue_Push(98);
+    OBD_Command_Queue_Push(97);
 }
 
 void OBD_Errors_Clear_Ask()
@@ -240,7 +241,7 @@ void OBD_Rows_Resize()
 void OBD_Captions_Write()
 {
     Rows_Check();
-    OBD_Traces_Reset_All();
+    OBD_Traces_Reset();
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
         if (QGroupBox *box = OBD_Page.Rows[size_t(i)].Box)
             box->setTitle(OBD_Row_Caption(i));
@@ -257,7 +258,7 @@ void OBD_Max_Types_Set(int count)
 void OBD_Command_Mask_Update()
 {
     Rows_Check();
-    OBD_Page.Scan_Mask = 0;
+    OBD_Exchange.Scan_Mask = 0;
     Action_Queue_Add(40);
     if (Diagnostics_Data.OBD_Playback) {
         for (int i = 1; i <= OBD_Page.Row_Count; ++i)
@@ -268,7 +269,7 @@ void OBD_Command_Mask_Update()
     for (int i = 3; i <= OBD_Page.Row_Count; ++i) {
         OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
         if (r.Enable && r.Enable->isChecked()) {
-            OBD_Page.Scan_Mask |= std::uint8_t(1u << (i - 3));
+            OBD_Exchange.Scan_Mask |= std::uint8_t(1u << (i - 3));
             Label_Colour(r.Value, Colour_Red);
             r.Value->setCursor(Qt::PointingHandCursor);
         } else if (r.Value) {
@@ -292,7 +293,7 @@ void OBD_Row_Show(int row, std::uint16_t status_word)
     }
     r.Value->clear();
     const bool down = r.Selector->isChecked();
-    const bool scanned = row <= 2 || (!down && r.Enable->isChecked() && (OBD_Page.Scan_Mask & (1u << (row - 3))));
+    const bool scanned = row <= 2 || (!down && r.Enable->isChecked() && (OBD_Exchange.Scan_Mask & (1u << (row - 3))));
     if (scanned) {
         if (status_word & (0x0020u << (row - 1))) {
             Label_Colour(r.Value, Colour_Lime);
@@ -321,9 +322,9 @@ void OBD_Composite_Read()
     QComboBox *combo = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
     if (!combo || combo->currentIndex() < 0)
         return;
-    const QVariant command = combo->itemData(combo->currentIndex());
-    if (command.isValid())
-        Diagnostics_Data.OBD_Command_Queue_Push(command.toInt());
+    const int command = OBD_Exchange.Composite_List.value(combo->currentIndex(), -1);
+    if (command >= 0)
+        OBD_Command_Queue_Push(command);
 }
 
 void OBD_Type_Select(int row)
@@ -356,12 +357,7 @@ void OBD_Type_Select(int row)
         Label_Colour(clicked.Value, Colour_Blue);
         if (f && f->ComboBox_OBD_Commands) {
             const QSignalBlocker block(f->ComboBox_OBD_Commands);
-            const QString caption = clicked.Box->title();
-            const int index = f->ComboBox_OBD_Commands->findText(caption.section(QStringLiteral(", "), 0, 0));
-            if (index >= 0)
-                f->ComboBox_OBD_Commands->setCurrentIndex(index);
-            else
-                f->ComboBox_OBD_Commands->setEditText(caption);
+            f->ComboBox_OBD_Commands->setCurrentIndex(int(OBD_Exchange.Command_List.indexOf(OBD_Scan_Rows[size_t(row)].Num)));
         }
     } else {
         OBD_Page.Selected_Row = 0;
@@ -484,10 +480,8 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
                 Show_Centred(Form_OBD_SET);
         });
     if (f.ComboBox_OBD_Commands)
-        connect(f.ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), this, [combo = f.ComboBox_OBD_Commands](int index) {
-            const QVariant command = combo->itemData(index);
-            OBD_Command_Choose(command.isValid() ? command.toInt() : index);
-        });
+        connect(f.ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), this,
+                [](int index) { OBD_Command_Choose(OBD_Exchange.Command_List.value(index, -1)); });
 }
 
 OBD_Page_Controls *OBD_Page_Controls_Get()
@@ -557,7 +551,7 @@ void CheckBox_OBD_On_Click()
         CFG_Param_Changed_Group(174);
     } else {
         Action_Queue_Add(41);
-        Diagnostics_Data.OBD_Command_Queue_Push(0);
+        OBD_Command_Queue_Push(0);
         OBD_Mode_Factors_On();
     }
     if (c.OBD_ON && c.Auto_Corr_MAP && Form_Orvix)

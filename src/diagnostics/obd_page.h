@@ -47,8 +47,6 @@ struct OBD_Page_State_Class
     int Row_Count = 0;                                  // rows built (2..8)
     std::array<OBD_Row_Widgets, OBD_Rows_Max + 1> Rows{}; // [1..Row_Count]
     int Selected_Row = 0;                               // OBD_Selected_Row: 0 = none
-    std::uint8_t Scan_Mask = 255;                       // OBD_Scan_Mask: rows 3..8 = bits 0..5
-    std::uint8_t Scan_Mask_2 = 0;                       // the second mask ("Disabled")
 };
 extern OBD_Page_State_Class OBD_Page;
 
@@ -67,7 +65,8 @@ QString OBD_Row_Caption(int row);
 void OBD_Row_Show(int row, std::uint16_t status_word);
 // Selects or releases a row (3 .. count) for the choice of its command.
 void OBD_Type_Select(int row);
-// Recomputes the scan mask from the ticked rows 3..count and queues action 40.
+// Recomputes the scan mask (OBD_Exchange.Scan_Mask) from the ticked rows 3..count and queues
+// action 40.
 void OBD_Command_Mask_Update();
 // The command list entry chosen for the selected row.
 void OBD_Command_Choose(int command);

@@ -7,6 +7,7 @@
 #include "diagnostics/diagnostics_implementation.h"
 #include "diagnostics/form_obd_details.h"
 #include "diagnostics/form_obd_set.h"
+#include "diagnostics/obd_exchange.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -63,10 +65,12 @@ protected:
         Config_Object = Config_Class{};
         Action_Queue_Clear();
         Diagnostics_Data = Diagnostics_State{};
+        OBD_Exchange = OBD_Exchange_State{};
         Link_Frames.Link_Control_Word = 0;
         Diagnostics().OBD_Page_Reset();
         OBD_Page_Register();
         form = std::make_unique<TForm_Orvix>();
+        OBD_Command_Lists_Build(); // the combo boxes of this window
         OBD_Types_Build(8);
         Action_Queue_Clear();
     }
@@ -99,8 +103,8 @@ TEST_F(OBD_Page_Test, RowsAreBuiltInsideThePanelWithTheirCommandsCaptions)
         EXPECT_EQ(Row(i).Enable->isHidden(), i <= 2); // the trim rows have no enable box
         EXPECT_EQ(Row(i).Value->parentWidget(), Row(i).Selector);
     }
-    EXPECT_EQ(Row(3).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0C")));
-    EXPECT_EQ(Row(6).Box->title(), LNG_Text(QStringLiteral("OBD_Command_14")));
+    EXPECT_EQ(Row(3).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0C")) + QStringLiteral(", ") + OBD_Unit_Text(12));
+    EXPECT_EQ(Row(6).Box->title(), LNG_Text(QStringLiteral("OBD_Command_14")) + QStringLiteral(", ") + OBD_Unit_Text(20));
     OBD_Types_Build(30);
     EXPECT_EQ(OBD_Page.Row_Count, 8);
 }
@@ -115,16 +119,16 @@ TEST_F(OBD_Page_Test, WithTwoRowsNoRowCanBeSelectedAndTheMaskStaysEmpty)
     EXPECT_EQ(OBD_Page.Selected_Row, 0);
     EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
     OBD_Command_Mask_Update();
-    EXPECT_EQ(OBD_Page.Scan_Mask, 0);
+    EXPECT_EQ(OBD_Exchange.Scan_Mask, 0);
     EXPECT_TRUE(Queued(40));
 }
 
 TEST_F(OBD_Page_Test, TickedRowsMakeTheScanMask)
 {
     OBD_Command_Mask_Update();
-    EXPECT_EQ(OBD_Page.Scan_Mask, 0x3F);
+    EXPECT_EQ(OBD_Exchange.Scan_Mask, 0x3F);
     Row(4).Enable->click(); // unticked
-    EXPECT_EQ(OBD_Page.Scan_Mask, 0x3D);
+    EXPECT_EQ(OBD_Exchange.Scan_Mask, 0x3D);
     EXPECT_FALSE(OBD_Scan_Rows[4].On);
     EXPECT_TRUE(Queued(40));
     // An unticked row cannot be selected.
@@ -170,7 +174,7 @@ TEST_F(OBD_Page_Test, ChoosingACommandForRowFiveRewritesItsCaptionAndQueuesTheSc
     Action_Queue_Clear();
     OBD_Command_Choose(13);
     EXPECT_EQ(OBD_Scan_Rows[5].Num, 13);
-    EXPECT_EQ(Row(5).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0D")));
+    EXPECT_EQ(Row(5).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0D")) + QStringLiteral(", ") + OBD_Unit_Text(13));
     EXPECT_TRUE(Queued(40));
     EXPECT_EQ(OBD_Page.Selected_Row, 0); // released again
     // Beyond the table: nothing.
@@ -299,10 +303,12 @@ TEST_F(OBD_Page_Test, ErrorsPageClearAsksTheControllerWhenConnectedAndAlwaysRefr
 
 TEST_F(OBD_Page_Test, TheChosenCompositeEntryIsQueued)
 {
+    form->ComboBox_OBD_Composite->setCurrentIndex(-1);
     form->Button_OBD_Show_Composite->click(); // nothing chosen: nothing queued
     EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue.isEmpty());
-    form->ComboBox_OBD_Composite->addItem(QStringLiteral("OBD standard"), 28);
-    form->ComboBox_OBD_Composite->setCurrentIndex(0);
+    const int index = int(OBD_Exchange.Composite_List.indexOf(28));
+    ASSERT_GE(index, 0);
+    form->ComboBox_OBD_Composite->setCurrentIndex(index);
     form->Button_OBD_Show_Composite->click();
     EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{28}));
 }
@@ -323,8 +329,13 @@ TEST(OBD_Details, TypedRequestOfBlanksSendsNothing)
     EXPECT_FALSE(OBD_Manual_Request_Enter(QStringLiteral("   ")));
     EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{12, 97}));
     EXPECT_EQ(OBD_Manual_Request_Bytes(QStringLiteral("01 0C 55")), QByteArray("010C"));
+    EXPECT_FALSE(OBD_Exchange.Manual_Request);
     EXPECT_TRUE(OBD_Manual_Request_Enter(QStringLiteral(" 01 0C")));
     EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{0}));
+    EXPECT_TRUE(OBD_Exchange.Manual_Request);
+    EXPECT_EQ(OBD_Exchange.Manual_Bytes, QByteArray("010C"));
+    EXPECT_TRUE(Diagnostics_Data.OBD_Send_Pending);
+    OBD_Exchange = OBD_Exchange_State{};
     Diagnostics_Data.OBD_Command_Queue.clear();
 }
 
@@ -348,6 +359,28 @@ TEST(OBD_Details, TextsOfTheViews)
     EXPECT_EQ(OBD_Details_Status_Lines(status, {QByteArray::fromHex("30433030")}),
               (QStringList{QStringLiteral("Receive :"), QStringLiteral("IR avr = 05 PW avr = 06 IR = 07 PW = 08"),
                            QStringLiteral("Short = -- Long = --"), QStringLiteral("Command 1 = 30 43 30 30 Text = 0C00")}));
+}
+
+TEST_F(OBD_Page_Test, TheDetailWindowShowsTheScanFrameAndTheRequestsWhileOpen)
+{
+    TForm_OBD_Detals details;
+    Form_OBD_Detals = &details;
+    OBD_Exchange.Scan_Mask = 0x3F;
+    OBD_Scan_Config_Send(); // closed: nothing shown
+    EXPECT_TRUE(details.Label_OBD_Command->text().isEmpty());
+    details.show();
+    ASSERT_TRUE(OBD_Details_Open);
+    OBD_Scan_Config_Send();
+    EXPECT_EQ(details.Label_OBD_Command->text(), QStringLiteral("Command : On/Off = 3F Disabled = 00"));
+    EXPECT_EQ(details.Memo_OBD_Detals_Command->toPlainText().section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Transmit : 0c 04 05 14 0b 0a "));
+    OBD_Command_Queue_Push(12);
+    EXPECT_EQ(details.Label_OBD_Event->text(), QStringLiteral("Event countner = 1  0C"));
+    OBD_Request_Send();
+    EXPECT_TRUE(details.Memo_OBD_Detals_Event->toPlainText().contains(QStringLiteral("Event = 0 1 0 c Code = 30 31 30 63")));
+    details.hide();
+    EXPECT_FALSE(OBD_Details_Open);
+    Form_OBD_Detals = nullptr;
 }
 
 // ---- Settings window --------------------------------------------------------------------------------------
@@ -422,15 +455,19 @@ TEST_F(OBD_Set_Window, VacuumNeedsLevel80DatedNovember16)
 
 TEST_F(OBD_Set_Window, WithoutCompositeEntriesTheComplexChoiceIsOff)
 {
+    OBD_Exchange.Supported.fill(false); // the car supports none of them
+    OBD_Command_Lists_Build();
     window->show();
     EXPECT_FALSE(window->ComboBox_OBD_SET_Complex->isEnabled());
-    form->ComboBox_OBD_Composite->addItem(QStringLiteral("Fuel system status"), 3);
-    form->ComboBox_OBD_Composite->addItem(QStringLiteral("OBD standard"), 28);
+    OBD_Supported_Reset();
+    OBD_Command_Lists_Build();
+    ASSERT_GE(OBD_Exchange.Composite_List.size(), 2);
     Settings.OBD_Complex_Data = 50; // none of them: the first is taken
     window->Form_Fill();
     EXPECT_TRUE(window->ComboBox_OBD_SET_Complex->isEnabled());
-    EXPECT_EQ(window->ComboBox_OBD_SET_Complex->count(), 2);
-    EXPECT_EQ(Settings.OBD_Complex_Data, 3);
+    EXPECT_EQ(window->ComboBox_OBD_SET_Complex->count(), OBD_Exchange.Composite_List.size());
+    EXPECT_EQ(Settings.OBD_Complex_Data, OBD_Exchange.Composite_List.first());
+    EXPECT_EQ(window->ComboBox_OBD_SET_Complex->itemText(0), form->ComboBox_OBD_Composite->itemText(0));
 }
 
 TEST_F(OBD_Set_Window, ChangingTheRowCountToThreeRebuildsThePage)
