@@ -479,6 +479,13 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
             if (Form_OBD_SET)
                 Show_Centred(Form_OBD_SET);
         });
+    if (f.Panel_OBD_Commands) {
+        // The command choice lies yellow over the rows.
+        QPalette palette = f.Panel_OBD_Commands->palette();
+        palette.setColor(QPalette::Window, QColor(255, 255, 0));
+        f.Panel_OBD_Commands->setPalette(palette);
+        f.Panel_OBD_Commands->setAutoFillBackground(true);
+    }
     if (f.ComboBox_OBD_Commands)
         connect(f.ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), this,
                 [](int index) { OBD_Command_Choose(OBD_Exchange.Command_List.value(index, -1)); });
