@@ -10,7 +10,7 @@
 #include "diagnostics/form_obd_set.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_label_click.h"
-#include "diagnostics/obd_ui_pending.h"
+#include "diagnostics/obd_recording.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -308,6 +308,23 @@ void OBD_Row_Show(int row, std::uint16_t status_word)
     } else if (!down) {
         Label_Colour(r.Value, Colour_Grey);
     }
+}
+
+void OBD_Row_Show(int row)
+{
+    OBD_Row_Show(row, OBD_Page.Status_Word);
+}
+
+QWidget *OBD_Row_Image(int row)
+{
+    Rows_Check();
+    return row >= 1 && row <= OBD_Page.Row_Count ? OBD_Page.Rows[size_t(row)].Trace.data() : nullptr;
+}
+
+void OBD_Command_Supported_Mark(int command)
+{
+    if (command >= 1 && command < int(OBD_Exchange.Supported.size()))
+        OBD_Exchange.Supported[size_t(command)] = true;
 }
 
 void Button_ERR_Erase_Click()

@@ -47,6 +47,7 @@ struct OBD_Page_State_Class
     int Row_Count = 0;                                  // rows built (2..8)
     std::array<OBD_Row_Widgets, OBD_Rows_Max + 1> Rows{}; // [1..Row_Count]
     int Selected_Row = 0;                               // OBD_Selected_Row: 0 = none
+    std::uint16_t Status_Word = 0;                      // OBD_Status_Word of the last status reply
 };
 extern OBD_Page_State_Class OBD_Page;
 
@@ -63,6 +64,8 @@ QString OBD_Row_Caption(int row);
 // Shows one row's value, colour and trace after a status reply; status_word: the OBD status word
 // (bits 0x0020 .. 0x1000: the value of row 1 .. 8 is valid).
 void OBD_Row_Show(int row, std::uint16_t status_word);
+// The same with the status word kept (OBD_Page.Status_Word; playback shows the recorded values).
+void OBD_Row_Show(int row);
 // Selects or releases a row (3 .. count) for the choice of its command.
 void OBD_Type_Select(int row);
 // Recomputes the scan mask (OBD_Exchange.Scan_Mask) from the ticked rows 3..count and queues

@@ -105,6 +105,9 @@ TEST_F(OBD_Page_Test, RowsAreBuiltInsideThePanelWithTheirCommandsCaptions)
     }
     EXPECT_EQ(Row(3).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0C")) + QStringLiteral(", ") + OBD_Unit_Text(12));
     EXPECT_EQ(Row(6).Box->title(), LNG_Text(QStringLiteral("OBD_Command_14")) + QStringLiteral(", ") + OBD_Unit_Text(20));
+    // The scanner recording draws into the rows' trace images.
+    EXPECT_EQ(OBD_Row_Image(3), Row(3).Trace.data());
+    EXPECT_EQ(OBD_Row_Image(9), nullptr);
     OBD_Types_Build(30);
     EXPECT_EQ(OBD_Page.Row_Count, 8);
 }
