@@ -8,6 +8,7 @@
 #include "diagnostics/form_obd_details.h"
 #include "diagnostics/form_obd_set.h"
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_recording.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
