@@ -18,6 +18,7 @@
 #include "core_ui/form_msg.h"
 #include "core/ui_action.h"
 #include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_page.h"
 #include "link/cfg_transfer.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -55,6 +56,7 @@ void Startup_Wiring()
     FAC_ND_Page_Register();
     CFG_Car_Page_Register();
     CFG_Control_Table_Register();
+    OBD_Page_Register();
     Config_Editor.Register(&Config_Editor_Instance());
     Calibration.Register(&Calibration_Instance());
     Diagnostics.Register(&Diagnostics_Instance());

@@ -28,20 +28,6 @@ TForm_Min_Max::TForm_Min_Max(QWidget *parent)
 {
 }
 
-TForm_OBD_Detals *Form_OBD_Detals = nullptr;
-
-TForm_OBD_Detals::TForm_OBD_Detals(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_OBD_Detals"), QString(), QString(), parent)
-{
-}
-
-TForm_OBD_SET *Form_OBD_SET = nullptr;
-
-TForm_OBD_SET::TForm_OBD_SET(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_OBD_SET"), QString(), QString(), parent)
-{
-}
-
 TForm_RxTx_Data *Form_RxTx_Data = nullptr;
 
 TForm_RxTx_Data::TForm_RxTx_Data(QWidget *parent)
@@ -53,13 +39,6 @@ TForm_PV *Form_PV = nullptr;
 
 TForm_PV::TForm_PV(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_PV"), QString(), QString(), parent)
-{
-}
-
-TForm_OBD_Err_Set *Form_OBD_Err_Set = nullptr;
-
-TForm_OBD_Err_Set::TForm_OBD_Err_Set(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_OBD_Err_Set"), QStringLiteral("Form_Form_OBD_Err_Set"), QString(), parent)
 {
 }
 

@@ -5,6 +5,9 @@
 // whole run; its global reference is its object name.
 
 #include "core_ui/form_base.h"
+#include "diagnostics/form_obd_details.h"
+#include "diagnostics/form_obd_err_set.h"
+#include "diagnostics/form_obd_set.h"
 
 // test drive
 class TForm_Bv_Drive : public TForm_Base
@@ -34,22 +37,6 @@ public:
 };
 extern TForm_Min_Max *Form_Min_Max;
 
-// OBD details
-class TForm_OBD_Detals : public TForm_Base
-{
-public:
-    explicit TForm_OBD_Detals(QWidget *parent = nullptr);
-};
-extern TForm_OBD_Detals *Form_OBD_Detals;
-
-// OBD settings
-class TForm_OBD_SET : public TForm_Base
-{
-public:
-    explicit TForm_OBD_SET(QWidget *parent = nullptr);
-};
-extern TForm_OBD_SET *Form_OBD_SET;
-
 // raw frame monitor
 class TForm_RxTx_Data : public TForm_Base
 {
@@ -65,14 +52,6 @@ public:
     explicit TForm_PV(QWidget *parent = nullptr);
 };
 extern TForm_PV *Form_PV;
-
-// trouble-code automatic clearing
-class TForm_OBD_Err_Set : public TForm_Base
-{
-public:
-    explicit TForm_OBD_Err_Set(QWidget *parent = nullptr);
-};
-extern TForm_OBD_Err_Set *Form_OBD_Err_Set;
 
 // trouble-code texts
 class TForm_OBD_Err_Show : public TForm_Base

@@ -7,8 +7,11 @@
 #include "core/general.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
+#include "core/ui_action.h"
 #include "diagnostics/diagnostics_forms.h"
+#include "diagnostics/obd_clearing.h"
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_page.h"
 #include "diagnostics/obd_recording.h"
 #include "diagnostics/obd_status.h"
 #include "mainwindow/form_orvix.h"
@@ -16,6 +19,7 @@
 #include "link/diagnostics_data.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -103,6 +107,40 @@ public:
     {
         for (int n = 1; n <= 8; ++n)
             OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
+        OBD_Exchange.Scan_Mask = 0xFF;
+        for (QLabel *label : OBD_Value_Labels())
+            label->clear();
+        if (Form_Orvix && Form_Orvix->Panel_OBD_Commands)
+            Form_Orvix->Panel_OBD_Commands->hide();
+        if (Form_Orvix && Form_Orvix->Label_OBD_Info)
+            Form_Orvix->Label_OBD_Info->clear();
+        OBD_Supported_Reset();
+        OBD_Command_Lists_Build();
+    }
+    void OBD_Page_Refresh() override
+    {
+        OBD_Page_Enable();
+        OBD_Trace_Size_Init();
+        OBD_Captions_Write();
+        UI_Action_Post(8, 300);
+    }
+    void OBD_Page_Translate() override { ::OBD_Page_Translate(); }
+    void OBD_Types_Build(std::uint8_t rows) override { ::OBD_Types_Build(rows); }
+    QList<QLabel *> OBD_Value_Labels() override
+    {
+        QList<QLabel *> labels;
+        for (int i = 1; i <= OBD_Page.Row_Count; ++i)
+            if (QLabel *label = OBD_Page.Rows[size_t(i)].Value)
+                labels << label;
+        return labels;
+    }
+    // ---- Trouble-code clearing ----------------------------------------------------------------------
+    void OBD_Err_Clear_Defaults() override { ::OBD_Err_Clear_Defaults(); }
+    // Refills the "Error set" window while it is filled.
+    void OBD_Err_Clear_Form_Fill() override
+    {
+        if (Form_OBD_Err_Set && OBD_Err_State.Set_Filled)
+            Form_OBD_Err_Set->Form_Fill();
     }
     // The OBD exchange's action words.
     void OBD_Request_Announce() override { ::OBD_Request_Announce(); }
@@ -147,13 +185,6 @@ public:
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value.
 
-    // ---- OBD scanner --------------------------------------------------------------------------------
-    void OBD_Err_Clear_Defaults() override {}
-    void OBD_Err_Clear_Form_Fill() override {}
-    void OBD_Page_Refresh() override {}
-    void OBD_Page_Translate() override {}
-    void OBD_Types_Build(std::uint8_t) override {}
-    QList<QLabel *> OBD_Value_Labels() override { return {}; }
     // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Channel_Pick_Apply() override {}
     void OSC_Image_Redraw() override {}

@@ -484,12 +484,5 @@ void OBD_Decoded_Text_Show(int command, const QString &text)
 }
 
 // ---- Temporary views ---------------------------------------------------------------------------------------
-// Temporary until the OBD page and its details window land.
-void OBD_Detals_Queue_View() {}
-void OBD_Detals_Request_View() {}
-void OBD_Detals_Answer_View() {}
-void OBD_Detals_Scan_View() {}
 // The scanner recording's reset of every trace (and of its working file).
 void OBD_Traces_Reset() { OBD_Traces_Reset_All(); }
-// Temporary until the "Error set" window lands.
-void OBD_Err_Set_Memo_Refill() {}

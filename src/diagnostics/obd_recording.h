@@ -86,8 +86,8 @@ extern OBD_Recording_Prompts_Class OBD_Recording_Prompts;
 // The raw values of the rows are the command table's (OBD_PID_Raw_Value, OBD_PID_Raw_Store); the
 // top of a command's trace is its maximum there.
 std::uint32_t OBD_Command_Maximum(int command);
-// Temporary until the page rows land (obd_recording_links.cpp): a row's trace image, showing a
-// row, marking a command supported.
+// From the OBD page (obd_page.cpp): a row's trace image, showing a row, marking a command
+// supported.
 QWidget *OBD_Row_Image(int row);
 void OBD_Row_Show(int row);
 void OBD_Command_Supported_Mark(int command);

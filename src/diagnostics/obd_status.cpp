@@ -9,7 +9,9 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/form_obd_details.h"
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_page.h"
 #include "diagnostics/obd_recording.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -289,6 +291,7 @@ void Value_Labels_Red()
 void Rows_Show()
 {
     OBD_Status_Texts_Class &texts = Diagnostics_Data.OBD_Status_Texts;
+    OBD_Page.Status_Word = OBD_Status_Shown_Word();
     if (FW_Ident.FW_OBD_Module_Flag && Config_Object.OBD_ON) {
         OBD_Row_Data[1] = OBD_Data_Bytes{};
         OBD_Row_Data[1].A = std::uint8_t(std::clamp(Live.Live_Lambda_Percent, 0, 255));
@@ -454,8 +457,15 @@ void OBD_Status_Update()
     const Link_Frames_Class &frames = Link_Frames;
     const bool status_reply = frames.Link_Rx_Frame[1] == 62;
     const int length = status_reply ? frames.Link_Rx_Expected : 0;
-    if (status_reply)
+    if (status_reply) {
         OBD_Status_Image.Take(frames.Link_Rx_Frame, length, Big());
+        // The details window shows the reply as read; the six scan slots start at position 13.
+        const QByteArray status(reinterpret_cast<const char *>(frames.Link_Rx_Frame), std::max(0, length));
+        QList<QByteArray> scan_slots;
+        for (int k = 0; k < 6; ++k)
+            scan_slots << status.mid(12 + 4 * k, 4);
+        OBD_Details_Status_View(OBD_Status_Image.Word, status, scan_slots);
+    }
     // The answer the controller holds is read whatever the page shows (also while calibrating).
     OBD_Answer_Ready_Check();
     OBD_Status_Show(frames.Link_Rx_Frame, length);

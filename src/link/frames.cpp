@@ -18,10 +18,12 @@
 #include "link/wire_format.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
+#include "link/decoders.h"
 #include "link/diagnostics_data.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -595,13 +597,14 @@ void OBD_Err_Settings_Send()
     DATA_RPM_To_Period(cfg.OBD_ERR_RPM, hi, lo);
     Link_Frames.Link_Tx_Frame[4] = lo; // low byte first for every controller
     Link_Frames.Link_Tx_Frame[5] = hi;
-    Link_Frames.Link_Tx_Frame[6] = quint8(cfg.OBD_ERR_Timer & 0xFF);
-    Link_Frames.Link_Tx_Frame[7] = quint8(cfg.OBD_ERR_Error & 0xFF);
-    quint16 codes[25] = {};
-    Link_Window().OBD_Err_Codes(codes);
+    // One byte carries the reading interval: a longer one is sent as the longest it can hold.
+    Link_Frames.Link_Tx_Frame[6] = quint8(std::clamp<qint32>(cfg.OBD_ERR_Timer, 0, 255));
+    Link_Frames.Link_Tx_Frame[7] = quint8(std::clamp<qint32>(cfg.OBD_ERR_Error, 0, 25));
+    // The 25 slots of the list, low byte first (free slots hold 0).
     for (int i = 0; i < 25; ++i) {
-        Link_Frames.Link_Tx_Frame[16 + 2 * i] = quint8(codes[i] & 0xFF);
-        Link_Frames.Link_Tx_Frame[17 + 2 * i] = quint8(codes[i] >> 8);
+        const quint16 code = Decoders.OBD_ERR_Codes[i + 1];
+        Link_Frames.Link_Tx_Frame[16 + 2 * i] = quint8(code & 0xFF);
+        Link_Frames.Link_Tx_Frame[17 + 2 * i] = quint8(code >> 8);
     }
     Link_Frame_Finish();
     viewer_save();

@@ -139,7 +139,6 @@ public:
     virtual QString PSW_Password() = 0; // the typed password (bytes as Latin-1)
     virtual QString PSW_Owner_Record() = 0; // the owner record text (bytes as Latin-1)
     virtual bool Service_Block_Available() = 0; // the service-time block switch is available
-    virtual void OBD_Err_Codes(quint16 *codes25) = 0; // the 25 selected trouble codes
     virtual Direct_Control_State Direct_Control() = 0; // command 60
     // ---- The configuration page, for the configuration defaults and parameter lists ------------------
     virtual int RPM_Source_Kind() = 0; // the RPM-source box: 0, 1, 2 for its first three entries, else -1

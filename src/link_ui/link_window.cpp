@@ -538,8 +538,16 @@ void ADJ_Live_Show() {}
 bool Link_Window_Class::OSC_Begin_Down() { return false; }
 bool Link_Window_Class::Inject_Detect_Animating() { return false; }
 void Link_Window_Class::Error_Details_Show(const QStringList &) {}
-void Link_Window_Class::OBD_Err_Counter_Show() {}
-void Link_Window_Class::OBD_Err_Codes(quint16 *) {}
+void Link_Window_Class::OBD_Err_Counter_Show()
+{
+    // The "Error set" window, while it is open, shows the clearings counted.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form_OBD_Err_Set") && w->isVisible()) {
+            if (auto *label = w->findChild<QLabel *>(QStringLiteral("Label_OBD_Err_CNT_Data")))
+                label->setText(QString::number(Config_Object.OBD_ERR_Counter));
+            break;
+        }
+}
 Direct_Control_State Link_Window_Class::Direct_Control() { return {}; }
 void CPU_Frequency_Show() {}
 void RPM_Diagnostics_Show() {}

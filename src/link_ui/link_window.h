@@ -103,7 +103,6 @@ public:
     QString PSW_Password() override;
     QString PSW_Owner_Record() override;
     bool Service_Block_Available() override;
-    void OBD_Err_Codes(quint16 *codes25) override;
     Direct_Control_State Direct_Control() override;
     int RPM_Source_Kind() override;
     bool MAP_Type_Is_First() override;

@@ -560,6 +560,8 @@ void TForm_Orvix::Create_OBD_Page()
     sGauge_OBD_Factors_AVR_PW = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_PW", 8, 90, 78, 10);
     sGauge_OBD_Factors_AVR_IR = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_IR", 8, 103, 78, 10);
     GroupBox_OBD_Errors = Group(control, "GroupBox_OBD_Errors", 5, 339, 170, 150);
+    if (Page_Builders.OBD)
+        Page_Builders.OBD->Build(*this);
 }
 
 void TForm_Orvix::Create_ACB_Bar()

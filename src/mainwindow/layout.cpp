@@ -734,6 +734,8 @@ void GEN_Layout_OBD_Page()
     f.ProgressBar_OBD_Search->hide();
     f.ProgressBar_OBD_Search->setRange(0, 30);
     f.ProgressBar_OBD_Search->setValue(0);
+    if (Page_Builders.OBD)
+        Page_Builders.OBD->Layout(f);
 }
 
 // ---- Page switch -------------------------------------------------------------------------------

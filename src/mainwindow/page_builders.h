@@ -26,5 +26,6 @@ struct Page_Builders_Class
     Page_Builder *CFG_Pages = nullptr;   // page 1: the frame and pages 1..8 on Panel_CFG and its sub-page panels
     Page_Builder *FAC_Numeric = nullptr; // page 9: the numeric view of the correction factors, on Panel_CFG_Fac
     Page_Builder *CFG_Car = nullptr;     // page 10: car and owner, on Panel_CFG_Car
+    Page_Builder *OBD = nullptr;         // page 5: the OBD switches, link lines and rows, on Panel_OBD
 };
 extern Page_Builders_Class Page_Builders;

@@ -174,6 +174,45 @@ TEST_F(DecodersTest, TroubleCodeSettingsKeepAtMost25Codes)
     EXPECT_EQ(Decoders.OBD_ERR_Codes[25], 0x1019);
 }
 
+TEST_F(DecodersTest, TroubleCodeSettingsSpeedFromThePeriod)
+{
+    struct Row
+    {
+        const char *name;
+        quint8 lo, hi;
+        qint32 rpm;
+    };
+    const Row rows[] = {
+        {"Period25000", 0xA8, 0x61, 1200},
+        {"PeriodZeroIsNoLimit", 0x00, 0x00, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray data(64, '\0');
+        data[0] = char(0x0D);
+        data[1] = char(3);
+        data[2] = char(row.lo);
+        data[3] = char(row.hi);
+        data[4] = char(60);
+        data[5] = char(1);
+        data[14] = char(0x33);
+        data[15] = char(0x01);
+        Reply_Set(202, data);
+        Decoders.OBD_ERR_Codes[2] = 0x1234; // beyond the count: cleared
+        Reply_OBD_Err_Settings();
+        EXPECT_TRUE(Config_Object.OBD_ERR_Clear_ON);
+        EXPECT_FALSE(Config_Object.OBD_ERR_Clr_All_ON);
+        EXPECT_TRUE(Config_Object.OBD_ERR_Clr_Sel_ON);
+        EXPECT_TRUE(Config_Object.OBD_ERR_Counter_ON);
+        EXPECT_EQ(Config_Object.OBD_ERR_Number, 3);
+        EXPECT_EQ(Config_Object.OBD_ERR_RPM, row.rpm);
+        EXPECT_EQ(Config_Object.OBD_ERR_Timer, 60);
+        EXPECT_EQ(Config_Object.OBD_ERR_Error, 1);
+        EXPECT_EQ(Decoders.OBD_ERR_Codes[1], 0x0133);
+        EXPECT_EQ(Decoders.OBD_ERR_Codes[2], 0);
+    }
+}
+
 TEST_F(DecodersTest, CalibrationCurveOfBothFamiliesWithTheSelectedPoint)
 {
     for (const int version : {365, 585}) {

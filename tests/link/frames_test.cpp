@@ -14,6 +14,7 @@
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
 #include "link/diagnostics_data.h"
+#include "link/decoders.h"
 
 #include <QTimer>
 
@@ -622,10 +623,9 @@ TEST_F(FramesTest, TroubleCodeSettingsGoLowByteFirst)
     Config_Object.OBD_ERR_RPM = 1000; // period 30000 = 0x7530
     Config_Object.OBD_ERR_Timer = 20;
     Config_Object.OBD_ERR_Error = 5;
-    Fake_Link_Window().On_OBD_Err_Codes = [](quint16 *codes) {
-        codes[0] = 0x0171;
-        codes[24] = 0xC123;
-    };
+    std::fill(std::begin(Decoders.OBD_ERR_Codes), std::end(Decoders.OBD_ERR_Codes), quint16(0));
+    Decoders.OBD_ERR_Codes[1] = 0x0171;
+    Decoders.OBD_ERR_Codes[25] = 0xC123;
     Write_Len_OBD_Err_Settings();
     OBD_Err_Settings_Send();
     std::string data = "1ac9" "05" "03" "3075" "14" "05" "0000000000000000" "7101";
@@ -633,6 +633,42 @@ TEST_F(FramesTest, TroubleCodeSettingsGoLowByteFirst)
         data += "0000";
     data += "23c1";
     EXPECT_EQ(tx_hex(), with_sum(data));
+}
+
+TEST_F(FramesTest, TroubleCodeSettingsOfOneListedCode)
+{
+    struct Row
+    {
+        const char *name;
+        qint32 rpm, timer;
+        const char *speed_and_timer; // bytes 4..6
+    };
+    const Row rows[] = {
+        {"Defaults", 1200, 60, "a8613c"},         // period 25000 = 0x61A8
+        {"NoSpeedLimit", 0, 60, "00003c"},        // speed 0 travels as period 0
+        {"LongestInterval", 1200, 255, "a861ff"},
+        {"IntervalBeyondOneByte", 1200, 6000, "a861ff"}, // held at the longest one byte carries
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Config_Object = Config_Class{};
+        Config_Object.OBD_ERR_Clear_ON = true;
+        Config_Object.OBD_ERR_Clr_Sel_ON = true;
+        Config_Object.OBD_ERR_Counter_ON = true;
+        Config_Object.OBD_ERR_Number = 3;
+        Config_Object.OBD_ERR_RPM = row.rpm;
+        Config_Object.OBD_ERR_Timer = row.timer;
+        Config_Object.OBD_ERR_Error = 1;
+        std::fill(std::begin(Decoders.OBD_ERR_Codes), std::end(Decoders.OBD_ERR_Codes), quint16(0));
+        Decoders.OBD_ERR_Codes[1] = 0x0133; // P0133
+        Write_Len_OBD_Err_Settings();
+        OBD_Err_Settings_Send();
+        std::string data = std::string("1ac9") + "0d" + "03" + row.speed_and_timer + "01" + "0000000000000000" + "3301";
+        for (int i = 1; i < 25; ++i)
+            data += "0000";
+        EXPECT_EQ(tx_hex(), with_sum(data));
+        EXPECT_EQ(tx_hex().size(), 2u * 67);
+    }
 }
 
 // ---- Side effects -------------------------------------------------------------------------------------

@@ -103,7 +103,6 @@ public:
     std::function<QString()> On_PSW_Password;
     std::function<QString()> On_PSW_Owner_Record;
     std::function<bool()> On_Service_Block_Available;
-    std::function<void(quint16 *)> On_OBD_Err_Codes;
     std::function<Direct_Control_State()> On_Direct_Control;
     std::function<int()> On_RPM_Source_Kind;
     std::function<bool()> On_MAP_Type_Is_First;
@@ -573,11 +572,6 @@ public:
         if (On_Service_Block_Available)
             return On_Service_Block_Available();
         return false;
-    }
-    void OBD_Err_Codes(quint16 *codes25) override
-    {
-        if (On_OBD_Err_Codes)
-            On_OBD_Err_Codes(codes25);
     }
     Direct_Control_State Direct_Control() override
     {

@@ -93,7 +93,6 @@ void Sim_Controller::reset(const Sim_Firmware &fw)
     announced_ = 0;
     memory_address_ = 0;
     control_word_ = 0;
-    obd_err_counter_ = 0;
     obd_answer_ready_ = false;
     obd_request_.clear();
     obd_answer_.clear();
@@ -240,7 +239,7 @@ void Sim_Controller::defaults()
     curve5_.append(QByteArray(64 - curve5_.size(), char(0)));
     for (QByteArray &m : maps_)
         m = QByteArray(256, char(80));
-    obd_err_ = QByteArray(64, char(0));
+    obd_clear.defaults();
     obd_scan_.clear();
     direct_control_.clear();
 }
@@ -483,6 +482,7 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
         return ack(command);
     case 53:
         control_word_ = Word_At(frame, 2);
+        obd_clear.control_word(control_word_);
         if (control_word_ & 1) {
             if (detect_since_ < 0)
                 detect_since_ = t;
@@ -580,20 +580,15 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
         note = QStringLiteral("correction curves written");
         return ack(command);
     case 201:
-        for (int i = 0; i < data.size() && i < obd_err_.size(); ++i)
-            obd_err_[i] = data[i];
+        obd_clear.write(data);
         note = QStringLiteral("trouble-code clearing written");
         return ack(command);
     case 202:
         note = QStringLiteral("trouble-code clearing");
-        return reply(command, obd_err_);
-    case 203: {
-        const quint32 c = obd_err_counter_;
-        QByteArray d;
-        d.append(char((c >> 16) & 0xFF)).append(char(c >> 24)).append(char(c & 0xFF)).append(char((c >> 8) & 0xFF));
+        return reply(command, obd_clear.settings());
+    case 203:
         note = QStringLiteral("clearing counter");
-        return reply(command, d);
-    }
+        return reply(command, obd_clear.counter_reply());
     case 204: case 205: {
         QByteArray list;
         for (int i = 0; i < 32; ++i) {

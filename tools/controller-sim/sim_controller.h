@@ -7,6 +7,7 @@
 
 #include "controller-sim/sim_engine.h"
 #include "controller-sim/sim_obd.h"
+#include "controller-sim/sim_obd_clear.h"
 #include "controller-sim/sim_protocol.h"
 
 #include <QByteArray>
@@ -132,7 +133,7 @@ public:
     QByteArray curve5() const { return curve5_; }     // fifth curve and RPM points, 64 bytes
     QByteArray map_table(int command) const;          // 39 .. 42
     void set_map_table(int command, const QByteArray &bytes); // 39 .. 42 (the calibration options)
-    QByteArray obd_err_settings() const { return obd_err_; }
+    QByteArray obd_err_settings() const { return obd_clear.settings(); }
     quint16 control_word() const { return control_word_; }
     QByteArray last_direct_control() const { return direct_control_; }
     QByteArray obd_scan_config() const { return obd_scan_; }
@@ -144,6 +145,8 @@ public:
     // "BVflux8OBD"); the others reach OBD only through the lambda module.
     bool obd_own_link() const;
     QByteArray obd_request() const { return obd_request_; }
+    // Automatic trouble-code clearing: settings and counter.
+    Sim_OBD_Clear obd_clear;
     std::array<Temperature_Model, 3> temperature;    // sensors 1 gas, 2 vaporizer, 3 inside
     int work_mode() const { return work_mode_; }      // 1 petrol, 2 automatic, 4 gas
     void set_work_mode(int mode);
@@ -189,7 +192,7 @@ private:
     Sim_Reply_Lengths lengths_;
     QVector<quint8> list_;
     std::array<quint16, 256> params_{};
-    QByteArray car_id_, password_, memory_, table_, curves_, curve5_, obd_err_, obd_scan_, direct_control_;
+    QByteArray car_id_, password_, memory_, table_, curves_, curve5_, obd_scan_, direct_control_;
     std::array<QByteArray, 4> maps_;
     QByteArray obd_request_, obd_answer_;
     bool obd_answer_ready_ = false;
@@ -198,7 +201,6 @@ private:
     int announced_ = 0;
     quint16 memory_address_ = 0;
     quint16 control_word_ = 0;
-    quint32 obd_err_counter_ = 0;
     int work_mode_ = 4;
     quint8 gas_cylinders_ = 0xFF;
     bool stroke_ = false;

@@ -1,0 +1,597 @@
+#include "diagnostics/obd_page.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "core/ui_action.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/form_obd_details.h"
+#include "diagnostics/form_obd_err_set.h"
+#include "diagnostics/form_obd_set.h"
+#include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_label_click.h"
+#include "diagnostics/obd_recording.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/diagnostics_data.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "mainwindow/control_make.h"
+#include "mainwindow/form_ico.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/page_builders.h"
+#include "mainwindow/small_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+OBD_Page_State_Class OBD_Page;
+
+namespace {
+
+QString Text(const char *key) { return LNG_Text(QString::fromLatin1(key)); }
+
+// Value-label colours.
+const QColor Colour_Grey(192, 192, 192), Colour_Lime(0, 255, 0), Colour_Red(255, 0, 0), Colour_Blue(0, 0, 255),
+    Colour_Aqua(0, 255, 255);
+
+void Label_Colour(QLabel *label, const QColor &colour)
+{
+    if (!label)
+        return;
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::WindowText, colour == Colour_Blue ? QColor(Qt::white) : QColor(Qt::black));
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+}
+
+// A value label passes its presses to the page.
+class Value_Label_Press : public QObject
+{
+public:
+    Value_Label_Press(QLabel *label, int row) : QObject(label), Row(row) { label->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        if (Diagnostics_Data.OBD_Playback)
+            return true;
+        // The module's row and rows 1 and 2 open their floating indicators; rows 3 and later
+        // choose their command.
+        if (FW_Ident.FW_OBD_Module_Flag)
+            ICO_Show(15);
+        else if (Row == 1)
+            ICO_Show(12);
+        else if (Row == 2)
+            ICO_Show(13);
+        else
+            OBD_Type_Select(Row);
+        return true;
+    }
+
+private:
+    int Row;
+};
+
+QWidget *Types_Panel() { return Form_Orvix ? Form_Orvix->Panel_OBD_Types : nullptr; }
+
+// Rows whose window is gone count as none.
+void Rows_Check()
+{
+    if (OBD_Page.Row_Count > 0 && !OBD_Page.Rows[1].Box) {
+        OBD_Page.Row_Count = 0;
+        OBD_Page.Selected_Row = 0;
+    }
+}
+
+// Row geometry inside the types panel.
+void Rows_Place()
+{
+    Rows_Check();
+    QWidget *panel = Types_Panel();
+    const int n = OBD_Page.Row_Count;
+    if (!panel || n <= 0)
+        return;
+    const int H = panel->height(), W = panel->width();
+    const int h = std::max(20, (H - 2 * n - 4) / n);
+    const int percent = std::clamp<int>(Settings.OBD_Data_Percent ? Settings.OBD_Data_Percent : 20, 5, 80);
+    int top = std::max(0, H - n * (h + 2) - 2);
+    for (int i = 1; i <= n; ++i) {
+        OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
+        const int width = std::max(40, W - 14);
+        r.Box->setGeometry(8, top, width, h);
+        const int inner_top = std::min(16, h / 3);
+        const int inner_h = std::max(10, h - inner_top - 4);
+        const int button_w = std::max(20, width * percent / 100);
+        r.Selector->setGeometry(4, inner_top, button_w, inner_h);
+        r.Value->setGeometry(2, 2, std::max(1, button_w - 4), std::max(1, inner_h - 4));
+        r.Enable->setGeometry(4 + button_w + 5, inner_top + (inner_h - 15) / 2, 15, 15);
+        const int image_left = 4 + button_w + 4 + (i >= 3 ? 22 : 0);
+        r.Trace->setGeometry(image_left, inner_top, std::max(1, width - image_left - 6), inner_h);
+        top += h + 2;
+    }
+}
+
+} // namespace
+
+// ---- Trouble codes and factors ------------------------------------------------------------------
+
+void OBD_Errors_Read()
+{
+    OBD_Command_Queue_Push(97);
+}
+
+void OBD_Errors_Clear_Confirmed()
+{
+    OBD_Command_Queue_Push(98);
+    OBD_Command_Queue_Push(97);
+}
+
+void OBD_Errors_Clear_Ask()
+{
+    QString text = Text("Error_Sure");
+    if (!text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('?');
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, Form_Orvix);
+    box.setObjectName(QStringLiteral("OBD_Errors_Clear_Confirm"));
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes)
+        OBD_Errors_Clear_Confirmed();
+}
+
+void OBD_Factors_Clear()
+{
+    if (!Link_Connected)
+        return;
+    Link_Frames.Link_Control_Word = 4;
+    Action_Queue_Add(33);
+}
+
+void OBD_Err_Set_Show()
+{
+    if (!Form_OBD_Err_Set)
+        return;
+    Show_Centred(Form_OBD_Err_Set);
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+QString OBD_Row_Caption(int row)
+{
+    const int command = row >= 1 && row <= OBD_Rows_Max ? OBD_Scan_Rows[size_t(row)].Num : 0;
+    const QString key = QStringLiteral("OBD_Command_") + QStringLiteral("%1").arg(command & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    const QString unit = OBD_PID_Unit_Text(row);
+    return unit.isEmpty() ? LNG_Text(key) : LNG_Text(key) + QStringLiteral(", ") + unit;
+}
+
+void OBD_Types_Build(int count)
+{
+    QWidget *panel = Types_Panel();
+    for (int i = 1; i <= OBD_Rows_Max; ++i) {
+        delete OBD_Page.Rows[size_t(i)].Box.data();
+        OBD_Page.Rows[size_t(i)] = OBD_Row_Widgets{};
+    }
+    OBD_Page.Row_Count = 0;
+    OBD_Page.Selected_Row = 0;
+    if (!panel)
+        return;
+    const int n = std::clamp(count, 2, OBD_Rows_Max);
+    for (int i = 1; i <= n; ++i) {
+        OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
+        r.Box = new QGroupBox(panel);
+        r.Box->setObjectName(QStringLiteral("GroupBox_OBD_Type_%1").arg(i));
+        r.Box->setTitle(QStringLiteral("Short Trim"));
+        r.Selector = new QToolButton(r.Box);
+        r.Selector->setObjectName(QStringLiteral("SpeedButton_OBD_Type_%1").arg(i));
+        r.Selector->setCheckable(true);
+        r.Selector->setProperty("Tag", i);
+        r.Value = new QLabel(r.Selector);
+        r.Value->setObjectName(QStringLiteral("Label_OBD_Type_%1").arg(i));
+        r.Value->setProperty("Tag", i);
+        r.Value->setAlignment(Qt::AlignCenter);
+        r.Value->setWordWrap(true);
+        r.Value->setCursor(Qt::PointingHandCursor);
+        Label_Colour(r.Value, Colour_Grey);
+        new Value_Label_Press(r.Value, i);
+        r.Enable = new QCheckBox(r.Box);
+        r.Enable->setObjectName(QStringLiteral("CheckBox_OBD_Type_%1").arg(i));
+        r.Enable->setProperty("Tag", i);
+        r.Enable->setChecked(OBD_Scan_Rows[size_t(i)].On);
+        r.Enable->setCursor(Qt::PointingHandCursor);
+        r.Enable->setStyleSheet(QStringLiteral("QCheckBox { background: white; }"));
+        r.Enable->setVisible(i >= 3);
+        QObject::connect(r.Enable, &QCheckBox::clicked, r.Enable, [i](bool ticked) {
+            OBD_Scan_Rows[size_t(i)].On = ticked;
+            OBD_Command_Mask_Update();
+            if (Settings.OBD_Write_File)
+                OBD_Scan_File_Create();
+        });
+        r.Trace = new QLabel(r.Box);
+        r.Trace->setObjectName(QStringLiteral("Image_OBD_Type_%1").arg(i));
+        r.Trace->setScaledContents(true);
+        r.Trace->setFrameShape(QFrame::Box);
+        r.Trace->setStyleSheet(QStringLiteral("QLabel { background: black; border: 1px solid black; }"));
+        r.Box->show();
+    }
+    OBD_Page.Row_Count = n;
+    Rows_Place();
+}
+
+void OBD_Rows_Resize()
+{
+    Rows_Check();
+    Rows_Place();
+}
+
+void OBD_Captions_Write()
+{
+    Rows_Check();
+    OBD_Traces_Reset();
+    for (int i = 1; i <= OBD_Page.Row_Count; ++i)
+        if (QGroupBox *box = OBD_Page.Rows[size_t(i)].Box)
+            box->setTitle(OBD_Row_Caption(i));
+}
+
+void OBD_Max_Types_Set(int count)
+{
+    Settings.OBD_Max_Types = std::clamp(count, 2, OBD_Rows_Max);
+    OBD_Types_Build(Settings.OBD_Max_Types);
+    OBD_Captions_Write();
+    UI_Action_Post(8, 300);
+}
+
+void OBD_Command_Mask_Update()
+{
+    Rows_Check();
+    OBD_Exchange.Scan_Mask = 0;
+    Action_Queue_Add(40);
+    if (Diagnostics_Data.OBD_Playback) {
+        for (int i = 1; i <= OBD_Page.Row_Count; ++i)
+            if (QCheckBox *box = OBD_Page.Rows[size_t(i)].Enable)
+                box->setChecked(true);
+        return;
+    }
+    for (int i = 3; i <= OBD_Page.Row_Count; ++i) {
+        OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
+        if (r.Enable && r.Enable->isChecked()) {
+            OBD_Exchange.Scan_Mask |= std::uint8_t(1u << (i - 3));
+            Label_Colour(r.Value, Colour_Red);
+            r.Value->setCursor(Qt::PointingHandCursor);
+        } else if (r.Value) {
+            Label_Colour(r.Value, Colour_Grey);
+            r.Value->setCursor(Qt::ArrowCursor);
+        }
+    }
+}
+
+void OBD_Row_Show(int row, std::uint16_t status_word)
+{
+    Rows_Check();
+    if (row < 1 || row > OBD_Page.Row_Count)
+        return;
+    OBD_Row_Widgets &r = OBD_Page.Rows[size_t(row)];
+    if (Diagnostics_Data.OBD_Playback) {
+        Label_Colour(r.Value, Colour_Aqua);
+        r.Value->setText(OBD_PID_Value_Text(row));
+        OBD_Trace_Draw(row);
+        return;
+    }
+    r.Value->clear();
+    const bool down = r.Selector->isChecked();
+    const bool scanned = row <= 2 || (!down && r.Enable->isChecked() && (OBD_Exchange.Scan_Mask & (1u << (row - 3))));
+    if (scanned) {
+        if (status_word & (0x0020u << (row - 1))) {
+            Label_Colour(r.Value, Colour_Lime);
+            r.Value->setText(OBD_PID_Value_Text(row));
+            OBD_Trace_Add(row);
+            OBD_Trace_Draw(row);
+            if (Form_Orvix && Form_Orvix->Button_OBD_File_Save)
+                Form_Orvix->Button_OBD_File_Save->setEnabled(QFile::exists(OBD_Scan_File()));
+        } else {
+            Label_Colour(r.Value, Colour_Red);
+        }
+    } else if (!down) {
+        Label_Colour(r.Value, Colour_Grey);
+    }
+}
+
+void OBD_Row_Show(int row)
+{
+    OBD_Row_Show(row, OBD_Page.Status_Word);
+}
+
+QWidget *OBD_Row_Image(int row)
+{
+    Rows_Check();
+    return row >= 1 && row <= OBD_Page.Row_Count ? OBD_Page.Rows[size_t(row)].Trace.data() : nullptr;
+}
+
+void OBD_Command_Supported_Mark(int command)
+{
+    if (command >= 1 && command < int(OBD_Exchange.Supported.size()))
+        OBD_Exchange.Supported[size_t(command)] = true;
+}
+
+void Button_ERR_Erase_Click()
+{
+    if (Link_Connected)
+        Action_Queue_Add(15);
+    Live.Fault_List_Refresh = true;
+}
+
+void OBD_Composite_Read()
+{
+    QComboBox *combo = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    const int command = OBD_Exchange.Composite_List.value(combo->currentIndex(), -1);
+    if (command >= 0)
+        OBD_Command_Queue_Push(command);
+}
+
+void OBD_Type_Select(int row)
+{
+    Rows_Check();
+    if (row < 3 || row > OBD_Page.Row_Count)
+        return;
+    OBD_Row_Widgets &clicked = OBD_Page.Rows[size_t(row)];
+    if (!clicked.Enable->isChecked())
+        return;
+    for (int i = 1; i <= OBD_Page.Row_Count; ++i)
+        OBD_Page.Rows[size_t(i)].Selector->setEnabled(true);
+    clicked.Selector->setChecked(!clicked.Selector->isChecked());
+    for (int i = 1; i <= OBD_Page.Row_Count; ++i) {
+        if (i == row)
+            continue;
+        OBD_Page.Rows[size_t(i)].Selector->setChecked(false);
+        OBD_Page.Rows[size_t(i)].Enable->setEnabled(true);
+    }
+    const bool down = clicked.Selector->isChecked();
+    // While a row is chosen the other selectors rest.
+    for (int i = 1; i <= OBD_Page.Row_Count; ++i)
+        OBD_Page.Rows[size_t(i)].Selector->setEnabled(!down || i == row);
+    OBD_Command_Mask_Update();
+    TForm_Orvix *f = Form_Orvix;
+    if (down) {
+        OBD_Page.Selected_Row = row;
+        if (f && f->Panel_OBD_Commands)
+            f->Panel_OBD_Commands->show();
+        Label_Colour(clicked.Value, Colour_Blue);
+        if (f && f->ComboBox_OBD_Commands) {
+            const QSignalBlocker block(f->ComboBox_OBD_Commands);
+            f->ComboBox_OBD_Commands->setCurrentIndex(int(OBD_Exchange.Command_List.indexOf(OBD_Scan_Rows[size_t(row)].Num)));
+        }
+    } else {
+        OBD_Page.Selected_Row = 0;
+        if (f && f->Panel_OBD_Commands)
+            f->Panel_OBD_Commands->hide();
+    }
+    clicked.Enable->setEnabled(!down);
+}
+
+void OBD_Command_Choose(int command)
+{
+    Rows_Check();
+    const int row = OBD_Page.Selected_Row;
+    if (row < 3 || row > OBD_Page.Row_Count || command < 0 || command > OBD_Command_Last)
+        return;
+    OBD_Scan_Rows[size_t(row)].Num = command;
+    OBD_Page.Rows[size_t(row)].Box->setTitle(OBD_Row_Caption(row));
+    OBD_Trace_Reset(row);
+    if (!Diagnostics_Data.OBD_Playback)
+        OBD_Type_Select(row); // released again; queues the scan configuration
+    if (Settings.OBD_Write_File)
+        OBD_Scan_File_Create();
+}
+
+// ---- The page's own controls ---------------------------------------------------------------------
+
+namespace {
+
+using Design_Controls::Label;
+using Design_Controls::Make;
+
+class OBD_Page_Builder final : public Page_Builder
+{
+public:
+    void Build(TForm_Orvix &f) override
+    {
+        if (f.Panel_OBD_Control)
+            new OBD_Page_Controls(f);
+    }
+    void Layout(TForm_Orvix &f) override
+    {
+        OBD_Page_Controls *p = OBD_Page_Controls_Get();
+        if (!p || !f.Label_OBD_Info || !f.ComboBox_OBD_Composite)
+            return;
+        // The switches and link lines on top, the decoded texts below them down to the combo box.
+        const QRect info = GEN_Design_Rect(f.Label_OBD_Info);
+        const int top = GEN_Design_Rect(p->Label_OBD_Connect_Bus).bottom() + 4;
+        const int bottom = GEN_Design_Rect(f.ComboBox_OBD_Composite).top() - 2;
+        GEN_Set_Design_Rect(f.Label_OBD_Info, info.left(), top, info.width(), std::max(10, bottom - top));
+        // "OBD Settings" takes the larger part of its row, the composite Read button the rest.
+        if (f.Button_OBD_Setting && f.Button_OBD_Show_Composite) {
+            const QRect setting = GEN_Design_Rect(f.Button_OBD_Setting);
+            const QRect read = GEN_Design_Rect(f.Button_OBD_Show_Composite);
+            const int width = read.right() - setting.left() + 1;
+            const int setting_width = width * 3 / 5;
+            GEN_Set_Design_Rect(f.Button_OBD_Setting, setting.left(), setting.top(), setting_width, setting.height());
+            GEN_Set_Design_Rect(f.Button_OBD_Show_Composite, setting.left() + setting_width + 2, read.top(),
+                                width - setting_width - 2, read.height());
+        }
+        // The rows follow the panel's new size (built here the first time).
+        Rows_Check();
+        if (OBD_Page.Row_Count == 0) {
+            OBD_Types_Build(Settings.OBD_Max_Types);
+            OBD_Captions_Write();
+        } else {
+            OBD_Rows_Resize();
+        }
+    }
+};
+
+} // namespace
+
+namespace {
+
+// The controls of the newest main window (they go with its panel).
+QPointer<OBD_Page_Controls> Page_Controls;
+
+} // namespace
+
+OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
+    : QObject(f.Panel_OBD_Control)
+{
+    Page_Controls = this;
+    QWidget *control = f.Panel_OBD_Control;
+    CheckBox_OBD_On = Make<QCheckBox>(control, "CheckBox_OBD_On", 5, 2, 15, 15);
+    Label_OBD_On = Label(control, "Label_OBD_On", 22, 0, 150, 18);
+    CheckBox_OBD_Corr_On = Make<QCheckBox>(control, "CheckBox_OBD_Corr_On", 5, 20, 15, 15);
+    Label_OBD_Corr_On = Label(control, "Label_OBD_Corr_On", 22, 18, 150, 18);
+    Label_OBD_Connect_Driver = Label(control, "Label_OBD_Connect_Driver", 5, 38, 170, 16);
+    Label_OBD_Connect_Bus = Label(control, "Label_OBD_Connect_Bus", 5, 54, 170, 16);
+    QGroupBox *errors = f.GroupBox_OBD_Errors;
+    Button_OBD_Errors_Read = Make<QPushButton>(errors, "Button_OBD_Errors_Read", 8, 22, 154, 30);
+    Button_OBD_Errors_Clear = Make<QPushButton>(errors, "Button_OBD_Errors_Clear", 8, 60, 154, 30);
+    Button_OBD_Errors_Detals = Make<QPushButton>(errors, "Button_OBD_Errors_Detals", 8, 98, 154, 30);
+
+    connect(CheckBox_OBD_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_On_Click(); });
+    connect(CheckBox_OBD_Corr_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_Corr_On_Click(); });
+    On_Label_Click(Label_OBD_On, [box = CheckBox_OBD_On] {
+        if (box->isEnabled())
+            box->click();
+    });
+    On_Label_Click(Label_OBD_Corr_On, [box = CheckBox_OBD_Corr_On] {
+        if (box->isEnabled())
+            box->click();
+    });
+    connect(Button_OBD_Errors_Read, &QPushButton::clicked, this, [] { OBD_Errors_Read(); });
+    connect(Button_OBD_Errors_Clear, &QPushButton::clicked, this, [] { OBD_Errors_Clear_Ask(); });
+    connect(Button_OBD_Errors_Detals, &QPushButton::clicked, this, [] { OBD_Err_Set_Show(); });
+    if (f.Button_OBD_Factors_Clear)
+        connect(f.Button_OBD_Factors_Clear, &QPushButton::clicked, this, [] { OBD_Factors_Clear(); });
+    if (f.Button_ERR_Erase)
+        connect(f.Button_ERR_Erase, &QPushButton::clicked, this, [] { Button_ERR_Erase_Click(); });
+    if (f.Button_OBD_Show_Composite)
+        connect(f.Button_OBD_Show_Composite, &QPushButton::clicked, this, [] { OBD_Composite_Read(); });
+    if (f.ComboBox_OBD_Composite)
+        connect(f.ComboBox_OBD_Composite, qOverload<int>(&QComboBox::activated), this, [] { OBD_Composite_Read(); });
+    if (f.Button_OBD_Setting)
+        connect(f.Button_OBD_Setting, &QPushButton::clicked, this, [] {
+            if (Form_OBD_SET)
+                Show_Centred(Form_OBD_SET);
+        });
+    if (f.Panel_OBD_Commands) {
+        // The command choice lies yellow over the rows.
+        QPalette palette = f.Panel_OBD_Commands->palette();
+        palette.setColor(QPalette::Window, QColor(255, 255, 0));
+        f.Panel_OBD_Commands->setPalette(palette);
+        f.Panel_OBD_Commands->setAutoFillBackground(true);
+    }
+    if (f.ComboBox_OBD_Commands)
+        connect(f.ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), this,
+                [](int index) { OBD_Command_Choose(OBD_Exchange.Command_List.value(index, -1)); });
+}
+
+OBD_Page_Controls *OBD_Page_Controls_Get()
+{
+    return Page_Controls.data();
+}
+
+void OBD_Page_Register()
+{
+    static OBD_Page_Builder builder;
+    Page_Builders.OBD = &builder;
+}
+
+void OBD_Page_Translate()
+{
+    TForm_Orvix *f = Form_Orvix;
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!f || !p)
+        return;
+    f->Button_OBD_Show_Composite->setText(Text("OBD_Read"));
+    f->GroupBox_OBD_Factors->setTitle(Text("OBD_Factors"));
+    f->Button_OBD_Factors_Clear->setText(Text("OBD_Clear"));
+    f->Button_OBD_Setting->setText(QStringLiteral("OBD ") + Text("Settings"));
+    f->Button_OBD_File_Open->setText(Text(f->Button_OBD_File_Open->isChecked() ? "OBD_Close_File" : "OBD_Open_File"));
+    f->Button_OBD_File_Save->setText(Text("OBD_Save_File"));
+    f->GroupBox_OBD_Errors->setTitle(Text("OBD_Errors"));
+    p->Button_OBD_Errors_Clear->setText(Text("OBD_Clear"));
+    p->Button_OBD_Errors_Read->setText(Text("OBD_Read"));
+    p->Button_OBD_Errors_Detals->setText(Text("OBD_Details"));
+    p->Label_OBD_On->setText(Text("Label_OBD_On"));
+    p->Label_OBD_Corr_On->setText(QStringLiteral("OBD ") + Text("Correction"));
+    p->Label_OBD_Connect_Driver->setText(Text("OBD_Driver"));
+    p->Label_OBD_Connect_Bus->setText(Text("OBD_Bus"));
+    OBD_Captions_Write();
+}
+
+void OBD_Page_Enable()
+{
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p)
+        return;
+    bool on = Link_Connected && FW_Level_70();
+    if (on && FW_Ident.FW_OBD_Module_Flag)
+        on = Config_Object.Liambda_Type == QLatin1String("QV-R7");
+    p->CheckBox_OBD_On->setEnabled(on);
+    p->Label_OBD_On->setEnabled(on);
+    {
+        const QSignalBlocker b1(p->CheckBox_OBD_On), b2(p->CheckBox_OBD_Corr_On);
+        p->CheckBox_OBD_On->setChecked(Config_Object.OBD_ON);
+        p->CheckBox_OBD_Corr_On->setChecked(Config_Object.OBD_Corr_ON);
+    }
+    const bool corr = p->CheckBox_OBD_On->isChecked();
+    p->CheckBox_OBD_Corr_On->setEnabled(corr);
+    p->Label_OBD_Corr_On->setEnabled(corr);
+}
+
+void CheckBox_OBD_On_Click()
+{
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p || !CFG_Transfer.CFG_Controls_Ready)
+        return;
+    Config_Class &c = Config_Object;
+    c.OBD_ON = p->CheckBox_OBD_On->isChecked();
+    if (!c.OBD_ON || FW_Ident.FW_OBD_Module_Flag) {
+        p->CheckBox_OBD_Corr_On->setChecked(c.OBD_ON);
+        c.OBD_Corr_ON = c.OBD_ON;
+        CFG_Param_Changed_Group(174);
+    } else {
+        Action_Queue_Add(41);
+        OBD_Command_Queue_Push(0);
+        OBD_Mode_Factors_On();
+    }
+    if (c.OBD_ON && c.Auto_Corr_MAP && Form_Orvix)
+        if (auto *dic = Form_Orvix->findChild<QCheckBox *>(QStringLiteral("CheckBox_CFG_DIC_TurnOn")))
+            dic->setChecked(false);
+    p->CheckBox_OBD_Corr_On->setEnabled(c.OBD_ON);
+    p->Label_OBD_Corr_On->setEnabled(c.OBD_ON);
+}
+
+void CheckBox_OBD_Corr_On_Click()
+{
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p || !CFG_Transfer.CFG_Controls_Ready)
+        return;
+    Config_Object.OBD_Corr_ON = p->CheckBox_OBD_Corr_On->isChecked();
+    if (Config_Object.OBD_Corr_ON)
+        OBD_Mode_Factors_On();
+    CFG_Param_Changed_Group(174);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The OBD page (page 5 of the main window): the data rows built at run time (caption, value label
+// on a selector button, enable box, trace), the OBD and correction switches, the link-state lines,
+// the trouble-code and factor buttons; and the two buttons of the errors page.
+
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+
+class QPushButton;
+class TForm_Orvix;
+
+// ---- Trouble codes and factors ------------------------------------------------------------------
+// Queues the car's trouble-code read (OBD command 97).
+void OBD_Errors_Read();
+// Queues the clearing (98) and then the read (97).
+void OBD_Errors_Clear_Confirmed();
+// Asks "Are you sure?" and on Yes clears as above.
+void OBD_Errors_Clear_Ask();
+// While connected: control word 4 and controller action 33 (the controller forgets its OBD factors).
+void OBD_Factors_Clear();
+// The "Error set" window, centred on the main window.
+void OBD_Err_Set_Show();
+
+// ---- Rows ---------------------------------------------------------------------------------------
+constexpr int OBD_Rows_Max = 8;
+
+// The widgets of a row go with the page's panel; a row of a window that is gone reads as empty.
+struct OBD_Row_Widgets
+{
+    QPointer<QGroupBox> Box;            // caption
+    QPointer<QToolButton> Selector;     // tag = row; down while its command is being chosen
+    QPointer<QLabel> Value;             // on the selector button
+    QPointer<QCheckBox> Enable;         // hidden on rows 1 and 2
+    QPointer<QLabel> Trace;             // the running trace
+};
+
+struct OBD_Page_State_Class
+{
+    int Row_Count = 0;                                  // rows built (2..8)
+    std::array<OBD_Row_Widgets, OBD_Rows_Max + 1> Rows{}; // [1..Row_Count]
+    int Selected_Row = 0;                               // OBD_Selected_Row: 0 = none
+    std::uint16_t Status_Word = 0;                      // OBD_Status_Word of the last status reply
+};
+extern OBD_Page_State_Class OBD_Page;
+
+// Frees the old rows and builds `count` rows (limited to 2..8) in Panel_OBD_Types.
+void OBD_Types_Build(int count);
+// Row geometry from OBD_Data_Percent again (the settings window's track bar).
+void OBD_Rows_Resize();
+// Stores OBD_Max_Types, rebuilds the rows, rewrites the captions.
+void OBD_Max_Types_Set(int count);
+// The captions of every row: "OBD_Command_" + two hex digits of its command, ", " and the unit.
+void OBD_Captions_Write();
+// The caption of one row from its command.
+QString OBD_Row_Caption(int row);
+// Shows one row's value, colour and trace after a status reply; status_word: the OBD status word
+// (bits 0x0020 .. 0x1000: the value of row 1 .. 8 is valid).
+void OBD_Row_Show(int row, std::uint16_t status_word);
+// The same with the status word kept (OBD_Page.Status_Word; playback shows the recorded values).
+void OBD_Row_Show(int row);
+// Selects or releases a row (3 .. count) for the choice of its command.
+void OBD_Type_Select(int row);
+// Recomputes the scan mask (OBD_Exchange.Scan_Mask) from the ticked rows 3..count and queues
+// action 40.
+void OBD_Command_Mask_Update();
+// The command list entry chosen for the selected row.
+void OBD_Command_Choose(int command);
+
+// ---- The page's own controls (built when the main window makes its pages) ------------------------
+class OBD_Page_Controls : public QObject
+{
+public:
+    explicit OBD_Page_Controls(TForm_Orvix &f);
+
+    QLabel *Label_OBD_On = nullptr, *Label_OBD_Corr_On = nullptr;
+    QCheckBox *CheckBox_OBD_On = nullptr, *CheckBox_OBD_Corr_On = nullptr;
+    QLabel *Label_OBD_Connect_Driver = nullptr, *Label_OBD_Connect_Bus = nullptr;
+    QPushButton *Button_OBD_Errors_Clear = nullptr, *Button_OBD_Errors_Read = nullptr,
+                *Button_OBD_Errors_Detals = nullptr;
+};
+// The page's controls; null before the main window made its pages.
+OBD_Page_Controls *OBD_Page_Controls_Get();
+// Registers the page's builder (src/app at start-up).
+void OBD_Page_Register();
+
+// Captions of the page's controls in the current language.
+void OBD_Page_Translate();
+// The errors page's Clear: the controller's fault memory (action 15) and a fresh fault list.
+void Button_ERR_Erase_Click();
+// The composite entry chosen on the page is queued.
+void OBD_Composite_Read();
+// Enabling at refresh: the OBD switch from firmware level 70, the correction switch while OBD is on.
+void OBD_Page_Enable();
+// Switch handlers.
+void CheckBox_OBD_On_Click();
+void CheckBox_OBD_Corr_On_Click();

@@ -1,0 +1,487 @@
+#include "diagnostics/obd_page.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "core_ui/spin_edit_float.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/form_obd_details.h"
+#include "diagnostics/form_obd_set.h"
+#include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_recording.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/diagnostics_data.h"
+#include "link/frames.h"
+#include "link/live_data.h"
+#include "link/model_test_util.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/page_builders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool Queued(std::uint8_t code)
+{
+    return std::count(Action_Queue.Slot + 1, Action_Queue.Slot + 1 + Action_Queue.Count, code) > 0;
+}
+
+bool Identify_Model(const char *name, const char *version, const char *date = "2017.03.01")
+{
+    model_test::Ident_Fields f;
+    f.name = name;
+    f.version = version;
+    f.date = date;
+    return model_test::Identify(f);
+}
+
+class OBD_Page_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model_test::Model_Reset();
+        Fakes_Reset();
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+        Action_Queue_Clear();
+        Diagnostics_Data = Diagnostics_State{};
+        OBD_Exchange = OBD_Exchange_State{};
+        Link_Frames.Link_Control_Word = 0;
+        Diagnostics().OBD_Page_Reset();
+        OBD_Page_Register();
+        form = std::make_unique<TForm_Orvix>();
+        OBD_Command_Lists_Build(); // the combo boxes of this window
+        OBD_Types_Build(8);
+        Action_Queue_Clear();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Page_Builders.OBD = nullptr;
+        Link_Connected = false;
+        FW_Ident = FW_Ident_Class{};
+        Fakes_Reset();
+    }
+    OBD_Row_Widgets &Row(int i) { return OBD_Page.Rows[size_t(i)]; }
+    std::unique_ptr<TForm_Orvix> form;
+};
+
+TEST_F(OBD_Page_Test, RowsAreBuiltInsideThePanelWithTheirCommandsCaptions)
+{
+    ASSERT_EQ(OBD_Page.Row_Count, 8);
+    OBD_Captions_Write();
+    QWidget *panel = form->Panel_OBD_Types;
+    int last_bottom = -1;
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        QGroupBox *box = Row(i).Box;
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->parentWidget(), panel);
+        EXPECT_GT(box->geometry().top(), last_bottom);
+        EXPECT_LE(box->geometry().bottom(), panel->height());
+        last_bottom = box->geometry().bottom();
+        EXPECT_EQ(Row(i).Enable->isHidden(), i <= 2); // the trim rows have no enable box
+        EXPECT_EQ(Row(i).Value->parentWidget(), Row(i).Selector);
+    }
+    EXPECT_EQ(Row(3).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0C")) + QStringLiteral(", ") + OBD_Unit_Text(12));
+    EXPECT_EQ(Row(6).Box->title(), LNG_Text(QStringLiteral("OBD_Command_14")) + QStringLiteral(", ") + OBD_Unit_Text(20));
+    // The scanner recording draws into the rows' trace images.
+    EXPECT_EQ(OBD_Row_Image(3), Row(3).Trace.data());
+    EXPECT_EQ(OBD_Row_Image(9), nullptr);
+    OBD_Types_Build(30);
+    EXPECT_EQ(OBD_Page.Row_Count, 8);
+}
+
+TEST_F(OBD_Page_Test, WithTwoRowsNoRowCanBeSelectedAndTheMaskStaysEmpty)
+{
+    OBD_Types_Build(2);
+    ASSERT_EQ(OBD_Page.Row_Count, 2);
+    OBD_Type_Select(1);
+    OBD_Type_Select(2);
+    OBD_Type_Select(3);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
+    OBD_Command_Mask_Update();
+    EXPECT_EQ(OBD_Exchange.Scan_Mask, 0);
+    EXPECT_TRUE(Queued(40));
+}
+
+TEST_F(OBD_Page_Test, TickedRowsMakeTheScanMask)
+{
+    OBD_Command_Mask_Update();
+    EXPECT_EQ(OBD_Exchange.Scan_Mask, 0x3F);
+    Row(4).Enable->click(); // unticked
+    EXPECT_EQ(OBD_Exchange.Scan_Mask, 0x3D);
+    EXPECT_FALSE(OBD_Scan_Rows[4].On);
+    EXPECT_TRUE(Queued(40));
+    // An unticked row cannot be selected.
+    OBD_Type_Select(4);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+}
+
+TEST_F(OBD_Page_Test, ClickingASelectedRowAgainReleasesIt)
+{
+    OBD_Type_Select(5);
+    EXPECT_EQ(OBD_Page.Selected_Row, 5);
+    EXPECT_FALSE(form->Panel_OBD_Commands->isHidden());
+    EXPECT_TRUE(Row(5).Selector->isChecked());
+    EXPECT_FALSE(Row(3).Selector->isEnabled());
+    EXPECT_FALSE(Row(5).Enable->isEnabled());
+    OBD_Type_Select(5);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
+    EXPECT_TRUE(Row(3).Selector->isEnabled());
+    EXPECT_TRUE(Row(5).Enable->isEnabled());
+}
+
+TEST_F(OBD_Page_Test, PressingAValueLabelSelectsItsRowExceptDuringPlayback)
+{
+    const auto press = [](QLabel *label) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &event);
+    };
+    Diagnostics_Data.OBD_Playback = true;
+    press(Row(4).Value);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    Diagnostics_Data.OBD_Playback = false;
+    press(Row(4).Value);
+    EXPECT_EQ(OBD_Page.Selected_Row, 4);
+    press(Row(4).Value);
+    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+}
+
+TEST_F(OBD_Page_Test, ChoosingACommandForRowFiveRewritesItsCaptionAndQueuesTheScanConfiguration)
+{
+    OBD_Type_Select(5);
+    Action_Queue_Clear();
+    OBD_Command_Choose(13);
+    EXPECT_EQ(OBD_Scan_Rows[5].Num, 13);
+    EXPECT_EQ(Row(5).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0D")) + QStringLiteral(", ") + OBD_Unit_Text(13));
+    EXPECT_TRUE(Queued(40));
+    EXPECT_EQ(OBD_Page.Selected_Row, 0); // released again
+    // Beyond the table: nothing.
+    OBD_Type_Select(5);
+    OBD_Command_Choose(99);
+    EXPECT_EQ(OBD_Scan_Rows[5].Num, 13);
+}
+
+TEST_F(OBD_Page_Test, ClearingTroubleCodesQueuesTheClearBeforeTheRead)
+{
+    OBD_Errors_Clear_Confirmed();
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{98, 97}));
+    Diagnostics_Data.OBD_Command_Queue.clear();
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    ASSERT_TRUE(p);
+    p->Button_OBD_Errors_Read->click();
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{97}));
+}
+
+TEST_F(OBD_Page_Test, ClearAsksFirstAndNoLeavesTheCodes)
+{
+    struct Row
+    {
+        const char *name;
+        QMessageBox::StandardButton answer;
+        QList<std::int32_t> queued;
+    };
+    const Row rows[] = {{"No", QMessageBox::No, {}}, {"Yes", QMessageBox::Yes, {98, 97}}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Diagnostics_Data.OBD_Command_Queue.clear();
+        QString asked;
+        // Answers the question as soon as it shows.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(row.answer)->click();
+            }
+        });
+        answer.start(1);
+        OBD_Page_Controls_Get()->Button_OBD_Errors_Clear->click();
+        answer.stop();
+        EXPECT_EQ(asked, LNG_Text(QStringLiteral("Error_Sure")) + QLatin1Char('?'));
+        EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, row.queued);
+    }
+}
+
+TEST_F(OBD_Page_Test, FactorClearNeedsTheLink)
+{
+    form->Button_OBD_Factors_Clear->click();
+    EXPECT_EQ(Action_Queue.Count, 0);
+    Link_Connected = true;
+    form->Button_OBD_Factors_Clear->click();
+    EXPECT_EQ(Link_Frames.Link_Control_Word, 4);
+    EXPECT_TRUE(Queued(33));
+}
+
+TEST_F(OBD_Page_Test, SwitchingOBDOnAsksForTheScanConfigurationAndTheSupportedPIDs)
+{
+    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    ASSERT_TRUE(Identify_Model("BVflux6OBD", "5.85"));
+    Link_Connected = true;
+    CFG_Transfer = CFG_Transfer_State_Class{};
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    ASSERT_TRUE(p);
+    OBD_Page_Enable();
+    ASSERT_TRUE(p->CheckBox_OBD_On->isEnabled());
+    EXPECT_FALSE(p->CheckBox_OBD_Corr_On->isEnabled());
+    p->CheckBox_OBD_On->click();
+    EXPECT_TRUE(Config_Object.OBD_ON);
+    EXPECT_TRUE(Queued(41));
+    EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue.contains(0));
+    EXPECT_TRUE(Config_Object.OBD_Corr_IR_ON && Config_Object.OBD_Corr_PW_ON);
+    EXPECT_TRUE(p->CheckBox_OBD_Corr_On->isEnabled());
+
+    // Off again: correction off too, sent as parameter 174.
+    Config_Object.OBD_Corr_ON = true;
+    p->CheckBox_OBD_On->click();
+    EXPECT_FALSE(Config_Object.OBD_ON);
+    EXPECT_FALSE(Config_Object.OBD_Corr_ON);
+    EXPECT_FALSE(p->CheckBox_OBD_Corr_On->isChecked());
+    EXPECT_TRUE(std::count(CFG_Transfer.Pending_IDs, CFG_Transfer.Pending_IDs + CFG_Transfer.Pending_Count, 174) > 0);
+    CFG_Timer_Transmit()->stop();
+}
+
+TEST_F(OBD_Page_Test, RowColoursFollowTheValidBitsAndTheScanMask)
+{
+    OBD_Command_Mask_Update();
+    Row(4).Enable->click(); // row 4 not scanned
+    OBD_Type_Select(5);     // row 5 being chosen
+    const std::uint16_t status = 0x0020 | 0x0080; // rows 1 and 3 valid
+    for (int i = 1; i <= 8; ++i)
+        OBD_Row_Show(i, status);
+    struct Row_Case
+    {
+        int row;
+        QColor colour;
+    };
+    const Row_Case rows[] = {
+        {1, QColor(0, 255, 0)}, {2, QColor(255, 0, 0)}, {3, QColor(0, 255, 0)}, {4, QColor(192, 192, 192)},
+        {5, QColor(0, 0, 255)}, {6, QColor(255, 0, 0)},
+    };
+    for (const Row_Case &c : rows) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(Row(c.row).Value->palette().color(QPalette::Window), c.colour);
+    }
+    // Played back: aqua whatever the bits say.
+    Diagnostics_Data.OBD_Playback = true;
+    OBD_Row_Show(2, 0);
+    EXPECT_EQ(Row(2).Value->palette().color(QPalette::Window), QColor(0, 255, 255));
+    Diagnostics_Data.OBD_Playback = false;
+}
+
+TEST_F(OBD_Page_Test, ErrorsPageClearAsksTheControllerWhenConnectedAndAlwaysRefreshesTheList)
+{
+    Live.Fault_List_Refresh = false;
+    form->Button_ERR_Erase->click();
+    EXPECT_FALSE(Queued(15));
+    EXPECT_TRUE(Live.Fault_List_Refresh);
+    Link_Connected = true;
+    form->Button_ERR_Erase->click();
+    EXPECT_TRUE(Queued(15));
+    Live.Fault_List_Refresh = false;
+}
+
+TEST_F(OBD_Page_Test, TheChosenCompositeEntryIsQueued)
+{
+    form->ComboBox_OBD_Composite->setCurrentIndex(-1);
+    form->Button_OBD_Show_Composite->click(); // nothing chosen: nothing queued
+    EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue.isEmpty());
+    const int index = int(OBD_Exchange.Composite_List.indexOf(28));
+    ASSERT_GE(index, 0);
+    form->ComboBox_OBD_Composite->setCurrentIndex(index);
+    form->Button_OBD_Show_Composite->click();
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{28}));
+}
+
+TEST_F(OBD_Page_Test, TheOBDSwitchNeedsLevel70)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6", "5.69"));
+    Link_Connected = true;
+    OBD_Page_Enable();
+    EXPECT_FALSE(OBD_Page_Controls_Get()->CheckBox_OBD_On->isEnabled());
+}
+
+// ---- Detail window -------------------------------------------------------------------------------------
+
+TEST(OBD_Details, TypedRequestOfBlanksSendsNothing)
+{
+    Diagnostics_Data.OBD_Command_Queue = {12, 97};
+    EXPECT_FALSE(OBD_Manual_Request_Enter(QStringLiteral("   ")));
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{12, 97}));
+    EXPECT_EQ(OBD_Manual_Request_Bytes(QStringLiteral("01 0C 55")), QByteArray("010C"));
+    EXPECT_FALSE(OBD_Exchange.Manual_Request);
+    EXPECT_TRUE(OBD_Manual_Request_Enter(QStringLiteral(" 01 0C")));
+    EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{0}));
+    EXPECT_TRUE(OBD_Exchange.Manual_Request);
+    EXPECT_EQ(OBD_Exchange.Manual_Bytes, QByteArray("010C"));
+    EXPECT_TRUE(Diagnostics_Data.OBD_Send_Pending);
+    OBD_Exchange = OBD_Exchange_State{};
+    Diagnostics_Data.OBD_Command_Queue.clear();
+}
+
+TEST(OBD_Details, TextsOfTheViews)
+{
+    EXPECT_EQ(OBD_Details_Mask_Text(0x3F, 0), QStringLiteral("Command : On/Off = 3F Disabled = 00"));
+    EXPECT_EQ(OBD_Details_Scan_Lines("0C04"),
+              (QStringList{QStringLiteral("Transmit : 0C 04 "), QStringLiteral("Code = 30 43 30 34 ")}));
+    EXPECT_EQ(OBD_Details_Event_Text({12, 97}), QStringLiteral("Event countner = 2  0C 61"));
+    EXPECT_EQ(OBD_Details_Request_Lines(false, "010C"),
+              (QStringList{QStringLiteral("Transmit :"), QStringLiteral("Event = 0 1 0 C Code = 30 31 30 43")}));
+    EXPECT_EQ(OBD_Details_Request_Lines(true, "0100"),
+              (QStringList{QStringLiteral("Transmit :"), QStringLiteral("Manual = 0100 Code = 30 31 30 30")}));
+    const QByteArray answer = QByteArray::fromHex("1A3F") + "41 0C>";
+    EXPECT_EQ(OBD_Details_Answer_Lines(answer),
+              (QStringList{QStringLiteral("Receive : 6 byte"), QStringLiteral("34 31 20 30 43 3E"),
+                           QStringLiteral("4 1   0 C >")}));
+    EXPECT_EQ(OBD_Details_Answer_Lines("garbled").first(), QStringLiteral("Receive : 0 byte"));
+    // A short status block shows what it holds.
+    const QByteArray status = QByteArray::fromHex("1A23000000050607080000") ;
+    EXPECT_EQ(OBD_Details_Status_Lines(status, {QByteArray::fromHex("30433030")}),
+              (QStringList{QStringLiteral("Receive :"), QStringLiteral("IR avr = 05 PW avr = 06 IR = 07 PW = 08"),
+                           QStringLiteral("Short = -- Long = --"), QStringLiteral("Command 1 = 30 43 30 30 Text = 0C00")}));
+}
+
+TEST_F(OBD_Page_Test, TheDetailWindowShowsTheScanFrameAndTheRequestsWhileOpen)
+{
+    TForm_OBD_Detals details;
+    Form_OBD_Detals = &details;
+    OBD_Exchange.Scan_Mask = 0x3F;
+    OBD_Scan_Config_Send(); // closed: nothing shown
+    EXPECT_TRUE(details.Label_OBD_Command->text().isEmpty());
+    details.show();
+    ASSERT_TRUE(OBD_Details_Open);
+    OBD_Scan_Config_Send();
+    EXPECT_EQ(details.Label_OBD_Command->text(), QStringLiteral("Command : On/Off = 3F Disabled = 00"));
+    EXPECT_EQ(details.Memo_OBD_Detals_Command->toPlainText().section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Transmit : 0c 04 05 14 0b 0a "));
+    OBD_Command_Queue_Push(12);
+    EXPECT_EQ(details.Label_OBD_Event->text(), QStringLiteral("Event countner = 1  0C"));
+    OBD_Request_Send();
+    EXPECT_TRUE(details.Memo_OBD_Detals_Event->toPlainText().contains(QStringLiteral("Event = 0 1 0 c Code = 30 31 30 63")));
+    details.hide();
+    EXPECT_FALSE(OBD_Details_Open);
+    Form_OBD_Detals = nullptr;
+}
+
+// ---- Settings window --------------------------------------------------------------------------------------
+
+class OBD_Set_Window : public OBD_Page_Test
+{
+protected:
+    void SetUp() override
+    {
+        OBD_Page_Test::SetUp();
+        window = std::make_unique<TForm_OBD_SET>();
+        Form_OBD_SET = window.get();
+    }
+    void TearDown() override
+    {
+        Form_OBD_SET = nullptr;
+        window.reset();
+        OBD_Page_Test::TearDown();
+    }
+    std::unique_ptr<TForm_OBD_SET> window;
+};
+
+TEST_F(OBD_Set_Window, BelowLevel75BothFactorsAreStoredOnAndTheModeAdaptive)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6", "5.74"));
+    Config_Object.OBD_Corr_Mode_ON = true;
+    window->show();
+    EXPECT_TRUE(Config_Object.OBD_Corr_IR_ON);
+    EXPECT_TRUE(Config_Object.OBD_Corr_PW_ON);
+    EXPECT_FALSE(Config_Object.OBD_Corr_Mode_ON);
+    EXPECT_FALSE(window->GroupBox_OBD_SET_Mode->isEnabled());
+    EXPECT_TRUE(window->RadioButton_OBD_Mode_Adaptive->isChecked());
+    // Below 76 the inversion is off and cleared.
+    EXPECT_FALSE(window->CheckBox_OBD_Invert_Short_ON->isEnabled());
+}
+
+TEST_F(OBD_Set_Window, LongTrimDisablesTheShortInversion)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6OBD", "5.85"));
+    Config_Object.OBD_Short_Trim_ON = true;
+    Config_Object.OBD_Long_Trim_ON = true;
+    window->show();
+    EXPECT_TRUE(window->RadioButton_OBD_Short_Long_ON->isChecked());
+    EXPECT_TRUE(window->CheckBox_OBD_Invert_Short_ON->isEnabled());
+    window->RadioButton_OBD_Long_ON->click();
+    EXPECT_FALSE(window->CheckBox_OBD_Invert_Short_ON->isEnabled());
+    EXPECT_TRUE(window->CheckBox_OBD_Invert_Long_ON->isEnabled());
+    EXPECT_FALSE(Config_Object.OBD_Short_Trim_ON);
+    EXPECT_TRUE(Config_Object.OBD_Long_Trim_ON);
+}
+
+TEST_F(OBD_Set_Window, VacuumNeedsLevel80DatedNovember16)
+{
+    struct Row
+    {
+        const char *name, *version, *date;
+        bool enabled;
+    };
+    const Row rows[] = {
+        {"Level79", "5.79", "2018.01.01", false},
+        {"Level80Before", "5.80", "2016.11.15", false},
+        {"Level80OnTheDay", "5.80", "2016.11.16", true},
+        {"Level85", "5.85", "2015.01.01", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Identify_Model("BVflux6OBD", row.version, row.date));
+        window->Form_Fill();
+        EXPECT_EQ(window->UpDown_OBD_Vacuum->isEnabled(), row.enabled);
+    }
+}
+
+TEST_F(OBD_Set_Window, WithoutCompositeEntriesTheComplexChoiceIsOff)
+{
+    OBD_Exchange.Supported.fill(false); // the car supports none of them
+    OBD_Command_Lists_Build();
+    window->show();
+    EXPECT_FALSE(window->ComboBox_OBD_SET_Complex->isEnabled());
+    OBD_Supported_Reset();
+    OBD_Command_Lists_Build();
+    ASSERT_GE(OBD_Exchange.Composite_List.size(), 2);
+    Settings.OBD_Complex_Data = 50; // none of them: the first is taken
+    window->Form_Fill();
+    EXPECT_TRUE(window->ComboBox_OBD_SET_Complex->isEnabled());
+    EXPECT_EQ(window->ComboBox_OBD_SET_Complex->count(), OBD_Exchange.Composite_List.size());
+    EXPECT_EQ(Settings.OBD_Complex_Data, OBD_Exchange.Composite_List.first());
+    EXPECT_EQ(window->ComboBox_OBD_SET_Complex->itemText(0), form->ComboBox_OBD_Composite->itemText(0));
+}
+
+TEST_F(OBD_Set_Window, ChangingTheRowCountToThreeRebuildsThePage)
+{
+    window->show();
+    window->UpDown_OBD_Max_Types->setText(QStringLiteral("3"));
+    EXPECT_EQ(Settings.OBD_Max_Types, 3);
+    EXPECT_EQ(OBD_Page.Row_Count, 3);
+    window->UpDown_OBD_Max_Types->setText(QStringLiteral("12"));
+    EXPECT_EQ(OBD_Page.Row_Count, 8);
+}
+
+} // namespace
