@@ -88,7 +88,7 @@ TEST_F(LiveRefresh, ClosedWindowIsNotTouched)
     old_rpm->setParent(nullptr);
     old_rpm->setText(QStringLiteral("closed"));
     Close_Main_Window();
-    auto open = std::make_unique<TForm_Orvix>();
+    auto open = Main_Window_Open();
     Link_Window_Attach(open.get());
     Live.Live_RPM = 900;
     Main_Indicators_Refresh();
