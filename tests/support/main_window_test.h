@@ -6,6 +6,7 @@
 // For binaries that link the main window's library (header only: the shared test library sits
 // below it).
 
+#include "link/link_engine.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QApplication>
@@ -26,9 +27,11 @@ inline std::unique_ptr<TForm_Orvix> Main_Window_Open()
 
 // Destroys the main window and runs the deletions its widgets had queued (a control deleted with
 // deleteLater, a pop-up closed on delete), so that the next test starts without them; the program's
-// pointer is cleared.
+// pointer is cleared. A request the window's routines timed on the link (a script started by a
+// button) does not go out in the next test either.
 inline void Main_Window_Close(std::unique_ptr<TForm_Orvix> &form)
 {
+    Link_Transmit_Stop();
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Form_Orvix, nullptr) << "the program still points at a main window after the test";
