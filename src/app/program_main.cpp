@@ -34,6 +34,12 @@ T *Create(T *&reference, QList<QWidget *> &windows)
 {
     reference = new T();
     windows << reference;
+    // The window's pointer goes with the window: nothing reaches a destroyed window through it
+    // (the windows are made again after Windows_Destroy).
+    QObject::connect(reference, &QObject::destroyed, [&reference, made = static_cast<QObject *>(reference)] {
+        if (reference == made)
+            reference = nullptr;
+    });
     return reference;
 }
 

@@ -3,6 +3,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/param_controls_enable.h"
 #include "core_ui/spin_edit_float.h"
+#include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
@@ -95,7 +96,12 @@ public:
         CFG_Page_Controls *f = CFG_Pages();
         if (f && f->EditFloat_CFG_GI_Number) {
             f->EditFloat_CFG_GI_Number->setEnabled(true);
+            // The count read from the controller or a car file is shown, not typed: the edit's
+            // handler stores it and sends nothing back.
+            const bool ready = CFG_Transfer.CFG_Controls_Ready;
+            CFG_Transfer.CFG_Controls_Ready = false;
             f->EditFloat_CFG_GI_Number->Set_Position(count);
+            CFG_Transfer.CFG_Controls_Ready = ready;
         }
     }
 

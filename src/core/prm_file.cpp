@@ -335,7 +335,10 @@ bool PRM_Save(const QString &path)
     for (int i = 0; ok && i < PRM_Keys.size(); ++i) {
         const QString &key = PRM_Keys[i];
         const QString value = i < PRM_Values.size() ? PRM_Values[i] : QString();
-        const auto same = [&](const Kept_Line &k) { return k.Key == key && k.Value == value; };
+        // Keys are one key in any letter case (a reader stores back under its own spelling).
+        const auto same = [&](const Kept_Line &k) {
+            return k.Key.compare(key, Qt::CaseInsensitive) == 0 && k.Value == value;
+        };
         if (const auto it = std::find_if(kept.begin(), kept.end(), same); it != kept.end()) {
             bytes += it->Line.toLatin1();
             bytes += "\r\n";

@@ -18,6 +18,11 @@
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/form_psw.h"
+#include "mainwindow/form_tools.h"
+#include "config/form_cnp.h"
+#include "core_ui/form_msg.h"
+#include "link_ui/link_forms.h"
 #include "mainwindow/layout.h"
 #include "support/temp_home.h"
 
@@ -130,6 +135,24 @@ TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
     for (QWidget *w : windows.mid(1))
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(tools_shown, 1);
+}
+
+TEST_F(Program_Run, WindowsMadeAgainReachNoneOfTheWindowsDestroyedBefore)
+{
+    // The tool window open in the first run: the start-up of the second run updates it.
+    Start(false);
+    Tools_Window_Open = true;
+    Windows_Destroy(windows);
+    const std::pair<const char *, QWidget *> pointers[] = {{"Form_Orvix", Form_Orvix}, {"Form_Tools", Form_Tools},
+                                                           {"Form_PSW", Form_PSW},     {"Form_Port", Form_Port},
+                                                           {"Form_MSG", Form_MSG},     {"Form_CNP", Form_CNP}};
+    for (const auto &[name, window] : pointers)
+        EXPECT_EQ(window, nullptr) << name << " still points at a destroyed window";
+    ASSERT_EQ(Form_Tools, nullptr);
+    Start(false);
+    EXPECT_EQ(windows.size(), 55);
+    EXPECT_EQ(Form_Tools, windows[32]);
+    Tools_Window_Open = false;
 }
 
 TEST_F(Program_Run, CreationDerivesTheFoldersFromTheWorkingDirectory)

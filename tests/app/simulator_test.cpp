@@ -27,6 +27,10 @@ constexpr quint8 Address_App = 0x1A;
 constexpr quint8 Cmd_Ident_Block = 48;
 constexpr quint8 Cmd_Status = 35;
 constexpr quint8 Cmd_Service_Timer_Read = 59;
+constexpr quint8 Cmd_Param_Block_Read = 36;
+constexpr quint8 Cmd_Car_ID_Write = 45;
+constexpr quint8 Cmd_Length_Announce = 49;
+constexpr quint8 Cmd_Params_Write = 50;
 
 struct Road_Case
 {
@@ -145,6 +149,43 @@ TEST_P(Program_On_Simulator, IdentifiesReadsTheConfigurationAndPollsTheStatusSte
 
 INSTANTIATE_TEST_SUITE_P(Families, Program_On_Simulator,
                          ::testing::Values(Road_Case{"ByteOrderFamily687", 687, false},
+                                           Road_Case{"SmallFamily387", 387, true}),
+                         [](const ::testing::TestParamInfo<Road_Case> &info) { return std::string(info.param.name); });
+
+// Left alone after it connects, with "Send_Immediately" on, the program only reads: showing what
+// the controller holds (the cylinder count among it) sends nothing back, neither a parameter nor
+// the car number.
+class Program_Left_Alone : public Program_On_Simulator
+{
+protected:
+    void SetUp() override
+    {
+        Program_On_Simulator::SetUp();
+        QFile f(settings_file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QStringLiteral("%1%2 {}\r\n").arg(QStringLiteral("Send_Immediately"), -29).arg(QStringLiteral("True")).toLatin1());
+    }
+};
+
+TEST_P(Program_Left_Alone, WritesNothingToTheController)
+{
+    Start();
+    ASSERT_TRUE(process.waitForStarted(5000));
+    const int block = sim.wait_for_command(Cmd_Param_Block_Read, 10000);
+    ASSERT_GE(block, 0) << "the program never read the parameter block";
+    // The connect script ends and the poll runs long enough for a change sent 0.7 s after the fill
+    // to have gone out at the poll's idle word.
+    const auto status_after_block = [&] { return Requests(sim.frames_received(), Cmd_Status, block + 1).size(); };
+    ASSERT_TRUE(Wait_Until([&] { return status_after_block() >= 12; }, 15000ms, "twelve status requests"))
+        << status_after_block() << " status requests";
+    const QList<Sim_Frame> log = sim.frames_received();
+    for (const quint8 write : {Cmd_Length_Announce, Cmd_Params_Write, Cmd_Car_ID_Write})
+        EXPECT_TRUE(Requests(log, write).isEmpty()) << "command " << int(write) << " reached the controller";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Program_Left_Alone,
+                         ::testing::Values(Road_Case{"ByteOrderFamily680", 680, false},
+                                           Road_Case{"ByteOrderFamily687", 687, false},
                                            Road_Case{"SmallFamily387", 387, true}),
                          [](const ::testing::TestParamInfo<Road_Case> &info) { return std::string(info.param.name); });
 

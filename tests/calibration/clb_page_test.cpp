@@ -19,6 +19,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 #include "core_ui/user_font.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@
 
 namespace {
 
-class CalibrationPage : public ::testing::Test
+class CalibrationPage : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -53,8 +54,7 @@ protected:
         Fakes_Reset();
         Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
         Action_Queue_Clear();
-        form = new TForm_Orvix;
-        Form_Orvix = form;
+        Open_Main_Window();
         form->resize(816, 598);
         Calibration().CLB_Geometry_Init();
     }
@@ -63,8 +63,7 @@ protected:
         Link_Connected = false;
         Live = Live_Values_Record{};
         Action_Queue_Clear();
-        Form_Orvix = nullptr;
-        delete form;
+        Close_Main_Window();
         Settings = Settings_Class{};
     }
 
@@ -120,8 +119,6 @@ protected:
                 n += image.pixelColor(x, y) == colour;
         return n;
     }
-
-    TForm_Orvix *form = nullptr;
 };
 
 TEST_F(CalibrationPage, ADragOnTheImageSendsTheCurveOnRelease)

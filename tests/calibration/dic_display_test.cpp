@@ -17,6 +17,7 @@
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -274,7 +275,7 @@ TEST(DIC_Bars, TheLiveColumnIsMarkedInBlue)
 
 // ---- On the page -------------------------------------------------------------------------------------
 
-class DIC_Page : public ::testing::Test
+class DIC_Page : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -287,8 +288,7 @@ protected:
         Fakes_Reset();
         ASSERT_TRUE(dir.isValid());
         PRM_Load_Or_New(dir.filePath(QStringLiteral("settings.ini")));
-        form = new TForm_Orvix;
-        Form_Orvix = form;
+        Open_Main_Window();
         form->resize(816, 598);
         Calibration().CLB_Geometry_Init();
         Calibration().CLB_Legend_Create();
@@ -298,15 +298,13 @@ protected:
     {
         delete Form_DIC;
         Form_DIC = nullptr;
-        Form_Orvix = nullptr;
-        delete form;
+        Close_Main_Window();
         PRM_Free();
         Live = Live_Values_Record{};
         Settings = Settings_Class{};
     }
 
     QTemporaryDir dir;
-    TForm_Orvix *form = nullptr;
 };
 
 TEST_F(DIC_Page, APointBeingCreatedShowsItsSecondsInTheMessageArea)
@@ -321,8 +319,8 @@ TEST_F(DIC_Page, APointBeingCreatedShowsItsSecondsInTheMessageArea)
     reply[11] = 40;
     DIC_Counters_Update(reply.data(), int(reply.size()));
     EXPECT_EQ(DIC_Status.Point_State, 40);
-    EXPECT_TRUE(CLB_Page.Legend.Message_Button->isVisibleTo(form));
-    EXPECT_TRUE(CLB_Page.Legend.Message->isVisibleTo(form));
+    EXPECT_TRUE(CLB_Page.Legend.Message_Button->isVisibleTo(form.get()));
+    EXPECT_TRUE(CLB_Page.Legend.Message->isVisibleTo(form.get()));
     EXPECT_TRUE(CLB_Page.Legend.Message->text().contains(QStringLiteral("2.5"))) << CLB_Page.Legend.Message->text().toStdString();
     EXPECT_TRUE(form->Image_CLB_DIC_Pet_Cnt->isHidden());
 

@@ -18,6 +18,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "calibration_page_fixture.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@
 
 namespace {
 
-class FacCurvesPage : public ::testing::Test
+class FacCurvesPage : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -45,7 +46,7 @@ protected:
         Config_Object.Supp_DiffPress = 100;
         Config_Object.Supp_TempGas = 40;
         FAC_ND_Page_Register(); // page 9's numeric view, built with the window
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         form->CheckBox_CFG_Fac_Diagram->setChecked(true);
         FAC_Diagram_Init();
         FAC_View_Switch();
@@ -63,7 +64,7 @@ protected:
         CFG_Timer_Transmit()->stop();
         Action_Queue_Clear();
         Link_Connected = false;
-        form.reset();
+        Close_Main_Window();
         FAC_Page = FAC_Page_Controls{};
         FAC_Diagram = FAC_Diagram_State_Class{};
         Config_Object = Config_Class{};
@@ -80,8 +81,6 @@ protected:
         const int y = FAC_Diagram.Top_Margin + FAC_Y(FAC_Factor(c, p));
         return {x * image->width() / FAC_Diagram.W0, y * image->height() / FAC_Diagram.H0};
     }
-
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(FacCurvesPage, TheDefaultCurvesAreShownWithTheirCheckBoxes)

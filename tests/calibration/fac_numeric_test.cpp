@@ -13,6 +13,7 @@
 
 #include "core_ui/lng_apply.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QDir>
 #include <QFrame>
@@ -176,7 +177,7 @@ TEST(NumericFactors, ViewIsBuiltOnPage9WhenTheWindowIsMadeAndGoesWithIt)
         Form_Orvix = nullptr;
     }
     FAC_ND_Page_Register();
-    auto form = std::make_unique<TForm_Orvix>();
+    auto form = Main_Window_Open();
     Form_Orvix = form.get();
     FAC_ND_Controls *page = FAC_ND_Page();
     ASSERT_NE(page, nullptr);
@@ -187,7 +188,7 @@ TEST(NumericFactors, ViewIsBuiltOnPage9WhenTheWindowIsMadeAndGoesWithIt)
     EXPECT_EQ(form->findChild<QPushButton *>(QStringLiteral("Button_CFG_Fac_Clear")), page->Button_CFG_Fac_Clear);
     EXPECT_EQ(page->EditFloat_CFG_Fac_ND_PowerSupp->Position(), 1200);
     const QPointer<FAC_ND_Controls> alive(page);
-    form.reset();
+    Main_Window_Close(form);
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(FAC_ND_Page(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "mainwindow/form_orvix.h"
+#include "support/main_window_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +46,7 @@ TEST(RPMFormControls, TypedNamedAndInRows)
 
 TEST(RPMFormControls, ThePagesMirrorIntoTheOpenWindow)
 {
-    TForm_Orvix main_window;
+    auto main_window = Main_Window_Open();
     TForm_RPM form;
     form.show();
     CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(true);

@@ -9,6 +9,7 @@
 #include "calibration/tab_rpm.h"
 #include "controller-sim/controller_sim.h"
 #include "support/fake_link_window.h"
+#include "support/pty_pair.h"
 #include "support/wait_until.h"
 #include "link/calibration_data.h"
 
@@ -40,12 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        if (port) {
-            port->Com_Close();
-            ComPort = nullptr;
-            port.reset();
-        }
-        sim.stop();
+        line.Close();
         engine_test::Engine_Reset();
         TAB = TAB_State_Class{};
         FAC_Diagram = FAC_Diagram_State_Class{};
@@ -58,15 +54,7 @@ protected:
     {
         sim::Sim_Firmware fw;
         fw.version = GetParam();
-        ASSERT_TRUE(sim.start(fw)) << sim.error().toStdString();
-        Sim_Line_Options line;
-        line.baud = 115200;
-        sim.set_line(line);
-        Settings.Port_Name = sim.slave_path();
-        port = std::make_unique<TComPort>();
-        port->Set_Port(sim.slave_path());
-        Link_Engine_Init(port.get());
-        port->Com_Open();
+        ASSERT_TRUE(line.Open(fw)) << sim.error().toStdString();
         ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout,
                                "connect script done"));
         Wait_Polls(2);
@@ -93,6 +81,6 @@ protected:
         return out;
     }
 
-    Controller_Sim sim;
-    std::unique_ptr<TComPort> port;
+    Sim_Line line;
+    Controller_Sim &sim = line.sim;
 };

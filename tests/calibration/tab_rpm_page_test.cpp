@@ -16,6 +16,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "calibration_page_fixture.h"
 
 #include <QApplication>
@@ -33,13 +34,13 @@
 
 namespace {
 
-class TabRpmPage : public ::testing::Test
+class TabRpmPage : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
     {
         Calibration_Page_State_Reset();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         TAB_Init();
         Settings.Page_Number = 2;
         form->Panel_TAB->show();
@@ -54,7 +55,7 @@ protected:
     {
         CFG_Timer_Transmit()->stop();
         Link_Connected = false;
-        form.reset();
+        Close_Main_Window();
         TAB_Page = TAB_Page_Controls{};
         TAB = TAB_State_Class{};
         Live = Live_Values_Record{};
@@ -73,8 +74,6 @@ protected:
         QTest::keyClicks(Range(), text);
     }
     bool Sent_18() const { return CFG_Timer_Transmit()->isActive() && CFG_Pending_ID == 18; }
-
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(TabRpmPage, GridHeadersAndCornerAreBuilt)

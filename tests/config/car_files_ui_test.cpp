@@ -24,6 +24,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/file_size_limit.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ QByteArray Windows_Car_File(bool fac_diagram_on = true)
     return file;
 }
 
-class CarFilesUi : public ::testing::Test
+class CarFilesUi : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -160,7 +161,7 @@ protected:
         MSG_Text.clear();
         Config_Editor().CFG_Page_Init();
         CFG_Car_Page_Register();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         page = CFG_Car_Page();
         ASSERT_NE(page, nullptr);
         // The car page is the page shown.
@@ -169,7 +170,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         PRM_Free();
         Config_Object = saved_config;
         FW_Ident = saved_ident;
@@ -210,7 +211,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TForm_Orvix> form;
     CFG_Car_Page_Controls *page = nullptr;
     Config_Class saved_config;
     FW_Ident_Class saved_ident;
@@ -615,12 +615,12 @@ TEST_F(CarFilesUi, PageIsBuiltOnItsPanelWithTheWindowAndGoesWithIt)
     EXPECT_LT(GEN_Design_Rect(page->GroupBox_CFG_Car_Data).right(), GEN_Design_Rect(page->GroupBox_CFG_Car_Service).left());
     EXPECT_EQ(GEN_Design_Rect(page->GroupBox_CFG_Car_Owner).top(), GEN_Design_Rect(page->GroupBox_CFG_Car_Data).bottom() + 3);
     const QPointer<CFG_Car_Page_Controls> alive(page);
-    form.reset();
+    Close_Main_Window();
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(CFG_Car_Page(), nullptr);
     // No builder: the panel without the page's controls.
     Page_Builders.CFG_Car = nullptr;
-    form = std::make_unique<TForm_Orvix>();
+    Open_Main_Window();
     EXPECT_EQ(CFG_Car_Page(), nullptr);
     EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit_Car_Data_Number")), nullptr);
     EXPECT_TRUE(CFG_Car_File_Status().isEmpty());

@@ -9,6 +9,7 @@
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,7 +22,7 @@
 
 namespace {
 
-class CfgDependencies : public ::testing::Test
+class CfgDependencies : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -30,16 +31,15 @@ protected:
         Config_Object = Config_Class();
         FW_Ident = FW_Ident_Class();
         FW_Ident.FW_Version_Number = 385;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Config_Object = Config_Class();
         FW_Ident = FW_Ident_Class();
         Fakes_Reset();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(CfgDependencies, SensorsOffGreysTheSensorControlsAndOnRestoresThem)

@@ -9,6 +9,7 @@
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,23 +50,22 @@ struct Version_Case
     bool fields_kept, buzzer_kept;
 };
 
-class CfgFeatures : public ::testing::TestWithParam<Version_Case>
+class CfgFeatures : public Main_Window_Test<::testing::TestWithParam<Version_Case>>
 {
 protected:
     void SetUp() override
     {
         Fakes_Reset();
         Config_Object = Config_Class();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Config_Object = Config_Class();
         FW_Ident = FW_Ident_Class();
         Fakes_Reset();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_P(CfgFeatures, ControlsFollowTheFirmware)
@@ -121,18 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
         Version_Case{687, true, 4, 8, 5, false, true, true, false, true, true, true, true, false}),
     [](const ::testing::TestParamInfo<Version_Case> &info) { return "V" + std::to_string(info.param.version); });
 
-TEST(CfgFeaturesOBD, Level70EnablesTheOBDSwitchAndUnticksItBelow)
+// The OBD switch on a fresh window, the fakes reset first.
+class CfgFeaturesOBD : public Main_Window_Test<>
 {
-    Fakes_Reset();
-    TForm_Orvix form;
+protected:
+    void SetUp() override
+    {
+        Fakes_Reset();
+        Open_Main_Window();
+    }
+};
+
+TEST_F(CfgFeaturesOBD, Level70EnablesTheOBDSwitchAndUnticksItBelow)
+{
     // The OBD page's switch, where the page has it.
-    auto *obd = new QCheckBox(&form);
+    auto *obd = new QCheckBox(form.get());
     obd->setObjectName(QStringLiteral("CheckBox_OBD_On"));
     struct Case { int version; bool on; };
     for (const Case c : {Case{165, false}, Case{385, true}, Case{585, true}, Case{687, true}, Case{269, false}}) {
         obd->setChecked(true);
         Identify(c.version);
-        EXPECT_EQ(form.Button_OBD_Factors_Clear->isEnabled(), c.on) << c.version;
+        EXPECT_EQ(form->Button_OBD_Factors_Clear->isEnabled(), c.on) << c.version;
         EXPECT_EQ(obd->isEnabled(), c.on) << c.version;
         EXPECT_EQ(obd->isChecked(), c.on) << c.version << ": unticked below level 70";
     }

@@ -16,6 +16,7 @@
 #include "mainwindow/form_orvix.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,7 +35,7 @@
 
 namespace {
 
-class CfgFill : public ::testing::Test
+class CfgFill : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -44,7 +45,7 @@ protected:
         FW_Ident = FW_Ident_Class();
         FW_Ident.FW_Version_Number = 385;
         Injector_Types_Build();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
         CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
         Config_Object.Inject_Type = QStringLiteral("ANOTHER");
@@ -52,13 +53,12 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Config_Object = Config_Class();
         FW_Ident = FW_Ident_Class();
         CFG_Transfer.CFG_Controls_Ready = true;
         Fakes_Reset();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 struct Rule_Case

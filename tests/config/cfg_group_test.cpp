@@ -17,6 +17,7 @@
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ void Expect_Same(const std::map<QString, Home> &before, const std::map<QString, 
     }
 }
 
-class CFG_Group_Test : public ::testing::Test
+class CFG_Group_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -85,7 +86,7 @@ protected:
         Settings.Skin_On = false;
         Config_Object.RPM_Virtual = false;
         FW_Ident.FW_Version_Number = 0;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Numeric_Factor_Box();
         for (QWidget *w : form->findChildren<QWidget *>())
             if (!w->objectName().isEmpty())
@@ -98,7 +99,7 @@ protected:
         CFG_Group_Close();
         popup.reset();
         Form_CFG_Group = nullptr;
-        form.reset();
+        Close_Main_Window();
         Settings.Skin_On = false;
         Config_Object.RPM_Virtual = false;
         FW_Ident.FW_Version_Number = 0;
@@ -137,8 +138,6 @@ protected:
             top += 31;
         }
     }
-
-    std::unique_ptr<TForm_Orvix> form;
     std::unique_ptr<TForm_CFG_Group> popup;
 };
 

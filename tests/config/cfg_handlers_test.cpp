@@ -26,6 +26,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/qt_print.h"
+#include "support/main_window_test.h"
 #include "link/config_editor_data.h"
 
 #include <QCheckBox>
@@ -47,7 +48,7 @@
 
 namespace {
 
-class CfgHandlers : public ::testing::Test
+class CfgHandlers : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -69,7 +70,7 @@ protected:
         FW_Ident = FW_Ident_Class{};
         Injector_Types_Build();
         MAP_Types_Build();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         // The type lists as the editor's start-up fills them.
         QStringList prescaler;
         for (int k = 1; k <= 10; ++k)
@@ -94,7 +95,7 @@ protected:
         Action_Queue_Clear();
         Link_Connected = false;
         Settings.Send_Immediately = false;
-        form.reset();
+        Close_Main_Window();
         Program_Dir = saved_program_dir;
         Dat_File_Name = saved_dat_name;
         Fakes_Reset();
@@ -203,7 +204,6 @@ protected:
 
     QTemporaryDir dir;
     QString saved_program_dir, saved_dat_name;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TSpinEditFloat *Spin(TForm_Orvix &f, const char *name)

@@ -11,6 +11,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,24 +24,21 @@
 
 namespace {
 
-class ConfigLive : public ::testing::Test
+class ConfigLive : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
     {
         Settings = Settings_Class{};
         Live = Live_Values_Record{};
-        form = std::make_unique<TForm_Orvix>();
-        Form_Orvix = form.get();
+        Open_Main_Window();
     }
     void TearDown() override
     {
-        Form_Orvix = nullptr;
-        form.reset();
+        Close_Main_Window();
         Live = Live_Values_Record{};
         Settings = Settings_Class{};
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(ConfigLive, EditsShowTheLiveValuesAndTheCaptionWarnsBelow460Rpm)

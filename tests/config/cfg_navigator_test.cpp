@@ -9,6 +9,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 #include "link/config_editor_data.h"
 
 #include <QApplication>
@@ -111,7 +112,7 @@ TEST(NavigatorGeometryFrame, FrameSurroundsTheSmallIcon)
 
 // ---- Paging on the real window --------------------------------------------------------------------
 
-class NavigatorPaging : public ::testing::Test
+class NavigatorPaging : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -123,17 +124,16 @@ protected:
         Config_Editor_Data.CFG_Page_Enabled = All_Pages();
         Config_Editor_Data.CFG_Page_Lock = false;
         Config_Editor_Data.CFG_Page_Current = 0;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         CFG_Navigator_Build();
     }
     void TearDown() override
     {
         Config_Editor_Data.CFG_Page_Enabled = All_Pages();
         Config_Editor_Data.CFG_Page_Lock = false;
-        form.reset();
+        Close_Main_Window();
         Fakes_Reset();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 enum class Act { Click, Close, Back, Next, Key, Lock, Disable5 };
@@ -264,9 +264,9 @@ TEST_F(NavigatorPaging, IconFilesLoadedAndMissingOnesCaptioned)
     QImage red(32, 32, QImage::Format_ARGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(Config_PNG_Dir + CFG_Page_Icon_File(1)));
-    form.reset();
+    Close_Main_Window();
     // A fresh window builds fresh icons.
-    form = std::make_unique<TForm_Orvix>();
+    Open_Main_Window();
     CFG_Navigator_Build();
     CFG_Navigator_Hints();
     const QImage with_file = CFG_Navigator().Icon[1]->pixmap().toImage();

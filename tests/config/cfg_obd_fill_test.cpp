@@ -28,6 +28,7 @@
 #include "mainwindow/form_psw.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 #include "link/diagnostics_data.h"
 
 #include <QCheckBox>
@@ -46,7 +47,7 @@ QString T(const char *key)
     return LNG_Text(QLatin1String(key));
 }
 
-class CfgObdFill : public ::testing::Test
+class CfgObdFill : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -58,7 +59,7 @@ protected:
         Car_Files.Data = Car_File_Data();
         Link_Connected = false;
         Injector_Types_Build();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
         CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
         Config_Object.Inject_Type = QStringLiteral("ANOTHER");
@@ -67,7 +68,7 @@ protected:
     void TearDown() override
     {
         rpm_window.reset();
-        form.reset();
+        Close_Main_Window();
         Config_Object = Config_Class();
         FW_Ident = FW_Ident_Class();
         Car_Files.Data = Car_File_Data();
@@ -100,8 +101,6 @@ protected:
         rpm_auto_filter->setObjectName(QStringLiteral("CheckBox_RPM_AutoFilter"));
         rpm_window->show();
     }
-
-    std::unique_ptr<TForm_Orvix> form;
     std::unique_ptr<QWidget> rpm_window;
     QComboBox *rpm_source = nullptr;
     TSpinEditFloat *rpm_sensitivity = nullptr, *rpm_filter = nullptr;

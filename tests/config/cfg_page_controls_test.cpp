@@ -8,6 +8,7 @@
 #include "mainwindow/layout.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -417,7 +418,7 @@ bool Is_Kind(const QWidget *w, Kind kind)
     return false;
 }
 
-class CFGPageControls : public ::testing::Test
+class CFGPageControls : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -427,15 +428,14 @@ protected:
         Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
         Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
         Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Window_Fakes_Reset();
         Fakes_Reset();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(CFGPageControls, EveryNamedControlExistsOnceWithItsType)

@@ -10,6 +10,7 @@
 #include "mainwindow/layout.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -23,7 +24,7 @@
 
 namespace {
 
-class CFG_Page_Layout : public ::testing::Test
+class CFG_Page_Layout : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -39,13 +40,13 @@ protected:
         Scale_Percent = 100;
         saved_enabled = Config_Editor_Data.CFG_Page_Enabled;
         Config_Editor_Data.CFG_Page_Enabled.fill(true);
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         pages = CFG_Pages();
         ASSERT_NE(pages, nullptr);
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Config_Editor_Data.CFG_Page_Enabled = saved_enabled;
         Window_Fakes_Reset();
         Fakes_Reset();
@@ -58,7 +59,6 @@ protected:
     }
 
     std::array<bool, 11> saved_enabled{};
-    std::unique_ptr<TForm_Orvix> form;
     CFG_Page_Controls *pages = nullptr;
 };
 

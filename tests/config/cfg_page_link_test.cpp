@@ -9,6 +9,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,21 +22,20 @@
 
 namespace {
 
-class CFG_Page_Link_Test : public ::testing::Test
+class CFG_Page_Link_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
     {
         Fakes_Reset();
         Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         pages = CFG_Pages();
         ASSERT_NE(pages, nullptr);
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override { Close_Main_Window(); }
 
     CFG_Page_Link_Interface &Link() { return CFG_Page_Link_Instance(); }
-    std::unique_ptr<TForm_Orvix> form;
     CFG_Page_Controls *pages = nullptr;
 };
 

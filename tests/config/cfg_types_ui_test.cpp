@@ -17,6 +17,7 @@
 #include "mainwindow/form_orvix.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 #include "link/config_editor_data.h"
 
 #include <QComboBox>
@@ -35,7 +36,7 @@ QString Shown(const QComboBox *box)
     return box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
 }
 
-class CfgTypesUi : public ::testing::Test
+class CfgTypesUi : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -45,12 +46,12 @@ protected:
         FW_Ident = FW_Ident_Class();
         saved_dir = Program_Dir;
         saved_name = Dat_File_Name;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Config_Editor_Data.F1_Map_Suffix.clear();
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Link_Connected = false;
         Program_Dir = saved_dir;
         Dat_File_Name = saved_name;
@@ -59,7 +60,6 @@ protected:
         Config_Editor_Data.F1_Map_Suffix.clear();
         Fakes_Reset();
     }
-    std::unique_ptr<TForm_Orvix> form;
     QString saved_dir, saved_name;
 };
 

@@ -15,6 +15,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ void Write_Bytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-class ClientsDatabase : public ::testing::Test
+class ClientsDatabase : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -74,7 +75,7 @@ protected:
         Write_Bytes(dir.filePath(QStringLiteral("QV000002.cfg")), Line("APP_Name", "ORVIX")); // no car data
         Write_Bytes(dir.filePath(QStringLiteral("broken.cfg")), QByteArray("\x00\x01\x02", 3));
         Write_Bytes(dir.filePath(QStringLiteral("notes.txt")), Line("Car_Model", "not a car file"));
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         dtb = std::make_unique<TForm_DTB>();
         Form_DTB = dtb.get();
     }
@@ -82,7 +83,7 @@ protected:
     {
         Form_DTB = nullptr;
         dtb.reset();
-        form.reset();
+        Close_Main_Window();
         PRM_Free();
         Config_Object = saved_config;
         Settings = saved_settings;
@@ -117,7 +118,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TForm_Orvix> form;
     std::unique_ptr<TForm_DTB> dtb;
     Config_Class saved_config;
     Settings_Class saved_settings;

@@ -30,6 +30,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,7 +86,7 @@ public:
     void GLS_Show() override { ::GLS_Window_Show(); }
 };
 
-class GLS_Group_Test : public ::testing::Test
+class GLS_Group_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -105,8 +106,7 @@ protected:
         Live = Live_Values_Record{};
         Config_Object = Config_Class{};
         Action_Queue_Clear();
-        Main = std::make_unique<TForm_Orvix>();
-        Form_Orvix = Main.get();
+        Open_Main_Window();
         Window = std::make_unique<TForm_GLS>();
         Form_GLS = Window.get();
         GLS_Group = GLS_Group_State{};
@@ -121,8 +121,7 @@ protected:
         CFG_Timer_Enabled()->stop();
         Form_GLS = nullptr;
         Window.reset();
-        Form_Orvix = nullptr;
-        Main.reset();
+        Close_Main_Window();
         Link_Connected = false;
         FW_Ident.FW_Version_Number = 0;
         Action_Queue_Clear();
@@ -139,7 +138,7 @@ protected:
     }
     void Choose(const QString &type)
     {
-        QComboBox *box = Main->ComboBox_CFG_GLS_Type;
+        QComboBox *box = form->ComboBox_CFG_GLS_Type;
         box->setCurrentIndex(box->findText(type));
         emit box->activated(box->currentIndex());
     }
@@ -153,7 +152,6 @@ protected:
     QTemporaryDir Car_Dir;
     QString Old_Config_Dir;
     QList<int> Sent;
-    std::unique_ptr<TForm_Orvix> Main;
     std::unique_ptr<TForm_GLS> Window;
 };
 
@@ -179,20 +177,20 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     ::Timer_TransmitCFGTimer();
     EXPECT_EQ(Action_Queue_Take(), 36);
     // The group shows the type: boxes, bars, voltages.
-    EXPECT_TRUE(Main->CheckBox_CFG_GLS_Invert_On->isChecked());
-    EXPECT_TRUE(Main->CheckBox_CFG_GLS_Low_On->isChecked());
-    EXPECT_EQ(Main->TrackBar_CFG_GLS_Pos1->value(), 295);
-    EXPECT_EQ(Main->Edit_CFG_GLS_Pos1->text(), QStringLiteral("1.44"));
-    EXPECT_TRUE(Main->TrackBar_CFG_GLS_Pos3->isEnabled());
-    EXPECT_FALSE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_TRUE(Main->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_EQ(Main->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
+    EXPECT_TRUE(form->CheckBox_CFG_GLS_Invert_On->isChecked());
+    EXPECT_TRUE(form->CheckBox_CFG_GLS_Low_On->isChecked());
+    EXPECT_EQ(form->TrackBar_CFG_GLS_Pos1->value(), 295);
+    EXPECT_EQ(form->Edit_CFG_GLS_Pos1->text(), QStringLiteral("1.44"));
+    EXPECT_TRUE(form->TrackBar_CFG_GLS_Pos3->isEnabled());
+    EXPECT_FALSE(form->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(form->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_EQ(form->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
 }
 
 TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
 {
     // The routine the page initialisation and every identification call through the editor.
-    QComboBox *box = Main->ComboBox_CFG_GLS_Type;
+    QComboBox *box = form->ComboBox_CFG_GLS_Type;
     box->clear();
     Config_Object.Level_Type = QStringLiteral("WPGH-1");
     Config_Editor_Instance().GLS_Types_Build();
@@ -210,7 +208,7 @@ TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
 TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
 {
     struct Row { QWidget *control; QLabel *label; QLabel *also; };
-    TForm_Orvix &f = *Main;
+    TForm_Orvix &f = *form;
     const Row rows[] = {
         {f.CheckBox_CFG_GLS_Invert_On, f.Label_CFG_GLS_Invert, nullptr},
         {f.CheckBox_CFG_GLS_Low_On, f.Label_CFG_GLS_Low, nullptr},
@@ -259,7 +257,7 @@ TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
 TEST_F(GLS_Group_Test, TheConsumptionButtonLooksGreyedWhileDisabledWhateverTheTextColour)
 {
     // The user font's colour and a colour-scheme font colour are the enabled text only.
-    QPushButton *cnp = Main->Button_CFG_GLS_CNP;
+    QPushButton *cnp = form->Button_CFG_GLS_CNP;
     const QColor greyed = QPushButton().palette().color(QPalette::Disabled, QPalette::ButtonText);
     Apply_User_Font(cnp, false, false, false, false, true);
     Color_Font_Set(cnp, 0x0000FF);   // red
@@ -275,11 +273,11 @@ TEST_F(GLS_Group_Test, TheConsumptionButtonLooksGreyedWhileDisabledWhateverTheTe
 TEST_F(GLS_Group_Test, TheSettingsButtonOpensTheWindowBelowItThroughTheEditor)
 {
     // The page with the group on the screen, the main window at the top left.
-    Main->setGeometry(0, 0, 816, 598);
-    Main->show();
-    for (QWidget *w = Main->Button_CFG_GLS_Set; w && w != Main.get(); w = w->parentWidget())
+    form->setGeometry(0, 0, 816, 598);
+    form->show();
+    for (QWidget *w = form->Button_CFG_GLS_Set; w && w != form.get(); w = w->parentWidget())
         w->show();
-    QPushButton *set = Main->Button_CFG_GLS_Set;
+    QPushButton *set = form->Button_CFG_GLS_Set;
     ASSERT_TRUE(set->isVisible());
     Config_Editor_Instance().GLS_Show();
     ASSERT_TRUE(Window->isVisible());
@@ -325,7 +323,7 @@ TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
     Config_Object.Level_Type = QStringLiteral("AEB 806");
     Config_Object.Level1 = 777;
     Config_Object.GLS_Set_Empty_On = true;
-    QComboBox *box = Main->ComboBox_CFG_GLS_Type;
+    QComboBox *box = form->ComboBox_CFG_GLS_Type;
     box->setCurrentIndex(-1);   // a text that is no type
     ::ComboBox_CFG_GLS_TypeChange();
     EXPECT_EQ(box->currentText(), QStringLiteral("AEB 806"));
@@ -342,16 +340,16 @@ TEST_F(GLS_Group_Test, SoftwareTypeShowsItsPanelAndMakesTheBarsInert)
     Choose(QStringLiteral("SOFTWARE"));
     EXPECT_EQ(Live.Live_Level_Mode, 255);
     EXPECT_EQ(Config_Object.Software_ETALON, 0);
-    EXPECT_EQ(Main->EditFloat_CFG_GLS_SW_Stand->Position(), 0);
-    EXPECT_TRUE(Main->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_FALSE(Main->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_TRUE(Main->Button_CFG_GLS_CNP->isEnabled());
-    EXPECT_FALSE(Main->TrackBar_CFG_GLS_Pos1->isEnabled());
-    EXPECT_TRUE(Main->Edit_CFG_GLS_Pos1->text().isEmpty());
+    EXPECT_EQ(form->EditFloat_CFG_GLS_SW_Stand->Position(), 0);
+    EXPECT_TRUE(form->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(form->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(form->Button_CFG_GLS_CNP->isEnabled());
+    EXPECT_FALSE(form->TrackBar_CFG_GLS_Pos1->isEnabled());
+    EXPECT_TRUE(form->Edit_CFG_GLS_Pos1->text().isEmpty());
     // A bar moved anyway stores nothing.
     const qint32 before = Config_Object.Level2;
     Sent.clear();
-    Main->TrackBar_CFG_GLS_Pos2->setValue(10);
+    form->TrackBar_CFG_GLS_Pos2->setValue(10);
     EXPECT_EQ(Config_Object.Level2, before);
     EXPECT_TRUE(Sent.isEmpty());
 }
@@ -363,21 +361,21 @@ TEST_F(GLS_Group_Test, SoftwareWorkModeShowsTheReferenceInHours)
     Live.Live_Level_Mode = 8;
     Live.Live_Soft_Level_Value = 3600000000ULL;
     ::GLS_Controls_Fill();
-    EXPECT_EQ(Main->EditFloat_CFG_GLS_SW_Stand->text(), QStringLiteral("10.01"));
+    EXPECT_EQ(form->EditFloat_CFG_GLS_SW_Stand->text(), QStringLiteral("10.01"));
     const QStringList expected = {"0.83", "0.67", "0.50", "0.33", "0.17"};
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(Main->GLS_Bar_Edit(n)->text(), expected[n - 1]) << n;
-    EXPECT_EQ(Main->Label_CFG_GLS_Level_Half->text(), QStringLiteral("0.50"));
-    EXPECT_EQ(Main->Label_CFG_GLS_Level_Max->text(), QStringLiteral("1.00"));
-    EXPECT_TRUE(Main->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_TRUE(Main->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 1.00000 ")));
+        EXPECT_EQ(form->GLS_Bar_Edit(n)->text(), expected[n - 1]) << n;
+    EXPECT_EQ(form->Label_CFG_GLS_Level_Half->text(), QStringLiteral("0.50"));
+    EXPECT_EQ(form->Label_CFG_GLS_Level_Max->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(form->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(form->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 1.00000 ")));
     // Another mode: the scale's zero goes.
     Live.Live_Level_Mode = 1;
     ::GLS_Controls_Fill();
-    EXPECT_FALSE(Main->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(form->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
     // The reference typed in hours becomes the controller's reference; nothing is sent for it.
     Sent.clear();
-    Main->EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("120.00"));
+    form->EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("120.00"));
     EXPECT_EQ(Config_Object.Software_ETALON, 6438);
     EXPECT_TRUE(Sent.isEmpty());
 }
@@ -387,16 +385,16 @@ TEST_F(GLS_Group_Test, BarsAndOptionsStoreAndSendTheirParameters)
     Connect_Level_87();
     Choose(QStringLiteral("ANOTHER"));
     Sent.clear();
-    Main->TrackBar_CFG_GLS_Pos2->setValue(600);
+    form->TrackBar_CFG_GLS_Pos2->setValue(600);
     EXPECT_EQ(Config_Object.Level2, 600);
-    EXPECT_EQ(Main->Edit_CFG_GLS_Pos2->text(), QStringLiteral("2.93"));
-    Main->CheckBox_CFG_GLS_Sound_On->click();
+    EXPECT_EQ(form->Edit_CFG_GLS_Pos2->text(), QStringLiteral("2.93"));
+    form->CheckBox_CFG_GLS_Sound_On->click();
     EXPECT_TRUE(Config_Object.Level_Low);
-    Main->CheckBox_CFG_GLS_Invert_On->click();
+    form->CheckBox_CFG_GLS_Invert_On->click();
     EXPECT_TRUE(Config_Object.Level_Invert);
-    Main->CheckBox_CFG_GLS_Low_On->click();
+    form->CheckBox_CFG_GLS_Low_On->click();
     EXPECT_TRUE(Config_Object.Level_90);
-    Main->CheckBox_CFG_GLS_DIN_On->click();
+    form->CheckBox_CFG_GLS_DIN_On->click();
     EXPECT_TRUE(Config_Object.Level_DIN1);
     EXPECT_EQ(Sent, (QList<int>{85, 84, 84, 84}));   // DIN: stored only
 }
@@ -420,7 +418,7 @@ TEST_F(GLS_Group_Test, ModeAndClearButtonsOnlyWhileConnected)
     ::Button_CFG_GLS_SW_ClearClick();
     EXPECT_EQ(Action_Queue_Take(), 33);
     EXPECT_EQ(Link_Frames.Link_Control_Word, 64);
-    EXPECT_TRUE(Main->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 0 ")));
+    EXPECT_TRUE(form->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 0 ")));
     // Below level 73 the clear empties the reference and sends it with the type.
     FW_Ident.FW_Version_Number = 170;
     Config_Object.Software_ETALON = 99;
@@ -434,7 +432,7 @@ TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
 {
     Config_Object.Level_Type = QStringLiteral("ANOTHER");
     ::GLS_Controls_Fill();
-    QLabel *red = Main->Image_CFG_GLS_Led_Red, *yellow = Main->Image_CFG_GLS_Led_Yellow;
+    QLabel *red = form->Image_CFG_GLS_Led_Red, *yellow = form->Image_CFG_GLS_Led_Yellow;
     ::GLS_Leds_Set(true, false, false, false, false, false, true);
     // The scheme's lamp colours differ, so the pictures below tell them apart.
     ASSERT_NE(Color_Get(Color_CFG_Level_Reserve), Color_Get(Color_CFG_Level_Led_Off));
@@ -456,17 +454,17 @@ TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
 
     // Bars at 100 .. 500, reading 50: not inverted, below all: red only. Yellow stays lit.
     for (int n = 1; n <= 5; ++n)
-        Main->GLS_Bar(n)->setValue(100 * n);
+        form->GLS_Bar(n)->setValue(100 * n);
     Live.Live_Level = 50;
     Live.Live_Work_Mode = 1;
     const qint64 yellow_key = yellow->pixmap().cacheKey();
     ::GLS_Leds_Set(false, true, true, true, true, true, true);
-    const qint64 green_key = Main->Image_CFG_GLS_Led_Green1->pixmap().cacheKey();
+    const qint64 green_key = form->Image_CFG_GLS_Led_Green1->pixmap().cacheKey();
     ::GLS_Leds_Refresh();   // petrol mode: nothing
-    EXPECT_EQ(Main->Image_CFG_GLS_Led_Green1->pixmap().cacheKey(), green_key);
+    EXPECT_EQ(form->Image_CFG_GLS_Led_Green1->pixmap().cacheKey(), green_key);
     Live.Live_Work_Mode = 4;
     ::GLS_Leds_Refresh();
-    const QImage g1 = Main->Image_CFG_GLS_Led_Green1->pixmap().toImage();
+    const QImage g1 = form->Image_CFG_GLS_Led_Green1->pixmap().toImage();
     EXPECT_EQ(g1.pixelColor(g1.width() / 2, g1.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Led_Off)));
     const QImage r = red->pixmap().toImage();
     EXPECT_EQ(r.pixelColor(r.width() / 2, r.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Reserve)));
@@ -479,7 +477,7 @@ TEST_F(GLS_Group_Test, MarkerIsALimeLineAtTheReading)
 {
     Live.Live_Level = 512;
     ::GLS_Voltage_Marker_Draw(1023);
-    const QImage marker = Main->Image_CFG_GLS_CurrVolt->pixmap().toImage();
+    const QImage marker = form->Image_CFG_GLS_CurrVolt->pixmap().toImage();
     ASSERT_FALSE(marker.isNull());
     const int y = marker.height() * 512 / 1023;
     EXPECT_EQ(marker.pixelColor(marker.width() - 1, y), QColor(0, 255, 0));
@@ -492,7 +490,7 @@ TEST_F(GLS_Group_Test, CalibrationWindowFollowsTheReplies)
     Config_Object.Level_Type = QStringLiteral("AEB 806");
     Config_Object.Level_90 = true;
     ::GLS_Controls_Fill();
-    Main->show();
+    form->show();
     ::GLS_Window_Show();
     TForm_GLS *w = Window.get();
     ASSERT_TRUE(GLS_Calibration.Window_Open);
@@ -557,25 +555,25 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "only on an X server";
     QDir().mkpath(out);
-    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(Main.get()); };
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
     LNG_Apply_All();
     Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
     Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1024); };
     GEN_Layout_Main_Window(false);
-    Main->setGeometry(40, 40, 816, 598);
-    Main->show();
-    ASSERT_TRUE(Wait_Until([&] { return Main->windowHandle() && Main->windowHandle()->isExposed(); }, std::chrono::milliseconds(5000),
+    form->setGeometry(40, 40, 816, 598);
+    form->show();
+    ASSERT_TRUE(Wait_Until([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, std::chrono::milliseconds(5000),
                            "the main window on the screen"));
     // The page is shown at its design size.
-    ASSERT_TRUE(Wait_Until([&] { return !Main->Timer_Scale->isActive(); }, std::chrono::milliseconds(5000),
+    ASSERT_TRUE(Wait_Until([&] { return !form->Timer_Scale->isActive(); }, std::chrono::milliseconds(5000),
                            "the window scaled"));
-    GEN_Scale_Panel(Main->Panel_Orvix, 100);
-    for (QWidget *w : Main->Panel_Orvix->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(w == Main->Panel_CFG);
-    for (QWidget *w : Main->Panel_CFG->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+    GEN_Scale_Panel(form->Panel_Orvix, 100);
+    for (QWidget *w : form->Panel_Orvix->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(w == form->Panel_CFG);
+    for (QWidget *w : form->Panel_CFG->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
         if (w->objectName().startsWith(QLatin1String("Panel_CFG_")) && w != CFG_Pages()->Panel_CFG_Help
             && w != CFG_Pages()->Panel_CFG_Buttons)
-            w->setVisible(w == Main->Panel_CFG_Sensor);
+            w->setVisible(w == form->Panel_CFG_Sensor);
 
     // A voltage sensor in gas mode: bars, lamps, the marker and the reading.
     Connect_Level_87();
@@ -585,9 +583,9 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     ::GLS_Leds_Set(false, false, false, false, false, false, false);
     ::GLS_Leds_Refresh();
     ::GLS_Voltage_Marker_Draw(1023);
-    Main->Edit_CFG_GLS_CurrVolt->setText(QStringLiteral("2.64"));
+    form->Edit_CFG_GLS_CurrVolt->setText(QStringLiteral("2.64"));
     QCoreApplication::processEvents();
-    const QImage page = Main->Panel_CFG->grab().toImage();
+    const QImage page = form->Panel_CFG->grab().toImage();
     ASSERT_FALSE(page.isNull());
     EXPECT_GE(page.width(), 600) << "the page at its design size";
     EXPECT_TRUE(page.save(out + QStringLiteral("/page8_level_group.png")));
@@ -605,7 +603,7 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     Live.Live_Soft_Level_Value = 1800000000ULL;
     ::GLS_Controls_Fill();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Main->Panel_CFG->grab().toImage().save(out + QStringLiteral("/page8_level_software.png")));
+    EXPECT_TRUE(form->Panel_CFG->grab().toImage().save(out + QStringLiteral("/page8_level_software.png")));
 
     // The calibration window in the middle of an empty-tank measurement.
     Choose(QStringLiteral("HANA"));

@@ -20,6 +20,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -30,7 +31,7 @@
 #include <memory>
 #include <vector>
 
-class Injector_Form_Test : public ::testing::Test
+class Injector_Form_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -54,8 +55,7 @@ protected:
         Master_Mode = false;
         Link_Connected = true;
         FW_Ident.FW_Version_Number = 585;
-        form = std::make_unique<TForm_Orvix>();
-        Form_Orvix = form.get();
+        Open_Main_Window();
         GEN_Set_Design_Rect(form->Panel_GEN_PI, 0, 200, 165, 86);
         GEN_Set_Design_Rect(form->Panel_GEN_GI, 0, 310, 165, 86);
         GEN_Set_Design_Rect(CFG_Pages()->GroupBox_CFG_GI_Ratio, 250, 0, 180, 170);
@@ -69,8 +69,7 @@ protected:
     void TearDown() override
     {
         Injector_Panels_Free();
-        form.reset();
-        Form_Orvix = nullptr;
+        Close_Main_Window();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Config_Object = saved_config;
         FW_Ident.FW_Version_Number = saved_version;
@@ -90,8 +89,6 @@ protected:
             codes.push_back(Action_Queue.Slot[i]);
         return codes;
     }
-
-    std::unique_ptr<TForm_Orvix> form;
     Config_Class saved_config;
     qint32 saved_version = 0;
     bool saved_connected = false, saved_master = false;

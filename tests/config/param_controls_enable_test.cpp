@@ -9,6 +9,7 @@
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@
 
 namespace {
 
-class ParamControlsEnable : public ::testing::Test
+class ParamControlsEnable : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -32,16 +33,15 @@ protected:
         Fakes_Reset();
         Config_Object = Config_Class();
         FW_Ident = FW_Ident_Class();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Config_Object = Config_Class();
         FW_Ident = FW_Ident_Class();
         Fakes_Reset();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 // The control table's rows greyed with a parameter take part in the walk.

@@ -370,3 +370,23 @@ TEST_F(F1DesignFile, AnUnreadableDesignFileIsNeitherLoadedNorOverwritten)
     EXPECT_EQ(Read_Bytes(Path), huge);
     EXPECT_FALSE(PRM_Held);
 }
+
+TEST_F(F1DesignFile, ABlankHintSavedTwiceWritesTheSameBytes)
+{
+    // A hint key with nothing after it (a line the store's own form cannot write back the same)
+    // reads as one blank; each save of the design writes its line as it stood.
+    QByteArray file = "Design_Creator_Grid           4 {}\r\nData_Box_Number               1 {}\r\n";
+    file += Box_Lines("Data_", 1, 10).replace("Data_1_Image pic.png\r\n", "Data_1_Image              \n");
+    Write_Bytes(Path, file);
+    ASSERT_TRUE(F1_Design_Load(Path, *Model));
+    ASSERT_EQ(Model->Data_Boxes.Count, 1);
+    EXPECT_EQ(Model->Data_Boxes.Records[0].Image_Hint, QStringLiteral(" "));
+    ASSERT_TRUE(F1_Design_Save(Path, *Model, nullptr)) << PRM_Error.toStdString();
+    const QByteArray first = Read_Bytes(Path);
+    EXPECT_TRUE(first.contains("\r\nData_1_Image              \r\n")) << first.toStdString();
+    auto second = std::make_unique<F1_Design_Model>();
+    ASSERT_TRUE(F1_Design_Load(Path, *second));
+    EXPECT_EQ(second->Data_Boxes.Records[0].Image_Hint, QStringLiteral(" "));
+    ASSERT_TRUE(F1_Design_Save(Path, *second, nullptr)) << PRM_Error.toStdString();
+    EXPECT_EQ(Read_Bytes(Path), first);
+}

@@ -433,6 +433,13 @@ TEST(ParameterFile, LinesTheWriterCannotFormAreWrittenBackAsTheyStood)
             EXPECT_EQ(PRM_Keys, keys);
             EXPECT_EQ(PRM_Values, values);
         }
+        // The same value stored again under the key in another letter case (as a reader that
+        // writes back what it read does) is no change: the line stays as it stood.
+        if (PRM_Set_Text(c.key.toLower(), c.value)) {
+            ASSERT_TRUE(PRM_Save(path)) << PRM_Error.toStdString();
+            EXPECT_EQ(Read_Bytes(path), before);
+            ASSERT_TRUE(PRM_Load(path));
+        }
         // A changed value is the caller's: written in the store's own form.
         ASSERT_TRUE(PRM_Set_Text("FIRST", "3"));
         ASSERT_TRUE(PRM_Save(path));

@@ -10,6 +10,7 @@
 #include "core_ui/lng_apply.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -404,8 +405,7 @@ TEST_F(OBD_Recording, CorruptFilesAreNotPlayed)
 TEST_F(OBD_Recording, ThePageFileButtonsAndPositionBar)
 {
     Fakes_Reset();
-    auto *form = new TForm_Orvix;
-    Form_Orvix = form;
+    auto form = Main_Window_Open();
     form->resize(816, 598);
     LNG_Apply_Main();
     Diagnostics().OBD_Trace_Size_Init(); // connects the panel
@@ -439,8 +439,7 @@ TEST_F(OBD_Recording, ThePageFileButtonsAndPositionBar)
     form->Button_OBD_File_Open->click();
     EXPECT_FALSE(form->Button_OBD_File_Open->isChecked());
     EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
-    Form_Orvix = nullptr;
-    delete form;
+    Main_Window_Close(form);
 }
 
 } // namespace

@@ -73,12 +73,7 @@ protected:
 
     void TearDown() override
     {
-        if (port) {
-            port->Com_Close();
-            ComPort = nullptr;
-            port.reset();
-        }
-        sim.stop();
+        line.Close();
         Engine_Reset();
     }
 
@@ -87,18 +82,7 @@ protected:
     {
         sim::Sim_Firmware fw;
         fw.version = GetParam().version;
-        ASSERT_TRUE(master >= 0 ? sim.start_on_master(master, fw) : sim.start(fw)) << sim.error().toStdString();
-        // The whole configuration crosses the line on every connection: a line twelve times as
-        // fast as the controller's keeps the tests short; the timing under test (reply delay,
-        // reply window, pauses) does not depend on it.
-        Sim_Line_Options line;
-        line.baud = 115200;
-        sim.set_line(line);
-        Settings.Port_Name = sim.slave_path();
-        port = std::make_unique<TComPort>();
-        port->Set_Port(sim.slave_path());
-        Link_Engine_Init(port.get());
-        port->Com_Open();
+        ASSERT_TRUE(line.Open(fw, master)) << sim.error().toStdString();
     }
 
     // Connected, the connect script's reading done and the poll running.
@@ -128,8 +112,9 @@ protected:
         return n;
     }
 
-    Controller_Sim sim;
-    std::unique_ptr<TComPort> port;
+    Sim_Line line;
+    Controller_Sim &sim = line.sim;
+    std::unique_ptr<TComPort> &port = line.port;
     std::vector<int> faults;
 };
 
@@ -510,11 +495,9 @@ TEST_P(LinkTest, IdentifyIsTriedFiveTimesWhateverTheReplyCount)
 
 TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const int master = Sim_Line::Open_Master();
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const int line = ::dup(master); // the far end of the line, to write garbage from
+    const int far_end = ::dup(master); // the far end of the line, to write garbage from
     Open(master);
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
@@ -523,10 +506,10 @@ TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
     // Each burst lands among the program's own frames: the next burst goes after the next request.
     for (int i = 0; i < 5; ++i) {
         const int frames = sim.frame_count();
-        ASSERT_GT(::write(line, garbage, sizeof garbage - 1), 0);
+        ASSERT_GT(::write(far_end, garbage, sizeof garbage - 1), 0);
         ASSERT_TRUE(Wait_Until([this, frames] { return sim.frame_count() > frames; }, Link_Timeout, "next request"));
     }
-    ::close(line);
+    ::close(far_end);
     Wait_Polls(3, 6000);
     EXPECT_TRUE(Wait_Until([] { return Link_Connected; }, Link_Timeout, "link connected"));
     EXPECT_EQ(Config_Object.Pressure_1_Bar, before.Pressure_1_Bar);
@@ -566,35 +549,25 @@ private:
     std::thread thread_;
 };
 
-int Open_Master()
-{
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master >= 0 && (::grantpt(master) != 0 || ::unlockpt(master) != 0)) {
-        ::close(master);
-        return -1;
-    }
-    return master;
-}
-
 } // namespace
 
 TEST_P(LinkTest, NoiseBesideAWorkingControllerLeavesThePollRunning)
 {
-    const int master = Open_Master();
+    const int master = Sim_Line::Open_Master();
     ASSERT_GE(master, 0);
-    const int line = ::dup(master);
+    const int far_end = ::dup(master);
     Open(master);
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
     int valid = 0;
     Fake_Link_Window().On_Indicator_Set = [&valid](bool transmitting) { valid += !transmitting; };
     {
-        Line_Noise noise(line, 2, 100);
+        Line_Noise noise(far_end, 2, 100);
         // Valid replies keep coming and being decoded among the noise.
         ASSERT_TRUE(Wait_Until([&valid] { return valid >= 10; }, Link_Timeout, "valid replies under noise"));
         ASSERT_TRUE(Wait_Until([&valid] { return valid >= 30; }, Link_Timeout, "still more valid replies under noise"));
     }
-    ::close(line);
+    ::close(far_end);
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "polling after the noise"));
     Wait_Polls(3);
 }
@@ -606,10 +579,10 @@ TEST_P(LinkTest, FloodDuringAWriteIsToldOnceLostAndReconnectedWhenItStops)
         if (MSG_Text == QLatin1String("Error_Data_Transmitt"))
             ++shown;
     };
-    const int master = Open_Master();
+    const int master = Sim_Line::Open_Master();
     ASSERT_GE(master, 0);
-    const int line = ::dup(master);
-    ::fcntl(line, F_SETFL, ::fcntl(line, F_GETFL) | O_NONBLOCK);
+    const int far_end = ::dup(master);
+    ::fcntl(far_end, F_SETFL, ::fcntl(far_end, F_GETFL) | O_NONBLOCK);
     Open(master);
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
@@ -627,7 +600,7 @@ TEST_P(LinkTest, FloodDuringAWriteIsToldOnceLostAndReconnectedWhenItStops)
     });
     CFG_Transmit(11);
     ASSERT_TRUE(Wait_Until([&write_seen] { return write_seen.load(); }, Reply_Timeout, "block write"));
-    flood = std::make_unique<Line_Noise>(line, 64, 0);
+    flood = std::make_unique<Line_Noise>(far_end, 64, 0);
     const int from = sim.frame_count();
     ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Link_Timeout, "link lost under the flood"));
     ASSERT_GE(sim.wait_for_command(33, 5000, from), 0) << "the connect script tries again";
@@ -637,7 +610,7 @@ TEST_P(LinkTest, FloodDuringAWriteIsToldOnceLostAndReconnectedWhenItStops)
     EXPECT_GT(ticks - ticks_before, 10) << "the event loop kept running";
     flood->stop();
     sim.set_frame_hook(nullptr);
-    ::close(line);
+    ::close(far_end);
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
     EXPECT_EQ(shown, 1) << "told once";

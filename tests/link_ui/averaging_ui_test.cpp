@@ -12,6 +12,7 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 #include "link/calibration_data.h"
 
 #include <QPushButton>
@@ -26,7 +27,7 @@ namespace {
 
 constexpr uint8_t Petrol = 1, Gas = 4;
 
-class AveragingUi : public ::testing::Test
+class AveragingUi : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -41,7 +42,7 @@ protected:
         Settings.AVR_Inject_Max = 3;
         Settings.All_Togetheer = false;
         Link_Connected = true;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Link_Window_Attach(form.get());
         // The label rows of the injector gauges, as the configuration editor keeps them.
         Fakes().Config_Editor.On_IRC_Label_Text = [this](int row, int c) { return rows[row][c]; };
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Settings = saved;
         Link_Connected = false;
         Config_Object = Config_Class{};
@@ -101,7 +102,6 @@ protected:
     QString rows[3][9];
     int transparent = 0;
     Settings_Class saved = Settings;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(AveragingUi, DifferenceOfFiveHundredthsLeavesTheButtonSixEnablesIt)

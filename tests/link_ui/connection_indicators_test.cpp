@@ -13,6 +13,7 @@
 #include "mainwindow/status_line.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "link/service_functions_data.h"
 
 #include <QLabel>
@@ -60,7 +61,7 @@ QString Point()
     return QLocale::system().decimalPoint();
 }
 
-class ConnectionIndicators : public ::testing::Test
+class ConnectionIndicators : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -78,7 +79,7 @@ protected:
         Link_Engine = Link_Engine_State_Class{};
         Link_Connected = false;
         Connection_Indicators = Connection_Indicators_State{};
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Link_Window_Attach(form.get());
         Status_Line_Create(form.get());
         previous = Link_Window.Register(&sounds);
@@ -86,7 +87,7 @@ protected:
     void TearDown() override
     {
         Link_Window.Register(previous);
-        form.reset();
+        Close_Main_Window();
         Status_Line_Create(nullptr);
         Settings = saved;
         Color_Defaults();
@@ -116,7 +117,6 @@ protected:
     Settings_Class saved = Settings;
     Sound_Watch sounds;
     Link_Window_Interface *previous = nullptr;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(ConnectionIndicators, TrafficLampTakesTransmitAndReceiveItems)

@@ -16,6 +16,7 @@
 #include "mainwindow/hot_keys.h"
 #include "mainwindow/menu_handlers.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,7 +35,7 @@
 
 namespace {
 
-class ConnectionWindows : public ::testing::Test
+class ConnectionWindows : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -42,7 +43,7 @@ protected:
         Settings = Settings_Class{};
         Config_Object = Config_Class{};
         Port_Search.Port_Form_Shown = false;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         form->show();
         Link_Window_Attach(form.get());
     }
@@ -50,14 +51,13 @@ protected:
     {
         Port_Search.Port_Form_Shown = false;
         Link_Engine.App_Answering = false;
-        form.reset();
+        Close_Main_Window();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(ConnectionWindows, AClosedWindowNoLongerFollowsTheLink)
 {
-    form.reset();
+    Close_Main_Window();
     emit Link_Connection().Connected(); // must not reach the deleted window
     emit Link_Connection().Disconnected();
     EXPECT_EQ(Link_Window_Implementation().Main_Window, nullptr);

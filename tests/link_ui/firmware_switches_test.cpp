@@ -1,6 +1,7 @@
 // The main window's controls follow the firmware of the identified controller.
 #include "core/globals.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 #include "core/msg.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-class FirmwareSwitches : public ::testing::Test
+class FirmwareSwitches : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -34,7 +35,7 @@ protected:
         Fakes_Reset();
         Config_Object = Config_Class{};
         Link_Connected = false;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         // The level-sensor group, which the configuration pages build into their box.
         Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
     }
@@ -42,7 +43,7 @@ protected:
     {
         ::testing::Mock::VerifyAndClearExpectations(&CFG_Page_Link_Double());
         MSG_Close();
-        form.reset();
+        Close_Main_Window();
         Firmware(0, "");
         FW_Ident.Ident_Level = 0;
     }
@@ -61,7 +62,6 @@ protected:
         Firmware(version, date);
         FW_Features_Apply();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 }   // namespace

@@ -7,6 +7,7 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -141,21 +142,21 @@ TEST_F(FormPortTest, WindowComesUpCentredOnTheMainWindow)
 {
     // The search window has no parent: it is placed on the main window by itself, not left where
     // the window system puts a new window (the screen's corner, where no window manager runs).
-    TForm_Orvix main_window;
-    main_window.setGeometry(200, 150, 800, 559);
-    main_window.show();
+    auto main_window = Main_Window_Open();
+    main_window->setGeometry(200, 150, 800, 559);
+    main_window->show();
     ports = {QStringLiteral("/dev/ttyUSB0")};
     Port_List_Scan();
     form->move(0, 0);
     Link_Window_Implementation().Port_Window_Show();
     ASSERT_TRUE(form->isVisible());
-    const QPoint offset = form->frameGeometry().center() - main_window.frameGeometry().center();
+    const QPoint offset = form->frameGeometry().center() - main_window->frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << ", " << offset.y();
     EXPECT_GE(form->width(), form->sizeHint().width());
     form->close();
 
     // Without the main window: on the screen's middle.
-    main_window.hide();
+    main_window->hide();
     form->move(0, 0);
     Link_Window_Implementation().Port_Window_Show();
     const QRect area = form->screen()->availableGeometry();

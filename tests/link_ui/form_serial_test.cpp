@@ -10,6 +10,7 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QLabel>
@@ -139,7 +140,7 @@ TEST_F(SerialWindow, AClosedWindowIsNotFilledButTheSerialIsStillLogged)
 
 TEST_F(SerialWindow, NumberMenuFollowsFirmwareLevel76)
 {
-    auto main_form = std::make_unique<TForm_Orvix>();
+    auto main_form = Main_Window_Open();
     Link_Window_Attach(main_form.get());
     for (int version : {575, 576, 376, 699}) {
         SCOPED_TRACE(version);
@@ -148,6 +149,6 @@ TEST_F(SerialWindow, NumberMenuFollowsFirmwareLevel76)
         EXPECT_EQ(main_form->Menu_Number->isVisible(), version % 100 >= 76);
     }
     Link_Window_Attach(nullptr);
-    main_form.reset();
+    Main_Window_Close(main_form);
     Link_Window_Implementation().Menu_Number_Visible(); // no main window: nothing to do
 }

@@ -9,6 +9,7 @@
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/status_line.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -60,32 +61,32 @@ TEST(LinkWindow, SearchWindowShownAndClosedWithOrWithoutItsWindow)
 
 TEST(LinkWindow, ConnectionMenuOfTheAttachedMainWindow)
 {
-    auto form = std::make_unique<TForm_Orvix>();
+    auto form = Main_Window_Open();
     Link_Window_Attach(form.get());
     Link_Window_Implementation().Menu_Connect_Enable(false);
     EXPECT_FALSE(form->Menu_Port->menuAction()->isEnabled());
     Link_Window_Implementation().Menu_Connect_Enable(true);
     EXPECT_TRUE(form->Menu_Port->menuAction()->isEnabled());
-    form.reset();
+    Main_Window_Close(form);
     EXPECT_EQ(Link_Window_Implementation().Main_Window, nullptr);
     Link_Window_Implementation().Menu_Connect_Enable(false); // no window: nothing to do
 }
 
 TEST(LinkWindow, MainWindowEnabledIsTheAttachedMainWindows)
 {
-    auto form = std::make_unique<TForm_Orvix>();
+    auto form = Main_Window_Open();
     Link_Window_Attach(form.get());
     form->setEnabled(false);
     EXPECT_FALSE(Link_Window_Implementation().Main_Window_Enabled()) << "a disabled main window holds changes back";
     form->setEnabled(true);
     EXPECT_TRUE(Link_Window_Implementation().Main_Window_Enabled());
-    form.reset();
+    Main_Window_Close(form);
     EXPECT_TRUE(Link_Window_Implementation().Main_Window_Enabled()) << "no main window: enabled";
 }
 
 TEST(LinkWindow, StatusLineMessagesReachTheMainWindowsLabel)
 {
-    auto form = std::make_unique<TForm_Orvix>();
+    auto form = Main_Window_Open();
     Status_Line_Create(form.get());
     Status_Line_Create(form.get()); // a second creation leaves one turn per tick
     Link_Window_Class &w = Link_Window_Implementation();
@@ -112,7 +113,7 @@ TEST(LinkWindow, StatusLineMessagesReachTheMainWindowsLabel)
     w.Status_Line_Restart();
     EXPECT_EQ(QvIND()->Count(), 0);
     EXPECT_FALSE(timer->isActive());
-    form.reset();
+    Main_Window_Close(form);
     w.IND_Add_Message(QStringLiteral("Engine off"), Color_MSG_Error_BG); // the window is gone: kept, not shown
     EXPECT_EQ(QvIND()->Count(), 1);
     w.IND_Clear_Messages();

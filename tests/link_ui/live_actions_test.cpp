@@ -15,6 +15,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/status_line.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QTimer>
@@ -28,7 +29,7 @@
 
 namespace {
 
-class LiveActions : public ::testing::Test
+class LiveActions : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -38,7 +39,7 @@ protected:
         Config_Object.Inject_Num = 4;
         Live_Data_Reset();
         Fakes_Reset();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Link_Window_Attach(form.get());
         Status_Line_Create(form.get());
         Live_Input_Fill = Live_Input_From_Window;
@@ -57,7 +58,7 @@ protected:
         Link_Connected = false;
         Live_Input_Fill = nullptr;
         Live_Subscribers = Live_Subscriber_List{};
-        form.reset();
+        Close_Main_Window();
         Live_Data_Reset();
         Fakes_Reset();
         Settings = Settings_Class{};
@@ -80,8 +81,6 @@ protected:
             texts << m.Text;
         return texts;
     }
-
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "link_ui/live_refresh.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QLabel>
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-class LiveRefresh : public ::testing::Test
+class LiveRefresh : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -29,16 +30,15 @@ protected:
         Config_Object = Config_Class{};
         Live_Data_Reset();
         Fakes_Reset();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Link_Window_Attach(form.get());
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Live_Data_Reset();
         Fakes_Reset();
     }
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 } // namespace
@@ -87,8 +87,8 @@ TEST_F(LiveRefresh, ClosedWindowIsNotTouched)
     std::unique_ptr<QLabel> old_rpm(form->Data_GEN_RPM);
     old_rpm->setParent(nullptr);
     old_rpm->setText(QStringLiteral("closed"));
-    form.reset();
-    auto open = std::make_unique<TForm_Orvix>();
+    Close_Main_Window();
+    auto open = Main_Window_Open();
     Link_Window_Attach(open.get());
     Live.Live_RPM = 900;
     Main_Indicators_Refresh();

@@ -15,6 +15,7 @@
 #include "mainwindow/range_check.h"
 #include "mainwindow/status_line.h"
 #include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
 
 #include <QLabel>
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-class Range_Status_Wiring : public ::testing::Test
+class Range_Status_Wiring : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -38,7 +39,7 @@ protected:
         IND_Flags = IND_Flags_Record{};
         Live_Data_Reset();
         Fakes_Reset();
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Link_Window_Attach(form.get());
         Status_Line_Create(form.get());
         // As the program wires it: what a reply found is acted on by the window's subscribers.
@@ -50,7 +51,7 @@ protected:
     {
         Master_Mode = false;
         Live_Subscribers = Live_Subscriber_List{};
-        form.reset();
+        Close_Main_Window();
         Live_Data_Reset();
         Fakes_Reset();
         Settings = Settings_Class{};
@@ -67,8 +68,6 @@ protected:
         DATA_Live_Decode();
         Master_Mode = false;
     }
-
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(Range_Status_Wiring, AFaultBitOfTheReplyRaisesItsMessageAndItsClearingTakesItAway)

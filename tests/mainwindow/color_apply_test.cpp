@@ -12,6 +12,7 @@
 #include "mainwindow/skin_manager.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "link/calibration_data.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ QColor Text(const QWidget *w) { return w->palette().color(QPalette::WindowText);
 QColor Button_Text(const QWidget *w) { return w->palette().color(QPalette::ButtonText); }
 QColor Back(const QWidget *w) { return w->palette().color(QPalette::Window); }
 
-class Color_Apply : public ::testing::Test
+class Color_Apply : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -53,11 +54,11 @@ protected:
         Fakes_Reset();
         Link_Engine = Link_Engine_State_Class{};
         Link_Connected = false;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Link_Engine = Link_Engine_State_Class{};
         Link_Connected = false;
         Window_Fakes_Reset();
@@ -88,8 +89,6 @@ protected:
         }
         return labels;
     }
-
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 // ---- Indicator column, status line, work mode, per mode ---------------------------------------
@@ -322,7 +321,7 @@ TEST_F(Color_Apply, CachedColoursAreRefreshed)
     EXPECT_EQ(Color_Without_Default, 0x020202u);
     EXPECT_EQ(Color_Selected, 0x030303u);
     // Without a main window only the cache is refreshed.
-    form.reset();
+    Close_Main_Window();
     Color_Table.ON[57] = 0x040404;
     Color_Apply_Main();
     EXPECT_EQ(Color_Selected, 0x040404u);

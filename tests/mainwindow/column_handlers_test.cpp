@@ -19,6 +19,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "main_window_fixture.h"
 
 #include <QAbstractItemView>
@@ -36,14 +37,14 @@
 
 namespace {
 
-class Column_Handlers_Test : public ::testing::Test
+class Column_Handlers_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
     {
         Column_Test_State_Reset();
         saved_config = Config_Object;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Fakes().Config_Editor.On_CFG_Group_Show = [this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); };
         Fake_Link_Window().On_DATA_Avg_Stop = [this] { calls << "DATA_Avg_Stop"; };
         Fake_Link_Window().On_DATA_Avg_Clear_Gas = [this] { calls << "DATA_Avg_Clear_Gas"; };
@@ -53,7 +54,7 @@ protected:
     void TearDown() override
     {
         ICO_Reset();
-        form.reset();
+        Close_Main_Window();
         Config_Object = saved_config;
         Live = Live_Values_Record{};
         Link_Connected = false;
@@ -81,7 +82,6 @@ protected:
 
     QStringList calls;
     Config_Class saved_config;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(Column_Handlers_Test, RightClickOpensTheGroupOfTheIndicator)

@@ -19,6 +19,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -40,7 +41,7 @@
 
 namespace {
 
-class F1_Designer_Test : public ::testing::Test
+class F1_Designer_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -53,7 +54,7 @@ protected:
         MSG_Close();
         F1_View = F1_View_State{};
         F1_Scale_Factors = F1_Scale{};
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         view = form->Panel_GEN;
         view->setGeometry(0, 0, 772, 450);
         view->show();
@@ -68,7 +69,7 @@ protected:
             F1_Drag_Finish();
         Form_Edit = nullptr;
         editor.reset();
-        form.reset();
+        Close_Main_Window();
         F1_View = F1_View_State{};
         MSG_Close();
         UI_Action_Clear();
@@ -108,8 +109,6 @@ protected:
         QMouseEvent event(type, QPointF(local), target->mapToGlobal(QPointF(local)), button, held, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
-
-    std::unique_ptr<TForm_Orvix> form;
     std::unique_ptr<TForm_Edit> editor;
     QWidget *view = nullptr;
     F1_Designer_Controls parts;
@@ -148,10 +147,10 @@ TEST_F(F1_Designer_Test, TheSaveButtonAndTheEditPanelStandOnTheView)
 
 TEST_F(F1_Designer_Test, TheSaveButtonIsHiddenOutsideTheDesignersModeAndDisabledInFullScreen)
 {
-    form.reset();
+    Close_Main_Window();
     Settings.F1_Designer_On = false;
     Settings.Full_Screen = true;
-    form = std::make_unique<TForm_Orvix>();
+    Open_Main_Window();
     view = form->Panel_GEN;
     F1_Designer_Create();
     ASSERT_TRUE(F1_Designer_Parts().Button_F1_Save);
@@ -451,7 +450,7 @@ TEST_F(F1_Designer_Test, SavingFirstRestoresTheWindowAndReportsAFailure)
 
 namespace {
 
-class F1_Designer_Session : public ::testing::Test
+class F1_Designer_Session : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -474,7 +473,7 @@ protected:
         Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(Color_Item_Id(item)); };
         F1_View = F1_View_State{};
         Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         editor = std::make_unique<TForm_Edit>();
         Form_Edit = editor.get();
         F1_Page_Init();
@@ -491,7 +490,7 @@ protected:
         Form_Edit = nullptr;
         editor.reset();
         F1_View = F1_View_State{};
-        form.reset();
+        Close_Main_Window();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Program_Dir = saved_program_dir;
         Config_F1_Dir = saved_f1_dir;
@@ -590,7 +589,6 @@ protected:
 
     QTemporaryDir dir;
     QString saved_program_dir, saved_f1_dir, saved_model;
-    std::unique_ptr<TForm_Orvix> form;
     std::unique_ptr<TForm_Edit> editor;
     QFrame *gen = nullptr;
     F1_Designer_Controls parts;

@@ -22,6 +22,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 #include "link/config_editor_data.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ QStringList Counted_Array_Tail(const QStringList &counted)
     return counted.mid(1, counted.isEmpty() ? 0 : counted.at(0).toInt());
 }
 
-class F1_View_Test : public ::testing::Test
+class F1_View_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -90,7 +91,7 @@ protected:
         Work_Mode_Display = Work_Mode_State{};
         F1_View = F1_View_State{};
         Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Page_Controls_Make();
         F1_Page_Init();
         gen = form->Panel_GEN;
@@ -121,7 +122,7 @@ protected:
     void TearDown() override
     {
         F1_View = F1_View_State{};
-        form.reset();
+        Close_Main_Window();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Program_Dir = saved_program_dir;
         Config_F1_Dir = saved_f1_dir;
@@ -200,7 +201,6 @@ protected:
     static QImage Picture(const QLabel *image) { return image->pixmap().toImage(); }
 
     QTemporaryDir dir;
-    std::unique_ptr<TForm_Orvix> form;
     QFrame *gen = nullptr;
     QString saved_program_dir, saved_f1_dir, saved_model;
     Config_Class saved_config;

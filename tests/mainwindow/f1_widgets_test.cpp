@@ -23,6 +23,7 @@
 #include "main_window_fixture.h"
 #include "support/still_picture.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@
 
 namespace {
 
-class F1_Widgets_Test : public ::testing::Test
+class F1_Widgets_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -53,7 +54,7 @@ protected:
         saved_config = Config_Object;
         saved_ident = FW_Ident;
         F1_View = F1_View_State{};
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         F1_Widgets_Create();
         Fakes().Config_Editor.On_CFG_Group_Show = [this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); };
         Fakes().Config_Editor.On_Button_GEN_IDClick = [this] { calls << "Button_GEN_IDClick"; };
@@ -61,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Config_Object = saved_config;
         FW_Ident = saved_ident;
         Live = Live_Values_Record{};
@@ -113,7 +114,6 @@ protected:
     QStringList calls;
     Config_Class saved_config;
     FW_Ident_Class saved_ident;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 // ---- Controls ---------------------------------------------------------------------------------

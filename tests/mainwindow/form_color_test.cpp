@@ -11,6 +11,7 @@
 #include "mainwindow/main_window_implementation.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -354,12 +355,12 @@ protected:
     void SetUp() override
     {
         Colour_Editor::SetUp();
-        main = std::make_unique<TForm_Orvix>();
+        main = Main_Window_Open();
     }
     void TearDown() override
     {
         form->hide();
-        main.reset();
+        Main_Window_Close(main);
         Colour_Editor::TearDown();
     }
     std::unique_ptr<TForm_Orvix> main;

@@ -20,6 +20,7 @@
 #include "support/settings_file_scope.h"
 #include "support/still_picture.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 #include "link/calibration_data.h"
 #include "link/diagnostics_data.h"
 
@@ -334,7 +335,7 @@ protected:
         PSW.PSW_Unlocked = true;
         ASSERT_TRUE(dir.isValid());
         scope = std::make_unique<Settings_File_Scope>(dir.filePath(QStringLiteral("ORVIX 5.ini")));
-        main = std::make_unique<TForm_Orvix>();
+        main = Main_Window_Open();
         DIC_Map_State = DIC_Map_State_Class{};
         dashboard = std::make_unique<TForm_DIC_MAP>();
         Form_DIC_MAP = dashboard.get();
@@ -347,7 +348,7 @@ protected:
     {
         Form_DIC_MAP = nullptr;
         dashboard.reset();
-        main.reset();
+        Main_Window_Close(main);
         scope.reset();
         DIC_Map_State = DIC_Map_State_Class{};
         Live = Live_Values_Record{};

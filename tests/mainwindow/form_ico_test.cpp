@@ -18,6 +18,7 @@
 #include "mainwindow/gauges.h"
 #include "support/fake_subsystems.h"
 #include "support/settings_file_scope.h"
+#include "support/main_window_test.h"
 #include "link/config_editor_data.h"
 #include "link/diagnostics_data.h"
 
@@ -282,7 +283,7 @@ TEST_F(Form_ICO_Test, EachRefreshShowsTheValueAndAdvancesTheTrace)
 TEST_F(Form_ICO_Test, ALeftClickOnTheIndicatorColumnOpensTheWindow)
 {
     Scale_Percent = 100;
-    auto main_window = std::make_unique<TForm_Orvix>();
+    auto main_window = Main_Window_Open();
     const struct
     {
         const char *control;
@@ -494,7 +495,7 @@ TEST_F(Form_ICO_Test, WindowsClosedAfterTheMainWindowStayForTheNextStart)
     Write_Settings({{"Form_ICO_Flag_7", "True"}, {"Form_ICO_Width_7", "250"}});
     ICO_Places_Restore();
     Scale_Percent = 100;
-    auto main_window = std::make_unique<TForm_Orvix>();
+    auto main_window = Main_Window_Open();
     Form_Orvix = main_window.get();
     main_window->show();
     main_window->hide(); // the main window has gone: the toolkit closes the others
@@ -549,7 +550,7 @@ TEST_F(Form_ICO_Test, ColourSchemeRecoloursTheOpenWindows)
     EXPECT_EQ(Window(18)->Panel_ICO_Dig->palette().color(QPalette::WindowText), QColor(Qt::red));
     // The main window's recolouring takes the floating windows with it.
     Scale_Percent = 100;
-    auto main_window = std::make_unique<TForm_Orvix>();
+    auto main_window = Main_Window_Open();
     Color_Table.ON[0] = 0x00FF00; // green
     Color_Apply_Main();
     EXPECT_EQ(Window(7)->Panel_ICO_Dig->palette().color(QPalette::WindowText), QColor(0, 255, 0));

@@ -13,6 +13,7 @@
 #include "support/fake_windows.h"
 #include "support/still_picture.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ protected:
         Window_Fakes_Reset();
         Sound_Player_Set(&player);
         MSG_Close();
-        main = std::make_unique<TForm_Orvix>();
+        main = Main_Window_Open();
         logo = std::make_unique<TForm_Logo>();
         ny = std::make_unique<TForm_NY>();
         Form_Logo = logo.get();
@@ -88,7 +89,7 @@ protected:
         Form_NY = nullptr;
         ny.reset();
         logo.reset();
-        main.reset();
+        Main_Window_Close(main);
         Splash = Splash_State_Class{};
         Sound_Player_Set(nullptr);
         Window_Fakes_Reset();

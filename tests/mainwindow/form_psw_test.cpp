@@ -18,6 +18,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,7 @@ void Key(QWidget *w, int key)
     QApplication::sendEvent(w, &press);
 }
 
-class PasswordWindow : public ::testing::Test
+class PasswordWindow : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -90,7 +91,7 @@ protected:
         Link_Connected = false;
         Main_Shown = false;
         Master_Mode = false;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         psw = std::make_unique<TForm_PSW>();
         Form_PSW = psw.get();
     }
@@ -98,7 +99,7 @@ protected:
     {
         Form_PSW = nullptr;
         psw.reset();
-        form.reset();
+        Close_Main_Window();
         Action_Queue_Clear();
         Decoders = Decoders_State_Class{};
         PSW = PSW_State_Class{};
@@ -152,7 +153,6 @@ protected:
 
     QTemporaryDir dir;
     QString saved_dir, saved_file;
-    std::unique_ptr<TForm_Orvix> form;
     std::unique_ptr<TForm_PSW> psw;
 };
 

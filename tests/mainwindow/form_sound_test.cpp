@@ -8,6 +8,7 @@
 #include "sound_test_scope.h"
 #include "support/still_picture.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -233,7 +234,7 @@ TEST_F(Form_Sound_Test, ShowingClearsTheFileLineAndHidesTheEditor)
 
 TEST_F(Form_Sound_Test, TheMainWindowsMenuOpensItAndItsTimerIsTheQuietTime)
 {
-    auto main = std::make_unique<TForm_Orvix>();
+    auto main = Main_Window_Open();
     TForm_Sound *const before = Form_Sound;
     Form_Sound = form.get();
     main->Menu_Tools_Sound->trigger();
@@ -250,7 +251,7 @@ TEST_F(Form_Sound_Test, TheMainWindowsMenuOpensItAndItsTimerIsTheQuietTime)
     ASSERT_TRUE(QMetaObject::invokeMethod(main->Timer_Sound, "timeout", Qt::DirectConnection));
     EXPECT_FALSE(main->Timer_Sound->isActive());
     EXPECT_EQ(player.Played, QStringList{QStringLiteral("New_Gas_Point_MAP")});
-    main.reset();
+    Main_Window_Close(main);
     Sound_Quiet_Timer_Attach(&quiet);
 }
 

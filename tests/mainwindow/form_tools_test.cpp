@@ -16,6 +16,7 @@
 #include "support/settings_file_scope.h"
 #include "support/still_picture.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +50,7 @@ protected:
         Action_Queue_Clear();
         Scale_Percent = 100;
         PSW.PSW_Unlocked = true;
-        main = std::make_unique<TForm_Orvix>();
+        main = Main_Window_Open();
         tools = std::make_unique<TForm_Tools>();
         Form_Tools = tools.get();
         Tools_Window_Open = false;
@@ -58,7 +59,7 @@ protected:
     {
         Form_Tools = nullptr;
         tools.reset();
-        main.reset();
+        Main_Window_Close(main);
         Tools_Window_Open = false;
         Link_Connected = false;
         Action_Queue_Clear();

@@ -17,6 +17,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,7 +64,7 @@ QColor Item(int item)
     return Color_Value_To_QColor(Color_Get(Color_Item_Id(item)));
 }
 
-class Gauges_Test : public ::testing::Test
+class Gauges_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -89,7 +90,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Work_Mode_Display = Work_Mode_State{};
         Injector_Type_Names = saved_names;
         Live = Live_Values_Record{};
@@ -101,13 +102,12 @@ protected:
     void Make_Form()
     {
         Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
     }
 
     static QImage Picture(const QLabel *image) { return image->pixmap().toImage(); }
 
     QStringList saved_names;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 // ---- Injector load --------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
 
@@ -57,7 +58,7 @@ enum class Focus
     CLB_Key,    // the calibration page's key-catching edit
 };
 
-class Hot_Keys_Test : public ::testing::Test
+class Hot_Keys_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -74,7 +75,7 @@ protected:
         Work_Mode_Display = Work_Mode_State{};
         Scale_Percent = 100;
 
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         form->show();
         QApplication::setActiveWindow(form.get());
 
@@ -112,7 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Main_Shown = false;
         UI_Action_Clear();
         Config_Object = saved_config;
@@ -163,7 +164,6 @@ protected:
     QStringList calls;
     Config_Class saved_config;
     FW_Ident_Class saved_ident;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 struct Hot_Key_Case

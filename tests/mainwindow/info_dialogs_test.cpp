@@ -12,6 +12,7 @@
 #include "mainwindow/small_dialogs.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QDir>
@@ -345,8 +346,8 @@ TEST_F(Info_Dialogs, ReadMeViewerShowsTheFileAndNeverWritesIt)
 
 TEST_F(Info_Dialogs, HotKeyHelpSizeAndLines)
 {
-    TForm_Orvix main;
-    main.setGeometry(100, 50, 816, 598);
+    auto main = Main_Window_Open();
+    main->setGeometry(100, 50, 816, 598);
     TForm_HOT_Key help;
     help.FormActivate();
     EXPECT_EQ(help.size(), QSize(616, 488));
@@ -385,34 +386,34 @@ TEST_F(Info_Dialogs, HotKeyHelpSizeAndLines)
     }
     // The View items 3 to 7 and File item 6 with their short-cuts and current captions.
     const QStringList fn = help.Label_HK_GEN_Fn->text().split(QLatin1Char('\n'));
-    main.Menu_View_CFG->setText(QStringLiteral("Configuration"));
-    main.Menu_File_Exit->setText(QStringLiteral("E&xit"));
+    main->Menu_View_CFG->setText(QStringLiteral("Configuration"));
+    main->Menu_File_Exit->setText(QStringLiteral("E&xit"));
     help.FormActivate();
     const QStringList now = help.Label_HK_GEN_Fn->text().split(QLatin1Char('\n'));
     EXPECT_EQ(now[2], QStringLiteral("\"F2\" - Configuration"));
-    EXPECT_EQ(now[6], QStringLiteral("\"F6\" - ") + main.Menu_View_OBD->text());
+    EXPECT_EQ(now[6], QStringLiteral("\"F6\" - ") + main->Menu_View_OBD->text());
     EXPECT_EQ(now[7], QStringLiteral("\"F10\" - Exit"));
     EXPECT_EQ(help.windowTitle(), QStringLiteral("Hot Key"));
     EXPECT_EQ(help.GroupBox_HK_Diagram->title(), QStringLiteral("Calibration points"));
 
     // An item without a short-cut shows two double quotes.
-    main.Menu_View_TAB->setShortcut(QKeySequence());
+    main->Menu_View_TAB->setShortcut(QKeySequence());
     help.FormActivate();
     EXPECT_TRUE(help.Label_HK_GEN_Fn->text().split(QLatin1Char('\n'))[3].startsWith(QStringLiteral("\"\" - ")));
 }
 
 TEST_F(Info_Dialogs, MenuItemsOpenTheirWindows)
 {
-    TForm_Orvix main;
+    auto main = Main_Window_Open();
     TForm_Firm firm;
     TForm_HOT_Key help;
     TForm_Software about;
     Form_Firm = &firm;
     Form_HOT_Key = &help;
     Form_Software = &about;
-    main.Menu_About_Firm->trigger();
-    main.Menu_Help_Hot_Key->trigger();
-    main.Menu_About_About->trigger();
+    main->Menu_About_Firm->trigger();
+    main->Menu_Help_Hot_Key->trigger();
+    main->Menu_About_About->trigger();
     EXPECT_TRUE(firm.isVisible());
     EXPECT_TRUE(help.isVisible());
     EXPECT_TRUE(about.isVisible());

@@ -11,6 +11,7 @@
 #include "link/live_data.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +48,7 @@ namespace {
 
 const QRect Big_Screen(0, 0, 1920, 1080);
 
-class MainWindow : public ::testing::Test
+class MainWindow : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -62,11 +63,11 @@ protected:
         Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
         Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
         Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Window_Fakes_Reset();
         Fakes_Reset();
     }
@@ -100,7 +101,6 @@ protected:
     }
 
     QRect work_area = Big_Screen;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 const QColor Red(255, 0, 0);

@@ -17,6 +17,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QRect>
 
@@ -60,7 +61,7 @@ inline std::unique_ptr<TForm_Orvix> Laid_Out_Main_Window()
 {
     Window_Fakes().Main_Window.Through = &Main_Window_Instance();
     Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
-    auto form = std::make_unique<TForm_Orvix>();
+    auto form = Main_Window_Open();
     ERR_Range_Create_Rows();
     GEN_Layout_Main_Window(false);
     return form;

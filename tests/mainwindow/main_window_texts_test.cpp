@@ -16,6 +16,7 @@
 #include "mainwindow/range_check_page.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@
 
 namespace {
 
-class Main_Window_Texts : public ::testing::Test
+class Main_Window_Texts : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         LNG_Free();
-        form.reset();
+        Close_Main_Window();
         Window_Fakes_Reset();
         Fakes_Reset();
         Live_Data_Reset();
@@ -68,7 +69,6 @@ protected:
 
     QTemporaryDir dir;
     QString saved_language_dir;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "support/fake_windows.h"
 #include "support/qt_print.h"
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
 #include "link/service_functions_data.h"
 
 #include <QGroupBox>
@@ -84,7 +85,7 @@ public:
     }
 };
 
-class Menu_Handlers_Test : public ::testing::Test
+class Menu_Handlers_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -107,7 +108,7 @@ protected:
         saved_fw_version = FW_Ident.FW_Version_Number;
         Live = Live_Values_Record{};
         saved_shell = Menu_Shell_Set(&shell);
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         // The level-sensor group, which the configuration pages build into their box.
         Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
 
@@ -142,7 +143,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Menu_Shell_Set(saved_shell);
         MSG_Close();
         Config_Object = saved_config;
@@ -171,8 +172,6 @@ protected:
             codes << Action_Queue.Slot[i];
         return codes;
     }
-
-    std::unique_ptr<TForm_Orvix> form;
     Recording_Shell shell;
     Menu_Shell_Interface *saved_shell = nullptr;
     QStringList calls;

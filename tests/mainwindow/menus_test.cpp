@@ -22,6 +22,7 @@
 #include "support/qt_print.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "main_window_fixture.h"
 
 #include <QAction>
@@ -172,7 +173,7 @@ int Checked(const QMenu *menu)
     return found;
 }
 
-class Menus : public ::testing::Test
+class Menus : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -198,7 +199,7 @@ protected:
     void TearDown() override
     {
         LNG_Free();
-        form.reset();
+        Close_Main_Window();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         UI_Action_Clear();
         Window_Fakes_Reset();
@@ -255,7 +256,6 @@ protected:
     QTemporaryDir dir;
     QString saved_language_dir;
     bool saved_master = false;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 } // namespace

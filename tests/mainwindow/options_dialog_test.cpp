@@ -14,6 +14,7 @@
 #include "mainwindow/layout.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -465,22 +466,22 @@ TEST(Options_Dialog_With_Main_Window, SwitchesReachTheMainWindow)
     Fakes_Reset();
     Color_Defaults();
     {
-        TForm_Orvix main;
-        auto *save = new QPushButton(main.Panel_Orvix);
+        auto main = Main_Window_Open();
+        auto *save = new QPushButton(main->Panel_Orvix);
         save->setObjectName(QStringLiteral("Button_F1_Save"));
         save->hide();
-        auto *edit = new QFrame(main.Panel_Orvix);
+        auto *edit = new QFrame(main->Panel_Orvix);
         edit->setObjectName(QStringLiteral("Panel_Gen_F1_Edit"));
         TForm_SET form;
         form.FormShow();
 
-        main.Button_GEN_AVR->setCheckable(true);
-        main.Button_GEN_AVR->setChecked(true);
+        main->Button_GEN_AVR->setCheckable(true);
+        main->Button_GEN_AVR->setChecked(true);
         Click_Label(form.Label_AVR_Inject_On);
         EXPECT_FALSE(Settings.AVR_Inject_On);
-        EXPECT_FALSE(main.Button_GEN_AVR->isChecked());
+        EXPECT_FALSE(main->Button_GEN_AVR->isChecked());
         form.CheckBox_AVR_Inject_On->click();
-        EXPECT_TRUE(main.Button_GEN_AVR->isChecked());
+        EXPECT_TRUE(main->Button_GEN_AVR->isChecked());
 
         form.CheckBox_F1_Design_Editor->click();
         EXPECT_TRUE(Settings.F1_Designer_On);
@@ -488,15 +489,15 @@ TEST(Options_Dialog_With_Main_Window, SwitchesReachTheMainWindow)
         EXPECT_TRUE(save->isEnabled());
         EXPECT_TRUE(edit->isHidden());
 
-        const int left_before = main.Panel_GEN_Ind->geometry().left();
+        const int left_before = main->Panel_GEN_Ind->geometry().left();
         form.RadioButton_IND_Right->click();
         EXPECT_TRUE(Settings.IND_Location);
-        EXPECT_GT(main.Panel_GEN_Ind->geometry().left(), left_before) << "the column moved at once";
+        EXPECT_GT(main->Panel_GEN_Ind->geometry().left(), left_before) << "the column moved at once";
 
         // The menu item opens the dialog.
         Form_SET = &form;
         form.hide();
-        main.Menu_Tools_Options->trigger();
+        main->Menu_Tools_Options->trigger();
         EXPECT_TRUE(form.isVisible());
         form.hide();
         Form_SET = nullptr;

@@ -13,6 +13,7 @@
 #include "mainwindow/range_check_page.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "main_window_fixture.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@
 
 namespace {
 
-class Range_Page : public ::testing::Test
+class Range_Page : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Window_Fakes_Reset();
         Fakes_Reset();
         Live_Data_Reset();
@@ -52,8 +53,6 @@ protected:
     static TSpinEditFloat *Edit(int row, int m) { return ERR_Range_Page.Rows[std::size_t(row - 1)].Row_Edit[std::size_t(m - 1)]; }
     static QCheckBox *Check(int row) { return ERR_Range_Page.Rows[std::size_t(row - 1)].Row_Check; }
     static QLabel *Caption(int row) { return ERR_Range_Page.Rows[std::size_t(row - 1)].Row_Label; }
-
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(Range_Page, RowsAreMadeWithTheirTagsLimitsAndPrecision)
@@ -109,7 +108,7 @@ TEST_F(Range_Page, CaptionsJoinTheLanguageTexts)
     for (int r = 1; r <= 6; ++r)
         EXPECT_EQ(Caption(r)->text(), QString::fromUtf8(expected[r - 1])) << r;
     // Without rows there is nothing to caption.
-    form.reset();
+    Close_Main_Window();
     ERR_Range_Create_Rows();
     ERR_Range_Captions();
     EXPECT_EQ(Caption(1), nullptr);

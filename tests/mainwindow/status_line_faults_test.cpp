@@ -13,6 +13,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -222,7 +223,7 @@ TEST_F(Fault_Messages, TextsAreTheLanguageTextsAndFollowALanguageChange)
 }
 
 // The same on the program's window: the line on Label_INF_Error, the switch on the errors page.
-class Fault_Switch : public ::testing::Test
+class Fault_Switch : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -235,7 +236,7 @@ protected:
         Window_Fakes_Reset();
         Fakes_Reset();
         Fake_Link_Window().On_Open_Injector_Check = [] { return true; };
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         Status_Line_Create(form.get());
         ERR_Range_Create_Rows();
         Link_Connected = true;
@@ -243,7 +244,7 @@ protected:
     void TearDown() override
     {
         Link_Connected = false;
-        form.reset();
+        Close_Main_Window();
         Live_Data_Reset();
         Window_Fakes_Reset();
         Fakes_Reset();
@@ -265,8 +266,6 @@ protected:
             n += faults.contains(m.Text);
         return n;
     }
-
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 TEST_F(Fault_Switch, UntickingRemovesEveryFaultAtTheNextReplyAndTheSwitchStaysOff)

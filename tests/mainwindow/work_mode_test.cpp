@@ -19,6 +19,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/main_window_test.h"
 #include "link/calibration_data.h"
 
 #include <QGroupBox>
@@ -38,7 +39,7 @@ QString Text(const char *key)
     return LNG_Text_Or_Key(QString::fromLatin1(key));
 }
 
-class Work_Mode_Test : public ::testing::Test
+class Work_Mode_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
@@ -73,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        Close_Main_Window();
         Config_Object = saved_config;
         FW_Ident = saved_ident;
         Live = Live_Values_Record{};
@@ -87,7 +88,7 @@ protected:
     void Make_Form()
     {
         Scale_Percent = 100;
-        form = std::make_unique<TForm_Orvix>();
+        Open_Main_Window();
         // The level-sensor group, which the configuration pages build into their box.
         Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
     }
@@ -115,7 +116,6 @@ protected:
     QStringList leds, calls, legend;
     Config_Class saved_config;
     FW_Ident_Class saved_ident;
-    std::unique_ptr<TForm_Orvix> form;
 };
 
 // ---- Work mode ----------------------------------------------------------------------------------

@@ -1,11 +1,16 @@
 #include "support/pty_pair.h"
 
 #include "controller-sim/sim_pty.h"
+#include "core/settings.h"
+#include "link/comport.h"
+#include "link/link_engine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -157,4 +162,48 @@ int Pty_Pair::take_master_fd()
     const int fd = master_fd_;
     master_fd_ = -1;
     return fd;
+}
+
+// ---- Sim_Line -----------------------------------------------------------------------------------
+
+Sim_Line::Sim_Line() = default;
+
+Sim_Line::~Sim_Line()
+{
+    Close();
+}
+
+bool Sim_Line::Open(const sim::Sim_Firmware &firmware, int master, int baud)
+{
+    if (!(master >= 0 ? sim.start_on_master(master, firmware) : sim.start(firmware)))
+        return false;
+    Sim_Line_Options line;
+    line.baud = baud;
+    sim.set_line(line);
+    Settings.Port_Name = sim.slave_path();
+    port = std::make_unique<TComPort>();
+    port->Set_Port(sim.slave_path());
+    Link_Engine_Init(port.get());
+    port->Com_Open();
+    return true;
+}
+
+void Sim_Line::Close()
+{
+    if (port) {
+        port->Com_Close();
+        ComPort = nullptr;
+        port.reset();
+    }
+    sim.stop();
+}
+
+int Sim_Line::Open_Master()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && (::grantpt(master) != 0 || ::unlockpt(master) != 0)) {
+        ::close(master);
+        return -1;
+    }
+    return master;
 }

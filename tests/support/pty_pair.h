@@ -49,3 +49,35 @@ private:
     QString slave_path_;
     QString error_;
 };
+
+#include "controller-sim/controller_sim.h"
+
+#include <memory>
+
+class TComPort;
+
+// The program's port on a pseudo-terminal against the controller simulator, as the link's tests
+// use it: Open() starts the simulator (on a master the test opened, when given) at a fast line,
+// points Port_Name at it, makes the port, binds the link engine to it and opens it; Close() (also
+// on destruction) closes and drops the port and stops the simulator. What the link engine holds
+// beside the port is the test's to reset.
+class Sim_Line
+{
+public:
+    Sim_Line();
+    ~Sim_Line();
+    Sim_Line(const Sim_Line &) = delete;
+    Sim_Line &operator=(const Sim_Line &) = delete;
+
+    // The whole configuration crosses the line on every connection: a line twelve times as fast as
+    // the controller's keeps the tests short; the timing under test (reply delay, reply window,
+    // pauses) does not depend on it. False when the simulator could not start (sim.error()).
+    bool Open(const sim::Sim_Firmware &firmware, int master = -1, int baud = 115200);
+    void Close();
+
+    // A pseudo-terminal master (granted and unlocked) for Open(firmware, master); -1 on failure.
+    static int Open_Master();
+
+    Controller_Sim sim;
+    std::unique_ptr<TComPort> port;
+};
