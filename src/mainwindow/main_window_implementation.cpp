@@ -152,7 +152,7 @@ public:
     }
 
     QWidget *Main_Window_Widget() override { return Form_Orvix; }
-    void Info_Line_Update() override { Link_Window().Info_Line_Update(); }
+    void Info_Line_Update() override { Link_Indicators().Info_Line_Update(); }
     int Work_Mode() override { return Work_Mode_Display.Last_Shown_Mode; }
     Injector_Gauge_Set Injector_Gauges(int set) override { return Injector_Gauge_Set_Of(set); }
     void Gauge_Colours(QWidget *g, TColor fore, TColor back) override { Injector_Gauge_Colours(g, fore, back); }
@@ -171,7 +171,7 @@ public:
     void Tools_Show() override { Tools_Window_Show(); }
     void Tools_Interactive_Show(bool f1_design) override { TLS_Interactive_Show(f1_design); }
     // The link-fault window at start, with an empty record (all five fault values 0).
-    void RxTx_Fault_Show_Empty() override { Link_Window().Fault_Show(0, 0, 0, 0, 0); }
+    void RxTx_Fault_Show_Empty() override { Frame_Monitor().Fault_Show(0, 0, 0, 0, 0); }
     QRect Work_Area() override { return Screen_Work_Area(Form_Orvix); }
 
     // ==== Not built yet ==============================================================================

@@ -234,7 +234,7 @@ protected:
         Live_Data_Reset();
         Window_Fakes_Reset();
         Fakes_Reset();
-        Fake_Link_Window().On_Open_Injector_Check = [] { return true; };
+        ON_CALL(Fake_Link_Window().Fault_Check_Inputs, Open_Injector_Check).WillByDefault([] { return true; });
         form = std::make_unique<TForm_Orvix>();
         Status_Line_Create(form.get());
         ERR_Range_Create_Rows();
