@@ -37,35 +37,11 @@ namespace {
 class Main_Window_Implementation final : public Main_Window_Interface
 {
 public:
-    int Main_Window_State() override
-    {
-        const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;
-        return int(state & Qt::WindowMinimized   ? UI_Window_Minimised
-                   : state & Qt::WindowMaximized ? UI_Window_Maximised
-                                                 : UI_Window_Normal);
-    }
-    void Main_Window_State_Set(int state) override
-    {
-        if (!Form_Orvix)
-            return;
-        if (state == UI_Window_Minimised)
-            Form_Orvix->showMinimized();
-        else if (state == UI_Window_Maximised)
-            Form_Orvix->showMaximized();
-        else
-            Form_Orvix->showNormal();
-    }
+    int Main_Window_State() override { return ::Main_Window_State(); }
+    void Main_Window_State_Set(int state) override { ::Main_Window_State_Set(state); }
 
-    void Skin_Manager_Active(bool on) override
-    {
-        if (Form_Orvix)
-            Form_Orvix->sSkinManager->Set_Active(on);
-    }
-    void Skin_Manager_Skin(const QString &skin) override
-    {
-        if (Form_Orvix)
-            Form_Orvix->sSkinManager->Set_SkinName(skin);
-    }
+    void Skin_Manager_Active(bool on) override { ::Skin_Manager_Active(on); }
+    void Skin_Manager_Skin(const QString &skin) override { ::Skin_Manager_Skin(skin); }
     void Options_Skin_Enable() override
     {
         if (Form_SET)
@@ -104,12 +80,6 @@ public:
             line->Status_Flags = IND_Status_Flags_Initial;
     }
     void GEN_Update_Level_Mode() override { ::GEN_Update_Level_Mode(); }
-    // The welcome sound arms the seasonal greeting when it plays.
-    void Sound_Welcome() override
-    {
-        if (::Sound_Welcome())
-            NY_Arm(4000);
-    }
     void GEN_Update_Caption() override { ::GEN_Update_Caption(); }
 
     void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override

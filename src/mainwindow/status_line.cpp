@@ -46,7 +46,7 @@ void QvIND_Class::Blank()
     if (Info_Line)
         Info_Line();
     else
-        Main_Window().Info_Line_Update();
+        Link_Indicators().Info_Line_Update();
 }
 
 void QvIND_Class::IND_Show_Message(const QString &text, Color_Item_Id colour_item)
