@@ -23,6 +23,7 @@
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
 #include "config/cfg_fill.h"
+#include "mainwindow/link_forms_interface.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -102,7 +103,7 @@ bool Write_One(const QString &path)
     summary.Connected = Link_Connected;
     summary.Sensor_Flags = Live.Fault_Byte_36;
     summary.Error_Flags = Live.Fault_Byte_37;
-    summary.Open_Injector_Check = Link_Connected && Link_Window().Open_Injector_Check();
+    summary.Open_Injector_Check = Link_Connected && Fault_Check_Inputs().Open_Injector_Check();
     const Car_File_Result result = CFG_File_Write_All(path, Data_Now(), summary);
     if (result == Car_File_Result::Done)
         return true;
@@ -196,7 +197,7 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
     } else {
         CFG_Save();
     }
-    Link_Window().Info_Line_Update();
+    Link_Indicators().Info_Line_Update();
 }
 
 // ---- Loading ------------------------------------------------------------------------------------------
@@ -249,7 +250,7 @@ void CFG_Apply()
         if (Settings.Send_Immediately)
             CFG_Transmit(5);
     } else {
-        Link_Window().Info_Line_Update();
+        Link_Indicators().Info_Line_Update();
     }
 }
 

@@ -13,6 +13,20 @@
 
 class QWidget;
 
+// What the car page's controls (page 10) report to the editor.
+enum class Car_Page_Event
+{
+    Edit_Changed,   // a car or owner edit, or one of the three memos, was changed by the user
+    Number_Changed, // the car number edit was changed by the user
+    Search_Changed, // the search text was changed by the user
+    Search_Toggled, // Find went down or up
+    Again,
+    New,
+    View,
+    Print,
+    Date_Today,
+};
+
 struct Car_Page_Class
 {
     // The search over the car files of Config_Dir: the files in name order and the position of the
@@ -30,7 +44,8 @@ void Car_Data_To_Controls();
 // Enables or disables the captions, edits and the remarks memo of the car and owner data (the
 // number edit and the search controls stay as they are).
 void Car_Data_Enable(bool enable);
-// A control of the page reports an event, or a key in one of its edits (true: the focus moved).
+// A control of the page reports an event (`control` is the edit or memo concerned), or a key in one
+// of its edits (true: the key moved the focus and is used up).
 void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control);
 bool Car_Page_Key(QWidget *edit, int key);
 

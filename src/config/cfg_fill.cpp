@@ -421,7 +421,7 @@ void CFG_To_Controls()
     }
     Spin_Edits_Mute(root, false);
     CFG_Defaults_Highlight();
-    Link_Window().Info_Line_Update();
+    Link_Indicators().Info_Line_Update();
     CFG_Transfer.CFG_Controls_Ready = true;
 }
 
@@ -522,7 +522,7 @@ void CFG_Injector_Timing_Show()
         Show(f.EditFloat_CFG_GI_PCM_Fac, c.Inject_Accelerator);
         CFG_Enable_Season_Auto(false);
     }
-    Link_Window().CLB_Diagram_Reset();
+    Reply_Displays().CLB_Diagram_Reset();
     Injector_Timing_Bars_Update();
     CFG_Transfer.CFG_Controls_Ready = true;
 }

@@ -125,7 +125,7 @@ void CFG_MAP_Type_Show()
     QString &suffix = Config_Editor_Data.F1_Map_Suffix;
     if (suffix != view.Picture_Key) {
         suffix = view.Picture_Key;
-        Link_Window().Design_Reload();
+        Firmware_Switch_Window().Design_Reload();
     }
 }
 

@@ -177,8 +177,6 @@ public:
     bool TMP_Table_File_Check(int sensor) override { QString path; return ::CFG_TMP_Table_File_Check(true, sensor, path); }
     void Button_GEN_IDClick() override { ::Button_GEN_IDClick(); }
     void Menu_File_Prn_ManualClick() override { ::CFG_Manual_Open(); }
-    void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) override { ::Car_Page_Event_Handle(event, control); }
-    bool Car_Page_Key(QWidget *edit, int key) override { return ::Car_Page_Key(edit, key); }
     void Injector_Panels_Free() override { ::Injector_Panels_Free(); }
     bool Gas_Buttons_State_Get(int c) override { return ::Gas_Buttons_State_Get(c); }
     void Gas_Buttons_State_Clear() override { ::Gas_Buttons_State_Clear(); }

@@ -301,8 +301,8 @@ void TForm_TS::Button_CFG_ST_SetClick()
     Config_Object.Service_Time_Cnt = Config_Object.Service_Time * 60;
     TS_Form_Fill();
     Action_Queue_Add(Service_Timer_Write);
-    Link_Window().IND_Remove_Message(Din_Message());
-    Link_Window().IND_Remove_Message(Block_Message());
+    Link_Status_Line().IND_Remove_Message(Din_Message());
+    Link_Status_Line().IND_Remove_Message(Block_Message());
 }
 
 void TForm_TS::Button_CFG_ST_ClrClick()
@@ -312,8 +312,8 @@ void TForm_TS::Button_CFG_ST_ClrClick()
     Config_Object.Service_Time_Block = false;
     TS_Form_Fill();
     Action_Queue_Add(Service_Timer_Write);
-    Link_Window().IND_Remove_Message(Din_Message());
-    Link_Window().IND_Remove_Message(Block_Message());
+    Link_Status_Line().IND_Remove_Message(Din_Message());
+    Link_Status_Line().IND_Remove_Message(Block_Message());
 }
 
 void TForm_TS::Button_CFG_ST_RefreshClick()
@@ -364,9 +364,9 @@ void TS_Block_Message()
     if (!TS_Time_Run_Out(Config_Object))
         return;
     if (Config_Object.Service_Time_Block)
-        Link_Window().IND_Add_Message(Block_Message(), Service_Message_Item);
+        Link_Status_Line().IND_Add_Message(Block_Message(), Service_Message_Item);
     else
-        Link_Window().IND_Remove_Message(Block_Message());
+        Link_Status_Line().IND_Remove_Message(Block_Message());
 }
 
 void TS_Block_Color()

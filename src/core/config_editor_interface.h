@@ -15,20 +15,6 @@
 class QObject;
 class QWidget;
 
-// What the car page's controls (page 10) report to the editor.
-enum class Car_Page_Event
-{
-    Edit_Changed,   // a car or owner edit, or one of the three memos, was changed by the user
-    Number_Changed, // the car number edit was changed by the user
-    Search_Changed, // the search text was changed by the user
-    Search_Toggled, // Find went down or up
-    Again,
-    New,
-    View,
-    Print,
-    Date_Today,
-};
-
 class Config_Editor_Interface
 {
 public:
@@ -128,10 +114,6 @@ public:
     virtual void Menu_File_Prn_ManualClick() = 0;
     // The ten small navigator icons in Panel_CFG_Small_ICO, nullptr for a disabled sub-page.
     virtual std::array<QWidget *, 10> CFG_Navigator_Icons() = 0;
-    // The car page (page 10): an event of its controls (`control` is the edit or memo concerned),
-    // and a key pressed in one of its edits (true when the key moved the focus and is used up).
-    virtual void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) = 0;
-    virtual bool Car_Page_Key(QWidget *edit, int key) = 0;
     // The per-cylinder rows and widgets freed (a new identification).
     virtual void Injector_Panels_Free() = 0;
     // The gas mark of cylinder c (1..8) that the last commit of the gas buttons left, which the

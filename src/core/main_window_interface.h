@@ -82,7 +82,6 @@ public:
     virtual void GEN_Update_Level_Mode() = 0;
     // After creation and at the first showing: the splash, the welcome sound, the colour editor's
     // first item, the floating indicators where they were, the caption.
-    virtual void Sound_Welcome() = 0;
     virtual void GEN_Update_Caption() = 0;
 
     // A message on the status line in the colour of a colour-scheme item.

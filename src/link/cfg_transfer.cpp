@@ -36,14 +36,14 @@ bool tables_present()
 
 bool main_window_enabled()
 {
-    return Link_Window().Main_Window_Enabled();
+    return Config_Transfer_Window().Main_Window_Enabled();
 }
 
 // A locked controller (its password not given) is neither read nor written, whatever asks for it:
 // menu, hot key, tool window or page button.
 bool controller_locked()
 {
-    return Link_Window().Controller_Locked();
+    return Config_Transfer_Window().Controller_Locked();
 }
 
 void pending_add(uint8_t id)
@@ -122,7 +122,7 @@ void CFG_Car_File_Register()
     if (!Config_Editor().CFG_Number_Changed() || !Link_Connected)
         return;
     Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
-    Link_Window().Car_File_Status_Show();
+    Config_Transfer_Window().Car_File_Status_Show();
     Action_Queue_Add(7);
     if (Master_Mode)
         Service_Functions().Viewer_Capture_Car_ID();
@@ -130,7 +130,7 @@ void CFG_Car_File_Register()
 
 void CFG_Param_Changed(uint8_t id)
 {
-    if (Link_Window().CFG_Group_Open()) {
+    if (Config_Transfer_Window().CFG_Group_Open()) {
         CFG_Param_Changed_Group(id);
         return;
     }
@@ -141,7 +141,7 @@ void CFG_Param_Changed(uint8_t id)
     pending_add(id);
     CFG_Timer_Transmit()->stop();
     if (!is_request_code(id))
-        Link_Window().Param_Controls_Enable_Only(id);
+        Config_Transfer_Window().Param_Controls_Enable_Only(id);
     CFG_Timer_Transmit()->start();
 }
 
@@ -153,7 +153,7 @@ void CFG_Param_Changed_Group(uint8_t id)
     pending_add(id);
     // A table write greys nothing: no re-enable follows it.
     if (!is_request_code(id))
-        Link_Window().Param_Controls_Enable_Only(id);
+        Config_Transfer_Window().Param_Controls_Enable_Only(id);
     CFG_Timer_Transmit()->stop();
     CFG_Timer_Transmit()->start();
 }
@@ -176,7 +176,7 @@ void Timer_TransmitCFGTimer()
         }
         // The changed parameter's controls are greyed too, then every control is enabled again a
         // second later.
-        Link_Window().Param_Controls_Enable(ids[i], false);
+        Config_Transfer_Window().Param_Controls_Enable(ids[i], false);
         const bool first = CFG_Send_Queue.Count == 0;
         CFG_Send_Queue_Add(ids[i]);
         if (first)
@@ -195,5 +195,5 @@ void Timer_TransmitCFGTimer()
 void Timer_EnabledCFGTimer()
 {
     CFG_Timer_Enabled()->stop();
-    Link_Window().Param_Controls_Enable_All();
+    Config_Transfer_Window().Param_Controls_Enable_All();
 }

@@ -311,7 +311,7 @@ void CFG_Defaults()
     c.RPM_Filter = 10;
     c.RPM_AutoFilter = CFG_Default::RPM_AutoFilter;
     c.RPM_Source = QStringLiteral("1:5");
-    switch (Link_Window().RPM_Source_Kind()) {
+    switch (Config_Page_Readers().RPM_Source_Kind()) {
     case 0: c.RPM_Sensitiv = 250; break;
     case 1: c.RPM_Sensitiv = DATA_MAP_From_Raw(205); break;
     case 2: c.RPM_Sensitiv = DATA_Raw10_Double(660); break;
@@ -423,7 +423,7 @@ void CFG_Defaults()
     }
 
     // MAP sensor at 1 bar for the first MAP type.
-    if (Link_Window().MAP_Type_Is_First())
+    if (Config_Page_Readers().MAP_Type_Is_First())
         c.Pressure_1_Bar = 1316;
 
     // The RPM / petrol-inject switching table kept beside this object.
@@ -442,7 +442,7 @@ void CFG_Defaults()
 
     // The interactive view without a controller.
     if (!connected)
-        Link_Window().Design_Reload();
+        Firmware_Switch_Window().Design_Reload();
 
     // Vaporizer temperature break and the injector defaults.
     c.PG_TempVapBreak_ON = CFG_Default::PG_TempVapBreak_ON;
@@ -463,7 +463,7 @@ void CFG_Inject_Defaults()
             c.Inject_Period = CFG_Default::Inject_Period_Small;
         }
     } else {
-        Link_Window().Enable_Season_Auto(true);
+        Config_Page_Readers().Enable_Season_Auto(true);
     }
     c.Inject_Accelerator = 10;
 }
@@ -521,5 +521,5 @@ void CFG_Cylinders_Set(qint32 n)
     if (n < FW_Ident.FW_Cylinders_Min)
         n = FW_Ident.FW_Cylinders_Min;
     Config_Object.Inject_Num = n;
-    Link_Window().Cylinders_Set(n);
+    Config_Page_Readers().Cylinders_Set(n);
 }

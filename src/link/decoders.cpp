@@ -98,7 +98,7 @@ void Reply_Identify()
             const QString name = i <= 2 ? QString() : QString::fromLatin1(names[i]);
             Settings.Program_Names[size_t(i)] = name;
         }
-        Link_Window().Model_Names_Set();
+        Reply_Displays().Model_Names_Set();
     }
 }
 
@@ -144,7 +144,7 @@ void Reply_Param_Block()
             }
         }
     }
-    Link_Window().Car_ID_Check_Controls();
+    Reply_Displays().Car_ID_Check_Controls();
 
     Config_Editor().CFG_To_Controls();
     if (Config_Object.MonoInject) {
@@ -175,10 +175,10 @@ void Reply_Injector_Table()
         Calibration_Data.CLB_Points.Petrol[i] = petrol;
         if (selected) {
             Calibration_Data.CLB_Point_Selected = i;
-            Link_Window().CLB_Idle_Run_Check();
+            Reply_Displays().CLB_Idle_Run_Check();
         }
     }
-    Link_Window().CLB_Diagram_Reset();
+    Reply_Displays().CLB_Diagram_Reset();
     if (Config_Object.Enrichment_Petrol_ON)
         Calibration().CLB_Nearest_Point();
     Calibration().CLB_Diagram_Draw();
@@ -273,19 +273,19 @@ void Reply_Password_Owner()
             Decoders.PSW_Found_Password = Decoders.PSW_Password;
         } else {
             Decoders.PSW_Update_Check_Flag = false;
-            Link_Window().PSW_Show();
+            Reply_Displays().PSW_Show();
         }
     } else if (Settings.CheckPassword) {
         Decoders.PSW_Not_Show_Visible = true;
-        Link_Window().PSW_Show();
+        Reply_Displays().PSW_Show();
     }
-    Link_Window().PSW_Show_Owner();
+    Reply_Displays().PSW_Show_Owner();
 }
 
 void Reply_Service_Timer()
 {
     Config_Class &c = Config_Object;
-    const bool available = Link_Window().Service_Block_Available();
+    const bool available = Frame_Inputs().Service_Block_Available();
     int p = 2;
     if (available) {
         p = FW_Ident.FW_Byte_Order_Flag ? 4 : 3;
@@ -304,7 +304,7 @@ void Reply_Service_Timer()
         c.Service_Time_Cnt = int32_t((b1 << 24) | (uint32_t(rx[p + 1]) << 16) | (uint32_t(rx[p + 4]) << 8) | rx[p + 3]);
     }
     if (c.Service_Time > 0 && c.Service_Time_Cnt == 0)
-        Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), Color_MSG_Service_BG);
+        Link_Status_Line().IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), Color_MSG_Service_BG);
     Config_Editor().TS_Form_Fill();
 }
 
@@ -389,10 +389,10 @@ void Reply_Memory_Block()
     // finds the identification reply in the buffer, which is not a serial-number block.
     if (rx[1] == 197) {
         Decoders.NUM_Block_Bytes = QByteArray(reinterpret_cast<const char *>(rx + 2), std::min<int>(Link_Frames.Memory_Count, rx_data_length()));
-        Link_Window().NUM_Block_Received();
+        Reply_Displays().NUM_Block_Received();
     }
     if (Settings.Service_Mode || Settings.Fault_Trace)
-        Link_Window().Menu_Number_Visible();
+        Reply_Displays().Menu_Number_Visible();
 }
 
 void Reply_OBD_Err_Settings()
@@ -420,5 +420,5 @@ void Reply_OBD_Err_Counter()
 {
     Config_Object.OBD_ERR_Counter =
         (quint32(rx[3]) << 24) | (quint32(rx[2]) << 16) | (quint32(rx[5]) << 8) | quint32(rx[4]);
-    Link_Window().OBD_Err_Counter_Show();
+    Reply_Displays().OBD_Err_Counter_Show();
 }

@@ -183,12 +183,12 @@ void Link_Write5(quint8 command, quint8 b2, quint8 b3)
 
 void Transmission_Message_Show()
 {
-    Link_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), Color_MSG_Transmit_BG);
+    Link_Status_Line().IND_Add_Message(LNG_Text(QStringLiteral("Error_Transmission")), Color_MSG_Transmit_BG);
 }
 
 void Transmission_Message_Remove()
 {
-    Link_Window().IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
+    Link_Status_Line().IND_Remove_Message(LNG_Text(QStringLiteral("Error_Transmission")));
 }
 
 // ---- Connect ---------------------------------------------------------------------------------------
@@ -269,7 +269,7 @@ void Write_Len_Car_ID()
 {
     if (Config_Editor().CFG_Number_Changed()) {
         Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
-        Link_Window().Car_File_Status_Show();
+        Config_Transfer_Window().Car_File_Status_Show();
     }
     Link_Frames.Link_Next_Length = 11;
 }
@@ -302,7 +302,7 @@ void Write_Len_Injector_Tables() { Link_Frames.Link_Next_Length = 131; }
 
 int Service_Timer_Length()
 {
-    if (!Link_Window().Service_Block_Available())
+    if (!Frame_Inputs().Service_Block_Available())
         return 9;
     return FW_Ident.FW_Byte_Order_Flag ? 11 : 10;
 }
@@ -396,7 +396,7 @@ void Car_ID_Send()
 void RPM_Table_Size_Send()
 {
     quint8 columns = 0, rows = 0;
-    Link_Window().RPM_Table_Size(columns, rows);
+    Frame_Inputs().RPM_Table_Size(columns, rows);
     Calibration_Data.RPM_Table_Offset = 0;
     Link_Write5(46, columns, rows);
     viewer_save();
@@ -487,7 +487,7 @@ void RPM_Table_Send()
 void Password_Owner_Send()
 {
     Link_Block_Begin(56);
-    const QByteArray block = PSW_Block_Encode(Link_Window().PSW_Password(), Link_Window().PSW_Owner_Record());
+    const QByteArray block = PSW_Block_Encode(Frame_Inputs().PSW_Password(), Frame_Inputs().PSW_Owner_Record());
     std::memcpy(Link_Frames.Link_Tx_Frame + 2, block.constData(), size_t(PSW_Block_Size));
     Link_Frame_Finish();
 }
@@ -497,7 +497,7 @@ void Service_Timer_Send()
     Link_Block_Begin(58);
     const qint32 t = Config_Object.Service_Time;
     int pos = 2;
-    const bool with_block = Link_Window().Service_Block_Available();
+    const bool with_block = Frame_Inputs().Service_Block_Available();
     if (with_block) {
         if (FW_Ident.FW_Byte_Order_Flag)
             ++pos; // a byte that carries nothing
@@ -516,7 +516,7 @@ void Service_Timer_Send()
 void Direct_Control_Send()
 {
     const Direct_Control_State s =
-        Link_Window().Direct_Control();
+        Frame_Inputs().Direct_Control();
     Link_Block_Begin(60);
     quint8 b2 = 0;
     if (s.ADJ_Kind == 1)

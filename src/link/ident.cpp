@@ -100,10 +100,10 @@ void FW_Version_Parse()
     if (!c.Program_Version.isEmpty()) {
         FW_Ident.FW_Version_Number = FW_Version_From_Text(c.Program_Version);
         if (named)
-            Link_Window().About_Firmware_Enable(true);
+            Firmware_Switch_Window().About_Firmware_Enable(true);
     }
     if (!named)
-        Link_Window().About_Firmware_Enable(false);
+        Firmware_Switch_Window().About_Firmware_Enable(false);
 }
 
 // ---- Predicates --------------------------------------------------------------------------------
@@ -225,8 +225,8 @@ bool Ident_Decode(const quint8 *reply, int length)
     FW_Ident.FW_Variant_Flag = In(FW_Ident.FW_Version_Number, 160, 199);
 
     // The windows follow the new firmware.
-    Link_Window().Design_Reload();
-    Link_Window().Injector_Panels_Free();
+    Firmware_Switch_Window().Design_Reload();
+    Firmware_Switch_Window().Injector_Panels_Free();
     FW_Features_Apply();
     if (FW_Ident.FW_Variant_Flag)
         Config_Editor().CFG_Variant_Apply();
@@ -337,7 +337,7 @@ void FW_Features_Apply()
     sw.Injection_Diagram_Timer = true;
     sw.Password_Check_Arm = true;
 
-    Link_Window().Features_Applied(sw);
+    Firmware_Switch_Window().Features_Applied(sw);
     // The factor view from its box, once the box is unticked where the firmware has no diagram.
     Calibration().FAC_View_Switch();
 }
@@ -348,13 +348,13 @@ bool FW_Update_Check(bool from_application_address)
     const bool update = FW_Ident.Ident_Level >= 64;
     if (update) {
         if (from_application_address) {
-            Link_Window().Update_Message(MSG_Kinds::Version_Error);
-            Link_Window().Download_Page_Open();
+            Firmware_Switch_Window().Update_Message(MSG_Kinds::Version_Error);
+            Firmware_Switch_Window().Download_Page_Open();
         } else {
-            Link_Window().Update_Message(MSG_Kinds::Incompatible);
+            Firmware_Switch_Window().Update_Message(MSG_Kinds::Incompatible);
         }
     }
-    Link_Window().Main_Window_Enable(!update);
+    Firmware_Switch_Window().Main_Window_Enable(!update);
     return update;
 }
 

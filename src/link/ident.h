@@ -92,7 +92,7 @@ bool Ident_Decode(const quint8 *reply, int length);
 // The feature switches for the current firmware (also at start-up with version 0, after a car
 // file was applied, after a firmware update and in master mode).
 void FW_Features_Apply();
-// True (and the main window disabled through Link_Window) when the identification level byte is 64
+// True (and the main window disabled through Firmware_Switch_Window) when the identification level byte is 64
 // or more. from_application_address: the identify reply came from the application address.
 bool FW_Update_Check(bool from_application_address);
 // The download page opened when the firmware must be updated.
@@ -105,7 +105,7 @@ QString FW_Download_Url(const QString &download_host);
 // sets ADJ_SCR_Table[..].Enabled (By_Consumption and By_Stand from level 73).
 //
 // What FW_Features_Apply decides for the main window's own controls; the main window (and later
-// the configuration pages) see them through Link_Window().Features_Applied.
+// the configuration pages) see them through Firmware_Switch_Window().Features_Applied.
 struct FW_Feature_Switches {
     bool Menu_Tools_Valve = false;      // level 73
     bool Menu_Tools_TS = false;         // small family from 360, or the variant: switched on (never off)

@@ -85,7 +85,7 @@ QByteArray bytes_of(const quint8 *frame, int length)
 
 void fault(int code, int sum = 0, int last = 0, int expected = 0, int received = 0)
 {
-    Link_Window().Fault_Show(code, sum, last, expected, received);
+    Frame_Monitor().Fault_Show(code, sum, last, expected, received);
 }
 
 QTimer *make_timer(int interval)
@@ -182,7 +182,7 @@ void reply_arrived(const QByteArray &bytes)
         return;
     }
     if (diagnostic_switch_on())
-        Link_Window().Monitor_Rx(bytes_of(Link_Frames.Link_Rx_Frame, n));
+        Frame_Monitor().Monitor_Rx(bytes_of(Link_Frames.Link_Rx_Frame, n));
     if (n == Link_Frames.Link_Rx_Expected && n > 0) {
         const quint8 sum = Link_Sum(Link_Frames.Link_Rx_Frame, n - 1);
         const quint8 last = Link_Frames.Link_Rx_Frame[n - 1];
@@ -194,7 +194,7 @@ void reply_arrived(const QByteArray &bytes)
                 Service_Functions().Viewer_Reply_Save(bytes_of(Link_Frames.Link_Rx_Frame, n));
             const quint8 address = Link_Frames.Link_Rx_Frame[0];
             if (address == Link_Address_App || address == Link_Address_Loader)
-                Link_Window().Indicator_Set(false);
+                Link_Indicators().Indicator_Set(false);
             if (address == Link_Address_App) {
                 if (step_back_pending && step_back_answered())
                     step_back_clear(); // the rebuilt block has been answered
@@ -207,14 +207,14 @@ void reply_arrived(const QByteArray &bytes)
         } else {
             fault(Fault_Echo_Or_Sum, sum, last, Link_Frames.Link_Rx_Expected, n);
             if (last != sum && diagnostic_switch_on())
-                Link_Window().Monitor_Rx_Error(bytes_of(Link_Frames.Link_Rx_Frame, n));
+                Frame_Monitor().Monitor_Rx_Error(bytes_of(Link_Frames.Link_Rx_Frame, n));
         }
         if (Com_Port_State.Com_Error_Flag) {
             RxTx_Reconnect();
             return;
         }
         if (Close_Pending)
-            Link_Window().Main_Window_Close();
+            Reply_Window().Main_Window_Close();
     } else {
         fault(Fault_Length, 0, n > 0 ? Link_Frames.Link_Rx_Frame[n - 1] : 0, Link_Frames.Link_Rx_Expected, n);
     }
@@ -230,18 +230,18 @@ void reply_arrived(const QByteArray &bytes)
         Config_Editor().LS_Trace_Add();
         Config_Editor().LS_Trace_Draw();
     }
-    if (Link_Window().OSC_Begin_Down()) {
+    if (Reply_Window().OSC_Begin_Down()) {
         Diagnostics().OSC_Sample_Append();
         Diagnostics().OSC_Image_Redraw();
     }
     Calibration().ACB_Reply_Tick();
     Calibration().ADJ_Reply_Tick();
     Calibration().RPM_Diagnostics_Reply();
-    if (Link_Window().Inject_Detect_Animating())
+    if (Reply_Window().Inject_Detect_Animating())
         Diagnostics().Inject_Detect_Animate();
-    if (Link_Window().TAB_Panel_Visible())
+    if (Reply_Window().TAB_Panel_Visible())
         Calibration().TAB_Reply_Refresh();
-    Link_Window().Reply_Gauges();
+    Reply_Window().Reply_Gauges();
     if (Timer_Transmit && !Timer_Transmit->isActive()) {
         // A reply that failed the check is a miss at the end of its window, not a window later.
         if (!valid_reply)
@@ -342,7 +342,7 @@ void Link_Frame_Send()
     Link_Frames.Link_Frame_Ready = false;
     std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length);
     if (diagnostic_switch_on())
-        Link_Window().Monitor_Tx(bytes_of(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Length));
+        Frame_Monitor().Monitor_Tx(bytes_of(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Length));
     if (ComPort)
         ComPort->Com_Write(reinterpret_cast<const char *>(Link_Frames.Link_Sent_Frame), Link_Frames.Link_Tx_Length);
     const bool wake = Link_Frames.Link_Sent_Frame[0] == Link_Address_Wake;
@@ -352,7 +352,7 @@ void Link_Frame_Send()
         Identify_Send(); // the wake frame's answer is never awaited: the identify frame follows
     else if (Link_Engine.Link_Try_Count < 255)
         ++Link_Engine.Link_Try_Count;
-    Link_Window().Indicator_Set(true);
+    Link_Indicators().Indicator_Set(true);
     Link_Transmit_Start(Reply_Window_Ms);
     if (!Link_Connected && !Master_Mode && Service_Functions_Data.Viewer_Running && !Scripts_State.Connect_Script_Running)
         Service_Functions().Viewer_Data_Write();
@@ -371,20 +371,20 @@ void Timer_TransmitTimer()
         if (Link_Frames.Link_Sent_Frame[0] != Link_Address_Wake) {
             if (!step_back_pending)
                 Link_Engine.Link_Try_Count = 0;
-            Link_Window().Connect_Label_Clear();
+            Link_Indicators().Connect_Label_Clear();
         }
         Link_Frame_Send();
         return;
     }
     // The reply is missing.
-    Link_Window().Indicator_Timeout();
+    Link_Indicators().Indicator_Timeout();
     fault(Fault_Timeout);
     const int limit = sent_is(Link_Address_App, 33) ? Identify_Try_Limit : Settings.Reply_Number;
     if (Link_Engine.Link_Try_Count < limit) {
         if (Link_Frames.Link_Sent_Frame[0] == Link_Address_App)
             retry_application(Link_Frames.Link_Sent_Frame[1]);
         else if (Link_Frames.Link_Sent_Frame[0] == Link_Address_Loader)
-            Link_Window().Loader_Retry();
+            Reply_Window().Loader_Retry();
     } else {
         step_back_clear();
         link_lost();
@@ -448,7 +448,7 @@ void ComPortAfterOpen(TComPort *sender)
     }
     RxTx_On_Disconnected();
     Link_Engine.Link_Port_Open = true;
-    Link_Window().Status_Line_Restart();
+    Link_Status_Line().Status_Line_Restart();
     if (Service_Functions_Data.Loader_Active) {
         Service_Functions().Loader_Link_Lost();
         Service_Functions().Loader_Connect();
@@ -489,7 +489,7 @@ void RxTx_Reconnect()
 void RxTx_On_Connected()
 {
     if (!Master_Mode) {
-        Link_Window().Sound_Timer(true);
+        Link_Status_Line().Sound_Timer(true);
         ensure_timers();
         timer_watch->start();
     }
@@ -505,7 +505,7 @@ void RxTx_On_Connected()
 
 void RxTx_On_Disconnected()
 {
-    Link_Window().Sound_Timer(false);
+    Link_Status_Line().Sound_Timer(false);
     if (Link_Connected) {
         Diagnostics().OBD_Link_Changed(false);
         Service_Functions().Messenger_Poll(true);
@@ -520,8 +520,8 @@ void RxTx_On_Disconnected()
     emit Link_Connection().Disconnected();
     Config_Editor().CFG_Group_Close();
     Service_Functions().Viewer_Data_Clear();
-    Link_Window().IND_Clear_Messages();
-    Link_Window().Indicator_Reset();
+    Link_Status_Line().IND_Clear_Messages();
+    Link_Indicators().Indicator_Reset();
     Calibration().RPM_Div_Close();
 }
 

@@ -14,7 +14,7 @@
 //
 // The engine is headless: its timers are its own QTimer objects (created by Link_Engine_Init),
 // and everything it shows or asks of the windows and of the other subsystems goes through
-// Link_Window (link_window_interface.h) and the interfaces of the higher subsystems. Main thread
+// the window interfaces of link_window_interface.h and the interfaces of the higher subsystems. Main thread
 // only.
 
 #include <QByteArray>

@@ -135,7 +135,7 @@ void Param_Followups()
     Param_ID_Add(static_cast<quint8>(p));
     switch (p) {
     case 65:
-        if (Link_Window().TVapGP_Label_Enabled())
+        if (Config_Page_Readers().TVapGP_Label_Enabled())
             Add({156});
         break;
     case 66: Add({68}); break;
@@ -171,7 +171,7 @@ void Param_Followups()
     case 156: Add({65}); break;
     case 159:
         Add({92});
-        if (Link_Window().Idle_RPM_Box_Enabled())
+        if (Config_Page_Readers().Idle_RPM_Box_Enabled())
             Add({67, 166});
         Add({134, 135});
         break;

@@ -77,18 +77,18 @@ void timer_off(QTimer *timer)
 
 void transmit_off() { timer_off(Timer_Transmit); }
 
-void refresh() { Link_Window().Port_Window_Refresh(); }
+void refresh() { Port_Search_Window().Port_Window_Refresh(); }
 
 void view_show()
 {
-    Link_Window().Port_Window_Show();
+    Port_Search_Window().Port_Window_Show();
 }
 
 void view_close()
 {
     if (!Port_Search.Port_Form_Shown)
         return;
-    Link_Window().Port_Window_Close();
+    Port_Search_Window().Port_Window_Close();
 }
 
 TComPort *port() { return ComPort; }
@@ -140,8 +140,8 @@ void ble_port_wait_enter()
     BT_Progress_Start(BLE_Port_Wait_Ticks);
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Connected"));
     refresh();
-    Link_Window().Indicator_Ready();
-    Link_Window().Indicator_Letter(QChar('R'));
+    Link_Indicators().Indicator_Ready();
+    Link_Indicators().Indicator_Letter(QChar('R'));
     timer_on(Timer_BLE, BLE_Port_Wait_Ms);
 }
 
@@ -369,7 +369,7 @@ void Port_Auto_Search_Set(bool on)
 {
     Port_Search.Port_Auto_Search = on;
     Settings.Search_Port = on;
-    Link_Window().Menu_Connect_Auto_Check(on);
+    Port_Search_Window().Menu_Connect_Auto_Check(on);
     if (!Settings.Search_Port && Port_Search.Port_Form_Shown)
         view_close();
     if (!on)
@@ -440,7 +440,7 @@ void Port_List_Scan()
     const QStringList after(Port_Search.Port_List + 1, Port_Search.Port_List + 1 + Port_Search.Port_Count);
     if (!changed && after == before)
         return; // nothing to show anew
-    Link_Window().Menu_Connect_Build();
+    Port_Search_Window().Menu_Connect_Build();
     if (Port_Search.Port_Form_Shown)
         Port_List_Show();
 }
@@ -516,7 +516,7 @@ void Port_Scan_Next()
             port()->Com_Close();
         port_open(Settings.Port_Name);
     }
-    Link_Window().Menu_Connect_Check();
+    Port_Search_Window().Menu_Connect_Check();
 }
 
 void Port_Search_Wait()
@@ -531,7 +531,7 @@ void Port_Search_Wait()
         timer_on(Timer_Wait_Port);
     }
     timer_on(Timer_Get_List);
-    Link_Window().Select_Port_Button_Show();
+    Port_Search_Window().Select_Port_Button_Show();
 }
 
 void Timer_Get_List_Tick()
@@ -541,7 +541,7 @@ void Timer_Get_List_Tick()
     Port_Pass_Start();
     Port_List_Scan();
     if (Link_Connected) {
-        Link_Window().Menu_Connect_Check();
+        Port_Search_Window().Menu_Connect_Check();
         return;
     }
     if (Port_Search.Port_Count == 0) {
@@ -694,7 +694,7 @@ void Timer_BLE_Tick()
         } else {
             Port_Form.Number_Text = LNG_Text(QStringLiteral("Connects"));
             refresh();
-            Link_Window().Indicator_Letter(QChar('B'));
+            Link_Indicators().Indicator_Letter(QChar('B'));
         }
         return;
     }
@@ -704,11 +704,11 @@ void Timer_BLE_Tick()
             return;
         }
         if (port() && port()->Connected()) {
-            Link_Window().Indicator_Letter(QChar('C'));
+            Link_Indicators().Indicator_Letter(QChar('C'));
             timer_on(Timer_Transmit, 10);
             Port_BLE_Connected();
         } else {
-            Link_Window().Indicator_Letter(QChar('N'));
+            Link_Indicators().Indicator_Letter(QChar('N'));
         }
         return;
     }
@@ -718,7 +718,7 @@ void Timer_BLE_Tick()
     if (Link_Engine.Link_Port_Open) {
         port_close();
         transmit_off();
-        Link_Window().Indicator_Letter(QChar('B'));
+        Link_Indicators().Indicator_Letter(QChar('B'));
         Link_Engine.Link_Try_Count = 0;
         Port_BLE_Wait_Message(true);
         return;
@@ -729,7 +729,7 @@ void Timer_BLE_Tick()
     if (Com_Port_State.Com_Error_Flag) {
         port_close();
         transmit_off();
-        Link_Window().Indicator_Letter(QChar('E'));
+        Link_Indicators().Indicator_Letter(QChar('E'));
         if (Port_Search.Port_Auto_Search) {
             MSG_Show(MSG_Kinds::Port_Strip, bluetooth_text(QStringLiteral("Not_Connect")) + QStringLiteral(" - ") + Settings.Port_Name,
                      clRed);
@@ -783,7 +783,7 @@ void Timer_BLE_Wait_Tick()
                              : !BT_Is_Connected();
     if (expired)
         BT_Wait_Expired();
-    Link_Window().Wait_Countdown();
+    Link_Indicators().Wait_Countdown();
 }
 
 // ---- The window's events -------------------------------------------------------------------------------------
@@ -793,7 +793,7 @@ void Port_Form_On_Show()
     Port_Search.Port_Form_Shown = true;
     Port_Form.Waiting = false;
     Port_Form.Search_BLE = Settings.BLE_Search_Ports;
-    Link_Window().Menu_Connect_Enable(false);
+    Port_Search_Window().Menu_Connect_Enable(false);
     Port_List_Show();
     Port_Form_BLE_Buttons_Enable(false);
 }
@@ -805,8 +805,8 @@ void Port_Form_On_Close()
     timer_off(Timer_Wait_Port);
     timer_off(Timer_Get_List);
     Port_Form.Waiting = false;
-    Link_Window().Menu_Connect_Enable(true);
-    Link_Window().Menu_Connect_Check();
+    Port_Search_Window().Menu_Connect_Enable(true);
+    Port_Search_Window().Menu_Connect_Check();
 }
 
 void Port_Form_BLE_Buttons_Enable(bool on)

@@ -312,14 +312,14 @@ void script_reconnect() // code 52
 void CFG_Write_Done()
 {
     CFG_Transfer.CFG_Write_Pending = false;
-    Link_Window().Info_Line_Update();
+    Link_Indicators().Info_Line_Update();
     if (CFG_Transfer.Gas_Buttons_Pending) {
         CFG_Transfer.Gas_Buttons_Pending = false;
         Config_Editor().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
-    if (Calibration().ACB_Begin_Down() || Link_Window().ADJ_Running()) {
+    if (Calibration().ACB_Begin_Down() || Script_Displays().ADJ_Running()) {
         Calibration_Data.ACB_Continue_Flag = true;
-        Link_Window().ACB_Wait_Restart();
+        Script_Displays().ACB_Wait_Restart();
     }
     Link_Timer_CutOff()->stop();
     Link_Timer_CutOff()->start();
@@ -355,8 +355,8 @@ void register_words()
     word(18, [] { Ident_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected); });
     word(19, RxTx_On_Connected);
     word(20, CFG_Write_Done);
-    word(21, [] { Link_Window().Status_Receive_Begin(); });
-    word(22, [] { Link_Window().Status_Receive_End(); });
+    word(21, [] { Link_Indicators().Status_Receive_Begin(); });
+    word(22, [] { Link_Indicators().Status_Receive_End(); });
     word(23, Param_Length_Announce);
     word(24, Work_Mode_Next_Send);
     word(25, Cylinder_Switch_Send);
@@ -386,7 +386,7 @@ void register_words()
     word(49, Password_Owner_Read);
     word(50, Reply_Password_Owner);
     word(51, [] {
-        Link_Window().PSW_Remember();
+        Reply_Displays().PSW_Remember();
         // The password block is written: its length announcement's "Data transmission" goes.
         Transmission_Message_Remove();
     });
@@ -452,7 +452,7 @@ void register_words()
     word(111, Write_Len_Car_ID_Param);
     word(112, [] {
         Link_Frames.Script_Stop_Flag = true;
-        Link_Window().Loader_Window_Show();
+        Reply_Displays().Loader_Window_Show();
     });
     word(113, Control_Word_Send);
     word(114, Error_Memory_Clear_Read);
@@ -465,7 +465,7 @@ void register_words()
     word(118, [] {
         Script_Counter_Stop();
         if (Calibration().ACB_Begin_Down())
-            Link_Window().ACB_Message_Show(Script_State.Script_Prompt);
+            Script_Displays().ACB_Message_Show(Script_State.Script_Prompt);
     });
     word(119, [] { Param_Single_Send(128); });
     word(122, Write_Len_Soft_Level);

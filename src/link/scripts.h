@@ -35,5 +35,5 @@ void Script_Send_Params();
 
 // Registers the link's action words, conditions, scripts and action codes with the sequencer.
 // Link_Engine_Init calls it; the routines that belong to other subsystems are reached through
-// their interfaces and Link_Window.
+// their interfaces and the window interfaces of link_window_interface.h.
 void Link_Words_Register();

@@ -70,7 +70,7 @@ void counter_tick()
     } else {
         counter_timer()->stop();
     }
-    Link_Window().Counter_Tick();
+    Script_Displays().Counter_Tick();
 }
 
 int32_t word_at(int32_t pc)
@@ -127,7 +127,7 @@ void run_control(int32_t w, int32_t p)
         Script_State.Script_Count_Up = false;
         counter_timer()->start();
         Script_State.Script_PC = p + 2;
-        Link_Window().Countdown_Started(Script_State.Script_Counter);
+        Script_Displays().Countdown_Started(Script_State.Script_Counter);
         break;
     case 8:
         Script_State.Script_PC = p + 1; // an unknown script leaves the pass on its operand (an error word)
@@ -135,7 +135,7 @@ void run_control(int32_t w, int32_t p)
         break;
     case 9:
         Script_State.Script_Prompt = Calibration().ACB_Prompt_Text(a);
-        Link_Window().Prompt_Show(Script_State.Script_Prompt);
+        Script_Displays().Prompt_Show(Script_State.Script_Prompt);
         Script_State.Script_PC = p + 2;
         break;
     case 10:
@@ -143,7 +143,7 @@ void run_control(int32_t w, int32_t p)
         Script_State.Script_PC = p + 2;
         break;
     case 11:
-        Link_Window().Progress_Set(a);
+        Script_Displays().Progress_Set(a);
         Script_State.Script_PC = p + 2;
         break;
     default:

@@ -12,6 +12,7 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/sound_alerts.h"
 #include "mainwindow/status_line.h"
 #include "link/service_functions_data.h"
 
@@ -127,13 +128,13 @@ QvIND_Class *Status_Line()
 void Sound_Raise()
 {
     if (Settings.Sound_ON)
-        Link_Window().Sound_Event(Sound_Short_Pulse);
+        Sound_Event(Sound_Short_Pulse);
 }
 
 void Sound_Release()
 {
     if (Settings.Sound_ON)
-        Link_Window().Sound_Release_Event(Sound_Short_Pulse);
+        Sound_Release_Event(Sound_Short_Pulse);
 }
 
 QTimer *Timer_ExtraInj()

@@ -1,4 +1,5 @@
 #include "link_ui/link_window.h"
+#include "link_ui/live_actions.h"
 #include "link_ui/live_refresh.h"
 #include "mainwindow/car_file_status.h"
 #include "mainwindow/f1_view.h"
@@ -101,10 +102,6 @@ void Link_Window_Class::Status_Receive_End()
     ::Status_Receive_End();
 }
 
-void Link_Window_Class::Short_Pulse_Check(int petrol_us)
-{
-    ::Short_Pulse_Check(petrol_us);
-}
 
 void Link_Window_Class::Indicator_Letter(QChar letter)
 {
@@ -228,11 +225,6 @@ void Link_Window_Class::IND_Add_Message(const QString &text, Color_Item_Id colou
         line->IND_Add_Message(text, colour_item);
 }
 
-void Link_Window_Class::IND_Show_Message(const QString &text, Color_Item_Id colour_item)
-{
-    if (QvIND_Class *line = QvIND())
-        line->IND_Show_Message(text, colour_item);
-}
 
 void Link_Window_Class::IND_Remove_Message(const QString &text)
 {
@@ -246,87 +238,22 @@ void Link_Window_Class::IND_Clear_Messages()
         line->IND_Clear_Messages();
 }
 
-void Link_Window_Class::IND_Update_Error_Messages()
-{
-    ::IND_Update_Error_Messages();
-}
 
-void Link_Window_Class::Sound_Event(int event)
-{
-    ::Sound_Event(event);
-}
 
-void Link_Window_Class::Sound_Cancel_Event(int event)
-{
-    ::Sound_Cancel_Event(event);
-}
 
-void Link_Window_Class::Sound_Release_Event(int event)
-{
-    ::Sound_Release_Event(event);
-}
 
-void Link_Window_Class::Sound_Fault_Reset()
-{
-    ::Sound_Fault_Reset();
-}
 
-void Link_Window_Class::Sound_Lambda_Watch()
-{
-    ::Sound_Lambda_Watch();
-}
 
-void Link_Window_Class::Sound_Live_Events()
-{
-    for (int event = Sound_Low_DiffPress_Event; event <= Sound_Low_TempGas_Event; ++event)
-        ::Sound_Event(event);
-}
 
-bool Link_Window_Class::Stroke_Checked()
-{
-    return Live.Stroke_Flag;
-}
 
-void Link_Window_Class::Stroke_Check(bool on)
-{
-    if (Form_Orvix && Form_Orvix->Menu_Tools_Stroke)
-        Form_Orvix->Menu_Tools_Stroke->setChecked(on);
-}
 
 bool Link_Window_Class::Open_Injector_Check() { return CFG_Page_Link().Open_Injector_Check(); }
 
-void Link_Window_Class::GLS_Software_Show(const QString &text)
-{
-    if (Main_Window && Main_Window->Label_CFG_GLS_SW_Curr)
-        Main_Window->Label_CFG_GLS_SW_Curr->setText(text);
-}
 
-void Link_Window_Class::GLS_Volt_Show(const QString &text)
-{
-    if (Main_Window && Main_Window->Edit_CFG_GLS_CurrVolt)
-        Main_Window->Edit_CFG_GLS_CurrVolt->setText(text);
-}
 
-void Link_Window_Class::GLS_Volt_Image_Show(bool visible)
-{
-    if (Main_Window && Main_Window->Image_CFG_GLS_CurrVolt)
-        Main_Window->Image_CFG_GLS_CurrVolt->setVisible(visible);
-}
 
-void Link_Window_Class::F1_Din1_Show_Percent(quint32 counter)
-{
-    ::F1_Din1_Show_Percent(counter);
-}
 
-bool Link_Window_Class::GEN_ID_Down()
-{
-    return Form_Orvix && Form_Orvix->Button_GEN_ID && Form_Orvix->Button_GEN_ID->isChecked();
-}
 
-void Link_Window_Class::DATA_Avg_Step()
-{
-    ::DATA_Avg_Step();
-}
 
 void Link_Window_Class::DATA_Avg_Clear_Gas()
 {
@@ -516,15 +443,15 @@ void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
 
 // ---- Indicator column and decoders ---------------------------------------------------------------
 
-bool Link_Window_Class::Gas_Indicators_Enabled() { return false; }
-void Link_Window_Class::Gas_Indicators_Follow() {}
+bool Gas_Indicators_Enabled() { return false; }
+void Gas_Indicators_Follow() {}
 void Link_Window_Class::Model_Names_Set() {}
 
 // ---- Calibration runs and their script words -----------------------------------------------------
 
-void Link_Window_Class::ACB_Begin_Enable(bool) {}
+void ACB_Begin_Enable(bool) {}
 bool Link_Window_Class::ADJ_Running() { return false; }
-bool Link_Window_Class::ADJ_Measures_Pressure() { return false; }
+bool ADJ_Measures_Pressure() { return false; }
 void Link_Window_Class::ACB_Wait_Restart() {}
 void Link_Window_Class::ACB_Message_Show(const QString &) {}
 void Link_Window_Class::Countdown_Started(int32_t) {}
@@ -537,7 +464,7 @@ void ADJ_Live_Show() {}
 
 bool Link_Window_Class::OSC_Begin_Down() { return false; }
 bool Link_Window_Class::Inject_Detect_Animating() { return false; }
-void Link_Window_Class::Error_Details_Show(const QStringList &) {}
+void Error_Details_Show(const QStringList &) {}
 void Link_Window_Class::OBD_Err_Counter_Show()
 {
     // The "Error set" window, while it is open, shows the clearings counted.

@@ -1,17 +1,32 @@
 #pragma once
 
-// The windows above the link as the link sees them (Link_Window_Interface): the routines of the
-// main window, the port search window and the firmware switches that exist are called here; the
-// others are stand-ins that do nothing and answer the neutral value, or the fallback the
-// interface names. src/app registers the one instance at start-up.
+// The windows above the link as the link sees them (the interfaces of link_window_interface.h),
+// and the link's windows as the main window's handlers see them (mainwindow/link_forms_interface.h):
+// the routines of the main window, the port search window and the firmware switches that exist are
+// called here; the others are stand-ins that do nothing and answer the neutral value, or the
+// fallback the interface names. src/app registers the one instance in every slot at start-up.
 
 #include "link/link_window_interface.h"
+#include "mainwindow/link_forms_interface.h"
 
 #include <QPointer>
 
 class TForm_Orvix;
 
-class Link_Window_Class : public Link_Window_Interface
+class Link_Window_Class : public Link_Indicators_Interface,
+                         public Link_Status_Line_Interface,
+                         public Frame_Monitor_Interface,
+                         public Reply_Window_Interface,
+                         public Port_Search_Window_Interface,
+                         public Reply_Displays_Interface,
+                         public Script_Displays_Interface,
+                         public Frame_Inputs_Interface,
+                         public Config_Transfer_Window_Interface,
+                         public Config_Page_Readers_Interface,
+                         public Firmware_Switch_Window_Interface,
+                         public Injector_Averaging_Interface,
+                         public Serial_Number_Window_Interface,
+                         public Fault_Check_Inputs_Interface
 {
 public:
     // The main window the routines act on (none: they do nothing to it).
@@ -24,7 +39,6 @@ public:
     void Info_Line_Update() override;
     void Status_Receive_Begin() override;
     void Status_Receive_End() override;
-    void Short_Pulse_Check(int petrol_us) override;
     void Indicator_Letter(QChar letter) override;
     void Indicator_Ready() override;
     void Wait_Countdown() override;
@@ -50,33 +64,12 @@ public:
     void Menu_Connect_Enable(bool on) override;
     void Select_Port_Button_Show() override;
     void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override;
-    void IND_Show_Message(const QString &text, Color_Item_Id colour_item) override;
     void IND_Remove_Message(const QString &text) override;
     void IND_Clear_Messages() override;
-    void IND_Update_Error_Messages() override;
-    void Sound_Event(int event) override;
-    void Sound_Cancel_Event(int event) override;
-    void Sound_Release_Event(int event) override;
-    void Sound_Fault_Reset() override;
-    void Sound_Lambda_Watch() override;
-    void Sound_Live_Events() override;
-    bool Stroke_Checked() override;
-    void Stroke_Check(bool checked) override;
-    void ACB_Begin_Enable(bool enabled) override;
-    void Error_Details_Show(const QStringList &lines) override;
     bool Open_Injector_Check() override;
-    bool Gas_Indicators_Enabled() override;
-    void Gas_Indicators_Follow() override;
-    void GLS_Software_Show(const QString &text) override;
-    void GLS_Volt_Show(const QString &text) override;
-    void GLS_Volt_Image_Show(bool visible) override;
-    void F1_Din1_Show_Percent(quint32 counter) override;
-    bool GEN_ID_Down() override;
     bool ADJ_Running() override;
-    bool ADJ_Measures_Pressure() override;
     void ACB_Wait_Restart() override;
     void ACB_Message_Show(const QString &prompt) override;
-    void DATA_Avg_Step() override;
     void DATA_Avg_Clear_Gas() override;
     void DATA_Avg_Clear_Petrol() override;
     void DATA_Avg_Stop() override;
@@ -123,7 +116,7 @@ public:
     void Counter_Tick() override;
 };
 
-// The implementation of the Link_Window interface that src/app registers at start-up.
+// The implementation of the window interfaces that src/app registers at start-up.
 Link_Window_Class &Link_Window_Implementation();
 
 // Makes `form` the main window of the implementation and connects its connection changes

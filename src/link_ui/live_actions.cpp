@@ -20,18 +20,63 @@
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/status_line.h"
 
+#include "mainwindow/form_orvix.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <algorithm>
+
+namespace {
+
+// The stroke item of the tools menu.
+void Stroke_Menu_Check(bool on)
+{
+    if (Form_Orvix && Form_Orvix->Menu_Tools_Stroke)
+        Form_Orvix->Menu_Tools_Stroke->setChecked(on);
+}
+
+// Button_GEN_ID is down: the injector timing bars show.
+bool GEN_ID_Down()
+{
+    return Form_Orvix && Form_Orvix->Button_GEN_ID && Form_Orvix->Button_GEN_ID->isChecked();
+}
+
+void GLS_Software_Show(const QString &text)
+{
+    TForm_Orvix *form = Link_Window_Implementation().Main_Window;
+    if (form && form->Label_CFG_GLS_SW_Curr)
+        form->Label_CFG_GLS_SW_Curr->setText(text);
+}
+
+void GLS_Volt_Show(const QString &text)
+{
+    TForm_Orvix *form = Link_Window_Implementation().Main_Window;
+    if (form && form->Edit_CFG_GLS_CurrVolt)
+        form->Edit_CFG_GLS_CurrVolt->setText(text);
+}
+
+void GLS_Volt_Image_Show(bool visible)
+{
+    TForm_Orvix *form = Link_Window_Implementation().Main_Window;
+    if (form && form->Image_CFG_GLS_CurrVolt)
+        form->Image_CFG_GLS_CurrVolt->setVisible(visible);
+}
+
+} // namespace
 
 void Live_Input_From_Window(Live_Input_Record &input)
 {
     Link_Window_Class &window = Link_Window_Implementation();
     const Calibration_State &calibration = Calibration_Data;
-    input.Stroke_Checked = window.Stroke_Checked();
+    input.Stroke_Checked = Live.Stroke_Flag;
     input.ACB_Begin_Down = Calibration().ACB_Begin_Down();
     input.ACB_Continue = calibration.ACB_Continue_Flag;
     input.ACB_Comparing = calibration.ACB_Compare_Stop[0] || calibration.ACB_Compare_Stop[1];
     input.ADJ_Running = window.ADJ_Running();
-    input.ADJ_Measures_Pressure = window.ADJ_Measures_Pressure();
+    input.ADJ_Measures_Pressure = ADJ_Measures_Pressure();
     input.Open_Injector_Check = window.Open_Injector_Check();
 }
 
@@ -39,7 +84,7 @@ void Stroke_Follow()
 {
     if (!Live.Found.Stroke_Changed)
         return;
-    Link_Window_Implementation().Stroke_Check(Live.Stroke_Flag);
+    Stroke_Menu_Check(Live.Stroke_Flag);
     Config_Editor().Inject_Set_Panel_Build();
 }
 
@@ -68,7 +113,7 @@ void Status_Bits_Act()
     }
     Link_Window_Class &window = Link_Window_Implementation();
     if (found.ACB_Begin != Live_Switch::Unchanged)
-        window.ACB_Begin_Enable(found.ACB_Begin == Live_Switch::On);
+        ACB_Begin_Enable(found.ACB_Begin == Live_Switch::On);
     if (found.Gas_Buttons != Live_Switch::Unchanged)
         Config_Editor().Gas_Buttons_Enable(found.Gas_Buttons == Live_Switch::On);
     if (found.Tools_Stop) {
@@ -87,7 +132,7 @@ void Status_Bits_Act()
 
 void Timing_Bars_Follow()
 {
-    if (Link_Window_Implementation().GEN_ID_Down())
+    if (GEN_ID_Down())
         Config_Editor().Injector_Timing_Bars_Update();
 }
 
@@ -142,7 +187,6 @@ void IRC_Button_Follow()
 void Gas_Buttons_Follow()
 {
     Config_Editor_Interface &editor = Config_Editor();
-    Link_Window_Class &window = Link_Window_Implementation();
     const int cylinders = std::min(8, int(Config_Object.Inject_Num));
     if (Live.Live_Work_Mode == 4) {
         for (int c = 1; c <= cylinders; ++c)
@@ -151,9 +195,9 @@ void Gas_Buttons_Follow()
     }
     if (Settings.F1_Design)
         editor.Gas_Buttons_Visibility_Refresh();
-    if (FW_Level_72() && window.Gas_Indicators_Enabled())
-        window.Gas_Indicators_Follow();
-    if (window.Stroke_Checked())
+    if (FW_Level_72() && Gas_Indicators_Enabled())
+        Gas_Indicators_Follow();
+    if (Live.Stroke_Flag)
         for (int c = 1; c <= cylinders; ++c)
             editor.Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
 }
@@ -161,7 +205,7 @@ void Gas_Buttons_Follow()
 void Fault_List_Show()
 {
     if (Live.Found.Fault_List_Filled)
-        Link_Window_Implementation().Error_Details_Show(Live.DATA_Error_Lines);
+        Error_Details_Show(Live.DATA_Error_Lines);
     if (Settings.ERR_Indic_GEN)
         IND_Update_Error_Messages();
 }
@@ -204,10 +248,9 @@ void Gas_Level_Show()
     const Config_Class &cfg = Config_Object;
     const QString type = cfg.Level_Type;
     const bool software = type == GLS_Type_Name(5);
-    Link_Window_Class &window = Link_Window_Implementation();
     if (software) {
         const double liters = double(Live.Live_Soft_Level_Value) * 32.0 / 3600000000.0;
-        window.GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
+        GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
                                  + QString::number(liters, 'f', 5) + u' '
                                  + LNG_Text(QStringLiteral("Dim_Hour_Short")));
         if (Live.Live_Work_Mode == 4 && Live.Live_Level_Mode == 8) {
@@ -219,14 +262,14 @@ void Gas_Level_Show()
             Config_Editor().GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
         }
     }
-    window.GLS_Volt_Show(DATA_Text_Volts(Live.Live_Level));
+    GLS_Volt_Show(DATA_Text_Volts(Live.Live_Level));
     if (Live.Live_Work_Mode == 4 && Live.Live_Level_Full_Scale != 0) {
-        window.GLS_Volt_Image_Show(type != GLS_Type_Name(0));
+        GLS_Volt_Image_Show(type != GLS_Type_Name(0));
         Config_Editor().GLS_Voltage_Marker_Draw(Live.Live_Level_Full_Scale);
         if (!software)
             Config_Editor().GLS_Leds_Refresh();
     } else {
-        window.GLS_Volt_Image_Show(false);
+        GLS_Volt_Image_Show(false);
     }
     if (Service_Functions_Data.PRN_Window_Open)
         Service_Functions().PRN_Live_Values_Fill();

@@ -7,6 +7,16 @@
 
 #include "link/live_data.h"
 
+#include <QStringList>
+
+// Window parts the subscribers below use that are not built yet (link_window.cpp): each does
+// nothing and answers the neutral value.
+void ACB_Begin_Enable(bool enabled);              // the auto-calibration's start button
+void Error_Details_Show(const QStringList &lines); // Memo_ERR_Detals
+bool Gas_Indicators_Enabled();                    // Button_GEN_GI is enabled
+void Gas_Indicators_Follow();                     // each cylinder's gas indicator follows its button
+bool ADJ_Measures_Pressure();                     // the adjustment's script kind measures the collector pressure
+
 // The window states the decoding reads: the stroke item, the auto-calibration and adjustment runs,
 // the open-injector check.
 void Live_Input_From_Window(Live_Input_Record &input);

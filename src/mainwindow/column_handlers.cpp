@@ -17,6 +17,7 @@
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/link_forms_interface.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -184,17 +185,17 @@ void Button_GEN_AVRClick()
     if (Form_SET && Form_SET->CheckBox_AVR_Inject_On)
         Form_SET->CheckBox_AVR_Inject_On->setChecked(on);
     if (!on)
-        Link_Window().DATA_Avg_Stop();
+        Injector_Averaging().DATA_Avg_Stop();
     F1_Averaging_Button_Show(on);
     if (on) {
-        Link_Window().DATA_Avg_Clear_Gas();
-        Link_Window().DATA_Avg_Clear_Petrol();
+        Injector_Averaging().DATA_Avg_Clear_Gas();
+        Injector_Averaging().DATA_Avg_Clear_Petrol();
     }
 }
 
 void Button_GEN_IRCClick()
 {
-    Link_Window().DATA_IRC_Apply();
+    Injector_Averaging().DATA_IRC_Apply();
     // Later deferred actions wait while the corrected curve goes out.
     UI_Action_Post(3, 3000);
 }
@@ -217,7 +218,7 @@ void Timer_AVRTimer()
     if (AVR_Sample_Count(gas) < Settings.AVR_Inject_Max)
         Form_Orvix->Timer_AVR->start();
     else
-        Link_Window().DATA_Avg_Stop();
+        Injector_Averaging().DATA_Avg_Stop();
 }
 
 void EditFloat_CFG_PrechTempPGChange(int position)

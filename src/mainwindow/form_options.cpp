@@ -672,7 +672,7 @@ void TForm_SET::ComboBox_SkinsChange()
     if (name.isEmpty() || name.trimmed() == current.trimmed())
         return;
     Settings.Skin_Data = name;
-    Main_Window().Skin_Manager_Skin(name);
+    Skin_Manager_Skin(name);
     Calibration().RPM_Reference_Colour_Remember();
     UI_Action_Post(4, 200);
 }

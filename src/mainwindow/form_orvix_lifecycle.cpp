@@ -17,6 +17,10 @@
 #include "core_ui/general_ui.h"
 #include "core_ui/spin_edit_float.h"
 #include "core/ui_action.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/form_psw.h"
+#include "mainwindow/skin_manager.h"
+#include "mainwindow/sound_alerts.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/program_interface.h"
@@ -316,9 +320,9 @@ void Main_After_Create()
     }
     // Welcome sound, colours.
     if (Settings.Sound_ON)
-        Main_Window().Sound_Welcome();
+        Sound_Welcome_Play();
     Color_Editor_Select_First();
-    Main_Window().Color_Apply_Main();
+    Color_Apply_Main();
     Calibration().ACB_Innov_Set_3();
     // Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
@@ -345,7 +349,7 @@ void TForm_Orvix::FormShow()
     if (Main_Shown)
         return;
     Main_Shown = true;
-    Main_Window().GEN_Update_Caption();
+    GEN_Update_Caption();
     UI_Action_Post(1, 500);
     // While the splash shows, it starts the port search itself when it closes.
     const QWidget *splash = Window_By_Name(QStringLiteral("Form_Logo"));
@@ -523,4 +527,42 @@ void TForm_Orvix::Menu_MessengerClick()
     Service_Functions().Messenger_Chat_Label_Set(label);
     if (QWidget *chat = Window_By_Name(QStringLiteral("Form_FTP_Messenger")))
         chat->show();
+}
+
+int Main_Window_State()
+{
+    const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;
+    return int(state & Qt::WindowMinimized   ? UI_Window_Minimised
+               : state & Qt::WindowMaximized ? UI_Window_Maximised
+                                             : UI_Window_Normal);
+}
+
+void Main_Window_State_Set(int state)
+{
+    if (!Form_Orvix)
+        return;
+    if (state == UI_Window_Minimised)
+        Form_Orvix->showMinimized();
+    else if (state == UI_Window_Maximised)
+        Form_Orvix->showMaximized();
+    else
+        Form_Orvix->showNormal();
+}
+
+void Skin_Manager_Active(bool on)
+{
+    if (Form_Orvix)
+        Form_Orvix->sSkinManager->Set_Active(on);
+}
+
+void Skin_Manager_Skin(const QString &skin)
+{
+    if (Form_Orvix)
+        Form_Orvix->sSkinManager->Set_SkinName(skin);
+}
+
+void Sound_Welcome_Play()
+{
+    if (Sound_Welcome())
+        NY_Arm(4000);
 }

@@ -379,8 +379,8 @@ void GEN_Relayout()
     if (!Form_Orvix)
         return;
     ERR_Range_Create_Rows();
-    Main_Window().ERR_Range_Captions();
-    Main_Window().ERR_Range_Show();
+    ERR_Range_Captions();
+    ERR_Range_Show();
     GEN_Layout_Pages();
     Diagnostics().OBD_Types_Build(std::uint8_t(std::clamp(Settings.OBD_Max_Types, 0, 255)));
     Diagnostics().OBD_Page_Refresh();

@@ -37,35 +37,11 @@ namespace {
 class Main_Window_Implementation final : public Main_Window_Interface
 {
 public:
-    int Main_Window_State() override
-    {
-        const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;
-        return int(state & Qt::WindowMinimized   ? UI_Window_Minimised
-                   : state & Qt::WindowMaximized ? UI_Window_Maximised
-                                                 : UI_Window_Normal);
-    }
-    void Main_Window_State_Set(int state) override
-    {
-        if (!Form_Orvix)
-            return;
-        if (state == UI_Window_Minimised)
-            Form_Orvix->showMinimized();
-        else if (state == UI_Window_Maximised)
-            Form_Orvix->showMaximized();
-        else
-            Form_Orvix->showNormal();
-    }
+    int Main_Window_State() override { return ::Main_Window_State(); }
+    void Main_Window_State_Set(int state) override { ::Main_Window_State_Set(state); }
 
-    void Skin_Manager_Active(bool on) override
-    {
-        if (Form_Orvix)
-            Form_Orvix->sSkinManager->Set_Active(on);
-    }
-    void Skin_Manager_Skin(const QString &skin) override
-    {
-        if (Form_Orvix)
-            Form_Orvix->sSkinManager->Set_SkinName(skin);
-    }
+    void Skin_Manager_Active(bool on) override { ::Skin_Manager_Active(on); }
+    void Skin_Manager_Skin(const QString &skin) override { ::Skin_Manager_Skin(skin); }
     void Options_Skin_Enable() override
     {
         if (Form_SET)
@@ -104,12 +80,6 @@ public:
             line->Status_Flags = IND_Status_Flags_Initial;
     }
     void GEN_Update_Level_Mode() override { ::GEN_Update_Level_Mode(); }
-    // The welcome sound arms the seasonal greeting when it plays.
-    void Sound_Welcome() override
-    {
-        if (::Sound_Welcome())
-            NY_Arm(4000);
-    }
     void GEN_Update_Caption() override { ::GEN_Update_Caption(); }
 
     void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override
@@ -152,7 +122,7 @@ public:
     }
 
     QWidget *Main_Window_Widget() override { return Form_Orvix; }
-    void Info_Line_Update() override { Link_Window().Info_Line_Update(); }
+    void Info_Line_Update() override { Link_Indicators().Info_Line_Update(); }
     int Work_Mode() override { return Work_Mode_Display.Last_Shown_Mode; }
     Injector_Gauge_Set Injector_Gauges(int set) override { return Injector_Gauge_Set_Of(set); }
     void Gauge_Colours(QWidget *g, TColor fore, TColor back) override { Injector_Gauge_Colours(g, fore, back); }
@@ -171,7 +141,7 @@ public:
     void Tools_Show() override { Tools_Window_Show(); }
     void Tools_Interactive_Show(bool f1_design) override { TLS_Interactive_Show(f1_design); }
     // The link-fault window at start, with an empty record (all five fault values 0).
-    void RxTx_Fault_Show_Empty() override { Link_Window().Fault_Show(0, 0, 0, 0, 0); }
+    void RxTx_Fault_Show_Empty() override { Frame_Monitor().Fault_Show(0, 0, 0, 0, 0); }
     QRect Work_Area() override { return Screen_Work_Area(Form_Orvix); }
 
     // ==== Not built yet ==============================================================================

@@ -23,6 +23,7 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/service_functions_data.h"
+#include "mainwindow/link_forms_interface.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -449,7 +450,7 @@ void Menu_About_RxTxClick()
 
 void Menu_NumberClick()
 {
-    Link_Window().NUM_Show();
+    Serial_Number_Window().NUM_Show();
 }
 
 void Menu_ManagerClick()

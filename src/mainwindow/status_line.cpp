@@ -11,6 +11,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/link_forms_interface.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ void QvIND_Class::Blank()
     if (Info_Line)
         Info_Line();
     else
-        Main_Window().Info_Line_Update();
+        Link_Indicators().Info_Line_Update();
 }
 
 void QvIND_Class::IND_Show_Message(const QString &text, Color_Item_Id colour_item)
@@ -259,7 +260,7 @@ void IND_Update_Error_Messages()
     in.Fault_Byte_1 = Live.Fault_Byte_36;
     in.Fault_Byte_2 = Live.Fault_Byte_37;
     in.FW_Variant_Flag = FW_Ident.FW_Variant_Flag;
-    in.Open_Injector_Check = Link_Window().Open_Injector_Check();
+    in.Open_Injector_Check = Fault_Check_Inputs().Open_Injector_Check();
     in.FW_Level_82_Big = FW_Level_82_Big();
     in.PG_TempVapBreak_ON = Config_Object.PG_TempVapBreak_ON;
     const bool was_on = Settings.ERR_Indic_GEN;

@@ -15,6 +15,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "link/calibration_data.h"
+#include "mainwindow/link_forms_interface.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -91,9 +92,9 @@ void Averaging_Restart(int mode)
 {
     if (!Settings.AVR_Inject_On)
         return;
-    Link_Window().DATA_Avg_Clear_Petrol();
+    Injector_Averaging().DATA_Avg_Clear_Petrol();
     if (mode == 4)
-        Link_Window().DATA_Avg_Clear_Gas();
+        Injector_Averaging().DATA_Avg_Clear_Gas();
     if (Form_Orvix && Form_Orvix->Timer_AVR)
         Form_Orvix->Timer_AVR->start();
 }

@@ -228,7 +228,7 @@ TEST_F(Program_Run, CloseWhileConnectedWaitsForTheNextReplyOrASecondRequest)
 
     // The link closes the window after the next valid reply: the close request comes back and now
     // shuts down.
-    Link_Window().Main_Window_Close();
+    Reply_Window().Main_Window_Close();
     ASSERT_TRUE(Wait_Until([] { return !Main_Shown; }, Event_Timeout, "main window hidden"));
     EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
     EXPECT_TRUE(Wait_Closed(3000));

@@ -9,6 +9,7 @@
 #include "core/service_functions_interface.h"
 #include "link/link_window_interface.h"
 #include "link_ui/cfg_page_link_interface.h"
+#include "mainwindow/link_forms_interface.h"
 #include "mainwindow/program_interface.h"
 
 #include <QString>
@@ -37,7 +38,10 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
     const Slot_State wired[] = {
         State_Of(Config_Editor),  State_Of(Calibration),    State_Of(Diagnostics), State_Of(Service_Functions),
         State_Of(Main_Window),    State_Of(Message_Window), State_Of(Port_Window), State_Of(Program),
-        State_Of(Link_Window),    State_Of(CFG_Page_Link),
+        State_Of(Link_Indicators), State_Of(Link_Status_Line), State_Of(Frame_Monitor), State_Of(Reply_Window),
+        State_Of(Port_Search_Window), State_Of(Reply_Displays), State_Of(Script_Displays), State_Of(Frame_Inputs),
+        State_Of(Config_Transfer_Window), State_Of(Config_Page_Readers), State_Of(Firmware_Switch_Window),
+        State_Of(Injector_Averaging), State_Of(Serial_Number_Window), State_Of(Fault_Check_Inputs), State_Of(CFG_Page_Link),
     };
     for (const Slot_State &slot : wired)
         EXPECT_TRUE(slot.registered) << slot.name;

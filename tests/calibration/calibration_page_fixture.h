@@ -19,6 +19,6 @@ inline void Calibration_Page_State_Reset()
     Window_Fakes_Reset();
     Fakes_Reset();
     Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
-    Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
     Scale_Percent = 100;
 }

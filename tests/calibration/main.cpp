@@ -1,5 +1,6 @@
 #include "calibration/calibration_implementation.h"
 #include "config/cfg_page_controls.h"
+#include "support/fake_link_window.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
@@ -9,5 +10,6 @@ int main(int argc, char **argv)
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
         Calibration.Register(&Calibration_Instance());
         CFG_Pages_Register();
+        Fake_Link_Forms_Register();
     });
 }

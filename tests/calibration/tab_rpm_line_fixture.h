@@ -30,8 +30,8 @@ protected:
         Settings.Send_Immediately = true;
         Settings.All_Togetheer = false;
         Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
-        Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
-        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
+        ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
         TAB = TAB_State_Class{};
         TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);
         Calibration_Data.RPM_Table_Packed.clear();

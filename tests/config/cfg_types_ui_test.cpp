@@ -81,7 +81,7 @@ TEST_P(CfgTypesUiMap, StoredTypeShown)
 {
     const MAP_Case c = GetParam();
     int reloads = 0;
-    Fake_Link_Window().On_Design_Reload = [&] { ++reloads; };
+    ON_CALL(Fake_Link_Window().Firmware_Switch_Window, Design_Reload).WillByDefault([&] { ++reloads; });
     Link_Connected = c.connected;
     FW_Ident.FW_Version_Number = c.version;
     Config_Object.Pressure_1_Bar = c.one_bar;

@@ -118,7 +118,7 @@ TEST_F(Consumption_Window_Test, FillShowsTheFieldsAndStoresNothing)
 TEST_F(Consumption_Window_Test, HandlersStoreTheFieldsAndSendNothing)
 {
     int sent = 0;
-    Fake_Link_Window().On_Param_Controls_Enable_Only = [&](int) { ++sent; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_Only).WillByDefault([&](int) { ++sent; });
     Show();
     f().CheckBox_CNP_On->click();
     EXPECT_TRUE(Config_Object.GLS_Consumption_On);
@@ -195,7 +195,7 @@ TEST_F(Consumption_Window_Test, SetReportsParameter181)
     Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
     Config_Editor_Interface *real = Config_Editor.Register(&Fakes().Config_Editor);
     QList<int> ids;
-    Fake_Link_Window().On_Param_Controls_Enable_Only = [&](int id) { ids << id; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_Only).WillByDefault([&](int id) { ids << id; });
     Link_Connected = true;
     f().Button_CNP_Set->click();
     CFG_Timer_Transmit()->stop();

@@ -96,7 +96,7 @@ protected:
         Old_Config_Dir = Config_Dir;
         Config_Dir = Car_Dir.path();
         Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
-        Fake_Link_Window().On_Param_Controls_Enable_Only = [this](int id) { Sent << id; };
+        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_Only).WillByDefault([this](int id) { Sent << id; });
         Scale_Percent = 100;
         Color_Defaults();
         Settings.Send_Immediately = true;

@@ -1,5 +1,6 @@
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
+#include "support/fake_link_window.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
@@ -9,5 +10,6 @@ int main(int argc, char **argv)
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
         Config_Editor.Register(&Config_Editor_Instance());
         CFG_Pages_Register();
+        Fake_Link_Forms_Register();
     });
 }

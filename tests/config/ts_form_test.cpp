@@ -39,12 +39,12 @@ protected:
         Color_Defaults();
         Config_Object = Config_Class();
         Action_Queue_Clear();
-        Fake_Link_Window().On_IND_Add_Message = [this](const QString &text, int colour) {
+        ON_CALL(Fake_Link_Window().Link_Status_Line, IND_Add_Message).WillByDefault([this](const QString &text, int colour) {
             EXPECT_EQ(colour, Color_MSG_Service_BG);
             if (!line.contains(text))
                 line << text;
-        };
-        Fake_Link_Window().On_IND_Remove_Message = [this](const QString &text) { line.removeAll(text); };
+        });
+        ON_CALL(Fake_Link_Window().Link_Status_Line, IND_Remove_Message).WillByDefault([this](const QString &text) { line.removeAll(text); });
         Form_TS = new TForm_TS();
     }
     void TearDown() override
@@ -252,7 +252,7 @@ TEST_F(Service_Time_Window_Test, BlockOptionMessageOnlyWhenTheTimeHasRunOut)
 // switch: speed, hours high and low, the minutes left with the block flag in the top bit).
 TEST_F(Service_Time_Window_Test, ReplyWithTheTimeRunOutAndBlockingShowsBothMessages)
 {
-    Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+    ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
     FW_Ident.FW_Byte_Order_Flag = false;
     f().show();
     const quint8 data[] = {20, 0, 100, 0x80, 0, 0, 0};

@@ -1,8 +1,12 @@
 #include "diagnostics/diagnostics_implementation.h"
+#include "support/fake_link_window.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
 {
     // The diagnostics answer for themselves; the others are test doubles.
-    return Test_Main(argc, argv, Test_Application::Widgets, [] { Diagnostics.Register(&Diagnostics_Instance()); });
+    return Test_Main(argc, argv, Test_Application::Widgets, [] {
+        Diagnostics.Register(&Diagnostics_Instance());
+        Fake_Link_Forms_Register();
+    });
 }

@@ -31,8 +31,8 @@ protected:
         Settings.Send_Immediately = true;
         Settings.OBD_Complex_Loop = true;
         Settings.OBD_Complex_Data = 0x03;
-        Fake_Link_Window().On_Main_Window_Enabled = [] { return true; };
-        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
+        ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
         Diagnostics_Data.OBD_Command_Queue.clear();
         Diagnostics_Data.OBD_Send_Pending = false;
         Diagnostics_Data.OBD_Answer_Ready = false;

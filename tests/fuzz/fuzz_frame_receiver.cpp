@@ -217,8 +217,8 @@ void Link_Reset()
     Settings.Reply_Number = 3;
     Settings.Search_Port = false;
     Program_Dir = fuzz::Env().dir;
-    Fake_Link_Window().On_Service_Block_Available = [] { return true; };
-    Fake_Link_Window().On_Fault_Show = [](int code, int, int, int, int) { faults.push_back(code); };
+    ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
+    ON_CALL(Fake_Link_Window().Frame_Monitor, Fault_Show).WillByDefault([](int code, int, int, int, int) { faults.push_back(code); });
     Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
     if (!Port())
         Port() = std::make_unique<TComPort>();

@@ -120,7 +120,7 @@ void Run(const Case &k, quint8 fill)
     Config_Object.Inject_Num = 1 + int((k.flags >> 1) & 7);
     Live.Live_Work_Mode = quint8(1 << ((k.flags >> 4) % 3));
     if (k.flags & 0x40)
-        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+        ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
     Settings.Service_Mode = k.flags & 0x80;
     Link_Frames.Memory_Count = quint8(k.length);
     Link_Frames.Live_Length = quint8(k.live_length);

@@ -138,7 +138,7 @@ TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
     Config_Object.Pressure_1_Bar = 1316;
     for (int kind : {-1, 0, 1, 2}) {
         Config_Object.RPM_Sensitiv = -7;
-        Fake_Link_Window().On_RPM_Source_Kind = [kind] { return kind; };
+        ON_CALL(Fake_Link_Window().Config_Page_Readers, RPM_Source_Kind).WillByDefault([kind] { return kind; });
         CFG_Defaults();
         const qint32 expected[] = {-7, 250, DATA_MAP_From_Raw(205), 1320};
         EXPECT_EQ(Config_Object.RPM_Sensitiv, expected[kind + 1]) << kind;
@@ -147,7 +147,7 @@ TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
     Config_Object.Pressure_1_Bar = 999;
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 999);
-    Fake_Link_Window().On_MAP_Type_Is_First = [] { return true; };
+    ON_CALL(Fake_Link_Window().Config_Page_Readers, MAP_Type_Is_First).WillByDefault([] { return true; });
     CFG_Defaults();
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 1316);
 
@@ -190,7 +190,7 @@ TEST_F(ConfigObject, InjectorDefaultsOfTheFreeType)
     EXPECT_EQ(Config_Object.Inject_Period, 140);
 
     bool season = false;
-    Fake_Link_Window().On_Enable_Season_Auto = [&](bool on) { season = on; };
+    ON_CALL(Fake_Link_Window().Config_Page_Readers, Enable_Season_Auto).WillByDefault([&](bool on) { season = on; });
     Config_Object.Inject_Type = QStringLiteral("TYPE 3");
     Config_Object.Inject_Accelerator = 0;
     CFG_Inject_Defaults();
@@ -223,7 +223,7 @@ TEST_F(ConfigObject, TypeDefaults)
 TEST_F(ConfigObject, CylinderCountWithinTheFamily)
 {
     qint32 shown = 0;
-    Fake_Link_Window().On_Cylinders_Set = [&](qint32 n) { shown = n; };
+    ON_CALL(Fake_Link_Window().Config_Page_Readers, Cylinders_Set).WillByDefault([&](qint32 n) { shown = n; });
     struct Case { int version; qint32 asked, result; };
     const Case cases[] = {{385, 6, 4}, {550, 6, 4}, {650, 6, 6}, {650, 1, 4}, {363, 1, 2}, {363, 3, 3}, {685, 8, 8}};
     for (const Case &c : cases) {

@@ -54,7 +54,7 @@ TEST_F(CfgTest, LockedControllerIsNeitherReadNorWritten)
     Settings.Send_Immediately = true;
     CFG_Transfer.CFG_Controls_Ready = true;
     bool locked = true;
-    Fake_Link_Window().On_Controller_Locked = [&locked] { return locked; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Controller_Locked).WillByDefault([&locked] { return locked; });
     struct Case
     {
         const char *name;
@@ -116,17 +116,17 @@ TEST_F(CfgTest, RunOfChangesSendsEveryChangedParameterOnce700msAfterTheLastChang
     clock.start();
     qint64 sent_at = -1, all_enabled_at = -1;
     int all_enabled = 0;
-    Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int id) { greyed << id; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_Only).WillByDefault([&greyed](int id) { greyed << id; });
     // The sends are queued together with the greying of the pending parameters' controls.
-    Fake_Link_Window().On_Param_Controls_Enable = [&](int id, bool enabled) {
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable).WillByDefault([&](int id, bool enabled) {
         EXPECT_FALSE(enabled);
         greyed_at_send << id;
         sent_at = clock.elapsed();
-    };
-    Fake_Link_Window().On_Param_Controls_Enable_All = [&] {
+    });
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_All).WillByDefault([&] {
         ++all_enabled;
         all_enabled_at = clock.elapsed();
-    };
+    });
     // Each change comes while the send of the one before is still 400 ms or more away.
     const auto send_due_within_400ms = [] { return CFG_Timer_Transmit()->remainingTime() <= 400; };
     CFG_Param_Changed(66);
@@ -195,7 +195,7 @@ TEST_F(CfgTest, CascadeOfTwoParametersSendsBothInOrder)
 TEST_F(CfgTest, GroupEntryGreysNothingForTableWrites)
 {
     int greyed = 0;
-    Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int) { ++greyed; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_Only).WillByDefault([&greyed](int) { ++greyed; });
     for (int code : {13, 18, 32, 34}) {
         CFG_Param_Changed_Group(quint8(code));
         EXPECT_EQ(greyed, 0) << code;
@@ -218,8 +218,8 @@ TEST_F(CfgTest, QuietTimeAndReEnableNeverRunOutEarly)
     Settings.Send_Immediately = true;
     QElapsedTimer clock;
     qint64 sent_ns = -1, enabled_ns = -1;
-    Fake_Link_Window().On_Param_Controls_Enable = [&](int, bool) { sent_ns = clock.nsecsElapsed(); };
-    Fake_Link_Window().On_Param_Controls_Enable_All = [&] { enabled_ns = clock.nsecsElapsed(); };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable).WillByDefault([&](int, bool) { sent_ns = clock.nsecsElapsed(); });
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_All).WillByDefault([&] { enabled_ns = clock.nsecsElapsed(); });
     for (int round = 0; round < 2; ++round) {
         sent_ns = enabled_ns = -1;
         Action_Queue_Clear();
@@ -240,7 +240,7 @@ TEST_F(CfgTest, InjectorTableChangeGreysNothingAndRequestsItsCode)
     Settings.Send_Immediately = true;
     Settings.All_Togetheer = false;
     int greyed = 0;
-    Fake_Link_Window().On_Param_Controls_Enable_Only = [&greyed](int) { ++greyed; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_Only).WillByDefault([&greyed](int) { ++greyed; });
     CFG_Param_Changed(13);
     ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count > 0; }, 700ms + Event_Timeout, "request queued"));
     EXPECT_EQ(greyed, 0);
@@ -258,7 +258,7 @@ TEST_F(CfgTest, NothingIsSentWhileTheControlsAreFilledOrSendImmediatelyIsOff)
     // The quick-configuration pop-up sends whatever Send_Immediately says.
     CFG_Transfer.CFG_Controls_Ready = true;
     Settings.Send_Immediately = false;
-    Fake_Link_Window().On_CFG_Group_Open = [] { return true; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, CFG_Group_Open).WillByDefault([] { return true; });
     CFG_Param_Changed(66);
     EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
 }
@@ -267,7 +267,7 @@ TEST_F(CfgTest, ChangeWhileTheMainWindowIsDisabledIsHeld)
 {
     Settings.Send_Immediately = true;
     bool enabled = false;
-    Fake_Link_Window().On_Main_Window_Enabled = [&enabled] { return enabled; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([&enabled] { return enabled; });
     CFG_Param_Changed(66);
     EXPECT_FALSE(CFG_Timer_Transmit()->isActive()) << "no send is scheduled";
     enabled = true;

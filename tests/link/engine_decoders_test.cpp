@@ -129,10 +129,10 @@ TEST_F(DecodersTest, SevenCylinderCarDecodesTheFactorsOfCylindersOneToSix)
 TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
 {
     QString shown;
-    Fake_Link_Window().On_IND_Add_Message = [&shown](const QString &text, int colour) {
+    ON_CALL(Fake_Link_Window().Link_Status_Line, IND_Add_Message).WillByDefault([&shown](const QString &text, int colour) {
         shown = text;
         EXPECT_EQ(colour, Color_MSG_Service_BG);
-    };
+    });
     // Small family without the block switch: T (16-bit) then the minutes left (32-bit).
     Reply_Set(59, Bytes({0, 100, 0, 0, 0, 0}));
     Reply_Service_Timer();
@@ -144,7 +144,7 @@ TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
 TEST_F(DecodersTest, ServiceTimerOfTheByteOrderFamilyWithTheBlockSwitch)
 {
     ASSERT_TRUE(model_test::Identify_Version(585));
-    Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+    ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
     // [nothing][speed][T low][T high][counter bytes: 2nd, 1st | block, 4th, 3rd]
     Reply_Set(59, Bytes({0, 45, 0x2C, 0x01, 0x34, 0x92, 0x78, 0x56}));
     Reply_Service_Timer();
@@ -249,7 +249,7 @@ TEST_F(DecodersTest, SerialNumberWordCopiesOnlyASerialNumberReply)
 {
     const quint8 memory_count = std::exchange(Link_Frames.Memory_Count, quint8(16));
     int received = 0;
-    Fake_Link_Window().On_NUM_Block_Received = [&received] { ++received; };
+    ON_CALL(Fake_Link_Window().Reply_Displays, NUM_Block_Received).WillByDefault([&received] { ++received; });
     // Below level 76 the connect script skips the reads and the word finds the identification
     // reply in the buffer: it is not a serial-number block.
     Reply_Set(48, QByteArray(46, 'V'));

@@ -67,8 +67,8 @@ protected:
             Calibration_Data.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
         };
         // The service-timer window offers the block switch (the simulator's controller has it).
-        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
-        Fake_Link_Window().On_Fault_Show = [this](int code, int, int, int, int) { faults.push_back(code); };
+        ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
+        ON_CALL(Fake_Link_Window().Frame_Monitor, Fault_Show).WillByDefault([this](int code, int, int, int, int) { faults.push_back(code); });
     }
 
     void TearDown() override
@@ -421,10 +421,10 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
         image.append(char(i * 7 % 251));
     bool ready = true;
     Fakes().Calibration.On_TAB_Transmit_Next = [&ready] { return std::exchange(ready, false); };
-    Fake_Link_Window().On_RPM_Table_Size = [](quint8 &columns, quint8 &rows) {
+    ON_CALL(Fake_Link_Window().Frame_Inputs, RPM_Table_Size).WillByDefault([](quint8 &columns, quint8 &rows) {
         columns = 8;
         rows = 20;
-    };
+    });
     Fakes().Calibration.On_TAB_Pack_Chunk = [&image] {
         const int n = std::min(64, Calibration_Data.RPM_Table_Total - Calibration_Data.RPM_Table_Offset);
         std::memcpy(Link_Frames.Link_Tx_Frame + 2, image.constData() + Calibration_Data.RPM_Table_Offset, size_t(n));
@@ -560,7 +560,7 @@ TEST_P(LinkTest, NoiseBesideAWorkingControllerLeavesThePollRunning)
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
     int valid = 0;
-    Fake_Link_Window().On_Indicator_Set = [&valid](bool transmitting) { valid += !transmitting; };
+    ON_CALL(Fake_Link_Window().Link_Indicators, Indicator_Set).WillByDefault([&valid](bool transmitting) { valid += !transmitting; });
     {
         Line_Noise noise(far_end, 2, 100);
         // Valid replies keep coming and being decoded among the noise.
@@ -635,11 +635,11 @@ TEST_P(LinkTest, PendingCloseClosesTheWindowAfterTheNextValidReply)
 {
     // A valid reply of the application address lights the receive indicator (Indicator_Set(false)).
     int valid_replies = 0, closes = 0, valid_replies_at_close = -1;
-    Fake_Link_Window().On_Indicator_Set = [&valid_replies](bool transmitting) { valid_replies += !transmitting; };
-    Fake_Link_Window().On_Main_Window_Close = [&] {
+    ON_CALL(Fake_Link_Window().Link_Indicators, Indicator_Set).WillByDefault([&valid_replies](bool transmitting) { valid_replies += !transmitting; });
+    ON_CALL(Fake_Link_Window().Reply_Window, Main_Window_Close).WillByDefault([&] {
         if (++closes == 1)
             valid_replies_at_close = valid_replies;
-    };
+    });
     Connect();
     EXPECT_EQ(closes, 0) << "no close before it is asked for";
     valid_replies = 0;

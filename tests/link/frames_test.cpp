@@ -190,12 +190,12 @@ const Read_Case read_cases[] = {
     {"RpmChunkRest", [] { Calibration_Data.RPM_Table_Total = 200; Calibration_Data.RPM_Table_Offset = 192; }, RPM_Table_Chunk_Read, "1a370808", 11},
     {"PasswordOwner", nullptr, Password_Owner_Read, "1a394040", 67},
     {"ServiceTimerPlain", nullptr, Service_Timer_Read, "1a3b3b3b", 9},
-    {"ServiceTimerWithBlock", [] { Fake_Link_Window().On_Service_Block_Available = [] { return true; }; },
+    {"ServiceTimerWithBlock", [] { ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; }); },
      Service_Timer_Read, "1a3b3b3b", 10},
     {"ServiceTimerWithBlockBigFamily",
      [] {
          set_firmware(582);
-         Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+         ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
      },
      Service_Timer_Read, "1a3b3b3b", 11},
     {"Curve5BelowLevel86", [] { set_firmware(375); }, Injector_Table_5_Read, "1ac1c1c1", 27},
@@ -278,7 +278,7 @@ TEST_F(FramesTest, CarIdLengthWordRenamesTheCarAfterAChangedCarFile)
     Config_Object.Car_Number = QStringLiteral("OLD");
     int shown = 0;
     Fakes().Config_Editor.On_CFG_Number_Changed = [] { return true; };
-    Fake_Link_Window().On_Car_File_Status_Show = [&] { ++shown; };
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Car_File_Status_Show).WillByDefault([&] { ++shown; });
     Write_Len_Car_ID();
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB1234"));
     EXPECT_EQ(shown, 1);
@@ -371,7 +371,7 @@ void service_time(bool block_available, int firmware)
     Config_Object.Service_Time = 500; // 0x01F4; x 60 = 30000 = 0x00007530
     Config_Object.Service_Time_Speed = 7;
     Config_Object.Service_Time_Block = true;
-    Fake_Link_Window().On_Service_Block_Available = [block_available] { return block_available; };
+    ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([block_available] { return block_available; });
     Write_Len_Service_Timer();
 }
 
@@ -408,7 +408,7 @@ const Write_Case write_cases[] = {
     {"RpmTableSize",
      [] {
          Calibration_Data.RPM_Table_Offset = 99;
-         Fake_Link_Window().On_RPM_Table_Size = [](quint8 &c, quint8 &r) { c = 16; r = 12; };
+         ON_CALL(Fake_Link_Window().Frame_Inputs, RPM_Table_Size).WillByDefault([](quint8 &c, quint8 &r) { c = 16; r = 12; });
      },
      RPM_Table_Size_Send, "1a2e100c"},
     {"Announcement", [] { Link_Frames.Link_Next_Length = 87; }, Param_Length_Announce, "1a310057"},
@@ -466,8 +466,8 @@ const Write_Case write_cases[] = {
     {"ControlWord", [] { Link_Frames.Link_Control_Word = 0x10108; }, Control_Word_Send, "1a350108"},
     {"PasswordAndOwner",
      [] {
-         Fake_Link_Window().On_PSW_Password = [] { return QStringLiteral("PASS"); };
-         Fake_Link_Window().On_PSW_Owner_Record = [] { return QStringLiteral("2024.01.01/Ivan"); };
+         ON_CALL(Fake_Link_Window().Frame_Inputs, PSW_Password).WillByDefault([] { return QStringLiteral("PASS"); });
+         ON_CALL(Fake_Link_Window().Frame_Inputs, PSW_Owner_Record).WillByDefault([] { return QStringLiteral("2024.01.01/Ivan"); });
          Write_Len_Password_Owner();
      },
      Password_Owner_Send,
@@ -482,7 +482,7 @@ const Write_Case write_cases[] = {
      "1a3a000701f480007530"},
     {"DirectControl",
      [] {
-         Fake_Link_Window().On_Direct_Control = [] {
+         ON_CALL(Fake_Link_Window().Frame_Inputs, Direct_Control).WillByDefault([] {
              Direct_Control_State s;
              s.Direct_On = true;
              s.ACB_Stage = true;
@@ -491,18 +491,18 @@ const Write_Case write_cases[] = {
              s.Value[1] = 0x0304;
              s.Value[2] = 0x0506;
              return s;
-         };
+         });
          Write_Len_Direct_Control();
      },
      Direct_Control_Send, "1a3c0309010203040506"},
     {"DirectControlAdjustmentKind2",
      [] {
-         Fake_Link_Window().On_Direct_Control = [] {
+         ON_CALL(Fake_Link_Window().Frame_Inputs, Direct_Control).WillByDefault([] {
              Direct_Control_State s;
              s.Direct_On = true;
              s.ADJ_Kind = 2;
              return s;
-         };
+         });
          Write_Len_Direct_Control();
      },
      Direct_Control_Send, "1a3cc000000000000000"},
@@ -689,11 +689,11 @@ TEST_F(FramesTest, CylinderSwitchingClearsTheRequestsAfterBuilding)
 TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage)
 {
     QStringList shown, removed;
-    Fake_Link_Window().On_IND_Add_Message = [&](const QString &text, int colour) {
+    ON_CALL(Fake_Link_Window().Link_Status_Line, IND_Add_Message).WillByDefault([&](const QString &text, int colour) {
         shown << text;
         EXPECT_EQ(colour, Color_MSG_Transmit_BG);
-    };
-    Fake_Link_Window().On_IND_Remove_Message = [&](const QString &text) { removed << text; };
+    });
+    ON_CALL(Fake_Link_Window().Link_Status_Line, IND_Remove_Message).WillByDefault([&](const QString &text) { removed << text; });
     Link_Frames.Link_Next_Length = 9;
     Param_Length_Announce();
     ASSERT_EQ(shown.size(), 1);

@@ -243,10 +243,10 @@ TEST_F(Identification, FeatureSwitchesReachTheMainWindow)
 {
     FW_Feature_Switches seen;
     int calls = 0;
-    Fake_Link_Window().On_Features_Applied = [&](const FW_Feature_Switches &s) {
+    ON_CALL(Fake_Link_Window().Firmware_Switch_Window, Features_Applied).WillByDefault([&](const FW_Feature_Switches &s) {
         seen = s;
         ++calls;
-    };
+    });
     FW_Features_Apply();   // start-up: no controller
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(seen.Menu_Tools_Valve);
@@ -325,9 +325,9 @@ TEST_F(Identification, UpdateCheckDisablesTheMainWindow)
     MSG_Kinds message = MSG_Kinds::None;
     int downloads = 0;
     bool enabled = true;
-    Fake_Link_Window().On_Update_Message = [&](MSG_Kinds kind) { message = kind; };
-    Fake_Link_Window().On_Download_Page_Open = [&] { ++downloads; };
-    Fake_Link_Window().On_Main_Window_Enable = [&](bool on) { enabled = on; };
+    ON_CALL(Fake_Link_Window().Firmware_Switch_Window, Update_Message).WillByDefault([&](MSG_Kinds kind) { message = kind; });
+    ON_CALL(Fake_Link_Window().Firmware_Switch_Window, Download_Page_Open).WillByDefault([&] { ++downloads; });
+    ON_CALL(Fake_Link_Window().Firmware_Switch_Window, Main_Window_Enable).WillByDefault([&](bool on) { enabled = on; });
 
     Close_Pending = true;
     FW_Ident.Ident_Level = 0x40;

@@ -33,7 +33,7 @@ protected:
             Calibration_Data.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows
                                              + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
         };
-        Fake_Link_Window().On_Service_Block_Available = [] { return true; };
+        ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
     }
     void TearDown() override
     {

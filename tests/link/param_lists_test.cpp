@@ -146,8 +146,8 @@ TEST_F(ParamLists, FollowUps)
     EXPECT_EQ(Followups(181), (std::vector<int>{181, 182, 180, 87, 95}));
     EXPECT_EQ(Followups(65), (std::vector<int>{65, 95}));
     EXPECT_EQ(Followups(159), (std::vector<int>{159, 92, 134, 135, 95}));
-    Fake_Link_Window().On_TVapGP_Label_Enabled = [] { return true; };
-    Fake_Link_Window().On_Idle_RPM_Box_Enabled = [] { return true; };
+    ON_CALL(Fake_Link_Window().Config_Page_Readers, TVapGP_Label_Enabled).WillByDefault([] { return true; });
+    ON_CALL(Fake_Link_Window().Config_Page_Readers, Idle_RPM_Box_Enabled).WillByDefault([] { return true; });
     EXPECT_EQ(Followups(65), (std::vector<int>{65, 156, 95}));
     EXPECT_EQ(Followups(159), (std::vector<int>{159, 92, 67, 166, 134, 135, 95}));
 

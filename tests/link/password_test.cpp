@@ -361,7 +361,7 @@ TEST_F(PasswordList, PasswordReplyLooksTheHashedKeyUp)
 {
     Fake_Link_Window_Reset();
     int shown = 0;
-    Fake_Link_Window().On_PSW_Show = [&] { ++shown; };
+    ON_CALL(Fake_Link_Window().Reply_Displays, PSW_Show).WillByDefault([&] { ++shown; });
     ASSERT_TRUE(PSW_Password_Store(QStringLiteral("PSW1"), When, path));
     const auto reply = [](const QByteArray &data) {
         Link_Frames.Link_Rx_Frame[0] = Link_Address_App;

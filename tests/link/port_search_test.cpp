@@ -96,10 +96,10 @@ protected:
         // A reconnect of the link is seen as the loss of the link it announces.
         QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, &listener,
                          [this] { ++reconnects; });
-        Fake_Link_Window().On_Menu_Connect_Build = [this] { ++menu_builds; };
-        Fake_Link_Window().On_Menu_Connect_Check = [this] { ++menu_checks; };
-        Fake_Link_Window().On_Select_Port_Button_Show = [this] { ++select_button_shown; };
-        Fake_Link_Window().On_Indicator_Letter = [this](QChar c) { letters += c; };
+        ON_CALL(Fake_Link_Window().Port_Search_Window, Menu_Connect_Build).WillByDefault([this] { ++menu_builds; });
+        ON_CALL(Fake_Link_Window().Port_Search_Window, Menu_Connect_Check).WillByDefault([this] { ++menu_checks; });
+        ON_CALL(Fake_Link_Window().Port_Search_Window, Select_Port_Button_Show).WillByDefault([this] { ++select_button_shown; });
+        ON_CALL(Fake_Link_Window().Link_Indicators, Indicator_Letter).WillByDefault([this](QChar c) { letters += c; });
     }
     void TearDown() override
     {

@@ -311,11 +311,11 @@ TEST_F(AveragingUi, LinkWindowRoutinesAverageAndEmptyTheHistories)
     Live.Live_Petrol_Inject[1] = 2000;
     Live.Live_Gas_Inject[1] = 2400;
     Live.Live_Gas_Switch[1] = true;
-    w.DATA_Avg_Step();
+    DATA_Avg_Step();
     Live.Live_Petrol_Inject[1] = 4000;
-    w.DATA_Avg_Step();
-    w.DATA_Avg_Step();
-    w.DATA_Avg_Step();
+    DATA_Avg_Step();
+    DATA_Avg_Step();
+    DATA_Avg_Step();
     EXPECT_EQ(Live.Live_Petrol_Shown[1], (2000 + 4000 + 4000) / 3);
     EXPECT_EQ(Live.Live_Gas_Shown[1], 2400);
     w.DATA_Avg_Clear_Gas();

@@ -10,6 +10,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/main_window_implementation.h"
+#include "mainwindow/sound_alerts.h"
 #include "mainwindow/status_line.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -28,13 +29,11 @@
 
 namespace {
 
-// The program's window routines with the sound events counted.
-struct Sound_Watch : Link_Window_Class
+// The short-pulse sound event (14) is raised: it sounded and is held until the warning ends.
+bool Short_Pulse_Raised()
 {
-    QList<int> raised, released;
-    void Sound_Event(int event) override { raised << event; }
-    void Sound_Release_Event(int event) override { released << event; }
-};
+    return Sound.Sound_Raised[14];
+}
 
 QColor Back(const QLabel *label)
 {
@@ -82,11 +81,15 @@ protected:
         Open_Main_Window();
         Link_Window_Attach(form.get());
         Status_Line_Create(form.get());
-        previous = Link_Window.Register(&sounds);
+        saved_sound = Sound;
+        Sound = Sound_State_Record{};
+        Sound_Defaults();
+        Sound_Queue_Clear();
     }
     void TearDown() override
     {
-        Link_Window.Register(previous);
+        Sound_Queue_Clear();
+        Sound = saved_sound;
         Close_Main_Window();
         Status_Line_Create(nullptr);
         Settings = saved;
@@ -115,8 +118,7 @@ protected:
     }
 
     Settings_Class saved = Settings;
-    Sound_Watch sounds;
-    Link_Window_Interface *previous = nullptr;
+    Sound_State_Record saved_sound;
 };
 
 TEST_F(ConnectionIndicators, TrafficLampTakesTransmitAndReceiveItems)
@@ -314,8 +316,10 @@ TEST_F(ConnectionIndicators, ShortPulseWarningStaysWhileShortPulsesKeepComing)
     EXPECT_EQ(QvIND()->Message_List()[0].Color_Item, Color_MSG_Error_BG);
     EXPECT_EQ(form->Label_INF_Error->text(), text);
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(sounds.raised, QList<int>{14});
+    EXPECT_TRUE(Short_Pulse_Raised());
+    EXPECT_EQ(Sound.Sound_Pending, QList<int>{14});
     EXPECT_EQ(Connection_Indicators.Short_Pulse_Max, 11);
+    Sound_Queue_Clear();
 
     // A shorter one repeats the text and restarts the timer.
     Short_Pulse_Check(900);
@@ -323,13 +327,13 @@ TEST_F(ConnectionIndicators, ShortPulseWarningStaysWhileShortPulsesKeepComing)
     EXPECT_EQ(QvIND()->Count(), 1);
     EXPECT_EQ(timer->interval(), 10000);
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(sounds.raised, QList<int>{14}) << "sounds once";
+    EXPECT_TRUE(Sound.Sound_Pending.isEmpty()) << "sounds once";
 
     // The timer runs out: the warning and the sound's raised state go.
     QMetaObject::invokeMethod(timer, "timeout");
     EXPECT_EQ(QvIND()->Count(), 0);
     EXPECT_FALSE(timer->isActive());
-    EXPECT_EQ(sounds.released, QList<int>{14});
+    EXPECT_FALSE(Short_Pulse_Raised());
 }
 
 TEST_F(ConnectionIndicators, LongerShortPulseReplacesTheWarning)
@@ -338,20 +342,25 @@ TEST_F(ConnectionIndicators, LongerShortPulseReplacesTheWarning)
     const QString shorter = QStringLiteral("Short impulse 0") + Point() + QStringLiteral("9 ms");
     ASSERT_EQ(QvIND()->Count(), 1);
     EXPECT_EQ(QvIND()->Message_List()[0].Text, shorter);
+    EXPECT_TRUE(Short_Pulse_Raised());
+    EXPECT_EQ(Sound.Sound_Pending, QList<int>{14});
+    Sound_Queue_Clear();
     Short_Pulse_Check(1199);
     const QString longer = QStringLiteral("Short impulse 1") + Point() + QStringLiteral("1 ms");
     ASSERT_EQ(QvIND()->Count(), 1);
     EXPECT_EQ(QvIND()->Message_List()[0].Text, longer);
     EXPECT_EQ(Connection_Indicators.Short_Pulse_Max, 11) << "1199 div 100";
-    EXPECT_EQ(sounds.raised, QList<int>{14}) << "the warning went on: no second sound";
+    EXPECT_TRUE(Sound.Sound_Pending.isEmpty()) << "the warning went on: no second sound";
 
     // After the warning ran out, a shorter pulse brings back the longest text seen.
     QMetaObject::invokeMethod(form->Timer_ExtraInj, "timeout");
     ASSERT_EQ(QvIND()->Count(), 0);
+    EXPECT_FALSE(Short_Pulse_Raised());
     Short_Pulse_Check(800);
     ASSERT_EQ(QvIND()->Count(), 1);
     EXPECT_EQ(QvIND()->Message_List()[0].Text, longer);
-    EXPECT_EQ(sounds.raised, (QList<int>{14, 14}));
+    EXPECT_TRUE(Short_Pulse_Raised());
+    EXPECT_EQ(Sound.Sound_Pending, QList<int>{14});
 }
 
 TEST_F(ConnectionIndicators, PulsesOfZeroOrFromTwelveHundredAreNoShortPulses)
@@ -361,7 +370,8 @@ TEST_F(ConnectionIndicators, PulsesOfZeroOrFromTwelveHundredAreNoShortPulses)
         EXPECT_EQ(QvIND()->Count(), 0) << t;
         EXPECT_FALSE(form->Timer_ExtraInj->isActive()) << t;
     }
-    EXPECT_TRUE(sounds.raised.isEmpty());
+    EXPECT_FALSE(Short_Pulse_Raised());
+    EXPECT_TRUE(Sound.Sound_Pending.isEmpty());
     EXPECT_EQ(Connection_Indicators.Short_Pulse_Max, 0);
 }
 
@@ -374,16 +384,16 @@ TEST_F(ConnectionIndicators, PetrolFilterThatSuppressesThePulseRemovesTheWarning
     Short_Pulse_Check(900);
     EXPECT_EQ(QvIND()->Count(), 0);
     EXPECT_FALSE(form->Timer_ExtraInj->isActive());
-    EXPECT_EQ(sounds.released, QList<int>{14});
+    EXPECT_FALSE(Short_Pulse_Raised());
     // A pulse above the threshold is not suppressed: the warning comes back.
     Short_Pulse_Check(1100);
     EXPECT_EQ(QvIND()->Count(), 1);
+    EXPECT_TRUE(Short_Pulse_Raised());
     // Sound off: neither raised nor released.
     Settings.Sound_ON = false;
     Short_Pulse_Check(950);
     EXPECT_EQ(QvIND()->Count(), 0);
-    EXPECT_EQ(sounds.released, QList<int>{14});
-    EXPECT_EQ(sounds.raised, (QList<int>{14, 14}));
+    EXPECT_TRUE(Short_Pulse_Raised()) << "sound off: the raised state stays";
 }
 
 TEST_F(ConnectionIndicators, LinkWindowRoutinesReachTheIndicators)
@@ -405,7 +415,7 @@ TEST_F(ConnectionIndicators, LinkWindowRoutinesReachTheIndicators)
     EXPECT_EQ(QvIND()->Count(), 1);
     w.Status_Receive_End();
     EXPECT_EQ(QvIND()->Count(), 0);
-    w.Short_Pulse_Check(1000);
+    Short_Pulse_Check(1000);
     EXPECT_EQ(QvIND()->Count(), 1);
     w.Indicator_Reset();
     EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("Disconnect")) << "the rotation shows the info line next";

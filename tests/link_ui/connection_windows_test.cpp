@@ -67,26 +67,13 @@ TEST_F(ConnectionWindows, AClosedWindowNoLongerFollowsTheLink)
 
 TEST_F(ConnectionWindows, IdentifiedControllerClosesTheSearchAndShowsItsName)
 {
-    // The program's window routines, with the closing of the search window counted.
-    struct Close_Watch : Link_Window_Class
-    {
-        int closes = 0;
-        void Port_Window_Close() override
-        {
-            ++closes;
-            Port_Form_On_Close();
-        }
-    } window;
-    window.Main_Window = form.get();
-    Link_Window_Interface *previous = Link_Window.Register(&window);
     Port_Form_On_Show(); // the search window is showing
     ASSERT_FALSE(form->Menu_Port->menuAction()->isEnabled());
     Config_Object.Program_Name = QStringLiteral("QVflux 6");
     Link_Engine.App_Answering = true;
 
     emit Link_Connection().Connected();
-    EXPECT_EQ(window.closes, 1);
-    EXPECT_FALSE(Port_Search.Port_Form_Shown);
+    EXPECT_FALSE(Port_Search.Port_Form_Shown) << "the search window closed";
     EXPECT_TRUE(form->Menu_Port->menuAction()->isEnabled());
     EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("QVflux 6"));
     EXPECT_TRUE(form->Label_INF_Status->isVisible());
@@ -107,7 +94,6 @@ TEST_F(ConnectionWindows, IdentifiedControllerClosesTheSearchAndShowsItsName)
     EXPECT_EQ(form->Button_GEN_AVR->text(), QStringLiteral("A"));
     EXPECT_TRUE(form->Button_INF_SelectPort->isVisible());
     EXPECT_FALSE(form->Label_INF_Status->isVisible());
-    Link_Window.Register(previous);
 }
 
 TEST_F(ConnectionWindows, LoaderMenuFollowsWhoAnsweredTheIdentifyFrame)

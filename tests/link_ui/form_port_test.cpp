@@ -74,7 +74,7 @@ protected:
         Settings.BLE_Search_Ports = true;
         Settings.BLE_All_Ports = false;
         window.enabled = &menu_enabled;
-        previous = Link_Window.Register(&window);
+        previous = Port_Search_Window.Register(&window);
     }
     void TearDown() override
     {
@@ -83,7 +83,7 @@ protected:
         for (QTimer *t : {Timer_Get_List, Timer_Wait_Port, Timer_BLE, Timer_Show, Timer_BLE_Ctrl, Timer_BLE_Wait})
             t->stop();
         BT_System_Set(nullptr);
-        Link_Window.Register(previous);
+        Port_Search_Window.Register(previous);
         Port_Search.Port_Count = 0;
         Port_Search.Port_Auto_Search = false;
     }
@@ -98,7 +98,7 @@ protected:
         bool *enabled = nullptr;
         void Menu_Connect_Enable(bool on) override { *enabled = on; }
     } window;
-    Link_Window_Interface *previous = nullptr;
+    Port_Search_Window_Interface *previous = nullptr;
 };
 
 TEST_F(FormPortTest, ControlsCarryTheirNames)

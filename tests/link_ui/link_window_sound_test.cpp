@@ -1,7 +1,8 @@
-// The link's sound calls reach the sound alerts: the live events 9..12, the quiet time after
-// connecting, the fault events and the lambda watch.
+// The sounds a status reply found reach the sound alerts (the live events 9..12, the fault events,
+// the lambda watch), and the link's quiet time after connecting follows the connection.
 
 #include "link_ui/link_window.h"
+#include "link_ui/live_actions.h"
 #include "mainwindow/sound_test_scope.h"
 
 namespace {
@@ -12,10 +13,9 @@ TEST_F(Link_Window_Sound, LiveEventsEvaluateTheFourLimits)
 {
     Connected_And_Quiet_Time_Over();
     Live.Live_Work_Mode = 4;
-    Live.Live_Press_Diff = 250; // above the high limit 200
-    Live.Live_Temp[1] = 300;    // vaporizer below 400
-    Live.Live_Temp[2] = 150;    // gas above 100
-    Link_Window_Implementation().Sound_Live_Events();
+    Live.Found.Sound_Readings = {250, 300, 150}; // difference above 200, vaporizer below 400, gas above 100
+    Live.Found.Sounds = {{Live_Sound_Kind::Live_Events, 0}};
+    Live_Sounds_Play();
     EXPECT_FALSE(Sound.Sound_Raised[9]);
     EXPECT_TRUE(Sound.Sound_Raised[10]);
     EXPECT_TRUE(Sound.Sound_Raised[11]);
@@ -29,7 +29,7 @@ TEST_F(Link_Window_Sound, TheQuietTimeFollowsTheConnection)
     Link_Window_Implementation().Sound_Timer(true);
     EXPECT_TRUE(quiet.isActive());
     Link_Connected = true;
-    Link_Window_Implementation().Sound_Event(2);
+    Sound_Event(2);
     EXPECT_TRUE(player.Played.isEmpty());
     Link_Window_Implementation().Sound_Timer(false);
     EXPECT_FALSE(quiet.isActive());
@@ -37,12 +37,12 @@ TEST_F(Link_Window_Sound, TheQuietTimeFollowsTheConnection)
 
 TEST_F(Link_Window_Sound, FaultEventsAreCancelledAndReset)
 {
-    Link_Window_Implementation().Sound_Event(19);
-    Link_Window_Implementation().Sound_Event(22);
-    Link_Window_Implementation().Sound_Cancel_Event(19);
+    Live.Found.Sounds = {{Live_Sound_Kind::Raise, 19}, {Live_Sound_Kind::Raise, 22}, {Live_Sound_Kind::Cancel, 19}};
+    Live_Sounds_Play();
     EXPECT_EQ(Sound.Sound_Pending, QList<int>{22});
     Sound.Sound_Raised[22] = true;
-    Link_Window_Implementation().Sound_Fault_Reset();
+    Live.Found.Sounds = {{Live_Sound_Kind::Fault_Reset, 0}};
+    Live_Sounds_Play();
     EXPECT_FALSE(Sound.Sound_Raised[22]);
 }
 
@@ -50,7 +50,8 @@ TEST_F(Link_Window_Sound, TheLambdaWatchTurnsToTheRichSide)
 {
     Config_Object.Liambda_Type = QStringLiteral("0,8 - 1,6 V");
     Live.Live_Lambda = 121;
-    Link_Window_Implementation().Sound_Lambda_Watch();
+    Live.Found.Sounds = {{Live_Sound_Kind::Lambda_Watch, 0}};
+    Live_Sounds_Play();
     EXPECT_TRUE(Sound.Lambda_Rich);
     EXPECT_EQ(Sound_Lambda_Timer()->interval(), 10000);
 }

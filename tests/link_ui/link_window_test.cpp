@@ -5,7 +5,9 @@
 #include "link/live_data.h"
 #include "link/port_search.h"
 #include "link_ui/form_port.h"
+#include "link_ui/averaging_ui.h"
 #include "link_ui/link_window.h"
+#include "link_ui/live_actions.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/status_line.h"
@@ -26,9 +28,12 @@ TEST(LinkWindow, StandInsAnswerWhatTheProgramDidWithoutTheirWindows)
 {
     Link_Window_Class &w = Link_Window_Implementation();
     Live_Data_Reset();
-    EXPECT_FALSE(w.Stroke_Checked()); // the stroke switch follows the controller's report
+    Live_Input_Record input;
+    Live_Input_From_Window(input);
+    EXPECT_FALSE(input.Stroke_Checked); // the stroke switch follows the controller's report
     Live.Stroke_Flag = true;
-    EXPECT_TRUE(w.Stroke_Checked());
+    Live_Input_From_Window(input);
+    EXPECT_TRUE(input.Stroke_Checked);
     Live_Data_Reset();
     EXPECT_TRUE(w.Main_Window_Enabled());
     EXPECT_TRUE(w.Service_Block_Available());
@@ -42,7 +47,7 @@ TEST(LinkWindow, AveragingStandInShowsTheReceivedTimes)
     Live_Data_Reset();
     Live.Live_Petrol_Inject[3] = 2500;
     Live.Live_Gas_Inject[3] = 3100;
-    Link_Window_Implementation().DATA_Avg_Step();
+    DATA_Avg_Step();
     EXPECT_EQ(Live.Live_Petrol_Shown[3], 2500);
     EXPECT_EQ(Live.Live_Gas_Shown[3], 3100);
     Live_Data_Reset();
@@ -100,7 +105,7 @@ TEST(LinkWindow, StatusLineMessagesReachTheMainWindowsLabel)
     EXPECT_EQ(label->text(), QString());
     QMetaObject::invokeMethod(timer, "timeout");
     EXPECT_EQ(label->text(), QStringLiteral("Engine off"));
-    w.IND_Show_Message(QStringLiteral("Engine on"), Color_MSG_Complete_BG);
+    QvIND()->IND_Show_Message(QStringLiteral("Engine on"), Color_MSG_Complete_BG);
     EXPECT_EQ(label->text(), QStringLiteral("Engine on"));
     w.IND_Remove_Message(QStringLiteral("Engine off")); // the shown slot was the last: the blank turn
     EXPECT_EQ(label->text(), QString());

@@ -46,10 +46,10 @@ protected:
         saved_config = Config_Object;
         Open_Main_Window();
         Fakes().Config_Editor.On_CFG_Group_Show = [this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); };
-        Fake_Link_Window().On_DATA_Avg_Stop = [this] { calls << "DATA_Avg_Stop"; };
-        Fake_Link_Window().On_DATA_Avg_Clear_Gas = [this] { calls << "DATA_Avg_Clear_Gas"; };
-        Fake_Link_Window().On_DATA_Avg_Clear_Petrol = [this] { calls << "DATA_Avg_Clear_Petrol"; };
-        Fake_Link_Window().On_DATA_IRC_Apply = [this] { calls << "DATA_IRC_Apply"; };
+        ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Stop).WillByDefault([this] { calls << "DATA_Avg_Stop"; });
+        ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Clear_Gas).WillByDefault([this] { calls << "DATA_Avg_Clear_Gas"; });
+        ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Clear_Petrol).WillByDefault([this] { calls << "DATA_Avg_Clear_Petrol"; });
+        ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_IRC_Apply).WillByDefault([this] { calls << "DATA_IRC_Apply"; });
     }
     void TearDown() override
     {

@@ -58,7 +58,7 @@ protected:
         F1_Widgets_Create();
         Fakes().Config_Editor.On_CFG_Group_Show = [this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); };
         Fakes().Config_Editor.On_Button_GEN_IDClick = [this] { calls << "Button_GEN_IDClick"; };
-        Fake_Link_Window().On_DATA_IRC_Apply = [this] { calls << "DATA_IRC_Apply"; };
+        ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_IRC_Apply).WillByDefault([this] { calls << "DATA_IRC_Apply"; });
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "core/msg.h"
 #include "core/settings.h"
 #include "mainwindow/form_logo.h"
+#include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/sound_alerts.h"
@@ -225,11 +226,11 @@ TEST_F(Splash_Test, WelcomeSoundArmsTheGreetingWithFourSeconds)
     Settings.NY_On = true;
     Sound.Sound_Enabled[Sound_Welcome_Event] = false;
     ny->Timer_NY->setInterval(1);
-    Main_Window_Instance().Sound_Welcome();
+    Sound_Welcome_Play();
     EXPECT_EQ(ny->Timer_NY->interval(), 1); // the welcome sound is off: nothing armed
     Settings.Sound_ON = true;
     Sound.Sound_Enabled[Sound_Welcome_Event] = true;
-    Main_Window_Instance().Sound_Welcome();
+    Sound_Welcome_Play();
     EXPECT_EQ(ny->Timer_NY->interval(), 4000);
     EXPECT_EQ(ny->Timer_NY->isActive(), NY_Period(QDate::currentDate()));
 }

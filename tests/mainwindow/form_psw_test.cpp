@@ -393,11 +393,11 @@ TEST_F(PasswordWindow, PasswordScriptsLeaveNoTransmissionMessageInTheStatusLine)
 {
     Link_Words_Register();
     QStringList messages;
-    Fake_Link_Window().On_IND_Add_Message = [&messages](const QString &text, int) {
+    ON_CALL(Fake_Link_Window().Link_Status_Line, IND_Add_Message).WillByDefault([&messages](const QString &text, int) {
         if (!messages.contains(text))
             messages << text;
-    };
-    Fake_Link_Window().On_IND_Remove_Message = [&messages](const QString &text) { messages.removeAll(text); };
+    });
+    ON_CALL(Fake_Link_Window().Link_Status_Line, IND_Remove_Message).WillByDefault([&messages](const QString &text) { messages.removeAll(text); });
     struct Case
     {
         const char *name;

@@ -139,7 +139,7 @@ protected:
             calls << QStringLiteral("Log_Event(%1, %2)").arg(type).arg(text);
             return true;
         };
-        Fake_Link_Window().On_NUM_Show = [this] { calls << "NUM_Show"; };
+        ON_CALL(Fake_Link_Window().Serial_Number_Window, NUM_Show).WillByDefault([this] { calls << "NUM_Show"; });
     }
     void TearDown() override
     {

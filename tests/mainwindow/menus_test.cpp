@@ -456,7 +456,7 @@ TEST_F(Menus, ChoosingAPortStoresItAndOpensIt)
     Menu_Connect_Build();
     Com_Port_State.Com_Error_Flag = 1;
     int refreshes = 0;
-    Fake_Link_Window().On_Port_Window_Refresh = [&] { ++refreshes; };
+    ON_CALL(Fake_Link_Window().Port_Search_Window, Port_Window_Refresh).WillByDefault([&] { ++refreshes; });
     form->Menu_Port->actions()[2]->trigger();
     EXPECT_EQ(Settings.Port_Name, QStringLiteral("COM7"));
     EXPECT_FALSE(Port_Search.Port_Auto_Search);

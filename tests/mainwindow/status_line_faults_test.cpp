@@ -235,7 +235,7 @@ protected:
         Live_Data_Reset();
         Window_Fakes_Reset();
         Fakes_Reset();
-        Fake_Link_Window().On_Open_Injector_Check = [] { return true; };
+        ON_CALL(Fake_Link_Window().Fault_Check_Inputs, Open_Injector_Check).WillByDefault([] { return true; });
         Open_Main_Window();
         Status_Line_Create(form.get());
         ERR_Range_Create_Rows();

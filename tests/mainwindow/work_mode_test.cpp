@@ -65,8 +65,8 @@ protected:
         Fakes().Calibration.On_DIC_Wait_Arm = [this] { calls << "DIC_Wait_Arm"; };
         Fakes().Calibration.On_ACB_Measure_Start = [this] { calls << "ACB_Measure_Start"; };
         Fakes().Calibration.On_ACB_Measure_Stop = [this] { calls << "ACB_Measure_Stop"; };
-        Fake_Link_Window().On_DATA_Avg_Clear_Petrol = [this] { calls << "DATA_Avg_Clear_Petrol"; };
-        Fake_Link_Window().On_DATA_Avg_Clear_Gas = [this] { calls << "DATA_Avg_Clear_Gas"; };
+        ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Clear_Petrol).WillByDefault([this] { calls << "DATA_Avg_Clear_Petrol"; });
+        ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Clear_Gas).WillByDefault([this] { calls << "DATA_Avg_Clear_Gas"; });
         Fakes().Calibration.On_CLB_Legend_Show = [this](bool on) { legend << QStringLiteral("show %1").arg(on); };
         Fakes().Calibration.On_CLB_Legend_Item_Text = [this](int line, bool on) {
             legend << QStringLiteral("line %1 %2").arg(line).arg(on);

@@ -1,8 +1,12 @@
 #include "service/service_implementation.h"
+#include "support/fake_link_window.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
 {
     // The service functions answer for themselves; the others are test doubles.
-    return Test_Main(argc, argv, Test_Application::Widgets, [] { Service_Functions.Register(&Service_Functions_Instance()); });
+    return Test_Main(argc, argv, Test_Application::Widgets, [] {
+        Service_Functions.Register(&Service_Functions_Instance());
+        Fake_Link_Forms_Register();
+    });
 }

@@ -109,8 +109,6 @@ public:
     std::function<void()> On_Button_GEN_IDClick;
     std::function<void()> On_Menu_File_Prn_ManualClick;
     // car page
-    std::function<void(Car_Page_Event, QWidget *)> On_Car_Page_Event_Handle;
-    std::function<bool(QWidget *, int)> On_Car_Page_Key;
     std::function<void()> On_Injector_Panels_Free;
     std::function<bool(int)> On_Gas_Buttons_State_Get;
     std::function<void()> On_Gas_Buttons_State_Clear;
@@ -214,9 +212,6 @@ public:
     void Button_GEN_IDClick() override { if (On_Button_GEN_IDClick) On_Button_GEN_IDClick(); }
     void Menu_File_Prn_ManualClick() override { if (On_Menu_File_Prn_ManualClick) On_Menu_File_Prn_ManualClick(); }
     // car page
-    void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control) override
-    { if (On_Car_Page_Event_Handle) On_Car_Page_Event_Handle(event, control); }
-    bool Car_Page_Key(QWidget *edit, int key) override { return On_Car_Page_Key ? On_Car_Page_Key(edit, key) : false; }
     void Injector_Panels_Free() override { if (On_Injector_Panels_Free) On_Injector_Panels_Free(); }
     bool Gas_Buttons_State_Get(int c) override { return On_Gas_Buttons_State_Get ? On_Gas_Buttons_State_Get(c) : false; }
     void Gas_Buttons_State_Clear() override { if (On_Gas_Buttons_State_Clear) On_Gas_Buttons_State_Clear(); }

@@ -46,7 +46,6 @@ public:
     std::function<void()> On_Status_Line_Create;
     std::function<void()> On_Status_Line_Flags_Set;
     std::function<void()> On_GEN_Update_Level_Mode;
-    std::function<void()> On_Sound_Welcome;
     std::function<void()> On_GEN_Update_Caption;
     std::function<void(const QString &, int)> On_IND_Add_Message;
     std::function<void()> On_F1_Page_Init;
@@ -103,7 +102,6 @@ public:
     void Status_Line_Create() override { if (On_Status_Line_Create) On_Status_Line_Create(); else if (Through) Through->Status_Line_Create(); }
     void Status_Line_Flags_Set() override { if (On_Status_Line_Flags_Set) On_Status_Line_Flags_Set(); else if (Through) Through->Status_Line_Flags_Set(); }
     void GEN_Update_Level_Mode() override { if (On_GEN_Update_Level_Mode) On_GEN_Update_Level_Mode(); else if (Through) Through->GEN_Update_Level_Mode(); }
-    void Sound_Welcome() override { if (On_Sound_Welcome) On_Sound_Welcome(); else if (Through) Through->Sound_Welcome(); }
     void GEN_Update_Caption() override { if (On_GEN_Update_Caption) On_GEN_Update_Caption(); else if (Through) Through->GEN_Update_Caption(); }
     void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override { if (On_IND_Add_Message) On_IND_Add_Message(text, colour_item); else if (Through) Through->IND_Add_Message(text, colour_item); }
     void F1_Page_Init() override { if (On_F1_Page_Init) On_F1_Page_Init(); else if (Through) Through->F1_Page_Init(); }
