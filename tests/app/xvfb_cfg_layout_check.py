@@ -75,6 +75,11 @@ def parameter_writes(received):
     return [f for f in received if "triples written" in f[2] and len(f[1]) > 1 and f[1][1] == "32"]
 
 
+def car_id_writes(received):
+    """The car number writes (command 45) among the received frames."""
+    return [f for f in received if len(f[1]) > 1 and f[1][1].lower() == "2d"]
+
+
 class Clock:
     """Ties the simulator's clock (seconds since its start) to time.monotonic(): each frame is
     logged when it arrives, so the time a frame is first seen in the log, less its simulator time,
@@ -153,6 +158,7 @@ def three_steps(build, out, d, root):
             if clock.start is None:
                 pages.fail("the simulator logged no frames while the page was shown")
             before = len(parameter_writes(frames(run.log_path)))
+            ids_before = len(car_id_writes(frames(run.log_path)))
             steps_begin = time.monotonic()
             pages.key(d, "Up", times=3, pause=0.05)
             steps_end = time.monotonic()
@@ -170,7 +176,12 @@ def three_steps(build, out, d, root):
 
             if not pages.wait_until(written, 10, step=0.002):
                 pages.fail("no parameter write reached the simulator")
-            write = parameter_writes(frames(run.log_path))[before]
+            # The first change of a car without a registered number sends the number first, in the
+            # same request: the request's first write is where the quiet time ends and the second of
+            # greying begins.
+            received = frames(run.log_path)
+            write = min(parameter_writes(received)[before:][:1] + car_id_writes(received)[ids_before:][:1],
+                        key=lambda f: f[0])
             after_step = clock.local(write[0]) - steps_end
             print(f"parameter write {after_step:.3f} s after the last step")
             if after_step < 0.7:

@@ -710,6 +710,8 @@ TEST_F(Window_Texts, EnglishMenuKeepsPageHintsAndScriptListsEnglish)
     menu->setObjectName(QStringLiteral("Menu_File"));
     QString language_in_script_lists;
     Fakes().Calibration.On_ACB_Type_List_Build = [&] { language_in_script_lists = Settings.Language; };
+    // The hint comes from the configuration editor's rows, handed to the pass.
+    LNG_CFG_Hints_Add({{QStringLiteral("Label_CFG_TimerPG"), QStringLiteral("PG_Time_Hint")}});
     Settings.English_Menu = true;
     Apply();
     EXPECT_EQ(menu->title(), QStringLiteral("File"));
