@@ -9,21 +9,7 @@
 
 void Link_Wiring()
 {
-    Link_Window_Class &window = Link_Window_Implementation();
-    Link_Indicators.Register(&window);
-    Link_Status_Line.Register(&window);
-    Frame_Monitor.Register(&window);
-    Reply_Window.Register(&window);
-    Port_Search_Window.Register(&window);
-    Reply_Displays.Register(&window);
-    Script_Displays.Register(&window);
-    Frame_Inputs.Register(&window);
-    Config_Transfer_Window.Register(&window);
-    Config_Page_Readers.Register(&window);
-    Firmware_Switch_Window.Register(&window);
-    Injector_Averaging.Register(&window);
-    Serial_Number_Window.Register(&window);
-    Fault_Check_Inputs.Register(&window);
+    Link_Window_Register_All();
     // The status decoding reads the window's states; what it found is acted on first, in the
     // order it was found, then the displays refresh.
     Live_Input_Fill = Live_Input_From_Window;

@@ -1,7 +1,9 @@
 #include "link_ui/link_window.h"
+
 #include "link_ui/live_actions.h"
 #include "link_ui/live_refresh.h"
 #include "mainwindow/car_file_status.h"
+#include "mainwindow/link_forms_interface.h"
 #include "mainwindow/f1_view.h"
 
 #include "link/decoders.h"
@@ -57,6 +59,25 @@ Link_Window_Class &Link_Window_Implementation()
 {
     static Link_Window_Class implementation;
     return implementation;
+}
+
+void Link_Window_Register_All()
+{
+    Link_Window_Class &window = Link_Window_Implementation();
+    Link_Indicators.Register(&window);
+    Link_Status_Line.Register(&window);
+    Frame_Monitor.Register(&window);
+    Reply_Window.Register(&window);
+    Port_Search_Window.Register(&window);
+    Reply_Displays.Register(&window);
+    Script_Displays.Register(&window);
+    Frame_Inputs.Register(&window);
+    Config_Transfer_Window.Register(&window);
+    Config_Page_Readers.Register(&window);
+    Firmware_Switch_Window.Register(&window);
+    Injector_Averaging.Register(&window);
+    Serial_Number_Window.Register(&window);
+    Fault_Check_Inputs.Register(&window);
 }
 
 void Link_Window_Attach(TForm_Orvix *form)

@@ -118,6 +118,8 @@ public:
 
 // The implementation of the window interfaces that src/app registers at start-up.
 Link_Window_Class &Link_Window_Implementation();
+// Registers the one window object in every slot through which the link and the main window reach it.
+void Link_Window_Register_All();
 
 // Makes `form` the main window of the implementation and connects its connection changes
 // (Link_Connected_Windows, Link_Disconnected_Windows) to Link_Connection(); once per window.

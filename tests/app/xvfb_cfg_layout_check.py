@@ -177,8 +177,7 @@ def three_steps(build, out, d, root):
             if not pages.wait_until(written, 10, step=0.002):
                 pages.fail("no parameter write reached the simulator")
             # The first change of a car without a registered number sends the number first, in the
-            # same request: the request's first write is where the quiet time ends and the second of
-            # greying begins.
+            # same request: the request's first write is the one the quiet time delays.
             received = frames(run.log_path)
             write = min(parameter_writes(received)[before:][:1] + car_id_writes(received)[ids_before:][:1],
                         key=lambda f: f[0])
@@ -186,9 +185,12 @@ def three_steps(build, out, d, root):
             print(f"parameter write {after_step:.3f} s after the last step")
             if after_step < 0.7:
                 pages.fail(f"the write came {after_step:.3f} s after the last step, before the quiet time was over")
-            pages.wait_until(lambda: time.monotonic() >= clock.local(write[0]) + 0.5, 5)
+            # The send is queued when the quiet time after the last step ends, and every control
+            # stays greyed until a second after that, however long the frames ahead of it take.
+            queued = steps_end + 0.7
+            pages.wait_until(lambda: time.monotonic() >= queued + 0.5, 5)
             greyed = other(pages.shot(d, root, attrs, os.path.join(out, "cfg_send_greyed.png")))
-            pages.wait_until(lambda: time.monotonic() >= clock.local(write[0]) + 1.5, 5)
+            pages.wait_until(lambda: time.monotonic() >= max(queued + 1.5, clock.local(write[0]) + 0.5), 5)
             enabled = other(pages.steady_shot(d, root, attrs, os.path.join(out, "cfg_send_enabled.png")))
             writes = parameter_writes(frames(run.log_path))[before:]
             if len(writes) != 1:
@@ -196,7 +198,7 @@ def three_steps(build, out, d, root):
             if pending == enabled:
                 pages.fail("the other parameters' controls were not greyed while the write was pending")
             if greyed != pending:
-                pages.fail("the other parameters' controls were enabled again less than a second after the write")
+                pages.fail("the other parameters' controls were enabled again less than a second after the send was queued")
     finally:
         shutil.rmtree(fake, ignore_errors=True)
 

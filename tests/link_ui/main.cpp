@@ -18,21 +18,7 @@ int main(int argc, char **argv)
     // The link reaches the windows of this library, as in the program; the configuration pages
     // above it are a double.
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
-        Link_Window_Class &window = Link_Window_Implementation();
-        Link_Indicators.Register(&window);
-        Link_Status_Line.Register(&window);
-        Frame_Monitor.Register(&window);
-        Reply_Window.Register(&window);
-        Port_Search_Window.Register(&window);
-        Reply_Displays.Register(&window);
-        Script_Displays.Register(&window);
-        Frame_Inputs.Register(&window);
-        Config_Transfer_Window.Register(&window);
-        Config_Page_Readers.Register(&window);
-        Firmware_Switch_Window.Register(&window);
-        Injector_Averaging.Register(&window);
-        Serial_Number_Window.Register(&window);
-        Fault_Check_Inputs.Register(&window);
+        Link_Window_Register_All();
         ::testing::Mock::AllowLeak(&CFG_Page_Link_Double());
         CFG_Page_Link.Register(&CFG_Page_Link_Double());
     });
