@@ -153,6 +153,14 @@ def three_steps(build, out, d, root):
                 pages.fail("a click on the second icon changed nothing")
             # Into the text part of the first row's edit (the petrol-to-gas temperature).
             pages.click(d, *at(CFG_LEFT + PG_LEFT + EDIT_LEFT + 24, PG_TOP + ROW_FIRST + 10))
+            # A car without a registered number sends its number with the first change: that first
+            # send is made here, and left to finish, so the steps below time a plain parameter send.
+            first_before = len(parameter_writes(frames(run.log_path)))
+            pages.key(d, "Up")
+            if not pages.wait_until(lambda: len(parameter_writes(frames(run.log_path))) > first_before, 10):
+                pages.fail("the first change reached the simulator as no parameter write")
+            first_done = time.monotonic()
+            pages.wait_until(lambda: time.monotonic() >= first_done + 1.5, 5)
             clock = Clock(run.log_path)
             clock.watch(1.5)
             if clock.start is None:
