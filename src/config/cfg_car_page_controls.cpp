@@ -208,9 +208,7 @@ CFG_Car_Page_Controls::CFG_Car_Page_Controls(TForm_Orvix &form)
 
 CFG_Car_Page_Controls *CFG_Car_Page()
 {
-    if (!Form_Orvix || !Form_Orvix->Panel_CFG_Car)
-        return nullptr;
-    return Form_Orvix->Panel_CFG_Car->findChild<CFG_Car_Page_Controls *>(QString(), Qt::FindDirectChildrenOnly);
+    return Form_Orvix ? Page_Object<CFG_Car_Page_Controls>(Form_Orvix->Panel_CFG_Car) : nullptr;
 }
 
 void CFG_Car_Page_Register()

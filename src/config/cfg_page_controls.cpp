@@ -964,9 +964,7 @@ CFG_Page_Controls::CFG_Page_Controls(TForm_Orvix &form)
 
 CFG_Page_Controls *CFG_Pages()
 {
-    if (!Form_Orvix || !Form_Orvix->Panel_CFG)
-        return nullptr;
-    return Form_Orvix->Panel_CFG->findChild<CFG_Page_Controls *>(QString(), Qt::FindDirectChildrenOnly);
+    return Form_Orvix ? Page_Object<CFG_Page_Controls>(Form_Orvix->Panel_CFG) : nullptr;
 }
 
 void CFG_Pages_Register()

@@ -5,6 +5,9 @@
 // creates its pages, at the place its controls take among the panel's children. A window made with
 // no builder registered has the panels without those controls.
 
+#include <QString>
+#include <QWidget>
+
 class TForm_Orvix;
 
 class Page_Builder
@@ -29,3 +32,10 @@ struct Page_Builders_Class
     Page_Builder *OBD = nullptr;         // page 5: the OBD switches, link lines and rows, on Panel_OBD
 };
 extern Page_Builders_Class Page_Builders;
+
+// The page object a builder made on `panel` (its direct child of that class); nullptr without a
+// panel or before the page is built.
+template <class Page> Page *Page_Object(QWidget *panel)
+{
+    return panel ? panel->findChild<Page *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
