@@ -1,8 +1,9 @@
 #include "config/car_file.h"
 
 #include "config/config_types.h"
-#include "core/file_routines.h"
 #include "core/calibration_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
@@ -383,6 +384,9 @@ void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
     Config_Class &c = Config_Object;
     if (!options.Connected) CFG_Program_Read();
     const bool software_before = c.Level_Type == GLS_Type_Name(5);
+    // The trouble-code clearing settings start from their defaults: a file without them does not
+    // carry over the previous car's (the list itself is read only as far as the file's count).
+    Diagnostics().OBD_Err_Clear_Defaults();
     // The conditional rows are all listed; each is read only when its condition holds once the
     // keys before it were read.
     for (const QString &key : Expand(false, true, true, CFG_OBD_Error_Max)) {

@@ -8,6 +8,7 @@
 #include "core/prm_file.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "support/fake_subsystems.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -389,6 +390,26 @@ TEST_F(CarFile, TroubleCodeListReadsAtMostTwentyFiveWords)
     EXPECT_TRUE(saved.contains(Line("OBD_ERR_ERROR_26", "1026")));
     EXPECT_TRUE(saved.contains(Line("OBD_ERR_ERROR_30", "1030")));
     EXPECT_TRUE(saved.contains(Line("OBD_ERR_Error", "25")));
+}
+
+TEST_F(CarFile, ClearingSettingsStartFromTheirDefaultsBeforeTheFileIsRead)
+{
+    // The previous car's settings; the defaults as the diagnostics set them.
+    Config_Object.OBD_ERR_Timer = 200;
+    Config_Object.OBD_ERR_RPM = 3000;
+    int calls = 0;
+    Fakes().Diagnostics.On_OBD_Err_Clear_Defaults = [&] {
+        ++calls;
+        Config_Object.OBD_ERR_Timer = 60;
+        Config_Object.OBD_ERR_RPM = 1200;
+    };
+    Write_Bytes(path, Line("OBD_ERR_RPM", "2000"));   // no OBD_ERR_Timer in this file
+    Car_File_Data data;
+    ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+    Fakes().Diagnostics.On_OBD_Err_Clear_Defaults = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Config_Object.OBD_ERR_Timer, 60) << "a key the file lacks takes its default";
+    EXPECT_EQ(Config_Object.OBD_ERR_RPM, 2000) << "a key the file has is read after the defaults";
 }
 
 TEST_F(CarFile, ConnectedReadKeepsFirmwareAndOBDTexts)
