@@ -1,10 +1,10 @@
 // Steady polling speed and load: the program's link against the paced controller simulator.
 //
 // Runs the link (TComPort on a pseudo-terminal, the connect script, then the status poll) for
-// 20 s and prints the mean interval between status requests, the floor the line allows (request
-// and reply bytes at 9600 baud, 10 bits a byte, plus the reply delay Delay_Answer) and their
-// ratio, and the processor time used while polling (getrusage: the main thread, where the whole
-// link runs, and the whole process, simulator thread included).
+// 20 s and prints the mean interval between status requests, the floor the line allows (every
+// request and reply of a poll cycle at 9600 baud, 10 bits a byte, plus the reply delay Delay_Answer
+// of each) and their ratio, and the processor time used while polling (getrusage: the main thread,
+// where the whole link runs, and the whole process, simulator thread included).
 //
 // Usage: bench_link [seconds] [firmware version]   (defaults 20 and 687)
 // It also counts the wake-ups of the port (its read notifications) per status reply.
@@ -349,8 +349,21 @@ int main(int argc, char **argv)
         return 2;
     }
     const double mean_ms = double(last_us - first_us) / 1000.0 / (status - 1);
-    const int bytes = 5 + (Link_Frames.Live_Length + 3);
-    const double floor_ms = bytes * 10.0 * 1000.0 / 9600.0 + Settings.Delay_Answer;
+    // The floor of one poll cycle: every request and reply of the cycles measured (the status block
+    // and whatever else the poll asks for, such as the OBD status block) at 9600 baud, plus the
+    // reply delay of each, shared out over the cycles.
+    qint64 cycle_bytes = 0;
+    int cycle_frames = 0;
+    for (int i = first; i < frames.size(); ++i) {
+        const Sim_Frame &f = frames[i];
+        if (f.first_byte_us < first_us || f.first_byte_us >= last_us)
+            continue;
+        cycle_bytes += f.request.size() + f.reply.size();
+        ++cycle_frames;
+    }
+    const int bytes = int((cycle_bytes + (status - 2)) / (status - 1));
+    const double floor_ms = (double(cycle_bytes) * 10.0 * 1000.0 / 9600.0
+                             + double(cycle_frames) * Settings.Delay_Answer) / (status - 1);
     const double ratio = mean_ms / floor_ms;
     const double thread_load = 100.0 * thread_cpu / wall;
     const double process_load = 100.0 * process_cpu / wall;
@@ -359,8 +372,8 @@ int main(int argc, char **argv)
                 int(Link_Frames.Live_Length), int(Settings.Delay_Answer), wall);
     std::printf("status requests          %d (other requests %d, unanswered %d)\n", status, others, unanswered);
     std::printf("mean interval            %.2f ms\n", mean_ms);
-    std::printf("floor                    %.2f ms (%d bytes at 9600 baud + %d ms)\n", floor_ms, bytes,
-                int(Settings.Delay_Answer));
+    std::printf("floor                    %.2f ms (%d bytes at 9600 baud + %d ms a reply, %.1f frames a cycle)\n",
+                floor_ms, bytes, int(Settings.Delay_Answer), double(cycle_frames) / (status - 1));
     std::printf("ratio                    %.3f (limit 1.10)\n", ratio);
     std::printf("port read wake-ups       %d, %.1f a second, %.1f a status reply\n", wakeups, wakeups / wall,
                 double(wakeups) / status);
