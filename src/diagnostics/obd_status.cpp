@@ -4,6 +4,7 @@
 
 #include "calibration/clb_page.h"
 #include "calibration/dic_display.h"
+#include "config/cfg_page_controls.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -18,6 +19,7 @@
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
 
@@ -246,8 +248,7 @@ bool Calibration_Running()
 {
     if (Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked())
         return true;
-    auto *adjust = Child<QPushButton>("Button_ADJ_Start");
-    return adjust && adjust->isCheckable() && adjust->isChecked();
+    return Script_Displays().ADJ_Running();
 }
 
 void Legend_Item(int item, bool shown, const QString &text = {})
@@ -381,8 +382,9 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
     }
 
     if (!Diagnostics_Data.OBD_Playback) {
-        auto *driver = Child<QLabel>("Label_OBD_Connect_Driver");
-        auto *bus = Child<QLabel>("Label_OBD_Connect_Bus");
+        OBD_Page_Controls *page = OBD_Page_Controls_Get();
+        QLabel *driver = page ? page->Label_OBD_Connect_Driver : nullptr;
+        QLabel *bus = page ? page->Label_OBD_Connect_Bus : nullptr;
         if (c.OBD_ON) {
             OBD_Search_Step();
             Set_Text(driver, OBD_Driver_Label_Text(true, s));
@@ -398,8 +400,8 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
         }
     }
 
-    if (!Diagnostics().OBD_Value_Labels().isEmpty() && Diagnostics().OBD_Value_Labels().first())
-        Diagnostics().OBD_Value_Labels().first()->clear();
+    if (QLabel *first_value = OBD_Page.Rows[1].Value)
+        first_value->clear();
     DIC_Counters_Update(reply, length);
 
     const bool dic = FW_Level_78() && c.Auto_Corr_MAP;
@@ -407,9 +409,10 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
         if (dic) {
             texts.Power_Factor = OBD_Ratio_Text(s.Byte[8]);
             texts.IdleRun_Factor = OBD_Idle_Run_Text(c.DIC_Idle_Run_ON ? s.Byte[7] : std::uint8_t(128));
-            Set_Text(Child<QLabel>("Label_DIC_Power_Mode_Data"),
+            CFG_Page_Controls *pages = CFG_Pages();
+            Set_Text(pages ? pages->Label_DIC_Power_Mode_Data : nullptr,
                      LNG_Text(QStringLiteral("OBD_Factor_PW")) + QStringLiteral(" = ") + texts.Power_Factor);
-            Set_Text(Child<QLabel>("Label_DIC_Idle_Run_Data"), LNG_Text(QStringLiteral("OBD_Factor_IR"))
+            Set_Text(pages ? pages->Label_DIC_Idle_Run_Data : nullptr, LNG_Text(QStringLiteral("OBD_Factor_IR"))
                                                                    + QStringLiteral(" = ") + texts.IdleRun_Factor
                                                                    + QStringLiteral(" ") + Ms_Unit());
         } else {

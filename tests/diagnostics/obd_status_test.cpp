@@ -3,6 +3,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_page.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
@@ -360,15 +361,14 @@ TEST_F(OBD_Status_Test, LinkLossClearsTheBlock)
 // The page: link labels, the search indicator and the factor label on a main window.
 TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
 {
+    OBD_Page_Register();   // the page's own link labels
     auto *form = new TForm_Orvix;
     Form_Orvix = form;
     form->resize(816, 598);
-    auto *driver = new QLabel(form->Panel_OBD_Control);
-    driver->setObjectName(QStringLiteral("Label_OBD_Connect_Driver"));
-    driver->setGeometry(5, 38, 170, 16);
-    auto *bus = new QLabel(form->Panel_OBD_Control);
-    bus->setObjectName(QStringLiteral("Label_OBD_Connect_Bus"));
-    bus->setGeometry(5, 54, 170, 32);
+    ASSERT_NE(OBD_Page_Controls_Get(), nullptr);
+    QLabel *driver = OBD_Page_Controls_Get()->Label_OBD_Connect_Driver;
+    QLabel *bus = OBD_Page_Controls_Get()->Label_OBD_Connect_Bus;
+    ASSERT_TRUE(driver && bus);
     QProgressBar *bar = form->ProgressBar_OBD_Search;
     Config_Object.OBD_Corr_ON = true;
     Config_Object.Auto_Corr_MAP = false;
