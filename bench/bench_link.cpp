@@ -8,21 +8,21 @@
 //
 // Usage: bench_link [seconds] [firmware version]   (defaults 20 and 687)
 // It also counts the wake-ups of the port (its read notifications) per status reply.
-// Exit status 1 when the ratio reaches 1.10 or the link's thread uses 3 % of a core or more.
+// Target: the ratio under 1.10 and the link's thread under 3 % of a core.
 //
 // Two more measurements of the port search, started as the program starts it (Link_Start, the
 // system's Bluetooth where the computer has it, the automatic-search setting applied, then
 // Port_Start from Timer_Show), each printing the processor time of the whole process:
 //   bench_link idle [seconds]     no port to find: Settings.Port_Name empty, the search waits on its
-//                                 list timer. Exit status 1 at 1 % of a core or more.
+//                                 list timer. Target under 1 % of a core.
 //   bench_link noopen [seconds]   Settings.Port_Name is a character device without a driver (a node
 //                                 made in a temporary folder), automatic search on, the computer's
-//                                 own ports left out of the list: every open fails. Exit status 1
-//                                 at 2 % of a core or more.
+//                                 own ports left out of the list: every open fails. Target under
+//                                 2 % of a core.
 // Both default to 12 s and count the calls to the system's port interface and their time.
 //
-// Exit status 2 when the measurement could not be set up; a run that ends otherwise (0 or 1) has
-// done its work, which is what the test run checks with a short run (bench_link 2 687).
+// Each run ends with the line "targets: met" or "targets: missed" and exit status 0: a missed target
+// is a finding, not a failure of the run. Exit status 2 when the measurement could not be set up.
 
 #include "core/globals.h"
 #include "controller-sim/controller_sim.h"
@@ -191,6 +191,13 @@ void print_calls(const char *what, const Call_Count &c)
                 c.calls ? c.seconds * 1000.0 / c.calls : 0.0);
 }
 
+// The last line of a measurement; a run that measured ends with status 0 either way.
+int Verdict(bool met)
+{
+    std::printf("targets: %s\n", met ? "met" : "missed");
+    return 0;
+}
+
 // The port search without a controller: no port at all (idle) or a port that never opens (noopen).
 int search_bench(bool dead_port, int seconds)
 {
@@ -277,7 +284,7 @@ int search_bench(bool dead_port, int seconds)
     print_calls("Bluetooth radios", system->radios);
     print_calls("port device address", system->address);
     std::printf("cpu, whole process       %.2f %% of one core (target under %.0f %%)\n", process_load, limit);
-    return process_load < limit ? 0 : 1;
+    return Verdict(process_load < limit);
 }
 
 } // namespace
@@ -382,5 +389,5 @@ int main(int argc, char **argv)
 
     port.Com_Close();
     sim.stop();
-    return ratio < 1.10 && thread_load < 3.0 ? 0 : 1;
+    return Verdict(ratio < 1.10 && thread_load < 3.0);
 }

@@ -4,6 +4,8 @@
 // and 10,000 files. Target: 10,000 files under 3 s, the window answering throughout.
 //
 //   dtb_fill [files...]        (QT_QPA_PLATFORM=offscreen where no display runs)
+// Ends with "targets: met" or "targets: missed" and status 0; status 2 when a fill lists fewer rows
+// than the folder has files.
 
 #include "config/form_dtb.h"
 #include "core/globals.h"
@@ -92,7 +94,7 @@ int main(int argc, char **argv)
     if (counts.isEmpty())
         counts = {10, 1000, 10000};
     std::printf("%8s %12s %12s %16s %8s %8s\n", "files", "first ms", "again ms", "longest gap ms", "read", "target");
-    bool all_met = true;
+    bool all_met = true, all_listed = true;
     for (const int count : counts) {
         QTemporaryDir dir;
         for (int n = 0; n < count; ++n) {
@@ -108,10 +110,17 @@ int main(int argc, char **argv)
         const Fill_Result again = Fill(window);
         // The target is set for 10,000 files; a smaller folder shows no target.
         const bool met = count != 10000 || first.ms < 3000.0;
-        all_met = all_met && met && first.rows == count && again.rows == count;
+        all_met = all_met && met;
+        all_listed = all_listed && first.rows == count && again.rows == count;
         std::printf("%8d %12.1f %12.1f %16.1f %8d %8s\n", count, first.ms, again.ms,
                     std::max(first.longest_gap_ms, again.longest_gap_ms), window.Scanner.Files_Read(),
                     count != 10000 ? "-" : met ? "met" : "MISSED");
     }
-    return all_met ? 0 : 1;
+    std::printf("targets: %s\n", all_met ? "met" : "missed");
+    // A list short of its files is a fault, not a finding: status 2.
+    if (!all_listed) {
+        std::fprintf(stderr, "dtb_fill: a fill listed fewer rows than files\n");
+        return 2;
+    }
+    return 0;
 }
