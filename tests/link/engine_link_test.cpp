@@ -520,18 +520,23 @@ TEST_P(LinkTest, GarbageOnTheLineIsDroppedAndPollingRecovers)
 namespace {
 
 // Stray bytes written toward the program from the far end of the line, beside the controller:
-// `count` bytes every `interval_ms` (0: back to back, as fast as the line takes them).
+// `count` bytes about every `interval_ms` (0: back to back, as fast as the line takes them).
+// The gaps vary around the interval: noise that kept exact step with the link's reply window
+// (300 ms, three gaps of 100) would land on every retry of a frame it once hit, which no real
+// line does.
 class Line_Noise
 {
 public:
     Line_Noise(int line_fd, int count, int interval_ms) : fd_(line_fd)
     {
         thread_ = std::thread([this, count, interval_ms] {
+            static constexpr int gaps_percent[] = {70, 130, 90, 110, 150, 50, 120, 80};
             const QByteArray bytes(count, char(0x55));
-            while (!stop_) {
+            for (unsigned i = 0; !stop_; ++i) {
                 if (::write(fd_, bytes.constData(), size_t(bytes.size())) < 0 && errno != EAGAIN)
                     break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms > 0 ? interval_ms : 1));
+                const int gap = interval_ms * gaps_percent[i % std::size(gaps_percent)] / 100;
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::max(gap, 1)));
             }
         });
     }
