@@ -390,6 +390,7 @@ void CFG_To_Controls()
         // The range panel's thresholds follow the gas kind.
         ERR_Range_Show();
         CFG_OBD_Switches_Show();
+        Diagnostics().OBD_Settings_Form_Fill();
         GPG_Table_Show(pg, c);
         GI_Ratios_Show();
         GI_Lock_Show();

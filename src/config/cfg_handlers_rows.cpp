@@ -11,6 +11,7 @@
 #include "config/cfg_hints.h"
 #include "config/cfg_store.h"
 #include "config/config_types.h"
+#include "core/diagnostics_interface.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/counted_arrays.h"
@@ -926,6 +927,8 @@ void CheckBox_CFG_DIC_TurnOnClick()
     // 4: the OBD factor clearing only without the adaptation.
     if (f.Button_OBD_Factors_Clear)
         f.Button_OBD_Factors_Clear->setEnabled(!Config_Object.Auto_Corr_MAP);
+    if (!FW_Ident.FW_OBD_Module_Flag)
+        Diagnostics().OBD_Controls_Enable(!Config_Object.Auto_Corr_MAP);
     // 5.
     CFG_Enable_DIC(Config_Object.Auto_Corr_MAP);
     CFG_Param_Changed(92);

@@ -51,6 +51,8 @@ public:
     virtual void OBD_Settings_Save() = 0; // OBD_* keys into the held settings file
     virtual void OBD_Trace_Size_Init() = 0;
     virtual void OBD_Trim_Row_Setup(bool) = 0;
+    virtual void OBD_Controls_Enable(bool enabled) = 0; // the OBD switches of page 5 and their labels
+    virtual void OBD_Settings_Form_Fill() = 0;          // the OBD settings window, when it exists
     virtual void OBD_Types_Build(std::uint8_t rows) = 0;
     virtual void OSC_Channel_Map_Default() = 0;
     virtual void OSC_Channel_Pick_Apply() = 0;

@@ -156,6 +156,8 @@ public:
     void OBD_Link_Changed(bool connected) override { ::OBD_Link_Changed(connected); }
     void OBD_Link_State_Show(bool on) override { ::OBD_Link_State_Show(on); }
     void OBD_Trim_Row_Setup(bool module) override { ::OBD_Trim_Row_Setup(module); }
+    void OBD_Controls_Enable(bool enabled) override { ::OBD_Controls_Enable(enabled); }
+    void OBD_Settings_Form_Fill() override { ::OBD_Settings_Form_Fill(); }
     void OBD_Page_Start() override { ::OBD_Page_Start(); }
     // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Measure_Uncheck() override

@@ -21,6 +21,7 @@
 #include "link/ident.h"
 #include "link/link_window_interface.h"
 #include "link/live_data.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QAbstractButton>
@@ -562,8 +563,18 @@ void OBD_Trim_Row_Setup(bool module)
         for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On"})
             if (auto *box = Child<QCheckBox>(name))
                 box->setChecked(false);
-    for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On", "Label_OBD_On", "Label_OBD_Corr_On"})
-        Set_Enabled(Child<QWidget>(name), module);
+    OBD_Controls_Enable(module);
+    // An open floating lambda indicator shows the same name and unit as the column's label.
+    const int comma = c.Lambda_Label.indexOf(QStringLiteral(", "));
+    ICO_Captions_Set(ICO_Lambda_Quantity, comma > 0 ? c.Lambda_Label.left(comma) : c.Lambda_Label, c.Lambda_Label);
+}
+
+void OBD_Controls_Enable(bool enabled)
+{
+    if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+        for (QWidget *w : std::initializer_list<QWidget *>{page->CheckBox_OBD_On, page->CheckBox_OBD_Corr_On,
+                                                           page->Label_OBD_On, page->Label_OBD_Corr_On})
+            Set_Enabled(w, enabled);
 }
 
 void OBD_Page_Start()

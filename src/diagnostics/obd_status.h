@@ -118,6 +118,8 @@ void OBD_Hold_Resume(bool resume);
 void OBD_Link_Changed(bool connected);
 void OBD_Link_State_Show(bool enabled);
 void OBD_Trim_Row_Setup(bool module);
+// The two OBD switches of page 5 and their labels follow `enabled`.
+void OBD_Controls_Enable(bool enabled);
 void OBD_Page_Start();
 // Step of the search indicator (with OBD on).
 void OBD_Search_Step();

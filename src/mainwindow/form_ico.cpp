@@ -359,6 +359,15 @@ void ICO_Set_Trace_Scales()
 
 // ---- Texts and values ---------------------------------------------------------------------------
 
+void ICO_Captions_Set(int q, const QString &title, const QString &unit)
+{
+    TForm_ICO *w = Window_Of(q);
+    if (!w || !ICO_State.ICO_Open_Flags[q])
+        return;
+    w->setWindowTitle(title);
+    w->Panel_ICO_Dim->setText(unit);
+}
+
 QString ICO_Caption_Text(int q)
 {
     const QString obd_correction = QLatin1String("OBD ") + Menu("Correction");

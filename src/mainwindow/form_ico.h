@@ -75,6 +75,10 @@ QString ICO_Value_Text(int q);
 std::int32_t ICO_Trace_Value(int q);
 QString ICO_Caption_Text(int q);
 QString ICO_Unit_Text(int q);
+// The quantity of the lambda indicator.
+constexpr int ICO_Lambda_Quantity = 15;
+// Title and unit of q's window, when it is open (the OBD page names the lambda source).
+void ICO_Captions_Set(int q, const QString &title, const QString &unit);
 
 // Settings keys "Form_ICO_Flag_" + q ... of every open window, into the held settings file.
 void ICO_Places_Save();

@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -235,6 +236,15 @@ TEST_F(CfgFill, FillingEmitsNoChangeAndKeepsTheFreeTypesTimings)
     EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_ImpStart->Position(), 2300);
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_ImpStart->isEnabled());
     EXPECT_EQ(CFG_Pages()->UpDown_CFG_GI_ImpFreq->value(), 140);
+}
+
+// The OBD settings window follows every new configuration image.
+TEST_F(CfgFill, TheOBDSettingsWindowFollowsTheConfiguration)
+{
+    int fills = 0;
+    Fakes().Diagnostics.On_OBD_Settings_Form_Fill = [&] { ++fills; };
+    CFG_To_Controls();
+    EXPECT_EQ(fills, 1);
 }
 
 TEST_F(CfgFill, AnInjectorTypeOfTheListTakesItsOwnTimingsAndGreysTheEdits)

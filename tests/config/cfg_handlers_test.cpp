@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <functional>
 #include <memory>
 
@@ -586,6 +588,25 @@ TEST_F(CfgHandlers, GasKindSetsFactorsAndSoundThresholds)
     EXPECT_EQ(Sound.Sound_Param[Sound_Low_DiffPress_Event], 70);
     EXPECT_EQ(Sound.Sound_Param[Sound_High_DiffPress_Event], 200);
     EXPECT_EQ(Pending(), (QList<int>{92}));
+}
+
+// Turning the learned-map adaptation on greys the OBD switches of a controller without the OBD
+// module, turning it off enables them; with the module they are left alone.
+TEST_F(CfgHandlers, AdaptationSwitchGreysTheOBDSwitchesWithoutTheModule)
+{
+    std::vector<bool> enabled;
+    Fakes().Diagnostics.On_OBD_Controls_Enable = [&](bool on) { enabled.push_back(on); };
+    for (bool module : {false, true}) {
+        SCOPED_TRACE(module ? "module" : "no module");
+        enabled.clear();
+        FW_Ident.FW_OBD_Module_Flag = module;
+        CFG_Pages()->CheckBox_CFG_DIC_TurnOn->setEnabled(true);
+        CFG_Pages()->CheckBox_CFG_DIC_TurnOn->setChecked(false);
+        CFG_Pages()->CheckBox_CFG_DIC_TurnOn->click();
+        CFG_Pages()->CheckBox_CFG_DIC_TurnOn->click();
+        EXPECT_EQ(enabled, module ? std::vector<bool>{} : (std::vector<bool>{false, true}));
+    }
+    Fakes().Diagnostics.On_OBD_Controls_Enable = nullptr;
 }
 
 TEST_F(CfgHandlers, PolarityKeepsExactlyOneBoxTicked)

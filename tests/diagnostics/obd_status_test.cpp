@@ -9,6 +9,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/live_data.h"
+#include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QDir>
@@ -433,6 +434,28 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     EXPECT_TRUE(form->Button_OBD_File_Save->isEnabled());
     EXPECT_FALSE(form->Label_OBD_Info->isHidden());
     EXPECT_FALSE(form->TrackBar_OBD_OSC->isEnabled());
+
+    // The trim source: without the module the OBD switches are unticked and grey; with it they
+    // are enabled again, and an open floating lambda indicator takes the column label's texts.
+    OBD_Page_Controls &page = *OBD_Page_Controls_Get();
+    page.CheckBox_OBD_On->setChecked(true);
+    Diagnostics().OBD_Trim_Row_Setup(false);
+    EXPECT_FALSE(page.CheckBox_OBD_On->isChecked());
+    for (QWidget *w : std::initializer_list<QWidget *>{page.CheckBox_OBD_On, page.CheckBox_OBD_Corr_On, page.Label_OBD_On, page.Label_OBD_Corr_On})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    ICO_Show(ICO_Lambda_Quantity);
+    ASSERT_TRUE(ICO_State.ICO_Open_Flags[ICO_Lambda_Quantity]);
+    TForm_ICO *lambda = ICO_State.ICO_Windows[ICO_Lambda_Quantity];
+    ASSERT_NE(lambda, nullptr);
+    Config_Object.Liambda_Type = QStringLiteral("QV-R7");
+    Diagnostics().OBD_Trim_Row_Setup(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{page.CheckBox_OBD_On, page.CheckBox_OBD_Corr_On, page.Label_OBD_On, page.Label_OBD_Corr_On})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(lambda->windowTitle(), QStringLiteral("OBD QV-R7"));
+    EXPECT_EQ(lambda->Panel_ICO_Dim->text(), QStringLiteral("OBD QV-R7, %"));
+    Diagnostics().OBD_Controls_Enable(false);
+    EXPECT_FALSE(page.CheckBox_OBD_Corr_On->isEnabled());
+    ICO_Reset();
 
     Form_Orvix = nullptr;
     delete form;

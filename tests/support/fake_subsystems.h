@@ -572,6 +572,8 @@ public:
     std::function<void()> On_OBD_Settings_Save;
     std::function<void()> On_OBD_Trace_Size_Init;
     std::function<void(bool)> On_OBD_Trim_Row_Setup;
+    std::function<void(bool)> On_OBD_Controls_Enable;
+    std::function<void()> On_OBD_Settings_Form_Fill;
     std::function<void(std::uint8_t)> On_OBD_Types_Build;
     std::function<void()> On_OSC_Channel_Map_Default;
     std::function<void()> On_OSC_Channel_Pick_Apply;
@@ -627,6 +629,8 @@ public:
     void OBD_Settings_Save() override { if (On_OBD_Settings_Save) On_OBD_Settings_Save(); }
     void OBD_Trace_Size_Init() override { if (On_OBD_Trace_Size_Init) On_OBD_Trace_Size_Init(); }
     void OBD_Trim_Row_Setup(bool a1) override { if (On_OBD_Trim_Row_Setup) On_OBD_Trim_Row_Setup(a1); }
+    void OBD_Controls_Enable(bool a1) override { if (On_OBD_Controls_Enable) On_OBD_Controls_Enable(a1); }
+    void OBD_Settings_Form_Fill() override { if (On_OBD_Settings_Form_Fill) On_OBD_Settings_Form_Fill(); }
     void OBD_Types_Build(std::uint8_t rows) override { if (On_OBD_Types_Build) On_OBD_Types_Build(rows); }
     void OSC_Channel_Map_Default() override { if (On_OSC_Channel_Map_Default) On_OSC_Channel_Map_Default(); }
     void OSC_Channel_Pick_Apply() override { if (On_OSC_Channel_Pick_Apply) On_OSC_Channel_Pick_Apply(); }
