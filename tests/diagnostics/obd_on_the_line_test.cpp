@@ -8,9 +8,15 @@
 #include "core/diagnostics_interface.h"
 #include "diagnostics/dtc_text.h"
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_recording.h"
+#include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
 #include "support/fake_link_window.h"
 #include "support/wait_until.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +176,58 @@ TEST_F(OBD_On_The_Line, ScanConfigurationBringsTheRowsIntoTheStatusBlock)
     }, std::chrono::milliseconds(10000), "rows valid"));
     const QByteArray status = Replies(62).last();
     EXPECT_EQ(status.mid(12, 4), QByteArray("0C") + status.mid(14, 2)); // engine speed in the first slot
+}
+
+// With recording on, the scanner's working file takes one sample per status reply, and what it
+// holds for the engine-speed row is what the controller put into that row's slot.
+TEST_F(OBD_On_The_Line, ScannerWorkingFileHoldsTheSlotValuesOfTheStatusReplies)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved_dir = Oscilloscope_Dir;
+    Oscilloscope_Dir = dir.path() + QLatin1Char('/');
+    Settings.OBD_Write_File = true;
+    Settings.OBD_Max_Types = 8;
+    Connect();
+    OBD_Scan_Mask_Update();
+    Action_Queue_Add(40);
+    ASSERT_TRUE(Wait_Until([this] {
+        const QList<QByteArray> replies = Replies(62);
+        return !replies.isEmpty() && (quint8(replies.last()[3]) << 8 | quint8(replies.last()[2])) == 0x1FE4;
+    }, std::chrono::milliseconds(10000), "rows valid"));
+    const int rpm_channel = int(OBD_Scan_Channel_Commands().indexOf(0x0C));
+    ASSERT_GE(rpm_channel, 0);
+
+    // Samples written after the rows became valid.
+    std::optional<OBD_Scan_Header> header;
+    QList<QList<std::uint16_t>> samples;
+    ASSERT_TRUE(Wait_Until([&] {
+        QFile file(OBD_Scan_File());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        header = OBD_Scan_Header_Read(file);
+        if (!header)
+            return false;
+        samples = OBD_Scan_Samples_Read(file, *header, 0);
+        return samples.size() >= 6 && samples.last()[rpm_channel] != 0;
+    }, std::chrono::milliseconds(10000), "samples with engine speed in the working file"));
+    EXPECT_EQ(header->Commands, OBD_Scan_Channel_Commands());
+
+    // Every engine-speed value recorded came from the slot of some status reply.
+    QSet<std::uint16_t> slot_values;
+    for (const QByteArray &reply : Replies(62))
+        if (reply.size() >= 16)
+            slot_values.insert(std::uint16_t(reply.mid(12, 4).toUInt(nullptr, 16)));
+    int matched = 0;
+    for (const QList<std::uint16_t> &sample : samples)
+        if (sample[rpm_channel] != 0) {
+            ++matched;
+            EXPECT_TRUE(slot_values.contains(sample[rpm_channel]))
+                << "engine speed " << sample[rpm_channel] << " in no status reply";
+        }
+    EXPECT_GE(matched, 1);
+    Settings.OBD_Write_File = false;
+    Oscilloscope_Dir = saved_dir;
 }
 
 TEST_F(OBD_On_The_Line, ModuleControllersReadTheStatusButSendNoRequests)
