@@ -1,3 +1,4 @@
+#include "variants/variants.h"
 #include "app/startup_wiring.h"
 
 #include "app/link_wiring.h"
@@ -67,6 +68,8 @@ void Startup_Wiring()
     CFG_Page_Link.Register(&CFG_Page_Link_Instance());
     Link_Wiring();
     Program.Register(&Program_Implementation());
+    // The build this program was made as: its version and date and the routines that differ.
+    Variants_Select(Program_Build_Default());
 }
 
 void Link_Start()

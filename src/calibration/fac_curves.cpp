@@ -137,7 +137,25 @@ int FAC_Shown_Support(int c)
     return FAC_Diagram.Support_Shown && Valid_Curve(c) ? FAC_Curve_Infos[size_t(c)].Support_Index : -1;
 }
 
+namespace {
+
+class FAC_Axis_Quantising_Standard final : public FAC_Axis_Quantising
+{
+public:
+    std::uint8_t FAC_Quantise_Point(int c, int p) override;
+};
+FAC_Axis_Quantising_Standard FAC_Axis_Quantising_Standard_Form;
+
+} // namespace
+
+Variant_Slot<FAC_Axis_Quantising> FAC_Axis_Quantiser(&FAC_Axis_Quantising_Standard_Form);
+
 std::uint8_t FAC_Quantise_Point(int c, int p)
+{
+    return FAC_Axis_Quantiser().FAC_Quantise_Point(c, p);
+}
+
+std::uint8_t FAC_Axis_Quantising_Standard::FAC_Quantise_Point(int c, int p)
 {
     if (!Valid_Curve(c) || p < 0 || p > 7)
         return 0;

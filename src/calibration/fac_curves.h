@@ -9,6 +9,7 @@
 // the colour of that image, never the screen.
 
 #include "core/color_items.h"
+#include "core/variant_slot.h"
 
 #include <QColor>
 #include <QImage>
@@ -65,6 +66,15 @@ std::int32_t &FAC_Axis(int c, int p);
 std::int32_t &FAC_Factor(int c, int p);
 // The byte under which axis point p (0..7) of curve c travels; points 1..6 are snapped to its value.
 std::uint8_t FAC_Quantise_Point(int c, int p);
+// How an axis point becomes its byte. Build 5.12 knew four curve kinds, took temperatures through
+// the one table it had and kept the stored values as they were.
+class FAC_Axis_Quantising
+{
+public:
+    virtual ~FAC_Axis_Quantising() = default;
+    virtual std::uint8_t FAC_Quantise_Point(int c, int p) = 0;
+};
+extern Variant_Slot<FAC_Axis_Quantising> FAC_Axis_Quantiser;
 // Default curves from the supports of the configuration, for each shown curve.
 void FAC_Support_From_Config();
 // All eight factors of curve c := 10000.

@@ -167,12 +167,39 @@ void MAP_Types_Build()
     MAP_Types_Build_For_Model(true);
 }
 
+namespace {
+
+class MAP_Type_Listing_Standard final : public MAP_Type_Listing
+{
+public:
+    void MAP_Types_Build_For_Model(bool level_84) override
+    {
+        MAP_Types.clear();
+        for (const MAP_Type_Record &r : MAP_Table)
+            if (level_84 || r.Code != 3)
+                MAP_Types.append(r);
+    }
+    int MAP_Type_Select(const QString &name) override
+    {
+        const int n = MAP_Type_Number(name);
+        if (n == 0)
+            return 0;
+        const MAP_Type_Record &r = MAP_Types[n - 1];
+        Config_Object.PS_Press_Type = r.Code;
+        Config_Object.PS_PressOffset = r.Offset;
+        Config_Object.Pressure_1_Bar = r.Raw_1_Bar;
+        return n;
+    }
+};
+MAP_Type_Listing_Standard MAP_Type_Listing_Standard_Form;
+
+} // namespace
+
+Variant_Slot<MAP_Type_Listing> MAP_Type_List(&MAP_Type_Listing_Standard_Form);
+
 void MAP_Types_Build_For_Model(bool level_84)
 {
-    MAP_Types.clear();
-    for (const MAP_Type_Record &r : MAP_Table)
-        if (level_84 || r.Code != 3)
-            MAP_Types.append(r);
+    MAP_Type_List().MAP_Types_Build_For_Model(level_84);
 }
 
 int MAP_Type_Number(const QString &name)
@@ -185,14 +212,7 @@ int MAP_Type_Number(const QString &name)
 
 int MAP_Type_Select(const QString &name)
 {
-    const int n = MAP_Type_Number(name);
-    if (n == 0)
-        return 0;
-    const MAP_Type_Record &r = MAP_Types[n - 1];
-    Config_Object.PS_Press_Type = r.Code;
-    Config_Object.PS_PressOffset = r.Offset;
-    Config_Object.Pressure_1_Bar = r.Raw_1_Bar;
-    return n;
+    return MAP_Type_List().MAP_Type_Select(name);
 }
 
 MAP_Type_View MAP_Type_View_Of(bool by_one_bar_value)

@@ -5,6 +5,7 @@
 // pages fill their lists from these tables and store a choice through these routines.
 
 #include "core/color_items.h"
+#include "core/variant_slot.h"
 
 #include <QImage>
 #include <QList>
@@ -55,6 +56,16 @@ QString GLS_Type_Resolve(const QString &name);
 void MAP_Types_Build();
 // All four with firmware level 84, else types 1, 2 and 4 only.
 void MAP_Types_Build_For_Model(bool level_84);
+// How the MAP type list is made and a type applied. Build 5.12 had its own short list of types
+// that carry only a name and a one-bar value.
+class MAP_Type_Listing
+{
+public:
+    virtual ~MAP_Type_Listing() = default;
+    virtual void MAP_Types_Build_For_Model(bool level_84) = 0;
+    virtual int MAP_Type_Select(const QString &name) = 0;
+};
+extern Variant_Slot<MAP_Type_Listing> MAP_Type_List;
 // Record number (1..count) of a name in MAP_Types, 0 when absent.
 int MAP_Type_Number(const QString &name);
 // Applies the named type to Config_Object (type code, offset, one-bar value) and returns its

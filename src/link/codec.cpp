@@ -348,7 +348,26 @@ qint32 DATA_Temp_From_Bytes(int sensor, quint8 hi, quint8 lo)
 
 qint32 DATA_Temp_To_Raw(int sensor, qint32 degrees)
 {
-    const Temp_Table &table = temp_table(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor)));
+    return DATA_Temp_Type_To_Raw(TMP_Sensor_Type_Get(sensor), degrees);
+}
+
+bool DATA_Temp_Type_Table_Exists(int type)
+{
+    return temp_table(DATA_Temp_Table_Path(type)).Present;
+}
+
+qint32 DATA_Temp_Type_From_Table(int type, qint32 raw)
+{
+    const Temp_Table &table = temp_table(DATA_Temp_Table_Path(type));
+    const qint64 index = raw & 1023;
+    if (!table.Present || index >= table.Bytes.size() / 2)
+        return 0;
+    return table_entry(table.Bytes, int(index));
+}
+
+qint32 DATA_Temp_Type_To_Raw(int type, qint32 degrees)
+{
+    const Temp_Table &table = temp_table(DATA_Temp_Table_Path(type));
     if (!table.Present)
         return 0;
     const QByteArray bytes = table.Bytes.left(1023 * 2); // the last entry is never a match

@@ -175,16 +175,7 @@ void Decode_Word(int id, qint32 w)
         c.RPM_TMR_Div_64 = Bit(hi, 7);
         break;
     }
-    case 87: {
-        c.Level4 = w & 1023;
-        c.PG_TempVapBreak_ON = FW_Level_84_Date(Temp_Vap_Break_Date) && Bit(hi, 2);
-        const bool l87 = FW_Level_87();
-        c.GLS_Consumption_On = l87 && Bit(hi, 3);
-        c.GLS_CNP_Show_RC_On = l87 && Bit(hi, 4);
-        c.GLS_CNP_Show_DIN_On = l87 && Bit(hi, 5);
-        c.GLS_CNP_Show_Mode = l87 && Bit(hi, 6);
-        break;
-    }
+    case 87: Level4_Decoder().Level4_Decode(quint16(w), c); break;
     case 88: c.Level5 = w & 1023; break;
     case 89: c.Petrol_Filter = w; break;
     case 90:
@@ -725,3 +716,27 @@ bool Param_Decode(int id, const quint8 *reply, int length, int pos)
         return false;
     return Param_Decode_Bytes(id, reply[pos], reply[pos + 1]);
 }
+
+namespace {
+
+// The stock decoding of parameter 87.
+class Level4_Standard final : public Level4_Decoding
+{
+public:
+    void Level4_Decode(quint16 w, Config_Class &c) override
+    {
+        const int hi = w >> 8;
+        c.Level4 = w & 1023;
+        c.PG_TempVapBreak_ON = FW_Level_84_Date(Temp_Vap_Break_Date) && Bit(hi, 2);
+        const bool l87 = FW_Level_87();
+        c.GLS_Consumption_On = l87 && Bit(hi, 3);
+        c.GLS_CNP_Show_RC_On = l87 && Bit(hi, 4);
+        c.GLS_CNP_Show_DIN_On = l87 && Bit(hi, 5);
+        c.GLS_CNP_Show_Mode = l87 && Bit(hi, 6);
+    }
+};
+Level4_Standard Level4_Standard_Form;
+
+} // namespace
+
+Variant_Slot<Level4_Decoding> Level4_Decoder(&Level4_Standard_Form);

@@ -7,8 +7,11 @@
 // (FW_Byte_Order_Flag); a byte pair D1, D2 travels in this order both ways. Which kind an ID is can
 // depend on the firmware level (146, 149, 163).
 
+#include "core/variant_slot.h"
+
 #include <QtGlobal>
 
+class Config_Class;
 
 enum class Param_Kind { None, Word, Pair };
 
@@ -24,6 +27,17 @@ bool Param_Decode_Bytes(int id, quint8 b1, quint8 b2);
 // Decodes the value of an ID at reply bytes pos and pos + 1; false (nothing changed) when the
 // reply is too short for it or the ID does not exist.
 bool Param_Decode(int id, const quint8 *reply, int length, int pos);
+
+// Parameter 87 taken apart: the level word (the low 10 bits) and the flag bits of its high byte
+// (the vaporiser-temperature break from firmware of 2019.11.06 on, the consumption switches from
+// firmware level 87). Builds 5.14 took the whole word as the level and no flags.
+class Level4_Decoding
+{
+public:
+    virtual ~Level4_Decoding() = default;
+    virtual void Level4_Decode(quint16 word, Config_Class &c) = 0;
+};
+extern Variant_Slot<Level4_Decoding> Level4_Decoder;
 
 // The controller's car identity from the last block read (parameter 95); the block-read handler
 // compares it with Config_Object.Car_ID.

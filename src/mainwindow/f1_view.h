@@ -17,6 +17,7 @@
 
 #include "core/f1_design.h"
 #include "core/settings.h"
+#include "core/variant_slot.h"
 
 #include <QColor>
 #include <QSize>
@@ -152,6 +153,18 @@ void F1_Place_Widget(int n);
 void F1_Pult_Init();
 void F1_Pult_Leds_All(bool value);
 void F1_Pult_Leds_Show();
+// How the remote control's seven LEDs are drawn from their states: each LED has an "off" and an
+// "on" picture, and exactly one of them shows. The builds before 5.20 drew the "off" pictures
+// first and then the "on" pictures from them, with the same result.
+class QLabel;
+using F1_Led_Pictures = std::array<QLabel *, 7>;
+class F1_Pult_Leds_Drawing
+{
+public:
+    virtual ~F1_Pult_Leds_Drawing() = default;
+    virtual void Leds_Draw(const std::array<bool, 7> &state, const F1_Led_Pictures &off, const F1_Led_Pictures &on) = 0;
+};
+extern Variant_Slot<F1_Pult_Leds_Drawing> F1_Pult_Leds_Drawer;
 void F1_Pult_Set_Led(int led, TColor colour);
 void F1_Din1_Show_Level(int level_class);
 int F1_Din1_Class();                   // the DIN1 class of the LED states

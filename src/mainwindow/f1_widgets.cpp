@@ -537,13 +537,34 @@ void F1_Pult_Leds_All(bool value)
     F1_View.F1_Led_State.fill(value);
 }
 
+namespace {
+
+class F1_Pult_Leds_Standard final : public F1_Pult_Leds_Drawing
+{
+public:
+    void Leds_Draw(const std::array<bool, 7> &state, const F1_Led_Pictures &off, const F1_Led_Pictures &on) override
+    {
+        for (int led = 0; led < 7; ++led) {
+            Set_Shown(off[led], !state[led]);
+            if (off[led])
+                Set_Shown(on[led], off[led]->isHidden());
+        }
+    }
+};
+F1_Pult_Leds_Standard F1_Pult_Leds_Standard_Form;
+
+} // namespace
+
+Variant_Slot<F1_Pult_Leds_Drawing> F1_Pult_Leds_Drawer(&F1_Pult_Leds_Standard_Form);
+
 void F1_Pult_Leds_Show()
 {
+    F1_Led_Pictures off{}, on{};
     for (int led = 0; led < 7; ++led) {
-        Set_Shown(Widgets.Led_Off[led], !F1_View.F1_Led_State[led]);
-        if (Widgets.Led_Off[led])
-            Set_Shown(Widgets.Led_On[led], Widgets.Led_Off[led]->isHidden());
+        off[led] = Widgets.Led_Off[led];
+        on[led] = Widgets.Led_On[led];
     }
+    F1_Pult_Leds_Drawer().Leds_Draw(F1_View.F1_Led_State, off, on);
 }
 
 void F1_Pult_Set_Led(int led, TColor colour)

@@ -1,0 +1,208 @@
+// The earlier builds beside 5.20: identity, and each routine that differs against the stock one.
+#include "variants/variants.h"
+
+#include "config/car_file.h"
+#include "config/config_types.h"
+#include "core/globals.h"
+#include "core/prm_file.h"
+#include "link/calibration_data.h"
+#include "link/codec.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+class Variants : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved_config = Config_Object;
+        saved_ident = FW_Ident;
+    }
+    void TearDown() override
+    {
+        Variants_Select(Program_Build::B5_20);
+        Config_Object = saved_config;
+        FW_Ident = saved_ident;
+        MAP_Types_Build();
+    }
+    Config_Class saved_config;
+    FW_Ident_Class saved_ident;
+};
+
+TEST_F(Variants, EachBuildSavesItsOwnVersionAndDateInACarFile)
+{
+    struct Row { Program_Build build; const char *option, *version, *date; };
+    const Row rows[] = {
+        {Program_Build::B5_20, "5.20", "5.20", "2020.05.25"},
+        {Program_Build::B5_17, "5.17", "5.17", "2019.12.12"},
+        {Program_Build::B5_14, "5.14", "5.14", "2019.12.04"},
+        {Program_Build::B5_14_0529, "5.14-2019.05.29", "5.14", "2019.05.29"},
+        {Program_Build::B5_12, "5.12", "5.12", "2018.03.22"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.option);
+        EXPECT_EQ(Program_Build_From_Option(row.option), row.build);
+        Variants_Select(row.build);
+        EXPECT_EQ(Program_Build_Current(), row.build);
+        const QString path = dir.filePath(QStringLiteral("QV000001.cfg"));
+        ASSERT_EQ(CFG_File_Write_All(path, {}, {}), Car_File_Result::Done) << qPrintable(Car_File_Error);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains(QByteArray("APP_Version").leftJustified(29, ' ') + row.version + " {}\r\n"));
+        EXPECT_TRUE(bytes.contains(QByteArray("APP_Date").leftJustified(29, ' ') + row.date + " {}\r\n"));
+    }
+    EXPECT_FALSE(Program_Build_From_Option("5.13"));
+    EXPECT_EQ(Program_Build_Default(), Program_Build::B5_20);
+}
+
+TEST_F(Variants, Parameter87IsTheWholeWordOnlyIn514)
+{
+    struct Row { Program_Build build; int level; bool flags; };
+    const Row rows[] = {
+        {Program_Build::B5_20, 476, true}, {Program_Build::B5_17, 476, true},
+        {Program_Build::B5_14, 1500, false}, {Program_Build::B5_14_0529, 1500, false},
+        {Program_Build::B5_12, 476, true},
+    };
+    for (bool byte_order : {false, true})
+        for (const Row &row : rows) {
+            SCOPED_TRACE(testing::Message() << Program_Build_Identity_Of(row.build).Option << (byte_order ? " low first" : " high first"));
+            Variants_Select(row.build);
+            FW_Ident = FW_Ident_Class();
+            FW_Ident.FW_Byte_Order_Flag = byte_order;
+            FW_Ident.FW_Version_Number = 687;
+            Config_Object.GLS_CNP_Show_DIN_On = false;
+            // 0x25DC: level 0x1DC, bit 5 of the high byte (a consumption switch) set.
+            const quint8 hi = 0x25, lo = 0xDC;
+            ASSERT_TRUE(byte_order ? Param_Decode_Bytes(87, lo, hi) : Param_Decode_Bytes(87, hi, lo));
+            EXPECT_EQ(Config_Object.Level4, row.flags ? 476 : 0x25DC);
+            EXPECT_EQ(Config_Object.GLS_CNP_Show_DIN_On, row.flags && FW_Level_87());
+            // The pair: 0x05DC.
+            ASSERT_TRUE(byte_order ? Param_Decode_Bytes(87, 0xDC, 0x05) : Param_Decode_Bytes(87, 0x05, 0xDC));
+            EXPECT_EQ(Config_Object.Level4, row.level);
+        }
+}
+
+TEST_F(Variants, TwoPassLedDrawingEqualsTheStockDrawingForEveryState)
+{
+    QWidget parent;
+    std::array<std::unique_ptr<QLabel>, 28> labels;
+    for (auto &l : labels)
+        l = std::make_unique<QLabel>(&parent);
+    F1_Led_Pictures stock_off{}, stock_on{}, older_off{}, older_on{};
+    for (int i = 0; i < 7; ++i) {
+        stock_off[size_t(i)] = labels[size_t(i)].get();
+        stock_on[size_t(i)] = labels[size_t(7 + i)].get();
+        older_off[size_t(i)] = labels[size_t(14 + i)].get();
+        older_on[size_t(i)] = labels[size_t(21 + i)].get();
+    }
+    parent.show();
+    F1_Pult_Leds_Two_Pass older;
+    Variants_Select(Program_Build::B5_20);
+    for (int bits = 0; bits < 128; ++bits) {
+        std::array<bool, 7> state{};
+        for (int i = 0; i < 7; ++i)
+            state[size_t(i)] = bits & (1 << i);
+        // Start each state from a different mix of shown pictures.
+        for (int i = 0; i < 28; ++i)
+            labels[size_t(i)]->setVisible((bits + i) % 3 == 0);
+        F1_Pult_Leds_Drawer().Leds_Draw(state, stock_off, stock_on);
+        older.Leds_Draw(state, older_off, older_on);
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(testing::Message() << "state " << bits << " led " << i);
+            EXPECT_EQ(stock_off[size_t(i)]->isHidden(), state[size_t(i)]);
+            EXPECT_EQ(older_off[size_t(i)]->isHidden(), stock_off[size_t(i)]->isHidden());
+            EXPECT_EQ(older_on[size_t(i)]->isHidden(), stock_on[size_t(i)]->isHidden());
+            EXPECT_NE(older_on[size_t(i)]->isHidden(), older_off[size_t(i)]->isHidden());
+        }
+    }
+    for (Program_Build b : {Program_Build::B5_17, Program_Build::B5_14, Program_Build::B5_14_0529, Program_Build::B5_12}) {
+        Variants_Select(b);
+        EXPECT_FALSE(F1_Pult_Leds_Drawer.Standard()) << Program_Build_Identity_Of(b).Option;
+    }
+    Variants_Select(Program_Build::B5_20);
+    EXPECT_TRUE(F1_Pult_Leds_Drawer.Standard());
+}
+
+TEST_F(Variants, Build512ListsThreeMapTypesAndSetsOnlyTheOneBarValue)
+{
+    Variants_Select(Program_Build::B5_12);
+    MAP_Types_Build();
+    ASSERT_EQ(MAP_Types.size(), 3);
+    EXPECT_EQ(MAP_Types[0].Name, QStringLiteral("MAP 4 Bar"));
+    EXPECT_EQ(MAP_Types[1].Name, QStringLiteral("MAP 4 Bar + Tgas"));
+    EXPECT_EQ(MAP_Types[2].Name, QStringLiteral("ANOTHER"));
+    Config_Object.PS_Press_Type = 2;
+    Config_Object.PS_PressOffset = 41;
+    EXPECT_EQ(MAP_Type_Select(QStringLiteral("MAP 4 Bar + Tgas")), 2);
+    EXPECT_EQ(Config_Object.Pressure_1_Bar, 1316);
+    EXPECT_EQ(Config_Object.PS_Press_Type, 2);
+    EXPECT_EQ(Config_Object.PS_PressOffset, 41);
+    EXPECT_EQ(MAP_Type_Select(QStringLiteral("MAP 4 pin")), 0);
+
+    Variants_Select(Program_Build::B5_20);
+    MAP_Types_Build();
+    EXPECT_EQ(MAP_Types.size(), 4);
+    EXPECT_EQ(MAP_Types[0].Name, QStringLiteral("MAP 4 pin"));
+}
+
+// The older quantisation: the byte by each kind, the 255 cap, a temperature beyond the table
+// stopping at 0, and the stored value left as it was.
+TEST_F(Variants, Build512QuantisesFourKindsWithoutWritingBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved_dir = Program_Dir, saved_name = Dat_File_Name;
+    Program_Dir = dir.path();
+    Dat_File_Name = QStringLiteral("ORVIX 5.dat");
+    {
+        // The type-0 table: raw i reads i tenths of a degree.
+        QFile table(DATA_Temp_Table_Path(0));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 1024; ++i) {
+            const char entry[2] = {char(i & 0xFF), char(i >> 8)};
+            table.write(entry, 2);
+        }
+    }
+    DATA_Temp_Tables_Check_Now();
+    Variants_Select(Program_Build::B5_12);
+    struct Row { int curve, point; std::int32_t value; int byte; };
+    const Row rows[] = {
+        {3, 2, 600, 75},    // engine speed: 4 x 75 x 2 = 600 reaches it at once
+        {3, 2, 601, 76},    // raised once
+        {3, 2, 2046, 255},  // capped
+        {2, 2, 500, 125},   // temperature: raw 500 reads 50.0 degrees
+        {2, 2, 5000, 0},    // beyond the table: lowered down to 0
+        {5, 2, 500, 0},     // no fifth kind
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "curve " << row.curve << " value " << row.value);
+        FAC_Axis(row.curve, row.point) = row.value;
+        EXPECT_EQ(FAC_Quantise_Point(row.curve, row.point), row.byte);
+        EXPECT_EQ(FAC_Axis(row.curve, row.point), row.value); // not written back
+    }
+    // The stock form writes the re-expanded value back.
+    Variants_Select(Program_Build::B5_20);
+    FAC_Axis(3, 2) = 601;
+    EXPECT_EQ(FAC_Quantise_Point(3, 2), 76);
+    EXPECT_EQ(FAC_Axis(3, 2), 608);
+    Program_Dir = saved_dir;
+    Dat_File_Name = saved_name;
+    DATA_Temp_Tables_Check_Now();
+}
+
+} // namespace
