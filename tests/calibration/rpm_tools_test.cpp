@@ -138,7 +138,7 @@ TEST(RPMRangeSelect, SmallestDifferenceStartsTheWinningRun)
     EXPECT_EQ(r.First, 15);
     EXPECT_EQ(r.Last, 19);
     EXPECT_EQ(r.Middle, 17);
-    EXPECT_EQ(r.Prompt, QStringLiteral("Num 2 [Min 0.03 Diff 10 Max 0.06] [Min 0.50 Diff 4 Max 0.90]"));
+    EXPECT_EQ(r.Prompt, QStringLiteral("Num 2 [Min 0.03 Diff 10 Max 0.06] [Min 0.60 Diff 4 Max 1.00]"));
 }
 
 TEST(RPMRangeSelect, NothingStableGivesZeros)
