@@ -302,12 +302,11 @@ void TForm_DIV::Apply_Divider(int n, int count)
     Label_DIV_Rem->setText(LNG_Text_Or_Key(QStringLiteral("Label_RPM_Comment_Set_Scaler")) + QStringLiteral(" 1:")
                            + QString::number(n) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     const QString text = QStringLiteral("1:") + QString::number(n);
+    Config_Object.RPM_Source = text;
     if (Form_Orvix && CFG_Pages()->ComboBox_CFG_DividerRPM) {
         QComboBox *box = CFG_Pages()->ComboBox_CFG_DividerRPM;
         const QSignalBlocker quiet(box);
         box->setCurrentIndex(box->findText(text));
-    } else {
-        Config_Object.RPM_Source = text;
     }
     ::RPM_Divider_Changed();
     Inputs_Refresh();
