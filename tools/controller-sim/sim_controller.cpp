@@ -830,6 +830,20 @@ QByteArray Sim_Controller::obd_answer_data() const
 
 // ---- Status block -------------------------------------------------------------------------------
 
+quint16 Sim_Controller::rpm_period(int rpm, double t) const
+{
+    if (rpm <= 0)
+        return 0;
+    if (engine.rpm_divider <= 0 && engine.sense_high <= 0)
+        return Rpm_To_Period(rpm);
+    const quint16 sensitivity = params_[128];
+    // A virtual source (bit 14 by pressure, bit 13 by voltage) has no threshold to miss pulses by.
+    const int level = (sensitivity & 0x6000) ? 0 : (sensitivity & 1023) * 2500 / 1023;
+    const double reading = Rpm_Signal_Reading(engine, rpm, Rpm_Formula_Of(fw_.version, fw_.date), params_[69] & 0xFF,
+                                              params_[86] & 0x8000, level, t);
+    return Rpm_Signal_Period(reading);
+}
+
 QByteArray Sim_Controller::status_frame(double t)
 {
     const bool big = big_family();
@@ -879,7 +893,7 @@ QByteArray Sim_Controller::status_frame(double t)
     };
     b[0] = char(Address_App);
     b[1] = char(35);
-    put16(2, r.rpm > 0 ? Rpm_To_Period(r.rpm) : 0);
+    put16(2, rpm_period(r.rpm, t));
 
     const int mode_bits = work_mode_ == 1 ? 0x10 : work_mode_ == 2 ? 0x20 : 0x40;
     const int t_vap = temperature[1].raw(r.temp_vap_c);

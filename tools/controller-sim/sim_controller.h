@@ -186,6 +186,9 @@ private:
     void store_table_chunk(const QByteArray &data);
     void set_table_size(int cols, int rows);
     void word_out(QByteArray &out, quint16 value) const;   // two bytes in the family's reply order
+    // The period word of the status block: the engine's RPM signal as divider (69), timer range
+    // (86) and sensitivity (128) make the controller read it.
+    quint16 rpm_period(int rpm, double t) const;
     void defaults();
 
     Sim_Firmware fw_;
