@@ -4,6 +4,7 @@
 
 #include "controller-sim/sim_calibration.h"
 #include "controller-sim/sim_controller.h"
+#include "controller-sim/sim_options.h"
 #include "controller-sim/sim_stand.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,32 @@ TEST(SimStand, StandModeMeasuresTheCylinderOnGasAndReportsItIn194)
             const QByteArray done = c.handle(Request(194), 10.0 + c.demand.stand_s + 0.1);
             EXPECT_FALSE(quint8(done[2]) & 0x80);
         }
+    }
+}
+
+TEST(SimStand, TheEngineFromTheCommandLine)
+{
+    Sim_Options o;
+    QString error;
+    ASSERT_EQ(Sim_Options_Parse({QStringLiteral("--rpm-divider"), QStringLiteral("3"), QStringLiteral("--rpm-band"),
+                                 QStringLiteral("150:900"), QStringLiteral("--flows"), QStringLiteral("1,1.1,0.9")},
+                                o, error),
+              Sim_Parse_Result::Run)
+        << qPrintable(error);
+    Sim_Controller c(o.firmware);
+    Sim_Options_Apply(o, c);
+    EXPECT_EQ(c.engine.rpm_divider, 3);
+    EXPECT_EQ(c.engine.sense_low, 150);
+    EXPECT_EQ(c.engine.sense_high, 900);
+    EXPECT_TRUE(c.demand.on);
+    EXPECT_DOUBLE_EQ(c.demand.flow[1], 1.1);
+    EXPECT_DOUBLE_EQ(c.demand.flow[3], 1.0);
+    for (const QStringList &bad : {QStringList{"--rpm-divider", "11"}, QStringList{"--rpm-band", "900:150"},
+                                   QStringList{"--gas-demand", "x:1"}, QStringList{"--flows", "1,9"},
+                                   QStringList{"--rpm-divider"}}) {
+        SCOPED_TRACE(qPrintable(bad.join(u' ')));
+        Sim_Options b;
+        EXPECT_EQ(Sim_Options_Parse(bad, b, error), Sim_Parse_Result::Error);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "controller-sim/sim_stand.h"
 
+#include "controller-sim/sim_controller.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,3 +106,73 @@ QByteArray Stand_Sample(bool measuring, int cylinder, quint32 value, int petrol_
 }
 
 } // namespace sim
+
+bool Sim_Stand_Option(const QStringList &args, int &i, Sim_Stand_Options &o, bool &ok)
+{
+    const QString &a = args[i];
+    const bool known = a == QLatin1String("--rpm-divider") || a == QLatin1String("--rpm-band")
+                       || a == QLatin1String("--gas-demand") || a == QLatin1String("--flows");
+    if (!known)
+        return false;
+    ok = false;
+    if (i + 1 >= args.size())
+        return true;
+    const QString value = args[++i];
+    if (a == QLatin1String("--rpm-divider")) {
+        o.rpm_divider = value.toInt(&ok);
+        ok = ok && o.rpm_divider >= 1 && o.rpm_divider <= 10;
+    } else if (a == QLatin1String("--rpm-band")) {
+        const QStringList parts = value.split(u':');
+        bool lo_ok = false, hi_ok = false;
+        if (parts.size() == 2) {
+            o.band_low = parts[0].toInt(&lo_ok);
+            o.band_high = parts[1].toInt(&hi_ok);
+        }
+        ok = lo_ok && hi_ok && o.band_low >= 1 && o.band_low <= o.band_high && o.band_high <= 2500;
+    } else if (a == QLatin1String("--gas-demand")) {
+        const QStringList parts = value.split(u':');
+        bool a_ok = false, f_ok = false;
+        if (parts.size() == 2) {
+            o.offset_us = parts[0].toDouble(&a_ok);
+            o.factor = parts[1].toDouble(&f_ok);
+        }
+        ok = a_ok && f_ok && o.offset_us >= 0 && o.offset_us <= 10000 && o.factor > 0.2 && o.factor < 5;
+        o.demand = ok;
+    } else {
+        o.flows.clear();
+        ok = true;
+        for (const QString &part : value.split(u',')) {
+            bool f_ok = false;
+            const double f = part.toDouble(&f_ok);
+            ok = ok && f_ok && f >= 0.3 && f <= 3;
+            o.flows.push_back(f);
+        }
+        ok = ok && !o.flows.empty() && o.flows.size() <= 8;
+        o.demand = o.demand || ok;
+    }
+    return true;
+}
+
+void Sim_Stand_Apply(const Sim_Stand_Options &o, sim::Sim_Controller &c)
+{
+    c.engine.rpm_divider = o.rpm_divider;
+    c.engine.sense_low = o.band_low;
+    c.engine.sense_high = o.band_high;
+    c.demand.on = o.demand;
+    c.demand.offset_us = o.offset_us;
+    c.demand.factor = o.factor;
+    for (size_t k = 0; k < o.flows.size() && k < c.demand.flow.size(); ++k)
+        c.demand.flow[k] = o.flows[k];
+}
+
+QString Sim_Stand_Usage()
+{
+    return QStringLiteral(
+        "  --rpm-divider N        the divider (1..10) with which the controller reads the true speed;\n"
+        "                         other dividers and the other timer range read it wrong\n"
+        "  --rpm-band LO:HI       sensitivity levels (hundredths of a volt) with a clean RPM signal;\n"
+        "                         below it noise counts, above it pulses are missed\n"
+        "  --gas-demand A:F       the engine's true gas demand, A + F x petrol time (us); on gas the\n"
+        "                         engine computer's petrol time answers the gas delivered\n"
+        "  --flows F1,F2,...      injector flows of the cylinders (1 = nominal; implies --gas-demand)\n");
+}

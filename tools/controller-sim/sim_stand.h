@@ -7,12 +7,17 @@
 // 194 reports the measurement.
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace sim {
+
+class Sim_Controller;
 
 // The true demand: the gas time a nominal injector needs for petrol time p is
 // offset_us + factor x p; an injector of flow f (1 = nominal) needs that time divided by f.
@@ -58,3 +63,22 @@ std::pair<double, double> Ecu_On_Gas(const Sim_Gas_Demand &demand, double base, 
 QByteArray Stand_Sample(bool measuring, int cylinder, quint32 value, int petrol_us, int gas_us, bool big_family);
 
 } // namespace sim
+
+// Command-line options of the calibration engine:
+//   --rpm-divider N      the divider with which the controller reads the true speed (1..10)
+//   --rpm-band LO:HI     sensitivity levels (hundredths of a volt) with a clean RPM signal
+//   --gas-demand A:F     the true demand: gas time A + F x petrol time (microseconds)
+//   --flows F1,F2,...    injector flows of cylinders 1.. (1 = nominal)
+struct Sim_Stand_Options
+{
+    int rpm_divider = 0;
+    int band_low = 0, band_high = 0;
+    bool demand = false;
+    double offset_us = 1200, factor = 1.15;
+    std::vector<double> flows;
+};
+// Takes args[i] (and its value) when it is one of the options above: true with ok telling whether
+// its value was good; false when args[i] is not one of them.
+bool Sim_Stand_Option(const QStringList &args, int &i, Sim_Stand_Options &o, bool &ok);
+void Sim_Stand_Apply(const Sim_Stand_Options &o, sim::Sim_Controller &c);
+QString Sim_Stand_Usage();
