@@ -464,7 +464,13 @@ void TForm_RPM::Button_RPM_ScalerClick()
 
 void TForm_RPM::closeEvent(QCloseEvent *event)
 {
-    // A sweep stopped this way still restores the saved settings as its replies run out.
+    TForm_Base::closeEvent(event);
+}
+
+// Closed or hidden (the page hides it when the source is no longer the signal): diagnostics mode
+// ends. A sweep stopped this way still restores the saved settings as its replies run out.
+void TForm_RPM::hideEvent(QHideEvent *event)
+{
     if (Button_RPM_StartStop->isChecked()) {
         {
             const QSignalBlocker quiet(Button_RPM_StartStop);
@@ -477,7 +483,7 @@ void TForm_RPM::closeEvent(QCloseEvent *event)
         CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(false);
     }
     Diagnostics_Mode = false;
-    TForm_Base::closeEvent(event);
+    TForm_Base::hideEvent(event);
 }
 
 // ---- The plot ----------------------------------------------------------------------------------------

@@ -231,6 +231,35 @@ TEST_F(RPM_Tools_Window, TheSweepRunsFromTheSetButtonAndRestoresTheSettings)
     EXPECT_FALSE(rpm.Diagnostics_Mode);
 }
 
+TEST_F(RPM_Tools_Window, HidingTheWindowMidSweepStopsItAndStillRestores)
+{
+    Form_RPM = &rpm;
+    Link_Connected = true;
+    Config_Object.RPM_Sensitiv = 120;
+    Config_Object.RPM_AutoFilter = true;
+    CFG_Pages()->EditFloat_CFG_SourceRPM->MaxValue = 2000;
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->setEnabled(true);
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->click();
+    rpm.Button_RPM_StartStop->click();
+    for (int i = 0; i < 200; ++i)
+        RPM_Tools_Diagnostics_Reply();
+    ASSERT_EQ(rpm.Sweep.Stage, 4);
+    // The page hides the window when the source kind changes.
+    rpm.hide();
+    EXPECT_FALSE(rpm.Diagnostics_Mode);
+    EXPECT_FALSE(RPM_Tools_Start_Down());
+    EXPECT_FALSE(CFG_Pages()->Button_CFG_DiagnosticsRPM->isChecked());
+    int replies = 0;
+    while (rpm.Sweep.Running && replies < 1000) {
+        RPM_Tools_Diagnostics_Reply();
+        ++replies;
+    }
+    EXPECT_FALSE(rpm.Sweep.Running);
+    EXPECT_EQ(Config_Object.RPM_Sensitiv, 120);
+    EXPECT_TRUE(Config_Object.RPM_AutoFilter);
+    EXPECT_TRUE(rpm.Button_RPM_StartStop->isEnabled());
+}
+
 TEST_F(RPM_Tools_Window, ALevelPastThePlotIsNeitherStoredNorDrawn)
 {
     Form_RPM = &rpm;
