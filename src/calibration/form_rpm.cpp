@@ -135,17 +135,14 @@ TForm_RPM::TForm_RPM(QWidget *parent)
     // The automatic selection, hidden at design.
     Panel_RPM_Auto = Make<QWidget>(this, "Panel_RPM_Auto", rx, Below + 3 * Pitch, 216, 2 * Pitch);
     Button_RPM_AutoSelect = Make<QPushButton>(Panel_RPM_Auto, "Button_RPM_AutoSelect", 0, 0, 60, 24);
-    Button_RPM_AutoSelect->setText(QStringLiteral("Auto"));
     UpDown_RPM_Proc = Make<TSpinEditFloat>(Panel_RPM_Auto, "UpDown_RPM_Proc", 64, 0, 50, 24);
     UpDown_RPM_Proc->MinValue = 1;
     UpDown_RPM_Proc->MaxValue = 50;
     UpDown_RPM_Proc->Precision = 0;
     UpDown_RPM_Proc->Set_Position(5);
     RadioButton_RPM_Min_Point = Make<QRadioButton>(Panel_RPM_Auto, "RadioButton_RPM_Min_Point", 118, 0, 98, 24);
-    RadioButton_RPM_Min_Point->setText(QStringLiteral("Points"));
     RadioButton_RPM_Min_Point->setChecked(true);
     RadioButton_RPM_Min_Diff = Make<QRadioButton>(Panel_RPM_Auto, "RadioButton_RPM_Min_Diff", 118, 26, 98, 24);
-    RadioButton_RPM_Min_Diff->setText(QStringLiteral("Difference"));
     Panel_RPM_Auto->setVisible(false);
 
     resize(Plot_W + 2 * Margin, Below + 5 * Pitch + Margin);
@@ -182,7 +179,10 @@ void TForm_RPM::RPM_Form_Translate()
     for (QLabel *l : {Label_RPM_Current, Label_RPM_Selected, Label_RPM_RPM, Label_RPM_Level_From, Label_RPM_Level_To,
                       Label_RPM_Time, Label_RPM_Time_ms})
         l->setText(LNG_Text_Or_Key(l->objectName()));
-    for (QPushButton *b : {Button_RPM_Transmitt, Button_RPM_Scaler, Button_RPM_Clear})
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(Button_RPM_Transmitt), static_cast<QAbstractButton *>(Button_RPM_Scaler),
+                               static_cast<QAbstractButton *>(Button_RPM_Clear), static_cast<QAbstractButton *>(Button_RPM_AutoSelect),
+                               static_cast<QAbstractButton *>(RadioButton_RPM_Min_Point),
+                               static_cast<QAbstractButton *>(RadioButton_RPM_Min_Diff)})
         b->setText(LNG_Text_Or_Key(b->objectName()));
     Button_RPM_StartStop->setText(
         LNG_Text_Or_Key(Button_RPM_StartStop->isChecked() ? QStringLiteral("Button_RPM_Stop") : QStringLiteral("Button_RPM_Start")));
