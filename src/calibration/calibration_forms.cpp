@@ -1,13 +1,5 @@
 #include "calibration/calibration_forms.h"
 
-TForm_RPM *Form_RPM = nullptr;
-
-TForm_RPM::TForm_RPM(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_RPM"), QStringLiteral("Form_RPM"), QString(), parent)
-{
-    Create_RPM_Form_Controls(*this);
-}
-
 TForm_CTRL *Form_CTRL = nullptr;
 
 TForm_CTRL::TForm_CTRL(QWidget *parent)
@@ -68,12 +60,5 @@ TForm_MAP_Temper *Form_MAP_Temper = nullptr;
 
 TForm_MAP_Temper::TForm_MAP_Temper(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_MAP_Temper"), QString(), QString(), parent)
-{
-}
-
-TForm_DIV *Form_DIV = nullptr;
-
-TForm_DIV::TForm_DIV(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_DIV"), QString(), QString(), parent)
 {
 }

@@ -5,17 +5,12 @@
 // whole run; its global reference is its object name.
 
 #include "calibration/form_acb_set.h"
-#include "calibration/rpm_form_controls.h"
 #include "calibration/form_dic.h"
+#include "calibration/form_div.h"
+#include "calibration/form_rpm.h"
 #include "core_ui/form_base.h"
 
-// RPM signal sensitivity calibration
-class TForm_RPM : public TForm_Base, public RPM_Form_Controls
-{
-public:
-    explicit TForm_RPM(QWidget *parent = nullptr);
-};
-extern TForm_RPM *Form_RPM;
+// RPM signal sensitivity calibration: calibration/form_rpm.h
 
 // direct injection control
 class TForm_CTRL : public TForm_Base
@@ -86,10 +81,4 @@ extern TForm_MAP_Temper *Form_MAP_Temper;
 
 // DIC learned-map window: calibration/form_dic.h
 
-// RPM divider detection
-class TForm_DIV : public TForm_Base
-{
-public:
-    explicit TForm_DIV(QWidget *parent = nullptr);
-};
-extern TForm_DIV *Form_DIV;
+// RPM divider detection: calibration/form_div.h

@@ -6,6 +6,7 @@
 #include "calibration/calibration_implementation.h"
 
 #include "calibration/acb_run.h"
+#include "calibration/rpm_tools_ui.h"
 
 #include "core/general.h"
 #include "core/lng.h"
@@ -108,7 +109,11 @@ class Calibration_Implementation final : public Calibration_Interface
 {
 public:
     // Start-up: the injector factors at 1.00.
-    void ACB_Init() override { ::Factors_Reset(); }
+    void ACB_Init() override
+    {
+        ::Factors_Reset();
+        RPM_Tools_Connect();
+    }
     void ACB_Innov_Set_3() override
     { ACB_Innov_Points = {{{30, 100}, {50, 50}, {99, 50}}}; }
     void ACB_Settings_Save() override { ::ACB_Settings_Save(); }
@@ -208,6 +213,20 @@ public:
     QString ACB_Prompt_Text(int n) override { return ACB_Run_Prompt_Text(n); }
     void ACB_Reply_Tick() override { ACB_Run_Reply_Tick(); }
 
+    // The RPM signal tools.
+    void RPM_Diagnostics_Reply() override { RPM_Tools_Diagnostics_Reply(); }
+    bool RPM_Start_Down() override { return RPM_Tools_Start_Down(); }
+    void RPM_Divider_Changed() override { ::RPM_Divider_Changed(); }
+    void RPM_Form_Translate() override { RPM_Tools_Form_Translate(); }
+    int RPM_Level_Index(int level) override { return RPM_Tools_Level_Index(level); }
+    void RPM_Histogram_Draw() override { RPM_Tools_Histogram_Draw(); }
+    void RPM_Div_Live() override { RPM_Tools_Div_Live(); }
+    void RPM_Div_Close() override { RPM_Tools_Div_Close(); }
+    void RPM_Timer_Set(int ms) override { RPM_Tools_Timer_Set(ms); }
+    // The plot is drawn on an image of its own in a fixed colour: a skin changes nothing the
+    // pointer compares with.
+    void RPM_Reference_Colour_Remember() override {}
+
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value.
 
@@ -272,19 +291,9 @@ public:
     void ADJ_Factors_Car_File_Write() override {}
     void ADJ_Factors_Car_File_Read() override {}
 
-    // ---- RPM and MAP tools --------------------------------------------------------------------------
-    void RPM_Diagnostics_Reply() override {}
-    bool RPM_Start_Down() override { return false; }
+    // ---- MAP tools ----------------------------------------------------------------------------------
     bool MapT_Refresh_Checked() override { return false; }
     void MAP_Temper_List_Fill() override {}
-    void RPM_Divider_Changed() override {}
-    void RPM_Form_Translate() override {}
-    int RPM_Level_Index(int) override { return 0; }
-    void RPM_Histogram_Draw() override {}
-    void RPM_Div_Live() override {}
-    void RPM_Div_Close() override {}
-    void RPM_Timer_Set(int) override {}
-    void RPM_Reference_Colour_Remember() override {}
 
     // ---- Factor curves ------------------------------------------------------------------------------
     void FAC_Factors_To_Controls() override {}

@@ -2,6 +2,7 @@
 
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_rpm_source.h"
 #include "config/config_implementation.h"
 
 #include "config/cfg_control_table.h"

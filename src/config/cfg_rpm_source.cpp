@@ -114,3 +114,35 @@ void RPM_Source_Ranges_Apply()
     if (kind != 1)
         RPM_Form_Close();
 }
+
+void RPM_Source_Changed()
+{
+    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_SourceRPM)
+        return;
+    QComboBox *box = CFG_Pages()->ComboBox_CFG_SourceRPM;
+    const int i = box->findText(box->currentText(), Qt::MatchExactly);
+    if (i < 0)
+        return;
+    const int kind = box->itemData(i).toInt();
+    if (kind < 1 || kind > 3)
+        return;
+    Config_Class &c = Config_Object;
+    c.RPM_Virtual = kind >= 2;
+    c.RPM_Engine_OFF_VAC = kind == 2;
+    c.RPM_Engine_OFF_VOLT = kind == 3;
+    c.RPM_Sensitiv = kind == 1 ? 250 : kind == 2 ? DATA_MAP_From_Raw(205) : DATA_Raw10_Double(660);
+    RPM_Source_Ranges_Apply();
+}
+
+void RPM_Sensitivity_Changed()
+{
+    if (!Form_Orvix || !CFG_Pages()->EditFloat_CFG_SourceRPM)
+        return;
+    TSpinEditFloat *edit = CFG_Pages()->EditFloat_CFG_SourceRPM;
+    Config_Object.RPM_Sensitiv = edit->Position();
+    if (Config_Object.RPM_Virtual)
+        return;
+    const int level = Config_Object.RPM_Sensitiv;
+    edit->Increment = level < 10 ? 1 : level < 300 ? 10 : 50;
+    RPM_Form_Mirror();
+}

@@ -9,3 +9,9 @@
 QList<int> RPM_Source_Kinds();
 void RPM_Source_List_Build();
 void RPM_Source_Ranges_Apply();
+// ComboBox_CFG_SourceRPM changed: the source flags and the sensitivity of the chosen kind (250 for
+// the signal, the manifold pressure of raw 205 by pressure, 1320 by voltage), then the edit's range.
+void RPM_Source_Changed();
+// EditFloat_CFG_SourceRPM changed: RPM_Sensitiv from it; for the signal source the edit's step
+// (1 below 10, 10 from 10, 50 from 300), mirrored into the open sensitivity window.
+void RPM_Sensitivity_Changed();

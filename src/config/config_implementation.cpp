@@ -202,11 +202,3 @@ Config_Editor_Interface &Config_Editor_Instance()
     static Config_Editor_Implementation implementation;
     return implementation;
 }
-
-// ==== Not built yet ===============================================================================
-// Each stand-in below does nothing.
-
-// ---- Configuration page: RPM source ---------------------------------------------------------------
-
-void RPM_Source_Changed() {}
-void RPM_Sensitivity_Changed() {}

@@ -9,8 +9,3 @@ Config_Editor_Interface &Config_Editor_Instance();
 // nearest enabled page from N in the direction of travel (from `current` towards N), N above 10
 // giving the last enabled page. Returns the page to show.
 int CFG_Page_Resolve(int requested, int current);
-
-// ---- Not built yet (stand-ins at the end of config_implementation.cpp) ----------------------------
-// The RPM source or its sensitivity changed on the configuration page.
-void RPM_Source_Changed();
-void RPM_Sensitivity_Changed();

@@ -91,11 +91,13 @@ void Stroke_Follow()
 void RPM_Tools_Follow()
 {
     Diagnostics().Drive_Test_Update();
+    // The sensitivity sweep: the speed read at the current level goes into that level's bin.
     if (Calibration().RPM_Start_Down()) {
-        const int bin = Calibration().RPM_Level_Index(Live.Live_RPM);
-        if (bin >= 0 && bin < int(Calibration_Data.RPM_Histogram.size()))
-            ++Calibration_Data.RPM_Histogram[size_t(bin)];
-        Calibration().RPM_Histogram_Draw();
+        const int bin = Calibration().RPM_Level_Index(Config_Object.RPM_Sensitiv);
+        if (bin >= 1 && bin <= int(Calibration_Data.RPM_Histogram.size())) {
+            Calibration_Data.RPM_Histogram[size_t(bin - 1)] = std::uint16_t(std::clamp(Live.Live_RPM, 0, 65535));
+            Calibration().RPM_Histogram_Draw();
+        }
     }
 }
 

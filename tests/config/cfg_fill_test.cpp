@@ -11,6 +11,7 @@
 
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
+#include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
@@ -340,6 +341,56 @@ TEST_F(CfgFill, RPMSourceRangesForEachKind)
         EXPECT_EQ(CFG_Pages()->ComboBox_CFG_SourceRPM->currentIndex(), c.index);
         EXPECT_EQ(CFG_Pages()->Button_CFG_DiagnosticsRPM->isEnabled(), c.tools);
         EXPECT_EQ(Config_Object.RPM_Sensitiv, c.sens) << "level 72 keeps the stored threshold";
+    }
+}
+
+TEST_F(CfgFill, AChosenSourceKindSetsItsFlagsAndThreshold)
+{
+    FW_Ident.FW_Version_Number = 687;
+    FW_Ident.FW_Byte_Order_Flag = true;
+    RPM_Source_List_Build();
+    QComboBox *box = CFG_Pages()->ComboBox_CFG_SourceRPM;
+    ASSERT_EQ(box->count(), 3);
+    Config_Object.Pressure_1_Bar = 1316; // the MAP sensor's reading at 1 bar
+    ASSERT_GT(DATA_MAP_From_Raw(205), 2);
+    struct Case { int kind; bool is_virtual, vac, volt; int sens; int lo, hi; };
+    for (const Case &c : {Case{2, true, true, false, DATA_MAP_From_Raw(205), 2, 200}, Case{3, true, false, true, 1320, 10, 2046},
+                          Case{1, false, false, false, 250, 5, 2000}}) {
+        SCOPED_TRACE(c.kind);
+        Config_Object.RPM_Sensitiv = 777;
+        box->setCurrentIndex(box->findData(c.kind));
+        RPM_Source_Changed();
+        EXPECT_EQ(Config_Object.RPM_Virtual, c.is_virtual);
+        EXPECT_EQ(Config_Object.RPM_Engine_OFF_VAC, c.vac);
+        EXPECT_EQ(Config_Object.RPM_Engine_OFF_VOLT, c.volt);
+        EXPECT_EQ(Config_Object.RPM_Sensitiv, c.sens);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_SourceRPM->MinValue, c.lo);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_SourceRPM->MaxValue, c.hi);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_SourceRPM->Position(), c.sens);
+    }
+    // A text that is not in the list changes nothing.
+    box->setEditable(true);
+    box->setEditText(QStringLiteral("no such source"));
+    Config_Object.RPM_Sensitiv = 777;
+    RPM_Source_Changed();
+    EXPECT_EQ(Config_Object.RPM_Sensitiv, 777);
+}
+
+TEST_F(CfgFill, TheSignalThresholdStepsBy1Then10Then50)
+{
+    TSpinEditFloat *edit = CFG_Pages()->EditFloat_CFG_SourceRPM;
+    edit->MinValue = 5;
+    edit->MaxValue = 2000;
+    struct Case { bool is_virtual; int level, step; };
+    for (const Case &c : {Case{false, 9, 1}, Case{false, 10, 10}, Case{false, 299, 10}, Case{false, 300, 50},
+                          Case{false, 2000, 50}, Case{true, 150, 7}}) {
+        SCOPED_TRACE(c.level);
+        Config_Object.RPM_Virtual = c.is_virtual;
+        edit->Increment = 7;
+        edit->Set_Position(c.level);
+        RPM_Sensitivity_Changed();
+        EXPECT_EQ(Config_Object.RPM_Sensitiv, c.level);
+        EXPECT_EQ(edit->Increment, c.step);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "controller-sim/sim_controller.h"
+
+#include "controller-sim/sim_calibration.h"
 #include "controller-sim/sim_level.h"
 
 #include <algorithm>
@@ -84,6 +86,10 @@ void Sim_Controller::reset(const Sim_Firmware &fw)
     lengths_.p43 = big ? 8 : 4;
     lengths_.p62 = big ? 38 : 36; // the big family's DIC bytes end at reply byte 39
     engine = Sim_Engine();
+    demand = Sim_Gas_Demand();
+    direct_ = Sim_Direct_Control();
+    stand_since_ = -1;
+    stand_cylinder_ = 1;
     work_mode_ = 4;
     gas_cylinders_ = 0xFF;
     stroke_ = false;
@@ -519,7 +525,20 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
         return reply(command, service_data());
     case 60:
         direct_control_ = data;
-        note = QStringLiteral("direct control");
+        direct_ = Direct_Control_From(data);
+        if (direct_.Stand()) {
+            // The stand pulses the first cylinder on gas and measures it.
+            const quint8 mask = gas_mask();
+            stand_cylinder_ = 1;
+            for (int k = 0; k < 8; ++k)
+                if (mask & (1u << k)) {
+                    stand_cylinder_ = k + 1;
+                    break;
+                }
+            stand_since_ = t;
+        }
+        note = direct_.Stand() ? QStringLiteral("direct control, stand mode cylinder %1").arg(stand_cylinder_)
+                               : QStringLiteral("direct control");
         return ack(command);
     case 61:
         obd_scan_ = data;
@@ -550,12 +569,11 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
     }
     case 194: {
         note = QStringLiteral("adjustment sample");
-        QByteArray sample;
-        const Sim_Readings r = readings_;
-        sample.append(char(Hi(quint32(r.petrol_us[0])))).append(char(Lo(quint32(r.petrol_us[0]))));
-        sample.append(char(Hi(quint32(r.gas_us[0])))).append(char(Lo(quint32(r.gas_us[0]))));
-        sample.append(QByteArray(6, char(0)));
-        return reply(command, sample);
+        const int k = std::clamp(stand_cylinder_, 1, 8) - 1;
+        const quint32 value = quint32(std::lround(demand.stand_base * demand.flow[size_t(k)]));
+        // The reply carries its bytes as they stand: the family's word swap does not apply.
+        return reply(command, Stand_Sample(stand_measuring(t), k + 1, value, readings_.petrol_us[size_t(k)],
+                                           readings_.gas_us[size_t(k)], big_family()));
     }
     case 195:
         engine.level_mode = byte(0);
@@ -830,6 +848,33 @@ QByteArray Sim_Controller::obd_answer_data() const
 
 // ---- Status block -------------------------------------------------------------------------------
 
+Sim_Curve Sim_Controller::curve() const
+{
+    Sim_Curve c{};
+    for (int i = 0; i < 9; ++i)
+        c[size_t(i)] = {params_[size_t(Sim_Curve_Petrol_Id(i))] & 0x7FFF, params_[size_t(Sim_Curve_Gas_Id(i))]};
+    return c;
+}
+
+bool Sim_Controller::stand_measuring(double t) const
+{
+    return stand_since_ >= 0 && direct_.Stand() && t - stand_since_ < demand.stand_s;
+}
+
+quint16 Sim_Controller::rpm_period(int rpm, double t) const
+{
+    if (rpm <= 0)
+        return 0;
+    if (engine.rpm_divider <= 0 && engine.sense_high <= 0)
+        return Rpm_To_Period(rpm);
+    const quint16 sensitivity = params_[128];
+    // A virtual source (bit 14 by pressure, bit 13 by voltage) has no threshold to miss pulses by.
+    const int level = (sensitivity & 0x6000) ? 0 : (sensitivity & 1023) * 2500 / 1023;
+    const double reading = Rpm_Signal_Reading(engine, rpm, Rpm_Formula_Of(fw_.version, fw_.date), params_[69] & 0xFF,
+                                              params_[86] & 0x8000, level, t);
+    return Rpm_Signal_Period(reading);
+}
+
 QByteArray Sim_Controller::status_frame(double t)
 {
     const bool big = big_family();
@@ -837,6 +882,17 @@ QByteArray Sim_Controller::status_frame(double t)
     const int n_cyl = cylinders();
     const quint8 mask = gas_mask();
     readings_ = Engine_Readings(engine, t, n_cyl, mask);
+    if (demand.on) {
+        // On gas the engine computer's petrol time answers the gas delivered.
+        const Sim_Curve c = curve();
+        for (int k = 0; k < n_cyl && k < 8; ++k) {
+            if (!(mask & (1u << k)))
+                continue;
+            const auto [petrol, gas] = Ecu_On_Gas(demand, readings_.petrol_us[size_t(k)], demand.flow[size_t(k)], c, direct_);
+            readings_.petrol_us[size_t(k)] = int(std::lround(petrol));
+            readings_.gas_us[size_t(k)] = int(std::lround(std::max(0.0, gas)));
+        }
+    }
     const Sim_Readings &r = readings_;
     const int p1 = params_[90];
 
@@ -879,7 +935,7 @@ QByteArray Sim_Controller::status_frame(double t)
     };
     b[0] = char(Address_App);
     b[1] = char(35);
-    put16(2, r.rpm > 0 ? Rpm_To_Period(r.rpm) : 0);
+    put16(2, rpm_period(r.rpm, t));
 
     const int mode_bits = work_mode_ == 1 ? 0x10 : work_mode_ == 2 ? 0x20 : 0x40;
     const int t_vap = temperature[1].raw(r.temp_vap_c);

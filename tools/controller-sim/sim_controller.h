@@ -9,6 +9,7 @@
 #include "controller-sim/sim_obd.h"
 #include "controller-sim/sim_obd_clear.h"
 #include "controller-sim/sim_protocol.h"
+#include "controller-sim/sim_stand.h"
 
 #include <QByteArray>
 #include <QString>
@@ -140,6 +141,11 @@ public:
 
     // ---- Live data ----------------------------------------------------------------------------
     Sim_Engine engine;
+    Sim_Gas_Demand demand;                            // the true gas demand (calibration runs)
+    Sim_Direct_Control direct_control() const { return direct_; }
+    Sim_Curve curve() const;                          // the nine-point curve of the configuration image
+    bool stand_measuring(double t) const;             // a stand measurement runs at t seconds
+    int stand_cylinder() const { return stand_cylinder_; }
     Sim_OBD_Car obd;                                  // the car behind the OBD link
     // One of the big family's models with an OBD link of its own ("BVflux4OBD", "BVflux6OBD",
     // "BVflux8OBD"); the others reach OBD only through the lambda module.
@@ -186,6 +192,9 @@ private:
     void store_table_chunk(const QByteArray &data);
     void set_table_size(int cols, int rows);
     void word_out(QByteArray &out, quint16 value) const;   // two bytes in the family's reply order
+    // The period word of the status block: the engine's RPM signal as divider (69), timer range
+    // (86) and sensitivity (128) make the controller read it.
+    quint16 rpm_period(int rpm, double t) const;
     void defaults();
 
     Sim_Firmware fw_;
@@ -207,6 +216,9 @@ private:
     double detect_since_ = -1;       // injection-type detection running since (seconds), -1: not running
     int saved_pulse_ = 0;            // status replies left that report "data saved"
     std::map<int, quint8> patches_;
+    Sim_Direct_Control direct_;
+    double stand_since_ = -1;        // the stand measurement started at (seconds), -1: none
+    int stand_cylinder_ = 1;
     Sim_Readings readings_;
     int wake_count_ = 0, identify_count_ = 0;
     Sim_Boot_State boot_;

@@ -1,5 +1,7 @@
 #include "controller-sim/sim_engine.h"
 
+#include "controller-sim/sim_protocol.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,6 +74,50 @@ Sim_Readings Engine_Readings(const Sim_Engine &e, double t, int cylinders, quint
     if (gas_mask)
         r.level_counter = e.level_counter + (e.moving ? elapsed_ms * 20 : 0);
     return r;
+}
+
+Rpm_Formula Rpm_Formula_Of(int version, const QString &date)
+{
+    if (Big_Family(version))
+        return Rpm_Formula::Big;
+    // Level 81 counts from 2017.05.25 at exactly that level, and always above it.
+    const bool exactly_81 = version % 100 == 81;
+    const bool dated = exactly_81 ? Date_Not_Before(date, QStringLiteral("2017.05.25")) : Level(version, 81);
+    return dated ? Rpm_Formula::Small_Dated : Rpm_Formula::Small_Older;
+}
+
+double Rpm_Signal_Reading(const Sim_Engine &e, int rpm, Rpm_Formula formula, int divider, bool range_low, int level,
+                          double t)
+{
+    if (rpm <= 0)
+        return 0;
+    double reading = rpm;
+    if (e.rpm_divider > 0) {
+        const int k = std::clamp(divider, 1, 10);
+        const int d = e.rpm_divider;
+        switch (formula) {
+        case Rpm_Formula::Big: reading = double(rpm) * d / k; break;
+        case Rpm_Formula::Small_Dated: reading = std::ldexp(double(rpm), k - d); break;
+        case Rpm_Formula::Small_Older: reading = std::ldexp(double(rpm), d - k); break;
+        }
+        // The other timer range counts the period twice as long (low) or half as long (high).
+        if (range_low != e.rpm_range_low)
+            reading = range_low ? reading / 2 : reading * 2;
+    }
+    if (level > 0 && e.sense_high > 0) {
+        if (level < e.sense_low)
+            reading *= 1.5 + 0.4 * std::sin(Two_Pi * 1.3 * t);
+        else if (level > e.sense_high)
+            reading *= 0.5 + 0.3 * std::sin(Two_Pi * 1.1 * t);
+    }
+    return reading;
+}
+
+quint16 Rpm_Signal_Period(double reading)
+{
+    if (reading <= 0)
+        return 0;
+    return quint16(std::clamp(std::lround(30000000.0 / reading), 3750L, 65534L));
 }
 
 } // namespace sim

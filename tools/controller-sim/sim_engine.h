@@ -2,6 +2,7 @@
 // The engine the simulated controller measures: an idling engine whose readings move smoothly
 // around set targets (or stay exactly on them, for tests that check decoding).
 
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
@@ -40,6 +41,12 @@ struct Sim_Engine
     quint8 level_mode = 8;          // software level sensor: 1 wait, 2 reference, 4 pause, 8 work
     quint32 level_counter = 40000000;  // software level counter at the start
     quint8 consumption_rate = 42;
+    // The RPM signal (Rpm_Signal_Reading): the divider with which the controller reads the true
+    // speed (0: it reads it whatever divider is set), the timer range it reads it in, and the band
+    // of sensitivity levels (hundredths of a volt) that give a clean signal (0 and 0: every level).
+    int rpm_divider = 0;
+    bool rpm_range_low = false;
+    int sense_low = 0, sense_high = 0;
 };
 
 // One set of readings at a moment.
@@ -58,6 +65,25 @@ struct Sim_Readings
     int level_raw_low = 0;
     quint32 level_counter = 0;
 };
+
+// How the controller's firmware turns the RPM signal into its period word, by family: the big
+// family divides the pulses (the reading falls as the divider rises); the small family from the
+// dated level 81 and the older small firmware scale by powers of two, in opposite directions.
+enum class Rpm_Formula
+{
+    Big,
+    Small_Dated,
+    Small_Older
+};
+Rpm_Formula Rpm_Formula_Of(int version, const QString &date);
+// The engine speed the controller reads from an engine turning at rpm, with divider (1..10) and
+// timer range set and the input sensitivity at level (hundredths of a volt; 0 for a virtual
+// source, which has no threshold). Outside the engine's band the reading is unsteady: too high
+// below it (noise counted as pulses), too low above it (pulses missed).
+double Rpm_Signal_Reading(const Sim_Engine &engine, int rpm, Rpm_Formula formula, int divider, bool range_low,
+                          int level, double t);
+// The period word of a reading: 30,000,000 / reading, kept within 3750 .. 65534 (0 for none).
+quint16 Rpm_Signal_Period(double reading);
 
 // Readings of the engine at t seconds after the start. cylinders: 1 .. 8; gas_mask: bit k-1 set
 // when cylinder k injects gas.

@@ -129,6 +129,7 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
             ok = sim::Sim_Tables_Read(o.tables, tables, error);
         } else if (a == QLatin1String("--quiet")) {
             o.quiet = true;
+        } else if (Sim_Stand_Option(args, i, o.stand, ok)) {
         } else if (Sim_Calibration_Option(args, i, o.calibration, ok)) {
         } else {
             ok = false;
@@ -192,6 +193,7 @@ QString Sim_Usage()
                "  --run-time N|none      running time of the block in minutes (default 90); none: 0xFFFF\n"
                "  --quiet                do not log frames\n")
         + Sim_Calibration_Usage()
+        + Sim_Stand_Usage()
         + QStringLiteral(
                "  --help                 this text\n"
                "While it runs (kill -s <signal> <pid>):\n"
@@ -209,6 +211,7 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
     if (o.rpm >= 0)
         c.engine.rpm = o.rpm;
     Sim_Calibration_Apply(o.calibration, c);
+    Sim_Stand_Apply(o.stand, c);
     if (o.steady)
         c.engine.moving = false;
     if (o.mode)

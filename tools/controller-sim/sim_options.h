@@ -5,6 +5,7 @@
 
 #include "controller-sim/controller_sim.h"
 #include "controller-sim/sim_calibration.h"
+#include "controller-sim/sim_stand.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,7 @@ struct Sim_Options
     int run_time = -1;          // running time in minutes; 0xFFFF: none
     QString tables;             // file of RPM table, correction curves and current factors (sim_tables.h)
     Sim_Calibration_Options calibration; // curve and reported correction factors (sim_calibration.h)
+    Sim_Stand_Options stand;             // RPM signal and gas demand of the engine (sim_stand.h)
     int level = -1;             // gas-level reading of the high-resistance input, 0..1023; -1: the engine's own
     int level_low = -1;         // the reading of the 90-ohm input; -1: the engine's own
     QVector<quint16> obd_codes;  // trouble codes the car behind the OBD link holds

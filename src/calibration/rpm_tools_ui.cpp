@@ -1,0 +1,73 @@
+#include "calibration/rpm_tools_ui.h"
+
+#include "calibration/form_div.h"
+#include "calibration/form_rpm.h"
+#include "config/cfg_page_controls.h"
+#include "core_ui/spin_edit_float.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QPushButton>
+#include <QSignalBlocker>
+
+void RPM_Tools_Connect()
+{
+    if (!Form_Orvix)
+        return;
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.Button_CFG_DividerRPM)
+        QObject::connect(f.Button_CFG_DividerRPM, &QPushButton::clicked, f.Button_CFG_DividerRPM, [] {
+            if (Form_DIV)
+                Form_DIV->show();
+        });
+    if (f.Button_CFG_DiagnosticsRPM)
+        QObject::connect(f.Button_CFG_DiagnosticsRPM, &QPushButton::clicked, f.Button_CFG_DiagnosticsRPM,
+                         [] { Button_CFG_DiagnosticsRPMClick(); });
+}
+
+void RPM_Tools_Diagnostics_Reply()
+{
+    if (Form_RPM)
+        Form_RPM->RPM_Diagnostics_Reply();
+}
+
+bool RPM_Tools_Start_Down()
+{
+    return Form_RPM && Form_RPM->Diagnostics_Mode && Form_RPM->Button_RPM_StartStop->isChecked();
+}
+
+void RPM_Tools_Form_Translate()
+{
+    if (Form_RPM)
+        Form_RPM->RPM_Form_Translate();
+}
+
+int RPM_Tools_Level_Index(int level)
+{
+    return Form_RPM ? Form_RPM->RPM_Level_Index(level) : 0;
+}
+
+void RPM_Tools_Histogram_Draw()
+{
+    if (Form_RPM)
+        Form_RPM->RPM_Histogram_Draw();
+}
+
+void RPM_Tools_Div_Live()
+{
+    if (Form_DIV && Form_DIV->isVisible())
+        Form_DIV->RPM_Div_Live();
+}
+
+void RPM_Tools_Div_Close()
+{
+    if (Form_DIV && Form_DIV->isVisible())
+        Form_DIV->close();
+}
+
+void RPM_Tools_Timer_Set(int ms)
+{
+    if (Form_RPM && Form_RPM->UpDown_RPM_Timer) {
+        const QSignalBlocker quiet(Form_RPM->UpDown_RPM_Timer);
+        Form_RPM->UpDown_RPM_Timer->Set_Position(ms);
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The RPM signal tools as the rest of the program reaches them: the configuration page's two
+// buttons, and the link's calls after each reply and status reply.
+
+// Connects the page's "Scaler" (divider detection) and "Set" (sensitivity window) buttons.
+void RPM_Tools_Connect();
+void RPM_Tools_Diagnostics_Reply();
+bool RPM_Tools_Start_Down();
+void RPM_Tools_Form_Translate();
+int RPM_Tools_Level_Index(int level);
+void RPM_Tools_Histogram_Draw();
+void RPM_Tools_Div_Live();
+void RPM_Tools_Div_Close();
+void RPM_Tools_Timer_Set(int ms);
