@@ -1,0 +1,265 @@
+// The print window and the layout window on the main window: the page mirrors the car page,
+// printing to the PDF-file printer gives the texts as text, the page comes back editable, and a
+// run of changes in the layout window gives one rebuild.
+
+#include "service/form_prn.h"
+
+#include "config/car_files_ui.h"
+#include "config/cfg_car_page_controls.h"
+#include "config/cfg_page_controls.h"
+#include "config/config_implementation.h"
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/service_functions_data.h"
+#include "mainwindow/form_orvix.h"
+#include "support/main_window_test.h"
+#include "support/wait_until.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Form_PRN_Test : public Main_Window_Test<>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        saved_settings_ = Settings;
+        saved_dirs_ = {Config_Dir, Print_Dir, Settings_File};
+        Settings = Settings_Class{};
+        Config_Dir = dir_.filePath(QStringLiteral("Config"));
+        Print_Dir = dir_.filePath(QStringLiteral("Print/"));
+        Settings_File = dir_.filePath(QStringLiteral("settings.ini"));
+        QDir().mkpath(Config_Dir);
+        QDir().mkpath(Print_Dir);
+        old_editor_ = Config_Editor.Register(&Config_Editor_Instance());
+        Config_Editor().CFG_Page_Init();
+        CFG_Pages_Register();
+        CFG_Car_Page_Register();
+        Open_Main_Window();
+        page_ = CFG_Car_Page();
+        ASSERT_NE(page_, nullptr);
+        Form_PRN = new TForm_PRN;
+        Form_PRN_View = new TForm_PRN_View;
+        Form_Progress = new TForm_Progress;
+        Form_PRN_Set = new TForm_PRN_Set;
+        PRN_Report.Printed = false;
+        PRN_Report.Layout_Writes = 0;
+    }
+    void TearDown() override
+    {
+        Form_PRN->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{Form_PRN_Set, Form_PRN_View, Form_Progress, Form_PRN})
+            delete w;
+        Form_PRN = nullptr;
+        Form_PRN_View = nullptr;
+        Form_Progress = nullptr;
+        Form_PRN_Set = nullptr;
+        PRN_Report = PRN_Report_State{};
+        Service_Functions_Data.PRN_Window_Open = false;
+        PRM_Free();
+        Close_Main_Window();
+        Config_Editor.Register(old_editor_);
+        Settings = saved_settings_;
+        Config_Dir = saved_dirs_[0];
+        Print_Dir = saved_dirs_[1];
+        Settings_File = saved_dirs_[2];
+    }
+
+    void Car_Fields()
+    {
+        Settings.CFG_File_Name = QStringLiteral("000042.cfg");
+        page_->Edit_Car_Data_Number->setText(QStringLiteral("000042"));
+        page_->Edit_Car_Data_Model->setText(QStringLiteral("Skoda Octavia"));
+        page_->Edit_Car_Owner_Name->setText(QStringLiteral("Kowalski"));
+        page_->Memo_Car_Remarks->setPlainText(QStringLiteral("first remark line\nsecond remark line"));
+    }
+
+    QTemporaryDir dir_;
+    Settings_Class saved_settings_;
+    std::array<QString, 3> saved_dirs_;
+    Config_Editor_Interface *old_editor_ = nullptr;
+    CFG_Car_Page_Controls *page_ = nullptr;
+};
+
+QString Pdf_Text(const QString &path, const QStringList &extra = {})
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), extra + QStringList{path, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The x of the first word `word` in pdftotext's box listing.
+double Word_Left(const QString &bbox, const QString &word)
+{
+    const int at = bbox.indexOf(QStringLiteral(">") + word + QStringLiteral("<"));
+    if (at < 0)
+        return -1;
+    const int start = bbox.lastIndexOf(QStringLiteral("xMin=\""), at);
+    return bbox.mid(start + 6, bbox.indexOf(QLatin1Char('"'), start + 6) - start - 6).toDouble();
+}
+
+} // namespace
+
+TEST_F(Form_PRN_Test, The_Page_Mirrors_The_Car_Page)
+{
+    Car_Fields();
+    Form_PRN->show();
+    ASSERT_TRUE(Service_Functions_Data.PRN_Window_Open);
+    PRN_Page_Panel *panel = Form_PRN->Panel_PRN_View;
+    ASSERT_TRUE(panel->Edits.contains(5));
+    EXPECT_EQ(panel->Edits[5]->text(), QStringLiteral("Skoda Octavia"));
+    EXPECT_EQ(panel->Memos[16]->toPlainText(), QStringLiteral("first remark line\nsecond remark line"));
+    EXPECT_TRUE(panel->Edits[5]->isEnabled()) << "a car file is current";
+
+    panel->Edits[9]->setText(QStringLiteral("Nowak"));
+    EXPECT_EQ(page_->Edit_Car_Owner_Name->text(), QStringLiteral("Nowak"));
+    panel->Memos[17]->setPlainText(QStringLiteral("two\nyears"));
+    EXPECT_EQ(page_->Memo_Car_Guarantee->toPlainText(), QStringLiteral("two\nyears"));
+
+    // Today fills the installation date and hides itself
+    ASSERT_TRUE(panel->Today.contains(14));
+    EXPECT_TRUE(panel->Today[14]->isVisibleTo(panel));
+    panel->Today[14]->click();
+    EXPECT_FALSE(page_->Edit_Car_Date_Install->text().isEmpty());
+    EXPECT_FALSE(panel->Today[14]->isVisibleTo(panel));
+
+    Form_PRN->hide();
+    EXPECT_FALSE(Service_Functions_Data.PRN_Window_Open);
+    EXPECT_TRUE(QFileInfo(PRN_Layout_File(QString())).isFile()) << "closing saves the layout";
+    EXPECT_TRUE(QFileInfo(Config_Dir + QStringLiteral("/000042.cfg")).isFile()) << "and the car file";
+}
+
+TEST_F(Form_PRN_Test, Without_A_Car_File_Nothing_Is_Editable)
+{
+    Form_PRN->show();
+    EXPECT_FALSE(Form_PRN->Button_PRN_Run->isEnabled());
+    EXPECT_FALSE(Form_PRN->Panel_PRN_View->Edits[4]->isEnabled());
+}
+
+TEST_F(Form_PRN_Test, Print_To_Pdf_And_The_Page_Comes_Back)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (tools/setup installs poppler-utils)";
+    Car_Fields();
+    Form_PRN->show();
+    Form_PRN->Printer_Choose(PRN_Pdf_Printer_Name());
+    PRN_Page_Panel *panel = Form_PRN->Panel_PRN_View;
+    ASSERT_FALSE(panel->Cells.empty());
+    panel->Cells[0][0]->setText(QStringLiteral("Oilchange"));
+    panel->Cells[0][2]->setText(QStringLiteral("Signed"));
+    const bool today_before = panel->Today[14]->isVisibleTo(panel);
+
+    Form_PRN->Button_PRN_Run->click();
+    ASSERT_TRUE(Form_PRN->Last_Print_Done) << Form_PRN->Last_Print_Error.toStdString();
+    const QString pdf = Print_Dir + QStringLiteral("000042.pdf");
+    ASSERT_TRUE(QFileInfo(pdf).isFile());
+    // ligatures ("fi") read back as their letters
+    const QString text = Pdf_Text(pdf).normalized(QString::NormalizationForm_KC);
+    for (const char *want : {"000042", "Skoda Octavia", "Kowalski", "Oilchange", "Signed", "first remark line",
+                             "second remark line"}) {
+        SCOPED_TRACE(want);
+        EXPECT_TRUE(text.contains(QLatin1String(want)));
+    }
+    EXPECT_FALSE(text.contains(QLatin1String("Today")));
+
+    // the car file took the cells and the printed mark
+    ASSERT_TRUE(PRM_Load(Config_Dir + QStringLiteral("/000042.cfg")));
+    EXPECT_EQ(PRM_Get_Text(QStringLiteral("PRN_ST_Data_1")), QStringLiteral("Oilchange"));
+    EXPECT_TRUE(PRM_Get_Text(QStringLiteral("GEN_PressColl")).has_value());
+    PRM_Free();
+    EXPECT_FALSE(PRN_Report.Printed);
+
+    // the page is away while the view carries it, and back after 30 ticks
+    EXPECT_FALSE(panel->isVisibleTo(Form_PRN));
+    EXPECT_TRUE(Form_PRN_View->Timer_PRN_View->isActive());
+    for (int i = 0; i < 30; ++i)
+        Form_PRN_View->Tick();
+    EXPECT_FALSE(Form_PRN_View->Timer_PRN_View->isActive());
+    EXPECT_FALSE(Form_Progress->isVisible());
+    EXPECT_TRUE(panel->isVisibleTo(Form_PRN));
+    ASSERT_TRUE(panel->Edits.contains(4));
+    EXPECT_TRUE(panel->Edits[4]->isEnabled());
+    EXPECT_FALSE(panel->Edits[4]->isReadOnly());
+    EXPECT_EQ(panel->Today[14]->isVisibleTo(panel), today_before);
+}
+
+TEST_F(Form_PRN_Test, Fit_And_Proportional_Print_At_Different_Scales)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (tools/setup installs poppler-utils)";
+    Car_Fields();
+    Form_PRN->show();
+    QString error;
+    const QString fit = Print_Dir + QStringLiteral("fit.pdf"), prop = Print_Dir + QStringLiteral("prop.pdf");
+    ASSERT_TRUE(PRN_Print_To_Pdf(fit, PRN_Report.Page, {}, true, error)) << error.toStdString();
+    ASSERT_TRUE(PRN_Print_To_Pdf(prop, PRN_Report.Page, {}, false, error)) << error.toStdString();
+    const double x_fit = Word_Left(Pdf_Text(fit, {QStringLiteral("-bbox")}), QStringLiteral("Kowalski"));
+    const double x_prop = Word_Left(Pdf_Text(prop, {QStringLiteral("-bbox")}), QStringLiteral("Kowalski"));
+    ASSERT_GT(x_fit, 0);
+    ASSERT_GT(x_prop, 0);
+    EXPECT_GT(std::abs(x_fit - x_prop), 5.0);
+    // scale factors themselves
+    PRN_Page page;
+    EXPECT_DOUBLE_EQ(PRN_Print_Scale(page, true, 300, 96, 1580, 4480), 2.0);
+    EXPECT_DOUBLE_EQ(PRN_Print_Scale(page, true, 300, 96, 790, 560), 0.5);
+    EXPECT_DOUBLE_EQ(PRN_Print_Scale(page, false, 300, 96, 10, 10), 3.125);
+}
+
+TEST_F(Form_PRN_Test, A_Run_Of_Changes_Gives_One_Rebuild_And_One_Write)
+{
+    Car_Fields();
+    Form_PRN->show();
+    Form_PRN->Button_PRN_Set_Page->setChecked(true);
+    ASSERT_TRUE(Form_PRN_Set->isVisible());
+    ASSERT_TRUE(PRN_Report.Design);
+    PRN_Report.Page.Selected_Group = 3;
+    Form_PRN_Set->Selection_Fill();
+    ASSERT_TRUE(Form_PRN_Set->Edit_PRN_Box_Top->isEnabled());
+    const int writes = PRN_Report.Layout_Writes;
+    for (int top = 200; top < 205; ++top)
+        Form_PRN_Set->Edit_PRN_Box_Top->setValue(top);
+    EXPECT_EQ(Form_PRN_Set->Refreshes, 0);
+    EXPECT_TRUE(Form_PRN_Set->Timer_PRN_Show->isActive());
+    ASSERT_TRUE(Wait_Until([] { return Form_PRN_Set->Refreshes > 0 && !Form_PRN_Set->Timer_PRN_Show->isActive(); },
+                           std::chrono::seconds(5), "the layout refresh"));
+    EXPECT_EQ(Form_PRN_Set->Refreshes, 1);
+    EXPECT_EQ(PRN_Report.Layout_Writes, writes + 1);
+    ASSERT_TRUE(PRM_Load(PRN_Layout_File(QString())));
+    const int slot = PRN_Group_Box_Find(PRN_Report.Page, 3);
+    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("PRN_GroupBox_Top_%1").arg(slot)), 204);
+    PRM_Free();
+}
+
+TEST_F(Form_PRN_Test, Margin_Springs_Back_When_A_Box_Would_Pass_The_Edge)
+{
+    Form_PRN->show();
+    Form_PRN->Button_PRN_Set_Page->setChecked(true);
+    // the table box is 650 wide: a margin of 200 would push it past 790
+    Form_PRN_Set->TrackBar_PRN_Box_Field->setValue(200);
+    EXPECT_EQ(PRN_Report.Page.Margin, 100);
+    EXPECT_EQ(Form_PRN_Set->TrackBar_PRN_Box_Field->value(), 100);
+    Form_PRN_Set->TrackBar_PRN_Box_Field->setValue(130);
+    EXPECT_EQ(PRN_Report.Page.Margin, 130);
+    for (const PRN_Group_Slot &s : PRN_Report.Page.Group_Boxes)
+        if (s.Group)
+            EXPECT_GE(s.Place.Left, 130);
+}
