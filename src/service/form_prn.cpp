@@ -4,6 +4,7 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/settings.h"
+#include "config/cfg_car_page_controls.h"
 #include "core_ui/user_font.h"
 #include "link/service_functions_data.h"
 #include "mainwindow/form_orvix.h"
@@ -491,6 +492,7 @@ void TForm_PRN::showEvent(QShowEvent *event)
         move(r.topLeft());
     }
     PRN_Layout_Load();
+    Main_Watch(true);
     ScrollBox_PRN->verticalScrollBar()->setValue(0);
     ScrollBox_PRN->setFocus();
     TForm_Base::showEvent(event);
@@ -499,6 +501,7 @@ void TForm_PRN::showEvent(QShowEvent *event)
 void TForm_PRN::hideEvent(QHideEvent *event)
 {
     if (Service_Functions_Data.PRN_Window_Open) {
+        Main_Watch(false);
         PRN_Page_Save();
         Service_Functions_Data.PRN_Window_Open = false;
         if (Button_PRN_Set_Page->isChecked())
@@ -510,6 +513,31 @@ void TForm_PRN::hideEvent(QHideEvent *event)
 }
 
 void TForm_PRN::closeEvent(QCloseEvent *event) { TForm_Base::closeEvent(event); }
+
+// The car and owner fields of the car page feed the page while the window shows.
+void TForm_PRN::Main_Watch(bool on)
+{
+    for (const QMetaObject::Connection &c : Main_Connections)
+        QObject::disconnect(c);
+    Main_Connections.clear();
+    CFG_Car_Page_Controls *c = CFG_Car_Page();
+    if (!on || !c)
+        return;
+    const auto changed = [] {
+        PRN_Page_From_Main();
+        if (Form_PRN)
+            Form_PRN->Panel_PRN_View->Enable_Boxes(PRN_Car_File_Current());
+    };
+    for (QLineEdit *e : {c->Edit_Car_Data_Number, c->Edit_Car_Data_Model, c->Edit_Car_Data_Engine, c->Edit_Car_Data_Jets,
+                         c->Edit_Car_Data_Mils, c->Edit_Car_Owner_Name, c->Edit_Car_Owner_Phone,
+                         c->Edit_Car_Owner_Address, c->Edit_Car_Owner_eMail, c->Edit_Car_Date_Install,
+                         c->Edit_Car_Date_Installer})
+        if (e)
+            Main_Connections.append(QObject::connect(e, &QLineEdit::textChanged, this, changed));
+    for (QPlainTextEdit *m : {c->Memo_Car_Remarks, c->Memo_Car_Guarantee, c->Memo_Car_Service})
+        if (m)
+            Main_Connections.append(QObject::connect(m, &QPlainTextEdit::textChanged, this, changed));
+}
 
 void TForm_PRN::Set_Page(bool on)
 {

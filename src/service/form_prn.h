@@ -94,6 +94,8 @@ protected:
 
 private:
     void Texts();
+    void Main_Watch(bool on);
+    QList<QMetaObject::Connection> Main_Connections;
 };
 extern TForm_PRN *Form_PRN;
 

@@ -130,6 +130,8 @@ TEST_F(Form_PRN_Test, The_Page_Mirrors_The_Car_Page)
     EXPECT_EQ(panel->Memos[16]->toPlainText(), QStringLiteral("first remark line\nsecond remark line"));
     EXPECT_TRUE(panel->Edits[5]->isEnabled()) << "a car file is current";
 
+    page_->Edit_Car_Data_Engine->setText(QStringLiteral("1.6 MPI"));
+    EXPECT_EQ(panel->Edits[6]->text(), QStringLiteral("1.6 MPI")) << "car page to page while shown";
     panel->Edits[9]->setText(QStringLiteral("Nowak"));
     EXPECT_EQ(page_->Edit_Car_Owner_Name->text(), QStringLiteral("Nowak"));
     panel->Memos[17]->setPlainText(QStringLiteral("two\nyears"));
@@ -143,6 +145,8 @@ TEST_F(Form_PRN_Test, The_Page_Mirrors_The_Car_Page)
     EXPECT_FALSE(panel->Today[14]->isVisibleTo(panel));
 
     Form_PRN->hide();
+    page_->Edit_Car_Data_Engine->setText(QStringLiteral("2.0"));
+    EXPECT_EQ(PRN_Item_Text(PRN_Report.Page, 6), QStringLiteral("1.6 MPI")) << "not while hidden";
     EXPECT_FALSE(Service_Functions_Data.PRN_Window_Open);
     EXPECT_TRUE(QFileInfo(PRN_Layout_File(QString())).isFile()) << "closing saves the layout";
     EXPECT_TRUE(QFileInfo(Config_Dir + QStringLiteral("/000042.cfg")).isFile()) << "and the car file";
