@@ -141,9 +141,9 @@ void PRN_Page_Panel::Rebuild()
         box->setObjectName(QStringLiteral("GroupBox_PRN_%1").arg(g));
         box->setGeometry(Rect(slot.Place));
         box->setFont(font);
-        box->setStyleSheet(QStringLiteral("QGroupBox { %1 border: 1px solid %2; margin-top: 6px; }"
+        box->setStyleSheet(QStringLiteral("QGroupBox { %1 background-color: %3; border: 1px solid %2; margin-top: 6px; }"
                                           "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }")
-                               .arg(caption_style, Colour(PRN_Color_Caption).name()));
+                               .arg(caption_style, Colour(PRN_Color_Caption).name(), Colour(PRN_Color_Page).name()));
         box->installEventFilter(this);
         Group_Widgets.insert(g, box);
         for (const PRN_Item_Slot &s : page.Labels)

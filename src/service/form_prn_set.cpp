@@ -98,6 +98,7 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
     Edit_PRN_Box_Left = new QSpinBox(GroupBox_PRN_Box_Size);
     Edit_PRN_Box_Top->setRange(0, 1120);
     Edit_PRN_Box_Left->setRange(0, 790);
+    size->setColumnMinimumWidth(0, 150);
     size->addWidget(Label_PRN_Box_Width_Data, 0, 0);
     size->addWidget(TrackBar_PRN_Box_Width_Data, 0, 1, 1, 3);
     size->addWidget(Label_PRN_Box_Width, 1, 0);
@@ -138,6 +139,8 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
     Image_PRN_Color = new QLabel(GroupBox_PRN_Box_General);
     Image_PRN_Color->setFixedSize(40, 20);
     Image_PRN_Color->setAutoFillBackground(true);
+    Image_PRN_Color->setFrameStyle(QFrame::Box | QFrame::Plain);
+    general->setColumnMinimumWidth(0, 150);
     general->addWidget(Label_PRN_Width, 0, 0);
     general->addWidget(TrackBar_PRN_Width, 0, 1, 1, 2);
     general->addWidget(Label_PRN_Height, 1, 0);
