@@ -43,6 +43,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 TForm_PRN *Form_PRN = nullptr;
 TForm_PRN_View *Form_PRN_View = nullptr;
 TForm_Progress *Form_Progress = nullptr;
@@ -488,6 +490,9 @@ void TForm_PRN::showEvent(QShowEvent *event)
             const QRect work = screen()->availableGeometry();
             if (r.height() > main.height() && r.bottom() > work.bottom())
                 r.moveBottom(work.bottom());
+            // Never past the screen's left or top edge (a main window narrower than this one).
+            r.moveLeft(std::max(r.left(), work.left()));
+            r.moveTop(std::max(r.top(), work.top()));
         }
         move(r.topLeft());
     }

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -385,6 +386,11 @@ void TForm_PRN_Set::showEvent(QShowEvent *event)
     if (Form_PRN) {
         QRect r(QPoint(0, 0), frameGeometry().size());
         r.moveCenter(Form_PRN->frameGeometry().center());
+        if (Form_PRN->screen()) {
+            const QRect work = Form_PRN->screen()->availableGeometry();
+            r.moveLeft(std::max(r.left(), work.left()));
+            r.moveTop(std::max(r.top(), work.top()));
+        }
         move(r.topLeft());
     }
     Page_Fields_Fill();
