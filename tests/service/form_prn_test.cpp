@@ -17,7 +17,11 @@
 #include "support/main_window_test.h"
 #include "support/wait_until.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -266,4 +270,81 @@ TEST_F(Form_PRN_Test, Margin_Springs_Back_When_A_Box_Would_Pass_The_Edge)
     for (const PRN_Group_Slot &s : PRN_Report.Page.Group_Boxes)
         if (s.Group)
             EXPECT_GE(s.Place.Left, 130);
+}
+
+TEST_F(Form_PRN_Test, Service_Logo_Takes_Its_Picture_Ratio)
+{
+    Form_PRN->show();
+    Form_PRN->Button_PRN_Set_Page->setChecked(true);
+    Form_PRN_Set->Item_Checked(34, true);
+    ASSERT_NE(PRN_Image_Find(PRN_Report.Page, 15), 0);
+    EXPECT_TRUE(Settings.GEN_Service_Logo.isEmpty()) << "a new service-logo picture clears the path";
+    EXPECT_EQ(Form_PRN->Panel_PRN_View->Group_Widgets.value(15)->property("text").toString(),
+              QStringLiteral("The service logo file is not selected"));
+    struct Row
+    {
+        QSize size;
+        int ratio, height;
+    };
+    const Row rows[] = {{{300, 100}, 30, 60}, {{400, 160}, 25, 72}, {{90, 20}, 45, 40}, {{7, 2}, 35, 51}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.size.width() << "x" << r.size.height());
+        const QString path = dir_.filePath(QStringLiteral("logo.png"));
+        QImage image(r.size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(path));
+        Form_PRN_Set->Service_Logo_Set(path);
+        EXPECT_EQ(Settings.GEN_Service_Logo, path);
+        EXPECT_EQ(PRN_Report.Page.Groups[15].Width_Data, r.ratio);
+        const PRN_Group_Slot &pic = PRN_Report.Page.Pictures[PRN_Image_Find(PRN_Report.Page, 15) - 1];
+        EXPECT_EQ(pic.Place.Width, 180);
+        EXPECT_EQ(pic.Place.Height, r.height);
+    }
+}
+
+TEST_F(Form_PRN_Test, Loading_Another_Layout_Saves_The_Page_First)
+{
+    Form_PRN->show();
+    Form_PRN->Button_PRN_Set_Page->setChecked(true);
+    struct Row
+    {
+        const char *name;
+        int writes;
+    };
+    const Row rows[] = {{"QV_Default", 0}, {"Other", 1}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const int before = PRN_Report.Layout_Writes;
+        Form_PRN_Set->Layout_Load_From(Print_Dir + QLatin1String(r.name) + QStringLiteral(".prn"));
+        EXPECT_EQ(PRN_Report.Layout_Writes - before, r.writes);
+        EXPECT_EQ(PRN_Layout_Name(), QLatin1String(r.name));
+    }
+    EXPECT_TRUE(QFileInfo(Print_Dir + QStringLiteral("QV_Default.prn")).isFile());
+}
+
+TEST_F(Form_PRN_Test, Delete_Keys_Remove_The_Selected_Group)
+{
+    Form_PRN->show();
+    Form_PRN->Button_PRN_Set_Page->setChecked(true);
+    struct Row
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int group;
+        bool removed;
+    };
+    const Row rows[] = {{"Delete", Qt::Key_Delete, Qt::NoModifier, 3, true},
+                        {"keypad decimal key", Qt::Key_Period, Qt::KeypadModifier, 4, true},
+                        {"the main keyboard's full stop", Qt::Key_Period, Qt::NoModifier, 7, false}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(PRN_Group_Box_Find(PRN_Report.Page, r.group), 0);
+        PRN_Report.Page.Selected_Group = r.group;
+        QKeyEvent press(QEvent::KeyPress, r.key, r.modifiers, QStringLiteral("."));
+        QApplication::sendEvent(Form_PRN_Set, &press);
+        EXPECT_EQ(PRN_Group_Box_Find(PRN_Report.Page, r.group) == 0, r.removed);
+        EXPECT_EQ(Form_PRN_Set->CheckListBox_PRN->item(3)->checkState() == Qt::Checked,
+                  PRN_Item_Present(PRN_Report.Page, 4));
+    }
 }
