@@ -28,7 +28,13 @@ void Read_Clamped(int &value, const char *name, int n, int low, int high)
 
 void Set(const char *name, int n, const QString &value) { PRM_Set_Text(Key(name, n), value); }
 void Set(const char *name, int n, int value) { Set(name, n, QString::number(value)); }
-void Drop(const char *name, int n) { PRM_Delete(Key(name, n)); }
+// Every entry of the key: a file that carries a key twice must not bring the second one to light.
+void Delete_All(const QString &key)
+{
+    while (PRM_Delete(key)) {
+    }
+}
+void Drop(const char *name, int n) { Delete_All(Key(name, n)); }
 
 PRN_Align Align_Of(const QString &text) { return static_cast<PRN_Align>(Text_To_Alignment(text)); }
 QString Align_Text(PRN_Align a) { return Alignment_To_Text(static_cast<int>(a)); }
@@ -231,12 +237,12 @@ void PRN_Service_Time_Write(const PRN_Page &page, const PRN_Printed_Values *prin
             if (r <= int(page.Rows.size()) && !page.Rows[r - 1].Cell[c].isEmpty())
                 PRM_Set_Text(key, LNG_Display_To_Bytes(page.Rows[r - 1].Cell[c]));
             else
-                PRM_Delete(key);
+                Delete_All(key);
         }
     if (!page.Rows.empty())
         PRM_Set_Text(QStringLiteral("PRN_ST_Number"), QString::number(page.Rows.size()));
     else
-        PRM_Delete(QStringLiteral("PRN_ST_Number"));
+        Delete_All(QStringLiteral("PRN_ST_Number"));
 }
 
 void PRN_Service_Time_Read(PRN_Page &page)

@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 namespace {
 
 QByteArray Rect_Text(const PRN_Rect &r)
@@ -46,8 +48,9 @@ void Check_Page(const PRN_Page &p)
         p.Height > PRN_Page_Height_Max || p.Margin < 0 || p.Margin >= p.Width || p.ST_Rows < 1 ||
         p.ST_Rows > PRN_ST_Rows_Max || p.ST_Days < 1 || p.ST_Days > PRN_ST_Days_Max)
         fuzz::Finding("PRN_File_Read", "page values outside their ranges: " + Summary(p));
-    for (const auto *pool : {&p.Group_Boxes, &p.Pictures})
-        for (const PRN_Group_Slot &g : *pool) {
+    std::vector<PRN_Group_Slot> boxes(p.Group_Boxes.begin(), p.Group_Boxes.end());
+    boxes.insert(boxes.end(), p.Pictures.begin(), p.Pictures.end());
+    for (const PRN_Group_Slot &g : boxes) {
             if (!g.Group)
                 continue;
             const PRN_Rect &r = g.Place;

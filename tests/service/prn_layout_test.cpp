@@ -343,3 +343,17 @@ TEST_F(PRN_Layout_Test, A_Layout_Without_Table_Keeps_The_Service_Book)
     EXPECT_EQ(PRM_Get_Text(QStringLiteral("PRN_ST_Sign_2")), QStringLiteral("JB"));
     EXPECT_EQ(PRM_Keys.size(), 3);
 }
+
+TEST_F(PRN_Layout_Test, A_Key_Given_Twice_Does_Not_Come_Back_After_A_Save)
+{
+    // The first entry counts; deleting an empty slot's key removes the second one as well, so the
+    // page read back after a save is the page that was saved.
+    Write(File("twice.prn"), Line("PRN_GroupBox_Num_1", "3") + Line("PRN_Edit_Num_1", "99") +
+                                 Line("PRN_Edit_Num_1", "4"));
+    const PRN_Page page = Loaded(File("twice.prn"));
+    EXPECT_EQ(PRN_Edit_Find(page, 4), 0);
+    ASSERT_TRUE(PRN_Layout_Save(page, File("twice.prn")));
+    EXPECT_FALSE(Bytes(File("twice.prn")).toUpper().contains("PRN_EDIT_NUM_1"));
+    const PRN_Page again = Loaded(File("twice.prn"));
+    EXPECT_EQ(PRN_Edit_Find(again, 4), 0);
+}
