@@ -286,7 +286,10 @@ bool PRN_Image_Add(PRN_Page &page, int group)
             PRN_Group_Record &r = page.Groups[group];
             if (r.Width_Data < 1)
                 r.Width_Data = PRN_Group_Default(group).Width_Data;
-            r.Height = PRN_Image_Height(r.Width, r.Width_Data, group);
+            // The height follows the width the page leaves it; a narrow picture keeps a pixel.
+            r.Height = std::max(1, PRN_Image_Height(r.Width, r.Width_Data, group));
+            PRN_Group_Clamp(page, group);
+            r.Height = std::max(1, PRN_Image_Height(r.Width, r.Width_Data, group));
             slot.Place = PRN_Group_Clamp(page, group);
             return true;
         }

@@ -149,6 +149,8 @@ TEST_F(PRN_Layout_Test, Logo_Keys)
          Line("PRN_Image_Num_1", "1") + Line("PRN_Image_Top_1", "11") + Line("PRN_Image_Left_1", "120") +
              Line("PRN_Image_Width_1", "152") + Line("PRN_Image_WidthData_1", "50"),
          {11, 120, 152, 49}},
+        {"a logo wider than the page right of the margin", Line("PRN_Logo_On", "True") + Line("PRN_Logo_Width", "729"),
+         {11, 100, 690, 223}},
         {"a picture slot wins over the older keys",
          Line("PRN_Image_Num_2", "1") + Line("PRN_Image_Width_2", "310") + Line("PRN_Logo_On", "True") +
              Line("PRN_Logo_Width", "100"),
@@ -238,6 +240,7 @@ TEST_F(PRN_Layout_Test, Bad_Files_Still_Build_A_Page)
              EXPECT_EQ(p.Groups[7].Align_Caption, PRN_Align::Right);
              EXPECT_EQ(p.Groups[15].Width_Data, 80) << "a ratio of 0 reads as the default";
              EXPECT_GE(p.Pictures[0].Place.Width, 1);
+             EXPECT_GE(p.Pictures[0].Place.Height, 1) << "a picture one pixel wide is still one pixel high";
          }},
     };
     for (const Row &r : rows) {
