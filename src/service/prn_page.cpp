@@ -299,6 +299,15 @@ bool PRN_Image_Add(PRN_Page &page, int group)
 namespace {
 
 // A new edit (rows of 28) or value (rows of 19) in its group box.
+// A group box grown by its contents is moved up so that it ends on the page where it can.
+void Box_Fit(PRN_Page &page, PRN_Group_Slot &box)
+{
+    if (box.Place.Top + box.Place.Height > page.Height) {
+        box.Place.Top = std::max(0, page.Height - box.Place.Height);
+        page.Groups[box.Group].Top = box.Place.Top;
+    }
+}
+
 bool Stacked_Add(PRN_Page &page, std::array<PRN_Item_Slot, 15> &pool, int item, int step, int top_offset, int height,
                  int box_extra)
 {
@@ -317,6 +326,7 @@ bool Stacked_Add(PRN_Page &page, std::array<PRN_Item_Slot, 15> &pool, int item, 
     const int width = Data_Width_Of(page, g, box->Place.Width);
     s.Place = {n * step - top_offset, box->Place.Width - width - 4, width, height};
     box->Hint = n;
+    Box_Fit(page, *box);
     return true;
 }
 
@@ -421,6 +431,7 @@ void PRN_ST_Rows_Create(PRN_Page &page)
     page.ST_Rows = std::clamp(page.ST_Rows, 1, PRN_ST_Rows_Max);
     page.Rows.resize(page.ST_Rows);
     box->Place.Height = page.ST_Rows * 28 + 36;
+    Box_Fit(page, *box);
     const PRN_Rect &h0 = page.Header_Place[0];
     for (int r = 1; r <= page.ST_Rows; ++r) {
         PRN_ST_Row &row = page.Rows[r - 1];

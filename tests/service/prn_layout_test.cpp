@@ -199,6 +199,10 @@ TEST_F(PRN_Layout_Test, Bad_Files_Still_Build_A_Page)
              EXPECT_EQ(p.ST_Rows, PRN_ST_Rows_Max);
              EXPECT_EQ(p.ST_Days, 1);
          }},
+        {"a box grown past a low page moves up",
+         Line("PRN_General_Height", "50") + Line("PRN_GroupBox_Num_1", "3") + Line("PRN_GroupBox_Top_1", "6") +
+             Line("PRN_Edit_Num_1", "4") + Line("PRN_Edit_Num_2", "5"),
+         [](const PRN_Page &p) { EXPECT_EQ(p.Group_Boxes[0].Place, (PRN_Rect{0, 120, 380, 72})); }},
         {"unknown colours keep their defaults",
          Line("PRN_Color_BG_Text", "clNoSuchColour") + Line("PRN_Color_Data_Found", "$ZZ") +
              Line("PRN_Color_FieldBox", "clRed"),
