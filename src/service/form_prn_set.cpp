@@ -519,13 +519,15 @@ void TForm_PRN_Set::Changed() { Timer_PRN_Show->start(); }
 void TForm_PRN_Set::Margin_Set(int margin)
 {
     PRN_Page &page = PRN_Report.Page;
+    bool refused = margin >= page.Width; // the page keeps room right of its margin
     for (const PRN_Group_Slot &s : page.Group_Boxes)
-        if (s.Group && s.Place.Left < margin && margin + s.Place.Width > page.Width) {
-            Filling = true;
-            TrackBar_PRN_Box_Field->setValue(page.Margin);
-            Filling = false;
-            return;
-        }
+        refused = refused || (s.Group && s.Place.Left < margin && margin + s.Place.Width > page.Width);
+    if (refused) {
+        Filling = true;
+        TrackBar_PRN_Box_Field->setValue(page.Margin);
+        Filling = false;
+        return;
+    }
     page.Margin = margin;
     for (PRN_Group_Slot &s : page.Group_Boxes)
         if (s.Group && s.Place.Left < margin)

@@ -77,7 +77,8 @@ void PRN_File_Read(PRN_Page &page, const PRN_Main_Fields &main)
     // 1. General.
     Read_Clamped(page.Width, "PRN_General_Width", 0, PRN_Page_Width_Min, PRN_Page_Width_Max);
     Read_Clamped(page.Height, "PRN_General_Height", 0, PRN_Page_Height_Min, PRN_Page_Height_Max);
-    Read_Clamped(page.Margin, "PRN_General_Field", 0, 0, std::min(PRN_Margin_Max, page.Width - 1));
+    Read_Clamped(page.Margin, "PRN_General_Field", 0, 0, PRN_Margin_Max);
+    page.Margin = std::min(page.Margin, page.Width - 1); // a narrow page keeps room right of its margin
     Read_Clamped(page.ST_Rows, "PRN_General_ST_Number", 0, 1, PRN_ST_Rows_Max);
     Read_Clamped(page.ST_Days, "PRN_General_ST_Second", 0, 1, PRN_ST_Days_Max);
     // 2. Colours.

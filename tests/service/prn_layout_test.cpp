@@ -203,6 +203,11 @@ TEST_F(PRN_Layout_Test, Bad_Files_Still_Build_A_Page)
          Line("PRN_General_Height", "50") + Line("PRN_GroupBox_Num_1", "3") + Line("PRN_GroupBox_Top_1", "6") +
              Line("PRN_Edit_Num_1", "4") + Line("PRN_Edit_Num_2", "5"),
          [](const PRN_Page &p) { EXPECT_EQ(p.Group_Boxes[0].Place, (PRN_Rect{0, 120, 380, 72})); }},
+        {"a page narrower than the default margin", Line("PRN_General_Width", "100") + Line("PRN_Image_Num_1", "15"),
+         [](const PRN_Page &p) {
+             EXPECT_LT(p.Margin, p.Width);
+             EXPECT_GE(p.Pictures[0].Place.Width, 1);
+         }},
         {"unknown colours keep their defaults",
          Line("PRN_Color_BG_Text", "clNoSuchColour") + Line("PRN_Color_Data_Found", "$ZZ") +
              Line("PRN_Color_FieldBox", "clRed"),
