@@ -446,6 +446,22 @@ TForm_PRN::TForm_PRN(QWidget *parent)
     Texts();
 }
 
+// Destroying the window saves the page as closing does; the report then has no window to tell.
+TForm_PRN::~TForm_PRN()
+{
+    if (Service_Functions_Data.PRN_Window_Open) {
+        if (Form_Orvix)
+            PRN_Page_Save();
+        else
+            PRN_Layout_Save(PRN_Report.Page, PRN_Layout_File(PRN_Layout_Name()));
+        Service_Functions_Data.PRN_Window_Open = false;
+    }
+    PRN_Report.Changed = nullptr;
+    PRN_Report.Texts_Changed = nullptr;
+    if (Form_PRN == this)
+        Form_PRN = nullptr;
+}
+
 QStringList TForm_PRN::Printer_Names() const
 {
     QStringList names = QPrinterInfo::availablePrinterNames();

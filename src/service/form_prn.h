@@ -60,6 +60,7 @@ class TForm_PRN : public TForm_Base
 {
 public:
     explicit TForm_PRN(QWidget *parent = nullptr);
+    ~TForm_PRN() override;
 
     QFrame *Panel_PRN = nullptr;
     QPushButton *Button_PRN_Set_Printer = nullptr;

@@ -68,7 +68,8 @@ protected:
     }
     void TearDown() override
     {
-        Form_PRN->hide();
+        if (Form_PRN)
+            Form_PRN->hide();
         for (QWidget *w : std::initializer_list<QWidget *>{Form_PRN_Set, Form_PRN_View, Form_Progress, Form_PRN})
             delete w;
         Form_PRN = nullptr;
@@ -154,6 +155,19 @@ TEST_F(Form_PRN_Test, The_Page_Mirrors_The_Car_Page)
     EXPECT_FALSE(Service_Functions_Data.PRN_Window_Open);
     EXPECT_TRUE(QFileInfo(PRN_Layout_File(QString())).isFile()) << "closing saves the layout";
     EXPECT_TRUE(QFileInfo(Config_Dir + QStringLiteral("/000042.cfg")).isFile()) << "and the car file";
+}
+
+TEST_F(Form_PRN_Test, Destroying_The_Open_Window_Saves_The_Page)
+{
+    Car_Fields();
+    Form_PRN->show();
+    ASSERT_FALSE(QFileInfo(PRN_Layout_File(QString())).exists());
+    delete Form_PRN;
+    EXPECT_EQ(Form_PRN, nullptr);
+    EXPECT_FALSE(Service_Functions_Data.PRN_Window_Open);
+    EXPECT_TRUE(QFileInfo(PRN_Layout_File(QString())).isFile());
+    EXPECT_TRUE(QFileInfo(Config_Dir + QStringLiteral("/000042.cfg")).isFile());
+    PRN_Live_Values_Fill(); // no window left to show it: nothing happens
 }
 
 TEST_F(Form_PRN_Test, Without_A_Car_File_Nothing_Is_Editable)
