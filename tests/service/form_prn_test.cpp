@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -365,5 +366,37 @@ TEST_F(Form_PRN_Test, Delete_Keys_Remove_The_Selected_Group)
         EXPECT_EQ(PRN_Group_Box_Find(PRN_Report.Page, r.group) == 0, r.removed);
         EXPECT_EQ(Form_PRN_Set->CheckListBox_PRN->item(3)->checkState() == Qt::Checked,
                   PRN_Item_Present(PRN_Report.Page, 4));
+    }
+}
+
+TEST_F(Form_PRN_Test, Save_Under_A_New_Name_And_Clear)
+{
+    Form_PRN->show();
+    Form_PRN->Button_PRN_Set_Page->setChecked(true);
+    const QString old_file = PRN_Layout_File(QString());
+    PRN_Page_Save();
+    const QByteArray old_bytes = [&] {
+        QFile f(old_file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(old_bytes.isEmpty());
+
+    PRN_Item_Remove(PRN_Report.Page, 4);
+    Form_PRN_Set->Layout_Save_As(Print_Dir + QStringLiteral("Shop.prn"));
+    EXPECT_EQ(PRN_Layout_Name(), QStringLiteral("Shop"));
+    EXPECT_EQ(Form_PRN_Set->Label_PRN_Config->text(), QStringLiteral("Shop.prn"));
+    QFile old(old_file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), old_bytes) << "the old layout stays as it was last written";
+    EXPECT_FALSE(PRN_Item_Present(PRN_Report.Page, 4));
+    EXPECT_TRUE(PRN_Item_Present(PRN_Report.Page, 5));
+
+    Form_PRN_Set->Layout_Clear_As(Print_Dir + QStringLiteral("Empty.prn"));
+    EXPECT_EQ(PRN_Layout_Name(), QStringLiteral("Empty"));
+    ASSERT_TRUE(QFileInfo(Print_Dir + QStringLiteral("Empty.prn")).isFile());
+    for (int item = 1; item <= PRN_Items; ++item) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(PRN_Item_Present(PRN_Report.Page, item)) << "an empty layout stays empty when read back";
+        EXPECT_EQ(Form_PRN_Set->CheckListBox_PRN->item(item - 1)->checkState(), Qt::Unchecked);
     }
 }
