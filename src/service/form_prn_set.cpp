@@ -7,6 +7,7 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
+#include "link/config_class.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -465,7 +466,7 @@ void TForm_PRN_Set::Selection_Fill()
     p.setColor(QPalette::Window, TColor_To_QColor(page.Colors[any ? PRN_Color_Select : PRN_Color_Page]));
     Data_PRN_Box_Name->setPalette(p);
     Data_PRN_Box_Name->setText(!any ? QString()
-                               : g == 1 ? PRN_Item_Caption(1)
+                               : g == 1 ? LNG_Bytes_To_Display(Config_Object.APP_Name) + QLatin1Char(' ') + PRN_Item_Caption(1)
                                : g == 15 ? PRN_Item_Caption(34)
                                          : PRN_Group_Caption(g));
     TrackBar_PRN_Box_Width_Data->setEnabled(any && In(g, {2, 3, 4, 5, 6, 10, 11, 12}));

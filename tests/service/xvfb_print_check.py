@@ -132,7 +132,7 @@ def main():
 
         # Page settings: the layout window opens.
         before = set(titles(d, root))
-        click(d, prn.x + 476, prn.y + 23)
+        click(d, prn.x + 476, prn.y + 29)
         if not wait_until(lambda: set(titles(d, root)) - before, 10):
             fail("Page settings opened no layout window")
         new = settled_titles(d, root) - before
@@ -142,12 +142,12 @@ def main():
             fail("no picture of the layout window")
         x11.XRaiseWindow(d, window)  # the layout window stands over the button
         x11.XSync(d, 0)
-        click(d, prn.x + 476, prn.y + 23)
+        click(d, prn.x + 476, prn.y + 29)
         if not wait_until(lambda: not (set(titles(d, root)) - before), 10):
             fail("Page settings released left the layout window open")
 
         pdf = os.path.join(prints, "QV000007.pdf")
-        click(d, prn.x + 758, prn.y + 23)
+        click(d, prn.x + 758, prn.y + 29)
         if not wait_until(lambda: os.path.exists(pdf), 20):
             fail("Print wrote no %s (Print folder: %s)" % (pdf, sorted(os.listdir(prints))))
         text = unicodedata.normalize("NFKC", subprocess.run(["pdftotext", pdf, "-"], capture_output=True,
