@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -399,4 +400,37 @@ TEST_F(Form_PRN_Test, Save_Under_A_New_Name_And_Clear)
         EXPECT_FALSE(PRN_Item_Present(PRN_Report.Page, item)) << "an empty layout stays empty when read back";
         EXPECT_EQ(Form_PRN_Set->CheckListBox_PRN->item(item - 1)->checkState(), Qt::Unchecked);
     }
+}
+
+TEST_F(Form_PRN_Test, Dragging_A_Box_Keeps_It_On_The_Page)
+{
+    Form_PRN->show();
+    Form_PRN->Button_PRN_Set_Page->setChecked(true);
+    QWidget *box = Form_PRN->Panel_PRN_View->Group_Widgets.value(3);
+    ASSERT_NE(box, nullptr);
+    const QPointF start(10, 10);
+    const QPointF global = box->mapToGlobal(start);
+    QMouseEvent press(QEvent::MouseButtonPress, start, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    EXPECT_EQ(PRN_Report.Page.Selected_Group, 3);
+    struct Row
+    {
+        const char *name;
+        QPoint by;
+        int left, top;
+    };
+    const Row rows[] = {{"to the right past the edge", {900, 0}, 790 - 380, 80},
+                        {"into the margin", {-900, 0}, 100, 80},
+                        {"down and right", {50, 30}, 170, 110}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QMouseEvent move(QEvent::MouseMove, start + r.by, global + r.by, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        EXPECT_EQ(box->pos(), QPoint(r.left, r.top));
+        EXPECT_EQ(Form_PRN_Set->Edit_PRN_Box_Left->value(), r.left);
+        EXPECT_EQ(Form_PRN_Set->Edit_PRN_Box_Top->value(), r.top);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, start, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+    EXPECT_FALSE(PRN_Report.Drag);
 }
