@@ -27,31 +27,3 @@ TForm_Master::TForm_Master(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_Master"), QString(), QString(), parent)
 {
 }
-
-TForm_PRN *Form_PRN = nullptr;
-
-TForm_PRN::TForm_PRN(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_PRN"), QString(), QString(), parent)
-{
-}
-
-TForm_PRN_View *Form_PRN_View = nullptr;
-
-TForm_PRN_View::TForm_PRN_View(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_PRN_View"), QString(), QString(), parent)
-{
-}
-
-TForm_Progress *Form_Progress = nullptr;
-
-TForm_Progress::TForm_Progress(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Progress"), QString(), QString(), parent)
-{
-}
-
-TForm_PRN_Set *Form_PRN_Set = nullptr;
-
-TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_PRN_Set"), QString(), QString(), parent)
-{
-}

@@ -38,34 +38,5 @@ public:
 };
 extern TForm_Master *Form_Master;
 
-// print preview and composition
-class TForm_PRN : public TForm_Base
-{
-public:
-    explicit TForm_PRN(QWidget *parent = nullptr);
-};
-extern TForm_PRN *Form_PRN;
-
-// page carrier while printing
-class TForm_PRN_View : public TForm_Base
-{
-public:
-    explicit TForm_PRN_View(QWidget *parent = nullptr);
-};
-extern TForm_PRN_View *Form_PRN_View;
-
-// print progress
-class TForm_Progress : public TForm_Base
-{
-public:
-    explicit TForm_Progress(QWidget *parent = nullptr);
-};
-extern TForm_Progress *Form_Progress;
-
-// print layout settings
-class TForm_PRN_Set : public TForm_Base
-{
-public:
-    explicit TForm_PRN_Set(QWidget *parent = nullptr);
-};
-extern TForm_PRN_Set *Form_PRN_Set;
+// print window, print view, progress and layout window
+#include "service/form_prn.h"

@@ -1,5 +1,5 @@
 // The service functions as the layers below them see them: their timers, folders and log files.
-// The FTP services, the firmware loader and the print report are not built yet: their stand-ins are
+// The FTP services and the firmware loader are not built yet: their stand-ins are
 // the block at the end of the implementation class.
 
 #include "service/service_implementation.h"
@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
+#include "service/prn_report.h"
 #include "service/service_forms.h"
 
 #include <QApplication>
@@ -88,6 +89,10 @@ public:
     bool Viewer_Folders() override { return ::Viewer_Folders(); }
     // ---- Windows ------------------------------------------------------------------------------------
     void PRN_Show() override { Show_Centred(Form_PRN); }
+    // ---- Service report -----------------------------------------------------------------------------
+    void PRN_Live_Values_Fill() override { ::PRN_Live_Values_Fill(); }
+    void PRN_Cells_Car_File_Write() override { ::PRN_Service_Time_Write(); }
+    void PRN_Cells_Car_File_Read() override { ::PRN_Service_Time_Read(); }
     void Loader_Show() override { Show_Centred(Form_Loader); }
 
     // ==== Not built yet ==============================================================================
@@ -140,10 +145,6 @@ public:
     void Viewer_Check() override {}
     void Viewer_GAS_Write(bool) override {}
     void Viewer_Windows_Write() override {}
-    // ---- Service report -----------------------------------------------------------------------------
-    void PRN_Live_Values_Fill() override {}
-    void PRN_Cells_Car_File_Write() override {}
-    void PRN_Cells_Car_File_Read() override {}
 };
 
 } // namespace

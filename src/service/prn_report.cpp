@@ -1,0 +1,256 @@
+#include "service/prn_report.h"
+
+#include "config/car_files_ui.h"
+#include "config/cfg_car_page_controls.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/config_class.h"
+#include "link/service_functions_data.h"
+#include "mainwindow/form_about.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+PRN_Report_State PRN_Report;
+
+namespace {
+
+QWidget *Main_Control(CFG_Car_Page_Controls *c, int item)
+{
+    switch (item) {
+    case 4: return c->Edit_Car_Data_Number;
+    case 5: return c->Edit_Car_Data_Model;
+    case 6: return c->Edit_Car_Data_Engine;
+    case 7: return c->Edit_Car_Data_Jets;
+    case 8: return c->Edit_Car_Data_Mils;
+    case 9: return c->Edit_Car_Owner_Name;
+    case 10: return c->Edit_Car_Owner_Phone;
+    case 11: return c->Edit_Car_Owner_Address;
+    case 12: return c->Edit_Car_Owner_eMail;
+    case 13: return c->Label_Car_Date_Last;
+    case 14: return c->Edit_Car_Date_Install;
+    case 15: return c->Edit_Car_Date_Installer;
+    case 16: return c->Memo_Car_Remarks;
+    case 17: return c->Memo_Car_Guarantee;
+    case 18: return c->Memo_Car_Service;
+    default: return nullptr;
+    }
+}
+
+QString Text_Of(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+        return PRN_Memo_To_Line(m->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    return {};
+}
+
+QString Label_Text(QLabel *l) { return l ? l->text() : QString(); }
+
+void Changed()
+{
+    if (PRN_Report.Changed)
+        PRN_Report.Changed();
+}
+
+void Texts_Changed()
+{
+    if (PRN_Report.Texts_Changed)
+        PRN_Report.Texts_Changed();
+}
+
+} // namespace
+
+PRN_Main_Fields PRN_Main_Fields_Read()
+{
+    PRN_Main_Fields main;
+    if (CFG_Car_Page_Controls *c = CFG_Car_Page())
+        for (int item = 4; item <= 18; ++item)
+            main.Text[item] = Text_Of(Main_Control(c, item));
+    return main;
+}
+
+void PRN_Main_Field_Write(int item, const QString &text)
+{
+    CFG_Car_Page_Controls *c = CFG_Car_Page();
+    if (!c || item == 13)
+        return;
+    QWidget *w = Main_Control(c, item);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (e->text() != text)
+            e->setText(text);
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+        const QString plain = PRN_Line_To_Memo(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (m->toPlainText() != plain)
+            m->setPlainText(plain);
+    }
+}
+
+PRN_Live_Source PRN_Live_Source_Read()
+{
+    PRN_Live_Source s;
+    s.Program_Name = Program_Name;
+    s.Firmware_Name = LNG_Bytes_To_Display(Config_Object.Program_Name);
+    s.Firmware_Version = LNG_Bytes_To_Display(Config_Object.Program_Version);
+    s.Firmware_Date = LNG_Bytes_To_Display(Config_Object.Program_Date);
+    s.Work_Gas = Config_Object.Work_Gas;
+    s.Work_Petrol = Config_Object.Work_Petrol;
+    if (TForm_Orvix *f = Form_Orvix) {
+        QLabel *labels[10] = {f->Data_GEN_RPM,  f->Data_GEN_PVap, f->Data_GEN_PColl, f->Data_GEN_PDiff,
+                              f->Data_GEN_TVap, f->Data_GEN_TGas, f->Data_GEN_TIn,   f->Data_GEN_GI,
+                              f->Data_GEN_PI,   f->Data_GEN_Power};
+        for (int i = 0; i < 10; ++i)
+            s.Indicators[i] = Label_Text(labels[i]);
+    }
+    return s;
+}
+
+PRN_Printed_Values PRN_Printed_Values_Read()
+{
+    PRN_Printed_Values v;
+    if (TForm_Orvix *f = Form_Orvix) {
+        v.Press_Coll = Label_Text(f->Data_GEN_PColl);
+        v.Press_Diff = Label_Text(f->Data_GEN_PDiff);
+        v.Gas_Inject = Label_Text(f->Data_GEN_GI);
+        v.Pet_Inject = Label_Text(f->Data_GEN_PI);
+    }
+    return v;
+}
+
+PRN_Pictures PRN_Pictures_Read()
+{
+    PRN_Pictures p;
+    if (Form_Software && Form_Software->Image_Firm) {
+        const QPixmap pixmap = Form_Software->Image_Firm->pixmap();
+        if (!pixmap.isNull())
+            p.Logo = pixmap.toImage();
+    }
+    const QString logo = Settings.GEN_Service_Logo;
+    if (!logo.isEmpty() && QFileInfo(logo).isFile())
+        p.Service_Logo.load(logo);
+    return p;
+}
+
+QString PRN_Layout_Name() { return PRN_Layout_Name_Or_Default(Settings.PRN_Config); }
+
+void PRN_Layout_Name_Set(const QString &name)
+{
+    Settings.PRN_Config = PRN_Layout_Name_Or_Default(name);
+    if (!Settings_File.isEmpty() && QFileInfo(Settings_File).isFile())
+        PRM_Write_Key(Settings_File, QStringLiteral("PRN_Config"), Settings.PRN_Config);
+}
+
+bool PRN_Car_File_Current() { return !Settings.CFG_File_Name.isEmpty(); }
+
+void PRN_Layout_Load()
+{
+    QDir().mkpath(Print_Dir);
+    PRN_Page &page = PRN_Report.Page;
+    const PRN_Main_Fields main = PRN_Main_Fields_Read();
+    PRN_Layout_Load(page, PRN_Layout_File(PRN_Layout_Name()), main);
+    if (page.Service_Logo_Cleared)
+        page.Service_Logo_Cleared = false;
+    // The service-time cells of the current car file.
+    if (PRN_Car_File_Current()) {
+        const QString car = Config_Dir + QLatin1Char('/') + Settings.CFG_File_Name;
+        if (QFileInfo(car).isFile() && PRM_Load(car)) {
+            PRN_Service_Time_Read(page);
+            PRM_Free();
+        }
+    }
+    PRN_Program_Fill();
+    PRN_Page_From_Main();
+    Changed();
+}
+
+void PRN_Page_Save()
+{
+    if (!Service_Functions_Data.PRN_Window_Open)
+        return;
+    if (PRN_Car_File_Current())
+        CFG_Save();
+    QDir().mkpath(Print_Dir);
+    PRN_Layout_Save(PRN_Report.Page, PRN_Layout_File(PRN_Layout_Name()));
+    ++PRN_Report.Layout_Writes;
+}
+
+void PRN_Page_Refresh()
+{
+    const int selected = PRN_Report.Page.Selected_Group;
+    PRN_Page_Save();
+    PRN_Layout_Load();
+    if (PRN_Report.Design && (PRN_Group_Box_Find(PRN_Report.Page, selected) || PRN_Image_Find(PRN_Report.Page, selected)))
+        PRN_Report.Page.Selected_Group = selected;
+    Changed();
+}
+
+void PRN_Layout_Default()
+{
+    PRN_Page_Save();
+    PRN_Layout_Name_Set(QString());
+    PRN_Page_Default(PRN_Report.Page, PRN_Main_Fields_Read());
+    PRN_Live_Values_Fill();
+    Changed();
+}
+
+void PRN_Page_From_Main()
+{
+    PRN_Page_From_Main(PRN_Report.Page, PRN_Main_Fields_Read());
+    Texts_Changed();
+}
+
+void PRN_Live_Values_Fill()
+{
+    PRN_Live_Values_Fill(PRN_Report.Page, PRN_Live_Source_Read());
+    Texts_Changed();
+}
+
+void PRN_Program_Fill()
+{
+    PRN_Live_Values_Fill();
+    if (!Config_Object.APP_Name.isEmpty())
+        PRN_Program_Line_Set(PRN_Report.Page, LNG_Bytes_To_Display(Config_Object.APP_Name),
+                             LNG_Bytes_To_Display(Config_Object.APP_Version),
+                             LNG_Bytes_To_Display(Config_Object.APP_Date));
+    Texts_Changed();
+}
+
+void PRN_Service_Time_Write()
+{
+    if (!Service_Functions_Data.PRN_Window_Open)
+        return;
+    const PRN_Printed_Values printed = PRN_Printed_Values_Read();
+    PRN_Service_Time_Write(PRN_Report.Page, PRN_Report.Printed ? &printed : nullptr);
+    PRN_Report.Printed = false;
+}
+
+void PRN_Service_Time_Read()
+{
+    if (!Service_Functions_Data.PRN_Window_Open)
+        return;
+    PRN_Program_Fill();
+    const std::size_t rows = PRN_Report.Page.Rows.size();
+    PRN_Service_Time_Read(PRN_Report.Page);
+    if (rows != PRN_Report.Page.Rows.size())
+        Changed();
+    else
+        Texts_Changed();
+}
+
+void PRN_Second_Date_Run()
+{
+    const PRN_Main_Fields main = PRN_Main_Fields_Read();
+    if (PRN_ST_Second_Date(PRN_Report.Page, main.Text[14], PRN_Report.Day_Always) == PRN_Date_Result::Date_Error)
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("MSG_PRN_Date_Error"), clRed);
+    Texts_Changed();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The service report of the running program: the page now shown, the layout name and the marks,
+// and the routines that tie the page to the main window, the car file and the layout file.
+
+#include "service/prn_layout.h"
+#include "service/prn_print.h"
+
+#include <functional>
+
+struct PRN_Report_State
+{
+    PRN_Page Page;
+    bool Printed = false;  // Print was pressed since the last car-file write
+    bool Design = false;   // the layout window is open
+    bool Drag = false;
+    bool Day_Always = false; // the layout window's "always set the second service date"
+    int Layout_Writes = 0;   // layout files written (counted for the checks of the layout window)
+    // Called after the page changed (the print window shows it again); empty without a window.
+    std::function<void()> Changed;
+    std::function<void()> Texts_Changed; // only texts of boxes changed
+};
+extern PRN_Report_State PRN_Report;
+
+// The main window's fields and values as the page reads them (empty without a main window).
+PRN_Main_Fields PRN_Main_Fields_Read();
+void PRN_Main_Field_Write(int item, const QString &text);
+PRN_Live_Source PRN_Live_Source_Read();
+PRN_Printed_Values PRN_Printed_Values_Read();
+PRN_Pictures PRN_Pictures_Read();
+
+QString PRN_Layout_Name();            // the settings' layout name, "QV_Default" when empty
+void PRN_Layout_Name_Set(const QString &name);
+bool PRN_Car_File_Current();          // a car file is current
+
+// The layout of the current name onto the page (the default layout when its file does not exist),
+// the main window's fields copied in and the service-time cells read from the current car file.
+void PRN_Layout_Load();
+// While the print window is open: the car file and the layout saved.
+void PRN_Page_Save();
+// Saved, reloaded, the main window's fields copied in again.
+void PRN_Page_Refresh();
+// The built-in layout after the page was saved; the name becomes "QV_Default".
+void PRN_Layout_Default();
+void PRN_Page_From_Main();
+void PRN_Live_Values_Fill();
+void PRN_Program_Fill();
+// The car-file writer's and reader's points (the car file held by the store).
+void PRN_Service_Time_Write();
+void PRN_Service_Time_Read();
+// Message kind 3 for an installation date that is not a date.
+void PRN_Second_Date_Run();

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""The service report from outside, on an X server (run it under xvfb-run; CTest does):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/service/xvfb_print_check.py \
+        <build folder> <folder for the pictures>
+
+Without a controller, in a temporary HOME: a car file in the Windows builds' form (written by
+config_tests from its sample, with the car model, owner and a two-line remark of this check) is
+placed in the Config folder as QV000007.cfg, and a print layout with a car box, an owner box, a
+remarks box and a three-row service-time table as Print/Shop.prn, named in the settings. The
+program opens the car file through the File menu's Load item, then the print window through the
+File menu; the print window (print_window.png) and, with Page settings pressed, the layout window
+(layout_window.png) are pictured. Print (on the PDF-file printer: the X server has no printers)
+must write Print/QV000007.pdf, whose text (pdftotext) holds the car model, the owner, both remark
+lines and the service row of the car file, and no "Today".
+Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
+"""
+import os, shutil, subprocess, sys, tempfile, time, unicodedata
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
+sys.path.insert(0, os.path.join(HERE, "..", "config"))
+from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, key, mapped_windows, start,  # noqa: E402
+                              steady_shot, stop, wait_changed, wait_until, x11)
+from xvfb_session import dismiss_start_messages, open_first_menu  # noqa: E402
+from xvfb_simulated import PROGRAM_NAME, open_display, settings_file, write_settings  # noqa: E402
+from xvfb_car_files_check import type_text, settled_titles, wait_gone  # noqa: E402
+
+
+def line(key_text, value):
+    return key_text.encode("latin-1").ljust(29) + value + b" {}\r\n"
+
+
+def titles(d, root):
+    return {title: (window, attrs) for title, window, attrs in mapped_windows(d, root)}
+
+
+def file_menu_item(d, root, main_window, attrs, wanted):
+    """Walks down the File menu to the item whose window has a title starting with `wanted`."""
+    for downs in range(1, 10):
+        before = set(titles(d, root))
+        open_first_menu(d, root, main_window, attrs)
+        key(d, "Down", downs, pause=0.08)
+        key(d, "Return", pause=0.08)
+        wait_until(lambda: set(titles(d, root)) - before, 3)
+        new = settled_titles(d, root) - before
+        for title in new:
+            if title.startswith(wanted):
+                return titles(d, root)[title]
+        for _ in new:
+            key(d, "Escape", pause=0.2)
+        key(d, "Escape", pause=0.2)
+    fail(f"the File menu gave no window {wanted!r}")
+
+
+LAYOUT = [
+    ("PRN_General_ST_Number", "3"),
+    ("PRN_Label_Num_1", "5"), ("PRN_Label_Num_2", "9"),
+    ("PRN_Edit_Num_1", "5"), ("PRN_Edit_Num_2", "9"), ("PRN_Memo_Num_1", "16"),
+    ("PRN_GroupBox_Num_1", "3"), ("PRN_GroupBox_Top_1", "20"), ("PRN_GroupBox_Left_1", "120"),
+    ("PRN_GroupBox_Width_1", "380"), ("PRN_GroupBox_Height_1", "44"),
+    ("PRN_GroupBox_Num_2", "4"), ("PRN_GroupBox_Top_2", "90"), ("PRN_GroupBox_Left_2", "120"),
+    ("PRN_GroupBox_Width_2", "380"), ("PRN_GroupBox_Height_2", "44"),
+    ("PRN_GroupBox_Num_3", "7"), ("PRN_GroupBox_Top_3", "20"), ("PRN_GroupBox_Left_3", "540"),
+    ("PRN_GroupBox_Width_3", "230"), ("PRN_GroupBox_Height_3", "120"),
+    ("PRN_GroupBox_Num_4", "10"), ("PRN_GroupBox_Top_4", "180"), ("PRN_GroupBox_Left_4", "120"),
+    ("PRN_GroupBox_Width_4", "650"), ("PRN_GroupBox_Height_4", "120"),
+]
+
+
+def main():
+    build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    if not shutil.which("pdftotext"):
+        fail("pdftotext is missing (tools/setup installs poppler-utils)")
+    home = tempfile.mkdtemp()
+    ini = settings_file(home, build)
+    data = os.path.dirname(ini)
+    config, prints = os.path.join(data, "Config"), os.path.join(data, "Print")
+    os.makedirs(config, exist_ok=True)
+    os.makedirs(prints, exist_ok=True)
+    write_settings(ini, {"PRN_Config": "Shop"})
+    with open(os.path.join(prints, "Shop.prn"), "wb") as f:
+        f.write(b"".join(line(k, v.encode()) for k, v in LAYOUT))
+
+    car = os.path.join(config, "QV000007.cfg")
+    env = dict(os.environ, ORVIX_WINDOWS_CAR_FILE=car, ORVIX_WINDOWS_CAR_FILE_FAC="False", QT_QPA_PLATFORM="offscreen")
+    subprocess.run([os.path.join(build, "tests", "config_tests"),
+                    "--gtest_filter=CarFilesUi.WindowsCarFileForTheCheckFromOutside"],
+                   env=env, check=True, stdout=subprocess.DEVNULL)
+    own = {b"APP_Name": PROGRAM_NAME.encode(), b"Car_Model": b"Octavia Combi", b"User_Name": b"Kowalski",
+           b"Car_Comments": b"first remark line\x1D\x1Asecond remark line"}
+    with open(car, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    kept = []
+    for l in lines:
+        k = l.split(b" ", 1)[0]
+        kept.append(line(k.decode("latin-1"), own[k])[:-2] if k in own else l)
+    body = b"\r\n".join(kept)
+    body = body.rstrip(b"\r\n") + b"\r\n" + line("PRN_ST_Number", b"3") + line("PRN_ST_Data_1", b"Oilchange") \
+        + line("PRN_ST_Sign_1", b"Nowak")
+    with open(car, "wb") as f:
+        f.write(body)
+
+    d, root = open_display()
+    proc = start(os.path.join(build, "program", PROGRAM_NAME), home)
+    try:
+        main_window, attrs = find_main_window(d, root, 30)
+        if main_window is None:
+            fail("no main window")
+        dismiss_start_messages(d, root, quiet=1.0)
+        for title in list(titles(d, root)):
+            if not title.startswith("ORVIX"):
+                key(d, "Escape", pause=0.2)
+        x11.XRaiseWindow(d, main_window)
+        click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)
+        if not wait_until(lambda: has_focus(d, main_window), 10):
+            fail("the main window did not take the keyboard")
+
+        file_menu_item(d, root, main_window, attrs, "Open")
+        type_text(d, "QV000007.cfg")
+        key(d, "Return", pause=0.3)
+        wait_gone(d, root, "Open")
+
+        window, prn = file_menu_item(d, root, main_window, attrs, "Print service page")
+        prn_title = next(t for t, (w, _) in titles(d, root).items() if w == window)
+        settled_titles(d, root)
+        prn = titles(d, root)[prn_title][1]  # its place once shown
+        print("print window at", prn.x, prn.y, prn.width, prn.height)
+        if steady_shot(d, root, prn, os.path.join(out, "print_window.png")) is None:
+            fail("no picture of the print window")
+
+        # Page settings: the layout window opens.
+        before = set(titles(d, root))
+        click(d, prn.x + 476, prn.y + 29)
+        if not wait_until(lambda: set(titles(d, root)) - before, 10):
+            fail("Page settings opened no layout window")
+        new = settled_titles(d, root) - before
+        layout = titles(d, root)[sorted(new)[0]][1]
+        print("layout window at", layout.x, layout.y, layout.width, layout.height)
+        if steady_shot(d, root, layout, os.path.join(out, "layout_window.png")) is None:
+            fail("no picture of the layout window")
+        x11.XRaiseWindow(d, window)  # the layout window stands over the button
+        x11.XSync(d, 0)
+        click(d, prn.x + 476, prn.y + 29)
+        if not wait_until(lambda: not (set(titles(d, root)) - before), 10):
+            fail("Page settings released left the layout window open")
+
+        pdf = os.path.join(prints, "QV000007.pdf")
+        click(d, prn.x + 758, prn.y + 29)
+        if not wait_until(lambda: os.path.exists(pdf), 20):
+            fail("Print wrote no %s (Print folder: %s)" % (pdf, sorted(os.listdir(prints))))
+        text = unicodedata.normalize("NFKC", subprocess.run(["pdftotext", pdf, "-"], capture_output=True,
+                                                              check=True).stdout.decode("utf-8", "replace"))
+        for want in ("Octavia Combi", "Kowalski", "first remark line", "second remark line", "Oilchange", "Nowak"):
+            if want not in text:
+                fail(f"the PDF lacks {want!r}:\n{text}")
+        if "Today" in text:
+            fail("the PDF shows the Today button")
+        print("printed:", os.path.relpath(pdf, data))
+    finally:
+        stop(proc)
+    print("OK")
+
+
+if __name__ == "__main__":
+    main()
