@@ -224,7 +224,7 @@ void View_Controls_Create()
 void View_Controls_Place()
 {
     TForm_Orvix *f = Form();
-    if (!f || !f->Panel_OSC_View || !OSC_Page.View_Boxes[1])
+    if (!f || !f->Panel_OSC_View || !OSC_Page.View_Boxes[1] || OSC_Page.Owner != f->Panel_OSC_View)
         return;
     const int w = f->Panel_OSC_View->width(), h = f->Panel_OSC_View->height();
     const int row = std::max(1, (h - 4) / 4), column = (w - 4) / 2;
@@ -394,6 +394,8 @@ std::array<std::uint32_t, 9> Slot_Colours()
 
 } // namespace
 
+bool OSC_Page_Built() { return Form() && OSC_Page.Owner && OSC_Page.Owner == Form()->Panel_OSC_View; }
+
 // ---- Channels ------------------------------------------------------------------------------------
 
 bool OSC_Lambda_Available()
@@ -450,13 +452,17 @@ void OSC_Slot_Indicator_Show(int slot, const QString &text)
 
 void OSC_Channel_Pick_Close()
 {
+    if (!OSC_Page_Built())
+        return;
     if (OSC_Page.Pick) {
         OSC_Page.Pick->hide();
+        OSC_Page.Pick->setObjectName(QString()); // gone for good, whenever the deletion comes
         OSC_Page.Pick->deleteLater();
         OSC_Page.Pick = nullptr;
     }
     if (OSC_Page.Pick_Close) {
         OSC_Page.Pick_Close->hide();
+        OSC_Page.Pick_Close->setObjectName(QString());
         OSC_Page.Pick_Close->deleteLater();
         OSC_Page.Pick_Close = nullptr;
     }
@@ -468,6 +474,8 @@ void OSC_Channel_Pick_Close()
 
 void OSC_Channel_Pick_Show(int slot)
 {
+    if (!OSC_Page_Built())
+        return;
     TForm_Orvix *f = Form();
     if (!f || slot < 4 || slot > 8)
         return;
@@ -513,6 +521,8 @@ void OSC_Channel_Pick_Show(int slot)
 
 void OSC_Channel_Pick_Apply()
 {
+    if (!OSC_Page_Built())
+        return;
     QComboBox *combo = OSC_Page.Pick;
     const int slot = OSC_Page.Pick_Slot;
     if (combo && slot >= 4 && slot <= 8 && combo->currentIndex() >= 0) {
@@ -547,7 +557,7 @@ void OSC_Channel_Map_Load(const QString &base)
     for (int n = 1; n <= 8; ++n)
         Settings.OSC_Tag[size_t(n)] = map[size_t(n)];
     for (int slot : {4, 5, 6, 8, 7})
-        if (QLabel *label = OSC_Page.View_Labels[size_t(slot)]) {
+        if (QLabel *label = OSC_Page_Built() ? OSC_Page.View_Labels[size_t(slot)] : nullptr) {
             label->setText(OSC_Slot_Caption(slot));
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, OSC_Slot_Colour(slot));
@@ -571,8 +581,10 @@ void OSC_Channel_Map_Save()
 void OSC_Page_Init()
 {
     TForm_Orvix *f = Form();
-    if (!f || !f->Image_OSC || OSC_Page.View_Boxes[1])
+    if (!f || !f->Image_OSC || !f->Panel_OSC_View || OSC_Page_Built())
         return;
+    OSC_Page = OSC_Page_Class{};
+    OSC_Page.Owner = f->Panel_OSC_View;
     OSC_Page.Geometry = OSC_Geometry::From_Design(557, 121);
     OSC_Page.Traces.Geometry = OSC_Page.Geometry;
     OSC_Page.Screen = 1;
@@ -596,6 +608,11 @@ void OSC_Page_Init()
         for (int k = 0; k <= 10; ++k)
             OSC_Page.Scale_Labels[size_t(c)][size_t(k)] = make(QStringLiteral("Label_OSC_Scale_%1_%2").arg(c + 1).arg(k));
     }
+    // Both screens closed.
+    for (QWidget *w : {(QWidget *)f->TrackBar_OSC_File_Rewind_1, (QWidget *)f->TrackBar_OSC_File_Rewind_2,
+                       (QWidget *)f->Button_OSC_File_Close_1, (QWidget *)f->Button_OSC_File_Close_2})
+        w->setEnabled(false);
+    Both_Enable(false);
     Axes_Draw();
     Handlers_Connect();
     OSC_View_Init();
@@ -765,6 +782,8 @@ void OSC_Play_Files()
 
 void OSC_Cursor_Move(int x, int y)
 {
+    if (!OSC_Page_Built())
+        return;
     TForm_Orvix *f = Form();
     QLabel *current = OSC_Page.Label_Current;
     if (!f || !current || !f->Image_OSC)
@@ -835,6 +854,8 @@ void OSC_Measure_Enable(bool on)
 
 void OSC_View_Store()
 {
+    if (!OSC_Page_Built())
+        return;
     if (OSC_Page.Boxes_Setting)
         return;
     TForm_Orvix *f = Form();
@@ -851,6 +872,8 @@ void OSC_View_Store()
 
 void OSC_View_Load(int screen)
 {
+    if (!OSC_Page_Built())
+        return;
     OSC_Page.Boxes_Setting = true;
     for (int slot = 1; slot <= 8; ++slot)
         if (QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)])
@@ -869,6 +892,8 @@ void OSC_Rewind_Changed(int screen)
 
 void OSC_Scale_Labels_Text()
 {
+    if (!OSC_Page_Built())
+        return;
     static const char *const headers[5] = {"Dim_MS_Short", nullptr, "Dim_Bar_Long", nullptr, "Dim_Volt_Short"};
     static const OSC_Column columns[5] = {OSC_Column::Time, OSC_Column::RPM, OSC_Column::Pressure,
                                           OSC_Column::Temperature, OSC_Column::Volt};
@@ -886,6 +911,8 @@ void OSC_Scale_Labels_Text()
 
 void OSC_Scale_Labels_Place(int row_height, int full_height)
 {
+    if (!OSC_Page_Built())
+        return;
     TForm_Orvix *f = Form();
     View_Controls_Place();
     if (!f || !f->Image_OSC || !OSC_Page.Scale_Headers[0])
@@ -912,6 +939,8 @@ void OSC_Scale_Labels_Place(int row_height, int full_height)
 
 QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups()
 {
+    if (!OSC_Page_Built())
+        return {};
     // Groups of four fitted to "32", "8000", "2.4", "153": time, RPM, pressure, temperature, by row.
     QList<std::array<QLabel *, 4>> groups;
     if (!OSC_Page.Scale_Headers[0])
@@ -927,6 +956,8 @@ QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups()
 
 void OSC_Begin_Click(bool down)
 {
+    if (!OSC_Page_Built())
+        return;
     TForm_Orvix *f = Form();
     if (!f)
         return;
@@ -961,6 +992,8 @@ void OSC_Begin_Click(bool down)
 
 bool OSC_Record_Start()
 {
+    if (!OSC_Page_Built())
+        return false;
     TForm_Orvix *f = Form();
     if (!f)
         return false;
@@ -1043,15 +1076,18 @@ void OSC_Record_Append()
 
 void OSC_Playback_Open(int screen)
 {
+    if (!OSC_Page_Built())
+        return;
     OSC_Page.Screen = screen;
     OSC_Channel_Pick_Close();
     const QString chosen = OSC_Page_Hooks.Open_File ? OSC_Page_Hooks.Open_File(Oscilloscope_Dir) : QString();
     const auto split = chosen.isEmpty() ? std::nullopt : Path_Split(chosen);
     if (!split)
         return;
+    const QString folder = split->Folder + u'/';
     Settings.OSC_File_Name = split->Name;
-    Oscilloscope_Dir = split->Folder;
-    OSC_Page.Folder[size_t(screen)] = split->Folder;
+    Oscilloscope_Dir = folder;
+    OSC_Page.Folder[size_t(screen)] = folder;
     OSC_Page.Name[size_t(screen)] = split->Name;
     OSC_Channel_Map_Load(OSC_Base_Of(split->Name));
     OSC_Playback_Load();
@@ -1059,6 +1095,8 @@ void OSC_Playback_Open(int screen)
 
 void OSC_Playback_Load()
 {
+    if (!OSC_Page_Built())
+        return;
     TForm_Orvix *f = Form();
     const int screen = OSC_Page.Screen == 1 ? 1 : 2;
     if (!f)
@@ -1094,6 +1132,8 @@ void OSC_Playback_Load()
 
 void OSC_Playback_Close(int screen)
 {
+    if (!OSC_Page_Built())
+        return;
     TForm_Orvix *f = Form();
     if (!f || screen < 1 || screen > 2)
         return;

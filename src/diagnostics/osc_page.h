@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -23,6 +24,7 @@ class QPushButton;
 // The page's state.
 struct OSC_Page_Class
 {
+    QPointer<QWidget> Owner;                // the view panel the controls below live on; null once gone
     OSC_Geometry Geometry = OSC_Geometry::From_Design(557, 121);
     OSC_Trace_Sets Traces;
     OSC_View_Flags View;
@@ -54,7 +56,10 @@ struct OSC_Page_Hooks_Class
 };
 extern OSC_Page_Hooks_Class OSC_Page_Hooks;
 
+// Once per main window: builds the page's controls and shows the settings.
 void OSC_Page_Init();
+// The page's controls exist (OSC_Page_Init ran on the window that is open).
+bool OSC_Page_Built();
 void OSC_View_Init();
 void OSC_Scan_Step_Apply();
 void OSC_Rescale();

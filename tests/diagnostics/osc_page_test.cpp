@@ -1,0 +1,275 @@
+#include "diagnostics/osc_page.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/settings.h"
+#include "core/ui_action.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "link/config_class.h"
+#include "link/live_data.h"
+#include "link_ui/live_actions.h"
+#include "mainwindow/form_orvix.h"
+#include "support/main_window_test.h"
+#include "support/qt_print.h"
+#include "support/wait_until.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Read_All(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class OSC_Page_Test : public Main_Window_Test<>
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+        Live = Live_Values_Record{};
+        Settings.CFG_File_Name = QStringLiteral("ABC.cfg");
+        Saved_Dir = Oscilloscope_Dir;
+        Oscilloscope_Dir = dir.path() + u'/';
+        OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 30, 12)); };
+        Open_Main_Window();
+        form->resize(1000, 700);
+        Diagnostics().OSC_Page_Init();
+        MSG_Kind = MSG_Kinds::None;
+    }
+    void TearDown() override
+    {
+        Close_Main_Window();
+        Oscilloscope_Dir = Saved_Dir;
+        OSC_Page_Hooks.Clock = [] { return QDateTime::currentDateTime(); };
+        MSG_Kind = MSG_Kinds::None;
+    }
+    // One decoded status reply while recording: the decoder's sample, then the page's.
+    void Reply(std::int32_t rpm, std::int32_t gas_us = 0)
+    {
+        Live.Live_RPM = rpm;
+        Live.Live_Gas_Avg = gas_us;
+        OSC_Sample_Take();
+        Diagnostics().OSC_Sample_Append();
+        Diagnostics().OSC_Image_Redraw();
+    }
+    QCheckBox *Box(const char *name) { return form->findChild<QCheckBox *>(QStringLiteral("CheckBox_OSC_View_") + name); }
+    QLabel *View_Label(const char *name) { return form->findChild<QLabel *>(QStringLiteral("Label_OSC_View_") + name); }
+
+    QTemporaryDir dir;
+    QString Saved_Dir;
+};
+
+} // namespace
+
+TEST_F(OSC_Page_Test, InitShowsTheSettings)
+{
+    for (const char *name : {"RPM", "Gas", "Petrol", "TempVap", "TempGas", "PressDiff", "Lambda", "PressColl"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(Box(name), nullptr);
+        ASSERT_NE(View_Label(name), nullptr);
+    }
+    EXPECT_EQ(View_Label("Lambda")->property("Tag").toInt(), 7);
+    EXPECT_EQ(View_Label("PressColl")->property("Tag").toInt(), 8);
+    EXPECT_FALSE(Box("RPM")->isChecked());  // the defaults of the view keys
+    EXPECT_TRUE(Box("Gas")->isChecked());
+    EXPECT_TRUE(Box("Lambda")->isChecked());
+    EXPECT_EQ(View_Label("TempVap")->text(), LNG_Text(QStringLiteral("Temp_Vap")));
+    struct Row { QScrollBar *bar; int min, max, value; } rows[] = {
+        {form->UpDown_OSC_Scale_Left_Time, 1, 32, 32}, {form->UpDown_OSC_Scale_Left_RPM, 500, 8000, 8000},
+        {form->UpDown_OSC_Scale_Right_Temp, 1, 1540, 1000}, {form->UpDown_OSC_Scale_Right_Press, 1, 400, 200},
+        {form->UpDown_OSC_Scale_Right_Volt, 1, 2000, 500},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.bar->objectName().toStdString());
+        EXPECT_EQ(row.bar->minimum(), row.min);
+        EXPECT_EQ(row.bar->maximum(), row.max);
+        EXPECT_EQ(row.bar->value(), row.value);
+    }
+    EXPECT_EQ(form->Label_OSC_Scan_Step->text(), QStringLiteral("1 ") + LNG_Text(QStringLiteral("Dim_Sec_Long")));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_1_3"))->text(), QStringLiteral("10"));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_4_0"))->text(), QStringLiteral("-55"));
+    // A scale change goes into the settings and the labels.
+    form->UpDown_OSC_Scale_Left_RPM->setValue(4000);
+    EXPECT_EQ(Settings.OSC_Max_RPM, 4000);
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_2_10"))->text(), QStringLiteral("4000"));
+    form->TrackBar_OSC_Scan_Step->setValue(1);
+    EXPECT_EQ(Settings.OSC_Step_Grid, 1);
+    EXPECT_EQ(OSC_Page.Traces.Capacity, 10);
+    EXPECT_EQ(Diagnostics().OSC_Scale_Label_Groups().size(), 12);
+}
+
+TEST_F(OSC_Page_Test, RecordingWritesBlocksAndOpensOnScreenOne)
+{
+    Box("RPM")->click();
+    ASSERT_TRUE(Settings.OSC_View_RPM);
+    form->Button_OSC_Begin->click();
+    ASSERT_TRUE(form->Button_OSC_Begin->isChecked());
+    const QString osc = dir.filePath(QStringLiteral("ABC_20200525_1430.osc"));
+    const QString cp = dir.filePath(QStringLiteral("ABC_20200525_1430.cp"));
+    EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1430.osc"));
+    EXPECT_TRUE(QFile::exists(osc));
+    EXPECT_EQ(Read_All(cp), QByteArray("[Tag]\r\n1=1\r\n2=2\r\n3=3\r\n4=4\r\n5=5\r\n6=6\r\n7=7\r\n8=8\r\n"));
+    EXPECT_EQ(form->Button_OSC_Begin->text(), LNG_Text(QStringLiteral("Button_OSC_Stop")));
+    EXPECT_FALSE(form->Button_OSC_File_Load_1->isEnabled());
+    EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
+
+    for (int i = 0; i < 150; ++i)
+        Reply(1000 + i, 2500);
+    EXPECT_EQ(OSC_Page.Traces.Count, 100); // time base 4: 101 points, scrolling
+    EXPECT_EQ(Read_All(osc).size(), 1600);  // one block written while recording
+    form->Button_OSC_Begin->click();
+    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+
+    const QByteArray bytes = Read_All(osc);
+    ASSERT_EQ(bytes.size(), 3200);
+    for (int s = 0; s < 200; ++s) {
+        const auto word = [&](int w) { return qint16(quint8(bytes[s * 16 + 2 * w]) | (quint8(bytes[s * 16 + 2 * w + 1]) << 8)); };
+        ASSERT_EQ(word(0), s < 150 ? 1000 + s : 0) << "sample " << s;
+        ASSERT_EQ(word(1), s < 150 ? 250 : 0) << "sample " << s;
+    }
+    // Opened on screen 1: the rewind bar holds every sample, the first goes into the indicators.
+    EXPECT_TRUE(form->TrackBar_OSC_File_Rewind_1->isEnabled());
+    EXPECT_EQ(form->TrackBar_OSC_File_Rewind_1->maximum(), 200);
+    EXPECT_EQ(form->Button_OSC_File_Load_1->text(), QStringLiteral("ABC_20200525_1430"));
+    EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("1000"));
+    EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(OSC_Page.Traces.Count, 100);
+    EXPECT_TRUE(form->Button_OSC_File_Load_1->isEnabled());
+    EXPECT_TRUE(form->CheckBox_OSC_Measure->isEnabled());
+    // Rewound to the last samples: the traces end where the file ends.
+    form->TrackBar_OSC_File_Rewind_1->setValue(190);
+    EXPECT_EQ(OSC_Page.Traces.Count, 8);
+    form->TrackBar_OSC_File_Rewind_1->setValue(200);
+    EXPECT_EQ(OSC_Page.Traces.Count, -1);
+
+    // The same minute again: a new pair of files with a suffix, the first recording untouched.
+    form->Button_OSC_Begin->click();
+    form->Button_OSC_Begin->click();
+    EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1430_2.osc"));
+    EXPECT_EQ(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1430_2.osc"))), QByteArray(1600, '\0'));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ABC_20200525_1430_2.cp"))));
+    EXPECT_EQ(Read_All(osc), bytes);
+}
+
+TEST_F(OSC_Page_Test, AFailingFileStopsTheRecordingWithOneMessage)
+{
+    // The recordings' folder is a file: nothing can be created.
+    {
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    Oscilloscope_Dir = dir.filePath(QStringLiteral("blocker")) + u'/';
+    form->Button_OSC_Begin->click();
+    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    EXPECT_FALSE(OSC_Page.Recording);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
+    EXPECT_TRUE(MSG_Text.contains(QStringLiteral("ABC_20200525_1430.osc"))) << MSG_Text.toStdString();
+
+    // A recording whose file vanishes: one message, the recording stops, the buffer stays 800 words.
+    Oscilloscope_Dir = dir.path() + u'/';
+    MSG_Kind = MSG_Kinds::None;
+    form->Button_OSC_Begin->click();
+    ASSERT_TRUE(OSC_Page.Recording);
+    ASSERT_TRUE(QFile::remove(dir.filePath(Settings.OSC_File_Name)));
+    for (int i = 0; i < 250; ++i) {
+        Reply(900);
+        ASSERT_LE(Live.OSC_Sample_Count, 800);
+    }
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
+    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    EXPECT_FALSE(OSC_Page.Recording);
+    MSG_Kind = MSG_Kinds::None;
+    Diagnostics().OSC_Record_Append();
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None);
+    EXPECT_FALSE(QFile::exists(dir.filePath(Settings.OSC_File_Name)));
+}
+
+TEST_F(OSC_Page_Test, ViewFlagsBothAndIndicators)
+{
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 20; ++i)
+        Reply(2000);
+    form->Button_OSC_Begin->click();
+    const QString first = Settings.OSC_File_Name;
+    OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 31)); };
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 10; ++i)
+        Reply(3000);
+    form->Button_OSC_Begin->click();
+    const QString second = Settings.OSC_File_Name;
+    // The first on screen 2 beside the second on screen 1.
+    OSC_Page_Hooks.Open_File = [&](const QString &) { return dir.filePath(first); };
+    form->Button_OSC_File_Load_2->click();
+    EXPECT_TRUE(OSC_Page.Open[1] && OSC_Page.Open[2]);
+    EXPECT_TRUE(form->CheckBox_OSC_Both->isEnabled());
+    EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_EQ(form->Button_OSC_File_Load_2->text(), first.left(first.size() - 4));
+    EXPECT_EQ(OSC_Page.Screen, 2);
+
+    // Unchecking a box on screen 2 empties its indicator and leaves screen 1's flags.
+    form->Data_GEN_GI->setText(QStringLiteral("x"));
+    Box("Gas")->click();
+    EXPECT_TRUE(form->Data_GEN_GI->text().isEmpty());
+    EXPECT_FALSE(OSC_Page.View.Flags[2][2]);
+    EXPECT_TRUE(Settings.OSC_View_Gas);
+    // With Both the flags of screen 2 become screen 1's settings keys.
+    form->CheckBox_OSC_Both->click();
+    Box("Petrol")->click();
+    EXPECT_FALSE(Settings.OSC_View_Gas);
+    EXPECT_FALSE(Settings.OSC_View_Petrol);
+    EXPECT_EQ(OSC_Page.View.Flags[1], OSC_Page.View.Flags[2]);
+    // Screen 1's rewind bar selects it and shows its flags.
+    form->TrackBar_OSC_File_Rewind_1->setValue(1);
+    EXPECT_EQ(OSC_Page.Screen, 1);
+    EXPECT_FALSE(Box("Gas")->isChecked());
+
+    // Closing both: no screen selected, measure enabled again.
+    form->Button_OSC_File_Close_2->click();
+    EXPECT_FALSE(form->CheckBox_OSC_Both->isEnabled());
+    form->Button_OSC_File_Close_1->click();
+    EXPECT_EQ(OSC_Page.Screen, 0);
+    EXPECT_TRUE(form->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_EQ(form->Button_OSC_File_Load_1->text(), LNG_Text(QStringLiteral("Button_OSC_FromFile")) + QStringLiteral(" 1"));
+    (void)second;
+}
+
+TEST_F(OSC_Page_Test, PickListsWithAndWithoutLambda)
+{
+    struct Row { const char *name; bool lambda; QStringList items; } rows[] = {
+        {"no lambda sensor", false, {LNG_Text(QStringLiteral("Power"))}},
+        {"lambda sensor", true, {LNG_Text(QStringLiteral("Label_GEN_Liambda")), LNG_Text(QStringLiteral("Power"))}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Config_Object.Liambda_Sensor = row.lambda;
+        Config_Object.Liambda_Type = row.lambda ? QStringLiteral("0 - 1 V") : QString();
+        OSC_Channel_Pick_Show(7);
+        QComboBox *combo = form->findChild<QComboBox *>(QStringLiteral("ComboBox_OSC_Pick"));
+        ASSERT_NE(combo, nullptr);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        EXPECT_EQ(items, row.items);
+        EXPECT_TRUE(Box("Lambda")->isHidden());
+        combo->setCurrentIndex(combo->count() - 1);
+        Diagnostics().OSC_Channel_Pick_Apply();
+        EXPECT_EQ(Settings.OSC_Tag[7], 11);
+        EXPECT_EQ(View_Label("Lambda")->text(), LNG_Text(QStringLiteral("Power")));
+        EXPECT_FALSE(Box("Lambda")->isHidden());
+        Settings.OSC_Tag[7] = 7;
+    }
+}
