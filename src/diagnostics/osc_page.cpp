@@ -283,7 +283,8 @@ void Handlers_Connect()
             OSC_Page.Measure_X = g.Left + g.Wt / 2;
             const QLabel *image = Form()->Image_OSC;
             const int w = std::max(1, image->width()), h = std::max(1, image->height());
-            OSC_Cursor_Move(OSC_Page.Measure_X * w / g.W, 5 * h / g.H);
+            // Rounded up, so that the image pixel maps back onto the same design pixel.
+            OSC_Cursor_Move((OSC_Page.Measure_X * w + g.W - 1) / g.W, (5 * h + g.H - 1) / g.H);
         } else if (TForm_Orvix *form = Form(); form && form->Label_GEN_LS) {
             const QString type = Config_Object.Liambda_Type;
             if (!LS_Quantity_Text(type).isEmpty())
@@ -333,7 +334,7 @@ void Picture_Show()
     if (!f || !f->Image_OSC || f->Image_OSC->width() <= 0 || f->Image_OSC->height() <= 0 || OSC_Page.Picture.isNull())
         return;
     f->Image_OSC->setPixmap(QPixmap::fromImage(
-        OSC_Page.Picture.scaled(f->Image_OSC->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        OSC_Page.Picture.scaled(f->Image_OSC->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 void Trace_Draw(QPainter &p, const OSC_Class &trace, const QColor &colour, bool solid)

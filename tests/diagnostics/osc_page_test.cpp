@@ -10,6 +10,8 @@
 #include "link/live_data.h"
 #include "link_ui/live_actions.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/layout.h"
 #include "support/main_window_test.h"
 #include "support/qt_print.h"
 #include "support/wait_until.h"
@@ -41,6 +43,7 @@ protected:
         Settings = Settings_Class{};
         Config_Object = Config_Class{};
         Live = Live_Values_Record{};
+        Color_Defaults();
         Settings.CFG_File_Name = QStringLiteral("ABC.cfg");
         Saved_Dir = Oscilloscope_Dir;
         Oscilloscope_Dir = dir.path() + u'/';
@@ -272,4 +275,95 @@ TEST_F(OSC_Page_Test, PickListsWithAndWithoutLambda)
         EXPECT_FALSE(Box("Lambda")->isHidden());
         Settings.OSC_Tag[7] = 7;
     }
+}
+
+namespace {
+
+// The page's picture saved for a look when ORVIX_SHOT_DIR names a folder.
+void Save_Shot(QWidget *widget, const char *name)
+{
+    const QByteArray folder = qgetenv("ORVIX_SHOT_DIR");
+    if (!folder.isEmpty())
+        widget->grab().save(QString::fromLocal8Bit(folder) + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// The pixels of a colour in a column range of the page's picture (design pixels).
+int Pixels_Of(const QColor &colour, int x0, int x1)
+{
+    int n = 0;
+    const QImage &picture = OSC_Page.Picture;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = 0; y <= OSC_Page.Geometry.Ht; ++y)
+            n += (picture.pixel(x, y) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF);
+    return n;
+}
+
+} // namespace
+
+TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
+{
+    GEN_Select_Page(3);
+    form->show();
+    Box("RPM")->click();
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 80; ++i) {
+        Live.Live_Temp[1] = std::int32_t(300 + 5 * i);
+        Live.Live_Press_Diff = 100;
+        Reply(2000 + 40 * i, 300 + 20 * i);
+    }
+    const QColor rpm = OSC_Slot_Colour(1), gas = OSC_Slot_Colour(2);
+    EXPECT_GT(Pixels_Of(rpm, 60, 460), 300); // solid, 2 px wide
+    Save_Shot(form->Panel_OSC, "osc_recording");
+    form->Button_OSC_Begin->click();
+    const QString first = Settings.OSC_File_Name;
+    OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 35)); };
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 80; ++i)
+        Reply(5000 - 30 * i, 1800 - 10 * i);
+    form->Button_OSC_Begin->click();
+
+    // Screen 1 solid, screen 2 dash-dot and 1 px: far fewer pixels of its colour on its own.
+    const int solid = Pixels_Of(gas, 60, 460);
+    OSC_Page_Hooks.Open_File = [&](const QString &) { return dir.filePath(first); };
+    form->Button_OSC_File_Load_2->click();
+    ASSERT_TRUE(OSC_Page.Open[2]);
+    const int both = Pixels_Of(gas, 60, 460);
+    EXPECT_GT(both, solid);
+    EXPECT_LT(both - solid, solid / 2 + 40);
+    Save_Shot(form->Panel_OSC, "osc_two_recordings");
+
+    // The pointer over the RPM trace of screen 1 names it with its value.
+    form->Button_OSC_File_Close_2->click();
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    const int x = g.Left + 200;
+    int y = -1;
+    for (int r = 0; r <= g.Ht && y < 0; ++r)
+        if ((OSC_Page.Picture.pixel(x, r) & 0xFFFFFF) == (rpm.rgb() & 0xFFFFFF))
+            y = r;
+    ASSERT_GE(y, 0);
+    const int w = form->Image_OSC->width(), h = form->Image_OSC->height();
+    // An image pixel that maps onto design pixel (x, y).
+    const int ix = (x * w + g.W - 1) / g.W, iy = (y * h + g.H - 1) / g.H;
+    OSC_Cursor_Move(ix, iy);
+    QLabel *current = form->findChild<QLabel *>(QStringLiteral("Label_OSC_Current"));
+    ASSERT_TRUE(current && current->isVisible());
+    const QString value = QString::number(qint64(OSC_Value_At(g, OSC_Page.Traces.Set[1][1].Scale, y)));
+    EXPECT_EQ(current->text(), LNG_Text(QStringLiteral("Label_GEN_RPM")) + u' ' + value + u' '
+                                   + LNG_Text(QStringLiteral("Dim_RPM_Short")));
+    Save_Shot(form->Panel_OSC, "osc_read_out");
+    // Outside the trace area: no label.
+    OSC_Cursor_Move(2, iy);
+    EXPECT_FALSE(current->isVisible());
+
+    // The measure cursor (screen 1 selected again by its rewind bar): a red line in the middle and the values of that column in the indicators.
+    form->TrackBar_OSC_File_Rewind_1->setValue(1);
+    ASSERT_EQ(OSC_Page.Screen, 1);
+    form->Data_GEN_RPM->clear();
+    form->CheckBox_OSC_Measure->click();
+    EXPECT_EQ(OSC_Page.Measure_X, g.Left + g.Wt / 2);
+    EXPECT_GT(Pixels_Of(Qt::red, g.Left + g.Wt / 2, g.Left + g.Wt / 2), 50);
+    EXPECT_FALSE(form->Data_GEN_RPM->text().isEmpty());
+    Save_Shot(form->Panel_OSC, "osc_measure");
+    form->CheckBox_OSC_Measure->click();
+    EXPECT_EQ(Pixels_Of(Qt::red, 60, 460), 0);
 }
