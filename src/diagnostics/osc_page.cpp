@@ -628,7 +628,15 @@ void OSC_View_Init()
     if (!f)
         return;
     Settings_Class &s = Settings;
-    s.OSC_Max_Volt = OSC_Max_Volt_Valid(s.OSC_Max_Volt);
+    // A stored scale outside its control's range gives the default.
+    const struct { std::int32_t Settings_Class::*field; std::int32_t min, max, fallback; } ranges[] = {
+        {&Settings_Class::OSC_Max_mls, 1, 32, 32}, {&Settings_Class::OSC_Max_RPM, 500, 8000, 8000},
+        {&Settings_Class::OSC_Max_Deg, 1, 1540, 1000}, {&Settings_Class::OSC_Max_Bar, 1, 400, 200},
+        {&Settings_Class::OSC_Max_Volt, 1, 2000, 500},
+    };
+    for (const auto &r : ranges)
+        if (s.*r.field < r.min || s.*r.field > r.max)
+            s.*r.field = r.fallback;
     s.OSC_Step_Grid = std::clamp(s.OSC_Step_Grid, 1, 7);
     OSC_Page.Boxes_Setting = true;
     Screen_1_From_Settings();

@@ -16,6 +16,7 @@
 #include "support/main_window_test.h"
 #include "support/wait_until.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -96,7 +97,14 @@ protected:
 
 TEST_F(OSC_On_The_Line, ARecordingOfTheSteadySimulatorHoldsItsValuesAndPlaysBack)
 {
+    // A controller that connects ends the measure cursor.
+    form->CheckBox_OSC_Measure->setEnabled(true);
+    form->CheckBox_OSC_Measure->setChecked(true);
+    ASSERT_TRUE(Settings.OSC_Measure);
     Connect();
+    EXPECT_FALSE(form->CheckBox_OSC_Measure->isChecked());
+    EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_FALSE(Settings.OSC_Measure);
     Settings.OSC_View_RPM = true;
     OSC_View_Init();
     ASSERT_TRUE(Wait_Until([] { return Live.Live_RPM > 0 && Live.Live_Gas_Avg > 0 && Live.Live_Petrol_Avg > 0; },

@@ -367,3 +367,72 @@ TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
     form->CheckBox_OSC_Measure->click();
     EXPECT_EQ(Pixels_Of(Qt::red, 60, 460), 0);
 }
+
+TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)
+{
+    struct Row { std::int32_t Settings_Class::*field; std::int32_t stored, shown; } rows[] = {
+        {&Settings_Class::OSC_Max_mls, 0, 32},     {&Settings_Class::OSC_Max_mls, 1, 1},
+        {&Settings_Class::OSC_Max_mls, 33, 32},    {&Settings_Class::OSC_Max_RPM, 400, 8000},
+        {&Settings_Class::OSC_Max_RPM, 500, 500},  {&Settings_Class::OSC_Max_Deg, 1541, 1000},
+        {&Settings_Class::OSC_Max_Bar, -1, 200},   {&Settings_Class::OSC_Max_Bar, 400, 400},
+        {&Settings_Class::OSC_Max_Volt, 0, 500},   {&Settings_Class::OSC_Max_Volt, 2001, 500},
+        {&Settings_Class::OSC_Max_Volt, 2000, 2000},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.stored));
+        Settings = Settings_Class{};
+        Settings.*row.field = row.stored;
+        OSC_View_Init();
+        EXPECT_EQ(Settings.*row.field, row.shown);
+    }
+}
+
+TEST_F(OSC_Page_Test, AQuantityChosenWhileRecordingGoesIntoANewFile)
+{
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 30; ++i)
+        Reply(1500);
+    const QString first = Settings.OSC_File_Name;
+    OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 32)); };
+    OSC_Channel_Pick_Show(4);
+    QComboBox *combo = form->findChild<QComboBox *>(QStringLiteral("ComboBox_OSC_Pick"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(2); // inside temperature
+    Diagnostics().OSC_Channel_Pick_Apply();
+    EXPECT_EQ(Settings.OSC_Tag[4], 9);
+    EXPECT_TRUE(OSC_Page.Recording);
+    EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1432.osc"));
+    // The first file keeps the samples recorded before the change, its map the old assignment.
+    const QByteArray old = Read_All(dir.filePath(first));
+    ASSERT_EQ(old.size(), 1600);
+    EXPECT_EQ(old.mid(29 * 16, 2), QByteArray("\xDC\x05", 2));
+    EXPECT_EQ(old.mid(30 * 16, 16), QByteArray(16, '\0'));
+    EXPECT_TRUE(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1430.cp"))).contains("4=4\r\n"));
+    EXPECT_TRUE(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1432.cp"))).contains("4=9\r\n"));
+    // Slot 4 now records the inside temperature.
+    Live.Live_Temp[3] = 215;
+    Reply(1600);
+    form->Button_OSC_Begin->click();
+    const QByteArray now = Read_All(dir.filePath(QStringLiteral("ABC_20200525_1432.osc")));
+    ASSERT_EQ(now.size(), 1600);
+    EXPECT_EQ(now.mid(6, 2), QByteArray("\xD7\x00", 2));
+}
+
+TEST_F(OSC_Page_Test, ARecordingThatVanishesDuringPlaybackIsTold)
+{
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 30; ++i)
+        Reply(1500);
+    form->Button_OSC_Begin->click();
+    ASSERT_TRUE(OSC_Page.Open[1]);
+    ASSERT_EQ(OSC_Page.Traces.Count, 98);
+    ASSERT_TRUE(QFile::remove(dir.filePath(Settings.OSC_File_Name)));
+    MSG_Kind = MSG_Kinds::None;
+    form->TrackBar_OSC_File_Rewind_1->setValue(3);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
+    EXPECT_TRUE(MSG_Text.contains(Settings.OSC_File_Name)) << MSG_Text.toStdString();
+    EXPECT_EQ(OSC_Page.Traces.Count, -1);
+    // The page goes on: closing the screen works as ever.
+    form->Button_OSC_File_Close_1->click();
+    EXPECT_FALSE(OSC_Page.Open[1]);
+}
