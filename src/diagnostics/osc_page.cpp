@@ -138,6 +138,15 @@ void Record_Failed(const QString &why)
 
 QString Record_Path() { return Oscilloscope_Dir + Settings.OSC_File_Name; }
 
+// A recording's name on its load button: shortened in the middle when the button is too narrow,
+// whole in the button's hint.
+void Load_Caption(QPushButton *button, const QString &name)
+{
+    const int room = std::max(8, button->width() - 10);
+    button->setText(button->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+    button->setToolTip(name);
+}
+
 // Mouse clicks on the page's labels and moves over the picture.
 class Page_Events final : public QObject
 {
@@ -606,6 +615,8 @@ void OSC_Page_Init()
             return label;
         };
         OSC_Page.Scale_Headers[size_t(c)] = make(QStringLiteral("Label_OSC_Scale_%1").arg(c + 1));
+        // The header's text at its top, clear of the top value beneath it.
+        OSC_Page.Scale_Headers[size_t(c)]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         for (int k = 0; k <= 10; ++k)
             OSC_Page.Scale_Labels[size_t(c)][size_t(k)] = make(QStringLiteral("Label_OSC_Scale_%1_%2").arg(c + 1).arg(k));
     }
@@ -903,6 +914,8 @@ void OSC_Scale_Labels_Text()
 {
     if (!OSC_Page_Built())
         return;
+    if (TForm_Orvix *f = Form(); f->Label_OSC_Scan_Step)
+        f->Label_OSC_Scan_Step->setText(OSC_Column_Seconds(Settings.OSC_Step_Grid) + u' ' + LNG_Text(QStringLiteral("Dim_Sec_Long")));
     static const char *const headers[5] = {"Dim_MS_Short", nullptr, "Dim_Bar_Long", nullptr, "Dim_Volt_Short"};
     static const OSC_Column columns[5] = {OSC_Column::Time, OSC_Column::RPM, OSC_Column::Pressure,
                                           OSC_Column::Temperature, OSC_Column::Volt};
@@ -918,7 +931,7 @@ void OSC_Scale_Labels_Text()
     }
 }
 
-void OSC_Scale_Labels_Place(int row_height, int full_height)
+void OSC_Scale_Labels_Place(int, int)
 {
     if (!OSC_Page_Built())
         return;
@@ -939,7 +952,9 @@ void OSC_Scale_Labels_Place(int row_height, int full_height)
         for (int k = 0; k <= 10; ++k) {
             QLabel *label = OSC_Page.Scale_Labels[size_t(c)][size_t(k)];
             label->resize(header->width(), label->height());
-            label->move(image->x() + lefts[c], image->y() + full_height - k * row_height - int(std::lround(8 * fy)));
+            // Beside its grid line as the stretched picture shows it, centred on the line.
+            const int line = int(std::lround((g.Ht - k * g.Row) * fy));
+            label->move(image->x() + lefts[c], image->y() + line - label->height() / 2);
             label->raise();
         }
     }
@@ -1031,7 +1046,7 @@ bool OSC_Record_Start()
         return false;
     OSC_Page.Open[1] = true;
     OSC_Page.Recording = true;
-    f->Button_OSC_File_Load_1->setText(OSC_Base_Of(Settings.OSC_File_Name));
+    Load_Caption(f->Button_OSC_File_Load_1, OSC_Base_Of(Settings.OSC_File_Name));
     f->Button_OSC_File_Load_2->setText(LNG_Text(QStringLiteral("Button_OSC_FromFile")) + QStringLiteral(" 2"));
     f->Button_OSC_Begin->setText(LNG_Text(QStringLiteral("Button_OSC_Stop")));
     return true;
@@ -1120,7 +1135,7 @@ void OSC_Playback_Load()
     QSlider *rewind = screen == 1 ? f->TrackBar_OSC_File_Rewind_1 : f->TrackBar_OSC_File_Rewind_2;
     QPushButton *close = screen == 1 ? f->Button_OSC_File_Close_1 : f->Button_OSC_File_Close_2;
     const QString name = OSC_Page.Name[size_t(screen)];
-    load->setText(name.left(std::max<qsizetype>(0, name.size() - 4)));
+    Load_Caption(load, name.left(std::max<qsizetype>(0, name.size() - 4)));
     OSC_Page.Boxes_Setting = true;
     rewind->setEnabled(true);
     rewind->setRange(0, OSC_Rewind_Max(*words));
@@ -1158,8 +1173,9 @@ void OSC_Playback_Close(int screen)
     OSC_Page.Boxes_Setting = false;
     Both_Enable(false);
     OSC_Rescale();
-    (screen == 1 ? f->Button_OSC_File_Load_1 : f->Button_OSC_File_Load_2)
-        ->setText(LNG_Text(QStringLiteral("Button_OSC_FromFile")) + (screen == 1 ? QStringLiteral(" 1") : QStringLiteral(" 2")));
+    QPushButton *load = screen == 1 ? f->Button_OSC_File_Load_1 : f->Button_OSC_File_Load_2;
+    load->setText(LNG_Text(QStringLiteral("Button_OSC_FromFile")) + (screen == 1 ? QStringLiteral(" 1") : QStringLiteral(" 2")));
+    load->setToolTip(QString());
     (screen == 1 ? f->Button_OSC_File_Close_1 : f->Button_OSC_File_Close_2)->setEnabled(false);
     OSC_Measure_Enable(true);
     if (!OSC_Page.Open[1] && !OSC_Page.Open[2]) {

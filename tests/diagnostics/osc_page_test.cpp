@@ -147,7 +147,7 @@ TEST_F(OSC_Page_Test, RecordingWritesBlocksAndOpensOnScreenOne)
     // Opened on screen 1: the rewind bar holds every sample, the first goes into the indicators.
     EXPECT_TRUE(form->TrackBar_OSC_File_Rewind_1->isEnabled());
     EXPECT_EQ(form->TrackBar_OSC_File_Rewind_1->maximum(), 200);
-    EXPECT_EQ(form->Button_OSC_File_Load_1->text(), QStringLiteral("ABC_20200525_1430"));
+    EXPECT_EQ(form->Button_OSC_File_Load_1->toolTip(), QStringLiteral("ABC_20200525_1430"));
     EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("1000"));
     EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("2.50"));
     EXPECT_EQ(OSC_Page.Traces.Count, 100);
@@ -220,7 +220,7 @@ TEST_F(OSC_Page_Test, ViewFlagsBothAndIndicators)
     EXPECT_TRUE(OSC_Page.Open[1] && OSC_Page.Open[2]);
     EXPECT_TRUE(form->CheckBox_OSC_Both->isEnabled());
     EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
-    EXPECT_EQ(form->Button_OSC_File_Load_2->text(), first.left(first.size() - 4));
+    EXPECT_EQ(form->Button_OSC_File_Load_2->toolTip(), first.left(first.size() - 4));
     EXPECT_EQ(OSC_Page.Screen, 2);
 
     // Unchecking a box on screen 2 empties its indicator and leaves screen 1's flags.
