@@ -409,13 +409,21 @@ TEST_F(OSC_Page_Test, AQuantityChosenWhileRecordingGoesIntoANewFile)
     EXPECT_EQ(old.mid(30 * 16, 16), QByteArray(16, '\0'));
     EXPECT_TRUE(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1430.cp"))).contains("4=4\r\n"));
     EXPECT_TRUE(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1432.cp"))).contains("4=9\r\n"));
-    // Slot 4 now records the inside temperature.
+    // Slot 4 now records the inside temperature, and shows it in that quantity's indicator.
+    Box("TempVap")->click();
     Live.Live_Temp[3] = 215;
     Reply(1600);
     form->Button_OSC_Begin->click();
     const QByteArray now = Read_All(dir.filePath(QStringLiteral("ABC_20200525_1432.osc")));
     ASSERT_EQ(now.size(), 1600);
     EXPECT_EQ(now.mid(6, 2), QByteArray("\xD7\x00", 2));
+    EXPECT_EQ(form->Data_GEN_TIn->text(), QStringLiteral("21.5"));
+
+    // With a recording open and none being made, a slot's label toggles its box instead.
+    const bool shown = Box("TempGas")->isChecked();
+    OSC_Channel_Pick_Show(5);
+    EXPECT_EQ(form->findChild<QComboBox *>(QStringLiteral("ComboBox_OSC_Pick")), nullptr);
+    EXPECT_NE(Box("TempGas")->isChecked(), shown);
 }
 
 TEST_F(OSC_Page_Test, ARecordingThatVanishesDuringPlaybackIsTold)
