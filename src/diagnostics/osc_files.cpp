@@ -96,21 +96,12 @@ std::optional<qint64> OSC_Record_Words(const QString &path)
 
 int OSC_Rewind_Max(qint64 words) { return int(std::min<qint64>(words / 8, INT_MAX)); }
 
-std::vector<OSC_Sample> OSC_Samples_Read(QIODevice &file, qint64 position, int count, bool *ok)
+std::vector<OSC_Sample> OSC_Samples_Read(QIODevice &file, qint64 position, int count)
 {
     std::vector<OSC_Sample> samples;
-    if (ok)
-        *ok = true;
-    if (position < 0 || count <= 0 || position > (LLONG_MAX / 16))
+    if (position < 0 || count <= 0 || position > (LLONG_MAX / 16) || !file.seek(position * 16))
         return samples;
-    if (!file.seek(position * 16)) {
-        if (ok)
-            *ok = file.size() >= 0 && position * 16 >= file.size();
-        return samples;
-    }
     const QByteArray bytes = file.read(qint64(count) * 16);
-    if (bytes.isEmpty() && ok && !file.atEnd())
-        *ok = false;
     const qsizetype whole = bytes.size() / 16;
     samples.reserve(size_t(whole));
     for (qsizetype s = 0; s < whole; ++s) {

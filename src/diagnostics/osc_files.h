@@ -52,9 +52,9 @@ QByteArray OSC_Block_Bytes(const OSC_Block &block);
 std::optional<qint64> OSC_Record_Words(const QString &path);
 // The rewind bar's maximum: the number of whole samples (words div 8), at most what the bar holds.
 int OSC_Rewind_Max(qint64 words);
-// Up to `count` whole samples from sample `position` on; fewer at the end of the file. `ok` false
-// when the device failed (the samples read before stay).
-std::vector<OSC_Sample> OSC_Samples_Read(QIODevice &file, qint64 position, int count, bool *ok = nullptr);
+// Up to `count` whole samples from sample `position` on; fewer at the end of the file or when the
+// device fails.
+std::vector<OSC_Sample> OSC_Samples_Read(QIODevice &file, qint64 position, int count);
 
 // Fills the trace sets from the samples each open screen read at its rewind position: the selected
 // screen's first sample is the one shown in the indicators (returned), its traces start with the

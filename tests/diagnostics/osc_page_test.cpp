@@ -47,7 +47,9 @@ protected:
         Settings.CFG_File_Name = QStringLiteral("ABC.cfg");
         Saved_Dir = Oscilloscope_Dir;
         Oscilloscope_Dir = dir.path() + u'/';
+        Saved_Hooks = OSC_Page_Hooks;
         OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 30, 12)); };
+        OSC_Page_Hooks.Open_File = [](const QString &) { return QString(); };
         Open_Main_Window();
         form->resize(1000, 700);
         Diagnostics().OSC_Page_Init();
@@ -57,7 +59,7 @@ protected:
     {
         Close_Main_Window();
         Oscilloscope_Dir = Saved_Dir;
-        OSC_Page_Hooks.Clock = [] { return QDateTime::currentDateTime(); };
+        OSC_Page_Hooks = Saved_Hooks;
         MSG_Kind = MSG_Kinds::None;
     }
     // One decoded status reply while recording: the decoder's sample, then the page's.
@@ -74,6 +76,7 @@ protected:
 
     QTemporaryDir dir;
     QString Saved_Dir;
+    OSC_Page_Hooks_Class Saved_Hooks;
 };
 
 } // namespace
