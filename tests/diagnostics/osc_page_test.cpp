@@ -5,6 +5,7 @@
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "core_ui/lng_apply.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/layout.h"
+#include "support/fake_windows.h"
 #include "support/main_window_test.h"
 #include "support/qt_print.h"
 #include "support/wait_until.h"
@@ -446,4 +448,26 @@ TEST_F(OSC_Page_Test, ARecordingThatVanishesDuringPlaybackIsTold)
     // The page goes on: closing the screen works as ever.
     form->Button_OSC_File_Close_1->click();
     EXPECT_FALSE(OSC_Page.Open[1]);
+}
+
+TEST_F(OSC_Page_Test, TheLanguageSwitchNamesTheSlotsByTheirQuantities)
+{
+    Settings.OSC_Tag[4] = 9;
+    Settings.OSC_Tag[6] = 10;
+    Settings.OSC_Tag[7] = 11;
+    Settings.OSC_Tag[8] = 4; // not a pressure: the slot keeps its own quantity's name
+    View_Label("TempVap")->clear();
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
+    LNG_Apply_Main();
+    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    struct Row { const char *label, *key; } rows[] = {
+        {"TempVap", "Temp_Inside"}, {"TempGas", "Temp_Gas"}, {"PressDiff", "Press_Vap"},
+        {"Lambda", "Power"}, {"PressColl", "Press_Coll"}, {"RPM", "CheckBox_OSC_RPM"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(View_Label(row.label)->text(), LNG_Text(QLatin1String(row.key)));
+    }
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_1"))->text(),
+              LNG_Text(QStringLiteral("Dim_MS_Short")));
 }
