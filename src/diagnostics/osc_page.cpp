@@ -45,7 +45,7 @@ QString Chosen_Recording(const QString &folder)
 
 } // namespace
 
-OSC_Page_Hooks_Class OSC_Page_Hooks{[] { return QDateTime::currentDateTime(); }, Chosen_Recording};
+OSC_Page_Hooks_Class OSC_Page_Hooks{[] { return QDateTime::currentDateTime(); }, Chosen_Recording, OSC_File_Max_Words};
 
 namespace {
 
@@ -1082,7 +1082,7 @@ void OSC_Record_Append()
     if (!OSC_Page.Recording)
         return;
     QString error;
-    switch (OSC_Record_Append_Block(Record_Path(), block, &error)) {
+    switch (OSC_Record_Append_Block(Record_Path(), block, &error, OSC_Page_Hooks.File_Max_Words)) {
     case OSC_Append_Result::Written:
         break;
     case OSC_Append_Result::Full:

@@ -53,6 +53,7 @@ struct OSC_Page_Hooks_Class
 {
     std::function<QDateTime()> Clock;                  // the recording names' time
     std::function<QString(const QString &folder)> Open_File; // the chosen recording, empty when none
+    qint64 File_Max_Words = OSC_File_Max_Words;        // the size a recording stops at
 };
 extern OSC_Page_Hooks_Class OSC_Page_Hooks;
 

@@ -471,3 +471,27 @@ TEST_F(OSC_Page_Test, TheLanguageSwitchNamesTheSlotsByTheirQuantities)
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_1"))->text(),
               LNG_Text(QStringLiteral("Dim_MS_Short")));
 }
+
+TEST_F(OSC_Page_Test, ARecordingAtTheSizeLimitStopsWithTheFullFileMessage)
+{
+    OSC_Page_Hooks.File_Max_Words = 1600; // two blocks
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 200; ++i)
+        Reply(1000 + i);
+    ASSERT_TRUE(OSC_Page.Recording);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None);
+    Reply(2000);
+    for (int i = 0; i < 99; ++i)
+        Reply(2001);
+    // The third block finds the file full: told once, the recording stops and opens as it stands.
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+    EXPECT_EQ(MSG_Text, QStringLiteral("Text_Full_File"));
+    EXPECT_FALSE(OSC_Page.Recording);
+    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    EXPECT_EQ(Live.OSC_Sample_Count, 0);
+    const QByteArray bytes = Read_All(dir.filePath(Settings.OSC_File_Name));
+    EXPECT_EQ(bytes.size(), 3200);
+    EXPECT_EQ(bytes.right(16).left(2), QByteArray("\xAF\x04", 2)); // sample 199: 1199
+    EXPECT_TRUE(OSC_Page.Open[1]);
+    EXPECT_EQ(form->TrackBar_OSC_File_Rewind_1->maximum(), 200);
+}
