@@ -14,6 +14,7 @@
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_recording.h"
 #include "diagnostics/obd_status.h"
+#include "diagnostics/osc_page.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/diagnostics_data.h"
@@ -180,6 +181,25 @@ public:
         max = up_down->maximum();
         return true;
     }
+    void OSC_Channel_Pick_Apply() override { ::OSC_Channel_Pick_Apply(); }
+    void OSC_Image_Redraw() override { ::OSC_Image_Redraw(); }
+    void OSC_Page_Init() override { ::OSC_Page_Init(); }
+    void OSC_Sample_Append() override { ::OSC_Sample_Append(); }
+    void OSC_Measure_Enable(bool on) override { ::OSC_Measure_Enable(on); }
+    void OSC_Record_Append() override { ::OSC_Record_Append(); }
+    std::int32_t OSC_Slot_Value_TempVap() override { return OSC_Slot_Value(4); }
+    std::int32_t OSC_Slot_Value_TempGas() override { return OSC_Slot_Value(5); }
+    std::int32_t OSC_Slot_Value_PressDiff() override { return OSC_Slot_Value(6); }
+    std::int32_t OSC_Slot_Value_Lambda() override { return OSC_Slot_Value(7); }
+    std::int32_t OSC_Slot_Value_PressColl() override { return OSC_Slot_Value(8); }
+    QString OSC_Slot_Caption_TempVap() override { return OSC_Slot_Caption(4); }
+    QString OSC_Slot_Caption_TempGas() override { return OSC_Slot_Caption(5); }
+    QString OSC_Slot_Caption_PressDiff() override { return OSC_Slot_Caption(6); }
+    QString OSC_Slot_Caption_Lambda() override { return OSC_Slot_Caption(7); }
+    QString OSC_Slot_Caption_PressColl() override { return OSC_Slot_Caption(8); }
+    void OSC_Scale_Labels_Place(int row_height, int full_height) override { ::OSC_Scale_Labels_Place(row_height, full_height); }
+    void OSC_Scale_Labels_Text() override { ::OSC_Scale_Labels_Text(); }
+    QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return ::OSC_Scale_Label_Groups(); }
     // ---- Windows ------------------------------------------------------------------------------------
     void Drive_Test_Show() override { Show_Centred(Form_Bv_Drive); }
     void RxTx_Data_Show() override { Show_Centred(Form_RxTx_Data); }
@@ -187,26 +207,6 @@ public:
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value.
 
-    // ---- Oscilloscope -------------------------------------------------------------------------------
-    void OSC_Channel_Pick_Apply() override {}
-    void OSC_Image_Redraw() override {}
-    void OSC_Page_Init() override {}
-    void OSC_Sample_Append() override {}
-    void OSC_Measure_Enable(bool) override {}
-    void OSC_Record_Append() override {}
-    std::int32_t OSC_Slot_Value_TempVap() override { return 0; }
-    std::int32_t OSC_Slot_Value_TempGas() override { return 0; }
-    std::int32_t OSC_Slot_Value_PressDiff() override { return 0; }
-    std::int32_t OSC_Slot_Value_Lambda() override { return 0; }
-    std::int32_t OSC_Slot_Value_PressColl() override { return 0; }
-    QString OSC_Slot_Caption_TempVap() override { return {}; }
-    QString OSC_Slot_Caption_TempGas() override { return {}; }
-    QString OSC_Slot_Caption_PressDiff() override { return {}; }
-    QString OSC_Slot_Caption_Lambda() override { return {}; }
-    QString OSC_Slot_Caption_PressColl() override { return {}; }
-    void OSC_Scale_Labels_Place(int, int) override {}
-    void OSC_Scale_Labels_Text() override {}
-    QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return {}; }
     // ---- Drive test and injection-type detection -----------------------------------------------------
     void Drive_Test_Update() override {}
     void Inject_Detect_Animate() override {}

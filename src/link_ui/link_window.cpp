@@ -483,7 +483,10 @@ void ADJ_Live_Show() {}
 
 // ---- Diagnostics ---------------------------------------------------------------------------------
 
-bool Link_Window_Class::OSC_Begin_Down() { return false; }
+bool Link_Window_Class::OSC_Begin_Down()
+{
+    return Form_Orvix && Form_Orvix->Button_OSC_Begin && Form_Orvix->Button_OSC_Begin->isChecked();
+}
 bool Link_Window_Class::Inject_Detect_Animating() { return false; }
 void Error_Details_Show(const QStringList &) {}
 void Link_Window_Class::OBD_Err_Counter_Show()

@@ -483,11 +483,14 @@ void TForm_Orvix::Create_OSC_Page()
     UpDown_OSC_Scale_Right_Press = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Press", 2, 2, 61, 44);
     UpDown_OSC_Scale_Right_Temp = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Temp", 65, 2, 61, 44);
     UpDown_OSC_Scale_Right_Volt = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Volt", 129, 2, 61, 44);
-    // The scales the up-downs step through: time in ms, RPM, temperature and pressure.
-    UpDown_OSC_Scale_Left_Time->setRange(2, 512);
-    UpDown_OSC_Scale_Left_RPM->setRange(1000, 10000);
-    UpDown_OSC_Scale_Right_Temp->setRange(100, 1500);
-    UpDown_OSC_Scale_Right_Press->setRange(50, 500);
+    // The scales the up-downs step through: time in ms, RPM, temperature in tenths of a degree,
+    // pressure in hundredths of a bar, lambda/supply in hundredths of a volt. The settings reader
+    // keeps a stored scale only inside these ranges.
+    UpDown_OSC_Scale_Left_Time->setRange(1, 32);
+    UpDown_OSC_Scale_Left_RPM->setRange(500, 8000);
+    UpDown_OSC_Scale_Right_Temp->setRange(1, 1540);
+    UpDown_OSC_Scale_Right_Press->setRange(1, 400);
+    UpDown_OSC_Scale_Right_Volt->setRange(1, 2000);
 
     Panel_OSC_File = Panel(page, "Panel_OSC_File", 2, 424, 628, 70);
     QWidget *bar = Panel_OSC_File;

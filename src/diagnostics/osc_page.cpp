@@ -1,0 +1,1186 @@
+#include "diagnostics/osc_page.h"
+
+#include "config/config_types.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "core/ui_action.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/live_data.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/common_dialogs.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+
+OSC_Page_Class OSC_Page;
+
+namespace {
+
+QString Chosen_Recording(const QString &folder)
+{
+    TFileDialog dialog(nullptr, QStringLiteral("OpenDialog_OSC"), TFileDialog::Open,
+                       QStringLiteral("oscilloscope files (*.osc)|*.osc"), QStringLiteral("osc"));
+    dialog.InitialDir = folder;
+    return dialog.Execute(Form_Orvix) ? dialog.FileName : QString();
+}
+
+} // namespace
+
+OSC_Page_Hooks_Class OSC_Page_Hooks{[] { return QDateTime::currentDateTime(); }, Chosen_Recording, OSC_File_Max_Words};
+
+namespace {
+
+TForm_Orvix *Form() { return Form_Orvix; }
+
+// The colour-mode set, whatever the colour mode.
+QColor Item_Colour(int item)
+{
+    Color_Mode mode;
+    mode.Colors_ON = true;
+    mode.Skin_On = false;
+    return Color_To_QColor(Color_Get(Color_Item_Id(item), mode));
+}
+
+QColor Panel_Colour()
+{
+    TForm_Orvix *f = Form();
+    return f && f->Panel_Orvix ? f->Panel_Orvix->palette().color(QPalette::Window) : QColor(240, 240, 240);
+}
+
+const char *const View_Names[9] = {"", "RPM", "Gas", "Petrol", "TempVap", "TempGas", "PressDiff", "Lambda", "PressColl"};
+
+bool &Setting_View(int slot)
+{
+    Settings_Class &s = Settings;
+    switch (slot) {
+    case 1: return s.OSC_View_RPM;
+    case 2: return s.OSC_View_Gas;
+    case 3: return s.OSC_View_Petrol;
+    case 4: return s.OSC_View_DegVap;
+    case 5: return s.OSC_View_DegGas;
+    case 6: return s.OSC_View_PressDiff;
+    case 7: return s.OSC_View_Liamb;
+    default: return s.OSC_View_PressColl;
+    }
+}
+
+// Screen 1's flags are the settings keys.
+void Screen_1_From_Settings()
+{
+    for (int slot = 1; slot <= 8; ++slot)
+        OSC_Page.View.Flags[1][size_t(slot)] = Setting_View(slot);
+}
+void Screen_1_To_Settings()
+{
+    for (int slot = 1; slot <= 8; ++slot)
+        Setting_View(slot) = OSC_Page.View.Flags[1][size_t(slot)];
+}
+
+OSC_Scales Scales()
+{
+    const Settings_Class &s = Settings;
+    return OSC_Scales{s.OSC_Max_mls, s.OSC_Max_RPM, s.OSC_Max_Deg, s.OSC_Max_Bar, OSC_Max_Volt_Valid(s.OSC_Max_Volt)};
+}
+
+QLabel *Indicator_Of_Code(int code)
+{
+    const OSC_Quantity *q = OSC_Quantity_Of(code);
+    TForm_Orvix *f = Form();
+    return q && f ? f->findChild<QLabel *>(QLatin1String(q->Indicator)) : nullptr;
+}
+
+void Set_Enabled(QWidget *w, bool on)
+{
+    if (w)
+        w->setEnabled(on);
+}
+
+void Both_Enable(bool on)
+{
+    TForm_Orvix *f = Form();
+    if (!f)
+        return;
+    Set_Enabled(f->CheckBox_OSC_Both, on);
+    Set_Enabled(f->Label_OSC_Both, on);
+}
+
+// One message per recording when its file fails; the recording stops.
+void Record_Failed(const QString &why)
+{
+    if (!OSC_Page.Record_Failed_Told) {
+        OSC_Page.Record_Failed_Told = true;
+        MSG_Show(MSG_Kinds::Text, LNG_Text_Or_Key(QStringLiteral("OSC_Record_Not_Written")) + QStringLiteral(":\n") + why, 255);
+    }
+    // The file takes nothing more; the button's handler ends the recording and opens what was written.
+    OSC_Page.Recording = false;
+    if (TForm_Orvix *f = Form(); f && f->Button_OSC_Begin && f->Button_OSC_Begin->isChecked())
+        f->Button_OSC_Begin->setChecked(false);
+}
+
+QString Record_Path() { return Oscilloscope_Dir + Settings.OSC_File_Name; }
+
+// A recording's name on its load button: shortened in the middle when the button is too narrow,
+// whole in the button's hint.
+void Load_Caption(QPushButton *button, const QString &name)
+{
+    const int room = std::max(8, button->width() - 10);
+    button->setText(button->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+    button->setToolTip(name);
+}
+
+// Mouse clicks on the page's labels and moves over the picture.
+class Page_Events final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        TForm_Orvix *f = Form();
+        if (!f)
+            return false;
+        if (event->type() == QEvent::MouseMove && watched == f->Image_OSC) {
+            const auto *move = static_cast<QMouseEvent *>(event);
+            OSC_Cursor_Move(int(move->position().x()), int(move->position().y()));
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto toggle = [](QCheckBox *box) {
+            if (box && box->isEnabled())
+                box->click();
+        };
+        if (watched == f->Label_OSC_Both)
+            toggle(f->CheckBox_OSC_Both);
+        else if (watched == f->Label_OSC_Measure)
+            toggle(f->CheckBox_OSC_Measure);
+        for (int slot = 1; slot <= 8; ++slot)
+            if (watched == OSC_Page.View_Labels[size_t(slot)]) {
+                if (slot <= 3) {
+                    toggle(OSC_Page.View_Boxes[size_t(slot)]);
+                    OSC_Channel_Pick_Close();
+                } else {
+                    OSC_Channel_Pick_Show(slot);
+                }
+            }
+        return false;
+    }
+};
+
+void View_Controls_Create()
+{
+    TForm_Orvix *f = Form();
+    QWidget *panel = f->Panel_OSC_View;
+    auto *events = new Page_Events(panel);
+    // Two columns of four: the fixed channels and the lambda slot left, the other slots right.
+    const int order[8] = {1, 2, 3, 7, 4, 5, 6, 8};
+    for (int i = 0; i < 8; ++i) {
+        const int slot = order[i];
+        auto *box = new QCheckBox(panel);
+        box->setObjectName(QStringLiteral("CheckBox_OSC_View_") + QLatin1String(View_Names[slot]));
+        auto *label = new QLabel(panel);
+        label->setObjectName(QStringLiteral("Label_OSC_View_") + QLatin1String(View_Names[slot]));
+        label->setProperty("Tag", slot);
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(events);
+        QObject::connect(box, &QCheckBox::clicked, [] {
+            OSC_View_Store();
+            OSC_Image_Redraw();
+            OSC_Channel_Pick_Close();
+        });
+        OSC_Page.View_Boxes[size_t(slot)] = box;
+        OSC_Page.View_Labels[size_t(slot)] = label;
+        label->setText(slot <= 3 ? LNG_Text(QStringLiteral("CheckBox_OSC_") + QLatin1String(slot == 1 ? "RPM" : slot == 2 ? "Gas" : "Petrol"))
+                                 : OSC_Slot_Caption(slot));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, OSC_Slot_Colour(slot));
+        label->setPalette(palette);
+    }
+    for (QWidget *w : {(QWidget *)f->Label_OSC_Both, (QWidget *)f->Label_OSC_Measure, (QWidget *)f->Image_OSC})
+        if (w)
+            w->installEventFilter(events);
+    if (f->Image_OSC)
+        f->Image_OSC->setMouseTracking(true);
+    auto *current = new QLabel(f->Panel_OSC_Display);
+    current->setObjectName(QStringLiteral("Label_OSC_Current"));
+    current->setAutoFillBackground(true);
+    QPalette palette = current->palette();
+    palette.setColor(QPalette::Window, Qt::yellow);
+    current->setPalette(palette);
+    current->hide();
+    OSC_Page.Label_Current = current;
+}
+
+// The view controls in the view panel's current size.
+void View_Controls_Place()
+{
+    TForm_Orvix *f = Form();
+    if (!f || !f->Panel_OSC_View || !OSC_Page.View_Boxes[1] || OSC_Page.Owner != f->Panel_OSC_View)
+        return;
+    const int w = f->Panel_OSC_View->width(), h = f->Panel_OSC_View->height();
+    const int row = std::max(1, (h - 4) / 4), column = (w - 4) / 2;
+    const int order[8] = {1, 2, 3, 7, 4, 5, 6, 8};
+    QFont font = OSC_Page.View_Labels[1]->font();
+    font.setPixelSize(std::max(8, row - 2));
+    for (int i = 0; i < 8; ++i) {
+        const int slot = order[i];
+        const int x = 2 + (i / 4) * column, y = 2 + (i % 4) * row;
+        OSC_Page.View_Boxes[size_t(slot)]->setGeometry(x, y, 14, row);
+        OSC_Page.View_Labels[size_t(slot)]->setGeometry(x + 16, y, column - 18, row);
+        OSC_Page.View_Labels[size_t(slot)]->setFont(font);
+    }
+}
+
+void Handlers_Connect()
+{
+    TForm_Orvix *f = Form();
+    struct Up_Down { QScrollBar *bar; std::int32_t Settings_Class::*field; } up_downs[] = {
+        {f->UpDown_OSC_Scale_Left_Time, &Settings_Class::OSC_Max_mls},
+        {f->UpDown_OSC_Scale_Left_RPM, &Settings_Class::OSC_Max_RPM},
+        {f->UpDown_OSC_Scale_Right_Temp, &Settings_Class::OSC_Max_Deg},
+        {f->UpDown_OSC_Scale_Right_Press, &Settings_Class::OSC_Max_Bar},
+        {f->UpDown_OSC_Scale_Right_Volt, &Settings_Class::OSC_Max_Volt},
+    };
+    for (const Up_Down &u : up_downs) {
+        if (!u.bar)
+            continue;
+        QObject::connect(u.bar, &QScrollBar::valueChanged, u.bar, [field = u.field](int value) {
+            if (OSC_Page.Boxes_Setting)
+                return;
+            Settings.*field = value;
+            OSC_Rescale();
+        });
+    }
+    QObject::connect(f->TrackBar_OSC_Scan_Step, &QSlider::valueChanged, f, [] {
+        if (OSC_Page.Boxes_Setting)
+            return;
+        OSC_Scan_Step_Apply();
+        OSC_Rescale();
+    });
+    QObject::connect(f->CheckBox_OSC_Grid, &QCheckBox::toggled, f, [](bool on) {
+        if (OSC_Page.Boxes_Setting)
+            return;
+        Settings.OSC_View_Grid = on;
+        OSC_Image_Redraw();
+    });
+    QObject::connect(f->CheckBox_OSC_Measure, &QCheckBox::toggled, f, [](bool on) {
+        if (OSC_Page.Boxes_Setting)
+            return;
+        Settings.OSC_Measure = on;
+        OSC_Measure_Line(false);
+        OSC_Image_Redraw();
+        if (on) {
+            const OSC_Geometry &g = OSC_Page.Geometry;
+            OSC_Page.Measure_X = g.Left + g.Wt / 2;
+            const QLabel *image = Form()->Image_OSC;
+            const int w = std::max(1, image->width()), h = std::max(1, image->height());
+            // Rounded up, so that the image pixel maps back onto the same design pixel.
+            OSC_Cursor_Move((OSC_Page.Measure_X * w + g.W - 1) / g.W, (5 * h + g.H - 1) / g.H);
+        } else if (TForm_Orvix *form = Form(); form && form->Label_GEN_LS) {
+            const QString type = Config_Object.Liambda_Type;
+            if (!LS_Quantity_Text(type).isEmpty())
+                form->Label_GEN_LS->setText(LS_Quantity_Text(type) + QStringLiteral(", ") + LS_Unit_Text(type));
+        }
+    });
+    QObject::connect(f->Button_OSC_Begin, &QPushButton::toggled, f, [](bool down) { OSC_Begin_Click(down); });
+    QObject::connect(f->Button_OSC_File_Load_1, &QPushButton::clicked, f, [] { OSC_Playback_Open(1); });
+    QObject::connect(f->Button_OSC_File_Load_2, &QPushButton::clicked, f, [] { OSC_Playback_Open(2); });
+    QObject::connect(f->Button_OSC_File_Close_1, &QPushButton::clicked, f, [] { OSC_Playback_Close(1); });
+    QObject::connect(f->Button_OSC_File_Close_2, &QPushButton::clicked, f, [] { OSC_Playback_Close(2); });
+    QObject::connect(f->TrackBar_OSC_File_Rewind_1, &QSlider::valueChanged, f, [] {
+        if (!OSC_Page.Boxes_Setting)
+            OSC_Rewind_Changed(1);
+    });
+    QObject::connect(f->TrackBar_OSC_File_Rewind_2, &QSlider::valueChanged, f, [] {
+        if (!OSC_Page.Boxes_Setting)
+            OSC_Rewind_Changed(2);
+    });
+}
+
+void Axes_Draw()
+{
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    QImage image(g.W, g.H, QImage::Format_RGB32);
+    image.fill(Panel_Colour());
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 2));
+    for (int x : {25, g.Right + 32, g.Right + 62})
+        p.drawLine(x, 0, x, g.Ht);
+    p.setPen(QPen(Qt::black, 1));
+    for (int k = 0; k <= 10; ++k) {
+        const int y = g.Ht - k * g.Row;
+        p.drawLine(22, y, 28, y);
+        p.drawLine(g.Right + 29, y, g.Right + 35, y);
+        p.drawLine(g.Right + 59, y, g.Right + 65, y);
+    }
+    p.end();
+    OSC_Page.Axes = image;
+    OSC_Page.Picture = image;
+}
+
+// The picture onto Image_OSC, stretched to its size.
+void Picture_Show()
+{
+    TForm_Orvix *f = Form();
+    if (!f || !f->Image_OSC || f->Image_OSC->width() <= 0 || f->Image_OSC->height() <= 0 || OSC_Page.Picture.isNull())
+        return;
+    f->Image_OSC->setPixmap(QPixmap::fromImage(
+        OSC_Page.Picture.scaled(f->Image_OSC->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void Trace_Draw(QPainter &p, const OSC_Class &trace, const QColor &colour, bool solid)
+{
+    const int count = OSC_Page.Traces.Count;
+    if (count <= 0)
+        return;
+    QPen pen(colour, solid ? 2 : 1, solid ? Qt::SolidLine : Qt::DashDotLine);
+    p.setPen(pen);
+    QPolygon line;
+    line.reserve(count + 1);
+    for (int i = 0; i <= count && i < OSC_Points; ++i)
+        line << QPoint(OSC_Page.Traces.X[size_t(i)], trace.Points[size_t(i)]);
+    p.drawPolyline(line);
+}
+
+// The indicator column: a sample as the recording holds it.
+void Indicators_Show(const OSC_Sample &sample, int screen)
+{
+    TForm_Orvix *f = Form();
+    if (!f)
+        return;
+    const auto &flags = OSC_Page.View.Flags[size_t(std::clamp(screen, 1, 2))];
+    auto text = [&](int slot) -> QString {
+        if (!flags[size_t(slot)])
+            return {};
+        const double v = sample[size_t(slot - 1)];
+        switch (slot) {
+        case 1: return QString::number(sample[0]);
+        case 2: case 3: return QString::number(v / 100.0, 'f', 2);
+        case 4: case 5: return QString::number(v / 10.0, 'f', 1);
+        default: return QString::number(v / 100.0, 'f', 2);
+        }
+    };
+    for (int slot = 1; slot <= 8; ++slot)
+        OSC_Slot_Indicator_Show(slot, text(slot));
+}
+
+// A value read off the picture, in its indicator's form.
+QString Indicator_Text(int slot, double value)
+{
+    switch (slot) {
+    case 1: return QString::number(qint64(value));
+    case 2: case 3: return QString::number(value / 100.0, 'f', 2);
+    case 4: case 5: return QString::number((value - 550) / 10.0, 'f', 1);
+    default: return QString::number(value / 100.0, 'f', 2);
+    }
+}
+
+std::array<std::uint32_t, 9> Slot_Colours()
+{
+    std::array<std::uint32_t, 9> colours{};
+    colours[0] = 0xFF000000u; // never a pixel's colour
+    for (int slot = 1; slot <= 8; ++slot)
+        colours[size_t(slot)] = OSC_Slot_Colour(slot).rgb() & 0xFFFFFF;
+    return colours;
+}
+
+} // namespace
+
+bool OSC_Page_Built() { return Form() && OSC_Page.Owner && OSC_Page.Owner == Form()->Panel_OSC_View; }
+
+// ---- Channels ------------------------------------------------------------------------------------
+
+bool OSC_Lambda_Available()
+{
+    const int n = LS_Type_Number(Config_Object.Liambda_Type);
+    return Config_Object.Liambda_Sensor && n >= 1 && n <= 3;
+}
+
+int OSC_Slot_Map_Code(int slot)
+{
+    if (slot < 1 || slot > 8)
+        return 0;
+    return OSC_Slot_Code(slot, Settings.OSC_Tag[size_t(slot)]);
+}
+
+QString OSC_Slot_Caption(int slot)
+{
+    const OSC_Quantity *q = OSC_Quantity_Of(OSC_Slot_Map_Code(slot));
+    return q && *q->Text_Key ? LNG_Text(QLatin1String(q->Text_Key)) : QString();
+}
+
+std::int32_t OSC_Slot_Value(int slot)
+{
+    const Live_Values_Record &l = Live;
+    std::int32_t v = 0;
+    switch (OSC_Slot_Map_Code(slot)) {
+    case 1: v = l.Live_RPM; break;
+    case 2: v = l.Live_Gas_Avg / 10; break;
+    case 3: v = l.Live_Petrol_Avg / 10; break;
+    case 4: v = l.Live_Temp[1]; break;
+    case 5: v = l.Live_Temp[2]; break;
+    case 6: v = l.Live_Press_Diff; break;
+    case 7: v = l.Live_Lambda; break;
+    case 8: v = l.Live_Press_Coll; break;
+    case 9: v = l.Live_Temp[3]; break;
+    case 10: v = l.Live_Press_Vap; break;
+    case 11: v = l.Live_Power; break;
+    default: break;
+    }
+    return std::int16_t(std::uint16_t(v & 0xFFFF));
+}
+
+QColor OSC_Slot_Colour(int slot)
+{
+    const OSC_Quantity *q = OSC_Quantity_Of(OSC_Slot_Map_Code(slot));
+    return Item_Colour(q ? q->Color_Item : 0);
+}
+
+void OSC_Slot_Indicator_Show(int slot, const QString &text)
+{
+    if (QLabel *label = Indicator_Of_Code(OSC_Slot_Map_Code(slot)))
+        label->setText(text);
+}
+
+void OSC_Channel_Pick_Close()
+{
+    if (!OSC_Page_Built())
+        return;
+    if (OSC_Page.Pick) {
+        OSC_Page.Pick->hide();
+        OSC_Page.Pick->setObjectName(QString()); // gone for good, whenever the deletion comes
+        OSC_Page.Pick->deleteLater();
+        OSC_Page.Pick = nullptr;
+    }
+    if (OSC_Page.Pick_Close) {
+        OSC_Page.Pick_Close->hide();
+        OSC_Page.Pick_Close->setObjectName(QString());
+        OSC_Page.Pick_Close->deleteLater();
+        OSC_Page.Pick_Close = nullptr;
+    }
+    OSC_Page.Pick_Slot = 0;
+    for (int slot = 4; slot <= 8; ++slot)
+        if (QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)])
+            box->show();
+}
+
+void OSC_Channel_Pick_Show(int slot)
+{
+    if (!OSC_Page_Built())
+        return;
+    TForm_Orvix *f = Form();
+    if (!f || slot < 4 || slot > 8)
+        return;
+    QLabel *label = OSC_Page.View_Labels[size_t(slot)];
+    QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)];
+    const bool playback = (f->TrackBar_OSC_File_Rewind_1->isEnabled() || f->TrackBar_OSC_File_Rewind_2->isEnabled());
+    if (playback && !OSC_Page.Recording) {
+        box->click();
+        return;
+    }
+    OSC_Channel_Pick_Close();
+    box->hide();
+    QWidget *panel = f->Panel_OSC_View;
+    auto *combo = new QComboBox(panel);
+    combo->setObjectName(QStringLiteral("ComboBox_OSC_Pick"));
+    combo->setCursor(Qt::PointingHandCursor);
+    for (const OSC_Pick_Item &item : OSC_Pick_Items(slot, OSC_Lambda_Available()))
+        combo->addItem(LNG_Text(QLatin1String(item.Text_Key)), item.Code);
+    combo->setCurrentIndex(-1);
+    combo->setPlaceholderText(label->text());
+    const int width = std::max(label->width(), 140);
+    QRect r(label->x(), label->y() - 2, width, 24);
+    auto *button = new QPushButton(QStringLiteral("X"), panel);
+    button->setObjectName(QStringLiteral("Button_OSC_Pick_Close"));
+    int button_width = std::max(8, label->x() - box->x() - 1);
+    int button_left = box->x() - 2;
+    if (r.right() + 1 > panel->width()) {
+        r.moveLeft(panel->width() - r.width() - 4);
+        button_left = r.left() - button_width - 1;
+    }
+    combo->setGeometry(r);
+    button->setGeometry(button_left, r.top() + 1, button_width, r.height() - 4);
+    OSC_Page.Pick = combo;
+    OSC_Page.Pick_Close = button;
+    OSC_Page.Pick_Slot = slot;
+    QObject::connect(combo, &QComboBox::activated, combo, [] { UI_Action_Post(15, 100); });
+    QObject::connect(button, &QPushButton::clicked, button, [] { UI_Action_Post(15, 100); });
+    combo->show();
+    button->show();
+    combo->raise();
+    button->raise();
+}
+
+void OSC_Channel_Pick_Apply()
+{
+    if (!OSC_Page_Built())
+        return;
+    QComboBox *combo = OSC_Page.Pick;
+    const int slot = OSC_Page.Pick_Slot;
+    if (combo && slot >= 4 && slot <= 8 && combo->currentIndex() >= 0) {
+        const int code = combo->currentData().toInt();
+        Settings.OSC_Tag[size_t(slot)] = std::uint8_t(code);
+        if (QLabel *label = OSC_Page.View_Labels[size_t(slot)]) {
+            label->setText(OSC_Slot_Caption(slot));
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, OSC_Slot_Colour(slot));
+            label->setPalette(palette);
+        }
+        if (OSC_Page.Recording) {
+            OSC_Channel_Pick_Close();
+            // The running file keeps its assignment: the rest goes into a new file.
+            OSC_Record_Append();
+            OSC_Record_Start();
+            OSC_Image_Redraw();
+        }
+    }
+    OSC_Channel_Pick_Close();
+}
+
+void OSC_Channel_Map_Load(const QString &base)
+{
+    static const char *const indicators[] = {"Data_GEN_PVap", "Data_GEN_PColl", "Data_GEN_PDiff", "Data_GEN_TVap",
+                                             "Data_GEN_TGas", "Data_GEN_TIn", "Data_GEN_LS", "Data_GEN_Power"};
+    if (TForm_Orvix *f = Form())
+        for (const char *name : indicators)
+            if (auto *label = f->findChild<QLabel *>(QLatin1String(name)))
+                label->clear();
+    const OSC_Channel_Map map = OSC_Channel_Map_Read(Oscilloscope_Dir + base + QLatin1String(".cp"));
+    for (int n = 1; n <= 8; ++n)
+        Settings.OSC_Tag[size_t(n)] = map[size_t(n)];
+    for (int slot : {4, 5, 6, 8, 7})
+        if (QLabel *label = OSC_Page_Built() ? OSC_Page.View_Labels[size_t(slot)] : nullptr) {
+            label->setText(OSC_Slot_Caption(slot));
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, OSC_Slot_Colour(slot));
+            label->setPalette(palette);
+        }
+}
+
+void OSC_Channel_Map_Save()
+{
+    OSC_Channel_Map map{};
+    for (int n = 1; n <= 8; ++n)
+        map[size_t(n)] = Settings.OSC_Tag[size_t(n)];
+    QString error;
+    const QString path = Oscilloscope_Dir + OSC_Base_Of(Settings.OSC_File_Name) + QLatin1String(".cp");
+    if (!OSC_Channel_Map_Write(path, map, &error))
+        Record_Failed(error);
+}
+
+// ---- Page ----------------------------------------------------------------------------------------
+
+void OSC_Page_Init()
+{
+    TForm_Orvix *f = Form();
+    if (!f || !f->Image_OSC || !f->Panel_OSC_View || OSC_Page_Built())
+        return;
+    OSC_Page = OSC_Page_Class{};
+    OSC_Page.Owner = f->Panel_OSC_View;
+    OSC_Page.Geometry = OSC_Geometry::From_Design(557, 121);
+    OSC_Page.Traces.Geometry = OSC_Page.Geometry;
+    OSC_Page.Screen = 1;
+    OSC_Page.Open = {};
+    View_Controls_Create();
+    // The scale labels: a header and eleven values per column.
+    static const struct { int width, item; } columns[5] = {{19, 21}, {29, 0}, {26, 4}, {24, 8}, {29, 1}};
+    for (int c = 0; c < 5; ++c) {
+        auto make = [&](const QString &name) {
+            auto *label = new QLabel(f->Panel_OSC_Display);
+            label->setObjectName(name);
+            label->setAlignment(Qt::AlignCenter);
+            label->resize(columns[c].width, 16);
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, Item_Colour(columns[c].item));
+            label->setPalette(palette);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return label;
+        };
+        OSC_Page.Scale_Headers[size_t(c)] = make(QStringLiteral("Label_OSC_Scale_%1").arg(c + 1));
+        // The header's text at its top, clear of the top value beneath it.
+        OSC_Page.Scale_Headers[size_t(c)]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        for (int k = 0; k <= 10; ++k)
+            OSC_Page.Scale_Labels[size_t(c)][size_t(k)] = make(QStringLiteral("Label_OSC_Scale_%1_%2").arg(c + 1).arg(k));
+    }
+    // Both screens closed.
+    for (QWidget *w : {(QWidget *)f->TrackBar_OSC_File_Rewind_1, (QWidget *)f->TrackBar_OSC_File_Rewind_2,
+                       (QWidget *)f->Button_OSC_File_Close_1, (QWidget *)f->Button_OSC_File_Close_2})
+        w->setEnabled(false);
+    Both_Enable(false);
+    Axes_Draw();
+    Handlers_Connect();
+    OSC_View_Init();
+    OSC_View_Load(1);
+    const int r = (f->Image_OSC->height() - 4) / 10;
+    OSC_Scale_Labels_Place(r, 10 * r);
+}
+
+void OSC_View_Init()
+{
+    TForm_Orvix *f = Form();
+    if (!f)
+        return;
+    Settings_Class &s = Settings;
+    // A stored scale outside its control's range gives the default.
+    const struct { std::int32_t Settings_Class::*field; std::int32_t min, max, fallback; } ranges[] = {
+        {&Settings_Class::OSC_Max_mls, 1, 32, 32}, {&Settings_Class::OSC_Max_RPM, 500, 8000, 8000},
+        {&Settings_Class::OSC_Max_Deg, 1, 1540, 1000}, {&Settings_Class::OSC_Max_Bar, 1, 400, 200},
+        {&Settings_Class::OSC_Max_Volt, 1, 2000, 500},
+    };
+    for (const auto &r : ranges)
+        if (s.*r.field < r.min || s.*r.field > r.max)
+            s.*r.field = r.fallback;
+    s.OSC_Step_Grid = std::clamp(s.OSC_Step_Grid, 1, 7);
+    OSC_Page.Boxes_Setting = true;
+    Screen_1_From_Settings();
+    OSC_Page.View.Flags[2] = OSC_Page.View.Flags[1];
+    for (int slot = 1; slot <= 8; ++slot)
+        if (QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)])
+            box->setChecked(OSC_Page.View.Flags[1][size_t(slot)]);
+    struct Up_Down { QScrollBar *bar; int min, max, step, value; } up_downs[] = {
+        {f->UpDown_OSC_Scale_Left_Time, 1, 32, 1, s.OSC_Max_mls},
+        {f->UpDown_OSC_Scale_Left_RPM, 500, 8000, 100, s.OSC_Max_RPM},
+        {f->UpDown_OSC_Scale_Right_Temp, 1, 1540, 10, s.OSC_Max_Deg},
+        {f->UpDown_OSC_Scale_Right_Press, 1, 400, 10, s.OSC_Max_Bar},
+        {f->UpDown_OSC_Scale_Right_Volt, 1, 2000, 10, s.OSC_Max_Volt},
+    };
+    for (const Up_Down &u : up_downs)
+        if (u.bar) {
+            u.bar->setRange(u.min, u.max);
+            u.bar->setSingleStep(u.step);
+            u.bar->setValue(u.value);
+        }
+    f->CheckBox_OSC_Grid->setChecked(s.OSC_View_Grid);
+    f->TrackBar_OSC_Scan_Step->setRange(1, 7);
+    f->TrackBar_OSC_Scan_Step->setValue(s.OSC_Step_Grid);
+    f->CheckBox_OSC_Measure->setChecked(s.OSC_Measure);
+    OSC_Page.Boxes_Setting = false;
+    OSC_Scan_Step_Apply();
+    OSC_Rescale();
+    if (s.OSC_Measure) {
+        OSC_Page.Measure_X = OSC_Page.Geometry.Left + OSC_Page.Geometry.Wt / 2;
+        OSC_Measure_Line(true);
+    }
+}
+
+void OSC_Scan_Step_Apply()
+{
+    TForm_Orvix *f = Form();
+    if (f && f->TrackBar_OSC_Scan_Step)
+        Settings.OSC_Step_Grid = std::clamp(f->TrackBar_OSC_Scan_Step->value(), 1, 7);
+    const int position = Settings.OSC_Step_Grid;
+    OSC_Page.Traces.Capacity = OSC_Capacity_Of(position);
+    OSC_Page.Traces.Pixels_Per_Sample = OSC_Pixels_Per_Sample(OSC_Page.Geometry, position);
+    if (f && f->Label_OSC_Scan_Step)
+        f->Label_OSC_Scan_Step->setText(OSC_Column_Seconds(position) + u' ' + LNG_Text(QStringLiteral("Dim_Sec_Long")));
+}
+
+void OSC_Rescale()
+{
+    OSC_Page.Traces.Geometry = OSC_Page.Geometry;
+    OSC_Page.Traces.Reset(Scales(), Settings.OSC_Step_Grid);
+    OSC_Scale_Labels_Text();
+    TForm_Orvix *f = Form();
+    if (f && (f->TrackBar_OSC_File_Rewind_1->isEnabled() || f->TrackBar_OSC_File_Rewind_2->isEnabled()))
+        OSC_Play_Files();
+    OSC_Image_Redraw();
+}
+
+void OSC_Sample_Append()
+{
+    const OSC_Sample sample = {std::int16_t(Live.Live_RPM), std::int16_t(Live.Live_Gas_Avg / 10),
+                               std::int16_t(Live.Live_Petrol_Avg / 10), std::int16_t(OSC_Slot_Value(4)),
+                               std::int16_t(OSC_Slot_Value(5)), std::int16_t(OSC_Slot_Value(6)),
+                               std::int16_t(OSC_Slot_Value(7)), std::int16_t(OSC_Slot_Value(8))};
+    OSC_Page.Traces.Append(sample);
+}
+
+void OSC_Image_Redraw()
+{
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    if (OSC_Page.Axes.isNull())
+        return;
+    QImage area(g.Wt, g.Ht + 1, QImage::Format_RGB32);
+    area.fill(Panel_Colour());
+    QPainter p(&area);
+    if (Settings.OSC_View_Grid) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        for (int k = 0; k <= 10; ++k)
+            p.drawLine(0, g.Ht - k * g.Row, g.Wt, g.Ht - k * g.Row);
+        p.drawLine(0, 0, 0, g.Ht);
+        for (int x : OSC_Grid_Columns(g))
+            p.drawLine(x, 0, x, g.Ht);
+        p.drawLine(g.Wt - 1, 0, g.Wt - 1, g.Ht);
+    }
+    auto draw_set = [&](int screen, bool solid) {
+        for (int slot : OSC_Slot_Order)
+            if (OSC_Page.View.Flags[size_t(screen)][size_t(slot)])
+                Trace_Draw(p, OSC_Page.Traces.Set[size_t(screen)][size_t(slot)], OSC_Slot_Colour(slot), solid);
+    };
+    if (OSC_Page.Recording) {
+        draw_set(1, true);
+    } else if (OSC_Page.Open[1] && OSC_Page.Open[2]) {
+        draw_set(1, true);
+        draw_set(2, false);
+    } else {
+        for (int screen = 1; screen <= 2; ++screen)
+            if (OSC_Page.Open[size_t(screen)])
+                draw_set(screen, true);
+    }
+    p.end();
+    OSC_Page.Picture = OSC_Page.Axes;
+    QPainter onto(&OSC_Page.Picture);
+    onto.drawImage(g.Left, 0, area);
+    onto.end();
+    if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure)
+        OSC_Measure_Line(true);
+    else
+        Picture_Show();
+}
+
+void OSC_Measure_Line(bool show)
+{
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    if (OSC_Page.Measure_X == 0 || OSC_Page.Picture.isNull())
+        return;
+    QPainter p(&OSC_Page.Picture);
+    p.setPen(QPen(show ? QColor(Qt::red) : Panel_Colour(), 1));
+    p.drawLine(OSC_Page.Measure_X, 0, OSC_Page.Measure_X, g.Ht);
+    p.end();
+    if (!show)
+        OSC_Page.Measure_X = 0;
+    Picture_Show();
+}
+
+void OSC_Play_Files()
+{
+    OSC_Page.Traces.Geometry = OSC_Page.Geometry;
+    OSC_Page.Traces.Reset(Scales(), Settings.OSC_Step_Grid);
+    OSC_Scale_Labels_Text();
+    TForm_Orvix *f = Form();
+    if (!f)
+        return;
+    std::array<std::vector<OSC_Sample>, 3> read;
+    std::array<const std::vector<OSC_Sample> *, 3> lists{};
+    QSlider *rewind[3] = {nullptr, f->TrackBar_OSC_File_Rewind_1, f->TrackBar_OSC_File_Rewind_2};
+    const int selected = OSC_Page.Screen == 2 ? 2 : 1;
+    for (int s = 1; s <= 2; ++s) {
+        if (!OSC_Page.Open[size_t(s)])
+            continue;
+        lists[size_t(s)] = &read[size_t(s)];
+        QFile file(OSC_Page.Folder[size_t(s)] + OSC_Page.Name[size_t(s)]);
+        if (!file.open(QIODevice::ReadOnly)) {
+            // Gone since it was opened: said once, what was read stays.
+            MSG_Show(MSG_Kinds::Text, LNG_Text_Or_Key(QStringLiteral("OSC_Record_Not_Read")) + QStringLiteral(":\n")
+                                          + QDir::toNativeSeparators(file.fileName()), 255);
+            continue;
+        }
+        read[size_t(s)] = OSC_Samples_Read(file, rewind[s]->value(), OSC_Page.Traces.Capacity + 2);
+    }
+    const auto shown = OSC_Playback_Fill(OSC_Page.Traces, selected, lists);
+    if (shown && !Settings.OSC_Measure)
+        Indicators_Show(*shown, selected);
+}
+
+void OSC_Cursor_Move(int x, int y)
+{
+    if (!OSC_Page_Built())
+        return;
+    TForm_Orvix *f = Form();
+    QLabel *current = OSC_Page.Label_Current;
+    if (!f || !current || !f->Image_OSC)
+        return;
+    current->hide();
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    const int w = std::max(1, f->Image_OSC->width()), h = std::max(1, f->Image_OSC->height());
+    const int dx = x * g.W / w, dy = y * g.H / h;
+    if (dx < g.Left || dx > g.Right || dy < 0 || dy > g.Ht || OSC_Page.Picture.isNull())
+        return;
+    const auto colours = Slot_Colours();
+    auto value_of = [&](int slot, int row) {
+        return OSC_Value_At(g, OSC_Page.Traces.Set[1][size_t(slot)].Scale, row);
+    };
+    if (!Settings.OSC_Measure) {
+        const auto slot = OSC_Pixel_Slot(OSC_Page.Picture.pixel(dx, dy) & 0xFFFFFF, colours);
+        if (!slot)
+            return;
+        const double v = value_of(*slot, dy);
+        QString text;
+        switch (*slot) {
+        case 1: text = LNG_Text(QStringLiteral("Label_GEN_RPM")) + u' ' + QString::number(qint64(v)) + u' ' + LNG_Text(QStringLiteral("Dim_RPM_Short")); break;
+        case 2: case 3:
+            text = LNG_Text(QLatin1String(*slot == 2 ? "Gas" : "Petrol")) + u' ' + QString::number(v / 100.0, 'f', 2) + u' '
+                   + LNG_Text(QStringLiteral("Dim_MS_Short"));
+            break;
+        case 4: case 5: text = OSC_Slot_Caption(*slot) + u' ' + QString::number((v - 550) / 10.0, 'f', 1) + QStringLiteral(" °C"); break;
+        case 7: text = OSC_Slot_Caption(7) + u' ' + QString::number(v / 100.0, 'f', 2) + u' ' + LNG_Text(QStringLiteral("Dim_Volt_Short")); break;
+        default: text = OSC_Slot_Caption(*slot) + u' ' + QString::number(v / 100.0, 'f', 2) + u' ' + LNG_Text(QStringLiteral("Dim_Bar_Long")); break;
+        }
+        current->setText(text);
+        current->adjustSize();
+        const QPoint at = f->Image_OSC->mapTo(f->Panel_OSC_Display, QPoint(x, y));
+        const int image_right = f->Image_OSC->x() + g.Right * w / g.W;
+        int left = at.x() + 12, top = at.y() + 17;
+        if (left + current->width() > image_right)
+            left = at.x() - current->width();
+        if (top + current->height() > f->Image_OSC->y() + g.Ht * h / g.H)
+            top = at.y() - current->height();
+        current->move(left, top);
+        current->show();
+        current->raise();
+        return;
+    }
+    // Measure: every channel's value in this column into its indicator.
+    const int screen = OSC_Page.Screen == 2 ? 2 : 1;
+    std::array<QString, 9> texts{};
+    for (int row = 0; row <= g.Ht; ++row)
+        if (const auto slot = OSC_Pixel_Slot(OSC_Page.Picture.pixel(dx, row) & 0xFFFFFF, colours))
+            texts[size_t(*slot)] = Indicator_Text(*slot, value_of(*slot, row));
+    for (int slot = 1; slot <= 8; ++slot)
+        if (!texts[size_t(slot)].isEmpty() || !OSC_Page.View.Flags[size_t(screen)][size_t(slot)])
+            OSC_Slot_Indicator_Show(slot, OSC_Page.View.Flags[size_t(screen)][size_t(slot)] ? texts[size_t(slot)] : QString());
+    OSC_Page.Measure_X = 0;
+    OSC_Image_Redraw();
+    OSC_Page.Measure_X = dx;
+    OSC_Measure_Line(true);
+}
+
+void OSC_Measure_Enable(bool on)
+{
+    TForm_Orvix *f = Form();
+    if (!f)
+        return;
+    Set_Enabled(f->CheckBox_OSC_Measure, on);
+    Set_Enabled(f->Label_OSC_Measure, on);
+}
+
+void OSC_View_Store()
+{
+    if (!OSC_Page_Built())
+        return;
+    if (OSC_Page.Boxes_Setting)
+        return;
+    TForm_Orvix *f = Form();
+    const int screen = OSC_Page.Screen == 2 ? 2 : 1;
+    std::array<bool, 9> boxes{};
+    for (int slot = 1; slot <= 8; ++slot)
+        boxes[size_t(slot)] = OSC_Page.View_Boxes[size_t(slot)] && OSC_Page.View_Boxes[size_t(slot)]->isChecked();
+    OSC_Page.View.Store(screen, boxes, f && f->CheckBox_OSC_Both && f->CheckBox_OSC_Both->isChecked());
+    Screen_1_To_Settings();
+    for (int slot = 1; slot <= 8; ++slot)
+        if (!boxes[size_t(slot)])
+            OSC_Slot_Indicator_Show(slot, QString());
+}
+
+void OSC_View_Load(int screen)
+{
+    if (!OSC_Page_Built())
+        return;
+    OSC_Page.Boxes_Setting = true;
+    for (int slot = 1; slot <= 8; ++slot)
+        if (QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)])
+            box->setChecked(OSC_Page.View.Flags[size_t(std::clamp(screen, 1, 2))][size_t(slot)]);
+    OSC_Page.Boxes_Setting = false;
+}
+
+void OSC_Rewind_Changed(int screen)
+{
+    OSC_Page.Screen = screen;
+    OSC_View_Load(screen);
+    OSC_Play_Files();
+    OSC_Image_Redraw();
+    OSC_Channel_Map_Load(OSC_Base_Of(OSC_Page.Name[size_t(std::clamp(screen, 1, 2))]));
+}
+
+void OSC_Scale_Labels_Text()
+{
+    if (!OSC_Page_Built())
+        return;
+    if (TForm_Orvix *f = Form(); f->Label_OSC_Scan_Step)
+        f->Label_OSC_Scan_Step->setText(OSC_Column_Seconds(Settings.OSC_Step_Grid) + u' ' + LNG_Text(QStringLiteral("Dim_Sec_Long")));
+    static const char *const headers[5] = {"Dim_MS_Short", nullptr, "Dim_Bar_Long", nullptr, "Dim_Volt_Short"};
+    static const OSC_Column columns[5] = {OSC_Column::Time, OSC_Column::RPM, OSC_Column::Pressure,
+                                          OSC_Column::Temperature, OSC_Column::Volt};
+    if (!OSC_Page.Scale_Headers[0])
+        return;
+    const OSC_Scales scales = Scales();
+    for (int c = 0; c < 5; ++c) {
+        OSC_Page.Scale_Headers[size_t(c)]->setText(
+            headers[c] ? LNG_Text(QLatin1String(headers[c])) : QString::fromUtf8(c == 1 ? "RPM" : "°C"));
+        const auto texts = OSC_Scale_Texts(scales, columns[c]);
+        for (int k = 0; k <= 10; ++k)
+            OSC_Page.Scale_Labels[size_t(c)][size_t(k)]->setText(texts[size_t(k)]);
+    }
+}
+
+void OSC_Scale_Labels_Place(int, int)
+{
+    if (!OSC_Page_Built())
+        return;
+    TForm_Orvix *f = Form();
+    View_Controls_Place();
+    if (!f || !f->Image_OSC || !OSC_Page.Scale_Headers[0])
+        return;
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    const QLabel *image = f->Image_OSC;
+    if (g.Wt <= 0 || image->width() <= 0)
+        return;
+    auto sx = [&](int x) { return int(std::lround(double(x) * image->width() / g.W)); };
+    const double fy = double(image->height()) / g.H;
+    const int lefts[5] = {sx(3), sx(28), sx(g.Right + 3), sx(g.Right + 35), sx(g.Right + 65)};
+    for (int c = 0; c < 5; ++c) {
+        QLabel *header = OSC_Page.Scale_Headers[size_t(c)];
+        header->move(image->x() + lefts[c], image->y() - 19);
+        for (int k = 0; k <= 10; ++k) {
+            QLabel *label = OSC_Page.Scale_Labels[size_t(c)][size_t(k)];
+            label->resize(header->width(), label->height());
+            // Beside its grid line as the stretched picture shows it, centred on the line.
+            const int line = int(std::lround((g.Ht - k * g.Row) * fy));
+            label->move(image->x() + lefts[c], image->y() + line - label->height() / 2);
+            label->raise();
+        }
+    }
+    Picture_Show();
+}
+
+QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups()
+{
+    if (!OSC_Page_Built())
+        return {};
+    // Groups of four fitted to "32", "8000", "2.4", "153": time, RPM, pressure, temperature, by row.
+    QList<std::array<QLabel *, 4>> groups;
+    if (!OSC_Page.Scale_Headers[0])
+        return groups;
+    for (int k = 0; k <= 10; ++k)
+        groups.append({OSC_Page.Scale_Labels[0][size_t(k)], OSC_Page.Scale_Labels[1][size_t(k)],
+                       OSC_Page.Scale_Labels[2][size_t(k)], OSC_Page.Scale_Labels[3][size_t(k)]});
+    groups.append({OSC_Page.Scale_Headers[0], OSC_Page.Scale_Headers[1], OSC_Page.Scale_Headers[2], OSC_Page.Scale_Headers[3]});
+    return groups;
+}
+
+// ---- Recording -----------------------------------------------------------------------------------
+
+void OSC_Begin_Click(bool down)
+{
+    if (!OSC_Page_Built())
+        return;
+    TForm_Orvix *f = Form();
+    if (!f)
+        return;
+    OSC_Channel_Pick_Close();
+    f->CheckBox_OSC_Measure->setChecked(false);
+    OSC_Measure_Enable(false);
+    if (down) {
+        if (OSC_Page.Recording)
+            return;
+        f->Button_OSC_File_Load_1->setEnabled(false);
+        f->Button_OSC_File_Load_2->setEnabled(false);
+        if (!OSC_Record_Start()) {
+            f->Button_OSC_Begin->setChecked(false);
+            return;
+        }
+        return;
+    }
+    if (OSC_Page.Recording) {
+        OSC_Record_Append();
+        OSC_Page.Recording = false;
+    }
+    f->Button_OSC_Begin->setText(LNG_Text(QStringLiteral("Button_OSC_Start")));
+    OSC_Page.Screen = 1;
+    if (Path_Split(Record_Path()) && QFileInfo::exists(Record_Path())) {
+        OSC_Page.Folder[1] = Oscilloscope_Dir;
+        OSC_Page.Name[1] = Settings.OSC_File_Name;
+        OSC_Playback_Load();
+    }
+    f->Button_OSC_File_Load_1->setEnabled(true);
+    f->Button_OSC_File_Load_2->setEnabled(true);
+}
+
+bool OSC_Record_Start()
+{
+    if (!OSC_Page_Built())
+        return false;
+    TForm_Orvix *f = Form();
+    if (!f)
+        return false;
+    OSC_Page.Recording = false;
+    for (int s = 1; s <= 2; ++s)
+        if (OSC_Page.Open[size_t(s)])
+            OSC_Playback_Close(s);
+    OSC_Page.Screen = 0;
+    OSC_Page.Boxes_Setting = true;
+    for (QSlider *bar : {f->TrackBar_OSC_File_Rewind_1, f->TrackBar_OSC_File_Rewind_2}) {
+        bar->setValue(0);
+        bar->setEnabled(false);
+    }
+    OSC_Page.Boxes_Setting = false;
+    if (OSC_Page.Label_Current)
+        OSC_Page.Label_Current->hide();
+    f->Button_OSC_File_Close_1->setEnabled(false);
+    f->Button_OSC_File_Close_2->setEnabled(false);
+    Both_Enable(false);
+    OSC_Rescale();
+    OSC_Page.Screen = 1;
+    OSC_Page.Open = {};
+    OSC_Page.Record_Failed_Told = false;
+    Live.OSC_Sample_Count = 0;
+    if (!OSC_Record_New_File())
+        return false;
+    OSC_Page.Open[1] = true;
+    OSC_Page.Recording = true;
+    Load_Caption(f->Button_OSC_File_Load_1, OSC_Base_Of(Settings.OSC_File_Name));
+    f->Button_OSC_File_Load_2->setText(LNG_Text(QStringLiteral("Button_OSC_FromFile")) + QStringLiteral(" 2"));
+    f->Button_OSC_Begin->setText(LNG_Text(QStringLiteral("Button_OSC_Stop")));
+    return true;
+}
+
+bool OSC_Record_New_File()
+{
+    CFG_Car_File_Register();
+    const QString folder = Oscilloscope_Dir;
+    QDir().mkpath(folder);
+    const QString base = OSC_Record_Base_Name(Settings.CFG_File_Name, OSC_Page_Hooks.Clock(),
+                                              [&](const QString &b) { return OSC_Base_Name_Taken(folder, b); });
+    Settings.OSC_File_Name = base + QLatin1String(".osc");
+    QString error;
+    std::fill(std::begin(Live.OSC_Sample_Buffer), std::end(Live.OSC_Sample_Buffer), 0);
+    Live.OSC_Sample_Count = 0;
+    if (!OSC_Record_Create(Record_Path(), &error)) {
+        Record_Failed(QDir::toNativeSeparators(Record_Path()) + u'\n' + error);
+        return false;
+    }
+    OSC_Channel_Map_Save();
+    return !OSC_Page.Record_Failed_Told;
+}
+
+void OSC_Record_Append()
+{
+    OSC_Block block{};
+    for (int i = 0; i < OSC_Block_Words; ++i)
+        block[size_t(i)] = std::int16_t(std::uint16_t(Live.OSC_Sample_Buffer[i] & 0xFFFF));
+    // The buffer is cleared as after every block, whatever the file did.
+    std::fill(std::begin(Live.OSC_Sample_Buffer), std::end(Live.OSC_Sample_Buffer), 0);
+    Live.OSC_Sample_Count = 0;
+    if (!OSC_Page.Recording)
+        return;
+    QString error;
+    switch (OSC_Record_Append_Block(Record_Path(), block, &error, OSC_Page_Hooks.File_Max_Words)) {
+    case OSC_Append_Result::Written:
+        break;
+    case OSC_Append_Result::Full:
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Text_Full_File"), 255);
+        OSC_Page.Record_Failed_Told = true;
+        Record_Failed(QString());
+        break;
+    case OSC_Append_Result::Failed:
+        Record_Failed(QDir::toNativeSeparators(Record_Path()) + u'\n' + error);
+        break;
+    }
+}
+
+// ---- Playback ------------------------------------------------------------------------------------
+
+void OSC_Playback_Open(int screen)
+{
+    if (!OSC_Page_Built())
+        return;
+    OSC_Page.Screen = screen;
+    OSC_Channel_Pick_Close();
+    const QString chosen = OSC_Page_Hooks.Open_File ? OSC_Page_Hooks.Open_File(Oscilloscope_Dir) : QString();
+    const auto split = chosen.isEmpty() ? std::nullopt : Path_Split(chosen);
+    if (!split)
+        return;
+    const QString folder = split->Folder + u'/';
+    Settings.OSC_File_Name = split->Name;
+    Oscilloscope_Dir = folder;
+    OSC_Page.Folder[size_t(screen)] = folder;
+    OSC_Page.Name[size_t(screen)] = split->Name;
+    OSC_Channel_Map_Load(OSC_Base_Of(split->Name));
+    OSC_Playback_Load();
+}
+
+void OSC_Playback_Load()
+{
+    if (!OSC_Page_Built())
+        return;
+    TForm_Orvix *f = Form();
+    const int screen = OSC_Page.Screen == 1 ? 1 : 2;
+    if (!f)
+        return;
+    const QString path = OSC_Page.Folder[size_t(screen)] + OSC_Page.Name[size_t(screen)];
+    const auto words = OSC_Record_Words(path);
+    if (!words)
+        return;
+    OSC_Measure_Enable(true);
+    OSC_Page.Open[size_t(screen)] = true;
+    QPushButton *load = screen == 1 ? f->Button_OSC_File_Load_1 : f->Button_OSC_File_Load_2;
+    QSlider *rewind = screen == 1 ? f->TrackBar_OSC_File_Rewind_1 : f->TrackBar_OSC_File_Rewind_2;
+    QPushButton *close = screen == 1 ? f->Button_OSC_File_Close_1 : f->Button_OSC_File_Close_2;
+    const QString name = OSC_Page.Name[size_t(screen)];
+    Load_Caption(load, name.left(std::max<qsizetype>(0, name.size() - 4)));
+    OSC_Page.Boxes_Setting = true;
+    rewind->setEnabled(true);
+    rewind->setRange(0, OSC_Rewind_Max(*words));
+    rewind->setValue(0);
+    OSC_Page.Boxes_Setting = false;
+    close->setEnabled(true);
+    if (OSC_Page.Open[1] && OSC_Page.Open[2]) {
+        Both_Enable(true);
+        f->CheckBox_OSC_Measure->setChecked(false);
+        OSC_Measure_Enable(false);
+    } else {
+        Both_Enable(false);
+        OSC_Measure_Enable(true);
+    }
+    OSC_Play_Files();
+    OSC_Image_Redraw();
+}
+
+void OSC_Playback_Close(int screen)
+{
+    if (!OSC_Page_Built())
+        return;
+    TForm_Orvix *f = Form();
+    if (!f || screen < 1 || screen > 2)
+        return;
+    OSC_Page.Screen = screen;
+    OSC_Channel_Pick_Close();
+    if (OSC_Page.Label_Current)
+        OSC_Page.Label_Current->hide();
+    OSC_Page.Open[size_t(screen)] = false;
+    QSlider *rewind = screen == 1 ? f->TrackBar_OSC_File_Rewind_1 : f->TrackBar_OSC_File_Rewind_2;
+    OSC_Page.Boxes_Setting = true;
+    rewind->setValue(0);
+    rewind->setEnabled(false);
+    OSC_Page.Boxes_Setting = false;
+    Both_Enable(false);
+    OSC_Rescale();
+    QPushButton *load = screen == 1 ? f->Button_OSC_File_Load_1 : f->Button_OSC_File_Load_2;
+    load->setText(LNG_Text(QStringLiteral("Button_OSC_FromFile")) + (screen == 1 ? QStringLiteral(" 1") : QStringLiteral(" 2")));
+    load->setToolTip(QString());
+    (screen == 1 ? f->Button_OSC_File_Close_1 : f->Button_OSC_File_Close_2)->setEnabled(false);
+    OSC_Measure_Enable(true);
+    if (!OSC_Page.Open[1] && !OSC_Page.Open[2]) {
+        OSC_Page.Screen = 0;
+        f->CheckBox_OSC_Measure->setChecked(false);
+        OSC_Measure_Enable(true);
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The oscilloscope page of the main window: live traces while a recording runs, one or two
+// recordings played back, the view check boxes, the scales, the pointer read-out and the measure
+// cursor, the slot pick lists and the recording and playback files.
+
+#include "diagnostics/osc_files.h"
+#include "diagnostics/osc_traces.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The page's state.
+struct OSC_Page_Class
+{
+    QPointer<QWidget> Owner;                // the view panel the controls below live on; null once gone
+    OSC_Geometry Geometry = OSC_Geometry::From_Design(557, 121);
+    OSC_Trace_Sets Traces;
+    OSC_View_Flags View;
+    int Screen = 0;                         // 0 none, 1 or 2: the selected screen
+    std::array<bool, 3> Open{};             // [screen]: a recording is open
+    std::array<QString, 3> Folder, Name;    // [screen]: its folder (with "/") and file name
+    int Measure_X = 0;                      // design pixels; 0 = none
+    bool Boxes_Setting = false;             // the view check boxes are being set by program
+    bool Recording = false;
+    bool Record_Failed_Told = false;        // the failure of this recording was told
+    QImage Axes;                            // the design-size bitmap with axes and ticks
+    QImage Picture;                         // what Image_OSC shows, in design pixels
+    std::array<QLabel *, 9> View_Labels{};  // [slot]
+    std::array<QCheckBox *, 9> View_Boxes{};
+    QLabel *Label_Current = nullptr;        // the pointer read-out (Label_OSC_Current)
+    std::array<QLabel *, 5> Scale_Headers{};
+    std::array<std::array<QLabel *, 11>, 5> Scale_Labels{};
+    QComboBox *Pick = nullptr;              // the open pick list
+    QPushButton *Pick_Close = nullptr;
+    int Pick_Slot = 0;
+};
+extern OSC_Page_Class OSC_Page;
+
+// What the page asks of the desktop; tests replace them.
+struct OSC_Page_Hooks_Class
+{
+    std::function<QDateTime()> Clock;                  // the recording names' time
+    std::function<QString(const QString &folder)> Open_File; // the chosen recording, empty when none
+    qint64 File_Max_Words = OSC_File_Max_Words;        // the size a recording stops at
+};
+extern OSC_Page_Hooks_Class OSC_Page_Hooks;
+
+// Once per main window: builds the page's controls and shows the settings.
+void OSC_Page_Init();
+// The page's controls exist (OSC_Page_Init ran on the window that is open).
+bool OSC_Page_Built();
+void OSC_View_Init();
+void OSC_Scan_Step_Apply();
+void OSC_Rescale();
+void OSC_Sample_Append();
+void OSC_Image_Redraw();
+void OSC_Play_Files();
+void OSC_Cursor_Move(int x, int y);
+void OSC_Measure_Enable(bool on);
+void OSC_Measure_Line(bool show);
+void OSC_View_Store();
+void OSC_View_Load(int screen);
+void OSC_Rewind_Changed(int screen);
+void OSC_Scale_Labels_Text();
+void OSC_Scale_Labels_Place(int row_height, int full_height);
+QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups();
+
+// Channels.
+bool OSC_Lambda_Available();
+int OSC_Slot_Map_Code(int slot);                // the code the slot is drawn with
+QString OSC_Slot_Caption(int slot);
+std::int32_t OSC_Slot_Value(int slot);
+QColor OSC_Slot_Colour(int slot);
+void OSC_Slot_Indicator_Show(int slot, const QString &text);
+void OSC_Channel_Pick_Show(int slot);
+void OSC_Channel_Pick_Close();
+void OSC_Channel_Pick_Apply();
+void OSC_Channel_Map_Load(const QString &base);
+void OSC_Channel_Map_Save();
+
+// Recording and playback.
+void OSC_Begin_Click(bool down);
+bool OSC_Record_Start();
+bool OSC_Record_New_File();
+void OSC_Record_Append();
+void OSC_Playback_Open(int screen);
+void OSC_Playback_Load();
+void OSC_Playback_Close(int screen);

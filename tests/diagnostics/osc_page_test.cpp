@@ -1,0 +1,497 @@
+#include "diagnostics/osc_page.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/settings.h"
+#include "core/ui_action.h"
+#include "core_ui/lng_apply.h"
+#include "diagnostics/diagnostics_implementation.h"
+#include "link/config_class.h"
+#include "link/live_data.h"
+#include "link_ui/live_actions.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/layout.h"
+#include "support/fake_windows.h"
+#include "support/main_window_test.h"
+#include "support/qt_print.h"
+#include "support/wait_until.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Read_All(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class OSC_Page_Test : public Main_Window_Test<>
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+        Live = Live_Values_Record{};
+        Color_Defaults();
+        Settings.CFG_File_Name = QStringLiteral("ABC.cfg");
+        Saved_Dir = Oscilloscope_Dir;
+        Oscilloscope_Dir = dir.path() + u'/';
+        Saved_Hooks = OSC_Page_Hooks;
+        OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 30, 12)); };
+        OSC_Page_Hooks.Open_File = [](const QString &) { return QString(); };
+        Open_Main_Window();
+        form->resize(1000, 700);
+        Diagnostics().OSC_Page_Init();
+        MSG_Kind = MSG_Kinds::None;
+    }
+    void TearDown() override
+    {
+        Close_Main_Window();
+        Oscilloscope_Dir = Saved_Dir;
+        OSC_Page_Hooks = Saved_Hooks;
+        MSG_Kind = MSG_Kinds::None;
+    }
+    // One decoded status reply while recording: the decoder's sample, then the page's.
+    void Reply(std::int32_t rpm, std::int32_t gas_us = 0)
+    {
+        Live.Live_RPM = rpm;
+        Live.Live_Gas_Avg = gas_us;
+        OSC_Sample_Take();
+        Diagnostics().OSC_Sample_Append();
+        Diagnostics().OSC_Image_Redraw();
+    }
+    QCheckBox *Box(const char *name) { return form->findChild<QCheckBox *>(QStringLiteral("CheckBox_OSC_View_") + name); }
+    QLabel *View_Label(const char *name) { return form->findChild<QLabel *>(QStringLiteral("Label_OSC_View_") + name); }
+
+    QTemporaryDir dir;
+    QString Saved_Dir;
+    OSC_Page_Hooks_Class Saved_Hooks;
+};
+
+} // namespace
+
+TEST_F(OSC_Page_Test, InitShowsTheSettings)
+{
+    for (const char *name : {"RPM", "Gas", "Petrol", "TempVap", "TempGas", "PressDiff", "Lambda", "PressColl"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(Box(name), nullptr);
+        ASSERT_NE(View_Label(name), nullptr);
+    }
+    EXPECT_EQ(View_Label("Lambda")->property("Tag").toInt(), 7);
+    EXPECT_EQ(View_Label("PressColl")->property("Tag").toInt(), 8);
+    EXPECT_FALSE(Box("RPM")->isChecked());  // the defaults of the view keys
+    EXPECT_TRUE(Box("Gas")->isChecked());
+    EXPECT_TRUE(Box("Lambda")->isChecked());
+    EXPECT_EQ(View_Label("TempVap")->text(), LNG_Text(QStringLiteral("Temp_Vap")));
+    struct Row { QScrollBar *bar; int min, max, value; } rows[] = {
+        {form->UpDown_OSC_Scale_Left_Time, 1, 32, 32}, {form->UpDown_OSC_Scale_Left_RPM, 500, 8000, 8000},
+        {form->UpDown_OSC_Scale_Right_Temp, 1, 1540, 1000}, {form->UpDown_OSC_Scale_Right_Press, 1, 400, 200},
+        {form->UpDown_OSC_Scale_Right_Volt, 1, 2000, 500},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.bar->objectName().toStdString());
+        EXPECT_EQ(row.bar->minimum(), row.min);
+        EXPECT_EQ(row.bar->maximum(), row.max);
+        EXPECT_EQ(row.bar->value(), row.value);
+    }
+    EXPECT_EQ(form->Label_OSC_Scan_Step->text(), QStringLiteral("1 ") + LNG_Text(QStringLiteral("Dim_Sec_Long")));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_1_3"))->text(), QStringLiteral("10"));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_4_0"))->text(), QStringLiteral("-55"));
+    // A scale change goes into the settings and the labels.
+    form->UpDown_OSC_Scale_Left_RPM->setValue(4000);
+    EXPECT_EQ(Settings.OSC_Max_RPM, 4000);
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_2_10"))->text(), QStringLiteral("4000"));
+    form->TrackBar_OSC_Scan_Step->setValue(1);
+    EXPECT_EQ(Settings.OSC_Step_Grid, 1);
+    EXPECT_EQ(OSC_Page.Traces.Capacity, 10);
+    EXPECT_EQ(Diagnostics().OSC_Scale_Label_Groups().size(), 12);
+}
+
+TEST_F(OSC_Page_Test, RecordingWritesBlocksAndOpensOnScreenOne)
+{
+    Box("RPM")->click();
+    ASSERT_TRUE(Settings.OSC_View_RPM);
+    form->Button_OSC_Begin->click();
+    ASSERT_TRUE(form->Button_OSC_Begin->isChecked());
+    const QString osc = dir.filePath(QStringLiteral("ABC_20200525_1430.osc"));
+    const QString cp = dir.filePath(QStringLiteral("ABC_20200525_1430.cp"));
+    EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1430.osc"));
+    EXPECT_TRUE(QFile::exists(osc));
+    EXPECT_EQ(Read_All(cp), QByteArray("[Tag]\r\n1=1\r\n2=2\r\n3=3\r\n4=4\r\n5=5\r\n6=6\r\n7=7\r\n8=8\r\n"));
+    EXPECT_EQ(form->Button_OSC_Begin->text(), LNG_Text(QStringLiteral("Button_OSC_Stop")));
+    EXPECT_FALSE(form->Button_OSC_File_Load_1->isEnabled());
+    EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
+
+    for (int i = 0; i < 150; ++i)
+        Reply(1000 + i, 2500);
+    EXPECT_EQ(OSC_Page.Traces.Count, 100); // time base 4: 101 points, scrolling
+    EXPECT_EQ(Read_All(osc).size(), 1600);  // one block written while recording
+    form->Button_OSC_Begin->click();
+    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+
+    const QByteArray bytes = Read_All(osc);
+    ASSERT_EQ(bytes.size(), 3200);
+    for (int s = 0; s < 200; ++s) {
+        const auto word = [&](int w) { return qint16(quint8(bytes[s * 16 + 2 * w]) | (quint8(bytes[s * 16 + 2 * w + 1]) << 8)); };
+        ASSERT_EQ(word(0), s < 150 ? 1000 + s : 0) << "sample " << s;
+        ASSERT_EQ(word(1), s < 150 ? 250 : 0) << "sample " << s;
+    }
+    // Opened on screen 1: the rewind bar holds every sample, the first goes into the indicators.
+    EXPECT_TRUE(form->TrackBar_OSC_File_Rewind_1->isEnabled());
+    EXPECT_EQ(form->TrackBar_OSC_File_Rewind_1->maximum(), 200);
+    EXPECT_EQ(form->Button_OSC_File_Load_1->toolTip(), QStringLiteral("ABC_20200525_1430"));
+    EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("1000"));
+    EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(OSC_Page.Traces.Count, 100);
+    EXPECT_TRUE(form->Button_OSC_File_Load_1->isEnabled());
+    EXPECT_TRUE(form->CheckBox_OSC_Measure->isEnabled());
+    // Rewound to the last samples: the traces end where the file ends.
+    form->TrackBar_OSC_File_Rewind_1->setValue(190);
+    EXPECT_EQ(OSC_Page.Traces.Count, 8);
+    form->TrackBar_OSC_File_Rewind_1->setValue(200);
+    EXPECT_EQ(OSC_Page.Traces.Count, -1);
+
+    // The same minute again: a new pair of files with a suffix, the first recording untouched.
+    form->Button_OSC_Begin->click();
+    form->Button_OSC_Begin->click();
+    EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1430_2.osc"));
+    EXPECT_EQ(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1430_2.osc"))), QByteArray(1600, '\0'));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ABC_20200525_1430_2.cp"))));
+    EXPECT_EQ(Read_All(osc), bytes);
+}
+
+TEST_F(OSC_Page_Test, AFailingFileStopsTheRecordingWithOneMessage)
+{
+    // The recordings' folder is a file: nothing can be created.
+    {
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    Oscilloscope_Dir = dir.filePath(QStringLiteral("blocker")) + u'/';
+    form->Button_OSC_Begin->click();
+    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    EXPECT_FALSE(OSC_Page.Recording);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
+    EXPECT_TRUE(MSG_Text.contains(QStringLiteral("ABC_20200525_1430.osc"))) << MSG_Text.toStdString();
+
+    // A recording whose file vanishes: one message, the recording stops, the buffer stays 800 words.
+    Oscilloscope_Dir = dir.path() + u'/';
+    MSG_Kind = MSG_Kinds::None;
+    form->Button_OSC_Begin->click();
+    ASSERT_TRUE(OSC_Page.Recording);
+    ASSERT_TRUE(QFile::remove(dir.filePath(Settings.OSC_File_Name)));
+    for (int i = 0; i < 250; ++i) {
+        Reply(900);
+        ASSERT_LE(Live.OSC_Sample_Count, 800);
+    }
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
+    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    EXPECT_FALSE(OSC_Page.Recording);
+    MSG_Kind = MSG_Kinds::None;
+    Diagnostics().OSC_Record_Append();
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None);
+    EXPECT_FALSE(QFile::exists(dir.filePath(Settings.OSC_File_Name)));
+}
+
+TEST_F(OSC_Page_Test, ViewFlagsBothAndIndicators)
+{
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 20; ++i)
+        Reply(2000);
+    form->Button_OSC_Begin->click();
+    const QString first = Settings.OSC_File_Name;
+    OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 31)); };
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 10; ++i)
+        Reply(3000);
+    form->Button_OSC_Begin->click();
+    const QString second = Settings.OSC_File_Name;
+    // The first on screen 2 beside the second on screen 1.
+    OSC_Page_Hooks.Open_File = [&](const QString &) { return dir.filePath(first); };
+    form->Button_OSC_File_Load_2->click();
+    EXPECT_TRUE(OSC_Page.Open[1] && OSC_Page.Open[2]);
+    EXPECT_TRUE(form->CheckBox_OSC_Both->isEnabled());
+    EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_EQ(form->Button_OSC_File_Load_2->toolTip(), first.left(first.size() - 4));
+    EXPECT_EQ(OSC_Page.Screen, 2);
+
+    // Unchecking a box on screen 2 empties its indicator and leaves screen 1's flags.
+    form->Data_GEN_GI->setText(QStringLiteral("x"));
+    Box("Gas")->click();
+    EXPECT_TRUE(form->Data_GEN_GI->text().isEmpty());
+    EXPECT_FALSE(OSC_Page.View.Flags[2][2]);
+    EXPECT_TRUE(Settings.OSC_View_Gas);
+    // With Both the flags of screen 2 become screen 1's settings keys.
+    form->CheckBox_OSC_Both->click();
+    Box("Petrol")->click();
+    EXPECT_FALSE(Settings.OSC_View_Gas);
+    EXPECT_FALSE(Settings.OSC_View_Petrol);
+    EXPECT_EQ(OSC_Page.View.Flags[1], OSC_Page.View.Flags[2]);
+    // Screen 1's rewind bar selects it and shows its flags.
+    form->TrackBar_OSC_File_Rewind_1->setValue(1);
+    EXPECT_EQ(OSC_Page.Screen, 1);
+    EXPECT_FALSE(Box("Gas")->isChecked());
+
+    // Closing both: no screen selected, measure enabled again.
+    form->Button_OSC_File_Close_2->click();
+    EXPECT_FALSE(form->CheckBox_OSC_Both->isEnabled());
+    form->Button_OSC_File_Close_1->click();
+    EXPECT_EQ(OSC_Page.Screen, 0);
+    EXPECT_TRUE(form->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_EQ(form->Button_OSC_File_Load_1->text(), LNG_Text(QStringLiteral("Button_OSC_FromFile")) + QStringLiteral(" 1"));
+    (void)second;
+}
+
+TEST_F(OSC_Page_Test, PickListsWithAndWithoutLambda)
+{
+    struct Row { const char *name; bool lambda; QStringList items; } rows[] = {
+        {"no lambda sensor", false, {LNG_Text(QStringLiteral("Power"))}},
+        {"lambda sensor", true, {LNG_Text(QStringLiteral("Label_GEN_Liambda")), LNG_Text(QStringLiteral("Power"))}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Config_Object.Liambda_Sensor = row.lambda;
+        Config_Object.Liambda_Type = row.lambda ? QStringLiteral("0 - 1 V") : QString();
+        OSC_Channel_Pick_Show(7);
+        QComboBox *combo = form->findChild<QComboBox *>(QStringLiteral("ComboBox_OSC_Pick"));
+        ASSERT_NE(combo, nullptr);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        EXPECT_EQ(items, row.items);
+        EXPECT_TRUE(Box("Lambda")->isHidden());
+        combo->setCurrentIndex(combo->count() - 1);
+        Diagnostics().OSC_Channel_Pick_Apply();
+        EXPECT_EQ(Settings.OSC_Tag[7], 11);
+        EXPECT_EQ(View_Label("Lambda")->text(), LNG_Text(QStringLiteral("Power")));
+        EXPECT_FALSE(Box("Lambda")->isHidden());
+        Settings.OSC_Tag[7] = 7;
+    }
+}
+
+namespace {
+
+// The page's picture saved for a look when ORVIX_SHOT_DIR names a folder.
+void Save_Shot(QWidget *widget, const char *name)
+{
+    const QByteArray folder = qgetenv("ORVIX_SHOT_DIR");
+    if (!folder.isEmpty())
+        widget->grab().save(QString::fromLocal8Bit(folder) + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// The pixels of a colour in a column range of the page's picture (design pixels).
+int Pixels_Of(const QColor &colour, int x0, int x1)
+{
+    int n = 0;
+    const QImage &picture = OSC_Page.Picture;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = 0; y <= OSC_Page.Geometry.Ht; ++y)
+            n += (picture.pixel(x, y) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF);
+    return n;
+}
+
+} // namespace
+
+TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
+{
+    GEN_Select_Page(3);
+    form->show();
+    Box("RPM")->click();
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 80; ++i) {
+        Live.Live_Temp[1] = std::int32_t(300 + 5 * i);
+        Live.Live_Press_Diff = 100;
+        Reply(2000 + 40 * i, 300 + 20 * i);
+    }
+    const QColor rpm = OSC_Slot_Colour(1), gas = OSC_Slot_Colour(2);
+    EXPECT_GT(Pixels_Of(rpm, 60, 460), 300); // solid, 2 px wide
+    Save_Shot(form->Panel_OSC, "osc_recording");
+    form->Button_OSC_Begin->click();
+    const QString first = Settings.OSC_File_Name;
+    OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 35)); };
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 80; ++i)
+        Reply(5000 - 30 * i, 1800 - 10 * i);
+    form->Button_OSC_Begin->click();
+
+    // Screen 1 solid, screen 2 dash-dot and 1 px: far fewer pixels of its colour on its own.
+    const int solid = Pixels_Of(gas, 60, 460);
+    OSC_Page_Hooks.Open_File = [&](const QString &) { return dir.filePath(first); };
+    form->Button_OSC_File_Load_2->click();
+    ASSERT_TRUE(OSC_Page.Open[2]);
+    const int both = Pixels_Of(gas, 60, 460);
+    EXPECT_GT(both, solid);
+    EXPECT_LT(both - solid, solid / 2 + 40);
+    Save_Shot(form->Panel_OSC, "osc_two_recordings");
+
+    // The pointer over the RPM trace of screen 1 names it with its value.
+    form->Button_OSC_File_Close_2->click();
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    const int x = g.Left + 200;
+    int y = -1;
+    for (int r = 0; r <= g.Ht && y < 0; ++r)
+        if ((OSC_Page.Picture.pixel(x, r) & 0xFFFFFF) == (rpm.rgb() & 0xFFFFFF))
+            y = r;
+    ASSERT_GE(y, 0);
+    const int w = form->Image_OSC->width(), h = form->Image_OSC->height();
+    // An image pixel that maps onto design pixel (x, y).
+    const int ix = (x * w + g.W - 1) / g.W, iy = (y * h + g.H - 1) / g.H;
+    OSC_Cursor_Move(ix, iy);
+    QLabel *current = form->findChild<QLabel *>(QStringLiteral("Label_OSC_Current"));
+    ASSERT_TRUE(current && current->isVisible());
+    const QString value = QString::number(qint64(OSC_Value_At(g, OSC_Page.Traces.Set[1][1].Scale, y)));
+    EXPECT_EQ(current->text(), LNG_Text(QStringLiteral("Label_GEN_RPM")) + u' ' + value + u' '
+                                   + LNG_Text(QStringLiteral("Dim_RPM_Short")));
+    Save_Shot(form->Panel_OSC, "osc_read_out");
+    // Outside the trace area: no label.
+    OSC_Cursor_Move(2, iy);
+    EXPECT_FALSE(current->isVisible());
+
+    // The measure cursor (screen 1 selected again by its rewind bar): a red line in the middle and the values of that column in the indicators.
+    form->TrackBar_OSC_File_Rewind_1->setValue(1);
+    ASSERT_EQ(OSC_Page.Screen, 1);
+    form->Data_GEN_RPM->clear();
+    form->CheckBox_OSC_Measure->click();
+    EXPECT_EQ(OSC_Page.Measure_X, g.Left + g.Wt / 2);
+    EXPECT_GT(Pixels_Of(Qt::red, g.Left + g.Wt / 2, g.Left + g.Wt / 2), 50);
+    EXPECT_FALSE(form->Data_GEN_RPM->text().isEmpty());
+    Save_Shot(form->Panel_OSC, "osc_measure");
+    form->CheckBox_OSC_Measure->click();
+    EXPECT_EQ(Pixels_Of(Qt::red, 60, 460), 0);
+}
+
+TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)
+{
+    struct Row { std::int32_t Settings_Class::*field; std::int32_t stored, shown; } rows[] = {
+        {&Settings_Class::OSC_Max_mls, 0, 32},     {&Settings_Class::OSC_Max_mls, 1, 1},
+        {&Settings_Class::OSC_Max_mls, 33, 32},    {&Settings_Class::OSC_Max_RPM, 400, 8000},
+        {&Settings_Class::OSC_Max_RPM, 500, 500},  {&Settings_Class::OSC_Max_Deg, 1541, 1000},
+        {&Settings_Class::OSC_Max_Bar, -1, 200},   {&Settings_Class::OSC_Max_Bar, 400, 400},
+        {&Settings_Class::OSC_Max_Volt, 0, 500},   {&Settings_Class::OSC_Max_Volt, 2001, 500},
+        {&Settings_Class::OSC_Max_Volt, 2000, 2000},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.stored));
+        Settings = Settings_Class{};
+        Settings.*row.field = row.stored;
+        OSC_View_Init();
+        EXPECT_EQ(Settings.*row.field, row.shown);
+    }
+}
+
+TEST_F(OSC_Page_Test, AQuantityChosenWhileRecordingGoesIntoANewFile)
+{
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 30; ++i)
+        Reply(1500);
+    const QString first = Settings.OSC_File_Name;
+    OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 32)); };
+    OSC_Channel_Pick_Show(4);
+    QComboBox *combo = form->findChild<QComboBox *>(QStringLiteral("ComboBox_OSC_Pick"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(2); // inside temperature
+    Diagnostics().OSC_Channel_Pick_Apply();
+    EXPECT_EQ(Settings.OSC_Tag[4], 9);
+    EXPECT_TRUE(OSC_Page.Recording);
+    EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1432.osc"));
+    // The first file keeps the samples recorded before the change, its map the old assignment.
+    const QByteArray old = Read_All(dir.filePath(first));
+    ASSERT_EQ(old.size(), 1600);
+    EXPECT_EQ(old.mid(29 * 16, 2), QByteArray("\xDC\x05", 2));
+    EXPECT_EQ(old.mid(30 * 16, 16), QByteArray(16, '\0'));
+    EXPECT_TRUE(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1430.cp"))).contains("4=4\r\n"));
+    EXPECT_TRUE(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1432.cp"))).contains("4=9\r\n"));
+    // Slot 4 now records the inside temperature, and shows it in that quantity's indicator.
+    Box("TempVap")->click();
+    Live.Live_Temp[3] = 215;
+    Reply(1600);
+    form->Button_OSC_Begin->click();
+    const QByteArray now = Read_All(dir.filePath(QStringLiteral("ABC_20200525_1432.osc")));
+    ASSERT_EQ(now.size(), 1600);
+    EXPECT_EQ(now.mid(6, 2), QByteArray("\xD7\x00", 2));
+    EXPECT_EQ(form->Data_GEN_TIn->text(), QStringLiteral("21.5"));
+
+    // With a recording open and none being made, a slot's label toggles its box instead.
+    const bool shown = Box("TempGas")->isChecked();
+    OSC_Channel_Pick_Show(5);
+    EXPECT_EQ(form->findChild<QComboBox *>(QStringLiteral("ComboBox_OSC_Pick")), nullptr);
+    EXPECT_NE(Box("TempGas")->isChecked(), shown);
+}
+
+TEST_F(OSC_Page_Test, ARecordingThatVanishesDuringPlaybackIsTold)
+{
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 30; ++i)
+        Reply(1500);
+    form->Button_OSC_Begin->click();
+    ASSERT_TRUE(OSC_Page.Open[1]);
+    ASSERT_EQ(OSC_Page.Traces.Count, 98);
+    ASSERT_TRUE(QFile::remove(dir.filePath(Settings.OSC_File_Name)));
+    MSG_Kind = MSG_Kinds::None;
+    form->TrackBar_OSC_File_Rewind_1->setValue(3);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
+    EXPECT_TRUE(MSG_Text.contains(Settings.OSC_File_Name)) << MSG_Text.toStdString();
+    EXPECT_EQ(OSC_Page.Traces.Count, -1);
+    // The page goes on: closing the screen works as ever.
+    form->Button_OSC_File_Close_1->click();
+    EXPECT_FALSE(OSC_Page.Open[1]);
+}
+
+TEST_F(OSC_Page_Test, TheLanguageSwitchNamesTheSlotsByTheirQuantities)
+{
+    Settings.OSC_Tag[4] = 9;
+    Settings.OSC_Tag[6] = 10;
+    Settings.OSC_Tag[7] = 11;
+    Settings.OSC_Tag[8] = 4; // not a pressure: the slot keeps its own quantity's name
+    View_Label("TempVap")->clear();
+    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
+    LNG_Apply_Main();
+    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    struct Row { const char *label, *key; } rows[] = {
+        {"TempVap", "Temp_Inside"}, {"TempGas", "Temp_Gas"}, {"PressDiff", "Press_Vap"},
+        {"Lambda", "Power"}, {"PressColl", "Press_Coll"}, {"RPM", "CheckBox_OSC_RPM"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(View_Label(row.label)->text(), LNG_Text(QLatin1String(row.key)));
+    }
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_1"))->text(),
+              LNG_Text(QStringLiteral("Dim_MS_Short")));
+}
+
+TEST_F(OSC_Page_Test, ARecordingAtTheSizeLimitStopsWithTheFullFileMessage)
+{
+    OSC_Page_Hooks.File_Max_Words = 1600; // two blocks
+    form->Button_OSC_Begin->click();
+    for (int i = 0; i < 200; ++i)
+        Reply(1000 + i);
+    ASSERT_TRUE(OSC_Page.Recording);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::None);
+    Reply(2000);
+    for (int i = 0; i < 99; ++i)
+        Reply(2001);
+    // The third block finds the file full: told once, the recording stops and opens as it stands.
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+    EXPECT_EQ(MSG_Text, QStringLiteral("Text_Full_File"));
+    EXPECT_FALSE(OSC_Page.Recording);
+    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    EXPECT_EQ(Live.OSC_Sample_Count, 0);
+    const QByteArray bytes = Read_All(dir.filePath(Settings.OSC_File_Name));
+    EXPECT_EQ(bytes.size(), 3200);
+    EXPECT_EQ(bytes.right(16).left(2), QByteArray("\xAF\x04", 2)); // sample 199: 1199
+    EXPECT_TRUE(OSC_Page.Open[1]);
+    EXPECT_EQ(form->TrackBar_OSC_File_Rewind_1->maximum(), 200);
+}
