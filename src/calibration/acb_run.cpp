@@ -3,7 +3,9 @@
 
 #include "calibration/acb_run.h"
 
+#include "calibration/acb_innov.h"
 #include "calibration/acb_interpreter.h"
+#include "calibration/calibration_forms.h"
 #include "calibration/clb_model.h"
 #include "core/calibration_interface.h"
 #include "core/color_items.h"
@@ -168,9 +170,17 @@ void ACB_Run_Start_Stop()
 {
     ACB_Machine &m = ACB_Run_Machine();
     if (!Calibration().ACB_Begin_Down()) {
-        m.Stop_Request();
-        if (Innovational())
+        if (Innovational()) {
+            // The sequencer runs the innovational script: its closing script stops the run.
+            m.Stopping = true;
+            Host().Prompt_Color(1);
+            m.Result = LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped"));
+            if (Form_ACB_Monitor)
+                ACB_Monitor_Message(*Form_ACB_Monitor, m.Result);
             Action_Queue_Add(39);
+            return;
+        }
+        m.Stop_Request();
         return;
     }
     ACB_Run_Options &o = m.Options;
@@ -203,6 +213,16 @@ void ACB_Run_Start_Stop()
         Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Stop")));
     m.Saved = Calibration_Data.CLB_Points;
     Link_Timer_CutOff()->setInterval(5000);
+    if (Innovational()) {
+        m.Running = false;
+        m.Stopping = false;
+        m.Result.clear();
+        ACB_Innov_Class &innov = ACB_Innov();
+        innov.Window_Min = o.Window_Min;
+        innov.Window_Max = o.Window_Max;
+        innov.Start();
+        return;
+    }
     m.Start();
 }
 
@@ -227,6 +247,8 @@ void Begin_Clicked(bool down)
         LNG_Load();
         ACB_Run_Start_Stop();
         LNG_Free();
+        if (Form_ACB_Monitor)
+            Form_ACB_Monitor->close();
         return;
     }
     if (Settings.ACB_Load) {
@@ -237,6 +259,8 @@ void Begin_Clicked(bool down)
         const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
         Form_Orvix->Button_ACB_Begin->setChecked(false);
     }
+    if (Innovational() && Form_ACB_Monitor)
+        Form_ACB_Monitor->show();
     MSG_Show(MSG_Kinds::ACB_Prompt, QString(), 0);
 }
 
@@ -247,6 +271,8 @@ void Connect_Once()
         || Form_Orvix->Button_ACB_Begin->property("ACB_Connected").toBool())
         return;
     Form_Orvix->Button_ACB_Begin->setProperty("ACB_Connected", true);
+    QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, Form_Orvix->Button_ACB_Begin,
+                     ACB_Innov_Link_Lost);
     QObject::connect(Form_Orvix->Button_ACB_Begin, &QPushButton::clicked, Form_Orvix->Button_ACB_Begin, Begin_Clicked);
     QObject::connect(Form_Orvix->ComboBox_ACB_Type, &QComboBox::textActivated, Form_Orvix->ComboBox_ACB_Type,
                      [](const QString &text) {

@@ -1,24 +1,58 @@
 #include "calibration/calibration_forms.h"
+#include <QTimer>
 
 TForm_CTRL *Form_CTRL = nullptr;
 
 TForm_CTRL::TForm_CTRL(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_CTRL"), QString(), QString(), parent)
+    : TForm_Base(QStringLiteral("Form_CTRL"), QString(), QStringLiteral("Direct injection control"), parent)
 {
+    Create_CTRL_Controls(*this, *this);
+}
+
+void TForm_CTRL::showEvent(QShowEvent *event)
+{
+    CTRL_Show(*this);
+    TForm_Base::showEvent(event);
+}
+
+void TForm_CTRL::hideEvent(QHideEvent *event)
+{
+    CTRL_Close(*this);
+    TForm_Base::hideEvent(event);
 }
 
 TForm_ACB *Form_ACB = nullptr;
 
 TForm_ACB::TForm_ACB(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_ACB"), QString(), QString(), parent)
+    : TForm_Base(QStringLiteral("Form_ACB"), QString(), QStringLiteral("autocalibration"), parent)
 {
+    Create_ACB_Compare_Controls(*this, *this);
+}
+
+void TForm_ACB::showEvent(QShowEvent *event)
+{
+    ACB_Compare_Show(*this);
+    TForm_Base::showEvent(event);
+}
+
+void TForm_ACB::hideEvent(QHideEvent *event)
+{
+    ACB_Compare_Close(*this);
+    TForm_Base::hideEvent(event);
 }
 
 TForm_DC *Form_DC = nullptr;
 
 TForm_DC::TForm_DC(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_DC"), QString(), QString(), parent)
+    : TForm_Base(QStringLiteral("Form_DC"), QString(), QStringLiteral("Diagram control"), parent)
 {
+    Create_DC_Controls(*this, *this);
+}
+
+void TForm_DC::showEvent(QShowEvent *event)
+{
+    DC_Apply(*this);
+    TForm_Base::showEvent(event);
 }
 
 TForm_ACB_Set *Form_ACB_Set = nullptr;
@@ -47,6 +81,21 @@ TForm_ACB_Monitor *Form_ACB_Monitor = nullptr;
 TForm_ACB_Monitor::TForm_ACB_Monitor(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_ACB_Monitor"), QString(), QString(), parent)
 {
+    Create_ACB_Monitor_Controls(*this, *this);
+}
+
+void TForm_ACB_Monitor::showEvent(QShowEvent *event)
+{
+    Calibration_Data.ACB_Monitor_Open = true;
+    TForm_Base::showEvent(event);
+    ACB_Monitor_Show(*this, *this);
+}
+
+void TForm_ACB_Monitor::hideEvent(QHideEvent *event)
+{
+    Calibration_Data.ACB_Monitor_Open = false;
+    Timer_Close->stop();
+    TForm_Base::hideEvent(event);
 }
 
 TForm_ADJ_Set *Form_ADJ_Set = nullptr;

@@ -4,7 +4,11 @@
 // Each window is created once at start-up (in the order of the window table) and lives for the
 // whole run; its global reference is its object name.
 
+#include "calibration/form_acb.h"
+#include "calibration/form_acb_monitor.h"
 #include "calibration/form_acb_set.h"
+#include "calibration/form_ctrl.h"
+#include "calibration/form_dc.h"
 #include "calibration/form_dic.h"
 #include "calibration/form_div.h"
 #include "calibration/form_rpm.h"
@@ -13,26 +17,37 @@
 // RPM signal sensitivity calibration: calibration/form_rpm.h
 
 // direct injection control
-class TForm_CTRL : public TForm_Base
+class TForm_CTRL : public TForm_Base, public CTRL_Controls
 {
 public:
     explicit TForm_CTRL(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };
 extern TForm_CTRL *Form_CTRL;
 
 // auto-calibration
-class TForm_ACB : public TForm_Base
+class TForm_ACB : public TForm_Base, public ACB_Compare_Controls
 {
 public:
     explicit TForm_ACB(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };
 extern TForm_ACB *Form_ACB;
 
 // diagram control
-class TForm_DC : public TForm_Base
+class TForm_DC : public TForm_Base, public DC_Controls
 {
 public:
     explicit TForm_DC(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 extern TForm_DC *Form_DC;
 
@@ -56,10 +71,14 @@ public:
 extern TForm_ADJ *Form_ADJ;
 
 // auto-calibration monitor
-class TForm_ACB_Monitor : public TForm_Base
+class TForm_ACB_Monitor : public TForm_Base, public ACB_Monitor_Controls
 {
 public:
     explicit TForm_ACB_Monitor(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };
 extern TForm_ACB_Monitor *Form_ACB_Monitor;
 

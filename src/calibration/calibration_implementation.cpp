@@ -5,6 +5,7 @@
 
 #include "calibration/calibration_implementation.h"
 
+#include "calibration/acb_innov.h"
 #include "calibration/acb_run.h"
 #include "calibration/rpm_tools_ui.h"
 
@@ -23,14 +24,24 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/calibration_data.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "link/sequencer.h"
 
 #include <QPushButton>
-
-std::array<ACB_Innov_Point, 3> ACB_Innov_Points{};
 
 namespace {
 
 QString Key(const char *prefix, const char *script) { return QLatin1String(prefix) + QLatin1String(script); }
+
+// Writes a script of the sequencer from its first word.
+void Innov_Words_Emit(const std::vector<std::int32_t> &words)
+{
+    Script_State.Script_PC = 0;
+    for (const std::int32_t w : words)
+        Script_Emit(w);
+    Script_State.Script_PC = 1;
+}
 
 void Factors_Reset()
 {
@@ -114,8 +125,6 @@ public:
         ::Factors_Reset();
         RPM_Tools_Connect();
     }
-    void ACB_Innov_Set_3() override
-    { ACB_Innov_Points = {{{30, 100}, {50, 50}, {99, 50}}}; }
     void ACB_Settings_Save() override { ::ACB_Settings_Save(); }
     void ADJ_Settings_Load() override { ::ADJ_Settings_Load(); }
     void ADJ_Settings_Save() override { ::ADJ_Settings_Save(); }
@@ -227,39 +236,79 @@ public:
     // pointer compares with.
     void RPM_Reference_Colour_Remember() override {}
 
+    // The innovational auto-calibration: its scripts, the steps and conditions its words call.
+    void ACB_Innov_Set_3() override { ACB_Innov().Type = 3; }
+    void ACB_Innov_Script() override
+    {
+        Calibration().CLB_Legend_Show(false);
+        Innov_Words_Emit(ACB_Innov_Script_Words(FW_Level_70()));
+    }
+    void ACB_Innov_Script_End() override { Innov_Words_Emit(ACB_Innov_Script_End_Words(FW_Level_70())); }
+    void ACB_Innov_Reset() override { ACB_Innov().Reset(); }
+    void ACB_Innov_Support_Sample() override { ACB_Innov().Support_Sample(); }
+    void ACB_Innov_Petrol_Sample() override { ACB_Innov().Petrol_Sample(); }
+    void ACB_Innov_Compare_Sample() override { ACB_Innov().Compare_Sample(); }
+    void ACB_Innov_Stage_Init() override { ACB_Innov().Stage_Init(); }
+    void ACB_Innov_Gas_On() override { ACB_Innov().Gas_On(); }
+    void ACB_Innov_Offset_Step() override { ACB_Innov().Offset_Step(); }
+    void ACB_Innov_Calc() override { ACB_Innov().Calc(); }
+    void ACB_Innov_Finish() override { ACB_Innov().Finish(); }
+    void ACB_Innov_Vacuum_Resume() override { ACB_Innov().Vacuum_Resume(); }
+    void ACB_Load_Sample_Reset() override { ACB_Innov().Load_Sample_Reset(); }
+    void ACB_Load_Sample_Add() override { ACB_Innov().Load_Sample_Add(); }
+    void ACB_Load_Sample_Store() override { ACB_Innov().Load_Sample_Store(); }
+    bool ACB_Innov_Converged() override { return ACB_Innov().Converged(); }
+    bool ACB_Innov_Next_Stage() override { return ACB_Innov().Next_Stage(); }
+    bool ACB_Innov_Petrol_Seen() override { return ACB_Innov().Petrol_Seen(); }
+    bool ACB_Innov_Vacuum_Ok() override { return ACB_Innov().Vacuum_Ok(); }
+    void ACB_Innov_Trace_Add() override { ACB_Innov().Trace_Add(); }
+    void ACB_Innov_Trace_Draw() override
+    {
+        if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
+            ACB_Monitor_Trace_Draw(*Form_ACB_Monitor, ACB_Innov().Trace);
+    }
+    void ACB_Innov_Vacuum_Draw() override
+    {
+        if (!Form_ACB_Monitor || !Form_ACB_Monitor->isVisible())
+            return;
+        ACB_Monitor_Live(*Form_ACB_Monitor, Live.Live_Petrol_Avg20.Mean, Live.Live_Press_Coll);
+        ACB_Monitor_Vacuum_Draw(*Form_ACB_Monitor, ACB_Innov().Vacuum_Support, Settings.ACB_Vacuum_Diff,
+                                Live.Live_Press_Coll);
+    }
+    void ACB_Monitor_Close() override
+    {
+        if (Form_ACB_Monitor)
+            Form_ACB_Monitor->close();
+    }
+
+    // Direct injection control and the comparison window.
+    void ACB_Compare_Live() override
+    {
+        if (Form_ACB && Calibration_Data.ACB_Compare_Open)
+            ACB_Compare_Live_Show(*Form_ACB);
+    }
+    void IC_Percent_Show() override
+    {
+        if (Form_CTRL && Calibration_Data.IC_Values.CTRL_Open)
+            CTRL_Percent_Show(*Form_CTRL);
+    }
+    void ACB_Measure_Start() override
+    {
+        if (Form_ACB && Calibration_Data.ACB_Compare_Open)
+            ACB_Compare_Measure_Start(*Form_ACB);
+    }
+    void ACB_Measure_Stop() override
+    {
+        if (Form_ACB)
+            ACB_Compare_Measure_Stop(*Form_ACB);
+    }
+
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value.
 
     // ---- Auto-calibration ------------------------------------------------------------------------------
-    void ACB_Monitor_Close() override {}
-    void ACB_Compare_Live() override {}
-    void IC_Percent_Show() override {}
-    bool ACB_Innov_Converged() override { return false; }
-    bool ACB_Innov_Next_Stage() override { return false; }
-    bool ACB_Innov_Petrol_Seen() override { return false; }
-    bool ACB_Innov_Vacuum_Ok() override { return false; }
     bool ACB_Group_Next() override { return false; }
-    void ACB_Innov_Script() override {}
-    void ACB_Innov_Script_End() override {}
-    void ACB_Innov_Trace_Add() override {}
-    void ACB_Innov_Trace_Draw() override {}
-    void ACB_Innov_Vacuum_Draw() override {}
-    void ACB_Load_Sample_Reset() override {}
-    void ACB_Load_Sample_Add() override {}
-    void ACB_Load_Sample_Store() override {}
-    void ACB_Innov_Reset() override {}
-    void ACB_Innov_Support_Sample() override {}
-    void ACB_Innov_Petrol_Sample() override {}
-    void ACB_Innov_Compare_Sample() override {}
-    void ACB_Innov_Stage_Init() override {}
-    void ACB_Innov_Gas_On() override {}
-    void ACB_Innov_Offset_Step() override {}
-    void ACB_Innov_Calc() override {}
-    void ACB_Innov_Finish() override {}
-    void ACB_Innov_Vacuum_Resume() override {}
     void ACB_Group_First_Gas() override {}
-    void ACB_Measure_Start() override {}
-    void ACB_Measure_Stop() override {}
 
     // ---- Injector adjustment ------------------------------------------------------------------------
     void ADJ_Begin() override {}

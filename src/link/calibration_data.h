@@ -41,6 +41,21 @@ struct FAC_Curve_Record
     std::array<std::int32_t, 9> Correction{}; // 0 .. 19900
 };
 
+// The values of direct injection control that command 60 carries (times in microseconds, each
+// a 16-bit value).
+struct IC_Values_Record
+{
+    std::int32_t Gas = 4000;
+    std::int32_t Petrol = 3000;
+    std::int32_t Percent = 50;   // the percent byte: 100 - the petrol percentage, or a stage percentage
+    bool Percent_Mode = false;   // flag bit 0
+    bool Work = false;           // flag bit 1: set by the innovational run, cleared by "Send"
+    std::int32_t Offset = 2000;
+    bool Stand = false;          // set by the injector adjustment
+    bool Direct = false;         // the innovational run drives the gas injectors directly
+    bool CTRL_Open = false;      // the direct-control window is open
+};
+
 // The calibration data that the link sends and receives and the calibration pages show.
 struct Calibration_State
 {
@@ -55,6 +70,7 @@ struct Calibration_State
     bool ACB_Measure_Armed = false;     // command 53 builder
     bool ACB_Compare_Stop[2] = {false, false}; // stop the petrol-time comparison while a run measures
     bool IC_Forced_Gas = false;         // direct injection control: forced gas
+    IC_Values_Record IC_Values;
     std::array<std::uint8_t, 10> ADJ_Sample_Buffer{}; // copied from the command-194 reply
     std::array<ADJ_SCR_Record, 3> ADJ_SCR_Table = {{
         {"By_Lambda", "By lambda", QString()},

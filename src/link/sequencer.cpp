@@ -199,9 +199,14 @@ void Script_Step()
             break;
         }
         ++Script_State.Script_PC;
-        const int32_t w = word_at(Script_State.Script_PC);
-        if (w >= 0 && w <= 11)
+        // A control word leads straight on to the word it leaves the position on, which may be
+        // another control word (a jump back to a script's first word, a called script's start).
+        for (int32_t w = word_at(Script_State.Script_PC); w >= 0 && w <= 11 && --budget >= 0;
+             w = word_at(Script_State.Script_PC)) {
             run_control(w, Script_State.Script_PC);
+            if (Script_State.Script_PC < 1 || Script_State.Script_PC > Script_Size)
+                break;
+        }
         const int32_t now = word_at(Script_State.Script_PC);
         if (Script_State.Script_PC < 1 || Script_State.Script_PC > Script_Size)
             Script_Error();
@@ -321,6 +326,13 @@ bool Script_Counter_Running()
 void Script_Counter_Stop()
 {
     counter_timer()->stop();
+}
+
+void Script_Counter_Start_Down(int32_t ms)
+{
+    Script_State.Script_Counter = ms / counter_timer()->interval();
+    Script_State.Script_Count_Up = false;
+    counter_timer()->start();
 }
 
 bool Script_Innovational_Running()

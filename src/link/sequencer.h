@@ -70,6 +70,8 @@ void Action_Code_Set(int code, Script_Routine routine, bool builds_script);
 bool Script_Wait_Running();
 bool Script_Counter_Running();
 void Script_Counter_Stop();
+// Timer_Countner counting down ms milliseconds in its 100 ms ticks (as control word 7 starts it).
+void Script_Counter_Start_Down(int32_t ms);
 
 // True while auto-calibration runs with the "Innovational" script type: then only the codes 9,
 // 10, 38 and 39 act at the idle word.

@@ -36,6 +36,9 @@
 #include "core/config_editor_interface.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
+#include "link/calibration_data.h"
+#include "link/sequencer.h"
+#include "core/lng.h"
 
 #include <QAction>
 #include <QFrame>
@@ -47,6 +50,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
@@ -474,11 +478,42 @@ void ACB_Begin_Enable(bool) {}
 bool Link_Window_Class::ADJ_Running() { return false; }
 bool ADJ_Measures_Pressure() { return false; }
 void Link_Window_Class::ACB_Wait_Restart() {}
-void Link_Window_Class::ACB_Message_Show(const QString &) {}
-void Link_Window_Class::Countdown_Started(int32_t) {}
-void Link_Window_Class::Prompt_Show(const QString &) {}
+// The auto-calibration of the calibration page: its prompt, its gauge and the seconds of the
+// sequencer's 100 ms counter on Label_ACB_Message.
+namespace {
+QLabel *ACB_Message_Label() { return Form_Orvix ? Form_Orvix->Label_ACB_Message : nullptr; }
+bool ACB_Begin_Is_Down() { return Calibration.Registered() && Calibration().ACB_Begin_Down(); }
+} // namespace
+void Link_Window_Class::ACB_Message_Show(const QString &prompt)
+{
+    if (QLabel *label = ACB_Message_Label())
+        label->setText(prompt);
+}
+void Link_Window_Class::Countdown_Started(int32_t counter)
+{
+    if (Settings.ACB_Active && Form_Orvix && Form_Orvix->Gauge_ACB_Indic) {
+        Form_Orvix->Gauge_ACB_Indic->setMaximum(std::max<int32_t>(1, counter));
+        Form_Orvix->Gauge_ACB_Indic->setValue(0);
+    }
+}
+void Link_Window_Class::Prompt_Show(const QString &prompt)
+{
+    if (Settings.ACB_Active)
+        ACB_Message_Show(prompt);
+}
 void Link_Window_Class::Progress_Set(int32_t) {}
-void Link_Window_Class::Counter_Tick() {}
+void Link_Window_Class::Counter_Tick()
+{
+    const Script_State_Class &s = Script_State;
+    if (!s.Script_Count_Up && Settings.ACB_Active && Form_Orvix && Form_Orvix->Gauge_ACB_Indic) {
+        QProgressBar *gauge = Form_Orvix->Gauge_ACB_Indic;
+        gauge->setValue(std::clamp(gauge->maximum() - s.Script_Counter, 0, gauge->maximum()));
+    }
+    if (ACB_Begin_Is_Down())
+        if (QLabel *label = ACB_Message_Label())
+            label->setText(s.Script_Prompt + QStringLiteral(" (") + QString::number(s.Script_Counter / 10.0, 'f', 1)
+                           + QLatin1Char(' ') + LNG_Text_Or_Key(QStringLiteral("Dim_Sec_Long")) + QLatin1Char(')'));
+}
 void ADJ_Live_Show() {}
 
 // ---- Diagnostics ---------------------------------------------------------------------------------
@@ -499,7 +534,19 @@ void Link_Window_Class::OBD_Err_Counter_Show()
             break;
         }
 }
-Direct_Control_State Link_Window_Class::Direct_Control() { return {}; }
+Direct_Control_State Link_Window_Class::Direct_Control()
+{
+    // Command 60 from the values of direct injection control.
+    const IC_Values_Record &ic = Calibration_Data.IC_Values;
+    Direct_Control_State s;
+    s.Direct_On = ic.Percent_Mode;
+    s.ACB_Stage = ic.Work;
+    s.Step = quint8(ic.Percent & 0xFF);
+    s.Value[0] = ic.Gas & 0xFFFF;
+    s.Value[1] = ic.Petrol & 0xFFFF;
+    s.Value[2] = ic.Offset & 0xFFFF;
+    return s;
+}
 void CPU_Frequency_Show() {}
 void RPM_Diagnostics_Show() {}
 

@@ -1,0 +1,179 @@
+// The innovational run bound to the program: the live values, the link's sequencer and action
+// queue, the main window's calibration controls and the monitor window.
+
+#include "calibration/acb_innov.h"
+
+#include "calibration/acb_interpreter.h"
+#include "calibration/acb_run.h"
+#include "calibration/calibration_forms.h"
+#include "calibration/form_acb_monitor.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "link/sequencer.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+ACB_Monitor_Controls *Monitor()
+{
+    return Form_ACB_Monitor ? static_cast<ACB_Monitor_Controls *>(Form_ACB_Monitor) : nullptr;
+}
+
+class Innov_Host final : public ACB_Innov_Host
+{
+public:
+    QString Text(const QString &key) override { return LNG_Text_Or_Key(key); }
+    QString Prompt_Text(int n) override { return ACB_Run_Prompt_Text(n); }
+    std::int32_t Petrol_Smooth() override { return Live.Live_Petrol_Avg20.Mean; }
+    std::int32_t Gas_Smooth() override { return Live.Live_Gas_Avg20.Mean; }
+    std::int32_t Press_Coll() override { return Live.Live_Press_Coll; }
+    std::int32_t Held_Petrol(int c) override { return Live.Live_Petrol_Inject[std::clamp(c, 1, 8)]; }
+    std::array<std::int32_t, 4> Load_Values() override
+    {
+        return {Live.Live_Press_Diff, Live.Live_Temp[2], Live.Live_Temp[1], Live.Live_Power};
+    }
+    bool Variant_Flag() override { return FW_Ident.FW_Variant_Flag; }
+    void Monitor_Message(const QString &text) override
+    {
+        if (ACB_Monitor_Controls *m = Monitor())
+            ACB_Monitor_Message(*m, text);
+    }
+    void Label_Set(const char *name, const QString &text) override
+    {
+        if (ACB_Monitor_Controls *m = Monitor())
+            ACB_Monitor_Label(*m, name, text);
+    }
+    void Steps_Lit(int reversals) override
+    {
+        if (ACB_Monitor_Controls *m = Monitor())
+            ACB_Monitor_Steps_Lit(*m, reversals);
+    }
+    void History_Draw() override
+    {
+        if (ACB_Monitor_Controls *m = Monitor())
+            ACB_Monitor_History_Draw(*m, ACB_Innov().History);
+    }
+    void Trace_Draw() override
+    {
+        if (ACB_Monitor_Controls *m = Monitor())
+            ACB_Monitor_Trace_Draw(*m, ACB_Innov().Trace);
+    }
+    void Vacuum_Draw() override { Calibration().ACB_Innov_Vacuum_Draw(); }
+    void Gauge_Show(std::int32_t max, std::int32_t progress) override
+    {
+        if (!Form_Orvix || !Form_Orvix->Gauge_ACB_Indic)
+            return;
+        Form_Orvix->Gauge_ACB_Indic->setMaximum(std::max(1, max));
+        Form_Orvix->Gauge_ACB_Indic->setValue(std::clamp(progress, 0, std::max(1, max)));
+    }
+    void Prompt_Show(const QString &text) override
+    {
+        if (Form_Orvix && Form_Orvix->Label_ACB_Message)
+            Form_Orvix->Label_ACB_Message->setText(text);
+    }
+    void Prompt_Color(int kind) override { ACB_Run_Prompt_Color(kind); }
+    void Diagram_Redraw() override { Calibration().CLB_Diagram_Draw(); }
+    void Gas_On() override
+    {
+        Calibration_Data.IC_Forced_Gas = true;
+        if (Config_Editor.Registered())
+            Config_Editor().Gas_Buttons_Set_Down(true);
+    }
+    void Stop_Flag_Clear() override { Link_Frames.Script_Stop_Flag = false; }
+    bool Counter_Running() override { return Script_Counter_Running(); }
+    std::int32_t Counter() override { return Script_State.Script_Counter; }
+    void Counter_Start_Down(std::int32_t ms) override { Script_Counter_Start_Down(ms); }
+    void Counter_Stop() override { Script_Counter_Stop(); }
+    void Queue_Clear() override { Action_Queue_Clear(); }
+    void Queue_Action(int code) override { Action_Queue_Add(std::uint8_t(code)); }
+    void Supports_Store(const std::array<std::int32_t, 4> &s) override
+    {
+        Config_Object.Supp_DiffPress = s[0];
+        Config_Object.Supp_TempGas = s[1];
+        Config_Object.Supp_TempVap = s[2];
+        Config_Object.Supp_Power = s[3];
+        Calibration().FAC_Supports_To_Controls();
+    }
+    void Run_Finished() override
+    {
+        const IC_Values_Record &ic = Calibration_Data.IC_Values;
+        Calibration_Data.IC_Forced_Gas = ic.CTRL_Open || ic.Direct;
+        ACB_Run_Machine().Running = false;
+        ACB_Run_Machine().Stopping = false;
+        if (Form_Orvix) {
+            for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->ComboBox_ACB_Type),
+                               static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
+                               static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+                if (w)
+                    w->setEnabled(true);
+            if (Form_Orvix->CheckBox_CLB_IdleRun)
+                Form_Orvix->CheckBox_CLB_IdleRun->setChecked(true);
+            if (QPushButton *b = Form_Orvix->Button_ACB_Begin) {
+                const QSignalBlocker block(b);
+                b->setChecked(false);
+                b->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
+            }
+        }
+        if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
+            Form_ACB_Monitor->Timer_Close->start();
+    }
+};
+
+Innov_Host &Host()
+{
+    static Innov_Host host;
+    return host;
+}
+
+} // namespace
+
+ACB_Innov_Class &ACB_Innov()
+{
+    static ACB_Innov_Class run(Host(), Calibration_Data.IC_Values, Calibration_Data.CLB_Points,
+                               Calibration_Data.CLB_Point_Maximum, Calibration_Data.CLB_Last_Point_Flag,
+                               ACB_Run_Machine().Result);
+    return run;
+}
+
+void ACB_Innov_Link_Lost()
+{
+    IC_Values_Record &ic = Calibration_Data.IC_Values;
+    ACB_Machine &m = ACB_Run_Machine();
+    const bool begin_down = Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
+    if (!begin_down && !m.Running && !ic.CTRL_Open)
+        return;
+    if (Form_Orvix) {
+        if (QPushButton *b = Form_Orvix->Button_ACB_Begin) {
+            const QSignalBlocker block(b);
+            b->setChecked(false);
+            b->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
+        }
+        if (Form_Orvix->Label_ACB_Message)
+            Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
+        if (Form_Orvix->Gauge_ACB_Indic)
+            Form_Orvix->Gauge_ACB_Indic->setValue(0);
+    }
+    m.Result = LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped"));
+    ic.CTRL_Open = false;
+    ic.Percent_Mode = false;
+    ic.Work = false;
+    ic.Direct = false;
+    Calibration_Data.IC_Forced_Gas = false;
+    m.Running = false;
+    m.Stopping = false;
+}
