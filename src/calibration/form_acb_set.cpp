@@ -2,6 +2,8 @@
 
 #include "calibration/acb_programs.h"
 #include "calibration/acb_run.h"
+#include "calibration/calibration_forms.h"
+#include "mainwindow/small_dialogs.h"
 #include "core/calibration_interface.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
@@ -172,6 +174,19 @@ void Create_ACB_Set_Controls(QWidget &window, ACB_Set_Controls &c)
         Settings_File_Open();
         Calibration().ACB_Settings_Save();
         Settings_File_Close();
+    });
+    // The service windows: the comparison, the diagram control and direct injection control.
+    QObject::connect(c.Button_ACB_Calibration, &QPushButton::clicked, &window, [] {
+        if (Form_ACB)
+            Show_Centred(Form_ACB);
+    });
+    QObject::connect(c.Button_ACB_DC, &QPushButton::clicked, &window, [] {
+        if (Form_DC)
+            Show_Centred(Form_DC);
+    });
+    QObject::connect(c.Button_ACB_Direct, &QPushButton::clicked, &window, [] {
+        if (Form_CTRL)
+            Show_Centred(Form_CTRL);
     });
 }
 

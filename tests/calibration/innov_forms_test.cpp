@@ -246,3 +246,25 @@ TEST(InnovVacuumBar, MarkerWithinTheToleranceAndNoneWithoutOne)
         EXPECT_EQ(ACB_Vacuum_Marker_X(r.support, r.diff, r.current, 200), r.x);
     }
 }
+
+TEST_F(InnovWindows, SettingsWindowServiceButtonsOpenTheThreeWindows)
+{
+    auto set = std::make_unique<TForm_ACB_Set>();
+    auto dc = std::make_unique<TForm_DC>();
+    auto ctrl = std::make_unique<TForm_CTRL>();
+    auto cmp = std::make_unique<TForm_ACB>();
+    Form_DC = dc.get();
+    Form_CTRL = ctrl.get();
+    Form_ACB = cmp.get();
+    const std::pair<QPushButton *, QWidget *> rows[] = {
+        {set->Button_ACB_DC, dc.get()}, {set->Button_ACB_Direct, ctrl.get()}, {set->Button_ACB_Calibration, cmp.get()}};
+    for (const auto &[button, window] : rows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_FALSE(window->isVisible());
+        button->click();
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_TRUE(ctrl->CheckBox_CTRL_PerCent->isChecked());
+    cmp->close();
+    ctrl->close();
+}
