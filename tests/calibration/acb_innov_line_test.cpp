@@ -1,0 +1,88 @@
+// The innovational program on the line: Start queues its script, the sequencer runs it against the
+// controller simulator (control word, car identifier, petrol, ten seconds of support samples, every
+// cylinder on gas under direct control, command 60 at the first stage's percentage), and releasing
+// Start runs the closing script, which ends the run with the stop result and the engine on petrol.
+#include "tab_rpm_line_fixture.h"
+
+#include "calibration/acb_innov.h"
+#include "calibration/acb_interpreter.h"
+#include "calibration/acb_run.h"
+#include "core/lng.h"
+#include "link/live_data.h"
+#include "link/sequencer.h"
+#include "mainwindow/form_orvix.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using InnovOnTheLine = Calibration_On_The_Line;
+
+TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
+{
+    ON_CALL(Fake_Link_Window().Frame_Inputs, Direct_Control).WillByDefault([] {
+        const IC_Values_Record &ic = Calibration_Data.IC_Values;
+        Direct_Control_State s;
+        s.Direct_On = ic.Percent_Mode;
+        s.ACB_Stage = ic.Work;
+        s.Step = quint8(ic.Percent);
+        s.Value[0] = ic.Gas;
+        s.Value[1] = ic.Petrol;
+        s.Value[2] = ic.Offset;
+        return s;
+    });
+    Settings.ACB_SCR_Type = QStringLiteral("Innovational");
+    Settings.ACB_Load = true; // starts at once
+    Settings.ACB_Vacuum_Ctrl = false;
+    Calibration_Data.IC_Values = IC_Values_Record{};
+    ACB_Innov().Type = 3;
+    TForm_Orvix form;
+    Form_Orvix = &form;
+    Calibration().ACB_Type_List_Build();
+    Connect();
+
+    const int from = sim.frame_count();
+    form.Button_ACB_Begin->click();
+    ASSERT_TRUE(form.Button_ACB_Begin->isChecked());
+    // The first command 60 comes after the ten seconds of support samples.
+    const int at60 = sim.wait_for_command(60, 20000, from);
+    ASSERT_GE(at60, 0) << "no command 60";
+    const std::vector<QByteArray> direct = Requests(60, from);
+    ASSERT_FALSE(direct.empty());
+    const QByteArray &d = direct.front();
+    EXPECT_EQ(quint8(d[2]), 0x03); // percent mode and work flag
+    EXPECT_EQ(quint8(d[3]), 30);   // the first stage of type 3
+    const int petrol = (quint8(d[6]) << 8) | quint8(d[7]);
+    EXPECT_EQ(petrol, ACB_Innov().Petrol_Support);
+    EXPECT_GT(petrol, 1000); // the engine's petrol time
+    EXPECT_EQ((quint8(d[8]) << 8) | quint8(d[9]), 2000);
+    // Before it: control word 128, the car identifier, petrol, status polls, every cylinder on
+    // gas with the direct-control mode (12).
+    const std::vector<QByteArray> control = Requests(53, from);
+    ASSERT_FALSE(control.empty());
+    EXPECT_EQ((quint8(control.front()[2]) << 8) | quint8(control.front()[3]), 128);
+    EXPECT_FALSE(Requests(45, from).empty());
+    EXPECT_GE(Requests(35, from).size(), 10u);
+    const std::vector<QByteArray> mode = Requests(34, from);
+    ASSERT_GE(mode.size(), 2u);
+    EXPECT_EQ(quint8(mode.back()[3]) & 0x0F, 12);
+    EXPECT_GT(ACB_Innov().Vacuum_Count, 0);
+
+    // Released: the closing script switches to petrol and ends the run.
+    const int stop_from = sim.frame_count();
+    form.Button_ACB_Begin->click();
+    ASSERT_TRUE(Wait_Until([] { return !ACB_Run_Machine().Stopping; }, std::chrono::milliseconds(15000),
+                           "the closing script's end"));
+    EXPECT_FALSE(Calibration_Data.IC_Values.Percent_Mode || Calibration_Data.IC_Values.Work);
+    EXPECT_EQ(form.Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
+    const std::vector<QByteArray> petrol_mode = Requests(34, stop_from);
+    ASSERT_FALSE(petrol_mode.empty());
+    EXPECT_EQ(quint8(petrol_mode.back()[3]) & 0x03, 0x01);
+    Wait_Polls(2); // polling goes on
+    Form_Orvix = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, InnovOnTheLine, ::testing::Values(385));
+
+} // namespace
