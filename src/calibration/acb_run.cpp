@@ -220,6 +220,11 @@ void ACB_Run_Start_Stop()
         ACB_Innov_Class &innov = ACB_Innov();
         innov.Window_Min = o.Window_Min;
         innov.Window_Max = o.Window_Max;
+        if (Form_ACB_Monitor) // controllers of the variant family report no vacuum support
+            for (QWidget *w : {static_cast<QWidget *>(Form_ACB_Monitor->Label_ACB_Innov_Vacuum),
+                               static_cast<QWidget *>(Form_ACB_Monitor->Panel_ACB_Innov_Vac_Supp),
+                               static_cast<QWidget *>(Form_ACB_Monitor->Panel_ACB_Innov_Vac_Curr)})
+                w->setEnabled(!FW_Ident.FW_Variant_Flag);
         innov.Start();
         return;
     }

@@ -7,9 +7,11 @@
 #include "calibration/acb_innov.h"
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_run.h"
+#include "calibration/calibration_forms.h"
 #include "core/lng.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QLabel>
@@ -39,6 +41,11 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     ACB_Innov().Type = 3;
     TForm_Orvix form;
     Form_Orvix = &form;
+    Color_Defaults();
+    TForm_ACB_Monitor monitor;
+    Form_ACB_Monitor = &monitor;
+    Calibration_Data.ACB_Monitor_Open = false;
+    monitor.show();
     Calibration().ACB_Type_List_Build();
     Connect();
 
@@ -68,6 +75,16 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     ASSERT_GE(mode.size(), 2u);
     EXPECT_EQ(quint8(mode.back()[3]) & 0x0F, 12);
     EXPECT_GT(ACB_Innov().Vacuum_Count, 0);
+    // The monitor shows the run: the petrol support and the message of the stage.
+    EXPECT_EQ(monitor.Panel_ACB_Innov_Pet_Supp->text(), QString::number(double(petrol / 10) / 100.0, 'f', 2));
+    EXPECT_EQ(monitor.Label_ACB_Innov_MSG->text(),
+              QString(ACB_Run_Prompt_Text(43)).replace(QStringLiteral("\n\r"), QStringLiteral("\n")));
+    Calibration().ACB_Innov_Vacuum_Draw(); // as the live refresh does after each status reply
+    EXPECT_FALSE(monitor.Panel_ACB_Innov_Pet_Curr->text().isEmpty());
+    EXPECT_FALSE(monitor.Image_ACB_Innov_Vacuum->pixmap().isNull());
+    const QString dir = qEnvironmentVariable("INNOV_PICTURE_DIR");
+    if (!dir.isEmpty())
+        monitor.grab().save(dir + QStringLiteral("/form_acb_monitor_run.png"));
 
     // Released: the closing script switches to petrol and ends the run.
     const int stop_from = sim.frame_count();
@@ -80,6 +97,8 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     ASSERT_FALSE(petrol_mode.empty());
     EXPECT_EQ(quint8(petrol_mode.back()[3]) & 0x03, 0x01);
     Wait_Polls(2); // polling goes on
+    monitor.close();
+    Form_ACB_Monitor = nullptr;
     Form_Orvix = nullptr;
 }
 
