@@ -16,6 +16,7 @@
 #include "core/msg.h"
 #include "core_ui/user_font.h"
 #include "core/settings.h"
+#include "core/ui_action.h"
 #include "link/action_queue.h"
 #include "link/calibration_data.h"
 #include "link/cfg_transfer.h"
@@ -371,6 +372,31 @@ void ACB_Run_Type_Select(const QString &name)
         return;
     if (!Master_Mode && Form_Orvix->Label_ACB_Message)
         Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
+    if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
+        Form_ACB_Monitor->close();
+    if (c.Index == ACB_SCR_Innovational) {
+        // Only firmware of level 63 outside the byte-order family runs it: otherwise the page says
+        // so and the stored program comes back after 3 s.
+        const bool runs = FW_Level_63() && !FW_Ident.FW_Byte_Order_Flag;
+        if (runs)
+            Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(c.Index).Key);
+        if (Form_Orvix->CheckBox_ACB_Load) {
+            Form_Orvix->CheckBox_ACB_Load->setEnabled(!runs);
+            if (runs) {
+                Form_Orvix->CheckBox_ACB_Load->setChecked(false);
+                Settings.ACB_Load = false;
+            }
+        }
+        if (!runs) {
+            if (Form_Orvix->Label_ACB_Message)
+                Form_Orvix->Label_ACB_Message->setText(QLatin1Char('"') + c.Shown + QStringLiteral("\" ")
+                                                       + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Algorithm_Disabled")));
+            UI_Action_Post(10, 3000);
+        }
+        if (Form_Orvix->CheckBox_ACB_Default)
+            Form_Orvix->CheckBox_ACB_Default->setChecked(true);
+        return;
+    }
     if (c.Index != ACB_SCR_Another)
         Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(c.Index).Key);
     if (Form_Orvix->CheckBox_ACB_Load) {

@@ -8,6 +8,7 @@
 #include "core/calibration_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
+#include "core/ui_action.h"
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -17,6 +18,8 @@
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -106,4 +109,37 @@ TEST_F(InnovPage, GasOnUnderDirectControlAndALostLinkEndsIt)
     EXPECT_FALSE(Calibration_Data.IC_Forced_Gas);
     EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
     EXPECT_EQ(ACB_Run_Machine().Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
+}
+
+TEST_F(InnovPage, ChosenOnlyWithFirmwareOfLevel63OutsideTheByteOrderFamily)
+{
+    struct Row
+    {
+        const char *name;
+        qint32 version;
+        bool byte_order, runs;
+    };
+    const Row rows[] = {
+        {"small family, level 63", 363, false, true},
+        {"big family, level 85", 585, false, true},
+        {"level 62", 162, false, false},
+        {"byte-order family", 687, true, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        UI_Action_Clear();
+        Settings.ACB_SCR_Type = QStringLiteral("Progressive");
+        Settings.ACB_Load = true;
+        FW_Ident.FW_Version_Number = r.version;
+        FW_Ident.FW_Byte_Order_Flag = r.byte_order;
+        Calibration().ACB_Type_List_Build();
+        emit form->ComboBox_ACB_Type->textActivated(QStringLiteral("Innovational"));
+        EXPECT_EQ(Settings.ACB_SCR_Type, r.runs ? QStringLiteral("Innovational") : QStringLiteral("Progressive"));
+        EXPECT_EQ(form->CheckBox_ACB_Load->isEnabled(), !r.runs);
+        EXPECT_EQ(Settings.ACB_Load, !r.runs);
+        EXPECT_EQ(form->Label_ACB_Message->text().endsWith(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Algorithm_Disabled"))),
+                  !r.runs);
+        EXPECT_EQ(UI_Action_Count == 1 && UI_Action_Kinds[0] == 10, !r.runs);
+    }
+    UI_Action_Clear();
 }
