@@ -413,7 +413,7 @@ void ACB_Run_Type_Select(const QString &name)
 
 void ACB_Run_Settings_Apply()
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || UI_Action_Waiting_For(10))
         return;
     ACB_Run_Type_Select(ACB_Script_Name(Settings.ACB_SCR_Type));
     if (Form_Orvix->CheckBox_ACB_Default)

@@ -140,6 +140,10 @@ TEST_F(InnovPage, ChosenOnlyWithFirmwareOfLevel63OutsideTheByteOrderFamily)
         EXPECT_EQ(form->Label_ACB_Message->text().endsWith(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Algorithm_Disabled"))),
                   !r.runs);
         EXPECT_EQ(UI_Action_Count == 1 && UI_Action_Kinds[0] == 10, !r.runs);
+        // While that re-application waits, applying the settings does nothing.
+        form->Label_ACB_Message->setText(QStringLiteral("-"));
+        Calibration().ACB_Settings_Apply();
+        EXPECT_EQ(form->Label_ACB_Message->text() == QStringLiteral("-"), !r.runs);
     }
     UI_Action_Clear();
 }
