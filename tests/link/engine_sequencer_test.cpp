@@ -233,12 +233,24 @@ TEST_F(SequencerTest, InnovationalCalibrationStillSavesAtTheIdleWord)
     EXPECT_EQ(ran, (std::vector<int>{29, 29})) << "saving builds no script: the poll goes on";
 }
 
-TEST_F(SequencerTest, ControlWordJumpingOntoAControlWordIsAScriptError)
+TEST_F(SequencerTest, ControlWordsJumpingInACircleAreAScriptError)
 {
     Record(29, true);
     Program({0, 4, 29, 1, 0, 29});
     Script_Step();
     EXPECT_TRUE(Script_State.Script_Error_Shown);
+}
+
+TEST_F(SequencerTest, JumpOntoAControlWordRunsIt)
+{
+    // A restart at a script's first word, which sets the control word.
+    Record(29, true);
+    Program({0, 4, 29, 10, 77, 29});
+    Script_Step();
+    EXPECT_FALSE(Script_State.Script_Error_Shown);
+    EXPECT_EQ(Link_Frames.Link_Control_Word, 77);
+    EXPECT_EQ(ran, (std::vector<int>{29}));
+    EXPECT_EQ(Script_State.Script_PC, 6);
 }
 
 TEST_F(SequencerTest, WordsPastTheEndOfTheProgramAreDroppedAndRunningOffItIsAScriptError)
