@@ -15,6 +15,8 @@
 #include "mainwindow/form_orvix.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QPushButton>
 
 namespace {
@@ -99,6 +101,81 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     Wait_Polls(2); // polling goes on
     monitor.close();
     Form_ACB_Monitor = nullptr;
+    Form_Orvix = nullptr;
+}
+
+// A whole run of type 2 (about a minute): an engine whose petrol time on gas answers the gas
+// offset command 60 delivers (more petrol below 2025 us, less above, well beyond the engine's own
+// swing), and whose gas time is the
+// offset plus the stage's share of the petrol time. Each stage converges after four steps; the
+// curve sent at the end lies on one straight line.
+TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
+{
+    ON_CALL(Fake_Link_Window().Frame_Inputs, Direct_Control).WillByDefault([] {
+        const IC_Values_Record &ic = Calibration_Data.IC_Values;
+        Direct_Control_State s;
+        s.Direct_On = ic.Percent_Mode;
+        s.ACB_Stage = ic.Work;
+        s.Step = quint8(ic.Percent);
+        s.Value[0] = ic.Gas;
+        s.Value[1] = ic.Petrol;
+        s.Value[2] = ic.Offset;
+        return s;
+    });
+    Fakes().Config_Editor.On_Gas_Buttons_State_Get = [](int) { return true; };
+    Settings.ACB_SCR_Type = QStringLiteral("Innovational");
+    Settings.ACB_Load = true;
+    Settings.ACB_Vacuum_Ctrl = false;
+    Calibration_Data.IC_Values = IC_Values_Record{};
+    ACB_Innov().Type = 2;
+    TForm_Orvix form;
+    Form_Orvix = &form;
+    Calibration().ACB_Type_List_Build();
+    Connect();
+    sim::Sim_Engine engine = sim.engine(); // moving: steady times would read as no injection
+    engine.petrol_us = 2800;
+    sim.set_engine(engine);
+    Wait_Polls(25); // the smoothed petrol time settles
+
+    const int from = sim.frame_count();
+    int seen = from;
+    std::vector<int> percents;
+    form.Button_ACB_Begin->click();
+    const bool ended = Wait_Until(
+        [&] {
+            const QList<Sim_Frame> frames = sim.frames_received();
+            for (; seen < frames.size(); ++seen) {
+                const QByteArray &r = frames[seen].request;
+                if (!frames[seen].sum_ok || r.size() < 10 || quint8(r[0]) != 0x1A || quint8(r[1]) != 60)
+                    continue;
+                const int percent = quint8(r[3]);
+                const int petrol = (quint8(r[6]) << 8) | quint8(r[7]);
+                const int offset = (quint8(r[8]) << 8) | quint8(r[9]);
+                percents.push_back(percent);
+                engine.petrol_us = offset > 2025 ? 2500 : 3100;
+                engine.gas_us = offset + petrol * percent / 100;
+                sim.set_engine(engine);
+            }
+            return !form.Button_ACB_Begin->isChecked();
+        },
+        std::chrono::milliseconds(150000), "the run's end");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(form.Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Completion")));
+    // Both stages were run, four steps each at least.
+    ASSERT_GE(percents.size(), 8u);
+    EXPECT_EQ(percents.front(), 50);
+    EXPECT_EQ(percents.back(), 99);
+    EXPECT_GE(std::count(percents.begin(), percents.end(), 50), 4);
+    EXPECT_GE(std::count(percents.begin(), percents.end(), 99), 4);
+    // The curve sent (command 51): nine points on the line a + F x petrol.
+    const std::vector<QByteArray> curves = Requests(51, from);
+    ASSERT_FALSE(curves.empty());
+    const ACB_Innov_Line line = ACB_Innov().Line;
+    EXPECT_GT(line.F, 0.0);
+    const CLB_Points_Class &c = Calibration_Data.CLB_Points;
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_NEAR(c.Gas[std::size_t(k)], line.A + line.F * c.Petrol[std::size_t(k)], 2.0) << "point " << k;
+    EXPECT_FALSE(Calibration_Data.IC_Values.Percent_Mode || Calibration_Data.IC_Values.Work);
     Form_Orvix = nullptr;
 }
 
