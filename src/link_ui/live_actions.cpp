@@ -22,6 +22,7 @@
 
 #include "mainwindow/form_orvix.h"
 
+#include <QSignalBlocker>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,8 +120,14 @@ void Status_Bits_Act()
     if (found.Gas_Buttons != Live_Switch::Unchanged)
         Config_Editor().Gas_Buttons_Enable(found.Gas_Buttons == Live_Switch::On);
     if (found.Tools_Stop) {
-        if (Calibration().ACB_Begin_Down())
+        if (Calibration().ACB_Begin_Down()) {
+            // The run stops: Start is released first (with Start down the routine would start it).
+            if (TForm_Orvix *f = window.Main_Window; f && f->Button_ACB_Begin) {
+                const QSignalBlocker block(f->Button_ACB_Begin);
+                f->Button_ACB_Begin->setChecked(false);
+            }
             Calibration().ACB_Start_Stop();
+        }
         if (window.ADJ_Running())
             Calibration().ADJ_Start_Stop();
     }

@@ -18,6 +18,7 @@
 #include "support/main_window_test.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -88,10 +89,17 @@ protected:
 TEST_F(LiveActions, EngineStopStopsTheRunningCalibrationOnceAndSaysSo)
 {
     int stops = 0;
+    bool begin_down_at_stop = true;
     Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
-    Fakes().Calibration.On_ACB_Start_Stop = [&stops] { ++stops; };
+    Fakes().Calibration.On_ACB_Start_Stop = [&] {
+        ++stops;
+        begin_down_at_stop = form->Button_ACB_Begin && form->Button_ACB_Begin->isChecked();
+    };
+    if (form->Button_ACB_Begin)
+        form->Button_ACB_Begin->setChecked(true);
     Decode(0x40, 0x40); // gas mode; engine stopped, pressure normal
     EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(begin_down_at_stop) << "Start is released before the run is stopped";
     EXPECT_TRUE(Status_Line_Texts().contains(LNG_Text(QStringLiteral("Error_Engine_off"))));
     Decode(0x40, 0x40);
     EXPECT_EQ(stops, 1) << "the engine was already stopped";
