@@ -176,6 +176,7 @@ void ACB_Innov_Class::Stage_Init()
     IC.Direct = true;
     IC.Percent_Mode = true;
     IC.Work = true;
+    Calibration_Data.ACB_Measure_Armed = false; // command 60 starts no comparison measurement now
     History_Clear();
     Stage_Gauge(1);
     Gauge_Max = 100;

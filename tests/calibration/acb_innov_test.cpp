@@ -286,7 +286,9 @@ TEST_F(InnovRun, CalcLaysTheLineAndRecommendsByTheInjectorWindow)
 TEST_F(InnovRun, OffsetStepsTowardTheSupportAndConvergesAfterThreeReversals)
 {
     run.Type = 3;
+    Calibration_Data.ACB_Measure_Armed = true;
     run.Stage_Init();
+    EXPECT_FALSE(Calibration_Data.ACB_Measure_Armed);
     EXPECT_EQ(ic.Percent, 30);
     EXPECT_TRUE(ic.Percent_Mode && ic.Work && ic.Direct);
     EXPECT_EQ(ic.Offset, 2000);
