@@ -222,7 +222,19 @@ void Loader_Reply()
     }
 }
 
-void Loader_Retry()
+namespace {
+
+// A frame rebuilt for a missed reply goes out at once: the link's count of tries runs on until a
+// reply comes, so that its try limit is reached while the bootloader stays silent.
+void Send_Now()
+{
+    if (!Link_Frames.Link_Frame_Ready)
+        return;
+    Link_Frames.Link_Frame_Ready = false;
+    Link_Frame_Send();
+}
+
+void Retry()
 {
     Loader_State_Class &s = Loader_State;
     const std::uint8_t command = Link_Frames.Link_Sent_Frame[1];
@@ -247,6 +259,14 @@ void Loader_Retry()
         s.Gauge_Progress -= 1;
     s.File_Pos = s.Loader_Record_Start;
     Loader_Send_Header();
+}
+
+} // namespace
+
+void Loader_Retry()
+{
+    Retry();
+    Send_Now();
 }
 
 void Loader_Link_Lost()

@@ -629,6 +629,12 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
 
 QByteArray Sim_Controller::handle_boot(quint8 command, const QByteArray &frame, QString &note)
 {
+    if (boot_.off_frames_left > 0) {
+        --boot_.off_frames_left;
+        boot_.expected_length = 0;
+        note = QStringLiteral("power off, nothing answered");
+        return {};
+    }
     switch (command) {
     case 0x81: {
         ++boot_.connects;
@@ -637,6 +643,7 @@ QByteArray Sim_Controller::handle_boot(quint8 command, const QByteArray &frame, 
         boot_.file_pos = 1;
         boot_.last_record = -1;
         boot_.image = fw_.boot_file.left(1);
+        boot_.awaiting_connect = false;
         note = QStringLiteral("bootloader connect");
         QByteArray d;
         d.append(char(fw_.boot_version)).append(fw_.boot_family);
@@ -645,6 +652,10 @@ QByteArray Sim_Controller::handle_boot(quint8 command, const QByteArray &frame, 
     case 0x83:
         if (frame.size() != 5)
             break;
+        if (boot_.awaiting_connect) {
+            note = QStringLiteral("record header before a connect, ignored");
+            return {};
+        }
         ++boot_.headers;
         boot_.last_kind = quint8(frame[2]) & 0xF0;
         boot_.expected_length = quint8(frame[3]);
@@ -655,6 +666,11 @@ QByteArray Sim_Controller::handle_boot(quint8 command, const QByteArray &frame, 
         note = QStringLiteral("record header, kind %1, frame %2").arg(boot_.last_kind).arg(boot_.expected_length);
         return Reply_Frame(Address_Boot, command, QByteArray());
     case 0x86: {
+        if (boot_.awaiting_connect) {
+            boot_.expected_length = 0;
+            note = QStringLiteral("record data before a connect, ignored");
+            return {};
+        }
         ++boot_.records;
         ++boot_.data_frames;
         boot_.data_bytes += frame.size() - 3;
@@ -667,6 +683,8 @@ QByteArray Sim_Controller::handle_boot(quint8 command, const QByteArray &frame, 
             boot_.file_pos = 1;
             boot_.last_record = -1;
             boot_.image = fw_.boot_file.left(1);
+            boot_.awaiting_connect = true;
+            boot_.off_frames_left = std::max(0, fw_.boot_power_off);
             note += QStringLiteral(", power lost");
             return {};
         }
@@ -677,7 +695,10 @@ QByteArray Sim_Controller::handle_boot(quint8 command, const QByteArray &frame, 
                 boot_.image += fw_.boot_file.mid(pos, n + 2);
                 boot_.last_record = pos;
                 boot_.file_pos = pos + n + 2;
-                if (boot_.header_kind == 64 && n >= 34 && quint8(frame[2]) == 0)
+                // The information record: kind 64, first byte 0, a version "d.dd" at its place.
+                const QByteArray v = frame.mid(2 + 30, 4);
+                if (boot_.header_kind == 64 && n >= 34 && quint8(frame[2]) == 0 && std::isdigit(uchar(v[0]))
+                    && v[1] == '.' && std::isdigit(uchar(v[2])) && std::isdigit(uchar(v[3])))
                     boot_.info = frame.mid(2, n);
                 if (boot_.file_pos >= fw_.boot_file.size()) {
                     boot_load_complete();

@@ -44,6 +44,7 @@ struct Sim_Firmware
     QByteArray boot_file;           // the firmware file expected (empty: records are only counted)
     QList<int> boot_withhold;       // data frames (counted from 1) whose reply is left out
     int boot_power_loss = 0;        // the data frame (from 1) at which power is lost; 0: never
+    int boot_power_off = 8;         // bootloader frames left unanswered while the power is off
 };
 
 // Data lengths of the reply blocks, announced in the identification block.
@@ -88,6 +89,8 @@ struct Sim_Boot_State
     int data_frames = 0;        // data frames received, counted from 1
     int loads_complete = 0;
     int power_losses = 0;
+    bool awaiting_connect = false; // after a power loss records are ignored until a connect frame
+    int off_frames_left = 0;       // the power is off: frames left unanswered
     QByteArray info;            // data of the information record received (kind 64, first byte 0)
 };
 

@@ -115,6 +115,9 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
         } else if (a == QLatin1String("--boot-power-loss")) {
             ok = Take_Int(args, i, value) && value >= 1;
             o.firmware.boot_power_loss = value;
+        } else if (a == QLatin1String("--boot-power-off")) {
+            ok = Take_Int(args, i, value) && value >= 0;
+            o.firmware.boot_power_off = value;
         } else if (a == QLatin1String("--temp-table") && i + 1 < args.size()) {
             o.temp_table = args[++i];
         } else if (a == QLatin1String("--baud")) {
@@ -200,6 +203,7 @@ QString Sim_Usage()
                "                         they arrive; after the last the controller runs the file's firmware\n"
                "  --boot-withhold N      leave out the reply to the N-th data frame (may be repeated)\n"
                "  --boot-power-loss N    lose power at the N-th data frame (back in the bootloader)\n"
+               "  --boot-power-off N     bootloader frames left unanswered after the loss (default 8)\n"
                "  --temp-table FILE      temperature conversion file (1024 x int16) for all three sensors\n"
                "  --tables FILE          RPM table, correction curves and current factors to start from\n"
                "  --baud N               line speed used for pacing (0: no pacing); default 9600\n"
