@@ -40,7 +40,8 @@ namespace {
 using Fixed_Controls::Label;
 using Fixed_Controls::Make;
 
-const QString LF_CR = QStringLiteral("\n\r");
+// Lines of a prompt: the line feed alone (a carriage return would show as a blank in the label).
+const QString LF_CR = QStringLiteral("\n");
 
 QString Text(const char *key)
 {
@@ -315,6 +316,7 @@ void TForm_Loader::Loader_Prompt_Layout(bool enlarge)
                                              Prompt_Height_Normal + grow);
             Label_Loader_Prompt->resize(Panel_Loader_Prompt->width() - 8, Panel_Loader_Prompt->height() - 4);
             Label_Loader_File_List->hide();
+            Panel_Loader_Prompt->raise();
             Prompt_Enlarged = true;
         }
         Panel_Loader_Prompt->setStyleSheet(QStringLiteral("QFrame#Panel_Loader_Prompt { background: white; }"));
@@ -606,10 +608,23 @@ void TForm_Loader::Captions_Free()
     Captions_Translate();
 }
 
+void TForm_Loader::Texts_Apply()
+{
+    Apply_Caption();
+    Label_Loader_Port->setText(Text("GroupBox_Setup_Ports"));
+    for (QLabel *label : {Label_Connect_Loader, Label_Loader_File_List, Label_Loader_File_Name, Label_Loader_File_Data,
+                          Label_Loader_File_Ver, Label_Loader_Filter_Device, Label_Loader_Filter_Cylinder,
+                          Label_Loader_Restore_CFG, Panel_Loader_BLE})
+        label->setText(LNG_Text(label->objectName()));
+    for (QPushButton *button : {Button_Loader_Load, Button_Loader_Exit})
+        button->setText(LNG_Text(button->objectName()));
+}
+
 // With overlay labels the first box shows the firm's name, the second its title and the connected
 // controller's quoted model; without them the boxes carry their own titles.
 void TForm_Loader::Captions_Translate()
 {
+    Texts_Apply();
     const int labels = int(Caption_Labels.size());
     int call = 0;
     for (QGroupBox *box : {GroupBox_Loader, GroupBox_Loader_Filter}) {

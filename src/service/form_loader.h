@@ -90,6 +90,8 @@ public:
     void Captions_Create();
     void Captions_Free();
     void Captions_Translate();
+    // The captions of the window and its controls in the current language.
+    void Texts_Apply();
 
     // Loader_View
     void Connected_Show() override;

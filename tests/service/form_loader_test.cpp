@@ -10,6 +10,7 @@
 #include "link/engine_test_util.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "link/link_engine.h"
 #include "link/service_functions_data.h"
 #include "service/service_implementation.h"
 #include "support/wait_until.h"
@@ -40,11 +41,16 @@ protected:
     QString old_program_dir;
     int family = 0;
     std::unique_ptr<TForm_Loader> form;
+    QTimer *kept_timer = nullptr;
 
     void SetUp() override
     {
         engine_test::Engine_Reset();
         Service_Functions.Register(&Service_Functions_Instance());
+        // No line here: the bootloader's replies are given by the test, frames are only built.
+        Link_Transmit_Stop();
+        kept_timer = Timer_Transmit;
+        Timer_Transmit = nullptr;
         Loader_Family_Table();
         for (int i = 1; i <= Loader_Family_Count; ++i)
             if (Loader_Family[size_t(i)].Cylinder_Variants)
@@ -68,6 +74,7 @@ protected:
         Loader_View_Set(nullptr);
         Loader_Window_Open_Set(false);
         Program_Dir = old_program_dir;
+        Timer_Transmit = kept_timer;
         MSG_Close();
         engine_test::Engine_Reset();
     }
@@ -121,13 +128,15 @@ TEST_F(FormLoader, HasEveryControlAtItsSize)
     EXPECT_NE(form->findChild<QTimer *>(QStringLiteral("Timer_Restore_CFG")), nullptr);
     // Not connected: the not-connected label, the help text of eight lines over the list, Load off.
     EXPECT_EQ(form->Label_Connect_Loader_Panel->text(), LNG_Text(QStringLiteral("Panel_Desconnect_Loader")));
-    EXPECT_EQ(form->Label_Loader_Prompt->text().split(QStringLiteral("\n\r")).size(), 8);
+    EXPECT_EQ(form->Label_Loader_Prompt->text().split(QLatin1Char('\n')).size(), 8);
     EXPECT_TRUE(form->Label_Loader_Prompt->text().startsWith(QStringLiteral("1. ")));
     EXPECT_EQ(form->Panel_Loader_Prompt->y(), form->ListBox_Loader_File_List->y());
     EXPECT_FALSE(form->Button_Loader_Load->isEnabled());
     EXPECT_FALSE(form->CheckBox_Loader_File_List->isVisible()) << "only in the diagnostic mode";
     EXPECT_TRUE(form->CheckBox_Loader_Restore_CFG->isChecked());
     EXPECT_TRUE(Service_Functions_Data.Loader_Active);
+    if (const QByteArray out = qgetenv("ORVIX_SCREENSHOT_DIR"); !out.isEmpty())
+        form->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/form_loader_help.png"));
     // The connect frame waits for the transmit timer.
     EXPECT_EQ(Link_Frames.Link_Tx_Frame[0], 0xF1);
     EXPECT_EQ(Link_Frames.Link_Tx_Frame[1], 0x81);
