@@ -238,6 +238,8 @@ void TForm_Loader::FormShow()
     Loader_State.Loader_Boot_Version = 0;
     Loader_State.Loader_Restart = false;
     Loader_State.Loader_Connected = false;
+    Loader_State.Transfer_Complete = false;
+    Loader_State.Transfer_Abandoned = false;
     Captions_Translate();
     Loader_Link_Lost();
 }

@@ -142,6 +142,20 @@ TEST_F(FormLoader, HasEveryControlAtItsSize)
     EXPECT_EQ(Link_Frames.Link_Tx_Frame[1], 0x81);
 }
 
+TEST_F(FormLoader, SkinnedCaptionsShowTheFirmAndTheModel)
+{
+    Settings.Firm_Box_Name = QStringLiteral("Workshop");
+    Show();
+    form->Captions_Create();
+    ASSERT_EQ(form->Caption_Labels.size(), 2);
+    EXPECT_EQ(form->Caption_Labels[0]->text(), QStringLiteral("Workshop"));
+    EXPECT_EQ(form->Caption_Labels[1]->text(), LNG_Text(QStringLiteral("GroupBox_Loader_Filter")) + QStringLiteral("  \"QVflux 6\""));
+    EXPECT_TRUE(form->GroupBox_Loader->title().trimmed().isEmpty());
+    form->Captions_Free();
+    EXPECT_TRUE(form->Caption_Labels.isEmpty());
+    EXPECT_EQ(form->GroupBox_Loader->title(), LNG_Text(QStringLiteral("GroupBox_Loader")));
+}
+
 TEST_F(FormLoader, ListsTheFolderAndSelectsTheOfferedFile)
 {
     Hex(QStringLiteral("flux6_585.hex"), "5.85");
