@@ -196,6 +196,12 @@ TForm_Loader::TForm_Loader(QWidget *parent)
     Loader_View_Set(this);
 }
 
+TForm_Loader::~TForm_Loader()
+{
+    if (&Loader_View_Get() == static_cast<Loader_View *>(this))
+        Loader_View_Set(nullptr);
+}
+
 // ---- Showing and closing --------------------------------------------------------------------------
 
 void TForm_Loader::showEvent(QShowEvent *event)

@@ -23,6 +23,7 @@ class TForm_Loader : public TForm_Base, public Loader_View
 {
 public:
     explicit TForm_Loader(QWidget *parent = nullptr);
+    ~TForm_Loader() override;
 
     QFrame *Panel_Bv_Loader = nullptr;
     QLabel *Label_Loader_Port = nullptr;

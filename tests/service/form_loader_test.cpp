@@ -126,6 +126,7 @@ TEST_F(FormLoader, HasEveryControlAtItsSize)
     }
     EXPECT_NE(form->findChild<QTimer *>(QStringLiteral("Timer_Loader_List")), nullptr);
     EXPECT_NE(form->findChild<QTimer *>(QStringLiteral("Timer_Restore_CFG")), nullptr);
+    EXPECT_EQ(&Loader_View_Get(), static_cast<Loader_View *>(form.get())) << "the window hears the exchange";
     // Not connected: the not-connected label, the help text of eight lines over the list, Load off.
     EXPECT_EQ(form->Label_Connect_Loader_Panel->text(), LNG_Text(QStringLiteral("Panel_Desconnect_Loader")));
     EXPECT_EQ(form->Label_Loader_Prompt->text().split(QLatin1Char('\n')).size(), 8);
@@ -199,6 +200,10 @@ TEST_F(FormLoader, NoAcceptedFileClosesTheLoader)
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(MSG_Text, QStringLiteral("MSG_Last_Soft"));
     EXPECT_FALSE(Service_Functions_Data.Loader_Active);
+    // A window destroyed leaves the exchange without a view, not with a dangling one.
+    const Loader_View *window = form.get();
+    form.reset();
+    EXPECT_NE(&Loader_View_Get(), window);
 }
 
 } // namespace
