@@ -25,7 +25,7 @@ public:
     virtual void LDR_Open() = 0;
     virtual void LDR_Update_Check() = 0;
     virtual void Loader_Config_Restore() = 0;
-    virtual void Loader_Config_Restore_Skip() = 0;
+    virtual void Loader_Config_Restore_Done() = 0;
     virtual void Loader_Exit() = 0;
     // The firmware loader's texts in its messages: the prompt label and the firmware file's name,
     // version and date edits; and the car file restored after an update (Config_Dir/car file).
@@ -38,6 +38,8 @@ public:
     virtual void Loader_Reply() = 0;
     virtual void Loader_Link_Lost() = 0;
     virtual void Loader_Connect() = 0;
+    // A frame of the bootloader address went unanswered below the link's try limit.
+    virtual void Loader_Retry() {}
     virtual bool Log_Event(std::uint8_t type, const QString &text) = 0;
     virtual void Log_Files_Delete() = 0;
     virtual void Log_FTP_Close() = 0; // the three FTP connections: close when open ...

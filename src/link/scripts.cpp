@@ -589,7 +589,7 @@ void register_action_codes()
     Action_Code_Set(43, [] { Calibration().ADJ_Script_End(); }, true);
     Action_Code_Set(44, [] { Calibration().ADJ_Script_Stand(); }, true);
     Action_Code_Set(45, [] { Calibration().ADJ_Script_Stand_End(); }, true);
-    Action_Code_Set(46, [] { Service_Functions().Loader_Config_Restore_Skip(); }, false);
+    Action_Code_Set(46, [] { Service_Functions().Loader_Config_Restore_Done(); }, false);
     Action_Code_Set(49, [] { Service_Functions().Loader_Config_Restore(); }, false);
     // Codes 20 and 21 (the password window's scripts) are registered by the main window.
 }

@@ -1,12 +1,5 @@
 #include "service/service_forms.h"
 
-TForm_Loader *Form_Loader = nullptr;
-
-TForm_Loader::TForm_Loader(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_Loader"), QStringLiteral("Form_Loader"), QString(), parent)
-{
-}
-
 TForm_FTP *Form_FTP = nullptr;
 
 TForm_FTP::TForm_FTP(QWidget *parent)

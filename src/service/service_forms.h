@@ -5,14 +5,7 @@
 // whole run; its global reference is its object name.
 
 #include "core_ui/form_base.h"
-
-// firmware loader
-class TForm_Loader : public TForm_Base
-{
-public:
-    explicit TForm_Loader(QWidget *parent = nullptr);
-};
-extern TForm_Loader *Form_Loader;
+#include "service/form_loader.h" // firmware loader
 
 // update and newsletter pop-up
 class TForm_FTP : public TForm_Base

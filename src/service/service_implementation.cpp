@@ -1,13 +1,19 @@
-// The service functions as the layers below them see them: their timers, folders and log files.
-// The FTP services and the firmware loader are not built yet: their stand-ins are
-// the block at the end of the implementation class.
+// The service functions as the layers below them see them: their timers, folders and log files,
+// the firmware loader and the service report. The FTP services are not built yet: their stand-ins
+// are the block at the end of the implementation class.
 
 #include "service/service_implementation.h"
 
+#include "config/car_registry.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/frames.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
+#include "service/form_loader.h"
+#include "service/loader_exchange.h"
+#include "service/loader_restore.h"
 #include "service/prn_report.h"
 #include "service/service_forms.h"
 
@@ -15,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -94,29 +102,55 @@ public:
     void PRN_Cells_Car_File_Write() override { ::PRN_Service_Time_Write(); }
     void PRN_Cells_Car_File_Read() override { ::PRN_Service_Time_Read(); }
     void Loader_Show() override { Show_Centred(Form_Loader); }
+    // ---- Firmware loader ----------------------------------------------------------------------------
+    void LDR_Captions_Create() override
+    {
+        if (Form_Loader)
+            Form_Loader->Captions_Create();
+    }
+    void LDR_Captions_Free() override
+    {
+        if (Form_Loader)
+            Form_Loader->Captions_Free();
+    }
+    void LDR_Captions_Translate() override
+    {
+        if (Form_Loader)
+            Form_Loader->Captions_Translate();
+    }
+    // After the application's last frame the controller is first switched to its bootloader
+    // (action 37, whose script ends by showing the window).
+    void LDR_Open() override
+    {
+        if (Link_Frames.Link_Sent_Frame[0] == Link_Address_App)
+            Action_Queue_Add(37);
+        else
+            Show_Centred(Form_Loader);
+    }
+    void LDR_Update_Check() override { ::LDR_Update_Check(); }
+    void Loader_Config_Restore() override { ::Loader_Config_Restore(); }
+    void Loader_Config_Restore_Done() override { ::Loader_Config_Restore_Done(); }
+    void Loader_Exit() override
+    {
+        ::Loader_Exit();
+        if (Form_Orvix)
+            Form_Orvix->setEnabled(true);
+    }
+    QString Loader_Prompt() override { return Form_Loader ? Form_Loader->Label_Loader_Prompt->text() : QString(); }
+    QString Loader_File_Name() override { return Form_Loader ? Form_Loader->Edit_Loader_File_Name->text() : QString(); }
+    QString Loader_File_Version() override { return Form_Loader ? Form_Loader->Edit_Loader_File_Ver->text() : QString(); }
+    QString Loader_File_Date() override { return Form_Loader ? Form_Loader->Edit_Loader_File_Data->text() : QString(); }
+    void Loader_Restore_Path_Set(const QString &path) override { Car_Registry.CFG_File_Path = path; }
+    void Loader_Family_Table() override { ::Loader_Family_Table(); }
+    void Loader_Reply() override { ::Loader_Reply(); }
+    void Loader_Link_Lost() override { ::Loader_Link_Lost(); }
+    void Loader_Connect() override { ::Loader_Connect(); }
+    void Loader_Retry() override { ::Loader_Retry(); }
 
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value. No FTP connection ever exists,
     // so the shutdown does not wait, and Log_Event records nothing (false).
 
-    // ---- Firmware loader ----------------------------------------------------------------------------
-    void LDR_Captions_Create() override {}
-    void LDR_Captions_Free() override {}
-    void LDR_Captions_Translate() override {}
-    void LDR_Open() override {}
-    void LDR_Update_Check() override {}
-    void Loader_Config_Restore() override {}
-    void Loader_Config_Restore_Skip() override {}
-    void Loader_Exit() override {}
-    QString Loader_Prompt() override { return {}; }
-    QString Loader_File_Name() override { return {}; }
-    QString Loader_File_Version() override { return {}; }
-    QString Loader_File_Date() override { return {}; }
-    void Loader_Restore_Path_Set(const QString &) override {}
-    void Loader_Family_Table() override {}
-    void Loader_Reply() override {}
-    void Loader_Link_Lost() override {}
-    void Loader_Connect() override {}
     // ---- FTP services -------------------------------------------------------------------------------
     void FTP_Close_Timer_Start() override {}
     bool FTP_News_Show_Newest() override { return false; }

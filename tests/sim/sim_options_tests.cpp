@@ -5,7 +5,9 @@
 #include "sim_port.h"
 #include "support/wait_until.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -478,4 +480,100 @@ TEST(SimOptions, SerialBlockOptionsAreReadBackFromTheControllerMemory)
     const QString usage = Sim_Usage();
     for (const char *word : {"--serial ", "--serial-date", "--run-time"})
         EXPECT_TRUE(usage.contains(QLatin1String(word))) << word;
+}
+
+namespace {
+
+// A firmware file of its own making: family byte, information record (kind 64, first byte 0,
+// version "5.80" at its place), a kind-128 record, a kind-192 record (key, bytes as stored).
+QByteArray Boot_File()
+{
+    QByteArray info(2, 0);
+    info[1] = char(0x5A);
+    info += QByteArray("BVflux6").leftJustified(15, ' ') + ' ' + "2021.02.03" + "  " + "5.80";
+    QByteArray file(1, char(0xCB));
+    file += char(info.size() - 2) + info + char(Sum8(info, int(info.size())));
+    const QByteArray s = QByteArray::fromHex("010203");
+    file += char(0xF3) + s + char(Sum8(s, 3));
+    file += char(0x82) + QByteArray::fromHex("77a1a2a3a4");
+    return file;
+}
+
+// The frames a loader sends for the file (its data as stored).
+QList<QByteArray> Boot_Frames(const QByteArray &file)
+{
+    auto f = [](const QByteArray &body) { return Frame_Finish(body); };
+    const QByteArray info = file.mid(2, 34);
+    return {f(QByteArray::fromHex("f1834b25")), f(QByteArray::fromHex("f186") + info),
+            f(QByteArray::fromHex("f1838b06")), f(QByteArray::fromHex("f186010203")),
+            f(QByteArray::fromHex("f183cb08")), f(QByteArray::fromHex("f186a1a2a3a477"))};
+}
+
+} // namespace
+
+TEST(SimOptions, BootModeComparesTheFileAndRunsItsFirmwareAfterACompleteLoad)
+{
+    const QByteArray file = Boot_File();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile out(dir.filePath("fw.hex"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    Sim_Options o;
+    QString error;
+    ASSERT_EQ(Sim_Options_Parse(Args(qPrintable("--version 578 --boot-mode --boot-family K --boot-file " + out.fileName()
+                                                 + " --boot-withhold 2 --boot-power-loss 5 --boot-power-off 1")),
+                                o, error),
+              Sim_Parse_Result::Run)
+        << qPrintable(error);
+    EXPECT_EQ(o.firmware.boot_file, file);
+    EXPECT_EQ(o.firmware.boot_withhold, QList<int>({2}));
+    Sim_Controller c(o.firmware);
+    const QByteArray status = Frame_Finish(QByteArray::fromHex("1a232323"));
+    EXPECT_TRUE(c.handle(status, 0).isEmpty()) << "the application is silent in the bootloader";
+    const QByteArray connect = Frame_Finish(QByteArray::fromHex("f1818181"));
+    EXPECT_EQ(c.handle(connect, 0), Frame_Finish(QByteArray::fromHex("f1810c4b")));
+    const QList<QByteArray> frames = Boot_Frames(file);
+    // The second data frame's reply is withheld; the record still arrived.
+    QList<bool> answered;
+    for (const QByteArray &frame : frames) {
+        ASSERT_EQ(c.frame_length(frame.left(2)), frame.size());
+        answered << !c.handle(frame, 0).isEmpty();
+    }
+    EXPECT_EQ(answered, QList<bool>({true, true, true, false, true, true}));
+    Sim_Boot_State boot = c.boot_state();
+    EXPECT_EQ(boot.mismatches, 0);
+    EXPECT_EQ(boot.loads_complete, 1);
+    EXPECT_EQ(boot.image, file);
+    EXPECT_EQ(c.firmware().version, 580);
+    EXPECT_EQ(c.firmware().name, QStringLiteral("BVflux6"));
+    EXPECT_EQ(c.firmware().date, QStringLiteral("2021.02.03"));
+    EXPECT_FALSE(c.handle(status, 0).isEmpty()) << "the new firmware answers";
+
+    // A record that is not the file's is counted; power lost at the fifth data frame: nothing
+    // answered while off, records ignored until a connect, the image starts again.
+    c.handle(connect, 0);
+    c.handle(frames[0], 0);
+    QByteArray wrong = frames[1];
+    wrong[5] = char(wrong[5] + 1);
+    c.handle(Frame_Finish(wrong.left(wrong.size() - 1)), 0);
+    EXPECT_EQ(c.boot_state().mismatches, 1);
+    EXPECT_TRUE(c.handle(frames[2], 0).isEmpty() == false);
+    EXPECT_TRUE(c.handle(frames[3], 0).isEmpty()) << "power lost";
+    EXPECT_EQ(c.boot_state().power_losses, 1);
+    EXPECT_TRUE(c.handle(connect, 0).isEmpty()) << "power still off";
+    EXPECT_TRUE(c.handle(frames[0], 0).isEmpty()) << "a record before a connect";
+    EXPECT_FALSE(c.handle(connect, 0).isEmpty());
+    EXPECT_EQ(c.boot_state().image, file.left(1));
+}
+
+TEST(SimOptions, BootOptionsRefuseBadValues)
+{
+    for (const char *args : {"--boot-withhold 0", "--boot-power-loss x", "--boot-power-off -1", "--boot-file /nonexistent/fw.hex"}) {
+        SCOPED_TRACE(args);
+        Sim_Options o;
+        QString error;
+        EXPECT_EQ(Sim_Options_Parse(Args(args), o, error), Sim_Parse_Result::Error);
+    }
 }

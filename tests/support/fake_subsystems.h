@@ -671,7 +671,7 @@ public:
     std::function<void()> On_LDR_Open;
     std::function<void()> On_LDR_Update_Check;
     std::function<void()> On_Loader_Config_Restore;
-    std::function<void()> On_Loader_Config_Restore_Skip;
+    std::function<void()> On_Loader_Config_Restore_Done;
     std::function<void()> On_Loader_Exit;
     std::function<QString()> On_Loader_Prompt;
     std::function<QString()> On_Loader_File_Name;
@@ -724,7 +724,7 @@ public:
     void LDR_Open() override { if (On_LDR_Open) On_LDR_Open(); }
     void LDR_Update_Check() override { if (On_LDR_Update_Check) On_LDR_Update_Check(); }
     void Loader_Config_Restore() override { if (On_Loader_Config_Restore) On_Loader_Config_Restore(); }
-    void Loader_Config_Restore_Skip() override { if (On_Loader_Config_Restore_Skip) On_Loader_Config_Restore_Skip(); }
+    void Loader_Config_Restore_Done() override { if (On_Loader_Config_Restore_Done) On_Loader_Config_Restore_Done(); }
     void Loader_Exit() override { if (On_Loader_Exit) On_Loader_Exit(); }
     QString Loader_Prompt() override { return On_Loader_Prompt ? On_Loader_Prompt() : QString(); }
     QString Loader_File_Name() override { return On_Loader_File_Name ? On_Loader_File_Name() : QString(); }

@@ -4,6 +4,7 @@
 #include "controller-sim/sim_level.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace sim {
@@ -105,6 +106,8 @@ void Sim_Controller::reset(const Sim_Firmware &fw)
     obd = Sim_OBD_Car();
     wake_count_ = identify_count_ = 0;
     boot_ = Sim_Boot_State();
+    boot_.in_boot = fw_.boot_mode;
+    boot_.image = fw_.boot_file.left(1);
     readings_ = Sim_Readings();
     defaults();
 }
@@ -390,6 +393,8 @@ QByteArray Sim_Controller::handle(const QByteArray &frame, double t, QString *no
         note = QStringLiteral("wake");
         if (fw_.answer_wake)
             out = Reply_Frame(Address_Wake, command, QByteArray(1, char(0)));
+    } else if (address == Address_App && boot_.in_boot) {
+        note = QStringLiteral("bootloader running, application silent");
     } else if (address == Address_App) {
         out = handle_app(command, frame, t, note);
     } else if (address == Address_Boot) {
@@ -624,10 +629,21 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
 
 QByteArray Sim_Controller::handle_boot(quint8 command, const QByteArray &frame, QString &note)
 {
+    if (boot_.off_frames_left > 0) {
+        --boot_.off_frames_left;
+        boot_.expected_length = 0;
+        note = QStringLiteral("power off, nothing answered");
+        return {};
+    }
     switch (command) {
     case 0x81: {
         ++boot_.connects;
         boot_.expected_length = 0;
+        // A connect starts every transfer from the file's start.
+        boot_.file_pos = 1;
+        boot_.last_record = -1;
+        boot_.image = fw_.boot_file.left(1);
+        boot_.awaiting_connect = false;
         note = QStringLiteral("bootloader connect");
         QByteArray d;
         d.append(char(fw_.boot_version)).append(fw_.boot_family);
@@ -636,22 +652,118 @@ QByteArray Sim_Controller::handle_boot(quint8 command, const QByteArray &frame, 
     case 0x83:
         if (frame.size() != 5)
             break;
+        if (boot_.awaiting_connect) {
+            note = QStringLiteral("record header before a connect, ignored");
+            return {};
+        }
         ++boot_.headers;
         boot_.last_kind = quint8(frame[2]) & 0xF0;
         boot_.expected_length = quint8(frame[3]);
+        boot_.header_kind = boot_.last_kind;
+        boot_.header_n = boot_.expected_length - (boot_.last_kind == 192 ? 4 : 3);
+        if (!fw_.boot_file.isEmpty() && (quint8(frame[2]) & 0x0F) != (quint8(fw_.boot_file[0]) & 0x0F))
+            ++boot_.mismatches;
         note = QStringLiteral("record header, kind %1, frame %2").arg(boot_.last_kind).arg(boot_.expected_length);
         return Reply_Frame(Address_Boot, command, QByteArray());
-    case 0x86:
+    case 0x86: {
+        if (boot_.awaiting_connect) {
+            boot_.expected_length = 0;
+            note = QStringLiteral("record data before a connect, ignored");
+            return {};
+        }
         ++boot_.records;
+        ++boot_.data_frames;
         boot_.data_bytes += frame.size() - 3;
         boot_.expected_length = 0;
         note = QStringLiteral("record data, %1 bytes").arg(frame.size() - 3);
+        if (fw_.boot_power_loss > 0 && boot_.data_frames == fw_.boot_power_loss) {
+            // Power lost: back in the bootloader, no valid application, nothing answered.
+            ++boot_.power_losses;
+            boot_.in_boot = true;
+            boot_.file_pos = 1;
+            boot_.last_record = -1;
+            boot_.image = fw_.boot_file.left(1);
+            boot_.awaiting_connect = true;
+            boot_.off_frames_left = std::max(0, fw_.boot_power_off);
+            note += QStringLiteral(", power lost");
+            return {};
+        }
+        if (!fw_.boot_file.isEmpty()) {
+            const qint64 pos = boot_.file_pos;
+            if (boot_record_matches(frame, pos)) {
+                const int n = boot_.header_n;
+                boot_.image += fw_.boot_file.mid(pos, n + 2);
+                boot_.last_record = pos;
+                boot_.file_pos = pos + n + 2;
+                // The information record: kind 64, first byte 0, a version "d.dd" at its place.
+                const QByteArray v = frame.mid(2 + 30, 4);
+                if (boot_.header_kind == 64 && n >= 34 && quint8(frame[2]) == 0 && std::isdigit(uchar(v[0]))
+                    && v[1] == '.' && std::isdigit(uchar(v[2])) && std::isdigit(uchar(v[3])))
+                    boot_.info = frame.mid(2, n);
+                if (boot_.file_pos >= fw_.boot_file.size()) {
+                    boot_load_complete();
+                    note += QStringLiteral(", load complete");
+                }
+            } else if (boot_.last_record >= 0 && boot_record_matches(frame, boot_.last_record)) {
+                note += QStringLiteral(", repeated record");
+            } else {
+                ++boot_.mismatches;
+                note += QStringLiteral(", does not match the file");
+            }
+        }
+        if (fw_.boot_withhold.contains(boot_.data_frames)) {
+            note += QStringLiteral(", reply withheld");
+            return {};
+        }
         return Reply_Frame(Address_Boot, command, QByteArray());
+    }
     default:
         break;
     }
     note = QStringLiteral("unknown bootloader frame, ignored");
     return {};
+}
+
+// The data frame against the file's record at pos: its header byte's kind, the length announced,
+// the data (kinds 64 and 128 with the stored sum; kind 192 the key, and its bytes as stored from
+// boot version 10).
+bool Sim_Controller::boot_record_matches(const QByteArray &frame, qint64 pos) const
+{
+    const QByteArray &file = fw_.boot_file;
+    const int n = boot_.header_n;
+    if (pos < 1 || n < 0 || pos + n + 2 > file.size())
+        return false;
+    const quint8 h = quint8(file[pos]);
+    const int kind = h >= 240 ? 128 : (h & 0x80) ? 192 : 64;
+    if (kind != boot_.header_kind || (kind == 128 && (h & 15) != n))
+        return false;
+    if (kind == 192) {
+        if (frame.size() != n + 4 || frame[2 + n] != file[pos + 1])
+            return false;
+        return fw_.boot_version < 10 || frame.mid(2, n) == file.mid(pos + 2, n);
+    }
+    if (frame.size() != n + 3 || frame.mid(2, n) != file.mid(pos + 1, n))
+        return false;
+    return Sum8(file.mid(pos + 1, n), n) == quint8(file[pos + 1 + n]);
+}
+
+// After the last record: the application runs as the firmware the information record names.
+void Sim_Controller::boot_load_complete()
+{
+    Sim_Boot_State kept = boot_;
+    Sim_Firmware fw = fw_;
+    if (kept.info.size() >= 34) {
+        fw.name = QString::fromLatin1(kept.info.mid(2, 15)).trimmed();
+        fw.date = QString::fromLatin1(kept.info.mid(18, 10));
+        const QByteArray v = kept.info.mid(30, 4);
+        if (v.size() == 4 && std::isdigit(uchar(v[0])) && std::isdigit(uchar(v[2])) && std::isdigit(uchar(v[3])))
+            fw.version = (v[0] - '0') * 100 + (v[2] - '0') * 10 + (v[3] - '0');
+    }
+    fw.boot_mode = false;
+    reset(fw);
+    kept.in_boot = false;
+    ++kept.loads_complete;
+    boot_ = kept;
 }
 
 // ---- Blocks -------------------------------------------------------------------------------------

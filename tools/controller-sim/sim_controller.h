@@ -12,6 +12,7 @@
 #include "controller-sim/sim_stand.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -36,6 +37,14 @@ struct Sim_Firmware
     char boot_family = 'B';         // bootloader family letter
     bool service_block = true;      // the service timer carries speed and block flag (until a write says otherwise)
     bool answer_wake = false;       // answer the wake frame with four bytes (the program does not wait for it)
+    // Bootloader mode: the controller starts in its bootloader (the application address is silent)
+    // until a complete load of boot_file, whose records it compares as they arrive; afterwards it
+    // answers as the firmware the file's information record names.
+    bool boot_mode = false;
+    QByteArray boot_file;           // the firmware file expected (empty: records are only counted)
+    QList<int> boot_withhold;       // data frames (counted from 1) whose reply is left out
+    int boot_power_loss = 0;        // the data frame (from 1) at which power is lost; 0: never
+    int boot_power_off = 8;         // bootloader frames left unanswered while the power is off
 };
 
 // Data lengths of the reply blocks, announced in the identification block.
@@ -70,6 +79,19 @@ struct Sim_Boot_State
     qint64 data_bytes = 0;      // record bytes received (without frame overhead)
     quint8 last_kind = 0;       // record kind of the last header (64, 128 or 192, key nibble removed)
     int expected_length = 0;    // length of the data frame the last header announced
+    // Bootloader mode: the comparison with the expected file.
+    bool in_boot = false;       // the bootloader runs: no valid application
+    QByteArray image;           // the file as it arrived in order: family byte and matching records
+    qint64 file_pos = 1;        // position of the next record expected in the file
+    qint64 last_record = -1;    // position of the last record accepted (a repeat of it is accepted again)
+    int header_kind = 0, header_n = 0;
+    int mismatches = 0;         // records that did not match the file
+    int data_frames = 0;        // data frames received, counted from 1
+    int loads_complete = 0;
+    int power_losses = 0;
+    bool awaiting_connect = false; // after a power loss records are ignored until a connect frame
+    int off_frames_left = 0;       // the power is off: frames left unanswered
+    QByteArray info;            // data of the information record received (kind 64, first byte 0)
 };
 
 // A fault the status block can report: a bit of fault byte 36 or 37.
@@ -178,6 +200,8 @@ public:
 private:
     QByteArray handle_app(quint8 command, const QByteArray &frame, double t, QString &note);
     QByteArray handle_boot(quint8 command, const QByteArray &frame, QString &note);
+    bool boot_record_matches(const QByteArray &frame, qint64 pos) const;
+    void boot_load_complete();
     QByteArray ack(quint8 command) const;
     QByteArray reply(quint8 command, const QByteArray &data) const;
     QByteArray ident_data() const;

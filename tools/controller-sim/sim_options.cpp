@@ -2,6 +2,7 @@
 #include "controller-sim/sim_password.h"
 #include "controller-sim/sim_tables.h"
 
+#include <QFile>
 #include <QtCore/qalgorithms.h>
 
 #include <csignal>
@@ -101,6 +102,22 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
             ok = letter.size() == 1;
             if (ok)
                 o.firmware.boot_family = letter[0];
+        } else if (a == QLatin1String("--boot-mode")) {
+            o.firmware.boot_mode = true;
+        } else if (a == QLatin1String("--boot-file") && i + 1 < args.size()) {
+            QFile file(args[++i]);
+            ok = file.open(QIODevice::ReadOnly) && file.size() <= 16 * 1024 * 1024;
+            if (ok)
+                o.firmware.boot_file = file.readAll();
+        } else if (a == QLatin1String("--boot-withhold")) {
+            ok = Take_Int(args, i, value) && value >= 1;
+            o.firmware.boot_withhold.append(value);
+        } else if (a == QLatin1String("--boot-power-loss")) {
+            ok = Take_Int(args, i, value) && value >= 1;
+            o.firmware.boot_power_loss = value;
+        } else if (a == QLatin1String("--boot-power-off")) {
+            ok = Take_Int(args, i, value) && value >= 0;
+            o.firmware.boot_power_off = value;
         } else if (a == QLatin1String("--temp-table") && i + 1 < args.size()) {
             o.temp_table = args[++i];
         } else if (a == QLatin1String("--baud")) {
@@ -180,6 +197,13 @@ QString Sim_Usage()
                "  --answer-wake          answer the wake frame (four bytes) instead of waking silently\n"
                "  --boot-version N       bootloader version byte (default 12)\n"
                "  --boot-family L        bootloader family letter (default B)\n"
+               "  --boot-mode            start in the bootloader: the application answers only after a\n"
+               "                         complete load (of --boot-file when given)\n"
+               "  --boot-file FILE       the firmware file the bootloader expects: records are compared as\n"
+               "                         they arrive; after the last the controller runs the file's firmware\n"
+               "  --boot-withhold N      leave out the reply to the N-th data frame (may be repeated)\n"
+               "  --boot-power-loss N    lose power at the N-th data frame (back in the bootloader)\n"
+               "  --boot-power-off N     bootloader frames left unanswered after the loss (default 8)\n"
                "  --temp-table FILE      temperature conversion file (1024 x int16) for all three sensors\n"
                "  --tables FILE          RPM table, correction curves and current factors to start from\n"
                "  --baud N               line speed used for pacing (0: no pacing); default 9600\n"

@@ -1,0 +1,130 @@
+#include "service/loader_restore.h"
+
+#include "config/car_files_ui.h"
+#include "config/car_registry.h"
+#include "core/calibration_interface.h"
+#include "core/config_editor_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "service/loader_exchange.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Temp_Name = QStringLiteral("Temp.cfg");
+
+QString In_Config(const QString &name)
+{
+    return Config_Dir + QLatin1Char('/') + name;
+}
+
+Car_File_Summary Summary_Now()
+{
+    Car_File_Summary summary;
+    summary.Connected = Link_Connected;
+    return summary;
+}
+
+} // namespace
+
+bool Loader_Configuration_Save()
+{
+    Config_Editor().CFG_Save();
+    Loader_CFG_Name = Settings.CFG_File_Name;
+    MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
+    const QString temp = In_Config(Temp_Name);
+    if (QFileInfo::exists(temp))
+        QFile::remove(temp);
+    if (CFG_File_Write_All(temp, Car_Files.Data, Summary_Now()) != Car_File_Result::Done)
+        return false;
+    CFG_History_Copy(Config_Dir, Temp_Name, Car_Files_Now());
+    return true;
+}
+
+void Loader_Restore_Queue()
+{
+    Settings.CFG_File_Name = Loader_CFG_Name;
+    Action_Queue_Add(49);
+}
+
+QString Loader_Restore_Source()
+{
+    if (!Loader_CFG_Name.isEmpty() && QFileInfo(In_Config(Loader_CFG_Name)).isFile())
+        return In_Config(Loader_CFG_Name);
+    if (QFileInfo(In_Config(Temp_Name)).isFile())
+        return In_Config(Temp_Name);
+    return {};
+}
+
+bool Loader_Config_Restore()
+{
+    const Config_Class before = Config_Object;
+    Car_File_Data data = Car_Files.Data;
+    Car_File_Read_Options options;
+    options.Connected = false; // the file's firmware texts are replaced below
+    QString source = Loader_Restore_Source();
+    Car_File_Result result = Car_File_Result::Missing;
+    CFG_Defaults();
+    if (!source.isEmpty())
+        result = CFG_File_Read_All(source, data, options);
+    if ((result != Car_File_Result::Done && result != Car_File_Result::Truncated) && source != In_Config(Temp_Name)
+        && QFileInfo(In_Config(Temp_Name)).isFile()) {
+        source = In_Config(Temp_Name);
+        CFG_Defaults();
+        result = CFG_File_Read_All(source, data, options);
+    }
+    if (result != Car_File_Result::Done && result != Car_File_Result::Truncated) {
+        Config_Object = before;
+        const QString name = source.isEmpty() ? In_Config(Loader_CFG_Name) : source;
+        MSG_Show(MSG_Kinds::Text, name + QStringLiteral("\n\r") + LNG_Text(QStringLiteral("Error_File_not_found")), clRed);
+        return false;
+    }
+    Calibration().CLB_Default_Diagram();
+    Calibration().ADJ_Factors_Reset();
+    // The file read again with the calibration's keys over the defaults.
+    CFG_File_Read_All(source, data, options);
+    Calibration().Inject_Factor_Show();
+    Config_Class &c = Config_Object;
+    c.Car_Number.clear();
+    const Firmware_Info &info = Loader_State.File_Info.Info;
+    c.Program_Name = info.Name.trimmed();
+    c.Program_Date = info.Date;
+    c.Program_Version = info.Version;
+    FW_Version_Parse();
+    FW_Features_Apply();
+    if (Loader_New_Firmware_Defaults_Due(FW_Ident.FW_Version_Number, Loader_State.Loader_Saved_Version)) {
+        c.Auto_Corr_MAP = true;
+        c.DIC_Adaptation_ON = true;
+        c.DIC_Power_ON = true;
+        c.DIC_Idle_Run_ON = true;
+        c.OBD_Range = 5;
+        c.OBD_Sensitiv = 5;
+        c.OBD_Idle_Run = 50;
+        c.OBD_Vacuum = 50;
+    }
+    Car_Files.Data = data;
+    if (!Loader_CFG_Name.isEmpty())
+        CFG_File_Write_All(In_Config(Loader_CFG_Name), data, Summary_Now());
+    Settings.CFG_File_Name = Loader_CFG_Name;
+    Config_Editor().CFG_To_Controls();
+    Calibration().CLB_Diagram_Draw();
+    c.Car_Number.clear();
+    Action_Queue_Add(46);
+    Action_Queue_Add(5);
+    return true;
+}
+
+void Loader_Config_Restore_Done()
+{
+    Config_Object.Car_Number.clear();
+    Settings.CFG_File_Name = Loader_CFG_Name;
+    MSG_Show(MSG_Kinds::Loader_Restore_CFG, QString(), clGreen);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The configuration around a firmware load: saved before the load (the car file and "Temp.cfg" with
+// its history copy) and restored into the controller running the new firmware.
+//
+// The restore reads the saved car file, or "Temp.cfg" when that is gone; when neither can be read
+// nothing is sent and the message names the file. Firmware name, date and version come from the
+// file loaded (kept at Load), not from whatever file was read since.
+
+#include <QString>
+
+// Before the load: the car file under its current name, its name kept as Loader_CFG_Name
+// (message kind 2), then "Temp.cfg" and its history copy. False when "Temp.cfg" could not be written.
+bool Loader_Configuration_Save();
+// After the load, once the controller is connected: the car file name back into the settings and
+// the restore queued (action 49).
+void Loader_Restore_Queue();
+// Action 49: defaults, the saved file read, the new firmware's information and its defaults, the
+// file written back and the pages refilled; then actions 46 and 5 are queued. False (nothing queued,
+// an error shown) when no file could be read.
+bool Loader_Config_Restore();
+// Action 46: car number cleared, the car file name back, message kind 11.
+void Loader_Config_Restore_Done();
+// The file the restore reads: the saved car file, else "Temp.cfg"; empty when neither exists.
+QString Loader_Restore_Source();

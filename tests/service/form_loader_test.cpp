@@ -1,0 +1,209 @@
+// The loader window offscreen: its controls, the help text while not connected, the list walked
+// from a HEX folder once the bootloader answers, the offered file selected, and its picture.
+#include "service/form_loader.h"
+
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/settings.h"
+#include "firmware_fixture.h"
+#include "link/engine_test_util.h"
+#include "link/frames.h"
+#include "link/ident.h"
+#include "link/link_engine.h"
+#include "link/service_functions_data.h"
+#include "service/service_implementation.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class FormLoader : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString old_program_dir;
+    int family = 0;
+    std::unique_ptr<TForm_Loader> form;
+    QTimer *kept_timer = nullptr;
+
+    void SetUp() override
+    {
+        engine_test::Engine_Reset();
+        Service_Functions.Register(&Service_Functions_Instance());
+        // No line here: the bootloader's replies are given by the test, frames are only built.
+        Link_Transmit_Stop();
+        kept_timer = Timer_Transmit;
+        Timer_Transmit = nullptr;
+        Loader_Family_Table();
+        for (int i = 1; i <= Loader_Family_Count; ++i)
+            if (Loader_Family[size_t(i)].Cylinder_Variants)
+                family = i;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("HEX")));
+        old_program_dir = Program_Dir;
+        Program_Dir = dir.path();
+        Loader_State = Loader_State_Class{};
+        FW_Ident.FW_Version_Number = 578;
+        FW_Ident.FW_Model_Index = 5;
+        FW_Ident.FW_Model_Code = QStringLiteral("BVf6");
+        FW_Ident.FW_Model_Quoted = QStringLiteral("\"QVflux 6\"");
+        FW_Loader_Allowed = true;
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->hide();
+        form.reset();
+        Loader_View_Set(nullptr);
+        Loader_Window_Open_Set(false);
+        Program_Dir = old_program_dir;
+        Timer_Transmit = kept_timer;
+        MSG_Close();
+        engine_test::Engine_Reset();
+    }
+
+    void Hex(const QString &name, const QByteArray &version, const QByteArray &model = "BVflux6")
+    {
+        ASSERT_TRUE(fixture::Write(dir.filePath(QStringLiteral("HEX/") + name),
+                                   fixture::Family_Byte(family) + fixture::Info(family, model, "2020.03.14", version)
+                                       + fixture::Short(fixture::Bytes(4))));
+    }
+
+    // The bootloader's answer to the connect frame built when the window showed.
+    void Connect_Reply(int version)
+    {
+        std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, sizeof Link_Frames.Link_Sent_Frame);
+        QByteArray reply("\xF1\x81", 2);
+        reply += char(version);
+        reply += char(Loader_Family[size_t(family)].Letter);
+        reply += char(fixture::Sum(reply));
+        std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
+        Loader_Reply();
+    }
+
+    void Show()
+    {
+        form = std::make_unique<TForm_Loader>();
+        form->show();
+        ASSERT_TRUE(Wait_Until([this] { return form->isVisible(); }, Event_Timeout, "loader window shown"));
+    }
+};
+
+TEST_F(FormLoader, HasEveryControlAtItsSize)
+{
+    Show();
+    EXPECT_EQ(form->size(), QSize(745, 441));
+    for (const char *name :
+         {"Panel_Bv_Loader", "Label_Loader_Port", "ComboBox_Loader_Ports", "Label_Connect_Loader", "Panel_Connect_Loader_Status",
+          "Label_Connect_Loader_Protokol", "Label_Connect_Loader_Status", "Panel_Connect_Loader", "Label_Connect_Loader_Panel",
+          "CheckBox_Loader_File_List", "Label_Loader_File_List", "ListBox_Loader_File_List", "Panel_Loader_BLE",
+          "Panel_Loader_Prompt", "Label_Loader_Prompt", "Gauge_Loader_Transmit", "GroupBox_Loader", "Label_Loader_File_Name",
+          "Edit_Loader_File_Name", "Label_Loader_File_Data", "Edit_Loader_File_Data", "Label_Loader_File_Ver",
+          "Edit_Loader_File_Ver", "GroupBox_Loader_Filter", "Label_Loader_Filter_Device", "ComboBox_Loader_Filter_Device",
+          "Label_Loader_Filter_Cylinder", "ComboBox_Loader_Filter_Cylinder", "CheckBox_Loader_Restore_CFG",
+          "Label_Loader_Restore_CFG", "Button_Loader_Load", "Button_Loader_Exit"}) {
+        SCOPED_TRACE(name);
+        QWidget *w = form->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(form->rect().contains(w->mapTo(form.get(), w->rect().bottomRight()))) << "inside the window";
+    }
+    EXPECT_NE(form->findChild<QTimer *>(QStringLiteral("Timer_Loader_List")), nullptr);
+    EXPECT_NE(form->findChild<QTimer *>(QStringLiteral("Timer_Restore_CFG")), nullptr);
+    EXPECT_EQ(&Loader_View_Get(), static_cast<Loader_View *>(form.get())) << "the window hears the exchange";
+    // Not connected: the not-connected label, the help text of eight lines over the list, Load off.
+    EXPECT_EQ(form->Label_Connect_Loader_Panel->text(), LNG_Text(QStringLiteral("Panel_Desconnect_Loader")));
+    EXPECT_EQ(form->Label_Loader_Prompt->text().split(QLatin1Char('\n')).size(), 8);
+    EXPECT_TRUE(form->Label_Loader_Prompt->text().startsWith(QStringLiteral("1. ")));
+    EXPECT_EQ(form->Panel_Loader_Prompt->y(), form->ListBox_Loader_File_List->y());
+    EXPECT_FALSE(form->Button_Loader_Load->isEnabled());
+    EXPECT_FALSE(form->CheckBox_Loader_File_List->isVisible()) << "only in the diagnostic mode";
+    EXPECT_TRUE(form->CheckBox_Loader_Restore_CFG->isChecked());
+    EXPECT_TRUE(Service_Functions_Data.Loader_Active);
+    if (const QByteArray out = qgetenv("ORVIX_SCREENSHOT_DIR"); !out.isEmpty())
+        form->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/form_loader_help.png"));
+    // The connect frame waits for the transmit timer.
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[0], 0xF1);
+    EXPECT_EQ(Link_Frames.Link_Tx_Frame[1], 0x81);
+}
+
+TEST_F(FormLoader, SkinnedCaptionsShowTheFirmAndTheModel)
+{
+    Settings.Firm_Box_Name = QStringLiteral("Workshop");
+    Show();
+    form->Captions_Create();
+    ASSERT_EQ(form->Caption_Labels.size(), 2);
+    EXPECT_EQ(form->Caption_Labels[0]->text(), QStringLiteral("Workshop"));
+    EXPECT_EQ(form->Caption_Labels[1]->text(), LNG_Text(QStringLiteral("GroupBox_Loader_Filter")) + QStringLiteral("  \"QVflux 6\""));
+    EXPECT_TRUE(form->GroupBox_Loader->title().trimmed().isEmpty());
+    form->Captions_Free();
+    EXPECT_TRUE(form->Caption_Labels.isEmpty());
+    EXPECT_EQ(form->GroupBox_Loader->title(), LNG_Text(QStringLiteral("GroupBox_Loader")));
+}
+
+TEST_F(FormLoader, ListsTheFolderAndSelectsTheOfferedFile)
+{
+    Hex(QStringLiteral("flux6_585.hex"), "5.85");
+    Hex(QStringLiteral("flux6 590.hex"), "5.90"); // a blank in the name
+    Hex(QStringLiteral("flux6_595.hex"), "5.95");
+    Hex(QStringLiteral("flux8_590.hex"), "5.90", "BVflux8"); // another model
+    ASSERT_TRUE(fixture::Write(dir.filePath(QStringLiteral("HEX/broken.hex")), QByteArray("\x80", 1)));
+    LDR_Update_Check();
+    EXPECT_EQ(Service_Functions_Data.LDR_Newer_Version, 595);
+    Service_Functions_Data.LDR_Newer_Version = 590; // as if 5.90 had been the newest offered
+    Show();
+    Connect_Reply(12);
+    EXPECT_TRUE(form->Label_Connect_Loader_Panel->text().endsWith(QStringLiteral(" : 0.12")));
+    ASSERT_TRUE(Wait_Until([this] { return !form->Timer_Loader_List->isActive(); }, Event_Timeout * 3, "list walked"));
+    ASSERT_EQ(form->ListBox_Loader_File_List->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(form->ListBox_Loader_File_List->item(i)->text().contains("flux8")) << "another model is not listed";
+    EXPECT_EQ(form->Firmware_Selected_Name, QStringLiteral("flux6 590.hex")) << "the real name, blank included";
+    EXPECT_EQ(form->Edit_Loader_File_Name->text(), QStringLiteral("QVflux 6"));
+    EXPECT_EQ(form->Edit_Loader_File_Ver->text(), QStringLiteral("5.90"));
+    EXPECT_EQ(form->Edit_Loader_File_Data->text(), QStringLiteral("2020.03.14"));
+    EXPECT_TRUE(form->Button_Loader_Load->isEnabled());
+    EXPECT_FALSE(form->Label_Loader_File_List->isHidden());
+    const QImage picture = form->grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(745, 441));
+    if (const QByteArray out = qgetenv("ORVIX_SCREENSHOT_DIR"); !out.isEmpty())
+        picture.save(QString::fromLocal8Bit(out) + QStringLiteral("/form_loader_list.png"));
+}
+
+TEST_F(FormLoader, NoAcceptedFileClosesTheLoader)
+{
+    Hex(QStringLiteral("flux8_590.hex"), "5.90", "BVflux8");
+    Show();
+    Connect_Reply(12);
+    ASSERT_TRUE(Wait_Until([this] { return !form->Timer_Loader_List->isActive(); }, Event_Timeout * 3, "list walked"));
+    EXPECT_EQ(form->ListBox_Loader_File_List->count(), 0);
+    // The exit waits for the bootloader's next reply.
+    EXPECT_TRUE(form->isVisible());
+    Connect_Reply(12);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+    EXPECT_EQ(MSG_Text, QStringLiteral("MSG_Last_Soft"));
+    EXPECT_FALSE(Service_Functions_Data.Loader_Active);
+    // A window destroyed leaves the exchange without a view, not with a dangling one.
+    const Loader_View *window = form.get();
+    form.reset();
+    EXPECT_NE(&Loader_View_Get(), window);
+}
+
+} // namespace
