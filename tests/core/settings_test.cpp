@@ -271,6 +271,8 @@ TEST(SettingsTable, CoversEveryStoredField)
         &C::ICO_AutoFormat_On, &C::CLB_Fac_Comments_Show, &C::CLB_Fac_TempGas_Show, &C::CLB_Fac_PressDiff_Show,
         &C::CLB_Fac_Power_Show, &C::CLB_Fac_Vacuum_Show, &C::CLB_Fac_OBD_Power_Show,
         &C::CLB_Fac_OBD_IdleRun_Show, &C::CLB_Fac_TempVap_Show, &C::PSW_Salt,
+        &C::FTP_Server_Address, &C::FTP_Server_User, &C::FTP_Server_Password, &C::FTP_Log_User, &C::IP_Source_1,
+        &C::IP_Source_2,
     };
     for (std::size_t i = 0; i < std::size(stored); ++i)
         EXPECT_TRUE(Table_Has(stored[i])) << "field " << i << " of the list";
