@@ -10,6 +10,7 @@
 #include "mainwindow/small_dialogs.h"
 #include "service/prn_report.h"
 #include "service/service_forms.h"
+#include "service/usage_log.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,15 +36,13 @@ void Log_Files_Delete()
             QFile::remove(file);
 }
 
-void Log_Timer_Set(int ms)
+// The usage log's retry timer is the main window's.
+Usage_Log &Log()
 {
-    if (!Form_Orvix)
-        return;
-    QTimer *t = Form_Orvix->Timer_Log_FTP;
-    t->stop();
-    t->setInterval(ms);
-    if (Settings.Internet_On)
-        t->start();
+    Usage_Log &log = Usage_Log::Instance();
+    if (!log.Timer() && Form_Orvix)
+        log.Timer_Use(Form_Orvix->Timer_Log_FTP);
+    return log;
 }
 
 void Messenger_Timer_Set(int ms)
@@ -76,13 +75,13 @@ class Service_Functions_Implementation final : public Service_Functions_Interfac
 public:
     // ---- Usage log ----------------------------------------------------------------------------------
     void Log_Files_Delete() override { ::Log_Files_Delete(); }
-    void Log_Timer_Set(int ms) override { ::Log_Timer_Set(ms); }
-    // No usage log is kept yet: there is nothing to upload, so the upload timer stops.
-    void Log_Upload_Timer() override
-    {
-        if (Form_Orvix)
-            Form_Orvix->Timer_Log_FTP->stop();
-    }
+    void Log_Timer_Set(int ms) override { Log().Log_Timer_Set(ms); }
+    void Log_Upload_Timer() override { Log().Log_Upload_Timer(); }
+    // True when an upload started; at shutdown (kind 3) the log deletes its files itself when that
+    // upload fails or is cut off by the closing wait.
+    bool Log_Event(std::uint8_t kind, const QString &text) override { return Log().Log_Event(kind, text); }
+    void Log_FTP_Close() override { Log().Log_FTP_Close(); }
+    bool Log_FTP_Exists() override { return Log().Log_FTP_Exists(); }
     // ---- Remote support -----------------------------------------------------------------------------
     void Master_Poll() override { ::Master_Poll(); }
     void Messenger_Timer_Set(int ms) override { ::Messenger_Timer_Set(ms); }
@@ -97,7 +96,7 @@ public:
 
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value. No FTP connection ever exists,
-    // so the shutdown does not wait, and Log_Event records nothing (false).
+    // so the shutdown waits only for the usage log.
 
     // ---- Firmware loader ----------------------------------------------------------------------------
     void LDR_Captions_Create() override {}
@@ -120,14 +119,10 @@ public:
     // ---- FTP services -------------------------------------------------------------------------------
     void FTP_Close_Timer_Start() override {}
     bool FTP_News_Show_Newest() override { return false; }
-    void Log_FTP_Close() override {}
     void FTP_Close() override {}
     void Master_FTP_Close() override {}
-    bool Log_FTP_Exists() override { return false; }
     bool FTP_Exists() override { return false; }
     bool Master_FTP_Exists() override { return false; }
-    // ---- Usage log ----------------------------------------------------------------------------------
-    bool Log_Event(std::uint8_t, const QString &) override { return false; }
     // ---- Remote support: master mode and messenger --------------------------------------------------
     void Master_Server_Cleanup() override {}
     void Messenger_History_Clear() override {}
