@@ -7,13 +7,6 @@ TForm_Loader::TForm_Loader(QWidget *parent)
 {
 }
 
-TForm_FTP *Form_FTP = nullptr;
-
-TForm_FTP::TForm_FTP(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_FTP"), QString(), QString(), parent)
-{
-}
-
 TForm_FTP_Messenger *Form_FTP_Messenger = nullptr;
 
 TForm_FTP_Messenger::TForm_FTP_Messenger(QWidget *parent)

@@ -15,12 +15,7 @@ public:
 extern TForm_Loader *Form_Loader;
 
 // update and newsletter pop-up
-class TForm_FTP : public TForm_Base
-{
-public:
-    explicit TForm_FTP(QWidget *parent = nullptr);
-};
-extern TForm_FTP *Form_FTP;
+#include "service/form_ftp.h"
 
 // support chat
 class TForm_FTP_Messenger : public TForm_Base

@@ -11,6 +11,7 @@
 #include "service/prn_report.h"
 #include "service/service_forms.h"
 #include "service/usage_log.h"
+#include "link/service_functions_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +83,25 @@ public:
     bool Log_Event(std::uint8_t kind, const QString &text) override { return Log().Log_Event(kind, text); }
     void Log_FTP_Close() override { Log().Log_FTP_Close(); }
     bool Log_FTP_Exists() override { return Log().Log_FTP_Exists(); }
+    // ---- Update and newsletter ----------------------------------------------------------------------
+    // At start-up (step 1) the pop-up waits 5 s before its first check, without showing.
+    void FTP_Close_Timer_Start() override
+    {
+        if (!Form_FTP)
+            return;
+        if (Service_Functions_Data.FTP_Step == 1) {
+            Service_Functions_Data.FTP_Step = 0;
+            Form_FTP->FTP_Popup_Type = 1;
+        }
+        Form_FTP->FTP_Close_Timer_Start();
+    }
+    bool FTP_News_Show_Newest() override { return Form_FTP && Form_FTP->FTP_News_Show_Newest(); }
+    void FTP_Close() override
+    {
+        if (Form_FTP)
+            Form_FTP->FTP_Close();
+    }
+    bool FTP_Exists() override { return Form_FTP && Form_FTP->FTP_Exists(); }
     // ---- Remote support -----------------------------------------------------------------------------
     void Master_Poll() override { ::Master_Poll(); }
     void Messenger_Timer_Set(int ms) override { ::Messenger_Timer_Set(ms); }
@@ -117,11 +137,7 @@ public:
     void Loader_Link_Lost() override {}
     void Loader_Connect() override {}
     // ---- FTP services -------------------------------------------------------------------------------
-    void FTP_Close_Timer_Start() override {}
-    bool FTP_News_Show_Newest() override { return false; }
-    void FTP_Close() override {}
     void Master_FTP_Close() override {}
-    bool FTP_Exists() override { return false; }
     bool Master_FTP_Exists() override { return false; }
     // ---- Remote support: master mode and messenger --------------------------------------------------
     void Master_Server_Cleanup() override {}
