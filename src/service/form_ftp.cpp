@@ -186,6 +186,7 @@ void TForm_FTP::FTP_Popup_Layout(int type)
 {
     int y = Caption_Height + 4;
     QString text = FTP_Popup_Text;
+    text.remove(QLatin1Char('\r'));
     if (type == 6)
         text += QStringLiteral(" ") + QString::number(30.0, 'f', 1) + QStringLiteral(" sec.");
     const int h = std::max(16, Wrapped_Text_Height(text, Message_Width, Label_FTP_MSG));
@@ -211,7 +212,13 @@ void TForm_FTP::FTP_Popup_Show(int type, const QString &text, bool show)
 {
     FTP_Popup_Type = type;
     FTP_Popup_Text = text;
-    Label_FTP_MSG->setText(text);
+    // The offer's line break is written LF CR; the label shows one break.
+    QString shown = text;
+    shown.remove(QLatin1Char('\r'));
+    if (type == 6)
+        shown += QStringLiteral(" ") + QString::number(30.0, 'f', 1) +
+                 QStringLiteral(" sec.");
+    Label_FTP_MSG->setText(shown);
     if (!show) {
         Timer_FTP_Show->stop();
         switch (type) {

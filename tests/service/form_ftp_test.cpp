@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -147,6 +149,60 @@ TEST_F(FormFtpTest, AStalledDownloadIsAbortedAfterASecondWithoutProgress)
     EXPECT_LT(clock.elapsed(), 3500);
     EXPECT_FALSE(form.FTP_Download_Active);
     EXPECT_FALSE(QFileInfo::exists(program.path() + "/UpDate/big.dll"));
+}
+
+} // namespace
+
+namespace {
+
+// Each state of the pop-up at its full height: the message fits its label, the gauge and buttons
+// show only in their states and lie inside the pop-up. ORVIX_SCREENSHOT_DIR keeps the pictures.
+TEST_F(FormFtpTest, PopupStatesLayOutWithoutClipping)
+{
+    TForm_FTP form;
+    struct Row
+    {
+        int type;
+        QString text;
+        const char *name;
+    };
+    const Row rows[] = {
+        {2, LNG_Text_Or_Key(QStringLiteral("FTP_CheckUpdate")), "checking"},
+        {4, QStringLiteral("ORVIX 5 Language English.lng"), "gauge"},
+        {5, LNG_Text_Or_Key(QStringLiteral("FTP_SetNews")) + QStringLiteral("\n\rNews 2020-05 with a long name.pdf"),
+         "offer"},
+        {6, LNG_Text_Or_Key(QStringLiteral("FTP_Error")), "retry"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form.FTP_Popup_Show(row.type, row.text, true);
+        form.Timer_FTP_Show->stop();
+        const int h = form.FTP_Popup_Target_Height;
+        form.Panel_FTP->resize(form.Panel_FTP->width(), h);
+        form.resize(form.width(), h);
+        if (row.type == 4) {
+            form.Gauge_FTP_Download->setMaximum(100);
+            form.Gauge_FTP_Download->setValue(40);
+        }
+        const QImage picture = form.grab().toImage();
+        EXPECT_EQ(picture.height(), h);
+        const QRect label = form.Label_FTP_MSG->geometry();
+        EXPECT_GE(label.height(), form.Label_FTP_MSG->heightForWidth(label.width()));
+        EXPECT_LE(label.bottom(), h);
+        EXPECT_EQ(form.Gauge_FTP_Download->isVisibleTo(&form), row.type == 4);
+        EXPECT_EQ(form.Button_FTP_Yes->isVisibleTo(&form), row.type == 5);
+        for (QWidget *w : {static_cast<QWidget *>(form.Gauge_FTP_Download), static_cast<QWidget *>(form.Button_FTP_Yes),
+                           static_cast<QWidget *>(form.Button_FTP_No)})
+            if (w->isVisibleTo(&form)) {
+                EXPECT_GT(w->geometry().top(), label.bottom());
+                EXPECT_LE(w->geometry().bottom(), h);
+                EXPECT_LE(w->geometry().right(), form.width());
+            }
+        const QString dir = qEnvironmentVariable("ORVIX_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            picture.save(dir + QStringLiteral("/ftp_popup_%1.png").arg(QLatin1String(row.name)));
+    }
+    form.Timer_FTP_Close->stop();
 }
 
 } // namespace
