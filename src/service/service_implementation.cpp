@@ -10,6 +10,7 @@
 #include "mainwindow/small_dialogs.h"
 #include "service/prn_report.h"
 #include "service/service_forms.h"
+#include "service/messenger.h"
 #include "service/usage_log.h"
 #include "link/service_functions_data.h"
 
@@ -105,6 +106,22 @@ public:
     // ---- Remote support -----------------------------------------------------------------------------
     void Master_Poll() override { ::Master_Poll(); }
     void Messenger_Timer_Set(int ms) override { ::Messenger_Timer_Set(ms); }
+    // The poll: in master mode the timer stays off; otherwise one poll, then every second.
+    void Messenger_Poll(bool write_identity) override
+    {
+        if (Form_Orvix)
+            Form_Orvix->Timer_MSG_FTP->stop();
+        if (Master_Mode)
+            return;
+        ::Messenger_Poll(write_identity);
+        Service_Functions_Data.Messenger_Consultant_Online = Messenger.Consultant_Online;
+        Service_Functions_Data.Messenger_Not_Received = Messenger.Message_Pending;
+        Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+        ::Messenger_Timer_Set(1000);
+    }
+    void Messenger_History_Clear() override { ::Messenger_History_Clear(); }
+    void Messenger_History_Load() override { ::Messenger_History_Load(); }
+    void Messenger_Incoming_Mark() override { ::Messenger_Incoming_Mark(); }
     bool Viewer_Folders() override { return ::Viewer_Folders(); }
     // ---- Windows ------------------------------------------------------------------------------------
     void PRN_Show() override { Show_Centred(Form_PRN); }
@@ -141,10 +158,6 @@ public:
     bool Master_FTP_Exists() override { return false; }
     // ---- Remote support: master mode and messenger --------------------------------------------------
     void Master_Server_Cleanup() override {}
-    void Messenger_History_Clear() override {}
-    void Messenger_History_Load() override {}
-    void Messenger_Incoming_Mark() override {}
-    void Messenger_Poll(bool) override {}
     void Messenger_Chat_Label_Set(const QString &) override {}
     // ---- Remote support: viewer ---------------------------------------------------------------------
     void Viewer_Capture_Car_ID() override {}
