@@ -7,13 +7,6 @@ TForm_Loader::TForm_Loader(QWidget *parent)
 {
 }
 
-TForm_FTP_Messenger *Form_FTP_Messenger = nullptr;
-
-TForm_FTP_Messenger::TForm_FTP_Messenger(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_FTP_Messenger"), QString(), QString(), parent)
-{
-}
-
 TForm_Master *Form_Master = nullptr;
 
 TForm_Master::TForm_Master(QWidget *parent)

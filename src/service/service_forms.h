@@ -18,12 +18,7 @@ extern TForm_Loader *Form_Loader;
 #include "service/form_ftp.h"
 
 // support chat
-class TForm_FTP_Messenger : public TForm_Base
-{
-public:
-    explicit TForm_FTP_Messenger(QWidget *parent = nullptr);
-};
-extern TForm_FTP_Messenger *Form_FTP_Messenger;
+#include "service/messenger_window.h"
 
 // master mode
 class TForm_Master : public TForm_Base

@@ -120,6 +120,11 @@ public:
         ::Messenger_Timer_Set(1000);
     }
     void Messenger_History_Clear() override { ::Messenger_History_Clear(); }
+    void Messenger_Chat_Label_Set(const QString &label) override
+    {
+        if (Form_FTP_Messenger)
+            Form_FTP_Messenger->Label_Set(label);
+    }
     void Messenger_History_Load() override { ::Messenger_History_Load(); }
     void Messenger_Incoming_Mark() override { ::Messenger_Incoming_Mark(); }
     bool Viewer_Folders() override { return ::Viewer_Folders(); }
@@ -158,7 +163,6 @@ public:
     bool Master_FTP_Exists() override { return false; }
     // ---- Remote support: master mode and messenger --------------------------------------------------
     void Master_Server_Cleanup() override {}
-    void Messenger_Chat_Label_Set(const QString &) override {}
     // ---- Remote support: viewer ---------------------------------------------------------------------
     void Viewer_Capture_Car_ID() override {}
     void Viewer_Capture_Tables() override {}

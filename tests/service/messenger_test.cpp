@@ -239,3 +239,55 @@ TEST(MessengerWrap, RowsBreakAtBlanksOrInsideLongWords)
 }
 
 } // namespace
+
+#include "service/messenger_window.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+TEST_F(MessengerTest, ChatWindowSendsOnEnterShowsColouredRowsAndBlinks)
+{
+    ASSERT_TRUE(Write_All(Messenger_Dir + "Messanger.ini",
+                          "[2020.05.25]\r\nConsultant_10:00:01=Good morning, how can I help with the calibration "
+                          "of this car today?\r\n"));
+    TForm_FTP_Messenger chat;
+    chat.show();
+    EXPECT_TRUE(Messenger.Chat_Open);
+    ASSERT_GE(chat.Memo_FTP_Messenger->count(), 4);
+    EXPECT_EQ(chat.Memo_FTP_Messenger->item(0)->background().color(), QColor(179, 179, 255));
+    EXPECT_TRUE(chat.Memo_FTP_Messenger->item(0)->text().contains(QStringLiteral("- 2020.05.25 -")));
+    EXPECT_EQ(chat.Memo_FTP_Messenger->item(1)->text(), QStringLiteral("10:00"));
+    EXPECT_EQ(chat.Memo_FTP_Messenger->item(1)->background().color(), QColor(255, 200, 200));
+
+    chat.Edit_FTP_Messenger->setPlainText(QStringLiteral("The engine stalls at idle"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(chat.Edit_FTP_Messenger, &enter);
+    EXPECT_TRUE(chat.Edit_FTP_Messenger->toPlainText().isEmpty());
+    EXPECT_TRUE(Read_All(File(".csm")).contains("The engine stalls at idle"));
+    EXPECT_EQ(chat.Memo_FTP_Messenger->item(chat.Memo_FTP_Messenger->count() - 2)->background().color(),
+              QColor(174, 255, 194));
+
+    // Blinking: 300 ms normal, then 301 ms red, and back.
+    ASSERT_TRUE(chat.Timer_NotReceived->isActive());
+    EXPECT_EQ(chat.Timer_NotReceived->interval(), 300);
+    QMetaObject::invokeMethod(chat.Timer_NotReceived, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(chat.Timer_NotReceived->interval(), 301);
+    EXPECT_EQ(chat.Label_FTP_Messenger->palette().color(QPalette::Window), QColor(Qt::red));
+    QMetaObject::invokeMethod(chat.Timer_NotReceived, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(chat.Timer_NotReceived->interval(), 300);
+    EXPECT_NE(chat.Label_FTP_Messenger->palette().color(QPalette::Window), QColor(Qt::red));
+
+    const QString dir = qEnvironmentVariable("ORVIX_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        chat.grab().save(dir + QStringLiteral("/messenger_chat.png"));
+    chat.hide();
+    EXPECT_FALSE(Messenger.Chat_Open);
+}
+
+} // namespace
