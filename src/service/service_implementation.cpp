@@ -4,12 +4,14 @@
 
 #include "service/service_implementation.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "service/prn_report.h"
 #include "service/service_forms.h"
+#include "service/master_data.h"
 #include "service/messenger.h"
 #include "service/usage_log.h"
 #include "link/service_functions_data.h"
@@ -128,6 +130,31 @@ public:
     void Messenger_History_Load() override { ::Messenger_History_Load(); }
     void Messenger_Incoming_Mark() override { ::Messenger_Incoming_Mark(); }
     bool Viewer_Folders() override { return ::Viewer_Folders(); }
+    // ---- Remote view, installer's side ---------------------------------------------------------------
+    void Viewer_Frame_Save(const QByteArray &frame) override
+    {
+        if (Messenger.Viewer_Running || Master_Mode)
+            ::Viewer_Frame_Save(frame);
+    }
+    void Viewer_Reply_Save(const QByteArray &frame) override
+    {
+        if (Messenger.Viewer_Running && !Master_Mode)
+            ::Viewer_Reply_Save(frame);
+    }
+    void Viewer_Data_Write() override
+    {
+        if (Messenger.Viewer_Running && !Master_Mode)
+            ::Viewer_Data_Write();
+    }
+    void Viewer_Data_Clear() override { ::Viewer_Data_Clear(); }
+    // The end of the re-read of every block: the data file follows while the viewer runs.
+    void Viewer_Check() override
+    {
+        Messenger.Viewer_Running = Process_Find(QStringLiteral("Viewer.exe"), false);
+        Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+        if (Messenger.Viewer_Running)
+            ::Viewer_Data_Write();
+    }
     // ---- Windows ------------------------------------------------------------------------------------
     void PRN_Show() override { Show_Centred(Form_PRN); }
     // ---- Service report -----------------------------------------------------------------------------
@@ -166,11 +193,6 @@ public:
     // ---- Remote support: viewer ---------------------------------------------------------------------
     void Viewer_Capture_Car_ID() override {}
     void Viewer_Capture_Tables() override {}
-    void Viewer_Frame_Save(const QByteArray &) override {}
-    void Viewer_Reply_Save(const QByteArray &) override {}
-    void Viewer_Data_Write() override {}
-    void Viewer_Data_Clear() override {}
-    void Viewer_Check() override {}
     void Viewer_GAS_Write(bool) override {}
     void Viewer_Windows_Write() override {}
 };
