@@ -6,7 +6,6 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
-#include "service/ftp_services.h"
 
 #include <QDir>
 #include <QFile>
