@@ -230,19 +230,34 @@ TEST_F(UsageLogUpload, QuietWithoutInternetOrAddress)
     Settings.Internet_On = true;
     EXPECT_FALSE(Usage_Log::Instance().Log_Event(3, QString())) << "no closing line before the address is known";
     EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+    // No server or no address source set: quiet.
+    for (QString *setting : {&Settings.FTP_Server_Address, &Settings.FTP_Log_User}) {
+        const QString kept = *setting;
+        setting->clear();
+        EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()));
+        EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+        EXPECT_FALSE(retry.isActive());
+        *setting = kept;
+    }
+    Settings.IP_Source_1.clear();
+    EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()));
+    EXPECT_FALSE(QFileInfo::exists(Local_Log()));
 }
 
 TEST_F(UsageLogUpload, ThreeFailedRetriesDeleteTheLog)
 {
-    Settings.IP_Source_1.clear(); // no source: the address stays unknown
-    EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()));
+    Settings.IP_Source_1 = QStringLiteral("127.0.0.1:1"); // nothing answers: the address stays unknown
+    EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()) && Wait_Done() && *done);
     EXPECT_TRUE(QFileInfo::exists(Local_Log()));
     EXPECT_TRUE(retry.isActive());
     EXPECT_EQ(retry.interval(), 10000);
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         EXPECT_TRUE(QFileInfo::exists(Local_Log()));
+        done.reset();
         Usage_Log::Instance().Log_Upload_Timer();
+        ASSERT_TRUE(Wait_Done());
+        EXPECT_FALSE(*done);
         EXPECT_EQ(Usage_Log::Instance().Log_Failure_Count, attempt);
     }
     EXPECT_FALSE(QFileInfo::exists(Local_Log()));
