@@ -12,6 +12,7 @@
 #include "service/prn_report.h"
 #include "service/service_forms.h"
 #include "service/master_data.h"
+#include "service/master_exchange.h"
 #include "service/messenger.h"
 #include "service/usage_log.h"
 #include "link/service_functions_data.h"
@@ -59,15 +60,29 @@ void Messenger_Timer_Set(int ms)
     t->start();
 }
 
-// The master-mode tick: the poll interval follows the settings; without a client address the
-// master-mode window is shown; there is no file exchange with a client.
+// The master-mode tick: one exchange with the client named on the command line, the timer
+// started again when it ends; without a client address the master-mode window is shown.
 void Master_Poll()
 {
     if (!Form_Orvix)
         return;
-    Form_Orvix->Timer_View_FTP->setInterval(Settings.FTP_View_Dalay);
-    if (!Master_Argument.isEmpty())
+    QTimer *timer = Form_Orvix->Timer_View_FTP;
+    timer->stop();
+    timer->setInterval(Settings.FTP_View_Dalay);
+    Master_Exchange &exchange = Master_Exchange::Instance();
+    static const bool wired = [&] {
+        QObject::connect(&exchange, &Master_Exchange::Finished, Form_Orvix, [] {
+            if (Form_Orvix && Master_Mode)
+                Form_Orvix->Timer_View_FTP->start();
+        });
+        return true;
+    }();
+    (void)wired;
+    if (!Master_Argument.isEmpty()) {
+        if (!exchange.Start(Master_Argument))
+            timer->start();
         return;
+    }
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("Form_Master") && !w->isVisible())
             w->show();
@@ -107,6 +122,9 @@ public:
     bool FTP_Exists() override { return Form_FTP && Form_FTP->FTP_Exists(); }
     // ---- Remote support -----------------------------------------------------------------------------
     void Master_Poll() override { ::Master_Poll(); }
+    void Master_Server_Cleanup() override { Master_Exchange::Instance().Cleanup(Master_Argument); }
+    void Master_FTP_Close() override { Master_Exchange::Instance().Close(); }
+    bool Master_FTP_Exists() override { return Master_Exchange::Instance().Exists(); }
     void Messenger_Timer_Set(int ms) override { ::Messenger_Timer_Set(ms); }
     // The poll: in master mode the timer stays off; otherwise one poll, then every second.
     void Messenger_Poll(bool write_identity) override
@@ -186,10 +204,7 @@ public:
     void Loader_Link_Lost() override {}
     void Loader_Connect() override {}
     // ---- FTP services -------------------------------------------------------------------------------
-    void Master_FTP_Close() override {}
-    bool Master_FTP_Exists() override { return false; }
     // ---- Remote support: master mode and messenger --------------------------------------------------
-    void Master_Server_Cleanup() override {}
     // ---- Remote support: viewer ---------------------------------------------------------------------
     void Viewer_Capture_Car_ID() override {}
     void Viewer_Capture_Tables() override {}
