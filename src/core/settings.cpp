@@ -8,6 +8,7 @@
 #include "core/main_window_interface.h"
 #include "core/msg.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <variant>
@@ -408,6 +409,12 @@ const Settings_Key_Row Rows[] = {
     Text("OSC_File_Name", &Fields::OSC_File_Name, Window, Elsewhere),
     Flag("CMD_Automat", &Fields::CMD_Automat, Services, Elsewhere),
     Flag("Dashboard_On", &Fields::Dashboard_On, Services, Elsewhere),
+    Text("FTP_Server_Address", &Fields::FTP_Server_Address, Services, Elsewhere),
+    Text("FTP_Server_User", &Fields::FTP_Server_User, Services, Elsewhere),
+    Text("FTP_Server_Password", &Fields::FTP_Server_Password, Services, Elsewhere),
+    Text("FTP_Log_User", &Fields::FTP_Log_User, Services, Elsewhere),
+    Text("IP_Source_1", &Fields::IP_Source_1, Services, Elsewhere),
+    Text("IP_Source_2", &Fields::IP_Source_2, Services, Elsewhere),
 
     // Read here, written by the oscilloscope's own writer, in this order.
     Integer("OSC_Max_mls", &Fields::OSC_Max_mls, Views, Group::Oscilloscope),
@@ -915,5 +922,8 @@ bool Settings_Save_At_Shutdown()
     Settings.Service_Mode = false;
     Settings.Fault_Trace = false;
     ok = PRM_Write_Key(Settings_File, QStringLiteral("GEN_Expert"), QString()) && ok;
+    // The file may hold the internet services' password: for its owner's eyes only.
+    if (QFileInfo::exists(Settings_File))
+        QFile::setPermissions(Settings_File, QFile::ReadOwner | QFile::WriteOwner);
     return ok;
 }

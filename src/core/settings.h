@@ -249,6 +249,13 @@ struct Settings_Class
     std::int32_t RPM_MinIR = 600;
     std::int32_t RPM_MaxIR = 1000;
     bool Dashboard_On = false;
+    // The internet services' server and identity sources (read, never written; empty: services quiet).
+    QString FTP_Server_Address;  // host, optional ":port" (else 21)
+    QString FTP_Server_User;
+    QString FTP_Server_Password; // never logged, shown or put into a URL
+    QString FTP_Log_User;        // the usage log's account (same password)
+    QString IP_Source_1;         // host of the maker's "/myip.php" page
+    QString IP_Source_2;         // URL of a public address lookup page
     QString PRN_Config;
     QString GEN_Service;   // one-line form (characters 29 and 26 for line breaks)
     QString GEN_Guarantee; // one-line form

@@ -1,19 +1,5 @@
 #include "service/service_forms.h"
 
-TForm_FTP *Form_FTP = nullptr;
-
-TForm_FTP::TForm_FTP(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_FTP"), QString(), QString(), parent)
-{
-}
-
-TForm_FTP_Messenger *Form_FTP_Messenger = nullptr;
-
-TForm_FTP_Messenger::TForm_FTP_Messenger(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_FTP_Messenger"), QString(), QString(), parent)
-{
-}
-
 TForm_Master *Form_Master = nullptr;
 
 TForm_Master::TForm_Master(QWidget *parent)

@@ -8,20 +8,10 @@
 #include "service/form_loader.h" // firmware loader
 
 // update and newsletter pop-up
-class TForm_FTP : public TForm_Base
-{
-public:
-    explicit TForm_FTP(QWidget *parent = nullptr);
-};
-extern TForm_FTP *Form_FTP;
+#include "service/form_ftp.h"
 
 // support chat
-class TForm_FTP_Messenger : public TForm_Base
-{
-public:
-    explicit TForm_FTP_Messenger(QWidget *parent = nullptr);
-};
-extern TForm_FTP_Messenger *Form_FTP_Messenger;
+#include "service/messenger_window.h"
 
 // master mode
 class TForm_Master : public TForm_Base

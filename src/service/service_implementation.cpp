@@ -5,6 +5,7 @@
 #include "service/service_implementation.h"
 
 #include "config/car_registry.h"
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -16,6 +17,11 @@
 #include "service/loader_restore.h"
 #include "service/prn_report.h"
 #include "service/service_forms.h"
+#include "service/master_data.h"
+#include "service/master_exchange.h"
+#include "service/messenger.h"
+#include "service/usage_log.h"
+#include "link/service_functions_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,15 +49,13 @@ void Log_Files_Delete()
             QFile::remove(file);
 }
 
-void Log_Timer_Set(int ms)
+// The usage log's retry timer is the main window's.
+Usage_Log &Log()
 {
-    if (!Form_Orvix)
-        return;
-    QTimer *t = Form_Orvix->Timer_Log_FTP;
-    t->stop();
-    t->setInterval(ms);
-    if (Settings.Internet_On)
-        t->start();
+    Usage_Log &log = Usage_Log::Instance();
+    if (!log.Timer() && Form_Orvix)
+        log.Timer_Use(Form_Orvix->Timer_Log_FTP);
+    return log;
 }
 
 void Messenger_Timer_Set(int ms)
@@ -64,15 +68,29 @@ void Messenger_Timer_Set(int ms)
     t->start();
 }
 
-// The master-mode tick: the poll interval follows the settings; without a client address the
-// master-mode window is shown; there is no file exchange with a client.
+// The master-mode tick: one exchange with the client named on the command line, the timer
+// started again when it ends; without a client address the master-mode window is shown.
 void Master_Poll()
 {
     if (!Form_Orvix)
         return;
-    Form_Orvix->Timer_View_FTP->setInterval(Settings.FTP_View_Dalay);
-    if (!Master_Argument.isEmpty())
+    QTimer *timer = Form_Orvix->Timer_View_FTP;
+    timer->stop();
+    timer->setInterval(Settings.FTP_View_Dalay);
+    Master_Exchange &exchange = Master_Exchange::Instance();
+    static const bool wired = [&] {
+        QObject::connect(&exchange, &Master_Exchange::Finished, Form_Orvix, [] {
+            if (Form_Orvix && Master_Mode)
+                Form_Orvix->Timer_View_FTP->start();
+        });
+        return true;
+    }();
+    (void)wired;
+    if (!Master_Argument.isEmpty()) {
+        if (!exchange.Start(Master_Argument))
+            timer->start();
         return;
+    }
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("Form_Master") && !w->isVisible())
             w->show();
@@ -84,17 +102,85 @@ class Service_Functions_Implementation final : public Service_Functions_Interfac
 public:
     // ---- Usage log ----------------------------------------------------------------------------------
     void Log_Files_Delete() override { ::Log_Files_Delete(); }
-    void Log_Timer_Set(int ms) override { ::Log_Timer_Set(ms); }
-    // No usage log is kept yet: there is nothing to upload, so the upload timer stops.
-    void Log_Upload_Timer() override
+    void Log_Timer_Set(int ms) override { Log().Log_Timer_Set(ms); }
+    void Log_Upload_Timer() override { Log().Log_Upload_Timer(); }
+    // True when an upload started; at shutdown (kind 3) the log deletes its files itself when that
+    // upload fails or is cut off by the closing wait.
+    bool Log_Event(std::uint8_t kind, const QString &text) override { return Log().Log_Event(kind, text); }
+    void Log_FTP_Close() override { Log().Log_FTP_Close(); }
+    bool Log_FTP_Exists() override { return Log().Log_FTP_Exists(); }
+    // ---- Update and newsletter ----------------------------------------------------------------------
+    // At start-up (step 1) the pop-up waits 5 s before its first check, without showing.
+    void FTP_Close_Timer_Start() override
     {
-        if (Form_Orvix)
-            Form_Orvix->Timer_Log_FTP->stop();
+        if (!Form_FTP)
+            return;
+        if (Service_Functions_Data.FTP_Step == 1) {
+            Service_Functions_Data.FTP_Step = 0;
+            Form_FTP->FTP_Popup_Type = 1;
+        }
+        Form_FTP->FTP_Close_Timer_Start();
     }
+    bool FTP_News_Show_Newest() override { return Form_FTP && Form_FTP->FTP_News_Show_Newest(); }
+    void FTP_Close() override
+    {
+        if (Form_FTP)
+            Form_FTP->FTP_Close();
+    }
+    bool FTP_Exists() override { return Form_FTP && Form_FTP->FTP_Exists(); }
     // ---- Remote support -----------------------------------------------------------------------------
     void Master_Poll() override { ::Master_Poll(); }
+    void Master_Server_Cleanup() override { Master_Exchange::Instance().Cleanup(Master_Argument); }
+    void Master_FTP_Close() override { Master_Exchange::Instance().Close(); }
+    bool Master_FTP_Exists() override { return Master_Exchange::Instance().Exists(); }
     void Messenger_Timer_Set(int ms) override { ::Messenger_Timer_Set(ms); }
+    // The poll: in master mode the timer stays off; otherwise one poll, then every second.
+    void Messenger_Poll(bool write_identity) override
+    {
+        if (Form_Orvix)
+            Form_Orvix->Timer_MSG_FTP->stop();
+        if (Master_Mode)
+            return;
+        ::Messenger_Poll(write_identity);
+        Service_Functions_Data.Messenger_Consultant_Online = Messenger.Consultant_Online;
+        Service_Functions_Data.Messenger_Not_Received = Messenger.Message_Pending;
+        Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+        ::Messenger_Timer_Set(1000);
+    }
+    void Messenger_History_Clear() override { ::Messenger_History_Clear(); }
+    void Messenger_Chat_Label_Set(const QString &label) override
+    {
+        if (Form_FTP_Messenger)
+            Form_FTP_Messenger->Label_Set(label);
+    }
+    void Messenger_History_Load() override { ::Messenger_History_Load(); }
+    void Messenger_Incoming_Mark() override { ::Messenger_Incoming_Mark(); }
     bool Viewer_Folders() override { return ::Viewer_Folders(); }
+    // ---- Remote view, installer's side ---------------------------------------------------------------
+    void Viewer_Frame_Save(const QByteArray &frame) override
+    {
+        if (Messenger.Viewer_Running || Master_Mode)
+            ::Viewer_Frame_Save(frame);
+    }
+    void Viewer_Reply_Save(const QByteArray &frame) override
+    {
+        if (Messenger.Viewer_Running && !Master_Mode)
+            ::Viewer_Reply_Save(frame);
+    }
+    void Viewer_Data_Write() override
+    {
+        if (Messenger.Viewer_Running && !Master_Mode)
+            ::Viewer_Data_Write();
+    }
+    void Viewer_Data_Clear() override { ::Viewer_Data_Clear(); }
+    // The end of the re-read of every block: the data file follows while the viewer runs.
+    void Viewer_Check() override
+    {
+        Messenger.Viewer_Running = Process_Find(QStringLiteral("Viewer.exe"), false);
+        Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+        if (Messenger.Viewer_Running)
+            ::Viewer_Data_Write();
+    }
     // ---- Windows ------------------------------------------------------------------------------------
     void PRN_Show() override { Show_Centred(Form_PRN); }
     // ---- Service report -----------------------------------------------------------------------------
@@ -149,34 +235,13 @@ public:
 
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value. No FTP connection ever exists,
-    // so the shutdown does not wait, and Log_Event records nothing (false).
+    // so the shutdown waits only for the usage log.
 
     // ---- FTP services -------------------------------------------------------------------------------
-    void FTP_Close_Timer_Start() override {}
-    bool FTP_News_Show_Newest() override { return false; }
-    void Log_FTP_Close() override {}
-    void FTP_Close() override {}
-    void Master_FTP_Close() override {}
-    bool Log_FTP_Exists() override { return false; }
-    bool FTP_Exists() override { return false; }
-    bool Master_FTP_Exists() override { return false; }
-    // ---- Usage log ----------------------------------------------------------------------------------
-    bool Log_Event(std::uint8_t, const QString &) override { return false; }
     // ---- Remote support: master mode and messenger --------------------------------------------------
-    void Master_Server_Cleanup() override {}
-    void Messenger_History_Clear() override {}
-    void Messenger_History_Load() override {}
-    void Messenger_Incoming_Mark() override {}
-    void Messenger_Poll(bool) override {}
-    void Messenger_Chat_Label_Set(const QString &) override {}
     // ---- Remote support: viewer ---------------------------------------------------------------------
     void Viewer_Capture_Car_ID() override {}
     void Viewer_Capture_Tables() override {}
-    void Viewer_Frame_Save(const QByteArray &) override {}
-    void Viewer_Reply_Save(const QByteArray &) override {}
-    void Viewer_Data_Write() override {}
-    void Viewer_Data_Clear() override {}
-    void Viewer_Check() override {}
     void Viewer_GAS_Write(bool) override {}
     void Viewer_Windows_Write() override {}
 };

@@ -108,6 +108,33 @@ TEST_F(SettingsFile, DefaultsWrittenAtShutdownReadBackEqual)
     EXPECT_TRUE(Settings == defaults);
 }
 
+TEST_F(SettingsFile, ServerCredentialsAreReadNeverWrittenAndTheFileStaysPrivate)
+{
+    Write_File("FTP_Server_Address=10.0.0.7:2121\r\nFTP_Server_User=orvix\r\nFTP_Server_Password=pa55\r\n"
+               "FTP_Log_User=logs\r\nIP_Source_1=www.example.invalid\r\nIP_Source_2=http://ip.example.invalid/\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Settings_File, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                         QFile::ReadOther));
+    Settings_Load();
+    EXPECT_EQ(Settings.FTP_Server_Address, QStringLiteral("10.0.0.7:2121"));
+    EXPECT_EQ(Settings.FTP_Server_User, QStringLiteral("orvix"));
+    EXPECT_EQ(Settings.FTP_Server_Password, QStringLiteral("pa55"));
+    EXPECT_EQ(Settings.FTP_Log_User, QStringLiteral("logs"));
+    EXPECT_EQ(Settings.IP_Source_1, QStringLiteral("www.example.invalid"));
+    EXPECT_EQ(Settings.IP_Source_2, QStringLiteral("http://ip.example.invalid/"));
+    // Empty by default: the services stay quiet.
+    EXPECT_TRUE(Settings_Class{}.FTP_Server_Address.isEmpty());
+    EXPECT_TRUE(Settings_Class{}.FTP_Server_Password.isEmpty());
+
+    Settings.FTP_Server_Password = QStringLiteral("changed");
+    ASSERT_TRUE(Settings_Save_At_Shutdown());
+    const QByteArray text = Read_File();
+    EXPECT_TRUE(text.contains("pa55")) << "kept as the file had it, never written from memory:\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("changed"));
+    EXPECT_EQ(QFileInfo(Settings_File).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                                        QFile::WriteOther),
+              QFile::Permissions());
+}
+
 TEST_F(SettingsFile, ChangedValuesOfEveryKindSurviveARestart)
 {
     Settings_Load();
@@ -244,6 +271,8 @@ TEST(SettingsTable, CoversEveryStoredField)
         &C::ICO_AutoFormat_On, &C::CLB_Fac_Comments_Show, &C::CLB_Fac_TempGas_Show, &C::CLB_Fac_PressDiff_Show,
         &C::CLB_Fac_Power_Show, &C::CLB_Fac_Vacuum_Show, &C::CLB_Fac_OBD_Power_Show,
         &C::CLB_Fac_OBD_IdleRun_Show, &C::CLB_Fac_TempVap_Show, &C::PSW_Salt,
+        &C::FTP_Server_Address, &C::FTP_Server_User, &C::FTP_Server_Password, &C::FTP_Log_User, &C::IP_Source_1,
+        &C::IP_Source_2,
     };
     for (std::size_t i = 0; i < std::size(stored); ++i)
         EXPECT_TRUE(Table_Has(stored[i])) << "field " << i << " of the list";

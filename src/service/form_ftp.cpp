@@ -1,0 +1,772 @@
+#include "service/form_ftp.h"
+
+#include "core/file_routines.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/program_version.h"
+#include "core/settings.h"
+#include "core_ui/general_ui.h"
+#include "core_ui/user_font.h"
+#include "mainwindow/form_orvix.h"
+#include "service/ftp_services.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+TForm_FTP *Form_FTP = nullptr;
+
+namespace {
+
+constexpr int Panel_Width = 258;
+constexpr int Caption_Height = 53;
+constexpr int Message_Width = 250;
+constexpr int Update_Timeout_ms = 4000;
+
+QRect Work_Area()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QTimer *Timer(QObject *owner, const char *name, int ms)
+{
+    auto *t = new QTimer(owner);
+    t->setObjectName(QLatin1String(name));
+    t->setInterval(ms);
+    t->setTimerType(Qt::PreciseTimer);
+    return t;
+}
+
+} // namespace
+
+TForm_FTP::TForm_FTP(QWidget *parent)
+    : TForm_Base(QStringLiteral("Form_FTP"), QString(), QString(), parent)
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    Panel_FTP = new QWidget(this);
+    Panel_FTP->setObjectName(QStringLiteral("Panel_FTP"));
+    Panel_FTP->setAutoFillBackground(true);
+    QPalette dark = Panel_FTP->palette();
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x38));
+    Panel_FTP->setPalette(dark);
+    Image_FTP_Caption_BG = new QLabel(Panel_FTP);
+    Image_FTP_Caption_BG->setObjectName(QStringLiteral("Image_FTP_Caption_BG"));
+    Image_FTP_Caption_BG->setScaledContents(true);
+    Image_FTP_Caption = new QLabel(Panel_FTP);
+    Image_FTP_Caption->setObjectName(QStringLiteral("Image_FTP_Caption"));
+    Image_FTP_Caption->setScaledContents(true);
+    Image_FTP_Caption->setAutoFillBackground(true);
+    QPalette caption = Image_FTP_Caption->palette();
+    caption.setColor(QPalette::Window, QColor(0x1c, 0x4f, 0x8c));
+    Image_FTP_Caption->setPalette(caption);
+    Label_FTP_Caption = new QLabel(Panel_FTP);
+    Label_FTP_Caption->setObjectName(QStringLiteral("Label_FTP_Caption"));
+    Label_FTP_Caption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    Label_FTP_MSG = new QLabel(Panel_FTP);
+    Label_FTP_MSG->setObjectName(QStringLiteral("Label_FTP_MSG"));
+    Label_FTP_MSG->setWordWrap(true);
+    Label_FTP_MSG->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Gauge_FTP_Download = new QProgressBar(Panel_FTP);
+    Gauge_FTP_Download->setObjectName(QStringLiteral("Gauge_FTP_Download"));
+    Gauge_FTP_Download->setTextVisible(false);
+    Button_FTP_Yes = new QPushButton(Panel_FTP);
+    Button_FTP_Yes->setObjectName(QStringLiteral("Button_FTP_Yes"));
+    Button_FTP_No = new QPushButton(Panel_FTP);
+    Button_FTP_No->setObjectName(QStringLiteral("Button_FTP_No"));
+    Timer_FTP_Show = Timer(this, "Timer_FTP_Show", 1);
+    Timer_FTP_Close = Timer(this, "Timer_FTP_Close", 100);
+    Timer_FTP_Error = Timer(this, "Timer_FTP_Error", 1000);
+    connect(Timer_FTP_Show, &QTimer::timeout, this, &TForm_FTP::Timer_FTP_ShowTimer);
+    connect(Timer_FTP_Close, &QTimer::timeout, this, &TForm_FTP::Timer_FTP_CloseTimer);
+    connect(Timer_FTP_Error, &QTimer::timeout, this, [this] {
+        // No progress for a second: the transfer is aborted and counts as failed.
+        Timer_FTP_Error->stop();
+        if (session_)
+            session_->Cancel();
+    });
+    connect(Button_FTP_No, &QPushButton::clicked, this, &TForm_FTP::FTP_Later);
+    connect(Button_FTP_Yes, &QPushButton::clicked, this, &TForm_FTP::FTP_Offer_Open);
+
+    FTP_Texts_Load();
+    FTP_Mode_Set(!Settings.Receive_UpDate);
+    FTP_Layout_Init();
+}
+
+TForm_FTP::~TForm_FTP() = default;
+
+QString TForm_FTP::Text(const QString &key) const
+{
+    return LNG_Text_Or_Key(key);
+}
+
+void TForm_FTP::FTP_Texts_Load()
+{
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Label_FTP_Caption),
+                       static_cast<QWidget *>(Label_FTP_MSG)})
+        Apply_User_Font(w, true, true, false, true, false);
+    QPalette p = Label_FTP_Caption->palette();
+    p.setColor(QPalette::WindowText, TColor_To_QColor(Settings.UpDate_Cap_Color));
+    Label_FTP_Caption->setPalette(p);
+    p = Label_FTP_MSG->palette();
+    p.setColor(QPalette::WindowText, TColor_To_QColor(Settings.UpDate_Msg_Color));
+    Label_FTP_MSG->setPalette(p);
+    Gauge_FTP_Download->setStyleSheet(QStringLiteral("QProgressBar{border:1px solid #808080;background:#202020;}"
+                                                     "QProgressBar::chunk{background:%1;}")
+                                          .arg(TColor_To_QColor(Settings.UpDate_Pgs_Color).name()));
+    Button_FTP_No->setText(Text(QStringLiteral("FTP_Later")));
+    FTP_Language_Code = QStringLiteral("EN");
+    FTP_Language_From_System();
+    FTP_Language_By_Name(Settings.Language);
+}
+
+bool TForm_FTP::FTP_Language_From_System()
+{
+    const int row = FTP_Language_Row_From_System();
+    if (!row)
+        return false;
+    FTP_Language_Row = row;
+    FTP_Language_Code = QString::fromLatin1(FTP_Languages[row - 1].Code).toUpper();
+    return true;
+}
+
+bool TForm_FTP::FTP_Language_By_Name(const QString &name)
+{
+    const int row = FTP_Language_Row_By_Name(name);
+    if (!row)
+        return false;
+    FTP_Language_Row = row;
+    FTP_Language_Code = QString::fromLatin1(FTP_Languages[row - 1].Code);
+    return true;
+}
+
+void TForm_FTP::FTP_Mode_Set(bool news)
+{
+    FTP_News_Mode = news;
+    Mode = FTP_Mode_Of(news);
+    Label_FTP_Caption->setText(Text(Mode.Caption_Key));
+    Button_FTP_Yes->setText(Text(Mode.Yes_Key));
+    Image_FTP_Caption->setFixedWidth(Panel_Width);
+    Label_FTP_Caption->setGeometry(4, 0, Panel_Width - 8, Caption_Height - 2);
+    FTP_Local_Dir = Program_Dir + QLatin1Char('/') + QString::fromLatin1(Mode.Folder);
+    const QString folder = Program_Dir + QLatin1Char('/') + QString::fromLatin1(Mode.Folder);
+    if (QFileInfo::exists(folder + QLatin1String(".jpg")))
+        Image_FTP_Caption->setPixmap(QPixmap(folder + QLatin1String(".jpg")));
+    if (QFileInfo::exists(folder + QLatin1String("_BG.jpg")))
+        Image_FTP_Caption_BG->setPixmap(QPixmap(folder + QLatin1String("_BG.jpg")));
+}
+
+void TForm_FTP::FTP_Layout_Init()
+{
+    Image_FTP_Caption->setGeometry(0, 0, Panel_Width, Caption_Height);
+    Label_FTP_Caption->setGeometry(4, 0, Panel_Width - 8, Caption_Height - 2);
+    Label_FTP_MSG->setGeometry(4, Caption_Height + 4, Message_Width, 16);
+    Gauge_FTP_Download->setGeometry(4, 0, Message_Width, 8);
+    const int button_width = (Message_Width - 6) / 2;
+    Button_FTP_Yes->setGeometry(4, 0, button_width, 22);
+    Button_FTP_No->setGeometry(4 + Message_Width - button_width, 0, button_width, 22);
+    Panel_FTP->setGeometry(0, 0, Panel_Width, 1);
+    Image_FTP_Caption_BG->setGeometry(0, Caption_Height, Panel_Width, 1);
+    const QRect area = Work_Area();
+    setGeometry(area.right() + 1 - Panel_Width, area.bottom() + 1, Panel_Width, 1);
+}
+
+void TForm_FTP::FTP_Popup_Layout(int type)
+{
+    int y = Caption_Height + 4;
+    QString text = FTP_Popup_Text;
+    text.remove(QLatin1Char('\r'));
+    if (type == 6)
+        text += QStringLiteral(" ") + QString::number(30.0, 'f', 1) + QStringLiteral(" sec.");
+    const int h = std::max(16, Wrapped_Text_Height(text, Message_Width, Label_FTP_MSG));
+    Label_FTP_MSG->setGeometry(4, y, Message_Width, h);
+    y += h + 4;
+    Gauge_FTP_Download->setVisible(type == 4);
+    if (type == 4) {
+        Gauge_FTP_Download->move(4, y);
+        y += Gauge_FTP_Download->height() + 4;
+    }
+    Button_FTP_Yes->setVisible(type == 5);
+    Button_FTP_No->setVisible(type == 5);
+    if (type == 5) {
+        Button_FTP_Yes->move(4, y);
+        Button_FTP_No->move(Button_FTP_No->x(), y);
+        y += 22 + 4;
+    }
+    FTP_Popup_Target_Height = y;
+    Image_FTP_Caption_BG->setGeometry(0, Caption_Height, Panel_Width, y - Caption_Height);
+}
+
+void TForm_FTP::FTP_Popup_Show(int type, const QString &text, bool show)
+{
+    FTP_Popup_Type = type;
+    FTP_Popup_Text = text;
+    // The offer's line break is written LF CR; the label shows one break.
+    QString shown = text;
+    shown.remove(QLatin1Char('\r'));
+    if (type == 6)
+        shown += QStringLiteral(" ") + QString::number(30.0, 'f', 1) +
+                 QStringLiteral(" sec.");
+    Label_FTP_MSG->setText(shown);
+    if (!show) {
+        Timer_FTP_Show->stop();
+        switch (type) {
+        case 0:
+            FTP_Popup_Type = 6;
+            break;
+        case 2:
+            FTP_Check_Start();
+            break;
+        case 3:
+        case 6:
+        case 7:
+            FTP_Close_Timer_Start();
+            break;
+        case 4:
+            FTP_Download_Current();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    const int old_height = Panel_FTP->height();
+    FTP_Popup_Layout(type);
+    if (type == 0)
+        FTP_Popup_Target_Height = 0;
+    const QRect area = Work_Area();
+    if (FTP_Popup_Shown && isVisible()) {
+        Panel_FTP->resize(Panel_Width, old_height);
+    } else {
+        Panel_FTP->resize(Panel_Width, 1);
+        FTP_Popup_Shown = true;
+    }
+    setGeometry(area.right() + 1 - Panel_Width, area.bottom() + 1 - Panel_FTP->height(), Panel_Width,
+                Panel_FTP->height());
+    if (!isVisible())
+        QWidget::show();
+    Timer_FTP_Show->start();
+}
+
+void TForm_FTP::Timer_FTP_ShowTimer()
+{
+    const QRect area = Work_Area();
+    const int goal = area.bottom() + 1 - FTP_Popup_Target_Height;
+    if (y() == goal) {
+        Timer_FTP_Show->stop();
+        Next_Step_Of_Type();
+        return;
+    }
+    const int step = y() > goal ? 1 : -1;
+    const int height = std::max(0, Panel_FTP->height() + step);
+    Panel_FTP->resize(Panel_Width, std::max(1, height));
+    setGeometry(x(), y() - step, Panel_Width, std::max(1, height));
+}
+
+void TForm_FTP::Next_Step_Of_Type()
+{
+    switch (FTP_Popup_Type) {
+    case 2:
+        FTP_Check_Start();
+        break;
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+        FTP_Close_Timer_Start();
+        break;
+    case 4:
+        FTP_Download_Current();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm_FTP::FTP_Close_Timer_Start()
+{
+    Timer_FTP_Close->stop();
+    switch (FTP_Popup_Type) {
+    case 1:
+        FTP_Close_Count = 50;
+        break;
+    case 2:
+    case 3:
+        FTP_Close_Count = 20;
+        break;
+    case 5:
+        FTP_Close_Count = 10;
+        break;
+    case 6:
+        FTP_Close_Count = 300;
+        break;
+    case 7:
+        FTP_Close_Count = 30;
+        break;
+    default:
+        break;
+    }
+    Timer_FTP_Close->start();
+}
+
+void TForm_FTP::Timer_FTP_CloseTimer()
+{
+    if (FTP_Close_Count > 0) {
+        --FTP_Close_Count;
+        if (FTP_Popup_Type == 6) {
+            const QString text = FTP_Popup_Text + QStringLiteral(" ") + QString::number(FTP_Close_Count / 10.0, 'f', 1) +
+                                 QStringLiteral(" sec.");
+            Label_FTP_MSG->setText(text);
+            if (FTP_Close_Count <= 250) {
+                const QString message = FTP_Popup_Text;
+                FTP_Popup_Show(0, message, true);
+                Label_FTP_MSG->setText(text);
+            }
+        }
+        return;
+    }
+    FTP_Close_Timer_Expired();
+}
+
+void TForm_FTP::FTP_Close_Timer_Expired()
+{
+    Timer_FTP_Close->stop();
+    switch (FTP_Popup_Type) {
+    case 0:
+    case 6:
+        FTP_Popup_Show(2, Text(Mode.Checking_Key), true);
+        break;
+    case 1:
+        FTP_Check_Start();
+        break;
+    case 2:
+        FTP_Popup_Show(3, Text(QStringLiteral("FTP_NoNews")), false);
+        break;
+    case 3:
+    case 7:
+        Form_Close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm_FTP::Form_Close()
+{
+    Timer_FTP_Show->stop();
+    Timer_FTP_Close->stop();
+    FTP_Popup_Shown = false;
+    hide();
+}
+
+// ---- The connection --------------------------------------------------------------------------------
+
+void TForm_FTP::Drop_Session()
+{
+    step_ = Step::None;
+    if (session_)
+        session_.release()->deleteLater();
+}
+
+void TForm_FTP::FTP_Close()
+{
+    Timer_FTP_Error->stop();
+    FTP_Download_Active = false;
+    Drop_Session();
+}
+
+void TForm_FTP::FTP_Check_Start()
+{
+    FTP_Popup_Type = 2;
+    FTP_Close_Timer_Start();
+    FTP_Connect(Purpose::Check);
+}
+
+void TForm_FTP::FTP_Connect(Purpose purpose)
+{
+    Timer_FTP_Close->stop();
+    Drop_Session();
+    purpose_ = purpose;
+    Ftp_Endpoint endpoint;
+    if (!FTP_Services.FTP_Services_Enabled ||
+        !FTP_Server_Endpoint(FTP_Server_User(), Update_Timeout_ms, endpoint)) {
+        Connect_Quiet_Failure();
+        return;
+    }
+    if (!FTP_Internet_Check()) {
+        FTP_Failure(FTP_Popup_Shown);
+        return;
+    }
+    session_ = std::make_unique<Ftp_Session>(endpoint);
+    connect(session_.get(), &Ftp_Session::Finished, this, &TForm_FTP::On_Result);
+    connect(session_.get(), &Ftp_Session::Progress, this, [this](qint64 done, qint64) {
+        if (!FTP_Download_Active)
+            return;
+        Timer_FTP_Error->start();
+        Gauge_FTP_Download->setValue(static_cast<int>(std::min<qint64>(done, Gauge_FTP_Download->maximum())));
+    });
+    step_ = Step::Login;
+    session_->Login();
+}
+
+void TForm_FTP::Connect_Quiet_Failure()
+{
+    Drop_Session();
+    if (purpose_ == Purpose::Check)
+        FTP_Offer_Next();
+    else
+        FTP_Offer_Next();
+}
+
+void TForm_FTP::Connected()
+{
+    FTP_Failure_Count = 0;
+    if (purpose_ == Purpose::Check) {
+        FTP_Index_Merge_Start();
+        return;
+    }
+    // The next download: an old local file of that name goes, then the server's size decides.
+    const QString file = FTP_Local_Dir + QLatin1Char('/') + QString::fromUtf8(current_entry_.Name);
+    if (QFileInfo(file).isFile())
+        QFile::remove(file);
+    step_ = Step::Next_Size;
+    if (!session_->Size(QString::fromUtf8(current_entry_.Name)))
+        FTP_Failure(true);
+}
+
+QString TForm_FTP::Index_Path() const
+{
+    return FTP_Local_Dir + QLatin1Char('/') + Mode.Index_File;
+}
+
+bool TForm_FTP::Index_Load(Ini_File &index) const
+{
+    index = Ini_File();
+    return !QFileInfo::exists(Index_Path()) || index.Load(Index_Path());
+}
+
+bool TForm_FTP::Index_Save(const Ini_File &index) const
+{
+    return index.Save(Index_Path());
+}
+
+void TForm_FTP::FTP_Index_Merge_Start()
+{
+    QDir().mkpath(FTP_Local_Dir);
+    QFile::remove(FTP_Local_Dir + QLatin1Char('/') + Mode.Copy_File);
+    step_ = Step::Merge_Size;
+    if (!session_->Size(Mode.Index_File))
+        FTP_Failure(FTP_Popup_Shown);
+}
+
+void TForm_FTP::FTP_Index_Merge_Finish()
+{
+    const QString copy_path = FTP_Local_Dir + QLatin1Char('/') + Mode.Copy_File;
+    Ini_File local, copy;
+    const bool ok = Index_Load(local) && copy.Load(copy_path);
+    QFile::remove(copy_path);
+    if (!ok) {
+        FTP_Failure(FTP_Popup_Shown);
+        return;
+    }
+    FTP_Failure_Count = 0;
+    FTP_Index_Merge(local, copy, Mode, FTP_Local_Dir, Program_Dir);
+    if (!Index_Save(local)) {
+        FTP_Failure(FTP_Popup_Shown);
+        return;
+    }
+    FTP_Download_Next();
+}
+
+void TForm_FTP::FTP_Download_Next()
+{
+    Button_FTP_Yes->hide();
+    Ini_File local;
+    Index_Load(local);
+    current_ = FTP_Download_Next_Entry(local, Mode);
+    if (!current_) {
+        FTP_Offer_Next();
+        return;
+    }
+    current_entry_ = FTP_Entry_Read(local, Mode, current_);
+    FTP_Connect(Purpose::Download);
+}
+
+void TForm_FTP::FTP_Download_Current()
+{
+    if (!session_ || step_ != Step::None) {
+        FTP_Failure(true);
+        return;
+    }
+    FTP_Download_Active = true;
+    step_ = Step::Current_Size;
+    if (!session_->Size(QString::fromUtf8(current_entry_.Name)))
+        FTP_Failure(true);
+}
+
+void TForm_FTP::On_Result(const Ftp_Session::Result &r)
+{
+    const Step step = step_;
+    step_ = Step::None;
+    switch (step) {
+    case Step::Login:
+        if (!r.Ok) {
+            // An error during connect closes the services until an address is found again.
+            FTP_Services.FTP_Services_Enabled = false;
+            FTP_Failure(FTP_Popup_Shown);
+            return;
+        }
+        if (FTP_News_Mode) {
+            step_ = Step::Dir_News;
+            session_->Change_Dir(QStringLiteral("/Newsletter/") + Program_Name);
+        } else {
+            step_ = Step::Dir_Update;
+            session_->Change_Dir(QStringLiteral("/UpDate/") + Program_Name + QLatin1Char('/') +
+                                 QString::fromLatin1(Program_Version_Text));
+        }
+        return;
+    case Step::Dir_News:
+        if (!r.Ok)
+            return Connect_Quiet_Failure();
+        step_ = Step::News_List;
+        session_->List();
+        return;
+    case Step::News_List: {
+        if (!r.Ok)
+            return Connect_Quiet_Failure();
+        bool found = false;
+        for (const QByteArray &raw : r.Data.split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line.startsWith(QLatin1Char('d'), Qt::CaseInsensitive) &&
+                line.endsWith(FTP_Language_Code, Qt::CaseInsensitive))
+                found = true;
+        }
+        if (!found)
+            FTP_Language_Code = QStringLiteral("EN");
+        step_ = Step::Dir_Language;
+        if (!session_->Change_Dir(FTP_Language_Code.toUpper()))
+            Connect_Quiet_Failure();
+        return;
+    }
+    case Step::Dir_Update:
+    case Step::Dir_Language:
+        if (!r.Ok)
+            return Connect_Quiet_Failure();
+        Connected();
+        return;
+    case Step::Merge_Size:
+        if (!r.Ok)
+            return FTP_Failure(FTP_Popup_Shown);
+        if (r.Size > 0) {
+            step_ = Step::Merge_Get;
+            if (!session_->Get(Mode.Index_File, FTP_Local_Dir + QLatin1Char('/') + Mode.Copy_File))
+                FTP_Failure(FTP_Popup_Shown);
+            return;
+        }
+        Drop_Session();
+        FTP_Download_Next();
+        return;
+    case Step::Merge_Get:
+        if (!r.Ok)
+            return FTP_Failure(FTP_Popup_Shown);
+        Drop_Session();
+        FTP_Index_Merge_Finish();
+        return;
+    case Step::Next_Size:
+        if (!r.Ok)
+            return FTP_Failure(true);
+        if (r.Size < 0) {
+            // Gone from the server: the entry goes from the local index.
+            Ini_File local;
+            Index_Load(local);
+            local.Erase_Section(FTP_Entry_Section(Mode, current_));
+            Index_Save(local);
+            Drop_Session();
+            FTP_Download_Next();
+            return;
+        }
+        FTP_Popup_Show(4, QString::fromUtf8(current_entry_.Name), true);
+        return;
+    case Step::Current_Size: {
+        if (!r.Ok)
+            return FTP_Failure(true);
+        if (r.Size < 1) {
+            FTP_Close();
+            Ini_File local;
+            Index_Load(local);
+            local.Set_Flag(FTP_Entry_Section(Mode, current_), "Check", false);
+            Index_Save(local);
+            FTP_Download_Next();
+            return;
+        }
+        Gauge_FTP_Download->setMaximum(std::max(1, current_entry_.Size));
+        Gauge_FTP_Download->setValue(0);
+        Gauge_FTP_Download->show();
+        Timer_FTP_Error->start();
+        step_ = Step::Current_Get;
+        if (!session_->Get(QString::fromUtf8(current_entry_.Name),
+                           FTP_Local_Dir + QLatin1Char('/') + QString::fromUtf8(current_entry_.Name)))
+            FTP_Failure(true);
+        return;
+    }
+    case Step::Current_Get:
+        FTP_Download_Finished(r);
+        return;
+    case Step::None:
+        return;
+    }
+}
+
+void TForm_FTP::FTP_Download_Finished(const Ftp_Session::Result &r)
+{
+    Timer_FTP_Error->stop();
+    FTP_Download_Active = false;
+    Gauge_FTP_Download->setValue(0);
+    Gauge_FTP_Download->hide();
+    if (!r.Ok) {
+        FTP_Failure(true);
+        return;
+    }
+    Drop_Session();
+    const QString file = FTP_Local_Dir + QLatin1Char('/') + QString::fromUtf8(current_entry_.Name);
+    Ini_File local;
+    Index_Load(local);
+    const QByteArray section = FTP_Entry_Section(Mode, current_);
+    local.Set_Flag(section, "Download", true);
+    if (!FTP_Download_Verify(file, current_entry_)) {
+        local.Set_Flag(section, "Check", false);
+        QFile::remove(file);
+    }
+    Index_Save(local);
+    FTP_Download_Next();
+}
+
+void TForm_FTP::FTP_Offer_Next()
+{
+    FTP_Offer_Number = 0;
+    Ini_File local;
+    Index_Load(local);
+    const int n = FTP_Offer_Entry(local, Mode, FTP_Local_Dir);
+    if (n) {
+        FTP_Offer_Number = n;
+        QString text = Text(Mode.Offer_Key);
+        if (FTP_News_Mode)
+            text += QStringLiteral("\n\r") + QString::fromUtf8(FTP_Entry_Read(local, Mode, n).Name);
+        Button_FTP_Yes->show();
+        Button_FTP_No->show();
+        FTP_Popup_Show(5, text, true);
+        return;
+    }
+    if (!FTP_News_Mode)
+        FTP_Later();
+    else if (FTP_Popup_Shown)
+        Form_Close();
+}
+
+void TForm_FTP::FTP_Later()
+{
+    FTP_Popup_Shown = false;
+    if (!FTP_News_Mode && Settings.Receive_News) {
+        FTP_Mode_Set(true);
+        FTP_Popup_Type = 1;
+        FTP_Close_Timer_Start();
+        Timer_FTP_Show->stop();
+        hide();
+        return;
+    }
+    Form_Close();
+}
+
+namespace {
+
+// Opens a fetched document: newsletters open only as PDF; anything else shows its folder.
+void Open_Document(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+}
+
+} // namespace
+
+void TForm_FTP::FTP_Offer_Open()
+{
+    if (!FTP_News_Mode) {
+        // The updater of the program folder does the update; nothing fetched is ever run here.
+        const QString updater = Program_Dir + QLatin1String("/UpDate.exe");
+        if (QFileInfo(updater).isFile())
+            QProcess::startDetached(updater, {Program_Name}, Program_Dir);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(FTP_Local_Dir));
+        Form_Close();
+        if (Form_Orvix)
+            Form_Orvix->close();
+        return;
+    }
+    if (!FTP_Offer_Number) {
+        Form_Close();
+        return;
+    }
+    Ini_File local;
+    Index_Load(local);
+    local.Set_Flag(FTP_Entry_Section(Mode, FTP_Offer_Number), "Show", true);
+    Index_Save(local);
+    Open_Document(FTP_Local_Dir + QLatin1Char('/') +
+                  QString::fromUtf8(FTP_Entry_Read(local, Mode, FTP_Offer_Number).Name));
+    FTP_Offer_Next();
+    if (!FTP_Offer_Number)
+        Form_Close();
+}
+
+bool TForm_FTP::FTP_News_Show_Newest()
+{
+    const FTP_Mode_Values news = FTP_Mode_Of(true);
+    const QString folder = Program_Dir + QLatin1String("/Newsletter");
+    const QString path = folder + QLatin1String("/Newsletter.ini");
+    Ini_File index;
+    if (!QFileInfo::exists(path) || !index.Load(path))
+        return false;
+    bool opened = false;
+    const int n = FTP_Newest_Unshown(index, news);
+    const QByteArray name = n ? FTP_Entry_Read(index, news, n).Name : QByteArray();
+    if (n && FTP_Name_Safe(name) && QFileInfo(folder + QLatin1Char('/') + QString::fromUtf8(name)).isFile()) {
+        index.Set_Flag(FTP_Entry_Section(news, n), "Show", true);
+        index.Save(path);
+        Open_Document(folder + QLatin1Char('/') + QString::fromUtf8(name));
+        opened = true;
+    }
+    if (FTP_News_Mode) {
+        if (opened) {
+            FTP_Offer_Next();
+            if (!FTP_Offer_Number)
+                Form_Close();
+        } else if (FTP_Popup_Shown) {
+            Form_Close();
+        }
+    }
+    return opened;
+}
+
+void TForm_FTP::FTP_Failure(bool show)
+{
+    FTP_Close();
+    const quint8 count = FTP_Failure_Count;
+    FTP_Failure_Count = static_cast<quint8>(count + 1);
+    if (count == 0 || count == 255)
+        FTP_Popup_Show(6, Text(QStringLiteral("FTP_Error")), show);
+    else
+        FTP_Popup_Show(7, Text(QStringLiteral("FTP_Faild")), show);
+}

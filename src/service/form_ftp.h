@@ -1,0 +1,112 @@
+#pragma once
+// The update and newsletter pop-up and the service behind it: it connects to the maker's server,
+// merges the server's index into the local one, fetches new entries one by one (each verified), and
+// offers the newest unseen one in a small window that slides up at the work area's bottom-right.
+// Every network step runs on an FTP session's worker; the window thread only reacts to results.
+
+#include "core_ui/form_base.h"
+#include "service/ftp_index.h"
+#include "service/ftp_session.h"
+
+#include <QString>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+class TForm_FTP : public TForm_Base
+{
+public:
+    explicit TForm_FTP(QWidget *parent = nullptr);
+    ~TForm_FTP() override;
+
+    QWidget *Panel_FTP = nullptr;
+    QLabel *Image_FTP_Caption = nullptr;
+    QLabel *Image_FTP_Caption_BG = nullptr;
+    QLabel *Label_FTP_Caption = nullptr;
+    QLabel *Label_FTP_MSG = nullptr;
+    QProgressBar *Gauge_FTP_Download = nullptr;
+    QPushButton *Button_FTP_Yes = nullptr;
+    QPushButton *Button_FTP_No = nullptr;
+    QTimer *Timer_FTP_Show = nullptr;
+    QTimer *Timer_FTP_Close = nullptr;
+    QTimer *Timer_FTP_Error = nullptr;
+
+    // State.
+    bool FTP_News_Mode = false;
+    FTP_Mode_Values Mode;
+    QString FTP_Local_Dir; // Program_Dir/<folder> (no trailing "/")
+    int FTP_Popup_Type = 0;
+    bool FTP_Popup_Shown = false;
+    int FTP_Popup_Target_Height = 0;
+    int FTP_Close_Count = 0;
+    bool FTP_Download_Active = false;
+    quint8 FTP_Failure_Count = 0;
+    int FTP_Offer_Number = 0;
+    QString FTP_Popup_Text;
+    QString FTP_Language_Code = QStringLiteral("EN");
+    int FTP_Language_Row = 0;
+
+    void FTP_Texts_Load();
+    void FTP_Mode_Set(bool news);
+    void FTP_Close_Timer_Start();
+    void FTP_Check_Start();
+    void FTP_Popup_Show(int type, const QString &text, bool show);
+    void FTP_Later();
+    void FTP_Offer_Open();
+    bool FTP_News_Show_Newest();
+    void FTP_Close();
+    bool FTP_Exists() const { return session_ != nullptr; }
+    bool FTP_Language_From_System();
+    bool FTP_Language_By_Name(const QString &name);
+
+private:
+    enum class Purpose { Check, Download };
+    enum class Step {
+        None,
+        Login,
+        Dir_Update,
+        Dir_News,
+        News_List,
+        Dir_Language,
+        Merge_Size,
+        Merge_Get,
+        Next_Size,
+        Current_Size,
+        Current_Get
+    };
+    void FTP_Layout_Init();
+    void FTP_Popup_Layout(int type);
+    void Timer_FTP_ShowTimer();
+    void Timer_FTP_CloseTimer();
+    void FTP_Close_Timer_Expired();
+    void Next_Step_Of_Type();
+    void FTP_Connect(Purpose purpose);
+    void Connected();
+    void Connect_Quiet_Failure();
+    void FTP_Index_Merge_Start();
+    void FTP_Index_Merge_Finish();
+    void FTP_Download_Next();
+    void FTP_Download_Current();
+    void FTP_Download_Finished(const Ftp_Session::Result &r);
+    void FTP_Offer_Next();
+    void FTP_Failure(bool show);
+    void On_Result(const Ftp_Session::Result &r);
+    void Drop_Session();
+    bool Index_Load(Ini_File &index) const;
+    bool Index_Save(const Ini_File &index) const;
+    QString Index_Path() const;
+    QString Text(const QString &key) const;
+    void Form_Close();
+
+    std::unique_ptr<Ftp_Session> session_;
+    Step step_ = Step::None;
+    Purpose purpose_ = Purpose::Check;
+    int current_ = 0;      // local entry being fetched
+    FTP_Entry current_entry_;
+};
+extern TForm_FTP *Form_FTP;

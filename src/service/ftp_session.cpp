@@ -1,0 +1,550 @@
+#include "service/ftp_session.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A listing or a web answer larger than this is not what any peer of the program sends.
+constexpr qint64 Memory_Answer_Limit = 4 * 1024 * 1024;
+
+std::mutex Workers_Mutex;
+std::condition_variable Workers_Done;
+int Workers_Running = 0;
+
+void Curl_Init_Once()
+{
+    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)done;
+}
+
+bool Has_Control(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+QByteArray Url_Segment(const QString &segment)
+{
+    return QUrl::toPercentEncoding(segment);
+}
+
+} // namespace
+
+bool Ftp_Address_Parse(const QString &address, QString &host, int &port)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty() || Has_Control(text) || text.contains(QLatin1Char(' ')) || text.contains(QLatin1Char('/')) ||
+        text.contains(QLatin1Char('@')) || text.contains(QLatin1Char('\\')))
+        return false;
+    QString h = text;
+    int p = 21;
+    // "[v6]:port", "v6" bare, "host:port"
+    if (h.startsWith(QLatin1Char('['))) {
+        const int close = h.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return false;
+        const QString rest = h.mid(close + 1);
+        h = h.mid(1, close - 1);
+        if (!rest.isEmpty()) {
+            bool ok = false;
+            p = rest.startsWith(QLatin1Char(':')) ? rest.mid(1).toInt(&ok) : 0;
+            if (!ok)
+                return false;
+        }
+    } else if (h.count(QLatin1Char(':')) == 1) {
+        bool ok = false;
+        p = h.section(QLatin1Char(':'), 1).toInt(&ok);
+        h = h.section(QLatin1Char(':'), 0, 0);
+        if (!ok)
+            return false;
+    } else if (h.count(QLatin1Char(':')) > 1 && QHostAddress(h).protocol() != QAbstractSocket::IPv6Protocol) {
+        return false;
+    }
+    if (h.isEmpty() || p < 1 || p > 65535)
+        return false;
+    host = h;
+    port = p;
+    return true;
+}
+
+// ---- The worker ------------------------------------------------------------------------------------
+
+struct Ftp_Session::Shared
+{
+    struct Job
+    {
+        Operation Op = Operation::None;
+        QString Url;
+        QString Local_Path;
+        QString Command; // a command sent after reaching the folder (MKD, DELE)
+    };
+
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    Ftp_Session *Receiver = nullptr; // null once the session is gone
+    bool Has_Job = false;
+    bool Quit = false;
+    std::atomic<bool> Cancel{false};
+    CURLM *Multi = nullptr; // the worker's; woken through it while it waits on the network
+    Job Pending;
+    Ftp_Endpoint Endpoint;
+
+    void Wake_Worker()
+    {
+        // under Mutex
+        if (Multi)
+            curl_multi_wakeup(Multi);
+        Wake.notify_all();
+    }
+};
+
+namespace {
+
+struct Transfer
+{
+    Ftp_Session::Shared *Shared = nullptr;
+    QByteArray Memory;
+    QFile *File = nullptr;
+    QFile *Source = nullptr;
+    bool Over_Limit = false;
+    std::atomic<qint64> Done{0};
+    std::atomic<qint64> Total{0};
+};
+
+size_t Write_Callback(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const qint64 n = static_cast<qint64>(size * count);
+    if (t->File)
+        return t->File->write(data, n) == n ? size * count : 0;
+    if (t->Memory.size() + n > Memory_Answer_Limit) {
+        t->Over_Limit = true;
+        return 0;
+    }
+    t->Memory.append(data, n);
+    return size * count;
+}
+
+size_t Read_Callback(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    if (!t->Source)
+        return 0;
+    const qint64 n = t->Source->read(buffer, static_cast<qint64>(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
+}
+
+int Progress_Callback(void *user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
+{
+    auto *t = static_cast<Transfer *>(user);
+    t->Done = static_cast<qint64>(dlnow + ulnow);
+    t->Total = static_cast<qint64>(dltotal + ultotal);
+    return t->Shared->Cancel ? 1 : 0;
+}
+
+} // namespace
+
+namespace {
+
+using Op = Ftp_Session::Operation;
+
+void Post_Progress(Ftp_Session::Shared &shared, qint64 done, qint64 total);
+void Post_Result(Ftp_Session::Shared &shared, const Ftp_Session::Result &result);
+
+Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *easy, const Ftp_Session::Shared::Job &job)
+{
+    using Clock = std::chrono::steady_clock;
+    Ftp_Session::Result result;
+    result.Op = job.Op;
+    const Ftp_Endpoint &e = shared.Endpoint;
+
+    Transfer t;
+    t.Shared = &shared;
+    QFile target;
+    QFile source;
+    const QString temp_path = job.Local_Path + QLatin1String(".ftp-part");
+    if (job.Op == Op::Get) {
+        if (QFileInfo::exists(job.Local_Path)) {
+            result.Error = QStringLiteral("the local file exists");
+            return result;
+        }
+        target.setFileName(temp_path);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            result.Error = QStringLiteral("the local file cannot be written");
+            return result;
+        }
+        t.File = &target;
+    }
+    if (job.Op == Op::Put || job.Op == Op::Append) {
+        source.setFileName(job.Local_Path);
+        if (!source.open(QIODevice::ReadOnly)) {
+            result.Error = QStringLiteral("the local file cannot be read");
+            return result;
+        }
+        t.Source = &source;
+    }
+
+    curl_easy_reset(easy);
+    char error_text[CURL_ERROR_SIZE] = {};
+    const QByteArray url = job.Url.toUtf8();
+    const QByteArray user = e.User.toUtf8();
+    const QByteArray password = e.Password.toUtf8();
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(e.Timeout_ms));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Write_Callback);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, Progress_Callback);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl_slist *commands = nullptr;
+    if (job.Op == Op::Http_Get) {
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
+        curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((e.Timeout_ms + 999) / 1000));
+        curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L);
+        switch (job.Op) {
+        case Op::Login:
+        case Op::Change_Dir:
+        case Op::Size:
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            break;
+        case Op::Make_Dir:
+        case Op::Delete:
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            commands = curl_slist_append(commands, job.Command.toUtf8().constData());
+            curl_easy_setopt(easy, CURLOPT_POSTQUOTE, commands);
+            break;
+        case Op::Put:
+        case Op::Append:
+            curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(easy, CURLOPT_READFUNCTION, Read_Callback);
+            curl_easy_setopt(easy, CURLOPT_READDATA, &t);
+            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
+            if (job.Op == Op::Append)
+                curl_easy_setopt(easy, CURLOPT_APPEND, 1L);
+            break;
+        default:
+            break;
+        }
+    }
+
+    curl_multi_add_handle(multi, easy);
+    const auto silence = std::chrono::milliseconds(e.Timeout_ms);
+    auto last_activity = Clock::now();
+    qint64 last_done = -1;
+    auto last_post = Clock::now() - std::chrono::seconds(1);
+    CURLcode code = CURLE_OK;
+    bool finished = false;
+    for (;;) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg *msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE) {
+                code = msg->data.result;
+                finished = true;
+            }
+        if (finished || running == 0)
+            break;
+        if (shared.Cancel) {
+            result.Cancelled = true;
+            break;
+        }
+        const auto now = Clock::now();
+        const qint64 done = t.Done;
+        if (done != last_done) {
+            last_done = done;
+            last_activity = now;
+            if (done > 0 && now - last_post >= std::chrono::milliseconds(50)) {
+                last_post = now;
+                Post_Progress(shared, done, t.Total);
+            }
+        } else if (now - last_activity >= silence) {
+            result.Timed_Out = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+    curl_slist_free_all(commands);
+    if (shared.Cancel)
+        result.Cancelled = true;
+
+    if (result.Cancelled)
+        result.Error = QStringLiteral("cancelled");
+    else if (result.Timed_Out)
+        result.Error = QStringLiteral("time-out");
+    else if (!finished)
+        result.Error = QStringLiteral("the transfer stopped");
+    else if (code == CURLE_OK)
+        result.Ok = true;
+    else if (t.Over_Limit)
+        result.Error = QStringLiteral("the answer is too large");
+    else
+        result.Error = QString::fromUtf8(error_text[0] ? error_text : curl_easy_strerror(code));
+
+    if (job.Op == Op::Size) {
+        curl_off_t length = -1;
+        if (result.Ok && curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+            result.Size = length;
+        else if (finished && code == CURLE_REMOTE_FILE_NOT_FOUND) {
+            result.Ok = true;
+            result.Error.clear();
+        }
+    }
+    if (job.Op == Op::Http_Get && result.Ok) {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status > 299) {
+            result.Ok = false;
+            result.Error = QStringLiteral("HTTP status %1").arg(status);
+        }
+    }
+    if (job.Op == Op::Get) {
+        const bool written = target.flush();
+        target.close();
+        if (result.Ok && (!written || QFileInfo::exists(job.Local_Path) || !QFile::rename(temp_path, job.Local_Path))) {
+            result.Ok = false;
+            result.Error = QStringLiteral("the local file cannot be written");
+        }
+        if (!result.Ok)
+            QFile::remove(temp_path);
+    }
+    if (result.Ok && (job.Op == Op::List || job.Op == Op::Http_Get))
+        result.Data = t.Memory;
+    return result;
+}
+
+void Worker(std::shared_ptr<Ftp_Session::Shared> shared)
+{
+    CURLM *multi = curl_multi_init();
+    CURL *easy = curl_easy_init();
+    {
+        std::lock_guard lock(shared->Mutex);
+        shared->Multi = multi;
+    }
+    for (;;) {
+        Ftp_Session::Shared::Job job;
+        {
+            std::unique_lock lock(shared->Mutex);
+            shared->Wake.wait(lock, [&] { return shared->Has_Job || shared->Quit; });
+            if (shared->Quit)
+                break;
+            job = shared->Pending;
+            shared->Has_Job = false;
+        }
+        Ftp_Session::Result result;
+        if (multi && easy)
+            result = Run_Job(*shared, multi, easy, job);
+        else {
+            result.Op = job.Op;
+            result.Error = QStringLiteral("no transfer library");
+        }
+        shared->Cancel = false;
+        Post_Result(*shared, result);
+    }
+    {
+        std::lock_guard lock(shared->Mutex);
+        shared->Multi = nullptr;
+    }
+    if (easy)
+        curl_easy_cleanup(easy);
+    if (multi)
+        curl_multi_cleanup(multi);
+    std::lock_guard lock(Workers_Mutex);
+    --Workers_Running;
+    Workers_Done.notify_all();
+}
+
+void Post_Progress(Ftp_Session::Shared &shared, qint64 done, qint64 total)
+{
+    std::lock_guard lock(shared.Mutex);
+    if (Ftp_Session *receiver = shared.Receiver)
+        QMetaObject::invokeMethod(
+            receiver, [receiver, done, total] { emit receiver->Progress(done, total); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+
+namespace {
+void Post_Result(Ftp_Session::Shared &shared, const Ftp_Session::Result &result)
+{
+    std::lock_guard lock(shared.Mutex);
+    if (Ftp_Session *receiver = shared.Receiver)
+        QMetaObject::invokeMethod(
+            receiver, [receiver, result] { Ftp_Session_Deliver(receiver, result); }, Qt::QueuedConnection);
+}
+} // namespace
+
+// ---- The session -----------------------------------------------------------------------------------
+
+Ftp_Session::Ftp_Session(const Ftp_Endpoint &endpoint, QObject *parent)
+    : QObject(parent), endpoint_(endpoint), shared_(std::make_shared<Shared>())
+{
+    qRegisterMetaType<Ftp_Session::Result>();
+    Curl_Init_Once();
+    shared_->Receiver = this;
+    shared_->Endpoint = endpoint;
+    {
+        std::lock_guard lock(Workers_Mutex);
+        ++Workers_Running;
+    }
+    std::thread(Worker, shared_).detach();
+}
+
+Ftp_Session::~Ftp_Session()
+{
+    std::lock_guard lock(shared_->Mutex);
+    shared_->Receiver = nullptr;
+    shared_->Quit = true;
+    shared_->Cancel = true;
+    shared_->Wake_Worker();
+}
+
+bool Ftp_Session::Plain_Name(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !Has_Control(name) &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !(name.size() >= 2 && name.at(1) == QLatin1Char(':'));
+}
+
+QString Ftp_Session::Folder_Url(const QStringList &dir) const
+{
+    QString host = endpoint_.Host;
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    QString url = QStringLiteral("ftp://%1:%2/").arg(host).arg(endpoint_.Port);
+    for (const QString &segment : dir)
+        url += QString::fromLatin1(Url_Segment(segment)) + QLatin1Char('/');
+    return url;
+}
+
+bool Ftp_Session::Start(Operation op, const QString &url, const QString &local_path, const QString &command)
+{
+    if (busy_)
+        return false;
+    busy_ = true;
+    std::lock_guard lock(shared_->Mutex);
+    shared_->Pending = Shared::Job{op, url, local_path, command};
+    shared_->Has_Job = true;
+    shared_->Cancel = false;
+    shared_->Wake_Worker();
+    return true;
+}
+
+bool Ftp_Session::Login()
+{
+    return Start(Operation::Login, Folder_Url({}), {}, {});
+}
+
+bool Ftp_Session::Change_Dir(const QString &folder)
+{
+    if (busy_ || folder.isEmpty() || Has_Control(folder) || folder.contains(QLatin1Char('\\')))
+        return false;
+    QStringList dir = folder.startsWith(QLatin1Char('/')) ? QStringList() : dir_;
+    for (const QString &segment : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (segment == QLatin1String(".."))
+            dir.isEmpty() ? void() : dir.removeLast();
+        else if (segment != QLatin1String("."))
+            dir.append(segment);
+    }
+    pending_dir_ = dir;
+    return Start(Operation::Change_Dir, Folder_Url(dir), {}, {});
+}
+
+bool Ftp_Session::Make_Dir(const QString &name)
+{
+    return Plain_Name(name) && Start(Operation::Make_Dir, Folder_Url(dir_), {}, QStringLiteral("MKD ") + name);
+}
+
+bool Ftp_Session::List()
+{
+    return Start(Operation::List, Folder_Url(dir_), {}, {});
+}
+
+bool Ftp_Session::Size(const QString &name)
+{
+    return Plain_Name(name) && Start(Operation::Size, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), {}, {});
+}
+
+bool Ftp_Session::Get(const QString &name, const QString &local_path)
+{
+    return Plain_Name(name) && !local_path.isEmpty() &&
+           Start(Operation::Get, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {});
+}
+
+bool Ftp_Session::Put(const QString &local_path, const QString &name)
+{
+    return Plain_Name(name) && !local_path.isEmpty() &&
+           Start(Operation::Put, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {});
+}
+
+bool Ftp_Session::Append(const QString &local_path, const QString &name)
+{
+    return Plain_Name(name) && !local_path.isEmpty() &&
+           Start(Operation::Append, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {});
+}
+
+bool Ftp_Session::Delete(const QString &name)
+{
+    return Plain_Name(name) && Start(Operation::Delete, Folder_Url(dir_), {}, QStringLiteral("DELE ") + name);
+}
+
+bool Ftp_Session::Http_Get(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")))
+        return false;
+    return Start(Operation::Http_Get, parsed.toString(QUrl::FullyEncoded), {}, {});
+}
+
+void Ftp_Session::Cancel()
+{
+    std::lock_guard lock(shared_->Mutex);
+    if (!busy_)
+        return;
+    shared_->Cancel = true;
+    shared_->Wake_Worker();
+}
+
+void Ftp_Session::Deliver(const Result &result)
+{
+    busy_ = false;
+    if (result.Op == Operation::Change_Dir && result.Ok)
+        dir_ = pending_dir_;
+    emit Finished(result);
+}
+
+void Ftp_Session_Deliver(Ftp_Session *session, const Ftp_Session::Result &result)
+{
+    session->Deliver(result);
+}
+
+bool Ftp_Workers_Wait(int ms)
+{
+    std::unique_lock lock(Workers_Mutex);
+    return Workers_Done.wait_for(lock, std::chrono::milliseconds(ms), [] { return Workers_Running == 0; });
+}

@@ -1,0 +1,258 @@
+#include "service/master_data.h"
+
+#include "core/file_routines.h"
+#include "core/globals.h"
+#include "core/program_version.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+#include "link/ident.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool Write_File(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+QByteArray Read_File(const QString &path)
+{
+    QFile f(path);
+    if (f.size() > Link_Buffer_Size * 64 || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QString Code_Name(quint8 code)
+{
+    return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString Frame_File(quint8 code)
+{
+    return Viewer_Data_Dir() + QLatin1String("Data.") + Code_Name(code);
+}
+
+QString Id_File()
+{
+    return Viewer_Data_Dir() + QLatin1String("Data_CMD.24");
+}
+
+bool Folders()
+{
+    return QDir().mkpath(Viewer_Data_Dir());
+}
+
+quint8 Sum(const QByteArray &bytes)
+{
+    quint8 s = 0;
+    for (const char b : bytes)
+        s = static_cast<quint8>(s + static_cast<quint8>(b));
+    return s;
+}
+
+// Appends the data of a chunk (from `from`, up to the last-but-one byte) to Data.37 over its last
+// byte (its sum), and puts the sum right.
+void Chunk_Append(const QByteArray &frame, int from)
+{
+    QByteArray old = Read_File(Frame_File(0x37));
+    const QByteArray data = frame.mid(from, frame.size() - 1 - from);
+    QByteArray table;
+    if (old.size() >= 3)
+        table = old.left(old.size() - 1) + data;
+    else
+        table = QByteArray(1, char(Link_Address_App)) + char(0x37) + frame.mid(4, frame.size() - 5);
+    table.append(char(Sum(table)));
+    Write_File(Frame_File(0x37), table);
+}
+
+} // namespace
+
+QString Viewer_Dir()
+{
+    return Program_Dir + QLatin1String("/Viewer/");
+}
+
+QString Viewer_Data_Dir()
+{
+    return Viewer_Dir() + QLatin1String("Data/");
+}
+
+QByteArray Master_Frame_Hex(const QByteArray &frame)
+{
+    return frame.toHex().toUpper();
+}
+
+QByteArray Viewer_Frame_Make(quint8 code, const QByteArray &data)
+{
+    QByteArray frame = QByteArray(1, char(Link_Address_App)) + char(code) + data;
+    frame.append(char(Sum(frame)));
+    return frame;
+}
+
+bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame)
+{
+    if (hex.isEmpty() || hex.size() % 2 || hex.size() / 2 > Link_Buffer_Size - 1)
+        return false;
+    for (const char c : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    if (bytes.size() < 3 || static_cast<quint8>(bytes[0]) != Link_Address_App || static_cast<quint8>(bytes[1]) != code ||
+        Sum(bytes.left(bytes.size() - 1)) != static_cast<quint8>(bytes.back()))
+        return false;
+    frame = bytes;
+    return true;
+}
+
+bool Viewer_Swap_Parameter(quint8 id, bool byte_order_family, bool level_63)
+{
+    if (!byte_order_family)
+        return false;
+    static const quint8 kept[] = {69, 70, 79, 82, 83, 92, 134, 135, 147, 148, 150, 151, 153, 159, 164, 167, 172, 174, 175};
+    for (const quint8 k : kept)
+        if (id == k)
+            return false;
+    return !(id == 163 && !level_63);
+}
+
+void Viewer_Reply_Save(const QByteArray &frame)
+{
+    if (frame.size() < 3 || !Folders())
+        return;
+    const quint8 code = static_cast<quint8>(frame[1]);
+    if (code == 0x39)
+        return; // the controller's access password stays on this computer
+    if (code == 0x2F)
+        QFile::remove(Frame_File(0x37));
+    if (code == 0x24)
+        QFile::remove(Id_File());
+    if (code == 0x37 && QFileInfo::exists(Frame_File(0x37))) {
+        Chunk_Append(frame, 2);
+        return;
+    }
+    Write_File(Frame_File(code), frame);
+}
+
+void Viewer_Frame_Save(const QByteArray &frame)
+{
+    if (frame.size() < 3 || !Folders())
+        return;
+    const quint8 command = static_cast<quint8>(frame[1]);
+    const QByteArray body = frame.mid(2, frame.size() - 3); // without address, command and sum
+    switch (command) {
+    case 45:
+        Write_File(Frame_File(0x2C), Viewer_Frame_Make(0x2C, body));
+        return;
+    case 46:
+        QFile::remove(Frame_File(0x37));
+        Write_File(Frame_File(0x2F), Viewer_Frame_Make(0x2F, body));
+        return;
+    case 50:
+    case 51:
+    case 52: {
+        const quint8 reply = command == 50 ? 0x24 : command == 51 ? 0x25 : 0x2B;
+        const bool swap_family = FW_Ident.FW_Byte_Order_Flag;
+        const bool level_63 = FW_Level(63);
+        QByteArray values, ids;
+        for (int i = 0; i + 2 < body.size(); i += 3) {
+            const quint8 id = static_cast<quint8>(body[i]);
+            char a = body[i + 1], b = body[i + 2];
+            if (Viewer_Swap_Parameter(id, swap_family, level_63))
+                std::swap(a, b);
+            ids.append(char(id));
+            values.append(a).append(b);
+        }
+        Write_File(Frame_File(reply), Viewer_Frame_Make(reply, values));
+        if (reply == 0x24)
+            Write_File(Id_File(), ids);
+        return;
+    }
+    case 54:
+        if (QFileInfo::exists(Frame_File(0x37)))
+            Chunk_Append(frame, 2);
+        else
+            Chunk_Append(frame, 4);
+        return;
+    case 192:
+        Write_File(Frame_File(0xC1), Viewer_Frame_Make(0xC1, body));
+        return;
+    case 200:
+        Write_File(Frame_File(0xC7), Viewer_Frame_Make(0xC7, frame.mid(2, 129)));
+        return;
+    case 201:
+        Write_File(Frame_File(0xCA), Viewer_Frame_Make(0xCA, body));
+        return;
+    default:
+        return;
+    }
+}
+
+Ini_File Viewer_Data_Build()
+{
+    Ini_File data;
+    QList<quint8> order = {0x21, 0x30, 0xC5};
+    const QStringList files = QDir(Viewer_Data_Dir()).entryList({QStringLiteral("Data.*")}, QDir::Files);
+    for (const QString &file : files) {
+        const QString suffix = file.mid(5);
+        bool ok = false;
+        const int code = suffix.toInt(&ok, 16);
+        if (suffix.size() != 2 || !ok || order.contains(quint8(code)))
+            continue;
+        order.append(quint8(code));
+    }
+    for (const quint8 code : order) {
+        if (code == 0x39)
+            continue;
+        const QByteArray frame = Read_File(Frame_File(code));
+        if (frame.isEmpty())
+            continue;
+        data.Set_Value("Data", Code_Name(code).toLatin1(), Master_Frame_Hex(frame));
+        if (code == 0x24) {
+            const QByteArray ids = Read_File(Id_File());
+            if (!ids.isEmpty())
+                data.Set_Value("Data", "24_CMD", Master_Frame_Hex(ids));
+        }
+    }
+    return data;
+}
+
+void Viewer_Data_Write()
+{
+    if (!Folders())
+        return;
+    Ini_File data = Viewer_Data_Build();
+    if (!Master_Mode) {
+        data.Set_Flag("Windows", "ECU", !Config_Object.Program_Name.isEmpty());
+        data.Set_Value("Program", "Name", Program_Name.toUtf8());
+        data.Set_Value("Program", "Ver", Program_Version_Text);
+        data.Set_Value("Program", "Date", Program_Date_Text);
+    }
+    const QString built = Viewer_Data_Dir() + QLatin1String("Data.ini");
+    QFile::remove(built);
+    data.Save(built);
+    const QString passed = Viewer_Dir() + QLatin1String("Data.ini");
+    const QString flag = Viewer_Dir() + QLatin1String("Data.ok");
+    if (!(QFileInfo::exists(passed) && QFileInfo::exists(flag))) {
+        if (data.Save(passed)) {
+            QFile::remove(flag);
+            QFile f(flag);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("\xF1", 1);
+        }
+    }
+}
+
+void Viewer_Data_Clear()
+{
+    for (const auto &[dir, patterns] :
+         {std::pair<QString, QStringList>{Viewer_Data_Dir(), {QStringLiteral("Data.*"), QStringLiteral("Data_CMD.*")}},
+          {Viewer_Dir(), {QStringLiteral("Data.*")}}})
+        for (const QString &file : QDir(dir).entryList(patterns, QDir::Files))
+            QFile::remove(dir + file);
+}

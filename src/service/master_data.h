@@ -1,0 +1,37 @@
+#pragma once
+// The remote view's data on the installer's side: controller frames captured into frame files
+// ("Data.<reply code>" in Viewer_Dir/Data/), the data file "Data.ini" built from them and passed on
+// with its flag "Data.ok", and the decoder of frames that arrive as hexadecimal text.
+//
+// Nothing a peer sends becomes a path: only reply codes (two hex digits) name frame files.
+
+#include "core/ini_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+QString Viewer_Dir();      // Program_Dir/Viewer/
+QString Viewer_Data_Dir(); // Program_Dir/Viewer/Data/
+
+// A frame of the controller's reply form (address, command, data, 8-bit sum) from hexadecimal text:
+// false, and frame untouched, unless the text has an even length of hex digits only, fits a reply
+// buffer, and the frame carries the application address, the expected command and a right sum.
+bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame);
+QByteArray Master_Frame_Hex(const QByteArray &frame);
+// A frame with its sum put right (address, code, data).
+QByteArray Viewer_Frame_Make(quint8 code, const QByteArray &data);
+
+// Capture: a valid reply, and a frame the program sent (kept as the reply it stands for).
+void Viewer_Reply_Save(const QByteArray &frame);
+void Viewer_Frame_Save(const QByteArray &frame);
+// Whether a parameter's two value bytes are swapped for the byte-order family.
+bool Viewer_Swap_Parameter(quint8 id, bool byte_order_family, bool level_63);
+
+// The data file's "Data" section from the frame files: 0x21, 0x30, 0xC5 first, then the rest; the
+// controller's access password (0x39) is never part of it.
+Ini_File Viewer_Data_Build();
+// Builds the data file and passes it on as Viewer_Dir/Data.ini with Data.ok, unless the last one
+// is still there; the master's file, when it has arrived, is copied in and then applied (apply:
+// true when its "Data" section held frames).
+void Viewer_Data_Write();
+void Viewer_Data_Clear();

@@ -1,0 +1,227 @@
+#include "service/master_exchange.h"
+
+#include "core/settings.h"
+#include "service/ftp_services.h"
+#include "service/master_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int Master_Timeout_ms = 3000;
+
+} // namespace
+
+Master_Exchange &Master_Exchange::Instance()
+{
+    static Master_Exchange exchange;
+    return exchange;
+}
+
+QString Master_Exchange::Local(const QString &name) const
+{
+    return Viewer_Dir() + name;
+}
+
+bool Master_Exchange::Start(const QString &ip)
+{
+    if (session_ || !IP_Literal(ip))
+        return false;
+    Ftp_Endpoint endpoint;
+    if (!FTP_Server_Endpoint(FTP_Server_User(), Master_Timeout_ms, endpoint))
+        return false;
+    QDir().mkpath(Viewer_Data_Dir());
+    ip_ = ip;
+    session_ = std::make_unique<Ftp_Session>(endpoint);
+    connect(session_.get(), &Ftp_Session::Finished, this, &Master_Exchange::On_Result);
+    step_ = Step::Login;
+    return session_->Login();
+}
+
+bool Master_Exchange::Cleanup(const QString &ip)
+{
+    if (!Start(ip))
+        return false;
+    step_ = Step::Clean_Login;
+    return true;
+}
+
+void Master_Exchange::Close()
+{
+    if (!session_)
+        return;
+    step_ = Step::None;
+    session_.release()->deleteLater();
+}
+
+void Master_Exchange::End()
+{
+    Close();
+    emit Finished();
+}
+
+// A one-byte flag placed on the server under its own name, through a local file of that name.
+void Master_Exchange::Request_Place()
+{
+    const QString name = ip_ + QLatin1String(".get");
+    QFile flag(Local(name));
+    if (!flag.open(QIODevice::WriteOnly) || flag.write("\xF1", 1) != 1) {
+        End();
+        return;
+    }
+    flag.close();
+    step_ = Step::Request;
+    if (!session_->Put(Local(name), name))
+        End();
+}
+
+void Master_Exchange::Send_Step()
+{
+    if (QFileInfo::exists(Local(QStringLiteral("Data.ok"))) && QFileInfo::exists(Local(QStringLiteral("Data.ini"))) &&
+        Master_Sending) {
+        step_ = Step::Send_Check;
+        if (!session_->Size(ip_ + QLatin1String(".ok")))
+            End();
+        return;
+    }
+    Waiting_Step();
+}
+
+void Master_Exchange::Waiting_Step()
+{
+    if (Master_Sent_Waiting) {
+        step_ = Step::Waiting_Check;
+        if (!session_->Size(ip_ + QLatin1String(".ok")))
+            End();
+        return;
+    }
+    Receive_Step();
+}
+
+void Master_Exchange::Receive_Step()
+{
+    if (Master_Sending) {
+        End();
+        return;
+    }
+    step_ = Step::Get_Check;
+    if (!session_->Size(ip_ + QLatin1String(".get")))
+        End();
+}
+
+void Master_Exchange::On_Result(const Ftp_Session::Result &r)
+{
+    const Step step = step_;
+    step_ = Step::None;
+    switch (step) {
+    case Step::Login:
+        if (!r.Ok)
+            return End();
+        step_ = Step::Folder;
+        session_->Change_Dir(QStringLiteral("Viewer"));
+        return;
+    case Step::Folder:
+        if (r.Ok)
+            return Send_Step();
+        step_ = Step::Folder_Make;
+        session_->Make_Dir(QStringLiteral("Viewer"));
+        return;
+    case Step::Folder_Make:
+        if (!r.Ok)
+            return End();
+        step_ = Step::Folder_Again;
+        session_->Change_Dir(QStringLiteral("Viewer"));
+        return;
+    case Step::Folder_Again:
+        if (!r.Ok)
+            return End();
+        return Send_Step();
+    case Step::Send_Check:
+        if (!r.Ok)
+            return End();
+        if (r.Size >= 0)
+            return Waiting_Step(); // the client has not taken the last one yet
+        Status = QStringLiteral("sending data to the client");
+        step_ = Step::Send_Set;
+        if (!session_->Put(Local(QStringLiteral("Data.ini")), ip_ + QLatin1String(".set")))
+            End();
+        return;
+    case Step::Send_Set:
+        if (!r.Ok)
+            return End();
+        QFile::remove(Local(QStringLiteral("Data.ini")));
+        step_ = Step::Send_Ok;
+        if (!session_->Put(Local(QStringLiteral("Data.ok")), ip_ + QLatin1String(".ok")))
+            End();
+        return;
+    case Step::Send_Ok:
+        if (!r.Ok)
+            return End();
+        QFile::remove(Local(QStringLiteral("Data.ok")));
+        Master_Sent_Waiting = true;
+        step_ = Step::Send_Stale;
+        session_->Delete(ip_ + QLatin1String(".ini")); // a stale answer, if any
+        return;
+    case Step::Send_Stale:
+        return Waiting_Step();
+    case Step::Waiting_Check:
+        if (!r.Ok)
+            return End();
+        if (r.Size < 0)
+            Master_Sent_Waiting = Master_Sending = false;
+        return Receive_Step();
+    case Step::Get_Check:
+        if (!r.Ok || r.Size >= 0)
+            return End(); // the request is not served yet
+        step_ = Step::Ini_Check;
+        session_->Size(ip_ + QLatin1String(".ini"));
+        return;
+    case Step::Ini_Check:
+        if (!r.Ok)
+            return End();
+        if (r.Size < 0)
+            return Request_Place();
+        Status = QStringLiteral("processing the input data");
+        QFile::remove(Local(ip_ + QLatin1String(".ini")));
+        step_ = Step::Ini_Get;
+        if (!session_->Get(ip_ + QLatin1String(".ini"), Local(ip_ + QLatin1String(".ini"))))
+            End();
+        return;
+    case Step::Ini_Get:
+        if (!r.Ok)
+            return End();
+        step_ = Step::Ini_Delete;
+        session_->Delete(ip_ + QLatin1String(".ini"));
+        return;
+    case Step::Ini_Delete:
+        if (!Master_Sending)
+            emit Received(Local(ip_ + QLatin1String(".ini")));
+        Status = QStringLiteral("a request for data from the client");
+        return Request_Place();
+    case Step::Request:
+        QFile::remove(Local(ip_ + QLatin1String(".get")));
+        return End();
+    case Step::Clean_Login:
+        if (!r.Ok)
+            return End();
+        step_ = Step::Clean_Folder;
+        session_->Change_Dir(QStringLiteral("Viewer"));
+        return;
+    case Step::Clean_Folder:
+        if (!r.Ok)
+            return End();
+        step_ = Step::Clean_Get;
+        session_->Delete(ip_ + QLatin1String(".get"));
+        return;
+    case Step::Clean_Get:
+        step_ = Step::Clean_Ini;
+        session_->Delete(ip_ + QLatin1String(".ini"));
+        return;
+    case Step::Clean_Ini:
+        return End();
+    case Step::None:
+        return;
+    }
+}

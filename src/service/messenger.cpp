@@ -1,0 +1,401 @@
+#include "service/messenger.h"
+
+#include "core/file_routines.h"
+#include "core/globals.h"
+#include "core/ini_file.h"
+#include "core/program_version.h"
+#include "core/settings.h"
+#include "link/config_class.h"
+#include "service/ftp_services.h"
+#include "service/usage_log.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSaveFile>
+
+Messenger_State Messenger;
+
+namespace {
+
+// The incoming file is a few messages: anything larger is not read.
+constexpr qint64 Incoming_Limit = 1024 * 1024;
+
+bool Exists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+void Changed()
+{
+    if (Messenger_Hooks_Instance().Changed)
+        Messenger_Hooks_Instance().Changed();
+}
+
+void Chat_Open()
+{
+    if (!Messenger.Chat_Open && Messenger_Hooks_Instance().Chat_Open)
+        Messenger_Hooks_Instance().Chat_Open();
+}
+
+bool Companion_Start(const QString &file, const QString &argument)
+{
+    Messenger_Hooks &h = Messenger_Hooks_Instance();
+    const QString path = Program_Dir + QLatin1Char('/') + file;
+    if (!Exists(path) || (h.Running && h.Running(file)))
+        return false;
+    return h.Start && h.Start(path, {argument, Program_Name + QLatin1String(".exe")});
+}
+
+bool Companion_Running(const QString &file)
+{
+    return Messenger_Hooks_Instance().Running && Messenger_Hooks_Instance().Running(file);
+}
+
+bool Write_Atomic(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+void Messenger_Client_Info()
+{
+    const QString identity = Messenger_File(QStringLiteral(".msg"));
+    if (!Exists(identity)) {
+        QByteArray text = Address_Log_Text(IP_Data);
+        text += "Program Name: " + Program_Name.toUtf8() + "\r\n";
+        text += QByteArray("Program Version: ") + Program_Version_Text + "\r\n";
+        text += QByteArray("Program Date: ") + Program_Date_Text + "\r\n";
+        if (!Config_Object.Program_Name.isEmpty()) {
+            text += "ECU Name: " + Config_Object.Program_Name.toUtf8() + "\r\n";
+            text += "ECU Version: " + Config_Object.Program_Version.toUtf8() + "\r\n";
+            text += "ECU Date: " + Config_Object.Program_Date.toUtf8() + "\r\n";
+        }
+        if (!Write_Atomic(identity, text))
+            return;
+    }
+    if (!Exists(Messenger_File(QStringLiteral(".eok"))))
+        Flag_File_Create(Messenger_File(QStringLiteral(".eok")));
+}
+
+void Messenger_Master_Check()
+{
+    const bool online = Exists(Messenger_Dir + QLatin1String("Master.msg"));
+    if (online != Messenger.Consultant_Online) {
+        Messenger.Consultant_Online = online;
+        Changed();
+    }
+}
+
+void Messenger_Delivery_Check()
+{
+    const bool flag = Exists(Messenger_File(QStringLiteral(".nok")));
+    if (flag && !Messenger.Message_Pending && Messenger.Consultant_Online) {
+        Messenger_Incoming_Mark();
+        if (!Messenger.Chat_Open) {
+            Messenger_History_Load();
+            Chat_Open();
+        }
+    } else if (!flag && Messenger.Message_Pending) {
+        Messenger.Message_Pending = false;
+        Messenger.State_Key = QStringLiteral("MSG_Send_And_Receive");
+        Changed();
+        if (!Messenger.Chat_Open && Messenger.Consultant_Online) {
+            Messenger_History_Load();
+            Chat_Open();
+        }
+    }
+}
+
+// A history key not yet used on that day: a second message in one second gets "_2", and so on.
+QByteArray Free_Key(const Ini_File &history, const QByteArray &section, const QByteArray &key)
+{
+    if (!history.Value(section, key))
+        return key;
+    for (int n = 2;; ++n) {
+        const QByteArray next = key + '_' + QByteArray::number(n);
+        if (!history.Value(section, next))
+            return next;
+    }
+}
+
+Ini_File History_Read()
+{
+    Ini_File history;
+    if (Exists(Messenger_History_Path()))
+        history.Load(Messenger_History_Path());
+    return history;
+}
+
+void Messenger_Receive()
+{
+    Chat_Open();
+    const QString path = Messenger_File(QStringLiteral(".msm"));
+    QStringList lines;
+    QFile f(path);
+    if (f.size() <= Incoming_Limit && f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        for (QByteArray line : bytes.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            lines << QString::fromUtf8(line);
+        }
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+    }
+    f.close();
+    QFile::remove(path);
+    if (lines.size() <= 2)
+        return;
+    QList<std::pair<QString, QString>> extra;
+    const QList<Messenger_Message> messages = Messenger_Parse(lines, &extra);
+    Ini_File history = History_Read();
+    for (const Messenger_Message &m : messages) {
+        Messenger.Chat.append(m);
+        history.Set_Value(m.Date.toUtf8(), Free_Key(history, m.Date.toUtf8(), "Consultant_" + m.Time.toUtf8()),
+                          m.Text.toUtf8());
+    }
+    for (const auto &[date_key, text] : extra) {
+        const QByteArray section = date_key.section(QLatin1Char('|'), 0, 0).toUtf8();
+        const QByteArray key = date_key.section(QLatin1Char('|'), 1).toUtf8();
+        history.Set_Value(section, key, text.toUtf8());
+    }
+    history.Save(Messenger_History_Path());
+    Messenger.State_Key = QStringLiteral("MSG_New_From_Consultant");
+    Changed();
+}
+
+void Messenger_Incoming_Check()
+{
+    if (Exists(Messenger_File(QStringLiteral(".mok"))) && Exists(Messenger_File(QStringLiteral(".msm")))) {
+        QFile::remove(Messenger_File(QStringLiteral(".mok")));
+        Messenger_Receive();
+    }
+}
+
+void Messenger_Viewer_Check()
+{
+    Messenger_Hooks &h = Messenger_Hooks_Instance();
+    const QString flag = Messenger_File(QStringLiteral(".elv"));
+    if (Exists(flag)) {
+        QFile::remove(flag);
+        // The viewer publishes the link and takes remote configuration: the installer says yes first.
+        if (!Settings.CMD_Automat && !(h.Ask && h.Ask(QStringLiteral("Viewer"))))
+            return;
+        if (Companion_Start(QStringLiteral("Viewer.exe"), FTP_Services.Client_IP)) {
+            Messenger.Viewer_Running = true;
+            if (h.Viewer_Started)
+                h.Viewer_Started();
+            Changed();
+        }
+        return;
+    }
+    if (Messenger.Viewer_Running && !Companion_Running(QStringLiteral("Viewer.exe"))) {
+        Messenger.Viewer_Running = false;
+        if (Companion_Running(QStringLiteral("Messanger.exe")))
+            Flag_File_Create(Messenger_File(QStringLiteral(".ccv")));
+        Changed();
+    }
+}
+
+void Commander_Check()
+{
+    Messenger_Hooks &h = Messenger_Hooks_Instance();
+    const QString flag = Messenger_File(QStringLiteral(".elc"));
+    const bool asked = Exists(flag);
+    if (asked)
+        Messenger.Commander_Started = false;
+    if (!Settings.CMD_Automat && !asked)
+        return;
+    if (Messenger.Commander_Started)
+        return;
+    QFile::remove(flag);
+    if (Companion_Running(QStringLiteral("Commander.exe")))
+        return;
+    // Only the program folder's own tool; the current folder stays as it is.
+    const QString tool = Program_Dir + QLatin1String("/Commander.exe");
+    if (!Exists(tool))
+        return;
+    if (!Settings.CMD_Automat && !(h.Ask && h.Ask(QStringLiteral("Commander"))))
+        return;
+    Ini_File cmd;
+    const QString ini = Program_Dir + QLatin1String("/cmd.ini");
+    if (Exists(ini))
+        cmd.Load(ini);
+    cmd.Set_Value("0", "1", (Program_Dir + QLatin1Char('/')).toUtf8());
+    cmd.Set_Value("0", "2", (Program_Name + QLatin1String(".exe")).toUtf8());
+    cmd.Save(ini);
+    if (Companion_Start(QStringLiteral("Commander.exe"), QStringLiteral("IP")))
+        Messenger.Commander_Started = true;
+}
+
+} // namespace
+
+Messenger_Hooks &Messenger_Hooks_Instance()
+{
+    static Messenger_Hooks hooks{
+        [](const QString &what) {
+            return QMessageBox::question(nullptr, what,
+                                         QStringLiteral("The consultant asks to start %1 on this computer. Allow?")
+                                             .arg(what)) == QMessageBox::Yes;
+        },
+        [](const QString &program, const QStringList &arguments) {
+            return QProcess::startDetached(program, arguments, Program_Dir);
+        },
+        [](const QString &name) { return Process_Find(name, false); },
+        {},
+        {},
+        {}};
+    return hooks;
+}
+
+QString Messenger_File(const QString &suffix)
+{
+    return Messenger_Dir + FTP_Services.Client_IP + suffix;
+}
+
+QString Messenger_History_Path()
+{
+    return Messenger_Dir + QLatin1String("Messanger.ini");
+}
+
+bool Flag_File_Create(const QString &path)
+{
+    QFile::remove(path);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("\xF1", 1) == 1 && f.flush();
+}
+
+void Messenger_Poll(bool write_identity)
+{
+    if (Master_Mode)
+        return;
+    // The address keys every file name: only a literal address ever becomes part of a path.
+    if (IP_Literal(FTP_Services.Client_IP)) {
+        if (Companion_Running(QStringLiteral("Messanger.exe"))) {
+            if (write_identity)
+                Messenger_Client_Info();
+            Messenger_Master_Check();
+            Messenger_Delivery_Check();
+            Messenger_Incoming_Check();
+            Messenger_Viewer_Check();
+            Commander_Check();
+        } else {
+            Messenger_Client_Info();
+            Companion_Start(QStringLiteral("Messanger.exe"), FTP_Services.Client_IP);
+        }
+    }
+}
+
+bool Messenger_Send(const QString &text)
+{
+    if (!IP_Literal(FTP_Services.Client_IP) || text.trimmed().isEmpty())
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    Messenger_Message m{now.toString(QStringLiteral("yyyy.MM.dd")), now.toString(QStringLiteral("hh:mm:ss")),
+                        QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                        true};
+    Ini_File history = History_Read();
+    history.Set_Value(m.Date.toUtf8(), Free_Key(history, m.Date.toUtf8(), "Client_" + m.Time.toUtf8()), m.Text.toUtf8());
+    bool ok = history.Save(Messenger_History_Path());
+    QFile out(Messenger_File(QStringLiteral(".csm")));
+    ok = out.open(QIODevice::WriteOnly | QIODevice::Append) &&
+         out.write("D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n") > 0 &&
+         out.flush() && ok;
+    out.close();
+    ok = ok && Flag_File_Create(Messenger_File(QStringLiteral(".cok"))) &&
+         Flag_File_Create(Messenger_File(QStringLiteral(".nok")));
+    Messenger.Chat.append(m);
+    Messenger_Incoming_Mark();
+    return ok;
+}
+
+void Messenger_Incoming_Mark()
+{
+    Messenger.Message_Pending = true;
+    Messenger.State_Key = QStringLiteral("MSG_Send_Not_Receive");
+    Changed();
+}
+
+void Messenger_History_Load()
+{
+    if (!Exists(Messenger_History_Path()))
+        return;
+    Messenger.Chat.clear();
+    const Ini_File history = History_Read();
+    for (const QByteArray &section : history.Sections())
+        for (const QByteArray &key : history.Keys(section)) {
+            const QByteArray value = history.Value(section, key, {});
+            if (value.isEmpty())
+                continue;
+            const bool client = key.contains("Client");
+            const QString time = QString::fromUtf8(client ? key.mid(7, 5) : key.mid(11, 5));
+            Messenger.Chat.append({QString::fromUtf8(section), time, QString::fromUtf8(value), client});
+        }
+    Changed();
+}
+
+void Messenger_History_Clear()
+{
+    if (Exists(Messenger_History_Path())) {
+        Messenger.Chat.clear();
+        QFile::remove(Messenger_History_Path());
+        QFile::remove(Messenger_File(QStringLiteral(".csm")));
+        QFile::remove(Messenger_File(QStringLiteral(".cok")));
+    }
+    Messenger.Message_Pending = false;
+    Messenger.State_Key = QStringLiteral("MSG_OnLine");
+    Changed();
+}
+
+QList<Messenger_Message> Messenger_Parse(const QStringList &lines, QList<std::pair<QString, QString>> *extra)
+{
+    QList<Messenger_Message> messages;
+    QString date, time;
+    for (int i = 0; i < lines.size();) {
+        const int d = lines[i].indexOf(QLatin1String("D="));
+        const int t = i + 1 < lines.size() ? lines[i + 1].indexOf(QLatin1String("T=")) : -1;
+        if (d >= 0 && t >= 0) {
+            date = lines[i].mid(d + 2, 10);
+            time = lines[i + 1].mid(t + 2, 8);
+            const QString text = i + 2 < lines.size() ? lines[i + 2] : QString();
+            messages.append({date, time, text, false});
+            i += 3;
+            continue;
+        }
+        if (extra && !date.isEmpty())
+            extra->append({date + QLatin1Char('|') + QLatin1String("Consultant_") + time + QLatin1Char('_') +
+                               QString::number(i),
+                           lines[i]});
+        ++i;
+    }
+    return messages;
+}
+
+QStringList Messenger_Wrap(const QString &text, int width, const std::function<int(const QString &)> &text_width)
+{
+    QStringList rows;
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        int fit = 0;
+        while (fit < rest.size() && text_width(rest.left(fit + 1)) <= width)
+            ++fit;
+        if (fit >= rest.size()) {
+            rows << rest;
+            break;
+        }
+        fit = std::max(fit, 1);
+        const int blank = rest.left(fit + 1).lastIndexOf(QLatin1Char(' '));
+        const int cut = blank > 0 ? blank : fit;
+        QString row = rest.left(cut);
+        while (row.endsWith(QLatin1Char(' ')))
+            row.chop(1);
+        rows << row;
+        rest = rest.mid(cut);
+        while (rest.startsWith(QLatin1Char(' ')))
+            rest.remove(0, 1);
+    }
+    return rows;
+}

@@ -1,0 +1,208 @@
+#include "service/form_ftp.h"
+#include "service/ftp_peer.h"
+#include "service/ftp_services.h"
+
+#include "core/file_routines.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/settings.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+bool Write_All(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// One server entry over a file of the server's tree (its CRC and size unless told otherwise).
+QByteArray Server_Entry(int n, const QString &path, const QByteArray &name, qint32 age, std::optional<QByteArray> crc = {})
+{
+    const qint32 size = static_cast<qint32>(QFileInfo(path).exists() ? QFileInfo(path).size() : 10);
+    const QByteArray real_crc = QFileInfo(path).exists() ? QByteArray::number(CRC32_Of_File(path)) : "1";
+    return "[File_" + QByteArray::number(n) + "]\r\nName=" + name + "\r\nVer=5.21\r\nAge=" + QByteArray::number(age) +
+           "\r\nSize=" + QByteArray::number(size) + "\r\nType=" +
+           QByteArray::number(FTP_Entry_Check_Value(name, age, size)) + "\r\nCRC=" + crc.value_or(real_crc) + "\r\n";
+}
+
+class FormFtpTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir program;
+    void SetUp() override
+    {
+        Program_Dir = program.path();
+        Program_Name = QStringLiteral("ORVIX 5");
+        Settings = Settings_Class{};
+        Settings.Receive_UpDate = true;
+        Settings.Receive_News = false;
+        Settings.FTP_Server_User = QStringLiteral("orvix");
+        Settings.FTP_Server_Password = QStringLiteral("secret-word");
+        FTP_Services.FTP_Services_Enabled = true;
+        FTP_Services.Client_IP = QStringLiteral("10.1.2.3");
+    }
+    void TearDown() override
+    {
+        Settings = Settings_Class{};
+        FTP_Services = {};
+    }
+};
+
+TEST_F(FormFtpTest, CheckMergesFetchesVerifiesAndOffers)
+{
+    Ftp_Peer server;
+    Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    const QString dir = server.Root() + "/UpDate/ORVIX 5/5.20";
+    ASSERT_TRUE(Write_All(dir + "/good.dll", "good bytes"));
+    ASSERT_TRUE(Write_All(dir + "/broken.dll", "broken bytes"));
+    ASSERT_TRUE(Write_All(dir + "/evil.exe", "never"));
+    const qint32 age = 0x51000000;
+    ASSERT_TRUE(Write_All(dir + "/UpDate.ini",
+                          "[UpDate]\r\nCountner=5\r\n" + Server_Entry(1, dir + "/good.dll", "good.dll", age) +
+                              Server_Entry(2, dir + "/broken.dll", "broken.dll", age, QByteArray("12345")) +
+                              Server_Entry(3, dir + "/vanished.dll", "vanished.dll", age) +
+                              Server_Entry(4, dir + "/evil.exe", "../evil.exe", age) +
+                              "[File_5]\r\nName=forged.dll\r\nAge=1\r\nSize=1\r\nType=7\r\n"));
+
+    TForm_FTP form;
+    form.FTP_Check_Start();
+    ASSERT_TRUE(Wait_Until([&] { return form.FTP_Popup_Type == 5 || form.FTP_Popup_Type >= 6; }, Link_Timeout * 2,
+                           "the offer"));
+    EXPECT_EQ(form.FTP_Popup_Type, 5);
+    EXPECT_TRUE(form.Button_FTP_Yes->isVisible());
+    EXPECT_EQ(form.FTP_Offer_Number, 1);
+
+    const QString local = program.path() + "/UpDate";
+    EXPECT_EQ(QFile(local + "/good.dll").size(), 10);
+    EXPECT_FALSE(QFileInfo::exists(local + "/broken.dll")) << "a failed verification deletes the file";
+    EXPECT_FALSE(QFileInfo::exists(program.path() + "/evil.exe"));
+    EXPECT_FALSE(QFileInfo::exists(local + "/UpDate.ftp"));
+    Ini_File index;
+    ASSERT_TRUE(index.Load(local + "/UpDate.ini"));
+    const FTP_Mode_Values mode = FTP_Mode_Of(false);
+    EXPECT_EQ(FTP_Countner(index, mode), 3);
+    EXPECT_TRUE(index.Flag("File_1", "Download", false));
+    EXPECT_TRUE(index.Flag("File_1", "Check", false));
+    EXPECT_EQ(index.Value("File_1", "Dir", {}), program.path().toUtf8());
+    EXPECT_TRUE(index.Flag("File_2", "Download", false));
+    EXPECT_FALSE(index.Flag("File_2", "Check", true));
+    EXPECT_FALSE(index.Has_Section("File_3")) << "gone from the server: the section goes";
+    EXPECT_EQ(form.FTP_Failure_Count, 0);
+    form.FTP_Close();
+}
+
+TEST_F(FormFtpTest, FirstFailureRetriesLaterOnesGiveUp)
+{
+    Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:1"); // nothing listens there
+    TForm_FTP form;
+    form.FTP_Check_Start();
+    ASSERT_TRUE(Wait_Until([&] { return form.FTP_Popup_Type == 6; }, Link_Timeout, "the retry message"));
+    EXPECT_EQ(form.FTP_Close_Count, 300);
+    EXPECT_FALSE(FTP_Services.FTP_Services_Enabled);
+    EXPECT_FALSE(form.FTP_Exists());
+
+    FTP_Services.FTP_Services_Enabled = true;
+    form.FTP_Check_Start();
+    ASSERT_TRUE(Wait_Until([&] { return form.FTP_Popup_Type == 7; }, Link_Timeout, "the failure message"));
+    EXPECT_EQ(form.FTP_Close_Count, 30);
+    EXPECT_EQ(form.FTP_Popup_Text, LNG_Text_Or_Key(QStringLiteral("FTP_Faild")));
+    EXPECT_EQ(form.FTP_Failure_Count, 2);
+}
+
+TEST_F(FormFtpTest, WithoutServicesNothingConnects)
+{
+    FTP_Services.FTP_Services_Enabled = false;
+    Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:1");
+    TForm_FTP form;
+    form.FTP_Check_Start();
+    EXPECT_FALSE(form.FTP_Exists());
+    EXPECT_EQ(form.FTP_Failure_Count, 0) << "quiet: no failure message";
+}
+
+TEST_F(FormFtpTest, AStalledDownloadIsAbortedAfterASecondWithoutProgress)
+{
+    Ftp_Peer server(true);
+    Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    const QString dir = server.Root() + "/UpDate/ORVIX 5/5.20";
+    ASSERT_TRUE(Write_All(dir + "/big.dll", QByteArray(1 << 20, 'b')));
+    ASSERT_TRUE(Write_All(dir + "/UpDate.ini", "[UpDate]\r\nCountner=1\r\n" +
+                                                   Server_Entry(1, dir + "/big.dll", "big.dll", 0x51000000)));
+    TForm_FTP form;
+    form.FTP_Check_Start();
+    ASSERT_TRUE(Wait_Until([&] { return form.FTP_Download_Active; }, Link_Timeout, "the download"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Wait_Until([&] { return form.FTP_Popup_Type == 6; }, Link_Timeout, "the abort"));
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 3500);
+    EXPECT_FALSE(form.FTP_Download_Active);
+    EXPECT_FALSE(QFileInfo::exists(program.path() + "/UpDate/big.dll"));
+}
+
+} // namespace
+
+namespace {
+
+// Each state of the pop-up at its full height: the message fits its label, the gauge and buttons
+// show only in their states and lie inside the pop-up. ORVIX_SCREENSHOT_DIR keeps the pictures.
+TEST_F(FormFtpTest, PopupStatesLayOutWithoutClipping)
+{
+    TForm_FTP form;
+    struct Row
+    {
+        int type;
+        QString text;
+        const char *name;
+    };
+    const Row rows[] = {
+        {2, LNG_Text_Or_Key(QStringLiteral("FTP_CheckUpdate")), "checking"},
+        {4, QStringLiteral("ORVIX 5 Language English.lng"), "gauge"},
+        {5, LNG_Text_Or_Key(QStringLiteral("FTP_SetNews")) + QStringLiteral("\n\rNews 2020-05 with a long name.pdf"),
+         "offer"},
+        {6, LNG_Text_Or_Key(QStringLiteral("FTP_Error")), "retry"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        form.FTP_Popup_Show(row.type, row.text, true);
+        form.Timer_FTP_Show->stop();
+        const int h = form.FTP_Popup_Target_Height;
+        form.Panel_FTP->resize(form.Panel_FTP->width(), h);
+        form.resize(form.width(), h);
+        if (row.type == 4) {
+            form.Gauge_FTP_Download->setMaximum(100);
+            form.Gauge_FTP_Download->setValue(40);
+        }
+        const QImage picture = form.grab().toImage();
+        EXPECT_EQ(picture.height(), h);
+        const QRect label = form.Label_FTP_MSG->geometry();
+        EXPECT_GE(label.height(), form.Label_FTP_MSG->heightForWidth(label.width()));
+        EXPECT_LE(label.bottom(), h);
+        EXPECT_EQ(form.Gauge_FTP_Download->isVisibleTo(&form), row.type == 4);
+        EXPECT_EQ(form.Button_FTP_Yes->isVisibleTo(&form), row.type == 5);
+        for (QWidget *w : {static_cast<QWidget *>(form.Gauge_FTP_Download), static_cast<QWidget *>(form.Button_FTP_Yes),
+                           static_cast<QWidget *>(form.Button_FTP_No)})
+            if (w->isVisibleTo(&form)) {
+                EXPECT_GT(w->geometry().top(), label.bottom());
+                EXPECT_LE(w->geometry().bottom(), h);
+                EXPECT_LE(w->geometry().right(), form.width());
+            }
+        const QString dir = qEnvironmentVariable("ORVIX_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            picture.save(dir + QStringLiteral("/ftp_popup_%1.png").arg(QLatin1String(row.name)));
+    }
+    form.Timer_FTP_Close->stop();
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "service/master_exchange.h"
+#include "service/ftp_peer.h"
+#include "service/ftp_services.h"
+#include "service/master_data.h"
+
+#include "core/globals.h"
+#include "core/settings.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+bool Write_All(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+class MasterExchangeTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir program;
+    Ftp_Peer server;
+    Master_Exchange &x = Master_Exchange::Instance();
+    int finished = 0;
+    QString received;
+    QMetaObject::Connection c1, c2;
+    void SetUp() override
+    {
+        Program_Dir = program.path();
+        Settings = Settings_Class{};
+        Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+        Settings.FTP_Server_User = QStringLiteral("orvix");
+        Settings.FTP_Server_Password = QStringLiteral("secret-word");
+        x.Master_Sending = x.Master_Sent_Waiting = false;
+        c1 = QObject::connect(&x, &Master_Exchange::Finished, [this] { ++finished; });
+        c2 = QObject::connect(&x, &Master_Exchange::Received, [this](const QString &p) { received = p; });
+    }
+    void TearDown() override
+    {
+        x.Close();
+        QObject::disconnect(c1);
+        QObject::disconnect(c2);
+        Settings = Settings_Class{};
+    }
+    bool Run(const QString &ip = QStringLiteral("10.1.2.3"))
+    {
+        const int before = finished;
+        return x.Start(ip) && Wait_Until([&] { return finished > before; }, Link_Timeout, "the exchange's end");
+    }
+    QString Server(const char *name) const { return server.Root() + "/Viewer/" + QLatin1String(name); }
+};
+
+TEST_F(MasterExchangeTest, RequestFetchSendAndTaken)
+{
+    // First poll: the folder is made and a request placed.
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(QFileInfo::exists(Server("10.1.2.3.get")));
+    // Not served yet: nothing happens.
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(received.isEmpty());
+    // The client's side served it: the data is fetched, deleted there, and a new request placed.
+    QFile::remove(Server("10.1.2.3.get"));
+    ASSERT_TRUE(Write_All(Server("10.1.2.3.ini"), "[Data]\r\n21=1A21A1\r\n"));
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(received, Viewer_Dir() + "10.1.2.3.ini");
+    EXPECT_TRUE(QFile(received).exists());
+    EXPECT_FALSE(QFileInfo::exists(Server("10.1.2.3.ini")));
+    EXPECT_TRUE(QFileInfo::exists(Server("10.1.2.3.get")));
+
+    // The master's change goes out as ".set" with ".ok"; receiving waits until the client takes it.
+    ASSERT_TRUE(Write_All(Viewer_Dir() + "Data.ini", "[Windows]\r\nPage=2\r\n"));
+    ASSERT_TRUE(Write_All(Viewer_Dir() + "Data.ok", "\xF1"));
+    x.Master_Sending = true;
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(QFile(Server("10.1.2.3.set")).size() > 0);
+    EXPECT_TRUE(QFileInfo::exists(Server("10.1.2.3.ok")));
+    EXPECT_FALSE(QFileInfo::exists(Viewer_Dir() + "Data.ini"));
+    EXPECT_TRUE(x.Master_Sent_Waiting);
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(x.Master_Sending) << "still waiting for the client";
+    QFile::remove(Server("10.1.2.3.ok"));
+    ASSERT_TRUE(Run());
+    EXPECT_FALSE(x.Master_Sending);
+    EXPECT_FALSE(x.Master_Sent_Waiting);
+
+    // Shutdown cleanup removes the request and any data.
+    ASSERT_TRUE(Write_All(Server("10.1.2.3.ini"), "x"));
+    const int before = finished;
+    ASSERT_TRUE(x.Cleanup(QStringLiteral("10.1.2.3")));
+    ASSERT_TRUE(Wait_Until([&] { return finished > before; }, Link_Timeout, "the cleanup"));
+    EXPECT_FALSE(QFileInfo::exists(Server("10.1.2.3.get")));
+    EXPECT_FALSE(QFileInfo::exists(Server("10.1.2.3.ini")));
+}
+
+TEST_F(MasterExchangeTest, OnlyAddressLiteralsAndAClosedExchangeEndsAtOnce)
+{
+    for (const char *ip : {"", "../x", "host.example", "10.1.2.3/..", "1.2.3.4;rm"}) {
+        SCOPED_TRACE(ip);
+        EXPECT_FALSE(x.Start(QString::fromLatin1(ip)));
+        EXPECT_FALSE(x.Exists());
+    }
+    ASSERT_TRUE(x.Start(QStringLiteral("10.1.2.3")));
+    EXPECT_TRUE(x.Exists());
+    x.Close();
+    EXPECT_FALSE(x.Exists());
+}
+
+} // namespace

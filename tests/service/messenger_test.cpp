@@ -1,0 +1,293 @@
+#include "service/messenger.h"
+#include "service/ftp_services.h"
+#include "service/usage_log.h"
+
+#include "core/globals.h"
+#include "core/ini_file.h"
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray Read_All(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool Write_All(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The test plays the companion: it answers which programs run and records what is started.
+class MessengerTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir program;
+    Messenger_Hooks saved = Messenger_Hooks_Instance();
+    QStringList running{QStringLiteral("Messanger.exe")};
+    QList<std::pair<QString, QStringList>> started;
+    QStringList asked;
+    bool allow = false;
+
+    void SetUp() override
+    {
+        Program_Dir = program.path();
+        Program_Name = QStringLiteral("ORVIX 5");
+        Messenger_Dir = program.path() + QStringLiteral("/Messanger/");
+        QDir().mkpath(Messenger_Dir);
+        Master_Mode = false;
+        Settings = Settings_Class{};
+        Messenger = Messenger_State{};
+        FTP_Services.Client_IP = QStringLiteral("10.1.2.3");
+        IP_Data = IP_Data_Record{};
+        IP_Data.IP = QStringLiteral("10.1.2.3");
+        Messenger_Hooks &h = Messenger_Hooks_Instance();
+        h.Running = [this](const QString &name) { return running.contains(name); };
+        h.Start = [this](const QString &path, const QStringList &args) {
+            started.append({path, args});
+            return true;
+        };
+        h.Ask = [this](const QString &what) {
+            asked << what;
+            return allow;
+        };
+        h.Chat_Open = {};
+        h.Changed = {};
+        h.Viewer_Started = {};
+    }
+    void TearDown() override
+    {
+        Messenger_Hooks_Instance() = saved;
+        FTP_Services = {};
+        Settings = Settings_Class{};
+        Messenger = Messenger_State{};
+    }
+    QString File(const char *suffix) const { return Messenger_Dir + QStringLiteral("10.1.2.3") + QLatin1String(suffix); }
+};
+
+TEST_F(MessengerTest, QuietWithoutAnAddress)
+{
+    for (const char *ip : {"", "../../x", "evil.example"}) {
+        SCOPED_TRACE(ip);
+        FTP_Services.Client_IP = QString::fromLatin1(ip);
+        running.clear();
+        ASSERT_TRUE(Write_All(program.path() + "/Messanger.exe", "x"));
+        Messenger_Poll(true);
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_TRUE(QDir(Messenger_Dir).isEmpty());
+        EXPECT_FALSE(Messenger_Send(QStringLiteral("hello")));
+    }
+}
+
+TEST_F(MessengerTest, IdentityOnceAndTheCompanionStartedWithItsArguments)
+{
+    running.clear();
+    Messenger_Poll(false);
+    EXPECT_TRUE(started.isEmpty()) << "no companion file: nothing started";
+    const QByteArray identity = Read_All(File(".msg"));
+    EXPECT_TRUE(identity.startsWith("IP: 10.1.2.3\r\n"));
+    EXPECT_TRUE(identity.contains("Program Name: ORVIX 5\r\nProgram Version: 5.20\r\nProgram Date: 2020.05.25\r\n"));
+    EXPECT_EQ(Read_All(File(".eok")), QByteArray("\xF1"));
+
+    ASSERT_TRUE(Write_All(program.path() + "/Messanger.exe", "x"));
+    ASSERT_TRUE(Write_All(File(".msg"), "kept"));
+    Messenger_Poll(true);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, program.path() + "/Messanger.exe");
+    EXPECT_EQ(started[0].second, (QStringList{QStringLiteral("10.1.2.3"), QStringLiteral("ORVIX 5.exe")}));
+    EXPECT_EQ(Read_All(File(".msg")), QByteArray("kept")) << "an identity file present is not rewritten";
+}
+
+TEST_F(MessengerTest, SendingAppendsMessagesRaisesFlagsAndMarksPending)
+{
+    ASSERT_TRUE(Messenger_Send(QStringLiteral("first")));
+    ASSERT_TRUE(Messenger_Send(QStringLiteral("second\nline")));
+    const QByteArray sent = Read_All(File(".csm"));
+    EXPECT_EQ(sent.count("D="), 2);
+    EXPECT_TRUE(sent.contains("\r\nfirst\r\nD="));
+    EXPECT_TRUE(sent.endsWith("\r\nsecond line\r\n"));
+    EXPECT_EQ(Read_All(File(".cok")), QByteArray("\xF1"));
+    EXPECT_EQ(Read_All(File(".nok")), QByteArray("\xF1"));
+    EXPECT_TRUE(Messenger.Message_Pending);
+    EXPECT_EQ(Messenger.State_Key, QStringLiteral("MSG_Send_Not_Receive"));
+    Ini_File history;
+    ASSERT_TRUE(history.Load(Messenger_History_Path()));
+    ASSERT_EQ(history.Sections().size(), 1);
+    EXPECT_EQ(history.Keys(history.Sections()[0]).size(), 2) << "two messages keep two keys, even in one second";
+
+    // The companion delivers: the flag goes, the mark with it.
+    Messenger.Consultant_Online = true;
+    QFile::remove(File(".nok"));
+    Messenger_Poll(false);
+    EXPECT_FALSE(Messenger.Message_Pending);
+    EXPECT_EQ(Messenger.State_Key, QStringLiteral("MSG_Send_And_Receive"));
+}
+
+TEST_F(MessengerTest, IncomingMessagesReachTheChatAndTheHistory)
+{
+    ASSERT_TRUE(Write_All(Messenger_Dir + "Master.msg", "x"));
+    ASSERT_TRUE(Write_All(File(".msm"), "D=2020.05.25\r\nT=10:00:01\r\nHello\r\nmore text\r\nD=2020.05.25\r\n"
+                                        "T=10:00:09\r\nBye\r\n"));
+    ASSERT_TRUE(Flag_File_Create(File(".mok")));
+    Messenger_Poll(false);
+    EXPECT_TRUE(Messenger.Consultant_Online);
+    ASSERT_EQ(Messenger.Chat.size(), 2);
+    EXPECT_EQ(Messenger.Chat[0].Text, QStringLiteral("Hello"));
+    EXPECT_EQ(Messenger.Chat[0].Time, QStringLiteral("10:00:01"));
+    EXPECT_FALSE(Messenger.Chat[0].Client);
+    EXPECT_EQ(Messenger.Chat[1].Text, QStringLiteral("Bye"));
+    EXPECT_FALSE(QFileInfo::exists(File(".msm")));
+    EXPECT_FALSE(QFileInfo::exists(File(".mok")));
+    Ini_File history;
+    ASSERT_TRUE(history.Load(Messenger_History_Path()));
+    EXPECT_EQ(history.Value("2020.05.25", "Consultant_10:00:01", {}), QByteArray("Hello"));
+    EXPECT_EQ(history.Value("2020.05.25", "Consultant_10:00:01_3", {}), QByteArray("more text"));
+    EXPECT_EQ(Messenger.State_Key, QStringLiteral("MSG_New_From_Consultant"));
+
+    // Two lines or fewer: deleted, nothing added.
+    ASSERT_TRUE(Write_All(File(".msm"), "D=2020.05.25\r\nT=10:00:01\r\n"));
+    ASSERT_TRUE(Flag_File_Create(File(".mok")));
+    Messenger_Poll(false);
+    EXPECT_EQ(Messenger.Chat.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(File(".msm")));
+
+    // The consultant leaves.
+    QFile::remove(Messenger_Dir + "Master.msg");
+    Messenger_Poll(false);
+    EXPECT_FALSE(Messenger.Consultant_Online);
+
+    Messenger_History_Load();
+    EXPECT_EQ(Messenger.Chat.size(), 3) << "both messages and the further line";
+    Messenger_History_Clear();
+    EXPECT_TRUE(Messenger.Chat.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Messenger_History_Path()));
+}
+
+TEST_F(MessengerTest, ToolsStartOnlyWhenTheInstallerAgrees)
+{
+    ASSERT_TRUE(Write_All(program.path() + "/Viewer.exe", "x"));
+    ASSERT_TRUE(Write_All(program.path() + "/Commander.exe", "x"));
+    struct Row
+    {
+        bool automat, allow;
+        bool starts;
+    };
+    const Row rows[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.automat) + std::to_string(row.allow));
+        Settings.CMD_Automat = row.automat;
+        allow = row.allow;
+        started.clear();
+        asked.clear();
+        Messenger.Commander_Started = false;
+        Messenger.Viewer_Running = false;
+        ASSERT_TRUE(Flag_File_Create(File(".elv")));
+        ASSERT_TRUE(Flag_File_Create(File(".elc")));
+        Messenger_Poll(false);
+        EXPECT_FALSE(QFileInfo::exists(File(".elv")));
+        EXPECT_FALSE(QFileInfo::exists(File(".elc")));
+        EXPECT_EQ(asked.size(), row.automat ? 0 : 2);
+        EXPECT_EQ(started.size(), row.starts ? 2 : 0);
+        EXPECT_EQ(Messenger.Viewer_Running, row.starts);
+        if (row.starts) {
+            EXPECT_EQ(started[0].second, (QStringList{QStringLiteral("10.1.2.3"), QStringLiteral("ORVIX 5.exe")}));
+            EXPECT_EQ(started[1].first, program.path() + "/Commander.exe");
+            EXPECT_EQ(started[1].second, (QStringList{QStringLiteral("IP"), QStringLiteral("ORVIX 5.exe")}));
+            Ini_File cmd;
+            ASSERT_TRUE(cmd.Load(program.path() + "/cmd.ini"));
+            EXPECT_EQ(cmd.Value("0", "2", {}), QByteArray("ORVIX 5.exe"));
+        }
+    }
+    // The viewer ends: ".ccv" once, while the companion runs.
+    Settings.CMD_Automat = false;
+    ASSERT_TRUE(Messenger.Viewer_Running);
+    Messenger_Poll(false);
+    EXPECT_EQ(Read_All(File(".ccv")), QByteArray("\xF1"));
+    QFile::remove(File(".ccv"));
+    Messenger_Poll(false);
+    EXPECT_FALSE(QFileInfo::exists(File(".ccv")));
+}
+
+TEST(MessengerWrap, RowsBreakAtBlanksOrInsideLongWords)
+{
+    const auto width = [](const QString &s) { return int(s.size()); }; // one pixel a character
+    struct Row
+    {
+        const char *text;
+        int width;
+        QStringList rows;
+    };
+    const Row rows[] = {
+        {"short", 10, {"short"}},
+        {"one two three", 8, {"one two", "three"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"a   b", 2, {"a", "b"}},
+        {"", 5, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(Messenger_Wrap(QString::fromLatin1(row.text), row.width, width), row.rows);
+    }
+}
+
+} // namespace
+
+#include "service/messenger_window.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+TEST_F(MessengerTest, ChatWindowSendsOnEnterShowsColouredRowsAndBlinks)
+{
+    ASSERT_TRUE(Write_All(Messenger_Dir + "Messanger.ini",
+                          "[2020.05.25]\r\nConsultant_10:00:01=Good morning, how can I help with the calibration "
+                          "of this car today?\r\n"));
+    TForm_FTP_Messenger chat;
+    chat.show();
+    EXPECT_TRUE(Messenger.Chat_Open);
+    ASSERT_GE(chat.Memo_FTP_Messenger->count(), 4);
+    EXPECT_EQ(chat.Memo_FTP_Messenger->item(0)->background().color(), QColor(179, 179, 255));
+    EXPECT_TRUE(chat.Memo_FTP_Messenger->item(0)->text().contains(QStringLiteral("- 2020.05.25 -")));
+    EXPECT_EQ(chat.Memo_FTP_Messenger->item(1)->text(), QStringLiteral("10:00"));
+    EXPECT_EQ(chat.Memo_FTP_Messenger->item(1)->background().color(), QColor(255, 200, 200));
+
+    chat.Edit_FTP_Messenger->setPlainText(QStringLiteral("The engine stalls at idle"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(chat.Edit_FTP_Messenger, &enter);
+    EXPECT_TRUE(chat.Edit_FTP_Messenger->toPlainText().isEmpty());
+    EXPECT_TRUE(Read_All(File(".csm")).contains("The engine stalls at idle"));
+    EXPECT_EQ(chat.Memo_FTP_Messenger->item(chat.Memo_FTP_Messenger->count() - 2)->background().color(),
+              QColor(174, 255, 194));
+
+    // Blinking: 300 ms normal, then 301 ms red, and back.
+    ASSERT_TRUE(chat.Timer_NotReceived->isActive());
+    EXPECT_EQ(chat.Timer_NotReceived->interval(), 300);
+    QMetaObject::invokeMethod(chat.Timer_NotReceived, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(chat.Timer_NotReceived->interval(), 301);
+    EXPECT_EQ(chat.Label_FTP_Messenger->palette().color(QPalette::Window), QColor(Qt::red));
+    QMetaObject::invokeMethod(chat.Timer_NotReceived, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(chat.Timer_NotReceived->interval(), 300);
+    EXPECT_NE(chat.Label_FTP_Messenger->palette().color(QPalette::Window), QColor(Qt::red));
+
+    const QString dir = qEnvironmentVariable("ORVIX_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        chat.grab().save(dir + QStringLiteral("/messenger_chat.png"));
+    chat.hide();
+    EXPECT_FALSE(Messenger.Chat_Open);
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "service/usage_log.h"
+#include "service/ftp_peer.h"
+#include "service/ftp_services.h"
+
+#include "core/globals.h"
+#include "core/settings.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+QByteArray Read_All(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Write_All(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+const QDateTime When(QDate(2020, 5, 25), QTime(10, 0, 0));
+
+TEST(UsageLogLine, KindsLabelsAndEmptyValues)
+{
+    struct Row
+    {
+        int kind;
+        Log_Values values;
+        const char *line;
+    };
+    const Row rows[] = {
+        {1, {}, "D=2020.05.25; T=10:00:00; S=Install;"},
+        {2, {"ORVIX 5", "5.20", "2020.05.25", "Golf", "", "", "", ""},
+         "D=2020.05.25; T=10:00:00; S=Open; Ns=ORVIX 5; Vs=5.20; Ds=2020.05.25; Fn=Golf;"},
+        {4, {"", "", "", "", "", "", "12.50", "3.00"}, "D=2020.05.25; T=10:00:00; S=Connect; Tg=12.50; Tp= 3.00;"},
+        {9, {"", "", "", "", "Visit", "Forum", "", ""}, "D=2020.05.25; T=10:00:00; S=Internet; Av=Visit; As=Forum;"},
+        {10, {"", "", "", "", "", "", "123456", "2019.01.02"},
+         "D=2020.05.25; T=10:00:00; S=GeneralNum; Gn=123456; Gd= 2019.01.02;"},
+        {6, {"", "", "", "", "", "", "", "1.25"}, "D=2020.05.25; T=10:00:00; S=AutoCalibr; Ip= 1.25;"},
+        // A line end inside a value cannot forge a second line.
+        {3, {"", "", "", "a\r\nD=x", "", "", "", ""}, "D=2020.05.25; T=10:00:00; S=Close; Fn=a  D=x;"},
+        {0, {}, ""},
+        {11, {}, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(Log_Line(row.kind, row.values, When), QByteArray(row.line));
+    }
+}
+
+TEST(UsageLogLine, ProgramEventsRecordTheBuild)
+{
+    Program_Name = QStringLiteral("ORVIX 5");
+    Settings.CFG_File_Name = QStringLiteral("/home/x/Golf.2.cfg");
+    const Log_Values open = Log_Values_Of(2, QString());
+    EXPECT_EQ(open[0], QStringLiteral("ORVIX 5"));
+    EXPECT_EQ(open[1], QStringLiteral("5.20"));
+    EXPECT_EQ(open[2], QStringLiteral("2020.05.25"));
+    EXPECT_EQ(open[3], QStringLiteral("Golf"));
+    const Log_Values link = Log_Values_Of(9, QStringLiteral("Shop"));
+    EXPECT_EQ(link[4], QStringLiteral("Visit"));
+    EXPECT_EQ(link[5], QStringLiteral("Shop"));
+    Settings = Settings_Class{};
+}
+
+TEST(UsageLogIdentity, BothSourcesAndHostileAnswers)
+{
+    struct Row
+    {
+        const char *name;
+        int source;
+        QByteArray answer;
+        bool ok;
+        const char *ip, *city, *region, *country;
+    };
+    const Row rows[] = {
+        {"marked fields", 1, "IP:10.1.2.3;City:Vilnius;Region:Vilniaus;Country:Lithuania;", true, "10.1.2.3", "Vilnius",
+         "Vilniaus", "Lithuania"},
+        {"a marker without its end", 1, "IP:10.1.2.3;City:Vilnius", true, "10.1.2.3", "", "", ""},
+        {"IPv6", 1, "IP:2001:db8::1;", true, "2001:db8::1", "", "", ""},
+        {"no address", 1, "City:Vilnius;", false, "", "", "", ""},
+        {"address without end", 1, "IP:10.1.2.3", false, "", "", "", ""},
+        {"a path for an address", 1, "IP:../../etc;", false, "", "", "", ""},
+        {"a name for an address", 1, "IP:evil.example;", false, "", "", "", ""},
+        {"control characters", 1, "IP:10.1.2.3;City:Vil\r\nIP: 6.6.6.6\nnius;", true, "10.1.2.3", "VilIP: 6.6.6.6nius", "",
+         ""},
+        {"table cells", 2,
+         "<tr><td>Your IP Address:</td><td> 192.0.2.7 </td></tr><tr><td>City:</td><td>Kaunas</td></tr>"
+         "<tr><td>Region:</td><td>Kauno</td></tr><tr><td>Country:</td><td><img src=\"lt.png\">  Lithuania </td></tr>",
+         true, "192.0.2.7", "Kaunas", "Kauno", "Lithuania"},
+        {"a table without the address", 2, "<td>City:</td><td>Kaunas</td>", false, "", "", "", ""},
+        {"a cell never closed", 2, "<td>Your IP Address:</td><td>192.0.2.7", false, "", "", "", ""},
+        {"markup for an address", 2, "<td>Your IP Address:</td><td><b>x</b></td>", false, "", "", "", ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        IP_Data_Record identity;
+        identity.Computer = QStringLiteral("kept");
+        const bool ok = row.source == 1 ? Identity_From_Source_1(row.answer, identity)
+                                        : Identity_From_Source_2(row.answer, identity);
+        EXPECT_EQ(ok, row.ok);
+        EXPECT_EQ(identity.IP, QString::fromLatin1(row.ip));
+        EXPECT_EQ(identity.City, QString::fromLatin1(row.city));
+        EXPECT_EQ(identity.Region, QString::fromLatin1(row.region));
+        EXPECT_EQ(identity.Country, QString::fromLatin1(row.country));
+        EXPECT_EQ(identity.Computer, QStringLiteral("kept"));
+    }
+    IP_Data_Record identity;
+    EXPECT_FALSE(Identity_From_Source_1("IP:" + QByteArray(1 << 20, '1') + ";", identity));
+}
+
+TEST(UsageLogIdentity, AddressFileHasTenLines)
+{
+    IP_Data_Record r{"10.1.2.3", "Vilnius", "Vilniaus", "LT", "bench", "ann", "Unknown OS", "2020.05.25", "10:00:00",
+                     "0.412 sec"};
+    EXPECT_EQ(Address_Log_Text(r), QByteArray("IP: 10.1.2.3\r\nCity: Vilnius\r\nRegion: Vilniaus\r\nCountry: LT\r\n"
+                                              "Computer: bench\r\nUser: ann\r\nOS: Unknown OS\r\nDate: 2020.05.25\r\n"
+                                              "Time: 10:00:00\r\nTimer: 0.412 sec\r\n"));
+}
+
+// The usage log against a web source and the FTP server on loopback.
+class UsageLogUpload : public ::testing::Test
+{
+protected:
+    QTemporaryDir program;
+    QTemporaryDir web_dir;
+    std::optional<Test_Peer> web;
+    Ftp_Peer server;
+    QTimer retry;
+    std::optional<bool> done;
+    QMetaObject::Connection connection;
+
+    void SetUp() override
+    {
+        Program_Dir = program.path();
+        Program_Name = QStringLiteral("ORVIX 5");
+        Settings = Settings_Class{};
+        Usage_Log::Instance().Reset();
+        Usage_Log::Instance().Timer_Use(&retry);
+        connection = QObject::connect(&retry, &QTimer::timeout, [] { Usage_Log::Instance().Log_Upload_Timer(); });
+        QObject::connect(&Usage_Log::Instance(), &Usage_Log::Upload_Done, &retry, [this](bool ok) { done = ok; });
+        ASSERT_TRUE(Write_All(web_dir.path() + "/answer", "IP:10.1.2.3;City:Vilnius;Region:Vilniaus;Country:LT;"));
+        web.emplace(QStringList{QStringLiteral("http"), web_dir.path() + "/answer"});
+        Settings.Internet_On = true;
+        Settings.IP_Source_1 = QStringLiteral("127.0.0.1:%1").arg(web->Port());
+        Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+        Settings.FTP_Log_User = QStringLiteral("orvix");
+        Settings.FTP_Server_Password = QStringLiteral("secret-word");
+    }
+    void TearDown() override
+    {
+        Usage_Log::Instance().Log_FTP_Close();
+        Usage_Log::Instance().Reset();
+        Usage_Log::Instance().Timer_Use(nullptr);
+        QObject::disconnect(connection);
+        Settings = Settings_Class{};
+    }
+    QString Local_Log() const { return program.path() + "/ORVIX 5.log"; }
+    QString Server_Log() const { return server.Root() + "/10.1.2.3.log"; }
+    bool Wait_Done()
+    {
+        return Wait_Until([this] { return done.has_value(); }, Link_Timeout, "the upload's end");
+    }
+};
+
+TEST_F(UsageLogUpload, FirstUploadSendsTheIdentityThenTheLines)
+{
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(2, QString()));
+    ASSERT_TRUE(Wait_Done());
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(FTP_Services.Client_IP, QStringLiteral("10.1.2.3"));
+    EXPECT_TRUE(FTP_Services.FTP_Services_Enabled);
+    const QByteArray sent = Read_All(Server_Log());
+    EXPECT_TRUE(sent.startsWith("IP: 10.1.2.3\r\nCity: Vilnius\r\nRegion: Vilniaus\r\nCountry: LT\r\n")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("\r\nOS: Unknown OS\r\n"));
+    EXPECT_TRUE(sent.contains(" S=Open; Ns=ORVIX 5; Vs=5.20; Ds=2020.05.25;\r\n")) << sent.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+    EXPECT_FALSE(QFileInfo::exists(program.path() + "/Address.log"));
+
+    // The next event appends its line only.
+    done.reset();
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(9, QStringLiteral("Forum")));
+    ASSERT_TRUE(Wait_Done());
+    EXPECT_TRUE(*done);
+    const QByteArray both = Read_All(Server_Log());
+    EXPECT_EQ(both.count("IP: "), 1);
+    EXPECT_TRUE(both.endsWith(" S=Internet; Nf=ORVIX 5; Vf=5.20; Df=2020.05.25; Av=Visit; As=Forum;\r\n"))
+        << both.toStdString();
+}
+
+TEST_F(UsageLogUpload, AnAddressTheServerKnowsIsNotSentAgain)
+{
+    ASSERT_TRUE(Write_All(Server_Log(), "IP: 10.1.2.3\r\n"));
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(2, QString()));
+    ASSERT_TRUE(Wait_Done());
+    EXPECT_TRUE(*done);
+    const QByteArray sent = Read_All(Server_Log());
+    EXPECT_EQ(sent.count("IP: "), 1);
+    EXPECT_TRUE(sent.contains("S=Open;"));
+}
+
+TEST_F(UsageLogUpload, TheSecondSourceAnswersWhenTheFirstFails)
+{
+    Settings.IP_Source_1 = QStringLiteral("127.0.0.1:1");
+    ASSERT_TRUE(Write_All(web_dir.path() + "/answer", "<td>Your IP Address:</td><td>10.1.2.3</td>"));
+    Settings.IP_Source_2 = QStringLiteral("http://127.0.0.1:%1/lookup").arg(web->Port());
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(2, QString()));
+    ASSERT_TRUE(Wait_Done());
+    EXPECT_TRUE(*done);
+    EXPECT_TRUE(Read_All(Server_Log()).contains("S=Open;"));
+}
+
+TEST_F(UsageLogUpload, QuietWithoutInternetOrAddress)
+{
+    Settings.Internet_On = false;
+    EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()));
+    EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+    Settings.Internet_On = true;
+    EXPECT_FALSE(Usage_Log::Instance().Log_Event(3, QString())) << "no closing line before the address is known";
+    EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+    // No server or no address source set: quiet.
+    for (QString *setting : {&Settings.FTP_Server_Address, &Settings.FTP_Log_User}) {
+        const QString kept = *setting;
+        setting->clear();
+        EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()));
+        EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+        EXPECT_FALSE(retry.isActive());
+        *setting = kept;
+    }
+    Settings.IP_Source_1.clear();
+    EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()));
+    EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+}
+
+TEST_F(UsageLogUpload, ThreeFailedRetriesDeleteTheLog)
+{
+    Settings.IP_Source_1 = QStringLiteral("127.0.0.1:1"); // nothing answers: the address stays unknown
+    EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()) && Wait_Done() && *done);
+    EXPECT_TRUE(QFileInfo::exists(Local_Log()));
+    EXPECT_TRUE(retry.isActive());
+    EXPECT_EQ(retry.interval(), 10000);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_TRUE(QFileInfo::exists(Local_Log()));
+        done.reset();
+        Usage_Log::Instance().Log_Upload_Timer();
+        ASSERT_TRUE(Wait_Done());
+        EXPECT_FALSE(*done);
+        EXPECT_EQ(Usage_Log::Instance().Log_Failure_Count, attempt);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+    EXPECT_FALSE(retry.isActive());
+}
+
+TEST_F(UsageLogUpload, AWrongPasswordClosesTheServicesAndArmsTheRetry)
+{
+    Settings.FTP_Server_Password = QStringLiteral("wrong");
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(2, QString()));
+    ASSERT_TRUE(Wait_Done());
+    EXPECT_FALSE(*done);
+    EXPECT_FALSE(FTP_Services.FTP_Services_Enabled);
+    EXPECT_TRUE(retry.isActive());
+    EXPECT_TRUE(QFileInfo::exists(Local_Log())) << "kept for the retry";
+}
+
+TEST_F(UsageLogUpload, AClosingUploadCutOffDeletesTheFiles)
+{
+    // The address is known from an earlier upload; the server then falls silent.
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(2, QString()));
+    ASSERT_TRUE(Wait_Done());
+    Test_Peer silent({QStringLiteral("silent")});
+    Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:%1").arg(silent.Port());
+    done.reset();
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(3, QString()));
+    EXPECT_TRUE(QFileInfo::exists(Local_Log()));
+    EXPECT_TRUE(Usage_Log::Instance().Log_FTP_Exists());
+    Usage_Log::Instance().Log_FTP_Close();
+    EXPECT_FALSE(Usage_Log::Instance().Log_FTP_Exists());
+    EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+    ASSERT_TRUE(done.has_value());
+    EXPECT_FALSE(*done);
+}
+
+} // namespace
