@@ -28,6 +28,12 @@ public:
     virtual void Drive_Test_Update() = 0;
     virtual void Drive_Test_Show() = 0; // the test-drive window
     virtual void RxTx_Data_Show() = 0;  // the raw frame monitor
+    virtual void PV_Show() = 0;         // the petrol-time to vacuum ratio (SpeedButton_GEN_LS_Fac)
+    virtual void MAP_Temper_Show() = 0; // the temperature-correction list (Button_GEN_MT)
+    // Button_CFG_PI_Detected went down (shows the detection window) or up (closes it).
+    virtual void Inject_Detect_Button(bool down) = 0;
+    virtual bool MapT_Refresh_Checked() = 0; // CheckBox_MapT_Refresh ticked
+    virtual void MAP_Temper_List_Fill() = 0;
     virtual void Inject_Detect_Animate() = 0;
     virtual void Inject_Detect_Result() = 0;
     virtual void OBD_Err_Clear_Defaults() = 0;

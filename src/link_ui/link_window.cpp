@@ -6,6 +6,7 @@
 #include "mainwindow/link_forms_interface.h"
 #include "mainwindow/f1_view.h"
 
+#include "link/diagnostics_data.h"
 #include "link/decoders.h"
 #include "link/link_engine.h"
 #include "link/live_data.h"
@@ -487,7 +488,7 @@ bool Link_Window_Class::OSC_Begin_Down()
 {
     return Form_Orvix && Form_Orvix->Button_OSC_Begin && Form_Orvix->Button_OSC_Begin->isChecked();
 }
-bool Link_Window_Class::Inject_Detect_Animating() { return false; }
+bool Link_Window_Class::Inject_Detect_Animating() { return Diagnostics_Data.Inject_Detect_Running; }
 void Error_Details_Show(const QStringList &) {}
 void Link_Window_Class::OBD_Err_Counter_Show()
 {
