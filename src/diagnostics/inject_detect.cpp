@@ -170,7 +170,10 @@ void TForm_Inject_Detect::Show_Model()
     Label_Wait_Inject_Detect->setVisible(m.Countdown_Visible);
     Label_Wait_Inject_Detect->setText(QString::number(m.Countdown));
     Label_Wait_Inject_Detect->raise();
-    Timer_Inject_Detect->setInterval(m.Timer_Interval);
+    // Setting the interval restarts a running timer: only when it changes, or the replies would
+    // hold the count-down back.
+    if (Timer_Inject_Detect->interval() != m.Timer_Interval)
+        Timer_Inject_Detect->setInterval(m.Timer_Interval);
     if (m.Timer_On && !Timer_Inject_Detect->isActive())
         Timer_Inject_Detect->start();
     else if (!m.Timer_On)

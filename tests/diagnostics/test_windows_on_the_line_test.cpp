@@ -88,6 +88,15 @@ protected:
         return out;
     }
 
+    // The frame log from `from` on, one line per frame, for a failure's message.
+    QString Log(qsizetype from) const
+    {
+        QString out;
+        for (const Sim_Frame &f : Frames(from))
+            out += QString::number(f.command()) + QLatin1Char(' ') + f.note + QLatin1Char('\n');
+        return out;
+    }
+
     Controller_Sim sim;
     std::unique_ptr<TComPort> port;
 };
@@ -108,7 +117,8 @@ TEST_F(Test_Windows_On_The_Line, DetectionSendsTheControlWordPollsReadsBackAndLi
         Inject_Detect_Closed = false;
         Form_Inject_Detect->show(); // activation starts the detection at once
         EXPECT_EQ(Link_Frames.Link_Control_Word & 1, 1);
-        ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect->Model.Countdown_Visible; }, 20s, "detection result"));
+        ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect->Model.Countdown_Visible; }, 20s, "detection result"))
+            << Log(from).toStdString();
         for (int p = 0; p < 3; ++p)
             EXPECT_EQ(Form_Inject_Detect->Model.Panels[size_t(p)],
                       p == r.panel ? Detect_Panel_Colour::Lime : Detect_Panel_Colour::Face);
