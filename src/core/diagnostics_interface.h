@@ -13,7 +13,11 @@
 #include <array>
 #include <cstdint>
 
+class QByteArray;
 class QLabel;
+
+// The frames the raw frame monitor shows while the communication trace is on.
+enum class RxTx_Frame_Kind { Sent, Received, Faulty };
 
 // The OBD scanner's working file: Oscilloscope_Dir + "Scan.tmp".
 QString OBD_Scan_File();
@@ -87,6 +91,7 @@ public:
     virtual void PV_Ratio_Update() = 0;
     virtual void RxTx_Data_Add_Line(const QString &line) = 0; // frame monitor: a diagnostic line
     virtual void RxTx_Eeprom_Show() = 0;
+    virtual void RxTx_Frame_Show(RxTx_Frame_Kind kind, const QByteArray &bytes) = 0; // frame monitor: a frame
     // Oscilloscope scale labels in groups of four (fitted to "32", "8000", "2.4", "153").
     virtual QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() = 0;
     // The OBD page's value labels in row order.

@@ -227,6 +227,11 @@ public:
         if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
             Form_RxTx_Data->RxTx_Eeprom_Show(Decoders.NUM_Block_Bytes);
     }
+    void RxTx_Frame_Show(RxTx_Frame_Kind kind, const QByteArray &bytes) override
+    {
+        if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
+            Form_RxTx_Data->RxTx_Frame_Show(kind, bytes);
+    }
     bool MapT_Refresh_Checked() override
     {
         return Form_MAP_Temper && Form_MAP_Temper->CheckBox_MapT_Refresh->isChecked();

@@ -1,6 +1,7 @@
 #include "diagnostics/form_rxtx_data.h"
 
 #include "link/action_queue.h"
+#include "link/fault_trace.h"
 #include "link/frames.h"
 #include "link/ident.h"
 #include "mainwindow/control_make.h"
@@ -109,6 +110,15 @@ void TForm_RxTx_Data::RxTx_Eeprom_Show(const QByteArray &bytes)
 {
     Label_Eeprom_Data->setText(RxTx_Memory_Hex(bytes));
     Label_Eeprom_Text->setText(RxTx_Memory_Chars(bytes));
+}
+
+void TForm_RxTx_Data::RxTx_Frame_Show(RxTx_Frame_Kind kind, const QByteArray &bytes)
+{
+    QLineEdit *count = kind == RxTx_Frame_Kind::Sent ? Edit_Tx_byte : kind == RxTx_Frame_Kind::Received ? Edit_Rx_byte : Edit_Rx_Error_byte;
+    QLineEdit *dump = kind == RxTx_Frame_Kind::Sent ? Edit_Tx_buf : kind == RxTx_Frame_Kind::Received ? Edit_Rx_buf : Edit_Rx_Error_buf;
+    count->setText(QString::number(bytes.size()));
+    dump->setText(RxTx_Hex_Dump(bytes, kind != RxTx_Frame_Kind::Sent));
+    dump->setCursorPosition(0);
 }
 
 void TForm_RxTx_Data::RxTx_Data_Add_Line(const QString &line)

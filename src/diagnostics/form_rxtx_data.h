@@ -3,6 +3,7 @@
 // The raw frame monitor: controller memory on request ("EE" the settings memory, "N" the
 // serial-number block) and the raw status values while the communication trace is on.
 
+#include "core/diagnostics_interface.h"
 #include "core_ui/form_base.h"
 
 #include <QByteArray>
@@ -39,5 +40,7 @@ public:
     void RxTx_Eeprom_Show(const QByteArray &bytes);
     // One line of raw status values from the status decoder: it goes to the label of its value.
     void RxTx_Data_Add_Line(const QString &line);
+    // A frame sent, received or received with a wrong sum: its byte count and its bytes.
+    void RxTx_Frame_Show(RxTx_Frame_Kind kind, const QByteArray &bytes);
 };
 extern TForm_RxTx_Data *Form_RxTx_Data;

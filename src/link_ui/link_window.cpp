@@ -149,11 +149,13 @@ void Link_Window_Class::Fault_Show(int code, int sum, int last, int expected, in
 void Link_Window_Class::Monitor_Tx(const QByteArray &bytes)
 {
     RxTx_Fault.Monitor_Tx_Bytes = bytes;
+    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Sent, bytes);
 }
 
 void Link_Window_Class::Monitor_Rx(const QByteArray &bytes)
 {
     RxTx_Fault.Monitor_Rx_Bytes = bytes;
+    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Received, bytes);
 }
 
 void Link_Window_Class::Sound_Timer(bool on)
@@ -461,7 +463,10 @@ void Link_Window_Class::Main_Window_Enable(bool enabled)
 // ---- Connection indicators and the frame monitor -------------------------------------------------
 
 void Link_Window_Class::Connect_Label_Clear() {}
-void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
+void Link_Window_Class::Monitor_Rx_Error(const QByteArray &bytes)
+{
+    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Faulty, bytes);
+}
 
 // ---- Indicator column and decoders ---------------------------------------------------------------
 

@@ -172,9 +172,25 @@ TEST_F(Test_Windows_Shown, MonitorShowsTheRawLinesAndTheMemory)
     }
     form->RxTx_Eeprom_Show(QByteArrayLiteral("EEPROM \x07\x0E\x15\x1C#*18?FMT[bipw~\x85\x8C\x93\x9A\xA1\xA8"));
     EXPECT_TRUE(form->Label_Eeprom_Data->text().startsWith(QStringLiteral(" 45 45 50 52 4F 4D 20 07")));
-    for (QLineEdit *e : {form->Edit_Tx_byte, form->Edit_Rx_byte, form->Edit_Rx_Error_byte})
-        e->setText(QStringLiteral("5"));
-    form->Edit_Tx_buf->setText(QStringLiteral(" 1A 23 00 00 3D"));
+    // The frames of the trace: count and bytes of each kind in its own pair of fields.
+    const struct
+    {
+        RxTx_Frame_Kind kind;
+        QByteArray bytes;
+        QLineEdit *count, *dump;
+        const char *text;
+    } frames[] = {
+        {RxTx_Frame_Kind::Sent, QByteArrayLiteral("\x1A\x23\x00\x00\x3D"), form->Edit_Tx_byte, form->Edit_Tx_buf, " 1A 23 00 00 3D"},
+        {RxTx_Frame_Kind::Received, QByteArrayLiteral("\x1A\x23\x3D"), form->Edit_Rx_byte, form->Edit_Rx_buf, " 1A 23 3D"},
+        {RxTx_Frame_Kind::Faulty, QByteArrayLiteral("\x1A\x23\x3E\x01"), form->Edit_Rx_Error_byte, form->Edit_Rx_Error_buf, " 1A 23 3E 01"},
+    };
+    for (const auto &f : frames)
+        Diagnostics().RxTx_Frame_Show(f.kind, f.bytes);
+    for (const auto &f : frames) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(f.count->text(), QString::number(f.bytes.size()));
+        EXPECT_EQ(f.dump->text(), QLatin1String(f.text));
+    }
     Expect_Texts_Fit(form.get());
     Save_Picture(form.get(), "rxtx");
     // "EE" asks for the memory read.

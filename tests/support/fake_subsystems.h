@@ -662,6 +662,7 @@ public:
     void PV_Ratio_Update() override { if (On_PV_Ratio_Update) On_PV_Ratio_Update(); }
     void RxTx_Data_Add_Line(const QString &line) override { if (On_RxTx_Data_Add_Line) On_RxTx_Data_Add_Line(line); }
     void RxTx_Eeprom_Show() override { if (On_RxTx_Eeprom_Show) On_RxTx_Eeprom_Show(); }
+    void RxTx_Frame_Show(RxTx_Frame_Kind, const QByteArray &) override {}
     QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return On_OSC_Scale_Label_Groups ? On_OSC_Scale_Label_Groups() : QList<std::array<QLabel *, 4>>(); }
     QList<QLabel *> OBD_Value_Labels() override { return On_OBD_Value_Labels ? On_OBD_Value_Labels() : QList<QLabel *>(); }
 };
