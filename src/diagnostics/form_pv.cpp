@@ -79,6 +79,8 @@ void TForm_PV::showEvent(QShowEvent *event)
     Active = true;
     Model.Reset();
     for (QLabel *l : {Label_PV_Pet, Label_PV_Vac, Label_PV_Curr, Label_PV_Avr})
+        l->clear();
+    for (QLabel *l : {Label_PV_Pet, Label_PV_Vac, Label_PV_Curr, Label_PV_Avr})
         Apply_User_Font(l, UF_Face_Style_Size);
 }
 
