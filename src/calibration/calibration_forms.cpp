@@ -105,9 +105,3 @@ TForm_ADJ_Set::TForm_ADJ_Set(QWidget *parent)
 {
 }
 
-TForm_MAP_Temper *Form_MAP_Temper = nullptr;
-
-TForm_MAP_Temper::TForm_MAP_Temper(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_MAP_Temper"), QString(), QString(), parent)
-{
-}

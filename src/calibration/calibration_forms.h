@@ -90,14 +90,6 @@ public:
 };
 extern TForm_ADJ_Set *Form_ADJ_Set;
 
-// temperature-correction list
-class TForm_MAP_Temper : public TForm_Base
-{
-public:
-    explicit TForm_MAP_Temper(QWidget *parent = nullptr);
-};
-extern TForm_MAP_Temper *Form_MAP_Temper;
-
 // DIC learned-map window: calibration/form_dic.h
 
 // RPM divider detection: calibration/form_div.h

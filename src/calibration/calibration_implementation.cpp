@@ -340,9 +340,6 @@ public:
     void ADJ_Factors_Car_File_Write() override {}
     void ADJ_Factors_Car_File_Read() override {}
 
-    // ---- MAP tools ----------------------------------------------------------------------------------
-    bool MapT_Refresh_Checked() override { return false; }
-    void MAP_Temper_List_Fill() override {}
 
     // ---- Factor curves ------------------------------------------------------------------------------
     void FAC_Factors_To_Controls() override {}

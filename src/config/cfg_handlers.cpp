@@ -9,6 +9,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/config_types.h"
 #include "core/config_editor_interface.h"
+#include "core/diagnostics_interface.h"
 #include "core/lng.h"
 #include "core/number_routines.h"
 #include "core_ui/spin_edit_float.h"
@@ -243,6 +244,9 @@ void CFG_Handlers_Connect()
     pointer_filter = new CFG_Pointer_Filter(fp);
 
     CFG_Rows_Connect(f);
+    // The sticky "Auto detect" button opens and closes the injection-type detection.
+    QObject::connect(f.Button_CFG_PI_Detected, &QPushButton::clicked, fp,
+                     [](bool down) { Diagnostics().Inject_Detect_Button(down); });
 
     // Caption labels of check boxes and radio buttons.
     const std::pair<QLabel *, QCheckBox *> toggles[] = {

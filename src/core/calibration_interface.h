@@ -113,8 +113,6 @@ public:
     virtual void ADJ_Progress() = 0;
     virtual void Button_CLB_DICClick() = 0;
     virtual bool RPM_Start_Down() = 0; // Button_RPM_StartStop is down
-    virtual bool MapT_Refresh_Checked() = 0; // CheckBox_MapT_Refresh ticked
-    virtual void MAP_Temper_List_Fill() = 0;
     virtual void CLB_Axis_Captions() = 0;
     virtual void CLB_Background_Draw() = 0;
     virtual void CLB_Colors_Apply() = 0; // side bars and axis labels in the colour scheme

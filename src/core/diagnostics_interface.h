@@ -13,7 +13,11 @@
 #include <array>
 #include <cstdint>
 
+class QByteArray;
 class QLabel;
+
+// The frames the raw frame monitor shows while the communication trace is on.
+enum class RxTx_Frame_Kind { Sent, Received, Faulty };
 
 // The OBD scanner's working file: Oscilloscope_Dir + "Scan.tmp".
 QString OBD_Scan_File();
@@ -28,6 +32,12 @@ public:
     virtual void Drive_Test_Update() = 0;
     virtual void Drive_Test_Show() = 0; // the test-drive window
     virtual void RxTx_Data_Show() = 0;  // the raw frame monitor
+    virtual void PV_Show() = 0;         // the petrol-time to vacuum ratio (SpeedButton_GEN_LS_Fac)
+    virtual void MAP_Temper_Show() = 0; // the temperature-correction list (Button_GEN_MT)
+    // Button_CFG_PI_Detected went down (shows the detection window) or up (closes it).
+    virtual void Inject_Detect_Button(bool down) = 0;
+    virtual bool MapT_Refresh_Checked() = 0; // CheckBox_MapT_Refresh ticked
+    virtual void MAP_Temper_List_Fill() = 0;
     virtual void Inject_Detect_Animate() = 0;
     virtual void Inject_Detect_Result() = 0;
     virtual void OBD_Err_Clear_Defaults() = 0;
@@ -81,6 +91,7 @@ public:
     virtual void PV_Ratio_Update() = 0;
     virtual void RxTx_Data_Add_Line(const QString &line) = 0; // frame monitor: a diagnostic line
     virtual void RxTx_Eeprom_Show() = 0;
+    virtual void RxTx_Frame_Show(RxTx_Frame_Kind kind, const QByteArray &bytes) = 0; // frame monitor: a frame
     // Oscilloscope scale labels in groups of four (fitted to "32", "8000", "2.4", "153").
     virtual QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() = 0;
     // The OBD page's value labels in row order.

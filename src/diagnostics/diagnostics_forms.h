@@ -5,29 +5,14 @@
 // whole run; its global reference is its object name.
 
 #include "core_ui/form_base.h"
+#include "diagnostics/form_bv_drive.h"
+#include "diagnostics/form_map_temper.h"
 #include "diagnostics/form_obd_details.h"
 #include "diagnostics/form_obd_err_set.h"
 #include "diagnostics/form_obd_set.h"
-
-// test drive
-class TForm_Bv_Drive : public TForm_Base
-{
-public:
-    explicit TForm_Bv_Drive(QWidget *parent = nullptr);
-};
-extern TForm_Bv_Drive *Form_Bv_Drive;
-
-// injection-type detection; closing it makes the next activation of the main window read the controller's
-// parameters again (Inject_Detect_Closed).
-class TForm_Inject_Detect : public TForm_Base
-{
-public:
-    explicit TForm_Inject_Detect(QWidget *parent = nullptr);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-};
-extern TForm_Inject_Detect *Form_Inject_Detect;
+#include "diagnostics/form_pv.h"
+#include "diagnostics/form_rxtx_data.h"
+#include "diagnostics/inject_detect.h"
 
 // min/max statistics
 class TForm_Min_Max : public TForm_Base
@@ -36,22 +21,6 @@ public:
     explicit TForm_Min_Max(QWidget *parent = nullptr);
 };
 extern TForm_Min_Max *Form_Min_Max;
-
-// raw frame monitor
-class TForm_RxTx_Data : public TForm_Base
-{
-public:
-    explicit TForm_RxTx_Data(QWidget *parent = nullptr);
-};
-extern TForm_RxTx_Data *Form_RxTx_Data;
-
-// petrol-time to vacuum ratio
-class TForm_PV : public TForm_Base
-{
-public:
-    explicit TForm_PV(QWidget *parent = nullptr);
-};
-extern TForm_PV *Form_PV;
 
 // trouble-code texts
 class TForm_OBD_Err_Show : public TForm_Base

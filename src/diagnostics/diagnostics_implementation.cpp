@@ -17,6 +17,7 @@
 #include "diagnostics/osc_page.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
+#include "link/decoders.h"
 #include "link/diagnostics_data.h"
 
 #include <QCheckBox>
@@ -203,18 +204,60 @@ public:
     // ---- Windows ------------------------------------------------------------------------------------
     void Drive_Test_Show() override { Show_Centred(Form_Bv_Drive); }
     void RxTx_Data_Show() override { Show_Centred(Form_RxTx_Data); }
+    void PV_Show() override { Show_Centred(Form_PV); }
+    void MAP_Temper_Show() override { Show_Centred(Form_MAP_Temper); }
+    // ---- Test windows -------------------------------------------------------------------------------
+    void Drive_Test_Update() override
+    {
+        if (Form_Bv_Drive)
+            Form_Bv_Drive->Drive_Test_Update();
+    }
+    void PV_Ratio_Update() override
+    {
+        if (Form_PV)
+            Form_PV->PV_Ratio_Update();
+    }
+    void RxTx_Data_Add_Line(const QString &line) override
+    {
+        if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
+            Form_RxTx_Data->RxTx_Data_Add_Line(line);
+    }
+    void RxTx_Eeprom_Show() override
+    {
+        if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
+            Form_RxTx_Data->RxTx_Eeprom_Show(Decoders.NUM_Block_Bytes);
+    }
+    void RxTx_Frame_Show(RxTx_Frame_Kind kind, const QByteArray &bytes) override
+    {
+        if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
+            Form_RxTx_Data->RxTx_Frame_Show(kind, bytes);
+    }
+    bool MapT_Refresh_Checked() override
+    {
+        return Form_MAP_Temper && Form_MAP_Temper->CheckBox_MapT_Refresh->isChecked();
+    }
+    void MAP_Temper_List_Fill() override
+    {
+        if (Form_MAP_Temper)
+            Form_MAP_Temper->MAP_Temper_List_Fill();
+    }
+    // ---- Injection-type detection -------------------------------------------------------------------
+    void Inject_Detect_Button(bool down) override { TForm_Inject_Detect::Button_Click(down); }
+    void Inject_Detect_Animate() override
+    {
+        if (Form_Inject_Detect)
+            Form_Inject_Detect->Inject_Detect_Animate();
+    }
+    void Inject_Detect_Result() override
+    {
+        if (Form_Inject_Detect)
+            Form_Inject_Detect->Inject_Detect_Result();
+        else
+            Diagnostics_Data.Inject_Detect_Flag = false;
+    }
 
     // ==== Not built yet ==============================================================================
-    // Each stand-in below does nothing and answers the neutral value.
-
-    // ---- Drive test and injection-type detection -----------------------------------------------------
-    void Drive_Test_Update() override {}
-    void Inject_Detect_Animate() override {}
-    void Inject_Detect_Result() override {}
-    void PV_Ratio_Update() override {}
-    // ---- Frame monitor ------------------------------------------------------------------------------
-    void RxTx_Data_Add_Line(const QString &) override {}
-    void RxTx_Eeprom_Show() override {}
+    // Each stand-in below does nothing and answers the neutral value. (None is left.)
 };
 
 } // namespace

@@ -23,6 +23,7 @@ struct Diagnostics_State
     bool OBD_Playback = false;          // a scanner file is played back
     bool OBD_Err_Clear_Refresh = false; // the clearing window asks to be refilled
     bool Inject_Detect_Flag = false;    // cleared by the command-53 builder
+    bool Inject_Detect_Running = false; // the detection window animates after every reply
     QList<std::int32_t> OBD_Command_Queue; // OBD send queue: at most 20 commands, no duplicates
     OBD_Status_Texts_Class OBD_Status_Texts;
 

@@ -7,6 +7,7 @@
 #include "link/averaging.h"
 #include "link/codec.h"
 #include "link/config_class.h"
+#include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
@@ -140,6 +141,7 @@ void status_bits()
         sound(8);
         Live.New_Map_Waiting = true;
         Live.Found.Controller_Saved = true;
+        Diagnostics_Data.Inject_Detect_Flag = true; // the injection-type detection has ended
     }
     if (rose(b6 & 0x08, 0x08)) {
         add_message("Error_Mode_MAZDA");

@@ -497,7 +497,7 @@ void register_words()
     word(142, [] { Calibration_Data.ACB_Avg_Sum[0] = Calibration_Data.ACB_Avg_Sum[1] = 0; Calibration_Data.ACB_Avg_Count[0] = Calibration_Data.ACB_Avg_Count[1] = 0; });
     word(158, MAP_Temper_Read_204);
     word(159, MAP_Temper_Read_205);
-    word(160, [] { Calibration().MAP_Temper_List_Fill(); });
+    word(160, [] { Diagnostics().MAP_Temper_List_Fill(); });
 }
 
 void register_conditions()
@@ -531,7 +531,7 @@ void register_conditions()
     cond(226, FW_Level_76);
     cond(227, [] { return FW_Ident.FW_Diagram_Flag; });
     cond(228, [] { return Calibration().FAC_Diagram_Active(); });
-    cond(229, [] { return Calibration().MapT_Refresh_Checked(); });
+    cond(229, [] { return Diagnostics().MapT_Refresh_Checked(); });
     cond(230, [] { return !Calibration().ACB_Begin_Down() && Live.DIC_Ack_Request; });
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/link_forms_interface.h"
 #include "mainwindow/f1_view.h"
 
+#include "link/diagnostics_data.h"
 #include "link/decoders.h"
 #include "link/link_engine.h"
 #include "link/live_data.h"
@@ -153,11 +154,13 @@ void Link_Window_Class::Fault_Show(int code, int sum, int last, int expected, in
 void Link_Window_Class::Monitor_Tx(const QByteArray &bytes)
 {
     RxTx_Fault.Monitor_Tx_Bytes = bytes;
+    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Sent, bytes);
 }
 
 void Link_Window_Class::Monitor_Rx(const QByteArray &bytes)
 {
     RxTx_Fault.Monitor_Rx_Bytes = bytes;
+    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Received, bytes);
 }
 
 void Link_Window_Class::Sound_Timer(bool on)
@@ -465,7 +468,10 @@ void Link_Window_Class::Main_Window_Enable(bool enabled)
 // ---- Connection indicators and the frame monitor -------------------------------------------------
 
 void Link_Window_Class::Connect_Label_Clear() {}
-void Link_Window_Class::Monitor_Rx_Error(const QByteArray &) {}
+void Link_Window_Class::Monitor_Rx_Error(const QByteArray &bytes)
+{
+    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Faulty, bytes);
+}
 
 // ---- Indicator column and decoders ---------------------------------------------------------------
 
@@ -523,7 +529,7 @@ bool Link_Window_Class::OSC_Begin_Down()
 {
     return Form_Orvix && Form_Orvix->Button_OSC_Begin && Form_Orvix->Button_OSC_Begin->isChecked();
 }
-bool Link_Window_Class::Inject_Detect_Animating() { return false; }
+bool Link_Window_Class::Inject_Detect_Animating() { return Diagnostics_Data.Inject_Detect_Running; }
 void Error_Details_Show(const QStringList &) {}
 void Link_Window_Class::OBD_Err_Counter_Show()
 {

@@ -131,10 +131,8 @@ void Status_Bits_Act()
         if (window.ADJ_Running())
             Calibration().ADJ_Start_Stop();
     }
-    if (found.Controller_Saved) {
-        Diagnostics_Data.Inject_Detect_Flag = true;
+    if (found.Controller_Saved)
         Config_Editor().CFG_Save();
-    }
     if (found.DIC_Message != Live_Switch::Unchanged)
         Calibration().DIC_Message_Place(found.DIC_Message == Live_Switch::On);
 }

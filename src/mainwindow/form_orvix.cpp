@@ -234,6 +234,7 @@ void TForm_Orvix::Create_Indicator_Column()
     Label_GEN_Temp->hide();
     Button_GEN_MT = Button(Panel_GEN_Temp, "Button_GEN_MT", 146, 2, 20, 16);
     Button_GEN_MT->hide();
+    connect(Button_GEN_MT, &QPushButton::clicked, this, [] { Diagnostics().MAP_Temper_Show(); });
     pair(Panel_GEN_Temp, "Label_GEN_TVap", "Data_GEN_TVap", Label_GEN_TVap, Data_GEN_TVap, 2);
     pair(Panel_GEN_Temp, "Label_GEN_TGas", "Data_GEN_TGas", Label_GEN_TGas, Data_GEN_TGas, 18);
     pair(Panel_GEN_Temp, "Label_GEN_TIn", "Data_GEN_TIn", Label_GEN_TIn, Data_GEN_TIn, 34);
@@ -246,6 +247,7 @@ void TForm_Orvix::Create_Indicator_Column()
     Image_GEN_LS = Image(Panel_GEN_LS, "Image_GEN_LS", 4, 16, 160, 14);
     SpeedButton_GEN_LS_Fac = Make<QToolButton>(Panel_GEN_LS, "SpeedButton_GEN_LS_Fac", 146, 2, 20, 14);
     SpeedButton_GEN_LS_Fac->hide();
+    connect(SpeedButton_GEN_LS_Fac, &QToolButton::clicked, this, [] { Diagnostics().PV_Show(); });
 
     Panel_GEN_PB = Panel(column, "Panel_GEN_PB", 0, 176, 168, 24);
     Button_GEN_IRC = Button(Panel_GEN_PB, "Button_GEN_IRC", 2, 2, 20, 20, "=");

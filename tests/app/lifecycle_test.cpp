@@ -433,6 +433,7 @@ TEST_F(Program_Run, ActivationAfterTheDetectionWindowClosedAsksForTheParameters)
     Action_Queue_Clear();
     Link_Connected = true;
     Window_By_Name(QStringLiteral("Form_Inject_Detect"))->show();
+    EXPECT_EQ(Action_Queue_Take(), 22); // showing the window starts a detection
     Window_By_Name(QStringLiteral("Form_Inject_Detect"))->close();
     EXPECT_TRUE(Inject_Detect_Closed);
     Form_Orvix->FormActivate();

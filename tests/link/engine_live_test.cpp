@@ -4,6 +4,7 @@
 #include "link/averaging.h"
 #include "link/codec.h"
 #include "link/engine_test_util.h"
+#include "link/diagnostics_data.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_link_window.h"
 
@@ -191,11 +192,15 @@ TEST_F(LiveTest, ControllerSavedItsDataSavesTheCarFileOnce)
     QByteArray d = Block();
     d[4] = char(0xD0);
     Reply_Set(35, d);
+    Diagnostics_Data.Inject_Detect_Flag = false;
     DATA_Live_Decode();
     EXPECT_TRUE(Live.Found.Controller_Saved);
+    EXPECT_TRUE(Diagnostics_Data.Inject_Detect_Flag) << "the rising bit also ends an injection-type detection";
+    Diagnostics_Data.Inject_Detect_Flag = false;
     Reply_Set(35, d);
     DATA_Live_Decode();
     EXPECT_FALSE(Live.Found.Controller_Saved);
+    EXPECT_FALSE(Diagnostics_Data.Inject_Detect_Flag) << "only a rising bit sets it";
     EXPECT_TRUE(Live.New_Map_Waiting);
 }
 

@@ -307,8 +307,6 @@ public:
     std::function<void()> On_ADJ_Progress;
     std::function<void()> On_Button_CLB_DICClick;
     std::function<bool()> On_RPM_Start_Down;
-    std::function<bool()> On_MapT_Refresh_Checked;
-    std::function<void()> On_MAP_Temper_List_Fill;
     std::function<void()> On_CLB_Axis_Captions;
     std::function<void()> On_CLB_Background_Draw;
     std::function<void()> On_CLB_Colors_Apply;
@@ -461,8 +459,6 @@ public:
     void ADJ_Progress() override { if (On_ADJ_Progress) On_ADJ_Progress(); }
     void Button_CLB_DICClick() override { if (On_Button_CLB_DICClick) On_Button_CLB_DICClick(); }
     bool RPM_Start_Down() override { return On_RPM_Start_Down ? On_RPM_Start_Down() : bool{}; }
-    bool MapT_Refresh_Checked() override { return On_MapT_Refresh_Checked ? On_MapT_Refresh_Checked() : bool{}; }
-    void MAP_Temper_List_Fill() override { if (On_MAP_Temper_List_Fill) On_MAP_Temper_List_Fill(); }
     void CLB_Axis_Captions() override { if (On_CLB_Axis_Captions) On_CLB_Axis_Captions(); }
     void CLB_Background_Draw() override { if (On_CLB_Background_Draw) On_CLB_Background_Draw(); }
     void CLB_Colors_Apply() override { if (On_CLB_Colors_Apply) On_CLB_Colors_Apply(); }
@@ -550,6 +546,11 @@ public:
     std::function<void()> On_Drive_Test_Update;
     std::function<void()> On_Drive_Test_Show;
     std::function<void()> On_RxTx_Data_Show;
+    std::function<void()> On_PV_Show;
+    std::function<void()> On_MAP_Temper_Show;
+    std::function<void(bool)> On_Inject_Detect_Button;
+    std::function<bool()> On_MapT_Refresh_Checked;
+    std::function<void()> On_MAP_Temper_List_Fill;
     std::function<void()> On_Inject_Detect_Animate;
     std::function<void()> On_Inject_Detect_Result;
     std::function<void()> On_OBD_Err_Clear_Defaults;
@@ -607,6 +608,11 @@ public:
     void Drive_Test_Update() override { if (On_Drive_Test_Update) On_Drive_Test_Update(); }
     void Drive_Test_Show() override { if (On_Drive_Test_Show) On_Drive_Test_Show(); }
     void RxTx_Data_Show() override { if (On_RxTx_Data_Show) On_RxTx_Data_Show(); }
+    void PV_Show() override { if (On_PV_Show) On_PV_Show(); }
+    void MAP_Temper_Show() override { if (On_MAP_Temper_Show) On_MAP_Temper_Show(); }
+    void Inject_Detect_Button(bool down) override { if (On_Inject_Detect_Button) On_Inject_Detect_Button(down); }
+    bool MapT_Refresh_Checked() override { return On_MapT_Refresh_Checked ? On_MapT_Refresh_Checked() : bool{}; }
+    void MAP_Temper_List_Fill() override { if (On_MAP_Temper_List_Fill) On_MAP_Temper_List_Fill(); }
     void Inject_Detect_Animate() override { if (On_Inject_Detect_Animate) On_Inject_Detect_Animate(); }
     void Inject_Detect_Result() override { if (On_Inject_Detect_Result) On_Inject_Detect_Result(); }
     void OBD_Err_Clear_Defaults() override { if (On_OBD_Err_Clear_Defaults) On_OBD_Err_Clear_Defaults(); }
@@ -656,6 +662,7 @@ public:
     void PV_Ratio_Update() override { if (On_PV_Ratio_Update) On_PV_Ratio_Update(); }
     void RxTx_Data_Add_Line(const QString &line) override { if (On_RxTx_Data_Add_Line) On_RxTx_Data_Add_Line(line); }
     void RxTx_Eeprom_Show() override { if (On_RxTx_Eeprom_Show) On_RxTx_Eeprom_Show(); }
+    void RxTx_Frame_Show(RxTx_Frame_Kind, const QByteArray &) override {}
     QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return On_OSC_Scale_Label_Groups ? On_OSC_Scale_Label_Groups() : QList<std::array<QLabel *, 4>>(); }
     QList<QLabel *> OBD_Value_Labels() override { return On_OBD_Value_Labels ? On_OBD_Value_Labels() : QList<QLabel *>(); }
 };

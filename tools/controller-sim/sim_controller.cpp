@@ -219,6 +219,17 @@ void Sim_Controller::defaults()
     serial.append(char(0x00)).append(char(0x01)).append(char(0x86)).append(char(0xA1));
     serial.append(char(0x00)).append(char(0x5A));
     set_serial_block(serial);
+    // The settings memory the frame monitor's "EE" button reads: 32 bytes at the family's address.
+    QByteArray settings_memory = QByteArrayLiteral("EEPROM ");
+    for (int i = settings_memory.size(); i < 32; ++i)
+        settings_memory.append(char(i * 7));
+    set_memory(settings_memory_address(), settings_memory);
+    // Temperature-correction table: P/V bytes 0 .. 23, idle-run bytes 32 .. 55 (128: no correction).
+    temper_ = QByteArray(64, char(0));
+    for (int i = 0; i < 24; ++i) {
+        temper_[i] = char(100 + i);
+        temper_[32 + i] = char(128 - 24 + 2 * i);
+    }
 
     // RPM table: 8 x 12 (small) or 13 x 24 (big), neutral cells.
     set_table_size(big ? 13 : 8, big ? 24 : 12);
@@ -273,6 +284,16 @@ void Sim_Controller::set_password_block(const QByteArray &bytes)
 int Sim_Controller::serial_block_address() const
 {
     return big_family() ? Serial_Block_Big : Serial_Block_Small;
+}
+
+int Sim_Controller::settings_memory_address() const
+{
+    return big_family() ? 0xFC20 : 0x00E0;
+}
+
+void Sim_Controller::set_temper_table(const QByteArray &bytes)
+{
+    temper_ = bytes.left(64).leftJustified(64, char(0));
 }
 
 QByteArray Sim_Controller::memory(int address, int count) const
@@ -613,13 +634,15 @@ QByteArray Sim_Controller::handle_app(quint8 command, const QByteArray &frame, d
         note = QStringLiteral("clearing counter");
         return reply(command, obd_clear.counter_reply());
     case 204: case 205: {
-        QByteArray list;
-        for (int i = 0; i < 32; ++i) {
-            const int temp = command == 204 ? -20 + 5 * i : 10 + 3 * i;
-            list.append(char(Hi(quint32(temp * 10)))).append(char(Lo(quint32(temp * 10))));
+        // 205 reads the table; 204 reads it and clears it (erased bytes: P/V 255, idle run 255).
+        const QByteArray table = temper_;
+        if (command == 204) {
+            temper_.fill(char(0xFF));
+            note = QStringLiteral("temperature-correction list read and cleared");
+        } else {
+            note = QStringLiteral("temperature-correction list");
         }
-        note = QStringLiteral("temperature-correction list");
-        return reply(command, list);
+        return reply(command, table);
     }
     default:
         note = QStringLiteral("unknown command %1, ignored").arg(command);
@@ -1012,6 +1035,15 @@ QByteArray Sim_Controller::status_frame(double t)
     if (detect_since_ >= 0 && t - detect_since_ >= 1.5) {
         detect_since_ = -1;
         saved_pulse_ = 3;
+        // The detected type goes into parameter 82's low byte: bit 2 mono, bit 5 group.
+        if (detect_result != Sim_Inject_Type::Keep) {
+            quint16 p82 = params_[82] & ~quint16(0x24);
+            if (detect_result == Sim_Inject_Type::Mono)
+                p82 |= 0x04;
+            else if (detect_result == Sim_Inject_Type::Group)
+                p82 |= 0x20;
+            params_[82] = p82;
+        }
     }
     quint8 status6 = engine.status_bits & 0x3C;
     if (saved_pulse_ > 0) {

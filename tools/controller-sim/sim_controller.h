@@ -103,6 +103,9 @@ struct Sim_Fault
     const char *what;   // for the usage text
 };
 const std::vector<Sim_Fault> &Sim_Faults();
+
+// The petrol injection an injection-type detection finds (Keep: the configuration stays as it is).
+enum class Sim_Inject_Type { Keep, Sequential, Group, Mono };
 const Sim_Fault *Sim_Fault_Find(const QString &name);   // nullptr for an unknown name
 
 class Sim_Controller
@@ -149,6 +152,13 @@ public:
     int serial_block_address() const;
     QByteArray serial_block() const { return memory(serial_block_address(), 16); }
     void set_serial_block(const QByteArray &bytes) { set_memory(serial_block_address(), bytes.left(16)); }
+    // The 32 bytes of settings memory at 0xFC20 (big family) or 0x00E0.
+    int settings_memory_address() const;
+    // The temperature-correction table of replies 204 and 205 (64 bytes: P/V 0 .. 23, idle run 32 .. 55).
+    QByteArray temper_table() const { return temper_; }
+    void set_temper_table(const QByteArray &bytes);
+    // What the next injection-type detection (control word bit 0) finds.
+    Sim_Inject_Type detect_result = Sim_Inject_Type::Keep;
     int table_columns() const { return table_cols_; }
     int table_rows() const { return table_rows_; }
     QByteArray rpm_table() const { return table_; }  // packed image without the two counts
@@ -225,6 +235,7 @@ private:
     Sim_Reply_Lengths lengths_;
     QVector<quint8> list_;
     std::array<quint16, 256> params_{};
+    QByteArray temper_;
     QByteArray car_id_, password_, memory_, table_, curves_, curve5_, obd_scan_, direct_control_;
     std::array<QByteArray, 4> maps_;
     QByteArray obd_request_, obd_answer_;

@@ -144,6 +144,16 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
             o.tables = args[++i];
             sim::Sim_Tables tables;
             ok = sim::Sim_Tables_Read(o.tables, tables, error);
+        } else if (a == QLatin1String("--detect") && i + 1 < args.size()) {
+            const QString type = args[++i];
+            if (type == QLatin1String("sequential"))
+                o.detect = sim::Sim_Inject_Type::Sequential;
+            else if (type == QLatin1String("group"))
+                o.detect = sim::Sim_Inject_Type::Group;
+            else if (type == QLatin1String("mono"))
+                o.detect = sim::Sim_Inject_Type::Mono;
+            else
+                ok = false;
         } else if (a == QLatin1String("--quiet")) {
             o.quiet = true;
         } else if (Sim_Stand_Option(args, i, o.stand, ok)) {
@@ -215,6 +225,8 @@ QString Sim_Usage()
                "                         none: four 0xFF bytes, a controller without a serial number\n"
                "  --serial-date TEXT     production date of the block, 10 characters (default 2019.05.14)\n"
                "  --run-time N|none      running time of the block in minutes (default 90); none: 0xFFFF\n"
+               "  --detect TYPE          an injection-type detection finds sequential, group or mono\n"
+               "                         injection (parameter 82); without it the configuration stays\n"
                "  --quiet                do not log frames\n")
         + Sim_Calibration_Usage()
         + Sim_Stand_Usage()
@@ -256,6 +268,7 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
     c.obd.answers = o.obd_answers == 1   ? sim::Sim_OBD_Answers::No_Data
                     : o.obd_answers == 2 ? sim::Sim_OBD_Answers::Garbled
                                          : sim::Sim_OBD_Answers::Normal;
+    c.detect_result = o.detect;
     c.engine.fault_36 |= o.fault_36;
     c.engine.fault_37 |= o.fault_37;
     if (!o.password.isEmpty() || !o.owner.isEmpty())

@@ -43,6 +43,7 @@ struct Sim_Options
     int level_low = -1;         // the reading of the 90-ohm input; -1: the engine's own
     QVector<quint16> obd_codes;  // trouble codes the car behind the OBD link holds
     int obd_answers = 0;         // the car's answers: 0 normal, 1 "NO DATA", 2 garbled
+    sim::Sim_Inject_Type detect = sim::Sim_Inject_Type::Keep; // what an injection-type detection finds
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };
