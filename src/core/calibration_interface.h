@@ -111,6 +111,16 @@ public:
     virtual void ADJ_Mark_Petrol_Off() = 0;
     virtual void ADJ_Marks_Clear() = 0;
     virtual void ADJ_Progress() = 0;
+    // After the status decoder's sample while the adjustment runs: the current cylinder's petrol
+    // value, or its gas value and factor, from the sums of the phase.
+    virtual void ADJ_Live_Sample() {}
+    // The adjustment's Start goes up and its run stops (the engine stopped, the gas pressure dropped).
+    virtual void ADJ_Stop() {}
+    // The per-cylinder injection factors into and out of the file held by the parameter-file
+    // store ("ACB_Inject_Factor<n>", cylinders 1..Inject_Num), as the firmware loader's
+    // configuration save and restore needs them; the restore resets them first and shows them.
+    virtual void Inject_Factor_Save() {}
+    virtual void Inject_Factor_Restore() {}
     virtual void Button_CLB_DICClick() = 0;
     virtual bool RPM_Start_Down() = 0; // Button_RPM_StartStop is down
     virtual bool MapT_Refresh_Checked() = 0; // CheckBox_MapT_Refresh ticked

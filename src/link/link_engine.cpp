@@ -495,6 +495,9 @@ void RxTx_On_Connected()
     }
     Link_Connected = true;
     emit Link_Connection().Connected();
+    // A run that a lost link interrupted ends now (with Start up these stop, else nothing runs).
+    Calibration().ACB_Start_Stop();
+    Calibration().ADJ_Start_Stop();
     Service_Functions().LDR_Update_Check();
     if (FW_Level_70())
         Diagnostics().OBD_Link_Changed(true);

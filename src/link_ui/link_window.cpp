@@ -471,15 +471,18 @@ void Link_Window_Class::Model_Names_Set() {}
 // ---- Calibration runs and their script words -----------------------------------------------------
 
 void ACB_Begin_Enable(bool) {}
-bool Link_Window_Class::ADJ_Running() { return false; }
-bool ADJ_Measures_Pressure() { return false; }
+bool Link_Window_Class::ADJ_Running() { return Calibration_Data.ADJ_Active; }
 void Link_Window_Class::ACB_Wait_Restart() {}
 void Link_Window_Class::ACB_Message_Show(const QString &) {}
 void Link_Window_Class::Countdown_Started(int32_t) {}
 void Link_Window_Class::Prompt_Show(const QString &) {}
 void Link_Window_Class::Progress_Set(int32_t) {}
 void Link_Window_Class::Counter_Tick() {}
-void ADJ_Live_Show() {}
+void ADJ_Live_Show()
+{
+    if (Calibration_Data.ADJ_Active)
+        Calibration().ADJ_Live_Sample();
+}
 
 // ---- Diagnostics ---------------------------------------------------------------------------------
 
