@@ -488,12 +488,12 @@ void DATA_Live_Decode()
     cutoff_watch();
     averages();
     DATA_Error_Check();
-    measure_sample();
     // The variant controller has no gas temperature, inside temperature or pressure sensors.
     if (FW_Ident.FW_Variant_Flag) {
         Live.Live_Temp[2] = Live.Live_Temp[3] = 0;
         Live.Live_Press_Vap = Live.Live_Press_Coll = Live.Live_Press_Diff = 0;
     }
+    measure_sample();
     gas_level();
     Live_Subscribers.Run();
     inject_alarm_update();

@@ -223,8 +223,9 @@ TEST_F(LiveTest, MeasuringRunSamplesThePetrolTimeOrThePressureDifferenceByPhase)
         Put_Word(d, 20 + 2 * c, 2500); // petrol times that keep the stop watch from clearing
         Put_Word(d, 28 + 2 * c, 3000); // gas times: never what a run sums
     }
-    Put_Word(d, 10, 0x0300); // vaporizer pressure above the collector pressure
-    Put_Word(d, 12, 0x0100);
+    Config_Object.Pressure_1_Bar = 1316;
+    Put_Word(d, 10, 3000); // vaporizer pressure above the collector pressure
+    Put_Word(d, 12, 1316);
     Reply_Set(35, d);
     DATA_Live_Decode();
     const int petrol = Live.Live_Petrol_Avg, diff = Live.Live_Press_Diff;
@@ -266,6 +267,7 @@ TEST_F(LiveTest, MeasuringRunSamplesThePetrolTimeOrThePressureDifferenceByPhase)
         EXPECT_EQ(Live.Found.Measure_Load, Live.Live_Press_Coll_Avg20.Mean);
     }
     Live_Input = Live_Input_Record{};
+    Config_Object.Pressure_1_Bar = 0;
 }
 
 TEST_F(LiveTest, SamePetrolTimeTwiceWhileTheStopWatchIsOffClearsAllTimes)
