@@ -4,6 +4,7 @@
 
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_programs.h"
+#include "calibration/acb_run.h"
 #include "calibration/calibration_forms.h"
 #include "calibration/form_adj.h"
 #include "core/calibration_interface.h"
@@ -23,6 +24,7 @@
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -344,6 +346,28 @@ void ADJ_Stop()
 {
     Start_Set(false);
     ADJ_Start_Stop();
+}
+
+void Runs_Link_Lost()
+{
+    Start_Set(false);
+    ACB_Machine &acb = ACB_Run_Machine();
+    const bool begin_down = Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
+    if (!begin_down && !acb.Running)
+        return;
+    if (Form_Orvix && Form_Orvix->Button_ACB_Begin) {
+        const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
+        Form_Orvix->Button_ACB_Begin->setChecked(false);
+        Form_Orvix->Button_ACB_Begin->setText(T("Button_ACB_Start"));
+    }
+    acb.Result = T("ACB_Prompt_Stoped");
+    if (Form_Orvix && Form_Orvix->Label_ACB_Message)
+        Form_Orvix->Label_ACB_Message->setText(T("ACB_Prompt_Connect"));
+    if (Form_Orvix && Form_Orvix->Gauge_ACB_Indic)
+        Form_Orvix->Gauge_ACB_Indic->setValue(0);
+    acb.Gauge_Progress = 0;
+    acb.Running = false;
+    acb.Stopping = false;
 }
 
 void ADJ_Begin()

@@ -35,6 +35,8 @@ ACB_Machine &ADJ_Machine();
 void ADJ_Start_Stop();
 // Start up, then the stop of ADJ_Start_Stop.
 void ADJ_Stop();
+// The link was lost: both Start buttons up; a running auto-calibration ends with "no connection".
+void Runs_Link_Lost();
 void ADJ_Begin();
 void ADJ_Reply_Tick();
 void ADJ_Live_Sample();

@@ -77,6 +77,7 @@ public:
     void ADJ_Begin() override { ::ADJ_Begin(); }
     void ADJ_Start_Stop() override { ::ADJ_Start_Stop(); }
     void ADJ_Stop() override { ::ADJ_Stop(); }
+    void Runs_Link_Lost() override { ::Runs_Link_Lost(); }
     void ADJ_Reply_Tick() override { ::ADJ_Reply_Tick(); }
     void ADJ_Live_Sample() override { ::ADJ_Live_Sample(); }
     bool ADJ_Cylinder_Sample() override { return ::ADJ_Cylinder_Sample(); }

@@ -114,6 +114,9 @@ public:
     // After the status decoder's sample while the adjustment runs: the current cylinder's petrol
     // value, or its gas value and factor, from the sums of the phase.
     virtual void ADJ_Live_Sample() {}
+    // The link was lost: the auto-calibration's Start goes up and its run ends at once ("no
+    // connection"); the adjustment's Start goes up, so that the next connection stops its run.
+    virtual void Runs_Link_Lost() {}
     // The adjustment's Start goes up and its run stops (the engine stopped, the gas pressure dropped).
     virtual void ADJ_Stop() {}
     // The per-cylinder injection factors into and out of the file held by the parameter-file

@@ -526,6 +526,7 @@ void RxTx_On_Disconnected()
     Link_Status_Line().IND_Clear_Messages();
     Link_Indicators().Indicator_Reset();
     Calibration().RPM_Div_Close();
+    Calibration().Runs_Link_Lost();
 }
 
 void Timer_WatchTTTimer()

@@ -1,6 +1,7 @@
 // The injector adjustment window: per-cylinder panels, factors, the three programs' start and stop,
 // the "By_Lambda" run on replies, the stand steps and the settings of each program.
 #include "calibration/acb_interpreter.h"
+#include "calibration/acb_run.h"
 #include "calibration/adj_run.h"
 #include "calibration/calibration_forms.h"
 #include "core/calibration_interface.h"
@@ -16,6 +17,7 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 
 #include <QComboBox>
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +160,8 @@ TEST_F(AdjustmentWindow, CylinderSampleTakesTheMeasurementWhileBit7IsSet)
     EXPECT_TRUE(Calibration().ADJ_Cylinder_Sample());
     EXPECT_EQ(ADJ.Values.Sample[3], 100000);
     EXPECT_EQ(Panel(3).Gas->text(), QStringLiteral("100.00")) << "in ms";
+    if (!qEnvironmentVariableIsEmpty("ADJ_PICTURE"))
+        form->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_stand.png"));
     Calibration_Data.ADJ_Sample_Buffer[0] = 0;
     EXPECT_FALSE(Calibration().ADJ_Cylinder_Sample());
     EXPECT_FALSE(Panel(3).Pressure->isVisible());
@@ -228,6 +234,28 @@ TEST_F(AdjustmentWindow, ThePetrolPhaseSumOfThePressureDifferenceIsTheCylindersP
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("GLOBAL ERROR"));
 }
 
+TEST_F(AdjustmentWindow, ALostLinkReleasesBothStartsAndTheNextConnectionStopsTheAdjustment)
+{
+    auto main_window = std::make_unique<TForm_Orvix>();
+    Form_Orvix = main_window.get();
+    Form_Orvix->Button_ACB_Begin->setCheckable(true);
+    Form_Orvix->Button_ACB_Begin->setChecked(true);
+    ACB_Run_Machine().Running = true;
+    Show(2);
+    form->Button_ADJ_StartStop->click();
+    ASSERT_TRUE(Calibration_Data.ADJ_Active);
+    Queued();
+    Calibration().Runs_Link_Lost();
+    EXPECT_FALSE(Form_Orvix->Button_ACB_Begin->isChecked());
+    EXPECT_FALSE(ACB_Run_Machine().Running);
+    EXPECT_EQ(Form_Orvix->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
+    EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
+    EXPECT_FALSE(Calibration_Data.ADJ_Active) << "no stand flags while the link is down";
+    Calibration().ADJ_Start_Stop(); // the connection
+    EXPECT_EQ(Queued(), std::vector<int>{45}) << "the closing script clears the stand";
+    Form_Orvix = nullptr;
+}
+
 TEST_F(AdjustmentWindow, ConnectingWithNothingRunningStopsNothing)
 {
     Show(1);
@@ -264,6 +292,13 @@ TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromThe
     }
     EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Test_Completion")));
+    if (!qEnvironmentVariableIsEmpty("ADJ_PICTURE")) {
+        Calibration_Data.Inject_Factors[2] = 122;
+        Calibration().Inject_Factor_Show();
+        form->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_lambda.png"));
+        set->show();
+        set->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_set.png"));
+    }
 }
 
 TEST_F(AdjustmentWindow, ByLambdaStopsWithoutAPetrolSignal)
