@@ -140,6 +140,16 @@ void Run_Closed()
 
 QString Two(double v) { return QString::number(v, 'f', 2); }
 
+// A value label's text colour (olive petrol, green gas), on an opaque background while marked.
+void Mark_Style(QLabel *l, bool gas, bool on)
+{
+    if (!l)
+        return;
+    l->setAutoFillBackground(on);
+    l->setStyleSheet(QLatin1String(gas ? "color: #008000;" : "color: #808000;")
+                     + (on ? QStringLiteral(" background-color: #FFFF80;") : QString()));
+}
+
 void Set_Label(QLabel *l, const QString &text)
 {
     if (l)
@@ -577,10 +587,7 @@ void ADJ_Mark(int which, bool on)
     if (!Form_ADJ)
         return;
     const ADJ_Cylinder_Panel &p = Form_ADJ->Cylinders[std::size_t(k)];
-    if (QLabel *l = which == 0 ? p.Gas : p.Petrol) {
-        l->setAutoFillBackground(on);
-        l->setStyleSheet(on ? QStringLiteral("background-color: #FFFF80;") : QString());
-    }
+    Mark_Style(which == 0 ? p.Gas : p.Petrol, which == 0, on);
 }
 
 void ADJ_Marks_Off()
@@ -589,12 +596,10 @@ void ADJ_Marks_Off()
     ADJ.Petrol_Mark.fill(false);
     if (!Form_ADJ)
         return;
-    for (int k = 1; k <= ADJ.Panel_Count; ++k)
-        for (QLabel *l : {Form_ADJ->Cylinders[std::size_t(k)].Gas, Form_ADJ->Cylinders[std::size_t(k)].Petrol})
-            if (l) {
-                l->setAutoFillBackground(false);
-                l->setStyleSheet(QString());
-            }
+    for (int k = 1; k <= ADJ.Panel_Count; ++k) {
+        Mark_Style(Form_ADJ->Cylinders[std::size_t(k)].Gas, true, false);
+        Mark_Style(Form_ADJ->Cylinders[std::size_t(k)].Petrol, false, false);
+    }
 }
 
 void ADJ_Progress()

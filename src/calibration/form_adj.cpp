@@ -93,10 +93,10 @@ void Valve(int word)
 void Create_ADJ_Form_Controls(QWidget &window, ADJ_Form_Controls &c)
 {
     window.resize(640, 420);
-    c.Label_ADJ_Script_Mode = Make<QLabel>(&window, "Label_ADJ_Script_Mode", 8, 10, 110, 24);
-    c.ComboBox_ADJ_Script = Make<QComboBox>(&window, "ComboBox_ADJ_Script", 120, 10, 200, 24);
-    c.Button_ADJ_Setting = Make<QPushButton>(&window, "Button_ADJ_Setting", 330, 10, 100, 26);
-    c.Button_ADJ_StartStop = Make<QPushButton>(&window, "Button_ADJ_StartStop", 440, 10, 190, 26);
+    c.Label_ADJ_Script_Mode = Make<QLabel>(&window, "Label_ADJ_Script_Mode", 8, 10, 150, 24);
+    c.ComboBox_ADJ_Script = Make<QComboBox>(&window, "ComboBox_ADJ_Script", 160, 10, 180, 24);
+    c.Button_ADJ_Setting = Make<QPushButton>(&window, "Button_ADJ_Setting", 346, 10, 100, 26);
+    c.Button_ADJ_StartStop = Make<QPushButton>(&window, "Button_ADJ_StartStop", 452, 10, 178, 26);
     c.Button_ADJ_StartStop->setCheckable(true);
     c.Label_ADJ_Prompt = Make<QLabel>(&window, "Label_ADJ_Prompt", 8, 42, 622, 40);
     c.Label_ADJ_Prompt->setFrameShape(QFrame::Panel);
@@ -105,16 +105,21 @@ void Create_ADJ_Form_Controls(QWidget &window, ADJ_Form_Controls &c)
     c.Label_ADJ_Prompt->setWordWrap(true);
     c.Gauge_ADJ_Process = Make<QProgressBar>(&window, "Gauge_ADJ_Process", 8, 88, 622, 14);
     c.Gauge_ADJ_Process->setTextVisible(false);
-    c.Label_ACB_Test_Petrol = Make<QLabel>(&window, "Label_ACB_Test_Petrol", 8, 110, 300, 20);
-    c.Label_ACB_Test_Gas = Make<QLabel>(&window, "Label_ACB_Test_Gas", 320, 110, 310, 20);
-    c.Panel_ADJ = Make<QFrame>(&window, "Panel_ADJ", 8, 132, 622, 210);
+    // The row captions stand left of the cylinder panels: petrol row, gas row, factor row.
+    c.Panel_ADJ = Make<QFrame>(&window, "Panel_ADJ", 88, 110, 542, 232);
     static_cast<QFrame *>(c.Panel_ADJ)->setFrameShape(QFrame::StyledPanel);
-    c.Label_ACB_Test_Inject_Factor = Make<QLabel>(&window, "Label_ACB_Test_Inject_Factor", 8, 346, 200, 20);
+    c.Label_ACB_Test_Petrol = Make<QLabel>(&window, "Label_ACB_Test_Petrol", 4, 132, 82, 56);
+    c.Label_ACB_Test_Gas = Make<QLabel>(&window, "Label_ACB_Test_Gas", 4, 207, 82, 56);
+    c.Label_ACB_Test_Inject_Factor = Make<QLabel>(&window, "Label_ACB_Test_Inject_Factor", 4, 266, 82, 72);
+    for (QLabel *l : {c.Label_ACB_Test_Petrol, c.Label_ACB_Test_Gas, c.Label_ACB_Test_Inject_Factor}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     c.Button_ACB_Test_Clear = Make<QPushButton>(&window, "Button_ACB_Test_Clear", 8, 370, 150, 26);
     c.Button_ACB_Test_Receiv = Make<QPushButton>(&window, "Button_ACB_Test_Receiv", 162, 370, 150, 26);
     c.Button_ACB_Test_Transmitt = Make<QPushButton>(&window, "Button_ACB_Test_Transmitt", 316, 370, 150, 26);
-    c.CheckBox_ADJ_Stand_Loop = Make<QCheckBox>(&window, "CheckBox_ADJ_Stand_Loop", 476, 346, 20, 20);
-    c.Label_ADJ_Stand_Loop = Make<QLabel>(&window, "Label_ADJ_Stand_Loop", 498, 346, 132, 20);
+    c.CheckBox_ADJ_Stand_Loop = Make<QCheckBox>(&window, "CheckBox_ADJ_Stand_Loop", 476, 348, 20, 20);
+    c.Label_ADJ_Stand_Loop = Make<QLabel>(&window, "Label_ADJ_Stand_Loop", 498, 348, 132, 20);
     c.Button_ADJ_Injector_Loop = Make<QPushButton>(&window, "Button_ADJ_Injector_Loop", 476, 370, 154, 26);
     c.Button_ADJ_Injector_Loop->setCheckable(true);
     c.Button_ADJ_Valve_ON = Make<QPushButton>(&window, "Button_ADJ_Valve_ON", 8, 398, 70, 20);
@@ -358,7 +363,7 @@ void ADJ_Window_Show()
     const int n = ADJ.Panel_Count;
     const int size = n <= 4 || n == 7 ? 24 : n == 5 ? 22 : n == 6 ? 20 : 18;
     for (QLabel *l : {c.Label_ACB_Test_Petrol, c.Label_ACB_Test_Gas, c.Label_ACB_Test_Inject_Factor})
-        Font_Size(l, 10);
+        Font_Size(l, 9);
     for (int k = 1; k <= n; ++k) {
         const ADJ_Cylinder_Panel &p = c.Cylinders[std::size_t(k)];
         Font_Size(p.Number_Petrol, 10, true);

@@ -289,6 +289,8 @@ TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromThe
         EXPECT_EQ(ADJ.Values.Petrol[std::size_t(k)], 3000);
         EXPECT_EQ(ADJ.Values.Gas[std::size_t(k)], 3030);
         EXPECT_EQ(Panel(k).Factor->text(), QStringLiteral("1.04"));
+        EXPECT_FALSE(Panel(k).Gas->autoFillBackground()) << "every mark off at the end";
+        EXPECT_TRUE(Panel(k).Gas->styleSheet().contains(QStringLiteral("#008000"))) << "the gas colour stays";
     }
     EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Test_Completion")));
