@@ -676,13 +676,19 @@ void ADJ_Script_Select()
 {
     Settings_Class &s = Settings;
     int mode = 0;
+    bool known = false;
     for (int i = 0; i < int(Calibration_Data.ADJ_SCR_Table.size()); ++i) {
         const ADJ_SCR_Record &row = Calibration_Data.ADJ_SCR_Table[std::size_t(i)];
-        if (row.Enabled && s.ADJ_SCR_Type == QLatin1String(row.Key))
+        known = known || s.ADJ_SCR_Type == QLatin1String(row.Key);
+        // Without a controller the flags of the last one do not hold: every program is offered.
+        if ((row.Enabled || !Link_Connected) && s.ADJ_SCR_Type == QLatin1String(row.Key))
             mode = i;
     }
     s.ADJ_Script_Index = mode;
-    s.ADJ_SCR_Type = QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].Key);
+    // A program the connected controller does not offer runs as "By_Lambda" for now, but stays
+    // the stored choice (a later controller may offer it); an unknown name is replaced.
+    if (!known || mode != 0 || s.ADJ_SCR_Type.isEmpty())
+        s.ADJ_SCR_Type = QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].Key);
     const QString name = Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].Name.isEmpty()
                              ? QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].English)
                              : Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].Name;

@@ -495,8 +495,8 @@ void RxTx_On_Connected()
     }
     Link_Connected = true;
     emit Link_Connection().Connected();
-    // A run that a lost link interrupted ends now (with Start up these stop, else nothing runs).
-    Calibration().ACB_Start_Stop();
+    // An adjustment that a lost link interrupted ends now (its Start went up with the link; with
+    // nothing running this does nothing). A lost link ended the auto-calibration already.
     Calibration().ADJ_Start_Stop();
     Service_Functions().LDR_Update_Check();
     if (FW_Level_70())

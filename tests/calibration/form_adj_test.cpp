@@ -345,6 +345,13 @@ TEST_F(AdjustmentWindow, EachProgramKeepsItsOwnTimingKeys)
     EXPECT_EQ(Settings.ADJ_Stabil, 100000);
     EXPECT_EQ(Settings.ADJ_Compar, 30);
     EXPECT_EQ(Settings.ADJ_Period, 50);
+    // A program this controller does not offer runs by lambda and stays the stored choice.
+    Calibration_Data.ADJ_SCR_Table[2].Enabled = false;
+    Settings = Settings_Class{};
+    Calibration().ADJ_Settings_Load();
+    EXPECT_EQ(Settings.ADJ_Script_Index, 0);
+    EXPECT_EQ(Settings.ADJ_SCR_Type, QStringLiteral("By_Stand"));
+    Calibration_Data.ADJ_SCR_Table[2].Enabled = true;
     // A program without keys takes its defaults.
     PRM_Set_Text(QStringLiteral("ADJ_SCR_Type"), QStringLiteral("By_Consumption"));
     Settings = Settings_Class{};

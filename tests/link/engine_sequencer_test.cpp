@@ -76,7 +76,7 @@ TEST(LinkRuns, ConnectionStopsTheCalibrationRunsAndALostLinkReleasesThem)
     Fakes().Calibration.On_ADJ_Start_Stop = [&calls] { calls << QStringLiteral("ADJ_Start_Stop"); };
     Fakes().Calibration.On_Runs_Link_Lost = [&calls] { calls << QStringLiteral("Runs_Link_Lost"); };
     RxTx_On_Connected();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("ACB_Start_Stop"), QStringLiteral("ADJ_Start_Stop")}));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("ADJ_Start_Stop")}) << "a connection never starts or rebuilds an auto-calibration";
     calls.clear();
     RxTx_On_Disconnected();
     EXPECT_EQ(calls, QStringList{QStringLiteral("Runs_Link_Lost")});
