@@ -1,6 +1,13 @@
 #include "calibration/calibration_forms.h"
 #include <QTimer>
 
+#include "calibration/adj_run.h"
+#include "core/settings.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+
 TForm_CTRL *Form_CTRL = nullptr;
 
 TForm_CTRL::TForm_CTRL(QWidget *parent)
@@ -72,8 +79,30 @@ void TForm_ACB_Set::showEvent(QShowEvent *event)
 TForm_ADJ *Form_ADJ = nullptr;
 
 TForm_ADJ::TForm_ADJ(QWidget *parent)
-    : TForm_Base(QStringLiteral("Form_ADJ"), QString(), QString(), parent)
+    : TForm_Base(QStringLiteral("Form_ADJ"), QStringLiteral("TabSheet_ACB_Adjustment"), QString(), parent)
 {
+    Create_ADJ_Form_Controls(*this, *this);
+}
+
+void TForm_ADJ::showEvent(QShowEvent *event)
+{
+    TForm_Base::showEvent(event);
+    ADJ_Window_Show();
+}
+
+void TForm_ADJ::closeEvent(QCloseEvent *event)
+{
+    ADJ_Window_Close();
+    TForm_Base::closeEvent(event);
+}
+
+// A click on the loop label toggles the loop box.
+bool TForm_ADJ::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label_ADJ_Stand_Loop && event->type() == QEvent::MouseButtonRelease && CheckBox_ADJ_Stand_Loop
+        && CheckBox_ADJ_Stand_Loop->isEnabled())
+        CheckBox_ADJ_Stand_Loop->toggle();
+    return TForm_Base::eventFilter(watched, event);
 }
 
 TForm_ACB_Monitor *Form_ACB_Monitor = nullptr;
@@ -103,5 +132,22 @@ TForm_ADJ_Set *Form_ADJ_Set = nullptr;
 TForm_ADJ_Set::TForm_ADJ_Set(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_ADJ_Set"), QString(), QString(), parent)
 {
+    Create_ADJ_Set_Controls(*this, *this);
+}
+
+void TForm_ADJ_Set::showEvent(QShowEvent *event)
+{
+    TForm_Base::showEvent(event);
+    Settings.ACB_Active = false;
+    ADJ.Set_Shown = true;
+    ADJ_Window_Translate();
+    ADJ_Script_List_Build();
+    ADJ_Settings_Show();
+}
+
+void TForm_ADJ_Set::hideEvent(QHideEvent *event)
+{
+    ADJ.Set_Shown = false;
+    TForm_Base::hideEvent(event);
 }
 

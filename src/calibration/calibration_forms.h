@@ -9,6 +9,7 @@
 #include "calibration/form_acb_set.h"
 #include "calibration/form_ctrl.h"
 #include "calibration/form_dc.h"
+#include "calibration/form_adj.h"
 #include "calibration/form_dic.h"
 #include "calibration/form_div.h"
 #include "calibration/form_rpm.h"
@@ -63,10 +64,15 @@ protected:
 extern TForm_ACB_Set *Form_ACB_Set;
 
 // injector adjustment
-class TForm_ADJ : public TForm_Base
+class TForm_ADJ : public TForm_Base, public ADJ_Form_Controls
 {
 public:
     explicit TForm_ADJ(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 extern TForm_ADJ *Form_ADJ;
 
@@ -83,10 +89,14 @@ protected:
 extern TForm_ACB_Monitor *Form_ACB_Monitor;
 
 // injector adjustment settings
-class TForm_ADJ_Set : public TForm_Base
+class TForm_ADJ_Set : public TForm_Base, public ADJ_Set_Controls
 {
 public:
     explicit TForm_ADJ_Set(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };
 extern TForm_ADJ_Set *Form_ADJ_Set;
 

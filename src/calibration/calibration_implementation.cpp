@@ -7,6 +7,7 @@
 
 #include "calibration/acb_innov.h"
 #include "calibration/acb_run.h"
+#include "calibration/adj_run.h"
 #include "calibration/rpm_tools_ui.h"
 
 #include "core/general.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-QString Key(const char *prefix, const char *script) { return QLatin1String(prefix) + QLatin1String(script); }
 
 // Writes a script of the sequencer from its first word.
 void Innov_Words_Emit(const std::vector<std::int32_t> &words)
@@ -69,52 +69,6 @@ void ACB_Settings_Save()
     Settings_Write_Rows(Settings_Write_Group::Auto_Calibration_Tail);
 }
 
-// The adjustment scripts' timing keys ("ADJ_Pause_" + script key, ...); the current script's values
-// are the ADJ_* fields of the settings.
-void ADJ_Settings_Load()
-{
-    Settings_Class &s = Settings;
-    Settings_Key_Read(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
-    s.ADJ_Script_Index = -1;
-    for (int i = 0; i < int(Calibration_Data.ADJ_SCR_Table.size()); ++i) {
-        ADJ_SCR_Record &row = Calibration_Data.ADJ_SCR_Table[i];
-        const std::pair<const char *, std::int32_t *> keys[] = {{"ADJ_Pause_", &row.Pause},   {"ADJ_Stabil_", &row.Stabil},
-                                                                {"ADJ_Compar_", &row.Compar}, {"ADJ_Period_", &row.Period},
-                                                                {"ADJ_Time_", &row.Time}};
-        for (const auto &[prefix, field] : keys)
-            Settings_Key_Read(Key(prefix, row.Key), *field);
-        if (s.ADJ_SCR_Type == QLatin1String(row.Key)) {
-            s.ADJ_Script_Index = i;
-            s.ADJ_Pause = row.Pause;
-            s.ADJ_Stabil = row.Stabil;
-            s.ADJ_Compar = row.Compar;
-            s.ADJ_Period = row.Period;
-            s.ADJ_Time = row.Time;
-        }
-    }
-}
-
-void ADJ_Settings_Save()
-{
-    const Settings_Class &s = Settings;
-    Settings_Key_Write(QStringLiteral("ADJ_SCR_Type"), s.ADJ_SCR_Type);
-    for (int i = 0; i < int(Calibration_Data.ADJ_SCR_Table.size()); ++i) {
-        ADJ_SCR_Record &row = Calibration_Data.ADJ_SCR_Table[i];
-        if (i == s.ADJ_Script_Index) {
-            row.Pause = s.ADJ_Pause;
-            row.Stabil = s.ADJ_Stabil;
-            row.Compar = s.ADJ_Compar;
-            row.Period = s.ADJ_Period;
-            row.Time = s.ADJ_Time;
-        }
-        Settings_Key_Write(Key("ADJ_Pause_", row.Key), row.Pause);
-        Settings_Key_Write(Key("ADJ_Stabil_", row.Key), row.Stabil);
-        Settings_Key_Write(Key("ADJ_Compar_", row.Key), row.Compar);
-        Settings_Key_Write(Key("ADJ_Period_", row.Key), row.Period);
-        Settings_Key_Write(Key("ADJ_Time_", row.Key), row.Time);
-    }
-}
-
 // The implementation registered at start-up; what is not built yet is the block at its end.
 class Calibration_Implementation final : public Calibration_Interface
 {
@@ -128,11 +82,54 @@ public:
     void ACB_Settings_Save() override { ::ACB_Settings_Save(); }
     void ADJ_Settings_Load() override { ::ADJ_Settings_Load(); }
     void ADJ_Settings_Save() override { ::ADJ_Settings_Save(); }
+    // The injector adjustment and its per-cylinder factors.
+    void ADJ_Begin() override { ::ADJ_Begin(); }
+    void ADJ_Start_Stop() override { ::ADJ_Start_Stop(); }
+    void ADJ_Stop() override { ::ADJ_Stop(); }
+    void Runs_Link_Lost() override { ::Runs_Link_Lost(); }
+    void ADJ_Reply_Tick() override { ::ADJ_Reply_Tick(); }
+    void ADJ_Live_Sample() override { ::ADJ_Live_Sample(); }
+    bool ADJ_Cylinder_Sample() override { return ::ADJ_Cylinder_Sample(); }
+    bool ADJ_Loop_Active() override { return ::ADJ_Loop_Active(); }
+    bool ACB_Group_Next() override { return ::ADJ_Group_Next(); }
+    void ACB_Group_First_Gas() override { ::ADJ_Group_First_Gas(); }
+    void ADJ_Script_Consumption() override { ::ADJ_Script_Consumption(); }
+    void ADJ_Script_End() override { ::ADJ_Script_End(); }
+    void ADJ_Script_Stand() override { ::ADJ_Script_Stand(); }
+    void ADJ_Script_Stand_End() override { ::ADJ_Script_End(); }
+    void ADJ_Script_List_Build() override { ::ADJ_Script_List_Build(); }
+    void ADJ_Step_Clear_Factors() override { ::ADJ_Step_Clear_Factors(); }
+    void ADJ_Step_Loop_Count() override { ::ADJ_Step_Loop_Count(); }
+    void ADJ_Step_Group_All() override { ::ADJ_Step_Group_All(); }
+    void ADJ_Step_Control_Clear() override { ::ADJ_Step_Control_Clear(); }
+    void ADJ_Step_Control_Set() override { ::ADJ_Step_Control_Set(); }
+    void ADJ_Step_Cylinder() override { ::ADJ_Step_Cylinder(); }
+    void ADJ_Step_Factors() override { ::ADJ_Step_Factors(); }
+    void ADJ_Step_Completion() override { ::ADJ_Step_Completion(); }
+    void ADJ_Finish() override { ::ADJ_Finish(); }
+    void ADJ_Mark_Gas_On() override { ::ADJ_Mark(0, true); }
+    void ADJ_Mark_Gas_Off() override { ::ADJ_Mark(0, false); }
+    void ADJ_Mark_Petrol_On() override { ::ADJ_Mark(1, true); }
+    void ADJ_Mark_Petrol_Off() override { ::ADJ_Mark(1, false); }
+    void ADJ_Marks_Clear() override { ::ADJ_Marks_Off(); }
+    void ADJ_Progress() override { ::ADJ_Progress(); }
+    void Inject_Factor_Show() override { ::Inject_Factor_Show(); }
+    // A car file holds the factors of cylinders 1..Inject_Num, whether or not the adjustment window
+    // was ever shown.
+    void ADJ_Factors_Car_File_Write() override { ::Inject_Factor_Save(); }
+    void ADJ_Factors_Car_File_Read() override { ::Inject_Factor_Load(); }
+    void Inject_Factor_Save() override { ::Inject_Factor_Save(); }
+    void Inject_Factor_Restore() override
+    {
+        ::ADJ_Factors_Reset();
+        ::Inject_Factor_Load();
+        ::Inject_Factor_Show();
+    }
     bool ACB_Begin_Down() override
     {
         return Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
     }
-    void ADJ_Factors_Reset() override { ::Factors_Reset(); }
+    void ADJ_Factors_Reset() override { ::ADJ_Factors_Reset(); }
     void ADJ_Script_Names_Load() override
     {
         for (ADJ_SCR_Record &row : Calibration_Data.ADJ_SCR_Table)
@@ -305,41 +302,6 @@ public:
 
     // ==== Not built yet ==============================================================================
     // Each stand-in below does nothing and answers the neutral value.
-
-    // ---- Auto-calibration ------------------------------------------------------------------------------
-    bool ACB_Group_Next() override { return false; }
-    void ACB_Group_First_Gas() override {}
-
-    // ---- Injector adjustment ------------------------------------------------------------------------
-    void ADJ_Begin() override {}
-    void ADJ_Start_Stop() override {}
-    void ADJ_Reply_Tick() override {}
-    bool ADJ_Cylinder_Sample() override { return false; }
-    bool ADJ_Loop_Active() override { return false; }
-    void ADJ_Script_Consumption() override {}
-    void ADJ_Script_End() override {}
-    void ADJ_Script_Stand() override {}
-    void ADJ_Script_Stand_End() override {}
-    void ADJ_Script_List_Build() override {}
-    void ADJ_Step_Clear_Factors() override {}
-    void ADJ_Step_Loop_Count() override {}
-    void ADJ_Step_Group_All() override {}
-    void ADJ_Step_Control_Clear() override {}
-    void ADJ_Step_Control_Set() override {}
-    void ADJ_Step_Cylinder() override {}
-    void ADJ_Step_Factors() override {}
-    void ADJ_Step_Completion() override {}
-    void ADJ_Finish() override {}
-    void ADJ_Mark_Gas_On() override {}
-    void ADJ_Mark_Gas_Off() override {}
-    void ADJ_Mark_Petrol_On() override {}
-    void ADJ_Mark_Petrol_Off() override {}
-    void ADJ_Marks_Clear() override {}
-    void ADJ_Progress() override {}
-    void Inject_Factor_Show() override {}
-    void ADJ_Factors_Car_File_Write() override {}
-    void ADJ_Factors_Car_File_Read() override {}
-
 
     // ---- Factor curves ------------------------------------------------------------------------------
     void FAC_Factors_To_Controls() override {}

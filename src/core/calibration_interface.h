@@ -111,6 +111,19 @@ public:
     virtual void ADJ_Mark_Petrol_Off() = 0;
     virtual void ADJ_Marks_Clear() = 0;
     virtual void ADJ_Progress() = 0;
+    // After the status decoder's sample while the adjustment runs: the current cylinder's petrol
+    // value, or its gas value and factor, from the sums of the phase.
+    virtual void ADJ_Live_Sample() {}
+    // The link was lost: the auto-calibration's Start goes up and its run ends at once ("no
+    // connection"); the adjustment's Start goes up, so that the next connection stops its run.
+    virtual void Runs_Link_Lost() {}
+    // The adjustment's Start goes up and its run stops (the engine stopped, the gas pressure dropped).
+    virtual void ADJ_Stop() {}
+    // The per-cylinder injection factors into and out of the file held by the parameter-file
+    // store ("ACB_Inject_Factor<n>", cylinders 1..Inject_Num), as the firmware loader's
+    // configuration save and restore needs them; the restore resets them first and shows them.
+    virtual void Inject_Factor_Save() {}
+    virtual void Inject_Factor_Restore() {}
     virtual void Button_CLB_DICClick() = 0;
     virtual bool RPM_Start_Down() = 0; // Button_RPM_StartStop is down
     virtual void CLB_Axis_Captions() = 0;

@@ -10,7 +10,8 @@
 #include <array>
 #include <cstdint>
 
-// The injector-adjustment scripts: key, English name, translated name, timing values.
+// The injector-adjustment scripts: key, English name, translated name, default timing (pause and
+// stabilisation in s, compare in %, stand period in ms, stand gas time in us).
 struct ADJ_SCR_Record
 {
     const char *Key;
@@ -63,19 +64,37 @@ struct Calibration_State
     bool ACB_Monitor_Open = false;      // the auto-calibration monitor is open
     std::uint8_t ACB_Prompt_State = 0;  // the prompt's colouring: 0 normal, 1 failure, 2 success
     // Flags and sums of the auto-calibration that the link reads and sets.
-    bool ACB_Continue_Flag = false;     // set by CFG_Write_Done and word 138, cleared by 139
-    bool ACB_Stage_Flag = false;        // words 140, 141
-    std::int32_t ACB_Avg_Sum[2] = {0, 0}; // cleared by word 142, fed by the status decoder
+    // The phase of a sequencer-driven run: no sampling while the pause phase is on (set by
+    // CFG_Write_Done and word 139, cleared by 138); the petrol phase (141 on, 140 off) or the gas
+    // phase takes the status decoder's samples.
+    bool ACB_Pause_Phase = false;
+    bool ACB_Petrol_Phase = false;
+    // Per phase ([0] petrol, [1] gas): the sum and count of the samples and the last load (the
+    // smoothed collector pressure); cleared by word 142. The sums run in 64 bits.
+    std::int64_t ACB_Avg_Sum[2] = {0, 0};
     std::int32_t ACB_Avg_Count[2] = {0, 0};
+    std::int32_t ACB_Avg_Load[2] = {0, 0};
     bool ACB_Measure_Armed = false;     // command 53 builder
     bool ACB_Compare_Stop[2] = {false, false}; // stop the petrol-time comparison while a run measures
     bool IC_Forced_Gas = false;         // direct injection control: forced gas
     IC_Values_Record IC_Values;
+    bool ADJ_Active = false;            // the adjustment's Start is down while its window is shown
     std::array<std::uint8_t, 10> ADJ_Sample_Buffer{}; // copied from the command-194 reply
+    // The stand mode of command 60 while the adjustment's Start is down and its stand flag is set:
+    // flags 0x80 (By_Consumption) or 0xC0 (By_Stand), the pulse period, the gas time, the raw
+    // pressure code of the lower end of the compare window.
+    struct ADJ_Stand_Record
+    {
+        bool On = false;
+        int Mode = 0; // 1 or 2
+        std::uint8_t Period = 0;
+        std::int32_t Time = 0;
+        std::int32_t Petrol_Raw = 0;
+    } ADJ_Stand;
     std::array<ADJ_SCR_Record, 3> ADJ_SCR_Table = {{
-        {"By_Lambda", "By lambda", QString()},
-        {"By_Consumption", "By consumption", QString()},
-        {"By_Stand", "By Stand", QString()},
+        {"By_Lambda", "By lambda", QString(), 10, 10, 0, 0, 0},
+        {"By_Consumption", "By consumption", QString(), 3, 3, 20, 0, 0},
+        {"By_Stand", "By Stand", QString(), 3, 3, 20, 100, 5000},
     }};
     CLB_Points_Class CLB_Points;
     std::int32_t CLB_Point_Maximum = 32000;

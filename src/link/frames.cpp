@@ -529,6 +529,15 @@ void Direct_Control_Send()
     Link_Frames.Link_Tx_Frame[3] = s.Step;
     for (int i = 0; i < 3; ++i)
         put_word(4 + 2 * i, s.Value[i]);
+    // The adjustment's stand mode, only while its Start is down: period, gas time, petrol code.
+    const Calibration_State::ADJ_Stand_Record &stand = Calibration_Data.ADJ_Stand;
+    if (Calibration_Data.ADJ_Active && stand.On && (stand.Mode == 1 || stand.Mode == 2)) {
+        Link_Frames.Link_Tx_Frame[2] = stand.Mode == 1 ? 0x80 : 0xC0;
+        Link_Frames.Link_Tx_Frame[3] = stand.Period;
+        put_word(4, stand.Time);
+        put_word(6, stand.Petrol_Raw);
+        put_word(8, 0);
+    }
     Link_Frame_Finish();
     const int mode = int(Live.Live_Work_Mode);
     if (Calibration_Data.ACB_Measure_Armed && mode == 4)

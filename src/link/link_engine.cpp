@@ -495,6 +495,9 @@ void RxTx_On_Connected()
     }
     Link_Connected = true;
     emit Link_Connection().Connected();
+    // An adjustment that a lost link interrupted ends now (its Start went up with the link; with
+    // nothing running this does nothing). A lost link ended the auto-calibration already.
+    Calibration().ADJ_Start_Stop();
     Service_Functions().LDR_Update_Check();
     if (FW_Level_70())
         Diagnostics().OBD_Link_Changed(true);
@@ -523,6 +526,7 @@ void RxTx_On_Disconnected()
     Link_Status_Line().IND_Clear_Messages();
     Link_Indicators().Indicator_Reset();
     Calibration().RPM_Div_Close();
+    Calibration().Runs_Link_Lost();
 }
 
 void Timer_WatchTTTimer()

@@ -436,14 +436,21 @@ void shown_times()
     }
 }
 
-// The sample of a measuring auto-calibration or injector adjustment.
+// The sample of a measuring auto-calibration or injector adjustment, by phase: the petrol time
+// (the adjustment by consumption or on the stand: the differential pressure) and the load. The
+// adjustment by consumption or on the stand samples its petrol phase only.
 void measure_sample()
 {
     const bool acb = Live_Input.ACB_Begin_Down, adj = Live_Input.ADJ_Running;
-    if ((acb || adj) && !Live_Input.ACB_Continue) {
-        Live.Found.Measure_Due = true;
-        Live.Found.Measure_Value = adj && Live_Input.ADJ_Measures_Pressure ? Live.Live_Press_Coll : Live.Live_Gas_Avg;
-    }
+    if (!(acb || adj) || Live_Input.ACB_Pause_Phase)
+        return;
+    const bool by_pressure = adj && !acb && Live_Input.ADJ_Mode != 0;
+    if (by_pressure && !Live_Input.ACB_Petrol_Phase)
+        return;
+    Live.Found.Measure_Due = true;
+    Live.Found.Measure_Petrol_Phase = Live_Input.ACB_Petrol_Phase;
+    Live.Found.Measure_Value = by_pressure ? Live.Live_Press_Diff : Live.Live_Petrol_Avg;
+    Live.Found.Measure_Load = Live.Live_Press_Coll_Avg20.Mean;
 }
 
 // Automatic mode with no gas time while petrol is injected; the injector gauges of the next
@@ -483,12 +490,12 @@ void DATA_Live_Decode()
     cutoff_watch();
     averages();
     DATA_Error_Check();
-    measure_sample();
     // The variant controller has no gas temperature, inside temperature or pressure sensors.
     if (FW_Ident.FW_Variant_Flag) {
         Live.Live_Temp[2] = Live.Live_Temp[3] = 0;
         Live.Live_Press_Vap = Live.Live_Press_Coll = Live.Live_Press_Diff = 0;
     }
+    measure_sample();
     gas_level();
     Live_Subscribers.Run();
     inject_alarm_update();

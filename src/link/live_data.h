@@ -86,9 +86,12 @@ struct Live_Found_Record
     // switches is on: the frame monitor shows its raw words. Empty otherwise.
     QByteArray Monitor_Frame;
     bool Fault_List_Filled = false;       // DATA_Error_Lines was filled afresh
-    // A measuring auto-calibration or injector adjustment takes Measure_Value into its sums.
+    // A measuring auto-calibration or injector adjustment takes Measure_Value into the sum of its
+    // phase (petrol or gas) and keeps Measure_Load as that phase's load.
     bool Measure_Due = false;
+    bool Measure_Petrol_Phase = false;
     int32_t Measure_Value = 0;
+    int32_t Measure_Load = 0;
 };
 
 // The window states the decoding needs, filled before each decoding by Live_Input_Fill when one is
@@ -97,10 +100,11 @@ struct Live_Input_Record
 {
     bool Stroke_Checked = false;        // the stroke item is checked
     bool ACB_Begin_Down = false;        // an auto-calibration runs
-    bool ACB_Continue = false;          // ... and its continue flag is set (it does not measure)
+    bool ACB_Pause_Phase = false;       // a run pauses (it does not measure)
+    bool ACB_Petrol_Phase = false;      // ... else it measures the petrol phase (or the gas phase)
     bool ACB_Comparing = false;         // a run measures: the petrol-time comparison stops
-    bool ADJ_Running = false;           // the injector adjustment runs
-    bool ADJ_Measures_Pressure = false; // ... by a script kind that measures the collector pressure
+    bool ADJ_Running = false;           // the injector adjustment runs (its Start down, its window shown)
+    int ADJ_Mode = 0;                   // ... by lambda (0), by consumption (1) or on the stand (2)
     bool Open_Injector_Check = false;   // the open-injector check is available
 };
 extern Live_Input_Record Live_Input;

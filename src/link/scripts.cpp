@@ -318,7 +318,7 @@ void CFG_Write_Done()
         Config_Editor().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
     if (Calibration().ACB_Begin_Down() || Script_Displays().ADJ_Running()) {
-        Calibration_Data.ACB_Continue_Flag = true;
+        Calibration_Data.ACB_Pause_Phase = true;
         Script_Displays().ACB_Wait_Restart();
     }
     Link_Timer_CutOff()->stop();
@@ -490,11 +490,16 @@ void register_words()
     };
     for (const auto &[w, routine] : steps)
         word(w, routine);
-    word(138, [] { Calibration_Data.ACB_Continue_Flag = false; });
-    word(139, [] { Calibration_Data.ACB_Continue_Flag = true; });
-    word(140, [] { Calibration_Data.ACB_Stage_Flag = false; });
-    word(141, [] { Calibration_Data.ACB_Stage_Flag = true; });
-    word(142, [] { Calibration_Data.ACB_Avg_Sum[0] = Calibration_Data.ACB_Avg_Sum[1] = 0; Calibration_Data.ACB_Avg_Count[0] = Calibration_Data.ACB_Avg_Count[1] = 0; });
+    word(138, [] { Calibration_Data.ACB_Pause_Phase = false; });
+    word(139, [] { Calibration_Data.ACB_Pause_Phase = true; });
+    word(140, [] { Calibration_Data.ACB_Petrol_Phase = false; });
+    word(141, [] { Calibration_Data.ACB_Petrol_Phase = true; });
+    word(142, [] {
+        for (int phase = 0; phase < 2; ++phase) {
+            Calibration_Data.ACB_Avg_Sum[phase] = 0;
+            Calibration_Data.ACB_Avg_Count[phase] = 0;
+        }
+    });
     word(158, MAP_Temper_Read_204);
     word(159, MAP_Temper_Read_205);
     word(160, [] { Diagnostics().MAP_Temper_List_Fill(); });

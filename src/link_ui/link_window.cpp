@@ -482,8 +482,7 @@ void Link_Window_Class::Model_Names_Set() {}
 // ---- Calibration runs and their script words -----------------------------------------------------
 
 void ACB_Begin_Enable(bool) {}
-bool Link_Window_Class::ADJ_Running() { return false; }
-bool ADJ_Measures_Pressure() { return false; }
+bool Link_Window_Class::ADJ_Running() { return Calibration_Data.ADJ_Active; }
 void Link_Window_Class::ACB_Wait_Restart() {}
 // The auto-calibration of the calibration page: its prompt, its gauge and the seconds of the
 // sequencer's 100 ms counter on Label_ACB_Message.
@@ -521,7 +520,11 @@ void Link_Window_Class::Counter_Tick()
             label->setText(s.Script_Prompt + QStringLiteral(" (") + QString::number(s.Script_Counter / 10.0, 'f', 1)
                            + QLatin1Char(' ') + LNG_Text_Or_Key(QStringLiteral("Dim_Sec_Long")) + QLatin1Char(')'));
 }
-void ADJ_Live_Show() {}
+void ADJ_Live_Show()
+{
+    if (Calibration_Data.ADJ_Active)
+        Calibration().ADJ_Live_Sample();
+}
 
 // ---- Diagnostics ---------------------------------------------------------------------------------
 

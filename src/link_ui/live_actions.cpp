@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -74,10 +75,11 @@ void Live_Input_From_Window(Live_Input_Record &input)
     const Calibration_State &calibration = Calibration_Data;
     input.Stroke_Checked = Live.Stroke_Flag;
     input.ACB_Begin_Down = Calibration().ACB_Begin_Down();
-    input.ACB_Continue = calibration.ACB_Continue_Flag;
+    input.ACB_Pause_Phase = calibration.ACB_Pause_Phase;
+    input.ACB_Petrol_Phase = calibration.ACB_Petrol_Phase;
     input.ACB_Comparing = calibration.ACB_Compare_Stop[0] || calibration.ACB_Compare_Stop[1];
     input.ADJ_Running = window.ADJ_Running();
-    input.ADJ_Measures_Pressure = ADJ_Measures_Pressure();
+    input.ADJ_Mode = std::max(0, Settings.ADJ_Script_Index);
     input.Open_Injector_Check = window.Open_Injector_Check();
 }
 
@@ -119,6 +121,7 @@ void Status_Bits_Act()
         ACB_Begin_Enable(found.ACB_Begin == Live_Switch::On);
     if (found.Gas_Buttons != Live_Switch::Unchanged)
         Config_Editor().Gas_Buttons_Enable(found.Gas_Buttons == Live_Switch::On);
+    // The engine stopped or the gas pressure dropped: the Start buttons go up and the runs stop.
     if (found.Tools_Stop) {
         if (Calibration().ACB_Begin_Down()) {
             // The run stops: Start is released first (with Start down the routine would start it).
@@ -129,7 +132,7 @@ void Status_Bits_Act()
             Calibration().ACB_Start_Stop();
         }
         if (window.ADJ_Running())
-            Calibration().ADJ_Start_Stop();
+            Calibration().ADJ_Stop();
     }
     if (found.Controller_Saved)
         Config_Editor().CFG_Save();
@@ -222,10 +225,10 @@ void Measure_Sums_Add()
     if (!Live.Found.Measure_Due)
         return;
     Calibration_State &state = Calibration_Data;
-    for (int i = 0; i < 2; ++i) {
-        state.ACB_Avg_Sum[i] += Live.Found.Measure_Value;
-        ++state.ACB_Avg_Count[i];
-    }
+    const int phase = Live.Found.Measure_Petrol_Phase ? 0 : 1;
+    state.ACB_Avg_Sum[phase] += Live.Found.Measure_Value;
+    ++state.ACB_Avg_Count[phase];
+    state.ACB_Avg_Load[phase] = Live.Found.Measure_Load;
 }
 
 void OSC_Sample_Take()

@@ -15,7 +15,6 @@ void ACB_Begin_Enable(bool enabled);              // the auto-calibration's star
 void Error_Details_Show(const QStringList &lines); // Memo_ERR_Detals
 bool Gas_Indicators_Enabled();                    // Button_GEN_GI is enabled
 void Gas_Indicators_Follow();                     // each cylinder's gas indicator follows its button
-bool ADJ_Measures_Pressure();                     // the adjustment's script kind measures the collector pressure
 
 // The window states the decoding reads: the stroke item, the auto-calibration and adjustment runs,
 // the open-injector check.

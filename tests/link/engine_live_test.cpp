@@ -221,23 +221,58 @@ TEST_F(LiveTest, StrokeModeChangeIsFoundOnceAndTheFlagFollows)
     EXPECT_TRUE(Live.Found.Stroke_Changed);
 }
 
-TEST_F(LiveTest, MeasuringCalibrationTakesTheMeanGasTimeAndAContinuingOneNothing)
+TEST_F(LiveTest, MeasuringRunSamplesThePetrolTimeOrThePressureDifferenceByPhase)
 {
     QByteArray d = Block();
     for (int c = 0; c < 4; ++c) {
         Put_Word(d, 20 + 2 * c, 2500); // petrol times that keep the stop watch from clearing
-        Put_Word(d, 28 + 2 * c, 3000);
+        Put_Word(d, 28 + 2 * c, 3000); // gas times: never what a run sums
     }
+    Config_Object.Pressure_1_Bar = 1316;
+    Put_Word(d, 10, 3000); // vaporizer pressure above the collector pressure
+    Put_Word(d, 12, 1316);
     Reply_Set(35, d);
     DATA_Live_Decode();
-    EXPECT_FALSE(Live.Found.Measure_Due) << "nothing measures";
-    Live_Input.ACB_Begin_Down = true;
-    DATA_Live_Decode();
-    EXPECT_TRUE(Live.Found.Measure_Due);
-    EXPECT_EQ(Live.Found.Measure_Value, 3000);
-    Live_Input.ACB_Continue = true;
-    DATA_Live_Decode();
-    EXPECT_FALSE(Live.Found.Measure_Due);
+    const int petrol = Live.Live_Petrol_Avg, diff = Live.Live_Press_Diff;
+    ASSERT_EQ(petrol, 2500);
+    ASSERT_GT(diff, 0);
+    ASSERT_NE(diff, petrol);
+    enum Value { None, Petrol, Diff };
+    const struct
+    {
+        const char *name;
+        bool acb, adj;
+        int mode;
+        bool pause, petrol_phase;
+        Value value;
+    } rows[] = {
+        {"nothing runs", false, false, 0, false, true, None},
+        {"auto-calibration, pause", true, false, 0, true, true, None},
+        {"auto-calibration, petrol phase", true, false, 0, false, true, Petrol},
+        {"auto-calibration, gas phase", true, false, 0, false, false, Petrol},
+        {"by lambda, gas phase", false, true, 0, false, false, Petrol},
+        {"by consumption, petrol phase", false, true, 1, false, true, Diff},
+        {"on the stand, petrol phase", false, true, 2, false, true, Diff},
+        {"on the stand, gas phase", false, true, 2, false, false, None},
+        {"on the stand, pause", false, true, 2, true, true, None},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Live_Input.ACB_Begin_Down = r.acb;
+        Live_Input.ADJ_Running = r.adj;
+        Live_Input.ADJ_Mode = r.mode;
+        Live_Input.ACB_Pause_Phase = r.pause;
+        Live_Input.ACB_Petrol_Phase = r.petrol_phase;
+        DATA_Live_Decode();
+        EXPECT_EQ(Live.Found.Measure_Due, r.value != None);
+        if (r.value == None)
+            continue;
+        EXPECT_EQ(Live.Found.Measure_Value, r.value == Petrol ? petrol : diff);
+        EXPECT_EQ(Live.Found.Measure_Petrol_Phase, r.petrol_phase);
+        EXPECT_EQ(Live.Found.Measure_Load, Live.Live_Press_Coll_Avg20.Mean);
+    }
+    Live_Input = Live_Input_Record{};
+    Config_Object.Pressure_1_Bar = 0;
 }
 
 TEST_F(LiveTest, SamePetrolTimeTwiceWhileTheStopWatchIsOffClearsAllTimes)

@@ -68,6 +68,22 @@ TEST(ActionQueue, LinkLossEmptiesTheQueue)
     EXPECT_EQ(Action_Queue_Take(), 0);
 }
 
+TEST(LinkRuns, ConnectionStopsTheCalibrationRunsAndALostLinkReleasesThem)
+{
+    Engine_Reset();
+    QStringList calls;
+    Fakes().Calibration.On_ACB_Start_Stop = [&calls] { calls << QStringLiteral("ACB_Start_Stop"); };
+    Fakes().Calibration.On_ADJ_Start_Stop = [&calls] { calls << QStringLiteral("ADJ_Start_Stop"); };
+    Fakes().Calibration.On_Runs_Link_Lost = [&calls] { calls << QStringLiteral("Runs_Link_Lost"); };
+    RxTx_On_Connected();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("ADJ_Start_Stop")}) << "a connection never starts or rebuilds an auto-calibration";
+    calls.clear();
+    RxTx_On_Disconnected();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("Runs_Link_Lost")});
+    Fakes_Reset();
+    Engine_Reset();
+}
+
 TEST_F(SequencerTest, PollSendsOneRequestPerPassAndJumpsBack)
 {
     Record(28);

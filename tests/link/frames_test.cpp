@@ -67,6 +67,8 @@ void reset_link_state()
     Config_Editor_Data.GPG_PET_RPM_Table = GPG_PET_RPM_Table_Class{};
     Calibration_Data.IC_Forced_Gas = false;
     Calibration_Data.ACB_Measure_Armed = false;
+    Calibration_Data.ADJ_Active = false;
+    Calibration_Data.ADJ_Stand = {};
     Diagnostics_Data.Inject_Detect_Flag = false;
     Fakes_Reset();
     Live_Data_Reset();
@@ -506,6 +508,27 @@ const Write_Case write_cases[] = {
          Write_Len_Direct_Control();
      },
      Direct_Control_Send, "1a3cc000000000000000"},
+    {"AdjustmentStandWhileStartIsDown",
+     [] {
+         Calibration_Data.ADJ_Active = true;
+         Calibration_Data.ADJ_Stand = {true, 2, 100, 5000, 0x0123};
+         Write_Len_Direct_Control();
+     },
+     Direct_Control_Send, "1a3cc064138801230000"},
+    {"AdjustmentByConsumptionWhileStartIsDown",
+     [] {
+         Calibration_Data.ADJ_Active = true;
+         Calibration_Data.ADJ_Stand = {true, 1, 0, 0, 0x0456};
+         Write_Len_Direct_Control();
+     },
+     Direct_Control_Send, "1a3c8000000004560000"},
+    {"AdjustmentStandWithStartUpSendsNoStandFlags",
+     [] {
+         Calibration_Data.ADJ_Active = false;
+         Calibration_Data.ADJ_Stand = {true, 2, 100, 5000, 0x0123};
+         Write_Len_Direct_Control();
+     },
+     Direct_Control_Send, "1a3c0000000000000000"},
     {"SoftLevel",
      [] {
          Link_Frames.Soft_Level_Mode = 3;

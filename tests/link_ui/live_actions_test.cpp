@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
+#include "link/calibration_data.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
@@ -105,6 +106,63 @@ TEST_F(LiveActions, EngineStopStopsTheRunningCalibrationOnceAndSaysSo)
     EXPECT_EQ(stops, 1) << "the engine was already stopped";
     Decode(0x40, 0xC0);
     EXPECT_FALSE(Status_Line_Texts().contains(LNG_Text(QStringLiteral("Error_Engine_off"))));
+}
+
+TEST_F(LiveActions, EngineStopReleasesTheStartButtonsBeforeTheRunsStop)
+{
+    bool down_at_stop = true;
+    int adjustment_stops = 0;
+    form->Button_ACB_Begin->setCheckable(true);
+    form->Button_ACB_Begin->setChecked(true);
+    Fakes().Calibration.On_ACB_Begin_Down = [this] { return form->Button_ACB_Begin->isChecked(); };
+    Fakes().Calibration.On_ACB_Start_Stop = [&] { down_at_stop = form->Button_ACB_Begin->isChecked(); };
+    Calibration_Data.ADJ_Active = true; // the adjustment's Start is down
+    Fakes().Calibration.On_ADJ_Stop = [&adjustment_stops] { ++adjustment_stops; };
+    Decode(0x40, 0x40); // engine stopped
+    EXPECT_FALSE(down_at_stop) << "with Start still down the stop would start a new run";
+    EXPECT_EQ(adjustment_stops, 1);
+    Calibration_Data.ADJ_Active = false;
+}
+
+TEST_F(LiveActions, AMeasuringRunSumsEachPhaseApartAndKeepsItsLoad)
+{
+    Calibration_Data.ACB_Avg_Sum[0] = Calibration_Data.ACB_Avg_Sum[1] = 0;
+    Calibration_Data.ACB_Avg_Count[0] = Calibration_Data.ACB_Avg_Count[1] = 0;
+    Calibration_Data.ADJ_Active = true;
+    Settings.ADJ_Script_Index = 0;
+    int samples = 0;
+    Fakes().Calibration.On_ADJ_Live_Sample = [&samples] { ++samples; };
+    const auto reply = [](int petrol_time) {
+        std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
+        Link_Frames.Link_Rx_Frame[4] = 0x40;
+        Link_Frames.Link_Rx_Frame[6] = 0xC0;
+        for (int c = 0; c < 4; ++c) {
+            Link_Frames.Link_Rx_Frame[20 + 2 * c] = quint8(petrol_time >> 8);
+            Link_Frames.Link_Rx_Frame[21 + 2 * c] = quint8(petrol_time);
+        }
+        DATA_Live_Decode();
+    };
+    std::int64_t petrol_sum = 0;
+    Calibration_Data.ACB_Pause_Phase = false;
+    Calibration_Data.ACB_Petrol_Phase = true;
+    for (const int t : {3000, 3100}) {
+        reply(t);
+        ASSERT_GT(Live.Live_Petrol_Avg, 0);
+        petrol_sum += Live.Live_Petrol_Avg;
+    }
+    Calibration_Data.ACB_Petrol_Phase = false;
+    reply(3300);
+    const std::int64_t gas_phase = Live.Live_Petrol_Avg;
+    Calibration_Data.ACB_Pause_Phase = true;
+    reply(3500);
+    EXPECT_EQ(Calibration_Data.ACB_Avg_Count[0], 2);
+    EXPECT_EQ(Calibration_Data.ACB_Avg_Sum[0], petrol_sum);
+    EXPECT_EQ(Calibration_Data.ACB_Avg_Count[1], 1);
+    EXPECT_EQ(Calibration_Data.ACB_Avg_Sum[1], gas_phase) << "the petrol time, never the gas time";
+    EXPECT_NE(petrol_sum, 2 * gas_phase);
+    EXPECT_EQ(samples, 4) << "the adjustment's view follows every reply of its run";
+    Calibration_Data.ADJ_Active = false;
+    Calibration_Data.ACB_Pause_Phase = Calibration_Data.ACB_Petrol_Phase = false;
 }
 
 TEST_F(LiveActions, ControllerSavedItsDataSavesTheCarFileOnce)

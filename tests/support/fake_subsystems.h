@@ -305,6 +305,9 @@ public:
     std::function<void()> On_ADJ_Mark_Petrol_Off;
     std::function<void()> On_ADJ_Marks_Clear;
     std::function<void()> On_ADJ_Progress;
+    std::function<void()> On_ADJ_Stop;
+    std::function<void()> On_Runs_Link_Lost;
+    std::function<void()> On_ADJ_Live_Sample;
     std::function<void()> On_Button_CLB_DICClick;
     std::function<bool()> On_RPM_Start_Down;
     std::function<void()> On_CLB_Axis_Captions;
@@ -457,6 +460,9 @@ public:
     void ADJ_Mark_Petrol_Off() override { if (On_ADJ_Mark_Petrol_Off) On_ADJ_Mark_Petrol_Off(); }
     void ADJ_Marks_Clear() override { if (On_ADJ_Marks_Clear) On_ADJ_Marks_Clear(); }
     void ADJ_Progress() override { if (On_ADJ_Progress) On_ADJ_Progress(); }
+    void ADJ_Stop() override { if (On_ADJ_Stop) On_ADJ_Stop(); }
+    void Runs_Link_Lost() override { if (On_Runs_Link_Lost) On_Runs_Link_Lost(); }
+    void ADJ_Live_Sample() override { if (On_ADJ_Live_Sample) On_ADJ_Live_Sample(); }
     void Button_CLB_DICClick() override { if (On_Button_CLB_DICClick) On_Button_CLB_DICClick(); }
     bool RPM_Start_Down() override { return On_RPM_Start_Down ? On_RPM_Start_Down() : bool{}; }
     void CLB_Axis_Captions() override { if (On_CLB_Axis_Captions) On_CLB_Axis_Captions(); }

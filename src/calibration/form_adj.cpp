@@ -1,0 +1,389 @@
+#include "calibration/form_adj.h"
+
+#include "calibration/adj_run.h"
+#include "calibration/calibration_forms.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/calibration_data.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/frames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace {
+
+template <typename T>
+T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(x, y, w, h);
+    return control;
+}
+
+QString T_(const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); }
+
+void Font_Size(QWidget *w, int points, bool bold = false)
+{
+    if (!w)
+        return;
+    QFont f = w->font();
+    f.setPointSize(points);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+// The start button: the settings window closes; Start goes on at once when released or on the
+// stand, otherwise the start message asks first (its OK runs ADJ_Begin).
+void Start_Clicked(bool down)
+{
+    if (Form_ADJ_Set && Form_ADJ_Set->isVisible())
+        Form_ADJ_Set->close();
+    Settings.ACB_Active = false;
+    if (!down || Settings.ADJ_Script_Index == 2) {
+        ADJ_Start_Stop();
+        return;
+    }
+    Form_ADJ->Button_ADJ_StartStop->setChecked(false);
+    MSG_Show(MSG_Kinds::ACB_Prompt, QString(), 0);
+}
+
+void Type_Chosen(QComboBox *box, int index)
+{
+    if (index < 0 || !box)
+        return;
+    const QString key = box->itemData(index).toString();
+    for (int i = 0; i < int(Calibration_Data.ADJ_SCR_Table.size()); ++i)
+        if (key == QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(i)].Key))
+            Settings.ADJ_Script_Index = i;
+    Settings.ADJ_SCR_Type = key;
+    ADJ_Script_Select();
+    ADJ_Row_Defaults();
+    if (Settings_File_Open())
+        ADJ_Settings_Load();
+    PRM_Free();
+    ADJ_Settings_Show();
+    ADJ_Gauge_Init();
+}
+
+void Valve(int word)
+{
+    if (!Link_Connected)
+        return;
+    Link_Frames.Link_Control_Word = word;
+    Action_Queue_Add(33);
+}
+
+} // namespace
+
+void Create_ADJ_Form_Controls(QWidget &window, ADJ_Form_Controls &c)
+{
+    window.resize(640, 420);
+    c.Label_ADJ_Script_Mode = Make<QLabel>(&window, "Label_ADJ_Script_Mode", 8, 10, 150, 24);
+    c.ComboBox_ADJ_Script = Make<QComboBox>(&window, "ComboBox_ADJ_Script", 160, 10, 180, 24);
+    c.Button_ADJ_Setting = Make<QPushButton>(&window, "Button_ADJ_Setting", 346, 10, 100, 26);
+    c.Button_ADJ_StartStop = Make<QPushButton>(&window, "Button_ADJ_StartStop", 452, 10, 178, 26);
+    c.Button_ADJ_StartStop->setCheckable(true);
+    c.Label_ADJ_Prompt = Make<QLabel>(&window, "Label_ADJ_Prompt", 8, 42, 622, 40);
+    c.Label_ADJ_Prompt->setFrameShape(QFrame::Panel);
+    c.Label_ADJ_Prompt->setFrameShadow(QFrame::Sunken);
+    c.Label_ADJ_Prompt->setAlignment(Qt::AlignCenter);
+    c.Label_ADJ_Prompt->setWordWrap(true);
+    c.Gauge_ADJ_Process = Make<QProgressBar>(&window, "Gauge_ADJ_Process", 8, 88, 622, 14);
+    c.Gauge_ADJ_Process->setTextVisible(false);
+    // The row captions stand left of the cylinder panels: petrol row, gas row, factor row.
+    c.Panel_ADJ = Make<QFrame>(&window, "Panel_ADJ", 88, 110, 542, 232);
+    static_cast<QFrame *>(c.Panel_ADJ)->setFrameShape(QFrame::StyledPanel);
+    c.Label_ACB_Test_Petrol = Make<QLabel>(&window, "Label_ACB_Test_Petrol", 4, 132, 82, 56);
+    c.Label_ACB_Test_Gas = Make<QLabel>(&window, "Label_ACB_Test_Gas", 4, 207, 82, 56);
+    c.Label_ACB_Test_Inject_Factor = Make<QLabel>(&window, "Label_ACB_Test_Inject_Factor", 4, 266, 82, 72);
+    for (QLabel *l : {c.Label_ACB_Test_Petrol, c.Label_ACB_Test_Gas, c.Label_ACB_Test_Inject_Factor}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    c.Button_ACB_Test_Clear = Make<QPushButton>(&window, "Button_ACB_Test_Clear", 8, 370, 150, 26);
+    c.Button_ACB_Test_Receiv = Make<QPushButton>(&window, "Button_ACB_Test_Receiv", 162, 370, 150, 26);
+    c.Button_ACB_Test_Transmitt = Make<QPushButton>(&window, "Button_ACB_Test_Transmitt", 316, 370, 150, 26);
+    c.CheckBox_ADJ_Stand_Loop = Make<QCheckBox>(&window, "CheckBox_ADJ_Stand_Loop", 476, 348, 20, 20);
+    c.Label_ADJ_Stand_Loop = Make<QLabel>(&window, "Label_ADJ_Stand_Loop", 498, 348, 132, 20);
+    c.Button_ADJ_Injector_Loop = Make<QPushButton>(&window, "Button_ADJ_Injector_Loop", 476, 370, 154, 26);
+    c.Button_ADJ_Injector_Loop->setCheckable(true);
+    c.Button_ADJ_Valve_ON = Make<QPushButton>(&window, "Button_ADJ_Valve_ON", 8, 398, 70, 20);
+    c.Button_ADJ_Valve_OFF = Make<QPushButton>(&window, "Button_ADJ_Valve_OFF", 82, 398, 70, 20);
+    c.Button_ADJ_Valve_ON->setText(QStringLiteral("On"));
+    c.Button_ADJ_Valve_OFF->setText(QStringLiteral("Off"));
+    c.Button_ADJ_Valve_ON->hide();
+    c.Button_ADJ_Valve_OFF->hide();
+
+    QObject::connect(c.Button_ADJ_StartStop, &QPushButton::clicked, &window, Start_Clicked);
+    QComboBox *type = c.ComboBox_ADJ_Script;
+    QObject::connect(type, qOverload<int>(&QComboBox::activated), &window, [type](int i) { Type_Chosen(type, i); });
+    QObject::connect(c.Button_ADJ_Setting, &QPushButton::clicked, &window, [] {
+        if (Form_ADJ_Set)
+            Form_ADJ_Set->show();
+    });
+    QObject::connect(c.Button_ACB_Test_Receiv, &QPushButton::clicked, &window, [] { Controller_Command_Request(17); });
+    QObject::connect(c.Button_ACB_Test_Transmitt, &QPushButton::clicked, &window, [] { CFG_Transmit(16); });
+    QObject::connect(c.Button_ACB_Test_Clear, &QPushButton::clicked, &window, [] { ADJ_Factors_Reset(); });
+    QObject::connect(c.Button_ADJ_Valve_ON, &QPushButton::clicked, &window, [] { Valve(8); });
+    QObject::connect(c.Button_ADJ_Valve_OFF, &QPushButton::clicked, &window, [] { Valve(16); });
+    c.Label_ADJ_Stand_Loop->installEventFilter(&window);
+}
+
+void Create_ADJ_Set_Controls(QWidget &window, ADJ_Set_Controls &c)
+{
+    window.resize(360, 250);
+    c.ComboBox_ADJ_Script = Make<QComboBox>(&window, "ComboBox_ADJ_Script", 8, 8, 344, 24);
+    const struct
+    {
+        QLabel **label;
+        QSpinBox **box;
+        const char *label_name, *box_name;
+        int lo, hi, step;
+    } rows[] = {{&c.Label_ADJ_Pause, &c.UpDown_ADJ_Pause, "Label_ADJ_Pause", "UpDown_ADJ_Pause", 1, 100, 1},
+                {&c.Label_ADJ_Stabil, &c.UpDown_ADJ_Stabil, "Label_ADJ_Stabil", "UpDown_ADJ_Stabil", 1, 100, 1},
+                {&c.Label_ADJ_Compar, &c.UpDown_ADJ_Compar, "Label_ADJ_Compar", "UpDown_ADJ_Compar", 1, 99, 1},
+                {&c.Label_ADJ_Period, &c.UpDown_ADJ_Period, "Label_ADJ_Period", "UpDown_ADJ_Period", 1, 255, 1},
+                {&c.Label_ADJ_Time, &c.UpDown_ADJ_Time, "Label_ADJ_Time", "UpDown_ADJ_Time", 100, 32000, 100}};
+    int y = 42;
+    for (const auto &r : rows) {
+        *r.label = Make<QLabel>(&window, r.label_name, 8, y, 240, 24);
+        *r.box = Make<QSpinBox>(&window, r.box_name, 252, y, 100, 24);
+        (*r.box)->setRange(r.lo, r.hi);
+        (*r.box)->setSingleStep(r.step);
+        y += 30;
+    }
+    c.Button_ADJ_Default = Make<QPushButton>(&window, "Button_ADJ_Default", 8, 200, 82, 28);
+    c.Button_ADJ_Load = Make<QPushButton>(&window, "Button_ADJ_Load", 94, 200, 82, 28);
+    c.Button_ADJ_Save = Make<QPushButton>(&window, "Button_ADJ_Save", 180, 200, 82, 28);
+    c.Button_ADJ_Show = Make<QPushButton>(&window, "Button_ADJ_Show", 266, 200, 86, 28);
+
+    QComboBox *type = c.ComboBox_ADJ_Script;
+    QObject::connect(type, qOverload<int>(&QComboBox::activated), &window, [type](int i) { Type_Chosen(type, i); });
+    const auto store = [](std::int32_t Settings_Class::*field, int factor, bool gauge) {
+        return [field, factor, gauge](int v) {
+            Settings.*field = v * factor;
+            if (gauge)
+                ADJ_Gauge_Init();
+        };
+    };
+    QObject::connect(c.UpDown_ADJ_Pause, qOverload<int>(&QSpinBox::valueChanged), &window, store(&Settings_Class::ADJ_Pause, 1000, true));
+    QObject::connect(c.UpDown_ADJ_Stabil, qOverload<int>(&QSpinBox::valueChanged), &window, store(&Settings_Class::ADJ_Stabil, 1000, true));
+    QObject::connect(c.UpDown_ADJ_Compar, qOverload<int>(&QSpinBox::valueChanged), &window, store(&Settings_Class::ADJ_Compar, 1, false));
+    QObject::connect(c.UpDown_ADJ_Period, qOverload<int>(&QSpinBox::valueChanged), &window, store(&Settings_Class::ADJ_Period, 1, false));
+    QObject::connect(c.UpDown_ADJ_Time, qOverload<int>(&QSpinBox::valueChanged), &window, store(&Settings_Class::ADJ_Time, 1, false));
+    QObject::connect(c.Button_ADJ_Default, &QPushButton::clicked, &window, [] {
+        ADJ_Row_Defaults();
+        ADJ_Settings_Show();
+        ADJ_Gauge_Init();
+    });
+    QObject::connect(c.Button_ADJ_Load, &QPushButton::clicked, &window, [] {
+        if (Settings_File_Open())
+            ADJ_Settings_Load();
+        PRM_Free();
+        ADJ_Settings_Show();
+        ADJ_Gauge_Init();
+    });
+    QObject::connect(c.Button_ADJ_Save, &QPushButton::clicked, &window, [] {
+        Settings_File_Open();
+        ADJ_Settings_Save();
+        Settings_File_Close();
+    });
+    QObject::connect(c.Button_ADJ_Show, &QPushButton::clicked, &window, [&window] {
+        if (!Form_ADJ)
+            return;
+        Form_ADJ->show();
+        Form_ADJ->Button_ADJ_StartStop->setChecked(true);
+        Start_Clicked(true);
+        window.close();
+    });
+}
+
+// ---- The per-cylinder panels ----------------------------------------------------------------------
+
+void ADJ_Panels_Build()
+{
+    if (!Form_ADJ || !Form_ADJ->Panel_ADJ)
+        return;
+    ADJ_Form_Controls &c = *Form_ADJ;
+    for (int k = 1; k <= 8; ++k) {
+        ADJ_Cylinder_Panel &p = c.Cylinders[std::size_t(k)];
+        for (QWidget *w : {static_cast<QWidget *>(p.Number_Petrol), static_cast<QWidget *>(p.Number_Gas), p.Petrol_Panel, p.Gas_Panel,
+                           p.Factor_Panel, static_cast<QWidget *>(p.UpDown), static_cast<QWidget *>(p.Clear)})
+            delete w;
+        p = {};
+    }
+    ADJ.Panel_Count = 0;
+    const int n = std::clamp(int(Config_Object.Inject_Num), 0, 8);
+    if (n == 0)
+        return;
+    QWidget *panel = c.Panel_ADJ;
+    const int width = panel->width(), height = panel->height();
+    const int w = (width - 3 * n - 7) / n;
+    const int left = (width + 3 - n * (w + 3)) / 2;
+    const int h = (height - 16) / 3;
+    const int top = (height - 3 * h - 6) / 2;
+    const int number_h = 16;
+    const auto cell = [&](const char *name, int k, int x, int y, int cw, int ch, const char *colour) {
+        auto *frame = Make<QFrame>(panel, name, x, y, cw, ch);
+        frame->setObjectName(QLatin1String(name) + QString::number(k));
+        frame->setFrameShape(QFrame::Panel);
+        frame->setFrameShadow(QFrame::Sunken);
+        auto *label = new QLabel(frame);
+        label->setObjectName(QLatin1String(name) + QStringLiteral("_Label") + QString::number(k));
+        label->setGeometry(2, 2, cw - 4, ch - 8);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QLatin1String(colour));
+        return std::pair<QFrame *, QLabel *>(frame, label);
+    };
+    for (int k = 1; k <= n; ++k) {
+        ADJ_Cylinder_Panel &p = c.Cylinders[std::size_t(k)];
+        const int x = left + (k - 1) * (w + 3);
+        p.Number_Petrol = Make<QLabel>(panel, "Label_ADJ_Number_Petrol", x, top, w, number_h);
+        p.Number_Petrol->setText(QString::number(k));
+        p.Number_Petrol->setAlignment(Qt::AlignCenter);
+        auto [pf, pl] = cell("Panel_ADJ_Petrol", k, x, top + number_h, w, h - number_h, "color: #808000;");
+        p.Petrol_Panel = pf;
+        p.Petrol = pl;
+        p.Pressure = new QProgressBar(pf);
+        p.Pressure->setGeometry(2, pf->height() - 7, w - 4, 5);
+        p.Pressure->setTextVisible(false);
+        p.Pressure->setRange(0, 100);
+        p.Pressure->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #FF0000; }"));
+        p.Pressure->hide();
+        const int y2 = top + h + 3;
+        p.Number_Gas = Make<QLabel>(panel, "Label_ADJ_Number_Gas", x, y2, w, number_h);
+        p.Number_Gas->setText(QString::number(k));
+        p.Number_Gas->setAlignment(Qt::AlignCenter);
+        auto [gf, gl] = cell("Panel_ADJ_Gas", k, x, y2 + number_h, w, h - number_h, "color: #008000;");
+        p.Gas_Panel = gf;
+        p.Gas = gl;
+        const int y3 = top + 2 * (h + 3);
+        const int label_h = std::max(18, h * 40 / 100 - 3);
+        auto [ff, fl] = cell("Panel_ADJ_Factor", k, x, y3, w, label_h + 8, "color: rgb(226, 29, 191);");
+        p.Factor_Panel = ff;
+        p.Factor = fl;
+        const int ud_w = std::max(40, w * 70 / 100 - 3);
+        p.UpDown = Make<QSpinBox>(panel, "UpDown_ADJ_Factor", x, y3 + label_h + 10, ud_w, 24);
+        p.UpDown->setObjectName(QStringLiteral("UpDown_ADJ_Factor") + QString::number(k));
+        p.UpDown->setRange(80, 120);
+        p.UpDown->setProperty("Tag", k);
+        p.Clear = Make<QPushButton>(panel, "Button_ADJ_Factor_Clear", x + ud_w + 3, y3 + label_h + 10, std::max(20, w - ud_w - 3), 24);
+        p.Clear->setObjectName(QStringLiteral("Button_ADJ_Factor_Clear") + QString::number(k));
+        p.Clear->setText(QStringLiteral("C"));
+        p.Clear->setProperty("Tag", k);
+        Font_Size(p.Clear, 10, true);
+        QObject::connect(p.UpDown, qOverload<int>(&QSpinBox::valueChanged), panel, [k](int v) {
+            Calibration_Data.Inject_Factors[std::size_t(k)] = std::int32_t(v * 1.28 + 0.5);
+            Inject_Factor_Show();
+        });
+        QObject::connect(p.Clear, &QPushButton::clicked, panel, [k] {
+            Calibration_Data.Inject_Factors[std::size_t(k)] = 128;
+            Inject_Factor_Show();
+        });
+        for (QWidget *wd : {static_cast<QWidget *>(p.Number_Petrol), static_cast<QWidget *>(p.Number_Gas), p.Petrol_Panel, p.Gas_Panel,
+                            p.Factor_Panel, static_cast<QWidget *>(p.UpDown), static_cast<QWidget *>(p.Clear)})
+            wd->show();
+        ADJ.Panel_Count = k;
+    }
+    Inject_Factor_Show();
+}
+
+// ---- Window events ----------------------------------------------------------------------------------
+
+void ADJ_Window_Translate()
+{
+    if (!Form_ADJ)
+        return;
+    ADJ_Form_Controls &c = *Form_ADJ;
+    Form_ADJ->setWindowTitle(T_("TabSheet_ACB_Adjustment"));
+    const bool down = c.Button_ADJ_StartStop->isChecked();
+    c.Button_ADJ_StartStop->setText(T_(down ? "Button_ACB_Stop" : "Button_ACB_Start"));
+    const int mode = std::clamp(Settings.ADJ_Script_Index, 0, 2);
+    if (mode == 0) {
+        c.Label_ACB_Test_Petrol->setText(T_("Label_ACB_Test_Petrol"));
+        c.Label_ACB_Test_Gas->setText(T_("Label_ACB_Test_Gas"));
+        if (!down)
+            c.Label_ADJ_Prompt->setText(T_("ACB_Prompt_Test_Start"));
+    } else {
+        c.Label_ACB_Test_Petrol->setText(T_("Press_Diff") + QStringLiteral(", ") + T_("Dim_Bar_Long"));
+        c.Label_ACB_Test_Gas->setText(T_("Label_ADJ_Summ_Gas") + QStringLiteral(", ") + T_("Dim_MS_Short"));
+        if (!down)
+            c.Label_ADJ_Prompt->setText(T_("ADJ_SCR_By_Consumption_Start")
+                                        + (mode == 2 ? QStringLiteral("\n\r") + T_("ADJ_SCR_By_Stand_Start") : QString()));
+    }
+    c.Label_ADJ_Stand_Loop->setText(T_("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
+    c.Label_ACB_Test_Inject_Factor->setText(T_("Label_ACB_Test_Inject_Factor"));
+    c.Button_ACB_Test_Clear->setText(T_("Button_ACB_Test_Clear"));
+    c.Button_ACB_Test_Receiv->setText(T_("Button_ACB_Test_Receiv"));
+    c.Button_ACB_Test_Transmitt->setText(T_("Button_ACB_Test_Transmitt"));
+    c.Button_ADJ_Setting->setText(T_("Settings"));
+    c.Label_ADJ_Script_Mode->setText(T_("Label_ADJ_Script_Mode"));
+    c.Button_ADJ_Injector_Loop->setText(T_("Button_ADJ_Injector_Loop"));
+    if (Form_ADJ_Set) {
+        ADJ_Set_Controls &s = *Form_ADJ_Set;
+        const QString seconds = T_("Dim_Sec_Long");
+        Form_ADJ_Set->setWindowTitle(T_("TabSheet_ACB_Adjustment") + QStringLiteral(" - ") + T_("Settings"));
+        s.Label_ADJ_Pause->setText(T_("Label_ACB_Pause") + QStringLiteral(", ") + seconds);
+        s.Label_ADJ_Stabil->setText(T_("Label_ACB_StabilizationTime") + QStringLiteral(", ") + seconds);
+        s.Label_ADJ_Compar->setText(T_("Label_ADJ_Compare") + QStringLiteral(" <, %"));
+        s.Label_ADJ_Period->setText(T_("Label_ADJ_Period") + QStringLiteral(", ") + T_("Dim_MS_Short"));
+        s.Label_ADJ_Time->setText(T_("Label_ADJ_Time") + QStringLiteral(", ") + T_("Dim_MKS_Short"));
+        s.Button_ADJ_Default->setText(T_("Button_ACB_Default"));
+        s.Button_ADJ_Load->setText(T_("Button_ACB_Load"));
+        s.Button_ADJ_Save->setText(T_("Button_ACB_Save"));
+        s.Button_ADJ_Show->setText(T_("Button_ADJ_Show"));
+    }
+}
+
+void ADJ_Window_Show()
+{
+    if (!Form_ADJ)
+        return;
+    ADJ.Window_Shown = true;
+    ADJ_Panels_Build();
+    ADJ_Form_Controls &c = *Form_ADJ;
+    for (QWidget *w : {static_cast<QWidget *>(c.Button_ACB_Test_Clear), static_cast<QWidget *>(c.Button_ACB_Test_Receiv),
+                       static_cast<QWidget *>(c.Button_ACB_Test_Transmitt), static_cast<QWidget *>(c.Button_ADJ_StartStop)})
+        w->setEnabled(Link_Connected || w == c.Button_ACB_Test_Clear);
+    const int n = ADJ.Panel_Count;
+    const int size = n <= 4 || n == 7 ? 24 : n == 5 ? 22 : n == 6 ? 20 : 18;
+    for (QLabel *l : {c.Label_ACB_Test_Petrol, c.Label_ACB_Test_Gas, c.Label_ACB_Test_Inject_Factor})
+        Font_Size(l, 9);
+    for (int k = 1; k <= n; ++k) {
+        const ADJ_Cylinder_Panel &p = c.Cylinders[std::size_t(k)];
+        Font_Size(p.Number_Petrol, 10, true);
+        Font_Size(p.Number_Gas, 10, true);
+        for (QLabel *l : {p.Petrol, p.Gas, p.Factor})
+            Font_Size(l, std::min(size, std::max(8, l->height() * 2 / 3 * 72 / 96)), true);
+    }
+    ADJ.Gauge_Progress = 0;
+    ADJ_Window_Translate();
+    ADJ_Script_List_Build();
+    ADJ_Gauge_Init();
+    Inject_Factor_Show();
+}
+
+void ADJ_Window_Close()
+{
+    ADJ.Window_Shown = false;
+    if (Form_ADJ && Form_ADJ->Button_ADJ_StartStop && Form_ADJ->Button_ADJ_StartStop->isChecked()) {
+        Form_ADJ->Button_ADJ_StartStop->setChecked(false);
+        ADJ_Start_Stop();
+    }
+    Calibration_Data.ADJ_Active = false;
+}

@@ -1,0 +1,402 @@
+// The injector adjustment window: per-cylinder panels, factors, the three programs' start and stop,
+// the "By_Lambda" run on replies, the stand steps and the settings of each program.
+#include "calibration/acb_interpreter.h"
+#include "calibration/acb_run.h"
+#include "calibration/adj_run.h"
+#include "calibration/calibration_forms.h"
+#include "core/calibration_interface.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/calibration_data.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/live_data.h"
+#include "link/sequencer.h"
+#include "mainwindow/form_orvix.h"
+#include "support/fake_subsystems.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AdjustmentWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+        Config_Object.Inject_Num = 4;
+        FW_Ident = FW_Ident_Class{};
+        CFG_Transfer = CFG_Transfer_State_Class{};
+        Calibration_Data = Calibration_State{};
+        Live = Live_Values_Record{};
+        ADJ = ADJ_Run_State{};
+        ADJ_Machine().Running = false;
+        Fakes_Reset();
+        Action_Queue_Clear();
+        Link_Connected = true;
+        Form_ADJ = form = new TForm_ADJ;
+        Form_ADJ_Set = set = new TForm_ADJ_Set;
+    }
+    void TearDown() override
+    {
+        ADJ_Machine().Running = false;
+        Form_ADJ = nullptr;
+        Form_ADJ_Set = nullptr;
+        delete form;
+        delete set;
+        ADJ = ADJ_Run_State{};
+        Calibration_Data = Calibration_State{};
+        Live = Live_Values_Record{};
+        Action_Queue_Clear();
+        Link_Connected = false;
+        Settings = Settings_Class{};
+        Config_Object = Config_Class{};
+    }
+    void Show(int mode)
+    {
+        Settings.ADJ_Script_Index = mode;
+        Settings.ADJ_SCR_Type = QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].Key);
+        ADJ_Row_Defaults();
+        form->show();
+    }
+    std::vector<int> Queued()
+    {
+        std::vector<int> codes;
+        while (const int c = Action_Queue_Take())
+            codes.push_back(c);
+        return codes;
+    }
+    const ADJ_Cylinder_Panel &Panel(int k) const { return form->Cylinders[std::size_t(k)]; }
+    TForm_ADJ *form = nullptr;
+    TForm_ADJ_Set *set = nullptr;
+};
+
+TEST_F(AdjustmentWindow, ShowingBuildsOnePanelPerCylinderSideBySide)
+{
+    for (const int n : {2, 4, 8}) {
+        SCOPED_TRACE(n);
+        form->hide();
+        Config_Object.Inject_Num = n;
+        Show(0);
+        ASSERT_EQ(ADJ.Panel_Count, n);
+        for (int k = 1; k <= n; ++k) {
+            const ADJ_Cylinder_Panel &p = Panel(k);
+            ASSERT_TRUE(p.Factor_Panel && p.UpDown && p.Clear && p.Petrol && p.Gas);
+            EXPECT_TRUE(p.Factor_Panel->isVisible());
+            EXPECT_EQ(p.Factor->text(), QStringLiteral("1.00"));
+            EXPECT_EQ(p.UpDown->value(), 100);
+            EXPECT_GE(p.Petrol_Panel->x(), 0);
+            EXPECT_LE(p.Petrol_Panel->geometry().right(), form->Panel_ADJ->width());
+            if (k > 1)
+                EXPECT_GT(p.Petrol_Panel->x(), Panel(k - 1).Petrol_Panel->geometry().right()) << "no overlap";
+        }
+        EXPECT_EQ(Panel(n + (n < 8 ? 1 : 0)).UpDown == nullptr, n < 8);
+    }
+}
+
+TEST_F(AdjustmentWindow, UpDownSetsTheFactorAndCResetsIt)
+{
+    Show(0);
+    Panel(2).UpDown->setValue(80);
+    EXPECT_EQ(Calibration_Data.Inject_Factors[2], 102);
+    EXPECT_EQ(Panel(2).Factor->text(), QStringLiteral("0.80"));
+    Panel(2).UpDown->setValue(120);
+    EXPECT_EQ(Calibration_Data.Inject_Factors[2], 154);
+    Panel(2).Clear->click();
+    EXPECT_EQ(Calibration_Data.Inject_Factors[2], 128);
+    EXPECT_EQ(Panel(2).Factor->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(Panel(2).UpDown->value(), 100);
+    // A factor from the controller is shown as it is; the up-down clips only its own position.
+    Calibration_Data.Inject_Factors[3] = 200;
+    Calibration().Inject_Factor_Show();
+    EXPECT_EQ(Panel(3).Factor->text(), QStringLiteral("1.56"));
+    EXPECT_EQ(Calibration_Data.Inject_Factors[3], 200);
+    form->Button_ACB_Test_Clear->click();
+    EXPECT_EQ(Calibration_Data.Inject_Factors[3], 128);
+}
+
+TEST_F(AdjustmentWindow, StandMeasurementsGiveFactorsRelativeToTheirMean)
+{
+    Show(2);
+    ADJ.Values.Sample = {0, 100, 100, 100, 120, 0, 0, 0, 0};
+    Calibration().ADJ_Step_Factors();
+    EXPECT_EQ(Calibration_Data.Inject_Factors, (std::array<std::int32_t, 9>{0, 122, 122, 122, 146, 128, 128, 128, 128}));
+    EXPECT_EQ(Panel(1).Factor->text(), QStringLiteral("0.95"));
+    EXPECT_EQ(Panel(4).Factor->text(), QStringLiteral("1.14"));
+    ADJ.Values.Sample = {};
+    Calibration().ADJ_Step_Factors();
+    EXPECT_EQ(Calibration_Data.Inject_Factors[4], 128) << "all 0: every factor 100 %";
+}
+
+TEST_F(AdjustmentWindow, CylinderSampleTakesTheMeasurementWhileBit7IsSet)
+{
+    Show(2);
+    ADJ.Group_Digits = QStringLiteral("3");
+    ADJ.Values.Petrol[3] = 50;
+    Settings.ADJ_Compar = 20;
+    Calibration().ADJ_Step_Cylinder();
+    EXPECT_TRUE(Calibration_Data.ADJ_Stand.On);
+    EXPECT_EQ(ADJ.Window, 40);
+    EXPECT_TRUE(Panel(3).Pressure->isVisible());
+    EXPECT_EQ(Calibration_Data.ADJ_Stand.Period, 100);
+    EXPECT_EQ(Calibration_Data.ADJ_Stand.Time, 5000);
+    Calibration_Data.ADJ_Sample_Buffer = {0x80, 0, 0, 0, 0, 0, 0, 0x01, 0x86, 0xA0};
+    EXPECT_TRUE(Calibration().ADJ_Cylinder_Sample());
+    EXPECT_EQ(ADJ.Values.Sample[3], 100000);
+    EXPECT_EQ(Panel(3).Gas->text(), QStringLiteral("100.00")) << "in ms";
+    if (!qEnvironmentVariableIsEmpty("ADJ_PICTURE"))
+        form->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_stand.png"));
+    Calibration_Data.ADJ_Sample_Buffer[0] = 0;
+    EXPECT_FALSE(Calibration().ADJ_Cylinder_Sample());
+    EXPECT_FALSE(Panel(3).Pressure->isVisible());
+    ADJ.Group_Digits = QStringLiteral("0");
+    Calibration().ADJ_Step_Cylinder();
+    EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("GLOBAL ERROR"));
+}
+
+TEST_F(AdjustmentWindow, SequencerProgramsQueueTheirScriptAndTheirClosingScript)
+{
+    const struct
+    {
+        int mode, start, stop;
+    } rows[] = {{1, 42, 43}, {2, 44, 45}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.mode);
+        Show(r.mode);
+        form->Button_ADJ_StartStop->click();
+        if (r.mode == 1) {
+            EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked()) << "the start message asks first";
+            EXPECT_EQ(MSG_Kind, MSG_Kinds::ACB_Prompt);
+            EXPECT_FALSE(Settings.ACB_Active) << "its OK starts the adjustment";
+            Calibration().ADJ_Begin();
+        }
+        EXPECT_TRUE(form->Button_ADJ_StartStop->isChecked());
+        EXPECT_TRUE(Calibration_Data.ADJ_Active);
+        EXPECT_EQ(Queued(), std::vector<int>{r.start});
+        EXPECT_EQ(ADJ.Gauge_Max, 310);
+        EXPECT_FALSE(form->ComboBox_ADJ_Script->isEnabled());
+        form->Button_ADJ_StartStop->click();
+        EXPECT_FALSE(Calibration_Data.ADJ_Active) << "no stand flags once Start is up";
+        EXPECT_EQ(Queued(), std::vector<int>{r.stop});
+        Calibration().ADJ_Finish();
+        EXPECT_TRUE(form->ComboBox_ADJ_Script->isEnabled());
+        EXPECT_FALSE(ADJ.Running);
+        form->hide();
+    }
+}
+
+TEST_F(AdjustmentWindow, AStoppedEngineReleasesStartAndQueuesTheClosingScript)
+{
+    Show(2);
+    form->Button_ADJ_StartStop->click(); // on the stand it starts at once
+    ASSERT_TRUE(form->Button_ADJ_StartStop->isChecked());
+    EXPECT_EQ(Queued(), std::vector<int>{44});
+    Calibration().ADJ_Stop();
+    EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
+    EXPECT_EQ(Queued(), std::vector<int>{45});
+    EXPECT_EQ(ADJ.Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Test_Stoped")));
+}
+
+TEST_F(AdjustmentWindow, ThePetrolPhaseSumOfThePressureDifferenceIsTheCylindersPetrolValue)
+{
+    Show(1);
+    ADJ.Group_Digits = QStringLiteral("2");
+    Calibration_Data.ACB_Avg_Sum[0] = 3LL * 45;
+    Calibration_Data.ACB_Avg_Count[0] = 3;
+    Live.Found.Measure_Due = true;
+    Live.Found.Measure_Petrol_Phase = true;
+    Calibration().ADJ_Live_Sample();
+    EXPECT_EQ(ADJ.Values.Petrol[2], 45);
+    EXPECT_EQ(Panel(2).Petrol->text(), QStringLiteral("0.45"));
+    Live.Found.Measure_Petrol_Phase = false;
+    Calibration_Data.ACB_Avg_Sum[0] = 0;
+    Calibration().ADJ_Live_Sample();
+    EXPECT_EQ(ADJ.Values.Petrol[2], 45) << "the gas phase leaves it";
+    ADJ.Group_Digits = QStringLiteral("0");
+    Live.Found.Measure_Petrol_Phase = true;
+    Calibration().ADJ_Live_Sample();
+    EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("GLOBAL ERROR"));
+}
+
+TEST_F(AdjustmentWindow, ALostLinkReleasesBothStartsAndTheNextConnectionStopsTheAdjustment)
+{
+    auto main_window = std::make_unique<TForm_Orvix>();
+    Form_Orvix = main_window.get();
+    Form_Orvix->Button_ACB_Begin->setCheckable(true);
+    Form_Orvix->Button_ACB_Begin->setChecked(true);
+    ACB_Run_Machine().Running = true;
+    Show(2);
+    form->Button_ADJ_StartStop->click();
+    ASSERT_TRUE(Calibration_Data.ADJ_Active);
+    Queued();
+    Calibration().Runs_Link_Lost();
+    EXPECT_FALSE(Form_Orvix->Button_ACB_Begin->isChecked());
+    EXPECT_FALSE(ACB_Run_Machine().Running);
+    EXPECT_EQ(Form_Orvix->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
+    EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
+    EXPECT_FALSE(Calibration_Data.ADJ_Active) << "no stand flags while the link is down";
+    Calibration().ADJ_Start_Stop(); // the connection
+    EXPECT_EQ(Queued(), std::vector<int>{45}) << "the closing script clears the stand";
+    Form_Orvix = nullptr;
+}
+
+TEST_F(AdjustmentWindow, ConnectingWithNothingRunningStopsNothing)
+{
+    Show(1);
+    Calibration().ADJ_Start_Stop();
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_FALSE(ADJ.Running);
+}
+
+TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromTheRatio)
+{
+    Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
+    Show(0);
+    Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
+    Calibration().ADJ_Begin();
+    ACB_Machine &m = ADJ_Machine();
+    ASSERT_TRUE(m.Running);
+    EXPECT_EQ(Queued().front(), 3) << "all cylinders to petrol at once";
+    for (int c = 1; c <= 4; ++c)
+        Live.Live_Petrol_Inject[c] = 3000;
+    int replies = 0;
+    while (m.Running && replies < 5000) {
+        // One per cent longer on gas than on petrol: a factor of 104 %.
+        Live.Live_Petrol_Avg = m.Petrol_Phase ? 30000 : 30300;
+        Calibration().ADJ_Reply_Tick();
+        ++replies;
+    }
+    ASSERT_FALSE(m.Running) << "the program ended";
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Calibration_Data.Inject_Factors[std::size_t(k)], 133);
+        EXPECT_EQ(ADJ.Values.Petrol[std::size_t(k)], 3000);
+        EXPECT_EQ(ADJ.Values.Gas[std::size_t(k)], 3030);
+        EXPECT_EQ(Panel(k).Factor->text(), QStringLiteral("1.04"));
+        EXPECT_FALSE(Panel(k).Gas->autoFillBackground()) << "every mark off at the end";
+        EXPECT_TRUE(Panel(k).Gas->styleSheet().contains(QStringLiteral("#008000"))) << "the gas colour stays";
+    }
+    EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
+    EXPECT_EQ(form->Label_ADJ_Prompt->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Test_Completion")));
+    if (!qEnvironmentVariableIsEmpty("ADJ_PICTURE")) {
+        Calibration_Data.Inject_Factors[2] = 122;
+        Calibration().Inject_Factor_Show();
+        form->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_lambda.png"));
+        set->show();
+        set->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_set.png"));
+    }
+}
+
+TEST_F(AdjustmentWindow, ByLambdaStopsWithoutAPetrolSignal)
+{
+    Show(0);
+    Calibration().ADJ_Begin();
+    ACB_Machine &m = ADJ_Machine();
+    ASSERT_TRUE(m.Running);
+    Calibration().ADJ_Reply_Tick();
+    EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
+    const QString failed = LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Test_Failed")) + QLatin1Char(' ')
+                           + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Not_Petrol"));
+    EXPECT_EQ(m.Result, failed);
+    for (int i = 0; i < 100 && m.Running; ++i)
+        Calibration().ADJ_Reply_Tick();
+    EXPECT_FALSE(m.Running) << "the stop program ran";
+    EXPECT_EQ(form->Label_ADJ_Prompt->text(), failed);
+    EXPECT_TRUE(form->ComboBox_ADJ_Script->isEnabled());
+}
+
+TEST_F(AdjustmentWindow, EachProgramKeepsItsOwnTimingKeys)
+{
+    QTemporaryDir dir;
+    PRM_Load_Or_New(dir.filePath(QStringLiteral("settings.ini")));
+    Settings.ADJ_SCR_Type = QStringLiteral("By_Stand");
+    Settings.ADJ_Pause = 7000;
+    Settings.ADJ_Stabil = 8000;
+    Settings.ADJ_Compar = 30;
+    Settings.ADJ_Period = 50;
+    Settings.ADJ_Time = 6000;
+    Settings.ADJ_Script_Index = 2;
+    Calibration().ADJ_Settings_Save();
+    EXPECT_EQ(PRM_Get_Text(QStringLiteral("ADJ_SCR_Type")), QStringLiteral("By_Stand"));
+    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("ADJ_Pause_By_Stand")), 7);
+    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("ADJ_Time_By_Stand")), 6000);
+    EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("ADJ_Pause_By_Lambda")).has_value());
+    PRM_Set_Text(QStringLiteral("ADJ_Stabil_By_Stand"), QStringLiteral("500")); // beyond the editor's range
+    Settings = Settings_Class{};
+    Calibration().ADJ_Settings_Load();
+    EXPECT_EQ(Settings.ADJ_Script_Index, 2);
+    EXPECT_EQ(Settings.ADJ_Pause, 7000);
+    EXPECT_EQ(Settings.ADJ_Stabil, 100000);
+    EXPECT_EQ(Settings.ADJ_Compar, 30);
+    EXPECT_EQ(Settings.ADJ_Period, 50);
+    // A program this controller does not offer runs by lambda and stays the stored choice.
+    Calibration_Data.ADJ_SCR_Table[2].Enabled = false;
+    Settings = Settings_Class{};
+    Calibration().ADJ_Settings_Load();
+    EXPECT_EQ(Settings.ADJ_Script_Index, 0);
+    EXPECT_EQ(Settings.ADJ_SCR_Type, QStringLiteral("By_Stand"));
+    Calibration_Data.ADJ_SCR_Table[2].Enabled = true;
+    // A program without keys takes its defaults.
+    PRM_Set_Text(QStringLiteral("ADJ_SCR_Type"), QStringLiteral("By_Consumption"));
+    Settings = Settings_Class{};
+    Calibration().ADJ_Settings_Load();
+    EXPECT_EQ(Settings.ADJ_Script_Index, 1);
+    EXPECT_EQ(Settings.ADJ_Pause, 3000);
+    EXPECT_EQ(Settings.ADJ_Compar, 20);
+    PRM_Free();
+}
+
+TEST_F(AdjustmentWindow, SettingsWindowShowsTheProgramsTimingAndEnablesByMode)
+{
+    Show(1);
+    set->show();
+    EXPECT_EQ(set->ComboBox_ADJ_Script->count(), 3);
+    EXPECT_EQ(set->UpDown_ADJ_Pause->value(), 3);
+    EXPECT_TRUE(set->UpDown_ADJ_Compar->isEnabled());
+    EXPECT_FALSE(set->UpDown_ADJ_Time->isEnabled());
+    set->UpDown_ADJ_Pause->setValue(5);
+    EXPECT_EQ(Settings.ADJ_Pause, 5000);
+    EXPECT_FALSE(form->Button_ADJ_Injector_Loop->isEnabled()) << "only on the stand";
+    emit set->ComboBox_ADJ_Script->activated(2);
+    EXPECT_EQ(Settings.ADJ_SCR_Type, QStringLiteral("By_Stand"));
+    EXPECT_TRUE(set->UpDown_ADJ_Time->isEnabled());
+    EXPECT_EQ(set->UpDown_ADJ_Time->value(), 5000);
+    EXPECT_TRUE(form->Button_ADJ_Injector_Loop->isEnabled());
+    EXPECT_EQ(form->ComboBox_ADJ_Script->currentIndex(), 2);
+}
+
+TEST_F(AdjustmentWindow, FactorKeysOfACarFileFollowTheCylinderCountWithoutTheWindow)
+{
+    QTemporaryDir dir;
+    PRM_Load_Or_New(dir.filePath(QStringLiteral("car.prm")));
+    Calibration_Data.Inject_Factors = {0, 110, 120, 130, 140, 150, 160, 170, 180};
+    ASSERT_EQ(ADJ.Panel_Count, 0) << "the window was never shown";
+    Calibration().ADJ_Factors_Car_File_Write();
+    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor4")), 140);
+    EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor5")).has_value());
+    Calibration_Data.Inject_Factors.fill(1);
+    Calibration().ADJ_Factors_Car_File_Read();
+    EXPECT_EQ(Calibration_Data.Inject_Factors, (std::array<std::int32_t, 9>{1, 110, 120, 130, 140, 1, 1, 1, 1}));
+    Calibration().Inject_Factor_Restore();
+    EXPECT_EQ(Calibration_Data.Inject_Factors[5], 128) << "the loader's restore resets first";
+    EXPECT_EQ(Calibration_Data.Inject_Factors[1], 110);
+    PRM_Free();
+}
+
+} // namespace
