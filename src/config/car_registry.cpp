@@ -1,6 +1,7 @@
 #include "config/car_registry.h"
 
 #include "core/file_routines.h"
+#include "core/text_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -177,7 +178,7 @@ CFG_Next_Car CFG_Next_Car_File_In(const QString &config_dir)
 
 QString CFG_Short_Date(const QDate &date, const QLocale &locale)
 {
-    return Without_Blanks(locale.toString(date, QLocale::ShortFormat));
+    return Short_Date_Text(date, locale);
 }
 
 QString CFG_Short_Time(const QTime &time, const QLocale &locale)

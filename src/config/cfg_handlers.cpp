@@ -453,3 +453,11 @@ void CFG_Handlers_Connect()
     CFG_Labels_Colour();
     CFG_Labels_Transparent();
 }
+
+void CFG_PI_Detected_Release()
+{
+    if (CFG_Page_Controls *f = CFG_Pages(); f && f->Button_CFG_PI_Detected) {
+        const QSignalBlocker block(f->Button_CFG_PI_Detected);
+        f->Button_CFG_PI_Detected->setChecked(false);
+    }
+}

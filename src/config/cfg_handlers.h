@@ -34,3 +34,7 @@ QString CFG_Source_RPM_Hint();      // the source name, ". ", "CFG_RPM_Engine_Of
 // Mouse-over and click behaviour, for the controls of other groups that share it.
 void CFG_Hint_Mark(QLabel *label);                     // step 7 alone: the label's hint
 void CFG_Hint_Mark_Text(const QString &text, QLabel *a = nullptr, QLabel *b = nullptr);
+
+// The sticky detection button of page 4 goes up without running its handler (the detection window
+// closed).
+void CFG_PI_Detected_Release();

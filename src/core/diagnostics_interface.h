@@ -34,7 +34,7 @@ public:
     virtual void RxTx_Data_Show() = 0;  // the raw frame monitor
     virtual void PV_Show() = 0;         // the petrol-time to vacuum ratio (SpeedButton_GEN_LS_Fac)
     virtual void MAP_Temper_Show() = 0; // the temperature-correction list (Button_GEN_MT)
-    // Button_CFG_PI_Detected went down (shows the detection window) or up (closes it).
+    // The detection button of the configuration page went down (shows the detection window) or up (closes it).
     virtual void Inject_Detect_Button(bool down) = 0;
     virtual bool MapT_Refresh_Checked() = 0; // CheckBox_MapT_Refresh ticked
     virtual void MAP_Temper_List_Fill() = 0;

@@ -119,3 +119,18 @@ QTime Minutes_To_Time(int minutes)
     if (minutes < 0) return QTime(0, 0, 0);
     return QTime(minutes / 60, minutes % 60, 0);
 }
+
+QString Short_Date_Format(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString Short_Date_Text(const QDate &date, const QLocale &locale)
+{
+    QString text = locale.toString(date, Short_Date_Format(locale));
+    text.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    return text;
+}

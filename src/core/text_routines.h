@@ -3,12 +3,19 @@
 // Texts read from or written to files and the controller are byte strings (one QString character
 // per byte, Latin-1 mapping).
 
+#include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
 // ---- Texts -----------------------------------------------------------------------------------
 QChar Cyr_To_Latin_Char(QChar c);          // one Windows-1251 Cyrillic letter (byte 192..255) -> Latin
 QString Cyr_To_Latin(const QString &text);
+// The locale's short date with a four-digit year and no blanks ("07.03.2020"): the one form of a
+// date the car page, the car files, their register and the print page show.
+QString Short_Date_Text(const QDate &date, const QLocale &locale);
+// The locale's short date format with the year widened to four digits.
+QString Short_Date_Format(const QLocale &locale);
 QString Text_One_Line(const QString &text);               // CR dropped, LF -> blank
 QString Memo_To_Line(const QString &memo);                // CR -> char 29, LF -> char 26
 void Memo_To_Line(const QString &memo, QString &line);

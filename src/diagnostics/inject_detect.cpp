@@ -1,5 +1,6 @@
 #include "diagnostics/inject_detect.h"
 
+#include "config/cfg_handlers.h"
 #include "config/cfg_page_controls.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -280,9 +281,6 @@ void TForm_Inject_Detect::hideEvent(QHideEvent *event)
     Show_Model();
     if (Opened_From_Button) {
         Opened_From_Button = false;
-        if (CFG_Page_Controls *f = CFG_Pages(); f && f->Button_CFG_PI_Detected) {
-            const QSignalBlocker block(f->Button_CFG_PI_Detected);
-            f->Button_CFG_PI_Detected->setChecked(false);
-        }
+        CFG_PI_Detected_Release();
     }
 }

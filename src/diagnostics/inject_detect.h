@@ -62,7 +62,7 @@ public:
     void Inject_Detect_Animate();
     // The result as the configuration page's radio buttons show it after the parameters were read back.
     void Inject_Detect_Result();
-    // Button_CFG_PI_Detected: down shows the window, up closes it.
+    // The detection button of page 4: down shows the window, up closes it.
     static void Button_Click(bool down);
     void Show_Model();
     void Timer_Inject_DetectTimer();

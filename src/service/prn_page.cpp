@@ -1,6 +1,7 @@
 #include "service/prn_page.h"
 
 #include "core/lng.h"
+#include "core/text_routines.h"
 
 #include <QRegularExpression>
 
@@ -564,26 +565,14 @@ void PRN_Page_Default(PRN_Page &page, const PRN_Main_Fields &main)
 }
 
 // ---- Dates --------------------------------------------------------------------------------------
-namespace {
-
-QString Four_Digit_Year_Format(const QLocale &locale)
-{
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-} // namespace
-
 QString PRN_Short_Date(const QDate &date, const QLocale &locale)
 {
-    return locale.toString(date, Four_Digit_Year_Format(locale)).remove(QLatin1Char(' '));
+    return Short_Date_Text(date, locale);
 }
 
 QDate PRN_Date_Read(const QString &text, const QLocale &locale)
 {
-    const QString format = Four_Digit_Year_Format(locale);
+    const QString format = Short_Date_Format(locale);
     QDate d = locale.toDate(text.trimmed(), format);
     if (!d.isValid()) {
         QString compact = format;

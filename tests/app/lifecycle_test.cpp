@@ -40,6 +40,7 @@
 
 #include "support/wait_until.h"
 #include "link/service_functions_data.h"
+#include "service/form_ftp.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,12 @@ TEST_F(Program_Run, CreationDerivesTheFoldersFromTheWorkingDirectory)
     EXPECT_FALSE(Form_Orvix->Menu_File_Transmit_CFG->isEnabled());
     EXPECT_TRUE(Form_Orvix->Timer_MSG_FTP->isActive()); // the messenger's poll
     EXPECT_EQ(Form_Orvix->Timer_MSG_FTP->interval(), 8000);
-    EXPECT_EQ(Service_Functions_Data.FTP_Step, 1);
+    // Step 1 of the update service is taken at once by its first check, 5 s later, when updates or
+    // newsletters are wanted (the defaults).
+    ASSERT_TRUE(Settings.Receive_UpDate || Settings.Receive_News);
+    EXPECT_EQ(Service_Functions_Data.FTP_Step, 0);
+    ASSERT_NE(Form_FTP, nullptr);
+    EXPECT_EQ(Form_FTP->FTP_Popup_Type, 1);
 }
 
 TEST_F(Program_Run, ShutdownTakesAboutOneSecondAndWritesTheSettingsFile)

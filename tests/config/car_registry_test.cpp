@@ -1,3 +1,4 @@
+#include "core/text_routines.h"
 #include "config/car_registry.h"
 
 #include "core/globals.h"
@@ -214,8 +215,8 @@ TEST(CarRegisterLine, DatesAndTimeHaveNoBlankUnderAnyLocale)
         EXPECT_FALSE(clock.isEmpty());
         for (QChar c : day + clock)
             EXPECT_FALSE(c.isSpace()) << "in " << (day + QLatin1Char('|') + clock).toStdString();
-        // Only the blanks went: the same text with its blanks taken out.
-        QString plain = locale.toString(date, QLocale::ShortFormat);
+        // Only the blanks went (and the year has four digits): the same text with its blanks taken out.
+        QString plain = locale.toString(date, Short_Date_Format(locale));
         plain.removeIf([](QChar c) { return c.isSpace(); });
         EXPECT_EQ(day, plain);
     }

@@ -70,3 +70,20 @@ TEST(TextRoutines, TextRoutines)
                  {0, QTime(0, 0, 0)}, {1439, QTime(23, 59, 0)}, {-5, QTime(0, 0, 0)}};
     for (auto &t : times) EXPECT_EQ(Minutes_To_Time(t.minutes), t.time) << t.minutes;
 }
+
+// One form of a short date everywhere: the locale's order and separators, a four-digit year, no
+// blanks.
+TEST(TextRoutines, ShortDateHasAFourDigitYearInEveryLocale)
+{
+    const struct
+    {
+        const char *locale;
+        const char *text;
+    } rows[] = {{"ru_RU", "07.03.2020"}, {"de_DE", "07.03.2020"}, {"en_US", "3/7/2020"}, {"ko_KR", "2020.3.7."}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.locale);
+        const QLocale locale(QLatin1String(row.locale));
+        EXPECT_EQ(Short_Date_Text(QDate(2020, 3, 7), locale), QLatin1String(row.text));
+        EXPECT_TRUE(Short_Date_Format(locale).contains(QLatin1String("yyyy")));
+    }
+}
