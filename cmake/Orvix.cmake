@@ -17,13 +17,16 @@ function(orvix_library target)
   endforeach()
 endfunction()
 
-# orvix_tests(<target> DIR <folder> [DEPS <libs...>] [REALTIME <gtest filter>] [COST <seconds>])
+# orvix_tests(<target> DIR <folder> [DEPS <libs...>] [REALTIME <gtest filter>] [COST <seconds>]
+#             [LONG <gtest filter> LONG_COST <seconds>])
 # One GoogleTest binary per test folder. The tests the REALTIME filter picks (a GoogleTest filter,
 # e.g. "*LinkTest.*:ComPortTest.*") run in real time against a line or another process; they carry
 # the CTest label `realtime`, the rest none. COST, about the seconds a test of the binary takes,
-# makes CTest start them before the quick ones.
+# makes CTest start them before the quick ones. LONG picks real-time tests that take much longer
+# than the others of the binary (whole runs against the simulator); they get LONG_COST, so that
+# the run does not end waiting for one of them started last.
 function(orvix_tests target)
-  cmake_parse_arguments(ARG "" "DIR;REALTIME;COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;REALTIME;COST;LONG;LONG_COST" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   # A folder that holds no test yet (at most its main.cpp) gives no binary: one without a test
   # would only pass.
@@ -62,8 +65,17 @@ function(orvix_tests target)
     TEST_LIST ${target}_TESTS
     PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60)
+  set(realtime_filter "${ARG_REALTIME}")
+  if(ARG_LONG)
+    set(realtime_filter "${ARG_REALTIME}-${ARG_LONG}")
+    gtest_discover_tests(${target}
+      TEST_FILTER "${ARG_LONG}"
+      TEST_LIST ${target}_LONG_TESTS
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST ${ARG_LONG_COST} LABELS realtime
+      DISCOVERY_TIMEOUT 60)
+  endif()
   gtest_discover_tests(${target}
-    TEST_FILTER "${ARG_REALTIME}"
+    TEST_FILTER "${realtime_filter}"
     TEST_LIST ${target}_REALTIME_TESTS
     PROPERTIES ${props} LABELS realtime
     DISCOVERY_TIMEOUT 60)
