@@ -23,14 +23,9 @@ class Calibration_On_The_Line : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        engine_test::Engine_Reset();
-        Settings.Delay_Answer = 5;
-        Settings.Reply_Number = 3;
-        Settings.Search_Port = false;
-        Settings.Send_Immediately = true;
-        Settings.All_Togetheer = false;
+        engine_test::Line_Reset();
+                Settings.All_Togetheer = false;
         Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
-        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
         ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
         TAB = TAB_State_Class{};
         TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);

@@ -30,14 +30,9 @@ class OBD_On_The_Line : public ::testing::Test
 protected:
     void SetUp() override
     {
-        engine_test::Engine_Reset();
-        Settings.Delay_Answer = 5;
-        Settings.Reply_Number = 3;
-        Settings.Search_Port = false;
-        Settings.Send_Immediately = true;
-        Settings.OBD_Complex_Loop = true;
+        engine_test::Line_Reset();
+                Settings.OBD_Complex_Loop = true;
         Settings.OBD_Complex_Data = 0x03;
-        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
         ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
         Diagnostics_Data.OBD_Command_Queue.clear();
         Diagnostics_Data.OBD_Send_Pending = false;

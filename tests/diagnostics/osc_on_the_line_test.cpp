@@ -34,18 +34,13 @@ class OSC_On_The_Line : public ::testing::Test
 protected:
     void SetUp() override
     {
-        engine_test::Engine_Reset();
-        Settings.Delay_Answer = 5;
-        Settings.Reply_Number = 3;
-        Settings.Search_Port = false;
-        Settings.Send_Immediately = true;
-        Settings.CFG_File_Name = QStringLiteral("QV000123.cfg");
+        engine_test::Line_Reset();
+                Settings.CFG_File_Name = QStringLiteral("QV000123.cfg");
         Color_Defaults();
         Saved_Dir = Oscilloscope_Dir;
         Oscilloscope_Dir = dir.path() + u'/';
         Saved_Subscribers = Live_Subscribers.Subscribers;
         Live_Subscribers.Add(OSC_Sample_Take); // the decoder's part of a recording
-        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
         form = Main_Window_Open();
         Diagnostics().OSC_Page_Init();
         ON_CALL(Fake_Link_Window().Reply_Window, OSC_Begin_Down).WillByDefault([this] {

@@ -31,13 +31,8 @@ class Test_Windows_On_The_Line : public ::testing::Test
 protected:
     void SetUp() override
     {
-        engine_test::Engine_Reset();
-        Settings.Delay_Answer = 5;
-        Settings.Reply_Number = 3;
-        Settings.Search_Port = false;
-        Settings.Send_Immediately = true;
-        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
-        ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
+        engine_test::Line_Reset();
+                ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
         // The link animates the detection window while it says so, and shows memory replies in the monitor.
         ON_CALL(Fake_Link_Window().Reply_Window, Inject_Detect_Animating)
             .WillByDefault([] { return Diagnostics_Data.Inject_Detect_Running; });

@@ -3,6 +3,7 @@
 // reply buffer filled as the reply check would leave it.
 
 #include "support/fake_subsystems.h"
+#include "support/fake_link_window.h"
 #include "support/fake_windows.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -95,6 +96,18 @@ inline void Engine_Reset()
     Link_Transmit_Stop();
     CFG_Timer_Transmit()->stop();
     CFG_Timer_Enabled()->stop();
+}
+
+// Engine_Reset for a test on the line against the simulator: replies awaited briefly, three tries,
+// no port search, changes sent at once, the main window enabled for the transfers.
+inline void Line_Reset()
+{
+    Engine_Reset();
+    Settings.Delay_Answer = 5;
+    Settings.Reply_Number = 3;
+    Settings.Search_Port = false;
+    Settings.Send_Immediately = true;
+    ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
 }
 
 // Puts a reply in Link_Rx_Frame as the reply check leaves it for a decoder: address, command,

@@ -30,14 +30,9 @@ protected:
 
     void SetUp() override
     {
-        engine_test::Engine_Reset();
+        engine_test::Line_Reset();
         Service_Functions.Register(&Service_Functions_Instance());
-        Settings.Delay_Answer = 5;
-        Settings.Reply_Number = 3;
-        Settings.Search_Port = false;
-        Settings.Send_Immediately = true;
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
-        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
+                Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
         ON_CALL(Fake_Link_Window().Reply_Window, Loader_Retry).WillByDefault([] { Loader_Retry(); });
         Loader_Family_Table();
         for (int i = 1; i <= Loader_Family_Count; ++i)
