@@ -255,9 +255,22 @@ bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
         }
     }
     Table_Present[sensor] = found;
-    TMP_Sensor_Controls_Enable(sensor, found);
+    TMP_Controls_Enabler().TMP_Table_Checked(sensor, found);
     return found;
 }
+
+namespace {
+
+class TMP_Controls_By_Sensor final : public TMP_Controls_Enabling
+{
+public:
+    void TMP_Table_Checked(int sensor, bool found) override { TMP_Sensor_Controls_Enable(sensor, found); }
+};
+TMP_Controls_By_Sensor TMP_Controls_By_Sensor_Form;
+
+} // namespace
+
+Variant_Slot<TMP_Controls_Enabling> TMP_Controls_Enabler(&TMP_Controls_By_Sensor_Form);
 
 QString TMP_Missing_Tables_Message()
 {

@@ -3,6 +3,8 @@
 // sensors (with their table files) and lambda sensor. The tables themselves are in
 // config_types.h; here they meet the combos.
 
+#include "core/variant_slot.h"
+
 #include <QString>
 
 // ---- MAP sensor -----------------------------------------------------------------------------------
@@ -31,6 +33,15 @@ void TMP_Type_Changed(int sensor);
 // answer per sensor and, with warn, shows a warning the first time the table is found missing.
 // path receives the path looked for (the quoted file name when missing and not warned).
 bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path);
+// What a table check enables: the stock build greys each sensor's own controls; the builds before
+// 5.20 (one table for all) only the vaporiser-temperature controls and the temperature panel.
+class TMP_Controls_Enabling
+{
+public:
+    virtual ~TMP_Controls_Enabling() = default;
+    virtual void TMP_Table_Checked(int sensor, bool found) = 0;
+};
+extern Variant_Slot<TMP_Controls_Enabling> TMP_Controls_Enabler;
 // The message of a configuration write refused for missing tables; empty when all are present.
 QString TMP_Missing_Tables_Message();
 // True when all three tables exist; otherwise the message is shown and false returned.

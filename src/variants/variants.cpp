@@ -1,6 +1,10 @@
 #include "variants/variants.h"
 
+#include "config/cfg_page_controls.h"
+#include "core_ui/spin_edit_float.h"
 #include "link/codec.h"
+#include "link/ident.h"
+#include "mainwindow/form_orvix.h"
 #include "link/config_class.h"
 
 #include <QLabel>
@@ -13,6 +17,7 @@ Level4_Whole_Word Level4_Whole_Word_Form;
 F1_Pult_Leds_Two_Pass F1_Pult_Leds_Two_Pass_Form;
 MAP_Sensor_List MAP_Sensor_List_Form;
 FAC_Axis_Quantise_Four_Kinds FAC_Axis_Quantise_Four_Kinds_Form;
+TMP_Vap_Controls TMP_Vap_Controls_Form;
 
 template <class Interface>
 void Use(Variant_Slot<Interface> &slot, Interface &variant, bool when)
@@ -38,6 +43,7 @@ void Variants_Register(Program_Build build)
     Use(F1_Pult_Leds_Drawer, static_cast<F1_Pult_Leds_Drawing &>(F1_Pult_Leds_Two_Pass_Form), b512 || b514 || b517);
     Use(MAP_Type_List, static_cast<MAP_Type_Listing &>(MAP_Sensor_List_Form), b512);
     Use(FAC_Axis_Quantiser, static_cast<FAC_Axis_Quantising &>(FAC_Axis_Quantise_Four_Kinds_Form), b512);
+    Use(TMP_Controls_Enabler, static_cast<TMP_Controls_Enabling &>(TMP_Vap_Controls_Form), b512 || b514 || b517);
 }
 
 void Variants_Select(Program_Build build)
@@ -127,4 +133,21 @@ std::uint8_t FAC_Axis_Quantise_Four_Kinds::FAC_Quantise_Point(int c, int p)
         break;
     }
     return std::uint8_t(std::clamp(n, 0, 255));
+}
+
+// ---- One temperature table ----------------------------------------------------------------------------
+
+void TMP_Vap_Controls_Enable(bool enabled)
+{
+    if (CFG_Page_Controls *pg = CFG_Pages())
+        for (QWidget *w : std::initializer_list<QWidget *>{pg->Label_CFG_TVapPG, pg->EditFloat_CFG_TVapPG})
+            if (w)
+                w->setEnabled(enabled);
+    if (Form_Orvix && Form_Orvix->Panel_GEN_Temp)
+        Form_Orvix->Panel_GEN_Temp->setVisible(enabled && !FW_Ident.FW_Variant_Flag);
+}
+
+void TMP_Vap_Controls::TMP_Table_Checked(int, bool found)
+{
+    TMP_Vap_Controls_Enable(found);
 }

@@ -5,6 +5,7 @@
 
 #include "core/program_version.h"
 #include "mainwindow/f1_view.h"
+#include "config/cfg_types_ui.h"
 #include "config/config_types.h"
 #include "calibration/fac_curves.h"
 #include "link/wire_format.h"
@@ -53,6 +54,16 @@ class MAP_Sensor_List final : public MAP_Type_Listing
 public:
     void MAP_Types_Build_For_Model(bool level_84) override;
     int MAP_Type_Select(const QString &name) override;
+};
+
+// ---- 5.12 to 5.17: one temperature table --------------------------------------------------------
+// Enables or greys the vaporiser-temperature limit and its caption and shows or hides the
+// temperature panel (hidden in any case for the variant controllers).
+void TMP_Vap_Controls_Enable(bool enabled);
+class TMP_Vap_Controls final : public TMP_Controls_Enabling
+{
+public:
+    void TMP_Table_Checked(int sensor, bool found) override;
 };
 
 // ---- 5.12: four curve kinds --------------------------------------------------------------------

@@ -2,6 +2,10 @@
 #include "variants/variants.h"
 
 #include "config/car_file.h"
+#include "config/cfg_page_controls.h"
+#include "config/cfg_types_ui.h"
+#include "core_ui/spin_edit_float.h"
+#include "support/main_window_test.h"
 #include "config/config_types.h"
 #include "core/globals.h"
 #include "core/prm_file.h"
@@ -203,6 +207,58 @@ TEST_F(Variants, Build512QuantisesFourKindsWithoutWritingBack)
     Program_Dir = saved_dir;
     Dat_File_Name = saved_name;
     DATA_Temp_Tables_Check_Now();
+}
+
+// One table for all sensors before 5.20: a missing table greys the vaporiser-temperature limit and
+// hides the temperature panel; found again, both come back; the variant controllers never show the
+// panel. The stock build greys the sensor's own controls and leaves the panel alone.
+class VariantsWindow : public Main_Window_Test<Variants>
+{
+};
+
+TEST_F(VariantsWindow, OlderBuildsGreyOnlyTheVaporiserLimitWithoutTheTable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved_dir = Program_Dir, saved_name = Dat_File_Name;
+    Program_Dir = dir.path();
+    Dat_File_Name = QStringLiteral("ORVIX 5.dat");
+    Config_Object.TS_Type = 0;
+    FW_Ident = FW_Ident_Class();
+    FW_Ident.FW_Version_Number = 587;
+    form->show();
+    CFG_Page_Controls &pg = *CFG_Pages();
+    QString path;
+    for (Program_Build build : {Program_Build::B5_17, Program_Build::B5_14, Program_Build::B5_12}) {
+        SCOPED_TRACE(Program_Build_Identity_Of(build).Option);
+        Variants_Select(build);
+        QFile::remove(DATA_Temp_Table_Path(0));
+        EXPECT_FALSE(CFG_TMP_Table_File_Check(false, 2, path));
+        EXPECT_FALSE(pg.EditFloat_CFG_TVapPG->isEnabled());
+        EXPECT_FALSE(pg.Label_CFG_TVapPG->isEnabled());
+        EXPECT_TRUE(form->Panel_GEN_Temp->isHidden());
+        EXPECT_TRUE(form->Label_GEN_TVap->isEnabled()); // the sensor's other controls stay as they were
+        QFile table(DATA_Temp_Table_Path(0));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write(QByteArray(2048, '\0'));
+        table.close();
+        EXPECT_TRUE(CFG_TMP_Table_File_Check(false, 2, path));
+        EXPECT_TRUE(pg.EditFloat_CFG_TVapPG->isEnabled());
+        EXPECT_FALSE(form->Panel_GEN_Temp->isHidden());
+        FW_Ident.FW_Variant_Flag = true;
+        EXPECT_TRUE(CFG_TMP_Table_File_Check(false, 2, path));
+        EXPECT_TRUE(form->Panel_GEN_Temp->isHidden());
+        FW_Ident.FW_Variant_Flag = false;
+    }
+    Variants_Select(Program_Build::B5_20);
+    QFile::remove(DATA_Temp_Table_Path(0));
+    form->Panel_GEN_Temp->show();
+    EXPECT_FALSE(CFG_TMP_Table_File_Check(false, 2, path));
+    EXPECT_FALSE(pg.EditFloat_CFG_TVapPG->isEnabled());
+    EXPECT_FALSE(form->Label_GEN_TVap->isEnabled());
+    EXPECT_FALSE(form->Panel_GEN_Temp->isHidden());
+    Program_Dir = saved_dir;
+    Dat_File_Name = saved_name;
 }
 
 } // namespace
