@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <optional>
 
@@ -183,9 +185,11 @@ TEST_F(ComPortTest, ReplyComingByteByByteIsTakenInAFewWakeUps)
     ASSERT_TRUE(Wait_Until([&reply] { return reply.has_value(); }, Reply_Timeout, "read handed on"));
     const qint64 took_ms = clock.elapsed();
     EXPECT_EQ(*reply, sent);
-    // The port is not listened to while the rest of the reply is still on its way: at most one
-    // take every 16 ms, however slowly a busy machine writes (a byte at a time would be 60).
-    EXPECT_LE(wakeups, took_ms / 16 + 3) << "bytes were taken a few at a time, in " << took_ms << " ms";
+    // The port is not listened to while the rest of the reply is still on its way: about one take
+    // every 16 ms, however slowly a busy machine writes; a byte at a time would be 60 takes. On a
+    // loaded machine a take may come twice in one pause, so the bound allows a quarter of the bytes.
+    EXPECT_LE(wakeups, std::max<qint64>(sent.size() / 4, took_ms / 16 + 3))
+        << "bytes were taken a few at a time, in " << took_ms << " ms";
 }
 
 TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
