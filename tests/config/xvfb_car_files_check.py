@@ -38,16 +38,17 @@ def line(key_text, value):
 
 
 def type_text(d, text):
-    """Types text key by key, with Shift for capitals."""
+    """Types text key by key, with Shift for capitals and the underscore (paths too)."""
     shift = x11.XKeysymToKeycode(d, x11.XStringToKeysym(b"Shift_L"))
     for c in text:
-        name = {".": "period", "_": "underscore", " ": "space"}.get(c, c.lower())
+        name = {".": "period", "_": "underscore", "/": "slash", "-": "minus", " ": "space"}.get(c, c.lower())
         code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
-        if c.isupper():
+        shifted = c.isupper() or c == "_"
+        if shifted:
             xtst.XTestFakeKeyEvent(d, shift, 1, 0)
         xtst.XTestFakeKeyEvent(d, code, 1, 0)
         xtst.XTestFakeKeyEvent(d, code, 0, 0)
-        if c.isupper():
+        if shifted:
             xtst.XTestFakeKeyEvent(d, shift, 0, 0)
         x11.XSync(d, 0)
         time.sleep(0.05)

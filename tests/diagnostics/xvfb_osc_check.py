@@ -12,11 +12,13 @@ lines. A second recording in the same minute gets the suffix "_2"; the first is 
 beside it (osc_two_recordings.png); screen 2 closed, the measure cursor goes on (osc_measure.png).
 Uses only libX11 and libXtst.
 """
-import os, struct, sys, time
+import os, struct, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "config"))
 from xvfb_pages_check import (click, fail, has_focus, grab, key, mapped_windows, steady_shot,  # noqa: E402
-                              wait_changed, wait_until, x11, xtst)
+                              wait_changed, wait_until)
+from xvfb_car_files_check import type_text  # noqa: E402
 from xvfb_simulated import arguments, design_point, open_display, panel_area, simulated_program  # noqa: E402
 
 # Panel_OSC at (168, 0); its file bar at (2, 424) inside it.
@@ -62,23 +64,6 @@ def check_recording(path):
     if open(cp, "rb").read() != CP_DEFAULT:
         fail("%s holds %r" % (cp, open(cp, "rb").read()))
     print("recording", os.path.basename(path), len(samples), "samples, each", real[0], flush=True)
-
-
-def type_text(d, text):
-    """Types text key by key, with Shift for capitals and the underscore."""
-    shift = x11.XKeysymToKeycode(d, x11.XStringToKeysym(b"Shift_L"))
-    for c in text:
-        name = {".": "period", "_": "underscore", "/": "slash", "-": "minus", " ": "space"}.get(c, c.lower())
-        code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
-        shifted = c.isupper() or c == "_"
-        if shifted:
-            xtst.XTestFakeKeyEvent(d, shift, 1, 0)
-        xtst.XTestFakeKeyEvent(d, code, 1, 0)
-        xtst.XTestFakeKeyEvent(d, code, 0, 0)
-        if shifted:
-            xtst.XTestFakeKeyEvent(d, shift, 0, 0)
-        x11.XSync(d, 0)
-        time.sleep(0.03)
 
 
 def main():
@@ -128,7 +113,9 @@ def main():
         click(d, *at(*LOAD_2))
         if not wait_until(lambda: {w for _, w, _ in mapped_windows(d, root)} - windows, 10):
             fail("the second load button opened no file dialog")
-        time.sleep(0.5)  # the dialog's name field takes the keyboard once shown
+        dialog = ({w for _, w, _ in mapped_windows(d, root)} - windows).pop()
+        if not wait_until(lambda: has_focus(d, dialog), 10):  # its name field takes the keyboard
+            fail("the file dialog did not take the keyboard")
         before = grab(d, root, area)[0]
         type_text(d, first)
         key(d, "Return", pause=0)
