@@ -1,5 +1,6 @@
 #include "service/prn_page.h"
 
+#include "core/program_version.h"
 #include "core/lng.h"
 #include "core/text_routines.h"
 
@@ -672,8 +673,9 @@ void PRN_Live_Values_Fill(PRN_Page &page, const PRN_Live_Source &s)
 {
     const QString version = LNG_Text(QStringLiteral("Version")), date = LNG_Text(QStringLiteral("Date"));
     PRN_Item_Text_Set(page, 2,
-                      s.Program_Name + QLatin1String(" Bluetooth ") + version + QLatin1String(" 5.20 ") + date +
-                          QLatin1String("  2020.05.25"));
+                      s.Program_Name + QLatin1String(" Bluetooth ") + version + QLatin1Char(' ') +
+                          QLatin1String(Program_Version_Text) + QLatin1Char(' ') + date + QLatin1String("  ") +
+                          QLatin1String(Program_Date_Text));
     PRN_Item_Text_Set(page, 3,
                       s.Firmware_Name + QLatin1Char(' ') + version + QLatin1Char(' ') + s.Firmware_Version +
                           QLatin1Char(' ') + date + QLatin1String("  ") + s.Firmware_Date);

@@ -2,6 +2,7 @@
 // with the main window's fields, the second service date and the live values.
 
 #include "service/prn_page.h"
+#include "core/program_version.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,12 @@ TEST(PRN_Page, Memo_Lines_And_Live_Values)
     EXPECT_EQ(PRN_Item_Text(page, 31), QStringLiteral("0.02"));
     EXPECT_EQ(PRN_Item_Text(page, 20), QStringLiteral("v20"));
     EXPECT_EQ(PRN_Item_Text(page, 29), QStringLiteral("v29"));
+    // The program line names the build in force.
+    Program_Build_Select(Program_Build::B5_12);
+    PRN_Live_Values_Fill(page, s);
+    Program_Build_Select(Program_Build_Default());
+    EXPECT_TRUE(PRN_Item_Text(page, 2).contains(QStringLiteral(" 5.12 ")));
+    EXPECT_TRUE(PRN_Item_Text(page, 2).endsWith(QStringLiteral("  2018.03.22")));
     PRN_Program_Line_Set(page, QStringLiteral("Old"), QString(), QString());
     EXPECT_EQ(PRN_Item_Text(page, 2), QStringLiteral("Old"));
 }
