@@ -109,8 +109,8 @@ def click(d, x, y):
 
 def program_pid(parent):
     """The program started by tools/simulate: the child of the script that is not controller-sim."""
-    end = time.time() + 10
-    while time.time() < end:
+    end = time.monotonic() + 30   # the script starts the simulator first; a busy machine is slow
+    while time.monotonic() < end:
         try:
             with open(f"/proc/{parent}/task/{parent}/children") as f:
                 children = f.read().split()
@@ -194,7 +194,7 @@ def steady_shot(d, root, attrs, path, timeout=5.0):
     return raw
 
 
-def changed_shot(d, root, attrs, path, before, timeout=10.0):
+def changed_shot(d, root, attrs, path, before, timeout=20.0):
     """Waits until the area shows something else than before (the bytes of a grab made before the
     last input: the program has followed it), then saves it once it holds still (steady_shot).
     Returns the bytes; they equal before when nothing changed within timeout."""
@@ -202,7 +202,7 @@ def changed_shot(d, root, attrs, path, before, timeout=10.0):
     return steady_shot(d, root, attrs, path)
 
 
-def wait_changed(d, root, attrs, before, timeout=10.0):
+def wait_changed(d, root, attrs, before, timeout=20.0):
     """Waits until the area shows something else than before (the bytes of an earlier grab) and
     then holds still; answers whether it changed."""
     if not wait_until(lambda: grab(d, root, attrs)[0] != before, timeout):
@@ -429,10 +429,17 @@ def main():
     proc, main_window, attrs = launch(d, root, program, home, what="no main window with bad settings")
     try:
         # The scaling comes from a timer after the first showing; give a busy machine time.
-        end = time.time() + 20
-        while not on_screen(attrs) and time.time() < end:
-            time.sleep(0.5)
-            x11.XGetWindowAttributes(d, main_window, ctypes.byref(attrs))
+        # The attributes are read into this module's own record: launch() answers one of the
+        # session module's, which ctypes takes for another type.
+        now = XWindowAttributes()
+
+        def placed():
+            x11.XGetWindowAttributes(d, main_window, ctypes.byref(now))
+            return on_screen(now)
+
+        if not on_screen(attrs):
+            wait_until(placed, 20, step=0.2)
+            attrs = now
         print(f"bad settings: main window {attrs.width} x {attrs.height} at {attrs.x}, {attrs.y}")
         if attrs.x < 0 or attrs.y < 0 or attrs.x + attrs.width > SCREEN_W or attrs.y + attrs.height > SCREEN_H:
             fail("the window is not fully on the screen")

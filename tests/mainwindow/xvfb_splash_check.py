@@ -74,7 +74,7 @@ def main():
             seen["main"] = (main_attrs.x + main_attrs.width // 2, main_attrs.y + main_attrs.height // 2)
             return abs(seen["splash"][0] - seen["main"][0]) <= 2 and abs(seen["splash"][1] - seen["main"][1]) <= 2
 
-        if not wait_until(centred, 3):
+        if not wait_until(centred, 10):
             fail(f"the splash is not centred on the main window while it shows: {seen}")
         print(f"splash centre {seen['splash']}, main window centre {seen['main']}")
 

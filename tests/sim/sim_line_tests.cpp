@@ -143,11 +143,16 @@ TEST(SimLine, BadSumWakeAndGarbageGetNoReplyButAreLogged)
 {
     Line line(687);
     ASSERT_TRUE(line.ready());
+    // Each piece is logged before the next is written, so that a slow simulator cannot join two
+    // of them into one frame.
     line.port->write(QByteArray::fromHex("1A23232384"));            // sum off by one
+    ASSERT_TRUE(line.sim.wait_for_frames(1, 3000));
     EXPECT_TRUE(line.port->read_until_silent(60, 200).isEmpty());
     line.port->write(Frame({0x17, 0x21, 0x21, 0x21}));              // wake
+    ASSERT_TRUE(line.sim.wait_for_frames(2, 3000));
     EXPECT_TRUE(line.port->read_until_silent(60, 200).isEmpty());
     line.port->write(QByteArray::fromHex("1A23"));                  // a fragment
+    ASSERT_TRUE(line.sim.wait_for_frames(3, 3000));
     EXPECT_TRUE(line.port->read_until_silent(60, 200).isEmpty());
     // The line still works afterwards.
     EXPECT_TRUE(Reply_Ok(line.exchange(Read_Request(35), 101), 0x1A, 35));
