@@ -171,7 +171,8 @@ TEST_P(Program_Left_Alone, WritesNothingToTheController)
 {
     Start();
     ASSERT_TRUE(process.waitForStarted(5000));
-    const int block = sim.wait_for_command(Cmd_Param_Block_Read, 10000);
+    // Start-up, splash and the connect script come first: slow on a busy machine.
+    const int block = sim.wait_for_command(Cmd_Param_Block_Read, 30000);
     ASSERT_GE(block, 0) << "the program never read the parameter block";
     // The connect script ends and the poll runs long enough for a change sent 0.7 s after the fill
     // to have gone out at the poll's idle word.
