@@ -210,8 +210,10 @@ TEST(SimLine, SplitReplyPausesInside)
     ASSERT_TRUE(line.ready());
     line.sim.split_next(1, 10, 200);
     line.port->write(Read_Request(35));
-    EXPECT_EQ(line.port->read(63, 120).size(), 10);
-    const QByteArray rest = line.port->read(53, 500);
+    // The first part, then a pause (a busy machine may lengthen it, never shorten it), then the rest.
+    EXPECT_EQ(line.port->read(10, 2000).size(), 10);
+    EXPECT_TRUE(line.port->read(1, 120).isEmpty());
+    const QByteArray rest = line.port->read(53, 2000);
     EXPECT_EQ(rest.size(), 53);
 }
 
