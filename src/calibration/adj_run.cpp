@@ -24,6 +24,7 @@
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "link_ui/adj_script_display_interface.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
@@ -859,3 +860,33 @@ void ADJ_Factor_Set(int k, std::int32_t percent)
 void Inject_Factor_Save() { ADJ_Factors_Save(Calibration_Data.Inject_Factors, Cylinders()); }
 
 void Inject_Factor_Load() { ADJ_Factors_Load(Calibration_Data.Inject_Factors, Cylinders()); }
+
+// ---- The sequencer's displays in the adjustment window ---------------------------------------------
+
+namespace {
+
+class ADJ_Script_Display_Class final : public ADJ_Script_Display_Interface
+{
+public:
+    void Prompt_Show(const QString &prompt) override { ::Prompt_Show(prompt); }
+    void Gauge_Set(std::int32_t progress) override
+    {
+        ADJ.Gauge_Progress = progress;
+        Gauge_Show();
+    }
+    void Counter_Tick() override
+    {
+        if (!Start_Down() || Mode() == 0)
+            return;
+        ++ADJ.Gauge_Progress;
+        Gauge_Show();
+    }
+};
+
+} // namespace
+
+ADJ_Script_Display_Interface &ADJ_Script_Display_Instance()
+{
+    static ADJ_Script_Display_Class instance;
+    return instance;
+}
