@@ -129,6 +129,7 @@ public:
                 b->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
             }
         }
+        ACB_Run_Controls_Release();
         if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
             Form_ACB_Monitor->Timer_Close->start();
     }
@@ -167,7 +168,13 @@ void ACB_Innov_Link_Lost()
             Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
         if (Form_Orvix->Gauge_ACB_Indic)
             Form_Orvix->Gauge_ACB_Indic->setValue(0);
+        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
+                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+            if (w)
+                w->setEnabled(true);
     }
+    // The run is over: what it locked is free again.
+    ACB_Run_Controls_Release();
     m.Result = LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped"));
     ic.CTRL_Open = false;
     ic.Percent_Mode = false;

@@ -28,10 +28,14 @@
 #include "link/live_data.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
+#include "calibration/form_acb_set.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/menus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,6 +137,7 @@ public:
         if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
             Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
         Controls_Enable(true);
+        ACB_Run_Controls_Release();
     }
 
     static void Controls_Enable(bool on)
@@ -208,6 +213,8 @@ void ACB_Run_Start_Stop()
         }
     }
     Page_Host::Controls_Enable(false);
+    ACB_Controls_Enable(false);
+    ACB_Script_Controls_Enable(false);
     if (Form_Orvix && Form_Orvix->CheckBox_CLB_IdleRun)
         Form_Orvix->CheckBox_CLB_IdleRun->setChecked(false);
     if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
@@ -434,4 +441,37 @@ void ACB_Run_Prompt_Color(int kind)
     const Color_Item_Id bg = kind == 1 ? Color_MSG_Error_BG : kind == 2 ? Color_MSG_Complete_BG : Color_MSG_Info_BG;
     Color_Back_Set(Form_Orvix->Label_ACB_Message, Color_Get(bg));
     Color_Font_Set(Form_Orvix->Label_ACB_Message, Color_Get(Color_Item_Id(int(bg) + 1)));
+}
+
+void ACB_Controls_Enable(bool on)
+{
+    if (Form_Orvix && Form_Orvix->Button_GEN_Status)
+        Form_Orvix->Button_GEN_Status->setEnabled(on);
+    if (Form_SET && Form_SET->Button_ACB_Script)
+        Form_SET->Button_ACB_Script->setEnabled(on);
+    if (Form_ACB_Set && Form_ACB_Set->GroupBox_ACB_Lambda)
+        Form_ACB_Set->GroupBox_ACB_Lambda->setEnabled(on);
+    Menu_Enable_Items(on);
+}
+
+void ACB_Script_Controls_Enable(bool on)
+{
+    if (Form_Orvix && Form_Orvix->ComboBox_ACB_Type)
+        Form_Orvix->ComboBox_ACB_Type->setEnabled(on);
+    if (!Form_ACB_Set || !Form_ACB_Set->Created)
+        return;
+    ACB_Set_Controls &c = *Form_ACB_Set;
+    c.GroupBox_ACB_SCR->setEnabled(on);
+    if (on) {
+        ACB_Set_Script_Check(c); // the buttons of the steps the group text has
+        return;
+    }
+    for (int n = 1; n <= 6; ++n)
+        c.Button_ACB_SCR_Step[std::size_t(n)]->setEnabled(false);
+}
+
+void ACB_Run_Controls_Release()
+{
+    ACB_Controls_Enable(true);
+    ACB_Script_Controls_Enable(true);
 }

@@ -131,6 +131,7 @@ void Run_Closed()
     if (Form_ADJ && Form_ADJ->Button_ADJ_StartStop)
         Form_ADJ->Button_ADJ_StartStop->setText(T("Button_ACB_Start"));
     Mode_Controls_Enable(true);
+    ACB_Run_Controls_Release();
     ADJ_Marks_Off();
     Settle_Controls();
     ADJ.Running = false;
@@ -328,6 +329,8 @@ void ADJ_Start_Stop()
     }
     Calibration_Data.ADJ_Active = ADJ.Window_Shown;
     Link_Timer_CutOff()->setInterval(5000);
+    ACB_Controls_Enable(false);
+    ACB_Script_Controls_Enable(false);
     Mode_Controls_Enable(false);
     if (Form_ADJ_Set)
         for (QWidget *w : {static_cast<QWidget *>(Form_ADJ_Set->UpDown_ADJ_Pause), static_cast<QWidget *>(Form_ADJ_Set->UpDown_ADJ_Stabil),
@@ -376,6 +379,12 @@ void Runs_Link_Lost()
         Form_Orvix->Label_ACB_Message->setText(T("ACB_Prompt_Connect"));
     if (Form_Orvix && Form_Orvix->Gauge_ACB_Indic)
         Form_Orvix->Gauge_ACB_Indic->setValue(0);
+    if (Form_Orvix)
+        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
+                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+            if (w)
+                w->setEnabled(true);
+    ACB_Run_Controls_Release();
     acb.Gauge_Progress = 0;
     acb.Running = false;
     acb.Stopping = false;

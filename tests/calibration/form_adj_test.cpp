@@ -17,6 +17,7 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "link/engine_test_util.h"
 #include "link/link_window_interface.h"
@@ -182,6 +183,8 @@ TEST_F(AdjustmentWindow, SequencerProgramsQueueTheirScriptAndTheirClosingScript)
     {
         int mode, start, stop;
     } rows[] = {{1, 42, 43}, {2, 44, 45}};
+    TForm_SET options; // its auto-calibration program button is locked while a run goes on
+    Form_SET = &options;
     for (const auto &r : rows) {
         SCOPED_TRACE(r.mode);
         Show(r.mode);
@@ -197,14 +200,17 @@ TEST_F(AdjustmentWindow, SequencerProgramsQueueTheirScriptAndTheirClosingScript)
         EXPECT_EQ(Queued(), std::vector<int>{r.start});
         EXPECT_EQ(ADJ.Gauge_Max, 310);
         EXPECT_FALSE(form->ComboBox_ADJ_Script->isEnabled());
+        EXPECT_FALSE(options.Button_ACB_Script->isEnabled());
         form->Button_ADJ_StartStop->click();
         EXPECT_FALSE(Calibration_Data.ADJ_Active) << "no stand flags once Start is up";
         EXPECT_EQ(Queued(), std::vector<int>{r.stop});
         Calibration().ADJ_Finish();
         EXPECT_TRUE(form->ComboBox_ADJ_Script->isEnabled());
+        EXPECT_TRUE(options.Button_ACB_Script->isEnabled());
         EXPECT_FALSE(ADJ.Running);
         form->hide();
     }
+    Form_SET = nullptr;
 }
 
 // The stand programs run on the link's sequencer: the prompt of control word 9, the gauge progress
