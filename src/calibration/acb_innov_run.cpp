@@ -91,6 +91,7 @@ public:
     void Gas_On() override
     {
         Calibration_Data.IC_Forced_Gas = true;
+        ACB_Gas_Marks_Set(QStringLiteral("12345678")); // every cylinder: the gas-on request sends the marks
         if (Config_Editor.Registered())
             Config_Editor().Gas_Buttons_Set_Down(true);
     }

@@ -29,6 +29,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "calibration/form_acb_set.h"
+#include "config/gas_buttons.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/menus.h"
@@ -82,13 +83,7 @@ public:
         }
     }
     bool Write_Pending() override { return CFG_Transfer.CFG_Write_Pending; }
-    void Cylinders_Gas(const QString &digits) override
-    {
-        if (!Config_Editor.Registered())
-            return;
-        for (int c = 1; c <= 8; ++c)
-            Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
-    }
+    void Cylinders_Gas(const QString &digits) override { ACB_Gas_Marks_Set(digits); }
     std::int32_t Live_RPM() override { return Live.Live_RPM; }
     std::int32_t Live_Petrol_Average() override { return Live.Live_Petrol_Avg; }
     std::int32_t Live_Gas_Average() override { return Live.Live_Gas_Avg; }
@@ -474,4 +469,16 @@ void ACB_Run_Controls_Release()
 {
     ACB_Controls_Enable(true);
     ACB_Script_Controls_Enable(true);
+}
+
+void ACB_Gas_Marks_Set(const QString &digits)
+{
+    // The gas-on request (action 2) sends the marks, not the buttons: the buttons follow the
+    // controller's switch states after every reply.
+    for (int c = 1; c <= 8; ++c)
+        Gas_Buttons.Gas_Buttons_State[std::size_t(c - 1)] = digits.contains(QChar('0' + c)) ? 1 : 0;
+    if (!Config_Editor.Registered())
+        return;
+    for (int c = 1; c <= 8; ++c)
+        Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
 }

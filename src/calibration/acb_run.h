@@ -31,3 +31,6 @@ void ACB_Controls_Enable(bool on);
 void ACB_Script_Controls_Enable(bool on);
 // Both enabled again when a run ends, however it ends.
 void ACB_Run_Controls_Release();
+// The cylinders of `digits` marked for gas (the marks the next gas-on request sends), their gas
+// buttons down and the others up.
+void ACB_Gas_Marks_Set(const QString &digits);

@@ -181,13 +181,7 @@ public:
     bool Begin_Down() override { return Start_Down(); }
     void Begin_Release() override { Start_Set(false); }
     bool Write_Pending() override { return CFG_Transfer.CFG_Write_Pending; }
-    void Cylinders_Gas(const QString &digits) override
-    {
-        if (!Config_Editor.Registered())
-            return;
-        for (int c = 1; c <= 8; ++c)
-            Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
-    }
+    void Cylinders_Gas(const QString &digits) override { ACB_Gas_Marks_Set(digits); }
     std::int32_t Live_RPM() override { return Live.Live_RPM; }
     std::int32_t Live_Petrol_Average() override { return Live.Live_Petrol_Avg; }
     std::int32_t Live_Gas_Average() override { return Live.Live_Gas_Avg; }
@@ -451,12 +445,10 @@ bool ADJ_Group_Next()
 
 void ADJ_Group_First_Gas()
 {
-    if (!Config_Editor.Registered())
-        return;
-    Config_Editor().Gas_Buttons_Set_Down(false);
     const int k = ADJ_Group_Cylinder(ADJ.Group_Digits);
-    if (k >= 1)
-        Config_Editor().Cylinder_Gas_Button_Set(k, true);
+    if (Config_Editor.Registered())
+        Config_Editor().Gas_Buttons_Set_Down(false);
+    ACB_Gas_Marks_Set(k >= 1 ? QString(QChar('0' + k)) : QString());
 }
 
 void ADJ_Step_Group_All()

@@ -7,6 +7,7 @@
 
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_run.h"
+#include "config/gas_buttons.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -25,13 +26,10 @@ using AutoCalibrationOnTheLine = Calibration_On_The_Line;
 
 TEST_P(AutoCalibrationOnTheLine, ProgressiveOnFourCylindersEndsNearerTheTrueDemand)
 {
-    std::array<bool, 9> gas{};
-    Fakes().Config_Editor.On_Gas_Buttons_Set_Down = [&gas](bool down) { gas.fill(down); };
-    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [&gas](int c, bool down) {
-        if (c >= 1 && c <= 8)
-            gas[std::size_t(c)] = down;
-    };
-    Fakes().Config_Editor.On_Gas_Buttons_State_Get = [&gas](int c) { return c >= 1 && c <= 8 && gas[std::size_t(c)]; };
+    // The gas-on request sends the marks the calibration left in the gas buttons' state.
+    Gas_Buttons = Gas_Buttons_Class{};
+    Fakes().Config_Editor.On_Gas_Buttons_State_Get = [](int c) { return Gas_Buttons_State_Get(c); };
+    Fakes().Config_Editor.On_Gas_Buttons_State_Clear = [] { Gas_Buttons_State_Clear(); };
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Settings.ACB_Load = false; // times compared as they are, not "on the load"
     Settings.ACB_Default_CLB = false; // from the controller's own curve

@@ -5,6 +5,7 @@
 
 #include "calibration/adj_run.h"
 #include "calibration/calibration_forms.h"
+#include "config/gas_buttons.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -30,13 +31,10 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
     Script_Displays_Interface *const fake_displays = Script_Displays.Register(&Link_Window_Implementation());
     ADJ_Script_Display_Interface *const before = ADJ_Script_Display.Register(&ADJ_Script_Display_Instance());
     // The cylinder gas buttons: the step marks one cylinder, the gas-mode command switches it.
-    std::array<bool, 9> gas{};
-    Fakes().Config_Editor.On_Gas_Buttons_Set_Down = [&gas](bool down) { gas.fill(down); };
-    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [&gas](int c, bool down) {
-        if (c >= 1 && c <= 8)
-            gas[std::size_t(c)] = down;
-    };
-    Fakes().Config_Editor.On_Gas_Buttons_State_Get = [&gas](int c) { return c >= 1 && c <= 8 && gas[std::size_t(c)]; };
+    // The gas-on request sends the marks the calibration left in the gas buttons' state.
+    Gas_Buttons = Gas_Buttons_Class{};
+    Fakes().Config_Editor.On_Gas_Buttons_State_Get = [](int c) { return Gas_Buttons_State_Get(c); };
+    Fakes().Config_Editor.On_Gas_Buttons_State_Clear = [] { Gas_Buttons_State_Clear(); };
     Connect();
     const int n = std::clamp(int(Config_Object.Inject_Num), 2, 8);
     const std::array<double, 8> flows{1.0, 0.9, 1.1, 0.95, 1.05, 1.0, 0.85, 1.15};
