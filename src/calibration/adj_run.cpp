@@ -638,6 +638,7 @@ void ADJ_Program_Build()
     ACB_Machine &m = ADJ_Machine();
     ADJ.Group_Position = 0;
     ADJ.Group_Digits.clear();
+    ADJ_Value_Fonts_Fit();
     if (Mode() == 0) {
         m.Options.Run_On_Main = false;
         m.Options.Ticks = ADJ_Host::Lambda_Ticks();
@@ -701,6 +702,7 @@ void ADJ_Script_Select()
         }
         ADJ_Window_Translate();
         Pressure_Gauges_Hide();
+        ADJ_Value_Fonts_Fit();
     }
     if (Form_ADJ_Set && ADJ.Set_Shown && Form_ADJ_Set->ComboBox_ADJ_Script) {
         const QSignalBlocker block(Form_ADJ_Set->ComboBox_ADJ_Script);

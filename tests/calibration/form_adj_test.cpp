@@ -27,6 +27,7 @@
 #include "support/wait_until.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -114,6 +115,26 @@ TEST_F(AdjustmentWindow, ShowingBuildsOnePanelPerCylinderSideBySide)
                 EXPECT_GT(p.Petrol_Panel->x(), Panel(k - 1).Petrol_Panel->geometry().right()) << "no overlap";
         }
         EXPECT_EQ(Panel(n + (n < 8 ? 1 : 0)).UpDown == nullptr, n < 8);
+    }
+}
+
+// The stand programs show each cylinder's measurement in milliseconds (up to "0000.00") in its gas
+// panel: the value fits whatever the cylinder count.
+TEST_F(AdjustmentWindow, StandMeasurementsFitTheirPanels)
+{
+    for (const int n : {4, 6, 8}) {
+        for (const int mode : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << n << " cylinders, mode " << mode);
+            form->hide();
+            Config_Object.Inject_Num = n;
+            Show(mode);
+            const QString widest = mode == 2 ? QStringLiteral("1000.00") : QStringLiteral("10.00");
+            for (int k = 1; k <= n; ++k) {
+                QLabel *gas = Panel(k).Gas;
+                EXPECT_LE(QFontMetrics(gas->font()).horizontalAdvance(widest), gas->width()) << "cylinder " << k;
+                EXPECT_GE(gas->font().pointSize(), 8);
+            }
+        }
     }
 }
 
