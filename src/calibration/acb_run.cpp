@@ -63,8 +63,9 @@ public:
     }
     void Prompt_Show(const QString &text, bool) override
     {
+        // The prompts join their lines with "\n\r": the label breaks at the "\n" alone.
         if (Form_Orvix && Form_Orvix->Label_ACB_Message)
-            Form_Orvix->Label_ACB_Message->setText(text);
+            Form_Orvix->Label_ACB_Message->setText(QString(text).remove(QLatin1Char('\r')));
     }
     void Prompt_Color(int kind) override { ACB_Run_Prompt_Color(kind); }
     void Gauge_Show(std::int32_t max, std::int32_t progress) override

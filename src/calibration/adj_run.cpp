@@ -65,7 +65,7 @@ void Prompt_Show(const QString &text)
 {
     ADJ.Prompt = text;
     if (Form_ADJ && Form_ADJ->Label_ADJ_Prompt)
-        Form_ADJ->Label_ADJ_Prompt->setText(text);
+        Form_ADJ->Label_ADJ_Prompt->setText(QString(text).remove(QLatin1Char('\r'))); // lines break at "\n" alone
 }
 
 // 0 normal, 1 failure, 2 success.

@@ -184,6 +184,22 @@ TEST_F(AutoCalibrationPage, ARunLocksWhatWouldChangeItUntilItEnds)
     Form_SET = nullptr;
 }
 
+// Word 22's prompt has two lines joined by "\n\r": the label shows them without a stray mark or
+// blank at the start of the second.
+TEST_F(AutoCalibrationPage, TwoLinePromptsBreakCleanly)
+{
+    ACB_Machine &m = ACB_Run_Machine();
+    m.Program.fill(0);
+    m.Program[1] = 22;
+    m.PC = 0;
+    m.Running = true;
+    m.Run();
+    const QString shown = form->Label_ACB_Message->text();
+    EXPECT_EQ(shown, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char('\n')
+                         + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Run_AutoCalibration")));
+    m.Running = false;
+}
+
 TEST_F(AutoCalibrationPage, SupportSamplesAreStoredAsAverages)
 {
     Live.Live_Press_Diff = 120;
