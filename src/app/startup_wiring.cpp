@@ -3,6 +3,7 @@
 
 #include "app/link_wiring.h"
 #include "app/program_implementation.h"
+#include "calibration/adj_run.h"
 #include "calibration/calibration_implementation.h"
 #include "calibration/fac_nd_controls.h"
 #include "config/cfg_car_page_controls.h"
@@ -25,6 +26,7 @@
 #include "link/frames.h"
 #include "link/link_engine.h"
 #include "link/port_search.h"
+#include "link_ui/adj_script_display_interface.h"
 #include "link_ui/form_port.h"
 #include "link_ui/link_forms.h"
 #include "link_ui/link_window.h"
@@ -60,6 +62,7 @@ void Startup_Wiring()
     OBD_Page_Register();
     Config_Editor.Register(&Config_Editor_Instance());
     Calibration.Register(&Calibration_Instance());
+    ADJ_Script_Display.Register(&ADJ_Script_Display_Instance());
     Diagnostics.Register(&Diagnostics_Instance());
     Service_Functions.Register(&Service_Functions_Instance());
     Main_Window.Register(&Main_Window_Instance());

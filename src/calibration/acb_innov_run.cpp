@@ -91,6 +91,7 @@ public:
     void Gas_On() override
     {
         Calibration_Data.IC_Forced_Gas = true;
+        ACB_Gas_Marks_Set(QStringLiteral("12345678")); // every cylinder: the gas-on request sends the marks
         if (Config_Editor.Registered())
             Config_Editor().Gas_Buttons_Set_Down(true);
     }
@@ -129,6 +130,7 @@ public:
                 b->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
             }
         }
+        ACB_Run_Controls_Release();
         if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
             Form_ACB_Monitor->Timer_Close->start();
     }
@@ -167,7 +169,13 @@ void ACB_Innov_Link_Lost()
             Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
         if (Form_Orvix->Gauge_ACB_Indic)
             Form_Orvix->Gauge_ACB_Indic->setValue(0);
+        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
+                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+            if (w)
+                w->setEnabled(true);
     }
+    // The run is over: what it locked is free again.
+    ACB_Run_Controls_Release();
     m.Result = LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped"));
     ic.CTRL_Open = false;
     ic.Percent_Mode = false;

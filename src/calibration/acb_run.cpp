@@ -28,10 +28,15 @@
 #include "link/live_data.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
+#include "calibration/form_acb_set.h"
+#include "config/gas_buttons.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/menus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,8 +63,9 @@ public:
     }
     void Prompt_Show(const QString &text, bool) override
     {
+        // The prompts join their lines with "\n\r": the label breaks at the "\n" alone.
         if (Form_Orvix && Form_Orvix->Label_ACB_Message)
-            Form_Orvix->Label_ACB_Message->setText(text);
+            Form_Orvix->Label_ACB_Message->setText(QString(text).remove(QLatin1Char('\r')));
     }
     void Prompt_Color(int kind) override { ACB_Run_Prompt_Color(kind); }
     void Gauge_Show(std::int32_t max, std::int32_t progress) override
@@ -78,13 +84,7 @@ public:
         }
     }
     bool Write_Pending() override { return CFG_Transfer.CFG_Write_Pending; }
-    void Cylinders_Gas(const QString &digits) override
-    {
-        if (!Config_Editor.Registered())
-            return;
-        for (int c = 1; c <= 8; ++c)
-            Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
-    }
+    void Cylinders_Gas(const QString &digits) override { ACB_Gas_Marks_Set(digits); }
     std::int32_t Live_RPM() override { return Live.Live_RPM; }
     std::int32_t Live_Petrol_Average() override { return Live.Live_Petrol_Avg; }
     std::int32_t Live_Gas_Average() override { return Live.Live_Gas_Avg; }
@@ -133,6 +133,7 @@ public:
         if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
             Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
         Controls_Enable(true);
+        ACB_Run_Controls_Release();
     }
 
     static void Controls_Enable(bool on)
@@ -208,6 +209,8 @@ void ACB_Run_Start_Stop()
         }
     }
     Page_Host::Controls_Enable(false);
+    ACB_Controls_Enable(false);
+    ACB_Script_Controls_Enable(false);
     if (Form_Orvix && Form_Orvix->CheckBox_CLB_IdleRun)
         Form_Orvix->CheckBox_CLB_IdleRun->setChecked(false);
     if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
@@ -434,4 +437,49 @@ void ACB_Run_Prompt_Color(int kind)
     const Color_Item_Id bg = kind == 1 ? Color_MSG_Error_BG : kind == 2 ? Color_MSG_Complete_BG : Color_MSG_Info_BG;
     Color_Back_Set(Form_Orvix->Label_ACB_Message, Color_Get(bg));
     Color_Font_Set(Form_Orvix->Label_ACB_Message, Color_Get(Color_Item_Id(int(bg) + 1)));
+}
+
+void ACB_Controls_Enable(bool on)
+{
+    if (Form_Orvix && Form_Orvix->Button_GEN_Status)
+        Form_Orvix->Button_GEN_Status->setEnabled(on);
+    if (Form_SET && Form_SET->Button_ACB_Script)
+        Form_SET->Button_ACB_Script->setEnabled(on);
+    if (Form_ACB_Set && Form_ACB_Set->GroupBox_ACB_Lambda)
+        Form_ACB_Set->GroupBox_ACB_Lambda->setEnabled(on);
+    Menu_Enable_Items(on);
+}
+
+void ACB_Script_Controls_Enable(bool on)
+{
+    if (Form_Orvix && Form_Orvix->ComboBox_ACB_Type)
+        Form_Orvix->ComboBox_ACB_Type->setEnabled(on);
+    if (!Form_ACB_Set || !Form_ACB_Set->Created)
+        return;
+    ACB_Set_Controls &c = *Form_ACB_Set;
+    c.GroupBox_ACB_SCR->setEnabled(on);
+    if (on) {
+        ACB_Set_Script_Check(c); // the buttons of the steps the group text has
+        return;
+    }
+    for (int n = 1; n <= 6; ++n)
+        c.Button_ACB_SCR_Step[std::size_t(n)]->setEnabled(false);
+}
+
+void ACB_Run_Controls_Release()
+{
+    ACB_Controls_Enable(true);
+    ACB_Script_Controls_Enable(true);
+}
+
+void ACB_Gas_Marks_Set(const QString &digits)
+{
+    // The gas-on request (action 2) sends the marks, not the buttons: the buttons follow the
+    // controller's switch states after every reply.
+    for (int c = 1; c <= 8; ++c)
+        Gas_Buttons.Gas_Buttons_State[std::size_t(c - 1)] = digits.contains(QChar('0' + c)) ? 1 : 0;
+    if (!Config_Editor.Registered())
+        return;
+    for (int c = 1; c <= 8; ++c)
+        Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
 }

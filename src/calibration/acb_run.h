@@ -22,3 +22,15 @@ void ACB_Run_Type_Select(const QString &name);
 void ACB_Run_Settings_Apply();
 // 0 normal, 1 failure, 2 success.
 void ACB_Run_Prompt_Color(int kind);
+
+// The controls a run locks: Button_GEN_Status, the Options dialog's Button_ACB_Script, the lambda
+// group of the auto-calibration settings window and main-menu items 1..10.
+void ACB_Controls_Enable(bool on);
+// The choice of the program: ComboBox_ACB_Type and the settings window's group editor with its step
+// buttons (enabled: those of the steps the group text has).
+void ACB_Script_Controls_Enable(bool on);
+// Both enabled again when a run ends, however it ends.
+void ACB_Run_Controls_Release();
+// The cylinders of `digits` marked for gas (the marks the next gas-on request sends), their gas
+// buttons down and the others up.
+void ACB_Gas_Marks_Set(const QString &digits);

@@ -24,6 +24,7 @@
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "link_ui/adj_script_display_interface.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
@@ -64,7 +65,7 @@ void Prompt_Show(const QString &text)
 {
     ADJ.Prompt = text;
     if (Form_ADJ && Form_ADJ->Label_ADJ_Prompt)
-        Form_ADJ->Label_ADJ_Prompt->setText(text);
+        Form_ADJ->Label_ADJ_Prompt->setText(QString(text).remove(QLatin1Char('\r'))); // lines break at "\n" alone
 }
 
 // 0 normal, 1 failure, 2 success.
@@ -130,6 +131,7 @@ void Run_Closed()
     if (Form_ADJ && Form_ADJ->Button_ADJ_StartStop)
         Form_ADJ->Button_ADJ_StartStop->setText(T("Button_ACB_Start"));
     Mode_Controls_Enable(true);
+    ACB_Run_Controls_Release();
     ADJ_Marks_Off();
     Settle_Controls();
     ADJ.Running = false;
@@ -179,13 +181,7 @@ public:
     bool Begin_Down() override { return Start_Down(); }
     void Begin_Release() override { Start_Set(false); }
     bool Write_Pending() override { return CFG_Transfer.CFG_Write_Pending; }
-    void Cylinders_Gas(const QString &digits) override
-    {
-        if (!Config_Editor.Registered())
-            return;
-        for (int c = 1; c <= 8; ++c)
-            Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
-    }
+    void Cylinders_Gas(const QString &digits) override { ACB_Gas_Marks_Set(digits); }
     std::int32_t Live_RPM() override { return Live.Live_RPM; }
     std::int32_t Live_Petrol_Average() override { return Live.Live_Petrol_Avg; }
     std::int32_t Live_Gas_Average() override { return Live.Live_Gas_Avg; }
@@ -327,6 +323,8 @@ void ADJ_Start_Stop()
     }
     Calibration_Data.ADJ_Active = ADJ.Window_Shown;
     Link_Timer_CutOff()->setInterval(5000);
+    ACB_Controls_Enable(false);
+    ACB_Script_Controls_Enable(false);
     Mode_Controls_Enable(false);
     if (Form_ADJ_Set)
         for (QWidget *w : {static_cast<QWidget *>(Form_ADJ_Set->UpDown_ADJ_Pause), static_cast<QWidget *>(Form_ADJ_Set->UpDown_ADJ_Stabil),
@@ -375,6 +373,12 @@ void Runs_Link_Lost()
         Form_Orvix->Label_ACB_Message->setText(T("ACB_Prompt_Connect"));
     if (Form_Orvix && Form_Orvix->Gauge_ACB_Indic)
         Form_Orvix->Gauge_ACB_Indic->setValue(0);
+    if (Form_Orvix)
+        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
+                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+            if (w)
+                w->setEnabled(true);
+    ACB_Run_Controls_Release();
     acb.Gauge_Progress = 0;
     acb.Running = false;
     acb.Stopping = false;
@@ -441,12 +445,10 @@ bool ADJ_Group_Next()
 
 void ADJ_Group_First_Gas()
 {
-    if (!Config_Editor.Registered())
-        return;
-    Config_Editor().Gas_Buttons_Set_Down(false);
     const int k = ADJ_Group_Cylinder(ADJ.Group_Digits);
-    if (k >= 1)
-        Config_Editor().Cylinder_Gas_Button_Set(k, true);
+    if (Config_Editor.Registered())
+        Config_Editor().Gas_Buttons_Set_Down(false);
+    ACB_Gas_Marks_Set(k >= 1 ? QString(QChar('0' + k)) : QString());
 }
 
 void ADJ_Step_Group_All()
@@ -636,6 +638,7 @@ void ADJ_Program_Build()
     ACB_Machine &m = ADJ_Machine();
     ADJ.Group_Position = 0;
     ADJ.Group_Digits.clear();
+    ADJ_Value_Fonts_Fit();
     if (Mode() == 0) {
         m.Options.Run_On_Main = false;
         m.Options.Ticks = ADJ_Host::Lambda_Ticks();
@@ -699,6 +702,7 @@ void ADJ_Script_Select()
         }
         ADJ_Window_Translate();
         Pressure_Gauges_Hide();
+        ADJ_Value_Fonts_Fit();
     }
     if (Form_ADJ_Set && ADJ.Set_Shown && Form_ADJ_Set->ComboBox_ADJ_Script) {
         const QSignalBlocker block(Form_ADJ_Set->ComboBox_ADJ_Script);
@@ -859,3 +863,33 @@ void ADJ_Factor_Set(int k, std::int32_t percent)
 void Inject_Factor_Save() { ADJ_Factors_Save(Calibration_Data.Inject_Factors, Cylinders()); }
 
 void Inject_Factor_Load() { ADJ_Factors_Load(Calibration_Data.Inject_Factors, Cylinders()); }
+
+// ---- The sequencer's displays in the adjustment window ---------------------------------------------
+
+namespace {
+
+class ADJ_Script_Display_Class final : public ADJ_Script_Display_Interface
+{
+public:
+    void Prompt_Show(const QString &prompt) override { ::Prompt_Show(prompt); }
+    void Gauge_Set(std::int32_t progress) override
+    {
+        ADJ.Gauge_Progress = progress;
+        Gauge_Show();
+    }
+    void Counter_Tick() override
+    {
+        if (!Start_Down() || Mode() == 0)
+            return;
+        ++ADJ.Gauge_Progress;
+        Gauge_Show();
+    }
+};
+
+} // namespace
+
+ADJ_Script_Display_Interface &ADJ_Script_Display_Instance()
+{
+    static ADJ_Script_Display_Class instance;
+    return instance;
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class ACB_Machine;
+class ADJ_Script_Display_Interface;
 
 struct ADJ_Run_State
 {
@@ -83,3 +84,10 @@ void Inject_Factor_Load();
 void ADJ_Window_Show();
 void ADJ_Window_Close();
 void ADJ_Window_Translate();
+// The value labels' fonts: the size for the cylinder count, smaller where the program's widest
+// value would not fit.
+void ADJ_Value_Fonts_Fit();
+
+// The sequencer's prompt, gauge progress and counter ticks in the adjustment window (registered by
+// src/app for the link's script displays).
+ADJ_Script_Display_Interface &ADJ_Script_Display_Instance();

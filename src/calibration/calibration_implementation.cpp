@@ -299,12 +299,7 @@ public:
         if (Form_ACB)
             ACB_Compare_Measure_Stop(*Form_ACB);
     }
-
-    // ==== Not built yet ==============================================================================
-    // Each stand-in below does nothing and answers the neutral value.
-
-    // ---- Factor curves ------------------------------------------------------------------------------
-    void FAC_Factors_To_Controls() override {}
+    void FAC_Factors_To_Controls() override { ::FAC_Factors_Fill(); }
 };
 
 } // namespace

@@ -401,3 +401,23 @@ void FAC_Numeric_Fill()
     FAC_TempGasB_Limits();
     FAC_Power_Limits();
 }
+
+void FAC_Factors_Fill()
+{
+    FAC_ND_Controls *p = Page();
+    if (!p)
+        return;
+    const Config_Class &c = Config_Object;
+    // Shown, not sent: the edits' change handlers wait while the controls are filled.
+    const bool ready = CFG_Transfer.CFG_Controls_Ready;
+    CFG_Transfer.CFG_Controls_Ready = false;
+    const std::pair<TSpinEditFloat *, std::int32_t> factors[] = {{p->EditFloat_CFG_Fac_ND_DiffPressB, c.Infl_DiffPress_B},
+                                                                 {p->EditFloat_CFG_Fac_ND_DiffPressS, c.Infl_DiffPress_S},
+                                                                 {p->EditFloat_CFG_Fac_ND_TempGasB, c.Infl_TempGas_B},
+                                                                 {p->EditFloat_CFG_Fac_ND_TempGasS, c.Infl_TempGas_S},
+                                                                 {p->EditFloat_CFG_Fac_ND_Power, c.Infl_Power}};
+    for (const auto &[edit, value] : factors)
+        if (edit)
+            edit->Set_Position(value);
+    CFG_Transfer.CFG_Controls_Ready = ready;
+}

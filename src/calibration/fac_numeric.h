@@ -56,3 +56,6 @@ void FAC_Clear_Click();
 void FAC_Numeric_Connect();
 // The controls filled from Config_Object: supports, turbo, then each factor through its limits.
 void FAC_Numeric_Fill();
+// The five influence factors (pressure difference B and S, gas temperature B and S, supply) into
+// their edits, without sending them.
+void FAC_Factors_Fill();

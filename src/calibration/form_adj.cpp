@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -360,17 +361,14 @@ void ADJ_Window_Show()
     for (QWidget *w : {static_cast<QWidget *>(c.Button_ACB_Test_Clear), static_cast<QWidget *>(c.Button_ACB_Test_Receiv),
                        static_cast<QWidget *>(c.Button_ACB_Test_Transmitt), static_cast<QWidget *>(c.Button_ADJ_StartStop)})
         w->setEnabled(Link_Connected || w == c.Button_ACB_Test_Clear);
-    const int n = ADJ.Panel_Count;
-    const int size = n <= 4 || n == 7 ? 24 : n == 5 ? 22 : n == 6 ? 20 : 18;
     for (QLabel *l : {c.Label_ACB_Test_Petrol, c.Label_ACB_Test_Gas, c.Label_ACB_Test_Inject_Factor})
         Font_Size(l, 9);
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 1; k <= ADJ.Panel_Count; ++k) {
         const ADJ_Cylinder_Panel &p = c.Cylinders[std::size_t(k)];
         Font_Size(p.Number_Petrol, 10, true);
         Font_Size(p.Number_Gas, 10, true);
-        for (QLabel *l : {p.Petrol, p.Gas, p.Factor})
-            Font_Size(l, std::min(size, std::max(8, l->height() * 2 / 3 * 72 / 96)), true);
     }
+    ADJ_Value_Fonts_Fit();
     ADJ.Gauge_Progress = 0;
     ADJ_Window_Translate();
     ADJ_Script_List_Build();
@@ -386,4 +384,35 @@ void ADJ_Window_Close()
         ADJ_Start_Stop();
     }
     Calibration_Data.ADJ_Active = false;
+}
+
+void ADJ_Value_Fonts_Fit()
+{
+    if (!Form_ADJ)
+        return;
+    const int n = ADJ.Panel_Count;
+    const int size = n <= 4 || n == 7 ? 24 : n == 5 ? 22 : n == 6 ? 20 : 18;
+    // The widest value each row shows in the selected program: the stand's gas row holds the
+    // measurement in milliseconds.
+    const bool stand = Settings.ADJ_Script_Index == 1 || Settings.ADJ_Script_Index == 2;
+    const QString widest[] = {stand ? QStringLiteral("0.00") : QStringLiteral("00.00"),
+                              stand ? QStringLiteral("0000.00") : QStringLiteral("00.00"), QStringLiteral("0.00")};
+    for (int k = 1; k <= n; ++k) {
+        const ADJ_Cylinder_Panel &p = Form_ADJ->Cylinders[std::size_t(k)];
+        QLabel *const labels[] = {p.Petrol, p.Gas, p.Factor};
+        for (int i = 0; i < 3; ++i) {
+            QLabel *l = labels[i];
+            if (!l)
+                continue;
+            int points = std::min(size, std::max(8, l->height() * 2 / 3 * 72 / 96));
+            QFont f = l->font();
+            f.setBold(true);
+            for (;; --points) {
+                f.setPointSize(points);
+                if (points <= 6 || QFontMetrics(f).horizontalAdvance(widest[i]) <= l->width() - 4)
+                    break;
+            }
+            l->setFont(f);
+        }
+    }
 }

@@ -529,7 +529,7 @@ void register_conditions()
     cond(219, FW_Level_82_Big);
     cond(220, [] { return Config_Object.OBD_ERR_Clear_ON; });
     cond(221, [] { return FW_Level_71_Small() || FW_Level_86(); });
-    cond(222, [] { return !Calibration().ACB_Group_Next(); });
+    cond(222, [] { return Calibration().ACB_Group_Next(); });
     cond(223, [] { return !Calibration().ADJ_Cylinder_Sample(); });
     cond(224, [] { return !Calibration().ADJ_Loop_Active(); });
     cond(225, [] { return FW_Level_73() && Link_Frames.Soft_Level_Pending; });

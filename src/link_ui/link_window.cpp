@@ -1,5 +1,6 @@
 #include "link_ui/link_window.h"
 
+#include "link_ui/adj_script_display_interface.h"
 #include "link_ui/live_actions.h"
 #include "link_ui/live_refresh.h"
 #include "mainwindow/car_file_status.h"
@@ -502,14 +503,23 @@ void Link_Window_Class::Countdown_Started(int32_t counter)
         Form_Orvix->Gauge_ACB_Indic->setValue(0);
     }
 }
+// The adjustment window serves the run while the auto-calibration does not.
 void Link_Window_Class::Prompt_Show(const QString &prompt)
 {
     if (Settings.ACB_Active)
         ACB_Message_Show(prompt);
+    else if (ADJ_Script_Display.Registered())
+        ADJ_Script_Display().Prompt_Show(prompt);
 }
-void Link_Window_Class::Progress_Set(int32_t) {}
+void Link_Window_Class::Progress_Set(int32_t value)
+{
+    if (ADJ_Script_Display.Registered())
+        ADJ_Script_Display().Gauge_Set(value);
+}
 void Link_Window_Class::Counter_Tick()
 {
+    if (ADJ_Script_Display.Registered())
+        ADJ_Script_Display().Counter_Tick();
     const Script_State_Class &s = Script_State;
     if (!s.Script_Count_Up && Settings.ACB_Active && Form_Orvix && Form_Orvix->Gauge_ACB_Indic) {
         QProgressBar *gauge = Form_Orvix->Gauge_ACB_Indic;

@@ -8,6 +8,7 @@
 #include "core/message_window_interface.h"
 #include "core/service_functions_interface.h"
 #include "link/link_window_interface.h"
+#include "link_ui/adj_script_display_interface.h"
 #include "link_ui/cfg_page_link_interface.h"
 #include "mainwindow/link_forms_interface.h"
 #include "mainwindow/program_interface.h"
@@ -42,6 +43,7 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
         State_Of(Port_Search_Window), State_Of(Reply_Displays), State_Of(Script_Displays), State_Of(Frame_Inputs),
         State_Of(Config_Transfer_Window), State_Of(Config_Page_Readers), State_Of(Firmware_Switch_Window),
         State_Of(Injector_Averaging), State_Of(Serial_Number_Window), State_Of(Fault_Check_Inputs), State_Of(CFG_Page_Link),
+        State_Of(ADJ_Script_Display),
     };
     for (const Slot_State &slot : wired)
         EXPECT_TRUE(slot.registered) << slot.name;

@@ -11,12 +11,20 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/live_data.h"
+#include "calibration/calibration_forms.h"
+#include "core/calibration_interface.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QGroupBox>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +124,80 @@ TEST_F(AutoCalibrationPage, RepliesRunTheProgramWithAPetrolSignal)
     // Word 20's count-down is over: the support samples have begun.
     EXPECT_EQ(m.PC, 2);
     EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Support_Sample")) + QStringLiteral(" (30)"));
+}
+
+// A run locks the work-mode button, the Options dialog's program button, the settings window's
+// lambda group, group editor and step buttons, the program box and the main menu's first ten items;
+// its end frees them, and so does the loss of the link.
+TEST_F(AutoCalibrationPage, ARunLocksWhatWouldChangeItUntilItEnds)
+{
+    TForm_SET options;
+    Form_SET = &options;
+    TForm_ACB_Set settings;
+    Form_ACB_Set = &settings;
+    Settings.ACB_Script = QStringLiteral("1+2+3+4");
+    settings.show(); // the window exists: its editors take part
+    Settings.ACB_SCR_Type = QStringLiteral("Progressive");
+    Settings.ACB_Load = true; // starts at once
+    Calibration().ACB_Type_List_Build();
+    ASSERT_GE(form->menuBar()->actions().size(), 11);
+    const auto locked = [&](bool expected) {
+        EXPECT_EQ(!form->Button_GEN_Status->isEnabled(), expected);
+        EXPECT_EQ(!options.Button_ACB_Script->isEnabled(), expected);
+        EXPECT_EQ(!settings.GroupBox_ACB_Lambda->isEnabled(), expected);
+        EXPECT_EQ(!settings.GroupBox_ACB_SCR->isEnabled(), expected);
+        EXPECT_EQ(!settings.Button_ACB_SCR_Step[4]->isEnabled(), expected);
+        EXPECT_EQ(!form->ComboBox_ACB_Type->isEnabled(), expected);
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_EQ(!form->Menu_Item(i)->isEnabled(), expected) << "menu item " << i;
+        EXPECT_TRUE(form->Menu_Item(0)->isEnabled()) << "the first item stays";
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> end;
+    } rows[] = {
+        {"word 197", [] {
+             ACB_Machine &m = ACB_Run_Machine();
+             m.Program.fill(0);
+             m.Program[1] = 197;
+             m.PC = 0;
+             m.Run();
+         }},
+        {"link lost", [] { Calibration().Runs_Link_Lost(); }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        form->Button_ACB_Begin->click();
+        ASSERT_TRUE(ACB_Run_Machine().Running);
+        locked(true);
+        r.end();
+        locked(false);
+        EXPECT_FALSE(settings.Button_ACB_SCR_Step[5]->isEnabled()) << "four steps in the group text";
+        {
+            const QSignalBlocker block(form->Button_ACB_Begin);
+            form->Button_ACB_Begin->setChecked(false);
+        }
+        ACB_Run_Machine().Running = false;
+    }
+    Form_ACB_Set = nullptr;
+    Form_SET = nullptr;
+}
+
+// Word 22's prompt has two lines joined by "\n\r": the label shows them without a stray mark or
+// blank at the start of the second.
+TEST_F(AutoCalibrationPage, TwoLinePromptsBreakCleanly)
+{
+    ACB_Machine &m = ACB_Run_Machine();
+    m.Program.fill(0);
+    m.Program[1] = 22;
+    m.PC = 0;
+    m.Running = true;
+    m.Run();
+    const QString shown = form->Label_ACB_Message->text();
+    EXPECT_EQ(shown, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char('\n')
+                         + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Run_AutoCalibration")));
+    m.Running = false;
 }
 
 TEST_F(AutoCalibrationPage, SupportSamplesAreStoredAsAverages)

@@ -1,6 +1,7 @@
 // The numeric correction factors: dead band, limits in both encodings, the byte encoders, and the
 // clear and default sets on the page's controls.
 #include "calibration/fac_numeric.h"
+#include "core/calibration_interface.h"
 #include "core/factor_codec.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
@@ -226,6 +227,30 @@ TEST(NumericFactors, ClearAndDefaultThroughTheControls)
     EXPECT_EQ(Config_Object.Infl_DiffPress_B, 0);
     EXPECT_EQ(Config_Object.Infl_Power, 0);
     EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressS->Position(), 0);
+}
+
+// The auto-calibration clears and restores the five influence factors: the edits show them, and
+// showing sends nothing.
+TEST(NumericFactors, FactorsIntoTheirEditsWithoutSending)
+{
+    Page_Fixture p;
+    CFG_Transfer.CFG_Controls_Ready = true;
+    Config_Object.Infl_DiffPress_B = 3;
+    Config_Object.Infl_DiffPress_S = -2;
+    Config_Object.Infl_TempGas_B = 4;
+    Config_Object.Infl_TempGas_S = -1;
+    Config_Object.Infl_Power = 2;
+    const Config_Class before = Config_Object;
+    const int changes = CFG_Transfer.Pending_Count;
+    Calibration().FAC_Factors_To_Controls();
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressB->Position(), 3);
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressS->Position(), -2);
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_TempGasB->Position(), 4);
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_TempGasS->Position(), -1);
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_Power->Position(), 2);
+    EXPECT_EQ(Config_Object.Infl_DiffPress_S, before.Infl_DiffPress_S);
+    EXPECT_EQ(CFG_Transfer.Pending_Count, changes) << "nothing to send";
+    EXPECT_TRUE(CFG_Transfer.CFG_Controls_Ready);
 }
 
 TEST(NumericFactors, AFactorFromACarFileIsBroughtIntoItsRangeBeforeEncoding)

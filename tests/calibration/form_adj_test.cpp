@@ -17,13 +17,21 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
+#include "link/engine_test_util.h"
+#include "link/link_window_interface.h"
+#include "link_ui/adj_script_display_interface.h"
+#include "link_ui/link_window.h"
 #include "support/fake_subsystems.h"
+#include "support/wait_until.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -110,6 +118,26 @@ TEST_F(AdjustmentWindow, ShowingBuildsOnePanelPerCylinderSideBySide)
     }
 }
 
+// The stand programs show each cylinder's measurement in milliseconds (up to "0000.00") in its gas
+// panel: the value fits whatever the cylinder count.
+TEST_F(AdjustmentWindow, StandMeasurementsFitTheirPanels)
+{
+    for (const int n : {4, 6, 8}) {
+        for (const int mode : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << n << " cylinders, mode " << mode);
+            form->hide();
+            Config_Object.Inject_Num = n;
+            Show(mode);
+            const QString widest = mode == 2 ? QStringLiteral("1000.00") : QStringLiteral("10.00");
+            for (int k = 1; k <= n; ++k) {
+                QLabel *gas = Panel(k).Gas;
+                EXPECT_LE(QFontMetrics(gas->font()).horizontalAdvance(widest), gas->width()) << "cylinder " << k;
+                EXPECT_GE(gas->font().pointSize(), 8);
+            }
+        }
+    }
+}
+
 TEST_F(AdjustmentWindow, UpDownSetsTheFactorAndCResetsIt)
 {
     Show(0);
@@ -176,6 +204,8 @@ TEST_F(AdjustmentWindow, SequencerProgramsQueueTheirScriptAndTheirClosingScript)
     {
         int mode, start, stop;
     } rows[] = {{1, 42, 43}, {2, 44, 45}};
+    TForm_SET options; // its auto-calibration program button is locked while a run goes on
+    Form_SET = &options;
     for (const auto &r : rows) {
         SCOPED_TRACE(r.mode);
         Show(r.mode);
@@ -191,14 +221,87 @@ TEST_F(AdjustmentWindow, SequencerProgramsQueueTheirScriptAndTheirClosingScript)
         EXPECT_EQ(Queued(), std::vector<int>{r.start});
         EXPECT_EQ(ADJ.Gauge_Max, 310);
         EXPECT_FALSE(form->ComboBox_ADJ_Script->isEnabled());
+        EXPECT_FALSE(options.Button_ACB_Script->isEnabled());
         form->Button_ADJ_StartStop->click();
         EXPECT_FALSE(Calibration_Data.ADJ_Active) << "no stand flags once Start is up";
         EXPECT_EQ(Queued(), std::vector<int>{r.stop});
         Calibration().ADJ_Finish();
         EXPECT_TRUE(form->ComboBox_ADJ_Script->isEnabled());
+        EXPECT_TRUE(options.Button_ACB_Script->isEnabled());
         EXPECT_FALSE(ADJ.Running);
         form->hide();
     }
+    Form_SET = nullptr;
+}
+
+// The stand programs run on the link's sequencer: the prompt of control word 9, the gauge progress
+// of control word 11 and each tick of the 100 ms counter reach this window while it serves the run
+// (the auto-calibration page does not). Word 110 stands for the frame that ends the pass.
+TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
+{
+    Script_Displays_Interface *const fake_displays = Script_Displays.Register(&Link_Window_Implementation());
+    ADJ_Script_Display_Interface *const before = ADJ_Script_Display.Register(&ADJ_Script_Display_Instance());
+    engine_test::Word_Record_Set(110, true);
+    const auto run = [](std::initializer_list<std::int32_t> words) {
+        Script_State = Script_State_Class{};
+        for (const std::int32_t w : words)
+            Script_Emit(w);
+        Script_State.Script_PC = 0;
+        Script_Step();
+    };
+    const QString prompt = Calibration().ACB_Prompt_Text(60);
+    ASSERT_FALSE(prompt.isEmpty());
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Show(mode);
+        {
+            const QSignalBlocker block(form->Button_ADJ_StartStop);
+            form->Button_ADJ_StartStop->setChecked(true);
+        }
+        ADJ.Gauge_Max = 300;
+        form->Label_ADJ_Prompt->clear();
+        run({9, 60, 11, 37, 7, 5000, 110});
+        EXPECT_EQ(form->Label_ADJ_Prompt->text(), prompt);
+        EXPECT_EQ(form->Gauge_ADJ_Process->maximum(), 300);
+        EXPECT_EQ(form->Gauge_ADJ_Process->value(), 37);
+        // The counter counts down; the gauge goes on by one a tick.
+        EXPECT_TRUE(Wait_Until([&] { return form->Gauge_ADJ_Process->value() >= 39; }, std::chrono::milliseconds(3000),
+                               "two ticks of the counter"));
+        Script_Counter_Stop();
+        // With Start up the ticks leave the gauge alone.
+        {
+            const QSignalBlocker block(form->Button_ADJ_StartStop);
+            form->Button_ADJ_StartStop->setChecked(false);
+        }
+        const int at = form->Gauge_ADJ_Process->value();
+        Script_Displays().Counter_Tick();
+        EXPECT_EQ(form->Gauge_ADJ_Process->value(), at);
+        form->hide();
+    }
+    // "By_Lambda" counts by its own replies: the counter's ticks do not move its gauge.
+    Show(0);
+    {
+        const QSignalBlocker block(form->Button_ADJ_StartStop);
+        form->Button_ADJ_StartStop->setChecked(true);
+    }
+    ADJ.Gauge_Max = 300;
+    run({11, 20, 110});
+    EXPECT_EQ(form->Gauge_ADJ_Process->value(), 20);
+    Script_Displays().Counter_Tick();
+    EXPECT_EQ(form->Gauge_ADJ_Process->value(), 20);
+    // While the calibration page serves a run, control word 9 leaves this window's prompt alone.
+    Settings.ACB_Active = true;
+    form->Label_ADJ_Prompt->setText(QStringLiteral("kept"));
+    run({9, 60, 110});
+    EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("kept"));
+    Settings.ACB_Active = false;
+    {
+        const QSignalBlocker block(form->Button_ADJ_StartStop);
+        form->Button_ADJ_StartStop->setChecked(false);
+    }
+    Script_State = Script_State_Class{};
+    ADJ_Script_Display.Register(before);
+    Script_Displays.Register(fake_displays);
 }
 
 TEST_F(AdjustmentWindow, AStoppedEngineReleasesStartAndQueuesTheClosingScript)

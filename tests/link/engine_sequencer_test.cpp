@@ -115,6 +115,34 @@ TEST_F(SequencerTest, FalseConditionSkipsExactlyItsGuardedWords)
     EXPECT_EQ(ran, (std::vector<int>{40, 41, 42}));
 }
 
+// The injector adjustment's conditions as its cylinder loops read them: 222 holds when a further
+// group (cylinder) was taken, 223 while the cylinder's sample is not in, 224 while the injector
+// loop is off.
+TEST_F(SequencerTest, AdjustmentConditionsHoldAsTheCylinderLoopsReadThem)
+{
+    Link_Words_Register();
+    Record(40);
+    Record(42, true);
+    const struct
+    {
+        int condition;
+        bool answer; // of the calibration's routine
+        std::vector<int> ran;
+    } rows[] = {{222, true, {40, 42}}, {222, false, {42}}, {223, false, {40, 42}},
+                {223, true, {42}},     {224, false, {40, 42}}, {224, true, {42}}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.condition << (r.answer ? " true" : " false"));
+        const bool answer = r.answer;
+        Fakes().Calibration.On_ACB_Group_Next = [answer] { return answer; };
+        Fakes().Calibration.On_ADJ_Cylinder_Sample = [answer] { return answer; };
+        Fakes().Calibration.On_ADJ_Loop_Active = [answer] { return answer; };
+        ran.clear();
+        Program({r.condition, 2, 40, 42});
+        Script_Step();
+        EXPECT_EQ(ran, r.ran);
+    }
+}
+
 TEST_F(SequencerTest, NegativeOperandTestsAgainAfterTheWordsBeforeIt)
 {
     static int passes;
