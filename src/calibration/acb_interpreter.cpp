@@ -761,7 +761,12 @@ bool ACB_Machine::Offset_Shift()
 void ACB_Machine::Final_Curve()
 {
     CLB_Points_Class &c = Curve;
-    const std::int32_t e = Options.Load ? Avg_Gas * Gas_Load : Avg_Gas;
+    // "On the load" the idle time is weighted by the manifold pressure; a weighted time beyond the
+    // curve's scale would give points that wrap when sent, so the calibrated curve is kept as it is.
+    const std::int64_t weighted = Options.Load ? std::int64_t(Avg_Gas) * Gas_Load : Avg_Gas;
+    if (weighted <= 0 || weighted + weighted * 30 / 100 > Scale)
+        return;
+    const std::int32_t e = std::int32_t(weighted);
     const std::int32_t e30 = e * 30 / 100;
     std::int32_t allowance = 0;
     for (int guard = 0; guard < 10000; ++guard) {
@@ -810,6 +815,10 @@ void ACB_Machine::Final_Curve()
     }
     if (Options.Injector_Type == 26 || Options.Injector_Type == 27)
         c.Gas[0] = c.Gas[1];
+    for (std::int32_t &v : c.Petrol)
+        v = std::clamp<std::int32_t>(v, 0, Scale);
+    for (std::int32_t &v : c.Gas)
+        v = std::clamp<std::int32_t>(v, 0, Scale);
 }
 
 bool ACB_Machine::Final_Check()

@@ -337,6 +337,36 @@ TEST_F(Machine_Fixture, FinalCurvePlacesThePointsAroundTheIdleTime)
     }
 }
 
+TEST_F(Machine_Fixture, FinalCurveOnTheLoadStaysWithinTheScale)
+{
+    // Weighted by the manifold pressure the idle time can pass the scale: the points would wrap
+    // when sent, so the calibrated curve is kept.
+    struct Row { const char *name; std::int32_t gas, load; bool shaped; };
+    const Row rows[] = {
+        {"small load", 3000, 1, true},
+        {"load past the scale", 3000, 60, false},
+        {"no gas time", 0, 60, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Host.Default_Curve(Curve);
+        const CLB_Points_Class before = Curve;
+        M.Options.Load = true;
+        M.Avg_Gas = r.gas;
+        M.Gas_Load = r.load;
+        M.Final_Curve();
+        EXPECT_EQ(Curve.Petrol != before.Petrol, r.shaped);
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GE(Curve.Petrol[i], 0);
+            EXPECT_LE(Curve.Petrol[i], Scale);
+            EXPECT_GE(Curve.Gas[i], 0);
+            EXPECT_LE(Curve.Gas[i], Scale);
+        }
+    }
+    M.Options.Load = false;
+}
+
 TEST_F(Machine_Fixture, FinalCheckByTheInjectorWindow)
 {
     struct Row { const char *name; bool down; std::int32_t gas; bool passes; const char *result; };
