@@ -83,9 +83,10 @@ void Program_Start_Subsystems()
     Main_Window().ERR_Range_Draw_Legend();
     Config_Editor().CFG_Page_Init();
     Calibration().CLB_Geometry_Init();
-    // The oscilloscope page is built once the main window has painted (or at once outside the start).
+    // The oscilloscope page is built once the main window has painted, unless the window opens on it
+    // (and at once outside the start).
     static bool osc_page_pending = false;
-    if (!Startup_Draw_Later(osc_page_pending, [] { Diagnostics().OSC_Page_Init(); }))
+    if (Settings.Page_Number == 3 || !Startup_Draw_Later(osc_page_pending, [] { Diagnostics().OSC_Page_Init(); }))
         Diagnostics().OSC_Page_Init();
     Calibration().ACB_Init();
     Service_Functions().Loader_Family_Table();

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/service_functions_interface.h"
+#include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/startup_deferral.h"
@@ -319,9 +320,9 @@ void CFG_Navigator_Hints()
     for (int page = 1; page <= 10; ++page)
         if (Widgets.Caption[page])
             Widgets.Caption[page]->setText(LNG_Text(CFG_Page_Caption_Key(page)));
-    // The pictures show on the configuration page only: while the program starts they are read
-    // once, after the main window has painted.
-    if (!Startup_Draw_Later(Pictures_Pending, &Navigator_Pictures_Draw))
+    // The pictures show on the configuration page only: while the program starts on another page
+    // they are read once, after the main window has painted.
+    if (Settings.Page_Number == 1 || !Startup_Draw_Later(Pictures_Pending, &Navigator_Pictures_Draw))
         Navigator_Pictures_Draw();
 }
 

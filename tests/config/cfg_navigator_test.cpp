@@ -6,6 +6,7 @@
 #include "config/cfg_page_controls.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/startup_deferral.h"
@@ -317,6 +318,18 @@ TEST_F(NavigatorPaging, WhileStartingTheIconsAreMadeAfterTheFirstPaint)
     EXPECT_FALSE(Startup_Waiting());
     EXPECT_EQ(CFG_Navigator().Icon[1]->pixmap().toImage(), file_at_once);
     EXPECT_EQ(CFG_Navigator().Icon[2]->pixmap().toImage(), caption_at_once);
+
+    // A window that opens on the configuration page shows its icons with its first paint.
+    Close_Main_Window();
+    Open_Main_Window();
+    CFG_Navigator_Build();
+    const std::int32_t page = Settings.Page_Number;
+    Settings.Page_Number = 1;
+    deferral.Begin();
+    CFG_Navigator_Hints();
+    EXPECT_EQ(CFG_Navigator().Icon[2]->pixmap().toImage(), caption_at_once);
+    deferral.Release();
+    Settings.Page_Number = page;
     Config_PNG_Dir = saved;
 }
 
