@@ -17,6 +17,8 @@
 //            pictures of two builds must be equal (compare -metric AE).
 // Prints the median of each time, the ratios program / bare, and the window size; also the
 // processor time each process used up to its paint, which a busy machine disturbs less.
+// ORVIX_STARTUP_TRACE=1 in the environment makes each program start print its steps with their
+// wall and processor times on the error output (what to look at when the ratio grows).
 // Target: both ratios under 2. The run ends with the line "targets: met" or "targets: missed" and
 // exit status 0 (a missed target is a finding, not a failure of the run); 2 when a start could not
 // be measured.

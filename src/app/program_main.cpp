@@ -50,9 +50,11 @@ QList<QWidget *> Windows_Create()
     QList<QWidget *> windows;
     // The main window; its creation step runs before any other window exists.
     Create(Form_Orvix, windows);
+    Startup_Trace("main window built");
     UI_Action_Attach_Timer(Form_Orvix->Timer_Event);
     Form_Orvix->FormCreate();
     Program_Start_Subsystems();
+    Startup_Trace("subsystems started");
     // The other windows, in the order of the window table.
     Create(Form_DTB, windows);
     Create(Form_Loader, windows);
@@ -108,6 +110,7 @@ QList<QWidget *> Windows_Create()
     Create(Form_Progress, windows);
     Create(Form_PRN_Set, windows);
     Create(Form_CNP, windows);
+    Startup_Trace("other windows built");
     return windows;
 }
 
@@ -124,6 +127,7 @@ void Windows_Destroy(QList<QWidget *> &windows)
 int Program_Main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Startup_Trace("application");
     // Command line (what the toolkit takes for itself is not part of it).
     Command_Line_Read(QApplication::arguments().mid(1));
     // The program ends when its main window closes, whatever other window is still open.
@@ -144,6 +148,7 @@ int Program_Main(int argc, char **argv)
     if (Close_Signals *receiver = Close_Signals_Install())
         QObject::connect(receiver, &Close_Signals::Close_Requested, &Main_Close_Request);
     Link_Start();
+    Startup_Trace("wiring, link");
     // What only later pages show is built once the main window has painted.
     Startup_Deferral::Instance().Begin();
     QList<QWidget *> windows = Windows_Create();
@@ -156,7 +161,9 @@ int Program_Main(int argc, char **argv)
 
     // After-create step, then the message loop.
     Main_After_Create();
+    Startup_Trace("after-create step");
     Form_Orvix->show();
+    Startup_Trace("main window shown");
     const int code = QApplication::exec();
     Windows_Destroy(windows);
     Close_Signals_Remove();

@@ -15,6 +15,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 #include "link/calibration_data.h"
 
 #include <QDir>
@@ -82,7 +83,11 @@ void Program_Start_Subsystems()
     Main_Window().ERR_Range_Draw_Legend();
     Config_Editor().CFG_Page_Init();
     Calibration().CLB_Geometry_Init();
-    Diagnostics().OSC_Page_Init();
+    // The oscilloscope page is built once the main window has painted, unless the window opens on it
+    // (and at once outside the start).
+    static bool osc_page_pending = false;
+    if (Settings.Page_Number == 3 || !Startup_Draw_Later(osc_page_pending, [] { Diagnostics().OSC_Page_Init(); }))
+        Diagnostics().OSC_Page_Init();
     Calibration().ACB_Init();
     Service_Functions().Loader_Family_Table();
     Config_Editor().LS_Trace_Draw();

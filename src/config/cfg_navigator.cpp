@@ -7,8 +7,10 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/service_functions_interface.h"
+#include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 #include "link/config_editor_data.h"
 
 #include <QEvent>
@@ -283,7 +285,12 @@ QImage CFG_Navigator_Caption_Image(int w, int h, const QString &caption, int fon
     return image;
 }
 
-void CFG_Navigator_Hints()
+namespace {
+
+bool Pictures_Pending = false;
+
+// The frame and the icons of the pages: each icon's file, or its caption drawn.
+void Navigator_Pictures_Draw()
 {
     const QString frame_path = Config_PNG_Dir + QString::fromLatin1(Frame_File);
     if (Widgets.Frame && QFileInfo::exists(frame_path))
@@ -291,8 +298,6 @@ void CFG_Navigator_Hints()
     for (int page = 1; page <= 10; ++page) {
         if (!Widgets.Caption[page])
             continue;
-        const QString caption = LNG_Text(CFG_Page_Caption_Key(page));
-        Widgets.Caption[page]->setText(caption);
         if (Icon_File_Present(page)) {
             // The picture is (re)loaded here too: the program folder is known only after start-up.
             const QPixmap picture(Config_PNG_Dir + CFG_Page_Icon_File(page));
@@ -300,11 +305,25 @@ void CFG_Navigator_Hints()
             Widgets.Small[page]->setPixmap(picture);
             continue;
         }
+        const QString caption = Widgets.Caption[page]->text();
         const QRect big = GEN_Design_Rect(Widgets.Icon[page]), small = GEN_Design_Rect(Widgets.Small[page]);
         Widgets.Icon[page]->setPixmap(QPixmap::fromImage(CFG_Navigator_Caption_Image(big.width(), big.height(), caption, 18)));
         Widgets.Small[page]->setPixmap(
             QPixmap::fromImage(CFG_Navigator_Caption_Image(small.width(), small.height(), caption, 8)));
     }
+}
+
+} // namespace
+
+void CFG_Navigator_Hints()
+{
+    for (int page = 1; page <= 10; ++page)
+        if (Widgets.Caption[page])
+            Widgets.Caption[page]->setText(LNG_Text(CFG_Page_Caption_Key(page)));
+    // The pictures show on the configuration page only: while the program starts on another page
+    // they are read once, after the main window has painted.
+    if (Settings.Page_Number == 1 || !Startup_Draw_Later(Pictures_Pending, &Navigator_Pictures_Draw))
+        Navigator_Pictures_Draw();
 }
 
 std::array<QWidget *, 10> CFG_Navigator_Icons()

@@ -1,4 +1,5 @@
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
@@ -805,6 +806,9 @@ void GEN_Select_Page(std::uint8_t n)
     if (!Form_Orvix)
         return;
     TForm_Orvix &f = *Form_Orvix;
+    // A page asked for on the shown window has what start-up left for later built first.
+    if (Startup_Waiting() && f.isVisible())
+        Startup_Deferral::Instance().Release();
     if (Settings.F1_Design) {
         // Page 0 toggles between the interactive view and the diagram; any other page hides it.
         const bool was_showing = !f.Panel_GEN->isHidden();

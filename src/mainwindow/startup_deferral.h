@@ -54,3 +54,8 @@ inline bool Startup_Waiting()
 // (`pending` holds that it is asked for; more requests before then come to one run) and the call
 // returns true; otherwise it returns false and the caller draws at once.
 bool Startup_Draw_Later(bool &pending, void (*draw)());
+
+// With ORVIX_STARTUP_TRACE set in the environment, one line on the error output per step of the
+// start: the wall time since the process began, the processor time used so far, and `what`.
+// Without it the call costs one test of a flag.
+void Startup_Trace(const char *what);

@@ -9,6 +9,7 @@
 #include "link/service_functions_data.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
+#include "mainwindow/startup_deferral.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -373,6 +374,24 @@ void PRN_Page_Panel::mousePressEvent(QMouseEvent *event)
 }
 
 // ==== Print window ===============================================================================
+namespace {
+
+QString Default_Printer_Name()
+{
+    const QString system = QPrinterInfo::defaultPrinterName();
+    return system.isEmpty() ? PRN_Pdf_Printer_Name() : system;
+}
+
+bool Default_Printer_Pending = false;
+
+void Default_Printer_Take()
+{
+    if (Form_PRN)
+        Form_PRN->Printer_Choose(Default_Printer_Name());
+}
+
+} // namespace
+
 TForm_PRN::TForm_PRN(QWidget *parent)
     : TForm_Base(QStringLiteral("Form_PRN"), QStringLiteral("Menu_File_Print_Service"), QString(), parent)
 {
@@ -441,8 +460,10 @@ TForm_PRN::TForm_PRN(QWidget *parent)
         if (Form_PRN)
             Form_PRN->Panel_PRN_View->Texts_Refresh();
     };
-    const QString system = QPrinterInfo::defaultPrinterName();
-    Printer_Name = system.isEmpty() ? PRN_Pdf_Printer_Name() : system;
+    // Asking the print system for its default printer loads its client; while the program starts,
+    // that waits until the main window has painted.
+    if (!Startup_Draw_Later(Default_Printer_Pending, &Default_Printer_Take))
+        Printer_Name = Default_Printer_Name();
     Texts();
 }
 

@@ -6,14 +6,17 @@
 #include "config/cfg_page_controls.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
+#include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 #include "link/config_editor_data.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -275,6 +278,58 @@ TEST_F(NavigatorPaging, IconFilesLoadedAndMissingOnesCaptioned)
     EXPECT_EQ(without.size(), GEN_Design_Rect(CFG_Navigator().Icon[2]).size());
     EXPECT_TRUE(Has_Ink(without, QRect(6, 0, 60, 18)));
     EXPECT_FALSE(CFG_Navigator().Small[3]->pixmap().isNull());
+    Config_PNG_Dir = saved;
+}
+
+// While the program starts, the captions are set at once and the icons' pictures (read from their
+// files or drawn from the captions) wait for the main window's first paint; they are then the ones
+// made at once otherwise.
+TEST_F(NavigatorPaging, WhileStartingTheIconsAreMadeAfterTheFirstPaint)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = Config_PNG_Dir;
+    Config_PNG_Dir = dir.path() + QLatin1Char('/');
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    // The icons' files come after the page is built, as the program folder does in the program.
+    Close_Main_Window();
+    Open_Main_Window();
+    CFG_Navigator_Build();
+    ASSERT_TRUE(red.save(Config_PNG_Dir + CFG_Page_Icon_File(1)));
+    CFG_Navigator_Hints();
+    const QImage file_at_once = CFG_Navigator().Icon[1]->pixmap().toImage();
+    const QImage caption_at_once = CFG_Navigator().Icon[2]->pixmap().toImage();
+    ASSERT_FALSE(caption_at_once.isNull());
+
+    ASSERT_TRUE(QFile::remove(Config_PNG_Dir + CFG_Page_Icon_File(1)));
+    Close_Main_Window();
+    Open_Main_Window();
+    CFG_Navigator_Build();
+    ASSERT_TRUE(red.save(Config_PNG_Dir + CFG_Page_Icon_File(1)));
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    CFG_Navigator_Hints();
+    CFG_Navigator_Hints();
+    EXPECT_FALSE(CFG_Navigator().Caption[2]->text().isEmpty());
+    EXPECT_TRUE(CFG_Navigator().Icon[1]->pixmap().isNull()) << "read before the first paint";
+    EXPECT_TRUE(CFG_Navigator().Icon[2]->pixmap().isNull());
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(CFG_Navigator().Icon[1]->pixmap().toImage(), file_at_once);
+    EXPECT_EQ(CFG_Navigator().Icon[2]->pixmap().toImage(), caption_at_once);
+
+    // A window that opens on the configuration page shows its icons with its first paint.
+    Close_Main_Window();
+    Open_Main_Window();
+    CFG_Navigator_Build();
+    const std::int32_t page = Settings.Page_Number;
+    Settings.Page_Number = 1;
+    deferral.Begin();
+    CFG_Navigator_Hints();
+    EXPECT_EQ(CFG_Navigator().Icon[2]->pixmap().toImage(), caption_at_once);
+    deferral.Release();
+    Settings.Page_Number = page;
     Config_PNG_Dir = saved;
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/skin_manager.h"
+#include "mainwindow/startup_deferral.h"
 #include "link/live_data.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -348,6 +349,26 @@ TEST_F(MainWindow, ExtendedViewLeavesTheBottomOfTheColumnVisible)
     EXPECT_TRUE(form->Panel_GEN_ACB->isHidden());
     GEN_Select_Page(0);
     EXPECT_TRUE(form->Panel_GEN_ACB->isHidden());
+}
+
+// What start-up leaves for after the first paint is built before a page of the shown window is
+// switched to; while the window is still being made, switching pages leaves it waiting.
+TEST_F(MainWindow, SwitchingPagesOnTheShownWindowBuildsWhatStartUpLeftForLater)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    int built = 0;
+    QObject::connect(&deferral, &Startup_Deferral::First_Painted, form.get(), [&built] { ++built; });
+    form->hide();
+    GEN_Select_Page(1);
+    EXPECT_TRUE(Startup_Waiting()) << "released before the window shows";
+    EXPECT_EQ(built, 0);
+    form->show();
+    GEN_Select_Page(3);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(built, 1);
+    GEN_Select_Page(0);
+    EXPECT_EQ(built, 1);
 }
 
 TEST_F(MainWindow, PlacingTheColumnMovesEveryPanelBesideIt)

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "link/service_functions_data.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/startup_deferral.h"
 #include "support/main_window_test.h"
 #include "support/wait_until.h"
 
@@ -433,4 +434,21 @@ TEST_F(Form_PRN_Test, Dragging_A_Box_Keeps_It_On_The_Page)
     QMouseEvent release(QEvent::MouseButtonRelease, start, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(box, &release);
     EXPECT_FALSE(PRN_Report.Drag);
+}
+
+// While the program starts, the print system is asked for its default printer only once the main
+// window has painted; the window then names the printer it would have named at once.
+TEST_F(Form_PRN_Test, WhileStartingTheDefaultPrinterIsAskedForAfterTheFirstPaint)
+{
+    const QString at_once = Form_PRN->Printer_Name;
+    ASSERT_FALSE(at_once.isEmpty());
+    delete Form_PRN;
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    Form_PRN = new TForm_PRN;
+    EXPECT_TRUE(Form_PRN->Printer_Name.isEmpty()) << "asked before the first paint";
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(Form_PRN->Printer_Name, at_once);
+    EXPECT_EQ(Form_PRN->Label_PRN_Current_Printer->text(), at_once);
 }
