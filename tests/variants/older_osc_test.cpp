@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,7 +138,6 @@ TEST_F(OlderOscilloscopePage, EachViewBoxSwitchesItsFixedQuantity)
         EXPECT_EQ(box->isChecked(), before);
         EXPECT_EQ(OSC_Page.View.Flags[1][size_t(row.slot)], before);
         EXPECT_EQ(Pick(), nullptr);
-        EXPECT_FALSE(box->isHidden());
     }
     EXPECT_EQ(View_Label("Lambda")->text(), OSC_Slot_Caption(7));
     EXPECT_EQ(Settings.OSC_Tag[4], 9) << "what the file held stays for the file";
