@@ -10,7 +10,8 @@ with a temporary HOME, the simulator of the main build beside it, and settings w
 names a folder that does not exist and with "Send_Immediately" on.
 
 Configuration page 8: the MAP sensor type box is opened (map_types.png: the three types of 5.12) and
-its second type chosen, which sends it and saves the car file: the file must be in the data folder's
+its third type chosen and sent. The car file is saved through the File menu (the dialog
+cancelled): the file must be in the data folder's
 "Config" (not in the missing folder) with "APP_Version" 5.12 and "APP_Date" 2018.03.22. F4 shows the
 oscilloscope page with the lambda column's own labels (osc_lambda_labels.png). After the program
 closed, the settings file must name the "Config" folder in "CFG_File_Path". Uses only libX11 and
@@ -20,6 +21,8 @@ import glob, os, shutil, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
+sys.path.insert(0, os.path.join(HERE, "..", "config"))
+import xvfb_car_files_check as car_files  # noqa: E402
 import xvfb_pages_check as pages  # noqa: E402
 from xvfb_simulated import (ROOT_DIR, arguments, config_icon, config_next_button, config_page_area,  # noqa: E402
                             design_point, open_config, open_display, panel_area, settings_file, simulated_program)
@@ -103,8 +106,9 @@ def main():
             if not pages.wait_changed(d, root, page, before):
                 pages.fail("the MAP sensor type box did not open")
             pages.steady_shot(d, root, page, os.path.join(out, "map_types.png"))
+            # "ANOTHER" (the third): a one-bar value unlike the stored one, so that the change is sent.
             pages.key(d, "Home", pause=0.2)
-            pages.key(d, "Down", pause=0.2)
+            pages.key(d, "Down", 2, pause=0.2)
             pages.key(d, "Return", pause=0.3)
 
             def saved():
@@ -113,8 +117,13 @@ def main():
                         return path
                 return None
 
+            # Saved through the File menu's Save item, the dialog cancelled: the file is saved all the same.
+            car_files.OUT, car_files.PART = out, "older"
+            car_files.file_menu_item(d, root, window, attrs, "Save As")
+            pages.key(d, "Escape", pause=0.3)
+            car_files.wait_gone(d, root, "Save As")
             if not pages.wait_until(saved, 20, step=0.2):
-                pages.fail("choosing a MAP type saved no car file of 5.12 in %s (there: %s)"
+                pages.fail("the save wrote no car file of 5.12 in %s (there: %s)"
                            % (config, sorted(os.listdir(config)) if os.path.isdir(config) else "no folder"))
             car = read(saved())
             if value_of(car, "APP_Date") != "2018.03.22":
