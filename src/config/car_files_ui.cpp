@@ -124,9 +124,8 @@ void File_Name_Store(const QString &name)
 QDateTime Car_Files_Now() { return Car_Files.Clock_Fixed.isValid() ? Car_Files.Clock_Fixed : QDateTime::currentDateTime(); }
 
 // ---- Saving -------------------------------------------------------------------------------------------
-void CFG_Save()
+bool CFG_Save_In(const QString &folder, const QDateTime &now)
 {
-    const QDateTime now = Car_Files_Now();
     CFG_Car_File_Register();
     if (Settings.CFG_File_Name.isEmpty()) {
         Settings.CFG_File_Name = CFG_Next_Car_File(now.date());
@@ -134,27 +133,45 @@ void CFG_Save()
     }
     const QString name = Settings.CFG_File_Name;
     if (name.isEmpty())
-        return; // no number left: the numbering said so
+        return false; // no number left: the numbering said so
     if (!CFG_Car_File_Name_Plain(name)) {
         Failure_Message(QStringLiteral("Error_CFG_File_Name"));
-        Car_Files.Second_Folder.clear();
-        return;
+        return false;
     }
     if (Link_Connected)
         CFG_Log_Update(now);
-    if (!Write_One(Config_Path(name))) {
+    if (!Write_One(folder + QLatin1Char('/') + name))
+        return false;
+    CFG_History_Copy(folder, name, now); // a failed copy is ignored
+    return true;
+}
+
+namespace {
+
+class CFG_Saving_Standard final : public CFG_Saving
+{
+public:
+    void CFG_Save() override
+    {
+        const QString second = Car_Files.Second_Folder;
         Car_Files.Second_Folder.clear();
-        return;
-    }
-    CFG_History_Copy(Config_Dir, name, now); // a failed copy is ignored
-    const QString second = Car_Files.Second_Folder;
-    Car_Files.Second_Folder.clear();
-    if (!second.isEmpty()) {
+        if (!CFG_Save_In(Config_Dir, Car_Files_Now()) || second.isEmpty())
+            return;
         if (!QDir().mkpath(second))
             Failure_Message(QStringLiteral("Folder \"%1\" cannot be created").arg(second));
         else
-            Write_One(second + QLatin1Char('/') + name);
+            Write_One(second + QLatin1Char('/') + Settings.CFG_File_Name);
     }
+};
+CFG_Saving_Standard CFG_Saving_Standard_Form;
+
+} // namespace
+
+Variant_Slot<CFG_Saving> CFG_Saver(&CFG_Saving_Standard_Form);
+
+void CFG_Save()
+{
+    CFG_Saver().CFG_Save();
 }
 
 void CFG_Save_Dialog()

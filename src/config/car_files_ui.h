@@ -6,6 +6,7 @@
 // runs without a dialog in the tests.
 
 #include "config/car_file.h"
+#include "core/variant_slot.h"
 
 #include <QDateTime>
 #include <QString>
@@ -29,6 +30,19 @@ QDateTime Car_Files_Now();
 // file, its history copy and, once, the copy in the second folder. Failures give a message; the
 // old file stays whole.
 void CFG_Save();
+// How the car file is saved: the stock form into Config_Dir (and once into a chosen second
+// folder); builds 5.12 to 5.14 into the folder the settings name.
+class CFG_Saving
+{
+public:
+    virtual ~CFG_Saving() = default;
+    virtual void CFG_Save() = 0;
+};
+extern Variant_Slot<CFG_Saving> CFG_Saver;
+// The common part of both: registers the car number, gives a new car its number, writes the
+// register line (connected only), the file folder + "/" + CFG_File_Name and its history copy under
+// folder + "/History". False when nothing was written (a message told why, where one is due).
+bool CFG_Save_In(const QString &folder, const QDateTime &now);
 // Save command: the dialog, then Save_Dialog_Answer.
 void CFG_Save_Dialog();
 // The save dialog's answer: accepted with the path chosen, or cancelled. The file is saved under

@@ -4,6 +4,8 @@
 // Folders are ordinary paths with "/"; the program folder is the working directory at start,
 // not the folder of the executable.
 
+#include "core/variant_slot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,17 @@ extern QString Messenger_Dir;      // Program_Dir/Messanger/
 extern QString Skins_Dir;          // Program_Dir/Skins
 extern QString Dat_File_Name;      // Program_Name.dat
 extern QString Manager_Dir;        // Program_Parent_Dir + Manager_Name + "/" (set by the settings)
+
+// Where the OBD scanner's working file "Scan.tmp" lives (OBD_Scan_File): the stock form in the
+// recordings folder of the moment (Oscilloscope_Dir); builds 5.12 and 5.14 in the data folder's
+// "Oscilloscope" folder, made when missing.
+class OBD_Scan_File_Naming
+{
+public:
+    virtual ~OBD_Scan_File_Naming() = default;
+    virtual QString OBD_Scan_File() = 0;
+};
+extern Variant_Slot<OBD_Scan_File_Naming> OBD_Scan_File_Namer;
 
 // Program_Name of an executable path: the file name up to its first "."; a name without "." is
 // kept whole (so the stock executable "ORVIX 5" gives "ORVIX 5").

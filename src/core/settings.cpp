@@ -7,6 +7,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/main_window_interface.h"
 #include "core/msg.h"
+#include "core/program_version.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -444,18 +445,38 @@ const Settings_Key_Row Rows[] = {
     Flag("ACB_Load", &Fields::ACB_Load, ACB, Group::Auto_Calibration_Tail),
 };
 
+// The folders of builds 5.12 and 5.14, kept right after "Search_Port".
+const Settings_Key_Row Folder_Rows[] = {
+    Text("CFG_File_Path", &Fields::CFG_File_Path, Window, First),
+    Text("OSC_File_Path", &Fields::OSC_File_Path, Window, First),
+};
+
+bool Folder_Rows_Follow(const Settings_Key_Row &row)
+{
+    return std::get_if<bool Fields::*>(&row.Field) && std::get<bool Fields::*>(row.Field) == &Fields::Search_Port
+           && Settings_Folder_Keys_Kept();
+}
+
 void Read_Rows(Phase phase)
 {
     for (const Settings_Key_Row &row : Rows)
-        if (row.Read == phase)
+        if (row.Read == phase) {
             Settings_Row_Read(row, Settings);
+            if (Folder_Rows_Follow(row))
+                for (const Settings_Key_Row &folder : Folder_Rows)
+                    Settings_Row_Read(folder, Settings);
+        }
 }
 
 void Write_Rows(Group group)
 {
     for (const Settings_Key_Row &row : Rows)
-        if (row.Write == group)
+        if (row.Write == group) {
             Settings_Row_Write(row, Settings);
+            if (Folder_Rows_Follow(row))
+                for (const Settings_Key_Row &folder : Folder_Rows)
+                    Settings_Row_Write(folder, Settings);
+        }
 }
 
 } // namespace
@@ -466,6 +487,12 @@ void Settings_Write_Rows(Settings_Write_Group group)
 }
 
 std::span<const Settings_Key_Row> Settings_Table() { return Rows; }
+std::span<const Settings_Key_Row> Settings_Folder_Table() { return Folder_Rows; }
+
+bool Settings_Folder_Keys_Kept()
+{
+    return Program_Build_Is({Program_Build::B5_12, Program_Build::B5_14, Program_Build::B5_14_0529});
+}
 
 QString Settings_Row_Key(const Settings_Key_Row &row, const Settings_Class &s, int n)
 {
@@ -879,18 +906,35 @@ std::int32_t Settings_Read_Integer(const QString &key, std::int32_t default_valu
     return result;
 }
 
-bool Settings_File_Open()
+bool Settings_File_Open_At(const QString &path)
 {
     Settings_Loaded = true;
-    return PRM_Load_Or_New(Settings_File);
+    return PRM_Load_Or_New(path);
 }
 
-bool Settings_File_Close()
+bool Settings_File_Close_At(const QString &path)
 {
-    const bool saved = PRM_Save(Settings_File);
-    const bool language = PRM_Write_Key(Settings_File, QStringLiteral("Language"), Settings.Language);
+    const bool saved = PRM_Save(path);
+    const bool language = PRM_Write_Key(path, QStringLiteral("Language"), Settings.Language);
     return saved && language;
 }
+
+namespace {
+
+class Settings_File_Access_Standard final : public Settings_File_Access
+{
+public:
+    bool Settings_File_Open() override { return Settings_File_Open_At(Settings_File); }
+    bool Settings_File_Close() override { return Settings_File_Close_At(Settings_File); }
+};
+Settings_File_Access_Standard Settings_File_Access_Standard_Form;
+
+} // namespace
+
+Variant_Slot<Settings_File_Access> Settings_File_Accessor(&Settings_File_Access_Standard_Form);
+
+bool Settings_File_Open() { return Settings_File_Accessor().Settings_File_Open(); }
+bool Settings_File_Close() { return Settings_File_Accessor().Settings_File_Close(); }
 
 // ---- Writing --------------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 // routines, reached through those subsystems' interfaces while this unit holds the settings file
 // (read with PRM_Get_*, write with PRM_Set_Text).
 
+#include "core/variant_slot.h"
 #include "core/general.h"
 
 #include <QString>
@@ -181,6 +182,10 @@ struct Settings_Class
     QString Extra_Save_Dir; // not stored
     QString CFG_File_Name;  // Program_Name + ".cfg"; written by the car-file code, not read here
     QString OSC_File_Name;  // Program_Name + ".osc"; read, not written
+    // Builds 5.12 and 5.14 only: the car-file folder and the recordings' folder (keys of the same
+    // name, kept right after "Search_Port"); the other builds neither read nor write them.
+    QString CFG_File_Path;
+    QString OSC_File_Path;
 
     std::int32_t Position_Top = 0;
     std::int32_t Position_Left = 0;
@@ -341,6 +346,10 @@ struct Settings_Key_Row
 };
 
 std::span<const Settings_Key_Row> Settings_Table();
+// The folder keys of builds 5.12 and 5.14 ("CFG_File_Path", "OSC_File_Path"): read and written
+// right after "Search_Port" when the build in force is one of those.
+std::span<const Settings_Key_Row> Settings_Folder_Table();
+bool Settings_Folder_Keys_Kept();
 // The key of a row; n is the element of an array row.
 QString Settings_Row_Key(const Settings_Key_Row &row, const Settings_Class &s, int n = 0);
 bool Settings_Row_In_Range(const Settings_Key_Row &row, std::int32_t value);
@@ -399,6 +408,19 @@ bool Settings_File_Open();
 // PRM_Save(Settings_File), then PRM_Write_Key(Settings_File, "Language", Settings.Language).
 // False when the file could not be written (the old file stays).
 bool Settings_File_Close();
+// The two above on a given path.
+bool Settings_File_Open_At(const QString &path);
+bool Settings_File_Close_At(const QString &path);
+// How the two find the file: the stock form takes Settings_File, set once at start; builds 5.12
+// and 5.14 name it from the data folder at each call.
+class Settings_File_Access
+{
+public:
+    virtual ~Settings_File_Access() = default;
+    virtual bool Settings_File_Open() = 0;
+    virtual bool Settings_File_Close() = 0;
+};
+extern Variant_Slot<Settings_File_Access> Settings_File_Accessor;
 // One key straight from the settings file (load, read, free); the default when the file or the
 // key is missing or the value has the wrong type.
 bool Settings_Read_Boolean(const QString &key, bool default_value);

@@ -136,7 +136,8 @@ void Record_Failed(const QString &why)
         f->Button_OSC_Begin->setChecked(false);
 }
 
-QString Record_Path() { return Oscilloscope_Dir + Settings.OSC_File_Name; }
+QString Record_Folder() { return OSC_Page_Former().Record_Folder(); }
+QString Record_Path() { return Record_Folder() + Settings.OSC_File_Name; }
 
 // A recording's name on its load button: shortened in the middle when the button is too narrow,
 // whole in the button's hint.
@@ -173,14 +174,8 @@ public:
         else if (watched == f->Label_OSC_Measure)
             toggle(f->CheckBox_OSC_Measure);
         for (int slot = 1; slot <= 8; ++slot)
-            if (watched == OSC_Page.View_Labels[size_t(slot)]) {
-                if (slot <= 3) {
-                    toggle(OSC_Page.View_Boxes[size_t(slot)]);
-                    OSC_Channel_Pick_Close();
-                } else {
-                    OSC_Channel_Pick_Show(slot);
-                }
-            }
+            if (watched == OSC_Page.View_Labels[size_t(slot)])
+                OSC_Page_Former().View_Label_Click(slot);
         return false;
     }
 };
@@ -201,11 +196,7 @@ void View_Controls_Create()
         label->setProperty("Tag", slot);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(events);
-        QObject::connect(box, &QCheckBox::clicked, [] {
-            OSC_View_Store();
-            OSC_Image_Redraw();
-            OSC_Channel_Pick_Close();
-        });
+        QObject::connect(box, &QCheckBox::clicked, [slot] { OSC_Page_Former().View_Box_Click(slot); });
         OSC_Page.View_Boxes[size_t(slot)] = box;
         OSC_Page.View_Labels[size_t(slot)] = label;
         label->setText(slot <= 3 ? LNG_Text(QStringLiteral("CheckBox_OSC_") + QLatin1String(slot == 1 ? "RPM" : slot == 2 ? "Gas" : "Petrol"))
@@ -406,6 +397,51 @@ std::array<std::uint32_t, 9> Slot_Colours()
 
 bool OSC_Page_Built() { return Form() && OSC_Page.Owner && OSC_Page.Owner == Form()->Panel_OSC_View; }
 
+void OSC_View_Store_Redraw()
+{
+    OSC_View_Store();
+    OSC_Image_Redraw();
+}
+
+void OSC_View_Box_Click(int)
+{
+    OSC_View_Store_Redraw();
+    OSC_Channel_Pick_Close();
+}
+
+void OSC_View_Label_Click(int slot)
+{
+    if (slot <= 3) {
+        if (QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)]; box && box->isEnabled())
+            box->click();
+        OSC_Channel_Pick_Close();
+    } else {
+        OSC_Channel_Pick_Show(slot);
+    }
+}
+
+namespace {
+
+void Channel_Map_Load_Stock(const QString &base);
+void Channel_Map_Save_Stock();
+
+class OSC_Page_Forms_Standard final : public OSC_Page_Forms
+{
+public:
+    int Slot_Code(int slot) override { return OSC_Slot_Code(slot, Settings.OSC_Tag[size_t(slot)]); }
+    void View_Box_Click(int slot) override { OSC_View_Box_Click(slot); }
+    void View_Label_Click(int slot) override { OSC_View_Label_Click(slot); }
+    void Channel_Map_Load(const QString &base) override { Channel_Map_Load_Stock(base); }
+    void Channel_Map_Save() override { Channel_Map_Save_Stock(); }
+    void Scale_Labels_Done() override {}
+    QString Record_Folder() override { return Oscilloscope_Dir; }
+};
+OSC_Page_Forms_Standard OSC_Page_Forms_Standard_Form;
+
+} // namespace
+
+Variant_Slot<OSC_Page_Forms> OSC_Page_Former(&OSC_Page_Forms_Standard_Form);
+
 // ---- Channels ------------------------------------------------------------------------------------
 
 bool OSC_Lambda_Available()
@@ -418,7 +454,7 @@ int OSC_Slot_Map_Code(int slot)
 {
     if (slot < 1 || slot > 8)
         return 0;
-    return OSC_Slot_Code(slot, Settings.OSC_Tag[size_t(slot)]);
+    return OSC_Page_Former().Slot_Code(slot);
 }
 
 QString OSC_Slot_Caption(int slot)
@@ -555,7 +591,12 @@ void OSC_Channel_Pick_Apply()
     OSC_Channel_Pick_Close();
 }
 
-void OSC_Channel_Map_Load(const QString &base)
+void OSC_Channel_Map_Load(const QString &base) { OSC_Page_Former().Channel_Map_Load(base); }
+void OSC_Channel_Map_Save() { OSC_Page_Former().Channel_Map_Save(); }
+
+namespace {
+
+void Channel_Map_Load_Stock(const QString &base)
 {
     static const char *const indicators[] = {"Data_GEN_PVap", "Data_GEN_PColl", "Data_GEN_PDiff", "Data_GEN_TVap",
                                              "Data_GEN_TGas", "Data_GEN_TIn", "Data_GEN_LS", "Data_GEN_Power"};
@@ -575,7 +616,7 @@ void OSC_Channel_Map_Load(const QString &base)
         }
 }
 
-void OSC_Channel_Map_Save()
+void Channel_Map_Save_Stock()
 {
     OSC_Channel_Map map{};
     for (int n = 1; n <= 8; ++n)
@@ -585,6 +626,8 @@ void OSC_Channel_Map_Save()
     if (!OSC_Channel_Map_Write(path, map, &error))
         Record_Failed(error);
 }
+
+} // namespace
 
 // ---- Page ----------------------------------------------------------------------------------------
 
@@ -929,6 +972,7 @@ void OSC_Scale_Labels_Text()
         for (int k = 0; k <= 10; ++k)
             OSC_Page.Scale_Labels[size_t(c)][size_t(k)]->setText(texts[size_t(k)]);
     }
+    OSC_Page_Former().Scale_Labels_Done();
 }
 
 void OSC_Scale_Labels_Place(int, int)
@@ -1006,7 +1050,7 @@ void OSC_Begin_Click(bool down)
     f->Button_OSC_Begin->setText(LNG_Text(QStringLiteral("Button_OSC_Start")));
     OSC_Page.Screen = 1;
     if (Path_Split(Record_Path()) && QFileInfo::exists(Record_Path())) {
-        OSC_Page.Folder[1] = Oscilloscope_Dir;
+        OSC_Page.Folder[1] = Record_Folder();
         OSC_Page.Name[1] = Settings.OSC_File_Name;
         OSC_Playback_Load();
     }
@@ -1055,7 +1099,7 @@ bool OSC_Record_Start()
 bool OSC_Record_New_File()
 {
     CFG_Car_File_Register();
-    const QString folder = Oscilloscope_Dir;
+    const QString folder = Record_Folder();
     QDir().mkpath(folder);
     const QString base = OSC_Record_Base_Name(Settings.CFG_File_Name, OSC_Page_Hooks.Clock(),
                                               [&](const QString &b) { return OSC_Base_Name_Taken(folder, b); });
@@ -1104,7 +1148,7 @@ void OSC_Playback_Open(int screen)
         return;
     OSC_Page.Screen = screen;
     OSC_Channel_Pick_Close();
-    const QString chosen = OSC_Page_Hooks.Open_File ? OSC_Page_Hooks.Open_File(Oscilloscope_Dir) : QString();
+    const QString chosen = OSC_Page_Hooks.Open_File ? OSC_Page_Hooks.Open_File(Record_Folder()) : QString();
     const auto split = chosen.isEmpty() ? std::nullopt : Path_Split(chosen);
     if (!split)
         return;

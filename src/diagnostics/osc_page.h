@@ -3,6 +3,7 @@
 // recordings played back, the view check boxes, the scales, the pointer read-out and the measure
 // cursor, the slot pick lists and the recording and playback files.
 
+#include "core/variant_slot.h"
 #include "diagnostics/osc_files.h"
 #include "diagnostics/osc_traces.h"
 
@@ -56,6 +57,34 @@ struct OSC_Page_Hooks_Class
     qint64 File_Max_Words = OSC_File_Max_Words;        // the size a recording stops at
 };
 extern OSC_Page_Hooks_Class OSC_Page_Hooks;
+
+// What builds 5.12 to 5.14 do differently on this page: one fixed quantity per slot, switched by
+// a handler of each view box, with no pick list and no companion file; lambda axis labels of
+// their own; the recordings' folder taken from the settings.
+class OSC_Page_Forms
+{
+public:
+    virtual ~OSC_Page_Forms() = default;
+    // The quantity code a slot is drawn and labelled with.
+    virtual int Slot_Code(int slot) = 0;
+    // A view check box (slot 1..8) was clicked / its label was clicked.
+    virtual void View_Box_Click(int slot) = 0;
+    virtual void View_Label_Click(int slot) = 0;
+    // The companion file of a recording: read into the slots / written for the running one.
+    virtual void Channel_Map_Load(const QString &base) = 0;
+    virtual void Channel_Map_Save() = 0;
+    // After the scale labels took their texts and the traces their scales.
+    virtual void Scale_Labels_Done() = 0;
+    // The folder (with "/") new recordings go into and the open dialog starts in.
+    virtual QString Record_Folder() = 0;
+};
+extern Variant_Slot<OSC_Page_Forms> OSC_Page_Former;
+
+// The stock handlers of the view boxes and their labels.
+void OSC_View_Box_Click(int slot);
+void OSC_View_Label_Click(int slot);
+// Stores the boxes into the selected screen's flags and redraws grid and traces.
+void OSC_View_Store_Redraw();
 
 // Once per main window: builds the page's controls and shows the settings.
 void OSC_Page_Init();

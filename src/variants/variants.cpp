@@ -7,6 +7,15 @@
 #include "mainwindow/form_orvix.h"
 #include "link/config_class.h"
 
+#include "core/lng.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <algorithm>
@@ -18,6 +27,10 @@ F1_Pult_Leds_Two_Pass F1_Pult_Leds_Two_Pass_Form;
 MAP_Sensor_List MAP_Sensor_List_Form;
 FAC_Axis_Quantise_Four_Kinds FAC_Axis_Quantise_Four_Kinds_Form;
 TMP_Vap_Controls TMP_Vap_Controls_Form;
+Settings_File_Named_Each_Call Settings_File_Named_Each_Call_Form;
+OBD_Scan_File_In_Data_Folder OBD_Scan_File_In_Data_Folder_Form;
+CFG_Save_In_Path CFG_Save_In_Path_Form;
+OSC_Page_Fixed_Quantities OSC_Page_Fixed_Quantities_Form;
 
 template <class Interface>
 void Use(Variant_Slot<Interface> &slot, Interface &variant, bool when)
@@ -44,6 +57,10 @@ void Variants_Register(Program_Build build)
     Use(MAP_Type_List, static_cast<MAP_Type_Listing &>(MAP_Sensor_List_Form), b512);
     Use(FAC_Axis_Quantiser, static_cast<FAC_Axis_Quantising &>(FAC_Axis_Quantise_Four_Kinds_Form), b512);
     Use(TMP_Controls_Enabler, static_cast<TMP_Controls_Enabling &>(TMP_Vap_Controls_Form), b512 || b514 || b517);
+    Use(Settings_File_Accessor, static_cast<Settings_File_Access &>(Settings_File_Named_Each_Call_Form), b512 || b514);
+    Use(OBD_Scan_File_Namer, static_cast<OBD_Scan_File_Naming &>(OBD_Scan_File_In_Data_Folder_Form), b512 || b514);
+    Use(CFG_Saver, static_cast<CFG_Saving &>(CFG_Save_In_Path_Form), b512 || b514);
+    Use(OSC_Page_Former, static_cast<OSC_Page_Forms &>(OSC_Page_Fixed_Quantities_Form), b512 || b514);
 }
 
 void Variants_Select(Program_Build build)
@@ -150,4 +167,193 @@ void TMP_Vap_Controls_Enable(bool enabled)
 void TMP_Vap_Controls::TMP_Table_Checked(int, bool found)
 {
     TMP_Vap_Controls_Enable(found);
+}
+
+// ---- Settings file ----------------------------------------------------------------------------------
+
+QString Settings_File_Path_Now()
+{
+    return Data_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".ini");
+}
+
+bool Settings_File_Named_Each_Call::Settings_File_Open()
+{
+    return Settings_File_Open_At(Settings_File_Path_Now());
+}
+
+bool Settings_File_Named_Each_Call::Settings_File_Close()
+{
+    return Settings_File_Close_At(Settings_File_Path_Now());
+}
+
+// ---- OBD scanner's working file ------------------------------------------------------------------------
+
+QString OBD_Scan_File_In_Data_Folder::OBD_Scan_File()
+{
+    const QString folder = Data_Dir + QLatin1String("/Oscilloscope/");
+    QDir().mkpath(folder);
+    return folder + QLatin1String("Scan.tmp");
+}
+
+// ---- Car file into the settings folder -----------------------------------------------------------------
+
+bool CFG_Path_Folder_Usable(const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+void CFG_Save_In_Path_Folder()
+{
+    Car_Files.Second_Folder.clear(); // these builds keep one folder, the one of the settings
+    QString folder = Settings.CFG_File_Path;
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    if (!CFG_Path_Folder_Usable(folder)) {
+        folder = Data_Dir + QLatin1String("/Config");
+        if (!QDir().mkpath(folder) || !CFG_Path_Folder_Usable(folder)) {
+            MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Folder \"%1\" cannot be created").arg(QDir::toNativeSeparators(folder)), clRed);
+            return;
+        }
+        Settings.CFG_File_Path = folder;
+        // Remembered at once, as the save dialog's file name is.
+        if (!Settings_File.isEmpty() && !PRM_Held)
+            PRM_Write_Key(Settings_File, QStringLiteral("CFG_File_Path"), folder);
+    }
+    CFG_Save_In(folder, Car_Files_Now());
+}
+
+void CFG_Save_In_Path::CFG_Save()
+{
+    CFG_Save_In_Path_Folder();
+}
+
+// ---- Oscilloscope with fixed quantities ------------------------------------------------------------------
+
+namespace {
+
+// Every box handler of these builds does the same.
+void OSC_View_Box_Store_Redraw()
+{
+    OSC_View_Store_Redraw();
+}
+
+} // namespace
+
+void CheckBox_OSC_View_GasClick() { OSC_View_Box_Store_Redraw(); }
+void CheckBox_OSC_View_PetrolClick() { OSC_View_Box_Store_Redraw(); }
+void CheckBox_OSC_View_TempGasClick() { OSC_View_Box_Store_Redraw(); }
+void CheckBox_OSC_View_TempVapClick() { OSC_View_Box_Store_Redraw(); }
+void CheckBox_OSC_View_PressDiffClick() { OSC_View_Box_Store_Redraw(); }
+void CheckBox_OSC_View_PressCollClick() { OSC_View_Box_Store_Redraw(); }
+void CheckBox_OSC_View_LambdaClick() { OSC_View_Box_Store_Redraw(); }
+
+int OSC_Page_Fixed_Quantities::Slot_Code(int slot)
+{
+    return slot; // slot n shows quantity n, whatever the settings hold for the later builds
+}
+
+void OSC_Page_Fixed_Quantities::View_Box_Click(int slot)
+{
+    // Slots 1..8: RPM, gas, petrol, vaporiser temperature, gas temperature, differential pressure,
+    // lambda, manifold pressure.
+    switch (slot) {
+    case 2: CheckBox_OSC_View_GasClick(); break;
+    case 3: CheckBox_OSC_View_PetrolClick(); break;
+    case 4: CheckBox_OSC_View_TempVapClick(); break;
+    case 5: CheckBox_OSC_View_TempGasClick(); break;
+    case 6: CheckBox_OSC_View_PressDiffClick(); break;
+    case 7: CheckBox_OSC_View_LambdaClick(); break;
+    case 8: CheckBox_OSC_View_PressCollClick(); break;
+    default: OSC_View_Box_Store_Redraw(); break;
+    }
+}
+
+void OSC_Page_Fixed_Quantities::View_Label_Click(int slot)
+{
+    // No pick list: every label switches its box.
+    if (slot < 1 || slot > 8)
+        return;
+    if (QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)]; box && box->isEnabled())
+        box->click();
+}
+
+void OSC_Page_Fixed_Quantities::Channel_Map_Load(const QString &)
+{
+    // No companion file: the quantities are fixed.
+}
+
+void OSC_Page_Fixed_Quantities::Channel_Map_Save()
+{
+}
+
+void OSC_Page_Fixed_Quantities::Scale_Labels_Done()
+{
+    OSC_Lambda_Axis_Labels();
+}
+
+QString OSC_Page_Fixed_Quantities::Record_Folder()
+{
+    QString folder = Settings.OSC_File_Path;
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+        return Oscilloscope_Dir;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+OSC_Lambda_Axis OSC_Lambda_Axis_Of(const QString &sensor_type, std::int32_t full_scale, int rows, int row_height,
+                                   const QString &volt)
+{
+    struct Texts { const char *type, *bottom, *top; };
+    static constexpr Texts table[] = {
+        {"0 - 1 V", "0 ", "1 "},     {"0 - 5 V +", "0 ", "5 "}, {"0,8 - 1,6 V", "0.8 ", "1.6 "},
+        {"QV-R7", "0 ", "5 "},       {"QV-N5", "0 ", "5 "},
+    };
+    OSC_Lambda_Axis axis;
+    const Texts *texts = nullptr;
+    for (const Texts &t : table)
+        if (sensor_type == QLatin1String(t.type))
+            texts = &t;
+    // No rows: nothing to space the labels by.
+    if (!texts || rows <= 0)
+        return axis;
+    rows = std::min(rows, 10);
+    const double x = double(full_scale + 550) / (10.0 * rows);
+    axis.Texts[0] = QLatin1String(texts->bottom) + volt;
+    for (int i = 0; i <= rows; ++i)
+        if (i * x < 55 && (i + 1) * x >= 55) {
+            axis.Texts[size_t(i)] = QLatin1String(texts->top) + volt;
+            axis.Top_Row = i;
+            axis.Trace_Scale = double(i * row_height) / 500.0;
+        }
+    return axis;
+}
+
+void OSC_Lambda_Axis_Labels()
+{
+    if (!OSC_Page_Built() || !OSC_Page.Scale_Labels[4][0])
+        return;
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    const int rows = g.Row > 0 ? g.Ht / g.Row : 0;
+    const OSC_Lambda_Axis axis = OSC_Lambda_Axis_Of(Config_Object.Liambda_Type, OSC_Max_Volt_Valid(Settings.OSC_Max_Volt),
+                                                    rows, g.Row, LNG_Text(QStringLiteral("Dim_Volt_Short")));
+    if (axis.Top_Row < 0 && axis.Texts[0].isEmpty())
+        return; // no lambda type of the table, or no rows: the axis keeps its common labels
+    Color_Mode mode;
+    mode.Colors_ON = true;
+    mode.Skin_On = false;
+    const QColor colour = Color_To_QColor(Color_Get(Color_Item_Id(3), mode));
+    for (int k = 0; k <= 10; ++k) {
+        QLabel *label = OSC_Page.Scale_Labels[4][size_t(k)];
+        label->setText(axis.Texts[size_t(k)]);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    if (axis.Trace_Scale > 0)
+        for (int screen = 1; screen <= 2; ++screen)
+            OSC_Page.Traces.Set[size_t(screen)][7].Scale = axis.Trace_Scale;
 }

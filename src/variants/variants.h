@@ -9,9 +9,14 @@
 #include "config/config_types.h"
 #include "calibration/fac_curves.h"
 #include "link/wire_format.h"
+#include "config/car_files_ui.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "diagnostics/osc_page.h"
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 // Registers the routines of `build` (5.20: the stock ones everywhere).
@@ -74,4 +79,75 @@ class FAC_Axis_Quantise_Four_Kinds final : public FAC_Axis_Quantising
 {
 public:
     std::uint8_t FAC_Quantise_Point(int c, int p) override;
+};
+
+// ---- 5.12 and 5.14: the settings file named at each call -----------------------------------------
+// The settings file's path from the data folder and the program name, formed anew at each call.
+QString Settings_File_Path_Now();
+class Settings_File_Named_Each_Call final : public Settings_File_Access
+{
+public:
+    bool Settings_File_Open() override;
+    bool Settings_File_Close() override;
+};
+
+// ---- 5.12 and 5.14: "Scan.tmp" in the data folder's "Oscilloscope" ---------------------------------
+class OBD_Scan_File_In_Data_Folder final : public OBD_Scan_File_Naming
+{
+public:
+    QString OBD_Scan_File() override;
+};
+
+// ---- 5.12 to 5.14: the car file into the folder of the settings --------------------------------------
+// A folder the car file can go into: not empty, existing, a folder, writable.
+bool CFG_Path_Folder_Usable(const QString &folder);
+// "CFG_File_Path" when usable, else the data folder's "Config" (made when missing), which then
+// becomes "CFG_File_Path" and goes into the settings file at once. Then the stock sequence into that
+// folder: registration, register line, file, history copy. The car file is never written elsewhere.
+// (The earlier builds also marked the History folder for the archive: files on Linux carry no such
+// attribute, so that step is left out.)
+void CFG_Save_In_Path_Folder();
+class CFG_Save_In_Path final : public CFG_Saving
+{
+public:
+    void CFG_Save() override;
+};
+
+// ---- 5.12 to 5.14: the oscilloscope with fixed quantities ---------------------------------------------
+// The view boxes' handlers: each stores the boxes into the selected screen's flags and redraws grid
+// and traces. The box of each switches one fixed quantity.
+void CheckBox_OSC_View_GasClick();
+void CheckBox_OSC_View_PetrolClick();
+void CheckBox_OSC_View_TempGasClick();
+void CheckBox_OSC_View_TempVapClick();
+void CheckBox_OSC_View_PressDiffClick();
+void CheckBox_OSC_View_PressCollClick();
+void CheckBox_OSC_View_LambdaClick();
+
+// The lambda axis: the texts of the grid rows' labels 0..rows (row 0 at the bottom), the row that
+// holds the top value (-1: none) and the lambda trace's scale (0: unchanged).
+struct OSC_Lambda_Axis
+{
+    std::array<QString, 11> Texts{};
+    int Top_Row = -1;
+    double Trace_Scale = 0;
+};
+// Row step x = (full_scale + 550) / (10 rows); row 0 shows the bottom value, the last row i with
+// i x below 55 while (i + 1) x reaches it the top value, both followed by `volt`; the trace's scale
+// is then i rows of row_height over 500. A sensor type outside the table, or no rows, gives none.
+OSC_Lambda_Axis OSC_Lambda_Axis_Of(const QString &sensor_type, std::int32_t full_scale, int rows, int row_height,
+                                   const QString &volt);
+// Puts the labels onto the page's lambda column (colour item 3) and the scale into both lambda traces.
+void OSC_Lambda_Axis_Labels();
+
+class OSC_Page_Fixed_Quantities final : public OSC_Page_Forms
+{
+public:
+    int Slot_Code(int slot) override;
+    void View_Box_Click(int slot) override;
+    void View_Label_Click(int slot) override;
+    void Channel_Map_Load(const QString &base) override;
+    void Channel_Map_Save() override;
+    void Scale_Labels_Done() override;
+    QString Record_Folder() override;
 };
