@@ -30,6 +30,9 @@ extern const char *Program_Date_Text;    // "2020.05.25" in the stock build
 
 // The build this program was made as (ORVIX_BUILD).
 Program_Build Program_Build_Default();
+// For an entry made as another build than the libraries' (before anything else runs): that build
+// becomes the default and is put in force.
+void Program_Build_Default_Set(Program_Build build);
 // The build whose identity is in force.
 Program_Build Program_Build_Current();
 // Puts a build's version and date in force (start-up: the default; tests: any).

@@ -4,8 +4,7 @@
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/variants/xvfb_older_build_check.py \
         <build folder> <folder for the pictures>
 
-The 5.12 program is the one tools/build-older makes in <build folder>-older-5.12 (tools/test builds
-it before the tests; built here when missing). It runs through tools/simulate --no-build --steady
+The 5.12 program is the build's orvix_5_12 target, in <build folder>/older-5.12/program. It runs through tools/simulate --no-build --steady
 with a temporary HOME, the simulator of the main build beside it, and settings whose "CFG_File_Path"
 names a folder that does not exist and with "Send_Immediately" on.
 
@@ -47,16 +46,10 @@ def read(path):
 
 
 def older_program(build):
-    """<build>-older-5.12, built first when its program is missing."""
-    older = build.rstrip("/") + "-older-" + OPTION
+    """<build>/older-5.12: the folder whose program/ holds the program made as 5.12."""
+    older = os.path.join(build, "older-" + OPTION)
     if not os.access(os.path.join(older, "program", "ORVIX 5"), os.X_OK):
-        started = time.monotonic()
-        env = dict(os.environ, ORVIX_BUILD_DIR=build)
-        done = subprocess.run(["bash", os.path.join(ROOT_DIR, "tools", "build-older"), OPTION], env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        if done.returncode:
-            pages.fail("tools/build-older failed:\n" + done.stdout.decode(errors="replace")[-3000:])
-        print("the 5.12 program built in %.0f s" % (time.monotonic() - started), flush=True)
+        pages.fail("no 5.12 program in " + older + " (the build's orvix_5_12 target makes it)")
     return older
 
 
