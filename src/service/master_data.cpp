@@ -95,9 +95,11 @@ QByteArray Viewer_Frame_Make(quint8 code, const QByteArray &data)
     return frame;
 }
 
-bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame)
+bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame, int max_bytes)
 {
-    if (hex.isEmpty() || hex.size() % 2 || hex.size() / 2 > Link_Buffer_Size - 1)
+    if (max_bytes <= 0)
+        max_bytes = Link_Buffer_Size - 1;
+    if (hex.isEmpty() || hex.size() % 2 || hex.size() / 2 > max_bytes)
         return false;
     for (const char c : hex)
         if (!std::isxdigit(static_cast<unsigned char>(c)))

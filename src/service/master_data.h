@@ -15,8 +15,9 @@ QString Viewer_Data_Dir(); // Program_Dir/Viewer/Data/
 
 // A frame of the controller's reply form (address, command, data, 8-bit sum) from hexadecimal text:
 // false, and frame untouched, unless the text has an even length of hex digits only, fits a reply
-// buffer, and the frame carries the application address, the expected command and a right sum.
-bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame);
+// buffer (max_bytes when above 0), and the frame carries the application address, the expected
+// command and a right sum.
+bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame, int max_bytes = 0);
 QByteArray Master_Frame_Hex(const QByteArray &frame);
 // A frame with its sum put right (address, code, data).
 QByteArray Viewer_Frame_Make(quint8 code, const QByteArray &data);
