@@ -6,6 +6,7 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "service/ftp_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,16 +225,53 @@ Ini_File Viewer_Data_Build()
     return data;
 }
 
-void Viewer_Data_Write()
+QString Viewer_Master_File(const char *suffix)
+{
+    const QString ip = FTP_Services.Client_IP;
+    if (!IP_Literal(ip))
+        return {};
+    return Viewer_Dir() + ip + QLatin1String(suffix);
+}
+
+void Viewer_Data_Merge(Ini_File &into, const Ini_File &from)
+{
+    for (const QByteArray &section : from.Sections())
+        for (const QByteArray &key : from.Keys(section)) {
+            const QByteArray value = from.Value(section, key, {});
+            if (!value.isEmpty())
+                into.Set_Value(section, key, value);
+        }
+}
+
+std::optional<Ini_File> Viewer_Master_File_Take()
+{
+    const QString file = Viewer_Master_File(".ini"), flag = Viewer_Master_File(".ok");
+    if (file.isEmpty() || !QFileInfo::exists(file) || !QFileInfo::exists(flag))
+        return std::nullopt;
+    QFile::remove(flag);
+    Ini_File ini;
+    const bool read = ini.Load(file);
+    QFile::remove(file);
+    if (!read)
+        return std::nullopt;
+    return ini;
+}
+
+bool Viewer_Data_Write(const Ini_File &own_sections)
 {
     if (!Folders())
-        return;
+        return false;
     Ini_File data = Viewer_Data_Build();
+    bool arrived = false;
     if (!Master_Mode) {
-        data.Set_Flag("Windows", "ECU", !Config_Object.Program_Name.isEmpty());
-        data.Set_Value("Program", "Name", Program_Name.toUtf8());
-        data.Set_Value("Program", "Ver", Program_Version_Text);
-        data.Set_Value("Program", "Date", Program_Date_Text);
+        Viewer_Data_Merge(data, own_sections);
+        const QString file = Viewer_Master_File(".ini");
+        if (!file.isEmpty() && QFileInfo::exists(file) && QFileInfo::exists(Viewer_Master_File(".ok"))) {
+            Ini_File master;
+            if (master.Load(file))
+                Viewer_Data_Merge(data, master);
+            arrived = true;
+        }
     }
     const QString built = Viewer_Data_Dir() + QLatin1String("Data.ini");
     QFile::remove(built);
@@ -248,6 +286,7 @@ void Viewer_Data_Write()
                 f.write("\xF1", 1);
         }
     }
+    return arrived;
 }
 
 void Viewer_Data_Clear()

@@ -208,3 +208,26 @@ std::optional<Viewer_GAS_Request> Viewer_GAS_Get(const Ini_File &ini)
         r.Down.append(ini.Flag("GAS", QByteArray::number(c), false));
     return r;
 }
+
+Master_Status_View Master_Status(bool sending, bool button_down, const QString &status)
+{
+    Master_Status_View v;
+    if (sending) {
+        v.Text = QStringLiteral("receiving data from client is stopped");
+        v.Alert = true;
+        v.Stop_Transmit = true;
+        if (button_down)
+            v.Indicator = Master_Indicator::Reset;
+    } else {
+        v.Text = status.isEmpty() ? QStringLiteral("Waiting ...") : status;
+        if (button_down)
+            v.Indicator = Master_Indicator::Receiving;
+    }
+    v.Button_Down = sending;
+    return v;
+}
+
+int Master_Delay_Bound(int ms)
+{
+    return std::clamp((ms + 50) / 100 * 100, 100, 10000);
+}

@@ -94,3 +94,19 @@ struct Viewer_GAS_Request
     QList<bool> Down; // cylinders 1..n (n at most Viewer_Cylinders_Max)
 };
 std::optional<Viewer_GAS_Request> Viewer_GAS_Get(const Ini_File &ini);
+
+// The master window's status: the label's text and colours, what happens to the link's transmit
+// timer and indicator, and the receive button's down state.
+enum class Master_Indicator { Keep, Reset, Receiving };
+struct Master_Status_View
+{
+    QString Text;
+    bool Alert = false;         // white on red
+    bool Stop_Transmit = false; // the main window's transmit timer stopped
+    Master_Indicator Indicator = Master_Indicator::Keep;
+    bool Button_Down = false;
+};
+// status: the exchange's last status text (empty: "Waiting ...").
+Master_Status_View Master_Status(bool sending, bool button_down, const QString &status);
+// The polling delay the master window offers: 100 .. 10000 ms in steps of 100.
+int Master_Delay_Bound(int ms);
