@@ -233,12 +233,12 @@ QString Viewer_Master_File(const char *suffix)
     return Viewer_Dir() + ip + QLatin1String(suffix);
 }
 
-void Viewer_Data_Merge(Ini_File &into, const Ini_File &from)
+void Viewer_Data_Merge(Ini_File &into, const Ini_File &from, bool non_empty_only)
 {
     for (const QByteArray &section : from.Sections())
         for (const QByteArray &key : from.Keys(section)) {
             const QByteArray value = from.Value(section, key, {});
-            if (!value.isEmpty())
+            if (!non_empty_only || !value.isEmpty())
                 into.Set_Value(section, key, value);
         }
 }
@@ -264,12 +264,12 @@ bool Viewer_Data_Write(const Ini_File &own_sections)
     Ini_File data = Viewer_Data_Build();
     bool arrived = false;
     if (!Master_Mode) {
-        Viewer_Data_Merge(data, own_sections);
+        Viewer_Data_Merge(data, own_sections, false);
         const QString file = Viewer_Master_File(".ini");
         if (!file.isEmpty() && QFileInfo::exists(file) && QFileInfo::exists(Viewer_Master_File(".ok"))) {
             Ini_File master;
             if (master.Load(file))
-                Viewer_Data_Merge(data, master);
+                Viewer_Data_Merge(data, master, true);
             arrived = true;
         }
     }

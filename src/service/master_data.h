@@ -38,8 +38,8 @@ Ini_File Viewer_Data_Build();
 // go in, and the master's file, when it has arrived with its flag (Viewer_Master_File), is copied
 // in key by key. True when the master's file is there to be applied (Viewer_Master_File_Take).
 bool Viewer_Data_Write(const Ini_File &own_sections = {});
-// Copies every non-empty key of every section of from into into.
-void Viewer_Data_Merge(Ini_File &into, const Ini_File &from);
+// Copies every key (with non_empty_only: every non-empty key) of every section of from into into.
+void Viewer_Data_Merge(Ini_File &into, const Ini_File &from, bool non_empty_only);
 // The master's file for this installation (Viewer_Dir/<Client_IP>.ini) and its flag (.ok); empty
 // while the installation's address is not known.
 QString Viewer_Master_File(const char *suffix);

@@ -30,7 +30,7 @@ TForm_Master::TForm_Master(QWidget *parent)
     Edit_IP = new QLineEdit(this);
     Edit_IP->setObjectName(QStringLiteral("Edit_IP"));
     Edit_IP->setMaxLength(45); // the longest IPv6 literal
-    Edit_IP->setMinimumWidth(180);
+    Edit_IP->setMinimumWidth(220);
     SpinEdit_Freq = new QSpinBox(this);
     SpinEdit_Freq->setObjectName(QStringLiteral("SpinEdit_Freq"));
     SpinEdit_Freq->setRange(100, 10000);
