@@ -19,6 +19,7 @@
 #include "service/master_data.h"
 #include "service/master_exchange.h"
 #include "service/messenger.h"
+#include "service/internet_menus.h"
 #include "service/usage_log.h"
 #include "service/viewer_apply.h"
 #include "link/service_functions_data.h"
@@ -149,6 +150,8 @@ public:
         Service_Functions_Data.Messenger_Consultant_Online = Messenger.Consultant_Online;
         Service_Functions_Data.Messenger_Not_Received = Messenger.Message_Pending;
         Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+        Messenger_Menu_Follow();
+        Viewer_Session_Show(Messenger.Viewer_Running);
         ::Messenger_Timer_Set(1000);
     }
     void Messenger_History_Clear() override { ::Messenger_History_Clear(); }
@@ -182,6 +185,7 @@ public:
     {
         Messenger.Viewer_Running = Process_Find(QStringLiteral("Viewer.exe"), false);
         Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+        Viewer_Session_Show(Messenger.Viewer_Running);
         if (Messenger.Viewer_Running)
             Viewer_Client_Data_Write();
     }

@@ -4,6 +4,7 @@
 #include "service/viewer_apply.h"
 
 #include "core/globals.h"
+#include "core/lng.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -17,13 +18,18 @@
 #include "service/master_data.h"
 #include "service/master_exchange.h"
 #include "service/master_window.h"
+#include "service/internet_menus.h"
+#include "service/messenger.h"
+#include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -305,6 +311,64 @@ TEST_F(ViewerApply, MasterWindowTakesAnAddressLiteralOnly)
     EXPECT_EQ(window.Label_Status->text(), QStringLiteral("receiving data from client is stopped"));
     if (!qEnvironmentVariableIsEmpty("ORVIX_SHOT_DIR"))
         window.grab().save(qEnvironmentVariable("ORVIX_SHOT_DIR") + QStringLiteral("/form_master.png"));
+}
+
+TEST(InternetMenus, FollowTheCheckAndTheConsultant)
+{
+    struct Row
+    {
+        const char *name;
+        bool online, master, consultant;
+        bool internet, touched, messenger;
+        const char *caption;
+    };
+    const Row rows[] = {
+        {"offline", false, false, true, false, true, false, "MSG_OffLine"},
+        {"online, consultant away", true, false, false, true, true, true, "MSG_OffLine"},
+        {"online, consultant there", true, false, true, true, true, true, "MSG_OnLine"},
+        {"master mode keeps its item", false, true, false, false, false, true, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const Internet_Menu_View v = Internet_Menu_State(row.online, row.master, row.consultant);
+        EXPECT_EQ(v.Internet_Enabled, row.internet);
+        EXPECT_EQ(v.Messenger_Touched, row.touched);
+        EXPECT_EQ(v.Messenger_Enabled, row.messenger);
+        EXPECT_EQ(v.Messenger_Caption_Key, QString::fromLatin1(row.caption));
+    }
+}
+
+TEST_F(ViewerApply, OfflineGreysTheMenusAndTheConsultantGoes)
+{
+    Messenger.Consultant_Online = true;
+    Internet_Menus_Follow(false);
+    EXPECT_FALSE(Messenger.Consultant_Online);
+    EXPECT_FALSE(form->Menu_Internet->menuAction()->isEnabled());
+    EXPECT_FALSE(form->Menu_Messenger->isEnabled());
+    EXPECT_EQ(form->Menu_Messenger->text(), LNG_Text(QStringLiteral("MSG_OffLine")));
+    Messenger.Consultant_Online = true;
+    Internet_Menus_Follow(true);
+    EXPECT_TRUE(form->Menu_Internet->menuAction()->isEnabled());
+    EXPECT_TRUE(form->Menu_Messenger->isEnabled());
+    EXPECT_EQ(form->Menu_Messenger->text(), LNG_Text(QStringLiteral("MSG_OnLine")));
+    Messenger.Consultant_Online = false;
+    Messenger_Menu_Follow();
+    EXPECT_EQ(form->Menu_Messenger->text(), LNG_Text(QStringLiteral("MSG_OffLine")));
+}
+
+TEST_F(ViewerApply, ViewerSessionNotedOnTheStatusLineOnce)
+{
+    using ::testing::_;
+    auto &line = Fake_Link_Window().Link_Status_Line;
+    const QString text = LNG_Text(QStringLiteral("Viewer_Session"));
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_CALL(line, IND_Add_Message(text, _)).Times(1);
+    EXPECT_CALL(line, IND_Remove_Message(text)).Times(1);
+    Viewer_Session_Show(true);
+    Viewer_Session_Show(true);
+    Viewer_Session_Show(false);
+    Viewer_Session_Show(false);
+    ::testing::Mock::VerifyAndClearExpectations(&line);
 }
 
 } // namespace
