@@ -6,7 +6,6 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
-#include "service/ftp_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,11 +224,15 @@ Ini_File Viewer_Data_Build()
     return data;
 }
 
-QString Viewer_Master_File(const char *suffix)
+QString Viewer_Master_File(const QString &ip, const char *suffix)
 {
-    const QString ip = FTP_Services.Client_IP;
-    if (!IP_Literal(ip))
+    // The installation's address names the file: an address literal, never a path.
+    if (ip.isEmpty() || ip.size() > 45)
         return {};
+    for (const QChar c : ip)
+        if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(':') ||
+              (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
+            return {};
     return Viewer_Dir() + ip + QLatin1String(suffix);
 }
 
@@ -243,9 +246,9 @@ void Viewer_Data_Merge(Ini_File &into, const Ini_File &from, bool non_empty_only
         }
 }
 
-std::optional<Ini_File> Viewer_Master_File_Take()
+std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip)
 {
-    const QString file = Viewer_Master_File(".ini"), flag = Viewer_Master_File(".ok");
+    const QString file = Viewer_Master_File(ip, ".ini"), flag = Viewer_Master_File(ip, ".ok");
     if (file.isEmpty() || !QFileInfo::exists(file) || !QFileInfo::exists(flag))
         return std::nullopt;
     QFile::remove(flag);
@@ -257,7 +260,7 @@ std::optional<Ini_File> Viewer_Master_File_Take()
     return ini;
 }
 
-bool Viewer_Data_Write(const Ini_File &own_sections)
+bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
 {
     if (!Folders())
         return false;
@@ -265,8 +268,8 @@ bool Viewer_Data_Write(const Ini_File &own_sections)
     bool arrived = false;
     if (!Master_Mode) {
         Viewer_Data_Merge(data, own_sections, false);
-        const QString file = Viewer_Master_File(".ini");
-        if (!file.isEmpty() && QFileInfo::exists(file) && QFileInfo::exists(Viewer_Master_File(".ok"))) {
+        const QString file = Viewer_Master_File(ip, ".ini");
+        if (!file.isEmpty() && QFileInfo::exists(file) && QFileInfo::exists(Viewer_Master_File(ip, ".ok"))) {
             Ini_File master;
             if (master.Load(file))
                 Viewer_Data_Merge(data, master, true);

@@ -35,14 +35,15 @@ bool Viewer_Swap_Parameter(quint8 id, bool byte_order_family, bool level_63);
 Ini_File Viewer_Data_Build();
 // Builds the data file and passes it on as Viewer_Dir/Data.ini with Data.ok, unless the last one
 // is still there. Outside master mode the installer's own sections (Windows, Program, ACB, ADJ)
-// go in, and the master's file, when it has arrived with its flag (Viewer_Master_File), is copied
-// in key by key. True when the master's file is there to be applied (Viewer_Master_File_Take).
-bool Viewer_Data_Write(const Ini_File &own_sections = {});
+// go in, and the master's file for the installation's address ip, when it has arrived with its flag
+// (Viewer_Master_File), is copied in key by key. True when that file is there to be applied
+// (Viewer_Master_File_Take).
+bool Viewer_Data_Write(const Ini_File &own_sections = {}, const QString &ip = {});
 // Copies every key (with non_empty_only: every non-empty key) of every section of from into into.
 void Viewer_Data_Merge(Ini_File &into, const Ini_File &from, bool non_empty_only);
-// The master's file for this installation (Viewer_Dir/<Client_IP>.ini) and its flag (.ok); empty
-// while the installation's address is not known.
-QString Viewer_Master_File(const char *suffix);
+// The master's file for the installation at address ip (Viewer_Dir/<ip>.ini) and its flag (.ok);
+// empty when ip is not an address.
+QString Viewer_Master_File(const QString &ip, const char *suffix);
 // The master's file when it and its flag are there: the flag deleted, the file read and deleted.
-std::optional<Ini_File> Viewer_Master_File_Take();
+std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip);
 void Viewer_Data_Clear();

@@ -82,8 +82,11 @@ void Master_Poll()
     static const bool wired = [&] {
         QObject::connect(&exchange, &Master_Exchange::Received, Form_Orvix, &Viewer_Master_Received);
         QObject::connect(&exchange, &Master_Exchange::Finished, Form_Orvix, [] {
+            if (Master_Exchange::Instance().Closing)
+                return;
             if (Form_Orvix && Master_Mode)
                 Form_Orvix->Timer_View_FTP->start();
+            Viewer_Caption_Keep();
             if (Form_Master && Master_Exchange::Instance().Master_Sending && !Form_Master->isVisible())
                 Form_Master->show();
             if (Form_Master && Form_Master->isVisible())

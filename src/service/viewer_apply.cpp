@@ -23,6 +23,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/menu_handlers.h"
 #include "mainwindow/menus.h"
+#include "service/ftp_services.h"
 #include "service/master_data.h"
 #include "service/master_exchange.h"
 #include "service/master_window.h"
@@ -274,6 +275,18 @@ void Master_Note_Sending()
 
 } // namespace
 
+void Viewer_Caption_Keep()
+{
+    const QString &client = Viewer_Apply_State.Client_Caption;
+    if (!Master_Mode || !Form_Orvix || client.isEmpty())
+        return;
+    const QString title = Form_Orvix->windowTitle();
+    const int at = title.indexOf(QLatin1String(" Client: "));
+    const QString base = at >= 0 ? title.left(at) : title;
+    if (title != base + client)
+        Form_Orvix->setWindowTitle(base + client);
+}
+
 Viewer_Windows_State Viewer_Windows_Current()
 {
     Viewer_Windows_State s;
@@ -313,13 +326,11 @@ bool Viewer_Data_Apply(const Ini_File &ini)
     if (Master_Mode) {
         if (Viewer_Apply_State.Viewer_Program_Pending) {
             const QString caption = Viewer_Client_Caption(ini);
-            if (Form_Orvix && !caption.isEmpty()) {
-                if (Viewer_Apply_State.Caption.isEmpty())
-                    Viewer_Apply_State.Caption = Form_Orvix->windowTitle();
-                Form_Orvix->setWindowTitle(Viewer_Apply_State.Caption + caption);
-            }
+            if (!caption.isEmpty())
+                Viewer_Apply_State.Client_Caption = caption;
             Viewer_Apply_State.Viewer_Program_Pending = false;
         }
+        Viewer_Caption_Keep();
         if (const auto acb = Viewer_Gauge_Get(ini, "ACB"))
             Gauge_Show(ACB_Controls(), *acb, "ACB_Prompt_Run_AutoCalibration", "  Script : ");
         if (ADJ_Open())
@@ -344,9 +355,10 @@ bool Viewer_Data_Apply(const Ini_File &ini)
 
 void Viewer_Client_Data_Write()
 {
-    if (!::Viewer_Data_Write(Viewer_Own_Sections()))
+    const QString ip = IP_Literal(FTP_Services.Client_IP) ? FTP_Services.Client_IP : QString();
+    if (!::Viewer_Data_Write(Viewer_Own_Sections(), ip))
         return;
-    if (const auto master = Viewer_Master_File_Take())
+    if (const auto master = Viewer_Master_File_Take(ip))
         if (Viewer_Data_Apply(*master))
             Action_Queue_Add(5);
 }

@@ -13,11 +13,14 @@ struct Viewer_Apply_State_Class
 {
     bool Viewer_Program_Pending = false; // the client's name, version and date still to be shown
     bool Applying = false;               // a peer's file is being carried out: nothing is echoed
-    QString Caption;                     // the main window's caption before the client's was added
+    QString Client_Caption;              // " Client: " + the client's program, version and date
 };
 extern Viewer_Apply_State_Class Viewer_Apply_State;
 
 Viewer_Windows_State Viewer_Windows_Current();
+// Master mode: the main window's caption ends with the client's program once it is known, whatever
+// rewrote the caption since.
+void Viewer_Caption_Keep();
 // The installer's own sections: Windows (with ECU), Program, ACB and, while the adjustment window is
 // open, ADJ.
 Ini_File Viewer_Own_Sections();

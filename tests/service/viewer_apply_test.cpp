@@ -178,6 +178,9 @@ TEST_F(ViewerApply, MasterShowsTheClientsProgramOnceAndItsRun)
     EXPECT_EQ(form->Label_ACB_Message->text(), QStringLiteral("Warm the engine up"));
     Viewer_Data_Apply(peer);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ORVIX 5 Client: ORVIX 5 5.20 2020.05.25")) << "added once";
+    form->setWindowTitle(QStringLiteral("ORVIX 5 MASTER")); // the main window wrote its caption anew
+    Viewer_Caption_Keep();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ORVIX 5 MASTER Client: ORVIX 5 5.20 2020.05.25"));
 }
 
 TEST_F(ViewerApply, ClientTakesTheMastersFileOnceAndSendsTheConfiguration)
