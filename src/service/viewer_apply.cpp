@@ -318,8 +318,14 @@ bool Viewer_Data_Apply(const Ini_File &ini)
 {
     Viewer_Apply_State.Applying = true;
     const Viewer_Data_Content data = Viewer_Data_Read(ini);
+    // The peer's frames pass through the receive buffer; the link finds its own reply there after.
+    quint8 rx[sizeof Link_Frames.Link_Rx_Frame];
+    std::memcpy(rx, Link_Frames.Link_Rx_Frame, sizeof rx);
+    const quint8 rx_expected = Link_Frames.Link_Rx_Expected;
     for (const Viewer_Data_Frame &frame : data.Frames)
         Reply_Decode(frame, data.Ids_24);
+    std::memcpy(Link_Frames.Link_Rx_Frame, rx, sizeof rx);
+    Link_Frames.Link_Rx_Expected = rx_expected;
     for (const Viewer_Window_Step &step : Viewer_Windows_Plan(ini, Viewer_Windows_Current(), CFG_Main_Page))
         Window_Step(step);
     bool gas_applied = false;
