@@ -71,11 +71,13 @@ void Messenger_Menu_Follow()
 
 void Viewer_Session_Show(bool running)
 {
-    if (running == Session_Shown || Master_Mode)
+    if (Master_Mode)
         return;
-    Session_Shown = running;
+    // Put again at each check while the session lasts (the status line keeps one of a text): a
+    // lost link clears the line's notes.
     if (running)
         Link_Status_Line().IND_Add_Message(Session_Text(), Color_MSG_Service_BG);
-    else
+    else if (Session_Shown)
         Link_Status_Line().IND_Remove_Message(Session_Text());
+    Session_Shown = running;
 }

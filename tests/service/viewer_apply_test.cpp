@@ -359,13 +359,13 @@ TEST_F(ViewerApply, OfflineGreysTheMenusAndTheConsultantGoes)
     EXPECT_EQ(form->Menu_Messenger->text(), LNG_Text(QStringLiteral("MSG_OffLine")));
 }
 
-TEST_F(ViewerApply, ViewerSessionNotedOnTheStatusLineOnce)
+TEST_F(ViewerApply, ViewerSessionNotedOnTheStatusLineWhileItLasts)
 {
     using ::testing::_;
     auto &line = Fake_Link_Window().Link_Status_Line;
     const QString text = LNG_Text(QStringLiteral("Viewer_Session"));
     EXPECT_FALSE(text.isEmpty());
-    EXPECT_CALL(line, IND_Add_Message(text, _)).Times(1);
+    EXPECT_CALL(line, IND_Add_Message(text, _)).Times(2); // the line itself keeps one
     EXPECT_CALL(line, IND_Remove_Message(text)).Times(1);
     Viewer_Session_Show(true);
     Viewer_Session_Show(true);
