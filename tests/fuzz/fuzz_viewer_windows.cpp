@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::Finding("Viewer_Data_Read", "frame " + fuzz::Hex(f.Frame));
     }
     if (content.Ids_24.size() > 255)
-        fuzz::Finding("Viewer_Data_Read", "ID list of " + std::to_string(content.Ids_24.size()));
+        fuzz::Finding("Viewer_Data_Read", "ID list of " + QByteArray::number(content.Ids_24.size()));
     Viewer_Windows_State local;
     for (const bool on : {false, true}) {
         local.INT = on;
@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const bool page = step.Op == Viewer_Window_Op::Select_Page || step.Op == Viewer_Window_Op::Show_GEN;
             if ((page && (step.Value < 0 || step.Value >= Viewer_Main_Pages)) ||
                 (step.Op == Viewer_Window_Op::CFG_Page && (step.Value < 0 || step.Value > Viewer_CFG_Pages)))
-                fuzz::Finding("Viewer_Windows_Plan", "step out of range " + std::to_string(step.Value));
+                fuzz::Finding("Viewer_Windows_Plan", "step out of range " + QByteArray::number(step.Value));
         }
     }
     if (const auto gas = Viewer_GAS_Get(ini); gas && gas->Down.size() > Viewer_Cylinders_Max)
-        fuzz::Finding("Viewer_GAS_Get", "cylinders " + std::to_string(gas->Down.size()));
+        fuzz::Finding("Viewer_GAS_Get", "cylinders " + QByteArray::number(gas->Down.size()));
     for (const char *section : {"ACB", "ADJ"})
         if (const auto g = Viewer_Gauge_Get(ini, section); g && (g->Progress < -1 || g->Progress_Max < 0))
             fuzz::Finding("Viewer_Gauge_Get", "gauge out of range");
