@@ -61,6 +61,8 @@ void Master_Exchange::Close()
     if (!session_)
         return;
     step_ = Step::None;
+    // A result the cancelled session still reports belongs to no step of a later exchange.
+    QObject::disconnect(session_.get(), nullptr, this, nullptr);
     session_.release()->deleteLater();
 }
 

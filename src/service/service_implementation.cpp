@@ -95,6 +95,7 @@ void Master_Poll()
         return true;
     }();
     (void)wired;
+    Viewer_ADJ_Watch();
     if (!Master_Argument.isEmpty()) {
         if (!exchange.Start(Master_Argument))
             timer->start();

@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QPointer>
+#include <QEvent>
 
 #include <cstring>
 
@@ -273,7 +275,32 @@ void Master_Note_Sending()
         Form_Master->Status_Refresh();
 }
 
+// The adjustment window opening or closing on the master is written for the client.
+class ADJ_Watch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [] { Viewer_Windows_Write(); }); // once the window's state is its new one
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void Viewer_ADJ_Watch()
+{
+    static QPointer<QObject> watched;
+    QWidget *w = ADJ_Window();
+    if (!w || watched == w)
+        return;
+    watched = w;
+    w->installEventFilter(new ADJ_Watch(w));
+}
 
 void Viewer_Caption_Keep()
 {

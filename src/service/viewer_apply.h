@@ -39,5 +39,7 @@ void Viewer_Master_Received(const QString &path);
 // transmission, written for the client instead of sent.
 void Viewer_Windows_Write();
 void Viewer_GAS_Write(bool mode);
+// Master mode: the adjustment window's opening and closing are written too (once it exists).
+void Viewer_ADJ_Watch();
 void Viewer_Capture_Car_ID();
 void Viewer_Capture_Tables();

@@ -23,6 +23,7 @@
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
+#include "support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,18 @@ TEST_F(ViewerApply, WindowsAndGasButtonsWrittenOnlyInMasterMode)
     Service_Functions().Viewer_GAS_Write(true);
     EXPECT_TRUE(Passed().Flag("GAS", "Mode", false));
     EXPECT_EQ(Passed().Integer("GAS", "Number", 0), 4);
+}
+
+TEST_F(ViewerApply, MastersAdjustmentWindowOpeningAndClosingWritten)
+{
+    Master_Mode = true;
+    QWidget adj;
+    adj.setObjectName(QStringLiteral("Form_ADJ"));
+    Viewer_ADJ_Watch();
+    adj.show();
+    ASSERT_TRUE(Wait_Until([&] { return Passed().Flag("Windows", "ADJ", false); }, std::chrono::milliseconds(2000), "ADJ=1 written"));
+    adj.hide();
+    ASSERT_TRUE(Wait_Until([&] { return !Passed().Flag("Windows", "ADJ", true); }, std::chrono::milliseconds(2000), "ADJ=0 written"));
 }
 
 TEST_F(ViewerApply, PeerWindowStateTakenWithoutEcho)
