@@ -7,9 +7,10 @@
 
 The FTP server (tests/service/ftp_test_server.py through /usr/bin/python3, pyftpdlib) holds in its
 folder "Viewer" a client's data file 192.0.2.7.ini: its identify frame, its car number and its
-program's name, version and date. The program starts as the master of that client ("Master
-192.0.2.7") in a temporary HOME and a program folder of its own (links to the build's), with the
-server and its account in the settings. It must fetch the client's file, take it off the server and
+program's name, version and date. The program starts as a master ("Master") in a temporary HOME and a program folder of its own (links
+to the build's), with the server and its account in the settings. Without a client it shows its
+master window (master_window.png), where the client's address is typed and Enter pressed. It must
+fetch the client's file, take it off the server and
 place its request 192.0.2.7.get, show the client's program in its caption, and at the end take its
 request off the server again and close within 4 s. The password appears in no output of the
 program. The main window is pictured (master_main_window.png).
@@ -19,8 +20,10 @@ import os, shutil, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
-from xvfb_pages_check import fail, find_main_window, mapped_windows, steady_shot, wait_until  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "config"))
+from xvfb_pages_check import click, fail, find_main_window, has_focus, key, mapped_windows, steady_shot, wait_until  # noqa: E402
 from xvfb_simulated import PROGRAM_NAME, open_display, settings_file, write_settings  # noqa: E402
+from xvfb_car_files_check import type_text  # noqa: E402
 
 CLIENT = "192.0.2.7"
 USER, PASSWORD = "consultant", "Pw-never-shown-7Q"
@@ -76,12 +79,28 @@ def main():
     d, root = open_display()
     started = time.monotonic()
     with open(log, "wb") as log_file:
-        proc = subprocess.Popen([os.path.join(build, "program", PROGRAM_NAME), "Master", CLIENT], cwd=folder,
+        proc = subprocess.Popen([os.path.join(build, "program", PROGRAM_NAME), "Master"], cwd=folder,
                                 env=env, stdout=log_file, stderr=subprocess.STDOUT)
     try:
         main_window, attrs = find_main_window(d, root, 30)
         if main_window is None:
             fail("no main window")
+
+        def master_window():
+            return next(((w, a) for t, w, a in mapped_windows(d, root) if t == "Master"), None)
+        if not wait_until(lambda: master_window() is not None, 10):
+            fail("no master window without a client: %s" % [t for t, _, _ in mapped_windows(d, root)])
+        window, a = master_window()
+        x11_shot = steady_shot(d, root, a, os.path.join(out, "master_window.png"))
+        if x11_shot is None:
+            fail("no picture of the master window")
+        if os.listdir(viewer) != [CLIENT + ".ini"]:
+            fail("the master went to the server without a client: %s" % sorted(os.listdir(viewer)))
+        click(d, a.x + a.width - 60, a.y + 18)  # the address field
+        if not wait_until(lambda: has_focus(d, window), 10):
+            fail("the master window did not take the keyboard")
+        type_text(d, CLIENT)
+        key(d, "Return")
 
         def served():
             return not os.path.exists(os.path.join(viewer, CLIENT + ".ini")) and \
@@ -99,8 +118,8 @@ def main():
                  % ([t for t, _, _ in mapped_windows(d, root)], sorted(os.listdir(viewer)),
                     sorted(os.listdir(os.path.join(folder, "Viewer")))))
         titles = [t for t, _, _ in mapped_windows(d, root)]
-        if len(titles) != 1:
-            fail("the master shows more than its main window (it has no port to search): %s" % titles)
+        if "Find ports" in titles:
+            fail("the master searches for a port it does not have: %s" % titles)
         for title, window, a in mapped_windows(d, root):
             if title.endswith(caption):
                 steady_shot(d, root, a, os.path.join(out, "master_main_window.png"))
