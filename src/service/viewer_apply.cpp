@@ -284,7 +284,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        // Not when the client's own state opened or closed it: that goes back to no one.
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && !Viewer_Apply_State.Applying)
             QTimer::singleShot(0, this, [] { Viewer_Windows_Write(); }); // once the window's state is its new one
         return QObject::eventFilter(watched, event);
     }

@@ -160,6 +160,17 @@ TEST_F(ViewerApply, MastersAdjustmentWindowOpeningAndClosingWritten)
     ASSERT_TRUE(Wait_Until([&] { return Passed().Flag("Windows", "ADJ", false); }, std::chrono::milliseconds(2000), "ADJ=1 written"));
     adj.hide();
     ASSERT_TRUE(Wait_Until([&] { return !Passed().Flag("Windows", "ADJ", true); }, std::chrono::milliseconds(2000), "ADJ=0 written"));
+
+    // The client's state opening it is not sent back: receiving goes on.
+    QFile::remove(Viewer(QStringLiteral("Data.ini")));
+    QFile::remove(Viewer(QStringLiteral("Data.ok")));
+    Master_Exchange::Instance().Master_Sending = false;
+    Viewer_Apply_State.Applying = true;
+    adj.show();
+    Viewer_Apply_State.Applying = false;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(Viewer(QStringLiteral("Data.ini"))));
+    EXPECT_FALSE(Master_Exchange::Instance().Master_Sending);
 }
 
 TEST_F(ViewerApply, PeerWindowStateTakenWithoutEcho)
