@@ -365,6 +365,9 @@ void Timer_TransmitTimer()
     // read restarts it.
     if (ComPort && ComPort->Com_Read_Pending())
         return;
+    // The master has no controller of its own: it neither opens nor searches for a port.
+    if (Master_Mode)
+        return;
     if (!Port_Ensure_Open())
         return; // the port search or the reconnect it started takes over
     if (Link_Frames.Link_Frame_Ready) {

@@ -1,5 +1,7 @@
 #include "service/ftp_services.h"
 
+#include "service/internet_menus.h"
+
 #include "core/settings.h"
 
 #include <QHostAddress>
@@ -38,7 +40,9 @@ bool FTP_Internet_Check()
 {
     static const bool backend = QNetworkInformation::loadDefaultBackend();
     const QNetworkInformation *info = backend ? QNetworkInformation::instance() : nullptr;
-    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    const bool online = !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    Internet_Menus_Follow(online);
+    return online;
 }
 
 bool IP_Literal(const QString &text)

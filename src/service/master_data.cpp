@@ -95,9 +95,11 @@ QByteArray Viewer_Frame_Make(quint8 code, const QByteArray &data)
     return frame;
 }
 
-bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame)
+bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame, int max_bytes)
 {
-    if (hex.isEmpty() || hex.size() % 2 || hex.size() / 2 > Link_Buffer_Size - 1)
+    if (max_bytes <= 0)
+        max_bytes = Link_Buffer_Size - 1;
+    if (hex.isEmpty() || hex.size() % 2 || hex.size() / 2 > max_bytes)
         return false;
     for (const char c : hex)
         if (!std::isxdigit(static_cast<unsigned char>(c)))
@@ -222,16 +224,57 @@ Ini_File Viewer_Data_Build()
     return data;
 }
 
-void Viewer_Data_Write()
+QString Viewer_Master_File(const QString &ip, const char *suffix)
+{
+    // The installation's address names the file: an address literal, never a path.
+    if (ip.isEmpty() || ip.size() > 45)
+        return {};
+    for (const QChar c : ip)
+        if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(':') ||
+              (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
+            return {};
+    return Viewer_Dir() + ip + QLatin1String(suffix);
+}
+
+void Viewer_Data_Merge(Ini_File &into, const Ini_File &from, bool non_empty_only)
+{
+    for (const QByteArray &section : from.Sections())
+        for (const QByteArray &key : from.Keys(section)) {
+            const QByteArray value = from.Value(section, key, {});
+            if (!non_empty_only || !value.isEmpty())
+                into.Set_Value(section, key, value);
+        }
+}
+
+std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip)
+{
+    const QString file = Viewer_Master_File(ip, ".ini"), flag = Viewer_Master_File(ip, ".ok");
+    if (file.isEmpty() || !QFileInfo::exists(file) || !QFileInfo::exists(flag))
+        return std::nullopt;
+    QFile::remove(flag);
+    Ini_File ini;
+    const bool read = ini.Load(file);
+    QFile::remove(file);
+    if (!read)
+        return std::nullopt;
+    return ini;
+}
+
+bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
 {
     if (!Folders())
-        return;
+        return false;
     Ini_File data = Viewer_Data_Build();
+    bool arrived = false;
     if (!Master_Mode) {
-        data.Set_Flag("Windows", "ECU", !Config_Object.Program_Name.isEmpty());
-        data.Set_Value("Program", "Name", Program_Name.toUtf8());
-        data.Set_Value("Program", "Ver", Program_Version_Text);
-        data.Set_Value("Program", "Date", Program_Date_Text);
+        Viewer_Data_Merge(data, own_sections, false);
+        const QString file = Viewer_Master_File(ip, ".ini");
+        if (!file.isEmpty() && QFileInfo::exists(file) && QFileInfo::exists(Viewer_Master_File(ip, ".ok"))) {
+            Ini_File master;
+            if (master.Load(file))
+                Viewer_Data_Merge(data, master, true);
+            arrived = true;
+        }
     }
     const QString built = Viewer_Data_Dir() + QLatin1String("Data.ini");
     QFile::remove(built);
@@ -246,6 +289,7 @@ void Viewer_Data_Write()
                 f.write("\xF1", 1);
         }
     }
+    return arrived;
 }
 
 void Viewer_Data_Clear()

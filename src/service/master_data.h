@@ -10,13 +10,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 QString Viewer_Dir();      // Program_Dir/Viewer/
 QString Viewer_Data_Dir(); // Program_Dir/Viewer/Data/
 
 // A frame of the controller's reply form (address, command, data, 8-bit sum) from hexadecimal text:
 // false, and frame untouched, unless the text has an even length of hex digits only, fits a reply
-// buffer, and the frame carries the application address, the expected command and a right sum.
-bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame);
+// buffer (max_bytes when above 0), and the frame carries the application address, the expected
+// command and a right sum.
+bool Master_Frame_Decode(const QByteArray &hex, quint8 code, QByteArray &frame, int max_bytes = 0);
 QByteArray Master_Frame_Hex(const QByteArray &frame);
 // A frame with its sum put right (address, code, data).
 QByteArray Viewer_Frame_Make(quint8 code, const QByteArray &data);
@@ -31,7 +34,16 @@ bool Viewer_Swap_Parameter(quint8 id, bool byte_order_family, bool level_63);
 // controller's access password (0x39) is never part of it.
 Ini_File Viewer_Data_Build();
 // Builds the data file and passes it on as Viewer_Dir/Data.ini with Data.ok, unless the last one
-// is still there; the master's file, when it has arrived, is copied in and then applied (apply:
-// true when its "Data" section held frames).
-void Viewer_Data_Write();
+// is still there. Outside master mode the installer's own sections (Windows, Program, ACB, ADJ)
+// go in, and the master's file for the installation's address ip, when it has arrived with its flag
+// (Viewer_Master_File), is copied in key by key. True when that file is there to be applied
+// (Viewer_Master_File_Take).
+bool Viewer_Data_Write(const Ini_File &own_sections = {}, const QString &ip = {});
+// Copies every key (with non_empty_only: every non-empty key) of every section of from into into.
+void Viewer_Data_Merge(Ini_File &into, const Ini_File &from, bool non_empty_only);
+// The master's file for the installation at address ip (Viewer_Dir/<ip>.ini) and its flag (.ok);
+// empty when ip is not an address.
+QString Viewer_Master_File(const QString &ip, const char *suffix);
+// The master's file when it and its flag are there: the flag deleted, the file read and deleted.
+std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip);
 void Viewer_Data_Clear();

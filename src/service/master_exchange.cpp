@@ -27,8 +27,13 @@ QString Master_Exchange::Local(const QString &name) const
 
 bool Master_Exchange::Start(const QString &ip)
 {
-    if (session_ || !IP_Literal(ip))
+    if (session_ || !IP_Literal(ip) || Closing)
         return false;
+    return Session_Start(ip);
+}
+
+bool Master_Exchange::Session_Start(const QString &ip)
+{
     Ftp_Endpoint endpoint;
     if (!FTP_Server_Endpoint(FTP_Server_User(), Master_Timeout_ms, endpoint))
         return false;
@@ -42,7 +47,10 @@ bool Master_Exchange::Start(const QString &ip)
 
 bool Master_Exchange::Cleanup(const QString &ip)
 {
-    if (!Start(ip))
+    // The last exchange: a poll still running gives way, and no poll follows.
+    Closing = true;
+    Close();
+    if (!IP_Literal(ip) || !Session_Start(ip))
         return false;
     step_ = Step::Clean_Login;
     return true;
@@ -53,6 +61,8 @@ void Master_Exchange::Close()
     if (!session_)
         return;
     step_ = Step::None;
+    // A result the cancelled session still reports belongs to no step of a later exchange.
+    QObject::disconnect(session_.get(), nullptr, this, nullptr);
     session_.release()->deleteLater();
 }
 

@@ -19,7 +19,8 @@ public:
 
     // Starts one exchange with the client at address ip (an IP literal); false when none starts.
     bool Start(const QString &ip);
-    // At shutdown: removes the request and the client's data from the server.
+    // At shutdown: removes the request and the client's data from the server; no exchange starts
+    // after it.
     bool Cleanup(const QString &ip);
     void Close(); // cancels a running exchange at once
     bool Exists() const { return session_ != nullptr; }
@@ -27,6 +28,7 @@ public:
     bool Master_Sending = false;      // the master has changes to send; receiving waits
     bool Master_Sent_Waiting = false; // the master's data is on the server, not yet taken
     QString Status;                   // what the master window's status line shows
+    bool Closing = false;             // the shutdown's clean-up has begun
 
 signals:
     void Finished(); // the exchange ended (the poll timer may start again)
@@ -54,6 +56,7 @@ private:
         Clean_Get,
         Clean_Ini
     };
+    bool Session_Start(const QString &ip);
     void On_Result(const Ftp_Session::Result &r);
     void Send_Step();
     void Waiting_Step();

@@ -14,12 +14,7 @@
 #include "service/messenger_window.h"
 
 // master mode
-class TForm_Master : public TForm_Base
-{
-public:
-    explicit TForm_Master(QWidget *parent = nullptr);
-};
-extern TForm_Master *Form_Master;
+#include "service/master_window.h"
 
 // print window, print view, progress and layout window
 #include "service/form_prn.h"

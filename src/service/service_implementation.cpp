@@ -1,6 +1,5 @@
 // The service functions as the layers below them see them: their timers, folders and log files,
-// the firmware loader and the service report. The FTP services are not built yet: their stand-ins
-// are the block at the end of the implementation class.
+// the firmware loader, the service report, the FTP services and the remote view.
 
 #include "service/service_implementation.h"
 
@@ -20,7 +19,9 @@
 #include "service/master_data.h"
 #include "service/master_exchange.h"
 #include "service/messenger.h"
+#include "service/internet_menus.h"
 #include "service/usage_log.h"
+#include "service/viewer_apply.h"
 #include "link/service_functions_data.h"
 
 #include <QApplication>
@@ -79,21 +80,29 @@ void Master_Poll()
     timer->setInterval(Settings.FTP_View_Dalay);
     Master_Exchange &exchange = Master_Exchange::Instance();
     static const bool wired = [&] {
+        QObject::connect(&exchange, &Master_Exchange::Received, Form_Orvix, &Viewer_Master_Received);
         QObject::connect(&exchange, &Master_Exchange::Finished, Form_Orvix, [] {
+            if (Master_Exchange::Instance().Closing)
+                return;
             if (Form_Orvix && Master_Mode)
                 Form_Orvix->Timer_View_FTP->start();
+            Viewer_Caption_Keep();
+            if (Form_Master && Master_Exchange::Instance().Master_Sending && !Form_Master->isVisible())
+                Form_Master->show();
+            if (Form_Master && Form_Master->isVisible())
+                Form_Master->Status_Refresh();
         });
         return true;
     }();
     (void)wired;
+    Viewer_ADJ_Watch();
     if (!Master_Argument.isEmpty()) {
         if (!exchange.Start(Master_Argument))
             timer->start();
         return;
     }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form_Master") && !w->isVisible())
-            w->show();
+    if (Form_Master && !Form_Master->isVisible())
+        Form_Master->show();
 }
 
 // The implementation registered at start-up.
@@ -145,6 +154,8 @@ public:
         Service_Functions_Data.Messenger_Consultant_Online = Messenger.Consultant_Online;
         Service_Functions_Data.Messenger_Not_Received = Messenger.Message_Pending;
         Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+        Messenger_Menu_Follow();
+        Viewer_Session_Show(Messenger.Viewer_Running);
         ::Messenger_Timer_Set(1000);
     }
     void Messenger_History_Clear() override { ::Messenger_History_Clear(); }
@@ -170,7 +181,7 @@ public:
     void Viewer_Data_Write() override
     {
         if (Messenger.Viewer_Running && !Master_Mode)
-            ::Viewer_Data_Write();
+            Viewer_Client_Data_Write();
     }
     void Viewer_Data_Clear() override { ::Viewer_Data_Clear(); }
     // The end of the re-read of every block: the data file follows while the viewer runs.
@@ -178,8 +189,9 @@ public:
     {
         Messenger.Viewer_Running = Process_Find(QStringLiteral("Viewer.exe"), false);
         Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+        Viewer_Session_Show(Messenger.Viewer_Running);
         if (Messenger.Viewer_Running)
-            ::Viewer_Data_Write();
+            Viewer_Client_Data_Write();
     }
     // ---- Windows ------------------------------------------------------------------------------------
     void PRN_Show() override { Show_Centred(Form_PRN); }
@@ -233,17 +245,11 @@ public:
     void Loader_Connect() override { ::Loader_Connect(); }
     void Loader_Retry() override { ::Loader_Retry(); }
 
-    // ==== Not built yet ==============================================================================
-    // Each stand-in below does nothing and answers the neutral value. No FTP connection ever exists,
-    // so the shutdown waits only for the usage log.
-
-    // ---- FTP services -------------------------------------------------------------------------------
-    // ---- Remote support: master mode and messenger --------------------------------------------------
-    // ---- Remote support: viewer ---------------------------------------------------------------------
-    void Viewer_Capture_Car_ID() override {}
-    void Viewer_Capture_Tables() override {}
-    void Viewer_GAS_Write(bool) override {}
-    void Viewer_Windows_Write() override {}
+    // ---- Remote view, master's side ------------------------------------------------------------------
+    void Viewer_Capture_Car_ID() override { ::Viewer_Capture_Car_ID(); }
+    void Viewer_Capture_Tables() override { ::Viewer_Capture_Tables(); }
+    void Viewer_GAS_Write(bool mode) override { ::Viewer_GAS_Write(mode); }
+    void Viewer_Windows_Write() override { ::Viewer_Windows_Write(); }
 };
 
 } // namespace

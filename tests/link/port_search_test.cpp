@@ -190,6 +190,22 @@ TEST_F(PortSearchTest, PortNameThatIsNoCharacterDeviceIsNotPresentAndTheSearchRu
     }
 }
 
+// The consultant's copy has no controller of its own: the transmit timer neither opens a port nor
+// starts the search, whatever the settings name.
+TEST_F(PortSearchTest, MasterModeOpensAndSearchesNoPort)
+{
+    Settings.Port_Name = QStringLiteral("COM15"); // not there: outside master mode the link reconnects
+    Master_Mode = true;
+    Timer_TransmitTimer();
+    Master_Mode = false;
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_FALSE(Port_Form.Waiting);
+    EXPECT_FALSE(Timer_Get_List->isActive());
+    Timer_TransmitTimer();
+    EXPECT_EQ(reconnects, 1) << "the same tick outside master mode goes for the port";
+}
+
 TEST_F(PortSearchTest, PortListIsNotEnumeratedAgainWhileNothingChanged)
 {
     Settings.Port_Name = QStringLiteral("COM15");

@@ -39,12 +39,14 @@ protected:
         Settings.FTP_Server_User = QStringLiteral("orvix");
         Settings.FTP_Server_Password = QStringLiteral("secret-word");
         x.Master_Sending = x.Master_Sent_Waiting = false;
+        x.Closing = false;
         c1 = QObject::connect(&x, &Master_Exchange::Finished, [this] { ++finished; });
         c2 = QObject::connect(&x, &Master_Exchange::Received, [this](const QString &p) { received = p; });
     }
     void TearDown() override
     {
         x.Close();
+        x.Closing = false;
         QObject::disconnect(c1);
         QObject::disconnect(c2);
         Settings = Settings_Class{};
@@ -91,12 +93,15 @@ TEST_F(MasterExchangeTest, RequestFetchSendAndTaken)
     EXPECT_FALSE(x.Master_Sent_Waiting);
 
     // Shutdown cleanup removes the request and any data.
+    // A poll still running when the window closes gives way to it, and no poll follows it.
     ASSERT_TRUE(Write_All(Server("10.1.2.3.ini"), "x"));
+    ASSERT_TRUE(x.Start(QStringLiteral("10.1.2.3")));
     const int before = finished;
     ASSERT_TRUE(x.Cleanup(QStringLiteral("10.1.2.3")));
     ASSERT_TRUE(Wait_Until([&] { return finished > before; }, Link_Timeout, "the cleanup"));
     EXPECT_FALSE(QFileInfo::exists(Server("10.1.2.3.get")));
     EXPECT_FALSE(QFileInfo::exists(Server("10.1.2.3.ini")));
+    EXPECT_FALSE(x.Start(QStringLiteral("10.1.2.3"))) << "no exchange after the clean-up";
 }
 
 TEST_F(MasterExchangeTest, OnlyAddressLiteralsAndAClosedExchangeEndsAtOnce)
