@@ -11,6 +11,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
+#include "link/port_search.h"
 #include "link/service_functions_data.h"
 #include "service/service_implementation.h"
 #include "support/wait_until.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStringList>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -141,6 +143,57 @@ TEST_F(FormLoader, HasEveryControlAtItsSize)
     // The connect frame waits for the transmit timer.
     EXPECT_EQ(Link_Frames.Link_Tx_Frame[0], 0xF1);
     EXPECT_EQ(Link_Frames.Link_Tx_Frame[1], 0x81);
+}
+
+// The system's serial ports, as given by the test; no Bluetooth.
+class Listed_Ports : public TBluetooth_System
+{
+public:
+    explicit Listed_Ports(QStringList ports) : ports_(std::move(ports)) {}
+    QStringList Serial_Ports() override { return ports_; }
+    bool Available() const override { return false; }
+    QList<Radio> Radios() override { return {}; }
+    bool Device_Connected(const QString &, const QString &) override { return false; }
+    bool Select_Devices() override { return false; }
+    bool Remove_Device(const QString &, const QString &) override { return false; }
+
+private:
+    QStringList ports_;
+};
+
+TEST_F(FormLoader, PortBoxListsThePresentPortsAndSelectsTheConfiguredOne)
+{
+    const QStringList present{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm0")};
+    const struct
+    {
+        const char *name;
+        QString configured;
+        QStringList items;
+        int selected;
+    } rows[] = {
+        {"configured port present", QStringLiteral("/dev/ttyUSB0"), present, 1},
+        {"configured port absent (a pseudo-terminal)", QStringLiteral("/dev/pts/7"),
+         present + QStringList{QStringLiteral("/dev/pts/7")}, 3},
+        {"no port configured", QString(), present, -1},
+    };
+    const QString kept_port = Settings.Port_Name;
+    BT_System_Set(std::make_unique<Listed_Ports>(present));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings.Port_Name = row.configured;
+        Show();
+        QStringList items;
+        for (int i = 0; i < form->ComboBox_Loader_Ports->count(); ++i)
+            items << form->ComboBox_Loader_Ports->itemText(i);
+        EXPECT_EQ(items, row.items);
+        EXPECT_EQ(form->ComboBox_Loader_Ports->currentIndex(), row.selected);
+        EXPECT_EQ(form->ComboBox_Loader_Ports->currentText(), row.configured);
+        form->hide();
+        form.reset();
+        Loader_Window_Open_Set(false);
+    }
+    BT_System_Set(nullptr);
+    Settings.Port_Name = kept_port;
 }
 
 TEST_F(FormLoader, SkinnedCaptionsShowTheFirmAndTheModel)
