@@ -418,4 +418,5 @@ TEST_F(FirmwareFile, CommittedFixtureFolderIsTheFixtureMakers)
         EXPECT_EQ(Firmware_File_Read_Info(path).Info.Code, f.code);
     }
 }
+
 } // namespace
