@@ -496,8 +496,12 @@ void TForm_Loader::Firmware_List_Refresh()
 void TForm_Loader::Firmware_List_Step()
 {
     if (List_Closing_Tick) {
-        Loader_State.Gauge_Progress = 0;
-        Gauge_Show();
+        // The gauge is the transfer's once Load has started: a Load within the half second after
+        // the walk keeps its count (the transfer's end is told by it).
+        if (!Loader_State.Loader_File_Open) {
+            Loader_State.Gauge_Progress = 0;
+            Gauge_Show();
+        }
         Timer_Loader_List->stop();
         List_Closing_Tick = false;
         if (Accepted_Count < 0) {

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QStringList>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,17 @@ protected:
         QByteArray reply("\xF1\x81", 2);
         reply += char(version);
         reply += char(Loader_Family[size_t(family)].Letter);
+        reply += char(fixture::Sum(reply));
+        std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
+        Loader_Reply();
+    }
+
+    // The bootloader's answer to the header or data frame built last: address, command, sum.
+    void Frame_Reply()
+    {
+        std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, sizeof Link_Frames.Link_Sent_Frame);
+        QByteArray reply("\xF1", 1);
+        reply += char(Link_Frames.Link_Sent_Frame[1]);
         reply += char(fixture::Sum(reply));
         std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
         Loader_Reply();
@@ -237,6 +249,30 @@ TEST_F(FormLoader, ListsTheFolderAndSelectsTheOfferedFile)
     EXPECT_EQ(picture.size(), QSize(745, 441));
     if (const QByteArray out = qgetenv("ORVIX_SCREENSHOT_DIR"); !out.isEmpty())
         picture.save(QString::fromLocal8Bit(out) + QStringLiteral("/form_loader_list.png"));
+}
+
+TEST_F(FormLoader, LoadRightAfterTheWalkKeepsTheTransfersGaugeAndCompletes)
+{
+    Hex(QStringLiteral("flux6_580.hex"), "5.80");
+    Show();
+    Connect_Reply(12);
+    // The walk is done; its closing tick is due half a second later. Load comes first.
+    ASSERT_TRUE(Wait_Until([this] { return form->List_Closing_Tick; }, Event_Timeout * 3, "list walked"));
+    ASSERT_TRUE(form->Button_Loader_Load->isEnabled());
+    form->Button_Loader_LoadClick();
+    ASSERT_TRUE(Loader_State.Loader_File_Open);
+    const qint64 size = QFileInfo(dir.filePath(QStringLiteral("HEX/flux6_580.hex"))).size();
+    EXPECT_EQ(Loader_State.Gauge_Max, size);
+    EXPECT_EQ(Loader_State.Gauge_Progress, 1);
+    form->Firmware_List_Step(); // the closing tick
+    EXPECT_FALSE(form->Timer_Loader_List->isActive());
+    EXPECT_EQ(Loader_State.Gauge_Progress, 1) << "the tick leaves the transfer's count alone";
+    // The bootloader answers every frame: the load runs to its end and completes.
+    Connect_Reply(12);
+    for (int i = 0; i < 20 && !Loader_State.Transfer_Complete && !Loader_State.Transfer_Abandoned; ++i)
+        Frame_Reply();
+    EXPECT_TRUE(Loader_State.Transfer_Complete);
+    EXPECT_FALSE(Loader_State.Transfer_Abandoned);
 }
 
 TEST_F(FormLoader, NoAcceptedFileClosesTheLoader)
