@@ -5,7 +5,8 @@ xvfb-run; CTest does):
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/diagnostics/xvfb_test_windows_check.py \
         <build folder> <folder for the pictures>
 
-One start of tools/simulate --no-build with a temporary HOME, the program in the service mode (its
+One start of tools/simulate --no-build with a temporary HOME and a program folder of its own (the
+service mode turns the link trace on, which writes there), the program in the service mode (its
 hidden word) against a simulator whose engine runs at about 4000 rpm (moving by a few per cent) and
 whose injection-type detection finds group injection:
 
@@ -28,7 +29,7 @@ from xvfb_pages_check import (click, count_colour, fail, grab, key, painted, ste
                               window_titled, x11)
 from xvfb_session import close_menus, open_first_menu, step_right  # noqa: E402
 from xvfb_simulated import (arguments, config_icon, design_point, open_config, open_display,  # noqa: E402
-                            read_text, simulated_program)
+                            own_program_folder, read_text, simulated_program)
 
 
 class XClientMessageEvent(ctypes.Structure):
@@ -200,10 +201,12 @@ DETECT_BUTTON = (484, 341)
 
 
 def main():
-    build, out = arguments()
+    real_build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--rpm", "4000", "--detect", "group"],
-                           program_args=[SERVICE_WORD]) as run:
+    # The service word turns the link trace on: its log lands in a program folder of the check's own.
+    with own_program_folder(real_build, "orvix_test_windows_") as build, \
+            simulated_program(build, sim_args=["--rpm", "4000", "--detect", "group"],
+                              program_args=[SERVICE_WORD]) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         if run.sim is None:
