@@ -226,9 +226,7 @@ void TForm_Loader::FormShow()
                                  Label_Loader_File_List->y());
     // The port search rests while the loader is open.
     Port_Auto_Search_Set(false);
-    ComboBox_Loader_Ports->clear();
-    ComboBox_Loader_Ports->addItem(Settings.Port_Name);
-    ComboBox_Loader_Ports->setCurrentIndex(0);
+    Ports_Fill();
     Panel_Loader_BLE->setVisible(!Settings.BLE_All_Ports && BT_Find_Device(Settings.Port_Name));
     Firmware_Names_Collect();
     Loader_Window_Open_Set(true);
@@ -248,6 +246,20 @@ void TForm_Loader::FormShow()
     Loader_State.Transfer_Abandoned = false;
     Captions_Translate();
     Loader_Link_Lost();
+}
+
+void TForm_Loader::Ports_Fill()
+{
+    // The serial ports present as the system reports them, and the configured port beside them: a
+    // device path the system does not list (a pseudo-terminal, an adapter given by its path) or a
+    // port that has gone stays choosable as it was set.
+    QStringList ports = BT_System()->Serial_Ports();
+    const QString configured = Settings.Port_Name;
+    if (!configured.isEmpty() && !ports.contains(configured))
+        ports << configured;
+    ComboBox_Loader_Ports->clear();
+    ComboBox_Loader_Ports->addItems(ports);
+    ComboBox_Loader_Ports->setCurrentIndex(int(ports.indexOf(configured)));
 }
 
 void TForm_Loader::Window_Close()
@@ -484,8 +496,12 @@ void TForm_Loader::Firmware_List_Refresh()
 void TForm_Loader::Firmware_List_Step()
 {
     if (List_Closing_Tick) {
-        Loader_State.Gauge_Progress = 0;
-        Gauge_Show();
+        // The gauge is the transfer's once Load has started: a Load within the half second after
+        // the walk keeps its count (the transfer's end is told by it).
+        if (!Loader_State.Loader_File_Open) {
+            Loader_State.Gauge_Progress = 0;
+            Gauge_Show();
+        }
         Timer_Loader_List->stop();
         List_Closing_Tick = false;
         if (Accepted_Count < 0) {

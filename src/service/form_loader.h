@@ -75,6 +75,8 @@ public:
     bool List_Closing_Tick = false;
 
     void FormShow();
+    // The port box: the serial ports present and the configured port, the configured one selected.
+    void Ports_Fill();
     void Firmware_Names_Collect();
     void Firmware_List_Refresh();
     void Firmware_List_Step();

@@ -146,7 +146,13 @@ def save_png(path, width, height, raw, stride):
 SCREEN_W, SCREEN_H = 1280, 1024
 
 
+# Set once a check has failed: what it leaves behind for a look (a frame log, a HOME) is kept.
+FAILED = False
+
+
 def fail(message):
+    global FAILED
+    FAILED = True
     print("FAILED: " + message)
     sys.exit(1)
 

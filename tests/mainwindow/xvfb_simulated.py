@@ -9,7 +9,9 @@ the program from its program folder), and stopped again by SIGTERM to the progra
 
 Imported the same way as xvfb_pages_check (its folder on sys.path). Uses only libX11 through it.
 """
-import contextlib, os, re, shutil, signal, subprocess, sys, tempfile, types, zlib
+import atexit, contextlib, os, re, shutil, signal, subprocess, sys, tempfile, types, zlib
+
+import xvfb_pages_check
 
 from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, key, program_pid, shot, wait_changed,
                               wait_until, x11)
@@ -260,13 +262,36 @@ class Simulated:
             self.script.wait()
 
 
+# The temporary HOMEs made below: removed when the check ends without a failure (a check may still
+# read the frame log after its program stopped), kept with their frame logs after one.
+_homes_made = []
+_excepthook = sys.excepthook
+
+
+def _note_uncaught(kind, value, trace):
+    xvfb_pages_check.FAILED = True
+    _excepthook(kind, value, trace)
+
+
+def _remove_homes():
+    if not xvfb_pages_check.FAILED:
+        for home in _homes_made:
+            shutil.rmtree(home, ignore_errors=True)
+
+
+sys.excepthook = _note_uncaught
+atexit.register(_remove_homes)
+
+
 @contextlib.contextmanager
 def simulated_program(build, home=None, sim_args=(), program_args=(), settings=None, paced=False):
     """tools/simulate --no-build [sim_args] [-- program_args] with HOME home (a new temporary folder
-    when None) whose settings file is first written from settings when given; the simulator paced at
-    the line's speed when paced. The program is stopped on leaving, whatever happened."""
+    when None, removed when the check ends without a failure) whose settings file is first written
+    from settings when given; the simulator paced at the line's speed when paced. The program is
+    stopped on leaving, whatever happened."""
     if home is None:
         home = tempfile.mkdtemp(prefix="orvix_sim_")
+        _homes_made.append(home)
     if settings is not None:
         write_settings(settings_file(home, build), settings)
     run = Simulated(build, home, sim_args, program_args, paced)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -363,6 +364,59 @@ TEST_F(FirmwareFile, ListEntryColumns)
     // Empty texts are not padded; a long name stays whole.
     EXPECT_EQ(Firmware_List_Entry("a_very_long_firmware_file_name.hex", "N", "", "D", "", "V", ""),
               QStringLiteral("a_very_long_firmware_file_name.hex    N :    D :    V : "));
+}
+
+
+// The firmware folder the loader check from outside lists (tests/data/firmware): the committed
+// files are the fixture maker's, byte for byte, so a change of the family table or the scrambling
+// shows here first. Two files of a cylinder-variants family (5.78 and 5.80, records of the three
+// kinds and one of no bytes), one of another family and one with a bad sum.
+struct Fixture_File
+{
+    const char *name;
+    QByteArray bytes;
+    bool ok;
+    int code;
+};
+
+QList<Fixture_File> Fixture_Folder()
+{
+    const int m = 5, h = 1; // letters M and H
+    auto flux6 = [m](const QByteArray &version, int rounds) {
+        QByteArray file = fixture::Family_Byte(m) + fixture::Info(m, "BVflux6", "2020.03.14", version);
+        for (int i = 0; i < rounds; ++i)
+            file += fixture::Plain(fixture::Bytes(40, i)) + fixture::Scrambled(m, fixture::Bytes(30, 2 * i))
+                    + fixture::Short(fixture::Bytes(i));
+        return file;
+    };
+    QByteArray broken = flux6("5.80", 2);
+    broken[broken.size() - 1] = char(broken[broken.size() - 1] ^ 0x5A);
+    return {
+        {"broken.hex", broken, false, 580},
+        {"flux4_590.hex", fixture::Family_Byte(h) + fixture::Info(h, "BVflux4", "2021.06.01", "5.90")
+                              + fixture::Plain(fixture::Bytes(20)) + fixture::Short(fixture::Bytes(3)), true, 590},
+        {"flux6_578.hex", flux6("5.78", 2), true, 578},
+        {"flux6_580.hex", flux6("5.80", 6), true, 580},
+    };
+}
+
+TEST_F(FirmwareFile, CommittedFixtureFolderIsTheFixtureMakers)
+{
+    ASSERT_EQ(Loader_Family[5].Letter, 'M');
+    ASSERT_TRUE(Loader_Family[5].Cylinder_Variants);
+    ASSERT_EQ(Loader_Family[1].Letter, 'H');
+    const QDir folder(QStringLiteral(ORVIX_TEST_DATA "/firmware"));
+    EXPECT_EQ(folder.entryList({QStringLiteral("*.hex")}, QDir::Files).size(), 4);
+    for (const Fixture_File &f : Fixture_Folder()) {
+        SCOPED_TRACE(f.name);
+        const QString path = folder.filePath(QString::fromLatin1(f.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), f.bytes);
+        const Firmware_File_Result r = Loader_File_Verify(path);
+        EXPECT_EQ(r.Ok, f.ok) << r.Error.toStdString();
+        EXPECT_EQ(Firmware_File_Read_Info(path).Info.Code, f.code);
+    }
 }
 
 } // namespace

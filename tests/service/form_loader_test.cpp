@@ -11,6 +11,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_engine.h"
+#include "link/port_search.h"
 #include "link/service_functions_data.h"
 #include "service/service_implementation.h"
 #include "support/wait_until.h"
@@ -19,7 +20,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStringList>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +101,17 @@ protected:
         Loader_Reply();
     }
 
+    // The bootloader's answer to the header or data frame built last: address, command, sum.
+    void Frame_Reply()
+    {
+        std::memcpy(Link_Frames.Link_Sent_Frame, Link_Frames.Link_Tx_Frame, sizeof Link_Frames.Link_Sent_Frame);
+        QByteArray reply("\xF1", 1);
+        reply += char(Link_Frames.Link_Sent_Frame[1]);
+        reply += char(fixture::Sum(reply));
+        std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
+        Loader_Reply();
+    }
+
     void Show()
     {
         form = std::make_unique<TForm_Loader>();
@@ -143,6 +157,57 @@ TEST_F(FormLoader, HasEveryControlAtItsSize)
     EXPECT_EQ(Link_Frames.Link_Tx_Frame[1], 0x81);
 }
 
+// The system's serial ports, as given by the test; no Bluetooth.
+class Listed_Ports : public TBluetooth_System
+{
+public:
+    explicit Listed_Ports(QStringList ports) : ports_(std::move(ports)) {}
+    QStringList Serial_Ports() override { return ports_; }
+    bool Available() const override { return false; }
+    QList<Radio> Radios() override { return {}; }
+    bool Device_Connected(const QString &, const QString &) override { return false; }
+    bool Select_Devices() override { return false; }
+    bool Remove_Device(const QString &, const QString &) override { return false; }
+
+private:
+    QStringList ports_;
+};
+
+TEST_F(FormLoader, PortBoxListsThePresentPortsAndSelectsTheConfiguredOne)
+{
+    const QStringList present{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/rfcomm0")};
+    const struct
+    {
+        const char *name;
+        QString configured;
+        QStringList items;
+        int selected;
+    } rows[] = {
+        {"configured port present", QStringLiteral("/dev/ttyUSB0"), present, 1},
+        {"configured port absent (a pseudo-terminal)", QStringLiteral("/dev/pts/7"),
+         present + QStringList{QStringLiteral("/dev/pts/7")}, 3},
+        {"no port configured", QString(), present, -1},
+    };
+    const QString kept_port = Settings.Port_Name;
+    BT_System_Set(std::make_unique<Listed_Ports>(present));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings.Port_Name = row.configured;
+        Show();
+        QStringList items;
+        for (int i = 0; i < form->ComboBox_Loader_Ports->count(); ++i)
+            items << form->ComboBox_Loader_Ports->itemText(i);
+        EXPECT_EQ(items, row.items);
+        EXPECT_EQ(form->ComboBox_Loader_Ports->currentIndex(), row.selected);
+        EXPECT_EQ(form->ComboBox_Loader_Ports->currentText(), row.configured);
+        form->hide();
+        form.reset();
+        Loader_Window_Open_Set(false);
+    }
+    BT_System_Set(nullptr);
+    Settings.Port_Name = kept_port;
+}
+
 TEST_F(FormLoader, SkinnedCaptionsShowTheFirmAndTheModel)
 {
     Settings.Firm_Box_Name = QStringLiteral("Workshop");
@@ -184,6 +249,30 @@ TEST_F(FormLoader, ListsTheFolderAndSelectsTheOfferedFile)
     EXPECT_EQ(picture.size(), QSize(745, 441));
     if (const QByteArray out = qgetenv("ORVIX_SCREENSHOT_DIR"); !out.isEmpty())
         picture.save(QString::fromLocal8Bit(out) + QStringLiteral("/form_loader_list.png"));
+}
+
+TEST_F(FormLoader, LoadRightAfterTheWalkKeepsTheTransfersGaugeAndCompletes)
+{
+    Hex(QStringLiteral("flux6_580.hex"), "5.80");
+    Show();
+    Connect_Reply(12);
+    // The walk is done; its closing tick is due half a second later. Load comes first.
+    ASSERT_TRUE(Wait_Until([this] { return form->List_Closing_Tick; }, Event_Timeout * 3, "list walked"));
+    ASSERT_TRUE(form->Button_Loader_Load->isEnabled());
+    form->Button_Loader_LoadClick();
+    ASSERT_TRUE(Loader_State.Loader_File_Open);
+    const qint64 size = QFileInfo(dir.filePath(QStringLiteral("HEX/flux6_580.hex"))).size();
+    EXPECT_EQ(Loader_State.Gauge_Max, size);
+    EXPECT_EQ(Loader_State.Gauge_Progress, 1);
+    form->Firmware_List_Step(); // the closing tick
+    EXPECT_FALSE(form->Timer_Loader_List->isActive());
+    EXPECT_EQ(Loader_State.Gauge_Progress, 1) << "the tick leaves the transfer's count alone";
+    // The bootloader answers every frame: the load runs to its end and completes.
+    Connect_Reply(12);
+    for (int i = 0; i < 20 && !Loader_State.Transfer_Complete && !Loader_State.Transfer_Abandoned; ++i)
+        Frame_Reply();
+    EXPECT_TRUE(Loader_State.Transfer_Complete);
+    EXPECT_FALSE(Loader_State.Transfer_Abandoned);
 }
 
 TEST_F(FormLoader, NoAcceptedFileClosesTheLoader)
