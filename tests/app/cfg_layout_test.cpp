@@ -378,3 +378,62 @@ TEST_F(CFG_Layout, BothPolaritySignsAreDrawnAtStart)
             << sign->objectName().toStdString();
     }
 }
+
+TEST_F(CFG_Layout, EveryPageDrawsItsOwnPicture)
+{
+    // The main window on its calibration page, the RPM table, and every configuration page (the
+    // level-sensor group in both its panels, the correction factors in both views): each draws a
+    // picture of its own. With ORVIX_SHOT_DIR set the pictures are saved there under the page's
+    // name, so two builds of the window can be compared pixel for pixel.
+    Start(QStringLiteral("English"));
+    TForm_Orvix &f = *Form_Orvix;
+    const QString dir = qEnvironmentVariable("ORVIX_SHOT_DIR");
+    if (!dir.isEmpty())
+        QDir().mkpath(dir);
+    QStringList names;
+    QList<QImage> pictures;
+    const auto take = [&](const QString &name) {
+        QApplication::processEvents();
+        const QImage picture = f.grab().toImage();
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        if (!pictures.isEmpty())
+            EXPECT_NE(picture, pictures.last()) << name.toStdString() << " looks as " << names.last().toStdString();
+        names << name;
+        pictures << picture;
+        if (!dir.isEmpty())
+            EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    };
+    GEN_Select_Page(0);
+    take(QStringLiteral("main_clb"));
+    GEN_Select_Page(2);
+    take(QStringLiteral("main_tab"));
+    GEN_Select_Page(1);
+    Config_Editor_Data.CFG_Page_Lock = false;
+    Config_Editor().CFG_Page_Show(0);
+    take(QStringLiteral("cfg_overview"));
+    for (int n = 1; n <= 10; ++n) {
+        Config_Editor().CFG_Page_Show(std::int16_t(n));
+        ASSERT_EQ(Config_Editor_Data.CFG_Page_Current, n);
+        if (n == 9) {
+            const bool diagram = f.CheckBox_CFG_Fac_Diagram->isChecked();
+            for (bool on : {diagram, !diagram}) {
+                f.CheckBox_CFG_Fac_Diagram->setChecked(on);
+                Calibration().FAC_View_Switch();
+                take(QStringLiteral("cfg_page_9_%1").arg(on ? QStringLiteral("diagram") : QStringLiteral("numeric")));
+            }
+            f.CheckBox_CFG_Fac_Diagram->setChecked(diagram);
+            Calibration().FAC_View_Switch();
+            continue;
+        }
+        take(QStringLiteral("cfg_page_%1").arg(n));
+        if (n == 8) {
+            const bool options = f.Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
+            const bool software = f.Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
+            f.Panel_CFG_GLS_Option->setVisible(!options);
+            f.Panel_CFG_GLS_SoftWare->setVisible(!software);
+            take(QStringLiteral("cfg_page_8_other_panel"));
+            f.Panel_CFG_GLS_Option->setVisible(options);
+            f.Panel_CFG_GLS_SoftWare->setVisible(software);
+        }
+    }
+}
