@@ -10,6 +10,7 @@
 #include "app/program_main.h"
 #include "app/startup_wiring.h"
 #include "config/cfg_page_controls.h"
+#include "config/gls_group_controls.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
@@ -310,16 +311,16 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
         check(n, QString());
         if (n == 8) {
             // The SOFTWARE type's panel in the options' place, and the mode button of later firmware.
-            const QList<QWidget *> software{f.Panel_CFG_GLS_SoftWare, f.Button_CFG_GLS_SW_Mode, f.Label_CFG_GLS_SW_Mode};
+            const QList<QWidget *> software{GLS_Group_Page()->Panel_CFG_GLS_SoftWare, GLS_Group_Page()->Button_CFG_GLS_SW_Mode, GLS_Group_Page()->Label_CFG_GLS_SW_Mode};
             QList<bool> shown;
             for (QWidget *w : software)
                 shown << w->isVisibleTo(w->parentWidget());
-            const bool options = f.Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
-            f.Panel_CFG_GLS_Option->hide();
+            const bool options = GLS_Group_Page()->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
+            GLS_Group_Page()->Panel_CFG_GLS_Option->hide();
             for (QWidget *w : software)
                 w->show();
             check(n, QStringLiteral("(software level sensor)"));
-            f.Panel_CFG_GLS_Option->setVisible(options);
+            GLS_Group_Page()->Panel_CFG_GLS_Option->setVisible(options);
             for (int i = 0; i < software.size(); ++i)
                 software[i]->setVisible(shown[i]);
         }
@@ -427,13 +428,13 @@ TEST_F(CFG_Layout, EveryPageDrawsItsOwnPicture)
         }
         take(QStringLiteral("cfg_page_%1").arg(n));
         if (n == 8) {
-            const bool options = f.Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
-            const bool software = f.Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
-            f.Panel_CFG_GLS_Option->setVisible(!options);
-            f.Panel_CFG_GLS_SoftWare->setVisible(!software);
+            const bool options = GLS_Group_Page()->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
+            const bool software = GLS_Group_Page()->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
+            GLS_Group_Page()->Panel_CFG_GLS_Option->setVisible(!options);
+            GLS_Group_Page()->Panel_CFG_GLS_SoftWare->setVisible(!software);
             take(QStringLiteral("cfg_page_8_other_panel"));
-            f.Panel_CFG_GLS_Option->setVisible(options);
-            f.Panel_CFG_GLS_SoftWare->setVisible(software);
+            GLS_Group_Page()->Panel_CFG_GLS_Option->setVisible(options);
+            GLS_Group_Page()->Panel_CFG_GLS_SoftWare->setVisible(software);
         }
     }
 }
