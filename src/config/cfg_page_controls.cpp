@@ -1,11 +1,11 @@
 #include "config/cfg_page_controls.h"
 
 #include "config/cfg_navigator.h"
+#include "config/gls_group_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_editor_data.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/gls_group_controls.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/page_builders.h"
 
@@ -790,7 +790,7 @@ public:
             return;
         auto *pages = new CFG_Page_Controls(f);
         // Page 8: the level-sensor group.
-        Create_GLS_Group_Controls(f, pages->GroupBox_CFG_Gas_Level_Sensor);
+        new GLS_Group_Controls(pages->GroupBox_CFG_Gas_Level_Sensor);
     }
 
     // The page frame: help line, navigator strip, transmit and navigation buttons, sized from the
@@ -820,6 +820,12 @@ public:
             nav_left += nav_width + 2;
         }
         CFG_Navigator_Build();
+        // Level-sensor mode button with its label over it.
+        if (GLS_Group_Controls *g = GLS_Group_Page()) {
+            QWidget *button = g->Button_CFG_GLS_SW_Mode, *label = g->Label_CFG_GLS_SW_Mode;
+            Set(button, L(button), 3, W(button), 20);
+            Set(label, L(button) + 2, T(button) + 2, W(button) - 4, H(button) - 4);
+        }
     }
 
     // The help line and buttons keep their height, the navigator icons are centred in the strip,

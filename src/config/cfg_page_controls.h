@@ -10,6 +10,9 @@
 // (GroupBox_CFG_GI_Ratio, GroupBox_CFG_GI_Block: each holds only its caption label at the top).
 
 #include <QObject>
+#include <QPointer>
+
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -322,6 +325,18 @@ public:
     TSpinEditFloat *UpDown_CFG_GPG_RPM_8 = nullptr;
     TSpinEditFloat *UpDown_CFG_SaveMap_Num = nullptr;
     TSpinEditFloat *UpDown_CFG_SaveMap_Period = nullptr;
+
+    // Page 5's per-cylinder rows, which the injector panels make when the cylinder count is known
+    // (config/injector_panels.h): the panels inside GroupBox_CFG_GI_Ratio and GroupBox_CFG_GI_Block
+    // and their rows, slot c - 1 holding cylinder c (an empty slot is a row not built); and the
+    // injector type's picture over the six timing edits while the type list is open. The pointers
+    // clear themselves when their control is destroyed.
+    QPointer<QFrame> Panel_CFG_GI_Ratio, Panel_CFG_GI_Block;
+    std::array<QPointer<QLabel>, 8> CFG_GI_Ratio_Label{};
+    std::array<QPointer<QComboBox>, 8> CFG_GI_Ratio_Combo{};
+    std::array<QPointer<QCheckBox>, 8> CFG_GI_Block_Box{};
+    std::array<QPointer<QLabel>, 8> CFG_GI_Block_Label{};
+    QPointer<QLabel> Image_CFG_GI_Type;
 };
 
 // The pages of the main window now open (Form_Orvix); nullptr when there is none or it was made

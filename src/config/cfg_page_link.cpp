@@ -1,6 +1,7 @@
 #include "config/cfg_page_link.h"
 
 #include "config/cfg_page_controls.h"
+#include "config/gls_group_controls.h"
 #include "config/param_controls_enable.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
@@ -14,6 +15,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -67,6 +70,11 @@ public:
         if (f->GroupBox_CFG_GPG_PI)
             f->GroupBox_CFG_GPG_PI->setVisible(sw.GPG_PI_Visible);
         GPG_Groups_Place(Form_Orvix->Panel_CFG_GPG, *f, sw.GPG_PI_Visible);
+        // The level sensor's mode button of later firmware; its label over it answers clicks then.
+        if (GLS_Group_Controls *g = GLS_Group_Page()) {
+            g->Button_CFG_GLS_SW_Mode->setVisible(sw.GLS_SW_Mode);
+            g->Label_CFG_GLS_SW_Mode->setCursor(sw.GLS_SW_Mode ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
     }
 
     bool Open_Injector_Check() override
@@ -115,6 +123,24 @@ public:
     {
         CFG_Page_Controls *f = CFG_Pages();
         return f && f->CheckBox_CFG_GPG_RPM_IR_On && f->CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
+    }
+
+    void GLS_Software_Show(const QString &text) override
+    {
+        if (GLS_Group_Controls *g = GLS_Group_Page())
+            g->Label_CFG_GLS_SW_Curr->setText(text);
+    }
+
+    void GLS_Volt_Show(const QString &text) override
+    {
+        if (GLS_Group_Controls *g = GLS_Group_Page())
+            g->Edit_CFG_GLS_CurrVolt->setText(text);
+    }
+
+    void GLS_Volt_Image_Show(bool visible) override
+    {
+        if (GLS_Group_Controls *g = GLS_Group_Page())
+            g->Image_CFG_GLS_CurrVolt->setVisible(visible);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "config/form_gls.h"
+#include "config/gls_group_controls.h"
 
 #include "core/config_editor_interface.h"
 #include "core/lng.h"
@@ -151,7 +152,8 @@ void GLS_Window_Show()
     TForm_GLS *w = Form_GLS;
     if (!w)
         return;
-    QPushButton *set = Form_Orvix ? Form_Orvix->Button_CFG_GLS_Set : nullptr;
+    GLS_Group_Controls *group = GLS_Group_Page();
+    QPushButton *set = group ? group->Button_CFG_GLS_Set : nullptr;
     if (set && set->isVisible()) {
         const QPoint centre = set->mapToGlobal(set->rect().center()) + QPoint(8, 60);
         QRect frame(QPoint(0, 0), w->size());

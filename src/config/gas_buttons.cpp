@@ -1,4 +1,5 @@
 #include "config/gas_buttons.h"
+#include "config/cfg_page_controls.h"
 
 #include "config/injector_panels.h"
 
@@ -34,9 +35,10 @@ QPushButton *Cylinder_Button(int cylinder)
 
 QCheckBox *Lock_Box(int cylinder)
 {
-    if (!Form_Orvix || cylinder < 1 || cylinder > 8)
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (!pages || cylinder < 1 || cylinder > 8)
         return nullptr;
-    return Form_Orvix->CFG_GI_Block_Box[std::size_t(cylinder - 1)].data();
+    return pages->CFG_GI_Block_Box[std::size_t(cylinder - 1)].data();
 }
 
 void Set_Shown(QWidget *w, bool shown)
@@ -157,7 +159,7 @@ void Gas_Block_Enable(bool on)
             GI_Lock_Store(c); // as a click on the box would
         }
         lock->setEnabled(e);
-        if (QLabel *label = Form_Orvix->CFG_GI_Block_Label[std::size_t(c - 1)])
+        if (QLabel *label = CFG_Pages()->CFG_GI_Block_Label[std::size_t(c - 1)])
             label->setEnabled(e);
     }
 }

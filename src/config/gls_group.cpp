@@ -5,6 +5,7 @@
 #include "config/config_types.h"
 #include "config/form_gls.h"
 #include "config/gls_model.h"
+#include "config/gls_group_controls.h"
 #include "config/cfg_hints.h"
 
 #include "core/config_editor_interface.h"
@@ -22,7 +23,6 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_view.h"
-#include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/small_dialogs.h"
 #include "config/cfg_highlight.h"
@@ -55,14 +55,15 @@ bool Type_Is(const QString &name, int index)
 
 QString Box_Text()
 {
-    return Form_Orvix && Form_Orvix->ComboBox_CFG_GLS_Type ? Form_Orvix->ComboBox_CFG_GLS_Type->currentText()
-                                                           : Config_Object.Level_Type;
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    return g && g->ComboBox_CFG_GLS_Type ? g->ComboBox_CFG_GLS_Type->currentText() : Config_Object.Level_Type;
 }
 
 // The box shows a type without running its handler.
 void Box_Show(const QString &name)
 {
-    QComboBox *box = Form_Orvix ? Form_Orvix->ComboBox_CFG_GLS_Type : nullptr;
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    QComboBox *box = g ? g->ComboBox_CFG_GLS_Type : nullptr;
     if (!box)
         return;
     const QSignalBlocker quiet(box);
@@ -142,9 +143,10 @@ void Row_Hint_Add(QWidget *control, QLabel *label, QLabel *also = nullptr)
 
 void GLS_Types_Build_Box()
 {
+    GLS_Group_Controls *const g = GLS_Group_Page();
     ::GLS_Types_Build();
     GLS_Hints_Connect();
-    QComboBox *box = Form_Orvix ? Form_Orvix->ComboBox_CFG_GLS_Type : nullptr;
+    QComboBox *box = g ? g->ComboBox_CFG_GLS_Type : nullptr;
     if (!box)
         return;
     const QSignalBlocker quiet(box);
@@ -156,7 +158,7 @@ void GLS_Types_Build_Box()
 
 void GLS_Hints_Connect()
 {
-    TForm_Orvix *f = Form_Orvix;
+    GLS_Group_Controls *f = GLS_Group_Page();
     if (!f)
         return;
     // The labels show their own hints through the page's hint handlers; here their controls.
@@ -193,6 +195,7 @@ void ComboBox_CFG_GLS_TypeChange()
 
 void GLS_Type_Changed()
 {
+    GLS_Group_Controls *const g = GLS_Group_Page();
     Config_Class &c = Config_Object;
     const int index = GLS_Type_Index(Box_Text());
     if (index >= 0 && index < GLS_Types.size()) {
@@ -203,7 +206,7 @@ void GLS_Type_Changed()
             Level_Field(c, n) = t.Level[n - 1];
         if (index == Software_Type) {
             c.Software_ETALON = 0;
-            if (TSpinEditFloat *stand = Form_Orvix ? Form_Orvix->EditFloat_CFG_GLS_SW_Stand : nullptr) {
+            if (TSpinEditFloat *stand = g ? g->EditFloat_CFG_GLS_SW_Stand : nullptr) {
                 const QSignalBlocker quiet(stand);
                 stand->Set_Position(0);
             }
@@ -214,57 +217,63 @@ void GLS_Type_Changed()
 
 void TrackBar_CFG_GLS_PosChange(int n)
 {
-    if (n < 1 || n > 5 || !Form_Orvix || Type_Is(Config_Object.Level_Type, Software_Type))
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    if (n < 1 || n > 5 || !g || Type_Is(Config_Object.Level_Type, Software_Type))
         return;
-    QSlider *bar = Form_Orvix->GLS_Bar(n);
+    QSlider *bar = g->GLS_Bar(n);
     if (!bar)
         return;
     Level_Field(Config_Object, n) = bar->value();
-    Set_Text(Form_Orvix->GLS_Bar_Edit(n), DATA_Text_Volts(bar->value()));
+    Set_Text(g->GLS_Bar_Edit(n), DATA_Text_Volts(bar->value()));
     GLS_Leds_Refresh();
     CFG_Param_Changed(std::uint8_t(83 + n));
 }
 
 void CheckBox_CFG_GLS_Invert_OnClick()
 {
-    if (!Form_Orvix || !Form_Orvix->CheckBox_CFG_GLS_Invert_On)
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    if (!g || !g->CheckBox_CFG_GLS_Invert_On)
         return;
     GLS_Leds_Refresh();
-    Config_Object.Level_Invert = Form_Orvix->CheckBox_CFG_GLS_Invert_On->isChecked();
+    Config_Object.Level_Invert = g->CheckBox_CFG_GLS_Invert_On->isChecked();
     CFG_Param_Changed(84);
 }
 
 void CheckBox_CFG_GLS_Low_OnClick()
 {
-    if (!Form_Orvix || !Form_Orvix->CheckBox_CFG_GLS_Low_On)
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    if (!g || !g->CheckBox_CFG_GLS_Low_On)
         return;
-    Config_Object.Level_90 = Form_Orvix->CheckBox_CFG_GLS_Low_On->isChecked();
+    Config_Object.Level_90 = g->CheckBox_CFG_GLS_Low_On->isChecked();
     CFG_Param_Changed(84);
 }
 
 void CheckBox_CFG_GLS_Sound_OnClick()
 {
-    if (!Form_Orvix || !Form_Orvix->CheckBox_CFG_GLS_Sound_On)
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    if (!g || !g->CheckBox_CFG_GLS_Sound_On)
         return;
-    Config_Object.Level_Low = Form_Orvix->CheckBox_CFG_GLS_Sound_On->isChecked();
+    Config_Object.Level_Low = g->CheckBox_CFG_GLS_Sound_On->isChecked();
     CFG_Param_Changed(84);
 }
 
 void CheckBox_CFG_GLS_DIN_OnClick()
 {
-    if (!Form_Orvix || !Form_Orvix->CheckBox_CFG_GLS_DIN_On)
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    if (!g || !g->CheckBox_CFG_GLS_DIN_On)
         return;
-    Config_Object.Level_DIN1 = Form_Orvix->CheckBox_CFG_GLS_DIN_On->isChecked();
+    Config_Object.Level_DIN1 = g->CheckBox_CFG_GLS_DIN_On->isChecked();
     CFG_Defaults_Highlight();
 }
 
 void EditFloat_CFG_GLS_SW_StandChange()
 {
-    if (!Form_Orvix || !Form_Orvix->EditFloat_CFG_GLS_SW_Stand)
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    if (!g || !g->EditFloat_CFG_GLS_SW_Stand)
         return;
-    Config_Object.Software_ETALON = GLS_Etalon_Of_Hours(Form_Orvix->EditFloat_CFG_GLS_SW_Stand->Position());
+    Config_Object.Software_ETALON = GLS_Etalon_Of_Hours(g->EditFloat_CFG_GLS_SW_Stand->Position());
     CFG_Defaults_Highlight();
-    Hint_Show_Label(Form_Orvix->Label_CFG_GLS_SW_Stand);
+    Hint_Show_Label(g->Label_CFG_GLS_SW_Stand);
 }
 
 void Button_CFG_GLS_SW_StandClick()
@@ -275,18 +284,19 @@ void Button_CFG_GLS_SW_StandClick()
 
 void Button_CFG_GLS_SW_ClearClick()
 {
+    GLS_Group_Controls *const g = GLS_Group_Page();
     if (!Link_Connected)
         return;
     if (FW_Level_73()) {
-        if (Form_Orvix)
-            Set_Text(Form_Orvix->Label_CFG_GLS_SW_Curr, LNG_Text(QStringLiteral("Label_CFG_Level_Current"))
+        if (g)
+            Set_Text(g->Label_CFG_GLS_SW_Curr, LNG_Text(QStringLiteral("Label_CFG_Level_Current"))
                                                              + QStringLiteral(" 0 ")
                                                              + LNG_Text(QStringLiteral("Dim_Hour_Short")));
         Link_Frames.Link_Control_Word = 64;
         Action_Queue_Add(33);
     } else {
         Config_Object.Software_ETALON = 0;
-        if (TSpinEditFloat *stand = Form_Orvix ? Form_Orvix->EditFloat_CFG_GLS_SW_Stand : nullptr) {
+        if (TSpinEditFloat *stand = g ? g->EditFloat_CFG_GLS_SW_Stand : nullptr) {
             const QSignalBlocker quiet(stand);
             stand->Set_Position(0);
         }
@@ -314,7 +324,7 @@ void Button_CFG_GLS_CNPClick()
 
 void GLS_Software_Panel_Show(bool on)
 {
-    TForm_Orvix *f = Form_Orvix;
+    GLS_Group_Controls *f = GLS_Group_Page();
     if (!f)
         return;
     const bool software_panel = on && !Type_Is(Box_Text(), 0);
@@ -345,7 +355,7 @@ void GLS_Software_Panel_Show(bool on)
 
 void GLS_Controls_Fill()
 {
-    TForm_Orvix *f = Form_Orvix;
+    GLS_Group_Controls *f = GLS_Group_Page();
     if (!f || !f->ComboBox_CFG_GLS_Type)
         return;
     if (!GLS_Group.Leds_Initialised)
@@ -443,10 +453,11 @@ QImage GLS_Marker_Picture(QSize size, qint32 reading, qint32 full_scale)
 
 void GLS_Leds_Init()
 {
+    GLS_Group_Controls *const g = GLS_Group_Page();
     GLS_Group.Leds_Initialised = true;
-    if (!Form_Orvix)
+    if (!g)
         return;
-    for (QLabel *lamp : Form_Orvix->GLS_Lamps())
+    for (QLabel *lamp : g->GLS_Lamps())
         if (lamp) {
             QImage face(Design_Size(lamp), QImage::Format_RGB32);
             face.fill(Button_Face());
@@ -472,9 +483,10 @@ void GLS_Led_Draw(QObject *picture, TColor colour, int led)
 
 void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool yellow)
 {
-    if (!Form_Orvix)
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    if (!g)
         return;
-    const std::array<QLabel *, 7> lamps = Form_Orvix->GLS_Lamps();
+    const std::array<QLabel *, 7> lamps = g->GLS_Lamps();
     const std::array<bool, 7> on = {red, g1, g2, g3, g4, g5, yellow};
     const TColor off = Color_Get(Color_CFG_Level_Led_Off);
     for (int led = 0; led < 7; ++led) {
@@ -485,17 +497,18 @@ void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool ye
 
 void GLS_Leds_Refresh()
 {
-    if (Live.Live_Work_Mode != 4 || !Form_Orvix)
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    if (Live.Live_Work_Mode != 4 || !g)
         return;
     std::array<qint32, 5> thresholds{};
     for (int n = 1; n <= 5; ++n) {
-        QSlider *bar = Form_Orvix->GLS_Bar(n);
+        QSlider *bar = g->GLS_Bar(n);
         thresholds[size_t(n - 1)] = bar ? bar->value() : Level_Field(Config_Object, n);
     }
-    const bool inverted = Form_Orvix->CheckBox_CFG_GLS_Invert_On ? Form_Orvix->CheckBox_CFG_GLS_Invert_On->isChecked()
-                                                                 : Config_Object.Level_Invert;
+    const bool inverted = g->CheckBox_CFG_GLS_Invert_On ? g->CheckBox_CFG_GLS_Invert_On->isChecked()
+                                                        : Config_Object.Level_Invert;
     const GLS_Lamp_States l = GLS_Lamps_Of(Type_Is(Box_Text(), 0), inverted, Live.Live_Level, thresholds);
-    const std::array<QLabel *, 7> lamps = Form_Orvix->GLS_Lamps();
+    const std::array<QLabel *, 7> lamps = g->GLS_Lamps();
     const TColor off = Color_Get(Color_CFG_Level_Led_Off);
     GLS_Led_Draw(lamps[0], l.Red ? Color_Get(Color_CFG_Level_Reserve) : off, 0);
     for (int k = 0; k < 5; ++k)
@@ -509,7 +522,8 @@ void GLS_Leds_Cache_Clear()
 
 void GLS_Voltage_Marker_Draw(int full_scale)
 {
-    QLabel *image = Form_Orvix ? Form_Orvix->Image_CFG_GLS_CurrVolt : nullptr;
+    GLS_Group_Controls *const g = GLS_Group_Page();
+    QLabel *image = g ? g->Image_CFG_GLS_CurrVolt : nullptr;
     if (!image)
         return;
     image->setPixmap(QPixmap::fromImage(GLS_Marker_Picture(Design_Size(image), Live.Live_Level, full_scale)));

@@ -285,14 +285,17 @@ int Rows_Top(const CFG_Page_Controls &f, const QRect &panel, int n)
     return (panel.height() - n * 24) / 2;
 }
 
-void Ratio_Panel_Build(TForm_Orvix &f, int n)
+void Ratio_Panel_Build(int n)
 {
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (!pages)
+        return;
+    CFG_Page_Controls &f = *pages;
     for (int k = 0; k < 8; ++k) {
         Delete_Later(f.CFG_GI_Ratio_Label[k]);
         Delete_Later(f.CFG_GI_Ratio_Combo[k]);
     }
-    CFG_Page_Controls *pages = CFG_Pages();
-    QFrame *panel = pages ? Page_Panel(pages->GroupBox_CFG_GI_Ratio, f.Panel_CFG_GI_Ratio, "Panel_CFG_GI_Ratio") : nullptr;
+    QFrame *panel = Page_Panel(pages->GroupBox_CFG_GI_Ratio, f.Panel_CFG_GI_Ratio, "Panel_CFG_GI_Ratio");
     if (!panel)
         return;
     const QRect p = GEN_Design_Rect(panel);
@@ -326,14 +329,17 @@ void Ratio_Panel_Build(TForm_Orvix &f, int n)
     GI_Ratios_Show();
 }
 
-void Lock_Panel_Build(TForm_Orvix &f, int n)
+void Lock_Panel_Build(int n)
 {
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (!pages)
+        return;
+    CFG_Page_Controls &f = *pages;
     for (int k = 0; k < 8; ++k) {
         Delete_Later(f.CFG_GI_Block_Box[k]);
         Delete_Later(f.CFG_GI_Block_Label[k]);
     }
-    CFG_Page_Controls *pages = CFG_Pages();
-    QFrame *panel = pages ? Page_Panel(pages->GroupBox_CFG_GI_Block, f.Panel_CFG_GI_Block, "Panel_CFG_GI_Block") : nullptr;
+    QFrame *panel = Page_Panel(pages->GroupBox_CFG_GI_Block, f.Panel_CFG_GI_Block, "Panel_CFG_GI_Block");
     if (!panel)
         return;
     const QRect p = GEN_Design_Rect(panel);
@@ -580,8 +586,8 @@ void Injector_Panels_Rebuild()
     Injector_Panels.Injector_Panel_Count = n;
     Petrol_Panel_Build(*f, n);
     Gas_Panel_Build(*f, n);
-    Ratio_Panel_Build(*f, n);
-    Lock_Panel_Build(*f, n);
+    Ratio_Panel_Build(n);
+    Lock_Panel_Build(n);
     if (F1_View.Design.F1_Widget_Present[1])
         F1_Petrol_Injectors_Build();
     if (F1_View.Design.F1_Widget_Present[0])
@@ -602,11 +608,14 @@ void Injector_Panels_Free()
         Delete_Later(f->GEN_GI_Button[k]);
         Delete_Later(f->GEN_GI_Label[k]);
         Delete_Later(f->GEN_GI_Gauge[k]);
-        Delete_Later(f->CFG_GI_Ratio_Label[k]);
-        Delete_Later(f->CFG_GI_Ratio_Combo[k]);
-        Delete_Later(f->CFG_GI_Block_Box[k]);
-        Delete_Later(f->CFG_GI_Block_Label[k]);
     }
+    if (CFG_Page_Controls *pages = CFG_Pages())
+        for (int k = 0; k < 8; ++k) {
+            Delete_Later(pages->CFG_GI_Ratio_Label[k]);
+            Delete_Later(pages->CFG_GI_Ratio_Combo[k]);
+            Delete_Later(pages->CFG_GI_Block_Box[k]);
+            Delete_Later(pages->CFG_GI_Block_Label[k]);
+        }
     F1_Petrol_Injectors_Free();
     F1_Gas_Injectors_Free();
 }
@@ -989,12 +998,14 @@ constexpr std::uint8_t Ratio_Param[4] = {147, 148, 150, 151};
 
 QComboBox *Ratio_Combo(int n)
 {
-    return Form_Orvix && n >= 1 && n <= 8 ? Form_Orvix->CFG_GI_Ratio_Combo[std::size_t(n - 1)].data() : nullptr;
+    CFG_Page_Controls *pages = CFG_Pages();
+    return pages && n >= 1 && n <= 8 ? pages->CFG_GI_Ratio_Combo[std::size_t(n - 1)].data() : nullptr;
 }
 
 QCheckBox *Lock_Box(int n)
 {
-    return Form_Orvix && n >= 1 && n <= 8 ? Form_Orvix->CFG_GI_Block_Box[std::size_t(n - 1)].data() : nullptr;
+    CFG_Page_Controls *pages = CFG_Pages();
+    return pages && n >= 1 && n <= 8 ? pages->CFG_GI_Block_Box[std::size_t(n - 1)].data() : nullptr;
 }
 
 int Ratio_Half(int n)
@@ -1116,7 +1127,7 @@ QList<QWidget *> Timing_Controls()
 // The picture over the place of the timing edits (their common parent, their joint rectangle).
 QLabel *Type_Picture()
 {
-    TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *f = CFG_Pages();
     const QList<QWidget *> edits = Timing_Controls();
     if (!f || edits.isEmpty())
         return nullptr;
@@ -1158,7 +1169,7 @@ protected:
 
 void Injector_Picture_Mode(bool on)
 {
-    TForm_Orvix *f = Form_Orvix;
+    CFG_Page_Controls *f = CFG_Pages();
     if (!f)
         return;
     if (on && !f->Image_CFG_GI_Type)

@@ -9,6 +9,8 @@
 
 #include <QtGlobal>
 
+class QString;
+
 struct FW_Feature_Switches;
 
 class CFG_Page_Link_Interface
@@ -35,6 +37,11 @@ public:
     virtual bool TVapGP_Label_Enabled() = 0;
     // CheckBox_CFG_GPG_RPM_IR_On is enabled.
     virtual bool Idle_RPM_Box_Enabled() = 0;
+    // The level-sensor group's readings: the SOFTWARE type's measured time, the sensor voltage, and
+    // whether the voltage marker shows.
+    virtual void GLS_Software_Show(const QString &text) = 0;
+    virtual void GLS_Volt_Show(const QString &text) = 0;
+    virtual void GLS_Volt_Image_Show(bool visible) = 0;
 };
 
 extern Interface_Slot<CFG_Page_Link_Interface> CFG_Page_Link;

@@ -58,9 +58,6 @@ void FW_Switches_Show(const FW_Feature_Switches &sw)
             f.CheckBox_CFG_Fac_Diagram->setChecked(false);
         f.CheckBox_CFG_Fac_Diagram->setEnabled(sw.Fac_Diagram_Enabled);
     }
-    Show(f.Button_CFG_GLS_SW_Mode, sw.GLS_SW_Mode);
-    if (f.Label_CFG_GLS_SW_Mode)
-        f.Label_CFG_GLS_SW_Mode->setCursor(sw.GLS_SW_Mode ? Qt::PointingHandCursor : Qt::ArrowCursor);
     Enable(f.Button_OBD_Factors_Clear, sw.OBD_On_Enabled);
 
     // Indicator column.

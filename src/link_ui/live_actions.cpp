@@ -14,6 +14,7 @@
 #include "link/service_functions_data.h"
 #include "link/ident.h"
 #include "link_ui/averaging_ui.h"
+#include "link_ui/cfg_page_link_interface.h"
 #include "link_ui/connection_indicators.h"
 #include "link_ui/link_window.h"
 #include "mainwindow/f1_view.h"
@@ -48,23 +49,17 @@ bool GEN_ID_Down()
 
 void GLS_Software_Show(const QString &text)
 {
-    TForm_Orvix *form = Link_Window_Implementation().Main_Window;
-    if (form && form->Label_CFG_GLS_SW_Curr)
-        form->Label_CFG_GLS_SW_Curr->setText(text);
+    CFG_Page_Link().GLS_Software_Show(text);
 }
 
 void GLS_Volt_Show(const QString &text)
 {
-    TForm_Orvix *form = Link_Window_Implementation().Main_Window;
-    if (form && form->Edit_CFG_GLS_CurrVolt)
-        form->Edit_CFG_GLS_CurrVolt->setText(text);
+    CFG_Page_Link().GLS_Volt_Show(text);
 }
 
 void GLS_Volt_Image_Show(bool visible)
 {
-    TForm_Orvix *form = Link_Window_Implementation().Main_Window;
-    if (form && form->Image_CFG_GLS_CurrVolt)
-        form->Image_CFG_GLS_CurrVolt->setVisible(visible);
+    CFG_Page_Link().GLS_Volt_Image_Show(visible);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "mainwindow/injector_controls.h"
-#include "mainwindow/gls_group_controls.h"
 
 #include <QMainWindow>
 
@@ -31,8 +30,7 @@ class TSpinEditFloat;
 // The program's main window. One instance (Form_Orvix) lives for the whole run; every
 // subsystem reaches its controls by name through it.
 class TForm_Orvix : public QMainWindow,
-                    public Injector_Controls,
-                    public GLS_Group_Controls
+                    public Injector_Controls
 {
     Q_OBJECT
 public:

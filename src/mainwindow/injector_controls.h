@@ -1,9 +1,9 @@
 #pragma once
-// The per-cylinder controls that the configuration editor makes at run time: the petrol and gas
-// rows of the indicator column, the ratio and lock rows of the injector page, the rows of the
-// interactive view's two injector widgets with the master "*" widget, and the injector picture of
-// the type preview. Slot c - 1 holds cylinder c; an empty slot is a row not built. The pointers
-// clear themselves when their control is destroyed with its parent.
+// The per-cylinder controls of the main window that the configuration editor makes at run time:
+// the petrol and gas rows of the indicator column and the rows of the interactive view's two
+// injector widgets with the master "*" widget (the rows of the injector page belong to the
+// configuration pages, config/cfg_page_controls.h). Slot c - 1 holds cylinder c; an empty slot is
+// a row not built. The pointers clear themselves when their control is destroyed with its parent.
 
 #include "core/main_window_interface.h"
 #include "core/settings.h"
@@ -12,8 +12,6 @@
 
 #include <array>
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -57,15 +55,6 @@ struct Injector_Controls
     std::array<QPointer<QPushButton>, 8> GEN_GI_Button{};
     std::array<QPointer<QLabel>, 8> GEN_GI_Label{};
     std::array<QPointer<QProgressBar>, 8> GEN_GI_Gauge{};
-
-    // Injector page: the panels inside GroupBox_CFG_GI_Ratio and GroupBox_CFG_GI_Block.
-    QPointer<QFrame> Panel_CFG_GI_Ratio, Panel_CFG_GI_Block;
-    std::array<QPointer<QLabel>, 8> CFG_GI_Ratio_Label{};
-    std::array<QPointer<QComboBox>, 8> CFG_GI_Ratio_Combo{};
-    std::array<QPointer<QCheckBox>, 8> CFG_GI_Block_Box{};
-    std::array<QPointer<QLabel>, 8> CFG_GI_Block_Label{};
-    // The injector type's picture over the six timing edits while the type list is open.
-    QPointer<QLabel> Image_CFG_GI_Type;
 
     // Interactive view: the rows of the petrol and gas widgets and the master "*" widget.
     std::array<Injector_F1_Petrol_Row, 8> F1_Petrol_Rows{};

@@ -259,13 +259,6 @@ void GEN_Layout_Main_Window(bool right)
     if (Page_Builders.CFG_Pages)
         Page_Builders.CFG_Pages->Window_Layout(f);
 
-    // Level-sensor mode button with its label over it (the group is built with the configuration pages).
-    if (f.Button_CFG_GLS_SW_Mode && f.Label_CFG_GLS_SW_Mode) {
-        Set(f.Button_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode), 3, W(f.Button_CFG_GLS_SW_Mode), 20);
-        Set(f.Label_CFG_GLS_SW_Mode, L(f.Button_CFG_GLS_SW_Mode) + 2, T(f.Button_CFG_GLS_SW_Mode) + 2,
-            W(f.Button_CFG_GLS_SW_Mode) - 4, H(f.Button_CFG_GLS_SW_Mode) - 4);
-    }
-
     // Auto-calibration bar.
     QWidget *acb = f.Panel_GEN_ACB;
     Set(acb, Pages_Left, T(acb), Pages_Width, H(acb));

@@ -170,7 +170,8 @@ void GEN_Update_Level_Mode()
     if (Live.Live_Work_Mode == 4)
         Leds_Set(*Level_LEDs_Of(4, Level_Sensor_Is_Reserve(), level_mode));
 
-    if (QLabel *label = Form_Orvix ? Form_Orvix->Label_CFG_GLS_SW_Mode : nullptr) {
+    // The mode label of the level-sensor group (built with the configuration pages).
+    if (QLabel *label = Form_Orvix ? Form_Orvix->findChild<QLabel *>(QStringLiteral("Label_CFG_GLS_SW_Mode")) : nullptr) {
         const char *text = nullptr, *hint = nullptr;
         switch (level_mode) {
         case 0: text = ""; hint = ""; break;

@@ -10,6 +10,7 @@
 #include "app/program_main.h"
 #include "app/startup_wiring.h"
 #include "config/cfg_page_controls.h"
+#include "config/gls_group_controls.h"
 #include "core/calibration_interface.h"
 #include "core/config_editor_interface.h"
 #include "core/globals.h"
@@ -310,16 +311,16 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
         check(n, QString());
         if (n == 8) {
             // The SOFTWARE type's panel in the options' place, and the mode button of later firmware.
-            const QList<QWidget *> software{f.Panel_CFG_GLS_SoftWare, f.Button_CFG_GLS_SW_Mode, f.Label_CFG_GLS_SW_Mode};
+            const QList<QWidget *> software{GLS_Group_Page()->Panel_CFG_GLS_SoftWare, GLS_Group_Page()->Button_CFG_GLS_SW_Mode, GLS_Group_Page()->Label_CFG_GLS_SW_Mode};
             QList<bool> shown;
             for (QWidget *w : software)
                 shown << w->isVisibleTo(w->parentWidget());
-            const bool options = f.Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
-            f.Panel_CFG_GLS_Option->hide();
+            const bool options = GLS_Group_Page()->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
+            GLS_Group_Page()->Panel_CFG_GLS_Option->hide();
             for (QWidget *w : software)
                 w->show();
             check(n, QStringLiteral("(software level sensor)"));
-            f.Panel_CFG_GLS_Option->setVisible(options);
+            GLS_Group_Page()->Panel_CFG_GLS_Option->setVisible(options);
             for (int i = 0; i < software.size(); ++i)
                 software[i]->setVisible(shown[i]);
         }
@@ -376,5 +377,64 @@ TEST_F(CFG_Layout, BothPolaritySignsAreDrawnAtStart)
         // The horizontal bar of both signs crosses the middle of the picture.
         EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::black))
             << sign->objectName().toStdString();
+    }
+}
+
+TEST_F(CFG_Layout, EveryPageDrawsItsOwnPicture)
+{
+    // The main window on its calibration page, the RPM table, and every configuration page (the
+    // level-sensor group in both its panels, the correction factors in both views): each draws a
+    // picture of its own. With ORVIX_SHOT_DIR set the pictures are saved there under the page's
+    // name, so two builds of the window can be compared pixel for pixel.
+    Start(QStringLiteral("English"));
+    TForm_Orvix &f = *Form_Orvix;
+    const QString dir = qEnvironmentVariable("ORVIX_SHOT_DIR");
+    if (!dir.isEmpty())
+        QDir().mkpath(dir);
+    QStringList names;
+    QList<QImage> pictures;
+    const auto take = [&](const QString &name) {
+        QApplication::processEvents();
+        const QImage picture = f.grab().toImage();
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        if (!pictures.isEmpty())
+            EXPECT_NE(picture, pictures.last()) << name.toStdString() << " looks as " << names.last().toStdString();
+        names << name;
+        pictures << picture;
+        if (!dir.isEmpty())
+            EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    };
+    GEN_Select_Page(0);
+    take(QStringLiteral("main_clb"));
+    GEN_Select_Page(2);
+    take(QStringLiteral("main_tab"));
+    GEN_Select_Page(1);
+    Config_Editor_Data.CFG_Page_Lock = false;
+    Config_Editor().CFG_Page_Show(0);
+    take(QStringLiteral("cfg_overview"));
+    for (int n = 1; n <= 10; ++n) {
+        Config_Editor().CFG_Page_Show(std::int16_t(n));
+        ASSERT_EQ(Config_Editor_Data.CFG_Page_Current, n);
+        if (n == 9) {
+            const bool diagram = f.CheckBox_CFG_Fac_Diagram->isChecked();
+            for (bool on : {diagram, !diagram}) {
+                f.CheckBox_CFG_Fac_Diagram->setChecked(on);
+                Calibration().FAC_View_Switch();
+                take(QStringLiteral("cfg_page_9_%1").arg(on ? QStringLiteral("diagram") : QStringLiteral("numeric")));
+            }
+            f.CheckBox_CFG_Fac_Diagram->setChecked(diagram);
+            Calibration().FAC_View_Switch();
+            continue;
+        }
+        take(QStringLiteral("cfg_page_%1").arg(n));
+        if (n == 8) {
+            const bool options = GLS_Group_Page()->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
+            const bool software = GLS_Group_Page()->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor);
+            GLS_Group_Page()->Panel_CFG_GLS_Option->setVisible(!options);
+            GLS_Group_Page()->Panel_CFG_GLS_SoftWare->setVisible(!software);
+            take(QStringLiteral("cfg_page_8_other_panel"));
+            GLS_Group_Page()->Panel_CFG_GLS_Option->setVisible(options);
+            GLS_Group_Page()->Panel_CFG_GLS_SoftWare->setVisible(software);
+        }
     }
 }

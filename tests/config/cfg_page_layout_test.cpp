@@ -3,6 +3,7 @@
 // navigator icons centred in their strip.
 
 #include "config/cfg_navigator.h"
+#include "config/gls_group_controls.h"
 #include "config/cfg_page_controls.h"
 #include "core/settings.h"
 #include "link/config_editor_data.h"
@@ -73,7 +74,7 @@ TEST_F(CFG_Page_Layout, ThePagesLiveOnThePageTheWindowHolds)
     EXPECT_EQ(pages->GroupBox_CFG_Gas_Level_Sensor->parentWidget(), form->Panel_CFG_Sensor);
     EXPECT_EQ(pages->Panel_CFG_Help->parentWidget(), form->Panel_CFG);
     // The level-sensor group is built into its box with the pages.
-    EXPECT_EQ(form->ComboBox_CFG_GLS_Type->parentWidget(), pages->GroupBox_CFG_Gas_Level_Sensor);
+    EXPECT_EQ(GLS_Group_Page()->ComboBox_CFG_GLS_Type->parentWidget(), pages->GroupBox_CFG_Gas_Level_Sensor);
     // The pages go with the window.
     form.reset();
     EXPECT_EQ(CFG_Pages(), nullptr);

@@ -3,6 +3,7 @@
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_page_link.h"
+#include "config/gls_group_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,37 @@ TEST_F(CFG_Page_Link_Test, GroupsFollowTheFirmwareSwitches)
         EXPECT_EQ(pages->GroupBox_CFG_GI_Block->isEnabled(), r.ratio);
         EXPECT_EQ(pages->GroupBox_CFG_Temp_Sensor->isEnabled(), r.temp);
         EXPECT_EQ(pages->GroupBox_CFG_GPG_PI->isEnabled(), r.gpg_pi);
+    }
+}
+
+TEST_F(CFG_Page_Link_Test, TheLevelSensorsModeButtonFollowsItsFirmwareSwitch)
+{
+    // From level 73 the mode button shows and its label over it takes the hand cursor.
+    GLS_Group_Controls *group = GLS_Group_Page();
+    ASSERT_NE(group, nullptr);
+    QWidget *box = pages->GroupBox_CFG_Gas_Level_Sensor;
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on ? "mode on" : "mode off");
+        FW_Feature_Switches sw;
+        sw.GLS_SW_Mode = on;
+        Link().FW_Switches_Show(sw);
+        EXPECT_EQ(group->Button_CFG_GLS_SW_Mode->isVisibleTo(box), on);
+        EXPECT_EQ(group->Label_CFG_GLS_SW_Mode->cursor().shape(), on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+}
+
+TEST_F(CFG_Page_Link_Test, TheLevelSensorsReadingsReachItsGroup)
+{
+    GLS_Group_Controls *group = GLS_Group_Page();
+    ASSERT_NE(group, nullptr);
+    QWidget *box = pages->GroupBox_CFG_Gas_Level_Sensor;
+    Link().GLS_Software_Show(QStringLiteral("Measured 1.00000 h"));
+    Link().GLS_Volt_Show(QStringLiteral("2.64"));
+    EXPECT_EQ(group->Label_CFG_GLS_SW_Curr->text(), QStringLiteral("Measured 1.00000 h"));
+    EXPECT_EQ(group->Edit_CFG_GLS_CurrVolt->text(), QStringLiteral("2.64"));
+    for (bool shown : {true, false}) {
+        Link().GLS_Volt_Image_Show(shown);
+        EXPECT_EQ(group->Image_CFG_GLS_CurrVolt->isVisibleTo(box), shown);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "injector_test_form.h"
 
+#include "config/cfg_page_controls.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -148,22 +150,22 @@ TEST_F(Gas_Buttons_Test, ATickedLockHoldsItsCylinderOnPetrol)
     Config_Object.Gas_Injectors_Lock = 0x04;
     Injector_Panels_Rebuild();
     Gas_Buttons_Enable(true);
-    EXPECT_TRUE(form->CFG_GI_Block_Box[2]->isChecked());
+    EXPECT_TRUE(CFG_Pages()->CFG_GI_Block_Box[2]->isChecked());
     EXPECT_FALSE(form->GEN_GI_Button[2]->isEnabled());
     EXPECT_TRUE(form->GEN_GI_Button[1]->isEnabled());
 
     // Pairing the petrol injectors (or no gas buttons) takes the locks away.
     Gas_Block_Enable(false);
-    EXPECT_FALSE(form->CFG_GI_Block_Box[2]->isChecked());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Box[2]->isChecked());
     EXPECT_EQ(Config_Object.Gas_Injectors_Lock, 0);
-    EXPECT_FALSE(form->CFG_GI_Block_Box[2]->isEnabled());
-    EXPECT_FALSE(form->CFG_GI_Block_Label[2]->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Box[2]->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Label[2]->isEnabled());
     Gas_Block_Enable(true);
-    EXPECT_TRUE(form->CFG_GI_Block_Box[2]->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->CFG_GI_Block_Box[2]->isEnabled());
     // Only from firmware level 72.
     FW_Ident.FW_Version_Number = 571;
     Gas_Block_Enable(true);
-    EXPECT_FALSE(form->CFG_GI_Block_Box[2]->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Box[2]->isEnabled());
 }
 
 TEST_F(Gas_Buttons_Test, TheViewsButtonsFollowTheCylinderButtons)

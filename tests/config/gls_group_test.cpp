@@ -2,6 +2,7 @@
 // the type box, the bars, the options, the SOFTWARE panel, the lamps, the marker, and the window's
 // buttons, gauge and bars as the status replies drive them.
 #include "config/cfg_page_controls.h"
+#include "config/gls_group_controls.h"
 #include "config/config_forms.h"
 #include "config/config_implementation.h"
 #include "config/form_gls.h"
@@ -138,7 +139,7 @@ protected:
     }
     void Choose(const QString &type)
     {
-        QComboBox *box = form->ComboBox_CFG_GLS_Type;
+        QComboBox *box = GLS_Group_Page()->ComboBox_CFG_GLS_Type;
         box->setCurrentIndex(box->findText(type));
         emit box->activated(box->currentIndex());
     }
@@ -177,20 +178,20 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     ::Timer_TransmitCFGTimer();
     EXPECT_EQ(Action_Queue_Take(), 36);
     // The group shows the type: boxes, bars, voltages.
-    EXPECT_TRUE(form->CheckBox_CFG_GLS_Invert_On->isChecked());
-    EXPECT_TRUE(form->CheckBox_CFG_GLS_Low_On->isChecked());
-    EXPECT_EQ(form->TrackBar_CFG_GLS_Pos1->value(), 295);
-    EXPECT_EQ(form->Edit_CFG_GLS_Pos1->text(), QStringLiteral("1.44"));
-    EXPECT_TRUE(form->TrackBar_CFG_GLS_Pos3->isEnabled());
-    EXPECT_FALSE(form->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_TRUE(form->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_EQ(form->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
+    EXPECT_TRUE(GLS_Group_Page()->CheckBox_CFG_GLS_Invert_On->isChecked());
+    EXPECT_TRUE(GLS_Group_Page()->CheckBox_CFG_GLS_Low_On->isChecked());
+    EXPECT_EQ(GLS_Group_Page()->TrackBar_CFG_GLS_Pos1->value(), 295);
+    EXPECT_EQ(GLS_Group_Page()->Edit_CFG_GLS_Pos1->text(), QStringLiteral("1.44"));
+    EXPECT_TRUE(GLS_Group_Page()->TrackBar_CFG_GLS_Pos3->isEnabled());
+    EXPECT_FALSE(GLS_Group_Page()->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(GLS_Group_Page()->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_EQ(GLS_Group_Page()->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
 }
 
 TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
 {
     // The routine the page initialisation and every identification call through the editor.
-    QComboBox *box = form->ComboBox_CFG_GLS_Type;
+    QComboBox *box = GLS_Group_Page()->ComboBox_CFG_GLS_Type;
     box->clear();
     Config_Object.Level_Type = QStringLiteral("WPGH-1");
     Config_Editor_Instance().GLS_Types_Build();
@@ -210,21 +211,21 @@ TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
     struct Row { QWidget *control; QLabel *label; QLabel *also; };
     TForm_Orvix &f = *form;
     const Row rows[] = {
-        {f.CheckBox_CFG_GLS_Invert_On, f.Label_CFG_GLS_Invert, nullptr},
-        {f.CheckBox_CFG_GLS_Low_On, f.Label_CFG_GLS_Low, nullptr},
-        {f.CheckBox_CFG_GLS_Sound_On, f.Label_CFG_GLS_Sound, nullptr},
-        {f.CheckBox_CFG_GLS_DIN_On, f.Label_CFG_GLS_DIN, nullptr},
-        {f.Edit_CFG_GLS_CurrVolt, f.Label_CFG_GLS_CurrVolt, f.Label_CFG_GLS_CurrFon},
-        {f.Button_CFG_GLS_SW_Mode, f.Label_CFG_GLS_SW_Mode, nullptr},
-        {f.EditFloat_CFG_GLS_SW_Stand, f.Label_CFG_GLS_SW_Stand, nullptr},
+        {GLS_Group_Page()->CheckBox_CFG_GLS_Invert_On, GLS_Group_Page()->Label_CFG_GLS_Invert, nullptr},
+        {GLS_Group_Page()->CheckBox_CFG_GLS_Low_On, GLS_Group_Page()->Label_CFG_GLS_Low, nullptr},
+        {GLS_Group_Page()->CheckBox_CFG_GLS_Sound_On, GLS_Group_Page()->Label_CFG_GLS_Sound, nullptr},
+        {GLS_Group_Page()->CheckBox_CFG_GLS_DIN_On, GLS_Group_Page()->Label_CFG_GLS_DIN, nullptr},
+        {GLS_Group_Page()->Edit_CFG_GLS_CurrVolt, GLS_Group_Page()->Label_CFG_GLS_CurrVolt, GLS_Group_Page()->Label_CFG_GLS_CurrFon},
+        {GLS_Group_Page()->Button_CFG_GLS_SW_Mode, GLS_Group_Page()->Label_CFG_GLS_SW_Mode, nullptr},
+        {GLS_Group_Page()->EditFloat_CFG_GLS_SW_Stand, GLS_Group_Page()->Label_CFG_GLS_SW_Stand, nullptr},
     };
-    f.CheckBox_CFG_GLS_DIN_On->setToolTip(QStringLiteral("hint:DIN"));
+    GLS_Group_Page()->CheckBox_CFG_GLS_DIN_On->setToolTip(QStringLiteral("hint:DIN"));
     for (const Row &r : rows)
-        if (r.label != f.Label_CFG_GLS_DIN)
+        if (r.label != GLS_Group_Page()->Label_CFG_GLS_DIN)
             r.label->setToolTip(QStringLiteral("hint:") + r.label->objectName());
     // The DIN label takes the hint of its box with the fill.
     ::GLS_Controls_Fill();
-    EXPECT_EQ(f.Label_CFG_GLS_DIN->toolTip(), QStringLiteral("hint:DIN"));
+    EXPECT_EQ(GLS_Group_Page()->Label_CFG_GLS_DIN->toolTip(), QStringLiteral("hint:DIN"));
     for (const Row &r : rows) {
         SCOPED_TRACE(r.control->objectName().toStdString());
         CFG_Pages()->Label_CFG_Hint->clear();
@@ -244,20 +245,20 @@ TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
     // A bar shows no hint.
     CFG_Pages()->Label_CFG_Hint->clear();
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(f.TrackBar_CFG_GLS_Pos1, &enter);
+    QCoreApplication::sendEvent(GLS_Group_Page()->TrackBar_CFG_GLS_Pos1, &enter);
     EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().isEmpty());
     // The reference edit's change shows its label's hint too.
     Config_Object.Level_Type = QStringLiteral("SOFTWARE");
     ::GLS_Controls_Fill();
     CFG_Pages()->Label_CFG_Hint->clear();
-    f.EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("10.00"));
+    GLS_Group_Page()->EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("10.00"));
     EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), QStringLiteral("hint:Label_CFG_GLS_SW_Stand"));
 }
 
 TEST_F(GLS_Group_Test, TheConsumptionButtonLooksGreyedWhileDisabledWhateverTheTextColour)
 {
     // The user font's colour and a colour-scheme font colour are the enabled text only.
-    QPushButton *cnp = form->Button_CFG_GLS_CNP;
+    QPushButton *cnp = GLS_Group_Page()->Button_CFG_GLS_CNP;
     const QColor greyed = QPushButton().palette().color(QPalette::Disabled, QPalette::ButtonText);
     Apply_User_Font(cnp, false, false, false, false, true);
     Color_Font_Set(cnp, 0x0000FF);   // red
@@ -275,9 +276,9 @@ TEST_F(GLS_Group_Test, TheSettingsButtonOpensTheWindowBelowItThroughTheEditor)
     // The page with the group on the screen, the main window at the top left.
     form->setGeometry(0, 0, 816, 598);
     form->show();
-    for (QWidget *w = form->Button_CFG_GLS_Set; w && w != form.get(); w = w->parentWidget())
+    for (QWidget *w = GLS_Group_Page()->Button_CFG_GLS_Set; w && w != form.get(); w = w->parentWidget())
         w->show();
-    QPushButton *set = form->Button_CFG_GLS_Set;
+    QPushButton *set = GLS_Group_Page()->Button_CFG_GLS_Set;
     ASSERT_TRUE(set->isVisible());
     Config_Editor_Instance().GLS_Show();
     ASSERT_TRUE(Window->isVisible());
@@ -323,7 +324,7 @@ TEST_F(GLS_Group_Test, AnUnknownTypeIsRefusedAndChangesNothing)
     Config_Object.Level_Type = QStringLiteral("AEB 806");
     Config_Object.Level1 = 777;
     Config_Object.GLS_Set_Empty_On = true;
-    QComboBox *box = form->ComboBox_CFG_GLS_Type;
+    QComboBox *box = GLS_Group_Page()->ComboBox_CFG_GLS_Type;
     box->setCurrentIndex(-1);   // a text that is no type
     ::ComboBox_CFG_GLS_TypeChange();
     EXPECT_EQ(box->currentText(), QStringLiteral("AEB 806"));
@@ -340,16 +341,16 @@ TEST_F(GLS_Group_Test, SoftwareTypeShowsItsPanelAndMakesTheBarsInert)
     Choose(QStringLiteral("SOFTWARE"));
     EXPECT_EQ(Live.Live_Level_Mode, 255);
     EXPECT_EQ(Config_Object.Software_ETALON, 0);
-    EXPECT_EQ(form->EditFloat_CFG_GLS_SW_Stand->Position(), 0);
-    EXPECT_TRUE(form->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_FALSE(form->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_TRUE(form->Button_CFG_GLS_CNP->isEnabled());
-    EXPECT_FALSE(form->TrackBar_CFG_GLS_Pos1->isEnabled());
-    EXPECT_TRUE(form->Edit_CFG_GLS_Pos1->text().isEmpty());
+    EXPECT_EQ(GLS_Group_Page()->EditFloat_CFG_GLS_SW_Stand->Position(), 0);
+    EXPECT_TRUE(GLS_Group_Page()->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(GLS_Group_Page()->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(GLS_Group_Page()->Button_CFG_GLS_CNP->isEnabled());
+    EXPECT_FALSE(GLS_Group_Page()->TrackBar_CFG_GLS_Pos1->isEnabled());
+    EXPECT_TRUE(GLS_Group_Page()->Edit_CFG_GLS_Pos1->text().isEmpty());
     // A bar moved anyway stores nothing.
     const qint32 before = Config_Object.Level2;
     Sent.clear();
-    form->TrackBar_CFG_GLS_Pos2->setValue(10);
+    GLS_Group_Page()->TrackBar_CFG_GLS_Pos2->setValue(10);
     EXPECT_EQ(Config_Object.Level2, before);
     EXPECT_TRUE(Sent.isEmpty());
 }
@@ -361,21 +362,21 @@ TEST_F(GLS_Group_Test, SoftwareWorkModeShowsTheReferenceInHours)
     Live.Live_Level_Mode = 8;
     Live.Live_Soft_Level_Value = 3600000000ULL;
     ::GLS_Controls_Fill();
-    EXPECT_EQ(form->EditFloat_CFG_GLS_SW_Stand->text(), QStringLiteral("10.01"));
+    EXPECT_EQ(GLS_Group_Page()->EditFloat_CFG_GLS_SW_Stand->text(), QStringLiteral("10.01"));
     const QStringList expected = {"0.83", "0.67", "0.50", "0.33", "0.17"};
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(form->GLS_Bar_Edit(n)->text(), expected[n - 1]) << n;
-    EXPECT_EQ(form->Label_CFG_GLS_Level_Half->text(), QStringLiteral("0.50"));
-    EXPECT_EQ(form->Label_CFG_GLS_Level_Max->text(), QStringLiteral("1.00"));
-    EXPECT_TRUE(form->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
-    EXPECT_TRUE(form->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 1.00000 ")));
+        EXPECT_EQ(GLS_Group_Page()->GLS_Bar_Edit(n)->text(), expected[n - 1]) << n;
+    EXPECT_EQ(GLS_Group_Page()->Label_CFG_GLS_Level_Half->text(), QStringLiteral("0.50"));
+    EXPECT_EQ(GLS_Group_Page()->Label_CFG_GLS_Level_Max->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(GLS_Group_Page()->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_TRUE(GLS_Group_Page()->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 1.00000 ")));
     // Another mode: the scale's zero goes.
     Live.Live_Level_Mode = 1;
     ::GLS_Controls_Fill();
-    EXPECT_FALSE(form->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
+    EXPECT_FALSE(GLS_Group_Page()->Label_CFG_GLS_Level_Min->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
     // The reference typed in hours becomes the controller's reference; nothing is sent for it.
     Sent.clear();
-    form->EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("120.00"));
+    GLS_Group_Page()->EditFloat_CFG_GLS_SW_Stand->setText(QStringLiteral("120.00"));
     EXPECT_EQ(Config_Object.Software_ETALON, 6438);
     EXPECT_TRUE(Sent.isEmpty());
 }
@@ -385,16 +386,16 @@ TEST_F(GLS_Group_Test, BarsAndOptionsStoreAndSendTheirParameters)
     Connect_Level_87();
     Choose(QStringLiteral("ANOTHER"));
     Sent.clear();
-    form->TrackBar_CFG_GLS_Pos2->setValue(600);
+    GLS_Group_Page()->TrackBar_CFG_GLS_Pos2->setValue(600);
     EXPECT_EQ(Config_Object.Level2, 600);
-    EXPECT_EQ(form->Edit_CFG_GLS_Pos2->text(), QStringLiteral("2.93"));
-    form->CheckBox_CFG_GLS_Sound_On->click();
+    EXPECT_EQ(GLS_Group_Page()->Edit_CFG_GLS_Pos2->text(), QStringLiteral("2.93"));
+    GLS_Group_Page()->CheckBox_CFG_GLS_Sound_On->click();
     EXPECT_TRUE(Config_Object.Level_Low);
-    form->CheckBox_CFG_GLS_Invert_On->click();
+    GLS_Group_Page()->CheckBox_CFG_GLS_Invert_On->click();
     EXPECT_TRUE(Config_Object.Level_Invert);
-    form->CheckBox_CFG_GLS_Low_On->click();
+    GLS_Group_Page()->CheckBox_CFG_GLS_Low_On->click();
     EXPECT_TRUE(Config_Object.Level_90);
-    form->CheckBox_CFG_GLS_DIN_On->click();
+    GLS_Group_Page()->CheckBox_CFG_GLS_DIN_On->click();
     EXPECT_TRUE(Config_Object.Level_DIN1);
     EXPECT_EQ(Sent, (QList<int>{85, 84, 84, 84}));   // DIN: stored only
 }
@@ -418,7 +419,7 @@ TEST_F(GLS_Group_Test, ModeAndClearButtonsOnlyWhileConnected)
     ::Button_CFG_GLS_SW_ClearClick();
     EXPECT_EQ(Action_Queue_Take(), 33);
     EXPECT_EQ(Link_Frames.Link_Control_Word, 64);
-    EXPECT_TRUE(form->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 0 ")));
+    EXPECT_TRUE(GLS_Group_Page()->Label_CFG_GLS_SW_Curr->text().contains(QStringLiteral(" 0 ")));
     // Below level 73 the clear empties the reference and sends it with the type.
     FW_Ident.FW_Version_Number = 170;
     Config_Object.Software_ETALON = 99;
@@ -432,7 +433,7 @@ TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
 {
     Config_Object.Level_Type = QStringLiteral("ANOTHER");
     ::GLS_Controls_Fill();
-    QLabel *red = form->Image_CFG_GLS_Led_Red, *yellow = form->Image_CFG_GLS_Led_Yellow;
+    QLabel *red = GLS_Group_Page()->Image_CFG_GLS_Led_Red, *yellow = GLS_Group_Page()->Image_CFG_GLS_Led_Yellow;
     ::GLS_Leds_Set(true, false, false, false, false, false, true);
     // The scheme's lamp colours differ, so the pictures below tell them apart.
     ASSERT_NE(Color_Get(Color_CFG_Level_Reserve), Color_Get(Color_CFG_Level_Led_Off));
@@ -454,17 +455,17 @@ TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
 
     // Bars at 100 .. 500, reading 50: not inverted, below all: red only. Yellow stays lit.
     for (int n = 1; n <= 5; ++n)
-        form->GLS_Bar(n)->setValue(100 * n);
+        GLS_Group_Page()->GLS_Bar(n)->setValue(100 * n);
     Live.Live_Level = 50;
     Live.Live_Work_Mode = 1;
     const qint64 yellow_key = yellow->pixmap().cacheKey();
     ::GLS_Leds_Set(false, true, true, true, true, true, true);
-    const qint64 green_key = form->Image_CFG_GLS_Led_Green1->pixmap().cacheKey();
+    const qint64 green_key = GLS_Group_Page()->Image_CFG_GLS_Led_Green1->pixmap().cacheKey();
     ::GLS_Leds_Refresh();   // petrol mode: nothing
-    EXPECT_EQ(form->Image_CFG_GLS_Led_Green1->pixmap().cacheKey(), green_key);
+    EXPECT_EQ(GLS_Group_Page()->Image_CFG_GLS_Led_Green1->pixmap().cacheKey(), green_key);
     Live.Live_Work_Mode = 4;
     ::GLS_Leds_Refresh();
-    const QImage g1 = form->Image_CFG_GLS_Led_Green1->pixmap().toImage();
+    const QImage g1 = GLS_Group_Page()->Image_CFG_GLS_Led_Green1->pixmap().toImage();
     EXPECT_EQ(g1.pixelColor(g1.width() / 2, g1.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Led_Off)));
     const QImage r = red->pixmap().toImage();
     EXPECT_EQ(r.pixelColor(r.width() / 2, r.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Reserve)));
@@ -477,7 +478,7 @@ TEST_F(GLS_Group_Test, MarkerIsALimeLineAtTheReading)
 {
     Live.Live_Level = 512;
     ::GLS_Voltage_Marker_Draw(1023);
-    const QImage marker = form->Image_CFG_GLS_CurrVolt->pixmap().toImage();
+    const QImage marker = GLS_Group_Page()->Image_CFG_GLS_CurrVolt->pixmap().toImage();
     ASSERT_FALSE(marker.isNull());
     const int y = marker.height() * 512 / 1023;
     EXPECT_EQ(marker.pixelColor(marker.width() - 1, y), QColor(0, 255, 0));
@@ -583,7 +584,7 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     ::GLS_Leds_Set(false, false, false, false, false, false, false);
     ::GLS_Leds_Refresh();
     ::GLS_Voltage_Marker_Draw(1023);
-    form->Edit_CFG_GLS_CurrVolt->setText(QStringLiteral("2.64"));
+    GLS_Group_Page()->Edit_CFG_GLS_CurrVolt->setText(QStringLiteral("2.64"));
     QCoreApplication::processEvents();
     const QImage page = form->Panel_CFG->grab().toImage();
     ASSERT_FALSE(page.isNull());

@@ -67,8 +67,8 @@ TEST_F(Injector_Panels_Test, PetrolAndGasRowsFollowTheFormulas)
     for (std::size_t i = 4; i < 8; ++i) {
         EXPECT_FALSE(form->GEN_PI_Gauge[i]);
         EXPECT_FALSE(form->GEN_GI_Button[i]);
-        EXPECT_FALSE(form->CFG_GI_Ratio_Combo[i]);
-        EXPECT_FALSE(form->CFG_GI_Block_Box[i]);
+        EXPECT_FALSE(CFG_Pages()->CFG_GI_Ratio_Combo[i]);
+        EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Box[i]);
     }
     EXPECT_EQ(Injector_Panels.Kept_Gauge_Width, 71);
     EXPECT_EQ(Injector_Panels.Kept_Gauge_Left, 90);
@@ -80,38 +80,38 @@ TEST_F(Injector_Panels_Test, PetrolAndGasRowsFollowTheFormulas)
 TEST_F(Injector_Panels_Test, RatioAndLockRowsInsideTheirGroups)
 {
     Injector_Panels_Rebuild();
-    ASSERT_TRUE(form->Panel_CFG_GI_Ratio);
-    ASSERT_TRUE(form->Panel_CFG_GI_Block);
-    EXPECT_EQ(form->Panel_CFG_GI_Ratio->parentWidget(), CFG_Pages()->GroupBox_CFG_GI_Ratio);
-    EXPECT_EQ(form->Panel_CFG_GI_Block->parentWidget(), CFG_Pages()->GroupBox_CFG_GI_Block);
-    const QRect ratio = Design(form->Panel_CFG_GI_Ratio), lock = Design(form->Panel_CFG_GI_Block);
+    ASSERT_TRUE(CFG_Pages()->Panel_CFG_GI_Ratio);
+    ASSERT_TRUE(CFG_Pages()->Panel_CFG_GI_Block);
+    EXPECT_EQ(CFG_Pages()->Panel_CFG_GI_Ratio->parentWidget(), CFG_Pages()->GroupBox_CFG_GI_Ratio);
+    EXPECT_EQ(CFG_Pages()->Panel_CFG_GI_Block->parentWidget(), CFG_Pages()->GroupBox_CFG_GI_Block);
+    const QRect ratio = Design(CFG_Pages()->Panel_CFG_GI_Ratio), lock = Design(CFG_Pages()->Panel_CFG_GI_Block);
     const int label_width = ratio.width() * 35 / 100, lw = (lock.width() - 24) * 50 / 100;
     for (int k = 1; k <= 4; ++k) {
         const std::size_t i = std::size_t(k - 1);
         const int ratio_top = (ratio.height() - 4 * 24) / 2 + (k - 1) * 24;
         const int lock_top = (lock.height() - 4 * 24) / 2 + (k - 1) * 24;
-        EXPECT_EQ(Design(form->CFG_GI_Ratio_Label[i]), QRect(8, ratio_top, label_width, 24));
-        EXPECT_EQ(Design(form->CFG_GI_Ratio_Combo[i]),
+        EXPECT_EQ(Design(CFG_Pages()->CFG_GI_Ratio_Label[i]), QRect(8, ratio_top, label_width, 24));
+        EXPECT_EQ(Design(CFG_Pages()->CFG_GI_Ratio_Combo[i]),
                   QRect(16 + label_width, ratio_top, ratio.width() - label_width - 24, 24));
-        EXPECT_EQ(form->CFG_GI_Ratio_Combo[i]->count(), 4);
-        EXPECT_EQ(Design(form->CFG_GI_Block_Box[i]), QRect((lw - 17) / 2 + 8, lock_top, 17, 24));
-        EXPECT_EQ(Design(form->CFG_GI_Block_Label[i]), QRect((lw - 17) / 2 + 8 + 25, lock_top, lw, 24));
-        EXPECT_TRUE(form->CFG_GI_Ratio_Combo[i]->isEnabled()); // firmware level 72 and above
+        EXPECT_EQ(CFG_Pages()->CFG_GI_Ratio_Combo[i]->count(), 4);
+        EXPECT_EQ(Design(CFG_Pages()->CFG_GI_Block_Box[i]), QRect((lw - 17) / 2 + 8, lock_top, 17, 24));
+        EXPECT_EQ(Design(CFG_Pages()->CFG_GI_Block_Label[i]), QRect((lw - 17) / 2 + 8 + 25, lock_top, lw, 24));
+        EXPECT_TRUE(CFG_Pages()->CFG_GI_Ratio_Combo[i]->isEnabled()); // firmware level 72 and above
     }
     // Shown from the configuration: 33 = 1 and 2, 67 = 3 and 4.
-    EXPECT_EQ(form->CFG_GI_Ratio_Combo[0]->currentText(), QStringLiteral("1"));
-    EXPECT_EQ(form->CFG_GI_Ratio_Combo[1]->currentText(), QStringLiteral("2"));
-    EXPECT_EQ(form->CFG_GI_Ratio_Combo[3]->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(CFG_Pages()->CFG_GI_Ratio_Combo[0]->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(CFG_Pages()->CFG_GI_Ratio_Combo[1]->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(CFG_Pages()->CFG_GI_Ratio_Combo[3]->currentText(), QStringLiteral("4"));
 }
 
 TEST_F(Injector_Panels_Test, BelowLevel72TheRatioAndLockRowsAreDisabled)
 {
     FW_Ident.FW_Version_Number = 571;
     Injector_Panels_Rebuild();
-    EXPECT_FALSE(form->CFG_GI_Ratio_Combo[0]->isEnabled());
-    EXPECT_FALSE(form->CFG_GI_Ratio_Label[0]->isEnabled());
-    EXPECT_FALSE(form->CFG_GI_Block_Box[0]->isEnabled());
-    EXPECT_FALSE(form->CFG_GI_Block_Label[0]->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Ratio_Combo[0]->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Ratio_Label[0]->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Box[0]->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Label[0]->isEnabled());
 }
 
 TEST_F(Injector_Panels_Test, NoCylindersBuildsNothingAndFreeEmptiesEverything)
@@ -131,7 +131,7 @@ TEST_F(Injector_Panels_Test, NoCylindersBuildsNothingAndFreeEmptiesEverything)
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_FALSE(form->GEN_PI_Gauge[i]);
         EXPECT_FALSE(form->GEN_GI_Button[i]);
-        EXPECT_FALSE(form->CFG_GI_Block_Box[i]);
+        EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Box[i]);
     }
     EXPECT_TRUE(Injector_Gauge_Set_Of(1).Gauges.isEmpty());
 }
@@ -331,9 +331,9 @@ TEST_F(Injector_Panels_Test, ARatioChangeReplacesItsHalf)
 {
     Link_Connected = false; // nothing is sent
     Injector_Panels_Rebuild();
-    form->CFG_GI_Ratio_Combo[1]->setCurrentIndex(2); // cylinder 2 := 3
+    CFG_Pages()->CFG_GI_Ratio_Combo[1]->setCurrentIndex(2); // cylinder 2 := 3
     EXPECT_EQ(Config_Object.Inject_Ratio_12, 0x31);
-    form->CFG_GI_Ratio_Combo[2]->setCurrentIndex(0); // cylinder 3 := 1
+    CFG_Pages()->CFG_GI_Ratio_Combo[2]->setCurrentIndex(0); // cylinder 3 := 1
     EXPECT_EQ(Config_Object.Inject_Ratio_34, 0x41);
 }
 
@@ -342,15 +342,15 @@ TEST_F(Injector_Panels_Test, NeverEveryInjectorLocked)
     Link_Connected = false; // nothing is sent
     Injector_Panels_Rebuild();
     for (int k = 1; k <= 3; ++k) {
-        form->CFG_GI_Block_Box[std::size_t(k - 1)]->click();
+        CFG_Pages()->CFG_GI_Block_Box[std::size_t(k - 1)]->click();
         EXPECT_EQ(Config_Object.Gas_Injectors_Lock, (1 << k) - 1);
     }
     EXPECT_FALSE(form->GEN_GI_Button[1]->isEnabled()); // a locked injector cannot be switched
-    form->CFG_GI_Block_Box[3]->click(); // the fourth of four: cylinder 1 is freed
+    CFG_Pages()->CFG_GI_Block_Box[3]->click(); // the fourth of four: cylinder 1 is freed
     EXPECT_EQ(Config_Object.Gas_Injectors_Lock, 0x0E);
-    EXPECT_FALSE(form->CFG_GI_Block_Box[0]->isChecked());
+    EXPECT_FALSE(CFG_Pages()->CFG_GI_Block_Box[0]->isChecked());
     EXPECT_TRUE(form->GEN_GI_Button[0]->isEnabled());
-    form->CFG_GI_Block_Box[2]->click();
+    CFG_Pages()->CFG_GI_Block_Box[2]->click();
     EXPECT_EQ(Config_Object.Gas_Injectors_Lock, 0x0A);
 }
 
@@ -449,24 +449,24 @@ protected:
 TEST_F(Injector_Picture_Test, ThePictureCoversTheTimingEditsAndAMissingOneLeavesThem)
 {
     Hover(QStringLiteral("MATRIX"));
-    ASSERT_TRUE(form->Image_CFG_GI_Type);
-    EXPECT_FALSE(form->Image_CFG_GI_Type->isHidden());
-    EXPECT_FALSE(form->Image_CFG_GI_Type->pixmap().isNull());
+    ASSERT_TRUE(CFG_Pages()->Image_CFG_GI_Type);
+    EXPECT_FALSE(CFG_Pages()->Image_CFG_GI_Type->isHidden());
+    EXPECT_FALSE(CFG_Pages()->Image_CFG_GI_Type->pixmap().isNull());
     for (QWidget *w : edits)
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     QRect place;
     for (QWidget *w : edits)
         place = place.united(w->geometry());
-    EXPECT_EQ(form->Image_CFG_GI_Type->geometry(), place);
+    EXPECT_EQ(CFG_Pages()->Image_CFG_GI_Type->geometry(), place);
 
     Hover(QStringLiteral("REG")); // no file, no picture
-    EXPECT_TRUE(form->Image_CFG_GI_Type->isHidden());
+    EXPECT_TRUE(CFG_Pages()->Image_CFG_GI_Type->isHidden());
     for (QWidget *w : edits)
         EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
 
     Hover(QStringLiteral("MATRIX"));
     ComboBox_CFG_GI_TypeCloseUp(); // closing the list puts the edits back
-    EXPECT_TRUE(form->Image_CFG_GI_Type->isHidden());
+    EXPECT_TRUE(CFG_Pages()->Image_CFG_GI_Type->isHidden());
     for (QWidget *w : edits)
         EXPECT_FALSE(w->isHidden());
 }
@@ -485,12 +485,12 @@ TEST_F(Injector_Picture_Test, HoveringTheOpenListShowsThePicture)
     QMouseEvent move(QEvent::MouseMove, at, combo->view()->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(combo->view()->viewport(), &move);
-    ASSERT_TRUE(form->Image_CFG_GI_Type);
-    EXPECT_FALSE(form->Image_CFG_GI_Type->isHidden());
+    ASSERT_TRUE(CFG_Pages()->Image_CFG_GI_Type);
+    EXPECT_FALSE(CFG_Pages()->Image_CFG_GI_Type->isHidden());
     EXPECT_TRUE(edits.first()->isHidden());
     combo->hidePopup();
     ASSERT_TRUE(Wait_Until([&] { return !combo->view()->isVisible(); }, Event_Timeout, "the list closed"));
-    EXPECT_TRUE(form->Image_CFG_GI_Type->isHidden());
+    EXPECT_TRUE(CFG_Pages()->Image_CFG_GI_Type->isHidden());
     EXPECT_FALSE(edits.first()->isHidden());
 }
 
@@ -498,7 +498,7 @@ TEST_F(Injector_Picture_Test, NoSelectionNoPicture)
 {
     combo->view()->setCurrentIndex(QModelIndex());
     Injector_Picture_Show();
-    EXPECT_TRUE(!form->Image_CFG_GI_Type || form->Image_CFG_GI_Type->isHidden());
+    EXPECT_TRUE(!CFG_Pages()->Image_CFG_GI_Type || CFG_Pages()->Image_CFG_GI_Type->isHidden());
     for (QWidget *w : edits)
         EXPECT_FALSE(w->isHidden());
 }

@@ -103,7 +103,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
     form->Button_CFG->click();
     form->Panel_CFG_GI->show();
     Save(form->Panel_CFG_GI, "page_5.png");
-    EXPECT_TRUE(form->CFG_GI_Block_Box[2]->isChecked());
+    EXPECT_TRUE(CFG_Pages()->CFG_GI_Block_Box[2]->isChecked());
 
     // The type list's picture over the timing edits.
     QTemporaryDir dir;
@@ -153,8 +153,8 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
             edit->show();
     combo->view()->setCurrentIndex(combo->model()->index(combo->findText(QStringLiteral("MATRIX")), 0));
     Injector_Picture_Show();
-    ASSERT_TRUE(form->Image_CFG_GI_Type);
-    EXPECT_TRUE(form->Image_CFG_GI_Type->isVisible());
+    ASSERT_TRUE(CFG_Pages()->Image_CFG_GI_Type);
+    EXPECT_TRUE(CFG_Pages()->Image_CFG_GI_Type->isVisible());
     Save(form->Panel_CFG_GI, "page_5_type_picture.png");
     ComboBox_CFG_GI_TypeCloseUp();
     Program_Dir = saved_program_dir;

@@ -9,7 +9,6 @@
 #include "link/link_engine.h"
 #include "link_ui/firmware_switches.h"
 #include "link_ui/mock_cfg_page_link.h"
-#include "mainwindow/gls_group_controls.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
@@ -36,8 +35,6 @@ protected:
         Config_Object = Config_Class{};
         Link_Connected = false;
         Open_Main_Window();
-        // The level-sensor group, which the configuration pages build into their box.
-        Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
     }
     void TearDown() override
     {
@@ -72,8 +69,6 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
     Apply(585);   // big family, level 85 below 87
     EXPECT_TRUE(form->Menu_Tools_Valve->isEnabled());
     EXPECT_FALSE(form->Menu_Tools_TS->isEnabled());   // left as it stood
-    EXPECT_TRUE(form->Button_CFG_GLS_SW_Mode->isVisibleTo(form->Button_CFG_GLS_SW_Mode->parentWidget()));
-    EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(form->Button_OBD_Factors_Clear->isEnabled());
     EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isEnabled());   // level 85 always has the diagram
     EXPECT_TRUE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
@@ -86,8 +81,6 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
     Apply(585);
     EXPECT_TRUE(form->Menu_Tools_TS->isEnabled());   // never switched off by the firmware
     Apply(362);
-    EXPECT_FALSE(form->Button_CFG_GLS_SW_Mode->isVisibleTo(form->Button_CFG_GLS_SW_Mode->parentWidget()));
-    EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->cursor().shape(), Qt::ArrowCursor);
     EXPECT_FALSE(form->Button_OBD_Factors_Clear->isEnabled());
     EXPECT_FALSE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
 

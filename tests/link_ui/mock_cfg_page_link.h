@@ -6,6 +6,8 @@
 #include "link/ident.h"
 #include "link_ui/cfg_page_link_interface.h"
 
+#include <QString>
+
 #include <gmock/gmock.h>
 
 class Mock_CFG_Page_Link : public CFG_Page_Link_Interface
@@ -21,6 +23,9 @@ public:
     MOCK_METHOD(void, Cylinder_Count_Show, (qint32 count), (override));
     MOCK_METHOD(bool, TVapGP_Label_Enabled, (), (override));
     MOCK_METHOD(bool, Idle_RPM_Box_Enabled, (), (override));
+    MOCK_METHOD(void, GLS_Software_Show, (const QString &text), (override));
+    MOCK_METHOD(void, GLS_Volt_Show, (const QString &text), (override));
+    MOCK_METHOD(void, GLS_Volt_Image_Show, (bool visible), (override));
 };
 
 // The double the binary registers at start (main.cpp).

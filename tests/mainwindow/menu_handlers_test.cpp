@@ -16,7 +16,6 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/menu_handlers.h"
-#include "mainwindow/gls_group_controls.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -109,8 +108,6 @@ protected:
         Live = Live_Values_Record{};
         saved_shell = Menu_Shell_Set(&shell);
         Open_Main_Window();
-        // The level-sensor group, which the configuration pages build into their box.
-        Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
 
         Fake_Config_Editor &editor = Fakes().Config_Editor;
         editor.On_CFG_Open_Dialog = [this] { calls << "CFG_Open_Dialog"; };
@@ -219,7 +216,8 @@ TEST_F(Menu_Handlers_Test, EachItemReachesItsRoutine)
     }
 
     calls.clear();
-    form->Button_CFG_GLS_Set->click();
+    // The level-sensor group's settings button (built with the configuration pages).
+    Button_CFG_GLS_SetClick();
     EXPECT_EQ(calls, QStringList{"GLS_Show"});
 }
 

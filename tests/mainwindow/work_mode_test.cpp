@@ -15,7 +15,6 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/work_mode.h"
-#include "mainwindow/gls_group_controls.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -24,6 +23,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPalette>
 #include <QStringList>
 #include <QTimer>
@@ -85,12 +85,15 @@ protected:
         Window_Fakes_Reset();
     }
 
+    QPointer<QLabel> mode_label;
+
     void Make_Form()
     {
         Scale_Percent = 100;
         Open_Main_Window();
-        // The level-sensor group, which the configuration pages build into their box.
-        Create_GLS_Group_Controls(*form, new QGroupBox(form->Panel_CFG_Sensor));
+        // The level-sensor group's mode label, which the configuration pages build into their box.
+        mode_label = new QLabel(form->Panel_CFG_Sensor);
+        mode_label->setObjectName(QStringLiteral("Label_CFG_GLS_SW_Mode"));
     }
 
     // The readout's inputs for gas mode with a controller that reports its factors directly, and a
@@ -279,8 +282,8 @@ TEST_F(Work_Mode_Test, LevelModeTextAndAReserveSensorsNewModeInGas)
     EXPECT_EQ(leds, QStringList{"1 00000 0"});
     EXPECT_EQ(calls, QStringList{"GLS_Controls_Fill"});
     EXPECT_EQ(Work_Mode_Display.Last_Shown_Level_Mode, 4);
-    EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->text(), Text("Mode_Level_Pause"));
-    EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->toolTip(), Text("Level_Mode_Pause_Hint"));
+    EXPECT_EQ(mode_label->text(), Text("Mode_Level_Pause"));
+    EXPECT_EQ(mode_label->toolTip(), Text("Level_Mode_Pause_Hint"));
 
     struct Case
     {
@@ -294,14 +297,14 @@ TEST_F(Work_Mode_Test, LevelModeTextAndAReserveSensorsNewModeInGas)
         SCOPED_TRACE(c.level_mode);
         Live.Live_Level_Mode = std::uint8_t(c.level_mode);
         GEN_Update_Level_Mode();
-        EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->text(), c.text ? Text(c.text) : QString());
-        EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->toolTip(), c.hint ? Text(c.hint) : QString());
+        EXPECT_EQ(mode_label->text(), c.text ? Text(c.text) : QString());
+        EXPECT_EQ(mode_label->toolTip(), c.hint ? Text(c.hint) : QString());
     }
     // An unknown code leaves text and hint.
-    form->Label_CFG_GLS_SW_Mode->setText(QStringLiteral("kept"));
+    mode_label->setText(QStringLiteral("kept"));
     Live.Live_Level_Mode = 16;
     GEN_Update_Level_Mode();
-    EXPECT_EQ(form->Label_CFG_GLS_SW_Mode->text(), "kept");
+    EXPECT_EQ(mode_label->text(), "kept");
 
     // Another sensor type does not follow the level mode while the work mode stays.
     Config_Object.Level_Type = QStringLiteral("AEB 1050");

@@ -2,10 +2,12 @@
 
 // The gas-level sensor group of the sensors page (GroupBox_CFG_Gas_Level_Sensor): the type box,
 // the five threshold bars with their voltage edits, the seven lamps, the voltage marker and its
-// scale, the option panel and the panel of the SOFTWARE type, and the group's buttons. Members of
-// the main window (TForm_Orvix inherits this struct); each control's objectName is its name.
-// Their handlers belong to the configuration editor (config/gls_group.h), reached through
-// Config_Editor().
+// scale, the option panel and the panel of the SOFTWARE type, and the group's buttons. The group
+// object holds every control as a typed member named as the control; its objectName is the same
+// name and its caption key. It lives on the group box of the sensors page, so it goes with the
+// page. Its controls run the editor's handlers (config/gls_group.h).
+
+#include <QObject>
 
 #include <array>
 
@@ -17,11 +19,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class TForm_Orvix;
 class TSpinEditFloat;
 
-struct GLS_Group_Controls
+class GLS_Group_Controls : public QObject
 {
+    Q_OBJECT
+public:
+    // Creates the group's controls inside group (GroupBox_CFG_Gas_Level_Sensor of the sensors page,
+    // 300 x 220 once built) and binds them to the editor's handlers.
+    explicit GLS_Group_Controls(QGroupBox *group);
+
     QComboBox *ComboBox_CFG_GLS_Type = nullptr;
     // Threshold bars 1..5 (vertical, 0..1023 from the top) and the voltage each one stands for.
     QSlider *TrackBar_CFG_GLS_Pos1 = nullptr, *TrackBar_CFG_GLS_Pos2 = nullptr, *TrackBar_CFG_GLS_Pos3 = nullptr;
@@ -61,6 +68,6 @@ struct GLS_Group_Controls
     std::array<QLabel *, 7> GLS_Lamps() const;
 };
 
-// Creates the group's controls as f's members inside group (GroupBox_CFG_Gas_Level_Sensor of the
-// configuration pages, 300 x 200) and binds them to the configuration editor's handlers.
-void Create_GLS_Group_Controls(TForm_Orvix &f, QGroupBox *group);
+// The level-sensor group of the pages of the main window now open (Form_Orvix); nullptr when there is
+// none or its pages were made without the group.
+GLS_Group_Controls *GLS_Group_Page();
