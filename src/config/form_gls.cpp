@@ -1,6 +1,5 @@
 #include "config/form_gls.h"
 
-#include "core/config_editor_interface.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
 #include "core/settings.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/gls_group_controls.h"
 
-#include "core/config_editor_interface.h"
+#include "mainwindow/level_sensor_group_interface.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
@@ -85,7 +85,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            Config_Editor().Button_CFG_GLS_SW_ModeClick();
+            Level_Sensor_Group().Button_CFG_GLS_SW_ModeClick();
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -152,7 +152,7 @@ void Create_GLS_Group_Controls(TForm_Orvix &f, QGroupBox *group)
         bar->setPageStep(10);
         *bars[k] = bar;
         *edits[k] = Value_Edit(group, QByteArray("Edit_CFG_GLS_Pos" + n).constData(), left, 151, 26, 18, 9);
-        QObject::connect(bar, &QSlider::valueChanged, &f, [k] { Config_Editor().TrackBar_CFG_GLS_PosChange(k + 1); });
+        QObject::connect(bar, &QSlider::valueChanged, &f, [k] { Level_Sensor_Group().TrackBar_CFG_GLS_PosChange(k + 1); });
     }
 
     // The sensor voltage: its caption over two lines on the left of the frame, the value on the right.
@@ -189,10 +189,10 @@ void Create_GLS_Group_Controls(TForm_Orvix &f, QGroupBox *group)
         new Caption_Click(*row.label, *row.box);
         top += height + 2;
     }
-    QObject::connect(f.CheckBox_CFG_GLS_Invert_On, &QCheckBox::clicked, &f, [] { Config_Editor().CheckBox_CFG_GLS_Invert_OnClick(); });
-    QObject::connect(f.CheckBox_CFG_GLS_Low_On, &QCheckBox::clicked, &f, [] { Config_Editor().CheckBox_CFG_GLS_Low_OnClick(); });
-    QObject::connect(f.CheckBox_CFG_GLS_Sound_On, &QCheckBox::clicked, &f, [] { Config_Editor().CheckBox_CFG_GLS_Sound_OnClick(); });
-    QObject::connect(f.CheckBox_CFG_GLS_DIN_On, &QCheckBox::clicked, &f, [] { Config_Editor().CheckBox_CFG_GLS_DIN_OnClick(); });
+    QObject::connect(f.CheckBox_CFG_GLS_Invert_On, &QCheckBox::clicked, &f, [] { Level_Sensor_Group().CheckBox_CFG_GLS_Invert_OnClick(); });
+    QObject::connect(f.CheckBox_CFG_GLS_Low_On, &QCheckBox::clicked, &f, [] { Level_Sensor_Group().CheckBox_CFG_GLS_Low_OnClick(); });
+    QObject::connect(f.CheckBox_CFG_GLS_Sound_On, &QCheckBox::clicked, &f, [] { Level_Sensor_Group().CheckBox_CFG_GLS_Sound_OnClick(); });
+    QObject::connect(f.CheckBox_CFG_GLS_DIN_On, &QCheckBox::clicked, &f, [] { Level_Sensor_Group().CheckBox_CFG_GLS_DIN_OnClick(); });
 
     f.Panel_CFG_GLS_SoftWare = Make<QFrame>(group, "Panel_CFG_GLS_SoftWare", Options_Left, Options_Top, Options_Width, Options_Height);
     QWidget *software = f.Panel_CFG_GLS_SoftWare;
@@ -214,18 +214,18 @@ void Create_GLS_Group_Controls(TForm_Orvix &f, QGroupBox *group)
     stand->Set_Position(0);
     f.Button_CFG_GLS_SW_Stand = Button(software, "Button_CFG_GLS_SW_Stand", 2, 111, Options_Width - 4, 20);
     software->hide();
-    QObject::connect(stand, &TSpinEditFloat::OnChange, &f, [] { Config_Editor().EditFloat_CFG_GLS_SW_StandChange(); });
-    QObject::connect(f.Button_CFG_GLS_SW_Clear, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_SW_ClearClick(); });
-    QObject::connect(f.Button_CFG_GLS_SW_Stand, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_SW_StandClick(); });
+    QObject::connect(stand, &TSpinEditFloat::OnChange, &f, [] { Level_Sensor_Group().EditFloat_CFG_GLS_SW_StandChange(); });
+    QObject::connect(f.Button_CFG_GLS_SW_Clear, &QPushButton::clicked, &f, [] { Level_Sensor_Group().Button_CFG_GLS_SW_ClearClick(); });
+    QObject::connect(f.Button_CFG_GLS_SW_Stand, &QPushButton::clicked, &f, [] { Level_Sensor_Group().Button_CFG_GLS_SW_StandClick(); });
 
     // The mode button in the caption row (shown from firmware level 73), the buttons at the bottom.
     f.Button_CFG_GLS_SW_Mode = Button(group, "Button_CFG_GLS_SW_Mode", 200, 3, 92, 20);
     f.Label_CFG_GLS_SW_Mode = Label(group, "Label_CFG_GLS_SW_Mode", 202, 5, 88, 16, Qt::AlignCenter);
     new Mode_Label_Click(f.Label_CFG_GLS_SW_Mode);
-    QObject::connect(f.Button_CFG_GLS_SW_Mode, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_SW_ModeClick(); });
+    QObject::connect(f.Button_CFG_GLS_SW_Mode, &QPushButton::clicked, &f, [] { Level_Sensor_Group().Button_CFG_GLS_SW_ModeClick(); });
     f.Button_CFG_GLS_CNP = Button(group, "Button_CFG_GLS_CNP", Options_Left + 4, 169, Options_Width - 8, 22);
     f.Button_CFG_GLS_CNP->setEnabled(false);
-    QObject::connect(f.Button_CFG_GLS_CNP, &QPushButton::clicked, &f, [] { Config_Editor().Button_CFG_GLS_CNPClick(); });
+    QObject::connect(f.Button_CFG_GLS_CNP, &QPushButton::clicked, &f, [] { Level_Sensor_Group().Button_CFG_GLS_CNPClick(); });
     f.Button_CFG_GLS_Set = Button(group, "Button_CFG_GLS_Set", Options_Left + 4, 194, Options_Width - 8, 22);
     QObject::connect(f.Button_CFG_GLS_Set, &QPushButton::clicked, &f, [] { Button_CFG_GLS_SetClick(); });
 
@@ -233,5 +233,5 @@ void Create_GLS_Group_Controls(TForm_Orvix &f, QGroupBox *group)
     // take two or three lines.
     GEN_Set_Design_Rect(group, GEN_Design_Rect(group).left(), GEN_Design_Rect(group).top(), 300, 220);
 
-    QObject::connect(f.ComboBox_CFG_GLS_Type, &QComboBox::activated, &f, [] { Config_Editor().ComboBox_CFG_GLS_TypeChange(); });
+    QObject::connect(f.ComboBox_CFG_GLS_Type, &QComboBox::activated, &f, [] { Level_Sensor_Group().ComboBox_CFG_GLS_TypeChange(); });
 }
