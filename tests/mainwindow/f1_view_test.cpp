@@ -25,6 +25,7 @@
 #include "support/main_window_test.h"
 #include "link/config_editor_data.h"
 
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
