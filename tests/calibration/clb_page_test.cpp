@@ -382,6 +382,8 @@ TEST_F(CalibrationPage, CountingWithoutUsablePairsOnlyWarns)
 
 TEST_F(CalibrationPage, TheCellTheDicWindowPointsAtIsRingedInRed)
 {
+    // A scheme without red: only the ring is.
+    const Numbered_Colours colours;
     std::int32_t gas[32] = {}, petrol[32] = {};
     gas[4] = 800;
     petrol[4] = 600;
