@@ -476,8 +476,6 @@ void ACB_Gas_Marks_Set(const QString &digits)
     // controller's switch states after every reply.
     for (int c = 1; c <= 8; ++c)
         Gas_Buttons.Gas_Buttons_State[std::size_t(c - 1)] = digits.contains(QChar('0' + c)) ? 1 : 0;
-    if (!Config_Editor.Registered())
-        return;
     for (int c = 1; c <= 8; ++c)
-        Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
+        Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
 }
