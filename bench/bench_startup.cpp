@@ -24,7 +24,7 @@
 // be measured.
 
 #include "app/program_main.h"
-#include "core/config_editor_interface.h"
+#include "config/cfg_navigator.h"
 #include "core/settings.h"
 #include "mainwindow/form_logo.h"
 #include "mainwindow/form_orvix.h"
@@ -177,10 +177,10 @@ void Shots_Take()
     // The configuration page's own pages (the factor diagram among them).
     GEN_Select_Page(1);
     for (int n = 1; n <= 12; ++n) {
-        Config_Editor().CFG_Page_Show(std::int16_t(n));
+        CFG_Page_Show(std::int16_t(n));
         grab(QStringLiteral("config%1.png").arg(n));
     }
-    Config_Editor().CFG_Page_Show(0);
+    CFG_Page_Show(0);
     GEN_Select_Page(0);
     if (f->Menu_View_Interactive && !f->Menu_View_Interactive->isChecked())
         f->Menu_View_Interactive->trigger();

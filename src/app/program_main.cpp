@@ -1,7 +1,6 @@
 #include "app/program_main.h"
 
 #include "app/program_implementation.h"
-#include "core/main_window_interface.h"
 #include "app/close_signals.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
@@ -13,6 +12,7 @@
 #include "core_ui/form_msg.h"
 #include "core/ui_action.h"
 #include "diagnostics/diagnostics_forms.h"
+#include "link/link_window_interface.h"
 #include "link_ui/link_forms.h"
 #include "mainwindow/form_about.h"
 #include "mainwindow/form_options.h"
@@ -157,7 +157,7 @@ int Program_Main(int argc, char **argv)
 
     // The communication-fault window at start, with an empty record.
     if (Command_Arg_1 == QLatin1String(Hidden_Word_Trace_Show))
-        Main_Window().RxTx_Fault_Show_Empty();
+        Frame_Monitor().Fault_Show(0, 0, 0, 0, 0);
 
     // After-create step, then the message loop.
     Main_After_Create();

@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "config/cfg_page_init.h"
+#include "config/lambda_trace_ui.h"
 #include "core/diagnostics_interface.h"
 #include "core/general.h"
 #include "core/globals.h"
-#include "core/main_window_interface.h"
 #include "core/program_version.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
@@ -16,6 +16,9 @@
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/startup_deferral.h"
+#include "mainwindow/range_check_page.h"
+#include "mainwindow/status_line.h"
+#include "mainwindow/work_mode.h"
 #include "link/calibration_data.h"
 
 #include <QDir>
@@ -65,7 +68,7 @@ void Program_Start_Subsystems()
     Close_Pending = false;
     Inject_Detect_Closed = false;
     // Range-check rows of the errors page.
-    Main_Window().ERR_Range_Create_Rows();
+    ERR_Range_Create_Rows();
 
     // The settings, three layout keys read early, the window laid out.
     Settings = Settings_Class{};
@@ -80,8 +83,10 @@ void Program_Start_Subsystems()
     Settings_Load();
 
     // The start of every subsystem, in this order.
-    Main_Window().ERR_Range_Draw_Legend();
-    Config_Editor().CFG_Page_Init();
+    // Once, after the settings are read: the legend, and the rows show what was read.
+    ERR_Range_Draw_Legend();
+    ERR_Range_Show();
+    CFG_Page_Init();
     Calibration().CLB_Geometry_Init();
     // The oscilloscope page is built once the main window has painted, unless the window opens on it
     // (and at once outside the start).
@@ -90,15 +95,15 @@ void Program_Start_Subsystems()
         Diagnostics().OSC_Page_Init();
     Calibration().ACB_Init();
     Service_Functions().Loader_Family_Table();
-    Config_Editor().LS_Trace_Draw();
+    LS_Trace_Draw();
     if (Config_Object.Liambda_Sensor)
-        Config_Editor().LS_Trace_Reset();
+        LS_Trace_Reset();
     Diagnostics().OBD_Page_Start();
     Calibration_Data.RPM_Histogram.fill(0);
 
     if (f->Button_GEN_AVR)
         f->Button_GEN_AVR->setChecked(Settings.AVR_Inject_On);
-    Main_Window().Status_Line_Create();
+    Status_Line_Create(Form_Orvix);
     GEN_Update_Work_Mode();
     Connected_Controls_Enable(false);
 
@@ -115,8 +120,9 @@ void Program_Start_Subsystems()
         f->Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("0"));
     if (f->Label_ERR_FrequencyCPU_Err)
         f->Label_ERR_FrequencyCPU_Err->hide();
-    Main_Window().Status_Line_Flags_Set();
-    Main_Window().GEN_Update_Level_Mode();
+    if (QvIND_Class *line = QvIND())
+        line->Status_Flags = IND_Status_Flags_Initial;
+    GEN_Update_Level_Mode();
     Service_Functions().Log_Timer_Set(5000);
     if (Master_Mode) {
         f->Timer_View_FTP->setInterval(1000);

@@ -12,7 +12,6 @@
 #include "config/cfg_control_table.h"
 #include "config/config_implementation.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/message_window_interface.h"
 #include "core/service_functions_interface.h"
@@ -60,12 +59,28 @@ void Startup_Wiring()
     CFG_Car_Page_Register();
     CFG_Control_Table_Register();
     OBD_Page_Register();
-    Config_Editor.Register(&Config_Editor_Instance());
+    Config_Answers.Register(&Config_Answers_Instance());
+    Config_Texts.Register(&Config_Texts_Instance());
+    Config_Hooks.Register(&Config_Hooks_Instance());
+    Temp_Table_Check.Register(&Temp_Table_Check_Instance());
+    Identification_Views.Register(&Identification_Views_Instance());
+    Lambda_Trace_Views.Register(&Lambda_Trace_Views_Instance());
+    Gas_Button_Column.Register(&Gas_Button_Column_Instance());
+    Config_Commands.Register(&Config_Commands_Instance());
+    Config_Indicators.Register(&Config_Indicators_Instance());
+    Interactive_View_Config.Register(&Interactive_View_Config_Instance());
+    Level_Sensor_Group.Register(&Level_Sensor_Group_Instance());
+    Live_Config_Views.Register(&Live_Config_Views_Instance());
     Calibration.Register(&Calibration_Instance());
     ADJ_Script_Display.Register(&ADJ_Script_Display_Instance());
     Diagnostics.Register(&Diagnostics_Instance());
     Service_Functions.Register(&Service_Functions_Instance());
-    Main_Window.Register(&Main_Window_Instance());
+    Window_Settings.Register(&Window_Settings_Instance());
+    Window_Settings_Apply.Register(&Window_Settings_Apply_Instance());
+    UI_Action_Window.Register(&UI_Action_Window_Instance());
+    Window_Texts.Register(&Window_Texts_Instance());
+    Window_Fonts.Register(&Window_Fonts_Instance());
+    Message_Spinner.Register(&Message_Spinner_Instance());
     Message_Window.Register(&Message_Window_Implementation());
     Port_Window.Register(&Port_Window_Implementation());
     CFG_Page_Link.Register(&CFG_Page_Link_Instance());

@@ -8,7 +8,7 @@
 #include "calibration/calibration_forms.h"
 #include "calibration/form_acb_monitor.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "config/gas_buttons.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -92,8 +92,7 @@ public:
     {
         Calibration_Data.IC_Forced_Gas = true;
         ACB_Gas_Marks_Set(QStringLiteral("12345678")); // every cylinder: the gas-on request sends the marks
-        if (Config_Editor.Registered())
-            Config_Editor().Gas_Buttons_Set_Down(true);
+        Gas_Buttons_Set_Down(true);
     }
     void Stop_Flag_Clear() override { Link_Frames.Script_Stop_Flag = false; }
     bool Counter_Running() override { return Script_Counter_Running(); }

@@ -9,10 +9,10 @@
 #include "calibration/clb_model.h"
 #include "core/calibration_interface.h"
 #include "core/color_items.h"
-#include "core/config_editor_interface.h"
+#include "config/config_types.h"
+#include "config/gas_buttons.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
 #include "core/msg.h"
 #include "core_ui/user_font.h"
 #include "core/settings.h"
@@ -201,12 +201,10 @@ void ACB_Run_Start_Stop()
     o.Valvetronic = Config_Object.CFG_PI_Valvetronic_ON;
     o.Tilt_Count = ACB_Tilt_Count_For(Settings.ACB_Lambda);
     o.Run_On_Main = true;
-    if (Config_Editor.Registered()) {
-        std::int32_t lo = 4000, hi = 5500;
-        if (Config_Editor().Injector_Type_RPM_Range(0, lo, hi)) {
-            o.Window_Min = lo;
-            o.Window_Max = hi;
-        }
+    std::int32_t lo = 4000, hi = 5500;
+    if (Injector_Type_RPM_Range(0, lo, hi)) {
+        o.Window_Min = lo;
+        o.Window_Max = hi;
     }
     Page_Host::Controls_Enable(false);
     ACB_Controls_Enable(false);
@@ -478,8 +476,6 @@ void ACB_Gas_Marks_Set(const QString &digits)
     // controller's switch states after every reply.
     for (int c = 1; c <= 8; ++c)
         Gas_Buttons.Gas_Buttons_State[std::size_t(c - 1)] = digits.contains(QChar('0' + c)) ? 1 : 0;
-    if (!Config_Editor.Registered())
-        return;
     for (int c = 1; c <= 8; ++c)
-        Config_Editor().Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
+        Cylinder_Gas_Button_Set(c, digits.contains(QChar('0' + c)));
 }

@@ -8,7 +8,7 @@
 #include "calibration/calibration_forms.h"
 #include "calibration/form_adj.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "config/gas_buttons.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -446,8 +446,7 @@ bool ADJ_Group_Next()
 void ADJ_Group_First_Gas()
 {
     const int k = ADJ_Group_Cylinder(ADJ.Group_Digits);
-    if (Config_Editor.Registered())
-        Config_Editor().Gas_Buttons_Set_Down(false);
+    Gas_Buttons_Set_Down(false);
     ACB_Gas_Marks_Set(k >= 1 ? QString(QChar('0' + k)) : QString());
 }
 

@@ -5,7 +5,7 @@
 
 #include "config/cfg_page_controls.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "config/cfg_navigator.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
@@ -319,7 +319,7 @@ void CLB_Legend_Click(int n)
         if (Config_Object.Auto_Corr_MAP) {
             if (f->Button_CFG)
                 f->Button_CFG->click();
-            Config_Editor().CFG_Page_Show(7);
+            CFG_Page_Show(7);
         } else if (f->Button_OBD) {
             f->Button_OBD->click();
         }
@@ -327,7 +327,7 @@ void CLB_Legend_Click(int n)
     }
     if (f->Button_CFG)
         f->Button_CFG->click();
-    Config_Editor().CFG_Page_Show(9);
+    CFG_Page_Show(9);
 }
 
 void CLB_Legend_Buttons_Apply()

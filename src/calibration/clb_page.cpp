@@ -5,11 +5,12 @@
 #include "calibration/dic_display.h"
 #include "calibration/fac_numeric.h"
 #include "config/config_types.h"
-#include "core/config_editor_interface.h"
+#include "config/cfg_group.h"
 #include "core/counted_arrays.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/color_scheme.h"
+#include "mainwindow/sound_alerts.h"
 #include "core/number_routines.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
@@ -61,7 +62,7 @@ int Round_Half_Away(double v)
 
 QColor Col(Color_Item_Id item)
 {
-    return Main_Window.Registered() ? TColor_To_QColor(Main_Window().Color_Get(item)) : QColor(Qt::white);
+    return TColor_To_QColor(::Color_Get(item));
 }
 
 TForm_Orvix *Main_Form()
@@ -138,8 +139,8 @@ void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
             continue;
         }
         if (cell != previous[size_t(n)]) {
-            if (Settings.Sound_ON && Main_Window.Registered())
-                Main_Window().Sound_Event(gas ? (previous[size_t(n)] == 0 ? 2 : 4) : (previous[size_t(n)] == 0 ? 3 : 5));
+            if (Settings.Sound_ON)
+                Sound_Event(gas ? (previous[size_t(n)] == 0 ? 2 : 4) : (previous[size_t(n)] == 0 ? 3 : 5));
             previous[size_t(n)] = cell;
         }
         const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Columns));
@@ -335,7 +336,7 @@ public:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            Config_Editor().CFG_Group_Show(7);
+            CFG_Group_Show(7);
             return true;
         }
         return false;
@@ -1075,8 +1076,8 @@ void CLB_Page_Map_Received()
         any = any || Decoders.CLB_Map_Gas[n - 1] != 0;
         any_previous = any_previous || CLB_Page.Map_Gas_Previous[size_t(n)] != 0;
     }
-    if (!any && any_previous && Settings.Sound_ON && Config_Object.Auto_Corr_MAP && Main_Window.Registered()) {
-        Main_Window().Sound_Event(6);
+    if (!any && any_previous && Settings.Sound_ON && Config_Object.Auto_Corr_MAP) {
+        Sound_Event(6);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "core/color_items.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/color_scheme.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
@@ -43,9 +43,9 @@ bool Legend_Ready()
            && CLB_Page.Legend_Form.data() == static_cast<QObject *>(Form_Orvix);
 }
 
-QColor Item_Colour(Color_Item_Id item, QColor fallback)
+QColor Item_Colour(Color_Item_Id item)
 {
-    return Main_Window.Registered() ? TColor_To_QColor(Main_Window().Color_Get(item)) : fallback;
+    return TColor_To_QColor(::Color_Get(item));
 }
 
 void Colours(QLabel *label, const QColor &background, const QColor &text)
@@ -169,7 +169,7 @@ void DIC_Texts_Load()
     if (Form_Orvix && Form_Orvix->Label_CLB_DIC_On_Off) {
         QLabel *label = Form_Orvix->Label_CLB_DIC_On_Off;
         label->setText(DIC_Texts[0]);
-        Colours(label, Item_Colour(Color_MSG_Error_BG, Qt::red), Item_Colour(Color_MSG_Error_TXT, Qt::white));
+        Colours(label, Item_Colour(Color_MSG_Error_BG), Item_Colour(Color_MSG_Error_TXT));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "calibration/fac_numeric.h"
 
-#include "core/config_editor_interface.h"
+#include "config/cfg_highlight.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -129,7 +129,7 @@ void Clamp(std::int32_t &f, const FAC_Range &range)
 
 void Highlight()
 {
-    Config_Editor().CFG_Defaults_Highlight();
+    CFG_Defaults_Highlight();
 }
 
 void Pressure_Limits(std::int32_t &f, FAC_Range &range, TSpinEditFloat *edit)

@@ -16,7 +16,6 @@
 // correction curves, the trouble-code list, the software level sensor) travels in Car_File_Data.
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
 

@@ -4,7 +4,6 @@
 #include "config/car_registry.h"
 #include "config/cfg_car_page_controls.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"

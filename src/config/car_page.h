@@ -5,7 +5,6 @@
 // The fields hold byte strings in the language's code page; the page shows them converted and
 // stores typed text converted back, so a value nobody edited keeps its bytes.
 
-#include "core/config_editor_interface.h"
 
 #include <QDir>
 #include <QString>

@@ -13,7 +13,6 @@
 #include "config/config_types.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"

@@ -8,7 +8,6 @@
 #include "config/cfg_hints.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_types.h"
-#include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/lng.h"
 #include "core/number_routines.h"

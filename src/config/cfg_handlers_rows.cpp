@@ -14,7 +14,6 @@
 #include "config/config_types.h"
 #include "core/diagnostics_interface.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/counted_arrays.h"
 #include "core/globals.h"
 #include "core/lng.h"

@@ -3,7 +3,6 @@
 #include "config/cfg_hints.h"
 
 #include "config/cfg_page_controls.h"
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/service_functions_interface.h"

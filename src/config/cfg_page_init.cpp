@@ -10,7 +10,6 @@
 #include "config/config_types.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"

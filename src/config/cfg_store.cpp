@@ -4,7 +4,6 @@
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
 #include "config/config_types.h"
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"

@@ -5,10 +5,9 @@
 #include "config/cfg_page_controls.h"
 #include "config/config_types.h"
 
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/color_scheme.h"
 #include "core/msg.h"
 #include "core_ui/spin_edit_float.h"
 #include "core_ui/user_font.h"
@@ -95,7 +94,7 @@ void TMP_Combos_Color()
             continue;
         const int type = TMP_Sensor_Type_Get(sensor);
         QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, TColor_To_QColor(Main_Window().Color_Get(TMP_Combo_Color_Item(type))));
+        pal.setColor(QPalette::Base, TColor_To_QColor(Color_Get(TMP_Combo_Color_Item(type))));
         pal.setColor(QPalette::Button, pal.color(QPalette::Base));
         box->setPalette(pal);
     }

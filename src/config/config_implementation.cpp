@@ -83,10 +83,20 @@ int CFG_Page_Resolve(int requested, int current)
 namespace {
 
 // The implementation registered at start-up; what is not built yet is the block at its end.
-class Config_Editor_Implementation final : public Config_Editor_Interface
+class Config_Editor_Implementation final : public Config_Answers_Interface,
+                                           public Config_Texts_Interface,
+                                           public Config_Hooks_Interface,
+                                           public Temp_Table_Check_Interface,
+                                           public Identification_Views_Interface,
+                                           public Lambda_Trace_Views_Interface,
+                                           public Gas_Button_Column_Interface,
+                                           public Config_Commands_Interface,
+                                           public Config_Indicators_Interface,
+                                           public Interactive_View_Config_Interface,
+                                           public Level_Sensor_Group_Interface,
+                                           public Live_Config_Views_Interface
 {
 public:
-    void CFG_Page_Init() override { ::CFG_Page_Init(); }
     void CFG_Page_Show(std::int16_t a1) override { ::CFG_Page_Show(a1); }
     void CFG_Apply() override { ::CFG_Apply(); }
     void CFG_Save() override { ::CFG_Save(); }
@@ -104,9 +114,6 @@ public:
     void CFG_Group_Close() override { ::CFG_Group_Close(); }
     void CFG_Log_Update() override { ::CFG_Log_Update(Car_Files_Now()); }
     void CFG_LS_Type_Apply() override { ::CFG_LS_Type_Apply(); }
-    void CFG_Navigator_Build() override { ::CFG_Navigator_Build(); }
-    void CFG_Navigator_Frame_Place() override { ::CFG_Navigator_Frame_Place(); }
-    std::array<QWidget *, 10> CFG_Navigator_Icons() override { return ::CFG_Navigator_Icons(); }
     void CFG_Navigator_Hints() override { ::CFG_Navigator_Hints(); }
     bool CFG_Number_Changed() override { return ::CFG_Number_Changed_Shown(); }
     void CFG_Car_ID_New() override { ::CFG_Car_ID_New(); }
@@ -152,14 +159,12 @@ public:
     void Injector_Panels_Rebuild() override { ::Injector_Panels_Rebuild(); }
     void Injector_Picture_Show() override { ::Injector_Picture_Show(); }
     void Injector_Timing_Bars_Update() override { ::Injector_Timing_Bars_Update(); }
-    void Injector_Type_Defaults(int type) override { ::Injector_Type_Defaults(type); }
     bool Injector_Type_RPM_Range(int type, std::int32_t &lo, std::int32_t &hi) override
     {
         return ::Injector_Type_RPM_Range(type, lo, hi);
     }
     void LS_Trace_Add() override { ::LS_Trace_Add(); }
     void LS_Trace_Draw() override { ::LS_Trace_Draw(); }
-    void LS_Trace_Reset() override { ::LS_Trace_Reset(); }
     void LS_F1_Trace_Add() override { ::LS_F1_Trace_Add(); }
     void LS_F1_Trace_Draw() override { ::LS_F1_Trace_Draw(); }
     void LS_F1_Trace_Reset() override { ::LS_F1_Trace_Reset(); }
@@ -168,7 +173,6 @@ public:
     void PI_Polarity_Pos_Draw(TColor colour) override { ::PI_Polarity_Pos_Draw(colour); }
     void RPM_Source_List_Build() override { ::RPM_Source_List_Build(); }
     void RPM_Source_Ranges_Apply() override { ::RPM_Source_Ranges_Apply(); }
-    void ST_Reminder_Messages() override { ::TS_Block_Message(); }
     void TS_Form_Fill() override { ::TS_Form_Fill(); }
     void TS_Show() override { ::TS_Show(); }
     void GLS_Show() override { ::GLS_Window_Show(); }
@@ -197,8 +201,41 @@ public:
 
 } // namespace
 
-Config_Editor_Interface &Config_Editor_Instance()
+namespace {
+
+Config_Editor_Implementation &Implementation()
 {
     static Config_Editor_Implementation implementation;
     return implementation;
+}
+
+} // namespace
+
+Config_Answers_Interface &Config_Answers_Instance() { return Implementation(); }
+Config_Texts_Interface &Config_Texts_Instance() { return Implementation(); }
+Config_Hooks_Interface &Config_Hooks_Instance() { return Implementation(); }
+Temp_Table_Check_Interface &Temp_Table_Check_Instance() { return Implementation(); }
+Identification_Views_Interface &Identification_Views_Instance() { return Implementation(); }
+Lambda_Trace_Views_Interface &Lambda_Trace_Views_Instance() { return Implementation(); }
+Gas_Button_Column_Interface &Gas_Button_Column_Instance() { return Implementation(); }
+Config_Commands_Interface &Config_Commands_Instance() { return Implementation(); }
+Config_Indicators_Interface &Config_Indicators_Instance() { return Implementation(); }
+Interactive_View_Config_Interface &Interactive_View_Config_Instance() { return Implementation(); }
+Level_Sensor_Group_Interface &Level_Sensor_Group_Instance() { return Implementation(); }
+Live_Config_Views_Interface &Live_Config_Views_Instance() { return Implementation(); }
+
+void Config_Editor_Register()
+{
+    Config_Answers.Register(&Config_Answers_Instance());
+    Config_Texts.Register(&Config_Texts_Instance());
+    Config_Hooks.Register(&Config_Hooks_Instance());
+    Temp_Table_Check.Register(&Temp_Table_Check_Instance());
+    Identification_Views.Register(&Identification_Views_Instance());
+    Lambda_Trace_Views.Register(&Lambda_Trace_Views_Instance());
+    Gas_Button_Column.Register(&Gas_Button_Column_Instance());
+    Config_Commands.Register(&Config_Commands_Instance());
+    Config_Indicators.Register(&Config_Indicators_Instance());
+    Interactive_View_Config.Register(&Interactive_View_Config_Instance());
+    Level_Sensor_Group.Register(&Level_Sensor_Group_Instance());
+    Live_Config_Views.Register(&Live_Config_Views_Instance());
 }

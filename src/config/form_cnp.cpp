@@ -2,7 +2,6 @@
 
 #include "config/config_routines.h"
 
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "mainwindow/color_apply.h"

@@ -1,7 +1,6 @@
 #include "config/form_gls.h"
 #include "config/gls_group_controls.h"
 
-#include "core/config_editor_interface.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
 #include "core/settings.h"

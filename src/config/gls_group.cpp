@@ -8,7 +8,6 @@
 #include "config/gls_group_controls.h"
 #include "config/cfg_hints.h"
 
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core_ui/spin_edit_float.h"

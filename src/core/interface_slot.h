@@ -4,9 +4,9 @@
 // library calls. The lower library declares the interface (an abstract class, one virtual function
 // per routine it needs) and one slot for it; src/app registers the implementation at start-up:
 //
-//     extern Interface_Slot<Config_Editor_Interface> Config_Editor;   // declared below the caller
-//     Config_Editor().CFG_Save();                                    // a call
-//     Config_Editor.Register(&Config_Editor_Instance());        // start-up
+//     extern Interface_Slot<Config_Hooks_Interface> Config_Hooks;   // declared below the caller
+//     Config_Hooks().CFG_Save();                                    // a call
+//     Config_Hooks.Register(&Config_Hooks_Instance());             // start-up
 //
 // A call through a slot that nothing registered is a wiring fault: it stops the program with a
 // message that names the interface, instead of silently doing nothing.

@@ -1,7 +1,7 @@
 #include "core/msg.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "core/config_answers_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/message_window_interface.h"
@@ -248,18 +248,18 @@ void MSG_Button_Action(int type)
             break;
         switch (Default_Kind) {
         case 0:
-            Config_Editor().CFG_Reset_Defaults();
+            Config_Answers().CFG_Reset_Defaults();
             Calibration().CLB_Default_Diagram();
             Calibration().TAB_Default();
             Calibration().ADJ_Factors_Reset();
-            Config_Editor().CFG_Transmit(5);
+            Config_Answers().CFG_Transmit(5);
             break;
         case 1:
-            Config_Editor().CFG_Reset_Defaults();
+            Config_Answers().CFG_Reset_Defaults();
             break;
         case 2:
             Calibration().TAB_Default();
-            Config_Editor().CFG_Transmit(18);
+            Config_Answers().CFG_Transmit(18);
             Calibration().TAB_Color();
             break;
         case 3:
@@ -267,7 +267,7 @@ void MSG_Button_Action(int type)
             break;
         case 4:
             Calibration().ADJ_Factors_Reset();
-            Config_Editor().CFG_Transmit(16);
+            Config_Answers().CFG_Transmit(16);
             break;
         default:
             break;

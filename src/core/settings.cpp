@@ -5,7 +5,7 @@
 #include "core/prm_file.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/main_window_interface.h"
+#include "core/window_settings_interface.h"
 #include "core/msg.h"
 #include "core/program_version.h"
 
@@ -641,14 +641,14 @@ void Settings_Load()
     Diagnostics().OSC_Channel_Map_Default();
     s.ERR_Indic_GEN = true;
     Calibration().ACB_Type_List_Build();
-    Main_Window().ERR_Range_Defaults();
+    Window_Settings().ERR_Range_Defaults();
     Calibration().CLB_Legend_Create();
     Diagnostics().OBD_Page_Reset();
 
     Settings_Defaults();
     Settings_Read();
     Settings_Apply();
-    Main_Window().Status_Colors_Apply();
+    Window_Settings().Status_Colors_Apply();
     if (Private_Label_Build())
         Settings_Menus_Setup();
     else
@@ -670,9 +670,9 @@ void Settings_Defaults()
     s.OSC_File_Name = Program_Name + QLatin1String(".osc");
     s.ACB_Cylinders = 4;
     Settings_Cylinder_Groups();
-    Main_Window().F1_Page_Init();
-    Main_Window().Sound_Defaults();
-    Main_Window().Color_Defaults();
+    Window_Settings().F1_Page_Init();
+    Window_Settings().Sound_Defaults();
+    Window_Settings().Color_Defaults();
 }
 
 void Settings_Cylinder_Groups()
@@ -730,20 +730,20 @@ bool Settings_Read()
         s.Hint_Length = 30;
     if (const auto value = PRM_Get_Text(QStringLiteral("CFG_File_EB")))
         Settings_EB_Check(*value);
-    Main_Window().Menu_Language_Build();
+    Window_Settings_Apply().Menu_Language_Build();
 
     // The font keys are named after the language read above.
     Read_Rows(Phase::After_Language);
 
     Settings_Read_ACB();
     Calibration().ADJ_Settings_Load();
-    Main_Window().Sound_Load();
-    Main_Window().Color_Load();
+    Window_Settings().Sound_Load();
+    Window_Settings().Color_Load();
 
     Read_Rows(Phase::After_Calibration);
 
     // Range check and OBD, then the file is released.
-    Main_Window().ERR_Range_Load();
+    Window_Settings().ERR_Range_Load();
     Diagnostics().OBD_Settings_Load();
     PRM_Free();
 
@@ -813,19 +813,19 @@ namespace {
 // The texts, the user font and the menus of the main window in the current language and font.
 void Texts_And_Fonts_Apply()
 {
-    Main_Window().LNG_Apply_All();
-    Main_Window().Main_Fonts_Refresh();
-    Main_Window().LNG_Apply_Menus();
+    Window_Settings_Apply().LNG_Apply_All();
+    Window_Settings_Apply().Main_Fonts_Refresh();
+    Window_Settings_Apply().LNG_Apply_Menus();
 }
 
 } // namespace
 
 void Settings_Apply()
 {
-    Main_Window().Port_Search_Auto_Set(Settings.Search_Port);
+    Window_Settings_Apply().Port_Search_Auto_Set(Settings.Search_Port);
     // Settings_Read has just read the font of the language: the file is not read again for it.
     Texts_And_Fonts_Apply();
-    Main_Window().Main_Window_Apply();
+    Window_Settings_Apply().Main_Window_Apply();
 }
 
 void Settings_Font_Reload()
@@ -865,7 +865,7 @@ void Settings_Maker_Card()
 void Settings_Menus_Setup()
 {
     Manager_Dir = Program_Parent_Dir + Settings.Manager_Name + QLatin1Char('/');
-    Main_Window().Menus_Setup();
+    Window_Settings_Apply().Menus_Setup();
 }
 
 QString Manager_Program_Path()
@@ -876,7 +876,7 @@ QString Manager_Program_Path()
 void Settings_EB_Check(const QString &value)
 {
     if (value == QLatin1String("804217"))
-        Main_Window().Settings_EB_Armed();
+        Window_Settings_Apply().Settings_EB_Armed();
 }
 
 bool Up_Down_In_Range(int min, int max, int value)
@@ -941,12 +941,12 @@ bool Settings_File_Close() { return Settings_File_Accessor().Settings_File_Close
 void Settings_Write()
 {
     Write_Rows(Group::Before_Sounds);
-    Main_Window().Sound_Save();
-    Main_Window().ICO_Places_Save();
+    Window_Settings().Sound_Save();
+    Window_Settings().ICO_Places_Save();
     Write_Rows(Group::Font);
-    Main_Window().Color_Save();
+    Window_Settings().Color_Save();
     Write_Rows(Group::After_Colors);
-    Main_Window().ERR_Range_Save();
+    Window_Settings().ERR_Range_Save();
     Diagnostics().OBD_Settings_Save();
 }
 

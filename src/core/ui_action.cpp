@@ -3,8 +3,8 @@
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
 #include "core/service_functions_interface.h"
+#include "core/ui_action_window_interface.h"
 #include "core/settings.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ QTimer *Timer_Event()
 
 int Main_State()
 {
-    return Main_Window().Main_Window_State();
+    return UI_Action_Window().Main_Window_State();
 }
 
 } // namespace
@@ -109,16 +109,16 @@ void UI_Action_Do(int kind)
         Skin_Switch_End();
         break;
     case 4:
-        Main_Window().Color_Apply_Main();
+        UI_Action_Window().Color_Apply_Main();
         break;
     case 5:
-        Main_Window().Main_Fonts_Refresh();
+        UI_Action_Window().Main_Fonts_Refresh();
         break;
     case 6:
-        Main_Window().Main_Window_State_Set(int(UI_Window_Maximised));
+        UI_Action_Window().Main_Window_State_Set(int(UI_Window_Maximised));
         break;
     case 8:
-        Main_Window().OBD_Labels_Font(int(Settings.OBD_Max_Types));
+        UI_Action_Window().OBD_Labels_Font(int(Settings.OBD_Max_Types));
         break;
     case 10:
         if (UI_Action_Count > 0)
@@ -126,7 +126,7 @@ void UI_Action_Do(int kind)
         Calibration().ACB_Settings_Apply();
         break;
     case 11:
-        Main_Window().LNG_Apply_Pages();
+        UI_Action_Window().LNG_Apply_Pages();
         break;
     case 12:
         Not_Saved_Warning();
@@ -163,43 +163,43 @@ void UI_Action_Clear()
 void Skin_Switch_Begin()
 {
     if (!Settings.Skin_On) {
-        Main_Window().Skin_Manager_Active(false);
+        UI_Action_Window().Skin_Manager_Active(false);
         return;
     }
     Skin_Window_State = Main_State();
-    Main_Window().Main_Window_State_Set(int(UI_Window_Minimised));
+    UI_Action_Window().Main_Window_State_Set(int(UI_Window_Minimised));
 }
 
 void Skin_Switch_Apply()
 {
     if (Main_State() != UI_Window_Minimised) {
         Skin_Window_State = Main_State();
-        Main_Window().Main_Window_State_Set(int(UI_Window_Minimised));
-        Main_Window().ICO_Minimise_All();
+        UI_Action_Window().Main_Window_State_Set(int(UI_Window_Minimised));
+        UI_Action_Window().ICO_Minimise_All();
     }
     if (Settings.Skin_On) {
         Service_Functions().LDR_Captions_Create();
-        Main_Window().Skin_Manager_Skin(Settings.Skin_Data);
+        UI_Action_Window().Skin_Manager_Skin(Settings.Skin_Data);
     }
-    Main_Window().Skin_Manager_Active(Settings.Skin_On);
+    UI_Action_Window().Skin_Manager_Active(Settings.Skin_On);
 }
 
 void Skin_Switch_End()
 {
     if (!Settings.Skin_On) {
         Service_Functions().LDR_Captions_Free();
-        Main_Window().Main_Fonts_Refresh();
+        UI_Action_Window().Main_Fonts_Refresh();
     }
-    Main_Window().Main_Window_State_Set(Skin_Window_State);
-    Main_Window().Options_Skin_Enable();
-    Main_Window().ICO_Restore_All();
+    UI_Action_Window().Main_Window_State_Set(Skin_Window_State);
+    UI_Action_Window().Options_Skin_Enable();
+    UI_Action_Window().ICO_Restore_All();
     Calibration().RPM_Reference_Colour_Remember();
     UI_Action_Post(4, 200);
 }
 
 void Not_Saved_Warning()
 {
-    Main_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Not_Save_Data")), Color_MSG_Error_BG);
+    UI_Action_Window().IND_Add_Message(LNG_Text(QStringLiteral("Error_Not_Save_Data")), Color_MSG_Error_BG);
     if (Settings.Sound_ON)
-        Main_Window().Sound_Event(7);
+        UI_Action_Window().Sound_Event(7);
 }

@@ -1,6 +1,6 @@
 #include "core_ui/form_msg.h"
 
-#include "core/main_window_interface.h"
+#include "core_ui/message_spinner_interface.h"
 #include "core/message_window_interface.h"
 #include "core/msg.h"
 #include "core/settings.h"
@@ -251,7 +251,7 @@ void TForm_MSG::Countdown_Tick(const QString &text)
         Label_MSG_Countdown->setText(text);
     if (Image_MSG->isVisible()) {
         const bool skinned = Skinned();
-        const QImage frame = ::Main_Window().MSG_Spinner_Draw(Spinner_Index, Image_MSG->width(), Image_MSG->height(),
+        const QImage frame = Message_Spinner().Spinner_Draw(Spinner_Index, Image_MSG->width(), Image_MSG->height(),
                                           skinned ? QColor(Qt::white) : QColor(Qt::red),
                                           skinned ? QColor(Qt::black) : TColor_To_QColor(Spoke_Colour));
         Image_MSG->setPixmap(QPixmap::fromImage(frame));

@@ -1,11 +1,11 @@
 #include "core_ui/lng_apply.h"
+#include "core_ui/window_texts_interface.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "core/config_texts_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
 #include "core/prm_file.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
@@ -465,9 +465,9 @@ public:
             return;
         }
         Current = this;
-        if (!Main_Window.Registered())
+        if (!Window_Texts.Registered())
             return;
-        QWidget *main = Main_Window().Main_Window_Widget();
+        QWidget *main = Window_Texts().Main_Window_Widget();
         if (!main)
             return;
         const QList<QObject *> all = main->findChildren<QObject *>();
@@ -626,10 +626,10 @@ void Info_And_Work_Mode()
     if (!Link_Is_Connected())
         Caption("Label_INF_Error", T("Panel_ConnectStatus_Not_Connect"));
     else
-        Main_Window().Info_Line_Update();
+        Window_Texts().Info_Line_Update();
 
     Caption("Button_GEN_Status", T("Button_WorkMode"));
-    switch (Main_Window().Work_Mode()) {
+    switch (Window_Texts().Work_Mode()) {
     case 1: Caption("Label_GEN_Status", T("Panel_WorkMode_Petrol")); break;
     case 2: Caption("Label_GEN_Status", T("Panel_WorkMode_Automat")); break;
     case 4: Caption("Label_GEN_Status", T("Panel_WorkMode_Gas")); break;
@@ -702,8 +702,8 @@ void Configuration_Page()
 
     // The engine-off RPM sources and the RPM-source list built from them.
     Engine_Off_Lists_Fill();
-    Config_Editor().RPM_Source_List_Build();
-    Config_Editor().RPM_Source_Ranges_Apply();
+    Config_Texts().RPM_Source_List_Build();
+    Config_Texts().RPM_Source_Ranges_Apply();
 
     // Correction diagram: units beside the captions just given.
     const QString diff_press = T("GroupBox_CFG_DiffPress"), diff_supp = T("Label_CFG_Supp_DiffPress_Dim");
@@ -716,7 +716,7 @@ void Configuration_Page()
     Caption("Label_CFG_Fac_DD_Temp", T("Label_GEN_Temp") + Degrees);
 
     // The gas-level sensor mode in the language (mode 0 leaves an empty hint).
-    Main_Window().GEN_Update_Level_Mode();
+    Window_Texts().GEN_Update_Level_Mode();
     // The RPM signal tool re-texts its window while it is active.
     if (Button_Down("Button_CFG_DiagnosticsRPM"))
         Calibration().RPM_Form_Translate();
@@ -926,7 +926,7 @@ void LNG_Apply_Main()
     LNG_Apply_CFG_Hints();
     Learned_Map();
     Calibration().DIC_Texts_Load();
-    Main_Window().Menu_Translate();
+    Window_Texts().Menu_Translate();
 }
 
 void LNG_Apply_All()
@@ -937,11 +937,11 @@ void LNG_Apply_All()
     // Each of these brackets its own lookups.
     Calibration().ACB_Type_List_Build();
     Calibration().ADJ_Script_Names_Load();
-    Config_Editor().CFG_Variant_Preheating_Label();
+    Config_Texts().CFG_Variant_Preheating_Label();
     Diagnostics().OBD_Page_Translate();
-    Config_Editor().CFG_Navigator_Hints();
-    Main_Window().ERR_Range_Captions();
-    Main_Window().GEN_Update_Caption();
+    Config_Texts().CFG_Navigator_Hints();
+    Window_Texts().ERR_Range_Captions();
+    Window_Texts().GEN_Update_Caption();
 }
 
 void LNG_Apply_Menus()
@@ -951,7 +951,7 @@ void LNG_Apply_Menus()
         Settings.Language = QStringLiteral("English");
     LNG_Load();
     LNG_Apply_Page_Hints();
-    Main_Window().Menu_Translate();
+    Window_Texts().Menu_Translate();
     LNG_Free();
     Diagnostics().OSC_Scale_Labels_Text();
     Diagnostics().OSC_Image_Redraw();
@@ -969,5 +969,5 @@ void LNG_Apply_Pages()
         const Control_Index index;
         Caption("Label_ACB_Message", T("ACB_Prompt_Start"));
     }
-    Config_Editor().YW_Functions_Build();
+    Config_Texts().YW_Functions_Build();
 }

@@ -2,9 +2,9 @@
 
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/main_window_interface.h"
 
 #include "core_ui/general_ui.h"
+#include "core_ui/window_fonts_interface.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +18,7 @@ constexpr int Fit_Minimum = 8;
 
 QWidget *Named(const char *name)
 {
-    QWidget *root = Main_Window().Main_Window_Widget();
+    QWidget *root = Window_Fonts().Main_Window_Widget();
     if (!root)
         return nullptr;
     if (root->objectName() == QLatin1String(name))
@@ -63,12 +63,12 @@ void Fit_Label(QLabel *label, const QString &sample, int height)
 
 void Injector_Gauges_Style(int set)
 {
-    const Injector_Gauge_Set gauges = Main_Window().Injector_Gauges(set);
-    const TColor fore = Main_Window().Color_Get(set == 1 ? Color_Pet_ProgressBar : Color_Gas_ProgressBar);
+    const Injector_Gauge_Set gauges = Window_Fonts().Injector_Gauges(set);
+    const TColor fore = Window_Fonts().Color_Get(set == 1 ? Color_Pet_ProgressBar : Color_Gas_ProgressBar);
     constexpr TColor Button_Face = 0xFF00000F;   // the system colour of button faces
     for (QWidget *gauge : gauges.Gauges)
         if (gauge)
-            Main_Window().Gauge_Colours(gauge, fore, Button_Face);
+            Window_Fonts().Gauge_Colours(gauge, fore, Button_Face);
     for (QLabel *label : gauges.First_Labels)
         if (label) {
             Apply_User_Font(label, UF_Face_Style);

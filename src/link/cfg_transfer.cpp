@@ -3,7 +3,8 @@
 #include "core/globals.h"
 #include "core/prm_file.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link/config_hooks_interface.h"
+#include "link/temp_table_check_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -31,7 +32,7 @@ bool is_request_code(uint8_t id)
 // All three temperature tables exist; the configuration editor's check names the missing files.
 bool tables_present()
 {
-    return Config_Editor().TMP_Table_Files_Check_All();
+    return Temp_Table_Check().TMP_Table_Files_Check_All();
 }
 
 bool main_window_enabled()
@@ -119,7 +120,7 @@ void CFG_Request(uint8_t code)
 
 void CFG_Car_File_Register()
 {
-    if (!Config_Editor().CFG_Number_Changed() || !Link_Connected)
+    if (!Config_Hooks().CFG_Number_Changed() || !Link_Connected)
         return;
     Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
     Config_Transfer_Window().Car_File_Status_Show();

@@ -2,7 +2,7 @@
 
 #include "core/general.h"
 #include "core/globals.h"
-#include "core/config_editor_interface.h"
+#include "link/temp_table_check_interface.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 
@@ -320,8 +320,8 @@ void table_check_later(int sensor)
         application,
         [sensor, bit] {
             table_checks_due &= ~bit;
-            if (Config_Editor.Registered())
-                Config_Editor().TMP_Table_File_Check(sensor);
+            if (Temp_Table_Check.Registered())
+                Temp_Table_Check().TMP_Table_File_Check(sensor);
         },
         Qt::QueuedConnection);
 }

@@ -4,7 +4,7 @@
 #include "core/general.h"
 #include "core/globals.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link/config_hooks_interface.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
@@ -279,7 +279,7 @@ static void Lambda_Type_Set(const QString &type)
 {
     Config_Object.Liambda_Type = type;
     Config_Object.Liambda_Scale = CFG_Lambda_Scale_Of(type);
-    Config_Editor().CFG_LS_Type_Apply();
+    Config_Hooks().CFG_LS_Type_Apply();
 }
 
 void CFG_Defaults()
@@ -494,7 +494,7 @@ void CFG_Type_Defaults()
 void CFG_Reset_Defaults()
 {
     CFG_Defaults();
-    Config_Editor().CFG_To_Controls();
+    Config_Hooks().CFG_To_Controls();
     CFG_Transmit(11);
 }
 

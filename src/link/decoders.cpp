@@ -6,7 +6,8 @@
 #include "core/msg.h"
 #include "core/prm_file.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link/config_hooks_interface.h"
+#include "link/gas_button_column_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
@@ -114,8 +115,8 @@ void Reply_Car_ID()
         number += QChar(rx[i]);
     Config_Object.Car_Number = car_number_safe(number.trimmed());
     Settings.CFG_File_Name = Config_Object.Car_Number + QStringLiteral(".cfg");
-    Config_Editor().CFG_Car_Owner_Read(Settings.CFG_File_Name);
-    Config_Editor().Car_Data_To_Controls();
+    Config_Hooks().CFG_Car_Owner_Read(Settings.CFG_File_Name);
+    Config_Hooks().Car_Data_To_Controls();
 }
 
 void Reply_Param_Block()
@@ -146,10 +147,10 @@ void Reply_Param_Block()
     }
     Reply_Displays().Car_ID_Check_Controls();
 
-    Config_Editor().CFG_To_Controls();
+    Config_Hooks().CFG_To_Controls();
     if (Config_Object.MonoInject) {
         CFG_Transfer.Gas_Buttons_Pending = false;
-        Config_Editor().Gas_Buttons_Enable(false);
+        Gas_Button_Column().Gas_Buttons_Enable(false);
     }
 }
 
@@ -305,7 +306,7 @@ void Reply_Service_Timer()
     }
     if (c.Service_Time > 0 && c.Service_Time_Cnt == 0)
         Link_Status_Line().IND_Add_Message(LNG_Text(QStringLiteral("ST_Message_Din_Indic")), Color_MSG_Service_BG);
-    Config_Editor().TS_Form_Fill();
+    Config_Hooks().TS_Form_Fill();
 }
 
 int Reply_Curve_Decode(int c, int pos)

@@ -5,7 +5,8 @@
 #include "core/prm_file.h"
 #include "core/lng.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link/config_hooks_interface.h"
+#include "link/gas_button_column_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
@@ -96,7 +97,7 @@ void viewer_save()
 
 void car_id_triple(int &pos)
 {
-    Config_Editor().CFG_Car_ID_New();
+    Config_Hooks().CFG_Car_ID_New();
     put_triple(pos, 95, Config_Object.Car_ID);
 }
 
@@ -267,7 +268,7 @@ void MAP_Temper_Read_205() { read_expecting(205, 67); }
 
 void Write_Len_Car_ID()
 {
-    if (Config_Editor().CFG_Number_Changed()) {
+    if (Config_Hooks().CFG_Number_Changed()) {
         Config_Object.Car_Number = File_Base_Name(Settings.CFG_File_Name);
         Config_Transfer_Window().Car_File_Status_Show();
     }
@@ -347,7 +348,7 @@ void Cylinder_Switch_Send()
     const int n = Config_Object.Inject_Num;
     // The marks the gas buttons left at their commit: the buttons themselves follow the
     // controller's switch states after every reply, which may have come in between.
-    auto req = [](int cylinder) { return Config_Editor().Gas_Buttons_State_Get(cylinder); };
+    auto req = [](int cylinder) { return Gas_Button_Column().Gas_Buttons_State_Get(cylinder); };
     quint8 b2 = 0;
     if (n > 4) {
         b2 = 4;
@@ -370,7 +371,7 @@ void Cylinder_Switch_Send()
     if (n > 3 && req(4))
         b3 |= 0x80;
     Link_Write5(34, b2, b3);
-    Config_Editor().Gas_Buttons_State_Clear();
+    Gas_Button_Column().Gas_Buttons_State_Clear();
 }
 
 void Petrol_Mode_Send()

@@ -3,7 +3,8 @@
 #include "core/general.h"
 #include "core/globals.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "core/config_texts_interface.h"
+#include "link/identification_views_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
@@ -229,7 +230,7 @@ bool Ident_Decode(const quint8 *reply, int length)
     Firmware_Switch_Window().Injector_Panels_Free();
     FW_Features_Apply();
     if (FW_Ident.FW_Variant_Flag)
-        Config_Editor().CFG_Variant_Apply();
+        Identification_Views().CFG_Variant_Apply();
     return true;
 }
 
@@ -245,10 +246,10 @@ void FW_Features_Apply()
     c.PG_Yellow_Wire = 1;
 
     // Base step.
-    Config_Editor().PI_Polarity_Pos_Draw(clBlack);
+    Identification_Views().PI_Polarity_Pos_Draw(clBlack);
     if (FW_Ident.Ident_Level == 32)
         FW_Ident.Ident_Level = 0;
-    Config_Editor().GLS_Types_Build();
+    Identification_Views().GLS_Types_Build();
     Calibration().TAB_Trail_Clear();
     MAP_Sensor_Scale = 0.8479;
 
@@ -313,7 +314,7 @@ void FW_Features_Apply()
 
     // MAP sensor types of this model.
     if (FW_Ident.FW_Version_Number > 0)
-        Config_Editor().MAP_Types_Build_For_Model();
+        Identification_Views().MAP_Types_Build_For_Model();
 
     // Temperature sensor types and the reply position of parameter 180.
     sw.Temp_Sensor_Types = FW_Level_85();
@@ -324,10 +325,10 @@ void FW_Features_Apply()
     if (FW_Level_87())
         FW_Ident.TS_Type_Position = big ? 113 : 109;
     else
-        Config_Editor().CNP_Close();
+        Identification_Views().CNP_Close();
 
     // Yellow-wire functions.
-    Config_Editor().YW_Functions_Build();
+    Config_Texts().YW_Functions_Build();
 
     // Maintenance item.
     sw.Menu_Tools_TS = FW_Tools_TS();

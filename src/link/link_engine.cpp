@@ -3,7 +3,8 @@
 #include "core/globals.h"
 #include "core/msg.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link/config_hooks_interface.h"
+#include "link/lambda_trace_views_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
@@ -225,10 +226,10 @@ void reply_arrived(const QByteArray &bytes)
     if (ComPort)
         ComPort->Com_Clear_Buffer(true, true);
     if (Config_Object.Liambda_Sensor) {
-        Config_Editor().LS_F1_Trace_Add();
-        Config_Editor().LS_F1_Trace_Draw();
-        Config_Editor().LS_Trace_Add();
-        Config_Editor().LS_Trace_Draw();
+        Lambda_Trace_Views().LS_F1_Trace_Add();
+        Lambda_Trace_Views().LS_F1_Trace_Draw();
+        Lambda_Trace_Views().LS_Trace_Add();
+        Lambda_Trace_Views().LS_Trace_Draw();
     }
     if (Reply_Window().OSC_Begin_Down()) {
         Diagnostics().OSC_Sample_Append();
@@ -524,7 +525,7 @@ void RxTx_On_Disconnected()
     Action_Queue_Clear();
     step_back_clear();
     emit Link_Connection().Disconnected();
-    Config_Editor().CFG_Group_Close();
+    Config_Hooks().CFG_Group_Close();
     Service_Functions().Viewer_Data_Clear();
     Link_Status_Line().IND_Clear_Messages();
     Link_Indicators().Indicator_Reset();

@@ -1,7 +1,8 @@
 #include "link/scripts.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link/config_hooks_interface.h"
+#include "link/gas_button_column_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
@@ -315,7 +316,7 @@ void CFG_Write_Done()
     Link_Indicators().Info_Line_Update();
     if (CFG_Transfer.Gas_Buttons_Pending) {
         CFG_Transfer.Gas_Buttons_Pending = false;
-        Config_Editor().Gas_Buttons_Enable(!Config_Object.MonoInject);
+        Gas_Button_Column().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
     if (Calibration().ACB_Begin_Down() || Script_Displays().ADJ_Running()) {
         Calibration_Data.ACB_Pause_Phase = true;
@@ -586,8 +587,8 @@ void register_action_codes()
     Action_Code_Set(51, script_obd_err_settings_write, true);
     Action_Code_Set(52, script_reconnect, true);
     // Scripts and routines of the other subsystems.
-    Action_Code_Set(9, [] { Config_Editor().CFG_Apply(); }, false);
-    Action_Code_Set(10, [] { Config_Editor().CFG_Save(); }, false);
+    Action_Code_Set(9, [] { Config_Hooks().CFG_Apply(); }, false);
+    Action_Code_Set(10, [] { Config_Hooks().CFG_Save(); }, false);
     Action_Code_Set(38, [] { Calibration().ACB_Innov_Script(); }, true);
     Action_Code_Set(39, [] { Calibration().ACB_Innov_Script_End(); }, true);
     Action_Code_Set(42, [] { Calibration().ADJ_Script_Consumption(); }, true);

@@ -2,7 +2,7 @@
 
 #include "core/general.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link/config_hooks_interface.h"
 #include "core/factor_codec.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -450,7 +450,7 @@ qint32 Encode_Word(int id)
     case 90: return c.Pressure_1_Bar;
     case 91: return DATA_Temp_To_Raw(2, c.SaveMap_TempVap);
     case 95:
-        Config_Editor().CFG_Car_ID_New();
+        Config_Hooks().CFG_Car_ID_New();
         return c.Car_ID;
     case 128: {
         quint8 hi = 0;

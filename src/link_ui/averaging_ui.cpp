@@ -1,7 +1,7 @@
 #include "link_ui/averaging_ui.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link_ui/live_config_views_interface.h"
 #include "core/settings.h"
 #include "link/averaging.h"
 #include "link/cfg_transfer.h"
@@ -53,7 +53,7 @@ int32_t Row_Sum(int row)
 {
     int32_t sum = 0;
     for (int c = 1; c <= Label_Cylinders(); ++c)
-        sum += IRC_Label_Hundredths(Config_Editor().IRC_Label_Text(row, c));
+        sum += IRC_Label_Hundredths(Live_Config_Views().IRC_Label_Text(row, c));
     return sum;
 }
 
@@ -119,7 +119,7 @@ void DATA_IRC_Apply()
     else
         DATA_Avg_Clear_Gas();
     for (int c = 1; c <= Label_Cylinders(); ++c)
-        Config_Editor().IRC_Label_Set_Text(gas ? 1 : 2, c, QStringLiteral("0.00"));
+        Live_Config_Views().IRC_Label_Set_Text(gas ? 1 : 2, c, QStringLiteral("0.00"));
     DATA_Avg_Restart();
     CFG_Transmit(13);
 }
@@ -144,5 +144,5 @@ void DATA_Avg_Stop()
         if (form->Button_GEN_AVR)
             form->Button_GEN_AVR->setText(QStringLiteral("A"));
     }
-    Config_Editor().IRC_Labels_Transparent();
+    Live_Config_Views().IRC_Labels_Transparent();
 }

@@ -36,7 +36,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/calibration_interface.h"
 
-#include "core/config_editor_interface.h"
+#include "link_ui/live_config_views_interface.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "link/calibration_data.h"
@@ -45,8 +45,8 @@
 
 #include <QAction>
 #include <QFrame>
-#include "core/config_editor_interface.h"
-#include "core/main_window_interface.h"
+#include "link_ui/live_config_views_interface.h"
+#include "mainwindow/injector_controls.h"
 #include "link/calibration_data.h"
 
 #include <QPushButton>
@@ -413,14 +413,14 @@ int Link_Window_Class::RPM_Source_Kind() { return CFG_Page_Link().RPM_Source_Kin
 
 bool Link_Window_Class::MAP_Type_Is_First() { return CFG_Page_Link().MAP_Type_Is_First(); }
 
-void Link_Window_Class::Enable_Season_Auto(bool flag) { Config_Editor().CFG_Enable_Season_Auto(flag); }
+void Link_Window_Class::Enable_Season_Auto(bool flag) { Live_Config_Views().CFG_Enable_Season_Auto(flag); }
 
 void Link_Window_Class::Cylinders_Set(qint32 count)
 {
-    if (::Main_Window().Injector_Gauges(1).Gauges.size() != count)
-        Config_Editor().Injector_Panels_Rebuild();
+    if (Injector_Gauge_Set_Of(1).Gauges.size() != count)
+        Live_Config_Views().Injector_Panels_Rebuild();
     CFG_Page_Link().Cylinder_Count_Show(count);
-    Config_Editor().CFG_Cylinders_Changed();
+    Live_Config_Views().CFG_Cylinders_Changed();
 }
 
 bool Link_Window_Class::TVapGP_Label_Enabled() { return CFG_Page_Link().TVapGP_Label_Enabled(); }
@@ -430,7 +430,7 @@ bool Link_Window_Class::Idle_RPM_Box_Enabled() { return CFG_Page_Link().Idle_RPM
 void Link_Window_Class::Features_Applied(const FW_Feature_Switches &switches)
 {
     FW_Switches_Show(switches);
-    Config_Editor().CFG_Features_Apply();
+    Live_Config_Views().CFG_Features_Apply();
     // Every identification lets the technician in until the password reply says otherwise.
     if (switches.Password_Check_Arm)
         PSW.PSW_Unlocked = true;
@@ -446,7 +446,7 @@ void Link_Window_Class::Design_Reload()
     F1_Design_Load();
 }
 
-void Link_Window_Class::Injector_Panels_Free() { Config_Editor().Injector_Panels_Free(); }
+void Link_Window_Class::Injector_Panels_Free() { Live_Config_Views().Injector_Panels_Free(); }
 
 void Link_Window_Class::Update_Message(MSG_Kinds kind)
 {

@@ -1,7 +1,11 @@
 #include "link_ui/live_actions.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_commands_interface.h"
+#include "link/config_hooks_interface.h"
+#include "mainwindow/config_indicators_interface.h"
+#include "link/gas_button_column_interface.h"
+#include "link_ui/live_config_views_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/color_items.h"
 #include "core/lng.h"
@@ -83,7 +87,7 @@ void Stroke_Follow()
     if (!Live.Found.Stroke_Changed)
         return;
     Stroke_Menu_Check(Live.Stroke_Flag);
-    Config_Editor().Inject_Set_Panel_Build();
+    Config_Commands().Inject_Set_Panel_Build();
 }
 
 void RPM_Tools_Follow()
@@ -115,7 +119,7 @@ void Status_Bits_Act()
     if (found.ACB_Begin != Live_Switch::Unchanged)
         ACB_Begin_Enable(found.ACB_Begin == Live_Switch::On);
     if (found.Gas_Buttons != Live_Switch::Unchanged)
-        Config_Editor().Gas_Buttons_Enable(found.Gas_Buttons == Live_Switch::On);
+        Gas_Button_Column().Gas_Buttons_Enable(found.Gas_Buttons == Live_Switch::On);
     // The engine stopped or the gas pressure dropped: the Start buttons go up and the runs stop.
     if (found.Tools_Stop) {
         if (Calibration().ACB_Begin_Down()) {
@@ -130,7 +134,7 @@ void Status_Bits_Act()
             Calibration().ADJ_Stop();
     }
     if (found.Controller_Saved)
-        Config_Editor().CFG_Save();
+        Config_Hooks().CFG_Save();
     if (found.DIC_Message != Live_Switch::Unchanged)
         Calibration().DIC_Message_Place(found.DIC_Message == Live_Switch::On);
 }
@@ -138,7 +142,7 @@ void Status_Bits_Act()
 void Timing_Bars_Follow()
 {
     if (GEN_ID_Down())
-        Config_Editor().Injector_Timing_Bars_Update();
+        Live_Config_Views().Injector_Timing_Bars_Update();
 }
 
 void Short_Pulse_Watch()
@@ -191,20 +195,19 @@ void IRC_Button_Follow()
 
 void Gas_Buttons_Follow()
 {
-    Config_Editor_Interface &editor = Config_Editor();
     const int cylinders = std::min(8, int(Config_Object.Inject_Num));
     if (Live.Live_Work_Mode == 4) {
         for (int c = 1; c <= cylinders; ++c)
-            editor.Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
-        editor.Gas_Buttons_Any_Down();
+            Gas_Button_Column().Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
+        Gas_Button_Column().Gas_Buttons_Any_Down();
     }
     if (Settings.F1_Design)
-        editor.Gas_Buttons_Visibility_Refresh();
+        Gas_Button_Column().Gas_Buttons_Visibility_Refresh();
     if (FW_Level_72() && Gas_Indicators_Enabled())
         Gas_Indicators_Follow();
     if (Live.Stroke_Flag)
         for (int c = 1; c <= cylinders; ++c)
-            editor.Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
+            Gas_Button_Column().Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);
 }
 
 void Fault_List_Show()
@@ -264,15 +267,15 @@ void Gas_Level_Show()
             // Software_ETALON / 6; the red one lights from 5 s.
             const int64_t s = cfg.Software_ETALON / 6;
             const int64_t c = Live.Live_Level;
-            Config_Editor().GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
+            Config_Indicators().GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
         }
     }
     GLS_Volt_Show(DATA_Text_Volts(Live.Live_Level));
     if (Live.Live_Work_Mode == 4 && Live.Live_Level_Full_Scale != 0) {
         GLS_Volt_Image_Show(type != GLS_Type_Name(0));
-        Config_Editor().GLS_Voltage_Marker_Draw(Live.Live_Level_Full_Scale);
+        Live_Config_Views().GLS_Voltage_Marker_Draw(Live.Live_Level_Full_Scale);
         if (!software)
-            Config_Editor().GLS_Leds_Refresh();
+            Live_Config_Views().GLS_Leds_Refresh();
     } else {
         GLS_Volt_Image_Show(false);
     }

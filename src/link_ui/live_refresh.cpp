@@ -1,7 +1,7 @@
 #include "link_ui/live_refresh.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "link_ui/live_config_views_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/service_functions_interface.h"
@@ -62,7 +62,7 @@ void Main_Indicators_Refresh()
 
 void Injector_Gauges_Refresh()
 {
-    Config_Editor().Injector_Gauges_Update(Live.Inject_Alarm_Flag);
+    Live_Config_Views().Injector_Gauges_Update(Live.Inject_Alarm_Flag);
 }
 
 void CLB_Diagram_Refresh()
@@ -72,7 +72,7 @@ void CLB_Diagram_Refresh()
 
 void Config_Live_Show()
 {
-    Config_Editor().Config_Live_Show();
+    Live_Config_Views().Config_Live_Show();
 }
 
 void ACB_Monitor_Refresh()
@@ -83,7 +83,7 @@ void ACB_Monitor_Refresh()
 
 void CFG_Group_Live_RPM_Refresh()
 {
-    Config_Editor().CFG_Group_Live_RPM_Show();
+    Live_Config_Views().CFG_Group_Live_RPM_Show();
 }
 
 void ERR_Range_Color_Indicators()
@@ -124,10 +124,10 @@ void RPM_Div_Refresh()
 
 void GLS_Calibration_Refresh()
 {
-    Config_Editor().GLS_Calibration_Step();
+    Live_Config_Views().GLS_Calibration_Step();
 }
 
 void CNP_Live_Refresh()
 {
-    Config_Editor().CNP_Live_Show();
+    Live_Config_Views().CNP_Live_Show();
 }

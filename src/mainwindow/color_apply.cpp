@@ -1,9 +1,9 @@
 #include "mainwindow/color_apply.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_indicators_interface.h"
 #include "core/globals.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/work_mode.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/user_font.h"
 #include "link/link_engine.h"
@@ -141,7 +141,7 @@ void Info_Bar(TForm_Orvix &f)
 void Work_Mode_Label(TForm_Orvix &f)
 {
     Color_Item_Id back, text;
-    switch (Main_Window().Work_Mode()) {
+    switch (Work_Mode_Display.Last_Shown_Mode) {
     case 1: back = Color_Pet_Background, text = Color_Pet_Text; break;
     case 2: back = Color_Auto_Background, text = Color_Auto_Text; break;
     case 4: back = Color_Gas_Background, text = Color_Gas_Text; break;
@@ -217,7 +217,7 @@ void Color_Apply_Main()
         return;
     TForm_Orvix &f = *form;
     Indicator_Column(f);
-    Config_Editor().Injector_Widgets_Recolor();
+    Config_Indicators().Injector_Widgets_Recolor();
     Info_Bar(f);
     Work_Mode_Label(f);
     ICO_Colors_Apply();

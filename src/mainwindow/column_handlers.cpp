@@ -1,8 +1,9 @@
 #include "mainwindow/column_handlers.h"
 
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_indicators_interface.h"
+#include "link/gas_button_column_interface.h"
 #include "core/globals.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/injector_controls.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
@@ -87,7 +88,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseMove)
-            Config_Editor().Injector_Picture_Show();
+            Config_Indicators().Injector_Picture_Show();
         return QObject::eventFilter(watched, event);
     }
 };
@@ -131,7 +132,7 @@ void Column_Mouse_Down(const Column_Click_Route &route, Qt::MouseButton button)
     } else if (button == Qt::RightButton) {
         const int group = route.Group == Group_By_Work_Mode ? Status_Label_Group(Live.Live_Work_Mode) : route.Group;
         if (group > 0)
-            Config_Editor().CFG_Group_Show(std::uint8_t(group));
+            Config_Indicators().CFG_Group_Show(std::uint8_t(group));
     }
 }
 
@@ -155,27 +156,27 @@ void Button_GEN_StatusClick()
 
 void Button_GEN_GIClick()
 {
-    Config_Editor().Gas_Button_Master_Click();
+    Gas_Button_Column().Gas_Button_Master_Click();
 }
 
 void GEN_Gas_Master_Toggle()
 {
     if (Form_Orvix && Form_Orvix->Button_GEN_GI)
         Form_Orvix->Button_GEN_GI->setChecked(!Form_Orvix->Button_GEN_GI->isChecked());
-    Config_Editor().Gas_Button_Master_Click();
+    Gas_Button_Column().Gas_Button_Master_Click();
 }
 
 void GEN_Gas_Cylinder_Click()
 {
-    Config_Editor().Gas_Buttons_Commit();
+    Gas_Button_Column().Gas_Buttons_Commit();
 }
 
 void GEN_Gas_Label_Click(int cylinder)
 {
     if (cylinder < 1 || cylinder > 8)
         return;
-    Config_Editor().Cylinder_Gas_Button_Set(cylinder, !Config_Editor().Cylinder_Gas_Button_Down(cylinder));
-    Config_Editor().Gas_Buttons_Commit();
+    Gas_Button_Column().Cylinder_Gas_Button_Set(cylinder, !Gas_Button_Column().Cylinder_Gas_Button_Down(cylinder));
+    Gas_Button_Column().Gas_Buttons_Commit();
 }
 
 void Button_GEN_AVRClick()
@@ -206,7 +207,7 @@ void Timer_AVRTimer()
         return;
     Form_Orvix->Timer_AVR->stop();
     const bool gas = Live.Live_Work_Mode == Gas_Mode;
-    const Injector_Gauge_Set labels = Main_Window().Injector_Gauges(1);
+    const Injector_Gauge_Set labels = Injector_Gauge_Set_Of(1);
     const int cylinders = std::clamp(int(Config_Object.Inject_Num), 0, 8);
     for (int c = 1; c <= cylinders; ++c) {
         const QList<QLabel *> &row = gas ? labels.Second_Labels : labels.First_Labels;
@@ -225,7 +226,7 @@ void EditFloat_CFG_PrechTempPGChange(int position)
 {
     Config_Object.PG_Preheating_Temp = position;
     CFG_Param_Changed(173);
-    Config_Editor().CFG_Defaults_Highlight();
+    Config_Indicators().CFG_Defaults_Highlight();
 }
 
 void GEN_GI_Type_List_Hook(QComboBox *combo)

@@ -5,9 +5,9 @@
 #include "mainwindow/f1_designer.h"
 #include "mainwindow/f1_view.h"
 
-#include "core/config_editor_interface.h"
+#include "mainwindow/interactive_view_config_interface.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/form_orvix_lifecycle.h"
 #include "core/msg.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
@@ -517,14 +517,14 @@ void F1_Resize_Selected(bool width, int step)
     case 6:
         if (QWidget *image = picture("Image_Gen_F1_Injector_Gas"))
             F1_Fit_Image(image, panel, -2);
-        Config_Editor().F1_Gas_Injectors_Free();
-        Config_Editor().F1_Gas_Injectors_Build();
+        Interactive_View_Config().F1_Gas_Injectors_Free();
+        Interactive_View_Config().F1_Gas_Injectors_Build();
         break;
     case 7:
         if (QWidget *image = picture("Image_Gen_F1_Injector_Pet"))
             F1_Fit_Image(image, panel, -2);
-        Config_Editor().F1_Petrol_Injectors_Free();
-        Config_Editor().F1_Petrol_Injectors_Build();
+        Interactive_View_Config().F1_Petrol_Injectors_Free();
+        Interactive_View_Config().F1_Petrol_Injectors_Build();
         break;
     case 8: F1_Pult_Layout(); break;
     case 9: F1_Buttons_Layout(); break;
@@ -730,8 +730,8 @@ void UpDown1Click(bool right)
 
 void Button_F1_SaveClick()
 {
-    if (Main_Window().Main_Window_State() != UI_Window_Normal)
-        Main_Window().Main_Window_State_Set(UI_Window_Normal);
+    if (Main_Window_State() != UI_Window_Normal)
+        Main_Window_State_Set(UI_Window_Normal);
     QString error;
     if (F1_Design_Save(&error))
         return;

@@ -5,10 +5,11 @@
 #include "mainwindow/form_edit.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/interactive_view_config_interface.h"
+#include "mainwindow/level_sensor_group_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/range_check_page.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/user_font.h"
 #include "link/cfg_transfer.h"
@@ -1028,13 +1029,13 @@ void ListBox_Gen_F1_CFGDblClick(int row)
     case 19:
         if (!Combo_Set("ComboBox_CFG_GI_Type", entry))
             cfg.Inject_Type = entry;
-        Config_Editor().ComboBox_CFG_GI_TypeChange();
+        Interactive_View_Config().ComboBox_CFG_GI_TypeChange();
         CFG_Param_Changed_Group(70);
         break;
     case 20:
         if (!Combo_Set("ComboBox_CFG_GLS_Type", entry))
             cfg.Level_Type = entry;
-        Config_Editor().ComboBox_CFG_GLS_TypeChange();
+        Level_Sensor_Group().ComboBox_CFG_GLS_TypeChange();
         CFG_Param_Changed_Group(83);
         break;
     case 21: {
@@ -1045,10 +1046,10 @@ void ListBox_Gen_F1_CFGDblClick(int row)
         else
             cfg.LPG_on = !cng;
         if (cng)
-            Config_Editor().RadioButton_CFG_GI_CNGClick();
+            Interactive_View_Config().RadioButton_CFG_GI_CNGClick();
         else
-            Config_Editor().RadioButton_CFG_GI_LPGClick();
-        Main_Window().ERR_Range_Show();
+            Interactive_View_Config().RadioButton_CFG_GI_LPGClick();
+        ERR_Range_Show();
         CFG_Param_Changed_Group(92);
         break;
     }
@@ -1057,7 +1058,7 @@ void ListBox_Gen_F1_CFGDblClick(int row)
             cfg.Liambda_Type = entry;
             cfg.Liambda_Scale = CFG_Lambda_Scale_Of(entry);
         }
-        Config_Editor().ComboBox_CFG_LS_TypeChange();
+        Interactive_View_Config().ComboBox_CFG_LS_TypeChange();
         CFG_Param_Changed_Group(79);
         break;
     case 23:
@@ -1067,7 +1068,7 @@ void ListBox_Gen_F1_CFGDblClick(int row)
         break;
     case 25:
         Combo_Set("ComboBox_CFG_Map_Type", entry);
-        Config_Editor().MAP_Type_Select(entry);
+        Interactive_View_Config().MAP_Type_Select(entry);
         CFG_Param_Changed_Group(90);
         break;
     default: break;
@@ -1115,7 +1116,7 @@ void F1_Box_Mouse_Down(F1_Box_Kind kind, int n, QMouseEvent *event)
 
 QString F1_Design_Path()
 {
-    const QString suffix = Config_Editor.Registered() ? Config_Editor_Data.F1_Map_Suffix : QString();
+    const QString suffix = Interactive_View_Config.Registered() ? Config_Editor_Data.F1_Map_Suffix : QString();
     return F1_Design_Path(Program_Dir, FW_Ident.FW_Model_Code, suffix);
 }
 

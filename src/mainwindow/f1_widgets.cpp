@@ -3,7 +3,8 @@
 // level, the software level sensor's animation, and what a click on a widget does.
 #include "mainwindow/f1_view.h"
 
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_commands_interface.h"
+#include "link/lambda_trace_views_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
@@ -187,7 +188,7 @@ void Button_Label_Mouse_Down(int button)
     case Btn_D:
         if (Form_Orvix && Form_Orvix->Button_GEN_ID)
             Form_Orvix->Button_GEN_ID->setChecked(!Form_Orvix->Button_GEN_ID->isChecked());
-        Config_Editor().Button_GEN_IDClick();
+        Config_Commands().Button_GEN_IDClick();
         F1_Buttons_Show_State();
         break;
     case Btn_A:
@@ -488,7 +489,7 @@ void F1_Place_Widget(int n)
         F1_Fit_Image(Widgets.Image_Lambda_OSC, panel, 0);
         if (Widgets.Image_Lambda_OSC)
             F1_View.Lambda_Trace_Size = Widgets.Image_Lambda_OSC->size();
-        Config_Editor().LS_F1_Trace_Reset();
+        Lambda_Trace_Views().LS_F1_Trace_Reset();
         break;
     case 4: F1_Pult_Layout(); break;
     case 5: F1_Buttons_Layout(); break;

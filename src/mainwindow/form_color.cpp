@@ -1,7 +1,7 @@
 #include "mainwindow/form_color.h"
 
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/color_apply.h"
 #include "core_ui/user_font.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -227,7 +227,7 @@ void TForm_Color::Color_Choose(bool colour_mode)
         return;
     value = Color_From_QColor(colour);
     Sample_Draw(colour_mode ? Image_Color_ON : Image_Color_OFF, value);
-    Main_Window().Color_Apply_Main();
+    Color_Apply_Main();
 }
 
 void TForm_Color::Button_Color_ONClick()
@@ -244,7 +244,7 @@ void TForm_Color::Button_DefaultClick()
 {
     Color_Defaults();
     Color_Editor_Refresh();
-    Main_Window().Color_Apply_Main();
+    Color_Apply_Main();
 }
 
 void TForm_Color::Button_Font_SettingClick()
@@ -263,7 +263,7 @@ void TForm_Color::CheckBox_ColorsClick()
 void TForm_Color::CheckBox_Colors_FontClick()
 {
     Settings.Colors_OFF = CheckBox_Colors_Font->isChecked();
-    Main_Window().Color_Apply_Main();
+    Color_Apply_Main();
     Color_Editor_Refresh();
 }
 

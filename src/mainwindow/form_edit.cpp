@@ -1,9 +1,9 @@
 #include "mainwindow/form_edit.h"
 
-#include "core/config_editor_interface.h"
+#include "mainwindow/interactive_view_config_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/color_scheme.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/user_font.h"
 #include "mainwindow/color_apply.h"
@@ -156,7 +156,7 @@ TColor F1_Item_Color(int item)
     const char *name = Item_Colour_Names[item - 1];
     for (int i = 0; i < Color_Items; ++i)
         if (qstrcmp(Color_Item_Names[i], name) == 0)
-            return Main_Window().Color_Get(Color_Item_Id(i));
+            return Color_Get(Color_Item_Id(i));
     return clBlack;
 }
 
@@ -811,11 +811,11 @@ void TForm_Edit::Button_EDT_CreateClick()
         F1_Place_Widget(widget);
     Config_Editor_Data.Inject_Widget_Markers.fill(1);
     if (kind == 6) {
-        Config_Editor().F1_Gas_Injectors_Free();
-        Config_Editor().F1_Gas_Injectors_Build();
+        Interactive_View_Config().F1_Gas_Injectors_Free();
+        Interactive_View_Config().F1_Gas_Injectors_Build();
     } else if (kind == 7) {
-        Config_Editor().F1_Petrol_Injectors_Free();
-        Config_Editor().F1_Petrol_Injectors_Build();
+        Interactive_View_Config().F1_Petrol_Injectors_Free();
+        Interactive_View_Config().F1_Petrol_Injectors_Build();
     }
     LNG_Free();
     // The new object ends the selection; the editor closes.

@@ -1,6 +1,5 @@
 #include "mainwindow/form_ico.h"
 
-#include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"

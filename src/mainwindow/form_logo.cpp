@@ -1,7 +1,7 @@
 #include "mainwindow/form_logo.h"
 
 #include "core/globals.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/layout.h"
 #include "core/msg.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
@@ -51,7 +51,7 @@ QRect Main_Window_Frame()
     if (Form_Orvix && Form_Orvix->isVisible())
         return Form_Orvix->frameGeometry();
     if (Settings.Full_Screen)
-        return Main_Window().Work_Area();
+        return Main_Work_Area();
     const QSize size(Settings.Position_Width > 0 ? Settings.Position_Width : 816,
                      Settings.Position_Height > 0 ? Settings.Position_Height : 598);
     return QRect(QPoint(Settings.Position_Left, Settings.Position_Top), size);

@@ -3,7 +3,10 @@
 
 #include "core/calibration_interface.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "core_ui/lng_apply.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/form_psw.h"
+#include "mainwindow/form_tools.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
@@ -457,8 +460,8 @@ void TForm_SET::CheckBox_CFG_Send_ImmediatelyClick()
 void TForm_SET::CheckBox_English_MenuClick()
 {
     Settings.English_Menu = CheckBox_English_Menu->isChecked();
-    Main_Window().LNG_Apply_Menus();
-    Main_Window().GEN_Update_Caption();
+    LNG_Apply_Menus();
+    GEN_Update_Caption();
 }
 
 void TForm_SET::CheckBox_CheckPasswordClick()
@@ -470,7 +473,7 @@ void TForm_SET::CheckBox_Show_ToolsClick()
 {
     Settings.GEN_Tools_Show = CheckBox_Show_Tools->isChecked();
     if (Settings.GEN_Tools_Show)
-        Main_Window().Tools_Show();
+        Tools_Window_Show();
     else if (QWidget *tools = Window_By_Name(QStringLiteral("Form_Tools")); tools && tools->isVisible())
         tools->close();
 }
@@ -577,12 +580,12 @@ void Options_Colors_Switch(bool on)
     if (Form_SET && Form_SET->CheckBox_Colors->isChecked() != on)
         Form_SET->CheckBox_Colors->setChecked(on);
     // Recolouring the main window ends with the colour editor's refresh.
-    Main_Window().Color_Apply_Main();
+    Color_Apply_Main();
 }
 
 void TForm_SET::Colour_Switches_Changed()
 {
-    Main_Window().Color_Apply_Main();
+    Color_Apply_Main();
     Reply_Colours();
 }
 

@@ -1,8 +1,6 @@
 #include "mainwindow/form_orvix.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/main_window_interface.h"
 #include "core/service_functions_interface.h"
 
 #include "core/globals.h"

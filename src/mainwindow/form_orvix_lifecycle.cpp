@@ -9,8 +9,8 @@
 #include "core/msg.h"
 #include "core/prm_file.h"
 #include "core/calibration_interface.h"
-#include "core/main_window_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/form_tools.h"
+#include "link/gas_button_column_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
 #include "core/settings.h"
@@ -276,7 +276,7 @@ void Connected_Controls_Enable(bool on)
             if (a)
                 a->setEnabled(on);
     }
-    Config_Editor().Gas_Buttons_Enable(on);
+    Gas_Button_Column().Gas_Buttons_Enable(on);
 }
 
 // ---- Creation --------------------------------------------------------------------------------------
@@ -326,7 +326,7 @@ void Main_After_Create()
     Calibration().ACB_Innov_Set_3();
     // Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
-        Main_Window().Tools_Show();
+        Tools_Window_Show();
     ICO_Places_Restore();
     // Usage log, update check.
     Service_Functions().Log_Event(2, QString());

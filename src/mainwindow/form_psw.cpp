@@ -1,7 +1,8 @@
 #include "mainwindow/form_psw.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_commands_interface.h"
+#include "link/config_hooks_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -450,7 +451,7 @@ void TForm_PSW::Button_PSW_DefaultClick()
     if (!PSW_Confirm())
         return;
     CFG_Defaults();
-    Config_Editor().CFG_To_Controls();
+    Config_Hooks().CFG_To_Controls();
     Calibration().CLB_Default_Points();
     Calibration().CLB_Diagram_Draw();
     Calibration().TAB_Default();
@@ -739,7 +740,7 @@ void PSW_Remember()
     if (!PSW_Password_Store(PSW.PSW_Password, QDateTime::currentDateTime()))
         qWarning("The controller password could not be remembered in %s", qPrintable(PSW_File_Path()));
     if (!Config_Object.Car_Number.isEmpty())
-        Config_Editor().CFG_Log_Update();
+        Config_Commands().CFG_Log_Update();
 }
 
 void PSW_Result_Show(const QString &text)

@@ -1,7 +1,7 @@
 #include "mainwindow/gauges.h"
 #include "mainwindow/f1_view.h"
 
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_indicators_interface.h"
 #include "core/counted_arrays.h"
 #include "core/number_routines.h"
 #include "core/settings.h"
@@ -376,7 +376,7 @@ void GEN_Update_Jets()
 
     std::int32_t lo = 0, hi = 0;
     const int type = Array_Index_Of(Config_Object.Inject_Type, Injector_Type_Names);
-    const bool has_window = type > 0 && Config_Editor().Injector_Type_RPM_Range(type, lo, hi);
+    const bool has_window = type > 0 && Config_Indicators().Injector_Type_RPM_Range(type, lo, hi);
     QImage bar;
     if (Live.Live_RPM < 1200 && has_window) {
         const QSize size = Design_Size(f->Image_GEN_JET, GEN_Sizes.JET_Width, GEN_Sizes.JET_Height);

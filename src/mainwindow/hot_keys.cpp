@@ -1,7 +1,9 @@
 #include "mainwindow/hot_keys.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_commands_interface.h"
+#include "mainwindow/config_indicators_interface.h"
+#include "link/gas_button_column_interface.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -96,7 +98,7 @@ void Key_Left_Right(std::uint16_t key, int)
     const int current = Config_Editor_Data.CFG_Page_Current;
     const int next = key == 37 ? current - 1 : current + 1;
     if (next >= 1)
-        Config_Editor().CFG_Page_Show(std::int16_t(next));
+        Config_Commands().CFG_Page_Show(std::int16_t(next));
 }
 
 void Key_Up_Down(std::uint16_t key, int)
@@ -133,10 +135,10 @@ void Key_Gas_Master(std::uint16_t, int)
 
 void Key_Gas_Cylinder(std::uint16_t, int cylinder)
 {
-    if (!Config_Editor().Cylinder_Gas_Button_Enabled(cylinder))
+    if (!Gas_Button_Column().Cylinder_Gas_Button_Enabled(cylinder))
         return;
-    Config_Editor().Cylinder_Gas_Button_Set(cylinder, !Config_Editor().Cylinder_Gas_Button_Down(cylinder));
-    Config_Editor().Gas_Buttons_Commit();
+    Gas_Button_Column().Cylinder_Gas_Button_Set(cylinder, !Gas_Button_Column().Cylinder_Gas_Button_Down(cylinder));
+    Gas_Button_Column().Gas_Buttons_Commit();
 }
 
 // The View menu's extended and interactive items, as if clicked: the item's check mark turns
@@ -165,12 +167,12 @@ void Key_Full_Screen(std::uint16_t, int)
 
 void Key_Load(std::uint16_t, int)
 {
-    Config_Editor().CFG_Open_Dialog();
+    Config_Commands().CFG_Open_Dialog();
 }
 
 void Key_Save(std::uint16_t, int)
 {
-    Config_Editor().CFG_Save_Dialog();
+    Config_Commands().CFG_Save_Dialog();
 }
 
 void Key_Mode(std::uint16_t, int)
@@ -296,7 +298,7 @@ bool Condition_Holds(const Hot_Key_Row &row)
 // The window is in front and no edit field of it is being typed into.
 bool Hot_Keys_Live()
 {
-    return Form_Orvix && QApplication::activeWindow() == Form_Orvix && !Config_Editor().CFG_Edit_Focused();
+    return Form_Orvix && QApplication::activeWindow() == Form_Orvix && !Config_Commands().CFG_Edit_Focused();
 }
 
 } // namespace
@@ -380,7 +382,7 @@ void Timer_BlinkLedAutoTimer()
 {
     bool &phase = Work_Mode_Display.Auto_Blink_Phase;
     phase = !phase;
-    Config_Editor().GLS_Leds_Set(false, false, false, false, false, phase, true);
+    Config_Indicators().GLS_Leds_Set(false, false, false, false, false, phase, true);
 }
 
 void Timer_TailRPMTimer()

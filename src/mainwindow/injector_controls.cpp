@@ -1,6 +1,6 @@
 #include "mainwindow/injector_controls.h"
 
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_commands_interface.h"
 #include "core_ui/user_font.h"
 #include "mainwindow/form_orvix.h"
 
@@ -52,5 +52,5 @@ void Injection_Diagram_Timer_Run()
         Form_Orvix->Timer_Injection_Diagram->stop();
     if (Form_Orvix->Button_GEN_ID)
         Form_Orvix->Button_GEN_ID->setChecked(false);
-    Config_Editor().Button_GEN_IDClick();
+    Config_Commands().Button_GEN_IDClick();
 }

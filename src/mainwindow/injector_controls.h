@@ -5,7 +5,7 @@
 // configuration pages, config/cfg_page_controls.h). Slot c - 1 holds cylinder c; an empty slot is
 // a row not built. The pointers clear themselves when their control is destroyed with its parent.
 
-#include "core/main_window_interface.h"
+#include "core_ui/window_fonts_interface.h" // Injector_Gauge_Set
 #include "core/settings.h"
 
 #include <QPointer>

@@ -1,9 +1,10 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/startup_deferral.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_commands_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/main_window_interface.h"
+#include "mainwindow/form_tools.h"
+#include "mainwindow/range_check_page.h"
 #include "core/service_functions_interface.h"
 
 #include "core/settings.h"
@@ -38,6 +39,14 @@ std::int32_t Range_Swatch_Width = 0;
 GEN_Recorded_Sizes GEN_Sizes;
 
 namespace {
+
+// The controls of one row of the range check.
+struct Range_Row
+{
+    QWidget *Check = nullptr;
+    QWidget *Label = nullptr;
+    std::array<QWidget *, ERR_Range_Thresholds> Edit{};
+};
 
 // Design geometry in short: every value here is in design pixels.
 int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
@@ -365,7 +374,7 @@ void GEN_Place_Indicator_Column()
         Set_Left(GEN_Page_Panel(k), Pages_Left);
     if (f.Panel_GEN_Inject_Set)
         Set_Left(f.Panel_GEN_Inject_Set, Settings.IND_Location ? 0 : R(f.Panel_GEN_Ind));
-    Config_Editor().Inject_Set_Panel_Build();
+    Config_Commands().Inject_Set_Panel_Build();
 }
 
 void GEN_Relayout()
@@ -666,8 +675,8 @@ void GEN_Layout_ERR_Page()
     Set(control, R(name) + 2, 2, W(panel) - 2 - (R(name) + 2), h);
     const int e = (W(control) - 5 * g) / 4 - 2;
     for (int r = 1; r <= 6; ++r) {
-        ERR_Range_Row_Controls row;
-        if (!Main_Window().ERR_Range_Row(r, row))
+        Range_Row row;
+        if (!ERR_Range_Row_Get(r, row.Check, row.Label, row.Edit))
             continue;
         const int row_top = B(name) + 2 + (r - 1) * h;
         if (row.Check)
@@ -773,7 +782,7 @@ void GEN_Page_Show(std::uint8_t n)
     Check_View_Item(1, Settings.GEN_Extended);
     if (!f.Panel_GEN->isHidden())
         Caption_Color(f.Button_GEN, Color_Of(clRed));
-    Main_Window().Tools_Interactive_Show(Settings.F1_Design);
+    TLS_Interactive_Show(Settings.F1_Design);
 }
 
 void GEN_Page_Buttons_Color()

@@ -63,6 +63,10 @@ extern GEN_Recorded_Sizes GEN_Sizes;
 
 // The work area of the screen that shows `window` (the primary screen's when it has none).
 QRect Screen_Work_Area(const QWidget *window);
+// The work area of the main window's screen; an area fixed by Main_Work_Area_Fix (tests that lay the
+// window out on a screen of known size) stands in for it until it is fixed to an empty one again.
+QRect Main_Work_Area();
+void Main_Work_Area_Fix(const QRect &area);
 
 // ---- Layout ---------------------------------------------------------------------------------------
 // The full layout, once at creation; stores right in Settings.IND_Location.

@@ -1,7 +1,7 @@
 #include "mainwindow/menu_handlers.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_commands_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -258,12 +258,12 @@ void Menu_File_Receive_CFGClick()
 
 void Menu_File_Load_CFGClick()
 {
-    Config_Editor().CFG_Open_Dialog();
+    Config_Commands().CFG_Open_Dialog();
 }
 
 void Menu_File_Save_CFGClick()
 {
-    Config_Editor().CFG_Save_Dialog();
+    Config_Commands().CFG_Save_Dialog();
 }
 
 void Menu_File_Prn_ServiceClick()
@@ -273,7 +273,7 @@ void Menu_File_Prn_ServiceClick()
 
 void Menu_File_Prn_ManualClick()
 {
-    Config_Editor().Menu_File_Prn_ManualClick();
+    Config_Commands().Menu_File_Prn_ManualClick();
 }
 
 void Menu_File_ExitClick()
@@ -289,7 +289,7 @@ void Menu_View_InteractiveClick()
         return;
     Settings.F1_Design = f->Menu_View_Interactive->isChecked();
     if (f->Menu_Tools_Stroke->isChecked())
-        Config_Editor().Inject_Set_Panel_Build();
+        Config_Commands().Inject_Set_Panel_Build();
     f->Menu_View_CLB->setText(Settings.F1_Design
                                   ? LNG_Text(QStringLiteral("Label_About_F1")) + QLatin1Char('/')
                                         + LNG_Text(QStringLiteral("Label_About_F3"))
@@ -332,7 +332,7 @@ void Menu_Tools_LoaderClick()
 
 void Menu_Tools_TSClick()
 {
-    Config_Editor().TS_Show();
+    Config_Commands().TS_Show();
 }
 
 void Menu_Tools_StrokeClick()
@@ -344,7 +344,7 @@ void Menu_Tools_StrokeClick()
     const bool marked = !item->isChecked(); // the click turned it over
     item->setChecked(marked);
     Live.Stroke_Flag = !marked;
-    Config_Editor().Inject_Set_Panel_Build();
+    Config_Commands().Inject_Set_Panel_Build();
     Action_Queue_Add(3);
 }
 
@@ -470,7 +470,7 @@ void Menu_ManagerClick()
 
 void Button_CFG_GLS_SetClick()
 {
-    Config_Editor().GLS_Show();
+    Config_Commands().GLS_Show();
 }
 
 void Menu_Handlers_Connect(TForm_Orvix &f)

@@ -2,7 +2,8 @@
 
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
+#include "core_ui/lng_apply.h"
+#include "mainwindow/form_orvix_lifecycle.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
@@ -290,14 +291,14 @@ void Menu_Language_Item_Click(QAction *item)
         return;
     Settings.Language = language;
     item->setChecked(true);
-    if (Main_Window().Main_Window_State() != UI_Window_Normal) {
+    if (Main_Window_State() != UI_Window_Normal) {
         // The texts change the window's layout: they are applied to the restored window, which is
         // then maximised again.
-        Main_Window().Main_Window_State_Set(UI_Window_Normal);
+        Main_Window_State_Set(UI_Window_Normal);
         UI_Action_Post(11, 500);
         UI_Action_Post(6, 500);
     } else {
-        Main_Window().LNG_Apply_Pages();
+        LNG_Apply_Pages();
     }
 }
 

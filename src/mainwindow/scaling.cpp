@@ -4,9 +4,7 @@
 
 #include "mainwindow/layout.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/main_window_interface.h"
 #include "core/service_functions_interface.h"
 
 #include "core/globals.h"
@@ -251,12 +249,31 @@ QRect Screen_Work_Area(const QWidget *window)
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
+namespace {
+QRect Fixed_Work_Area;
+} // namespace
+
+QRect Main_Work_Area()
+{
+    if (!Fixed_Work_Area.isEmpty())
+        return Fixed_Work_Area;
+    if (Form_Orvix)
+        return Screen_Work_Area(Form_Orvix);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+void Main_Work_Area_Fix(const QRect &area)
+{
+    Fixed_Work_Area = area;
+}
+
 void TForm_Orvix::Timer_ScaleTimer()
 {
     Timer_Scale->stop();
     if (layout())
         layout()->activate();
-    const QRect area = Main_Window().Work_Area();
+    const QRect area = Main_Work_Area();
     const QRect outer = frameGeometry();
     // What the window adds around the root panel: frame, caption and menu bar.
     const int extra_width = outer.width() - Panel_Orvix->width();

@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/main_window_interface.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"

@@ -1,7 +1,8 @@
 #include "mainwindow/work_mode.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "mainwindow/config_indicators_interface.h"
+#include "link/gas_button_column_interface.h"
 #include "core/lng.h"
 #include "core/number_routines.h"
 #include "core/settings.h"
@@ -67,7 +68,7 @@ namespace {
 
 void Leds_Set(const Level_LED_Pattern &p)
 {
-    Config_Editor().GLS_Leds_Set(p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
+    Config_Indicators().GLS_Leds_Set(p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
 }
 
 // The label in a mode's colours: ground and text from the colour scheme; a skin keeps its own ground.
@@ -113,20 +114,19 @@ void GEN_Update_Work_Mode()
 
     Averaging_Restart(mode);
     Calibration_Interface &calibration = Calibration();
-    Config_Editor_Interface &editor = Config_Editor();
     switch (mode) {
     case 1:
         calibration.DIC_Wait_Arm();
         if (Calibration_Data.ACB_Compare_Open)
             calibration.ACB_Measure_Stop();
         Work_Mode_Label_Show(*Work_Mode_View_Of(mode));
-        editor.Gas_Buttons_Set_Down(false);
-        editor.CNP_Show_Level_Mode(true);   // acts on the consumption window when it is open
+        Gas_Button_Column().Gas_Buttons_Set_Down(false);
+        Config_Indicators().CNP_Show_Level_Mode(true);   // acts on the consumption window when it is open
         break;
     case 2:
         Work_Mode_Label_Show(*Work_Mode_View_Of(mode));
-        editor.Gas_Buttons_Set_Down(false);
-        editor.CNP_Show_Level_Mode(true);
+        Gas_Button_Column().Gas_Buttons_Set_Down(false);
+        Config_Indicators().CNP_Show_Level_Mode(true);
         break;
     case 4:
         calibration.DIC_Wait_Arm();
@@ -134,7 +134,7 @@ void GEN_Update_Work_Mode()
             calibration.ACB_Measure_Start();
         Work_Mode_Label_Show(*Work_Mode_View_Of(mode));
         if (Config_Object.GLS_Consumption_On)
-            editor.CNP_Show_Level_Start();
+            Config_Indicators().CNP_Show_Level_Start();
         break;
     default:
         break;
@@ -146,7 +146,7 @@ void GEN_Update_Work_Mode()
 void GEN_Update_Level_LEDs()
 {
     const int mode = Work_Mode_Display.Last_Shown_Mode;
-    Config_Editor().GLS_Leds_Cache_Clear();
+    Config_Indicators().GLS_Leds_Cache_Clear();
     QTimer *blink = Form_Orvix ? Form_Orvix->Timer_BlinkLedAuto : nullptr;
     const std::optional<Level_LED_Pattern> pattern = Level_LEDs_Of(mode, Level_Sensor_Is_Reserve(), Live.Live_Level_Mode);
     if (!pattern)
@@ -186,7 +186,7 @@ void GEN_Update_Level_Mode()
             label->setToolTip(*hint ? LNG_Text_Or_Key(QString::fromLatin1(hint)) : QString());
         }
     }
-    Config_Editor().GLS_Controls_Fill();
+    Config_Indicators().GLS_Controls_Fill();
 }
 
 // ---- Active-corrections readout -----------------------------------------------------------------

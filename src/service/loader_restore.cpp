@@ -3,7 +3,7 @@
 #include "config/car_files_ui.h"
 #include "config/car_registry.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "config/cfg_fill.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -37,7 +37,7 @@ Car_File_Summary Summary_Now()
 
 bool Loader_Configuration_Save()
 {
-    Config_Editor().CFG_Save();
+    CFG_Save();
     Loader_CFG_Name = Settings.CFG_File_Name;
     MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
     const QString temp = In_Config(Temp_Name);
@@ -114,7 +114,7 @@ bool Loader_Config_Restore()
     if (!Loader_CFG_Name.isEmpty())
         CFG_File_Write_All(In_Config(Loader_CFG_Name), data, Summary_Now());
     Settings.CFG_File_Name = Loader_CFG_Name;
-    Config_Editor().CFG_To_Controls();
+    CFG_To_Controls();
     Calibration().CLB_Diagram_Draw();
     c.Car_Number.clear();
     Action_Queue_Add(46);

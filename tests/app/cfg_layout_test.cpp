@@ -6,13 +6,13 @@
 // is looked at with its options and with the panel of the SOFTWARE type; the correction-factor
 // page in its diagram view and in its numeric view.
 
+#include "config/config_implementation.h"
 #include "app/program_implementation.h"
 #include "app/program_main.h"
 #include "app/startup_wiring.h"
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -204,10 +204,7 @@ protected:
         Startup_Wiring();
         Program_Quit_When_Main_Closed(false);
         // The real main window on a screen large enough for the window at its default size.
-        main_window = Fake_Main_Window();
-        main_window.Through = &Main_Window_Instance();
-        main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
-        Main_Window.Register(&main_window);
+        Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
     }
     void TearDown() override
     {
@@ -218,6 +215,7 @@ protected:
         Settings.Language = QStringLiteral("English");
         LNG_Free();
         Startup_Wiring();
+        Main_Work_Area_Fix(QRect());
         QDir::setCurrent(old_dir);
     }
     // The program from a program folder with the Russian file, its window at the default size
@@ -250,7 +248,6 @@ protected:
     Temp_Home home;
     QString old_dir;
     QList<QWidget *> windows;
-    Fake_Main_Window main_window;
 };
 
 } // namespace
@@ -273,7 +270,7 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
     QStringList faults;
     // The overview: the big icons' captions.
     Config_Editor_Data.CFG_Page_Lock = false;
-    Config_Editor().CFG_Page_Show(0);
+    Config_Commands_Instance().CFG_Page_Show(0);
     QApplication::processEvents();
     for (QLabel *caption : f.Panel_CFG->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
         if (caption->isVisible() && !caption->text().isEmpty()
@@ -287,7 +284,7 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
             faults << QStringLiteral("page %1%2: %3").arg(n).arg(view.isEmpty() ? QString() : QLatin1Char(' ') + view, fault);
     };
     for (int n = 1; n <= 10; ++n) {
-        Config_Editor().CFG_Page_Show(std::int16_t(n));
+        Config_Commands_Instance().CFG_Page_Show(std::int16_t(n));
         QApplication::processEvents();
         ASSERT_EQ(Config_Editor_Data.CFG_Page_Current, n);
         ASSERT_TRUE(pages[n - 1]->isVisible()) << n;
@@ -342,7 +339,7 @@ TEST_F(CFG_Layout, ControlsGreyedWhileAChangeWaitsLookGreyed)
                                 QDir::currentPath() + QLatin1Char('/') + name + QLatin1String(ext)));
     TForm_Orvix &f = *Form_Orvix;
     GEN_Select_Page(1);
-    Config_Editor().CFG_Page_Show(2);
+    Config_Commands_Instance().CFG_Page_Show(2);
     QApplication::processEvents();
     Link_Connected = true;
     const bool send_immediately = Settings.Send_Immediately;

@@ -71,18 +71,13 @@ protected:
         closed = 0;
         program.On_Main_Closed = [this] { ++closed; };
         Program.Register(&program);
-        tools_shown = 0;
-        // The real main window, watched for the showing of the tool window.
-        main_window = Fake_Main_Window();
-        main_window.Through = &Main_Window_Instance();
-        main_window.On_Tools_Show = [this] { ++tools_shown; };
-        Main_Window.Register(&main_window);
     }
     void TearDown() override
     {
         if (!windows.isEmpty())
             Windows_Destroy(windows);
         Startup_Wiring();
+        Main_Work_Area_Fix(QRect());
         Link_Connected = false;
         Master_Mode = false;
         QDir::setCurrent(old_dir);
@@ -111,9 +106,7 @@ protected:
     QString old_dir, program_dir;
     QList<QWidget *> windows;
     int closed = 0;
-    int tools_shown = 0;
     Counting_Program program;
-    Fake_Main_Window main_window;
 };
 
 TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
@@ -131,11 +124,10 @@ TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
     for (QWidget *w : windows)
         names.insert(w->objectName());
     EXPECT_EQ(names.size(), 55);
-    // No secondary window opens with the program: the tool window (GEN_Tools_Show is on by
-    // default) is shown by its owner's hook, which is asked exactly once.
+    // No secondary window opens with the program but the tool window (GEN_Tools_Show is on by
+    // default).
     for (QWidget *w : windows.mid(1))
-        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_EQ(tools_shown, 1);
+        EXPECT_EQ(w->isVisible(), w->objectName() == QLatin1String("Form_Tools")) << w->objectName().toStdString();
 }
 
 TEST_F(Program_Run, WindowsMadeAgainReachNoneOfTheWindowsDestroyedBefore)
@@ -302,7 +294,7 @@ TEST_F(Program_Run, ShutdownClosesTheSecondaryWindowsAndKeepsTheLearnedMapState)
     QWidget *tools = Window_By_Name(QStringLiteral("Form_Tools"));
     QWidget *dic = Window_By_Name(QStringLiteral("Form_DIC"));
     ASSERT_TRUE(tools && dic);
-    EXPECT_EQ(tools_shown, 1); // GEN_Tools_Show is on by default
+    EXPECT_TRUE(tools->isVisible()); // GEN_Tools_Show is on by default
     tools->show();
     dic->show();
     QFile scan(OBD_Scan_File());
@@ -344,7 +336,7 @@ TEST_F(Program_Run, DefaultWindowSizeShowsThePanelAtItsDesignSize)
     QDir().mkpath(QFileInfo(Expected_Settings_File()).absolutePath());
     ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("Full_Screen"), QStringLiteral("False")));
     Start(false);
-    main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+    Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
     EXPECT_FALSE(Settings.Full_Screen);
     EXPECT_EQ(Settings.Position_Width, 816);
     Form_Orvix->show();
@@ -367,7 +359,7 @@ TEST_F(Program_Run, DefaultWindowSizeShowsThePanelAtItsDesignSize)
     EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Position_Height")), QStringLiteral("868"));
 
     Start();
-    main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+    Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
     Form_Orvix->Timer_ScaleTimer();
     QApplication::processEvents();
     EXPECT_EQ(Scale_Percent, 150);
@@ -383,7 +375,7 @@ TEST_F(Program_Run, StoredWindowWidthComesBackAfterARun)
         ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("Position_Width"), QString::number(width)));
         closed = 0;
         Start(false);
-        main_window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+        Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
         Form_Orvix->show();
         ASSERT_TRUE(Wait_Until([] { return Form_Orvix->windowHandle() && Form_Orvix->windowHandle()->isExposed(); },
                                Event_Timeout, "main window exposed"));

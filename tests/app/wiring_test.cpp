@@ -2,11 +2,15 @@
 
 #include "app/startup_wiring.h"
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/main_window_interface.h"
 #include "core/message_window_interface.h"
 #include "core/service_functions_interface.h"
+#include "core/ui_action_window_interface.h"
+#include "config/config_implementation.h"
+#include "core/window_settings_interface.h"
+#include "core_ui/message_spinner_interface.h"
+#include "core_ui/window_fonts_interface.h"
+#include "core_ui/window_texts_interface.h"
 #include "link/link_window_interface.h"
 #include "link_ui/adj_script_display_interface.h"
 #include "link_ui/cfg_page_link_interface.h"
@@ -37,13 +41,20 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
 {
     Startup_Wiring();
     const Slot_State wired[] = {
-        State_Of(Config_Editor),  State_Of(Calibration),    State_Of(Diagnostics), State_Of(Service_Functions),
-        State_Of(Main_Window),    State_Of(Message_Window), State_Of(Port_Window), State_Of(Program),
+        State_Of(Calibration),    State_Of(Diagnostics), State_Of(Service_Functions),
+        State_Of(Message_Window), State_Of(Port_Window), State_Of(Program),
         State_Of(Link_Indicators), State_Of(Link_Status_Line), State_Of(Frame_Monitor), State_Of(Reply_Window),
         State_Of(Port_Search_Window), State_Of(Reply_Displays), State_Of(Script_Displays), State_Of(Frame_Inputs),
         State_Of(Config_Transfer_Window), State_Of(Config_Page_Readers), State_Of(Firmware_Switch_Window),
         State_Of(Injector_Averaging), State_Of(Serial_Number_Window), State_Of(Fault_Check_Inputs), State_Of(CFG_Page_Link),
         State_Of(ADJ_Script_Display),
+        // The main window as the lower libraries see it.
+        State_Of(Window_Settings), State_Of(Window_Settings_Apply), State_Of(UI_Action_Window), State_Of(Window_Texts),
+        State_Of(Window_Fonts), State_Of(Message_Spinner),
+        // The configuration editor as the lower libraries see it.
+        State_Of(Config_Answers), State_Of(Config_Texts), State_Of(Config_Hooks), State_Of(Temp_Table_Check),
+        State_Of(Identification_Views), State_Of(Lambda_Trace_Views), State_Of(Gas_Button_Column), State_Of(Config_Commands),
+        State_Of(Config_Indicators), State_Of(Interactive_View_Config), State_Of(Level_Sensor_Group), State_Of(Live_Config_Views),
     };
     for (const Slot_State &slot : wired)
         EXPECT_TRUE(slot.registered) << slot.name;

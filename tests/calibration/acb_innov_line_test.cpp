@@ -122,7 +122,7 @@ TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
         s.Value[2] = ic.Offset;
         return s;
     });
-    Fakes().Config_Editor.On_Gas_Buttons_State_Get = [](int) { return true; };
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int) { return true; });
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Settings.ACB_Load = true;
     Settings.ACB_Vacuum_Ctrl = false;

@@ -28,8 +28,8 @@ TEST_P(AutoCalibrationOnTheLine, ProgressiveOnFourCylindersEndsNearerTheTrueDema
 {
     // The gas-on request sends the marks the calibration left in the gas buttons' state.
     Gas_Buttons = Gas_Buttons_Class{};
-    Fakes().Config_Editor.On_Gas_Buttons_State_Get = [](int c) { return Gas_Buttons_State_Get(c); };
-    Fakes().Config_Editor.On_Gas_Buttons_State_Clear = [] { Gas_Buttons_State_Clear(); };
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int c) { return Gas_Buttons_State_Get(c); });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([] { Gas_Buttons_State_Clear(); });
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Settings.ACB_Load = false; // times compared as they are, not "on the load"
     Settings.ACB_Default_CLB = false; // from the controller's own curve

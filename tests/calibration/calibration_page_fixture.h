@@ -1,7 +1,7 @@
 #pragma once
 // The state the calibration tools' page tests build their main window on.
 
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/settings.h"
 #include "mainwindow/layout.h"
 #include "support/fake_link_window.h"
@@ -18,7 +18,7 @@ inline void Calibration_Page_State_Reset()
     Page_Available = {1, 1, 1, 1, 1, 1};
     Window_Fakes_Reset();
     Fakes_Reset();
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
     ON_CALL(Fake_Link_Window().Config_Transfer_Window, Main_Window_Enabled).WillByDefault([] { return true; });
     Scale_Percent = 100;
 }

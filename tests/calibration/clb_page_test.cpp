@@ -2,7 +2,9 @@
 // release, keys move one point, the readouts and both views draw.
 #include "calibration/clb_model.h"
 #include "calibration/clb_page.h"
+#include "config/cfg_group.h"
 #include "config/cfg_page_controls.h"
+#include "config/form_cfg_group.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -37,7 +39,36 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+// Every colour item shows its own number as its colour in the colour mode (one item may be given
+// another colour), until the stock scheme comes back at the end of the scope.
+class Numbered_Colours
+{
+public:
+    explicit Numbered_Colours(Color_Item_Id item = Color_Item_Id(-1), TColor colour = 0)
+        : colors_on(Settings.Colors_ON), colors_off(Settings.Colors_OFF)
+    {
+        Settings.Colors_ON = true;
+        Settings.Colors_OFF = false;
+        for (std::size_t i = 0; i < std::size_t(Color_Items); ++i)
+            Color_Table.ON[i] = TColor(i);
+        if (item >= 0)
+            Color_Table.ON[std::size_t(item)] = colour;
+        Color_Cache_Refresh();
+    }
+    ~Numbered_Colours()
+    {
+        Settings.Colors_ON = colors_on;
+        Settings.Colors_OFF = colors_off;
+        Color_Defaults();
+    }
+
+private:
+    bool colors_on, colors_off;
+};
 
 class CalibrationPage : public Main_Window_Test<>
 {
@@ -52,7 +83,7 @@ protected:
         FW_Ident.FW_Version_Number = 300;
         CFG_Transfer = CFG_Transfer_State_Class{};
         Fakes_Reset();
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
         Action_Queue_Clear();
         Open_Main_Window();
         form->resize(816, 598);
@@ -176,7 +207,7 @@ TEST_F(CalibrationPage, BothViewsDrawAndTheFactorViewRescales)
     EXPECT_NE(CLB_Page.Last_Image, gas);
     EXPECT_EQ(form->Label_CLB_Y_Left->text().isEmpty(), false);
     // With the map shown the left bar is the pressure axis in both views.
-    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return TColor(item); };
+    auto colours = std::make_unique<Numbered_Colours>();
     Settings.CLB_Map_Points = true;
     CLB_Page_Diagram_Draw();
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(10, 100), TColor_To_QColor(18));
@@ -185,7 +216,7 @@ TEST_F(CalibrationPage, BothViewsDrawAndTheFactorViewRescales)
     EXPECT_EQ(CLB().Scale.Max, 32000);
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(10, 100), TColor_To_QColor(18));
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(CLB_Page.W0 - 10, 100), TColor_To_QColor(12));
-    Window_Fakes().Main_Window.On_Color_Get = nullptr;
+    colours.reset();
 }
 
 // While the program starts the page is behind the splash: its diagram is drawn once, after the main
@@ -296,7 +327,7 @@ TEST_F(CalibrationPage, MapColumnsFromTheControllerAreBoundedByTheCells)
 TEST_F(CalibrationPage, CountingTheMapProposesACurveAndTakesItOnTheUsersWord)
 {
     // Color_CLB_Diagram_Calc bright, the rest dark.
-    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return item == 78 ? TColor(0x00FF00) : TColor(item); };
+    auto colours = std::make_unique<Numbered_Colours>(Color_CLB_Diagram_Calc, TColor(0x00FF00));
     const QColor calc = TColor_To_QColor(0x00FF00);
     Link_Connected = true;
     Config_Object.Inject_Range = 30;
@@ -324,7 +355,7 @@ TEST_F(CalibrationPage, CountingTheMapProposesACurveAndTakesItOnTheUsersWord)
     EXPECT_LT(CLB().Points.Gas[3], before[3]);
     EXPECT_NE(CLB().Points.Gas, before);
     EXPECT_TRUE(Queued(29)) << "sent after the map of table 41 was read";
-    Window_Fakes().Main_Window.On_Color_Get = nullptr;
+    colours.reset();
     Decoders = Decoders_State_Class{};
 }
 
@@ -351,6 +382,8 @@ TEST_F(CalibrationPage, CountingWithoutUsablePairsOnlyWarns)
 
 TEST_F(CalibrationPage, TheCellTheDicWindowPointsAtIsRingedInRed)
 {
+    // A scheme without red: only the ring is.
+    const Numbered_Colours colours;
     std::int32_t gas[32] = {}, petrol[32] = {};
     gas[4] = 800;
     petrol[4] = 600;
@@ -427,7 +460,6 @@ TEST_F(CalibrationPage, XvfbProposedCurvePicture)
     // The stock colour scheme and the language texts, as the program shows them.
     Color_Defaults();
     Color_Cache_Refresh();
-    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(Color_Item_Id(item)); };
     LNG_Apply_Main();
     Settings.CLB_Map_Points = true;
     Settings.CLB_View_Grid = true;
@@ -460,23 +492,29 @@ TEST_F(CalibrationPage, XvfbProposedCurvePicture)
     EXPECT_TRUE(picture.save(out + QStringLiteral("/clb_proposed.png")));
     ASSERT_TRUE(Answer("Error_MAP_Ctrl_Transmit", "No"));
     EXPECT_FALSE(CLB().Proposed.Present());
-    Window_Fakes().Main_Window.On_Color_Get = nullptr;
     Decoders = Decoders_State_Class{};
 }
 
 TEST_F(CalibrationPage, ARightClickOnTheMapBoxOpensTheDicGroup)
 {
-    int group = 0;
-    Fakes().Config_Editor.On_CFG_Group_Show = [&](std::uint8_t g) { group = g; };
+    // The configuration editor's group pop-up, shown for the group asked.
+    TForm_CFG_Group popup;
+    Form_CFG_Group = &popup;
+    const std::uint8_t &group = CFG_Group.CFG_Group_Id;
     for (QWidget *w : {static_cast<QWidget *>(form->CheckBox_CLB_Cartogram), static_cast<QWidget *>(form->Label_CLB_Cartogram)}) {
-        group = 0;
+        CFG_Group_Close();
+        CFG_Group.CFG_Group_Id = 0;
         const bool before = form->CheckBox_CLB_Cartogram->isChecked();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
                           Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(w, &press);
         EXPECT_EQ(group, 7) << w->objectName().toStdString();
+        EXPECT_TRUE(popup.isVisible()) << w->objectName().toStdString();
         EXPECT_EQ(form->CheckBox_CLB_Cartogram->isChecked(), before);
     }
+    CFG_Group_Close();
+    CFG_Group = CFG_Group_State_Class{};
+    Form_CFG_Group = nullptr;
 }
 
 TEST_F(CalibrationPage, RightClickFixesAPointAndAQuickLeftClickReleasesIt)

@@ -430,7 +430,6 @@ TEST_F(DIC_Page, XvfbPicture)
     QDir().mkpath(out);
     Color_Defaults();
     Color_Cache_Refresh();
-    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(Color_Item_Id(item)); };
     LNG_Apply_Main();
     Calibration().DIC_Texts_Load();
     Settings.CLB_Map_Points = true;
@@ -474,7 +473,6 @@ TEST_F(DIC_Page, XvfbPicture)
         p.drawImage(0, page.height() + 8, window);
     }
     EXPECT_TRUE(picture.save(out + QStringLiteral("/dic_display.png")));
-    Window_Fakes().Main_Window.On_Color_Get = nullptr;
     Decoders = Decoders_State_Class{};
     Main_Shown = false;
 }

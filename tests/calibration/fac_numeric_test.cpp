@@ -278,7 +278,8 @@ TEST(NumericFactors, XvfbPicture)
         GTEST_SKIP() << "only on an X server";
     QDir().mkpath(out);
     Page_Fixture p;
-    Window_Fakes().Main_Window.On_Main_Window_Widget = [&p] { return static_cast<QWidget *>(&p.form); };
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([&p] { return static_cast<QWidget *>(&p.form); });
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([&p] { return static_cast<QWidget *>(&p.form); });
     LNG_Apply_Main();
     p.form.Panel_CFG->show();
     p.form.Panel_CFG_Fac->show();
@@ -286,7 +287,8 @@ TEST(NumericFactors, XvfbPicture)
     p.form.setGeometry(40, 40, 816, 598);
     p.form.show();
     const QImage picture = p.form.Panel_CFG_Fac->grab().toImage();
-    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(out + QStringLiteral("/fac_numeric.png")));
     // Captions came from the language table and fit their boxes.

@@ -25,7 +25,7 @@ protected:
     {
         engine_test::Line_Reset();
                 Settings.All_Togetheer = false;
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
         ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
         TAB = TAB_State_Class{};
         TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);

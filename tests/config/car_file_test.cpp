@@ -1,9 +1,9 @@
 // Car files: the key table in writer order, files of the Windows builds loaded and saved byte for
 // byte, unknown keys kept in place, new keys appended, the conditional rows, the read rules, the
 // error summary and bad input.
+#include "config/cfg_page_init.h"
 #include "config/car_file.h"
 
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/prm_file.h"
 #include "link/config_class.h"
@@ -103,7 +103,7 @@ protected:
         saved_connected = Link_Connected;
         saved_ident = FW_Ident;
         Link_Connected = false;
-        Config_Editor().CFG_Page_Init();
+        CFG_Page_Init();
         path = dir.filePath(QStringLiteral("QV000123.cfg"));
     }
     void TearDown() override

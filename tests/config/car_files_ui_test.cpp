@@ -1,13 +1,13 @@
 // The car-file commands as the user reaches them: save (with its dialog's answers), open and
 // apply, the history copy and the register, the car page's edits, number, keys, status label,
 // New and the search, the car ID of a new car, the manual. Offscreen, with the main window.
+#include "config/cfg_page_init.h"
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
 #include "config/car_registry.h"
 #include "config/cfg_car_page_controls.h"
 
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -159,7 +159,7 @@ protected:
         Car_Page = Car_Page_Class{};
         Car_Registry = Car_Registry_Class{};
         MSG_Text.clear();
-        Config_Editor().CFG_Page_Init();
+        CFG_Page_Init();
         CFG_Car_Page_Register();
         Open_Main_Window();
         page = CFG_Car_Page();

@@ -463,10 +463,12 @@ TEST_F(CfgControlTable, TheRowsGreyedWithAParameterFollowIt)
 
 TEST_F(CfgControlTable, TheLanguagePassGivesEveryRowItsHint)
 {
-    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([this] { return static_cast<QWidget *>(form.get()); });
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([this] { return static_cast<QWidget *>(form.get()); });
     CFG_Control_Table_Register();
     LNG_Apply_CFG_Hints();
-    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
     const QList<LNG_Text_Pair> pairs = LNG_CFG_Hint_Pairs();
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
         SCOPED_TRACE(row.Name);

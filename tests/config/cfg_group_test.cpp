@@ -457,9 +457,11 @@ TEST_F(CFG_Group_Test, PageTwoPixelIdenticalAfterThePopUp)
 {
     form->resize(800, 540);
     // The page and the pop-up with their language texts, as the technician sees them.
-    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([this] { return static_cast<QWidget *>(form.get()); });
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([this] { return static_cast<QWidget *>(form.get()); });
     LNG_Apply_All();
-    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
     QWidget *page = form->Panel_CFG_PG;
     page->show();
     for (QWidget *p = page->parentWidget(); p && p != form.get(); p = p->parentWidget())

@@ -10,7 +10,6 @@
 #include "config/cfg_store.h"
 #include "config/config_types.h"
 
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/msg.h"
 #include "core_ui/general_ui.h"

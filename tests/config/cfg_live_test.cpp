@@ -1,10 +1,10 @@
 // The configuration pages' live edits after a status reply: both engine-speed edits, the two
 // pressures, and the RPM-source caption that warns in red while the engine is too slow or stopped.
 
+#include "config/cfg_page_init.h"
 #include "config/cfg_live.h"
 
 #include "config/cfg_page_controls.h"
-#include "core/config_editor_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/live_data.h"
@@ -79,7 +79,7 @@ TEST_F(ConfigLive, EditsShowTheLiveValuesAndTheCaptionWarnsBelow460Rpm)
 TEST_F(ConfigLive, StartUpPaintsTheBoxesWithoutAFactoryDefaultInItem56)
 {
     // The colour must be the one the style paints: an edit's base, a drop-down list's button face.
-    Config_Editor().CFG_Page_Init();
+    CFG_Page_Init();
     const QColor without_default = Color_To_QColor(Color_Get(Color_MSG_WithoutDef_CFG));
     ASSERT_NE(without_default, QApplication::palette().color(QPalette::Base));
     for (QLineEdit *edit : {CFG_Pages()->Edit_CFG_CurrRPM, CFG_Pages()->Edit_CFG_GPG_CurrRPM}) {

@@ -1,10 +1,10 @@
 // The configuration editor's navigator: its geometry, paging with the Close, Back and Next buttons
 // and the arrow keys, the paging lock, and an icon drawn from its caption when its file is missing.
 
+#include "config/config_implementation.h"
 #include "config/cfg_navigator.h"
 
 #include "config/cfg_page_controls.h"
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
@@ -181,7 +181,7 @@ TEST_F(NavigatorPaging, ButtonsKeysAndLock)
         case Act::Close: CFG_Pages()->Button_CFG_Btn_Close->click(); break;
         case Act::Back: CFG_Pages()->Button_CFG_Btn_Back->click(); break;
         case Act::Next: CFG_Pages()->Button_CFG_Btn_Next->click(); break;
-        case Act::Key: Config_Editor().CFG_Page_Show(std::int16_t(s.page)); break;
+        case Act::Key: Config_Commands_Instance().CFG_Page_Show(std::int16_t(s.page)); break;
         case Act::Lock: Config_Editor_Data.CFG_Page_Lock = true; break;
         case Act::Disable5: Config_Editor_Data.CFG_Page_Enabled[5] = false; break;
         }

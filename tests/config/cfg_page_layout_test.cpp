@@ -35,7 +35,7 @@ protected:
         Page_Available = {1, 1, 1, 1, 1, 1};
         Window_Fakes_Reset();
         Fakes_Reset();
-        Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+        Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
         Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
         Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
         Scale_Percent = 100;

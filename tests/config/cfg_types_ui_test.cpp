@@ -6,7 +6,6 @@
 #include "config/cfg_types_ui.h"
 #include "config/config_types.h"
 
-#include "core/config_editor_interface.h"
 #include "core_ui/spin_edit_float.h"
 #include "core/globals.h"
 #include "core/lng.h"

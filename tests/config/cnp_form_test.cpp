@@ -1,7 +1,7 @@
 #include "config/form_cnp.h"
 
 #include "config/config_implementation.h"
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/action_queue.h"
@@ -192,14 +192,14 @@ TEST_F(Consumption_Window_Test, LabelsBesideTheBoxesToggleThem)
 // The Set button reports parameter 181 to the link, which greys every other parameter's controls.
 TEST_F(Consumption_Window_Test, SetReportsParameter181)
 {
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
-    Config_Editor_Interface *real = Config_Editor.Register(&Fakes().Config_Editor);
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
+    Config_Fakes_Register();
     QList<int> ids;
     ON_CALL(Fake_Link_Window().Config_Transfer_Window, Param_Controls_Enable_Only).WillByDefault([&](int id) { ids << id; });
     Link_Connected = true;
     f().Button_CNP_Set->click();
     CFG_Timer_Transmit()->stop();
-    Config_Editor.Register(real);
+    Config_Editor_Register();
     EXPECT_EQ(ids, QList<int>({181}));
 }
 
@@ -366,7 +366,7 @@ TEST_F(Consumption_Window_Test, ValueLabelsOpenFloatingIndicators18And19)
 TEST_F(Consumption_Window_Test, CloseRoutineHidesTheWindow)
 {
     Show();
-    Config_Editor().CNP_Close();
+    Identification_Views_Instance().CNP_Close();
     EXPECT_FALSE(f().isVisible());
     EXPECT_FALSE(f().State.CNP_Form_Open);
 }
@@ -377,11 +377,11 @@ TEST_F(Consumption_Window_Test, DestroyedWindowIsNoLongerReached)
 {
     delete Form_CNP;
     EXPECT_EQ(Form_CNP, nullptr);
-    Config_Editor().CNP_Close();
-    Config_Editor().CNP_Show_Level_Start();
-    Config_Editor().CNP_Show_Level_Mode(true);
+    Identification_Views_Instance().CNP_Close();
+    Config_Indicators_Instance().CNP_Show_Level_Start();
+    Config_Indicators_Instance().CNP_Show_Level_Mode(true);
     Gas_Work(20, 20);
-    Config_Editor().CNP_Live_Show();
+    Live_Config_Views_Instance().CNP_Live_Show();
     EXPECT_EQ(Config_Editor_Data.CNP_Per_Hour, 20);
     CNP_Show();
     Form_CNP = new TForm_CNP(); // for the fixture

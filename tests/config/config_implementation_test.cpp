@@ -1,5 +1,4 @@
 #include "config/config_implementation.h"
-#include "core/config_editor_interface.h"
 #include "core/globals.h"
 #include "link/config_class.h"
 #include "support/fake_subsystems.h"
@@ -37,11 +36,11 @@ TEST(ConfigEditorLink, DefaultsAndTransferReachTheLink)
     const bool connected = Link_Connected, master = Master_Mode;
     Link_Connected = false;
     Master_Mode = true;
-    Config_Editor().CFG_Transmit(5);
+    Config_Answers_Instance().CFG_Transmit(5);
     EXPECT_EQ(captured, 1);
 
     Config_Object.Work_Gas = 125;
-    Config_Editor().CFG_Reset_Defaults();
+    Config_Answers_Instance().CFG_Reset_Defaults();
     EXPECT_EQ(Config_Object.Work_Gas, 0);
     Link_Connected = connected;
     Master_Mode = master;

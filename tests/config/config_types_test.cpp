@@ -1,8 +1,9 @@
 // The configuration editor's type tables: injector, level-sensor, MAP, lambda, temperature and
 // yellow-wire types, as start-up fills them and as their lookups answer.
+#include "config/cfg_page_init.h"
+#include "config/config_implementation.h"
 #include "config/config_types.h"
 
-#include "core/config_editor_interface.h"
 #include "core/general.h"
 #include "core/globals.h"
 #include "link/codec.h"
@@ -24,7 +25,7 @@ protected:
         saved_scale = MAP_Sensor_Scale;
         Link_Connected = false;
         FW_Ident.FW_Version_Number = 0;
-        Config_Editor().CFG_Page_Init();
+        CFG_Page_Init();
     }
     void TearDown() override
     {
@@ -70,7 +71,7 @@ TEST_F(ConfigTypes, InjectorTypeDefaultsWriteTheTimingsOfTypesSixToThirtyOne)
     for (const Case &c : cases) {
         Config_Object.Inject_Start = Config_Object.Inject_Start_2 = Config_Object.Inject_Duty = 1;
         Config_Object.Inject_Period = Config_Object.Inject_Accelerator = 1;
-        Config_Editor().Injector_Type_Defaults(c.type);
+        Injector_Type_Defaults(c.type);
         EXPECT_EQ(Config_Object.Inject_Start, c.start) << c.type;
         EXPECT_EQ(Config_Object.Inject_Start_2, c.start_2) << c.type;
         EXPECT_EQ(Config_Object.Inject_Duty, c.duty) << c.type;
@@ -84,7 +85,7 @@ TEST_F(ConfigTypes, InjectorTypeDefaultsWriteTheTimingsOfTypesSixToThirtyOne)
         Config_Object.Inject_Duty = 13;
         Config_Object.Inject_Period = 14;
         Config_Object.Inject_Accelerator = 15;
-        Config_Editor().Injector_Type_Defaults(type);
+        Injector_Type_Defaults(type);
         EXPECT_EQ(Config_Object.Inject_Start, 11) << type;
         EXPECT_EQ(Config_Object.Inject_Start_2, 12) << type;
         EXPECT_EQ(Config_Object.Inject_Duty, 13) << type;
@@ -106,14 +107,14 @@ TEST_F(ConfigTypes, JetIndicatorFindsTheWindowOfTheStoredInjectorType)
         Config_Object.Inject_Type = QString::fromLatin1(c.name);
         std::int32_t lo = 4000, hi = 5500;
         const int type = Array_Index_Of(Config_Object.Inject_Type, Injector_Type_Names);
-        EXPECT_TRUE(type > 0 && Config_Editor().Injector_Type_RPM_Range(type, lo, hi)) << c.name;
+        EXPECT_TRUE(type > 0 && Config_Indicators_Instance().Injector_Type_RPM_Range(type, lo, hi)) << c.name;
         EXPECT_EQ(lo, c.lo) << c.name;
         EXPECT_EQ(hi, c.hi) << c.name;
     }
     for (const char *name : {"ANOTHER", "Error", ""}) {
         std::int32_t lo = 4000, hi = 5500;
         const int type = Array_Index_Of(QString::fromLatin1(name), Injector_Type_Names);
-        EXPECT_FALSE(Config_Editor().Injector_Type_RPM_Range(type, lo, hi)) << name;
+        EXPECT_FALSE(Config_Indicators_Instance().Injector_Type_RPM_Range(type, lo, hi)) << name;
         EXPECT_EQ(lo, 4000);
         EXPECT_EQ(hi, 5500);
     }
@@ -173,19 +174,19 @@ TEST_F(ConfigTypes, StartUpBuildsTheFourMapTypesAndStoresTheFirst)
 
 TEST_F(ConfigTypes, ChoosingAMapTypeStoresItsCodeOffsetAndOneBarValue)
 {
-    EXPECT_EQ(Config_Editor().MAP_Type_Select(QStringLiteral("APS-12/22")), 3);
+    EXPECT_EQ(Interactive_View_Config_Instance().MAP_Type_Select(QStringLiteral("APS-12/22")), 3);
     EXPECT_EQ(Config_Object.PS_Press_Type, 3);
     EXPECT_EQ(Config_Object.PS_PressOffset, 8);
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 1300);
 
     // A name that is not offered changes nothing.
-    EXPECT_EQ(Config_Editor().MAP_Type_Select(QStringLiteral("MAP 6 pin")), 0);
+    EXPECT_EQ(Interactive_View_Config_Instance().MAP_Type_Select(QStringLiteral("MAP 6 pin")), 0);
     EXPECT_EQ(Config_Object.PS_Press_Type, 3);
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 1300);
 
     // Below firmware level 84 the list is types 1, 2 and 4.
     FW_Ident.FW_Version_Number = 170;
-    Config_Editor().MAP_Types_Build_For_Model();
+    Identification_Views_Instance().MAP_Types_Build_For_Model();
     ASSERT_EQ(MAP_Types.size(), 3);
     EXPECT_EQ(MAP_Types[2].Name, QStringLiteral("ANOTHER"));
     EXPECT_EQ(MAP_Type_Select(QStringLiteral("APS-12/22")), 0);
@@ -195,7 +196,7 @@ TEST_F(ConfigTypes, ChoosingAMapTypeStoresItsCodeOffsetAndOneBarValue)
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 2000);
 
     FW_Ident.FW_Version_Number = 184;
-    Config_Editor().MAP_Types_Build_For_Model();
+    Identification_Views_Instance().MAP_Types_Build_For_Model();
     EXPECT_EQ(MAP_Types.size(), 4);
 }
 

@@ -1,6 +1,7 @@
 // The gas-level sensor types the configuration editor fills at start-up, and the status reply's
 // level as each type decodes it.
-#include "core/config_editor_interface.h"
+#include "config/cfg_page_init.h"
+#include "config/config_implementation.h"
 #include "link/config_class.h"
 #include "link/engine_test_util.h"
 
@@ -16,7 +17,7 @@ const QStringList Type_Names = {"DISABLED", "RESERVE", "AEB 1050", "HANA", "90 -
 TEST(GasLevelTypes, StartUpFillsTheElevenTypesInOrder)
 {
     GLS_Types.clear();
-    Config_Editor().CFG_Page_Init();
+    CFG_Page_Init();
     ASSERT_EQ(GLS_Types.size(), 11);
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(GLS_Type_Name(i), Type_Names[i]);
@@ -34,13 +35,13 @@ TEST(GasLevelTypes, StartUpFillsTheElevenTypesInOrder)
     // The car defaults take the first type.
     EXPECT_EQ(Config_Object.Level_Type, QStringLiteral("DISABLED"));
     // Built again on identification: still the same eleven.
-    Config_Editor().GLS_Types_Build();
+    Identification_Views_Instance().GLS_Types_Build();
     EXPECT_EQ(GLS_Types.size(), 11);
 }
 
 TEST(GasLevelTypes, LevelWordOfTheStatusReplyIsTheLevelOfEveryVoltageSensor)
 {
-    Config_Editor().CFG_Page_Init();
+    CFG_Page_Init();
     for (const QString &type : Type_Names) {
         if (type == QLatin1String("SOFTWARE"))
             continue;   // counts time, not a voltage

@@ -9,7 +9,7 @@
 #include "config/gls_group.h"
 #include "config/gls_model.h"
 
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core_ui/lng_apply.h"
@@ -61,39 +61,13 @@
 
 namespace {
 
-// The editor as the group sees it: the level-sensor routines are the real ones and the temperature
-// tables are present. The car file is saved for real, into a folder of the test's own.
-class GLS_Test_Editor : public Fake_Config_Editor
-{
-public:
-    bool TMP_Table_Files_Check_All() override { return true; }
-    void GLS_Calibration_Step() override { ::GLS_Calibration_Step(); }
-    void GLS_Controls_Fill() override { ::GLS_Controls_Fill(); }
-    void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }
-    void GLS_Leds_Set(bool r, bool a, bool b, bool c, bool d, bool e, bool y) override { ::GLS_Leds_Set(r, a, b, c, d, e, y); }
-    void GLS_Leds_Cache_Clear() override { ::GLS_Leds_Cache_Clear(); }
-    void GLS_Types_Build() override { ::GLS_Types_Build_Box(); }
-    void GLS_Voltage_Marker_Draw(int f) override { ::GLS_Voltage_Marker_Draw(f); }
-    void ComboBox_CFG_GLS_TypeChange() override { ::ComboBox_CFG_GLS_TypeChange(); }
-    void TrackBar_CFG_GLS_PosChange(int n) override { ::TrackBar_CFG_GLS_PosChange(n); }
-    void CheckBox_CFG_GLS_Invert_OnClick() override { ::CheckBox_CFG_GLS_Invert_OnClick(); }
-    void CheckBox_CFG_GLS_Low_OnClick() override { ::CheckBox_CFG_GLS_Low_OnClick(); }
-    void CheckBox_CFG_GLS_Sound_OnClick() override { ::CheckBox_CFG_GLS_Sound_OnClick(); }
-    void CheckBox_CFG_GLS_DIN_OnClick() override { ::CheckBox_CFG_GLS_DIN_OnClick(); }
-    void EditFloat_CFG_GLS_SW_StandChange() override { ::EditFloat_CFG_GLS_SW_StandChange(); }
-    void Button_CFG_GLS_SW_StandClick() override { ::Button_CFG_GLS_SW_StandClick(); }
-    void Button_CFG_GLS_SW_ClearClick() override { ::Button_CFG_GLS_SW_ClearClick(); }
-    void Button_CFG_GLS_SW_ModeClick() override { ::Button_CFG_GLS_SW_ModeClick(); }
-    void GLS_Show() override { ::GLS_Window_Show(); }
-};
-
 class GLS_Group_Test : public Main_Window_Test<>
 {
 protected:
     void SetUp() override
     {
         Fakes_Reset();
-        Config_Editor.Register(&Editor);
+        Editor_As_The_Group_Sees_It();
         Old_Config_Dir = Config_Dir;
         Config_Dir = Car_Dir.path();
         Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
@@ -126,10 +100,29 @@ protected:
         Link_Connected = false;
         FW_Ident.FW_Version_Number = 0;
         Action_Queue_Clear();
-        Config_Editor.Register(&Config_Editor_Instance());
+        Config_Editor_Register();
         Fakes_Reset();
         Config_Dir = Old_Config_Dir;
         Settings.CFG_File_Name.clear();
+    }
+    // The editor as the group sees it: the level-sensor routines are the real ones and the temperature
+    // tables are present; the rest are test doubles. The car file is saved for real, into a folder
+    // of the test's own.
+    static void Editor_As_The_Group_Sees_It()
+    {
+        Config_Fakes_Register();
+        Level_Sensor_Group.Register(&Level_Sensor_Group_Instance());
+        Fake_Config_Editor &e = Config_Fakes();
+        ON_CALL(e.Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault(testing::Return(true));
+        ON_CALL(e.Live_Config_Views, GLS_Calibration_Step).WillByDefault([] { ::GLS_Calibration_Step(); });
+        ON_CALL(e.Live_Config_Views, GLS_Leds_Refresh).WillByDefault([] { ::GLS_Leds_Refresh(); });
+        ON_CALL(e.Live_Config_Views, GLS_Voltage_Marker_Draw).WillByDefault([](int f) { ::GLS_Voltage_Marker_Draw(f); });
+        ON_CALL(e.Config_Indicators, GLS_Controls_Fill).WillByDefault([] { ::GLS_Controls_Fill(); });
+        ON_CALL(e.Config_Indicators, GLS_Leds_Set)
+            .WillByDefault([](bool r, bool a, bool b, bool c, bool d, bool f, bool y) { ::GLS_Leds_Set(r, a, b, c, d, f, y); });
+        ON_CALL(e.Config_Indicators, GLS_Leds_Cache_Clear).WillByDefault([] { ::GLS_Leds_Cache_Clear(); });
+        ON_CALL(e.Identification_Views, GLS_Types_Build).WillByDefault([] { ::GLS_Types_Build_Box(); });
+        ON_CALL(e.Config_Commands, GLS_Show).WillByDefault([] { ::GLS_Window_Show(); });
     }
     // The car file as saved, empty when nothing was saved.
     QByteArray Saved_Car_File() const
@@ -149,7 +142,6 @@ protected:
         FW_Ident.FW_Version_Number = 187;
     }
 
-    GLS_Test_Editor Editor;
     QTemporaryDir Car_Dir;
     QString Old_Config_Dir;
     QList<int> Sent;
@@ -194,7 +186,7 @@ TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
     QComboBox *box = GLS_Group_Page()->ComboBox_CFG_GLS_Type;
     box->clear();
     Config_Object.Level_Type = QStringLiteral("WPGH-1");
-    Config_Editor_Instance().GLS_Types_Build();
+    Identification_Views_Instance().GLS_Types_Build();
     const QStringList names = {"DISABLED", "RESERVE", "AEB 1050", "HANA", "90 - 0 Om", "SOFTWARE",
                                "AEB 806", "0 - 90 Om", "AEB 806 KC KA", "WPGH-1", "ANOTHER"};
     ASSERT_EQ(box->count(), names.size());
@@ -202,7 +194,7 @@ TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
         EXPECT_EQ(box->itemText(i), names[i]) << i;
     EXPECT_EQ(box->currentText(), QStringLiteral("WPGH-1"));
     // Built again after the next identification: still eleven.
-    Config_Editor_Instance().GLS_Types_Build();
+    Identification_Views_Instance().GLS_Types_Build();
     EXPECT_EQ(box->count(), 11);
 }
 
@@ -280,7 +272,7 @@ TEST_F(GLS_Group_Test, TheSettingsButtonOpensTheWindowBelowItThroughTheEditor)
         w->show();
     QPushButton *set = GLS_Group_Page()->Button_CFG_GLS_Set;
     ASSERT_TRUE(set->isVisible());
-    Config_Editor_Instance().GLS_Show();
+    Config_Commands_Instance().GLS_Show();
     ASSERT_TRUE(Window->isVisible());
     // Centred 8 pixels right of the button's centre and 60 below it, kept on the screen.
     const QPoint centre = set->mapToGlobal(set->rect().center()) + QPoint(8, 60);
@@ -556,10 +548,12 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "only on an X server";
     QDir().mkpath(out);
-    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([this] { return static_cast<QWidget *>(form.get()); });
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([this] { return static_cast<QWidget *>(form.get()); });
     LNG_Apply_All();
-    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
-    Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1024); };
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
+    Main_Work_Area_Fix(QRect(0, 0, 1280, 1024));
     GEN_Layout_Main_Window(false);
     form->setGeometry(40, 40, 816, 598);
     form->show();
@@ -621,7 +615,7 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     const QImage window = Window->grab().toImage();
     EXPECT_TRUE(window.save(out + QStringLiteral("/form_gls.png")));
     EXPECT_EQ(window.size(), QSize(420, 212));
-    Window_Fakes().Main_Window.On_Work_Area = nullptr;
+    Main_Work_Area_Fix(QRect());
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 // injector's picture over the timing edits, the interactive view's two injector widgets, and the
 // manual injection panel.
 
+#include "config/config_implementation.h"
 #include "config/cfg_page_controls.h"
 #include "injector_test_form.h"
 
-#include "core/config_editor_interface.h"
 #include "support/wait_until.h"
 
 #include <QCheckBox>
@@ -35,7 +35,7 @@ protected:
         if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "only on an X server";
         QDir().mkpath(out);
-        Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1024); };
+        Main_Work_Area_Fix(QRect(0, 0, 1280, 1024));
         form->resize(816, 598);
         form->show();
         ASSERT_TRUE(Wait_Until([&] { return form->windowHandle() && form->windowHandle()->isExposed(); },
@@ -99,7 +99,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
     // The injector page with its ratio and lock boxes (cylinder 3 locked).
     Config_Object.Gas_Injectors_Lock = 0x04;
     GI_Lock_Show();
-    Config_Editor().CFG_Page_Show(5);
+    Config_Commands_Instance().CFG_Page_Show(5);
     form->Button_CFG->click();
     form->Panel_CFG_GI->show();
     Save(form->Panel_CFG_GI, "page_5.png");

@@ -1,7 +1,8 @@
+#include "config/config_implementation.h"
+#include "config/form_ts.h"
 #include "config/form_ts.h"
 
 #include "config/ts_model.h"
-#include "core/config_editor_interface.h"
 #include "core/lng.h"
 #include "mainwindow/color_apply.h"
 #include "core_ui/spin_edit_float.h"
@@ -304,13 +305,13 @@ TEST_F(Service_Time_Window_Test, HintsOfTheControlUnderTheMouse)
 TEST_F(Service_Time_Window_Test, EditorInterfaceReachesTheWindow)
 {
     Config_Object.Service_Time = 120;
-    Config_Editor().TS_Form_Fill();
+    Config_Hooks_Instance().TS_Form_Fill();
     EXPECT_EQ(f().UpDown_CFG_ST_Set->Position(), 120);
     Config_Object.Service_Time_Cnt = 0;
     Config_Object.Service_Time_Block = true;
-    Config_Editor().ST_Reminder_Messages();
+    TS_Block_Message();
     EXPECT_EQ(line, QStringList({Block()}));
-    Config_Editor().TS_Show();
+    Config_Commands_Instance().TS_Show();
     EXPECT_TRUE(f().isVisible());
     f().hide();
 }
@@ -321,8 +322,8 @@ TEST_F(Service_Time_Window_Test, DestroyedWindowIsNoLongerReached)
     EXPECT_EQ(Form_TS, nullptr);
     Config_Object.Service_Time = 100;
     Config_Object.Service_Time_Block = true;
-    Config_Editor().TS_Form_Fill();
-    Config_Editor().TS_Show();
+    Config_Hooks_Instance().TS_Form_Fill();
+    Config_Commands_Instance().TS_Show();
     EXPECT_EQ(line, QStringList({Block()})); // the reminder does not need the window
     Form_TS = new TForm_TS(); // for the fixture
 }

@@ -28,11 +28,11 @@ protected:
         MSG_Close();
         Fakes_Reset();
         Window_Fakes_Reset();
-        Fake_Message_Window &window = Window_Fakes().Message_Window;
-        window.On_Window_Show = [this] { log << QStringLiteral("show %1").arg(int(MSG_Kind)); };
-        window.On_Window_Hide = [this] { log << QStringLiteral("hide"); };
-        window.On_Window_Countdown = [this](const QString &text) { countdown << text; };
-        Window_Fakes().Port_Window.On_Port_Search_Timer_Start = [this] { log << QStringLiteral("Port_Search_Timer_Start"); };
+        auto &window = Window_Fakes().Message_Window;
+        ON_CALL(window, Window_Show).WillByDefault([this] { log << QStringLiteral("show %1").arg(int(MSG_Kind)); });
+        ON_CALL(window, Window_Hide).WillByDefault([this] { log << QStringLiteral("hide"); });
+        ON_CALL(window, Window_Countdown).WillByDefault([this](const QString &text) { countdown << text; });
+        ON_CALL(Window_Fakes().Port_Window, Port_Search_Timer_Start).WillByDefault([this] { log << QStringLiteral("Port_Search_Timer_Start"); });
         Fake_Calibration &calibration = Fakes().Calibration;
         calibration.On_ACB_Begin = [this] { log << QStringLiteral("ACB_Begin"); };
         calibration.On_ADJ_Begin = [this] { log << QStringLiteral("ADJ_Begin"); };
@@ -41,9 +41,8 @@ protected:
         calibration.On_TAB_Default = [this] { log << QStringLiteral("TAB_Default"); };
         calibration.On_ADJ_Factors_Reset = [this] { log << QStringLiteral("ADJ_Factors_Reset"); };
         calibration.On_TAB_Color = [this] { log << QStringLiteral("TAB_Color"); };
-        Fake_Config_Editor &editor = Fakes().Config_Editor;
-        editor.On_CFG_Reset_Defaults = [this] { log << QStringLiteral("CFG_Reset_Defaults"); };
-        editor.On_CFG_Transmit = [this](int code) { log << QStringLiteral("CFG_Transmit(%1)").arg(code); };
+        ON_CALL(Config_Fakes().Config_Answers, CFG_Reset_Defaults).WillByDefault([this] { log << QStringLiteral("CFG_Reset_Defaults"); });
+        ON_CALL(Config_Fakes().Config_Answers, CFG_Transmit).WillByDefault([this](int code) { log << QStringLiteral("CFG_Transmit(%1)").arg(code); });
         Fake_Service_Functions &service = Fakes().Service_Functions;
         service.On_Loader_Exit = [this] { log << QStringLiteral("Loader_Exit"); };
         service.On_Messenger_History_Clear = [this] { log << QStringLiteral("Messenger_History_Clear"); };
@@ -247,7 +246,7 @@ TEST_F(Message, LoaderPromptKeepsTheRestorePath)
 TEST_F(Message, ActionThatShowsAMessageKeepsIt)
 {
     // A Yes whose action puts up a message of its own: only the asking message closes.
-    Fakes().Config_Editor.On_CFG_Reset_Defaults = [] { MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_Data_Transmitt"), clRed); };
+    ON_CALL(Config_Fakes().Config_Answers, CFG_Reset_Defaults).WillByDefault([] { MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_Data_Transmitt"), clRed); });
     Show(MSG_Kinds::Restore_Defaults);
     Default_Kind = 1;
     MSG_Button_Click(MSG_Button_Yes);

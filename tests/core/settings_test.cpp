@@ -587,16 +587,16 @@ TEST_F(SettingsFile, OtherPartsAreCalledInOrderWhileTheFileIsHeld)
     };
     Fakes().Diagnostics.On_OSC_Channel_Map_Default = record("OSC_Channel_Map_Default");
     Fakes().Diagnostics.On_OBD_Page_Reset = record("OBD_Page_Reset");
-    Window_Fakes().Main_Window.On_Sound_Defaults = record("Sound_Defaults");
+    ON_CALL(Window_Fakes().Window_Settings, Sound_Defaults).WillByDefault(record("Sound_Defaults"));
     Fakes().Calibration.On_ADJ_Settings_Load = record("ADJ_Settings_Load");
-    Window_Fakes().Main_Window.On_Sound_Load = record("Sound_Load");
-    Window_Fakes().Main_Window.On_Color_Load = record("Color_Load");
-    Window_Fakes().Main_Window.On_ERR_Range_Load = record("ERR_Range_Load");
+    ON_CALL(Window_Fakes().Window_Settings, Sound_Load).WillByDefault(record("Sound_Load"));
+    ON_CALL(Window_Fakes().Window_Settings, Color_Load).WillByDefault(record("Color_Load"));
+    ON_CALL(Window_Fakes().Window_Settings, ERR_Range_Load).WillByDefault(record("ERR_Range_Load"));
     Fakes().Diagnostics.On_OBD_Settings_Load = record("OBD_Settings_Load");
-    Window_Fakes().Main_Window.On_Main_Window_Apply = record("Main_Window_Apply");
-    Window_Fakes().Main_Window.On_Menus_Setup = record("Menus_Setup");
-    Window_Fakes().Main_Window.On_Sound_Save = record("Sound_Save");
-    Window_Fakes().Main_Window.On_Color_Save = record("Color_Save");
+    ON_CALL(Window_Fakes().Window_Settings_Apply, Main_Window_Apply).WillByDefault(record("Main_Window_Apply"));
+    ON_CALL(Window_Fakes().Window_Settings_Apply, Menus_Setup).WillByDefault(record("Menus_Setup"));
+    ON_CALL(Window_Fakes().Window_Settings, Sound_Save).WillByDefault(record("Sound_Save"));
+    ON_CALL(Window_Fakes().Window_Settings, Color_Save).WillByDefault(record("Color_Save"));
     Fakes().Diagnostics.On_OBD_Settings_Save = record("OBD_Settings_Save");
     Fakes().Diagnostics.On_OSC_Settings_Save = record("OSC_Settings_Save");
     Fakes().Calibration.On_ACB_Settings_Save = record("ACB_Settings_Save");
@@ -614,7 +614,7 @@ TEST_F(SettingsFile, OtherPartsAreCalledInOrderWhileTheFileIsHeld)
 TEST_F(SettingsFile, HiddenTestValueOfTheCarFileKeyArmsTheTimer)
 {
     int armed = 0;
-    Window_Fakes().Main_Window.On_Settings_EB_Armed = [&armed] { ++armed; };
+    ON_CALL(Window_Fakes().Window_Settings_Apply, Settings_EB_Armed).WillByDefault([&armed] { ++armed; });
     Write_File("CFG_File_EB 804216 {}\r\n");
     Settings_Load();
     EXPECT_EQ(armed, 0);

@@ -30,23 +30,23 @@ protected:
                 times << clock.elapsed();
             };
         };
-        Window_Fakes().Main_Window.On_Color_Apply_Main = record("colours");
-        Window_Fakes().Main_Window.On_Main_Fonts_Refresh = record("fonts");
-        Window_Fakes().Main_Window.On_LNG_Apply_Pages = record("texts");
+        ON_CALL(Window_Fakes().UI_Action_Window, Color_Apply_Main).WillByDefault(record("colours"));
+        ON_CALL(Window_Fakes().UI_Action_Window, Main_Fonts_Refresh).WillByDefault(record("fonts"));
+        ON_CALL(Window_Fakes().UI_Action_Window, LNG_Apply_Pages).WillByDefault(record("texts"));
         Fakes().Calibration.On_Dashboard_Show = record("dashboard");
         Fakes().Diagnostics.On_OSC_Channel_Pick_Apply = record("channels");
-        Window_Fakes().Main_Window.On_OBD_Labels_Font = [this](int n) { log << QStringLiteral("OBD %1").arg(n); };
-        Window_Fakes().Main_Window.On_Main_Window_State = [this] { return window_state; };
-        Window_Fakes().Main_Window.On_Main_Window_State_Set = [this](int state) {
+        ON_CALL(Window_Fakes().UI_Action_Window, OBD_Labels_Font).WillByDefault([this](int n) { log << QStringLiteral("OBD %1").arg(n); });
+        ON_CALL(Window_Fakes().UI_Action_Window, Main_Window_State).WillByDefault([this] { return window_state; });
+        ON_CALL(Window_Fakes().UI_Action_Window, Main_Window_State_Set).WillByDefault([this](int state) {
             window_state = state;
             log << QStringLiteral("window %1").arg(state);
             times << clock.elapsed();
-        };
-        Window_Fakes().Main_Window.On_Skin_Manager_Active = [this](bool on) { log << (on ? "skin on" : "skin off"); times << clock.elapsed(); };
-        Window_Fakes().Main_Window.On_Skin_Manager_Skin = [this](const QString &skin) { log << QStringLiteral("skin ") + skin; times << clock.elapsed(); };
-        Window_Fakes().Main_Window.On_ICO_Minimise_All = [this] { log << QStringLiteral("ICO minimised"); times << clock.elapsed(); };
-        Window_Fakes().Main_Window.On_ICO_Restore_All = [this] { log << QStringLiteral("ICO restored"); times << clock.elapsed(); };
-        Window_Fakes().Main_Window.On_Options_Skin_Enable = [this] { log << QStringLiteral("options enabled"); times << clock.elapsed(); };
+        });
+        ON_CALL(Window_Fakes().UI_Action_Window, Skin_Manager_Active).WillByDefault([this](bool on) { log << (on ? "skin on" : "skin off"); times << clock.elapsed(); });
+        ON_CALL(Window_Fakes().UI_Action_Window, Skin_Manager_Skin).WillByDefault([this](const QString &skin) { log << QStringLiteral("skin ") + skin; times << clock.elapsed(); });
+        ON_CALL(Window_Fakes().UI_Action_Window, ICO_Minimise_All).WillByDefault([this] { log << QStringLiteral("ICO minimised"); times << clock.elapsed(); });
+        ON_CALL(Window_Fakes().UI_Action_Window, ICO_Restore_All).WillByDefault([this] { log << QStringLiteral("ICO restored"); times << clock.elapsed(); });
+        ON_CALL(Window_Fakes().UI_Action_Window, Options_Skin_Enable).WillByDefault([this] { log << QStringLiteral("options enabled"); times << clock.elapsed(); });
     }
     void TearDown() override
     {
@@ -121,11 +121,11 @@ TEST_F(Deferred_Action, EleventhDistinctKindIsDropped)
 
 TEST_F(Deferred_Action, ActionPostedWhileAnotherRunsKeepsTheChainInOrder)
 {
-    Window_Fakes().Main_Window.On_Color_Apply_Main = [this] {
+    ON_CALL(Window_Fakes().UI_Action_Window, Color_Apply_Main).WillByDefault([this] {
         log << QStringLiteral("colours");
         times << clock.elapsed();
         UI_Action_Post(11, 30);
-    };
+    });
     UI_Action_Post(4, 20);
     UI_Action_Post(5, 60);
     Run_Queue();
@@ -183,11 +183,11 @@ TEST_F(Deferred_Action, NotSavedWarningGoesToTheStatusLineWithItsSound)
 {
     QString text;
     int item = 0, sound = 0;
-    Window_Fakes().Main_Window.On_IND_Add_Message = [&](const QString &t, int i) {
+    ON_CALL(Window_Fakes().UI_Action_Window, IND_Add_Message).WillByDefault([&](const QString &t, int i) {
         text = t;
         item = i;
-    };
-    Window_Fakes().Main_Window.On_Sound_Event = [&](int e) { sound = e; };
+    });
+    ON_CALL(Window_Fakes().UI_Action_Window, Sound_Event).WillByDefault([&](int e) { sound = e; });
     Settings.Sound_ON = true;
     UI_Action_Post(12, 0);
     Run_Queue();

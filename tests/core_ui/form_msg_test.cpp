@@ -88,13 +88,13 @@ TEST_F(Message_Window, QuestionShowsTwoButtonsInARow)
 TEST_F(Message_Window, CountdownKindShowsThePictureAndCloses)
 {
     int frames = 0;
-    Window_Fakes().Main_Window.On_MSG_Spinner_Draw = [&](int &index, int w, int h, const QColor &, const QColor &) {
+    ON_CALL(Window_Fakes().Message_Spinner, Spinner_Draw).WillByDefault([&](int &index, int w, int h, const QColor &, const QColor &) {
         ++frames;
         index = index < 25 ? index + 1 : 0;
         QImage image(w, h, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         return image;
-    };
+    });
     Loader_CFG_Name = QStringLiteral("Car.cfg");
     Show(MSG_Kinds::Loader_CFG_Saved);
     ASSERT_TRUE(form->isVisible());
@@ -127,7 +127,7 @@ TEST_F(Message_Window, LargeLayoutHasNoButtons)
 
 TEST_F(Message_Window, StripSitsBelowThePortSearchWindow)
 {
-    Window_Fakes().Port_Window.On_Port_Window_Geometry = [] { return QRect(200, 150, 300, 220); };
+    ON_CALL(Window_Fakes().Port_Window, Port_Window_Geometry).WillByDefault([] { return QRect(200, 150, 300, 220); });
     Show(MSG_Kinds::Port_Strip, QStringLiteral("COM3 Bluetooth"), clBlue);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->width(), 300);
@@ -151,7 +151,7 @@ TEST_F(Message_Window, CentredOnTheMainWindow)
 TEST_F(Message_Window, ConfirmRunsTheActionAndClosesLater)
 {
     bool restored = false;
-    Fakes().Config_Editor.On_CFG_Reset_Defaults = [&] { restored = true; };
+    ON_CALL(Config_Fakes().Config_Answers, CFG_Reset_Defaults).WillByDefault([&] { restored = true; });
     Default_Kind = 1;
     Show(MSG_Kinds::Restore_Defaults);
     form->Buttons[0]->click();

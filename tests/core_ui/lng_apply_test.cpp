@@ -82,8 +82,9 @@ protected:
         QMenu *about = main.menuBar()->addMenu(QStringLiteral("Menu_About"));
         about->setObjectName(QStringLiteral("Menu_About"));
         main.menuBar()->addAction(QStringLiteral("Menu_Messenger"))->setObjectName(QStringLiteral("Menu_Messenger"));
-        Window_Fakes().Main_Window.On_Main_Window_Widget = [this]() -> QWidget * { return &main; };
-        Window_Fakes().Main_Window.On_Menu_Translate = [this] { Menu_Captions_By_Name(main); };
+        ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([this]() -> QWidget * { return &main; });
+        ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([this]() -> QWidget * { return &main; });
+        ON_CALL(Window_Fakes().Window_Texts, Menu_Translate).WillByDefault([this] { Menu_Captions_By_Name(main); });
     }
     void TearDown() override
     {
@@ -182,8 +183,8 @@ TEST_F(Main_Texts, WorkModeAndInfoLineFollowTheLink)
 {
     int mode = 4;
     int info_updates = 0;
-    Window_Fakes().Main_Window.On_Work_Mode = [&] { return mode; };
-    Window_Fakes().Main_Window.On_Info_Line_Update = [&] { ++info_updates; };
+    ON_CALL(Window_Fakes().Window_Texts, Work_Mode).WillByDefault([&] { return mode; });
+    ON_CALL(Window_Fakes().Window_Texts, Info_Line_Update).WillByDefault([&] { ++info_updates; });
     Settings.Language = QStringLiteral("English");
     Apply();
     EXPECT_EQ(Text("Label_GEN_Status"), QStringLiteral("Gas"));
@@ -340,8 +341,9 @@ protected:
         make("Panel_ACB_Error");
         make("Label_GEN_Status");
         make("Label_CFG_GLS_SW_Mode");
-        Window_Fakes().Main_Window.On_Main_Window_Widget = [this]() -> QWidget * { return &main; };
-        Window_Fakes().Main_Window.On_Menu_Translate = [this] { Menu_Captions_By_Name(main); };
+        ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([this]() -> QWidget * { return &main; });
+        ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([this]() -> QWidget * { return &main; });
+        ON_CALL(Window_Fakes().Window_Texts, Menu_Translate).WillByDefault([this] { Menu_Captions_By_Name(main); });
     }
     void TearDown() override
     {
@@ -604,7 +606,7 @@ TEST_F(Window_Texts, WorkAndLevelModesAndTheRPMTool)
     } cases[] = {{1, "T:Panel_WorkMode_Petrol"}, {2, "T:Panel_WorkMode_Automat"}, {4, "T:Panel_WorkMode_Gas"},
                  {3, "T:Panel_WorkMode_Gas"}, {0, "T:Panel_WorkMode_Gas"}};
     int mode = 0;
-    Window_Fakes().Main_Window.On_Work_Mode = [&] { return mode; };
+    ON_CALL(Window_Fakes().Window_Texts, Work_Mode).WillByDefault([&] { return mode; });
     for (const Case &c : cases) {
         mode = c.mode;
         Apply();
@@ -613,7 +615,7 @@ TEST_F(Window_Texts, WorkAndLevelModesAndTheRPMTool)
     // The level-sensor mode is shown in the language by the main window; the RPM signal tool is
     // re-texted only while its button is down.
     int level = 0, rpm_tool = 0;
-    Window_Fakes().Main_Window.On_GEN_Update_Level_Mode = [&] { ++level; };
+    ON_CALL(Window_Fakes().Window_Texts, GEN_Update_Level_Mode).WillByDefault([&] { ++level; });
     Fakes().Calibration.On_RPM_Form_Translate = [&] { ++rpm_tool; };
     auto *rpm = main.findChild<QPushButton *>(QStringLiteral("Button_CFG_DiagnosticsRPM"));
     ASSERT_NE(rpm, nullptr);
@@ -645,27 +647,27 @@ TEST_F(Window_Texts, LanguageChangeRunsTheRetextingRoutinesInOrder)
 {
     std::vector<std::string> calls;
     const auto note = [&](const char *what) { return [&calls, what] { calls.emplace_back(what); }; };
-    Window_Fakes().Main_Window.On_LNG_Apply_All = [&] {
+    ON_CALL(Window_Fakes().Window_Settings_Apply, LNG_Apply_All).WillByDefault([&] {
         calls.emplace_back("LNG_Apply_All");
         LNG_Apply_All();
-    };
-    Window_Fakes().Main_Window.On_Main_Fonts_Refresh = note("Main_Fonts_Refresh");
-    Window_Fakes().Main_Window.On_LNG_Apply_Menus = [&] {
+    });
+    ON_CALL(Window_Fakes().Window_Settings_Apply, Main_Fonts_Refresh).WillByDefault(note("Main_Fonts_Refresh"));
+    ON_CALL(Window_Fakes().Window_Settings_Apply, LNG_Apply_Menus).WillByDefault([&] {
         calls.emplace_back("LNG_Apply_Menus");
         LNG_Apply_Menus();
-    };
-    Window_Fakes().Main_Window.On_ERR_Range_Captions = note("ERR_Range_Captions");
-    Window_Fakes().Main_Window.On_GEN_Update_Caption = note("GEN_Update_Caption");
-    Window_Fakes().Main_Window.On_GEN_Update_Level_Mode = note("GEN_Update_Level_Mode");
+    });
+    ON_CALL(Window_Fakes().Window_Texts, ERR_Range_Captions).WillByDefault(note("ERR_Range_Captions"));
+    ON_CALL(Window_Fakes().Window_Texts, GEN_Update_Caption).WillByDefault(note("GEN_Update_Caption"));
+    ON_CALL(Window_Fakes().Window_Texts, GEN_Update_Level_Mode).WillByDefault(note("GEN_Update_Level_Mode"));
     Fakes().Calibration.On_ACB_Type_List_Build = note("ACB_Type_List_Build");
     Fakes().Calibration.On_ADJ_Script_Names_Load = note("ADJ_Script_Names_Load");
     Fakes().Calibration.On_CLB_Axis_Captions = note("CLB_Axis_Captions");
     Fakes().Calibration.On_DIC_Texts_Load = note("DIC_Texts_Load");
-    Fakes().Config_Editor.On_CFG_Variant_Preheating_Label = note("CFG_Variant_Preheating_Label");
-    Fakes().Config_Editor.On_CFG_Navigator_Hints = note("CFG_Navigator_Hints");
-    Fakes().Config_Editor.On_RPM_Source_List_Build = note("RPM_Source_List_Build");
-    Fakes().Config_Editor.On_RPM_Source_Ranges_Apply = note("RPM_Source_Ranges_Apply");
-    Fakes().Config_Editor.On_YW_Functions_Build = note("YW_Functions_Build");
+    ON_CALL(Config_Fakes().Config_Texts, CFG_Variant_Preheating_Label).WillByDefault(note("CFG_Variant_Preheating_Label"));
+    ON_CALL(Config_Fakes().Config_Texts, CFG_Navigator_Hints).WillByDefault(note("CFG_Navigator_Hints"));
+    ON_CALL(Config_Fakes().Config_Texts, RPM_Source_List_Build).WillByDefault(note("RPM_Source_List_Build"));
+    ON_CALL(Config_Fakes().Config_Texts, RPM_Source_Ranges_Apply).WillByDefault(note("RPM_Source_Ranges_Apply"));
+    ON_CALL(Config_Fakes().Config_Texts, YW_Functions_Build).WillByDefault(note("YW_Functions_Build"));
     Fakes().Diagnostics.On_OBD_Page_Translate = note("OBD_Page_Translate");
     Fakes().Diagnostics.On_OSC_Scale_Labels_Text = note("OSC_Scale_Labels_Text");
     Fakes().Diagnostics.On_OSC_Image_Redraw = note("OSC_Image_Redraw");
@@ -689,8 +691,8 @@ TEST_F(Window_Texts, LanguageChangeRunsTheRetextingRoutinesInOrder)
 // prompt is shown.
 TEST_F(Window_Texts, LanguageChangeKeepsARunningAutoCalibrationPrompt)
 {
-    Window_Fakes().Main_Window.On_LNG_Apply_All = [] { LNG_Apply_All(); };
-    Window_Fakes().Main_Window.On_LNG_Apply_Menus = [] { LNG_Apply_Menus(); };
+    ON_CALL(Window_Fakes().Window_Settings_Apply, LNG_Apply_All).WillByDefault([] { LNG_Apply_All(); });
+    ON_CALL(Window_Fakes().Window_Settings_Apply, LNG_Apply_Menus).WillByDefault([] { LNG_Apply_Menus(); });
     auto *prompt = main.findChild<QLabel *>(QStringLiteral("Label_ACB_Message"));
     ASSERT_NE(prompt, nullptr);
     bool running = true;

@@ -104,7 +104,8 @@ TEST_F(User_Font, MainWindowControlsAreFoundByName)
     small.setPointSize(5);
     avr->setFont(small);
     info->setFont(small);
-    Window_Fakes().Main_Window.On_Main_Window_Widget = [&]() -> QWidget * { return &main; };
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([&]() -> QWidget * { return &main; });
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([&]() -> QWidget * { return &main; });
     bool legend = false;
     Fakes().Calibration.On_CLB_Legend_Fonts = [&] { legend = true; };
     Main_Fonts_Refresh();
@@ -135,7 +136,7 @@ TEST_F(User_Font, InjectorGaugesTakeTheirSchemeColours)
     QLabel first, second;
     first.resize(60, 20);
     second.resize(60, 20);
-    Window_Fakes().Main_Window.On_Injector_Gauges = [&](int set) {
+    ON_CALL(Window_Fakes().Window_Fonts, Injector_Gauges).WillByDefault([&](int set) {
         Injector_Gauge_Set s;
         if (set == 2) {
             s.Gauges = {&gauge};
@@ -143,10 +144,10 @@ TEST_F(User_Font, InjectorGaugesTakeTheirSchemeColours)
             s.Second_Labels = {&second};
         }
         return s;
-    };
-    Window_Fakes().Main_Window.On_Color_Get = [](int item) { return item == 24 ? TColor(0x00AA00) : TColor(0); };
+    });
+    ON_CALL(Window_Fakes().Window_Fonts, Color_Get).WillByDefault([](int item) { return item == 24 ? TColor(0x00AA00) : TColor(0); });
     TColor fore = 0;
-    Window_Fakes().Main_Window.On_Gauge_Colours = [&](QWidget *, TColor f, TColor) { fore = f; };
+    ON_CALL(Window_Fakes().Window_Fonts, Gauge_Colours).WillByDefault([&](QWidget *, TColor f, TColor) { fore = f; });
     Injector_Labels_Fit();
     EXPECT_EQ(fore, TColor(0x00AA00));
     EXPECT_EQ(first.font().family(), QStringLiteral("Tahoma"));

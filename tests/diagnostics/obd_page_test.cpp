@@ -239,7 +239,7 @@ TEST_F(OBD_Page_Test, FactorClearNeedsTheLink)
 
 TEST_F(OBD_Page_Test, SwitchingOBDOnAsksForTheScanConfigurationAndTheSupportedPIDs)
 {
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
     ASSERT_TRUE(Identify_Model("BVflux6OBD", "5.85"));
     Link_Connected = true;
     CFG_Transfer = CFG_Transfer_State_Class{};

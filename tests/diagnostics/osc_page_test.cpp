@@ -457,9 +457,11 @@ TEST_F(OSC_Page_Test, TheLanguageSwitchNamesTheSlotsByTheirQuantities)
     Settings.OSC_Tag[7] = 11;
     Settings.OSC_Tag[8] = 4; // not a pressure: the slot keeps its own quantity's name
     View_Label("TempVap")->clear();
-    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return static_cast<QWidget *>(form.get()); };
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([this] { return static_cast<QWidget *>(form.get()); });
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([this] { return static_cast<QWidget *>(form.get()); });
     LNG_Apply_Main();
-    Window_Fakes().Main_Window.On_Main_Window_Widget = nullptr;
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault(testing::Return(nullptr));
     struct Row { const char *label, *key; } rows[] = {
         {"TempVap", "Temp_Inside"}, {"TempGas", "Temp_Gas"}, {"PressDiff", "Press_Vap"},
         {"Lambda", "Power"}, {"PressColl", "Press_Coll"}, {"RPM", "CheckBox_OSC_RPM"},

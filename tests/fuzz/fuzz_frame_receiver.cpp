@@ -219,7 +219,7 @@ void Link_Reset()
     Program_Dir = fuzz::Env().dir;
     ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
     ON_CALL(Fake_Link_Window().Frame_Monitor, Fault_Show).WillByDefault([](int code, int, int, int, int) { faults.push_back(code); });
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
     if (!Port())
         Port() = std::make_unique<TComPort>();
     Link_Engine_Init(Port().get());

@@ -284,10 +284,10 @@ TEST_F(Codec, MissingTablesAreNamedAndReported)
     EXPECT_EQ(DATA_Temp_Tables_Missing(), (QStringList{QStringLiteral("ORVIX 5.dat1"), QStringLiteral("ORVIX 5.dat2")}));
     QCoreApplication::processEvents(); // checks that tests before this one left waiting
     std::vector<int> checked;
-    Fakes().Config_Editor.On_TMP_Table_File_Check = [&](int sensor) {
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_File_Check).WillByDefault([&](int sensor) {
         checked.push_back(sensor);
         return false;
-    };
+    });
     // Decoding asks for the configuration editor's check (and its warning) but does not run it:
     // it runs once the event being handled is done, once however often the sensor was read.
     EXPECT_EQ(DATA_Temp_From_Table(3, 5), 0);
@@ -301,7 +301,7 @@ TEST_F(Codec, MissingTablesAreNamedAndReported)
     for (int i = 0; i < 100 && checked.size() < 2; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(checked, (std::vector<int>{3, 3}));
-    Fakes().Config_Editor.On_TMP_Table_File_Check = nullptr;
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_File_Check).WillByDefault(testing::Return(bool{}));
     tables.Write_Linear(1);
     tables.Write_Linear(2);
     EXPECT_TRUE(DATA_Temp_Tables_Missing().isEmpty());
@@ -338,10 +338,10 @@ TEST_F(Codec, TemperatureTableThatIsANamedPipeReadsAsMissingAtOnce)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     QCoreApplication::processEvents(); // checks that tests before this one left waiting
     int checked = 0;
-    Fakes().Config_Editor.On_TMP_Table_File_Check = [&](int sensor) {
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_File_Check).WillByDefault([&](int sensor) {
         checked = sensor;
         return false;
-    };
+    });
     // A pipe without a writer would keep a blocking open waiting for ever; the test would hang.
     QElapsedTimer clock;
     clock.start();
@@ -353,5 +353,5 @@ TEST_F(Codec, TemperatureTableThatIsANamedPipeReadsAsMissingAtOnce)
     EXPECT_EQ(checked, 1);
     EXPECT_FALSE(DATA_Temp_Table_Exists(1));
     EXPECT_EQ(DATA_Temp_Tables_Missing(), QStringList{QStringLiteral("ORVIX 5.dat")});
-    Fakes().Config_Editor.On_TMP_Table_File_Check = nullptr;
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_File_Check).WillByDefault(testing::Return(bool{}));
 }

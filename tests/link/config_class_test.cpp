@@ -2,7 +2,7 @@
 #include "support/fake_subsystems.h"
 
 #include "core/globals.h"
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -202,7 +202,7 @@ TEST_F(ConfigObject, InjectorDefaultsOfTheFreeType)
 TEST_F(ConfigObject, TypeDefaults)
 {
     int lambda_applied = 0;
-    Fakes().Config_Editor.On_CFG_LS_Type_Apply = [&] { ++lambda_applied; };
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_LS_Type_Apply).WillByDefault([&] { ++lambda_applied; });
     CFG_Type_Defaults();
     const Config_Class &c = Config_Object;
     EXPECT_EQ(c.Inject_Type, QStringLiteral("TYPE 1"));
@@ -237,11 +237,11 @@ TEST_F(ConfigObject, CylinderCountWithinTheFamily)
 TEST_F(ConfigObject, ResetDefaultsRefillsAndTransmits)
 {
     int refills = 0;
-    Fakes().Config_Editor.On_CFG_To_Controls = [&] {
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_To_Controls).WillByDefault([&] {
         ++refills;
         EXPECT_EQ(Config_Object.PG_RPM, 600);   // the defaults are in place first
-    };
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    });
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
     const bool together = Settings.All_Togetheer;
     Settings.All_Togetheer = false;
     Link_Connected = true;
@@ -255,7 +255,7 @@ TEST_F(ConfigObject, ResetDefaultsRefillsAndTransmits)
     CFG_Reset_Defaults();
     EXPECT_EQ(Action_Queue_Take(), 0);
     Settings.All_Togetheer = together;
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = nullptr;
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault(testing::Return(bool{}));
 }
 
 TEST_F(ConfigObject, DicFlagsFromObd)

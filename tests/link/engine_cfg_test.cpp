@@ -20,7 +20,7 @@ protected:
     {
         Engine_Reset();
         Link_Connected = true;
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
     }
     void TearDown() override { Engine_Reset(); }
 };
@@ -87,7 +87,7 @@ TEST_F(CfgTest, LockedControllerIsNeitherReadNorWritten)
 
 TEST_F(CfgTest, MissingTemperatureTableRefusesEveryWrite)
 {
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return false; };
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return false; });
     CFG_Request(11);
     EXPECT_EQ(Action_Queue.Count, 0);
     EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
@@ -97,7 +97,7 @@ TEST_F(CfgTest, ChangedCarFileQueuesTheCarIdFirst)
 {
     Settings.All_Togetheer = false;
     Settings.CFG_File_Name = QStringLiteral("NEW.cfg");
-    Fakes().Config_Editor.On_CFG_Number_Changed = [] { return Config_Object.Car_Number != QLatin1String("NEW"); };
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_Number_Changed).WillByDefault([] { return Config_Object.Car_Number != QLatin1String("NEW"); });
     CFG_Transmit(13);
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("NEW"));
     EXPECT_EQ(Action_Queue_Take(), 7);

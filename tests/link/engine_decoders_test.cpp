@@ -38,7 +38,7 @@ TEST_F(DecodersTest, CarIdOfEightFFEmptiesTheCarNumberAndTheCarFile)
 TEST_F(DecodersTest, CarIdEndsAtTheFirstFFAndNamesTheCarFile)
 {
     QString owner_read;
-    Fakes().Config_Editor.On_CFG_Car_Owner_Read = [&owner_read](const QString &file) { owner_read = file; };
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_Car_Owner_Read).WillByDefault([&owner_read](const QString &file) { owner_read = file; });
     Reply_Set(44, Bytes({'A', 'B', '1', '2', 0xFF, 'X', 'Y', 'Z'}));
     Reply_Car_ID();
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB12"));

@@ -61,7 +61,7 @@ protected:
         Settings.Reply_Number = 3;
         Settings.CLB_Map_Points = false;
         Settings.Search_Port = false;
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
         // The RPM table's packed length follows from its size reply.
         Fakes().Calibration.On_TAB_Size_Set = [] {
             Calibration_Data.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
@@ -343,10 +343,10 @@ TEST_P(LinkTest, TruncatedReplyNeverReachesTheDecoder)
 TEST_P(LinkTest, ControllerSilentInTheMiddleOfAWriteIsToldOnceAndReconnected)
 {
     int shown = 0;
-    Window_Fakes().Message_Window.On_Window_Show = [&shown] {
+    ON_CALL(Window_Fakes().Message_Window, Window_Show).WillByDefault([&shown] {
         if (MSG_Text == QLatin1String("Error_Data_Transmitt"))
             ++shown;
-    };
+    });
     Connect();
     Settings.All_Togetheer = false;
     const int from = sim.frame_count();
@@ -389,7 +389,7 @@ TEST_P(LinkTest, BlockNeverAcknowledgedEndsAsALostLinkInsteadOfResendingForEver)
 TEST_P(LinkTest, UnansweredAnnouncementIsAnnouncedAgainWithoutAMessage)
 {
     int shown = 0;
-    Window_Fakes().Message_Window.On_Window_Show = [&shown] { ++shown; };
+    ON_CALL(Window_Fakes().Message_Window, Window_Show).WillByDefault([&shown] { ++shown; });
     Connect();
     Settings.All_Togetheer = false;
     // The simulator's frame hook runs after its reply: dropping there leaves out the reply to the
@@ -580,10 +580,10 @@ TEST_P(LinkTest, NoiseBesideAWorkingControllerLeavesThePollRunning)
 TEST_P(LinkTest, FloodDuringAWriteIsToldOnceLostAndReconnectedWhenItStops)
 {
     int shown = 0;
-    Window_Fakes().Message_Window.On_Window_Show = [&shown] {
+    ON_CALL(Window_Fakes().Message_Window, Window_Show).WillByDefault([&shown] {
         if (MSG_Text == QLatin1String("Error_Data_Transmitt"))
             ++shown;
-    };
+    });
     const int master = Sim_Line::Open_Master();
     ASSERT_GE(master, 0);
     const int far_end = ::dup(master);

@@ -266,7 +266,7 @@ TEST_F(SequencerTest, InnovationalCalibrationStillSavesAtTheIdleWord)
 {
     Record(29, true);
     int saves = 0;
-    Fakes().Config_Editor.On_CFG_Save = [&saves] { ++saves; };
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_Save).WillByDefault([&saves] { ++saves; });
     Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Program({29, 200, 0, 1});

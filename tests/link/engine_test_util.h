@@ -76,7 +76,7 @@ inline void Engine_Reset()
     Settings = Settings_Class{};
     Fakes_Reset();
     MSG_Close();
-    Window_Fakes().Message_Window = Fake_Message_Window();
+    testing::Mock::VerifyAndClear(&Window_Fakes().Message_Window);
     Link_State_Reset();
     Live_Data_Reset();
     Live_Subscribers = Live_Subscriber_List{};

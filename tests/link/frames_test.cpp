@@ -2,7 +2,7 @@
 #include "support/fake_subsystems.h"
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -279,7 +279,7 @@ TEST_F(FramesTest, CarIdLengthWordRenamesTheCarAfterAChangedCarFile)
     Settings.CFG_File_Name = QStringLiteral("/home/user/Config/AB1234.cfg");
     Config_Object.Car_Number = QStringLiteral("OLD");
     int shown = 0;
-    Fakes().Config_Editor.On_CFG_Number_Changed = [] { return true; };
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_Number_Changed).WillByDefault([] { return true; });
     ON_CALL(Fake_Link_Window().Config_Transfer_Window, Car_File_Status_Show).WillByDefault([&] { ++shown; });
     Write_Len_Car_ID();
     EXPECT_EQ(Config_Object.Car_Number, QStringLiteral("AB1234"));
@@ -348,9 +348,9 @@ auto switch_requests(int cylinders, std::initializer_list<int> requested)
     std::vector<int> req(requested);
     return [cylinders, req] {
         Config_Object.Inject_Num = cylinders;
-        Fakes().Config_Editor.On_Gas_Buttons_State_Get = [req](int c) {
+        ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([req](int c) {
             return std::find(req.begin(), req.end(), c) != req.end();
-        };
+        });
     };
 }
 
@@ -364,7 +364,7 @@ auto car_number(const char *number)
 
 void car_id_1234()
 {
-    Fakes().Config_Editor.On_CFG_Car_ID_New = [] { Config_Object.Car_ID = 0x1234; };
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_Car_ID_New).WillByDefault([] { Config_Object.Car_ID = 0x1234; });
 }
 
 void service_time(bool block_available, int firmware)
@@ -701,9 +701,9 @@ TEST_F(FramesTest, CylinderSwitchingClearsTheRequestsAfterBuilding)
     int cleared = 0;
     bool buttons_touched = false;
     switch_requests(4, {1})();
-    Fakes().Config_Editor.On_Gas_Buttons_State_Clear = [&] { ++cleared; };
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([&] { ++cleared; });
     // The buttons stay as the technician left them.
-    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [&](int, bool) { buttons_touched = true; };
+    ON_CALL(Config_Fakes().Gas_Button_Column, Cylinder_Gas_Button_Set).WillByDefault([&](int, bool) { buttons_touched = true; });
     Cylinder_Switch_Send();
     EXPECT_EQ(cleared, 1);
     EXPECT_FALSE(buttons_touched);

@@ -75,7 +75,7 @@ TEST_F(Identification, BigFamilyBlockSetsVersionFamilyAndLengths)
 TEST_F(Identification, SmallFamilyBlockSetsItsOwnLengthsAndVariant)
 {
     bool variant_applied = false;
-    Fakes().Config_Editor.On_CFG_Variant_Apply = [&] { variant_applied = true; };
+    ON_CALL(Config_Fakes().Identification_Views, CFG_Variant_Apply).WillByDefault([&] { variant_applied = true; });
     Ident_Fields f;
     f.name = "Varnel KA";   // blanks are ignored when the model is identified
     f.version = "1.85";
@@ -360,9 +360,9 @@ TEST_F(Identification, FeatureSwitchesCallTheNeighbours)
 {
     int map_types = 0, cnp_closed = 0, yw = 0;
     bool trim_module = false;
-    Fakes().Config_Editor.On_MAP_Types_Build_For_Model = [&] { ++map_types; };
-    Fakes().Config_Editor.On_CNP_Close = [&] { ++cnp_closed; };
-    Fakes().Config_Editor.On_YW_Functions_Build = [&] { ++yw; };
+    ON_CALL(Config_Fakes().Identification_Views, MAP_Types_Build_For_Model).WillByDefault([&] { ++map_types; });
+    ON_CALL(Config_Fakes().Identification_Views, CNP_Close).WillByDefault([&] { ++cnp_closed; });
+    ON_CALL(Config_Fakes().Config_Texts, YW_Functions_Build).WillByDefault([&] { ++yw; });
     Fakes().Diagnostics.On_OBD_Trim_Row_Setup = [&](bool module) { trim_module = module; };
 
     FW_Features_Apply();   // version 0
@@ -379,8 +379,8 @@ TEST_F(Identification, FeatureSwitchesCallTheNeighbours)
     EXPECT_TRUE(Calibration_Data.ADJ_SCR_Table[1].Enabled);
     EXPECT_TRUE(Calibration_Data.ADJ_SCR_Table[2].Enabled);
 
-    Fakes().Config_Editor.On_MAP_Types_Build_For_Model = nullptr;
-    Fakes().Config_Editor.On_CNP_Close = nullptr;
-    Fakes().Config_Editor.On_YW_Functions_Build = nullptr;
+    ON_CALL(Config_Fakes().Identification_Views, MAP_Types_Build_For_Model).WillByDefault(testing::Return());
+    ON_CALL(Config_Fakes().Identification_Views, CNP_Close).WillByDefault(testing::Return());
+    ON_CALL(Config_Fakes().Config_Texts, YW_Functions_Build).WillByDefault(testing::Return());
     Fakes().Diagnostics.On_OBD_Trim_Row_Setup = nullptr;
 }

@@ -28,7 +28,7 @@ protected:
         Settings.Delay_Answer = 5;
         Settings.Reply_Number = 3;
         Settings.Search_Port = false;
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
         Fakes().Calibration.On_TAB_Size_Set = [] {
             Calibration_Data.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows
                                              + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;

@@ -518,10 +518,10 @@ TEST_F(WireFormat, RpmSignalKinds)
 TEST_F(WireFormat, SideEffectsOfTheEncoders)
 {
     int new_ids = 0;
-    Fakes().Config_Editor.On_CFG_Car_ID_New = [&] {
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_Car_ID_New).WillByDefault([&] {
         ++new_ids;
         Config_Object.Car_ID = 0x0102;
-    };
+    });
     EXPECT_EQ(Send(95), std::make_pair(1, 2));
     EXPECT_EQ(new_ids, 1);
     Config_Object.Period_Save_Map = 5;

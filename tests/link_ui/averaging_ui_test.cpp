@@ -45,10 +45,10 @@ protected:
         Open_Main_Window();
         Link_Window_Attach(form.get());
         // The label rows of the injector gauges, as the configuration editor keeps them.
-        Fakes().Config_Editor.On_IRC_Label_Text = [this](int row, int c) { return rows[row][c]; };
-        Fakes().Config_Editor.On_IRC_Label_Set_Text = [this](int row, int c, const QString &t) { rows[row][c] = t; };
-        Fakes().Config_Editor.On_IRC_Labels_Transparent = [this] { ++transparent; };
-        Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+        ON_CALL(Config_Fakes().Live_Config_Views, IRC_Label_Text).WillByDefault([this](int row, int c) { return rows[row][c]; });
+        ON_CALL(Config_Fakes().Live_Config_Views, IRC_Label_Set_Text).WillByDefault([this](int row, int c, const QString &t) { rows[row][c] = t; });
+        ON_CALL(Config_Fakes().Live_Config_Views, IRC_Labels_Transparent).WillByDefault([this] { ++transparent; });
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
         // Points 0 .. 8 with gas times 1000 .. 9000; point 4 selected.
         for (int i = 0; i < 9; ++i) {
             Curve().Petrol[size_t(i)] = 1000 * (i + 1);

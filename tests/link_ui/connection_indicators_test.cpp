@@ -68,7 +68,7 @@ protected:
         Fakes_Reset();
         Window_Fakes_Reset();
         // The status line's blank turn asks the main window for the info line, as in the program.
-        Window_Fakes().Main_Window.Through = &Main_Window_Instance();
+        Main_Window_Register();
         Settings.Colors_ON = true;
         Settings.Skin_On = false;
         Settings.Sound_ON = true;

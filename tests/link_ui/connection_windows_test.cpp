@@ -131,7 +131,7 @@ TEST_F(ConnectionWindows, LockedControllerStaysLockedAfterTheConnectSequenceEnab
     Decoders = Decoders_State_Class{};
     Decoders.PSW_Password = QStringLiteral("Key1");
     Decoders.PSW_Owner = PSW_Owner_Parse(QStringLiteral("2024.03.09/Ivan//+370 600"));
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
     Main_Shown = true;
     const QString saved_name = Program_Name;
     Program_Name = QStringLiteral("ORVIX 5");

@@ -168,7 +168,7 @@ TEST_F(LiveActions, AMeasuringRunSumsEachPhaseApartAndKeepsItsLoad)
 TEST_F(LiveActions, ControllerSavedItsDataSavesTheCarFileOnce)
 {
     int saves = 0;
-    Fakes().Config_Editor.On_CFG_Save = [&saves] { ++saves; };
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_Save).WillByDefault([&saves] { ++saves; });
     Decode(0x40, 0xD0);
     Decode(0x40, 0xD0);
     EXPECT_EQ(saves, 1);
@@ -178,7 +178,7 @@ TEST_F(LiveActions, ControllerSavedItsDataSavesTheCarFileOnce)
 TEST_F(LiveActions, StrokeModeChecksTheItemAndRebuildsTheInjectorPanelOnChange)
 {
     int builds = 0;
-    Fakes().Config_Editor.On_Inject_Set_Panel_Build = [&builds] { ++builds; };
+    ON_CALL(Config_Fakes().Config_Commands, Inject_Set_Panel_Build).WillByDefault([&builds] { ++builds; });
     Decode(0x48, 0xC0);
     Decode(0x48, 0xC0);
     EXPECT_EQ(builds, 1);
@@ -193,7 +193,7 @@ TEST_F(LiveActions, StrokeModeChecksTheItemAndRebuildsTheInjectorPanelOnChange)
 TEST_F(LiveActions, GasButtonsFollowTheSwitchesInGasModeOnly)
 {
     std::vector<std::pair<int, bool>> set;
-    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [&set](int c, bool down) { set.emplace_back(c, down); };
+    ON_CALL(Config_Fakes().Gas_Button_Column, Cylinder_Gas_Button_Set).WillByDefault([&set](int c, bool down) { set.emplace_back(c, down); });
     Decode(0x40, 0xC0, 0x30); // cylinders 1 and 2 on gas
     EXPECT_EQ(set, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, false}, {4, false}}));
     set.clear();

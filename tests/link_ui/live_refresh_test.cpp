@@ -109,13 +109,13 @@ TEST_F(LiveRefresh, TheOscilloscopeFreezesTheMainIndicators)
 TEST_F(LiveRefresh, AStatusReplyRefreshesTheDisplaysInTheirOrder)
 {
     std::vector<std::string> order;
-    Fakes().Config_Editor.On_Injector_Gauges_Update = [&order](bool) { order.emplace_back("gauges"); };
+    ON_CALL(Config_Fakes().Live_Config_Views, Injector_Gauges_Update).WillByDefault([&order](bool) { order.emplace_back("gauges"); });
     Fakes().Calibration.On_CLB_Diagram_Draw = [&order] { order.emplace_back("diagram"); };
-    Fakes().Config_Editor.On_Config_Live_Show = [&order] { order.emplace_back("config live"); };
-    Fakes().Config_Editor.On_CFG_Group_Live_RPM_Show = [&order] { order.emplace_back("group rpm"); };
+    ON_CALL(Config_Fakes().Live_Config_Views, Config_Live_Show).WillByDefault([&order] { order.emplace_back("config live"); });
+    ON_CALL(Config_Fakes().Live_Config_Views, CFG_Group_Live_RPM_Show).WillByDefault([&order] { order.emplace_back("group rpm"); });
     Fakes().Calibration.On_IC_Percent_Show = [&order] { order.emplace_back("corrections"); };
     Fakes().Diagnostics.On_PV_Ratio_Update = [&order] { order.emplace_back("ratio"); };
-    Fakes().Config_Editor.On_CNP_Live_Show = [&order] { order.emplace_back("consumption"); };
+    ON_CALL(Config_Fakes().Live_Config_Views, CNP_Live_Show).WillByDefault([&order] { order.emplace_back("consumption"); });
     Live_Subscribers = Live_Subscriber_List{};
     for (Live_Subscriber display : Live_Refresh_Order)
         Live_Subscribers.Add(display);

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "link/link_engine.h"
 #include "mainwindow/color_apply.h"
+#include "mainwindow/work_mode.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/skin_manager.h"
@@ -54,6 +55,7 @@ protected:
         Fakes_Reset();
         Link_Engine = Link_Engine_State_Class{};
         Link_Connected = false;
+        Work_Mode_Display = Work_Mode_State{};
         Open_Main_Window();
     }
     void TearDown() override
@@ -61,6 +63,7 @@ protected:
         Close_Main_Window();
         Link_Engine = Link_Engine_State_Class{};
         Link_Connected = false;
+        Work_Mode_Display = Work_Mode_State{};
         Window_Fakes_Reset();
         Fakes_Reset();
         Settings = Settings_Class{};
@@ -125,7 +128,7 @@ TEST_F(Color_Apply, LabelsTakeTheirItemsInEachMode)
         {"skins on in colour mode", true, true, false, 0xFF0000, 0x808000, 0x008000, 0x008000, 0x00FF00, 0x000000,
          0x0000FF, 0xFFFFFF, 0x0000FF, 0x0000FF, false},
     };
-    Window_Fakes().Main_Window.On_Work_Mode = [] { return 4; };
+    Work_Mode_Display.Last_Shown_Mode = 4;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Mode(c.colors_on, c.skin_on, c.colors_off);
@@ -224,8 +227,7 @@ TEST_F(Color_Apply, WorkModeLabelTakesTheColoursOfItsMode)
     };
     // Plain mode: the automatic background is the button face.
     const Case cases[] = {{1, 0xC0C0C0, 0x000000}, {2, Color_Button_Face, 0x000000}, {4, 0x808080, 0x000000}};
-    int mode = 0;
-    Window_Fakes().Main_Window.On_Work_Mode = [&] { return mode; };
+    int &mode = Work_Mode_Display.Last_Shown_Mode;
     Mode(false, false, false);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
@@ -289,7 +291,7 @@ TEST_F(Color_Apply, NeighboursRecolourTheirPartsInOrder)
 {
     std::vector<std::string> calls;
     auto note = [&](const char *what) { return [&calls, what] { calls.push_back(what); }; };
-    Fakes().Config_Editor.On_Injector_Widgets_Recolor = note("injectors");
+    ON_CALL(Config_Fakes().Config_Indicators, Injector_Widgets_Recolor).WillByDefault(note("injectors"));
     Fakes().Calibration.On_CLB_Background_Draw = note("background");
     Fakes().Calibration.On_CLB_Colors_Apply = note("side bars");
     Fakes().Calibration.On_ACB_Prompt_Color_Normal = note("prompt normal");

@@ -175,7 +175,7 @@ TEST_F(Color_Scheme, GetFollowsColourModeSkinAndFontSwitches)
         Settings.Font_Color = Font;
         Skin_Text_Color = Skin_Text;
         EXPECT_EQ(Color_Get(Color_Item_Id(c.item)), c.expected) << "item " << c.item;
-        EXPECT_EQ(Main_Window_Instance().Color_Get(Color_Item_Id(c.item)), c.expected) << "item " << c.item;
+        EXPECT_EQ(Window_Fonts_Instance().Color_Get(Color_Item_Id(c.item)), c.expected) << "item " << c.item;
         EXPECT_EQ(Color_Is_Skinned(), c.skin_on && !c.colors_on);
     }
 }
@@ -206,7 +206,7 @@ TEST_F(Color_Scheme, SaveWritesBothKeysOfEveryItemInOrder)
     Color_Table.ON[0] = clRed;
     Color_Table.OFF[0] = 0x00C3F812;
     PRM_Load_Or_New(path);
-    Main_Window_Instance().Color_Save();
+    Window_Settings_Instance().Color_Save();
     ASSERT_EQ(PRM_Keys.size(), 2 * Color_Items); // every key fits the key column
     for (int i = 0; i < Color_Items; ++i) {
         EXPECT_EQ(PRM_Keys[2 * i], QLatin1String(Color_Item_Names[std::size_t(i)]) + QLatin1String("_ON"));
@@ -236,13 +236,13 @@ TEST_F(Color_Scheme, SavedTableReadsBack)
         (c.on ? Color_Table.ON : Color_Table.OFF)[std::size_t(c.item)] = c.value;
     const Color_Table_Class saved = Color_Table;
     PRM_Load_Or_New(path);
-    Main_Window_Instance().Color_Save();
+    Window_Settings_Instance().Color_Save();
     ASSERT_TRUE(PRM_Save(path));
 
-    Main_Window_Instance().Color_Defaults();
+    Window_Settings_Instance().Color_Defaults();
     ASSERT_NE(Color_Table.ON, saved.ON);
     ASSERT_TRUE(PRM_Load(path));
-    Main_Window_Instance().Color_Load();
+    Window_Settings_Instance().Color_Load();
     EXPECT_EQ(Color_Table.ON, saved.ON);
     EXPECT_EQ(Color_Table.OFF, saved.OFF);
 }
@@ -279,7 +279,7 @@ TEST_F(Color_Scheme, DefaultsRestoreTheTableAndTheCachedColours)
     for (std::size_t i = 0; i < std::size_t(Color_Items); ++i)
         Color_Table.ON[i] = Color_Table.OFF[i] = 0x0F0F0F;
     Settings.Colors_ON = false;
-    Main_Window_Instance().Color_Defaults();
+    Window_Settings_Instance().Color_Defaults();
     for (std::size_t i = 0; i < std::size_t(Color_Items); ++i) {
         EXPECT_EQ(Color_Table.ON[i], Color_Item_Defaults[i].ON) << i;
         EXPECT_EQ(Color_Table.OFF[i], Color_Item_Defaults[i].OFF) << i;
@@ -292,10 +292,7 @@ TEST_F(Color_Scheme, DefaultsRestoreTheTableAndTheCachedColours)
 TEST_F(Color_Scheme, SettingsFileCarriesTheColours)
 {
     const Settings_File_Scope scope(path);
-    Fake_Main_Window &window = Window_Fakes().Main_Window;
-    window.On_Color_Defaults = [] { Main_Window_Instance().Color_Defaults(); };
-    window.On_Color_Load = [] { Main_Window_Instance().Color_Load(); };
-    window.On_Color_Save = [] { Main_Window_Instance().Color_Save(); };
+    Window_Settings.Register(&Window_Settings_Instance());
 
     // The settings defaults give the factory table.
     Color_Table.ON[5] = Color_Table.OFF[5] = 0x0F0F0F;

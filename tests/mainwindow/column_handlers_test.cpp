@@ -2,7 +2,7 @@
 // averaging and correction buttons, the averaging blink timer, the preheating edit and the hover
 // hook of the gas-injector type list.
 
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStringList>
@@ -45,7 +46,7 @@ protected:
         Column_Test_State_Reset();
         saved_config = Config_Object;
         Open_Main_Window();
-        Fakes().Config_Editor.On_CFG_Group_Show = [this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); };
+        ON_CALL(Config_Fakes().Config_Indicators, CFG_Group_Show).WillByDefault([this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); });
         ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Stop).WillByDefault([this] { calls << "DATA_Avg_Stop"; });
         ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Clear_Gas).WillByDefault([this] { calls << "DATA_Avg_Clear_Gas"; });
         ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Clear_Petrol).WillByDefault([this] { calls << "DATA_Avg_Clear_Petrol"; });
@@ -183,12 +184,12 @@ TEST_F(Column_Handlers_Test, ModeButtonAsksTheControllerOrTheRemoteSide)
 
 TEST_F(Column_Handlers_Test, GasButtonsReachTheEditor)
 {
-    Fakes().Config_Editor.On_Gas_Button_Master_Click = [this] { calls << "Gas_Button_Master_Click"; };
-    Fakes().Config_Editor.On_Gas_Buttons_Commit = [this] { calls << "Gas_Buttons_Commit"; };
-    Fakes().Config_Editor.On_Cylinder_Gas_Button_Down = [](int c) { return c == 3; };
-    Fakes().Config_Editor.On_Cylinder_Gas_Button_Set = [this](int c, bool down) {
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Button_Master_Click).WillByDefault([this] { calls << "Gas_Button_Master_Click"; });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_Commit).WillByDefault([this] { calls << "Gas_Buttons_Commit"; });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Cylinder_Gas_Button_Down).WillByDefault([](int c) { return c == 3; });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Cylinder_Gas_Button_Set).WillByDefault([this](int c, bool down) {
         calls << QStringLiteral("set %1 %2").arg(c).arg(down);
-    };
+    });
     form->Button_GEN_GI->click();
     EXPECT_TRUE(form->Button_GEN_GI->isChecked());
     GEN_Gas_Master_Toggle();
@@ -218,14 +219,10 @@ TEST_F(Column_Handlers_Test, AveragingTimerBlinksUntilTheRunIsComplete)
     Settings.AVR_Inject_Max = 3;
     Live.Live_Work_Mode = 1;
     QLabel first1, first2, second1, second2;
-    Window_Fakes().Main_Window.On_Injector_Gauges = [&](int set) {
-        Injector_Gauge_Set gauges;
-        if (set == 1) {
-            gauges.First_Labels = {&first1, &first2};
-            gauges.Second_Labels = {&second1, &second2};
-        }
-        return gauges;
-    };
+    QProgressBar bar1, bar2;
+    form->GEN_PI_Gauge = {&bar1, &bar2};
+    form->GEN_PI_Label_1 = {&first1, &first2};
+    form->GEN_PI_Label_2 = {&second1, &second2};
     QTimer *timer = form->Timer_AVR;
     timer->start();
     // Samples missing: the caption goes blank and back, the petrol labels blink, the timer goes on.
@@ -266,7 +263,7 @@ TEST_F(Column_Handlers_Test, CorrectionButtonAppliesAndHoldsLaterDeferredActions
 TEST_F(Column_Handlers_Test, PreheatingEditWritesTheFieldAndRecolours)
 {
     int highlights = 0;
-    Fakes().Config_Editor.On_CFG_Defaults_Highlight = [&] { ++highlights; };
+    ON_CALL(Config_Fakes().Config_Indicators, CFG_Defaults_Highlight).WillByDefault([&] { ++highlights; });
     EditFloat_CFG_PrechTempPGChange(17);
     EXPECT_EQ(Config_Object.PG_Preheating_Temp, 17);
     EXPECT_EQ(highlights, 1);
@@ -275,7 +272,7 @@ TEST_F(Column_Handlers_Test, PreheatingEditWritesTheFieldAndRecolours)
 TEST_F(Column_Handlers_Test, InjectorTypeListShowsThePictureWhileHovered)
 {
     int shown = 0;
-    Fakes().Config_Editor.On_Injector_Picture_Show = [&] { ++shown; };
+    ON_CALL(Config_Fakes().Config_Indicators, Injector_Picture_Show).WillByDefault([&] { ++shown; });
     QComboBox combo;
     combo.addItems({QStringLiteral("A"), QStringLiteral("B")});
     QWidget *list = combo.view()->viewport();

@@ -16,6 +16,7 @@
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_edit.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/form_orvix_lifecycle.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
@@ -426,9 +427,8 @@ TEST_F(F1_Designer_Test, TheEditButtonOpensTheEditorOnTheSelectedBox)
 
 TEST_F(F1_Designer_Test, SavingFirstRestoresTheWindowAndReportsAFailure)
 {
-    int state = UI_Window_Maximised;
-    Window_Fakes().Main_Window.On_Main_Window_State = [&] { return state; };
-    Window_Fakes().Main_Window.On_Main_Window_State_Set = [&](int s) { state = s; };
+    form->setWindowState(Qt::WindowMaximized);
+    ASSERT_EQ(Main_Window_State(), UI_Window_Maximised);
     // A file where the Design folder should be: the design cannot be written.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -439,7 +439,7 @@ TEST_F(F1_Designer_Test, SavingFirstRestoresTheWindowAndReportsAFailure)
     Program_Dir = dir.path();
     parts.Button_F1_Save->click();
     Program_Dir = saved_program_dir;
-    EXPECT_EQ(state, UI_Window_Normal);
+    EXPECT_EQ(Main_Window_State(), UI_Window_Normal);
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Text) << "the failure is shown, never a success";
     EXPECT_TRUE(MSG_Text.contains("not saved")) << MSG_Text.toStdString();
 }
@@ -470,7 +470,6 @@ protected:
         Fakes_Reset();
         MSG_Close();
         Color_Defaults();
-        Window_Fakes().Main_Window.On_Color_Get = [](int item) { return Color_Get(Color_Item_Id(item)); };
         F1_View = F1_View_State{};
         Scale_Percent = 100;
         Open_Main_Window();

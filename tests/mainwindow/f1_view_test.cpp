@@ -25,6 +25,7 @@
 #include "support/main_window_test.h"
 #include "link/config_editor_data.h"
 
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
@@ -689,13 +690,16 @@ TEST_F(F1_View_Test, CreatorsRefuseNumbersOutsideTheTable)
 TEST_F(F1_View_Test, GasTypeBoxOpensAndClosesTheListAndADoubleClickChoosesCng)
 {
     Config_Object.LPG_on = true;
-    int cng_clicks = 0, range_shows = 0;
+    int cng_clicks = 0;
     // The editor's handler reads the page's radio buttons into the configuration.
-    Fakes().Config_Editor.On_RadioButton_CFG_GI_CNGClick = [&] {
+    ON_CALL(Config_Fakes().Interactive_View_Config, RadioButton_CFG_GI_CNGClick).WillByDefault([&] {
         ++cng_clicks;
         Config_Object.LPG_on = !Page_Control<QRadioButton>("RadioButton_CFG_GI_CNG")->isChecked();
-    };
-    Window_Fakes().Main_Window.On_ERR_Range_Show = [&] { ++range_shows; };
+    });
+    // The range check shows the rows of the new gas kind; its switch on the page follows the settings.
+    Settings.ERR_Indic_GEN = true;
+    ASSERT_TRUE(form->CheckBox_ERR_Indic_GEN);
+    form->CheckBox_ERR_Indic_GEN->setChecked(false);
     Write_Design({{F1_Box_Kind::Data, Data_Box(21)}});
     F1_Design_Load();
     QLabel *label = Controls(F1_Box_Kind::Data, 1).Label;
@@ -722,7 +726,7 @@ TEST_F(F1_View_Test, GasTypeBoxOpensAndClosesTheListAndADoubleClickChoosesCng)
     ASSERT_FALSE(list_panel->isHidden());
     emit list->itemDoubleClicked(list->item(1));
     EXPECT_EQ(cng_clicks, 1);
-    EXPECT_EQ(range_shows, 1);
+    EXPECT_TRUE(form->CheckBox_ERR_Indic_GEN->isChecked()) << "the range check was not shown again";
     EXPECT_FALSE(Config_Object.LPG_on);
     EXPECT_TRUE(list_panel->isHidden());
     EXPECT_EQ(F1_View.F1_Quick_Item, 0);
@@ -739,10 +743,10 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
     Injector_Type_Names = {QStringLiteral("2"), QStringLiteral("Rail"), QStringLiteral("Free")};
     QString selected_map;
     int divider_changes = 0;
-    Fakes().Config_Editor.On_MAP_Type_Select = [&](const QString &name) {
+    ON_CALL(Config_Fakes().Interactive_View_Config, MAP_Type_Select).WillByDefault([&](const QString &name) {
         selected_map = name;
         return 1;
-    };
+    });
     // The page's boxes hold the lists the editor fills at start-up; its handlers store the choice.
     Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->clear();
     Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->addItems(Injector_Type_Names);
@@ -751,8 +755,8 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
         Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->addItem(QStringLiteral("1:%1").arg(i));
     Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->clear();
     Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->addItems(Counted_Array_Tail(LS_Type_Names));
-    Fakes().Config_Editor.On_ComboBox_CFG_GI_TypeChange = [&] { Config_Object.Inject_Type = Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->currentText(); };
-    Fakes().Config_Editor.On_ComboBox_CFG_LS_TypeChange = [&] { Config_Object.Liambda_Type = Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->currentText(); };
+    ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_GI_TypeChange).WillByDefault([&] { Config_Object.Inject_Type = Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->currentText(); });
+    ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_LS_TypeChange).WillByDefault([&] { Config_Object.Liambda_Type = Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->currentText(); });
     Fakes().Calibration.On_RPM_Divider_Changed = [&] {
         ++divider_changes;
         Config_Object.RPM_Source = Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->currentText();
@@ -795,7 +799,7 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
 TEST_F(F1_View_Test, DataBoxClicksGoToTheIndicatorHandlersAndSomeItemsTakeNone)
 {
     std::vector<int> groups;
-    Fakes().Config_Editor.On_CFG_Group_Show = [&](std::uint8_t g) { groups.push_back(g); };
+    ON_CALL(Config_Fakes().Config_Indicators, CFG_Group_Show).WillByDefault([&](std::uint8_t g) { groups.push_back(g); });
     Write_Design({{F1_Box_Kind::Data, Data_Box(1)},
                   {F1_Box_Kind::Data, Data_Box(4)},
                   {F1_Box_Kind::Data, Data_Box(6)},
@@ -1198,7 +1202,7 @@ TEST_F(F1_View_Test, EveryModelWithAMap10SensorHasAStockDesign)
     const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
     if (!out.isEmpty()) {
         QDir().mkpath(out);
-        Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1000); };
+        Main_Work_Area_Fix(QRect(0, 0, 1280, 1000));
         form->show();
     }
     Config_Editor_Data.F1_Map_Suffix = QStringLiteral("Map10");
@@ -1286,7 +1290,7 @@ TEST_F(F1_View_Test, XvfbPictureOfASmallDesign)
     Config_Object.LPG_on = true;
     Settings.Port_Name = QStringLiteral("/dev/ttyUSB0");
 
-    Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1280, 1000); };
+    Main_Work_Area_Fix(QRect(0, 0, 1280, 1000));
     form->show();
     F1_Design_Load();
     F1_Refresh_Data();

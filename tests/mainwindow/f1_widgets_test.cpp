@@ -1,7 +1,7 @@
 // The interactive view's standard widgets: their controls, the remote control's LEDs and the DIN1
 // display, the software level sensor's animation, the inner layouts, the needle and the clicks.
 
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
@@ -56,8 +56,8 @@ protected:
         F1_View = F1_View_State{};
         Open_Main_Window();
         F1_Widgets_Create();
-        Fakes().Config_Editor.On_CFG_Group_Show = [this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); };
-        Fakes().Config_Editor.On_Button_GEN_IDClick = [this] { calls << "Button_GEN_IDClick"; };
+        ON_CALL(Config_Fakes().Config_Indicators, CFG_Group_Show).WillByDefault([this](std::uint8_t group) { calls << QStringLiteral("group %1").arg(group); });
+        ON_CALL(Config_Fakes().Config_Commands, Button_GEN_IDClick).WillByDefault([this] { calls << "Button_GEN_IDClick"; });
         ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_IRC_Apply).WillByDefault([this] { calls << "DATA_IRC_Apply"; });
     }
     void TearDown() override
@@ -730,11 +730,11 @@ TEST_F(F1_Widgets_Picture, XvfbAllWidgetsAtTwoSizes)
     const QStringList saved_names = Injector_Type_Names;
     Injector_Type_Names = {QStringLiteral("1"), QStringLiteral("Test rail")};
     Config_Object.Inject_Type = QStringLiteral("Test rail");
-    Fakes().Config_Editor.On_Injector_Type_RPM_Range = [](int, std::int32_t &lo, std::int32_t &hi) {
+    ON_CALL(Config_Fakes().Config_Indicators, Injector_Type_RPM_Range).WillByDefault([](int, std::int32_t &lo, std::int32_t &hi) {
         lo = 2500;
         hi = 4500;
         return true;
-    };
+    });
     Live.Live_RPM = 850;
     Live.Live_Gas_Avg = 3600;
 

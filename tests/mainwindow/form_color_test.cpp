@@ -96,7 +96,9 @@ protected:
         Color_Editor = Color_Editor_State{};
         Window_Fakes_Reset();
         Fakes_Reset();
-        Window_Fakes().Main_Window.On_Color_Apply_Main = [this] { ++applied; };
+        // The main window's colours applied: its injector widgets are recoloured.
+        ON_CALL(Config_Fakes().Config_Indicators, Injector_Widgets_Recolor).WillByDefault([this] { ++applied; });
+        main = Main_Window_Open();
         form = std::make_unique<Answered_Form_Color>();
         Form_Color = form.get();
     }
@@ -104,6 +106,7 @@ protected:
     {
         Form_Color = nullptr;
         form.reset();
+        Main_Window_Close(main);
         Window_Fakes_Reset();
         Fakes_Reset();
         Color_Editor = Color_Editor_State{};
@@ -121,6 +124,7 @@ protected:
         form->ComboBox_Colors->setCurrentIndex(index);
     }
 
+    std::unique_ptr<TForm_Orvix> main;
     std::unique_ptr<Answered_Form_Color> form;
     int applied = 0;
 };
@@ -349,22 +353,7 @@ TEST_F(Colour_Editor, SwitchesAndTheirLabels)
 
 // ---- In the main window -------------------------------------------------------------------------
 
-class Colour_Editor_In_Main_Window : public Colour_Editor
-{
-protected:
-    void SetUp() override
-    {
-        Colour_Editor::SetUp();
-        main = Main_Window_Open();
-    }
-    void TearDown() override
-    {
-        form->hide();
-        Main_Window_Close(main);
-        Colour_Editor::TearDown();
-    }
-    std::unique_ptr<TForm_Orvix> main;
-};
+using Colour_Editor_In_Main_Window = Colour_Editor;
 
 TEST_F(Colour_Editor_In_Main_Window, ToolsMenuOpensTheEditor)
 {
@@ -387,15 +376,13 @@ TEST_F(Colour_Editor_In_Main_Window, ApplyingTheSchemeRefreshesTheEditor)
 {
     // The program's own routine behind the interface: the colour change reaches the main window
     // and the editor.
-    Window_Fakes().Main_Window.On_Color_Apply_Main = nullptr;
-    Window_Fakes().Main_Window.Through = &Main_Window_Instance();
     Show();
     Choose(0);
     form->answer = QColor(0x20, 0x40, 0x60);
     form->Button_Color_ON->click();
     EXPECT_EQ(main->Data_GEN_RPM->palette().color(QPalette::WindowText), QColor(0x20, 0x40, 0x60));
     Settings.Colors_ON = false;
-    Main_Window().Color_Apply_Main();
+    Color_Apply_Main();
     EXPECT_FALSE(form->Button_Color_ON->isEnabled());
     EXPECT_FALSE(form->CheckBox_Colors->isChecked());
     // The first item is chosen at the end of start-up.

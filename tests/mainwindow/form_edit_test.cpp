@@ -69,7 +69,9 @@ protected:
         MSG_Close();
         F1_View = F1_View_State{};
         // Every colour item answers a colour of its own.
-        Window_Fakes().Main_Window.On_Color_Get = [](int item) { return TColor(0x010000 + item); };
+        Settings.Colors_OFF = false;
+        for (std::size_t i = 0; i < std::size_t(Color_Items); ++i)
+            Color_Table.ON[i] = TColor(0x010000 + i);
         saved_f1_dir = Config_F1_Dir;
         form = std::make_unique<TForm_Edit>();
         Form_Edit = form.get();
@@ -78,6 +80,7 @@ protected:
     {
         Form_Edit = nullptr;
         form.reset();
+        Color_Defaults();
         Config_F1_Dir = saved_f1_dir;
         F1_View = F1_View_State{};
         MSG_Close();

@@ -4,7 +4,6 @@
 // be used as they stand.
 
 #include "core/diagnostics_interface.h"
-#include "core/config_editor_interface.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"

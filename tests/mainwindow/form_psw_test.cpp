@@ -329,7 +329,7 @@ TEST_F(PasswordWindow, EstablishNeedsTwoEqualPasswordsAndQueuesTheWrite)
 
     // The write's remember step (script word 51) keeps the password's hash and a one-line record.
     int register_updates = 0;
-    Fakes().Config_Editor.On_CFG_Log_Update = [&] { ++register_updates; };
+    ON_CALL(Config_Fakes().Config_Commands, CFG_Log_Update).WillByDefault([&] { ++register_updates; });
     PSW_Remember();
     EXPECT_TRUE(PSW_Password_Known(QStringLiteral("abc")));
     EXPECT_EQ(PSW.PSW_Owner_Record, QStringLiteral("2024.03.09/Ivan//+370///note line two"));
@@ -343,7 +343,7 @@ TEST_F(PasswordWindow, DeleteAndFactoryResetUnlockAndQueueTheirScripts)
     psw->show();
 
     int controls = 0, points = 0, table = 0, diagram = 0;
-    Fakes().Config_Editor.On_CFG_To_Controls = [&] { ++controls; };
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_To_Controls).WillByDefault([&] { ++controls; });
     Fakes().Calibration.On_CLB_Default_Points = [&] { ++points; };
     Fakes().Calibration.On_CLB_Diagram_Draw = [&] { ++diagram; };
     Fakes().Calibration.On_TAB_Default = [&] { ++table; };

@@ -82,7 +82,7 @@ TEST_F(Tool_Window_Test, PositionKeysRoundTrip)
     // Opens where the settings say, closes into them.
     Settings.GEN_Tools_Pos_X = 140;
     Settings.GEN_Tools_Pos_Y = 90;
-    Main_Window_Instance().Tools_Show();
+    Tools_Window_Show();
     EXPECT_TRUE(Tools_Window_Open);
     EXPECT_EQ(tools->pos(), QPoint(140, 90));
     tools->move(312, 205);
@@ -99,7 +99,7 @@ TEST_F(Tool_Window_Test, PositionKeysRoundTrip)
     ASSERT_TRUE(Settings_Read());
     EXPECT_EQ(Settings.GEN_Tools_Pos_X, 312);
     EXPECT_EQ(Settings.GEN_Tools_Pos_Y, 205);
-    Main_Window_Instance().Tools_Show();
+    Tools_Window_Show();
     EXPECT_EQ(tools->pos(), QPoint(312, 205));
 }
 
@@ -158,7 +158,7 @@ TEST_F(Tool_Window_Test, SwitchesSetTheViewAndTransferButtonsQueueTheirActions)
     EXPECT_FALSE(tools->CheckBox_TLS_Interactive->isChecked());
     EXPECT_TRUE(main->Panel_GEN->isHidden());
     // The page switch tells the open window.
-    Main_Window_Instance().Tools_Interactive_Show(true);
+    TLS_Interactive_Show(true);
     EXPECT_TRUE(tools->CheckBox_TLS_Interactive->isChecked());
 
     // The view button.
@@ -169,7 +169,7 @@ TEST_F(Tool_Window_Test, SwitchesSetTheViewAndTransferButtonsQueueTheirActions)
 
     // Transmit and receive.
     Link_Connected = true;
-    Fakes().Config_Editor.On_TMP_Table_Files_Check_All = [] { return true; };
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
     tools->Button_TLS_Receive->click();
     tools->Button_TLS_Transmit->click();
     ASSERT_EQ(Action_Queue.Count, 2);

@@ -80,13 +80,13 @@ protected:
         Config_Object.Inject_Type = QStringLiteral("Type A");
         Config_Object.Inject_Num = 4;
         // Type 1 has the window 4000 .. 5500 us, type 2 none.
-        Fakes().Config_Editor.On_Injector_Type_RPM_Range = [](int type, std::int32_t &lo, std::int32_t &hi) {
+        ON_CALL(Config_Fakes().Config_Indicators, Injector_Type_RPM_Range).WillByDefault([](int type, std::int32_t &lo, std::int32_t &hi) {
             if (type != 1)
                 return false;
             lo = 4000;
             hi = 5500;
             return true;
-        };
+        });
     }
     void TearDown() override
     {
@@ -529,7 +529,8 @@ TEST_F(Gauges_Test, IndicatorColumnWithTheGauges)
     form->Label_GEN_Range->setText(LNG_Text(QStringLiteral("Instability_IR")));
     form->Label_GEN_Load->setText(LNG_Text(QStringLiteral("Value_Injectors")));
     // The column's fonts as the program gives them.
-    Window_Fakes().Main_Window.On_Main_Window_Widget = [this] { return form.get(); };
+    ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([this] { return form.get(); });
+    ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([this] { return form.get(); });
     Main_Fonts_Refresh();
     // A blip of the throttle, then idle again: the peak holds at 20 %, the load is 3 %.
     Live.Live_Gas_Avg = 29200;

@@ -2,7 +2,7 @@
 // the focused control, the window previewing it), by page, focus and the conditions of its row.
 
 #include "core/calibration_interface.h"
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
@@ -79,25 +79,24 @@ protected:
         form->show();
         QApplication::setActiveWindow(form.get());
 
-        Fake_Config_Editor &cfg = Fakes().Config_Editor;
         Fake_Calibration &clb = Fakes().Calibration;
         // The editor's own rule: an edit field other than the two key-catching edits.
-        cfg.On_CFG_Edit_Focused = [] {
+        ON_CALL(Config_Fakes().Config_Commands, CFG_Edit_Focused).WillByDefault([] {
             auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             return edit && edit->objectName() != QLatin1String("Edit_CLB_Key")
                    && edit->objectName() != QLatin1String("Edit_FAC_Key");
-        };
-        cfg.On_CFG_Page_Show = [this](std::int16_t page) { calls << QStringLiteral("CFG_Page_Show %1").arg(page); };
-        cfg.On_CFG_Open_Dialog = [this] { calls << "CFG_Open_Dialog"; };
-        cfg.On_CFG_Save_Dialog = [this] { calls << "CFG_Save_Dialog"; };
-        cfg.On_Gas_Button_Master_Click = [this] { calls << "Gas_Button_Master_Click"; };
-        cfg.On_Cylinder_Gas_Button_Enabled = [](int c) { return c <= 6; };
-        cfg.On_Cylinder_Gas_Button_Down = [](int c) { return c == 2; };
-        cfg.On_Cylinder_Gas_Button_Set = [this](int c, bool down) {
+        });
+        ON_CALL(Config_Fakes().Config_Commands, CFG_Page_Show).WillByDefault([this](std::int16_t page) { calls << QStringLiteral("CFG_Page_Show %1").arg(page); });
+        ON_CALL(Config_Fakes().Config_Commands, CFG_Open_Dialog).WillByDefault([this] { calls << "CFG_Open_Dialog"; });
+        ON_CALL(Config_Fakes().Config_Commands, CFG_Save_Dialog).WillByDefault([this] { calls << "CFG_Save_Dialog"; });
+        ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Button_Master_Click).WillByDefault([this] { calls << "Gas_Button_Master_Click"; });
+        ON_CALL(Config_Fakes().Gas_Button_Column, Cylinder_Gas_Button_Enabled).WillByDefault([](int c) { return c <= 6; });
+        ON_CALL(Config_Fakes().Gas_Button_Column, Cylinder_Gas_Button_Down).WillByDefault([](int c) { return c == 2; });
+        ON_CALL(Config_Fakes().Gas_Button_Column, Cylinder_Gas_Button_Set).WillByDefault([this](int c, bool down) {
             calls << QStringLiteral("Cylinder_Gas_Button_Set %1 %2").arg(c).arg(down);
-        };
-        cfg.On_Gas_Buttons_Commit = [this] { calls << "Gas_Buttons_Commit"; };
-        cfg.On_TMP_Table_Files_Check_All = [] { return true; };
+        });
+        ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_Commit).WillByDefault([this] { calls << "Gas_Buttons_Commit"; });
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
         const auto key_call = [this](const char *name) {
             return [this, name](std::uint16_t key) { calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(key); };
         };
@@ -283,7 +282,7 @@ TEST_F(Hot_Keys_Test, GasKeysFollowTheButtonsAndTheCylinderCount)
     EXPECT_EQ(Record(), QStringList({"Cylinder_Gas_Button_Set 2 0", "Gas_Buttons_Commit"}));
     calls.clear();
     // A disabled or missing button is passed over.
-    Fakes().Config_Editor.On_Cylinder_Gas_Button_Enabled = [](int) { return false; };
+    ON_CALL(Config_Fakes().Gas_Button_Column, Cylinder_Gas_Button_Enabled).WillByDefault([](int) { return false; });
     Config_Object.Inject_Num = 6;
     Press(Qt::Key_Z);
     Press(Qt::Key_N);
@@ -295,7 +294,7 @@ TEST_F(Hot_Keys_Test, GasKeysFollowTheButtonsAndTheCylinderCount)
     form->Button_GEN_GI->setEnabled(true);
     form->Button_GEN_GI->setChecked(false);
     bool down_when_clicked = false;
-    Fakes().Config_Editor.On_Gas_Button_Master_Click = [&] { down_when_clicked = form->Button_GEN_GI->isChecked(); };
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Button_Master_Click).WillByDefault([&] { down_when_clicked = form->Button_GEN_GI->isChecked(); });
     Press(Qt::Key_A);
     EXPECT_TRUE(down_when_clicked);
 }
@@ -434,9 +433,9 @@ TEST_F(Hot_Keys_Test, KeyCodesOfTheQtKeys)
 TEST_F(Hot_Keys_Test, HandOverTimersAndThePortButton)
 {
     QStringList leds;
-    Fakes().Config_Editor.On_GLS_Leds_Set = [&](bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) {
+    ON_CALL(Config_Fakes().Config_Indicators, GLS_Leds_Set).WillByDefault([&](bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) {
         leds << QStringLiteral("%1 %2%3%4%5%6 %7").arg(r).arg(g1).arg(g2).arg(g3).arg(g4).arg(g5).arg(y);
-    };
+    });
     ASSERT_TRUE(QMetaObject::invokeMethod(form->Timer_BlinkLedAuto, "timeout", Qt::DirectConnection));
     ASSERT_TRUE(QMetaObject::invokeMethod(form->Timer_BlinkLedAuto, "timeout", Qt::DirectConnection));
     EXPECT_EQ(leds, QStringList({"0 00001 1", "0 00000 1"}));

@@ -6,6 +6,8 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/range_check_page.h"
+#include "mainwindow/form_tools.h"
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/startup_deferral.h"
@@ -59,7 +61,7 @@ protected:
         Page_Available = {1, 1, 1, 1, 1, 1};
         Window_Fakes_Reset();
         Fakes_Reset();
-        Window_Fakes().Main_Window.On_Work_Area = [this] { return work_area; };
+        Main_Work_Area_Fix(Big_Screen);
         // The diagram's own scale: design distances unchanged.
         Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
         Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
@@ -101,7 +103,6 @@ protected:
         Scale_Now();
     }
 
-    QRect work_area = Big_Screen;
 };
 
 const QColor Red(255, 0, 0);
@@ -252,9 +253,9 @@ TEST_F(MainWindow, SkinManagerListsAppliesAndMirrorsItsSkins)
         EXPECT_TRUE(qApp->styleSheet().isEmpty()) << bad;
     }
     // The deferred skin switch reaches the manager through the window.
-    Main_Window_Instance().Skin_Manager_Skin(QStringLiteral("Bright"));
+    UI_Action_Window_Instance().Skin_Manager_Skin(QStringLiteral("Bright"));
     EXPECT_EQ(qApp->styleSheet(), "QWidget { color: #654321; }");
-    Main_Window_Instance().Skin_Manager_Active(false);
+    UI_Action_Window_Instance().Skin_Manager_Active(false);
     EXPECT_FALSE(form->ActionSkinned->isChecked());
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
 }
@@ -436,24 +437,19 @@ TEST_F(MainWindow, PageInteriorsFollowTheirRules)
 
 TEST_F(MainWindow, RangeRowsArePlacedThroughTheirOwner)
 {
-    // Rows made by their own part, handed to the layout through its interface.
-    QWidget *check = new QWidget(form->Panel_ERR_Check), *caption = new QWidget(form->Panel_ERR_Check);
-    QWidget *edit = new QWidget(form->Panel_ERR_Check);
-    Window_Fakes().Main_Window.On_ERR_Range_Row = [&](int row, ERR_Range_Row_Controls &controls) {
-        if (row != 2)
-            return false;
-        controls.Check = check;
-        controls.Label = caption;
-        controls.Edit[3] = edit;
-        return true;
-    };
+    // Rows made by their own part, handed to the layout by it.
+    ERR_Range_Create_Rows();
+    QWidget *check = nullptr, *caption = nullptr;
+    std::array<QWidget *, ERR_Range_Thresholds> edits{};
+    ASSERT_TRUE(ERR_Range_Row_Get(2, check, caption, edits));
+    ASSERT_TRUE(check && caption && edits[3]);
     GEN_Layout_Main_Window(false);
 
     const int h = (258 - 4) / 7, g = 624 * 5 / 100, control_width = 624 - 2 - 224;
     const int e = (control_width - 5 * g) / 4 - 2;
     EXPECT_EQ(GEN_Design_Rect(check), QRect(4, 2 + h + 2 + h, 18, h));
     EXPECT_EQ(GEN_Design_Rect(caption), QRect(22, 2 + h + 2 + h, 202, h));
-    EXPECT_EQ(GEN_Design_Rect(edit), QRect(224 + g + 3 * (e + 2 + g), 2 + h + 2 + h + (h - 24) / 2, e, 24));
+    EXPECT_EQ(GEN_Design_Rect(edits[3]), QRect(224 + g + 3 * (e + 2 + g), 2 + h + 2 + h + (h - 24) / 2, e, 24));
 }
 
 // ---- Page switch ----------------------------------------------------------------------------------
@@ -565,15 +561,23 @@ TEST_F(MainWindow, LeavingTheOscilloscopeUnticksMeasure)
 
 TEST_F(MainWindow, PageRequestsReachTheirOwners)
 {
-    int tab_shows = 0, tab_true = 0, interactive = 0;
+    int tab_shows = 0, tab_true = 0;
     Fakes().Calibration.On_TAB_Show = [&](bool on) { ++tab_shows; tab_true += on; };
-    Window_Fakes().Main_Window.On_Tools_Interactive_Show = [&](bool) { ++interactive; };
+    // The open tool window's interactive switch follows every page switch.
+    TForm_Tools tools;
+    Form_Tools = &tools;
+    Tools_Window_Open = true;
     GEN_Layout_Main_Window(false);
-    GEN_Select_Page(2);
-    GEN_Select_Page(4);
+    for (int page : {2, 4}) {
+        SCOPED_TRACE(page);
+        tools.CheckBox_TLS_Interactive->setChecked(!Settings.F1_Design);
+        GEN_Select_Page(page);
+        EXPECT_EQ(tools.CheckBox_TLS_Interactive->isChecked(), Settings.F1_Design);
+    }
+    Form_Tools = nullptr;
+    Tools_Window_Open = false;
     EXPECT_EQ(tab_shows, 2);
     EXPECT_EQ(tab_true, 1);
-    EXPECT_EQ(interactive, 2);
     // Page buttons and View items go through the page switch.
     form->Button_OSC->click();
     EXPECT_EQ(Settings.Page_Number, 3);
@@ -659,7 +663,7 @@ TEST_F(MainWindow, ControlsMadeByOtherPartsScaleFromTheirOwnPlace)
 
 TEST_F(MainWindow, WindowLargerThanTheScreenShrinksOntoIt)
 {
-    work_area = QRect(0, 0, 1024, 768);
+    Main_Work_Area_Fix(QRect(0, 0, 1024, 768));
     GEN_Layout_Main_Window(false);
     form->show();
     form->move(300, 200);
@@ -677,7 +681,7 @@ TEST_F(MainWindow, WindowLargerThanTheScreenShrinksOntoIt)
 
 TEST_F(MainWindow, WindowOffTheWorkAreaComesBackOntoIt)
 {
-    work_area = QRect(0, 0, 1280, 1024);
+    Main_Work_Area_Fix(QRect(0, 0, 1280, 1024));
     GEN_Layout_Main_Window(false);
     form->show();
     form->move(-500, -300);
@@ -695,7 +699,7 @@ TEST_F(MainWindow, WindowOffTheWorkAreaComesBackOntoIt)
 
 TEST_F(MainWindow, LeavingTheMaximisedStateReturnsToTheDesignSize)
 {
-    work_area = QRect(0, 0, 1920, 1080);
+    Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
     GEN_Layout_Main_Window(false);
     form->show();
     Settings.Full_Screen = true; // the window was maximised before
@@ -707,7 +711,7 @@ TEST_F(MainWindow, LeavingTheMaximisedStateReturnsToTheDesignSize)
 
 TEST_F(MainWindow, MaximisedWindowFitsThePanelIntoWhatItHas)
 {
-    work_area = QRect(0, 0, 1280, 1024);
+    Main_Work_Area_Fix(QRect(0, 0, 1280, 1024));
     GEN_Layout_Main_Window(false);
     form->showMaximized();
     Scale_Now();

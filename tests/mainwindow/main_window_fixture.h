@@ -55,12 +55,12 @@ inline void Page_Test_State_Reset()
 }
 
 // The main window with the range-check rows, laid out as at start-up with the column on the left.
-// The layout reaches the rows through the program's own main-window routines, behind the fake, on
-// a 1920 x 1080 work area.
+// The lower libraries reach the program's own main-window routines (not the fakes), on a
+// 1920 x 1080 work area.
 inline std::unique_ptr<TForm_Orvix> Laid_Out_Main_Window()
 {
-    Window_Fakes().Main_Window.Through = &Main_Window_Instance();
-    Window_Fakes().Main_Window.On_Work_Area = [] { return QRect(0, 0, 1920, 1080); };
+    Main_Window_Register();
+    Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
     auto form = Main_Window_Open();
     ERR_Range_Create_Rows();
     GEN_Layout_Main_Window(false);

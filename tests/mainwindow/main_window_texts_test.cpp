@@ -79,7 +79,7 @@ TEST_F(Main_Window_Texts, ErrorsPageFixedTextsAndRangeRowsFollowTheLanguage)
                    "Label_ERR_Quartz_Freq_Err", "Label_ERR_Indic_GEN", "Label_ERR_Parameters_Name",
                    "Label_ERR_Parameters_Control", "Default_ERR_Range", "Button_ERR_Clear", "Errors",
                    "Label_GEN_Temp", "Label_GEN_TempVap", "Instability_IR", "Value_Injectors"});
-    Main_Window().LNG_Apply_All();
+    LNG_Apply_All();
     const TForm_Orvix &f = *form;
     const struct
     {
@@ -118,7 +118,7 @@ TEST_F(Main_Window_Texts, EnglishIndicatorColumnAndRangeGauge)
     // button by name.
     auto *transmit = new QPushButton(form->Panel_CFG);
     transmit->setObjectName(QStringLiteral("Button_CFG_Transmit"));
-    Main_Window().LNG_Apply_All();
+    LNG_Apply_All();
     EXPECT_EQ(form->Label_GEN_Range->text(), QStringLiteral("Idle run instability"));
     EXPECT_EQ(form->Label_GEN_Load->text(), QStringLiteral("Injector load"));
     EXPECT_EQ(form->Label_INF_Error->text(), QStringLiteral("Disconnect"));
@@ -130,7 +130,7 @@ TEST_F(Main_Window_Texts, EnglishIndicatorColumnAndRangeGauge)
 TEST_F(Main_Window_Texts, TheClockCaptionOfTheErrorsPageShowsWhole)
 {
     Settings.Language = QStringLiteral("English");
-    Main_Window().LNG_Apply_All();
+    LNG_Apply_All();
     GEN_Layout_ERR_Page();
     QLabel *caption = form->Label_ERR_FrequencyCPU;
     ASSERT_EQ(caption->text(), QStringLiteral("Unit clock frequency"));
@@ -160,7 +160,7 @@ TEST_F(Main_Window_Texts, CaptionAfterThePasswordWindowIsGone)
     delete psw;
     EXPECT_EQ(Form_PSW, nullptr);
     Settings.Language = QStringLiteral("English");
-    Main_Window().LNG_Apply_All();   // the caption is written without the window
+    LNG_Apply_All();   // the caption is written without the window
     EXPECT_FALSE(form->windowTitle().isEmpty());
     Form_PSW = saved;
 }

@@ -109,16 +109,15 @@ protected:
         saved_shell = Menu_Shell_Set(&shell);
         Open_Main_Window();
 
-        Fake_Config_Editor &editor = Fakes().Config_Editor;
-        editor.On_CFG_Open_Dialog = [this] { calls << "CFG_Open_Dialog"; };
-        editor.On_CFG_Save_Dialog = [this] { calls << "CFG_Save_Dialog"; };
-        editor.On_Menu_File_Prn_ManualClick = [this] { calls << "Menu_File_Prn_ManualClick"; };
-        editor.On_TS_Show = [this] { calls << "TS_Show"; };
-        editor.On_GLS_Show = [this] { calls << "GLS_Show"; };
-        editor.On_Inject_Set_Panel_Build = [this] { calls << "Inject_Set_Panel_Build"; };
-        editor.On_TMP_Table_Files_Check_All = [] { return true; };
-        editor.On_CFG_Reset_Defaults = [this] { calls << "CFG_Reset_Defaults"; };
-        editor.On_CFG_Transmit = [this](int code) { calls << QStringLiteral("CFG_Transmit(%1)").arg(code); };
+        ON_CALL(Config_Fakes().Config_Commands, CFG_Open_Dialog).WillByDefault([this] { calls << "CFG_Open_Dialog"; });
+        ON_CALL(Config_Fakes().Config_Commands, CFG_Save_Dialog).WillByDefault([this] { calls << "CFG_Save_Dialog"; });
+        ON_CALL(Config_Fakes().Config_Commands, Menu_File_Prn_ManualClick).WillByDefault([this] { calls << "Menu_File_Prn_ManualClick"; });
+        ON_CALL(Config_Fakes().Config_Commands, TS_Show).WillByDefault([this] { calls << "TS_Show"; });
+        ON_CALL(Config_Fakes().Config_Commands, GLS_Show).WillByDefault([this] { calls << "GLS_Show"; });
+        ON_CALL(Config_Fakes().Config_Commands, Inject_Set_Panel_Build).WillByDefault([this] { calls << "Inject_Set_Panel_Build"; });
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
+        ON_CALL(Config_Fakes().Config_Answers, CFG_Reset_Defaults).WillByDefault([this] { calls << "CFG_Reset_Defaults"; });
+        ON_CALL(Config_Fakes().Config_Answers, CFG_Transmit).WillByDefault([this](int code) { calls << QStringLiteral("CFG_Transmit(%1)").arg(code); });
         Fake_Calibration &calibration = Fakes().Calibration;
         calibration.On_ADJ_Show = [this] { calls << "ADJ_Show"; };
         calibration.On_TAB_Default = [this] { calls << "TAB_Default"; };

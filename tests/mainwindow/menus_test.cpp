@@ -17,6 +17,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/range_check_page.h"
 #include "support/fake_link_window.h"
 #include "support/qt_print.h"
@@ -564,12 +565,9 @@ TEST_F(Menus, LanguageListWithoutFolderOrBeyondItsLimit)
 TEST_F(Menus, ChoosingALanguageStoresItAndAppliesTheTexts)
 {
     Write(QStringLiteral("Deutsch.lng"));
+    // The pages' texts applied: the editor's function lists are built again in the language.
     int applied = 0;
-    int state = UI_Window_Normal;
-    QList<int> states_set;
-    Window_Fakes().Main_Window.On_LNG_Apply_Pages = [&] { ++applied; };
-    Window_Fakes().Main_Window.On_Main_Window_State = [&] { return state; };
-    Window_Fakes().Main_Window.On_Main_Window_State_Set = [&](int s) { states_set << s; };
+    ON_CALL(Config_Fakes().Config_Texts, YW_Functions_Build).WillByDefault([&] { ++applied; });
     Menu_Language_Build();
 
     form->Menu_Language->actions()[1]->trigger();
@@ -579,12 +577,13 @@ TEST_F(Menus, ChoosingALanguageStoresItAndAppliesTheTexts)
     EXPECT_EQ(UI_Action_Count, 0);
 
     // From a maximised window: restored first, the texts and the maximising follow deferred.
-    state = UI_Window_Maximised;
+    form->setWindowState(Qt::WindowMaximized);
+    ASSERT_EQ(Main_Window_State(), UI_Window_Maximised);
     form->Menu_Language->actions()[0]->trigger();
     EXPECT_EQ(Settings.Language, QStringLiteral("English"));
     EXPECT_EQ(Checked(form->Menu_Language), 0);
     EXPECT_EQ(applied, 1);
-    EXPECT_EQ(states_set, QList<int>{UI_Window_Normal});
+    EXPECT_EQ(Main_Window_State(), UI_Window_Normal);
     ASSERT_EQ(UI_Action_Count, 2);
     EXPECT_EQ(UI_Action_Kinds[0], 11);
     EXPECT_EQ(UI_Action_Kinds[1], 6);
@@ -609,7 +608,7 @@ TEST_F(Menus, ChoosingALanguageRetextsTheMenus)
 TEST_F(Menus, ALanguageCaptionWithAPathIsRefused)
 {
     int applied = 0;
-    Window_Fakes().Main_Window.On_LNG_Apply_Pages = [&] { ++applied; };
+    ON_CALL(Config_Fakes().Config_Texts, YW_Functions_Build).WillByDefault([&] { ++applied; });
     for (const char *caption : {"../Deutsch", "..\\Deutsch", "", ".."}) {
         QAction item(QString::fromLatin1(caption));
         Menu_Language_Item_Click(&item);

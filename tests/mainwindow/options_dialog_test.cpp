@@ -9,6 +9,7 @@
 #include "link/wire_format.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_options.h"
+#include "mainwindow/form_psw.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_tools.h"
 #include "mainwindow/layout.h"
@@ -319,8 +320,10 @@ TEST_F(Options_Dialog, CarIdCheckOfTheLinkSetsTheEdit)
 
 TEST_F(Options_Dialog, ColourSwitchesRecolourTheMainWindow)
 {
+    // The main window's colours applied: its injector widgets are recoloured.
     int applied = 0;
-    Window_Fakes().Main_Window.On_Color_Apply_Main = [&] { ++applied; };
+    ON_CALL(Config_Fakes().Config_Indicators, Injector_Widgets_Recolor).WillByDefault([&] { ++applied; });
+    auto main = Main_Window_Open();
     form->CheckBox_Colors->click();
     EXPECT_FALSE(Settings.Colors_ON);
     EXPECT_EQ(applied, 1);
@@ -333,33 +336,41 @@ TEST_F(Options_Dialog, ColourSwitchesRecolourTheMainWindow)
     EXPECT_TRUE(Settings.Colors_ON);
     EXPECT_TRUE(form->CheckBox_Colors->isChecked());
     EXPECT_EQ(applied, 3);
+    Main_Window_Close(main);
 }
 
 TEST_F(Options_Dialog, EnglishMenuReappliesMenusAndCaption)
 {
-    int menus = 0, caption = 0;
-    Window_Fakes().Main_Window.On_LNG_Apply_Menus = [&] {
+    // The menus are re-texted (in English), and the caption is written again.
+    int menus = 0;
+    ON_CALL(Window_Fakes().Window_Texts, Menu_Translate).WillByDefault([&] {
         EXPECT_TRUE(Settings.English_Menu) << "the field is set first";
         ++menus;
-    };
-    Window_Fakes().Main_Window.On_GEN_Update_Caption = [&] { ++caption; };
+    });
+    auto main = Main_Window_Open();
+    main->setWindowTitle(QString());
     form->CheckBox_English_Menu->click();
     EXPECT_EQ(menus, 1);
-    EXPECT_EQ(caption, 1);
+    EXPECT_EQ(main->windowTitle(), GEN_Caption_Text());
+    EXPECT_FALSE(main->windowTitle().isEmpty());
+    Main_Window_Close(main);
 }
 
 TEST_F(Options_Dialog, ToolWindowSwitchShowsIt)
 {
-    int shown = 0;
-    Window_Fakes().Main_Window.On_Tools_Show = [&] { ++shown; };
+    TForm_Tools tools;
+    Form_Tools = &tools;
     Settings.GEN_Tools_Show = false;
     form->FormShow();
     form->CheckBox_Show_Tools->click();
     EXPECT_TRUE(Settings.GEN_Tools_Show);
-    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(tools.isVisible());
+    tools.hide();
     form->CheckBox_Show_Tools->click();
     EXPECT_FALSE(Settings.GEN_Tools_Show);
-    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(tools.isVisible()) << "switched off, the window is not shown again";
+    Form_Tools = nullptr;
+    Tools_Window_Open = false;
 }
 
 TEST_F(Options_Dialog, SendImmediatelyRelaysTheShowingToolWindowAtOnce)
@@ -425,7 +436,7 @@ TEST_F(Options_Dialog, SkinSwitchWaitsForTheSwitchToEnd)
     EXPECT_FALSE(Settings.Skin_On) << "the group is off at design";
     form->GroupBox_Skins->setEnabled(true);
     bool active = false;
-    Window_Fakes().Main_Window.On_Skin_Manager_Active = [&](bool on) { active = on; };
+    ON_CALL(Window_Fakes().UI_Action_Window, Skin_Manager_Active).WillByDefault([&](bool on) { active = on; });
     form->CheckBox_Skinned->click();
     EXPECT_TRUE(Settings.Skin_On);
     EXPECT_TRUE(active) << "the switch starts at once";

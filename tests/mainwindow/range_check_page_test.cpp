@@ -90,15 +90,17 @@ TEST_F(Range_Page, RowsAreMadeWithTheirTagsLimitsAndPrecision)
         }
         EXPECT_EQ(Edit(r, 1)->text(), QLatin1String(rows[r - 1].lpg_t1));
         // The layout placed them through the main window's routines.
-        ERR_Range_Row_Controls controls;
-        ASSERT_TRUE(Main_Window_Instance().ERR_Range_Row(r, controls));
-        EXPECT_EQ(controls.Check, Check(r));
-        EXPECT_EQ(controls.Edit[3], Edit(r, 4));
+        QWidget *check = nullptr, *label = nullptr;
+        std::array<QWidget *, ERR_Range_Thresholds> edits{};
+        ASSERT_TRUE(ERR_Range_Row_Get(r, check, label, edits));
+        EXPECT_EQ(check, Check(r));
+        EXPECT_EQ(edits[3], Edit(r, 4));
         EXPECT_GT(GEN_Design_Rect(Edit(r, 1)).left(), GEN_Design_Rect(Caption(r)).right());
     }
-    ERR_Range_Row_Controls none;
-    EXPECT_FALSE(Main_Window_Instance().ERR_Range_Row(7, none));
-    EXPECT_FALSE(Main_Window_Instance().ERR_Range_Row(0, none));
+    QWidget *check = nullptr, *label = nullptr;
+    std::array<QWidget *, ERR_Range_Thresholds> edits{};
+    EXPECT_FALSE(ERR_Range_Row_Get(7, check, label, edits));
+    EXPECT_FALSE(ERR_Range_Row_Get(0, check, label, edits));
 }
 
 TEST_F(Range_Page, CaptionsJoinTheLanguageTexts)

@@ -133,7 +133,7 @@ TEST_F(Range_Check, DefaultsGiveTheFactoryThresholdsAllRowsOn)
                                   {10, 20, 40, 60},       {120, 140, 160, 180},   {1200, 1320, 1420, 1460}};
     for (auto &row : ERR_Range_Row)
         row = ERR_Range_Row_Record{false, {1, 2, 3, 4}, {5, 6, 7, 8}};
-    Main_Window_Instance().ERR_Range_Defaults();
+    Window_Settings_Instance().ERR_Range_Defaults();
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_TRUE(ERR_Range_Row[i].Enabled) << i + 1;
         EXPECT_EQ(ERR_Range_Row[i].LPG, lpg[i]) << i + 1;
@@ -155,7 +155,7 @@ TEST_F(Range_Check, SettingsKeysAreWrittenInOrderAndReadBack)
     const auto written = ERR_Range_Row;
 
     PRM_Load_Or_New(path); // a new, empty store
-    Main_Window_Instance().ERR_Range_Save();
+    Window_Settings_Instance().ERR_Range_Save();
     ASSERT_EQ(PRM_Keys.size(), 55);
     EXPECT_EQ(PRM_Keys.first().toUpper(), QStringLiteral("DIAGNOSTICS_CHECK_1"));
     EXPECT_EQ(PRM_Keys.at(1).toUpper(), QStringLiteral("DIAGNOSTICS_1_RANGE_LPG_1"));
@@ -178,7 +178,7 @@ TEST_F(Range_Check, SettingsKeysAreWrittenInOrderAndReadBack)
     ERR_Range_Defaults();
     Settings.ERR_Indic_GEN = true;
     ASSERT_TRUE(PRM_Load(path));
-    Main_Window_Instance().ERR_Range_Load();
+    Window_Settings_Instance().ERR_Range_Load();
     PRM_Free();
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(ERR_Range_Row[i].Enabled, written[i].Enabled) << i + 1;
@@ -207,10 +207,7 @@ TEST_F(Range_Check, MissingOrBadKeysKeepTheirValues)
 TEST_F(Range_Check, SettingsFileCarriesTheRows)
 {
     const Settings_File_Scope scope(path);
-    Fake_Main_Window &window = Window_Fakes().Main_Window;
-    window.On_ERR_Range_Defaults = [] { Main_Window_Instance().ERR_Range_Defaults(); };
-    window.On_ERR_Range_Load = [] { Main_Window_Instance().ERR_Range_Load(); };
-    window.On_ERR_Range_Save = [] { Main_Window_Instance().ERR_Range_Save(); };
+    Window_Settings.Register(&Window_Settings_Instance());
 
     ERR_Range_Row[3].LPG[2] = 99;
     ERR_Range_Row[5].CNG[0] = 1111;

@@ -400,7 +400,7 @@ TEST_F(Sound_Alerts, SettingsKeysAreWrittenInEventOrderAndReadBack)
     Sound.Sound_Param[12] = -150;
     Sound.Sound_Param[16] = 42;
     PRM_Load_Or_New(path); // a new, empty store
-    Main_Window_Instance().Sound_Save();
+    Window_Settings_Instance().Sound_Save();
     ASSERT_EQ(PRM_Keys.size(), keys.size());
     for (int i = 0; i < keys.size(); ++i)
         EXPECT_EQ(PRM_Keys.at(i).toUpper(), keys.at(i).toUpper()) << i;
@@ -412,7 +412,7 @@ TEST_F(Sound_Alerts, SettingsKeysAreWrittenInEventOrderAndReadBack)
 
     Sound_Defaults();
     ASSERT_TRUE(PRM_Load(path));
-    Main_Window_Instance().Sound_Load();
+    Window_Settings_Instance().Sound_Load();
     PRM_Free();
     EXPECT_FALSE(Settings.Sound_ON);
     EXPECT_FALSE(Sound.Sound_Enabled[3]);

@@ -55,13 +55,13 @@ protected:
         Work_Mode_Display = Work_Mode_State{};
         Corrections_Shown = Corrections_Record{};
         MAP_Sensor_Scale = 0.8479;
-        Fakes().Config_Editor.On_GLS_Leds_Set = [this](bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) {
+        ON_CALL(Config_Fakes().Config_Indicators, GLS_Leds_Set).WillByDefault([this](bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) {
             leds << QString::fromLatin1("%1 %2%3%4%5%6 %7").arg(r).arg(g1).arg(g2).arg(g3).arg(g4).arg(g5).arg(y);
-        };
-        Fakes().Config_Editor.On_GLS_Controls_Fill = [this] { calls << "GLS_Controls_Fill"; };
-        Fakes().Config_Editor.On_Gas_Buttons_Set_Down = [this](bool down) { calls << QStringLiteral("Gas_Buttons_Set_Down %1").arg(down); };
-        Fakes().Config_Editor.On_CNP_Show_Level_Mode = [this](bool on) { calls << QStringLiteral("CNP_Show_Level_Mode %1").arg(on); };
-        Fakes().Config_Editor.On_CNP_Show_Level_Start = [this] { calls << "CNP_Show_Level_Start"; };
+        });
+        ON_CALL(Config_Fakes().Config_Indicators, GLS_Controls_Fill).WillByDefault([this] { calls << "GLS_Controls_Fill"; });
+        ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_Set_Down).WillByDefault([this](bool down) { calls << QStringLiteral("Gas_Buttons_Set_Down %1").arg(down); });
+        ON_CALL(Config_Fakes().Config_Indicators, CNP_Show_Level_Mode).WillByDefault([this](bool on) { calls << QStringLiteral("CNP_Show_Level_Mode %1").arg(on); });
+        ON_CALL(Config_Fakes().Config_Indicators, CNP_Show_Level_Start).WillByDefault([this] { calls << "CNP_Show_Level_Start"; });
         Fakes().Calibration.On_DIC_Wait_Arm = [this] { calls << "DIC_Wait_Arm"; };
         Fakes().Calibration.On_ACB_Measure_Start = [this] { calls << "ACB_Measure_Start"; };
         Fakes().Calibration.On_ACB_Measure_Stop = [this] { calls << "ACB_Measure_Stop"; };
@@ -142,7 +142,7 @@ TEST_F(Work_Mode_Test, LabelTextAndColoursByMode)
         EXPECT_EQ(label->palette().color(QPalette::WindowText), TColor_To_QColor(Color_Get(Color_Item_Id(c.text))));
         EXPECT_TRUE(label->autoFillBackground());
         EXPECT_EQ(Work_Mode_Display.Last_Shown_Mode, c.mode);
-        EXPECT_EQ(Main_Window_Instance().Work_Mode(), c.mode);
+        EXPECT_EQ(Window_Texts_Instance().Work_Mode(), c.mode);
     }
     // Another value keeps text and colours but is remembered.
     Live.Live_Work_Mode = 3;
@@ -231,7 +231,7 @@ TEST_F(Work_Mode_Test, LedsFollowTheModeAndBlinkInAutomatic)
 {
     Make_Form();
     int cache_clears = 0;
-    Fakes().Config_Editor.On_GLS_Leds_Cache_Clear = [&] { ++cache_clears; };
+    ON_CALL(Config_Fakes().Config_Indicators, GLS_Leds_Cache_Clear).WillByDefault([&] { ++cache_clears; });
     Config_Object.Level_Type = QStringLiteral("RESERVE");
     Live.Live_Level_Mode = 4;
 

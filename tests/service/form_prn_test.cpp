@@ -2,13 +2,14 @@
 // printing to the PDF-file printer gives the texts as text, the page comes back editable, and a
 // run of changes in the layout window gives one rebuild.
 
+#include "config/cfg_page_init.h"
 #include "service/form_prn.h"
 
 #include "config/car_files_ui.h"
 #include "config/cfg_car_page_controls.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
@@ -55,8 +56,8 @@ protected:
         Settings_File = dir_.filePath(QStringLiteral("settings.ini"));
         QDir().mkpath(Config_Dir);
         QDir().mkpath(Print_Dir);
-        old_editor_ = Config_Editor.Register(&Config_Editor_Instance());
-        Config_Editor().CFG_Page_Init();
+        Config_Editor_Register();
+        CFG_Page_Init();
         CFG_Pages_Register();
         CFG_Car_Page_Register();
         Open_Main_Window();
@@ -83,7 +84,7 @@ protected:
         Service_Functions_Data.PRN_Window_Open = false;
         PRM_Free();
         Close_Main_Window();
-        Config_Editor.Register(old_editor_);
+        Config_Fakes_Register();
         Settings = saved_settings_;
         Config_Dir = saved_dirs_[0];
         Print_Dir = saved_dirs_[1];
@@ -102,7 +103,6 @@ protected:
     QTemporaryDir dir_;
     Settings_Class saved_settings_;
     std::array<QString, 3> saved_dirs_;
-    Config_Editor_Interface *old_editor_ = nullptr;
     CFG_Car_Page_Controls *page_ = nullptr;
 };
 

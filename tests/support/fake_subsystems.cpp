@@ -18,7 +18,7 @@ Fake_Subsystems &Fakes()
 void Fakes_Register()
 {
     Fake_Subsystems &f = Fakes();
-    Config_Editor.Register(&f.Config_Editor);
+    Config_Fakes_Register();
     Calibration.Register(&f.Calibration);
     Diagnostics.Register(&f.Diagnostics);
     Service_Functions.Register(&f.Service_Functions);
@@ -28,7 +28,7 @@ void Fakes_Register()
 void Fakes_Reset()
 {
     Fake_Subsystems &f = Fakes();
-    f.Config_Editor = Fake_Config_Editor();
+    Config_Fakes_Reset();
     f.Calibration = Fake_Calibration();
     f.Diagnostics = Fake_Diagnostics();
     f.Service_Functions = Fake_Service_Functions();

@@ -1,234 +1,22 @@
 #pragma once
 
-// Test doubles of the configuration editor, calibration, diagnostics and service functions as the
-// lower libraries see them. Every routine does nothing and answers the neutral value unless a test
-// gives it a body through its On_ member:
+// Test doubles of the calibration, diagnostics and service functions as the lower libraries see them
+// (those of the configuration editor are in support/fake_config_editor.h). Every routine does
+// nothing and answers the neutral value unless a test gives it a body through its On_ member:
 //
-//     Fakes().Config_Editor.On_CFG_Save = [&] { ++saves; };
+//     Fakes().Calibration.On_ACB_Begin = [&] { ++begun; };
 //
 // Each test binary registers the fakes once (Fakes_Register) and a fixture starts from fresh ones
 // (Fakes_Reset), which also resets the subsystems' state (Calibration_Data, Config_Editor_Data,
 // Diagnostics_Data, Service_Functions_Data).
 
-#include "core/config_editor_interface.h"
+#include "support/fake_config_editor.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/service_functions_interface.h"
 #include "link/calibration_data.h"
 
 #include <functional>
-
-class Fake_Config_Editor : public Config_Editor_Interface
-{
-public:
-    std::function<void()> On_CFG_Page_Init;
-    std::function<void(std::int16_t)> On_CFG_Page_Show;
-    std::function<void()> On_CFG_Apply;
-    std::function<void()> On_CFG_Save;
-    std::function<void()> On_CFG_Open_Dialog;
-    std::function<void()> On_CFG_Save_Dialog;
-    std::function<void()> On_CFG_To_Controls;
-    std::function<void()> On_CFG_Reset_Defaults;
-    std::function<void(int)> On_CFG_Transmit;
-    std::function<void()> On_CFG_Defaults_Highlight;
-    std::function<bool()> On_CFG_Edit_Focused;
-    std::function<void(std::uint8_t)> On_CFG_Group_Show;
-    std::function<void()> On_CFG_Group_Live_RPM_Show;
-    std::function<void()> On_Config_Live_Show;
-    std::function<void()> On_CFG_Group_Close;
-    std::function<void()> On_CFG_Log_Update;
-    std::function<void()> On_CFG_LS_Type_Apply;
-    std::function<void()> On_CFG_Navigator_Build;
-    std::function<void()> On_CFG_Navigator_Frame_Place;
-    std::function<std::array<QWidget *, 10>()> On_CFG_Navigator_Icons;
-    std::function<void()> On_CFG_Navigator_Hints;
-    std::function<bool()> On_CFG_Number_Changed;
-    std::function<void()> On_CFG_Car_ID_New;
-    std::function<void(const QString &)> On_CFG_Car_Owner_Read;
-    std::function<void()> On_CFG_Variant_Apply;
-    std::function<void()> On_CFG_Variant_Preheating_Label;
-    std::function<void()> On_Car_Data_To_Controls;
-    std::function<void()> On_CNP_Live_Show;
-    std::function<void(bool)> On_CNP_Show_Level_Mode;
-    std::function<void()> On_CNP_Show_Level_Start;
-    std::function<void()> On_CNP_Close;
-    std::function<void()> On_Injector_Widgets_Recolor;
-    std::function<void()> On_ComboBox_CFG_GI_TypeChange;
-    std::function<void()> On_ComboBox_CFG_GLS_TypeChange;
-    std::function<void()> On_ComboBox_CFG_LS_TypeChange;
-    std::function<void()> On_RadioButton_CFG_GI_LPGClick;
-    std::function<void()> On_RadioButton_CFG_GI_CNGClick;
-    std::function<bool(int)> On_Cylinder_Gas_Button_Down;
-    std::function<void(int, bool)> On_Cylinder_Gas_Button_Set;
-    std::function<bool(int)> On_Cylinder_Gas_Button_Enabled;
-    std::function<QString(int, int)> On_IRC_Label_Text;
-    std::function<void(int, int, const QString &)> On_IRC_Label_Set_Text;
-    std::function<void()> On_IRC_Labels_Transparent;
-    std::function<void()> On_F1_Gas_Injectors_Build;
-    std::function<void()> On_F1_Gas_Injectors_Free;
-    std::function<void()> On_F1_Petrol_Injectors_Build;
-    std::function<void()> On_F1_Petrol_Injectors_Free;
-    std::function<void()> On_Gas_Button_Master_Click;
-    std::function<bool()> On_Gas_Buttons_Any_Down;
-    std::function<void()> On_Gas_Buttons_Commit;
-    std::function<void(bool)> On_Gas_Buttons_Enable;
-    std::function<void(bool)> On_Gas_Buttons_Set_Down;
-    std::function<void()> On_Gas_Buttons_Visibility_Refresh;
-    std::function<void()> On_GLS_Calibration_Step;
-    std::function<void()> On_GLS_Controls_Fill;
-    std::function<void()> On_GLS_Leds_Refresh;
-    std::function<void(bool, bool, bool, bool, bool, bool, bool)> On_GLS_Leds_Set;
-    std::function<void()> On_GLS_Leds_Cache_Clear;
-    std::function<void()> On_GLS_Types_Build;
-    std::function<void(int)> On_GLS_Voltage_Marker_Draw;
-    std::function<void()> On_Inject_Set_Panel_Build;
-    std::function<void(bool)> On_Injector_Gauges_Update;
-    std::function<void()> On_Injector_Panels_Rebuild;
-    std::function<void()> On_Injector_Picture_Show;
-    std::function<void()> On_Injector_Timing_Bars_Update;
-    std::function<void(int)> On_Injector_Type_Defaults;
-    std::function<bool(int, std::int32_t &, std::int32_t &)> On_Injector_Type_RPM_Range;
-    std::function<void()> On_LS_Trace_Add;
-    std::function<void()> On_LS_Trace_Draw;
-    std::function<void()> On_LS_Trace_Reset;
-    std::function<void()> On_LS_F1_Trace_Add;
-    std::function<void()> On_LS_F1_Trace_Draw;
-    std::function<void()> On_LS_F1_Trace_Reset;
-    std::function<int(const QString &)> On_MAP_Type_Select;
-    std::function<void()> On_MAP_Types_Build_For_Model;
-    std::function<void(TColor)> On_PI_Polarity_Pos_Draw;
-    std::function<void()> On_RPM_Source_List_Build;
-    std::function<void()> On_RPM_Source_Ranges_Apply;
-    std::function<void()> On_ST_Reminder_Messages;
-    std::function<void()> On_TS_Form_Fill;
-    std::function<void()> On_TS_Show;
-    std::function<void()> On_GLS_Show;
-    std::function<void()> On_YW_Functions_Build;
-    std::function<bool()> On_TMP_Table_Files_Check_All;
-    std::function<bool(int)> On_TMP_Table_File_Check;
-    std::function<void()> On_Button_GEN_IDClick;
-    std::function<void()> On_Menu_File_Prn_ManualClick;
-    // car page
-    std::function<void()> On_Injector_Panels_Free;
-    std::function<bool(int)> On_Gas_Buttons_State_Get;
-    std::function<void()> On_Gas_Buttons_State_Clear;
-    // The level-sensor group.
-    std::function<void(int)> On_TrackBar_CFG_GLS_PosChange;
-    std::function<void()> On_CheckBox_CFG_GLS_Invert_OnClick;
-    std::function<void()> On_CheckBox_CFG_GLS_Low_OnClick;
-    std::function<void()> On_CheckBox_CFG_GLS_Sound_OnClick;
-    std::function<void()> On_CheckBox_CFG_GLS_DIN_OnClick;
-    std::function<void()> On_EditFloat_CFG_GLS_SW_StandChange;
-    std::function<void()> On_Button_CFG_GLS_SW_StandClick;
-    std::function<void()> On_Button_CFG_GLS_SW_ClearClick;
-    std::function<void()> On_Button_CFG_GLS_SW_ModeClick;
-    std::function<void()> On_Button_CFG_GLS_CNPClick;
-
-    void CFG_Page_Init() override { if (On_CFG_Page_Init) On_CFG_Page_Init(); }
-    void CFG_Page_Show(std::int16_t a1) override { if (On_CFG_Page_Show) On_CFG_Page_Show(a1); }
-    void CFG_Apply() override { if (On_CFG_Apply) On_CFG_Apply(); }
-    void CFG_Save() override { if (On_CFG_Save) On_CFG_Save(); }
-    void CFG_Open_Dialog() override { if (On_CFG_Open_Dialog) On_CFG_Open_Dialog(); }
-    void CFG_Save_Dialog() override { if (On_CFG_Save_Dialog) On_CFG_Save_Dialog(); }
-    void CFG_To_Controls() override { if (On_CFG_To_Controls) On_CFG_To_Controls(); }
-    void CFG_Reset_Defaults() override { if (On_CFG_Reset_Defaults) On_CFG_Reset_Defaults(); }
-    void CFG_Transmit(int code) override { if (On_CFG_Transmit) On_CFG_Transmit(code); }
-    void CFG_Defaults_Highlight() override { if (On_CFG_Defaults_Highlight) On_CFG_Defaults_Highlight(); }
-    bool CFG_Edit_Focused() override { return On_CFG_Edit_Focused ? On_CFG_Edit_Focused() : bool{}; }
-    void CFG_Group_Show(std::uint8_t a1) override { if (On_CFG_Group_Show) On_CFG_Group_Show(a1); }
-    void CFG_Group_Live_RPM_Show() override { if (On_CFG_Group_Live_RPM_Show) On_CFG_Group_Live_RPM_Show(); }
-    void Config_Live_Show() override { if (On_Config_Live_Show) On_Config_Live_Show(); }
-    void CFG_Group_Close() override { if (On_CFG_Group_Close) On_CFG_Group_Close(); }
-    void CFG_Log_Update() override { if (On_CFG_Log_Update) On_CFG_Log_Update(); }
-    void CFG_LS_Type_Apply() override { if (On_CFG_LS_Type_Apply) On_CFG_LS_Type_Apply(); }
-    void CFG_Navigator_Build() override { if (On_CFG_Navigator_Build) On_CFG_Navigator_Build(); }
-    void CFG_Navigator_Frame_Place() override { if (On_CFG_Navigator_Frame_Place) On_CFG_Navigator_Frame_Place(); }
-    std::array<QWidget *, 10> CFG_Navigator_Icons() override { return On_CFG_Navigator_Icons ? On_CFG_Navigator_Icons() : std::array<QWidget *, 10>{}; }
-    void CFG_Navigator_Hints() override { if (On_CFG_Navigator_Hints) On_CFG_Navigator_Hints(); }
-    bool CFG_Number_Changed() override { return On_CFG_Number_Changed ? On_CFG_Number_Changed() : bool{}; }
-    void CFG_Car_ID_New() override { if (On_CFG_Car_ID_New) On_CFG_Car_ID_New(); }
-    void CFG_Car_Owner_Read(const QString &a1) override { if (On_CFG_Car_Owner_Read) On_CFG_Car_Owner_Read(a1); }
-    void CFG_Variant_Apply() override { if (On_CFG_Variant_Apply) On_CFG_Variant_Apply(); }
-    void CFG_Variant_Preheating_Label() override { if (On_CFG_Variant_Preheating_Label) On_CFG_Variant_Preheating_Label(); }
-    void Car_Data_To_Controls() override { if (On_Car_Data_To_Controls) On_Car_Data_To_Controls(); }
-    void CNP_Live_Show() override { if (On_CNP_Live_Show) On_CNP_Live_Show(); }
-    void CNP_Show_Level_Mode(bool a1) override { if (On_CNP_Show_Level_Mode) On_CNP_Show_Level_Mode(a1); }
-    void CNP_Show_Level_Start() override { if (On_CNP_Show_Level_Start) On_CNP_Show_Level_Start(); }
-    void CNP_Close() override { if (On_CNP_Close) On_CNP_Close(); }
-    void Injector_Widgets_Recolor() override { if (On_Injector_Widgets_Recolor) On_Injector_Widgets_Recolor(); }
-    void ComboBox_CFG_GI_TypeChange() override { if (On_ComboBox_CFG_GI_TypeChange) On_ComboBox_CFG_GI_TypeChange(); }
-    void ComboBox_CFG_GLS_TypeChange() override { if (On_ComboBox_CFG_GLS_TypeChange) On_ComboBox_CFG_GLS_TypeChange(); }
-    void ComboBox_CFG_LS_TypeChange() override { if (On_ComboBox_CFG_LS_TypeChange) On_ComboBox_CFG_LS_TypeChange(); }
-    void RadioButton_CFG_GI_LPGClick() override { if (On_RadioButton_CFG_GI_LPGClick) On_RadioButton_CFG_GI_LPGClick(); }
-    void RadioButton_CFG_GI_CNGClick() override { if (On_RadioButton_CFG_GI_CNGClick) On_RadioButton_CFG_GI_CNGClick(); }
-    bool Cylinder_Gas_Button_Down(int cylinder) override { return On_Cylinder_Gas_Button_Down ? On_Cylinder_Gas_Button_Down(cylinder) : bool{}; }
-    void Cylinder_Gas_Button_Set(int cylinder, bool down) override { if (On_Cylinder_Gas_Button_Set) On_Cylinder_Gas_Button_Set(cylinder, down); }
-    bool Cylinder_Gas_Button_Enabled(int cylinder) override { return On_Cylinder_Gas_Button_Enabled && On_Cylinder_Gas_Button_Enabled(cylinder); }
-    QString IRC_Label_Text(int row, int cylinder) override { return On_IRC_Label_Text ? On_IRC_Label_Text(row, cylinder) : QString{}; }
-    void IRC_Label_Set_Text(int row, int cylinder, const QString &a3) override { if (On_IRC_Label_Set_Text) On_IRC_Label_Set_Text(row, cylinder, a3); }
-    void IRC_Labels_Transparent() override { if (On_IRC_Labels_Transparent) On_IRC_Labels_Transparent(); }
-    void F1_Gas_Injectors_Build() override { if (On_F1_Gas_Injectors_Build) On_F1_Gas_Injectors_Build(); }
-    void F1_Gas_Injectors_Free() override { if (On_F1_Gas_Injectors_Free) On_F1_Gas_Injectors_Free(); }
-    void F1_Petrol_Injectors_Build() override { if (On_F1_Petrol_Injectors_Build) On_F1_Petrol_Injectors_Build(); }
-    void F1_Petrol_Injectors_Free() override { if (On_F1_Petrol_Injectors_Free) On_F1_Petrol_Injectors_Free(); }
-    void Gas_Button_Master_Click() override { if (On_Gas_Button_Master_Click) On_Gas_Button_Master_Click(); }
-    bool Gas_Buttons_Any_Down() override { return On_Gas_Buttons_Any_Down ? On_Gas_Buttons_Any_Down() : bool{}; }
-    void Gas_Buttons_Commit() override { if (On_Gas_Buttons_Commit) On_Gas_Buttons_Commit(); }
-    void Gas_Buttons_Enable(bool a1) override { if (On_Gas_Buttons_Enable) On_Gas_Buttons_Enable(a1); }
-    void Gas_Buttons_Set_Down(bool a1) override { if (On_Gas_Buttons_Set_Down) On_Gas_Buttons_Set_Down(a1); }
-    void Gas_Buttons_Visibility_Refresh() override { if (On_Gas_Buttons_Visibility_Refresh) On_Gas_Buttons_Visibility_Refresh(); }
-    void GLS_Calibration_Step() override { if (On_GLS_Calibration_Step) On_GLS_Calibration_Step(); }
-    void GLS_Controls_Fill() override { if (On_GLS_Controls_Fill) On_GLS_Controls_Fill(); }
-    void GLS_Leds_Refresh() override { if (On_GLS_Leds_Refresh) On_GLS_Leds_Refresh(); }
-    void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool yellow) override { if (On_GLS_Leds_Set) On_GLS_Leds_Set(red, g1, g2, g3, g4, g5, yellow); }
-    void GLS_Leds_Cache_Clear() override { if (On_GLS_Leds_Cache_Clear) On_GLS_Leds_Cache_Clear(); }
-    void GLS_Types_Build() override { if (On_GLS_Types_Build) On_GLS_Types_Build(); }
-    void GLS_Voltage_Marker_Draw(int full_scale) override { if (On_GLS_Voltage_Marker_Draw) On_GLS_Voltage_Marker_Draw(full_scale); }
-    void Inject_Set_Panel_Build() override { if (On_Inject_Set_Panel_Build) On_Inject_Set_Panel_Build(); }
-    void Injector_Gauges_Update(bool alarm) override { if (On_Injector_Gauges_Update) On_Injector_Gauges_Update(alarm); }
-    void Injector_Panels_Rebuild() override { if (On_Injector_Panels_Rebuild) On_Injector_Panels_Rebuild(); }
-    void Injector_Picture_Show() override { if (On_Injector_Picture_Show) On_Injector_Picture_Show(); }
-    void Injector_Timing_Bars_Update() override { if (On_Injector_Timing_Bars_Update) On_Injector_Timing_Bars_Update(); }
-    void Injector_Type_Defaults(int type) override { if (On_Injector_Type_Defaults) On_Injector_Type_Defaults(type); }
-    bool Injector_Type_RPM_Range(int type, std::int32_t &lo, std::int32_t &hi) override { return On_Injector_Type_RPM_Range ? On_Injector_Type_RPM_Range(type, lo, hi) : false; }
-    void LS_Trace_Add() override { if (On_LS_Trace_Add) On_LS_Trace_Add(); }
-    void LS_Trace_Draw() override { if (On_LS_Trace_Draw) On_LS_Trace_Draw(); }
-    void LS_Trace_Reset() override { if (On_LS_Trace_Reset) On_LS_Trace_Reset(); }
-    void LS_F1_Trace_Add() override { if (On_LS_F1_Trace_Add) On_LS_F1_Trace_Add(); }
-    void LS_F1_Trace_Draw() override { if (On_LS_F1_Trace_Draw) On_LS_F1_Trace_Draw(); }
-    void LS_F1_Trace_Reset() override { if (On_LS_F1_Trace_Reset) On_LS_F1_Trace_Reset(); }
-    int MAP_Type_Select(const QString &name) override { return On_MAP_Type_Select ? On_MAP_Type_Select(name) : int{}; }
-    void MAP_Types_Build_For_Model() override { if (On_MAP_Types_Build_For_Model) On_MAP_Types_Build_For_Model(); }
-    void PI_Polarity_Pos_Draw(TColor a1) override { if (On_PI_Polarity_Pos_Draw) On_PI_Polarity_Pos_Draw(a1); }
-    void RPM_Source_List_Build() override { if (On_RPM_Source_List_Build) On_RPM_Source_List_Build(); }
-    void RPM_Source_Ranges_Apply() override { if (On_RPM_Source_Ranges_Apply) On_RPM_Source_Ranges_Apply(); }
-    void ST_Reminder_Messages() override { if (On_ST_Reminder_Messages) On_ST_Reminder_Messages(); }
-    void TS_Form_Fill() override { if (On_TS_Form_Fill) On_TS_Form_Fill(); }
-    void TS_Show() override { if (On_TS_Show) On_TS_Show(); }
-    void GLS_Show() override { if (On_GLS_Show) On_GLS_Show(); }
-    void YW_Functions_Build() override { if (On_YW_Functions_Build) On_YW_Functions_Build(); }
-    bool TMP_Table_Files_Check_All() override { return On_TMP_Table_Files_Check_All ? On_TMP_Table_Files_Check_All() : bool{}; }
-    bool TMP_Table_File_Check(int sensor) override { return On_TMP_Table_File_Check ? On_TMP_Table_File_Check(sensor) : bool{}; }
-    void Button_GEN_IDClick() override { if (On_Button_GEN_IDClick) On_Button_GEN_IDClick(); }
-    void Menu_File_Prn_ManualClick() override { if (On_Menu_File_Prn_ManualClick) On_Menu_File_Prn_ManualClick(); }
-    // car page
-    void Injector_Panels_Free() override { if (On_Injector_Panels_Free) On_Injector_Panels_Free(); }
-    bool Gas_Buttons_State_Get(int c) override { return On_Gas_Buttons_State_Get ? On_Gas_Buttons_State_Get(c) : false; }
-    void Gas_Buttons_State_Clear() override { if (On_Gas_Buttons_State_Clear) On_Gas_Buttons_State_Clear(); }
-    void TrackBar_CFG_GLS_PosChange(int n) override { if (On_TrackBar_CFG_GLS_PosChange) On_TrackBar_CFG_GLS_PosChange(n); }
-    void CheckBox_CFG_GLS_Invert_OnClick() override { if (On_CheckBox_CFG_GLS_Invert_OnClick) On_CheckBox_CFG_GLS_Invert_OnClick(); }
-    void CheckBox_CFG_GLS_Low_OnClick() override { if (On_CheckBox_CFG_GLS_Low_OnClick) On_CheckBox_CFG_GLS_Low_OnClick(); }
-    void CheckBox_CFG_GLS_Sound_OnClick() override { if (On_CheckBox_CFG_GLS_Sound_OnClick) On_CheckBox_CFG_GLS_Sound_OnClick(); }
-    void CheckBox_CFG_GLS_DIN_OnClick() override { if (On_CheckBox_CFG_GLS_DIN_OnClick) On_CheckBox_CFG_GLS_DIN_OnClick(); }
-    void EditFloat_CFG_GLS_SW_StandChange() override { if (On_EditFloat_CFG_GLS_SW_StandChange) On_EditFloat_CFG_GLS_SW_StandChange(); }
-    void Button_CFG_GLS_SW_StandClick() override { if (On_Button_CFG_GLS_SW_StandClick) On_Button_CFG_GLS_SW_StandClick(); }
-    void Button_CFG_GLS_SW_ClearClick() override { if (On_Button_CFG_GLS_SW_ClearClick) On_Button_CFG_GLS_SW_ClearClick(); }
-    void Button_CFG_GLS_SW_ModeClick() override { if (On_Button_CFG_GLS_SW_ModeClick) On_Button_CFG_GLS_SW_ModeClick(); }
-    void Button_CFG_GLS_CNPClick() override { if (On_Button_CFG_GLS_CNPClick) On_Button_CFG_GLS_CNPClick(); }
-    // Routines of the configuration pages that the pages' change handlers run.
-    std::function<void()> On_CFG_Cylinders_Changed;
-    void CFG_Cylinders_Changed() override { if (On_CFG_Cylinders_Changed) On_CFG_Cylinders_Changed(); }
-};
 
 class Fake_Calibration : public Calibration_Interface
 {
@@ -785,7 +573,6 @@ public:
 
 struct Fake_Subsystems
 {
-    Fake_Config_Editor Config_Editor;
     Fake_Calibration Calibration;
     Fake_Diagnostics Diagnostics;
     Fake_Service_Functions Service_Functions;

@@ -8,6 +8,7 @@
 
 #include "link/link_engine.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,8 +28,8 @@ inline std::unique_ptr<TForm_Orvix> Main_Window_Open()
 
 // Destroys the main window and runs the deletions its widgets had queued (a control deleted with
 // deleteLater, a pop-up closed on delete), so that the next test starts without them; the program's
-// pointer is cleared. A request the window's routines timed on the link (a script started by a
-// button) does not go out in the next test either.
+// pointer is cleared, and so is a work area the test fixed. A request the window's routines timed
+// on the link (a script started by a button) does not go out in the next test either.
 inline void Main_Window_Close(std::unique_ptr<TForm_Orvix> &form)
 {
     Link_Transmit_Stop();
@@ -36,6 +37,7 @@ inline void Main_Window_Close(std::unique_ptr<TForm_Orvix> &form)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Form_Orvix, nullptr) << "the program still points at a main window after the test";
     Form_Orvix = nullptr;
+    Main_Work_Area_Fix(QRect());
 }
 
 // A test (or parameterised test) on a fresh main window. The derived fixture sets its state up

@@ -8,7 +8,7 @@ int main(int argc, char **argv)
     // The configuration editor answers for itself (the car-file writer, its pages); the others are
     // doubles.
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
-        Config_Editor.Register(&Config_Editor_Instance());
+        Config_Editor_Register();
         CFG_Pages_Register();
         Fake_Link_Forms_Register();
     });

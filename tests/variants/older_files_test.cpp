@@ -8,7 +8,7 @@
 #include "config/car_page.h"
 #include "config/car_registry.h"
 #include "config/cfg_car_page_controls.h"
-#include "core/config_editor_interface.h"
+#include "config/cfg_page_init.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/msg.h"
@@ -217,7 +217,7 @@ protected:
         Car_Registry = Car_Registry_Class{};
         MSG_Text.clear();
         MSG_Kind = MSG_Kinds::None;
-        Config_Editor().CFG_Page_Init();
+        CFG_Page_Init();
         CFG_Car_Page_Register();
         Open_Main_Window();
         Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");

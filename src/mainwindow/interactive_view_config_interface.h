@@ -1,0 +1,27 @@
+#pragma once
+
+// What the interactive view and its designer ask of the configuration editor: the handlers of the
+// configuration controls the view's quick lists set, and its injector widgets.
+// The configuration editor registers its implementation in `Interactive_View_Config` at start-up.
+
+#include "core/interface_slot.h"
+
+#include <QString>
+
+class Interactive_View_Config_Interface
+{
+public:
+    virtual ~Interactive_View_Config_Interface() = default;
+
+    virtual void ComboBox_CFG_GI_TypeChange() = 0;
+    virtual void ComboBox_CFG_LS_TypeChange() = 0;
+    virtual void RadioButton_CFG_GI_LPGClick() = 0;
+    virtual void RadioButton_CFG_GI_CNGClick() = 0;
+    virtual int MAP_Type_Select(const QString &name) = 0;
+    virtual void F1_Gas_Injectors_Build() = 0;
+    virtual void F1_Gas_Injectors_Free() = 0;
+    virtual void F1_Petrol_Injectors_Build() = 0;
+    virtual void F1_Petrol_Injectors_Free() = 0;
+};
+
+extern Interface_Slot<Interactive_View_Config_Interface> Interactive_View_Config;
