@@ -10,6 +10,8 @@
 #include "app/program_implementation.h"
 #include "app/program_main.h"
 #include "app/startup_wiring.h"
+#include "calibration/fac_curves_page.h"
+#include "config/cfg_navigator.h"
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
 #include "core/calibration_interface.h"
@@ -293,12 +295,12 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
             const bool diagram = f.CheckBox_CFG_Fac_Diagram->isChecked();
             for (bool on : {diagram, !diagram}) {
                 f.CheckBox_CFG_Fac_Diagram->setChecked(on);
-                Calibration().FAC_View_Switch();
+                FAC_View_Switch();
                 ASSERT_EQ(f.Image_FAC->isVisible(), on);
                 check(n, on ? QStringLiteral("(diagram)") : QStringLiteral("(numeric)"));
             }
             f.CheckBox_CFG_Fac_Diagram->setChecked(diagram);
-            Calibration().FAC_View_Switch();
+            FAC_View_Switch();
             // The key catcher is wholly out of sight, not half shown over the page.
             const QWidget *key = f.Edit_FAC_Key;
             if (!key->parentWidget()->rect().intersected(key->geometry()).isEmpty())
@@ -407,20 +409,20 @@ TEST_F(CFG_Layout, EveryPageDrawsItsOwnPicture)
     take(QStringLiteral("main_tab"));
     GEN_Select_Page(1);
     Config_Editor_Data.CFG_Page_Lock = false;
-    Config_Editor().CFG_Page_Show(0);
+    CFG_Page_Show(0);
     take(QStringLiteral("cfg_overview"));
     for (int n = 1; n <= 10; ++n) {
-        Config_Editor().CFG_Page_Show(std::int16_t(n));
+        CFG_Page_Show(std::int16_t(n));
         ASSERT_EQ(Config_Editor_Data.CFG_Page_Current, n);
         if (n == 9) {
             const bool diagram = f.CheckBox_CFG_Fac_Diagram->isChecked();
             for (bool on : {diagram, !diagram}) {
                 f.CheckBox_CFG_Fac_Diagram->setChecked(on);
-                Calibration().FAC_View_Switch();
+                FAC_View_Switch();
                 take(QStringLiteral("cfg_page_9_%1").arg(on ? QStringLiteral("diagram") : QStringLiteral("numeric")));
             }
             f.CheckBox_CFG_Fac_Diagram->setChecked(diagram);
-            Calibration().FAC_View_Switch();
+            FAC_View_Switch();
             continue;
         }
         take(QStringLiteral("cfg_page_%1").arg(n));

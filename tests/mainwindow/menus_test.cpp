@@ -577,8 +577,10 @@ TEST_F(Menus, ChoosingALanguageStoresItAndAppliesTheTexts)
     EXPECT_EQ(UI_Action_Count, 0);
 
     // From a maximised window: restored first, the texts and the maximising follow deferred.
+    form->show();
     form->setWindowState(Qt::WindowMaximized);
     ASSERT_EQ(Main_Window_State(), UI_Window_Maximised);
+    UI_Action_Count = 0; // the first showing's own action is not the language's
     form->Menu_Language->actions()[0]->trigger();
     EXPECT_EQ(Settings.Language, QStringLiteral("English"));
     EXPECT_EQ(Checked(form->Menu_Language), 0);

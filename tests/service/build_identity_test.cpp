@@ -8,6 +8,7 @@
 #include "service/master_data.h"
 #include "service/messenger.h"
 #include "service/usage_log.h"
+#include "service/viewer_apply.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"
@@ -107,7 +108,7 @@ TEST_F(BuildIdentity, LogLinesMessengerAndViewerCarryTheBuildInForce)
         // The viewer's data file.
         QFile::remove(Viewer_Dir() + QStringLiteral("Data.ini"));
         QFile::remove(Viewer_Dir() + QStringLiteral("Data.ok"));
-        Viewer_Data_Write();
+        Viewer_Data_Write(Viewer_Own_Sections());   // the installer's own sections carry the identity
         Ini_File data;
         ASSERT_TRUE(data.Load(Viewer_Dir() + QStringLiteral("Data.ini")));
         EXPECT_EQ(data.Value("Program", "Name", {}), QByteArray("ORVIX 5"));
