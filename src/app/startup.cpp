@@ -16,6 +16,7 @@
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/startup_deferral.h"
+#include "service/ftp_services.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/status_line.h"
 #include "mainwindow/work_mode.h"
@@ -95,6 +96,11 @@ void Program_Start_Subsystems()
         Diagnostics().OSC_Page_Init();
     Calibration().ACB_Init();
     Service_Functions().Loader_Family_Table();
+    // The internet menus show the connection's state from the first seconds on, not only from the
+    // services' first timer.
+    static bool internet_pending = false;
+    if (!Startup_Draw_Later(internet_pending, &FTP_Internet_Watch))
+        FTP_Internet_Watch();
     LS_Trace_Draw();
     if (Config_Object.Liambda_Sensor)
         LS_Trace_Reset();

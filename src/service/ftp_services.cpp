@@ -36,10 +36,30 @@ bool FTP_Server_Endpoint(const QString &user, int timeout_ms, Ftp_Endpoint &endp
     return true;
 }
 
-bool FTP_Internet_Check()
+namespace {
+
+// The system's report of the connection; none when no backend loads (then the line counts as up).
+QNetworkInformation *Network_Information()
 {
     static const bool backend = QNetworkInformation::loadDefaultBackend();
-    const QNetworkInformation *info = backend ? QNetworkInformation::instance() : nullptr;
+    return backend ? QNetworkInformation::instance() : nullptr;
+}
+
+} // namespace
+
+void FTP_Internet_Watch()
+{
+    static bool watching = false;
+    if (QNetworkInformation *info = Network_Information(); info && !watching) {
+        watching = true;
+        QObject::connect(info, &QNetworkInformation::reachabilityChanged, info, [] { FTP_Internet_Check(); });
+    }
+    FTP_Internet_Check();
+}
+
+bool FTP_Internet_Check()
+{
+    const QNetworkInformation *info = Network_Information();
     const bool online = !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
     Internet_Menus_Follow(online);
     return online;

@@ -23,6 +23,9 @@ bool FTP_Server_Endpoint(const QString &user, int timeout_ms, Ftp_Endpoint &endp
 
 // Whether the computer is online; a state the system cannot tell counts as online.
 bool FTP_Internet_Check();
+// From the start on, the internet menus follow the system's report of the connection as it changes
+// (the checks of the services' timers still run as well).
+void FTP_Internet_Watch();
 
 // An IPv4 or IPv6 address literal, nothing else (no names, ports, paths).
 bool IP_Literal(const QString &text);
