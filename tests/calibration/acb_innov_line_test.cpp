@@ -11,6 +11,7 @@
 #include "core/lng.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "link_ui/link_window.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 
@@ -23,19 +24,17 @@ namespace {
 
 using InnovOnTheLine = Calibration_On_The_Line;
 
-TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
+// Command 60 carries what the link window makes of the direct-control values.
+void Direct_Control_From_The_Window()
 {
     ON_CALL(Fake_Link_Window().Frame_Inputs, Direct_Control).WillByDefault([] {
-        const IC_Values_Record &ic = Calibration_Data.IC_Values;
-        Direct_Control_State s;
-        s.Direct_On = ic.Percent_Mode;
-        s.ACB_Stage = ic.Work;
-        s.Step = quint8(ic.Percent);
-        s.Value[0] = ic.Gas;
-        s.Value[1] = ic.Petrol;
-        s.Value[2] = ic.Offset;
-        return s;
+        return Link_Window_Implementation().Direct_Control();
     });
+}
+
+TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
+{
+    Direct_Control_From_The_Window();
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Settings.ACB_Load = true; // starts at once
     Settings.ACB_Vacuum_Ctrl = false;
@@ -111,17 +110,7 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
 // curve sent at the end lies on one straight line.
 TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
 {
-    ON_CALL(Fake_Link_Window().Frame_Inputs, Direct_Control).WillByDefault([] {
-        const IC_Values_Record &ic = Calibration_Data.IC_Values;
-        Direct_Control_State s;
-        s.Direct_On = ic.Percent_Mode;
-        s.ACB_Stage = ic.Work;
-        s.Step = quint8(ic.Percent);
-        s.Value[0] = ic.Gas;
-        s.Value[1] = ic.Petrol;
-        s.Value[2] = ic.Offset;
-        return s;
-    });
+    Direct_Control_From_The_Window();
     ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int) { return true; });
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Settings.ACB_Load = true;
