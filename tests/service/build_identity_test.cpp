@@ -7,6 +7,7 @@
 #include "service/ftp_services.h"
 #include "service/master_data.h"
 #include "service/messenger.h"
+#include "messenger_fixture.h"
 #include "service/usage_log.h"
 #include "service/viewer_apply.h"
 
@@ -47,16 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(program.isValid());
-        Program_Dir = program.path();
-        Program_Name = QStringLiteral("ORVIX 5");
-        Messenger_Dir = program.path() + QStringLiteral("/Messanger/");
-        QDir().mkpath(Messenger_Dir);
-        Master_Mode = false;
-        Settings = Settings_Class{};
-        Messenger = Messenger_State{};
-        FTP_Services.Client_IP = QStringLiteral("10.1.2.3");
-        IP_Data = IP_Data_Record{};
-        IP_Data.IP = QStringLiteral("10.1.2.3");
+        Messenger_Test_State_Reset(program.path());
         FW_Ident = FW_Ident_Class{};
         Messenger_Hooks &h = Messenger_Hooks_Instance();
         h.Running = [](const QString &) { return false; };

@@ -1,4 +1,5 @@
 #include "service/messenger.h"
+#include "messenger_fixture.h"
 #include "service/ftp_services.h"
 #include "service/usage_log.h"
 
@@ -39,16 +40,7 @@ protected:
 
     void SetUp() override
     {
-        Program_Dir = program.path();
-        Program_Name = QStringLiteral("ORVIX 5");
-        Messenger_Dir = program.path() + QStringLiteral("/Messanger/");
-        QDir().mkpath(Messenger_Dir);
-        Master_Mode = false;
-        Settings = Settings_Class{};
-        Messenger = Messenger_State{};
-        FTP_Services.Client_IP = QStringLiteral("10.1.2.3");
-        IP_Data = IP_Data_Record{};
-        IP_Data.IP = QStringLiteral("10.1.2.3");
+        Messenger_Test_State_Reset(program.path());
         Messenger_Hooks &h = Messenger_Hooks_Instance();
         h.Running = [this](const QString &name) { return running.contains(name); };
         h.Start = [this](const QString &path, const QStringList &args) {
