@@ -4,6 +4,7 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/settings.h"
+#include "core_ui/gauge_bar.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -127,7 +128,7 @@ TForm_Loader::TForm_Loader(QWidget *parent)
     Panel_Loader_Prompt->setAutoFillBackground(true);
     Label_Loader_Prompt = Label(Panel_Loader_Prompt, "Label_Loader_Prompt", 4, 2, 721, 42, Qt::AlignCenter);
     Label_Loader_Prompt->setWordWrap(true);
-    Gauge_Loader_Transmit = Make<QProgressBar>(p, "Gauge_Loader_Transmit", 8, 286, 729, 20);
+    Gauge_Loader_Transmit = Make<Gauge_Bar>(p, "Gauge_Loader_Transmit", 8, 286, 729, 20);
     Gauge_Loader_Transmit->setFormat(QStringLiteral("%p%"));
     Gauge_Loader_Transmit->setRange(0, 100);
     Gauge_Loader_Transmit->setValue(0);
