@@ -43,6 +43,90 @@ T *Create(T *&reference, QList<QWidget *> &windows)
     return reference;
 }
 
+// The secondary windows in the order of the window table. Those that can show while the program
+// starts (the port search's, the message window, the splash and its holiday picture, the tool window,
+// the floating indicators) are built with the main window; while the program starts the others are
+// built once the main window has painted.
+struct Window_Entry
+{
+    void (*create)(QList<QWidget *> &windows);
+    bool at_start;
+};
+
+const Window_Entry Window_Table[] = {
+    {[](QList<QWidget *> &w) { Create(Form_DTB, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Loader, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_RPM, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Bv_Error, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Bv_Drive, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Inject_Detect, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Port, w); }, true},
+    {[](QList<QWidget *> &w) { Create(Form_PSW, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Min_Max, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Sound, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_ICO, w); }, true},
+    {[](QList<QWidget *> &w) { Create(Form_CFG_Group, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_MSG, w)->Main_Window = Form_Orvix; }, true},
+    {[](QList<QWidget *> &w) { Create(Form_NY, w); }, true},
+    {[](QList<QWidget *> &w) { Create(Form_Color, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Edit, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_CTRL, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_ACB, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_DC, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_OBD_Detals, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_OBD_SET, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_TS, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_SET, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_HOT_Key, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Firm, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Support, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Firmware, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Software, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_ACB_Set, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_ADJ, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_ACB_Monitor, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Tools, w); }, true},
+    {[](QList<QWidget *> &w) { Create(Form_RxTx_Data, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_ADJ_Set, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Tools_Valve, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Logo, w); }, true},
+    {[](QList<QWidget *> &w) { Create(Form_History, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_FTP, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_NUM, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_PV, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_MAP_Temper, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_FTP_Messenger, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Master, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_DIC, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_OBD_Err_Set, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_OBD_Err_Show, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_DIV, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_DIC_MAP, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_GLS, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_PRN, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_PRN_View, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_Progress, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_PRN_Set, w); }, false},
+    {[](QList<QWidget *> &w) { Create(Form_CNP, w); }, false},
+};
+
+// The windows built after the main window's first paint, last destroyed first.
+QList<QWidget *> Later_Windows;
+bool Later_Pending = false;
+// Cleared when the windows are destroyed before the paint came.
+bool Later_Wanted = false;
+
+void Later_Windows_Create()
+{
+    if (!Later_Wanted || !Form_Orvix)
+        return;
+    Later_Wanted = false;
+    for (const Window_Entry &entry : Window_Table)
+        if (!entry.at_start)
+            entry.create(Later_Windows);
+    Startup_Trace("other windows built");
+}
+
 } // namespace
 
 QList<QWidget *> Windows_Create()
@@ -53,64 +137,16 @@ QList<QWidget *> Windows_Create()
     Startup_Trace("main window built");
     UI_Action_Attach_Timer(Form_Orvix->Timer_Event);
     Form_Orvix->FormCreate();
+    // Asked for before anything else that waits for the first paint, so that it finds the windows.
+    const bool later = Startup_Draw_Later(Later_Pending, &Later_Windows_Create);
+    Later_Wanted = later;
     Program_Start_Subsystems();
     Startup_Trace("subsystems started");
     // The other windows, in the order of the window table.
-    Create(Form_DTB, windows);
-    Create(Form_Loader, windows);
-    Create(Form_RPM, windows);
-    Create(Form_Bv_Error, windows);
-    Create(Form_Bv_Drive, windows);
-    Create(Form_Inject_Detect, windows);
-    Create(Form_Port, windows);
-    Create(Form_PSW, windows);
-    Create(Form_Min_Max, windows);
-    Create(Form_Sound, windows);
-    Create(Form_ICO, windows);
-    Create(Form_CFG_Group, windows);
-    Create(Form_MSG, windows)->Main_Window = Form_Orvix;
-    Create(Form_NY, windows);
-    Create(Form_Color, windows);
-    Create(Form_Edit, windows);
-    Create(Form_CTRL, windows);
-    Create(Form_ACB, windows);
-    Create(Form_DC, windows);
-    Create(Form_OBD_Detals, windows);
-    Create(Form_OBD_SET, windows);
-    Create(Form_TS, windows);
-    Create(Form_SET, windows);
-    Create(Form_HOT_Key, windows);
-    Create(Form_Firm, windows);
-    Create(Form_Support, windows);
-    Create(Form_Firmware, windows);
-    Create(Form_Software, windows);
-    Create(Form_ACB_Set, windows);
-    Create(Form_ADJ, windows);
-    Create(Form_ACB_Monitor, windows);
-    Create(Form_Tools, windows);
-    Create(Form_RxTx_Data, windows);
-    Create(Form_ADJ_Set, windows);
-    Create(Form_Tools_Valve, windows);
-    Create(Form_Logo, windows);
-    Create(Form_History, windows);
-    Create(Form_FTP, windows);
-    Create(Form_NUM, windows);
-    Create(Form_PV, windows);
-    Create(Form_MAP_Temper, windows);
-    Create(Form_FTP_Messenger, windows);
-    Create(Form_Master, windows);
-    Create(Form_DIC, windows);
-    Create(Form_OBD_Err_Set, windows);
-    Create(Form_OBD_Err_Show, windows);
-    Create(Form_DIV, windows);
-    Create(Form_DIC_MAP, windows);
-    Create(Form_GLS, windows);
-    Create(Form_PRN, windows);
-    Create(Form_PRN_View, windows);
-    Create(Form_Progress, windows);
-    Create(Form_PRN_Set, windows);
-    Create(Form_CNP, windows);
-    Startup_Trace("other windows built");
+    for (const Window_Entry &entry : Window_Table)
+        if (entry.at_start || !later)
+            entry.create(windows);
+    Startup_Trace(later ? "windows of the start built" : "other windows built");
     return windows;
 }
 
@@ -118,6 +154,11 @@ void Windows_Destroy(QList<QWidget *> &windows)
 {
     if (Form_Orvix)
         Form_Orvix->FormDestroy();
+    Later_Wanted = false;
+    while (!Later_Windows.isEmpty()) {
+        QPointer<QWidget> w = Later_Windows.takeLast();
+        delete w.data();
+    }
     while (!windows.isEmpty()) {
         QPointer<QWidget> w = windows.takeLast();
         delete w.data();
@@ -127,6 +168,7 @@ void Windows_Destroy(QList<QWidget *> &windows)
 int Program_Main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Startup_Style_Install();
     Startup_Trace("application");
     // Command line (what the toolkit takes for itself is not part of it).
     Command_Line_Read(QApplication::arguments().mid(1));
@@ -155,9 +197,11 @@ int Program_Main(int argc, char **argv)
     Startup_Deferral::Instance().Watch(Form_Orvix);
     Link_Windows_Attach();
 
-    // The communication-fault window at start, with an empty record.
-    if (Command_Arg_1 == QLatin1String(Hidden_Word_Trace_Show))
+    // The communication-fault window at start, with an empty record (and every window built).
+    if (Command_Arg_1 == QLatin1String(Hidden_Word_Trace_Show)) {
+        Startup_Deferral::Instance().Release();
         Frame_Monitor().Fault_Show(0, 0, 0, 0, 0);
+    }
 
     // After-create step, then the message loop.
     Main_After_Create();

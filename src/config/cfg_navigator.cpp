@@ -183,6 +183,20 @@ const CFG_Navigator_Widgets &CFG_Navigator()
     return Widgets;
 }
 
+namespace {
+
+bool Pictures_Pending = false;
+void Navigator_Pictures_Draw();
+
+// While the program starts on another page, the pictures are read once, after the main window has
+// painted (true: they wait).
+bool Pictures_Wait()
+{
+    return Settings.Page_Number != 1 && Startup_Draw_Later(Pictures_Pending, &Navigator_Pictures_Draw);
+}
+
+} // namespace
+
 void CFG_Navigator_Build()
 {
     TForm_Orvix *f = Form_Orvix;
@@ -208,7 +222,7 @@ void CFG_Navigator_Build()
     }
     GEN_Set_Design_Rect(Widgets.Frame, 2, 2, g.Small + 4, g.Small + 4);
     const QString frame_path = Config_PNG_Dir + QString::fromLatin1(Frame_File);
-    if (QFileInfo::exists(frame_path))
+    if (QFileInfo::exists(frame_path) && !Pictures_Wait())
         Widgets.Frame->setPixmap(QPixmap(frame_path));
     Widgets.Frame->hide();
 
@@ -232,7 +246,7 @@ void CFG_Navigator_Build()
             Widgets.Small[page] = Tagged_Label(pg->Panel_CFG_Small_ICO, page, QStringLiteral("Image_CFG_Small_") + n, false);
             Widgets.Small[page]->setScaledContents(true);
             const QString path = Config_PNG_Dir + CFG_Page_Icon_File(page);
-            if (QFileInfo::exists(path)) {
+            if (QFileInfo::exists(path) && !Pictures_Wait()) {
                 const QPixmap picture(path);
                 Widgets.Icon[page]->setPixmap(picture);
                 Widgets.Small[page]->setPixmap(picture);
@@ -285,8 +299,6 @@ QImage CFG_Navigator_Caption_Image(int w, int h, const QString &caption, int fon
 }
 
 namespace {
-
-bool Pictures_Pending = false;
 
 // The frame and the icons of the pages: each icon's file, or its caption drawn.
 void Navigator_Pictures_Draw()

@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QPolygon>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVariant>
 #include <QWidget>
@@ -1172,10 +1173,27 @@ void Missing_Note_Show(bool show)
     note->raise();
 }
 
+bool Design_Load_Pending = false;
+
+// The design that waited for the first paint, with the injector rows of its injector widgets (the
+// injector panels were built meanwhile, without them).
+void Design_Load_After_Paint()
+{
+    F1_Design_Load();
+    if (F1_View.Design.F1_Widget_Present[1])
+        Interactive_View_Config().F1_Petrol_Injectors_Build();
+    if (F1_View.Design.F1_Widget_Present[0])
+        Interactive_View_Config().F1_Gas_Injectors_Build();
+}
+
 } // namespace
 
 void F1_Design_Load()
 {
+    // While the program starts with the interactive view off, the design loads after the main
+    // window's first paint (several requests come to one load, of the last design asked for).
+    if (!Settings.F1_Design && Startup_Draw_Later(Design_Load_Pending, &Design_Load_After_Paint))
+        return;
     QFrame *gen = Gen();
     F1_View.Design.Creator = F1_Design_Creator_Class();
     Panel_Colour(gen, F1_Panel_Color_Default);
@@ -1229,6 +1247,13 @@ void F1_Design_Load()
     F1_Apply_Conditions();
     Work_Mode_Display.Last_Shown_Mode = 0;
     F1_Buttons_Show_State();
+    // The "D" key's picture follows the column's button however it is set (the start, the
+    // controller's switches), not only its clicks.
+    static QPointer<QPushButton> followed;
+    if (Form_Orvix && Form_Orvix->Button_GEN_ID && followed != Form_Orvix->Button_GEN_ID) {
+        followed = Form_Orvix->Button_GEN_ID;
+        QObject::connect(followed, &QPushButton::toggled, followed, [] { F1_Buttons_Show_State(); });
+    }
 }
 
 bool F1_Design_Save(QString *error)

@@ -1,6 +1,12 @@
 #include "mainwindow/startup_deferral.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +26,8 @@ void Startup_Deferral::Begin()
 {
     waiting_ = true;
     release_posted_ = false;
+    fallback_armed_ = false;
+    ++round_;
 }
 
 void Startup_Deferral::Watch(QWidget *main_window)
@@ -52,6 +60,15 @@ bool Startup_Deferral::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (watched == main_ && (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)) {
         Watch_Window();
+        // A window that is shown but not exposed (started minimised, on another desktop) does not
+        // hold back what waits for long: the port search and the timers of the start come later.
+        if (event->type() == QEvent::Show && !fallback_armed_) {
+            fallback_armed_ = true;
+            QTimer::singleShot(Shown_Wait_Limit_ms, this, [this, round = round_] {
+                if (round == round_)
+                    Release();
+            });
+        }
     } else if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()
                && !release_posted_) {
         // The expose is painted and flushed before the event loop comes back to this call.
@@ -93,6 +110,68 @@ bool Startup_Draw_Later(bool &pending, void (*draw)())
 
 namespace {
 
+// An icon of the style's that is asked for when it is first drawn or measured.
+class Style_Icon_Later : public QIconEngine
+{
+public:
+    Style_Icon_Later(QStyle *style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // The size asked for is in device pixels already.
+        QPixmap picture = Icon().pixmap(size / scale, scale, mode, state);
+        return picture;
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("Style_Icon_Later"); }
+    QIconEngine *clone() const override { return new Style_Icon_Later(*this); }
+
+private:
+    const QIcon &Icon()
+    {
+        if (!made_) {
+            made_ = true;
+            if (style_)
+                icon_ = style_->standardIcon(which_);
+        }
+        return icon_;
+    }
+
+    QPointer<QStyle> style_;
+    QStyle::StandardPixmap which_;
+    bool made_ = false;
+    QIcon icon_;
+};
+
+class Startup_Style : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new Style_Icon_Later(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
 double Clock_ms(clockid_t clock)
 {
     timespec t = {};
@@ -130,6 +209,17 @@ double Process_Start_ms()
 }
 
 } // namespace
+
+void Startup_Style_Install()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    QStyle *style = QApplication::style();
+    if (!style || dynamic_cast<Startup_Style *>(style))
+        return;
+    // The proxy takes the style over; the application keeps the proxy.
+    QApplication::setStyle(new Startup_Style(style));
+}
 
 void Startup_Trace(const char *what)
 {

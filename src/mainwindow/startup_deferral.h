@@ -38,8 +38,13 @@ private:
     Startup_Deferral() = default;
     void Watch_Window();
 
+    // How long the shown main window may stay unexposed before what waits is built all the same.
+    static constexpr int Shown_Wait_Limit_ms = 400;
+
     bool waiting_ = false;
     bool release_posted_ = false;
+    bool fallback_armed_ = false;
+    int round_ = 0;
     QPointer<QWidget> main_;
     QPointer<QWindow> window_;
 };
@@ -54,6 +59,11 @@ inline bool Startup_Waiting()
 // (`pending` holds that it is asked for; more requests before then come to one run) and the call
 // returns true; otherwise it returns false and the caller draws at once.
 bool Startup_Draw_Later(bool &pending, void (*draw)());
+
+// Before the first window: the application's style hands out the arrow of a menu bar's or tool
+// bar's overflow button (a picture file of the toolkit's, whose reading loads every image plug-in)
+// as an icon that reads the picture when it is first drawn; everything else is the style's own.
+void Startup_Style_Install();
 
 // With ORVIX_STARTUP_TRACE set in the environment, one line on the error output per step of the
 // start: the wall time since the process began, the processor time used so far, and `what`.

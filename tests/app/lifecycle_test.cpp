@@ -24,6 +24,8 @@
 #include "core_ui/form_msg.h"
 #include "link_ui/link_forms.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
+#include "config/form_dtb.h"
 #include "support/temp_home.h"
 
 #include <QAction>
@@ -128,6 +130,47 @@ TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
     // default).
     for (QWidget *w : windows.mid(1))
         EXPECT_EQ(w->isVisible(), w->objectName() == QLatin1String("Form_Tools")) << w->objectName().toStdString();
+}
+
+// While the program starts, the windows that cannot show at once are built after the main window's
+// first paint; the main window and the windows of the start are there from the beginning. Then
+// every window is there, once, and goes with the others.
+TEST_F(Program_Run, WhileStartingTheOtherWindowsAreBuiltAfterTheFirstPaint)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    windows = Windows_Create();
+    deferral.Watch(Form_Orvix);
+    Main_After_Create();
+    QStringList at_start;
+    for (QWidget *w : std::as_const(windows))
+        at_start << w->objectName();
+    EXPECT_EQ(at_start, QStringList({QStringLiteral("Form_Orvix"), QStringLiteral("Form_Port"), QStringLiteral("Form_ICO"),
+                                     QStringLiteral("Form_MSG"), QStringLiteral("Form_NY"), QStringLiteral("Form_Tools"),
+                                     QStringLiteral("Form_Logo")}));
+    EXPECT_EQ(Form_DTB, nullptr);
+    EXPECT_EQ(Form_PSW, nullptr);
+    EXPECT_EQ(Form_CNP, nullptr);
+    EXPECT_TRUE(Startup_Waiting());
+
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, std::chrono::milliseconds(5000), "first paint"));
+    ASSERT_NE(Form_DTB, nullptr);
+    ASSERT_NE(Form_PSW, nullptr);
+    ASSERT_NE(Form_CNP, nullptr);
+    QSet<QString> names;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(QLatin1String("Form_")))
+            names.insert(w->objectName());
+    EXPECT_GE(names.size(), 55);
+    EXPECT_EQ(Form_PSW->objectName(), QStringLiteral("Form_PSW"));
+
+    const QPointer<QWidget> dtb = Form_DTB, port = Form_Port;
+    Windows_Destroy(windows);
+    EXPECT_TRUE(dtb.isNull());
+    EXPECT_TRUE(port.isNull());
+    EXPECT_EQ(Form_DTB, nullptr);
+    EXPECT_EQ(Form_CNP, nullptr);
 }
 
 TEST_F(Program_Run, WindowsMadeAgainReachNoneOfTheWindowsDestroyedBefore)

@@ -281,6 +281,39 @@ TEST_F(NavigatorPaging, IconFilesLoadedAndMissingOnesCaptioned)
     Config_PNG_Dir = saved;
 }
 
+// While the program starts on another page, even the navigator's first build reads no picture
+// file (the first one read loads the toolkit's image plug-ins); the pictures come after the first
+// paint, as read at once.
+TEST_F(NavigatorPaging, WhileStartingOnAnotherPageTheFirstBuildReadsNoPicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = Config_PNG_Dir;
+    Config_PNG_Dir = dir.path() + QLatin1Char('/');
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(Config_PNG_Dir + CFG_Page_Icon_File(1)));
+    const QImage file = QPixmap(Config_PNG_Dir + CFG_Page_Icon_File(1)).toImage();
+    const std::int32_t page = Settings.Page_Number;
+    Settings.Page_Number = 0;
+
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    Close_Main_Window();
+    Open_Main_Window();
+    CFG_Navigator_Build();
+    ASSERT_TRUE(CFG_Navigator().Icon[1]);
+    EXPECT_TRUE(CFG_Navigator().Icon[1]->pixmap().isNull()) << "read before the first paint";
+    EXPECT_TRUE(CFG_Navigator().Small[1]->pixmap().isNull());
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(CFG_Navigator().Icon[1]->pixmap().toImage(), file);
+    EXPECT_EQ(CFG_Navigator().Small[1]->pixmap().toImage(), file);
+
+    Settings.Page_Number = page;
+    Config_PNG_Dir = saved;
+}
+
 // While the program starts, the captions are set at once and the icons' pictures (read from their
 // files or drawn from the captions) wait for the main window's first paint; they are then the ones
 // made at once otherwise.

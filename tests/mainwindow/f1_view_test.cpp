@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
@@ -1112,6 +1113,59 @@ TEST_F(F1_View_Test, PicturesReadWhileStartingComeAfterTheFirstPaintAsReadAtOnce
     EXPECT_EQ(Picture(image), at_once);
     EXPECT_EQ(Picture(broken_image), broken_at_once);
     EXPECT_EQ(drawn->pixmap().cacheKey(), drawn_key);
+}
+
+// While the program starts with the view off, its design is read after the main window's first
+// paint (one read for several requests), with the injector rows of the design's injector widgets,
+// which the injector panels built meanwhile did not get; with the view on it is read at once.
+TEST_F(F1_View_Test, WhileStartingWithTheViewOffTheDesignIsReadAfterTheFirstPaint)
+{
+    Write_Design({{F1_Box_Kind::Data, Data_Box(1)}}, {1, 2});
+    auto &view_config = Config_Fakes().Interactive_View_Config;
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+
+    Settings.F1_Design = false;
+    deferral.Begin();
+    EXPECT_CALL(view_config, F1_Gas_Injectors_Build()).Times(0);
+    EXPECT_CALL(view_config, F1_Petrol_Injectors_Build()).Times(0);
+    F1_Design_Load();
+    F1_Design_Load();
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Count, 0) << "read before the first paint";
+    EXPECT_FALSE(F1_View.Design.F1_Widget_Present[0]);
+    testing::Mock::VerifyAndClearExpectations(&view_config);
+
+    EXPECT_CALL(view_config, F1_Gas_Injectors_Build()).Times(1);
+    EXPECT_CALL(view_config, F1_Petrol_Injectors_Build()).Times(1);
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Count, 1);
+    EXPECT_TRUE(F1_View.Design.F1_Widget_Present[0]);
+    EXPECT_TRUE(F1_View.Design.F1_Widget_Present[1]);
+    testing::Mock::VerifyAndClearExpectations(&view_config);
+
+    // The view on: what shows first is read before the first paint.
+    Write_Design({{F1_Box_Kind::Data, Data_Box(1)}, {F1_Box_Kind::Data, Data_Box(2)}});
+    Settings.F1_Design = true;
+    deferral.Begin();
+    F1_Design_Load();
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Count, 2);
+    deferral.Release();
+}
+
+// The view's "D" key shows the column's button as it is, also when the button is set without a
+// click (as the start and the controller's switches set it).
+TEST_F(F1_View_Test, DiagramKeyFollowsTheColumnButtonHoweverItIsSet)
+{
+    Write_Design({}, {5});
+    form->Button_GEN_ID->setChecked(false);
+    F1_Design_Load();
+    QWidget *down = gen->findChild<QWidget *>(QStringLiteral("Image_Gen_F1_Btn_D_Down"));
+    ASSERT_NE(down, nullptr);
+    EXPECT_TRUE(down->isHidden());
+    form->Button_GEN_ID->setChecked(true);
+    EXPECT_FALSE(down->isHidden());
+    form->Button_GEN_ID->setChecked(false);
+    EXPECT_TRUE(down->isHidden());
 }
 
 TEST_F(F1_View_Test, NonsenseInTheFileNeitherCrashesNorDrawsOutsideTheView)

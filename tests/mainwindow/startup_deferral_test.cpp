@@ -2,9 +2,18 @@
 
 #include "support/wait_until.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QProxyStyle>
 #include <QWindow>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +124,54 @@ TEST_F(Startup_Deferral_Test, WithoutAMainWindowTheWaitEndsAtOnce)
     deferral.Watch(nullptr);
     EXPECT_FALSE(Startup_Waiting());
     EXPECT_EQ(Drawn, (std::vector<int>{1}));
+}
+
+// ---- The style of the start ----------------------------------------------------------------------
+
+// True when a library of the toolkit's image plug-ins is loaded into this process.
+bool Image_Plugin_Loaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+// Building a menu bar reads no picture: the overflow arrow's file, read through every image
+// plug-in of the toolkit, is read when the arrow is drawn, and it draws as the style's own. In a
+// process of its own, where nothing has read a picture yet.
+TEST(Startup_Style, AMenuBarIsBuiltWithoutImagePlugInsAndItsArrowDrawsAsTheStylesOwn)
+{
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+    if (plugins.entryList(QDir::Files).isEmpty())
+        GTEST_SKIP() << "no image plug-ins in " << plugins.path().toStdString();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (Image_Plugin_Loaded())
+                std::_Exit(4);
+            Startup_Style_Install();
+            {
+                QMainWindow window;
+                window.menuBar()->addMenu(QStringLiteral("File"));
+                window.menuBar()->sizeHint();
+            }
+            if (Image_Plugin_Loaded())
+                std::_Exit(1);
+            auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+            if (!proxy || !proxy->baseStyle())
+                std::_Exit(2);
+            for (const QStyle::StandardPixmap which :
+                 {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+                const QIcon later = QApplication::style()->standardIcon(which);
+                const QIcon own = proxy->baseStyle()->standardIcon(which);
+                for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                    if (later.pixmap(QSize(16, 16), 1.0, mode).toImage()
+                        != own.pixmap(QSize(16, 16), 1.0, mode).toImage())
+                        std::_Exit(3);
+            }
+            // The check sees a plug-in once a picture has been read.
+            std::_Exit(Image_Plugin_Loaded() ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
