@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 int Text_Width(const QString &text, const QFont &font) { return QFontMetrics(font).horizontalAdvance(text); }
 
@@ -52,27 +53,62 @@ QFont Sized(const QFont &base, int size)
 int Char_Height(const QFont &base, int size) { return QFontMetrics(Sized(base, size)).height(); }
 int Width_At(const QFont &base, int size, const QString &text) { return QFontMetrics(Sized(base, size)).horizontalAdvance(text); }
 
+// The size where the walk `while (holds(size) && size != end) size += step` stops (step +1 or -1),
+// for a test that holds up to a boundary and not beyond it, as the heights and widths of a font do
+// as its size grows: the sizes are tried by doubling steps and then halving, not one by one (each
+// size tried loads a font at that size, the greater part of fitting a text).
+template <class Test>
+int Walk(int size, int end, int step, const Test &holds)
+{
+    if (size == end || !holds(size))
+        return size;
+    const auto before = [step](int a, int b) { return step > 0 ? a < b : a > b; };
+    int good = size; // holds
+    int stop = end;  // fails, or the end of the walk
+    for (int jump = 1;; jump *= 2) {
+        const int probe = good + step * jump;
+        if (!before(probe, end))
+            break;
+        if (!holds(probe)) {
+            stop = probe;
+            break;
+        }
+        good = probe;
+    }
+    while (std::abs(stop - good) > 1) {
+        const int middle = good + (stop - good) / 2;
+        if (holds(middle))
+            good = middle;
+        else
+            stop = middle;
+    }
+    return stop;
+}
+
 Fit_Result Fit(int min, int start, int width, int height, const QString &text, const QFont &base)
 {
     const int m = min > 0 ? min : 8;
     int size = std::clamp(start, 0, Fit_Size_Limit);
+    const auto lower = [&](int s) { return Char_Height(base, s) + 2 < height; };
+    const auto higher = [&](int s) { return Char_Height(base, s) + 2 > height; };
+    const auto wider = [&](const QString &t) { return [&base, &t, width](int s) { return Width_At(base, s, t) > width; }; };
     // Height: the largest size whose character height + 2 stays below the box height
-    if (Char_Height(base, size) + 2 < height) {
-        while (Char_Height(base, size) + 2 < height && size < Fit_Size_Limit) ++size;
+    if (lower(size)) {
+        size = Walk(size, Fit_Size_Limit, 1, lower);
         --size;
     } else {
         // too high: shrink until it fits (or the minimum is reached)
-        while (Char_Height(base, size) + 2 > height && size > m) --size;
+        size = Walk(size, std::min(size, m), -1, higher);
     }
     // Width
-    while (Width_At(base, size, text) > width && size > m) --size;
+    size = Walk(size, std::min(size, m), -1, wider(text));
     // Still too wide with no minimum given: shrink further, then go to two lines
     bool wrap = false;
     if (Width_At(base, size, text) > width && min == 0) {
-        while (Width_At(base, size, text) > width && size > 2) --size;
+        size = Walk(size, std::min(size, 2), -1, wider(text));
         wrap = true;
         const QString half = text.left(text.size() / 2);
-        while (Width_At(base, size, half) > width && size > m) --size;
+        size = Walk(size, std::min(size, m), -1, wider(half));
     }
     return {std::max(size, 1), wrap};
 }

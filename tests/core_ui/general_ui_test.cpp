@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 QFont Test_Font()
 {
@@ -104,6 +106,58 @@ TEST(GeneralUi, FontSizeToFit)
     label.resize(120, box_h);
     Label_Font_Fit(6, text, &label);
     EXPECT_EQ(label.font().pointSize(), narrow);
+}
+
+// The size found by trying sizes at doubling and halving steps is the one the plain walk, one size
+// at a time, finds: boxes from tiny to large, texts long and short, with and without a minimum.
+TEST(GeneralUi, FontSizeToFitFindsWhatTheWalkOneSizeAtATimeFinds)
+{
+    const auto height = [](const QFont &base, int size) {
+        QFont f = base;
+        f.setPointSize(std::clamp(size, 1, 400));
+        return QFontMetrics(f).height();
+    };
+    const auto advance = [](const QFont &base, int size, const QString &text) {
+        QFont f = base;
+        f.setPointSize(std::clamp(size, 1, 400));
+        return QFontMetrics(f).horizontalAdvance(text);
+    };
+    // The walk as it was written first.
+    const auto walk = [&](int min, int width, int box_h, const QString &text, const QFont &base) {
+        const int m = min > 0 ? min : 8;
+        int size = std::clamp(min, 0, 400);
+        if (height(base, size) + 2 < box_h) {
+            while (height(base, size) + 2 < box_h && size < 400)
+                ++size;
+            --size;
+        } else {
+            while (height(base, size) + 2 > box_h && size > m)
+                --size;
+        }
+        while (advance(base, size, text) > width && size > m)
+            --size;
+        if (advance(base, size, text) > width && min == 0) {
+            while (advance(base, size, text) > width && size > 2)
+                --size;
+            const QString half = text.left(text.size() / 2);
+            while (advance(base, size, half) > width && size > m)
+                --size;
+        }
+        return std::max(size, 1);
+    };
+    QFont font = QWidget().font();
+    const struct Case
+    {
+        int min, width, height;
+        const char *text;
+    } cases[] = {{8, 1000, 40, "Hi"},  {8, 60, 200, "0.00"},  {0, 30, 200, "Gas, bar"}, {0, 300, 12, "12345"},
+                 {6, 120, 90, "1234"}, {30, 1000, 20, "Hi"},   {0, 20, 300, "1"},        {1, 500, 500, "r.p.m."},
+                 {8, 4, 4, "wide"},     {0, 2000, 900, "0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << " " << c.width << "x" << c.height << " " << c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(Font_Size_To_Fit(c.min, c.width, c.height, text, font), walk(c.min, c.width, c.height, text, font));
+    }
 }
 
 TEST(GeneralUi, DragKeepsControlInsideParent)
