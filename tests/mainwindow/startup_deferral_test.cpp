@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <cstdlib>
@@ -123,6 +124,24 @@ TEST_F(Startup_Deferral_Test, WithoutAMainWindowTheWaitEndsAtOnce)
     EXPECT_TRUE(Drawn.empty());
     deferral.Watch(nullptr);
     EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(Drawn, (std::vector<int>{1}));
+}
+
+// A main window that is shown but never exposed (started minimised, on another desktop) holds
+// back what waits only for a moment: the windows and pages are built all the same.
+TEST_F(Startup_Deferral_Test, AShownWindowThatIsNeverExposedEndsTheWaitSoonAfter)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    Draw(First_Pending, &Draw_First);
+    QMainWindow window;
+    deferral.Watch(&window);
+    QShowEvent shown;
+    QCoreApplication::sendEvent(&window, &shown);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Startup_Waiting()) << "released at the show itself";
+    ASSERT_EQ(window.windowHandle(), nullptr) << "the window was exposed after all";
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, Event_Timeout, "the wait's end"));
     EXPECT_EQ(Drawn, (std::vector<int>{1}));
 }
 
