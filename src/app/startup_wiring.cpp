@@ -36,6 +36,7 @@
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/main_window_implementation.h"
+#include "service/master_captures.h"
 #include "service/service_implementation.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ void Startup_Wiring()
     Message_Window.Register(&Message_Window_Implementation());
     Port_Window.Register(&Port_Window_Implementation());
     CFG_Page_Link.Register(&CFG_Page_Link_Instance());
+    Master_Captures.Register(&Master_Captures_Instance());
     Link_Wiring();
     Program.Register(&Program_Implementation());
     // The build this program was made as: its version and date and the routines that differ.

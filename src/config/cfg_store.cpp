@@ -4,6 +4,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
 #include "config/config_types.h"
+#include "config/master_captures_interface.h"
 #include "core/globals.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
@@ -186,6 +187,9 @@ void GPG_Table_Store()
         table.Cyc[k] = V(pi[k]);
     table.Cyc[8] = 1;
     CFG_Param_Changed(34);
+    // The master has no controller: the points go to the client in its data file.
+    if (Master_Mode)
+        Master_Captures().Viewer_Capture_RPM();
 }
 
 void GPG_RPM_Points_Raise()

@@ -439,6 +439,17 @@ void Viewer_Capture_Car_ID()
     Master_Note_Sending();
 }
 
+void Viewer_Capture_RPM()
+{
+    if (!Master_Mode || Viewer_Apply_State.Applying)
+        return;
+    Write_Len_Injector_Table_5();
+    Injector_Table_5_Send();
+    Capture_End();
+    ::Viewer_Data_Write();
+    Master_Note_Sending();
+}
+
 void Viewer_Capture_Tables()
 {
     if (!Master_Mode || Viewer_Apply_State.Applying)

@@ -43,3 +43,6 @@ void Viewer_GAS_Write(bool mode);
 void Viewer_ADJ_Watch();
 void Viewer_Capture_Car_ID();
 void Viewer_Capture_Tables();
+// Master mode: the switching RPM points, as injector table 5 (which carries them on controllers
+// without a fifth table).
+void Viewer_Capture_RPM();

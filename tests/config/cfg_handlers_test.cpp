@@ -9,6 +9,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/cfg_store.h"
 #include "config/config_types.h"
+#include "config/master_captures_interface.h"
 
 #include "core/globals.h"
 #include "core/msg.h"
@@ -523,6 +524,48 @@ TEST_F(CfgHandlers, TableThresholdsPushEachOtherAlongTheRow)
     CFG_Pages()->UpDown_CFG_GPG_PI_2->Set_Position(9);
     EXPECT_EQ(table.Cyc[2], 9);
     EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), CFG_GPG_Hint_Short(2));
+}
+
+// Stands for the remote view: counts the captures and keeps the points each one saw.
+class Recorded_Captures final : public Master_Captures_Interface
+{
+public:
+    void Viewer_Capture_RPM() override
+    {
+        ++Captures;
+        const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
+        Points.clear();
+        for (int k = 1; k <= 8; ++k)
+            Points << table.RPM[k];
+    }
+    int Captures = 0;
+    QList<int> Points;
+};
+
+TEST_F(CfgHandlers, StoredRPMPointsAreCapturedForTheClientOnlyInMasterMode)
+{
+    Recorded_Captures captures;
+    Master_Captures_Interface *const previous = Master_Captures.Register(&captures);
+    for (const bool master : {false, true}) {
+        SCOPED_TRACE(master ? "master" : "installer");
+        Reset();
+        Action_Queue_Clear();
+        captures = Recorded_Captures();
+        Master_Mode = master;
+        CFG_Pages()->UpDown_CFG_GPG_RPM_3->Set_Position(4000); // pushes 4 to 4100
+        CFG_Pages()->UpDown_CFG_GPG_PI_2->Set_Position(9);
+        Master_Mode = false;
+        if (master) {
+            EXPECT_GE(captures.Captures, 2) << "every store of the points is captured";
+            EXPECT_EQ(captures.Points, (QList<int>{2500, 3000, 4000, 4100, 4500, 5000, 5500, 6000}))
+                << "the capture sees the points just stored";
+        } else {
+            EXPECT_EQ(captures.Captures, 0);
+        }
+        EXPECT_EQ(Pending(), (QList<int>{34})) << "the change goes its usual way as well";
+        EXPECT_EQ(Action_Queue.Count, 0);
+    }
+    Master_Captures.Register(previous);
 }
 
 TEST_F(CfgHandlers, CylinderCountSevenIsNeverKept)

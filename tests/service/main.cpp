@@ -1,3 +1,4 @@
+#include "service/master_captures.h"
 #include "service/service_implementation.h"
 #include "support/fake_link_window.h"
 #include "support/test_main.h"
@@ -7,6 +8,7 @@ int main(int argc, char **argv)
     // The service functions answer for themselves; the others are test doubles.
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
         Service_Functions.Register(&Service_Functions_Instance());
+        Master_Captures.Register(&Master_Captures_Instance());
         Fake_Link_Forms_Register();
     });
 }

@@ -10,6 +10,8 @@
 #include "link/action_queue.h"
 #include "link/calibration_data.h"
 #include "link/config_class.h"
+#include "link/config_editor_data.h"
+#include "config/master_captures_interface.h"
 #include "link/frames.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
@@ -113,6 +115,51 @@ TEST_F(ViewerApply, MasterCapturesTheTablesItWouldHaveSent)
     EXPECT_TRUE(Master_Exchange::Instance().Master_Sending) << "a captured change waits to be sent";
     EXPECT_EQ(Action_Queue.Count, 0) << "nothing queued for a controller the master does not have";
     EXPECT_FALSE(Link_Frames.Link_Frame_Ready);
+}
+
+TEST_F(ViewerApply, MasterCapturesTheRPMPointsAndTheClientTakesThem)
+{
+    FW_Ident.FW_Version_Number = 180;
+    auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
+    const int rpm[8] = {1500, 2000, 2500, 3000, 3750, 4000, 5000, 6000};
+    for (int k = 1; k <= 8; ++k) {
+        table.RPM[k] = rpm[k - 1];
+        table.Cyc[k] = 9 - k;
+    }
+
+    // On the installer's side the capture writes nothing: its changes go to its own controller.
+    Master_Captures().Viewer_Capture_RPM();
+    EXPECT_FALSE(QFileInfo::exists(Viewer(QStringLiteral("Data.ini"))));
+    EXPECT_FALSE(Master_Exchange::Instance().Master_Sending);
+
+    Master_Mode = true;
+    Master_Captures().Viewer_Capture_RPM();
+    const Ini_File master_file = Passed();
+    EXPECT_FALSE(master_file.Value("Data", "C1", {}).isEmpty()) << "injector table 5, which carries the points";
+    EXPECT_TRUE(QFileInfo::exists(Viewer(QStringLiteral("Data.ok"))));
+    EXPECT_TRUE(Master_Exchange::Instance().Master_Sending) << "a captured change waits to be sent";
+    EXPECT_EQ(Action_Queue.Count, 0) << "nothing queued for a controller the master does not have";
+    EXPECT_FALSE(Link_Frames.Link_Frame_Ready) << "no frame left to go out";
+
+    // A second store rewrites the file with the new points.
+    table.RPM[8] = 5000;
+    table.RPM[7] = 4000;
+    QFile::remove(Viewer(QStringLiteral("Data.ok")));
+    Master_Captures().Viewer_Capture_RPM();
+    const Ini_File rewritten = Passed();
+    EXPECT_NE(rewritten.Value("Data", "C1", {}), master_file.Value("Data", "C1", {}));
+
+    // The client decodes the points as if its controller had sent them.
+    Master_Mode = false;
+    table = GPG_PET_RPM_Table_Class{};
+    EXPECT_TRUE(Viewer_Data_Apply(rewritten));
+    const int taken[8] = {1500, 2000, 2500, 3000, 3750, 4000, 4000, 5000};
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(table.RPM[k], taken[k - 1]);
+        EXPECT_EQ(table.Cyc[k], 9 - k);
+    }
+    table = GPG_PET_RPM_Table_Class{};
 }
 
 TEST_F(ViewerApply, CarIdentityCapturedOnTheMasterArrivesOnTheClient)
