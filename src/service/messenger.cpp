@@ -6,6 +6,7 @@
 #include "core/program_version.h"
 #include "core/settings.h"
 #include "link/config_class.h"
+#include "mainwindow/system_sounds.h"
 #include "service/ftp_services.h"
 #include "service/usage_log.h"
 
@@ -86,6 +87,9 @@ void Messenger_Master_Check()
     if (online != Messenger.Consultant_Online) {
         Messenger.Consultant_Online = online;
         Changed();
+        // Once per arrival: only the change from offline to online chimes.
+        if (online)
+            System_Sound_Play(QStringLiteral("WindowsLogon"));
     }
 }
 
@@ -102,6 +106,7 @@ void Messenger_Delivery_Check()
         Messenger.Message_Pending = false;
         Messenger.State_Key = QStringLiteral("MSG_Send_And_Receive");
         Changed();
+        System_Sound_Play(QStringLiteral("SystemAsterisk"));
         if (!Messenger.Chat_Open && Messenger.Consultant_Online) {
             Messenger_History_Load();
             Chat_Open();
@@ -165,6 +170,7 @@ void Messenger_Receive()
     history.Save(Messenger_History_Path());
     Messenger.State_Key = QStringLiteral("MSG_New_From_Consultant");
     Changed();
+    System_Sound_Play(QStringLiteral("MailBeep"));
 }
 
 void Messenger_Incoming_Check()

@@ -9,6 +9,7 @@
 #include "link/live_data.h"
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/sound_player.h"
+#include "support/recording_player.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,21 +19,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-// Keeps the files it was asked to play, by event name (the file stem), and the stops.
-class Recording_Player final : public Sound_Player
-{
-public:
-    void Play(const QString &path) override
-    {
-        Paths << path;
-        Played << QFileInfo(path).completeBaseName();
-    }
-    void Stop() override { ++Stops; }
-    QStringList Paths;
-    QStringList Played;
-    int Stops = 0;
-};
 
 class Sound_Test : public ::testing::Test
 {

@@ -6,6 +6,8 @@
 #include "core/globals.h"
 #include "core/ini_file.h"
 #include "core/settings.h"
+#include "mainwindow/sound_player.h"
+#include "support/recording_player.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,93 @@ TEST_F(MessengerTest, ToolsStartOnlyWhenTheInstallerAgrees)
     QFile::remove(File(".ccv"));
     Messenger_Poll(false);
     EXPECT_FALSE(QFileInfo::exists(File(".ccv")));
+}
+
+// The messenger's events chime through the system sounds the program carries.
+class MessengerSoundTest : public MessengerTest
+{
+protected:
+    Recording_Player player;
+
+    void SetUp() override
+    {
+        MessengerTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(program.path() + "/Sound/System"));
+        for (const char *name : {"WindowsLogon", "SystemAsterisk", "MailBeep"})
+            ASSERT_TRUE(Write_All(program.path() + "/Sound/System/" + name + ".wav", "RIFF"));
+        Sound_Player_Set(&player);
+    }
+    void TearDown() override
+    {
+        Sound_Player_Set(nullptr);
+        MessengerTest::TearDown();
+    }
+    // What the polls played, and forgets it.
+    QStringList Played()
+    {
+        return std::exchange(player.Played, {});
+    }
+};
+
+TEST_F(MessengerSoundTest, ConsultantArrivingChimesOnceEachTime)
+{
+    Messenger_Poll(false);
+    EXPECT_EQ(Played(), QStringList{}) << "offline: silence";
+    ASSERT_TRUE(Write_All(Messenger_Dir + "Master.msg", "x"));
+    Messenger_Poll(false);
+    EXPECT_EQ(player.Paths, QStringList{program.path() + "/Sound/System/WindowsLogon.wav"});
+    EXPECT_EQ(Played(), QStringList{QStringLiteral("WindowsLogon")});
+    Messenger_Poll(false);
+    Messenger_Poll(false);
+    EXPECT_EQ(Played(), QStringList{}) << "still online: no second chime";
+    QFile::remove(Messenger_Dir + "Master.msg");
+    Messenger_Poll(false);
+    EXPECT_EQ(Played(), QStringList{}) << "leaving is silent";
+    ASSERT_TRUE(Write_All(Messenger_Dir + "Master.msg", "x"));
+    Messenger_Poll(false);
+    EXPECT_EQ(Played(), QStringList{QStringLiteral("WindowsLogon")}) << "back online: once more";
+
+    // Without the companion running the folder is not looked at: no chime either.
+    QFile::remove(Messenger_Dir + "Master.msg");
+    Messenger_Poll(false);
+    running.clear();
+    ASSERT_TRUE(Write_All(Messenger_Dir + "Master.msg", "x"));
+    Messenger_Poll(false);
+    EXPECT_EQ(Played(), QStringList{});
+}
+
+TEST_F(MessengerSoundTest, DeliveryAndArrivalEachChimeOnce)
+{
+    ASSERT_TRUE(Write_All(Messenger_Dir + "Master.msg", "x"));
+    Messenger_Poll(false);
+    Played();
+    ASSERT_TRUE(Messenger_Send(QStringLiteral("hello")));
+    Messenger_Poll(false);
+    EXPECT_EQ(Played(), QStringList{}) << "not delivered yet";
+    QFile::remove(File(".nok"));
+    Messenger_Poll(false);
+    EXPECT_EQ(Played(), QStringList{QStringLiteral("SystemAsterisk")});
+    Messenger_Poll(false);
+    EXPECT_EQ(Played(), QStringList{});
+
+    struct Row
+    {
+        const char *incoming;
+        QStringList played;
+    };
+    const Row rows[] = {
+        {"D=2020.05.25\r\nT=10:00:01\r\nHello\r\n", {QStringLiteral("MailBeep")}},
+        {"D=2020.05.25\r\nT=10:00:01\r\n", {}}, // too short: deleted unread
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.incoming);
+        ASSERT_TRUE(Write_All(File(".msm"), row.incoming));
+        ASSERT_TRUE(Flag_File_Create(File(".mok")));
+        Messenger_Poll(false);
+        EXPECT_EQ(Played(), row.played);
+        Messenger_Poll(false);
+        EXPECT_EQ(Played(), QStringList{}) << "taken in once";
+    }
 }
 
 TEST(MessengerWrap, RowsBreakAtBlanksOrInsideLongWords)
