@@ -35,10 +35,10 @@ def frame_hex(code, data):
     return frame.hex().upper()
 
 
-def server(root):
-    """The FTP server on a free loopback port: (process, port)."""
-    proc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "ftp_test_server.py"), "ftp", root, USER,
-                             PASSWORD], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+def server(root, user=USER, password=PASSWORD):
+    """The FTP server on a free loopback port with one account: (process, port)."""
+    proc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "ftp_test_server.py"), "ftp", root, user,
+                             password], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     line = proc.stdout.readline()
     if not line.startswith("PORT "):
         proc.kill()
