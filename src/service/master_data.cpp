@@ -288,6 +288,14 @@ bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
             if (f.open(QIODevice::WriteOnly))
                 f.write("\xF1", 1);
         }
+    } else if (Master_Mode) {
+        // The master's last file still waits to be sent: the newer frames join it (its window state
+        // and gas buttons stay), or the change would never reach the client.
+        Ini_File waiting;
+        if (waiting.Load(passed)) {
+            Viewer_Data_Merge(waiting, data, false);
+            waiting.Save(passed);
+        }
     }
     return arrived;
 }

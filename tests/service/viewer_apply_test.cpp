@@ -162,6 +162,35 @@ TEST_F(ViewerApply, MasterCapturesTheRPMPointsAndTheClientTakesThem)
     table = GPG_PET_RPM_Table_Class{};
 }
 
+TEST_F(ViewerApply, MastersChangesJoinTheFileStillWaitingToBeSent)
+{
+    Master_Mode = true;
+    FW_Ident.FW_Version_Number = 180;
+    GEN_Select_Page(2);
+    Service_Functions().Viewer_Windows_Write();
+    ASSERT_TRUE(QFileInfo::exists(Viewer(QStringLiteral("Data.ok"))));
+
+    // Not sent yet: a configuration change and a car number follow before the next exchange.
+    Config_Editor_Data.GPG_PET_RPM_Table.RPM[1] = 1500;
+    Master_Captures().Viewer_Capture_RPM();
+    Config_Object.Car_Number = QStringLiteral("AB123");
+    Service_Functions().Viewer_Capture_Car_ID();
+    const Ini_File waiting = Passed();
+    EXPECT_EQ(waiting.Integer("Windows", "Page", -1), 2) << "the window state stays";
+    EXPECT_FALSE(waiting.Value("Data", "C1", {}).isEmpty()) << "the RPM points join it";
+    EXPECT_FALSE(waiting.Value("Data", "2C", {}).isEmpty()) << "the car number joins it";
+    Config_Editor_Data.GPG_PET_RPM_Table = GPG_PET_RPM_Table_Class{};
+
+    // On the installer's side the live data is written again with the next reply: the waiting file
+    // is left as it is.
+    Master_Mode = false;
+    Messenger.Viewer_Running = true;
+    const QByteArray before = Passed().Bytes();
+    Viewer_Client_Data_Write();
+    EXPECT_EQ(Passed().Bytes(), before);
+    Messenger.Viewer_Running = false;
+}
+
 TEST_F(ViewerApply, CarIdentityCapturedOnTheMasterArrivesOnTheClient)
 {
     Master_Mode = true;
