@@ -1,5 +1,6 @@
 #include "service/master_exchange.h"
 
+#include "core/ini_file.h"
 #include "core/settings.h"
 #include "service/ftp_services.h"
 #include "service/master_data.h"
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr int Master_Timeout_ms = 3000;
+
+// The data file on its way to the server lies aside under this name: a change made meanwhile
+// writes a new "Data.ini" with its flag, which waits for the next exchange.
+const QString Sending_Name = QStringLiteral("Data.snd");
 
 } // namespace
 
@@ -87,8 +92,31 @@ void Master_Exchange::Request_Place()
         End();
 }
 
+// A file that did not reach the server goes back, the changes made since over it, with its flag.
+void Master_Exchange::Sending_Restore()
+{
+    const QString sending = Local(Sending_Name), data = Local(QStringLiteral("Data.ini"));
+    if (!QFileInfo::exists(sending))
+        return;
+    Ini_File file;
+    file.Load(sending);
+    if (QFileInfo::exists(data)) {
+        Ini_File newer;
+        if (newer.Load(data))
+            Viewer_Data_Merge(file, newer, false);
+    }
+    if (!file.Save(data))
+        return;
+    QFile::remove(sending);
+    const QString flag = Local(QStringLiteral("Data.ok"));
+    QFile f(flag);
+    if (!QFileInfo::exists(flag) && f.open(QIODevice::WriteOnly))
+        f.write("\xF1", 1);
+}
+
 void Master_Exchange::Send_Step()
 {
+    Sending_Restore();
     if (QFileInfo::exists(Local(QStringLiteral("Data.ok"))) && QFileInfo::exists(Local(QStringLiteral("Data.ini"))) &&
         Master_Sending) {
         step_ = Step::Send_Check;
@@ -154,14 +182,21 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         if (r.Size >= 0)
             return Waiting_Step(); // the client has not taken the last one yet
         Status = QStringLiteral("sending data to the client");
+        QFile::remove(Local(Sending_Name));
+        if (!QFile::rename(Local(QStringLiteral("Data.ini")), Local(Sending_Name)))
+            return End();
         step_ = Step::Send_Set;
-        if (!session_->Put(Local(QStringLiteral("Data.ini")), ip_ + QLatin1String(".set")))
+        if (!session_->Put(Local(Sending_Name), ip_ + QLatin1String(".set"))) {
+            Sending_Restore();
             End();
+        }
         return;
     case Step::Send_Set:
-        if (!r.Ok)
+        if (!r.Ok) {
+            Sending_Restore();
             return End();
-        QFile::remove(Local(QStringLiteral("Data.ini")));
+        }
+        QFile::remove(Local(Sending_Name));
         step_ = Step::Send_Ok;
         if (!session_->Put(Local(QStringLiteral("Data.ok")), ip_ + QLatin1String(".ok")))
             End();
@@ -169,7 +204,9 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
     case Step::Send_Ok:
         if (!r.Ok)
             return End();
-        QFile::remove(Local(QStringLiteral("Data.ok")));
+        // A change written while the file was on its way keeps its flag for the next exchange.
+        if (!QFileInfo::exists(Local(QStringLiteral("Data.ini"))))
+            QFile::remove(Local(QStringLiteral("Data.ok")));
         Master_Sent_Waiting = true;
         step_ = Step::Send_Stale;
         session_->Delete(ip_ + QLatin1String(".ini")); // a stale answer, if any

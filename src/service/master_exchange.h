@@ -62,6 +62,7 @@ private:
     void Waiting_Step();
     void Receive_Step();
     void Request_Place();
+    void Sending_Restore();
     void End();
     QString Local(const QString &name) const;
 

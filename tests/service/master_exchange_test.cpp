@@ -2,12 +2,15 @@
 #include "service/ftp_peer.h"
 #include "service/ftp_services.h"
 #include "service/master_data.h"
+#include "service/viewer_windows.h"
 
 #include "core/globals.h"
 #include "core/settings.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
+
+#include "core/ini_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +105,60 @@ TEST_F(MasterExchangeTest, RequestFetchSendAndTaken)
     EXPECT_FALSE(QFileInfo::exists(Server("10.1.2.3.get")));
     EXPECT_FALSE(QFileInfo::exists(Server("10.1.2.3.ini")));
     EXPECT_FALSE(x.Start(QStringLiteral("10.1.2.3"))) << "no exchange after the clean-up";
+}
+
+// The consultant goes on changing things while the last change is on its way to the server.
+TEST_F(MasterExchangeTest, ChangeMadeWhileTheFileIsSentWaitsForTheNextExchange)
+{
+    auto page_of = [](const QString &path) {
+        Ini_File ini;
+        return ini.Load(path) ? ini.Integer("Windows", "Page", -1) : -1;
+    };
+    Viewer_Windows_State state;
+    state.Page = 2;
+    ASSERT_TRUE(Viewer_Windows_File_Write(state));
+    x.Master_Sending = true;
+    const int before = finished;
+    ASSERT_TRUE(x.Start(QStringLiteral("10.1.2.3")));
+    // The moment the file has left its place, a window changes on the master.
+    ASSERT_TRUE(Wait_Until([&] { return !QFileInfo::exists(Viewer_Dir() + "Data.ini") || finished > before; },
+                           Link_Timeout, "the file on its way"));
+    ASSERT_EQ(finished, before) << "the exchange is still sending";
+    state.Page = 3;
+    ASSERT_TRUE(Viewer_Windows_File_Write(state));
+    ASSERT_TRUE(Wait_Until([&] { return finished > before; }, Link_Timeout, "the exchange's end"));
+    EXPECT_EQ(page_of(Server("10.1.2.3.set")), 2) << "the first change reached the server";
+    EXPECT_TRUE(QFileInfo::exists(Server("10.1.2.3.ok")));
+    EXPECT_EQ(page_of(Viewer_Dir() + "Data.ini"), 3) << "the later change waits";
+    EXPECT_TRUE(QFileInfo::exists(Viewer_Dir() + "Data.ok")) << "with its flag";
+
+    // The client takes the first: the second follows.
+    QFile::remove(Server("10.1.2.3.ok"));
+    QFile::remove(Server("10.1.2.3.set"));
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(page_of(Server("10.1.2.3.set")), 3);
+    EXPECT_FALSE(QFileInfo::exists(Viewer_Dir() + "Data.ini"));
+    EXPECT_FALSE(QFileInfo::exists(Viewer_Dir() + "Data.ok"));
+}
+
+// A file cut off on its way (the window closed mid-upload) goes out with the next exchange, the
+// changes made since over it.
+TEST_F(MasterExchangeTest, FileCutOffOnItsWayGoesOutWithTheLaterChanges)
+{
+    QDir().mkpath(Viewer_Data_Dir());
+    ASSERT_TRUE(Write_All(Viewer_Dir() + "Data.snd", "[Windows]\r\nPage=2\r\n[Data]\r\n2C=1A2C00\r\n"));
+    ASSERT_TRUE(Write_All(Viewer_Dir() + "Data.ini", "[Windows]\r\nPage=4\r\n"));
+    x.Master_Sending = true;
+    ASSERT_TRUE(Run());
+    Ini_File sent;
+    ASSERT_TRUE(sent.Load(Server("10.1.2.3.set")));
+    EXPECT_EQ(sent.Integer("Windows", "Page", -1), 4) << "the later change wins";
+    EXPECT_EQ(sent.Value("Data", "2C", {}), QByteArray("1A2C00")) << "what was cut off goes too";
+    EXPECT_TRUE(QFileInfo::exists(Server("10.1.2.3.ok")));
+    for (const char *name : {"Data.snd", "Data.ini", "Data.ok"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QFileInfo::exists(Viewer_Dir() + name));
+    }
 }
 
 TEST_F(MasterExchangeTest, OnlyAddressLiteralsAndAClosedExchangeEndsAtOnce)
