@@ -13,8 +13,8 @@ namespace {
 
 constexpr int Master_Timeout_ms = 3000;
 
-// The data file on its way to the server lies aside under this name: a change made meanwhile
-// writes a new "Data.ini" with its flag, which waits for the next exchange.
+// The data file on its way to the server lies aside under this name until its flag is there too: a
+// change made meanwhile writes a new "Data.ini" with its flag, which waits for the next exchange.
 const QString Sending_Name = QStringLiteral("Data.snd");
 
 } // namespace
@@ -196,14 +196,14 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
             Sending_Restore();
             return End();
         }
-        QFile::remove(Local(Sending_Name));
         step_ = Step::Send_Ok;
         if (!session_->Put(Local(QStringLiteral("Data.ok")), ip_ + QLatin1String(".ok")))
             End();
         return;
     case Step::Send_Ok:
         if (!r.Ok)
-            return End();
+            return End(); // the file goes out again with the next exchange, flag and all
+        QFile::remove(Local(Sending_Name));
         // A change written while the file was on its way keeps its flag for the next exchange.
         if (!QFileInfo::exists(Local(QStringLiteral("Data.ini"))))
             QFile::remove(Local(QStringLiteral("Data.ok")));

@@ -131,6 +131,7 @@ TEST_F(MasterExchangeTest, ChangeMadeWhileTheFileIsSentWaitsForTheNextExchange)
     EXPECT_TRUE(QFileInfo::exists(Server("10.1.2.3.ok")));
     EXPECT_EQ(page_of(Viewer_Dir() + "Data.ini"), 3) << "the later change waits";
     EXPECT_TRUE(QFileInfo::exists(Viewer_Dir() + "Data.ok")) << "with its flag";
+    EXPECT_FALSE(QFileInfo::exists(Viewer_Dir() + "Data.snd")) << "the file sent, flag and all, is gone";
 
     // The client takes the first: the second follows.
     QFile::remove(Server("10.1.2.3.ok"));
