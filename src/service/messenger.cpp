@@ -303,19 +303,30 @@ bool Messenger_Send(const QString &text)
     Messenger_Message m{now.toString(QStringLiteral("yyyy.MM.dd")), now.toString(QStringLiteral("hh:mm:ss")),
                         QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')),
                         true};
-    Ini_File history = History_Read();
-    history.Set_Value(m.Date.toUtf8(), Free_Key(history, m.Date.toUtf8(), "Client_" + m.Time.toUtf8()), m.Text.toUtf8());
-    bool ok = history.Save(Messenger_History_Path());
-    QFile out(Messenger_File(QStringLiteral(".csm")));
-    ok = out.open(QIODevice::WriteOnly | QIODevice::Append) &&
-         out.write("D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n") > 0 &&
-         out.flush() && ok;
+    // The message goes out with the companion only with its lines and both flags: without them it
+    // is not taken as sent (the lines written are taken back) and the installer keeps the text.
+    const QString outgoing = Messenger_File(QStringLiteral(".csm"));
+    const bool existed = Exists(outgoing);
+    QFile out(outgoing);
+    const qint64 before = existed ? out.size() : 0;
+    const QByteArray lines = "D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n";
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Append) && out.write(lines) == lines.size() && out.flush();
     out.close();
     ok = ok && Flag_File_Create(Messenger_File(QStringLiteral(".cok"))) &&
          Flag_File_Create(Messenger_File(QStringLiteral(".nok")));
+    if (!ok) {
+        if (!existed)
+            QFile::remove(outgoing);
+        else if (QFileInfo(outgoing).isFile())
+            QFile::resize(outgoing, before);
+        return false;
+    }
+    Ini_File history = History_Read();
+    history.Set_Value(m.Date.toUtf8(), Free_Key(history, m.Date.toUtf8(), "Client_" + m.Time.toUtf8()), m.Text.toUtf8());
+    history.Save(Messenger_History_Path());
     Messenger.Chat.append(m);
     Messenger_Incoming_Mark();
-    return ok;
+    return true;
 }
 
 void Messenger_Incoming_Mark()

@@ -52,6 +52,8 @@ Messenger_Hooks &Messenger_Hooks_Instance();
 bool Flag_File_Create(const QString &path);
 
 void Messenger_Poll(bool write_identity);
+// Sends a message: its lines appended to ".csm", the flags ".cok" and ".nok", the history and the
+// chat, the pending mark. False, with nothing recorded, when it could not be handed to the companion.
 bool Messenger_Send(const QString &text);
 void Messenger_Incoming_Mark();
 void Messenger_History_Load();

@@ -148,7 +148,12 @@ void TForm_FTP_Messenger::Send_Typed()
     const QString text = Edit_FTP_Messenger->toPlainText();
     if (text.trimmed().isEmpty())
         return;
-    Messenger_Send(text);
+    if (!Messenger_Send(text)) {
+        // Not handed over: the text stays for another try, and the state line says so.
+        Messenger.State_Key = QStringLiteral("Error_Data_Transmitt");
+        Chat_Refresh();
+        return;
+    }
     Edit_FTP_Messenger->clear();
     Chat_Refresh();
 }

@@ -319,9 +319,44 @@ TEST(MessengerWrap, RowsBreakAtBlanksOrInsideLongWords)
     }
 }
 
+// A message the companion cannot be given (its file or a flag cannot be written) is not taken as sent.
+TEST_F(MessengerTest, MessageThatCannotBeHandedOverIsNotTakenAsSent)
+{
+    ASSERT_TRUE(Messenger_Send(QStringLiteral("first")));
+    const QByteArray first = Read_All(File(".csm"));
+    QFile::remove(File(".nok"));
+    Messenger = Messenger_State{};
+    struct Row
+    {
+        const char *blocked; // made a folder, so that it cannot be written
+    };
+    for (const Row &row : {Row{".csm"}, Row{".cok"}, Row{".nok"}}) {
+        SCOPED_TRACE(row.blocked);
+        const bool outgoing_blocked = QLatin1String(row.blocked) == QLatin1String(".csm");
+        if (outgoing_blocked)
+            ASSERT_TRUE(QFile::rename(File(".csm"), File(".csm.kept")));
+        QFile::remove(File(row.blocked));
+        ASSERT_TRUE(QDir().mkpath(File(row.blocked)));
+        EXPECT_FALSE(Messenger_Send(QStringLiteral("second")));
+        EXPECT_TRUE(Messenger.Chat.isEmpty());
+        EXPECT_FALSE(Messenger.Message_Pending);
+        Ini_File history;
+        ASSERT_TRUE(history.Load(Messenger_History_Path()));
+        EXPECT_EQ(history.Keys(history.Sections().value(0)).size(), 1) << "only the first in the history";
+        ASSERT_TRUE(QDir(File(row.blocked)).removeRecursively());
+        if (outgoing_blocked)
+            ASSERT_TRUE(QFile::rename(File(".csm.kept"), File(".csm")));
+        EXPECT_EQ(Read_All(File(".csm")), first) << "the lines written are taken back";
+    }
+    EXPECT_TRUE(Messenger_Send(QStringLiteral("second")));
+    EXPECT_TRUE(Read_All(File(".csm")).endsWith("\r\nsecond\r\n"));
+}
+
 } // namespace
 
 #include "service/messenger_window.h"
+
+#include "core/lng.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -367,6 +402,24 @@ TEST_F(MessengerTest, ChatWindowSendsOnEnterShowsColouredRowsAndBlinks)
     const QString dir = qEnvironmentVariable("ORVIX_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         chat.grab().save(dir + QStringLiteral("/messenger_chat.png"));
+
+    // A message that cannot be handed over stays in the typing field, and the state line says so.
+    const int rows = chat.Memo_FTP_Messenger->count();
+    ASSERT_TRUE(QFile::rename(File(".csm"), File(".csm.kept")));
+    ASSERT_TRUE(QDir().mkpath(File(".csm")));
+    chat.Edit_FTP_Messenger->setPlainText(QStringLiteral("Is it the idle valve?"));
+    QCoreApplication::sendEvent(chat.Edit_FTP_Messenger, &enter);
+    EXPECT_EQ(chat.Edit_FTP_Messenger->toPlainText(), QStringLiteral("Is it the idle valve?"));
+    EXPECT_EQ(chat.Memo_FTP_Messenger->count(), rows);
+    EXPECT_EQ(chat.Label_FTP_Messenger->text(), LNG_Text_Or_Key(QStringLiteral("Error_Data_Transmitt")));
+    if (!dir.isEmpty())
+        chat.grab().save(dir + QStringLiteral("/messenger_chat_not_sent.png"));
+    ASSERT_TRUE(QDir(File(".csm")).removeRecursively());
+    ASSERT_TRUE(QFile::rename(File(".csm.kept"), File(".csm")));
+    QCoreApplication::sendEvent(chat.Edit_FTP_Messenger, &enter);
+    EXPECT_TRUE(chat.Edit_FTP_Messenger->toPlainText().isEmpty());
+    EXPECT_TRUE(Read_All(File(".csm")).contains("Is it the idle valve?"));
+
     chat.hide();
     EXPECT_FALSE(Messenger.Chat_Open);
 }
