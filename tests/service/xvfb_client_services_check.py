@@ -22,7 +22,7 @@ own, with a temporary HOME, the servers and the account in its settings. It must
   folder, show the consultant online: the Messenger item of the menu bar changes its caption
   (messenger_menu.png), and a click on it opens the chat window "Consultation" (chat_window.png).
 
-The password appears in no output of the program and in no file it wrote. Uses only libX11 and
+The password appears in no output of the program and in no file it wrote, here or on the server. Uses only libX11 and
 libXtst. Exits with a message and status 1 when a check fails.
 """
 import ctypes, os, shutil, stat, subprocess, sys, tempfile, time, zlib
@@ -150,6 +150,7 @@ def main():
                 fail("the fetched update was run")
             written = [os.path.join(base, name) for base, _, files in os.walk(fake) for name in files]
             written += [os.path.join(base, name) for base, _, files in os.walk(home) for name in files]
+            written += [os.path.join(base, name) for base, _, files in os.walk(ftp_root) for name in files]
             settings_path = os.path.join(home, "Documents", os.path.basename(fake), PROGRAM_NAME,
                                          PROGRAM_NAME + ".ini")
             for path in written:
