@@ -9,6 +9,7 @@
 #include "core_ui/user_font.h"
 #include "mainwindow/form_orvix.h"
 #include "service/ftp_services.h"
+#include "service/usage_log.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -381,6 +382,7 @@ void TForm_FTP::Drop_Session()
 
 void TForm_FTP::FTP_Close()
 {
+    QObject::disconnect(address_wait_);
     Timer_FTP_Error->stop();
     FTP_Download_Active = false;
     Drop_Session();
@@ -401,7 +403,8 @@ void TForm_FTP::FTP_Connect(Purpose purpose)
     Ftp_Endpoint endpoint;
     if (!FTP_Services.FTP_Services_Enabled ||
         !FTP_Server_Endpoint(FTP_Server_User(), Update_Timeout_ms, endpoint)) {
-        Connect_Quiet_Failure();
+        if (!Address_Wait(purpose))
+            Connect_Quiet_Failure();
         return;
     }
     if (!FTP_Internet_Check()) {
@@ -418,6 +421,27 @@ void TForm_FTP::FTP_Connect(Purpose purpose)
     });
     step_ = Step::Login;
     session_->Login();
+}
+
+// No address yet, while the usage log's first contact that looks it up runs or is due: the check
+// goes on when that contact has ended (the address found or not), instead of going without it for
+// the whole run because it came a moment too early.
+bool TForm_FTP::Address_Wait(Purpose purpose)
+{
+    Usage_Log &log = Usage_Log::Instance();
+    const bool lookup_coming = FTP_Services.Client_IP.isEmpty() && Settings.Internet_On &&
+                               (log.Log_FTP_Exists() || (log.Timer() && log.Timer()->isActive()));
+    if (!lookup_coming)
+        return false;
+    QObject::disconnect(address_wait_);
+    address_wait_ = connect(&log, &Usage_Log::Upload_Done, this, [this, purpose] {
+        QObject::disconnect(address_wait_);
+        if (FTP_Services.FTP_Services_Enabled)
+            FTP_Connect(purpose);
+        else
+            Connect_Quiet_Failure();
+    });
+    return true;
 }
 
 void TForm_FTP::Connect_Quiet_Failure()

@@ -88,6 +88,7 @@ private:
     void FTP_Connect(Purpose purpose);
     void Connected();
     void Connect_Quiet_Failure();
+    bool Address_Wait(Purpose purpose);
     void FTP_Index_Merge_Start();
     void FTP_Index_Merge_Finish();
     void FTP_Download_Next();
@@ -108,5 +109,6 @@ private:
     Purpose purpose_ = Purpose::Check;
     int current_ = 0;      // local entry being fetched
     FTP_Entry current_entry_;
+    QMetaObject::Connection address_wait_; // waiting for the address lookup's end
 };
 extern TForm_FTP *Form_FTP;

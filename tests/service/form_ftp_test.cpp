@@ -1,6 +1,7 @@
 #include "service/form_ftp.h"
 #include "service/ftp_peer.h"
 #include "service/ftp_services.h"
+#include "service/usage_log.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -101,6 +103,62 @@ TEST_F(FormFtpTest, CheckMergesFetchesVerifiesAndOffers)
     EXPECT_FALSE(index.Has_Section("File_3")) << "gone from the server: the section goes";
     EXPECT_EQ(form.FTP_Failure_Count, 0);
     form.FTP_Close();
+}
+
+// At start-up the check and the usage log's first contact, which looks the address up, are due at
+// about the same time: a check that comes first waits for the contact's end.
+TEST_F(FormFtpTest, CheckWaitsForTheAddressLookupInsteadOfGoingWithout)
+{
+    Ftp_Peer server;
+    Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    const QString dir = server.Root() + "/UpDate/ORVIX 5/5.20";
+    ASSERT_TRUE(Write_All(dir + "/good.dll", "good bytes"));
+    ASSERT_TRUE(Write_All(dir + "/UpDate.ini",
+                          "[UpDate]\r\nCountner=1\r\n" + Server_Entry(1, dir + "/good.dll", "good.dll", 0x51000000)));
+    Usage_Log &log = Usage_Log::Instance();
+    QTimer *const previous = log.Timer();
+    QTimer first_contact; // the log's start-up wait, before its first contact
+    first_contact.setInterval(60000);
+    log.Timer_Use(&first_contact);
+    struct Row
+    {
+        const char *name;
+        bool internet_on, found;
+        bool offered;
+    };
+    const Row rows[] = {
+        {"address found", true, true, true},
+        {"no address found", true, false, false},
+        {"no lookup without Internet_On", false, true, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(program.path() + "/UpDate").removeRecursively();
+        FTP_Services = {};
+        Settings.Internet_On = row.internet_on;
+        first_contact.start();
+        TForm_FTP form;
+        form.FTP_Check_Start();
+        EXPECT_FALSE(form.FTP_Exists()) << "no connection without an address";
+        first_contact.stop();
+        if (row.found) {
+            FTP_Services.Client_IP = QStringLiteral("10.1.2.3");
+            FTP_Services.FTP_Services_Enabled = true;
+        }
+        emit log.Upload_Done(row.found);
+        if (row.offered) {
+            ASSERT_TRUE(Wait_Until([&] { return form.FTP_Popup_Type == 5 || form.FTP_Popup_Type >= 6; },
+                                   Link_Timeout * 2, "the offer"));
+            EXPECT_EQ(form.FTP_Popup_Type, 5);
+            EXPECT_EQ(QFile(program.path() + "/UpDate/good.dll").size(), 10);
+        } else {
+            EXPECT_FALSE(form.FTP_Exists());
+            EXPECT_FALSE(QFileInfo::exists(program.path() + "/UpDate/UpDate.ini")) << "the server was not asked";
+            EXPECT_EQ(form.FTP_Failure_Count, 0) << "quiet: no failure message";
+        }
+        form.FTP_Close();
+    }
+    log.Timer_Use(previous);
 }
 
 TEST_F(FormFtpTest, FirstFailureRetriesLaterOnesGiveUp)

@@ -89,15 +89,16 @@ def companion(folder, top):
 
 
 def popup(d, root):
-    """(window, attributes) of the update pop-up: a window without a frame or title at the screen's
-    bottom-right corner, as tall as its buttons need."""
+    """(window, attributes) of the update pop-up with its buttons: a window without a frame or title
+    at the screen's bottom-right corner, taller than the checking and download states (77 and 89
+    pixels)."""
     r, p, children, n = UL(), UL(), ctypes.POINTER(UL)(), U()
     x11.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children), ctypes.byref(n))
     for i in range(n.value):
         a = XWindowAttributes()
         x11.XGetWindowAttributes(d, children[i], ctypes.byref(a))
         if a.map_state == 2 and a.width == 258 and a.x + a.width == 1280 and a.y + a.height == 1024 \
-                and a.height > 80:
+                and a.height > 95:
             return children[i], a
     return None
 
@@ -191,6 +192,17 @@ def checks(d, root, out, folder, ftp_root, notes, started):
         fail("no update offer at the bottom-right: %s; the UpDate folder: %s" % (
             [(t, a.x, a.y, a.width, a.height) for t, _, a in mapped_windows(d, root)],
             sorted(os.listdir(local)) if os.path.isdir(local) else "none"))
+    # The pop-up slides up a pixel at a time: the picture once it stands still.
+    state = {"last": None, "since": time.monotonic()}
+
+    def settled():
+        found = popup(d, root)
+        now = (found[1].y, found[1].height) if found else None
+        if now != state["last"]:
+            state["last"], state["since"] = now, time.monotonic()
+        return now is not None and time.monotonic() - state["since"] >= 0.3
+    if not wait_until(settled, 10):
+        fail("the update offer does not settle")
     window, a = popup(d, root)
     steady_shot(d, root, a, os.path.join(out, "update_offer.png"))
     fetched = os.path.join(folder, "UpDate", UPDATE)
