@@ -5,6 +5,7 @@
 #include "core/ini_file.h"
 #include "core/program_version.h"
 #include "core/settings.h"
+#include "link/action_queue.h"
 #include "link/config_class.h"
 #include "mainwindow/system_sounds.h"
 #include "service/ftp_services.h"
@@ -253,7 +254,9 @@ Messenger_Hooks &Messenger_Hooks_Instance()
         [](const QString &name) { return Process_Find(name, false); },
         {},
         {},
-        {}};
+        // The link reads every configuration block again (action 52), so that the viewer's data
+        // folder holds the whole configuration, not only the live values.
+        [] { Action_Queue_Add(52); }};
     return hooks;
 }
 

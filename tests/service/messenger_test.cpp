@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/ini_file.h"
 #include "core/settings.h"
+#include "link/action_queue.h"
 #include "mainwindow/sound_player.h"
 #include "support/recording_player.h"
 
@@ -295,6 +296,21 @@ TEST_F(MessengerSoundTest, DeliveryAndArrivalEachChimeOnce)
         Messenger_Poll(false);
         EXPECT_EQ(Played(), QStringList{}) << "taken in once";
     }
+}
+
+TEST_F(MessengerTest, ViewerRequestReadsTheWholeConfigurationAgain)
+{
+    Messenger_Hooks_Instance().Viewer_Started = saved.Viewer_Started; // the program's own
+    ASSERT_TRUE(Write_All(program.path() + "/Viewer.exe", "x"));
+    Settings.CMD_Automat = true;
+    Action_Queue_Clear();
+    ASSERT_TRUE(Flag_File_Create(File(".elv")));
+    Messenger_Poll(false);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(Messenger.Viewer_Running);
+    ASSERT_EQ(Action_Queue.Count, 1);
+    EXPECT_EQ(Action_Queue.Slot[1], 52);
+    Action_Queue_Clear();
 }
 
 TEST(MessengerWrap, RowsBreakAtBlanksOrInsideLongWords)
