@@ -20,7 +20,10 @@ own, with a temporary HOME, the servers and the account in its settings. It must
   after the address that it finds as its first argument) with the address and the program file
   name, write the installer's identity for it, and, once "Master.msg" appears in the exchange
   folder, show the consultant online: the Messenger item of the menu bar changes its caption
-  (messenger_menu.png), and a click on it opens the chat window "Consultation" (chat_window.png).
+  (messenger_menu.png), and a click on it opens the chat window "Consultation" (chat_window.png);
+- when the consultant asks for the viewer (the flag ".elv"), start the viewer's companion (the same
+  kind of stand-in) and, with the configuration read from the controller again, pass the data
+  file for the consultant (Viewer/Data.ini with its flag), without the controller's password.
 
 The password appears in no output of the program and in no file it wrote, here or on the server. Uses only libX11 and
 libXtst. Exits with a message and status 1 when a check fails.
@@ -76,14 +79,20 @@ def update_tree(ftp_root, marker):
                  % (UPDATE, age, len(body), check_value(UPDATE, age, len(body)), zlib.crc32(body))).encode())
 
 
+COMPANIONS = ("Messanger.exe", "Viewer.exe")
+
+
 def companion(folder, top):
-    """The messenger's companion in the program folder: "Messanger.exe" is a copy of the shell, which
-    the program starts with the address first: the shell runs the script of that name, which notes
-    its arguments and stays until the check ends (a minute at most)."""
-    shutil.copy2("/bin/bash", os.path.join(folder, "Messanger.exe"))
+    """The messenger's and the viewer's companions in the program folder: each is a copy of the
+    shell, which the program starts with the address first: the shell runs the script of that name,
+    which notes its arguments under the companion's name and stays until the check ends (a minute at
+    most). Answers the stem of the notes' paths (+ "." + companion + ".args" / ".pid")."""
+    for name in COMPANIONS:
+        shutil.copy2("/bin/bash", os.path.join(folder, name))
     notes = os.path.join(top, "companion")
     with open(os.path.join(folder, ADDRESS), "w") as f:
-        f.write('echo "$$" > "%s.pid"\nprintf "%%s|" "$0" "$@" > "%s.args"\n'
+        f.write('me="$(basename "$(readlink /proc/$$/exe)")"\n'
+                'echo "$$" > "%s.$me.pid"\nprintf "%%s|" "$0" "$@" > "%s.$me.args"\n'
                 'for i in $(seq 600); do [ -e "%s.stop" ] && exit 0; sleep 0.1; done\n' % (notes, notes, notes))
     return notes
 
@@ -121,7 +130,8 @@ def main():
     web_port = int(line.split()[1])
     settings = {"Internet_On": "True", "Receive_UpDate": "True", "Receive_News": "False",
                 "FTP_Server_Address": "127.0.0.1:%d" % ftp_port, "FTP_Server_User": USER,
-                "FTP_Server_Password": PASSWORD, "FTP_Log_User": USER, "IP_Source_1": "127.0.0.1:%d" % web_port}
+                "FTP_Server_Password": PASSWORD, "FTP_Log_User": USER, "IP_Source_1": "127.0.0.1:%d" % web_port,
+                "CMD_Automat": "True"}  # the consultant's requests are approved beforehand
     d, root = open_display()
     notes = None
     output = b""
@@ -139,12 +149,13 @@ def main():
                 try:
                     checks(d, root, out, folder, ftp_root, notes, started)
                 finally:
-                    if os.path.exists(notes + ".pid"):
-                        with open(notes + ".pid") as f:
-                            try:
-                                os.kill(int(f.read().strip()), 15)
-                            except (OSError, ValueError):
-                                pass
+                    for name in COMPANIONS:
+                        if os.path.exists("%s.%s.pid" % (notes, name)):
+                            with open("%s.%s.pid" % (notes, name)) as f:
+                                try:
+                                    os.kill(int(f.read().strip()), 15)
+                                except (OSError, ValueError):
+                                    pass
                     open(notes + ".stop", "w").close()
             output = run.script.stdout.read()
             if os.path.exists(marker):
@@ -222,9 +233,10 @@ def checks(d, root, out, folder, ftp_root, notes, started):
              % open(server_log, "rb").read())
 
     # The messenger: its companion started with the address and the program's file name.
-    if not wait_until(lambda: os.path.exists(notes + ".args"), 20):
+    messenger_args = notes + ".Messanger.exe.args"
+    if not wait_until(lambda: os.path.exists(messenger_args), 20):
         fail("the messenger's companion was not started")
-    with open(notes + ".args") as f:
+    with open(messenger_args) as f:
         args = f.read()
     if args != "%s|%s.exe|" % (ADDRESS, PROGRAM_NAME):
         fail("the companion's arguments: %r" % args)
@@ -253,6 +265,43 @@ def checks(d, root, out, folder, ftp_root, notes, started):
         fail("the Messenger item did not open the chat window: %s" % [t for t, _, _ in mapped_windows(d, root)])
     chat = next(at for t, _, at in mapped_windows(d, root) if t == "Consultation")
     steady_shot(d, root, chat, os.path.join(out, "chat_window.png"))
+
+    # The consultant asks for the viewer: it is started, the configuration is read again, and the
+    # data file for the consultant holds it, without the controller's access password.
+    with open(os.path.join(exchange, ADDRESS + ".elv"), "wb") as f:
+        f.write(b"\xF1")
+    viewer_args = notes + ".Viewer.exe.args"
+    if not wait_until(lambda: os.path.exists(viewer_args), 10):
+        fail("the viewer's companion was not started: %s" % sorted(os.listdir(exchange)))
+    with open(viewer_args) as f:
+        args = f.read()
+    if args != "%s|%s.exe|" % (ADDRESS, PROGRAM_NAME):
+        fail("the viewer's arguments: %r" % args)
+    data_file = os.path.join(folder, "Viewer", "Data.ini")
+    data_flag = os.path.join(folder, "Viewer", "Data.ok")
+
+    def data_passed():
+        """Plays the viewer taking each flagged file, until one holds the configuration."""
+        if not os.path.exists(data_flag):
+            return False
+        try:
+            with open(data_file, "rb") as f:
+                text = f.read()
+        except OSError:
+            return False
+        if all(key in text for key in (b"[Data]", b"\r\n21=", b"\r\n24=", b"\r\n30=", b"[Program]")):
+            return True
+        os.remove(data_file)
+        os.remove(data_flag)
+        return False
+    if not wait_until(data_passed, 15):
+        viewer = os.path.join(folder, "Viewer")
+        fail("no data file with the configuration for the consultant: %s, %s" % (
+            sorted(os.listdir(viewer)), sorted(os.listdir(os.path.join(viewer, "Data")))))
+    with open(data_file, "rb") as f:
+        if b"\r\n39=" in f.read():
+            fail("the controller's access password went into the data file")
+    print("viewer's data file after %.1f s" % (time.monotonic() - started))
 
 
 def menu_strip(bar):
