@@ -100,7 +100,7 @@ void TForm_FTP_Messenger::Chat_Refresh()
     if (list->count())
         list->setCurrentRow(list->count() - 1);
     if (!Messenger.State_Key.isEmpty())
-        Label_Set(LNG_Text_Or_Key(Messenger.State_Key));
+        Label_Show(LNG_Text_Or_Key(Messenger.State_Key));
     if (Messenger.Message_Pending && !Timer_NotReceived->isActive())
         Blink_Start();
     if (!Messenger.Message_Pending)
@@ -108,6 +108,14 @@ void TForm_FTP_Messenger::Chat_Refresh()
 }
 
 void TForm_FTP_Messenger::Label_Set(const QString &text)
+{
+    // An older state (a message that came in long ago) no longer speaks over it when the window
+    // opens.
+    Messenger.State_Key.clear();
+    Label_Show(text);
+}
+
+void TForm_FTP_Messenger::Label_Show(const QString &text)
 {
     Label_FTP_Messenger->setText(text);
 }

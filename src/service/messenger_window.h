@@ -25,6 +25,8 @@ public:
 
     // Rebuilds the list from the messenger's chat and follows its state line.
     void Chat_Refresh();
+    // The state line as the main window's Messenger item sets it on opening: it stands until the
+    // messenger's state next changes.
     void Label_Set(const QString &text);
     void Blink_Start();
     void Blink_Stop();
@@ -36,6 +38,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void Label_Show(const QString &text);
     void Blink_Tick();
     void Blink_Phase(bool red);
 };

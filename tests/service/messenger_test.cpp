@@ -383,6 +383,23 @@ TEST_F(MessengerTest, MessageThatCannotBeHandedOverIsNotTakenAsSent)
 
 namespace {
 
+// Opened from the Messenger item, the window shows the item's state line, not one left from earlier.
+TEST_F(MessengerTest, ChatOpenedFromTheMenuShowsTheMenusStateLine)
+{
+    Messenger.State_Key = QStringLiteral("MSG_New_From_Consultant"); // a message that came in an hour ago
+    TForm_FTP_Messenger chat;
+    const QString online = LNG_Text_Or_Key(QStringLiteral("MSG_OnLine"));
+    chat.Label_Set(online);
+    chat.show();
+    EXPECT_EQ(chat.Label_FTP_Messenger->text(), online);
+
+    // The next change of state speaks again.
+    ASSERT_TRUE(Messenger_Send(QStringLiteral("hello")));
+    chat.Chat_Refresh();
+    EXPECT_EQ(chat.Label_FTP_Messenger->text(), LNG_Text_Or_Key(QStringLiteral("MSG_Send_Not_Receive")));
+    chat.hide();
+}
+
 TEST_F(MessengerTest, ChatWindowSendsOnEnterShowsColouredRowsAndBlinks)
 {
     ASSERT_TRUE(Write_All(Messenger_Dir + "Messanger.ini",
