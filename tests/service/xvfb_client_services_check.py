@@ -249,6 +249,9 @@ def checks(d, root, out, folder, ftp_root, notes, started):
     if not hold_still(d, root, menu_strip(bar), 5)[0]:
         fail("the menu bar does not settle")
     offline = menu_bar_picture(d, root, bar)
+    # The consultant comes online and asks for the viewer at once (one poll takes both).
+    with open(os.path.join(exchange, ADDRESS + ".elv"), "wb") as f:
+        f.write(b"\xF1")
     open(os.path.join(exchange, "Master.msg"), "w").close()
 
     def caption_changed():
@@ -266,10 +269,8 @@ def checks(d, root, out, folder, ftp_root, notes, started):
     chat = next(at for t, _, at in mapped_windows(d, root) if t == "Consultation")
     steady_shot(d, root, chat, os.path.join(out, "chat_window.png"))
 
-    # The consultant asks for the viewer: it is started, the configuration is read again, and the
-    # data file for the consultant holds it, without the controller's access password.
-    with open(os.path.join(exchange, ADDRESS + ".elv"), "wb") as f:
-        f.write(b"\xF1")
+    # The viewer the consultant asked for is started, the configuration is read again, and the data
+    # file for the consultant holds it, without the controller's access password.
     viewer_args = notes + ".Viewer.exe.args"
     if not wait_until(lambda: os.path.exists(viewer_args), 10):
         fail("the viewer's companion was not started: %s" % sorted(os.listdir(exchange)))
