@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/user_font.h"
+#include "link/service_functions_data.h"
 #include "mainwindow/form_orvix.h"
 #include "service/ftp_services.h"
 #include "service/usage_log.h"
@@ -103,6 +104,13 @@ TForm_FTP::TForm_FTP(QWidget *parent)
     FTP_Texts_Load();
     FTP_Mode_Set(!Settings.Receive_UpDate);
     FTP_Layout_Init();
+    // Built after the main window's first paint, the pop-up finds the start-up's first check asked
+    // for while it did not exist yet: its wait begins now.
+    if (Service_Functions_Data.FTP_Step == 1 && (Settings.Receive_UpDate || Settings.Receive_News)) {
+        Service_Functions_Data.FTP_Step = 0;
+        FTP_Popup_Type = 1;
+        FTP_Close_Timer_Start();
+    }
 }
 
 TForm_FTP::~TForm_FTP() = default;

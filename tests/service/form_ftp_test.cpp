@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
+#include "link/service_functions_data.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ protected:
         Settings.FTP_Server_Password = QStringLiteral("secret-word");
         FTP_Services.FTP_Services_Enabled = true;
         FTP_Services.Client_IP = QStringLiteral("10.1.2.3");
+        Service_Functions_Data.FTP_Step = 0; // no start-up check asked for
     }
     void TearDown() override
     {
@@ -159,6 +161,40 @@ TEST_F(FormFtpTest, CheckWaitsForTheAddressLookupInsteadOfGoingWithout)
         form.FTP_Close();
     }
     log.Timer_Use(previous);
+}
+
+// The pop-up may be built after the main window asked for the start-up's first check.
+TEST_F(FormFtpTest, FirstCheckAskedForBeforeThePopUpExistedBeginsWithIt)
+{
+    struct Row
+    {
+        const char *name;
+        std::uint8_t step;
+        bool update, news;
+        bool waits;
+    };
+    const Row rows[] = {
+        {"asked for, updates wanted", 1, true, false, true},
+        {"asked for, newsletters wanted", 1, false, true, true},
+        {"asked for, neither wanted", 1, false, false, false},
+        {"not asked for", 0, true, true, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Service_Functions_Data.FTP_Step = row.step;
+        Settings.Receive_UpDate = row.update;
+        Settings.Receive_News = row.news;
+        TForm_FTP form;
+        EXPECT_EQ(form.Timer_FTP_Close->isActive(), row.waits);
+        if (row.waits) {
+            EXPECT_EQ(form.FTP_Popup_Type, 1);
+            EXPECT_EQ(form.FTP_Close_Count, 50) << "five seconds before the check";
+            EXPECT_EQ(Service_Functions_Data.FTP_Step, 0) << "begun once";
+            EXPECT_FALSE(form.isVisible()) << "the wait shows nothing";
+        }
+        form.FTP_Close();
+    }
+    Service_Functions_Data.FTP_Step = 0;
 }
 
 TEST_F(FormFtpTest, FirstFailureRetriesLaterOnesGiveUp)
