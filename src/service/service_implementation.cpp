@@ -101,7 +101,12 @@ void Master_Poll()
             timer->start();
         return;
     }
-    if (Form_Master && !Form_Master->isVisible())
+    // The window is built after the main window's first paint: until it exists, ask again.
+    if (!Form_Master) {
+        timer->start();
+        return;
+    }
+    if (!Form_Master->isVisible())
         Form_Master->show();
 }
 

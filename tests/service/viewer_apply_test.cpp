@@ -390,6 +390,23 @@ TEST(MasterStatus, LabelIndicatorAndButton)
     EXPECT_EQ(Master_Delay_Bound(99999), 10000);
 }
 
+// Without a client the master shows its window to ask for one, also when the window is built only
+// after the main window's first paint.
+TEST_F(ViewerApply, MasterWithoutAClientShowsItsWindowOnceItIsBuilt)
+{
+    Master_Mode = true;
+    TForm_Master *const saved = Form_Master;
+    Form_Master = nullptr;
+    Service_Functions().Master_Poll();
+    EXPECT_TRUE(form->Timer_View_FTP->isActive()) << "asked again at the next tick";
+    TForm_Master window;
+    Form_Master = &window;
+    Service_Functions().Master_Poll();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(form->Timer_View_FTP->isActive()) << "then the polls wait for an address";
+    Form_Master = saved;
+}
+
 TEST_F(ViewerApply, MasterWindowTakesAnAddressLiteralOnly)
 {
     Master_Mode = true;
