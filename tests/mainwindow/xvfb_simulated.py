@@ -254,7 +254,10 @@ class Simulated:
         """SIGTERM to the program (it closes and writes its settings), then the script ends with the
         simulator; killed when it does not within 15 s."""
         if self.program:
-            os.kill(self.program, signal.SIGTERM)
+            try:
+                os.kill(self.program, signal.SIGTERM)
+            except ProcessLookupError:  # the check has closed it already
+                pass
         try:
             self.script.wait(15)
         except subprocess.TimeoutExpired:

@@ -4,6 +4,7 @@
 ftp_test_server.py ftp ROOT USER PASSWORD [stall]   an FTP server with one account rooted at ROOT;
                                                    "stall" sends downloads at 1 KiB a minute
 ftp_test_server.py silent                          accepts connections and never says a word
+                                                   (prints ACCEPTED for each)
 ftp_test_server.py http BODYFILE                   answers every GET with the bytes of BODYFILE
 
 Prints "PORT <n>" once it listens, then serves until killed or until its standard input closes.
@@ -55,6 +56,7 @@ def silent():
     while True:
         connection, _ = listener.accept()
         held.append(connection)
+        print("ACCEPTED", flush=True)
 
 
 def http(body_file):
