@@ -7,7 +7,6 @@
 #include "core/general.h"
 #include "core/globals.h"
 #include "core/program_version.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/link_engine.h"
@@ -16,7 +15,9 @@
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/startup_deferral.h"
+#include "service/firmware_file.h"
 #include "service/ftp_services.h"
+#include "service/service_implementation.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/status_line.h"
 #include "mainwindow/work_mode.h"
@@ -62,7 +63,7 @@ void Program_Start_Subsystems()
     const bool created = Folders_Apply(names, &failed);
     Data_Folder_Problem = Data_Folder_Check(created, failed);
     Application_Title = Program_Name + QLatin1String("  V") + QLatin1String(Program_Version_Text);
-    Service_Functions().Viewer_Folders();
+    Viewer_Folders();
 
     // Run state.
     Link_State_Reset();
@@ -95,7 +96,7 @@ void Program_Start_Subsystems()
     if (Settings.Page_Number == 3 || !Startup_Draw_Later(osc_page_pending, [] { Diagnostics().OSC_Page_Init(); }))
         Diagnostics().OSC_Page_Init();
     Calibration().ACB_Init();
-    Service_Functions().Loader_Family_Table();
+    Loader_Family_Table();
     // The internet menus show the connection's state from the first seconds on, not only from the
     // services' first timer.
     static bool internet_pending = false;
@@ -129,12 +130,12 @@ void Program_Start_Subsystems()
     if (QvIND_Class *line = QvIND())
         line->Status_Flags = IND_Status_Flags_Initial;
     GEN_Update_Level_Mode();
-    Service_Functions().Log_Timer_Set(5000);
+    Log_Timer_Set(5000);
     if (Master_Mode) {
         f->Timer_View_FTP->setInterval(1000);
         f->Timer_View_FTP->start();
     } else {
-        Service_Functions().Messenger_Timer_Set(8000);
+        Messenger_Timer_Set(8000);
     }
     f->GEN_Show_Extended_Controls();
 }

@@ -14,7 +14,6 @@
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/message_window_interface.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
 #include "core/ui_action.h"
@@ -64,7 +63,7 @@ void Startup_Wiring()
     Calibration.Register(&Calibration_Instance());
     ADJ_Script_Display.Register(&ADJ_Script_Display_Instance());
     Diagnostics.Register(&Diagnostics_Instance());
-    Service_Functions.Register(&Service_Functions_Instance());
+    Service_Register_All();
     Main_Window_Register();
     Message_Window.Register(&Message_Window_Implementation());
     Port_Window.Register(&Port_Window_Implementation());

@@ -8,7 +8,7 @@
 #include "core/lng.h"
 #include "core/prm_file.h"
 #include "core/program_version.h"
-#include "core/service_functions_interface.h"
+#include "config/car_file_service_book_interface.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/calibration_data.h"
@@ -345,7 +345,7 @@ Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &dat
     CFG_File_Write(data);
     CFG_Error_Summary_Write(summary);
     Calibration().CLB_Car_File_Write();           // calibration masses
-    Service_Functions().PRN_Cells_Car_File_Write(); // service-book cells
+    Car_File_Service_Book().PRN_Cells_Car_File_Write(); // service-book cells
     if (!PRM_Save(path))
         return Fail(Car_File_Result::Write_Failed,
                     PRM_Error.contains(File_Disk_Full_Text())
@@ -479,7 +479,7 @@ void CFG_Car_Owner_Keys_Read()
     for (const char *k : {"GLS_Set_Empty_On", "GLS_Set_Empty_Low", "GLS_Set_Empty_High", "GLS_Set_Full_On",
                           "GLS_Set_Full_Low", "GLS_Set_Full_High"})
         Read_Field(QLatin1String(k));
-    Service_Functions().PRN_Cells_Car_File_Read();
+    Car_File_Service_Book().PRN_Cells_Car_File_Read();
 }
 
 Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options)

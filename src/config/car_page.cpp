@@ -9,7 +9,7 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
-#include "core/service_functions_interface.h"
+#include "mainwindow/service_commands_interface.h"
 #include "core/settings.h"
 #include "core/text_routines.h"
 #include "link/config_class.h"
@@ -284,7 +284,7 @@ void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control)
             Form_DTB->activateWindow();
         }
         return;
-    case Car_Page_Event::Print: Service_Functions().PRN_Show(); return;
+    case Car_Page_Event::Print: Service_Commands().PRN_Show(); return;
     case Car_Page_Event::Date_Today:
         f->Edit_Car_Date_Install->setText(Today());
         Config_Object.Date_Mounting = LNG_Display_To_Bytes(f->Edit_Car_Date_Install->text());

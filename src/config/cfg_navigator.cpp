@@ -5,7 +5,7 @@
 #include "config/cfg_page_controls.h"
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/service_functions_interface.h"
+#include "mainwindow/viewer_window_capture_interface.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
@@ -412,7 +412,7 @@ void CFG_Page_Click(int n)
     State().CFG_Page_Lock = false;
     CFG_Page_Show(std::int16_t(n));
     if (Master_Mode)
-        Service_Functions().Viewer_Windows_Write();
+        Viewer_Window_Capture().Viewer_Windows_Write();
 }
 
 void Button_CFG_Btn_CloseClick()

@@ -4,7 +4,7 @@
 #include "config/injector_panels.h"
 
 #include "core/globals.h"
-#include "core/service_functions_interface.h"
+#include "mainwindow/viewer_window_capture_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/ident.h"
@@ -59,7 +59,7 @@ void Master_Widget_Show()
 void Viewer_Record()
 {
     if (Master_Mode)
-        Service_Functions().Viewer_GAS_Write(false);
+        Viewer_Window_Capture().Viewer_GAS_Write(false);
 }
 
 } // namespace

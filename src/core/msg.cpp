@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/message_window_interface.h"
-#include "core/service_functions_interface.h"
+#include "core/service_answers_interface.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -77,7 +77,7 @@ void Form_Show()
     MSG_Open = true;
     MSG_Texts_Load();
     if (MSG_Kind == MSG_Kinds::Loader_Prompt)
-        Service_Functions().Loader_Restore_Path_Set(Config_Dir + QLatin1Char('/') + Loader_CFG_Name);
+        Service_Answers().Loader_Restore_Path_Set(Config_Dir + QLatin1Char('/') + Loader_CFG_Name);
     if (form.Auto_Ms != 0) {
         MSG_Countdown_Ms = form.Auto_Ms;
         MSG_Countdown_Ticks = form.Auto_Ms / Timer_Interval;
@@ -199,8 +199,8 @@ QString MSG_Text_Fill()
     case MSG_Kinds::Restore_Defaults: case MSG_Kinds::Chat_History_Clear:
         return T("Error_Sure");
     case MSG_Kinds::Loader_Prompt:
-        return Service_Functions().Loader_Prompt() + LF_CR + Service_Functions().Loader_File_Name() + QLatin1Char(' ')
-               + Service_Functions().Loader_File_Version() + QLatin1Char(' ') + Service_Functions().Loader_File_Date();
+        return Service_Answers().Loader_Prompt() + LF_CR + Service_Answers().Loader_File_Name() + QLatin1Char(' ')
+               + Service_Answers().Loader_File_Version() + QLatin1Char(' ') + Service_Answers().Loader_File_Date();
     case MSG_Kinds::Loader_Restore_CFG:
         return T("MSG_Loader_Restore_CFG") + LF_CR + QLatin1Char(' ') + Quoted(Loader_CFG_Name);
     case MSG_Kinds::Loader_Exit:
@@ -275,11 +275,11 @@ void MSG_Button_Action(int type)
         break;
     case MSG_Kinds::Loader_Exit:
         if (type == MSG_Button_Yes)
-            Service_Functions().Loader_Exit();
+            Service_Answers().Loader_Exit();
         break;
     case MSG_Kinds::Chat_History_Clear:
         if (type == MSG_Button_Yes)
-            Service_Functions().Messenger_History_Clear();
+            Service_Answers().Messenger_History_Clear();
         break;
     default:
         break;

@@ -1,11 +1,9 @@
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
-#include "core/service_functions_interface.h"
 
 Interface_Slot<Calibration_Interface> Calibration("Calibration");
 Interface_Slot<Diagnostics_Interface> Diagnostics("Diagnostics");
-Interface_Slot<Service_Functions_Interface> Service_Functions("Service_Functions");
 
 namespace {
 

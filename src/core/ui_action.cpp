@@ -3,7 +3,7 @@
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/lng.h"
-#include "core/service_functions_interface.h"
+#include "core/loader_captions_interface.h"
 #include "core/ui_action_window_interface.h"
 #include "core/settings.h"
 
@@ -178,7 +178,7 @@ void Skin_Switch_Apply()
         UI_Action_Window().ICO_Minimise_All();
     }
     if (Settings.Skin_On) {
-        Service_Functions().LDR_Captions_Create();
+        Loader_Captions().LDR_Captions_Create();
         UI_Action_Window().Skin_Manager_Skin(Settings.Skin_Data);
     }
     UI_Action_Window().Skin_Manager_Active(Settings.Skin_On);
@@ -187,7 +187,7 @@ void Skin_Switch_Apply()
 void Skin_Switch_End()
 {
     if (!Settings.Skin_On) {
-        Service_Functions().LDR_Captions_Free();
+        Loader_Captions().LDR_Captions_Free();
         UI_Action_Window().Main_Fonts_Refresh();
     }
     UI_Action_Window().Main_Window_State_Set(Skin_Window_State);

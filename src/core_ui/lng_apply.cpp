@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
-#include "core/service_functions_interface.h"
+#include "core/loader_captions_interface.h"
 #include "core/settings.h"
 
 #include <QAbstractButton>
@@ -921,7 +921,7 @@ void LNG_Apply_Main()
     Oscilloscope_Page();
     Auto_Calibration_Panel();
     Errors_Page();
-    Service_Functions().LDR_Captions_Translate();
+    Loader_Captions().LDR_Captions_Translate();
     LNG_Apply_Page_Hints();
     LNG_Apply_CFG_Hints();
     Learned_Map();

@@ -5,7 +5,7 @@
 #include "core/calibration_interface.h"
 #include "link/config_hooks_interface.h"
 #include "link/temp_table_check_interface.h"
-#include "core/service_functions_interface.h"
+#include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/codec.h"
@@ -100,7 +100,7 @@ void CFG_Transmit(uint8_t code)
     if (Link_Connected)
         CFG_Request(Settings.All_Togetheer && !Calibration().ACB_Begin_Down() ? 5 : code);
     else if (Master_Mode)
-        Service_Functions().Viewer_Capture_Tables();
+        Viewer_Capture().Viewer_Capture_Tables();
 }
 
 void CFG_Request(uint8_t code)
@@ -110,7 +110,7 @@ void CFG_Request(uint8_t code)
     if (!tables_present())
         return;
     if (Master_Mode) {
-        Service_Functions().Viewer_Capture_Tables();
+        Viewer_Capture().Viewer_Capture_Tables();
         return;
     }
     CFG_Transfer.CFG_Write_Pending = true;
@@ -126,7 +126,7 @@ void CFG_Car_File_Register()
     Config_Transfer_Window().Car_File_Status_Show();
     Action_Queue_Add(7);
     if (Master_Mode)
-        Service_Functions().Viewer_Capture_Car_ID();
+        Viewer_Capture().Viewer_Capture_Car_ID();
 }
 
 void CFG_Param_Changed(uint8_t id)

@@ -8,7 +8,7 @@
 #include "link/config_hooks_interface.h"
 #include "link/gas_button_column_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
+#include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -92,7 +92,7 @@ void read_with(quint8 command, quint8 b2, quint8 b3, int expected)
 
 void viewer_save()
 {
-    Service_Functions().Viewer_Frame_Save(QByteArray(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame), Link_Frames.Link_Tx_Length));
+    Viewer_Capture().Viewer_Frame_Save(QByteArray(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame), Link_Frames.Link_Tx_Length));
 }
 
 void car_id_triple(int &pos)

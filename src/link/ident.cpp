@@ -6,7 +6,7 @@
 #include "core/config_texts_interface.h"
 #include "link/identification_views_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
+#include "link/connection_services_interface.h"
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -196,7 +196,7 @@ bool Ident_Decode(const quint8 *reply, int length)
     // Work counters.
     c.Work_Gas = Bytes3_To_Int(reply[33], reply[34], reply[35]);
     c.Work_Petrol = Bytes3_To_Int(reply[36], reply[37], reply[38]);
-    Service_Functions().Log_Event(4, QString());
+    Connection_Services().Log_Event(4, QString());
 
     // Reply lengths.
     Link_Frames.Live_Length = reply[39];

@@ -6,7 +6,9 @@
 #include "link/config_hooks_interface.h"
 #include "link/lambda_trace_views_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
+#include "link/connection_services_interface.h"
+#include "link/loader_link_interface.h"
+#include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -163,8 +165,8 @@ void link_lost()
         if (!Port_Search.Port_Form_Shown)
             Port_BLE_Wait_Message(true);
     } else if (Service_Functions_Data.Loader_Active) {
-        Service_Functions().Loader_Link_Lost();
-        Service_Functions().Loader_Connect();
+        Loader_Link().Loader_Link_Lost();
+        Loader_Link().Loader_Connect();
     } else {
         RxTx_Transmit_Error_Message();
         RxTx_On_Disconnected();
@@ -192,7 +194,7 @@ void reply_arrived(const QByteArray &bytes)
         if (valid) {
             valid_reply = true;
             if (!Master_Mode && Service_Functions_Data.Viewer_Running)
-                Service_Functions().Viewer_Reply_Save(bytes_of(Link_Frames.Link_Rx_Frame, n));
+                Viewer_Capture().Viewer_Reply_Save(bytes_of(Link_Frames.Link_Rx_Frame, n));
             const quint8 address = Link_Frames.Link_Rx_Frame[0];
             if (address == Link_Address_App || address == Link_Address_Loader)
                 Link_Indicators().Indicator_Set(false);
@@ -201,7 +203,7 @@ void reply_arrived(const QByteArray &bytes)
                     step_back_clear(); // the rebuilt block has been answered
                 Script_Step();
             } else if (address == Link_Address_Loader) {
-                Service_Functions().Loader_Reply();
+                Loader_Link().Loader_Reply();
             } else {
                 fault(Fault_Foreign_Address, sum, last, Link_Frames.Link_Rx_Expected, n);
             }
@@ -356,7 +358,7 @@ void Link_Frame_Send()
     Link_Indicators().Indicator_Set(true);
     Link_Transmit_Start(Reply_Window_Ms);
     if (!Link_Connected && !Master_Mode && Service_Functions_Data.Viewer_Running && !Scripts_State.Connect_Script_Running)
-        Service_Functions().Viewer_Data_Write();
+        Viewer_Capture().Viewer_Data_Write();
 }
 
 void Timer_TransmitTimer()
@@ -388,7 +390,7 @@ void Timer_TransmitTimer()
         if (Link_Frames.Link_Sent_Frame[0] == Link_Address_App)
             retry_application(Link_Frames.Link_Sent_Frame[1]);
         else if (Link_Frames.Link_Sent_Frame[0] == Link_Address_Loader)
-            Reply_Window().Loader_Retry();
+            Loader_Link().Loader_Retry();
     } else {
         step_back_clear();
         link_lost();
@@ -454,8 +456,8 @@ void ComPortAfterOpen(TComPort *sender)
     Link_Engine.Link_Port_Open = true;
     Link_Status_Line().Status_Line_Restart();
     if (Service_Functions_Data.Loader_Active) {
-        Service_Functions().Loader_Link_Lost();
-        Service_Functions().Loader_Connect();
+        Loader_Link().Loader_Link_Lost();
+        Loader_Link().Loader_Connect();
     } else {
         Connect_Script_Start();
     }
@@ -480,8 +482,8 @@ void RxTx_Reconnect()
 {
     RxTx_Port_Closed();
     if (Service_Functions_Data.Loader_Active) {
-        Service_Functions().Loader_Link_Lost();
-        Service_Functions().Loader_Connect();
+        Loader_Link().Loader_Link_Lost();
+        Loader_Link().Loader_Connect();
         return;
     }
     if (!Port_Search.Port_Form_Shown)
@@ -502,12 +504,12 @@ void RxTx_On_Connected()
     // An adjustment that a lost link interrupted ends now (its Start went up with the link; with
     // nothing running this does nothing). A lost link ended the auto-calibration already.
     Calibration().ADJ_Start_Stop();
-    Service_Functions().LDR_Update_Check();
+    Loader_Link().LDR_Update_Check();
     if (FW_Level_70())
         Diagnostics().OBD_Link_Changed(true);
     Diagnostics().OSC_Measure_Uncheck();
     Diagnostics().OSC_Measure_Enable(false);
-    Service_Functions().Messenger_Poll(true);
+    Connection_Services().Messenger_Poll(true);
 }
 
 void RxTx_On_Disconnected()
@@ -515,7 +517,7 @@ void RxTx_On_Disconnected()
     Link_Status_Line().Sound_Timer(false);
     if (Link_Connected) {
         Diagnostics().OBD_Link_Changed(false);
-        Service_Functions().Messenger_Poll(true);
+        Connection_Services().Messenger_Poll(true);
     }
     Link_Connected = false;
     if (timer_watch)
@@ -526,7 +528,7 @@ void RxTx_On_Disconnected()
     step_back_clear();
     emit Link_Connection().Disconnected();
     Config_Hooks().CFG_Group_Close();
-    Service_Functions().Viewer_Data_Clear();
+    Viewer_Capture().Viewer_Data_Clear();
     Link_Status_Line().IND_Clear_Messages();
     Link_Indicators().Indicator_Reset();
     Calibration().RPM_Div_Close();

@@ -96,7 +96,6 @@ public:
     virtual bool TAB_Panel_Visible() = 0; // Panel_TAB is visible
     virtual bool Inject_Detect_Animating() = 0; // the injection-type detection window animates
     virtual void Main_Window_Close() = 0; // a close request waited for the next valid reply
-    virtual void Loader_Retry() = 0; // an unanswered frame of the bootloader address: resend, reconnect or move the record back
 };
 
 extern Interface_Slot<Reply_Window_Interface> Reply_Window;
@@ -135,7 +134,6 @@ public:
     virtual void CLB_Idle_Run_Check() = 0; // CheckBox_CLB_IdleRun checked (selected point)
     virtual void CLB_Diagram_Reset() = 0; // drag and highlight states, last-point flag
     virtual void OBD_Err_Counter_Show() = 0; // Label_OBD_Err_CNT_Data while its window is open
-    virtual void Loader_Window_Show() = 0; // word 112
 };
 
 extern Interface_Slot<Reply_Displays_Interface> Reply_Displays;

@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"

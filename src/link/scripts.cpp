@@ -4,7 +4,8 @@
 #include "link/config_hooks_interface.h"
 #include "link/gas_button_column_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
+#include "link/loader_link_interface.h"
+#include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -453,14 +454,14 @@ void register_words()
     word(111, Write_Len_Car_ID_Param);
     word(112, [] {
         Link_Frames.Script_Stop_Flag = true;
-        Reply_Displays().Loader_Window_Show();
+        Loader_Link().Loader_Show();
     });
     word(113, Control_Word_Send);
     word(114, Error_Memory_Clear_Read);
     word(115, [] { Link_Frames.Link_Control_Word &= ~1; });
     word(116, [] { Diagnostics().Inject_Detect_Result(); });
     word(117, [] {
-        Service_Functions().Viewer_Check();
+        Viewer_Capture().Viewer_Check();
         Scripts_State.Connect_Script_Running = false;
     });
     word(118, [] {
@@ -595,8 +596,8 @@ void register_action_codes()
     Action_Code_Set(43, [] { Calibration().ADJ_Script_End(); }, true);
     Action_Code_Set(44, [] { Calibration().ADJ_Script_Stand(); }, true);
     Action_Code_Set(45, [] { Calibration().ADJ_Script_Stand_End(); }, true);
-    Action_Code_Set(46, [] { Service_Functions().Loader_Config_Restore_Done(); }, false);
-    Action_Code_Set(49, [] { Service_Functions().Loader_Config_Restore(); }, false);
+    Action_Code_Set(46, [] { Loader_Link().Loader_Config_Restore_Done(); }, false);
+    Action_Code_Set(49, [] { Loader_Link().Loader_Config_Restore(); }, false);
     // Codes 20 and 21 (the password window's scripts) are registered by the main window.
 }
 

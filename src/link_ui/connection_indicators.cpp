@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"

@@ -1,7 +1,7 @@
 #include "link_ui/form_serial.h"
 
 #include "core/lng.h"
-#include "core/service_functions_interface.h"
+#include "link/connection_services_interface.h"
 #include "core_ui/user_font.h"
 #include "link/decoders.h"
 #include "link/serial_number.h"
@@ -125,7 +125,7 @@ void NUM_Show()
 void NUM_Block_Received()
 {
     if (NUM_Block_Decode(Decoders.NUM_Block_Bytes) && !NUM_State.NUM_Serial_Text.isEmpty())
-        Service_Functions().Log_Event(Serial_Log_Event, NUM_State.NUM_Serial_Text);
+        Connection_Services().Log_Event(Serial_Log_Event, NUM_State.NUM_Serial_Text);
     if (NUM_State.NUM_Shown)
         NUM_Show();
 }

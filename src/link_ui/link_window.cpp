@@ -30,7 +30,6 @@
 #include "mainwindow/small_dialogs.h"
 #include "link_ui/link_forms.h"
 #include "link/fault_trace.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
@@ -569,11 +568,6 @@ Direct_Control_State Link_Window_Class::Direct_Control()
 }
 void CPU_Frequency_Show() {}
 void RPM_Diagnostics_Show() {}
-
-// ---- Firmware loader -----------------------------------------------------------------------------
-
-void Link_Window_Class::Loader_Retry() { Service_Functions().Loader_Retry(); }
-void Link_Window_Class::Loader_Window_Show() { Service_Functions().Loader_Show(); }
 
 // ---- After the display refresh -------------------------------------------------------------------
 

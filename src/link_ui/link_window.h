@@ -53,8 +53,6 @@ public:
     bool OSC_Begin_Down() override;
     bool TAB_Panel_Visible() override;
     bool Inject_Detect_Animating() override;
-    void Loader_Retry() override;
-    void Loader_Window_Show() override;
     void Port_Window_Show() override;
     void Port_Window_Close() override;
     void Port_Window_Refresh() override;

@@ -9,7 +9,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/color_items.h"
 #include "core/lng.h"
-#include "core/service_functions_interface.h"
+#include "link_ui/report_live_values_interface.h"
 #include "core/settings.h"
 #include "link/calibration_data.h"
 #include "link/codec.h"
@@ -280,5 +280,5 @@ void Gas_Level_Show()
         GLS_Volt_Image_Show(false);
     }
     if (Service_Functions_Data.PRN_Window_Open)
-        Service_Functions().PRN_Live_Values_Fill();
+        Report_Live_Values().PRN_Live_Values_Fill();
 }

@@ -4,7 +4,7 @@
 #include "link_ui/live_config_views_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
-#include "core/service_functions_interface.h"
+#include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -114,7 +114,7 @@ void PV_Ratio_Refresh()
 void Viewer_Data_Refresh()
 {
     if (!Master_Mode && Service_Functions_Data.Viewer_Running && !Scripts_State.Connect_Script_Running)
-        Service_Functions().Viewer_Data_Write();
+        Viewer_Capture().Viewer_Data_Write();
 }
 
 void RPM_Div_Refresh()

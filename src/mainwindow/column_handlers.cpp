@@ -4,7 +4,7 @@
 #include "link/gas_button_column_interface.h"
 #include "core/globals.h"
 #include "mainwindow/injector_controls.h"
-#include "core/service_functions_interface.h"
+#include "mainwindow/viewer_window_capture_interface.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "core_ui/user_font.h"
@@ -151,7 +151,7 @@ void Button_GEN_StatusClick()
     if (Link_Connected)
         Action_Queue_Add(1);
     if (Master_Mode)
-        Service_Functions().Viewer_GAS_Write(true);
+        Viewer_Window_Capture().Viewer_GAS_Write(true);
 }
 
 void Button_GEN_GIClick()

@@ -1,7 +1,7 @@
 #include "mainwindow/form_orvix.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
+#include "mainwindow/viewer_window_capture_interface.h"
 
 #include "core/globals.h"
 #include "core/settings.h"
@@ -785,7 +785,7 @@ QAction *TForm_Orvix::Menu_Sub_Item(int i, int j) const
 static void Master_Mode_Note()
 {
     if (Master_Mode)
-        Service_Functions().Viewer_Windows_Write();
+        Viewer_Window_Capture().Viewer_Windows_Write();
 }
 
 void TForm_Orvix::Page_Button_Click(int page)

@@ -12,7 +12,10 @@
 #include "mainwindow/form_tools.h"
 #include "link/gas_button_column_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
+#include "link/connection_services_interface.h"
+#include "mainwindow/messenger_views_interface.h"
+#include "mainwindow/service_shutdown_interface.h"
+#include "mainwindow/service_timers_interface.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/spin_edit_float.h"
@@ -291,7 +294,7 @@ void TForm_Orvix::FormCreate()
     connect(Timer_Close, &QTimer::timeout, this, &TForm_Orvix::Timer_CloseTimer, Qt::UniqueConnection);
     connect(Timer_MSG_FTP, &QTimer::timeout, this, &TForm_Orvix::Timer_MSG_FTPTimer, Qt::UniqueConnection);
     connect(Timer_View_FTP, &QTimer::timeout, this, &TForm_Orvix::Timer_View_FTPTimer, Qt::UniqueConnection);
-    connect(Timer_Log_FTP, &QTimer::timeout, this, [] { Service_Functions().Log_Upload_Timer(); });
+    connect(Timer_Log_FTP, &QTimer::timeout, this, [] { Service_Timers().Log_Upload_Timer(); });
     if (Menu_Messenger)
         connect(Menu_Messenger, &QAction::triggered, this, &TForm_Orvix::Menu_MessengerClick, Qt::UniqueConnection);
 
@@ -329,10 +332,10 @@ void Main_After_Create()
         Tools_Window_Show();
     ICO_Places_Restore();
     // Usage log, update check.
-    Service_Functions().Log_Event(2, QString());
+    Connection_Services().Log_Event(2, QString());
     Service_Functions_Data.FTP_Step = 1;
     if (Settings.Receive_UpDate || Settings.Receive_News)
-        Service_Functions().FTP_Close_Timer_Start();
+        Service_Timers().FTP_Close_Timer_Start();
     if (f->Button_CLB_Sound)
         f->Button_CLB_Sound->setChecked(Settings.Sound_ON);
     if (Settings.Dashboard_On)
@@ -429,8 +432,8 @@ void Main_Begin_Shutdown()
     // Usage log, serial-number window, FTP timers.
     if (f)
         f->Timer_Log_FTP->stop();
-    if (!Service_Functions().Log_Event(3, QString()))
-        Service_Functions().Log_Files_Delete();
+    if (!Connection_Services().Log_Event(3, QString()))
+        Service_Shutdown().Log_Files_Delete();
     Close_Window("Form_NUM");
     if (f) {
         f->Timer_MSG_FTP->stop();
@@ -455,12 +458,12 @@ void TForm_Orvix::Timer_CloseTimer()
     Timer_Log_FTP->stop();
     Timer_MSG_FTP->stop();
     Timer_View_FTP->stop();
-    if (Service_Functions().Log_FTP_Exists() || Service_Functions().FTP_Exists() || Service_Functions().Master_FTP_Exists()) {
+    if (Service_Shutdown().Log_FTP_Exists() || Service_Shutdown().FTP_Exists() || Service_Shutdown().Master_FTP_Exists()) {
         --Close_Countdown;
         if (Close_Countdown <= 0) {
-            Service_Functions().Log_FTP_Close();
-            Service_Functions().FTP_Close();
-            Service_Functions().Master_FTP_Close();
+            Service_Shutdown().Log_FTP_Close();
+            Service_Shutdown().FTP_Close();
+            Service_Shutdown().Master_FTP_Close();
         }
         return;
     }
@@ -470,7 +473,7 @@ void TForm_Orvix::Timer_CloseTimer()
         return;
     }
     if (Master_Mode)
-        Service_Functions().Master_Server_Cleanup();
+        Service_Shutdown().Master_Server_Cleanup();
     Timer_Close->setInterval(1000);
     Close_Countdown = 2;
     Timer_Close->start();
@@ -497,12 +500,12 @@ void TForm_Orvix::FormDestroy()
 
 void TForm_Orvix::Timer_MSG_FTPTimer()
 {
-    Service_Functions().Messenger_Poll(false);
+    Connection_Services().Messenger_Poll(false);
 }
 
 void TForm_Orvix::Timer_View_FTPTimer()
 {
-    Service_Functions().Master_Poll();
+    Service_Timers().Master_Poll();
 }
 
 void TForm_Orvix::Menu_MessengerClick()
@@ -515,16 +518,16 @@ void TForm_Orvix::Menu_MessengerClick()
     if (!Service_Functions_Data.Messenger_Consultant_Online || Service_Functions_Data.Messenger_Chat_Open)
         return;
     if (QFileInfo::exists(Messenger_Dir + QLatin1String("Messanger") + QLatin1String(".ini")))
-        Service_Functions().Messenger_History_Load();
+        Messenger_Views().Messenger_History_Load();
     QString label;
     if (Service_Functions_Data.Messenger_Not_Received) {
-        Service_Functions().Messenger_Incoming_Mark();
+        Messenger_Views().Messenger_Incoming_Mark();
         label = LNG_Text(QStringLiteral("MSG_OnLine")) + QLatin1String(". ")
               + LNG_Text(QStringLiteral("MSG_Send_Not_Receive"));
     } else {
         label = LNG_Text(QStringLiteral("MSG_OnLine"));
     }
-    Service_Functions().Messenger_Chat_Label_Set(label);
+    Messenger_Views().Messenger_Chat_Label_Set(label);
     if (QWidget *chat = Window_By_Name(QStringLiteral("Form_FTP_Messenger")))
         chat->show();
 }

@@ -5,7 +5,6 @@
 #include "core/diagnostics_interface.h"
 #include "mainwindow/form_tools.h"
 #include "mainwindow/range_check_page.h"
-#include "core/service_functions_interface.h"
 
 #include "core/settings.h"
 #include "core_ui/general_ui.h"

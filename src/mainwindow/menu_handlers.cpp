@@ -7,7 +7,10 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/number_routines.h"
-#include "core/service_functions_interface.h"
+#include "link/connection_services_interface.h"
+#include "link/loader_link_interface.h"
+#include "mainwindow/service_commands_interface.h"
+#include "mainwindow/viewer_window_capture_interface.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "core_ui/user_font.h"
@@ -91,7 +94,7 @@ bool Has_Blank_Or_Control(const QString &text)
 void Master_Mode_Note()
 {
     if (Master_Mode)
-        Service_Functions().Viewer_Windows_Write();
+        Viewer_Window_Capture().Viewer_Windows_Write();
 }
 
 void Open_Link(const QString &link)
@@ -268,7 +271,7 @@ void Menu_File_Save_CFGClick()
 
 void Menu_File_Prn_ServiceClick()
 {
-    Service_Functions().PRN_Show();
+    Service_Commands().PRN_Show();
 }
 
 void Menu_File_Prn_ManualClick()
@@ -323,10 +326,10 @@ void Menu_Tools_LoaderClick()
             f->show();
     }
     if (Link_Connected) {
-        Service_Functions().LDR_Open();
+        Service_Commands().LDR_Open();
     } else {
         FW_Ident.FW_Version_Number = 0;
-        Service_Functions().Loader_Show();
+        Loader_Link().Loader_Show();
     }
 }
 
@@ -401,7 +404,7 @@ void Menu_Help_SchemeClick()
 
 void Menu_Help_NewsClick()
 {
-    if (Service_Functions().FTP_News_Show_Newest())
+    if (Service_Commands().FTP_News_Show_Newest())
         return;
     if (Form_Orvix)
         Open_Chosen_File(Form_Orvix->OpenDialog_HLP, Program_Dir + QStringLiteral("/Newsletter"));
@@ -440,7 +443,7 @@ void Menu_Internet_Click(Menu_Link link)
         break;
     }
     // Recorded whether or not the desktop could open the link.
-    Service_Functions().Log_Event(Menu_Link_Log_Event, word);
+    Connection_Services().Log_Event(Menu_Link_Log_Event, word);
 }
 
 void Menu_About_RxTxClick()
@@ -465,7 +468,7 @@ void Menu_ManagerClick()
     if (!there || Menu_Shell().Program_Running(name))
         return;
     Menu_Shell().Start_Program(program, {QStringLiteral("1"), Program_Dir}, Manager_Dir);
-    Service_Functions().Log_Event(Menu_Manager_Log_Event, QStringLiteral("Manager"));
+    Connection_Services().Log_Event(Menu_Manager_Log_Event, QStringLiteral("Manager"));
 }
 
 void Button_CFG_GLS_SetClick()

@@ -5,7 +5,6 @@
 #include "mainwindow/layout.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
 
 #include "core/globals.h"
 #include "core/settings.h"

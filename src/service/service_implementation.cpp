@@ -33,14 +33,14 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace {
-
 bool Viewer_Folders()
 {
     const QString viewer = Program_Dir + QLatin1String("/Viewer/");
     const QString data = viewer + QLatin1String("Data/");
     return (QFileInfo(viewer).isDir() || QDir().mkpath(viewer)) && (QFileInfo(data).isDir() || QDir().mkpath(data));
 }
+
+namespace {
 
 void Log_Files_Delete()
 {
@@ -59,6 +59,8 @@ Usage_Log &Log()
     return log;
 }
 
+} // namespace
+
 void Messenger_Timer_Set(int ms)
 {
     if (!Form_Orvix)
@@ -68,6 +70,13 @@ void Messenger_Timer_Set(int ms)
     t->setInterval(ms);
     t->start();
 }
+
+void Log_Timer_Set(int ms)
+{
+    Log().Log_Timer_Set(ms);
+}
+
+namespace {
 
 // The master-mode tick: one exchange with the client named on the command line, the timer
 // started again when it ends; without a client address the master-mode window is shown.
@@ -111,12 +120,22 @@ void Master_Poll()
 }
 
 // The implementation registered at start-up.
-class Service_Functions_Implementation final : public Service_Functions_Interface
+class Service_Functions_Implementation final : public Service_Answers_Interface,
+                                               public Loader_Captions_Interface,
+                                               public Loader_Link_Interface,
+                                               public Viewer_Capture_Interface,
+                                               public Connection_Services_Interface,
+                                               public Report_Live_Values_Interface,
+                                               public Service_Commands_Interface,
+                                               public Service_Timers_Interface,
+                                               public Service_Shutdown_Interface,
+                                               public Messenger_Views_Interface,
+                                               public Viewer_Window_Capture_Interface,
+                                               public Car_File_Service_Book_Interface
 {
 public:
     // ---- Usage log ----------------------------------------------------------------------------------
     void Log_Files_Delete() override { ::Log_Files_Delete(); }
-    void Log_Timer_Set(int ms) override { Log().Log_Timer_Set(ms); }
     void Log_Upload_Timer() override { Log().Log_Upload_Timer(); }
     // True when an upload started; at shutdown (kind 3) the log deletes its files itself when that
     // upload fails or is cut off by the closing wait.
@@ -147,7 +166,6 @@ public:
     void Master_Server_Cleanup() override { Master_Exchange::Instance().Cleanup(Master_Argument); }
     void Master_FTP_Close() override { Master_Exchange::Instance().Close(); }
     bool Master_FTP_Exists() override { return Master_Exchange::Instance().Exists(); }
-    void Messenger_Timer_Set(int ms) override { ::Messenger_Timer_Set(ms); }
     // The poll: in master mode the timer stays off; otherwise one poll, then every second.
     void Messenger_Poll(bool write_identity) override
     {
@@ -171,7 +189,6 @@ public:
     }
     void Messenger_History_Load() override { ::Messenger_History_Load(); }
     void Messenger_Incoming_Mark() override { ::Messenger_Incoming_Mark(); }
-    bool Viewer_Folders() override { return ::Viewer_Folders(); }
     // ---- Remote view, installer's side ---------------------------------------------------------------
     void Viewer_Frame_Save(const QByteArray &frame) override
     {
@@ -244,7 +261,6 @@ public:
     QString Loader_File_Version() override { return Form_Loader ? Form_Loader->Edit_Loader_File_Ver->text() : QString(); }
     QString Loader_File_Date() override { return Form_Loader ? Form_Loader->Edit_Loader_File_Data->text() : QString(); }
     void Loader_Restore_Path_Set(const QString &path) override { Car_Registry.CFG_File_Path = path; }
-    void Loader_Family_Table() override { ::Loader_Family_Table(); }
     void Loader_Reply() override { ::Loader_Reply(); }
     void Loader_Link_Lost() override { ::Loader_Link_Lost(); }
     void Loader_Connect() override { ::Loader_Connect(); }
@@ -259,9 +275,20 @@ public:
 
 } // namespace
 
-Service_Functions_Interface &Service_Functions_Instance()
+void Service_Register_All()
 {
     static Service_Functions_Implementation implementation;
-    return implementation;
+    Service_Answers.Register(&implementation);
+    Loader_Captions.Register(&implementation);
+    Loader_Link.Register(&implementation);
+    Viewer_Capture.Register(&implementation);
+    Connection_Services.Register(&implementation);
+    Report_Live_Values.Register(&implementation);
+    Service_Commands.Register(&implementation);
+    Service_Timers.Register(&implementation);
+    Service_Shutdown.Register(&implementation);
+    Messenger_Views.Register(&implementation);
+    Viewer_Window_Capture.Register(&implementation);
+    Car_File_Service_Book.Register(&implementation);
 }
 

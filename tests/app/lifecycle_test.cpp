@@ -13,7 +13,6 @@
 #include "core/msg.h"
 #include "core/prm_file.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
@@ -315,13 +314,13 @@ TEST_F(Program_Run, OpenFtpConnectionsAreForcedClosedOnTheTwentiethTick)
     qint64 forced_at = 0;
     Start();
     Fakes_Reset();
-    Service_Functions.Register(&Fakes().Service_Functions); // Startup_Wiring registers the real one again
-    Fakes().Service_Functions.On_FTP_Exists = [&open] { return open; };
-    Fakes().Service_Functions.On_FTP_Close = [&] {
+    Service_Shutdown.Register(&Service_Fakes().Service_Shutdown); // Startup_Wiring registers the real one again
+    ON_CALL(Service_Fakes().Service_Shutdown, FTP_Exists).WillByDefault([&open] { return open; });
+    ON_CALL(Service_Fakes().Service_Shutdown, FTP_Close).WillByDefault([&] {
         ++forced;
         forced_at = t.elapsed();
         open = false;
-    };
+    });
     t.start();
     Form_Orvix->close();
     ASSERT_TRUE(Wait_Closed(5000));

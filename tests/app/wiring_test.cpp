@@ -4,7 +4,6 @@
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/message_window_interface.h"
-#include "core/service_functions_interface.h"
 #include "core/ui_action_window_interface.h"
 #include "config/config_implementation.h"
 #include "core/window_settings_interface.h"
@@ -16,6 +15,7 @@
 #include "link_ui/cfg_page_link_interface.h"
 #include "mainwindow/link_forms_interface.h"
 #include "mainwindow/program_interface.h"
+#include "service/service_implementation.h"
 
 #include <QString>
 
@@ -41,7 +41,7 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
 {
     Startup_Wiring();
     const Slot_State wired[] = {
-        State_Of(Calibration),    State_Of(Diagnostics), State_Of(Service_Functions),
+        State_Of(Calibration),    State_Of(Diagnostics),
         State_Of(Message_Window), State_Of(Port_Window), State_Of(Program),
         State_Of(Link_Indicators), State_Of(Link_Status_Line), State_Of(Frame_Monitor), State_Of(Reply_Window),
         State_Of(Port_Search_Window), State_Of(Reply_Displays), State_Of(Script_Displays), State_Of(Frame_Inputs),
@@ -55,6 +55,10 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
         State_Of(Config_Answers), State_Of(Config_Texts), State_Of(Config_Hooks), State_Of(Temp_Table_Check),
         State_Of(Identification_Views), State_Of(Lambda_Trace_Views), State_Of(Gas_Button_Column), State_Of(Config_Commands),
         State_Of(Config_Indicators), State_Of(Interactive_View_Config), State_Of(Level_Sensor_Group), State_Of(Live_Config_Views),
+        // The service functions as the lower libraries see them.
+        State_Of(Service_Answers), State_Of(Loader_Captions), State_Of(Loader_Link), State_Of(Viewer_Capture),
+        State_Of(Connection_Services), State_Of(Report_Live_Values), State_Of(Service_Commands), State_Of(Service_Timers),
+        State_Of(Service_Shutdown), State_Of(Messenger_Views), State_Of(Viewer_Window_Capture), State_Of(Car_File_Service_Book),
     };
     for (const Slot_State &slot : wired)
         EXPECT_TRUE(slot.registered) << slot.name;

@@ -32,7 +32,7 @@ TEST(ConfigEditorLink, DefaultsAndTransferReachTheLink)
 {
     Fakes_Reset();
     int captured = 0;
-    Fakes().Service_Functions.On_Viewer_Capture_Tables = [&] { ++captured; };
+    ON_CALL(Service_Fakes().Viewer_Capture, Viewer_Capture_Tables).WillByDefault([&] { ++captured; });
     const bool connected = Link_Connected, master = Master_Mode;
     Link_Connected = false;
     Master_Mode = true;

@@ -137,7 +137,7 @@ TEST_F(Gas_Buttons_Test, InMasterModeTheViewerRecordsTheGasState)
 {
     Injector_Panels_Rebuild();
     int written = 0;
-    Fakes().Service_Functions.On_Viewer_GAS_Write = [&](bool) { ++written; };
+    ON_CALL(Service_Fakes().Viewer_Window_Capture, Viewer_GAS_Write).WillByDefault([&](bool) { ++written; });
     Master_Mode = true;
     Master_Click(*form);
     Cylinder_Click(*form, 1);

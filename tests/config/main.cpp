@@ -1,6 +1,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
 #include "support/fake_link_window.h"
+#include "support/fake_service.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
@@ -11,5 +12,6 @@ int main(int argc, char **argv)
         Config_Editor_Register();
         CFG_Pages_Register();
         Fake_Link_Forms_Register();
+        Service_Fakes_Car_File_Register();
     });
 }

@@ -43,15 +43,14 @@ protected:
         calibration.On_TAB_Color = [this] { log << QStringLiteral("TAB_Color"); };
         ON_CALL(Config_Fakes().Config_Answers, CFG_Reset_Defaults).WillByDefault([this] { log << QStringLiteral("CFG_Reset_Defaults"); });
         ON_CALL(Config_Fakes().Config_Answers, CFG_Transmit).WillByDefault([this](int code) { log << QStringLiteral("CFG_Transmit(%1)").arg(code); });
-        Fake_Service_Functions &service = Fakes().Service_Functions;
-        service.On_Loader_Exit = [this] { log << QStringLiteral("Loader_Exit"); };
-        service.On_Messenger_History_Clear = [this] { log << QStringLiteral("Messenger_History_Clear"); };
+        ON_CALL(Service_Fakes().Service_Answers, Loader_Exit).WillByDefault([this] { log << QStringLiteral("Loader_Exit"); });
+        ON_CALL(Service_Fakes().Service_Answers, Messenger_History_Clear).WillByDefault([this] { log << QStringLiteral("Messenger_History_Clear"); });
         Loader_CFG_Name = QStringLiteral("Car 7.cfg");
-        service.On_Loader_Prompt = [] { return QStringLiteral("Firmware"); };
-        service.On_Loader_File_Name = [] { return QStringLiteral("QV4.hex"); };
-        service.On_Loader_File_Version = [] { return QStringLiteral("4.21"); };
-        service.On_Loader_File_Date = [] { return QStringLiteral("2020.01.02"); };
-        service.On_Loader_Restore_Path_Set = [this](const QString &path) { log << QStringLiteral("restore ") + path; };
+        ON_CALL(Service_Fakes().Service_Answers, Loader_Prompt).WillByDefault([] { return QStringLiteral("Firmware"); });
+        ON_CALL(Service_Fakes().Service_Answers, Loader_File_Name).WillByDefault([] { return QStringLiteral("QV4.hex"); });
+        ON_CALL(Service_Fakes().Service_Answers, Loader_File_Version).WillByDefault([] { return QStringLiteral("4.21"); });
+        ON_CALL(Service_Fakes().Service_Answers, Loader_File_Date).WillByDefault([] { return QStringLiteral("2020.01.02"); });
+        ON_CALL(Service_Fakes().Service_Answers, Loader_Restore_Path_Set).WillByDefault([this](const QString &path) { log << QStringLiteral("restore ") + path; });
     }
     void TearDown() override
     {

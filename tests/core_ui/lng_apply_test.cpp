@@ -671,7 +671,7 @@ TEST_F(Window_Texts, LanguageChangeRunsTheRetextingRoutinesInOrder)
     Fakes().Diagnostics.On_OBD_Page_Translate = note("OBD_Page_Translate");
     Fakes().Diagnostics.On_OSC_Scale_Labels_Text = note("OSC_Scale_Labels_Text");
     Fakes().Diagnostics.On_OSC_Image_Redraw = note("OSC_Image_Redraw");
-    Fakes().Service_Functions.On_LDR_Captions_Translate = note("LDR_Captions_Translate");
+    ON_CALL(Service_Fakes().Loader_Captions, LDR_Captions_Translate).WillByDefault(note("LDR_Captions_Translate"));
     LNG_Apply_Pages();
     const std::vector<std::string> expected = {
         "LNG_Apply_All",

@@ -1,5 +1,6 @@
 #include "diagnostics/diagnostics_implementation.h"
 #include "support/fake_link_window.h"
+#include "support/fake_service.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
@@ -8,5 +9,6 @@ int main(int argc, char **argv)
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
         Diagnostics.Register(&Diagnostics_Instance());
         Fake_Link_Forms_Register();
+        Service_Fakes_Car_File_Register();
     });
 }

@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"

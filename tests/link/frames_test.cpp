@@ -728,11 +728,11 @@ TEST_F(FramesTest, AnnouncementShowsAndServiceTimerRemovesTheTransmissionMessage
 TEST_F(FramesTest, WriteFramesOfTheViewerListAreHandedToTheViewer)
 {
     std::vector<int> saved;
-    Fakes().Service_Functions.On_Viewer_Frame_Save = [&](const QByteArray &frame) {
+    ON_CALL(Service_Fakes().Viewer_Capture, Viewer_Frame_Save).WillByDefault([&](const QByteArray &frame) {
         const auto *bytes = reinterpret_cast<const quint8 *>(frame.constData());
         EXPECT_EQ(bytes[frame.size() - 1], Link_Sum(bytes, int(frame.size()) - 1));
         saved.push_back(bytes[1]);
-    };
+    });
     Write_Len_Car_ID();
     Car_ID_Send();
     RPM_Table_Size_Send();

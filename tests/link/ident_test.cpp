@@ -30,7 +30,7 @@ bool Level_At(int version, int level)
 TEST_F(Identification, BigFamilyBlockSetsVersionFamilyAndLengths)
 {
     int log_kind = -1;
-    Fakes().Service_Functions.On_Log_Event = [&](std::uint8_t kind, const QString &) { log_kind = kind; return true; };
+    ON_CALL(Service_Fakes().Connection_Services, Log_Event).WillByDefault([&](std::uint8_t kind, const QString &) { log_kind = kind; return true; });
     Ident_Fields f;   // "BVflux6", 2017.03.01, 5.85
     f.level = 3;
     ASSERT_TRUE(Identify(f));

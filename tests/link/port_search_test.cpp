@@ -2,7 +2,6 @@
 #include "link/port_search.h"
 
 #include "core/msg.h"
-#include "core/service_functions_interface.h"
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"

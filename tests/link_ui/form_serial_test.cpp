@@ -36,10 +36,10 @@ protected:
     void SetUp() override
     {
         Fakes_Reset();
-        Fakes().Service_Functions.On_Log_Event = [this](std::uint8_t type, const QString &text) {
+        ON_CALL(Service_Fakes().Connection_Services, Log_Event).WillByDefault([this](std::uint8_t type, const QString &text) {
             events.emplace_back(type, text);
             return true;
-        };
+        });
         Settings = Settings_Class{};
         NUM_State = NUM_State_Class{};
         Action_Queue_Clear();

@@ -165,7 +165,7 @@ TEST_F(Column_Handlers_Test, LockedColumnTakesNoClicks)
 TEST_F(Column_Handlers_Test, ModeButtonAsksTheControllerOrTheRemoteSide)
 {
     QList<bool> remote;
-    Fakes().Service_Functions.On_Viewer_GAS_Write = [&](bool mode) { remote << mode; };
+    ON_CALL(Service_Fakes().Viewer_Window_Capture, Viewer_GAS_Write).WillByDefault([&](bool mode) { remote << mode; });
     // Neither connected nor in master mode: nothing.
     form->Button_GEN_Status->click();
     EXPECT_EQ(Action_Queue.Count, 0);

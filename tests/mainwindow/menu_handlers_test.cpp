@@ -126,15 +126,14 @@ protected:
         Fake_Diagnostics &diagnostics = Fakes().Diagnostics;
         diagnostics.On_Drive_Test_Show = [this] { calls << "Drive_Test_Show"; };
         diagnostics.On_RxTx_Data_Show = [this] { calls << "RxTx_Data_Show"; };
-        Fake_Service_Functions &service = Fakes().Service_Functions;
-        service.On_PRN_Show = [this] { calls << "PRN_Show"; };
-        service.On_Loader_Show = [this] { calls << "Loader_Show"; };
-        service.On_LDR_Open = [this] { calls << "LDR_Open"; };
-        service.On_FTP_News_Show_Newest = [this] { calls << "FTP_News_Show_Newest"; return false; };
-        service.On_Log_Event = [this](std::uint8_t type, const QString &text) {
+        ON_CALL(Service_Fakes().Service_Commands, PRN_Show).WillByDefault([this] { calls << "PRN_Show"; });
+        ON_CALL(Service_Fakes().Loader_Link, Loader_Show).WillByDefault([this] { calls << "Loader_Show"; });
+        ON_CALL(Service_Fakes().Service_Commands, LDR_Open).WillByDefault([this] { calls << "LDR_Open"; });
+        ON_CALL(Service_Fakes().Service_Commands, FTP_News_Show_Newest).WillByDefault([this] { calls << "FTP_News_Show_Newest"; return false; });
+        ON_CALL(Service_Fakes().Connection_Services, Log_Event).WillByDefault([this](std::uint8_t type, const QString &text) {
             calls << QStringLiteral("Log_Event(%1, %2)").arg(type).arg(text);
             return true;
-        };
+        });
         ON_CALL(Fake_Link_Window().Serial_Number_Window, NUM_Show).WillByDefault([this] { calls << "NUM_Show"; });
     }
     void TearDown() override
@@ -241,7 +240,7 @@ TEST_F(Menu_Handlers_Test, InteractiveViewSwitchesOnAndOff)
 
     // In master mode the remote side learns of the change.
     Master_Mode = true;
-    Fakes().Service_Functions.On_Viewer_Windows_Write = [this] { calls << "Viewer_Windows_Write"; };
+    ON_CALL(Service_Fakes().Viewer_Window_Capture, Viewer_Windows_Write).WillByDefault([this] { calls << "Viewer_Windows_Write"; });
     form->Menu_View_Interactive->trigger();
     EXPECT_EQ(calls.count("Viewer_Windows_Write"), 1);
     EXPECT_FALSE(Settings.F1_Design);
@@ -526,7 +525,7 @@ TEST_F(Menu_Handlers_Test, ManualAndNewsOpenTheChosenDocument)
     EXPECT_EQ(shell.urls, (QStringList(2, "file:///opt/orvix/Help/Manual.pdf")));
 
     // A newsletter shown by the service functions asks for no file.
-    Fakes().Service_Functions.On_FTP_News_Show_Newest = [] { return true; };
+    ON_CALL(Service_Fakes().Service_Commands, FTP_News_Show_Newest).WillByDefault([] { return true; });
     shell.dialog_folders.clear();
     form->Menu_Help_News->trigger();
     EXPECT_TRUE(shell.dialog_folders.isEmpty());

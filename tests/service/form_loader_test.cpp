@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         engine_test::Engine_Reset();
-        Service_Functions.Register(&Service_Functions_Instance());
+        Service_Register_All();
         // No line here: the bootloader's replies are given by the test, frames are only built.
         Link_Transmit_Stop();
         kept_timer = Timer_Transmit;

@@ -31,9 +31,8 @@ protected:
     void SetUp() override
     {
         engine_test::Line_Reset();
-        Service_Functions.Register(&Service_Functions_Instance());
+        Service_Register_All();
                 ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
-        ON_CALL(Fake_Link_Window().Reply_Window, Loader_Retry).WillByDefault([] { Loader_Retry(); });
         Loader_Family_Table();
         for (int i = 1; i <= Loader_Family_Count; ++i)
             if (Loader_Family[size_t(i)].Cylinder_Variants)

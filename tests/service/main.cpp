@@ -7,7 +7,7 @@ int main(int argc, char **argv)
 {
     // The service functions answer for themselves; the others are test doubles.
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
-        Service_Functions.Register(&Service_Functions_Instance());
+        Service_Register_All();
         Master_Captures.Register(&Master_Captures_Instance());
         Fake_Link_Forms_Register();
     });

@@ -5,7 +5,9 @@
 
 #include "core/globals.h"
 #include "core/lng.h"
-#include "core/service_functions_interface.h"
+#include "link/viewer_capture_interface.h"
+#include "mainwindow/service_timers_interface.h"
+#include "mainwindow/viewer_window_capture_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/calibration_data.h"
@@ -103,7 +105,7 @@ TEST_F(ViewerApply, MasterCapturesTheTablesItWouldHaveSent)
     Master_Mode = true;
     FW_Ident.FW_Version_Number = 180;
     Config_Object.Inject_Num = 4;
-    Service_Functions().Viewer_Capture_Tables();
+    Viewer_Capture().Viewer_Capture_Tables();
     const Ini_File ini = Passed();
     for (const char *key : {"24", "25", "2B"}) {
         SCOPED_TRACE(key);
@@ -167,14 +169,14 @@ TEST_F(ViewerApply, MastersChangesJoinTheFileStillWaitingToBeSent)
     Master_Mode = true;
     FW_Ident.FW_Version_Number = 180;
     GEN_Select_Page(2);
-    Service_Functions().Viewer_Windows_Write();
+    Viewer_Window_Capture().Viewer_Windows_Write();
     ASSERT_TRUE(QFileInfo::exists(Viewer(QStringLiteral("Data.ok"))));
 
     // Not sent yet: a configuration change and a car number follow before the next exchange.
     Config_Editor_Data.GPG_PET_RPM_Table.RPM[1] = 1500;
     Master_Captures().Viewer_Capture_RPM();
     Config_Object.Car_Number = QStringLiteral("AB123");
-    Service_Functions().Viewer_Capture_Car_ID();
+    Viewer_Capture().Viewer_Capture_Car_ID();
     const Ini_File waiting = Passed();
     EXPECT_EQ(waiting.Integer("Windows", "Page", -1), 2) << "the window state stays";
     EXPECT_FALSE(waiting.Value("Data", "C1", {}).isEmpty()) << "the RPM points join it";
@@ -195,7 +197,7 @@ TEST_F(ViewerApply, CarIdentityCapturedOnTheMasterArrivesOnTheClient)
 {
     Master_Mode = true;
     Config_Object.Car_Number = QStringLiteral("AB123");
-    Service_Functions().Viewer_Capture_Car_ID();
+    Viewer_Capture().Viewer_Capture_Car_ID();
     const Ini_File master_file = Passed();
     ASSERT_FALSE(master_file.Value("Data", "2C", {}).isEmpty());
 
@@ -208,20 +210,20 @@ TEST_F(ViewerApply, CarIdentityCapturedOnTheMasterArrivesOnTheClient)
 
 TEST_F(ViewerApply, WindowsAndGasButtonsWrittenOnlyInMasterMode)
 {
-    Service_Functions().Viewer_Windows_Write();
-    Service_Functions().Viewer_GAS_Write(false);
+    Viewer_Window_Capture().Viewer_Windows_Write();
+    Viewer_Window_Capture().Viewer_GAS_Write(false);
     EXPECT_FALSE(QFileInfo::exists(Viewer(QStringLiteral("Data.ini")))) << "the installer's side writes no master file";
 
     Master_Mode = true;
     Config_Object.Inject_Num = 0;
-    Service_Functions().Viewer_GAS_Write(true);
+    Viewer_Window_Capture().Viewer_GAS_Write(true);
     EXPECT_FALSE(QFileInfo::exists(Viewer(QStringLiteral("Data.ini")))) << "no cylinders, nothing to write";
     GEN_Select_Page(2);
-    Service_Functions().Viewer_Windows_Write();
+    Viewer_Window_Capture().Viewer_Windows_Write();
     EXPECT_EQ(Passed().Integer("Windows", "Page", -1), 2);
     EXPECT_TRUE(Master_Exchange::Instance().Master_Sending);
     Config_Object.Inject_Num = 4;
-    Service_Functions().Viewer_GAS_Write(true);
+    Viewer_Window_Capture().Viewer_GAS_Write(true);
     EXPECT_TRUE(Passed().Flag("GAS", "Mode", false));
     EXPECT_EQ(Passed().Integer("GAS", "Number", 0), 4);
 }
@@ -287,7 +289,7 @@ TEST_F(ViewerApply, ClientTakesTheMastersFileOnceAndSendsTheConfiguration)
 {
     Master_Mode = true;
     Config_Object.Car_Number = QStringLiteral("CAR7");
-    Service_Functions().Viewer_Capture_Car_ID();
+    Viewer_Capture().Viewer_Capture_Car_ID();
     const QByteArray master_bytes = Passed().Bytes();
     Master_Mode = false;
     QFile::remove(Viewer(QStringLiteral("Data.ini")));
@@ -397,11 +399,11 @@ TEST_F(ViewerApply, MasterWithoutAClientShowsItsWindowOnceItIsBuilt)
     Master_Mode = true;
     TForm_Master *const saved = Form_Master;
     Form_Master = nullptr;
-    Service_Functions().Master_Poll();
+    Service_Timers().Master_Poll();
     EXPECT_TRUE(form->Timer_View_FTP->isActive()) << "asked again at the next tick";
     TForm_Master window;
     Form_Master = &window;
-    Service_Functions().Master_Poll();
+    Service_Timers().Master_Poll();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(form->Timer_View_FTP->isActive()) << "then the polls wait for an address";
     Form_Master = saved;

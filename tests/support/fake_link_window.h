@@ -59,7 +59,6 @@ public:
     MOCK_METHOD(bool, TAB_Panel_Visible, (), (override));
     MOCK_METHOD(bool, Inject_Detect_Animating, (), (override));
     MOCK_METHOD(void, Main_Window_Close, (), (override));
-    MOCK_METHOD(void, Loader_Retry, (), (override));
 };
 
 class Mock_Port_Search_Window : public Port_Search_Window_Interface
@@ -88,7 +87,6 @@ public:
     MOCK_METHOD(void, CLB_Idle_Run_Check, (), (override));
     MOCK_METHOD(void, CLB_Diagram_Reset, (), (override));
     MOCK_METHOD(void, OBD_Err_Counter_Show, (), (override));
-    MOCK_METHOD(void, Loader_Window_Show, (), (override));
 };
 
 class Mock_Script_Displays : public Script_Displays_Interface

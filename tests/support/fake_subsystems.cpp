@@ -21,7 +21,7 @@ void Fakes_Register()
     Config_Fakes_Register();
     Calibration.Register(&f.Calibration);
     Diagnostics.Register(&f.Diagnostics);
-    Service_Functions.Register(&f.Service_Functions);
+    Service_Fakes_Register();
     Fake_Link_Window_Register();
 }
 
@@ -31,7 +31,7 @@ void Fakes_Reset()
     Config_Fakes_Reset();
     f.Calibration = Fake_Calibration();
     f.Diagnostics = Fake_Diagnostics();
-    f.Service_Functions = Fake_Service_Functions();
+    Service_Fakes_Reset();
     Calibration_Data = Calibration_State();
     Config_Editor_Data = Config_Editor_State();
     Diagnostics_Data = Diagnostics_State();

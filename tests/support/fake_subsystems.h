@@ -1,7 +1,8 @@
 #pragma once
 
-// Test doubles of the calibration, diagnostics and service functions as the lower libraries see them
-// (those of the configuration editor are in support/fake_config_editor.h). Every routine does
+// Test doubles of the calibration and diagnostics as the lower libraries see them (those of the
+// configuration editor are in support/fake_config_editor.h, of the service functions in
+// support/fake_service.h). Every routine does
 // nothing and answers the neutral value unless a test gives it a body through its On_ member:
 //
 //     Fakes().Calibration.On_ACB_Begin = [&] { ++begun; };
@@ -11,9 +12,9 @@
 // Diagnostics_Data, Service_Functions_Data).
 
 #include "support/fake_config_editor.h"
+#include "support/fake_service.h"
 #include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
-#include "core/service_functions_interface.h"
 #include "link/calibration_data.h"
 
 #include <functional>
@@ -461,126 +462,16 @@ public:
     QList<QLabel *> OBD_Value_Labels() override { return On_OBD_Value_Labels ? On_OBD_Value_Labels() : QList<QLabel *>(); }
 };
 
-class Fake_Service_Functions : public Service_Functions_Interface
-{
-public:
-    std::function<void()> On_FTP_Close_Timer_Start;
-    std::function<bool()> On_FTP_News_Show_Newest;
-    std::function<void()> On_LDR_Captions_Create;
-    std::function<void()> On_LDR_Captions_Free;
-    std::function<void()> On_LDR_Captions_Translate;
-    std::function<void()> On_LDR_Open;
-    std::function<void()> On_LDR_Update_Check;
-    std::function<void()> On_Loader_Config_Restore;
-    std::function<void()> On_Loader_Config_Restore_Done;
-    std::function<void()> On_Loader_Exit;
-    std::function<QString()> On_Loader_Prompt;
-    std::function<QString()> On_Loader_File_Name;
-    std::function<QString()> On_Loader_File_Version;
-    std::function<QString()> On_Loader_File_Date;
-    std::function<void(const QString &)> On_Loader_Restore_Path_Set;
-    std::function<void()> On_Loader_Family_Table;
-    std::function<void()> On_Loader_Reply;
-    std::function<void()> On_Loader_Link_Lost;
-    std::function<void()> On_Loader_Connect;
-    std::function<bool(std::uint8_t, const QString &)> On_Log_Event;
-    std::function<void()> On_Log_Files_Delete;
-    std::function<void()> On_Log_FTP_Close;
-    std::function<void()> On_FTP_Close;
-    std::function<void()> On_Master_FTP_Close;
-    std::function<bool()> On_Log_FTP_Exists;
-    std::function<bool()> On_FTP_Exists;
-    std::function<bool()> On_Master_FTP_Exists;
-    std::function<void(int)> On_Log_Timer_Set;
-    std::function<void()> On_Log_Upload_Timer;
-    std::function<void()> On_Master_Poll;
-    std::function<void()> On_Master_Server_Cleanup;
-    std::function<void()> On_Messenger_History_Clear;
-    std::function<void()> On_Messenger_History_Load;
-    std::function<void()> On_Messenger_Incoming_Mark;
-    std::function<void(bool)> On_Messenger_Poll;
-    std::function<void(int)> On_Messenger_Timer_Set;
-    std::function<void()> On_PRN_Live_Values_Fill;
-    std::function<void()> On_PRN_Show;
-    std::function<void()> On_Loader_Show;
-    std::function<void()> On_Viewer_Capture_Car_ID;
-    std::function<void()> On_Viewer_Capture_Tables;
-    std::function<bool()> On_Viewer_Folders;
-    std::function<void(const QByteArray &)> On_Viewer_Frame_Save;
-    std::function<void(const QByteArray &)> On_Viewer_Reply_Save;
-    std::function<void()> On_Viewer_Data_Write;
-    std::function<void()> On_Viewer_Data_Clear;
-    std::function<void()> On_Viewer_Check;
-    std::function<void(bool)> On_Viewer_GAS_Write;
-    std::function<void()> On_Viewer_Windows_Write;
-    std::function<void(const QString &)> On_Messenger_Chat_Label_Set;
-    std::function<void()> On_PRN_Cells_Car_File_Write;
-    std::function<void()> On_PRN_Cells_Car_File_Read;
-
-    void FTP_Close_Timer_Start() override { if (On_FTP_Close_Timer_Start) On_FTP_Close_Timer_Start(); }
-    bool FTP_News_Show_Newest() override { return On_FTP_News_Show_Newest ? On_FTP_News_Show_Newest() : bool{}; }
-    void LDR_Captions_Create() override { if (On_LDR_Captions_Create) On_LDR_Captions_Create(); }
-    void LDR_Captions_Free() override { if (On_LDR_Captions_Free) On_LDR_Captions_Free(); }
-    void LDR_Captions_Translate() override { if (On_LDR_Captions_Translate) On_LDR_Captions_Translate(); }
-    void LDR_Open() override { if (On_LDR_Open) On_LDR_Open(); }
-    void LDR_Update_Check() override { if (On_LDR_Update_Check) On_LDR_Update_Check(); }
-    void Loader_Config_Restore() override { if (On_Loader_Config_Restore) On_Loader_Config_Restore(); }
-    void Loader_Config_Restore_Done() override { if (On_Loader_Config_Restore_Done) On_Loader_Config_Restore_Done(); }
-    void Loader_Exit() override { if (On_Loader_Exit) On_Loader_Exit(); }
-    QString Loader_Prompt() override { return On_Loader_Prompt ? On_Loader_Prompt() : QString(); }
-    QString Loader_File_Name() override { return On_Loader_File_Name ? On_Loader_File_Name() : QString(); }
-    QString Loader_File_Version() override { return On_Loader_File_Version ? On_Loader_File_Version() : QString(); }
-    QString Loader_File_Date() override { return On_Loader_File_Date ? On_Loader_File_Date() : QString(); }
-    void Loader_Restore_Path_Set(const QString &path) override { if (On_Loader_Restore_Path_Set) On_Loader_Restore_Path_Set(path); }
-    void Loader_Family_Table() override { if (On_Loader_Family_Table) On_Loader_Family_Table(); }
-    void Loader_Reply() override { if (On_Loader_Reply) On_Loader_Reply(); }
-    void Loader_Link_Lost() override { if (On_Loader_Link_Lost) On_Loader_Link_Lost(); }
-    void Loader_Connect() override { if (On_Loader_Connect) On_Loader_Connect(); }
-    bool Log_Event(std::uint8_t type, const QString &text) override { return On_Log_Event ? On_Log_Event(type, text) : bool{}; }
-    void Log_Files_Delete() override { if (On_Log_Files_Delete) On_Log_Files_Delete(); }
-    void Log_FTP_Close() override { if (On_Log_FTP_Close) On_Log_FTP_Close(); }
-    void FTP_Close() override { if (On_FTP_Close) On_FTP_Close(); }
-    void Master_FTP_Close() override { if (On_Master_FTP_Close) On_Master_FTP_Close(); }
-    bool Log_FTP_Exists() override { return On_Log_FTP_Exists ? On_Log_FTP_Exists() : bool{}; }
-    bool FTP_Exists() override { return On_FTP_Exists ? On_FTP_Exists() : bool{}; }
-    bool Master_FTP_Exists() override { return On_Master_FTP_Exists ? On_Master_FTP_Exists() : bool{}; }
-    void Log_Timer_Set(int ms) override { if (On_Log_Timer_Set) On_Log_Timer_Set(ms); }
-    void Log_Upload_Timer() override { if (On_Log_Upload_Timer) On_Log_Upload_Timer(); }
-    void Master_Poll() override { if (On_Master_Poll) On_Master_Poll(); }
-    void Master_Server_Cleanup() override { if (On_Master_Server_Cleanup) On_Master_Server_Cleanup(); }
-    void Messenger_History_Clear() override { if (On_Messenger_History_Clear) On_Messenger_History_Clear(); }
-    void Messenger_History_Load() override { if (On_Messenger_History_Load) On_Messenger_History_Load(); }
-    void Messenger_Incoming_Mark() override { if (On_Messenger_Incoming_Mark) On_Messenger_Incoming_Mark(); }
-    void Messenger_Poll(bool now) override { if (On_Messenger_Poll) On_Messenger_Poll(now); }
-    void Messenger_Timer_Set(int ms) override { if (On_Messenger_Timer_Set) On_Messenger_Timer_Set(ms); }
-    void PRN_Live_Values_Fill() override { if (On_PRN_Live_Values_Fill) On_PRN_Live_Values_Fill(); }
-    void PRN_Show() override { if (On_PRN_Show) On_PRN_Show(); }
-    void Loader_Show() override { if (On_Loader_Show) On_Loader_Show(); }
-    void Viewer_Capture_Car_ID() override { if (On_Viewer_Capture_Car_ID) On_Viewer_Capture_Car_ID(); }
-    void Viewer_Capture_Tables() override { if (On_Viewer_Capture_Tables) On_Viewer_Capture_Tables(); }
-    bool Viewer_Folders() override { return On_Viewer_Folders ? On_Viewer_Folders() : bool{}; }
-    void Viewer_Frame_Save(const QByteArray &frame) override { if (On_Viewer_Frame_Save) On_Viewer_Frame_Save(frame); }
-    void Viewer_Reply_Save(const QByteArray &frame) override { if (On_Viewer_Reply_Save) On_Viewer_Reply_Save(frame); }
-    void Viewer_Data_Write() override { if (On_Viewer_Data_Write) On_Viewer_Data_Write(); }
-    void Viewer_Data_Clear() override { if (On_Viewer_Data_Clear) On_Viewer_Data_Clear(); }
-    void Viewer_Check() override { if (On_Viewer_Check) On_Viewer_Check(); }
-    void Viewer_GAS_Write(bool mode) override { if (On_Viewer_GAS_Write) On_Viewer_GAS_Write(mode); }
-    void Viewer_Windows_Write() override { if (On_Viewer_Windows_Write) On_Viewer_Windows_Write(); }
-    void Messenger_Chat_Label_Set(const QString &label) override { if (On_Messenger_Chat_Label_Set) On_Messenger_Chat_Label_Set(label); }
-    void PRN_Cells_Car_File_Write() override { if (On_PRN_Cells_Car_File_Write) On_PRN_Cells_Car_File_Write(); }
-    void PRN_Cells_Car_File_Read() override { if (On_PRN_Cells_Car_File_Read) On_PRN_Cells_Car_File_Read(); }
-};
-
 struct Fake_Subsystems
 {
     Fake_Calibration Calibration;
     Fake_Diagnostics Diagnostics;
-    Fake_Service_Functions Service_Functions;
 };
 
 // The one set of fakes of a test binary.
 Fake_Subsystems &Fakes();
-// Registers the fakes in the four interface slots.
+// Registers the fakes in the interface slots (also those of the configuration editor and the
+// service functions).
 void Fakes_Register();
 // Fresh fakes: no bodies, the subsystems' state as at start.
 void Fakes_Reset();
