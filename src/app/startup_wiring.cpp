@@ -67,6 +67,7 @@ void Startup_Wiring()
     Main_Window_Register();
     Message_Window.Register(&Message_Window_Implementation());
     Port_Window.Register(&Port_Window_Implementation());
+    Port_Window_Frame.Register(&Port_Window_Frame_Implementation());
     CFG_Page_Link.Register(&CFG_Page_Link_Instance());
     Master_Captures.Register(&Master_Captures_Instance());
     Link_Wiring();

@@ -93,7 +93,6 @@ class Config_Editor_Implementation final : public Config_Answers_Interface,
                                            public Config_Commands_Interface,
                                            public Config_Indicators_Interface,
                                            public Interactive_View_Config_Interface,
-                                           public Level_Sensor_Group_Interface,
                                            public Live_Config_Views_Interface
 {
 public:
@@ -184,16 +183,6 @@ public:
     void Injector_Panels_Free() override { ::Injector_Panels_Free(); }
     bool Gas_Buttons_State_Get(int c) override { return ::Gas_Buttons_State_Get(c); }
     void Gas_Buttons_State_Clear() override { ::Gas_Buttons_State_Clear(); }
-    void TrackBar_CFG_GLS_PosChange(int n) override { ::TrackBar_CFG_GLS_PosChange(n); }
-    void CheckBox_CFG_GLS_Invert_OnClick() override { ::CheckBox_CFG_GLS_Invert_OnClick(); }
-    void CheckBox_CFG_GLS_Low_OnClick() override { ::CheckBox_CFG_GLS_Low_OnClick(); }
-    void CheckBox_CFG_GLS_Sound_OnClick() override { ::CheckBox_CFG_GLS_Sound_OnClick(); }
-    void CheckBox_CFG_GLS_DIN_OnClick() override { ::CheckBox_CFG_GLS_DIN_OnClick(); }
-    void EditFloat_CFG_GLS_SW_StandChange() override { ::EditFloat_CFG_GLS_SW_StandChange(); }
-    void Button_CFG_GLS_SW_StandClick() override { ::Button_CFG_GLS_SW_StandClick(); }
-    void Button_CFG_GLS_SW_ClearClick() override { ::Button_CFG_GLS_SW_ClearClick(); }
-    void Button_CFG_GLS_SW_ModeClick() override { ::Button_CFG_GLS_SW_ModeClick(); }
-    void Button_CFG_GLS_CNPClick() override { ::Button_CFG_GLS_CNPClick(); }
     void CFG_Enable_Season_Auto(bool a) override { ::CFG_Enable_Season_Auto(a); }
     void CFG_Cylinders_Changed() override { ::CFG_Cylinders_Changed(); }
     void CFG_Features_Apply() override { ::CFG_Features_Apply(); }
@@ -221,7 +210,6 @@ Gas_Button_Column_Interface &Gas_Button_Column_Instance() { return Implementatio
 Config_Commands_Interface &Config_Commands_Instance() { return Implementation(); }
 Config_Indicators_Interface &Config_Indicators_Instance() { return Implementation(); }
 Interactive_View_Config_Interface &Interactive_View_Config_Instance() { return Implementation(); }
-Level_Sensor_Group_Interface &Level_Sensor_Group_Instance() { return Implementation(); }
 Live_Config_Views_Interface &Live_Config_Views_Instance() { return Implementation(); }
 
 void Config_Editor_Register()
@@ -236,6 +224,5 @@ void Config_Editor_Register()
     Config_Commands.Register(&Config_Commands_Instance());
     Config_Indicators.Register(&Config_Indicators_Instance());
     Interactive_View_Config.Register(&Interactive_View_Config_Instance());
-    Level_Sensor_Group.Register(&Level_Sensor_Group_Instance());
     Live_Config_Views.Register(&Live_Config_Views_Instance());
 }

@@ -11,7 +11,6 @@
 #include "mainwindow/config_commands_interface.h"
 #include "mainwindow/config_indicators_interface.h"
 #include "mainwindow/interactive_view_config_interface.h"
-#include "mainwindow/level_sensor_group_interface.h"
 
 // The configuration editor's implementations of the interfaces that the layers below it call, which
 // src/app registers at start-up.
@@ -25,7 +24,6 @@ Gas_Button_Column_Interface &Gas_Button_Column_Instance();
 Config_Commands_Interface &Config_Commands_Instance();
 Config_Indicators_Interface &Config_Indicators_Instance();
 Interactive_View_Config_Interface &Interactive_View_Config_Instance();
-Level_Sensor_Group_Interface &Level_Sensor_Group_Instance();
 Live_Config_Views_Interface &Live_Config_Views_Instance();
 
 // Registers every one of them in its slot (tests that run the real editor behind the lower

@@ -6,7 +6,6 @@
 
 #include "core/interface_slot.h"
 
-#include <QRect>
 #include <QString>
 
 class Message_Window_Interface
@@ -27,8 +26,6 @@ public:
 
     // Message kind 16 has shown: the port search window's Timer_Show starts.
     virtual void Port_Search_Timer_Start() = 0;
-    // Frame of the port search window, below which message kind 17 sits; empty while it has none.
-    virtual QRect Port_Window_Geometry() = 0;
 };
 
 extern Interface_Slot<Message_Window_Interface> Message_Window;

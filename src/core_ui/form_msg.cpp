@@ -1,6 +1,7 @@
 #include "core_ui/form_msg.h"
 
 #include "core_ui/message_spinner_interface.h"
+#include "core_ui/port_window_frame_interface.h"
 #include "core/message_window_interface.h"
 #include "core/msg.h"
 #include "core/settings.h"
@@ -132,7 +133,7 @@ void TForm_MSG::Message_Show()
         Panel_MSG->resize(Panel_MSG->width(), Panel_MSG_Txt->height());
     } else if (form.Layout == MSG_Layout::Strip) {
         Panel_MSG_Btn->hide();
-        const QRect port = Port_Window().Port_Window_Geometry();
+        const QRect port = Port_Window_Frame().Port_Window_Geometry();
         const int width = port.isValid() ? port.width() : Client_Width;
         Panel_MSG->setGeometry(0, 0, width, Panel_MSG_Btn->height());
         Panel_MSG_Txt->setGeometry(0, 0, width, Panel_MSG->height());
@@ -283,7 +284,7 @@ void TForm_MSG::Place_Window()
     MSG_Kind_Form form;
     MSG_Kind_Form_Of(MSG_Kind, form);
     if (form.Layout == MSG_Layout::Strip) {
-        const QRect port = Port_Window().Port_Window_Geometry();
+        const QRect port = Port_Window_Frame().Port_Window_Geometry();
         if (port.isValid()) {
             move(port.left(), port.bottom() + 1);
             return;

@@ -8,7 +8,7 @@
 
 namespace {
 
-class Port_Window_Implementation_Class final : public Port_Window_Interface
+class Port_Window_Implementation_Class final : public Port_Window_Interface, public Port_Window_Frame_Interface
 {
 public:
     // Timer_Show exists once the link has started the port search.
@@ -27,8 +27,15 @@ public:
 
 } // namespace
 
-Port_Window_Interface &Port_Window_Implementation()
+namespace {
+
+Port_Window_Implementation_Class &Implementation()
 {
     static Port_Window_Implementation_Class implementation;
     return implementation;
 }
+
+} // namespace
+
+Port_Window_Interface &Port_Window_Implementation() { return Implementation(); }
+Port_Window_Frame_Interface &Port_Window_Frame_Implementation() { return Implementation(); }

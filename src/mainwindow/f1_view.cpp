@@ -6,7 +6,6 @@
 
 #include "core/calibration_interface.h"
 #include "mainwindow/interactive_view_config_interface.h"
-#include "mainwindow/level_sensor_group_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "mainwindow/range_check_page.h"
@@ -1036,7 +1035,7 @@ void ListBox_Gen_F1_CFGDblClick(int row)
     case 20:
         if (!Combo_Set("ComboBox_CFG_GLS_Type", entry))
             cfg.Level_Type = entry;
-        Level_Sensor_Group().ComboBox_CFG_GLS_TypeChange();
+        Interactive_View_Config().ComboBox_CFG_GLS_TypeChange();
         CFG_Param_Changed_Group(83);
         break;
     case 21: {

@@ -8,6 +8,7 @@
 #include "config/config_implementation.h"
 #include "core/window_settings_interface.h"
 #include "core_ui/message_spinner_interface.h"
+#include "core_ui/port_window_frame_interface.h"
 #include "core_ui/window_fonts_interface.h"
 #include "core_ui/window_texts_interface.h"
 #include "link/link_window_interface.h"
@@ -42,7 +43,7 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
     Startup_Wiring();
     const Slot_State wired[] = {
         State_Of(Calibration),    State_Of(Diagnostics),
-        State_Of(Message_Window), State_Of(Port_Window), State_Of(Program),
+        State_Of(Message_Window), State_Of(Port_Window), State_Of(Port_Window_Frame), State_Of(Program),
         State_Of(Link_Indicators), State_Of(Link_Status_Line), State_Of(Frame_Monitor), State_Of(Reply_Window),
         State_Of(Port_Search_Window), State_Of(Reply_Displays), State_Of(Script_Displays), State_Of(Frame_Inputs),
         State_Of(Config_Transfer_Window), State_Of(Config_Page_Readers), State_Of(Firmware_Switch_Window),
@@ -54,7 +55,7 @@ TEST(Startup_Wiring_Slots, EveryInterfaceSlotIsRegistered)
         // The configuration editor as the lower libraries see it.
         State_Of(Config_Answers), State_Of(Config_Texts), State_Of(Config_Hooks), State_Of(Temp_Table_Check),
         State_Of(Identification_Views), State_Of(Lambda_Trace_Views), State_Of(Gas_Button_Column), State_Of(Config_Commands),
-        State_Of(Config_Indicators), State_Of(Interactive_View_Config), State_Of(Level_Sensor_Group), State_Of(Live_Config_Views),
+        State_Of(Config_Indicators), State_Of(Interactive_View_Config), State_Of(Live_Config_Views),
         // The service functions as the lower libraries see them.
         State_Of(Service_Answers), State_Of(Loader_Captions), State_Of(Loader_Link), State_Of(Viewer_Capture),
         State_Of(Connection_Services), State_Of(Report_Live_Values), State_Of(Service_Commands), State_Of(Service_Timers),

@@ -111,8 +111,8 @@ protected:
     static void Editor_As_The_Group_Sees_It()
     {
         Config_Fakes_Register();
-        Level_Sensor_Group.Register(&Level_Sensor_Group_Instance());
         Fake_Config_Editor &e = Config_Fakes();
+        ON_CALL(e.Interactive_View_Config, ComboBox_CFG_GLS_TypeChange).WillByDefault([] { ::ComboBox_CFG_GLS_TypeChange(); });
         ON_CALL(e.Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault(testing::Return(true));
         ON_CALL(e.Live_Config_Views, GLS_Calibration_Step).WillByDefault([] { ::GLS_Calibration_Step(); });
         ON_CALL(e.Live_Config_Views, GLS_Leds_Refresh).WillByDefault([] { ::GLS_Leds_Refresh(); });

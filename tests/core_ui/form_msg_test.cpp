@@ -127,7 +127,7 @@ TEST_F(Message_Window, LargeLayoutHasNoButtons)
 
 TEST_F(Message_Window, StripSitsBelowThePortSearchWindow)
 {
-    ON_CALL(Window_Fakes().Port_Window, Port_Window_Geometry).WillByDefault([] { return QRect(200, 150, 300, 220); });
+    ON_CALL(Window_Fakes().Port_Window_Frame, Port_Window_Geometry).WillByDefault([] { return QRect(200, 150, 300, 220); });
     Show(MSG_Kinds::Port_Strip, QStringLiteral("COM3 Bluetooth"), clBlue);
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->width(), 300);

@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QString dir = [] {
         fuzz::Env();
         Fakes_Register();
+        Service_Fakes_Car_File_Register();
         return fuzz::Env().dir;
     }();
     static const QString path = dir + QStringLiteral("/QV000001.cfg");

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QString dir = [] {
         fuzz::Env();
         Fakes_Register();
+        Service_Fakes_Car_File_Register();
         Window_Fakes_Register();
         const QString d = fuzz::Env().dir + QStringLiteral("/Config");
         QDir().mkpath(d);

@@ -19,7 +19,6 @@ void Config_Fakes_Register()
     Config_Commands.Register(&f.Config_Commands);
     Config_Indicators.Register(&f.Config_Indicators);
     Interactive_View_Config.Register(&f.Interactive_View_Config);
-    Level_Sensor_Group.Register(&f.Level_Sensor_Group);
     Live_Config_Views.Register(&f.Live_Config_Views);
 }
 
@@ -36,6 +35,5 @@ void Config_Fakes_Reset()
     testing::Mock::VerifyAndClear(&f.Config_Commands);
     testing::Mock::VerifyAndClear(&f.Config_Indicators);
     testing::Mock::VerifyAndClear(&f.Interactive_View_Config);
-    testing::Mock::VerifyAndClear(&f.Level_Sensor_Group);
     testing::Mock::VerifyAndClear(&f.Live_Config_Views);
 }

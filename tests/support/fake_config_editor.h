@@ -19,7 +19,6 @@
 #include "mainwindow/config_commands_interface.h"
 #include "mainwindow/config_indicators_interface.h"
 #include "mainwindow/interactive_view_config_interface.h"
-#include "mainwindow/level_sensor_group_interface.h"
 
 #include <QString>
 
@@ -137,6 +136,7 @@ class Mock_Interactive_View_Config : public Interactive_View_Config_Interface
 public:
     MOCK_METHOD(void, ComboBox_CFG_GI_TypeChange, (), (override));
     MOCK_METHOD(void, ComboBox_CFG_LS_TypeChange, (), (override));
+    MOCK_METHOD(void, ComboBox_CFG_GLS_TypeChange, (), (override));
     MOCK_METHOD(void, RadioButton_CFG_GI_LPGClick, (), (override));
     MOCK_METHOD(void, RadioButton_CFG_GI_CNGClick, (), (override));
     MOCK_METHOD(int, MAP_Type_Select, (const QString &name), (override));
@@ -144,22 +144,6 @@ public:
     MOCK_METHOD(void, F1_Gas_Injectors_Free, (), (override));
     MOCK_METHOD(void, F1_Petrol_Injectors_Build, (), (override));
     MOCK_METHOD(void, F1_Petrol_Injectors_Free, (), (override));
-};
-
-class Mock_Level_Sensor_Group : public Level_Sensor_Group_Interface
-{
-public:
-    MOCK_METHOD(void, ComboBox_CFG_GLS_TypeChange, (), (override));
-    MOCK_METHOD(void, TrackBar_CFG_GLS_PosChange, (int n), (override));
-    MOCK_METHOD(void, CheckBox_CFG_GLS_Invert_OnClick, (), (override));
-    MOCK_METHOD(void, CheckBox_CFG_GLS_Low_OnClick, (), (override));
-    MOCK_METHOD(void, CheckBox_CFG_GLS_Sound_OnClick, (), (override));
-    MOCK_METHOD(void, CheckBox_CFG_GLS_DIN_OnClick, (), (override));
-    MOCK_METHOD(void, EditFloat_CFG_GLS_SW_StandChange, (), (override));
-    MOCK_METHOD(void, Button_CFG_GLS_SW_StandClick, (), (override));
-    MOCK_METHOD(void, Button_CFG_GLS_SW_ClearClick, (), (override));
-    MOCK_METHOD(void, Button_CFG_GLS_SW_ModeClick, (), (override));
-    MOCK_METHOD(void, Button_CFG_GLS_CNPClick, (), (override));
 };
 
 class Mock_Live_Config_Views : public Live_Config_Views_Interface
@@ -195,7 +179,6 @@ struct Fake_Config_Editor
     testing::NiceMock<Mock_Config_Commands> Config_Commands;
     testing::NiceMock<Mock_Config_Indicators> Config_Indicators;
     testing::NiceMock<Mock_Interactive_View_Config> Interactive_View_Config;
-    testing::NiceMock<Mock_Level_Sensor_Group> Level_Sensor_Group;
     testing::NiceMock<Mock_Live_Config_Views> Live_Config_Views;
 };
 

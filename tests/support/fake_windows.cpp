@@ -29,6 +29,7 @@ void Window_Fakes_Register()
     Message_Spinner.Register(&f.Message_Spinner);
     Message_Window.Register(&f.Message_Window);
     Port_Window.Register(&f.Port_Window);
+    Port_Window_Frame.Register(&f.Port_Window_Frame);
 }
 
 namespace {
@@ -58,4 +59,5 @@ void Window_Fakes_Reset()
     Message_Spinner.Register(&f.Message_Spinner);
     Follow<Message_Window_Interface>(Message_Window, old->Message_Window, f.Message_Window);
     Follow<Port_Window_Interface>(Port_Window, old->Port_Window, f.Port_Window);
+    Follow<Port_Window_Frame_Interface>(Port_Window_Frame, old->Port_Window_Frame, f.Port_Window_Frame);
 }

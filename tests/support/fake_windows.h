@@ -14,6 +14,7 @@
 #include "core/ui_action_window_interface.h"
 #include "core/window_settings_interface.h"
 #include "core_ui/message_spinner_interface.h"
+#include "core_ui/port_window_frame_interface.h"
 #include "core_ui/window_fonts_interface.h"
 #include "core_ui/window_texts_interface.h"
 
@@ -113,6 +114,11 @@ class Mock_Port_Window : public Port_Window_Interface
 {
 public:
     MOCK_METHOD(void, Port_Search_Timer_Start, (), (override));
+};
+
+class Mock_Port_Window_Frame : public Port_Window_Frame_Interface
+{
+public:
     MOCK_METHOD(QRect, Port_Window_Geometry, (), (override));
 };
 
@@ -126,6 +132,7 @@ struct Fake_Windows
     testing::NiceMock<Mock_Message_Spinner> Message_Spinner;
     testing::NiceMock<Mock_Message_Window> Message_Window;
     testing::NiceMock<Mock_Port_Window> Port_Window;
+    testing::NiceMock<Mock_Port_Window_Frame> Port_Window_Frame;
 };
 
 Fake_Windows &Window_Fakes();
