@@ -114,6 +114,9 @@ public:
     virtual void Menu_Connect_Auto_Check(bool on) = 0; // tick of the automatic-search item
     virtual void Menu_Connect_Enable(bool on) = 0; // the main menu's Connection item
     virtual void Select_Port_Button_Show() = 0; // Button_INF_SelectPort shown, Label_INF_Status hidden
+    // A port is about to open (a serial port or a Bluetooth connection): every window that the
+    // controller's replies may fill or show exists from here on.
+    virtual void Port_Opening() {}
 };
 
 extern Interface_Slot<Port_Search_Window_Interface> Port_Search_Window;

@@ -99,6 +99,7 @@ void port_open(const QString &name)
 {
     if (!port())
         return;
+    Port_Search_Window().Port_Opening();
     const uint8_t earlier = Com_Port_State.Com_Error_Flag;
     Com_Port_State.Com_Error_Flag = 0;
     port()->Set_Port(name);
@@ -662,6 +663,7 @@ void BT_Remove_Device()
 
 void BT_Connect_Start()
 {
+    Port_Search_Window().Port_Opening();
     transmit_off();
     timer_on(Timer_BLE, BLE_Start_Ms);
     Port_Form.Number_Text = LNG_Text(QStringLiteral("Connects"));

@@ -430,6 +430,36 @@ TEST_F(PortSearchTest, ScanGoesThroughThePortsAndStartsOverAfterTheLast)
     EXPECT_EQ(opened.size(), 3);
 }
 
+// The windows above the link hear of every port about to open before it opens, a serial port and a
+// Bluetooth connection alike, so that the controller's first replies find every window there.
+TEST_F(PortSearchTest, WindowsHearOfAPortBeforeItOpens)
+{
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.ok());
+    system_ports = {pty.slave_path()};
+    Settings.Port_Name = pty.slave_path();
+    QStringList opened_when_told;
+    EXPECT_CALL(Fake_Link_Window().Port_Search_Window, Port_Opening).WillOnce([&] { opened_when_told = opened; });
+    Port_Open_Selected();
+    ASSERT_TRUE(ComPort->Connected());
+    EXPECT_TRUE(opened_when_told.isEmpty()) << "told only after the port had opened";
+    ::testing::Mock::VerifyAndClearExpectations(&Fake_Link_Window().Port_Search_Window);
+
+    // A Bluetooth device: told when its connect procedure starts, before any port opens.
+    ComPort->Com_Close();
+    opened.clear();
+    pair(pty.slave_path(), QStringLiteral("QV-BT"), QStringLiteral("20:16:04:18:52:61"));
+    Port_List_Scan();
+    bool timer_running_when_told = true;
+    EXPECT_CALL(Fake_Link_Window().Port_Search_Window, Port_Opening).WillOnce([&] {
+        timer_running_when_told = Timer_BLE->isActive();
+    });
+    Port_Open_Selected();
+    EXPECT_TRUE(Timer_BLE->isActive());
+    EXPECT_FALSE(timer_running_when_told);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(PortSearchTest, EnsureOpenAnswersTrueOnlyForAnOpenPortWithoutError)
 {
     Pty_Pair pty;

@@ -72,6 +72,7 @@ public:
     MOCK_METHOD(void, Menu_Connect_Auto_Check, (bool on), (override));
     MOCK_METHOD(void, Menu_Connect_Enable, (bool on), (override));
     MOCK_METHOD(void, Select_Port_Button_Show, (), (override));
+    MOCK_METHOD(void, Port_Opening, (), (override));
 };
 
 class Mock_Reply_Displays : public Reply_Displays_Interface
