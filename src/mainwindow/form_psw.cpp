@@ -629,7 +629,9 @@ void PSW_Reply_Fields()
 {
     Reply_Filled = true;
     PSW.PSW_Password = Decoders.PSW_Password;
-    PSW.PSW_Unlocked = true;
+    // A password that is not among the remembered ones locks the main window, whether or not the
+    // password window is there to ask for it.
+    PSW.PSW_Unlocked = !Decoders.PSW_Found_Password.isEmpty() || PSW.PSW_Password.isEmpty();
     Not_Show_Visible = Decoders.PSW_Not_Show_Visible;
     if (!Form_PSW)
         return;
@@ -651,8 +653,6 @@ void PSW_Reply_Fields()
     if (!Decoders.PSW_Found_Password.isEmpty()) {
         f.Edit_PSW_pass1->setText(PSW_Display(PSW.PSW_Password));
         f.Edit_PSW_pass2->setText(PSW_Display(PSW.PSW_Password));
-    } else if (!PSW.PSW_Password.isEmpty()) {
-        PSW.PSW_Unlocked = false;
     }
 }
 

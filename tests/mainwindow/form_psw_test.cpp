@@ -204,6 +204,33 @@ TEST_F(PasswordWindow, UnknownPasswordLocksTheMainWindowUntilTheRightOneIsTyped)
     EXPECT_FALSE(psw->isVisible());
 }
 
+// Without the password window (not built yet) an unknown password still locks the main window; a
+// remembered password or none leaves it open. With the window the reply asks for the password.
+TEST_F(PasswordWindow, ReplyWithoutTheWindowStillLocks)
+{
+    struct Row
+    {
+        const char *name;
+        const char *password;
+        bool found;
+        bool unlocked;
+    } const rows[] = {{"unknown password", "Key1", false, false},
+                      {"remembered password", "Key1", true, true},
+                      {"no password", "", false, true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Form_PSW = nullptr;
+        PSW = PSW_State_Class{};
+        Reply(QString::fromLatin1(row.password), row.found);
+        EXPECT_EQ(PSW.PSW_Unlocked, row.unlocked);
+        Expect_Lock_Parts(row.unlocked);
+    }
+    Form_PSW = psw.get();
+    Reply(QStringLiteral("Key1"));
+    ASSERT_TRUE(psw->isVisible());
+    EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check);
+}
+
 TEST_F(PasswordWindow, CheckWithoutTheSaveBoxRemembersNothing)
 {
     Reply(QStringLiteral("pw"));
