@@ -28,6 +28,7 @@
 #include "mainwindow/form_psw.h"
 #include "mainwindow/status_line.h"
 #include "mainwindow/small_dialogs.h"
+#include "mainwindow/startup_deferral.h"
 #include "link_ui/link_forms.h"
 #include "link/fault_trace.h"
 #include "core/settings.h"
@@ -246,6 +247,15 @@ void Link_Window_Class::Menu_Connect_Enable(bool on)
 void Link_Window_Class::Select_Port_Button_Show()
 {
     ::Select_Port_Button_Show(Main_Window, true);
+}
+
+// While the program starts, the windows the replies fill (the password prompt, the options, the
+// firmware windows) are built after the main window's first paint. A port opened before that paint
+// (an expose that comes late on a slow display) has them built first, so that no reply is dropped.
+void Link_Window_Class::Port_Opening()
+{
+    if (Startup_Waiting())
+        Startup_Deferral::Instance().Release();
 }
 
 void Link_Window_Class::IND_Add_Message(const QString &text, Color_Item_Id colour_item)

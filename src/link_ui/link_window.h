@@ -61,6 +61,7 @@ public:
     void Menu_Connect_Auto_Check(bool on) override;
     void Menu_Connect_Enable(bool on) override;
     void Select_Port_Button_Show() override;
+    void Port_Opening() override;
     void IND_Add_Message(const QString &text, Color_Item_Id colour_item) override;
     void IND_Remove_Message(const QString &text) override;
     void IND_Clear_Messages() override;

@@ -34,6 +34,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSet>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -42,6 +48,11 @@
 #include "support/wait_until.h"
 #include "link/service_functions_data.h"
 #include "service/form_ftp.h"
+#include "service/form_loader.h"
+#include "mainwindow/form_options.h"
+#include "mainwindow/form_sound.h"
+#include "core/lng.h"
+#include "link/decoders.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +181,119 @@ TEST_F(Program_Run, WhileStartingTheOtherWindowsAreBuiltAfterTheFirstPaint)
     EXPECT_TRUE(port.isNull());
     EXPECT_EQ(Form_DTB, nullptr);
     EXPECT_EQ(Form_CNP, nullptr);
+}
+
+// A port that opens before the main window has painted (an expose that comes late) has the other
+// windows built first: the controller's password reply then finds its window and asks for the
+// password, and every window is built once.
+TEST_F(Program_Run, APortOpeningBeforeTheFirstPaintHasTheOtherWindowsBuiltFirst)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    windows = Windows_Create();
+    deferral.Watch(Form_Orvix);
+    Main_After_Create();
+    ASSERT_TRUE(Startup_Waiting());
+    ASSERT_EQ(Form_PSW, nullptr);
+
+    Port_Search_Window().Port_Opening();
+    EXPECT_FALSE(Startup_Waiting());
+    ASSERT_NE(Form_PSW, nullptr);
+    EXPECT_NE(Form_SET, nullptr);
+    EXPECT_NE(Form_Loader, nullptr);
+    Decoders.PSW_Password = QStringLiteral("Key1");
+    Decoders.PSW_Found_Password.clear();
+    Reply_Displays().PSW_Show();
+    EXPECT_TRUE(Form_PSW->isVisible()) << "the password reply did not ask for the password";
+    EXPECT_FALSE(PSW.PSW_Unlocked);
+
+    // A later port opening builds nothing again.
+    const QPointer<QWidget> psw = Form_PSW;
+    Port_Search_Window().Port_Opening();
+    QApplication::processEvents();
+    EXPECT_EQ(Form_PSW, psw.data());
+    QMap<QString, int> counts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(QLatin1String("Form_")))
+            ++counts[w->objectName()];
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    Decoders = Decoders_State_Class{};
+    PSW = PSW_State_Class{};
+}
+
+// The texts of the windows that are not there at the start (title, labels, buttons, group boxes,
+// list items), by window and control.
+QMap<QString, QString> Later_Window_Texts()
+{
+    static const QSet<QString> at_start = {QStringLiteral("Form_Orvix"), QStringLiteral("Form_Port"),
+                                           QStringLiteral("Form_ICO"),   QStringLiteral("Form_MSG"),
+                                           QStringLiteral("Form_NY"),    QStringLiteral("Form_Tools"),
+                                           QStringLiteral("Form_Logo")};
+    QMap<QString, QString> texts;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const QString window = w->objectName();
+        if (!window.startsWith(QLatin1String("Form_")) || at_start.contains(window))
+            continue;
+        texts.insert(window, w->windowTitle());
+        int n = 0;
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            const QString key = window + QLatin1Char('/') + c->objectName() + QLatin1Char('#') + QString::number(n++);
+            if (auto *label = qobject_cast<QLabel *>(c))
+                texts.insert(key, label->text());
+            else if (auto *button = qobject_cast<QAbstractButton *>(c))
+                texts.insert(key, button->text());
+            else if (auto *box = qobject_cast<QGroupBox *>(c))
+                texts.insert(key, box->title());
+            else if (auto *list = qobject_cast<QListWidget *>(c))
+                for (int i = 0; i < list->count(); ++i)
+                    texts.insert(key + QLatin1Char('.') + QString::number(i), list->item(i)->text());
+        }
+    }
+    return texts;
+}
+
+// With a language chosen, a window built after the first paint shows the same texts in that
+// language as one built with the main window.
+TEST_F(Program_Run, WindowsBuiltAfterTheFirstPaintShowTheChosenLanguage)
+{
+    QDir().mkpath(program_dir + QStringLiteral("/Language"));
+    {
+        QFile language(program_dir + QStringLiteral("/Language/Russkiy.lng"));
+        ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+        // Windows-1251: "Zvuk" in Cyrillic letters.
+        language.write("Russkiy\r\nLabel_Sound_ON\t\xC7\xE2\xF3\xEA\r\n");
+    }
+    QDir().mkpath(QFileInfo(Expected_Settings_File()).absolutePath());
+    PRM_Write_Key(Expected_Settings_File(), QStringLiteral("Language"), QStringLiteral("Russkiy"));
+
+    // Every window with the main window.
+    Start(false);
+    ASSERT_EQ(Settings.Language, QStringLiteral("Russkiy"));
+    ASSERT_NE(Form_Sound, nullptr);
+    const QMap<QString, QString> at_once = Later_Window_Texts();
+    EXPECT_EQ(Form_Sound->Label_Sound_ON->text(), QString::fromUtf8("\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA"));
+    Windows_Destroy(windows);
+
+    // The same windows built after the first paint.
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    windows = Windows_Create();
+    deferral.Watch(Form_Orvix);
+    Main_After_Create();
+    ASSERT_EQ(Form_Sound, nullptr);
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, std::chrono::milliseconds(5000), "first paint"));
+    ASSERT_NE(Form_Sound, nullptr);
+    const QMap<QString, QString> later = Later_Window_Texts();
+    EXPECT_EQ(Form_Sound->Label_Sound_ON->text(), QString::fromUtf8("\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA"));
+    EXPECT_GT(at_once.size(), 100);
+    EXPECT_EQ(later.size(), at_once.size());
+    for (auto it = at_once.cbegin(); it != at_once.cend(); ++it)
+        EXPECT_EQ(later.value(it.key()), it.value()) << it.key().toStdString();
+
+    Settings.Language = QStringLiteral("English");
+    LNG_Free();
 }
 
 TEST_F(Program_Run, WindowsMadeAgainReachNoneOfTheWindowsDestroyedBefore)
