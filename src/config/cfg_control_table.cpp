@@ -48,6 +48,18 @@ bool Level_79_Not_Variant()
     return FW_Level_79() && !FW_Ident.FW_Variant_Flag;
 }
 
+// The adaptation's power-mode switch: level 80 from 2016.11.10, as the identification found.
+bool DIC_Power()
+{
+    return FW_Ident.FW_DIC_Power_Flag;
+}
+
+// The adaptation's vacuum: level 80 from 2016.11.16, and only while the sensors are in use.
+bool DIC_Vacuum()
+{
+    return FW_Level_80_Date(QStringLiteral("2016.11.16")) && !Config_Object.Sensor_OFF;
+}
+
 // A check box: no range.
 CFG_Control_Row Box(const char *name, QCheckBox *P::*member, int page, const char *field_name, bool C::*field,
                     std::uint8_t id, bool highlight_after, QLabel *P::*caption, const char *caption_name,
@@ -182,6 +194,31 @@ std::vector<CFG_Control_Row> Build_Rows()
         Featured(Box(CONTROL(CheckBox_CFG_Map_Fixed_Petrol_ON), 7, FIELD(CFG_Map_Fixed_Petrol_ON), 86, false,
                      CAPTION(Label_CFG_Map_Fixed_Petrol_ON), "CFG_Map_Fixed_Petrol_ON_Hint"),
                  F::Pair, Level_79_Not_Variant),
+        // Page 7: the map adaptation's settings (the switches and the range, sensitivity and vacuum
+        // edits send through handlers of their own).
+        Own_Handler(Enabled_By(Edit(CONTROL(EditFloat_DIC_Range), 7, FIELD(OBD_Range), 0, 1, 50, 1, 0,
+                                    CAPTION(Label_DIC_Range), nullptr, false),
+                               E::Map_Adaptation)),
+        Own_Handler(Enabled_By(Edit(CONTROL(EditFloat_DIC_Sensitivity), 7, FIELD(OBD_Sensitiv), 0, 1, 50, 1, 1,
+                                    CAPTION(Label_DIC_Sensitivity), nullptr, false),
+                               E::Map_Adaptation)),
+        Enabled_By(Edit(CONTROL(EditFloat_DIC_Idle_Run), 7, FIELD(OBD_Idle_Run), 176, 10, 70, 1, 1,
+                        CAPTION(Label_DIC_Idle_Run), nullptr, false),
+                   E::Map_Adaptation),
+        Own_Handler(Enabled_By(Featured(Edit(CONTROL(EditFloat_DIC_Vacuum), 7, FIELD(OBD_Vacuum), 0, 10, 70, 1, 2,
+                                             CAPTION(Label_DIC_Vacuum), nullptr, false),
+                                        F::None, DIC_Vacuum),
+                               E::Map_Adaptation)),
+        Own_Handler(Enabled_By(Box(CONTROL(CheckBox_DIC_Adaptation_ON), 7, FIELD(DIC_Adaptation_ON), 0, false,
+                                   CAPTION(Label_DIC_Adaptation_ON), nullptr),
+                               E::Map_Adaptation)),
+        Own_Handler(Enabled_By(Featured(Box(CONTROL(CheckBox_DIC_Power_ON), 7, FIELD(DIC_Power_ON), 0, false,
+                                            CAPTION(Label_DIC_Power_ON), nullptr),
+                                        F::Enable, DIC_Power),
+                               E::Map_Adaptation)),
+        Own_Handler(Enabled_By(Box(CONTROL(CheckBox_DIC_Idle_Run_ON), 7, FIELD(DIC_Idle_Run_ON), 0, false,
+                                   CAPTION(Label_DIC_Idle_Run_ON), nullptr),
+                               E::Map_Adaptation)),
         // Page 8: sensors.
         Greyed(Hinted(Highlighted(Radio(CONTROL(RadioButton_CFG_CS_On), 8, FIELD(Check_Sensors), 82, true,
                                         CAPTION(Label_CFG_CS), "Check_Sensors1_Hint"),

@@ -43,6 +43,8 @@ enum class CFG_Highlight_Rule : std::uint8_t {
 enum class CFG_Enabling : std::uint8_t {
     None,
     Sequential_Only,  // only sequential injection: unticked and greyed with group or mono injection
+    Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
+                      // with it on, where the row's Feature says no; filled after the other windows' fills
 };
 
 // How the feature switch treats the control once the firmware is identified.
@@ -77,7 +79,7 @@ struct CFG_Control_Row
     bool Hint_After_Change;                // the caption's hint shown after a change
     bool Highlight_After_Change;           // the pages repainted after a change
     CFG_Feature_Rule Feature_Rule;
-    bool (*Feature)();                     // the firmware that has it (nullptr: every one)
+    bool (*Feature)();                     // the firmware (or setting) that allows it (nullptr: every one)
     CFG_Enabling Enabled_By;
     bool Special_Handler;                  // a handler of its own stores and sends it
     bool Greyed_While_Sending;             // greyed with its parameter while another change waits

@@ -1,5 +1,6 @@
 #include "config/cfg_dependencies.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_fill.h"
 
 #include "config/cfg_page_controls.h"
@@ -219,12 +220,12 @@ void CFG_Enable_DIC(bool a)
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.CheckBox_DIC_Adaptation_ON, f.Label_DIC_Power_Mode_Data, f.Label_DIC_Idle_Run_Data,
-                     f.Label_DIC_Adaptation_ON, f.CheckBox_DIC_Idle_Run_ON, f.Label_DIC_Power_ON, f.Label_DIC_Idle_Run_ON,
-                     f.Label_DIC_Range, f.EditFloat_DIC_Range, f.Label_DIC_Sensitivity, f.EditFloat_DIC_Sensitivity,
-                     f.Label_DIC_Idle_Run, f.EditFloat_DIC_Idle_Run, f.Button_DIC_Factors_Clear},
-                    a);
-    CFG_Enable_List({f.Label_DIC_Vacuum, f.EditFloat_DIC_Vacuum}, a && FW_Level_80_Date(QStringLiteral("2016.11.16")));
+    CFG_Enable_List({f.Label_DIC_Power_Mode_Data, f.Label_DIC_Idle_Run_Data, f.Button_DIC_Factors_Clear}, a);
+    // The adaptation's rows: with it, where their firmware allows (the power-mode switch, the
+    // vacuum of a late level 80 while the sensors are in use).
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Enabled_By == CFG_Enabling::Map_Adaptation)
+            CFG_Enable_List({CFG_Row_Widget(row), CFG_Row_Caption(row)}, a && (!row.Feature || row.Feature()));
     if (!a) {
         CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
         if (f.Label_DIC_Power_Mode_Data)
@@ -233,9 +234,6 @@ void CFG_Enable_DIC(bool a)
             f.Label_DIC_Idle_Run_Data->setText(LNG_Text(QStringLiteral("OBD_Factor_IR")) + QStringLiteral(" = 0.00 ")
                                                + LNG_Text(QStringLiteral("Dim_MS_Short")));
     }
-    CFG_Enable_List({f.CheckBox_DIC_Power_ON, f.Label_DIC_Power_ON}, a && FW_Ident.FW_DIC_Power_Flag);
-    if (Config_Object.Sensor_OFF)
-        CFG_Enable_List({f.Label_DIC_Vacuum, f.EditFloat_DIC_Vacuum}, false);
 }
 
 void CFG_Enable_DiffPress_High(bool a)

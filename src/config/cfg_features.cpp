@@ -144,7 +144,6 @@ void CFG_Features_Apply()
         c.CFG_PI_Extra_ON = false;
     }
     CFG_Enable_Enrich_Press(false);
-    CFG_Enable_List({f.CheckBox_DIC_Power_ON, f.Label_DIC_Power_ON}, FW_Ident.FW_DIC_Power_Flag);
 
     // Version known: the temperature break.
     CFG_Enable_TempVapBreak(true);

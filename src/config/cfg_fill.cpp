@@ -104,11 +104,12 @@ std::vector<const CFG_Control_Row *> Sequential_Rows()
     return rows;
 }
 
-// The table's rows of one page.
-void Rows_Fill(int page)
+// The table's rows of one page; the map adaptation's rows only when adaptation is set (they are
+// filled after the other windows' fills).
+void Rows_Fill(int page, bool adaptation = false)
 {
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
-        if (row.Page != page)
+        if (row.Page != page || (row.Enabled_By == CFG_Enabling::Map_Adaptation) != adaptation)
             continue;
         QWidget *w = CFG_Row_Widget(row);
         if (auto *edit = qobject_cast<TSpinEditFloat *>(w))
@@ -301,13 +302,7 @@ void Page_8(CFG_Page_Controls &f, const Config_Class &c)
 
 void DIC_Values(CFG_Page_Controls &f, const Config_Class &c)
 {
-    Show(f.EditFloat_DIC_Range, c.OBD_Range);
-    Show(f.EditFloat_DIC_Sensitivity, c.OBD_Sensitiv);
-    Show(f.EditFloat_DIC_Idle_Run, c.OBD_Idle_Run);
-    Show(f.EditFloat_DIC_Vacuum, c.OBD_Vacuum);
-    Tick(f.CheckBox_DIC_Adaptation_ON, c.DIC_Adaptation_ON);
-    Tick(f.CheckBox_DIC_Power_ON, c.DIC_Power_ON);
-    Tick(f.CheckBox_DIC_Idle_Run_ON, c.DIC_Idle_Run_ON);
+    Rows_Fill(7, true);
     if (Is_Enabled(f.Label_CFG_DIC_TurnOn))
         CFG_Enable_DIC(c.Auto_Corr_MAP);
 }

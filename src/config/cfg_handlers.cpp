@@ -270,9 +270,6 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_PI_Enrich_Press, f.CheckBox_CFG_PI_Enrich_Press_On},
         {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
         {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
-        {f.Label_DIC_Adaptation_ON, f.CheckBox_DIC_Adaptation_ON},
-        {f.Label_DIC_Idle_Run_ON, f.CheckBox_DIC_Idle_Run_ON},
-        {f.Label_DIC_Power_ON, f.CheckBox_DIC_Power_ON},
         {f.Label_CFG_LS_Connect, f.CheckBox_CFG_LS_On},
     };
     for (const auto &[label, box] : toggles)
@@ -379,13 +376,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_Map_RPM_From, {f.EditFloat_CFG_Map_RPM_From});
     Over_Label(f.Label_CFG_Map_RPM_To, {f.EditFloat_CFG_Map_RPM_To});
     Over_Label(f.Label_CFG_DIC_TurnOn, {f.CheckBox_CFG_DIC_TurnOn});
-    Over_Label(f.Label_DIC_Vacuum, {f.EditFloat_DIC_Vacuum});
-    Over_Label(f.Label_DIC_Range, {f.EditFloat_DIC_Range});
-    Over_Label(f.Label_DIC_Sensitivity, {f.EditFloat_DIC_Sensitivity});
-    Over_Label(f.Label_DIC_Idle_Run, {f.EditFloat_DIC_Idle_Run});
-    Over_Label(f.Label_DIC_Adaptation_ON, {f.CheckBox_DIC_Adaptation_ON});
-    Over_Label(f.Label_DIC_Idle_Run_ON, {f.CheckBox_DIC_Idle_Run_ON});
-    Over_Label(f.Label_DIC_Power_ON, {f.CheckBox_DIC_Power_ON});
     Over_Label(f.Label_CFG_Map_Type, {f.ComboBox_CFG_Map_Type});
     Over_Label(f.Label_CFG_Map_PressVap, {f.Edit_CFG_Map_PressVap});
     Over_Label(f.Label_CFG_Map_PressCol, {f.Edit_CFG_Map_PressCol});

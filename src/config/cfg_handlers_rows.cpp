@@ -957,12 +957,6 @@ void EditFloat_DIC_SensitivityChange()
     Finish(174, CFG_Pages()->Label_DIC_Sensitivity, false);
 }
 
-void EditFloat_DIC_Idle_RunChange()
-{
-    Config_Object.OBD_Idle_Run = V(CFG_Pages()->EditFloat_DIC_Idle_Run);
-    Finish(176, CFG_Pages()->Label_DIC_Idle_Run, false);
-}
-
 // The adaptation switches travel in parameter 174 with the power-mode firmware, else in 85.
 std::uint8_t DIC_Switch_Parameter()
 {
@@ -1231,7 +1225,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_DIC_Vacuum, EditFloat_DIC_VacuumChange);
     Edit(f.EditFloat_DIC_Range, EditFloat_DIC_RangeChange);
     Edit(f.EditFloat_DIC_Sensitivity, EditFloat_DIC_SensitivityChange);
-    Edit(f.EditFloat_DIC_Idle_Run, EditFloat_DIC_Idle_RunChange);
     Box(f.CheckBox_DIC_Adaptation_ON, CheckBox_DIC_Adaptation_ONClick);
     Box(f.CheckBox_DIC_Idle_Run_ON, CheckBox_DIC_Idle_Run_ONClick);
     Box(f.CheckBox_DIC_Power_ON, CheckBox_DIC_Power_ONClick);

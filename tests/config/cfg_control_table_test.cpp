@@ -352,6 +352,7 @@ TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
         FW_Ident.FW_Version_Number = fw.version;
         FW_Ident.FW_Small_Family_Flag = !fw.big;
         FW_Ident.FW_Byte_Order_Flag = fw.big;
+        FW_Ident.FW_DIC_Power_Flag = FW_Level_80_Date(QStringLiteral("2016.11.10"));
         // A row that the switch only enables is left as it was on a firmware without the feature.
         for (const CFG_Control_Row &row : CFG_Control_Table()) {
             CFG_Row_Widget(row)->setEnabled(fw.version == 560);
