@@ -1,5 +1,6 @@
 #include "config/cfg_control_table.h"
 
+#include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
 #include "core_ui/lng_apply.h"
@@ -66,7 +67,7 @@ CFG_Control_Row Box(const char *name, QCheckBox *P::*member, int page, const cha
                     const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr};
 }
 
 // A radio button: no range.
@@ -75,7 +76,7 @@ CFG_Control_Row Radio(const char *name, QRadioButton *P::*member, int page, cons
                       const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr};
 }
 
 // A spin edit: its range, step and decimals as the page builds it.
@@ -84,12 +85,21 @@ CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, con
                      const char *caption_name, const char *hint_key, bool highlight_after)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, min, max, step, decimals, caption,
-            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false};
+            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr};
 }
 
 CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
 {
     row.Highlight = rule;
+    row.Default = default_value;
+    return row;
+}
+
+// Painted by a routine of its own.
+CFG_Control_Row Painted_By(CFG_Control_Row row, void (*paint)(), qint32 default_value)
+{
+    row.Highlight = H::Own;
+    row.Paint = paint;
     row.Default = default_value;
     return row;
 }
@@ -145,6 +155,9 @@ std::vector<CFG_Control_Row> Build_Rows()
         Own_Handler(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_EmerGasOnPG), 2, FIELD(PG_GAS_Accident), 159, true,
                                            CAPTION(Label_CFG_EmerGasPG), "PG_GAS_Accident_Hint"),
                                        H::While_Caption, D::PG_GAS_Accident))),
+        Own_Handler(Painted_By(Edit(CONTROL(EditFloat_CFG_EmerGasNumPG), 2, FIELD(GAS_Accident_Count), 164, 0, 255, 1, 0,
+                                    CAPTION(Label_CFG_EmerGasNumPG), nullptr, true),
+                               EditFloat_CFG_EmerGasNumPGPaint, D::GAS_Accident_Count)),
         Edit(CONTROL(EditFloat_CFG_YWfuncDelPG), 2, FIELD(PG_YW_Delay), 135, 1, 250,
              1, 1, CAPTION(Label_CFG_YWfuncDelPG), nullptr, false),
         Edit(CONTROL(EditFloat_CFG_YWfuncImpPG), 2, FIELD(PG_YW_Impulse), 135, 1,
@@ -190,6 +203,17 @@ std::vector<CFG_Control_Row> Build_Rows()
                                 CAPTION(Label_CFG_PI_Start_Stop_Engine_ON), "CFG_PI_Start_Stop_ON_Hint"),
                             F::Pair, FW_Level_80),
                    E::Sequential_Only),
+        Own_Handler(Enabled_By(Painted_By(Box(CONTROL(CheckBox_CFG_PI_Mazda_On), 6, FIELD(MAZDA_ON_Inject), 159, false,
+                                              CAPTION(Label_CFG_PI_Mazda), nullptr),
+                                          CheckBox_CFG_PI_Mazda_OnPaint, D::MAZDA_ON_Inject),
+                               E::Sequential_Only)),
+        Own_Handler(Enabled_By(Painted_By(Box(CONTROL(CheckBox_CFG_PI_Lanos_On), 6, FIELD(LANOS_ON_Inject), 84, false,
+                                              CAPTION(Label_CFG_PI_Lanos), nullptr),
+                                          CheckBox_CFG_PI_Lanos_OnPaint, D::LANOS_ON_Inject),
+                               E::Sequential_Only)),
+        Own_Handler(Painted_By(Edit(CONTROL(EditFloat_CFG_PI_ML_Fac), 6, FIELD(MAZDA_Factor_Inject), 164, 1, 199, 1, 2,
+                                    CAPTION(Label_CFG_PI_ML_Fac), nullptr, true),
+                               EditFloat_CFG_PI_ML_FacPaint, D::MAZDA_Factor_Inject)),
         // Page 7: map.
         Featured(Box(CONTROL(CheckBox_CFG_Map_Fixed_Petrol_ON), 7, FIELD(CFG_Map_Fixed_Petrol_ON), 86, false,
                      CAPTION(Label_CFG_Map_Fixed_Petrol_ON), "CFG_Map_Fixed_Petrol_ON_Hint"),

@@ -37,6 +37,7 @@ enum class CFG_Highlight_Rule : std::uint8_t {
     Always,          // default colour when the field holds Default, else the highlight
     While_Caption,   // as Always while the caption label is enabled, else the plain colour
     While_Feature,   // as Always while the row's feature is present, else the plain colour
+    Own,             // painted by the row's own routine (Paint), named after the control
 };
 
 // What greys the control besides its feature.
@@ -83,6 +84,7 @@ struct CFG_Control_Row
     CFG_Enabling Enabled_By;
     bool Special_Handler;                  // a handler of its own stores and sends it
     bool Greyed_While_Sending;             // greyed with its parameter while another change waits
+    void (*Paint)();                       // the row's own highlight (CFG_Highlight_Rule::Own)
 };
 
 // Every row, in page order.

@@ -4,6 +4,7 @@
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
+#include "config/cfg_handlers_rows.h"
 #include "config/cfg_obd_fill.h"
 #include "config/cfg_polarity.h"
 #include "config/cfg_rpm_mirror.h"
@@ -182,7 +183,6 @@ void Page_2(CFG_Page_Controls &f, const Config_Class &c)
     Tick(f.CheckBox_CFG_PrechOnPG, c.PG_Preheating);
     Show(f.EditFloat_CFG_PrechTimePG, c.PG_Preheating_ms);
     Show(f.EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp);
-    Show(f.EditFloat_CFG_EmerGasNumPG, c.GAS_Accident_Count);
     CFG_Enable_Preheating_Time(c.PG_Preheating && Is_Enabled(f.CheckBox_CFG_PrechOnPG));
     Rows_Fill(2);
 }
@@ -257,9 +257,6 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
         PI_Polarity_Pulse_Neg_Draw();
     Filter_And_Pair(f, c);
     Show(f.EditFloat_CFG_PI_Filter_Fac, c.Petrol_Filter_Factor);
-    Tick(f.CheckBox_CFG_PI_Mazda_On, c.MAZDA_ON_Inject);
-    Tick(f.CheckBox_CFG_PI_Lanos_On, c.LANOS_ON_Inject);
-    Show(f.EditFloat_CFG_PI_ML_Fac, c.MAZDA_Factor_Inject);
     Rows_Fill(6);
     // Rule 7: the enrichment edits.
     Tick(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON);
@@ -452,15 +449,10 @@ void CFG_Injection_Type_Changed()
     if (!sequential) {
         for (const CFG_Control_Row *row : sequential_rows)
             CFG_Untick(qobject_cast<QCheckBox *>(CFG_Row_Widget(*row)));
-        for (QCheckBox *box : {pg.CheckBox_CFG_PI_Mazda_On, pg.CheckBox_CFG_PI_Lanos_On})
-            CFG_Untick(box);
     }
     for (const CFG_Control_Row *row : sequential_rows)
         CFG_Enable_List({CFG_Row_Widget(*row), CFG_Row_Caption(*row)}, sequential);
-    CFG_Enable_List({pg.CheckBox_CFG_PI_Mazda_On, pg.Label_CFG_PI_Mazda, pg.CheckBox_CFG_PI_Lanos_On, pg.Label_CFG_PI_Lanos},
-                    sequential);
-    CFG_Enable_List({pg.Label_CFG_PI_ML_Fac, pg.EditFloat_CFG_PI_ML_Fac},
-                    Is_Ticked(pg.CheckBox_CFG_PI_Mazda_On) || Is_Ticked(pg.CheckBox_CFG_PI_Lanos_On));
+    CFG_PI_ML_Factor_Follow();
     CFG_Param_Changed(82);
 }
 

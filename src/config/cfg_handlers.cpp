@@ -264,8 +264,6 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
         {f.Label_CFG_PI_PairGas, f.CheckBox_CFG_PI_PairGas_On},
         {f.Label_CFG_PI_Filter, f.CheckBox_CFG_PI_Filter_On},
-        {f.Label_CFG_PI_Mazda, f.CheckBox_CFG_PI_Mazda_On},
-        {f.Label_CFG_PI_Lanos, f.CheckBox_CFG_PI_Lanos_On},
         {f.Label_CFG_PI_Enrich_Power, f.CheckBox_CFG_PI_Enrich_Power_On},
         {f.Label_CFG_PI_Enrich_Press, f.CheckBox_CFG_PI_Enrich_Press_On},
         {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
@@ -322,7 +320,6 @@ void CFG_Handlers_Connect()
         On_Over(f.CheckBox_CFG_PrechOnPG, [time] { time->setVisible(true); });
     }
     Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
-    Over_Label(f.Label_CFG_EmerGasNumPG, {f.EditFloat_CFG_EmerGasNumPG});
     Over_Label(f.Label_CFG_TempVapBreakOnPG, {f.CheckBox_CFG_TempVapBreakOnPG});
     Over_Label(f.Label_CFG_PDiffLowGP, {f.EditFloat_CFG_PDiffLowGP});
     Over_Label(f.Label_CFG_TVapGP, {f.EditFloat_CFG_TVapGP});
@@ -351,9 +348,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_PI_PairGas, {f.CheckBox_CFG_PI_PairGas_On});
     Over_Label(f.Label_CFG_PI_Filter, {f.CheckBox_CFG_PI_Filter_On, f.EditFloat_CFG_PI_Filter});
     Over_Label(f.Label_CFG_PI_Filter_Fac, {f.EditFloat_CFG_PI_Filter_Fac});
-    Over_Label(f.Label_CFG_PI_Mazda, {f.CheckBox_CFG_PI_Mazda_On});
-    Over_Label(f.Label_CFG_PI_ML_Fac, {f.EditFloat_CFG_PI_ML_Fac});
-    Over_Label(f.Label_CFG_PI_Lanos, {f.CheckBox_CFG_PI_Lanos_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});
     Over_Label(f.Label_CFG_PI_Enrich_Power_Time, {f.EditFloat_CFG_PI_Enrich_Power_Time});

@@ -20,6 +20,7 @@
 #include "core/msg.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/action_queue.h"
+#include "link/cfg_default_values.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -743,6 +744,12 @@ void ML_Factor_Enable(bool on)
             w->setEnabled(on);
 }
 
+bool ML_Boxes_Enabled()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    return Enabled(f.CheckBox_CFG_PI_Mazda_On) || Enabled(f.CheckBox_CFG_PI_Lanos_On);
+}
+
 void CheckBox_CFG_PI_Mazda_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -1099,6 +1106,50 @@ void Button(QPushButton *b, void (*handler)())
 }
 
 } // namespace
+
+void CFG_PI_ML_Factor_Follow()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    ML_Factor_Enable(Ticked(f.CheckBox_CFG_PI_Mazda_On) || Ticked(f.CheckBox_CFG_PI_Lanos_On));
+}
+
+// The Mazda and Lanos boxes are painted while either is usable (the Lanos box is left as it is
+// otherwise); their factor too, in the button face while neither box is ticked.
+void CheckBox_CFG_PI_Mazda_OnPaint()
+{
+    QCheckBox *box = CFG_Pages()->CheckBox_CFG_PI_Mazda_On;
+    if (ML_Boxes_Enabled())
+        CFG_Paint_Box(box, Config_Object.MAZDA_ON_Inject == CFG_Default::MAZDA_ON_Inject);
+    else
+        CFG_Paint_Face(box);
+}
+
+void CheckBox_CFG_PI_Lanos_OnPaint()
+{
+    if (ML_Boxes_Enabled())
+        CFG_Paint_Box(CFG_Pages()->CheckBox_CFG_PI_Lanos_On, Config_Object.LANOS_ON_Inject == CFG_Default::LANOS_ON_Inject);
+}
+
+void EditFloat_CFG_PI_ML_FacPaint()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (!ML_Boxes_Enabled())
+        CFG_Paint_Window(f.EditFloat_CFG_PI_ML_Fac);
+    else if (Enabled(f.Label_CFG_PI_ML_Fac))
+        CFG_Paint_Edit(f.EditFloat_CFG_PI_ML_Fac, Config_Object.MAZDA_Factor_Inject == CFG_Default::MAZDA_Factor_Inject);
+    else
+        CFG_Paint_Face(f.EditFloat_CFG_PI_ML_Fac);
+}
+
+// The emergency count is painted while both its caption and the emergency switch's are enabled.
+void EditFloat_CFG_EmerGasNumPGPaint()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (Enabled(f.Label_CFG_EmerGasNumPG) && Enabled(f.Label_CFG_EmerGasPG))
+        CFG_Paint_Edit(f.EditFloat_CFG_EmerGasNumPG, Config_Object.GAS_Accident_Count == CFG_Default::GAS_Accident_Count);
+    else
+        CFG_Paint_Window(f.EditFloat_CFG_EmerGasNumPG);
+}
 
 void Button_CFG_TransmitClick()
 {

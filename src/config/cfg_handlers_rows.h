@@ -17,3 +17,12 @@ void Button_CFG_ReceiveClick();
 // themselves.
 void CFG_Handler_GI_Type();
 void CFG_Handler_Gas_Kind(bool lpg_button);
+
+// The Mazda and Lanos factor's edit and caption enabled while either box is ticked.
+void CFG_PI_ML_Factor_Follow();
+
+// The highlight of the rows whose painting is their own (CFG_Defaults_Highlight runs them).
+void CheckBox_CFG_PI_Mazda_OnPaint();
+void CheckBox_CFG_PI_Lanos_OnPaint();
+void EditFloat_CFG_PI_ML_FacPaint();
+void EditFloat_CFG_EmerGasNumPGPaint();

@@ -70,6 +70,10 @@ void Rows_Paint(const Painter &p)
         bool paint = false;
         switch (row.Highlight) {
         case CFG_Highlight_Rule::None: continue;
+        case CFG_Highlight_Rule::Own:
+            if (row.Paint)
+                row.Paint();
+            continue;
         case CFG_Highlight_Rule::Always: paint = true; break;
         case CFG_Highlight_Rule::While_Caption: paint = On(CFG_Row_Caption(row)); break;
         case CFG_Highlight_Rule::While_Feature: paint = !row.Feature || row.Feature(); break;
@@ -90,6 +94,26 @@ void Rows_Paint(const Painter &p)
 }
 
 } // namespace
+
+void CFG_Paint_Edit(QWidget *w, bool at_default)
+{
+    Painter().Edit(w, at_default);
+}
+
+void CFG_Paint_Box(QWidget *w, bool at_default)
+{
+    Painter().Box(w, at_default);
+}
+
+void CFG_Paint_Window(QWidget *w)
+{
+    Painter::Window(w);
+}
+
+void CFG_Paint_Face(QWidget *w)
+{
+    Painter::Face(w);
+}
 
 void CFG_Defaults_Highlight()
 {
@@ -190,22 +214,6 @@ void CFG_Defaults_Highlight()
     } else {
         Painter::Face(f.CheckBox_CFG_GI_Corr_On);
     }
-    const bool ml_boxes = On(f.CheckBox_CFG_PI_Mazda_On) || On(f.CheckBox_CFG_PI_Lanos_On);
-    if (ml_boxes) {
-        p.Box(f.CheckBox_CFG_PI_Mazda_On, c.MAZDA_ON_Inject == D::MAZDA_ON_Inject);
-        p.Box(f.CheckBox_CFG_PI_Lanos_On, c.LANOS_ON_Inject == D::LANOS_ON_Inject);
-        if (On(f.Label_CFG_PI_ML_Fac))
-            p.Edit(f.EditFloat_CFG_PI_ML_Fac, c.MAZDA_Factor_Inject == D::MAZDA_Factor_Inject);
-        else
-            Painter::Face(f.EditFloat_CFG_PI_ML_Fac);
-    } else {
-        Painter::Face(f.CheckBox_CFG_PI_Mazda_On);
-        Painter::Window(f.EditFloat_CFG_PI_ML_Fac);
-    }
-    if (On(f.Label_CFG_EmerGasNumPG) && On(f.Label_CFG_EmerGasPG))
-        p.Edit(f.EditFloat_CFG_EmerGasNumPG, c.GAS_Accident_Count == D::GAS_Accident_Count);
-    else
-        Painter::Window(f.EditFloat_CFG_EmerGasNumPG);
     if (On(f.Label_CFG_PDiffHighGP))
         p.Edit(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High == D::GP_Pressure_High);
     else

@@ -10,3 +10,11 @@ constexpr int CFG_PI_Extra_Vacuum_Default = 90;
 constexpr int CFG_Inject_Corr_Count_Highlight = 2000;
 
 void CFG_Defaults_Highlight();
+
+// The colours for the rows whose highlight is their own (CFG_Highlight_Rule::Own): an edit or a box
+// at its default or away from it, or the plain colour of an edit (window) or a box (button face).
+class QWidget;
+void CFG_Paint_Edit(QWidget *w, bool at_default);
+void CFG_Paint_Box(QWidget *w, bool at_default);
+void CFG_Paint_Window(QWidget *w);
+void CFG_Paint_Face(QWidget *w);

@@ -311,7 +311,7 @@ TEST_F(CfgControlTable, HighlightedRowsShowWhetherTheFieldIsAtItsDefault)
 {
     const QColor highlight = Color_To_QColor(Color_Get(Color_MSG_NotDefault_CFG));
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
-        if (row.Highlight == CFG_Highlight_Rule::None)
+        if (row.Highlight == CFG_Highlight_Rule::None || row.Highlight == CFG_Highlight_Rule::Own)
             continue;
         QWidget *w = CFG_Row_Widget(row);
         const QColor plain = Color_To_QColor(Is_Button(row) ? Color_Button_Face : Color_Window_System);
