@@ -67,7 +67,7 @@ CFG_Control_Row Box(const char *name, QCheckBox *P::*member, int page, const cha
                     const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr};
 }
 
 // A radio button: no range.
@@ -76,7 +76,7 @@ CFG_Control_Row Radio(const char *name, QRadioButton *P::*member, int page, cons
                       const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr};
 }
 
 // A spin edit: its range, step and decimals as the page builds it.
@@ -85,7 +85,7 @@ CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, con
                      const char *caption_name, const char *hint_key, bool highlight_after)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, min, max, step, decimals, caption,
-            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr};
+            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr};
 }
 
 CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
@@ -101,6 +101,21 @@ CFG_Control_Row Painted_By(CFG_Control_Row row, void (*paint)(), qint32 default_
     row.Highlight = H::Own;
     row.Paint = paint;
     row.Default = default_value;
+    return row;
+}
+
+// Follows a box: highlighted while it is ticked, greyed with its parameter only then.
+CFG_Control_Row Governed(CFG_Control_Row row, QCheckBox *P::*box, qint32 default_value)
+{
+    row.Governor = box;
+    row.Highlight = H::While_Ticked;
+    row.Default = default_value;
+    return row;
+}
+
+CFG_Control_Row Filled_By(CFG_Control_Row row, void (*fill)())
+{
+    row.Fill = fill;
     return row;
 }
 
@@ -175,6 +190,39 @@ std::vector<CFG_Control_Row> Build_Rows()
                                   H::Always, D::GP_Buzzer))),
         Featured(Box(CONTROL(CheckBox_CFG_SoundPetOnGP), 3, FIELD(Buzzer_Petrol_Mode_ON), 85, true, CAPTION(Label_CFG_SoundPetGP), "CFG_GP_Petrol_Buzzer_Hint"),
                  F::Pair, Level_78_Small),
+        // Page 4: the blow-off, following its box (the handlers keep the pressures apart and the
+        // period a multiple of the cylinders above its minimum).
+        Own_Handler(Filled_By(Enabled_By(Governed(Box(CONTROL(CheckBox_CFG_GPG_BO_On), 4, FIELD(Blow_Off_Mode_ON), 170, false,
+                                                      CAPTION(Label_CFG_GPG_BO), nullptr),
+                                                  &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Mode_ON),
+                                         E::With_Sensors),
+                              CheckBox_CFG_GPG_BO_OnFill)),
+        Own_Handler(Enabled_By(Governed(Box(CONTROL(CheckBox_CFG_GPG_BO_Group_On), 4, FIELD(Blow_Off_Full_Group_ON), 170,
+                                            false, CAPTION(Label_CFG_GPG_BO_Group), nullptr),
+                                        &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Full_Group_ON),
+                               E::Blow_Off)),
+        Own_Handler(Enabled_By(Governed(Box(CONTROL(CheckBox_CFG_GPG_BO_Valve_On), 4, FIELD(Blow_Off_Valve_ON), 170, false,
+                                            CAPTION(Label_CFG_GPG_BO_Valve), nullptr),
+                                        &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Valve_ON),
+                               E::Blow_Off)),
+        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_BO_PressH), 4, FIELD(Blow_Off_Press_High), 170,
+                                                    11, 44, 1, 1, CAPTION(Label_CFG_GPG_BO_PressH), nullptr, true),
+                                               &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Press_High),
+                                      E::Blow_Off))),
+        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_BO_PressL), 4, FIELD(Blow_Off_Press_Low), 171,
+                                                    10, 43, 1, 1, CAPTION(Label_CFG_GPG_BO_PressL), nullptr, true),
+                                               &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Press_Low),
+                                      E::Blow_Off))),
+        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_BO_Pulse), 4, FIELD(Blow_Off_Gas_Pulse), 172,
+                                                    10, 320, 2, 1, CAPTION(Label_CFG_GPG_BO_Pulse), nullptr, true),
+                                               &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Gas_Pulse),
+                                      E::Blow_Off))),
+        Own_Handler(Filled_By(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_BO_Period), 4,
+                                                              FIELD(Blow_Off_Gas_Period), 172, 1, 255, 1, 0,
+                                                              CAPTION(Label_CFG_GPG_BO_Period), nullptr, true),
+                                                         &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Gas_Period),
+                                                E::Blow_Off)),
+                              EditFloat_CFG_GPG_BO_PeriodFill)),
         // Page 5: gas injectors.
         Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_GI_Range), 5, FIELD(Inject_Range), 71, 20, 32, 1, 0,
                                        CAPTION(Label_CFG_GI_Range), "Inject_Range_Hint", true),
@@ -353,10 +401,25 @@ void CFG_Rows_Connect_Table()
 
 void CFG_Rows_Enable_With_Parameter(int id, bool on)
 {
+    CFG_Page_Controls *pages = CFG_Pages();
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (!row.Greyed_While_Sending || row.Param_ID != id)
+            continue;
+        // A row that follows a box is left alone while that box is not ticked.
+        if (row.Governor && !(pages && pages->*row.Governor && (pages->*row.Governor)->isChecked()))
+            continue;
+        if (QWidget *w = CFG_Row_Widget(row))
+            w->setEnabled(on);
+    }
+}
+
+void CFG_Rows_Enable(CFG_Enabling enabling, bool on)
+{
     for (const CFG_Control_Row &row : CFG_Control_Table())
-        if (row.Greyed_While_Sending && row.Param_ID == id)
-            if (QWidget *w = CFG_Row_Widget(row))
-                w->setEnabled(on);
+        if (row.Enabled_By == enabling)
+            for (QWidget *w : {CFG_Row_Widget(row), static_cast<QWidget *>(CFG_Row_Caption(row))})
+                if (w)
+                    w->setEnabled(on);
 }
 
 void CFG_Control_Table_Register()

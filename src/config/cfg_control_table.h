@@ -38,12 +38,15 @@ enum class CFG_Highlight_Rule : std::uint8_t {
     While_Caption,   // as Always while the caption label is enabled, else the plain colour
     While_Feature,   // as Always while the row's feature is present, else the plain colour
     Own,             // painted by the row's own routine (Paint), named after the control
+    While_Ticked,    // as Always while the row's Governor box is enabled and ticked, else the plain colour
 };
 
 // What greys the control besides its feature.
 enum class CFG_Enabling : std::uint8_t {
     None,
     Sequential_Only,  // only sequential injection: unticked and greyed with group or mono injection
+    With_Sensors,     // usable while the sensors are in use, never with the variant (CFG_Enable_Preheating)
+    Blow_Off,         // the blow-off settings: greyed while the blow-off is off (CFG_Enable_Blow_Off)
     Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
                       // with it on, where the row's Feature says no; filled after the other windows' fills
 };
@@ -85,6 +88,9 @@ struct CFG_Control_Row
     bool Special_Handler;                  // a handler of its own stores and sends it
     bool Greyed_While_Sending;             // greyed with its parameter while another change waits
     void (*Paint)();                       // the row's own highlight (CFG_Highlight_Rule::Own)
+    QCheckBox *CFG_Page_Controls::*Governor;   // the box it follows: its highlight (While_Ticked) and its
+                                               // greying with its parameter only while that box is ticked
+    void (*Fill)();                        // a fill of its own (nullptr: the field shown as it is)
 };
 
 // Every row, in page order.
@@ -110,6 +116,9 @@ void CFG_Rows_Connect_Table();
 // Sets the Enabled state of the rows greyed with parameter id (the link's greying while a change
 // waits to be sent reaches them through the start-up wiring).
 void CFG_Rows_Enable_With_Parameter(int id, bool on);
+
+// Sets the Enabled state of the rows enabled by enabling, with their captions.
+void CFG_Rows_Enable(CFG_Enabling enabling, bool on);
 
 // Hands the rows' hint keys to the language pass (at start-up, before the first pass).
 void CFG_Control_Table_Register();

@@ -83,9 +83,8 @@ void CFG_Enable_Preheating(bool a)
         f.EditFloat_CFG_PrechTimePG->Set_Position(Config_Object.PG_Preheating_ms);
     CFG_Enable_List({f.Label_CFG_TVapGP, f.EditFloat_CFG_TVapGP, f.EditFloat_CFG_GI_Season}, a);
     const bool b = a && !Variant();
-    CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season, f.CheckBox_CFG_PDiffHighOnGP,
-                     f.CheckBox_CFG_GPG_BO_On, f.Label_CFG_GPG_BO},
-                    b);
+    CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season, f.CheckBox_CFG_PDiffHighOnGP}, b);
+    CFG_Rows_Enable(CFG_Enabling::With_Sensors, b);
     CFG_Enable_Blow_Off(b);
     CFG_Enable_List({f.Label_CFG_TVapPG, f.EditFloat_CFG_TVapPG}, a);
     if (Variant()) {
@@ -254,12 +253,7 @@ void CFG_Enable_Blow_Off(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.CheckBox_CFG_GPG_BO_Valve_On, f.Label_CFG_GPG_BO_Valve, f.Label_CFG_GPG_BO_PressH,
-                     f.EditFloat_CFG_GPG_BO_PressH, f.Label_CFG_GPG_BO_PressL, f.EditFloat_CFG_GPG_BO_PressL,
-                     f.CheckBox_CFG_GPG_BO_Group_On, f.Label_CFG_GPG_BO_Group, f.Label_CFG_GPG_BO_Period,
-                     f.EditFloat_CFG_GPG_BO_Period, f.Label_CFG_GPG_BO_Pulse, f.EditFloat_CFG_GPG_BO_Pulse},
-                    a);
+    CFG_Rows_Enable(CFG_Enabling::Blow_Off, a);
 }
 
 namespace {

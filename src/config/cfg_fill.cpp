@@ -112,6 +112,10 @@ void Rows_Fill(int page, bool adaptation = false)
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
         if (row.Page != page || (row.Enabled_By == CFG_Enabling::Map_Adaptation) != adaptation)
             continue;
+        if (row.Fill) {
+            row.Fill();
+            continue;
+        }
         QWidget *w = CFG_Row_Widget(row);
         if (auto *edit = qobject_cast<TSpinEditFloat *>(w))
             Show(edit, CFG_Row_Value(row));
@@ -211,22 +215,8 @@ void Page_4(CFG_Page_Controls &f, const Config_Class &c)
     Tick(f.CheckBox_CFG_GPG_CutOff_On, c.GP_Cut_Off_Mode_Time_ON);
     Show(f.EditFloat_CFG_GPG_CutOff_Petrol, c.GP_Cut_Off_Mode_Time);
     CFG_Enable_GPG_CutOff(c.GP_Cut_Off_Mode_Time_ON);
-    Tick(f.CheckBox_CFG_GPG_BO_On, c.Blow_Off_Mode_ON);
-    Tick(f.CheckBox_CFG_GPG_BO_Group_On, c.Blow_Off_Full_Group_ON);
-    Tick(f.CheckBox_CFG_GPG_BO_Valve_On, c.Blow_Off_Valve_ON);
-    Show(f.EditFloat_CFG_GPG_BO_PressH, c.Blow_Off_Press_High);
-    Show(f.EditFloat_CFG_GPG_BO_PressL, c.Blow_Off_Press_Low);
-    Show(f.EditFloat_CFG_GPG_BO_Pulse, c.Blow_Off_Gas_Pulse);
-    // Rule 9: the period's minimum follows the pulse and the cylinder count.
-    if (TSpinEditFloat *period = f.EditFloat_CFG_GPG_BO_Period) {
-        const int minimum = c.Blow_Off_Gas_Pulse / 10 + 2 * c.Inject_Num;
-        period->MinValue = minimum;
-        if (minimum >= period->Position())
-            period->Set_Position(minimum);
-        period->Set_Position(c.Blow_Off_Gas_Period);
-    }
-    if (Is_Enabled(f.CheckBox_CFG_GPG_BO_On))
-        CFG_Enable_Blow_Off(c.Blow_Off_Mode_ON);
+    // The blow-off rows (the period's minimum follows the pulse and the cylinder count).
+    Rows_Fill(4);
 }
 
 void Page_5(CFG_Page_Controls &f, Config_Class &c)

@@ -255,9 +255,6 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On},
         {f.Label_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On},
         {f.Label_CFG_GPG_CutOff_Petrol, f.CheckBox_CFG_GPG_CutOff_On},
-        {f.Label_CFG_GPG_BO, f.CheckBox_CFG_GPG_BO_On},
-        {f.Label_CFG_GPG_BO_Group, f.CheckBox_CFG_GPG_BO_Group_On},
-        {f.Label_CFG_GPG_BO_Valve, f.CheckBox_CFG_GPG_BO_Valve_On},
         {f.Label_CFG_GPG_PI_ON, f.CheckBox_CFG_GPG_PI},
         {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
         {f.Label_CFG_GI_Corr, f.CheckBox_CFG_GI_Corr_On},
@@ -329,13 +326,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_GPG_RPM_PW_Gas, {f.EditFloat_CFG_GPG_RPM_PW_Gas});
     Over_Label(f.Label_CFG_GPG_RPM_IR_Petrol, {f.EditFloat_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On});
     Over_Label(f.Label_CFG_GPG_CutOff_Petrol, {f.EditFloat_CFG_GPG_CutOff_Petrol, f.CheckBox_CFG_GPG_CutOff_On});
-    Over_Label(f.Label_CFG_GPG_BO, {f.CheckBox_CFG_GPG_BO_On});
-    Over_Label(f.Label_CFG_GPG_BO_PressH, {f.EditFloat_CFG_GPG_BO_PressH});
-    Over_Label(f.Label_CFG_GPG_BO_PressL, {f.EditFloat_CFG_GPG_BO_PressL});
-    Over_Label(f.Label_CFG_GPG_BO_Group, {f.CheckBox_CFG_GPG_BO_Group_On});
-    Over_Label(f.Label_CFG_GPG_BO_Period, {f.EditFloat_CFG_GPG_BO_Period});
-    Over_Label(f.Label_CFG_GPG_BO_Pulse, {f.EditFloat_CFG_GPG_BO_Pulse});
-    Over_Label(f.Label_CFG_GPG_BO_Valve, {f.CheckBox_CFG_GPG_BO_Valve_On});
     Over_Label(f.Label_CFG_GPG_PI_ON, {f.CheckBox_CFG_GPG_PI});
     Over_Label(f.Label_CFG_CurrRPM, {f.Edit_CFG_CurrRPM});
     Over_Label(f.Label_CFG_AFilterRPM, {f.CheckBox_CFG_AFilterRPM});

@@ -357,6 +357,41 @@ void EditFloat_CFG_GPG_CutOff_PetrolChange()
     Finish(Enabled(f.CheckBox_CFG_GPG_CutOff_On) ? 167 : 0, f.Label_CFG_GPG_CutOff_Petrol);
 }
 
+void CFG_Blow_Off_Press_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.Blow_Off_Press_High = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressH);
+    Config_Object.Blow_Off_Press_Low = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressL);
+    Finish(170);
+}
+
+// The period's step is the cylinder count and its minimum follows the pulse and the cylinders.
+void CFG_Blow_Off_Period_Store()
+{
+    if (!Form_Orvix || !CFG_Pages()->EditFloat_CFG_GPG_BO_Period)
+        return;
+    TSpinEditFloat *e = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
+    const int n = Config_Object.Inject_Num;
+    if (n > 0) {
+        e->Increment = n;
+        int d = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * n;
+        if (d % n != 0)
+            d += n - d % n;
+        const int old_minimum = e->MinValue;
+        const bool muted = e->signalsBlocked();
+        e->blockSignals(true);
+        if (d >= V(e))
+            e->Set_Position(old_minimum);
+        e->MinValue = d;
+        // The edit shows its value within the new minimum.
+        e->Set_Position(e->Position());
+        e->blockSignals(muted);
+    }
+    Config_Object.Blow_Off_Gas_Period = V(e);
+    Finish(170);
+}
+
 void CheckBox_CFG_GPG_BO_OnClick()
 {
     Config_Object.Blow_Off_Mode_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_On);
@@ -1106,6 +1141,26 @@ void Button(QPushButton *b, void (*handler)())
 }
 
 } // namespace
+
+void CheckBox_CFG_GPG_BO_OnFill()
+{
+    QCheckBox *box = CFG_Pages()->CheckBox_CFG_GPG_BO_On;
+    Tick(box, Config_Object.Blow_Off_Mode_ON);
+    if (Enabled(box))
+        CFG_Enable_Blow_Off(Config_Object.Blow_Off_Mode_ON);
+}
+
+void EditFloat_CFG_GPG_BO_PeriodFill()
+{
+    TSpinEditFloat *period = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
+    if (!period)
+        return;
+    const int minimum = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * Config_Object.Inject_Num;
+    period->MinValue = minimum;
+    if (minimum >= period->Position())
+        period->Set_Position(minimum);
+    period->Set_Position(Config_Object.Blow_Off_Gas_Period);
+}
 
 void CFG_PI_ML_Factor_Follow()
 {

@@ -21,6 +21,11 @@ void CFG_Handler_Gas_Kind(bool lpg_button);
 // The Mazda and Lanos factor's edit and caption enabled while either box is ticked.
 void CFG_PI_ML_Factor_Follow();
 
+// The fills of the rows that fill themselves: the blow-off box greys its settings as it is ticked,
+// the period's minimum follows the pulse and the cylinder count.
+void CheckBox_CFG_GPG_BO_OnFill();
+void EditFloat_CFG_GPG_BO_PeriodFill();
+
 // The highlight of the rows whose painting is their own (CFG_Defaults_Highlight runs them).
 void CheckBox_CFG_PI_Mazda_OnPaint();
 void CheckBox_CFG_PI_Lanos_OnPaint();

@@ -77,6 +77,12 @@ void Rows_Paint(const Painter &p)
         case CFG_Highlight_Rule::Always: paint = true; break;
         case CFG_Highlight_Rule::While_Caption: paint = On(CFG_Row_Caption(row)); break;
         case CFG_Highlight_Rule::While_Feature: paint = !row.Feature || row.Feature(); break;
+        case CFG_Highlight_Rule::While_Ticked: {
+            CFG_Page_Controls *pages = CFG_Pages();
+            QCheckBox *box = pages && row.Governor ? pages->*row.Governor : nullptr;
+            paint = On(box) && Ticked(box);
+            break;
+        }
         }
         QWidget *w = CFG_Row_Widget(row);
         const bool at_default = CFG_Row_Value(row) == row.Default;
@@ -267,22 +273,6 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High == D::GP_Pressure_High);
     else
         Painter::Window(f.EditFloat_CFG_PDiffHighGP);
-    if (On(f.CheckBox_CFG_GPG_BO_On) && Ticked(f.CheckBox_CFG_GPG_BO_On)) {
-        p.Box(f.CheckBox_CFG_GPG_BO_On, c.Blow_Off_Mode_ON == D::Blow_Off_Mode_ON);
-        p.Box(f.CheckBox_CFG_GPG_BO_Group_On, c.Blow_Off_Full_Group_ON == D::Blow_Off_Full_Group_ON);
-        p.Box(f.CheckBox_CFG_GPG_BO_Valve_On, c.Blow_Off_Valve_ON == D::Blow_Off_Valve_ON);
-        p.Edit(f.EditFloat_CFG_GPG_BO_PressH, c.Blow_Off_Press_High == D::Blow_Off_Press_High);
-        p.Edit(f.EditFloat_CFG_GPG_BO_PressL, c.Blow_Off_Press_Low == D::Blow_Off_Press_Low);
-        p.Edit(f.EditFloat_CFG_GPG_BO_Pulse, c.Blow_Off_Gas_Pulse == D::Blow_Off_Gas_Pulse);
-        p.Edit(f.EditFloat_CFG_GPG_BO_Period, c.Blow_Off_Gas_Period == D::Blow_Off_Gas_Period);
-    } else {
-        for (QWidget *w : {static_cast<QWidget *>(f.CheckBox_CFG_GPG_BO_On), static_cast<QWidget *>(f.CheckBox_CFG_GPG_BO_Group_On),
-                           static_cast<QWidget *>(f.CheckBox_CFG_GPG_BO_Valve_On)})
-            Painter::Face(w);
-        for (QWidget *w : {f.EditFloat_CFG_GPG_BO_PressH, f.EditFloat_CFG_GPG_BO_PressL, f.EditFloat_CFG_GPG_BO_Pulse,
-                           f.EditFloat_CFG_GPG_BO_Period})
-            Painter::Window(w);
-    }
     if (FW_Level_64())
         p.Edit(Named("EditFloat_CFG_Fac_ND_Turbo"), c.Infl_Turbo == D::Infl_Turbo);
     else

@@ -140,39 +140,6 @@ void CFG_RPM_Filter_Store()
     CFG_Param_Changed(129);
 }
 
-void CFG_Blow_Off_Press_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.Blow_Off_Press_High = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressH);
-    Config_Object.Blow_Off_Press_Low = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressL);
-    Send_And_Highlight(170);
-}
-
-void CFG_Blow_Off_Period_Store()
-{
-    if (!Form_Orvix || !CFG_Pages()->EditFloat_CFG_GPG_BO_Period)
-        return;
-    TSpinEditFloat *e = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
-    const int n = Config_Object.Inject_Num;
-    if (n > 0) {
-        e->Increment = n;
-        int d = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * n;
-        if (d % n != 0)
-            d += n - d % n;
-        const int old_minimum = e->MinValue;
-        const bool muted = e->signalsBlocked();
-        e->blockSignals(true);
-        if (d >= V(e))
-            e->Set_Position(old_minimum);
-        e->MinValue = d;
-        // The edit shows its value within the new minimum.
-        e->Set_Position(e->Position());
-        e->blockSignals(muted);
-    }
-    Config_Object.Blow_Off_Gas_Period = V(e);
-    Send_And_Highlight(170);
-}
 
 void GPG_Table_Store()
 {

@@ -12,8 +12,6 @@ void CFG_PG_Pressure_Store();       // petrol-to-gas pressure (sets the paging l
 void CFG_GP_Pressure_High_Store();  // 165
 void CFG_Pressure_1_Bar_Store();    // MAP one-bar value, then the MAP type shown again, 90
 void CFG_RPM_Filter_Store();        // 129, no highlighting
-void CFG_Blow_Off_Press_Store();    // 170
-void CFG_Blow_Off_Period_Store();   // period step and minimum from the cylinders and pulse, 170
 // The 15 petrol-by-RPM table edits into the table (entry 16 := 1), request 34; no highlighting.
 void GPG_Table_Store();
 // After a table RPM point went up: each later point not above the one before is raised by 100.

@@ -159,11 +159,6 @@ void Param_Controls_Enable(int id, bool on)
     case 158: Plain({f.EditFloat_CFG_GI_Season}, on); break;
     case 166: While_Ticked({f.EditFloat_CFG_GPG_RPM_IR_Petrol}, f.CheckBox_CFG_GPG_RPM_IR_On, on); break;
     case 167: While_Ticked({f.EditFloat_CFG_GPG_CutOff_Petrol}, f.CheckBox_CFG_GPG_CutOff_On, on); break;
-    case 170: While_Ticked({f.EditFloat_CFG_GPG_BO_PressH}, f.CheckBox_CFG_GPG_BO_On, on); break;
-    case 171: While_Ticked({f.EditFloat_CFG_GPG_BO_PressL}, f.CheckBox_CFG_GPG_BO_On, on); break;
-    case 172:
-        While_Ticked({f.EditFloat_CFG_GPG_BO_Period, f.EditFloat_CFG_GPG_BO_Pulse}, f.CheckBox_CFG_GPG_BO_On, on);
-        break;
     case 173: Plain({f.EditFloat_CFG_PrechTempPG}, on); break;
     case 174:
         if (FW_Level_64()) {

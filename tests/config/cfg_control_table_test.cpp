@@ -164,6 +164,8 @@ TEST(CfgControlTableRows, EveryRowsParameterCarriesItsField)
         Config_Object = Config_Class();
         CFG_Defaults();
         Identify_Full();
+        // A MAP sensor's one-bar reading: the pressures travel as its raw readings.
+        Config_Object.Pressure_1_Bar = 300;
         quint8 before1 = 0, before2 = 0, after1 = 0, after2 = 0;
         ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, before1, before2));
         CFG_Row_Set_Value(row, Other_Value(row, CFG_Row_Value(row)));
@@ -324,6 +326,12 @@ TEST_F(CfgControlTable, HighlightedRowsShowWhetherTheFieldIsAtItsDefault)
                 FW_Ident.FW_Version_Number = 360;
             if (QLabel *caption = CFG_Row_Caption(row))
                 caption->setEnabled(held || row.Highlight != CFG_Highlight_Rule::While_Caption);
+            if (row.Governor) {
+                QCheckBox *box = CFG_Pages()->*row.Governor;
+                const QSignalBlocker quiet(box);
+                box->setEnabled(true);
+                box->setChecked(held || row.Highlight != CFG_Highlight_Rule::While_Ticked);
+            }
             CFG_Row_Set_Value(row, row.Default);
             CFG_Defaults_Highlight();
             EXPECT_EQ(w->palette().color(QPalette::Window), plain) << "at its default";
@@ -449,6 +457,14 @@ TEST_F(CfgControlTable, TheRowsGreyedWithAParameterFollowIt)
         ASSERT_NE(row.Param_ID, 0);
         for (QWidget *w : form->findChildren<QWidget *>())
             w->setEnabled(true);
+        if (row.Governor) {
+            // A row that follows a box is left alone while the box is not ticked.
+            QCheckBox *box = CFG_Pages()->*row.Governor;
+            box->setChecked(false);
+            CFG_Rows_Enable_With_Parameter(row.Param_ID, false);
+            EXPECT_TRUE(CFG_Row_Widget(row)->isEnabled()) << "its box is not ticked";
+            box->setChecked(true);
+        }
         CFG_Rows_Enable_With_Parameter(row.Param_ID == 65 ? 66 : 65, false);
         EXPECT_TRUE(CFG_Row_Widget(row)->isEnabled()) << "another parameter leaves it alone";
         CFG_Rows_Enable_With_Parameter(row.Param_ID, false);
