@@ -200,12 +200,11 @@ void CFG_Enable_GPG_Table(bool a)
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.Label_CFG_GPG_RPM, f.Label_CFG_GPG_PI, f.Label_CFG_GPG_only_Gas, f.Label_CFG_GPG_only_Petrol,
-                     f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,
-                     f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6, f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8,
-                     f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3, f.UpDown_CFG_GPG_PI_4,
-                     f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7},
-                    a);
+    CFG_Enable_List({f.Label_CFG_GPG_RPM, f.Label_CFG_GPG_PI, f.Label_CFG_GPG_only_Gas, f.Label_CFG_GPG_only_Petrol}, a);
+    for (TSpinEditFloat *e : f.GPG_RPM_Edits())
+        CFG_Enable_List({e}, a);
+    for (TSpinEditFloat *e : f.GPG_PI_Edits())
+        CFG_Enable_List({e}, a);
 }
 
 void CFG_Enable_RPM_Source(bool a)

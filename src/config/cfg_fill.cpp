@@ -300,17 +300,14 @@ void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
     if (Is_Enabled(f.CheckBox_CFG_GPG_PI))
         CFG_Enable_GPG_Table(c.GPG_PET_RPM_On);
     const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
-    TSpinEditFloat *rpm[] = {f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3,
-                             f.UpDown_CFG_GPG_RPM_4, f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6,
-                             f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8};
-    TSpinEditFloat *cyc[] = {f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3, f.UpDown_CFG_GPG_PI_4,
-                             f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7};
-    for (int i = 0; i < 8; ++i)
-        if (table.RPM[i + 1] > 0)
-            Show(rpm[i], table.RPM[i + 1]);
-    for (int i = 0; i < 7; ++i)
-        if (table.Cyc[i + 1] > 0)
-            Show(cyc[i], table.Cyc[i + 1]);
+    const auto rpm = f.GPG_RPM_Edits();
+    const auto cyc = f.GPG_PI_Edits();
+    for (int k = 1; k <= 8; ++k)
+        if (table.RPM[k] > 0)
+            Show(rpm[k], table.RPM[k]);
+    for (int k = 1; k <= 7; ++k)
+        if (table.Cyc[k] > 0)
+            Show(cyc[k], table.Cyc[k]);
 }
 
 } // namespace

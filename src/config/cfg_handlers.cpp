@@ -407,19 +407,15 @@ void CFG_Handlers_Connect()
     for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_SourceRPM), static_cast<QWidget *>(f.Label_CFG_SourceRPM_Data),
                        static_cast<QWidget *>(f.EditFloat_CFG_SourceRPM)})
         On_Over(w, [&f] { CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data); });
-    On_Over(f.UpDown_CFG_GPG_RPM_1, [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });
-    On_Over(f.UpDown_CFG_GPG_PI_1, [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });
-    const std::array<TSpinEditFloat *, 8> rpm = {nullptr, f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3,
-                                                 f.UpDown_CFG_GPG_RPM_4, f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6,
-                                                 f.UpDown_CFG_GPG_RPM_7};
-    const std::array<TSpinEditFloat *, 8> pi = {nullptr, f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3,
-                                                f.UpDown_CFG_GPG_PI_4, f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6,
-                                                f.UpDown_CFG_GPG_PI_7};
+    const auto rpm = f.GPG_RPM_Edits();
+    const auto pi = f.GPG_PI_Edits();
+    On_Over(rpm[1], [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });
+    On_Over(pi[1], [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });
     for (int k = 2; k <= 7; ++k) {
         On_Over(rpm[k], [k] { Hint_Show_Text(CFG_GPG_Hint_Short(k)); });
         On_Over(pi[k], [k] { Hint_Show_Text(CFG_GPG_Hint_Short(k)); });
     }
-    On_Over(f.UpDown_CFG_GPG_RPM_8, [] { Hint_Show_Text(CFG_GPG_Hint_RPM_8()); });
+    On_Over(rpm[8], [] { Hint_Show_Text(CFG_GPG_Hint_RPM_8()); });
     On_Over(f.Label_CFG_GPG_only_Petrol, [&f] { CFG_Hint_Mark_Text(CFG_GPG_Hint_RPM_8(), f.Label_CFG_GPG_only_Petrol); });
     On_Over(f.Label_CFG_GPG_only_Gas, [&f] { CFG_Hint_Mark_Text(CFG_GPG_Hint_RPM_1(), f.Label_CFG_GPG_only_Gas); });
 

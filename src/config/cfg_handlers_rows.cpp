@@ -464,16 +464,7 @@ void CheckBox_CFG_GPG_PIClick()
 
 std::array<TSpinEditFloat *, 9> RPM_Edits()
 {
-    CFG_Page_Controls &f = *CFG_Pages();
-    return {nullptr,
-            f.UpDown_CFG_GPG_RPM_1,
-            f.UpDown_CFG_GPG_RPM_2,
-            f.UpDown_CFG_GPG_RPM_3,
-            f.UpDown_CFG_GPG_RPM_4,
-            f.UpDown_CFG_GPG_RPM_5,
-            f.UpDown_CFG_GPG_RPM_6,
-            f.UpDown_CFG_GPG_RPM_7,
-            f.UpDown_CFG_GPG_RPM_8};
+    return CFG_Pages()->GPG_RPM_Edits();
 }
 
 // A table RPM point k changed: the later points are pushed up or the earlier ones down.
@@ -1270,9 +1261,7 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     for (int k = 1; k <= 8; ++k)
         if (rpm[k])
             QObject::connect(rpm[k], &TSpinEditFloat::OnChange, rpm[k], [k] { GPG_RPM_Change(k); });
-    const std::array<TSpinEditFloat *, 8> pi = {nullptr, f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3,
-                                                f.UpDown_CFG_GPG_PI_4, f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6,
-                                                f.UpDown_CFG_GPG_PI_7};
+    const auto pi = f.GPG_PI_Edits();
     for (int k = 1; k <= 7; ++k)
         if (pi[k])
             QObject::connect(pi[k], &TSpinEditFloat::OnChange, pi[k], [k] { GPG_PI_Change(k); });

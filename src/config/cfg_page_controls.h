@@ -323,6 +323,25 @@ public:
     TSpinEditFloat *UpDown_CFG_GPG_RPM_6 = nullptr;
     TSpinEditFloat *UpDown_CFG_GPG_RPM_7 = nullptr;
     TSpinEditFloat *UpDown_CFG_GPG_RPM_8 = nullptr;
+    // The switching table's edits by point: the RPM points 1..8 and the cycle counts 1..7 (index 0
+    // unused), as the table's fill, store, greying and hints walk them.
+    std::array<TSpinEditFloat *, 9> GPG_RPM_Edits() const
+    {
+        return {nullptr,
+                UpDown_CFG_GPG_RPM_1,
+                UpDown_CFG_GPG_RPM_2,
+                UpDown_CFG_GPG_RPM_3,
+                UpDown_CFG_GPG_RPM_4,
+                UpDown_CFG_GPG_RPM_5,
+                UpDown_CFG_GPG_RPM_6,
+                UpDown_CFG_GPG_RPM_7,
+                UpDown_CFG_GPG_RPM_8};
+    }
+    std::array<TSpinEditFloat *, 8> GPG_PI_Edits() const
+    {
+        return {nullptr,           UpDown_CFG_GPG_PI_1, UpDown_CFG_GPG_PI_2, UpDown_CFG_GPG_PI_3,
+                UpDown_CFG_GPG_PI_4, UpDown_CFG_GPG_PI_5, UpDown_CFG_GPG_PI_6, UpDown_CFG_GPG_PI_7};
+    }
     TSpinEditFloat *UpDown_CFG_SaveMap_Num = nullptr;
     TSpinEditFloat *UpDown_CFG_SaveMap_Period = nullptr;
 

@@ -37,21 +37,12 @@ void Send_And_Highlight(std::uint8_t id)
 
 std::array<TSpinEditFloat *, 9> RPM_Edits(CFG_Page_Controls &f)
 {
-    return {nullptr,
-            f.UpDown_CFG_GPG_RPM_1,
-            f.UpDown_CFG_GPG_RPM_2,
-            f.UpDown_CFG_GPG_RPM_3,
-            f.UpDown_CFG_GPG_RPM_4,
-            f.UpDown_CFG_GPG_RPM_5,
-            f.UpDown_CFG_GPG_RPM_6,
-            f.UpDown_CFG_GPG_RPM_7,
-            f.UpDown_CFG_GPG_RPM_8};
+    return f.GPG_RPM_Edits();
 }
 
 std::array<TSpinEditFloat *, 8> PI_Edits(CFG_Page_Controls &f)
 {
-    return {nullptr,           f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3,
-            f.UpDown_CFG_GPG_PI_4, f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7};
+    return f.GPG_PI_Edits();
 }
 
 } // namespace

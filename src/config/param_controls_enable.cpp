@@ -82,11 +82,10 @@ void Param_Controls_Enable(int id, bool on)
     CFG_Rows_Enable_With_Parameter(id, on);
     switch (id) {
     case 34:
-        While_Ticked({f.UpDown_CFG_GPG_RPM_1, f.UpDown_CFG_GPG_RPM_2, f.UpDown_CFG_GPG_RPM_3, f.UpDown_CFG_GPG_RPM_4,
-                      f.UpDown_CFG_GPG_RPM_5, f.UpDown_CFG_GPG_RPM_6, f.UpDown_CFG_GPG_RPM_7, f.UpDown_CFG_GPG_RPM_8,
-                      f.UpDown_CFG_GPG_PI_1, f.UpDown_CFG_GPG_PI_2, f.UpDown_CFG_GPG_PI_3, f.UpDown_CFG_GPG_PI_4,
-                      f.UpDown_CFG_GPG_PI_5, f.UpDown_CFG_GPG_PI_6, f.UpDown_CFG_GPG_PI_7},
-                     f.CheckBox_CFG_GPG_PI, on);
+        for (TSpinEditFloat *e : f.GPG_RPM_Edits())
+            While_Ticked({e}, f.CheckBox_CFG_GPG_PI, on);
+        for (TSpinEditFloat *e : f.GPG_PI_Edits())
+            While_Ticked({e}, f.CheckBox_CFG_GPG_PI, on);
         break;
     case 65: Plain({f.EditFloat_CFG_TVapPG}, on); break;
     case 66: Plain({f.EditFloat_CFG_PDiffPG}, on); break;
