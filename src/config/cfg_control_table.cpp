@@ -173,6 +173,10 @@ std::vector<CFG_Control_Row> Build_Rows()
         Own_Handler(Painted_By(Edit(CONTROL(EditFloat_CFG_EmerGasNumPG), 2, FIELD(GAS_Accident_Count), 164, 0, 255, 1, 0,
                                     CAPTION(Label_CFG_EmerGasNumPG), nullptr, true),
                                EditFloat_CFG_EmerGasNumPGPaint, D::GAS_Accident_Count)),
+        Own_Handler(Enabled_By(Highlighted(Box(CONTROL(CheckBox_CFG_TempVapBreakOnPG), 2, FIELD(PG_TempVapBreak_ON), 87, true,
+                                               CAPTION(Label_CFG_TempVapBreakOnPG), nullptr),
+                                           H::While_Caption, D::PG_TempVapBreak_ON),
+                               E::Temp_Break)),
         Edit(CONTROL(EditFloat_CFG_YWfuncDelPG), 2, FIELD(PG_YW_Delay), 135, 1, 250,
              1, 1, CAPTION(Label_CFG_YWfuncDelPG), nullptr, false),
         Edit(CONTROL(EditFloat_CFG_YWfuncImpPG), 2, FIELD(PG_YW_Impulse), 135, 1,
@@ -190,6 +194,14 @@ std::vector<CFG_Control_Row> Build_Rows()
                                   H::Always, D::GP_Buzzer))),
         Featured(Box(CONTROL(CheckBox_CFG_SoundPetOnGP), 3, FIELD(Buzzer_Petrol_Mode_ON), 85, true, CAPTION(Label_CFG_SoundPetGP), "CFG_GP_Petrol_Buzzer_Hint"),
                  F::Pair, Level_78_Small),
+        // Page 4: the cut-off time, following its box.
+        Own_Handler(Highlighted(Box(CONTROL(CheckBox_CFG_GPG_CutOff_On), 4, FIELD(GP_Cut_Off_Mode_Time_ON), 159, true,
+                                    CAPTION(Label_CFG_GPG_CutOff_Petrol), nullptr),
+                                H::While_Enabled, D::GP_Cut_Off_Mode_Time_ON)),
+        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_CutOff_Petrol), 4, FIELD(GP_Cut_Off_Mode_Time), 167,
+                                                    1, 255, 1, 0, CAPTION(Label_CFG_GPG_CutOff_Petrol), nullptr, true),
+                                               &P::CheckBox_CFG_GPG_CutOff_On, D::GP_Cut_Off_Mode_Time),
+                                      E::GPG_Cut_Off))),
         // Page 4: the blow-off, following its box (the handlers keep the pressures apart and the
         // period a multiple of the cylinders above its minimum).
         Own_Handler(Filled_By(Enabled_By(Governed(Box(CONTROL(CheckBox_CFG_GPG_BO_On), 4, FIELD(Blow_Off_Mode_ON), 170, false,
@@ -231,6 +243,10 @@ std::vector<CFG_Control_Row> Build_Rows()
                                                     CAPTION(Label_CFG_GI_PCM), "Inject_PMC_Hint"),
                                                 F::Enable, Big_Family),
                                        H::While_Caption, D::Inject_PMC))),
+        Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GI_CorrFac), 5, FIELD(Inject_Corr_Count), 163, 100, 32000, 100, 0,
+                                 CAPTION(Label_CFG_GI_CorrFac), nullptr, true),
+                            &P::CheckBox_CFG_GI_Corr_On, CFG_Inject_Corr_Count_Highlight),
+                   E::Rich_Count),
         Highlighted(Featured(Edit(CONTROL(EditFloat_CFG_GI_MinInj), 5, FIELD(Inject_Min), 177, 0, 5000, 100, 3, CAPTION(Label_CFG_GI_MinInj), "Inject_Min_Hint",
                                   true),
                              F::Enable, FW_Level_78),
@@ -413,11 +429,11 @@ void CFG_Rows_Enable_With_Parameter(int id, bool on)
     }
 }
 
-void CFG_Rows_Enable(CFG_Enabling enabling, bool on)
+void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions)
 {
     for (const CFG_Control_Row &row : CFG_Control_Table())
         if (row.Enabled_By == enabling)
-            for (QWidget *w : {CFG_Row_Widget(row), static_cast<QWidget *>(CFG_Row_Caption(row))})
+            for (QWidget *w : {CFG_Row_Widget(row), captions ? static_cast<QWidget *>(CFG_Row_Caption(row)) : nullptr})
                 if (w)
                     w->setEnabled(on);
 }

@@ -39,6 +39,7 @@ enum class CFG_Highlight_Rule : std::uint8_t {
     While_Feature,   // as Always while the row's feature is present, else the plain colour
     Own,             // painted by the row's own routine (Paint), named after the control
     While_Ticked,    // as Always while the row's Governor box is enabled and ticked, else the plain colour
+    While_Enabled,   // as Always while the control is enabled, else the plain colour
 };
 
 // What greys the control besides its feature.
@@ -47,6 +48,9 @@ enum class CFG_Enabling : std::uint8_t {
     Sequential_Only,  // only sequential injection: unticked and greyed with group or mono injection
     With_Sensors,     // usable while the sensors are in use, never with the variant (CFG_Enable_Preheating)
     Blow_Off,         // the blow-off settings: greyed while the blow-off is off (CFG_Enable_Blow_Off)
+    GPG_Cut_Off,      // the cut-off time: greyed while its box is off (CFG_Enable_GPG_CutOff; the caption stays)
+    Rich_Count,       // the acceleration cycles: greyed while the correction is off (CFG_Enable_Rich_Count)
+    Temp_Break,       // the vaporiser-temperature break: its firmware and the sensors (CFG_Enable_TempVapBreak)
     Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
                       // with it on, where the row's Feature says no; filled after the other windows' fills
 };
@@ -117,8 +121,8 @@ void CFG_Rows_Connect_Table();
 // waits to be sent reaches them through the start-up wiring).
 void CFG_Rows_Enable_With_Parameter(int id, bool on);
 
-// Sets the Enabled state of the rows enabled by enabling, with their captions.
-void CFG_Rows_Enable(CFG_Enabling enabling, bool on);
+// Sets the Enabled state of the rows enabled by enabling, with their captions unless captions is false.
+void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions = true);
 
 // Hands the rows' hint keys to the language pass (at start-up, before the first pass).
 void CFG_Control_Table_Register();

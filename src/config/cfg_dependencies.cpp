@@ -156,7 +156,7 @@ void CFG_Enable_GPG_IR(bool a)
 void CFG_Enable_GPG_CutOff(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({CFG_Pages()->EditFloat_CFG_GPG_CutOff_Petrol}, a);
+        CFG_Rows_Enable(CFG_Enabling::GPG_Cut_Off, a, false);
 }
 
 void CFG_Enable_Petrol_Filter(bool a)
@@ -309,7 +309,7 @@ void CFG_Enable_TempVapBreak(bool a)
         return;
     if (!FW_Level_84_Date(QStringLiteral("2019.11.06")) || Variant())
         a = false;
-    CFG_Enable_List({CFG_Pages()->CheckBox_CFG_TempVapBreakOnPG, CFG_Pages()->Label_CFG_TempVapBreakOnPG}, a);
+    CFG_Rows_Enable(CFG_Enabling::Temp_Break, a);
 }
 
 void CFG_Enable_Injector_Timing(bool a)
@@ -326,5 +326,5 @@ void CFG_Enable_Injector_Timing(bool a)
 void CFG_Enable_Rich_Count(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({CFG_Pages()->Label_CFG_GI_CorrFac, CFG_Pages()->EditFloat_CFG_GI_CorrFac}, a);
+        CFG_Rows_Enable(CFG_Enabling::Rich_Count, a);
 }

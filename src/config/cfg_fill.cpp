@@ -212,8 +212,6 @@ void Page_4(CFG_Page_Controls &f, const Config_Class &c)
     Tick(f.CheckBox_CFG_GPG_RPM_IR_On, c.GP_RPM_Petrol_Idle_ON);
     Show(f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle);
     CFG_Enable_GPG_IR(c.GP_RPM_Petrol_Idle_ON);
-    Tick(f.CheckBox_CFG_GPG_CutOff_On, c.GP_Cut_Off_Mode_Time_ON);
-    Show(f.EditFloat_CFG_GPG_CutOff_Petrol, c.GP_Cut_Off_Mode_Time);
     CFG_Enable_GPG_CutOff(c.GP_Cut_Off_Mode_Time_ON);
     // The blow-off rows (the period's minimum follows the pulse and the cylinder count).
     Rows_Fill(4);
@@ -224,7 +222,6 @@ void Page_5(CFG_Page_Controls &f, Config_Class &c)
     CFG_Combo_Select(f.ComboBox_CFG_GI_Type, c.Inject_Type);
     Show(f.EditFloat_CFG_GI_Number, c.Inject_Num);
     Tick(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr);
-    Show(f.EditFloat_CFG_GI_CorrFac, c.Inject_Corr_Count);
     CFG_Enable_Rich_Count(c.Inject_Corr);
     Tick(f.CheckBox_CFG_GI_Season_On, c.Inject_Auto);
     Show(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas);
@@ -391,8 +388,7 @@ void CFG_To_Controls()
             CFG_File_Caption_Show();
         }
 
-        // 13. The temperature-break box, the temperature sensor types.
-        Tick(pg.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON);
+        // 13. The temperature sensor types (the temperature-break box is a row of page 2).
         TMP_Types_Show();
         // The consumption window, when it is open.
         if (Form_CNP && Form_CNP->State.CNP_Form_Open)

@@ -250,11 +250,9 @@ void CFG_Handlers_Connect()
     // Caption labels of check boxes and radio buttons.
     const std::pair<QLabel *, QCheckBox *> toggles[] = {
         {f.Label_CFG_PrechTimePG, f.CheckBox_CFG_PrechOnPG},
-        {f.Label_CFG_TempVapBreakOnPG, f.CheckBox_CFG_TempVapBreakOnPG},
         {f.Label_CFG_OpenInjGP, f.CheckBox_CFG_OpenInjOnGP},
         {f.Label_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On},
         {f.Label_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On},
-        {f.Label_CFG_GPG_CutOff_Petrol, f.CheckBox_CFG_GPG_CutOff_On},
         {f.Label_CFG_GPG_PI_ON, f.CheckBox_CFG_GPG_PI},
         {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
         {f.Label_CFG_GI_Corr, f.CheckBox_CFG_GI_Corr_On},
@@ -317,7 +315,6 @@ void CFG_Handlers_Connect()
         On_Over(f.CheckBox_CFG_PrechOnPG, [time] { time->setVisible(true); });
     }
     Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
-    Over_Label(f.Label_CFG_TempVapBreakOnPG, {f.CheckBox_CFG_TempVapBreakOnPG});
     Over_Label(f.Label_CFG_PDiffLowGP, {f.EditFloat_CFG_PDiffLowGP});
     Over_Label(f.Label_CFG_TVapGP, {f.EditFloat_CFG_TVapGP});
     Over_Label(f.Label_CFG_OpenInjGP, {f.CheckBox_CFG_OpenInjOnGP});
@@ -325,7 +322,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_GPG_RPM_PW_Petrol, {f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On});
     Over_Label(f.Label_CFG_GPG_RPM_PW_Gas, {f.EditFloat_CFG_GPG_RPM_PW_Gas});
     Over_Label(f.Label_CFG_GPG_RPM_IR_Petrol, {f.EditFloat_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On});
-    Over_Label(f.Label_CFG_GPG_CutOff_Petrol, {f.EditFloat_CFG_GPG_CutOff_Petrol, f.CheckBox_CFG_GPG_CutOff_On});
     Over_Label(f.Label_CFG_GPG_PI_ON, {f.CheckBox_CFG_GPG_PI});
     Over_Label(f.Label_CFG_CurrRPM, {f.Edit_CFG_CurrRPM});
     Over_Label(f.Label_CFG_AFilterRPM, {f.CheckBox_CFG_AFilterRPM});
@@ -348,7 +344,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_GI_ImpPWM, {f.EditFloat_CFG_GI_ImpDC, f.Edit_CFG_GI_ImpFreq});
     Over_Label(f.Label_CFG_GI_PCM, {f.EditFloat_CFG_GI_PCM_Fac});
     Over_Label(f.Label_CFG_GI_Corr, {f.CheckBox_CFG_GI_Corr_On});
-    Over_Label(f.Label_CFG_GI_CorrFac, {f.EditFloat_CFG_GI_CorrFac});
     Over_Label(f.Label_CFG_GI_Season, {f.CheckBox_CFG_GI_Season_On, f.EditFloat_CFG_GI_Season});
     Over_Label(f.Label_CFG_GI_LPG, {f.RadioButton_CFG_GI_LPG});
     Over_Label(f.Label_CFG_GI_CNG, {f.RadioButton_CFG_GI_CNG});

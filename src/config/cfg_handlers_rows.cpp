@@ -648,12 +648,6 @@ void CheckBox_CFG_GI_Corr_OnClick()
         Finish(159);
 }
 
-void EditFloat_CFG_GI_CorrFacChange()
-{
-    Config_Object.Inject_Corr_Count = V(CFG_Pages()->EditFloat_CFG_GI_CorrFac);
-    Finish(163, CFG_Pages()->Label_CFG_GI_CorrFac);
-}
-
 void CheckBox_CFG_GI_Season_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -1278,7 +1272,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Box(f.CheckBox_CFG_GI_PCM_On, CheckBox_CFG_GI_PCM_OnClick);
     Edit(f.EditFloat_CFG_GI_PCM_Fac, EditFloat_CFG_GI_PCM_FacChange);
     Box(f.CheckBox_CFG_GI_Corr_On, CheckBox_CFG_GI_Corr_OnClick);
-    Edit(f.EditFloat_CFG_GI_CorrFac, EditFloat_CFG_GI_CorrFacChange);
     Box(f.CheckBox_CFG_GI_Season_On, CheckBox_CFG_GI_Season_OnClick);
     Edit(f.EditFloat_CFG_GI_Season, EditFloat_CFG_GI_SeasonChange);
     if (f.RadioButton_CFG_GI_LPG)

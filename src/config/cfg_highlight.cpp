@@ -77,6 +77,7 @@ void Rows_Paint(const Painter &p)
         case CFG_Highlight_Rule::Always: paint = true; break;
         case CFG_Highlight_Rule::While_Caption: paint = On(CFG_Row_Caption(row)); break;
         case CFG_Highlight_Rule::While_Feature: paint = !row.Feature || row.Feature(); break;
+        case CFG_Highlight_Rule::While_Enabled: paint = On(CFG_Row_Widget(row)); break;
         case CFG_Highlight_Rule::While_Ticked: {
             CFG_Page_Controls *pages = CFG_Pages();
             QCheckBox *box = pages && row.Governor ? pages->*row.Governor : nullptr;
@@ -213,10 +214,6 @@ void CFG_Defaults_Highlight()
     p.Box(f.CheckBox_CFG_OpenInjOnGP, c.GP_Link == D::GP_Link);
     if (On(f.CheckBox_CFG_GI_Corr_On)) {
         p.Box(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr == D::Inject_Corr);
-        if (Ticked(f.CheckBox_CFG_GI_Corr_On))
-            p.Edit(f.EditFloat_CFG_GI_CorrFac, c.Inject_Corr_Count == CFG_Inject_Corr_Count_Highlight);
-        else
-            Painter::Window(f.EditFloat_CFG_GI_CorrFac);
     } else {
         Painter::Face(f.CheckBox_CFG_GI_Corr_On);
     }
@@ -234,16 +231,6 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle == D::GP_RPM_Petrol_Idle);
     else
         Painter::Window(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
-    if (On(f.CheckBox_CFG_GPG_CutOff_On)) {
-        p.Box(f.CheckBox_CFG_GPG_CutOff_On, c.GP_Cut_Off_Mode_Time_ON == D::GP_Cut_Off_Mode_Time_ON);
-    } else {
-        Painter::Face(f.CheckBox_CFG_GPG_CutOff_On);
-        Painter::Window(f.EditFloat_CFG_GPG_CutOff_Petrol);
-    }
-    if (On(f.CheckBox_CFG_GPG_CutOff_On) && Ticked(f.CheckBox_CFG_GPG_CutOff_On))
-        p.Edit(f.EditFloat_CFG_GPG_CutOff_Petrol, c.GP_Cut_Off_Mode_Time == D::GP_Cut_Off_Mode_Time);
-    else
-        Painter::Window(f.EditFloat_CFG_GPG_CutOff_Petrol);
     if (On(f.CheckBox_CFG_PI_Filter_On)) {
         p.Box(f.CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON == D::Petrol_Filter_ON);
     } else {
@@ -286,8 +273,4 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_PI_Enrich_Press_Drop, c.Enrichment_Petrol_RPM == CFG_PI_Extra_Vacuum_Default);
     else
         Painter::Window(f.EditFloat_CFG_PI_Enrich_Press_Drop);
-    if (On(f.Label_CFG_TempVapBreakOnPG))
-        p.Box(f.CheckBox_CFG_TempVapBreakOnPG, c.PG_TempVapBreak_ON == D::PG_TempVapBreak_ON);
-    else
-        Painter::Face(f.CheckBox_CFG_TempVapBreakOnPG);
 }

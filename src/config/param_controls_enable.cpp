@@ -157,7 +157,6 @@ void Param_Controls_Enable(int id, bool on)
     case 156: Plain({f.EditFloat_CFG_TVapGP}, on); break;
     case 158: Plain({f.EditFloat_CFG_GI_Season}, on); break;
     case 166: While_Ticked({f.EditFloat_CFG_GPG_RPM_IR_Petrol}, f.CheckBox_CFG_GPG_RPM_IR_On, on); break;
-    case 167: While_Ticked({f.EditFloat_CFG_GPG_CutOff_Petrol}, f.CheckBox_CFG_GPG_CutOff_On, on); break;
     case 173: Plain({f.EditFloat_CFG_PrechTempPG}, on); break;
     case 174:
         if (FW_Level_64()) {

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -209,7 +210,8 @@ TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
             const qint32 wanted = flip ? Other_Value(row, CFG_Row_Value(row)) : CFG_Row_Value(row);
             CFG_Row_Set_Value(row, wanted);
             CFG_To_Controls();
-            EXPECT_EQ(CFG_Row_Control_Value(row), wanted);
+            // An edit shows the field within its range (a factory default may lie below it).
+            EXPECT_EQ(CFG_Row_Control_Value(row), Is_Button(row) ? wanted : std::clamp(wanted, row.Min, row.Max));
             EXPECT_EQ(CFG_Row_Value(row), wanted) << "the fill leaves the field alone";
         }
     }
@@ -326,6 +328,8 @@ TEST_F(CfgControlTable, HighlightedRowsShowWhetherTheFieldIsAtItsDefault)
                 FW_Ident.FW_Version_Number = 360;
             if (QLabel *caption = CFG_Row_Caption(row))
                 caption->setEnabled(held || row.Highlight != CFG_Highlight_Rule::While_Caption);
+            if (row.Highlight == CFG_Highlight_Rule::While_Enabled)
+                w->setEnabled(held);
             if (row.Governor) {
                 QCheckBox *box = CFG_Pages()->*row.Governor;
                 const QSignalBlocker quiet(box);
