@@ -1,5 +1,6 @@
 #include "config/cfg_control_table.h"
 
+#include "config/cfg_handlers.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
@@ -67,7 +68,7 @@ CFG_Control_Row Box(const char *name, QCheckBox *P::*member, int page, const cha
                     const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr};
 }
 
 // A radio button: no range.
@@ -76,7 +77,7 @@ CFG_Control_Row Radio(const char *name, QRadioButton *P::*member, int page, cons
                       const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr};
 }
 
 // A spin edit: its range, step and decimals as the page builds it.
@@ -85,7 +86,7 @@ CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, con
                      const char *caption_name, const char *hint_key, bool highlight_after)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, min, max, step, decimals, caption,
-            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr};
+            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr};
 }
 
 CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
@@ -116,6 +117,13 @@ CFG_Control_Row Governed(CFG_Control_Row row, QCheckBox *P::*box, qint32 default
 CFG_Control_Row Filled_By(CFG_Control_Row row, void (*fill)())
 {
     row.Fill = fill;
+    return row;
+}
+
+// Its hint is composed when shown.
+CFG_Control_Row Hint_Composed(CFG_Control_Row row, QString (*text)())
+{
+    row.Hint_Text = text;
     return row;
 }
 
@@ -255,6 +263,9 @@ std::vector<CFG_Control_Row> Build_Rows()
                                true, CAPTION(Label_CFG_GI_SC), "Inject_SC_Hint"),
                            H::While_Caption, D::Inject_SC)),
         // Page 6: petrol injection.
+        Filled_By(Hinted(Edit(CONTROL(EditFloat_CFG_PI_Filter), 6, FIELD(Petrol_Filter), 89, 100, 2500, 100, 3,
+                              CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint", false)),
+                  EditFloat_CFG_PI_FilterFill),
         Enabled_By(Featured(Box(CONTROL(CheckBox_CFG_PI_RPM_GI_Close_ON), 6, FIELD(CFG_GI_Closed_ON), 86, false, CAPTION(Label_CFG_PI_RPM_GI_Close_ON),
                                 "CFG_PI_RPM_GI_Close_ON_Hint"),
                             F::Pair, FW_Level_79),
@@ -308,6 +319,9 @@ std::vector<CFG_Control_Row> Build_Rows()
                                    CAPTION(Label_DIC_Idle_Run_ON), nullptr),
                                E::Map_Adaptation)),
         // Page 8: sensors.
+        Own_Handler(Greyed(Hint_Composed(Hinted(Box(CONTROL(CheckBox_CFG_LS_On), 8, FIELD(Liambda_Sensor), 82, false,
+                                                    CAPTION(Label_CFG_LS_Connect), "Liambda_Sensor_Hint")),
+                                         CFG_LS_Connect_Hint))),
         Greyed(Hinted(Highlighted(Radio(CONTROL(RadioButton_CFG_CS_On), 8, FIELD(Check_Sensors), 82, true,
                                         CAPTION(Label_CFG_CS), "Check_Sensors1_Hint"),
                                   H::Always, D::Check_Sensors))),

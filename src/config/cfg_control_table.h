@@ -9,6 +9,7 @@
 // A new ordinary parameter is one row here. The rows' fields are the car-file and wire fields of
 // CFG_Field_Table (link/config_class.h), spelt the same.
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -95,6 +96,7 @@ struct CFG_Control_Row
     QCheckBox *CFG_Page_Controls::*Governor;   // the box it follows: its highlight (While_Ticked) and its
                                                // greying with its parameter only while that box is ticked
     void (*Fill)();                        // a fill of its own (nullptr: the field shown as it is)
+    QString (*Hint_Text)();                // a hint composed when the pointer comes (nullptr: the caption's)
 };
 
 // Every row, in page order.

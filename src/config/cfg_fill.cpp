@@ -160,7 +160,6 @@ void Filter_And_Pair(CFG_Page_Controls &f, Config_Class &c)
     }
     if (filter_shown) {
         Tick(f.CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON);
-        Show(f.EditFloat_CFG_PI_Filter, c.Petrol_Filter);
         CFG_Enable_Petrol_Filter_Factor(c.Petrol_Filter_ON);
     } else {
         c.Petrol_Filter_ON = false;
@@ -279,7 +278,6 @@ void Page_7(CFG_Page_Controls &f, const Config_Class &c)
 void Page_8(CFG_Page_Controls &f, const Config_Class &c)
 {
     Show(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar);
-    Tick(f.CheckBox_CFG_LS_On, c.Liambda_Sensor);
     CFG_Combo_Select(f.ComboBox_CFG_LS_Type, c.Liambda_Type);
     Rows_Fill(8);
 }

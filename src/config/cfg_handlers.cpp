@@ -152,6 +152,13 @@ QString Join(std::initializer_list<QString> parts)
 
 // ---- Composed hints -------------------------------------------------------------------------------
 
+QString CFG_LS_Connect_Hint()
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    const QString own = f && f->Label_CFG_LS_Connect ? f->Label_CFG_LS_Connect->toolTip() : QString();
+    return own + QStringLiteral("\n\r") + CFG_Lambda_Type_Hint();
+}
+
 QString CFG_GPG_Hint_Long(int k)
 {
     CFG_Page_Controls *f = CFG_Pages();
@@ -263,7 +270,6 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_PI_Enrich_Press, f.CheckBox_CFG_PI_Enrich_Press_On},
         {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
         {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
-        {f.Label_CFG_LS_Connect, f.CheckBox_CFG_LS_On},
     };
     for (const auto &[label, box] : toggles)
         Caption_Toggles(label, box);
@@ -275,6 +281,9 @@ void CFG_Handlers_Connect()
         Caption_Toggles(caption, qobject_cast<QCheckBox *>(control));
         Caption_Ticks(caption, qobject_cast<QRadioButton *>(control));
         Over_Label(caption, {control});
+        if (row.Hint_Text)
+            for (QWidget *w : {static_cast<QWidget *>(caption), control})
+                On_Over(w, [&row, caption] { CFG_Hint_Mark_Text(row.Hint_Text(), caption); });
     }
     // The high differential pressure toggles only while its box is enabled.
     if (f.Label_CFG_PDiffHighGP && f.CheckBox_CFG_PDiffHighOnGP) {
@@ -332,7 +341,7 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_PI_Inj_Group, {f.RadioButton_CFG_PI_Inj_Group});
     Over_Label(f.Label_CFG_PI_Inj_Mono, {f.RadioButton_CFG_PI_Inj_Mono});
     Over_Label(f.Label_CFG_PI_PairGas, {f.CheckBox_CFG_PI_PairGas_On});
-    Over_Label(f.Label_CFG_PI_Filter, {f.CheckBox_CFG_PI_Filter_On, f.EditFloat_CFG_PI_Filter});
+    Over_Label(f.Label_CFG_PI_Filter, {f.CheckBox_CFG_PI_Filter_On});
     Over_Label(f.Label_CFG_PI_Filter_Fac, {f.EditFloat_CFG_PI_Filter_Fac});
     Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});
@@ -388,11 +397,6 @@ void CFG_Handlers_Connect()
     // Composed hints.
     for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_LS_Type), static_cast<QWidget *>(f.ComboBox_CFG_LS_Type)})
         On_Over(w, [&f] { CFG_Hint_Mark_Text(CFG_Lambda_Type_Hint(), f.Label_CFG_LS_Type); });
-    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_LS_Connect), static_cast<QWidget *>(f.CheckBox_CFG_LS_On)})
-        On_Over(w, [&f] {
-            const QString own = f.Label_CFG_LS_Connect ? f.Label_CFG_LS_Connect->toolTip() : QString();
-            CFG_Hint_Mark_Text(own + QStringLiteral("\n\r") + CFG_Lambda_Type_Hint(), f.Label_CFG_LS_Connect);
-        });
     On_Over(f.Button_CFG_DividerRPM, [] { Hint_Show_Text(LNG_Text(QStringLiteral("RPM_Scaler_V_Hint"))); });
     On_Over(f.Label_CFG_YWfuncPG, [&f] {
         CFG_Hint_Mark_Text(f.Label_CFG_YWfuncPG->toolTip() + QStringLiteral(". ")

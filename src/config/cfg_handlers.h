@@ -28,6 +28,7 @@ QString CFG_GPG_Hint_Long(int k);   // RPM-1 hint, RPM(k), PI hint, PI(k), GI hi
 QString CFG_GPG_Hint_Short(int k);  // PI hint, PI(k), GI hint, RPM(k)
 QString CFG_GPG_Hint_RPM_8();       // RPM-8 hint and RPM(7)
 QString CFG_GPG_Hint_RPM_1();       // RPM-1 hint and RPM(1)
+QString CFG_LS_Connect_Hint();      // the lambda connection's hint and the current type's
 QString CFG_Lambda_Type_Hint();     // "CFG_Lambda_Type_Hint_<i>" of the current lambda type
 QString CFG_Source_RPM_Hint();      // the source name, ". ", "CFG_RPM_Engine_Off_Hint_<i>"
 

@@ -743,12 +743,6 @@ void CheckBox_CFG_PI_Filter_OnClick()
         Finish(92);
 }
 
-void EditFloat_CFG_PI_FilterChange()
-{
-    Config_Object.Petrol_Filter = V(CFG_Pages()->EditFloat_CFG_PI_Filter);
-    Finish(89, CFG_Pages()->Label_CFG_PI_Filter, false);
-}
-
 void EditFloat_CFG_PI_Filter_FacChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -1135,6 +1129,15 @@ void CheckBox_CFG_GPG_BO_OnFill()
         CFG_Enable_Blow_Off(Config_Object.Blow_Off_Mode_ON);
 }
 
+// The petrol filter shows only while its caption is enabled (the fill greys it without sequential
+// injection first).
+void EditFloat_CFG_PI_FilterFill()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (Enabled(f.Label_CFG_PI_Filter) && f.EditFloat_CFG_PI_Filter)
+        f.EditFloat_CFG_PI_Filter->Set_Position(Config_Object.Petrol_Filter);
+}
+
 void EditFloat_CFG_GPG_BO_PeriodFill()
 {
     TSpinEditFloat *period = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
@@ -1291,7 +1294,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
             });
     Box(f.CheckBox_CFG_PI_PairGas_On, CheckBox_CFG_PI_PairGas_OnClick);
     Box(f.CheckBox_CFG_PI_Filter_On, CheckBox_CFG_PI_Filter_OnClick);
-    Edit(f.EditFloat_CFG_PI_Filter, EditFloat_CFG_PI_FilterChange);
     Edit(f.EditFloat_CFG_PI_Filter_Fac, EditFloat_CFG_PI_Filter_FacChange);
     Box(f.CheckBox_CFG_PI_Mazda_On, CheckBox_CFG_PI_Mazda_OnClick);
     Box(f.CheckBox_CFG_PI_Lanos_On, CheckBox_CFG_PI_Lanos_OnClick);

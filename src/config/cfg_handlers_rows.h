@@ -25,6 +25,7 @@ void CFG_PI_ML_Factor_Follow();
 // the period's minimum follows the pulse and the cylinder count.
 void CheckBox_CFG_GPG_BO_OnFill();
 void EditFloat_CFG_GPG_BO_PeriodFill();
+void EditFloat_CFG_PI_FilterFill();
 
 // The highlight of the rows whose painting is their own (CFG_Defaults_Highlight runs them).
 void CheckBox_CFG_PI_Mazda_OnPaint();

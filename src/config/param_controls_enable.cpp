@@ -103,7 +103,6 @@ void Param_Controls_Enable(int id, bool on)
         break;
     case 79: Plain({f.ComboBox_CFG_LS_Type}, on); break;
     case 82:
-        Plain({f.CheckBox_CFG_LS_On}, on);
         if (!Config_Object.NoSequentInject && !Config_Object.MonoInject)
             Plain({f.CheckBox_CFG_Map_Record_On}, on);
         While_Enabled({f.RadioButton_CFG_PI_Inj_Mono}, f.Label_CFG_PI_Inj_Mono, on);

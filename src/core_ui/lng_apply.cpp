@@ -317,7 +317,7 @@ const Hint_Keys CFG_Hints[] = {
     {"NoSequentInjection_Hint", {"Label_CFG_PI_Inj_Group", "RadioButton_CFG_PI_Inj_Group"}},
     {"MonoInjection_Hint", {"Label_CFG_PI_Inj_Mono", "RadioButton_CFG_PI_Inj_Mono"}},
     {"Petrol_Pass_Hint", {"CheckBox_CFG_PI_PairGas_On", "Label_CFG_PI_PairGas"}},
-    {"Petrol_Filter_Hint", {"CheckBox_CFG_PI_Filter_On", "Label_CFG_PI_Filter", "EditFloat_CFG_PI_Filter"}},
+    {"Petrol_Filter_Hint", {"CheckBox_CFG_PI_Filter_On", "Label_CFG_PI_Filter"}},
     {"Petrol_Filter_Factor_Hint", {"Label_CFG_PI_Filter_Fac"}},
     {"Button_CFG_PI_Detected_Hint", {"Button_CFG_PI_Detected"}},
     {"MAZDA_ON_Injection_Hint", {"Label_CFG_PI_Mazda"}},
@@ -353,7 +353,6 @@ const Hint_Keys CFG_Hints[] = {
     {"PressureVap_Hint", {"Label_CFG_Map_PressVap"}},
     {"PressureCol_Hint", {"Label_CFG_Map_PressCol"}},
     {"Pressure_1_Bar_Hint", {"Label_CFG_Map_PressAdj", "EditFloat_CFG_Map_PressAdj"}},
-    {"Liambda_Sensor_Hint", {"Label_CFG_LS_Connect", "CheckBox_CFG_LS_On"}},
     {"Liambda_Type_Hint", {"Label_CFG_LS_Type", "ComboBox_CFG_LS_Type"}},
     {"LPG_Hint", {"Label_CFG_GI_LPG"}},
     {"CNG_Hint", {"Label_CFG_GI_CNG"}},
@@ -838,9 +837,18 @@ QList<LNG_Text_Pair> &Added_CFG_Hints()
 void LNG_CFG_Hints_Add(const QList<LNG_Text_Pair> &pairs)
 {
     QList<LNG_Text_Pair> &added = Added_CFG_Hints();
+    // A caption shared with a control still listed below keeps that row's key.
+    const auto listed = [](const QString &control) {
+        for (const Hint_Keys &row : CFG_Hints)
+            for (const char *name : row.controls)
+                if (name && control == QLatin1String(name))
+                    return true;
+        return false;
+    };
     for (const LNG_Text_Pair &pair : pairs) {
         const bool known = std::any_of(added.cbegin(), added.cend(),
-                                       [&pair](const LNG_Text_Pair &p) { return p.Control == pair.Control; });
+                                       [&pair](const LNG_Text_Pair &p) { return p.Control == pair.Control; })
+                           || listed(pair.Control);
         if (!known)
             added.append(pair);
     }

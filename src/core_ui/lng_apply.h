@@ -70,5 +70,6 @@ QList<LNG_Text_Pair> LNG_Page_Hint_Pairs();
 QList<LNG_Text_Pair> LNG_CFG_Hint_Pairs();
 // Hints of the configuration controls whose rows the configuration editor keeps itself (one pair a
 // control, the hint key as Key), added once at start-up. LNG_Apply_CFG_Hints writes them after its
-// own rows and LNG_CFG_Hint_Pairs lists them; a control added again keeps its first key.
+// own rows and LNG_CFG_Hint_Pairs lists them; a control added again, or listed among its own rows,
+// keeps its first key.
 void LNG_CFG_Hints_Add(const QList<LNG_Text_Pair> &pairs);
