@@ -202,6 +202,11 @@ std::vector<CFG_Control_Row> Build_Rows()
                                   H::Always, D::GP_Buzzer))),
         Featured(Box(CONTROL(CheckBox_CFG_SoundPetOnGP), 3, FIELD(Buzzer_Petrol_Mode_ON), 85, true, CAPTION(Label_CFG_SoundPetGP), "CFG_GP_Petrol_Buzzer_Hint"),
                  F::Pair, Level_78_Small),
+        // Page 4: the switching table's box (greying the table as it is ticked).
+        Own_Handler(Filled_By(Greyed(Featured(Box(CONTROL(CheckBox_CFG_GPG_PI), 4, FIELD(GPG_PET_RPM_On), 174, false,
+                                                  CAPTION(Label_CFG_GPG_PI_ON), nullptr),
+                                              F::Enable, FW_Level_71_Small)),
+                              CheckBox_CFG_GPG_PIFill)),
         // Page 4: the cut-off time, following its box.
         Own_Handler(Highlighted(Box(CONTROL(CheckBox_CFG_GPG_CutOff_On), 4, FIELD(GP_Cut_Off_Mode_Time_ON), 159, true,
                                     CAPTION(Label_CFG_GPG_CutOff_Petrol), nullptr),
@@ -435,7 +440,10 @@ void CFG_Rows_Enable_With_Parameter(int id, bool on)
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
         if (!row.Greyed_While_Sending || row.Param_ID != id)
             continue;
-        // A row that follows a box is left alone while that box is not ticked.
+        // A row that follows a box is left alone while that box is not ticked, one with a feature
+        // on a firmware without it.
+        if (row.Feature && !row.Feature())
+            continue;
         if (row.Governor && !(pages && pages->*row.Governor && (pages->*row.Governor)->isChecked()))
             continue;
         if (QWidget *w = CFG_Row_Widget(row))

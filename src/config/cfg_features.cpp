@@ -3,6 +3,7 @@
 #include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
 #include "config/cfg_fill.h"
+#include "config/cfg_handlers_rows.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
 
@@ -81,8 +82,7 @@ void CFG_Features_Apply()
 
     // Base step.
     CFG_Enable_Season(!variant);
-    if (f.Edit_CFG_EmerGasCntPG)
-        f.Edit_CFG_EmerGasCntPG->setText(QString::number(FW_Ident.Ident_Emergency_Count));
+    CFG_Emergency_Count_Show();
 
     // Level 64: the turbo factor; model 12 of the small family has no enrichment by RPM.
     CFG_Enable_Named({"GroupBox_CFG_Fac_ND_Turbo", "EditFloat_CFG_Fac_ND_Turbo", "Label_CFG_Fac_ND_Turbo"}, FW_Level_64());
@@ -108,7 +108,7 @@ void CFG_Features_Apply()
     }
 
     // Level 71 (small family): the switching table starts greyed until its box is ticked.
-    CFG_Enable_List({f.GroupBox_CFG_GPG_PI, f.CheckBox_CFG_GPG_PI, f.Label_CFG_GPG_PI_ON}, FW_Level_71_Small());
+    CFG_Enable_List({f.GroupBox_CFG_GPG_PI}, FW_Level_71_Small());
     CFG_Enable_GPG_Table(false);
 
     // Level 72: ratio and lock groups, the RPM sources.

@@ -291,9 +291,6 @@ void DIC_Values(CFG_Page_Controls &f, const Config_Class &c)
 
 void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
 {
-    Tick(f.CheckBox_CFG_GPG_PI, c.GPG_PET_RPM_On);
-    if (Is_Enabled(f.CheckBox_CFG_GPG_PI))
-        CFG_Enable_GPG_Table(c.GPG_PET_RPM_On);
     const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
     const auto rpm = f.GPG_RPM_Edits();
     const auto cyc = f.GPG_PI_Edits();

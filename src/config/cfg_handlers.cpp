@@ -206,6 +206,12 @@ QString CFG_Source_RPM_Hint()
     return name + QStringLiteral(". ") + LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Hint_%1").arg(i));
 }
 
+void CFG_Over_Label(QLabel *label, std::initializer_list<QWidget *> controls)
+{
+    if (pointer_filter)
+        Over_Label(label, controls);
+}
+
 void CFG_Hint_Mark(QLabel *label)
 {
     Hint_Show_Label(label);
@@ -260,7 +266,6 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_OpenInjGP, f.CheckBox_CFG_OpenInjOnGP},
         {f.Label_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On},
         {f.Label_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On},
-        {f.Label_CFG_GPG_PI_ON, f.CheckBox_CFG_GPG_PI},
         {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
         {f.Label_CFG_GI_Corr, f.CheckBox_CFG_GI_Corr_On},
         {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
@@ -323,7 +328,6 @@ void CFG_Handlers_Connect()
         QLabel *time = f.Label_CFG_PrechTimePG;
         On_Over(f.CheckBox_CFG_PrechOnPG, [time] { time->setVisible(true); });
     }
-    Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
     Over_Label(f.Label_CFG_PDiffLowGP, {f.EditFloat_CFG_PDiffLowGP});
     Over_Label(f.Label_CFG_TVapGP, {f.EditFloat_CFG_TVapGP});
     Over_Label(f.Label_CFG_OpenInjGP, {f.CheckBox_CFG_OpenInjOnGP});
@@ -331,7 +335,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_GPG_RPM_PW_Petrol, {f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On});
     Over_Label(f.Label_CFG_GPG_RPM_PW_Gas, {f.EditFloat_CFG_GPG_RPM_PW_Gas});
     Over_Label(f.Label_CFG_GPG_RPM_IR_Petrol, {f.EditFloat_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On});
-    Over_Label(f.Label_CFG_GPG_PI_ON, {f.CheckBox_CFG_GPG_PI});
     Over_Label(f.Label_CFG_CurrRPM, {f.Edit_CFG_CurrRPM});
     Over_Label(f.Label_CFG_AFilterRPM, {f.CheckBox_CFG_AFilterRPM});
     Over_Label(f.Label_CFG_FilterRPM, {f.EditFloat_CFG_FilterRPM});

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <initializer_list>
 // The change handlers of the configuration pages 1..8 and of the page frame's transmit and
 // receive buttons, the caption-label clicks and the mouse-over hints. Each handler runs on the
 // user-interface thread in its control's change or click event: it keeps related controls
@@ -33,6 +35,9 @@ QString CFG_Lambda_Type_Hint();     // "CFG_Lambda_Type_Hint_<i>" of the current
 QString CFG_Source_RPM_Hint();      // the source name, ". ", "CFG_RPM_Engine_Off_Hint_<i>"
 
 // Mouse-over and click behaviour, for the controls of other groups that share it.
+// The pointer over the label or one of its controls shows the label's hint (while the handlers are
+// connected: for the rows that connect their own).
+void CFG_Over_Label(QLabel *label, std::initializer_list<QWidget *> controls);
 void CFG_Hint_Mark(QLabel *label);                     // step 7 alone: the label's hint
 void CFG_Hint_Mark_Text(const QString &text, QLabel *a = nullptr, QLabel *b = nullptr);
 

@@ -1150,6 +1150,33 @@ void EditFloat_CFG_GPG_BO_PeriodFill()
     period->Set_Position(Config_Object.Blow_Off_Gas_Period);
 }
 
+void CFG_Emergency_Count_Show()
+{
+    if (CFG_Pages() && CFG_Pages()->Edit_CFG_EmerGasCntPG)
+        CFG_Pages()->Edit_CFG_EmerGasCntPG->setText(QString::number(FW_Ident.Ident_Emergency_Count));
+}
+
+void CheckBox_CFG_GPG_PIFill()
+{
+    QCheckBox *box = CFG_Pages()->CheckBox_CFG_GPG_PI;
+    Tick(box, Config_Object.GPG_PET_RPM_On);
+    if (Enabled(box))
+        CFG_Enable_GPG_Table(Config_Object.GPG_PET_RPM_On);
+}
+
+void CFG_GPG_Table_Follow_Parameter(bool on)
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (!Ticked(f.CheckBox_CFG_GPG_PI))
+        return;
+    for (TSpinEditFloat *e : f.GPG_RPM_Edits())
+        if (e)
+            e->setEnabled(on);
+    for (TSpinEditFloat *e : f.GPG_PI_Edits())
+        if (e)
+            e->setEnabled(on);
+}
+
 void CFG_PI_ML_Factor_Follow()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -1230,6 +1257,7 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Box(f.CheckBox_CFG_EmerGasOnPG, CheckBox_CFG_EmerGasOnPGClick);
     Edit(f.EditFloat_CFG_EmerGasNumPG, EditFloat_CFG_EmerGasNumPGChange);
     Button(f.Button_CFG_EmerGasCntClearPG, Button_CFG_EmerGasCntClearPGClick);
+    CFG_Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
     Box(f.CheckBox_CFG_TempVapBreakOnPG, CheckBox_CFG_TempVapBreakOnPGClick);
     Combo(f.ComboBox_CFG_YWfuncPG, ComboBox_CFG_YWfuncPGChange);
     // Page 3.

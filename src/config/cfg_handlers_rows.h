@@ -27,6 +27,13 @@ void CheckBox_CFG_GPG_BO_OnFill();
 void EditFloat_CFG_GPG_BO_PeriodFill();
 void EditFloat_CFG_PI_FilterFill();
 
+// The emergency start count as the controller reported it at identification.
+void CFG_Emergency_Count_Show();
+// The switching table's box ticked with its field (greying the table by it while it is usable).
+void CheckBox_CFG_GPG_PIFill();
+// The switching table's edits greyed with parameter 34 while the table's box is ticked.
+void CFG_GPG_Table_Follow_Parameter(bool on);
+
 // The highlight of the rows whose painting is their own (CFG_Defaults_Highlight runs them).
 void CheckBox_CFG_PI_Mazda_OnPaint();
 void CheckBox_CFG_PI_Lanos_OnPaint();

@@ -1,6 +1,7 @@
 #include "config/param_controls_enable.h"
 
 #include "config/cfg_control_table.h"
+#include "config/cfg_handlers_rows.h"
 #include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -81,12 +82,7 @@ void Param_Controls_Enable(int id, bool on)
     // The control table's rows greyed with this parameter first.
     CFG_Rows_Enable_With_Parameter(id, on);
     switch (id) {
-    case 34:
-        for (TSpinEditFloat *e : f.GPG_RPM_Edits())
-            While_Ticked({e}, f.CheckBox_CFG_GPG_PI, on);
-        for (TSpinEditFloat *e : f.GPG_PI_Edits())
-            While_Ticked({e}, f.CheckBox_CFG_GPG_PI, on);
-        break;
+    case 34: CFG_GPG_Table_Follow_Parameter(on); break;
     case 65: Plain({f.EditFloat_CFG_TVapPG}, on); break;
     case 66: Plain({f.EditFloat_CFG_PDiffPG}, on); break;
     case 67: Plain({f.EditFloat_CFG_RpmPG}, on); break;
@@ -161,7 +157,7 @@ void Param_Controls_Enable(int id, bool on)
         if (FW_Level_64()) {
             Plain_Named({"EditFloat_CFG_Fac_ND_Turbo"}, on);
             if (FW_Level_71_Small())
-                Plain({f.Label_CFG_GPG_PI_ON, f.CheckBox_CFG_GPG_PI}, on);
+                Plain({f.Label_CFG_GPG_PI_ON}, on);
         }
         break;
     default: break;
