@@ -2,6 +2,7 @@
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_fill.h"
+#include "config/cfg_handlers_rows.h"
 
 #include "config/cfg_page_controls.h"
 #include "core/lng.h"
@@ -218,7 +219,8 @@ void CFG_Enable_DIC(bool a)
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.Label_DIC_Power_Mode_Data, f.Label_DIC_Idle_Run_Data, f.Button_DIC_Factors_Clear}, a);
+    CFG_Enable_List({f.Label_DIC_Power_Mode_Data, f.Label_DIC_Idle_Run_Data}, a);
+    CFG_DIC_Factors_Clear_Enable(a);
     // The adaptation's rows: with it, where their firmware allows (the power-mode switch, the
     // vacuum of a late level 80 while the sensors are in use).
     for (const CFG_Control_Row &row : CFG_Control_Table())

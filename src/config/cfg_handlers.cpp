@@ -6,6 +6,7 @@
 #include "config/cfg_handlers_rows.h"
 
 #include "config/cfg_hints.h"
+#include "config/cfg_live.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_types.h"
 #include "core/diagnostics_interface.h"
@@ -212,6 +213,12 @@ void CFG_Over_Label(QLabel *label, std::initializer_list<QWidget *> controls)
         Over_Label(label, controls);
 }
 
+void CFG_Over_Own_Hint(QWidget *w)
+{
+    if (pointer_filter && w)
+        On_Over(w, [w] { Hint_Show_Text(w->toolTip()); });
+}
+
 void CFG_Hint_Mark(QLabel *label)
 {
     Hint_Show_Label(label);
@@ -368,8 +375,7 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_Map_RPM_To, {f.EditFloat_CFG_Map_RPM_To});
     Over_Label(f.Label_CFG_DIC_TurnOn, {f.CheckBox_CFG_DIC_TurnOn});
     Over_Label(f.Label_CFG_Map_Type, {f.ComboBox_CFG_Map_Type});
-    Over_Label(f.Label_CFG_Map_PressVap, {f.Edit_CFG_Map_PressVap});
-    Over_Label(f.Label_CFG_Map_PressCol, {f.Edit_CFG_Map_PressCol});
+    CFG_Live_Hints_Connect();
     Over_Label(f.Label_CFG_Map_PressAdj, {f.EditFloat_CFG_Map_PressAdj});
     // Labels of the level-sensor group and the correction factors, made by their own units.
     for (const char *name : {"Label_CFG_GLS_Sound", "Label_CFG_GLS_Invert", "Label_CFG_GLS_Low", "Label_CFG_GLS_DIN",
@@ -392,7 +398,7 @@ void CFG_Handlers_Connect()
         }
     // Buttons that show their own hint.
     for (QWidget *b : {static_cast<QWidget *>(f.Button_CFG_DiagnosticsRPM), static_cast<QWidget *>(f.Button_CFG_PI_Detected),
-                       static_cast<QWidget *>(f.Button_CFG_EmerGasCntClearPG), Named("Button_CFG_GLS_SW_Clear"),
+                       Named("Button_CFG_GLS_SW_Clear"),
                        Named("Button_CFG_GLS_SW_Stand"), Named("Button_CFG_Fac_Clear"), Named("Button_CFG_Fac_Default")})
         if (b)
             On_Over(b, [b] { Hint_Show_Text(b->toolTip()); });

@@ -38,6 +38,8 @@ QString CFG_Source_RPM_Hint();      // the source name, ". ", "CFG_RPM_Engine_Of
 // The pointer over the label or one of its controls shows the label's hint (while the handlers are
 // connected: for the rows that connect their own).
 void CFG_Over_Label(QLabel *label, std::initializer_list<QWidget *> controls);
+// The pointer over the control shows its own tooltip.
+void CFG_Over_Own_Hint(QWidget *w);
 void CFG_Hint_Mark(QLabel *label);                     // step 7 alone: the label's hint
 void CFG_Hint_Mark_Text(const QString &text, QLabel *a = nullptr, QLabel *b = nullptr);
 

@@ -1150,6 +1150,12 @@ void EditFloat_CFG_GPG_BO_PeriodFill()
     period->Set_Position(Config_Object.Blow_Off_Gas_Period);
 }
 
+void CFG_DIC_Factors_Clear_Enable(bool on)
+{
+    if (CFG_Pages() && CFG_Pages()->Button_DIC_Factors_Clear)
+        CFG_Pages()->Button_DIC_Factors_Clear->setEnabled(on);
+}
+
 void CFG_Emergency_Count_Show()
 {
     if (CFG_Pages() && CFG_Pages()->Edit_CFG_EmerGasCntPG)
@@ -1258,6 +1264,7 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_EmerGasNumPG, EditFloat_CFG_EmerGasNumPGChange);
     Button(f.Button_CFG_EmerGasCntClearPG, Button_CFG_EmerGasCntClearPGClick);
     CFG_Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
+    CFG_Over_Own_Hint(f.Button_CFG_EmerGasCntClearPG);
     Box(f.CheckBox_CFG_TempVapBreakOnPG, CheckBox_CFG_TempVapBreakOnPGClick);
     Combo(f.ComboBox_CFG_YWfuncPG, ComboBox_CFG_YWfuncPGChange);
     // Page 3.

@@ -27,6 +27,8 @@ void CheckBox_CFG_GPG_BO_OnFill();
 void EditFloat_CFG_GPG_BO_PeriodFill();
 void EditFloat_CFG_PI_FilterFill();
 
+// The adaptation's factor clearing usable with the adaptation.
+void CFG_DIC_Factors_Clear_Enable(bool on);
 // The emergency start count as the controller reported it at identification.
 void CFG_Emergency_Count_Show();
 // The switching table's box ticked with its field (greying the table by it while it is usable).

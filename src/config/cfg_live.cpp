@@ -1,5 +1,6 @@
 #include "config/cfg_live.h"
 
+#include "config/cfg_handlers.h"
 #include "config/cfg_page_controls.h"
 #include "core/color_items.h"
 #include "core/lng.h"
@@ -47,6 +48,14 @@ void Caption(QLabel *label, const QString &text, const QColor &colour)
 }
 
 } // namespace
+
+void CFG_Live_Hints_Connect()
+{
+    if (CFG_Page_Controls *f = CFG_Pages()) {
+        CFG_Over_Label(f->Label_CFG_Map_PressVap, {f->Edit_CFG_Map_PressVap});
+        CFG_Over_Label(f->Label_CFG_Map_PressCol, {f->Edit_CFG_Map_PressCol});
+    }
+}
 
 void CFG_Live_Show()
 {

@@ -13,3 +13,5 @@ inline constexpr std::int32_t CFG_Live_RPM_Minimum = 459;
 // Fills the edits and the caption from `Live`; controls that do not exist are passed over, and a
 // text or colour that stands already is not set again.
 void CFG_Live_Show();
+// The pointer over the pressure displays shows their captions' hints (with the page handlers).
+void CFG_Live_Hints_Connect();
