@@ -3,6 +3,7 @@
 // feature switches and the sequential-only rows, each walked row by row from the table.
 
 #include "config/cfg_control_table.h"
+#include "config/cfg_dependencies.h"
 #include "config/cfg_features.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_handlers.h"
@@ -508,6 +509,64 @@ TEST_F(CfgControlTable, TheLanguagePassGivesEveryRowItsHint)
                 ++listed;
         EXPECT_EQ(listed, row.Hint_On_Control ? 2 : 1) << "listed once among the configuration hints";
     }
+}
+
+// Each enabling routine greys and ungreys the rows that name it (with their captions, but for the
+// cut-off time, whose caption is its box's); the adaptation's rows only where their firmware or
+// the sensors allow.
+TEST_F(CfgControlTable, TheRowsOfAnEnablingFollowItsRoutine)
+{
+    struct Enabling_Case
+    {
+        const char *name;
+        CFG_Enabling enabling;
+        void (*routine)(bool);
+        bool captions;
+    };
+    const Enabling_Case cases[] = {
+        {"sensors", CFG_Enabling::With_Sensors, CFG_Enable_Preheating, true},
+        {"blow-off", CFG_Enabling::Blow_Off, CFG_Enable_Blow_Off, true},
+        {"cut-off", CFG_Enabling::GPG_Cut_Off, CFG_Enable_GPG_CutOff, false},
+        {"acceleration cycles", CFG_Enabling::Rich_Count, CFG_Enable_Rich_Count, true},
+        {"temperature break", CFG_Enabling::Temp_Break, CFG_Enable_TempVapBreak, true},
+        {"map adaptation", CFG_Enabling::Map_Adaptation, CFG_Enable_DIC, true},
+    };
+    FW_Ident.FW_DIC_Power_Flag = true;
+    for (const Enabling_Case &c : cases) {
+        int rows = 0;
+        for (const bool on : {false, true}) {
+            for (const CFG_Control_Row &row : CFG_Control_Table())
+                if (row.Enabled_By == c.enabling)
+                    for (QWidget *w : {CFG_Row_Widget(row), static_cast<QWidget *>(CFG_Row_Caption(row))})
+                        w->setEnabled(!on);
+            c.routine(on);
+            for (const CFG_Control_Row &row : CFG_Control_Table()) {
+                if (row.Enabled_By != c.enabling)
+                    continue;
+                SCOPED_TRACE(std::string(c.name) + ": " + row.Name + (on ? " on" : " off"));
+                ++rows;
+                const bool allowed = !row.Feature || row.Feature();
+                EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), on && allowed);
+                EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), c.captions ? on && allowed : !on);
+            }
+        }
+        EXPECT_GT(rows, 0) << c.name;
+    }
+    // The vacuum is greyed while the sensors are off, and on a level 80 before its date.
+    const CFG_Control_Row *vacuum = CFG_Control_Row_Find("EditFloat_DIC_Vacuum");
+    ASSERT_NE(vacuum, nullptr);
+    EXPECT_TRUE(CFG_Row_Widget(*vacuum)->isEnabled());
+    Config_Object.Sensor_OFF = true;
+    CFG_Enable_DIC(true);
+    EXPECT_FALSE(CFG_Row_Widget(*vacuum)->isEnabled());
+    Config_Object.Sensor_OFF = false;
+    FW_Ident.FW_Version_Number = 380;
+    Config_Object.Program_Date = QStringLiteral("2016.11.01");
+    CFG_Enable_DIC(true);
+    EXPECT_FALSE(CFG_Row_Widget(*vacuum)->isEnabled());
+    Config_Object.Program_Date = QStringLiteral("2016.11.20");
+    CFG_Enable_DIC(true);
+    EXPECT_TRUE(CFG_Row_Widget(*vacuum)->isEnabled());
 }
 
 } // namespace
