@@ -271,6 +271,10 @@ std::vector<CFG_Control_Row> Build_Rows()
         Filled_By(Hinted(Edit(CONTROL(EditFloat_CFG_PI_Filter), 6, FIELD(Petrol_Filter), 89, 100, 2500, 100, 3,
                               CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint", false)),
                   EditFloat_CFG_PI_FilterFill),
+        Own_Handler(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_PI_Filter_Fac), 6, FIELD(Petrol_Filter_Factor), 167, 0, 199,
+                                             1, 2, CAPTION(Label_CFG_PI_Filter_Fac), nullptr, true),
+                                        &P::CheckBox_CFG_PI_Filter_On, D::Petrol_Filter_Factor),
+                               E::Petrol_Filter_Factor)),
         Enabled_By(Featured(Box(CONTROL(CheckBox_CFG_PI_RPM_GI_Close_ON), 6, FIELD(CFG_GI_Closed_ON), 86, false, CAPTION(Label_CFG_PI_RPM_GI_Close_ON),
                                 "CFG_PI_RPM_GI_Close_ON_Hint"),
                             F::Pair, FW_Level_79),
@@ -294,6 +298,11 @@ std::vector<CFG_Control_Row> Build_Rows()
         Own_Handler(Painted_By(Edit(CONTROL(EditFloat_CFG_PI_ML_Fac), 6, FIELD(MAZDA_Factor_Inject), 164, 1, 199, 1, 2,
                                     CAPTION(Label_CFG_PI_ML_Fac), nullptr, true),
                                EditFloat_CFG_PI_ML_FacPaint, D::MAZDA_Factor_Inject)),
+        Own_Handler(Filled_By(Enabled_By(Painted_By(Box(CONTROL(CheckBox_CFG_PI_Enrich_Press_On), 6, FIELD(CFG_PI_Extra_ON), 86,
+                                                        false, CAPTION(Label_CFG_PI_Enrich_Press), nullptr),
+                                                    CheckBox_CFG_PI_Enrich_Press_OnPaint, false),
+                                         E::Enrich_Press_Flag),
+                              CheckBox_CFG_PI_Enrich_Press_OnFill)),
         // Page 7: map.
         Featured(Box(CONTROL(CheckBox_CFG_Map_Fixed_Petrol_ON), 7, FIELD(CFG_Map_Fixed_Petrol_ON), 86, false,
                      CAPTION(Label_CFG_Map_Fixed_Petrol_ON), "CFG_Map_Fixed_Petrol_ON_Hint"),
@@ -458,6 +467,18 @@ void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions)
             for (QWidget *w : {CFG_Row_Widget(row), captions ? static_cast<QWidget *>(CFG_Row_Caption(row)) : nullptr})
                 if (w)
                     w->setEnabled(on);
+}
+
+void CFG_Rows_Clear_Greyed(CFG_Enabling enabling)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        QLabel *caption = CFG_Row_Caption(row);
+        if (row.Enabled_By != enabling || !caption || caption->isEnabled())
+            continue;
+        if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)))
+            box->setChecked(false);
+        CFG_Row_Set_Value(row, 0);
+    }
 }
 
 void CFG_Control_Table_Register()

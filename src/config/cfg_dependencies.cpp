@@ -174,7 +174,7 @@ void CFG_Enable_Petrol_Filter(bool a)
 void CFG_Enable_Petrol_Filter_Factor(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({CFG_Pages()->EditFloat_CFG_PI_Filter_Fac, CFG_Pages()->Label_CFG_PI_Filter_Fac}, a);
+        CFG_Rows_Enable(CFG_Enabling::Petrol_Filter_Factor, a);
 }
 
 void CFG_Enable_Pair_Gas(bool a)
@@ -270,8 +270,7 @@ void CFG_Enable_Enrich_Press_Flag(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Enable_List({CFG_Pages()->CheckBox_CFG_PI_Enrich_Press_On, CFG_Pages()->Label_CFG_PI_Enrich_Press},
-                    a && Enrich_Press_Allowed());
+    CFG_Rows_Enable(CFG_Enabling::Enrich_Press_Flag, a && Enrich_Press_Allowed());
 }
 
 void CFG_Enable_Enrich_Press(bool a)

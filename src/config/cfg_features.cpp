@@ -139,10 +139,7 @@ void CFG_Features_Apply()
     CFG_Enable_Enrich_Press_Flag(FW_Level_80());
     // The box's own label tells whether the firmware has the feature (the pressure-drop label is
     // greyed whenever the box was off, which would clear a supported setting at every identification).
-    if (!Enabled(f.Label_CFG_PI_Enrich_Press)) {
-        CFG_Untick(f.CheckBox_CFG_PI_Enrich_Press_On);
-        c.CFG_PI_Extra_ON = false;
-    }
+    CFG_Rows_Clear_Greyed(CFG_Enabling::Enrich_Press_Flag);
     CFG_Enable_Enrich_Press(false);
 
     // Version known: the temperature break.

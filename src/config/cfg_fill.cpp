@@ -242,18 +242,13 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
     else
         PI_Polarity_Pulse_Neg_Draw();
     Filter_And_Pair(f, c);
-    Show(f.EditFloat_CFG_PI_Filter_Fac, c.Petrol_Filter_Factor);
     Rows_Fill(6);
     // Rule 7: the enrichment edits.
     Tick(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON);
     Show(f.EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_ON ? c.Enrichment_Petrol_RPM : 1000);
     Show(f.EditFloat_CFG_PI_Enrich_Power_Time, c.Enrichment_Petrol_mls);
     CFG_Enable_Enrich_Power(c.Enrichment_Petrol_ON);
-    Tick(f.CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON);
-    Show(f.EditFloat_CFG_PI_Enrich_Press_Drop,
-         c.CFG_PI_Extra_ON ? c.Enrichment_Petrol_RPM : c.Supp_DiffPress - c.Supp_DiffPress / 10);
-    if (Is_Enabled(f.CheckBox_CFG_PI_Enrich_Press_On))
-        CFG_Enable_Enrich_Press(c.CFG_PI_Extra_ON);
+    // The pressure-drop enrichment is a row that fills itself (its drop from the supports while off).
 }
 
 void Page_7(CFG_Page_Controls &f, const Config_Class &c)

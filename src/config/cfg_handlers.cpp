@@ -279,7 +279,6 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_PI_PairGas, f.CheckBox_CFG_PI_PairGas_On},
         {f.Label_CFG_PI_Filter, f.CheckBox_CFG_PI_Filter_On},
         {f.Label_CFG_PI_Enrich_Power, f.CheckBox_CFG_PI_Enrich_Power_On},
-        {f.Label_CFG_PI_Enrich_Press, f.CheckBox_CFG_PI_Enrich_Press_On},
         {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
         {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
     };
@@ -352,11 +351,10 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_PI_Inj_Mono, {f.RadioButton_CFG_PI_Inj_Mono});
     Over_Label(f.Label_CFG_PI_PairGas, {f.CheckBox_CFG_PI_PairGas_On});
     Over_Label(f.Label_CFG_PI_Filter, {f.CheckBox_CFG_PI_Filter_On});
-    Over_Label(f.Label_CFG_PI_Filter_Fac, {f.EditFloat_CFG_PI_Filter_Fac});
     Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});
     Over_Label(f.Label_CFG_PI_Enrich_Power_Time, {f.EditFloat_CFG_PI_Enrich_Power_Time});
-    Over_Label(f.Label_CFG_PI_Enrich_Press, {f.CheckBox_CFG_PI_Enrich_Press_On, f.EditFloat_CFG_PI_Enrich_Press_Drop});
+    Over_Label(f.Label_CFG_PI_Enrich_Press, {f.EditFloat_CFG_PI_Enrich_Press_Drop});
     Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
     Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
     Over_Label(f.Label_CFG_GI_ImpStart, {f.EditFloat_CFG_GI_ImpStart});

@@ -1183,6 +1183,41 @@ void CFG_GPG_Table_Follow_Parameter(bool on)
             e->setEnabled(on);
 }
 
+// Greyed with the filter's parameter only while it is enabled (once greyed it stays so until its
+// box enables it again).
+void EditFloat_CFG_PI_Filter_FacFollow(bool on)
+{
+    if (TSpinEditFloat *e = CFG_Pages() ? CFG_Pages()->EditFloat_CFG_PI_Filter_Fac : nullptr)
+        e->setEnabled(e->isEnabled() ? on : false);
+}
+
+// The box with its field; its drop shows the field while on, else nine tenths of the pressure
+// support, and is usable with the box.
+void CheckBox_CFG_PI_Enrich_Press_OnFill()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    const Config_Class &c = Config_Object;
+    Tick(f.CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON);
+    if (f.EditFloat_CFG_PI_Enrich_Press_Drop)
+        f.EditFloat_CFG_PI_Enrich_Press_Drop->Set_Position(c.CFG_PI_Extra_ON ? c.Enrichment_Petrol_RPM
+                                                                             : c.Supp_DiffPress - c.Supp_DiffPress / 10);
+    if (Enabled(f.CheckBox_CFG_PI_Enrich_Press_On))
+        CFG_Enable_Enrich_Press(c.CFG_PI_Extra_ON);
+}
+
+// The box is painted as away from its default while ticked; its drop against its default while the
+// box is ticked.
+void CheckBox_CFG_PI_Enrich_Press_OnPaint()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    const bool ticked = Ticked(f.CheckBox_CFG_PI_Enrich_Press_On);
+    CFG_Paint_Box(f.CheckBox_CFG_PI_Enrich_Press_On, !ticked);
+    if (ticked)
+        CFG_Paint_Edit(f.EditFloat_CFG_PI_Enrich_Press_Drop, Config_Object.Enrichment_Petrol_RPM == CFG_PI_Extra_Vacuum_Default);
+    else
+        CFG_Paint_Window(f.EditFloat_CFG_PI_Enrich_Press_Drop);
+}
+
 void CFG_PI_ML_Factor_Follow()
 {
     CFG_Page_Controls &f = *CFG_Pages();

@@ -36,8 +36,13 @@ void CheckBox_CFG_GPG_PIFill();
 // The switching table's edits greyed with parameter 34 while the table's box is ticked.
 void CFG_GPG_Table_Follow_Parameter(bool on);
 
+// The filter factor's greying with the filter's parameter.
+void EditFloat_CFG_PI_Filter_FacFollow(bool on);
+void CheckBox_CFG_PI_Enrich_Press_OnFill();
+
 // The highlight of the rows whose painting is their own (CFG_Defaults_Highlight runs them).
 void CheckBox_CFG_PI_Mazda_OnPaint();
 void CheckBox_CFG_PI_Lanos_OnPaint();
 void EditFloat_CFG_PI_ML_FacPaint();
 void EditFloat_CFG_EmerGasNumPGPaint();
+void CheckBox_CFG_PI_Enrich_Press_OnPaint();

@@ -231,16 +231,10 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle == D::GP_RPM_Petrol_Idle);
     else
         Painter::Window(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
-    if (On(f.CheckBox_CFG_PI_Filter_On)) {
+    if (On(f.CheckBox_CFG_PI_Filter_On))
         p.Box(f.CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON == D::Petrol_Filter_ON);
-    } else {
-        Painter::Face(f.CheckBox_CFG_PI_Filter_On);
-        Painter::Window(f.EditFloat_CFG_PI_Filter_Fac);
-    }
-    if (On(f.CheckBox_CFG_PI_Filter_On) && Ticked(f.CheckBox_CFG_PI_Filter_On))
-        p.Edit(f.EditFloat_CFG_PI_Filter_Fac, c.Petrol_Filter_Factor == D::Petrol_Filter_Factor);
     else
-        Painter::Window(f.EditFloat_CFG_PI_Filter_Fac);
+        Painter::Face(f.CheckBox_CFG_PI_Filter_On);
     if (On(f.CheckBox_CFG_PI_Enrich_Power_On)) {
         p.Box(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON == D::Enrichment_Petrol_ON);
     } else {
@@ -268,9 +262,4 @@ void CFG_Defaults_Highlight()
 
     F1_Apply_Conditions();
 
-    p.Box(f.CheckBox_CFG_PI_Enrich_Press_On, !Ticked(f.CheckBox_CFG_PI_Enrich_Press_On));
-    if (Ticked(f.CheckBox_CFG_PI_Enrich_Press_On))
-        p.Edit(f.EditFloat_CFG_PI_Enrich_Press_Drop, c.Enrichment_Petrol_RPM == CFG_PI_Extra_Vacuum_Default);
-    else
-        Painter::Window(f.EditFloat_CFG_PI_Enrich_Press_Drop);
 }

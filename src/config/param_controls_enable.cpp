@@ -117,7 +117,7 @@ void Param_Controls_Enable(int id, bool on)
     case 86: Plain_Named({"TrackBar_CFG_GLS_Pos3"}, on); break;
     case 87: Plain_Named({"TrackBar_CFG_GLS_Pos4"}, on); break;
     case 88: Plain_Named({"TrackBar_CFG_GLS_Pos5"}, on); break;
-    case 89: Follows(f.EditFloat_CFG_PI_Filter_Fac, f.EditFloat_CFG_PI_Filter_Fac, on); break;
+    case 89: EditFloat_CFG_PI_Filter_FacFollow(on); break;
     case 90: Plain({f.EditFloat_CFG_Map_PressAdj}, on); break;
     case 91: Plain({f.EditFloat_CFG_Map_TVapRec}, on); break;
     case 92:
