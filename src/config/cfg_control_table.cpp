@@ -271,6 +271,10 @@ std::vector<CFG_Control_Row> Build_Rows()
         Filled_By(Hinted(Edit(CONTROL(EditFloat_CFG_PI_Filter), 6, FIELD(Petrol_Filter), 89, 100, 2500, 100, 3,
                               CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint", false)),
                   EditFloat_CFG_PI_FilterFill),
+        Own_Handler(Enabled_By(Highlighted(Hinted(Box(CONTROL(CheckBox_CFG_PI_Filter_On), 6, FIELD(Petrol_Filter_ON), 92, false,
+                                                      CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint")),
+                                           H::While_Enabled, D::Petrol_Filter_ON),
+                               E::Petrol_Filter)),
         Own_Handler(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_PI_Filter_Fac), 6, FIELD(Petrol_Filter_Factor), 167, 0, 199,
                                              1, 2, CAPTION(Label_CFG_PI_Filter_Fac), nullptr, true),
                                         &P::CheckBox_CFG_PI_Filter_On, D::Petrol_Filter_Factor),
@@ -467,6 +471,23 @@ void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions)
             for (QWidget *w : {CFG_Row_Widget(row), captions ? static_cast<QWidget *>(CFG_Row_Caption(row)) : nullptr})
                 if (w)
                     w->setEnabled(on);
+}
+
+void CFG_Rows_Untick(CFG_Enabling enabling)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Enabled_By == enabling)
+            if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)))
+                box->setChecked(false);
+}
+
+bool CFG_Rows_Ticked(CFG_Enabling enabling)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Enabled_By == enabling)
+            if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)); box && box->isChecked())
+                return true;
+    return false;
 }
 
 void CFG_Rows_Clear_Greyed(CFG_Enabling enabling)

@@ -52,6 +52,7 @@ enum class CFG_Enabling : std::uint8_t {
     GPG_Cut_Off,      // the cut-off time: greyed while its box is off (CFG_Enable_GPG_CutOff; the caption stays)
     Rich_Count,       // the acceleration cycles: greyed while the correction is off (CFG_Enable_Rich_Count)
     Temp_Break,       // the vaporiser-temperature break: its firmware and the sensors (CFG_Enable_TempVapBreak)
+    Petrol_Filter,         // the petrol filter: sequential injection only, unticked when greyed (CFG_Enable_Petrol_Filter)
     Petrol_Filter_Factor,  // the filter's factor: greyed while the filter is off (CFG_Enable_Petrol_Filter_Factor)
     Enrich_Press_Flag,     // the enrichment by pressure drop: its firmware (CFG_Enable_Enrich_Press_Flag)
     Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
@@ -127,6 +128,10 @@ void CFG_Rows_Enable_With_Parameter(int id, bool on);
 
 // Sets the Enabled state of the rows enabled by enabling, with their captions unless captions is false.
 void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions = true);
+
+// Unticks the boxes of the rows enabled by enabling (their handlers run); whether one of them is ticked.
+void CFG_Rows_Untick(CFG_Enabling enabling);
+bool CFG_Rows_Ticked(CFG_Enabling enabling);
 
 // The boxes of the rows enabled by enabling whose caption ends greyed: unticked (their handlers run)
 // and their fields cleared.

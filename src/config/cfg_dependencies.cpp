@@ -164,11 +164,10 @@ void CFG_Enable_Petrol_Filter(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
     if (!a)
-        CFG_Untick(f.CheckBox_CFG_PI_Filter_On);
-    CFG_Enable_List({f.CheckBox_CFG_PI_Filter_On, f.Label_CFG_PI_Filter}, a);
-    CFG_Enable_Petrol_Filter_Factor(f.CheckBox_CFG_PI_Filter_On && f.CheckBox_CFG_PI_Filter_On->isChecked());
+        CFG_Rows_Untick(CFG_Enabling::Petrol_Filter);
+    CFG_Rows_Enable(CFG_Enabling::Petrol_Filter, a);
+    CFG_Enable_Petrol_Filter_Factor(CFG_Rows_Ticked(CFG_Enabling::Petrol_Filter));
 }
 
 void CFG_Enable_Petrol_Filter_Factor(bool a)

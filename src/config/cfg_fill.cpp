@@ -158,13 +158,11 @@ void Filter_And_Pair(CFG_Page_Controls &f, Config_Class &c)
         CFG_Enable_Petrol_Filter(Sequential());
         filter_shown = Is_Enabled(f.Label_CFG_PI_Filter);
     }
-    if (filter_shown) {
-        Tick(f.CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON);
+    // The box itself is a row of the page.
+    if (filter_shown)
         CFG_Enable_Petrol_Filter_Factor(c.Petrol_Filter_ON);
-    } else {
+    else
         c.Petrol_Filter_ON = false;
-        Tick(f.CheckBox_CFG_PI_Filter_On, false);
-    }
     bool pair_shown = false;
     if (Is_Enabled(f.Label_CFG_PI_PairGas)) {
         CFG_Enable_Pair_Gas(c.NoSequentInject && !c.MonoInject);

@@ -277,7 +277,6 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_GI_Corr, f.CheckBox_CFG_GI_Corr_On},
         {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
         {f.Label_CFG_PI_PairGas, f.CheckBox_CFG_PI_PairGas_On},
-        {f.Label_CFG_PI_Filter, f.CheckBox_CFG_PI_Filter_On},
         {f.Label_CFG_PI_Enrich_Power, f.CheckBox_CFG_PI_Enrich_Power_On},
         {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
         {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
@@ -350,7 +349,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_PI_Inj_Group, {f.RadioButton_CFG_PI_Inj_Group});
     Over_Label(f.Label_CFG_PI_Inj_Mono, {f.RadioButton_CFG_PI_Inj_Mono});
     Over_Label(f.Label_CFG_PI_PairGas, {f.CheckBox_CFG_PI_PairGas_On});
-    Over_Label(f.Label_CFG_PI_Filter, {f.CheckBox_CFG_PI_Filter_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});
     Over_Label(f.Label_CFG_PI_Enrich_Power_Time, {f.EditFloat_CFG_PI_Enrich_Power_Time});

@@ -1185,6 +1185,13 @@ void CFG_GPG_Table_Follow_Parameter(bool on)
 
 // Greyed with the filter's parameter only while it is enabled (once greyed it stays so until its
 // box enables it again).
+void CheckBox_CFG_PI_Filter_OnFollow(bool on)
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    if (f && f->CheckBox_CFG_PI_Filter_On)
+        f->CheckBox_CFG_PI_Filter_On->setEnabled(Enabled(f->Label_CFG_PI_Filter) ? on : false);
+}
+
 void EditFloat_CFG_PI_Filter_FacFollow(bool on)
 {
     if (TSpinEditFloat *e = CFG_Pages() ? CFG_Pages()->EditFloat_CFG_PI_Filter_Fac : nullptr)

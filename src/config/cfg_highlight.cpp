@@ -231,10 +231,6 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle == D::GP_RPM_Petrol_Idle);
     else
         Painter::Window(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
-    if (On(f.CheckBox_CFG_PI_Filter_On))
-        p.Box(f.CheckBox_CFG_PI_Filter_On, c.Petrol_Filter_ON == D::Petrol_Filter_ON);
-    else
-        Painter::Face(f.CheckBox_CFG_PI_Filter_On);
     if (On(f.CheckBox_CFG_PI_Enrich_Power_On)) {
         p.Box(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON == D::Enrichment_Petrol_ON);
     } else {

@@ -106,7 +106,7 @@ void Param_Controls_Enable(int id, bool on)
                f.CheckBox_CFG_PI_Polar_Neg, f.CheckBox_CFG_PrechOnPG},
               on);
         Follows(f.CheckBox_CFG_PI_PairGas_On, f.Label_CFG_PI_PairGas, on);
-        Follows(f.CheckBox_CFG_PI_Filter_On, f.Label_CFG_PI_Filter, on);
+        CheckBox_CFG_PI_Filter_OnFollow(on);
         break;
     case 84:
         Plain_Named({"TrackBar_CFG_GLS_Pos1", "CheckBox_CFG_GLS_Invert_On", "CheckBox_CFG_GLS_Low_On",

@@ -317,7 +317,6 @@ const Hint_Keys CFG_Hints[] = {
     {"NoSequentInjection_Hint", {"Label_CFG_PI_Inj_Group", "RadioButton_CFG_PI_Inj_Group"}},
     {"MonoInjection_Hint", {"Label_CFG_PI_Inj_Mono", "RadioButton_CFG_PI_Inj_Mono"}},
     {"Petrol_Pass_Hint", {"CheckBox_CFG_PI_PairGas_On", "Label_CFG_PI_PairGas"}},
-    {"Petrol_Filter_Hint", {"CheckBox_CFG_PI_Filter_On", "Label_CFG_PI_Filter"}},
     {"Petrol_Filter_Factor_Hint", {"Label_CFG_PI_Filter_Fac"}},
     {"Button_CFG_PI_Detected_Hint", {"Button_CFG_PI_Detected"}},
     {"MAZDA_ON_Injection_Hint", {"Label_CFG_PI_Mazda"}},

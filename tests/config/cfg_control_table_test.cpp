@@ -531,6 +531,7 @@ TEST_F(CfgControlTable, TheRowsOfAnEnablingFollowItsRoutine)
         {"temperature break", CFG_Enabling::Temp_Break, CFG_Enable_TempVapBreak, true},
         {"map adaptation", CFG_Enabling::Map_Adaptation, CFG_Enable_DIC, true},
         {"filter factor", CFG_Enabling::Petrol_Filter_Factor, CFG_Enable_Petrol_Filter_Factor, true},
+        {"petrol filter", CFG_Enabling::Petrol_Filter, CFG_Enable_Petrol_Filter, true},
         {"pressure-drop enrichment", CFG_Enabling::Enrich_Press_Flag, CFG_Enable_Enrich_Press_Flag, true},
     };
     FW_Ident.FW_DIC_Power_Flag = true;
