@@ -68,7 +68,7 @@ CFG_Control_Row Box(const char *name, QCheckBox *P::*member, int page, const cha
                     const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false};
 }
 
 // A radio button: no range.
@@ -77,7 +77,7 @@ CFG_Control_Row Radio(const char *name, QRadioButton *P::*member, int page, cons
                       const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false};
 }
 
 // A spin edit: its range, step and decimals as the page builds it.
@@ -86,7 +86,7 @@ CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, con
                      const char *caption_name, const char *hint_key, bool highlight_after)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, min, max, step, decimals, caption,
-            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr};
+            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false};
 }
 
 CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
@@ -117,6 +117,13 @@ CFG_Control_Row Governed(CFG_Control_Row row, QCheckBox *P::*box, qint32 default
 CFG_Control_Row Filled_By(CFG_Control_Row row, void (*fill)())
 {
     row.Fill = fill;
+    return row;
+}
+
+// Greyed and unticked on the variant firmware.
+CFG_Control_Row Not_On_Variant(CFG_Control_Row row)
+{
+    row.Variant_Greys = true;
     return row;
 }
 
@@ -308,6 +315,10 @@ std::vector<CFG_Control_Row> Build_Rows()
                                          E::Enrich_Press_Flag),
                               CheckBox_CFG_PI_Enrich_Press_OnFill)),
         // Page 7: map.
+        Own_Handler(Not_On_Variant(Enabled_By(Highlighted(Hinted(Box(CONTROL(CheckBox_CFG_Map_Record_On), 7, FIELD(Save_Map), 82,
+                                                                     false, CAPTION(Label_CFG_Map_Record), "Save_Map_Hint")),
+                                                          H::While_Enabled, D::Save_Map),
+                                              E::Not_Mono))),
         Featured(Box(CONTROL(CheckBox_CFG_Map_Fixed_Petrol_ON), 7, FIELD(CFG_Map_Fixed_Petrol_ON), 86, false,
                      CAPTION(Label_CFG_Map_Fixed_Petrol_ON), "CFG_Map_Fixed_Petrol_ON_Hint"),
                  F::Pair, Level_79_Not_Variant),
@@ -488,6 +499,23 @@ bool CFG_Rows_Ticked(CFG_Enabling enabling)
             if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)); box && box->isChecked())
                 return true;
     return false;
+}
+
+void CFG_Rows_Enable_Variant(bool on)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Variant_Greys)
+            for (QWidget *w : {CFG_Row_Widget(row), static_cast<QWidget *>(CFG_Row_Caption(row))})
+                if (w)
+                    w->setEnabled(on);
+}
+
+void CFG_Rows_Untick_Variant()
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Variant_Greys)
+            if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)))
+                box->setChecked(false);
 }
 
 void CFG_Rows_Clear_Greyed(CFG_Enabling enabling)

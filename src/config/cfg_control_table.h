@@ -55,6 +55,7 @@ enum class CFG_Enabling : std::uint8_t {
     Petrol_Filter,         // the petrol filter: sequential injection only, unticked when greyed (CFG_Enable_Petrol_Filter)
     Petrol_Filter_Factor,  // the filter's factor: greyed while the filter is off (CFG_Enable_Petrol_Filter_Factor)
     Enrich_Press_Flag,     // the enrichment by pressure drop: its firmware (CFG_Enable_Enrich_Press_Flag)
+    Not_Mono,         // unticked and greyed with mono injection (CFG_Injection_Type_Changed)
     Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
                       // with it on, where the row's Feature says no; filled after the other windows' fills
 };
@@ -100,6 +101,7 @@ struct CFG_Control_Row
                                                // greying with its parameter only while that box is ticked
     void (*Fill)();                        // a fill of its own (nullptr: the field shown as it is)
     QString (*Hint_Text)();                // a hint composed when the pointer comes (nullptr: the caption's)
+    bool Variant_Greys;                    // greyed with its caption, and unticked, on the variant firmware
 };
 
 // Every row, in page order.
@@ -132,6 +134,10 @@ void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions = true);
 // Unticks the boxes of the rows enabled by enabling (their handlers run); whether one of them is ticked.
 void CFG_Rows_Untick(CFG_Enabling enabling);
 bool CFG_Rows_Ticked(CFG_Enabling enabling);
+
+// The rows the variant firmware greys: enabled with their captions by on; their boxes unticked.
+void CFG_Rows_Enable_Variant(bool on);
+void CFG_Rows_Untick_Variant();
 
 // The boxes of the rows enabled by enabling whose caption ends greyed: unticked (their handlers run)
 // and their fields cleared.

@@ -251,7 +251,6 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
 
 void Page_7(CFG_Page_Controls &f, const Config_Class &c)
 {
-    Tick(f.CheckBox_CFG_Map_Record_On, c.Save_Map);
     Show(f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap);
     Show(f.EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From);
     Show(f.EditFloat_CFG_Map_RPM_To, c.SaveMap_RPM_To);
@@ -414,8 +413,8 @@ void CFG_Injection_Type_Changed()
     CFG_Enable_DIC(not_mono);
     CFG_Enable_List({pg.CheckBox_CFG_DIC_TurnOn, pg.Label_CFG_DIC_TurnOn}, not_mono);
     if (!not_mono)
-        CFG_Untick(pg.CheckBox_CFG_Map_Record_On);
-    CFG_Enable_List({pg.CheckBox_CFG_Map_Record_On, pg.Label_CFG_Map_Record}, not_mono);
+        CFG_Rows_Untick(CFG_Enabling::Not_Mono);
+    CFG_Rows_Enable(CFG_Enabling::Not_Mono, not_mono);
     const std::vector<const CFG_Control_Row *> sequential_rows = Sequential_Rows();
     if (!sequential) {
         for (const CFG_Control_Row *row : sequential_rows)

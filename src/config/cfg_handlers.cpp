@@ -278,7 +278,6 @@ void CFG_Handlers_Connect()
         {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
         {f.Label_CFG_PI_PairGas, f.CheckBox_CFG_PI_PairGas_On},
         {f.Label_CFG_PI_Enrich_Power, f.CheckBox_CFG_PI_Enrich_Power_On},
-        {f.Label_CFG_Map_Record, f.CheckBox_CFG_Map_Record_On},
         {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
     };
     for (const auto &[label, box] : toggles)
@@ -364,7 +363,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_GI_CNG, {f.RadioButton_CFG_GI_CNG});
     Over_Label(f.Label_CFG_GI_Ratio);
     Over_Label(f.Label_CFG_GI_Block);
-    Over_Label(f.Label_CFG_Map_Record, {f.CheckBox_CFG_Map_Record_On});
     Over_Label(f.Label_CFG_Map_TVapRec, {f.EditFloat_CFG_Map_TVapRec});
     Over_Label(f.Label_CFG_Map_RPM_Range);
     Over_Label(f.Label_CFG_Map_RPM_From, {f.EditFloat_CFG_Map_RPM_From});

@@ -1185,6 +1185,13 @@ void CFG_GPG_Table_Follow_Parameter(bool on)
 
 // Greyed with the filter's parameter only while it is enabled (once greyed it stays so until its
 // box enables it again).
+void CheckBox_CFG_Map_Record_OnFollow(bool on)
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    if (f && f->CheckBox_CFG_Map_Record_On && !Config_Object.NoSequentInject && !Config_Object.MonoInject)
+        f->CheckBox_CFG_Map_Record_On->setEnabled(on);
+}
+
 void CheckBox_CFG_PI_Filter_OnFollow(bool on)
 {
     CFG_Page_Controls *f = CFG_Pages();

@@ -38,6 +38,8 @@ void CFG_GPG_Table_Follow_Parameter(bool on);
 
 // The filter factor's greying with the filter's parameter.
 void EditFloat_CFG_PI_Filter_FacFollow(bool on);
+// The map recording box greyed with parameter 82 with sequential injection.
+void CheckBox_CFG_Map_Record_OnFollow(bool on);
 // The filter box greyed with parameter 82 while its caption is enabled (else greyed).
 void CheckBox_CFG_PI_Filter_OnFollow(bool on);
 void CheckBox_CFG_PI_Enrich_Press_OnFill();

@@ -170,10 +170,6 @@ void CFG_Defaults_Highlight()
         p.Box(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter == D::RPM_AutoFilter);
     else
         Painter::Face(f.CheckBox_CFG_AFilterRPM);
-    if (On(f.CheckBox_CFG_Map_Record_On))
-        p.Box(f.CheckBox_CFG_Map_Record_On, c.Save_Map == D::Save_Map);
-    else
-        Painter::Face(f.CheckBox_CFG_Map_Record_On);
     p.Edit(f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap == D::SaveMap_TempVap);
     if (On(f.Label_CFG_Map_RPM_Range)) {
         p.Edit(f.EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From == D::SaveMap_RPM_From);

@@ -1,4 +1,5 @@
 #include "config/cfg_variant.h"
+#include "config/cfg_control_table.h"
 
 #include "config/cfg_dependencies.h"
 #include "config/cfg_fill.h"
@@ -34,13 +35,14 @@ void CFG_Variant_Apply()
                      f.Data_GEN_TIn,
                      pg.Label_CFG_PDiffPG, pg.EditFloat_CFG_PDiffPG, pg.Label_CFG_PDiffLowGP, pg.EditFloat_CFG_PDiffLowGP,
                      pg.CheckBox_CFG_PrechOnPG, pg.Label_CFG_PrechTimePG, pg.EditFloat_CFG_PrechTimePG,
-                     pg.GroupBox_CFG_Map, pg.Label_CFG_Map_Record, pg.CheckBox_CFG_Map_Record_On, pg.Label_CFG_Map_TVapRec,
+                     pg.GroupBox_CFG_Map, pg.Label_CFG_Map_TVapRec,
                      pg.EditFloat_CFG_Map_TVapRec, pg.Label_CFG_Map_RPM_Range, pg.Label_CFG_Map_RPM_From,
                      pg.EditFloat_CFG_Map_RPM_From, pg.Label_CFG_Map_RPM_To, pg.EditFloat_CFG_Map_RPM_To,
                      pg.GroupBox_CFG_Sensor_MAP, pg.Label_CFG_Map_Type, pg.ComboBox_CFG_Map_Type, pg.Label_CFG_Map_PressVap,
                      pg.Edit_CFG_Map_PressVap, pg.Label_CFG_Map_PressCol, pg.Edit_CFG_Map_PressCol, pg.Label_CFG_Map_PressAdj,
                      pg.EditFloat_CFG_Map_PressAdj},
                     on);
+    CFG_Rows_Enable_Variant(on);
     CFG_Enable_Named({"GroupBox_CFG_Fac_ND_TempGas", "EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB",
                       "EditFloat_CFG_Fac_ND_TempGasSupp", "Label_CFG_Fac_ND_TempGasSupp", "CheckBox_CLB_Cartogram",
                       "Label_CLB_Cartogram", "Label_CLB_ClearMAP", "Button_CLB_ClearGasMap", "Button_CLB_ClearPetMap",
@@ -67,7 +69,7 @@ void CFG_Variant_Apply()
         CFG_Untick_Named(name);
     CFG_Untick(pg.CheckBox_CFG_PrechOnPG);
     CFG_Untick(pg.CheckBox_CFG_GI_Season_On);
-    CFG_Untick(pg.CheckBox_CFG_Map_Record_On);
+    CFG_Rows_Untick_Variant();
     CFG_Untick(pg.CheckBox_CFG_DIC_TurnOn);
 }
 

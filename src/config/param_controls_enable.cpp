@@ -99,8 +99,7 @@ void Param_Controls_Enable(int id, bool on)
         break;
     case 79: Plain({f.ComboBox_CFG_LS_Type}, on); break;
     case 82:
-        if (!Config_Object.NoSequentInject && !Config_Object.MonoInject)
-            Plain({f.CheckBox_CFG_Map_Record_On}, on);
+        CheckBox_CFG_Map_Record_OnFollow(on);
         While_Enabled({f.RadioButton_CFG_PI_Inj_Mono}, f.Label_CFG_PI_Inj_Mono, on);
         Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq, f.CheckBox_CFG_PI_Polar_Pos,
                f.CheckBox_CFG_PI_Polar_Neg, f.CheckBox_CFG_PrechOnPG},

@@ -324,7 +324,6 @@ const Hint_Keys CFG_Hints[] = {
     {"Enrichment_Petrol_Hint", {"Label_CFG_PI_Enrich_Power"}},
     {"Enrichment_Petrol_RPM_Hint", {"Label_CFG_PI_Enrich_Power_RPM"}},
     {"Enrichment_Petrol_mls_Hint", {"Label_CFG_PI_Enrich_Power_Time"}},
-    {"Save_Map_Hint", {"CheckBox_CFG_Map_Record_On", "Label_CFG_Map_Record"}},
     {"SaveMap_TempVap_Hint", {"Label_CFG_Map_TVapRec", "EditFloat_CFG_Map_TVapRec"}},
     {"SaveMap_RPM_Hint", {"Label_CFG_Map_RPM_Range"}},
     {"SaveMap_RPM_From_Hint", {"Label_CFG_Map_RPM_From"}},
