@@ -9,6 +9,7 @@
 #include "config/cfg_handlers.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_variant.h"
 #include "config/config_types.h"
 
 #include "core/globals.h"
@@ -570,6 +571,54 @@ TEST_F(CfgControlTable, TheRowsOfAnEnablingFollowItsRoutine)
     Config_Object.Program_Date = QStringLiteral("2016.11.20");
     CFG_Enable_DIC(true);
     EXPECT_TRUE(CFG_Row_Widget(*vacuum)->isEnabled());
+}
+
+// The variant firmware greys and unticks the rows it marks; mono injection those that need the
+// map (their fields cleared through their handlers).
+TEST_F(CfgControlTable, TheVariantAndMonoInjectionGreyAndUntickTheirRows)
+{
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    int rows = 0;
+    for (const bool variant : {true, false}) {
+        for (const CFG_Control_Row &row : CFG_Control_Table())
+            if (row.Variant_Greys)
+                qobject_cast<QCheckBox *>(CFG_Row_Widget(row))->setChecked(true);
+        FW_Ident.FW_Variant_Flag = variant;
+        CFG_Variant_Apply();
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            if (!row.Variant_Greys)
+                continue;
+            SCOPED_TRACE(std::string(row.Name) + (variant ? " variant" : " other firmware"));
+            ++rows;
+            EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), !variant);
+            EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), !variant);
+            EXPECT_EQ(CFG_Row_Control_Value(row), variant ? 0 : 1);
+        }
+    }
+    EXPECT_GT(rows, 0);
+    FW_Ident.FW_Variant_Flag = false;
+    rows = 0;
+    for (QRadioButton *kind : {CFG_Pages()->RadioButton_CFG_PI_Inj_Mono, CFG_Pages()->RadioButton_CFG_PI_Inj_Seq}) {
+        const bool mono = kind == CFG_Pages()->RadioButton_CFG_PI_Inj_Mono;
+        for (const CFG_Control_Row &row : CFG_Control_Table())
+            if (row.Enabled_By == CFG_Enabling::Not_Mono) {
+                CFG_Row_Widget(row)->setEnabled(true);
+                qobject_cast<QCheckBox *>(CFG_Row_Widget(row))->setChecked(true);
+            }
+        kind->setChecked(true);
+        CFG_Injection_Type_Changed();
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            if (row.Enabled_By != CFG_Enabling::Not_Mono)
+                continue;
+            SCOPED_TRACE(std::string(row.Name) + (mono ? " mono" : " sequential"));
+            ++rows;
+            EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), !mono);
+            EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), !mono);
+            EXPECT_EQ(CFG_Row_Value(row), mono ? 0 : 1);
+        }
+    }
+    EXPECT_GT(rows, 0);
 }
 
 } // namespace
