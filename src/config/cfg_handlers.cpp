@@ -351,7 +351,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});
     Over_Label(f.Label_CFG_PI_Enrich_Power_Time, {f.EditFloat_CFG_PI_Enrich_Power_Time});
-    Over_Label(f.Label_CFG_PI_Enrich_Press, {f.EditFloat_CFG_PI_Enrich_Press_Drop});
     Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
     Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
     Over_Label(f.Label_CFG_GI_ImpStart, {f.EditFloat_CFG_GI_ImpStart});

@@ -1314,6 +1314,7 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Button(f.Button_CFG_EmerGasCntClearPG, Button_CFG_EmerGasCntClearPGClick);
     CFG_Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
     CFG_Over_Own_Hint(f.Button_CFG_EmerGasCntClearPG);
+    CFG_Over_Label(f.Label_CFG_PI_Enrich_Press, {f.EditFloat_CFG_PI_Enrich_Press_Drop});
     Box(f.CheckBox_CFG_TempVapBreakOnPG, CheckBox_CFG_TempVapBreakOnPGClick);
     Combo(f.ComboBox_CFG_YWfuncPG, ComboBox_CFG_YWfuncPGChange);
     // Page 3.
