@@ -68,7 +68,7 @@ CFG_Control_Row Box(const char *name, QCheckBox *P::*member, int page, const cha
                     const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
 }
 
 // A radio button: no range.
@@ -77,7 +77,7 @@ CFG_Control_Row Radio(const char *name, QRadioButton *P::*member, int page, cons
                       const char *hint_key)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false};
+            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
 }
 
 // A spin edit: its range, step and decimals as the page builds it.
@@ -86,7 +86,7 @@ CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, con
                      const char *caption_name, const char *hint_key, bool highlight_after)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, min, max, step, decimals, caption,
-            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false};
+            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
 }
 
 CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
@@ -117,6 +117,14 @@ CFG_Control_Row Governed(CFG_Control_Row row, QCheckBox *P::*box, qint32 default
 CFG_Control_Row Filled_By(CFG_Control_Row row, void (*fill)())
 {
     row.Fill = fill;
+    return row;
+}
+
+// One box of a pair sharing a caption that does not toggle them: inverted shows the flag's opposite.
+CFG_Control_Row Paired(CFG_Control_Row row, bool inverted)
+{
+    row.Inverted = inverted;
+    row.Caption_Passive = true;
     return row;
 }
 
@@ -278,6 +286,12 @@ std::vector<CFG_Control_Row> Build_Rows()
         Filled_By(Hinted(Edit(CONTROL(EditFloat_CFG_PI_Filter), 6, FIELD(Petrol_Filter), 89, 100, 2500, 100, 3,
                               CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint", false)),
                   EditFloat_CFG_PI_FilterFill),
+        Own_Handler(Greyed(Paired(Hinted(Box(CONTROL(CheckBox_CFG_PI_Polar_Pos), 6, FIELD(Polarity_Pulse), 82, false,
+                                             CAPTION(Label_CFG_PI_Polarity), "Polarity_Pulse_Hint")),
+                                  false))),
+        Own_Handler(Greyed(Paired(Hinted(Box(CONTROL(CheckBox_CFG_PI_Polar_Neg), 6, FIELD(Polarity_Pulse), 82, false,
+                                             CAPTION(Label_CFG_PI_Polarity), "Polarity_Pulse_Hint")),
+                                  true))),
         Own_Handler(Enabled_By(Highlighted(Hinted(Box(CONTROL(CheckBox_CFG_PI_Filter_On), 6, FIELD(Petrol_Filter_ON), 92, false,
                                                       CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint")),
                                            H::While_Enabled, D::Petrol_Filter_ON),
@@ -396,11 +410,15 @@ QLabel *CFG_Row_Caption(const CFG_Control_Row &row)
 
 qint32 CFG_Row_Value(const CFG_Control_Row &row)
 {
-    return std::visit([](auto field) -> qint32 { return static_cast<qint32>(Config_Object.*field); }, row.Field_Member);
+    const qint32 value =
+        std::visit([](auto field) -> qint32 { return static_cast<qint32>(Config_Object.*field); }, row.Field_Member);
+    return row.Inverted ? (value ? 0 : 1) : value;
 }
 
 void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value)
 {
+    if (row.Inverted)
+        value = value ? 0 : 1;
     std::visit(
         [value](auto field) {
             using T = std::remove_reference_t<decltype(Config_Object.*field)>;

@@ -102,6 +102,8 @@ struct CFG_Control_Row
     void (*Fill)();                        // a fill of its own (nullptr: the field shown as it is)
     QString (*Hint_Text)();                // a hint composed when the pointer comes (nullptr: the caption's)
     bool Variant_Greys;                    // greyed with its caption, and unticked, on the variant firmware
+    bool Inverted;                         // a box ticked while its flag is off (the other of a pair)
+    bool Caption_Passive;                  // a click on its caption leaves it alone (a caption shared by a pair)
 };
 
 // Every row, in page order.
@@ -112,7 +114,8 @@ const CFG_Control_Row *CFG_Control_Row_Find(const char *name);
 // The row's control and caption on the pages (nullptr when the pages are not built).
 QWidget *CFG_Row_Widget(const CFG_Control_Row &row);
 QLabel *CFG_Row_Caption(const CFG_Control_Row &row);
-// The row's field of Config_Object, as a number (a flag is 0 or 1), and its setter.
+// The row's field of Config_Object, as a number (a flag is 0 or 1; an inverted row's is the flag's
+// opposite, as its box shows it), and its setter.
 qint32 CFG_Row_Value(const CFG_Control_Row &row);
 void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value);
 // The value the row's control shows: a box's tick, an edit's clamped position.

@@ -233,8 +233,6 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
     Tick(f.RadioButton_CFG_PI_Inj_Group, c.NoSequentInject && !c.MonoInject);
     Tick(f.RadioButton_CFG_PI_Inj_Mono, c.MonoInject);
     Tick(f.RadioButton_CFG_PI_Inj_Seq, !c.NoSequentInject && !c.MonoInject);
-    Tick(f.CheckBox_CFG_PI_Polar_Pos, c.Polarity_Pulse);
-    Tick(f.CheckBox_CFG_PI_Polar_Neg, !c.Polarity_Pulse);
     if (c.Polarity_Pulse)
         PI_Polarity_Pulse_Pos_Draw();
     else

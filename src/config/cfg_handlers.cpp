@@ -213,6 +213,12 @@ void CFG_Over_Label(QLabel *label, std::initializer_list<QWidget *> controls)
         Over_Label(label, controls);
 }
 
+void CFG_On_Click(QWidget *w, std::function<void()> f)
+{
+    if (pointer_filter)
+        On_Click(w, std::move(f));
+}
+
 void CFG_Over_Own_Hint(QWidget *w)
 {
     if (pointer_filter && w)
@@ -287,8 +293,10 @@ void CFG_Handlers_Connect()
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
         QLabel *caption = CFG_Row_Caption(row);
         QWidget *control = CFG_Row_Widget(row);
-        Caption_Toggles(caption, qobject_cast<QCheckBox *>(control));
-        Caption_Ticks(caption, qobject_cast<QRadioButton *>(control));
+        if (!row.Caption_Passive) {
+            Caption_Toggles(caption, qobject_cast<QCheckBox *>(control));
+            Caption_Ticks(caption, qobject_cast<QRadioButton *>(control));
+        }
         Over_Label(caption, {control});
         if (row.Hint_Text)
             for (QWidget *w : {static_cast<QWidget *>(caption), control})
@@ -307,13 +315,6 @@ void CFG_Handlers_Connect()
     Caption_Focuses(f.Label_CFG_PI_Inj_Seq, f.RadioButton_CFG_PI_Inj_Seq);
     Caption_Focuses(f.Label_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Group);
     Caption_Focuses(f.Label_CFG_PI_Inj_Mono, f.RadioButton_CFG_PI_Inj_Mono);
-    // The polarity pictures tick a box.
-    if (f.CheckBox_CFG_PI_Polar_Pos && f.CheckBox_CFG_PI_Polar_Neg) {
-        QCheckBox *pos = f.CheckBox_CFG_PI_Polar_Pos, *neg = f.CheckBox_CFG_PI_Polar_Neg;
-        On_Click(f.Image_CFG_PI_Polarity, [pos, neg] { (pos->isChecked() ? neg : pos)->setChecked(true); });
-        On_Click(f.Image_CFG_PI_Polar_Pos, [pos] { pos->setChecked(true); });
-        On_Click(f.Image_CFG_PI_Polar_Neg, [neg] { neg->setChecked(true); });
-    }
 
     // Mouse over a label or its control: that label's hint.
     Over_Label(f.Label_CFG_TVapPG, {f.EditFloat_CFG_TVapPG});
@@ -343,7 +344,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_AFilterRPM, {f.CheckBox_CFG_AFilterRPM});
     Over_Label(f.Label_CFG_FilterRPM, {f.EditFloat_CFG_FilterRPM});
     Over_Label(f.Label_CFG_DividerRPM);
-    Over_Label(f.Label_CFG_PI_Polarity, {f.CheckBox_CFG_PI_Polar_Pos, f.CheckBox_CFG_PI_Polar_Neg});
     Over_Label(f.Label_CFG_PI_Inj_Seq, {f.RadioButton_CFG_PI_Inj_Seq});
     Over_Label(f.Label_CFG_PI_Inj_Group, {f.RadioButton_CFG_PI_Inj_Group});
     Over_Label(f.Label_CFG_PI_Inj_Mono, {f.RadioButton_CFG_PI_Inj_Mono});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 // The change handlers of the configuration pages 1..8 and of the page frame's transmit and
 // receive buttons, the caption-label clicks and the mouse-over hints. Each handler runs on the
@@ -38,6 +39,8 @@ QString CFG_Source_RPM_Hint();      // the source name, ". ", "CFG_RPM_Engine_Of
 // The pointer over the label or one of its controls shows the label's hint (while the handlers are
 // connected: for the rows that connect their own).
 void CFG_Over_Label(QLabel *label, std::initializer_list<QWidget *> controls);
+// A click on the widget (while it is enabled) runs f (while the handlers are connected).
+void CFG_On_Click(QWidget *w, std::function<void()> f);
 // The pointer over the control shows its own tooltip.
 void CFG_Over_Own_Hint(QWidget *w);
 void CFG_Hint_Mark(QLabel *label);                     // step 7 alone: the label's hint

@@ -1314,6 +1314,13 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Button(f.Button_CFG_EmerGasCntClearPG, Button_CFG_EmerGasCntClearPGClick);
     CFG_Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
     CFG_Over_Own_Hint(f.Button_CFG_EmerGasCntClearPG);
+    // The polarity pictures tick a box.
+    if (f.CheckBox_CFG_PI_Polar_Pos && f.CheckBox_CFG_PI_Polar_Neg) {
+        QCheckBox *pos = f.CheckBox_CFG_PI_Polar_Pos, *neg = f.CheckBox_CFG_PI_Polar_Neg;
+        CFG_On_Click(f.Image_CFG_PI_Polarity, [pos, neg] { (pos->isChecked() ? neg : pos)->setChecked(true); });
+        CFG_On_Click(f.Image_CFG_PI_Polar_Pos, [pos] { pos->setChecked(true); });
+        CFG_On_Click(f.Image_CFG_PI_Polar_Neg, [neg] { neg->setChecked(true); });
+    }
     CFG_Over_Label(f.Label_CFG_PI_Enrich_Press, {f.EditFloat_CFG_PI_Enrich_Press_Drop});
     Box(f.CheckBox_CFG_TempVapBreakOnPG, CheckBox_CFG_TempVapBreakOnPGClick);
     Combo(f.ComboBox_CFG_YWfuncPG, ComboBox_CFG_YWfuncPGChange);

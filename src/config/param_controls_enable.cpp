@@ -101,9 +101,7 @@ void Param_Controls_Enable(int id, bool on)
     case 82:
         CheckBox_CFG_Map_Record_OnFollow(on);
         While_Enabled({f.RadioButton_CFG_PI_Inj_Mono}, f.Label_CFG_PI_Inj_Mono, on);
-        Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq, f.CheckBox_CFG_PI_Polar_Pos,
-               f.CheckBox_CFG_PI_Polar_Neg, f.CheckBox_CFG_PrechOnPG},
-              on);
+        Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq, f.CheckBox_CFG_PrechOnPG}, on);
         Follows(f.CheckBox_CFG_PI_PairGas_On, f.Label_CFG_PI_PairGas, on);
         CheckBox_CFG_PI_Filter_OnFollow(on);
         break;

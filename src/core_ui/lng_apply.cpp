@@ -312,7 +312,7 @@ const Hint_Keys CFG_Hints[] = {
     {"RPM_Prescaler_Hint", {"Label_CFG_DividerRPM", "ComboBox_CFG_DividerRPM"}},
     {"RPM_set_Hint", {"Button_CFG_DiagnosticsRPM"}},
     {"RPM_Scaler_V_Hint", {"Button_CFG_DividerRPM"}},
-    {"Polarity_Pulse_Hint", {"Label_CFG_PI_Polarity", "Image_CFG_PI_Polar_Pos", "Image_CFG_PI_Polar_Neg", "CheckBox_CFG_PI_Polar_Pos", "CheckBox_CFG_PI_Polar_Neg", "Image_CFG_PI_Polarity"}},
+    {"Polarity_Pulse_Hint", {"Label_CFG_PI_Polarity", "Image_CFG_PI_Polar_Pos", "Image_CFG_PI_Polar_Neg", "Image_CFG_PI_Polarity"}},
     {"SequentInjection_Hint", {"Label_CFG_PI_Inj_Seq", "RadioButton_CFG_PI_Inj_Seq"}},
     {"NoSequentInjection_Hint", {"Label_CFG_PI_Inj_Group", "RadioButton_CFG_PI_Inj_Group"}},
     {"MonoInjection_Hint", {"Label_CFG_PI_Inj_Mono", "RadioButton_CFG_PI_Inj_Mono"}},

@@ -441,7 +441,10 @@ TEST_F(CfgControlTable, ThePointerOverAControlShowsItsCaptionsHintAndABoxsCaptio
         if (auto *box = qobject_cast<QCheckBox *>(control)) {
             const bool before = box->isChecked();
             QCoreApplication::sendEvent(caption, &press);
-            EXPECT_NE(box->isChecked(), before) << "a box's caption toggles it";
+            if (row.Caption_Passive)
+                EXPECT_EQ(box->isChecked(), before) << "a caption shared by a pair leaves the boxes alone";
+            else
+                EXPECT_NE(box->isChecked(), before) << "a box's caption toggles it";
         } else if (auto *radio = qobject_cast<QRadioButton *>(control)) {
             {
                 const QSignalBlocker quiet(radio);
