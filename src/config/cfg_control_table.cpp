@@ -128,6 +128,13 @@ CFG_Control_Row Paired(CFG_Control_Row row, bool inverted)
     return row;
 }
 
+// A click on its caption leaves it alone (its handler connects what the caption does).
+CFG_Control_Row Passive_Caption(CFG_Control_Row row)
+{
+    row.Caption_Passive = true;
+    return row;
+}
+
 // Greyed and unticked on the variant firmware.
 CFG_Control_Row Not_On_Variant(CFG_Control_Row row)
 {
@@ -286,6 +293,9 @@ std::vector<CFG_Control_Row> Build_Rows()
         Filled_By(Hinted(Edit(CONTROL(EditFloat_CFG_PI_Filter), 6, FIELD(Petrol_Filter), 89, 100, 2500, 100, 3,
                               CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint", false)),
                   EditFloat_CFG_PI_FilterFill),
+        Own_Handler(Passive_Caption(Featured(Hinted(Radio(CONTROL(RadioButton_CFG_PI_Inj_Mono), 6, FIELD(MonoInject), 82, false,
+                                                          CAPTION(Label_CFG_PI_Inj_Mono), "MonoInjection_Hint")),
+                                             F::Enable, Big_Family))),
         Own_Handler(Greyed(Paired(Hinted(Box(CONTROL(CheckBox_CFG_PI_Polar_Pos), 6, FIELD(Polarity_Pulse), 82, false,
                                              CAPTION(Label_CFG_PI_Polarity), "Polarity_Pulse_Hint")),
                                   false))),

@@ -71,8 +71,7 @@ void CFG_Features_Apply()
     const int version = FW_Ident.FW_Version_Number;
     const int model = FW_Ident.FW_Model_Index;
 
-    // Identification: mono injection only for the big family; the cylinder range of the family.
-    CFG_Enable_List({f.RadioButton_CFG_PI_Inj_Mono, f.Label_CFG_PI_Inj_Mono}, big);
+    // Identification: the cylinder range of the family (mono injection, a row, only for the big family).
     if (TSpinEditFloat *cylinders = f.EditFloat_CFG_GI_Number) {
         cylinders->MinValue = FW_Ident.FW_Cylinders_Min;
         cylinders->MaxValue = FW_Ident.FW_Cylinders_Max;

@@ -231,7 +231,6 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
 {
     // Rule 4: injection kind and polarity.
     Tick(f.RadioButton_CFG_PI_Inj_Group, c.NoSequentInject && !c.MonoInject);
-    Tick(f.RadioButton_CFG_PI_Inj_Mono, c.MonoInject);
     Tick(f.RadioButton_CFG_PI_Inj_Seq, !c.NoSequentInject && !c.MonoInject);
     if (c.Polarity_Pulse)
         PI_Polarity_Pulse_Pos_Draw();
@@ -393,7 +392,7 @@ void CFG_Injection_Type_Changed()
     CFG_Page_Controls &pg = *CFG_Pages();
     Config_Class &c = Config_Object;
     const bool group = Is_Ticked(pg.RadioButton_CFG_PI_Inj_Group);
-    const bool mono = Is_Ticked(pg.RadioButton_CFG_PI_Inj_Mono);
+    const bool mono = CFG_Injection_Mono_Ticked();
     const bool sequential = Is_Ticked(pg.RadioButton_CFG_PI_Inj_Seq);
     CFG_Transfer.Gas_Buttons_Pending = true;
     c.NoSequentInject = group;

@@ -314,7 +314,6 @@ void CFG_Handlers_Connect()
     Caption_Ticks(f.Label_CFG_GI_CNG, f.RadioButton_CFG_GI_CNG);
     Caption_Focuses(f.Label_CFG_PI_Inj_Seq, f.RadioButton_CFG_PI_Inj_Seq);
     Caption_Focuses(f.Label_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Group);
-    Caption_Focuses(f.Label_CFG_PI_Inj_Mono, f.RadioButton_CFG_PI_Inj_Mono);
 
     // Mouse over a label or its control: that label's hint.
     Over_Label(f.Label_CFG_TVapPG, {f.EditFloat_CFG_TVapPG});
@@ -346,7 +345,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_DividerRPM);
     Over_Label(f.Label_CFG_PI_Inj_Seq, {f.RadioButton_CFG_PI_Inj_Seq});
     Over_Label(f.Label_CFG_PI_Inj_Group, {f.RadioButton_CFG_PI_Inj_Group});
-    Over_Label(f.Label_CFG_PI_Inj_Mono, {f.RadioButton_CFG_PI_Inj_Mono});
     Over_Label(f.Label_CFG_PI_PairGas, {f.CheckBox_CFG_PI_PairGas_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
     Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});

@@ -1185,6 +1185,18 @@ void CFG_GPG_Table_Follow_Parameter(bool on)
 
 // Greyed with the filter's parameter only while it is enabled (once greyed it stays so until its
 // box enables it again).
+bool CFG_Injection_Mono_Ticked()
+{
+    return CFG_Pages() && Ticked(CFG_Pages()->RadioButton_CFG_PI_Inj_Mono);
+}
+
+void RadioButton_CFG_PI_Inj_MonoFollow(bool on)
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    if (f && f->RadioButton_CFG_PI_Inj_Mono && Enabled(f->Label_CFG_PI_Inj_Mono))
+        f->RadioButton_CFG_PI_Inj_Mono->setEnabled(on);
+}
+
 void CheckBox_CFG_Map_Record_OnFollow(bool on)
 {
     CFG_Page_Controls *f = CFG_Pages();
@@ -1314,6 +1326,9 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Button(f.Button_CFG_EmerGasCntClearPG, Button_CFG_EmerGasCntClearPGClick);
     CFG_Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
     CFG_Over_Own_Hint(f.Button_CFG_EmerGasCntClearPG);
+    // The mono-injection caption gives its button the focus.
+    if (QRadioButton *mono = f.RadioButton_CFG_PI_Inj_Mono)
+        CFG_On_Click(f.Label_CFG_PI_Inj_Mono, [mono] { mono->setFocus(Qt::MouseFocusReason); });
     // The polarity pictures tick a box.
     if (f.CheckBox_CFG_PI_Polar_Pos && f.CheckBox_CFG_PI_Polar_Neg) {
         QCheckBox *pos = f.CheckBox_CFG_PI_Polar_Pos, *neg = f.CheckBox_CFG_PI_Polar_Neg;

@@ -38,6 +38,10 @@ void CFG_GPG_Table_Follow_Parameter(bool on);
 
 // The filter factor's greying with the filter's parameter.
 void EditFloat_CFG_PI_Filter_FacFollow(bool on);
+// Whether mono injection is chosen on the page; its button greyed with parameter 82 while its
+// caption is enabled.
+bool CFG_Injection_Mono_Ticked();
+void RadioButton_CFG_PI_Inj_MonoFollow(bool on);
 // The map recording box greyed with parameter 82 with sequential injection.
 void CheckBox_CFG_Map_Record_OnFollow(bool on);
 // The filter box greyed with parameter 82 while its caption is enabled (else greyed).

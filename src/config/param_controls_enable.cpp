@@ -100,7 +100,7 @@ void Param_Controls_Enable(int id, bool on)
     case 79: Plain({f.ComboBox_CFG_LS_Type}, on); break;
     case 82:
         CheckBox_CFG_Map_Record_OnFollow(on);
-        While_Enabled({f.RadioButton_CFG_PI_Inj_Mono}, f.Label_CFG_PI_Inj_Mono, on);
+        RadioButton_CFG_PI_Inj_MonoFollow(on);
         Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq, f.CheckBox_CFG_PrechOnPG}, on);
         Follows(f.CheckBox_CFG_PI_PairGas_On, f.Label_CFG_PI_PairGas, on);
         CheckBox_CFG_PI_Filter_OnFollow(on);

@@ -315,7 +315,6 @@ const Hint_Keys CFG_Hints[] = {
     {"Polarity_Pulse_Hint", {"Label_CFG_PI_Polarity", "Image_CFG_PI_Polar_Pos", "Image_CFG_PI_Polar_Neg", "Image_CFG_PI_Polarity"}},
     {"SequentInjection_Hint", {"Label_CFG_PI_Inj_Seq", "RadioButton_CFG_PI_Inj_Seq"}},
     {"NoSequentInjection_Hint", {"Label_CFG_PI_Inj_Group", "RadioButton_CFG_PI_Inj_Group"}},
-    {"MonoInjection_Hint", {"Label_CFG_PI_Inj_Mono", "RadioButton_CFG_PI_Inj_Mono"}},
     {"Petrol_Pass_Hint", {"CheckBox_CFG_PI_PairGas_On", "Label_CFG_PI_PairGas"}},
     {"Petrol_Filter_Factor_Hint", {"Label_CFG_PI_Filter_Fac"}},
     {"Button_CFG_PI_Detected_Hint", {"Button_CFG_PI_Detected"}},

@@ -451,8 +451,12 @@ TEST_F(CfgControlTable, ThePointerOverAControlShowsItsCaptionsHintAndABoxsCaptio
                 radio->setChecked(false);
             }
             QCoreApplication::sendEvent(caption, &press);
-            EXPECT_TRUE(radio->isChecked()) << "a radio button's caption ticks it";
-            EXPECT_EQ(CFG_Row_Value(row), 1) << "through its change";
+            if (row.Caption_Passive) {
+                EXPECT_FALSE(radio->isChecked()) << "a passive caption leaves its button alone";
+            } else {
+                EXPECT_TRUE(radio->isChecked()) << "a radio button's caption ticks it";
+                EXPECT_EQ(CFG_Row_Value(row), 1) << "through its change";
+            }
         }
     }
 }
