@@ -42,7 +42,7 @@ protected:
         Saved_Subscribers = Live_Subscribers.Subscribers;
         Live_Subscribers.Add(OSC_Sample_Take); // the decoder's part of a recording
         form = Main_Window_Open();
-        Diagnostics().OSC_Page_Init();
+        OSC_Page_Init();
         ON_CALL(Fake_Link_Window().Reply_Window, OSC_Begin_Down).WillByDefault([this] {
             return form && form->Button_OSC_Begin->isChecked();
         });
