@@ -1,15 +1,9 @@
 #include "core/message_window_interface.h"
 #include "core_ui/form_msg.h"
-#include "support/fake_calibration.h"
-#include "support/fake_diagnostics.h"
 #include "support/test_main.h"
 
 int main(int argc, char **argv)
 {
     // The message window's tests show the real window.
-    return Test_Main(argc, argv, Test_Application::Widgets, [] {
-        Message_Window.Register(&Message_Window_Implementation());
-        Fake_Calibration_Register_Core_UI();
-        Fake_Diagnostics_Register_Core_UI();
-    });
+    return Test_Main(argc, argv, Test_Application::Widgets, [] { Message_Window.Register(&Message_Window_Implementation()); });
 }

@@ -1,7 +1,5 @@
 #include "link_ui/link_window.h"
 #include "link_ui/mock_cfg_page_link.h"
-#include "support/fake_calibration.h"
-#include "support/fake_diagnostics.h"
 #include "support/test_main.h"
 
 ::testing::NiceMock<Mock_CFG_Page_Link> &CFG_Page_Link_Double()
@@ -21,8 +19,6 @@ int main(int argc, char **argv)
     // above it are a double.
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
         Link_Window_Register_All();
-        Fake_Calibration_Register_Link_UI();
-        Fake_Diagnostics_Register_Link_UI();
         ::testing::Mock::AllowLeak(&CFG_Page_Link_Double());
         CFG_Page_Link.Register(&CFG_Page_Link_Double());
     });

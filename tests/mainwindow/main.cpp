@@ -1,6 +1,4 @@
 #include "quiet_menu_shell.h"
-#include "support/fake_calibration.h"
-#include "support/fake_diagnostics.h"
 #include "support/fake_link_window.h"
 #include "support/test_main.h"
 
@@ -8,9 +6,5 @@ int main(int argc, char **argv)
 {
     Quiet_Menu_Shell shell;
     Menu_Shell_Set(&shell);
-    return Test_Main(argc, argv, Test_Application::Widgets, [] {
-        Fake_Link_Forms_Register();
-        Fake_Calibration_Register_Main_Window();
-        Fake_Diagnostics_Register_Main_Window();
-    });
+    return Test_Main(argc, argv, Test_Application::Widgets, Fake_Link_Forms_Register);
 }

@@ -44,6 +44,15 @@ void Fake_Calibration_Register()
     Calibration_Link_Events.Register(&fake.Calibration_Link_Events);
     Calibration_Reply_Views.Register(&fake.Calibration_Reply_Views);
     Calibration_Frame_Inputs.Register(&fake.Calibration_Frame_Inputs);
+    Calibration_Language.Register(&fake.Calibration_Language);
+    Calibration_Fonts.Register(&fake.Calibration_Fonts);
+    Calibration_Layout.Register(&fake.Calibration_Layout);
+    Calibration_Hot_Keys.Register(&fake.Calibration_Hot_Keys);
+    Calibration_Work_Mode.Register(&fake.Calibration_Work_Mode);
+    Calibration_Main_Window.Register(&fake.Calibration_Main_Window);
+    Dashboard_Map.Register(&fake.Dashboard_Map);
+    Calibration_Live_Views.Register(&fake.Calibration_Live_Views);
+    Calibration_Live_Actions.Register(&fake.Calibration_Live_Actions);
 }
 
 void Fake_Calibration_Reset()

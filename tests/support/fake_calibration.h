@@ -7,10 +7,10 @@
 //     ON_CALL(Fake_Calibration().Calibration_Settings, ACB_Type_List_Build).WillByDefault(...);
 //     EXPECT_CALL(Fake_Calibration().Calibration_Settings, ACB_Type_List_Build);
 //
-// Fakes_Register registers the doubles of the interfaces that the core and the link declare (every
-// test binary); a test binary of a library above them also registers those of the libraries up to its
-// own (Fake_Calibration_Register_Core_UI ... _Config). Fakes_Reset checks the expectations and forgets
-// what the tests gave.
+// Fakes_Register registers the doubles of the interfaces that the libraries up to link_ui declare
+// (every test binary); a test binary that links the configuration library also registers those it
+// declares (Fake_Calibration_Register_Config). Fakes_Reset checks the expectations and forgets what
+// the tests gave.
 
 #include "config/calibration_car_file_interface.h"
 #include "core/calibration_interface.h"
@@ -311,43 +311,15 @@ struct Fake_Calibration_Class
 };
 
 Fake_Calibration_Class &Fake_Calibration();
-// Registers the doubles of the interfaces the core and the link declare (every test binary).
+// Registers the doubles of the interfaces the libraries up to link_ui declare (every test binary).
 void Fake_Calibration_Register();
+// Checks and forgets what the tests gave the doubles.
 void Fake_Calibration_Reset();
 
-// Registers the doubles of the interfaces declared up to core_ui (the test binaries of core_ui and above).
-inline void Fake_Calibration_Register_Core_UI()
-{
-    Fake_Calibration_Class &fake = Fake_Calibration();
-    Calibration_Language.Register(&fake.Calibration_Language);
-    Calibration_Fonts.Register(&fake.Calibration_Fonts);
-}
-
-// Registers the doubles of the interfaces declared up to mainwindow (the test binaries of mainwindow and above).
-inline void Fake_Calibration_Register_Main_Window()
-{
-    Fake_Calibration_Register_Core_UI();
-    Fake_Calibration_Class &fake = Fake_Calibration();
-    Calibration_Layout.Register(&fake.Calibration_Layout);
-    Calibration_Hot_Keys.Register(&fake.Calibration_Hot_Keys);
-    Calibration_Work_Mode.Register(&fake.Calibration_Work_Mode);
-    Calibration_Main_Window.Register(&fake.Calibration_Main_Window);
-    Dashboard_Map.Register(&fake.Dashboard_Map);
-}
-
-// Registers the doubles of the interfaces declared up to link_ui (the test binaries of link_ui and above).
-inline void Fake_Calibration_Register_Link_UI()
-{
-    Fake_Calibration_Register_Main_Window();
-    Fake_Calibration_Class &fake = Fake_Calibration();
-    Calibration_Live_Views.Register(&fake.Calibration_Live_Views);
-    Calibration_Live_Actions.Register(&fake.Calibration_Live_Actions);
-}
-
-// Registers the doubles of the interfaces declared up to config (the test binaries of config and above).
+// Registers the doubles of the interfaces the configuration library declares (the test binaries that
+// link it).
 inline void Fake_Calibration_Register_Config()
 {
-    Fake_Calibration_Register_Link_UI();
     Fake_Calibration_Class &fake = Fake_Calibration();
     Calibration_Car_File.Register(&fake.Calibration_Car_File);
     Calibration_Config_Fill.Register(&fake.Calibration_Config_Fill);

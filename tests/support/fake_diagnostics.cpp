@@ -30,6 +30,12 @@ void Fake_Diagnostics_Register()
     Diagnostics_Script_Steps.Register(&fake.Diagnostics_Script_Steps);
     Diagnostics_Link_Events.Register(&fake.Diagnostics_Link_Events);
     Diagnostics_Reply_Views.Register(&fake.Diagnostics_Reply_Views);
+    Diagnostics_Language.Register(&fake.Diagnostics_Language);
+    Diagnostics_Fonts.Register(&fake.Diagnostics_Fonts);
+    Diagnostics_Windows.Register(&fake.Diagnostics_Windows);
+    Diagnostics_Layout.Register(&fake.Diagnostics_Layout);
+    Diagnostics_Live.Register(&fake.Diagnostics_Live);
+    Diagnostics_Frame_Monitor.Register(&fake.Diagnostics_Frame_Monitor);
 }
 
 void Fake_Diagnostics_Reset()

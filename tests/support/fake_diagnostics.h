@@ -7,10 +7,10 @@
 //     ON_CALL(Fake_Diagnostics().Diagnostics_Settings, OSC_Channel_Map_Default).WillByDefault(...);
 //     EXPECT_CALL(Fake_Diagnostics().Diagnostics_Settings, OSC_Channel_Map_Default);
 //
-// Fakes_Register registers the doubles of the interfaces that the core and the link declare (every
-// test binary); a test binary of a library above them also registers those of the libraries up to its
-// own (Fake_Diagnostics_Register_Core_UI ... _Config). Fakes_Reset checks the expectations and forgets
-// what the tests gave.
+// Fakes_Register registers the doubles of the interfaces that the libraries up to link_ui declare
+// (every test binary); a test binary that links the configuration library also registers those it
+// declares (Fake_Diagnostics_Register_Config). Fakes_Reset checks the expectations and forgets what
+// the tests gave.
 
 #include "config/diagnostics_config_interface.h"
 #include "core/diagnostics_interface.h"
@@ -164,40 +164,15 @@ struct Fake_Diagnostics_Class
 };
 
 Fake_Diagnostics_Class &Fake_Diagnostics();
-// Registers the doubles of the interfaces the core and the link declare (every test binary).
+// Registers the doubles of the interfaces the libraries up to link_ui declare (every test binary).
 void Fake_Diagnostics_Register();
+// Checks and forgets what the tests gave the doubles.
 void Fake_Diagnostics_Reset();
 
-// Registers the doubles of the interfaces declared up to core_ui (the test binaries of core_ui and above).
-inline void Fake_Diagnostics_Register_Core_UI()
-{
-    Fake_Diagnostics_Class &fake = Fake_Diagnostics();
-    Diagnostics_Language.Register(&fake.Diagnostics_Language);
-    Diagnostics_Fonts.Register(&fake.Diagnostics_Fonts);
-}
-
-// Registers the doubles of the interfaces declared up to mainwindow (the test binaries of mainwindow and above).
-inline void Fake_Diagnostics_Register_Main_Window()
-{
-    Fake_Diagnostics_Register_Core_UI();
-    Fake_Diagnostics_Class &fake = Fake_Diagnostics();
-    Diagnostics_Windows.Register(&fake.Diagnostics_Windows);
-    Diagnostics_Layout.Register(&fake.Diagnostics_Layout);
-}
-
-// Registers the doubles of the interfaces declared up to link_ui (the test binaries of link_ui and above).
-inline void Fake_Diagnostics_Register_Link_UI()
-{
-    Fake_Diagnostics_Register_Main_Window();
-    Fake_Diagnostics_Class &fake = Fake_Diagnostics();
-    Diagnostics_Live.Register(&fake.Diagnostics_Live);
-    Diagnostics_Frame_Monitor.Register(&fake.Diagnostics_Frame_Monitor);
-}
-
-// Registers the doubles of the interfaces declared up to config (the test binaries of config and above).
+// Registers the doubles of the interfaces the configuration library declares (the test binaries that
+// link it).
 inline void Fake_Diagnostics_Register_Config()
 {
-    Fake_Diagnostics_Register_Link_UI();
     Fake_Diagnostics_Class &fake = Fake_Diagnostics();
     Diagnostics_Config_Page.Register(&fake.Diagnostics_Config_Page);
 }
