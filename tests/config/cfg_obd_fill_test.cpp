@@ -14,7 +14,6 @@
 #include "config/cfg_types_ui.h"
 #include "config/config_types.h"
 
-#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"

@@ -5,7 +5,6 @@
 #include "link/engine_test_util.h"
 
 #include "controller-sim/controller_sim.h"
-#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "diagnostics/osc_page.h"

@@ -1,9 +1,7 @@
 #include "link/frames.h"
 #include "support/fake_subsystems.h"
 
-#include "core/calibration_interface.h"
 #include "support/fake_config_editor.h"
-#include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"

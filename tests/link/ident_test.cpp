@@ -2,7 +2,6 @@
 #include "support/fake_subsystems.h"
 
 #include "core/globals.h"
-#include "core/calibration_interface.h"
 #include "core/settings.h"
 #include "support/fake_link_window.h"
 #include "link/calibration_data.h"

@@ -1,7 +1,6 @@
 // The hot keys of the main window: each key pressed into the window as the platform delivers it (to
 // the focused control, the window previewing it), by page, focus and the conditions of its row.
 
-#include "core/calibration_interface.h"
 #include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/settings.h"

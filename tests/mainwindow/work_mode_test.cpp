@@ -1,7 +1,6 @@
 // The work-mode label, its side effects in the other subsystems, the gas-level LEDs and the level
 // mode text, the calibration curve lookup and the active-corrections readout.
 
-#include "core/calibration_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
