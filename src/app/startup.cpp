@@ -1,13 +1,17 @@
 #include "app/startup.h"
 
-#include "core/calibration_interface.h"
 #include "config/cfg_page_init.h"
 #include "config/lambda_trace_ui.h"
-#include "core/diagnostics_interface.h"
+#include "calibration/calibration_implementation.h"
+#include "calibration/clb_page.h"
 #include "core/general.h"
 #include "core/globals.h"
 #include "core/program_version.h"
 #include "core/settings.h"
+#include "diagnostics/obd_page.h"
+#include "diagnostics/obd_recording.h"
+#include "diagnostics/obd_status.h"
+#include "diagnostics/osc_page.h"
 #include "link/config_class.h"
 #include "link/link_engine.h"
 #include "link_ui/live_refresh.h"
@@ -80,8 +84,8 @@ void Program_Start_Subsystems()
     GEN_Layout_Main_Window(Settings_Read_Boolean(QStringLiteral("IND_Location"), false));
 
     // OBD rows, then the settings.
-    Diagnostics().OBD_Types_Build(8);
-    Diagnostics().OBD_Trace_Size_Init();
+    OBD_Types_Build(8);
+    OBD_Trace_Size_Init();
     Settings_Load();
 
     // The start of every subsystem, in this order.
@@ -89,13 +93,13 @@ void Program_Start_Subsystems()
     ERR_Range_Draw_Legend();
     ERR_Range_Show();
     CFG_Page_Init();
-    Calibration().CLB_Geometry_Init();
+    CLB_Page_Geometry_Init();
     // The oscilloscope page is built once the main window has painted, unless the window opens on it
     // (and at once outside the start).
     static bool osc_page_pending = false;
-    if (Settings.Page_Number == 3 || !Startup_Draw_Later(osc_page_pending, [] { Diagnostics().OSC_Page_Init(); }))
-        Diagnostics().OSC_Page_Init();
-    Calibration().ACB_Init();
+    if (Settings.Page_Number == 3 || !Startup_Draw_Later(osc_page_pending, &OSC_Page_Init))
+        OSC_Page_Init();
+    ACB_Init();
     Loader_Family_Table();
     // The internet menus show the connection's state from the first seconds on, not only from the
     // services' first timer.
@@ -105,7 +109,7 @@ void Program_Start_Subsystems()
     LS_Trace_Draw();
     if (Config_Object.Liambda_Sensor)
         LS_Trace_Reset();
-    Diagnostics().OBD_Page_Start();
+    OBD_Page_Start();
     Calibration_Data.RPM_Histogram.fill(0);
 
     if (f->Button_GEN_AVR)

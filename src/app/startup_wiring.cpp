@@ -11,8 +11,6 @@
 #include "config/cfg_page_link.h"
 #include "config/cfg_control_table.h"
 #include "config/config_implementation.h"
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
 #include "core/message_window_interface.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
@@ -24,7 +22,6 @@
 #include "link/frames.h"
 #include "link/link_engine.h"
 #include "link/port_search.h"
-#include "link_ui/adj_script_display_interface.h"
 #include "link_ui/form_port.h"
 #include "link_ui/link_forms.h"
 #include "link_ui/link_window.h"
@@ -60,9 +57,8 @@ void Startup_Wiring()
     CFG_Control_Table_Register();
     OBD_Page_Register();
     Config_Editor_Register();
-    Calibration.Register(&Calibration_Instance());
-    ADJ_Script_Display.Register(&ADJ_Script_Display_Instance());
-    Diagnostics.Register(&Diagnostics_Instance());
+    Calibration_Register_All();
+    Diagnostics_Register_All();
     Service_Register_All();
     Main_Window_Register();
     Message_Window.Register(&Message_Window_Implementation());

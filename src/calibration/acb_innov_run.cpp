@@ -7,8 +7,10 @@
 #include "calibration/acb_run.h"
 #include "calibration/calibration_forms.h"
 #include "calibration/form_acb_monitor.h"
-#include "core/calibration_interface.h"
 #include "config/gas_buttons.h"
+#include "calibration/calibration_implementation.h"
+#include "calibration/clb_page.h"
+#include "calibration/fac_numeric.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -73,7 +75,7 @@ public:
         if (ACB_Monitor_Controls *m = Monitor())
             ACB_Monitor_Trace_Draw(*m, ACB_Innov().Trace);
     }
-    void Vacuum_Draw() override { Calibration().ACB_Innov_Vacuum_Draw(); }
+    void Vacuum_Draw() override { ACB_Innov_Vacuum_Draw(); }
     void Gauge_Show(std::int32_t max, std::int32_t progress) override
     {
         if (!Form_Orvix || !Form_Orvix->Gauge_ACB_Indic)
@@ -87,7 +89,7 @@ public:
             Form_Orvix->Label_ACB_Message->setText(text);
     }
     void Prompt_Color(int kind) override { ACB_Run_Prompt_Color(kind); }
-    void Diagram_Redraw() override { Calibration().CLB_Diagram_Draw(); }
+    void Diagram_Redraw() override { CLB_Page_Diagram_Draw(); }
     void Gas_On() override
     {
         Calibration_Data.IC_Forced_Gas = true;
@@ -107,7 +109,7 @@ public:
         Config_Object.Supp_TempGas = s[1];
         Config_Object.Supp_TempVap = s[2];
         Config_Object.Supp_Power = s[3];
-        Calibration().FAC_Supports_To_Controls();
+        FAC_Numeric_Fill();
     }
     void Run_Finished() override
     {

@@ -7,7 +7,10 @@
 #include "calibration/acb_interpreter.h"
 #include "calibration/calibration_forms.h"
 #include "calibration/clb_model.h"
-#include "core/calibration_interface.h"
+#include "calibration/calibration_implementation.h"
+#include "calibration/clb_page.h"
+#include "calibration/fac_numeric.h"
+#include "link/diagnostics_link_interface.h"
 #include "core/color_items.h"
 #include "config/config_types.h"
 #include "config/gas_buttons.h"
@@ -23,7 +26,6 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/link_engine.h"
-#include "core/diagnostics_interface.h"
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "mainwindow/color_apply.h"
@@ -75,7 +77,7 @@ public:
         Form_Orvix->Gauge_ACB_Indic->setMaximum(std::max(1, max));
         Form_Orvix->Gauge_ACB_Indic->setValue(std::clamp(progress, 0, std::max(1, max)));
     }
-    bool Begin_Down() override { return Calibration().ACB_Begin_Down(); }
+    bool Begin_Down() override { return ACB_Begin_Down(); }
     void Begin_Release() override
     {
         if (Form_Orvix && Form_Orvix->Button_ACB_Begin) {
@@ -97,17 +99,17 @@ public:
     {
         Saved = ACB_Factors_Take(Config_Object);
         ACB_Factors_Put(Config_Object, ACB_Factors_Record{});
-        if (FW_Level_70() && Diagnostics.Registered())
-            Diagnostics().OBD_Hold_Resume(false);
-        Calibration().FAC_Factors_To_Controls();
+        if (FW_Level_70() && Diagnostics_Script_Steps.Registered())
+            Diagnostics_Script_Steps().OBD_Hold_Resume(false);
+        FAC_Factors_Fill();
     }
     void Factors_Restore() override
     {
         if (Saved)
             ACB_Factors_Put(Config_Object, *Saved);
-        Calibration().FAC_Factors_To_Controls();
-        if (FW_Level_70() && Diagnostics.Registered())
-            Diagnostics().OBD_Hold_Resume(true);
+        FAC_Factors_Fill();
+        if (FW_Level_70() && Diagnostics_Script_Steps.Registered())
+            Diagnostics_Script_Steps().OBD_Hold_Resume(true);
     }
     // Averages of the 31 support samples.
     void Supports_Store(const std::array<std::int32_t, 5> &avg, std::int32_t petrol_average) override
@@ -118,15 +120,15 @@ public:
         Config_Object.Supp_TempVap = (avg[3] + 5) / 10;
         Config_Object.Supp_Power = avg[4];
         Config_Object.OBD_Idle_Run = (petrol_average + 500) / 100;
-        Calibration().FAC_Supports_To_Controls();
+        FAC_Numeric_Fill();
     }
-    void Default_Curve(CLB_Points_Class &) override { Calibration().CLB_Default_Points(); }
+    void Default_Curve(CLB_Points_Class &) override { CLB_Page_Default_Points(); }
     void Idle_Run_Tick() override
     {
         if (Form_Orvix && Form_Orvix->CheckBox_CLB_IdleRun)
             Form_Orvix->CheckBox_CLB_IdleRun->setChecked(true);
     }
-    void Diagram_Redraw() override { Calibration().CLB_Diagram_Draw(); }
+    void Diagram_Redraw() override { CLB_Page_Diagram_Draw(); }
     void Run_Ended() override
     {
         Link_Timer_CutOff()->setInterval(2000);
@@ -171,7 +173,7 @@ ACB_Machine &ACB_Run_Machine()
 void ACB_Run_Start_Stop()
 {
     ACB_Machine &m = ACB_Run_Machine();
-    if (!Calibration().ACB_Begin_Down()) {
+    if (!ACB_Begin_Down()) {
         if (Innovational()) {
             // The sequencer runs the innovational script: its closing script stops the run.
             m.Stopping = true;
@@ -364,7 +366,7 @@ void ACB_Run_Type_Select(const QString &name)
                                               box->currentText(), Settings.ACB_SCR_Type,
                                               Config_Object.CFG_PI_Valvetronic_ON, Config_Object);
     if (c.Switched_Back)
-        Calibration().FAC_Factors_To_Controls();
+        FAC_Factors_Fill();
     const QSignalBlocker block(box);
     if (box->findText(c.Shown) < 0)
         box->addItem(c.Shown);

@@ -7,7 +7,6 @@
 #include "calibration/acb_run.h"
 #include "calibration/calibration_forms.h"
 #include "calibration/form_adj.h"
-#include "core/calibration_interface.h"
 #include "config/gas_buttons.h"
 #include "core/globals.h"
 #include "core/lng.h"

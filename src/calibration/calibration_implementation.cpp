@@ -1,7 +1,6 @@
-// The calibration as the layers below it see it: its part of the start-up and settings, the
-// injector factors and the correction-curve axis bytes; the diagram, the auto-calibration and
-// adjustment runs and the RPM tools are not built yet: their stand-ins are the block at the end of
-// the implementation class.
+// The calibration as the layers below it see it: one implementation of every interface they declare
+// for it (their part of the start-up and settings, the sequencer's steps, the views they refresh, the
+// car-file hooks), registered in each slot.
 
 #include "calibration/calibration_implementation.h"
 
@@ -9,6 +8,14 @@
 #include "calibration/acb_run.h"
 #include "calibration/adj_run.h"
 #include "calibration/rpm_tools_ui.h"
+
+#include "config/calibration_car_file_interface.h"
+#include "core/calibration_interface.h"
+#include "core_ui/calibration_language_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link_ui/adj_script_display_interface.h"
+#include "link_ui/calibration_live_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include "core/general.h"
 #include "core/lng.h"
@@ -28,6 +35,7 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include <QPushButton>
 
@@ -49,6 +57,8 @@ void Factors_Reset()
         Calibration_Data.Inject_Factors[c] = 128; // 1.00
 }
 
+} // namespace
+
 void ACB_Settings_Save()
 {
     const Settings_Class &s = Settings;
@@ -69,16 +79,32 @@ void ACB_Settings_Save()
     Settings_Write_Rows(Settings_Write_Group::Auto_Calibration_Tail);
 }
 
+namespace {
+
 // The implementation registered at start-up; what is not built yet is the block at its end.
-class Calibration_Implementation final : public Calibration_Interface
+class Calibration_Implementation final : public Calibration_Settings_Interface,
+                                         public Calibration_Prompt_Answers_Interface,
+                                         public Calibration_UI_Actions_Interface,
+                                         public Calibration_Run_State_Interface,
+                                         public Calibration_Script_Words_Interface,
+                                         public Calibration_Script_Conditions_Interface,
+                                         public Calibration_Script_Builders_Interface,
+                                         public Calibration_Link_Events_Interface,
+                                         public Calibration_Reply_Views_Interface,
+                                         public Calibration_Frame_Inputs_Interface,
+                                         public Calibration_Language_Interface,
+                                         public Calibration_Fonts_Interface,
+                                         public Calibration_Layout_Interface,
+                                         public Calibration_Hot_Keys_Interface,
+                                         public Calibration_Work_Mode_Interface,
+                                         public Calibration_Main_Window_Interface,
+                                         public Dashboard_Map_Interface,
+                                         public Calibration_Live_Views_Interface,
+                                         public Calibration_Live_Actions_Interface,
+                                         public Calibration_Car_File_Interface,
+                                         public Calibration_Config_Fill_Interface
 {
 public:
-    // Start-up: the injector factors at 1.00.
-    void ACB_Init() override
-    {
-        ::Factors_Reset();
-        RPM_Tools_Connect();
-    }
     void ACB_Settings_Save() override { ::ACB_Settings_Save(); }
     void ADJ_Settings_Load() override { ::ADJ_Settings_Load(); }
     void ADJ_Settings_Save() override { ::ADJ_Settings_Save(); }
@@ -118,17 +144,7 @@ public:
     // was ever shown.
     void ADJ_Factors_Car_File_Write() override { ::Inject_Factor_Save(); }
     void ADJ_Factors_Car_File_Read() override { ::Inject_Factor_Load(); }
-    void Inject_Factor_Save() override { ::Inject_Factor_Save(); }
-    void Inject_Factor_Restore() override
-    {
-        ::ADJ_Factors_Reset();
-        ::Inject_Factor_Load();
-        ::Inject_Factor_Show();
-    }
-    bool ACB_Begin_Down() override
-    {
-        return Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
-    }
+    bool ACB_Begin_Down() override { return ::ACB_Begin_Down(); }
     void ADJ_Factors_Reset() override { ::ADJ_Factors_Reset(); }
     void ADJ_Script_Names_Load() override
     {
@@ -142,7 +158,6 @@ public:
     void CLB_Diagram_Draw() override { CLB_Page_Diagram_Draw(); }
     void CLB_Default_Diagram() override { CLB_Page_Default_Diagram(); }
     void CLB_Default_Points() override { CLB_Page_Default_Points(); }
-    void CLB_Geometry_Init() override { CLB_Page_Geometry_Init(); }
     void CLB_Legend_Create() override { ::CLB_Legend_Create(); }
     void CLB_Legend_Buttons_Apply() override { ::CLB_Legend_Buttons_Apply(); }
     void CLB_Legend_Fonts() override { ::CLB_Legend_Fonts(); }
@@ -237,7 +252,7 @@ public:
     void ACB_Innov_Set_3() override { ACB_Innov().Type = 3; }
     void ACB_Innov_Script() override
     {
-        Calibration().CLB_Legend_Show(false);
+        ::CLB_Legend_Show(false);
         Innov_Words_Emit(ACB_Innov_Script_Words(FW_Level_70()));
     }
     void ACB_Innov_Script_End() override { Innov_Words_Emit(ACB_Innov_Script_End_Words(FW_Level_70())); }
@@ -264,14 +279,7 @@ public:
         if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
             ACB_Monitor_Trace_Draw(*Form_ACB_Monitor, ACB_Innov().Trace);
     }
-    void ACB_Innov_Vacuum_Draw() override
-    {
-        if (!Form_ACB_Monitor || !Form_ACB_Monitor->isVisible())
-            return;
-        ACB_Monitor_Live(*Form_ACB_Monitor, Live.Live_Petrol_Avg20.Mean, Live.Live_Press_Coll);
-        ACB_Monitor_Vacuum_Draw(*Form_ACB_Monitor, ACB_Innov().Vacuum_Support, Settings.ACB_Vacuum_Diff,
-                                Live.Live_Press_Coll);
-    }
+    void ACB_Innov_Vacuum_Draw() override { ::ACB_Innov_Vacuum_Draw(); }
     void ACB_Monitor_Close() override
     {
         if (Form_ACB_Monitor)
@@ -304,9 +312,49 @@ public:
 
 } // namespace
 
-Calibration_Interface &Calibration_Instance()
+void ACB_Init()
 {
-    static Calibration_Implementation implementation;
-    return implementation;
+    Factors_Reset();
+    RPM_Tools_Connect();
 }
 
+bool ACB_Begin_Down()
+{
+    return Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
+}
+
+void ACB_Innov_Vacuum_Draw()
+{
+    if (!Form_ACB_Monitor || !Form_ACB_Monitor->isVisible())
+        return;
+    ACB_Monitor_Live(*Form_ACB_Monitor, Live.Live_Petrol_Avg20.Mean, Live.Live_Press_Coll);
+    ACB_Monitor_Vacuum_Draw(*Form_ACB_Monitor, ACB_Innov().Vacuum_Support, Settings.ACB_Vacuum_Diff,
+                            Live.Live_Press_Coll);
+}
+
+void Calibration_Register_All()
+{
+    static Calibration_Implementation implementation;
+    Calibration_Settings.Register(&implementation);
+    Calibration_Prompt_Answers.Register(&implementation);
+    Calibration_UI_Actions.Register(&implementation);
+    Calibration_Run_State.Register(&implementation);
+    Calibration_Script_Words.Register(&implementation);
+    Calibration_Script_Conditions.Register(&implementation);
+    Calibration_Script_Builders.Register(&implementation);
+    Calibration_Link_Events.Register(&implementation);
+    Calibration_Reply_Views.Register(&implementation);
+    Calibration_Frame_Inputs.Register(&implementation);
+    Calibration_Language.Register(&implementation);
+    Calibration_Fonts.Register(&implementation);
+    Calibration_Layout.Register(&implementation);
+    Calibration_Hot_Keys.Register(&implementation);
+    Calibration_Work_Mode.Register(&implementation);
+    Calibration_Main_Window.Register(&implementation);
+    Dashboard_Map.Register(&implementation);
+    Calibration_Live_Views.Register(&implementation);
+    Calibration_Live_Actions.Register(&implementation);
+    Calibration_Car_File.Register(&implementation);
+    Calibration_Config_Fill.Register(&implementation);
+    ADJ_Script_Display.Register(&ADJ_Script_Display_Instance());
+}

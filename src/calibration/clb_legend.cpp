@@ -4,7 +4,6 @@
 #include "calibration/clb_page.h"
 
 #include "config/cfg_page_controls.h"
-#include "core/calibration_interface.h"
 #include "config/cfg_navigator.h"
 #include "core/lng.h"
 #include "core/settings.h"

@@ -9,7 +9,6 @@
 // CLB_Points), and the selections, fixed point and pointer flags are the fields of
 // Calibration_State that the hot keys and the link read; the records below are bound to them.
 
-#include "core/calibration_interface.h"
 #include "link/calibration_data.h"
 
 #include <array>

@@ -29,6 +29,7 @@
 #include "mainwindow/form_sound.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/startup_deferral.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -129,7 +130,7 @@ void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
         return;
     auto &previous = gas ? CLB_Page.Map_Gas_Previous : CLB_Page.Map_Petrol_Previous;
     const int count = std::min(in.Map_Columns, 32);
-    const int first = Calibration.Registered() ? Calibration().DIC_First_Column() : 0;
+    const int first = DIC_First_Column();
     QPoint last;
     bool have_last = false;
     for (int n = 1; n <= count; ++n) {

@@ -4,7 +4,7 @@
 // labels, side bars and legend, the pointer and key handling, and the page's buttons and boxes.
 // The numbers live in clb_model.h; this unit converts pixels and events and draws.
 
-#include "core/calibration_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include <QImage>
 #include <QPointer>
@@ -67,7 +67,7 @@ extern CLB_Page_State_Record CLB_Page;
 // The page's labels and legend belong to the main window in use (not to one already gone).
 bool CLB_Page_Current();
 
-// Routines of the calibration interface.
+// Routines the calibration's interfaces answer with.
 void CLB_Page_Geometry_Init();
 void CLB_Page_Diagram_Draw();
 void CLB_Page_Default_Diagram();

@@ -1,6 +1,5 @@
 #include "calibration/fac_curves.h"
 
-#include "core/calibration_interface.h"
 #include "core/lng.h"
 #include "core/number_routines.h"
 #include "core/settings.h"

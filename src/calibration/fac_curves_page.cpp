@@ -2,7 +2,6 @@
 
 #include "calibration/fac_curves.h"
 #include "calibration/fac_numeric.h"
-#include "core/calibration_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"

@@ -4,7 +4,7 @@
 #include "calibration/acb_run.h"
 #include "calibration/calibration_forms.h"
 #include "mainwindow/small_dialogs.h"
-#include "core/calibration_interface.h"
+#include "calibration/calibration_implementation.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
@@ -172,7 +172,7 @@ void Create_ACB_Set_Controls(QWidget &window, ACB_Set_Controls &c)
     });
     QObject::connect(c.Button_ACB_Save, &QPushButton::clicked, &window, [] {
         Settings_File_Open();
-        Calibration().ACB_Settings_Save();
+        ACB_Settings_Save();
         Settings_File_Close();
     });
     // The service windows: the comparison, the diagram control and direct injection control.

@@ -1,7 +1,7 @@
 #include "calibration/form_dc.h"
 
 #include "calibration/acb_innov.h"
-#include "core/calibration_interface.h"
+#include "calibration/clb_page.h"
 
 #include <QLabel>
 #include <QSpinBox>
@@ -69,6 +69,5 @@ void DC_Apply(DC_Controls &c)
     c.Label_DC_Calc_a->setText(DC_Calc_a_Text(g50, g1, petrol));
     c.Label_DC_Calc_F->setText(DC_Calc_F_Text(g50, g1, petrol));
     run.Calc();
-    if (Calibration.Registered())
-        Calibration().CLB_Diagram_Draw();
+    CLB_Page_Diagram_Draw();
 }

@@ -1,7 +1,6 @@
 #include "calibration/tab_rpm_page.h"
 
 #include "calibration/tab_rpm.h"
-#include "core/calibration_interface.h"
 #include "core/settings.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"

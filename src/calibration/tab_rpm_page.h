@@ -3,7 +3,7 @@
 // Page 2 of the main window: the RPM table grid StringGrid_TAB_RPM with its header buttons
 // ("RPM_Col_" + n, "RPM_Row_" + n) and corner panel in Panel_TAB_RPM, the range edit's three edit
 // modes and the page's buttons. The table itself is tab_rpm.h; the routines below are what the
-// calibration interface answers for page 2.
+// calibration's interfaces answer for page 2.
 
 #include <QPointer>
 #include <QTableWidget>

@@ -1,8 +1,8 @@
 #include "config/car_file.h"
 
 #include "config/config_types.h"
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
+#include "config/calibration_car_file_interface.h"
+#include "link/diagnostics_link_interface.h"
 #include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -295,7 +295,7 @@ void CFG_File_Write(const Car_File_Data &data)
         else Write_Field(key);
     }
     // The RPM correction table's keys.
-    Calibration().TAB_Car_File_Write();
+    Calibration_Car_File().TAB_Car_File_Write();
 }
 
 void CFG_Error_Summary_Write(const Car_File_Summary &summary)
@@ -341,10 +341,10 @@ Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &dat
     if (found == Car_File_Result::Binary) return found;
     if (QFileInfo::exists(path) && found == Car_File_Result::Missing) return Car_File_Result::Write_Failed;   // unreadable: kept
     PRM_Load_Or_New(path);
-    Calibration().ADJ_Factors_Car_File_Write();   // per-cylinder injection factors
+    Calibration_Car_File().ADJ_Factors_Car_File_Write();   // per-cylinder injection factors
     CFG_File_Write(data);
     CFG_Error_Summary_Write(summary);
-    Calibration().CLB_Car_File_Write();           // calibration masses
+    Calibration_Car_File().CLB_Car_File_Write();           // calibration masses
     Car_File_Service_Book().PRN_Cells_Car_File_Write(); // service-book cells
     if (!PRM_Save(path))
         return Fail(Car_File_Result::Write_Failed,
@@ -386,7 +386,7 @@ void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
     const bool software_before = c.Level_Type == GLS_Type_Name(5);
     // The trouble-code clearing settings start from their defaults: a file without them does not
     // carry over the previous car's (the list itself is read only as far as the file's count).
-    Diagnostics().OBD_Err_Clear_Defaults();
+    Diagnostics_Script_Steps().OBD_Err_Clear_Defaults();
     // The conditional rows are all listed; each is read only when its condition holds once the
     // keys before it were read.
     for (const QString &key : Expand(false, true, true, CFG_OBD_Error_Max)) {
@@ -460,7 +460,7 @@ void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
         }
     }
     // The RPM correction table's keys last.
-    Calibration().TAB_Car_File_Read();
+    Calibration_Car_File().TAB_Car_File_Read();
 }
 
 void CFG_Car_Owner_Clear()
@@ -503,7 +503,7 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
             result = Fail(Car_File_Result::Truncated, QStringLiteral("Car file \"%1\" ends inside a line").arg(path));
         }
     }
-    Calibration().ADJ_Factors_Car_File_Read();   // per-cylinder injection factors
+    Calibration_Car_File().ADJ_Factors_Car_File_Read();   // per-cylinder injection factors
     CFG_File_Read(data, options);
     CFG_Car_Owner_Clear();
     CFG_Car_Owner_Keys_Read();

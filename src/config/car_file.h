@@ -15,7 +15,6 @@
 // No widgets here: what the pages own (the live texts, the OBD texts, the petrol-by-RPM table, the
 // correction curves, the trouble-code list, the software level sensor) travels in Car_File_Data.
 
-#include "core/calibration_interface.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
 

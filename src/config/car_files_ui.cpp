@@ -3,7 +3,8 @@
 #include "config/car_page.h"
 #include "config/car_registry.h"
 #include "config/cfg_car_page_controls.h"
-#include "core/calibration_interface.h"
+#include "config/calibration_car_file_interface.h"
+#include "link/calibration_link_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -258,10 +259,10 @@ void CFG_Apply()
     Car_Data_To_Controls();
 
     if (PRM_Load(path)) {
-        Calibration().CLB_Car_File_Read();
+        Calibration_Car_File().CLB_Car_File_Read();
         PRM_Free();
     }
-    Calibration().CLB_Diagram_Draw();
+    Calibration_Reply_Views().CLB_Diagram_Draw();
     if (Link_Connected) {
         if (Settings.Send_Immediately)
             CFG_Transmit(5);

@@ -13,8 +13,10 @@
 #include "config/cfg_variant.h"
 #include "config/config_types.h"
 
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
+#include "config/calibration_car_file_interface.h"
+#include "config/diagnostics_config_interface.h"
+#include "link/diagnostics_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
@@ -340,16 +342,16 @@ void CFG_To_Controls()
         GLS_Controls_Fill();
         CFG_MAP_Type_Show();
         Car_Data_To_Controls();
-        Calibration().FAC_Supports_To_Controls();
-        Calibration().FAC_Factors_To_Controls();
+        Calibration_Config_Fill().FAC_Supports_To_Controls();
+        Calibration_Config_Fill().FAC_Factors_To_Controls();
         CFG_YW_Function_Show();
         // The correction-factor view: curves or numbers, as the configuration has it.
         Tick(f.CheckBox_CFG_Fac_Diagram, c.FAC_Diagram_ON);
-        Calibration().FAC_Page_Layout();
+        Calibration_Layout().FAC_Page_Layout();
         // The range panel's thresholds follow the gas kind.
         ERR_Range_Show();
         CFG_OBD_Switches_Show();
-        Diagnostics().OBD_Settings_Form_Fill();
+        Diagnostics_Config_Page().OBD_Settings_Form_Fill();
         GPG_Table_Show(pg, c);
         GI_Ratios_Show();
         GI_Lock_Show();
@@ -361,7 +363,7 @@ void CFG_To_Controls()
         DIC_Factor_Labels_Show();
         if (Diagnostics_Data.OBD_Err_Clear_Refresh) {
             Diagnostics_Data.OBD_Err_Clear_Refresh = false;
-            Diagnostics().OBD_Err_Clear_Form_Fill();
+            Diagnostics_Reply_Views().OBD_Err_Clear_Form_Fill();
         }
         CFG_Injector_Timing_Show();
         CFG_Variant_Preheating_Label();

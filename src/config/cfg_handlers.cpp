@@ -9,7 +9,7 @@
 #include "config/cfg_live.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_types.h"
-#include "core/diagnostics_interface.h"
+#include "config/diagnostics_config_interface.h"
 #include "core/lng.h"
 #include "core/number_routines.h"
 #include "core_ui/spin_edit_float.h"
@@ -271,7 +271,7 @@ void CFG_Handlers_Connect()
     CFG_Rows_Connect(f);
     // The sticky "Auto detect" button opens and closes the injection-type detection.
     QObject::connect(f.Button_CFG_PI_Detected, &QPushButton::clicked, fp,
-                     [](bool down) { Diagnostics().Inject_Detect_Button(down); });
+                     [](bool down) { Diagnostics_Config_Page().Inject_Detect_Button(down); });
 
     // Caption labels of check boxes and radio buttons.
     const std::pair<QLabel *, QCheckBox *> toggles[] = {

@@ -12,8 +12,9 @@
 #include "config/cfg_hints.h"
 #include "config/cfg_store.h"
 #include "config/config_types.h"
-#include "core/diagnostics_interface.h"
-#include "core/calibration_interface.h"
+#include "config/diagnostics_config_interface.h"
+#include "link/calibration_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "core/counted_arrays.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -544,7 +545,7 @@ void ComboBox_CFG_DividerRPMChange()
         return;
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.RPM_Source = f.ComboBox_CFG_DividerRPM->currentText();
-    Calibration().RPM_Divider_Changed();
+    Calibration_Main_Window().RPM_Divider_Changed();
     Finish_Group(69);
 }
 
@@ -629,7 +630,7 @@ void CheckBox_CFG_GI_PCM_OnClick()
         return;
     Finish(159);
     if (Main_Shown && Ready()) {
-        Calibration().CLB_Diagram_Draw();
+        Calibration_Reply_Views().CLB_Diagram_Draw();
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
     }
 }
@@ -949,7 +950,7 @@ void CheckBox_CFG_DIC_TurnOnClick()
     if (f.Button_OBD_Factors_Clear)
         f.Button_OBD_Factors_Clear->setEnabled(!Config_Object.Auto_Corr_MAP);
     if (!FW_Ident.FW_OBD_Module_Flag)
-        Diagnostics().OBD_Controls_Enable(!Config_Object.Auto_Corr_MAP);
+        Diagnostics_Config_Page().OBD_Controls_Enable(!Config_Object.Auto_Corr_MAP);
     // 5.
     CFG_Enable_DIC(Config_Object.Auto_Corr_MAP);
     CFG_Param_Changed(92);

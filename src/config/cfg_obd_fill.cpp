@@ -4,7 +4,8 @@
 #include "config/cfg_fill.h"
 
 #include "config/cfg_page_controls.h"
-#include "core/diagnostics_interface.h"
+#include "core_ui/diagnostics_language_interface.h"
+#include "link/diagnostics_link_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -76,7 +77,7 @@ void CFG_OBD_Switches_Show()
 {
     Tick_Quietly("CheckBox_OBD_On", Config_Object.OBD_ON);
     Tick_Quietly("CheckBox_OBD_Corr_On", Config_Object.OBD_Corr_ON);
-    Diagnostics().OBD_Link_State_Show(Config_Object.OBD_ON);
+    Diagnostics_Reply_Views().OBD_Link_State_Show(Config_Object.OBD_ON);
 }
 
 // ---- Off line: the car file's OBD texts ---------------------------------------------------------
@@ -102,7 +103,7 @@ QString OBD_Factor_Label_Text(const QString &power, const QString &idle_run, boo
 void OBD_Page_File_Texts_Show()
 {
     const OBD_Status_Texts_Class &obd = Diagnostics_Data.OBD_Status_Texts;
-    const QList<QLabel *> rows = Diagnostics().OBD_Value_Labels();
+    const QList<QLabel *> rows = Diagnostics_Fonts().OBD_Value_Labels();
     const QString trims[2] = {obd.Short_Trim, obd.Long_Trim};
     for (int i = 0; i < 2 && i < rows.size(); ++i)
         if (rows[i] && !trims[i].isEmpty())

@@ -9,7 +9,7 @@
 #include "config/cfg_polarity.h"
 #include "config/config_types.h"
 
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
@@ -132,5 +132,5 @@ void CFG_Page_Init()
 
     // 10. The correction factors are shown as curves.
     Config_Object.FAC_Diagram_ON = true;
-    Calibration().FAC_Diagram_Draw();
+    Calibration_Reply_Views().FAC_Diagram_Draw();
 }

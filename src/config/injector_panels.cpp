@@ -3,7 +3,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/gas_buttons.h"
 
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/number_routines.h"
@@ -742,7 +742,7 @@ void Injector_Gauges_Update(bool preheat)
     // Every row follows each reply, whether or not the interactive view shows its master widget.
     const bool running = f->Button_OSC_Begin && f->Button_OSC_Begin->isEnabled();
     const bool gas = Live.Live_Work_Mode == Gas_Mode;
-    const bool acb = Calibration().ACB_Begin_Down();
+    const bool acb = Calibration_Run_State().ACB_Begin_Down();
     const bool id_down = Checked(f->Button_GEN_ID);
     const TColor gas_bar = Color_Get(preheat ? Color_Gas_PreHeating : Color_Gas_ProgressBar);
     const auto average = [](int phase) {

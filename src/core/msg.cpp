@@ -235,12 +235,12 @@ void MSG_Button_Action(int type)
         if (type == MSG_Button_OK) {
             LNG_Load();
             if (Settings.ACB_Active)
-                Calibration().ACB_Begin();
+                Calibration_Prompt_Answers().ACB_Begin();
             else
-                Calibration().ADJ_Begin();
+                Calibration_Prompt_Answers().ADJ_Begin();
             LNG_Free();
         } else {
-            Calibration().ACB_Monitor_Close();
+            Calibration_Prompt_Answers().ACB_Monitor_Close();
         }
         break;
     case MSG_Kinds::Restore_Defaults:
@@ -249,24 +249,24 @@ void MSG_Button_Action(int type)
         switch (Default_Kind) {
         case 0:
             Config_Answers().CFG_Reset_Defaults();
-            Calibration().CLB_Default_Diagram();
-            Calibration().TAB_Default();
-            Calibration().ADJ_Factors_Reset();
+            Calibration_Prompt_Answers().CLB_Default_Diagram();
+            Calibration_Prompt_Answers().TAB_Default();
+            Calibration_Prompt_Answers().ADJ_Factors_Reset();
             Config_Answers().CFG_Transmit(5);
             break;
         case 1:
             Config_Answers().CFG_Reset_Defaults();
             break;
         case 2:
-            Calibration().TAB_Default();
+            Calibration_Prompt_Answers().TAB_Default();
             Config_Answers().CFG_Transmit(18);
-            Calibration().TAB_Color();
+            Calibration_Prompt_Answers().TAB_Color();
             break;
         case 3:
-            Calibration().CLB_Default_Diagram();
+            Calibration_Prompt_Answers().CLB_Default_Diagram();
             break;
         case 4:
-            Calibration().ADJ_Factors_Reset();
+            Calibration_Prompt_Answers().ADJ_Factors_Reset();
             Config_Answers().CFG_Transmit(16);
             break;
         default:

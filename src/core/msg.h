@@ -9,8 +9,8 @@
 // (core/message_window_interface.h) when to show, count down and hide; the port search window's
 // part (kinds 16 and 17) goes through Port_Window. Button actions and texts that belong to other
 // subsystems go through their interfaces: the firmware loader and the support chat through
-// Service_Answers, the auto-calibration, diagram and RPM table through Calibration, the
-// configuration's defaults and their transfer through Config_Editor.
+// Service_Answers, the auto-calibration, diagram and RPM table through Calibration_Prompt_Answers,
+// the configuration's defaults and their transfer through Config_Editor.
 // User-interface thread only.
 
 #include "core/settings.h"   // TColor

@@ -638,12 +638,12 @@ void Settings_Load()
     s.GEN_Service_Logo.clear();
 
     // The defaults of the other parts.
-    Diagnostics().OSC_Channel_Map_Default();
+    Diagnostics_Settings().OSC_Channel_Map_Default();
     s.ERR_Indic_GEN = true;
-    Calibration().ACB_Type_List_Build();
+    Calibration_Settings().ACB_Type_List_Build();
     Window_Settings().ERR_Range_Defaults();
-    Calibration().CLB_Legend_Create();
-    Diagnostics().OBD_Page_Reset();
+    Calibration_Settings().CLB_Legend_Create();
+    Diagnostics_Settings().OBD_Page_Reset();
 
     Settings_Defaults();
     Settings_Read();
@@ -736,7 +736,7 @@ bool Settings_Read()
     Read_Rows(Phase::After_Language);
 
     Settings_Read_ACB();
-    Calibration().ADJ_Settings_Load();
+    Calibration_Settings().ADJ_Settings_Load();
     Window_Settings().Sound_Load();
     Window_Settings().Color_Load();
 
@@ -744,7 +744,7 @@ bool Settings_Read()
 
     // Range check and OBD, then the file is released.
     Window_Settings().ERR_Range_Load();
-    Diagnostics().OBD_Settings_Load();
+    Diagnostics_Settings().OBD_Settings_Load();
     PRM_Free();
 
     // Oscilloscope scales outside the range of their controls return to their defaults.
@@ -762,7 +762,7 @@ bool Settings_Read()
     };
     for (const Scale &sc : scales) {
         int min = 0, max = 0;
-        if (Diagnostics().OSC_Scale_Range(QLatin1String(sc.control), min, max) && !Up_Down_In_Range(min, max, s.*sc.field))
+        if (Diagnostics_Settings().OSC_Scale_Range(QLatin1String(sc.control), min, max) && !Up_Down_In_Range(min, max, s.*sc.field))
             s.*sc.field = sc.default_value;
     }
     return true;
@@ -947,7 +947,7 @@ void Settings_Write()
     Window_Settings().Color_Save();
     Write_Rows(Group::After_Colors);
     Window_Settings().ERR_Range_Save();
-    Diagnostics().OBD_Settings_Save();
+    Diagnostics_Settings().OBD_Settings_Save();
 }
 
 bool Settings_Save_At_Shutdown()
@@ -957,9 +957,9 @@ bool Settings_Save_At_Shutdown()
     // are written back as they stood by the store.
     PRM_Load_Or_New(Settings_File);
     Settings_Write();
-    Diagnostics().OSC_Settings_Save();
-    Calibration().ACB_Settings_Save();
-    Calibration().ADJ_Settings_Save();
+    Diagnostics_Settings().OSC_Settings_Save();
+    Calibration_Settings().ACB_Settings_Save();
+    Calibration_Settings().ADJ_Settings_Save();
     bool ok = PRM_Save(Settings_File);
     ok = PRM_Write_Key(Settings_File, QStringLiteral("Language"), Settings.Language) && ok;
     // The hidden diagnostic switches never outlive the run.

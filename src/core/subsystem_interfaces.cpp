@@ -1,9 +1,5 @@
-#include "core/calibration_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
-
-Interface_Slot<Calibration_Interface> Calibration("Calibration");
-Interface_Slot<Diagnostics_Interface> Diagnostics("Diagnostics");
 
 namespace {
 

@@ -123,7 +123,7 @@ void UI_Action_Do(int kind)
     case 10:
         if (UI_Action_Count > 0)
             UI_Action_Kinds[0] = 0;   // so that kind 10 can be posted again while it runs
-        Calibration().ACB_Settings_Apply();
+        Calibration_UI_Actions().ACB_Settings_Apply();
         break;
     case 11:
         UI_Action_Window().LNG_Apply_Pages();
@@ -132,10 +132,10 @@ void UI_Action_Do(int kind)
         Not_Saved_Warning();
         break;
     case 13:
-        Calibration().Dashboard_Show();
+        Calibration_UI_Actions().Dashboard_Show();
         break;
     case 15:
-        Diagnostics().OSC_Channel_Pick_Apply();
+        Diagnostics_UI_Actions().OSC_Channel_Pick_Apply();
         break;
     default:   // 0, 3 and kinds without an action
         break;
@@ -193,7 +193,7 @@ void Skin_Switch_End()
     UI_Action_Window().Main_Window_State_Set(Skin_Window_State);
     UI_Action_Window().Options_Skin_Enable();
     UI_Action_Window().ICO_Restore_All();
-    Calibration().RPM_Reference_Colour_Remember();
+    Calibration_UI_Actions().RPM_Reference_Colour_Remember();
     UI_Action_Post(4, 200);
 }
 

@@ -3,7 +3,8 @@
 
 #include "core/calibration_interface.h"
 #include "core/config_texts_interface.h"
-#include "core/diagnostics_interface.h"
+#include "core_ui/calibration_language_interface.h"
+#include "core_ui/diagnostics_language_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
@@ -715,7 +716,7 @@ void Configuration_Page()
     Window_Texts().GEN_Update_Level_Mode();
     // The RPM signal tool re-texts its window while it is active.
     if (Button_Down("Button_CFG_DiagnosticsRPM"))
-        Calibration().RPM_Form_Translate();
+        Calibration_Language().RPM_Form_Translate();
 }
 
 void Car_Data()
@@ -731,7 +732,7 @@ void Calibration_Page()
     Caption("Button_CLB_Receive", Hot_Key_Caption('R', "Button_CLB_Receiv"));
     Cache_Fill(Cached_Count - Cached_Late, Cached_Count);
     Caption("Label_CLB_X_Down", Cached("Label_CLB_Petrol_Point") + QStringLiteral(", ") + Cached("Dim_MS_Short"));
-    Calibration().CLB_Axis_Captions();
+    Calibration_Language().CLB_Axis_Captions();
 }
 
 void RPM_Table_Page()
@@ -748,23 +749,22 @@ void Oscilloscope_Page()
     Caption("Button_OSC_File_Load_2", T("Button_OSC_FromFile") + QStringLiteral(" 2"));
     // The channel labels name the quantity each channel shows; a channel without a name keeps its
     // caption.
-    Diagnostics_Interface &osc = Diagnostics();
     const auto channel = [](const char *name, const QString &text) {
         if (!text.isEmpty())
             Caption(name, text);
     };
-    channel("Label_OSC_View_TempVap", osc.OSC_Slot_Caption_TempVap());
-    channel("Label_OSC_View_TempGas", osc.OSC_Slot_Caption_TempGas());
-    channel("Label_OSC_View_PressDiff", osc.OSC_Slot_Caption_PressDiff());
-    channel("Label_OSC_View_PressColl", osc.OSC_Slot_Caption_PressColl());
-    channel("Label_OSC_View_Lambda", osc.OSC_Slot_Caption_Lambda());
+    channel("Label_OSC_View_TempVap", Diagnostics_Language().OSC_Slot_Caption_TempVap());
+    channel("Label_OSC_View_TempGas", Diagnostics_Language().OSC_Slot_Caption_TempGas());
+    channel("Label_OSC_View_PressDiff", Diagnostics_Language().OSC_Slot_Caption_PressDiff());
+    channel("Label_OSC_View_PressColl", Diagnostics_Language().OSC_Slot_Caption_PressColl());
+    channel("Label_OSC_View_Lambda", Diagnostics_Language().OSC_Slot_Caption_Lambda());
 }
 
 // The start prompt is written only while no auto-calibration runs: a running one shows its own
 // prompt, which a language change must not replace.
 bool ACB_Running()
 {
-    return Calibration.Registered() && Calibration().ACB_Begin_Down();
+    return Calibration_Language.Registered() && Calibration_Language().ACB_Begin_Down();
 }
 
 void Auto_Calibration_Panel()
@@ -930,7 +930,7 @@ void LNG_Apply_Main()
     LNG_Apply_Page_Hints();
     LNG_Apply_CFG_Hints();
     Learned_Map();
-    Calibration().DIC_Texts_Load();
+    Calibration_Language().DIC_Texts_Load();
     Window_Texts().Menu_Translate();
 }
 
@@ -940,10 +940,10 @@ void LNG_Apply_All()
     LNG_Apply_Main();
     LNG_Free();
     // Each of these brackets its own lookups.
-    Calibration().ACB_Type_List_Build();
-    Calibration().ADJ_Script_Names_Load();
+    Calibration_Settings().ACB_Type_List_Build();
+    Calibration_Language().ADJ_Script_Names_Load();
     Config_Texts().CFG_Variant_Preheating_Label();
-    Diagnostics().OBD_Page_Translate();
+    Diagnostics_Language().OBD_Page_Translate();
     Config_Texts().CFG_Navigator_Hints();
     Window_Texts().ERR_Range_Captions();
     Window_Texts().GEN_Update_Caption();
@@ -958,18 +958,18 @@ void LNG_Apply_Menus()
     LNG_Apply_Page_Hints();
     Window_Texts().Menu_Translate();
     LNG_Free();
-    Diagnostics().OSC_Scale_Labels_Text();
-    Diagnostics().OSC_Image_Redraw();
-    Calibration().ACB_Type_List_Build();
-    Calibration().ADJ_Script_Names_Load();
+    Diagnostics_Language().OSC_Scale_Labels_Text();
+    Diagnostics_Language().OSC_Image_Redraw();
+    Calibration_Settings().ACB_Type_List_Build();
+    Calibration_Language().ADJ_Script_Names_Load();
     Settings.Language = language;
 }
 
 void LNG_Apply_Pages()
 {
     Settings_Font_Reload();
-    Diagnostics().OSC_Scale_Labels_Text();
-    Diagnostics().OSC_Image_Redraw();
+    Diagnostics_Language().OSC_Scale_Labels_Text();
+    Diagnostics_Language().OSC_Image_Redraw();
     if (!ACB_Running()) {
         const Control_Index index;
         Caption("Label_ACB_Message", T("ACB_Prompt_Start"));

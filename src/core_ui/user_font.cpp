@@ -1,7 +1,7 @@
 #include "core_ui/user_font.h"
 
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
+#include "core_ui/calibration_language_interface.h"
+#include "core_ui/diagnostics_language_interface.h"
 
 #include "core_ui/general_ui.h"
 #include "core_ui/window_fonts_interface.h"
@@ -201,7 +201,7 @@ void Main_Fonts_Refresh()
                 UF_Face_Style_Size);
     // Calibration diagram axis labels: the label fitted, its partner takes the same size
     for (int axis = 1; axis <= 2; ++axis)
-        for (const auto &pair : Calibration().CLB_Axis_Labels(axis)) {
+        for (const auto &pair : Calibration_Fonts().CLB_Axis_Labels(axis)) {
             QLabel *label = pair[0];
             QLabel *partner = pair[1];
             if (!label)
@@ -226,7 +226,7 @@ void Main_Fonts_Refresh()
     // Oscilloscope scale labels, four to a group
     {
         static const char *const samples[4] = {"32", "8000", "2.4", "153"};
-        for (const auto &group : Diagnostics().OSC_Scale_Label_Groups()) {
+        for (const auto &group : Diagnostics_Fonts().OSC_Scale_Label_Groups()) {
             for (QLabel *label : group)
                 if (label)
                     Apply_User_Font(label, UF_Face_Style_Size);
@@ -243,12 +243,12 @@ void Main_Fonts_Refresh()
     Apply_Named({"Label_ACB_Message"}, UF_Face_Style);
     Apply_Named({"Label_ERR_FrequencyCPU_Err"}, UF_Face_Style_Size);
     // Correction-factor legend
-    Calibration().CLB_Legend_Fonts();
+    Calibration_Fonts().CLB_Legend_Fonts();
 }
 
 void OBD_Labels_Font(int n)
 {
-    const QList<QLabel *> labels = Diagnostics().OBD_Value_Labels();
+    const QList<QLabel *> labels = Diagnostics_Fonts().OBD_Value_Labels();
     for (int i = 0; i < n && i < labels.size(); ++i) {
         QLabel *label = labels[i];
         if (!label)

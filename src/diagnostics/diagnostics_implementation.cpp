@@ -1,6 +1,7 @@
-// The diagnostics as the layers below them see them: their settings, the OBD rows and the
-// oscilloscope's scale ranges; the OBD scanner, the oscilloscope and the test windows are not built
-// yet: their stand-ins are the block at the end of the implementation class.
+// The diagnostics as the layers below them see them: one implementation of every interface they
+// declare for them (their part of the settings, the sequencer's OBD steps, the views they refresh,
+// the windows they show), registered in each slot; what is not built yet is the block at the end of
+// the implementation class.
 
 #include "diagnostics/diagnostics_implementation.h"
 
@@ -8,6 +9,12 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "config/diagnostics_config_interface.h"
+#include "core/diagnostics_interface.h"
+#include "core_ui/diagnostics_language_interface.h"
+#include "link/diagnostics_link_interface.h"
+#include "link_ui/diagnostics_live_interface.h"
+#include "mainwindow/diagnostics_window_interface.h"
 #include "diagnostics/diagnostics_forms.h"
 #include "diagnostics/obd_clearing.h"
 #include "diagnostics/obd_exchange.h"
@@ -19,6 +26,7 @@
 #include "mainwindow/small_dialogs.h"
 #include "link/decoders.h"
 #include "link/diagnostics_data.h"
+#include "mainwindow/diagnostics_window_interface.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,6 +43,8 @@ void Read_Bool(const QString &key, bool &field) { Settings_Key_Read(key, field);
 void Write(const QString &key, bool value) { Settings_Key_Write(key, value); }
 void Write(const QString &key, std::int32_t value) { Settings_Key_Write(key, value); }
 
+} // namespace
+
 void OBD_Settings_Load()
 {
     Settings_Class &s = Settings;
@@ -43,7 +53,7 @@ void OBD_Settings_Load()
     s.OBD_Max_Types = OBD_Max_Types_Limit(s.OBD_Max_Types); // the page has rows for 2..8
     if (const auto percent = PRM_Get_Integer(QStringLiteral("OBD_Data_Percent")))
         s.OBD_Data_Percent = std::uint8_t(std::clamp(*percent, 5, 80));
-    Diagnostics().OBD_Types_Build(std::uint8_t(std::min(s.OBD_Max_Types, 255)));
+    OBD_Types_Build(std::uint8_t(std::min(s.OBD_Max_Types, 255)));
     s.OBD_Font_Size = 10;
     Read_Int("OBD_Font_Size", s.OBD_Font_Size);
     s.OBD_Complex_Loop = true;
@@ -66,6 +76,25 @@ void OBD_Settings_Load()
     OBD_Scan_Mask_Update();
     OBD_Traces_Reset();
 }
+
+void OBD_Page_Refresh()
+{
+    OBD_Page_Enable();
+    OBD_Trace_Size_Init();
+    OBD_Captions_Write();
+    UI_Action_Post(8, 300);
+}
+
+QList<QLabel *> OBD_Value_Labels()
+{
+    QList<QLabel *> labels;
+    for (int i = 1; i <= OBD_Page.Row_Count; ++i)
+        if (QLabel *label = OBD_Page.Rows[size_t(i)].Value)
+            labels << label;
+    return labels;
+}
+
+namespace {
 
 void OBD_Settings_Save()
 {
@@ -92,7 +121,18 @@ void OSC_Settings_Save()
 }
 
 // The implementation registered at start-up.
-class Diagnostics_Implementation final : public Diagnostics_Interface
+class Diagnostics_Implementation final : public Diagnostics_Settings_Interface,
+                                         public Diagnostics_UI_Actions_Interface,
+                                         public Diagnostics_Script_Steps_Interface,
+                                         public Diagnostics_Link_Events_Interface,
+                                         public Diagnostics_Reply_Views_Interface,
+                                         public Diagnostics_Language_Interface,
+                                         public Diagnostics_Fonts_Interface,
+                                         public Diagnostics_Windows_Interface,
+                                         public Diagnostics_Layout_Interface,
+                                         public Diagnostics_Live_Interface,
+                                         public Diagnostics_Frame_Monitor_Interface,
+                                         public Diagnostics_Config_Page_Interface
 {
 public:
     // ---- Settings -----------------------------------------------------------------------------------
@@ -110,7 +150,7 @@ public:
         for (int n = 1; n <= 8; ++n)
             OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
         OBD_Exchange.Scan_Mask = 0xFF;
-        for (QLabel *label : OBD_Value_Labels())
+        for (QLabel *label : ::OBD_Value_Labels())
             label->clear();
         if (Form_Orvix && Form_Orvix->Panel_OBD_Commands)
             Form_Orvix->Panel_OBD_Commands->hide();
@@ -119,23 +159,10 @@ public:
         OBD_Supported_Reset();
         OBD_Command_Lists_Build();
     }
-    void OBD_Page_Refresh() override
-    {
-        OBD_Page_Enable();
-        OBD_Trace_Size_Init();
-        OBD_Captions_Write();
-        UI_Action_Post(8, 300);
-    }
+    void OBD_Page_Refresh() override { ::OBD_Page_Refresh(); }
     void OBD_Page_Translate() override { ::OBD_Page_Translate(); }
     void OBD_Types_Build(std::uint8_t rows) override { ::OBD_Types_Build(rows); }
-    QList<QLabel *> OBD_Value_Labels() override
-    {
-        QList<QLabel *> labels;
-        for (int i = 1; i <= OBD_Page.Row_Count; ++i)
-            if (QLabel *label = OBD_Page.Rows[size_t(i)].Value)
-                labels << label;
-        return labels;
-    }
+    QList<QLabel *> OBD_Value_Labels() override { return ::OBD_Value_Labels(); }
     // ---- Trouble-code clearing ----------------------------------------------------------------------
     void OBD_Err_Clear_Defaults() override { ::OBD_Err_Clear_Defaults(); }
     // Refills the "Error set" window while it is filled.
@@ -151,7 +178,6 @@ public:
     void OBD_Answer_Decode() override { ::OBD_Answer_Decode(); }
     void OBD_Scan_Config_Send() override { ::OBD_Scan_Config_Send(); }
     void OBD_Status_Read() override { ::OBD_Status_Read(); }
-    void OBD_Trace_Size_Init() override { ::OBD_Trace_Size_Init(); }
     // The status block and the link display.
     void OBD_Status_Update() override { ::OBD_Status_Update(); }
     void OBD_Hold_Resume(bool resume) override { ::OBD_Hold_Resume(resume); }
@@ -160,7 +186,6 @@ public:
     void OBD_Trim_Row_Setup(bool module) override { ::OBD_Trim_Row_Setup(module); }
     void OBD_Controls_Enable(bool enabled) override { ::OBD_Controls_Enable(enabled); }
     void OBD_Settings_Form_Fill() override { ::OBD_Settings_Form_Fill(); }
-    void OBD_Page_Start() override { ::OBD_Page_Start(); }
     // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Measure_Uncheck() override
     {
@@ -184,7 +209,6 @@ public:
     }
     void OSC_Channel_Pick_Apply() override { ::OSC_Channel_Pick_Apply(); }
     void OSC_Image_Redraw() override { ::OSC_Image_Redraw(); }
-    void OSC_Page_Init() override { ::OSC_Page_Init(); }
     void OSC_Sample_Append() override { ::OSC_Sample_Append(); }
     void OSC_Measure_Enable(bool on) override { ::OSC_Measure_Enable(on); }
     void OSC_Record_Append() override { ::OSC_Record_Append(); }
@@ -262,9 +286,20 @@ public:
 
 } // namespace
 
-Diagnostics_Interface &Diagnostics_Instance()
+void Diagnostics_Register_All()
 {
     static Diagnostics_Implementation implementation;
-    return implementation;
+    Diagnostics_Settings.Register(&implementation);
+    Diagnostics_UI_Actions.Register(&implementation);
+    Diagnostics_Script_Steps.Register(&implementation);
+    Diagnostics_Link_Events.Register(&implementation);
+    Diagnostics_Reply_Views.Register(&implementation);
+    Diagnostics_Language.Register(&implementation);
+    Diagnostics_Fonts.Register(&implementation);
+    Diagnostics_Windows.Register(&implementation);
+    Diagnostics_Layout.Register(&implementation);
+    Diagnostics_Live.Register(&implementation);
+    Diagnostics_Frame_Monitor.Register(&implementation);
+    Diagnostics_Config_Page.Register(&implementation);
 }
 

@@ -1,12 +1,22 @@
 #pragma once
 
-#include "core/diagnostics_interface.h"
+#include <QList>
 
 #include <array>
 #include <cstdint>
 
-// The implementation of the Diagnostics interface that src/app registers at start-up.
-Diagnostics_Interface &Diagnostics_Instance();
+class QLabel;
+
+// Registers the implementation in the slot of every interface the lower libraries declare for the
+// diagnostics (src/app at start-up, and the diagnostics' tests).
+void Diagnostics_Register_All();
+
+// The OBD_* keys from the held settings file; the page's rows rebuilt for them.
+void OBD_Settings_Load();
+// The OBD page enabled, its trace sized and its captions written; the labels' font follows.
+void OBD_Page_Refresh();
+// The OBD page's value labels in row order.
+QList<QLabel *> OBD_Value_Labels();
 
 // The OBD scanner's command rows 1..8 (keys OBD_Scan_CMD_On_n, OBD_Scan_CMD_Num_n): enabled, and
 // the OBD command each row shows. The page defaults (OBD_Page_Reset) give every row its standard

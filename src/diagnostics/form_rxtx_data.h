@@ -3,7 +3,7 @@
 // The raw frame monitor: controller memory on request ("EE" the settings memory, "N" the
 // serial-number block) and the raw status values while the communication trace is on.
 
-#include "core/diagnostics_interface.h"
+#include "link_ui/diagnostics_live_interface.h"
 #include "core_ui/form_base.h"
 
 #include <QByteArray>

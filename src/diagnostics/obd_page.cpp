@@ -1,5 +1,6 @@
 #include "diagnostics/obd_page.h"
 
+#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"

@@ -11,6 +11,7 @@
 #include "link/ident.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
+#include "diagnostics/obd_page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -274,7 +275,7 @@ bool OBD_Scan_File_Open(const QString &file_name)
         OBD_Scan_Rows[c].On = true;
         OBD_Command_Supported_Mark(header->Commands[c - 1]);
     }
-    Diagnostics().OBD_Types_Build(std::uint8_t(n));
+    OBD_Types_Build(std::uint8_t(n));
     const qint64 maximum = OBD_Scan_Position_Max(header->Records, n);
     if (Form_Orvix && Form_Orvix->TrackBar_OBD_OSC) {
         QSlider *bar = Form_Orvix->TrackBar_OBD_OSC;
@@ -349,8 +350,8 @@ void Button_OBD_File_OpenClick(bool down)
 {
     if (!down) {
         OBD_Playback_Mode(false);
-        Diagnostics().OBD_Settings_Load();
-        Diagnostics().OBD_Page_Refresh();
+        OBD_Settings_Load();
+        OBD_Page_Refresh();
         return;
     }
     if (QFile::exists(OBD_Scan_File())) {

@@ -5,7 +5,7 @@
 #include "calibration/clb_page.h"
 #include "calibration/dic_display.h"
 #include "config/cfg_page_controls.h"
-#include "core/diagnostics_interface.h"
+#include "diagnostics/diagnostics_implementation.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -285,7 +285,7 @@ void Factor_Label(const OBD_Factor_Texts &f)
 
 void Value_Labels_Red()
 {
-    for (QLabel *label : Diagnostics().OBD_Value_Labels())
+    for (QLabel *label : OBD_Value_Labels())
         if (label)
             label->setStyleSheet(QStringLiteral("color: red"));
 }
@@ -345,7 +345,7 @@ void OBD_Search_Step()
     bar->setMaximum(100);
     bar->setValue(0);
     bar->show();
-    const QList<QLabel *> labels = Diagnostics().OBD_Value_Labels();
+    const QList<QLabel *> labels = OBD_Value_Labels();
     for (int row = 1; row <= labels.size(); ++row) {
         auto *selector = Child<QAbstractButton>(QStringLiteral("SpeedButton_OBD_Type_%1").arg(row).toLatin1().constData());
         if (labels[row - 1] && !(selector && selector->isChecked()))
@@ -540,7 +540,7 @@ void OBD_Link_State_Show(bool enabled)
                 Set_Enabled(Child<QWidget>(QString::fromLatin1(kind).arg(row).toLatin1().constData()), enabled);
     if (enabled)
         Set_Enabled(Child<QWidget>("CheckBox_OBD_Type_2"), false);
-    for (QLabel *label : Diagnostics().OBD_Value_Labels())
+    for (QLabel *label : OBD_Value_Labels())
         Set_Enabled(label, enabled);
     if (!enabled)
         Value_Labels_Red();

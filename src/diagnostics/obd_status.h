@@ -112,7 +112,7 @@ struct OBD_Hold_State_Class
 };
 extern OBD_Hold_State_Class OBD_Hold_State;
 
-// ---- The routines the link and the page call (the Diagnostics interface) ---------------------------------
+// ---- The routines the link and the page call (through the diagnostics' interfaces) --------------
 void OBD_Status_Update();
 void OBD_Hold_Resume(bool resume);
 void OBD_Link_Changed(bool connected);

@@ -12,7 +12,6 @@
 // comparison button, the label rows, the averaging timer and button) is in link_ui/averaging_ui.h.
 // Main thread only.
 
-#include "core/calibration_interface.h"
 #include "link/calibration_data.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "core/prm_file.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "link/config_hooks_interface.h"
 #include "link/temp_table_check_interface.h"
 #include "link/viewer_capture_interface.h"
@@ -98,7 +98,7 @@ void Controller_Command_Request(uint8_t code)
 void CFG_Transmit(uint8_t code)
 {
     if (Link_Connected)
-        CFG_Request(Settings.All_Togetheer && !Calibration().ACB_Begin_Down() ? 5 : code);
+        CFG_Request(Settings.All_Togetheer && !Calibration_Run_State().ACB_Begin_Down() ? 5 : code);
     else if (Master_Mode)
         Viewer_Capture().Viewer_Capture_Tables();
 }

@@ -3,7 +3,7 @@
 
 #include "core/general.h"
 #include "core/globals.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "link/config_hooks_interface.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
@@ -434,7 +434,7 @@ void CFG_Defaults()
     }
     // Factor curves.
     if (c.FAC_Diagram_ON)
-        Calibration().FAC_Curves_Default();
+        Calibration_Script_Words().FAC_Curves_Default();
 
     // Petrol enrichment and automatic MAP correction.
     c.Enrichment_Petrol_RPM = CFG_Default::Enrichment_Petrol_RPM;

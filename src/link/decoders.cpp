@@ -5,10 +5,10 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link/diagnostics_link_interface.h"
 #include "link/config_hooks_interface.h"
 #include "link/gas_button_column_interface.h"
-#include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
@@ -181,14 +181,14 @@ void Reply_Injector_Table()
     }
     Reply_Displays().CLB_Diagram_Reset();
     if (Config_Object.Enrichment_Petrol_ON)
-        Calibration().CLB_Nearest_Point();
-    Calibration().CLB_Diagram_Draw();
+        Calibration_Reply_Views().CLB_Nearest_Point();
+    Calibration_Reply_Views().CLB_Diagram_Draw();
 }
 
 void Reply_Table_39()
 {
     map_decode(Decoders.CLB_Map_Gas);
-    Calibration().CLB_Map_Received();
+    Calibration_Reply_Views().CLB_Map_Received();
 }
 
 void Reply_Table_40()
@@ -210,14 +210,14 @@ void Reply_Cylinder_Data()
     for (int c = 1; c <= 8 && c <= data; ++c)
         if (DATA_Cylinder_Present(c))
             Calibration_Data.Inject_Factors[size_t(c)] = rx[1 + c];
-    Calibration().Inject_Factor_Show();
+    Calibration_Reply_Views().Inject_Factor_Show();
 }
 
 void Reply_RPM_Table_Size()
 {
     Decoders.RPM_Table_Columns = rx[2];
     Decoders.RPM_Table_Rows = rx[3];
-    Calibration().TAB_Size_Set();
+    Calibration_Reply_Views().TAB_Size_Set();
     Calibration_Data.RPM_Table_Offset = 0;
 }
 
@@ -352,7 +352,7 @@ void Reply_Injector_Tables()
     int pos = 2;
     for (int c = 1; c <= 4; ++c)
         pos = Reply_Curve_Decode(c, pos);
-    Calibration().FAC_Diagram_Draw();
+    Calibration_Reply_Views().FAC_Diagram_Draw();
 }
 
 void Reply_Injector_Table_5()
@@ -399,7 +399,7 @@ void Reply_Memory_Block()
 void Reply_OBD_Err_Settings()
 {
     Config_Class &c = Config_Object;
-    Diagnostics().OBD_Err_Clear_Defaults();
+    Diagnostics_Script_Steps().OBD_Err_Clear_Defaults();
     c.OBD_ERR_Clear_ON = rx[2] & 0x01;
     c.OBD_ERR_Clr_All_ON = rx[2] & 0x02;
     c.OBD_ERR_Clr_Sel_ON = rx[2] & 0x04;
@@ -413,7 +413,7 @@ void Reply_OBD_Err_Settings()
         Decoders.OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
     if (Diagnostics_Data.OBD_Err_Clear_Refresh) {
         Diagnostics_Data.OBD_Err_Clear_Refresh = false;
-        Diagnostics().OBD_Err_Clear_Form_Fill();
+        Diagnostics_Reply_Views().OBD_Err_Clear_Form_Fill();
     }
 }
 

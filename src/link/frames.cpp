@@ -4,10 +4,9 @@
 #include "core/general.h"
 #include "core/prm_file.h"
 #include "core/lng.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "link/config_hooks_interface.h"
 #include "link/gas_button_column_interface.h"
-#include "core/diagnostics_interface.h"
 #include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/codec.h"
@@ -110,7 +109,7 @@ void put_curve(int curve, int pos)
     for (int i = 0; i < 8; ++i) {
         const int raw = DATA_Factor_To_Raw(c.Correction[i + 1]);
         c.Correction[i + 1] = DATA_Factor_From_Raw(raw); // the curve holds what the controller holds
-        const int axis = Calibration().FAC_Axis_Quantise(curve, i + 1);
+        const int axis = Calibration_Frame_Inputs().FAC_Axis_Quantise(curve, i + 1);
         qint32 slope = 128;
         if (i > 0) {
             const int d = (curve == 2 || curve == 5) ? axis_prev - axis : axis - axis_prev;
@@ -377,7 +376,7 @@ void Cylinder_Switch_Send()
 void Petrol_Mode_Send()
 {
     quint8 b3 = Live.Stroke_Flag ? 0x81 : 0x01;
-    if (Calibration().ACB_Begin_Down())
+    if (Calibration_Run_State().ACB_Begin_Down())
         b3 |= 0x40;
     command34(b3);
 }
@@ -480,7 +479,7 @@ void Control_Word_Send()
 void RPM_Table_Send()
 {
     Link_Block_Begin(54);
-    Calibration().TAB_Pack_Chunk(); // the next chunk of the packed table, into the frame from byte 2
+    Calibration_Frame_Inputs().TAB_Pack_Chunk(); // the next chunk of the packed table, into the frame from byte 2
     Link_Frame_Finish();
     viewer_save();
 }
@@ -542,7 +541,7 @@ void Direct_Control_Send()
     Link_Frame_Finish();
     const int mode = int(Live.Live_Work_Mode);
     if (Calibration_Data.ACB_Measure_Armed && mode == 4)
-        Calibration().ACB_Measure_Start();
+        Calibration_Frame_Inputs().ACB_Measure_Start();
 }
 
 void Param_Single_Send(quint8 id)

@@ -2,10 +2,10 @@
 
 #include "core/general.h"
 #include "core/globals.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link/diagnostics_link_interface.h"
 #include "core/config_texts_interface.h"
 #include "link/identification_views_interface.h"
-#include "core/diagnostics_interface.h"
 #include "link/connection_services_interface.h"
 #include "core/settings.h"
 #include "link/codec.h"
@@ -250,7 +250,7 @@ void FW_Features_Apply()
     if (FW_Ident.Ident_Level == 32)
         FW_Ident.Ident_Level = 0;
     Identification_Views().GLS_Types_Build();
-    Calibration().TAB_Trail_Clear();
+    Calibration_Reply_Views().TAB_Trail_Clear();
     MAP_Sensor_Scale = 0.8479;
 
     // Cylinder minimum and the factor encoding.
@@ -261,10 +261,10 @@ void FW_Features_Apply()
 
     // OBD.
     sw.OBD_On_Enabled = FW_Level_70();
-    Diagnostics().OBD_Link_State_Show(FW_Level_70());
+    Diagnostics_Reply_Views().OBD_Link_State_Show(FW_Level_70());
     FW_Ident.FW_OBD_Module_Flag = FW_Level_70() && !(big && In(FW_Ident.FW_Model_Index, 9, 11));
-    Diagnostics().OBD_Trim_Row_Setup(FW_Ident.FW_OBD_Module_Flag);
-    Calibration().DIC_Counters_Show(FW_Ident.FW_OBD_Module_Flag);
+    Diagnostics_Reply_Views().OBD_Trim_Row_Setup(FW_Ident.FW_OBD_Module_Flag);
+    Calibration_Reply_Views().DIC_Counters_Show(FW_Ident.FW_OBD_Module_Flag);
 
     // Petrol-injector group switch of the small family from level 71.
     sw.GPG_PI_Enabled = FW_Level_71_Small();
@@ -282,7 +282,7 @@ void FW_Features_Apply()
     Calibration_Data.ADJ_SCR_Table[1].Enabled = FW_Level_73();
     Calibration_Data.ADJ_SCR_Table[2].Enabled = FW_Level_73();
     if (Link_Connected)
-        Calibration().ADJ_Script_List_Build();
+        Calibration_Reply_Views().ADJ_Script_List_Build();
 
     // Factor diagram.
     FW_Ident.FW_Diagram_Flag = FW_Level_77_No_1();
@@ -340,7 +340,7 @@ void FW_Features_Apply()
 
     Firmware_Switch_Window().Features_Applied(sw);
     // The factor view from its box, once the box is unticked where the firmware has no diagram.
-    Calibration().FAC_View_Switch();
+    Calibration_Reply_Views().FAC_View_Switch();
 }
 
 bool FW_Update_Check(bool from_application_address)

@@ -2,10 +2,10 @@
 
 #include "core/globals.h"
 #include "core/msg.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link/diagnostics_link_interface.h"
 #include "link/config_hooks_interface.h"
 #include "link/lambda_trace_views_interface.h"
-#include "core/diagnostics_interface.h"
 #include "link/connection_services_interface.h"
 #include "link/loader_link_interface.h"
 #include "link/viewer_capture_interface.h"
@@ -222,8 +222,8 @@ void reply_arrived(const QByteArray &bytes)
         fault(Fault_Length, 0, n > 0 ? Link_Frames.Link_Rx_Frame[n - 1] : 0, Link_Frames.Link_Rx_Expected, n);
     }
     if (Script_Innovational_Running()) {
-        Calibration().ACB_Innov_Trace_Add();
-        Calibration().ACB_Innov_Trace_Draw();
+        Calibration_Link_Events().ACB_Innov_Trace_Add();
+        Calibration_Link_Events().ACB_Innov_Trace_Draw();
     }
     if (ComPort)
         ComPort->Com_Clear_Buffer(true, true);
@@ -234,16 +234,16 @@ void reply_arrived(const QByteArray &bytes)
         Lambda_Trace_Views().LS_Trace_Draw();
     }
     if (Reply_Window().OSC_Begin_Down()) {
-        Diagnostics().OSC_Sample_Append();
-        Diagnostics().OSC_Image_Redraw();
+        Diagnostics_Link_Events().OSC_Sample_Append();
+        Diagnostics_Link_Events().OSC_Image_Redraw();
     }
-    Calibration().ACB_Reply_Tick();
-    Calibration().ADJ_Reply_Tick();
-    Calibration().RPM_Diagnostics_Reply();
+    Calibration_Link_Events().ACB_Reply_Tick();
+    Calibration_Link_Events().ADJ_Reply_Tick();
+    Calibration_Link_Events().RPM_Diagnostics_Reply();
     if (Reply_Window().Inject_Detect_Animating())
-        Diagnostics().Inject_Detect_Animate();
+        Diagnostics_Link_Events().Inject_Detect_Animate();
     if (Reply_Window().TAB_Panel_Visible())
-        Calibration().TAB_Reply_Refresh();
+        Calibration_Link_Events().TAB_Reply_Refresh();
     Reply_Window().Reply_Gauges();
     if (Timer_Transmit && !Timer_Transmit->isActive()) {
         // A reply that failed the check is a miss at the end of its window, not a window later.
@@ -503,12 +503,12 @@ void RxTx_On_Connected()
     emit Link_Connection().Connected();
     // An adjustment that a lost link interrupted ends now (its Start went up with the link; with
     // nothing running this does nothing). A lost link ended the auto-calibration already.
-    Calibration().ADJ_Start_Stop();
+    Calibration_Link_Events().ADJ_Start_Stop();
     Loader_Link().LDR_Update_Check();
     if (FW_Level_70())
-        Diagnostics().OBD_Link_Changed(true);
-    Diagnostics().OSC_Measure_Uncheck();
-    Diagnostics().OSC_Measure_Enable(false);
+        Diagnostics_Link_Events().OBD_Link_Changed(true);
+    Diagnostics_Link_Events().OSC_Measure_Uncheck();
+    Diagnostics_Link_Events().OSC_Measure_Enable(false);
     Connection_Services().Messenger_Poll(true);
 }
 
@@ -516,7 +516,7 @@ void RxTx_On_Disconnected()
 {
     Link_Status_Line().Sound_Timer(false);
     if (Link_Connected) {
-        Diagnostics().OBD_Link_Changed(false);
+        Diagnostics_Link_Events().OBD_Link_Changed(false);
         Connection_Services().Messenger_Poll(true);
     }
     Link_Connected = false;
@@ -531,8 +531,8 @@ void RxTx_On_Disconnected()
     Viewer_Capture().Viewer_Data_Clear();
     Link_Status_Line().IND_Clear_Messages();
     Link_Indicators().Indicator_Reset();
-    Calibration().RPM_Div_Close();
-    Calibration().Runs_Link_Lost();
+    Calibration_Link_Events().RPM_Div_Close();
+    Calibration_Link_Events().Runs_Link_Lost();
 }
 
 void Timer_WatchTTTimer()

@@ -1,9 +1,9 @@
 #include "link/scripts.h"
 
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link/diagnostics_link_interface.h"
 #include "link/config_hooks_interface.h"
 #include "link/gas_button_column_interface.h"
-#include "core/diagnostics_interface.h"
 #include "link/loader_link_interface.h"
 #include "link/viewer_capture_interface.h"
 #include "core/settings.h"
@@ -319,7 +319,7 @@ void CFG_Write_Done()
         CFG_Transfer.Gas_Buttons_Pending = false;
         Gas_Button_Column().Gas_Buttons_Enable(!Config_Object.MonoInject);
     }
-    if (Calibration().ACB_Begin_Down() || Script_Displays().ADJ_Running()) {
+    if (Calibration_Run_State().ACB_Begin_Down() || Script_Displays().ADJ_Running()) {
         Calibration_Data.ACB_Pause_Phase = true;
         Script_Displays().ACB_Wait_Restart();
     }
@@ -340,10 +340,10 @@ bool new_map_test()
 }
 
 // An action word that runs one step of the auto-calibration or injector adjustment.
-template <void (Calibration_Interface::*Step)()>
+template <void (Calibration_Script_Words_Interface::*Step)()>
 void calibration_step()
 {
-    (Calibration().*Step)();
+    (Calibration_Script_Words().*Step)();
 }
 
 void register_words()
@@ -399,23 +399,23 @@ void register_words()
     word(56, RPM_Table_Send);
     word(57, RPM_Table_Chunk_Read);
     word(58, Reply_RPM_Table_Chunk);
-    word(59, [] { Calibration().TAB_Received(); });
+    word(59, [] { Calibration_Script_Words().TAB_Received(); });
     word(60, Write_Len_Injector_Table_5);
     word(61, Injector_Table_5_Send);
     word(62, Injector_Table_5_Read);
     word(63, Reply_Injector_Table_5);
-    word(64, [] { Calibration().FAC_Curves_Default(); });
+    word(64, [] { Calibration_Script_Words().FAC_Curves_Default(); });
     word(65, Write_Len_Injector_Tables);
     word(66, Injector_Tables_Send);
     word(67, Injector_Tables_Read);
     word(68, Reply_Injector_Tables);
     word(69, Table_39_Read);
     word(70, Reply_Table_39);
-    word(71, [] { Calibration().CLB_Map_Copy_In(); });
+    word(71, [] { Calibration_Script_Words().CLB_Map_Copy_In(); });
     word(72, Table_41_Read);
     word(73, Table_40_Read);
     word(74, Reply_Table_40);
-    word(75, [] { Calibration().CLB_Map_Keep(); });
+    word(75, [] { Calibration_Script_Words().CLB_Map_Keep(); });
     word(76, Table_42_Read);
     word(77, Table_Work_Mode_Read);
     word(78, Reply_Table_By_Mode);
@@ -424,22 +424,22 @@ void register_words()
     word(81, Service_Timer_Read);
     word(82, Reply_Service_Timer);
     // The OBD exchange: the diagnostics' own builders and decoders.
-    word(83, [] { Diagnostics().OBD_Request_Announce(); });
+    word(83, [] { Diagnostics_Script_Steps().OBD_Request_Announce(); });
     word(84, [] { Link_Frames.Link_Next_Length = 7; });
-    word(85, [] { Diagnostics().OBD_Request_Send(); });
-    word(86, [] { Diagnostics().OBD_Answer_Read(); });
-    word(87, [] { Diagnostics().OBD_Answer_Decode(); });
+    word(85, [] { Diagnostics_Script_Steps().OBD_Request_Send(); });
+    word(86, [] { Diagnostics_Script_Steps().OBD_Answer_Read(); });
+    word(87, [] { Diagnostics_Script_Steps().OBD_Answer_Decode(); });
     word(88, [] { Link_Frames.Link_Next_Length = 19; });
-    word(89, [] { Diagnostics().OBD_Scan_Config_Send(); });
-    word(90, [] { Diagnostics().OBD_Status_Read(); });
-    word(91, [] { Diagnostics().OBD_Status_Update(); });
-    word(92, [] { Diagnostics().OBD_Hold_Resume(false); });
-    word(93, [] { Diagnostics().OBD_Hold_Resume(true); });
+    word(89, [] { Diagnostics_Script_Steps().OBD_Scan_Config_Send(); });
+    word(90, [] { Diagnostics_Script_Steps().OBD_Status_Read(); });
+    word(91, [] { Diagnostics_Script_Steps().OBD_Status_Update(); });
+    word(92, [] { Diagnostics_Script_Steps().OBD_Hold_Resume(false); });
+    word(93, [] { Diagnostics_Script_Steps().OBD_Hold_Resume(true); });
     word(94, Write_Len_OBD_Err_Settings);
     word(95, OBD_Err_Settings_Send);
     word(96, OBD_Err_Settings_Read);
     word(97, Reply_OBD_Err_Settings);
-    word(98, [] { Diagnostics().OBD_Err_Clear_Defaults(); });
+    word(98, [] { Diagnostics_Script_Steps().OBD_Err_Clear_Defaults(); });
     word(99, OBD_Err_Counter_Read);
     word(100, Reply_OBD_Err_Counter);
     word(101, Write_Len_Direct_Control);
@@ -459,14 +459,14 @@ void register_words()
     word(113, Control_Word_Send);
     word(114, Error_Memory_Clear_Read);
     word(115, [] { Link_Frames.Link_Control_Word &= ~1; });
-    word(116, [] { Diagnostics().Inject_Detect_Result(); });
+    word(116, [] { Diagnostics_Script_Steps().Inject_Detect_Result(); });
     word(117, [] {
         Viewer_Capture().Viewer_Check();
         Scripts_State.Connect_Script_Running = false;
     });
     word(118, [] {
         Script_Counter_Stop();
-        if (Calibration().ACB_Begin_Down())
+        if (Calibration_Run_State().ACB_Begin_Down())
             Script_Displays().ACB_Message_Show(Script_State.Script_Prompt);
     });
     word(119, [] { Param_Single_Send(128); });
@@ -474,21 +474,21 @@ void register_words()
     word(123, Soft_Level_Send);
     // Auto-calibration and injector adjustment steps.
     const std::pair<int, Script_Routine> steps[] = {
-        {124, calibration_step<&Calibration_Interface::ACB_Innov_Vacuum_Resume>}, {125, calibration_step<&Calibration_Interface::ACB_Innov_Gas_On>},
-        {126, calibration_step<&Calibration_Interface::ACB_Innov_Reset>},          {127, calibration_step<&Calibration_Interface::ACB_Innov_Support_Sample>},
-        {128, calibration_step<&Calibration_Interface::ACB_Innov_Petrol_Sample>},  {129, calibration_step<&Calibration_Interface::ACB_Innov_Compare_Sample>},
-        {130, calibration_step<&Calibration_Interface::ACB_Innov_Stage_Init>},     {131, calibration_step<&Calibration_Interface::ACB_Innov_Offset_Step>},
-        {132, calibration_step<&Calibration_Interface::ACB_Innov_Calc>},           {133, calibration_step<&Calibration_Interface::ACB_Load_Sample_Reset>},
-        {134, calibration_step<&Calibration_Interface::ACB_Load_Sample_Add>},      {135, calibration_step<&Calibration_Interface::ACB_Load_Sample_Store>},
-        {136, calibration_step<&Calibration_Interface::ACB_Innov_Finish>},         {137, calibration_step<&Calibration_Interface::ACB_Group_First_Gas>},
-        {143, calibration_step<&Calibration_Interface::ADJ_Step_Clear_Factors>},   {144, calibration_step<&Calibration_Interface::ADJ_Step_Loop_Count>},
-        {145, calibration_step<&Calibration_Interface::ADJ_Step_Group_All>},       {146, calibration_step<&Calibration_Interface::ADJ_Step_Control_Clear>},
-        {147, calibration_step<&Calibration_Interface::ADJ_Step_Control_Set>},     {148, calibration_step<&Calibration_Interface::ADJ_Step_Cylinder>},
-        {149, calibration_step<&Calibration_Interface::ADJ_Step_Factors>},         {150, calibration_step<&Calibration_Interface::ADJ_Step_Completion>},
-        {151, calibration_step<&Calibration_Interface::ADJ_Finish>},               {152, calibration_step<&Calibration_Interface::ADJ_Mark_Gas_On>},
-        {153, calibration_step<&Calibration_Interface::ADJ_Mark_Gas_Off>},         {154, calibration_step<&Calibration_Interface::ADJ_Mark_Petrol_On>},
-        {155, calibration_step<&Calibration_Interface::ADJ_Mark_Petrol_Off>},      {156, calibration_step<&Calibration_Interface::ADJ_Marks_Clear>},
-        {157, calibration_step<&Calibration_Interface::ADJ_Progress>},
+        {124, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Vacuum_Resume>}, {125, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Gas_On>},
+        {126, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Reset>},          {127, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Support_Sample>},
+        {128, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Petrol_Sample>},  {129, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Compare_Sample>},
+        {130, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Stage_Init>},     {131, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Offset_Step>},
+        {132, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Calc>},           {133, calibration_step<&Calibration_Script_Words_Interface::ACB_Load_Sample_Reset>},
+        {134, calibration_step<&Calibration_Script_Words_Interface::ACB_Load_Sample_Add>},      {135, calibration_step<&Calibration_Script_Words_Interface::ACB_Load_Sample_Store>},
+        {136, calibration_step<&Calibration_Script_Words_Interface::ACB_Innov_Finish>},         {137, calibration_step<&Calibration_Script_Words_Interface::ACB_Group_First_Gas>},
+        {143, calibration_step<&Calibration_Script_Words_Interface::ADJ_Step_Clear_Factors>},   {144, calibration_step<&Calibration_Script_Words_Interface::ADJ_Step_Loop_Count>},
+        {145, calibration_step<&Calibration_Script_Words_Interface::ADJ_Step_Group_All>},       {146, calibration_step<&Calibration_Script_Words_Interface::ADJ_Step_Control_Clear>},
+        {147, calibration_step<&Calibration_Script_Words_Interface::ADJ_Step_Control_Set>},     {148, calibration_step<&Calibration_Script_Words_Interface::ADJ_Step_Cylinder>},
+        {149, calibration_step<&Calibration_Script_Words_Interface::ADJ_Step_Factors>},         {150, calibration_step<&Calibration_Script_Words_Interface::ADJ_Step_Completion>},
+        {151, calibration_step<&Calibration_Script_Words_Interface::ADJ_Finish>},               {152, calibration_step<&Calibration_Script_Words_Interface::ADJ_Mark_Gas_On>},
+        {153, calibration_step<&Calibration_Script_Words_Interface::ADJ_Mark_Gas_Off>},         {154, calibration_step<&Calibration_Script_Words_Interface::ADJ_Mark_Petrol_On>},
+        {155, calibration_step<&Calibration_Script_Words_Interface::ADJ_Mark_Petrol_Off>},      {156, calibration_step<&Calibration_Script_Words_Interface::ADJ_Marks_Clear>},
+        {157, calibration_step<&Calibration_Script_Words_Interface::ADJ_Progress>},
     };
     for (const auto &[w, routine] : steps)
         word(w, routine);
@@ -504,7 +504,7 @@ void register_words()
     });
     word(158, MAP_Temper_Read_204);
     word(159, MAP_Temper_Read_205);
-    word(160, [] { Diagnostics().MAP_Temper_List_Fill(); });
+    word(160, [] { Diagnostics_Script_Steps().MAP_Temper_List_Fill(); });
 }
 
 void register_conditions()
@@ -518,28 +518,28 @@ void register_conditions()
     cond(206, new_map_test);
     cond(207, [] { return Diagnostics_Data.Inject_Detect_Flag; });
     cond(208, [] { return Calibration_Data.RPM_Table_Offset >= Calibration_Data.RPM_Table_Total; });
-    cond(209, [] { return Calibration().TAB_Transmit_Next(); });
+    cond(209, [] { return Calibration_Script_Conditions().TAB_Transmit_Next(); });
     cond(210, FW_Tools_TS);
-    cond(211, [] { return !Calibration().ACB_Begin_Down(); });
-    cond(212, [] { return Calibration().ACB_Innov_Converged(); });
-    cond(213, [] { return Calibration().ACB_Innov_Next_Stage(); });
-    cond(214, [] { return !Calibration().ACB_Innov_Petrol_Seen(); });
-    cond(215, [] { return !Calibration().ACB_Innov_Vacuum_Ok(); });
-    cond(216, [] { return FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag && Diagnostics().OBD_On_Checked(); });
+    cond(211, [] { return !Calibration_Run_State().ACB_Begin_Down(); });
+    cond(212, [] { return Calibration_Script_Conditions().ACB_Innov_Converged(); });
+    cond(213, [] { return Calibration_Script_Conditions().ACB_Innov_Next_Stage(); });
+    cond(214, [] { return !Calibration_Script_Conditions().ACB_Innov_Petrol_Seen(); });
+    cond(215, [] { return !Calibration_Script_Conditions().ACB_Innov_Vacuum_Ok(); });
+    cond(216, [] { return FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag && Diagnostics_Script_Steps().OBD_On_Checked(); });
     cond(217, [] { return Diagnostics_Data.OBD_Send_Pending; });
     cond(218, [] { return Diagnostics_Data.OBD_Answer_Ready; });
     cond(219, FW_Level_82_Big);
     cond(220, [] { return Config_Object.OBD_ERR_Clear_ON; });
     cond(221, [] { return FW_Level_71_Small() || FW_Level_86(); });
-    cond(222, [] { return Calibration().ACB_Group_Next(); });
-    cond(223, [] { return !Calibration().ADJ_Cylinder_Sample(); });
-    cond(224, [] { return !Calibration().ADJ_Loop_Active(); });
+    cond(222, [] { return Calibration_Script_Conditions().ACB_Group_Next(); });
+    cond(223, [] { return !Calibration_Script_Conditions().ADJ_Cylinder_Sample(); });
+    cond(224, [] { return !Calibration_Script_Conditions().ADJ_Loop_Active(); });
     cond(225, [] { return FW_Level_73() && Link_Frames.Soft_Level_Pending; });
     cond(226, FW_Level_76);
     cond(227, [] { return FW_Ident.FW_Diagram_Flag; });
-    cond(228, [] { return Calibration().FAC_Diagram_Active(); });
-    cond(229, [] { return Diagnostics().MapT_Refresh_Checked(); });
-    cond(230, [] { return !Calibration().ACB_Begin_Down() && Live.DIC_Ack_Request; });
+    cond(228, [] { return Calibration_Script_Conditions().FAC_Diagram_Active(); });
+    cond(229, [] { return Diagnostics_Script_Steps().MapT_Refresh_Checked(); });
+    cond(230, [] { return !Calibration_Run_State().ACB_Begin_Down() && Live.DIC_Ack_Request; });
 }
 
 using Builder = void (*)();
@@ -557,8 +557,8 @@ void register_scripts()
 {
     for (int n = 0; n <= 25; ++n)
         Script_Builder_Set(n, link_scripts[n]);
-    Script_Builder_Set(26, [] { Calibration().ACB_Innov_Script(); });
-    Script_Builder_Set(27, [] { Calibration().ACB_Innov_Script_End(); });
+    Script_Builder_Set(26, [] { Calibration_Script_Builders().ACB_Innov_Script(); });
+    Script_Builder_Set(27, [] { Calibration_Script_Builders().ACB_Innov_Script_End(); });
 }
 
 void register_action_codes()
@@ -590,12 +590,12 @@ void register_action_codes()
     // Scripts and routines of the other subsystems.
     Action_Code_Set(9, [] { Config_Hooks().CFG_Apply(); }, false);
     Action_Code_Set(10, [] { Config_Hooks().CFG_Save(); }, false);
-    Action_Code_Set(38, [] { Calibration().ACB_Innov_Script(); }, true);
-    Action_Code_Set(39, [] { Calibration().ACB_Innov_Script_End(); }, true);
-    Action_Code_Set(42, [] { Calibration().ADJ_Script_Consumption(); }, true);
-    Action_Code_Set(43, [] { Calibration().ADJ_Script_End(); }, true);
-    Action_Code_Set(44, [] { Calibration().ADJ_Script_Stand(); }, true);
-    Action_Code_Set(45, [] { Calibration().ADJ_Script_Stand_End(); }, true);
+    Action_Code_Set(38, [] { Calibration_Script_Builders().ACB_Innov_Script(); }, true);
+    Action_Code_Set(39, [] { Calibration_Script_Builders().ACB_Innov_Script_End(); }, true);
+    Action_Code_Set(42, [] { Calibration_Script_Builders().ADJ_Script_Consumption(); }, true);
+    Action_Code_Set(43, [] { Calibration_Script_Builders().ADJ_Script_End(); }, true);
+    Action_Code_Set(44, [] { Calibration_Script_Builders().ADJ_Script_Stand(); }, true);
+    Action_Code_Set(45, [] { Calibration_Script_Builders().ADJ_Script_Stand_End(); }, true);
     Action_Code_Set(46, [] { Loader_Link().Loader_Config_Restore_Done(); }, false);
     Action_Code_Set(49, [] { Loader_Link().Loader_Config_Restore(); }, false);
     // Codes 20 and 21 (the password window's scripts) are registered by the main window.
@@ -623,7 +623,7 @@ void Connect_Script_Start()
 
 void Script_Status_Polling()
 {
-    Diagnostics().OBD_Link_State_Show(Diagnostics().OBD_On_Checked());
+    Diagnostics_Reply_Views().OBD_Link_State_Show(Diagnostics_Script_Steps().OBD_On_Checked());
     begin();
     words({28, 29, 30, 230, 4, 10, 128, 113});
     if (FW_Level_70() && !FW_Ident.FW_OBD_Module_Flag) {

@@ -1,7 +1,7 @@
 #include "link/sequencer.h"
 
 #include "core/msg.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -134,7 +134,7 @@ void run_control(int32_t w, int32_t p)
         Script_Call(a);
         break;
     case 9:
-        Script_State.Script_Prompt = Calibration().ACB_Prompt_Text(a);
+        Script_State.Script_Prompt = Calibration_Script_Builders().ACB_Prompt_Text(a);
         Script_Displays().Prompt_Show(Script_State.Script_Prompt);
         Script_State.Script_PC = p + 2;
         break;
@@ -337,5 +337,5 @@ void Script_Counter_Start_Down(int32_t ms)
 
 bool Script_Innovational_Running()
 {
-    return Calibration().ACB_Begin_Down() && Settings.ACB_SCR_Type == QLatin1String("Innovational");
+    return Calibration_Run_State().ACB_Begin_Down() && Settings.ACB_SCR_Type == QLatin1String("Innovational");
 }

@@ -1,7 +1,7 @@
 #include "link/wire_format.h"
 
 #include "core/general.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "link/config_hooks_interface.h"
 #include "core/factor_codec.h"
 #include "link/codec.h"
@@ -100,11 +100,11 @@ void Factor_Encode(int id, const qint32 &field, double divisor, qint32 scale, qi
         return;
     }
     switch (id) {
-    case 147: Calibration().FAC_DiffPressS_Limits(); break;
-    case 148: Calibration().FAC_DiffPressB_Limits(); break;
-    case 150: Calibration().FAC_TempGasS_Limits(); break;
-    case 151: Calibration().FAC_TempGasB_Limits(); break;
-    case 153: Calibration().FAC_Power_Limits(); break;
+    case 147: Calibration_Frame_Inputs().FAC_DiffPressS_Limits(); break;
+    case 148: Calibration_Frame_Inputs().FAC_DiffPressB_Limits(); break;
+    case 150: Calibration_Frame_Inputs().FAC_TempGasS_Limits(); break;
+    case 151: Calibration_Frame_Inputs().FAC_TempGasB_Limits(); break;
+    case 153: Calibration_Frame_Inputs().FAC_Power_Limits(); break;
     default: break;
     }
     FAC_Encode_Percent(field, support, scale, d1, d2);
@@ -465,7 +465,7 @@ qint32 Encode_Word(int id)
                 w = Join(hi, lo) | 0x2000;
             }
         }
-        if (Calibration().RPM_Start_Down())
+        if (Calibration_Run_State().RPM_Start_Down())
             w |= 0x8000;
         return w;
     }

@@ -1,6 +1,5 @@
 #include "link_ui/averaging_ui.h"
 
-#include "core/calibration_interface.h"
 #include "link_ui/live_config_views_interface.h"
 #include "core/settings.h"
 #include "link/averaging.h"

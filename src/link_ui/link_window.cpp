@@ -32,9 +32,9 @@
 #include "link_ui/link_forms.h"
 #include "link/fault_trace.h"
 #include "core/settings.h"
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link_ui/calibration_live_interface.h"
+#include "link_ui/diagnostics_live_interface.h"
 
 #include "link_ui/live_config_views_interface.h"
 #include "core_ui/spin_edit_float.h"
@@ -155,13 +155,13 @@ void Link_Window_Class::Fault_Show(int code, int sum, int last, int expected, in
 void Link_Window_Class::Monitor_Tx(const QByteArray &bytes)
 {
     RxTx_Fault.Monitor_Tx_Bytes = bytes;
-    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Sent, bytes);
+    Diagnostics_Frame_Monitor().RxTx_Frame_Show(RxTx_Frame_Kind::Sent, bytes);
 }
 
 void Link_Window_Class::Monitor_Rx(const QByteArray &bytes)
 {
     RxTx_Fault.Monitor_Rx_Bytes = bytes;
-    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Received, bytes);
+    Diagnostics_Frame_Monitor().RxTx_Frame_Show(RxTx_Frame_Kind::Received, bytes);
 }
 
 void Link_Window_Class::Sound_Timer(bool on)
@@ -341,7 +341,7 @@ void Link_Window_Class::NUM_Block_Received()
     // The frame monitor, when it is open, shows the memory block too.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("Form_RxTx_Data") && w->isVisible()) {
-            Diagnostics().RxTx_Eeprom_Show();
+            Diagnostics_Frame_Monitor().RxTx_Eeprom_Show();
             break;
         }
 }
@@ -359,7 +359,7 @@ void Link_Window_Class::Menu_Number_Visible()
 
 void Link_Window_Class::CLB_Idle_Run_Check() { if (Main_Window && Main_Window->CheckBox_CLB_IdleRun) Main_Window->CheckBox_CLB_IdleRun->setChecked(true); }
 
-void Link_Window_Class::CLB_Diagram_Reset() { Calibration().CLB_Curve_Received(); }
+void Link_Window_Class::CLB_Diagram_Reset() { Calibration_Live_Actions().CLB_Curve_Received(); }
 
 void Link_Window_Class::Param_Controls_Enable_Only(int id) { CFG_Page_Link().Param_Controls_Enable_Only(id, true, false); }
 
@@ -480,7 +480,7 @@ void Link_Window_Class::Main_Window_Enable(bool enabled)
 void Link_Window_Class::Connect_Label_Clear() {}
 void Link_Window_Class::Monitor_Rx_Error(const QByteArray &bytes)
 {
-    Diagnostics().RxTx_Frame_Show(RxTx_Frame_Kind::Faulty, bytes);
+    Diagnostics_Frame_Monitor().RxTx_Frame_Show(RxTx_Frame_Kind::Faulty, bytes);
 }
 
 // ---- Indicator column and decoders ---------------------------------------------------------------
@@ -498,7 +498,7 @@ void Link_Window_Class::ACB_Wait_Restart() {}
 // sequencer's 100 ms counter on Label_ACB_Message.
 namespace {
 QLabel *ACB_Message_Label() { return Form_Orvix ? Form_Orvix->Label_ACB_Message : nullptr; }
-bool ACB_Begin_Is_Down() { return Calibration.Registered() && Calibration().ACB_Begin_Down(); }
+bool ACB_Begin_Is_Down() { return Calibration_Run_State.Registered() && Calibration_Run_State().ACB_Begin_Down(); }
 } // namespace
 void Link_Window_Class::ACB_Message_Show(const QString &prompt)
 {
@@ -542,7 +542,7 @@ void Link_Window_Class::Counter_Tick()
 void ADJ_Live_Show()
 {
     if (Calibration_Data.ADJ_Active)
-        Calibration().ADJ_Live_Sample();
+        Calibration_Live_Actions().ADJ_Live_Sample();
 }
 
 // ---- Diagnostics ---------------------------------------------------------------------------------

@@ -1,12 +1,13 @@
 #include "link_ui/live_actions.h"
 
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link_ui/calibration_live_interface.h"
+#include "link_ui/diagnostics_live_interface.h"
 #include "mainwindow/config_commands_interface.h"
 #include "link/config_hooks_interface.h"
 #include "mainwindow/config_indicators_interface.h"
 #include "link/gas_button_column_interface.h"
 #include "link_ui/live_config_views_interface.h"
-#include "core/diagnostics_interface.h"
 #include "core/color_items.h"
 #include "core/lng.h"
 #include "link_ui/report_live_values_interface.h"
@@ -73,7 +74,7 @@ void Live_Input_From_Window(Live_Input_Record &input)
     Link_Window_Class &window = Link_Window_Implementation();
     const Calibration_State &calibration = Calibration_Data;
     input.Stroke_Checked = Live.Stroke_Flag;
-    input.ACB_Begin_Down = Calibration().ACB_Begin_Down();
+    input.ACB_Begin_Down = Calibration_Run_State().ACB_Begin_Down();
     input.ACB_Pause_Phase = calibration.ACB_Pause_Phase;
     input.ACB_Petrol_Phase = calibration.ACB_Petrol_Phase;
     input.ACB_Comparing = calibration.ACB_Compare_Stop[0] || calibration.ACB_Compare_Stop[1];
@@ -92,13 +93,13 @@ void Stroke_Follow()
 
 void RPM_Tools_Follow()
 {
-    Diagnostics().Drive_Test_Update();
+    Diagnostics_Live().Drive_Test_Update();
     // The sensitivity sweep: the speed read at the current level goes into that level's bin.
-    if (Calibration().RPM_Start_Down()) {
-        const int bin = Calibration().RPM_Level_Index(Config_Object.RPM_Sensitiv);
+    if (Calibration_Run_State().RPM_Start_Down()) {
+        const int bin = Calibration_Live_Actions().RPM_Level_Index(Config_Object.RPM_Sensitiv);
         if (bin >= 1 && bin <= int(Calibration_Data.RPM_Histogram.size())) {
             Calibration_Data.RPM_Histogram[size_t(bin - 1)] = std::uint16_t(std::clamp(Live.Live_RPM, 0, 65535));
-            Calibration().RPM_Histogram_Draw();
+            Calibration_Live_Actions().RPM_Histogram_Draw();
         }
     }
 }
@@ -122,21 +123,21 @@ void Status_Bits_Act()
         Gas_Button_Column().Gas_Buttons_Enable(found.Gas_Buttons == Live_Switch::On);
     // The engine stopped or the gas pressure dropped: the Start buttons go up and the runs stop.
     if (found.Tools_Stop) {
-        if (Calibration().ACB_Begin_Down()) {
+        if (Calibration_Run_State().ACB_Begin_Down()) {
             // The run stops: Start is released first (with Start down the routine would start it).
             if (TForm_Orvix *f = window.Main_Window; f && f->Button_ACB_Begin) {
                 const QSignalBlocker block(f->Button_ACB_Begin);
                 f->Button_ACB_Begin->setChecked(false);
             }
-            Calibration().ACB_Start_Stop();
+            Calibration_Live_Actions().ACB_Start_Stop();
         }
         if (window.ADJ_Running())
-            Calibration().ADJ_Stop();
+            Calibration_Live_Actions().ADJ_Stop();
     }
     if (found.Controller_Saved)
         Config_Hooks().CFG_Save();
     if (found.DIC_Message != Live_Switch::Unchanged)
-        Calibration().DIC_Message_Place(found.DIC_Message == Live_Switch::On);
+        Calibration_Live_Actions().DIC_Message_Place(found.DIC_Message == Live_Switch::On);
 }
 
 void Timing_Bars_Follow()
@@ -161,16 +162,15 @@ void Frame_Monitor_Show()
     const auto dec_hex = [](int32_t w) {
         return QString::number(w) + QStringLiteral(";  Hex = ") + QString::number(w, 16).toUpper();
     };
-    Diagnostics_Interface &monitor = Diagnostics();
-    monitor.RxTx_Data_Add_Line(QStringLiteral("Lambda : Dec = ") + dec_hex(word(14)) + QStringLiteral(";  Fac = ")
+    Diagnostics_Frame_Monitor().RxTx_Data_Add_Line(QStringLiteral("Lambda : Dec = ") + dec_hex(word(14)) + QStringLiteral(";  Fac = ")
                                + QString::number(byte(15) / 128.0, 'f', 2));
-    monitor.RxTx_Data_Add_Line(QStringLiteral("Lambda : T, \u00B0C = ")
+    Diagnostics_Frame_Monitor().RxTx_Data_Add_Line(QStringLiteral("Lambda : T, \u00B0C = ")
                                + QString::number(DATA_Temp_From_Bytes(2, byte(14), byte(15)) / 10.0, 'f', 1));
-    monitor.RxTx_Data_Add_Line(QStringLiteral("TempInside : Dec = ") + dec_hex(word(16)));
-    monitor.RxTx_Data_Add_Line(QStringLiteral("Power : Dec = ") + dec_hex(word(18)));
-    monitor.RxTx_Data_Add_Line(QStringLiteral("PressVap : Dec = ") + dec_hex(word(10)));
-    monitor.RxTx_Data_Add_Line(QStringLiteral("PressColl : Dec = ") + dec_hex(word(12)));
-    monitor.RxTx_Data_Add_Line(QStringLiteral("PressDiff : Dec = ") + dec_hex(std::max(0, word(10) - word(12))));
+    Diagnostics_Frame_Monitor().RxTx_Data_Add_Line(QStringLiteral("TempInside : Dec = ") + dec_hex(word(16)));
+    Diagnostics_Frame_Monitor().RxTx_Data_Add_Line(QStringLiteral("Power : Dec = ") + dec_hex(word(18)));
+    Diagnostics_Frame_Monitor().RxTx_Data_Add_Line(QStringLiteral("PressVap : Dec = ") + dec_hex(word(10)));
+    Diagnostics_Frame_Monitor().RxTx_Data_Add_Line(QStringLiteral("PressColl : Dec = ") + dec_hex(word(12)));
+    Diagnostics_Frame_Monitor().RxTx_Data_Add_Line(QStringLiteral("PressDiff : Dec = ") + dec_hex(std::max(0, word(10) - word(12))));
 }
 
 void Live_Sounds_Play()
@@ -233,20 +233,19 @@ void OSC_Sample_Take()
 {
     if (!Link_Window_Implementation().OSC_Begin_Down())
         return;
-    Diagnostics_Interface &osc = Diagnostics();
     const int32_t sample[8] = {Live.Live_RPM,
                                Live.Live_Gas_Avg / 10,
                                Live.Live_Petrol_Avg / 10,
-                               osc.OSC_Slot_Value_TempVap(),
-                               osc.OSC_Slot_Value_TempGas(),
-                               osc.OSC_Slot_Value_PressDiff(),
-                               osc.OSC_Slot_Value_Lambda(),
-                               osc.OSC_Slot_Value_PressColl()};
+                               Diagnostics_Live().OSC_Slot_Value_TempVap(),
+                               Diagnostics_Live().OSC_Slot_Value_TempGas(),
+                               Diagnostics_Live().OSC_Slot_Value_PressDiff(),
+                               Diagnostics_Live().OSC_Slot_Value_Lambda(),
+                               Diagnostics_Live().OSC_Slot_Value_PressColl()};
     for (int32_t v : sample)
         if (Live.OSC_Sample_Count < OSC_Sample_Buffer_Size)
             Live.OSC_Sample_Buffer[Live.OSC_Sample_Count++] = v;
     if (Live.OSC_Sample_Count > 799) {
-        osc.OSC_Record_Append();
+        Diagnostics_Live().OSC_Record_Append();
         Live.OSC_Sample_Count = 0;
     }
 }

@@ -1,8 +1,9 @@
 #include "link_ui/live_refresh.h"
 
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link_ui/calibration_live_interface.h"
+#include "link_ui/diagnostics_live_interface.h"
 #include "link_ui/live_config_views_interface.h"
-#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "link/viewer_capture_interface.h"
 #include "core/settings.h"
@@ -67,7 +68,7 @@ void Injector_Gauges_Refresh()
 
 void CLB_Diagram_Refresh()
 {
-    Calibration().CLB_Diagram_Draw();
+    Calibration_Reply_Views().CLB_Diagram_Draw();
 }
 
 void Config_Live_Show()
@@ -78,7 +79,7 @@ void Config_Live_Show()
 void ACB_Monitor_Refresh()
 {
     if (Calibration_Data.ACB_Monitor_Open)
-        Calibration().ACB_Innov_Vacuum_Draw();
+        Calibration_Live_Views().ACB_Innov_Vacuum_Draw();
 }
 
 void CFG_Group_Live_RPM_Refresh()
@@ -93,22 +94,22 @@ void ERR_Range_Color_Indicators()
 
 void IC_Percent_Refresh()
 {
-    Calibration().IC_Percent_Show();
+    Calibration_Live_Views().IC_Percent_Show();
 }
 
 void ACB_Compare_Refresh()
 {
-    Calibration().ACB_Compare_Live();
+    Calibration_Live_Views().ACB_Compare_Live();
 }
 
 void FAC_Live_Markers_Refresh()
 {
-    Calibration().FAC_Live_Markers();
+    Calibration_Live_Views().FAC_Live_Markers();
 }
 
 void PV_Ratio_Refresh()
 {
-    Diagnostics().PV_Ratio_Update();
+    Diagnostics_Live().PV_Ratio_Update();
 }
 
 void Viewer_Data_Refresh()
@@ -119,7 +120,7 @@ void Viewer_Data_Refresh()
 
 void RPM_Div_Refresh()
 {
-    Calibration().RPM_Div_Live();
+    Calibration_Live_Views().RPM_Div_Live();
 }
 
 void GLS_Calibration_Refresh()

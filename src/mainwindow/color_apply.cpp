@@ -1,6 +1,7 @@
 #include "mainwindow/color_apply.h"
 
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "mainwindow/config_indicators_interface.h"
 #include "core/globals.h"
 #include "mainwindow/work_mode.h"
@@ -155,9 +156,9 @@ void Work_Mode_Label(TForm_Orvix &f)
 // the diagram kind (map points, alternative diagram), the alternative-diagram check label.
 void Calibration_Page(TForm_Orvix &f)
 {
-    Calibration().CLB_Background_Draw();
+    Calibration_Layout().CLB_Background_Draw();
     Font(f.Label_CLB_X_Down, Color_Pet_Text);
-    const CLB_Scale_Label_Set scale = Calibration().CLB_Scale_Labels();
+    const CLB_Scale_Label_Set scale = Calibration_Layout().CLB_Scale_Labels();
     Fonts(scale.Petrol, Color_Pet_Text);
     Color_Item_Id left = Color_Gas_Gas, right = Color_Gas_Gas;
     if (Settings.CLB_Map_Points && Settings.CLB_Diagram)
@@ -172,7 +173,7 @@ void Calibration_Page(TForm_Orvix &f)
     Fonts(scale.Gas_25_Left, left);
     Fonts(scale.Gas_32_Right, right);
     Fonts(scale.Gas_25_Right, right);
-    Calibration().CLB_Colors_Apply();
+    Calibration_Layout().CLB_Colors_Apply();
     Font(f.Label_CLB_AltDiagram, Color_CLB_Alternative);
 }
 
@@ -201,9 +202,9 @@ void Auto_Calibration(TForm_Orvix &f)
 {
     Color_Gauge_Set(f.Gauge_ACB_Indic, Color_Get(Color_ACB_Process));
     switch (Calibration_Data.ACB_Prompt_State) {
-    case 1: Calibration().ACB_Prompt_Color_Fail(); break;
-    case 2: Calibration().ACB_Prompt_Color_Ok(); break;
-    default: Calibration().ACB_Prompt_Color_Normal(); break;
+    case 1: Calibration_Layout().ACB_Prompt_Color_Fail(); break;
+    case 2: Calibration_Layout().ACB_Prompt_Color_Ok(); break;
+    default: Calibration_Layout().ACB_Prompt_Color_Normal(); break;
     }
 }
 
@@ -230,6 +231,6 @@ void Color_Apply_Main()
                              static_cast<QWidget *>(f.Label_INF_Error), static_cast<QWidget *>(f.Image_OSC),
                              static_cast<QWidget *>(f.Image_CLB), static_cast<QWidget *>(f.Label_ACB_Message)})
         Color_Transparent_Set(control, skinned);
-    Calibration().CLB_Diagram_Draw();
+    Calibration_Reply_Views().CLB_Diagram_Draw();
     Color_Editor_Refresh();
 }

@@ -5,7 +5,6 @@
 // the resize step and the background picture. Everything works in design pixels of the 525 x 425
 // drawing; the window (form_dic_map.h) scales the result.
 
-#include "core/calibration_interface.h"
 #include "link/calibration_data.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_edit.h"
 
-#include "core/calibration_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "mainwindow/interactive_view_config_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -1064,7 +1064,7 @@ void ListBox_Gen_F1_CFGDblClick(int row)
     case 23:
         if (!Combo_Set("ComboBox_CFG_DividerRPM", entry))
             cfg.RPM_Source = entry;
-        Calibration().RPM_Divider_Changed();
+        Calibration_Main_Window().RPM_Divider_Changed();
         break;
     case 25:
         Combo_Set("ComboBox_CFG_Map_Type", entry);

@@ -1,7 +1,6 @@
 #include "mainwindow/form_dic_map.h"
 
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/number_routines.h"
@@ -609,10 +608,10 @@ DIC_Map_Draw_Input DIC_Map_Draw_Input_Now()
     in.Press_Coll_Raw = Live.Live_Press_Coll_Raw;
     in.Cells = Calibration_Data.DIC_Map_Cells;
     for (int column = 1; column <= DIC_Map_Columns; ++column) {
-        in.Gas_Learned[column] = Calibration().DIC_Cell_Learned(1, column);
-        in.Petrol_Learned[column] = Calibration().DIC_Cell_Learned(0, column);
+        in.Gas_Learned[column] = Dashboard_Map().DIC_Cell_Learned(1, column);
+        in.Petrol_Learned[column] = Dashboard_Map().DIC_Cell_Learned(0, column);
     }
-    in.First_Column = Calibration().DIC_First_Column();
+    in.First_Column = Dashboard_Map().DIC_First_Column();
     in.Column_25 = DATA_MAP_To_Raw(1, 25) / 16;
     in.Column_V = DATA_MAP_To_Raw(1, in.Conditions.Vacuum_Limit) / 16;
     in.Column_95 = DATA_MAP_To_Raw(1, 95) / 16;

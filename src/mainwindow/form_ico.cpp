@@ -1,6 +1,5 @@
 #include "mainwindow/form_ico.h"
 
-#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/number_routines.h"

@@ -676,7 +676,7 @@ void TForm_SET::ComboBox_SkinsChange()
         return;
     Settings.Skin_Data = name;
     Skin_Manager_Skin(name);
-    Calibration().RPM_Reference_Colour_Remember();
+    Calibration_UI_Actions().RPM_Reference_Colour_Remember();
     UI_Action_Post(4, 200);
 }
 

@@ -1,6 +1,4 @@
 #include "mainwindow/form_orvix.h"
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
 #include "mainwindow/viewer_window_capture_interface.h"
 
 #include "core/globals.h"
@@ -22,6 +20,8 @@
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/sound_alerts.h"
+#include "mainwindow/calibration_window_interface.h"
+#include "mainwindow/diagnostics_window_interface.h"
 
 #include <QAction>
 #include <QApplication>
@@ -232,7 +232,7 @@ void TForm_Orvix::Create_Indicator_Column()
     Label_GEN_Temp->hide();
     Button_GEN_MT = Button(Panel_GEN_Temp, "Button_GEN_MT", 146, 2, 20, 16);
     Button_GEN_MT->hide();
-    connect(Button_GEN_MT, &QPushButton::clicked, this, [] { Diagnostics().MAP_Temper_Show(); });
+    connect(Button_GEN_MT, &QPushButton::clicked, this, [] { Diagnostics_Windows().MAP_Temper_Show(); });
     pair(Panel_GEN_Temp, "Label_GEN_TVap", "Data_GEN_TVap", Label_GEN_TVap, Data_GEN_TVap, 2);
     pair(Panel_GEN_Temp, "Label_GEN_TGas", "Data_GEN_TGas", Label_GEN_TGas, Data_GEN_TGas, 18);
     pair(Panel_GEN_Temp, "Label_GEN_TIn", "Data_GEN_TIn", Label_GEN_TIn, Data_GEN_TIn, 34);
@@ -245,7 +245,7 @@ void TForm_Orvix::Create_Indicator_Column()
     Image_GEN_LS = Image(Panel_GEN_LS, "Image_GEN_LS", 4, 16, 160, 14);
     SpeedButton_GEN_LS_Fac = Make<QToolButton>(Panel_GEN_LS, "SpeedButton_GEN_LS_Fac", 146, 2, 20, 14);
     SpeedButton_GEN_LS_Fac->hide();
-    connect(SpeedButton_GEN_LS_Fac, &QToolButton::clicked, this, [] { Diagnostics().PV_Show(); });
+    connect(SpeedButton_GEN_LS_Fac, &QToolButton::clicked, this, [] { Diagnostics_Windows().PV_Show(); });
 
     Panel_GEN_PB = Panel(column, "Panel_GEN_PB", 0, 176, 168, 24);
     Button_GEN_IRC = Button(Panel_GEN_PB, "Button_GEN_IRC", 2, 2, 20, 20, "=");
@@ -295,7 +295,7 @@ void TForm_Orvix::Connect_Column_Handlers()
     connect(Timer_AVR, &QTimer::timeout, this, [] { Timer_AVRTimer(); });
     connect(Timer_BlinkLedAuto, &QTimer::timeout, this, [] { Timer_BlinkLedAutoTimer(); });
     connect(Timer_TailRPM, &QTimer::timeout, this, [] { Timer_TailRPMTimer(); });
-    connect(Timer_Injection_Diagram, &QTimer::timeout, this, [] { Calibration().Timer_Injection_DiagramTimer(); });
+    connect(Timer_Injection_Diagram, &QTimer::timeout, this, [] { Calibration_Main_Window().Timer_Injection_DiagramTimer(); });
     // Key preview: the keys of every control of the window pass the window first.
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);
@@ -376,7 +376,7 @@ void TForm_Orvix::Create_CLB_Page()
     // The dashboard's switch: down while the dashboard is open (the calibration's handler); it
     // stands with the legend over the diagram's bottom right.
     Button_CLB_DIC = Button(Panel_CLB, "Button_CLB_DIC", 544, 270, 50, 21, nullptr, true);
-    connect(Button_CLB_DIC, &QPushButton::clicked, this, [] { Calibration().Button_CLB_DICClick(); });
+    connect(Button_CLB_DIC, &QPushButton::clicked, this, [] { Calibration_Main_Window().Button_CLB_DICClick(); });
     Label_CLB_DIC_On_Off = Label(Panel_CLB, "Label_CLB_DIC_On_Off", 420, 270, 120, 17, Qt::AlignRight | Qt::AlignVCenter);
     Label_CLB_ClearMAP = Label(tools, "Label_CLB_ClearMAP", 256, 2, 184, 16, Qt::AlignCenter);
     Button_CLB_Transmit = Button(tools, "Button_CLB_Transmit", 528, 6, 100, 21);

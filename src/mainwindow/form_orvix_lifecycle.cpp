@@ -8,7 +8,9 @@
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
-#include "core/calibration_interface.h"
+#include "mainwindow/calibration_window_interface.h"
+#include "core/diagnostics_interface.h"
+#include "mainwindow/diagnostics_window_interface.h"
 #include "mainwindow/form_tools.h"
 #include "link/gas_button_column_interface.h"
 #include "core/diagnostics_interface.h"
@@ -102,7 +104,7 @@ void Main_Window_Apply()
     const Settings_Class &s = Settings;
     if (Form_Orvix->Button_GEN_AVR)
         Form_Orvix->Button_GEN_AVR->setChecked(s.AVR_Inject_On);
-    Calibration().RPM_Timer_Set(s.RPM_Change_Time);
+    Calibration_Main_Window().RPM_Timer_Set(s.RPM_Change_Time);
 
     Check("CheckBox_CLB_Grid", s.CLB_View_Grid);
     Check("CheckBox_CLB_AltDiagram", s.CLB_Diagram);
@@ -111,16 +113,16 @@ void Main_Window_Apply()
     Show_Control("Image_Gen_F1_Btn_A_Up", !s.AVR_Inject_On);
 
     Check("CheckBox_CLB_Cartogram", s.CLB_Map_Points);
-    Calibration().CLB_Map_Tools_Enable();
+    Calibration_Main_Window().CLB_Map_Tools_Enable();
     Check("CheckBox_CLB_Min_Petrol", s.CLB_Min_Petrol);
     Check("CheckBox_CLB_Max_RPM", s.CLB_Max_RPM);
 
     if (s.F1_Design && s.Page_Number == 0 && Form_Orvix->Panel_GEN)
         Form_Orvix->Panel_GEN->hide();
     GEN_Select_Page(std::uint8_t(s.Page_Number));
-    Diagnostics().OBD_Page_Refresh();
+    Diagnostics_Layout().OBD_Page_Refresh();
 
-    Calibration().CLB_Legend_Buttons_Apply();
+    Calibration_Main_Window().CLB_Legend_Buttons_Apply();
 
     const auto memo = [](const char *name, const QString &line) {
         if (auto *edit = Main_Control<QPlainTextEdit>(name))
@@ -326,7 +328,7 @@ void Main_After_Create()
         Sound_Welcome_Play();
     Color_Editor_Select_First();
     Color_Apply_Main();
-    Calibration().ACB_Innov_Set_3();
+    Calibration_Main_Window().ACB_Innov_Set_3();
     // Tool window and floating indicators.
     if (Settings.GEN_Tools_Show)
         Tools_Window_Show();

@@ -15,6 +15,8 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
+#include "link/calibration_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -452,9 +454,9 @@ void TForm_PSW::Button_PSW_DefaultClick()
         return;
     CFG_Defaults();
     Config_Hooks().CFG_To_Controls();
-    Calibration().CLB_Default_Points();
-    Calibration().CLB_Diagram_Draw();
-    Calibration().TAB_Default();
+    Calibration_Main_Window().CLB_Default_Points();
+    Calibration_Reply_Views().CLB_Diagram_Draw();
+    Calibration_Prompt_Answers().TAB_Default();
     PSW_Clear_Fields();
     PSW_Result_Show(T("Label_PSW_Def"));
     Action_Queue_Add(21);

@@ -1,6 +1,7 @@
 #include "mainwindow/hot_keys.h"
 
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "mainwindow/config_commands_interface.h"
 #include "mainwindow/config_indicators_interface.h"
 #include "link/gas_button_column_interface.h"
@@ -59,9 +60,9 @@ bool Stroke_Checked()
 void CLB_Key_Move(std::uint16_t key)
 {
     if (Settings.CLB_Diagram)
-        Calibration().CLB_Point_Key_Move(key);
+        Calibration_Hot_Keys().CLB_Point_Key_Move(key);
     else
-        Calibration().CLB_Map_Key_Move(key);
+        Calibration_Hot_Keys().CLB_Map_Key_Move(key);
 }
 
 // ---- The routines of the rows ---------------------------------------------------------------------
@@ -74,11 +75,11 @@ void Key_Escape(std::uint16_t, int)
         c.CLB_Point_Selected = -1;
         c.CLB_Left_Action = false;
         c.CLB_Point_Marked = false;
-        Calibration().CLB_Diagram_Draw();
+        Calibration_Reply_Views().CLB_Diagram_Draw();
     } else if (Factor_Page()) {
-        Calibration().FAC_Point_Unselect();
+        Calibration_Hot_Keys().FAC_Point_Unselect();
         Calibration_Data.FAC_Point_Picked = false;
-        Calibration().FAC_Diagram_Draw();
+        Calibration_Reply_Views().FAC_Diagram_Draw();
     }
 }
 
@@ -92,7 +93,7 @@ void Key_Left_Right(std::uint16_t key, int)
     if (!Page_1())
         return;
     if (Factor_Page() && Factor_Keys_Allowed()) {
-        Calibration().FAC_Point_Key_Move(key);
+        Calibration_Hot_Keys().FAC_Point_Key_Move(key);
         return;
     }
     const int current = Config_Editor_Data.CFG_Page_Current;
@@ -106,7 +107,7 @@ void Key_Up_Down(std::uint16_t key, int)
     if (Page_0())
         CLB_Key_Move(key);
     else if (Factor_Page() && Factor_Keys_Allowed())
-        Calibration().FAC_Point_Key_Move(key);
+        Calibration_Hot_Keys().FAC_Point_Key_Move(key);
 }
 
 // Digits 0..8 select a point. A keypad digit acts as the digit of the main row.
@@ -116,11 +117,11 @@ void Key_Digit(std::uint16_t key, int)
         key = std::uint16_t(key - 48);
     if (Page_0()) {
         if (Settings.CLB_Diagram)
-            Calibration().CLB_Point_Key_Select(key);
+            Calibration_Hot_Keys().CLB_Point_Key_Select(key);
         else
-            Calibration().CLB_Map_Key_Select(key);
+            Calibration_Hot_Keys().CLB_Map_Key_Select(key);
     } else if (Factor_Page()) {
-        Calibration().FAC_Point_Key_Select(key);
+        Calibration_Hot_Keys().FAC_Point_Key_Select(key);
     }
 }
 
@@ -387,7 +388,7 @@ void Timer_BlinkLedAutoTimer()
 
 void Timer_TailRPMTimer()
 {
-    Calibration().TAB_Tail_Tick();
+    Calibration_Hot_Keys().TAB_Tail_Tick();
 }
 
 void Button_INF_SelectPortClick()

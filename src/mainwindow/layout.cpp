@@ -2,7 +2,9 @@
 #include "mainwindow/startup_deferral.h"
 #include "core/calibration_interface.h"
 #include "mainwindow/config_commands_interface.h"
-#include "core/diagnostics_interface.h"
+#include "link/calibration_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
+#include "mainwindow/diagnostics_window_interface.h"
 #include "mainwindow/form_tools.h"
 #include "mainwindow/range_check_page.h"
 
@@ -65,8 +67,8 @@ void Set_Width(QWidget *w, int width) { Set(w, L(w), T(w), width, H(w)); }
 void Set_Height(QWidget *w, int height) { Set(w, L(w), T(w), W(w), height); }
 void Set_Size(QWidget *w, int width, int height) { Set(w, L(w), T(w), width, height); }
 
-int Scale_X(int v) { return int(Calibration().CLB_Scale_X(v)); }
-int Scale_Y(int v) { return int(Calibration().CLB_Scale_Y(v)); }
+int Scale_X(int v) { return int(Calibration_Layout().CLB_Scale_X(v)); }
+int Scale_Y(int v) { return int(Calibration_Layout().CLB_Scale_Y(v)); }
 
 QColor Color_Of(TColor value)
 {
@@ -384,9 +386,9 @@ void GEN_Relayout()
     ERR_Range_Captions();
     ERR_Range_Show();
     GEN_Layout_Pages();
-    Diagnostics().OBD_Types_Build(std::uint8_t(std::clamp(Settings.OBD_Max_Types, 0, 255)));
-    Diagnostics().OBD_Page_Refresh();
-    Calibration().CLB_Diagram_Draw();
+    Diagnostics_Layout().OBD_Types_Build(std::uint8_t(std::clamp(Settings.OBD_Max_Types, 0, 255)));
+    Diagnostics_Layout().OBD_Page_Refresh();
+    Calibration_Reply_Views().CLB_Diagram_Draw();
 }
 
 void GEN_Layout_Pages()
@@ -459,7 +461,7 @@ void GEN_Layout_CLB_Page()
 
     // Scale labels of the diagram.
     {
-        const CLB_Scale_Label_Set s = Calibration().CLB_Scale_Labels();
+        const CLB_Scale_Label_Set s = Calibration_Layout().CLB_Scale_Labels();
         if (s.Petrol_Range > 0)
             for (size_t i = 0; i < s.Petrol.size(); ++i) {
                 const double v = 5000.0 * double(i);
@@ -491,7 +493,7 @@ void GEN_Layout_CLB_Page()
         H(f.Label_CLB_Diagram_Data));
     Set(f.Edit_CLB_Key, w - W(f.Edit_CLB_Key) - Scale_X(34), w - H(f.Edit_CLB_Key), W(f.Edit_CLB_Key),
         H(f.Edit_CLB_Key));
-    Calibration().CLB_Legend_Place();
+    Calibration_Layout().CLB_Legend_Place();
 }
 
 void GEN_Center_Group(QWidget *panel, QWidget *box)
@@ -526,7 +528,7 @@ void GEN_Layout_CFG_Page()
             // The side panel reaches the page's right edge: its captions take the room there is.
             Set(f.Panel_CFG_Fac_Diagram, L(f.Panel_CFG_Fac_Diagram), T(f.Panel_CFG_Fac_Diagram),
                 sw - L(f.Panel_CFG_Fac_Diagram), H(f.Panel_CFG_Fac_Diagram));
-            Calibration().FAC_Page_Layout();
+            Calibration_Layout().FAC_Page_Layout();
             // The default button spans its side panel: its caption runs long in some languages.
             Set(f.Button_CFG_Fac_Default, L(f.Button_CFG_Fac_Default), T(f.Button_CFG_Fac_Default),
                 W(f.Panel_CFG_Fac_Diagram) - 2 * L(f.Button_CFG_Fac_Default), H(f.Button_CFG_Fac_Default));
@@ -565,7 +567,7 @@ void GEN_Layout_TAB_Page()
         Set(item.control, left, 6, W(item.control), H(item.control));
         left = R(item.control);
     }
-    Calibration().TAB_Layout();
+    Calibration_Layout().TAB_Layout();
 }
 
 void GEN_Layout_OSC_Page()
@@ -594,7 +596,7 @@ void GEN_Layout_OSC_Page()
     Set(f.Image_OSC, Scale_X(2), Scale_Y(20), W(display) - Scale_X(4), H(display) - Scale_Y(22));
     {
         const int r = (H(f.Image_OSC) - Scale_Y(4)) / 10;
-        Diagnostics().OSC_Scale_Labels_Place(r, 10 * r);
+        Diagnostics_Layout().OSC_Scale_Labels_Place(r, 10 * r);
     }
 
     // Scan step track bar and its caption, centred together.
@@ -774,7 +776,7 @@ void GEN_Page_Show(std::uint8_t n)
         Settings.Page_Number = 0;
         GEN_Page_Panel(0)->show();
     }
-    Calibration().TAB_Show(Settings.Page_Number == 2);
+    Calibration_Layout().TAB_Show(Settings.Page_Number == 2);
     f.Panel_GEN_ACB->setVisible(Settings.Page_Number == 0 && !Settings.GEN_Extended);
     Check_View_Item(0, Settings.F1_Design);
     f.Panel_GEN->setVisible(Settings.F1_Design);
@@ -795,7 +797,7 @@ void GEN_Page_Buttons_Color()
         if (k != 2)
             Caption_Color(static_cast<QPushButton *>(GEN_Page_Button(k)), normal);
     Caption_Color(f.Button_TAB, Settings.Page_Number == 2 ? red : normal);
-    Calibration().TAB_Color();
+    Calibration_Prompt_Answers().TAB_Color();
     if (Settings.Page_Number == 0)
         Caption_Color(f.Panel_GEN->isHidden() ? f.Button_CLB : f.Button_GEN, red);
     else if (Settings.Page_Number >= 1 && Settings.Page_Number <= 5)

@@ -1,8 +1,8 @@
 #include "mainwindow/menu_handlers.h"
 
-#include "core/calibration_interface.h"
+#include "mainwindow/calibration_window_interface.h"
+#include "mainwindow/diagnostics_window_interface.h"
 #include "mainwindow/config_commands_interface.h"
-#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -379,12 +379,12 @@ void Menu_Tools_FontClick()
 
 void Menu_Tools_TestClick()
 {
-    Diagnostics().Drive_Test_Show();
+    Diagnostics_Windows().Drive_Test_Show();
 }
 
 void Menu_Tools_ADJClick()
 {
-    Calibration().ADJ_Show();
+    Calibration_Main_Window().ADJ_Show();
 }
 
 void Menu_Help_ManualClick()
@@ -448,7 +448,7 @@ void Menu_Internet_Click(Menu_Link link)
 
 void Menu_About_RxTxClick()
 {
-    Diagnostics().RxTx_Data_Show();
+    Diagnostics_Windows().RxTx_Data_Show();
 }
 
 void Menu_NumberClick()

@@ -3,8 +3,6 @@
 // the design values, a run of resizes never accumulates rounding.
 
 #include "mainwindow/layout.h"
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
 
 #include "core/globals.h"
 #include "core/settings.h"
@@ -13,6 +11,7 @@
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_logo.h"
 #include "mainwindow/form_tools.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -339,7 +338,7 @@ void TForm_Orvix::Timer_ScaleTimer()
         move(left, top);
 
     F1_Scale_Update();
-    Calibration().TAB_Layout();
+    Calibration_Layout().TAB_Layout();
     if (!Link_Is_Connected()) {
         DATA_Live_Decode(); // every indicator from the current values (zeros without a controller)
         if (Settings.F1_Design)

@@ -1,8 +1,9 @@
 #include "mainwindow/work_mode.h"
 
-#include "core/calibration_interface.h"
 #include "mainwindow/config_indicators_interface.h"
 #include "link/gas_button_column_interface.h"
+#include "link/calibration_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "core/lng.h"
 #include "core/number_routines.h"
 #include "core/settings.h"
@@ -113,12 +114,11 @@ void GEN_Update_Work_Mode()
     }
 
     Averaging_Restart(mode);
-    Calibration_Interface &calibration = Calibration();
     switch (mode) {
     case 1:
-        calibration.DIC_Wait_Arm();
+        Calibration_Work_Mode().DIC_Wait_Arm();
         if (Calibration_Data.ACB_Compare_Open)
-            calibration.ACB_Measure_Stop();
+            Calibration_Work_Mode().ACB_Measure_Stop();
         Work_Mode_Label_Show(*Work_Mode_View_Of(mode));
         Gas_Button_Column().Gas_Buttons_Set_Down(false);
         Config_Indicators().CNP_Show_Level_Mode(true);   // acts on the consumption window when it is open
@@ -129,9 +129,9 @@ void GEN_Update_Work_Mode()
         Config_Indicators().CNP_Show_Level_Mode(true);
         break;
     case 4:
-        calibration.DIC_Wait_Arm();
+        Calibration_Work_Mode().DIC_Wait_Arm();
         if (Calibration_Data.ACB_Compare_Open)
-            calibration.ACB_Measure_Start();
+            Calibration_Frame_Inputs().ACB_Measure_Start();
         Work_Mode_Label_Show(*Work_Mode_View_Of(mode));
         if (Config_Object.GLS_Consumption_On)
             Config_Indicators().CNP_Show_Level_Start();
@@ -265,8 +265,7 @@ void Line_Set(Corrections_Record &r, int line, bool enabled, const QString &valu
 Corrections_Record Corrections_Compute()
 {
     Corrections_Record r;
-    Calibration_Interface &calibration = Calibration();
-    if (!FW_Ident.FW_Factor_Direct_Flag || Live.Live_Work_Mode != 4 || calibration.ACB_Begin_Down())
+    if (!FW_Ident.FW_Factor_Direct_Flag || Live.Live_Work_Mode != 4 || Calibration_Run_State().ACB_Begin_Down())
         return r;
 
     const Config_Class &c = Config_Object;
@@ -344,18 +343,17 @@ Corrections_Record Corrections_Compute()
 void Corrections_Readout()
 {
     Corrections_Record r = Corrections_Compute();
-    Calibration_Interface &calibration = Calibration();
     if (!r.Shown) {
-        calibration.CLB_Legend_Show(false);
+        Calibration_Work_Mode().CLB_Legend_Show(false);
         Corrections_Shown.Shown = false;
         return;
     }
-    calibration.CLB_Legend_Show(true);
+    Calibration_Work_Mode().CLB_Legend_Show(true);
     Corrections_Shown.Shown = true;
     for (int line = 1; line <= 7; ++line) {
         if (!r.Line[line].Touched)
             continue;
-        calibration.CLB_Legend_Item_Text(line, r.Line[line].Enabled);
+        Calibration_Work_Mode().CLB_Legend_Item_Text(line, r.Line[line].Enabled);
         Corrections_Shown.Line[line] = r.Line[line];
     }
 }

@@ -13,6 +13,7 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "service/loader_exchange.h"
+#include "link/calibration_link_interface.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,11 +88,11 @@ bool Loader_Config_Restore()
         MSG_Show(MSG_Kinds::Text, name + QStringLiteral("\n\r") + LNG_Text(QStringLiteral("Error_File_not_found")), clRed);
         return false;
     }
-    Calibration().CLB_Default_Diagram();
-    Calibration().ADJ_Factors_Reset();
+    Calibration_Prompt_Answers().CLB_Default_Diagram();
+    Calibration_Prompt_Answers().ADJ_Factors_Reset();
     // The file read again with the calibration's keys over the defaults.
     CFG_File_Read_All(source, data, options);
-    Calibration().Inject_Factor_Show();
+    Calibration_Reply_Views().Inject_Factor_Show();
     Config_Class &c = Config_Object;
     c.Car_Number.clear();
     const Firmware_Info &info = Loader_State.File_Info.Info;
@@ -115,7 +116,7 @@ bool Loader_Config_Restore()
         CFG_File_Write_All(In_Config(Loader_CFG_Name), data, Summary_Now());
     Settings.CFG_File_Name = Loader_CFG_Name;
     CFG_To_Controls();
-    Calibration().CLB_Diagram_Draw();
+    Calibration_Reply_Views().CLB_Diagram_Draw();
     c.Car_Number.clear();
     Action_Queue_Add(46);
     Action_Queue_Add(5);

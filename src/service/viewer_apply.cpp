@@ -2,8 +2,9 @@
 
 #include "config/cfg_navigator.h"
 #include "config/gas_buttons.h"
-#include "core/calibration_interface.h"
-#include "core/diagnostics_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link/diagnostics_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/program_version.h"
@@ -145,7 +146,7 @@ void Reply_Decode(const Viewer_Data_Frame &f, const QByteArray &ids)
             s.RPM_Table_Packed.resize(s.RPM_Table_Offset + data.size());
         std::memcpy(s.RPM_Table_Packed.data() + s.RPM_Table_Offset, data.constData(), size_t(data.size()));
         s.RPM_Table_Offset += int(data.size());
-        Calibration().TAB_Received();
+        Calibration_Script_Words().TAB_Received();
         return;
     }
     Rx_Fill(f.Frame);
@@ -204,7 +205,7 @@ void Reply_Decode(const Viewer_Data_Frame &f, const QByteArray &ids)
         Reply_Service_Timer();
         return;
     case 0x3E:
-        Diagnostics().OBD_Status_Update();
+        Diagnostics_Script_Steps().OBD_Status_Update();
         return;
     case 0xC1:
         Reply_Injector_Table_5();
@@ -253,7 +254,7 @@ void Window_Step(const Viewer_Window_Step &step)
         return;
     case Viewer_Window_Op::ADJ_Window:
         if (step.Value)
-            Calibration().ADJ_Show();
+            Calibration_Main_Window().ADJ_Show();
         else if (QWidget *w = ADJ_Window())
             w->close();
         return;
@@ -460,11 +461,11 @@ void Viewer_Capture_Tables()
     Injector_Table_Send();
     Write_Len_Cylinder_Data();
     Cylinder_Data_Send();
-    if (Calibration().FAC_Diagram_Active()) {
+    if (Calibration_Script_Conditions().FAC_Diagram_Active()) {
         Write_Len_Injector_Tables();
         Injector_Tables_Send();
     }
-    if (Calibration().TAB_Transmit_Next()) {
+    if (Calibration_Script_Conditions().TAB_Transmit_Next()) {
         RPM_Table_Size_Send();
         for (int i = 0; i < Capture_Chunks_Max && Calibration_Data.RPM_Table_Offset < Calibration_Data.RPM_Table_Total;
              ++i) {

@@ -14,7 +14,6 @@
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
-#include "core/calibration_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"

@@ -14,6 +14,8 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "core/calibration_interface.h"
+#include "link_ui/calibration_live_interface.h"
 
 #include <QLabel>
 
@@ -47,7 +49,7 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     Form_ACB_Monitor = &monitor;
     Calibration_Data.ACB_Monitor_Open = false;
     monitor.show();
-    Calibration().ACB_Type_List_Build();
+    Calibration_Settings().ACB_Type_List_Build();
     Connect();
 
     const int from = sim.frame_count();
@@ -80,7 +82,7 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     EXPECT_EQ(monitor.Panel_ACB_Innov_Pet_Supp->text(), QString::number(double(petrol / 10) / 100.0, 'f', 2));
     EXPECT_EQ(monitor.Label_ACB_Innov_MSG->text(),
               QString(ACB_Run_Prompt_Text(43)).replace(QStringLiteral("\n\r"), QStringLiteral("\n")));
-    Calibration().ACB_Innov_Vacuum_Draw(); // as the live refresh does after each status reply
+    Calibration_Live_Views().ACB_Innov_Vacuum_Draw(); // as the live refresh does after each status reply
     EXPECT_FALSE(monitor.Panel_ACB_Innov_Pet_Curr->text().isEmpty());
     EXPECT_FALSE(monitor.Image_ACB_Innov_Vacuum->pixmap().isNull());
     const QString dir = qEnvironmentVariable("INNOV_PICTURE_DIR");
@@ -119,7 +121,7 @@ TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
     ACB_Innov().Type = 2;
     TForm_Orvix form;
     Form_Orvix = &form;
-    Calibration().ACB_Type_List_Build();
+    Calibration_Settings().ACB_Type_List_Build();
     Connect();
     sim::Sim_Engine engine = sim.engine(); // moving: steady times would read as no injection
     engine.petrol_us = 2800;

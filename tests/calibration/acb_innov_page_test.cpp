@@ -17,6 +17,7 @@
 #include "link/sequencer.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "link/calibration_link_interface.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +45,7 @@ protected:
         form = new TForm_Orvix;
         Form_Orvix = form;
         ACB_Run_Machine().Running = false;
-        Calibration().ACB_Type_List_Build();
+        Calibration_Settings().ACB_Type_List_Build();
     }
     void TearDown() override
     {
@@ -74,7 +75,7 @@ TEST_F(InnovPage, StartQueuesTheScriptAndReleaseQueuesTheClosingScript)
     EXPECT_EQ(Action_Queue_Take(), 38);
     EXPECT_EQ(Action_Queue_Take(), 0);
     // Action 38 writes the script from the first word.
-    Calibration().ACB_Innov_Script();
+    Calibration_Script_Builders().ACB_Innov_Script();
     const std::vector<std::int32_t> words = ACB_Innov_Script_Words(false);
     EXPECT_EQ(Script_State.Script_PC, 1);
     for (std::size_t i = 0; i < words.size(); ++i)
@@ -84,12 +85,12 @@ TEST_F(InnovPage, StartQueuesTheScriptAndReleaseQueuesTheClosingScript)
     EXPECT_TRUE(ACB_Run_Machine().Stopping);
     EXPECT_EQ(ACB_Run_Machine().Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
     EXPECT_EQ(Action_Queue_Take(), 39);
-    Calibration().ACB_Innov_Script_End();
+    Calibration_Script_Builders().ACB_Innov_Script_End();
     const std::vector<std::int32_t> end = ACB_Innov_Script_End_Words(false);
     for (std::size_t i = 0; i < end.size(); ++i)
         ASSERT_EQ(Script_State.Script_Program[i + 1], end[i]) << "word " << i + 1;
     // Its word 136 ends the run with the stop result.
-    Calibration().ACB_Innov_Finish();
+    Calibration_Script_Words().ACB_Innov_Finish();
     EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
     EXPECT_FALSE(form->Button_ACB_Begin->isChecked());
     EXPECT_FALSE(ACB_Run_Machine().Stopping);
@@ -98,8 +99,8 @@ TEST_F(InnovPage, StartQueuesTheScriptAndReleaseQueuesTheClosingScript)
 TEST_F(InnovPage, GasOnUnderDirectControlAndALostLinkEndsIt)
 {
     form->Button_ACB_Begin->click();
-    Calibration().ACB_Innov_Stage_Init();
-    Calibration().ACB_Innov_Gas_On();
+    Calibration_Script_Words().ACB_Innov_Stage_Init();
+    Calibration_Script_Words().ACB_Innov_Gas_On();
     const IC_Values_Record &ic = Calibration_Data.IC_Values;
     EXPECT_TRUE(ic.Direct && ic.Percent_Mode && ic.Work);
     EXPECT_TRUE(Calibration_Data.IC_Forced_Gas); // gas mode 12 in the work-mode command
@@ -132,7 +133,7 @@ TEST_F(InnovPage, ChosenOnlyWithFirmwareOfLevel63OutsideTheByteOrderFamily)
         Settings.ACB_Load = true;
         FW_Ident.FW_Version_Number = r.version;
         FW_Ident.FW_Byte_Order_Flag = r.byte_order;
-        Calibration().ACB_Type_List_Build();
+        Calibration_Settings().ACB_Type_List_Build();
         emit form->ComboBox_ACB_Type->textActivated(QStringLiteral("Innovational"));
         EXPECT_EQ(Settings.ACB_SCR_Type, r.runs ? QStringLiteral("Innovational") : QStringLiteral("Progressive"));
         EXPECT_EQ(form->CheckBox_ACB_Load->isEnabled(), !r.runs);
@@ -142,7 +143,7 @@ TEST_F(InnovPage, ChosenOnlyWithFirmwareOfLevel63OutsideTheByteOrderFamily)
         EXPECT_EQ(UI_Action_Count == 1 && UI_Action_Kinds[0] == 10, !r.runs);
         // While that re-application waits, applying the settings does nothing.
         form->Label_ACB_Message->setText(QStringLiteral("-"));
-        Calibration().ACB_Settings_Apply();
+        Calibration_UI_Actions().ACB_Settings_Apply();
         EXPECT_EQ(form->Label_ACB_Message->text() == QStringLiteral("-"), !r.runs);
     }
     UI_Action_Clear();

@@ -13,6 +13,7 @@
 #include "link/config_class.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "core/calibration_interface.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +37,7 @@ TEST_P(AutoCalibrationOnTheLine, ProgressiveOnFourCylindersEndsNearerTheTrueDema
     TForm_Orvix form;
     Form_Orvix = &form;
     Color_Defaults();
-    Calibration().ACB_Type_List_Build();
+    Calibration_Settings().ACB_Type_List_Build();
     Connect();
     ASSERT_EQ(Config_Object.Inject_Num, 4);
     sim::Sim_Gas_Demand demand;
@@ -51,7 +52,7 @@ TEST_P(AutoCalibrationOnTheLine, ProgressiveOnFourCylindersEndsNearerTheTrueDema
 
     const int from = sim.frame_count();
     form.Button_ACB_Begin->click(); // the start message asks first ...
-    Calibration().ACB_Begin();      // ... and its OK starts the run
+    Calibration_Prompt_Answers().ACB_Begin();      // ... and its OK starts the run
     ASSERT_TRUE(form.Button_ACB_Begin->isChecked());
     const bool ended = Wait_Until([&] { return !ACB_Run_Machine().Running; }, std::chrono::milliseconds(40000),
                                   "the run's end");

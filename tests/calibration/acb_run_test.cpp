@@ -16,6 +16,7 @@
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
+#include "link/calibration_link_interface.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -61,7 +62,7 @@ protected:
 TEST_F(AutoCalibrationPage, TheProgramBoxListsTheProgramsAndSelectsByName)
 {
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
-    Calibration().ACB_Type_List_Build();
+    Calibration_Settings().ACB_Type_List_Build();
     QComboBox *box = form->ComboBox_ACB_Type;
     ASSERT_EQ(box->count(), 6);
     EXPECT_EQ(box->currentText(), QStringLiteral("Progressive"));
@@ -78,14 +79,14 @@ TEST_F(AutoCalibrationPage, StartAsksFirstThenRunsAndStopsWithoutAPetrolSignal)
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Settings.ACB_Script = QStringLiteral("1+2");
     Settings.ACB_Steps[1] = {9000, 9000, 90};
-    Calibration().ACB_Type_List_Build();
+    Calibration_Settings().ACB_Type_List_Build();
     QPushButton *start = form->Button_ACB_Begin;
     ASSERT_TRUE(start->isCheckable());
     start->click(); // not "on the load": the start message asks first
     EXPECT_FALSE(start->isChecked());
     EXPECT_FALSE(ACB_Run_Machine().Running);
     EXPECT_EQ(MSG_Kind, MSG_Kinds::ACB_Prompt);
-    Calibration().ACB_Begin(); // its confirmation
+    Calibration_Prompt_Answers().ACB_Begin(); // its confirmation
     EXPECT_TRUE(start->isChecked());
     ACB_Machine &m = ACB_Run_Machine();
     EXPECT_TRUE(m.Running);
@@ -96,7 +97,7 @@ TEST_F(AutoCalibrationPage, StartAsksFirstThenRunsAndStopsWithoutAPetrolSignal)
     EXPECT_EQ(m.Gauge_Max, 429); // the default cycle of 160 ms
     EXPECT_EQ(Action_Queue_Take(), 3);
     // No petrol time on the first four cylinders: the run stops.
-    Calibration().ACB_Reply_Tick();
+    Calibration_Link_Events().ACB_Reply_Tick();
     EXPECT_FALSE(start->isChecked());
     EXPECT_TRUE(m.Stopping);
     EXPECT_EQ(m.Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Failed")) + QLatin1Char(' ')
@@ -113,14 +114,14 @@ TEST_F(AutoCalibrationPage, RepliesRunTheProgramWithAPetrolSignal)
 {
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Settings.ACB_Load = true; // starts at once
-    Calibration().ACB_Type_List_Build();
+    Calibration_Settings().ACB_Type_List_Build();
     form->Button_ACB_Begin->click();
     ACB_Machine &m = ACB_Run_Machine();
     ASSERT_TRUE(m.Running);
     Live.Live_Petrol_Inject[1] = 3000;
     Live.Live_Petrol_Avg = 3000;
     for (int i = 0; i < m.Options.Ticks.Wait; ++i)
-        Calibration().ACB_Reply_Tick();
+        Calibration_Link_Events().ACB_Reply_Tick();
     // Word 20's count-down is over: the support samples have begun.
     EXPECT_EQ(m.PC, 2);
     EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Support_Sample")) + QStringLiteral(" (30)"));
@@ -139,7 +140,7 @@ TEST_F(AutoCalibrationPage, ARunLocksWhatWouldChangeItUntilItEnds)
     settings.show(); // the window exists: its editors take part
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Settings.ACB_Load = true; // starts at once
-    Calibration().ACB_Type_List_Build();
+    Calibration_Settings().ACB_Type_List_Build();
     ASSERT_GE(form->menuBar()->actions().size(), 11);
     const auto locked = [&](bool expected) {
         EXPECT_EQ(!form->Button_GEN_Status->isEnabled(), expected);
@@ -164,7 +165,7 @@ TEST_F(AutoCalibrationPage, ARunLocksWhatWouldChangeItUntilItEnds)
              m.PC = 0;
              m.Run();
          }},
-        {"link lost", [] { Calibration().Runs_Link_Lost(); }},
+        {"link lost", [] { Calibration_Link_Events().Runs_Link_Lost(); }},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -229,9 +230,9 @@ TEST_F(AutoCalibrationPage, SupportSamplesAreStoredAsAverages)
 
 TEST_F(AutoCalibrationPage, PromptTextsThroughTheInterface)
 {
-    EXPECT_EQ(Calibration().ACB_Prompt_Text(19), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
-    EXPECT_FALSE(Calibration().ACB_Prompt_Text(19).isEmpty());
-    EXPECT_TRUE(Calibration().ACB_Prompt_Text(99).isEmpty());
+    EXPECT_EQ(Calibration_Script_Builders().ACB_Prompt_Text(19), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
+    EXPECT_FALSE(Calibration_Script_Builders().ACB_Prompt_Text(19).isEmpty());
+    EXPECT_TRUE(Calibration_Script_Builders().ACB_Prompt_Text(99).isEmpty());
 }
 
 } // namespace

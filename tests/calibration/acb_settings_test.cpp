@@ -2,6 +2,7 @@
 #include "calibration/calibration_implementation.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
+#include "core/calibration_interface.h"
 
 #include <QTemporaryDir>
 
@@ -16,7 +17,7 @@ TEST(AutoCalibrationSettings, KeysAreWrittenAroundTheScriptAndStepsInOrder)
     Settings.ACB_Cylinders = 4;
     Settings.ACB_Vacuum_Diff = 17;
     PRM_Load_Or_New(dir.filePath(QStringLiteral("settings.ini"))); // a new file: an empty store
-    Calibration().ACB_Settings_Save();
+    Calibration_Settings().ACB_Settings_Save();
     const QStringList expected = {
         QStringLiteral("ACB_Lambda"),     QStringLiteral("ACB_Animate"),   QStringLiteral("ACB_Default_CLB"),
         QStringLiteral("ACB_SCR_Type"),   QStringLiteral("ACB_Script_4"),  QStringLiteral("ACB_Pause_Step_1"),

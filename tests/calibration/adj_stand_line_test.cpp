@@ -13,6 +13,7 @@
 #include "link/sequencer.h"
 #include "link_ui/adj_script_display_interface.h"
 #include "link_ui/link_window.h"
+#include "link/calibration_link_interface.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -58,7 +59,7 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
     form.Button_ADJ_StartStop->click(); // on the stand it starts at once
     ASSERT_TRUE(form.Button_ADJ_StartStop->isChecked());
     // The script's prompt (control word 9) shows in the window while it runs.
-    EXPECT_TRUE(Wait_Until([&] { return form.Label_ADJ_Prompt->text() == Calibration().ACB_Prompt_Text(60); },
+    EXPECT_TRUE(Wait_Until([&] { return form.Label_ADJ_Prompt->text() == Calibration_Script_Builders().ACB_Prompt_Text(60); },
                            std::chrono::milliseconds(8000), "the script's prompt"));
     const bool ended = Wait_Until([&] { return !form.Button_ADJ_StartStop->isChecked(); },
                                   std::chrono::milliseconds(25000), "the run's end");

@@ -5,6 +5,7 @@
 
 #include "calibration/clb_model.h"
 #include "calibration/clb_page.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include <QElapsedTimer>
 
@@ -38,9 +39,9 @@ TEST_P(CalibrationCurveOnTheLine, DigitAndArrowsSendOneCurveWriteAfterTheQuietTi
     }
 
     const int from = sim.frame_count();
-    Calibration().CLB_Map_Key_Select('3');
-    Calibration().CLB_Map_Key_Move(38); // up
-    Calibration().CLB_Map_Key_Move(38);
+    Calibration_Hot_Keys().CLB_Map_Key_Select('3');
+    Calibration_Hot_Keys().CLB_Map_Key_Move(38); // up
+    Calibration_Hot_Keys().CLB_Map_Key_Move(38);
     QElapsedTimer since_last_key;
     since_last_key.start();
     const std::int32_t moved = CLB().Points.Gas[3];
@@ -60,7 +61,7 @@ TEST_P(CalibrationCurveOnTheLine, DigitAndArrowsSendOneCurveWriteAfterTheQuietTi
             EXPECT_EQ(c.param(Gas_ID(i) + 1) & 0x7FFF, petrol[size_t(i)]) << "petrol of point " << i;
         }
     });
-    Calibration().CLB_Map_Key_Select('3'); // the same digit lets the point go
+    Calibration_Hot_Keys().CLB_Map_Key_Select('3'); // the same digit lets the point go
     EXPECT_EQ(CLB().Diagram.Gas_Selected, -1);
 }
 

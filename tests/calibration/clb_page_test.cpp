@@ -23,6 +23,10 @@
 #include "support/wait_until.h"
 #include "support/main_window_test.h"
 #include "core_ui/user_font.h"
+#include "config/calibration_car_file_interface.h"
+#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,7 +91,7 @@ protected:
         Action_Queue_Clear();
         Open_Main_Window();
         form->resize(816, 598);
-        Calibration().CLB_Geometry_Init();
+        CLB_Page_Geometry_Init();
     }
     void TearDown() override
     {
@@ -229,7 +233,7 @@ TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
     form->Image_CLB->setPixmap(QPixmap());
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     deferral.Begin();
-    Calibration().CLB_Background_Draw();
+    Calibration_Layout().CLB_Background_Draw();
     CLB_Page_Diagram_Draw();
     CLB_Page_Diagram_Draw();
     EXPECT_TRUE(CLB_Page.Last_Image.isNull());
@@ -317,7 +321,7 @@ TEST_F(CalibrationPage, MapColumnsFromTheControllerAreBoundedByTheCells)
         Decoders.CLB_Map_Gas[i] = 50;
     CLB_Page_Diagram_Draw();
     PRM_Load_Or_New(dir.filePath(QStringLiteral("car.cfg")));
-    Calibration().CLB_Car_File_Write();
+    Calibration_Car_File().CLB_Car_File_Write();
     EXPECT_TRUE(PRM_Get_Integer(QStringLiteral("MAP_Gas_32")).has_value());
     EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("MAP_Gas_33")).has_value());
     PRM_Free();
@@ -416,7 +420,7 @@ TEST_F(CalibrationPage, TheCellTheDicWindowPointsAtIsRingedInRed)
 
 TEST_F(CalibrationPage, HidingTheLegendHidesTheDicDisplayAndTheReadoutsFollowTheItems)
 {
-    Calibration().CLB_Legend_Create();
+    Calibration_Settings().CLB_Legend_Create();
     form->Image_CLB_DIC_Gas_Cnt->show();
     form->sGauge_CLB_DIC_Gas_Cnt->show();
     form->Label_CLB_DIC_On_Off->show();
@@ -427,7 +431,7 @@ TEST_F(CalibrationPage, HidingTheLegendHidesTheDicDisplayAndTheReadoutsFollowThe
     EXPECT_TRUE(form->Label_CLB_DIC_On_Off->isHidden());
     EXPECT_TRUE(CLB_Page.Legend.Gauge[5]->isHidden());
     EXPECT_TRUE(CLB_Page.Legend.Header->isHidden());
-    Calibration().DIC_Counters_Show(true);
+    Calibration_Reply_Views().DIC_Counters_Show(true);
     EXPECT_FALSE(form->Image_CLB_DIC_Pet_Cnt->isHidden());
     EXPECT_TRUE(form->sGauge_CLB_DIC_Pet_Cnt->isHidden());
 
@@ -438,13 +442,13 @@ TEST_F(CalibrationPage, HidingTheLegendHidesTheDicDisplayAndTheReadoutsFollowThe
         FW_Ident.FW_DIC_Power_Flag = power_feature;
         CFG_Pages()->Label_DIC_Idle_Run_Data->setEnabled(true);
         CFG_Pages()->Label_DIC_Power_Mode_Data->setEnabled(true);
-        Calibration().CLB_Legend_Item_Text(6, false);
-        Calibration().CLB_Legend_Item_Text(5, false);
+        Calibration_Work_Mode().CLB_Legend_Item_Text(6, false);
+        Calibration_Work_Mode().CLB_Legend_Item_Text(5, false);
         EXPECT_FALSE(CFG_Pages()->Label_DIC_Idle_Run_Data->isEnabled());
         EXPECT_EQ(CFG_Pages()->Label_DIC_Power_Mode_Data->isEnabled(), !power_feature) << power_feature;
     }
     Config_Object.Auto_Corr_MAP = false; // without DIC the readouts are left alone
-    Calibration().CLB_Legend_Item_Text(6, true);
+    Calibration_Work_Mode().CLB_Legend_Item_Text(6, true);
     EXPECT_FALSE(CFG_Pages()->Label_DIC_Idle_Run_Data->isEnabled());
 }
 

@@ -18,6 +18,10 @@
 #include "support/wait_until.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
+#include "core_ui/calibration_language_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link_ui/calibration_live_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -290,9 +294,9 @@ protected:
         PRM_Load_Or_New(dir.filePath(QStringLiteral("settings.ini")));
         Open_Main_Window();
         form->resize(816, 598);
-        Calibration().CLB_Geometry_Init();
-        Calibration().CLB_Legend_Create();
-        Calibration().DIC_Texts_Load();
+        CLB_Page_Geometry_Init();
+        Calibration_Settings().CLB_Legend_Create();
+        Calibration_Language().DIC_Texts_Load();
     }
     void TearDown() override
     {
@@ -361,7 +365,7 @@ TEST_F(DIC_Page, LegendGaugesShowTheLearningInGasMode)
 
 TEST_F(DIC_Page, TheMapWaitCountsDownAndStops)
 {
-    Calibration().DIC_Wait_Arm();
+    Calibration_Work_Mode().DIC_Wait_Arm();
     EXPECT_EQ(DIC_Map_Wait, 250);
     EXPECT_TRUE(form->Timer_MAP_Wait->isActive());
     for (int k = 0; k < 249; ++k)
@@ -379,12 +383,12 @@ TEST_F(DIC_Page, TheLabelOfTheUnreadyCorrectionSitsAboveTheMessage)
     g.Message_Button->show();
     g.Message_Button->setChecked(true);
     g.Message->show();
-    Calibration().DIC_Message_Place(true);
+    Calibration_Live_Actions().DIC_Message_Place(true);
     EXPECT_TRUE(form->Label_CLB_DIC_On_Off->isVisible());
     EXPECT_EQ(form->Label_CLB_DIC_On_Off->text(), QStringLiteral("DIC correction is not ready. Deficiency petrol points of cartogram"));
     EXPECT_LT(form->Label_CLB_DIC_On_Off->y(), g.Message->y());
     g.Message_Button->setChecked(false);
-    Calibration().DIC_Message_Place(true);
+    Calibration_Live_Actions().DIC_Message_Place(true);
     EXPECT_FALSE(form->Label_CLB_DIC_On_Off->isVisible());
 }
 
@@ -431,7 +435,7 @@ TEST_F(DIC_Page, XvfbPicture)
     Color_Defaults();
     Color_Cache_Refresh();
     LNG_Apply_Main();
-    Calibration().DIC_Texts_Load();
+    Calibration_Language().DIC_Texts_Load();
     Settings.CLB_Map_Points = true;
     Config_Object.Auto_Corr_MAP = Config_Object.DIC_Adaptation_ON = Config_Object.DIC_Idle_Run_ON = true;
     Config_Object.Save_Map = true;
@@ -454,8 +458,8 @@ TEST_F(DIC_Page, XvfbPicture)
     reply[10] = 0x08 | 0x03; // petrol 3, idle-run petrol points complete
     reply[11] = 40;          // a point is being created: 2.5 s left
     DIC_Counters_Update(reply.data(), int(reply.size()));
-    Calibration().DIC_Message_Place(true);
-    Calibration().CLB_Diagram_Draw();
+    Calibration_Live_Actions().DIC_Message_Place(true);
+    Calibration_Reply_Views().CLB_Diagram_Draw();
     DIC_Bar_Draw(false);
     DIC_Bar_Draw(true);
     form->Image_CLB_DIC_Pet_Cnt->show();

@@ -3,6 +3,7 @@
 #include "tab_rpm_line_fixture.h"
 
 #include "calibration/fac_curves_page.h"
+#include "mainwindow/calibration_window_interface.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ TEST_P(FacCurvesOnTheLine, KeyMoveSendsParameter85AndTheCurvesOnce)
 
     const int from = sim.frame_count();
     FAC_Diagram.Current_Curve = 3;
-    Calibration().FAC_Point_Key_Select('2');
-    Calibration().FAC_Point_Key_Move(38); // up
-    Calibration().FAC_Point_Key_Move(38);
+    Calibration_Hot_Keys().FAC_Point_Key_Select('2');
+    Calibration_Hot_Keys().FAC_Point_Key_Move(38); // up
+    Calibration_Hot_Keys().FAC_Point_Key_Move(38);
     ASSERT_GE(sim.wait_for_command(200, 4000, from), 0) << "the curves were not sent";
     Wait_Polls(2);
 

@@ -4,7 +4,7 @@
 #include "calibration/fac_curves_page.h"
 #include "calibration/fac_nd_controls.h"
 #include "calibration/fac_numeric.h"
-#include "core/calibration_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -148,14 +148,14 @@ TEST_F(FacCurvesPage, DragOnTheImageSendsTheCurvesOnRelease)
 
 TEST_F(FacCurvesPage, ArrowKeysReportTheChangeForTheQuietTime)
 {
-    Calibration().FAC_Point_Key_Select('2');
+    Calibration_Hot_Keys().FAC_Point_Key_Select('2');
     ASSERT_EQ(FAC_Diagram.Selected_Point, 2);
     const std::int32_t before = FAC_Factor(1, 2);
-    Calibration().FAC_Point_Key_Move(38);
+    Calibration_Hot_Keys().FAC_Point_Key_Move(38);
     EXPECT_GT(FAC_Factor(1, 2), before);
     EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
     EXPECT_EQ(CFG_Pending_ID, 32);
-    Calibration().FAC_Point_Unselect();
+    Calibration_Hot_Keys().FAC_Point_Unselect();
     EXPECT_EQ(FAC_Diagram.Selected_Point, -1);
 }
 

@@ -2,7 +2,7 @@
 // the controller's live factors.
 #include "calibration/fac_curves.h"
 #include "calibration/fac_curves_page.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -73,7 +73,7 @@ TEST_F(FacCurves, SupplyAxisSnapsInteriorPointsUpToTheirByte)
     EXPECT_EQ(FAC_Axis(3, 2), 1256);
     // The interface takes the record index 1..8 (the link's point + 1).
     FAC_Axis(3, 2) = 1250;
-    EXPECT_EQ(Calibration().FAC_Axis_Quantise(3, 3), 157);
+    EXPECT_EQ(Calibration_Frame_Inputs().FAC_Axis_Quantise(3, 3), 157);
     EXPECT_EQ(FAC_Axis(3, 2), 1256);
     // The end points keep their exact value.
     FAC_Axis(3, 7) = 1601;
@@ -375,7 +375,7 @@ TEST_F(FacCurves, ConditionNeedsTheLaidOutPageAndTheDiagramMode)
     FAC_Diagram.Page_Laid_Out = true;
     EXPECT_TRUE(FAC_Diagram_Active());
     Config_Object.FAC_Diagram_ON = false;
-    EXPECT_FALSE(Calibration().FAC_Diagram_Active());
+    EXPECT_FALSE(Calibration_Script_Conditions().FAC_Diagram_Active());
 }
 
 } // namespace

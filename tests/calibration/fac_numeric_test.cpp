@@ -1,7 +1,7 @@
 // The numeric correction factors: dead band, limits in both encodings, the byte encoders, and the
 // clear and default sets on the page's controls.
 #include "calibration/fac_numeric.h"
-#include "core/calibration_interface.h"
+#include "config/calibration_car_file_interface.h"
 #include "core/factor_codec.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
@@ -242,7 +242,7 @@ TEST(NumericFactors, FactorsIntoTheirEditsWithoutSending)
     Config_Object.Infl_Power = 2;
     const Config_Class before = Config_Object;
     const int changes = CFG_Transfer.Pending_Count;
-    Calibration().FAC_Factors_To_Controls();
+    Calibration_Config_Fill().FAC_Factors_To_Controls();
     EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressB->Position(), 3);
     EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressS->Position(), -2);
     EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_TempGasB->Position(), 4);

@@ -25,6 +25,9 @@
 #include "link_ui/link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/wait_until.h"
+#include "config/calibration_car_file_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link_ui/calibration_live_interface.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -152,7 +155,7 @@ TEST_F(AdjustmentWindow, UpDownSetsTheFactorAndCResetsIt)
     EXPECT_EQ(Panel(2).UpDown->value(), 100);
     // A factor from the controller is shown as it is; the up-down clips only its own position.
     Calibration_Data.Inject_Factors[3] = 200;
-    Calibration().Inject_Factor_Show();
+    Calibration_Reply_Views().Inject_Factor_Show();
     EXPECT_EQ(Panel(3).Factor->text(), QStringLiteral("1.56"));
     EXPECT_EQ(Calibration_Data.Inject_Factors[3], 200);
     form->Button_ACB_Test_Clear->click();
@@ -163,12 +166,12 @@ TEST_F(AdjustmentWindow, StandMeasurementsGiveFactorsRelativeToTheirMean)
 {
     Show(2);
     ADJ.Values.Sample = {0, 100, 100, 100, 120, 0, 0, 0, 0};
-    Calibration().ADJ_Step_Factors();
+    Calibration_Script_Words().ADJ_Step_Factors();
     EXPECT_EQ(Calibration_Data.Inject_Factors, (std::array<std::int32_t, 9>{0, 122, 122, 122, 146, 128, 128, 128, 128}));
     EXPECT_EQ(Panel(1).Factor->text(), QStringLiteral("0.95"));
     EXPECT_EQ(Panel(4).Factor->text(), QStringLiteral("1.14"));
     ADJ.Values.Sample = {};
-    Calibration().ADJ_Step_Factors();
+    Calibration_Script_Words().ADJ_Step_Factors();
     EXPECT_EQ(Calibration_Data.Inject_Factors[4], 128) << "all 0: every factor 100 %";
 }
 
@@ -178,23 +181,23 @@ TEST_F(AdjustmentWindow, CylinderSampleTakesTheMeasurementWhileBit7IsSet)
     ADJ.Group_Digits = QStringLiteral("3");
     ADJ.Values.Petrol[3] = 50;
     Settings.ADJ_Compar = 20;
-    Calibration().ADJ_Step_Cylinder();
+    Calibration_Script_Words().ADJ_Step_Cylinder();
     EXPECT_TRUE(Calibration_Data.ADJ_Stand.On);
     EXPECT_EQ(ADJ.Window, 40);
     EXPECT_TRUE(Panel(3).Pressure->isVisible());
     EXPECT_EQ(Calibration_Data.ADJ_Stand.Period, 100);
     EXPECT_EQ(Calibration_Data.ADJ_Stand.Time, 5000);
     Calibration_Data.ADJ_Sample_Buffer = {0x80, 0, 0, 0, 0, 0, 0, 0x01, 0x86, 0xA0};
-    EXPECT_TRUE(Calibration().ADJ_Cylinder_Sample());
+    EXPECT_TRUE(Calibration_Script_Conditions().ADJ_Cylinder_Sample());
     EXPECT_EQ(ADJ.Values.Sample[3], 100000);
     EXPECT_EQ(Panel(3).Gas->text(), QStringLiteral("100.00")) << "in ms";
     if (!qEnvironmentVariableIsEmpty("ADJ_PICTURE"))
         form->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_stand.png"));
     Calibration_Data.ADJ_Sample_Buffer[0] = 0;
-    EXPECT_FALSE(Calibration().ADJ_Cylinder_Sample());
+    EXPECT_FALSE(Calibration_Script_Conditions().ADJ_Cylinder_Sample());
     EXPECT_FALSE(Panel(3).Pressure->isVisible());
     ADJ.Group_Digits = QStringLiteral("0");
-    Calibration().ADJ_Step_Cylinder();
+    Calibration_Script_Words().ADJ_Step_Cylinder();
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("GLOBAL ERROR"));
 }
 
@@ -214,7 +217,7 @@ TEST_F(AdjustmentWindow, SequencerProgramsQueueTheirScriptAndTheirClosingScript)
             EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked()) << "the start message asks first";
             EXPECT_EQ(MSG_Kind, MSG_Kinds::ACB_Prompt);
             EXPECT_FALSE(Settings.ACB_Active) << "its OK starts the adjustment";
-            Calibration().ADJ_Begin();
+            Calibration_Prompt_Answers().ADJ_Begin();
         }
         EXPECT_TRUE(form->Button_ADJ_StartStop->isChecked());
         EXPECT_TRUE(Calibration_Data.ADJ_Active);
@@ -225,7 +228,7 @@ TEST_F(AdjustmentWindow, SequencerProgramsQueueTheirScriptAndTheirClosingScript)
         form->Button_ADJ_StartStop->click();
         EXPECT_FALSE(Calibration_Data.ADJ_Active) << "no stand flags once Start is up";
         EXPECT_EQ(Queued(), std::vector<int>{r.stop});
-        Calibration().ADJ_Finish();
+        Calibration_Script_Words().ADJ_Finish();
         EXPECT_TRUE(form->ComboBox_ADJ_Script->isEnabled());
         EXPECT_TRUE(options.Button_ACB_Script->isEnabled());
         EXPECT_FALSE(ADJ.Running);
@@ -249,7 +252,7 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
         Script_State.Script_PC = 0;
         Script_Step();
     };
-    const QString prompt = Calibration().ACB_Prompt_Text(60);
+    const QString prompt = Calibration_Script_Builders().ACB_Prompt_Text(60);
     ASSERT_FALSE(prompt.isEmpty());
     for (const int mode : {1, 2}) {
         SCOPED_TRACE(mode);
@@ -310,7 +313,7 @@ TEST_F(AdjustmentWindow, AStoppedEngineReleasesStartAndQueuesTheClosingScript)
     form->Button_ADJ_StartStop->click(); // on the stand it starts at once
     ASSERT_TRUE(form->Button_ADJ_StartStop->isChecked());
     EXPECT_EQ(Queued(), std::vector<int>{44});
-    Calibration().ADJ_Stop();
+    Calibration_Live_Actions().ADJ_Stop();
     EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
     EXPECT_EQ(Queued(), std::vector<int>{45});
     EXPECT_EQ(ADJ.Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Test_Stoped")));
@@ -324,16 +327,16 @@ TEST_F(AdjustmentWindow, ThePetrolPhaseSumOfThePressureDifferenceIsTheCylindersP
     Calibration_Data.ACB_Avg_Count[0] = 3;
     Live.Found.Measure_Due = true;
     Live.Found.Measure_Petrol_Phase = true;
-    Calibration().ADJ_Live_Sample();
+    Calibration_Live_Actions().ADJ_Live_Sample();
     EXPECT_EQ(ADJ.Values.Petrol[2], 45);
     EXPECT_EQ(Panel(2).Petrol->text(), QStringLiteral("0.45"));
     Live.Found.Measure_Petrol_Phase = false;
     Calibration_Data.ACB_Avg_Sum[0] = 0;
-    Calibration().ADJ_Live_Sample();
+    Calibration_Live_Actions().ADJ_Live_Sample();
     EXPECT_EQ(ADJ.Values.Petrol[2], 45) << "the gas phase leaves it";
     ADJ.Group_Digits = QStringLiteral("0");
     Live.Found.Measure_Petrol_Phase = true;
-    Calibration().ADJ_Live_Sample();
+    Calibration_Live_Actions().ADJ_Live_Sample();
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("GLOBAL ERROR"));
 }
 
@@ -348,13 +351,13 @@ TEST_F(AdjustmentWindow, ALostLinkReleasesBothStartsAndTheNextConnectionStopsThe
     form->Button_ADJ_StartStop->click();
     ASSERT_TRUE(Calibration_Data.ADJ_Active);
     Queued();
-    Calibration().Runs_Link_Lost();
+    Calibration_Link_Events().Runs_Link_Lost();
     EXPECT_FALSE(Form_Orvix->Button_ACB_Begin->isChecked());
     EXPECT_FALSE(ACB_Run_Machine().Running);
     EXPECT_EQ(Form_Orvix->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
     EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
     EXPECT_FALSE(Calibration_Data.ADJ_Active) << "no stand flags while the link is down";
-    Calibration().ADJ_Start_Stop(); // the connection
+    Calibration_Link_Events().ADJ_Start_Stop(); // the connection
     EXPECT_EQ(Queued(), std::vector<int>{45}) << "the closing script clears the stand";
     Form_Orvix = nullptr;
 }
@@ -362,7 +365,7 @@ TEST_F(AdjustmentWindow, ALostLinkReleasesBothStartsAndTheNextConnectionStopsThe
 TEST_F(AdjustmentWindow, ConnectingWithNothingRunningStopsNothing)
 {
     Show(1);
-    Calibration().ADJ_Start_Stop();
+    Calibration_Link_Events().ADJ_Start_Stop();
     EXPECT_TRUE(Queued().empty());
     EXPECT_FALSE(ADJ.Running);
 }
@@ -372,7 +375,7 @@ TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromThe
     Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
     Show(0);
     Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
-    Calibration().ADJ_Begin();
+    Calibration_Prompt_Answers().ADJ_Begin();
     ACB_Machine &m = ADJ_Machine();
     ASSERT_TRUE(m.Running);
     EXPECT_EQ(Queued().front(), 3) << "all cylinders to petrol at once";
@@ -382,7 +385,7 @@ TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromThe
     while (m.Running && replies < 5000) {
         // One per cent longer on gas than on petrol: a factor of 104 %.
         Live.Live_Petrol_Avg = m.Petrol_Phase ? 30000 : 30300;
-        Calibration().ADJ_Reply_Tick();
+        Calibration_Link_Events().ADJ_Reply_Tick();
         ++replies;
     }
     ASSERT_FALSE(m.Running) << "the program ended";
@@ -399,7 +402,7 @@ TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromThe
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Test_Completion")));
     if (!qEnvironmentVariableIsEmpty("ADJ_PICTURE")) {
         Calibration_Data.Inject_Factors[2] = 122;
-        Calibration().Inject_Factor_Show();
+        Calibration_Reply_Views().Inject_Factor_Show();
         form->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_lambda.png"));
         set->show();
         set->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_set.png"));
@@ -409,16 +412,16 @@ TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromThe
 TEST_F(AdjustmentWindow, ByLambdaStopsWithoutAPetrolSignal)
 {
     Show(0);
-    Calibration().ADJ_Begin();
+    Calibration_Prompt_Answers().ADJ_Begin();
     ACB_Machine &m = ADJ_Machine();
     ASSERT_TRUE(m.Running);
-    Calibration().ADJ_Reply_Tick();
+    Calibration_Link_Events().ADJ_Reply_Tick();
     EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
     const QString failed = LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Test_Failed")) + QLatin1Char(' ')
                            + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Not_Petrol"));
     EXPECT_EQ(m.Result, failed);
     for (int i = 0; i < 100 && m.Running; ++i)
-        Calibration().ADJ_Reply_Tick();
+        Calibration_Link_Events().ADJ_Reply_Tick();
     EXPECT_FALSE(m.Running) << "the stop program ran";
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), failed);
     EXPECT_TRUE(form->ComboBox_ADJ_Script->isEnabled());
@@ -435,14 +438,14 @@ TEST_F(AdjustmentWindow, EachProgramKeepsItsOwnTimingKeys)
     Settings.ADJ_Period = 50;
     Settings.ADJ_Time = 6000;
     Settings.ADJ_Script_Index = 2;
-    Calibration().ADJ_Settings_Save();
+    Calibration_Settings().ADJ_Settings_Save();
     EXPECT_EQ(PRM_Get_Text(QStringLiteral("ADJ_SCR_Type")), QStringLiteral("By_Stand"));
     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("ADJ_Pause_By_Stand")), 7);
     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("ADJ_Time_By_Stand")), 6000);
     EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("ADJ_Pause_By_Lambda")).has_value());
     PRM_Set_Text(QStringLiteral("ADJ_Stabil_By_Stand"), QStringLiteral("500")); // beyond the editor's range
     Settings = Settings_Class{};
-    Calibration().ADJ_Settings_Load();
+    Calibration_Settings().ADJ_Settings_Load();
     EXPECT_EQ(Settings.ADJ_Script_Index, 2);
     EXPECT_EQ(Settings.ADJ_Pause, 7000);
     EXPECT_EQ(Settings.ADJ_Stabil, 100000);
@@ -451,14 +454,14 @@ TEST_F(AdjustmentWindow, EachProgramKeepsItsOwnTimingKeys)
     // A program this controller does not offer runs by lambda and stays the stored choice.
     Calibration_Data.ADJ_SCR_Table[2].Enabled = false;
     Settings = Settings_Class{};
-    Calibration().ADJ_Settings_Load();
+    Calibration_Settings().ADJ_Settings_Load();
     EXPECT_EQ(Settings.ADJ_Script_Index, 0);
     EXPECT_EQ(Settings.ADJ_SCR_Type, QStringLiteral("By_Stand"));
     Calibration_Data.ADJ_SCR_Table[2].Enabled = true;
     // A program without keys takes its defaults.
     PRM_Set_Text(QStringLiteral("ADJ_SCR_Type"), QStringLiteral("By_Consumption"));
     Settings = Settings_Class{};
-    Calibration().ADJ_Settings_Load();
+    Calibration_Settings().ADJ_Settings_Load();
     EXPECT_EQ(Settings.ADJ_Script_Index, 1);
     EXPECT_EQ(Settings.ADJ_Pause, 3000);
     EXPECT_EQ(Settings.ADJ_Compar, 20);
@@ -490,13 +493,15 @@ TEST_F(AdjustmentWindow, FactorKeysOfACarFileFollowTheCylinderCountWithoutTheWin
     PRM_Load_Or_New(dir.filePath(QStringLiteral("car.prm")));
     Calibration_Data.Inject_Factors = {0, 110, 120, 130, 140, 150, 160, 170, 180};
     ASSERT_EQ(ADJ.Panel_Count, 0) << "the window was never shown";
-    Calibration().ADJ_Factors_Car_File_Write();
+    Calibration_Car_File().ADJ_Factors_Car_File_Write();
     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor4")), 140);
     EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor5")).has_value());
     Calibration_Data.Inject_Factors.fill(1);
-    Calibration().ADJ_Factors_Car_File_Read();
+    Calibration_Car_File().ADJ_Factors_Car_File_Read();
     EXPECT_EQ(Calibration_Data.Inject_Factors, (std::array<std::int32_t, 9>{1, 110, 120, 130, 140, 1, 1, 1, 1}));
-    Calibration().Inject_Factor_Restore();
+    // The loader's restore: the factors reset, then read again from the file.
+    Calibration_Prompt_Answers().ADJ_Factors_Reset();
+    Calibration_Car_File().ADJ_Factors_Car_File_Read();
     EXPECT_EQ(Calibration_Data.Inject_Factors[5], 128) << "the loader's restore resets first";
     EXPECT_EQ(Calibration_Data.Inject_Factors[1], 110);
     PRM_Free();

@@ -2,7 +2,9 @@
 // diagram control, the direct-control window and the comparison window with its measurement.
 #include "calibration/acb_innov.h"
 #include "calibration/calibration_forms.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "link_ui/calibration_live_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/live_data.h"
@@ -105,14 +107,14 @@ TEST_F(InnovWindows, ComparisonWindowTicksPercentModeAndStepsTheOffsetPerMeasure
     // On petrol only Pa is refreshed; no measurement runs.
     Live.Live_Work_Mode = 1;
     Live.Live_Petrol_Avg = 3000;
-    Calibration().ACB_Compare_Live();
+    Calibration_Live_Views().ACB_Compare_Live();
     EXPECT_EQ(cmp->Compare.Pa, 3000);
     EXPECT_FALSE(cmp->Timer_Delay->isActive());
     // On gas the measurement runs its ticks, then steps the offset once and sends it.
     Live.Live_Work_Mode = 4;
     Live.Live_Petrol_Avg = 3300;
-    Calibration().ACB_Compare_Live();
-    Calibration().ACB_Measure_Start();
+    Calibration_Live_Views().ACB_Compare_Live();
+    Calibration_Frame_Inputs().ACB_Measure_Start();
     EXPECT_TRUE(cmp->Timer_Delay->isActive());
     for (int i = 0; i < 30; ++i)
         ACB_Compare_Timer_Tick(*cmp);
@@ -128,8 +130,8 @@ TEST_F(InnovWindows, ComparisonWindowTicksPercentModeAndStepsTheOffsetPerMeasure
     EXPECT_FALSE(cmp->Timer_Delay->isActive());
     EXPECT_EQ(Action_Queue_Take(), 25);
     // Leaving gas stops a measurement.
-    Calibration().ACB_Measure_Start();
-    Calibration().ACB_Measure_Stop();
+    Calibration_Frame_Inputs().ACB_Measure_Start();
+    Calibration_Work_Mode().ACB_Measure_Stop();
     EXPECT_FALSE(cmp->Timer_Delay->isActive());
     EXPECT_EQ(cmp->Label_ACB_Info->text(), QStringLiteral("Timer is off"));
     Picture(*cmp, "form_acb.png");
@@ -164,7 +166,7 @@ TEST_F(InnovWindows, DirectControlWindowKeepsItsValuesAndSends)
     EXPECT_EQ(Action_Queue_Take(), 25);
     ctrl->CheckBox_CTRL_PerCent->setChecked(true);
     Live.Live_Petrol_Avg20.Mean = 3000;
-    Calibration().IC_Percent_Show();
+    Calibration_Live_Views().IC_Percent_Show();
     EXPECT_EQ(ctrl->Label_CTRL_Pet_Percent->text(), QStringLiteral("70% 2.10 ms"));
     EXPECT_EQ(ctrl->Label_CTRL_Pet_Percent_100->text(), QStringLiteral("100% 3.00 ms"));
 }
@@ -192,7 +194,7 @@ TEST_F(InnovWindows, MonitorShowsTheRunAndTheTechnicianPanelOnlyInServiceMode)
         run.Reset();
         run.Support_Sample();
         Live.Live_Press_Coll = 4300;
-        Calibration().ACB_Innov_Vacuum_Draw();
+        Calibration_Live_Views().ACB_Innov_Vacuum_Draw();
         EXPECT_EQ(monitor->Panel_ACB_Innov_Vac_Supp->text(), QStringLiteral("40.00"));
         EXPECT_EQ(monitor->Panel_ACB_Innov_Vac_Curr->text(), QStringLiteral("43.00"));
         EXPECT_EQ(monitor->Panel_ACB_Innov_Pet_Supp->text(), QStringLiteral("3.12"));
@@ -208,7 +210,7 @@ TEST_F(InnovWindows, MonitorShowsTheRunAndTheTechnicianPanelOnlyInServiceMode)
             run.Trace_Add();
         }
         EXPECT_TRUE(run.Converged());
-        Calibration().ACB_Innov_Trace_Draw();
+        Calibration_Link_Events().ACB_Innov_Trace_Draw();
         EXPECT_EQ(monitor->Label_ACB_Innov_Step->text(), QStringLiteral("- 100"));
         // The type box chooses the stage table.
         monitor->ComboBox_Innov_Type->setCurrentIndex(0);

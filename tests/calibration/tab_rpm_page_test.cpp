@@ -2,7 +2,8 @@
 // the button colour and the live trail on the painted grid.
 #include "calibration/tab_rpm.h"
 #include "calibration/tab_rpm_page.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
+#include "mainwindow/calibration_window_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core_ui/spin_edit_float.h"
@@ -45,7 +46,7 @@ protected:
         Settings.Page_Number = 2;
         form->Panel_TAB->show();
         form->show();
-        Calibration().TAB_Show(true);
+        Calibration_Layout().TAB_Show(true);
         QApplication::processEvents();
         Link_Connected = true;
         CFG_Transfer.CFG_Controls_Ready = true;
@@ -236,13 +237,13 @@ TEST_F(TabRpmPage, LiveCellAndTrailFollowTheReplies)
 {
     Live.Live_RPM = 1200;
     Live.Live_Petrol_Avg = 3500;
-    Calibration().TAB_Reply_Refresh();
+    Calibration_Link_Events().TAB_Reply_Refresh();
     EXPECT_EQ(TAB.Live_Cell, QPoint(3, 4)); // from 1000 rpm, from 3.0 ms
     Live.Live_RPM = 2600;
-    Calibration().TAB_Reply_Refresh();
+    Calibration_Link_Events().TAB_Reply_Refresh();
     EXPECT_EQ(TAB.Live_Cell, QPoint(6, 4)); // from 2500 rpm
     EXPECT_EQ(int(TAB.Trail.size()), 2);
-    Calibration().TAB_Tail_Tick();
+    Calibration_Hot_Keys().TAB_Tail_Tick();
     EXPECT_EQ(int(TAB.Trail.size()), 1);
     // The grid paints the live cell in the live colour.
     const QImage shot = Grid()->grab().toImage();

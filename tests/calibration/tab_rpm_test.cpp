@@ -2,7 +2,7 @@
 // edit ranges and the car-file keys.
 #include "calibration/tab_rpm.h"
 #include "calibration/tab_rpm_page.h"
-#include "core/calibration_interface.h"
+#include "link/calibration_link_interface.h"
 #include "core/prm_file.h"
 #include "link/frames.h"
 #include "link/calibration_data.h"
@@ -157,19 +157,19 @@ TEST_F(TabRpm, FillingFromAReadImage)
 TEST_F(TabRpm, TransmitOnlyWhenThePackedTableChanged)
 {
     Calibration_State &s = Calibration_Data;
-    EXPECT_TRUE(Calibration().TAB_Transmit_Next());
+    EXPECT_TRUE(Calibration_Script_Conditions().TAB_Transmit_Next());
     EXPECT_EQ(s.RPM_Table_Total, 364);
     EXPECT_EQ(s.RPM_Table_Offset, 0);
-    EXPECT_FALSE(Calibration().TAB_Transmit_Next());
+    EXPECT_FALSE(Calibration_Script_Conditions().TAB_Transmit_Next());
     TAB.Cells[3][4] = QStringLiteral("1.10");
-    EXPECT_TRUE(Calibration().TAB_Transmit_Next());
-    EXPECT_FALSE(Calibration().TAB_Transmit_Next());
+    EXPECT_TRUE(Calibration_Script_Conditions().TAB_Transmit_Next());
+    EXPECT_FALSE(Calibration_Script_Conditions().TAB_Transmit_Next());
 }
 
 TEST_F(TabRpm, ChunksCopyTheImageInFrameSizedPieces)
 {
     Calibration_State &s = Calibration_Data;
-    Calibration().TAB_Transmit_Next();
+    Calibration_Script_Conditions().TAB_Transmit_Next();
     const QByteArray image = s.RPM_Table_Packed;
     QByteArray sent;
     int frames = 0;
@@ -177,7 +177,7 @@ TEST_F(TabRpm, ChunksCopyTheImageInFrameSizedPieces)
         const int rest = s.RPM_Table_Total - s.RPM_Table_Offset;
         Link_Frames.Link_Tx_Length = quint8(rest >= 64 ? 67 : rest + 3);
         std::memset(Link_Frames.Link_Tx_Frame, 0, sizeof Link_Frames.Link_Tx_Frame);
-        Calibration().TAB_Pack_Chunk();
+        Calibration_Frame_Inputs().TAB_Pack_Chunk();
         sent.append(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame + 2), Link_Frames.Link_Tx_Length - 3);
         ++frames;
     }
@@ -186,7 +186,7 @@ TEST_F(TabRpm, ChunksCopyTheImageInFrameSizedPieces)
     // A frame too short for data copies nothing.
     Link_Frames.Link_Tx_Length = 3;
     const int offset = s.RPM_Table_Offset;
-    Calibration().TAB_Pack_Chunk();
+    Calibration_Frame_Inputs().TAB_Pack_Chunk();
     EXPECT_EQ(s.RPM_Table_Offset, offset);
 }
 

@@ -398,15 +398,15 @@ TEST_F(CarFile, ClearingSettingsStartFromTheirDefaultsBeforeTheFileIsRead)
     Config_Object.OBD_ERR_Timer = 200;
     Config_Object.OBD_ERR_RPM = 3000;
     int calls = 0;
-    Fakes().Diagnostics.On_OBD_Err_Clear_Defaults = [&] {
+    ON_CALL(Fake_Diagnostics().Diagnostics_Script_Steps, OBD_Err_Clear_Defaults).WillByDefault([&] {
         ++calls;
         Config_Object.OBD_ERR_Timer = 60;
         Config_Object.OBD_ERR_RPM = 1200;
-    };
+    });
     Write_Bytes(path, Line("OBD_ERR_RPM", "2000"));   // no OBD_ERR_Timer in this file
     Car_File_Data data;
     ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
-    Fakes().Diagnostics.On_OBD_Err_Clear_Defaults = nullptr;
+    ::testing::Mock::VerifyAndClear(&Fake_Diagnostics().Diagnostics_Script_Steps);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Config_Object.OBD_ERR_Timer, 60) << "a key the file lacks takes its default";
     EXPECT_EQ(Config_Object.OBD_ERR_RPM, 2000) << "a key the file has is read after the defaults";

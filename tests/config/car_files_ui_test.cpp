@@ -253,9 +253,9 @@ TEST_F(CarFilesUi, TheFilesFactorViewSurvivesTheFeatureSwitchOfflineAndConnected
 {
     // The feature switch's view switch copies the factor box into the field, as the calibration
     // does; the box shows the view of before the file (ticked from start-up).
-    Fakes().Calibration.On_FAC_View_Switch = [this] {
+    ON_CALL(Fake_Calibration().Calibration_Reply_Views, FAC_View_Switch).WillByDefault([this] {
         Config_Object.FAC_Diagram_ON = form->CheckBox_CFG_Fac_Diagram->isChecked();
-    };
+    });
     struct Case
     {
         const char *name;

@@ -243,7 +243,7 @@ TEST_F(CfgFill, FillingEmitsNoChangeAndKeepsTheFreeTypesTimings)
 TEST_F(CfgFill, TheOBDSettingsWindowFollowsTheConfiguration)
 {
     int fills = 0;
-    Fakes().Diagnostics.On_OBD_Settings_Form_Fill = [&] { ++fills; };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Config_Page, OBD_Settings_Form_Fill).WillByDefault([&] { ++fills; });
     CFG_To_Controls();
     EXPECT_EQ(fills, 1);
 }

@@ -56,8 +56,8 @@ protected:
     void SetUp() override
     {
         Fakes_Reset();
-        Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
-        Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
+        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
+        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         saved_program_dir = Program_Dir;
         saved_dat_name = Dat_File_Name;
         Program_Dir = dir.path();
@@ -637,7 +637,7 @@ TEST_F(CfgHandlers, GasKindSetsFactorsAndSoundThresholds)
 TEST_F(CfgHandlers, AdaptationSwitchGreysTheOBDSwitchesWithoutTheModule)
 {
     std::vector<bool> enabled;
-    Fakes().Diagnostics.On_OBD_Controls_Enable = [&](bool on) { enabled.push_back(on); };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Config_Page, OBD_Controls_Enable).WillByDefault([&](bool on) { enabled.push_back(on); });
     for (bool module : {false, true}) {
         SCOPED_TRACE(module ? "module" : "no module");
         enabled.clear();
@@ -648,7 +648,7 @@ TEST_F(CfgHandlers, AdaptationSwitchGreysTheOBDSwitchesWithoutTheModule)
         CFG_Pages()->CheckBox_CFG_DIC_TurnOn->click();
         EXPECT_EQ(enabled, module ? std::vector<bool>{} : (std::vector<bool>{false, true}));
     }
-    Fakes().Diagnostics.On_OBD_Controls_Enable = nullptr;
+    ::testing::Mock::VerifyAndClear(&Fake_Diagnostics().Diagnostics_Config_Page);
 }
 
 TEST_F(CfgHandlers, PolarityKeepsExactlyOneBoxTicked)

@@ -14,7 +14,6 @@
 #include "config/cfg_types_ui.h"
 #include "config/config_types.h"
 
-#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -155,7 +154,7 @@ TEST_F(CfgObdFill, OBDSwitchesIntoTheirBoxesQuietlyAndTheLinkStateFollows)
     QObject::connect(obd, &QCheckBox::toggled, [&] { ++toggles; });
     QObject::connect(corr, &QCheckBox::toggled, [&] { ++toggles; });
     QList<bool> states;
-    Fakes().Diagnostics.On_OBD_Link_State_Show = [&](bool on) { states << on; };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Reply_Views, OBD_Link_State_Show).WillByDefault([&](bool on) { states << on; });
     for (const bool on : {true, false}) {
         Config_Object.OBD_ON = on;
         Config_Object.OBD_Corr_ON = on;
@@ -170,7 +169,7 @@ TEST_F(CfgObdFill, OBDSwitchesIntoTheirBoxesQuietlyAndTheLinkStateFollows)
 TEST_F(CfgObdFill, TroubleCodeWindowRefilledOnlyWhenItAsked)
 {
     int fills = 0;
-    Fakes().Diagnostics.On_OBD_Err_Clear_Form_Fill = [&] { ++fills; };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Reply_Views, OBD_Err_Clear_Form_Fill).WillByDefault([&] { ++fills; });
     CFG_To_Controls();
     EXPECT_EQ(fills, 0);
     Diagnostics_Data.OBD_Err_Clear_Refresh = true;
@@ -232,7 +231,7 @@ TEST_P(CfgObdFillFile, OBDTextsAndCaption)
     QLabel row1, row2;
     row1.setText(QStringLiteral("live 1"));
     row2.setText(QStringLiteral("live 2"));
-    Fakes().Diagnostics.On_OBD_Value_Labels = [&] { return QList<QLabel *>{&row1, &row2}; };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Fonts, OBD_Value_Labels).WillByDefault([&] { return QList<QLabel *>{&row1, &row2}; });
     Car_Files.Data.GEN_OBD_Texts[0] = QStringLiteral("-3.1");
     Car_Files.Data.GEN_OBD_Texts[1] = QStringLiteral("4.7");
     Car_Files.Data.OBD_Factor_PW_K = QStringLiteral("1.05");
@@ -282,7 +281,7 @@ TEST_F(CfgObdFill, AFileWithoutOBDTextsKeepsTheShownOnes)
 {
     QLabel row1;
     row1.setText(QStringLiteral("live 1"));
-    Fakes().Diagnostics.On_OBD_Value_Labels = [&] { return QList<QLabel *>{&row1}; };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Fonts, OBD_Value_Labels).WillByDefault([&] { return QList<QLabel *>{&row1}; });
     form->Label_OBD_Factors->setText(QStringLiteral("before"));
     Config_Object.APP_Name.clear();
     form->setWindowTitle(QStringLiteral("before"));

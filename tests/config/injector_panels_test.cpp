@@ -210,7 +210,7 @@ TEST_F(Injector_Panels_Test, AutoCalibrationShowsItsAveragesInThePetrolLabels)
 {
     Injector_Panels_Rebuild();
     form->Button_OSC_Begin->setEnabled(true);
-    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
+    ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
     Calibration_Data.ACB_Avg_Sum[0] = 9000;
     Calibration_Data.ACB_Avg_Count[0] = 3;
     Calibration_Data.ACB_Avg_Sum[1] = 1234; // count below 1: the bare sum

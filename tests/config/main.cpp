@@ -1,5 +1,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
+#include "support/fake_calibration.h"
+#include "support/fake_diagnostics.h"
 #include "support/fake_link_window.h"
 #include "support/fake_service.h"
 #include "support/test_main.h"
@@ -13,5 +15,7 @@ int main(int argc, char **argv)
         CFG_Pages_Register();
         Fake_Link_Forms_Register();
         Service_Fakes_Car_File_Register();
+        Fake_Calibration_Register_Config();
+        Fake_Diagnostics_Register_Config();
     });
 }

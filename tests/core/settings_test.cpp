@@ -439,11 +439,11 @@ TEST_F(SettingsFile, CylinderGroupsFollowTheCylinderCount)
 TEST_F(SettingsFile, OscilloscopeScaleOutsideItsControlReturnsToDefault)
 {
     Write_File("OSC_Max_RPM 99999 {}\r\nOSC_Max_Bar 150 {}\r\n");
-    Fakes().Diagnostics.On_OSC_Scale_Range = [](const QString &name, int &min, int &max) {
+    ON_CALL(Fake_Diagnostics().Diagnostics_Settings, OSC_Scale_Range).WillByDefault([](const QString &name, int &min, int &max) {
         min = 1;
         max = name == QLatin1String("UpDown_OSC_Scale_Left_RPM") ? 10000 : 300;
         return true;
-    };
+    });
     Settings_Load();
     EXPECT_EQ(Settings.OSC_Max_RPM, 8000);
     EXPECT_EQ(Settings.OSC_Max_Bar, 150);
@@ -585,22 +585,22 @@ TEST_F(SettingsFile, OtherPartsAreCalledInOrderWhileTheFileIsHeld)
     auto record = [&calls](const char *name) {
         return [&calls, name] { calls << QString::fromLatin1(name) + (PRM_Held ? "+" : "-"); };
     };
-    Fakes().Diagnostics.On_OSC_Channel_Map_Default = record("OSC_Channel_Map_Default");
-    Fakes().Diagnostics.On_OBD_Page_Reset = record("OBD_Page_Reset");
+    ON_CALL(Fake_Diagnostics().Diagnostics_Settings, OSC_Channel_Map_Default).WillByDefault(record("OSC_Channel_Map_Default"));
+    ON_CALL(Fake_Diagnostics().Diagnostics_Settings, OBD_Page_Reset).WillByDefault(record("OBD_Page_Reset"));
     ON_CALL(Window_Fakes().Window_Settings, Sound_Defaults).WillByDefault(record("Sound_Defaults"));
-    Fakes().Calibration.On_ADJ_Settings_Load = record("ADJ_Settings_Load");
+    ON_CALL(Fake_Calibration().Calibration_Settings, ADJ_Settings_Load).WillByDefault(record("ADJ_Settings_Load"));
     ON_CALL(Window_Fakes().Window_Settings, Sound_Load).WillByDefault(record("Sound_Load"));
     ON_CALL(Window_Fakes().Window_Settings, Color_Load).WillByDefault(record("Color_Load"));
     ON_CALL(Window_Fakes().Window_Settings, ERR_Range_Load).WillByDefault(record("ERR_Range_Load"));
-    Fakes().Diagnostics.On_OBD_Settings_Load = record("OBD_Settings_Load");
+    ON_CALL(Fake_Diagnostics().Diagnostics_Settings, OBD_Settings_Load).WillByDefault(record("OBD_Settings_Load"));
     ON_CALL(Window_Fakes().Window_Settings_Apply, Main_Window_Apply).WillByDefault(record("Main_Window_Apply"));
     ON_CALL(Window_Fakes().Window_Settings_Apply, Menus_Setup).WillByDefault(record("Menus_Setup"));
     ON_CALL(Window_Fakes().Window_Settings, Sound_Save).WillByDefault(record("Sound_Save"));
     ON_CALL(Window_Fakes().Window_Settings, Color_Save).WillByDefault(record("Color_Save"));
-    Fakes().Diagnostics.On_OBD_Settings_Save = record("OBD_Settings_Save");
-    Fakes().Diagnostics.On_OSC_Settings_Save = record("OSC_Settings_Save");
-    Fakes().Calibration.On_ACB_Settings_Save = record("ACB_Settings_Save");
-    Fakes().Calibration.On_ADJ_Settings_Save = record("ADJ_Settings_Save");
+    ON_CALL(Fake_Diagnostics().Diagnostics_Settings, OBD_Settings_Save).WillByDefault(record("OBD_Settings_Save"));
+    ON_CALL(Fake_Diagnostics().Diagnostics_Settings, OSC_Settings_Save).WillByDefault(record("OSC_Settings_Save"));
+    ON_CALL(Fake_Calibration().Calibration_Settings, ACB_Settings_Save).WillByDefault(record("ACB_Settings_Save"));
+    ON_CALL(Fake_Calibration().Calibration_Settings, ADJ_Settings_Save).WillByDefault(record("ADJ_Settings_Save"));
     Write_File("Delay_Answer 75 {}\r\n");
     Settings_Load();
     Settings_Save_At_Shutdown();

@@ -33,8 +33,8 @@ protected:
         ON_CALL(Window_Fakes().UI_Action_Window, Color_Apply_Main).WillByDefault(record("colours"));
         ON_CALL(Window_Fakes().UI_Action_Window, Main_Fonts_Refresh).WillByDefault(record("fonts"));
         ON_CALL(Window_Fakes().UI_Action_Window, LNG_Apply_Pages).WillByDefault(record("texts"));
-        Fakes().Calibration.On_Dashboard_Show = record("dashboard");
-        Fakes().Diagnostics.On_OSC_Channel_Pick_Apply = record("channels");
+        ON_CALL(Fake_Calibration().Calibration_UI_Actions, Dashboard_Show).WillByDefault(record("dashboard"));
+        ON_CALL(Fake_Diagnostics().Diagnostics_UI_Actions, OSC_Channel_Pick_Apply).WillByDefault(record("channels"));
         ON_CALL(Window_Fakes().UI_Action_Window, OBD_Labels_Font).WillByDefault([this](int n) { log << QStringLiteral("OBD %1").arg(n); });
         ON_CALL(Window_Fakes().UI_Action_Window, Main_Window_State).WillByDefault([this] { return window_state; });
         ON_CALL(Window_Fakes().UI_Action_Window, Main_Window_State_Set).WillByDefault([this](int state) {
@@ -137,11 +137,11 @@ TEST_F(Deferred_Action, ActionPostedWhileAnotherRunsKeepsTheChainInOrder)
 TEST_F(Deferred_Action, CalibrationSettingsCanBePostedAgainWhileTheyRun)
 {
     int runs = 0;
-    Fakes().Calibration.On_ACB_Settings_Apply = [&] {
+    ON_CALL(Fake_Calibration().Calibration_UI_Actions, ACB_Settings_Apply).WillByDefault([&] {
         EXPECT_FALSE(UI_Action_Waiting_For(10));
         if (++runs == 1)
             UI_Action_Post(10, 20);
-    };
+    });
     UI_Action_Post(10, 20);
     EXPECT_TRUE(UI_Action_Waiting_For(10));
     Run_Queue();

@@ -616,7 +616,7 @@ TEST_F(Window_Texts, WorkAndLevelModesAndTheRPMTool)
     // re-texted only while its button is down.
     int level = 0, rpm_tool = 0;
     ON_CALL(Window_Fakes().Window_Texts, GEN_Update_Level_Mode).WillByDefault([&] { ++level; });
-    Fakes().Calibration.On_RPM_Form_Translate = [&] { ++rpm_tool; };
+    ON_CALL(Fake_Calibration().Calibration_Language, RPM_Form_Translate).WillByDefault([&] { ++rpm_tool; });
     auto *rpm = main.findChild<QPushButton *>(QStringLiteral("Button_CFG_DiagnosticsRPM"));
     ASSERT_NE(rpm, nullptr);
     rpm->setCheckable(true);
@@ -632,10 +632,10 @@ TEST_F(Window_Texts, OscilloscopeChannelsTakeTheirQuantityNames)
 {
     const char *names[] = {"Label_OSC_View_TempVap", "Label_OSC_View_TempGas", "Label_OSC_View_PressDiff",
                            "Label_OSC_View_PressColl", "Label_OSC_View_Lambda"};
-    Fakes().Diagnostics.On_OSC_Slot_Caption_TempVap = [] { return QStringLiteral("Vap"); };
-    Fakes().Diagnostics.On_OSC_Slot_Caption_TempGas = [] { return QStringLiteral("Gas"); };
-    Fakes().Diagnostics.On_OSC_Slot_Caption_PressDiff = [] { return QStringLiteral("Diff"); };
-    Fakes().Diagnostics.On_OSC_Slot_Caption_PressColl = [] { return QStringLiteral("Coll"); };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Language, OSC_Slot_Caption_TempVap).WillByDefault([] { return QStringLiteral("Vap"); });
+    ON_CALL(Fake_Diagnostics().Diagnostics_Language, OSC_Slot_Caption_TempGas).WillByDefault([] { return QStringLiteral("Gas"); });
+    ON_CALL(Fake_Diagnostics().Diagnostics_Language, OSC_Slot_Caption_PressDiff).WillByDefault([] { return QStringLiteral("Diff"); });
+    ON_CALL(Fake_Diagnostics().Diagnostics_Language, OSC_Slot_Caption_PressColl).WillByDefault([] { return QStringLiteral("Coll"); });
     Apply();
     const char *expected[] = {"Vap", "Gas", "Diff", "Coll", "placeholder"};   // no name: kept
     for (int i = 0; i < 5; ++i)
@@ -659,18 +659,18 @@ TEST_F(Window_Texts, LanguageChangeRunsTheRetextingRoutinesInOrder)
     ON_CALL(Window_Fakes().Window_Texts, ERR_Range_Captions).WillByDefault(note("ERR_Range_Captions"));
     ON_CALL(Window_Fakes().Window_Texts, GEN_Update_Caption).WillByDefault(note("GEN_Update_Caption"));
     ON_CALL(Window_Fakes().Window_Texts, GEN_Update_Level_Mode).WillByDefault(note("GEN_Update_Level_Mode"));
-    Fakes().Calibration.On_ACB_Type_List_Build = note("ACB_Type_List_Build");
-    Fakes().Calibration.On_ADJ_Script_Names_Load = note("ADJ_Script_Names_Load");
-    Fakes().Calibration.On_CLB_Axis_Captions = note("CLB_Axis_Captions");
-    Fakes().Calibration.On_DIC_Texts_Load = note("DIC_Texts_Load");
+    ON_CALL(Fake_Calibration().Calibration_Settings, ACB_Type_List_Build).WillByDefault(note("ACB_Type_List_Build"));
+    ON_CALL(Fake_Calibration().Calibration_Language, ADJ_Script_Names_Load).WillByDefault(note("ADJ_Script_Names_Load"));
+    ON_CALL(Fake_Calibration().Calibration_Language, CLB_Axis_Captions).WillByDefault(note("CLB_Axis_Captions"));
+    ON_CALL(Fake_Calibration().Calibration_Language, DIC_Texts_Load).WillByDefault(note("DIC_Texts_Load"));
     ON_CALL(Config_Fakes().Config_Texts, CFG_Variant_Preheating_Label).WillByDefault(note("CFG_Variant_Preheating_Label"));
     ON_CALL(Config_Fakes().Config_Texts, CFG_Navigator_Hints).WillByDefault(note("CFG_Navigator_Hints"));
     ON_CALL(Config_Fakes().Config_Texts, RPM_Source_List_Build).WillByDefault(note("RPM_Source_List_Build"));
     ON_CALL(Config_Fakes().Config_Texts, RPM_Source_Ranges_Apply).WillByDefault(note("RPM_Source_Ranges_Apply"));
     ON_CALL(Config_Fakes().Config_Texts, YW_Functions_Build).WillByDefault(note("YW_Functions_Build"));
-    Fakes().Diagnostics.On_OBD_Page_Translate = note("OBD_Page_Translate");
-    Fakes().Diagnostics.On_OSC_Scale_Labels_Text = note("OSC_Scale_Labels_Text");
-    Fakes().Diagnostics.On_OSC_Image_Redraw = note("OSC_Image_Redraw");
+    ON_CALL(Fake_Diagnostics().Diagnostics_Language, OBD_Page_Translate).WillByDefault(note("OBD_Page_Translate"));
+    ON_CALL(Fake_Diagnostics().Diagnostics_Language, OSC_Scale_Labels_Text).WillByDefault(note("OSC_Scale_Labels_Text"));
+    ON_CALL(Fake_Diagnostics().Diagnostics_Language, OSC_Image_Redraw).WillByDefault(note("OSC_Image_Redraw"));
     ON_CALL(Service_Fakes().Loader_Captions, LDR_Captions_Translate).WillByDefault(note("LDR_Captions_Translate"));
     LNG_Apply_Pages();
     const std::vector<std::string> expected = {
@@ -696,7 +696,7 @@ TEST_F(Window_Texts, LanguageChangeKeepsARunningAutoCalibrationPrompt)
     auto *prompt = main.findChild<QLabel *>(QStringLiteral("Label_ACB_Message"));
     ASSERT_NE(prompt, nullptr);
     bool running = true;
-    Fakes().Calibration.On_ACB_Begin_Down = [&] { return running; };
+    ON_CALL(Fake_Calibration().Calibration_Language, ACB_Begin_Down).WillByDefault([&] { return running; });
     prompt->setText(QStringLiteral("Step 3: hold 2500 rpm"));
     LNG_Apply_Pages();
     EXPECT_EQ(prompt->text(), QStringLiteral("Step 3: hold 2500 rpm"));
@@ -711,7 +711,7 @@ TEST_F(Window_Texts, EnglishMenuKeepsPageHintsAndScriptListsEnglish)
     auto *menu = main.menuBar()->addMenu(QStringLiteral("Menu_File"));
     menu->setObjectName(QStringLiteral("Menu_File"));
     QString language_in_script_lists;
-    Fakes().Calibration.On_ACB_Type_List_Build = [&] { language_in_script_lists = Settings.Language; };
+    ON_CALL(Fake_Calibration().Calibration_Settings, ACB_Type_List_Build).WillByDefault([&] { language_in_script_lists = Settings.Language; });
     // The hint comes from the configuration editor's rows, handed to the pass.
     LNG_CFG_Hints_Add({{QStringLiteral("Label_CFG_TimerPG"), QStringLiteral("PG_Time_Hint")}});
     Settings.English_Menu = true;

@@ -107,7 +107,7 @@ TEST_F(User_Font, MainWindowControlsAreFoundByName)
     ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([&]() -> QWidget * { return &main; });
     ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([&]() -> QWidget * { return &main; });
     bool legend = false;
-    Fakes().Calibration.On_CLB_Legend_Fonts = [&] { legend = true; };
+    ON_CALL(Fake_Calibration().Calibration_Fonts, CLB_Legend_Fonts).WillByDefault([&] { legend = true; });
     Main_Fonts_Refresh();
     EXPECT_EQ(rpm->font().pointSize(), 14);
     EXPECT_EQ(rpm->font().family(), QStringLiteral("Tahoma"));
@@ -121,7 +121,7 @@ TEST_F(User_Font, ObdLabelsTakeTheirOwnSize)
 {
     Settings.OBD_Font_Size = 18;
     QLabel a, b, c;
-    Fakes().Diagnostics.On_OBD_Value_Labels = [&] { return QList<QLabel *>{&a, &b, &c}; };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Fonts, OBD_Value_Labels).WillByDefault([&] { return QList<QLabel *>{&a, &b, &c}; });
     const int before = c.font().pointSize();
     OBD_Labels_Font(2);
     EXPECT_EQ(a.font().pointSize(), 18);

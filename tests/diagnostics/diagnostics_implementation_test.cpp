@@ -31,7 +31,7 @@ TEST_F(OBD_Settings, RowsStartWithTheirStandardCommands)
 {
     OBD_Scan_Rows = {};
     OBD_Scan_Rows[4] = OBD_Scan_Row{false, 0};
-    Diagnostics().OBD_Page_Reset();
+    Diagnostics_Settings().OBD_Page_Reset();
     const int commands[] = {6, 7, 12, 4, 5, 20, 11, 10};
     for (int n = 1; n <= 8; ++n) {
         EXPECT_TRUE(OBD_Scan_Rows[n].On) << n;
@@ -41,7 +41,7 @@ TEST_F(OBD_Settings, RowsStartWithTheirStandardCommands)
 
 TEST_F(OBD_Settings, StoredRowsAreReadFromThreeOnAndOnlyKnownCommandsTaken)
 {
-    Diagnostics().OBD_Page_Reset();
+    Diagnostics_Settings().OBD_Page_Reset();
     PRM_Load_Or_New(path);
     PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_1"), QStringLiteral("30"));   // rows 1 and 2 are fixed
     PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_3"), QStringLiteral("15"));
@@ -50,7 +50,7 @@ TEST_F(OBD_Settings, StoredRowsAreReadFromThreeOnAndOnlyKnownCommandsTaken)
     PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_Num_5"), QStringLiteral("500"));  // beyond the last one
     PRM_Set_Text(QStringLiteral("OBD_Max_Types"), QStringLiteral("1"));
     PRM_Set_Text(QStringLiteral("OBD_Data_Percent"), QStringLiteral("200"));
-    Diagnostics().OBD_Settings_Load();
+    Diagnostics_Settings().OBD_Settings_Load();
     EXPECT_EQ(OBD_Scan_Rows[1].Num, 6);
     EXPECT_EQ(OBD_Scan_Rows[3].Num, 15);
     EXPECT_FALSE(OBD_Scan_Rows[3].On);
@@ -62,10 +62,10 @@ TEST_F(OBD_Settings, StoredRowsAreReadFromThreeOnAndOnlyKnownCommandsTaken)
 
 TEST_F(OBD_Settings, OnlyTheRowsShownAreWritten)
 {
-    Diagnostics().OBD_Page_Reset();
+    Diagnostics_Settings().OBD_Page_Reset();
     Settings.OBD_Max_Types = 3;
     PRM_Load_Or_New(path);
-    Diagnostics().OBD_Settings_Save();
+    Diagnostics_Settings().OBD_Settings_Save();
     for (int n = 1; n <= 8; ++n) {
         EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_%1").arg(n)).has_value(), n <= 3) << n;
         EXPECT_EQ(PRM_Get_Boolean(QStringLiteral("OBD_Scan_CMD_On_%1").arg(n)).has_value(), n <= 3) << n;
@@ -76,7 +76,7 @@ TEST_F(OBD_Settings, OnlyTheRowsShownAreWritten)
     PRM_Free();
     PRM_Load_Or_New(path);
     Diagnostics_Data.OBD_Playback = true;
-    Diagnostics().OBD_Settings_Save();
+    Diagnostics_Settings().OBD_Settings_Save();
     Diagnostics_Data.OBD_Playback = false;
     EXPECT_TRUE(PRM_Keys.isEmpty());
 }
@@ -85,7 +85,7 @@ TEST_F(OBD_Settings, OscilloscopeKeysAreWrittenInTheirOrder)
 {
     Settings.OSC_Max_RPM = 6000;
     PRM_Load_Or_New(path); // a new file: an empty store
-    Diagnostics().OSC_Settings_Save();
+    Diagnostics_Settings().OSC_Settings_Save();
     const QStringList expected = {
         QStringLiteral("OSC_Max_mls"),       QStringLiteral("OSC_Max_RPM"),        QStringLiteral("OSC_Max_Deg"),
         QStringLiteral("OSC_Max_Bar"),       QStringLiteral("OSC_Max_Volt"),       QStringLiteral("OSC_View_RPM"),

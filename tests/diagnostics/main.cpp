@@ -1,4 +1,6 @@
 #include "diagnostics/diagnostics_implementation.h"
+#include "support/fake_calibration.h"
+#include "support/fake_diagnostics.h"
 #include "support/fake_link_window.h"
 #include "support/fake_service.h"
 #include "support/test_main.h"
@@ -7,7 +9,9 @@ int main(int argc, char **argv)
 {
     // The diagnostics answer for themselves; the others are test doubles.
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
-        Diagnostics.Register(&Diagnostics_Instance());
+        Fake_Calibration_Register_Config();
+        Fake_Diagnostics_Register_Config();
+        Diagnostics_Register_All();
         Fake_Link_Forms_Register();
         Service_Fakes_Car_File_Register();
     });

@@ -522,14 +522,14 @@ TEST(OBD_Exchange_Settings, AbsurdValuesFromTheFileAreLimited)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         Settings = Settings_Class{};
-        Diagnostics().OBD_Page_Reset();
+        Diagnostics_Settings().OBD_Page_Reset();
         PRM_Load_Or_New(dir.filePath(QStringLiteral("settings.ini")));
         PRM_Set_Text(QStringLiteral("OBD_Max_Types"), QLatin1String(row.max_types));
         PRM_Set_Text(QStringLiteral("OBD_Complex_Data"), QLatin1String(row.complex));
         PRM_Set_Text(QStringLiteral("OBD_Data_Percent"), QLatin1String(row.percent));
         PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_On_1"), QStringLiteral("False")); // rows 1 and 2 stay on
         PRM_Set_Text(QStringLiteral("OBD_Scan_CMD_On_3"), QStringLiteral("False"));
-        Diagnostics().OBD_Settings_Load();
+        Diagnostics_Settings().OBD_Settings_Load();
         EXPECT_EQ(Settings.OBD_Max_Types, row.rows);
         EXPECT_EQ(Settings.OBD_Complex_Data, row.command);
         EXPECT_EQ(Settings.OBD_Data_Percent, row.percent_after);

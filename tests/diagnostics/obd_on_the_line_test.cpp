@@ -39,7 +39,7 @@ protected:
         Diagnostics_Data.OBD_Answer_Ready = false;
         OBD_Exchange = OBD_Exchange_State();
         DTC_Records_Clear();
-        Diagnostics().OBD_Page_Reset(); // the rows' standard commands
+        Diagnostics_Settings().OBD_Page_Reset(); // the rows' standard commands
     }
     void TearDown() override
     {

@@ -19,6 +19,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/page_builders.h"
+#include "core/diagnostics_interface.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +69,7 @@ protected:
         Diagnostics_Data = Diagnostics_State{};
         OBD_Exchange = OBD_Exchange_State{};
         Link_Frames.Link_Control_Word = 0;
-        Diagnostics().OBD_Page_Reset();
+        Diagnostics_Settings().OBD_Page_Reset();
         OBD_Page_Register();
         form = std::make_unique<TForm_Orvix>();
         OBD_Command_Lists_Build(); // the combo boxes of this window

@@ -224,7 +224,7 @@ protected:
         FW_Ident = FW_Ident_Class{};
         Close_Pending = false;
         Diagnostics_Data.OBD_Playback = false;
-        Diagnostics().OBD_Page_Reset();
+        Diagnostics_Settings().OBD_Page_Reset();
         OBD_Scan_Rows[2].On = false;
         OBD_Scan_Rows[4].On = false; // rows 1 and 3 ticked: commands 6 and 12
         saved_prompts = OBD_Recording_Prompts;
@@ -408,7 +408,7 @@ TEST_F(OBD_Recording, ThePageFileButtonsAndPositionBar)
     auto form = Main_Window_Open();
     form->resize(816, 598);
     LNG_Apply_Main();
-    Diagnostics().OBD_Trace_Size_Init(); // connects the panel
+    OBD_Trace_Size_Init(); // connects the panel
     open_name = dir.filePath(QStringLiteral("Drive.obd"));
     QByteArray bytes = Records({2, 6, 12});
     for (int k = 0; k < 10; ++k) // 23 records

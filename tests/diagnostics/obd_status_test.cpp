@@ -1,6 +1,7 @@
 #include "diagnostics/obd_status.h"
 
-#include "core/diagnostics_interface.h"
+#include "config/diagnostics_config_interface.h"
+#include "link/diagnostics_link_interface.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "diagnostics/obd_page.h"
@@ -295,7 +296,7 @@ TEST_F(OBD_Status_Test, HoldAndResume)
         OBD_Hold_State = OBD_Hold_State_Class();
         Config_Object.OBD_Corr_ON = row.corr;
         for (bool resume : row.words)
-            Diagnostics().OBD_Hold_Resume(resume);
+            Diagnostics_Script_Steps().OBD_Hold_Resume(resume);
         EXPECT_EQ(Config_Object.OBD_Corr_ON, row.after);
         EXPECT_EQ(OBD_Hold_State.Held, row.held);
     }
@@ -306,7 +307,7 @@ TEST_F(OBD_Status_Test, StatusUpdateFromTheLinkBuffer)
     auto r = Status_Reply(0x0004 | 0x0020 | 0x0040 | 0x0080 | 0x2000, false, 36, {{8, 138}, {11, 0x85}, {12, 0x7A}});
     Slot(r, 3, "1AF8");
     Receive(r);
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_TRUE(Diagnostics_Data.OBD_Answer_Ready);
     EXPECT_EQ(OBD_Status_Image.Word, 0x20E4);
     EXPECT_TRUE(OBD_Row_Valid[1]);
@@ -315,11 +316,11 @@ TEST_F(OBD_Status_Test, StatusUpdateFromTheLinkBuffer)
     EXPECT_EQ(OBD_Status_Shown_Word(), 0x20E4);
     // A four-byte PID in row 3's slot: the row shows no value.
     OBD_Scan_Rows[3].Num = 0x24;
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_FALSE(OBD_Row_Valid[3]);
     EXPECT_EQ(OBD_Status_Shown_Word(), 0x2064);
     OBD_Scan_Rows[3].Num = 12;
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_EQ(OBD_Row_Data[3].A, 0x1A);
     EXPECT_EQ(OBD_Row_Data[3].B, 0xF8);
     const OBD_Status_Texts_Class &texts = Diagnostics_Data.OBD_Status_Texts;
@@ -330,7 +331,7 @@ TEST_F(OBD_Status_Test, StatusUpdateFromTheLinkBuffer)
     // A short block of the next poll: the word is new, the slots keep their values, no crash.
     Diagnostics_Data.OBD_Answer_Ready = false;
     Receive(Status_Reply(0x0004 | 0x0080, false, 6));
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_FALSE(Diagnostics_Data.OBD_Answer_Ready);
     EXPECT_FALSE(OBD_Row_Valid[1]);
     EXPECT_TRUE(OBD_Row_Valid[3]);
@@ -339,7 +340,7 @@ TEST_F(OBD_Status_Test, StatusUpdateFromTheLinkBuffer)
 
     // A reply of another command leaves the image alone.
     Receive(std::vector<std::uint8_t>{0x55, 64, 0x20, 0xFF, 0xFF});
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_EQ(OBD_Status_Image.Word, 0x0084);
 }
 
@@ -348,9 +349,9 @@ TEST_F(OBD_Status_Test, LinkLossClearsTheBlock)
     auto r = Status_Reply(0x1FE4, false, 36, {{11, 0x85}});
     Slot(r, 3, "1AF8");
     Receive(r);
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     ASSERT_TRUE(OBD_Row_Valid[3]);
-    Diagnostics().OBD_Link_Changed(false);
+    Diagnostics_Link_Events().OBD_Link_Changed(false);
     EXPECT_EQ(OBD_Status_Image.Word, 0);
     for (int row = 1; row <= 8; ++row)
         EXPECT_FALSE(OBD_Row_Valid[size_t(row)]) << "row " << row;
@@ -377,16 +378,16 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
 
     // The driver connected, no row valid: the bar runs and wraps.
     Receive(Status_Reply(0x0004, false, 36, {{7, 138}, {8, 64}}));
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_EQ(driver->text(), QStringLiteral("OBD Driver : connected"));
     EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : searching..."));
     EXPECT_FALSE(bar->isHidden());
     EXPECT_TRUE(form->Label_OBD_Info->isHidden());
     EXPECT_EQ(bar->value(), 0);
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_EQ(bar->value(), 1);
     bar->setValue(bar->maximum());
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(form->Label_OBD_Factors->text(),
@@ -394,7 +395,7 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
 
     // A row valid: the bar gives way to the info label; the bus names the protocol.
     Receive(Status_Reply(0x0024, false, 36, {{9, '6'}, {11, 0x80}}));
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_TRUE(bar->isHidden());
     EXPECT_FALSE(form->Label_OBD_Info->isHidden());
     EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : connected\n") + OBD_Protocol_Name(QLatin1Char('6')));
@@ -404,7 +405,7 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     // 16 minus bytes 10 and 9.
     FW_Ident.FW_DIC_Power_Flag = true;
     Receive(Status_Reply(0x0024, false, 36, {{7, 138}, {8, 64}, {9, '6'}, {10, 4}, {11, 0x80}}));
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("power mode factor : -50.00%\nidle run factor : 0.08 ms"));
     EXPECT_FALSE(form->sGauge_OBD_Factors_AVR_PW->isHidden());
     EXPECT_EQ(form->sGauge_OBD_Factors_AVR_PW->value(), 12);
@@ -419,17 +420,17 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
 
     // OBD off: both labels disabled, the bar hidden.
     Config_Object.OBD_ON = false;
-    Diagnostics().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_EQ(driver->text(), QStringLiteral("OBD Driver : Disabled"));
     EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : Disabled"));
     EXPECT_TRUE(bar->isHidden());
 
     // The link state shown disabled: the settings and save buttons go grey; enabled: back.
-    Diagnostics().OBD_Link_State_Show(false);
+    Diagnostics_Reply_Views().OBD_Link_State_Show(false);
     EXPECT_FALSE(form->Button_OBD_Setting->isEnabled());
     EXPECT_FALSE(form->Button_OBD_File_Save->isEnabled());
     EXPECT_TRUE(form->Label_OBD_Info->isHidden());
-    Diagnostics().OBD_Link_State_Show(true);
+    Diagnostics_Reply_Views().OBD_Link_State_Show(true);
     EXPECT_TRUE(form->Button_OBD_Setting->isEnabled());
     EXPECT_TRUE(form->Button_OBD_File_Save->isEnabled());
     EXPECT_FALSE(form->Label_OBD_Info->isHidden());
@@ -439,7 +440,7 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     // are enabled again, and an open floating lambda indicator takes the column label's texts.
     OBD_Page_Controls &page = *OBD_Page_Controls_Get();
     page.CheckBox_OBD_On->setChecked(true);
-    Diagnostics().OBD_Trim_Row_Setup(false);
+    Diagnostics_Reply_Views().OBD_Trim_Row_Setup(false);
     EXPECT_FALSE(page.CheckBox_OBD_On->isChecked());
     for (QWidget *w : std::initializer_list<QWidget *>{page.CheckBox_OBD_On, page.CheckBox_OBD_Corr_On, page.Label_OBD_On, page.Label_OBD_Corr_On})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -448,12 +449,12 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     TForm_ICO *lambda = ICO_State.ICO_Windows[ICO_Lambda_Quantity];
     ASSERT_NE(lambda, nullptr);
     Config_Object.Liambda_Type = QStringLiteral("QV-R7");
-    Diagnostics().OBD_Trim_Row_Setup(true);
+    Diagnostics_Reply_Views().OBD_Trim_Row_Setup(true);
     for (QWidget *w : std::initializer_list<QWidget *>{page.CheckBox_OBD_On, page.CheckBox_OBD_Corr_On, page.Label_OBD_On, page.Label_OBD_Corr_On})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(lambda->windowTitle(), QStringLiteral("OBD QV-R7"));
     EXPECT_EQ(lambda->Panel_ICO_Dim->text(), QStringLiteral("OBD QV-R7, %"));
-    Diagnostics().OBD_Controls_Enable(false);
+    Diagnostics_Config_Page().OBD_Controls_Enable(false);
     EXPECT_FALSE(page.CheckBox_OBD_Corr_On->isEnabled());
     ICO_Reset();
 

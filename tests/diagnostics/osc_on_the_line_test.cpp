@@ -5,7 +5,6 @@
 #include "link/engine_test_util.h"
 
 #include "controller-sim/controller_sim.h"
-#include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "diagnostics/osc_page.h"
@@ -42,7 +41,7 @@ protected:
         Saved_Subscribers = Live_Subscribers.Subscribers;
         Live_Subscribers.Add(OSC_Sample_Take); // the decoder's part of a recording
         form = Main_Window_Open();
-        Diagnostics().OSC_Page_Init();
+        OSC_Page_Init();
         ON_CALL(Fake_Link_Window().Reply_Window, OSC_Begin_Down).WillByDefault([this] {
             return form && form->Button_OSC_Begin->isChecked();
         });

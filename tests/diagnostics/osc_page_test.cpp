@@ -17,6 +17,10 @@
 #include "support/main_window_test.h"
 #include "support/qt_print.h"
 #include "support/wait_until.h"
+#include "core/diagnostics_interface.h"
+#include "core_ui/diagnostics_language_interface.h"
+#include "link/diagnostics_link_interface.h"
+#include "link_ui/diagnostics_live_interface.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +58,7 @@ protected:
         OSC_Page_Hooks.Open_File = [](const QString &) { return QString(); };
         Open_Main_Window();
         form->resize(1000, 700);
-        Diagnostics().OSC_Page_Init();
+        OSC_Page_Init();
         MSG_Kind = MSG_Kinds::None;
     }
     void TearDown() override
@@ -70,8 +74,8 @@ protected:
         Live.Live_RPM = rpm;
         Live.Live_Gas_Avg = gas_us;
         OSC_Sample_Take();
-        Diagnostics().OSC_Sample_Append();
-        Diagnostics().OSC_Image_Redraw();
+        Diagnostics_Link_Events().OSC_Sample_Append();
+        Diagnostics_Link_Events().OSC_Image_Redraw();
     }
     QCheckBox *Box(const char *name) { return form->findChild<QCheckBox *>(QStringLiteral("CheckBox_OSC_View_") + name); }
     QLabel *View_Label(const char *name) { return form->findChild<QLabel *>(QStringLiteral("Label_OSC_View_") + name); }
@@ -117,7 +121,7 @@ TEST_F(OSC_Page_Test, InitShowsTheSettings)
     form->TrackBar_OSC_Scan_Step->setValue(1);
     EXPECT_EQ(Settings.OSC_Step_Grid, 1);
     EXPECT_EQ(OSC_Page.Traces.Capacity, 10);
-    EXPECT_EQ(Diagnostics().OSC_Scale_Label_Groups().size(), 12);
+    EXPECT_EQ(Diagnostics_Fonts().OSC_Scale_Label_Groups().size(), 12);
 }
 
 TEST_F(OSC_Page_Test, RecordingWritesBlocksAndOpensOnScreenOne)
@@ -201,7 +205,7 @@ TEST_F(OSC_Page_Test, AFailingFileStopsTheRecordingWithOneMessage)
     EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
     EXPECT_FALSE(OSC_Page.Recording);
     MSG_Kind = MSG_Kinds::None;
-    Diagnostics().OSC_Record_Append();
+    Diagnostics_Live().OSC_Record_Append();
     EXPECT_EQ(MSG_Kind, MSG_Kinds::None);
     EXPECT_FALSE(QFile::exists(dir.filePath(Settings.OSC_File_Name)));
 }
@@ -274,7 +278,7 @@ TEST_F(OSC_Page_Test, PickListsWithAndWithoutLambda)
         EXPECT_EQ(items, row.items);
         EXPECT_TRUE(Box("Lambda")->isHidden());
         combo->setCurrentIndex(combo->count() - 1);
-        Diagnostics().OSC_Channel_Pick_Apply();
+        Diagnostics_UI_Actions().OSC_Channel_Pick_Apply();
         EXPECT_EQ(Settings.OSC_Tag[7], 11);
         EXPECT_EQ(View_Label("Lambda")->text(), LNG_Text(QStringLiteral("Power")));
         EXPECT_FALSE(Box("Lambda")->isHidden());
@@ -403,7 +407,7 @@ TEST_F(OSC_Page_Test, AQuantityChosenWhileRecordingGoesIntoANewFile)
     QComboBox *combo = form->findChild<QComboBox *>(QStringLiteral("ComboBox_OSC_Pick"));
     ASSERT_NE(combo, nullptr);
     combo->setCurrentIndex(2); // inside temperature
-    Diagnostics().OSC_Channel_Pick_Apply();
+    Diagnostics_UI_Actions().OSC_Channel_Pick_Apply();
     EXPECT_EQ(Settings.OSC_Tag[4], 9);
     EXPECT_TRUE(OSC_Page.Recording);
     EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1432.osc"));

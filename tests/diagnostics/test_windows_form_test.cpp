@@ -7,7 +7,9 @@
 #include "diagnostics/form_pv.h"
 #include "diagnostics/form_rxtx_data.h"
 #include "diagnostics/inject_detect.h"
-#include "core/diagnostics_interface.h"
+#include "config/diagnostics_config_interface.h"
+#include "link/diagnostics_link_interface.h"
+#include "link_ui/diagnostics_live_interface.h"
 #include "core/globals.h"
 #include "core_ui/user_font.h"
 #include "link/action_queue.h"
@@ -77,7 +79,7 @@ TEST_F(Test_Windows_Shown, DriveWindowFollowsTheRepliesOnlyWhileOpen)
 {
     std::unique_ptr<TForm_Bv_Drive> form(Form_Bv_Drive = new TForm_Bv_Drive());
     Live.Live_RPM = 1500;
-    Diagnostics().Drive_Test_Update(); // not open: nothing changes
+    Diagnostics_Live().Drive_Test_Update(); // not open: nothing changes
     EXPECT_EQ(form->Label_Drive_RPM_Current->text(), QStringLiteral("0"));
 
     form->show();
@@ -85,9 +87,9 @@ TEST_F(Test_Windows_Shown, DriveWindowFollowsTheRepliesOnlyWhileOpen)
     EXPECT_TRUE(form->RadioButton_Drive_RPM->isChecked());
     EXPECT_FALSE(form->SpinEdit_Drive_Speed_From->isEnabled());
     EXPECT_TRUE(form->SpinEdit_Drive_RPM_From->isEnabled());
-    Diagnostics().Drive_Test_Update();
+    Diagnostics_Live().Drive_Test_Update();
     Live.Live_RPM = 2500;
-    Diagnostics().Drive_Test_Update();
+    Diagnostics_Live().Drive_Test_Update();
     EXPECT_EQ(form->Label_Drive_RPM_Current->text(), QStringLiteral("2500"));
     EXPECT_TRUE(form->Timer_Bv_Drive->isActive());
     EXPECT_TRUE(form->Panel_Drive_Time->styleSheet().contains(TColor_To_QColor(Drive_Panel_Running).name()));
@@ -95,7 +97,7 @@ TEST_F(Test_Windows_Shown, DriveWindowFollowsTheRepliesOnlyWhileOpen)
     for (int i = 0; i < 23; ++i)
         form->Timer_Bv_DriveTimer();
     Live.Live_RPM = 4100;
-    Diagnostics().Drive_Test_Update();
+    Diagnostics_Live().Drive_Test_Update();
     EXPECT_FALSE(form->Timer_Bv_Drive->isActive());
     EXPECT_EQ(form->Label_Drive_Current_Time->text(), QStringLiteral("2.3"));
     EXPECT_EQ(form->Label_Drive_Current_Time->palette().color(QPalette::WindowText), TColor_To_QColor(clAqua));
@@ -111,7 +113,7 @@ TEST_F(Test_Windows_Shown, DriveWindowFollowsTheRepliesOnlyWhileOpen)
     EXPECT_FALSE(form->Panel_Drive_Time->isEnabled());
     EXPECT_FALSE(form->SpinEdit_Drive_Speed_To->isEnabled());
     Live.Live_RPM = 2400;
-    Diagnostics().Drive_Test_Update();
+    Diagnostics_Live().Drive_Test_Update();
     form->Button_Drive_Set->click();
     EXPECT_TRUE(form->Panel_Drive_Time->isEnabled());
     EXPECT_TRUE(form->SpinEdit_Drive_Speed_To->isEnabled());
@@ -122,7 +124,7 @@ TEST_F(Test_Windows_Shown, DriveWindowFollowsTheRepliesOnlyWhileOpen)
     form->close();
     EXPECT_FALSE(form->Model.Active);
     Live.Live_RPM = 900;
-    Diagnostics().Drive_Test_Update();
+    Diagnostics_Live().Drive_Test_Update();
     EXPECT_EQ(form->Label_Drive_RPM_Current->text(), QStringLiteral("2400"));
     Form_Bv_Drive = nullptr;
 }
@@ -132,13 +134,13 @@ TEST_F(Test_Windows_Shown, RatioWindowStartsAfreshOnEveryShow)
     std::unique_ptr<TForm_PV> form(Form_PV = new TForm_PV());
     Live.Live_Petrol_Avg = 3456;
     Live.Live_Press_Coll = 45;
-    Diagnostics().PV_Ratio_Update();
+    Diagnostics_Live().PV_Ratio_Update();
     EXPECT_TRUE(form->Label_PV_Curr->text().isEmpty()); // not shown
     form->show();
-    Diagnostics().PV_Ratio_Update();
+    Diagnostics_Live().PV_Ratio_Update();
     Live.Live_Petrol_Avg = 4000;
     Live.Live_Press_Coll = 50;
-    Diagnostics().PV_Ratio_Update();
+    Diagnostics_Live().PV_Ratio_Update();
     EXPECT_EQ(form->Label_PV_Pet->text(), QStringLiteral("Petrol 4.00 mc"));
     EXPECT_EQ(form->Label_PV_Vac->text(), QStringLiteral("Vacuum 0.50 bar"));
     EXPECT_EQ(form->Label_PV_Curr->text(), QStringLiteral("Current 80.00"));
@@ -165,7 +167,7 @@ TEST_F(Test_Windows_Shown, MonitorShowsTheRawLinesAndTheMemory)
         {"PressDiff : Dec = 300;  Hex = 12C", form->Label_PressDiff},
     };
     for (const auto &[line, label] : lines)
-        Diagnostics().RxTx_Data_Add_Line(QString::fromUtf8(line));
+        Diagnostics_Frame_Monitor().RxTx_Data_Add_Line(QString::fromUtf8(line));
     for (const auto &[line, label] : lines) {
         SCOPED_TRACE(line);
         EXPECT_EQ(label->text(), QString::fromUtf8(line));
@@ -185,7 +187,7 @@ TEST_F(Test_Windows_Shown, MonitorShowsTheRawLinesAndTheMemory)
         {RxTx_Frame_Kind::Faulty, QByteArrayLiteral("\x1A\x23\x3E\x01"), form->Edit_Rx_Error_byte, form->Edit_Rx_Error_buf, " 1A 23 3E 01"},
     };
     for (const auto &f : frames)
-        Diagnostics().RxTx_Frame_Show(f.kind, f.bytes);
+        Diagnostics_Frame_Monitor().RxTx_Frame_Show(f.kind, f.bytes);
     for (const auto &f : frames) {
         SCOPED_TRACE(f.text);
         EXPECT_EQ(f.count->text(), QString::number(f.bytes.size()));
@@ -210,7 +212,7 @@ TEST_F(Test_Windows_Shown, TemperatureListFromTheReplyBytes)
         Link_Frames.Link_Rx_Frame[2 + i] = quint8(i == 0 ? 255 : 90 + i);
         Link_Frames.Link_Rx_Frame[2 + 32 + i] = quint8(i == 0 ? 255 : i == 1 ? 0x8A : 0x76);
     }
-    Diagnostics().MAP_Temper_List_Fill();
+    Diagnostics_Script_Steps().MAP_Temper_List_Fill();
     ASSERT_EQ(form->ListBox_MapT->count(), 24);
     EXPECT_TRUE(form->ListBox_MapT->item(0)->text().endsWith(QStringLiteral("P/V = 255  Idle run, ms =  0.00")));
     EXPECT_TRUE(form->ListBox_MapT->item(1)->text().endsWith(QStringLiteral("P/V =  91  Idle run, ms =  0.08")));
@@ -234,7 +236,7 @@ TEST_F(Test_Windows_Shown, DetectionWindowStartsOnShowAndLightsTheResult)
     std::unique_ptr<TForm_Inject_Detect> form(Form_Inject_Detect = new TForm_Inject_Detect());
     Diagnostics_Data.Inject_Detect_Flag = true;
     Inject_Detect_Closed = false;
-    Diagnostics().Inject_Detect_Button(true);
+    Diagnostics_Config_Page().Inject_Detect_Button(true);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Link_Frames.Link_Control_Word, 1);
     EXPECT_EQ(Action_Queue_Take(), 22);
@@ -242,7 +244,7 @@ TEST_F(Test_Windows_Shown, DetectionWindowStartsOnShowAndLightsTheResult)
     EXPECT_TRUE(Diagnostics_Data.Inject_Detect_Running);
     EXPECT_FALSE(form->Label_Inject_Detect->isVisible());
     for (int i = 0; i < 3; ++i)
-        Diagnostics().Inject_Detect_Animate();
+        Diagnostics_Link_Events().Inject_Detect_Animate();
     EXPECT_EQ(Window_Colour(form->Panel_WID_NoSequent), TColor_To_QColor(clRed));
     EXPECT_EQ(Window_Colour(form->Panel_WID_Sequent), TColor_To_QColor(clYellow));
     EXPECT_FALSE(form->Image_Wait_Inject_Detect->pixmap().isNull());
@@ -252,7 +254,7 @@ TEST_F(Test_Windows_Shown, DetectionWindowStartsOnShowAndLightsTheResult)
     // The parameters read back say group injection.
     Config_Object.NoSequentInject = true;
     Config_Object.MonoInject = false;
-    Diagnostics().Inject_Detect_Result();
+    Diagnostics_Script_Steps().Inject_Detect_Result();
     EXPECT_EQ(Window_Colour(form->Panel_WID_NoSequent), TColor_To_QColor(clLime));
     EXPECT_TRUE(form->Label_Wait_Inject_Detect->isVisible());
     EXPECT_EQ(form->Label_Wait_Inject_Detect->text(), QStringLiteral("3"));

@@ -5,7 +5,8 @@
 #include "link/engine_test_util.h"
 
 #include "controller-sim/controller_sim.h"
-#include "core/diagnostics_interface.h"
+#include "link/diagnostics_link_interface.h"
+#include "link_ui/diagnostics_live_interface.h"
 #include "diagnostics/form_map_temper.h"
 #include "diagnostics/form_rxtx_data.h"
 #include "diagnostics/inject_detect.h"
@@ -36,7 +37,7 @@ protected:
         // The link animates the detection window while it says so, and shows memory replies in the monitor.
         ON_CALL(Fake_Link_Window().Reply_Window, Inject_Detect_Animating)
             .WillByDefault([] { return Diagnostics_Data.Inject_Detect_Running; });
-        ON_CALL(Fake_Link_Window().Reply_Displays, NUM_Block_Received).WillByDefault([] { Diagnostics().RxTx_Eeprom_Show(); });
+        ON_CALL(Fake_Link_Window().Reply_Displays, NUM_Block_Received).WillByDefault([] { Diagnostics_Frame_Monitor().RxTx_Eeprom_Show(); });
     }
     void TearDown() override
     {
@@ -159,7 +160,7 @@ TEST_F(Test_Windows_On_The_Line, TemperatureListRefreshesAndClears)
     Form_MAP_Temper->show(); // refreshes (205)
     QListWidget *list = Form_MAP_Temper->ListBox_MapT;
     ASSERT_TRUE(Wait_Until([list] { return list->count() == 24; }, 10s, "list filled"));
-    EXPECT_TRUE(Diagnostics().MapT_Refresh_Checked());
+    EXPECT_TRUE(Diagnostics_Script_Steps().MapT_Refresh_Checked());
     for (int i : {0, 12, 23}) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(list->item(i)->text().endsWith(MAP_Temper_Line(0, quint8(table[i]), quint8(table[32 + i])).mid(16)));
@@ -183,7 +184,7 @@ TEST_F(Test_Windows_On_The_Line, TemperatureListRefreshesAndClears)
 
     // Hidden: the box is unticked; without a controller the buttons ask for nothing.
     Form_MAP_Temper->hide();
-    EXPECT_FALSE(Diagnostics().MapT_Refresh_Checked());
+    EXPECT_FALSE(Diagnostics_Script_Steps().MapT_Refresh_Checked());
     Link_Connected = false;
     Action_Queue_Clear();
     Form_MAP_Temper->Button_MapT_RefreshClick();

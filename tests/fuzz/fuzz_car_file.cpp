@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::Env();
         Fakes_Register();
         Service_Fakes_Car_File_Register();
+        Fake_Calibration_Register_Config();
         return fuzz::Env().dir;
     }();
     static const QString path = dir + QStringLiteral("/QV000001.cfg");

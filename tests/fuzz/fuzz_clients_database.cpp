@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::Env();
         Fakes_Register();
         Service_Fakes_Car_File_Register();
+        Fake_Calibration_Register_Config();
+        Fake_Diagnostics_Register_Config();
         Window_Fakes_Register();
         const QString d = fuzz::Env().dir + QStringLiteral("/Config");
         QDir().mkpath(d);

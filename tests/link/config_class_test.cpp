@@ -166,7 +166,7 @@ TEST_F(ConfigObject, DefaultsFollowThePageAndTheFirmware)
     EXPECT_TRUE(Config_Object.Auto_Corr_MAP);
 
     int curves = 0;
-    Fakes().Calibration.On_FAC_Curves_Default = [&] { ++curves; };
+    ON_CALL(Fake_Calibration().Calibration_Script_Words, FAC_Curves_Default).WillByDefault([&] { ++curves; });
     Config_Object.FAC_Diagram_ON = false;
     CFG_Defaults();
     EXPECT_EQ(curves, 0);

@@ -32,7 +32,7 @@ TEST_F(CfgTest, TransmitIsWidenedToEverythingUnlessCalibrationRuns)
     Settings.All_Togetheer = true;
     CFG_Transmit(11);
     EXPECT_EQ(Action_Queue_Take(), 5);
-    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
+    ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
     CFG_Transmit(11);
     EXPECT_EQ(Action_Queue_Take(), 11);
     EXPECT_TRUE(CFG_Transfer.CFG_Write_Pending);

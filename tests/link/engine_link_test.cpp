@@ -63,9 +63,9 @@ protected:
         Settings.Search_Port = false;
         ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
         // The RPM table's packed length follows from its size reply.
-        Fakes().Calibration.On_TAB_Size_Set = [] {
+        ON_CALL(Fake_Calibration().Calibration_Reply_Views, TAB_Size_Set).WillByDefault([] {
             Calibration_Data.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
-        };
+        });
         // The service-timer window offers the block switch (the simulator's controller has it).
         ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
         ON_CALL(Fake_Link_Window().Frame_Monitor, Fault_Show).WillByDefault([this](int code, int, int, int, int) { faults.push_back(code); });
@@ -420,16 +420,16 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     for (int i = 0; i < 8 * 20 + 2 * 8 + 20; ++i)
         image.append(char(i * 7 % 251));
     bool ready = true;
-    Fakes().Calibration.On_TAB_Transmit_Next = [&ready] { return std::exchange(ready, false); };
+    ON_CALL(Fake_Calibration().Calibration_Script_Conditions, TAB_Transmit_Next).WillByDefault([&ready] { return std::exchange(ready, false); });
     ON_CALL(Fake_Link_Window().Frame_Inputs, RPM_Table_Size).WillByDefault([](quint8 &columns, quint8 &rows) {
         columns = 8;
         rows = 20;
     });
-    Fakes().Calibration.On_TAB_Pack_Chunk = [&image] {
+    ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, TAB_Pack_Chunk).WillByDefault([&image] {
         const int n = std::min(64, Calibration_Data.RPM_Table_Total - Calibration_Data.RPM_Table_Offset);
         std::memcpy(Link_Frames.Link_Tx_Frame + 2, image.constData() + Calibration_Data.RPM_Table_Offset, size_t(n));
         Calibration_Data.RPM_Table_Offset += n;
-    };
+    });
     Calibration_Data.RPM_Table_Total = int(image.size());
     // The announcement before the third chunk drops the reply that follows it: the chunk's.
     int announced = 0;

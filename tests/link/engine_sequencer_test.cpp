@@ -72,9 +72,9 @@ TEST(LinkRuns, ConnectionStopsTheCalibrationRunsAndALostLinkReleasesThem)
 {
     Engine_Reset();
     QStringList calls;
-    Fakes().Calibration.On_ACB_Start_Stop = [&calls] { calls << QStringLiteral("ACB_Start_Stop"); };
-    Fakes().Calibration.On_ADJ_Start_Stop = [&calls] { calls << QStringLiteral("ADJ_Start_Stop"); };
-    Fakes().Calibration.On_Runs_Link_Lost = [&calls] { calls << QStringLiteral("Runs_Link_Lost"); };
+    ON_CALL(Fake_Calibration().Calibration_Live_Actions, ACB_Start_Stop).WillByDefault([&calls] { calls << QStringLiteral("ACB_Start_Stop"); });
+    ON_CALL(Fake_Calibration().Calibration_Link_Events, ADJ_Start_Stop).WillByDefault([&calls] { calls << QStringLiteral("ADJ_Start_Stop"); });
+    ON_CALL(Fake_Calibration().Calibration_Link_Events, Runs_Link_Lost).WillByDefault([&calls] { calls << QStringLiteral("Runs_Link_Lost"); });
     RxTx_On_Connected();
     EXPECT_EQ(calls, QStringList{QStringLiteral("ADJ_Start_Stop")}) << "a connection never starts or rebuilds an auto-calibration";
     calls.clear();
@@ -133,9 +133,9 @@ TEST_F(SequencerTest, AdjustmentConditionsHoldAsTheCylinderLoopsReadThem)
     for (const auto &r : rows) {
         SCOPED_TRACE(testing::Message() << r.condition << (r.answer ? " true" : " false"));
         const bool answer = r.answer;
-        Fakes().Calibration.On_ACB_Group_Next = [answer] { return answer; };
-        Fakes().Calibration.On_ADJ_Cylinder_Sample = [answer] { return answer; };
-        Fakes().Calibration.On_ADJ_Loop_Active = [answer] { return answer; };
+        ON_CALL(Fake_Calibration().Calibration_Script_Conditions, ACB_Group_Next).WillByDefault([answer] { return answer; });
+        ON_CALL(Fake_Calibration().Calibration_Script_Conditions, ADJ_Cylinder_Sample).WillByDefault([answer] { return answer; });
+        ON_CALL(Fake_Calibration().Calibration_Script_Conditions, ADJ_Loop_Active).WillByDefault([answer] { return answer; });
         ran.clear();
         Program({r.condition, 2, 40, 42});
         Script_Step();
@@ -252,7 +252,7 @@ TEST_F(SequencerTest, InnovationalCalibrationDropsOtherCodesAtTheIdleWord)
 {
     Record(29, true);
     Record(39, true);
-    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
+    ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Program({29, 200, 0, 1});
     Action_Queue_Add(13);
@@ -267,7 +267,7 @@ TEST_F(SequencerTest, InnovationalCalibrationStillSavesAtTheIdleWord)
     Record(29, true);
     int saves = 0;
     ON_CALL(Config_Fakes().Config_Hooks, CFG_Save).WillByDefault([&saves] { ++saves; });
-    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
+    ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Program({29, 200, 0, 1});
     Action_Queue_Add(10);

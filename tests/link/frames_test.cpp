@@ -1,9 +1,7 @@
 #include "link/frames.h"
 #include "support/fake_subsystems.h"
 
-#include "core/calibration_interface.h"
 #include "support/fake_config_editor.h"
-#include "core/diagnostics_interface.h"
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -399,7 +397,7 @@ const Write_Case write_cases[] = {
     {"PetrolModeStrokeAndCalibration",
      [] {
          Live.Stroke_Flag = true;
-         Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
+         ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
      },
      Petrol_Mode_Send, "1a2200c1"},
     {"AutomaticMode", nullptr, Auto_Mode_Send, "1a220002"},
@@ -561,9 +559,9 @@ void load_curves()
         std::copy(axis[c], axis[c] + 8, Calibration_Data.FAC_Curve_Table[c].Axis.begin() + 1);
         std::copy(corr[c], corr[c] + 8, Calibration_Data.FAC_Curve_Table[c].Correction.begin() + 1);
     }
-    Fakes().Calibration.On_FAC_Axis_Quantise = [](int curve, int point) {
+    ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, FAC_Axis_Quantise).WillByDefault([](int curve, int point) {
         return std::uint8_t(Calibration_Data.FAC_Curve_Table[curve].Axis[point] & 0xFF);
-    };
+    });
     for (int i = 1; i <= 8; ++i) {
         Config_Editor_Data.GPG_PET_RPM_Table.RPM[i] = i == 8 ? 5000 : 5200 + 100 * i;
         Config_Editor_Data.GPG_PET_RPM_Table.Cyc[i] = 9 - i;
@@ -756,10 +754,10 @@ TEST_F(FramesTest, RpmChunkIsPackedFromByteTwo)
 {
     Calibration_Data.RPM_Table_Total = 70;
     Calibration_Data.RPM_Table_Offset = 64;
-    Fakes().Calibration.On_TAB_Pack_Chunk = [] {
+    ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, TAB_Pack_Chunk).WillByDefault([] {
         for (int i = 0; i < 6; ++i)
             Link_Frames.Link_Tx_Frame[2 + i] = quint8(0x10 + i);
-    };
+    });
     Write_Len_RPM_Table_Chunk();
     RPM_Table_Send();
     EXPECT_EQ(tx_hex(), with_sum("1a36101112131415"));
@@ -776,7 +774,7 @@ TEST_F(FramesTest, SoftLevelBuilderClearsThePendingFlag)
 TEST_F(FramesTest, DirectControlStartsTheArmedMeasurementOnlyInGasMode)
 {
     int started = 0;
-    Fakes().Calibration.On_ACB_Measure_Start = [&] { ++started; };
+    ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, ACB_Measure_Start).WillByDefault([&] { ++started; });
     Calibration_Data.ACB_Measure_Armed = true;
     Write_Len_Direct_Control();
     Live.Live_Work_Mode = uint8_t(1);

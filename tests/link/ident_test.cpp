@@ -2,7 +2,6 @@
 #include "support/fake_subsystems.h"
 
 #include "core/globals.h"
-#include "core/calibration_interface.h"
 #include "core/settings.h"
 #include "support/fake_link_window.h"
 #include "link/calibration_data.h"
@@ -363,7 +362,7 @@ TEST_F(Identification, FeatureSwitchesCallTheNeighbours)
     ON_CALL(Config_Fakes().Identification_Views, MAP_Types_Build_For_Model).WillByDefault([&] { ++map_types; });
     ON_CALL(Config_Fakes().Identification_Views, CNP_Close).WillByDefault([&] { ++cnp_closed; });
     ON_CALL(Config_Fakes().Config_Texts, YW_Functions_Build).WillByDefault([&] { ++yw; });
-    Fakes().Diagnostics.On_OBD_Trim_Row_Setup = [&](bool module) { trim_module = module; };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Reply_Views, OBD_Trim_Row_Setup).WillByDefault([&](bool module) { trim_module = module; });
 
     FW_Features_Apply();   // version 0
     EXPECT_EQ(map_types, 0);
@@ -382,5 +381,5 @@ TEST_F(Identification, FeatureSwitchesCallTheNeighbours)
     ON_CALL(Config_Fakes().Identification_Views, MAP_Types_Build_For_Model).WillByDefault(testing::Return());
     ON_CALL(Config_Fakes().Identification_Views, CNP_Close).WillByDefault(testing::Return());
     ON_CALL(Config_Fakes().Config_Texts, YW_Functions_Build).WillByDefault(testing::Return());
-    Fakes().Diagnostics.On_OBD_Trim_Row_Setup = nullptr;
+    ::testing::Mock::VerifyAndClear(&Fake_Diagnostics().Diagnostics_Reply_Views);
 }

@@ -29,10 +29,10 @@ protected:
         Settings.Reply_Number = 3;
         Settings.Search_Port = false;
         ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
-        Fakes().Calibration.On_TAB_Size_Set = [] {
+        ON_CALL(Fake_Calibration().Calibration_Reply_Views, TAB_Size_Set).WillByDefault([] {
             Calibration_Data.RPM_Table_Total = 2 + Decoders.RPM_Table_Columns + Decoders.RPM_Table_Rows
                                              + Decoders.RPM_Table_Columns * Decoders.RPM_Table_Rows;
-        };
+        });
         ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
     }
     void TearDown() override

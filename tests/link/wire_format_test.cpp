@@ -439,7 +439,7 @@ TEST_F(WireFormat, PressureFactorPercentEncoding)
     Identify_Version(563);   // big family below level 64: the percent form
     ASSERT_FALSE(FW_Ident.FW_Factor_Direct_Flag);
     int limits = 0;
-    Fakes().Calibration.On_FAC_DiffPressS_Limits = [&] { ++limits; };
+    ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, FAC_DiffPressS_Limits).WillByDefault([&] { ++limits; });
     Config_Object.Pressure_1_Bar = 1316;
     Config_Object.Supp_DiffPress = DATA_MAP_From_Raw(205);
     ASSERT_EQ(DATA_MAP_To_Raw(1, Config_Object.Supp_DiffPress), 205);
@@ -505,11 +505,11 @@ TEST_F(WireFormat, RpmSignalKinds)
     Param_Decode_Bytes(128, quint8(b2), quint8(b1));   // the big family answers low byte first
     EXPECT_TRUE(c.RPM_Engine_OFF_VAC);
     EXPECT_EQ(c.RPM_Sensitiv, 50);
-    Fakes().Calibration.On_RPM_Start_Down = [] { return true; };
+    ON_CALL(Fake_Calibration().Calibration_Run_State, RPM_Start_Down).WillByDefault([] { return true; });
     EXPECT_EQ(Send(128).first & 0x80, 0x80);
     // Below level 72 only the plain threshold goes out.
     Identify_Version(571);
-    Fakes().Calibration.On_RPM_Start_Down = nullptr;
+    ::testing::Mock::VerifyAndClear(&Fake_Calibration().Calibration_Run_State);
     c.RPM_Sensitiv = 249;   // a value the 10-bit reading can express
     std::tie(b1, b2) = Send(128);
     EXPECT_EQ(b1 & 0xE0, 0);

@@ -91,11 +91,11 @@ TEST_F(LiveActions, EngineStopStopsTheRunningCalibrationOnceAndSaysSo)
 {
     int stops = 0;
     bool begin_down_at_stop = true;
-    Fakes().Calibration.On_ACB_Begin_Down = [] { return true; };
-    Fakes().Calibration.On_ACB_Start_Stop = [&] {
+    ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
+    ON_CALL(Fake_Calibration().Calibration_Live_Actions, ACB_Start_Stop).WillByDefault([&] {
         ++stops;
         begin_down_at_stop = form->Button_ACB_Begin && form->Button_ACB_Begin->isChecked();
-    };
+    });
     if (form->Button_ACB_Begin)
         form->Button_ACB_Begin->setChecked(true);
     Decode(0x40, 0x40); // gas mode; engine stopped, pressure normal
@@ -114,10 +114,10 @@ TEST_F(LiveActions, EngineStopReleasesTheStartButtonsBeforeTheRunsStop)
     int adjustment_stops = 0;
     form->Button_ACB_Begin->setCheckable(true);
     form->Button_ACB_Begin->setChecked(true);
-    Fakes().Calibration.On_ACB_Begin_Down = [this] { return form->Button_ACB_Begin->isChecked(); };
-    Fakes().Calibration.On_ACB_Start_Stop = [&] { down_at_stop = form->Button_ACB_Begin->isChecked(); };
+    ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([this] { return form->Button_ACB_Begin->isChecked(); });
+    ON_CALL(Fake_Calibration().Calibration_Live_Actions, ACB_Start_Stop).WillByDefault([&] { down_at_stop = form->Button_ACB_Begin->isChecked(); });
     Calibration_Data.ADJ_Active = true; // the adjustment's Start is down
-    Fakes().Calibration.On_ADJ_Stop = [&adjustment_stops] { ++adjustment_stops; };
+    ON_CALL(Fake_Calibration().Calibration_Live_Actions, ADJ_Stop).WillByDefault([&adjustment_stops] { ++adjustment_stops; });
     Decode(0x40, 0x40); // engine stopped
     EXPECT_FALSE(down_at_stop) << "with Start still down the stop would start a new run";
     EXPECT_EQ(adjustment_stops, 1);
@@ -131,7 +131,7 @@ TEST_F(LiveActions, AMeasuringRunSumsEachPhaseApartAndKeepsItsLoad)
     Calibration_Data.ADJ_Active = true;
     Settings.ADJ_Script_Index = 0;
     int samples = 0;
-    Fakes().Calibration.On_ADJ_Live_Sample = [&samples] { ++samples; };
+    ON_CALL(Fake_Calibration().Calibration_Live_Actions, ADJ_Live_Sample).WillByDefault([&samples] { ++samples; });
     const auto reply = [](int petrol_time) {
         std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
         Link_Frames.Link_Rx_Frame[4] = 0x40;
@@ -204,7 +204,7 @@ TEST_F(LiveActions, GasButtonsFollowTheSwitchesInGasModeOnly)
 TEST_F(LiveActions, FrameMonitorShowsTheRawWordsWhileTheTraceIsOn)
 {
     QStringList lines;
-    Fakes().Diagnostics.On_RxTx_Data_Add_Line = [&lines](const QString &line) { lines << line; };
+    ON_CALL(Fake_Diagnostics().Diagnostics_Frame_Monitor, RxTx_Data_Add_Line).WillByDefault([&lines](const QString &line) { lines << line; });
     std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
     Link_Frames.Link_Rx_Frame[10] = 0x01;
     Link_Frames.Link_Rx_Frame[11] = 0x23;

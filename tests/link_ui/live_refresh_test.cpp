@@ -110,11 +110,11 @@ TEST_F(LiveRefresh, AStatusReplyRefreshesTheDisplaysInTheirOrder)
 {
     std::vector<std::string> order;
     ON_CALL(Config_Fakes().Live_Config_Views, Injector_Gauges_Update).WillByDefault([&order](bool) { order.emplace_back("gauges"); });
-    Fakes().Calibration.On_CLB_Diagram_Draw = [&order] { order.emplace_back("diagram"); };
+    ON_CALL(Fake_Calibration().Calibration_Reply_Views, CLB_Diagram_Draw).WillByDefault([&order] { order.emplace_back("diagram"); });
     ON_CALL(Config_Fakes().Live_Config_Views, Config_Live_Show).WillByDefault([&order] { order.emplace_back("config live"); });
     ON_CALL(Config_Fakes().Live_Config_Views, CFG_Group_Live_RPM_Show).WillByDefault([&order] { order.emplace_back("group rpm"); });
-    Fakes().Calibration.On_IC_Percent_Show = [&order] { order.emplace_back("corrections"); };
-    Fakes().Diagnostics.On_PV_Ratio_Update = [&order] { order.emplace_back("ratio"); };
+    ON_CALL(Fake_Calibration().Calibration_Live_Views, IC_Percent_Show).WillByDefault([&order] { order.emplace_back("corrections"); });
+    ON_CALL(Fake_Diagnostics().Diagnostics_Live, PV_Ratio_Update).WillByDefault([&order] { order.emplace_back("ratio"); });
     ON_CALL(Config_Fakes().Live_Config_Views, CNP_Live_Show).WillByDefault([&order] { order.emplace_back("consumption"); });
     Live_Subscribers = Live_Subscriber_List{};
     for (Live_Subscriber display : Live_Refresh_Order)

@@ -249,7 +249,7 @@ TEST_F(Color_Apply, WorkModeLabelTakesTheColoursOfItsMode)
 TEST_F(Color_Apply, CalibrationAxesFollowTheDiagramKind)
 {
     QWidget petrol, gas_left, gas_right, gas_25_left, gas_25_right;
-    Fakes().Calibration.On_CLB_Scale_Labels = [&] {
+    ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Labels).WillByDefault([&] {
         CLB_Scale_Label_Set set;
         set.Petrol = {&petrol};
         set.Gas_32_Left = {&gas_left};
@@ -257,7 +257,7 @@ TEST_F(Color_Apply, CalibrationAxesFollowTheDiagramKind)
         set.Gas_25_Left = {&gas_25_left};
         set.Gas_25_Right = {&gas_25_right};
         return set;
-    };
+    });
     struct Case
     {
         const char *name;
@@ -292,12 +292,12 @@ TEST_F(Color_Apply, NeighboursRecolourTheirPartsInOrder)
     std::vector<std::string> calls;
     auto note = [&](const char *what) { return [&calls, what] { calls.push_back(what); }; };
     ON_CALL(Config_Fakes().Config_Indicators, Injector_Widgets_Recolor).WillByDefault(note("injectors"));
-    Fakes().Calibration.On_CLB_Background_Draw = note("background");
-    Fakes().Calibration.On_CLB_Colors_Apply = note("side bars");
-    Fakes().Calibration.On_ACB_Prompt_Color_Normal = note("prompt normal");
-    Fakes().Calibration.On_ACB_Prompt_Color_Fail = note("prompt failure");
-    Fakes().Calibration.On_ACB_Prompt_Color_Ok = note("prompt success");
-    Fakes().Calibration.On_CLB_Diagram_Draw = note("diagram");
+    ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Background_Draw).WillByDefault(note("background"));
+    ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Colors_Apply).WillByDefault(note("side bars"));
+    ON_CALL(Fake_Calibration().Calibration_Layout, ACB_Prompt_Color_Normal).WillByDefault(note("prompt normal"));
+    ON_CALL(Fake_Calibration().Calibration_Layout, ACB_Prompt_Color_Fail).WillByDefault(note("prompt failure"));
+    ON_CALL(Fake_Calibration().Calibration_Layout, ACB_Prompt_Color_Ok).WillByDefault(note("prompt success"));
+    ON_CALL(Fake_Calibration().Calibration_Reply_Views, CLB_Diagram_Draw).WillByDefault(note("diagram"));
     struct Case
     {
         std::uint8_t state;

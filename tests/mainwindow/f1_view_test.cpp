@@ -758,10 +758,10 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
     Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->addItems(Counted_Array_Tail(LS_Type_Names));
     ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_GI_TypeChange).WillByDefault([&] { Config_Object.Inject_Type = Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->currentText(); });
     ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_LS_TypeChange).WillByDefault([&] { Config_Object.Liambda_Type = Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->currentText(); });
-    Fakes().Calibration.On_RPM_Divider_Changed = [&] {
+    ON_CALL(Fake_Calibration().Calibration_Main_Window, RPM_Divider_Changed).WillByDefault([&] {
         ++divider_changes;
         Config_Object.RPM_Source = Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->currentText();
-    };
+    });
     Write_Design({{F1_Box_Kind::Data, Data_Box(19)}, {F1_Box_Kind::Data, Data_Box(23)}, {F1_Box_Kind::Data, Data_Box(22)},
                   {F1_Box_Kind::Data, Data_Box(25)}});
     F1_Design_Load();

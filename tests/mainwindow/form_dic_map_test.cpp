@@ -497,7 +497,7 @@ TEST_F(Dashboard_Test, PointerReadsTheDrawnColourBack)
 {
     Calibration_Data.DIC_Map_Cells.Gas[6] = 345;     // 3.45 ms
     Calibration_Data.DIC_Map_Cells.Petrol[6] = 300;
-    Fakes().Calibration.On_DIC_Cell_Learned = [](int kind, int column) { return kind == 1 && column == 6; };
+    ON_CALL(Fake_Calibration().Dashboard_Map, DIC_Cell_Learned).WillByDefault([](int kind, int column) { return kind == 1 && column == 6; });
     Idle_Live();
     Click_Button(true);
     DIC_Map_Redraw();
@@ -658,8 +658,8 @@ TEST_F(Dashboard_Test, XvfbPicture)
         Calibration_Data.DIC_Map_Cells.Gas[c] = 250 + 12 * c;
         Calibration_Data.DIC_Map_Cells.Petrol[c] = c % 4 == 0 ? 0 : 240 + 11 * c;
     }
-    Fakes().Calibration.On_DIC_Cell_Learned = [](int kind, int column) { return column >= 2 && column <= 9 && kind >= 0; };
-    Fakes().Calibration.On_DIC_First_Column = [] { return 3; };
+    ON_CALL(Fake_Calibration().Dashboard_Map, DIC_Cell_Learned).WillByDefault([](int kind, int column) { return column >= 2 && column <= 9 && kind >= 0; });
+    ON_CALL(Fake_Calibration().Dashboard_Map, DIC_First_Column).WillByDefault([] { return 3; });
     Config_Object.Auto_Corr_MAP = Config_Object.DIC_Idle_Run_ON = Config_Object.DIC_Power_ON = true;
     Config_Object.Pressure_1_Bar = 1316; // the factory MAP sensor: the learning ranges on the vacuum scale
     Diagnostics_Data.OBD_Status_Texts.IdleRun_Factor = QStringLiteral("1.04");

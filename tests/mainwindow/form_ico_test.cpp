@@ -3,7 +3,6 @@
 // the settings file (saved, restored, removed at once on closing) and stored places that cannot
 // be used as they stand.
 
-#include "core/diagnostics_interface.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "core_ui/user_font.h"

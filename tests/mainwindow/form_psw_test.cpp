@@ -83,8 +83,8 @@ protected:
         Page_Available = {1, 1, 1, 1, 1, 1};
         Window_Fakes_Reset();
         Fakes_Reset();
-        Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
-        Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
+        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
+        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         Action_Queue_Clear();
         Decoders = Decoders_State_Class{};
         PSW = PSW_State_Class{};
@@ -371,9 +371,9 @@ TEST_F(PasswordWindow, DeleteAndFactoryResetUnlockAndQueueTheirScripts)
 
     int controls = 0, points = 0, table = 0, diagram = 0;
     ON_CALL(Config_Fakes().Config_Hooks, CFG_To_Controls).WillByDefault([&] { ++controls; });
-    Fakes().Calibration.On_CLB_Default_Points = [&] { ++points; };
-    Fakes().Calibration.On_CLB_Diagram_Draw = [&] { ++diagram; };
-    Fakes().Calibration.On_TAB_Default = [&] { ++table; };
+    ON_CALL(Fake_Calibration().Calibration_Main_Window, CLB_Default_Points).WillByDefault([&] { ++points; });
+    ON_CALL(Fake_Calibration().Calibration_Reply_Views, CLB_Diagram_Draw).WillByDefault([&] { ++diagram; });
+    ON_CALL(Fake_Calibration().Calibration_Prompt_Answers, TAB_Default).WillByDefault([&] { ++table; });
     Answer_Confirm(QMessageBox::Yes);
     psw->Button_PSW_DefaultClick();
     EXPECT_TRUE(Queued(21));

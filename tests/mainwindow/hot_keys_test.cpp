@@ -1,7 +1,6 @@
 // The hot keys of the main window: each key pressed into the window as the platform delivers it (to
 // the focused control, the window previewing it), by page, focus and the conditions of its row.
 
-#include "core/calibration_interface.h"
 #include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -78,8 +77,6 @@ protected:
         Open_Main_Window();
         form->show();
         QApplication::setActiveWindow(form.get());
-
-        Fake_Calibration &clb = Fakes().Calibration;
         // The editor's own rule: an edit field other than the two key-catching edits.
         ON_CALL(Config_Fakes().Config_Commands, CFG_Edit_Focused).WillByDefault([] {
             auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
@@ -100,15 +97,15 @@ protected:
         const auto key_call = [this](const char *name) {
             return [this, name](std::uint16_t key) { calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(key); };
         };
-        clb.On_CLB_Map_Key_Move = key_call("CLB_Map_Key_Move");
-        clb.On_CLB_Point_Key_Move = key_call("CLB_Point_Key_Move");
-        clb.On_CLB_Map_Key_Select = key_call("CLB_Map_Key_Select");
-        clb.On_CLB_Point_Key_Select = key_call("CLB_Point_Key_Select");
-        clb.On_FAC_Point_Key_Move = key_call("FAC_Point_Key_Move");
-        clb.On_FAC_Point_Key_Select = key_call("FAC_Point_Key_Select");
-        clb.On_FAC_Point_Unselect = [this] { calls << "FAC_Point_Unselect"; };
-        clb.On_CLB_Diagram_Draw = [this] { calls << "CLB_Diagram_Draw"; };
-        clb.On_FAC_Diagram_Draw = [this] { calls << "FAC_Diagram_Draw"; };
+        ON_CALL(Fake_Calibration().Calibration_Hot_Keys, CLB_Map_Key_Move).WillByDefault(key_call("CLB_Map_Key_Move"));
+        ON_CALL(Fake_Calibration().Calibration_Hot_Keys, CLB_Point_Key_Move).WillByDefault(key_call("CLB_Point_Key_Move"));
+        ON_CALL(Fake_Calibration().Calibration_Hot_Keys, CLB_Map_Key_Select).WillByDefault(key_call("CLB_Map_Key_Select"));
+        ON_CALL(Fake_Calibration().Calibration_Hot_Keys, CLB_Point_Key_Select).WillByDefault(key_call("CLB_Point_Key_Select"));
+        ON_CALL(Fake_Calibration().Calibration_Hot_Keys, FAC_Point_Key_Move).WillByDefault(key_call("FAC_Point_Key_Move"));
+        ON_CALL(Fake_Calibration().Calibration_Hot_Keys, FAC_Point_Key_Select).WillByDefault(key_call("FAC_Point_Key_Select"));
+        ON_CALL(Fake_Calibration().Calibration_Hot_Keys, FAC_Point_Unselect).WillByDefault([this] { calls << "FAC_Point_Unselect"; });
+        ON_CALL(Fake_Calibration().Calibration_Reply_Views, CLB_Diagram_Draw).WillByDefault([this] { calls << "CLB_Diagram_Draw"; });
+        ON_CALL(Fake_Calibration().Calibration_Reply_Views, FAC_Diagram_Draw).WillByDefault([this] { calls << "FAC_Diagram_Draw"; });
     }
     void TearDown() override
     {
@@ -440,7 +437,7 @@ TEST_F(Hot_Keys_Test, HandOverTimersAndThePortButton)
     ASSERT_TRUE(QMetaObject::invokeMethod(form->Timer_BlinkLedAuto, "timeout", Qt::DirectConnection));
     EXPECT_EQ(leds, QStringList({"0 00001 1", "0 00000 1"}));
     int ticks = 0;
-    Fakes().Calibration.On_TAB_Tail_Tick = [&] { ++ticks; };
+    ON_CALL(Fake_Calibration().Calibration_Hot_Keys, TAB_Tail_Tick).WillByDefault([&] { ++ticks; });
     ASSERT_TRUE(QMetaObject::invokeMethod(form->Timer_TailRPM, "timeout", Qt::DirectConnection));
     EXPECT_EQ(ticks, 1);
 }

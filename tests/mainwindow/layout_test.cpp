@@ -63,8 +63,8 @@ protected:
         Fakes_Reset();
         Main_Work_Area_Fix(Big_Screen);
         // The diagram's own scale: design distances unchanged.
-        Fakes().Calibration.On_CLB_Scale_X = [](std::int32_t d) { return d; };
-        Fakes().Calibration.On_CLB_Scale_Y = [](std::int32_t d) { return d; };
+        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
+        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         Scale_Percent = 100;
         Open_Main_Window();
     }
@@ -562,7 +562,7 @@ TEST_F(MainWindow, LeavingTheOscilloscopeUnticksMeasure)
 TEST_F(MainWindow, PageRequestsReachTheirOwners)
 {
     int tab_shows = 0, tab_true = 0;
-    Fakes().Calibration.On_TAB_Show = [&](bool on) { ++tab_shows; tab_true += on; };
+    ON_CALL(Fake_Calibration().Calibration_Layout, TAB_Show).WillByDefault([&](bool on) { ++tab_shows; tab_true += on; });
     // The open tool window's interactive switch follows every page switch.
     TForm_Tools tools;
     Form_Tools = &tools;

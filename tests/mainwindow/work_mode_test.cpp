@@ -1,7 +1,6 @@
 // The work-mode label, its side effects in the other subsystems, the gas-level LEDs and the level
 // mode text, the calibration curve lookup and the active-corrections readout.
 
-#include "core/calibration_interface.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
@@ -62,15 +61,15 @@ protected:
         ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_Set_Down).WillByDefault([this](bool down) { calls << QStringLiteral("Gas_Buttons_Set_Down %1").arg(down); });
         ON_CALL(Config_Fakes().Config_Indicators, CNP_Show_Level_Mode).WillByDefault([this](bool on) { calls << QStringLiteral("CNP_Show_Level_Mode %1").arg(on); });
         ON_CALL(Config_Fakes().Config_Indicators, CNP_Show_Level_Start).WillByDefault([this] { calls << "CNP_Show_Level_Start"; });
-        Fakes().Calibration.On_DIC_Wait_Arm = [this] { calls << "DIC_Wait_Arm"; };
-        Fakes().Calibration.On_ACB_Measure_Start = [this] { calls << "ACB_Measure_Start"; };
-        Fakes().Calibration.On_ACB_Measure_Stop = [this] { calls << "ACB_Measure_Stop"; };
+        ON_CALL(Fake_Calibration().Calibration_Work_Mode, DIC_Wait_Arm).WillByDefault([this] { calls << "DIC_Wait_Arm"; });
+        ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, ACB_Measure_Start).WillByDefault([this] { calls << "ACB_Measure_Start"; });
+        ON_CALL(Fake_Calibration().Calibration_Work_Mode, ACB_Measure_Stop).WillByDefault([this] { calls << "ACB_Measure_Stop"; });
         ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Clear_Petrol).WillByDefault([this] { calls << "DATA_Avg_Clear_Petrol"; });
         ON_CALL(Fake_Link_Window().Injector_Averaging, DATA_Avg_Clear_Gas).WillByDefault([this] { calls << "DATA_Avg_Clear_Gas"; });
-        Fakes().Calibration.On_CLB_Legend_Show = [this](bool on) { legend << QStringLiteral("show %1").arg(on); };
-        Fakes().Calibration.On_CLB_Legend_Item_Text = [this](int line, bool on) {
+        ON_CALL(Fake_Calibration().Calibration_Work_Mode, CLB_Legend_Show).WillByDefault([this](bool on) { legend << QStringLiteral("show %1").arg(on); });
+        ON_CALL(Fake_Calibration().Calibration_Work_Mode, CLB_Legend_Item_Text).WillByDefault([this](int line, bool on) {
             legend << QStringLiteral("line %1 %2").arg(line).arg(on);
-        };
+        });
     }
     void TearDown() override
     {
@@ -422,14 +421,14 @@ TEST_F(Work_Mode_Test, ReadoutHiddenOutsideGasAndWithoutACurveBase)
     } const cases[] = {
         {"petrol mode", [] { Live.Live_Work_Mode = 1; }},
         {"factors not reported directly", [] { FW_Ident.FW_Factor_Direct_Flag = false; }},
-        {"auto-calibration running", [] { Fakes().Calibration.On_ACB_Begin_Down = [] { return true; }; }},
+        {"auto-calibration running", [] { ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; }); }},
         {"no petrol time", [] { Live.Live_Petrol_Avg20.Mean = 0; }},
         {"a curve giving no gas time", [] { Calibration_Data.CLB_Points.Gas.fill(0); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Readout_Inputs();
-        Fakes().Calibration.On_ACB_Begin_Down = nullptr;
+        ::testing::Mock::VerifyAndClear(&Fake_Calibration().Calibration_Run_State);
         c.change();
         legend.clear();
         Corrections_Readout();

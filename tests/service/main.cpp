@@ -1,5 +1,7 @@
 #include "service/master_captures.h"
 #include "service/service_implementation.h"
+#include "support/fake_calibration.h"
+#include "support/fake_diagnostics.h"
 #include "support/fake_link_window.h"
 #include "support/test_main.h"
 
@@ -10,5 +12,7 @@ int main(int argc, char **argv)
         Service_Register_All();
         Master_Captures.Register(&Master_Captures_Instance());
         Fake_Link_Forms_Register();
+        Fake_Calibration_Register_Config();
+        Fake_Diagnostics_Register_Config();
     });
 }

@@ -9,28 +9,20 @@
 #include "link/diagnostics_data.h"
 #include "link/service_functions_data.h"
 
-Fake_Subsystems &Fakes()
-{
-    static Fake_Subsystems fakes;
-    return fakes;
-}
-
 void Fakes_Register()
 {
-    Fake_Subsystems &f = Fakes();
     Config_Fakes_Register();
-    Calibration.Register(&f.Calibration);
-    Diagnostics.Register(&f.Diagnostics);
+    Fake_Calibration_Register();
+    Fake_Diagnostics_Register();
     Service_Fakes_Register();
     Fake_Link_Window_Register();
 }
 
 void Fakes_Reset()
 {
-    Fake_Subsystems &f = Fakes();
     Config_Fakes_Reset();
-    f.Calibration = Fake_Calibration();
-    f.Diagnostics = Fake_Diagnostics();
+    Fake_Calibration_Reset();
+    Fake_Diagnostics_Reset();
     Service_Fakes_Reset();
     Calibration_Data = Calibration_State();
     Config_Editor_Data = Config_Editor_State();

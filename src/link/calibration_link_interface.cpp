@@ -1,0 +1,9 @@
+#include "link/calibration_link_interface.h"
+
+Interface_Slot<Calibration_Run_State_Interface> Calibration_Run_State("Calibration_Run_State");
+Interface_Slot<Calibration_Script_Words_Interface> Calibration_Script_Words("Calibration_Script_Words");
+Interface_Slot<Calibration_Script_Conditions_Interface> Calibration_Script_Conditions("Calibration_Script_Conditions");
+Interface_Slot<Calibration_Script_Builders_Interface> Calibration_Script_Builders("Calibration_Script_Builders");
+Interface_Slot<Calibration_Link_Events_Interface> Calibration_Link_Events("Calibration_Link_Events");
+Interface_Slot<Calibration_Reply_Views_Interface> Calibration_Reply_Views("Calibration_Reply_Views");
+Interface_Slot<Calibration_Frame_Inputs_Interface> Calibration_Frame_Inputs("Calibration_Frame_Inputs");

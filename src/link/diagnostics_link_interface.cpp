@@ -1,0 +1,5 @@
+#include "link/diagnostics_link_interface.h"
+
+Interface_Slot<Diagnostics_Script_Steps_Interface> Diagnostics_Script_Steps("Diagnostics_Script_Steps");
+Interface_Slot<Diagnostics_Link_Events_Interface> Diagnostics_Link_Events("Diagnostics_Link_Events");
+Interface_Slot<Diagnostics_Reply_Views_Interface> Diagnostics_Reply_Views("Diagnostics_Reply_Views");
