@@ -47,7 +47,6 @@ constexpr int Counter_Interval = 100; // Timer_Countner, ms
 QString T(const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); }
 int Mode() { return std::clamp(Settings.ADJ_Script_Index, 0, 2); }
 int Cylinders() { return std::clamp(int(Config_Object.Inject_Num), 0, 8); }
-ADJ_Form_Controls *Window() { return Form_ADJ; }
 bool Shown() { return Form_ADJ && ADJ.Window_Shown; }
 bool Start_Down() { return Form_ADJ && Form_ADJ->Button_ADJ_StartStop && Form_ADJ->Button_ADJ_StartStop->isChecked(); }
 

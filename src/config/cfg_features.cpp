@@ -66,7 +66,6 @@ void CFG_Features_Apply()
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Class &c = Config_Object;
     const bool small = FW_Ident.FW_Small_Family_Flag;
-    const bool big = FW_Ident.FW_Byte_Order_Flag;
     const bool variant = FW_Ident.FW_Variant_Flag;
     const int version = FW_Ident.FW_Version_Number;
     const int model = FW_Ident.FW_Model_Index;

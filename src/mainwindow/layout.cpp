@@ -63,7 +63,6 @@ void Set(QWidget *w, int left, int top, int width, int height)
 }
 void Set_Left(QWidget *w, int left) { Set(w, left, T(w), W(w), H(w)); }
 void Set_Top(QWidget *w, int top) { Set(w, L(w), top, W(w), H(w)); }
-void Set_Width(QWidget *w, int width) { Set(w, L(w), T(w), width, H(w)); }
 void Set_Height(QWidget *w, int height) { Set(w, L(w), T(w), W(w), height); }
 void Set_Size(QWidget *w, int width, int height) { Set(w, L(w), T(w), width, height); }
 

@@ -57,8 +57,6 @@ QString Text(const char *key) { return LNG_Text_Or_Key(QString::fromLatin1(key))
 
 QColor Colour(int index) { return TColor_To_QColor(PRN_Report.Page.Colors[index]); }
 
-TColor To_TColor(const QColor &c) { return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16); }
-
 QString Style_Colours(const QColor &bg, const QColor &fg)
 {
     return QStringLiteral("background-color: %1; color: %2;").arg(bg.name(), fg.name());

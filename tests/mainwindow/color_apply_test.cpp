@@ -185,8 +185,9 @@ TEST_F(Color_Apply, EveryQuantityOfTheIndicatorColumnHasItsItem)
     for (const Row &row : rows) {
         SCOPED_TRACE((form.get()->*row.caption)->objectName().toStdString());
         EXPECT_EQ(Text(form.get()->*row.caption), Q(row.colour));
-        if (row.value)
+        if (row.value) {
             EXPECT_EQ(Text(form.get()->*row.value), Q(row.colour));
+        }
     }
 }
 
@@ -365,8 +366,9 @@ TEST_F(Color_Apply, OscilloscopeLegendStaysInColourModeValues)
         EXPECT_EQ(Settings.Colors_OFF, c.colors_off);
         // Other labels follow the mode itself: the RPM value is not the legend's colour-mode value
         // outside colour mode.
-        if (!c.colors_on)
+        if (!c.colors_on) {
             EXPECT_NE(Text(form->Data_GEN_RPM), Q(0xFF0000));
+        }
     }
 }
 

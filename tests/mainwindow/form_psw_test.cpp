@@ -132,8 +132,9 @@ protected:
                            static_cast<QWidget *>(form->Panel_CLB), static_cast<QWidget *>(form->Panel_GEN_ACB)})
             EXPECT_EQ(w->isEnabled(), enabled) << qPrintable(w->objectName());
         for (int i = 1; i <= 10; ++i)
-            if (QAction *item = form->Menu_Item(i))
+            if (QAction *item = form->Menu_Item(i)) {
                 EXPECT_EQ(item->isEnabled(), enabled) << "menu item " << i;
+            }
         for (int j = 0; j < 4; ++j)
             EXPECT_EQ(form->Menu_Sub_Item(0, j)->isEnabled(), enabled) << "File item " << j;
         // The rest of the File menu (Exit) stays usable.
