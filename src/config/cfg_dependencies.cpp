@@ -10,6 +10,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
+#include "core_ui/named_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +46,7 @@ QWidget *CFG_Control(const char *name)
 {
     if (!Form_Orvix)
         return nullptr;
-    return Form_Orvix->findChild<QWidget *>(QLatin1String(name));
+    return Named_Widget<QWidget>(Form_Orvix, name);
 }
 
 void CFG_Enable_Named(std::initializer_list<const char *> names, bool on)

@@ -17,6 +17,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/form_orvix.h"
 #include "link/config_editor_data.h"
+#include "core_ui/named_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,12 +95,12 @@ void Over_Label(QLabel *label, std::initializer_list<QWidget *> controls = {})
 
 QWidget *Named(const char *name)
 {
-    return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+    return Form_Orvix ? Named_Widget<QWidget>(Form_Orvix, name) : nullptr;
 }
 
 QLabel *Named_Label(const char *name)
 {
-    return Form_Orvix ? Form_Orvix->findChild<QLabel *>(QLatin1String(name)) : nullptr;
+    return Form_Orvix ? Named_Widget<QLabel>(Form_Orvix, name) : nullptr;
 }
 
 // A caption that toggles its check box (which runs the box's handler).

@@ -34,6 +34,7 @@
 #include "config/cfg_fill.h"
 #include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
+#include "core_ui/named_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,7 +103,7 @@ void Tick(QCheckBox *b, bool on)
 
 QWidget *Named(const char *name)
 {
-    return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+    return Form_Orvix ? Named_Widget<QWidget>(Form_Orvix, name) : nullptr;
 }
 
 // A control of a window other than the main one, found by name among the top-level windows.

@@ -10,6 +10,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
+#include "core_ui/named_widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -59,7 +60,7 @@ bool Ticked(const QAbstractButton *b)
 // A control of another group of the pages, found by name.
 QWidget *Named(const char *name)
 {
-    return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+    return Form_Orvix ? Named_Widget<QWidget>(Form_Orvix, name) : nullptr;
 }
 
 // The table's rows with a highlight rule: painted against their default while the rule holds, else

@@ -6,6 +6,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "core_ui/named_widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,7 +70,7 @@ void For_Each_Hint_Label(F f)
     }
     for (std::size_t i = 0; i < Hint_Label_Names.size(); ++i) {
         if (!hint_labels[i])
-            hint_labels[i] = Form_Orvix->findChild<QLabel *>(QLatin1String(Hint_Label_Names[i]));
+            hint_labels[i] = Named_Widget<QLabel>(Form_Orvix, Hint_Label_Names[i]);
         if (hint_labels[i])
             f(hint_labels[i].data());
     }

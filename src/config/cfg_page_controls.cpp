@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -970,7 +971,16 @@ CFG_Page_Controls::CFG_Page_Controls(TForm_Orvix &form)
 
 CFG_Page_Controls *CFG_Pages()
 {
-    return Form_Orvix ? Page_Object<CFG_Page_Controls>(Form_Orvix->Panel_CFG) : nullptr;
+    // Asked for many times per fill and per highlight pass: the page object found once is kept
+    // while it lives on the current window's configuration panel.
+    static QPointer<CFG_Page_Controls> found;
+    QWidget *panel = Form_Orvix ? Form_Orvix->Panel_CFG : nullptr;
+    if (!panel)
+        return nullptr;
+    if (found && found->parent() == panel)
+        return found.data();
+    found = Page_Object<CFG_Page_Controls>(panel);
+    return found.data();
 }
 
 void CFG_Pages_Register()

@@ -7,6 +7,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
+#include "core_ui/named_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,7 @@ namespace {
 // numeric factors).
 QWidget *Named(const char *name)
 {
-    return Form_Orvix ? Form_Orvix->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+    return Form_Orvix ? Named_Widget<QWidget>(Form_Orvix, name) : nullptr;
 }
 
 void Plain(std::initializer_list<QWidget *> controls, bool on)

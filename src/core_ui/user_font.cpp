@@ -5,6 +5,7 @@
 
 #include "core_ui/general_ui.h"
 #include "core_ui/window_fonts_interface.h"
+#include "core_ui/named_widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,7 +24,7 @@ QWidget *Named(const char *name)
         return nullptr;
     if (root->objectName() == QLatin1String(name))
         return root;
-    return root->findChild<QWidget *>(QLatin1String(name));
+    return Named_Widget<QWidget>(root, name);
 }
 
 void Apply_Named(std::initializer_list<const char *> names, unsigned parts)

@@ -23,6 +23,7 @@
 #include "link/live_data.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
+#include "core_ui/named_widgets.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -221,7 +222,7 @@ namespace {
 
 template <class T> T *Child(const char *name)
 {
-    return Form_Orvix ? Form_Orvix->findChild<T *>(QLatin1String(name)) : nullptr;
+    return Form_Orvix ? Named_Widget<T>(Form_Orvix, name) : nullptr;
 }
 
 void Set_Text(QLabel *label, const QString &text)

@@ -13,6 +13,7 @@
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 #include "link/calibration_data.h"
+#include "core_ui/named_widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,7 +77,7 @@ namespace {
 // A control of the main window by name: the ones that other subsystems build at run time.
 QWidget *Named(const TForm_Orvix &f, const char *name)
 {
-    return f.findChild<QWidget *>(QLatin1String(name));
+    return Named_Widget<QWidget>(&f, name);
 }
 
 void Font(QWidget *control, Color_Item_Id item)

@@ -22,6 +22,7 @@
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/calibration_window_interface.h"
 #include "mainwindow/diagnostics_window_interface.h"
+#include "core_ui/named_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -822,7 +823,7 @@ void TForm_Orvix::GEN_Show_Extended_Controls()
         "CheckBox_CFG_PDiffHighOnGP", "Label_CFG_PDiffHighGP", "EditFloat_CFG_PDiffHighGP",
         "CheckBox_CFG_OpenInjOnGP", "Label_CFG_OpenInjGP", "Panel_ERR_Check", "Button_ERR_Default"};
     for (const char *name : names)
-        if (QWidget *control = findChild<QWidget *>(QString::fromLatin1(name)))
+        if (QWidget *control = Named_Widget<QWidget>(this, name))
             control->setVisible(true);
 }
 
