@@ -289,8 +289,12 @@ TEST_F(Program_Run, WindowsBuiltAfterTheFirstPaintShowTheChosenLanguage)
     EXPECT_EQ(Form_Sound->Label_Sound_ON->text(), QString::fromUtf8("\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA"));
     EXPECT_GT(at_once.size(), 100);
     EXPECT_EQ(later.size(), at_once.size());
-    for (auto it = at_once.cbegin(); it != at_once.cend(); ++it)
+    for (auto it = at_once.cbegin(); it != at_once.cend(); ++it) {
+        // The sound window's queue line shows the alerts waiting to play, not a text of the language.
+        if (it.key().startsWith(QLatin1String("Form_Sound/Label_Evets_msg")))
+            continue;
         EXPECT_EQ(later.value(it.key()), it.value()) << it.key().toStdString();
+    }
 
     Settings.Language = QStringLiteral("English");
     LNG_Free();
