@@ -248,6 +248,27 @@ bool Has_Ink(const QImage &image, const QRect &area)
     return false;
 }
 
+// The icons' folder moved to an empty temporary one while it lives (restored whatever the test
+// ends with); Save_Icon puts a red 32 x 32 picture in place of a page's icon file.
+class Icon_Folder
+{
+public:
+    Icon_Folder() : saved_(Config_PNG_Dir) { Config_PNG_Dir = dir_.path() + QLatin1Char('/'); }
+    ~Icon_Folder() { Config_PNG_Dir = saved_; }
+    bool Valid() const { return dir_.isValid(); }
+    QString File(int page) const { return Config_PNG_Dir + CFG_Page_Icon_File(page); }
+    bool Save_Icon(int page) const
+    {
+        QImage red(32, 32, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        return red.save(File(page));
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString saved_;
+};
+
 TEST(NavigatorIcons, MissingIconShowsItsCaptionAtItsCorner)
 {
     const QImage image = CFG_Navigator_Caption_Image(95, 95, QStringLiteral("MAP"), 18);
@@ -260,13 +281,9 @@ TEST(NavigatorIcons, MissingIconShowsItsCaptionAtItsCorner)
 
 TEST_F(NavigatorPaging, IconFilesLoadedAndMissingOnesCaptioned)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString saved = Config_PNG_Dir;
-    Config_PNG_Dir = dir.path() + QLatin1Char('/');
-    QImage red(32, 32, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(Config_PNG_Dir + CFG_Page_Icon_File(1)));
+    const Icon_Folder icons;
+    ASSERT_TRUE(icons.Valid());
+    ASSERT_TRUE(icons.Save_Icon(1));
     Close_Main_Window();
     // A fresh window builds fresh icons.
     Open_Main_Window();
@@ -278,7 +295,6 @@ TEST_F(NavigatorPaging, IconFilesLoadedAndMissingOnesCaptioned)
     EXPECT_EQ(without.size(), GEN_Design_Rect(CFG_Navigator().Icon[2]).size());
     EXPECT_TRUE(Has_Ink(without, QRect(6, 0, 60, 18)));
     EXPECT_FALSE(CFG_Navigator().Small[3]->pixmap().isNull());
-    Config_PNG_Dir = saved;
 }
 
 // While the program starts on another page, even the navigator's first build reads no picture
@@ -286,14 +302,10 @@ TEST_F(NavigatorPaging, IconFilesLoadedAndMissingOnesCaptioned)
 // paint, as read at once.
 TEST_F(NavigatorPaging, WhileStartingOnAnotherPageTheFirstBuildReadsNoPicture)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString saved = Config_PNG_Dir;
-    Config_PNG_Dir = dir.path() + QLatin1Char('/');
-    QImage red(32, 32, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(Config_PNG_Dir + CFG_Page_Icon_File(1)));
-    const QImage file = QPixmap(Config_PNG_Dir + CFG_Page_Icon_File(1)).toImage();
+    const Icon_Folder icons;
+    ASSERT_TRUE(icons.Valid());
+    ASSERT_TRUE(icons.Save_Icon(1));
+    const QImage file = QPixmap(icons.File(1)).toImage();
     const std::int32_t page = Settings.Page_Number;
     Settings.Page_Number = 0;
 
@@ -311,7 +323,6 @@ TEST_F(NavigatorPaging, WhileStartingOnAnotherPageTheFirstBuildReadsNoPicture)
     EXPECT_EQ(CFG_Navigator().Small[1]->pixmap().toImage(), file);
 
     Settings.Page_Number = page;
-    Config_PNG_Dir = saved;
 }
 
 // While the program starts, the captions are set at once and the icons' pictures (read from their
@@ -319,27 +330,23 @@ TEST_F(NavigatorPaging, WhileStartingOnAnotherPageTheFirstBuildReadsNoPicture)
 // made at once otherwise.
 TEST_F(NavigatorPaging, WhileStartingTheIconsAreMadeAfterTheFirstPaint)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString saved = Config_PNG_Dir;
-    Config_PNG_Dir = dir.path() + QLatin1Char('/');
-    QImage red(32, 32, QImage::Format_ARGB32);
-    red.fill(Qt::red);
+    const Icon_Folder icons;
+    ASSERT_TRUE(icons.Valid());
     // The icons' files come after the page is built, as the program folder does in the program.
     Close_Main_Window();
     Open_Main_Window();
     CFG_Navigator_Build();
-    ASSERT_TRUE(red.save(Config_PNG_Dir + CFG_Page_Icon_File(1)));
+    ASSERT_TRUE(icons.Save_Icon(1));
     CFG_Navigator_Hints();
     const QImage file_at_once = CFG_Navigator().Icon[1]->pixmap().toImage();
     const QImage caption_at_once = CFG_Navigator().Icon[2]->pixmap().toImage();
     ASSERT_FALSE(caption_at_once.isNull());
 
-    ASSERT_TRUE(QFile::remove(Config_PNG_Dir + CFG_Page_Icon_File(1)));
+    ASSERT_TRUE(QFile::remove(icons.File(1)));
     Close_Main_Window();
     Open_Main_Window();
     CFG_Navigator_Build();
-    ASSERT_TRUE(red.save(Config_PNG_Dir + CFG_Page_Icon_File(1)));
+    ASSERT_TRUE(icons.Save_Icon(1));
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     deferral.Begin();
     CFG_Navigator_Hints();
@@ -363,7 +370,6 @@ TEST_F(NavigatorPaging, WhileStartingTheIconsAreMadeAfterTheFirstPaint)
     EXPECT_EQ(CFG_Navigator().Icon[2]->pixmap().toImage(), caption_at_once);
     deferral.Release();
     Settings.Page_Number = page;
-    Config_PNG_Dir = saved;
 }
 
 } // namespace
