@@ -6,6 +6,7 @@
 #include "calibration/adj_run.h"
 #include "calibration/calibration_implementation.h"
 #include "calibration/fac_nd_controls.h"
+#include "calibration/clb_page_controls.h"
 #include "config/cfg_car_page_controls.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_page_link.h"
@@ -53,6 +54,7 @@ void Startup_Wiring()
     // The pages' controls, built by their owners when the main window makes its pages.
     CFG_Pages_Register();
     FAC_ND_Page_Register();
+    CLB_Pages_Register();
     CFG_Car_Page_Register();
     CFG_Control_Table_Register();
     OBD_Page_Register();

@@ -2,6 +2,7 @@
 // queue, the main window's calibration controls and the monitor window.
 
 #include "calibration/acb_innov.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_run.h"
@@ -78,15 +79,15 @@ public:
     void Vacuum_Draw() override { ACB_Innov_Vacuum_Draw(); }
     void Gauge_Show(std::int32_t max, std::int32_t progress) override
     {
-        if (!Form_Orvix || !Form_Orvix->Gauge_ACB_Indic)
+        if (!ACB_Bar().Gauge_ACB_Indic)
             return;
-        Form_Orvix->Gauge_ACB_Indic->setMaximum(std::max(1, max));
-        Form_Orvix->Gauge_ACB_Indic->setValue(std::clamp(progress, 0, std::max(1, max)));
+        ACB_Bar().Gauge_ACB_Indic->setMaximum(std::max(1, max));
+        ACB_Bar().Gauge_ACB_Indic->setValue(std::clamp(progress, 0, std::max(1, max)));
     }
     void Prompt_Show(const QString &text) override
     {
-        if (Form_Orvix && Form_Orvix->Label_ACB_Message)
-            Form_Orvix->Label_ACB_Message->setText(text);
+        if (ACB_Bar().Label_ACB_Message)
+            ACB_Bar().Label_ACB_Message->setText(text);
     }
     void Prompt_Color(int kind) override { ACB_Run_Prompt_Color(kind); }
     void Diagram_Redraw() override { CLB_Page_Diagram_Draw(); }
@@ -118,14 +119,14 @@ public:
         ACB_Run_Machine().Running = false;
         ACB_Run_Machine().Stopping = false;
         if (Form_Orvix) {
-            for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->ComboBox_ACB_Type),
-                               static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
-                               static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+            for (QWidget *w : {static_cast<QWidget *>(ACB_Bar().ComboBox_ACB_Type),
+                               static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Default),
+                               static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Load)})
                 if (w)
                     w->setEnabled(true);
-            if (Form_Orvix->CheckBox_CLB_IdleRun)
-                Form_Orvix->CheckBox_CLB_IdleRun->setChecked(true);
-            if (QPushButton *b = Form_Orvix->Button_ACB_Begin) {
+            if (CLB_Diagram_Page().CheckBox_CLB_IdleRun)
+                CLB_Diagram_Page().CheckBox_CLB_IdleRun->setChecked(true);
+            if (QPushButton *b = ACB_Bar().Button_ACB_Begin) {
                 const QSignalBlocker block(b);
                 b->setChecked(false);
                 b->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
@@ -157,21 +158,21 @@ void ACB_Innov_Link_Lost()
 {
     IC_Values_Record &ic = Calibration_Data.IC_Values;
     ACB_Machine &m = ACB_Run_Machine();
-    const bool begin_down = Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
+    const bool begin_down = ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
     if (!begin_down && !m.Running && !ic.CTRL_Open)
         return;
     if (Form_Orvix) {
-        if (QPushButton *b = Form_Orvix->Button_ACB_Begin) {
+        if (QPushButton *b = ACB_Bar().Button_ACB_Begin) {
             const QSignalBlocker block(b);
             b->setChecked(false);
             b->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
         }
-        if (Form_Orvix->Label_ACB_Message)
-            Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
-        if (Form_Orvix->Gauge_ACB_Indic)
-            Form_Orvix->Gauge_ACB_Indic->setValue(0);
-        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
-                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+        if (ACB_Bar().Label_ACB_Message)
+            ACB_Bar().Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
+        if (ACB_Bar().Gauge_ACB_Indic)
+            ACB_Bar().Gauge_ACB_Indic->setValue(0);
+        for (QWidget *w : {static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Default),
+                           static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Load)})
             if (w)
                 w->setEnabled(true);
     }

@@ -2,6 +2,7 @@
 // done here, on the main window's controls, the link and the calibration curve.
 
 #include "calibration/acb_run.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_innov.h"
 #include "calibration/acb_interpreter.h"
@@ -66,23 +67,23 @@ public:
     void Prompt_Show(const QString &text, bool) override
     {
         // The prompts join their lines with "\n\r": the label breaks at the "\n" alone.
-        if (Form_Orvix && Form_Orvix->Label_ACB_Message)
-            Form_Orvix->Label_ACB_Message->setText(QString(text).remove(QLatin1Char('\r')));
+        if (ACB_Bar().Label_ACB_Message)
+            ACB_Bar().Label_ACB_Message->setText(QString(text).remove(QLatin1Char('\r')));
     }
     void Prompt_Color(int kind) override { ACB_Run_Prompt_Color(kind); }
     void Gauge_Show(std::int32_t max, std::int32_t progress) override
     {
-        if (!Form_Orvix || !Form_Orvix->Gauge_ACB_Indic)
+        if (!ACB_Bar().Gauge_ACB_Indic)
             return;
-        Form_Orvix->Gauge_ACB_Indic->setMaximum(std::max(1, max));
-        Form_Orvix->Gauge_ACB_Indic->setValue(std::clamp(progress, 0, std::max(1, max)));
+        ACB_Bar().Gauge_ACB_Indic->setMaximum(std::max(1, max));
+        ACB_Bar().Gauge_ACB_Indic->setValue(std::clamp(progress, 0, std::max(1, max)));
     }
     bool Begin_Down() override { return ACB_Begin_Down(); }
     void Begin_Release() override
     {
-        if (Form_Orvix && Form_Orvix->Button_ACB_Begin) {
-            const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
-            Form_Orvix->Button_ACB_Begin->setChecked(false);
+        if (ACB_Bar().Button_ACB_Begin) {
+            const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
+            ACB_Bar().Button_ACB_Begin->setChecked(false);
         }
     }
     bool Write_Pending() override { return CFG_Transfer.CFG_Write_Pending; }
@@ -125,15 +126,15 @@ public:
     void Default_Curve(CLB_Points_Class &) override { CLB_Page_Default_Points(); }
     void Idle_Run_Tick() override
     {
-        if (Form_Orvix && Form_Orvix->CheckBox_CLB_IdleRun)
-            Form_Orvix->CheckBox_CLB_IdleRun->setChecked(true);
+        if (CLB_Diagram_Page().CheckBox_CLB_IdleRun)
+            CLB_Diagram_Page().CheckBox_CLB_IdleRun->setChecked(true);
     }
     void Diagram_Redraw() override { CLB_Page_Diagram_Draw(); }
     void Run_Ended() override
     {
         Link_Timer_CutOff()->setInterval(2000);
-        if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
-            Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
+        if (ACB_Bar().Button_ACB_Begin)
+            ACB_Bar().Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Start")));
         Controls_Enable(true);
         ACB_Run_Controls_Release();
     }
@@ -142,9 +143,9 @@ public:
     {
         if (!Form_Orvix)
             return;
-        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->ComboBox_ACB_Type),
-                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
-                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+        for (QWidget *w : {static_cast<QWidget *>(ACB_Bar().ComboBox_ACB_Type),
+                           static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Default),
+                           static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Load)})
             if (w)
                 w->setEnabled(on);
     }
@@ -211,10 +212,10 @@ void ACB_Run_Start_Stop()
     Page_Host::Controls_Enable(false);
     ACB_Controls_Enable(false);
     ACB_Script_Controls_Enable(false);
-    if (Form_Orvix && Form_Orvix->CheckBox_CLB_IdleRun)
-        Form_Orvix->CheckBox_CLB_IdleRun->setChecked(false);
-    if (Form_Orvix && Form_Orvix->Button_ACB_Begin)
-        Form_Orvix->Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Stop")));
+    if (CLB_Diagram_Page().CheckBox_CLB_IdleRun)
+        CLB_Diagram_Page().CheckBox_CLB_IdleRun->setChecked(false);
+    if (ACB_Bar().Button_ACB_Begin)
+        ACB_Bar().Button_ACB_Begin->setText(LNG_Text_Or_Key(QStringLiteral("Button_ACB_Stop")));
     m.Saved = Calibration_Data.CLB_Points;
     Link_Timer_CutOff()->setInterval(5000);
     if (Innovational()) {
@@ -238,9 +239,9 @@ void ACB_Run_Start_Stop()
 // The confirmation of the start message: the button goes down and the run starts.
 void ACB_Run_Begin()
 {
-    if (Form_Orvix && Form_Orvix->Button_ACB_Begin) {
-        const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
-        Form_Orvix->Button_ACB_Begin->setChecked(true);
+    if (ACB_Bar().Button_ACB_Begin) {
+        const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
+        ACB_Bar().Button_ACB_Begin->setChecked(true);
     }
     ACB_Run_Start_Stop();
 }
@@ -265,8 +266,8 @@ void Begin_Clicked(bool down)
         return;
     }
     {
-        const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
-        Form_Orvix->Button_ACB_Begin->setChecked(false);
+        const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
+        ACB_Bar().Button_ACB_Begin->setChecked(false);
     }
     if (Innovational() && Form_ACB_Monitor)
         Form_ACB_Monitor->show();
@@ -276,23 +277,23 @@ void Begin_Clicked(bool down)
 void Connect_Once()
 {
     // Once per main window: the button remembers that its handlers are in place.
-    if (!Form_Orvix || !Form_Orvix->Button_ACB_Begin || !Form_Orvix->ComboBox_ACB_Type
-        || Form_Orvix->Button_ACB_Begin->property("ACB_Connected").toBool())
+    if (!ACB_Bar().Button_ACB_Begin || !ACB_Bar().ComboBox_ACB_Type
+        || ACB_Bar().Button_ACB_Begin->property("ACB_Connected").toBool())
         return;
-    Form_Orvix->Button_ACB_Begin->setProperty("ACB_Connected", true);
-    QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, Form_Orvix->Button_ACB_Begin,
+    ACB_Bar().Button_ACB_Begin->setProperty("ACB_Connected", true);
+    QObject::connect(&Link_Connection(), &Link_Connection_Signals::Disconnected, ACB_Bar().Button_ACB_Begin,
                      ACB_Innov_Link_Lost);
-    QObject::connect(Form_Orvix->Button_ACB_Begin, &QPushButton::clicked, Form_Orvix->Button_ACB_Begin, Begin_Clicked);
-    QObject::connect(Form_Orvix->ComboBox_ACB_Type, &QComboBox::textActivated, Form_Orvix->ComboBox_ACB_Type,
+    QObject::connect(ACB_Bar().Button_ACB_Begin, &QPushButton::clicked, ACB_Bar().Button_ACB_Begin, Begin_Clicked);
+    QObject::connect(ACB_Bar().ComboBox_ACB_Type, &QComboBox::textActivated, ACB_Bar().ComboBox_ACB_Type,
                      [](const QString &text) {
                          Settings.ACB_Lambda = true;
                          ACB_Run_Type_Select(text);
                      });
-    if (Form_Orvix->CheckBox_ACB_Default)
-        QObject::connect(Form_Orvix->CheckBox_ACB_Default, &QCheckBox::clicked, Form_Orvix->CheckBox_ACB_Default,
+    if (ACB_Bar().CheckBox_ACB_Default)
+        QObject::connect(ACB_Bar().CheckBox_ACB_Default, &QCheckBox::clicked, ACB_Bar().CheckBox_ACB_Default,
                          [](bool on) { Settings.ACB_Default_CLB = on; });
-    if (Form_Orvix->CheckBox_ACB_Load)
-        QObject::connect(Form_Orvix->CheckBox_ACB_Load, &QCheckBox::clicked, Form_Orvix->CheckBox_ACB_Load,
+    if (ACB_Bar().CheckBox_ACB_Load)
+        QObject::connect(ACB_Bar().CheckBox_ACB_Load, &QCheckBox::clicked, ACB_Bar().CheckBox_ACB_Load,
                          [](bool on) { Settings.ACB_Load = on; });
 }
 
@@ -310,8 +311,8 @@ void ACB_Run_Reply_Tick()
         m.Write_Done();
     }
     m.Reply_Tick();
-    if (Form_Orvix && Form_Orvix->Label_ACB_Message && !m.Running && !m.Result.isEmpty())
-        Form_Orvix->Label_ACB_Message->setText(m.Result);
+    if (ACB_Bar().Label_ACB_Message && !m.Running && !m.Result.isEmpty())
+        ACB_Bar().Label_ACB_Message->setText(m.Result);
 }
 
 QString ACB_Run_Prompt_Text(int n)
@@ -347,10 +348,10 @@ QStringList Display_Names()
 
 void ACB_Run_Type_List_Build()
 {
-    if (!Form_Orvix || !Form_Orvix->ComboBox_ACB_Type)
+    if (!ACB_Bar().ComboBox_ACB_Type)
         return;
     Connect_Once();
-    QComboBox *box = Form_Orvix->ComboBox_ACB_Type;
+    QComboBox *box = ACB_Bar().ComboBox_ACB_Type;
     const QSignalBlocker block(box);
     box->clear();
     box->addItems(Display_Names());
@@ -359,9 +360,9 @@ void ACB_Run_Type_List_Build()
 
 void ACB_Run_Type_Select(const QString &name)
 {
-    if (!Form_Orvix || !Form_Orvix->ComboBox_ACB_Type)
+    if (!ACB_Bar().ComboBox_ACB_Type)
         return;
-    QComboBox *box = Form_Orvix->ComboBox_ACB_Type;
+    QComboBox *box = ACB_Bar().ComboBox_ACB_Type;
     const ACB_Type_Choice c = ACB_Type_Choose(Display_Names(), {true, true, true, true, true, true}, name,
                                               box->currentText(), Settings.ACB_SCR_Type,
                                               Config_Object.CFG_PI_Valvetronic_ON, Config_Object);
@@ -373,8 +374,8 @@ void ACB_Run_Type_Select(const QString &name)
     box->setCurrentText(c.Shown);
     if (c.Index == 0)
         return;
-    if (!Master_Mode && Form_Orvix->Label_ACB_Message)
-        Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
+    if (!Master_Mode && ACB_Bar().Label_ACB_Message)
+        ACB_Bar().Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
     if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
         Form_ACB_Monitor->close();
     if (c.Index == ACB_SCR_Innovational) {
@@ -383,35 +384,35 @@ void ACB_Run_Type_Select(const QString &name)
         const bool runs = FW_Level_63() && !FW_Ident.FW_Byte_Order_Flag;
         if (runs)
             Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(c.Index).Key);
-        if (Form_Orvix->CheckBox_ACB_Load) {
-            Form_Orvix->CheckBox_ACB_Load->setEnabled(!runs);
+        if (ACB_Bar().CheckBox_ACB_Load) {
+            ACB_Bar().CheckBox_ACB_Load->setEnabled(!runs);
             if (runs) {
-                Form_Orvix->CheckBox_ACB_Load->setChecked(false);
+                ACB_Bar().CheckBox_ACB_Load->setChecked(false);
                 Settings.ACB_Load = false;
             }
         }
         if (!runs) {
-            if (Form_Orvix->Label_ACB_Message)
-                Form_Orvix->Label_ACB_Message->setText(QLatin1Char('"') + c.Shown + QStringLiteral("\" ")
+            if (ACB_Bar().Label_ACB_Message)
+                ACB_Bar().Label_ACB_Message->setText(QLatin1Char('"') + c.Shown + QStringLiteral("\" ")
                                                        + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Algorithm_Disabled")));
             UI_Action_Post(10, 3000);
         }
-        if (Form_Orvix->CheckBox_ACB_Default)
-            Form_Orvix->CheckBox_ACB_Default->setChecked(true);
+        if (ACB_Bar().CheckBox_ACB_Default)
+            ACB_Bar().CheckBox_ACB_Default->setChecked(true);
         return;
     }
     if (c.Index != ACB_SCR_Another)
         Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(c.Index).Key);
-    if (Form_Orvix->CheckBox_ACB_Load) {
+    if (ACB_Bar().CheckBox_ACB_Load) {
         const bool load_on = !Config_Object.CFG_PI_Valvetronic_ON;
-        Form_Orvix->CheckBox_ACB_Load->setEnabled(load_on);
+        ACB_Bar().CheckBox_ACB_Load->setEnabled(load_on);
         if (!load_on) {
-            Form_Orvix->CheckBox_ACB_Load->setChecked(false);
+            ACB_Bar().CheckBox_ACB_Load->setChecked(false);
             Settings.ACB_Load = false;
         }
     }
-    if (c.Index != ACB_SCR_Another && Form_Orvix->CheckBox_ACB_Default)
-        Form_Orvix->CheckBox_ACB_Default->setChecked(true);
+    if (c.Index != ACB_SCR_Another && ACB_Bar().CheckBox_ACB_Default)
+        ACB_Bar().CheckBox_ACB_Default->setChecked(true);
 }
 
 void ACB_Run_Settings_Apply()
@@ -419,24 +420,24 @@ void ACB_Run_Settings_Apply()
     if (!Form_Orvix || UI_Action_Waiting_For(10))
         return;
     ACB_Run_Type_Select(ACB_Script_Name(Settings.ACB_SCR_Type));
-    if (Form_Orvix->CheckBox_ACB_Default)
-        Form_Orvix->CheckBox_ACB_Default->setChecked(Settings.ACB_Default_CLB);
-    if (!Master_Mode && Form_Orvix->Label_ACB_Message)
-        Form_Orvix->Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
+    if (ACB_Bar().CheckBox_ACB_Default)
+        ACB_Bar().CheckBox_ACB_Default->setChecked(Settings.ACB_Default_CLB);
+    if (!Master_Mode && ACB_Bar().Label_ACB_Message)
+        ACB_Bar().Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
     ACB_Run_Prompt_Color(0);
     Settings.ACB_Vacuum_Ctrl = false;
-    if (Form_Orvix->CheckBox_ACB_Load)
-        Form_Orvix->CheckBox_ACB_Load->setChecked(Settings.ACB_Load);
+    if (ACB_Bar().CheckBox_ACB_Load)
+        ACB_Bar().CheckBox_ACB_Load->setChecked(Settings.ACB_Load);
 }
 
 void ACB_Run_Prompt_Color(int kind)
 {
     Calibration_Data.ACB_Prompt_State = std::uint8_t(std::clamp(kind, 0, 2));
-    if (!Form_Orvix || !Form_Orvix->Label_ACB_Message)
+    if (!ACB_Bar().Label_ACB_Message)
         return;
     const Color_Item_Id bg = kind == 1 ? Color_MSG_Error_BG : kind == 2 ? Color_MSG_Complete_BG : Color_MSG_Info_BG;
-    Color_Back_Set(Form_Orvix->Label_ACB_Message, Color_Get(bg));
-    Color_Font_Set(Form_Orvix->Label_ACB_Message, Color_Get(Color_Item_Id(int(bg) + 1)));
+    Color_Back_Set(ACB_Bar().Label_ACB_Message, Color_Get(bg));
+    Color_Font_Set(ACB_Bar().Label_ACB_Message, Color_Get(Color_Item_Id(int(bg) + 1)));
 }
 
 void ACB_Controls_Enable(bool on)
@@ -452,8 +453,8 @@ void ACB_Controls_Enable(bool on)
 
 void ACB_Script_Controls_Enable(bool on)
 {
-    if (Form_Orvix && Form_Orvix->ComboBox_ACB_Type)
-        Form_Orvix->ComboBox_ACB_Type->setEnabled(on);
+    if (ACB_Bar().ComboBox_ACB_Type)
+        ACB_Bar().ComboBox_ACB_Type->setEnabled(on);
     if (!Form_ACB_Set || !Form_ACB_Set->Created)
         return;
     ACB_Set_Controls &c = *Form_ACB_Set;

@@ -1,6 +1,7 @@
 // The injector adjustment run and its window's routines.
 
 #include "calibration/adj_run.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_programs.h"
@@ -358,22 +359,22 @@ void Runs_Link_Lost()
 {
     Start_Set(false);
     ACB_Machine &acb = ACB_Run_Machine();
-    const bool begin_down = Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
+    const bool begin_down = ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
     if (!begin_down && !acb.Running)
         return;
-    if (Form_Orvix && Form_Orvix->Button_ACB_Begin) {
-        const QSignalBlocker block(Form_Orvix->Button_ACB_Begin);
-        Form_Orvix->Button_ACB_Begin->setChecked(false);
-        Form_Orvix->Button_ACB_Begin->setText(T("Button_ACB_Start"));
+    if (ACB_Bar().Button_ACB_Begin) {
+        const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
+        ACB_Bar().Button_ACB_Begin->setChecked(false);
+        ACB_Bar().Button_ACB_Begin->setText(T("Button_ACB_Start"));
     }
     acb.Result = T("ACB_Prompt_Stoped");
-    if (Form_Orvix && Form_Orvix->Label_ACB_Message)
-        Form_Orvix->Label_ACB_Message->setText(T("ACB_Prompt_Connect"));
-    if (Form_Orvix && Form_Orvix->Gauge_ACB_Indic)
-        Form_Orvix->Gauge_ACB_Indic->setValue(0);
+    if (ACB_Bar().Label_ACB_Message)
+        ACB_Bar().Label_ACB_Message->setText(T("ACB_Prompt_Connect"));
+    if (ACB_Bar().Gauge_ACB_Indic)
+        ACB_Bar().Gauge_ACB_Indic->setValue(0);
     if (Form_Orvix)
-        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Default),
-                           static_cast<QWidget *>(Form_Orvix->CheckBox_ACB_Load)})
+        for (QWidget *w : {static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Default),
+                           static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Load)})
             if (w)
                 w->setEnabled(true);
     ACB_Run_Controls_Release();

@@ -3,6 +3,7 @@
 // car-file hooks), registered in each slot.
 
 #include "calibration/calibration_implementation.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_innov.h"
 #include "calibration/acb_run.h"
@@ -151,10 +152,7 @@ public:
         for (ADJ_SCR_Record &row : Calibration_Data.ADJ_SCR_Table)
             row.Name = LNG_Text(QLatin1String("ADJ_SCR_") + QLatin1String(row.Key));
     }
-    void Button_CLB_DICClick() override { DIC_Map_Button_Click(); }
     void CLB_Axis_Captions() override { CLB_Page_Axis_Captions(); }
-    void CLB_Background_Draw() override { CLB_Page_Background_Draw(); }
-    void CLB_Colors_Apply() override { CLB_Page_Colors_Apply(); }
     void CLB_Diagram_Draw() override { CLB_Page_Diagram_Draw(); }
     void CLB_Default_Diagram() override { CLB_Page_Default_Diagram(); }
     void CLB_Default_Points() override { CLB_Page_Default_Points(); }
@@ -162,7 +160,6 @@ public:
     void CLB_Legend_Buttons_Apply() override { ::CLB_Legend_Buttons_Apply(); }
     void CLB_Legend_Fonts() override { ::CLB_Legend_Fonts(); }
     void CLB_Legend_Item_Text(int n, bool enabled) override { ::CLB_Legend_Item_Text(n, enabled); }
-    void CLB_Legend_Place() override { ::CLB_Legend_Place(); }
     void CLB_Legend_Show(bool v) override { ::CLB_Legend_Show(v); }
     void CLB_Map_Copy_In() override { CLB_Page_Map_Copy_In(); }
     void CLB_Map_Keep() override { CLB_Page_Map_Keep(); }
@@ -205,7 +202,6 @@ public:
     void Dashboard_Show() override { DIC_Map_Open_As_Set(); }
     void TAB_Layout() override { ::TAB_Layout(); }
     QList<std::array<QLabel *, 2>> CLB_Axis_Labels(int axis) override { return CLB_Page_Axis_Labels(axis); }
-    CLB_Scale_Label_Set CLB_Scale_Labels() override { return CLB_Page_Scale_Labels(); }
     void TAB_Pack_Chunk() override { ::TAB_Pack_Chunk(); }
     void TAB_Received() override { ::TAB_Received(); }
     void TAB_Reply_Refresh() override { ::TAB_Reply_Refresh(); }
@@ -228,9 +224,6 @@ public:
     void ACB_Settings_Apply() override { ACB_Run_Settings_Apply(); }
     void ACB_Start_Stop() override { ACB_Run_Start_Stop(); }
     void ACB_Begin() override { ACB_Run_Begin(); }
-    void ACB_Prompt_Color_Fail() override { ACB_Run_Prompt_Color(1); }
-    void ACB_Prompt_Color_Ok() override { ACB_Run_Prompt_Color(2); }
-    void ACB_Prompt_Color_Normal() override { ACB_Run_Prompt_Color(0); }
     QString ACB_Prompt_Text(int n) override { return ACB_Run_Prompt_Text(n); }
     void ACB_Reply_Tick() override { ACB_Run_Reply_Tick(); }
 
@@ -320,7 +313,7 @@ void ACB_Init()
 
 bool ACB_Begin_Down()
 {
-    return Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked();
+    return ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
 }
 
 void ACB_Innov_Vacuum_Draw()

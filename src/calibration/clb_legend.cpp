@@ -2,6 +2,7 @@
 // button and a text, the OBD gauges of items 5 and 6, the header and the message button.
 
 #include "calibration/clb_page.h"
+#include "calibration/clb_page_controls.h"
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_navigator.h"
@@ -160,8 +161,8 @@ void CLB_Legend_Create()
         CLB_Legend_Record &g = CLB_Page.Legend;
         g.Message->setVisible(down);
         g.Small->setVisible(down);
-        if (!down && Form_Orvix && Form_Orvix->Label_CLB_DIC_On_Off)
-            Form_Orvix->Label_CLB_DIC_On_Off->hide();
+        if (!down && CLB_Diagram_Page().Label_CLB_DIC_On_Off)
+            CLB_Diagram_Page().Label_CLB_DIC_On_Off->hide();
     });
     for (int n = 1; n <= 7; ++n)
         if (g.Text[size_t(n)]->text().isEmpty())
@@ -189,11 +190,11 @@ void CLB_Legend_Place()
 {
     TForm_Orvix *f = Form_Orvix;
     CLB_Legend_Record &g = CLB_Page.Legend;
-    if (!f || !g.Header || !f->Image_CLB || !Legend_Current())
+    if (!f || !g.Header || !CLB_Diagram_Page().Image_CLB || !Legend_Current())
         return;
     const bool factor = Settings.CLB_Diagram;
     // Design pixels throughout: the layout shows them at the window's scale.
-    const QRect image = GEN_Design_Rect(f->Image_CLB);
+    const QRect image = GEN_Design_Rect(CLB_Diagram_Page().Image_CLB);
     const int panel_w = GEN_Design_Rect(f->Panel_CLB).width();
     const int sx = 34;
     const int h = 16;
@@ -225,14 +226,14 @@ void CLB_Legend_Place()
     const int msg_w = image.width() * 60 / 100;
     Place(g.Message, mx - 4 - msg_w, my, msg_w, mb);
     Place(g.Small, mx - 4 - 100, my - 18, 100, 16);
-    if (f->Label_CLB_DIC_On_Off)
-        Place(f->Label_CLB_DIC_On_Off, mx - 4 - 180, my - 36, 180, 16);
-    if (f->Button_CLB_DIC)
-        Place(f->Button_CLB_DIC, mx + mb - 50, my - 25, 50, 21);
-    if (f->Label_CLB_Max_RPM_Data)
-        Place(f->Label_CLB_Max_RPM_Data, image.left() + sx, image.top() + image.height() - 60, 130, 16);
-    if (f->Label_CLB_Min_Petrol_Data)
-        Place(f->Label_CLB_Min_Petrol_Data, image.left() + sx, image.top() + image.height() - 42, 130, 16);
+    if (CLB_Diagram_Page().Label_CLB_DIC_On_Off)
+        Place(CLB_Diagram_Page().Label_CLB_DIC_On_Off, mx - 4 - 180, my - 36, 180, 16);
+    if (CLB_Diagram_Page().Button_CLB_DIC)
+        Place(CLB_Diagram_Page().Button_CLB_DIC, mx + mb - 50, my - 25, 50, 21);
+    if (CLB_Diagram_Page().Label_CLB_Max_RPM_Data)
+        Place(CLB_Diagram_Page().Label_CLB_Max_RPM_Data, image.left() + sx, image.top() + image.height() - 60, 130, 16);
+    if (CLB_Diagram_Page().Label_CLB_Min_Petrol_Data)
+        Place(CLB_Diagram_Page().Label_CLB_Min_Petrol_Data, image.left() + sx, image.top() + image.height() - 42, 130, 16);
 }
 
 void CLB_Legend_Show(bool v)
@@ -263,8 +264,8 @@ void CLB_Legend_Hide_All()
     for (QWidget *w : {static_cast<QWidget *>(g.Small), static_cast<QWidget *>(g.Message)})
         if (w)
             w->hide();
-    if (Form_Orvix && Form_Orvix->Label_CLB_DIC_On_Off)
-        Form_Orvix->Label_CLB_DIC_On_Off->hide();
+    if (CLB_Diagram_Page().Label_CLB_DIC_On_Off)
+        CLB_Diagram_Page().Label_CLB_DIC_On_Off->hide();
 }
 
 void CLB_DIC_Counters_Show(bool v)
@@ -272,10 +273,10 @@ void CLB_DIC_Counters_Show(bool v)
     TForm_Orvix *f = Form_Orvix;
     if (!f)
         return;
-    for (QWidget *w : {static_cast<QWidget *>(f->sGauge_CLB_DIC_Gas_Cnt), static_cast<QWidget *>(f->sGauge_CLB_DIC_Pet_Cnt)})
+    for (QWidget *w : {static_cast<QWidget *>(CLB_Diagram_Page().sGauge_CLB_DIC_Gas_Cnt), static_cast<QWidget *>(CLB_Diagram_Page().sGauge_CLB_DIC_Pet_Cnt)})
         if (w)
             w->hide();
-    for (QWidget *w : {static_cast<QWidget *>(f->Image_CLB_DIC_Gas_Cnt), static_cast<QWidget *>(f->Image_CLB_DIC_Pet_Cnt)})
+    for (QWidget *w : {static_cast<QWidget *>(CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt), static_cast<QWidget *>(CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt)})
         if (w)
             w->setVisible(v);
 }

@@ -4,6 +4,7 @@
 // behind them.
 
 #include "calibration/clb_page.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/clb_model.h"
 #include "core/globals.h"
@@ -32,7 +33,7 @@ void Msg_Place(QMessageBox *box)
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Panel_CLB)
         return;
-    const QFont font = f->Button_CLB_CountMap ? f->Button_CLB_CountMap->font() : box->font();
+    const QFont font = CLB_Diagram_Page().Button_CLB_CountMap ? CLB_Diagram_Page().Button_CLB_CountMap->font() : box->font();
     const int text_w = QFontMetrics(font).horizontalAdvance(box->text());
     int left = f->Panel_CLB->x() + (f->Panel_CLB->width() - text_w - 65) / 2;
     int top = f->Panel_CLB->height();
@@ -94,7 +95,7 @@ void CLB_Page_Map_Count()
         if (!yes)
             return;
         CLB_Model &m = CLB();
-        m.Env.Idle_Run_Checked = Form_Orvix && Form_Orvix->CheckBox_CLB_IdleRun && Form_Orvix->CheckBox_CLB_IdleRun->isChecked();
+        m.Env.Idle_Run_Checked = CLB_Diagram_Page().CheckBox_CLB_IdleRun && CLB_Diagram_Page().CheckBox_CLB_IdleRun->isChecked();
         CLB_Map_Count_Apply(m, sums, Config_Object.Inject_Range);
         CLB_Page_Diagram_Draw();
         On_Answer(Ask("Error_MAP_Ctrl_Transmit", true), [](bool send) {

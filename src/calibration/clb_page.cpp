@@ -1,4 +1,5 @@
 #include "calibration/clb_page.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/calibration_routines.h"
 #include "calibration/clb_model.h"
@@ -82,7 +83,7 @@ void Env_Refresh()
     m.Env.FW_Version_Number = FW_Ident.FW_Version_Number;
     m.Env.FW_Variant_Flag = FW_Ident.FW_Variant_Flag;
     m.Env.Factor_View = Settings.CLB_Diagram;
-    m.Env.Idle_Run_Checked = Main_Form() && Checked(Main_Form()->CheckBox_CLB_IdleRun);
+    m.Env.Idle_Run_Checked = Main_Form() && Checked(CLB_Diagram_Page().CheckBox_CLB_IdleRun);
 }
 
 // The learned map's column count from the controller, never beyond the cell arrays.
@@ -187,15 +188,15 @@ void Map_Pairs_Draw(QPainter &p, const CLB_Draw_Input &in)
 
 void Cursor_Set(Qt::CursorShape shape)
 {
-    if (Main_Form() && Main_Form()->Image_CLB)
-        Main_Form()->Image_CLB->setCursor(shape);
+    if (CLB_Diagram_Page().Image_CLB)
+        CLB_Diagram_Page().Image_CLB->setCursor(shape);
     CLB_Page.Cursor_Default = shape == Qt::ArrowCursor;
 }
 
 // The point or the pointer in the readout above the diagram.
 void Readout(int point, std::int32_t petrol, std::int32_t value)
 {
-    if (!Main_Form() || !Main_Form()->Label_CLB_Diagram_Data)
+    if (!CLB_Diagram_Page().Label_CLB_Diagram_Data)
         return;
     const bool factor = CLB().Env.Factor_View;
     const QString ms = LNG_Text(QStringLiteral("Dim_MS_Short"));
@@ -209,15 +210,15 @@ void Readout(int point, std::int32_t petrol, std::int32_t value)
                 + QString::number(value / 10000.0, 'f', 2);
     else
         text += LNG_Text(QStringLiteral("Gas")) + QStringLiteral(" = ") + time(value) + u' ' + ms + u';';
-    Main_Form()->Label_CLB_Diagram_Data->setText(text);
+    CLB_Diagram_Page().Label_CLB_Diagram_Data->setText(text);
 }
 
 void Hover(std::int32_t petrol, std::int32_t value)
 {
     CLB_Model &m = CLB();
     if (petrol < 0 || petrol > CLB_Petrol_Limit || value < 0 || value > m.Scale.Max) {
-        if (Main_Form() && Main_Form()->Label_CLB_Diagram_Data)
-            Main_Form()->Label_CLB_Diagram_Data->clear();
+        if (CLB_Diagram_Page().Label_CLB_Diagram_Data)
+            CLB_Diagram_Page().Label_CLB_Diagram_Data->clear();
         return;
     }
     const int n = CLB_Pick(m, petrol, value);
@@ -233,15 +234,15 @@ void Hover(std::int32_t petrol, std::int32_t value)
         else if (n == 8)
             shape = Qt::SizeHorCursor;
         Cursor_Set(shape);
-        if (Main_Form() && Main_Form()->Image_CLB)
-            Main_Form()->Image_CLB->setToolTip(QString::number(n) + QStringLiteral(" point"));
+        if (CLB_Diagram_Page().Image_CLB)
+            CLB_Diagram_Page().Image_CLB->setToolTip(QString::number(n) + QStringLiteral(" point"));
         CLB_Page_Diagram_Draw();
         return;
     }
     selected = -1;
     Readout(-1, petrol, value);
-    if (Main_Form() && Main_Form()->Image_CLB)
-        Main_Form()->Image_CLB->setToolTip(QString());
+    if (CLB_Diagram_Page().Image_CLB)
+        CLB_Diagram_Page().Image_CLB->setToolTip(QString());
     if (!CLB_Page.Cursor_Default) {
         Cursor_Set(Qt::ArrowCursor);
         CLB_Page_Diagram_Draw();
@@ -251,7 +252,7 @@ void Hover(std::int32_t petrol, std::int32_t value)
 // Current pixels of Image_CLB to plot pixels at design size.
 QPoint To_Plot(int x, int y)
 {
-    const QLabel *image = Main_Form() ? Main_Form()->Image_CLB : nullptr;
+    const QLabel *image = Main_Form() ? CLB_Diagram_Page().Image_CLB : nullptr;
     const int w = image && image->width() > 0 ? image->width() : CLB_Page.W0;
     const int h = image && image->height() > 0 ? image->height() : CLB_Page.H0;
     return {x * (CLB_Page.W0 * 1000 / w) / 1000 - 30, y * (CLB_Page.H0 * 1000 / h) / 1000 - 20};
@@ -515,7 +516,7 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
     const int mark_pen = factor ? 12 : 15;
     if (selected == 0)
         Ellipse(p, pt[0].x(), pt[0].y(), 3, Col(Color_CLB_Diagram_Mark), mark_pen, true);
-    const bool idle = Main_Form() && Checked(Main_Form()->CheckBox_CLB_IdleRun);
+    const bool idle = Main_Form() && Checked(CLB_Diagram_Page().CheckBox_CLB_IdleRun);
     const int idle_points = m.Diagram.Idle_Points;
     for (int i = 0; i < 9; ++i) {
         const QPoint q = pt[size_t(i)];
@@ -564,20 +565,20 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
     p.drawRect(0, 0, w - 1, h - 1);
     // 8. Minimum petrol; 9. maximum RPM (the readouts are the page's).
     TForm_Orvix *f = Main_Form();
-    if (f && f->Label_CLB_Min_Petrol_Data) {
+    if (f && CLB_Diagram_Page().Label_CLB_Min_Petrol_Data) {
         if (Settings.CLB_Min_Petrol) {
             if (live_x < m.Diagram.Min_Petrol_Pixel && in.Live_Petrol != 0)
                 m.Diagram.Min_Petrol_Pixel = live_x;
             if (m.Diagram.Min_Petrol_Pixel > 0 && m.Diagram.Min_Petrol_Pixel < w) {
                 const std::int32_t v = CLB_X_To_Petrol(m, m.Diagram.Min_Petrol_Pixel) / 100;
-                f->Label_CLB_Min_Petrol_Data->setText(QString::number(v / 10.0, 'f', 1) + u' '
+                CLB_Diagram_Page().Label_CLB_Min_Petrol_Data->setText(QString::number(v / 10.0, 'f', 1) + u' '
                                                       + LNG_Text(QStringLiteral("Dim_MS_Short")));
             }
         } else {
-            f->Label_CLB_Min_Petrol_Data->clear();
+            CLB_Diagram_Page().Label_CLB_Min_Petrol_Data->clear();
         }
     }
-    if (f && f->Label_CLB_Max_RPM_Data) {
+    if (f && CLB_Diagram_Page().Label_CLB_Max_RPM_Data) {
         if (Settings.CLB_Max_RPM) {
             const int kind = Max_RPM_Kind(f);
             bool show = kind != CLB_Page.Max_RPM_Kind; // the configuration read or changed since
@@ -588,15 +589,15 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
             }
             if (show && CLB_Page.Max_RPM_Gas != 0) {
                 CLB_Page.Max_RPM_Kind = kind;
-                f->Label_CLB_Max_RPM_Data->setText(QString::number(CLB_Max_RPM_Constant(kind / 2, kind % 2 != 0)
+                CLB_Diagram_Page().Label_CLB_Max_RPM_Data->setText(QString::number(CLB_Max_RPM_Constant(kind / 2, kind % 2 != 0)
                                                                    / CLB_Page.Max_RPM_Gas)
                                                    + u' ' + LNG_Text(QStringLiteral("Dim_RPM_Short")));
             }
         } else {
-            f->Label_CLB_Max_RPM_Data->clear();
+            CLB_Diagram_Page().Label_CLB_Max_RPM_Data->clear();
         }
     }
-    for (QLabel *l : {f ? f->Label_CLB_Min_Petrol_Data : nullptr, f ? f->Label_CLB_Max_RPM_Data : nullptr})
+    for (QLabel *l : {f ? CLB_Diagram_Page().Label_CLB_Min_Petrol_Data : nullptr, f ? CLB_Diagram_Page().Label_CLB_Max_RPM_Data : nullptr})
         if (l) {
             l->setVisible(!l->text().isEmpty()); // an empty readout leaves no box on the diagram
             // The box as wide as its text, so it hides no more of the diagram than it must.
@@ -629,7 +630,7 @@ void CLB_Page_Background_Draw()
 void CLB_Page_Diagram_Draw()
 {
     TForm_Orvix *f = Main_Form();
-    if (!CLB_Page.Initialised || !f || !f->Image_CLB || !CLB_Page_Current())
+    if (!CLB_Page.Initialised || !f || !CLB_Diagram_Page().Image_CLB || !CLB_Page_Current())
         return;
     Env_Refresh();
     CLB_Model &m = CLB();
@@ -675,7 +676,7 @@ void CLB_Page_Diagram_Draw()
         p.drawImage(30, 20, plot);
     }
     CLB_Page.Last_Image = image;
-    f->Image_CLB->setPixmap(QPixmap::fromImage(image));
+    CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap::fromImage(image));
     // The DIC bars follow the map cells just drawn.
     if (in.Map_Points) {
         DIC_Bar_Draw(!in.Gas_Mode);
@@ -688,7 +689,7 @@ void CLB_Page_Diagram_Draw()
 void CLB_Page_Axis_Captions()
 {
     TForm_Orvix *f = Main_Form();
-    if (!f || !f->Label_CLB_Y_Left || !CLB_Page_Current())
+    if (!f || !CLB_Diagram_Page().Label_CLB_Y_Left || !CLB_Page_Current())
         return;
     CLB_Model &m = CLB();
     const bool factor = Settings.CLB_Diagram;
@@ -718,29 +719,29 @@ void CLB_Page_Axis_Captions()
     }
     const QString ms = LNG_Text(QStringLiteral("Dim_MS_Short"));
     if (factor) {
-        f->Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Factor")));
-        f->Label_CLB_Y_Right->setText(LNG_Text(QStringLiteral("Label_CLB_Factor")));
-        Label_Colour(f->Label_CLB_Y_Left, Col(Color_CLB_Factor_BG));
-        Label_Colour(f->Label_CLB_Y_Right, Col(Color_CLB_Factor_BG));
+        CLB_Diagram_Page().Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Factor")));
+        CLB_Diagram_Page().Label_CLB_Y_Right->setText(LNG_Text(QStringLiteral("Label_CLB_Factor")));
+        Label_Colour(CLB_Diagram_Page().Label_CLB_Y_Left, Col(Color_CLB_Factor_BG));
+        Label_Colour(CLB_Diagram_Page().Label_CLB_Y_Right, Col(Color_CLB_Factor_BG));
     } else {
-        f->Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Gas_Point")) + QStringLiteral(", ") + ms);
-        f->Label_CLB_Y_Right->setText(LNG_Text(QStringLiteral("Label_CLB_Gas_Point")) + QStringLiteral(", ") + ms);
-        Label_Colour(f->Label_CLB_Y_Left, Col(Color_Gas_Gas));
-        Label_Colour(f->Label_CLB_Y_Right, Col(Color_Gas_Gas));
+        CLB_Diagram_Page().Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Gas_Point")) + QStringLiteral(", ") + ms);
+        CLB_Diagram_Page().Label_CLB_Y_Right->setText(LNG_Text(QStringLiteral("Label_CLB_Gas_Point")) + QStringLiteral(", ") + ms);
+        Label_Colour(CLB_Diagram_Page().Label_CLB_Y_Left, Col(Color_Gas_Gas));
+        Label_Colour(CLB_Diagram_Page().Label_CLB_Y_Right, Col(Color_Gas_Gas));
     }
     if (pressure) {
-        f->Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Vacuum")) + QStringLiteral(", ")
+        CLB_Diagram_Page().Label_CLB_Y_Left->setText(LNG_Text(QStringLiteral("Label_CLB_Vacuum")) + QStringLiteral(", ")
                                      + LNG_Text(QStringLiteral("Dim_Bar_Long")));
-        Label_Colour(f->Label_CLB_Y_Left, Col(Color_Pressure));
+        Label_Colour(CLB_Diagram_Page().Label_CLB_Y_Left, Col(Color_Pressure));
     }
-    Label_Colour(f->Label_CLB_X_Down, Col(Color_Pet_Text));
-    Fit_Caption(f->Label_ACB_Default);
-    Fit_Caption(f->Label_ACB_Load);
+    Label_Colour(CLB_Diagram_Page().Label_CLB_X_Down, Col(Color_Pet_Text));
+    Fit_Caption(ACB_Bar().Label_ACB_Default);
+    Fit_Caption(ACB_Bar().Label_ACB_Load);
     for (QLabel *l : CLB_Page.Petrol_Labels)
         Label_Colour(l, Col(Color_Pet_Text));
     const QColor min_bg = Col(Color_CLB_Min_Petrol_BG), max_bg = Col(Color_CLB_Max_RPM_BG);
-    Label_Colour(f->Label_CLB_Min_Petrol_Data, Col(Color_CLB_Min_Petrol_TXT), &min_bg);
-    Label_Colour(f->Label_CLB_Max_RPM_Data, Col(Color_CLB_Max_RPM_TXT), &max_bg);
+    Label_Colour(CLB_Diagram_Page().Label_CLB_Min_Petrol_Data, Col(Color_CLB_Min_Petrol_TXT), &min_bg);
+    Label_Colour(CLB_Diagram_Page().Label_CLB_Max_RPM_Data, Col(Color_CLB_Max_RPM_TXT), &max_bg);
 }
 
 void CLB_Page_Colors_Apply()
@@ -789,8 +790,8 @@ void CLB_Page_Map_Tools_Enable()
     if (!f)
         return;
     const bool on = Settings.CLB_Map_Points;
-    for (QWidget *w : {static_cast<QWidget *>(f->Button_CLB_CountMap), static_cast<QWidget *>(f->Label_CLB_ClearMAP),
-                       static_cast<QWidget *>(f->Button_CLB_ClearGasMap), static_cast<QWidget *>(f->Button_CLB_ClearPetMap)})
+    for (QWidget *w : {static_cast<QWidget *>(CLB_Diagram_Page().Button_CLB_CountMap), static_cast<QWidget *>(CLB_Diagram_Page().Label_CLB_ClearMAP),
+                       static_cast<QWidget *>(CLB_Diagram_Page().Button_CLB_ClearGasMap), static_cast<QWidget *>(CLB_Diagram_Page().Button_CLB_ClearPetMap)})
         if (w)
             w->setEnabled(on);
     CLB_Page_Axis_Captions();
@@ -801,28 +802,28 @@ void CLB_Page_Map_Tools_Enable()
 void CLB_Page_Link_Lost()
 {
     CLB().Diagram.Idle_Points = 0;
-    if (Main_Form() && Main_Form()->CheckBox_CLB_IdleRun)
-        Main_Form()->CheckBox_CLB_IdleRun->setChecked(false);
+    if (CLB_Diagram_Page().CheckBox_CLB_IdleRun)
+        CLB_Diagram_Page().CheckBox_CLB_IdleRun->setChecked(false);
 }
 
 void CLB_Page_Geometry_Init()
 {
     TForm_Orvix *f = Main_Form();
     CLB_Model &m = CLB();
-    if (f && f->Image_CLB) {
-        const QRect design = GEN_Design_Rect(f->Image_CLB);
+    if (f && CLB_Diagram_Page().Image_CLB) {
+        const QRect design = GEN_Design_Rect(CLB_Diagram_Page().Image_CLB);
         if (design.width() > 60 && design.height() > 40) {
             CLB_Page.W0 = design.width();
             CLB_Page.H0 = design.height();
         }
     }
-    if (f && f->Image_CLB_DIC_Gas_Cnt) {
-        CLB_Page.DIC_Gas_Cnt_W = f->Image_CLB_DIC_Gas_Cnt->width();
-        CLB_Page.DIC_Gas_Cnt_H = f->Image_CLB_DIC_Gas_Cnt->height();
+    if (f && CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt) {
+        CLB_Page.DIC_Gas_Cnt_W = CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt->width();
+        CLB_Page.DIC_Gas_Cnt_H = CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt->height();
     }
-    if (f && f->Image_CLB_DIC_Pet_Cnt) {
-        CLB_Page.DIC_Pet_Cnt_W = f->Image_CLB_DIC_Pet_Cnt->width();
-        CLB_Page.DIC_Pet_Cnt_H = f->Image_CLB_DIC_Pet_Cnt->height();
+    if (f && CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt) {
+        CLB_Page.DIC_Pet_Cnt_W = CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt->width();
+        CLB_Page.DIC_Pet_Cnt_H = CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt->height();
     }
     m.Scale.Image_Width = CLB_Page.W0;
     m.Scale.Image_Height = CLB_Page.H0;
@@ -844,19 +845,19 @@ void CLB_Page_Geometry_Init()
         CLB_Page.B_Left.clear();
         CLB_Page.B_Right.clear();
         Axis_Labels_Create();
-        if (f->Button_CLB_DIC && f->Button_CLB_DIC->text().isEmpty())
-            f->Button_CLB_DIC->setText(LNG_Text(QStringLiteral("Label_CLB_DIC_Map")));
-        auto *filter = new Image_Events(f->Image_CLB);
-        f->Image_CLB->installEventFilter(filter);
-        f->Image_CLB->setMouseTracking(true);
+        if (CLB_Diagram_Page().Button_CLB_DIC && CLB_Diagram_Page().Button_CLB_DIC->text().isEmpty())
+            CLB_Diagram_Page().Button_CLB_DIC->setText(LNG_Text(QStringLiteral("Label_CLB_DIC_Map")));
+        auto *filter = new Image_Events(CLB_Diagram_Page().Image_CLB);
+        CLB_Diagram_Page().Image_CLB->installEventFilter(filter);
+        CLB_Diagram_Page().Image_CLB->setMouseTracking(true);
         const std::pair<QLabel *, QCheckBox *> toggles[] = {
-            {f->Label_CLB_IdleRun, f->CheckBox_CLB_IdleRun},   {f->Label_CLB_Cartogram, f->CheckBox_CLB_Cartogram},
-            {f->Label_CLB_Min_Petrol, f->CheckBox_CLB_Min_Petrol}, {f->Label_CLB_Max_RPM, f->CheckBox_CLB_Max_RPM},
-            {f->Label_CLB_Grid, f->CheckBox_CLB_Grid},           {f->Label_CLB_AltDiagram, f->CheckBox_CLB_AltDiagram}};
+            {CLB_Diagram_Page().Label_CLB_IdleRun, CLB_Diagram_Page().CheckBox_CLB_IdleRun},   {CLB_Diagram_Page().Label_CLB_Cartogram, CLB_Diagram_Page().CheckBox_CLB_Cartogram},
+            {CLB_Diagram_Page().Label_CLB_Min_Petrol, CLB_Diagram_Page().CheckBox_CLB_Min_Petrol}, {CLB_Diagram_Page().Label_CLB_Max_RPM, CLB_Diagram_Page().CheckBox_CLB_Max_RPM},
+            {CLB_Diagram_Page().Label_CLB_Grid, CLB_Diagram_Page().CheckBox_CLB_Grid},           {CLB_Diagram_Page().Label_CLB_AltDiagram, CLB_Diagram_Page().CheckBox_CLB_AltDiagram}};
         for (const auto &[label, box] : toggles)
             if (label && box)
                 label->installEventFilter(new Label_Toggle(label, box));
-        for (QWidget *w : {static_cast<QWidget *>(f->CheckBox_CLB_Cartogram), static_cast<QWidget *>(f->Label_CLB_Cartogram)})
+        for (QWidget *w : {static_cast<QWidget *>(CLB_Diagram_Page().CheckBox_CLB_Cartogram), static_cast<QWidget *>(CLB_Diagram_Page().Label_CLB_Cartogram)})
             if (w)
                 w->installEventFilter(new Map_Group_Click(w));
         const auto set = [](QCheckBox *box, bool v) {
@@ -865,54 +866,54 @@ void CLB_Page_Geometry_Init()
                 box->setChecked(v);
             }
         };
-        set(f->CheckBox_CLB_Grid, Settings.CLB_View_Grid);
-        set(f->CheckBox_CLB_AltDiagram, Settings.CLB_Diagram);
-        set(f->CheckBox_CLB_Cartogram, Settings.CLB_Map_Points);
-        set(f->CheckBox_CLB_Min_Petrol, Settings.CLB_Min_Petrol);
-        set(f->CheckBox_CLB_Max_RPM, Settings.CLB_Max_RPM);
-        QObject::connect(f->CheckBox_CLB_IdleRun, &QCheckBox::clicked, f, [] {
+        set(CLB_Diagram_Page().CheckBox_CLB_Grid, Settings.CLB_View_Grid);
+        set(CLB_Diagram_Page().CheckBox_CLB_AltDiagram, Settings.CLB_Diagram);
+        set(CLB_Diagram_Page().CheckBox_CLB_Cartogram, Settings.CLB_Map_Points);
+        set(CLB_Diagram_Page().CheckBox_CLB_Min_Petrol, Settings.CLB_Min_Petrol);
+        set(CLB_Diagram_Page().CheckBox_CLB_Max_RPM, Settings.CLB_Max_RPM);
+        QObject::connect(CLB_Diagram_Page().CheckBox_CLB_IdleRun, &QCheckBox::clicked, f, [] {
             if (CLB().Diagram.Idle_Points == 0)
                 CLB().Diagram.Idle_Points = 2;
             CLB_Page_Diagram_Draw();
         });
-        QObject::connect(f->CheckBox_CLB_Grid, &QCheckBox::clicked, f, [](bool on) {
+        QObject::connect(CLB_Diagram_Page().CheckBox_CLB_Grid, &QCheckBox::clicked, f, [](bool on) {
             Settings.CLB_View_Grid = on;
             CLB_Page_Diagram_Draw();
         });
-        QObject::connect(f->CheckBox_CLB_AltDiagram, &QCheckBox::clicked, f, [](bool on) {
+        QObject::connect(CLB_Diagram_Page().CheckBox_CLB_AltDiagram, &QCheckBox::clicked, f, [](bool on) {
             Settings.CLB_Diagram = on;
             CLB_Page_Alt_Diagram_Switch();
             Controller_Command_Request(14);
         });
-        QObject::connect(f->CheckBox_CLB_Cartogram, &QCheckBox::clicked, f, [](bool on) {
+        QObject::connect(CLB_Diagram_Page().CheckBox_CLB_Cartogram, &QCheckBox::clicked, f, [](bool on) {
             Settings.CLB_Map_Points = on;
             CLB_Page_Map_Tools_Enable();
         });
-        QObject::connect(f->CheckBox_CLB_Min_Petrol, &QCheckBox::clicked, f, [](bool on) {
+        QObject::connect(CLB_Diagram_Page().CheckBox_CLB_Min_Petrol, &QCheckBox::clicked, f, [](bool on) {
             Settings.CLB_Min_Petrol = on;
             CLB().Diagram.Min_Petrol_Pixel = CLB().Scale.Plot_Width;
             CLB_Page_Diagram_Draw();
         });
-        QObject::connect(f->CheckBox_CLB_Max_RPM, &QCheckBox::clicked, f, [](bool on) {
+        QObject::connect(CLB_Diagram_Page().CheckBox_CLB_Max_RPM, &QCheckBox::clicked, f, [](bool on) {
             Settings.CLB_Max_RPM = on;
             CLB().Diagram.Max_RPM_Pixel = CLB_Page.H0;
             CLB_Page.Max_RPM_Gas = 0;
             CLB_Page_Diagram_Draw();
         });
-        QObject::connect(f->Button_CLB_Transmit, &QPushButton::clicked, f, [] { CFG_Transmit(13); });
-        QObject::connect(f->Button_CLB_Receive, &QPushButton::clicked, f, [] { Controller_Command_Request(14); });
-        QObject::connect(f->Button_CLB_ClearGasMap, &QPushButton::clicked, f, [] {
+        QObject::connect(CLB_Diagram_Page().Button_CLB_Transmit, &QPushButton::clicked, f, [] { CFG_Transmit(13); });
+        QObject::connect(CLB_Diagram_Page().Button_CLB_Receive, &QPushButton::clicked, f, [] { Controller_Command_Request(14); });
+        QObject::connect(CLB_Diagram_Page().Button_CLB_ClearGasMap, &QPushButton::clicked, f, [] {
             CLB_Page.Map_Gas_Previous.fill(0);
             if (Link_Connected)
                 Action_Queue_Add(30);
         });
-        QObject::connect(f->Button_CLB_ClearPetMap, &QPushButton::clicked, f, [] {
+        QObject::connect(CLB_Diagram_Page().Button_CLB_ClearPetMap, &QPushButton::clicked, f, [] {
             CLB_Page.Map_Petrol_Previous.fill(0);
             if (Link_Connected)
                 Action_Queue_Add(31);
         });
-        QObject::connect(f->Button_CLB_CountMap, &QPushButton::clicked, f, [] { CLB_Page_Map_Count(); });
-        QObject::connect(f->Button_CLB_Sound, &QPushButton::clicked, f, [](bool down) {
+        QObject::connect(CLB_Diagram_Page().Button_CLB_CountMap, &QPushButton::clicked, f, [] { CLB_Page_Map_Count(); });
+        QObject::connect(CLB_Diagram_Page().Button_CLB_Sound, &QPushButton::clicked, f, [](bool down) {
             if (Form_Sound && Form_Sound->CheckBox_Sound) {
                 Form_Sound->CheckBox_Sound->setChecked(down);
                 Form_Sound->CheckBox_SoundClick();
@@ -941,8 +942,8 @@ void CLB_Mouse_Down(int x, int y, bool right)
     CLB_Model &m = CLB();
     Env_Refresh();
     m.Diagram.Keyboard_Mode = false;
-    if (f && f->Edit_CLB_Key)
-        f->Edit_CLB_Key->setFocus();
+    if (f && CLB_Diagram_Page().Edit_CLB_Key)
+        CLB_Diagram_Page().Edit_CLB_Key->setFocus();
     if (CLB_Selected(m) < 0) {
         const QPoint p = To_Plot(x, y);
         Hover(CLB_X_To_Petrol(m, p.x()), CLB_Y_To_Value(m, p.y()));
@@ -1008,8 +1009,8 @@ void CLB_Page_Point_Key_Select(std::uint16_t key)
     if (Settings.Page_Number != 0)
         return;
     Env_Refresh();
-    if (f && f->Edit_CLB_Key)
-        f->Edit_CLB_Key->setFocus();
+    if (f && CLB_Diagram_Page().Edit_CLB_Key)
+        CLB_Diagram_Page().Edit_CLB_Key->setFocus();
     CLB_Model &m = CLB();
     CLB_Key_Select(m, key);
     const int n = CLB_Selected(m);
@@ -1084,7 +1085,7 @@ void CLB_Page_Map_Received()
 
 std::int32_t CLB_Page_Scale_X(std::int32_t v)
 {
-    const QLabel *image = Main_Form() ? Main_Form()->Image_CLB : nullptr;
+    const QLabel *image = Main_Form() ? CLB_Diagram_Page().Image_CLB : nullptr;
     if (!image || CLB_Page.W0 <= 0 || !CLB_Page.Initialised)
         return v;
     return Real_To_Int(double(image->width()) / CLB_Page.W0 * v);
@@ -1092,7 +1093,7 @@ std::int32_t CLB_Page_Scale_X(std::int32_t v)
 
 std::int32_t CLB_Page_Scale_Y(std::int32_t v)
 {
-    const QLabel *image = Main_Form() ? Main_Form()->Image_CLB : nullptr;
+    const QLabel *image = Main_Form() ? CLB_Diagram_Page().Image_CLB : nullptr;
     if (!image || CLB_Page.H0 <= 0 || !CLB_Page.Initialised)
         return v;
     return Real_To_Int(double(image->height()) / CLB_Page.H0 * v);

@@ -15,6 +15,19 @@
 
 #include <cstdint>
 
+class QWidget;
+
+// The scale labels of the calibration diagram and the numbers they are placed by.
+struct CLB_Scale_Label_Set
+{
+    std::vector<QWidget *> Petrol;                 // for v = 0, 5000, 10000, ...
+    std::vector<QWidget *> Gas_32_Left, Gas_32_Right; // 32000 us scale, v = 5000, 10000, ...
+    std::vector<QWidget *> Gas_25_Left, Gas_25_Right; // 25000 us scale, v = s, 2s, 3s, ...
+    double Petrol_Range = 0;                        // petrol range of the diagram
+    int Margin = 0;                                 // design margin of the gas labels
+    int Step_25 = 0;                                // s
+};
+
 class QLabel;
 class QProgressBar;
 class QToolButton;

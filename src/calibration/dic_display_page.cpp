@@ -2,6 +2,7 @@
 // 6, the message area and Label_CLB_DIC_On_Off, the MAP wait.
 
 #include "calibration/clb_page.h"
+#include "calibration/clb_page_controls.h"
 #include "calibration/dic_display.h"
 #include "calibration/form_dic.h"
 
@@ -85,10 +86,10 @@ void Connect()
     TForm_Orvix &f = *Form_Orvix;
     if (f.Timer_MAP_Wait)
         QObject::connect(f.Timer_MAP_Wait, &QTimer::timeout, f.Timer_MAP_Wait, &DIC_Wait_Tick);
-    if (f.Image_CLB_DIC_Pet_Cnt)
-        f.Image_CLB_DIC_Pet_Cnt->installEventFilter(new Bar_Press(f.Image_CLB_DIC_Pet_Cnt, false));
-    if (f.Image_CLB_DIC_Gas_Cnt)
-        f.Image_CLB_DIC_Gas_Cnt->installEventFilter(new Bar_Press(f.Image_CLB_DIC_Gas_Cnt, true));
+    if (CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt)
+        CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt->installEventFilter(new Bar_Press(CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt, false));
+    if (CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt)
+        CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt->installEventFilter(new Bar_Press(CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt, true));
 }
 
 void Legend_Gauge(int item, bool shown, int value)
@@ -166,8 +167,8 @@ void DIC_Texts_Load()
 {
     for (int n = 0; n < 26; ++n)
         DIC_Texts[size_t(n)] = LNG_Text_Or_Key(QStringLiteral("DIC_Msg_%1").arg(n));
-    if (Form_Orvix && Form_Orvix->Label_CLB_DIC_On_Off) {
-        QLabel *label = Form_Orvix->Label_CLB_DIC_On_Off;
+    if (CLB_Diagram_Page().Label_CLB_DIC_On_Off) {
+        QLabel *label = CLB_Diagram_Page().Label_CLB_DIC_On_Off;
         label->setText(DIC_Texts[0]);
         Colours(label, Item_Colour(Color_MSG_Error_BG), Item_Colour(Color_MSG_Error_TXT));
     }
@@ -175,9 +176,9 @@ void DIC_Texts_Load()
 
 void DIC_Message_Place(bool on)
 {
-    if (!Form_Orvix || !Form_Orvix->Label_CLB_DIC_On_Off)
+    if (!CLB_Diagram_Page().Label_CLB_DIC_On_Off)
         return;
-    QLabel *label = Form_Orvix->Label_CLB_DIC_On_Off;
+    QLabel *label = CLB_Diagram_Page().Label_CLB_DIC_On_Off;
     const CLB_Legend_Record &g = CLB_Page.Legend;
     const bool shown = on && Legend_Ready() && g.Message_Button && g.Message_Button->isVisible() && g.Message_Button->isChecked();
     if (!shown) {
@@ -189,7 +190,7 @@ void DIC_Message_Place(bool on)
         // As wide as its text, right-aligned with the message and clear of the map button.
         label->resize(label->fontMetrics().horizontalAdvance(label->text()) + 8, label->height());
         int right = below->x() + below->width();
-        if (const QWidget *map = Form_Orvix->Button_CLB_DIC; map && map->isVisible() && map->y() < below->y())
+        if (const QWidget *map = CLB_Diagram_Page().Button_CLB_DIC; map && map->isVisible() && map->y() < below->y())
             right = std::min(right, map->x() - 4);
         label->move(std::max(right - label->width(), 0), below->y() - label->height() - 2);
     }
@@ -208,8 +209,8 @@ void DIC_Display_Show(bool on)
         if (w)
             w->setVisible(on && (w == g.Message_Button || (g.Message_Button && g.Message_Button->isChecked())));
     if (Form_Orvix)
-        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->Image_CLB_DIC_Pet_Cnt),
-                           static_cast<QWidget *>(Form_Orvix->Image_CLB_DIC_Gas_Cnt)})
+        for (QWidget *w : {static_cast<QWidget *>(CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt),
+                           static_cast<QWidget *>(CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt)})
             if (w)
                 w->setVisible(on);
 }
@@ -239,13 +240,13 @@ void DIC_Counters_Update()
     bool gauges = false;
     if (f && FW_Level_78() && power && (c.Auto_Corr_MAP || c.OBD_ON)) {
         if (c.Auto_Corr_MAP) {
-            if (f->sGauge_CLB_DIC_Pet_Cnt) {
-                f->sGauge_CLB_DIC_Pet_Cnt->setRange(0, DIC_Petrol_Needed);
-                f->sGauge_CLB_DIC_Pet_Cnt->setValue(std::min(DIC_Status.Petrol_Count(), DIC_Petrol_Needed));
+            if (CLB_Diagram_Page().sGauge_CLB_DIC_Pet_Cnt) {
+                CLB_Diagram_Page().sGauge_CLB_DIC_Pet_Cnt->setRange(0, DIC_Petrol_Needed);
+                CLB_Diagram_Page().sGauge_CLB_DIC_Pet_Cnt->setValue(std::min(DIC_Status.Petrol_Count(), DIC_Petrol_Needed));
             }
-            if (f->sGauge_CLB_DIC_Gas_Cnt) {
-                f->sGauge_CLB_DIC_Gas_Cnt->setRange(0, DIC_Gas_Needed);
-                f->sGauge_CLB_DIC_Gas_Cnt->setValue(std::min(DIC_Status.Gas_Count(), DIC_Gas_Needed));
+            if (CLB_Diagram_Page().sGauge_CLB_DIC_Gas_Cnt) {
+                CLB_Diagram_Page().sGauge_CLB_DIC_Gas_Cnt->setRange(0, DIC_Gas_Needed);
+                CLB_Diagram_Page().sGauge_CLB_DIC_Gas_Cnt->setValue(std::min(DIC_Status.Gas_Count(), DIC_Gas_Needed));
             }
         }
         const CLB_Legend_Record &g = CLB_Page.Legend;
@@ -326,7 +327,7 @@ void DIC_Bar_Draw(bool gas)
     TForm_Orvix *f = Form_Orvix;
     if (!f || !Config_Object.Auto_Corr_MAP)
         return;
-    QLabel *image = gas ? f->Image_CLB_DIC_Gas_Cnt : f->Image_CLB_DIC_Pet_Cnt;
+    QLabel *image = gas ? CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt : CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt;
     if (!image)
         return;
     if (Master_Mode) // the viewer shows the bars whatever the status says

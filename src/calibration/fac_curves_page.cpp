@@ -1,4 +1,5 @@
 #include "calibration/fac_curves_page.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/fac_curves.h"
 #include "calibration/fac_numeric.h"
@@ -27,7 +28,7 @@ FAC_Page_Controls FAC_Page;
 
 namespace {
 
-bool Page_Exists() { return Form_Orvix && Form_Orvix->Image_FAC; }
+bool Page_Exists() { return FAC_Diagram_Page().Image_FAC; }
 bool Extra_On() { return Config_Object.CFG_PI_Extra_ON; }
 
 const char *const Box_Names[6] = {"", "CheckBox_CFG_Fac_DD_DiffPress", "CheckBox_CFG_Fac_DD_TempGas",
@@ -93,7 +94,7 @@ public:
 // A position of the widget at the image's design size.
 QPoint Design_Point(int x, int y)
 {
-    const QLabel *image = Form_Orvix->Image_FAC;
+    const QLabel *image = FAC_Diagram_Page().Image_FAC;
     const int w = std::max(1, image->width()), h = std::max(1, image->height());
     return {x * FAC_Diagram.W0 / w, y * FAC_Diagram.H0 / h};
 }
@@ -101,7 +102,7 @@ QPoint Design_Point(int x, int y)
 // Places a label right of and below a design point of the image, flipped near the edges.
 void Place_Label(QLabel *label, QPoint design, int dx, int dy)
 {
-    const QLabel *image = Form_Orvix->Image_FAC;
+    const QLabel *image = FAC_Diagram_Page().Image_FAC;
     label->adjustSize();
     const int w = std::max(1, image->width()), h = std::max(1, image->height());
     int x = design.x() * w / FAC_Diagram.W0 + dx, y = design.y() * h / FAC_Diagram.H0 + dy;
@@ -186,22 +187,22 @@ void View_Apply(bool on);
 
 void FAC_Diagram_Init()
 {
-    if (!Page_Exists() || FAC_Page.Owner == Form_Orvix->Image_FAC)
+    if (!Page_Exists() || FAC_Page.Owner == FAC_Diagram_Page().Image_FAC)
         return;
     TForm_Orvix &f = *Form_Orvix;
     FAC_Page = FAC_Page_Controls{};
-    FAC_Page.Owner = f.Image_FAC;
-    QWidget *side = f.Panel_CFG_Fac_Diagram;
-    FAC_Page.Curve_Boxes[1] = f.CheckBox_CFG_Fac_DD_DiffPress;
-    FAC_Page.Curve_Labels[1] = f.Label_CFG_Fac_DD_DiffPress;
+    FAC_Page.Owner = FAC_Diagram_Page().Image_FAC;
+    QWidget *side = FAC_Diagram_Page().Panel_CFG_Fac_Diagram;
+    FAC_Page.Curve_Boxes[1] = FAC_Diagram_Page().CheckBox_CFG_Fac_DD_DiffPress;
+    FAC_Page.Curve_Labels[1] = FAC_Diagram_Page().Label_CFG_Fac_DD_DiffPress;
     for (int c = 2; c <= 5; ++c) {
         FAC_Page.Curve_Boxes[size_t(c)] = Box(side, Box_Names[c]);
         FAC_Page.Curve_Labels[size_t(c)] = new Toggle_Label(side, Label_Names[c], FAC_Page.Curve_Boxes[size_t(c)]);
     }
     // The main window's first caption is a plain label: it toggles through a filter-free click.
-    FAC_Page.Label_CFG_Fac_Diagram = new Toggle_Label(side, "Label_CFG_Fac_Diagram", f.CheckBox_CFG_Fac_Diagram);
-    FAC_Page.Label_CFG_Fac_DD_Grid = new Toggle_Label(side, "Label_CFG_Fac_DD_Grid", f.CheckBox_CFG_Fac_DD_Grid);
-    FAC_Page.Label_CFG_Fac_DD_Support = new Toggle_Label(side, "Label_CFG_Fac_DD_Support", f.CheckBox_CFG_Fac_DD_Support);
+    FAC_Page.Label_CFG_Fac_Diagram = new Toggle_Label(side, "Label_CFG_Fac_Diagram", FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram);
+    FAC_Page.Label_CFG_Fac_DD_Grid = new Toggle_Label(side, "Label_CFG_Fac_DD_Grid", FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Grid);
+    FAC_Page.Label_CFG_Fac_DD_Support = new Toggle_Label(side, "Label_CFG_Fac_DD_Support", FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Support);
     FAC_Page.Label_CFG_Fac_Diagram->setText(LNG_Text(QStringLiteral("CheckBox_CFG_Infl_Diagram")));
     FAC_Page.Label_CFG_Fac_DD_Grid->setText(LNG_Text(QStringLiteral("Label_CLB_Grid")));
     FAC_Page.Label_CFG_Fac_DD_Support->setText(LNG_Text(QStringLiteral("Label_CFG_Support")));
@@ -227,30 +228,30 @@ void FAC_Diagram_Init()
             return false;
         }
     };
-    f.Label_CFG_Fac_DD_DiffPress->installEventFilter(new Click_Filter(f.Label_CFG_Fac_DD_DiffPress));
+    FAC_Diagram_Page().Label_CFG_Fac_DD_DiffPress->installEventFilter(new Click_Filter(FAC_Diagram_Page().Label_CFG_Fac_DD_DiffPress));
 
-    FAC_Page.Label_FAC_Hover = Info_Label(f.Image_FAC, "Label_FAC_Hover", Qt::yellow);
-    FAC_Page.Label_FAC_Point = Info_Label(f.Image_FAC, "Label_FAC_Point", QColor(0xFF, 0xB9, 0xB9));
-    f.Image_FAC->setScaledContents(true);
-    f.Image_FAC->setMouseTracking(true);
-    f.Image_FAC->installEventFilter(new Image_Mouse(f.Image_FAC));
+    FAC_Page.Label_FAC_Hover = Info_Label(FAC_Diagram_Page().Image_FAC, "Label_FAC_Hover", Qt::yellow);
+    FAC_Page.Label_FAC_Point = Info_Label(FAC_Diagram_Page().Image_FAC, "Label_FAC_Point", QColor(0xFF, 0xB9, 0xB9));
+    FAC_Diagram_Page().Image_FAC->setScaledContents(true);
+    FAC_Diagram_Page().Image_FAC->setMouseTracking(true);
+    FAC_Diagram_Page().Image_FAC->installEventFilter(new Image_Mouse(FAC_Diagram_Page().Image_FAC));
 
-    f.CheckBox_CFG_Fac_DD_Grid->setChecked(Settings.FAC_Infl_Grid);
-    QObject::connect(f.CheckBox_CFG_Fac_DD_Grid, &QCheckBox::clicked, side, [](bool checked) {
+    FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Grid->setChecked(Settings.FAC_Infl_Grid);
+    QObject::connect(FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Grid, &QCheckBox::clicked, side, [](bool checked) {
         Settings.FAC_Infl_Grid = checked;
         FAC_Diagram_Draw();
     });
-    QObject::connect(f.CheckBox_CFG_Fac_DD_Support, &QCheckBox::clicked, side, [](bool checked) {
+    QObject::connect(FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Support, &QCheckBox::clicked, side, [](bool checked) {
         FAC_Diagram.Support_Shown = checked;
         FAC_Diagram_Draw();
     });
     // The view is sent also while changes wait for the transmit button.
-    QObject::connect(f.CheckBox_CFG_Fac_Diagram, &QCheckBox::clicked, side, [] {
+    QObject::connect(FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram, &QCheckBox::clicked, side, [] {
         FAC_View_Switch();
         CFG_Param_Changed_Group(85);
     });
     // The default button serves both views (it stays on the side panel the view switch lives on).
-    QObject::connect(f.Button_CFG_Fac_Default, &QPushButton::clicked, side, [] {
+    QObject::connect(FAC_Diagram_Page().Button_CFG_Fac_Default, &QPushButton::clicked, side, [] {
         if (!Config_Object.FAC_Diagram_ON) {
             FAC_Numeric_Default();
             return;
@@ -272,11 +273,11 @@ void FAC_Diagram_Init()
         });
 
     // Geometry from the image's design size, curve 1 current, the factory curves.
-    const QRect design = GEN_Design_Rect(f.Image_FAC);
+    const QRect design = GEN_Design_Rect(FAC_Diagram_Page().Image_FAC);
     FAC_Geometry_Init(design.width(), design.height());
     FAC_Diagram.Current_Curve = 1;
     FAC_Diagram.Selected_Point = -1;
-    FAC_Diagram.Support_Shown = f.CheckBox_CFG_Fac_DD_Support->isChecked();
+    FAC_Diagram.Support_Shown = FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Support->isChecked();
     FAC_Shown_From_Boxes();
     FAC_Curves_Default();
     FAC_Page_Layout();
@@ -287,11 +288,10 @@ void FAC_Page_Layout()
     if (!Page_Exists())
         return;
     FAC_Diagram_Init();
-    TForm_Orvix &f = *Form_Orvix;
-    QWidget *boxes[] = {f.CheckBox_CFG_Fac_Diagram, f.CheckBox_CFG_Fac_DD_Grid, f.CheckBox_CFG_Fac_DD_Support};
+    QWidget *boxes[] = {FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram, FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Grid, FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Support};
     QLabel *captions[] = {FAC_Page.Label_CFG_Fac_Diagram, FAC_Page.Label_CFG_Fac_DD_Grid, FAC_Page.Label_CFG_Fac_DD_Support};
     int y = 4;
-    const int width = GEN_Design_Rect(f.Panel_CFG_Fac_Diagram).width();
+    const int width = GEN_Design_Rect(FAC_Diagram_Page().Panel_CFG_Fac_Diagram).width();
     for (int i = 0; i < 3; ++i, y += 20) {
         GEN_Set_Design_Rect(boxes[i], 4, y, 17, 17);
         GEN_Set_Design_Rect(captions[i], 24, y, width - 28, 17);
@@ -302,7 +302,7 @@ void FAC_Page_Layout()
         GEN_Set_Design_Rect(FAC_Page.Curve_Labels[size_t(c)], 24, y, width - 28, 17);
     }
     FAC_Diagram.Page_Laid_Out = true;
-    View_Apply(f.CheckBox_CFG_Fac_Diagram->isChecked());
+    View_Apply(FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->isChecked());
 }
 
 namespace {
@@ -311,11 +311,11 @@ namespace {
 void View_Apply(bool on)
 {
     TForm_Orvix &f = *Form_Orvix;
-    QWidget *diagram[] = {f.Image_FAC, f.Panel_CFG_Fac_Diagram_Data, f.CheckBox_CFG_Fac_DD_Support,
-                          FAC_Page.Label_CFG_Fac_DD_Support, f.CheckBox_CFG_Fac_DD_Grid, FAC_Page.Label_CFG_Fac_DD_Grid};
+    QWidget *diagram[] = {FAC_Diagram_Page().Image_FAC, FAC_Diagram_Page().Panel_CFG_Fac_Diagram_Data, FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Support,
+                          FAC_Page.Label_CFG_Fac_DD_Support, FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Grid, FAC_Page.Label_CFG_Fac_DD_Grid};
     for (QWidget *w : diagram)
         w->setVisible(on);
-    f.Button_CFG_Fac_Default->setVisible(true);
+    FAC_Diagram_Page().Button_CFG_Fac_Default->setVisible(true);
     for (int c = 1; c <= 5; ++c) {
         FAC_Page.Curve_Boxes[size_t(c)]->setVisible(on);
         FAC_Page.Curve_Labels[size_t(c)]->setVisible(on);
@@ -336,7 +336,7 @@ void FAC_View_Switch()
     if (!Page_Exists())
         return;
     FAC_Diagram_Init();
-    Config_Object.FAC_Diagram_ON = Form_Orvix->CheckBox_CFG_Fac_Diagram->isChecked();
+    Config_Object.FAC_Diagram_ON = FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->isChecked();
     View_Apply(Config_Object.FAC_Diagram_ON);
 }
 
@@ -373,17 +373,17 @@ bool Picture_Pending = false;
 
 void Diagram_Picture_Draw()
 {
-    if (!Page_Exists() || FAC_Page.Owner != Form_Orvix->Image_FAC)
+    if (!Page_Exists() || FAC_Page.Owner != FAC_Diagram_Page().Image_FAC)
         return;
     FAC_Page.Image = FAC_Diagram_Image(Extra_On());
-    Form_Orvix->Image_FAC->setPixmap(QPixmap::fromImage(FAC_Page.Image));
+    FAC_Diagram_Page().Image_FAC->setPixmap(QPixmap::fromImage(FAC_Page.Image));
 }
 
 } // namespace
 
 void FAC_Diagram_Draw()
 {
-    if (!Page_Exists() || FAC_Page.Owner != Form_Orvix->Image_FAC)
+    if (!Page_Exists() || FAC_Page.Owner != FAC_Diagram_Page().Image_FAC)
         return;
     // While the program starts the page is not on the screen: its picture waits for the first paint.
     if (!Startup_Draw_Later(Picture_Pending, &Diagram_Picture_Draw))
@@ -432,8 +432,8 @@ std::uint8_t FAC_Axis_Quantise(int curve, int index)
 
 void FAC_Point_Key_Select(std::uint16_t key)
 {
-    if (Page_Exists() && Form_Orvix->Edit_FAC_Key)
-        Form_Orvix->Edit_FAC_Key->setFocus();
+    if (Page_Exists() && FAC_Diagram_Page().Edit_FAC_Key)
+        FAC_Diagram_Page().Edit_FAC_Key->setFocus();
     if (FAC_Key_Select(key))
         FAC_Diagram_Draw();
 }
@@ -459,8 +459,8 @@ void FAC_Mouse_Down(bool right, int x, int y)
 {
     if (!Page_Exists())
         return;
-    if (Form_Orvix->Edit_FAC_Key)
-        Form_Orvix->Edit_FAC_Key->setFocus();
+    if (FAC_Diagram_Page().Edit_FAC_Key)
+        FAC_Diagram_Page().Edit_FAC_Key->setFocus();
     const QPoint design = Design_Point(x, y);
     if (!right && FAC_Page.Label_FAC_Hover)
         FAC_Page.Label_FAC_Hover->hide();

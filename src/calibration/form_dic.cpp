@@ -1,4 +1,5 @@
 #include "calibration/form_dic.h"
+#include "calibration/clb_page_controls.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -39,8 +40,8 @@ void TForm_DIC::showEvent(QShowEvent *event)
 {
     TForm_Base::showEvent(event);
     setWindowTitle(LNG_Text_Or_Key(QStringLiteral("Label_CLB_DIC_Map")));
-    const QWidget *bar = Form_Orvix ? (Gas ? static_cast<QWidget *>(Form_Orvix->Image_CLB_DIC_Gas_Cnt)
-                                           : static_cast<QWidget *>(Form_Orvix->Image_CLB_DIC_Pet_Cnt))
+    const QWidget *bar = Form_Orvix ? (Gas ? static_cast<QWidget *>(CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt)
+                                           : static_cast<QWidget *>(CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt))
                                     : nullptr;
     Image_DIC->setGeometry(0, 0, bar ? bar->width() : width(), bar ? bar->height() : height());
     First_Draw = true;

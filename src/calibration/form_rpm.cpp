@@ -1,4 +1,5 @@
 #include "calibration/form_rpm.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/form_div.h"
 #include "config/cfg_page_controls.h"
@@ -333,7 +334,7 @@ void TForm_RPM::RPM_Controls_Enable(bool on)
                        static_cast<QWidget *>(UpDown_RPM_Filter), static_cast<QWidget *>(Button_RPM_Transmitt)})
         Enable(w, on);
     if (Form_Orvix)
-        for (QWidget *w : {static_cast<QWidget *>(Form_Orvix->Button_ACB_Begin), static_cast<QWidget *>(Form_Orvix->Button_GEN_Status),
+        for (QWidget *w : {static_cast<QWidget *>(ACB_Bar().Button_ACB_Begin), static_cast<QWidget *>(Form_Orvix->Button_GEN_Status),
                            static_cast<QWidget *>(Form_Orvix->Button_GEN_GI)})
             Enable(w, on);
 }

@@ -1,4 +1,5 @@
 #include "calibration/tab_rpm_page.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/tab_rpm.h"
 #include "core/settings.h"
@@ -74,22 +75,22 @@ TForm_Orvix *Form() { return Form_Orvix; }
 void Range_Label(const QColor &colour)
 {
     TForm_Orvix *f = Form();
-    if (!f || !f->Label_TAB_RPM_Range)
+    if (!f || !TAB_RPM_Page().Label_TAB_RPM_Range)
         return;
-    f->Label_TAB_RPM_Range->setText(TAB_Range_Label_Text());
-    QPalette palette = f->Label_TAB_RPM_Range->palette();
+    TAB_RPM_Page().Label_TAB_RPM_Range->setText(TAB_Range_Label_Text());
+    QPalette palette = TAB_RPM_Page().Label_TAB_RPM_Range->palette();
     palette.setColor(QPalette::WindowText, colour);
-    f->Label_TAB_RPM_Range->setPalette(palette);
+    TAB_RPM_Page().Label_TAB_RPM_Range->setPalette(palette);
 }
 
 void Range_Edit_Show(const QString &text, bool writable)
 {
     TForm_Orvix *f = Form();
-    if (!f || !f->Edit_TAB_RPM_Range)
+    if (!f || !TAB_RPM_Page().Edit_TAB_RPM_Range)
         return;
-    QSignalBlocker block(f->Edit_TAB_RPM_Range);
-    f->Edit_TAB_RPM_Range->setReadOnly(!writable);
-    f->Edit_TAB_RPM_Range->setText(text);
+    QSignalBlocker block(TAB_RPM_Page().Edit_TAB_RPM_Range);
+    TAB_RPM_Page().Edit_TAB_RPM_Range->setReadOnly(!writable);
+    TAB_RPM_Page().Edit_TAB_RPM_Range->setText(text);
     TAB.Range_Text_Before = text;
 }
 
@@ -129,11 +130,11 @@ void Grid_Build()
 void Spin_Edits_Follow()
 {
     TForm_Orvix *f = Form();
-    if (!f || !f->EditFloat_TAB_RPM_Cols)
+    if (!f || !TAB_RPM_Page().EditFloat_TAB_RPM_Cols)
         return;
-    QSignalBlocker c(f->EditFloat_TAB_RPM_Cols), r(f->EditFloat_TAB_RPM_Rows);
-    f->EditFloat_TAB_RPM_Cols->Set_Value(TAB.Cols);
-    f->EditFloat_TAB_RPM_Rows->Set_Value(TAB.Rows);
+    QSignalBlocker c(TAB_RPM_Page().EditFloat_TAB_RPM_Cols), r(TAB_RPM_Page().EditFloat_TAB_RPM_Rows);
+    TAB_RPM_Page().EditFloat_TAB_RPM_Cols->Set_Value(TAB.Cols);
+    TAB_RPM_Page().EditFloat_TAB_RPM_Rows->Set_Value(TAB.Rows);
 }
 
 void Header_Click(bool column, int n)
@@ -152,7 +153,7 @@ void Header_Click(bool column, int n)
     TAB.Edit_Index = n;
     Range_Edit_Show(TAB_Mode_Text(), true);
     Range_Label(Item(column ? Color_RPM : Color_Pet_Pet));
-    if (QLineEdit *edit = Form()->Edit_TAB_RPM_Range) {
+    if (QLineEdit *edit = TAB_RPM_Page().Edit_TAB_RPM_Range) {
         edit->setFocus();
         edit->selectAll();
     }
@@ -161,8 +162,7 @@ void Header_Click(bool column, int n)
 
 void Count_Changed()
 {
-    TForm_Orvix *f = Form();
-    const QPoint size = TAB_Bound_Size(f->EditFloat_TAB_RPM_Cols->Value(), f->EditFloat_TAB_RPM_Rows->Value(), Small_Family());
+    const QPoint size = TAB_Bound_Size(TAB_RPM_Page().EditFloat_TAB_RPM_Cols->Value(), TAB_RPM_Page().EditFloat_TAB_RPM_Rows->Value(), Small_Family());
     if (size == QPoint(TAB.Cols, TAB.Rows))
         return;
     TAB_Set_Size(size.x(), size.y());
@@ -172,7 +172,7 @@ void Count_Changed()
 
 void Range_Changed()
 {
-    QLineEdit *edit = Form()->Edit_TAB_RPM_Range;
+    QLineEdit *edit = TAB_RPM_Page().Edit_TAB_RPM_Range;
     if (edit->isReadOnly())
         return;
     if (TAB_Range_Text_Valid(edit->text())) {
@@ -199,7 +199,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonRelease && TAB.Edit_Mode == TAB_Edit_Mode::None) {
-            Form()->Edit_TAB_RPM_Range->setReadOnly(true);
+            TAB_RPM_Page().Edit_TAB_RPM_Range->setReadOnly(true);
             if (TAB_Page.StringGrid_TAB_RPM)
                 TAB_Page.StringGrid_TAB_RPM->setFocus();
             return false;
@@ -307,10 +307,10 @@ void TAB_String_Grid::keyPressEvent(QKeyEvent *event)
 void TAB_Init()
 {
     TForm_Orvix *f = Form();
-    if (!f || !f->Panel_TAB_RPM || TAB_Page.StringGrid_TAB_RPM)
+    if (!f || !TAB_RPM_Page().Panel_TAB_RPM || TAB_Page.StringGrid_TAB_RPM)
         return;
     TAB_Page = TAB_Page_Controls{};
-    QWidget *panel = f->Panel_TAB_RPM;
+    QWidget *panel = TAB_RPM_Page().Panel_TAB_RPM;
     TAB_Page.StringGrid_TAB_RPM = new TAB_String_Grid(panel);
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM = new QLabel(QStringLiteral("ms\\RPM"), panel);
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setObjectName(QStringLiteral("Panel_CFG_StringGrid_TAB_RPM"));
@@ -335,21 +335,21 @@ void TAB_Init()
         TAB_Page.Row_Buttons.push_back(make(QStringLiteral("RPM_Row_%1").arg(n), false, n));
 
     // The counts' captions name what they count, as the corner does.
-    if (f->Label_TAB_RPM_Cols->text().isEmpty())
-        f->Label_TAB_RPM_Cols->setText(QStringLiteral("RPM"));
-    if (f->Label_TAB_RPM_Rows->text().isEmpty())
-        f->Label_TAB_RPM_Rows->setText(QStringLiteral("ms"));
-    f->Edit_TAB_RPM_Range->setReadOnly(true);
-    f->Edit_TAB_RPM_Range->installEventFilter(new Range_Keys(f->Edit_TAB_RPM_Range));
-    QObject::connect(f->Edit_TAB_RPM_Range, &QLineEdit::textChanged, f->Edit_TAB_RPM_Range, [] { Range_Changed(); });
-    for (TSpinEditFloat *spin : {f->EditFloat_TAB_RPM_Cols, f->EditFloat_TAB_RPM_Rows})
+    if (TAB_RPM_Page().Label_TAB_RPM_Cols->text().isEmpty())
+        TAB_RPM_Page().Label_TAB_RPM_Cols->setText(QStringLiteral("RPM"));
+    if (TAB_RPM_Page().Label_TAB_RPM_Rows->text().isEmpty())
+        TAB_RPM_Page().Label_TAB_RPM_Rows->setText(QStringLiteral("ms"));
+    TAB_RPM_Page().Edit_TAB_RPM_Range->setReadOnly(true);
+    TAB_RPM_Page().Edit_TAB_RPM_Range->installEventFilter(new Range_Keys(TAB_RPM_Page().Edit_TAB_RPM_Range));
+    QObject::connect(TAB_RPM_Page().Edit_TAB_RPM_Range, &QLineEdit::textChanged, TAB_RPM_Page().Edit_TAB_RPM_Range, [] { Range_Changed(); });
+    for (TSpinEditFloat *spin : {TAB_RPM_Page().EditFloat_TAB_RPM_Cols, TAB_RPM_Page().EditFloat_TAB_RPM_Rows})
         QObject::connect(spin, &TSpinEditFloat::OnChange, spin, [] { Count_Changed(); });
-    QObject::connect(f->Button_TAB_RPM_Clear, &QPushButton::clicked, f, [] {
+    QObject::connect(TAB_RPM_Page().Button_TAB_RPM_Clear, &QPushButton::clicked, f, [] {
         TAB_Clear();
         TAB_Color();
     });
-    QObject::connect(f->Button_TAB_RPM_Transmit, &QPushButton::clicked, f, [] { CFG_Transmit(18); });
-    QObject::connect(f->Button_TAB_RPM_Receive, &QPushButton::clicked, f, [] { Controller_Command_Request(19); });
+    QObject::connect(TAB_RPM_Page().Button_TAB_RPM_Transmit, &QPushButton::clicked, f, [] { CFG_Transmit(18); });
+    QObject::connect(TAB_RPM_Page().Button_TAB_RPM_Receive, &QPushButton::clicked, f, [] { Controller_Command_Request(19); });
 
     TAB.Edit_Mode = TAB_Edit_Mode::None;
     TAB.Live_Cell = QPoint();
@@ -387,7 +387,7 @@ void TAB_Layout()
     TAB_String_Grid *grid = TAB_Page.StringGrid_TAB_RPM;
     if (!f || !grid)
         return;
-    const QRect panel = GEN_Design_Rect(f->Panel_TAB_RPM);
+    const QRect panel = GEN_Design_Rect(TAB_RPM_Page().Panel_TAB_RPM);
     const int H = panel.height(), W = panel.width(), R = TAB.Rows, C = TAB.Cols;
     const int h = std::max(4, H / (R + 2)), w = std::max(8, W / (C + 2));
     const int top = (H - (R + 1) * h - h / 2) / 2, left = (W - (C + 1) * w - w / 2) / 2;
@@ -442,13 +442,13 @@ void TAB_Show(bool shown)
         f->Timer_TailRPM->setInterval(500);
         f->Timer_TailRPM->start();
     }
-    f->Edit_TAB_RPM_Range->setReadOnly(true);
+    TAB_RPM_Page().Edit_TAB_RPM_Range->setReadOnly(true);
     f->Panel_TAB->show();
-    f->Edit_TAB_RPM_Range->show();
-    f->Label_TAB_RPM_Range->show();
+    TAB_RPM_Page().Edit_TAB_RPM_Range->show();
+    TAB_RPM_Page().Label_TAB_RPM_Range->show();
     const bool sizes = !Small_Family();
-    for (QWidget *w : {static_cast<QWidget *>(f->EditFloat_TAB_RPM_Cols), static_cast<QWidget *>(f->EditFloat_TAB_RPM_Rows),
-                       static_cast<QWidget *>(f->Label_TAB_RPM_Cols), static_cast<QWidget *>(f->Label_TAB_RPM_Rows)})
+    for (QWidget *w : {static_cast<QWidget *>(TAB_RPM_Page().EditFloat_TAB_RPM_Cols), static_cast<QWidget *>(TAB_RPM_Page().EditFloat_TAB_RPM_Rows),
+                       static_cast<QWidget *>(TAB_RPM_Page().Label_TAB_RPM_Cols), static_cast<QWidget *>(TAB_RPM_Page().Label_TAB_RPM_Rows)})
         w->setVisible(sizes);
     Headers_Release();
     TAB_Leave_Edit_Modes();
@@ -477,10 +477,10 @@ void TAB_Size_Set()
     const QPoint size = TAB_Bound_Size(Decoders.RPM_Table_Columns, Decoders.RPM_Table_Rows, Small_Family());
     Calibration_Data.RPM_Table_Total = TAB_Image_Length(size.x(), size.y());
     TForm_Orvix *f = Form();
-    if (f && f->EditFloat_TAB_RPM_Cols) {
-        QSignalBlocker c(f->EditFloat_TAB_RPM_Cols), r(f->EditFloat_TAB_RPM_Rows);
-        f->EditFloat_TAB_RPM_Cols->Set_Value(size.x());
-        f->EditFloat_TAB_RPM_Rows->Set_Value(size.y());
+    if (f && TAB_RPM_Page().EditFloat_TAB_RPM_Cols) {
+        QSignalBlocker c(TAB_RPM_Page().EditFloat_TAB_RPM_Cols), r(TAB_RPM_Page().EditFloat_TAB_RPM_Rows);
+        TAB_RPM_Page().EditFloat_TAB_RPM_Cols->Set_Value(size.x());
+        TAB_RPM_Page().EditFloat_TAB_RPM_Rows->Set_Value(size.y());
     }
 }
 
@@ -568,7 +568,7 @@ void TAB_Enter_Cell_Editing()
     TAB.Edit_Index = 0;
     Range_Edit_Show(TAB_Mode_Text(), true);
     Range_Label(Item(Color_MapRPM_Factor));
-    if (QLineEdit *edit = Form()->Edit_TAB_RPM_Range) {
+    if (QLineEdit *edit = TAB_RPM_Page().Edit_TAB_RPM_Range) {
         edit->setFocus();
         edit->selectAll();
     }
@@ -579,14 +579,14 @@ void TAB_Leave_Edit_Modes()
 {
     TAB.Edit_Mode = TAB_Edit_Mode::None;
     TAB.Edit_Index = 0;
-    if (Form() && Form()->Edit_TAB_RPM_Range)
-        Form()->Edit_TAB_RPM_Range->setReadOnly(true);
+    if (TAB_RPM_Page().Edit_TAB_RPM_Range)
+        TAB_RPM_Page().Edit_TAB_RPM_Range->setReadOnly(true);
     Range_Label(QColor());
 }
 
 void TAB_Range_Key(int key)
 {
-    QLineEdit *edit = Form() ? Form()->Edit_TAB_RPM_Range : nullptr;
+    QLineEdit *edit = Form() ? TAB_RPM_Page().Edit_TAB_RPM_Range : nullptr;
     if (!edit)
         return;
     switch (key) {

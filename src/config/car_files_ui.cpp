@@ -1,4 +1,5 @@
 #include "config/car_files_ui.h"
+#include "mainwindow/page_builders.h"
 
 #include "config/car_page.h"
 #include "config/car_registry.h"
@@ -228,7 +229,7 @@ void CFG_Apply()
     Car_File_Data data = Car_Files.Data;
     Car_File_Read_Options options;
     options.Connected = Link_Connected;
-    options.FAC_Diagram_Exists = Form_Orvix && Form_Orvix->Image_FAC;
+    options.FAC_Diagram_Exists = Form_Orvix && Page_Builders.CLB_Pages && Page_Builders.CLB_Pages->FAC_Diagram_Exists();
     // Read into a copy first: a file that cannot be read changes nothing and sends nothing.
     const Config_Class before = Config_Object;
     const Car_File_Result result = CFG_File_Read_All(path, data, options);

@@ -1,4 +1,5 @@
 #include "config/cfg_fill.h"
+#include "mainwindow/page_builders.h"
 #include "config/cfg_page_controls.h"
 #include "config/form_cnp.h"
 
@@ -346,7 +347,8 @@ void CFG_To_Controls()
         Calibration_Config_Fill().FAC_Factors_To_Controls();
         CFG_YW_Function_Show();
         // The correction-factor view: curves or numbers, as the configuration has it.
-        Tick(f.CheckBox_CFG_Fac_Diagram, c.FAC_Diagram_ON);
+        if (Calibration_Pages_Builder *pages = Page_Builders.CLB_Pages)
+            pages->FAC_Diagram_Check(c.FAC_Diagram_ON);
         Calibration_Layout().FAC_Page_Layout();
         // The range panel's thresholds follow the gas kind.
         ERR_Range_Show();
@@ -399,8 +401,8 @@ void CFG_Injection_Type_Changed()
     CFG_Transfer.Gas_Buttons_Pending = true;
     c.NoSequentInject = group;
     c.MonoInject = mono;
-    if (f.Panel_ACB_Error)
-        f.Panel_ACB_Error->setVisible(mono);
+    if (Calibration_Pages_Builder *pages = Page_Builders.CLB_Pages)
+        pages->ACB_Error_Show(mono);
     if (f.Menu_Tools_ADJ)
         f.Menu_Tools_ADJ->setEnabled(!mono);
     CFG_Enable_Pair_Gas(group);

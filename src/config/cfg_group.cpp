@@ -1,4 +1,5 @@
 #include "config/cfg_group.h"
+#include "mainwindow/page_builders.h"
 
 #include "config/cfg_page_controls.h"
 #include "config/form_cfg_group.h"
@@ -176,8 +177,8 @@ QWidget *Home_Box(QWidget *control)
 
 bool Numeric_Factors_In_Use()
 {
-    const auto *diagram = Form_Orvix ? Form_Orvix->CheckBox_CFG_Fac_Diagram : nullptr;
-    return !FW_Level(87) && !(diagram && diagram->isChecked());
+    Calibration_Pages_Builder *pages = Form_Orvix ? Page_Builders.CLB_Pages : nullptr;
+    return !FW_Level(87) && !(pages && pages->FAC_Diagram_Checked());
 }
 
 // A control is taken only while it is enabled for the connected controller and its condition holds.

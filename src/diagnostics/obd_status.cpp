@@ -1,6 +1,7 @@
 // The OBD status block and the OBD link display (see obd_status.h).
 
 #include "diagnostics/obd_status.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/clb_page.h"
 #include "calibration/dic_display.h"
@@ -248,7 +249,7 @@ bool Big() { return FW_Ident.FW_Byte_Order_Flag; }
 
 bool Calibration_Running()
 {
-    if (Form_Orvix && Form_Orvix->Button_ACB_Begin && Form_Orvix->Button_ACB_Begin->isChecked())
+    if (Form_Orvix && ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked())
         return true;
     return Script_Displays().ADJ_Running();
 }

@@ -1,4 +1,5 @@
 #include "link_ui/connection_windows.h"
+#include "mainwindow/page_builders.h"
 
 #include "link/config_class.h"
 #include "link/link_engine.h"
@@ -49,8 +50,8 @@ void Link_Connected_Windows(TForm_Orvix *form)
 void Link_Disconnected_Windows(TForm_Orvix *form)
 {
     if (form) {
-        if (form->CheckBox_CLB_IdleRun)
-            form->CheckBox_CLB_IdleRun->setChecked(false);
+        if (Calibration_Pages_Builder *pages = Page_Builders.CLB_Pages)
+            pages->Idle_Run_Check(false);
         if (form->Label_ERR_FrequencyCPU_Data)
             form->Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("0"));
         if (form->Label_ERR_FrequencyCPU_Err)

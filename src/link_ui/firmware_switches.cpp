@@ -1,4 +1,5 @@
 #include "link_ui/firmware_switches.h"
+#include "mainwindow/page_builders.h"
 
 #include "core/msg.h"
 #include "core/settings.h"
@@ -53,10 +54,10 @@ void FW_Switches_Show(const FW_Feature_Switches &sw)
 
     // The configuration pages' groups.
     CFG_Page_Link().FW_Switches_Show(sw);
-    if (f.CheckBox_CFG_Fac_Diagram) {
+    if (Calibration_Pages_Builder *pages = Page_Builders.CLB_Pages) {
         if (sw.Fac_Diagram_Untick)
-            f.CheckBox_CFG_Fac_Diagram->setChecked(false);
-        f.CheckBox_CFG_Fac_Diagram->setEnabled(sw.Fac_Diagram_Enabled);
+            pages->FAC_Diagram_Check(false);
+        pages->FAC_Diagram_Enable(sw.Fac_Diagram_Enabled);
     }
     Enable(f.Button_OBD_Factors_Clear, sw.OBD_On_Enabled);
 

@@ -1,4 +1,5 @@
 #include "link_ui/link_window.h"
+#include "mainwindow/page_builders.h"
 
 #include "link_ui/adj_script_display_interface.h"
 #include "link_ui/live_actions.h"
@@ -357,7 +358,7 @@ void Link_Window_Class::Menu_Number_Visible()
         Main_Window->Menu_Number->setVisible(FW_Level_76());
 }
 
-void Link_Window_Class::CLB_Idle_Run_Check() { if (Main_Window && Main_Window->CheckBox_CLB_IdleRun) Main_Window->CheckBox_CLB_IdleRun->setChecked(true); }
+void Link_Window_Class::CLB_Idle_Run_Check() { if (Calibration_Pages_Builder *pages = Main_Window ? Page_Builders.CLB_Pages : nullptr) pages->Idle_Run_Check(true); }
 
 void Link_Window_Class::CLB_Diagram_Reset() { Calibration_Live_Actions().CLB_Curve_Received(); }
 
@@ -497,20 +498,19 @@ void Link_Window_Class::ACB_Wait_Restart() {}
 // The auto-calibration of the calibration page: its prompt, its gauge and the seconds of the
 // sequencer's 100 ms counter on Label_ACB_Message.
 namespace {
-QLabel *ACB_Message_Label() { return Form_Orvix ? Form_Orvix->Label_ACB_Message : nullptr; }
+// The calibration's pages of the main window now open; nullptr when there are none.
+Calibration_Pages_Builder *CLB_Pages() { return Form_Orvix ? Page_Builders.CLB_Pages : nullptr; }
 bool ACB_Begin_Is_Down() { return Calibration_Run_State.Registered() && Calibration_Run_State().ACB_Begin_Down(); }
 } // namespace
 void Link_Window_Class::ACB_Message_Show(const QString &prompt)
 {
-    if (QLabel *label = ACB_Message_Label())
-        label->setText(prompt);
+    if (Calibration_Pages_Builder *pages = CLB_Pages())
+        pages->ACB_Message_Show(prompt);
 }
 void Link_Window_Class::Countdown_Started(int32_t counter)
 {
-    if (Settings.ACB_Active && Form_Orvix && Form_Orvix->Gauge_ACB_Indic) {
-        Form_Orvix->Gauge_ACB_Indic->setMaximum(std::max<int32_t>(1, counter));
-        Form_Orvix->Gauge_ACB_Indic->setValue(0);
-    }
+    if (Calibration_Pages_Builder *pages = CLB_Pages(); Settings.ACB_Active && pages)
+        pages->ACB_Gauge_Start(counter);
 }
 // The adjustment window serves the run while the auto-calibration does not.
 void Link_Window_Class::Prompt_Show(const QString &prompt)
@@ -530,14 +530,12 @@ void Link_Window_Class::Counter_Tick()
     if (ADJ_Script_Display.Registered())
         ADJ_Script_Display().Counter_Tick();
     const Script_State_Class &s = Script_State;
-    if (!s.Script_Count_Up && Settings.ACB_Active && Form_Orvix && Form_Orvix->Gauge_ACB_Indic) {
-        QProgressBar *gauge = Form_Orvix->Gauge_ACB_Indic;
-        gauge->setValue(std::clamp(gauge->maximum() - s.Script_Counter, 0, gauge->maximum()));
-    }
-    if (ACB_Begin_Is_Down())
-        if (QLabel *label = ACB_Message_Label())
-            label->setText(s.Script_Prompt + QStringLiteral(" (") + QString::number(s.Script_Counter / 10.0, 'f', 1)
-                           + QLatin1Char(' ') + LNG_Text_Or_Key(QStringLiteral("Dim_Sec_Long")) + QLatin1Char(')'));
+    Calibration_Pages_Builder *pages = CLB_Pages();
+    if (!s.Script_Count_Up && Settings.ACB_Active && pages)
+        pages->ACB_Gauge_Rest(s.Script_Counter);
+    if (ACB_Begin_Is_Down() && pages)
+        pages->ACB_Message_Show(s.Script_Prompt + QStringLiteral(" (") + QString::number(s.Script_Counter / 10.0, 'f', 1)
+                                + QLatin1Char(' ') + LNG_Text_Or_Key(QStringLiteral("Dim_Sec_Long")) + QLatin1Char(')'));
 }
 void ADJ_Live_Show()
 {

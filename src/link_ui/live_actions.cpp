@@ -1,4 +1,5 @@
 #include "link_ui/live_actions.h"
+#include "mainwindow/page_builders.h"
 
 #include "link/calibration_link_interface.h"
 #include "link_ui/calibration_live_interface.h"
@@ -125,10 +126,8 @@ void Status_Bits_Act()
     if (found.Tools_Stop) {
         if (Calibration_Run_State().ACB_Begin_Down()) {
             // The run stops: Start is released first (with Start down the routine would start it).
-            if (TForm_Orvix *f = window.Main_Window; f && f->Button_ACB_Begin) {
-                const QSignalBlocker block(f->Button_ACB_Begin);
-                f->Button_ACB_Begin->setChecked(false);
-            }
+            if (Calibration_Pages_Builder *pages = window.Main_Window ? Page_Builders.CLB_Pages : nullptr)
+                pages->ACB_Begin_Release();
             Calibration_Live_Actions().ACB_Start_Stop();
         }
         if (window.ADJ_Running())

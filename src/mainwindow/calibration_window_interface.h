@@ -7,20 +7,6 @@
 #include "core/interface_slot.h"
 
 #include <cstdint>
-#include <vector>
-
-class QWidget;
-
-// The scale labels of the calibration diagram and the numbers they are placed by.
-struct CLB_Scale_Label_Set
-{
-    std::vector<QWidget *> Petrol;                 // for v = 0, 5000, 10000, ...
-    std::vector<QWidget *> Gas_32_Left, Gas_32_Right; // 32000 us scale, v = 5000, 10000, ...
-    std::vector<QWidget *> Gas_25_Left, Gas_25_Right; // 25000 us scale, v = s, 2s, 3s, ...
-    double Petrol_Range = 0;                        // petrol range of the diagram
-    int Margin = 0;                                 // design margin of the gas labels
-    int Step_25 = 0;                                // s
-};
 
 // The calibration pages as the main window's layout and colour scheme place and paint them.
 class Calibration_Layout_Interface
@@ -30,17 +16,9 @@ public:
 
     virtual std::int32_t CLB_Scale_X(std::int32_t) = 0;
     virtual std::int32_t CLB_Scale_Y(std::int32_t) = 0;
-    // The diagram's scale labels (none: nothing to place).
-    virtual CLB_Scale_Label_Set CLB_Scale_Labels() = 0;
-    virtual void CLB_Legend_Place() = 0;
     virtual void FAC_Page_Layout() = 0;
     virtual void TAB_Layout() = 0;
     virtual void TAB_Show(bool) = 0;
-    virtual void CLB_Background_Draw() = 0;
-    virtual void CLB_Colors_Apply() = 0; // side bars and axis labels in the colour scheme
-    virtual void ACB_Prompt_Color_Fail() = 0;
-    virtual void ACB_Prompt_Color_Ok() = 0;
-    virtual void ACB_Prompt_Color_Normal() = 0;
 };
 
 extern Interface_Slot<Calibration_Layout_Interface> Calibration_Layout;
@@ -88,7 +66,6 @@ public:
     virtual void CLB_Map_Tools_Enable() = 0;
     virtual void RPM_Timer_Set(int ms) = 0; // UpDown_RPM_Timer of the prepared RPM settings window
     virtual void ADJ_Show() = 0; // the injector adjustment window
-    virtual void Button_CLB_DICClick() = 0;
     virtual void Timer_Injection_DiagramTimer() = 0;
     virtual void CLB_Default_Points() = 0;
     virtual void RPM_Divider_Changed() = 0;

@@ -12,6 +12,7 @@
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/page_builders.h"
 #include "link/calibration_data.h"
 #include "core_ui/named_widgets.h"
 
@@ -90,12 +91,6 @@ void Back(QWidget *control, Color_Item_Id item)
     Color_Back_Set(control, Color_Get(item));
 }
 
-void Fonts(const std::vector<QWidget *> &controls, Color_Item_Id item)
-{
-    for (QWidget *control : controls)
-        Font(control, item);
-}
-
 // The indicator column: caption and value label of each quantity in its item.
 void Indicator_Column(TForm_Orvix &f)
 {
@@ -153,31 +148,6 @@ void Work_Mode_Label(TForm_Orvix &f)
     Font(f.Label_GEN_Status, text);
 }
 
-// The calibration page: the diagram's background, the petrol axis in the petrol text item, the gas axes by
-// the diagram kind (map points, alternative diagram), the alternative-diagram check label.
-void Calibration_Page(TForm_Orvix &f)
-{
-    Calibration_Layout().CLB_Background_Draw();
-    Font(f.Label_CLB_X_Down, Color_Pet_Text);
-    const CLB_Scale_Label_Set scale = Calibration_Layout().CLB_Scale_Labels();
-    Fonts(scale.Petrol, Color_Pet_Text);
-    Color_Item_Id left = Color_Gas_Gas, right = Color_Gas_Gas;
-    if (Settings.CLB_Map_Points && Settings.CLB_Diagram)
-        left = Color_Pressure, right = Color_CLB_Factor_BG;
-    else if (Settings.CLB_Map_Points)
-        left = Color_Pressure, right = Color_Gas_Gas;
-    else if (Settings.CLB_Diagram)
-        left = Color_CLB_Factor_BG, right = Color_CLB_Factor_BG;
-    Font(f.Label_CLB_Y_Left, left);
-    Font(f.Label_CLB_Y_Right, right);
-    Fonts(scale.Gas_32_Left, left);
-    Fonts(scale.Gas_25_Left, left);
-    Fonts(scale.Gas_32_Right, right);
-    Fonts(scale.Gas_25_Right, right);
-    Calibration_Layout().CLB_Colors_Apply();
-    Font(f.Label_CLB_AltDiagram, Color_CLB_Alternative);
-}
-
 // The oscilloscope legend always shows the colour-mode values, whatever the switches say; the
 // switches themselves are not touched.
 void Oscilloscope_Legend(TForm_Orvix &f)
@@ -198,17 +168,6 @@ void Oscilloscope_Legend(TForm_Orvix &f)
         Color_Font_Set(Named(f, label.name), Color_Get(label.item, colour_mode));
 }
 
-// The auto-calibration gauge, and the prompt in the colours of the state it shows.
-void Auto_Calibration(TForm_Orvix &f)
-{
-    Color_Gauge_Set(f.Gauge_ACB_Indic, Color_Get(Color_ACB_Process));
-    switch (Calibration_Data.ACB_Prompt_State) {
-    case 1: Calibration_Layout().ACB_Prompt_Color_Fail(); break;
-    case 2: Calibration_Layout().ACB_Prompt_Color_Ok(); break;
-    default: Calibration_Layout().ACB_Prompt_Color_Normal(); break;
-    }
-}
-
 } // namespace
 
 void Color_Apply_Main()
@@ -223,14 +182,14 @@ void Color_Apply_Main()
     Info_Bar(f);
     Work_Mode_Label(f);
     ICO_Colors_Apply();
-    Calibration_Page(f);
+    // The calibration's pages: the diagram, its axes, the auto-calibration gauge and prompt.
+    if (Page_Builders.CLB_Pages)
+        Page_Builders.CLB_Pages->Colors_Apply(f);
     Oscilloscope_Legend(f);
-    Auto_Calibration(f);
     // Labels with a background and the diagram pictures show the skin through them.
     const bool skinned = Color_Is_Skinned();
     for (QWidget *control : {static_cast<QWidget *>(f.Label_INF_Connect), static_cast<QWidget *>(f.Label_GEN_Status),
-                             static_cast<QWidget *>(f.Label_INF_Error), static_cast<QWidget *>(f.Image_OSC),
-                             static_cast<QWidget *>(f.Image_CLB), static_cast<QWidget *>(f.Label_ACB_Message)})
+                             static_cast<QWidget *>(f.Label_INF_Error), static_cast<QWidget *>(f.Image_OSC)})
         Color_Transparent_Set(control, skinned);
     Calibration_Reply_Views().CLB_Diagram_Draw();
     Color_Editor_Refresh();

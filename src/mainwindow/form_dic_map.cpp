@@ -1,4 +1,5 @@
 #include "mainwindow/form_dic_map.h"
+#include "mainwindow/page_builders.h"
 
 #include "mainwindow/calibration_window_interface.h"
 #include "core/globals.h"
@@ -39,6 +40,13 @@ DIC_Map_State_Class DIC_Map_State;
 TForm_DIC_MAP *Form_DIC_MAP = nullptr;
 
 namespace {
+
+// The calibration page's dashboard switch of the main window now open; nullptr when there is none.
+QPushButton *DIC_Switch()
+{
+    Calibration_Pages_Builder *pages = Form_Orvix ? Page_Builders.CLB_Pages : nullptr;
+    return pages ? pages->Dashboard_Button() : nullptr;
+}
 
 // Design places of the arrows (20 x 18): vaporizer temperature, gas temperature, differential
 // pressure, petrol time, gas time.
@@ -437,7 +445,7 @@ bool TForm_DIC_MAP::FormCloseQuery()
         return false;
     if (DIC_Map_State.Dashboard_Open) {
         DIC_Map_State.Dashboard_Open = false;
-        QPushButton *button = Form_Orvix ? Form_Orvix->Button_CLB_DIC : nullptr;
+        QPushButton *button = DIC_Switch();
         Settings.Dashboard_On = button && button->isChecked();
         if (button)
             button->setChecked(false);
@@ -738,7 +746,7 @@ void DIC_Map_Redraw()
 void DIC_Map_Button_Click()
 {
     TForm_DIC_MAP *f = Form_DIC_MAP;
-    QPushButton *button = Form_Orvix ? Form_Orvix->Button_CLB_DIC : nullptr;
+    QPushButton *button = DIC_Switch();
     if (!f || !button)
         return;
     if (button->isChecked()) {
@@ -751,7 +759,7 @@ void DIC_Map_Button_Click()
 
 void DIC_Map_Open_As_Set()
 {
-    if (Form_Orvix && Form_Orvix->Button_CLB_DIC)
-        Form_Orvix->Button_CLB_DIC->setChecked(Settings.Dashboard_On);
+    if (QPushButton *button = DIC_Switch())
+        button->setChecked(Settings.Dashboard_On);
     DIC_Map_Button_Click();
 }

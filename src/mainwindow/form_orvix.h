@@ -99,27 +99,9 @@ public:
     QPushButton *Button_CLB = nullptr, *Button_CFG = nullptr, *Button_TAB = nullptr;
     QPushButton *Button_OSC = nullptr, *Button_ERR = nullptr, *Button_OBD = nullptr;
 
-    // Page 0: calibration diagram.
+    // Page 0: calibration diagram. The controls on the calibration's pages (page 0, page 2, page 9's
+    // diagram view, the auto-calibration bar) belong to the calibration (calibration/clb_page_controls.h).
     QFrame *Panel_CLB = nullptr;
-    QLabel *Image_CLB = nullptr;
-    QFrame *Panel_CLB_Tools = nullptr;
-    QPushButton *Button_CLB_Transmit = nullptr, *Button_CLB_Receive = nullptr;
-    QPushButton *Button_CLB_ClearPetMap = nullptr, *Button_CLB_ClearGasMap = nullptr;
-    QPushButton *Button_CLB_CountMap = nullptr, *Button_CLB_Sound = nullptr, *Button_CLB_DIC = nullptr;
-    QLabel *Label_CLB_ClearMAP = nullptr, *Label_CLB_DIC_On_Off = nullptr;
-    QLabel *Image_CLB_DIC_Gas_Cnt = nullptr, *Image_CLB_DIC_Pet_Cnt = nullptr;
-    QProgressBar *sGauge_CLB_DIC_Gas_Cnt = nullptr, *sGauge_CLB_DIC_Pet_Cnt = nullptr;
-    QCheckBox *CheckBox_CLB_IdleRun = nullptr, *CheckBox_CLB_AltDiagram = nullptr;
-    QLabel *Label_CLB_IdleRun = nullptr, *Label_CLB_AltDiagram = nullptr;
-    QLabel *Label_CLB_X_Down = nullptr, *Label_CLB_Y_Left = nullptr, *Label_CLB_Y_Right = nullptr;
-    QLabel *Label_CLB_Diagram_Data = nullptr;
-    QLineEdit *Edit_CLB_Key = nullptr;
-    QCheckBox *CheckBox_CLB_Grid = nullptr, *CheckBox_CLB_Cartogram = nullptr;
-    QCheckBox *CheckBox_CLB_Min_Petrol = nullptr, *CheckBox_CLB_Max_RPM = nullptr;
-    QLabel *Label_CLB_Grid = nullptr, *Label_CLB_Cartogram = nullptr;
-    QLabel *Label_CLB_Min_Petrol = nullptr, *Label_CLB_Max_RPM = nullptr;
-    QLabel *Label_CLB_Min_Petrol_Data = nullptr, *Label_CLB_Max_RPM_Data = nullptr;
-
     // Page 1: configuration; the sub-page panels in navigator order 1..10 (hidden: the editor shows
     // one at a time). The controls on them belong to the configuration editor
     // (config/cfg_page_controls.h) and the owners of pages 9 and 10.
@@ -127,23 +109,8 @@ public:
     QFrame *Panel_CFG_RPM = nullptr, *Panel_CFG_PG = nullptr, *Panel_CFG_GP = nullptr, *Panel_CFG_GPG = nullptr;
     QFrame *Panel_CFG_GI = nullptr, *Panel_CFG_PI = nullptr, *Panel_CFG_Map = nullptr, *Panel_CFG_Sensor = nullptr;
     QFrame *Panel_CFG_Fac = nullptr, *Panel_CFG_Car = nullptr;
-    QLabel *Image_FAC = nullptr;
-    QLineEdit *Edit_FAC_Key = nullptr;
-    QFrame *Panel_CFG_Fac_Diagram = nullptr, *Panel_CFG_Fac_Diagram_Data = nullptr;
-    QPushButton *Button_CFG_Fac_Default = nullptr;
-    QCheckBox *CheckBox_CFG_Fac_Diagram = nullptr, *CheckBox_CFG_Fac_DD_Grid = nullptr;
-    QCheckBox *CheckBox_CFG_Fac_DD_Support = nullptr, *CheckBox_CFG_Fac_DD_DiffPress = nullptr;
-    QLabel *Label_CFG_Fac_DD_DiffPress = nullptr;
-
     // Page 2: RPM x injection-time table.
     QFrame *Panel_TAB = nullptr;
-    QFrame *Panel_TAB_RPM = nullptr, *Panel_TAB_Control = nullptr;
-    QPushButton *Button_TAB_RPM_Transmit = nullptr, *Button_TAB_RPM_Receive = nullptr;
-    QPushButton *Button_TAB_RPM_Clear = nullptr;
-    QLabel *Label_TAB_RPM_Cols = nullptr, *Label_TAB_RPM_Rows = nullptr, *Label_TAB_RPM_Range = nullptr;
-    TSpinEditFloat *EditFloat_TAB_RPM_Cols = nullptr, *EditFloat_TAB_RPM_Rows = nullptr; // float spin edits
-    QLineEdit *Edit_TAB_RPM_Range = nullptr;
-
     // Page 3: oscilloscope.
     QFrame *Panel_OSC = nullptr;
     QFrame *Panel_OSC_Display = nullptr;
@@ -190,13 +157,6 @@ public:
 
     // Auto-calibration bar (above the page bar, page 0 in the classic view).
     QFrame *Panel_GEN_ACB = nullptr;
-    QLabel *Label_ACB_Type = nullptr, *Label_ACB_Default = nullptr, *Label_ACB_Load = nullptr;
-    QLabel *Label_ACB_Message = nullptr;
-    QComboBox *ComboBox_ACB_Type = nullptr;
-    QPushButton *Button_ACB_Begin = nullptr;
-    QCheckBox *CheckBox_ACB_Default = nullptr, *CheckBox_ACB_Load = nullptr;
-    QProgressBar *Gauge_ACB_Indic = nullptr;
-    QFrame *Panel_ACB_Error = nullptr;
 
     // Injector-set overlay, made by the layout (GEN_Inject_Set_Overlay_Create), red and hidden.
     QFrame *Panel_GEN_Inject_Set = nullptr;

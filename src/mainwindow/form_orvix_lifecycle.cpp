@@ -2,6 +2,7 @@
 // window's small routines that other parts call.
 
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/page_builders.h"
 
 #include "core/general.h"
 #include "core/globals.h"
@@ -271,8 +272,9 @@ void Shell_Open(const QString &target)
 void Connected_Controls_Enable(bool on)
 {
     if (TForm_Orvix *f = Form_Orvix) {
-        QWidget *const controls[] = {f->CheckBox_CLB_IdleRun, f->Label_CLB_IdleRun, f->Button_GEN_Status,
-                                     f->Button_ACB_Begin, f->Button_ERR_Erase};
+        QWidget *const controls[] = {f->Button_GEN_Status, f->Button_ERR_Erase};
+        if (Calibration_Pages_Builder *pages = Page_Builders.CLB_Pages)
+            pages->Connected_Controls_Enable(on);
         for (QWidget *c : controls)
             if (c)
                 c->setEnabled(on);
@@ -338,12 +340,13 @@ void Main_After_Create()
     Service_Functions_Data.FTP_Step = 1;
     if (Settings.Receive_UpDate || Settings.Receive_News)
         Service_Timers().FTP_Close_Timer_Start();
-    if (f->Button_CLB_Sound)
-        f->Button_CLB_Sound->setChecked(Settings.Sound_ON);
+    Calibration_Pages_Builder *pages = Page_Builders.CLB_Pages;
+    if (pages)
+        pages->Sound_Button_Set(Settings.Sound_ON);
     if (Settings.Dashboard_On)
         UI_Action_Post(13, 1000);
-    if (f->CheckBox_CFG_Fac_Diagram)
-        f->CheckBox_CFG_Fac_Diagram->setChecked(true);
+    if (pages)
+        pages->FAC_Diagram_Check(true);
     Data_Folder_Message();
 }
 

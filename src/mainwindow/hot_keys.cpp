@@ -1,4 +1,5 @@
 #include "mainwindow/hot_keys.h"
+#include "mainwindow/page_builders.h"
 
 #include "link/calibration_link_interface.h"
 #include "mainwindow/calibration_window_interface.h"
@@ -362,8 +363,8 @@ bool FormKeyDown(std::uint16_t key, Qt::KeyboardModifiers modifiers)
 {
     if (!Form_Orvix)
         return false;
-    if (Form_Orvix->Edit_CLB_Key)
-        Form_Orvix->Edit_CLB_Key->setText(QString::number(key));
+    if (Calibration_Pages_Builder *pages = Page_Builders.CLB_Pages)
+        pages->Key_Code_Show(key);
     if (!Hot_Keys_Live())
         return false;
     const Hot_Key_Row *row = Hot_Key_Find(key);

@@ -140,13 +140,6 @@ void Title_Bar_Place(QWidget *bar, QWidget *first, QWidget *second, QWidget *lab
     Set(label, R(second) + 2, 2, L(data) - (R(second) + 2), 20);
 }
 
-void Transparent_Label(QLabel *label, Qt::Alignment align)
-{
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAutoFillBackground(false);
-    label->setAlignment(align);
-}
-
 } // namespace
 
 QWidget *GEN_Page_Panel(int k)
@@ -268,44 +261,15 @@ void GEN_Layout_Main_Window(bool right)
     if (Page_Builders.CFG_Pages)
         Page_Builders.CFG_Pages->Window_Layout(f);
 
-    // Auto-calibration bar.
-    QWidget *acb = f.Panel_GEN_ACB;
-    Set(acb, Pages_Left, T(acb), Pages_Width, H(acb));
-    Set(f.Label_ACB_Type, W(acb) - 2 - 220, 2, 220, 16);
-    Set(f.ComboBox_ACB_Type, L(f.Label_ACB_Type), B(f.Label_ACB_Type), W(f.Label_ACB_Type), 24);
-    Set(f.Button_ACB_Begin, W(acb) - 2 - 65, B(f.ComboBox_ACB_Type) + 2, 65, 20);
-    Set(f.CheckBox_ACB_Default, L(f.ComboBox_ACB_Type), B(f.ComboBox_ACB_Type) - 4, 15, 15);
-    const int acb_label_width = W(f.Label_ACB_Type) - W(f.Button_ACB_Begin) - W(f.CheckBox_ACB_Default) - 4;
-    Set(f.Label_ACB_Default, R(f.CheckBox_ACB_Default) + 2, T(f.CheckBox_ACB_Default), acb_label_width, 15);
-    Set(f.CheckBox_ACB_Load, L(f.CheckBox_ACB_Default), B(f.CheckBox_ACB_Default) - 3, 15, 15);
-    Set(f.Label_ACB_Load, R(f.CheckBox_ACB_Load) + 2, T(f.CheckBox_ACB_Load), acb_label_width, 15);
-    Set(f.Gauge_ACB_Indic, 2, T(f.Button_ACB_Begin), L(f.ComboBox_ACB_Type) - 38, H(f.Button_ACB_Begin));
-    f.Gauge_ACB_Indic->setValue(0);
-    Set(f.Label_ACB_Message, 2, 2, W(f.Gauge_ACB_Indic), T(f.Gauge_ACB_Indic) - 2);
-    const int acb_height = B(f.Button_ACB_Begin) + 2;
-    Set(acb, Pages_Left, T(f.Panel_GEN_Pages) - acb_height, Pages_Width, acb_height);
-    Set(f.Panel_ACB_Error, 0, 0, W(acb), H(acb));
-    f.Panel_ACB_Error->hide();
+    // Auto-calibration bar over the page bar, and the fixed sizes inside the calibration's pages.
+    if (Page_Builders.CLB_Pages) {
+        Page_Builders.CLB_Pages->Window_Layout(f);
+    } else {
+        QWidget *acb = f.Panel_GEN_ACB;
+        Set(acb, Pages_Left, T(f.Panel_GEN_Pages) - H(acb), Pages_Width, H(acb));
+    }
 
     // Fixed sizes inside the pages.
-    Set_Size(f.Button_CFG_Fac_Default, 80, 25);
-    for (QWidget *box : {f.CheckBox_CFG_Fac_Diagram, f.CheckBox_CFG_Fac_DD_Grid, f.CheckBox_CFG_Fac_DD_Support})
-        Set_Size(box, 17, 17);
-    Set_Size(f.CheckBox_CFG_Fac_DD_DiffPress, 17, 16);
-    Set_Height(f.Label_CFG_Fac_DD_DiffPress, 17);
-    Set_Height(f.Panel_CFG_Fac_Diagram_Data, 50);
-    Set_Top(f.Label_CLB_ClearMAP, 7);
-    Set_Size(f.Label_CLB_Y_Left, 130, 16);
-    Transparent_Label(f.Label_CLB_Y_Left, Qt::AlignLeft | Qt::AlignVCenter);
-    Set_Size(f.Label_CLB_Y_Right, W(f.Label_CLB_Y_Left), 16);
-    Transparent_Label(f.Label_CLB_Y_Right, Qt::AlignRight | Qt::AlignVCenter);
-    Set_Size(f.Label_CLB_X_Down, 70, 16);
-    Transparent_Label(f.Label_CLB_X_Down, Qt::AlignCenter);
-    Set_Height(f.Label_CLB_Diagram_Data, 16);
-    f.Label_CLB_Diagram_Data->clear();
-    Transparent_Label(f.Label_CLB_Diagram_Data, Qt::AlignCenter);
-    Set_Size(f.Button_TAB_RPM_Transmit, 89, 25);
-    Set_Size(f.Button_TAB_RPM_Receive, 89, 25);
     Set_Height(f.Memo_ERR_Detals, 210);
     Set_Size(f.Label_ERR_Parameters_Name, 220, 16);
     Set_Height(f.Label_ERR_Status, 16);
@@ -425,74 +389,9 @@ void GEN_Layout_Page_Area()
 void GEN_Layout_CLB_Page()
 {
     TForm_Orvix &f = *Form_Orvix;
-    const int pw = W(f.Panel_CLB), ph = H(f.Panel_CLB);
-
-    // Tool bar along the bottom; transmit and receive at its right, the map buttons beside.
-    QWidget *tools = f.Panel_CLB_Tools;
-    Set(tools, 0, ph - H(tools), pw, H(tools));
-    const int bh = (H(tools) - 14) / 2;
-    Set(f.Button_CLB_Transmit, W(tools) - 4 - W(f.Button_CLB_Transmit), 6, W(f.Button_CLB_Transmit), bh);
-    Set(f.Button_CLB_Receive, L(f.Button_CLB_Transmit), B(f.Button_CLB_Transmit) + 4, W(f.Button_CLB_Transmit), bh);
-    QWidget *previous = f.Button_CLB_Receive;
-    for (QWidget *button : {f.Button_CLB_ClearPetMap, f.Button_CLB_ClearGasMap, f.Button_CLB_CountMap}) {
-        Set(button, L(previous) - 4 - W(button), T(f.Button_CLB_Receive), W(button), bh);
-        previous = button;
-    }
-    Set(f.Button_CLB_Sound, L(f.Button_CLB_CountMap), T(f.Button_CLB_Transmit), W(f.Button_CLB_Sound), bh);
-
-    // Map-clearing caption and the learned-map counters over the two clear buttons.
-    Set(f.Label_CLB_ClearMAP, L(f.Button_CLB_ClearGasMap), 2,
-        W(f.Button_CLB_ClearGasMap) + W(f.Button_CLB_ClearPetMap) + 4, 16);
-    const struct { QLabel *image; QWidget *gauge; QWidget *button; } counters[] = {
-        {f.Image_CLB_DIC_Gas_Cnt, f.sGauge_CLB_DIC_Gas_Cnt, f.Button_CLB_ClearGasMap},
-        {f.Image_CLB_DIC_Pet_Cnt, f.sGauge_CLB_DIC_Pet_Cnt, f.Button_CLB_ClearPetMap}};
-    for (const auto &c : counters) {
-        Set(c.image, L(c.button), T(c.button) - 12, W(c.button), 12);
-        QPixmap face(W(c.button), 12);
-        face.fill(QColor(0xF0, 0xF0, 0xF0));
-        c.image->setPixmap(face);
-        Set(c.gauge, L(c.button), T(c.button), W(c.button), 2);
-    }
-
-    // The diagram.
-    Set(f.Image_CLB, 2, 2, pw - 4, ph - H(tools) - 2);
-    const int w = W(f.Image_CLB), h = H(f.Image_CLB);
-
-    // Scale labels of the diagram.
-    {
-        const CLB_Scale_Label_Set s = Calibration_Layout().CLB_Scale_Labels();
-        if (s.Petrol_Range > 0)
-            for (size_t i = 0; i < s.Petrol.size(); ++i) {
-                const double v = 5000.0 * double(i);
-                Set(s.Petrol[i], int(std::trunc((w - 2 * Scale_X(30)) / s.Petrol_Range * v)) + Scale_X(22),
-                    h + Scale_Y(3) - Scale_Y(20), W(s.Petrol[i]), H(s.Petrol[i]));
-            }
-        const auto gas = [&](const std::vector<QWidget *> &left, const std::vector<QWidget *> &right,
-                             double full_scale, double step) {
-            for (size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
-                const double v = step * double(i + 1);
-                const int top = h + Scale_Y(12) - Scale_Y(40) - int(std::trunc((h - Scale_Y(40)) / full_scale * v));
-                if (i < left.size())
-                    Set(left[i], Scale_X(s.Margin), top, W(left[i]), H(left[i]));
-                if (i < right.size())
-                    Set(right[i], w + Scale_X(s.Margin) - Scale_X(30), top, W(right[i]), H(right[i]));
-            }
-        };
-        gas(s.Gas_32_Left, s.Gas_32_Right, 32000.0, 5000.0);
-        if (s.Step_25 > 0)
-            gas(s.Gas_25_Left, s.Gas_25_Right, 25000.0, double(s.Step_25));
-    }
-
-    // Axis captions, the readout between them and the key catcher.
-    Set(f.Label_CLB_X_Down, L(f.Image_CLB) + (w - W(f.Label_CLB_X_Down)) / 2, B(f.Image_CLB) - H(f.Label_CLB_X_Down),
-        W(f.Label_CLB_X_Down), H(f.Label_CLB_X_Down));
-    Set(f.Label_CLB_Y_Left, 2, 2, W(f.Label_CLB_Y_Left), H(f.Label_CLB_Y_Left));
-    Set(f.Label_CLB_Y_Right, pw - 4 - W(f.Label_CLB_Y_Right), 2, W(f.Label_CLB_Y_Right), H(f.Label_CLB_Y_Right));
-    Set(f.Label_CLB_Diagram_Data, R(f.Label_CLB_Y_Left), 2, w - W(f.Label_CLB_Y_Left) - W(f.Label_CLB_Y_Right),
-        H(f.Label_CLB_Diagram_Data));
-    Set(f.Edit_CLB_Key, w - W(f.Edit_CLB_Key) - Scale_X(34), w - H(f.Edit_CLB_Key), W(f.Edit_CLB_Key),
-        H(f.Edit_CLB_Key));
-    Calibration_Layout().CLB_Legend_Place();
+    // The page's controls belong to the calibration.
+    if (Page_Builders.CLB_Pages)
+        Page_Builders.CLB_Pages->CLB_Layout(f);
 }
 
 void GEN_Center_Group(QWidget *panel, QWidget *box)
@@ -521,19 +420,11 @@ void GEN_Layout_CFG_Page()
             continue;
         QWidget *panel = k == 9 ? f.Panel_CFG_Fac : f.Panel_CFG_Car;
         GEN_CFG_Subpage_Fill(panel);
-        const int sw = W(panel);
         switch (k) {
         case 9:
-            // The side panel reaches the page's right edge: its captions take the room there is.
-            Set(f.Panel_CFG_Fac_Diagram, L(f.Panel_CFG_Fac_Diagram), T(f.Panel_CFG_Fac_Diagram),
-                sw - L(f.Panel_CFG_Fac_Diagram), H(f.Panel_CFG_Fac_Diagram));
-            Calibration_Layout().FAC_Page_Layout();
-            // The default button spans its side panel: its caption runs long in some languages.
-            Set(f.Button_CFG_Fac_Default, L(f.Button_CFG_Fac_Default), T(f.Button_CFG_Fac_Default),
-                W(f.Panel_CFG_Fac_Diagram) - 2 * L(f.Button_CFG_Fac_Default), H(f.Button_CFG_Fac_Default));
-            // The key catcher is kept out of sight: placed from the image's width, it lies below the page.
-            Set(f.Edit_FAC_Key, W(f.Image_FAC) - W(f.Edit_FAC_Key) - Scale_X(34), W(f.Image_FAC) - H(f.Edit_FAC_Key),
-                W(f.Edit_FAC_Key), H(f.Edit_FAC_Key));
+            // The page's diagram view belongs to the calibration.
+            if (Page_Builders.CLB_Pages)
+                Page_Builders.CLB_Pages->FAC_Layout(f);
             break;
         case 10:
             if (Page_Builders.CFG_Car)
@@ -545,28 +436,9 @@ void GEN_Layout_CFG_Page()
 
 void GEN_Layout_TAB_Page()
 {
-    TForm_Orvix &f = *Form_Orvix;
-    const int pw = W(f.Panel_TAB), ph = H(f.Panel_TAB);
-    const int transmit_height = H(f.Button_TAB_RPM_Transmit);
-    Set(f.Panel_TAB_RPM, 2, 2, pw - 4, ph - transmit_height - 14);
-    Set(f.Panel_TAB_Control, 2, B(f.Panel_TAB_RPM) + 2, pw - 4, transmit_height + 8);
-
-    // Buttons right to left, the edits left to right.
-    int right = W(f.Panel_TAB_Control);
-    for (QWidget *button : {f.Button_TAB_RPM_Transmit, f.Button_TAB_RPM_Receive, f.Button_TAB_RPM_Clear}) {
-        right -= 4 + W(button);
-        Set(button, right, 4, W(button), transmit_height);
-    }
-    const struct { QWidget *control; int gap; } row[] = {
-        {f.Label_TAB_RPM_Cols, 2}, {f.EditFloat_TAB_RPM_Cols, 2}, {f.Label_TAB_RPM_Rows, 4},
-        {f.EditFloat_TAB_RPM_Rows, 2}, {f.Label_TAB_RPM_Range, 4}, {f.Edit_TAB_RPM_Range, 2}};
-    int left = 0;
-    for (const auto &item : row) {
-        left += item.gap;
-        Set(item.control, left, 6, W(item.control), H(item.control));
-        left = R(item.control);
-    }
-    Calibration_Layout().TAB_Layout();
+    // The page's controls belong to the calibration.
+    if (Page_Builders.CLB_Pages)
+        Page_Builders.CLB_Pages->TAB_Layout(*Form_Orvix);
 }
 
 void GEN_Layout_OSC_Page()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class QPushButton;
 class TForm_Orvix;
 
 class Page_Builder
@@ -23,6 +24,37 @@ public:
     virtual void Window_Layout(TForm_Orvix &) {}
 };
 
+// The calibration's pages: the calibration diagram (page 0), the RPM table (page 2), the diagram
+// view of page 9 and the auto-calibration bar. Besides building and placing their controls, the
+// builder answers what the window and the libraries above it ask of those controls.
+class Calibration_Pages_Builder : public Page_Builder
+{
+public:
+    // Window_Layout: the auto-calibration bar over the page bar (its height follows its controls)
+    // and the fixed sizes of the pages' controls, before the pages are laid out.
+    // The pages, after the window has sized their panels.
+    virtual void CLB_Layout(TForm_Orvix &f) = 0;
+    virtual void TAB_Layout(TForm_Orvix &f) = 0;
+    virtual void FAC_Layout(TForm_Orvix &f) = 0; // page 9, on its sub-page panel
+    // The colours and fonts of the pages' captions, from the colour scheme.
+    virtual void Colors_Apply(TForm_Orvix &f) = 0;
+
+    virtual void Key_Code_Show(int code) = 0;          // the key catcher of page 0 shows the key's code
+    virtual void Sound_Button_Set(bool down) = 0;      // page 0's sound switch
+    virtual void Idle_Run_Check(bool checked) = 0;     // page 0's idle-run switch
+    virtual void Connected_Controls_Enable(bool on) = 0; // what works only with a controller
+    virtual QPushButton *Dashboard_Button() = 0;       // page 0's dashboard switch (nullptr: none)
+    virtual bool FAC_Diagram_Exists() = 0;             // page 9 has its diagram view
+    virtual bool FAC_Diagram_Checked() = 0;            // page 9 shows the curves
+    virtual void FAC_Diagram_Check(bool checked) = 0;
+    virtual void FAC_Diagram_Enable(bool on) = 0;
+    virtual void ACB_Begin_Release() = 0;              // the run's button up, without its click
+    virtual void ACB_Error_Show(bool shown) = 0;       // the bar covered by its notice
+    virtual void ACB_Message_Show(const QString &text) = 0;
+    virtual void ACB_Gauge_Start(int maximum) = 0;     // the gauge empty, over 1..maximum steps
+    virtual void ACB_Gauge_Rest(int remaining) = 0;    // the gauge full but for `remaining` steps
+};
+
 // The builders, by the page they fill; nullptr: none registered.
 struct Page_Builders_Class
 {
@@ -30,6 +62,7 @@ struct Page_Builders_Class
     Page_Builder *FAC_Numeric = nullptr; // page 9: the numeric view of the correction factors, on Panel_CFG_Fac
     Page_Builder *CFG_Car = nullptr;     // page 10: car and owner, on Panel_CFG_Car
     Page_Builder *OBD = nullptr;         // page 5: the OBD switches, link lines and rows, on Panel_OBD
+    Calibration_Pages_Builder *CLB_Pages = nullptr; // pages 0 and 2, page 9's diagram, the auto-calibration bar
 };
 extern Page_Builders_Class Page_Builders;
 

@@ -7,6 +7,7 @@
 // page in its diagram view and in its numeric view.
 
 #include "config/config_implementation.h"
+#include "calibration/clb_page_controls.h"
 #include "app/program_implementation.h"
 #include "app/program_main.h"
 #include "app/startup_wiring.h"
@@ -291,17 +292,17 @@ TEST_P(CFG_Layout, NoPageCutsATextOrOverlapsItsControls)
         ASSERT_TRUE(pages[n - 1]->isVisible()) << n;
         if (n == 9) {
             // Both views of the correction factors.
-            const bool diagram = f.CheckBox_CFG_Fac_Diagram->isChecked();
+            const bool diagram = FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->isChecked();
             for (bool on : {diagram, !diagram}) {
-                f.CheckBox_CFG_Fac_Diagram->setChecked(on);
+                FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->setChecked(on);
                 FAC_View_Switch();
-                ASSERT_EQ(f.Image_FAC->isVisible(), on);
+                ASSERT_EQ(FAC_Diagram_Page().Image_FAC->isVisible(), on);
                 check(n, on ? QStringLiteral("(diagram)") : QStringLiteral("(numeric)"));
             }
-            f.CheckBox_CFG_Fac_Diagram->setChecked(diagram);
+            FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->setChecked(diagram);
             FAC_View_Switch();
             // The key catcher is wholly out of sight, not half shown over the page.
-            const QWidget *key = f.Edit_FAC_Key;
+            const QWidget *key = FAC_Diagram_Page().Edit_FAC_Key;
             if (!key->parentWidget()->rect().intersected(key->geometry()).isEmpty())
                 faults << QStringLiteral("page 9: the key catcher shows at %1").arg(Rect_Text(key->geometry()));
             continue;
@@ -414,13 +415,13 @@ TEST_F(CFG_Layout, EveryPageDrawsItsOwnPicture)
         CFG_Page_Show(std::int16_t(n));
         ASSERT_EQ(Config_Editor_Data.CFG_Page_Current, n);
         if (n == 9) {
-            const bool diagram = f.CheckBox_CFG_Fac_Diagram->isChecked();
+            const bool diagram = FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->isChecked();
             for (bool on : {diagram, !diagram}) {
-                f.CheckBox_CFG_Fac_Diagram->setChecked(on);
+                FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->setChecked(on);
                 FAC_View_Switch();
                 take(QStringLiteral("cfg_page_9_%1").arg(on ? QStringLiteral("diagram") : QStringLiteral("numeric")));
             }
-            f.CheckBox_CFG_Fac_Diagram->setChecked(diagram);
+            FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->setChecked(diagram);
             FAC_View_Switch();
             continue;
         }

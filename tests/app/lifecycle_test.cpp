@@ -2,6 +2,7 @@
 // creation and after-create steps, the two-stage shutdown and the settings file it leaves.
 
 #include "app/program_main.h"
+#include "calibration/clb_page_controls.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "mainwindow/main_window_implementation.h"
@@ -334,7 +335,7 @@ TEST_F(Program_Run, CreationDerivesTheFoldersFromTheWorkingDirectory)
     // A fresh installation: defaults, maximised, no controller controls enabled.
     EXPECT_TRUE(Settings.Full_Screen);
     EXPECT_TRUE(Form_Orvix->windowState() & Qt::WindowMaximized);
-    EXPECT_FALSE(Form_Orvix->Button_ACB_Begin->isEnabled());
+    EXPECT_FALSE(ACB_Bar().Button_ACB_Begin->isEnabled());
     EXPECT_FALSE(Form_Orvix->Menu_File_Transmit_CFG->isEnabled());
     EXPECT_TRUE(Form_Orvix->Timer_MSG_FTP->isActive()); // the messenger's poll
     EXPECT_EQ(Form_Orvix->Timer_MSG_FTP->interval(), 8000);
@@ -616,7 +617,7 @@ TEST_F(Program_Run, ConnectedControlsFollowTheConnection)
 {
     Start(false);
     Connected_Controls_Enable(true);
-    EXPECT_TRUE(Form_Orvix->Button_ACB_Begin->isEnabled());
+    EXPECT_TRUE(ACB_Bar().Button_ACB_Begin->isEnabled());
     EXPECT_TRUE(Form_Orvix->Button_GEN_GI->isEnabled());
     EXPECT_TRUE(Form_Orvix->Menu_Tools_Password->isEnabled());
     Connected_Controls_Enable(false);

@@ -1,3 +1,4 @@
+#include "calibration/clb_page_controls.h"
 #include "config/cfg_page_controls.h"
 
 #include <QApplication>
@@ -10,5 +11,6 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Every main window of these tests has its configuration pages, as in the program.
     CFG_Pages_Register();
+    CLB_Pages_Register(); // and the calibration's pages
     return RUN_ALL_TESTS();
 }

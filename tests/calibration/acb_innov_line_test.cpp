@@ -3,6 +3,7 @@
 // cylinder on gas under direct control, command 60 at the first stage's percentage), and releasing
 // Start runs the closing script, which ends the run with the stop result and the engine on petrol.
 #include "tab_rpm_line_fixture.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_innov.h"
 #include "calibration/acb_interpreter.h"
@@ -53,8 +54,8 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     Connect();
 
     const int from = sim.frame_count();
-    form.Button_ACB_Begin->click();
-    ASSERT_TRUE(form.Button_ACB_Begin->isChecked());
+    ACB_Bar().Button_ACB_Begin->click();
+    ASSERT_TRUE(ACB_Bar().Button_ACB_Begin->isChecked());
     // The first command 60 comes after the ten seconds of support samples.
     const int at60 = sim.wait_for_command(60, 20000, from);
     ASSERT_GE(at60, 0) << "no command 60";
@@ -91,11 +92,11 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
 
     // Released: the closing script switches to petrol and ends the run.
     const int stop_from = sim.frame_count();
-    form.Button_ACB_Begin->click();
+    ACB_Bar().Button_ACB_Begin->click();
     ASSERT_TRUE(Wait_Until([] { return !ACB_Run_Machine().Stopping; }, std::chrono::milliseconds(15000),
                            "the closing script's end"));
     EXPECT_FALSE(Calibration_Data.IC_Values.Percent_Mode || Calibration_Data.IC_Values.Work);
-    EXPECT_EQ(form.Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
+    EXPECT_EQ(ACB_Bar().Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
     const std::vector<QByteArray> petrol_mode = Requests(34, stop_from);
     ASSERT_FALSE(petrol_mode.empty());
     EXPECT_EQ(quint8(petrol_mode.back()[3]) & 0x03, 0x01);
@@ -131,7 +132,7 @@ TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
     const int from = sim.frame_count();
     int seen = from;
     std::vector<int> percents;
-    form.Button_ACB_Begin->click();
+    ACB_Bar().Button_ACB_Begin->click();
     const bool ended = Wait_Until(
         [&] {
             const QList<Sim_Frame> frames = sim.frames_received();
@@ -147,11 +148,11 @@ TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
                 engine.gas_us = offset + petrol * percent / 100;
                 sim.set_engine(engine);
             }
-            return !form.Button_ACB_Begin->isChecked();
+            return !ACB_Bar().Button_ACB_Begin->isChecked();
         },
         std::chrono::milliseconds(150000), "the run's end");
     ASSERT_TRUE(ended);
-    EXPECT_EQ(form.Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Completion")));
+    EXPECT_EQ(ACB_Bar().Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Completion")));
     // Both stages were run, four steps each at least.
     ASSERT_GE(percents.size(), 8u);
     EXPECT_EQ(percents.front(), 50);

@@ -2,6 +2,7 @@
 // which writes it from the first word; releasing Start queues the closing script; a lost link ends
 // the run and direct control.
 #include "calibration/acb_innov.h"
+#include "calibration/clb_page_controls.h"
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_run.h"
 #include "calibration/calibration_forms.h"
@@ -67,10 +68,10 @@ protected:
 
 TEST_F(InnovPage, StartQueuesTheScriptAndReleaseQueuesTheClosingScript)
 {
-    form->Button_ACB_Begin->click();
-    ASSERT_TRUE(form->Button_ACB_Begin->isChecked());
+    ACB_Bar().Button_ACB_Begin->click();
+    ASSERT_TRUE(ACB_Bar().Button_ACB_Begin->isChecked());
     EXPECT_FALSE(ACB_Run_Machine().Running); // the sequencer runs it, not the reply ticks
-    EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char(' ')
+    EXPECT_EQ(ACB_Bar().Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char(' ')
                                                    + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Run_AutoCalibration")));
     EXPECT_EQ(Action_Queue_Take(), 38);
     EXPECT_EQ(Action_Queue_Take(), 0);
@@ -81,7 +82,7 @@ TEST_F(InnovPage, StartQueuesTheScriptAndReleaseQueuesTheClosingScript)
     for (std::size_t i = 0; i < words.size(); ++i)
         ASSERT_EQ(Script_State.Script_Program[i + 1], words[i]) << "word " << i + 1;
 
-    form->Button_ACB_Begin->click(); // released
+    ACB_Bar().Button_ACB_Begin->click(); // released
     EXPECT_TRUE(ACB_Run_Machine().Stopping);
     EXPECT_EQ(ACB_Run_Machine().Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
     EXPECT_EQ(Action_Queue_Take(), 39);
@@ -91,24 +92,24 @@ TEST_F(InnovPage, StartQueuesTheScriptAndReleaseQueuesTheClosingScript)
         ASSERT_EQ(Script_State.Script_Program[i + 1], end[i]) << "word " << i + 1;
     // Its word 136 ends the run with the stop result.
     Calibration_Script_Words().ACB_Innov_Finish();
-    EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
-    EXPECT_FALSE(form->Button_ACB_Begin->isChecked());
+    EXPECT_EQ(ACB_Bar().Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
+    EXPECT_FALSE(ACB_Bar().Button_ACB_Begin->isChecked());
     EXPECT_FALSE(ACB_Run_Machine().Stopping);
 }
 
 TEST_F(InnovPage, GasOnUnderDirectControlAndALostLinkEndsIt)
 {
-    form->Button_ACB_Begin->click();
+    ACB_Bar().Button_ACB_Begin->click();
     Calibration_Script_Words().ACB_Innov_Stage_Init();
     Calibration_Script_Words().ACB_Innov_Gas_On();
     const IC_Values_Record &ic = Calibration_Data.IC_Values;
     EXPECT_TRUE(ic.Direct && ic.Percent_Mode && ic.Work);
     EXPECT_TRUE(Calibration_Data.IC_Forced_Gas); // gas mode 12 in the work-mode command
     emit Link_Connection().Disconnected();
-    EXPECT_FALSE(form->Button_ACB_Begin->isChecked());
+    EXPECT_FALSE(ACB_Bar().Button_ACB_Begin->isChecked());
     EXPECT_FALSE(ic.Direct || ic.Percent_Mode || ic.Work);
     EXPECT_FALSE(Calibration_Data.IC_Forced_Gas);
-    EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
+    EXPECT_EQ(ACB_Bar().Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
     EXPECT_EQ(ACB_Run_Machine().Result, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped")));
 }
 
@@ -134,17 +135,17 @@ TEST_F(InnovPage, ChosenOnlyWithFirmwareOfLevel63OutsideTheByteOrderFamily)
         FW_Ident.FW_Version_Number = r.version;
         FW_Ident.FW_Byte_Order_Flag = r.byte_order;
         Calibration_Settings().ACB_Type_List_Build();
-        emit form->ComboBox_ACB_Type->textActivated(QStringLiteral("Innovational"));
+        emit ACB_Bar().ComboBox_ACB_Type->textActivated(QStringLiteral("Innovational"));
         EXPECT_EQ(Settings.ACB_SCR_Type, r.runs ? QStringLiteral("Innovational") : QStringLiteral("Progressive"));
-        EXPECT_EQ(form->CheckBox_ACB_Load->isEnabled(), !r.runs);
+        EXPECT_EQ(ACB_Bar().CheckBox_ACB_Load->isEnabled(), !r.runs);
         EXPECT_EQ(Settings.ACB_Load, !r.runs);
-        EXPECT_EQ(form->Label_ACB_Message->text().endsWith(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Algorithm_Disabled"))),
+        EXPECT_EQ(ACB_Bar().Label_ACB_Message->text().endsWith(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Algorithm_Disabled"))),
                   !r.runs);
         EXPECT_EQ(UI_Action_Count == 1 && UI_Action_Kinds[0] == 10, !r.runs);
         // While that re-application waits, applying the settings does nothing.
-        form->Label_ACB_Message->setText(QStringLiteral("-"));
+        ACB_Bar().Label_ACB_Message->setText(QStringLiteral("-"));
         Calibration_UI_Actions().ACB_Settings_Apply();
-        EXPECT_EQ(form->Label_ACB_Message->text() == QStringLiteral("-"), !r.runs);
+        EXPECT_EQ(ACB_Bar().Label_ACB_Message->text() == QStringLiteral("-"), !r.runs);
     }
     UI_Action_Clear();
 }

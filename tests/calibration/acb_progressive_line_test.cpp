@@ -4,6 +4,7 @@
 // sends the curve, and ends with a curve that meets the demand at idle better than the curve it
 // started from.
 #include "tab_rpm_line_fixture.h"
+#include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_run.h"
@@ -51,14 +52,14 @@ TEST_P(AutoCalibrationOnTheLine, ProgressiveOnFourCylindersEndsNearerTheTrueDema
     Settings.Delay_Offset = 1000;
 
     const int from = sim.frame_count();
-    form.Button_ACB_Begin->click(); // the start message asks first ...
+    ACB_Bar().Button_ACB_Begin->click(); // the start message asks first ...
     Calibration_Prompt_Answers().ACB_Begin();      // ... and its OK starts the run
-    ASSERT_TRUE(form.Button_ACB_Begin->isChecked());
+    ASSERT_TRUE(ACB_Bar().Button_ACB_Begin->isChecked());
     const bool ended = Wait_Until([&] { return !ACB_Run_Machine().Running; }, std::chrono::milliseconds(40000),
                                   "the run's end");
-    ASSERT_TRUE(ended) << form.Label_ACB_Message->text().toStdString();
-    EXPECT_FALSE(form.Button_ACB_Begin->isChecked());
-    EXPECT_EQ(form.Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Completion")));
+    ASSERT_TRUE(ended) << ACB_Bar().Label_ACB_Message->text().toStdString();
+    EXPECT_FALSE(ACB_Bar().Button_ACB_Begin->isChecked());
+    EXPECT_EQ(ACB_Bar().Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Completion")));
 
     // The steps took their cylinder groups to gas one on top of the other: 1, 12, 123, 1234.
     // (command 34: the cylinders in the high half of its mode byte, the work mode in the low half)

@@ -1,6 +1,7 @@
 // The auto-calibration on the calibration page: the program box, Start with its confirmation, the
 // reply ticks of a run and a run stopped for want of a petrol signal.
 #include "calibration/acb_interpreter.h"
+#include "calibration/clb_page_controls.h"
 #include "calibration/acb_run.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -63,7 +64,7 @@ TEST_F(AutoCalibrationPage, TheProgramBoxListsTheProgramsAndSelectsByName)
 {
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Calibration_Settings().ACB_Type_List_Build();
-    QComboBox *box = form->ComboBox_ACB_Type;
+    QComboBox *box = ACB_Bar().ComboBox_ACB_Type;
     ASSERT_EQ(box->count(), 6);
     EXPECT_EQ(box->currentText(), QStringLiteral("Progressive"));
     emit box->textActivated(QStringLiteral("only offset CALIBRATION"));
@@ -80,7 +81,7 @@ TEST_F(AutoCalibrationPage, StartAsksFirstThenRunsAndStopsWithoutAPetrolSignal)
     Settings.ACB_Script = QStringLiteral("1+2");
     Settings.ACB_Steps[1] = {9000, 9000, 90};
     Calibration_Settings().ACB_Type_List_Build();
-    QPushButton *start = form->Button_ACB_Begin;
+    QPushButton *start = ACB_Bar().Button_ACB_Begin;
     ASSERT_TRUE(start->isCheckable());
     start->click(); // not "on the load": the start message asks first
     EXPECT_FALSE(start->isChecked());
@@ -105,8 +106,8 @@ TEST_F(AutoCalibrationPage, StartAsksFirstThenRunsAndStopsWithoutAPetrolSignal)
     if (!qEnvironmentVariableIsEmpty("ACB_BAR_PICTURE")) {
         form->resize(816, 598);
         form->show();
-        form->Label_ACB_Message->setText(m.Result);
-        form->Label_ACB_Message->parentWidget()->grab().save(qEnvironmentVariable("ACB_BAR_PICTURE"));
+        ACB_Bar().Label_ACB_Message->setText(m.Result);
+        ACB_Bar().Label_ACB_Message->parentWidget()->grab().save(qEnvironmentVariable("ACB_BAR_PICTURE"));
     }
 }
 
@@ -115,7 +116,7 @@ TEST_F(AutoCalibrationPage, RepliesRunTheProgramWithAPetrolSignal)
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Settings.ACB_Load = true; // starts at once
     Calibration_Settings().ACB_Type_List_Build();
-    form->Button_ACB_Begin->click();
+    ACB_Bar().Button_ACB_Begin->click();
     ACB_Machine &m = ACB_Run_Machine();
     ASSERT_TRUE(m.Running);
     Live.Live_Petrol_Inject[1] = 3000;
@@ -124,7 +125,7 @@ TEST_F(AutoCalibrationPage, RepliesRunTheProgramWithAPetrolSignal)
         Calibration_Link_Events().ACB_Reply_Tick();
     // Word 20's count-down is over: the support samples have begun.
     EXPECT_EQ(m.PC, 2);
-    EXPECT_EQ(form->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Support_Sample")) + QStringLiteral(" (30)"));
+    EXPECT_EQ(ACB_Bar().Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Support_Sample")) + QStringLiteral(" (30)"));
 }
 
 // A run locks the work-mode button, the Options dialog's program button, the settings window's
@@ -148,7 +149,7 @@ TEST_F(AutoCalibrationPage, ARunLocksWhatWouldChangeItUntilItEnds)
         EXPECT_EQ(!settings.GroupBox_ACB_Lambda->isEnabled(), expected);
         EXPECT_EQ(!settings.GroupBox_ACB_SCR->isEnabled(), expected);
         EXPECT_EQ(!settings.Button_ACB_SCR_Step[4]->isEnabled(), expected);
-        EXPECT_EQ(!form->ComboBox_ACB_Type->isEnabled(), expected);
+        EXPECT_EQ(!ACB_Bar().ComboBox_ACB_Type->isEnabled(), expected);
         for (int i = 1; i <= 10; ++i)
             EXPECT_EQ(!form->Menu_Item(i)->isEnabled(), expected) << "menu item " << i;
         EXPECT_TRUE(form->Menu_Item(0)->isEnabled()) << "the first item stays";
@@ -169,15 +170,15 @@ TEST_F(AutoCalibrationPage, ARunLocksWhatWouldChangeItUntilItEnds)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
-        form->Button_ACB_Begin->click();
+        ACB_Bar().Button_ACB_Begin->click();
         ASSERT_TRUE(ACB_Run_Machine().Running);
         locked(true);
         r.end();
         locked(false);
         EXPECT_FALSE(settings.Button_ACB_SCR_Step[5]->isEnabled()) << "four steps in the group text";
         {
-            const QSignalBlocker block(form->Button_ACB_Begin);
-            form->Button_ACB_Begin->setChecked(false);
+            const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
+            ACB_Bar().Button_ACB_Begin->setChecked(false);
         }
         ACB_Run_Machine().Running = false;
     }
@@ -195,7 +196,7 @@ TEST_F(AutoCalibrationPage, TwoLinePromptsBreakCleanly)
     m.PC = 0;
     m.Running = true;
     m.Run();
-    const QString shown = form->Label_ACB_Message->text();
+    const QString shown = ACB_Bar().Label_ACB_Message->text();
     EXPECT_EQ(shown, LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char('\n')
                          + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Run_AutoCalibration")));
     m.Running = false;

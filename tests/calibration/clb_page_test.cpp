@@ -1,6 +1,7 @@
 // The calibration page on the main window, offscreen: a drag on Image_CLB sends the curve on
 // release, keys move one point, the readouts and both views draw.
 #include "calibration/clb_model.h"
+#include "calibration/clb_page_controls.h"
 #include "calibration/clb_page.h"
 #include "config/cfg_group.h"
 #include "config/cfg_page_controls.h"
@@ -106,16 +107,16 @@ protected:
     QPoint At(std::int32_t petrol, std::int32_t value) const
     {
         const CLB_Model &m = CLB();
-        const QLabel *image = form->Image_CLB;
+        const QLabel *image = CLB_Diagram_Page().Image_CLB;
         const int x = CLB_Petrol_To_X(m, petrol) + 30, y = CLB_Value_To_Y(m, value) + 20;
         return {x * image->width() / CLB_Page.W0, y * image->height() / CLB_Page.H0};
     }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent e(type, QPointF(at), form->Image_CLB->mapToGlobal(QPointF(at)),
+        QMouseEvent e(type, QPointF(at), CLB_Diagram_Page().Image_CLB->mapToGlobal(QPointF(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(form->Image_CLB, &e);
+        QApplication::sendEvent(CLB_Diagram_Page().Image_CLB, &e);
     }
     bool Queued(std::uint8_t code) const
     {
@@ -205,18 +206,18 @@ TEST_F(CalibrationPage, BothViewsDrawAndTheFactorViewRescales)
     const QImage gas = CLB_Page.Last_Image;
     ASSERT_FALSE(gas.isNull());
     EXPECT_EQ(gas.size(), QSize(CLB_Page.W0, CLB_Page.H0));
-    form->CheckBox_CLB_AltDiagram->click();
+    CLB_Diagram_Page().CheckBox_CLB_AltDiagram->click();
     EXPECT_TRUE(Settings.CLB_Diagram);
     EXPECT_EQ(CLB().Scale.Max, 25000);
     EXPECT_NE(CLB_Page.Last_Image, gas);
-    EXPECT_EQ(form->Label_CLB_Y_Left->text().isEmpty(), false);
+    EXPECT_EQ(CLB_Diagram_Page().Label_CLB_Y_Left->text().isEmpty(), false);
     // With the map shown the left bar is the pressure axis in both views.
     auto colours = std::make_unique<Numbered_Colours>();
     Settings.CLB_Map_Points = true;
     CLB_Page_Diagram_Draw();
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(10, 100), TColor_To_QColor(18));
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(CLB_Page.W0 - 10, 100), TColor_To_QColor(84));
-    form->CheckBox_CLB_AltDiagram->click();
+    CLB_Diagram_Page().CheckBox_CLB_AltDiagram->click();
     EXPECT_EQ(CLB().Scale.Max, 32000);
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(10, 100), TColor_To_QColor(18));
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(CLB_Page.W0 - 10, 100), TColor_To_QColor(12));
@@ -230,27 +231,27 @@ TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
     const QImage at_once = CLB_Page.Last_Image;
     ASSERT_FALSE(at_once.isNull());
     CLB_Page.Last_Image = QImage();
-    form->Image_CLB->setPixmap(QPixmap());
+    CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap());
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     deferral.Begin();
-    Calibration_Layout().CLB_Background_Draw();
+    CLB_Page_Background_Draw();
     CLB_Page_Diagram_Draw();
     CLB_Page_Diagram_Draw();
     EXPECT_TRUE(CLB_Page.Last_Image.isNull());
-    EXPECT_TRUE(form->Image_CLB->pixmap().isNull());
+    EXPECT_TRUE(CLB_Diagram_Page().Image_CLB->pixmap().isNull());
     deferral.Watch(nullptr);
     EXPECT_FALSE(Startup_Waiting());
     EXPECT_EQ(CLB_Page.Last_Image, at_once);
-    EXPECT_EQ(form->Image_CLB->pixmap().toImage().convertToFormat(at_once.format()), at_once);
+    EXPECT_EQ(CLB_Diagram_Page().Image_CLB->pixmap().toImage().convertToFormat(at_once.format()), at_once);
 }
 
 TEST_F(CalibrationPage, LinkLostClearsTheIdlePoints)
 {
-    form->CheckBox_CLB_IdleRun->setChecked(true);
+    CLB_Diagram_Page().CheckBox_CLB_IdleRun->setChecked(true);
     CLB_Page_Link_Lost();
     EXPECT_EQ(CLB().Diagram.Idle_Points, 0);
-    EXPECT_FALSE(form->CheckBox_CLB_IdleRun->isChecked());
-    form->CheckBox_CLB_IdleRun->click(); // ticked again while 0: back to 2
+    EXPECT_FALSE(CLB_Diagram_Page().CheckBox_CLB_IdleRun->isChecked());
+    CLB_Diagram_Page().CheckBox_CLB_IdleRun->click(); // ticked again while 0: back to 2
     EXPECT_EQ(CLB().Diagram.Idle_Points, 2);
 }
 
@@ -265,9 +266,9 @@ TEST_F(CalibrationPage, MaximumRpmReadoutForSequentialInjection)
     Live.Live_Gas_Avg = 20000;
     CLB_Page_Diagram_Draw();
     if (seq)
-        EXPECT_EQ(form->Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0), QStringLiteral("6000"));
+        EXPECT_EQ(CLB_Diagram_Page().Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0), QStringLiteral("6000"));
     else
-        EXPECT_EQ(form->Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0), QStringLiteral("1500"));
+        EXPECT_EQ(CLB_Diagram_Page().Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0), QStringLiteral("1500"));
 }
 
 TEST_F(CalibrationPage, MaximumRpmReadoutFollowsTheInjectionTypeReadAfterIt)
@@ -285,7 +286,7 @@ TEST_F(CalibrationPage, MaximumRpmReadoutFollowsTheInjectionTypeReadAfterIt)
     Live.Live_Petrol_Avg = 20000;
     Live.Live_Gas_Avg = 20000;
     CLB_Page_Diagram_Draw();
-    const auto readout = [&] { return form->Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0); };
+    const auto readout = [&] { return CLB_Diagram_Page().Label_CLB_Max_RPM_Data->text().section(u' ', 0, 0); };
     EXPECT_EQ(readout(), QStringLiteral("6000"));
     struct Step
     {
@@ -341,7 +342,7 @@ TEST_F(CalibrationPage, CountingTheMapProposesACurveAndTakesItOnTheUsersWord)
     const CLB_Nine before = CLB().Points.Gas;
     for (const char *transmit : {"No", "Yes"}) {
         Action_Queue_Clear();
-        form->Button_CLB_CountMap->click();
+        CLB_Diagram_Page().Button_CLB_CountMap->click();
         EXPECT_TRUE(Queued(28)) << "the maps are read again";
         ASSERT_TRUE(Answer("Error_MAP_Ctrl", "Yes"));
         // The proposal is drawn over the curve while the second question waits.
@@ -376,7 +377,7 @@ TEST_F(CalibrationPage, CountingWithoutUsablePairsOnlyWarns)
         Decoders.CLB_Map_Petrol[4] = c.petrol;
         Decoders.CLB_Map_Gas[4] = c.gas;
         const CLB_Nine before = CLB().Points.Gas;
-        form->Button_CLB_CountMap->click();
+        CLB_Diagram_Page().Button_CLB_CountMap->click();
         ASSERT_TRUE(Answer(c.key, "OK")) << c.key;
         EXPECT_FALSE(CLB().Proposed.Present());
         EXPECT_EQ(CLB().Points.Gas, before);
@@ -421,19 +422,19 @@ TEST_F(CalibrationPage, TheCellTheDicWindowPointsAtIsRingedInRed)
 TEST_F(CalibrationPage, HidingTheLegendHidesTheDicDisplayAndTheReadoutsFollowTheItems)
 {
     Calibration_Settings().CLB_Legend_Create();
-    form->Image_CLB_DIC_Gas_Cnt->show();
-    form->sGauge_CLB_DIC_Gas_Cnt->show();
-    form->Label_CLB_DIC_On_Off->show();
+    CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt->show();
+    CLB_Diagram_Page().sGauge_CLB_DIC_Gas_Cnt->show();
+    CLB_Diagram_Page().Label_CLB_DIC_On_Off->show();
     CLB_Page.Legend.Gauge[5]->show();
     CLB_Legend_Hide_All();
-    EXPECT_TRUE(form->Image_CLB_DIC_Gas_Cnt->isHidden());
-    EXPECT_TRUE(form->sGauge_CLB_DIC_Gas_Cnt->isHidden());
-    EXPECT_TRUE(form->Label_CLB_DIC_On_Off->isHidden());
+    EXPECT_TRUE(CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt->isHidden());
+    EXPECT_TRUE(CLB_Diagram_Page().sGauge_CLB_DIC_Gas_Cnt->isHidden());
+    EXPECT_TRUE(CLB_Diagram_Page().Label_CLB_DIC_On_Off->isHidden());
     EXPECT_TRUE(CLB_Page.Legend.Gauge[5]->isHidden());
     EXPECT_TRUE(CLB_Page.Legend.Header->isHidden());
     Calibration_Reply_Views().DIC_Counters_Show(true);
-    EXPECT_FALSE(form->Image_CLB_DIC_Pet_Cnt->isHidden());
-    EXPECT_TRUE(form->sGauge_CLB_DIC_Pet_Cnt->isHidden());
+    EXPECT_FALSE(CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt->isHidden());
+    EXPECT_TRUE(CLB_Diagram_Page().sGauge_CLB_DIC_Pet_Cnt->isHidden());
 
     Config_Object.Auto_Corr_MAP = true;
     Config_Object.DIC_Idle_Run_ON = true;
@@ -477,14 +478,14 @@ TEST_F(CalibrationPage, XvfbProposedCurvePicture)
     form->setGeometry(40, 40, 816, 598);
     form->show();
     CLB_Page_Map_Tools_Enable();
-    form->Button_CLB_CountMap->click();
+    CLB_Diagram_Page().Button_CLB_CountMap->click();
     ASSERT_TRUE(Answer("Error_MAP_Ctrl", "Yes"));
     QMessageBox *box = nullptr;
     ASSERT_TRUE(Wait_Until([&] { return (box = Map_Message()) != nullptr; }, std::chrono::milliseconds(2000), "question"));
     ASSERT_TRUE(CLB().Proposed.Present());
     // The diagram with the question below it (the page's captions and buttons are pictured from
     // outside by xvfb_clb_check.py).
-    const QImage page = form->Image_CLB->grab().toImage();
+    const QImage page = CLB_Diagram_Page().Image_CLB->grab().toImage();
     const QImage question = box->grab().toImage();
     QImage picture(std::max(page.width(), question.width()), page.height() + question.height(), QImage::Format_RGB32);
     picture.fill(Qt::gray);
@@ -505,16 +506,16 @@ TEST_F(CalibrationPage, ARightClickOnTheMapBoxOpensTheDicGroup)
     TForm_CFG_Group popup;
     Form_CFG_Group = &popup;
     const std::uint8_t &group = CFG_Group.CFG_Group_Id;
-    for (QWidget *w : {static_cast<QWidget *>(form->CheckBox_CLB_Cartogram), static_cast<QWidget *>(form->Label_CLB_Cartogram)}) {
+    for (QWidget *w : {static_cast<QWidget *>(CLB_Diagram_Page().CheckBox_CLB_Cartogram), static_cast<QWidget *>(CLB_Diagram_Page().Label_CLB_Cartogram)}) {
         CFG_Group_Close();
         CFG_Group.CFG_Group_Id = 0;
-        const bool before = form->CheckBox_CLB_Cartogram->isChecked();
+        const bool before = CLB_Diagram_Page().CheckBox_CLB_Cartogram->isChecked();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
                           Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(w, &press);
         EXPECT_EQ(group, 7) << w->objectName().toStdString();
         EXPECT_TRUE(popup.isVisible()) << w->objectName().toStdString();
-        EXPECT_EQ(form->CheckBox_CLB_Cartogram->isChecked(), before);
+        EXPECT_EQ(CLB_Diagram_Page().CheckBox_CLB_Cartogram->isChecked(), before);
     }
     CFG_Group_Close();
     CFG_Group = CFG_Group_State_Class{};

@@ -1,6 +1,7 @@
 // The DIC learned-map display: columns and learned cells, the status message for the configuration,
 // firmware and live values, the bars, and the display on the calibration page with its window.
 #include "calibration/clb_page.h"
+#include "calibration/clb_page_controls.h"
 #include "calibration/dic_display.h"
 #include "calibration/form_dic.h"
 #include "core/calibration_interface.h"
@@ -326,7 +327,7 @@ TEST_F(DIC_Page, APointBeingCreatedShowsItsSecondsInTheMessageArea)
     EXPECT_TRUE(CLB_Page.Legend.Message_Button->isVisibleTo(form.get()));
     EXPECT_TRUE(CLB_Page.Legend.Message->isVisibleTo(form.get()));
     EXPECT_TRUE(CLB_Page.Legend.Message->text().contains(QStringLiteral("2.5"))) << CLB_Page.Legend.Message->text().toStdString();
-    EXPECT_TRUE(form->Image_CLB_DIC_Pet_Cnt->isHidden());
+    EXPECT_TRUE(CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt->isHidden());
 
     // A short reply leaves the last bytes standing.
     reply[11] = 255;
@@ -384,12 +385,12 @@ TEST_F(DIC_Page, TheLabelOfTheUnreadyCorrectionSitsAboveTheMessage)
     g.Message_Button->setChecked(true);
     g.Message->show();
     Calibration_Live_Actions().DIC_Message_Place(true);
-    EXPECT_TRUE(form->Label_CLB_DIC_On_Off->isVisible());
-    EXPECT_EQ(form->Label_CLB_DIC_On_Off->text(), QStringLiteral("DIC correction is not ready. Deficiency petrol points of cartogram"));
-    EXPECT_LT(form->Label_CLB_DIC_On_Off->y(), g.Message->y());
+    EXPECT_TRUE(CLB_Diagram_Page().Label_CLB_DIC_On_Off->isVisible());
+    EXPECT_EQ(CLB_Diagram_Page().Label_CLB_DIC_On_Off->text(), QStringLiteral("DIC correction is not ready. Deficiency petrol points of cartogram"));
+    EXPECT_LT(CLB_Diagram_Page().Label_CLB_DIC_On_Off->y(), g.Message->y());
     g.Message_Button->setChecked(false);
     Calibration_Live_Actions().DIC_Message_Place(true);
-    EXPECT_FALSE(form->Label_CLB_DIC_On_Off->isVisible());
+    EXPECT_FALSE(CLB_Diagram_Page().Label_CLB_DIC_On_Off->isVisible());
 }
 
 TEST_F(DIC_Page, TheWindowShowsTheBarOfTheModeAndKeepsItsPlace)
@@ -462,8 +463,8 @@ TEST_F(DIC_Page, XvfbPicture)
     Calibration_Reply_Views().CLB_Diagram_Draw();
     DIC_Bar_Draw(false);
     DIC_Bar_Draw(true);
-    form->Image_CLB_DIC_Pet_Cnt->show();
-    form->Image_CLB_DIC_Gas_Cnt->show();
+    CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt->show();
+    CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt->show();
     DIC_Window_Open(false);
     DIC_Bar_Draw(false);
     ASSERT_TRUE(Wait_Until([] { return Form_DIC && Form_DIC->isVisible(); }, std::chrono::milliseconds(2000), "window"));

@@ -1,6 +1,7 @@
 // Configuration page 9 in diagram mode: a drag on Image_FAC sends the curves on release, arrow
 // keys report the change, the view switch shows the numeric panel or the diagram.
 #include "calibration/fac_curves.h"
+#include "calibration/clb_page_controls.h"
 #include "calibration/fac_curves_page.h"
 #include "calibration/fac_nd_controls.h"
 #include "calibration/fac_numeric.h"
@@ -47,11 +48,11 @@ protected:
         Config_Object.Supp_TempGas = 40;
         FAC_ND_Page_Register(); // page 9's numeric view, built with the window
         Open_Main_Window();
-        form->CheckBox_CFG_Fac_Diagram->setChecked(true);
+        FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->setChecked(true);
         FAC_Diagram_Init();
         FAC_View_Switch();
         form->show();
-        form->Image_FAC->show();
+        FAC_Diagram_Page().Image_FAC->show();
         QApplication::processEvents();
         Link_Connected = true;
         CFG_Transfer.CFG_Controls_Ready = true;
@@ -76,7 +77,7 @@ protected:
     // Widget position of point p of curve c.
     QPoint Widget_Point(int c, int p) const
     {
-        const QLabel *image = form->Image_FAC;
+        const QLabel *image = FAC_Diagram_Page().Image_FAC;
         const int x = FAC_Diagram.Left_Margin + FAC_X(c, FAC_Axis(c, p));
         const int y = FAC_Diagram.Top_Margin + FAC_Y(FAC_Factor(c, p));
         return {x * image->width() / FAC_Diagram.W0, y * image->height() / FAC_Diagram.H0};
@@ -88,7 +89,7 @@ TEST_F(FacCurvesPage, TheDefaultCurvesAreShownWithTheirCheckBoxes)
     EXPECT_TRUE(FAC_Page.Curve_Boxes[3]->isChecked());
     EXPECT_EQ(FAC_Page.Curve_Boxes[4]->objectName(), QStringLiteral("CheckBox_CFG_Fac_DD_Vacuum"));
     EXPECT_EQ(DATA_Factor_To_Raw(FAC_Factor(3, 0)), 163);
-    ASSERT_FALSE(form->Image_FAC->pixmap().isNull());
+    ASSERT_FALSE(FAC_Diagram_Page().Image_FAC->pixmap().isNull());
     EXPECT_EQ(FAC_Page.Image.size(), QSize(440, 320));
     // Unticking a curve through its caption hides it.
     QTest::mouseClick(FAC_Page.Curve_Labels[3], Qt::LeftButton);
@@ -118,8 +119,8 @@ TEST_F(FacCurvesPage, ACurveBoxTickedByTheFirmwareFeaturesIsDrawnWithItsLiveMark
     EXPECT_TRUE(FAC_Diagram.Shown[5]);
     EXPECT_GT(yellow_rings(), markers_before) << "the live marker of curve 5";
     const QPoint point = Widget_Point(5, 4);
-    const QPoint image_point(point.x() * FAC_Diagram.W0 / form->Image_FAC->width(),
-                             point.y() * FAC_Diagram.H0 / form->Image_FAC->height());
+    const QPoint image_point(point.x() * FAC_Diagram.W0 / FAC_Diagram_Page().Image_FAC->width(),
+                             point.y() * FAC_Diagram.H0 / FAC_Diagram_Page().Image_FAC->height());
     EXPECT_EQ(FAC_Page.Image.pixelColor(image_point), FAC_Curve_Color(5)) << "a point of curve 5";
     // Unticked by program, it goes again; the default selection keeps the boxes as they were.
     box->setChecked(false);
@@ -134,13 +135,13 @@ TEST_F(FacCurvesPage, DragOnTheImageSendsTheCurvesOnRelease)
 {
     const QPoint from = Widget_Point(3, 2);
     const std::int32_t before = FAC_Factor(3, 2);
-    QTest::mousePress(form->Image_FAC, Qt::LeftButton, {}, from);
+    QTest::mousePress(FAC_Diagram_Page().Image_FAC, Qt::LeftButton, {}, from);
     ASSERT_EQ(FAC_Diagram.Selected_Point, 2);
     ASSERT_EQ(FAC_Diagram.Current_Curve, 3);
     EXPECT_TRUE(FAC_Diagram.Dragging);
-    QTest::mouseMove(form->Image_FAC, from - QPoint(0, 30));
+    QTest::mouseMove(FAC_Diagram_Page().Image_FAC, from - QPoint(0, 30));
     EXPECT_EQ(Action_Queue_Take(), 0) << "nothing is sent while dragging";
-    QTest::mouseRelease(form->Image_FAC, Qt::LeftButton, {}, from - QPoint(0, 30));
+    QTest::mouseRelease(FAC_Diagram_Page().Image_FAC, Qt::LeftButton, {}, from - QPoint(0, 30));
     EXPECT_FALSE(FAC_Diagram.Dragging);
     EXPECT_GT(FAC_Factor(3, 2), before + 2000);
     EXPECT_EQ(Action_Queue_Take(), 32);
@@ -167,47 +168,47 @@ TEST_F(FacCurvesPage, ViewSwitchShowsTheNumericPanelOrTheDiagram)
         numeric = new QFrame(form->Panel_CFG_Fac);
         numeric->setObjectName(QStringLiteral("Panel_CFG_Fac_Numeric"));
     }
-    form->CheckBox_CFG_Fac_Diagram->click();
+    FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->click();
     EXPECT_FALSE(Config_Object.FAC_Diagram_ON);
-    EXPECT_TRUE(form->Image_FAC->isHidden());
+    EXPECT_TRUE(FAC_Diagram_Page().Image_FAC->isHidden());
     EXPECT_FALSE(numeric->isHidden());
     EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
     EXPECT_EQ(CFG_Pending_ID, 85);
-    form->CheckBox_CFG_Fac_Diagram->click();
+    FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->click();
     EXPECT_TRUE(Config_Object.FAC_Diagram_ON);
-    EXPECT_FALSE(form->Image_FAC->isHidden());
+    EXPECT_FALSE(FAC_Diagram_Page().Image_FAC->isHidden());
     EXPECT_TRUE(numeric->isHidden());
 }
 
 TEST_F(FacCurvesPage, TheDefaultButtonServesTheNumericViewToo)
 {
-    form->CheckBox_CFG_Fac_Diagram->click();
+    FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->click();
     ASSERT_FALSE(Config_Object.FAC_Diagram_ON);
-    ASSERT_TRUE(form->Image_FAC->isHidden());
-    EXPECT_FALSE(form->Button_CFG_Fac_Default->isHidden()) << "reachable in the numeric view";
-    EXPECT_EQ(form->Button_CFG_Fac_Default->parentWidget(), form->Panel_CFG_Fac_Diagram);
-    EXPECT_FALSE(form->Panel_CFG_Fac_Diagram->isHidden());
+    ASSERT_TRUE(FAC_Diagram_Page().Image_FAC->isHidden());
+    EXPECT_FALSE(FAC_Diagram_Page().Button_CFG_Fac_Default->isHidden()) << "reachable in the numeric view";
+    EXPECT_EQ(FAC_Diagram_Page().Button_CFG_Fac_Default->parentWidget(), FAC_Diagram_Page().Panel_CFG_Fac_Diagram);
+    EXPECT_FALSE(FAC_Diagram_Page().Panel_CFG_Fac_Diagram->isHidden());
     FAC_Numeric_Connect(); // the numeric edits store through their handlers
     ASSERT_NE(FAC_ND_Page(), nullptr);
     FAC_ND_Page()->Button_CFG_Fac_Clear->click();
     ASSERT_EQ(Config_Object.Infl_DiffPress_S, 0);
-    form->Button_CFG_Fac_Default->click();
+    FAC_Diagram_Page().Button_CFG_Fac_Default->click();
     EXPECT_EQ(Config_Object.Infl_DiffPress_S, 10);
     EXPECT_EQ(Config_Object.Infl_TempGas_B, 10);
     EXPECT_EQ(Config_Object.Infl_Power, 35);
     // In the diagram view it still lays the default curves.
-    form->CheckBox_CFG_Fac_Diagram->click();
-    EXPECT_FALSE(form->Button_CFG_Fac_Default->isHidden());
+    FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->click();
+    EXPECT_FALSE(FAC_Diagram_Page().Button_CFG_Fac_Default->isHidden());
     for (int p = 0; p < 8; ++p)
         FAC_Factor(3, p) = 10000;
-    form->Button_CFG_Fac_Default->click();
+    FAC_Diagram_Page().Button_CFG_Fac_Default->click();
     EXPECT_EQ(DATA_Factor_To_Raw(FAC_Factor(3, 0)), 163);
 }
 
 TEST_F(FacCurvesPage, TheViewSwitchIsSentAlsoWithoutSendImmediately)
 {
     Settings.Send_Immediately = false;
-    form->CheckBox_CFG_Fac_Diagram->click();
+    FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->click();
     EXPECT_FALSE(Config_Object.FAC_Diagram_ON);
     EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
     EXPECT_EQ(CFG_Pending_ID, 85);
@@ -216,7 +217,7 @@ TEST_F(FacCurvesPage, TheViewSwitchIsSentAlsoWithoutSendImmediately)
 TEST_F(FacCurvesPage, GridCheckBoxKeepsItsSetting)
 {
     const bool before = Settings.FAC_Infl_Grid;
-    form->CheckBox_CFG_Fac_DD_Grid->click();
+    FAC_Diagram_Page().CheckBox_CFG_Fac_DD_Grid->click();
     EXPECT_EQ(Settings.FAC_Infl_Grid, !before);
 }
 

@@ -1,6 +1,7 @@
 // The injector adjustment window: per-cylinder panels, factors, the three programs' start and stop,
 // the "By_Lambda" run on replies, the stand steps and the settings of each program.
 #include "calibration/acb_interpreter.h"
+#include "calibration/clb_page_controls.h"
 #include "calibration/acb_run.h"
 #include "calibration/adj_run.h"
 #include "calibration/calibration_forms.h"
@@ -344,17 +345,17 @@ TEST_F(AdjustmentWindow, ALostLinkReleasesBothStartsAndTheNextConnectionStopsThe
 {
     auto main_window = std::make_unique<TForm_Orvix>();
     Form_Orvix = main_window.get();
-    Form_Orvix->Button_ACB_Begin->setCheckable(true);
-    Form_Orvix->Button_ACB_Begin->setChecked(true);
+    ACB_Bar().Button_ACB_Begin->setCheckable(true);
+    ACB_Bar().Button_ACB_Begin->setChecked(true);
     ACB_Run_Machine().Running = true;
     Show(2);
     form->Button_ADJ_StartStop->click();
     ASSERT_TRUE(Calibration_Data.ADJ_Active);
     Queued();
     Calibration_Link_Events().Runs_Link_Lost();
-    EXPECT_FALSE(Form_Orvix->Button_ACB_Begin->isChecked());
+    EXPECT_FALSE(ACB_Bar().Button_ACB_Begin->isChecked());
     EXPECT_FALSE(ACB_Run_Machine().Running);
-    EXPECT_EQ(Form_Orvix->Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
+    EXPECT_EQ(ACB_Bar().Label_ACB_Message->text(), LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Connect")));
     EXPECT_FALSE(form->Button_ADJ_StartStop->isChecked());
     EXPECT_FALSE(Calibration_Data.ADJ_Active) << "no stand flags while the link is down";
     Calibration_Link_Events().ADJ_Start_Stop(); // the connection

@@ -1,3 +1,4 @@
+#include "calibration/clb_page_controls.h"
 #include "calibration/calibration_implementation.h"
 #include "config/cfg_page_controls.h"
 #include "support/fake_calibration.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
         Fake_Diagnostics_Register_Config();
         Calibration_Register_All();
         CFG_Pages_Register();
+        CLB_Pages_Register();
         Fake_Link_Forms_Register();
         Service_Fakes_Car_File_Register();
     });

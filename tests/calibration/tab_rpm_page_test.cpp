@@ -1,6 +1,7 @@
 // Page 2's grid: header buttons, the range edit's three edit modes with the keyboard and mouse,
 // the button colour and the live trail on the painted grid.
 #include "calibration/tab_rpm.h"
+#include "calibration/clb_page_controls.h"
 #include "calibration/tab_rpm_page.h"
 #include "link/calibration_link_interface.h"
 #include "mainwindow/calibration_window_interface.h"
@@ -66,7 +67,7 @@ protected:
     }
 
     QToolButton *Header(const char *name) const { return form->findChild<QToolButton *>(QLatin1String(name)); }
-    QLineEdit *Range() const { return form->Edit_TAB_RPM_Range; }
+    QLineEdit *Range() const { return TAB_RPM_Page().Edit_TAB_RPM_Range; }
     TAB_String_Grid *Grid() const { return TAB_Page.StringGrid_TAB_RPM; }
     QPoint Cell_Centre(int col, int row) const { return Grid()->visualRect(Grid()->model()->index(row, col)).center(); }
     void Type(const QString &text)
@@ -112,7 +113,7 @@ TEST_F(TabRpmPage, TheCornerShowsItsWholeTextAtEveryTableSizeAndWindowSize)
         // A picture of the table's corner for a look, where one is asked for.
         if (const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR"); !out.isEmpty()) {
             QDir().mkpath(out);
-            form->Panel_TAB_RPM->grab(QRect(0, 0, corner->geometry().right() + 4 * corner->width(),
+            TAB_RPM_Page().Panel_TAB_RPM->grab(QRect(0, 0, corner->geometry().right() + 4 * corner->width(),
                                             corner->geometry().bottom() + 3 * corner->height()))
                 .save(out + QStringLiteral("/tab_corner_%1x%2_%3.png").arg(c.cols).arg(c.rows).arg(c.width));
         }
@@ -125,7 +126,7 @@ TEST_F(TabRpmPage, ColumnHeaderEditingClampsAndRoundsDown)
     ASSERT_TRUE(Header("RPM_Col_3")->isChecked());
     EXPECT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Column);
     EXPECT_FALSE(Range()->isReadOnly());
-    EXPECT_EQ(form->Label_TAB_RPM_Range->text(), QStringLiteral("600 .. 1400"));
+    EXPECT_EQ(TAB_RPM_Page().Label_TAB_RPM_Range->text(), QStringLiteral("600 .. 1400"));
     Type(QStringLiteral("1234"));
     QTest::keyClick(Range(), Qt::Key_Return);
     EXPECT_EQ(Header("RPM_Col_3")->text(), QStringLiteral("1200"));
@@ -153,7 +154,7 @@ TEST_F(TabRpmPage, CellEditingWritesTheWholeSelection)
     QTest::mouseMove(Grid()->viewport(), to);
     QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, to);
     ASSERT_EQ(TAB.Edit_Mode, TAB_Edit_Mode::Cells);
-    EXPECT_EQ(form->Label_TAB_RPM_Range->text(), QStringLiteral("0.01 .. 1.99"));
+    EXPECT_EQ(TAB_RPM_Page().Label_TAB_RPM_Range->text(), QStringLiteral("0.01 .. 1.99"));
     EXPECT_EQ(Range()->text(), QStringLiteral("1,00"));
     Type(QStringLiteral("1.37"));
     QTest::keyClick(Range(), Qt::Key_Enter);
@@ -163,7 +164,7 @@ TEST_F(TabRpmPage, CellEditingWritesTheWholeSelection)
     EXPECT_EQ(TAB.Cells[0][0], QStringLiteral("1,00"));
     // The page button turns blue with a changed cell, back to red after Clear.
     EXPECT_EQ(form->Button_TAB->palette().color(QPalette::ButtonText), QColor(Qt::blue));
-    QTest::mouseClick(form->Button_TAB_RPM_Clear, Qt::LeftButton);
+    QTest::mouseClick(TAB_RPM_Page().Button_TAB_RPM_Clear, Qt::LeftButton);
     EXPECT_EQ(TAB.Cells[1][1], QStringLiteral("1,00"));
     EXPECT_EQ(form->Button_TAB->palette().color(QPalette::ButtonText), QColor(Qt::red));
 }
@@ -200,7 +201,7 @@ TEST_F(TabRpmPage, MousePressLeavesTheEditModes)
 
 TEST_F(TabRpmPage, SizeSpinEditsRebuildTheGrid)
 {
-    form->EditFloat_TAB_RPM_Cols->setText(QStringLiteral("5"));
+    TAB_RPM_Page().EditFloat_TAB_RPM_Cols->setText(QStringLiteral("5"));
     EXPECT_EQ(Grid()->columnCount(), 5);
     EXPECT_FALSE(Header("RPM_Col_6")->isVisible());
     EXPECT_EQ(Header("RPM_Col_5")->text(), QStringLiteral("4000"));
@@ -217,8 +218,8 @@ TEST_F(TabRpmPage, CornerAndColumnCaptionsFitTheirHeaders)
     ASSERT_NE(corner, nullptr);
     for (const Size &size : sizes) {
         SCOPED_TRACE(size.name);
-        form->EditFloat_TAB_RPM_Cols->setText(QLatin1String(size.cols));
-        form->EditFloat_TAB_RPM_Rows->setText(QLatin1String(size.rows));
+        TAB_RPM_Page().EditFloat_TAB_RPM_Cols->setText(QLatin1String(size.cols));
+        TAB_RPM_Page().EditFloat_TAB_RPM_Rows->setText(QLatin1String(size.rows));
         QApplication::processEvents();
         EXPECT_LE(corner->fontMetrics().horizontalAdvance(corner->text()), corner->contentsRect().width())
             << "the corner reads all of " << corner->text().toStdString();

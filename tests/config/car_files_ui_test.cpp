@@ -2,6 +2,7 @@
 // apply, the history copy and the register, the car page's edits, number, keys, status label,
 // New and the search, the car ID of a new car, the manual. Offscreen, with the main window.
 #include "config/cfg_page_init.h"
+#include "support/mock_calibration_pages.h"
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
@@ -135,6 +136,8 @@ QByteArray Windows_Car_File(bool fac_diagram_on = true)
 class CarFilesUi : public Main_Window_Test<>
 {
 protected:
+    // The calibration's pages as this library sees them.
+    Calibration_Pages_Double pages;
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -254,7 +257,7 @@ TEST_F(CarFilesUi, TheFilesFactorViewSurvivesTheFeatureSwitchOfflineAndConnected
     // The feature switch's view switch copies the factor box into the field, as the calibration
     // does; the box shows the view of before the file (ticked from start-up).
     ON_CALL(Fake_Calibration().Calibration_Reply_Views, FAC_View_Switch).WillByDefault([this] {
-        Config_Object.FAC_Diagram_ON = form->CheckBox_CFG_Fac_Diagram->isChecked();
+        Config_Object.FAC_Diagram_ON = pages.fac_diagram.isChecked();
     });
     struct Case
     {
@@ -270,7 +273,7 @@ TEST_F(CarFilesUi, TheFilesFactorViewSurvivesTheFeatureSwitchOfflineAndConnected
         SCOPED_TRACE(c.name);
         const QByteArray windows = Windows_Car_File(c.file_view);
         Write_Bytes(Config_File(QStringLiteral("QV000005.cfg")), windows);
-        form->CheckBox_CFG_Fac_Diagram->setChecked(c.box_before);
+        pages.fac_diagram.setChecked(c.box_before);
         Config_Object.FAC_Diagram_ON = c.box_before;
         Link_Connected = c.connected;
         Settings.Send_Immediately = c.connected;
@@ -281,7 +284,7 @@ TEST_F(CarFilesUi, TheFilesFactorViewSurvivesTheFeatureSwitchOfflineAndConnected
             CFG_Apply();
         }
         EXPECT_EQ(Config_Object.FAC_Diagram_ON, c.file_view) << "the field (and what a transmit sends)";
-        EXPECT_EQ(form->CheckBox_CFG_Fac_Diagram->isChecked(), c.file_view);
+        EXPECT_EQ(pages.fac_diagram.isChecked(), c.file_view);
         if (c.connected)
             continue;
         CFG_Save_Dialog_Answer(false, {});

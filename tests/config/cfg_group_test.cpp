@@ -3,6 +3,7 @@
 // was open; the frame and window layout; refused ids; the live engine speed and the help line.
 
 #include "config/cfg_group.h"
+#include "support/mock_calibration_pages.h"
 #include "config/cfg_hints.h"
 #include "config/cfg_page_controls.h"
 #include "config/form_cfg_group.h"
@@ -78,6 +79,8 @@ void Expect_Same(const std::map<QString, Home> &before, const std::map<QString, 
 class CFG_Group_Test : public Main_Window_Test<>
 {
 protected:
+    // The calibration's pages as this library sees them.
+    Calibration_Pages_Double pages;
     void SetUp() override
     {
         Fakes_Reset();
@@ -225,7 +228,7 @@ TEST_F(CFG_Group_Test, FeatureSwitchWhileOpenLosesNothing)
         {"virtual RPM signal switched on", false, 11, [] { Config_Object.RPM_Virtual = true; }},
         {"virtual RPM signal switched off", true, 11, [] { Config_Object.RPM_Virtual = false; }},
         {"control disabled", false, 12, [this] { CFG_Pages()->EditFloat_CFG_Map_RPM_To->setEnabled(false); }},
-        {"factor diagram ticked", false, 13, [this] { form->CheckBox_CFG_Fac_Diagram->setChecked(true); }},
+        {"factor diagram ticked", false, 13, [this] { pages.fac_diagram.setChecked(true); }},
         {"firmware level 87", false, 14, [] { FW_Ident.FW_Version_Number = 187; }},
     };
     for (const Case &c : cases) {
@@ -241,7 +244,7 @@ TEST_F(CFG_Group_Test, FeatureSwitchWhileOpenLosesNothing)
         CFG_Group_Close();
         Expect_Same(before, Snapshot(), QString::fromLatin1(c.what));
         CFG_Pages()->EditFloat_CFG_Map_RPM_To->setEnabled(true);
-        form->CheckBox_CFG_Fac_Diagram->setChecked(false);
+        pages.fac_diagram.setChecked(false);
         FW_Ident.FW_Version_Number = 0;
         Config_Object.RPM_Virtual = false;
     }
@@ -258,7 +261,7 @@ TEST_F(CFG_Group_Test, DisabledControlsAndTheInfluenceFrameFollowTheController)
     EXPECT_EQ(CFG_Group.CFG_Group_Frames[1]->height(), 54) << "one row left in the switching frame";
     CFG_Group_Close();
 
-    form->CheckBox_CFG_Fac_Diagram->setChecked(true);
+    pages.fac_diagram.setChecked(true);
     CFG_Group_Show(13);
     EXPECT_EQ(CFG_Group.CFG_Group_Frames.size(), 2u) << "no influence frame with the factor diagram";
     CFG_Group_Close();
@@ -295,7 +298,7 @@ TEST_F(CFG_Group_Test, RefusedIds)
     };
     for (const Case &c : cases) {
         FW_Ident.FW_Version_Number = c.fw;
-        form->CheckBox_CFG_Fac_Diagram->setChecked(c.diagram);
+        pages.fac_diagram.setChecked(c.diagram);
         CFG_Group_Show(std::uint8_t(c.id));
         EXPECT_EQ(popup->isVisible(), c.opens) << c.what;
         EXPECT_EQ(CFG_Group.CFG_Group_Open, c.opens) << c.what;

@@ -1,3 +1,4 @@
+#include "calibration/clb_page_controls.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "support/fake_calibration.h"
 #include "support/fake_diagnostics.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
         Fake_Calibration_Register_Config();
         Fake_Diagnostics_Register_Config();
         Diagnostics_Register_All();
+        CLB_Pages_Register(); // the calibration's pages of every main window
         Fake_Link_Forms_Register();
         Service_Fakes_Car_File_Register();
     });

@@ -1,5 +1,6 @@
 // What the windows show when the controller is identified and when the link is lost.
 #include "core/globals.h"
+#include "support/mock_calibration_pages.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -38,6 +39,8 @@ namespace {
 class ConnectionWindows : public Main_Window_Test<>
 {
 protected:
+    // The calibration's pages as this library sees them.
+    Calibration_Pages_Double pages;
     void SetUp() override
     {
         Settings = Settings_Class{};
@@ -83,13 +86,13 @@ TEST_F(ConnectionWindows, IdentifiedControllerClosesTheSearchAndShowsItsName)
     EXPECT_TRUE(form->Menu_Tools_Loader->isEnabled());
 
     // The link is lost: the connected controls go off and the select-port button comes back.
-    form->CheckBox_CLB_IdleRun->setChecked(true);
+    pages.idle_run.setChecked(true);
     form->Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("16.00"));
     form->Button_GEN_AVR->setText(QStringLiteral("x"));
     emit Link_Connection().Disconnected();
     EXPECT_FALSE(form->Button_GEN_Status->isEnabled());
     EXPECT_FALSE(form->Menu_File_Transmit_CFG->isEnabled());
-    EXPECT_FALSE(form->CheckBox_CLB_IdleRun->isChecked());
+    EXPECT_FALSE(pages.idle_run.isChecked());
     EXPECT_EQ(form->Label_ERR_FrequencyCPU_Data->text(), QStringLiteral("0"));
     EXPECT_EQ(form->Button_GEN_AVR->text(), QStringLiteral("A"));
     EXPECT_TRUE(form->Button_INF_SelectPort->isVisible());

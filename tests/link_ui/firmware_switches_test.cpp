@@ -1,5 +1,6 @@
 // The main window's controls follow the firmware of the identified controller.
 #include "core/globals.h"
+#include "support/mock_calibration_pages.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 #include "core/msg.h"
@@ -28,6 +29,8 @@ namespace {
 class FirmwareSwitches : public Main_Window_Test<>
 {
 protected:
+    // The calibration's pages as this library sees them.
+    Calibration_Pages_Double pages;
     void SetUp() override
     {
         Settings = Settings_Class{};
@@ -70,7 +73,7 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
     EXPECT_TRUE(form->Menu_Tools_Valve->isEnabled());
     EXPECT_FALSE(form->Menu_Tools_TS->isEnabled());   // left as it stood
     EXPECT_TRUE(form->Button_OBD_Factors_Clear->isEnabled());
-    EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isEnabled());   // level 85 always has the diagram
+    EXPECT_FALSE(pages.fac_diagram.isEnabled());   // level 85 always has the diagram
     EXPECT_TRUE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
     EXPECT_TRUE(form->Button_GEN_ID->isChecked());
     EXPECT_TRUE(form->Timer_Injection_Diagram->isActive());
@@ -85,7 +88,7 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
     EXPECT_FALSE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
 
     Apply(377);   // small family at 77 of a family other than 1: the diagram box; the switching table
-    EXPECT_TRUE(form->CheckBox_CFG_Fac_Diagram->isEnabled());
+    EXPECT_TRUE(pages.fac_diagram.isEnabled());
     EXPECT_FALSE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));   // small family below 382
     Apply(382);
     EXPECT_TRUE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
@@ -93,12 +96,12 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
 
 TEST_F(FirmwareSwitches, DiagramBoxIsUntickedWithoutTheDiagramFirmware)
 {
-    form->CheckBox_CFG_Fac_Diagram->setChecked(true);
+    pages.fac_diagram.setChecked(true);
     Apply(377);
-    EXPECT_TRUE(form->CheckBox_CFG_Fac_Diagram->isChecked());
+    EXPECT_TRUE(pages.fac_diagram.isChecked());
     Apply(177);   // family 1 has no diagram
-    EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isChecked());
-    EXPECT_FALSE(form->CheckBox_CFG_Fac_Diagram->isEnabled());
+    EXPECT_FALSE(pages.fac_diagram.isChecked());
+    EXPECT_FALSE(pages.fac_diagram.isEnabled());
 }
 
 TEST_F(FirmwareSwitches, TheConfigurationPagesGetTheSwitchesOfEachIdentification)

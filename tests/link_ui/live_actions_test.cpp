@@ -2,6 +2,7 @@
 // them: status-line messages, the stop of a running calibration, the car file saved, the stroke
 // item, the gas buttons, the frame monitor.
 #include "core/globals.h"
+#include "support/mock_calibration_pages.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/calibration_data.h"
@@ -34,6 +35,8 @@ namespace {
 class LiveActions : public Main_Window_Test<>
 {
 protected:
+    // The calibration's pages as this library sees them.
+    Calibration_Pages_Double pages;
     void SetUp() override
     {
         Settings = Settings_Class{};
@@ -94,10 +97,9 @@ TEST_F(LiveActions, EngineStopStopsTheRunningCalibrationOnceAndSaysSo)
     ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
     ON_CALL(Fake_Calibration().Calibration_Live_Actions, ACB_Start_Stop).WillByDefault([&] {
         ++stops;
-        begin_down_at_stop = form->Button_ACB_Begin && form->Button_ACB_Begin->isChecked();
+        begin_down_at_stop = pages.acb_begin.isChecked();
     });
-    if (form->Button_ACB_Begin)
-        form->Button_ACB_Begin->setChecked(true);
+    pages.acb_begin.setChecked(true);
     Decode(0x40, 0x40); // gas mode; engine stopped, pressure normal
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(begin_down_at_stop) << "Start is released before the run is stopped";
@@ -112,10 +114,10 @@ TEST_F(LiveActions, EngineStopReleasesTheStartButtonsBeforeTheRunsStop)
 {
     bool down_at_stop = true;
     int adjustment_stops = 0;
-    form->Button_ACB_Begin->setCheckable(true);
-    form->Button_ACB_Begin->setChecked(true);
-    ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([this] { return form->Button_ACB_Begin->isChecked(); });
-    ON_CALL(Fake_Calibration().Calibration_Live_Actions, ACB_Start_Stop).WillByDefault([&] { down_at_stop = form->Button_ACB_Begin->isChecked(); });
+    pages.acb_begin.setCheckable(true);
+    pages.acb_begin.setChecked(true);
+    ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([this] { return pages.acb_begin.isChecked(); });
+    ON_CALL(Fake_Calibration().Calibration_Live_Actions, ACB_Start_Stop).WillByDefault([&] { down_at_stop = pages.acb_begin.isChecked(); });
     Calibration_Data.ADJ_Active = true; // the adjustment's Start is down
     ON_CALL(Fake_Calibration().Calibration_Live_Actions, ADJ_Stop).WillByDefault([&adjustment_stops] { ++adjustment_stops; });
     Decode(0x40, 0x40); // engine stopped

@@ -14,6 +14,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
+#include "support/mock_calibration_pages.h"
 #include "link/calibration_data.h"
 
 #include <QApplication>
@@ -110,23 +111,21 @@ TEST_F(Color_Apply, LabelsTakeTheirItemsInEachMode)
         TColor mode_text;    // item 13, a text item
         TColor error_back;   // item 51 (no controller)
         TColor error_text;   // item 52, a text item
-        TColor alt_diagram;  // item 80
-        TColor gauge;        // item 100
         bool transparent;
     };
     const Case cases[] = {
         {"colour mode", true, false, false, 0xFF0000, 0x808000, 0x008000, 0x008000, 0x00FF00, 0x000000, 0x0000FF,
-         0xFFFFFF, 0x0000FF, 0x0000FF, false},
+         0xFFFFFF, false},
         {"colour mode, text in the font colour", true, false, true, Font, Font, 0x008000, Font, 0x00FF00, Font,
-         0x0000FF, Font, 0x0000FF, 0x0000FF, false},
+         0x0000FF, Font, false},
         {"plain mode", false, false, false, 0x000000, 0x000000, 0x808080, 0x000000, 0x808080, 0x000000, 0x000000,
-         0xFFFFFF, 0x000000, 0x000000, false},
+         0xFFFFFF, false},
         {"plain mode, text in the font colour", false, false, true, Font, Font, 0x808080, Font, 0x808080, Font,
-         0x000000, Font, 0x000000, 0x000000, false},
+         0x000000, Font, false},
         {"skinned", false, true, true, Skin_Text, Skin_Text, Skin_Text, Skin_Text, 0x808080, Skin_Text, Skin_Text,
-         Skin_Text, Skin_Text, Skin_Text, true},
+         Skin_Text, true},
         {"skins on in colour mode", true, true, false, 0xFF0000, 0x808000, 0x008000, 0x008000, 0x00FF00, 0x000000,
-         0x0000FF, 0xFFFFFF, 0x0000FF, 0x0000FF, false},
+         0x0000FF, 0xFFFFFF, false},
     };
     Work_Mode_Display.Last_Shown_Mode = 4;
     for (const Case &c : cases) {
@@ -146,11 +145,8 @@ TEST_F(Color_Apply, LabelsTakeTheirItemsInEachMode)
         EXPECT_EQ(Text(form->Label_INF_Error), Q(c.error_text));
         EXPECT_EQ(Back(form->Label_INF_Connect), Q(c.error_back));
         EXPECT_EQ(Text(form->Label_INF_Connect), Q(c.error_text));
-        EXPECT_EQ(Text(form->Label_CLB_AltDiagram), Q(c.alt_diagram));
-        EXPECT_EQ(form->Gauge_ACB_Indic->palette().color(QPalette::Highlight), Q(c.gauge));
         for (QWidget *w : {static_cast<QWidget *>(form->Label_INF_Connect), static_cast<QWidget *>(form->Label_GEN_Status),
-                           static_cast<QWidget *>(form->Label_INF_Error), static_cast<QWidget *>(form->Image_OSC),
-                           static_cast<QWidget *>(form->Image_CLB), static_cast<QWidget *>(form->Label_ACB_Message)}) {
+                           static_cast<QWidget *>(form->Label_INF_Error), static_cast<QWidget *>(form->Image_OSC)}) {
             SCOPED_TRACE(w->objectName().toStdString());
             EXPECT_EQ(w->autoFillBackground(), !c.transparent);
         }
@@ -245,72 +241,18 @@ TEST_F(Color_Apply, WorkModeLabelTakesTheColoursOfItsMode)
     EXPECT_EQ(Back(form->Label_GEN_Status), Q(0x808080));
 }
 
-// ---- Calibration page ---------------------------------------------------------------------------
-
-TEST_F(Color_Apply, CalibrationAxesFollowTheDiagramKind)
-{
-    QWidget petrol, gas_left, gas_right, gas_25_left, gas_25_right;
-    ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Labels).WillByDefault([&] {
-        CLB_Scale_Label_Set set;
-        set.Petrol = {&petrol};
-        set.Gas_32_Left = {&gas_left};
-        set.Gas_32_Right = {&gas_right};
-        set.Gas_25_Left = {&gas_25_left};
-        set.Gas_25_Right = {&gas_25_right};
-        return set;
-    });
-    struct Case
-    {
-        const char *name;
-        bool map_points, alternative;
-        TColor left, right;
-    };
-    const Case cases[] = {
-        {"map points and alternative diagram", true, true, 0x808000, 0xBDFC69},
-        {"map points", true, false, 0x808000, 0x008000},
-        {"alternative diagram", false, true, 0xBDFC69, 0xBDFC69},
-        {"neither", false, false, 0x008000, 0x008000},
-    };
-    Mode(true, false, false);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings.CLB_Map_Points = c.map_points;
-        Settings.CLB_Diagram = c.alternative;
-        Color_Apply_Main();
-        EXPECT_EQ(Text(form->Label_CLB_Y_Left), Q(c.left));
-        EXPECT_EQ(Text(&gas_left), Q(c.left));
-        EXPECT_EQ(Text(&gas_25_left), Q(c.left));
-        EXPECT_EQ(Text(form->Label_CLB_Y_Right), Q(c.right));
-        EXPECT_EQ(Text(&gas_right), Q(c.right));
-        EXPECT_EQ(Text(&gas_25_right), Q(c.right));
-        EXPECT_EQ(Text(form->Label_CLB_X_Down), Q(0x000000));
-        EXPECT_EQ(Text(&petrol), Q(0x000000));
-    }
-}
-
 TEST_F(Color_Apply, NeighboursRecolourTheirPartsInOrder)
 {
+    // The injector widgets, the calibration's pages (their axes, the prompt, the gauge), then the
+    // diagram drawn anew in the new colours.
     std::vector<std::string> calls;
-    auto note = [&](const char *what) { return [&calls, what] { calls.push_back(what); }; };
+    auto note = [&](const char *what) { return [&calls, what](auto &&...) { calls.push_back(what); }; };
+    ::testing::NiceMock<Mock_Calibration_Pages> pages;
     ON_CALL(Config_Fakes().Config_Indicators, Injector_Widgets_Recolor).WillByDefault(note("injectors"));
-    ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Background_Draw).WillByDefault(note("background"));
-    ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Colors_Apply).WillByDefault(note("side bars"));
-    ON_CALL(Fake_Calibration().Calibration_Layout, ACB_Prompt_Color_Normal).WillByDefault(note("prompt normal"));
-    ON_CALL(Fake_Calibration().Calibration_Layout, ACB_Prompt_Color_Fail).WillByDefault(note("prompt failure"));
-    ON_CALL(Fake_Calibration().Calibration_Layout, ACB_Prompt_Color_Ok).WillByDefault(note("prompt success"));
+    ON_CALL(pages, Colors_Apply).WillByDefault(note("calibration pages"));
     ON_CALL(Fake_Calibration().Calibration_Reply_Views, CLB_Diagram_Draw).WillByDefault(note("diagram"));
-    struct Case
-    {
-        std::uint8_t state;
-        const char *prompt;
-    };
-    for (const Case &c : {Case{0, "prompt normal"}, Case{1, "prompt failure"}, Case{2, "prompt success"}}) {
-        SCOPED_TRACE(c.prompt);
-        calls.clear();
-        Calibration_Data.ACB_Prompt_State = c.state;
-        Color_Apply_Main();
-        EXPECT_EQ(calls, (std::vector<std::string>{"injectors", "background", "side bars", c.prompt, "diagram"}));
-    }
+    Color_Apply_Main();
+    EXPECT_EQ(calls, (std::vector<std::string>{"injectors", "calibration pages", "diagram"}));
 }
 
 TEST_F(Color_Apply, CachedColoursAreRefreshed)

@@ -4,6 +4,7 @@
 // picture on an X server.
 
 #include "core/globals.h"
+#include "support/mock_calibration_pages.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -335,6 +336,8 @@ protected:
         PSW.PSW_Unlocked = true;
         ASSERT_TRUE(dir.isValid());
         scope = std::make_unique<Settings_File_Scope>(dir.filePath(QStringLiteral("ORVIX 5.ini")));
+        dic_button.setCheckable(true);
+        ON_CALL(pages, Dashboard_Button).WillByDefault(::testing::Return(&dic_button));
         main = Main_Window_Open();
         DIC_Map_State = DIC_Map_State_Class{};
         dashboard = std::make_unique<TForm_DIC_MAP>();
@@ -361,7 +364,7 @@ protected:
     // The calibration button pressed or released by the technician.
     void Click_Button(bool down)
     {
-        main->Button_CLB_DIC->setChecked(down);
+        dic_button.setChecked(down);
         DIC_Map_Button_Click();
     }
     // Runs the resize timer's tick as the timer would.
@@ -386,11 +389,13 @@ protected:
     std::unique_ptr<Settings_File_Scope> scope;
     std::unique_ptr<TForm_Orvix> main;
     std::unique_ptr<TForm_DIC_MAP> dashboard;
+    // The calibration page's dashboard switch, as the calibration's pages hand it out.
+    QPushButton dic_button;
+    ::testing::NiceMock<Mock_Calibration_Pages> pages;
 };
 
 TEST_F(Dashboard_Test, ButtonOpensAndClosesIt)
 {
-    EXPECT_TRUE(main->Button_CLB_DIC->isCheckable());
     Click_Button(true);
     EXPECT_TRUE(dashboard->isVisible());
     EXPECT_TRUE(DIC_Map_State.Dashboard_Open);
@@ -412,7 +417,7 @@ TEST_F(Dashboard_Test, DeferredOpeningFollowsTheSetting)
 {
     Settings.Dashboard_On = true;
     DIC_Map_Open_As_Set();
-    EXPECT_TRUE(main->Button_CLB_DIC->isChecked());
+    EXPECT_TRUE(dic_button.isChecked());
     EXPECT_TRUE(dashboard->isVisible());
 }
 
@@ -558,7 +563,7 @@ TEST_F(Dashboard_Test, ResizedInPercentStepsAndClosedThroughTheDesignSize)
     dashboard->close();
     EXPECT_TRUE(dashboard->isVisible());
     EXPECT_EQ(dashboard->size(), QSize(525, 425));
-    EXPECT_FALSE(main->Button_CLB_DIC->isChecked());
+    EXPECT_FALSE(dic_button.isChecked());
     EXPECT_TRUE(Settings.Dashboard_On); // closed by its own frame while the button was down
     ASSERT_TRUE(PRM_Load(Settings_File));
     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("Form_DIC_MAP_Width")), 630);

@@ -1,6 +1,8 @@
 // The hot keys of the main window: each key pressed into the window as the platform delivers it (to
 // the focused control, the window previewing it), by page, focus and the conditions of its row.
 
+#include "core/calibration_interface.h"
+#include "support/mock_calibration_pages.h"
 #include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -75,6 +77,13 @@ protected:
         Scale_Percent = 100;
 
         Open_Main_Window();
+        // The calibration's key catcher of page 0 and an edit of the RPM table's page, in their
+        // panels: every key is written into the catcher as the calibration's pages do it.
+        clb_key = new QLineEdit(form->Panel_CLB);
+        clb_key->setObjectName(QStringLiteral("Edit_CLB_Key"));
+        tab_range = new QLineEdit(form->Panel_TAB);
+        tab_range->setObjectName(QStringLiteral("Edit_TAB_RPM_Range"));
+        ON_CALL(pages, Key_Code_Show).WillByDefault([this](int code) { clb_key->setText(QString::number(code)); });
         form->show();
         QApplication::setActiveWindow(form.get());
         // The editor's own rule: an edit field other than the two key-catching edits.
@@ -124,8 +133,8 @@ protected:
 
     void Focus_On(Focus focus)
     {
-        QWidget *target = focus == Focus::Page_Edit ? static_cast<QWidget *>(form->Edit_TAB_RPM_Range)
-                          : focus == Focus::CLB_Key ? static_cast<QWidget *>(form->Edit_CLB_Key)
+        QWidget *target = focus == Focus::Page_Edit ? static_cast<QWidget *>(tab_range)
+                          : focus == Focus::CLB_Key ? static_cast<QWidget *>(clb_key)
                                                     : static_cast<QWidget *>(form.get());
         if (focus == Focus::None) {
             if (QWidget *f = form->focusWidget())
@@ -158,6 +167,8 @@ protected:
     }
 
     QStringList calls;
+    ::testing::NiceMock<Mock_Calibration_Pages> pages;
+    QLineEdit *clb_key = nullptr, *tab_range = nullptr;
     Config_Class saved_config;
     FW_Ident_Class saved_ident;
 };
@@ -253,7 +264,7 @@ TEST_F(Hot_Keys_Test, EveryKeyWritesItsCodeIntoTheDiagramKeyEdit)
     for (const auto &k : keys) {
         Focus_On(k.focus);
         Press(k.qt_key, k.modifiers);
-        EXPECT_EQ(form->Edit_CLB_Key->text(), QLatin1String(k.code));
+        EXPECT_EQ(clb_key->text(), QLatin1String(k.code));
     }
 }
 
@@ -268,7 +279,7 @@ TEST_F(Hot_Keys_Test, NothingActsWhileAnotherWindowIsActive)
     Press(Qt::Key_L);
     EXPECT_TRUE(Record().isEmpty());
     // The key is still written down.
-    EXPECT_EQ(form->Edit_CLB_Key->text(), QStringLiteral("76"));
+    EXPECT_EQ(clb_key->text(), QStringLiteral("76"));
 }
 
 TEST_F(Hot_Keys_Test, GasKeysFollowTheButtonsAndTheCylinderCount)

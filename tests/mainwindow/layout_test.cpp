@@ -210,20 +210,6 @@ TEST_F(MainWindow, FileDialogsShowTheirMaskOnceAndKeepItWhenTheDescriptionDiffer
     EXPECT_FALSE(form->SaveDialog_OBD->OverwritePrompt);
 }
 
-TEST_F(MainWindow, TableCountEditsAreWholeNumberSpinEdits)
-{
-    const struct { TSpinEditFloat *edit; int max, step; } table[] = {{form->EditFloat_TAB_RPM_Cols, 13, 1},
-                                                                     {form->EditFloat_TAB_RPM_Rows, 24, 2}};
-    for (const auto &t : table) {
-        EXPECT_EQ(t.edit->Precision, 0);
-        EXPECT_EQ(t.edit->MinValue, 2);
-        EXPECT_EQ(t.edit->MaxValue, t.max);
-        EXPECT_EQ(t.edit->Increment, t.step);
-        t.edit->Set_Position(99);
-        EXPECT_EQ(t.edit->Position(), t.max);
-    }
-}
-
 TEST_F(MainWindow, SkinManagerListsAppliesAndMirrorsItsSkins)
 {
     QTemporaryDir skins;
@@ -394,16 +380,7 @@ TEST_F(MainWindow, PlacingTheColumnMovesEveryPanelBesideIt)
 TEST_F(MainWindow, PageInteriorsFollowTheirRules)
 {
     GEN_Layout_Main_Window(false);
-    // Auto-calibration bar.
-    Expect_At(form->Label_ACB_Type, QRect(410, 2, 220, 16));
-    Expect_At(form->ComboBox_ACB_Type, QRect(410, 18, 220, 24));
-    Expect_At(form->Button_ACB_Begin, QRect(565, 44, 65, 20));
-    Expect_At(form->Gauge_ACB_Indic, QRect(2, 44, 372, 20));
-    Expect_At(form->Label_ACB_Message, QRect(2, 2, 372, 42));
-    // RPM table page: grid panel and control bar under it.
-    Expect_At(form->Panel_TAB_RPM, QRect(2, 2, 628, 457));
-    Expect_At(form->Panel_TAB_Control, QRect(2, 461, 628, 33));
-    Expect_At(form->Button_TAB_RPM_Transmit, QRect(535, 4, 89, 25));
+    // The calibration's pages (the auto-calibration bar, the RPM table) place their own controls.
     // Oscilloscope: u = (632 - 300 - 8) div 5 = 64.
     Expect_At(form->Panel_OSC_Scale_Left, QRect(2, 374, 128, 48));
     Expect_At(form->Panel_OSC_View, QRect(132, 374, 304, 48));

@@ -274,10 +274,13 @@ TEST_F(ViewerApply, MasterShowsTheClientsProgramOnceAndItsRun)
     peer.Set_Value("Program", "Date", "2020.05.25");
     peer.Set_Value("ACB", "Button", "0");
     peer.Set_Value("ACB", "Prompt", "Warm the engine up");
+    // The auto-calibration bar's prompt, which the calibration builds on its panel.
+    auto *prompt = new QLabel(form->Panel_GEN_ACB);
+    prompt->setObjectName(QStringLiteral("Label_ACB_Message"));
     EXPECT_TRUE(Viewer_Data_Apply(peer));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ORVIX 5 Client: ORVIX 5 5.20 2020.05.25"));
     EXPECT_FALSE(Viewer_Apply_State.Viewer_Program_Pending);
-    EXPECT_EQ(form->Label_ACB_Message->text(), QStringLiteral("Warm the engine up"));
+    EXPECT_EQ(prompt->text(), QStringLiteral("Warm the engine up"));
     Viewer_Data_Apply(peer);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ORVIX 5 Client: ORVIX 5 5.20 2020.05.25")) << "added once";
     form->setWindowTitle(QStringLiteral("ORVIX 5 MASTER")); // the main window wrote its caption anew

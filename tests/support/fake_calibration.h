@@ -186,16 +186,9 @@ class Mock_Calibration_Layout : public Calibration_Layout_Interface
 public:
     MOCK_METHOD(std::int32_t, CLB_Scale_X, (std::int32_t), (override));
     MOCK_METHOD(std::int32_t, CLB_Scale_Y, (std::int32_t), (override));
-    MOCK_METHOD(CLB_Scale_Label_Set, CLB_Scale_Labels, (), (override));
-    MOCK_METHOD(void, CLB_Legend_Place, (), (override));
     MOCK_METHOD(void, FAC_Page_Layout, (), (override));
     MOCK_METHOD(void, TAB_Layout, (), (override));
     MOCK_METHOD(void, TAB_Show, (bool), (override));
-    MOCK_METHOD(void, CLB_Background_Draw, (), (override));
-    MOCK_METHOD(void, CLB_Colors_Apply, (), (override));
-    MOCK_METHOD(void, ACB_Prompt_Color_Fail, (), (override));
-    MOCK_METHOD(void, ACB_Prompt_Color_Ok, (), (override));
-    MOCK_METHOD(void, ACB_Prompt_Color_Normal, (), (override));
 };
 
 class Mock_Calibration_Hot_Keys : public Calibration_Hot_Keys_Interface
@@ -228,7 +221,6 @@ public:
     MOCK_METHOD(void, CLB_Map_Tools_Enable, (), (override));
     MOCK_METHOD(void, RPM_Timer_Set, (int ms), (override));
     MOCK_METHOD(void, ADJ_Show, (), (override));
-    MOCK_METHOD(void, Button_CLB_DICClick, (), (override));
     MOCK_METHOD(void, Timer_Injection_DiagramTimer, (), (override));
     MOCK_METHOD(void, CLB_Default_Points, (), (override));
     MOCK_METHOD(void, RPM_Divider_Changed, (), (override));

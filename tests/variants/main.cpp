@@ -1,3 +1,4 @@
+#include "calibration/clb_page_controls.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
 #include "support/fake_calibration.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     return Test_Main(argc, argv, Test_Application::Widgets, [] {
         Config_Editor_Register();
         CFG_Pages_Register();
+        CLB_Pages_Register();
         Fake_Link_Forms_Register();
         Service_Fakes_Car_File_Register();
         Fake_Calibration_Register_Config();
