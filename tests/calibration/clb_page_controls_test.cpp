@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         Calibration_Page_State_Reset();
+        Color_Defaults();
         Open_Main_Window();
     }
     void TearDown() override
