@@ -7,6 +7,7 @@
 #include "calibration/fac_numeric.h"
 #include "config/config_types.h"
 #include "config/cfg_group.h"
+#include "config/cfg_handlers_rows.h"
 #include "core/counted_arrays.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -444,16 +445,15 @@ namespace {
 int Max_RPM_Kind(TForm_Orvix *f)
 {
     static QPointer<QObject> owner;
-    static QPointer<QWidget> seq, group, pair;
-    if (owner != f || !seq || !group || !pair) {
+    static QPointer<QWidget> seq, group;
+    if (owner != f || !seq || !group) {
         owner = f;
         seq = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Seq"));
         group = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Group"));
-        pair = f->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_PI_PairGas_On"));
     }
     const auto checked = [](const QPointer<QWidget> &w) { return w && w->property("checked").toBool(); };
     const int kind = checked(seq) ? 0 : checked(group) ? 1 : 2;
-    return kind * 2 + (checked(pair) ? 1 : 0);
+    return kind * 2 + (CFG_Pair_Gas_Ticked() ? 1 : 0);
 }
 
 } // namespace

@@ -45,6 +45,13 @@ bool Big_Family()
     return FW_Ident.FW_Byte_Order_Flag;
 }
 
+// The enrichment by RPM: the small family from 3.60 and the variant, but for model 12 of the small
+// family.
+bool Enrich_By_RPM()
+{
+    return Hot_Engine_Start() && !(FW_Ident.FW_Small_Family_Flag && FW_Ident.FW_Model_Index == 12);
+}
+
 bool Level_79_Not_Variant()
 {
     return FW_Level_79() && !FW_Ident.FW_Variant_Flag;
@@ -176,6 +183,21 @@ CFG_Control_Row Greyed(CFG_Control_Row row)
     return row;
 }
 
+// The pointer over the control does what its handler connects (the table shows no caption hint).
+CFG_Control_Row Own_Pointer(CFG_Control_Row row)
+{
+    row.Pointer_Own = true;
+    return row;
+}
+
+// The hint shows over the control alone; its caption's hint is composed by the language pass.
+CFG_Control_Row Hinted_Alone(CFG_Control_Row row)
+{
+    row.Hint_On_Control = true;
+    row.Hint_Control_Only = true;
+    return row;
+}
+
 CFG_Control_Row Own_Handler(CFG_Control_Row row)
 {
     row.Special_Handler = true;
@@ -190,7 +212,39 @@ CFG_Control_Row Own_Handler(CFG_Control_Row row)
 std::vector<CFG_Control_Row> Build_Rows()
 {
     return {
-        // Page 2: petrol to gas.
+        // Page 2: petrol to gas (the vaporiser temperatures and pressures keep their order with the
+        // other page's by their handlers, the switch RPM stays above the idle petrol RPM).
+        Own_Handler(Greyed(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TVapPG), 2, FIELD(PG_Temper), 65, 5, 110, 1,
+                                                              0, CAPTION(Label_CFG_TVapPG), "PG_Temper_Hint", true),
+                                                         H::Always, D::PG_Temper)),
+                                      E::Sensors))),
+        Own_Handler(Greyed(Not_On_Variant(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_PDiffPG), 2, FIELD(PG_Pressure),
+                                                                             66, 2, 16, 1, 1, CAPTION(Label_CFG_PDiffPG),
+                                                                             "PG_Pressure_Hint", true),
+                                                                        H::Always, D::PG_Pressure)),
+                                                     E::With_Sensors)))),
+        Own_Handler(Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_RpmPG), 2, FIELD(PG_RPM), 67, 600, 8000, 100, 0,
+                                                   CAPTION(Label_CFG_RpmPG), "PG_RPM_Hint", true),
+                                              H::Always, D::PG_RPM)))),
+        // Page 2: the preheating by time, captioned by the time's label; its time and temperature
+        // share that label's hint, and the box greys them as it is ticked.
+        Own_Handler(Own_Pointer(Filled_By(Greyed(Not_On_Variant(Enabled_By(Highlighted(Box(CONTROL(CheckBox_CFG_PrechOnPG), 2,
+                                                                                         FIELD(PG_Preheating), 82, false,
+                                                                                         CAPTION(Label_CFG_PrechTimePG), nullptr),
+                                                                                     H::While_Enabled, D::PG_Preheating),
+                                                                         E::With_Sensors))),
+                                          CheckBox_CFG_PrechOnPGFill))),
+        Own_Handler(Own_Pointer(Filled_By(Greyed(Not_On_Variant(Enabled_By(Highlighted(Edit(CONTROL(EditFloat_CFG_PrechTimePG), 2,
+                                                                                          FIELD(PG_Preheating_ms), 155, 3, 32, 1, 0,
+                                                                                          CAPTION(Label_CFG_PrechTimePG), nullptr,
+                                                                                          true),
+                                                                                     H::While_Enabled, D::PG_Preheating_ms),
+                                                                         E::With_Sensors))),
+                                          EditFloat_CFG_PrechTimePGFill))),
+        Own_Handler(Own_Pointer(Filled_By(Greyed(Painted_By(Edit(CONTROL(EditFloat_CFG_PrechTempPG), 2, FIELD(PG_Preheating_Temp), 173,
+                                                                 5, 110, 1, 0, CAPTION(Label_CFG_PrechTempPG), nullptr, true),
+                                                            EditFloat_CFG_PrechTempPGPaint, D::PG_Preheating_Temp)),
+                                          EditFloat_CFG_PrechTempPGFill))),
         Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TimerPG), 2, FIELD(PG_Time), 82, 0, 50, 1, 1,
                                        CAPTION(Label_CFG_TimerPG), "PG_Time_Hint", true),
                                   H::Always, D::PG_Time))),
@@ -215,15 +269,60 @@ std::vector<CFG_Control_Row> Build_Rows()
                                         CAPTION(Label_CFG_HotGasOnPG), "PG_GAS_Hot_Engine_Hint"),
                                     F::Enable_When, Hot_Engine_Start),
                            H::While_Caption, D::PG_GAS_Hot_Engine)),
-        // Page 3: gas to petrol.
+        // Page 3: gas to petrol (the low pressure is sent with the petrol-to-gas one, 66).
+        Own_Handler(Greyed(Not_On_Variant(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_PDiffLowGP), 3,
+                                                                             FIELD(GP_Pressure), 68, 1, 15, 1, 1,
+                                                                             CAPTION(Label_CFG_PDiffLowGP), "GP_Pressure_Hint",
+                                                                             true),
+                                                                        H::Always, D::GP_Pressure)),
+                                                     E::With_Sensors)))),
+        Own_Handler(Greyed(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TVapGP), 3, FIELD(GP_TempVap), 156, 0, 110,
+                                                              1, 0, CAPTION(Label_CFG_TVapGP), "GP_TempVap_Hint", true),
+                                                         H::While_Enabled, D::GP_TempVap)),
+                                      E::Sensors))),
         Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TimerGP), 3, FIELD(GP_Time), 69, 5, 50, 1, 1,
                                        CAPTION(Label_CFG_TimerGP), "GP_Time_Hint", true),
                                   H::Always, D::GP_Time))),
         Greyed(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_SoundOnGP), 3, FIELD(GP_Buzzer), 84, true,
                                       CAPTION(Label_CFG_SoundOnGP), "GP_Buzzer_Hint"),
                                   H::Always, D::GP_Buzzer))),
+        // Page 3: the injectors opened with petrol; the high differential pressure, whose box shows
+        // and greys the edit (the box is ticked only while it is enabled, the edit painted while the
+        // box is ticked or the box alone is greyed).
+        Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_OpenInjOnGP), 3, FIELD(GP_Link), 159, true, CAPTION(Label_CFG_OpenInjGP),
+                               "GP_Link_Hint"),
+                           H::Always, D::GP_Link)),
+        Own_Handler(Filled_By(Box(CONTROL(CheckBox_CFG_PDiffHighOnGP), 3, FIELD(GP_Pressure_High_ON), 159, true,
+                                  CAPTION(Label_CFG_PDiffHighGP), nullptr),
+                              CheckBox_CFG_PDiffHighOnGPFill)),
+        Painted_By(Edit(CONTROL(EditFloat_CFG_PDiffHighGP), 3, FIELD(GP_Pressure_High), 165, 15, 44, 1, 1,
+                        CAPTION(Label_CFG_PDiffHighGP), nullptr, true),
+                   EditFloat_CFG_PDiffHighGPPaint, D::GP_Pressure_High),
         Featured(Box(CONTROL(CheckBox_CFG_SoundPetOnGP), 3, FIELD(Buzzer_Petrol_Mode_ON), 85, true, CAPTION(Label_CFG_SoundPetGP), "CFG_GP_Petrol_Buzzer_Hint"),
                  F::Pair, Level_78_Small),
+        // Page 4: petrol by RPM, its box greying its two points (the gas point stays below the petrol
+        // one); the idle petrol RPM, its box greying it (it stays below the switch RPM of page 2).
+        Own_Handler(Hinted_Alone(Filled_By(Highlighted(Box(CONTROL(CheckBox_CFG_GPG_RPM_PW_On), 4, FIELD(GP_RPM_Temp), 92, true,
+                                                           CAPTION(Label_CFG_GPG_RPM_PW_Petrol), "GP_RPM_Temp_Hint"),
+                                                       H::While_Enabled, D::GP_RPM_Temp),
+                                           CheckBox_CFG_GPG_RPM_PW_OnFill))),
+        Own_Handler(Greyed(Hinted_Alone(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_RPM_PW_Petrol), 4, FIELD(GP_RPM_Petrol),
+                                                                 130, 3000, 7000, 100, 0, CAPTION(Label_CFG_GPG_RPM_PW_Petrol),
+                                                                 "GP_RPM_Petrol_Hint", true),
+                                                            &P::CheckBox_CFG_GPG_RPM_PW_On, D::GP_RPM_Petrol),
+                                                   E::GPG_Petrol_By_RPM)))),
+        Own_Handler(Hinted(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_RPM_PW_Gas), 4, FIELD(GP_RPM_Gas), 131, 2000, 6000,
+                                                    100, 0, CAPTION(Label_CFG_GPG_RPM_PW_Gas), "GP_RPM_Gas_Hint", true),
+                                               &P::CheckBox_CFG_GPG_RPM_PW_On, D::GP_RPM_Gas),
+                                      E::GPG_Gas_By_RPM))),
+        Own_Handler(Filled_By(Highlighted(Box(CONTROL(CheckBox_CFG_GPG_RPM_IR_On), 4, FIELD(GP_RPM_Petrol_Idle_ON), 159, true,
+                                              CAPTION(Label_CFG_GPG_RPM_IR_Petrol), nullptr),
+                                          H::While_Enabled, D::GP_RPM_Petrol_Idle_ON),
+                              CheckBox_CFG_GPG_RPM_IR_OnFill)),
+        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_RPM_IR_Petrol), 4, FIELD(GP_RPM_Petrol_Idle), 166,
+                                                    500, 1500, 100, 0, CAPTION(Label_CFG_GPG_RPM_IR_Petrol), nullptr, true),
+                                               &P::CheckBox_CFG_GPG_RPM_IR_On, D::GP_RPM_Petrol_Idle),
+                                      E::GPG_Idle_RPM))),
         // Page 4: the switching table's box (greying the table as it is ticked).
         Own_Handler(Filled_By(Greyed(Featured(Box(CONTROL(CheckBox_CFG_GPG_PI), 4, FIELD(GPG_PET_RPM_On), 174, false,
                                                   CAPTION(Label_CFG_GPG_PI_ON), nullptr),
@@ -289,7 +388,12 @@ std::vector<CFG_Control_Row> Build_Rows()
         Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_GI_SC_On), 5, FIELD(Inject_SC), 159,
                                true, CAPTION(Label_CFG_GI_SC), "Inject_SC_Hint"),
                            H::While_Caption, D::Inject_SC)),
-        // Page 6: petrol injection.
+        // Page 6: petrol injection; the paired gas (group injection only) fills itself, greying
+        // itself by the injection kind.
+        Own_Handler(Filled_By(Enabled_By(Hinted(Box(CONTROL(CheckBox_CFG_PI_PairGas_On), 6, FIELD(Petrol_Pass_ON), 92, false,
+                                                    CAPTION(Label_CFG_PI_PairGas), "Petrol_Pass_Hint")),
+                                         E::Pair_Gas),
+                              CheckBox_CFG_PI_PairGas_OnFill)),
         Filled_By(Hinted(Edit(CONTROL(EditFloat_CFG_PI_Filter), 6, FIELD(Petrol_Filter), 89, 100, 2500, 100, 3,
                               CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint", false)),
                   EditFloat_CFG_PI_FilterFill),
@@ -338,6 +442,23 @@ std::vector<CFG_Control_Row> Build_Rows()
                                                     CheckBox_CFG_PI_Enrich_Press_OnPaint, false),
                                          E::Enrich_Press_Flag),
                               CheckBox_CFG_PI_Enrich_Press_OnFill)),
+        // Page 6: the enrichment by RPM (its field travels in 159, its change sends 169); its box
+        // greys its settings, the RPM shows 1000 while it is off.
+        Own_Handler(Filled_By(Featured(Highlighted(Box(CONTROL(CheckBox_CFG_PI_Enrich_Power_On), 6, FIELD(Enrichment_Petrol_ON), 159,
+                                                       true, CAPTION(Label_CFG_PI_Enrich_Power), nullptr),
+                                                   H::While_Enabled, D::Enrichment_Petrol_ON),
+                                       F::Enable, Enrich_By_RPM),
+                              CheckBox_CFG_PI_Enrich_Power_OnFill)),
+        Own_Handler(Filled_By(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_PI_Enrich_Power_RPM), 6, FIELD(Enrichment_Petrol_RPM),
+                                                       168, 700, 8000, 100, 0, CAPTION(Label_CFG_PI_Enrich_Power_RPM), nullptr,
+                                                       true),
+                                                  &P::CheckBox_CFG_PI_Enrich_Power_On, D::Enrichment_Petrol_RPM),
+                                         E::Enrich_Power),
+                              EditFloat_CFG_PI_Enrich_Power_RPMFill)),
+        Own_Handler(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_PI_Enrich_Power_Time), 6, FIELD(Enrichment_Petrol_mls), 169, 50,
+                                             240, 1, 1, CAPTION(Label_CFG_PI_Enrich_Power_Time), nullptr, true),
+                                        &P::CheckBox_CFG_PI_Enrich_Power_On, D::Enrichment_Petrol_mls),
+                               E::Enrich_Power)),
         // Page 7: map.
         Own_Handler(Not_On_Variant(Enabled_By(Highlighted(Hinted(Box(CONTROL(CheckBox_CFG_Map_Record_On), 7, FIELD(Save_Map), 82,
                                                                      false, CAPTION(Label_CFG_Map_Record), "Save_Map_Hint")),
@@ -361,6 +482,10 @@ std::vector<CFG_Control_Row> Build_Rows()
                                              CAPTION(Label_DIC_Vacuum), nullptr, false),
                                         F::None, DIC_Vacuum),
                                E::Map_Adaptation)),
+        // Page 7: the adaptation's switch (it sets the adaptation's boxes, the map recording and the
+        // OBD correction; greyed with its caption by its firmware, the variant and mono injection).
+        Own_Handler(Box(CONTROL(CheckBox_CFG_DIC_TurnOn), 7, FIELD(Auto_Corr_MAP), 92, false, CAPTION(Label_CFG_DIC_TurnOn),
+                        nullptr)),
         Own_Handler(Enabled_By(Box(CONTROL(CheckBox_DIC_Adaptation_ON), 7, FIELD(DIC_Adaptation_ON), 0, false,
                                    CAPTION(Label_DIC_Adaptation_ON), nullptr),
                                E::Map_Adaptation)),
@@ -401,6 +526,15 @@ const CFG_Control_Row *CFG_Control_Row_Find(const char *name)
     for (const CFG_Control_Row &row : CFG_Control_Table())
         if (name && std::strcmp(row.Name, name) == 0)
             return &row;
+    return nullptr;
+}
+
+const char *CFG_Captioned_Control(const char *caption_name, bool box)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (caption_name && std::strcmp(row.Caption_Name, caption_name) == 0
+            && std::holds_alternative<QCheckBox *P::*>(row.Member) == box)
+            return row.Name;
     return nullptr;
 }
 
@@ -567,7 +701,7 @@ void CFG_Control_Table_Register()
         const QString key = QLatin1String(row.Hint_Key);
         if (row.Hint_On_Control)
             hints.append({QLatin1String(row.Name), key});
-        if (row.Caption)
+        if (row.Caption && !row.Hint_Control_Only)
             hints.append({QLatin1String(row.Caption_Name), key});
     }
     LNG_CFG_Hints_Add(hints);

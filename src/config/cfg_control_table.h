@@ -48,14 +48,21 @@ enum class CFG_Enabling : std::uint8_t {
     None,
     Sequential_Only,  // only sequential injection: unticked and greyed with group or mono injection
     With_Sensors,     // usable while the sensors are in use, never with the variant (CFG_Enable_Preheating)
+    Sensors,          // usable while the sensors are in use, the variant too (CFG_Enable_Preheating)
     Blow_Off,         // the blow-off settings: greyed while the blow-off is off (CFG_Enable_Blow_Off)
     GPG_Cut_Off,      // the cut-off time: greyed while its box is off (CFG_Enable_GPG_CutOff; the caption stays)
+    GPG_Petrol_By_RPM,  // the petrol-by-RPM petrol point: greyed while its box is off (CFG_Enable_GPG_PW; the
+                        // caption, the box's, stays)
+    GPG_Gas_By_RPM,     // the petrol-by-RPM gas point: greyed with its caption while the box is off (CFG_Enable_GPG_PW)
+    GPG_Idle_RPM,     // the idle petrol RPM: greyed while its box is off (CFG_Enable_GPG_IR; the caption stays)
     Rich_Count,       // the acceleration cycles: greyed while the correction is off (CFG_Enable_Rich_Count)
     Temp_Break,       // the vaporiser-temperature break: its firmware and the sensors (CFG_Enable_TempVapBreak)
     Petrol_Filter,         // the petrol filter: sequential injection only, unticked when greyed (CFG_Enable_Petrol_Filter)
     Petrol_Filter_Factor,  // the filter's factor: greyed while the filter is off (CFG_Enable_Petrol_Filter_Factor)
     Enrich_Press_Flag,     // the enrichment by pressure drop: its firmware (CFG_Enable_Enrich_Press_Flag)
     Not_Mono,         // unticked and greyed with mono injection (CFG_Injection_Type_Changed)
+    Pair_Gas,         // the paired gas: only with group injection, unticked when greyed (CFG_Enable_Pair_Gas)
+    Enrich_Power,     // the enrichment by RPM's settings: greyed while it is off (CFG_Enable_Enrich_Power)
     Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
                       // with it on, where the row's Feature says no; filled after the other windows' fills
 };
@@ -104,12 +111,18 @@ struct CFG_Control_Row
     bool Variant_Greys;                    // greyed with its caption, and unticked, on the variant firmware
     bool Inverted;                         // a box ticked while its flag is off (the other of a pair)
     bool Caption_Passive;                  // a click on its caption leaves it alone (a caption shared by a pair)
+    bool Pointer_Own = false;              // the pointer over it does what its handler connects, not the caption's hint
+    bool Hint_Control_Only = false;        // the hint goes to the control alone (its caption's hint is composed)
 };
 
 // Every row, in page order.
 const std::vector<CFG_Control_Row> &CFG_Control_Table();
 // The row of the control named name, or nullptr.
 const CFG_Control_Row *CFG_Control_Row_Find(const char *name);
+
+// The object name of the control captioned caption_name (its edit, or its box when box is true), for
+// windows that place the pages' controls by name; nullptr when no row has that caption.
+const char *CFG_Captioned_Control(const char *caption_name, bool box = false);
 
 // The row's control and caption on the pages (nullptr when the pages are not built).
 QWidget *CFG_Row_Widget(const CFG_Control_Row &row);

@@ -80,25 +80,22 @@ void CFG_Enable_Preheating(bool a)
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.CheckBox_CFG_PrechOnPG, f.Label_CFG_PrechTimePG, f.EditFloat_CFG_PrechTimePG}, a);
-    if (a && f.EditFloat_CFG_PrechTimePG)
-        f.EditFloat_CFG_PrechTimePG->Set_Position(Config_Object.PG_Preheating_ms);
-    CFG_Enable_List({f.Label_CFG_TVapGP, f.EditFloat_CFG_TVapGP, f.EditFloat_CFG_GI_Season}, a);
+    // The preheating by time and the pressures (rows of the sensors, never with the variant) are
+    // enabled with b below; the time shows its field again.
+    if (a)
+        EditFloat_CFG_PrechTimePGFill();
+    CFG_Rows_Enable(CFG_Enabling::Sensors, a);
+    CFG_Enable_List({f.EditFloat_CFG_GI_Season}, a);
     const bool b = a && !Variant();
-    CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season, f.CheckBox_CFG_PDiffHighOnGP}, b);
+    CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season, f.Pressure_High_Controls()[0]}, b);
     CFG_Rows_Enable(CFG_Enabling::With_Sensors, b);
     CFG_Enable_Blow_Off(b);
-    CFG_Enable_List({f.Label_CFG_TVapPG, f.EditFloat_CFG_TVapPG}, a);
-    if (Variant()) {
-        CFG_Enable_List({f.CheckBox_CFG_PrechOnPG, f.Label_CFG_PrechTimePG, f.EditFloat_CFG_PrechTimePG}, false);
+    if (Variant())
         a = false;
-    }
     CFG_Enable_Preheating_Time(a);
     CFG_Enable_DiffPress_High(a);
     CFG_Enable_Season(a);
-    CFG_Enable_List({f.Label_CFG_PDiffPG, f.EditFloat_CFG_PDiffPG, f.Label_CFG_PDiffLowGP, f.EditFloat_CFG_PDiffLowGP,
-                     f.Label_CFG_Map_TVapRec, f.EditFloat_CFG_Map_TVapRec},
-                    a);
+    CFG_Enable_List({f.Label_CFG_Map_TVapRec, f.EditFloat_CFG_Map_TVapRec}, a);
     CFG_Enable_DiffPress_Factor(a);
     CFG_Enable_Turbo_Factor(a);
     CFG_Enable_Named({"EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB", "Label_CFG_Fac_ND_TempGasSupp",
@@ -137,22 +134,23 @@ void CFG_Enable_Preheating_Time(bool a)
         return;
     if (Config_Object.Sensor_OFF)
         a = false;
-    CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.EditFloat_CFG_PrechTimePG, f.Label_CFG_PrechTempPG, f.EditFloat_CFG_PrechTempPG}, a);
+    for (QWidget *w : CFG_Pages()->Preheating_Time_Controls())
+        if (w)
+            w->setEnabled(a);
 }
 
 void CFG_Enable_GPG_PW(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.Label_CFG_GPG_RPM_PW_Gas, f.EditFloat_CFG_GPG_RPM_PW_Gas}, a);
+    CFG_Rows_Enable(CFG_Enabling::GPG_Petrol_By_RPM, a, false);
+    CFG_Rows_Enable(CFG_Enabling::GPG_Gas_By_RPM, a);
 }
 
 void CFG_Enable_GPG_IR(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({CFG_Pages()->EditFloat_CFG_GPG_RPM_IR_Petrol}, a);
+        CFG_Rows_Enable(CFG_Enabling::GPG_Idle_RPM, a, false);
 }
 
 void CFG_Enable_GPG_CutOff(bool a)
@@ -182,18 +180,15 @@ void CFG_Enable_Pair_Gas(bool a)
     if (!Form_Orvix)
         return;
     if (!a)
-        CFG_Untick(CFG_Pages()->CheckBox_CFG_PI_PairGas_On);
-    CFG_Enable_List({CFG_Pages()->CheckBox_CFG_PI_PairGas_On, CFG_Pages()->Label_CFG_PI_PairGas}, a);
+        CFG_Rows_Untick(CFG_Enabling::Pair_Gas);
+    CFG_Rows_Enable(CFG_Enabling::Pair_Gas, a);
 }
 
 void CFG_Enable_Enrich_Power(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.Label_CFG_PI_Enrich_Power_RPM, f.EditFloat_CFG_PI_Enrich_Power_RPM, f.Label_CFG_PI_Enrich_Power_Time,
-                     f.EditFloat_CFG_PI_Enrich_Power_Time},
-                    a);
+    CFG_Rows_Enable(CFG_Enabling::Enrich_Power, a);
 }
 
 void CFG_Enable_GPG_Table(bool a)
@@ -227,7 +222,7 @@ void CFG_Enable_DIC(bool a)
         if (row.Enabled_By == CFG_Enabling::Map_Adaptation)
             CFG_Enable_List({CFG_Row_Widget(row), CFG_Row_Caption(row)}, a && (!row.Feature || row.Feature()));
     if (!a) {
-        CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
+        CFG_Map_Adaptation_Off();
         if (f.Label_DIC_Power_Mode_Data)
             f.Label_DIC_Power_Mode_Data->setText(LNG_Text(QStringLiteral("OBD_Factor_PW")) + QStringLiteral(" = 1.00"));
         if (f.Label_DIC_Idle_Run_Data)
@@ -241,13 +236,14 @@ void CFG_Enable_DiffPress_High(bool a)
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
+    const auto [box, edit] = f.Pressure_High_Controls();
     if (Config_Object.Sensor_OFF || Variant()) {
-        CFG_Enable_List({f.CheckBox_CFG_PDiffHighOnGP, f.Label_CFG_PDiffHighGP}, false);
+        CFG_Enable_List({box, f.Label_CFG_PDiffHighGP}, false);
         a = false;
     } else {
         CFG_Enable_List({f.Label_CFG_PDiffHighGP}, true);
     }
-    CFG_Enable_List({f.EditFloat_CFG_PDiffHighGP}, a);
+    CFG_Enable_List({edit}, a);
 }
 
 void CFG_Enable_Blow_Off(bool a)

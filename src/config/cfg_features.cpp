@@ -68,7 +68,6 @@ void CFG_Features_Apply()
     const bool small = FW_Ident.FW_Small_Family_Flag;
     const bool variant = FW_Ident.FW_Variant_Flag;
     const int version = FW_Ident.FW_Version_Number;
-    const int model = FW_Ident.FW_Model_Index;
 
     // Identification: the cylinder range of the family (mono injection, a row, only for the big family).
     if (TSpinEditFloat *cylinders = f.EditFloat_CFG_GI_Number) {
@@ -84,11 +83,7 @@ void CFG_Features_Apply()
 
     // Level 64: the turbo factor; model 12 of the small family has no enrichment by RPM.
     CFG_Enable_Named({"GroupBox_CFG_Fac_ND_Turbo", "EditFloat_CFG_Fac_ND_Turbo", "Label_CFG_Fac_ND_Turbo"}, FW_Level_64());
-    const bool small_12 = small && model == 12;
-    if (small_12) {
-        CFG_Enable_List({f.CheckBox_CFG_PI_Enrich_Power_On, f.Label_CFG_PI_Enrich_Power}, false);
-        CFG_Enable_Enrich_Power(false);
-    }
+    // (the enrichment by RPM is a row with its feature, its settings follow it below)
 
     // Level 70: the OBD switch and the factor clearing of the OBD page (where the page has them).
     CFG_Enable_Named({"CheckBox_OBD_On", "Label_OBD_On", "Button_OBD_Factors_Clear"}, FW_Level_70());
@@ -123,11 +118,7 @@ void CFG_Features_Apply()
     CFG_Enable_Named({"CheckBox_CFG_Fac_Diagram", "Label_CFG_Fac_Diagram"}, diagram);
 
     // Level 78.
-    CFG_Enable_List({f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn}, FW_Level_78() && !variant);
-    if (!Enabled(f.Label_CFG_DIC_TurnOn)) {
-        CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
-        c.Auto_Corr_MAP = false;
-    }
+    CheckBox_CFG_DIC_TurnOnFeature(FW_Level_78() && !variant);
     CFG_Enable_DIC(false);
 
     // The table's rows with a feature (levels 78 to 80 among them).
@@ -169,13 +160,10 @@ void CFG_Features_Apply()
             if (auto *box = qobject_cast<QCheckBox *>(din))
                 c.Level_DIN1 = box->isChecked();
         }
-        CFG_Enable_List({f.CheckBox_CFG_PI_Enrich_Power_On, f.Label_CFG_PI_Enrich_Power}, !small_12);
-        CFG_Enable_Enrich_Power(!small_12 && f.CheckBox_CFG_PI_Enrich_Power_On
-                                && f.CheckBox_CFG_PI_Enrich_Power_On->isChecked());
     } else {
         if (QWidget *din = CFG_Control("CheckBox_CFG_GLS_DIN_On"))
             din->show();
-        CFG_Enable_List({f.CheckBox_CFG_PI_Enrich_Power_On, f.Label_CFG_PI_Enrich_Power}, false);
-        CFG_Enable_Enrich_Power(false);
     }
+    // The enrichment by RPM's settings follow its box where its firmware has it.
+    CheckBox_CFG_PI_Enrich_Power_OnFollow();
 }

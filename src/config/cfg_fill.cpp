@@ -137,8 +137,6 @@ void Forced_Fields(CFG_Page_Controls &f, Config_Class &c)
 {
     if (!Is_Enabled(f.Label_CFG_PrechTimePG))
         c.PG_Preheating = false;
-    if (!Is_Enabled(f.CheckBox_CFG_GPG_RPM_PW_On))
-        c.GP_RPM_Temp = false;
     if (!Is_Enabled(f.RadioButton_CFG_GI_CNG))
         c.LPG_on = true;
     if (!Is_Enabled(f.Label_CFG_GI_Season))
@@ -166,52 +164,25 @@ void Filter_And_Pair(CFG_Page_Controls &f, Config_Class &c)
         CFG_Enable_Petrol_Filter_Factor(c.Petrol_Filter_ON);
     else
         c.Petrol_Filter_ON = false;
-    bool pair_shown = false;
-    if (Is_Enabled(f.Label_CFG_PI_PairGas)) {
-        CFG_Enable_Pair_Gas(c.NoSequentInject && !c.MonoInject);
-        pair_shown = Is_Enabled(f.Label_CFG_PI_PairGas);
-    }
-    if (pair_shown) {
-        Tick(f.CheckBox_CFG_PI_PairGas_On, c.Petrol_Pass_ON);
-    } else {
-        c.Petrol_Pass_ON = false;
-        Tick(f.CheckBox_CFG_PI_PairGas_On, false);
-    }
+    // The paired gas is a row that fills itself, first of the page's rows.
 }
 
-void Page_2(CFG_Page_Controls &f, const Config_Class &c)
+void Page_2()
 {
-    Show(f.EditFloat_CFG_TVapPG, c.PG_Temper);
-    Show(f.EditFloat_CFG_PDiffPG, c.PG_Pressure);
-    Show(f.EditFloat_CFG_RpmPG, c.PG_RPM);
-    Tick(f.CheckBox_CFG_PrechOnPG, c.PG_Preheating);
-    Show(f.EditFloat_CFG_PrechTimePG, c.PG_Preheating_ms);
-    Show(f.EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp);
-    CFG_Enable_Preheating_Time(c.PG_Preheating && Is_Enabled(f.CheckBox_CFG_PrechOnPG));
+    // The preheating box greys its time and temperature by its own fill.
     Rows_Fill(2);
 }
 
-void Page_3(CFG_Page_Controls &f, const Config_Class &c)
+void Page_3()
 {
-    Show(f.EditFloat_CFG_PDiffLowGP, c.GP_Pressure);
-    Show(f.EditFloat_CFG_TVapGP, c.GP_TempVap);
-    Tick(f.CheckBox_CFG_OpenInjOnGP, c.GP_Link);
-    // Rule 8: the high differential pressure shows only while its box is enabled.
-    Tick(f.CheckBox_CFG_PDiffHighOnGP, c.GP_Pressure_High_ON && Is_Enabled(f.CheckBox_CFG_PDiffHighOnGP));
-    Show(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High);
-    CFG_Enable_DiffPress_High(Is_Ticked(f.CheckBox_CFG_PDiffHighOnGP));
+    // Rule 8: the high differential pressure shows only while its box is enabled (its own fill).
     Rows_Fill(3);
 }
 
-void Page_4(CFG_Page_Controls &f, const Config_Class &c)
+void Page_4(const Config_Class &c)
 {
-    Tick(f.CheckBox_CFG_GPG_RPM_PW_On, c.GP_RPM_Temp);
-    Show(f.EditFloat_CFG_GPG_RPM_PW_Petrol, c.GP_RPM_Petrol);
-    Show(f.EditFloat_CFG_GPG_RPM_PW_Gas, c.GP_RPM_Gas);
-    CFG_Enable_GPG_PW(c.GP_RPM_Temp);
-    Tick(f.CheckBox_CFG_GPG_RPM_IR_On, c.GP_RPM_Petrol_Idle_ON);
-    Show(f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle);
-    CFG_Enable_GPG_IR(c.GP_RPM_Petrol_Idle_ON);
+    // The petrol-by-RPM and idle boxes grey their edits by their own fills (a greyed petrol-by-RPM
+    // box clears its field).
     CFG_Enable_GPG_CutOff(c.GP_Cut_Off_Mode_Time_ON);
     // The blow-off rows (the period's minimum follows the pulse and the cylinder count).
     Rows_Fill(4);
@@ -241,12 +212,8 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
         PI_Polarity_Pulse_Neg_Draw();
     Filter_And_Pair(f, c);
     Rows_Fill(6);
-    // Rule 7: the enrichment edits.
-    Tick(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON);
-    Show(f.EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_ON ? c.Enrichment_Petrol_RPM : 1000);
-    Show(f.EditFloat_CFG_PI_Enrich_Power_Time, c.Enrichment_Petrol_mls);
-    CFG_Enable_Enrich_Power(c.Enrichment_Petrol_ON);
-    // The pressure-drop enrichment is a row that fills itself (its drop from the supports while off).
+    // Rule 7: the enrichment edits are rows after the pressure-drop enrichment, which fills itself
+    // (its drop from the supports while off).
 }
 
 void Page_7(CFG_Page_Controls &f, const Config_Class &c)
@@ -263,7 +230,6 @@ void Page_7(CFG_Page_Controls &f, const Config_Class &c)
                        static_cast<QWidget *>(f.Label_CFG_SaveMap_Period), static_cast<QWidget *>(f.UpDown_CFG_SaveMap_Period)})
         if (w)
             w->setVisible(diagnostic);
-    Tick(f.CheckBox_CFG_DIC_TurnOn, c.Auto_Corr_MAP);
     Rows_Fill(7);
 }
 
@@ -331,9 +297,9 @@ void CFG_To_Controls()
         Show(pg.EditFloat_CFG_FilterRPM, c.RPM_Filter);
         CFG_Combo_Select(pg.ComboBox_CFG_DividerRPM, c.RPM_Source);
 
-        Page_2(pg, c);
-        Page_3(pg, c);
-        Page_4(pg, c);
+        Page_2();
+        Page_3();
+        Page_4(c);
         Page_5(pg, c);
         Page_6(pg, c);
         Page_7(pg, c);
@@ -407,12 +373,10 @@ void CFG_Injection_Type_Changed()
         f.Menu_Tools_ADJ->setEnabled(!mono);
     CFG_Enable_Pair_Gas(group);
     CFG_Enable_Petrol_Filter(sequential);
-    if (!group)
-        CFG_Untick(pg.CheckBox_CFG_PI_PairGas_On);
-    CFG_Enable_List({pg.CheckBox_CFG_PI_PairGas_On, pg.Label_CFG_PI_PairGas}, group);
+    CFG_Enable_Pair_Gas(group);
     const bool not_mono = sequential || group;
     CFG_Enable_DIC(not_mono);
-    CFG_Enable_List({pg.CheckBox_CFG_DIC_TurnOn, pg.Label_CFG_DIC_TurnOn}, not_mono);
+    CheckBox_CFG_DIC_TurnOnEnable(not_mono);
     if (!not_mono)
         CFG_Rows_Untick(CFG_Enabling::Not_Mono);
     CFG_Rows_Enable(CFG_Enabling::Not_Mono, not_mono);

@@ -1,6 +1,7 @@
 #include "config/cfg_group.h"
 #include "mainwindow/page_builders.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_page_controls.h"
 #include "config/form_cfg_group.h"
 #include "core/lng.h"
@@ -53,6 +54,17 @@ struct Group_Def
     std::vector<Frame_Def> Frames;
 };
 
+// The edit (or the box) a caption of the pages names, from the control table.
+const char *Edit_Of(const char *caption)
+{
+    return CFG_Captioned_Control(caption);
+}
+
+const char *Box_Of(const char *caption)
+{
+    return CFG_Captioned_Control(caption, true);
+}
+
 Frame_Def Influence_Frame(const char *smaller, const char *bigger, const char *supp_label, const char *supp)
 {
     return {"GroupBox_CFG_Influence", Height::Label_61, false, true,
@@ -88,16 +100,16 @@ const std::map<int, Group_Def> &Groups()
         {12,
          {Kind::Frames, nullptr, "CFG_RPM_Source_Hint",
           {{"GroupBox_CFG_SwitchPG", Height::Rows, false, false,
-            {{"Label_CFG_RpmPG", 0}, {"EditFloat_CFG_RpmPG", 0}}},
+            {{"Label_CFG_RpmPG", 0}, {Edit_Of("Label_CFG_RpmPG"), 0}}},
            {"GroupBox_CFG_SwitchGP_RPM", Height::Rows, false, false,
-            {{"CheckBox_CFG_GPG_RPM_PW_On", 0},
+            {{Box_Of("Label_CFG_GPG_RPM_PW_Petrol"), 0},
              {"Label_CFG_GPG_RPM_PW_Petrol", 1},
-             {"EditFloat_CFG_GPG_RPM_PW_Petrol", 1},
+             {Edit_Of("Label_CFG_GPG_RPM_PW_Petrol"), 1},
              {"Label_CFG_GPG_RPM_PW_Gas", 2},
-             {"EditFloat_CFG_GPG_RPM_PW_Gas", 2},
-             {"CheckBox_CFG_GPG_RPM_IR_On", 3},
+             {Edit_Of("Label_CFG_GPG_RPM_PW_Gas"), 2},
+             {Box_Of("Label_CFG_GPG_RPM_IR_Petrol"), 3},
              {"Label_CFG_GPG_RPM_IR_Petrol", 4},
-             {"EditFloat_CFG_GPG_RPM_IR_Petrol", 4}}},
+             {Edit_Of("Label_CFG_GPG_RPM_IR_Petrol"), 4}}},
            {"GroupBox_CFG_Save_Map", Height::Label_61, false, false,
             {{"Label_CFG_Map_RPM_Range", 0},
              {"Label_CFG_Map_RPM_From", 1},
@@ -105,31 +117,31 @@ const std::map<int, Group_Def> &Groups()
              {"Label_CFG_Map_RPM_To", 2},
              {"EditFloat_CFG_Map_RPM_To", 2}}},
            {"GroupBox_CFG_Petrol_Inject_Type", Height::Fixed_116, false, false,
-            {{"CheckBox_CFG_PI_Enrich_Power_On", 0},
+            {{Box_Of("Label_CFG_PI_Enrich_Power"), 0},
              {"Label_CFG_PI_Enrich_Power", 0},
              {"Label_CFG_PI_Enrich_Power_RPM", 1},
-             {"EditFloat_CFG_PI_Enrich_Power_RPM", 1},
+             {Edit_Of("Label_CFG_PI_Enrich_Power_RPM"), 1},
              {"Label_CFG_PI_Enrich_Power_Time", 2},
-             {"EditFloat_CFG_PI_Enrich_Power_Time", 2}}}}}},
+             {Edit_Of("Label_CFG_PI_Enrich_Power_Time"), 2}}}}}},
         {13,
          {Kind::Frames, nullptr, "Press_Diff",
           {{"GroupBox_CFG_SwitchPG", Height::Rows, false, false,
-            {{"Label_CFG_PDiffPG", 0}, {"EditFloat_CFG_PDiffPG", 0}}},
+            {{"Label_CFG_PDiffPG", 0}, {Edit_Of("Label_CFG_PDiffPG"), 0}}},
            {"GroupBox_CFG_SwitchGP", Height::Rows, false, false,
             {{"Label_CFG_PDiffLowGP", 0},
-             {"EditFloat_CFG_PDiffLowGP", 0},
+             {Edit_Of("Label_CFG_PDiffLowGP"), 0},
              {"Label_CFG_PDiffHighGP", 1},
-             {"EditFloat_CFG_PDiffHighGP", 1}}},
+             {Edit_Of("Label_CFG_PDiffHighGP"), 1}}},
            Influence_Frame("EditFloat_CFG_Fac_ND_DiffPressS", "EditFloat_CFG_Fac_ND_DiffPressB",
                            "Label_CFG_Fac_ND_DiffPressSupp", "EditFloat_CFG_Fac_ND_DiffPressSupp")}}},
         {14,
          {Kind::Frames, nullptr, "Temp_Gas",
           {{"GroupBox_CFG_SwitchPG", Height::Rows, true, false,
-            {{"CheckBox_CFG_PrechOnPG", 0},
+            {{Box_Of("Label_CFG_PrechTimePG"), 0},
              {"Label_CFG_PrechTimePG", 1},
-             {"EditFloat_CFG_PrechTimePG", 1},
+             {Edit_Of("Label_CFG_PrechTimePG"), 1},
              {"Label_CFG_PrechTempPG", 2},
-             {"EditFloat_CFG_PrechTempPG", 2}}},
+             {Edit_Of("Label_CFG_PrechTempPG"), 2}}},
            {"GroupBox_CFG_Injection", Height::Rows, false, false,
             {{"CheckBox_CFG_GI_Season_On", 0}, {"Label_CFG_GI_Season", 1}, {"EditFloat_CFG_GI_Season", 1}}},
            Influence_Frame("EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB",
@@ -137,9 +149,9 @@ const std::map<int, Group_Def> &Groups()
         {15,
          {Kind::Frames, nullptr, "Temp_Vap",
           {{"GroupBox_CFG_SwitchPG", Height::Rows, false, false,
-            {{"Label_CFG_TVapPG", 0}, {"EditFloat_CFG_TVapPG", 0}}},
+            {{"Label_CFG_TVapPG", 0}, {Edit_Of("Label_CFG_TVapPG"), 0}}},
            {"GroupBox_CFG_SwitchGP", Height::Rows, false, false,
-            {{"Label_CFG_TVapGP", 0}, {"EditFloat_CFG_TVapGP", 0}}},
+            {{"Label_CFG_TVapGP", 0}, {Edit_Of("Label_CFG_TVapGP"), 0}}},
            {"GroupBox_CFG_Save_Map", Height::Label_30, false, false,
             {{"Label_CFG_Map_TVapRec", 0}, {"EditFloat_CFG_Map_TVapRec", 1}}}}}},
         {16,

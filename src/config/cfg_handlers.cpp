@@ -276,16 +276,9 @@ void CFG_Handlers_Connect()
 
     // Caption labels of check boxes and radio buttons.
     const std::pair<QLabel *, QCheckBox *> toggles[] = {
-        {f.Label_CFG_PrechTimePG, f.CheckBox_CFG_PrechOnPG},
-        {f.Label_CFG_OpenInjGP, f.CheckBox_CFG_OpenInjOnGP},
-        {f.Label_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On},
-        {f.Label_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On},
         {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
         {f.Label_CFG_GI_Corr, f.CheckBox_CFG_GI_Corr_On},
         {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
-        {f.Label_CFG_PI_PairGas, f.CheckBox_CFG_PI_PairGas_On},
-        {f.Label_CFG_PI_Enrich_Power, f.CheckBox_CFG_PI_Enrich_Power_On},
-        {f.Label_CFG_DIC_TurnOn, f.CheckBox_CFG_DIC_TurnOn},
     };
     for (const auto &[label, box] : toggles)
         Caption_Toggles(label, box);
@@ -298,58 +291,25 @@ void CFG_Handlers_Connect()
             Caption_Toggles(caption, qobject_cast<QCheckBox *>(control));
             Caption_Ticks(caption, qobject_cast<QRadioButton *>(control));
         }
-        Over_Label(caption, {control});
+        Over_Label(caption, {row.Pointer_Own ? nullptr : control});
         if (row.Hint_Text)
             for (QWidget *w : {static_cast<QWidget *>(caption), control})
                 On_Over(w, [&row, caption] { CFG_Hint_Mark_Text(row.Hint_Text(), caption); });
     }
-    // The high differential pressure toggles only while its box is enabled.
-    if (f.Label_CFG_PDiffHighGP && f.CheckBox_CFG_PDiffHighOnGP) {
-        QCheckBox *box = f.CheckBox_CFG_PDiffHighOnGP;
-        On_Click(f.Label_CFG_PDiffHighGP, [box] {
-            if (box->isEnabled())
-                box->setChecked(!box->isChecked());
-        });
-    }
+    CheckBox_CFG_PDiffHighOnGPPointer(On_Click);
     Caption_Ticks(f.Label_CFG_GI_LPG, f.RadioButton_CFG_GI_LPG);
     Caption_Ticks(f.Label_CFG_GI_CNG, f.RadioButton_CFG_GI_CNG);
     Caption_Focuses(f.Label_CFG_PI_Inj_Seq, f.RadioButton_CFG_PI_Inj_Seq);
     Caption_Focuses(f.Label_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Group);
 
     // Mouse over a label or its control: that label's hint.
-    Over_Label(f.Label_CFG_TVapPG, {f.EditFloat_CFG_TVapPG});
-    Over_Label(f.Label_CFG_PDiffPG, {f.EditFloat_CFG_PDiffPG});
-    Over_Label(f.Label_CFG_RpmPG, {f.EditFloat_CFG_RpmPG});
-    if (f.Label_CFG_PrechTimePG) {
-        QLabel *time = f.Label_CFG_PrechTimePG, *temp = f.Label_CFG_PrechTempPG;
-        const auto show = [time, temp] { CFG_Hint_Mark_Text(time->toolTip(), time, temp); };
-        for (QWidget *w : {static_cast<QWidget *>(time), static_cast<QWidget *>(temp),
-                           static_cast<QWidget *>(f.EditFloat_CFG_PrechTimePG),
-                           static_cast<QWidget *>(f.EditFloat_CFG_PrechTempPG)})
-            On_Over(w, show);
-    }
-    // Entering the preheating box shows the preheating time label.
-    if (f.CheckBox_CFG_PrechOnPG && f.Label_CFG_PrechTimePG) {
-        QLabel *time = f.Label_CFG_PrechTimePG;
-        On_Over(f.CheckBox_CFG_PrechOnPG, [time] { time->setVisible(true); });
-    }
-    Over_Label(f.Label_CFG_PDiffLowGP, {f.EditFloat_CFG_PDiffLowGP});
-    Over_Label(f.Label_CFG_TVapGP, {f.EditFloat_CFG_TVapGP});
-    Over_Label(f.Label_CFG_OpenInjGP, {f.CheckBox_CFG_OpenInjOnGP});
-    Over_Label(f.Label_CFG_PDiffHighGP, {f.EditFloat_CFG_PDiffHighGP, f.CheckBox_CFG_PDiffHighOnGP});
-    Over_Label(f.Label_CFG_GPG_RPM_PW_Petrol, {f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.CheckBox_CFG_GPG_RPM_PW_On});
-    Over_Label(f.Label_CFG_GPG_RPM_PW_Gas, {f.EditFloat_CFG_GPG_RPM_PW_Gas});
-    Over_Label(f.Label_CFG_GPG_RPM_IR_Petrol, {f.EditFloat_CFG_GPG_RPM_IR_Petrol, f.CheckBox_CFG_GPG_RPM_IR_On});
+    CheckBox_CFG_PrechOnPGPointer(On_Over);
     Over_Label(f.Label_CFG_CurrRPM, {f.Edit_CFG_CurrRPM});
     Over_Label(f.Label_CFG_AFilterRPM, {f.CheckBox_CFG_AFilterRPM});
     Over_Label(f.Label_CFG_FilterRPM, {f.EditFloat_CFG_FilterRPM});
     Over_Label(f.Label_CFG_DividerRPM);
     Over_Label(f.Label_CFG_PI_Inj_Seq, {f.RadioButton_CFG_PI_Inj_Seq});
     Over_Label(f.Label_CFG_PI_Inj_Group, {f.RadioButton_CFG_PI_Inj_Group});
-    Over_Label(f.Label_CFG_PI_PairGas, {f.CheckBox_CFG_PI_PairGas_On});
-    Over_Label(f.Label_CFG_PI_Enrich_Power, {f.CheckBox_CFG_PI_Enrich_Power_On});
-    Over_Label(f.Label_CFG_PI_Enrich_Power_RPM, {f.EditFloat_CFG_PI_Enrich_Power_RPM});
-    Over_Label(f.Label_CFG_PI_Enrich_Power_Time, {f.EditFloat_CFG_PI_Enrich_Power_Time});
     Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
     Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
     Over_Label(f.Label_CFG_GI_ImpStart, {f.EditFloat_CFG_GI_ImpStart});
@@ -365,7 +325,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_Map_RPM_Range);
     Over_Label(f.Label_CFG_Map_RPM_From, {f.EditFloat_CFG_Map_RPM_From});
     Over_Label(f.Label_CFG_Map_RPM_To, {f.EditFloat_CFG_Map_RPM_To});
-    Over_Label(f.Label_CFG_DIC_TurnOn, {f.CheckBox_CFG_DIC_TurnOn});
     Over_Label(f.Label_CFG_Map_Type, {f.ComboBox_CFG_Map_Type});
     CFG_Live_Hints_Connect();
     Over_Label(f.Label_CFG_Map_PressAdj, {f.EditFloat_CFG_Map_PressAdj});

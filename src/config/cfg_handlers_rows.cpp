@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <array>
 #include <cstdint>
@@ -115,6 +116,73 @@ T *Window_Control(const char *name)
             return w;
     return nullptr;
 }
+
+void Set(TSpinEditFloat *e, int value)
+{
+    if (e)
+        e->Set_Position(value);
+}
+
+void Send_And_Highlight(std::uint8_t id)
+{
+    CFG_Param_Changed(id);
+    CFG_Defaults_Highlight();
+}
+
+} // namespace
+
+// ---- The switching edits' stores, shared by their handlers ------------------------------------
+
+void CFG_GPG_PW_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.GP_RPM_Petrol = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol);
+    Config_Object.GP_RPM_Gas = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas);
+    Send_And_Highlight(130);
+}
+
+void CFG_PG_RPM_Store()
+{
+    if (!Form_Orvix)
+        return;
+    CFG_Page_Controls &f = *CFG_Pages();
+    Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
+    Config_Object.GP_RPM_Petrol_Idle = V(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
+    const bool idle = Config_Object.GP_RPM_Petrol_Idle_ON && f.CheckBox_CFG_GPG_RPM_IR_On
+                      && f.CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
+    Send_And_Highlight(idle ? 159 : 67);
+}
+
+void CFG_GP_Pressure_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.GP_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffLowGP);
+    if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
+        // The petrol-to-gas edit's own handler stores it (its change event runs it).
+        Set(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.GP_Pressure + 1);
+        if (V(CFG_Pages()->EditFloat_CFG_PDiffPG) != Config_Object.PG_Pressure)
+            CFG_PG_Pressure_Store();
+    }
+    Send_And_Highlight(66);
+}
+
+void CFG_PG_Pressure_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Editor_Data.CFG_Page_Lock = true;
+    Config_Object.PG_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffPG);
+    if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
+        Set(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
+        if (V(CFG_Pages()->EditFloat_CFG_PDiffLowGP) != Config_Object.GP_Pressure)
+            CFG_GP_Pressure_Store();
+    }
+    Send_And_Highlight(66);
+}
+
+namespace {
 
 // ---- Page 2: petrol to gas --------------------------------------------------------------------------
 
@@ -255,25 +323,12 @@ void EditFloat_CFG_TVapGPChange()
     Finish(156, f.Label_CFG_TVapGP);
 }
 
-void CheckBox_CFG_OpenInjOnGPClick()
-{
-    Config_Object.GP_Link = Ticked(CFG_Pages()->CheckBox_CFG_OpenInjOnGP);
-    if (Ready())
-        Finish(159);
-}
-
 void CheckBox_CFG_PDiffHighOnGPClick()
 {
     Config_Object.GP_Pressure_High_ON = Ticked(CFG_Pages()->CheckBox_CFG_PDiffHighOnGP);
     CFG_Enable_DiffPress_High(Config_Object.GP_Pressure_High_ON);
     if (Ready())
         Finish(159);
-}
-
-void EditFloat_CFG_PDiffHighGPChange()
-{
-    CFG_GP_Pressure_High_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_PDiffHighGP);
 }
 
 // ---- Page 4: gas, petrol, gas --------------------------------------------------------------------
@@ -1269,6 +1324,206 @@ void CheckBox_CFG_PI_Lanos_OnPaint()
         CFG_Paint_Box(CFG_Pages()->CheckBox_CFG_PI_Lanos_On, Config_Object.LANOS_ON_Inject == CFG_Default::LANOS_ON_Inject);
 }
 
+void CheckBox_CFG_GPG_RPM_PW_OnFill()
+{
+    // A box the firmware greys keeps its feature off.
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (!Enabled(f.CheckBox_CFG_GPG_RPM_PW_On))
+        Config_Object.GP_RPM_Temp = false;
+    if (f.CheckBox_CFG_GPG_RPM_PW_On)
+        f.CheckBox_CFG_GPG_RPM_PW_On->setChecked(Config_Object.GP_RPM_Temp);
+    CFG_Enable_GPG_PW(Config_Object.GP_RPM_Temp);
+}
+
+void CheckBox_CFG_GPG_RPM_PW_OnFollow(bool on)
+{
+    // Greyed with parameter 92 only while its petrol point is usable.
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.CheckBox_CFG_GPG_RPM_PW_On && Enabled(f.EditFloat_CFG_GPG_RPM_PW_Petrol))
+        f.CheckBox_CFG_GPG_RPM_PW_On->setEnabled(on);
+}
+
+void EditFloat_CFG_GPG_RPM_PW_GasFollow(bool on)
+{
+    // The gas point goes with the petrol point's parameter while their box is ticked.
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.EditFloat_CFG_GPG_RPM_PW_Gas && Ticked(f.CheckBox_CFG_GPG_RPM_PW_On))
+        f.EditFloat_CFG_GPG_RPM_PW_Gas->setEnabled(on);
+}
+
+void CheckBox_CFG_GPG_RPM_IR_OnFill()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.CheckBox_CFG_GPG_RPM_IR_On)
+        f.CheckBox_CFG_GPG_RPM_IR_On->setChecked(Config_Object.GP_RPM_Petrol_Idle_ON);
+    CFG_Enable_GPG_IR(Config_Object.GP_RPM_Petrol_Idle_ON);
+}
+
+void CheckBox_CFG_PI_PairGas_OnFill()
+{
+    // Only with group injection: a box its caption leaves greyed is unticked and its field cleared.
+    CFG_Page_Controls &f = *CFG_Pages();
+    Config_Class &c = Config_Object;
+    bool shown = false;
+    if (Enabled(f.Label_CFG_PI_PairGas)) {
+        CFG_Enable_Pair_Gas(c.NoSequentInject && !c.MonoInject);
+        shown = Enabled(f.Label_CFG_PI_PairGas);
+    }
+    if (!shown)
+        c.Petrol_Pass_ON = false;
+    if (f.CheckBox_CFG_PI_PairGas_On)
+        f.CheckBox_CFG_PI_PairGas_On->setChecked(c.Petrol_Pass_ON);
+}
+
+void CheckBox_CFG_PI_PairGas_OnFollow(bool on)
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.CheckBox_CFG_PI_PairGas_On)
+        f.CheckBox_CFG_PI_PairGas_On->setEnabled(Enabled(f.Label_CFG_PI_PairGas) ? on : false);
+}
+
+bool CFG_Pair_Gas_Ticked()
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    return f && Ticked(f->CheckBox_CFG_PI_PairGas_On);
+}
+
+void CheckBox_CFG_PI_Enrich_Power_OnFill()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.CheckBox_CFG_PI_Enrich_Power_On)
+        f.CheckBox_CFG_PI_Enrich_Power_On->setChecked(Config_Object.Enrichment_Petrol_ON);
+    CFG_Enable_Enrich_Power(Config_Object.Enrichment_Petrol_ON);
+}
+
+void EditFloat_CFG_PI_Enrich_Power_RPMFill()
+{
+    const Config_Class &c = Config_Object;
+    if (TSpinEditFloat *rpm = CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM)
+        rpm->Set_Position(c.Enrichment_Petrol_ON ? c.Enrichment_Petrol_RPM : 1000);
+}
+
+void CheckBox_CFG_PI_Enrich_Power_OnFollow()
+{
+    QCheckBox *box = CFG_Pages()->CheckBox_CFG_PI_Enrich_Power_On;
+    CFG_Enable_Enrich_Power(Enabled(box) && Ticked(box));
+}
+
+void CheckBox_CFG_DIC_TurnOnFeature(bool on)
+{
+    // A firmware without the adaptation unticks it and clears its field.
+    CFG_Page_Controls &f = *CFG_Pages();
+    CFG_Enable_List({f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn}, on);
+    if (!Enabled(f.Label_CFG_DIC_TurnOn)) {
+        CFG_Untick(f.CheckBox_CFG_DIC_TurnOn);
+        Config_Object.Auto_Corr_MAP = false;
+    }
+}
+
+void CheckBox_CFG_DIC_TurnOnEnable(bool on)
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    CFG_Enable_List({f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn}, on);
+}
+
+void CheckBox_CFG_DIC_TurnOnFollow(bool on)
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.CheckBox_CFG_DIC_TurnOn)
+        f.CheckBox_CFG_DIC_TurnOn->setEnabled(Enabled(f.Label_CFG_DIC_TurnOn) ? on : false);
+}
+
+void CFG_Map_Adaptation_Off()
+{
+    if (CFG_Page_Controls *f = CFG_Pages())
+        CFG_Untick(f->CheckBox_CFG_DIC_TurnOn);
+}
+
+void CheckBox_CFG_PDiffHighOnGPFill()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (QCheckBox *box = f.CheckBox_CFG_PDiffHighOnGP)
+        box->setChecked(Config_Object.GP_Pressure_High_ON && box->isEnabled());
+    CFG_Enable_DiffPress_High(Ticked(f.CheckBox_CFG_PDiffHighOnGP));
+}
+
+void CheckBox_CFG_PDiffHighOnGPPointer(void (*on_click)(QWidget *, std::function<void()>))
+{
+    // Its caption toggles it only while it is enabled.
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.Label_CFG_PDiffHighGP && f.CheckBox_CFG_PDiffHighOnGP) {
+        QCheckBox *box = f.CheckBox_CFG_PDiffHighOnGP;
+        on_click(f.Label_CFG_PDiffHighGP, [box] {
+            if (box->isEnabled())
+                box->setChecked(!box->isChecked());
+        });
+    }
+}
+
+// The high differential pressure is painted while its box is ticked, or while the box alone is
+// greyed (the sensors allow it), else in the window colour.
+void EditFloat_CFG_PDiffHighGPPaint()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    QCheckBox *box = f.CheckBox_CFG_PDiffHighOnGP;
+    if ((Enabled(box) && Ticked(box)) || (Enabled(f.Label_CFG_PDiffHighGP) && box && !box->isEnabled()))
+        CFG_Paint_Edit(f.EditFloat_CFG_PDiffHighGP, Config_Object.GP_Pressure_High == CFG_Default::GP_Pressure_High);
+    else
+        CFG_Paint_Window(f.EditFloat_CFG_PDiffHighGP);
+}
+
+void CheckBox_CFG_PrechOnPGFill()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.CheckBox_CFG_PrechOnPG)
+        f.CheckBox_CFG_PrechOnPG->setChecked(Config_Object.PG_Preheating);
+    CFG_Enable_Preheating_Time(Config_Object.PG_Preheating && Enabled(f.CheckBox_CFG_PrechOnPG));
+}
+
+void EditFloat_CFG_PrechTimePGFill()
+{
+    if (TSpinEditFloat *time = CFG_Pages()->EditFloat_CFG_PrechTimePG)
+        time->Set_Position(Config_Object.PG_Preheating_ms);
+}
+
+void EditFloat_CFG_PrechTempPGFill()
+{
+    if (TSpinEditFloat *temp = CFG_Pages()->EditFloat_CFG_PrechTempPG) {
+        const QSignalBlocker quiet(temp);
+        temp->Set_Position(Config_Object.PG_Preheating_Temp);
+    }
+}
+
+void CheckBox_CFG_PrechOnPGPointer(void (*on_over)(QWidget *, std::function<void()>))
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (f.Label_CFG_PrechTimePG) {
+        QLabel *time = f.Label_CFG_PrechTimePG, *temp = f.Label_CFG_PrechTempPG;
+        const auto show = [time, temp] { CFG_Hint_Mark_Text(time->toolTip(), time, temp); };
+        for (QWidget *w : {static_cast<QWidget *>(time), static_cast<QWidget *>(temp),
+                           static_cast<QWidget *>(f.EditFloat_CFG_PrechTimePG),
+                           static_cast<QWidget *>(f.EditFloat_CFG_PrechTempPG)})
+            if (w)
+                on_over(w, show);
+    }
+    // Entering the preheating box shows the preheating time label.
+    if (f.CheckBox_CFG_PrechOnPG && f.Label_CFG_PrechTimePG) {
+        QLabel *time = f.Label_CFG_PrechTimePG;
+        on_over(f.CheckBox_CFG_PrechOnPG, [time] { time->setVisible(true); });
+    }
+}
+
+// The preheating temperature is painted while the time is enabled and it is, in the window colour
+// while the time is greyed, and left as it is otherwise.
+void EditFloat_CFG_PrechTempPGPaint()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (!Enabled(f.EditFloat_CFG_PrechTimePG))
+        CFG_Paint_Window(f.EditFloat_CFG_PrechTempPG);
+    else if (Enabled(f.EditFloat_CFG_PrechTempPG))
+        CFG_Paint_Edit(f.EditFloat_CFG_PrechTempPG, Config_Object.PG_Preheating_Temp == CFG_Default::PG_Preheating_Temp);
+}
+
 void EditFloat_CFG_PI_ML_FacPaint()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -1344,9 +1599,7 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     // Page 3.
     Edit(f.EditFloat_CFG_PDiffLowGP, EditFloat_CFG_PDiffLowGPChange);
     Edit(f.EditFloat_CFG_TVapGP, EditFloat_CFG_TVapGPChange);
-    Box(f.CheckBox_CFG_OpenInjOnGP, CheckBox_CFG_OpenInjOnGPClick);
     Box(f.CheckBox_CFG_PDiffHighOnGP, CheckBox_CFG_PDiffHighOnGPClick);
-    Edit(f.EditFloat_CFG_PDiffHighGP, EditFloat_CFG_PDiffHighGPChange);
     // Page 4.
     Box(f.CheckBox_CFG_GPG_RPM_PW_On, CheckBox_CFG_GPG_RPM_PW_OnClick);
     Edit(f.EditFloat_CFG_GPG_RPM_PW_Petrol, EditFloat_CFG_GPG_RPM_PW_PetrolChange);

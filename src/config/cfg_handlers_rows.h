@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+
+class QWidget;
 #include "config/cfg_page_controls.h"
 // The change handlers of the configuration controls of pages 1..8 that are not yet, or cannot be,
 // ordinary rows of the control table (config/cfg_control_table.h), one per control, and their
@@ -8,6 +11,13 @@
 class CFG_Page_Controls;
 
 void CFG_Rows_Connect(CFG_Page_Controls &f);
+
+// The switching edits' stores shared by their handlers: each stores its field(s), reports the
+// parameter to the link and recolours the pages.
+void CFG_PG_RPM_Store();            // switch RPM and idle petrol RPM, 159 or 67
+void CFG_GP_Pressure_Store();       // gas-to-petrol pressure (keeps the petrol-to-gas one above), 66
+void CFG_PG_Pressure_Store();       // petrol-to-gas pressure (sets the paging lock), 66
+void CFG_GPG_PW_Store();            // petrol-by-RPM switch points, 130
 
 // Page buttons of the frame.
 void Button_CFG_TransmitClick();
@@ -48,7 +58,49 @@ void CheckBox_CFG_Map_Record_OnFollow(bool on);
 void CheckBox_CFG_PI_Filter_OnFollow(bool on);
 void CheckBox_CFG_PI_Enrich_Press_OnFill();
 
+// The preheating's fills: the box greys the time and temperature as it is ticked, the time edit
+// shows its field, the temperature edit its field without its event.
+void CheckBox_CFG_PrechOnPGFill();
+void EditFloat_CFG_PrechTimePGFill();
+void EditFloat_CFG_PrechTempPGFill();
+// The pointer over the preheating's captions and edits shows the time label's hint marking both
+// labels; entering the box shows the time label. on_over connects a widget's pointer routine.
+void CheckBox_CFG_PrechOnPGPointer(void (*on_over)(QWidget *, std::function<void()>));
+// The high differential pressure's box ticked with its field only while it is enabled, greying
+// the edit by its tick; its caption toggles it only while it is enabled (on_click connects a
+// widget's click routine).
+void CheckBox_CFG_PDiffHighOnGPFill();
+// The petrol-by-RPM box ticked with its field (cleared while the box is greyed), greying its
+// points; greyed with parameter 92 while its petrol point is usable; the gas point greyed with
+// parameter 130 while the box is ticked. The idle petrol RPM's box ticked with its field, greying
+// its edit.
+void CheckBox_CFG_GPG_RPM_PW_OnFill();
+void CheckBox_CFG_GPG_RPM_PW_OnFollow(bool on);
+void EditFloat_CFG_GPG_RPM_PW_GasFollow(bool on);
+void CheckBox_CFG_GPG_RPM_IR_OnFill();
+// The paired gas's box: filled where group injection allows it (else unticked and its field
+// cleared), greyed with parameter 82 while its caption is enabled (else greyed); whether it is
+// ticked (the calibration's maximum RPM reads it).
+void CheckBox_CFG_PI_PairGas_OnFill();
+void CheckBox_CFG_PI_PairGas_OnFollow(bool on);
+bool CFG_Pair_Gas_Ticked();
+// The enrichment by RPM's box ticked with its field, greying its settings; its RPM edit showing
+// 1000 while it is off; its settings usable while the box is usable and ticked.
+void CheckBox_CFG_PI_Enrich_Power_OnFill();
+void EditFloat_CFG_PI_Enrich_Power_RPMFill();
+void CheckBox_CFG_PI_Enrich_Power_OnFollow();
+// The map adaptation's switch: usable with its firmware (else unticked, its field cleared), usable
+// with its caption, greyed with parameter 92 while its caption is enabled (else greyed), and
+// unticked (its handler runs) where the adaptation must go off.
+void CheckBox_CFG_DIC_TurnOnFeature(bool on);
+void CheckBox_CFG_DIC_TurnOnEnable(bool on);
+void CheckBox_CFG_DIC_TurnOnFollow(bool on);
+void CFG_Map_Adaptation_Off();
+void CheckBox_CFG_PDiffHighOnGPPointer(void (*on_click)(QWidget *, std::function<void()>));
+void EditFloat_CFG_PDiffHighGPPaint();
+
 // The highlight of the rows whose painting is their own (CFG_Defaults_Highlight runs them).
+void EditFloat_CFG_PrechTempPGPaint();
 void CheckBox_CFG_PI_Mazda_OnPaint();
 void CheckBox_CFG_PI_Lanos_OnPaint();
 void EditFloat_CFG_PI_ML_FacPaint();

@@ -132,41 +132,6 @@ void CFG_Defaults_Highlight()
     const Painter p;
     namespace D = CFG_Default;
 
-    p.Edit(f.EditFloat_CFG_TVapPG, c.PG_Temper == D::PG_Temper);
-    p.Edit(f.EditFloat_CFG_PDiffPG, c.PG_Pressure == D::PG_Pressure);
-    p.Edit(f.EditFloat_CFG_RpmPG, c.PG_RPM == D::PG_RPM);
-    if (On(f.CheckBox_CFG_PrechOnPG))
-        p.Box(f.CheckBox_CFG_PrechOnPG, c.PG_Preheating == D::PG_Preheating);
-    else
-        Painter::Face(f.CheckBox_CFG_PrechOnPG);
-    if (On(f.EditFloat_CFG_PrechTimePG)) {
-        p.Edit(f.EditFloat_CFG_PrechTimePG, c.PG_Preheating_ms == D::PG_Preheating_ms);
-    } else {
-        Painter::Window(f.EditFloat_CFG_PrechTimePG);
-        Painter::Window(f.EditFloat_CFG_PrechTempPG);
-    }
-    if (On(f.EditFloat_CFG_PrechTimePG) && On(f.EditFloat_CFG_PrechTempPG))
-        p.Edit(f.EditFloat_CFG_PrechTempPG, c.PG_Preheating_Temp == D::PG_Preheating_Temp);
-    p.Edit(f.EditFloat_CFG_PDiffLowGP, c.GP_Pressure == D::GP_Pressure);
-    if (On(f.EditFloat_CFG_TVapGP))
-        p.Edit(f.EditFloat_CFG_TVapGP, c.GP_TempVap == D::GP_TempVap);
-    else
-        Painter::Window(f.EditFloat_CFG_TVapGP);
-    if (On(f.CheckBox_CFG_GPG_RPM_PW_On)) {
-        p.Box(f.CheckBox_CFG_GPG_RPM_PW_On, c.GP_RPM_Temp == D::GP_RPM_Temp);
-    } else {
-        Painter::Face(f.CheckBox_CFG_GPG_RPM_PW_On);
-        Painter::Window(f.EditFloat_CFG_GPG_RPM_PW_Petrol);
-        Painter::Window(f.EditFloat_CFG_GPG_RPM_PW_Gas);
-    }
-    const bool pw = On(f.CheckBox_CFG_GPG_RPM_PW_On) && Ticked(f.CheckBox_CFG_GPG_RPM_PW_On);
-    if (pw) {
-        p.Edit(f.EditFloat_CFG_GPG_RPM_PW_Petrol, c.GP_RPM_Petrol == D::GP_RPM_Petrol);
-        p.Edit(f.EditFloat_CFG_GPG_RPM_PW_Gas, c.GP_RPM_Gas == D::GP_RPM_Gas);
-    } else {
-        Painter::Window(f.EditFloat_CFG_GPG_RPM_PW_Petrol);
-        Painter::Window(f.EditFloat_CFG_GPG_RPM_PW_Gas);
-    }
     if (On(f.Label_CFG_AFilterRPM))
         p.Box(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter == D::RPM_AutoFilter);
     else
@@ -208,45 +173,11 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas == D::Inject_AutoTempGas);
     else
         Painter::Window(f.EditFloat_CFG_GI_Season);
-    p.Box(f.CheckBox_CFG_OpenInjOnGP, c.GP_Link == D::GP_Link);
     if (On(f.CheckBox_CFG_GI_Corr_On)) {
         p.Box(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr == D::Inject_Corr);
     } else {
         Painter::Face(f.CheckBox_CFG_GI_Corr_On);
     }
-    if (On(f.Label_CFG_PDiffHighGP))
-        p.Edit(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High == D::GP_Pressure_High);
-    else
-        Painter::Window(f.EditFloat_CFG_PDiffHighGP);
-    if (On(f.CheckBox_CFG_GPG_RPM_IR_On)) {
-        p.Box(f.CheckBox_CFG_GPG_RPM_IR_On, c.GP_RPM_Petrol_Idle_ON == D::GP_RPM_Petrol_Idle_ON);
-    } else {
-        Painter::Face(f.CheckBox_CFG_GPG_RPM_IR_On);
-        Painter::Window(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
-    }
-    if (On(f.CheckBox_CFG_GPG_RPM_IR_On) && Ticked(f.CheckBox_CFG_GPG_RPM_IR_On))
-        p.Edit(f.EditFloat_CFG_GPG_RPM_IR_Petrol, c.GP_RPM_Petrol_Idle == D::GP_RPM_Petrol_Idle);
-    else
-        Painter::Window(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
-    if (On(f.CheckBox_CFG_PI_Enrich_Power_On)) {
-        p.Box(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON == D::Enrichment_Petrol_ON);
-    } else {
-        Painter::Face(f.CheckBox_CFG_PI_Enrich_Power_On);
-        Painter::Window(f.EditFloat_CFG_PI_Enrich_Power_RPM);
-        Painter::Window(f.EditFloat_CFG_PI_Enrich_Power_Time);
-    }
-    if (On(f.CheckBox_CFG_PI_Enrich_Power_On) && Ticked(f.CheckBox_CFG_PI_Enrich_Power_On)) {
-        p.Edit(f.EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_RPM == D::Enrichment_Petrol_RPM);
-        p.Edit(f.EditFloat_CFG_PI_Enrich_Power_Time, c.Enrichment_Petrol_mls == D::Enrichment_Petrol_mls);
-    } else {
-        Painter::Window(f.EditFloat_CFG_PI_Enrich_Power_RPM);
-        Painter::Window(f.EditFloat_CFG_PI_Enrich_Power_Time);
-    }
-    if ((On(f.CheckBox_CFG_PDiffHighOnGP) && Ticked(f.CheckBox_CFG_PDiffHighOnGP))
-        || (On(f.Label_CFG_PDiffHighGP) && f.CheckBox_CFG_PDiffHighOnGP && !f.CheckBox_CFG_PDiffHighOnGP->isEnabled()))
-        p.Edit(f.EditFloat_CFG_PDiffHighGP, c.GP_Pressure_High == D::GP_Pressure_High);
-    else
-        Painter::Window(f.EditFloat_CFG_PDiffHighGP);
     if (FW_Level_64())
         p.Edit(Named("EditFloat_CFG_Fac_ND_Turbo"), c.Infl_Turbo == D::Infl_Turbo);
     else

@@ -6,6 +6,7 @@
 #include "link/config_editor_data.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/extended_controls.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/page_builders.h"
 
@@ -279,10 +280,13 @@ void Create_Groups(CFG_Page_Controls &f)
         r.Next();
         f.Label_CFG_OpenInjGP = r.Label("Label_CFG_OpenInjGP");
         f.CheckBox_CFG_OpenInjOnGP = r.Check<QCheckBox>("CheckBox_CFG_OpenInjOnGP");
+        f.CheckBox_CFG_OpenInjOnGP->setProperty(Extended_Control_Property, true);
         r.Next();
         f.Label_CFG_PDiffHighGP = r.Label("Label_CFG_PDiffHighGP");
         f.EditFloat_CFG_PDiffHighGP = r.Spin("EditFloat_CFG_PDiffHighGP", 15, 44, 1, 1, 64);
         f.CheckBox_CFG_PDiffHighOnGP = r.Check<QCheckBox>("CheckBox_CFG_PDiffHighOnGP");
+        for (QWidget *w : {static_cast<QWidget *>(f.EditFloat_CFG_PDiffHighGP), static_cast<QWidget *>(f.CheckBox_CFG_PDiffHighOnGP)})
+            w->setProperty(Extended_Control_Property, true);
         r.Next();
         f.Label_CFG_SoundPetGP = r.Label("Label_CFG_SoundPetGP");
         f.CheckBox_CFG_SoundPetOnGP = r.Check<QCheckBox>("CheckBox_CFG_SoundPetOnGP");
@@ -987,4 +991,32 @@ void CFG_Pages_Register()
 {
     static CFG_Pages_Builder builder;
     Page_Builders.CFG_Pages = &builder;
+}
+
+std::vector<QWidget *> CFG_Page_Controls::Vaporiser_Switch_Controls(bool gas_to_petrol) const
+{
+    std::vector<QWidget *> list{Label_CFG_TVapPG, EditFloat_CFG_TVapPG};
+    if (gas_to_petrol)
+        list.insert(list.end(), {Label_CFG_TVapGP, EditFloat_CFG_TVapGP});
+    return list;
+}
+
+std::vector<QWidget *> CFG_Page_Controls::Preheating_Temperature_Controls() const
+{
+    return {Label_CFG_PrechTempPG, EditFloat_CFG_PrechTempPG};
+}
+
+std::vector<QWidget *> CFG_Page_Controls::Preheating_Time_Controls() const
+{
+    return {EditFloat_CFG_PrechTimePG, Label_CFG_PrechTempPG, EditFloat_CFG_PrechTempPG};
+}
+
+std::array<QWidget *, 2> CFG_Page_Controls::Pressure_High_Controls() const
+{
+    return {CheckBox_CFG_PDiffHighOnGP, EditFloat_CFG_PDiffHighGP};
+}
+
+QWidget *CFG_Page_Controls::Idle_RPM_Box() const
+{
+    return CheckBox_CFG_GPG_RPM_IR_On;
 }

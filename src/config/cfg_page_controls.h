@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +21,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -342,6 +344,17 @@ public:
         return {nullptr,           UpDown_CFG_GPG_PI_1, UpDown_CFG_GPG_PI_2, UpDown_CFG_GPG_PI_3,
                 UpDown_CFG_GPG_PI_4, UpDown_CFG_GPG_PI_5, UpDown_CFG_GPG_PI_6, UpDown_CFG_GPG_PI_7};
     }
+    // The vaporiser temperatures of the switching, with their captions, as the temperature sensor
+    // types grey them: petrol to gas, and gas to petrol unless only the first is wanted.
+    std::vector<QWidget *> Vaporiser_Switch_Controls(bool gas_to_petrol = true) const;
+    // The preheating's temperature with its caption (greyed with the gas temperature sensor), and
+    // with the time's edit (greyed while the preheating is off).
+    std::vector<QWidget *> Preheating_Temperature_Controls() const;
+    std::vector<QWidget *> Preheating_Time_Controls() const;
+    // The high differential pressure's box and edit, as their enabling greys them.
+    std::array<QWidget *, 2> Pressure_High_Controls() const;
+    // The idle petrol RPM's box (whether it is usable decides what its store sends).
+    QWidget *Idle_RPM_Box() const;
     TSpinEditFloat *UpDown_CFG_SaveMap_Num = nullptr;
     TSpinEditFloat *UpDown_CFG_SaveMap_Period = nullptr;
 

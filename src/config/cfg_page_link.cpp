@@ -122,7 +122,7 @@ public:
     bool Idle_RPM_Box_Enabled() override
     {
         CFG_Page_Controls *f = CFG_Pages();
-        return f && f->CheckBox_CFG_GPG_RPM_IR_On && f->CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
+        return f && f->Idle_RPM_Box() && f->Idle_RPM_Box()->isEnabled();
     }
 
     void GLS_Software_Show(const QString &text) override

@@ -47,27 +47,6 @@ std::array<TSpinEditFloat *, 8> PI_Edits(CFG_Page_Controls &f)
 
 } // namespace
 
-void CFG_GPG_PW_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.GP_RPM_Petrol = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol);
-    Config_Object.GP_RPM_Gas = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas);
-    Send_And_Highlight(130);
-}
-
-void CFG_PG_RPM_Store()
-{
-    if (!Form_Orvix)
-        return;
-    CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
-    Config_Object.GP_RPM_Petrol_Idle = V(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
-    const bool idle = Config_Object.GP_RPM_Petrol_Idle_ON && f.CheckBox_CFG_GPG_RPM_IR_On
-                      && f.CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
-    Send_And_Highlight(idle ? 159 : 67);
-}
-
 void CFG_Map_RPM_Store()
 {
     if (!Form_Orvix)
@@ -75,42 +54,6 @@ void CFG_Map_RPM_Store()
     Config_Object.SaveMap_RPM_From = V(CFG_Pages()->EditFloat_CFG_Map_RPM_From);
     Config_Object.SaveMap_RPM_To = V(CFG_Pages()->EditFloat_CFG_Map_RPM_To);
     Send_And_Highlight(132);
-}
-
-void CFG_GP_Pressure_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.GP_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffLowGP);
-    if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
-        // The petrol-to-gas edit's own handler stores it (its change event runs it).
-        Set(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.GP_Pressure + 1);
-        if (V(CFG_Pages()->EditFloat_CFG_PDiffPG) != Config_Object.PG_Pressure)
-            CFG_PG_Pressure_Store();
-    }
-    Send_And_Highlight(66);
-}
-
-void CFG_PG_Pressure_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Editor_Data.CFG_Page_Lock = true;
-    Config_Object.PG_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffPG);
-    if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
-        Set(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
-        if (V(CFG_Pages()->EditFloat_CFG_PDiffLowGP) != Config_Object.GP_Pressure)
-            CFG_GP_Pressure_Store();
-    }
-    Send_And_Highlight(66);
-}
-
-void CFG_GP_Pressure_High_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.GP_Pressure_High = V(CFG_Pages()->EditFloat_CFG_PDiffHighGP);
-    Send_And_Highlight(165);
 }
 
 void CFG_Pressure_1_Bar_Store()

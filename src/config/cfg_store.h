@@ -4,12 +4,7 @@
 // (CFG_Param_Changed) and recolours the controls that differ from their factory defaults, unless
 // noted.
 
-void CFG_GPG_PW_Store();            // petrol-by-RPM switch points, 130
-void CFG_PG_RPM_Store();            // switch RPM and idle petrol RPM, 159 or 67
 void CFG_Map_RPM_Store();           // map-recording RPM range, 132
-void CFG_GP_Pressure_Store();       // gas-to-petrol pressure (keeps the petrol-to-gas one above), 66
-void CFG_PG_Pressure_Store();       // petrol-to-gas pressure (sets the paging lock), 66
-void CFG_GP_Pressure_High_Store();  // 165
 void CFG_Pressure_1_Bar_Store();    // MAP one-bar value, then the MAP type shown again, 90
 void CFG_RPM_Filter_Store();        // 129, no highlighting
 // The 15 petrol-by-RPM table edits into the table (entry 16 := 1), request 34; no highlighting.

@@ -72,14 +72,16 @@ void TMP_Sensor_Controls_Enable(int sensor, bool on)
     CFG_Page_Controls &pg = *CFG_Pages();
     switch (sensor) {
     case 1:
-        CFG_Enable_List({f.Label_GEN_TGas, f.Data_GEN_TGas, pg.Label_CFG_GI_Season, pg.EditFloat_CFG_GI_Season,
-                         pg.Label_CFG_PrechTempPG, pg.EditFloat_CFG_PrechTempPG},
-                        on);
+        CFG_Enable_List({f.Label_GEN_TGas, f.Data_GEN_TGas, pg.Label_CFG_GI_Season, pg.EditFloat_CFG_GI_Season}, on);
+        for (QWidget *w : pg.Preheating_Temperature_Controls())
+            if (w)
+                w->setEnabled(on);
         break;
     case 2:
-        CFG_Enable_List({f.Label_GEN_TVap, f.Data_GEN_TVap, pg.Label_CFG_TVapPG, pg.EditFloat_CFG_TVapPG, pg.Label_CFG_TVapGP,
-                         pg.EditFloat_CFG_TVapGP, pg.Label_CFG_Map_TVapRec, pg.EditFloat_CFG_Map_TVapRec},
-                        on);
+        CFG_Enable_List({f.Label_GEN_TVap, f.Data_GEN_TVap, pg.Label_CFG_Map_TVapRec, pg.EditFloat_CFG_Map_TVapRec}, on);
+        for (QWidget *w : pg.Vaporiser_Switch_Controls())
+            if (w)
+                w->setEnabled(on);
         break;
     case 3: CFG_Enable_List({f.Label_GEN_TIn, f.Data_GEN_TIn}, on); break;
     default: break;

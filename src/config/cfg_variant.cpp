@@ -1,4 +1,5 @@
 #include "config/cfg_variant.h"
+#include "config/cfg_handlers_rows.h"
 #include "config/cfg_control_table.h"
 
 #include "config/cfg_dependencies.h"
@@ -33,8 +34,6 @@ void CFG_Variant_Apply()
     CFG_Enable_List({f.Label_GEN_Press, f.Label_GEN_PVap, f.Data_GEN_PVap, f.Label_GEN_PColl, f.Data_GEN_PColl,
                      f.Label_GEN_PDiff, f.Data_GEN_PDiff, f.Label_GEN_TGas, f.Data_GEN_TGas, f.Label_GEN_TIn,
                      f.Data_GEN_TIn,
-                     pg.Label_CFG_PDiffPG, pg.EditFloat_CFG_PDiffPG, pg.Label_CFG_PDiffLowGP, pg.EditFloat_CFG_PDiffLowGP,
-                     pg.CheckBox_CFG_PrechOnPG, pg.Label_CFG_PrechTimePG, pg.EditFloat_CFG_PrechTimePG,
                      pg.GroupBox_CFG_Map, pg.Label_CFG_Map_TVapRec,
                      pg.EditFloat_CFG_Map_TVapRec, pg.Label_CFG_Map_RPM_Range, pg.Label_CFG_Map_RPM_From,
                      pg.EditFloat_CFG_Map_RPM_From, pg.Label_CFG_Map_RPM_To, pg.EditFloat_CFG_Map_RPM_To,
@@ -58,19 +57,15 @@ void CFG_Variant_Apply()
     if (!variant) {
         if (pg.Label_CFG_PrechTempPG)
             pg.Label_CFG_PrechTempPG->setText(LNG_Text(QStringLiteral("Label_CFG_PG_Preheating_TempGas")));
-        if (pg.EditFloat_CFG_PrechTempPG) {
-            const QSignalBlocker quiet(pg.EditFloat_CFG_PrechTempPG);
-            pg.EditFloat_CFG_PrechTempPG->Set_Position(Config_Object.PG_Preheating_Temp);
-        }
+        EditFloat_CFG_PrechTempPGFill();
         return;
     }
     for (const char *name : {"CheckBox_CLB_Cartogram", "CheckBox_OSC_View_PressDiff", "CheckBox_OSC_View_PressColl",
                              "CheckBox_OSC_View_TempGas"})
         CFG_Untick_Named(name);
-    CFG_Untick(pg.CheckBox_CFG_PrechOnPG);
     CFG_Untick(pg.CheckBox_CFG_GI_Season_On);
     CFG_Rows_Untick_Variant();
-    CFG_Untick(pg.CheckBox_CFG_DIC_TurnOn);
+    CFG_Map_Adaptation_Off();
 }
 
 void CFG_Variant_Preheating_Label()
@@ -82,8 +77,5 @@ void CFG_Variant_Preheating_Label()
         f.Label_CFG_PrechTempPG->setText(LNG_Text(QStringLiteral("Label_CFG_PG_Preheating_TempVap")));
     if (f.Label_CFG_PrechTimePG)
         f.Label_CFG_PrechTimePG->setToolTip(LNG_Text(QStringLiteral("PG_Preheating_KA_Hint")));
-    if (f.EditFloat_CFG_PrechTempPG) {
-        const QSignalBlocker quiet(f.EditFloat_CFG_PrechTempPG);
-        f.EditFloat_CFG_PrechTempPG->Set_Position(Config_Object.PG_Preheating_Temp);
-    }
+    EditFloat_CFG_PrechTempPGFill();
 }

@@ -84,10 +84,6 @@ void Param_Controls_Enable(int id, bool on)
     CFG_Rows_Enable_With_Parameter(id, on);
     switch (id) {
     case 34: CFG_GPG_Table_Follow_Parameter(on); break;
-    case 65: Plain({f.EditFloat_CFG_TVapPG}, on); break;
-    case 66: Plain({f.EditFloat_CFG_PDiffPG}, on); break;
-    case 67: Plain({f.EditFloat_CFG_RpmPG}, on); break;
-    case 68: Plain({f.EditFloat_CFG_PDiffLowGP}, on); break;
     case 69: Plain({f.ComboBox_CFG_DividerRPM}, on); break;
     case 70: Plain({f.ComboBox_CFG_GI_Type, f.EditFloat_CFG_GI_Number}, on); break;
     case 72:
@@ -102,8 +98,8 @@ void Param_Controls_Enable(int id, bool on)
     case 82:
         CheckBox_CFG_Map_Record_OnFollow(on);
         RadioButton_CFG_PI_Inj_MonoFollow(on);
-        Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq, f.CheckBox_CFG_PrechOnPG}, on);
-        Follows(f.CheckBox_CFG_PI_PairGas_On, f.Label_CFG_PI_PairGas, on);
+        Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq}, on);
+        CheckBox_CFG_PI_PairGas_OnFollow(on);
         CheckBox_CFG_PI_Filter_OnFollow(on);
         break;
     case 84:
@@ -119,10 +115,10 @@ void Param_Controls_Enable(int id, bool on)
     case 90: Plain({f.EditFloat_CFG_Map_PressAdj}, on); break;
     case 91: Plain({f.EditFloat_CFG_Map_TVapRec}, on); break;
     case 92:
-        While_Enabled({f.CheckBox_CFG_GPG_RPM_PW_On}, f.EditFloat_CFG_GPG_RPM_PW_Petrol, on);
+        CheckBox_CFG_GPG_RPM_PW_OnFollow(on);
         While_Enabled({f.CheckBox_CFG_AFilterRPM, f.Label_CFG_AFilterRPM}, f.EditFloat_CFG_FilterRPM, on);
         While_Enabled({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season}, f.EditFloat_CFG_GI_Season, on);
-        Follows(f.CheckBox_CFG_DIC_TurnOn, f.Label_CFG_DIC_TurnOn, on);
+        CheckBox_CFG_DIC_TurnOnFollow(on);
         break;
     case 128: Plain({f.EditFloat_CFG_SourceRPM, f.ComboBox_CFG_SourceRPM}, on); break;
     case 129:
@@ -131,9 +127,7 @@ void Param_Controls_Enable(int id, bool on)
         else
             While_Enabled({f.EditFloat_CFG_FilterRPM}, f.EditFloat_CFG_FilterRPM, on);
         break;
-    case 130:
-        While_Ticked({f.EditFloat_CFG_GPG_RPM_PW_Petrol, f.EditFloat_CFG_GPG_RPM_PW_Gas}, f.CheckBox_CFG_GPG_RPM_PW_On, on);
-        break;
+    case 130: EditFloat_CFG_GPG_RPM_PW_GasFollow(on); break;
     case 132: Plain({f.EditFloat_CFG_Map_RPM_From, f.EditFloat_CFG_Map_RPM_To}, on); break;
     case 146:
         Follows(Named("EditFloat_CFG_Fac_ND_DiffPressSupp"), Named("Label_CFG_Fac_ND_DiffPressSupp"), on);
@@ -146,11 +140,7 @@ void Param_Controls_Enable(int id, bool on)
     case 152: Follows(Named("EditFloat_CFG_Fac_ND_PowerSupp"), Named("Label_CFG_Fac_ND_PowerSupp"), on); break;
     case 153: Follows(Named("EditFloat_CFG_Fac_ND_Power"), Named("Label_CFG_Fac_ND_PowerSupp"), on); break;
     case 154: Plain_Named({"Button_CFG_GLS_SW_Clear", "Button_CFG_GLS_SW_Stand"}, on); break;
-    case 155: Plain({f.EditFloat_CFG_PrechTimePG}, on); break;
-    case 156: Plain({f.EditFloat_CFG_TVapGP}, on); break;
     case 158: Plain({f.EditFloat_CFG_GI_Season}, on); break;
-    case 166: While_Ticked({f.EditFloat_CFG_GPG_RPM_IR_Petrol}, f.CheckBox_CFG_GPG_RPM_IR_On, on); break;
-    case 173: Plain({f.EditFloat_CFG_PrechTempPG}, on); break;
     case 174:
         if (FW_Level_64()) {
             Plain_Named({"EditFloat_CFG_Fac_ND_Turbo"}, on);

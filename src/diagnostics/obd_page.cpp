@@ -15,6 +15,7 @@
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
+#include "config/cfg_handlers_rows.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
@@ -582,8 +583,7 @@ void CheckBox_OBD_On_Click()
         OBD_Mode_Factors_On();
     }
     if (c.OBD_ON && c.Auto_Corr_MAP && Form_Orvix)
-        if (auto *dic = Form_Orvix->findChild<QCheckBox *>(QStringLiteral("CheckBox_CFG_DIC_TurnOn")))
-            dic->setChecked(false);
+        CFG_Map_Adaptation_Off();
     p->CheckBox_OBD_Corr_On->setEnabled(c.OBD_ON);
     p->Label_OBD_Corr_On->setEnabled(c.OBD_ON);
 }

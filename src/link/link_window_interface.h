@@ -201,7 +201,7 @@ public:
     virtual void Enable_Season_Auto(bool flag) = 0; // CFG_Enable_Season_Auto(flag)
     virtual void Cylinders_Set(qint32 count) = 0; // after Inject_Num was set by CFG_Cylinders_Set: the page's edit and CFG_Cylinders_Changed
     virtual bool TVapGP_Label_Enabled() = 0; // Label_CFG_TVapGP enabled (follow-up 156 of 65)
-    virtual bool Idle_RPM_Box_Enabled() = 0; // CheckBox_CFG_GPG_RPM_IR_On enabled (67, 166 of 159)
+    virtual bool Idle_RPM_Box_Enabled() = 0; // the idle petrol RPM's box enabled (67, 166 of 159)
 };
 
 extern Interface_Slot<Config_Page_Readers_Interface> Config_Page_Readers;

@@ -35,7 +35,7 @@ public:
     virtual void Cylinder_Count_Show(qint32 count) = 0;
     // Label_CFG_TVapGP is enabled.
     virtual bool TVapGP_Label_Enabled() = 0;
-    // CheckBox_CFG_GPG_RPM_IR_On is enabled.
+    // The idle petrol RPM's box of the switching page is enabled.
     virtual bool Idle_RPM_Box_Enabled() = 0;
     // The level-sensor group's readings: the SOFTWARE type's measured time, the sensor voltage, and
     // whether the voltage marker shows.

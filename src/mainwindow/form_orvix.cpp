@@ -1,4 +1,5 @@
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/extended_controls.h"
 #include "mainwindow/viewer_window_capture_interface.h"
 
 #include "core/globals.h"
@@ -734,10 +735,13 @@ void TForm_Orvix::GEN_Show_Extended_Controls()
 {
     static const char *const names[] = {
         "CheckBox_CLB_AltDiagram", "Label_CLB_AltDiagram", "Label_CFG_YWfuncPG", "ComboBox_CFG_YWfuncPG",
-        "CheckBox_CFG_PDiffHighOnGP", "Label_CFG_PDiffHighGP", "EditFloat_CFG_PDiffHighGP",
-        "CheckBox_CFG_OpenInjOnGP", "Label_CFG_OpenInjGP", "Panel_ERR_Check", "Button_ERR_Default"};
+        "Label_CFG_PDiffHighGP", "Label_CFG_OpenInjGP", "Panel_ERR_Check", "Button_ERR_Default"};
     for (const char *name : names)
         if (QWidget *control = Named_Widget<QWidget>(this, name))
+            control->setVisible(true);
+    // The pages mark the controls of their own that only the extended view shows.
+    for (QWidget *control : findChildren<QWidget *>())
+        if (control->property(Extended_Control_Property).toBool())
             control->setVisible(true);
 }
 

@@ -157,7 +157,7 @@ std::uint8_t FAC_Axis_Quantise_Four_Kinds::FAC_Quantise_Point(int c, int p)
 void TMP_Vap_Controls_Enable(bool enabled)
 {
     if (CFG_Page_Controls *pg = CFG_Pages())
-        for (QWidget *w : std::initializer_list<QWidget *>{pg->Label_CFG_TVapPG, pg->EditFloat_CFG_TVapPG})
+        for (QWidget *w : pg->Vaporiser_Switch_Controls(false))
             if (w)
                 w->setEnabled(enabled);
     if (Form_Orvix && Form_Orvix->Panel_GEN_Temp)

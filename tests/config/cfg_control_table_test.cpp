@@ -91,8 +91,14 @@ protected:
         Program_Dir = dir.path();
         Dat_File_Name = QStringLiteral("ORVIX 5.dat");
         // The temperature table of the stored sensor types: without it nothing is sent.
+        // Its entries rise by a fifth of a degree, so that every temperature of the pages travels
+        // as a reading of its own.
         QFile table(Program_Dir + QLatin1Char('/') + Dat_File_Name);
         ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        QByteArray entries;
+        for (int i = 0; i < 1024; ++i)
+            entries.append(char((2 * i) & 0xFF)).append(char((2 * i) >> 8));
+        table.write(entries);
         table.close();
         Settings.Skin_On = false;
         Config_Object = Config_Class();
@@ -157,7 +163,8 @@ TEST(CfgControlTableRows, EveryRowIsAFieldOfTheFieldTable)
 }
 
 // The row's parameter carries its field: changing the field changes the bytes the link sends.
-TEST(CfgControlTableRows, EveryRowsParameterCarriesItsField)
+// With the temperature table of the stored sensor types (the fixture's), as temperatures travel.
+TEST_F(CfgControlTable, EveryRowsParameterCarriesItsField)
 {
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
         SCOPED_TRACE(row.Name);
@@ -209,12 +216,27 @@ TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
             CFG_Defaults();
             Config_Object.Inject_Type = QStringLiteral("ANOTHER");
             Config_Object.Inject_Num = 4;
+            // A row is filled where it is usable: the paired gas with group injection, a row that
+            // follows a box with that box ticked.
+            if (row.Enabled_By == CFG_Enabling::Pair_Gas) {
+                Config_Object.NoSequentInject = true;
+                for (QWidget *w : form->findChildren<QWidget *>())
+                    w->setEnabled(true);
+            }
+            for (const CFG_Control_Row &box : CFG_Control_Table())
+                if (row.Governor && std::holds_alternative<QCheckBox *CFG_Page_Controls::*>(box.Member)
+                    && std::get<QCheckBox *CFG_Page_Controls::*>(box.Member) == row.Governor)
+                    CFG_Row_Set_Value(box, 1);
             const qint32 wanted = flip ? Other_Value(row, CFG_Row_Value(row)) : CFG_Row_Value(row);
             CFG_Row_Set_Value(row, wanted);
             CFG_To_Controls();
             // An edit shows the field within its range (a factory default may lie below it).
             EXPECT_EQ(CFG_Row_Control_Value(row), Is_Button(row) ? wanted : std::clamp(wanted, row.Min, row.Max));
             EXPECT_EQ(CFG_Row_Value(row), wanted) << "the fill leaves the field alone";
+            // Group injection greyed the sequential-only controls: the next rows start as built.
+            if (row.Enabled_By == CFG_Enabling::Pair_Gas)
+                for (QWidget *w : form->findChildren<QWidget *>())
+                    w->setEnabled(true);
         }
     }
 }
@@ -435,7 +457,10 @@ TEST_F(CfgControlTable, ThePointerOverAControlShowsItsCaptionsHintAndABoxsCaptio
         CFG_Pages()->Label_CFG_Hint->clear();
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(control, &enter);
-        EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().contains(caption->toolTip())) << CFG_Pages()->Label_CFG_Hint->text().toStdString();
+        // A row whose pointer routine is its own is tested with its handler.
+        if (!row.Pointer_Own)
+            EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().contains(caption->toolTip()))
+                << CFG_Pages()->Label_CFG_Hint->text().toStdString();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), caption->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         if (auto *box = qobject_cast<QCheckBox *>(control)) {
@@ -478,8 +503,10 @@ TEST_F(CfgControlTable, TheRowsGreyedWithAParameterFollowIt)
             EXPECT_TRUE(CFG_Row_Widget(row)->isEnabled()) << "its box is not ticked";
             box->setChecked(true);
         }
-        CFG_Rows_Enable_With_Parameter(row.Param_ID == 65 ? 66 : 65, false);
+        const int other_id = row.Param_ID == 65 ? 66 : 65;
+        CFG_Rows_Enable_With_Parameter(other_id, false);
         EXPECT_TRUE(CFG_Row_Widget(row)->isEnabled()) << "another parameter leaves it alone";
+        CFG_Rows_Enable_With_Parameter(other_id, true);
         CFG_Rows_Enable_With_Parameter(row.Param_ID, false);
         EXPECT_FALSE(CFG_Row_Widget(row)->isEnabled());
         EXPECT_TRUE(CFG_Row_Caption(row)->isEnabled()) << "the caption stays";
@@ -508,14 +535,16 @@ TEST_F(CfgControlTable, TheLanguagePassGivesEveryRowItsHint)
         }
         const QString text = LNG_Text_Or_Key(QLatin1String(row.Hint_Key));
         EXPECT_FALSE(text.isEmpty());
-        EXPECT_EQ(CFG_Row_Caption(row)->toolTip(), text);
+        // A caption whose hint is composed keeps its own; the control shows the row's.
+        if (!row.Hint_Control_Only)
+            EXPECT_EQ(CFG_Row_Caption(row)->toolTip(), text);
         if (row.Hint_On_Control)
             EXPECT_EQ(CFG_Row_Widget(row)->toolTip(), text);
         int listed = 0;
         for (const LNG_Text_Pair &pair : pairs)
             if (pair.Control == QLatin1String(row.Caption_Name) || pair.Control == QLatin1String(row.Name))
                 ++listed;
-        EXPECT_EQ(listed, row.Hint_On_Control ? 2 : 1) << "listed once among the configuration hints";
+        EXPECT_EQ(listed, row.Hint_On_Control && !row.Hint_Control_Only ? 2 : 1) << "listed once among the configuration hints";
     }
 }
 
@@ -533,9 +562,15 @@ TEST_F(CfgControlTable, TheRowsOfAnEnablingFollowItsRoutine)
     };
     const Enabling_Case cases[] = {
         {"sensors", CFG_Enabling::With_Sensors, CFG_Enable_Preheating, true},
+        {"sensors, the variant too", CFG_Enabling::Sensors, CFG_Enable_Preheating, true},
         {"blow-off", CFG_Enabling::Blow_Off, CFG_Enable_Blow_Off, true},
         {"cut-off", CFG_Enabling::GPG_Cut_Off, CFG_Enable_GPG_CutOff, false},
+        {"petrol point by RPM", CFG_Enabling::GPG_Petrol_By_RPM, CFG_Enable_GPG_PW, false},
+        {"gas point by RPM", CFG_Enabling::GPG_Gas_By_RPM, CFG_Enable_GPG_PW, true},
+        {"idle petrol RPM", CFG_Enabling::GPG_Idle_RPM, CFG_Enable_GPG_IR, false},
         {"acceleration cycles", CFG_Enabling::Rich_Count, CFG_Enable_Rich_Count, true},
+        {"paired gas", CFG_Enabling::Pair_Gas, CFG_Enable_Pair_Gas, true},
+        {"enrichment by RPM", CFG_Enabling::Enrich_Power, CFG_Enable_Enrich_Power, true},
         {"temperature break", CFG_Enabling::Temp_Break, CFG_Enable_TempVapBreak, true},
         {"map adaptation", CFG_Enabling::Map_Adaptation, CFG_Enable_DIC, true},
         {"filter factor", CFG_Enabling::Petrol_Filter_Factor, CFG_Enable_Petrol_Filter_Factor, true},
@@ -589,8 +624,8 @@ TEST_F(CfgControlTable, TheVariantAndMonoInjectionGreyAndUntickTheirRows)
     int rows = 0;
     for (const bool variant : {true, false}) {
         for (const CFG_Control_Row &row : CFG_Control_Table())
-            if (row.Variant_Greys)
-                qobject_cast<QCheckBox *>(CFG_Row_Widget(row))->setChecked(true);
+            if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)); box && row.Variant_Greys)
+                box->setChecked(true);
         FW_Ident.FW_Variant_Flag = variant;
         CFG_Variant_Apply();
         for (const CFG_Control_Row &row : CFG_Control_Table()) {
@@ -600,7 +635,8 @@ TEST_F(CfgControlTable, TheVariantAndMonoInjectionGreyAndUntickTheirRows)
             ++rows;
             EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), !variant);
             EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), !variant);
-            EXPECT_EQ(CFG_Row_Control_Value(row), variant ? 0 : 1);
+            if (Is_Box(row))
+                EXPECT_EQ(CFG_Row_Control_Value(row), variant ? 0 : 1);
         }
     }
     EXPECT_GT(rows, 0);

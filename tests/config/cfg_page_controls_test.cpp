@@ -507,4 +507,22 @@ TEST_F(CFGPageControls, EveryPageFitsAtDesignSize)
     }
 }
 
+// The extended view shows the switching controls the pages mark as its own, with their captions.
+TEST_F(CFGPageControls, TheExtendedViewShowsTheMarkedSwitchingControls)
+{
+    const char *const names[] = {"CheckBox_CFG_OpenInjOnGP", "Label_CFG_OpenInjGP", "CheckBox_CFG_PDiffHighOnGP",
+                                 "EditFloat_CFG_PDiffHighGP", "Label_CFG_PDiffHighGP"};
+    for (const char *name : names) {
+        QWidget *w = form->Panel_CFG->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        w->setVisible(false);
+    }
+    QWidget *unmarked = CFG_Pages()->EditFloat_CFG_TimerGP;
+    unmarked->setVisible(false);
+    form->GEN_Show_Extended_Controls();
+    for (const char *name : names)
+        EXPECT_FALSE(form->Panel_CFG->findChild<QWidget *>(QString::fromLatin1(name))->isHidden()) << name;
+    EXPECT_TRUE(unmarked->isHidden()) << "a control the pages do not mark stays as it is";
+}
+
 } // namespace
