@@ -416,6 +416,48 @@ TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
         EXPECT_EQ(states.size(), 2u) << name << ": the firmwares above show it present and missing";
 }
 
+// The enrichment by RPM: the small family from 3.60 and the variant have it, but model 12 of the
+// small family; its settings are usable where the box is and is ticked.
+TEST_F(CfgControlTable, TheEnrichmentByRpmFollowsItsFirmwareAndItsBox)
+{
+    struct Case
+    {
+        const char *name;
+        int version;
+        bool small, variant;
+        int model;
+        bool present;
+    };
+    const Case cases[] = {
+        {"small 3.86", 386, true, false, 3, true},   {"small 3.86, model 12", 386, true, false, 12, false},
+        {"small 3.59", 359, true, false, 3, false},  {"variant", 186, true, true, 1, true},
+        {"big 8.86", 886, false, false, 8, false},
+    };
+    CFG_Page_Controls &f = *CFG_Pages();
+    for (const Case &c : cases) {
+        for (const bool ticked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (ticked ? " ticked" : " unticked"));
+            Config_Object.Enrichment_Petrol_ON = ticked;
+            CFG_To_Controls();
+            Identify_Full();
+            FW_Ident.FW_Version_Number = c.version;
+            FW_Ident.FW_Small_Family_Flag = c.small;
+            FW_Ident.FW_Byte_Order_Flag = !c.small;
+            FW_Ident.FW_Variant_Flag = c.variant;
+            FW_Ident.FW_Model_Index = c.model;
+            CFG_Features_Apply();
+            EXPECT_EQ(f.CheckBox_CFG_PI_Enrich_Power_On->isEnabled(), c.present);
+            EXPECT_EQ(f.Label_CFG_PI_Enrich_Power->isEnabled(), c.present);
+            for (QWidget *w : {static_cast<QWidget *>(f.EditFloat_CFG_PI_Enrich_Power_RPM),
+                               static_cast<QWidget *>(f.EditFloat_CFG_PI_Enrich_Power_Time),
+                               static_cast<QWidget *>(f.Label_CFG_PI_Enrich_Power_Time)})
+                EXPECT_EQ(w->isEnabled(), c.present && ticked) << w->objectName().toStdString();
+            EXPECT_EQ(Config_Object.Enrichment_Petrol_ON, ticked) << "a greyed box keeps its field";
+        }
+    }
+    FW_Ident = FW_Ident_Class();
+}
+
 TEST_F(CfgControlTable, SequentialOnlyRowsFollowTheInjectionKind)
 {
     CFG_Handlers_Connect();
