@@ -478,7 +478,7 @@ std::vector<CFG_Control_Row> Build_Rows()
         Enabled_By(Edit(CONTROL(EditFloat_DIC_Idle_Run), 7, FIELD(OBD_Idle_Run), 176, 10, 70, 1, 1,
                         CAPTION(Label_DIC_Idle_Run), nullptr, false),
                    E::Map_Adaptation),
-        Own_Handler(Enabled_By(Featured(Edit(CONTROL(EditFloat_DIC_Vacuum), 7, FIELD(OBD_Vacuum), 0, 10, 70, 1, 2,
+        Own_Handler(Enabled_By(Featured(Edit(CONTROL(EditFloat_DIC_Vacuum), 7, FIELD(OBD_Vacuum), 178, 10, 70, 1, 2,
                                              CAPTION(Label_DIC_Vacuum), nullptr, false),
                                         F::None, DIC_Vacuum),
                                E::Map_Adaptation)),

@@ -1019,8 +1019,9 @@ void CheckBox_CFG_DIC_TurnOnClick()
 
 void EditFloat_DIC_VacuumChange()
 {
+    // The vacuum travels in parameter 178 (176 carries the idle run alone).
     Config_Object.OBD_Vacuum = V(CFG_Pages()->EditFloat_DIC_Vacuum);
-    Finish(176, CFG_Pages()->Label_DIC_Vacuum, false);
+    Finish(178, CFG_Pages()->Label_DIC_Vacuum, false);
 }
 
 void EditFloat_DIC_RangeChange()

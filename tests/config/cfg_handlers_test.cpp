@@ -375,7 +375,7 @@ const Row Rows[] = {
     {"CheckBox_CFG_Map_Fixed_Petrol_ON", Toggle("CheckBox_CFG_Map_Fixed_Petrol_ON"), FIELD(c.CFG_Map_Fixed_Petrol_ON), 86, false,
      nullptr},
     {"CheckBox_CFG_DIC_TurnOn", Toggle("CheckBox_CFG_DIC_TurnOn"), FIELD(c.Auto_Corr_MAP && c.Save_Map), 92, false, nullptr},
-    {"EditFloat_DIC_Vacuum", Set("EditFloat_DIC_Vacuum", 40), FIELD(c.OBD_Vacuum == 40), 176, false, "Label_DIC_Vacuum"},
+    {"EditFloat_DIC_Vacuum", Set("EditFloat_DIC_Vacuum", 40), FIELD(c.OBD_Vacuum == 40), 178, false, "Label_DIC_Vacuum"},
     {"EditFloat_DIC_Range", Set("EditFloat_DIC_Range", 20), FIELD(c.OBD_Range == 20), 174, false, "Label_DIC_Range"},
     {"EditFloat_DIC_Sensitivity", Set("EditFloat_DIC_Sensitivity", 15), FIELD(c.OBD_Sensitiv == 15), 174, false,
      "Label_DIC_Sensitivity"},
