@@ -441,18 +441,11 @@ bool Send_Allowed()
 namespace {
 
 // The injection kind the maximum-RPM readout divides by, as the configuration page shows it:
-// (0 sequential, 1 group, 2 other) x 2 + the pair-gas box. The boxes are looked up once per window.
-int Max_RPM_Kind(TForm_Orvix *f)
+// (0 sequential, 1 group, 2 other) x 2 + the pair-gas box.
+int Max_RPM_Kind()
 {
-    static QPointer<QObject> owner;
-    static QPointer<QWidget> seq, group;
-    if (owner != f || !seq || !group) {
-        owner = f;
-        seq = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Seq"));
-        group = f->findChild<QWidget *>(QStringLiteral("RadioButton_CFG_PI_Inj_Group"));
-    }
-    const auto checked = [](const QPointer<QWidget> &w) { return w && w->property("checked").toBool(); };
-    const int kind = checked(seq) ? 0 : checked(group) ? 1 : 2;
+    const CFG_Injection_Kind shown = CFG_Injection_Kind_Shown();
+    const int kind = shown == CFG_Injection_Kind::Sequential ? 0 : shown == CFG_Injection_Kind::Group ? 1 : 2;
     return kind * 2 + (CFG_Pair_Gas_Ticked() ? 1 : 0);
 }
 
@@ -580,7 +573,7 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
     }
     if (f && CLB_Diagram_Page().Label_CLB_Max_RPM_Data) {
         if (Settings.CLB_Max_RPM) {
-            const int kind = Max_RPM_Kind(f);
+            const int kind = Max_RPM_Kind();
             bool show = kind != CLB_Page.Max_RPM_Kind; // the configuration read or changed since
             if (live_y < m.Diagram.Max_RPM_Pixel && in.Live_Gas != 0 && in.Live_Petrol > 10000) {
                 m.Diagram.Max_RPM_Pixel = live_y;

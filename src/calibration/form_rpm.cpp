@@ -216,10 +216,10 @@ void TForm_RPM::RPM_Diagnostics_Start()
     Top = H * 7 / 100;
     Bottom = H - H * 7 / 100;
     X_Step = double(Right - Left) / RPM_Plot_Bins;
-    if (Form_Orvix && CFG_Pages()->EditFloat_CFG_SourceRPM) {
+    if (int position = 0, step = 0; RPM_Page_Sensitivity(position, step)) {
         const QSignalBlocker quiet(UpDown_RPM_Sensitiv);
-        UpDown_RPM_Sensitiv->Increment = CFG_Pages()->EditFloat_CFG_SourceRPM->Increment;
-        UpDown_RPM_Sensitiv->Set_Position(CFG_Pages()->EditFloat_CFG_SourceRPM->Position());
+        UpDown_RPM_Sensitiv->Increment = step;
+        UpDown_RPM_Sensitiv->Set_Position(position);
     }
     Selection_Shown = Dragging = Cursor_Shown = false;
     RPM_Histogram_Draw();
@@ -273,12 +273,7 @@ void TForm_RPM::Sensitivity_Show(int position, int step)
         UpDown_RPM_Sensitiv->Increment = step;
         UpDown_RPM_Sensitiv->Set_Position(position);
     }
-    if (Form_Orvix && CFG_Pages()->EditFloat_CFG_SourceRPM) {
-        TSpinEditFloat *page = CFG_Pages()->EditFloat_CFG_SourceRPM;
-        const QSignalBlocker quiet(page);
-        page->Increment = step;
-        page->Set_Position(position);
-    }
+    RPM_Page_Sensitivity_Show(position, step);
 }
 
 void TForm_RPM::Sensitivity_Store(int level)
@@ -306,10 +301,7 @@ void TForm_RPM::Auto_Filter(bool on, bool by_click)
     Config_Object.RPM_AutoFilter = on;
     Enable(Label_RPM_Filter, !on);
     Enable(UpDown_RPM_Filter, !on);
-    if (Form_Orvix && CFG_Pages()->CheckBox_CFG_AFilterRPM) {
-        const QSignalBlocker quiet(CFG_Pages()->CheckBox_CFG_AFilterRPM);
-        CFG_Pages()->CheckBox_CFG_AFilterRPM->setChecked(on);
-    }
+    RPM_Page_Auto_Filter_Show();
 }
 
 void TForm_RPM::Param_Group(int id)
@@ -391,12 +383,7 @@ void TForm_RPM::UpDown_RPM_SensitivChange()
     const int position = UpDown_RPM_Sensitiv->Position();
     UpDown_RPM_Sensitiv->Increment = position < 10 ? 1 : position <= 299 ? 10 : 50;
     Config_Object.RPM_Sensitiv = position;
-    if (Form_Orvix && CFG_Pages()->EditFloat_CFG_SourceRPM) {
-        TSpinEditFloat *page = CFG_Pages()->EditFloat_CFG_SourceRPM;
-        const QSignalBlocker quiet(page);
-        page->Increment = UpDown_RPM_Sensitiv->Increment;
-        page->Set_Position(position);
-    }
+    RPM_Page_Sensitivity_Show(position, UpDown_RPM_Sensitiv->Increment);
 }
 
 void TForm_RPM::UpDown_RPM_TimerChange()
@@ -408,10 +395,7 @@ void TForm_RPM::UpDown_RPM_TimerChange()
 void TForm_RPM::UpDown_RPM_FilterChange()
 {
     Config_Object.RPM_Filter = UpDown_RPM_Filter->Position();
-    if (Form_Orvix && CFG_Pages()->EditFloat_CFG_FilterRPM) {
-        const QSignalBlocker quiet(CFG_Pages()->EditFloat_CFG_FilterRPM);
-        CFG_Pages()->EditFloat_CFG_FilterRPM->Set_Position(Config_Object.RPM_Filter);
-    }
+    RPM_Page_Filter_Show();
 }
 
 void TForm_RPM::CheckBox_RPM_AutoFilterClick()
@@ -420,10 +404,7 @@ void TForm_RPM::CheckBox_RPM_AutoFilterClick()
     CFG_Param_Changed(92);
     Enable(Label_RPM_Filter, !Config_Object.RPM_AutoFilter);
     Enable(UpDown_RPM_Filter, !Config_Object.RPM_AutoFilter);
-    if (Form_Orvix && CFG_Pages()->CheckBox_CFG_AFilterRPM) {
-        const QSignalBlocker quiet(CFG_Pages()->CheckBox_CFG_AFilterRPM);
-        CFG_Pages()->CheckBox_CFG_AFilterRPM->setChecked(Config_Object.RPM_AutoFilter);
-    }
+    RPM_Page_Auto_Filter_Show();
 }
 
 void TForm_RPM::Label_RPM_AutoFilterClick()
@@ -479,10 +460,7 @@ void TForm_RPM::hideEvent(QHideEvent *event)
         }
         Button_RPM_StartStopClick();
     }
-    if (Form_Orvix && CFG_Pages()->Button_CFG_DiagnosticsRPM) {
-        const QSignalBlocker quiet(CFG_Pages()->Button_CFG_DiagnosticsRPM);
-        CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(false);
-    }
+    RPM_Page_Set_Release();
     Diagnostics_Mode = false;
     TForm_Base::hideEvent(event);
 }
@@ -701,9 +679,9 @@ bool TForm_RPM::eventFilter(QObject *watched, QEvent *event)
 
 void Button_CFG_DiagnosticsRPMClick()
 {
-    if (!Form_RPM || !Form_Orvix || !CFG_Pages()->Button_CFG_DiagnosticsRPM)
+    if (!Form_RPM || !Form_Orvix || !CFG_Pages()->RPM_Signal_Tool_Button())
         return;
-    if (CFG_Pages()->Button_CFG_DiagnosticsRPM->isChecked()) {
+    if (RPM_Form_Open()) {
         Form_RPM->Diagnostics_Mode = true;
         Form_RPM->RPM_Form_Prepare();
         Form_RPM->RPM_Diagnostics_Start();

@@ -14,14 +14,13 @@ void RPM_Tools_Connect()
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    if (f.Button_CFG_DividerRPM)
-        QObject::connect(f.Button_CFG_DividerRPM, &QPushButton::clicked, f.Button_CFG_DividerRPM, [] {
+    if (QPushButton *divider = f.RPM_Divider_Tool_Button())
+        QObject::connect(divider, &QPushButton::clicked, divider, [] {
             if (Form_DIV)
                 Form_DIV->show();
         });
-    if (f.Button_CFG_DiagnosticsRPM)
-        QObject::connect(f.Button_CFG_DiagnosticsRPM, &QPushButton::clicked, f.Button_CFG_DiagnosticsRPM,
-                         [] { Button_CFG_DiagnosticsRPMClick(); });
+    if (QPushButton *set = f.RPM_Signal_Tool_Button())
+        QObject::connect(set, &QPushButton::clicked, set, [] { Button_CFG_DiagnosticsRPMClick(); });
 }
 
 void RPM_Tools_Diagnostics_Reply()

@@ -149,6 +149,13 @@ CFG_Control_Row Not_On_Variant(CFG_Control_Row row)
     return row;
 }
 
+// A button ticked while its flag is off (the other of a pair of radio buttons).
+CFG_Control_Row Opposite(CFG_Control_Row row)
+{
+    row.Inverted = true;
+    return row;
+}
+
 // Its hint is composed when shown.
 CFG_Control_Row Hint_Composed(CFG_Control_Row row, QString (*text)())
 {
@@ -506,6 +513,31 @@ std::vector<CFG_Control_Row> Build_Rows()
         Own_Handler(Greyed(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_CS_TurnOff_On), 8, FIELD(Sensor_OFF), 82, true,
                                                   CAPTION(Label_CFG_CS_TurnOff), "Sensor_OFF_Hint"),
                                               H::Always, D::Sensor_OFF)))),
+        // Page 5: the correction's box (its handler greys the acceleration cycles with it; so does its
+        // fill).
+        Own_Handler(Filled_By(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_GI_Corr_On), 5, FIELD(Inject_Corr), 159, false,
+                                                     CAPTION(Label_CFG_GI_Corr), "Inject_Corr_Hint"),
+                                                 H::While_Enabled, D::Inject_Corr)),
+                              CheckBox_CFG_GI_Corr_OnFill)),
+        // Page 5: the gas kind (its handler stores it, resets the gas-temperature influence and the
+        // pressure alarms; the LPG button's fill takes LPG where natural gas is greyed).
+        Own_Handler(Filled_By(Radio(CONTROL(RadioButton_CFG_GI_LPG), 5, FIELD(LPG_on), 92, false,
+                                    CAPTION(Label_CFG_GI_LPG), "LPG_Hint"),
+                              RadioButton_CFG_GI_LPGFill)),
+        Own_Handler(Opposite(Radio(CONTROL(RadioButton_CFG_GI_CNG), 5, FIELD(LPG_on), 92, false,
+                                   CAPTION(Label_CFG_GI_CNG), "CNG_Hint"))),
+        // Page 6: the injection kind's sequential and group buttons (their handler reads the kind;
+        // their captions give them the focus; each fills itself, unticked with mono injection).
+        Own_Handler(Greyed(Passive_Caption(Filled_By(Hinted(Radio(CONTROL(RadioButton_CFG_PI_Inj_Group), 6,
+                                                                  FIELD(NoSequentInject), 82, false,
+                                                                  CAPTION(Label_CFG_PI_Inj_Group),
+                                                                  "NoSequentInjection_Hint")),
+                                                     RadioButton_CFG_PI_Inj_GroupFill)))),
+        Own_Handler(Greyed(Passive_Caption(Filled_By(Opposite(Hinted(Radio(CONTROL(RadioButton_CFG_PI_Inj_Seq), 6,
+                                                                           FIELD(NoSequentInject), 82, false,
+                                                                           CAPTION(Label_CFG_PI_Inj_Seq),
+                                                                           "SequentInjection_Hint"))),
+                                                     RadioButton_CFG_PI_Inj_SeqFill)))),
     };
 }
 

@@ -137,8 +137,6 @@ void Forced_Fields(CFG_Page_Controls &f, Config_Class &c)
 {
     if (!Is_Enabled(f.Label_CFG_PrechTimePG))
         c.PG_Preheating = false;
-    if (!Is_Enabled(f.RadioButton_CFG_GI_CNG))
-        c.LPG_on = true;
     if (!Is_Enabled(f.Label_CFG_GI_Season))
         c.Inject_Auto = false;
     if (!Is_Enabled(f.Label_CFG_DIC_TurnOn))
@@ -192,20 +190,14 @@ void Page_5(CFG_Page_Controls &f, Config_Class &c)
 {
     CFG_Combo_Select(f.ComboBox_CFG_GI_Type, c.Inject_Type);
     Show(f.EditFloat_CFG_GI_Number, c.Inject_Num);
-    Tick(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr);
-    CFG_Enable_Rich_Count(c.Inject_Corr);
     Tick(f.CheckBox_CFG_GI_Season_On, c.Inject_Auto);
     Show(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas);
-    Tick(f.RadioButton_CFG_GI_LPG, c.LPG_on);
-    Tick(f.RadioButton_CFG_GI_CNG, !c.LPG_on);
     Rows_Fill(5);
 }
 
 void Page_6(CFG_Page_Controls &f, Config_Class &c)
 {
-    // Rule 4: injection kind and polarity.
-    Tick(f.RadioButton_CFG_PI_Inj_Group, c.NoSequentInject && !c.MonoInject);
-    Tick(f.RadioButton_CFG_PI_Inj_Seq, !c.NoSequentInject && !c.MonoInject);
+    // Rule 4: injection kind (rows of the page) and polarity.
     if (c.Polarity_Pulse)
         PI_Polarity_Pulse_Pos_Draw();
     else
@@ -361,9 +353,10 @@ void CFG_Injection_Type_Changed()
     TForm_Orvix &f = *Form_Orvix;
     CFG_Page_Controls &pg = *CFG_Pages();
     Config_Class &c = Config_Object;
-    const bool group = Is_Ticked(pg.RadioButton_CFG_PI_Inj_Group);
+    const CFG_Injection_Kind kind = CFG_Injection_Kind_Shown();
+    const bool group = kind == CFG_Injection_Kind::Group;
     const bool mono = CFG_Injection_Mono_Ticked();
-    const bool sequential = Is_Ticked(pg.RadioButton_CFG_PI_Inj_Seq);
+    const bool sequential = kind == CFG_Injection_Kind::Sequential;
     CFG_Transfer.Gas_Buttons_Pending = true;
     c.NoSequentInject = group;
     c.MonoInject = mono;

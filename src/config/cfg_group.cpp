@@ -8,7 +8,6 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
@@ -37,6 +36,8 @@ struct Item
     Cond Condition = Cond::None;
 };
 
+using Page_Items = std::vector<CFG_Page_Controls::Group_Item> (CFG_Page_Controls::*)() const;
+
 struct Frame_Def
 {
     const char *Title;
@@ -44,6 +45,7 @@ struct Frame_Def
     bool Keep_Left = false; // the home left stays (else the distance from the right edge is kept)
     bool Influence = false; // only while the numeric factors are in use
     std::vector<Item> Items;
+    Page_Items From_Page = nullptr; // the page class gives the controls instead of Items
 };
 
 struct Group_Def
@@ -87,16 +89,7 @@ const std::map<int, Group_Def> &Groups()
         {10, {Kind::Whole_Box, nullptr, nullptr, {}}},
         {11,
          {Kind::Frames, nullptr, "CFG_RPM_Source_Hint",
-          {{"GroupBox_CFG_SetRPM_Source", Height::RPM, true, false,
-            {{"Label_CFG_CurrRPM", 0},
-             {"Edit_CFG_CurrRPM", 0},
-             {"Label_CFG_SourceRPM_Data", 1, Cond::Not_RPM_Virtual},
-             {"EditFloat_CFG_SourceRPM", 1, Cond::Not_RPM_Virtual},
-             {"CheckBox_CFG_AFilterRPM", 2},
-             {"Label_CFG_AFilterRPM", 2},
-             {"Label_CFG_DividerRPM", 3},
-             {"ComboBox_CFG_DividerRPM", 3},
-             {"Button_CFG_DividerRPM", -1}}}}}},
+          {{"GroupBox_CFG_SetRPM_Source", Height::RPM, true, false, {}, &CFG_Page_Controls::Group_RPM_Source}}}},
         {12,
          {Kind::Frames, nullptr, "CFG_RPM_Source_Hint",
           {{"GroupBox_CFG_SwitchPG", Height::Rows, false, false,
@@ -142,8 +135,7 @@ const std::map<int, Group_Def> &Groups()
              {Edit_Of("Label_CFG_PrechTimePG"), 1},
              {"Label_CFG_PrechTempPG", 2},
              {Edit_Of("Label_CFG_PrechTempPG"), 2}}},
-           {"GroupBox_CFG_Injection", Height::Rows, false, false,
-            {{"CheckBox_CFG_GI_Season_On", 0}, {"Label_CFG_GI_Season", 1}, {"EditFloat_CFG_GI_Season", 1}}},
+           {"GroupBox_CFG_Injection", Height::Rows, false, false, {}, &CFG_Page_Controls::Group_Gas_Temperature},
            Influence_Frame("EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB",
                            "Label_CFG_Fac_ND_TempGasSupp", "EditFloat_CFG_Fac_ND_TempGasSupp")}}},
         {15,
@@ -165,8 +157,7 @@ const std::map<int, Group_Def> &Groups()
         {18, {Kind::Frames, nullptr, nullptr, {}}},
         {19,
          {Kind::Box_And_Frame, "GroupBox_CFG_Fac_Numeric", "Mini_CFG_Gas_Correction_Hint",
-          {{"GroupBox_CFG_Injection", Height::Rows, false, false,
-            {{"CheckBox_CFG_GI_Corr_On", 0}, {"Label_CFG_GI_Corr", 0}}}}}},
+          {{"GroupBox_CFG_Injection", Height::Rows, false, false, {}, &CFG_Page_Controls::Group_Gas_Correction}}}},
     };
     return groups;
 }
@@ -208,7 +199,7 @@ bool Taken(QWidget *control, const Item &item)
 struct Placed
 {
     QWidget *Control;
-    const Item *Def;
+    Item Def;
 };
 
 struct Frame_Plan
@@ -225,13 +216,22 @@ std::vector<Frame_Plan> Plan_Frames(const Group_Def &group)
         if (frame.Influence && !Numeric_Factors_In_Use())
             continue;
         Frame_Plan plan{&frame, {}, nullptr};
-        for (const Item &item : frame.Items) {
-            QWidget *control = Page_Control(item.Name);
-            if (!Taken(control, item))
+        std::vector<Placed> candidates;
+        if (frame.From_Page) {
+            if (const CFG_Page_Controls *pages = Form_Orvix ? CFG_Pages() : nullptr)
+                for (const CFG_Page_Controls::Group_Item &item : (pages->*frame.From_Page)())
+                    candidates.push_back(
+                        {item.Control, {nullptr, item.Row, item.Not_RPM_Virtual ? Cond::Not_RPM_Virtual : Cond::None}});
+        } else {
+            for (const Item &item : frame.Items)
+                candidates.push_back({Page_Control(item.Name), item});
+        }
+        for (const Placed &candidate : candidates) {
+            if (!Taken(candidate.Control, candidate.Def))
                 continue;
-            plan.Controls.push_back({control, &item});
+            plan.Controls.push_back(candidate);
             if (!plan.Home)
-                plan.Home = Home_Box(control);
+                plan.Home = Home_Box(candidate.Control);
         }
         if (!plan.Controls.empty())
             plans.push_back(plan);
@@ -246,16 +246,16 @@ int Frame_Fill(TForm_CFG_Group &form, const Frame_Plan &plan, int width)
     // The rows present, in order, renumbered without gaps.
     std::vector<int> rows;
     for (const Placed &p : plan.Controls)
-        if (p.Def->Row >= 0 && std::find(rows.begin(), rows.end(), p.Def->Row) == rows.end())
-            rows.push_back(p.Def->Row);
+        if (p.Def.Row >= 0 && std::find(rows.begin(), rows.end(), p.Def.Row) == rows.end())
+            rows.push_back(p.Def.Row);
     std::sort(rows.begin(), rows.end());
     const int label_height = plan.Controls.front().Control->height();
     const int pitch = def.Frame_Height == Height::RPM ? label_height + 7 : 31;
     std::map<int, int> row_top; // the highest home top of each row keeps the row's own alignment
     for (const Placed &p : plan.Controls)
-        if (p.Def->Row >= 0) {
-            auto it = row_top.find(p.Def->Row);
-            row_top[p.Def->Row] = it == row_top.end() ? p.Control->y() : std::min(it->second, p.Control->y());
+        if (p.Def.Row >= 0) {
+            auto it = row_top.find(p.Def.Row);
+            row_top[p.Def.Row] = it == row_top.end() ? p.Control->y() : std::min(it->second, p.Control->y());
         }
     const int n = int(rows.size());
     int height = 0;
@@ -272,12 +272,12 @@ int Frame_Fill(TForm_CFG_Group &form, const Frame_Plan &plan, int width)
     for (const Placed &p : plan.Controls) {
         const int left = def.Keep_Left ? p.Control->x() : width - home_width + p.Control->x();
         int top;
-        if (p.Def->Row < 0) {
+        if (p.Def.Row < 0) {
             top = 20 + n * pitch;
             height += p.Control->height() + 7;
         } else {
-            const int index = int(std::find(rows.begin(), rows.end(), p.Def->Row) - rows.begin());
-            top = 20 + index * pitch + p.Control->y() - row_top[p.Def->Row];
+            const int index = int(std::find(rows.begin(), rows.end(), p.Def.Row) - rows.begin());
+            top = 20 + index * pitch + p.Control->y() - row_top[p.Def.Row];
         }
         bottom = std::max(bottom, top + p.Control->height());
         CFG_Group_Borrow(form, p.Control, left, top);
@@ -311,14 +311,6 @@ void CFG_Group_Show(std::uint8_t id)
     Form_CFG_Group->Label_CFG_Group->setText(LNG_Menu_Text(QStringLiteral("Mini_CFG_CheckBox")));
     Form_CFG_Group->show();
     Form_CFG_Group->raise();
-}
-
-void CFG_Group_Live_RPM_Show()
-{
-    if (!CFG_Group.CFG_Group_Open || !Form_Orvix || !CFG_Pages()->Edit_CFG_CurrRPM)
-        return;
-    if (CFG_Group.CFG_Group_Id == 1 || CFG_Group.CFG_Group_Id == 11)
-        CFG_Pages()->Edit_CFG_CurrRPM->setText(QString::number(Live.Live_RPM));
 }
 
 void CFG_Group_Close()

@@ -42,9 +42,8 @@ struct CFG_Group_State_Class
 extern CFG_Group_State_Class CFG_Group;
 
 // Interface routines (Config_Editor()): show a group (0, unknown ids and a refused 16 do nothing),
-// the engine speed into Edit_CFG_CurrRPM for groups 1 and 11, close the pop-up.
+// close the pop-up. (The engine speed the pop-up shows: CFG_Group_Live_RPM_Show, config/cfg_live.h.)
 void CFG_Group_Show(std::uint8_t id);
-void CFG_Group_Live_RPM_Show();
 void CFG_Group_Close();
 // Whether id 16 may open now (firmware below level 87 and the factor diagram off).
 bool CFG_Group_Allowed(std::uint8_t id);

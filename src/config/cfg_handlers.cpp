@@ -120,12 +120,6 @@ void Caption_Ticks(QLabel *label, QRadioButton *button)
         });
 }
 
-void Caption_Focuses(QLabel *label, QRadioButton *button)
-{
-    if (label && button)
-        On_Click(label, [button] { button->setFocus(Qt::MouseFocusReason); });
-}
-
 int GPG_RPM(int k)
 {
     return Config_Editor_Data.GPG_PET_RPM_Table.RPM[std::clamp(k, 1, 8)];
@@ -277,7 +271,6 @@ void CFG_Handlers_Connect()
     // Caption labels of check boxes and radio buttons.
     const std::pair<QLabel *, QCheckBox *> toggles[] = {
         {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
-        {f.Label_CFG_GI_Corr, f.CheckBox_CFG_GI_Corr_On},
         {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
     };
     for (const auto &[label, box] : toggles)
@@ -297,28 +290,18 @@ void CFG_Handlers_Connect()
                 On_Over(w, [&row, caption] { CFG_Hint_Mark_Text(row.Hint_Text(), caption); });
     }
     CheckBox_CFG_PDiffHighOnGPPointer(On_Click);
-    Caption_Ticks(f.Label_CFG_GI_LPG, f.RadioButton_CFG_GI_LPG);
-    Caption_Ticks(f.Label_CFG_GI_CNG, f.RadioButton_CFG_GI_CNG);
-    Caption_Focuses(f.Label_CFG_PI_Inj_Seq, f.RadioButton_CFG_PI_Inj_Seq);
-    Caption_Focuses(f.Label_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Group);
 
     // Mouse over a label or its control: that label's hint.
     CheckBox_CFG_PrechOnPGPointer(On_Over);
-    Over_Label(f.Label_CFG_CurrRPM, {f.Edit_CFG_CurrRPM});
     Over_Label(f.Label_CFG_AFilterRPM, {f.CheckBox_CFG_AFilterRPM});
     Over_Label(f.Label_CFG_FilterRPM, {f.EditFloat_CFG_FilterRPM});
     Over_Label(f.Label_CFG_DividerRPM);
-    Over_Label(f.Label_CFG_PI_Inj_Seq, {f.RadioButton_CFG_PI_Inj_Seq});
-    Over_Label(f.Label_CFG_PI_Inj_Group, {f.RadioButton_CFG_PI_Inj_Group});
     Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
     Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
     Over_Label(f.Label_CFG_GI_ImpStart, {f.EditFloat_CFG_GI_ImpStart});
     Over_Label(f.Label_CFG_GI_ImpPWM, {f.EditFloat_CFG_GI_ImpDC, f.Edit_CFG_GI_ImpFreq});
     Over_Label(f.Label_CFG_GI_PCM, {f.EditFloat_CFG_GI_PCM_Fac});
-    Over_Label(f.Label_CFG_GI_Corr, {f.CheckBox_CFG_GI_Corr_On});
     Over_Label(f.Label_CFG_GI_Season, {f.CheckBox_CFG_GI_Season_On, f.EditFloat_CFG_GI_Season});
-    Over_Label(f.Label_CFG_GI_LPG, {f.RadioButton_CFG_GI_LPG});
-    Over_Label(f.Label_CFG_GI_CNG, {f.RadioButton_CFG_GI_CNG});
     Over_Label(f.Label_CFG_GI_Ratio);
     Over_Label(f.Label_CFG_GI_Block);
     Over_Label(f.Label_CFG_Map_TVapRec, {f.EditFloat_CFG_Map_TVapRec});

@@ -1584,9 +1584,12 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Button(f.Button_CFG_EmerGasCntClearPG, Button_CFG_EmerGasCntClearPGClick);
     CFG_Over_Label(f.Label_CFG_EmerGasCntPG, {f.Edit_CFG_EmerGasCntPG});
     CFG_Over_Own_Hint(f.Button_CFG_EmerGasCntClearPG);
-    // The mono-injection caption gives its button the focus.
-    if (QRadioButton *mono = f.RadioButton_CFG_PI_Inj_Mono)
-        CFG_On_Click(f.Label_CFG_PI_Inj_Mono, [mono] { mono->setFocus(Qt::MouseFocusReason); });
+    // The injection kind's captions give their buttons the focus.
+    for (const auto &[label, button] : {std::pair{f.Label_CFG_PI_Inj_Seq, f.RadioButton_CFG_PI_Inj_Seq},
+                                        std::pair{f.Label_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Group},
+                                        std::pair{f.Label_CFG_PI_Inj_Mono, f.RadioButton_CFG_PI_Inj_Mono}})
+        if (QRadioButton *b = button)
+            CFG_On_Click(label, [b] { b->setFocus(Qt::MouseFocusReason); });
     // The polarity pictures tick a box.
     if (f.CheckBox_CFG_PI_Polar_Pos && f.CheckBox_CFG_PI_Polar_Neg) {
         QCheckBox *pos = f.CheckBox_CFG_PI_Polar_Pos, *neg = f.CheckBox_CFG_PI_Polar_Neg;
@@ -1702,4 +1705,53 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
 // The handlers that other windows run after they set the page's controls themselves (the
 // interactive view's quick lists).
 void CFG_Handler_GI_Type() { ComboBox_CFG_GI_TypeChange(); }
-void CFG_Handler_Gas_Kind(bool lpg_button) { Gas_Kind_Click(lpg_button); }
+void CFG_Handler_Gas_Kind(bool lpg_button)
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    if (QRadioButton *button = f ? (lpg_button ? f->RadioButton_CFG_GI_LPG : f->RadioButton_CFG_GI_CNG) : nullptr)
+        button->setChecked(true);
+    else
+        Config_Object.LPG_on = lpg_button;
+    Gas_Kind_Click(lpg_button);
+}
+
+void CheckBox_CFG_GI_Corr_OnFill()
+{
+    if (QCheckBox *box = CFG_Pages()->CheckBox_CFG_GI_Corr_On)
+        box->setChecked(Config_Object.Inject_Corr);
+    CFG_Enable_Rich_Count(Config_Object.Inject_Corr);
+}
+
+CFG_Injection_Kind CFG_Injection_Kind_Shown()
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    if (!f || !f->RadioButton_CFG_PI_Inj_Seq)
+        return CFG_Injection_Kind::Unknown;
+    if (Ticked(f->RadioButton_CFG_PI_Inj_Seq))
+        return CFG_Injection_Kind::Sequential;
+    if (Ticked(f->RadioButton_CFG_PI_Inj_Group))
+        return CFG_Injection_Kind::Group;
+    return CFG_Injection_Kind::Other;
+}
+
+void RadioButton_CFG_PI_Inj_GroupFill()
+{
+    if (QRadioButton *b = CFG_Pages()->RadioButton_CFG_PI_Inj_Group)
+        b->setChecked(Config_Object.NoSequentInject && !Config_Object.MonoInject);
+}
+
+void RadioButton_CFG_PI_Inj_SeqFill()
+{
+    if (QRadioButton *b = CFG_Pages()->RadioButton_CFG_PI_Inj_Seq)
+        b->setChecked(!Config_Object.NoSequentInject && !Config_Object.MonoInject);
+}
+
+void RadioButton_CFG_GI_LPGFill()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    // A firmware without natural gas greys its button: liquefied gas then.
+    if (!(f.RadioButton_CFG_GI_CNG && f.RadioButton_CFG_GI_CNG->isEnabled()))
+        Config_Object.LPG_on = true;
+    if (f.RadioButton_CFG_GI_LPG)
+        f.RadioButton_CFG_GI_LPG->setChecked(Config_Object.LPG_on);
+}

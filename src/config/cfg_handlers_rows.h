@@ -23,10 +23,16 @@ void CFG_GPG_PW_Store();            // petrol-by-RPM switch points, 130
 void Button_CFG_TransmitClick();
 void Button_CFG_ReceiveClick();
 
-// The injector-type box's and the gas-kind buttons' handlers, for windows that set those controls
-// themselves.
+// The injector-type box's handler, for windows that set that box themselves.
 void CFG_Handler_GI_Type();
+// The gas kind chosen by another window: the button of that kind ticked (the kind stored while the
+// pages are not built), then its handler.
 void CFG_Handler_Gas_Kind(bool lpg_button);
+// The correction's box ticked with its field, the acceleration cycles greyed with it.
+void CheckBox_CFG_GI_Corr_OnFill();
+// The gas-kind pair's fill: liquefied gas while the natural-gas button is greyed, the LPG button
+// ticked as the kind says (the CNG row shows the opposite).
+void RadioButton_CFG_GI_LPGFill();
 
 // The Mazda and Lanos factor's edit and caption enabled while either box is ticked.
 void CFG_PI_ML_Factor_Follow();
@@ -51,6 +57,13 @@ void EditFloat_CFG_PI_Filter_FacFollow(bool on);
 // Whether mono injection is chosen on the page; its button greyed with parameter 82 while its
 // caption is enabled.
 bool CFG_Injection_Mono_Ticked();
+// The injection kind the page's buttons show: Other with neither the sequential nor the group
+// button ticked (mono injection), Unknown without the pages.
+enum class CFG_Injection_Kind { Unknown, Sequential, Group, Other };
+CFG_Injection_Kind CFG_Injection_Kind_Shown();
+// The sequential and group buttons ticked as the configuration says (neither with mono injection).
+void RadioButton_CFG_PI_Inj_GroupFill();
+void RadioButton_CFG_PI_Inj_SeqFill();
 void RadioButton_CFG_PI_Inj_MonoFollow(bool on);
 // The map recording box greyed with parameter 82 with sequential injection.
 void CheckBox_CFG_Map_Record_OnFollow(bool on);

@@ -173,11 +173,6 @@ void CFG_Defaults_Highlight()
         p.Edit(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas == D::Inject_AutoTempGas);
     else
         Painter::Window(f.EditFloat_CFG_GI_Season);
-    if (On(f.CheckBox_CFG_GI_Corr_On)) {
-        p.Box(f.CheckBox_CFG_GI_Corr_On, c.Inject_Corr == D::Inject_Corr);
-    } else {
-        Painter::Face(f.CheckBox_CFG_GI_Corr_On);
-    }
     if (FW_Level_64())
         p.Edit(Named("EditFloat_CFG_Fac_ND_Turbo"), c.Infl_Turbo == D::Infl_Turbo);
     else

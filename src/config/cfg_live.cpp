@@ -1,5 +1,6 @@
 #include "config/cfg_live.h"
 
+#include "config/cfg_group.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_page_controls.h"
 #include "core/color_items.h"
@@ -54,7 +55,16 @@ void CFG_Live_Hints_Connect()
     if (CFG_Page_Controls *f = CFG_Pages()) {
         CFG_Over_Label(f->Label_CFG_Map_PressVap, {f->Edit_CFG_Map_PressVap});
         CFG_Over_Label(f->Label_CFG_Map_PressCol, {f->Edit_CFG_Map_PressCol});
+        CFG_Over_Label(f->Label_CFG_CurrRPM, {f->Edit_CFG_CurrRPM});
     }
+}
+
+void CFG_Group_Live_RPM_Show()
+{
+    if (!CFG_Group.CFG_Group_Open || !Form_Orvix || !CFG_Pages()->Edit_CFG_CurrRPM)
+        return;
+    if (CFG_Group.CFG_Group_Id == 1 || CFG_Group.CFG_Group_Id == 11)
+        CFG_Pages()->Edit_CFG_CurrRPM->setText(QString::number(Live.Live_RPM));
 }
 
 void CFG_Live_Show()

@@ -13,5 +13,8 @@ inline constexpr std::int32_t CFG_Live_RPM_Minimum = 459;
 // Fills the edits and the caption from `Live`; controls that do not exist are passed over, and a
 // text or colour that stands already is not set again.
 void CFG_Live_Show();
-// The pointer over the pressure displays shows their captions' hints (with the page handlers).
+// The pointer over the pressure displays and the RPM source's live edit shows their captions' hints
+// (with the page handlers).
 void CFG_Live_Hints_Connect();
+// The engine speed into the RPM source's live edit while the group window shows it (groups 1 and 11).
+void CFG_Group_Live_RPM_Show();

@@ -973,6 +973,29 @@ CFG_Page_Controls::CFG_Page_Controls(TForm_Orvix &form)
     f.Button_CFG_Btn_Close = Frame_Button(f.Panel_CFG_Buttons, "Button_CFG_Btn_Close", 80, 72, 37, 33, "X");
 }
 
+std::vector<CFG_Page_Controls::Group_Item> CFG_Page_Controls::Group_RPM_Source() const
+{
+    return {{Label_CFG_CurrRPM, 0},
+            {Edit_CFG_CurrRPM, 0},
+            {Label_CFG_SourceRPM_Data, 1, true},
+            {EditFloat_CFG_SourceRPM, 1, true},
+            {CheckBox_CFG_AFilterRPM, 2},
+            {Label_CFG_AFilterRPM, 2},
+            {Label_CFG_DividerRPM, 3},
+            {ComboBox_CFG_DividerRPM, 3},
+            {Button_CFG_DividerRPM, -1}};
+}
+
+std::vector<CFG_Page_Controls::Group_Item> CFG_Page_Controls::Group_Gas_Temperature() const
+{
+    return {{CheckBox_CFG_GI_Season_On, 0}, {Label_CFG_GI_Season, 1}, {EditFloat_CFG_GI_Season, 1}};
+}
+
+std::vector<CFG_Page_Controls::Group_Item> CFG_Page_Controls::Group_Gas_Correction() const
+{
+    return {{CheckBox_CFG_GI_Corr_On, 0}, {Label_CFG_GI_Corr, 0}};
+}
+
 CFG_Page_Controls *CFG_Pages()
 {
     // Asked for many times per fill and per highlight pass: the page object found once is kept

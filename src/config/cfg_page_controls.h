@@ -27,6 +27,7 @@ class QRadioButton;
 class QScrollBar;
 class TForm_Orvix;
 class TSpinEditFloat;
+class QWidget;
 
 class CFG_Page_Controls : public QObject
 {
@@ -357,6 +358,25 @@ public:
     QWidget *Idle_RPM_Box() const;
     TSpinEditFloat *UpDown_CFG_SaveMap_Num = nullptr;
     TSpinEditFloat *UpDown_CFG_SaveMap_Period = nullptr;
+
+    // The page buttons that open the calibration's RPM tools: the divider window, and the signal
+    // window (the sticky "Set" button, down while it is open).
+    QPushButton *RPM_Divider_Tool_Button() const { return Button_CFG_DividerRPM; }
+    QPushButton *RPM_Signal_Tool_Button() const { return Button_CFG_DiagnosticsRPM; }
+
+    // A control the group window borrows for one of its frames: the row it takes in the frame (-1:
+    // under the rows) and whether a virtual speed source leaves it out.
+    struct Group_Item
+    {
+        QWidget *Control;
+        int Row;
+        bool Not_RPM_Virtual = false;
+    };
+    // The controls of the group window's frames that show this page's settings, in the order the
+    // frame places them: the RPM source, the gas temperature's injection frame, the gas correction.
+    std::vector<Group_Item> Group_RPM_Source() const;
+    std::vector<Group_Item> Group_Gas_Temperature() const;
+    std::vector<Group_Item> Group_Gas_Correction() const;
 
     // Page 5's per-cylinder rows, which the injector panels make when the cylinder count is known
     // (config/injector_panels.h): the panels inside GroupBox_CFG_GI_Ratio and GroupBox_CFG_GI_Block

@@ -77,6 +77,48 @@ void RPM_Form_Close()
         window->hide();
     if (!RPM_Form_Open())
         return;
-    const QSignalBlocker quiet(CFG_Pages()->Button_CFG_DiagnosticsRPM);
-    CFG_Pages()->Button_CFG_DiagnosticsRPM->setChecked(false);
+    RPM_Page_Set_Release();
+}
+
+bool RPM_Page_Sensitivity(int &position, int &step)
+{
+    const TSpinEditFloat *page = Form_Orvix && CFG_Pages() ? CFG_Pages()->EditFloat_CFG_SourceRPM : nullptr;
+    if (!page)
+        return false;
+    position = page->Position();
+    step = page->Increment;
+    return true;
+}
+
+void RPM_Page_Sensitivity_Show(int position, int step)
+{
+    if (TSpinEditFloat *page = Form_Orvix && CFG_Pages() ? CFG_Pages()->EditFloat_CFG_SourceRPM : nullptr) {
+        const QSignalBlocker quiet(page);
+        page->Increment = step;
+        page->Set_Position(position);
+    }
+}
+
+void RPM_Page_Filter_Show()
+{
+    if (TSpinEditFloat *page = Form_Orvix && CFG_Pages() ? CFG_Pages()->EditFloat_CFG_FilterRPM : nullptr) {
+        const QSignalBlocker quiet(page);
+        page->Set_Position(Config_Object.RPM_Filter);
+    }
+}
+
+void RPM_Page_Auto_Filter_Show()
+{
+    if (QCheckBox *box = Form_Orvix && CFG_Pages() ? CFG_Pages()->CheckBox_CFG_AFilterRPM : nullptr) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(Config_Object.RPM_AutoFilter);
+    }
+}
+
+void RPM_Page_Set_Release()
+{
+    if (QPushButton *set = Form_Orvix && CFG_Pages() ? CFG_Pages()->Button_CFG_DiagnosticsRPM : nullptr) {
+        const QSignalBlocker quiet(set);
+        set->setChecked(false);
+    }
 }

@@ -13,3 +13,14 @@ bool RPM_Form_Open();
 void RPM_Form_Mirror();
 // Closes an open window: it is hidden and the page's "Set" button released (diagnostics mode off).
 void RPM_Form_Close();
+
+// What the window asks of page 1, by meaning; each does nothing without the pages, and none runs a
+// page handler. The sensitivity edit's position and step (false without the pages):
+bool RPM_Page_Sensitivity(int &position, int &step);
+// the sensitivity edit takes position and step;
+void RPM_Page_Sensitivity_Show(int position, int step);
+// the filter edit shows RPM_Filter, the auto-filter box RPM_AutoFilter;
+void RPM_Page_Filter_Show();
+void RPM_Page_Auto_Filter_Show();
+// the "Set" button released (the window closes on its own).
+void RPM_Page_Set_Release();

@@ -98,7 +98,6 @@ void Param_Controls_Enable(int id, bool on)
     case 82:
         CheckBox_CFG_Map_Record_OnFollow(on);
         RadioButton_CFG_PI_Inj_MonoFollow(on);
-        Plain({f.RadioButton_CFG_PI_Inj_Group, f.RadioButton_CFG_PI_Inj_Seq}, on);
         CheckBox_CFG_PI_PairGas_OnFollow(on);
         CheckBox_CFG_PI_Filter_OnFollow(on);
         break;

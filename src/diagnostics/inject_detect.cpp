@@ -1,7 +1,7 @@
 #include "diagnostics/inject_detect.h"
 
 #include "config/cfg_handlers.h"
-#include "config/cfg_page_controls.h"
+#include "config/cfg_handlers_rows.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core_ui/user_font.h"
@@ -103,12 +103,11 @@ TColor Colour_Of(Detect_Panel_Colour c)
 // the page, the configuration it is filled from.
 Inject_Type Type_Shown()
 {
-    if (CFG_Page_Controls *f = CFG_Pages(); f && f->RadioButton_CFG_PI_Inj_Seq) {
-        if (f->RadioButton_CFG_PI_Inj_Seq->isChecked())
-            return Inject_Type::Sequential;
-        if (f->RadioButton_CFG_PI_Inj_Group->isChecked())
-            return Inject_Type::Group;
-        return Inject_Type::Mono;
+    switch (CFG_Injection_Kind_Shown()) {
+    case CFG_Injection_Kind::Sequential: return Inject_Type::Sequential;
+    case CFG_Injection_Kind::Group: return Inject_Type::Group;
+    case CFG_Injection_Kind::Other: return Inject_Type::Mono;
+    case CFG_Injection_Kind::Unknown: break;
     }
     if (Config_Object.MonoInject)
         return Inject_Type::Mono;

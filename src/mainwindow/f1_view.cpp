@@ -43,7 +43,6 @@
 #include <QPolygon>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -1039,12 +1038,9 @@ void ListBox_Gen_F1_CFGDblClick(int row)
         CFG_Param_Changed_Group(83);
         break;
     case 21: {
+        // The editor ticks its button of that kind (or stores the kind while its pages are not
+        // built) and runs the button's handler.
         const bool cng = row != 0;
-        auto *radio = Main_Control<QRadioButton>(cng ? "RadioButton_CFG_GI_CNG" : "RadioButton_CFG_GI_LPG");
-        if (radio)
-            radio->setChecked(true);
-        else
-            cfg.LPG_on = !cng;
         if (cng)
             Interactive_View_Config().RadioButton_CFG_GI_CNGClick();
         else

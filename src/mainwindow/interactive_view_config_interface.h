@@ -16,6 +16,8 @@ public:
     virtual void ComboBox_CFG_GI_TypeChange() = 0;
     virtual void ComboBox_CFG_LS_TypeChange() = 0;
     virtual void ComboBox_CFG_GLS_TypeChange() = 0;
+    // The gas kind chosen: the button of that kind ticked (the kind stored while the pages are not
+    // built), then its handler.
     virtual void RadioButton_CFG_GI_LPGClick() = 0;
     virtual void RadioButton_CFG_GI_CNGClick() = 0;
     virtual int MAP_Type_Select(const QString &name) = 0;

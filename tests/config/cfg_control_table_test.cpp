@@ -514,8 +514,11 @@ TEST_F(CfgControlTable, ThePointerOverAControlShowsItsCaptionsHintAndABoxsCaptio
                 EXPECT_NE(box->isChecked(), before) << "a box's caption toggles it";
         } else if (auto *radio = qobject_cast<QRadioButton *>(control)) {
             {
+                // A ticked button of an exclusive set cannot be unticked while it is exclusive.
                 const QSignalBlocker quiet(radio);
+                radio->setAutoExclusive(false);
                 radio->setChecked(false);
+                radio->setAutoExclusive(true);
             }
             QCoreApplication::sendEvent(caption, &press);
             if (row.Caption_Passive) {

@@ -5,6 +5,7 @@
 #include "config/cfg_group.h"
 #include "support/mock_calibration_pages.h"
 #include "config/cfg_hints.h"
+#include "config/cfg_live.h"
 #include "config/cfg_page_controls.h"
 #include "config/form_cfg_group.h"
 

@@ -2,6 +2,7 @@
 // field, the parameter ID handed to the link, the default highlight and the hint; the ordering
 // rules; the highlight table; the hints; the conversions.
 
+#include "config/cfg_fill.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
@@ -630,6 +631,52 @@ TEST_F(CfgHandlers, GasKindSetsFactorsAndSoundThresholds)
     EXPECT_EQ(Sound.Sound_Param[Sound_Low_DiffPress_Event], 70);
     EXPECT_EQ(Sound.Sound_Param[Sound_High_DiffPress_Event], 200);
     EXPECT_EQ(Pending(), (QList<int>{92}));
+}
+
+// Another window (the interactive view's quick list) choosing the gas kind ticks the page's button of
+// that kind and runs its handler, as a click on it does.
+TEST_F(CfgHandlers, GasKindChosenElsewhereTicksItsButtonAndRunsItsHandler)
+{
+    CFG_Handler_Gas_Kind(false);
+    EXPECT_TRUE(CFG_Pages()->RadioButton_CFG_GI_CNG->isChecked());
+    EXPECT_FALSE(CFG_Pages()->RadioButton_CFG_GI_LPG->isChecked());
+    EXPECT_FALSE(Config_Object.LPG_on);
+    EXPECT_EQ(Sound.Sound_Param[Sound_High_DiffPress_Event], 300);
+    CFG_Handler_Gas_Kind(true);
+    EXPECT_TRUE(CFG_Pages()->RadioButton_CFG_GI_LPG->isChecked());
+    EXPECT_TRUE(Config_Object.LPG_on);
+    EXPECT_EQ(Sound.Sound_Param[Sound_High_DiffPress_Event], 200);
+    EXPECT_EQ(Pending(), (QList<int>{92}));
+}
+
+// The injection kind other windows read is the one the page's buttons show, whatever the
+// configuration holds; the fill ticks the buttons as the configuration says.
+TEST_F(CfgHandlers, InjectionKindShownIsThePagesButtons)
+{
+    struct Case
+    {
+        const char *name;
+        bool no_sequent, mono;
+        CFG_Injection_Kind shown;
+    };
+    const Case cases[] = {
+        {"sequential", false, false, CFG_Injection_Kind::Sequential},
+        {"group", true, false, CFG_Injection_Kind::Group},
+        {"mono", false, true, CFG_Injection_Kind::Other},
+        {"mono over group", true, true, CFG_Injection_Kind::Other},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Config_Object.NoSequentInject = c.no_sequent;
+        Config_Object.MonoInject = c.mono;
+        CFG_To_Controls();
+        EXPECT_EQ(CFG_Injection_Kind_Shown(), c.shown);
+        // The buttons, not the fields, are what counts.
+        Config_Object.NoSequentInject = !c.no_sequent;
+        EXPECT_EQ(CFG_Injection_Kind_Shown(), c.shown);
+    }
+    Close_Main_Window();
+    EXPECT_EQ(CFG_Injection_Kind_Shown(), CFG_Injection_Kind::Unknown);
 }
 
 // Turning the learned-map adaptation on greys the OBD switches of a controller without the OBD
