@@ -505,9 +505,11 @@ TEST_F(Window_Texts, ControlsShowTheKeysNamedForThem)
         {"CheckBox_CFG_CS_TurnOff_On", "Sensor_OFF_Hint"},
     };
     // The configuration editor hands the hints of its control table's rows to the pass.
-    LNG_CFG_Hints_Add({{QStringLiteral("CheckBox_CFG_CS_TurnOff_On"), QStringLiteral("Sensor_OFF_Hint")}});
-    if (!main.findChild<QWidget *>(QStringLiteral("CheckBox_CFG_CS_TurnOff_On")))
-        Make_Control("CheckBox_CFG_CS_TurnOff_On");
+    LNG_CFG_Hints_Add({{QStringLiteral("CheckBox_CFG_CS_TurnOff_On"), QStringLiteral("Sensor_OFF_Hint")},
+                       {QStringLiteral("EditFloat_CFG_TVapPG"), QStringLiteral("PG_Temper_Hint")}});
+    for (const char *row : {"CheckBox_CFG_CS_TurnOff_On", "EditFloat_CFG_TVapPG"})
+        if (!main.findChild<QWidget *>(QLatin1String(row)))
+            Make_Control(row);
     const Pair page_hints[] = {
         {"CheckBox_OSC_View_Lambda", "OSC_View_Liamb_Hint"},
         {"TrackBar_OSC_Scan_Step", "OSC_Step_Grid_Hint"},
