@@ -173,7 +173,11 @@ TEST_F(LiveRefresh, TheErrorsPageShowsTheProcessorClockAndAQuartzFault)
         Live.Live_Quartz_Fault = true;
         Live.Live_CPU_MHz = QStringLiteral("8");
         CPU_Frequency_Show();
+        // The captions the language pass gives the page in the program.
         LNG_Apply_All();
+        form->Label_ERR_FrequencyCPU->setText(LNG_Text(QStringLiteral("Label_ERR_CPU_Freq")));
+        form->Label_ERR_FrequencyCPU_Name->setText(LNG_Text(QStringLiteral("Label_ERR_CPU_Freq_Dim")));
+        form->Label_ERR_FrequencyCPU_Err->setText(LNG_Text(QStringLiteral("Label_ERR_Quartz_Freq_Err")));
         form->Memo_ERR_Detals->setPlainText(LNG_Text(QStringLiteral("Memo_ERR_TempVap_Current_1")));
         form->resize(800, 600);
         form->show();
