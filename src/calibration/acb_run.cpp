@@ -315,6 +315,16 @@ void ACB_Run_Reply_Tick()
         ACB_Bar().Label_ACB_Message->setText(m.Result);
 }
 
+void ACB_Run_Write_Done()
+{
+    ACB_Machine &m = ACB_Run_Machine();
+    Page_Host &h = Host();
+    if (!m.Running || !h.Transmit_Requested)
+        return;
+    h.Transmit_Requested = false;
+    m.Write_Done();
+}
+
 QString ACB_Run_Prompt_Text(int n)
 {
     return ACB_Prompt_Text(n, [](const QString &key) { return LNG_Text_Or_Key(key); });

@@ -14,6 +14,8 @@ void ACB_Run_Start_Stop();
 void ACB_Run_Begin();
 // After every controller reply: the sample, the end of a configuration write, the count-down.
 void ACB_Run_Reply_Tick();
+// A configuration write ended: a running program that asked for it restarts the wait of its step.
+void ACB_Run_Write_Done();
 QString ACB_Run_Prompt_Text(int n);
 // The display name of a program key ("English": the key itself).
 QString ACB_Script_Name(const QString &key);

@@ -419,6 +419,13 @@ void ADJ_Reply_Tick()
     m.Reply_Tick();
 }
 
+void ADJ_Run_Write_Done()
+{
+    ACB_Machine &m = ADJ_Machine();
+    if (ADJ.Running && Mode() == 0 && m.Running)
+        m.Write_Done();
+}
+
 // Modes 1 and 2: the link summed the differential pressure of the petrol phase.
 void ADJ_Live_Sample()
 {

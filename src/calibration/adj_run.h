@@ -40,6 +40,8 @@ void ADJ_Stop();
 void Runs_Link_Lost();
 void ADJ_Begin();
 void ADJ_Reply_Tick();
+// A configuration write ended: the program of mode 0, while it runs, restarts the wait of its step.
+void ADJ_Run_Write_Done();
 void ADJ_Live_Sample();
 bool ADJ_Group_Next();
 void ADJ_Group_First_Gas();

@@ -82,7 +82,7 @@ void ACB_Settings_Save()
 
 namespace {
 
-// The implementation registered at start-up; what is not built yet is the block at its end.
+// The implementation registered at start-up.
 class Calibration_Implementation final : public Calibration_Settings_Interface,
                                          public Calibration_Prompt_Answers_Interface,
                                          public Calibration_UI_Actions_Interface,
@@ -226,6 +226,12 @@ public:
     void ACB_Begin() override { ACB_Run_Begin(); }
     QString ACB_Prompt_Text(int n) override { return ACB_Run_Prompt_Text(n); }
     void ACB_Reply_Tick() override { ACB_Run_Reply_Tick(); }
+    // A configuration write ended: each running program restarts the wait of its step.
+    void Write_Done() override
+    {
+        ACB_Run_Write_Done();
+        ADJ_Run_Write_Done();
+    }
 
     // The RPM signal tools.
     void RPM_Diagnostics_Reply() override { RPM_Tools_Diagnostics_Reply(); }
@@ -235,6 +241,7 @@ public:
     int RPM_Level_Index(int level) override { return RPM_Tools_Level_Index(level); }
     void RPM_Histogram_Draw() override { RPM_Tools_Histogram_Draw(); }
     void RPM_Div_Live() override { RPM_Tools_Div_Live(); }
+    void RPM_Diagnostics_Live() override { RPM_Tools_Diagnostics_Live(); }
     void RPM_Div_Close() override { RPM_Tools_Div_Close(); }
     void RPM_Timer_Set(int ms) override { RPM_Tools_Timer_Set(ms); }
     // The plot is drawn on an image of its own in a fixed colour: a skin changes nothing the

@@ -395,6 +395,11 @@ public:
             begin->setChecked(false);
         }
     }
+    void ACB_Begin_Enable(bool on) override
+    {
+        if (QPushButton *begin = ACB_Bar().Button_ACB_Begin)
+            begin->setEnabled(on);
+    }
     void ACB_Error_Show(bool shown) override
     {
         if (QFrame *error = ACB_Bar().Panel_ACB_Error)

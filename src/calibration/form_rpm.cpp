@@ -357,9 +357,16 @@ void TForm_RPM::Gauge(int maximum, int progress)
     Edit_RPM_Gauge_Cnt->setText(QString::number(maximum - progress));
 }
 
+void TForm_RPM::RPM_Live_Show()
+{
+    const QString text = QString::number(Live.Live_RPM);
+    if (Edit_RPM_Current->text() != text)
+        Edit_RPM_Current->setText(text);
+}
+
 int TForm_RPM::RPM_Level_Index(int level)
 {
-    Edit_RPM_Current->setText(QString::number(Live.Live_RPM));
+    RPM_Live_Show();
     const int bin = RPM_Level_Bin(level, Current_Bin);
     // A level past the plot (the page's edit still takes one during the sweep) is neither stored
     // nor drawn.

@@ -66,6 +66,8 @@ public:
     void RPM_Diagnostics_Start();
     void RPM_Diag_Timing();
     void RPM_Diagnostics_Reply();
+    // Edit_RPM_Current shows the engine speed of the status reply (set only when it changed).
+    void RPM_Live_Show();
     void RPM_Histogram_Draw();
     void RPM_Range_Select(int a, int b);
     void RPM_Sensitivity_Sync();

@@ -51,6 +51,12 @@ void RPM_Tools_Histogram_Draw()
         Form_RPM->RPM_Histogram_Draw();
 }
 
+void RPM_Tools_Diagnostics_Live()
+{
+    if (Form_RPM && Form_RPM->Diagnostics_Mode)
+        Form_RPM->RPM_Live_Show();
+}
+
 void RPM_Tools_Div_Live()
 {
     if (Form_DIV && Form_DIV->isVisible())

@@ -10,5 +10,7 @@ void RPM_Tools_Form_Translate();
 int RPM_Tools_Level_Index(int level);
 void RPM_Tools_Histogram_Draw();
 void RPM_Tools_Div_Live();
+// The RPM diagnostics window, while it is open, shows the engine speed of the status reply.
+void RPM_Tools_Diagnostics_Live();
 void RPM_Tools_Div_Close();
 void RPM_Tools_Timer_Set(int ms);

@@ -1,6 +1,6 @@
 // The configuration editor as the layers below it see it: its part of the start-up, the page
 // switching, the gas buttons of the indicator column, the temperature-table check and the level
-// sensor types; the routines not built yet are the stand-ins at the end of the implementation class.
+// sensor types.
 
 #include "config/config_implementation.h"
 #include "config/cfg_handlers_rows.h"
@@ -82,7 +82,7 @@ int CFG_Page_Resolve(int requested, int current)
 
 namespace {
 
-// The implementation registered at start-up; what is not built yet is the block at its end.
+// The implementation registered at start-up.
 class Config_Editor_Implementation final : public Config_Answers_Interface,
                                            public Config_Texts_Interface,
                                            public Config_Hooks_Interface,
@@ -146,6 +146,7 @@ public:
     void Gas_Buttons_Enable(bool a1) override { ::Gas_Buttons_Enable(a1); }
     void Gas_Buttons_Set_Down(bool a1) override { ::Gas_Buttons_Set_Down(a1); }
     void Gas_Buttons_Visibility_Refresh() override { ::Gas_Buttons_Visibility_Refresh(); }
+    void Gas_Cylinder_Controls_Follow() override { ::Gas_Cylinder_Controls_Follow(); }
     void GLS_Calibration_Step() override { ::GLS_Calibration_Step(); }
     void GLS_Controls_Fill() override { ::GLS_Controls_Fill(); }
     void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }

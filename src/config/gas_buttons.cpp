@@ -147,6 +147,20 @@ void Gas_Cylinder_Controls_Refresh()
     }
 }
 
+void Gas_Cylinder_Controls_Follow()
+{
+    Gas_Cylinder_Controls_Refresh();
+    // The interactive view's cylinder label switches the same cylinder: it is held with its button.
+    if (!Settings.F1_Design || !Form_Orvix)
+        return;
+    for (int c = 1; c <= 8; ++c) {
+        QLabel *label = Form_Orvix->F1_Gas_Rows[std::size_t(c - 1)].Button_Label;
+        const QPushButton *button = Cylinder_Button(c);
+        if (label && button && label->isEnabled() != button->isEnabled())
+            label->setEnabled(button->isEnabled());
+    }
+}
+
 void Gas_Block_Enable(bool on)
 {
     const bool e = on && FW_Level_72() && Master() && Master()->isEnabled();

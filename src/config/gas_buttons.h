@@ -20,6 +20,10 @@ void Gas_Button_Master_Click();
 void Gas_Buttons_Commit();
 void Gas_Buttons_Enable(bool on);
 void Gas_Cylinder_Controls_Refresh();
+// After each status reply while the locks work (from firmware level 72, "*" enabled): the cylinder
+// buttons follow their lock boxes (Gas_Cylinder_Controls_Refresh), and with the interactive view on
+// each cylinder's label there is enabled exactly when its button is.
+void Gas_Cylinder_Controls_Follow();
 void Gas_Block_Enable(bool on);
 void Gas_Buttons_Visibility_Refresh();
 

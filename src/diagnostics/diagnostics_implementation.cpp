@@ -1,7 +1,6 @@
 // The diagnostics as the layers below them see them: one implementation of every interface they
 // declare for them (their part of the settings, the sequencer's OBD steps, the views they refresh,
-// the windows they show), registered in each slot; what is not built yet is the block at the end of
-// the implementation class.
+// the windows they show), registered in each slot.
 
 #include "diagnostics/diagnostics_implementation.h"
 
@@ -279,9 +278,6 @@ public:
         else
             Diagnostics_Data.Inject_Detect_Flag = false;
     }
-
-    // ==== Not built yet ==============================================================================
-    // Each stand-in below does nothing and answers the neutral value. (None is left.)
 };
 
 } // namespace

@@ -99,7 +99,6 @@ void Reply_Identify()
             const QString name = i <= 2 ? QString() : QString::fromLatin1(names[i]);
             Settings.Program_Names[size_t(i)] = name;
         }
-        Reply_Displays().Model_Names_Set();
     }
 }
 

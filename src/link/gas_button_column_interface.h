@@ -24,6 +24,8 @@ public:
     virtual void Gas_Buttons_Commit() = 0;
     virtual void Gas_Buttons_Set_Down(bool) = 0;
     virtual void Gas_Buttons_Visibility_Refresh() = 0;
+    // Each cylinder's gas button (and its copy in the interactive view) follows its lock box.
+    virtual void Gas_Cylinder_Controls_Follow() = 0;
 };
 
 extern Interface_Slot<Gas_Button_Column_Interface> Gas_Button_Column;

@@ -127,7 +127,6 @@ class Reply_Displays_Interface
 public:
     virtual ~Reply_Displays_Interface() = default;
 
-    virtual void Model_Names_Set() = 0; // the identify reply set the stock model names
     virtual void Car_ID_Check_Controls() = 0; // Options dialog car ID edit: see Car_ID_Check_State
     virtual void PSW_Show() = 0; // TForm_PSW from the password reply
     virtual void PSW_Show_Owner() = 0;

@@ -16,6 +16,8 @@ public:
     virtual void IC_Percent_Show() = 0;
     virtual void FAC_Live_Markers() = 0;
     virtual void RPM_Div_Live() = 0;
+    // The RPM diagnostics window, while it is open, shows the engine speed of the reply.
+    virtual void RPM_Diagnostics_Live() = 0;
 };
 
 extern Interface_Slot<Calibration_Live_Views_Interface> Calibration_Live_Views;
@@ -37,6 +39,9 @@ public:
     virtual int RPM_Level_Index(int sensitivity) = 0;
     // After a curve reply (the points written): selections, edge flag and fixed point, redraw.
     virtual void CLB_Curve_Received() = 0;
+    // A configuration write ended: the running auto-calibration or injector adjustment restarts
+    // the wait of its step.
+    virtual void Write_Done() = 0;
 };
 
 extern Interface_Slot<Calibration_Live_Actions_Interface> Calibration_Live_Actions;

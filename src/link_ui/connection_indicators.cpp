@@ -174,6 +174,12 @@ void Link_Indicator_Timeout()
     }
 }
 
+void Link_Connect_Label_Clear()
+{
+    if (QLabel *label = Connect_Label(); label && !label->text().isEmpty())
+        label->clear();
+}
+
 void Link_Indicator_Reset()
 {
     if (Loader_Showing()) {

@@ -32,6 +32,9 @@ extern Connection_Indicators_State Connection_Indicators;
 void Link_Indicator_Set(bool transmitting);
 // A reply did not come: the connection label shows Link_Try_Count on red (black in plain mode).
 void Link_Indicator_Timeout();
+// A new frame leaves after a valid reply: the connection label (the loader window's while it shows)
+// is emptied, its colour kept.
+void Link_Connect_Label_Clear();
 // The link is lost: connection labels red or black and empty, the status line in the
 // not-connected colours, then the info line.
 void Link_Indicator_Reset();

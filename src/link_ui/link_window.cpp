@@ -116,6 +116,11 @@ void Link_Window_Class::Indicator_Reset()
     Link_Indicator_Reset();
 }
 
+void Link_Window_Class::Connect_Label_Clear()
+{
+    Link_Connect_Label_Clear();
+}
+
 void Link_Window_Class::Info_Line_Update()
 {
     ::Info_Line_Update();
@@ -473,28 +478,20 @@ void Link_Window_Class::Main_Window_Enable(bool enabled)
     FW_Main_Window_Enable(enabled);
 }
 
-// ==== Not built yet ================================================================================
-// Each stand-in below does nothing and answers the neutral value.
+// ---- The frame monitor ---------------------------------------------------------------------------
 
-// ---- Connection indicators and the frame monitor -------------------------------------------------
-
-void Link_Window_Class::Connect_Label_Clear() {}
 void Link_Window_Class::Monitor_Rx_Error(const QByteArray &bytes)
 {
     Diagnostics_Frame_Monitor().RxTx_Frame_Show(RxTx_Frame_Kind::Faulty, bytes);
 }
 
-// ---- Indicator column and decoders ---------------------------------------------------------------
-
-bool Gas_Indicators_Enabled() { return false; }
-void Gas_Indicators_Follow() {}
-void Link_Window_Class::Model_Names_Set() {}
-
 // ---- Calibration runs and their script words -----------------------------------------------------
 
-void ACB_Begin_Enable(bool) {}
 bool Link_Window_Class::ADJ_Running() { return Calibration_Data.ADJ_Active; }
-void Link_Window_Class::ACB_Wait_Restart() {}
+void Link_Window_Class::ACB_Wait_Restart()
+{
+    Calibration_Live_Actions().Write_Done();
+}
 // The auto-calibration of the calibration page: its prompt, its gauge and the seconds of the
 // sequencer's 100 ms counter on Label_ACB_Message.
 namespace {
@@ -537,11 +534,6 @@ void Link_Window_Class::Counter_Tick()
         pages->ACB_Message_Show(s.Script_Prompt + QStringLiteral(" (") + QString::number(s.Script_Counter / 10.0, 'f', 1)
                                 + QLatin1Char(' ') + LNG_Text_Or_Key(QStringLiteral("Dim_Sec_Long")) + QLatin1Char(')'));
 }
-void ADJ_Live_Show()
-{
-    if (Calibration_Data.ADJ_Active)
-        Calibration_Live_Actions().ADJ_Live_Sample();
-}
 
 // ---- Diagnostics ---------------------------------------------------------------------------------
 
@@ -550,7 +542,6 @@ bool Link_Window_Class::OSC_Begin_Down()
     return Form_Orvix && Form_Orvix->Button_OSC_Begin && Form_Orvix->Button_OSC_Begin->isChecked();
 }
 bool Link_Window_Class::Inject_Detect_Animating() { return Diagnostics_Data.Inject_Detect_Running; }
-void Error_Details_Show(const QStringList &) {}
 void Link_Window_Class::OBD_Err_Counter_Show()
 {
     // The "Error set" window, while it is open, shows the clearings counted.
@@ -574,9 +565,3 @@ Direct_Control_State Link_Window_Class::Direct_Control()
     s.Value[2] = ic.Offset & 0xFFFF;
     return s;
 }
-void CPU_Frequency_Show() {}
-void RPM_Diagnostics_Show() {}
-
-// ---- After the display refresh -------------------------------------------------------------------
-
-void Live_Refreshed() {}

@@ -2,9 +2,9 @@
 
 // The windows above the link as the link sees them (the interfaces of link_window_interface.h),
 // and the link's windows as the main window's handlers see them (mainwindow/link_forms_interface.h):
-// the routines of the main window, the port search window and the firmware switches that exist are
-// called here; the others are stand-ins that do nothing and answer the neutral value, or the
-// fallback the interface names. src/app registers the one instance in every slot at start-up.
+// the routines of the main window, the port search window and the firmware switches are called
+// here, or the fallback the interface names. src/app registers the one instance in every slot at
+// start-up.
 
 #include "link/link_window_interface.h"
 #include "mainwindow/link_forms_interface.h"
@@ -73,7 +73,6 @@ public:
     void DATA_Avg_Clear_Petrol() override;
     void DATA_Avg_Stop() override;
     void DATA_IRC_Apply() override;
-    void Model_Names_Set() override;
     void Car_ID_Check_Controls() override;
     void PSW_Show() override;
     void PSW_Show_Owner() override;

@@ -29,10 +29,10 @@
 
 #include "mainwindow/form_orvix.h"
 
-#include <QSignalBlocker>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -66,6 +66,29 @@ void GLS_Volt_Show(const QString &text)
 void GLS_Volt_Image_Show(bool visible)
 {
     CFG_Page_Link().GLS_Volt_Image_Show(visible);
+}
+
+// The calibration's pages of the attached main window; nullptr when there are none.
+Calibration_Pages_Builder *CLB_Pages()
+{
+    return Link_Window_Implementation().Main_Window ? Page_Builders.CLB_Pages : nullptr;
+}
+
+// The master gas button "*" is enabled.
+bool Gas_Master_Enabled()
+{
+    return Form_Orvix && Form_Orvix->Button_GEN_GI && Form_Orvix->Button_GEN_GI->isEnabled();
+}
+
+// The errors page's fault list, one line per fault.
+void Error_Details_Show(const QStringList &lines)
+{
+    QPlainTextEdit *memo = Form_Orvix ? Form_Orvix->Memo_ERR_Detals : nullptr;
+    if (!memo)
+        return;
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (memo->toPlainText() != text)
+        memo->setPlainText(text);
 }
 
 } // namespace
@@ -118,15 +141,15 @@ void Status_Bits_Act()
         }
     }
     Link_Window_Class &window = Link_Window_Implementation();
-    if (found.ACB_Begin != Live_Switch::Unchanged)
-        ACB_Begin_Enable(found.ACB_Begin == Live_Switch::On);
+    if (Calibration_Pages_Builder *pages = CLB_Pages(); pages && found.ACB_Begin != Live_Switch::Unchanged)
+        pages->ACB_Begin_Enable(found.ACB_Begin == Live_Switch::On);
     if (found.Gas_Buttons != Live_Switch::Unchanged)
         Gas_Button_Column().Gas_Buttons_Enable(found.Gas_Buttons == Live_Switch::On);
     // The engine stopped or the gas pressure dropped: the Start buttons go up and the runs stop.
     if (found.Tools_Stop) {
         if (Calibration_Run_State().ACB_Begin_Down()) {
             // The run stops: Start is released first (with Start down the routine would start it).
-            if (Calibration_Pages_Builder *pages = window.Main_Window ? Page_Builders.CLB_Pages : nullptr)
+            if (Calibration_Pages_Builder *pages = CLB_Pages())
                 pages->ACB_Begin_Release();
             Calibration_Live_Actions().ACB_Start_Stop();
         }
@@ -202,8 +225,8 @@ void Gas_Buttons_Follow()
     }
     if (Settings.F1_Design)
         Gas_Button_Column().Gas_Buttons_Visibility_Refresh();
-    if (FW_Level_72() && Gas_Indicators_Enabled())
-        Gas_Indicators_Follow();
+    if (FW_Level_72() && Gas_Master_Enabled())
+        Gas_Button_Column().Gas_Cylinder_Controls_Follow();
     if (Live.Stroke_Flag)
         for (int c = 1; c <= cylinders; ++c)
             Gas_Button_Column().Cylinder_Gas_Button_Set(c, Live.Live_Gas_Switch[c]);

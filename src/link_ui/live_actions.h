@@ -7,15 +7,6 @@
 
 #include "link/live_data.h"
 
-#include <QStringList>
-
-// Window parts the subscribers below use that are not built yet (link_window.cpp): each does
-// nothing and answers the neutral value.
-void ACB_Begin_Enable(bool enabled);              // the auto-calibration's start button
-void Error_Details_Show(const QStringList &lines); // Memo_ERR_Detals
-bool Gas_Indicators_Enabled();                    // Button_GEN_GI is enabled
-void Gas_Indicators_Follow();                     // each cylinder's gas indicator follows its button
-
 // The window states the decoding reads: the stroke item, the auto-calibration and adjustment runs,
 // the open-injector check.
 void Live_Input_From_Window(Live_Input_Record &input);
@@ -24,7 +15,8 @@ void Live_Input_From_Window(Live_Input_Record &input);
 void Stroke_Follow();
 // The drive test, and the RPM histogram while the RPM statistics run.
 void RPM_Tools_Follow();
-// The status-line messages of the status bits, the auto-calibration's start button, the gas
+// The status-line messages of the status bits, the auto-calibration's start button (enabled while
+// the engine runs), the gas
 // buttons, the stop of running tools, the car file saved when the controller saved its data, the
 // DIC message.
 void Status_Bits_Act();
@@ -38,9 +30,11 @@ void Frame_Monitor_Show();
 void Live_Sounds_Play();
 // The comparison button of the averaging.
 void IRC_Button_Follow();
-// The per-cylinder gas buttons and indicators follow the switch states.
+// The per-cylinder gas buttons follow the switch states; from firmware level 72, while "*" is
+// enabled, each cylinder's button (and its interactive-view label) follows its lock box.
 void Gas_Buttons_Follow();
-// The fault list and, with the errors-page switch, the fault messages of the status line.
+// The fault list of the errors page (Memo_ERR_Detals) when the decoding filled it afresh and, with
+// the errors-page switch, the fault messages of the status line.
 void Fault_List_Show();
 // The sums of a measuring auto-calibration or injector adjustment.
 void Measure_Sums_Add();

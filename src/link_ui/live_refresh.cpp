@@ -55,6 +55,21 @@ void Main_Indicators_Show(TForm_Orvix *form)
     }
 }
 
+void CPU_Frequency_Show()
+{
+    TForm_Orvix *form = Link_Window_Implementation().Main_Window;
+    if (!form)
+        return;
+    set_text(form->Label_ERR_FrequencyCPU_Data, Live.Live_CPU_MHz);
+    if (QLabel *error = form->Label_ERR_FrequencyCPU_Err; error && error->isHidden() == Live.Live_Quartz_Fault)
+        error->setVisible(Live.Live_Quartz_Fault);
+}
+
+void RPM_Diagnostics_Show()
+{
+    Calibration_Live_Views().RPM_Diagnostics_Live();
+}
+
 void Main_Indicators_Refresh()
 {
     if (!Settings.OSC_Measure)
@@ -80,6 +95,12 @@ void ACB_Monitor_Refresh()
 {
     if (Calibration_Data.ACB_Monitor_Open)
         Calibration_Live_Views().ACB_Innov_Vacuum_Draw();
+}
+
+void ADJ_Live_Show()
+{
+    if (Calibration_Data.ADJ_Active)
+        Calibration_Live_Actions().ADJ_Live_Sample();
 }
 
 void CFG_Group_Live_RPM_Refresh()

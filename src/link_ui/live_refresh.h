@@ -18,11 +18,11 @@ void Main_Indicators_Show(TForm_Orvix *form);
 
 // The work-mode display of the main window (mainwindow/work_mode.h).
 void GEN_Update_Work_Mode();
-// The processor clock label of the fault page, red on a quartz fault (not built yet: a stand-in
-// in link_window.cpp).
+// The processor clock of the errors page: Label_ERR_FrequencyCPU_Data shows it in MHz ("8" on a
+// quartz fault, else "64" for the byte-order family or "32"), and Label_ERR_FrequencyCPU_Err
+// ("Quartz error") shows only on a quartz fault.
 void CPU_Frequency_Show();
-// The RPM label of the diagnostics while the RPM statistics run (not built yet: a stand-in in
-// link_window.cpp).
+// The RPM diagnostics window, while it is open, shows the engine speed.
 void RPM_Diagnostics_Show();
 // The main indicator labels of the attached main window, unless the oscilloscope measures.
 void Main_Indicators_Refresh();
@@ -34,8 +34,7 @@ void CLB_Diagram_Refresh();
 void Config_Live_Show();
 // The auto-calibration monitor and its vacuum drawing while the monitor is open.
 void ACB_Monitor_Refresh();
-// The live values of the injector adjustment while it runs (not built yet: a stand-in in
-// link_window.cpp).
+// The live values of the injector adjustment while it runs.
 void ADJ_Live_Show();
 // The floating indicator windows (mainwindow/form_ico.h).
 void ICO_Update_All();
@@ -63,8 +62,6 @@ void RPM_Div_Refresh();
 void GLS_Calibration_Refresh();
 // The consumption readout of the configuration editor.
 void CNP_Live_Refresh();
-// After the last refresh of a status reply (not built yet: a stand-in in link_window.cpp).
-void Live_Refreshed();
 
 // The refresh order after a status reply: work mode, processor clock, diagnostics RPM, main
 // indicators, injector gauges, calibration diagram, configuration live edits, monitors, floating
@@ -94,5 +91,4 @@ constexpr Live_Subscriber Live_Refresh_Order[] = {
     DIC_Map_Redraw,
     GLS_Calibration_Refresh,
     CNP_Live_Refresh,
-    Live_Refreshed,
 };

@@ -450,7 +450,9 @@ void TForm_Orvix::Create_ERR_Page()
     Label_ERR_FrequencyCPU->setWordWrap(true);
     Label_ERR_FrequencyCPU_Data = Label(page, "Label_ERR_FrequencyCPU_Data", 508, 54, 60, 16);
     Label_ERR_FrequencyCPU_Name = Label(page, "Label_ERR_FrequencyCPU_Name", 568, 54, 60, 16);
-    Label_ERR_FrequencyCPU_Err = Label(page, "Label_ERR_FrequencyCPU_Err", 508, 72, 120, 16);
+    // The quartz notice takes two lines as well ("Quartz frequency error").
+    Label_ERR_FrequencyCPU_Err = Label(page, "Label_ERR_FrequencyCPU_Err", 508, 72, 120, 32, Qt::AlignLeft | Qt::AlignTop);
+    Label_ERR_FrequencyCPU_Err->setWordWrap(true);
     CheckBox_ERR_Indic_GEN = Check(page, "CheckBox_ERR_Indic_GEN", 508, 147, 15, 15);
     Label_ERR_Indic_GEN = Label(page, "Label_ERR_Indic_GEN", 525, 146, 103, 17);
     Button_ERR_Erase = Button(page, "Button_ERR_Erase", 508, 176, 120, 25);

@@ -33,7 +33,7 @@
 namespace {
 
 // The main window's routines as the layers below it call them, one class for all the small
-// interfaces they declare; what is not built yet is the block at the end.
+// interfaces they declare.
 class Main_Window_Implementation final : public Window_Settings_Interface,
                                          public Window_Settings_Apply_Interface,
                                          public UI_Action_Window_Interface,
@@ -115,11 +115,9 @@ public:
         return Spinner_Bitmap;
     }
 
-    // ==== Not built yet ==============================================================================
-    // Each stand-in below does nothing and answers the neutral value.
-
     // ---- Colours ------------------------------------------------------------------------------------
-    void Status_Colors_Apply() override {}
+    // The colours that mark changed, default-less and selected values, in the colour mode just read.
+    void Status_Colors_Apply() override { Color_Cache_Refresh(); }
 };
 
 Main_Window_Implementation &Implementation()

@@ -49,6 +49,7 @@ public:
     virtual void FAC_Diagram_Check(bool checked) = 0;
     virtual void FAC_Diagram_Enable(bool on) = 0;
     virtual void ACB_Begin_Release() = 0;              // the run's button up, without its click
+    virtual void ACB_Begin_Enable(bool on) = 0;        // the run's button follows the engine
     virtual void ACB_Error_Show(bool shown) = 0;       // the bar covered by its notice
     virtual void ACB_Message_Show(const QString &text) = 0;
     virtual void ACB_Gauge_Start(int maximum) = 0;     // the gauge empty, over 1..maximum steps

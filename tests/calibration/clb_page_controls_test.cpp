@@ -100,6 +100,7 @@ TEST_F(CalibrationPagesControls, WithoutAWindowThePagesAreBlankAndRequestsDoNoth
     p.Sound_Button_Set(true);
     p.ACB_Gauge_Start(10);
     p.ACB_Message_Show(QStringLiteral("x"));
+    p.ACB_Begin_Enable(true);
     EXPECT_EQ(p.Dashboard_Button(), nullptr);
     EXPECT_FALSE(p.FAC_Diagram_Exists());
     EXPECT_FALSE(p.FAC_Diagram_Checked());
@@ -124,6 +125,9 @@ TEST_F(CalibrationPagesControls, RequestsFromBelowActOnTheControls)
         EXPECT_EQ(c.CheckBox_CLB_IdleRun->isEnabled(), on);
         EXPECT_EQ(c.Label_CLB_IdleRun->isEnabled(), on);
         EXPECT_EQ(a.Button_ACB_Begin->isEnabled(), on);
+        p.ACB_Begin_Enable(!on);
+        EXPECT_EQ(a.Button_ACB_Begin->isEnabled(), !on) << "the engine started or stopped";
+        EXPECT_EQ(c.CheckBox_CLB_IdleRun->isEnabled(), on) << "only the run's button";
         p.FAC_Diagram_Check(on);
         EXPECT_EQ(d.CheckBox_CFG_Fac_Diagram->isChecked(), on);
         EXPECT_EQ(p.FAC_Diagram_Checked(), on);

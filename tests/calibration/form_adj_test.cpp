@@ -410,6 +410,43 @@ TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromThe
     }
 }
 
+TEST_F(AdjustmentWindow, ByLambdaRestartsItsWaitWhenTheWriteOfAFactorEnds)
+{
+    Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
+    Show(0);
+    Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
+    Calibration_Prompt_Answers().ADJ_Begin();
+    ACB_Machine &m = ADJ_Machine();
+    ASSERT_TRUE(m.Running);
+    for (int c = 1; c <= 4; ++c)
+        Live.Live_Petrol_Inject[c] = 3000;
+    // Up to the first write of the factors: its wait is counted by the replies of the write.
+    int replies = 0;
+    while (m.Running && m.Countdown_Reload == 0 && replies < 5000) {
+        Calibration_Link_Events().ADJ_Reply_Tick();
+        ++replies;
+    }
+    ASSERT_GT(m.Countdown_Reload, 2);
+    Calibration_Link_Events().ADJ_Reply_Tick();
+    Calibration_Link_Events().ADJ_Reply_Tick();
+    ASSERT_LT(m.Countdown, m.Countdown_Reload);
+    m.Pause_Phase = false;
+    Calibration_Live_Actions().Write_Done();
+    EXPECT_EQ(m.Countdown, m.Countdown_Reload) << "the wait starts again from the end of the write";
+    EXPECT_TRUE(m.Pause_Phase);
+
+    // Released Start: nothing restarts.
+    {
+        const QSignalBlocker quiet(form->Button_ADJ_StartStop);
+        form->Button_ADJ_StartStop->setChecked(false);
+    }
+    --m.Countdown;
+    const std::int32_t left = m.Countdown;
+    m.Stopping = false;
+    Calibration_Live_Actions().Write_Done();
+    EXPECT_EQ(m.Countdown, left);
+}
+
 TEST_F(AdjustmentWindow, ByLambdaStopsWithoutAPetrolSignal)
 {
     Show(0);

@@ -260,6 +260,30 @@ TEST_F(RPM_Tools_Window, HidingTheWindowMidSweepStopsItAndStillRestores)
     EXPECT_TRUE(rpm.Button_RPM_StartStop->isEnabled());
 }
 
+TEST_F(RPM_Tools_Window, TheOpenDiagnosticsWindowShowsTheEngineSpeedOfEachReply)
+{
+    Form_RPM = &rpm;
+    rpm.Edit_RPM_Current->setText(QStringLiteral("-"));
+    Live.Live_RPM = 850;
+    RPM_Tools_Diagnostics_Live();
+    EXPECT_EQ(rpm.Edit_RPM_Current->text(), QStringLiteral("-")) << "the window is not open for the diagnostics";
+
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->setEnabled(true);
+    CFG_Pages()->Button_CFG_DiagnosticsRPM->click();
+    ASSERT_TRUE(rpm.Diagnostics_Mode);
+    EXPECT_FALSE(RPM_Tools_Start_Down()) << "before Start, too";
+    RPM_Tools_Diagnostics_Live();
+    EXPECT_EQ(rpm.Edit_RPM_Current->text(), QStringLiteral("850"));
+    Live.Live_RPM = 0;
+    RPM_Tools_Diagnostics_Live();
+    EXPECT_EQ(rpm.Edit_RPM_Current->text(), QStringLiteral("0"));
+
+    rpm.close();
+    Live.Live_RPM = 1200;
+    RPM_Tools_Diagnostics_Live();
+    EXPECT_EQ(rpm.Edit_RPM_Current->text(), QStringLiteral("0")) << "closed: left as it was";
+}
+
 TEST_F(RPM_Tools_Window, ALevelPastThePlotIsNeitherStoredNorDrawn)
 {
     Form_RPM = &rpm;

@@ -200,4 +200,36 @@ TEST_F(Gas_Buttons_Test, TheViewsButtonsFollowTheCylinderButtons)
     EXPECT_FALSE(form->Label_Gen_F1_Gas_Master->isEnabled());
 }
 
+TEST_F(Gas_Buttons_Test, AfterEachReplyALockedCylinderIsHeldInTheInteractiveViewToo)
+{
+    Settings.F1_Design = true;
+    F1_Widgets_Create();
+    F1_View.Design.F1_Widget_Present[0] = true;
+    QWidget *widget = F1_Widget_Panel(1);
+    ASSERT_TRUE(widget);
+    widget->setGeometry(10, 60, 220, 160);
+    widget->show();
+    Link_Connected = false; // nothing is sent
+    Config_Object.Gas_Injectors_Lock = 0x04; // cylinder 3 stays on petrol
+    Injector_Panels_Rebuild();
+    Gas_Buttons_Enable(true);
+    ASSERT_FALSE(form->GEN_GI_Button[2]->isEnabled());
+    ASSERT_TRUE(form->F1_Gas_Rows[2].Button_Label);
+
+    const struct
+    {
+        const char *name;
+        bool locked;
+    } steps[] = {{"locked", true}, {"lock taken off", false}, {"locked again", true}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        CFG_Pages()->CFG_GI_Block_Box[2]->setChecked(step.locked);
+        Gas_Cylinder_Controls_Follow();
+        EXPECT_EQ(form->GEN_GI_Button[2]->isEnabled(), !step.locked);
+        EXPECT_EQ(form->F1_Gas_Rows[2].Button_Label->isEnabled(), !step.locked) << "the view's label switches the same cylinder";
+        EXPECT_TRUE(form->GEN_GI_Button[1]->isEnabled());
+        EXPECT_TRUE(form->F1_Gas_Rows[1].Button_Label->isEnabled());
+    }
+}
+
 } // namespace

@@ -175,6 +175,28 @@ TEST_F(ConnectionIndicators, TimeoutShowsTheTryCountOnRedOrBlack)
     EXPECT_EQ(Back(connect), Fixed(clBlack));
 }
 
+TEST_F(ConnectionIndicators, ANewFrameAfterAValidReplyClearsTheConnectionLabel)
+{
+    QLabel *connect = form->Label_INF_Connect;
+    Link_Engine.Link_Try_Count = 2;
+    Link_Indicator_Timeout();
+    ASSERT_EQ(connect->text(), QStringLiteral("2"));
+    Link_Connect_Label_Clear();
+    EXPECT_EQ(connect->text(), QString());
+    EXPECT_EQ(Back(connect), Fixed(clRed)) << "the colour stays until the reply";
+
+    // While the loader window shows, its label is the connection label.
+    const std::unique_ptr<QWidget> loader = Loader_Window();
+    QLabel *status = Loader_Label(loader.get(), "Label_Connect_Loader_Status");
+    Link_Indicator_Timeout();
+    ASSERT_EQ(status->text(), QStringLiteral("2"));
+    connect->setText(QStringLiteral("5"));
+    Link_Connect_Label_Clear();
+    EXPECT_EQ(status->text(), QString());
+    EXPECT_EQ(connect->text(), QStringLiteral("5")) << "the main window's label is not the loader's";
+    Service_Functions_Data.Loader_Shown = false;
+}
+
 TEST_F(ConnectionIndicators, BluetoothWaitCountsDownAndShowsWFromTheFiftiethTick)
 {
     QLabel *connect = form->Label_INF_Connect;

@@ -11,6 +11,7 @@
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/status_line.h"
+#include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@
 
 #include <memory>
 
-TEST(LinkWindow, StandInsAnswerWhatTheProgramDidWithoutTheirWindows)
+TEST(LinkWindow, FallbacksAnswerWhatTheProgramDidWithoutTheirWindows)
 {
     Link_Window_Class &w = Link_Window_Implementation();
     Live_Data_Reset();
@@ -42,7 +43,7 @@ TEST(LinkWindow, StandInsAnswerWhatTheProgramDidWithoutTheirWindows)
     EXPECT_EQ(w.PSW_Password(), QString());
 }
 
-TEST(LinkWindow, AveragingStandInShowsTheReceivedTimes)
+TEST(LinkWindow, AveragingWithoutItsWindowShowsTheReceivedTimes)
 {
     Live_Data_Reset();
     Live.Live_Petrol_Inject[3] = 2500;
@@ -51,6 +52,16 @@ TEST(LinkWindow, AveragingStandInShowsTheReceivedTimes)
     EXPECT_EQ(Live.Live_Petrol_Shown[3], 2500);
     EXPECT_EQ(Live.Live_Gas_Shown[3], 3100);
     Live_Data_Reset();
+}
+
+TEST(LinkWindow, TheEndOfAWriteRestartsTheWaitOfTheRunningProgram)
+{
+    Fakes_Reset();
+    int restarts = 0;
+    ON_CALL(Fake_Calibration().Calibration_Live_Actions, Write_Done).WillByDefault([&restarts] { ++restarts; });
+    Link_Window_Implementation().ACB_Wait_Restart();
+    EXPECT_EQ(restarts, 1);
+    Fakes_Reset();
 }
 
 TEST(LinkWindow, SearchWindowShownAndClosedWithOrWithoutItsWindow)

@@ -9,6 +9,7 @@
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
+#include "link/ident.h"
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link_ui/link_window.h"
@@ -20,6 +21,7 @@
 #include "support/main_window_test.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -221,4 +223,82 @@ TEST_F(LiveActions, FrameMonitorShowsTheRawWordsWhileTheTraceIsOn)
     EXPECT_EQ(lines[4], QStringLiteral("PressVap : Dec = 291;  Hex = 123"));
     EXPECT_EQ(lines[5], QStringLiteral("PressColl : Dec = 35;  Hex = 23"));
     EXPECT_EQ(lines[6], QStringLiteral("PressDiff : Dec = 256;  Hex = 100"));
+}
+
+TEST_F(LiveActions, TheErrorsPageListsTheFaultsOfTheReply)
+{
+    const QString ok = LNG_Text(QStringLiteral("Memo_ERR_OK"));
+    const QString vaporizer = LNG_Text(QStringLiteral("Memo_ERR_TempVap_Current_1"));
+    const QString collector = LNG_Text(QStringLiteral("Memo_ERR_PressCol_Current_1"));
+    const struct
+    {
+        const char *name;
+        quint8 byte36, byte37;
+        QString shown;
+    } replies[] = {
+        {"vaporizer temperature", 0x01, 0x00, vaporizer},
+        {"and collector pressure", 0x01, 0x10, vaporizer + QLatin1Char('\n') + collector},
+        {"no fault left", 0x00, 0x00, ok},
+    };
+    form->Memo_ERR_Detals->clear();
+    for (const auto &r : replies) {
+        SCOPED_TRACE(r.name);
+        std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
+        Link_Frames.Link_Rx_Frame[4] = 0x40;
+        Link_Frames.Link_Rx_Frame[6] = 0xC0;
+        Link_Frames.Link_Rx_Frame[36] = r.byte36;
+        Link_Frames.Link_Rx_Frame[37] = r.byte37;
+        DATA_Live_Decode();
+        EXPECT_EQ(form->Memo_ERR_Detals->toPlainText(), r.shown);
+    }
+}
+
+TEST_F(LiveActions, TheAutoCalibrationStartFollowsTheEngine)
+{
+    pages.acb_begin.setEnabled(true);
+    const struct
+    {
+        const char *name;
+        quint8 byte6;
+        bool enabled;
+    } replies[] = {
+        {"engine stopped", 0x40, false},
+        {"still stopped", 0x40, false},
+        {"engine started", 0xC0, true},
+        {"still running", 0xC0, true},
+        {"stopped again", 0x00, false},
+    };
+    for (const auto &r : replies) {
+        SCOPED_TRACE(r.name);
+        Decode(0x10, r.byte6);
+        EXPECT_EQ(pages.acb_begin.isEnabled(), r.enabled);
+    }
+}
+
+TEST_F(LiveActions, FromLevel72TheCylinderButtonsFollowTheirLocksWhileTheMasterIsEnabled)
+{
+    const FW_Ident_Class saved_ident = FW_Ident;
+    const struct
+    {
+        const char *name;
+        int version;
+        bool master_enabled;
+        int follows;
+    } cases[] = {
+        {"level 72, master enabled", 172, true, 1},
+        {"level 72, master disabled", 172, false, 0},
+        {"level 71", 171, true, 0},
+        {"family 5, level 72", 572, true, 1},
+        {"family 4 has no level 72", 472, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FW_Ident.FW_Version_Number = c.version;
+        form->Button_GEN_GI->setEnabled(c.master_enabled);
+        int follows = 0;
+        ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Cylinder_Controls_Follow).WillByDefault([&follows] { ++follows; });
+        Decode(0x40, 0xC0);
+        EXPECT_EQ(follows, c.follows);
+    }
+    FW_Ident = saved_ident;
 }

@@ -1,8 +1,11 @@
 // The indicator column follows the live values of each status reply.
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/lng.h"
+#include "core_ui/lng_apply.h"
 #include "link/config_class.h"
 #include "link/frames.h"
+#include "link/ident.h"
 #include "link/live_data.h"
 #include "link_ui/link_window.h"
 #include "link_ui/live_refresh.h"
@@ -11,6 +14,7 @@
 #include "support/main_window_test.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,7 @@ TEST_F(LiveRefresh, TheOscilloscopeFreezesTheMainIndicators)
 TEST_F(LiveRefresh, AStatusReplyRefreshesTheDisplaysInTheirOrder)
 {
     std::vector<std::string> order;
+    ON_CALL(Fake_Calibration().Calibration_Live_Views, RPM_Diagnostics_Live).WillByDefault([&order] { order.emplace_back("rpm diagnostics"); });
     ON_CALL(Config_Fakes().Live_Config_Views, Injector_Gauges_Update).WillByDefault([&order](bool) { order.emplace_back("gauges"); });
     ON_CALL(Fake_Calibration().Calibration_Reply_Views, CLB_Diagram_Draw).WillByDefault([&order] { order.emplace_back("diagram"); });
     ON_CALL(Config_Fakes().Live_Config_Views, Config_Live_Show).WillByDefault([&order] { order.emplace_back("config live"); });
@@ -125,7 +130,59 @@ TEST_F(LiveRefresh, AStatusReplyRefreshesTheDisplaysInTheirOrder)
     DATA_Live_Decode();
     Master_Mode = false;
     Live_Subscribers = Live_Subscriber_List{};
-    EXPECT_EQ(order, (std::vector<std::string>{"gauges", "diagram", "config live", "group rpm", "corrections", "ratio",
+    EXPECT_EQ(order, (std::vector<std::string>{"rpm diagnostics", "gauges", "diagram", "config live", "group rpm", "corrections", "ratio",
                                                "consumption"}));
     EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("0"));
+}
+
+TEST_F(LiveRefresh, TheErrorsPageShowsTheProcessorClockAndAQuartzFault)
+{
+    const FW_Ident_Class saved_ident = FW_Ident;
+    const struct
+    {
+        const char *name;
+        bool byte_order;
+        bool quartz_fault;
+        const char *clock;
+    } replies[] = {
+        {"small family", false, false, "32"},
+        {"small family, quartz fault", false, true, "8"},
+        {"byte-order family", true, false, "64"},
+        {"byte-order family, quartz fault", true, true, "8"},
+        {"small family again", false, false, "32"},
+    };
+    Live_Subscribers = Live_Subscriber_List{};
+    Live_Subscribers.Add(CPU_Frequency_Show);
+    Link_Frames.Live_Length = 98;
+    Master_Mode = true; // decodes the buffer as it stands, without a controller
+    form->Label_ERR_FrequencyCPU_Err->hide();
+    for (const auto &r : replies) {
+        SCOPED_TRACE(r.name);
+        FW_Ident.FW_Byte_Order_Flag = r.byte_order;
+        std::memset(Link_Frames.Link_Rx_Frame, 0, Link_Buffer_Size);
+        // Byte 4 of the status; the byte-order family sends it as the second of its pair.
+        Link_Frames.Link_Rx_Frame[r.byte_order ? 5 : 4] = r.quartz_fault ? 0x80 : 0x00;
+        DATA_Live_Decode();
+        EXPECT_EQ(form->Label_ERR_FrequencyCPU_Data->text(), QLatin1String(r.clock));
+        EXPECT_EQ(form->Label_ERR_FrequencyCPU_Err->isHidden(), !r.quartz_fault);
+    }
+    Master_Mode = false;
+    Live_Subscribers = Live_Subscriber_List{};
+    FW_Ident = saved_ident;
+    if (const QString dir = qEnvironmentVariable("ORVIX_SHOT_DIR"); !dir.isEmpty()) {
+        Live.Live_Quartz_Fault = true;
+        Live.Live_CPU_MHz = QStringLiteral("8");
+        CPU_Frequency_Show();
+        // The captions the language pass gives the page in the program.
+        LNG_Apply_All();
+        form->Label_ERR_FrequencyCPU->setText(LNG_Text(QStringLiteral("Label_ERR_CPU_Freq")));
+        form->Label_ERR_FrequencyCPU_Name->setText(LNG_Text(QStringLiteral("Label_ERR_CPU_Freq_Dim")));
+        form->Label_ERR_FrequencyCPU_Err->setText(LNG_Text(QStringLiteral("Label_ERR_Quartz_Freq_Err")));
+        form->Memo_ERR_Detals->setPlainText(LNG_Text(QStringLiteral("Memo_ERR_TempVap_Current_1")));
+        form->resize(800, 600);
+        form->show();
+        form->Panel_ERR->show();
+        form->Panel_ERR->raise();
+        form->Panel_ERR->grab().save(dir + QStringLiteral("/errors_page_quartz.png"));
+    }
 }

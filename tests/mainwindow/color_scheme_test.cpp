@@ -313,4 +313,17 @@ TEST_F(Color_Scheme, SettingsFileCarriesTheColours)
     EXPECT_EQ(Color_Table.OFF, written.OFF);
 }
 
+TEST_F(Color_Scheme, StatusColoursTakeTheColoursJustRead)
+{
+    // As a settings file leaves them: other colours in plain mode for the three items.
+    Settings.Colors_ON = false;
+    Color_Table.OFF[std::size_t(Color_MSG_NotDefault_CFG)] = 0x0000FF;
+    Color_Table.OFF[std::size_t(Color_MSG_WithoutDef_CFG)] = 0x00FF00;
+    Color_Table.OFF[std::size_t(Color_MSG_Selected_CFG)] = 0xFF0000;
+    Window_Settings_Instance().Status_Colors_Apply();
+    EXPECT_EQ(Color_Not_Default, 0x0000FFu);
+    EXPECT_EQ(Color_Without_Default, 0x00FF00u);
+    EXPECT_EQ(Color_Selected, 0xFF0000u);
+}
+
 } // namespace

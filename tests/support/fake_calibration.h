@@ -241,6 +241,7 @@ public:
     MOCK_METHOD(void, IC_Percent_Show, (), (override));
     MOCK_METHOD(void, FAC_Live_Markers, (), (override));
     MOCK_METHOD(void, RPM_Div_Live, (), (override));
+    MOCK_METHOD(void, RPM_Diagnostics_Live, (), (override));
 };
 
 class Mock_Calibration_Live_Actions : public Calibration_Live_Actions_Interface
@@ -253,6 +254,7 @@ public:
     MOCK_METHOD(void, RPM_Histogram_Draw, (), (override));
     MOCK_METHOD(int, RPM_Level_Index, (int sensitivity), (override));
     MOCK_METHOD(void, CLB_Curve_Received, (), (override));
+    MOCK_METHOD(void, Write_Done, (), (override));
 };
 
 class Mock_Calibration_Car_File : public Calibration_Car_File_Interface

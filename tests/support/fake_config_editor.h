@@ -99,6 +99,7 @@ public:
     MOCK_METHOD(void, Gas_Buttons_Commit, (), (override));
     MOCK_METHOD(void, Gas_Buttons_Set_Down, (bool), (override));
     MOCK_METHOD(void, Gas_Buttons_Visibility_Refresh, (), (override));
+    MOCK_METHOD(void, Gas_Cylinder_Controls_Follow, (), (override));
 };
 
 class Mock_Config_Commands : public Config_Commands_Interface

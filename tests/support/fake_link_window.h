@@ -78,7 +78,6 @@ public:
 class Mock_Reply_Displays : public Reply_Displays_Interface
 {
 public:
-    MOCK_METHOD(void, Model_Names_Set, (), (override));
     MOCK_METHOD(void, Car_ID_Check_Controls, (), (override));
     MOCK_METHOD(void, PSW_Show, (), (override));
     MOCK_METHOD(void, PSW_Show_Owner, (), (override));

@@ -40,6 +40,7 @@ public:
     MOCK_METHOD(void, FAC_Diagram_Check, (bool), (override));
     MOCK_METHOD(void, FAC_Diagram_Enable, (bool), (override));
     MOCK_METHOD(void, ACB_Begin_Release, (), (override));
+    MOCK_METHOD(void, ACB_Begin_Enable, (bool), (override));
     MOCK_METHOD(void, ACB_Error_Show, (bool), (override));
     MOCK_METHOD(void, ACB_Message_Show, (const QString &), (override));
     MOCK_METHOD(void, ACB_Gauge_Start, (int), (override));
@@ -72,6 +73,7 @@ public:
             const QSignalBlocker block(&acb_begin);
             acb_begin.setChecked(false);
         });
+        ON_CALL(*this, ACB_Begin_Enable).WillByDefault([this](bool on) { acb_begin.setEnabled(on); });
         ON_CALL(*this, ACB_Error_Show).WillByDefault([this](bool shown) { acb_error.setVisible(shown); });
         ON_CALL(*this, ACB_Message_Show).WillByDefault([this](const QString &text) { acb_message.setText(text); });
     }
