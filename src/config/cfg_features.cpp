@@ -134,10 +134,8 @@ void CFG_Features_Apply()
     // Version known: the temperature break.
     CFG_Enable_TempVapBreak(true);
 
-    // Level 85: the temperature sensor types.
-    CFG_Enable_List({f.GroupBox_CFG_Temp_Sensor, f.ComboBox_CFG_TMP_Gas, f.ComboBox_CFG_TMP_Vap, f.ComboBox_CFG_TMP_In,
-                     f.Label_CFG_TMP_Gas, f.Label_CFG_TMP_Vap, f.Label_CFG_TMP_In},
-                    FW_Level_85());
+    // Level 85: the temperature sensor types (their lists are the table's rows).
+    CFG_Enable_List({f.GroupBox_CFG_Temp_Sensor}, FW_Level_85());
 
     // Level 86: the vaporiser temperature curve of the factor diagram.
     CFG_Enable_Named({"CheckBox_CFG_Fac_DD_TempVap", "Label_CFG_Fac_DD_TempVap"}, FW_Level_86());

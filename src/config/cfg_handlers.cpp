@@ -284,6 +284,8 @@ void CFG_Handlers_Connect()
             Caption_Toggles(caption, qobject_cast<QCheckBox *>(control));
             Caption_Ticks(caption, qobject_cast<QRadioButton *>(control));
         }
+        if (row.Pointer_Passive)
+            continue;
         Over_Label(caption, {row.Pointer_Own ? nullptr : control});
         if (row.Hint_Text)
             for (QWidget *w : {static_cast<QWidget *>(caption), control})

@@ -1,5 +1,6 @@
 #include "config/cfg_types_ui.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_hints.h"
 #include "config/cfg_page_controls.h"
@@ -52,16 +53,10 @@ void Combo_Show_Text(QComboBox *box, const QString &text)
 // Sensors 1..3: whether the table was present when last looked for; all present at start.
 std::array<bool, 4> Table_Present = {true, true, true, true};
 
-QComboBox *TMP_Combo(int sensor)
+// The type list of sensor 1..3: the row showing its bits of the sensor types.
+const CFG_Control_Row *TMP_Row(int sensor)
 {
-    if (!Form_Orvix)
-        return nullptr;
-    switch (sensor) {
-    case 1: return CFG_Pages()->ComboBox_CFG_TMP_Gas;
-    case 2: return CFG_Pages()->ComboBox_CFG_TMP_Vap;
-    case 3: return CFG_Pages()->ComboBox_CFG_TMP_In;
-    default: return nullptr;
-    }
+    return Form_Orvix ? CFG_Control_Row_Of(&Config_Class::TS_Type, sensor) : nullptr;
 }
 
 void TMP_Sensor_Controls_Enable(int sensor, bool on)
@@ -85,20 +80,6 @@ void TMP_Sensor_Controls_Enable(int sensor, bool on)
         break;
     case 3: CFG_Enable_List({f.Label_GEN_TIn, f.Data_GEN_TIn}, on); break;
     default: break;
-    }
-}
-
-void TMP_Combos_Color()
-{
-    for (int sensor = 1; sensor <= 3; ++sensor) {
-        QComboBox *box = TMP_Combo(sensor);
-        if (!box)
-            continue;
-        const int type = TMP_Sensor_Type_Get(sensor);
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, TColor_To_QColor(Color_Get(TMP_Combo_Color_Item(type))));
-        pal.setColor(QPalette::Button, pal.color(QPalette::Base));
-        box->setPalette(pal);
     }
 }
 
@@ -202,31 +183,16 @@ void YW_Function_Changed()
 
 void TMP_Types_Show()
 {
-    for (int sensor = 1; sensor <= 3; ++sensor) {
-        QComboBox *box = TMP_Combo(sensor);
-        if (!box)
-            continue;
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(-1);
-        const int type = TMP_Sensor_Type_Get(sensor);
-        if (type >= 0 && type < box->count() && type < TMP_Type_Names.size())
-            box->setCurrentIndex(type);
-    }
-    TMP_Combos_Color();
+    for (int sensor = 1; sensor <= 3; ++sensor)
+        if (const CFG_Control_Row *row = TMP_Row(sensor))
+            CFG_Row_List_Show(*row);
 }
 
 void TMP_Type_Changed(int sensor)
 {
-    QComboBox *box = TMP_Combo(sensor);
-    if (!box)
-        return;
-    const int index = TMP_Type_Names.indexOf(box->currentText());
-    if (index < 0 || !TMP_Sensor_Type_Set(sensor, index)) {
-        TMP_Types_Show();
-        return;
-    }
-    TMP_Combos_Color();
-    CFG_Param_Changed(32);
+    const CFG_Control_Row *row = TMP_Row(sensor);
+    if (row && CFG_Row_List_Store(*row))
+        CFG_Param_Changed(row->Param_ID);
 }
 
 bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
