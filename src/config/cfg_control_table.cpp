@@ -4,6 +4,7 @@
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
+#include "config/cfg_types_ui.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/action_queue.h"
@@ -44,6 +45,23 @@ bool Level_78_Small()
 bool Hot_Engine_Start()
 {
     return (FW_Ident.FW_Small_Family_Flag && FW_Ident.FW_Version_Number >= 360) || FW_Ident.FW_Variant_Flag;
+}
+
+// The yellow wire's function: wherever the hot-engine start does not take its place.
+bool Yellow_Wire()
+{
+    return !Hot_Engine_Start();
+}
+
+// The yellow wire's function: its place among the firmware's codes, and the code of a chosen one.
+int YW_Item(int)
+{
+    return static_cast<int>(FW_Ident.YW_Codes.indexOf(Config_Object.PG_Yellow_Wire));
+}
+
+bool YW_Store(int, int item)
+{
+    return YW_Function_Choose(FW_Ident.YW_Codes, item);
 }
 
 bool Big_Family()
@@ -329,6 +347,13 @@ std::vector<CFG_Control_Row> Build_Rows()
              1, 1, CAPTION(Label_CFG_YWfuncDelPG), nullptr, false),
         Edit(CONTROL(EditFloat_CFG_YWfuncImpPG), 2, FIELD(PG_YW_Impulse), 135, 1,
              250, 1, 1, CAPTION(Label_CFG_YWfuncImpPG), nullptr, false),
+        // Page 2: the yellow wire's function, the firmware's codes shown by their texts (its caption's
+        // hint is composed with the function's); greyed and emptied where the hot-engine start replaces it.
+        Own_Handler(Pointer_Passive(Filled_By(Featured(Part_Of(List(CONTROL(ComboBox_CFG_YWfuncPG), 2, FIELD(PG_Yellow_Wire), 159, 4,
+                                                                    CAPTION(Label_CFG_YWfuncPG)),
+                                                               0, YW_Item, YW_Store),
+                                                       F::Grey_Without, Yellow_Wire),
+                                              CFG_YW_Function_Show))),
         Hinted(Highlighted(Featured(Box(CONTROL(CheckBox_CFG_HotGasOnPG), 2, FIELD(PG_GAS_Hot_Engine), 159, true,
                                         CAPTION(Label_CFG_HotGasOnPG), "PG_GAS_Hot_Engine_Hint"),
                                     F::Enable_When, Hot_Engine_Start),

@@ -39,6 +39,16 @@ void Rows_Features_Apply()
             continue;
         if (row.Feature_Rule == CFG_Feature_Rule::Enable_When && !row.Feature())
             continue;
+        if (row.Feature_Rule == CFG_Feature_Rule::Grey_Without) {
+            if (row.Feature())
+                continue;
+            CFG_Enable_List({CFG_Row_Widget(row), CFG_Row_Caption(row)}, false);
+            if (auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row))) {
+                const QSignalBlocker quiet(list);
+                list->clear();
+            }
+            continue;
+        }
         QLabel *caption = CFG_Row_Caption(row);
         CFG_Enable_List({CFG_Row_Widget(row), caption}, row.Feature());
         if (row.Feature_Rule == CFG_Feature_Rule::Pair && !Enabled(caption)) {
@@ -148,11 +158,6 @@ void CFG_Features_Apply()
 
     // The yellow wire and the hot-engine start of the small family from 3.60 and the variant.
     if ((small && version >= 360) || variant) {
-        CFG_Enable_List({f.Label_CFG_YWfuncPG, f.ComboBox_CFG_YWfuncPG}, false);
-        if (f.ComboBox_CFG_YWfuncPG) {
-            const QSignalBlocker quiet(f.ComboBox_CFG_YWfuncPG);
-            f.ComboBox_CFG_YWfuncPG->clear();
-        }
         if (QWidget *din = CFG_Control("CheckBox_CFG_GLS_DIN_On")) {
             din->hide();
             if (auto *box = qobject_cast<QCheckBox *>(din))

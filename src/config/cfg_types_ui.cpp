@@ -132,9 +132,9 @@ int CFG_MAP_Type_Choose(const QString &name)
 
 void YW_Functions_Build()
 {
-    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_YWfuncPG)
+    QComboBox *box = Form_Orvix ? CFG_Field_List(&Config_Class::PG_Yellow_Wire) : nullptr;
+    if (!box)
         return;
-    QComboBox *box = CFG_Pages()->ComboBox_CFG_YWfuncPG;
     {
         const QSignalBlocker quiet(box);
         box->clear();
@@ -158,7 +158,7 @@ void CFG_YW_Function_Show()
         if (f.EditFloat_CFG_YWfuncImpPG)
             f.EditFloat_CFG_YWfuncImpPG->Set_Position(Config_Object.PG_YW_Impulse);
     }
-    Combo_Show_Text(f.ComboBox_CFG_YWfuncPG, YW_Function_Text(code));
+    Combo_Show_Text(CFG_Field_List(&Config_Class::PG_Yellow_Wire), YW_Function_Text(code));
     const bool timing = code == 4;
     for (QWidget *w : std::initializer_list<QWidget *>{f.Label_CFG_YWfuncDelPG, f.EditFloat_CFG_YWfuncDelPG,
                                                        f.Label_CFG_YWfuncImpPG, f.EditFloat_CFG_YWfuncImpPG})
@@ -168,9 +168,10 @@ void CFG_YW_Function_Show()
 
 void YW_Function_Changed()
 {
-    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_YWfuncPG)
+    QComboBox *box = Form_Orvix ? CFG_Field_List(&Config_Class::PG_Yellow_Wire) : nullptr;
+    if (!box)
         return;
-    const int item = CFG_Pages()->ComboBox_CFG_YWfuncPG->currentIndex();
+    const int item = box->currentIndex();
     if (item >= 0 && YW_Function_Choose(FW_Ident.YW_Codes, item)) {
         CFG_Param_Changed(159);
         if (CFG_Pages()->Label_CFG_Hint)

@@ -9,6 +9,7 @@
 #include "config/cfg_handlers.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
 #include "config/config_types.h"
 
@@ -49,6 +50,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,7 @@ void Identify_Full()
     FW_Ident.FW_Small_Family_Flag = true;
     FW_Ident.FW_Cylinders_Min = 2;
     FW_Ident.FW_Cylinders_Max = 4;
+    FW_Ident.YW_Codes = {1, 2, 4, 8};
 }
 
 class CfgControlTable : public ::testing::Test
@@ -123,6 +126,8 @@ protected:
         Injector_Types_Build();
         form = std::make_unique<TForm_Orvix>();
         CFG_Rows_Lists_Build();
+        FW_Ident.YW_Codes = {1, 2, 4, 8};
+        YW_Functions_Build();
         CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
         CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
         Config_Object.Inject_Type = QStringLiteral("ANOTHER");
@@ -179,8 +184,9 @@ TEST(CfgControlTableRows, EveryRowIsAFieldOfTheFieldTable)
     EXPECT_EQ(CFG_Control_Row_Find("CheckBox_CFG_No_Such_Box"), nullptr);
 }
 
-// The row's parameter carries its field: changing the field changes the bytes the link sends.
-// With the temperature table of the stored sensor types (the fixture's), as temperatures travel.
+// The row's parameter carries its field: changing the field changes the bytes the link sends (for a
+// list, one of its items does). With the temperature table of the stored sensor types (the
+// fixture's), as temperatures travel.
 TEST_F(CfgControlTable, EveryRowsParameterCarriesItsField)
 {
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
@@ -200,9 +206,17 @@ TEST_F(CfgControlTable, EveryRowsParameterCarriesItsField)
         Config_Object.Pressure_1_Bar = 300;
         quint8 before1 = 0, before2 = 0, after1 = 0, after2 = 0;
         ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, before1, before2));
-        CFG_Row_Set_Value(row, Other_Value(row, CFG_Row_Value(row)));
-        ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, after1, after2));
-        EXPECT_TRUE(before1 != after1 || before2 != after2) << "parameter " << int(row.Param_ID);
+        std::vector<qint32> values{Other_Value(row, CFG_Row_Value(row))};
+        if (Is_List(row))
+            for (qint32 item = row.Min; item <= row.Max; ++item)
+                values.push_back(item);
+        bool changed = false;
+        for (const qint32 value : values) {
+            CFG_Row_Set_Value(row, value);
+            ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, after1, after2));
+            changed = changed || before1 != after1 || before2 != after2;
+        }
+        EXPECT_TRUE(changed) << "parameter " << int(row.Param_ID);
     }
     Config_Object = Config_Class();
     FW_Ident = FW_Ident_Class();
@@ -483,7 +497,11 @@ TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
             SCOPED_TRACE(std::string(row.Name) + " on " + std::to_string(fw.version));
             const bool present = row.Feature();
             seen[row.Name].insert(present);
-            const bool enabled = row.Feature_Rule == CFG_Feature_Rule::Enable_When && !present ? fw.version == 560 : present;
+            // Enabled where present, else left; greyed where missing, else left.
+            const bool left = fw.version == 560;
+            const bool enabled = row.Feature_Rule == CFG_Feature_Rule::Enable_When && !present ? left
+                : row.Feature_Rule == CFG_Feature_Rule::Grey_Without && present               ? left
+                                                                                              : present;
             EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), enabled);
             EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), enabled);
             if (row.Feature_Rule == CFG_Feature_Rule::Pair) {
@@ -491,6 +509,8 @@ TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
                 EXPECT_EQ(CFG_Row_Control_Value(row), present ? 1 : 0);
             } else if (Is_Box(row)) {
                 EXPECT_EQ(CFG_Row_Value(row), 1) << "a greyed box keeps its field";
+            } else if (row.Feature_Rule == CFG_Feature_Rule::Grey_Without && Is_List(row) && !present) {
+                EXPECT_EQ(qobject_cast<QComboBox *>(CFG_Row_Widget(row))->count(), 0) << "emptied where missing";
             }
         }
     }
