@@ -123,10 +123,10 @@ CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, con
 // A list of count items, shown by their index.
 CFG_Control_Row List(const char *name, QComboBox *P::*member, int page, const char *field_name,
                      CFG_Control_Row::Field field, std::uint8_t id, int count, QLabel *P::*caption,
-                     const char *caption_name)
+                     const char *caption_name, const char *hint_key = nullptr)
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, count - 1, 1, 0, caption,
-            caption_name, nullptr, false, false, true, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
+            caption_name, hint_key, false, false, true, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
 }
 
 // Its items listed when the pages start.
@@ -169,6 +169,27 @@ CFG_Control_Row Pointer_Passive(CFG_Control_Row row)
 QStringList TMP_Type_List()
 {
     return TMP_Type_Names;
+}
+
+// The MAP sensor types of the connected model, the first the stored one's family.
+QStringList MAP_Type_List_Names()
+{
+    QStringList names;
+    for (const MAP_Type_Record &type : MAP_Types)
+        names << type.Name;
+    return names;
+}
+
+// The MAP type shown: its place among the types (none for a stored code outside them), and the
+// type of a chosen place selected with its one-bar reading.
+int MAP_Item(int)
+{
+    return static_cast<int>(MAP_Type_List_Names().indexOf(MAP_Type_Show().Name));
+}
+
+bool MAP_Store(int, int item)
+{
+    return item >= 0 && item < MAP_Types.size() && MAP_Type_Select(MAP_Types[item].Name) != 0;
 }
 
 CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
@@ -620,6 +641,14 @@ std::vector<CFG_Control_Row> Build_Rows()
                                                                            CAPTION(Label_CFG_PI_Inj_Seq),
                                                                            "SequentInjection_Hint"))),
                                                      RadioButton_CFG_PI_Inj_SeqFill)))),
+        // Page 8: the MAP sensor's type, listed from the model's types (the fill's sub-fills show it
+        // by its own routine once more: a stored code outside them shows "ERROR"); its handler sets
+        // the one-bar reading and sends.
+        Own_Handler(Not_On_Variant(Start_Coloured(Hinted(
+            Part_Of(Listed(List(CONTROL(ComboBox_CFG_Map_Type), 8, FIELD(PS_Press_Type), 179, 4, CAPTION(Label_CFG_Map_Type),
+                                "Map_Type_Hint"),
+                           MAP_Type_List_Names),
+                    0, MAP_Item, MAP_Store))))),
         // Page 8: the temperature sensors' types, two bits each of one field, sent with their tables
         // (request 32); painted by the type shown.
         Featured(Pointer_Passive(Start_Coloured(Coloured(

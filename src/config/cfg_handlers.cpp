@@ -310,7 +310,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_Map_RPM_Range);
     Over_Label(f.Label_CFG_Map_RPM_From, {f.EditFloat_CFG_Map_RPM_From});
     Over_Label(f.Label_CFG_Map_RPM_To, {f.EditFloat_CFG_Map_RPM_To});
-    Over_Label(f.Label_CFG_Map_Type, {f.ComboBox_CFG_Map_Type});
     CFG_Live_Hints_Connect();
     Over_Label(f.Label_CFG_Map_PressAdj, {f.EditFloat_CFG_Map_PressAdj});
     // Labels of the level-sensor group and the correction factors, made by their own units.

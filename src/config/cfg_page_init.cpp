@@ -85,12 +85,6 @@ void CFG_Page_Init()
     ::MAP_Types_Build();
     Config_Object.PS_Press_Type = 1;
     Config_Object.Pressure_1_Bar = MAP_Types.first().Raw_1_Bar;
-    if (f && pg) {
-        QStringList map_names;
-        for (const auto &type : MAP_Types)
-            map_names << type.Name;
-        Fill(pg->ComboBox_CFG_Map_Type, map_names);
-    }
 
     // 6. The injector type names into their box; the level-sensor types.
     if (f && pg)
@@ -102,7 +96,7 @@ void CFG_Page_Init()
         const TColor without_default = Color_Get(Color_MSG_WithoutDef_CFG);
         for (QWidget *control : std::initializer_list<QWidget *>{
                  pg->Edit_CFG_CurrRPM, pg->Edit_CFG_GPG_CurrRPM, pg->ComboBox_CFG_DividerRPM, pg->ComboBox_CFG_LS_Type,
-                 pg->ComboBox_CFG_GI_Type, pg->ComboBox_CFG_Map_Type})
+                 pg->ComboBox_CFG_GI_Type})
             if (control)
                 Background_Set(control, without_default);
         // The lists of the control table: their items, tags and this colour where they have no default.

@@ -98,7 +98,7 @@ void CFG_MAP_Type_Show()
         return;
     CFG_Page_Controls &f = *CFG_Pages();
     const MAP_Type_View view = MAP_Type_Show();
-    Combo_Show_Text(f.ComboBox_CFG_Map_Type, view.Name);
+    Combo_Show_Text(CFG_Field_List(&Config_Class::PS_Press_Type), view.Name);
     const bool ten_bar = view.Picture_Key == QLatin1String("Map10");
     if (f.Image_CFG_Map10)
         f.Image_CFG_Map10->setVisible(ten_bar);
@@ -309,8 +309,7 @@ void ComboBox_CFG_LS_TypeChange()
 void CFG_MAP_Types_Build_For_Model()
 {
     MAP_Types_Build_For_Model(FW_Level(84));
-    if (Form_Orvix && CFG_Pages()->ComboBox_CFG_Map_Type) {
-        QComboBox *box = CFG_Pages()->ComboBox_CFG_Map_Type;
+    if (QComboBox *box = Form_Orvix ? CFG_Field_List(&Config_Class::PS_Press_Type) : nullptr) {
         const QSignalBlocker quiet(box);
         box->clear();
         for (const MAP_Type_Record &record : MAP_Types)

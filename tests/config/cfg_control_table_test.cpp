@@ -125,6 +125,7 @@ protected:
         Identify_Full();
         Injector_Types_Build();
         form = std::make_unique<TForm_Orvix>();
+        MAP_Types_Build();
         CFG_Rows_Lists_Build();
         FW_Ident.YW_Codes = {1, 2, 4, 8};
         YW_Functions_Build();
@@ -277,8 +278,12 @@ TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
             const qint32 wanted = flip ? Other_Value(row, CFG_Row_Value(row)) : CFG_Row_Value(row);
             CFG_Row_Set_Value(row, wanted);
             CFG_To_Controls();
-            // An edit shows the field within its range (a factory default may lie below it).
-            EXPECT_EQ(CFG_Row_Control_Value(row), Is_Button(row) ? wanted : std::clamp(wanted, row.Min, row.Max));
+            // An edit shows the field within its range (a factory default may lie below it); a list
+            // shows no item for a value outside its items.
+            const bool listed = wanted >= row.Min && wanted <= row.Max;
+            EXPECT_EQ(CFG_Row_Control_Value(row), Is_Button(row) ? wanted
+                                                  : Is_List(row) ? (listed ? wanted : -1)
+                                                                 : std::clamp(wanted, row.Min, row.Max));
             EXPECT_EQ(CFG_Row_Value(row), wanted) << "the fill leaves the field alone";
             // Group injection greyed the sequential-only controls: the next rows start as built.
             if (row.Enabled_By == CFG_Enabling::Pair_Gas)
