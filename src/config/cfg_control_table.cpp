@@ -4,18 +4,25 @@
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
+#include "config/cfg_types_ui.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/action_queue.h"
 #include "link/cfg_default_values.h"
 #include "link/cfg_transfer.h"
+#include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "config/cfg_page_controls.h"
+#include "config/config_types.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <cstring>
 #include <type_traits>
@@ -38,6 +45,23 @@ bool Level_78_Small()
 bool Hot_Engine_Start()
 {
     return (FW_Ident.FW_Small_Family_Flag && FW_Ident.FW_Version_Number >= 360) || FW_Ident.FW_Variant_Flag;
+}
+
+// The yellow wire's function: wherever the hot-engine start does not take its place.
+bool Yellow_Wire()
+{
+    return !Hot_Engine_Start();
+}
+
+// The yellow wire's function: its place among the firmware's codes, and the code of a chosen one.
+int YW_Item(int)
+{
+    return static_cast<int>(FW_Ident.YW_Codes.indexOf(Config_Object.PG_Yellow_Wire));
+}
+
+bool YW_Store(int, int item)
+{
+    return YW_Function_Choose(FW_Ident.YW_Codes, item);
 }
 
 bool Big_Family()
@@ -94,6 +118,78 @@ CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, con
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, min, max, step, decimals, caption,
             caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
+}
+
+// A list of count items, shown by their index.
+CFG_Control_Row List(const char *name, QComboBox *P::*member, int page, const char *field_name,
+                     CFG_Control_Row::Field field, std::uint8_t id, int count, QLabel *P::*caption,
+                     const char *caption_name, const char *hint_key = nullptr)
+{
+    return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, count - 1, 1, 0, caption,
+            caption_name, hint_key, false, false, true, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
+}
+
+// Its items listed when the pages start.
+CFG_Control_Row Listed(CFG_Control_Row row, QStringList (*items)())
+{
+    row.Items = items;
+    return row;
+}
+
+// One of the rows sharing a packed field: its item read and stored through the field's routines.
+CFG_Control_Row Part_Of(CFG_Control_Row row, int tag, int (*index)(int), bool (*store)(int, int))
+{
+    row.Tag = tag;
+    row.Index = index;
+    row.Store = store;
+    return row;
+}
+
+// A list painted by the item it shows.
+CFG_Control_Row Coloured(CFG_Control_Row row, Color_Item_Id (*colour)(int))
+{
+    row.Colour = colour;
+    return row;
+}
+
+// A list without a factory default: painted so when the pages start.
+CFG_Control_Row Start_Coloured(CFG_Control_Row row)
+{
+    row.Start_Colour = true;
+    return row;
+}
+
+// The pointer over it or its caption shows no hint.
+CFG_Control_Row Pointer_Passive(CFG_Control_Row row)
+{
+    row.Pointer_Passive = true;
+    return row;
+}
+
+QStringList TMP_Type_List()
+{
+    return TMP_Type_Names;
+}
+
+// The MAP sensor types of the connected model, the first the stored one's family.
+QStringList MAP_Type_List_Names()
+{
+    QStringList names;
+    for (const MAP_Type_Record &type : MAP_Types)
+        names << type.Name;
+    return names;
+}
+
+// The MAP type shown: its place among the types (none for a stored code outside them), and the
+// type of a chosen place selected with its one-bar reading.
+int MAP_Item(int)
+{
+    return static_cast<int>(MAP_Type_List_Names().indexOf(MAP_Type_Show().Name));
+}
+
+bool MAP_Store(int, int item)
+{
+    return item >= 0 && item < MAP_Types.size() && MAP_Type_Select(MAP_Types[item].Name) != 0;
 }
 
 CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
@@ -272,6 +368,13 @@ std::vector<CFG_Control_Row> Build_Rows()
              1, 1, CAPTION(Label_CFG_YWfuncDelPG), nullptr, false),
         Edit(CONTROL(EditFloat_CFG_YWfuncImpPG), 2, FIELD(PG_YW_Impulse), 135, 1,
              250, 1, 1, CAPTION(Label_CFG_YWfuncImpPG), nullptr, false),
+        // Page 2: the yellow wire's function, the firmware's codes shown by their texts (its caption's
+        // hint is composed with the function's); greyed and emptied where the hot-engine start replaces it.
+        Own_Handler(Pointer_Passive(Filled_By(Featured(Part_Of(List(CONTROL(ComboBox_CFG_YWfuncPG), 2, FIELD(PG_Yellow_Wire), 159, 4,
+                                                                    CAPTION(Label_CFG_YWfuncPG)),
+                                                               0, YW_Item, YW_Store),
+                                                       F::Grey_Without, Yellow_Wire),
+                                              CFG_YW_Function_Show))),
         Hinted(Highlighted(Featured(Box(CONTROL(CheckBox_CFG_HotGasOnPG), 2, FIELD(PG_GAS_Hot_Engine), 159, true,
                                         CAPTION(Label_CFG_HotGasOnPG), "PG_GAS_Hot_Engine_Hint"),
                                     F::Enable_When, Hot_Engine_Start),
@@ -538,6 +641,34 @@ std::vector<CFG_Control_Row> Build_Rows()
                                                                            CAPTION(Label_CFG_PI_Inj_Seq),
                                                                            "SequentInjection_Hint"))),
                                                      RadioButton_CFG_PI_Inj_SeqFill)))),
+        // Page 8: the MAP sensor's type, listed from the model's types (the fill's sub-fills show it
+        // by its own routine once more: a stored code outside them shows "ERROR"); its handler sets
+        // the one-bar reading and sends.
+        Own_Handler(Not_On_Variant(Start_Coloured(Hinted(
+            Part_Of(Listed(List(CONTROL(ComboBox_CFG_Map_Type), 8, FIELD(PS_Press_Type), 179, 4, CAPTION(Label_CFG_Map_Type),
+                                "Map_Type_Hint"),
+                           MAP_Type_List_Names),
+                    0, MAP_Item, MAP_Store))))),
+        // Page 8: the temperature sensors' types, two bits each of one field, sent with their tables
+        // (request 32); painted by the type shown.
+        Featured(Pointer_Passive(Start_Coloured(Coloured(
+                     Part_Of(Listed(List(CONTROL(ComboBox_CFG_TMP_Gas), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_Gas)),
+                                    TMP_Type_List),
+                             1, TMP_Sensor_Type_Get, TMP_Sensor_Type_Set),
+                     TMP_Combo_Color_Item))),
+                 F::Enable, FW_Level_85),
+        Featured(Pointer_Passive(Start_Coloured(Coloured(
+                     Part_Of(Listed(List(CONTROL(ComboBox_CFG_TMP_Vap), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_Vap)),
+                                    TMP_Type_List),
+                             2, TMP_Sensor_Type_Get, TMP_Sensor_Type_Set),
+                     TMP_Combo_Color_Item))),
+                 F::Enable, FW_Level_85),
+        Featured(Pointer_Passive(Start_Coloured(Coloured(
+                     Part_Of(Listed(List(CONTROL(ComboBox_CFG_TMP_In), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_In)),
+                                    TMP_Type_List),
+                             3, TMP_Sensor_Type_Get, TMP_Sensor_Type_Set),
+                     TMP_Combo_Color_Item))),
+                 F::Enable, FW_Level_85),
     };
 }
 
@@ -570,6 +701,20 @@ const char *CFG_Captioned_Control(const char *caption_name, bool box)
     return nullptr;
 }
 
+const CFG_Control_Row *CFG_Control_Row_Of(CFG_Control_Row::Field field, int tag)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Field_Member == field && row.Tag == tag)
+            return &row;
+    return nullptr;
+}
+
+QComboBox *CFG_Field_List(CFG_Control_Row::Field field, int tag)
+{
+    const CFG_Control_Row *row = CFG_Control_Row_Of(field, tag);
+    return row ? qobject_cast<QComboBox *>(CFG_Row_Widget(*row)) : nullptr;
+}
+
 QWidget *CFG_Row_Widget(const CFG_Control_Row &row)
 {
     CFG_Page_Controls *pages = CFG_Pages();
@@ -586,6 +731,8 @@ QLabel *CFG_Row_Caption(const CFG_Control_Row &row)
 
 qint32 CFG_Row_Value(const CFG_Control_Row &row)
 {
+    if (row.Index)
+        return row.Index(row.Tag);
     const qint32 value =
         std::visit([](auto field) -> qint32 { return static_cast<qint32>(Config_Object.*field); }, row.Field_Member);
     return row.Inverted ? (value ? 0 : 1) : value;
@@ -593,6 +740,10 @@ qint32 CFG_Row_Value(const CFG_Control_Row &row)
 
 void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value)
 {
+    if (row.Store) {
+        row.Store(row.Tag, value);
+        return;
+    }
     if (row.Inverted)
         value = value ? 0 : 1;
     std::visit(
@@ -613,12 +764,97 @@ qint32 CFG_Row_Control_Value(const CFG_Control_Row &row)
         return edit->SPF_Clamp(edit->Position());
     if (auto *box = qobject_cast<QAbstractButton *>(w))
         return box->isChecked() ? 1 : 0;
+    if (auto *list = qobject_cast<QComboBox *>(w))
+        return list->currentIndex();
     return 0;
+}
+
+namespace {
+
+// A list's background: its base and its button face (an editable list paints the one, a drop-down
+// list the other), and the window role behind it.
+void List_Paint(QComboBox *list, TColor colour, bool window)
+{
+    if (window)
+        Color_Back_Set(list, colour);
+    QPalette palette = list->palette();
+    const QColor c = Color_To_QColor(colour);
+    palette.setColor(QPalette::Base, c);
+    palette.setColor(QPalette::Button, c);
+    list->setPalette(palette);
+}
+
+void List_Colour(const CFG_Control_Row &row, QComboBox *list)
+{
+    if (row.Colour)
+        List_Paint(list, Color_Get(row.Colour(CFG_Row_Value(row))), false);
+}
+
+} // namespace
+
+void CFG_Rows_Lists_Build()
+{
+    const TColor without_default = Color_Get(Color_MSG_WithoutDef_CFG);
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row));
+        if (!list)
+            continue;
+        if (row.Items) {
+            const QStringList items = row.Items();
+            list->clear();
+            list->addItems(items);
+            list->setCurrentIndex(items.isEmpty() ? -1 : 0);
+        }
+        if (row.Tag)
+            list->setProperty("Tag", row.Tag);
+        if (row.Start_Colour)
+            List_Paint(list, without_default, true);
+    }
+}
+
+void CFG_Row_List_Show(const CFG_Control_Row &row)
+{
+    auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row));
+    if (!list)
+        return;
+    {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(-1);
+        const qint32 item = CFG_Row_Value(row);
+        if (item >= row.Min && item <= row.Max && item < list->count())
+            list->setCurrentIndex(item);
+    }
+    List_Colour(row, list);
+}
+
+bool CFG_Row_List_Store(const CFG_Control_Row &row)
+{
+    auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row));
+    if (!list)
+        return false;
+    const int item = list->findText(list->currentText(), Qt::MatchExactly);
+    bool stored = item >= row.Min && item <= row.Max;
+    if (stored && row.Store)
+        stored = row.Store(row.Tag, item);
+    else if (stored)
+        CFG_Row_Set_Value(row, item);
+    if (!stored) {
+        CFG_Row_List_Show(row);
+        return false;
+    }
+    List_Colour(row, list);
+    return true;
 }
 
 void CFG_Row_Changed(const CFG_Control_Row &row)
 {
-    CFG_Row_Set_Value(row, CFG_Row_Control_Value(row));
+    if (std::holds_alternative<QComboBox *P::*>(row.Member)) {
+        // A list is left alone until the pages are filled; a refused item sends nothing.
+        if (!CFG_Transfer.CFG_Controls_Ready || !CFG_Row_List_Store(row))
+            return;
+    } else {
+        CFG_Row_Set_Value(row, CFG_Row_Control_Value(row));
+    }
     // A button reports nothing while the pages are being filled; an edit's report waits in the link.
     const bool button = !std::holds_alternative<TSpinEditFloat *P::*>(row.Member);
     if (button && !CFG_Transfer.CFG_Controls_Ready)
@@ -649,6 +885,8 @@ void CFG_Rows_Connect_Table()
             QObject::connect(box, &QCheckBox::toggled, box, [&row] { CFG_Row_Changed(row); });
         else if (auto *radio = qobject_cast<QRadioButton *>(w))
             QObject::connect(radio, &QRadioButton::clicked, radio, [&row] { CFG_Row_Changed(row); });
+        else if (auto *list = qobject_cast<QComboBox *>(w))
+            QObject::connect(list, &QComboBox::textActivated, list, [&row] { CFG_Row_Changed(row); });
     }
 }
 

@@ -9,7 +9,10 @@
 // A new ordinary parameter is one row here. The rows' fields are the car-file and wire fields of
 // CFG_Field_Table (link/config_class.h), spelt the same.
 
+#include "core/color_items.h"
+
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 class CFG_Page_Controls;
 struct Config_Class;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QRadioButton;
 class QWidget;
@@ -73,13 +77,14 @@ enum class CFG_Feature_Rule : std::uint8_t {
     Enable,   // control and caption enabled by the feature
     Pair,     // as Enable; a box left greyed is unticked and its field cleared
     Enable_When,   // control and caption enabled when the feature is present, else left as they are
+    Grey_Without,  // control and caption greyed, and a list emptied, when the feature is missing, else left
 };
 
 struct CFG_Control_Row
 {
     using Control = std::variant<QCheckBox *CFG_Page_Controls::*, QRadioButton *CFG_Page_Controls::*,
-                                 TSpinEditFloat *CFG_Page_Controls::*>;
-    using Field = std::variant<bool Config_Class::*, qint32 Config_Class::*>;
+                                 TSpinEditFloat *CFG_Page_Controls::*, QComboBox *CFG_Page_Controls::*>;
+    using Field = std::variant<bool Config_Class::*, qint32 Config_Class::*, quint8 Config_Class::*>;
 
     const char *Name;   // the member and the control's object name
     int Page;           // 1..8: where the fill takes it
@@ -113,6 +118,14 @@ struct CFG_Control_Row
     bool Caption_Passive;                  // a click on its caption leaves it alone (a caption shared by a pair)
     bool Pointer_Own = false;              // the pointer over it does what its handler connects, not the caption's hint
     bool Hint_Control_Only = false;        // the hint goes to the control alone (its caption's hint is composed)
+    bool Pointer_Passive = false;          // the pointer over it or its caption shows no hint of the row's
+    // A list (combo box): its items are Min .. Max; the item shown is its value.
+    QStringList (*Items)() = nullptr;      // listed when the pages start (nullptr: listed by a routine of its own)
+    int Tag = 0;                           // which of the rows sharing Index and Store (0: none), kept as its "Tag"
+    int (*Index)(int tag) = nullptr;       // the item the configuration shows (nullptr: the field's value)
+    bool (*Store)(int tag, int item) = nullptr;   // stores a chosen item, false when refused (nullptr: the field takes it)
+    Color_Item_Id (*Colour)(int item) = nullptr;  // its background by the item shown (nullptr: left as it is)
+    bool Start_Colour = false;             // painted when the pages start in the colour of a list without a default
 };
 
 // Every row, in page order.
@@ -123,19 +136,33 @@ const CFG_Control_Row *CFG_Control_Row_Find(const char *name);
 // The object name of the control captioned caption_name (its edit, or its box when box is true), for
 // windows that place the pages' controls by name; nullptr when no row has that caption.
 const char *CFG_Captioned_Control(const char *caption_name, bool box = false);
+// The row showing field (of the rows sharing it, the one carrying tag), or nullptr: how a routine
+// reaches a control by what it shows.
+const CFG_Control_Row *CFG_Control_Row_Of(CFG_Control_Row::Field field, int tag = 0);
 
 // The row's control and caption on the pages (nullptr when the pages are not built).
 QWidget *CFG_Row_Widget(const CFG_Control_Row &row);
+// The list of the row showing field (tag as above), nullptr when there is none or the pages are not built.
+QComboBox *CFG_Field_List(CFG_Control_Row::Field field, int tag = 0);
 QLabel *CFG_Row_Caption(const CFG_Control_Row &row);
 // The row's field of Config_Object, as a number (a flag is 0 or 1; an inverted row's is the flag's
 // opposite, as its box shows it), and its setter.
 qint32 CFG_Row_Value(const CFG_Control_Row &row);
 void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value);
-// The value the row's control shows: a box's tick, an edit's clamped position.
+// The value the row's control shows: a box's tick, an edit's clamped position, a list's item.
 qint32 CFG_Row_Control_Value(const CFG_Control_Row &row);
 
+// The lists of the rows: their items, tags and starting colour (when the pages start).
+void CFG_Rows_Lists_Build();
+// A list row shows its item (none when out of its items) and its colour.
+void CFG_Row_List_Show(const CFG_Control_Row &row);
+// A list row's chosen item (by its text) stored as the row says and sent; a refused one shows the
+// stored item again. Whether it was stored.
+bool CFG_Row_List_Store(const CFG_Control_Row &row);
+
 // The change of a row's control: stores the field and sends it as the row says. A button sends only
-// once the pages are filled; an edit stores and sends at once (the link holds it until then).
+// once the pages are filled; an edit stores and sends at once (the link holds it until then); a list
+// is left alone until the pages are filled.
 void CFG_Row_Changed(const CFG_Control_Row &row);
 // Connects every row without a handler of its own to CFG_Row_Changed.
 void CFG_Rows_Connect_Table();

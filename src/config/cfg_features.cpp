@@ -39,6 +39,16 @@ void Rows_Features_Apply()
             continue;
         if (row.Feature_Rule == CFG_Feature_Rule::Enable_When && !row.Feature())
             continue;
+        if (row.Feature_Rule == CFG_Feature_Rule::Grey_Without) {
+            if (row.Feature())
+                continue;
+            CFG_Enable_List({CFG_Row_Widget(row), CFG_Row_Caption(row)}, false);
+            if (auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row))) {
+                const QSignalBlocker quiet(list);
+                list->clear();
+            }
+            continue;
+        }
         QLabel *caption = CFG_Row_Caption(row);
         CFG_Enable_List({CFG_Row_Widget(row), caption}, row.Feature());
         if (row.Feature_Rule == CFG_Feature_Rule::Pair && !Enabled(caption)) {
@@ -134,10 +144,8 @@ void CFG_Features_Apply()
     // Version known: the temperature break.
     CFG_Enable_TempVapBreak(true);
 
-    // Level 85: the temperature sensor types.
-    CFG_Enable_List({f.GroupBox_CFG_Temp_Sensor, f.ComboBox_CFG_TMP_Gas, f.ComboBox_CFG_TMP_Vap, f.ComboBox_CFG_TMP_In,
-                     f.Label_CFG_TMP_Gas, f.Label_CFG_TMP_Vap, f.Label_CFG_TMP_In},
-                    FW_Level_85());
+    // Level 85: the temperature sensor types (their lists are the table's rows).
+    CFG_Enable_List({f.GroupBox_CFG_Temp_Sensor}, FW_Level_85());
 
     // Level 86: the vaporiser temperature curve of the factor diagram.
     CFG_Enable_Named({"CheckBox_CFG_Fac_DD_TempVap", "Label_CFG_Fac_DD_TempVap"}, FW_Level_86());
@@ -150,11 +158,6 @@ void CFG_Features_Apply()
 
     // The yellow wire and the hot-engine start of the small family from 3.60 and the variant.
     if ((small && version >= 360) || variant) {
-        CFG_Enable_List({f.Label_CFG_YWfuncPG, f.ComboBox_CFG_YWfuncPG}, false);
-        if (f.ComboBox_CFG_YWfuncPG) {
-            const QSignalBlocker quiet(f.ComboBox_CFG_YWfuncPG);
-            f.ComboBox_CFG_YWfuncPG->clear();
-        }
         if (QWidget *din = CFG_Control("CheckBox_CFG_GLS_DIN_On")) {
             din->hide();
             if (auto *box = qobject_cast<QCheckBox *>(din))

@@ -124,6 +124,8 @@ void Rows_Fill(int page, bool adaptation = false)
             Show(edit, CFG_Row_Value(row));
         else if (auto *box = qobject_cast<QAbstractButton *>(w))
             Tick(box, CFG_Row_Value(row) != 0);
+        else if (qobject_cast<QComboBox *>(w))
+            CFG_Row_List_Show(row);
     }
 }
 

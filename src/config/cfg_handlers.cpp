@@ -284,6 +284,8 @@ void CFG_Handlers_Connect()
             Caption_Toggles(caption, qobject_cast<QCheckBox *>(control));
             Caption_Ticks(caption, qobject_cast<QRadioButton *>(control));
         }
+        if (row.Pointer_Passive)
+            continue;
         Over_Label(caption, {row.Pointer_Own ? nullptr : control});
         if (row.Hint_Text)
             for (QWidget *w : {static_cast<QWidget *>(caption), control})
@@ -308,7 +310,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_Map_RPM_Range);
     Over_Label(f.Label_CFG_Map_RPM_From, {f.EditFloat_CFG_Map_RPM_From});
     Over_Label(f.Label_CFG_Map_RPM_To, {f.EditFloat_CFG_Map_RPM_To});
-    Over_Label(f.Label_CFG_Map_Type, {f.ComboBox_CFG_Map_Type});
     CFG_Live_Hints_Connect();
     Over_Label(f.Label_CFG_Map_PressAdj, {f.EditFloat_CFG_Map_PressAdj});
     // Labels of the level-sensor group and the correction factors, made by their own units.

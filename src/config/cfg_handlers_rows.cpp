@@ -1142,15 +1142,6 @@ void CheckBox_CFG_CS_TurnOff_OnClick()
     Finish(82);
 }
 
-void TMP_Type_Change(int sensor)
-{
-    if (!Ready())
-        return;
-    // The type routine stores the sensor's bits and hands request 32 to the link.
-    TMP_Type_Changed(sensor);
-    CFG_Defaults_Highlight();
-}
-
 // ---- Connection helpers ---------------------------------------------------------------------------
 
 void Edit(TSpinEditFloat *e, void (*handler)())
@@ -1691,12 +1682,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Box(f.CheckBox_CFG_LS_On, CheckBox_CFG_LS_OnClick);
     Combo(f.ComboBox_CFG_LS_Type, LS_Type_Box_Change);
     Box(f.CheckBox_CFG_CS_TurnOff_On, CheckBox_CFG_CS_TurnOff_OnClick);
-    if (f.ComboBox_CFG_TMP_Gas)
-        QObject::connect(f.ComboBox_CFG_TMP_Gas, &QComboBox::textActivated, f.ComboBox_CFG_TMP_Gas, [] { TMP_Type_Change(1); });
-    if (f.ComboBox_CFG_TMP_Vap)
-        QObject::connect(f.ComboBox_CFG_TMP_Vap, &QComboBox::textActivated, f.ComboBox_CFG_TMP_Vap, [] { TMP_Type_Change(2); });
-    if (f.ComboBox_CFG_TMP_In)
-        QObject::connect(f.ComboBox_CFG_TMP_In, &QComboBox::textActivated, f.ComboBox_CFG_TMP_In, [] { TMP_Type_Change(3); });
     // Frame.
     Button(f.Button_CFG_Transmit, Button_CFG_TransmitClick);
     Button(f.Button_CFG_Receive, Button_CFG_ReceiveClick);

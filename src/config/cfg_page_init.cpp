@@ -3,6 +3,7 @@
 
 #include "config/cfg_page_init.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_controls.h"
@@ -84,18 +85,6 @@ void CFG_Page_Init()
     ::MAP_Types_Build();
     Config_Object.PS_Press_Type = 1;
     Config_Object.Pressure_1_Bar = MAP_Types.first().Raw_1_Bar;
-    if (f && pg) {
-        QStringList map_names;
-        for (const auto &type : MAP_Types)
-            map_names << type.Name;
-        Fill(pg->ComboBox_CFG_Map_Type, map_names);
-        Fill(pg->ComboBox_CFG_TMP_Gas, TMP_Type_Names);
-        Fill(pg->ComboBox_CFG_TMP_Vap, TMP_Type_Names);
-        Fill(pg->ComboBox_CFG_TMP_In, TMP_Type_Names);
-        pg->ComboBox_CFG_TMP_Gas->setProperty("Tag", 1);
-        pg->ComboBox_CFG_TMP_Vap->setProperty("Tag", 2);
-        pg->ComboBox_CFG_TMP_In->setProperty("Tag", 3);
-    }
 
     // 6. The injector type names into their box; the level-sensor types.
     if (f && pg)
@@ -107,10 +96,11 @@ void CFG_Page_Init()
         const TColor without_default = Color_Get(Color_MSG_WithoutDef_CFG);
         for (QWidget *control : std::initializer_list<QWidget *>{
                  pg->Edit_CFG_CurrRPM, pg->Edit_CFG_GPG_CurrRPM, pg->ComboBox_CFG_DividerRPM, pg->ComboBox_CFG_LS_Type,
-                 pg->ComboBox_CFG_GI_Type, pg->ComboBox_CFG_Map_Type, pg->ComboBox_CFG_TMP_Gas, pg->ComboBox_CFG_TMP_Vap,
-                 pg->ComboBox_CFG_TMP_In})
+                 pg->ComboBox_CFG_GI_Type})
             if (control)
                 Background_Set(control, without_default);
+        // The lists of the control table: their items, tags and this colour where they have no default.
+        CFG_Rows_Lists_Build();
         // The level-sensor type box belongs to its group and may be made later.
         if (QWidget *gls = f->findChild<QWidget *>(QStringLiteral("ComboBox_CFG_GLS_Type")))
             Background_Set(gls, without_default);

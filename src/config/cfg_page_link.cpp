@@ -1,5 +1,6 @@
 #include "config/cfg_page_link.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
 #include "config/param_controls_enable.h"
@@ -94,9 +95,8 @@ public:
 
     bool MAP_Type_Is_First() override
     {
-        CFG_Page_Controls *f = CFG_Pages();
-        return f && f->ComboBox_CFG_Map_Type && !MAP_Types.isEmpty()
-            && f->ComboBox_CFG_Map_Type->currentText() == MAP_Types.first().Name;
+        QComboBox *types = CFG_Field_List(&Config_Class::PS_Press_Type);
+        return types && !MAP_Types.isEmpty() && types->currentText() == MAP_Types.first().Name;
     }
 
     void Cylinder_Count_Show(qint32 count) override

@@ -1,5 +1,6 @@
 #include "config/cfg_types_ui.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_hints.h"
 #include "config/cfg_page_controls.h"
@@ -52,16 +53,10 @@ void Combo_Show_Text(QComboBox *box, const QString &text)
 // Sensors 1..3: whether the table was present when last looked for; all present at start.
 std::array<bool, 4> Table_Present = {true, true, true, true};
 
-QComboBox *TMP_Combo(int sensor)
+// The type list of sensor 1..3: the row showing its bits of the sensor types.
+const CFG_Control_Row *TMP_Row(int sensor)
 {
-    if (!Form_Orvix)
-        return nullptr;
-    switch (sensor) {
-    case 1: return CFG_Pages()->ComboBox_CFG_TMP_Gas;
-    case 2: return CFG_Pages()->ComboBox_CFG_TMP_Vap;
-    case 3: return CFG_Pages()->ComboBox_CFG_TMP_In;
-    default: return nullptr;
-    }
+    return Form_Orvix ? CFG_Control_Row_Of(&Config_Class::TS_Type, sensor) : nullptr;
 }
 
 void TMP_Sensor_Controls_Enable(int sensor, bool on)
@@ -88,20 +83,6 @@ void TMP_Sensor_Controls_Enable(int sensor, bool on)
     }
 }
 
-void TMP_Combos_Color()
-{
-    for (int sensor = 1; sensor <= 3; ++sensor) {
-        QComboBox *box = TMP_Combo(sensor);
-        if (!box)
-            continue;
-        const int type = TMP_Sensor_Type_Get(sensor);
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, TColor_To_QColor(Color_Get(TMP_Combo_Color_Item(type))));
-        pal.setColor(QPalette::Button, pal.color(QPalette::Base));
-        box->setPalette(pal);
-    }
-}
-
 QString File_Name_Of(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -117,7 +98,7 @@ void CFG_MAP_Type_Show()
         return;
     CFG_Page_Controls &f = *CFG_Pages();
     const MAP_Type_View view = MAP_Type_Show();
-    Combo_Show_Text(f.ComboBox_CFG_Map_Type, view.Name);
+    Combo_Show_Text(CFG_Field_List(&Config_Class::PS_Press_Type), view.Name);
     const bool ten_bar = view.Picture_Key == QLatin1String("Map10");
     if (f.Image_CFG_Map10)
         f.Image_CFG_Map10->setVisible(ten_bar);
@@ -151,9 +132,9 @@ int CFG_MAP_Type_Choose(const QString &name)
 
 void YW_Functions_Build()
 {
-    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_YWfuncPG)
+    QComboBox *box = Form_Orvix ? CFG_Field_List(&Config_Class::PG_Yellow_Wire) : nullptr;
+    if (!box)
         return;
-    QComboBox *box = CFG_Pages()->ComboBox_CFG_YWfuncPG;
     {
         const QSignalBlocker quiet(box);
         box->clear();
@@ -177,7 +158,7 @@ void CFG_YW_Function_Show()
         if (f.EditFloat_CFG_YWfuncImpPG)
             f.EditFloat_CFG_YWfuncImpPG->Set_Position(Config_Object.PG_YW_Impulse);
     }
-    Combo_Show_Text(f.ComboBox_CFG_YWfuncPG, YW_Function_Text(code));
+    Combo_Show_Text(CFG_Field_List(&Config_Class::PG_Yellow_Wire), YW_Function_Text(code));
     const bool timing = code == 4;
     for (QWidget *w : std::initializer_list<QWidget *>{f.Label_CFG_YWfuncDelPG, f.EditFloat_CFG_YWfuncDelPG,
                                                        f.Label_CFG_YWfuncImpPG, f.EditFloat_CFG_YWfuncImpPG})
@@ -187,9 +168,10 @@ void CFG_YW_Function_Show()
 
 void YW_Function_Changed()
 {
-    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_YWfuncPG)
+    QComboBox *box = Form_Orvix ? CFG_Field_List(&Config_Class::PG_Yellow_Wire) : nullptr;
+    if (!box)
         return;
-    const int item = CFG_Pages()->ComboBox_CFG_YWfuncPG->currentIndex();
+    const int item = box->currentIndex();
     if (item >= 0 && YW_Function_Choose(FW_Ident.YW_Codes, item)) {
         CFG_Param_Changed(159);
         if (CFG_Pages()->Label_CFG_Hint)
@@ -202,31 +184,16 @@ void YW_Function_Changed()
 
 void TMP_Types_Show()
 {
-    for (int sensor = 1; sensor <= 3; ++sensor) {
-        QComboBox *box = TMP_Combo(sensor);
-        if (!box)
-            continue;
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(-1);
-        const int type = TMP_Sensor_Type_Get(sensor);
-        if (type >= 0 && type < box->count() && type < TMP_Type_Names.size())
-            box->setCurrentIndex(type);
-    }
-    TMP_Combos_Color();
+    for (int sensor = 1; sensor <= 3; ++sensor)
+        if (const CFG_Control_Row *row = TMP_Row(sensor))
+            CFG_Row_List_Show(*row);
 }
 
 void TMP_Type_Changed(int sensor)
 {
-    QComboBox *box = TMP_Combo(sensor);
-    if (!box)
-        return;
-    const int index = TMP_Type_Names.indexOf(box->currentText());
-    if (index < 0 || !TMP_Sensor_Type_Set(sensor, index)) {
-        TMP_Types_Show();
-        return;
-    }
-    TMP_Combos_Color();
-    CFG_Param_Changed(32);
+    const CFG_Control_Row *row = TMP_Row(sensor);
+    if (row && CFG_Row_List_Store(*row))
+        CFG_Param_Changed(row->Param_ID);
 }
 
 bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
@@ -342,8 +309,7 @@ void ComboBox_CFG_LS_TypeChange()
 void CFG_MAP_Types_Build_For_Model()
 {
     MAP_Types_Build_For_Model(FW_Level(84));
-    if (Form_Orvix && CFG_Pages()->ComboBox_CFG_Map_Type) {
-        QComboBox *box = CFG_Pages()->ComboBox_CFG_Map_Type;
+    if (QComboBox *box = Form_Orvix ? CFG_Field_List(&Config_Class::PS_Press_Type) : nullptr) {
         const QSignalBlocker quiet(box);
         box->clear();
         for (const MAP_Type_Record &record : MAP_Types)

@@ -37,7 +37,7 @@ void CFG_Variant_Apply()
                      pg.GroupBox_CFG_Map, pg.Label_CFG_Map_TVapRec,
                      pg.EditFloat_CFG_Map_TVapRec, pg.Label_CFG_Map_RPM_Range, pg.Label_CFG_Map_RPM_From,
                      pg.EditFloat_CFG_Map_RPM_From, pg.Label_CFG_Map_RPM_To, pg.EditFloat_CFG_Map_RPM_To,
-                     pg.GroupBox_CFG_Sensor_MAP, pg.Label_CFG_Map_Type, pg.ComboBox_CFG_Map_Type, pg.Label_CFG_Map_PressVap,
+                     pg.GroupBox_CFG_Sensor_MAP, pg.Label_CFG_Map_Type, pg.Label_CFG_Map_PressVap,
                      pg.Edit_CFG_Map_PressVap, pg.Label_CFG_Map_PressCol, pg.Edit_CFG_Map_PressCol, pg.Label_CFG_Map_PressAdj,
                      pg.EditFloat_CFG_Map_PressAdj},
                     on);

@@ -3,6 +3,7 @@
 // sensor types.
 
 #include "config/config_implementation.h"
+#include "config/cfg_control_table.h"
 #include "config/cfg_handlers_rows.h"
 
 #include "config/car_files_ui.h"
@@ -40,6 +41,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
@@ -169,6 +171,11 @@ public:
     void LS_F1_Trace_Draw() override { ::LS_F1_Trace_Draw(); }
     void LS_F1_Trace_Reset() override { ::LS_F1_Trace_Reset(); }
     int MAP_Type_Select(const QString &name) override { return ::CFG_MAP_Type_Choose(name); }
+    QString MAP_Type_Shown() override
+    {
+        QComboBox *types = CFG_Field_List(&Config_Class::PS_Press_Type);
+        return types ? types->currentText() : QString();
+    }
     void MAP_Types_Build_For_Model() override { ::CFG_MAP_Types_Build_For_Model(); }
     void PI_Polarity_Pos_Draw(TColor colour) override { ::PI_Polarity_Pos_Draw(colour); }
     void RPM_Source_List_Build() override { ::RPM_Source_List_Build(); }

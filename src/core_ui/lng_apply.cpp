@@ -334,7 +334,6 @@ const Hint_Keys CFG_Hints[] = {
     {"Level_Etalon_Hint", {"Label_CFG_GLS_SW_Stand", "EditFloat_CFG_GLS_SW_Stand"}},
     {"Button_CFG_GLS_SW_Clear_Hint", {"Button_CFG_GLS_SW_Clear"}},
     {"Button_CFG_GLS_SW_Stand_Hint", {"Button_CFG_GLS_SW_Stand"}},
-    {"Map_Type_Hint", {"ComboBox_CFG_Map_Type", "Label_CFG_Map_Type"}},
     {"PressureVap_Hint", {"Label_CFG_Map_PressVap"}},
     {"PressureCol_Hint", {"Label_CFG_Map_PressCol"}},
     {"Pressure_1_Bar_Hint", {"Label_CFG_Map_PressAdj", "EditFloat_CFG_Map_PressAdj"}},

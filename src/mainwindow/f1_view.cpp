@@ -819,7 +819,11 @@ QString F1_Item_Text(int item)
     case 22: return Combo_Text("ComboBox_CFG_LS_Type", cfg.Liambda_Type);
     case 23: return Combo_Text("ComboBox_CFG_DividerRPM", cfg.RPM_Source);
     case 24: return Unit_Source(cfg.Sensor_OFF ? 5 : 4);
-    case 25: return Combo_Text("ComboBox_CFG_Map_Type", Map_Type_Name());
+    case 25: {
+        // A page that shows no type yet stands for the stored one.
+        const QString shown = Interactive_View_Config().MAP_Type_Shown();
+        return shown.isEmpty() ? Map_Type_Name() : shown;
+    }
     default: return {};
     }
 }
@@ -1063,7 +1067,7 @@ void ListBox_Gen_F1_CFGDblClick(int row)
         Calibration_Main_Window().RPM_Divider_Changed();
         break;
     case 25:
-        Combo_Set("ComboBox_CFG_Map_Type", entry);
+        // The selection shows the chosen type on the page.
         Interactive_View_Config().MAP_Type_Select(entry);
         CFG_Param_Changed_Group(90);
         break;

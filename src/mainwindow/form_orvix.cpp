@@ -736,7 +736,7 @@ void TForm_Orvix::Menu_View_CLBClick()
 void TForm_Orvix::GEN_Show_Extended_Controls()
 {
     static const char *const names[] = {
-        "CheckBox_CLB_AltDiagram", "Label_CLB_AltDiagram", "Label_CFG_YWfuncPG", "ComboBox_CFG_YWfuncPG",
+        "CheckBox_CLB_AltDiagram", "Label_CLB_AltDiagram",
         "Label_CFG_PDiffHighGP", "Label_CFG_OpenInjGP", "Panel_ERR_Check", "Button_ERR_Default"};
     for (const char *name : names)
         if (QWidget *control = Named_Widget<QWidget>(this, name))

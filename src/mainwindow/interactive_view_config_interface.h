@@ -25,6 +25,8 @@ public:
     virtual void F1_Gas_Injectors_Free() = 0;
     virtual void F1_Petrol_Injectors_Build() = 0;
     virtual void F1_Petrol_Injectors_Free() = 0;
+    // The MAP sensor type the configuration page shows (empty when it shows none).
+    virtual QString MAP_Type_Shown() = 0;
 };
 
 extern Interface_Slot<Interactive_View_Config_Interface> Interactive_View_Config;

@@ -9,6 +9,7 @@
 #include "config/cfg_handlers.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
 #include "config/config_types.h"
 
@@ -18,6 +19,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
+#include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/param_lists.h"
@@ -48,6 +50,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -56,10 +59,23 @@ bool Is_Box(const CFG_Control_Row &row)
     return std::holds_alternative<QCheckBox *CFG_Page_Controls::*>(row.Member);
 }
 
+// A list (combo box): its value is the item shown, Min .. Max.
+bool Is_List(const CFG_Control_Row &row)
+{
+    return std::holds_alternative<QComboBox *CFG_Page_Controls::*>(row.Member);
+}
+
 // A check box or a radio button: its field is a flag.
 bool Is_Button(const CFG_Control_Row &row)
 {
-    return !std::holds_alternative<TSpinEditFloat *CFG_Page_Controls::*>(row.Member);
+    return !std::holds_alternative<TSpinEditFloat *CFG_Page_Controls::*>(row.Member) && !Is_List(row);
+}
+
+// The list of the row, after a user picked item (the change the pages react to).
+void Pick(QComboBox *list, int item)
+{
+    list->setCurrentIndex(item);
+    emit list->textActivated(list->currentText());
 }
 
 // A value of the row's field other than the one it holds, inside the control's range.
@@ -78,6 +94,7 @@ void Identify_Full()
     FW_Ident.FW_Small_Family_Flag = true;
     FW_Ident.FW_Cylinders_Min = 2;
     FW_Ident.FW_Cylinders_Max = 4;
+    FW_Ident.YW_Codes = {1, 2, 4, 8};
 }
 
 class CfgControlTable : public ::testing::Test
@@ -90,22 +107,28 @@ protected:
         saved_dat_name = Dat_File_Name;
         Program_Dir = dir.path();
         Dat_File_Name = QStringLiteral("ORVIX 5.dat");
-        // The temperature table of the stored sensor types: without it nothing is sent.
-        // Its entries rise by a fifth of a degree, so that every temperature of the pages travels
-        // as a reading of its own.
-        QFile table(Program_Dir + QLatin1Char('/') + Dat_File_Name);
-        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        // The temperature tables of the sensor types: without them nothing is sent. Their entries
+        // rise by a fifth of a degree, so that every temperature of the pages travels as a reading
+        // of its own.
         QByteArray entries;
         for (int i = 0; i < 1024; ++i)
             entries.append(char((2 * i) & 0xFF)).append(char((2 * i) >> 8));
-        table.write(entries);
-        table.close();
+        for (int type = 0; type <= 2; ++type) {
+            QFile table(DATA_Temp_Table_Path(type));
+            ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+            table.write(entries);
+            table.close();
+        }
         Settings.Skin_On = false;
         Config_Object = Config_Class();
         CFG_Defaults();
         Identify_Full();
         Injector_Types_Build();
         form = std::make_unique<TForm_Orvix>();
+        MAP_Types_Build();
+        CFG_Rows_Lists_Build();
+        FW_Ident.YW_Codes = {1, 2, 4, 8};
+        YW_Functions_Build();
         CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
         CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
         Config_Object.Inject_Type = QStringLiteral("ANOTHER");
@@ -162,14 +185,20 @@ TEST(CfgControlTableRows, EveryRowIsAFieldOfTheFieldTable)
     EXPECT_EQ(CFG_Control_Row_Find("CheckBox_CFG_No_Such_Box"), nullptr);
 }
 
-// The row's parameter carries its field: changing the field changes the bytes the link sends.
-// With the temperature table of the stored sensor types (the fixture's), as temperatures travel.
+// The row's parameter carries its field: changing the field changes the bytes the link sends (for a
+// list, one of its items does). With the temperature table of the stored sensor types (the
+// fixture's), as temperatures travel.
 TEST_F(CfgControlTable, EveryRowsParameterCarriesItsField)
 {
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
         SCOPED_TRACE(row.Name);
         if (!row.Param_ID)
             continue;
+        if (row.Field_Member == CFG_Control_Row::Field(&Config_Class::TS_Type)) {
+            // The sensor types go with their tables: request 32 sends both.
+            EXPECT_EQ(row.Param_ID, 32);
+            continue;
+        }
         EXPECT_TRUE(Param_ID_Exists(row.Param_ID));
         Config_Object = Config_Class();
         CFG_Defaults();
@@ -178,9 +207,17 @@ TEST_F(CfgControlTable, EveryRowsParameterCarriesItsField)
         Config_Object.Pressure_1_Bar = 300;
         quint8 before1 = 0, before2 = 0, after1 = 0, after2 = 0;
         ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, before1, before2));
-        CFG_Row_Set_Value(row, Other_Value(row, CFG_Row_Value(row)));
-        ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, after1, after2));
-        EXPECT_TRUE(before1 != after1 || before2 != after2) << "parameter " << int(row.Param_ID);
+        std::vector<qint32> values{Other_Value(row, CFG_Row_Value(row))};
+        if (Is_List(row))
+            for (qint32 item = row.Min; item <= row.Max; ++item)
+                values.push_back(item);
+        bool changed = false;
+        for (const qint32 value : values) {
+            CFG_Row_Set_Value(row, value);
+            ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, after1, after2));
+            changed = changed || before1 != after1 || before2 != after2;
+        }
+        EXPECT_TRUE(changed) << "parameter " << int(row.Param_ID);
     }
     Config_Object = Config_Class();
     FW_Ident = FW_Ident_Class();
@@ -200,6 +237,15 @@ TEST_F(CfgControlTable, EveryRowsControlIsBuiltAsTheRowSays)
             EXPECT_EQ(edit->MaxValue, row.Max);
             EXPECT_EQ(edit->Increment, row.Step);
             EXPECT_EQ(edit->Precision, row.Decimals);
+        } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+            EXPECT_TRUE(Is_List(row));
+            EXPECT_EQ(row.Min, 0);
+            if (row.Items)
+                EXPECT_EQ(list->count(), row.Max + 1) << "its items listed when the pages start";
+            EXPECT_EQ(list->property("Tag").toInt(), row.Tag);
+            if (row.Start_Colour)
+                EXPECT_EQ(list->palette().color(QPalette::Window), Color_To_QColor(Color_Get(Color_MSG_WithoutDef_CFG)))
+                    << "a list without a factory default starts in its colour";
         } else {
             EXPECT_TRUE(Is_Button(row));
             EXPECT_NE(qobject_cast<QAbstractButton *>(w), nullptr);
@@ -216,6 +262,8 @@ TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
             CFG_Defaults();
             Config_Object.Inject_Type = QStringLiteral("ANOTHER");
             Config_Object.Inject_Num = 4;
+            // A firmware with the temperature sensor types (without it their field reads as none).
+            Identify_Full();
             // A row is filled where it is usable: the paired gas with group injection, a row that
             // follows a box with that box ticked.
             if (row.Enabled_By == CFG_Enabling::Pair_Gas) {
@@ -230,8 +278,12 @@ TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
             const qint32 wanted = flip ? Other_Value(row, CFG_Row_Value(row)) : CFG_Row_Value(row);
             CFG_Row_Set_Value(row, wanted);
             CFG_To_Controls();
-            // An edit shows the field within its range (a factory default may lie below it).
-            EXPECT_EQ(CFG_Row_Control_Value(row), Is_Button(row) ? wanted : std::clamp(wanted, row.Min, row.Max));
+            // An edit shows the field within its range (a factory default may lie below it); a list
+            // shows no item for a value outside its items.
+            const bool listed = wanted >= row.Min && wanted <= row.Max;
+            EXPECT_EQ(CFG_Row_Control_Value(row), Is_Button(row) ? wanted
+                                                  : Is_List(row) ? (listed ? wanted : -1)
+                                                                 : std::clamp(wanted, row.Min, row.Max));
             EXPECT_EQ(CFG_Row_Value(row), wanted) << "the fill leaves the field alone";
             // Group injection greyed the sequential-only controls: the next rows start as built.
             if (row.Enabled_By == CFG_Enabling::Pair_Gas)
@@ -266,6 +318,8 @@ TEST_F(CfgControlTable, AChangeStoresAndSendsAsTheRowSays)
         }
         if (auto *edit = qobject_cast<TSpinEditFloat *>(w))
             edit->Set_Position(wanted);
+        else if (auto *list = qobject_cast<QComboBox *>(w))
+            Pick(list, wanted);
         else
             qobject_cast<QAbstractButton *>(w)->click();
         EXPECT_EQ(CFG_Row_Value(row), wanted);
@@ -312,6 +366,53 @@ TEST_F(CfgControlTable, EachSendPathReachesTheLink)
         EXPECT_EQ(Action_Queue_Take() == c.id, c.queued);
     }
     Action_Queue_Clear();
+}
+
+// A list shows the item its field holds in that item's colour; a picked item is stored and sent once
+// the pages are filled; a text that is none of its items brings the stored item back and sends nothing.
+TEST_F(CfgControlTable, AListShowsStoresAndPaintsItsItem)
+{
+    Link_Connected = true;
+    Settings.Send_Immediately = true;
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    int lists = 0;
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row));
+        if (!list || row.Special_Handler)
+            continue;
+        SCOPED_TRACE(row.Name);
+        ++lists;
+        list->setEnabled(true);
+        const auto colour = [&row](qint32 item) { return Color_To_QColor(Color_Get(row.Colour(item))); };
+        for (const qint32 item : {row.Min, row.Max}) {
+            CFG_Row_Set_Value(row, item);
+            CFG_Row_List_Show(row);
+            EXPECT_EQ(list->currentIndex(), item);
+            if (row.Colour)
+                EXPECT_EQ(list->palette().color(QPalette::Base), colour(item));
+        }
+        CFG_Transfer.Pending_Count = 0;
+        CFG_Transfer.CFG_Controls_Ready = false;
+        Pick(list, row.Min);
+        CFG_Transfer.CFG_Controls_Ready = true;
+        EXPECT_EQ(CFG_Row_Value(row), row.Max) << "left alone while the pages fill";
+        EXPECT_TRUE(Pending().isEmpty());
+        Pick(list, row.Min);
+        EXPECT_EQ(CFG_Row_Value(row), row.Min);
+        EXPECT_TRUE(Pending().contains(row.Param_ID));
+        if (row.Colour)
+            EXPECT_EQ(list->palette().color(QPalette::Base), colour(row.Min));
+        CFG_Transfer.Pending_Count = 0;
+        list->setEditable(true);
+        list->setEditText(QStringLiteral("no such item"));
+        emit list->textActivated(list->currentText());
+        EXPECT_EQ(CFG_Row_Value(row), row.Min);
+        EXPECT_EQ(list->currentIndex(), row.Min) << "the stored item shown again";
+        EXPECT_TRUE(Pending().isEmpty());
+        list->setEditable(false);
+    }
+    EXPECT_GT(lists, 0);
 }
 
 TEST_F(CfgControlTable, ABoxChangedWhileThePagesFillIsStoredButNotSent)
@@ -401,7 +502,11 @@ TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
             SCOPED_TRACE(std::string(row.Name) + " on " + std::to_string(fw.version));
             const bool present = row.Feature();
             seen[row.Name].insert(present);
-            const bool enabled = row.Feature_Rule == CFG_Feature_Rule::Enable_When && !present ? fw.version == 560 : present;
+            // Enabled where present, else left; greyed where missing, else left.
+            const bool left = fw.version == 560;
+            const bool enabled = row.Feature_Rule == CFG_Feature_Rule::Enable_When && !present ? left
+                : row.Feature_Rule == CFG_Feature_Rule::Grey_Without && present               ? left
+                                                                                              : present;
             EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), enabled);
             EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), enabled);
             if (row.Feature_Rule == CFG_Feature_Rule::Pair) {
@@ -409,6 +514,8 @@ TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
                 EXPECT_EQ(CFG_Row_Control_Value(row), present ? 1 : 0);
             } else if (Is_Box(row)) {
                 EXPECT_EQ(CFG_Row_Value(row), 1) << "a greyed box keeps its field";
+            } else if (row.Feature_Rule == CFG_Feature_Rule::Grey_Without && Is_List(row) && !present) {
+                EXPECT_EQ(qobject_cast<QComboBox *>(CFG_Row_Widget(row))->count(), 0) << "emptied where missing";
             }
         }
     }
@@ -499,6 +606,10 @@ TEST_F(CfgControlTable, ThePointerOverAControlShowsItsCaptionsHintAndABoxsCaptio
         CFG_Pages()->Label_CFG_Hint->clear();
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(control, &enter);
+        if (row.Pointer_Passive) {
+            EXPECT_FALSE(CFG_Pages()->Label_CFG_Hint->text().contains(caption->toolTip())) << "its page shows its hint";
+            continue;
+        }
         // A row whose pointer routine is its own is tested with its handler.
         if (!row.Pointer_Own)
             EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().contains(caption->toolTip()))
