@@ -52,9 +52,11 @@ QList<int> RPM_Source_Kinds()
 
 void RPM_Source_List_Build()
 {
-    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_SourceRPM)
+    // Controls that wait get their list when they are built.
+    CFG_Page_Controls *pages = CFG_Pages_Built();
+    if (!pages || !pages->ComboBox_CFG_SourceRPM)
         return;
-    QComboBox *box = CFG_Pages()->ComboBox_CFG_SourceRPM;
+    QComboBox *box = pages->ComboBox_CFG_SourceRPM;
     const QSignalBlocker quiet(box);
     const QString shown = box->currentText();
     box->clear();
