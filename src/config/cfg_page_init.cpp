@@ -20,6 +20,7 @@
 #include "config/cfg_fill.h"
 #include "config/gls_group.h"
 #include "config/cfg_features.h"
+#include "config/cfg_page_link.h"
 #include "config/cfg_types_ui.h"
 #include "config/injector_panels.h"
 #include "core_ui/lng_apply.h"
@@ -179,9 +180,8 @@ void CFG_Pages_Build()
         Page_Builders.CFG_Pages->Window_Layout(*f);
     GEN_Layout_CFG_Page();
     // Their texts and the user's font, as the settings gave the rest of the window.
-    LNG_Apply_All();
+    LNG_Apply_CFG_Page();
     Main_Fonts_Refresh();
-    LNG_Apply_Menus();
 
     // What the start gave the other controls: the polarity signs, the type lists, the feature
     // switches, the per-cylinder rows of page 5, then the first view from the configuration as it
@@ -191,6 +191,7 @@ void CFG_Pages_Build()
     Page_Boxes_Fill(*f, *pg);
     GLS_Types_Build_Box();
     YW_Functions_Build();
+    CFG_FW_Switches_Show_Again();
     CFG_Features_Apply();
     Injector_Page_Panels_Build();
     Page_View_Start();

@@ -47,6 +47,30 @@ void GPG_Groups_Place(QWidget *panel, CFG_Page_Controls &f, bool both)
     GEN_Set_Design_Rect(petrol, left + a.width() + 4, top, b.width(), b.height());
 }
 
+// The feature switches of the last identification (or of the start), as the pages show them.
+FW_Feature_Switches Switches_Shown;
+bool Switches_Known = false;
+
+void Switches_Show(const FW_Feature_Switches &sw)
+{
+    CFG_Page_Controls *f = CFG_Pages_Built();
+    if (!f)
+        return;
+    Enable(f->GroupBox_CFG_GI_Ratio, sw.GI_Ratio_Block);
+    Enable(f->GroupBox_CFG_GI_Block, sw.GI_Ratio_Block);
+    Enable(f->GroupBox_CFG_Temp_Sensor, sw.Temp_Sensor_Types);
+    Enable(f->GroupBox_CFG_GPG_PI, sw.GPG_PI_Enabled);
+    // The petrol-inject switching group is shown only below level 87, and the groups are centred.
+    if (f->GroupBox_CFG_GPG_PI)
+        f->GroupBox_CFG_GPG_PI->setVisible(sw.GPG_PI_Visible);
+    GPG_Groups_Place(Form_Orvix->Panel_CFG_GPG, *f, sw.GPG_PI_Visible);
+    // The level sensor's mode button of later firmware; its label over it answers clicks then.
+    if (GLS_Group_Controls *g = GLS_Group_Page()) {
+        g->Button_CFG_GLS_SW_Mode->setVisible(sw.GLS_SW_Mode);
+        g->Label_CFG_GLS_SW_Mode->setCursor(sw.GLS_SW_Mode ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+}
+
 class CFG_Page_Link_Implementation final : public CFG_Page_Link_Interface
 {
 public:
@@ -59,22 +83,10 @@ public:
 
     void FW_Switches_Show(const FW_Feature_Switches &sw) override
     {
-        CFG_Page_Controls *f = CFG_Pages();
-        if (!f)
-            return;
-        Enable(f->GroupBox_CFG_GI_Ratio, sw.GI_Ratio_Block);
-        Enable(f->GroupBox_CFG_GI_Block, sw.GI_Ratio_Block);
-        Enable(f->GroupBox_CFG_Temp_Sensor, sw.Temp_Sensor_Types);
-        Enable(f->GroupBox_CFG_GPG_PI, sw.GPG_PI_Enabled);
-        // The petrol-inject switching group is shown only below level 87, and the groups are centred.
-        if (f->GroupBox_CFG_GPG_PI)
-            f->GroupBox_CFG_GPG_PI->setVisible(sw.GPG_PI_Visible);
-        GPG_Groups_Place(Form_Orvix->Panel_CFG_GPG, *f, sw.GPG_PI_Visible);
-        // The level sensor's mode button of later firmware; its label over it answers clicks then.
-        if (GLS_Group_Controls *g = GLS_Group_Page()) {
-            g->Button_CFG_GLS_SW_Mode->setVisible(sw.GLS_SW_Mode);
-            g->Label_CFG_GLS_SW_Mode->setCursor(sw.GLS_SW_Mode ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        }
+        // Kept for controls that wait: their build shows the switches as they are then.
+        Switches_Shown = sw;
+        Switches_Known = true;
+        Switches_Show(sw);
     }
 
     bool Open_Injector_Check() override
@@ -150,4 +162,10 @@ CFG_Page_Link_Interface &CFG_Page_Link_Instance()
 {
     static CFG_Page_Link_Implementation instance;
     return instance;
+}
+
+void CFG_FW_Switches_Show_Again()
+{
+    if (Switches_Known)
+        Switches_Show(Switches_Shown);
 }

@@ -115,14 +115,17 @@ void CFG_MAP_Type_Show()
 {
     if (!Form_Orvix)
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
     const MAP_Type_View view = MAP_Type_Show();
-    Combo_Show_Text(f.ComboBox_CFG_Map_Type, view.Name);
-    const bool ten_bar = view.Picture_Key == QLatin1String("Map10");
-    if (f.Image_CFG_Map10)
-        f.Image_CFG_Map10->setVisible(ten_bar);
-    if (f.Image_CFG_Map4Bar)
-        f.Image_CFG_Map4Bar->setVisible(!ten_bar);
+    // Controls that wait while the start runs show the type when they are built.
+    if (CFG_Page_Controls *pages = CFG_Pages()) {
+        CFG_Page_Controls &f = *pages;
+        Combo_Show_Text(f.ComboBox_CFG_Map_Type, view.Name);
+        const bool ten_bar = view.Picture_Key == QLatin1String("Map10");
+        if (f.Image_CFG_Map10)
+            f.Image_CFG_Map10->setVisible(ten_bar);
+        if (f.Image_CFG_Map4Bar)
+            f.Image_CFG_Map4Bar->setVisible(!ten_bar);
+    }
     QString &suffix = Config_Editor_Data.F1_Map_Suffix;
     if (suffix != view.Picture_Key) {
         suffix = view.Picture_Key;
@@ -342,8 +345,9 @@ void ComboBox_CFG_LS_TypeChange()
 void CFG_MAP_Types_Build_For_Model()
 {
     MAP_Types_Build_For_Model(FW_Level(84));
-    if (Form_Orvix && CFG_Pages()->ComboBox_CFG_Map_Type) {
-        QComboBox *box = CFG_Pages()->ComboBox_CFG_Map_Type;
+    // Controls that wait while the start runs are given the list when they are built.
+    if (CFG_Page_Controls *pages = Form_Orvix ? CFG_Pages() : nullptr; pages && pages->ComboBox_CFG_Map_Type) {
+        QComboBox *box = pages->ComboBox_CFG_Map_Type;
         const QSignalBlocker quiet(box);
         box->clear();
         for (const MAP_Type_Record &record : MAP_Types)

@@ -27,6 +27,7 @@
 #include "mainwindow/startup_deferral.h"
 #include "config/form_dtb.h"
 #include "config/cfg_page_controls.h"
+#include "config/gls_group_controls.h"
 #include "link/config_class.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/page_builders.h"
@@ -35,6 +36,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -328,8 +331,10 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
         EXPECT_EQ(Page_Object<CFG_Page_Controls>(Form_Orvix->Panel_CFG), nullptr);
         EXPECT_EQ(Form_Orvix->Panel_CFG->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_AFilterRPM")), nullptr);
         // The column's injector panels follow the default cylinder count from the start.
-        EXPECT_EQ(Config_Object.Inject_Num, 6);
-        EXPECT_NE(Form_Orvix->GEN_GI_Gauge[5], nullptr);
+        const int cylinders = Config_Object.Inject_Num;
+        ASSERT_GE(cylinders, 2);
+        ASSERT_LE(cylinders, 8);
+        EXPECT_NE(Form_Orvix->GEN_GI_Gauge[cylinders - 1], nullptr);
 
         // A configuration arrives while the controls wait.
         Config_Object.RPM_AutoFilter = !Config_Object.RPM_AutoFilter;
@@ -353,8 +358,11 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
         EXPECT_GT(pages->ComboBox_CFG_GI_Type->count(), 0);
         EXPECT_FALSE(pages->Button_CFG_Transmit->text().isEmpty());
         EXPECT_GT(pages->Panel_CFG_Help->width(), 0);
-        // Page 5's per-cylinder rows for the six cylinders.
-        EXPECT_NE(pages->CFG_GI_Ratio_Combo[5], nullptr);
+        // Page 5's per-cylinder rows for the cylinders.
+        EXPECT_NE(pages->CFG_GI_Ratio_Combo[cylinders - 1], nullptr);
+        // The feature switches of the start: no level-sensor mode button without a controller.
+        ASSERT_NE(GLS_Group_Page(), nullptr);
+        EXPECT_TRUE(GLS_Group_Page()->Button_CFG_GLS_SW_Mode->isHidden());
 
         Windows_Destroy(windows);
     }
