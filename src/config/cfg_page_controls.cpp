@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QFont>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -823,6 +824,10 @@ public:
         int nav_left = 2;
         for (QPushButton *nav : {p->Button_CFG_Btn_Back, p->Button_CFG_Btn_Next, p->Button_CFG_Btn_Close}) {
             Set(nav, nav_left, B(p->Button_CFG_Receive) + 2, nav_width, transmit_height);
+            // Bold, as the window's own font is when the window is made, whatever user font comes later.
+            QFont font = nav->font();
+            font.setBold(true);
+            nav->setFont(font);
             GEN_Set_Design_Font_Size(nav, 21); // 16 points
             nav_left += nav_width + 2;
         }

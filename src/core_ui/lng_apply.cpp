@@ -945,6 +945,7 @@ void LNG_Apply_CFG_Page()
         Cache_Extras_Fill();
         Configuration_Page();
         LNG_Apply_CFG_Hints();
+        Learned_Map();
     }
     LNG_Free();
     Config_Texts().CFG_Variant_Preheating_Label();
