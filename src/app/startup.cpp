@@ -97,8 +97,8 @@ void Program_Start_Subsystems()
     // or now when the window opens on them.
     static bool cfg_pages_pending = false;
     if (f->CFG_Controls_Later
-        && (Settings.Page_Number == 1 || !Startup_Draw_Later(cfg_pages_pending, &CFG_Pages_Build)))
-        CFG_Pages_Build();
+        && (Settings.Page_Number == 1 || !Startup_Draw_Later(cfg_pages_pending, &CFG_Pages_Build_Of_Start)))
+        CFG_Pages_Build_Of_Start();
     CLB_Page_Geometry_Init();
     // The oscilloscope page is built once the main window has painted, unless the window opens on it
     // (and at once outside the start).

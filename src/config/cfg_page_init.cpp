@@ -2,6 +2,7 @@
 // and their boxes, the page colours, the defaults and feature switches, the first page view.
 
 #include "config/cfg_page_init.h"
+#include "core/globals.h"
 
 #include "config/cfg_handlers.h"
 #include "config/cfg_navigator.h"
@@ -63,6 +64,10 @@ namespace {
 
 // While the pages' controls wait, the steps of the start that touch them are left to their build.
 bool Pages_Held = false;
+// The correction-factor view's field as the start filled the pages with it (before it turns to the
+// curves); known while the controls of the start wait.
+bool Start_Diagram_Known = false;
+bool Start_Diagram_Field = false;
 
 // The type lists into their boxes, the colour of the boxes without a factory default.
 void Page_Boxes_Fill(TForm_Orvix &f, CFG_Page_Controls &pg)
@@ -161,10 +166,30 @@ void CFG_Page_Init()
     if (!later)
         Page_View_Start();
     Pages_Held = false;
+    Start_Diagram_Known = later;
+    Start_Diagram_Field = Config_Object.FAC_Diagram_ON;
 
     // 10. The correction factors are shown as curves.
     Config_Object.FAC_Diagram_ON = true;
     Calibration_Reply_Views().FAC_Diagram_Draw();
+}
+
+void CFG_Pages_Build_Of_Start()
+{
+    // Built as the start would have built them: the controls filled before the correction factors
+    // turn to the curves, the view's box ticked after, as the window's creation leaves it. Not when
+    // a configuration came meanwhile.
+    const bool as_started = Start_Diagram_Known && Config_Object.FAC_Diagram_ON && !Link_Connected;
+    Start_Diagram_Known = false;
+    if (!as_started) {
+        CFG_Pages_Build();
+        return;
+    }
+    Config_Object.FAC_Diagram_ON = Start_Diagram_Field;
+    CFG_Pages_Build();
+    Config_Object.FAC_Diagram_ON = true;
+    if (Page_Builders.CLB_Pages)
+        Page_Builders.CLB_Pages->FAC_Diagram_Check(true);
 }
 
 void CFG_Pages_Build()

@@ -13,6 +13,10 @@ void CFG_Page_Init();
 // nothing when they are built already.
 void CFG_Pages_Build();
 
+// CFG_Pages_Build for the start's own step (after the first paint, or when the window opens on
+// the pages): the controls show what the start would have shown.
+void CFG_Pages_Build_Of_Start();
+
 // True while CFG_Page_Init runs with the page controls waiting: CFG_Pages() then answers nullptr
 // instead of building them.
 bool CFG_Pages_Held();

@@ -3,6 +3,8 @@
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
 #include "config/param_controls_enable.h"
+#include "config/cfg_rpm_source.h"
+#include "config/config_types.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -97,7 +99,10 @@ public:
 
     int RPM_Source_Kind() override
     {
-        CFG_Page_Controls *f = CFG_Pages();
+        // Controls that wait answer from the configuration, as their box would show it.
+        CFG_Page_Controls *f = CFG_Pages_Built();
+        if (!f && Form_Orvix && Form_Orvix->CFG_Controls_Later)
+            return RPM_Source_Index_From_Config();
         if (!f || !f->ComboBox_CFG_SourceRPM)
             return -1;
         const int index = f->ComboBox_CFG_SourceRPM->currentIndex();
@@ -106,6 +111,9 @@ public:
 
     bool MAP_Type_Is_First() override
     {
+        // Controls that wait answer from the configuration, as their box would show it.
+        if (Form_Orvix && Form_Orvix->CFG_Controls_Later && !CFG_Pages_Built())
+            return !MAP_Types.isEmpty() && MAP_Type_Show().Name == MAP_Types.first().Name;
         CFG_Page_Controls *f = CFG_Pages();
         return f && f->ComboBox_CFG_Map_Type && !MAP_Types.isEmpty()
             && f->ComboBox_CFG_Map_Type->currentText() == MAP_Types.first().Name;
