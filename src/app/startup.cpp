@@ -93,6 +93,12 @@ void Program_Start_Subsystems()
     ERR_Range_Draw_Legend();
     ERR_Range_Show();
     CFG_Page_Init();
+    // The configuration pages' controls, when they wait, are built once the main window has painted,
+    // or now when the window opens on them.
+    static bool cfg_pages_pending = false;
+    if (f->CFG_Controls_Later
+        && (Settings.Page_Number == 1 || !Startup_Draw_Later(cfg_pages_pending, &CFG_Pages_Build_Of_Start)))
+        CFG_Pages_Build_Of_Start();
     CLB_Page_Geometry_Init();
     // The oscilloscope page is built once the main window has painted, unless the window opens on it
     // (and at once outside the start).

@@ -5,6 +5,7 @@
 #include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/startup_deferral.h"
 
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -12,6 +13,11 @@
 void RPM_Tools_Connect()
 {
     if (!Form_Orvix)
+        return;
+    // The configuration pages' controls that wait for the main window's first paint are connected
+    // after it, once they are built.
+    static bool pending = false;
+    if (!CFG_Pages_Built() && Startup_Draw_Later(pending, &RPM_Tools_Connect))
         return;
     CFG_Page_Controls &f = *CFG_Pages();
     if (QPushButton *divider = f.RPM_Divider_Tool_Button())

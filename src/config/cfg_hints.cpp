@@ -103,6 +103,9 @@ void Hint_Show_Label(QLabel *label)
 
 void Hint_Show_Text(const QString &text)
 {
+    // Controls that wait show their help line when they are built.
+    if (!CFG_Pages_Built())
+        return;
     CFG_Labels_Transparent();
     Help_Lines_Show(text);
 }

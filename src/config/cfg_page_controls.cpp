@@ -1,4 +1,5 @@
 #include "config/cfg_page_controls.h"
+#include "config/cfg_page_init.h"
 
 #include "config/cfg_navigator.h"
 #include "config/gls_group_controls.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QFont>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -800,9 +802,10 @@ public:
 
     // The page frame: help line, navigator strip, transmit and navigation buttons, sized from the
     // page; then the navigator's icons in the strip.
-    void Window_Layout(TForm_Orvix &) override
+    void Window_Layout(TForm_Orvix &f) override
     {
-        CFG_Page_Controls *p = CFG_Pages();
+        // Controls that wait are placed when they are built.
+        CFG_Page_Controls *p = Page_Object<CFG_Page_Controls>(f.Panel_CFG);
         if (!p)
             return;
         QWidget *page = p->Panel_CFG_Help->parentWidget();
@@ -821,6 +824,10 @@ public:
         int nav_left = 2;
         for (QPushButton *nav : {p->Button_CFG_Btn_Back, p->Button_CFG_Btn_Next, p->Button_CFG_Btn_Close}) {
             Set(nav, nav_left, B(p->Button_CFG_Receive) + 2, nav_width, transmit_height);
+            // Bold, as the window's own font is when the window is made, whatever user font comes later.
+            QFont font = nav->font();
+            font.setBold(true);
+            nav->setFont(font);
             GEN_Set_Design_Font_Size(nav, 21); // 16 points
             nav_left += nav_width + 2;
         }
@@ -837,7 +844,7 @@ public:
     // and the group boxes of the enabled sub-pages 1..8 are placed on their panels.
     void Layout(TForm_Orvix &f) override
     {
-        CFG_Page_Controls *p = CFG_Pages();
+        CFG_Page_Controls *p = Page_Object<CFG_Page_Controls>(f.Panel_CFG);
         if (!p)
             return;
         const int pw = W(f.Panel_CFG);
@@ -1007,7 +1014,17 @@ CFG_Page_Controls *CFG_Pages()
     if (found && found->parent() == panel)
         return found.data();
     found = Page_Object<CFG_Page_Controls>(panel);
+    // Controls that start-up left for later are built when first reached.
+    if (!found && Form_Orvix->CFG_Controls_Later && !CFG_Pages_Held()) {
+        CFG_Pages_Build();
+        found = Page_Object<CFG_Page_Controls>(panel);
+    }
     return found.data();
+}
+
+CFG_Page_Controls *CFG_Pages_Built()
+{
+    return Form_Orvix ? Page_Object<CFG_Page_Controls>(Form_Orvix->Panel_CFG) : nullptr;
 }
 
 void CFG_Pages_Register()

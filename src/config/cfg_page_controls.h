@@ -391,9 +391,12 @@ public:
     QPointer<QLabel> Image_CFG_GI_Type;
 };
 
-// The pages of the main window now open (Form_Orvix); nullptr when there is none or it was made
-// without the configuration pages' controls.
+// The pages of the main window now open (Form_Orvix), built first when they wait; nullptr when
+// there is none or it was made without the configuration pages' controls.
 CFG_Page_Controls *CFG_Pages();
+// The same without building controls that wait (TForm_Orvix::CFG_Controls_Later): nullptr until
+// they are built. For the passes of the start that the build repeats.
+CFG_Page_Controls *CFG_Pages_Built();
 
 // Registers the builder of the configuration pages with the main window, which calls it while it
 // creates its pages and again when it lays them out. Done at start-up, before the window is made.

@@ -4,6 +4,8 @@
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
 #include "config/param_controls_enable.h"
+#include "config/cfg_rpm_source.h"
+#include "config/config_types.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -48,6 +50,30 @@ void GPG_Groups_Place(QWidget *panel, CFG_Page_Controls &f, bool both)
     GEN_Set_Design_Rect(petrol, left + a.width() + 4, top, b.width(), b.height());
 }
 
+// The feature switches of the last identification (or of the start), as the pages show them.
+FW_Feature_Switches Switches_Shown;
+bool Switches_Known = false;
+
+void Switches_Show(const FW_Feature_Switches &sw)
+{
+    CFG_Page_Controls *f = CFG_Pages_Built();
+    if (!f)
+        return;
+    Enable(f->GroupBox_CFG_GI_Ratio, sw.GI_Ratio_Block);
+    Enable(f->GroupBox_CFG_GI_Block, sw.GI_Ratio_Block);
+    Enable(f->GroupBox_CFG_Temp_Sensor, sw.Temp_Sensor_Types);
+    Enable(f->GroupBox_CFG_GPG_PI, sw.GPG_PI_Enabled);
+    // The petrol-inject switching group is shown only below level 87, and the groups are centred.
+    if (f->GroupBox_CFG_GPG_PI)
+        f->GroupBox_CFG_GPG_PI->setVisible(sw.GPG_PI_Visible);
+    GPG_Groups_Place(Form_Orvix->Panel_CFG_GPG, *f, sw.GPG_PI_Visible);
+    // The level sensor's mode button of later firmware; its label over it answers clicks then.
+    if (GLS_Group_Controls *g = GLS_Group_Page()) {
+        g->Button_CFG_GLS_SW_Mode->setVisible(sw.GLS_SW_Mode);
+        g->Label_CFG_GLS_SW_Mode->setCursor(sw.GLS_SW_Mode ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+}
+
 class CFG_Page_Link_Implementation final : public CFG_Page_Link_Interface
 {
 public:
@@ -60,22 +86,10 @@ public:
 
     void FW_Switches_Show(const FW_Feature_Switches &sw) override
     {
-        CFG_Page_Controls *f = CFG_Pages();
-        if (!f)
-            return;
-        Enable(f->GroupBox_CFG_GI_Ratio, sw.GI_Ratio_Block);
-        Enable(f->GroupBox_CFG_GI_Block, sw.GI_Ratio_Block);
-        Enable(f->GroupBox_CFG_Temp_Sensor, sw.Temp_Sensor_Types);
-        Enable(f->GroupBox_CFG_GPG_PI, sw.GPG_PI_Enabled);
-        // The petrol-inject switching group is shown only below level 87, and the groups are centred.
-        if (f->GroupBox_CFG_GPG_PI)
-            f->GroupBox_CFG_GPG_PI->setVisible(sw.GPG_PI_Visible);
-        GPG_Groups_Place(Form_Orvix->Panel_CFG_GPG, *f, sw.GPG_PI_Visible);
-        // The level sensor's mode button of later firmware; its label over it answers clicks then.
-        if (GLS_Group_Controls *g = GLS_Group_Page()) {
-            g->Button_CFG_GLS_SW_Mode->setVisible(sw.GLS_SW_Mode);
-            g->Label_CFG_GLS_SW_Mode->setCursor(sw.GLS_SW_Mode ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        }
+        // Kept for controls that wait: their build shows the switches as they are then.
+        Switches_Shown = sw;
+        Switches_Known = true;
+        Switches_Show(sw);
     }
 
     bool Open_Injector_Check() override
@@ -86,7 +100,10 @@ public:
 
     int RPM_Source_Kind() override
     {
-        CFG_Page_Controls *f = CFG_Pages();
+        // Controls that wait answer from the configuration, as their box would show it.
+        CFG_Page_Controls *f = CFG_Pages_Built();
+        if (!f && Form_Orvix && Form_Orvix->CFG_Controls_Later)
+            return RPM_Source_Index_From_Config();
         if (!f || !f->ComboBox_CFG_SourceRPM)
             return -1;
         const int index = f->ComboBox_CFG_SourceRPM->currentIndex();
@@ -95,6 +112,9 @@ public:
 
     bool MAP_Type_Is_First() override
     {
+        // Controls that wait answer from the configuration, as their box would show it.
+        if (Form_Orvix && Form_Orvix->CFG_Controls_Later && !CFG_Pages_Built())
+            return !MAP_Types.isEmpty() && MAP_Type_Show().Name == MAP_Types.first().Name;
         QComboBox *types = CFG_Field_List(&Config_Class::PS_Press_Type);
         return types && !MAP_Types.isEmpty() && types->currentText() == MAP_Types.first().Name;
     }
@@ -150,4 +170,10 @@ CFG_Page_Link_Interface &CFG_Page_Link_Instance()
 {
     static CFG_Page_Link_Implementation instance;
     return instance;
+}
+
+void CFG_FW_Switches_Show_Again()
+{
+    if (Switches_Known)
+        Switches_Show(Switches_Shown);
 }

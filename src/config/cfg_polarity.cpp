@@ -66,7 +66,7 @@ QImage PI_Polarity_Sign_Image(int width, int height, bool plus, TColor colour)
 
 void PI_Polarity_Pulse_Pos_Draw()
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || !CFG_Pages())
         return;
     const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polarity, 80, 50);
     Show(CFG_Pages()->Image_CFG_PI_Polarity, PI_Polarity_Pulse_Image(s.width(), s.height(), true));
@@ -74,7 +74,7 @@ void PI_Polarity_Pulse_Pos_Draw()
 
 void PI_Polarity_Pulse_Neg_Draw()
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || !CFG_Pages())
         return;
     const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polarity, 80, 50);
     Show(CFG_Pages()->Image_CFG_PI_Polarity, PI_Polarity_Pulse_Image(s.width(), s.height(), false));
@@ -82,7 +82,7 @@ void PI_Polarity_Pulse_Neg_Draw()
 
 void PI_Polarity_Pos_Draw(TColor colour)
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || !CFG_Pages())
         return;
     const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polar_Pos, 15, 15);
     Show(CFG_Pages()->Image_CFG_PI_Polar_Pos, PI_Polarity_Sign_Image(s.width(), s.height(), true, colour));
@@ -90,7 +90,7 @@ void PI_Polarity_Pos_Draw(TColor colour)
 
 void PI_Polarity_Neg_Draw(TColor colour)
 {
-    if (!Form_Orvix)
+    if (!Form_Orvix || !CFG_Pages())
         return;
     const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polar_Neg, 15, 15);
     Show(CFG_Pages()->Image_CFG_PI_Polar_Neg, PI_Polarity_Sign_Image(s.width(), s.height(), false, colour));

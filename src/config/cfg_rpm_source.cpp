@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 QString Kind_Name(int kind)
@@ -50,11 +52,32 @@ QList<int> RPM_Source_Kinds()
     return {1, 2};
 }
 
+int RPM_Source_Index_From_Config()
+{
+    // The source the configuration names, as RPM_Source_Ranges_Apply picks it.
+    const Config_Class &c = Config_Object;
+    const bool variant_low = !FW_Level_72() && FW_Ident.FW_Variant_Flag;
+    const bool virtual_low = !FW_Level_72() && !FW_Ident.FW_Variant_Flag && c.RPM_Virtual;
+    const bool virtual_source = c.RPM_Virtual || variant_low;
+    const bool volt = variant_low || (!virtual_low && c.RPM_Engine_OFF_VOLT);
+    const bool vac = virtual_low || (!variant_low && c.RPM_Engine_OFF_VAC);
+    int kind = 1;
+    if (virtual_source && volt)
+        kind = 3;
+    else if (virtual_source && vac)
+        kind = 2;
+    // Its place in the firmware's list; a source the list lacks is put first.
+    const int index = std::max<int>(0, int(RPM_Source_Kinds().indexOf(kind)));
+    return index <= 2 ? index : -1;
+}
+
 void RPM_Source_List_Build()
 {
-    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_SourceRPM)
+    // Controls that wait get their list when they are built.
+    CFG_Page_Controls *pages = CFG_Pages_Built();
+    if (!pages || !pages->ComboBox_CFG_SourceRPM)
         return;
-    QComboBox *box = CFG_Pages()->ComboBox_CFG_SourceRPM;
+    QComboBox *box = pages->ComboBox_CFG_SourceRPM;
     const QSignalBlocker quiet(box);
     const QString shown = box->currentText();
     box->clear();

@@ -8,6 +8,8 @@
 // identified controller, in list order.
 QList<int> RPM_Source_Kinds();
 void RPM_Source_List_Build();
+// The index the source box shows for the configuration (0..2; -1 none), for when the box is not built.
+int RPM_Source_Index_From_Config();
 void RPM_Source_Ranges_Apply();
 // ComboBox_CFG_SourceRPM changed: the source flags and the sensitivity of the chosen kind (250 for
 // the signal, the manifold pressure of raw 205 by pressure, 1320 by voltage), then the edit's range.

@@ -96,14 +96,17 @@ void CFG_MAP_Type_Show()
 {
     if (!Form_Orvix)
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
     const MAP_Type_View view = MAP_Type_Show();
-    Combo_Show_Text(CFG_Field_List(&Config_Class::PS_Press_Type), view.Name);
-    const bool ten_bar = view.Picture_Key == QLatin1String("Map10");
-    if (f.Image_CFG_Map10)
-        f.Image_CFG_Map10->setVisible(ten_bar);
-    if (f.Image_CFG_Map4Bar)
-        f.Image_CFG_Map4Bar->setVisible(!ten_bar);
+    // Controls that wait while the start runs show the type when they are built.
+    if (CFG_Page_Controls *pages = CFG_Pages()) {
+        CFG_Page_Controls &f = *pages;
+        Combo_Show_Text(CFG_Field_List(&Config_Class::PS_Press_Type), view.Name);
+        const bool ten_bar = view.Picture_Key == QLatin1String("Map10");
+        if (f.Image_CFG_Map10)
+            f.Image_CFG_Map10->setVisible(ten_bar);
+        if (f.Image_CFG_Map4Bar)
+            f.Image_CFG_Map4Bar->setVisible(!ten_bar);
+    }
     QString &suffix = Config_Editor_Data.F1_Map_Suffix;
     if (suffix != view.Picture_Key) {
         suffix = view.Picture_Key;
@@ -309,7 +312,8 @@ void ComboBox_CFG_LS_TypeChange()
 void CFG_MAP_Types_Build_For_Model()
 {
     MAP_Types_Build_For_Model(FW_Level(84));
-    if (QComboBox *box = Form_Orvix ? CFG_Field_List(&Config_Class::PS_Press_Type) : nullptr) {
+    // Controls that wait while the start runs are given the list when they are built.
+    if (QComboBox *box = Form_Orvix && CFG_Pages() ? CFG_Field_List(&Config_Class::PS_Press_Type) : nullptr) {
         const QSignalBlocker quiet(box);
         box->clear();
         for (const MAP_Type_Record &record : MAP_Types)

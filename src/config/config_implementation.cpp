@@ -84,6 +84,13 @@ int CFG_Page_Resolve(int requested, int current)
 
 namespace {
 
+// While the pages' controls wait for the main window's first paint, what only refreshes them is
+// left to their build (CFG_Pages_Build), which gives them the lists, switches and texts as they are then.
+bool Pages_Wait()
+{
+    return Form_Orvix && Form_Orvix->CFG_Controls_Later;
+}
+
 // The implementation registered at start-up.
 class Config_Editor_Implementation final : public Config_Answers_Interface,
                                            public Config_Texts_Interface,
@@ -107,7 +114,7 @@ public:
     // The restore-defaults answer changes nothing and sends nothing.
     void CFG_Reset_Defaults() override { ::CFG_Reset_Defaults(); }
     void CFG_Transmit(int code) override { ::CFG_Transmit(std::uint8_t(code)); }
-    void CFG_Defaults_Highlight() override { ::CFG_Defaults_Highlight(); }
+    void CFG_Defaults_Highlight() override { if (!Pages_Wait()) ::CFG_Defaults_Highlight(); }
     bool CFG_Edit_Focused() override { return ::CFG_Edit_Focused(); }
     void CFG_Group_Show(std::uint8_t a1) override { ::CFG_Group_Show(a1); }
     void CFG_Group_Live_RPM_Show() override { ::CFG_Group_Live_RPM_Show(); }
@@ -115,12 +122,12 @@ public:
     void CFG_Group_Close() override { ::CFG_Group_Close(); }
     void CFG_Log_Update() override { ::CFG_Log_Update(Car_Files_Now()); }
     void CFG_LS_Type_Apply() override { ::CFG_LS_Type_Apply(); }
-    void CFG_Navigator_Hints() override { ::CFG_Navigator_Hints(); }
+    void CFG_Navigator_Hints() override { if (!Pages_Wait()) ::CFG_Navigator_Hints(); }
     bool CFG_Number_Changed() override { return ::CFG_Number_Changed_Shown(); }
     void CFG_Car_ID_New() override { ::CFG_Car_ID_New(); }
     void CFG_Car_Owner_Read(const QString &name) override { ::CFG_Car_Owner_Read(name); }
     void CFG_Variant_Apply() override { ::CFG_Variant_Apply(); }
-    void CFG_Variant_Preheating_Label() override { ::CFG_Variant_Preheating_Label(); }
+    void CFG_Variant_Preheating_Label() override { if (!Pages_Wait()) ::CFG_Variant_Preheating_Label(); }
     void Car_Data_To_Controls() override { ::Car_Data_To_Controls(); }
     void CNP_Live_Show() override { ::CNP_Live_Show(); }
     void CNP_Show_Level_Mode(bool a1) override { ::CNP_Show_Level_Mode(a1); }
@@ -154,7 +161,7 @@ public:
     void GLS_Leds_Refresh() override { ::GLS_Leds_Refresh(); }
     void GLS_Leds_Set(bool r, bool g1, bool g2, bool g3, bool g4, bool g5, bool y) override { ::GLS_Leds_Set(r, g1, g2, g3, g4, g5, y); }
     void GLS_Leds_Cache_Clear() override { ::GLS_Leds_Cache_Clear(); }
-    void GLS_Types_Build() override { ::GLS_Types_Build_Box(); }
+    void GLS_Types_Build() override { Pages_Wait() ? ::GLS_Types_Build() : ::GLS_Types_Build_Box(); }
     void GLS_Voltage_Marker_Draw(int full_scale) override { ::GLS_Voltage_Marker_Draw(full_scale); }
     void Inject_Set_Panel_Build() override { ::Inject_Set_Panel_Build(); }
     void Injector_Gauges_Update(bool preheat) override { ::Injector_Gauges_Update(preheat); }
@@ -173,17 +180,19 @@ public:
     int MAP_Type_Select(const QString &name) override { return ::CFG_MAP_Type_Choose(name); }
     QString MAP_Type_Shown() override
     {
+        if (Pages_Wait())
+            return {};
         QComboBox *types = CFG_Field_List(&Config_Class::PS_Press_Type);
         return types ? types->currentText() : QString();
     }
     void MAP_Types_Build_For_Model() override { ::CFG_MAP_Types_Build_For_Model(); }
     void PI_Polarity_Pos_Draw(TColor colour) override { ::PI_Polarity_Pos_Draw(colour); }
-    void RPM_Source_List_Build() override { ::RPM_Source_List_Build(); }
-    void RPM_Source_Ranges_Apply() override { ::RPM_Source_Ranges_Apply(); }
+    void RPM_Source_List_Build() override { if (!Pages_Wait()) ::RPM_Source_List_Build(); }
+    void RPM_Source_Ranges_Apply() override { if (!Pages_Wait()) ::RPM_Source_Ranges_Apply(); }
     void TS_Form_Fill() override { ::TS_Form_Fill(); }
     void TS_Show() override { ::TS_Show(); }
     void GLS_Show() override { ::GLS_Window_Show(); }
-    void YW_Functions_Build() override { ::YW_Functions_Build(); }
+    void YW_Functions_Build() override { if (!Pages_Wait()) ::YW_Functions_Build(); }
     bool TMP_Table_Files_Check_All() override { return ::CFG_TMP_Table_Files_Check_All(); }
     bool TMP_Table_File_Check(int sensor) override { QString path; return ::CFG_TMP_Table_File_Check(true, sensor, path); }
     void Button_GEN_IDClick() override { ::Button_GEN_IDClick(); }
@@ -191,9 +200,9 @@ public:
     void Injector_Panels_Free() override { ::Injector_Panels_Free(); }
     bool Gas_Buttons_State_Get(int c) override { return ::Gas_Buttons_State_Get(c); }
     void Gas_Buttons_State_Clear() override { ::Gas_Buttons_State_Clear(); }
-    void CFG_Enable_Season_Auto(bool a) override { ::CFG_Enable_Season_Auto(a); }
+    void CFG_Enable_Season_Auto(bool a) override { if (!Pages_Wait()) ::CFG_Enable_Season_Auto(a); }
     void CFG_Cylinders_Changed() override { ::CFG_Cylinders_Changed(); }
-    void CFG_Features_Apply() override { ::CFG_Features_Apply(); }
+    void CFG_Features_Apply() override { if (!Pages_Wait()) ::CFG_Features_Apply(); }
 };
 
 } // namespace

@@ -237,6 +237,8 @@ GLS_Group_Controls::GLS_Group_Controls(QGroupBox *group) : QObject(group)
 
 GLS_Group_Controls *GLS_Group_Page()
 {
-    CFG_Page_Controls *pages = CFG_Pages();
+    // The group comes with the pages' controls; while those wait, the group is left alone and
+    // filled when they are built.
+    CFG_Page_Controls *pages = CFG_Pages_Built();
     return pages ? Page_Object<GLS_Group_Controls>(pages->GroupBox_CFG_Gas_Level_Sensor) : nullptr;
 }

@@ -595,6 +595,16 @@ void Injector_Panels_Rebuild()
     Injector_Type_Preview_Install();
 }
 
+void Injector_Page_Panels_Build()
+{
+    const int n = std::min<int>(Config_Object.Inject_Num, 8);
+    if (!Form_Orvix || n <= 0)
+        return;
+    Ratio_Panel_Build(n);
+    Lock_Panel_Build(n);
+    Injector_Type_Preview_Install();
+}
+
 void Injector_Panels_Free()
 {
     Injector_Panels.Injector_Panel_Count = 0;

@@ -52,6 +52,8 @@ inline constexpr int Injector_Gauge_Max = 25000;
 
 // Rebuilds every per-cylinder row (nothing without cylinders); frees them all.
 void Injector_Panels_Rebuild();
+// Page 5's per-cylinder rows alone (ratio and injector-block), for the cylinder count now.
+void Injector_Page_Panels_Build();
 void Injector_Panels_Free();
 // The interactive view's widgets alone (when the loaded design has them).
 void F1_Petrol_Injectors_Build();

@@ -935,6 +935,22 @@ void LNG_Apply_All()
     Window_Texts().GEN_Update_Caption();
 }
 
+void LNG_Apply_CFG_Page()
+{
+    LNG_Load();
+    {
+        const Control_Index index;
+        Cache_Fill(0, Cached_Count - Cached_Late);
+        Cache_Extras_Fill();
+        Configuration_Page();
+        LNG_Apply_CFG_Hints();
+        Learned_Map();
+    }
+    LNG_Free();
+    Config_Texts().CFG_Variant_Preheating_Label();
+    Config_Texts().CFG_Navigator_Hints();
+}
+
 void LNG_Apply_Menus()
 {
     const QString language = Settings.Language;

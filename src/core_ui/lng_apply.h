@@ -29,6 +29,9 @@ void LNG_Apply_All();
 void LNG_Apply_Menus();
 // The caption and cache assignments (called by LNG_Apply_All inside its bracket).
 void LNG_Apply_Main();
+// The texts of the configuration pages alone (their captions, hints and the editor's own
+// re-texting), for pages whose controls are built after the rest of the window had its texts.
+void LNG_Apply_CFG_Page();
 // The hints of the calibration-map, oscilloscope and errors-page controls, wrapped to the
 // settings' hint length.
 void LNG_Apply_Page_Hints();

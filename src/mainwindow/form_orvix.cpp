@@ -18,6 +18,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/menu_handlers.h"
 #include "mainwindow/page_builders.h"
+#include "mainwindow/startup_deferral.h"
 #include "mainwindow/skin_manager.h"
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/sound_alerts.h"
@@ -378,7 +379,10 @@ void TForm_Orvix::Create_CFG_Page()
         *p.panel = Plain_Panel(Panel_CFG, p.name, 2, 2, 628, 381);
         (*p.panel)->hide();
     }
-    if (Page_Builders.CFG_Pages)
+    // While the program starts, the controls wait for the window's first paint.
+    if (Startup_Waiting())
+        CFG_Controls_Later = Page_Builders.CFG_Pages != nullptr;
+    else if (Page_Builders.CFG_Pages)
         Page_Builders.CFG_Pages->Build(*this);
 
     // Page 9: the correction-factor view; its diagram view comes with the calibration's pages.
@@ -388,6 +392,15 @@ void TForm_Orvix::Create_CFG_Page()
     // Page 10: car and owner.
     if (Page_Builders.CFG_Car)
         Page_Builders.CFG_Car->Build(*this);
+}
+
+bool TForm_Orvix::Create_CFG_Page_Controls()
+{
+    if (!CFG_Controls_Later || !Page_Builders.CFG_Pages)
+        return false;
+    CFG_Controls_Later = false;
+    Page_Builders.CFG_Pages->Build(*this);
+    return true;
 }
 
 void TForm_Orvix::Create_TAB_Page()

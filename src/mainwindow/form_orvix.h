@@ -109,6 +109,13 @@ public:
     QFrame *Panel_CFG_RPM = nullptr, *Panel_CFG_PG = nullptr, *Panel_CFG_GP = nullptr, *Panel_CFG_GPG = nullptr;
     QFrame *Panel_CFG_GI = nullptr, *Panel_CFG_PI = nullptr, *Panel_CFG_Map = nullptr, *Panel_CFG_Sensor = nullptr;
     QFrame *Panel_CFG_Fac = nullptr, *Panel_CFG_Car = nullptr;
+    // While the program starts, the controls of pages 1..8 (and the page frame) wait: the window
+    // is made with their panels only, and the configuration editor has them built once the window
+    // has painted or when they are first reached (config/cfg_page_init.h). True until then.
+    bool CFG_Controls_Later = false;
+    // Builds the controls that waited; false when none waited (they are built, or no builder is
+    // registered).
+    bool Create_CFG_Page_Controls();
     // Page 2: RPM x injection-time table.
     QFrame *Panel_TAB = nullptr;
     // Page 3: oscilloscope.

@@ -26,11 +26,18 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/startup_deferral.h"
 #include "config/form_dtb.h"
+#include "config/cfg_page_controls.h"
+#include "config/gls_group_controls.h"
+#include "link/config_class.h"
+#include "core_ui/spin_edit_float.h"
+#include "mainwindow/page_builders.h"
 #include "support/temp_home.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -299,6 +306,66 @@ TEST_F(Program_Run, WindowsBuiltAfterTheFirstPaintShowTheChosenLanguage)
 
     Settings.Language = QStringLiteral("English");
     LNG_Free();
+}
+
+// While the program starts on another page, the configuration pages' controls wait for the main
+// window's first paint; the indicator column's injector panels are there from the start. Reaching
+// the pages builds them at once; otherwise the deferred step does, and either way they show the
+// configuration as it is then (one received before they were built included).
+TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfterTheFirstPaint)
+{
+    struct Row
+    {
+        const char *name;
+        bool reach_before_paint;
+    };
+    for (const Row &row : {Row{"built by the deferred step", false}, Row{"built when first reached", true}}) {
+        SCOPED_TRACE(row.name);
+        Startup_Deferral &deferral = Startup_Deferral::Instance();
+        deferral.Begin();
+        windows = Windows_Create();
+        deferral.Watch(Form_Orvix);
+        Main_After_Create();
+        ASSERT_NE(Settings.Page_Number, 1);
+        EXPECT_TRUE(Form_Orvix->CFG_Controls_Later);
+        EXPECT_EQ(Page_Object<CFG_Page_Controls>(Form_Orvix->Panel_CFG), nullptr);
+        EXPECT_EQ(Form_Orvix->Panel_CFG->findChild<QWidget *>(QStringLiteral("CheckBox_CFG_AFilterRPM")), nullptr);
+        // The column's injector panels follow the default cylinder count from the start.
+        const int cylinders = Config_Object.Inject_Num;
+        ASSERT_GE(cylinders, 2);
+        ASSERT_LE(cylinders, 8);
+        EXPECT_NE(Form_Orvix->GEN_GI_Gauge[cylinders - 1], nullptr);
+
+        // A configuration arrives while the controls wait.
+        Config_Object.RPM_AutoFilter = !Config_Object.RPM_AutoFilter;
+        Config_Object.RPM_Filter = 7;
+        const bool auto_filter = Config_Object.RPM_AutoFilter;
+
+        if (row.reach_before_paint) {
+            ASSERT_NE(CFG_Pages(), nullptr);
+            EXPECT_TRUE(Startup_Waiting());
+        }
+        Form_Orvix->show();
+        ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, std::chrono::milliseconds(5000), "first paint"));
+        EXPECT_FALSE(Form_Orvix->CFG_Controls_Later);
+        CFG_Page_Controls *pages = Page_Object<CFG_Page_Controls>(Form_Orvix->Panel_CFG);
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(CFG_Pages(), pages);
+        EXPECT_EQ(pages->CheckBox_CFG_AFilterRPM->isChecked(), auto_filter);
+        EXPECT_EQ(pages->EditFloat_CFG_FilterRPM->Value(), 7);
+        // Built as at once: the type lists filled, the texts given, the frame placed.
+        EXPECT_GT(pages->ComboBox_CFG_DividerRPM->count(), 0);
+        EXPECT_GT(pages->ComboBox_CFG_GI_Type->count(), 0);
+        EXPECT_FALSE(pages->Button_CFG_Transmit->text().isEmpty());
+        EXPECT_GT(pages->Panel_CFG_Help->width(), 0);
+        // Page 5's per-cylinder rows for the cylinders.
+        EXPECT_NE(pages->CFG_GI_Ratio_Combo[cylinders - 1], nullptr);
+        // The feature switches of the start: no level-sensor mode button without a controller.
+        ASSERT_NE(GLS_Group_Page(), nullptr);
+        EXPECT_TRUE(GLS_Group_Page()->Button_CFG_GLS_SW_Mode->isHidden());
+
+        Windows_Destroy(windows);
+    }
 }
 
 TEST_F(Program_Run, WindowsMadeAgainReachNoneOfTheWindowsDestroyedBefore)
