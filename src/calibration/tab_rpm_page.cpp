@@ -322,6 +322,15 @@ void TAB_Init()
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setAlignment(Qt::AlignCenter);
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setFrameShape(QFrame::Panel);
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setFrameShadow(QFrame::Raised);
+    // The cells and the corner show the window's design face in bold, also when they are made after
+    // the window has taken the user's font.
+    for (QWidget *w : {static_cast<QWidget *>(TAB_Page.StringGrid_TAB_RPM.data()),
+                       static_cast<QWidget *>(TAB_Page.Panel_CFG_StringGrid_TAB_RPM)}) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setBold(true);
+        font.setPixelSize(13);
+        w->setFont(font);
+    }
     auto make = [panel](const QString &name, bool column, int n) {
         auto *b = new QToolButton(panel);
         b->setObjectName(name);
