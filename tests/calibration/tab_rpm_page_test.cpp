@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core_ui/spin_edit_float.h"
+#include "core_ui/user_font.h"
 #include "link/cfg_transfer.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
@@ -309,6 +310,10 @@ TEST_F(TabRpmPageAtStart, WhileStartingTheGridIsMadeAfterTheFirstPaintWithTheTab
     EXPECT_EQ(TAB.Rows, TAB_Max_Rows);
     EXPECT_FALSE(TAB.Col_Header[1].isEmpty());
     TAB.Cells[2][3] = QStringLiteral("7.5");
+    // The window takes the user's font (not bold) before its first paint.
+    Settings.Font_Style = 0;
+    Apply_User_Font(form->Panel_Orvix, UF_All);
+    ASSERT_FALSE(form->Panel_Orvix->font().bold());
 
     deferral.Watch(nullptr);
     EXPECT_FALSE(Startup_Waiting());
@@ -320,6 +325,9 @@ TEST_F(TabRpmPageAtStart, WhileStartingTheGridIsMadeAfterTheFirstPaintWithTheTab
     ASSERT_EQ(TAB_Page.Col_Buttons.size(), size_t(TAB_Max_Cols));
     EXPECT_EQ(TAB_Page.Col_Buttons[0]->text(), TAB.Col_Header[1]);
     EXPECT_EQ(TAB_Page.Row_Buttons[0]->text(), TAB.Row_Header[1]);
+    // The cells and the corner in the window's design face, bold, as when made with the window.
+    EXPECT_TRUE(grid->font().bold());
+    EXPECT_TRUE(TAB_Page.Panel_CFG_StringGrid_TAB_RPM->font().bold());
     // Laid out as a layout of the page lays it out.
     const QRect placed = grid->geometry();
     const int font = grid->font().pixelSize();
