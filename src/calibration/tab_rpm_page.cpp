@@ -13,6 +13,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 #include "link/calibration_data.h"
 
 #include <QHeaderView>
@@ -71,6 +72,10 @@ public:
 };
 
 TForm_Orvix *Form() { return Form_Orvix; }
+
+// The page whose table was set up before its grid was made: while the program starts, the grid and
+// its header buttons wait for the main window's first paint, the table they show does not.
+QPointer<QWidget> Table_Set_Up_For;
 
 void Range_Label(const QColor &colour)
 {
@@ -317,6 +322,15 @@ void TAB_Init()
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setAlignment(Qt::AlignCenter);
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setFrameShape(QFrame::Panel);
     TAB_Page.Panel_CFG_StringGrid_TAB_RPM->setFrameShadow(QFrame::Raised);
+    // The cells and the corner show the window's design face in bold, also when they are made after
+    // the window has taken the user's font.
+    for (QWidget *w : {static_cast<QWidget *>(TAB_Page.StringGrid_TAB_RPM.data()),
+                       static_cast<QWidget *>(TAB_Page.Panel_CFG_StringGrid_TAB_RPM)}) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setBold(true);
+        font.setPixelSize(13);
+        w->setFont(font);
+    }
     auto make = [panel](const QString &name, bool column, int n) {
         auto *b = new QToolButton(panel);
         b->setObjectName(name);
@@ -351,11 +365,34 @@ void TAB_Init()
     QObject::connect(TAB_RPM_Page().Button_TAB_RPM_Transmit, &QPushButton::clicked, f, [] { CFG_Transmit(18); });
     QObject::connect(TAB_RPM_Page().Button_TAB_RPM_Receive, &QPushButton::clicked, f, [] { Controller_Command_Request(19); });
 
+    if (Table_Set_Up_For == panel) {
+        // The table set up while the grid waited, and perhaps filled since, is what the grid shows.
+        Grid_Build();
+        return;
+    }
     TAB.Edit_Mode = TAB_Edit_Mode::None;
     TAB.Live_Cell = QPoint();
     TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);
     TAB_Default();
 }
+
+namespace {
+
+// What TAB_Init sets up of the table, without the grid: the edit mode, the live cell, the default size
+// of the family and the count edits.
+void Table_Set_Up()
+{
+    TAB.Edit_Mode = TAB_Edit_Mode::None;
+    TAB.Live_Cell = QPoint();
+    TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);
+    const QPoint size = Small_Family() ? QPoint(TAB_Small_Cols, TAB_Small_Rows) : QPoint(TAB_Max_Cols, TAB_Max_Rows);
+    TAB_Set_Size(size.x(), size.y());
+    Spin_Edits_Follow();
+}
+
+bool Grid_Pending = false;
+
+} // namespace
 
 void TAB_Default()
 {
@@ -382,6 +419,16 @@ void TAB_Grid_Refresh()
 
 void TAB_Layout()
 {
+    // While the program starts, the grid (a table widget and a button per column and row, fitted to
+    // the page) is made once the main window has painted, or when the page is shown before.
+    if (Startup_Waiting() && Form() && TAB_RPM_Page().Panel_TAB_RPM && !TAB_Page.StringGrid_TAB_RPM) {
+        if (Table_Set_Up_For != TAB_RPM_Page().Panel_TAB_RPM) {
+            Table_Set_Up_For = TAB_RPM_Page().Panel_TAB_RPM;
+            Table_Set_Up();
+        }
+        Startup_Draw_Later(Grid_Pending, &TAB_Layout);
+        return;
+    }
     TAB_Init();
     TForm_Orvix *f = Form();
     TAB_String_Grid *grid = TAB_Page.StringGrid_TAB_RPM;

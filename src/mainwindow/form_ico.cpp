@@ -240,19 +240,37 @@ void TForm_ICO::Rescale(int client_width)
     Panel_ICO_OSC->setGeometry(g.Trace);
     Image_ICO->setGeometry(g.Image);
     Panel_ICO_Dim->setGeometry(g.Unit);
-
-    QFont value = Panel_ICO_Dig->font();
-    value.setPointSize(Font_Size_To_Fit(8, g.Value.width(), g.Value.height(), Sample_Text(Tag), value));
-    Panel_ICO_Dig->setFont(value);
-    QFont unit = Panel_ICO_Dim->font();
-    const QString unit_text = Panel_ICO_Dim->text().isEmpty() ? QStringLiteral("0") : Panel_ICO_Dim->text();
-    unit.setPointSize(Font_Size_To_Fit(0, g.Unit.width() - 4, g.Unit.height(), unit_text, unit));
-    Panel_ICO_Dim->setFont(unit);
+    // Fitting tries the font at many sizes: a window nobody sees waits until it shows.
+    if (isVisible())
+        Fonts_Fit();
+    else
+        fonts_pending_ = true;
 
     Stored_Client_Width = w;
     if (size() != QSize(w, h))
         resize(w, h);
     Trace_Show(Tag);
+}
+
+void TForm_ICO::Fonts_Fit()
+{
+    fonts_pending_ = false;
+    QFont value = Panel_ICO_Dig->font();
+    const QRect value_box = Panel_ICO_Dig->geometry();
+    value.setPointSize(Font_Size_To_Fit(8, value_box.width(), value_box.height(), Sample_Text(Tag), value));
+    Panel_ICO_Dig->setFont(value);
+    QFont unit = Panel_ICO_Dim->font();
+    const QRect unit_box = Panel_ICO_Dim->geometry();
+    const QString unit_text = Panel_ICO_Dim->text().isEmpty() ? QStringLiteral("0") : Panel_ICO_Dim->text();
+    unit.setPointSize(Font_Size_To_Fit(0, unit_box.width() - 4, unit_box.height(), unit_text, unit));
+    Panel_ICO_Dim->setFont(unit);
+}
+
+void TForm_ICO::showEvent(QShowEvent *event)
+{
+    TForm_Base::showEvent(event);
+    if (fonts_pending_)
+        Fonts_Fit();
 }
 
 void TForm_ICO::resizeEvent(QResizeEvent *event)

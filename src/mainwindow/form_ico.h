@@ -38,14 +38,21 @@ public:
     QTimer *Timer_ICO = nullptr;
 
     // Lays the panels out for a content width (the height keeps the design proportions) and fits
-    // both fonts to their panels; the client height follows the content.
+    // both fonts to their panels; the client height follows the content. A hidden window (the
+    // template, a window not shown yet) has its fonts fitted when it is shown.
     void Rescale(int client_width);
 
     void Timer_ICOTimer();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Both fonts fitted to their panels as they are laid out now.
+    void Fonts_Fit();
+    bool fonts_pending_ = false;
 };
 extern TForm_ICO *Form_ICO;
 

@@ -31,6 +31,7 @@
 #include "link/config_class.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/page_builders.h"
+#include "diagnostics/obd_page.h"
 #include "support/temp_home.h"
 
 #include <QAction>
@@ -366,6 +367,21 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
 
         Windows_Destroy(windows);
     }
+}
+
+// The OBD page's eight rows are built once while the window is made and are the page's rows after
+// the start, with their captions.
+TEST_F(Program_Run, TheObdRowsBuiltWithTheWindowAreThoseAfterTheStart)
+{
+    Start(false);
+    ASSERT_EQ(OBD_Page.Row_Count, 8);
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(OBD_Page.Rows[size_t(i)].Box, nullptr);
+        EXPECT_EQ(OBD_Page.Rows[size_t(i)].Box->title(), OBD_Row_Caption(i));
+        EXPECT_EQ(OBD_Page.Rows[size_t(i)].Box->parentWidget(), Form_Orvix->Panel_OBD_Types);
+    }
+    EXPECT_EQ(Form_Orvix->Panel_OBD_Types->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly).size(), 8);
 }
 
 TEST_F(Program_Run, WindowsMadeAgainReachNoneOfTheWindowsDestroyedBefore)

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core_ui/spin_edit_float.h"
+#include "core_ui/user_font.h"
 #include "link/cfg_transfer.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/startup_deferral.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -35,6 +37,28 @@
 #include <memory>
 
 namespace {
+
+// The page's grid while the program starts: its window is built with nothing waiting to be shown.
+class TabRpmPageAtStart : public Main_Window_Test<>
+{
+protected:
+    void SetUp() override
+    {
+        Calibration_Page_State_Reset();
+        TAB_Page = TAB_Page_Controls{};
+        TAB = TAB_State_Class{};
+    }
+    void TearDown() override
+    {
+        Startup_Deferral::Instance().Release();
+        Close_Main_Window();
+        TAB_Page = TAB_Page_Controls{};
+        TAB = TAB_State_Class{};
+        Window_Fakes_Reset();
+        Fakes_Reset();
+        Settings = Settings_Class{};
+    }
+};
 
 class TabRpmPage : public Main_Window_Test<>
 {
@@ -267,6 +291,50 @@ TEST_F(TabRpmPage, GridKeysPlaceTheColumnTurnThePageAndMaximise)
     EXPECT_EQ(form->isMaximized(), maximised);
     QTest::keyClick(Grid(), Qt::Key_F12);
     EXPECT_EQ(Settings.Page_Number, 3) << "F12 goes to the next page";
+}
+
+} // namespace
+
+namespace {
+
+// The grid, a button per column and row fitted to the page, is made once the main window has painted;
+// the table it shows is set up at once, and a table filled before the paint is the one it shows.
+TEST_F(TabRpmPageAtStart, WhileStartingTheGridIsMadeAfterTheFirstPaintWithTheTableAsItStands)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    Open_Main_Window();
+    EXPECT_TRUE(TAB_Page.StringGrid_TAB_RPM.isNull());
+    EXPECT_TRUE(TAB_Page.Col_Buttons.empty());
+    EXPECT_EQ(TAB.Cols, TAB_Max_Cols);
+    EXPECT_EQ(TAB.Rows, TAB_Max_Rows);
+    EXPECT_FALSE(TAB.Col_Header[1].isEmpty());
+    TAB.Cells[2][3] = QStringLiteral("7.5");
+    // The window takes the user's font (not bold) before its first paint.
+    Settings.Font_Style = 0;
+    Apply_User_Font(form->Panel_Orvix, UF_All);
+    ASSERT_FALSE(form->Panel_Orvix->font().bold());
+
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    TAB_String_Grid *grid = TAB_Page.StringGrid_TAB_RPM;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->columnCount(), TAB_Max_Cols);
+    EXPECT_EQ(grid->rowCount(), TAB_Max_Rows);
+    EXPECT_EQ(TAB.Cells[2][3], QStringLiteral("7.5"));
+    ASSERT_EQ(TAB_Page.Col_Buttons.size(), size_t(TAB_Max_Cols));
+    EXPECT_EQ(TAB_Page.Col_Buttons[0]->text(), TAB.Col_Header[1]);
+    EXPECT_EQ(TAB_Page.Row_Buttons[0]->text(), TAB.Row_Header[1]);
+    // The cells and the corner in the window's design face, bold, as when made with the window.
+    EXPECT_TRUE(grid->font().bold());
+    EXPECT_TRUE(TAB_Page.Panel_CFG_StringGrid_TAB_RPM->font().bold());
+    // Laid out as a layout of the page lays it out.
+    const QRect placed = grid->geometry();
+    const int font = grid->font().pixelSize();
+    EXPECT_FALSE(placed.isEmpty());
+    TAB_Layout();
+    EXPECT_EQ(grid->geometry(), placed);
+    EXPECT_EQ(grid->font().pixelSize(), font);
 }
 
 } // namespace

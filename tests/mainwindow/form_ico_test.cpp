@@ -393,6 +393,29 @@ TEST_F(Form_ICO_Test, AResizeRescalesTheContentOneTickLater)
     EXPECT_EQ(w->Image_ICO->pixmap().size(), w->Image_ICO->size());
 }
 
+TEST_F(Form_ICO_Test, AHiddenWindowFitsItsFontsWhenShown)
+{
+    // Fitting loads the font at many sizes: the template and a window not shown yet leave it.
+    TForm_ICO w(7);
+    const int built_value = w.font().pointSize();
+    EXPECT_EQ(w.Panel_ICO_Dig->font().pointSize(), built_value);
+    EXPECT_EQ(w.Panel_ICO_Dim->font().pointSize(), built_value);
+    EXPECT_EQ(Form_ICO->Panel_ICO_Dig->font().pointSize(), built_value);
+    w.Rescale(368);
+    EXPECT_EQ(w.Panel_ICO_Dig->font().pointSize(), built_value);
+    EXPECT_EQ(w.Panel_ICO->size(), QSize(368, 284));
+
+    w.show();
+    const int shown_value = w.Panel_ICO_Dig->font().pointSize();
+    const int shown_unit = w.Panel_ICO_Dim->font().pointSize();
+    EXPECT_GT(shown_value, 0);
+    EXPECT_GT(shown_unit, 0);
+    // The same fonts as a rescale of the shown window gives.
+    w.Rescale(w.width());
+    EXPECT_EQ(w.Panel_ICO_Dig->font().pointSize(), shown_value);
+    EXPECT_EQ(w.Panel_ICO_Dim->font().pointSize(), shown_unit);
+}
+
 TEST_F(Form_ICO_Test, AutoFormatSwitchResetsEveryScale)
 {
     ICO_Show(7);
