@@ -339,7 +339,6 @@ TEST_F(CFG_Layout, ControlsGreyedWhileAChangeWaitsLookGreyed)
     for (const char *ext : {".dat", ".dat1", ".dat2"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORVIX_PROGRAM_DIR "/ORVIX 5") + QLatin1String(ext),
                                 QDir::currentPath() + QLatin1Char('/') + name + QLatin1String(ext)));
-    TForm_Orvix &f = *Form_Orvix;
     GEN_Select_Page(1);
     Config_Commands_Instance().CFG_Page_Show(2);
     QApplication::processEvents();
@@ -369,7 +368,6 @@ TEST_F(CFG_Layout, BothPolaritySignsAreDrawnAtStart)
 {
     // Page 6 shows a plus beside the positive box and a minus beside the negative box from the start.
     Start(QStringLiteral("English"));
-    TForm_Orvix &f = *Form_Orvix;
     for (QLabel *sign : {CFG_Pages()->Image_CFG_PI_Polar_Pos, CFG_Pages()->Image_CFG_PI_Polar_Neg}) {
         ASSERT_FALSE(sign->pixmap().isNull()) << sign->objectName().toStdString();
         const QImage image = sign->pixmap().toImage();
@@ -396,12 +394,14 @@ TEST_F(CFG_Layout, EveryPageDrawsItsOwnPicture)
         QApplication::processEvents();
         const QImage picture = f.grab().toImage();
         ASSERT_FALSE(picture.isNull()) << name.toStdString();
-        if (!pictures.isEmpty())
+        if (!pictures.isEmpty()) {
             EXPECT_NE(picture, pictures.last()) << name.toStdString() << " looks as " << names.last().toStdString();
+        }
         names << name;
         pictures << picture;
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+        }
     };
     GEN_Select_Page(0);
     take(QStringLiteral("main_clb"));

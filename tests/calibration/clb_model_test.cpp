@@ -171,11 +171,13 @@ TEST(CalibrationCurve, FactorViewMovesOnlyTheGasOfThePointsItMoved)
         for (int i = 0; i < 9; ++i) {
             SCOPED_TRACE(i);
             const bool moved = std::find(c.moved.begin(), c.moved.end(), i) != c.moved.end();
-            if (!moved)
+            if (!moved) {
                 EXPECT_EQ(f.m.Points.Gas[size_t(i)], Read_Gas[size_t(i)]);
+            }
         }
-        if (c.moved.size() == 1)
+        if (c.moved.size() == 1) {
             EXPECT_NE(f.m.Points.Gas[size_t(c.point)], Read_Gas[size_t(c.point)]);
+        }
         // The redraw's recomputation and a switch back to the gas view change nothing more.
         const CLB_Nine after = f.m.Points.Gas;
         CLB_Factors_From_Gas(f.m);

@@ -115,8 +115,9 @@ TEST_F(AdjustmentWindow, ShowingBuildsOnePanelPerCylinderSideBySide)
             EXPECT_EQ(p.UpDown->value(), 100);
             EXPECT_GE(p.Petrol_Panel->x(), 0);
             EXPECT_LE(p.Petrol_Panel->geometry().right(), form->Panel_ADJ->width());
-            if (k > 1)
+            if (k > 1) {
                 EXPECT_GT(p.Petrol_Panel->x(), Panel(k - 1).Petrol_Panel->geometry().right()) << "no overlap";
+            }
         }
         EXPECT_EQ(Panel(n + (n < 8 ? 1 : 0)).UpDown == nullptr, n < 8);
     }

@@ -45,8 +45,9 @@ TEST_P(TabRpmOnTheLine, CellEditSendsSizeAndChunksOnceAndNotAgainUnchanged)
     // Only the edited cell differs from what the controller had before.
     const int cell = 2 * cols + rows + 2 * rows + 3;
     for (int i = 0; i < held.size(); ++i)
-        if (i != cell)
+        if (i != cell) {
             EXPECT_EQ(held[i], controller_image[i]) << "byte " << i;
+        }
     EXPECT_EQ(quint8(held[cell]), 175); // 1.37 x 128
 
     // A second transmit of the same table sends nothing.

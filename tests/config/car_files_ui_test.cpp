@@ -333,8 +333,9 @@ TEST_F(CarFilesUi, AFileThatCannotBeOpenedChangesNothingAndSendsNothing)
         EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("kept"));
         EXPECT_EQ(Config_Object.Inject_Num, 6);
         EXPECT_EQ(Action_Queue.Count, 0);
-        if (c.exists)
+        if (c.exists) {
             EXPECT_EQ(Read_Bytes(path), c.bytes); // nothing written over
+        }
     }
 }
 

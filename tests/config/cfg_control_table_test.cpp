@@ -240,12 +240,14 @@ TEST_F(CfgControlTable, EveryRowsControlIsBuiltAsTheRowSays)
         } else if (auto *list = qobject_cast<QComboBox *>(w)) {
             EXPECT_TRUE(Is_List(row));
             EXPECT_EQ(row.Min, 0);
-            if (row.Items)
+            if (row.Items) {
                 EXPECT_EQ(list->count(), row.Max + 1) << "its items listed when the pages start";
+            }
             EXPECT_EQ(list->property("Tag").toInt(), row.Tag);
-            if (row.Start_Colour)
+            if (row.Start_Colour) {
                 EXPECT_EQ(list->palette().color(QPalette::Window), Color_To_QColor(Color_Get(Color_MSG_WithoutDef_CFG)))
                     << "a list without a factory default starts in its colour";
+            }
         } else {
             EXPECT_TRUE(Is_Button(row));
             EXPECT_NE(qobject_cast<QAbstractButton *>(w), nullptr);
@@ -323,8 +325,9 @@ TEST_F(CfgControlTable, AChangeStoresAndSendsAsTheRowSays)
         else
             qobject_cast<QAbstractButton *>(w)->click();
         EXPECT_EQ(CFG_Row_Value(row), wanted);
-        if (row.Param_ID && row.Send == CFG_Send::Plain)
+        if (row.Param_ID && row.Send == CFG_Send::Plain) {
             EXPECT_TRUE(Pending().contains(row.Param_ID)) << "parameter " << int(row.Param_ID);
+        }
     }
 }
 
@@ -389,8 +392,9 @@ TEST_F(CfgControlTable, AListShowsStoresAndPaintsItsItem)
             CFG_Row_Set_Value(row, item);
             CFG_Row_List_Show(row);
             EXPECT_EQ(list->currentIndex(), item);
-            if (row.Colour)
+            if (row.Colour) {
                 EXPECT_EQ(list->palette().color(QPalette::Base), colour(item));
+            }
         }
         CFG_Transfer.Pending_Count = 0;
         CFG_Transfer.CFG_Controls_Ready = false;
@@ -401,8 +405,9 @@ TEST_F(CfgControlTable, AListShowsStoresAndPaintsItsItem)
         Pick(list, row.Min);
         EXPECT_EQ(CFG_Row_Value(row), row.Min);
         EXPECT_TRUE(Pending().contains(row.Param_ID));
-        if (row.Colour)
+        if (row.Colour) {
             EXPECT_EQ(list->palette().color(QPalette::Base), colour(row.Min));
+        }
         CFG_Transfer.Pending_Count = 0;
         list->setEditable(true);
         list->setEditText(QStringLiteral("no such item"));
@@ -611,9 +616,10 @@ TEST_F(CfgControlTable, ThePointerOverAControlShowsItsCaptionsHintAndABoxsCaptio
             continue;
         }
         // A row whose pointer routine is its own is tested with its handler.
-        if (!row.Pointer_Own)
+        if (!row.Pointer_Own) {
             EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().contains(caption->toolTip()))
                 << CFG_Pages()->Label_CFG_Hint->text().toStdString();
+        }
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), caption->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         if (auto *box = qobject_cast<QCheckBox *>(control)) {
@@ -667,8 +673,9 @@ TEST_F(CfgControlTable, TheRowsGreyedWithAParameterFollowIt)
         EXPECT_FALSE(CFG_Row_Widget(row)->isEnabled());
         EXPECT_TRUE(CFG_Row_Caption(row)->isEnabled()) << "the caption stays";
         for (const CFG_Control_Row &other : CFG_Control_Table())
-            if (other.Param_ID != row.Param_ID || !other.Greyed_While_Sending)
+            if (other.Param_ID != row.Param_ID || !other.Greyed_While_Sending) {
                 EXPECT_TRUE(CFG_Row_Widget(other)->isEnabled()) << other.Name;
+            }
         CFG_Rows_Enable_With_Parameter(row.Param_ID, true);
         EXPECT_TRUE(CFG_Row_Widget(row)->isEnabled());
     }
@@ -692,10 +699,12 @@ TEST_F(CfgControlTable, TheLanguagePassGivesEveryRowItsHint)
         const QString text = LNG_Text_Or_Key(QLatin1String(row.Hint_Key));
         EXPECT_FALSE(text.isEmpty());
         // A caption whose hint is composed keeps its own; the control shows the row's.
-        if (!row.Hint_Control_Only)
+        if (!row.Hint_Control_Only) {
             EXPECT_EQ(CFG_Row_Caption(row)->toolTip(), text);
-        if (row.Hint_On_Control)
+        }
+        if (row.Hint_On_Control) {
             EXPECT_EQ(CFG_Row_Widget(row)->toolTip(), text);
+        }
         int listed = 0;
         for (const LNG_Text_Pair &pair : pairs)
             if (pair.Control == QLatin1String(row.Caption_Name) || pair.Control == QLatin1String(row.Name))
@@ -791,8 +800,9 @@ TEST_F(CfgControlTable, TheVariantAndMonoInjectionGreyAndUntickTheirRows)
             ++rows;
             EXPECT_EQ(CFG_Row_Widget(row)->isEnabled(), !variant);
             EXPECT_EQ(CFG_Row_Caption(row)->isEnabled(), !variant);
-            if (Is_Box(row))
+            if (Is_Box(row)) {
                 EXPECT_EQ(CFG_Row_Control_Value(row), variant ? 0 : 1);
+            }
         }
     }
     EXPECT_GT(rows, 0);

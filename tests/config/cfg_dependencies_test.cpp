@@ -44,7 +44,6 @@ protected:
 
 TEST_F(CfgDependencies, SensorsOffGreysTheSensorControlsAndOnRestoresThem)
 {
-    TForm_Orvix &f = *form;
     Config_Object.Sensor_OFF = true;
     CFG_Enable_Preheating(false);
     for (QWidget *w : std::initializer_list<QWidget *>{
@@ -66,7 +65,6 @@ TEST_F(CfgDependencies, SensorsOffGreysTheSensorControlsAndOnRestoresThem)
 
 TEST_F(CfgDependencies, TemperatureBreakFollowsTheDatedLevel84)
 {
-    TForm_Orvix &f = *form;
     struct Case { int version; const char *date; bool on; };
     for (const Case c : {Case{383, "2020.01.01", false}, Case{384, "2019.11.05", false}, Case{384, "2019.11.06", true},
                          Case{385, "", true}}) {
@@ -87,7 +85,6 @@ TEST_F(CfgDependencies, PreheatingShowsTheStoredPreheatingTime)
 
 TEST_F(CfgDependencies, VariantKeepsPreheatingSeasonHighPressureAndBlowOffGrey)
 {
-    TForm_Orvix &f = *form;
     FW_Ident.FW_Version_Number = 185;
     FW_Ident.FW_Variant_Flag = true;
     CFG_Enable_Preheating(true);
@@ -101,7 +98,6 @@ TEST_F(CfgDependencies, VariantKeepsPreheatingSeasonHighPressureAndBlowOffGrey)
 
 TEST_F(CfgDependencies, PetrolFilterOffUnticksAndGreysTheFactor)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_PI_Filter_On->setChecked(true);
     CFG_Enable_Petrol_Filter(true);
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PI_Filter_Fac->isEnabled());
@@ -125,7 +121,6 @@ class CfgDependenciesDIC : public CfgDependencies, public ::testing::WithParamIn
 
 TEST_P(CfgDependenciesDIC, PowerModeAndVacuumFollowTheFirmware)
 {
-    TForm_Orvix &f = *form;
     const DIC_Case c = GetParam();
     FW_Ident.FW_Version_Number = c.version;
     FW_Ident.FW_DIC_Power_Flag = c.power_flag;
@@ -143,7 +138,6 @@ INSTANTIATE_TEST_SUITE_P(Firmware, CfgDependenciesDIC,
 
 TEST_F(CfgDependencies, DICOffUnticksAndWritesTheNeutralFactors)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_DIC_TurnOn->setChecked(true);
     CFG_Enable_DIC(false);
     EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_DIC_TurnOn->isChecked());
@@ -154,7 +148,6 @@ TEST_F(CfgDependencies, DICOffUnticksAndWritesTheNeutralFactors)
 
 TEST_F(CfgDependencies, SeasonAutoOffUnticksTheSeasonBox)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_GI_Season_On->setChecked(true);
     CFG_Enable_Season_Auto(false);
     EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_GI_Season_On->isChecked());
@@ -177,7 +170,6 @@ class CfgDependenciesNarrowing : public CfgDependencies, public ::testing::WithP
 
 TEST_P(CfgDependenciesNarrowing, EnrichmentPressureByLevelFamilyAndVariant)
 {
-    TForm_Orvix &f = *form;
     const Narrowing_Case c = GetParam();
     FW_Ident.FW_Version_Number = c.version;
     FW_Ident.FW_Variant_Flag = c.variant;
@@ -201,7 +193,6 @@ INSTANTIATE_TEST_SUITE_P(Firmware, CfgDependenciesNarrowing,
 
 TEST_F(CfgDependencies, InjectorTimingTakesTheAcceleratorOnlyWithItsLabel)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->Label_CFG_GI_PCM->setEnabled(false);
     CFG_Enable_Injector_Timing(true);
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_ImpStart->isEnabled());
@@ -217,7 +208,6 @@ TEST_F(CfgDependencies, InjectorTimingTakesTheAcceleratorOnlyWithItsLabel)
 
 TEST_F(CfgDependencies, PlainGroupsTakeTheState)
 {
-    TForm_Orvix &f = *form;
     struct Case { void (*routine)(bool); QWidget *control; };
     const Case cases[] = {
         {CFG_Enable_GPG_PW, CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas},     {CFG_Enable_GPG_IR, CFG_Pages()->EditFloat_CFG_GPG_RPM_IR_Petrol},

@@ -71,7 +71,6 @@ protected:
 TEST_P(CfgFeatures, ControlsFollowTheFirmware)
 {
     const Version_Case v = GetParam();
-    TForm_Orvix &f = *form;
     Config_Class &c = Config_Object;
     c.Auto_Corr_MAP = c.Buzzer_Petrol_Mode_ON = c.CFG_PI_Valvetronic_ON = c.CFG_GI_Closed_ON = true;
     c.CFG_Map_Fixed_Petrol_ON = c.CFG_PI_Start_Stop_ON = true;

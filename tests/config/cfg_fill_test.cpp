@@ -217,7 +217,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CfgFill, FillingEmitsNoChangeAndKeepsTheFreeTypesTimings)
 {
-    TForm_Orvix &f = *form;
     int changes = 0;
     QObject::connect(CFG_Pages()->EditFloat_CFG_TVapPG, &TSpinEditFloat::OnChange, [&] { ++changes; });
     QObject::connect(CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On, &QCheckBox::toggled, [&] { ++changes; });
@@ -250,7 +249,6 @@ TEST_F(CfgFill, TheOBDSettingsWindowFollowsTheConfiguration)
 
 TEST_F(CfgFill, AnInjectorTypeOfTheListTakesItsOwnTimingsAndGreysTheEdits)
 {
-    TForm_Orvix &f = *form;
     Config_Object.Inject_Type = Injector_Type_Names.value(1);
     Config_Object.Inject_Start = 2300;
     CFG_Injector_Timing_Show();
@@ -275,7 +273,6 @@ TEST_F(CfgFill, AnInjectorTypeInNoListKeepsItsTimings)
 
 TEST_F(CfgFill, InjectionKindHandler)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_PI_Mazda_On->setChecked(true);
     CFG_Pages()->CheckBox_CFG_PI_PairGas_On->setChecked(true);
     CFG_Pages()->RadioButton_CFG_PI_Inj_Group->setChecked(true);
@@ -321,7 +318,6 @@ TEST_F(CfgFill, RPMSourceKindsByFamilyAndLevel)
 
 TEST_F(CfgFill, RPMSourceRangesForEachKind)
 {
-    TForm_Orvix &f = *form;
     FW_Ident.FW_Version_Number = 687;
     FW_Ident.FW_Byte_Order_Flag = true;
     RPM_Source_List_Build();
@@ -396,7 +392,6 @@ TEST_F(CfgFill, TheSignalThresholdStepsBy1Then10Then50)
 
 TEST_F(CfgFill, APhysicalSourceOfTheSmallFamilyShowsItsCaptionFromTheList)
 {
-    TForm_Orvix &f = *form;
     FW_Ident.FW_Version_Number = 385;
     FW_Ident.FW_Byte_Order_Flag = false;
     FW_Ident.FW_Variant_Flag = false;

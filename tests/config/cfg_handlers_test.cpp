@@ -136,7 +136,6 @@ protected:
     void Fill()
     {
         const Config_Class &c = Config_Object;
-        TForm_Orvix &f = *form;
         Spin_Edits_Mute(form.get(), true);
         const std::pair<TSpinEditFloat *, int> edits[] = {
             {CFG_Pages()->EditFloat_CFG_TVapPG, c.PG_Temper},        {CFG_Pages()->EditFloat_CFG_PDiffPG, c.PG_Pressure},
@@ -442,7 +441,6 @@ TEST_F(CfgHandlers, FillingSendsNothingAndChangesNoOtherField)
 // The ordering rules, with the examples of the handlers' description.
 TEST_F(CfgHandlers, SwitchingPressuresAndTemperaturesKeepTheirOrder)
 {
-    TForm_Orvix &f = *form;
     // Lowering the petrol-to-gas pressure to 0.5 bar with the gas-to-petrol one at 0.6 bar.
     Config_Object.GP_Pressure = 6;
     Spin_Edits_Mute(form.get(), true);
@@ -497,7 +495,6 @@ TEST_F(CfgHandlers, SwitchingPressuresAndTemperaturesKeepTheirOrder)
 
 TEST_F(CfgHandlers, TableThresholdsPushEachOtherAlongTheRow)
 {
-    TForm_Orvix &f = *form;
     auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
     // Thresholds 3500 and 4000 at 3 and 4, 4100 at 5: raising 3 to 4000 pushes 4 to 4100 and 5 on.
     table.RPM[5] = 4100;
@@ -603,7 +600,6 @@ TEST_F(CfgHandlers, MazdaAndLanosExcludeEachOtherAndBothReachTheLink)
 
 TEST_F(CfgHandlers, EnrichmentModesShareOneWord)
 {
-    TForm_Orvix &f = *form;
     Spin_Edits_Mute(form.get(), true);
     CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->Set_Position(2500);
     CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop->Set_Position(120);
@@ -700,7 +696,6 @@ TEST_F(CfgHandlers, AdaptationSwitchGreysTheOBDSwitchesWithoutTheModule)
 
 TEST_F(CfgHandlers, PolarityKeepsExactlyOneBoxTicked)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_PI_Polar_Pos->click();
     EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Polar_Pos->isChecked());
     EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Polar_Neg->isChecked());
@@ -806,7 +801,6 @@ TEST_F(CfgHandlers, HintLeavesExactlyThatLabelOpaque)
 
 TEST_F(CfgHandlers, CaptionClicksAndMouseOverHints)
 {
-    TForm_Orvix &f = *form;
     form->show();
     // A caption toggles its check box (the handler runs).
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

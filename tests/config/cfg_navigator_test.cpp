@@ -204,10 +204,11 @@ TEST_F(NavigatorPaging, ButtonsKeysAndLock)
         EXPECT_EQ(!CFG_Navigator().Icon[1]->isHidden(), s.current == 0) << "step " << n;
         EXPECT_EQ(!CFG_Navigator().Caption[10]->isHidden(), s.current == 0) << "step " << n;
         EXPECT_EQ(!CFG_Navigator().Frame->isHidden(), s.current != 0) << "step " << n;
-        if (s.current != 0)
+        if (s.current != 0) {
             EXPECT_EQ(GEN_Design_Rect(CFG_Navigator().Frame),
                       CFG_Navigator_Frame_Rect(GEN_Design_Rect(CFG_Navigator().Small[s.current])))
                 << "step " << n;
+        }
     }
 }
 

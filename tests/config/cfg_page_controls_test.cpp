@@ -495,14 +495,16 @@ TEST_F(CFGPageControls, EveryPageFitsAtDesignSize)
             const QRect r = GEN_Design_Rect(box);
             EXPECT_TRUE(area.contains(r)) << box->objectName().toStdString();
             for (QGroupBox *other : boxes)
-                if (other != box && !other->isHidden() && !box->isHidden())
+                if (other != box && !other->isHidden() && !box->isHidden()) {
                     EXPECT_FALSE(r.intersects(GEN_Design_Rect(other)))
                         << box->objectName().toStdString() << " / " << other->objectName().toStdString();
+                }
             // Every control of the box lies inside it, and no two visible rows overlap.
             const QRect inside(QPoint(0, 0), r.size());
             for (QWidget *child : box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                if (!child->objectName().isEmpty() && !child->isHidden())
+                if (!child->objectName().isEmpty() && !child->isHidden()) {
                     EXPECT_TRUE(inside.contains(GEN_Design_Rect(child))) << child->objectName().toStdString();
+                }
         }
     }
 }

@@ -201,7 +201,6 @@ TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)
 TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
 {
     struct Row { QWidget *control; QLabel *label; QLabel *also; };
-    TForm_Orvix &f = *form;
     const Row rows[] = {
         {GLS_Group_Page()->CheckBox_CFG_GLS_Invert_On, GLS_Group_Page()->Label_CFG_GLS_Invert, nullptr},
         {GLS_Group_Page()->CheckBox_CFG_GLS_Low_On, GLS_Group_Page()->Label_CFG_GLS_Low, nullptr},
@@ -231,8 +230,9 @@ TEST_F(GLS_Group_Test, ControlsShowTheHintOfTheirRowsLabel)
         EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), r.label->toolTip());
         EXPECT_FALSE(CFG_Pages()->Label_CFG_Hint->text().isEmpty());
         EXPECT_TRUE(r.label->autoFillBackground());   // marked
-        if (r.also)
+        if (r.also) {
             EXPECT_TRUE(r.also->autoFillBackground());
+        }
     }
     // A bar shows no hint.
     CFG_Pages()->Label_CFG_Hint->clear();
@@ -588,8 +588,9 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     // Every control of the group lies inside it.
     const QRect inside = CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor->rect();
     for (QWidget *w : CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->isVisible())
+        if (w->isVisible()) {
             EXPECT_TRUE(inside.contains(w->geometry())) << qPrintable(w->objectName());
+        }
 
     // The SOFTWARE type at work.
     Choose(QStringLiteral("SOFTWARE"));

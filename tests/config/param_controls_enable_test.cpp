@@ -61,7 +61,6 @@ TEST_F(ParamControlsEnable, TheControlTablesRowsAreGreyedWithTheirParameter)
 
 TEST_F(ParamControlsEnable, OnlyGreysTheOthersAndLeavesTheSwitchPointsAlone)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_GPG_PI->setChecked(true);
     CFG_Pages()->UpDown_CFG_GPG_RPM_3->setEnabled(true);
     Param_Controls_Enable_Only(70, true, false);
@@ -74,7 +73,6 @@ TEST_F(ParamControlsEnable, OnlyGreysTheOthersAndLeavesTheSwitchPointsAlone)
 
 TEST_F(ParamControlsEnable, AllEndsWithTheSwitchPointsWhileTheirBoxIsTicked)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_GPG_PI->setChecked(true);
     Param_Controls_Enable(34, false);
     EXPECT_FALSE(CFG_Pages()->UpDown_CFG_GPG_PI_7->isEnabled());
@@ -95,7 +93,6 @@ class ParamControlsFreeType : public ParamControlsEnable, public ::testing::With
 
 TEST_P(ParamControlsFreeType, RowsOfTheTimingsActOnlyForTheFreeType)
 {
-    TForm_Orvix &f = *form;
     Config_Object.Inject_Type = QString::fromLatin1(GetParam().type);
     CFG_Pages()->EditFloat_CFG_GI_ImpStart->setEnabled(true);
     CFG_Pages()->EditFloat_CFG_GI_ImpDC->setEnabled(true);
@@ -113,7 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Types, ParamControlsFreeType,
 
 TEST_F(ParamControlsEnable, SelfGuardedEditsStayGreyAfterAFalseRequest)
 {
-    TForm_Orvix &f = *form;
     Param_Controls_Enable(89, false);
     Param_Controls_Enable(129, false);
     Param_Controls_Enable_All(true);
@@ -123,7 +119,6 @@ TEST_F(ParamControlsEnable, SelfGuardedEditsStayGreyAfterAFalseRequest)
 
 TEST_F(ParamControlsEnable, RowOrderKeepsTheRow92BoxesGrey)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->setChecked(true);
     for (int id = 65; id <= 182; ++id)
         Param_Controls_Enable(id, false);
@@ -137,7 +132,6 @@ TEST_F(ParamControlsEnable, RowOrderKeepsTheRow92BoxesGrey)
 
 TEST_F(ParamControlsEnable, AutoFilterKeepsTheFilterEditGreyForATrueRequest)
 {
-    TForm_Orvix &f = *form;
     Config_Object.RPM_AutoFilter = true;
     CFG_Pages()->EditFloat_CFG_FilterRPM->setEnabled(true);
     Param_Controls_Enable(129, true);
@@ -146,7 +140,6 @@ TEST_F(ParamControlsEnable, AutoFilterKeepsTheFilterEditGreyForATrueRequest)
 
 TEST_F(ParamControlsEnable, UntickedBlowOffBoxLeavesItsEditsAlone)
 {
-    TForm_Orvix &f = *form;
     CFG_Pages()->CheckBox_CFG_GPG_BO_On->setChecked(false);
     CFG_Pages()->EditFloat_CFG_GPG_BO_PressH->setEnabled(true);
     CFG_Pages()->EditFloat_CFG_GPG_BO_PressL->setEnabled(false);
@@ -163,7 +156,6 @@ TEST_F(ParamControlsEnable, UntickedBlowOffBoxLeavesItsEditsAlone)
 // The four guard kinds side by side on row 82 and row 92.
 TEST_F(ParamControlsEnable, GuardKinds)
 {
-    TForm_Orvix &f = *form;
     // Follows a guard: disabled whenever the guard is.
     CFG_Pages()->Label_CFG_PI_PairGas->setEnabled(false);
     CFG_Pages()->CheckBox_CFG_PI_PairGas_On->setEnabled(true);
@@ -187,7 +179,6 @@ TEST_F(ParamControlsEnable, GuardKinds)
 
 TEST_F(ParamControlsEnable, Row174NeedsLevel64AndTheSmallFamilyForTheTableSwitch)
 {
-    TForm_Orvix &f = *form;
     struct Case { int version; bool box_changes; };
     for (const Case c : {Case{160, false}, Case{372, true}, Case{585, false}}) {
         FW_Ident.FW_Version_Number = c.version;
@@ -199,7 +190,6 @@ TEST_F(ParamControlsEnable, Row174NeedsLevel64AndTheSmallFamilyForTheTableSwitch
 
 TEST_F(ParamControlsEnable, IdsWithoutARowChangeNothing)
 {
-    TForm_Orvix &f = *form;
     for (int id : {0, 33, 74, 80, 95, 131, 157, 183, 255})
         Param_Controls_Enable(id, false);
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_TVapPG->isEnabled());

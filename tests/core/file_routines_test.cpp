@@ -108,8 +108,9 @@ TEST(FileRoutines, ProcessFindAndStop)
     EXPECT_FALSE(Process_Find(base + "_nothing", false));
     EXPECT_FALSE(Process_Find("", true));
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (Processes_Named(self) == 0)
+    if (Processes_Named(self) == 0) {
         EXPECT_FALSE(Process_Find(self, false));   // never this program itself
+    }
 
     EXPECT_TRUE(Process_Find(base, true));
     EXPECT_TRUE(child.waitForFinished(3000));

@@ -36,7 +36,9 @@ TEST(NumberRoutines, NumberRoutines)
     for (auto &r : inverses) {
         EXPECT_EQ(Scale_128_Inverse(r.a), r.b) << r.a;
         EXPECT_GE(Real_To_Int(r.b / 1.28), r.a);
-        if (r.b > Real_To_Int(r.a * 1.28)) EXPECT_LT(Real_To_Int((r.b - 1) / 1.28), r.a);
+        if (r.b > Real_To_Int(r.a * 1.28)) {
+            EXPECT_LT(Real_To_Int((r.b - 1) / 1.28), r.a);
+        }
     }
 
     EXPECT_EQ(Make_RGB(0x01, 0x02, 0x03), 0x030201u);

@@ -52,8 +52,9 @@ TEST(GaugeBar, TextIsLightOverTheChunkAndDarkOverTheGroove)
         const int light = Pixels_Near(picture, centre, Qt::white);
         EXPECT_GE(dark, row.dark_in_centre_min);
         EXPECT_LE(dark, row.dark_in_centre_max);
-        if (row.value == 100)
+        if (row.value == 100) {
             EXPECT_GE(light, row.light_in_centre_min) << "the percentage vanished into the chunk";
+        }
     }
 }
 

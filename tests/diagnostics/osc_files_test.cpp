@@ -78,8 +78,9 @@ TEST(OscFiles, WriterBlocksAndRewind)
             next = std::int16_t(next + now * 8);
             left -= now;
             ASSERT_EQ(OSC_Record_Append_Block(path, block, &error), OSC_Append_Result::Written) << error.toStdString();
-            if (now == 100 && left == 0)
+            if (now == 100 && left == 0) {
                 ASSERT_EQ(OSC_Record_Append_Block(path, OSC_Block{}, &error), OSC_Append_Result::Written);
+            }
         } while (left > 0);
         const QByteArray bytes = Read_All(path);
         ASSERT_EQ(bytes.size(), row.bytes);
@@ -136,8 +137,9 @@ TEST(OscFiles, PartialSamplesAndPositions)
         SCOPED_TRACE("position " + std::to_string(row.position));
         const auto samples = OSC_Samples_Read(buffer, row.position, row.count);
         ASSERT_EQ(samples.size(), row.samples);
-        if (!samples.empty())
+        if (!samples.empty()) {
             EXPECT_EQ(samples.front()[0], row.first);
+        }
     }
     EXPECT_EQ(OSC_Rewind_Max(0), 0);
     EXPECT_EQ(OSC_Rewind_Max(qint64(1) << 40), INT_MAX);

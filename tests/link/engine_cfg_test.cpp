@@ -78,8 +78,9 @@ TEST_F(CfgTest, LockedControllerIsNeitherReadNorWritten)
             c.start();
             const bool started = Action_Queue.Count > 0 || CFG_Timer_Transmit()->isActive();
             EXPECT_EQ(started, !lock);
-            if (lock)
+            if (lock) {
                 EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
+            }
             CFG_Timer_Transmit()->stop();
         }
     }

@@ -353,8 +353,9 @@ TEST_F(PasswordList, ControllerPasswordWithControlBytesIsStoredOnlyAsItsHash)
     ASSERT_TRUE(PSW_Password_Store(odd, When, path));
     EXPECT_TRUE(PSW_Password_Known(odd, path));
     for (char c : Read_All(path))
-        if (c != '\r' && c != '\n')
+        if (c != '\r' && c != '\n') {
             EXPECT_GE(quint8(c), 32) << "byte " << int(quint8(c));
+        }
 }
 
 TEST_F(PasswordList, PasswordReplyLooksTheHashedKeyUp)

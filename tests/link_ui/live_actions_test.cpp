@@ -186,12 +186,14 @@ TEST_F(LiveActions, StrokeModeChecksTheItemAndRebuildsTheInjectorPanelOnChange)
     Decode(0x48, 0xC0);
     Decode(0x48, 0xC0);
     EXPECT_EQ(builds, 1);
-    if (form->Menu_Tools_Stroke)
+    if (form->Menu_Tools_Stroke) {
         EXPECT_TRUE(form->Menu_Tools_Stroke->isChecked());
+    }
     Decode(0x40, 0xC0);
     EXPECT_EQ(builds, 2);
-    if (form->Menu_Tools_Stroke)
+    if (form->Menu_Tools_Stroke) {
         EXPECT_FALSE(form->Menu_Tools_Stroke->isChecked());
+    }
 }
 
 TEST_F(LiveActions, GasButtonsFollowTheSwitchesInGasModeOnly)

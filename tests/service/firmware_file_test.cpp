@@ -179,8 +179,9 @@ TEST_F(FirmwareFile, InformationRecordReadsOnlyWhatItHolds)
         EXPECT_EQ(sum, std::uint8_t(5 + fixture::Sum(row.data)));
         EXPECT_EQ(found, row.found);
         EXPECT_EQ(info.Version, row.found ? row.version : QStringLiteral("old"));
-        if (row.found)
+        if (row.found) {
             EXPECT_EQ(info.Code, row.code);
+        }
     }
 }
 

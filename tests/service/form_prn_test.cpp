@@ -285,8 +285,9 @@ TEST_F(Form_PRN_Test, Margin_Springs_Back_When_A_Box_Would_Pass_The_Edge)
     Form_PRN_Set->TrackBar_PRN_Box_Field->setValue(130);
     EXPECT_EQ(PRN_Report.Page.Margin, 130);
     for (const PRN_Group_Slot &s : PRN_Report.Page.Group_Boxes)
-        if (s.Group)
+        if (s.Group) {
             EXPECT_GE(s.Place.Left, 130);
+        }
     // without boxes the margin still leaves the page room
     PRN_Page_Clear(PRN_Report.Page);
     PRN_Report.Page.Width = 300;

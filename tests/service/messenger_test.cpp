@@ -349,8 +349,9 @@ TEST_F(MessengerTest, MessageThatCannotBeHandedOverIsNotTakenAsSent)
     for (const Row &row : {Row{".csm"}, Row{".cok"}, Row{".nok"}}) {
         SCOPED_TRACE(row.blocked);
         const bool outgoing_blocked = QLatin1String(row.blocked) == QLatin1String(".csm");
-        if (outgoing_blocked)
+        if (outgoing_blocked) {
             ASSERT_TRUE(QFile::rename(File(".csm"), File(".csm.kept")));
+        }
         QFile::remove(File(row.blocked));
         ASSERT_TRUE(QDir().mkpath(File(row.blocked)));
         EXPECT_FALSE(Messenger_Send(QStringLiteral("second")));
@@ -360,8 +361,9 @@ TEST_F(MessengerTest, MessageThatCannotBeHandedOverIsNotTakenAsSent)
         ASSERT_TRUE(history.Load(Messenger_History_Path()));
         EXPECT_EQ(history.Keys(history.Sections().value(0)).size(), 1) << "only the first in the history";
         ASSERT_TRUE(QDir(File(row.blocked)).removeRecursively());
-        if (outgoing_blocked)
+        if (outgoing_blocked) {
             ASSERT_TRUE(QFile::rename(File(".csm.kept"), File(".csm")));
+        }
         EXPECT_EQ(Read_All(File(".csm")), first) << "the lines written are taken back";
     }
     EXPECT_TRUE(Messenger_Send(QStringLiteral("second")));

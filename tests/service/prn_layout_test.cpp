@@ -167,8 +167,9 @@ TEST_F(PRN_Layout_Test, Logo_Keys)
         ASSERT_TRUE(PRN_Layout_Save(page, File("logo.prn")));
         ASSERT_TRUE(PRM_Load(File("logo.prn")));
         EXPECT_EQ(PRM_Get_Integer(QStringLiteral("PRN_Image_WidthData_") + QString::number(p)), 31);
-        if (r.file.contains("PRN_Logo_On"))
+        if (r.file.contains("PRN_Logo_On")) {
             EXPECT_EQ(PRM_Get_Boolean(QStringLiteral("PRN_Logo_On")), true) << "older keys stay";
+        }
         PRM_Free();
     }
 }
@@ -329,8 +330,9 @@ TEST_F(PRN_Layout_Test, Stored_Row_Count_Rebuilds_The_Table)
         PRM_Free();
         EXPECT_EQ(int(page.Rows.size()), r.want_rows);
         EXPECT_EQ(page.Group_Boxes[PRN_Group_Box_Find(page, 10) - 1].Place.Height, r.want_rows * 28 + 36);
-        if (r.want_rows >= 8)
+        if (r.want_rows >= 8) {
             EXPECT_EQ(page.Rows[7].Cell[1], QStringLiteral("08.08.2021"));
+        }
     }
 }
 
