@@ -10,6 +10,7 @@
 
 #include "mainwindow/layout.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -44,6 +45,24 @@ inline QLabel *Image(QWidget *parent, const char *name, int left, int top, int w
     auto *image = Make<QLabel>(parent, name, left, top, width, height);
     image->setScaledContents(true);
     return image;
+}
+
+// A panel: raised bevel, button-face background.
+inline QFrame *Panel(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *panel = Make<QFrame>(parent, name, left, top, width, height);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// A panel without bevel (containers inside pages).
+inline QFrame *Plain_Panel(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *panel = Make<QFrame>(parent, name, left, top, width, height);
+    panel->setFrameStyle(QFrame::NoFrame);
+    return panel;
 }
 
 } // namespace Design_Controls

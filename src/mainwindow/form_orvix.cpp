@@ -79,23 +79,8 @@ using Design_Controls::Make;
 using Design_Controls::Label;
 using Design_Controls::Image;
 
-// A panel: raised bevel, button-face background.
-QFrame *Panel(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *panel = Make<QFrame>(parent, name, left, top, width, height);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(1);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
-
-// A panel without bevel (containers inside pages).
-QFrame *Plain_Panel(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *panel = Make<QFrame>(parent, name, left, top, width, height);
-    panel->setFrameStyle(QFrame::NoFrame);
-    return panel;
-}
+using Design_Controls::Panel;
+using Design_Controls::Plain_Panel;
 
 QPushButton *Button(QWidget *parent, const char *name, int left, int top, int width, int height,
                     const char *design_caption = nullptr, bool toggle = false)
