@@ -39,27 +39,11 @@ using Design_Controls::Image;
 using Design_Controls::Panel;
 using Design_Controls::Plain_Panel;
 
-QPushButton *Button(QWidget *parent, const char *name, int left, int top, int width, int height, bool toggle = false)
-{
-    auto *button = Make<QPushButton>(parent, name, left, top, width, height);
-    button->setCheckable(toggle);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
+using Design_Controls::Button;
 
-QCheckBox *Check(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    return Make<QCheckBox>(parent, name, left, top, width, height);
-}
+using Design_Controls::Check;
 
-QProgressBar *Gauge(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *gauge = Make<QProgressBar>(parent, name, left, top, width, height);
-    gauge->setTextVisible(false);
-    gauge->setRange(0, 100);
-    gauge->setValue(0);
-    return gauge;
-}
+using Design_Controls::Gauge;
 
 // Design geometry in short: every value here is in design pixels.
 int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
@@ -435,7 +419,7 @@ CLB_Page_Controls::CLB_Page_Controls(TForm_Orvix &f)
     Label_CLB_Max_RPM = Label(tools, "Label_CLB_Max_RPM", 105, 36, 144, 17);
     // The dashboard's switch: down while the dashboard is open; it stands with the legend over the
     // diagram's bottom right.
-    Button_CLB_DIC = Button(page, "Button_CLB_DIC", 544, 270, 50, 21, true);
+    Button_CLB_DIC = Button(page, "Button_CLB_DIC", 544, 270, 50, 21, nullptr, true);
     connect(Button_CLB_DIC, &QPushButton::clicked, this, [] { DIC_Map_Button_Click(); });
     Label_CLB_DIC_On_Off = Label(page, "Label_CLB_DIC_On_Off", 420, 270, 120, 17, Qt::AlignRight | Qt::AlignVCenter);
     Label_CLB_ClearMAP = Label(tools, "Label_CLB_ClearMAP", 256, 2, 184, 16, Qt::AlignCenter);
@@ -444,7 +428,7 @@ CLB_Page_Controls::CLB_Page_Controls(TForm_Orvix &f)
     Button_CLB_ClearPetMap = Button(tools, "Button_CLB_ClearPetMap", 436, 31, 88, 21);
     Button_CLB_ClearGasMap = Button(tools, "Button_CLB_ClearGasMap", 344, 31, 88, 21);
     Button_CLB_CountMap = Button(tools, "Button_CLB_CountMap", 252, 31, 88, 21);
-    Button_CLB_Sound = Button(tools, "Button_CLB_Sound", 252, 6, 88, 21, true);
+    Button_CLB_Sound = Button(tools, "Button_CLB_Sound", 252, 6, 88, 21, nullptr, true);
     Image_CLB_DIC_Gas_Cnt = Image(tools, "Image_CLB_DIC_Gas_Cnt", 344, 19, 88, 12);
     Image_CLB_DIC_Pet_Cnt = Image(tools, "Image_CLB_DIC_Pet_Cnt", 436, 19, 88, 12);
     sGauge_CLB_DIC_Gas_Cnt = Gauge(tools, "sGauge_CLB_DIC_Gas_Cnt", 344, 31, 88, 2);
@@ -512,7 +496,7 @@ ACB_Bar_Controls::ACB_Bar_Controls(TForm_Orvix &f)
     setParent(bar);
     Label_ACB_Type = Label(bar, "Label_ACB_Type", 410, 2, 220, 16);
     ComboBox_ACB_Type = Make<QComboBox>(bar, "ComboBox_ACB_Type", 410, 18, 220, 24);
-    Button_ACB_Begin = Button(bar, "Button_ACB_Begin", 565, 44, 65, 20, true);
+    Button_ACB_Begin = Button(bar, "Button_ACB_Begin", 565, 44, 65, 20, nullptr, true);
     CheckBox_ACB_Default = Check(bar, "CheckBox_ACB_Default", 410, 38, 15, 15);
     Label_ACB_Default = Label(bar, "Label_ACB_Default", 427, 38, 136, 15);
     CheckBox_ACB_Load = Check(bar, "CheckBox_ACB_Load", 410, 50, 15, 15);

@@ -10,8 +10,11 @@
 
 #include "mainwindow/layout.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -63,6 +66,33 @@ inline QFrame *Plain_Panel(QWidget *parent, const char *name, int left, int top,
     auto *panel = Make<QFrame>(parent, name, left, top, width, height);
     panel->setFrameStyle(QFrame::NoFrame);
     return panel;
+}
+
+// A push button, with its design caption when given, checkable when asked.
+inline QPushButton *Button(QWidget *parent, const char *name, int left, int top, int width, int height,
+                           const char *design_caption = nullptr, bool toggle = false)
+{
+    auto *button = Make<QPushButton>(parent, name, left, top, width, height);
+    if (design_caption)
+        button->setText(QString::fromUtf8(design_caption));
+    button->setCheckable(toggle);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+inline QCheckBox *Check(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    return Make<QCheckBox>(parent, name, left, top, width, height);
+}
+
+// A gauge from 0 to 100 without its percentage text.
+inline QProgressBar *Gauge(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *gauge = Make<QProgressBar>(parent, name, left, top, width, height);
+    gauge->setTextVisible(false);
+    gauge->setRange(0, 100);
+    gauge->setValue(0);
+    return gauge;
 }
 
 } // namespace Design_Controls

@@ -82,21 +82,9 @@ using Design_Controls::Image;
 using Design_Controls::Panel;
 using Design_Controls::Plain_Panel;
 
-QPushButton *Button(QWidget *parent, const char *name, int left, int top, int width, int height,
-                    const char *design_caption = nullptr, bool toggle = false)
-{
-    auto *button = Make<QPushButton>(parent, name, left, top, width, height);
-    if (design_caption)
-        button->setText(QString::fromUtf8(design_caption));
-    button->setCheckable(toggle);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
+using Design_Controls::Button;
 
-QCheckBox *Check(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    return Make<QCheckBox>(parent, name, left, top, width, height);
-}
+using Design_Controls::Check;
 
 QGroupBox *Group(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
@@ -117,14 +105,7 @@ QScrollBar *Up_Down(QWidget *parent, const char *name, int left, int top, int wi
     return up_down;
 }
 
-QProgressBar *Gauge(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *gauge = Make<QProgressBar>(parent, name, left, top, width, height);
-    gauge->setTextVisible(false);
-    gauge->setRange(0, 100);
-    gauge->setValue(0);
-    return gauge;
-}
+using Design_Controls::Gauge;
 
 QAction *Item(QMenu *menu, const char *name, const QKeySequence &shortcut = QKeySequence())
 {
