@@ -2,6 +2,7 @@
 // variant firmware and the firmware level, and the boxes they untick.
 
 #include "config/cfg_dependencies.h"
+#include "config/cfg_variant.h"
 
 #include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
@@ -56,6 +57,7 @@ TEST_F(CfgDependencies, SensorsOffGreysTheSensorControlsAndOnRestoresThem)
     CFG_Enable_Preheating(true);
     for (QWidget *w : std::initializer_list<QWidget *>{CFG_Pages()->EditFloat_CFG_TVapPG, CFG_Pages()->EditFloat_CFG_TVapGP,
                                                          CFG_Pages()->EditFloat_CFG_PDiffPG, CFG_Pages()->EditFloat_CFG_GI_Season,
+                                                         CFG_Pages()->CheckBox_CFG_GI_Season_On, CFG_Pages()->Label_CFG_GI_Season,
                                                          CFG_Pages()->CheckBox_CFG_GPG_BO_On, CFG_Pages()->EditFloat_CFG_PrechTimePG,
                                                          CFG_Pages()->EditFloat_CFG_PDiffHighGP, CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
@@ -154,6 +156,41 @@ TEST_F(CfgDependencies, SeasonAutoOffUnticksTheSeasonBox)
     EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled());
     CFG_Enable_Season_Auto(true);
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled());
+}
+
+// The season temperature greys alone; with the sensors off the switch and its caption go too, and
+// stay grey when the temperature is allowed again.
+TEST_F(CfgDependencies, SeasonGreysItsTemperatureAndWithTheSensorsOffItsSwitch)
+{
+    struct Case { const char *what; bool sensors_off, a; bool edit, box; };
+    for (const Case c : {Case{"sensors on, allowed", false, true, true, true},
+                         Case{"sensors on, not allowed", false, false, false, true},
+                         Case{"sensors off, allowed", true, true, false, false}}) {
+        SCOPED_TRACE(c.what);
+        for (QWidget *w : std::initializer_list<QWidget *>{CFG_Pages()->EditFloat_CFG_GI_Season,
+                                                             CFG_Pages()->CheckBox_CFG_GI_Season_On,
+                                                             CFG_Pages()->Label_CFG_GI_Season})
+            w->setEnabled(true);
+        CFG_Pages()->EditFloat_CFG_GI_Season->setEnabled(!c.edit);
+        Config_Object.Sensor_OFF = c.sensors_off;
+        CFG_Enable_Season(c.a);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled(), c.edit);
+        EXPECT_EQ(CFG_Pages()->CheckBox_CFG_GI_Season_On->isEnabled(), c.box);
+        EXPECT_EQ(CFG_Pages()->Label_CFG_GI_Season->isEnabled(), c.box);
+    }
+}
+
+// The variant firmware unticks the season switch; other firmware leaves it as it is.
+TEST_F(CfgDependencies, VariantUnticksTheSeasonSwitch)
+{
+    for (const bool variant : {false, true}) {
+        SCOPED_TRACE(variant ? "variant" : "other firmware");
+        FW_Ident.FW_Version_Number = variant ? 185 : 385;
+        FW_Ident.FW_Variant_Flag = variant;
+        CFG_Pages()->CheckBox_CFG_GI_Season_On->setChecked(true);
+        CFG_Variant_Apply();
+        EXPECT_EQ(CFG_Pages()->CheckBox_CFG_GI_Season_On->isChecked(), !variant);
+    }
 }
 
 struct Narrowing_Case

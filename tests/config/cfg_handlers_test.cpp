@@ -598,6 +598,25 @@ TEST_F(CfgHandlers, MazdaAndLanosExcludeEachOtherAndBothReachTheLink)
     EXPECT_EQ(Pending(), (QList<int>{84, 159})) << "the cascade sends both parameters";
 }
 
+// The season switch greys its temperature while it is unticked; its caption stays as it is. (Off
+// the line: a change sent looks for the temperature tables, which give the gas sensor's controls
+// back.)
+TEST_F(CfgHandlers, SeasonSwitchGreysItsTemperatureWhileUnticked)
+{
+    Link_Connected = false;
+    QCheckBox *box = CFG_Pages()->CheckBox_CFG_GI_Season_On;
+    const bool muted = box->blockSignals(true);
+    box->setChecked(false);
+    box->blockSignals(muted);
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on ? "ticked" : "unticked");
+        box->setChecked(on);
+        EXPECT_EQ(Config_Object.Inject_Auto, on);
+        EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled(), on);
+        EXPECT_TRUE(CFG_Pages()->Label_CFG_GI_Season->isEnabled());
+    }
+}
+
 TEST_F(CfgHandlers, EnrichmentModesShareOneWord)
 {
     Spin_Edits_Mute(form.get(), true);

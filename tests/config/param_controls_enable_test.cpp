@@ -120,12 +120,17 @@ TEST_F(ParamControlsEnable, SelfGuardedEditsStayGreyAfterAFalseRequest)
 TEST_F(ParamControlsEnable, RowOrderKeepsTheRow92BoxesGrey)
 {
     CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->setChecked(true);
+    CFG_Pages()->EditFloat_CFG_GI_Season->setEnabled(true);
     for (int id = 65; id <= 182; ++id)
         Param_Controls_Enable(id, false);
     Param_Controls_Enable_All(true);
     EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->isEnabled());
     EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_AFilterRPM->isEnabled());
     EXPECT_FALSE(CFG_Pages()->Label_CFG_AFilterRPM->isEnabled());
+    // The season switch goes with 92 only while its temperature (158, later) is usable.
+    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_GI_Season_On->isEnabled());
+    EXPECT_FALSE(CFG_Pages()->Label_CFG_GI_Season->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled());
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol->isEnabled());
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas->isEnabled());
 }
