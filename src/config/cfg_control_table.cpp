@@ -479,7 +479,17 @@ std::vector<CFG_Control_Row> Build_Rows()
                                                          &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Gas_Period),
                                                 E::Blow_Off)),
                               EditFloat_CFG_GPG_BO_PeriodFill)),
-        // Page 5: gas injectors.
+        // Page 5: gas injectors. The season correction first: its switch greys its temperature as it is
+        // ticked and goes with 92 only while the temperature is usable (its handler); both share the
+        // caption, which toggles the switch.
+        Own_Handler(Enabled_By(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_GI_Season_On), 5, FIELD(Inject_Auto), 92, true,
+                                                      CAPTION(Label_CFG_GI_Season), "Inject_Auto_Hint"),
+                                                  H::While_Caption, D::Inject_Auto)),
+                               E::Season)),
+        Greyed(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_GI_Season), 5, FIELD(Inject_AutoTempGas), 158, 0, 40,
+                                                  1, 0, CAPTION(Label_CFG_GI_Season), "Inject_Auto_Hint", true),
+                                             H::While_Enabled, D::Inject_AutoTempGas)),
+                          E::Season_Temperature)),
         Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_GI_Range), 5, FIELD(Inject_Range), 71, 20, 32, 1, 0,
                                        CAPTION(Label_CFG_GI_Range), "Inject_Range_Hint", true),
                                   H::Always, D::Inject_Range))),

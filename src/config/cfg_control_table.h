@@ -69,6 +69,11 @@ enum class CFG_Enabling : std::uint8_t {
     Enrich_Power,     // the enrichment by RPM's settings: greyed while it is off (CFG_Enable_Enrich_Power)
     Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
                       // with it on, where the row's Feature says no; filled after the other windows' fills
+    Season,           // the season switch: with its caption, usable while the sensors are in use, never with the
+                      // variant (CFG_Enable_Preheating), greyed while they are off and unticked where the season
+                      // is not allowed (CFG_Enable_Season, CFG_Enable_Season_Auto)
+    Season_Temperature,  // the season temperature: greyed alone by CFG_Enable_Season and while its switch is
+                         // unticked, with its caption by the gas sensor's table
 };
 
 // How the feature switch treats the control once the firmware is identified.

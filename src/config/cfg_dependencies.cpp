@@ -85,9 +85,10 @@ void CFG_Enable_Preheating(bool a)
     if (a)
         EditFloat_CFG_PrechTimePGFill();
     CFG_Rows_Enable(CFG_Enabling::Sensors, a);
-    CFG_Enable_List({f.EditFloat_CFG_GI_Season}, a);
     const bool b = a && !Variant();
-    CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season, f.Pressure_High_Controls()[0]}, b);
+    // The season switch with its caption (its temperature by CFG_Enable_Season below).
+    CFG_Rows_Enable(CFG_Enabling::Season, b);
+    CFG_Enable_List({f.Pressure_High_Controls()[0]}, b);
     CFG_Rows_Enable(CFG_Enabling::With_Sensors, b);
     CFG_Enable_Blow_Off(b);
     if (Variant())
@@ -281,12 +282,11 @@ void CFG_Enable_Season(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
     if (Config_Object.Sensor_OFF) {
-        CFG_Enable_List({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season}, false);
+        CFG_Rows_Enable(CFG_Enabling::Season, false);
         a = false;
     }
-    CFG_Enable_List({f.EditFloat_CFG_GI_Season}, a);
+    CFG_Rows_Enable(CFG_Enabling::Season_Temperature, a, false);
 }
 
 void CFG_Enable_Season_Auto(bool a)
@@ -297,7 +297,7 @@ void CFG_Enable_Season_Auto(bool a)
         a = false;
     CFG_Enable_Season(a);
     if (!a)
-        CFG_Untick(CFG_Pages()->CheckBox_CFG_GI_Season_On);
+        CFG_Rows_Untick(CFG_Enabling::Season);
 }
 
 void CFG_Enable_TempVapBreak(bool a)

@@ -192,8 +192,7 @@ void Page_5(CFG_Page_Controls &f, Config_Class &c)
 {
     CFG_Combo_Select(f.ComboBox_CFG_GI_Type, c.Inject_Type);
     Show(f.EditFloat_CFG_GI_Number, c.Inject_Num);
-    Tick(f.CheckBox_CFG_GI_Season_On, c.Inject_Auto);
-    Show(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas);
+    // The page's rows, the season correction first.
     Rows_Fill(5);
 }
 

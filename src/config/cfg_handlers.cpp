@@ -271,7 +271,6 @@ void CFG_Handlers_Connect()
     // Caption labels of check boxes and radio buttons.
     const std::pair<QLabel *, QCheckBox *> toggles[] = {
         {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
-        {f.Label_CFG_GI_Season, f.CheckBox_CFG_GI_Season_On},
     };
     for (const auto &[label, box] : toggles)
         Caption_Toggles(label, box);
@@ -303,7 +302,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_GI_ImpStart, {f.EditFloat_CFG_GI_ImpStart});
     Over_Label(f.Label_CFG_GI_ImpPWM, {f.EditFloat_CFG_GI_ImpDC, f.Edit_CFG_GI_ImpFreq});
     Over_Label(f.Label_CFG_GI_PCM, {f.EditFloat_CFG_GI_PCM_Fac});
-    Over_Label(f.Label_CFG_GI_Season, {f.CheckBox_CFG_GI_Season_On, f.EditFloat_CFG_GI_Season});
     Over_Label(f.Label_CFG_GI_Ratio);
     Over_Label(f.Label_CFG_GI_Block);
     Over_Label(f.Label_CFG_Map_TVapRec, {f.EditFloat_CFG_Map_TVapRec});

@@ -707,18 +707,10 @@ void CheckBox_CFG_GI_Corr_OnClick()
 
 void CheckBox_CFG_GI_Season_OnClick()
 {
-    CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.Inject_Auto = Ticked(f.CheckBox_CFG_GI_Season_On);
-    if (f.EditFloat_CFG_GI_Season)
-        f.EditFloat_CFG_GI_Season->setEnabled(Config_Object.Inject_Auto);
+    Config_Object.Inject_Auto = Ticked(CFG_Pages()->CheckBox_CFG_GI_Season_On);
+    CFG_Rows_Enable(CFG_Enabling::Season_Temperature, Config_Object.Inject_Auto, false);
     if (Ready())
         Finish(92);
-}
-
-void EditFloat_CFG_GI_SeasonChange()
-{
-    Config_Object.Inject_AutoTempGas = V(CFG_Pages()->EditFloat_CFG_GI_Season);
-    Finish(158, CFG_Pages()->Label_CFG_GI_Season);
 }
 
 // The gas-kind rule; lpg_button: the handler of the LPG button (else of the CNG button).
@@ -1335,6 +1327,14 @@ void CheckBox_CFG_GPG_RPM_PW_OnFollow(bool on)
         f.CheckBox_CFG_GPG_RPM_PW_On->setEnabled(on);
 }
 
+void CheckBox_CFG_GI_Season_OnFollow(bool on)
+{
+    // Greyed with parameter 92, with its caption, only while its temperature is usable.
+    const CFG_Control_Row *temperature = CFG_Control_Row_Of(&Config_Class::Inject_AutoTempGas);
+    if (temperature && Enabled(CFG_Row_Widget(*temperature)))
+        CFG_Rows_Enable(CFG_Enabling::Season, on);
+}
+
 void EditFloat_CFG_GPG_RPM_PW_GasFollow(bool on)
 {
     // The gas point goes with the petrol point's parameter while their box is ticked.
@@ -1633,7 +1633,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_GI_PCM_Fac, EditFloat_CFG_GI_PCM_FacChange);
     Box(f.CheckBox_CFG_GI_Corr_On, CheckBox_CFG_GI_Corr_OnClick);
     Box(f.CheckBox_CFG_GI_Season_On, CheckBox_CFG_GI_Season_OnClick);
-    Edit(f.EditFloat_CFG_GI_Season, EditFloat_CFG_GI_SeasonChange);
     if (f.RadioButton_CFG_GI_LPG)
         QObject::connect(f.RadioButton_CFG_GI_LPG, &QRadioButton::clicked, f.RadioButton_CFG_GI_LPG, [] { Gas_Kind_Click(true); });
     if (f.RadioButton_CFG_GI_CNG)

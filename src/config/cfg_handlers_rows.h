@@ -90,6 +90,8 @@ void CheckBox_CFG_PDiffHighOnGPFill();
 void CheckBox_CFG_GPG_RPM_PW_OnFill();
 void CheckBox_CFG_GPG_RPM_PW_OnFollow(bool on);
 void EditFloat_CFG_GPG_RPM_PW_GasFollow(bool on);
+// The season switch and its caption with parameter 92, while its temperature is usable.
+void CheckBox_CFG_GI_Season_OnFollow(bool on);
 void CheckBox_CFG_GPG_RPM_IR_OnFill();
 // The paired gas's box: filled where group injection allows it (else unticked and its field
 // cleared), greyed with parameter 82 while its caption is enabled (else greyed); whether it is

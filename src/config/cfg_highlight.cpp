@@ -165,14 +165,6 @@ void CFG_Defaults_Highlight()
     p.Edit(Named("EditFloat_CFG_Fac_ND_TempGasB"), c.Infl_TempGas_B == D::Infl_TempGas_B);
     p.Edit(Named("EditFloat_CFG_Fac_ND_TempGasS"), c.Infl_TempGas_S == D::Infl_TempGas_S);
     p.Edit(Named("EditFloat_CFG_Fac_ND_Power"), c.Infl_Power == D::Infl_Power);
-    if (On(f.Label_CFG_GI_Season))
-        p.Box(f.CheckBox_CFG_GI_Season_On, c.Inject_Auto == D::Inject_Auto);
-    else
-        Painter::Face(f.CheckBox_CFG_GI_Season_On);
-    if (On(f.EditFloat_CFG_GI_Season))
-        p.Edit(f.EditFloat_CFG_GI_Season, c.Inject_AutoTempGas == D::Inject_AutoTempGas);
-    else
-        Painter::Window(f.EditFloat_CFG_GI_Season);
     if (FW_Level_64())
         p.Edit(Named("EditFloat_CFG_Fac_ND_Turbo"), c.Infl_Turbo == D::Infl_Turbo);
     else

@@ -67,7 +67,8 @@ void TMP_Sensor_Controls_Enable(int sensor, bool on)
     CFG_Page_Controls &pg = *CFG_Pages();
     switch (sensor) {
     case 1:
-        CFG_Enable_List({f.Label_GEN_TGas, f.Data_GEN_TGas, pg.Label_CFG_GI_Season, pg.EditFloat_CFG_GI_Season}, on);
+        CFG_Enable_List({f.Label_GEN_TGas, f.Data_GEN_TGas}, on);
+        CFG_Rows_Enable(CFG_Enabling::Season_Temperature, on);
         for (QWidget *w : pg.Preheating_Temperature_Controls())
             if (w)
                 w->setEnabled(on);

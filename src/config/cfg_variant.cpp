@@ -50,7 +50,7 @@ void CFG_Variant_Apply()
                       "Label_OSC_View_TempGas"},
                      on);
     CFG_Enable_DiffPress_High(on);
-    CFG_Enable_Season_Auto(on);
+    CFG_Enable_Season_Auto(on); // the season switch unticked with the variant
     CFG_Enable_DIC(on);
     CFG_Enable_DiffPress_Factor(on);
     CFG_Enable_Turbo_Factor(on);
@@ -63,7 +63,6 @@ void CFG_Variant_Apply()
     for (const char *name : {"CheckBox_CLB_Cartogram", "CheckBox_OSC_View_PressDiff", "CheckBox_OSC_View_PressColl",
                              "CheckBox_OSC_View_TempGas"})
         CFG_Untick_Named(name);
-    CFG_Untick(pg.CheckBox_CFG_GI_Season_On);
     CFG_Rows_Untick_Variant();
     CFG_Map_Adaptation_Off();
 }

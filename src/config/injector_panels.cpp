@@ -1,5 +1,6 @@
 #include "config/injector_panels.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_page_controls.h"
 #include "config/gas_buttons.h"
 
@@ -1116,7 +1117,7 @@ void GI_Lock_Show()
 namespace {
 
 constexpr const char *Timing_Edits[] = {"EditFloat_CFG_GI_ImpStart", "EditFloat_CFG_GI_ImpDC", "Edit_CFG_GI_ImpFreq",
-                                        "UpDown_CFG_GI_ImpFreq",     "EditFloat_CFG_GI_PCM_Fac", "EditFloat_CFG_GI_Season"};
+                                        "UpDown_CFG_GI_ImpFreq",     "EditFloat_CFG_GI_PCM_Fac"};
 
 QComboBox *Type_Combo()
 {
@@ -1130,6 +1131,10 @@ QList<QWidget *> Timing_Controls()
         return controls;
     for (const char *name : Timing_Edits)
         if (QWidget *w = Form_Orvix->findChild<QWidget *>(QLatin1String(name)))
+            controls << w;
+    // The season temperature below them, by the field it shows.
+    if (const CFG_Control_Row *season = CFG_Control_Row_Of(&Config_Class::Inject_AutoTempGas))
+        if (QWidget *w = CFG_Row_Widget(*season))
             controls << w;
     return controls;
 }

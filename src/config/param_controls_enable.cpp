@@ -116,7 +116,7 @@ void Param_Controls_Enable(int id, bool on)
     case 92:
         CheckBox_CFG_GPG_RPM_PW_OnFollow(on);
         While_Enabled({f.CheckBox_CFG_AFilterRPM, f.Label_CFG_AFilterRPM}, f.EditFloat_CFG_FilterRPM, on);
-        While_Enabled({f.CheckBox_CFG_GI_Season_On, f.Label_CFG_GI_Season}, f.EditFloat_CFG_GI_Season, on);
+        CheckBox_CFG_GI_Season_OnFollow(on);
         CheckBox_CFG_DIC_TurnOnFollow(on);
         break;
     case 128: Plain({f.EditFloat_CFG_SourceRPM, f.ComboBox_CFG_SourceRPM}, on); break;
@@ -139,7 +139,6 @@ void Param_Controls_Enable(int id, bool on)
     case 152: Follows(Named("EditFloat_CFG_Fac_ND_PowerSupp"), Named("Label_CFG_Fac_ND_PowerSupp"), on); break;
     case 153: Follows(Named("EditFloat_CFG_Fac_ND_Power"), Named("Label_CFG_Fac_ND_PowerSupp"), on); break;
     case 154: Plain_Named({"Button_CFG_GLS_SW_Clear", "Button_CFG_GLS_SW_Stand"}, on); break;
-    case 158: Plain({f.EditFloat_CFG_GI_Season}, on); break;
     case 174:
         if (FW_Level_64()) {
             Plain_Named({"EditFloat_CFG_Fac_ND_Turbo"}, on);

@@ -322,7 +322,6 @@ const Hint_Keys CFG_Hints[] = {
     {"Inject_PWM_Hint", {"Label_CFG_GI_ImpPWM"}},
     {"Inject_Duty_Hint", {"Label_CFG_GI_ImpDC", "EditFloat_CFG_GI_ImpDC"}},
     {"Inject_Period_Hint", {"Label_CFG_GI_ImpFreq", "UpDown_CFG_GI_ImpFreq"}},
-    {"Inject_Auto_Hint", {"CheckBox_CFG_GI_Season_On", "Label_CFG_GI_Season", "EditFloat_CFG_GI_Season"}},
     {"Inject_PMC_Accelerator_Hint", {"Label_CFG_GI_PCM_Fac", "EditFloat_CFG_GI_PCM_Fac"}},
     {"Level_Type_Hint", {"ComboBox_CFG_GLS_Type"}},
     {"Level_Invert_Hint", {"Label_CFG_GLS_Invert", "CheckBox_CFG_GLS_Invert_On"}},

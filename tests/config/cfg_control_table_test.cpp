@@ -273,6 +273,9 @@ TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
                 for (QWidget *w : form->findChildren<QWidget *>())
                     w->setEnabled(true);
             }
+            // The free injector type unticks the season switch: the switch with a listed type.
+            if (row.Enabled_By == CFG_Enabling::Season)
+                Config_Object.Inject_Type = Injector_Type_Names.value(1);
             for (const CFG_Control_Row &box : CFG_Control_Table())
                 if (row.Governor && std::holds_alternative<QCheckBox *CFG_Page_Controls::*>(box.Member)
                     && std::get<QCheckBox *CFG_Page_Controls::*>(box.Member) == row.Governor)
@@ -741,6 +744,8 @@ TEST_F(CfgControlTable, TheRowsOfAnEnablingFollowItsRoutine)
         {"filter factor", CFG_Enabling::Petrol_Filter_Factor, CFG_Enable_Petrol_Filter_Factor, true},
         {"petrol filter", CFG_Enabling::Petrol_Filter, CFG_Enable_Petrol_Filter, true},
         {"pressure-drop enrichment", CFG_Enabling::Enrich_Press_Flag, CFG_Enable_Enrich_Press_Flag, true},
+        {"season switch", CFG_Enabling::Season, CFG_Enable_Preheating, true},
+        {"season temperature", CFG_Enabling::Season_Temperature, CFG_Enable_Season, false},
     };
     FW_Ident.FW_DIC_Power_Flag = true;
     for (const Enabling_Case &c : cases) {
