@@ -4,6 +4,7 @@
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
+#include "config/cfg_imp_freq.h"
 #include "config/cfg_types_ui.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
@@ -127,6 +128,33 @@ CFG_Control_Row List(const char *name, QComboBox *P::*member, int page, const ch
 {
     return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, count - 1, 1, 0, caption,
             caption_name, hint_key, false, false, true, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
+}
+
+// Its field shown as a value of the control's own: index reads it, store writes it.
+CFG_Control_Row Shown_As(CFG_Control_Row row, int (*index)(int), bool (*store)(int, int))
+{
+    row.Index = index;
+    row.Store = store;
+    return row;
+}
+
+// The pointer over the control shows the hint of another label (its caption shows none).
+CFG_Control_Row Pointed_To(CFG_Control_Row row, QLabel *P::*label)
+{
+    row.Pointer_Caption = label;
+    return row;
+}
+
+// The duty cycle of the injectors' holding modulation: a percentage of the period.
+int Duty_Percent(int)
+{
+    return DATA_Inject_Duty_Percent();
+}
+
+bool Duty_Store(int, int percent)
+{
+    DATA_Inject_Duty_Store(percent);
+    return true;
 }
 
 // Its items listed when the pages start.
@@ -508,6 +536,30 @@ std::vector<CFG_Control_Row> Build_Rows()
         Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_GI_SC_On), 5, FIELD(Inject_SC), 159,
                                true, CAPTION(Label_CFG_GI_SC), "Inject_SC_Hint"),
                            H::While_Caption, D::Inject_SC)),
+        // Page 5: the injector timing, the technician's with the free type (greyed with their
+        // parameters then alone). The start and the duty cycle store through handlers of their own
+        // and are painted by them while the modulation's caption is enabled; the duty cycle shows a
+        // percentage of the period and the pointer over it the modulation's hint. The accelerator
+        // is stored only, the pointer over it showing its box's hint.
+        Own_Handler(Greyed(Enabled_By(Painted_By(Featured(Hinted(Edit(CONTROL(EditFloat_CFG_GI_ImpStart), 5, FIELD(Inject_Start),
+                                                                      72, 0, 32000, 100, 0, CAPTION(Label_CFG_GI_ImpStart),
+                                                                      "Inject_Start_Hint", true)),
+                                                          F::None, Injector_Type_Free),
+                                                 EditFloat_CFG_GI_ImpStartPaint, D::Inject_Start),
+                                      E::Injector_Timing))),
+        Own_Handler(Greyed(Enabled_By(Pointed_To(Painted_By(Featured(Shown_As(Hinted(Edit(CONTROL(EditFloat_CFG_GI_ImpDC), 5,
+                                                                                          FIELD(Inject_Duty), 73, 1, 100, 1, 0,
+                                                                                          CAPTION(Label_CFG_GI_ImpDC),
+                                                                                          "Inject_Duty_Hint", true)),
+                                                                              Duty_Percent, Duty_Store),
+                                                                     F::None, Injector_Type_Free),
+                                                            EditFloat_CFG_GI_ImpDCPaint, 0),
+                                                 &P::Label_CFG_GI_ImpPWM),
+                                      E::Injector_Timing))),
+        Pointed_To(Enabled_By(Hinted(Edit(CONTROL(EditFloat_CFG_GI_PCM_Fac), 5, FIELD(Inject_Accelerator), 0, 1, 100, 1, 0,
+                                          CAPTION(Label_CFG_GI_PCM_Fac), "Inject_PMC_Accelerator_Hint", false)),
+                              E::Injector_Accelerator),
+                   &P::Label_CFG_GI_PCM),
         // Page 6: petrol injection; the paired gas (group injection only) fills itself, greying
         // itself by the injection kind.
         Own_Handler(Filled_By(Enabled_By(Hinted(Box(CONTROL(CheckBox_CFG_PI_PairGas_On), 6, FIELD(Petrol_Pass_ON), 92, false,
@@ -984,5 +1036,7 @@ void CFG_Control_Table_Register()
         if (row.Caption && !row.Hint_Control_Only)
             hints.append({QLatin1String(row.Caption_Name), key});
     }
+    // The holding modulation's frequency, a text and a scroll bar beside the rows.
+    hints += UpDown_CFG_GI_ImpFreqHints();
     LNG_CFG_Hints_Add(hints);
 }

@@ -74,6 +74,9 @@ enum class CFG_Enabling : std::uint8_t {
                       // is not allowed (CFG_Enable_Season, CFG_Enable_Season_Auto)
     Season_Temperature,  // the season temperature: greyed alone by CFG_Enable_Season and while its switch is
                          // unticked, with its caption by the gas sensor's table
+    Injector_Timing,       // the injector timing: usable with a type of one's own alone (CFG_Enable_Injector_Timing)
+    Injector_Accelerator,  // the timing's accelerator: as the timing, and only while the modulation's caption is
+                           // enabled (CFG_Enable_Injector_Timing)
 };
 
 // How the feature switch treats the control once the firmware is identified.
@@ -124,6 +127,9 @@ struct CFG_Control_Row
     bool Pointer_Own = false;              // the pointer over it does what its handler connects, not the caption's hint
     bool Hint_Control_Only = false;        // the hint goes to the control alone (its caption's hint is composed)
     bool Pointer_Passive = false;          // the pointer over it or its caption shows no hint of the row's
+    // The label whose hint the pointer over the control shows instead of its caption's, which then
+    // shows none (nullptr: its caption).
+    QLabel *CFG_Page_Controls::*Pointer_Caption = nullptr;
     // A list (combo box): its items are Min .. Max; the item shown is its value.
     QStringList (*Items)() = nullptr;      // listed when the pages start (nullptr: listed by a routine of its own)
     int Tag = 0;                           // which of the rows sharing Index and Store (0: none), kept as its "Tag"

@@ -3,6 +3,7 @@
 #include "config/cfg_control_table.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_handlers_rows.h"
+#include "config/cfg_imp_freq.h"
 
 #include "config/cfg_page_controls.h"
 #include "core/lng.h"
@@ -314,10 +315,10 @@ void CFG_Enable_Injector_Timing(bool a)
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Enable_List({f.Label_CFG_GI_ImpStart, f.EditFloat_CFG_GI_ImpStart, f.Label_CFG_GI_ImpPWM, f.Label_CFG_GI_ImpDC,
-                     f.EditFloat_CFG_GI_ImpDC, f.Label_CFG_GI_ImpFreq, f.Edit_CFG_GI_ImpFreq, f.UpDown_CFG_GI_ImpFreq},
-                    a);
-    CFG_Enable_List({f.Label_CFG_GI_PCM_Fac, f.EditFloat_CFG_GI_PCM_Fac}, a && Enabled(f.Label_CFG_GI_PCM));
+    CFG_Rows_Enable(CFG_Enabling::Injector_Timing, a);
+    CFG_Enable_List({f.Label_CFG_GI_ImpPWM}, a);
+    UpDown_CFG_GI_ImpFreqEnable(a);
+    CFG_Rows_Enable(CFG_Enabling::Injector_Accelerator, a && Enabled(f.Label_CFG_GI_PCM));
 }
 
 void CFG_Enable_Rich_Count(bool a)

@@ -6,6 +6,7 @@
 #include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
 #include "config/cfg_handlers_rows.h"
+#include "config/cfg_imp_freq.h"
 #include "config/cfg_obd_fill.h"
 #include "config/cfg_polarity.h"
 #include "config/cfg_rpm_mirror.h"
@@ -127,6 +128,16 @@ void Rows_Fill(int page, bool adaptation = false)
         else if (qobject_cast<QComboBox *>(w))
             CFG_Row_List_Show(row);
     }
+}
+
+// The injector timing: the period's arrows and text, then the timing's rows, showing their fields,
+// or zero.
+void Timing_Rows_Show(bool fields)
+{
+    UpDown_CFG_GI_ImpFreqShow(fields ? Config_Object.Inject_Period : 0);
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Enabled_By == CFG_Enabling::Injector_Timing || row.Enabled_By == CFG_Enabling::Injector_Accelerator)
+            Show(qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row)), fields ? CFG_Row_Value(row) : 0);
 }
 
 bool Sequential()
@@ -389,38 +400,22 @@ void CFG_Injector_Timing_Show()
 {
     if (!Form_Orvix)
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
     Config_Class &c = Config_Object;
     CFG_Transfer.CFG_Controls_Ready = false;
     const bool big = FW_Ident.FW_Byte_Order_Flag;
-    if (f.UpDown_CFG_GI_ImpFreq)
-        f.UpDown_CFG_GI_ImpFreq->setSingleStep(big ? 10 : 1);
     const int type = Injector_Type_Names.indexOf(c.Inject_Type);
     const bool free_type = type == Injector_Type_Count;
-    const QSignalBlocker quiet_freq(f.UpDown_CFG_GI_ImpFreq);
     if (type <= 0) {
         // A stored type that is in no list: its timings are shown as they are, greyed, and kept.
         CFG_Enable_Injector_Timing(false);
-        Show(f.EditFloat_CFG_GI_ImpStart, c.Inject_Start);
-        if (f.UpDown_CFG_GI_ImpFreq)
-            f.UpDown_CFG_GI_ImpFreq->setValue(c.Inject_Period);
-        if (f.Edit_CFG_GI_ImpFreq)
-            f.Edit_CFG_GI_ImpFreq->setText(DATA_Inject_Freq_Text(c.Inject_Period));
-        Show(f.EditFloat_CFG_GI_ImpDC, DATA_Inject_Duty_Percent());
-        Show(f.EditFloat_CFG_GI_PCM_Fac, c.Inject_Accelerator);
+        Timing_Rows_Show(true);
     } else if (!free_type) {
         CFG_Enable_Season_Auto(true);
         c.Inject_Start = 0;
         c.Inject_Start_2 = 0;
         c.Inject_Duty = 0;
         c.Inject_Period = 0;
-        Show(f.EditFloat_CFG_GI_ImpStart, 0);
-        Show(f.EditFloat_CFG_GI_ImpDC, 0);
-        Show(f.EditFloat_CFG_GI_PCM_Fac, 0);
-        if (f.UpDown_CFG_GI_ImpFreq)
-            f.UpDown_CFG_GI_ImpFreq->setValue(0);
-        if (f.Edit_CFG_GI_ImpFreq)
-            f.Edit_CFG_GI_ImpFreq->setText(QStringLiteral("0"));
+        Timing_Rows_Show(false);
         CFG_Enable_Injector_Timing(false);
         Injector_Type_Defaults(type);
         if (big) {
@@ -429,13 +424,7 @@ void CFG_Injector_Timing_Show()
         }
     } else {
         CFG_Enable_Injector_Timing(true);
-        Show(f.EditFloat_CFG_GI_ImpStart, c.Inject_Start);
-        if (f.UpDown_CFG_GI_ImpFreq)
-            f.UpDown_CFG_GI_ImpFreq->setValue(c.Inject_Period);
-        if (f.Edit_CFG_GI_ImpFreq)
-            f.Edit_CFG_GI_ImpFreq->setText(DATA_Inject_Freq_Text(c.Inject_Period));
-        Show(f.EditFloat_CFG_GI_ImpDC, DATA_Inject_Duty_Percent());
-        Show(f.EditFloat_CFG_GI_PCM_Fac, c.Inject_Accelerator);
+        Timing_Rows_Show(true);
         CFG_Enable_Season_Auto(false);
     }
     Reply_Displays().CLB_Diagram_Reset();

@@ -285,6 +285,10 @@ void CFG_Handlers_Connect()
         }
         if (row.Pointer_Passive)
             continue;
+        if (row.Pointer_Caption) {
+            Over_Label(f.*row.Pointer_Caption, {control});
+            continue;
+        }
         Over_Label(caption, {row.Pointer_Own ? nullptr : control});
         if (row.Hint_Text)
             for (QWidget *w : {static_cast<QWidget *>(caption), control})
@@ -299,9 +303,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_DividerRPM);
     Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
     Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
-    Over_Label(f.Label_CFG_GI_ImpStart, {f.EditFloat_CFG_GI_ImpStart});
-    Over_Label(f.Label_CFG_GI_ImpPWM, {f.EditFloat_CFG_GI_ImpDC, f.Edit_CFG_GI_ImpFreq});
-    Over_Label(f.Label_CFG_GI_PCM, {f.EditFloat_CFG_GI_PCM_Fac});
     Over_Label(f.Label_CFG_GI_Ratio);
     Over_Label(f.Label_CFG_GI_Block);
     Over_Label(f.Label_CFG_Map_TVapRec, {f.EditFloat_CFG_Map_TVapRec});

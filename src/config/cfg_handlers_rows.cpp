@@ -9,6 +9,7 @@
 #include "config/cfg_dependencies.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_highlight.h"
+#include "config/cfg_imp_freq.h"
 #include "config/cfg_hints.h"
 #include "config/cfg_store.h"
 #include "config/config_types.h"
@@ -40,12 +41,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <array>
@@ -651,34 +650,6 @@ void EditFloat_CFG_GI_ImpDCChange()
     Finish(73, CFG_Pages()->Label_CFG_GI_ImpPWM);
 }
 
-void UpDown_CFG_GI_ImpFreqChange()
-{
-    CFG_Page_Controls &f = *CFG_Pages();
-    if (!f.UpDown_CFG_GI_ImpFreq)
-        return;
-    Config_Object.Inject_Period = f.UpDown_CFG_GI_ImpFreq->value();
-    if (f.Edit_CFG_GI_ImpFreq)
-        f.Edit_CFG_GI_ImpFreq->setText(DATA_Inject_Freq_Text(Config_Object.Inject_Period));
-    DATA_Inject_Duty_Store(V(f.EditFloat_CFG_GI_ImpDC));
-    Finish(73);
-}
-
-// The arrow keys in the frequency text run the frequency handler again (and highlight again).
-class ImpFreq_Keys : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(event)->key();
-            if (k == Qt::Key_Up || k == Qt::Key_Down)
-                UpDown_CFG_GI_ImpFreqChange();
-        }
-        return false;
-    }
-};
-
 void CheckBox_CFG_GI_PCM_OnClick()
 {
     Config_Object.Inject_PMC = Ticked(CFG_Pages()->CheckBox_CFG_GI_PCM_On);
@@ -689,12 +660,6 @@ void CheckBox_CFG_GI_PCM_OnClick()
         Calibration_Reply_Views().CLB_Diagram_Draw();
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
     }
-}
-
-void EditFloat_CFG_GI_PCM_FacChange()
-{
-    Config_Object.Inject_Accelerator = V(CFG_Pages()->EditFloat_CFG_GI_PCM_Fac);
-    Hint_Show_Label(CFG_Pages()->Label_CFG_GI_PCM_Fac);
 }
 
 void CheckBox_CFG_GI_Corr_OnClick()
@@ -1293,6 +1258,24 @@ void CFG_PI_ML_Factor_Follow()
 
 // The Mazda and Lanos boxes are painted while either is usable (the Lanos box is left as it is
 // otherwise); their factor too, in the button face while neither box is ticked.
+// The timing's start and duty cycle are painted against their defaults (the duty cycle's by the
+// family) while the modulation's caption is enabled, and left as they are while it is greyed.
+void EditFloat_CFG_GI_ImpStartPaint()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (Enabled(f.Label_CFG_GI_ImpPWM))
+        CFG_Paint_Edit(f.EditFloat_CFG_GI_ImpStart, Config_Object.Inject_Start == CFG_Default::Inject_Start);
+}
+
+void EditFloat_CFG_GI_ImpDCPaint()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    const bool big = FW_Ident.FW_Byte_Order_Flag;
+    if (Enabled(f.Label_CFG_GI_ImpPWM))
+        CFG_Paint_Edit(f.EditFloat_CFG_GI_ImpDC, Config_Object.Inject_Duty
+                                                     == (big ? CFG_Default::Inject_Duty_Big : CFG_Default::Inject_Duty_Small));
+}
+
 void CheckBox_CFG_PI_Mazda_OnPaint()
 {
     QCheckBox *box = CFG_Pages()->CheckBox_CFG_PI_Mazda_On;
@@ -1624,13 +1607,8 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_GI_Number, EditFloat_CFG_GI_NumberChange);
     Edit(f.EditFloat_CFG_GI_ImpStart, EditFloat_CFG_GI_ImpStartChange);
     Edit(f.EditFloat_CFG_GI_ImpDC, EditFloat_CFG_GI_ImpDCChange);
-    if (f.UpDown_CFG_GI_ImpFreq)
-        QObject::connect(f.UpDown_CFG_GI_ImpFreq, &QScrollBar::valueChanged, f.UpDown_CFG_GI_ImpFreq,
-                         [] { UpDown_CFG_GI_ImpFreqChange(); });
-    if (f.Edit_CFG_GI_ImpFreq)
-        f.Edit_CFG_GI_ImpFreq->installEventFilter(new ImpFreq_Keys(f.Edit_CFG_GI_ImpFreq));
+    UpDown_CFG_GI_ImpFreqConnect(f);
     Box(f.CheckBox_CFG_GI_PCM_On, CheckBox_CFG_GI_PCM_OnClick);
-    Edit(f.EditFloat_CFG_GI_PCM_Fac, EditFloat_CFG_GI_PCM_FacChange);
     Box(f.CheckBox_CFG_GI_Corr_On, CheckBox_CFG_GI_Corr_OnClick);
     Box(f.CheckBox_CFG_GI_Season_On, CheckBox_CFG_GI_Season_OnClick);
     if (f.RadioButton_CFG_GI_LPG)

@@ -34,6 +34,11 @@ void CheckBox_CFG_GI_Corr_OnFill();
 // ticked as the kind says (the CNG row shows the opposite).
 void RadioButton_CFG_GI_LPGFill();
 
+// The injector timing's start and duty cycle painted against their defaults while the modulation's
+// caption is enabled.
+void EditFloat_CFG_GI_ImpStartPaint();
+void EditFloat_CFG_GI_ImpDCPaint();
+
 // The Mazda and Lanos factor's edit and caption enabled while either box is ticked.
 void CFG_PI_ML_Factor_Follow();
 

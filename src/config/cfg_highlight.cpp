@@ -2,6 +2,7 @@
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_control_table.h"
+#include "config/cfg_imp_freq.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_default_values.h"
 #include "link/config_class.h"
@@ -144,12 +145,7 @@ void CFG_Defaults_Highlight()
         Painter::Window(f.EditFloat_CFG_Map_RPM_From);
         Painter::Window(f.EditFloat_CFG_Map_RPM_To);
     }
-    if (On(f.Label_CFG_GI_ImpPWM)) {
-        const bool big = FW_Ident.FW_Byte_Order_Flag;
-        p.Edit(f.EditFloat_CFG_GI_ImpStart, c.Inject_Start == D::Inject_Start);
-        p.Edit(f.EditFloat_CFG_GI_ImpDC, c.Inject_Duty == (big ? D::Inject_Duty_Big : D::Inject_Duty_Small));
-        p.Edit(f.Edit_CFG_GI_ImpFreq, c.Inject_Period == (big ? D::Inject_Period_Big : D::Inject_Period_Small));
-    }
+    Edit_CFG_GI_ImpFreqPaint();
     // The one-bar value of the stored MAP type, looked up by its code (the list is narrowed for
     // some controllers); a type outside the records has none to compare and takes the window colour.
     const MAP_Type_Record *map_type = nullptr;

@@ -1056,6 +1056,17 @@ std::array<QWidget *, 2> CFG_Page_Controls::Pressure_High_Controls() const
     return {CheckBox_CFG_PDiffHighOnGP, EditFloat_CFG_PDiffHighGP};
 }
 
+std::vector<QWidget *> CFG_Page_Controls::Injector_Timing_Controls() const
+{
+    std::vector<QWidget *> list;
+    for (QWidget *w : {static_cast<QWidget *>(EditFloat_CFG_GI_ImpStart), static_cast<QWidget *>(EditFloat_CFG_GI_ImpDC),
+                       static_cast<QWidget *>(Edit_CFG_GI_ImpFreq), static_cast<QWidget *>(UpDown_CFG_GI_ImpFreq),
+                       static_cast<QWidget *>(EditFloat_CFG_GI_PCM_Fac)})
+        if (w)
+            list.push_back(w);
+    return list;
+}
+
 QWidget *CFG_Page_Controls::Idle_RPM_Box() const
 {
     return CheckBox_CFG_GPG_RPM_IR_On;

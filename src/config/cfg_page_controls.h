@@ -356,6 +356,9 @@ public:
     std::array<QWidget *, 2> Pressure_High_Controls() const;
     // The idle petrol RPM's box (whether it is usable decides what its store sends).
     QWidget *Idle_RPM_Box() const;
+    // The injector timing's edits, whose place (with the season temperature's) the injector type's
+    // picture covers while the type list is open (those not built left out).
+    std::vector<QWidget *> Injector_Timing_Controls() const;
     TSpinEditFloat *UpDown_CFG_SaveMap_Num = nullptr;
     TSpinEditFloat *UpDown_CFG_SaveMap_Period = nullptr;
 

@@ -72,6 +72,11 @@ void Injector_Types_Build()
     Injector_Type_Names = names;
 }
 
+bool Injector_Type_Free()
+{
+    return Config_Object.Inject_Type == QLatin1String("ANOTHER");
+}
+
 void Injector_Type_Defaults(int n)
 {
     const Injector_Type_Record *t = Injector_Type_Of(n);

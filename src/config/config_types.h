@@ -38,6 +38,8 @@ void Injector_Types_Build();
 // The timing defaults of type n into Config_Object; types 1..5, 32 and any other number change
 // nothing.
 void Injector_Type_Defaults(int n);
+// Whether the configuration holds the free type ("ANOTHER"): the technician sets its timing.
+bool Injector_Type_Free();
 // Type n's gas-time window (microseconds); false, outputs untouched, for 0, 32 and any other
 // number (callers preset 4000 and 5500).
 bool Injector_Type_RPM_Range(int n, std::int32_t &lo, std::int32_t &hi);

@@ -1116,9 +1116,6 @@ void GI_Lock_Show()
 
 namespace {
 
-constexpr const char *Timing_Edits[] = {"EditFloat_CFG_GI_ImpStart", "EditFloat_CFG_GI_ImpDC", "Edit_CFG_GI_ImpFreq",
-                                        "UpDown_CFG_GI_ImpFreq",     "EditFloat_CFG_GI_PCM_Fac"};
-
 QComboBox *Type_Combo()
 {
     return Form_Orvix ? Form_Orvix->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GI_Type")) : nullptr;
@@ -1127,10 +1124,8 @@ QComboBox *Type_Combo()
 QList<QWidget *> Timing_Controls()
 {
     QList<QWidget *> controls;
-    if (!Form_Orvix)
-        return controls;
-    for (const char *name : Timing_Edits)
-        if (QWidget *w = Form_Orvix->findChild<QWidget *>(QLatin1String(name)))
+    if (CFG_Page_Controls *f = Form_Orvix ? CFG_Pages() : nullptr)
+        for (QWidget *w : f->Injector_Timing_Controls())
             controls << w;
     // The season temperature below them, by the field it shows.
     if (const CFG_Control_Row *season = CFG_Control_Row_Of(&Config_Class::Inject_AutoTempGas))

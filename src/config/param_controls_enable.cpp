@@ -1,6 +1,7 @@
 #include "config/param_controls_enable.h"
 
 #include "config/cfg_control_table.h"
+#include "config/cfg_imp_freq.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_page_controls.h"
 #include "core_ui/spin_edit_float.h"
@@ -68,11 +69,6 @@ void While_Ticked(std::initializer_list<QWidget *> controls, QCheckBox *box, boo
     Plain(controls, on);
 }
 
-bool Inject_Type_Free()
-{
-    return Config_Object.Inject_Type == QLatin1String("ANOTHER");
-}
-
 } // namespace
 
 void Param_Controls_Enable(int id, bool on)
@@ -86,14 +82,7 @@ void Param_Controls_Enable(int id, bool on)
     case 34: CFG_GPG_Table_Follow_Parameter(on); break;
     case 69: Plain({f.ComboBox_CFG_DividerRPM}, on); break;
     case 70: Plain({f.ComboBox_CFG_GI_Type, f.EditFloat_CFG_GI_Number}, on); break;
-    case 72:
-        if (Inject_Type_Free())
-            Plain({f.EditFloat_CFG_GI_ImpStart}, on);
-        break;
-    case 73:
-        if (Inject_Type_Free())
-            Plain({f.EditFloat_CFG_GI_ImpDC, f.UpDown_CFG_GI_ImpFreq}, on);
-        break;
+    case 73: UpDown_CFG_GI_ImpFreqFollow(on); break;
     case 79: Plain({f.ComboBox_CFG_LS_Type}, on); break;
     case 82:
         CheckBox_CFG_Map_Record_OnFollow(on);

@@ -203,6 +203,9 @@ TEST_F(CfgControlTable, EveryRowsParameterCarriesItsField)
         Config_Object = Config_Class();
         CFG_Defaults();
         Identify_Full();
+        // The free type's timing: a period that the duty cycle is a percentage of.
+        Config_Object.Inject_Type = QStringLiteral("ANOTHER");
+        CFG_Inject_Defaults();
         // A MAP sensor's one-bar reading: the pressures travel as its raw readings.
         Config_Object.Pressure_1_Bar = 300;
         quint8 before1 = 0, before2 = 0, after1 = 0, after2 = 0;
@@ -266,6 +269,8 @@ TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
             Config_Object.Inject_Num = 4;
             // A firmware with the temperature sensor types (without it their field reads as none).
             Identify_Full();
+            // The free type's timing: a period that the duty cycle is a percentage of.
+            CFG_Inject_Defaults();
             // A row is filled where it is usable: the paired gas with group injection, a row that
             // follows a box with that box ticked.
             if (row.Enabled_By == CFG_Enabling::Pair_Gas) {
@@ -618,6 +623,18 @@ TEST_F(CfgControlTable, ThePointerOverAControlShowsItsCaptionsHintAndABoxsCaptio
             EXPECT_FALSE(CFG_Pages()->Label_CFG_Hint->text().contains(caption->toolTip())) << "its page shows its hint";
             continue;
         }
+        if (row.Pointer_Caption) {
+            // The pointer over the control shows the other label's hint; over the caption, none.
+            QLabel *other = CFG_Pages()->*row.Pointer_Caption;
+            other->setToolTip(QStringLiteral("hint over ") + QLatin1String(row.Name));
+            CFG_Pages()->Label_CFG_Hint->clear();
+            QCoreApplication::sendEvent(control, &enter);
+            EXPECT_EQ(CFG_Pages()->Label_CFG_Hint->text(), other->toolTip());
+            CFG_Pages()->Label_CFG_Hint->clear();
+            QCoreApplication::sendEvent(caption, &enter);
+            EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().isEmpty()) << CFG_Pages()->Label_CFG_Hint->text().toStdString();
+            continue;
+        }
         // A row whose pointer routine is its own is tested with its handler.
         if (!row.Pointer_Own) {
             EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().contains(caption->toolTip()))
@@ -746,6 +763,8 @@ TEST_F(CfgControlTable, TheRowsOfAnEnablingFollowItsRoutine)
         {"pressure-drop enrichment", CFG_Enabling::Enrich_Press_Flag, CFG_Enable_Enrich_Press_Flag, true},
         {"season switch", CFG_Enabling::Season, CFG_Enable_Preheating, true},
         {"season temperature", CFG_Enabling::Season_Temperature, CFG_Enable_Season, false},
+        {"injector timing", CFG_Enabling::Injector_Timing, CFG_Enable_Injector_Timing, true},
+        {"timing's accelerator", CFG_Enabling::Injector_Accelerator, CFG_Enable_Injector_Timing, true},
     };
     FW_Ident.FW_DIC_Power_Flag = true;
     for (const Enabling_Case &c : cases) {
