@@ -639,6 +639,22 @@ std::vector<CFG_Control_Row> Build_Rows()
         Featured(Box(CONTROL(CheckBox_CFG_Map_Fixed_Petrol_ON), 7, FIELD(CFG_Map_Fixed_Petrol_ON), 86, false,
                      CAPTION(Label_CFG_Map_Fixed_Petrol_ON), "CFG_Map_Fixed_Petrol_ON_Hint"),
                  F::Pair, Level_79_Not_Variant),
+        // Page 7: the map recording's vaporiser temperature (greyed with the sensors and by the
+        // vaporiser sensor's missing table) and its RPM range, whose handlers keep "from" below "to"
+        // and send both with 132 (133 follows it); the range is painted while its captions are enabled.
+        Greyed(Not_On_Variant(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_Map_TVapRec), 7, FIELD(SaveMap_TempVap), 91,
+                                                                 20, 120, 1, 0, CAPTION(Label_CFG_Map_TVapRec),
+                                                                 "SaveMap_TempVap_Hint", true),
+                                                            H::Always, D::SaveMap_TempVap)),
+                                         E::With_Sensors))),
+        Own_Handler(Greyed(Not_On_Variant(Highlighted(Edit(CONTROL(EditFloat_CFG_Map_RPM_From), 7, FIELD(SaveMap_RPM_From), 132,
+                                                           1100, 4000, 100, 0, CAPTION(Label_CFG_Map_RPM_From),
+                                                           "SaveMap_RPM_From_Hint", true),
+                                                      H::While_Caption, D::SaveMap_RPM_From)))),
+        Own_Handler(Greyed(Not_On_Variant(Highlighted(Edit(CONTROL(EditFloat_CFG_Map_RPM_To), 7, FIELD(SaveMap_RPM_To), 132,
+                                                           1100, 5000, 100, 0, CAPTION(Label_CFG_Map_RPM_To),
+                                                           "SaveMap_RPM_To_Hint", true),
+                                                      H::While_Caption, D::SaveMap_RPM_To)))),
         // Page 7: the map adaptation's settings (the switches and the range, sensitivity and vacuum
         // edits send through handlers of their own).
         Own_Handler(Enabled_By(Edit(CONTROL(EditFloat_DIC_Range), 7, FIELD(OBD_Range), 0, 1, 50, 1, 0,

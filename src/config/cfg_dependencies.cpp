@@ -97,7 +97,6 @@ void CFG_Enable_Preheating(bool a)
     CFG_Enable_Preheating_Time(a);
     CFG_Enable_DiffPress_High(a);
     CFG_Enable_Season(a);
-    CFG_Enable_List({f.Label_CFG_Map_TVapRec, f.EditFloat_CFG_Map_TVapRec}, a);
     CFG_Enable_DiffPress_Factor(a);
     CFG_Enable_Turbo_Factor(a);
     CFG_Enable_Named({"EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB", "Label_CFG_Fac_ND_TempGasSupp",

@@ -222,9 +222,6 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
 
 void Page_7(CFG_Page_Controls &f, const Config_Class &c)
 {
-    Show(f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap);
-    Show(f.EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From);
-    Show(f.EditFloat_CFG_Map_RPM_To, c.SaveMap_RPM_To);
     // Rule 5: samples in bits 4..7, period in 100 ms units in bits 0..3.
     Show(f.UpDown_CFG_SaveMap_Num, (c.Period_Save_Map >> 4) & 0x0F);
     Show(f.UpDown_CFG_SaveMap_Period, (c.Period_Save_Map & 0x0F) * 100);

@@ -305,10 +305,7 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
     Over_Label(f.Label_CFG_GI_Ratio);
     Over_Label(f.Label_CFG_GI_Block);
-    Over_Label(f.Label_CFG_Map_TVapRec, {f.EditFloat_CFG_Map_TVapRec});
     Over_Label(f.Label_CFG_Map_RPM_Range);
-    Over_Label(f.Label_CFG_Map_RPM_From, {f.EditFloat_CFG_Map_RPM_From});
-    Over_Label(f.Label_CFG_Map_RPM_To, {f.EditFloat_CFG_Map_RPM_To});
     CFG_Live_Hints_Connect();
     Over_Label(f.Label_CFG_Map_PressAdj, {f.EditFloat_CFG_Map_PressAdj});
     // Labels of the level-sensor group and the correction factors, made by their own units.

@@ -900,12 +900,6 @@ void CheckBox_CFG_Map_Record_OnClick()
     CFG_Defaults_Highlight();
 }
 
-void EditFloat_CFG_Map_TVapRecChange()
-{
-    Config_Object.SaveMap_TempVap = V(CFG_Pages()->EditFloat_CFG_Map_TVapRec);
-    Finish(91, CFG_Pages()->Label_CFG_Map_TVapRec);
-}
-
 void EditFloat_CFG_Map_RPM_FromChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -1640,7 +1634,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_PI_Enrich_Press_Drop, EditFloat_CFG_PI_Enrich_Press_DropChange);
     // Page 7.
     Box(f.CheckBox_CFG_Map_Record_On, CheckBox_CFG_Map_Record_OnClick);
-    Edit(f.EditFloat_CFG_Map_TVapRec, EditFloat_CFG_Map_TVapRecChange);
     Edit(f.EditFloat_CFG_Map_RPM_From, EditFloat_CFG_Map_RPM_FromChange);
     Edit(f.EditFloat_CFG_Map_RPM_To, EditFloat_CFG_Map_RPM_ToChange);
     Edit(f.UpDown_CFG_SaveMap_Num, SaveMap_Store);

@@ -137,14 +137,6 @@ void CFG_Defaults_Highlight()
         p.Box(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter == D::RPM_AutoFilter);
     else
         Painter::Face(f.CheckBox_CFG_AFilterRPM);
-    p.Edit(f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap == D::SaveMap_TempVap);
-    if (On(f.Label_CFG_Map_RPM_Range)) {
-        p.Edit(f.EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From == D::SaveMap_RPM_From);
-        p.Edit(f.EditFloat_CFG_Map_RPM_To, c.SaveMap_RPM_To == D::SaveMap_RPM_To);
-    } else {
-        Painter::Window(f.EditFloat_CFG_Map_RPM_From);
-        Painter::Window(f.EditFloat_CFG_Map_RPM_To);
-    }
     Edit_CFG_GI_ImpFreqPaint();
     // The one-bar value of the stored MAP type, looked up by its code (the list is narrowed for
     // some controllers); a type outside the records has none to compare and takes the window colour.

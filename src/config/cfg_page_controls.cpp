@@ -1046,6 +1046,11 @@ std::vector<QWidget *> CFG_Page_Controls::Preheating_Temperature_Controls() cons
     return {Label_CFG_PrechTempPG, EditFloat_CFG_PrechTempPG};
 }
 
+std::vector<QWidget *> CFG_Page_Controls::Map_Record_Temperature_Controls() const
+{
+    return {Label_CFG_Map_TVapRec, EditFloat_CFG_Map_TVapRec};
+}
+
 std::vector<QWidget *> CFG_Page_Controls::Preheating_Time_Controls() const
 {
     return {EditFloat_CFG_PrechTimePG, Label_CFG_PrechTempPG, EditFloat_CFG_PrechTempPG};

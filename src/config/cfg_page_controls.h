@@ -351,6 +351,8 @@ public:
     // The preheating's temperature with its caption (greyed with the gas temperature sensor), and
     // with the time's edit (greyed while the preheating is off).
     std::vector<QWidget *> Preheating_Temperature_Controls() const;
+    // The map recording's vaporiser temperature with its caption, greyed with the vaporiser sensor.
+    std::vector<QWidget *> Map_Record_Temperature_Controls() const;
     std::vector<QWidget *> Preheating_Time_Controls() const;
     // The high differential pressure's box and edit, as their enabling greys them.
     std::array<QWidget *, 2> Pressure_High_Controls() const;

@@ -1,5 +1,6 @@
 #include "config/cfg_store.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
@@ -29,6 +30,13 @@ void Set(TSpinEditFloat *e, int value)
         e->Set_Position(value);
 }
 
+// The value the control showing field shows (0 when the pages are not built).
+int Shown(CFG_Control_Row::Field field)
+{
+    const CFG_Control_Row *row = CFG_Control_Row_Of(field);
+    return row ? CFG_Row_Control_Value(*row) : 0;
+}
+
 void Send_And_Highlight(std::uint8_t id)
 {
     CFG_Param_Changed(id);
@@ -51,8 +59,8 @@ void CFG_Map_RPM_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.SaveMap_RPM_From = V(CFG_Pages()->EditFloat_CFG_Map_RPM_From);
-    Config_Object.SaveMap_RPM_To = V(CFG_Pages()->EditFloat_CFG_Map_RPM_To);
+    Config_Object.SaveMap_RPM_From = Shown(&Config_Class::SaveMap_RPM_From);
+    Config_Object.SaveMap_RPM_To = Shown(&Config_Class::SaveMap_RPM_To);
     Send_And_Highlight(132);
 }
 

@@ -74,7 +74,10 @@ void TMP_Sensor_Controls_Enable(int sensor, bool on)
                 w->setEnabled(on);
         break;
     case 2:
-        CFG_Enable_List({f.Label_GEN_TVap, f.Data_GEN_TVap, pg.Label_CFG_Map_TVapRec, pg.EditFloat_CFG_Map_TVapRec}, on);
+        CFG_Enable_List({f.Label_GEN_TVap, f.Data_GEN_TVap}, on);
+        for (QWidget *w : pg.Map_Record_Temperature_Controls())
+            if (w)
+                w->setEnabled(on);
         for (QWidget *w : pg.Vaporiser_Switch_Controls())
             if (w)
                 w->setEnabled(on);

@@ -101,7 +101,6 @@ void Param_Controls_Enable(int id, bool on)
     case 88: Plain_Named({"TrackBar_CFG_GLS_Pos5"}, on); break;
     case 89: EditFloat_CFG_PI_Filter_FacFollow(on); break;
     case 90: Plain({f.EditFloat_CFG_Map_PressAdj}, on); break;
-    case 91: Plain({f.EditFloat_CFG_Map_TVapRec}, on); break;
     case 92:
         CheckBox_CFG_GPG_RPM_PW_OnFollow(on);
         While_Enabled({f.CheckBox_CFG_AFilterRPM, f.Label_CFG_AFilterRPM}, f.EditFloat_CFG_FilterRPM, on);
@@ -116,7 +115,6 @@ void Param_Controls_Enable(int id, bool on)
             While_Enabled({f.EditFloat_CFG_FilterRPM}, f.EditFloat_CFG_FilterRPM, on);
         break;
     case 130: EditFloat_CFG_GPG_RPM_PW_GasFollow(on); break;
-    case 132: Plain({f.EditFloat_CFG_Map_RPM_From, f.EditFloat_CFG_Map_RPM_To}, on); break;
     case 146:
         Follows(Named("EditFloat_CFG_Fac_ND_DiffPressSupp"), Named("Label_CFG_Fac_ND_DiffPressSupp"), on);
         break;

@@ -185,6 +185,18 @@ TEST(CfgControlTableRows, EveryRowIsAFieldOfTheFieldTable)
     EXPECT_EQ(CFG_Control_Row_Find("CheckBox_CFG_No_Such_Box"), nullptr);
 }
 
+// The parameters a change of id sends: itself, those that follow it and the closing one.
+std::vector<quint8> Sent_With(quint8 id)
+{
+    const quint8 pending = CFG_Pending_ID;
+    CFG_Pending_ID = id;
+    Param_Followups();
+    std::vector<quint8> ids(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
+    Param_ID_List.Count = 0;
+    CFG_Pending_ID = pending;
+    return ids;
+}
+
 // The row's parameter carries its field: changing the field changes the bytes the link sends (for a
 // list, one of its items does). With the temperature table of the stored sensor types (the
 // fixture's), as temperatures travel.
@@ -210,7 +222,8 @@ TEST_F(CfgControlTable, EveryRowsParameterCarriesItsField)
         Config_Object.Pressure_1_Bar = 300;
         quint8 before1 = 0, before2 = 0, after1 = 0, after2 = 0;
         ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, before1, before2));
-        std::vector<qint32> values{Other_Value(row, CFG_Row_Value(row))};
+        const qint32 before_value = CFG_Row_Value(row);
+        std::vector<qint32> values{Other_Value(row, before_value)};
         if (Is_List(row))
             for (qint32 item = row.Min; item <= row.Max; ++item)
                 values.push_back(item);
@@ -219,6 +232,24 @@ TEST_F(CfgControlTable, EveryRowsParameterCarriesItsField)
             CFG_Row_Set_Value(row, value);
             ASSERT_TRUE(Param_Encode_Bytes(row.Param_ID, after1, after2));
             changed = changed || before1 != after1 || before2 != after2;
+        }
+        if (!changed) {
+            // A field of its own that travels with the row's parameter (the map recording's upper
+            // RPM follows the lower one's): one of the parameters sent with it carries the field.
+            CFG_Row_Set_Value(row, before_value);
+            const std::vector<quint8> sent = Sent_With(row.Param_ID);
+            ASSERT_GT(sent.size(), 1u) << "parameter " << int(row.Param_ID) << " sends nothing with it";
+            for (const quint8 id : sent) {
+                if (id == row.Param_ID)
+                    continue;
+                ASSERT_TRUE(Param_Encode_Bytes(id, before1, before2));
+                for (const qint32 value : values) {
+                    CFG_Row_Set_Value(row, value);
+                    ASSERT_TRUE(Param_Encode_Bytes(id, after1, after2));
+                    changed = changed || before1 != after1 || before2 != after2;
+                }
+                CFG_Row_Set_Value(row, before_value);
+            }
         }
         EXPECT_TRUE(changed) << "parameter " << int(row.Param_ID);
     }

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +183,24 @@ TEST_F(CfgTypesUiTables, MessageNamesTheMissingTable)
     EXPECT_TRUE(CFG_TMP_Table_Files_Check_All());
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GI_Season->isEnabled());
     EXPECT_TRUE(TMP_Table_Present(1));
+}
+
+// The vaporiser sensor without its table greys the vaporiser temperatures it measures: the
+// switching's and the map recording's, with their captions; its table found enables them again.
+TEST_F(CfgTypesUiTables, TheVaporiserSensorWithoutItsTableGreysItsTemperatures)
+{
+    CFG_Page_Controls &pg = *CFG_Pages();
+    const std::vector<QWidget *> measured{pg.EditFloat_CFG_TVapPG, pg.Label_CFG_TVapPG, pg.EditFloat_CFG_TVapGP,
+                                          pg.Label_CFG_TVapGP, pg.EditFloat_CFG_Map_TVapRec, pg.Label_CFG_Map_TVapRec};
+    for (const bool present : {false, true}) {
+        Config_Object.TS_Type = (present ? 0x02 : 0x01) << 2; // vaporiser type 2 has its table, 1 not
+        EXPECT_EQ(CFG_TMP_Table_Files_Check_All(), present);
+        for (QWidget *w : measured) {
+            SCOPED_TRACE(w->objectName().toStdString() + (present ? " table present" : " table missing"));
+            EXPECT_EQ(w->isEnabled(), present);
+        }
+        EXPECT_TRUE(pg.EditFloat_CFG_GI_Season->isEnabled()) << "the gas sensor's controls stay";
+    }
 }
 
 TEST_F(CfgTypesUiTables, EachSensorWithoutItsTableIsNamedOnceInSensorOrder)
