@@ -727,6 +727,12 @@ std::vector<CFG_Control_Row> Build_Rows()
                                 "Map_Type_Hint"),
                            MAP_Type_List_Names),
                     0, MAP_Item, MAP_Store))))),
+        // Page 8: the MAP sensor's one-bar reading (its handler shows the type again and sends; a
+        // chosen type puts its own reading here), painted against the stored type's reading.
+        Own_Handler(Greyed(Not_On_Variant(Hinted(Painted_By(Edit(CONTROL(EditFloat_CFG_Map_PressAdj), 8, FIELD(Pressure_1_Bar), 90,
+                                                                 500, 3000, 5, 3, CAPTION(Label_CFG_Map_PressAdj),
+                                                                 "Pressure_1_Bar_Hint", true),
+                                                            EditFloat_CFG_Map_PressAdjPaint, 0))))),
         // Page 8: the temperature sensors' types, two bits each of one field, sent with their tables
         // (request 32); painted by the type shown.
         Featured(Pointer_Passive(Start_Coloured(Coloured(
@@ -966,6 +972,16 @@ void CFG_Rows_Connect_Table()
         else if (auto *list = qobject_cast<QComboBox *>(w))
             QObject::connect(list, &QComboBox::textActivated, list, [&row] { CFG_Row_Changed(row); });
     }
+}
+
+void CFG_Field_Show(CFG_Control_Row::Field field, int tag)
+{
+    const CFG_Control_Row *row = CFG_Control_Row_Of(field, tag);
+    auto *edit = row ? qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*row)) : nullptr;
+    if (!edit)
+        return;
+    const QSignalBlocker quiet(edit);
+    edit->Set_Position(CFG_Row_Value(*row));
 }
 
 void CFG_Rows_Enable_With_Parameter(int id, bool on)

@@ -171,6 +171,10 @@ void CFG_Row_List_Show(const CFG_Control_Row &row);
 // stored item again. Whether it was stored.
 bool CFG_Row_List_Store(const CFG_Control_Row &row);
 
+// The edit of the row showing field (tag as above) shows the field again, its handler quiet: for a
+// routine that changed the field itself.
+void CFG_Field_Show(CFG_Control_Row::Field field, int tag = 0);
+
 // The change of a row's control: stores the field and sends it as the row says. A button sends only
 // once the pages are filled; an edit stores and sends at once (the link holds it until then); a list
 // is left alone until the pages are filled.

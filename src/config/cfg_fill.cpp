@@ -236,7 +236,6 @@ void Page_7(CFG_Page_Controls &f, const Config_Class &c)
 
 void Page_8(CFG_Page_Controls &f, const Config_Class &c)
 {
-    Show(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar);
     CFG_Combo_Select(f.ComboBox_CFG_LS_Type, c.Liambda_Type);
     Rows_Fill(8);
 }

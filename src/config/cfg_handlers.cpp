@@ -307,7 +307,6 @@ void CFG_Handlers_Connect()
     Over_Label(f.Label_CFG_GI_Block);
     Over_Label(f.Label_CFG_Map_RPM_Range);
     CFG_Live_Hints_Connect();
-    Over_Label(f.Label_CFG_Map_PressAdj, {f.EditFloat_CFG_Map_PressAdj});
     // Labels of the level-sensor group and the correction factors, made by their own units.
     for (const char *name : {"Label_CFG_GLS_Sound", "Label_CFG_GLS_Invert", "Label_CFG_GLS_Low", "Label_CFG_GLS_DIN",
                              "Label_CFG_GLS_SW_Mode", "Label_CFG_GLS_SW_Curr", "Label_CFG_GLS_SW_Stand",

@@ -1493,6 +1493,20 @@ void EditFloat_CFG_PrechTempPGPaint()
         CFG_Paint_Edit(f.EditFloat_CFG_PrechTempPG, Config_Object.PG_Preheating_Temp == CFG_Default::PG_Preheating_Temp);
 }
 
+// The one-bar reading against the stored MAP type's, looked up by its code (the list is narrowed
+// for some controllers); a type outside the records has none to compare and takes the window colour.
+void EditFloat_CFG_Map_PressAdjPaint()
+{
+    const MAP_Type_Record *map_type = nullptr;
+    for (const MAP_Type_Record &record : MAP_Types)
+        if (record.Code == Config_Object.PS_Press_Type)
+            map_type = &record;
+    if (map_type)
+        CFG_Paint_Edit(CFG_Pages()->EditFloat_CFG_Map_PressAdj, Config_Object.Pressure_1_Bar == map_type->Raw_1_Bar);
+    else
+        CFG_Paint_Window(CFG_Pages()->EditFloat_CFG_Map_PressAdj);
+}
+
 void EditFloat_CFG_PI_ML_FacPaint()
 {
     CFG_Page_Controls &f = *CFG_Pages();

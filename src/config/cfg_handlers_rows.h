@@ -124,5 +124,6 @@ void EditFloat_CFG_PrechTempPGPaint();
 void CheckBox_CFG_PI_Mazda_OnPaint();
 void CheckBox_CFG_PI_Lanos_OnPaint();
 void EditFloat_CFG_PI_ML_FacPaint();
+void EditFloat_CFG_Map_PressAdjPaint();
 void EditFloat_CFG_EmerGasNumPGPaint();
 void CheckBox_CFG_PI_Enrich_Press_OnPaint();

@@ -138,16 +138,6 @@ void CFG_Defaults_Highlight()
     else
         Painter::Face(f.CheckBox_CFG_AFilterRPM);
     Edit_CFG_GI_ImpFreqPaint();
-    // The one-bar value of the stored MAP type, looked up by its code (the list is narrowed for
-    // some controllers); a type outside the records has none to compare and takes the window colour.
-    const MAP_Type_Record *map_type = nullptr;
-    for (const MAP_Type_Record &record : MAP_Types)
-        if (record.Code == c.PS_Press_Type)
-            map_type = &record;
-    if (map_type)
-        p.Edit(f.EditFloat_CFG_Map_PressAdj, c.Pressure_1_Bar == map_type->Raw_1_Bar);
-    else
-        Painter::Window(f.EditFloat_CFG_Map_PressAdj);
     p.Edit(Named("EditFloat_CFG_Fac_ND_DiffPressB"), c.Infl_DiffPress_B == D::Infl_DiffPress_B);
     p.Edit(Named("EditFloat_CFG_Fac_ND_DiffPressS"), c.Infl_DiffPress_S == D::Infl_DiffPress_S);
     p.Edit(Named("EditFloat_CFG_Fac_ND_TempGasB"), c.Infl_TempGas_B == D::Infl_TempGas_B);

@@ -68,7 +68,7 @@ void CFG_Pressure_1_Bar_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.Pressure_1_Bar = V(CFG_Pages()->EditFloat_CFG_Map_PressAdj);
+    Config_Object.Pressure_1_Bar = Shown(&Config_Class::Pressure_1_Bar);
     MAP_Type_Show();
     Send_And_Highlight(90);
 }

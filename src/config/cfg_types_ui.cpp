@@ -125,10 +125,9 @@ int CFG_MAP_Type_Choose(const QString &name)
         CFG_MAP_Type_Show();
         return 0;
     }
-    if (Form_Orvix && CFG_Pages()->EditFloat_CFG_Map_PressAdj) {
-        const QSignalBlocker quiet(CFG_Pages()->EditFloat_CFG_Map_PressAdj);
-        CFG_Pages()->EditFloat_CFG_Map_PressAdj->Set_Position(Config_Object.Pressure_1_Bar);
-    }
+    // The type's own one-bar reading into its edit.
+    if (Form_Orvix)
+        CFG_Field_Show(&Config_Class::Pressure_1_Bar);
     CFG_MAP_Type_Show();
     CFG_Param_Changed(90);
     CFG_Defaults_Highlight();

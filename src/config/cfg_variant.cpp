@@ -36,8 +36,7 @@ void CFG_Variant_Apply()
                      f.Data_GEN_TIn,
                      pg.GroupBox_CFG_Map, pg.Label_CFG_Map_RPM_Range,
                      pg.GroupBox_CFG_Sensor_MAP, pg.Label_CFG_Map_Type, pg.Label_CFG_Map_PressVap,
-                     pg.Edit_CFG_Map_PressVap, pg.Label_CFG_Map_PressCol, pg.Edit_CFG_Map_PressCol, pg.Label_CFG_Map_PressAdj,
-                     pg.EditFloat_CFG_Map_PressAdj},
+                     pg.Edit_CFG_Map_PressVap, pg.Label_CFG_Map_PressCol, pg.Edit_CFG_Map_PressCol},
                     on);
     CFG_Rows_Enable_Variant(on);
     CFG_Enable_Named({"GroupBox_CFG_Fac_ND_TempGas", "EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB",

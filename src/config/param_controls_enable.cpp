@@ -100,7 +100,6 @@ void Param_Controls_Enable(int id, bool on)
     case 87: Plain_Named({"TrackBar_CFG_GLS_Pos4"}, on); break;
     case 88: Plain_Named({"TrackBar_CFG_GLS_Pos5"}, on); break;
     case 89: EditFloat_CFG_PI_Filter_FacFollow(on); break;
-    case 90: Plain({f.EditFloat_CFG_Map_PressAdj}, on); break;
     case 92:
         CheckBox_CFG_GPG_RPM_PW_OnFollow(on);
         While_Enabled({f.CheckBox_CFG_AFilterRPM, f.Label_CFG_AFilterRPM}, f.EditFloat_CFG_FilterRPM, on);

@@ -328,7 +328,6 @@ const Hint_Keys CFG_Hints[] = {
     {"Button_CFG_GLS_SW_Stand_Hint", {"Button_CFG_GLS_SW_Stand"}},
     {"PressureVap_Hint", {"Label_CFG_Map_PressVap"}},
     {"PressureCol_Hint", {"Label_CFG_Map_PressCol"}},
-    {"Pressure_1_Bar_Hint", {"Label_CFG_Map_PressAdj", "EditFloat_CFG_Map_PressAdj"}},
     {"Liambda_Type_Hint", {"Label_CFG_LS_Type", "ComboBox_CFG_LS_Type"}},
     {"LPG_Hint", {"Label_CFG_GI_LPG"}},
     {"CNG_Hint", {"Label_CFG_GI_CNG"}},

@@ -122,9 +122,15 @@ TEST_F(CfgTypesUi, MapTextOutsideTheListIsRefused)
     EXPECT_EQ(CFG_MAP_Type_Choose(QStringLiteral("MAP 9 pin")), 0);
     EXPECT_EQ(Config_Object.PS_Press_Type, 2);
     EXPECT_EQ(Shown(CFG_Pages()->ComboBox_CFG_Map_Type), QStringLiteral("MAP 5 pin"));
+    // A type chosen puts its one-bar reading into the edit without running the edit's handler.
+    TSpinEditFloat *one_bar = CFG_Pages()->EditFloat_CFG_Map_PressAdj;
+    int changes = 0;
+    QObject::connect(one_bar, &TSpinEditFloat::OnChange, one_bar, [&changes] { ++changes; });
     EXPECT_EQ(CFG_MAP_Type_Choose(QStringLiteral("APS-12/22")), 3);
     EXPECT_EQ(Config_Object.PS_Press_Type, 3);
     EXPECT_EQ(Config_Object.Pressure_1_Bar, 1300);
+    EXPECT_EQ(one_bar->SPF_Clamp(one_bar->Position()), 1300);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(CfgTypesUi, YellowWireFunctionAndTimingEdits)
