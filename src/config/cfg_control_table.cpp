@@ -640,7 +640,7 @@ std::vector<CFG_Control_Row> Build_Rows()
                      CAPTION(Label_CFG_Map_Fixed_Petrol_ON), "CFG_Map_Fixed_Petrol_ON_Hint"),
                  F::Pair, Level_79_Not_Variant),
         // Page 7: the map recording's vaporiser temperature (greyed with the sensors and by the
-        // vaporiser sensor's missing table) and its RPM range, whose handlers keep "from" below "to"
+        // vaporiser sensor's missing table) and its RPM range, whose handlers keep "from" and "to" apart
         // and send both with 132 (133 follows it); the range is painted while its captions are enabled.
         Greyed(Not_On_Variant(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_Map_TVapRec), 7, FIELD(SaveMap_TempVap), 91,
                                                                  20, 120, 1, 0, CAPTION(Label_CFG_Map_TVapRec),

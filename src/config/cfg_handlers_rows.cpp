@@ -912,8 +912,16 @@ void EditFloat_CFG_Map_RPM_FromChange()
 void EditFloat_CFG_Map_RPM_ToChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
-    if (f.EditFloat_CFG_Map_RPM_From && V(f.EditFloat_CFG_Map_RPM_From) == V(f.EditFloat_CFG_Map_RPM_To))
-        f.EditFloat_CFG_Map_RPM_From->Set_Position(V(f.EditFloat_CFG_Map_RPM_From) - f.EditFloat_CFG_Map_RPM_From->Increment);
+    TSpinEditFloat *from = f.EditFloat_CFG_Map_RPM_From;
+    TSpinEditFloat *to = f.EditFloat_CFG_Map_RPM_To;
+    if (from && V(from) == V(to)) {
+        // "From" at its lowest cannot make room: "to" goes back a step above it, as an empty range
+        // would record nothing.
+        if (V(from) - from->Increment >= from->MinValue)
+            from->Set_Position(V(from) - from->Increment);
+        else
+            to->Set_Position(V(to) + to->Increment);
+    }
     CFG_Map_RPM_Store();
     Hint_Show_Label(f.Label_CFG_Map_RPM_To);
 }

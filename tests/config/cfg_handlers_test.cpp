@@ -478,6 +478,17 @@ TEST_F(CfgHandlers, SwitchingPressuresAndTemperaturesKeepTheirOrder)
     Reset();
     CFG_Pages()->EditFloat_CFG_Map_RPM_To->Set_Position(1500);
     EXPECT_EQ(Config_Object.SaveMap_RPM_From, 1400);
+    // "To" lowered onto "from" at the lowest RPM both allow: "from" cannot go lower, so "to" stays a
+    // step above it (an empty range would record nothing).
+    Reset();
+    Spin_Edits_Mute(form.get(), true);
+    CFG_Pages()->EditFloat_CFG_Map_RPM_From->Set_Position(1100);
+    CFG_Pages()->EditFloat_CFG_Map_RPM_To->Set_Position(1200);
+    Spin_Edits_Mute(form.get(), false);
+    CFG_Pages()->EditFloat_CFG_Map_RPM_To->Set_Position(1100);
+    EXPECT_EQ(Config_Object.SaveMap_RPM_From, 1100);
+    EXPECT_EQ(Config_Object.SaveMap_RPM_To, 1200);
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_Map_RPM_To->Position(), 1200);
     // A "from" above "to" is accepted.
     Reset();
     CFG_Pages()->EditFloat_CFG_Map_RPM_From->Set_Position(4000);
