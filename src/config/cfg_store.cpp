@@ -4,6 +4,7 @@
 #include "config/cfg_highlight.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
+#include "config/cfg_types_ui.h"
 #include "config/config_types.h"
 #include "config/master_captures_interface.h"
 #include "core/globals.h"
@@ -69,7 +70,9 @@ void CFG_Pressure_1_Bar_Store()
     if (!Form_Orvix)
         return;
     Config_Object.Pressure_1_Bar = Shown(&Config_Class::Pressure_1_Bar);
-    MAP_Type_Show();
+    // The list and the picture follow: a controller without the type codes knows the type by
+    // this reading.
+    CFG_MAP_Type_Show();
     Send_And_Highlight(90);
 }
 

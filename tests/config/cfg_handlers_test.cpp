@@ -749,6 +749,26 @@ TEST_F(CfgHandlers, RefusedTypeTextShowsTheStoredType)
     EXPECT_TRUE(Pending().isEmpty());
 }
 
+// A controller without the MAP type codes knows its sensor by the one-bar reading: a reading typed
+// into its edit shows the type it belongs to at once (the last type when none is near), and sends it.
+TEST_F(CfgHandlers, OneBarReadingShowsItsMapTypeAgain)
+{
+    ASSERT_FALSE(FW_Level(84));
+    const struct
+    {
+        int reading;
+        const char *shown;
+    } cases[] = {{1500, "ANOTHER"}, {1316, "MAP 5 pin"}, {1320, "MAP 4 pin"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reading);
+        CFG_Transfer.Pending_Count = 0;
+        CFG_Pages()->EditFloat_CFG_Map_PressAdj->Set_Position(c.reading);
+        EXPECT_EQ(Config_Object.Pressure_1_Bar, c.reading);
+        EXPECT_EQ(CFG_Pages()->ComboBox_CFG_Map_Type->currentText(), QLatin1String(c.shown));
+        EXPECT_TRUE(Pending().contains(90));
+    }
+}
+
 TEST_F(CfgHandlers, TransmitAsksTheTableCheckFirst)
 {
     Settings.All_Togetheer = false;
