@@ -133,10 +133,6 @@ void CFG_Defaults_Highlight()
     const Painter p;
     namespace D = CFG_Default;
 
-    if (On(f.Label_CFG_AFilterRPM))
-        p.Box(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter == D::RPM_AutoFilter);
-    else
-        Painter::Face(f.CheckBox_CFG_AFilterRPM);
     p.Edit(f.EditFloat_CFG_Map_TVapRec, c.SaveMap_TempVap == D::SaveMap_TempVap);
     if (On(f.Label_CFG_Map_RPM_Range)) {
         p.Edit(f.EditFloat_CFG_Map_RPM_From, c.SaveMap_RPM_From == D::SaveMap_RPM_From);

@@ -615,19 +615,15 @@ TEST_F(Window_Texts, WorkAndLevelModesAndTheRPMTool)
         EXPECT_EQ(Caption("Label_GEN_Status"), QLatin1String(c.shown)) << c.mode;
     }
     // The level-sensor mode is shown in the language by the main window; the RPM signal tool is
-    // re-texted only while its button is down.
+    // asked on every pass (it re-texts its window while that is open).
     int level = 0, rpm_tool = 0;
     ON_CALL(Window_Fakes().Window_Texts, GEN_Update_Level_Mode).WillByDefault([&] { ++level; });
     ON_CALL(Fake_Calibration().Calibration_Language, RPM_Form_Translate).WillByDefault([&] { ++rpm_tool; });
-    auto *rpm = main.findChild<QPushButton *>(QStringLiteral("Button_CFG_DiagnosticsRPM"));
-    ASSERT_NE(rpm, nullptr);
-    rpm->setCheckable(true);
     Apply();
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(rpm_tool, 0);
-    rpm->setChecked(true);
-    Apply();
     EXPECT_EQ(rpm_tool, 1);
+    Apply();
+    EXPECT_EQ(rpm_tool, 2);
 }
 
 TEST_F(Window_Texts, OscilloscopeChannelsTakeTheirQuantityNames)
