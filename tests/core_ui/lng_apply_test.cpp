@@ -572,6 +572,24 @@ TEST_F(Window_Texts, ControlsMadeLaterArePickedUpByTheNextPass)
     EXPECT_EQ(Hint("EditFloat_CFG_TimerPG"), QStringLiteral("T:PG_Time_Hint"));
 }
 
+// A caption the configuration editor hands over is written by the configuration page's pass and
+// listed among the plain captions; a control handed over again keeps its first key.
+TEST_F(Window_Texts, CaptionsHandedOverByTheEditorAreWrittenAndListed)
+{
+    LNG_CFG_Captions_Add({{QStringLiteral("Button_CFG_DiagnosticsRPM"), QStringLiteral("Error_Setting")}});
+    LNG_CFG_Captions_Add({{QStringLiteral("Button_CFG_DiagnosticsRPM"), QStringLiteral("Error_Yes")}});
+    if (!main.findChild<QWidget *>(QStringLiteral("Button_CFG_DiagnosticsRPM")))
+        Make_Control("Button_CFG_DiagnosticsRPM");
+    Apply();
+    EXPECT_TRUE(Same_Key_Text(Caption("Button_CFG_DiagnosticsRPM"), Shown("Error_Setting")))
+        << Caption("Button_CFG_DiagnosticsRPM").toStdString();
+    QStringList keys;
+    for (const LNG_Text_Pair &p : LNG_Caption_Pairs())
+        if (p.Control == QLatin1String("Button_CFG_DiagnosticsRPM"))
+            keys << p.Key;
+    EXPECT_EQ(keys, QStringList{QStringLiteral("Error_Setting")});
+}
+
 TEST_F(Window_Texts, CachedTextsKeepTheLanguageOfTheLastPass)
 {
     Apply();
