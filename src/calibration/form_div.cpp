@@ -303,11 +303,7 @@ void TForm_DIV::Apply_Divider(int n, int count)
                            + QString::number(n) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     const QString text = QStringLiteral("1:") + QString::number(n);
     Config_Object.RPM_Source = text;
-    if (Form_Orvix && CFG_Pages()->ComboBox_CFG_DividerRPM) {
-        QComboBox *box = CFG_Pages()->ComboBox_CFG_DividerRPM;
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(box->findText(text));
-    }
+    RPM_Divider_Show();
     ::RPM_Divider_Changed();
     Inputs_Refresh();
 }
@@ -327,16 +323,7 @@ bool TForm_DIV::Range_Low()
 
 void RPM_Divider_Changed()
 {
-    if (Form_Orvix && CFG_Pages()->ComboBox_CFG_DividerRPM) {
-        QComboBox *box = CFG_Pages()->ComboBox_CFG_DividerRPM;
-        const QString text = box->currentText();
-        if (Array_Index_Of(text, RPM_Divider_Names) > 0) {
-            Config_Object.RPM_Source = text;
-        } else {
-            const QSignalBlocker quiet(box);
-            box->setCurrentIndex(box->findText(Config_Object.RPM_Source));
-        }
-    }
+    RPM_Divider_Store();
     CFG_Param_Changed_Group(69);
     RPM_Form_Mirror();
 }

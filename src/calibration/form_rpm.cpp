@@ -432,11 +432,7 @@ void TForm_RPM::ComboBox_RPM_SourceChange()
         ComboBox_RPM_Source->setCurrentIndex(ComboBox_RPM_Source->findText(Config_Object.RPM_Source));
     }
     CFG_Param_Changed_Group(69);
-    if (Form_Orvix && CFG_Pages()->ComboBox_CFG_DividerRPM) {
-        QComboBox *box = CFG_Pages()->ComboBox_CFG_DividerRPM;
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(box->findText(Config_Object.RPM_Source));
-    }
+    RPM_Divider_Show();
 }
 
 void TForm_RPM::Button_RPM_TransmittClick()

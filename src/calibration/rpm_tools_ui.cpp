@@ -3,6 +3,7 @@
 #include "calibration/form_div.h"
 #include "calibration/form_rpm.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_rpm_mirror.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/startup_deferral.h"
@@ -42,7 +43,8 @@ bool RPM_Tools_Start_Down()
 
 void RPM_Tools_Form_Translate()
 {
-    if (Form_RPM)
+    // Only while the page's "Set" button holds the window open.
+    if (Form_RPM && RPM_Form_Open())
         Form_RPM->RPM_Form_Translate();
 }
 

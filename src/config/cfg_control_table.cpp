@@ -15,6 +15,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_rpm_source.h"
 #include "config/config_types.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -343,6 +344,15 @@ CFG_Control_Row Own_Handler(CFG_Control_Row row)
 std::vector<CFG_Control_Row> Build_Rows()
 {
     return {
+        // Page 1: the RPM signal's auto filter (its fill clears it where its caption is greyed and
+        // greys the filter edit while it is on) and the filter edit; their handlers mirror them into
+        // the RPM signal tools window.
+        Own_Handler(Filled_By(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_AFilterRPM), 1, FIELD(RPM_AutoFilter), 92, true,
+                                                     CAPTION(Label_CFG_AFilterRPM), "RPM_AutoFilter_Hint"),
+                                                 H::While_Caption, D::RPM_AutoFilter)),
+                              CheckBox_CFG_AFilterRPMFill)),
+        Own_Handler(Hinted(Edit(CONTROL(EditFloat_CFG_FilterRPM), 1, FIELD(RPM_Filter), 129, 1, 100, 1, 1,
+                                CAPTION(Label_CFG_FilterRPM), "RPM_Filter_Hint", false))),
         // Page 2: petrol to gas (the vaporiser temperatures and pressures keep their order with the
         // other page's by their handlers, the switch RPM stays above the idle petrol RPM).
         Own_Handler(Greyed(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TVapPG), 2, FIELD(PG_Temper), 65, 5, 110, 1,
@@ -1071,4 +1081,6 @@ void CFG_Control_Table_Register()
     // The holding modulation's frequency, a text and a scroll bar beside the rows.
     hints += UpDown_CFG_GI_ImpFreqHints();
     LNG_CFG_Hints_Add(hints);
+    // The RPM signal group's divider and tools button, which are no rows.
+    RPM_Source_Hints_Register();
 }

@@ -6,6 +6,7 @@
 #include "config/cfg_imp_freq.h"
 
 #include "config/cfg_page_controls.h"
+#include "config/cfg_rpm_source.h"
 #include "core/lng.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -126,7 +127,7 @@ void CFG_Enable_Turbo_Factor(bool a)
 void CFG_Enable_Diagnostics_RPM(bool a)
 {
     if (Form_Orvix)
-        CFG_Enable_List({CFG_Pages()->Button_CFG_DiagnosticsRPM}, a);
+        CFG_Enable_List({CFG_Pages()->RPM_Signal_Tool_Button()}, a);
 }
 
 void CFG_Enable_Preheating_Time(bool a)
@@ -202,12 +203,6 @@ void CFG_Enable_GPG_Table(bool a)
         CFG_Enable_List({e}, a);
     for (TSpinEditFloat *e : f.GPG_PI_Edits())
         CFG_Enable_List({e}, a);
-}
-
-void CFG_Enable_RPM_Source(bool a)
-{
-    if (Form_Orvix)
-        CFG_Enable_List({CFG_Pages()->Label_CFG_SourceRPM_Data, CFG_Pages()->EditFloat_CFG_SourceRPM}, a);
 }
 
 void CFG_Enable_DIC(bool a)

@@ -17,7 +17,6 @@ void CFG_Enable_Petrol_Filter_Factor(bool a); // the petrol filter factor
 void CFG_Enable_Pair_Gas(bool a); // the paired-gas box
 void CFG_Enable_Enrich_Power(bool a); // the enrichment-by-RPM edits
 void CFG_Enable_GPG_Table(bool a); // the cyclic petrol-injection table
-void CFG_Enable_RPM_Source(bool a); // the RPM source sensitivity
 void CFG_Enable_DIC(bool a); // the automatic map correction group
 void CFG_Enable_DiffPress_High(bool a); // the high differential pressure
 void CFG_Enable_Blow_Off(bool a); // the blow-off controls

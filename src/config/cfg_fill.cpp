@@ -154,12 +154,6 @@ void Forced_Fields(CFG_Page_Controls &f, Config_Class &c)
         c.Inject_Auto = false;
     if (!Is_Enabled(f.Label_CFG_DIC_TurnOn))
         c.Auto_Corr_MAP = false;
-    if (!Is_Enabled(f.Label_CFG_AFilterRPM)) {
-        c.RPM_AutoFilter = false;
-        Tick(f.CheckBox_CFG_AFilterRPM, false);
-    } else {
-        CFG_Enable_List({f.Label_CFG_FilterRPM, f.EditFloat_CFG_FilterRPM}, !c.RPM_AutoFilter);
-    }
 }
 
 // Rule 3: the petrol filter and the paired-gas option.
@@ -292,10 +286,9 @@ void CFG_To_Controls()
         if (!Link_Connected)
             OBD_Texts_From_File();
 
-        // Page 1: RPM signal (rule 6: the prescaler text).
-        Tick(pg.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter);
-        Show(pg.EditFloat_CFG_FilterRPM, c.RPM_Filter);
-        CFG_Combo_Select(pg.ComboBox_CFG_DividerRPM, c.RPM_Source);
+        // Page 1: RPM signal (the auto filter greyed clears its field; rule 6: the prescaler text).
+        Rows_Fill(1);
+        ComboBox_CFG_DividerRPMFill();
 
         Page_2();
         Page_3();

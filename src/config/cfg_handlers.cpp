@@ -2,6 +2,7 @@
 // clicks, the mouse-over hints and the composed hints.
 
 #include "config/cfg_handlers.h"
+#include "config/cfg_rpm_source.h"
 #include "config/cfg_control_table.h"
 #include "config/cfg_handlers_rows.h"
 
@@ -190,18 +191,6 @@ QString CFG_Lambda_Type_Hint()
     return LNG_Text(QStringLiteral("CFG_Lambda_Type_Hint_%1").arg(i));
 }
 
-QString CFG_Source_RPM_Hint()
-{
-    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_SourceRPM)
-        return {};
-    const QString name = CFG_Pages()->ComboBox_CFG_SourceRPM->currentText();
-    int i = 0;
-    for (int k = 1; k <= 3; ++k)
-        if (name == LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_%1").arg(k)))
-            i = k;
-    return name + QStringLiteral(". ") + LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Hint_%1").arg(i));
-}
-
 void CFG_Over_Label(QLabel *label, std::initializer_list<QWidget *> controls)
 {
     if (pointer_filter)
@@ -268,12 +257,6 @@ void CFG_Handlers_Connect()
     QObject::connect(f.Button_CFG_PI_Detected, &QPushButton::clicked, fp,
                      [](bool down) { Diagnostics_Config_Page().Inject_Detect_Button(down); });
 
-    // Caption labels of check boxes and radio buttons.
-    const std::pair<QLabel *, QCheckBox *> toggles[] = {
-        {f.Label_CFG_AFilterRPM, f.CheckBox_CFG_AFilterRPM},
-    };
-    for (const auto &[label, box] : toggles)
-        Caption_Toggles(label, box);
     // The captions of the control table's rows: the pointer over a caption or its control shows the
     // caption's hint; a click on a box's caption toggles the box, on a radio button's ticks it.
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
@@ -298,8 +281,6 @@ void CFG_Handlers_Connect()
 
     // Mouse over a label or its control: that label's hint.
     CheckBox_CFG_PrechOnPGPointer(On_Over);
-    Over_Label(f.Label_CFG_AFilterRPM, {f.CheckBox_CFG_AFilterRPM});
-    Over_Label(f.Label_CFG_FilterRPM, {f.EditFloat_CFG_FilterRPM});
     Over_Label(f.Label_CFG_DividerRPM);
     Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
     Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
@@ -327,7 +308,7 @@ void CFG_Handlers_Connect()
             On_Over(supp, [supp, support] { CFG_Hint_Mark_Text(supp->toolTip(), support); });
         }
     // Buttons that show their own hint.
-    for (QWidget *b : {static_cast<QWidget *>(f.Button_CFG_DiagnosticsRPM), static_cast<QWidget *>(f.Button_CFG_PI_Detected),
+    for (QWidget *b : {static_cast<QWidget *>(f.RPM_Signal_Tool_Button()), static_cast<QWidget *>(f.Button_CFG_PI_Detected),
                        Named("Button_CFG_GLS_SW_Clear"),
                        Named("Button_CFG_GLS_SW_Stand"), Named("Button_CFG_Fac_Clear"), Named("Button_CFG_Fac_Default")})
         if (b)
@@ -342,9 +323,8 @@ void CFG_Handlers_Connect()
                                + YW_Function_Hint(Config_Object.PG_Yellow_Wire),
                            f.Label_CFG_YWfuncPG);
     });
-    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_SourceRPM), static_cast<QWidget *>(f.Label_CFG_SourceRPM_Data),
-                       static_cast<QWidget *>(f.EditFloat_CFG_SourceRPM)})
-        On_Over(w, [&f] { CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data); });
+    // The RPM signal group: its handlers, and the source's composed hint.
+    RPM_Source_Connect(On_Over);
     const auto rpm = f.GPG_RPM_Edits();
     const auto pi = f.GPG_PI_Edits();
     On_Over(rpm[1], [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });

@@ -33,7 +33,6 @@ QString CFG_GPG_Hint_RPM_8();       // RPM-8 hint and RPM(7)
 QString CFG_GPG_Hint_RPM_1();       // RPM-1 hint and RPM(1)
 QString CFG_LS_Connect_Hint();      // the lambda connection's hint and the current type's
 QString CFG_Lambda_Type_Hint();     // "CFG_Lambda_Type_Hint_<i>" of the current lambda type
-QString CFG_Source_RPM_Hint();      // the source name, ". ", "CFG_RPM_Engine_Off_Hint_<i>"
 
 // Mouse-over and click behaviour, for the controls of other groups that share it.
 // The pointer over the label or one of its controls shows the label's hint (while the handlers are

@@ -543,67 +543,6 @@ void GPG_PI_Change(int k)
     Hint_Show_Text(k == 1 ? CFG_GPG_Hint_Long(1) : CFG_GPG_Hint_Short(k));
 }
 
-// ---- Page 1: RPM signal ---------------------------------------------------------------------------
-
-void ComboBox_CFG_SourceRPMChange()
-{
-    if (!Ready())
-        return;
-    RPM_Source_Changed();
-    CFG_Param_Changed(128);
-    CFG_Page_Controls &f = *CFG_Pages();
-    CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data);
-}
-
-void EditFloat_CFG_SourceRPMChange()
-{
-    Config_Object.RPM_Sensitiv = V(CFG_Pages()->EditFloat_CFG_SourceRPM);
-    RPM_Sensitivity_Changed();
-    CFG_Param_Changed(128);
-}
-
-bool RPM_Window_Open()
-{
-    return CFG_Pages()->Button_CFG_DiagnosticsRPM && CFG_Pages()->Button_CFG_DiagnosticsRPM->isChecked();
-}
-
-void CheckBox_CFG_AFilterRPMClick()
-{
-    CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.RPM_AutoFilter = Ticked(f.CheckBox_CFG_AFilterRPM);
-    if (Enabled(f.Label_CFG_AFilterRPM)) {
-        for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_FilterRPM), static_cast<QWidget *>(f.EditFloat_CFG_FilterRPM)})
-            if (w)
-                w->setEnabled(!Config_Object.RPM_AutoFilter);
-        if (RPM_Window_Open())
-            if (auto *mirror = Window_Control<QCheckBox>("CheckBox_RPM_AutoFilter"))
-                mirror->setChecked(Config_Object.RPM_AutoFilter);
-        if (Ready())
-            CFG_Param_Changed(92);
-    }
-    if (Ready())
-        CFG_Defaults_Highlight();
-}
-
-void EditFloat_CFG_FilterRPMChange()
-{
-    CFG_RPM_Filter_Store();
-    if (RPM_Window_Open())
-        if (auto *mirror = Window_Control<TSpinEditFloat>("UpDown_RPM_Filter"))
-            mirror->Set_Position(Config_Object.RPM_Filter);
-    Hint_Show_Label(CFG_Pages()->Label_CFG_FilterRPM);
-}
-
-void ComboBox_CFG_DividerRPMChange()
-{
-    if (!Ready())
-        return;
-    CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.RPM_Source = f.ComboBox_CFG_DividerRPM->currentText();
-    Calibration_Main_Window().RPM_Divider_Changed();
-    Finish_Group(69);
-}
-
 // ---- Page 5: gas injectors -----------------------------------------------------------------------
 
 void ComboBox_CFG_GI_TypeChange()
@@ -817,22 +756,13 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
     Config_Object.CFG_PI_Valvetronic_ON = Ticked(f.CheckBox_CFG_PI_Valvetronic_ON);
     if (!Ready())
         return;
-    const QString physical = LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_1"));
-    const QString wanted
-        = LNG_Text(Config_Object.CFG_PI_Valvetronic_ON ? QStringLiteral("CFG_RPM_Engine_Off_Name_3")
-                                                       : QStringLiteral("CFG_RPM_Engine_Off_Name_2"));
     if (Config_Object.CFG_PI_Valvetronic_ON && f.CheckBox_CFG_DIC_TurnOn) {
         // Its handler runs once below.
         const bool muted = f.CheckBox_CFG_DIC_TurnOn->blockSignals(true);
         f.CheckBox_CFG_DIC_TurnOn->setChecked(false);
         f.CheckBox_CFG_DIC_TurnOn->blockSignals(muted);
     }
-    QComboBox *source = f.ComboBox_CFG_SourceRPM;
-    if (source && !(FW_Ident.FW_Byte_Order_Flag && source->currentText() == physical)) {
-        const int i = source->findText(wanted);
-        if (i >= 0)
-            source->setCurrentIndex(i);
-    }
+    RPM_Source_Valvetronic_Pick(Config_Object.CFG_PI_Valvetronic_ON);
     CheckBox_CFG_DIC_TurnOnClick();
     ComboBox_CFG_SourceRPMChange();
 }
@@ -1551,17 +1481,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
 {
     // The ordinary rows of the control table.
     CFG_Rows_Connect_Table();
-    // Page 1.
-    Combo(f.ComboBox_CFG_SourceRPM, ComboBox_CFG_SourceRPMChange);
-    Edit(f.EditFloat_CFG_SourceRPM, EditFloat_CFG_SourceRPMChange);
-    Box(f.CheckBox_CFG_AFilterRPM, CheckBox_CFG_AFilterRPMClick);
-    Edit(f.EditFloat_CFG_FilterRPM, EditFloat_CFG_FilterRPMChange);
-    Combo(f.ComboBox_CFG_DividerRPM, ComboBox_CFG_DividerRPMChange);
-    if (f.ComboBox_CFG_DividerRPM && f.Label_CFG_DividerRPM) {
-        QLabel *label = f.Label_CFG_DividerRPM;
-        QObject::connect(f.ComboBox_CFG_DividerRPM, QOverload<int>::of(&QComboBox::highlighted), label,
-                         [label](int) { Hint_Show_Label(label); });
-    }
     // Page 2.
     Edit(f.EditFloat_CFG_TVapPG, EditFloat_CFG_TVapPGChange);
     Edit(f.EditFloat_CFG_PDiffPG, EditFloat_CFG_PDiffPGChange);

@@ -133,10 +133,6 @@ void CFG_Defaults_Highlight()
     const Painter p;
     namespace D = CFG_Default;
 
-    if (On(f.Label_CFG_AFilterRPM))
-        p.Box(f.CheckBox_CFG_AFilterRPM, c.RPM_AutoFilter == D::RPM_AutoFilter);
-    else
-        Painter::Face(f.CheckBox_CFG_AFilterRPM);
     Edit_CFG_GI_ImpFreqPaint();
     p.Edit(Named("EditFloat_CFG_Fac_ND_DiffPressB"), c.Infl_DiffPress_B == D::Infl_DiffPress_B);
     p.Edit(Named("EditFloat_CFG_Fac_ND_DiffPressS"), c.Infl_DiffPress_S == D::Infl_DiffPress_S);

@@ -8,6 +8,7 @@
 #include "config/cfg_handlers.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_rpm_source.h"
 #include "config/cfg_polarity.h"
 #include "config/config_types.h"
 
@@ -73,17 +74,14 @@ bool Start_Diagram_Field = false;
 // The type lists into their boxes, the colour of the boxes without a factory default.
 void Page_Boxes_Fill(TForm_Orvix &f, CFG_Page_Controls &pg)
 {
-    QStringList prescaler;
-    for (int k = 1; k <= 10; ++k)
-        prescaler << QStringLiteral("1:%1").arg(k);
-    Fill(pg.ComboBox_CFG_DividerRPM, prescaler);
     Fill(pg.ComboBox_CFG_LS_Type, LS_Type_Names.mid(1));
     Fill(pg.ComboBox_CFG_GI_Type, Injector_Type_Names.mid(1));
 
     // The boxes without a factory default in the colour of item 56.
     const TColor without_default = Color_Get(Color_MSG_WithoutDef_CFG);
+    ComboBox_CFG_DividerRPMBuild(without_default);
     for (QWidget *control : std::initializer_list<QWidget *>{
-             pg.Edit_CFG_CurrRPM, pg.Edit_CFG_GPG_CurrRPM, pg.ComboBox_CFG_DividerRPM, pg.ComboBox_CFG_LS_Type,
+             pg.Edit_CFG_CurrRPM, pg.Edit_CFG_GPG_CurrRPM, pg.ComboBox_CFG_LS_Type,
              pg.ComboBox_CFG_GI_Type})
         if (control)
             Background_Set(control, without_default);

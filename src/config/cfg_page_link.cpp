@@ -101,13 +101,9 @@ public:
     int RPM_Source_Kind() override
     {
         // Controls that wait answer from the configuration, as their box would show it.
-        CFG_Page_Controls *f = CFG_Pages_Built();
-        if (!f && Form_Orvix && Form_Orvix->CFG_Controls_Later)
+        if (!CFG_Pages_Built() && Form_Orvix && Form_Orvix->CFG_Controls_Later)
             return RPM_Source_Index_From_Config();
-        if (!f || !f->ComboBox_CFG_SourceRPM)
-            return -1;
-        const int index = f->ComboBox_CFG_SourceRPM->currentIndex();
-        return index >= 0 && index <= 2 ? index : -1;
+        return RPM_Source_Index_Shown();
     }
 
     bool MAP_Type_Is_First() override

@@ -32,7 +32,10 @@ T *RPM_Control(QWidget *window, const char *name)
 
 bool RPM_Form_Open()
 {
-    return Form_Orvix && CFG_Pages()->Button_CFG_DiagnosticsRPM && CFG_Pages()->Button_CFG_DiagnosticsRPM->isChecked();
+    // Pages not yet built have no button down.
+    const CFG_Page_Controls *pages = CFG_Pages_Built();
+    const QPushButton *set = pages ? pages->RPM_Signal_Tool_Button() : nullptr;
+    return set && set->isChecked();
 }
 
 void RPM_Form_Mirror()
@@ -51,9 +54,9 @@ void RPM_Form_Mirror()
     }
     if (auto *sensitivity = RPM_Control<TSpinEditFloat>(window, "UpDown_RPM_Sensitiv")) {
         const QSignalBlocker quiet(sensitivity);
-        if (const TSpinEditFloat *page = CFG_Pages()->EditFloat_CFG_SourceRPM) {
-            sensitivity->Increment = page->Increment;
-            sensitivity->Set_Position(page->Position());
+        if (int position = 0, step = 0; RPM_Page_Sensitivity(position, step)) {
+            sensitivity->Increment = step;
+            sensitivity->Set_Position(position);
         } else {
             sensitivity->Set_Position(c.RPM_Sensitiv);
         }
@@ -80,44 +83,9 @@ void RPM_Form_Close()
     RPM_Page_Set_Release();
 }
 
-bool RPM_Page_Sensitivity(int &position, int &step)
-{
-    const TSpinEditFloat *page = Form_Orvix && CFG_Pages() ? CFG_Pages()->EditFloat_CFG_SourceRPM : nullptr;
-    if (!page)
-        return false;
-    position = page->Position();
-    step = page->Increment;
-    return true;
-}
-
-void RPM_Page_Sensitivity_Show(int position, int step)
-{
-    if (TSpinEditFloat *page = Form_Orvix && CFG_Pages() ? CFG_Pages()->EditFloat_CFG_SourceRPM : nullptr) {
-        const QSignalBlocker quiet(page);
-        page->Increment = step;
-        page->Set_Position(position);
-    }
-}
-
-void RPM_Page_Filter_Show()
-{
-    if (TSpinEditFloat *page = Form_Orvix && CFG_Pages() ? CFG_Pages()->EditFloat_CFG_FilterRPM : nullptr) {
-        const QSignalBlocker quiet(page);
-        page->Set_Position(Config_Object.RPM_Filter);
-    }
-}
-
-void RPM_Page_Auto_Filter_Show()
-{
-    if (QCheckBox *box = Form_Orvix && CFG_Pages() ? CFG_Pages()->CheckBox_CFG_AFilterRPM : nullptr) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(Config_Object.RPM_AutoFilter);
-    }
-}
-
 void RPM_Page_Set_Release()
 {
-    if (QPushButton *set = Form_Orvix && CFG_Pages() ? CFG_Pages()->Button_CFG_DiagnosticsRPM : nullptr) {
+    if (QPushButton *set = Form_Orvix && CFG_Pages() ? CFG_Pages()->RPM_Signal_Tool_Button() : nullptr) {
         const QSignalBlocker quiet(set);
         set->setChecked(false);
     }

@@ -1,18 +1,32 @@
 #include "config/cfg_rpm_source.h"
 
 #include "config/cfg_dependencies.h"
+#include "config/cfg_fill.h"
+#include "config/cfg_handlers.h"
+#include "config/cfg_highlight.h"
+#include "config/cfg_hints.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
+#include "config/cfg_store.h"
 
+#include "core/counted_arrays.h"
 #include "core/lng.h"
+#include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
+#include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "mainwindow/calibration_window_interface.h"
+#include "mainwindow/color_apply.h"
+#include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -36,6 +50,42 @@ void Edit_Range(TSpinEditFloat *edit, int lo, int hi, int step)
     edit->MinValue = lo;
     edit->MaxValue = hi;
     edit->Increment = step;
+}
+
+bool Ready()
+{
+    return CFG_Transfer.CFG_Controls_Ready;
+}
+
+bool Enabled(const QWidget *w)
+{
+    return w && w->isEnabled();
+}
+
+// The controls take the state while the guard is enabled, and are left alone when it is not.
+void While_Enabled(std::initializer_list<QWidget *> controls, const QWidget *guard, bool on)
+{
+    if (!Enabled(guard))
+        return;
+    for (QWidget *w : controls)
+        if (w)
+            w->setEnabled(on);
+}
+
+// A control of a window other than the main one, found by name among the top-level windows.
+template <typename T>
+T *Window_Control(const char *name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (T *w = top->findChild<T *>(QLatin1String(name)))
+            return w;
+    return nullptr;
+}
+
+// The pages when they are built and the main window is there.
+CFG_Page_Controls *Pages()
+{
+    return Form_Orvix ? CFG_Pages() : nullptr;
 }
 
 } // namespace
@@ -168,4 +218,304 @@ void RPM_Sensitivity_Changed()
     const int level = Config_Object.RPM_Sensitiv;
     edit->Increment = level < 10 ? 1 : level < 300 ? 10 : 50;
     RPM_Form_Mirror();
+}
+
+int RPM_Source_Index_Shown()
+{
+    CFG_Page_Controls *pages = CFG_Pages_Built();
+    if (!pages || !pages->ComboBox_CFG_SourceRPM)
+        return -1;
+    const int index = pages->ComboBox_CFG_SourceRPM->currentIndex();
+    return index >= 0 && index <= 2 ? index : -1;
+}
+
+void RPM_Source_Valvetronic_Pick(bool on)
+{
+    CFG_Page_Controls *pages = Pages();
+    QComboBox *source = pages ? pages->ComboBox_CFG_SourceRPM : nullptr;
+    if (!source)
+        return;
+    const QString physical = Kind_Name(1);
+    if (FW_Ident.FW_Byte_Order_Flag && source->currentText() == physical)
+        return;
+    const int i = source->findText(Kind_Name(on ? 3 : 2));
+    if (i >= 0)
+        source->setCurrentIndex(i);
+}
+
+void CFG_Enable_RPM_Source(bool a)
+{
+    if (CFG_Page_Controls *pages = Pages())
+        CFG_Enable_List({pages->Label_CFG_SourceRPM_Data, pages->EditFloat_CFG_SourceRPM}, a);
+}
+
+bool RPM_Page_Sensitivity(int &position, int &step)
+{
+    CFG_Page_Controls *pages = Pages();
+    const TSpinEditFloat *page = pages ? pages->EditFloat_CFG_SourceRPM : nullptr;
+    if (!page)
+        return false;
+    position = page->Position();
+    step = page->Increment;
+    return true;
+}
+
+void RPM_Page_Sensitivity_Show(int position, int step)
+{
+    CFG_Page_Controls *pages = Pages();
+    if (TSpinEditFloat *page = pages ? pages->EditFloat_CFG_SourceRPM : nullptr) {
+        const QSignalBlocker quiet(page);
+        page->Increment = step;
+        page->Set_Position(position);
+    }
+}
+
+void RPM_Page_Filter_Show()
+{
+    CFG_Page_Controls *pages = Pages();
+    if (TSpinEditFloat *page = pages ? pages->EditFloat_CFG_FilterRPM : nullptr) {
+        const QSignalBlocker quiet(page);
+        page->Set_Position(Config_Object.RPM_Filter);
+    }
+}
+
+void RPM_Page_Auto_Filter_Show()
+{
+    CFG_Page_Controls *pages = Pages();
+    if (QCheckBox *box = pages ? pages->CheckBox_CFG_AFilterRPM : nullptr) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(Config_Object.RPM_AutoFilter);
+    }
+}
+
+// ---- The divider box ------------------------------------------------------------------------------
+
+void ComboBox_CFG_DividerRPMBuild(TColor without_default)
+{
+    CFG_Page_Controls *pages = CFG_Pages_Built();
+    QComboBox *box = pages ? pages->ComboBox_CFG_DividerRPM : nullptr;
+    if (!box)
+        return;
+    QStringList prescaler;
+    for (int k = 1; k <= 10; ++k)
+        prescaler << QStringLiteral("1:%1").arg(k);
+    box->clear();
+    box->addItems(prescaler);
+    box->setCurrentIndex(0);
+    Color_Back_Set(box, without_default);
+    QPalette palette = box->palette();
+    const QColor c = Color_To_QColor(without_default);
+    palette.setColor(QPalette::Base, c);
+    palette.setColor(QPalette::Button, c);
+    box->setPalette(palette);
+}
+
+void ComboBox_CFG_DividerRPMFill()
+{
+    if (CFG_Page_Controls *pages = Pages())
+        CFG_Combo_Select(pages->ComboBox_CFG_DividerRPM, Config_Object.RPM_Source);
+}
+
+QString RPM_Divider_Shown()
+{
+    CFG_Page_Controls *pages = CFG_Pages_Built();
+    return pages && pages->ComboBox_CFG_DividerRPM ? pages->ComboBox_CFG_DividerRPM->currentText() : QString();
+}
+
+void RPM_Divider_Store()
+{
+    CFG_Page_Controls *pages = Pages();
+    QComboBox *box = pages ? pages->ComboBox_CFG_DividerRPM : nullptr;
+    if (!box)
+        return;
+    const QString text = box->currentText();
+    if (Array_Index_Of(text, RPM_Divider_Names) > 0) {
+        Config_Object.RPM_Source = text;
+    } else {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(box->findText(Config_Object.RPM_Source));
+    }
+}
+
+void RPM_Divider_Show()
+{
+    CFG_Page_Controls *pages = Pages();
+    if (QComboBox *box = pages ? pages->ComboBox_CFG_DividerRPM : nullptr) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(box->findText(Config_Object.RPM_Source));
+    }
+}
+
+void RPM_Divider_Select(const QString &entry)
+{
+    CFG_Page_Controls *pages = CFG_Pages_Built();
+    QComboBox *box = pages ? pages->ComboBox_CFG_DividerRPM : nullptr;
+    if (!box) {
+        Config_Object.RPM_Source = entry;
+        return;
+    }
+    const int index = box->findText(entry);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else if (box->isEditable())
+        box->setEditText(entry);
+}
+
+// ---- Handlers ---------------------------------------------------------------------------------------
+
+void ComboBox_CFG_SourceRPMChange()
+{
+    if (!Ready())
+        return;
+    RPM_Source_Changed();
+    CFG_Param_Changed(128);
+    CFG_Page_Controls &f = *CFG_Pages();
+    CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data);
+}
+
+void EditFloat_CFG_SourceRPMChange()
+{
+    const TSpinEditFloat *edit = CFG_Pages()->EditFloat_CFG_SourceRPM;
+    Config_Object.RPM_Sensitiv = edit ? edit->SPF_Clamp(edit->Position()) : 0;
+    RPM_Sensitivity_Changed();
+    CFG_Param_Changed(128);
+}
+
+void CheckBox_CFG_AFilterRPMClick()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    Config_Object.RPM_AutoFilter = f.CheckBox_CFG_AFilterRPM && f.CheckBox_CFG_AFilterRPM->isChecked();
+    if (Enabled(f.Label_CFG_AFilterRPM)) {
+        for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_FilterRPM), static_cast<QWidget *>(f.EditFloat_CFG_FilterRPM)})
+            if (w)
+                w->setEnabled(!Config_Object.RPM_AutoFilter);
+        if (RPM_Form_Open())
+            if (auto *mirror = Window_Control<QCheckBox>("CheckBox_RPM_AutoFilter"))
+                mirror->setChecked(Config_Object.RPM_AutoFilter);
+        if (Ready())
+            CFG_Param_Changed(92);
+    }
+    if (Ready())
+        CFG_Defaults_Highlight();
+}
+
+void EditFloat_CFG_FilterRPMChange()
+{
+    CFG_RPM_Filter_Store();
+    if (RPM_Form_Open())
+        if (auto *mirror = Window_Control<TSpinEditFloat>("UpDown_RPM_Filter"))
+            mirror->Set_Position(Config_Object.RPM_Filter);
+    Hint_Show_Label(CFG_Pages()->Label_CFG_FilterRPM);
+}
+
+void ComboBox_CFG_DividerRPMChange()
+{
+    if (!Ready())
+        return;
+    Config_Object.RPM_Source = CFG_Pages()->ComboBox_CFG_DividerRPM->currentText();
+    Calibration_Main_Window().RPM_Divider_Changed();
+    CFG_Param_Changed_Group(69);
+}
+
+void CheckBox_CFG_AFilterRPMFill()
+{
+    CFG_Page_Controls *pages = Pages();
+    if (!pages)
+        return;
+    CFG_Page_Controls &f = *pages;
+    Config_Class &c = Config_Object;
+    if (!Enabled(f.Label_CFG_AFilterRPM)) {
+        c.RPM_AutoFilter = false;
+        if (f.CheckBox_CFG_AFilterRPM)
+            f.CheckBox_CFG_AFilterRPM->setChecked(false);
+    } else {
+        CFG_Enable_List({f.Label_CFG_FilterRPM, f.EditFloat_CFG_FilterRPM}, !c.RPM_AutoFilter);
+    }
+    if (f.CheckBox_CFG_AFilterRPM)
+        f.CheckBox_CFG_AFilterRPM->setChecked(c.RPM_AutoFilter);
+}
+
+void ComboBox_CFG_DividerRPMFollow(bool on)
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (QComboBox *box = pages ? pages->ComboBox_CFG_DividerRPM : nullptr)
+        box->setEnabled(on);
+}
+
+void RPM_Source_Follow(bool on)
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (!pages)
+        return;
+    for (QWidget *w : {static_cast<QWidget *>(pages->EditFloat_CFG_SourceRPM), static_cast<QWidget *>(pages->ComboBox_CFG_SourceRPM)})
+        if (w)
+            w->setEnabled(on);
+}
+
+void CheckBox_CFG_AFilterRPMFollow(bool on)
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (pages)
+        While_Enabled({pages->CheckBox_CFG_AFilterRPM, pages->Label_CFG_AFilterRPM}, pages->EditFloat_CFG_FilterRPM, on);
+}
+
+void EditFloat_CFG_FilterRPMFollow(bool on)
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    TSpinEditFloat *edit = pages ? pages->EditFloat_CFG_FilterRPM : nullptr;
+    if (!edit)
+        return;
+    if (Config_Object.RPM_AutoFilter)
+        edit->setEnabled(false);
+    else
+        While_Enabled({edit}, edit, on);
+}
+
+void RPM_Source_Connect(void (*on_over)(QWidget *, std::function<void()>))
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (!pages)
+        return;
+    CFG_Page_Controls &f = *pages;
+    if (QComboBox *source = f.ComboBox_CFG_SourceRPM)
+        QObject::connect(source, &QComboBox::textActivated, source, [] { ComboBox_CFG_SourceRPMChange(); });
+    if (TSpinEditFloat *sensitivity = f.EditFloat_CFG_SourceRPM)
+        QObject::connect(sensitivity, &TSpinEditFloat::OnChange, sensitivity, [] { EditFloat_CFG_SourceRPMChange(); });
+    if (QCheckBox *auto_filter = f.CheckBox_CFG_AFilterRPM)
+        QObject::connect(auto_filter, &QCheckBox::toggled, auto_filter, [] { CheckBox_CFG_AFilterRPMClick(); });
+    if (TSpinEditFloat *filter = f.EditFloat_CFG_FilterRPM)
+        QObject::connect(filter, &TSpinEditFloat::OnChange, filter, [] { EditFloat_CFG_FilterRPMChange(); });
+    if (QComboBox *divider = f.ComboBox_CFG_DividerRPM) {
+        QObject::connect(divider, &QComboBox::textActivated, divider, [] { ComboBox_CFG_DividerRPMChange(); });
+        if (QLabel *label = f.Label_CFG_DividerRPM)
+            QObject::connect(divider, QOverload<int>::of(&QComboBox::highlighted), label,
+                             [label](int) { Hint_Show_Label(label); });
+    }
+    if (!on_over)
+        return;
+    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_SourceRPM), static_cast<QWidget *>(f.Label_CFG_SourceRPM_Data),
+                       static_cast<QWidget *>(f.EditFloat_CFG_SourceRPM)})
+        if (w)
+            on_over(w, [&f] { CFG_Hint_Mark_Text(CFG_Source_RPM_Hint(), f.Label_CFG_SourceRPM, f.Label_CFG_SourceRPM_Data); });
+}
+
+QString CFG_Source_RPM_Hint()
+{
+    CFG_Page_Controls *pages = Pages();
+    if (!pages || !pages->ComboBox_CFG_SourceRPM)
+        return {};
+    const QString name = pages->ComboBox_CFG_SourceRPM->currentText();
+    int i = 0;
+    for (int k = 1; k <= 3; ++k)
+        if (name == LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Name_%1").arg(k)))
+            i = k;
+    return name + QStringLiteral(". ") + LNG_Text(QStringLiteral("CFG_RPM_Engine_Off_Hint_%1").arg(i));
+}
+
+void RPM_Source_Hints_Register()
+{
+    LNG_CFG_Captions_Add({{QStringLiteral("Button_CFG_DiagnosticsRPM"), QStringLiteral("Error_Setting")}});
+    LNG_CFG_Hints_Add({{QStringLiteral("Label_CFG_DividerRPM"), QStringLiteral("RPM_Prescaler_Hint")},
+                       {QStringLiteral("ComboBox_CFG_DividerRPM"), QStringLiteral("RPM_Prescaler_Hint")},
+                       {QStringLiteral("Button_CFG_DiagnosticsRPM"), QStringLiteral("RPM_set_Hint")}});
 }

@@ -1,4 +1,5 @@
 #include "config/cfg_store.h"
+#include "config/cfg_control_table.h"
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_highlight.h"
@@ -80,7 +81,8 @@ void CFG_RPM_Filter_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.RPM_Filter = V(CFG_Pages()->EditFloat_CFG_FilterRPM);
+    if (const CFG_Control_Row *row = CFG_Control_Row_Of(&Config_Class::RPM_Filter))
+        Config_Object.RPM_Filter = CFG_Row_Control_Value(*row);
     RPM_Form_Mirror();
     CFG_Param_Changed(129);
 }

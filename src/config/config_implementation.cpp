@@ -185,6 +185,8 @@ public:
         QComboBox *types = CFG_Field_List(&Config_Class::PS_Press_Type);
         return types ? types->currentText() : QString();
     }
+    QString RPM_Divider_Shown() override { return ::RPM_Divider_Shown(); }
+    void RPM_Divider_Select(const QString &entry) override { ::RPM_Divider_Select(entry); }
     void MAP_Types_Build_For_Model() override { ::CFG_MAP_Types_Build_For_Model(); }
     void PI_Polarity_Pos_Draw(TColor colour) override { ::PI_Polarity_Pos_Draw(colour); }
     void RPM_Source_List_Build() override { if (!Pages_Wait()) ::RPM_Source_List_Build(); }

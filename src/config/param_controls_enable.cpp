@@ -4,6 +4,7 @@
 #include "config/cfg_imp_freq.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_rpm_source.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -53,14 +54,6 @@ void Follows(QWidget *control, QWidget *guard, bool on)
         control->setEnabled(guard && guard->isEnabled() ? on : false);
 }
 
-// The control takes the state while the guard is enabled, and is left alone when it is not.
-void While_Enabled(std::initializer_list<QWidget *> controls, QWidget *guard, bool on)
-{
-    if (!guard || !guard->isEnabled())
-        return;
-    Plain(controls, on);
-}
-
 // The controls take the state while the box is ticked, and are left alone when it is not.
 void While_Ticked(std::initializer_list<QWidget *> controls, QCheckBox *box, bool on)
 {
@@ -80,7 +73,7 @@ void Param_Controls_Enable(int id, bool on)
     CFG_Rows_Enable_With_Parameter(id, on);
     switch (id) {
     case 34: CFG_GPG_Table_Follow_Parameter(on); break;
-    case 69: Plain({f.ComboBox_CFG_DividerRPM}, on); break;
+    case 69: ComboBox_CFG_DividerRPMFollow(on); break;
     case 70: Plain({f.ComboBox_CFG_GI_Type, f.EditFloat_CFG_GI_Number}, on); break;
     case 73: UpDown_CFG_GI_ImpFreqFollow(on); break;
     case 79: Plain({f.ComboBox_CFG_LS_Type}, on); break;
@@ -102,17 +95,12 @@ void Param_Controls_Enable(int id, bool on)
     case 89: EditFloat_CFG_PI_Filter_FacFollow(on); break;
     case 92:
         CheckBox_CFG_GPG_RPM_PW_OnFollow(on);
-        While_Enabled({f.CheckBox_CFG_AFilterRPM, f.Label_CFG_AFilterRPM}, f.EditFloat_CFG_FilterRPM, on);
+        CheckBox_CFG_AFilterRPMFollow(on);
         CheckBox_CFG_GI_Season_OnFollow(on);
         CheckBox_CFG_DIC_TurnOnFollow(on);
         break;
-    case 128: Plain({f.EditFloat_CFG_SourceRPM, f.ComboBox_CFG_SourceRPM}, on); break;
-    case 129:
-        if (Config_Object.RPM_AutoFilter)
-            Plain({f.EditFloat_CFG_FilterRPM}, false);
-        else
-            While_Enabled({f.EditFloat_CFG_FilterRPM}, f.EditFloat_CFG_FilterRPM, on);
-        break;
+    case 128: RPM_Source_Follow(on); break;
+    case 129: EditFloat_CFG_FilterRPMFollow(on); break;
     case 130: EditFloat_CFG_GPG_RPM_PW_GasFollow(on); break;
     case 146:
         Follows(Named("EditFloat_CFG_Fac_ND_DiffPressSupp"), Named("Label_CFG_Fac_ND_DiffPressSupp"), on);

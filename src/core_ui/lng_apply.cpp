@@ -80,7 +80,6 @@ const Caption_Pair CFG_Captions[] = {
     {"Label_CFG_AFilterRPM", "Label_CFG_RPM_AutoFilter"},
     {"GroupBox_CFG_FilterRPM", "Label_CFG_RPM_Filter"},
     {"GroupBox_CFG_DividerRPM", "Label_CFG_RPM_Prescaler"},
-    {"Button_CFG_DiagnosticsRPM", "Error_Setting"},
     {"Label_CFG_SourceRPM", "Label_CFG_RPM_Engine_Off"},
     {"Label_CFG_DividerRPM", "Label_CFG_RPM_Prescaler"},
     {"GroupBox_CFG_Check_Sensors", "RadioGroup_CFG_Check_Sensors"},
@@ -299,10 +298,6 @@ const Hint_Keys CFG_Hints[] = {
     {"GP_RPM_Petrol_Idle_Hint", {"Label_CFG_GPG_RPM_IR_Petrol"}},
     {"GP_Cut_Off_Mode_Time_Hint", {"Label_CFG_GPG_CutOff_Petrol"}},
     {"RPM_Source_Hint", {"Label_CFG_CurrRPM"}},
-    {"RPM_Filter_Hint", {"Label_CFG_FilterRPM", "EditFloat_CFG_FilterRPM"}},
-    {"RPM_AutoFilter_Hint", {"CheckBox_CFG_AFilterRPM", "Label_CFG_AFilterRPM"}},
-    {"RPM_Prescaler_Hint", {"Label_CFG_DividerRPM", "ComboBox_CFG_DividerRPM"}},
-    {"RPM_set_Hint", {"Button_CFG_DiagnosticsRPM"}},
     {"RPM_Scaler_V_Hint", {"Button_CFG_DividerRPM"}},
     {"Polarity_Pulse_Hint", {"Label_CFG_PI_Polarity", "Image_CFG_PI_Polar_Pos", "Image_CFG_PI_Polar_Neg", "Image_CFG_PI_Polarity"}},
     {"Petrol_Filter_Factor_Hint", {"Label_CFG_PI_Filter_Fac"}},
@@ -484,6 +479,13 @@ QString T(const char *key)
     return LNG_Text_Or_Key(QLatin1String(key));
 }
 
+// The captions of configuration controls that the configuration editor hands over (LNG_CFG_Captions_Add).
+QList<LNG_Text_Pair> &Added_CFG_Captions()
+{
+    static QList<LNG_Text_Pair> pairs;
+    return pairs;
+}
+
 // The caption of a control: a label's or button's text, a group box's or menu's title, a menu
 // item's text; a panel without a text of its own keeps it in its "Caption" property.
 void Caption(QObject *control, const QString &text)
@@ -535,12 +537,6 @@ void Hints(const Hint_Keys &row, const QString &text)
     for (const char *name : row.controls)
         if (name)
             Hint(name, text);
-}
-
-bool Button_Down(const char *name)
-{
-    auto *button = qobject_cast<QAbstractButton *>(Find(name));
-    return button && button->isCheckable() && button->isChecked();
 }
 
 const QString Degrees = QStringLiteral(", ") + QChar(0xB0) + QLatin1Char('C');   // not translated
@@ -642,6 +638,8 @@ QString Hot_Key_Caption(char letter, const char *key)
 void Configuration_Page()
 {
     Captions(CFG_Captions);
+    for (const LNG_Text_Pair &pair : Added_CFG_Captions())
+        Caption(pair.Control.toLatin1().constData(), LNG_Text_Or_Key(pair.Key));
     Caption("Button_CFG_Transmit", Hot_Key_Caption('T', "Button_CFG_Transmitt"));
     Caption("Button_CFG_Receive", Hot_Key_Caption('R', "Button_CFG_Receiv"));
     const QString bar = T("Dim_Bar_Long");
@@ -691,9 +689,8 @@ void Configuration_Page()
 
     // The gas-level sensor mode in the language (mode 0 leaves an empty hint).
     Window_Texts().GEN_Update_Level_Mode();
-    // The RPM signal tool re-texts its window while it is active.
-    if (Button_Down("Button_CFG_DiagnosticsRPM"))
-        Calibration_Language().RPM_Form_Translate();
+    // The RPM signal tool re-texts its window (while it is active).
+    Calibration_Language().RPM_Form_Translate();
 }
 
 void Car_Data()
@@ -808,6 +805,14 @@ QList<LNG_Text_Pair> &Added_CFG_Hints()
 
 } // namespace
 
+void LNG_CFG_Captions_Add(const QList<LNG_Text_Pair> &pairs)
+{
+    QList<LNG_Text_Pair> &added = Added_CFG_Captions();
+    for (const LNG_Text_Pair &pair : pairs)
+        if (std::none_of(added.cbegin(), added.cend(), [&pair](const LNG_Text_Pair &p) { return p.Control == pair.Control; }))
+            added.append(pair);
+}
+
 void LNG_CFG_Hints_Add(const QList<LNG_Text_Pair> &pairs)
 {
     QList<LNG_Text_Pair> &added = Added_CFG_Hints();
@@ -867,6 +872,7 @@ QList<LNG_Text_Pair> LNG_Caption_Pairs()
     QList<LNG_Text_Pair> out;
     Pairs_Add(out, Indicator_Captions);
     Pairs_Add(out, CFG_Captions);
+    out += Added_CFG_Captions();
     Pairs_Add(out, Car_Captions);
     Pairs_Add(out, CLB_Captions);
     Pairs_Add(out, TAB_Captions);

@@ -76,3 +76,7 @@ QList<LNG_Text_Pair> LNG_CFG_Hint_Pairs();
 // own rows and LNG_CFG_Hint_Pairs lists them; a control added again, or listed among its own rows,
 // keeps its first key.
 void LNG_CFG_Hints_Add(const QList<LNG_Text_Pair> &pairs);
+// Captions of configuration controls that the configuration editor keeps itself (one pair a control,
+// the caption's key as Key), added once at start-up: the pass writes them after its own captions of
+// the configuration page and LNG_Caption_Pairs lists them; a control added again keeps its first key.
+void LNG_CFG_Captions_Add(const QList<LNG_Text_Pair> &pairs);

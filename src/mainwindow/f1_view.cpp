@@ -817,7 +817,11 @@ QString F1_Item_Text(int item)
     case 20: return Combo_Text("ComboBox_CFG_GLS_Type", cfg.Level_Type);
     case 21: return cfg.LPG_on ? QStringLiteral("LPG") : QStringLiteral("CNG");
     case 22: return Combo_Text("ComboBox_CFG_LS_Type", cfg.Liambda_Type);
-    case 23: return Combo_Text("ComboBox_CFG_DividerRPM", cfg.RPM_Source);
+    case 23: {
+        // A page that shows no divider yet stands for the stored one.
+        const QString shown = Interactive_View_Config().RPM_Divider_Shown();
+        return shown.isEmpty() ? cfg.RPM_Source : shown;
+    }
     case 24: return Unit_Source(cfg.Sensor_OFF ? 5 : 4);
     case 25: {
         // A page that shows no type yet stands for the stored one.
@@ -1062,8 +1066,7 @@ void ListBox_Gen_F1_CFGDblClick(int row)
         CFG_Param_Changed_Group(79);
         break;
     case 23:
-        if (!Combo_Set("ComboBox_CFG_DividerRPM", entry))
-            cfg.RPM_Source = entry;
+        Interactive_View_Config().RPM_Divider_Select(entry);
         Calibration_Main_Window().RPM_Divider_Changed();
         break;
     case 25:

@@ -27,6 +27,10 @@ public:
     virtual void F1_Petrol_Injectors_Free() = 0;
     // The MAP sensor type the configuration page shows (empty when it shows none).
     virtual QString MAP_Type_Shown() = 0;
+    // The RPM divider the configuration page shows (empty when it shows none), and an entry chosen:
+    // the page shows it (the configuration takes it while the pages are not built).
+    virtual QString RPM_Divider_Shown() = 0;
+    virtual void RPM_Divider_Select(const QString &entry) = 0;
 };
 
 extern Interface_Slot<Interactive_View_Config_Interface> Interactive_View_Config;

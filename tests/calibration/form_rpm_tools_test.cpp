@@ -5,6 +5,7 @@
 #include "calibration/rpm_tools_ui.h"
 #include "config/cfg_page_controls.h"
 #include "core/globals.h"
+#include "core/lng.h"
 #include "core/settings.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/calibration_data.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
 
@@ -173,6 +175,26 @@ TEST_F(RPM_Tools_Window, TheRangeButtonShowsAndTogglesTheTimerRange)
     EXPECT_FALSE(div.Button_DIV_Range->isEnabled());
     EXPECT_FALSE(div.Label_DIV_Range->isEnabled());
     EXPECT_EQ(div.Button_DIV_Range->text(), QStringLiteral("High"));
+}
+
+// The language pass asks the tools to re-text their window on every pass: only a window the page's
+// "Set" button holds open takes its texts.
+TEST_F(RPM_Tools_Window, TheWindowIsReTextedOnlyWhileTheSetButtonIsDown)
+{
+    Form_RPM = &rpm;
+    QPushButton *set = CFG_Pages()->RPM_Signal_Tool_Button();
+    ASSERT_NE(set, nullptr);
+    const QString own = LNG_Text_Or_Key(rpm.Label_RPM_Current->objectName());
+    for (const bool down : {false, true}) {
+        SCOPED_TRACE(down ? "button down" : "button up");
+        {
+            const QSignalBlocker quiet(set);
+            set->setChecked(down);
+        }
+        rpm.Label_RPM_Current->setText(QStringLiteral("stale"));
+        RPM_Tools_Form_Translate();
+        EXPECT_EQ(rpm.Label_RPM_Current->text(), down ? own : QStringLiteral("stale"));
+    }
 }
 
 TEST_F(RPM_Tools_Window, TheSweepRunsFromTheSetButtonAndRestoresTheSettings)

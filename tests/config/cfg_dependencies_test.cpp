@@ -5,6 +5,7 @@
 #include "config/cfg_variant.h"
 
 #include "config/cfg_page_controls.h"
+#include "config/cfg_rpm_source.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "link/ident.h"

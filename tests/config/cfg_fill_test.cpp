@@ -372,6 +372,38 @@ TEST_F(CfgFill, AChosenSourceKindSetsItsFlagsAndThreshold)
     EXPECT_EQ(Config_Object.RPM_Sensitiv, 777);
 }
 
+// The divider box as the other windows reach it: listed when the pages start, showing the stored
+// divider, a chosen entry shown where the box lists it and stored from the box only when it is a
+// divider.
+TEST_F(CfgFill, TheDividerBoxIsReachedByWhatItShows)
+{
+    QComboBox *box = CFG_Pages()->ComboBox_CFG_DividerRPM;
+    ComboBox_CFG_DividerRPMBuild(0x00FF00);
+    ASSERT_EQ(box->count(), 10);
+    EXPECT_EQ(box->itemText(9), QStringLiteral("1:10"));
+    EXPECT_EQ(RPM_Divider_Shown(), QStringLiteral("1:1"));
+    Config_Object.RPM_Source = QStringLiteral("1:3");
+    RPM_Divider_Show();
+    EXPECT_EQ(RPM_Divider_Shown(), QStringLiteral("1:3"));
+    struct Case
+    {
+        const char *chosen, *shown, *stored;
+    } cases[] = {{"1:5", "1:5", "1:5"}, {"9:9", "1:5", "1:5"}, {"1:10", "1:10", "1:10"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        RPM_Divider_Select(QLatin1String(c.chosen));
+        EXPECT_EQ(RPM_Divider_Shown(), QLatin1String(c.shown));
+        RPM_Divider_Store();
+        EXPECT_EQ(Config_Object.RPM_Source, QLatin1String(c.stored));
+    }
+    // A box showing no divider shows the stored one again and keeps it.
+    box->addItem(QStringLiteral("other"));
+    box->setCurrentIndex(box->count() - 1);
+    RPM_Divider_Store();
+    EXPECT_EQ(Config_Object.RPM_Source, QStringLiteral("1:10"));
+    EXPECT_EQ(RPM_Divider_Shown(), QStringLiteral("1:10"));
+}
+
 TEST_F(CfgFill, TheSignalThresholdStepsBy1Then10Then50)
 {
     TSpinEditFloat *edit = CFG_Pages()->EditFloat_CFG_SourceRPM;

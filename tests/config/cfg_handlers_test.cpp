@@ -8,6 +8,7 @@
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
 #include "config/cfg_page_controls.h"
+#include "config/cfg_rpm_source.h"
 #include "config/cfg_store.h"
 #include "config/config_types.h"
 #include "config/master_captures_interface.h"
@@ -38,12 +39,14 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include <functional>
@@ -420,6 +423,40 @@ TEST_F(CfgHandlers, EveryRowStoresSendsHighlightsAndHints)
             EXPECT_FALSE(CFG_Pages()->Label_CFG_Hint->text().startsWith(QLatin1String("hint:"))) << CFG_Pages()->Label_CFG_Hint->text().toStdString();
         }
     }
+}
+
+// The Valvetronic box picks the virtual RPM source that goes with it (by voltage when ticked, by
+// pressure when not) and stores it; the big family's physical signal is left as it is.
+TEST_F(CfgHandlers, TheValvetronicBoxPicksItsRPMSource)
+{
+    FW_Ident.FW_Version_Number = 687;
+    FW_Ident.FW_Byte_Order_Flag = true;
+    RPM_Source_List_Build();
+    QComboBox *source = CFG_Pages()->ComboBox_CFG_SourceRPM;
+    ASSERT_EQ(source->count(), 3);
+    QCheckBox *box = CFG_Pages()->CheckBox_CFG_PI_Valvetronic_ON;
+    struct Case
+    {
+        int shown;   // the source kind shown before
+        bool tick;
+        int picked;  // the kind shown and stored after
+    } cases[] = {{2, true, 3}, {3, false, 2}, {1, true, 1}, {1, false, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.shown) + (c.tick ? " ticked" : " unticked"));
+        Reset();
+        {
+            const QSignalBlocker quiet(box);
+            box->setChecked(!c.tick);
+        }
+        source->setCurrentIndex(source->findData(c.shown));
+        box->setChecked(c.tick);
+        EXPECT_EQ(source->currentData().toInt(), c.picked);
+        EXPECT_EQ(Config_Object.RPM_Virtual, c.picked != 1);
+        EXPECT_EQ(Config_Object.RPM_Engine_OFF_VOLT, c.picked == 3);
+        EXPECT_EQ(Config_Object.RPM_Engine_OFF_VAC, c.picked == 2);
+        EXPECT_TRUE(Pending().contains(128));
+    }
+    FW_Ident = FW_Ident_Class{};
 }
 
 // While the page is being filled a box handler keeps its own flag and sends nothing.

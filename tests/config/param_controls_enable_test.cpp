@@ -135,6 +135,27 @@ TEST_F(ParamControlsEnable, RowOrderKeepsTheRow92BoxesGrey)
     EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas->isEnabled());
 }
 
+// The divider follows 69, the RPM source box and its threshold 128, whatever they showed.
+TEST_F(ParamControlsEnable, TheRPMSignalsListsFollowTheirParameters)
+{
+    CFG_Page_Controls &p = *CFG_Pages();
+    struct Case
+    {
+        int id;
+        std::vector<QWidget *> controls;
+    } cases[] = {{69, {p.ComboBox_CFG_DividerRPM}}, {128, {p.ComboBox_CFG_SourceRPM, p.EditFloat_CFG_SourceRPM}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        for (const bool on : {false, true}) {
+            for (QWidget *w : c.controls)
+                w->setEnabled(!on);
+            Param_Controls_Enable(c.id, on);
+            for (QWidget *w : c.controls)
+                EXPECT_EQ(w->isEnabled(), on) << w->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(ParamControlsEnable, AutoFilterKeepsTheFilterEditGreyForATrueRequest)
 {
     Config_Object.RPM_AutoFilter = true;

@@ -572,6 +572,24 @@ TEST_F(Window_Texts, ControlsMadeLaterArePickedUpByTheNextPass)
     EXPECT_EQ(Hint("EditFloat_CFG_TimerPG"), QStringLiteral("T:PG_Time_Hint"));
 }
 
+// A caption the configuration editor hands over is written by the configuration page's pass and
+// listed among the plain captions; a control handed over again keeps its first key.
+TEST_F(Window_Texts, CaptionsHandedOverByTheEditorAreWrittenAndListed)
+{
+    LNG_CFG_Captions_Add({{QStringLiteral("Button_CFG_DiagnosticsRPM"), QStringLiteral("Error_Setting")}});
+    LNG_CFG_Captions_Add({{QStringLiteral("Button_CFG_DiagnosticsRPM"), QStringLiteral("Error_Yes")}});
+    if (!main.findChild<QWidget *>(QStringLiteral("Button_CFG_DiagnosticsRPM")))
+        Make_Control("Button_CFG_DiagnosticsRPM");
+    Apply();
+    EXPECT_TRUE(Same_Key_Text(Caption("Button_CFG_DiagnosticsRPM"), Shown("Error_Setting")))
+        << Caption("Button_CFG_DiagnosticsRPM").toStdString();
+    QStringList keys;
+    for (const LNG_Text_Pair &p : LNG_Caption_Pairs())
+        if (p.Control == QLatin1String("Button_CFG_DiagnosticsRPM"))
+            keys << p.Key;
+    EXPECT_EQ(keys, QStringList{QStringLiteral("Error_Setting")});
+}
+
 TEST_F(Window_Texts, CachedTextsKeepTheLanguageOfTheLastPass)
 {
     Apply();
@@ -615,19 +633,15 @@ TEST_F(Window_Texts, WorkAndLevelModesAndTheRPMTool)
         EXPECT_EQ(Caption("Label_GEN_Status"), QLatin1String(c.shown)) << c.mode;
     }
     // The level-sensor mode is shown in the language by the main window; the RPM signal tool is
-    // re-texted only while its button is down.
+    // asked on every pass (it re-texts its window while that is open).
     int level = 0, rpm_tool = 0;
     ON_CALL(Window_Fakes().Window_Texts, GEN_Update_Level_Mode).WillByDefault([&] { ++level; });
     ON_CALL(Fake_Calibration().Calibration_Language, RPM_Form_Translate).WillByDefault([&] { ++rpm_tool; });
-    auto *rpm = main.findChild<QPushButton *>(QStringLiteral("Button_CFG_DiagnosticsRPM"));
-    ASSERT_NE(rpm, nullptr);
-    rpm->setCheckable(true);
     Apply();
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(rpm_tool, 0);
-    rpm->setChecked(true);
-    Apply();
     EXPECT_EQ(rpm_tool, 1);
+    Apply();
+    EXPECT_EQ(rpm_tool, 2);
 }
 
 TEST_F(Window_Texts, OscilloscopeChannelsTakeTheirQuantityNames)

@@ -343,6 +343,9 @@ TEST_F(F1_View_Test, ValueTextsOfTheDataItems)
     Config_Object.Sensor_OFF = false;
     EXPECT_EQ(F1_Item_Text(21), QStringLiteral("LPG"));
     EXPECT_EQ(F1_Item_Text(24), LNG_Text(QStringLiteral("F1_DSG_Sensor_ON")));
+    // The divider the configuration page shows stands before the stored one.
+    ON_CALL(Config_Fakes().Interactive_View_Config, RPM_Divider_Shown).WillByDefault([] { return QStringLiteral("1:7"); });
+    EXPECT_EQ(F1_Item_Text(23), QStringLiteral("1:7"));
 }
 
 // ---- Boxes from a design --------------------------------------------------------------------------
@@ -758,6 +761,13 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
     Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->addItems(Counted_Array_Tail(LS_Type_Names));
     ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_GI_TypeChange).WillByDefault([&] { Config_Object.Inject_Type = Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->currentText(); });
     ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_LS_TypeChange).WillByDefault([&] { Config_Object.Liambda_Type = Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->currentText(); });
+    // The editor shows a chosen divider in its box, whose change stores it.
+    QStringList selected_dividers;
+    ON_CALL(Config_Fakes().Interactive_View_Config, RPM_Divider_Select).WillByDefault([&](const QString &entry) {
+        selected_dividers << entry;
+        auto *box = Page_Control<QComboBox>("ComboBox_CFG_DividerRPM");
+        box->setCurrentIndex(box->findText(entry));
+    });
     ON_CALL(Fake_Calibration().Calibration_Main_Window, RPM_Divider_Changed).WillByDefault([&] {
         ++divider_changes;
         Config_Object.RPM_Source = Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->currentText();
@@ -784,6 +794,7 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
     EXPECT_EQ(list->item(9)->text(), QStringLiteral("1:10"));
     ListBox_Gen_F1_CFGDblClick(3);
     EXPECT_EQ(Config_Object.RPM_Source, QStringLiteral("1:4"));
+    EXPECT_EQ(selected_dividers, QStringList{QStringLiteral("1:4")});
     EXPECT_EQ(divider_changes, 1);
 
     Press(Controls(F1_Box_Kind::Data, 3).Label);

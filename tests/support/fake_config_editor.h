@@ -142,6 +142,8 @@ public:
     MOCK_METHOD(void, RadioButton_CFG_GI_CNGClick, (), (override));
     MOCK_METHOD(int, MAP_Type_Select, (const QString &name), (override));
     MOCK_METHOD(QString, MAP_Type_Shown, (), (override));
+    MOCK_METHOD(QString, RPM_Divider_Shown, (), (override));
+    MOCK_METHOD(void, RPM_Divider_Select, (const QString &entry), (override));
     MOCK_METHOD(void, F1_Gas_Injectors_Build, (), (override));
     MOCK_METHOD(void, F1_Gas_Injectors_Free, (), (override));
     MOCK_METHOD(void, F1_Petrol_Injectors_Build, (), (override));
