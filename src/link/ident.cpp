@@ -17,6 +17,11 @@
 
 FW_Ident_Class FW_Ident;
 
+QList<qint32> FW_YW_Codes_Stock()
+{
+    return {1, 2, 4};
+}
+
 
 
 namespace {
@@ -242,7 +247,7 @@ void FW_Features_Apply()
     FW_Feature_Switches sw;
 
     // Yellow-wire function codes.
-    FW_Ident.YW_Codes = {1, 2, 4};
+    FW_Ident.YW_Codes = FW_YW_Codes_Stock();
     c.PG_Yellow_Wire = 1;
 
     // Base step.

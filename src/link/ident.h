@@ -15,6 +15,9 @@
 #include <QtGlobal>
 
 
+// Yellow-wire function codes every firmware offers (1, 2, 4); some add 8.
+QList<qint32> FW_YW_Codes_Stock();
+
 // ---- Firmware of the connected controller (0 / cleared before any identification) ------------
 // What the identification reply told of the connected firmware; a fresh record is no controller.
 struct FW_Ident_Class
@@ -35,7 +38,7 @@ struct FW_Ident_Class
     qint32 TS_Type_Position = 123;      // reply position of parameter 180's first byte (index + 1)
     qint32 FW_Cylinders_Min = 4;      // limits of the cylinder-count edit for this firmware
     qint32 FW_Cylinders_Max = 8;
-    QList<qint32> YW_Codes = {1, 2, 4};       // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
+    QList<qint32> YW_Codes = FW_YW_Codes_Stock(); // yellow-wire function codes this firmware offers (1, 2, 4[, 8])
 };
 extern FW_Ident_Class FW_Ident;
 
