@@ -37,7 +37,6 @@
 #include "config/cfg_variant.h"
 #include "core_ui/named_widgets.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -104,16 +103,6 @@ void Tick(QCheckBox *b, bool on)
 QWidget *Named(const char *name)
 {
     return Form_Orvix ? Named_Widget<QWidget>(Form_Orvix, name) : nullptr;
-}
-
-// A control of a window other than the main one, found by name among the top-level windows.
-template <typename T>
-T *Window_Control(const char *name)
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (T *w = top->findChild<T *>(QLatin1String(name)))
-            return w;
-    return nullptr;
 }
 
 void Set(TSpinEditFloat *e, int value)
@@ -667,7 +656,7 @@ void CheckBox_CFG_PI_PairGas_OnClick()
     TForm_Orvix &f = Main_Form();
     CFG_Page_Controls &pg = *CFG_Pages();
     Config_Object.Petrol_Pass_ON = Ticked(pg.CheckBox_CFG_PI_PairGas_On);
-    auto *avr = Window_Control<QCheckBox>("CheckBox_AVR_Inject_On");
+    auto *avr = Top_Window_Control<QCheckBox>("CheckBox_AVR_Inject_On");
     if (avr)
         avr->setEnabled(!Config_Object.Petrol_Pass_ON);
     if (pg.EditFloat_CFG_GI_Number)
@@ -902,7 +891,7 @@ void CheckBox_CFG_DIC_TurnOnClick()
     CFG_Defaults_Highlight();
     // 6: the DIC map window closes without the adaptation.
     if (!Config_Object.Auto_Corr_MAP)
-        if (QWidget *dic = Window_Control<QWidget>("Form_DIC"))
+        if (QWidget *dic = Top_Window_Control<QWidget>("Form_DIC"))
             dic->close();
 }
 

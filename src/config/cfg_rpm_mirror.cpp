@@ -5,7 +5,8 @@
 #include "link/config_class.h"
 #include "mainwindow/form_orvix.h"
 
-#include <QApplication>
+#include "core_ui/named_widgets.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,10 +17,7 @@ namespace {
 
 QWidget *RPM_Window()
 {
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("Form_RPM"))
-            return top;
-    return nullptr;
+    return Top_Window("Form_RPM");
 }
 
 template <typename T>

@@ -22,7 +22,8 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 
-#include <QApplication>
+#include "core_ui/named_widgets.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -70,16 +71,6 @@ void While_Enabled(std::initializer_list<QWidget *> controls, const QWidget *gua
     for (QWidget *w : controls)
         if (w)
             w->setEnabled(on);
-}
-
-// A control of a window other than the main one, found by name among the top-level windows.
-template <typename T>
-T *Window_Control(const char *name)
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (T *w = top->findChild<T *>(QLatin1String(name)))
-            return w;
-    return nullptr;
 }
 
 // The pages when they are built and the main window is there.
@@ -390,7 +381,7 @@ void CheckBox_CFG_AFilterRPMClick()
             if (w)
                 w->setEnabled(!Config_Object.RPM_AutoFilter);
         if (RPM_Form_Open())
-            if (auto *mirror = Window_Control<QCheckBox>("CheckBox_RPM_AutoFilter"))
+            if (auto *mirror = Top_Window_Control<QCheckBox>("CheckBox_RPM_AutoFilter"))
                 mirror->setChecked(Config_Object.RPM_AutoFilter);
         if (Ready())
             CFG_Param_Changed(92);
@@ -403,7 +394,7 @@ void EditFloat_CFG_FilterRPMChange()
 {
     CFG_RPM_Filter_Store();
     if (RPM_Form_Open())
-        if (auto *mirror = Window_Control<TSpinEditFloat>("UpDown_RPM_Filter"))
+        if (auto *mirror = Top_Window_Control<TSpinEditFloat>("UpDown_RPM_Filter"))
             mirror->Set_Position(Config_Object.RPM_Filter);
     Hint_Show_Label(CFG_Pages()->Label_CFG_FilterRPM);
 }

@@ -1,5 +1,6 @@
 #include "core_ui/named_widgets.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
@@ -123,4 +124,17 @@ QObject *Named_Object(const QWidget *root, QLatin1String name, const QMetaObject
             return object.data();
     }
     return nullptr;
+}
+
+QWidget *Top_Window(QLatin1String name)
+{
+    for (QWidget *top : Top_Windows())
+        if (top->objectName() == name)
+            return top;
+    return nullptr;
+}
+
+QWidgetList Top_Windows()
+{
+    return QApplication::topLevelWidgets();
 }

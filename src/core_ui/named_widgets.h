@@ -23,3 +23,22 @@ template <class T> T *Named_Widget(const QWidget *root, const char *name)
 {
     return Named_Widget<T>(root, QLatin1String(name));
 }
+
+// A window of the program by its object name (the first top-level window so named), or null.
+QWidget *Top_Window(QLatin1String name);
+inline QWidget *Top_Window(const char *name)
+{
+    return Top_Window(QLatin1String(name));
+}
+
+// The program's top-level windows.
+QWidgetList Top_Windows();
+
+// A control of any of the program's windows by its object name (searching the windows in turn).
+template <class T> T *Top_Window_Control(const char *name)
+{
+    for (QWidget *top : Top_Windows())
+        if (T *w = top->findChild<T *>(QLatin1String(name)))
+            return w;
+    return nullptr;
+}

@@ -13,7 +13,8 @@
 #include "mainwindow/form_orvix.h"
 #include "diagnostics/obd_page.h"
 
-#include <QApplication>
+#include "core_ui/named_widgets.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -261,9 +262,8 @@ bool OBD_Scan_File_Open(const QString &file_name)
     }
     OBD_Playback_File = file_name;
     OBD_Playback_Mode(true);
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("Form_Port") && window->isVisible())
-            window->close();
+    if (QWidget *port = Top_Window("Form_Port"); port && port->isVisible())
+        port->close();
     if (Form_Orvix && Form_Orvix->Label_OBD_Info)
         Form_Orvix->Label_OBD_Info->setText(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name
                                             + QStringLiteral("\n\n") + LNG_Text(QStringLiteral("MSG_Run_Scanner")));

@@ -15,7 +15,8 @@
 #include "mainwindow/status_line.h"
 #include "link/service_functions_data.h"
 
-#include <QApplication>
+#include "core_ui/named_widgets.h"
+
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
@@ -56,11 +57,8 @@ bool Loader_Showing()
 // A link label of the firmware loader window, found by its name.
 QLabel *Loader_Label(const char *name)
 {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows)
-        if (window->objectName() == QLatin1String("Form_Loader"))
-            return window->findChild<QLabel *>(QLatin1String(name));
-    return nullptr;
+    QWidget *loader = Top_Window("Form_Loader");
+    return loader ? loader->findChild<QLabel *>(QLatin1String(name)) : nullptr;
 }
 
 QLabel *Main_Label(QLabel *TForm_Orvix::*label)

@@ -55,7 +55,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QApplication>
+#include "core_ui/named_widgets.h"
+
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -345,11 +346,8 @@ void Link_Window_Class::NUM_Block_Received()
 {
     ::NUM_Block_Received();
     // The frame monitor, when it is open, shows the memory block too.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form_RxTx_Data") && w->isVisible()) {
-            Diagnostics_Frame_Monitor().RxTx_Eeprom_Show();
-            break;
-        }
+    if (QWidget *w = Top_Window("Form_RxTx_Data"); w && w->isVisible())
+        Diagnostics_Frame_Monitor().RxTx_Eeprom_Show();
 }
 
 void Link_Window_Class::NUM_Show()
@@ -545,12 +543,9 @@ bool Link_Window_Class::Inject_Detect_Animating() { return Diagnostics_Data.Inje
 void Link_Window_Class::OBD_Err_Counter_Show()
 {
     // The "Error set" window, while it is open, shows the clearings counted.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form_OBD_Err_Set") && w->isVisible()) {
-            if (auto *label = w->findChild<QLabel *>(QStringLiteral("Label_OBD_Err_CNT_Data")))
-                label->setText(QString::number(Config_Object.OBD_ERR_Counter));
-            break;
-        }
+    if (QWidget *w = Top_Window("Form_OBD_Err_Set"); w && w->isVisible())
+        if (auto *label = w->findChild<QLabel *>(QStringLiteral("Label_OBD_Err_CNT_Data")))
+            label->setText(QString::number(Config_Object.OBD_ERR_Counter));
 }
 Direct_Control_State Link_Window_Class::Direct_Control()
 {

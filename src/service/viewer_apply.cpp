@@ -29,7 +29,8 @@
 #include "service/master_exchange.h"
 #include "service/master_window.h"
 
-#include <QApplication>
+#include "core_ui/named_widgets.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -49,13 +50,6 @@ namespace {
 constexpr int CFG_Main_Page = 1; // the configuration page holds the sub-pages
 constexpr int Capture_Chunks_Max = 1024;
 
-QWidget *Top_Window(const char *name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name))
-            return w;
-    return nullptr;
-}
 
 // The controls are found by name, wherever their page keeps them.
 template <class T> T *Control(QWidget *window, const char *name)

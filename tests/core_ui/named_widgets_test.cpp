@@ -96,3 +96,29 @@ TEST(Named_Widgets, FollowsWidgetsAddedRemovedAndRenamed)
     EXPECT_EQ(Named_Widget<QWidget>(t.root.get(), "Later"), nullptr);
     delete later;
 }
+
+TEST(Named_Widgets, OtherWindowsAndTheirControlsByName)
+{
+    QWidget first;
+    first.setObjectName(QStringLiteral("Form_First"));
+    QWidget second;
+    second.setObjectName(QStringLiteral("Form_Second"));
+    auto *edit = new QLabel(&second);
+    edit->setObjectName(QStringLiteral("Label_Only_Here"));
+    auto *twice = new QPushButton(&second);
+    twice->setObjectName(QStringLiteral("Label_Twice"));
+    auto *label = new QLabel(&second);
+    label->setObjectName(QStringLiteral("Label_Twice"));
+
+    EXPECT_EQ(Top_Window("Form_First"), &first);
+    EXPECT_EQ(Top_Window("Form_Second"), &second);
+    EXPECT_EQ(Top_Window("Form_None"), nullptr);
+    // A child widget is no window of its own.
+    EXPECT_EQ(Top_Window("Label_Only_Here"), nullptr);
+
+    EXPECT_EQ(Top_Window_Control<QLabel>("Label_Only_Here"), edit);
+    // The kind asked for decides between controls of one name.
+    EXPECT_EQ(Top_Window_Control<QLabel>("Label_Twice"), label);
+    EXPECT_EQ(Top_Window_Control<QPushButton>("Label_Twice"), twice);
+    EXPECT_EQ(Top_Window_Control<QPushButton>("Label_Only_Here"), nullptr);
+}
