@@ -221,6 +221,41 @@ bool MAP_Store(int, int item)
     return item >= 0 && item < MAP_Types.size() && MAP_Type_Select(MAP_Types[item].Name) != 0;
 }
 
+// The injector types and the lambda sensor types, as their lists offer them when the pages start.
+QStringList Injector_Type_List()
+{
+    return Injector_Type_Names.mid(1);
+}
+
+QStringList LS_Type_List()
+{
+    return LS_Type_Names.mid(1);
+}
+
+// A lambda type picked: stored with its scale (a new scale restarts the traces) and its hint shown.
+bool LS_Type_Store(int, int item)
+{
+    if (item < 0 || item >= LS_Type_List().size())
+        return false;
+    Config_Object.Liambda_Type = LS_Type_List().at(item);
+    CFG_LS_Type_Apply();
+    return true;
+}
+
+// Sent as an entry of its group parameter.
+CFG_Control_Row Group_Sent(CFG_Control_Row row)
+{
+    row.Send = CFG_Send::Group;
+    return row;
+}
+
+// A picked item stored by a routine of its own (false: refused).
+CFG_Control_Row Stored_By(CFG_Control_Row row, bool (*store)(int, int))
+{
+    row.Store = store;
+    return row;
+}
+
 CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
 {
     row.Highlight = rule;
@@ -528,6 +563,15 @@ std::vector<CFG_Control_Row> Build_Rows()
                                                   1, 0, CAPTION(Label_CFG_GI_Season), "Inject_Auto_Hint", true),
                                              H::While_Enabled, D::Inject_AutoTempGas)),
                           E::Season_Temperature)),
+        // Page 5: the injector type, listed from the type names (its handler takes the type's timing
+        // defaults), and the cylinder count (its handler skips 7 and keeps the count even with the
+        // paired gas); greyed with their parameter.
+        Own_Handler(Greyed(Start_Coloured(Hinted(Listed(List(CONTROL(ComboBox_CFG_GI_Type), 5, FIELD(Inject_Type), 70,
+                                                             Injector_Type_Count, CAPTION(Label_CFG_GI_Type),
+                                                             "Inject_Type_Hint"),
+                                                        Injector_Type_List))))),
+        Own_Handler(Greyed(Hinted(Edit(CONTROL(EditFloat_CFG_GI_Number), 5, FIELD(Inject_Num), 70, 4, 8, 1, 0,
+                                       CAPTION(Label_CFG_GI_Number), "Inject_Num_Hint", false)))),
         Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_GI_Range), 5, FIELD(Inject_Range), 71, 20, 32, 1, 0,
                                        CAPTION(Label_CFG_GI_Range), "Inject_Range_Hint", true),
                                   H::Always, D::Inject_Range))),
@@ -729,6 +773,14 @@ std::vector<CFG_Control_Row> Build_Rows()
                                                                            CAPTION(Label_CFG_PI_Inj_Seq),
                                                                            "SequentInjection_Hint"))),
                                                      RadioButton_CFG_PI_Inj_SeqFill)))),
+        // Page 8: the lambda sensor's type, its name stored (the firmware's list may offer fewer; a
+        // stored one it does not offer stays shown); the pointer shows the hint of the type shown.
+        Own_Pointer(Greyed(Group_Sent(Start_Coloured(Hint_Composed(
+            Hinted(Stored_By(Listed(List(CONTROL(ComboBox_CFG_LS_Type), 8, FIELD(Liambda_Type), 79, LS_Type_Count,
+                                         CAPTION(Label_CFG_LS_Type), "Liambda_Type_Hint"),
+                                    LS_Type_List),
+                             LS_Type_Store)),
+            CFG_Lambda_Type_Hint))))),
         // Page 8: the MAP sensor's type, listed from the model's types (the fill's sub-fills show it
         // by its own routine once more: a stored code outside them shows "ERROR"); its handler sets
         // the one-bar reading and sends.
@@ -809,6 +861,12 @@ QComboBox *CFG_Field_List(CFG_Control_Row::Field field, int tag)
     return row ? qobject_cast<QComboBox *>(CFG_Row_Widget(*row)) : nullptr;
 }
 
+QWidget *CFG_Field_Control(CFG_Control_Row::Field field, int tag)
+{
+    const CFG_Control_Row *row = CFG_Control_Row_Of(field, tag);
+    return row ? CFG_Row_Widget(*row) : nullptr;
+}
+
 QWidget *CFG_Row_Widget(const CFG_Control_Row &row)
 {
     CFG_Page_Controls *pages = CFG_Pages();
@@ -823,12 +881,35 @@ QLabel *CFG_Row_Caption(const CFG_Control_Row &row)
     return pages && row.Caption ? pages->*row.Caption : nullptr;
 }
 
+bool CFG_Row_Is_Text(const CFG_Control_Row &row)
+{
+    return std::holds_alternative<QString C::*>(row.Field_Member);
+}
+
+namespace {
+
+// A text field's place among the row's items (-1: none of them).
+qint32 Text_Item(const CFG_Control_Row &row, const QString &text)
+{
+    return row.Items ? static_cast<qint32>(row.Items().indexOf(text)) : -1;
+}
+
+} // namespace
+
 qint32 CFG_Row_Value(const CFG_Control_Row &row)
 {
     if (row.Index)
         return row.Index(row.Tag);
-    const qint32 value =
-        std::visit([](auto field) -> qint32 { return static_cast<qint32>(Config_Object.*field); }, row.Field_Member);
+    if (CFG_Row_Is_Text(row))
+        return Text_Item(row, Config_Object.*std::get<QString C::*>(row.Field_Member));
+    const qint32 value = std::visit(
+        [](auto field) -> qint32 {
+            if constexpr (std::is_same_v<decltype(field), QString C::*>)
+                return -1;
+            else
+                return static_cast<qint32>(Config_Object.*field);
+        },
+        row.Field_Member);
     return row.Inverted ? (value ? 0 : 1) : value;
 }
 
@@ -841,10 +922,12 @@ void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value)
     if (row.Inverted)
         value = value ? 0 : 1;
     std::visit(
-        [value](auto field) {
+        [&row, value](auto field) {
             using T = std::remove_reference_t<decltype(Config_Object.*field)>;
             if constexpr (std::is_same_v<T, bool>)
                 Config_Object.*field = value != 0;
+            else if constexpr (std::is_same_v<T, QString>)
+                Config_Object.*field = row.Items ? row.Items().value(value) : QString();
             else
                 Config_Object.*field = value;
         },
@@ -859,7 +942,8 @@ qint32 CFG_Row_Control_Value(const CFG_Control_Row &row)
     if (auto *box = qobject_cast<QAbstractButton *>(w))
         return box->isChecked() ? 1 : 0;
     if (auto *list = qobject_cast<QComboBox *>(w))
-        return list->currentIndex();
+        return CFG_Row_Is_Text(row) ? (list->currentIndex() < 0 ? -1 : Text_Item(row, list->currentText()))
+                                    : list->currentIndex();
     return 0;
 }
 
@@ -911,6 +995,18 @@ void CFG_Row_List_Show(const CFG_Control_Row &row)
     auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row));
     if (!list)
         return;
+    if (CFG_Row_Is_Text(row)) {
+        // The item of the stored text (the list may offer fewer than the row's items); a text it
+        // does not offer stays shown, greyed, in its place.
+        const QString text = Config_Object.*std::get<QString C::*>(row.Field_Member);
+        const QSignalBlocker quiet(list);
+        const int index = text.isEmpty() ? -1 : list->findText(text, Qt::MatchExactly);
+        list->setCurrentIndex(index);
+        if (index < 0)
+            list->setPlaceholderText(text);
+        List_Colour(row, list);
+        return;
+    }
     {
         const QSignalBlocker quiet(list);
         list->setCurrentIndex(-1);
@@ -926,7 +1022,10 @@ bool CFG_Row_List_Store(const CFG_Control_Row &row)
     auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row));
     if (!list)
         return false;
-    const int item = list->findText(list->currentText(), Qt::MatchExactly);
+    // A text field takes an item the list offers, by its place among the row's items.
+    const bool offered = list->findText(list->currentText(), Qt::MatchExactly) >= 0;
+    const int item = CFG_Row_Is_Text(row) ? (offered ? Text_Item(row, list->currentText()) : -1)
+                                          : list->findText(list->currentText(), Qt::MatchExactly);
     bool stored = item >= row.Min && item <= row.Max;
     if (stored && row.Store)
         stored = row.Store(row.Tag, item);

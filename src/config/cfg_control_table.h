@@ -92,7 +92,9 @@ struct CFG_Control_Row
 {
     using Control = std::variant<QCheckBox *CFG_Page_Controls::*, QRadioButton *CFG_Page_Controls::*,
                                  TSpinEditFloat *CFG_Page_Controls::*, QComboBox *CFG_Page_Controls::*>;
-    using Field = std::variant<bool Config_Class::*, qint32 Config_Class::*, quint8 Config_Class::*>;
+    // A list's field may be a text: the item it names is shown, a picked item's text is stored.
+    using Field = std::variant<bool Config_Class::*, qint32 Config_Class::*, quint8 Config_Class::*,
+                               QString Config_Class::*>;
 
     const char *Name;   // the member and the control's object name
     int Page;           // 1..8: where the fill takes it
@@ -130,7 +132,8 @@ struct CFG_Control_Row
     // The label whose hint the pointer over the control shows instead of its caption's, which then
     // shows none (nullptr: its caption).
     QLabel *CFG_Page_Controls::*Pointer_Caption = nullptr;
-    // A list (combo box): its items are Min .. Max; the item shown is its value.
+    // A list (combo box): its items are Min .. Max; the item shown is its value. A list of a text field
+    // shows the item of that text and its value is the text's place among Items (which it needs).
     QStringList (*Items)() = nullptr;      // listed when the pages start (nullptr: listed by a routine of its own)
     int Tag = 0;                           // which of the rows sharing Index and Store (0: none), kept as its "Tag"
     int (*Index)(int tag) = nullptr;       // the item the configuration shows (nullptr: the field's value)
@@ -155,20 +158,26 @@ const CFG_Control_Row *CFG_Control_Row_Of(CFG_Control_Row::Field field, int tag 
 QWidget *CFG_Row_Widget(const CFG_Control_Row &row);
 // The list of the row showing field (tag as above), nullptr when there is none or the pages are not built.
 QComboBox *CFG_Field_List(CFG_Control_Row::Field field, int tag = 0);
+// The control of the row showing field (tag as above), nullptr when there is none or the pages are not built.
+QWidget *CFG_Field_Control(CFG_Control_Row::Field field, int tag = 0);
 QLabel *CFG_Row_Caption(const CFG_Control_Row &row);
 // The row's field of Config_Object, as a number (a flag is 0 or 1; an inverted row's is the flag's
-// opposite, as its box shows it), and its setter.
+// opposite, as its box shows it; a text's place among the row's items, -1 for none), and its setter.
 qint32 CFG_Row_Value(const CFG_Control_Row &row);
 void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value);
-// The value the row's control shows: a box's tick, an edit's clamped position, a list's item.
+// The value the row's control shows: a box's tick, an edit's clamped position, a list's item (for a
+// text field, the place of the text shown among the row's items).
 qint32 CFG_Row_Control_Value(const CFG_Control_Row &row);
+// Whether the row's field is a text (a list showing the item of that text).
+bool CFG_Row_Is_Text(const CFG_Control_Row &row);
 
 // The lists of the rows: their items, tags and starting colour (when the pages start).
 void CFG_Rows_Lists_Build();
-// A list row shows its item (none when out of its items) and its colour.
+// A list row shows its item (none when out of its items) and its colour; a text none of its items
+// holds is shown greyed in its place.
 void CFG_Row_List_Show(const CFG_Control_Row &row);
-// A list row's chosen item (by its text) stored as the row says and sent; a refused one shows the
-// stored item again. Whether it was stored.
+// A list row's chosen item (by its text) stored as the row says; a refused one (for a text field,
+// also one the list does not offer) shows the stored item again. Whether it was stored.
 bool CFG_Row_List_Store(const CFG_Control_Row &row);
 
 // The edit of the row showing field (tag as above) shows the field again, its handler quiet: for a

@@ -80,7 +80,7 @@ void CFG_Features_Apply()
     const int version = FW_Ident.FW_Version_Number;
 
     // Identification: the cylinder range of the family (mono injection, a row, only for the big family).
-    if (TSpinEditFloat *cylinders = f.EditFloat_CFG_GI_Number) {
+    if (auto *cylinders = qobject_cast<TSpinEditFloat *>(CFG_Field_Control(&Config_Class::Inject_Num))) {
         cylinders->MinValue = FW_Ident.FW_Cylinders_Min;
         cylinders->MaxValue = FW_Ident.FW_Cylinders_Max;
         const QSignalBlocker quiet(cylinders);
@@ -101,13 +101,13 @@ void CFG_Features_Apply()
         CFG_Untick_Named("CheckBox_OBD_On");
 
     // Level 70 and 73: the lambda list (a stored type stays shown even when it is no longer offered).
-    if (QComboBox *box = f.ComboBox_CFG_LS_Type) {
-        const QSignalBlocker quiet(box);
-        box->clear();
-        box->addItems(CFG_LS_Types_For_Firmware());
-        CFG_Combo_Select(box, c.Liambda_Type);
-        if (box->currentIndex() < 0)
-            box->setPlaceholderText(c.Liambda_Type);
+    if (QComboBox *box = CFG_Field_List(&Config_Class::Liambda_Type)) {
+        {
+            const QSignalBlocker quiet(box);
+            box->clear();
+            box->addItems(CFG_LS_Types_For_Firmware());
+        }
+        CFG_Row_List_Show(*CFG_Control_Row_Of(&Config_Class::Liambda_Type));
     }
 
     // Level 71 (small family): the switching table starts greyed until its box is ticked.

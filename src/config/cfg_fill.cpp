@@ -195,8 +195,6 @@ void Page_4(const Config_Class &c)
 
 void Page_5(CFG_Page_Controls &f, Config_Class &c)
 {
-    CFG_Combo_Select(f.ComboBox_CFG_GI_Type, c.Inject_Type);
-    Show(f.EditFloat_CFG_GI_Number, c.Inject_Num);
     // The page's rows, the season correction first.
     Rows_Fill(5);
 }
@@ -230,7 +228,6 @@ void Page_7(CFG_Page_Controls &f, const Config_Class &c)
 
 void Page_8(CFG_Page_Controls &f, const Config_Class &c)
 {
-    CFG_Combo_Select(f.ComboBox_CFG_LS_Type, c.Liambda_Type);
     Rows_Fill(8);
 }
 

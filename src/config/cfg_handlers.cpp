@@ -282,8 +282,6 @@ void CFG_Handlers_Connect()
     // Mouse over a label or its control: that label's hint.
     CheckBox_CFG_PrechOnPGPointer(On_Over);
     Over_Label(f.Label_CFG_DividerRPM);
-    Over_Label(f.Label_CFG_GI_Type, {f.ComboBox_CFG_GI_Type});
-    Over_Label(f.Label_CFG_GI_Number, {f.EditFloat_CFG_GI_Number});
     Over_Label(f.Label_CFG_GI_Ratio);
     Over_Label(f.Label_CFG_GI_Block);
     Over_Label(f.Label_CFG_Map_RPM_Range);
@@ -315,8 +313,6 @@ void CFG_Handlers_Connect()
             On_Over(b, [b] { Hint_Show_Text(b->toolTip()); });
 
     // Composed hints.
-    for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_LS_Type), static_cast<QWidget *>(f.ComboBox_CFG_LS_Type)})
-        On_Over(w, [&f] { CFG_Hint_Mark_Text(CFG_Lambda_Type_Hint(), f.Label_CFG_LS_Type); });
     On_Over(f.Button_CFG_DividerRPM, [] { Hint_Show_Text(LNG_Text(QStringLiteral("RPM_Scaler_V_Hint"))); });
     On_Over(f.Label_CFG_YWfuncPG, [&f] {
         CFG_Hint_Mark_Text(f.Label_CFG_YWfuncPG->toolTip() + QStringLiteral(". ")

@@ -536,15 +536,12 @@ void GPG_PI_Change(int k)
 
 void ComboBox_CFG_GI_TypeChange()
 {
-    CFG_Page_Controls &f = *CFG_Pages();
-    const QString text = f.ComboBox_CFG_GI_Type->currentText();
-    if (Array_Index_Of(text, Injector_Type_Names) == 0 || text == Injector_Type_Names.value(0)) {
-        f.ComboBox_CFG_GI_Type->setCurrentText(Config_Object.Inject_Type);
+    // The list's row stores the type picked; a text that is none of the types shows the stored one.
+    const QString before = Config_Object.Inject_Type;
+    if (!CFG_Row_List_Store(*CFG_Control_Row_Of(&Config_Class::Inject_Type)))
         return;
-    }
-    if (text != Config_Object.Inject_Type && !Config_Object.Inject_Type.isEmpty() && Main_Shown && Ready())
+    if (Config_Object.Inject_Type != before && !before.isEmpty() && Main_Shown && Ready())
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
-    Config_Object.Inject_Type = text;
     CFG_Inject_Defaults();
     CFG_Injector_Timing_Show();
     Finish(70);
@@ -991,19 +988,6 @@ void CheckBox_CFG_LS_OnClick()
             w->setVisible(Config_Object.Liambda_Sensor);
     if (Ready())
         Finish(82);
-}
-
-void LS_Type_Box_Change()
-{
-    CFG_Page_Controls &f = *CFG_Pages();
-    const QString text = f.ComboBox_CFG_LS_Type->currentText();
-    if (!LS_Type_Names.mid(1).contains(text)) {
-        f.ComboBox_CFG_LS_Type->setCurrentText(Config_Object.Liambda_Type);
-        return;
-    }
-    Config_Object.Liambda_Type = text;
-    CFG_LS_Type_Apply();
-    Finish_Group(79);
 }
 
 void CheckBox_CFG_CS_TurnOff_OnClick()
@@ -1580,7 +1564,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Combo(f.ComboBox_CFG_Map_Type, ComboBox_CFG_Map_TypeChange);
     Edit(f.EditFloat_CFG_Map_PressAdj, EditFloat_CFG_Map_PressAdjChange);
     Box(f.CheckBox_CFG_LS_On, CheckBox_CFG_LS_OnClick);
-    Combo(f.ComboBox_CFG_LS_Type, LS_Type_Box_Change);
     Box(f.CheckBox_CFG_CS_TurnOff_On, CheckBox_CFG_CS_TurnOff_OnClick);
     // Frame.
     Button(f.Button_CFG_Transmit, Button_CFG_TransmitClick);

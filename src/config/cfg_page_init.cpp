@@ -51,15 +51,6 @@ void Background_Set(QWidget *control, TColor colour)
     control->setPalette(palette);
 }
 
-void Fill(QComboBox *box, const QStringList &items)
-{
-    if (!box)
-        return;
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(items.isEmpty() ? -1 : 0);
-}
-
 } // namespace
 
 namespace {
@@ -74,15 +65,10 @@ bool Start_Diagram_Field = false;
 // The type lists into their boxes, the colour of the boxes without a factory default.
 void Page_Boxes_Fill(TForm_Orvix &f, CFG_Page_Controls &pg)
 {
-    Fill(pg.ComboBox_CFG_LS_Type, LS_Type_Names.mid(1));
-    Fill(pg.ComboBox_CFG_GI_Type, Injector_Type_Names.mid(1));
-
     // The boxes without a factory default in the colour of item 56.
     const TColor without_default = Color_Get(Color_MSG_WithoutDef_CFG);
     ComboBox_CFG_DividerRPMBuild(without_default);
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             pg.Edit_CFG_CurrRPM, pg.Edit_CFG_GPG_CurrRPM, pg.ComboBox_CFG_LS_Type,
-             pg.ComboBox_CFG_GI_Type})
+    for (QWidget *control : std::initializer_list<QWidget *>{pg.Edit_CFG_CurrRPM, pg.Edit_CFG_GPG_CurrRPM})
         if (control)
             Background_Set(control, without_default);
     // The lists of the control table: their items, tags and this colour where they have no default.

@@ -117,14 +117,13 @@ public:
 
     void Cylinder_Count_Show(qint32 count) override
     {
-        CFG_Page_Controls *f = CFG_Pages();
-        if (f && f->EditFloat_CFG_GI_Number) {
-            f->EditFloat_CFG_GI_Number->setEnabled(true);
+        if (auto *cylinders = qobject_cast<TSpinEditFloat *>(CFG_Field_Control(&Config_Class::Inject_Num))) {
+            cylinders->setEnabled(true);
             // The count read from the controller or a car file is shown, not typed: the edit's
             // handler stores it and sends nothing back.
             const bool ready = CFG_Transfer.CFG_Controls_Ready;
             CFG_Transfer.CFG_Controls_Ready = false;
-            f->EditFloat_CFG_GI_Number->Set_Position(count);
+            cylinders->Set_Position(count);
             CFG_Transfer.CFG_Controls_Ready = ready;
         }
     }

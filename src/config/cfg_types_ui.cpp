@@ -298,16 +298,10 @@ void CFG_LS_Type_Apply()
 
 void ComboBox_CFG_LS_TypeChange()
 {
-    if (!Form_Orvix || !CFG_Pages()->ComboBox_CFG_LS_Type)
+    // The list's row stores the type shown with its scale (a refused text shows the stored type).
+    const CFG_Control_Row *row = Form_Orvix ? CFG_Control_Row_Of(&Config_Class::Liambda_Type) : nullptr;
+    if (!row || !CFG_Row_List_Store(*row))
         return;
-    QComboBox *box = CFG_Pages()->ComboBox_CFG_LS_Type;
-    const QString text = box->currentText();
-    if (box->findText(text, Qt::MatchExactly) < 0 || LS_Type_Number(text) == 0) {
-        Combo_Show_Text(box, Config_Object.Liambda_Type);
-        return;
-    }
-    Config_Object.Liambda_Type = text;
-    CFG_LS_Type_Apply();
     CFG_Param_Changed(79);
     CFG_Defaults_Highlight();
 }

@@ -20,6 +20,7 @@
 #include "config/cfg_highlight.h"
 #include "config/cfg_live.h"
 #include "config/cfg_navigator.h"
+#include "config/cfg_page_controls.h"
 #include "config/cfg_page_init.h"
 #include "config/config_routines.h"
 #include "config/gls_group.h"
@@ -187,6 +188,23 @@ public:
     }
     QString RPM_Divider_Shown() override { return ::RPM_Divider_Shown(); }
     void RPM_Divider_Select(const QString &entry) override { ::RPM_Divider_Select(entry); }
+    QString Field_List_Text(QString Config_Class::*field) override
+    {
+        QComboBox *list = CFG_Pages_Built() ? CFG_Field_List(field) : nullptr;
+        return list ? list->currentText() : QString();
+    }
+    bool Field_List_Show(QString Config_Class::*field, const QString &entry) override
+    {
+        QComboBox *list = CFG_Pages_Built() ? CFG_Field_List(field) : nullptr;
+        if (!list)
+            return false;
+        const int index = list->findText(entry);
+        if (index >= 0)
+            list->setCurrentIndex(index);
+        else if (list->isEditable())
+            list->setEditText(entry);
+        return true;
+    }
     void MAP_Types_Build_For_Model() override { ::CFG_MAP_Types_Build_For_Model(); }
     void PI_Polarity_Pos_Draw(TColor colour) override { ::PI_Polarity_Pos_Draw(colour); }
     void RPM_Source_List_Build() override { if (!Pages_Wait()) ::RPM_Source_List_Build(); }

@@ -1118,7 +1118,8 @@ namespace {
 
 QComboBox *Type_Combo()
 {
-    return Form_Orvix ? Form_Orvix->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GI_Type")) : nullptr;
+    // The type list where the pages are built (they are not built for it).
+    return CFG_Pages_Built() ? CFG_Field_List(&Config_Class::Inject_Type) : nullptr;
 }
 
 QList<QWidget *> Timing_Controls()

@@ -74,9 +74,7 @@ void Param_Controls_Enable(int id, bool on)
     switch (id) {
     case 34: CFG_GPG_Table_Follow_Parameter(on); break;
     case 69: ComboBox_CFG_DividerRPMFollow(on); break;
-    case 70: Plain({f.ComboBox_CFG_GI_Type, f.EditFloat_CFG_GI_Number}, on); break;
     case 73: UpDown_CFG_GI_ImpFreqFollow(on); break;
-    case 79: Plain({f.ComboBox_CFG_LS_Type}, on); break;
     case 82:
         CheckBox_CFG_Map_Record_OnFollow(on);
         RadioButton_CFG_PI_Inj_MonoFollow(on);

@@ -154,6 +154,14 @@ bool Combo_Set(const char *name, const QString &entry)
     return true;
 }
 
+// The text the configuration page's list of a text field shows, or the field's own value while it
+// shows none (its list not filled, or the pages not built).
+QString Field_Text(QString Config_Class::*field)
+{
+    const QString shown = Interactive_View_Config().Field_List_Text(field);
+    return shown.isEmpty() ? Config_Object.*field : shown;
+}
+
 QString Map_Type_Name()
 {
     for (const MAP_Type_Record &type : MAP_Types)
@@ -813,10 +821,10 @@ QString F1_Item_Text(int item)
     case 16: return cfg.Program_Date;
     case 17: return Fixed(cfg.Work_Gas / 60.0, 2);
     case 18: return Fixed(cfg.Work_Petrol / 60.0, 2);
-    case 19: return Combo_Text("ComboBox_CFG_GI_Type", cfg.Inject_Type);
+    case 19: return Field_Text(&Config_Class::Inject_Type);
     case 20: return Combo_Text("ComboBox_CFG_GLS_Type", cfg.Level_Type);
     case 21: return cfg.LPG_on ? QStringLiteral("LPG") : QStringLiteral("CNG");
-    case 22: return Combo_Text("ComboBox_CFG_LS_Type", cfg.Liambda_Type);
+    case 22: return Field_Text(&Config_Class::Liambda_Type);
     case 23: {
         // A page that shows no divider yet stands for the stored one.
         const QString shown = Interactive_View_Config().RPM_Divider_Shown();
@@ -1034,7 +1042,7 @@ void ListBox_Gen_F1_CFGDblClick(int row)
     Config_Class &cfg = Config_Object;
     switch (F1_View.F1_Quick_Item) {
     case 19:
-        if (!Combo_Set("ComboBox_CFG_GI_Type", entry))
+        if (!Interactive_View_Config().Field_List_Show(&Config_Class::Inject_Type, entry))
             cfg.Inject_Type = entry;
         Interactive_View_Config().ComboBox_CFG_GI_TypeChange();
         CFG_Param_Changed_Group(70);
@@ -1058,7 +1066,7 @@ void ListBox_Gen_F1_CFGDblClick(int row)
         break;
     }
     case 22:
-        if (!Combo_Set("ComboBox_CFG_LS_Type", entry)) {
+        if (!Interactive_View_Config().Field_List_Show(&Config_Class::Liambda_Type, entry)) {
             cfg.Liambda_Type = entry;
             cfg.Liambda_Scale = CFG_Lambda_Scale_Of(entry);
         }

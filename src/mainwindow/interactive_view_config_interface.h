@@ -5,6 +5,7 @@
 // The configuration editor registers its implementation in `Interactive_View_Config` at start-up.
 
 #include "core/interface_slot.h"
+#include "link/config_class.h"
 
 #include <QString>
 
@@ -31,6 +32,11 @@ public:
     // the page shows it (the configuration takes it while the pages are not built).
     virtual QString RPM_Divider_Shown() = 0;
     virtual void RPM_Divider_Select(const QString &entry) = 0;
+    // The text the configuration page's list of a text field shows (empty when it shows none or the
+    // pages are not built), and that list set to an entry (typed into it when it is editable and
+    // has no such item); false when the pages have no such list.
+    virtual QString Field_List_Text(QString Config_Class::*field) = 0;
+    virtual bool Field_List_Show(QString Config_Class::*field, const QString &entry) = 0;
 };
 
 extern Interface_Slot<Interactive_View_Config_Interface> Interactive_View_Config;

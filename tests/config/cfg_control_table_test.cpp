@@ -129,7 +129,6 @@ protected:
         CFG_Rows_Lists_Build();
         FW_Ident.YW_Codes = {1, 2, 4, 8};
         YW_Functions_Build();
-        CFG_Pages()->ComboBox_CFG_GI_Type->addItems(Injector_Type_Names.mid(1));
         CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
         Config_Object.Inject_Type = QStringLiteral("ANOTHER");
         Config_Object.Inject_Num = 4;
@@ -457,6 +456,108 @@ TEST_F(CfgControlTable, AListShowsStoresAndPaintsItsItem)
         list->setEditable(false);
     }
     EXPECT_GT(lists, 0);
+}
+
+// A list of a text field (the injector type, the lambda type): it shows the item of the stored
+// text, a text none of its items stays shown in its place; a picked item's text is stored, and one
+// the list does not offer (the firmware's list may be shorter than the row's items) is refused.
+TEST_F(CfgControlTable, ATextListShowsAndStoresTheItemsText)
+{
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    struct Text_Case
+    {
+        QString Config_Class::*field;
+        const char *name;
+    };
+    const Text_Case cases[] = {{&Config_Class::Inject_Type, "ComboBox_CFG_GI_Type"},
+                               {&Config_Class::Liambda_Type, "ComboBox_CFG_LS_Type"}};
+    for (const Text_Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CFG_Control_Row *row = CFG_Control_Row_Of(c.field);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->Name, c.name);
+        EXPECT_TRUE(CFG_Row_Is_Text(*row));
+        QComboBox *list = CFG_Field_List(c.field);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(CFG_Field_Control(c.field), list);
+        const QStringList items = row->Items();
+        ASSERT_EQ(items.size(), row->Max + 1);
+
+        // The stored text's item, by text and by place.
+        Config_Object.*c.field = items.last();
+        CFG_Row_List_Show(*row);
+        EXPECT_EQ(list->currentText(), items.last());
+        EXPECT_EQ(CFG_Row_Value(*row), row->Max);
+        EXPECT_EQ(CFG_Row_Control_Value(*row), row->Max);
+        CFG_Row_Set_Value(*row, 1);
+        EXPECT_EQ(Config_Object.*c.field, items.at(1));
+
+        // A text none of the items: no item, the text in its place, the field kept.
+        Config_Object.*c.field = QStringLiteral("NO SUCH TYPE");
+        CFG_Row_List_Show(*row);
+        EXPECT_EQ(list->currentIndex(), -1);
+        EXPECT_EQ(list->placeholderText(), QStringLiteral("NO SUCH TYPE"));
+        EXPECT_EQ(CFG_Row_Value(*row), -1);
+        EXPECT_EQ(CFG_Row_Control_Value(*row), -1);
+        EXPECT_EQ(Config_Object.*c.field, QStringLiteral("NO SUCH TYPE"));
+
+        // A picked item's text is stored.
+        list->setCurrentIndex(2);
+        EXPECT_TRUE(CFG_Row_List_Store(*row));
+        EXPECT_EQ(Config_Object.*c.field, items.at(2));
+
+        // A list offering fewer items than the row's: an item it does not offer is refused, the
+        // stored one shown again; the offered ones keep their texts.
+        {
+            const QSignalBlocker quiet(list);
+            list->clear();
+            list->addItems({items.at(0), items.at(2)});
+        }
+        list->setEditable(true);
+        list->setEditText(items.at(1));
+        EXPECT_FALSE(CFG_Row_List_Store(*row));
+        EXPECT_EQ(Config_Object.*c.field, items.at(2));
+        EXPECT_EQ(list->currentText(), items.at(2));
+        list->setEditable(false);
+        list->setCurrentIndex(0);
+        EXPECT_TRUE(CFG_Row_List_Store(*row));
+        EXPECT_EQ(Config_Object.*c.field, items.at(0));
+        EXPECT_EQ(CFG_Row_Control_Value(*row), 0);
+    }
+}
+
+// The lambda list: a picked type is stored with its scale and sent as its group's entry; the pointer
+// over the list or its caption shows the hint of the type shown.
+TEST_F(CfgControlTable, TheLambdaListStoresTheTypeWithItsScaleAndShowsItsHint)
+{
+    Link_Connected = true;
+    Settings.Send_Immediately = true;
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    QComboBox *list = CFG_Field_List(&Config_Class::Liambda_Type);
+    ASSERT_NE(list, nullptr);
+    list->setEnabled(true);
+    QStringList hints;
+    for (int item = 0; item < LS_Type_Count; ++item) {
+        const QString type = LS_Type_Names.value(item + 1);
+        SCOPED_TRACE(type.toStdString());
+        CFG_Transfer.Pending_Count = 0;
+        Pick(list, item);
+        EXPECT_EQ(Config_Object.Liambda_Type, type);
+        EXPECT_EQ(Config_Object.Liambda_Scale, LS_Type_Scale_Code(type));
+        EXPECT_TRUE(Pending().contains(79));
+        const QString hint = CFG_Lambda_Type_Hint();
+        ASSERT_FALSE(hint.isEmpty());
+        EXPECT_FALSE(hints.contains(hint)) << "each type its own hint";
+        hints << hint;
+        for (QWidget *w : {static_cast<QWidget *>(list), static_cast<QWidget *>(CFG_Pages()->Label_CFG_LS_Type)}) {
+            CFG_Pages()->Label_CFG_Hint->clear();
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(w, &enter);
+            EXPECT_TRUE(CFG_Pages()->Label_CFG_Hint->text().contains(hint)) << CFG_Pages()->Label_CFG_Hint->text().toStdString();
+        }
+    }
 }
 
 TEST_F(CfgControlTable, ABoxChangedWhileThePagesFillIsStoredButNotSent)

@@ -103,8 +103,7 @@ protected:
     void Page_Controls_Make()
     {
         auto *box = new QWidget(form->Panel_CFG);
-        for (const char *name : {"ComboBox_CFG_GI_Type", "ComboBox_CFG_LS_Type", "ComboBox_CFG_DividerRPM",
-                                 "ComboBox_CFG_Map_Type"})
+        for (const char *name : {"ComboBox_CFG_DividerRPM", "ComboBox_CFG_Map_Type"})
             new_named<QComboBox>(box, name);
         for (const char *name : {"RadioButton_CFG_GI_LPG", "RadioButton_CFG_GI_CNG"})
             new_named<QRadioButton>(box, name);
@@ -751,16 +750,29 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
         selected_map = name;
         return 1;
     });
-    // The page's boxes hold the lists the editor fills at start-up; its handlers store the choice.
-    Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->clear();
-    Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->addItems(Injector_Type_Names);
+    // The page's lists of the type fields, asked by their field: they show what the view sets, and
+    // the handlers store what they show.
+    QString type_shown, lambda_shown, other_shown;
+    const auto shown = [&](QString Config_Class::*field) -> QString & {
+        return field == &Config_Class::Inject_Type ? type_shown : field == &Config_Class::Liambda_Type ? lambda_shown : other_shown;
+    };
+    ON_CALL(Config_Fakes().Interactive_View_Config, Field_List_Show)
+        .WillByDefault([&](QString Config_Class::*field, const QString &entry) {
+            shown(field) = entry;
+            return true;
+        });
+    ON_CALL(Config_Fakes().Interactive_View_Config, Field_List_Text).WillByDefault([&](QString Config_Class::*field) {
+        return shown(field);
+    });
     Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->clear();
     for (int i = 1; i <= 10; ++i)
         Page_Control<QComboBox>("ComboBox_CFG_DividerRPM")->addItem(QStringLiteral("1:%1").arg(i));
-    Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->clear();
-    Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->addItems(Counted_Array_Tail(LS_Type_Names));
-    ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_GI_TypeChange).WillByDefault([&] { Config_Object.Inject_Type = Page_Control<QComboBox>("ComboBox_CFG_GI_Type")->currentText(); });
-    ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_LS_TypeChange).WillByDefault([&] { Config_Object.Liambda_Type = Page_Control<QComboBox>("ComboBox_CFG_LS_Type")->currentText(); });
+    ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_GI_TypeChange).WillByDefault([&] {
+        Config_Object.Inject_Type = type_shown;
+    });
+    ON_CALL(Config_Fakes().Interactive_View_Config, ComboBox_CFG_LS_TypeChange).WillByDefault([&] {
+        Config_Object.Liambda_Type = lambda_shown;
+    });
     // The editor shows a chosen divider in its box, whose change stores it.
     QStringList selected_dividers;
     ON_CALL(Config_Fakes().Interactive_View_Config, RPM_Divider_Select).WillByDefault([&](const QString &entry) {
@@ -788,6 +800,7 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
     EXPECT_EQ(texts(), QStringList({QStringLiteral("Rail"), QStringLiteral("Free")}));
     ListBox_Gen_F1_CFGDblClick(1);
     EXPECT_EQ(Config_Object.Inject_Type, QStringLiteral("Free"));
+    EXPECT_EQ(F1_Item_Text(19), QStringLiteral("Free")) << "the box shows the page's choice";
 
     Press(Controls(F1_Box_Kind::Data, 2).Label);
     EXPECT_EQ(list->count(), 10);
@@ -801,10 +814,12 @@ TEST_F(F1_View_Test, QuickListsHoldTheTypeNamesAndAChoiceGoesToTheConfiguration)
     EXPECT_EQ(texts(), Counted_Array_Tail(LS_Type_Names));
     ListBox_Gen_F1_CFGDblClick(1);
     EXPECT_EQ(Config_Object.Liambda_Type, LS_Type_Names.at(2));
+    EXPECT_EQ(F1_Item_Text(22), LS_Type_Names.at(2));
 
     Press(Controls(F1_Box_Kind::Data, 4).Label);
     ListBox_Gen_F1_CFGDblClick(0); // an empty list: nothing to choose
     EXPECT_TRUE(selected_map.isEmpty());
+    EXPECT_TRUE(other_shown.isEmpty()) << "no other list asked";
     Injector_Type_Names = saved_injectors;
 }
 

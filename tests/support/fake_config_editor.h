@@ -144,6 +144,8 @@ public:
     MOCK_METHOD(QString, MAP_Type_Shown, (), (override));
     MOCK_METHOD(QString, RPM_Divider_Shown, (), (override));
     MOCK_METHOD(void, RPM_Divider_Select, (const QString &entry), (override));
+    MOCK_METHOD(QString, Field_List_Text, (QString Config_Class::*field), (override));
+    MOCK_METHOD(bool, Field_List_Show, (QString Config_Class::*field, const QString &entry), (override));
     MOCK_METHOD(void, F1_Gas_Injectors_Build, (), (override));
     MOCK_METHOD(void, F1_Gas_Injectors_Free, (), (override));
     MOCK_METHOD(void, F1_Petrol_Injectors_Build, (), (override));
