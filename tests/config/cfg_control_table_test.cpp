@@ -11,6 +11,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
+#include "config/config_implementation.h"
 #include "config/config_types.h"
 
 #include "core/globals.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/interactive_view_config_interface.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 
@@ -525,6 +527,32 @@ TEST_F(CfgControlTable, ATextListShowsAndStoresTheItemsText)
         EXPECT_EQ(Config_Object.*c.field, items.at(0));
         EXPECT_EQ(CFG_Row_Control_Value(*row), 0);
     }
+}
+
+// The interactive view reaches a text field's list by the field: it reads the text shown and sets
+// an entry (typed only into an editable list); a field without a list has none to set.
+TEST_F(CfgControlTable, TheInteractiveViewReadsAndSetsATextFieldsListByItsField)
+{
+    CFG_To_Controls();
+    Interactive_View_Config_Interface &view = Interactive_View_Config_Instance();
+    for (QString Config_Class::*field : {&Config_Class::Inject_Type, &Config_Class::Liambda_Type}) {
+        const CFG_Control_Row *row = CFG_Control_Row_Of(field);
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->Name);
+        QComboBox *list = CFG_Field_List(field);
+        const QStringList items = row->Items();
+        EXPECT_TRUE(view.Field_List_Show(field, items.at(2)));
+        EXPECT_EQ(list->currentText(), items.at(2));
+        EXPECT_EQ(view.Field_List_Text(field), items.at(2));
+        EXPECT_TRUE(view.Field_List_Show(field, QStringLiteral("NO SUCH TYPE")));
+        EXPECT_EQ(list->currentText(), items.at(2)) << "a list of fixed items keeps its item";
+        list->setEditable(true);
+        EXPECT_TRUE(view.Field_List_Show(field, QStringLiteral("TYPED")));
+        EXPECT_EQ(view.Field_List_Text(field), QStringLiteral("TYPED"));
+        list->setEditable(false);
+    }
+    EXPECT_FALSE(view.Field_List_Show(&Config_Class::Program_Name, QStringLiteral("X")));
+    EXPECT_TRUE(view.Field_List_Text(&Config_Class::Program_Name).isEmpty());
 }
 
 // The lambda list: a picked type is stored with its scale and sent as its group's entry; the pointer

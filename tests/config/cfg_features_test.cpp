@@ -79,6 +79,8 @@ TEST_P(CfgFeatures, ControlsFollowTheFirmware)
                            CFG_Pages()->CheckBox_CFG_PI_Start_Stop_Engine_ON})
         box->setChecked(true);
     c.Inject_Num = 4;
+    // The wide-band type the newest firmware offers: a firmware without it shows it in its place.
+    c.Liambda_Type = LS_Type_Names.value(5);
 
     Identify(v.version);
 
@@ -87,6 +89,14 @@ TEST_P(CfgFeatures, ControlsFollowTheFirmware)
     EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_Number->MinValue, v.cyl_min);
     EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_Number->MaxValue, v.cyl_max);
     EXPECT_EQ(CFG_Pages()->ComboBox_CFG_LS_Type->count(), v.lambda_types);
+    QComboBox *lambda = CFG_Pages()->ComboBox_CFG_LS_Type;
+    if (CFG_LS_Types_For_Firmware().contains(c.Liambda_Type)) {
+        EXPECT_EQ(lambda->currentText(), c.Liambda_Type);
+    } else {
+        EXPECT_EQ(lambda->currentIndex(), -1);
+        EXPECT_EQ(lambda->placeholderText(), c.Liambda_Type) << "a stored type stays shown";
+    }
+    EXPECT_EQ(c.Liambda_Type, LS_Type_Names.value(5)) << "and stays stored";
     EXPECT_EQ(CFG_Pages()->CheckBox_CFG_GPG_PI->isEnabled(), v.gpg_table_switch);
     EXPECT_FALSE(CFG_Pages()->UpDown_CFG_GPG_RPM_1->isEnabled()) << "the table waits for its box";
     EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_MinInj->isEnabled(), v.min_inject);
