@@ -128,6 +128,15 @@ public:
         }
     }
 
+    void Cylinder_Range_Free() override
+    {
+        // Pages not built yet are built with the full range.
+        const CFG_Control_Row *row = CFG_Control_Row_Of(&Config_Class::Inject_Num);
+        auto *cylinders = CFG_Pages_Built() && row ? qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*row)) : nullptr;
+        if (cylinders)
+            cylinders->MaxValue = row->Max;
+    }
+
     bool TVapGP_Label_Enabled() override
     {
         CFG_Page_Controls *f = CFG_Pages();

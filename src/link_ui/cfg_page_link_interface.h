@@ -33,6 +33,9 @@ public:
     virtual bool MAP_Type_Is_First() = 0;
     // The cylinder count into its edit, which is enabled.
     virtual void Cylinder_Count_Show(qint32 count) = 0;
+    // The link is lost: the cylinder-count edit allows its full range again up to 8 (the controller's
+    // family narrowed it when it was identified).
+    virtual void Cylinder_Range_Free() = 0;
     // Label_CFG_TVapGP is enabled.
     virtual bool TVapGP_Label_Enabled() = 0;
     // The idle petrol RPM's box of the switching page is enabled.

@@ -1,4 +1,5 @@
 #include "link_ui/connection_windows.h"
+#include "link_ui/cfg_page_link_interface.h"
 #include "mainwindow/page_builders.h"
 
 #include "link/config_class.h"
@@ -60,6 +61,7 @@ void Link_Disconnected_Windows(TForm_Orvix *form)
     Connected_Controls_Enable(false);
     if (!form)
         return;
+    CFG_Page_Link().Cylinder_Range_Free();
     Select_Port_Button_Show(form, true);
     if (form->Timer_AVR)
         form->Timer_AVR->stop();

@@ -138,6 +138,18 @@ TEST_F(CFG_Page_Link_Test, StatesAreReadFromThePages)
     Link().Cylinder_Count_Show(6);
     EXPECT_TRUE(pages->EditFloat_CFG_GI_Number->isEnabled());
     EXPECT_EQ(pages->EditFloat_CFG_GI_Number->Position(), 6);
+
+    // A small family narrowed the count to 2..4; once the link is lost a car of 6 or 8 cylinders
+    // can be shown and typed again.
+    pages->EditFloat_CFG_GI_Number->MinValue = 2;
+    pages->EditFloat_CFG_GI_Number->MaxValue = 4;
+    Link().Cylinder_Count_Show(8);
+    EXPECT_EQ(pages->EditFloat_CFG_GI_Number->SPF_Clamp(pages->EditFloat_CFG_GI_Number->Position()), 4);
+    Link().Cylinder_Range_Free();
+    EXPECT_EQ(pages->EditFloat_CFG_GI_Number->MaxValue, 8);
+    EXPECT_EQ(pages->EditFloat_CFG_GI_Number->MinValue, 2) << "the minimum stays";
+    Link().Cylinder_Count_Show(8);
+    EXPECT_EQ(pages->EditFloat_CFG_GI_Number->SPF_Clamp(pages->EditFloat_CFG_GI_Number->Position()), 8);
 }
 
 TEST_F(CFG_Page_Link_Test, WithoutPagesTheAnswersAreNeutral)
@@ -146,6 +158,7 @@ TEST_F(CFG_Page_Link_Test, WithoutPagesTheAnswersAreNeutral)
     FW_Feature_Switches sw;
     Link().FW_Switches_Show(sw);
     Link().Cylinder_Count_Show(4);
+    Link().Cylinder_Range_Free();
     EXPECT_FALSE(Link().Open_Injector_Check());
     EXPECT_EQ(Link().RPM_Source_Kind(), -1);
     EXPECT_FALSE(Link().MAP_Type_Is_First());

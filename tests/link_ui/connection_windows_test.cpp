@@ -11,6 +11,7 @@
 #include "link/port_search.h"
 #include "link_ui/connection_windows.h"
 #include "link_ui/link_window.h"
+#include "link_ui/mock_cfg_page_link.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/form_tools.h"
@@ -89,7 +90,10 @@ TEST_F(ConnectionWindows, IdentifiedControllerClosesTheSearchAndShowsItsName)
     pages.idle_run.setChecked(true);
     form->Label_ERR_FrequencyCPU_Data->setText(QStringLiteral("16.00"));
     form->Button_GEN_AVR->setText(QStringLiteral("x"));
+    // The cylinder count, narrowed by the controller's family, gets its full range back.
+    EXPECT_CALL(CFG_Page_Link_Double(), Cylinder_Range_Free()).Times(1);
     emit Link_Connection().Disconnected();
+    ::testing::Mock::VerifyAndClearExpectations(&CFG_Page_Link_Double());
     EXPECT_FALSE(form->Button_GEN_Status->isEnabled());
     EXPECT_FALSE(form->Menu_File_Transmit_CFG->isEnabled());
     EXPECT_FALSE(pages.idle_run.isChecked());

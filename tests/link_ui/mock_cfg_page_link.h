@@ -21,6 +21,7 @@ public:
     MOCK_METHOD(int, RPM_Source_Kind, (), (override));
     MOCK_METHOD(bool, MAP_Type_Is_First, (), (override));
     MOCK_METHOD(void, Cylinder_Count_Show, (qint32 count), (override));
+    MOCK_METHOD(void, Cylinder_Range_Free, (), (override));
     MOCK_METHOD(bool, TVapGP_Label_Enabled, (), (override));
     MOCK_METHOD(bool, Idle_RPM_Box_Enabled, (), (override));
     MOCK_METHOD(void, GLS_Software_Show, (const QString &text), (override));
