@@ -73,11 +73,6 @@ bool Is_Enabled(QWidget *w)
     return w && w->isEnabled();
 }
 
-bool Is_Ticked(QAbstractButton *b)
-{
-    return b && b->isChecked();
-}
-
 // Every button and list of the configuration pages keeps quiet while the pages are filled, so
 // that no handler stores or sends the half-filled state.
 class Fill_Quiet
@@ -349,7 +344,6 @@ void CFG_Injection_Type_Changed()
     if (!Form_Orvix || !CFG_Pages())
         return;
     TForm_Orvix &f = *Form_Orvix;
-    CFG_Page_Controls &pg = *CFG_Pages();
     Config_Class &c = Config_Object;
     const CFG_Injection_Kind kind = CFG_Injection_Kind_Shown();
     const bool group = kind == CFG_Injection_Kind::Group;

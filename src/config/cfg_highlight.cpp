@@ -126,9 +126,8 @@ void CFG_Paint_Face(QWidget *w)
 
 void CFG_Defaults_Highlight()
 {
-    if (Settings.Skin_On || !Form_Orvix)
+    if (Settings.Skin_On || !Form_Orvix || !CFG_Pages())
         return;
-    CFG_Page_Controls &f = *CFG_Pages();
     const Config_Class &c = Config_Object;
     const Painter p;
     namespace D = CFG_Default;

@@ -26,12 +26,6 @@ int V(const TSpinEditFloat *e)
     return e ? e->SPF_Clamp(e->Position()) : 0;
 }
 
-void Set(TSpinEditFloat *e, int value)
-{
-    if (e)
-        e->Set_Position(value);
-}
-
 // The value the control showing field shows (0 when the pages are not built).
 int Shown(CFG_Control_Row::Field field)
 {

@@ -54,14 +54,6 @@ void Follows(QWidget *control, QWidget *guard, bool on)
         control->setEnabled(guard && guard->isEnabled() ? on : false);
 }
 
-// The controls take the state while the box is ticked, and are left alone when it is not.
-void While_Ticked(std::initializer_list<QWidget *> controls, QCheckBox *box, bool on)
-{
-    if (!box || !box->isChecked())
-        return;
-    Plain(controls, on);
-}
-
 } // namespace
 
 void Param_Controls_Enable(int id, bool on)
