@@ -31,6 +31,7 @@
 #include "mainwindow/interactive_view_config_interface.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "link/model_test_util.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,22 +106,14 @@ protected:
     void SetUp() override
     {
         Fakes_Reset();
-        saved_program_dir = Program_Dir;
-        saved_dat_name = Dat_File_Name;
-        Program_Dir = dir.path();
-        Dat_File_Name = QStringLiteral("ORVIX 5.dat");
         // The temperature tables of the sensor types: without them nothing is sent. Their entries
         // rise by a fifth of a degree, so that every temperature of the pages travels as a reading
         // of its own.
-        QByteArray entries;
+        std::vector<qint16> entries(1024);
         for (int i = 0; i < 1024; ++i)
-            entries.append(char((2 * i) & 0xFF)).append(char((2 * i) >> 8));
-        for (int type = 0; type <= 2; ++type) {
-            QFile table(DATA_Temp_Table_Path(type));
-            ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-            table.write(entries);
-            table.close();
-        }
+            entries[i] = qint16(2 * i);
+        for (int type = 0; type <= 2; ++type)
+            tables.Write(type, entries);
         Settings.Skin_On = false;
         Config_Object = Config_Class();
         CFG_Defaults();
@@ -145,8 +138,6 @@ protected:
         FW_Ident = FW_Ident_Class();
         Link_Connected = false;
         Settings.Send_Immediately = false;
-        Program_Dir = saved_program_dir;
-        Dat_File_Name = saved_dat_name;
         Fakes_Reset();
     }
 
@@ -158,8 +149,7 @@ protected:
         return ids;
     }
 
-    QTemporaryDir dir;
-    QString saved_program_dir, saved_dat_name;
+    model_test::Temp_Tables tables;
     std::unique_ptr<TForm_Orvix> form;
 };
 

@@ -30,6 +30,7 @@
 #include "support/qt_print.h"
 #include "support/main_window_test.h"
 #include "link/config_editor_data.h"
+#include "link/model_test_util.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,14 +63,8 @@ protected:
         Fakes_Reset();
         ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
         ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
-        saved_program_dir = Program_Dir;
-        saved_dat_name = Dat_File_Name;
-        Program_Dir = dir.path();
-        Dat_File_Name = QStringLiteral("ORVIX 5.dat");
         // The temperature table of the stored sensor types: without it nothing is sent.
-        QFile table(Program_Dir + QLatin1Char('/') + Dat_File_Name);
-        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-        table.close();
+        tables.Write(0, {});
         Settings.Skin_On = false;
         Settings.Send_Immediately = true;
         Link_Connected = true;
@@ -102,8 +97,6 @@ protected:
         Link_Connected = false;
         Settings.Send_Immediately = false;
         Close_Main_Window();
-        Program_Dir = saved_program_dir;
-        Dat_File_Name = saved_dat_name;
         Fakes_Reset();
     }
 
@@ -207,8 +200,7 @@ protected:
         return w ? w->palette().color(QPalette::Window) : QColor();
     }
 
-    QTemporaryDir dir;
-    QString saved_program_dir, saved_dat_name;
+    model_test::Temp_Tables tables;
 };
 
 TSpinEditFloat *Spin(TForm_Orvix &f, const char *name)

@@ -27,6 +27,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
+#include "link/model_test_util.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,14 +50,8 @@ protected:
     void SetUp() override
     {
         Fakes_Reset();
-        saved_program_dir = Program_Dir;
-        saved_dat_name = Dat_File_Name;
-        Program_Dir = dir.path();
-        Dat_File_Name = QStringLiteral("ORVIX 5.dat");
         // The temperature table of the stored sensor types: without it nothing is sent.
-        QFile table(Program_Dir + QLatin1Char('/') + Dat_File_Name);
-        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-        table.close();
+        tables.Write(0, {});
         Settings.Skin_On = false;
         Settings.Send_Immediately = true;
         Link_Connected = true;
@@ -76,8 +71,6 @@ protected:
         Close_Main_Window();
         Config_Object = Config_Class{};
         FW_Ident = FW_Ident_Class{};
-        Program_Dir = saved_program_dir;
-        Dat_File_Name = saved_dat_name;
         Fakes_Reset();
     }
 
@@ -105,8 +98,7 @@ protected:
 
     CFG_Page_Controls &Pages() const { return *CFG_Pages(); }
 
-    QTemporaryDir dir;
-    QString saved_program_dir, saved_dat_name;
+    model_test::Temp_Tables tables;
 };
 
 struct Family_Case
