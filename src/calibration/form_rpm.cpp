@@ -4,6 +4,7 @@
 #include "calibration/form_div.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
+#include "config/cfg_rpm_source.h"
 #include "core/counted_arrays.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -424,13 +425,7 @@ void TForm_RPM::Label_RPM_AutoFilterClick()
 
 void TForm_RPM::ComboBox_RPM_SourceChange()
 {
-    const QString text = ComboBox_RPM_Source->currentText();
-    if (Array_Index_Of(text, RPM_Divider_Names) > 0) {
-        Config_Object.RPM_Source = text;
-    } else {
-        const QSignalBlocker quiet(ComboBox_RPM_Source);
-        ComboBox_RPM_Source->setCurrentIndex(ComboBox_RPM_Source->findText(Config_Object.RPM_Source));
-    }
+    RPM_Divider_Take(ComboBox_RPM_Source);
     CFG_Param_Changed_Group(69);
     RPM_Divider_Show();
 }

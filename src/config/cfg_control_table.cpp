@@ -947,25 +947,25 @@ qint32 CFG_Row_Control_Value(const CFG_Control_Row &row)
     return 0;
 }
 
-namespace {
-
-// A list's background: its base and its button face (an editable list paints the one, a drop-down
-// list the other), and the window role behind it.
-void List_Paint(QComboBox *list, TColor colour, bool window)
+void CFG_Box_Background_Set(QWidget *control, TColor colour, bool window)
 {
+    if (!control)
+        return;
     if (window)
-        Color_Back_Set(list, colour);
-    QPalette palette = list->palette();
+        Color_Back_Set(control, colour);
+    QPalette palette = control->palette();
     const QColor c = Color_To_QColor(colour);
     palette.setColor(QPalette::Base, c);
     palette.setColor(QPalette::Button, c);
-    list->setPalette(palette);
+    control->setPalette(palette);
 }
+
+namespace {
 
 void List_Colour(const CFG_Control_Row &row, QComboBox *list)
 {
     if (row.Colour)
-        List_Paint(list, Color_Get(row.Colour(CFG_Row_Value(row))), false);
+        CFG_Box_Background_Set(list, Color_Get(row.Colour(CFG_Row_Value(row))), false);
 }
 
 } // namespace
@@ -986,7 +986,7 @@ void CFG_Rows_Lists_Build()
         if (row.Tag)
             list->setProperty("Tag", row.Tag);
         if (row.Start_Colour)
-            List_Paint(list, without_default, true);
+            CFG_Box_Background_Set(list, without_default);
     }
 }
 

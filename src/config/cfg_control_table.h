@@ -10,6 +10,7 @@
 // CFG_Field_Table (link/config_class.h), spelt the same.
 
 #include "core/color_items.h"
+#include "core/settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -212,3 +213,7 @@ void CFG_Rows_Clear_Greyed(CFG_Enabling enabling);
 
 // Hands the rows' hint keys to the language pass (at start-up, before the first pass).
 void CFG_Control_Table_Register();
+
+// A box's background in the role its style paints: an edit (and an editable list) its base, a
+// drop-down list its button face; with window, the window role behind it too.
+void CFG_Box_Background_Set(QWidget *control, TColor colour, bool window = true);

@@ -37,24 +37,6 @@
 
 namespace {
 
-// A box's background in the role its style paints: an edit (and an editable combo box) its base,
-// a drop-down list its button face; the window role for the rest.
-void Background_Set(QWidget *control, TColor colour)
-{
-    if (!control)
-        return;
-    Color_Back_Set(control, colour);
-    QPalette palette = control->palette();
-    const QColor c = Color_To_QColor(colour);
-    palette.setColor(QPalette::Base, c);
-    palette.setColor(QPalette::Button, c);
-    control->setPalette(palette);
-}
-
-} // namespace
-
-namespace {
-
 // While the pages' controls wait, the steps of the start that touch them are left to their build.
 bool Pages_Held = false;
 // The correction-factor view's field as the start filled the pages with it (before it turns to the
@@ -70,12 +52,12 @@ void Page_Boxes_Fill(TForm_Orvix &f, CFG_Page_Controls &pg)
     ComboBox_CFG_DividerRPMBuild(without_default);
     for (QWidget *control : std::initializer_list<QWidget *>{pg.Edit_CFG_CurrRPM, pg.Edit_CFG_GPG_CurrRPM})
         if (control)
-            Background_Set(control, without_default);
+            CFG_Box_Background_Set(control, without_default);
     // The lists of the control table: their items, tags and this colour where they have no default.
     CFG_Rows_Lists_Build();
     // The level-sensor type box belongs to its group and may be made later.
     if (QWidget *gls = f.findChild<QWidget *>(QStringLiteral("ComboBox_CFG_GLS_Type")))
-        Background_Set(gls, without_default);
+        CFG_Box_Background_Set(gls, without_default);
 }
 
 // The first page view, the handlers, the controls from the configuration.

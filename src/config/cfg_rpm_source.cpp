@@ -1,4 +1,5 @@
 #include "config/cfg_rpm_source.h"
+#include "config/cfg_control_table.h"
 
 #include "config/cfg_dependencies.h"
 #include "config/cfg_fill.h"
@@ -293,12 +294,7 @@ void ComboBox_CFG_DividerRPMBuild(TColor without_default)
     box->clear();
     box->addItems(prescaler);
     box->setCurrentIndex(0);
-    Color_Back_Set(box, without_default);
-    QPalette palette = box->palette();
-    const QColor c = Color_To_QColor(without_default);
-    palette.setColor(QPalette::Base, c);
-    palette.setColor(QPalette::Button, c);
-    box->setPalette(palette);
+    CFG_Box_Background_Set(box, without_default);
 }
 
 void ComboBox_CFG_DividerRPMFill()
@@ -313,19 +309,24 @@ QString RPM_Divider_Shown()
     return pages && pages->ComboBox_CFG_DividerRPM ? pages->ComboBox_CFG_DividerRPM->currentText() : QString();
 }
 
-void RPM_Divider_Store()
+bool RPM_Divider_Take(QComboBox *box)
 {
-    CFG_Page_Controls *pages = Pages();
-    QComboBox *box = pages ? pages->ComboBox_CFG_DividerRPM : nullptr;
     if (!box)
-        return;
+        return false;
     const QString text = box->currentText();
     if (Array_Index_Of(text, RPM_Divider_Names) > 0) {
         Config_Object.RPM_Source = text;
-    } else {
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(box->findText(Config_Object.RPM_Source));
+        return true;
     }
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(box->findText(Config_Object.RPM_Source));
+    return false;
+}
+
+void RPM_Divider_Store()
+{
+    CFG_Page_Controls *pages = Pages();
+    RPM_Divider_Take(pages ? pages->ComboBox_CFG_DividerRPM : nullptr);
 }
 
 void RPM_Divider_Show()

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QComboBox;
+
 class QWidget;
 
 // The source kinds (1 physical, 2 by manifold pressure, 3 by battery voltage) offered for the
@@ -48,8 +50,10 @@ void RPM_Page_Auto_Filter_Show();
 void ComboBox_CFG_DividerRPMBuild(TColor without_default);
 void ComboBox_CFG_DividerRPMFill();
 QString RPM_Divider_Shown();
-// The box's text stored as RPM_Source when it is a divider, else the box shows RPM_Source again
-// (nothing without the box).
+// A divider box's text (this page's or another window's) stored as RPM_Source when it is a divider
+// (true), else the box shows RPM_Source again, quietly (false; also without a box).
+bool RPM_Divider_Take(QComboBox *box);
+// The page's box taken so.
 void RPM_Divider_Store();
 // The box shows RPM_Source, quietly.
 void RPM_Divider_Show();
