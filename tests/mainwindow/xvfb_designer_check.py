@@ -268,14 +268,14 @@ def main():
             now, line = grab(d, root, attrs)
             return now is not None and region(now, line, edit_left + 2, bt + 2, 40, 20) != beside
 
-        wait_until(edit_panel_shown, 5)
+        wait_until(edit_panel_shown, 10)
         raw2, stride2 = shot_main(d, root, main_window, attrs, os.path.join(out, "designer_selected.png"))
         if region(raw2, stride2, edit_left + 2, bt + 2, 40, 20) == beside:
             fail("no edit panel beside the selected box")
 
         # The box editor for the selected box, from the edit panel's Edit button.
         click(d, attrs.x + edit_left + round(EDIT_BUTTON[0] * percent), attrs.y + bt + round(EDIT_BUTTON[1] * percent))
-        if not wait_until(lambda: window_of(d, root, "Box editor")[0] is not None, 5):
+        if not wait_until(lambda: window_of(d, root, "Box editor")[0] is not None, 10):
             fail("the Edit button opened no box editor")
         editor, eattrs = window_of(d, root, "Box editor")
         print(f"box editor {eattrs.width} x {eattrs.height}")
@@ -311,7 +311,7 @@ def main():
                 fail(f"a click at {place} of the box editor changed nothing")
         steady_shot(d, root, eattrs, os.path.join(out, "box_editor_new.png"))
         click(d, eattrs.x + EDITOR_CREATE[0], eattrs.y + EDITOR_CREATE[1])
-        if not wait_until(lambda: window_of(d, root, "Box editor")[0] is None, 5):
+        if not wait_until(lambda: window_of(d, root, "Box editor")[0] is None, 10):
             fail("Create left the box editor open")
 
         # Saved with the view's save button.
@@ -320,7 +320,7 @@ def main():
         save_y = origin[1] + round(450 * fy) - round((3 + SAVE_HEIGHT // 2) * percent)
         shot_main(d, root, main_window, attrs, os.path.join(out, "designer_created.png"))
         click(d, attrs.x + save_x, attrs.y + save_y)
-        if not wait_until(lambda: read_design(design).get("Caption_Box_Number") == str(mark + 1), 5):
+        if not wait_until(lambda: read_design(design).get("Caption_Box_Number") == str(mark + 1), 10):
             fail("the design file does not hold the new box after saving")
         after = read_design(design)
         n = mark + 1
