@@ -181,19 +181,19 @@ CFG_Control_Row Coloured(CFG_Control_Row row, Color_Item_Id (*colour)(int))
     return row;
 }
 
-// A list without a factory default: painted so when the pages start.
-CFG_Control_Row Start_Coloured(CFG_Control_Row row)
+// A row with one of its settings given a fixed value (the table's one-word qualities below).
+template <auto Member, auto Value>
+CFG_Control_Row Set_To(CFG_Control_Row row)
 {
-    row.Start_Colour = true;
+    row.*Member = Value;
     return row;
 }
 
+// A list without a factory default: painted so when the pages start.
+constexpr auto Start_Coloured = Set_To<&CFG_Control_Row::Start_Colour, true>;
+
 // The pointer over it or its caption shows no hint.
-CFG_Control_Row Pointer_Passive(CFG_Control_Row row)
-{
-    row.Pointer_Passive = true;
-    return row;
-}
+constexpr auto Pointer_Passive = Set_To<&CFG_Control_Row::Pointer_Passive, true>;
 
 QStringList TMP_Type_List()
 {
@@ -243,11 +243,7 @@ bool LS_Type_Store(int, int item)
 }
 
 // Sent as an entry of its group parameter.
-CFG_Control_Row Group_Sent(CFG_Control_Row row)
-{
-    row.Send = CFG_Send::Group;
-    return row;
-}
+constexpr auto Group_Sent = Set_To<&CFG_Control_Row::Send, CFG_Send::Group>;
 
 // A picked item stored by a routine of its own (false: refused).
 CFG_Control_Row Stored_By(CFG_Control_Row row, bool (*store)(int, int))
@@ -296,25 +292,13 @@ CFG_Control_Row Paired(CFG_Control_Row row, bool inverted)
 }
 
 // A click on its caption leaves it alone (its handler connects what the caption does).
-CFG_Control_Row Passive_Caption(CFG_Control_Row row)
-{
-    row.Caption_Passive = true;
-    return row;
-}
+constexpr auto Passive_Caption = Set_To<&CFG_Control_Row::Caption_Passive, true>;
 
 // Greyed and unticked on the variant firmware.
-CFG_Control_Row Not_On_Variant(CFG_Control_Row row)
-{
-    row.Variant_Greys = true;
-    return row;
-}
+constexpr auto Not_On_Variant = Set_To<&CFG_Control_Row::Variant_Greys, true>;
 
 // A button ticked while its flag is off (the other of a pair of radio buttons).
-CFG_Control_Row Opposite(CFG_Control_Row row)
-{
-    row.Inverted = true;
-    return row;
-}
+constexpr auto Opposite = Set_To<&CFG_Control_Row::Inverted, true>;
 
 // Its hint is composed when shown.
 CFG_Control_Row Hint_Composed(CFG_Control_Row row, QString (*text)())
@@ -337,25 +321,13 @@ CFG_Control_Row Enabled_By(CFG_Control_Row row, E enabling)
 }
 
 // The hint shows over the control as over its caption.
-CFG_Control_Row Hinted(CFG_Control_Row row)
-{
-    row.Hint_On_Control = true;
-    return row;
-}
+constexpr auto Hinted = Set_To<&CFG_Control_Row::Hint_On_Control, true>;
 
 // Greyed with its parameter while another parameter's change waits to be sent.
-CFG_Control_Row Greyed(CFG_Control_Row row)
-{
-    row.Greyed_While_Sending = true;
-    return row;
-}
+constexpr auto Greyed = Set_To<&CFG_Control_Row::Greyed_While_Sending, true>;
 
 // The pointer over the control does what its handler connects (the table shows no caption hint).
-CFG_Control_Row Own_Pointer(CFG_Control_Row row)
-{
-    row.Pointer_Own = true;
-    return row;
-}
+constexpr auto Own_Pointer = Set_To<&CFG_Control_Row::Pointer_Own, true>;
 
 // The hint shows over the control alone; its caption's hint is composed by the language pass.
 CFG_Control_Row Hinted_Alone(CFG_Control_Row row)
@@ -365,11 +337,7 @@ CFG_Control_Row Hinted_Alone(CFG_Control_Row row)
     return row;
 }
 
-CFG_Control_Row Own_Handler(CFG_Control_Row row)
-{
-    row.Special_Handler = true;
-    return row;
-}
+constexpr auto Own_Handler = Set_To<&CFG_Control_Row::Special_Handler, true>;
 
 // The member and its name, the field and its name, from one spelling each.
 #define CONTROL(member) #member, &P::member
