@@ -87,6 +87,16 @@ protected:
         ADJ_Row_Defaults();
         form->show();
     }
+    // The "by lambda" program begun with a pause and a settling time of one second each (the
+    // window's row defaults set both again when it shows).
+    ACB_Machine &Begin_By_Lambda()
+    {
+        Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
+        Show(0);
+        Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
+        Calibration_Prompt_Answers().ADJ_Begin();
+        return ADJ_Machine();
+    }
     std::vector<int> Queued()
     {
         std::vector<int> codes;
@@ -374,11 +384,7 @@ TEST_F(AdjustmentWindow, ConnectingWithNothingRunningStopsNothing)
 
 TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromTheRatio)
 {
-    Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
-    Show(0);
-    Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
-    Calibration_Prompt_Answers().ADJ_Begin();
-    ACB_Machine &m = ADJ_Machine();
+    ACB_Machine &m = Begin_By_Lambda();
     ASSERT_TRUE(m.Running);
     EXPECT_EQ(Queued().front(), 3) << "all cylinders to petrol at once";
     for (int c = 1; c <= 4; ++c)
@@ -413,11 +419,7 @@ TEST_F(AdjustmentWindow, ByLambdaRunsEveryCylinderOnRepliesAndSetsFactorsFromThe
 
 TEST_F(AdjustmentWindow, ByLambdaRestartsItsWaitWhenTheWriteOfAFactorEnds)
 {
-    Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
-    Show(0);
-    Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
-    Calibration_Prompt_Answers().ADJ_Begin();
-    ACB_Machine &m = ADJ_Machine();
+    ACB_Machine &m = Begin_By_Lambda();
     ASSERT_TRUE(m.Running);
     for (int c = 1; c <= 4; ++c)
         Live.Live_Petrol_Inject[c] = 3000;

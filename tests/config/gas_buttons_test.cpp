@@ -26,6 +26,20 @@ struct Flow_Case
     std::array<bool, 4> down;           // the cylinder buttons afterwards
 };
 
+// The interactive view's first widget made and shown at a fixed place (null when it is missing).
+QWidget *Interactive_View_Shown()
+{
+    Settings.F1_Design = true;
+    F1_Widgets_Create();
+    F1_View.Design.F1_Widget_Present[0] = true;
+    QWidget *widget = F1_Widget_Panel(1);
+    if (widget) {
+        widget->setGeometry(10, 60, 220, 160);
+        widget->show();
+    }
+    return widget;
+}
+
 void Master_Click(TForm_Orvix &f)
 {
     f.Button_GEN_GI->click(); // toggles "*" and runs its handler
@@ -170,13 +184,8 @@ TEST_F(Gas_Buttons_Test, ATickedLockHoldsItsCylinderOnPetrol)
 
 TEST_F(Gas_Buttons_Test, TheViewsButtonsFollowTheCylinderButtons)
 {
-    Settings.F1_Design = true;
-    F1_Widgets_Create();
-    F1_View.Design.F1_Widget_Present[0] = true;
-    QWidget *widget = F1_Widget_Panel(1);
+    QWidget *widget = Interactive_View_Shown();
     ASSERT_TRUE(widget);
-    widget->setGeometry(10, 60, 220, 160);
-    widget->show();
     Injector_Panels_Rebuild();
     const Injector_F1_Gas_Row &row = form->F1_Gas_Rows[1];
     ASSERT_TRUE(row.Button_Label);
@@ -202,13 +211,8 @@ TEST_F(Gas_Buttons_Test, TheViewsButtonsFollowTheCylinderButtons)
 
 TEST_F(Gas_Buttons_Test, AfterEachReplyALockedCylinderIsHeldInTheInteractiveViewToo)
 {
-    Settings.F1_Design = true;
-    F1_Widgets_Create();
-    F1_View.Design.F1_Widget_Present[0] = true;
-    QWidget *widget = F1_Widget_Panel(1);
+    QWidget *widget = Interactive_View_Shown();
     ASSERT_TRUE(widget);
-    widget->setGeometry(10, 60, 220, 160);
-    widget->show();
     Link_Connected = false; // nothing is sent
     Config_Object.Gas_Injectors_Lock = 0x04; // cylinder 3 stays on petrol
     Injector_Panels_Rebuild();
