@@ -12,6 +12,7 @@
 
 #include "core/counted_arrays.h"
 #include "core/lng.h"
+#include "core_ui/general_ui.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
@@ -346,11 +347,7 @@ void RPM_Divider_Select(const QString &entry)
         Config_Object.RPM_Source = entry;
         return;
     }
-    const int index = box->findText(entry);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else if (box->isEditable())
-        box->setEditText(entry);
+    Combo_Entry_Pick(box, entry);
 }
 
 // ---- Handlers ---------------------------------------------------------------------------------------

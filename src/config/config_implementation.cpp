@@ -27,6 +27,7 @@
 
 #include "core/lng.h"
 #include "core/msg.h"
+#include "core_ui/general_ui.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -198,11 +199,7 @@ public:
         QComboBox *list = CFG_Pages_Built() ? CFG_Field_List(field) : nullptr;
         if (!list)
             return false;
-        const int index = list->findText(entry);
-        if (index >= 0)
-            list->setCurrentIndex(index);
-        else if (list->isEditable())
-            list->setEditText(entry);
+        Combo_Entry_Pick(list, entry);
         return true;
     }
     void MAP_Types_Build_For_Model() override { ::CFG_MAP_Types_Build_For_Model(); }

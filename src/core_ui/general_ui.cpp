@@ -221,6 +221,17 @@ int Combo_Text_Index(const QComboBox *combo)
     return -1;
 }
 
+void Combo_Entry_Pick(QComboBox *combo, const QString &entry)
+{
+    if (!combo)
+        return;
+    const int index = combo->findText(entry);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+    else if (combo->isEditable())
+        combo->setEditText(entry);
+}
+
 QColor Color_Value_To_QColor(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));

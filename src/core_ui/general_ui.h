@@ -42,6 +42,9 @@ void Drag_End();
 void Spin_Edits_Mute(QWidget *root, bool flag);
 QWidget *Combo_List_Handle(QComboBox *combo);
 int Combo_Text_Index(const QComboBox *combo);   // last item equal to the text, -1 when none
+// An entry chosen for a list as a click would choose it (its handlers run): the item when the list
+// has it, else the typed text of an editable list; a list that is neither keeps what it shows.
+void Combo_Entry_Pick(QComboBox *combo, const QString &entry);
 
 // A colour value 0x00BBGGRR as a QColor (system colours, high byte FF, are resolved by the caller).
 QColor Color_Value_To_QColor(quint32 value);

@@ -146,11 +146,7 @@ bool Combo_Set(const char *name, const QString &entry)
     auto *combo = Main_Control<QComboBox>(name);
     if (!combo)
         return false;
-    const int index = combo->findText(entry);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-    else if (combo->isEditable())
-        combo->setEditText(entry);
+    Combo_Entry_Pick(combo, entry);
     return true;
 }
 
