@@ -339,6 +339,16 @@ CFG_Control_Row Hinted_Alone(CFG_Control_Row row)
 
 constexpr auto Own_Handler = Set_To<&CFG_Control_Row::Special_Handler, true>;
 
+// A temperature sensor's type list: sensor (1 gas, 2 vaporiser, 3 inside) of the shared type field,
+// listing the sensor types, painted by the type shown, offered from firmware level 85.
+CFG_Control_Row TMP_Type_Row(CFG_Control_Row list, int sensor)
+{
+    return Featured(Pointer_Passive(Start_Coloured(Coloured(
+                        Part_Of(Listed(list, TMP_Type_List), sensor, TMP_Sensor_Type_Get, TMP_Sensor_Type_Set),
+                        TMP_Combo_Color_Item))),
+                    F::Enable, FW_Level_85);
+}
+
 // The member and its name, the field and its name, from one spelling each.
 #define CONTROL(member) #member, &P::member
 #define FIELD(member) #member, &C::member
@@ -765,24 +775,9 @@ std::vector<CFG_Control_Row> Build_Rows()
                                                             EditFloat_CFG_Map_PressAdjPaint, 0))))),
         // Page 8: the temperature sensors' types, two bits each of one field, sent with their tables
         // (request 32); painted by the type shown.
-        Featured(Pointer_Passive(Start_Coloured(Coloured(
-                     Part_Of(Listed(List(CONTROL(ComboBox_CFG_TMP_Gas), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_Gas)),
-                                    TMP_Type_List),
-                             1, TMP_Sensor_Type_Get, TMP_Sensor_Type_Set),
-                     TMP_Combo_Color_Item))),
-                 F::Enable, FW_Level_85),
-        Featured(Pointer_Passive(Start_Coloured(Coloured(
-                     Part_Of(Listed(List(CONTROL(ComboBox_CFG_TMP_Vap), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_Vap)),
-                                    TMP_Type_List),
-                             2, TMP_Sensor_Type_Get, TMP_Sensor_Type_Set),
-                     TMP_Combo_Color_Item))),
-                 F::Enable, FW_Level_85),
-        Featured(Pointer_Passive(Start_Coloured(Coloured(
-                     Part_Of(Listed(List(CONTROL(ComboBox_CFG_TMP_In), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_In)),
-                                    TMP_Type_List),
-                             3, TMP_Sensor_Type_Get, TMP_Sensor_Type_Set),
-                     TMP_Combo_Color_Item))),
-                 F::Enable, FW_Level_85),
+        TMP_Type_Row(List(CONTROL(ComboBox_CFG_TMP_Gas), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_Gas)), 1),
+        TMP_Type_Row(List(CONTROL(ComboBox_CFG_TMP_Vap), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_Vap)), 2),
+        TMP_Type_Row(List(CONTROL(ComboBox_CFG_TMP_In), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_In)), 3),
     };
 }
 
