@@ -46,7 +46,8 @@ struct CLB_Draw_Input
     int Pointed_Kind = 0, Pointed_Column = 0; // what the DIC map window's pointer reads (kind 10 gas, 3 petrol)
 };
 
-// The plot (plot width x height) as the Part's drawing order makes it.
+// The plot (plot width x height), drawn back to front: grid, selection, proposed curve, curve,
+// point markers, learned map, live markers, the minimum petrol and maximum RPM lines.
 QImage CLB_Plot_Draw(const CLB_Draw_Input &in);
 
 // The legend of the correction factors: seven items (1-based), the header, the message button.

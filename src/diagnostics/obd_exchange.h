@@ -104,8 +104,7 @@ void OBD_Info_Show(const QString &text);
 void OBD_Decoded_Text_Show(int command, const QString &text);
 
 // ---- Views of the OBD page, the details window, the scanner and the "Error set" window --------------
-// Their owners define them; the exchange calls them after each step. Temporary empty definitions
-// stand in obd_exchange.cpp until the OBD page, the scanner recording and the clearing window land.
+// Their owners define them; the exchange calls them after each step.
 void OBD_Detals_Queue_View();   // after each change of the queue
 void OBD_Detals_Request_View(); // after each request frame
 void OBD_Detals_Answer_View();  // after each accepted answer
