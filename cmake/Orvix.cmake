@@ -80,3 +80,49 @@ function(orvix_tests target)
     PROPERTIES ${props} LABELS realtime
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# orvix_xvfb_check(<name> TIMEOUT <seconds> [COST <seconds>] [NEEDS <target>...] [PARTS <part>...]
+#                  { SCRIPT <check.py> [ARGS <argument>...]
+#                  | GTEST <test binary> FILTER <gtest filter> SHOTS <folder> })
+# A check on an X server of its own (xvfb-run -a), labelled realtime. SCRIPT runs a Python check from
+# outside with its arguments; PARTS makes one test <name>.<part> per part, the part given as the last
+# argument. GTEST runs tests of a test binary on the X server (xcb), their pictures landing in SHOTS
+# (a folder of the build's tests folder). Nothing is added where xvfb-run, Python (for a script) or a
+# target named in NEEDS (or the GTEST binary) is missing.
+function(orvix_xvfb_check name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST;SCRIPT;GTEST;FILTER;SHOTS" "NEEDS;PARTS;ARGS" ${ARGN})
+  find_program(ORVIX_XVFB_RUN xvfb-run)
+  if(NOT ORVIX_XVFB_RUN)
+    return()
+  endif()
+  foreach(target IN LISTS ARG_NEEDS ARG_GTEST)
+    if(NOT TARGET ${target})
+      return()
+    endif()
+  endforeach()
+  set(xvfb ${ORVIX_XVFB_RUN} -a -s "-screen 0 1280x1024x24")
+  set(props TIMEOUT ${ARG_TIMEOUT} LABELS realtime)
+  if(ARG_COST)
+    list(APPEND props COST ${ARG_COST})
+  endif()
+  if(ARG_GTEST)
+    add_test(NAME ${name} COMMAND ${xvfb} $<TARGET_FILE:${ARG_GTEST}> --gtest_filter=${ARG_FILTER})
+    set_tests_properties(${name} PROPERTIES ${props}
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;ORVIX_XVFB_SHOT_DIR=${CMAKE_CURRENT_BINARY_DIR}/${ARG_SHOTS}")
+    return()
+  endif()
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  set(command ${xvfb} ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${ARG_SCRIPT} ${ARG_ARGS})
+  if(NOT ARG_PARTS)
+    add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES ${props})
+    return()
+  endif()
+  foreach(part IN LISTS ARG_PARTS)
+    add_test(NAME ${name}.${part} COMMAND ${command} ${part})
+    set_tests_properties(${name}.${part} PROPERTIES ${props})
+  endforeach()
+endfunction()
