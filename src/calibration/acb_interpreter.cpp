@@ -375,12 +375,15 @@ void ACB_Machine::Action(std::int32_t w)
         Pause_Set(Petrol_Phase);
         Countdown_Reload = wait_ticks;
         Show(T("ACB_Prompt_Wait") + QLatin1Char(' ') + T("ACB_Prompt_Clear_Influence"));
+        // Firmware with correction curves keeps its factors; the OBD correction is held either way.
         if (!Options.Curves_Flag)
             Host.Factors_Clear();
+        Host.OBD_Hold();
         Host.CFG_Transmit(11);
         Show(T("ACB_Prompt_Wait") + QStringLiteral("\n\r")
                  + T(Options.Run_On_Main ? "ACB_Prompt_Run_AutoCalibration" : "ACB_Prompt_Run_Adjustment"),
              true);
+        Host.Controls_Recolour();
         Stop_Stepping = true;
         break;
     case 23:

@@ -45,7 +45,9 @@ public:
     virtual std::array<std::int32_t, 5> Support_Values() { return {}; }
     // Support sums / 31 stored (`Supp_*`, OBD vacuum and idle value) and shown.
     virtual void Supports_Store(const std::array<std::int32_t, 5> &, std::int32_t /*petrol average*/) {}
-    virtual void Factors_Clear() {}   // the five influence factors := 0, shown (word 22)
+    virtual void Factors_Clear() {}   // the five influence factors saved, then := 0 and shown (word 22)
+    virtual void OBD_Hold() {}        // the OBD correction held while the run goes on (word 22)
+    virtual void Controls_Recolour() {} // the configuration controls painted against their defaults
     virtual void Factors_Restore() {} // ACB_Factors_Restore
     virtual void Default_Curve(CLB_Points_Class &) {}
     virtual void Idle_Points_Set() {}   // the diagram's idle points := 2

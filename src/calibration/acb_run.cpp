@@ -10,7 +10,12 @@
 #include "calibration/clb_model.h"
 #include "calibration/calibration_implementation.h"
 #include "calibration/clb_page.h"
+#include "calibration/fac_curves.h"
+#include "calibration/fac_curves_page.h"
+#include "calibration/fac_nd_controls.h"
 #include "calibration/fac_numeric.h"
+#include "config/cfg_dependencies.h"
+#include "config/cfg_highlight.h"
 #include "link/diagnostics_link_interface.h"
 #include "core/color_items.h"
 #include "config/config_types.h"
@@ -18,7 +23,9 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
+#include "core_ui/spin_edit_float.h"
 #include "core_ui/user_font.h"
+#include "core/prm_file.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "link/action_queue.h"
@@ -49,6 +56,9 @@
 #include <optional>
 
 namespace {
+
+// Firmware that gives its correction factors as curves (level 77 and up).
+bool FW_Curves() { return FW_Level(77); }
 
 class Page_Host final : public ACB_Host
 {
@@ -100,10 +110,14 @@ public:
     {
         Saved = ACB_Factors_Take(Config_Object);
         ACB_Factors_Put(Config_Object, ACB_Factors_Record{});
-        if (FW_Level_70() && Diagnostics_Script_Steps.Registered())
-            Diagnostics_Script_Steps().OBD_Hold_Resume(false);
         FAC_Factors_Fill();
     }
+    void OBD_Hold() override
+    {
+        if (FW_Level_70() && Diagnostics_Script_Steps.Registered())
+            Diagnostics_Script_Steps().OBD_Hold_Resume(false);
+    }
+    void Controls_Recolour() override { CFG_Defaults_Highlight(); }
     void Factors_Restore() override
     {
         if (Saved)
@@ -111,6 +125,9 @@ public:
         FAC_Factors_Fill();
         if (FW_Level_70() && Diagnostics_Script_Steps.Registered())
             Diagnostics_Script_Steps().OBD_Hold_Resume(true);
+        CFG_Defaults_Highlight();
+        if (FW_Curves() && Config_Object.FAC_Diagram_ON)
+            FAC_Curves_Default();
     }
     // Averages of the 31 support samples.
     void Supports_Store(const std::array<std::int32_t, 5> &avg, std::int32_t petrol_average) override
@@ -199,6 +216,7 @@ void ACB_Run_Start_Stop()
     o.Steps = run.ACB_Steps;
     o.Ticks = ACB_Timing_Compute(Settings.Delay_Answer, Settings.Delay_Offset, run.ACB_Steps);
     o.OBD_On = FW_Level_70();
+    o.Curves_Flag = FW_Curves();
     o.Default_CLB = Settings.ACB_Default_CLB;
     o.Load = Settings.ACB_Load;
     o.Valvetronic = Config_Object.CFG_PI_Valvetronic_ON;
@@ -368,68 +386,162 @@ void ACB_Run_Type_List_Build()
     box->setCurrentText(ACB_Script_Name(Settings.ACB_SCR_Type));
 }
 
+namespace {
+
+// A change of the correction curves shown: the page's boxes are read first and follow afterwards,
+// and the diagram is drawn again (while page 9 is not built the model alone changes).
+void Curves_Change(void (*change)())
+{
+    const bool page = FAC_Page.Owner && FAC_Page.Owner == FAC_Diagram_Page().Image_FAC;
+    if (page)
+        FAC_Shown_From_Boxes();
+    change();
+    if (page) {
+        FAC_Boxes_From_Shown();
+        FAC_Diagram_Draw();
+    }
+}
+
+// The pressure-difference and turbo factors into their edits, shown, not sent.
+void Valvetronic_Factors_Show()
+{
+    FAC_ND_Controls *p = FAC_ND_Page();
+    if (!p)
+        return;
+    const bool ready = CFG_Transfer.CFG_Controls_Ready;
+    CFG_Transfer.CFG_Controls_Ready = false;
+    const std::pair<TSpinEditFloat *, std::int32_t> shown[] = {{p->EditFloat_CFG_Fac_ND_DiffPressS, Config_Object.Infl_DiffPress_S},
+                                                               {p->EditFloat_CFG_Fac_ND_DiffPressB, Config_Object.Infl_DiffPress_B},
+                                                               {p->EditFloat_CFG_Fac_ND_Turbo, Config_Object.Infl_Turbo}};
+    for (const auto &[edit, value] : shown)
+        if (edit)
+            edit->Set_Position(value);
+    CFG_Transfer.CFG_Controls_Ready = ready;
+}
+
+// The pressure-difference and turbo factor groups.
+void Valvetronic_Factor_Groups_Enable(bool on)
+{
+    CFG_Enable_DiffPress_Factor(on);
+    CFG_Enable_Turbo_Factor(on);
+}
+
+bool Another() { return Settings.ACB_SCR_Type == QLatin1String("ANOTHER"); }
+
+} // namespace
+
+void ACB_Load_Enable(bool on)
+{
+    for (QWidget *w : {static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Load), static_cast<QWidget *>(ACB_Bar().Label_ACB_Load)})
+        if (w)
+            w->setEnabled(on);
+    if (on)
+        return;
+    if (ACB_Bar().CheckBox_ACB_Load)
+        ACB_Bar().CheckBox_ACB_Load->setChecked(false);
+    Settings.ACB_Load = false;
+}
+
+void ACB_Group_Editor_Enable(bool on)
+{
+    if (Form_ACB_Set && Form_ACB_Set->GroupBox_ACB_SCR)
+        ACB_Set_Editor_Enable(*Form_ACB_Set, on);
+}
+
 void ACB_Run_Type_Select(const QString &name)
 {
     if (!ACB_Bar().ComboBox_ACB_Type)
         return;
     QComboBox *box = ACB_Bar().ComboBox_ACB_Type;
+    const bool valvetronic = Config_Object.CFG_PI_Valvetronic_ON;
+    if (box->currentText() == QLatin1String("Valvetronic") && !valvetronic) {
+        // The engine was switched back from Valvetronic: the pressure-difference and manifold
+        // curves again from the supports, the two factor groups open again.
+        box->setEnabled(true);
+        Curves_Change(FAC_Curves_Valvetronic_Off);
+        Valvetronic_Factor_Groups_Enable(true);
+    }
     const ACB_Type_Choice c = ACB_Type_Choose(Display_Names(), {true, true, true, true, true, true}, name,
-                                              box->currentText(), Settings.ACB_SCR_Type,
-                                              Config_Object.CFG_PI_Valvetronic_ON, Config_Object);
+                                              box->currentText(), Settings.ACB_SCR_Type, valvetronic, Config_Object);
     if (c.Switched_Back)
-        FAC_Factors_Fill();
-    const QSignalBlocker block(box);
-    if (box->findText(c.Shown) < 0)
-        box->addItem(c.Shown);
-    box->setCurrentText(c.Shown);
+        Valvetronic_Factors_Show();
+    {
+        const QSignalBlocker block(box);
+        if (box->findText(c.Shown) < 0)
+            box->addItem(c.Shown);
+        box->setCurrentText(c.Shown);
+    }
     if (c.Index == 0)
         return;
     if (!Master_Mode && ACB_Bar().Label_ACB_Message)
         ACB_Bar().Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
     if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
         Form_ACB_Monitor->close();
+    if (c.Index == ACB_SCR_Another) {
+        // The technician's own groups and steps, as the settings file keeps them.
+        if (Settings_File_Open())
+            Settings_Read_ACB();
+        PRM_Free();
+        Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(ACB_SCR_Another).Key);
+        if (Form_ACB_Set && Form_ACB_Set->Created) // the editor shows the groups just read
+            Form_ACB_Set->Label_ACB_SCR->setText(Settings.ACB_Script);
+        ACB_Group_Editor_Enable(true);
+        // The file's options are those the run takes: the page shows them.
+        ACB_Load_Enable(true);
+        if (ACB_Bar().CheckBox_ACB_Load)
+            ACB_Bar().CheckBox_ACB_Load->setChecked(Settings.ACB_Load);
+        if (ACB_Bar().CheckBox_ACB_Default)
+            ACB_Bar().CheckBox_ACB_Default->setChecked(Settings.ACB_Default_CLB);
+        return;
+    }
     if (c.Index == ACB_SCR_Innovational) {
         // Only firmware of level 63 outside the byte-order family runs it: otherwise the page says
         // so and the stored program comes back after 3 s.
         const bool runs = FW_Level_63() && !FW_Ident.FW_Byte_Order_Flag;
-        if (runs)
+        if (runs) {
             Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(c.Index).Key);
-        if (ACB_Bar().CheckBox_ACB_Load) {
-            ACB_Bar().CheckBox_ACB_Load->setEnabled(!runs);
-            if (runs) {
-                ACB_Bar().CheckBox_ACB_Load->setChecked(false);
-                Settings.ACB_Load = false;
-            }
-        }
-        if (!runs) {
+            ACB_Load_Enable(false);
+        } else {
+            ACB_Load_Enable(true);
             if (ACB_Bar().Label_ACB_Message)
                 ACB_Bar().Label_ACB_Message->setText(QLatin1Char('"') + c.Shown + QStringLiteral("\" ")
                                                        + LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Algorithm_Disabled")));
             UI_Action_Post(10, 3000);
         }
-        if (ACB_Bar().CheckBox_ACB_Default)
-            ACB_Bar().CheckBox_ACB_Default->setChecked(true);
-        return;
-    }
-    if (c.Index != ACB_SCR_Another)
+    } else {
         Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(c.Index).Key);
-    if (ACB_Bar().CheckBox_ACB_Load) {
-        const bool load_on = !Config_Object.CFG_PI_Valvetronic_ON;
-        ACB_Bar().CheckBox_ACB_Load->setEnabled(load_on);
-        if (!load_on) {
-            ACB_Bar().CheckBox_ACB_Load->setChecked(false);
-            Settings.ACB_Load = false;
+        if (valvetronic) {
+            // No pressure-difference or manifold correction on a Valvetronic engine.
+            Curves_Change(FAC_Curves_Valvetronic_On);
+            Config_Object.Infl_DiffPress_S = 0;
+            Config_Object.Infl_DiffPress_B = 0;
+            Config_Object.Infl_Turbo = 0;
+            Valvetronic_Factors_Show();
+            Valvetronic_Factor_Groups_Enable(false);
+            ACB_Load_Enable(false);
+        } else {
+            ACB_Load_Enable(true);
         }
     }
-    if (c.Index != ACB_SCR_Another && ACB_Bar().CheckBox_ACB_Default)
+    // The built-in programs: their own groups and steps, from the default curve.
+    ACB_Group_Editor_Enable(false);
+    if (Form_ACB_Set && Form_ACB_Set->GroupBox_ACB_Lambda)
+        Form_ACB_Set->GroupBox_ACB_Lambda->setEnabled(true);
+    if (ACB_Bar().CheckBox_ACB_Default)
         ACB_Bar().CheckBox_ACB_Default->setChecked(true);
+    Settings.ACB_Default_CLB = true; // as a click on the box
+    box->setEnabled(true);
 }
 
 void ACB_Run_Settings_Apply()
 {
     if (!Form_Orvix || UI_Action_Waiting_For(10))
         return;
+    // The stored option, not the tick the choice of a built-in program gives.
+    const bool default_clb = Settings.ACB_Default_CLB;
     ACB_Run_Type_Select(ACB_Script_Name(Settings.ACB_SCR_Type));
+    if (!Another())
+        Settings.ACB_Default_CLB = default_clb;
     if (ACB_Bar().CheckBox_ACB_Default)
         ACB_Bar().CheckBox_ACB_Default->setChecked(Settings.ACB_Default_CLB);
     if (!Master_Mode && ACB_Bar().Label_ACB_Message)
@@ -465,16 +577,8 @@ void ACB_Script_Controls_Enable(bool on)
 {
     if (ACB_Bar().ComboBox_ACB_Type)
         ACB_Bar().ComboBox_ACB_Type->setEnabled(on);
-    if (!Form_ACB_Set || !Form_ACB_Set->Created)
-        return;
-    ACB_Set_Controls &c = *Form_ACB_Set;
-    c.GroupBox_ACB_SCR->setEnabled(on);
-    if (on) {
-        ACB_Set_Script_Check(c); // the buttons of the steps the group text has
-        return;
-    }
-    for (int n = 1; n <= 6; ++n)
-        c.Button_ACB_SCR_Step[std::size_t(n)]->setEnabled(false);
+    // The group editor serves "ANOTHER" alone: the built-in programs keep theirs closed.
+    ACB_Group_Editor_Enable(on && Another());
 }
 
 void ACB_Run_Controls_Release()

@@ -31,6 +31,11 @@ void ACB_Controls_Enable(bool on);
 // The choice of the program: ComboBox_ACB_Type and the settings window's group editor with its step
 // buttons (enabled: those of the steps the group text has).
 void ACB_Script_Controls_Enable(bool on);
+// The settings window's group editor and its step buttons (enabled: those of the steps the group
+// text has), when the window exists.
+void ACB_Group_Editor_Enable(bool on);
+// The "on the load" option: CheckBox_ACB_Load and its caption; disabled, it is also unticked and off.
+void ACB_Load_Enable(bool on);
 // Both enabled again when a run ends, however it ends.
 void ACB_Run_Controls_Release();
 // The cylinders of `digits` marked for gas (the marks the next gas-on request sends), their gas

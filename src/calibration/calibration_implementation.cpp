@@ -38,6 +38,7 @@
 #include "link/sequencer.h"
 #include "mainwindow/calibration_window_interface.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -103,7 +104,8 @@ class Calibration_Implementation final : public Calibration_Settings_Interface,
                                          public Calibration_Live_Views_Interface,
                                          public Calibration_Live_Actions_Interface,
                                          public Calibration_Car_File_Interface,
-                                         public Calibration_Config_Fill_Interface
+                                         public Calibration_Config_Fill_Interface,
+                                         public Calibration_Program_Choice_Interface
 {
 public:
     void ACB_Settings_Save() override { ::ACB_Settings_Save(); }
@@ -308,12 +310,22 @@ public:
             ACB_Compare_Measure_Stop(*Form_ACB);
     }
     void FAC_Factors_To_Controls() override { ::FAC_Factors_Fill(); }
+
+    // The program box, as the configuration's Valvetronic switch sets it.
+    void ACB_Type_Select(const QString &name) override { ACB_Run_Type_Select(name); }
+    QString ACB_Script_Name(const QString &key) override { return ::ACB_Script_Name(key); }
+    QString ACB_Type_Shown() override
+    {
+        return ACB_Bar().ComboBox_ACB_Type ? ACB_Bar().ComboBox_ACB_Type->currentText() : QString();
+    }
 };
 
 } // namespace
 
 void ACB_Init()
 {
+    // The page shows the stored program and options from the start: they are what a run takes.
+    ACB_Run_Settings_Apply();
     Factors_Reset();
     RPM_Tools_Connect();
 }
@@ -356,5 +368,6 @@ void Calibration_Register_All()
     Calibration_Live_Actions.Register(&implementation);
     Calibration_Car_File.Register(&implementation);
     Calibration_Config_Fill.Register(&implementation);
+    Calibration_Program_Choice.Register(&implementation);
     ADJ_Script_Display.Register(&ADJ_Script_Display_Instance());
 }

@@ -258,6 +258,27 @@ void FAC_Curves_Neutral_Shown()
             FAC_Curve_Neutral(c);
 }
 
+void FAC_Curves_Valvetronic_Off()
+{
+    auto &shown = FAC_Diagram.Shown;
+    const auto kept = shown;
+    shown[5] = false;
+    shown[1] = true;
+    shown[2] = shown[3] = false;
+    shown[4] = true;
+    FAC_Support_From_Config();
+    shown[2] = kept[2];
+    shown[3] = kept[3];
+    shown[5] = kept[5];
+}
+
+void FAC_Curves_Valvetronic_On()
+{
+    FAC_Diagram.Shown[1] = FAC_Diagram.Shown[4] = false;
+    FAC_Curve_Neutral(1);
+    FAC_Curve_Neutral(4);
+}
+
 void FAC_Curves_Select_Default(bool level_86, bool valvetronic)
 {
     auto &shown = FAC_Diagram.Shown;

@@ -81,6 +81,11 @@ void FAC_Support_From_Config();
 void FAC_Curve_Neutral(int c);
 // Every shown curve neutral.
 void FAC_Curves_Neutral_Shown();
+// The engine set back from Valvetronic: the pressure-difference and manifold-pressure curves shown
+// and taken from the configuration's supports; the other curves keep whether they are shown.
+void FAC_Curves_Valvetronic_Off();
+// A Valvetronic engine: the pressure-difference and manifold-pressure curves hidden and neutral.
+void FAC_Curves_Valvetronic_On();
 // The shown curves and the default curves after start-up and the configuration defaults.
 void FAC_Curves_Select_Default(bool level_86, bool valvetronic);
 // The support value of curve c from the configuration.

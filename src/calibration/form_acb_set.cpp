@@ -3,6 +3,7 @@
 #include "calibration/acb_programs.h"
 #include "calibration/acb_run.h"
 #include "calibration/calibration_forms.h"
+#include "calibration/clb_page_controls.h"
 #include "mainwindow/small_dialogs.h"
 #include "calibration/calibration_implementation.h"
 #include "core/lng.h"
@@ -10,6 +11,7 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +30,10 @@ T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
 }
 
 QString Text(const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); }
+
+constexpr int Window_Height = 420;
+constexpr int Service_Row_Top = 420;
+constexpr int Service_Row_Height = 30;
 
 int Cylinders() { return Config_Object.Inject_Num > 0 ? Config_Object.Inject_Num : Settings.ACB_Cylinders; }
 
@@ -65,9 +71,10 @@ void Translate(ACB_Set_Controls &c)
     c.Label_ACB_Compar_Range->setText(Text("Label_ACB_CompareRange"));
     c.Button_ACB_Load->setText(Text("Button_ACB_Load"));
     c.Button_ACB_Save->setText(Text("Button_ACB_Save"));
-    c.Button_ACB_Calibration->setText(Text("TabSheet_ACB_AutoCalibration"));
+    // The service tools keep fixed English captions, as their windows do.
+    c.Button_ACB_Calibration->setText(QStringLiteral("Calibration"));
     c.Button_ACB_DC->setText(QStringLiteral("DC"));
-    c.Button_ACB_Direct->setText(QStringLiteral("CTRL")); // service windows keep fixed captions
+    c.Button_ACB_Direct->setText(QStringLiteral("Direct injection control"));
 }
 
 void Lambda_Set(ACB_Set_Controls &c, bool on)
@@ -80,7 +87,7 @@ void Lambda_Set(ACB_Set_Controls &c, bool on)
 
 void Create_ACB_Set_Controls(QWidget &window, ACB_Set_Controls &c)
 {
-    window.resize(430, 420);
+    window.resize(430, Window_Height);
     c.GroupBox_ACB_SCR = Make<QGroupBox>(&window, "GroupBox_ACB_SCR", 8, 8, 414, 270);
     QWidget *g = c.GroupBox_ACB_SCR;
     c.Label_ACB_SCR = Make<QLabel>(g, "Label_ACB_SCR", 10, 20, 394, 24);
@@ -123,9 +130,10 @@ void Create_ACB_Set_Controls(QWidget &window, ACB_Set_Controls &c)
     c.Button_ACB_Save = Make<QPushButton>(&window, "Button_ACB_Save", 82, 390, 66, 24);
     c.Button_ACB_Default = Make<QPushButton>(&window, "Button_ACB_Default", 154, 390, 60, 24);
     c.Button_ACB_Default->hide();
-    c.Button_ACB_Calibration = Make<QPushButton>(&window, "Button_ACB_Calibration", 154, 390, 86, 24);
-    c.Button_ACB_DC = Make<QPushButton>(&window, "Button_ACB_DC", 244, 390, 40, 24);
-    c.Button_ACB_Direct = Make<QPushButton>(&window, "Button_ACB_Direct", 288, 390, 134, 24);
+    // The service row below, shown in the service mode alone.
+    c.Button_ACB_Calibration = Make<QPushButton>(&window, "Button_ACB_Calibration", 8, Service_Row_Top, 110, 24);
+    c.Button_ACB_DC = Make<QPushButton>(&window, "Button_ACB_DC", 122, Service_Row_Top, 60, 24);
+    c.Button_ACB_Direct = Make<QPushButton>(&window, "Button_ACB_Direct", 186, Service_Row_Top, 236, 24);
     ACB_Set_Service_Buttons_Show(c, false);
     Translate(c);
 
@@ -197,10 +205,15 @@ void ACB_Set_Show(ACB_Set_Controls &c)
     c.Label_ACB_SCR->setText(Settings.ACB_Script);
     c.UpDown_ACB_SCR_Inject->setMaximum(std::clamp(Cylinders(), 1, 8));
     ACB_Set_Script_Check(c);
+    // Edits of the groups and steps belong to "ANOTHER", and wait while a run goes on (the program
+    // box is locked then).
+    QComboBox *type = ACB_Bar().ComboBox_ACB_Type;
+    ACB_Set_Editor_Enable(c, Settings.ACB_SCR_Type == QLatin1String("ANOTHER") && (!type || type->isEnabled()));
     for (int n = 1; n <= 6; ++n)
         c.Button_ACB_SCR_Step[n]->setChecked(false);
     ACB_Set_Step_Select(c, 1);
     Lambda_Set(c, Settings.ACB_Lambda);
+    ACB_Set_Service_Buttons_Show(c, Settings.Service_Mode);
 }
 
 void ACB_Set_Script_Check(ACB_Set_Controls &c)
@@ -231,8 +244,22 @@ void ACB_Set_Step_Select(ACB_Set_Controls &c, int n)
     Editors_Enable(c, c.Button_ACB_SCR_Step[c.Step_Selected]->isChecked());
 }
 
+void ACB_Set_Editor_Enable(ACB_Set_Controls &c, bool on)
+{
+    c.GroupBox_ACB_SCR->setEnabled(on);
+    if (on) {
+        if (c.Created) // before its first showing the window's text is not there yet
+            ACB_Set_Script_Check(c); // the buttons of the steps the group text has
+        return;
+    }
+    for (int n = 1; n <= 6; ++n)
+        c.Button_ACB_SCR_Step[n]->setEnabled(false);
+}
+
 void ACB_Set_Service_Buttons_Show(ACB_Set_Controls &c, bool on)
 {
     for (QPushButton *b : {c.Button_ACB_Calibration, c.Button_ACB_DC, c.Button_ACB_Direct})
         b->setVisible(on);
+    if (QWidget *window = c.Button_ACB_Load->window())
+        window->resize(window->width(), Window_Height + (on ? Service_Row_Height : 0));
 }

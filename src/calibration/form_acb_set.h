@@ -42,5 +42,7 @@ void ACB_Set_Show(ACB_Set_Controls &c);
 void ACB_Set_Script_Check(ACB_Set_Controls &c);
 // Step n selected (its button's state enables the three time editors).
 void ACB_Set_Step_Select(ACB_Set_Controls &c, int n);
+// The group editor and its step buttons (enabled: those of the steps the group text has).
+void ACB_Set_Editor_Enable(ACB_Set_Controls &c, bool on);
 // The service-mode buttons ("Calibration", "DC", "Direct injection control").
 void ACB_Set_Service_Buttons_Show(ACB_Set_Controls &c, bool on);

@@ -2,3 +2,4 @@
 
 Interface_Slot<Calibration_Car_File_Interface> Calibration_Car_File("Calibration_Car_File");
 Interface_Slot<Calibration_Config_Fill_Interface> Calibration_Config_Fill("Calibration_Config_Fill");
+Interface_Slot<Calibration_Program_Choice_Interface> Calibration_Program_Choice("Calibration_Program_Choice");

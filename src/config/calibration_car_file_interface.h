@@ -5,6 +5,8 @@
 
 #include "core/interface_slot.h"
 
+#include <QString>
+
 // The calibration's keys of a car file, at their points of the car-file sequence.
 class Calibration_Car_File_Interface
 {
@@ -37,3 +39,19 @@ public:
 };
 
 extern Interface_Slot<Calibration_Config_Fill_Interface> Calibration_Config_Fill;
+
+// The auto-calibration's program box, which the configuration's Valvetronic switch sets.
+class Calibration_Program_Choice_Interface
+{
+public:
+    virtual ~Calibration_Program_Choice_Interface() = default;
+
+    // The program chosen by its display name (ACB_Type_Select).
+    virtual void ACB_Type_Select(const QString &name) = 0;
+    // The display name of a program key.
+    virtual QString ACB_Script_Name(const QString &key) = 0;
+    // What the program box shows now.
+    virtual QString ACB_Type_Shown() = 0;
+};
+
+extern Interface_Slot<Calibration_Program_Choice_Interface> Calibration_Program_Choice;

@@ -1,6 +1,7 @@
 // The handlers of the configuration controls of pages 1..8, in page order.
 
 #include "config/cfg_handlers_rows.h"
+#include "config/calibration_car_file_interface.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
 #include "config/config_implementation.h"
@@ -742,6 +743,11 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
     Config_Object.CFG_PI_Valvetronic_ON = Ticked(f.CheckBox_CFG_PI_Valvetronic_ON);
     if (!Ready())
         return;
+    // The auto-calibration follows: a Valvetronic engine calibrates by the progressive program
+    // without pressure-difference correction; switched back, the program box's choice stands.
+    Calibration_Program_Choice_Interface &acb = Calibration_Program_Choice();
+    acb.ACB_Type_Select(Config_Object.CFG_PI_Valvetronic_ON ? acb.ACB_Script_Name(QStringLiteral("Progressive"))
+                                                            : acb.ACB_Type_Shown());
     if (Config_Object.CFG_PI_Valvetronic_ON && f.CheckBox_CFG_DIC_TurnOn) {
         // Its handler runs once below.
         const bool muted = f.CheckBox_CFG_DIC_TurnOn->blockSignals(true);

@@ -13,6 +13,7 @@ struct Fake_Host : ACB_Host
     QStringList Errors, Shown, Gas_Groups;
     std::vector<int> Actions, Transmits;
     int Support_Calls = 0, Ended = 0, Released = 0;
+    int Cleared = 0, Held_OBD = 0, Recoloured = 0;
     bool Down = true;
     std::int32_t RPM = 800, Petrol = 3000, Gas = 4500;
     std::int32_t Held = 3000;
@@ -34,6 +35,9 @@ struct Fake_Host : ACB_Host
         c.Gas = {1000, 3000, 5000, 7000, 10000, 13000, 17000, 21000, 26000};
     }
     void Run_Ended() override { ++Ended; }
+    void Factors_Clear() override { ++Cleared; }
+    void OBD_Hold() override { ++Held_OBD; }
+    void Controls_Recolour() override { ++Recoloured; }
 };
 
 struct Machine_Fixture : ::testing::Test
@@ -102,6 +106,24 @@ TEST_F(Machine_Fixture, AConditionGoesOnAtP2WhenMetElseAtPPlusOperandPlus1)
         M.Run();
         EXPECT_EQ(M.PC, r.stop_at);
         EXPECT_EQ(Host.Transmits, std::vector<int>{r.code});
+    }
+}
+
+// Word 22: firmware with correction curves keeps its factors, but the OBD correction is held for
+// the run whatever the firmware, and the configuration controls are recoloured.
+TEST_F(Machine_Fixture, Word22HoldsTheObdCorrectionWithOrWithoutCurves)
+{
+    for (const bool curves : {false, true}) {
+        SCOPED_TRACE(curves ? "curves" : "numeric factors");
+        Host.Cleared = Host.Held_OBD = Host.Recoloured = 0;
+        Host.Transmits.clear();
+        M.Options.Curves_Flag = curves;
+        Load({22});
+        M.Run();
+        EXPECT_EQ(Host.Cleared, curves ? 0 : 1);
+        EXPECT_EQ(Host.Held_OBD, 1);
+        EXPECT_EQ(Host.Recoloured, 1);
+        EXPECT_EQ(Host.Transmits, std::vector<int>{11});
     }
 }
 

@@ -138,8 +138,9 @@ TEST_F(AutoCalibrationPage, ARunLocksWhatWouldChangeItUntilItEnds)
     TForm_ACB_Set settings;
     Form_ACB_Set = &settings;
     Settings.ACB_Script = QStringLiteral("1+2+3+4");
+    // The program whose group editor is open (a built-in program keeps it closed).
+    Settings.ACB_SCR_Type = QStringLiteral("ANOTHER");
     settings.show(); // the window exists: its editors take part
-    Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Settings.ACB_Load = true; // starts at once
     Calibration_Settings().ACB_Type_List_Build();
     ASSERT_GE(form->menuBar()->actions().size(), 11);

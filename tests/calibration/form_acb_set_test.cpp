@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@ protected:
         Config_Object = Config_Class{};
         Config_Object.Inject_Num = 4;
         ACB_Steps_Load(Settings, 4, 0);
+        Settings.ACB_SCR_Type = QStringLiteral("ANOTHER"); // the program whose groups and steps are edited
         form = new TForm_ACB_Set;
         form->show();
     }
@@ -84,6 +86,70 @@ TEST_F(AutoCalibrationSettingsWindow, AStepButtonLoadsAndEditsItsTimes)
     EXPECT_FALSE(Settings.ACB_Lambda);
     if (!qEnvironmentVariableIsEmpty("ACB_SET_PICTURE"))
         form->grab().save(qEnvironmentVariable("ACB_SET_PICTURE"));
+}
+
+// A built-in program brings its own groups and steps: the editor is closed when the window shows.
+TEST_F(AutoCalibrationSettingsWindow, TheEditorIsClosedForABuiltInProgram)
+{
+    form->hide();
+    Settings.ACB_SCR_Type = QStringLiteral("Progressive");
+    form->show();
+    EXPECT_FALSE(form->GroupBox_ACB_SCR->isEnabled());
+    EXPECT_FALSE(form->Button_ACB_SCR_Step[1]->isEnabled());
+    form->hide();
+    Settings.ACB_SCR_Type = QStringLiteral("ANOTHER");
+    form->show();
+    EXPECT_TRUE(form->GroupBox_ACB_SCR->isEnabled());
+    EXPECT_TRUE(form->Button_ACB_SCR_Step[1]->isEnabled());
+}
+
+// The service mode shows "Calibration", "DC" and "Direct injection control", whole, below the rest;
+// they open the comparison, diagram-control and direct-control windows. Otherwise they are hidden.
+TEST_F(AutoCalibrationSettingsWindow, TheServiceModeShowsTheServiceButtons)
+{
+    TForm_CTRL direct;
+    TForm_ACB compare;
+    TForm_DC diagram;
+    Form_CTRL = &direct;
+    Form_ACB = &compare;
+    Form_DC = &diagram;
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "service mode" : "normal");
+        form->hide();
+        Settings.Service_Mode = service;
+        form->show();
+        const struct
+        {
+            QPushButton *button;
+            const char *caption;
+            QWidget *opens;
+        } rows[] = {{form->Button_ACB_Calibration, "Calibration", &compare},
+                    {form->Button_ACB_DC, "DC", &diagram},
+                    {form->Button_ACB_Direct, "Direct injection control", &direct}};
+        for (const auto &r : rows) {
+            SCOPED_TRACE(r.caption);
+            EXPECT_EQ(r.button->isVisible(), service);
+            EXPECT_EQ(r.button->text(), QLatin1String(r.caption));
+            EXPECT_LE(r.button->fontMetrics().horizontalAdvance(r.button->text()) + 8, r.button->width());
+            if (service) {
+                EXPECT_TRUE(form->rect().contains(r.button->geometry())) << "inside the window";
+                EXPECT_GE(r.button->y(), form->Button_ACB_Load->geometry().bottom()) << "below Load and Save";
+                r.button->click();
+                EXPECT_TRUE(r.opens->isVisible());
+                r.opens->hide();
+            }
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("ACB_SET_SERVICE_PICTURE")) {
+        form->hide();
+        form->show();
+        form->grab().save(qEnvironmentVariable("ACB_SET_SERVICE_PICTURE"));
+    }
+    form->hide();
+    Form_CTRL = nullptr;
+    Form_ACB = nullptr;
+    Form_DC = nullptr;
+    Settings.Service_Mode = false;
 }
 
 } // namespace

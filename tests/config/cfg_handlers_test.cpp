@@ -451,6 +451,31 @@ TEST_F(CfgHandlers, TheValvetronicBoxPicksItsRPMSource)
     FW_Ident = FW_Ident_Class{};
 }
 
+// The Valvetronic box sets the auto-calibration's program: the progressive program by its display
+// name when ticked, the choice the program box shows when unticked.
+TEST_F(CfgHandlers, TheValvetronicBoxChoosesTheCalibrationProgram)
+{
+    using ::testing::Return;
+    auto &acb = Fake_Calibration().Calibration_Program_Choice;
+    ON_CALL(acb, ACB_Script_Name).WillByDefault([](const QString &key) { return QStringLiteral("shown:") + key; });
+    ON_CALL(acb, ACB_Type_Shown).WillByDefault(Return(QStringLiteral("Fast calibration")));
+    QCheckBox *box = CFG_Pages()->CheckBox_CFG_PI_Valvetronic_ON;
+    {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
+    {
+        ::testing::InSequence order;
+        EXPECT_CALL(acb, ACB_Type_Select(QStringLiteral("shown:Progressive")));
+        EXPECT_CALL(acb, ACB_Type_Select(QStringLiteral("Fast calibration")));
+    }
+    box->setChecked(true);
+    EXPECT_TRUE(Config_Object.CFG_PI_Valvetronic_ON);
+    box->setChecked(false);
+    EXPECT_FALSE(Config_Object.CFG_PI_Valvetronic_ON);
+    ::testing::Mock::VerifyAndClearExpectations(&acb);
+}
+
 // While the page is being filled a box handler keeps its own flag and sends nothing.
 TEST_F(CfgHandlers, FillingSendsNothingAndChangesNoOtherField)
 {

@@ -23,6 +23,7 @@ void Fake_Calibration_Class::Reset()
     ::testing::Mock::VerifyAndClear(&Calibration_Live_Actions);
     ::testing::Mock::VerifyAndClear(&Calibration_Car_File);
     ::testing::Mock::VerifyAndClear(&Calibration_Config_Fill);
+    ::testing::Mock::VerifyAndClear(&Calibration_Program_Choice);
 }
 
 Fake_Calibration_Class &Fake_Calibration()

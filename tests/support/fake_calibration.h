@@ -275,6 +275,14 @@ public:
     MOCK_METHOD(void, FAC_Factors_To_Controls, (), (override));
 };
 
+class Mock_Calibration_Program_Choice : public Calibration_Program_Choice_Interface
+{
+public:
+    MOCK_METHOD(void, ACB_Type_Select, (const QString &name), (override));
+    MOCK_METHOD(QString, ACB_Script_Name, (const QString &key), (override));
+    MOCK_METHOD(QString, ACB_Type_Shown, (), (override));
+};
+
 // One nice double per interface, each registered in its slot.
 struct Fake_Calibration_Class
 {
@@ -302,6 +310,7 @@ struct Fake_Calibration_Class
     ::testing::NiceMock<Mock_Calibration_Live_Actions> Calibration_Live_Actions;
     ::testing::NiceMock<Mock_Calibration_Car_File> Calibration_Car_File;
     ::testing::NiceMock<Mock_Calibration_Config_Fill> Calibration_Config_Fill;
+    ::testing::NiceMock<Mock_Calibration_Program_Choice> Calibration_Program_Choice;
 };
 
 Fake_Calibration_Class &Fake_Calibration();
@@ -317,4 +326,5 @@ inline void Fake_Calibration_Register_Config()
     Fake_Calibration_Class &fake = Fake_Calibration();
     Calibration_Car_File.Register(&fake.Calibration_Car_File);
     Calibration_Config_Fill.Register(&fake.Calibration_Config_Fill);
+    Calibration_Program_Choice.Register(&fake.Calibration_Program_Choice);
 }
