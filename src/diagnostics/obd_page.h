@@ -51,6 +51,14 @@ struct OBD_Page_State_Class
 };
 extern OBD_Page_State_Class OBD_Page;
 
+// The colour of a row's value: grey (not scanned), lime (valid), red (invalid or searching), blue
+// (its command being chosen), aqua (played back from a file).
+enum class OBD_Value_State { Grey, Lime, Red, Blue, Aqua };
+void OBD_Value_Colour(QLabel *label, OBD_Value_State state);
+OBD_Value_State OBD_Value_State_Of(const QLabel *label);
+// Every row's value red (the link lost, the bus searched).
+void OBD_Value_Labels_Red();
+
 // Frees the old rows and builds `count` rows (limited to 2..8) in Panel_OBD_Types.
 void OBD_Types_Build(int count);
 // Row geometry from OBD_Data_Percent again (the settings window's track bar).
