@@ -497,9 +497,10 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
     CheckBox_OBD_Corr_On = Make<QCheckBox>(control, "CheckBox_OBD_Corr_On", 5, 20, 15, 15);
     Label_OBD_Corr_On = Label(control, "Label_OBD_Corr_On", 22, 18, 150, 18);
     Label_OBD_Connect_Driver = Label(control, "Label_OBD_Connect_Driver", 5, 38, 170, 16);
-    // Two lines: the link state, then the protocol's name.
-    Label_OBD_Connect_Bus = Label(control, "Label_OBD_Connect_Bus", 5, 54, 170, 30);
+    // The link state, then the protocol's name, wrapped where it is long (up to three lines).
+    Label_OBD_Connect_Bus = Label(control, "Label_OBD_Connect_Bus", 5, 54, 170, 44);
     Label_OBD_Connect_Bus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label_OBD_Connect_Bus->setWordWrap(true);
     QGroupBox *errors = f.GroupBox_OBD_Errors;
     Button_OBD_Errors_Read = Make<QPushButton>(errors, "Button_OBD_Errors_Read", 8, 22, 154, 30);
     Button_OBD_Errors_Clear = Make<QPushButton>(errors, "Button_OBD_Errors_Clear", 8, 60, 154, 30);

@@ -289,6 +289,9 @@ void Value_Labels_Red() { OBD_Value_Labels_Red(); }
 
 void Rows_Show()
 {
+    // A played-back file keeps its samples in the rows: the live block must not replace them.
+    if (Diagnostics_Data.OBD_Playback)
+        return;
     OBD_Status_Texts_Class &texts = Diagnostics_Data.OBD_Status_Texts;
     OBD_Page.Status_Word = OBD_Status_Shown_Word();
     if (FW_Ident.FW_OBD_Module_Flag && Config_Object.OBD_ON) {
@@ -398,7 +401,7 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
         }
     }
 
-    if (QLabel *first_value = OBD_Page.Rows[1].Value)
+    if (QLabel *first_value = OBD_Page.Rows[1].Value; first_value && !Diagnostics_Data.OBD_Playback)
         first_value->clear();
     DIC_Counters_Update(reply, length);
 

@@ -14,14 +14,15 @@ trim's inversion box must send parameter 85 with the short inversion still on an
 A scanner file opened with the page's Open button plays back in aqua rows (obd_playback.png).
 Uses only libX11 and libXtst.
 """
-import os, re, struct, sys
+import os, struct, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "config"))
 from xvfb_pages_check import (click, count_colour, fail, grab, has_focus, key, mapped_windows,  # noqa: E402
-                              painted_shot, steady_shot, wait_changed, wait_until)
+                              painted_shot, steady_shot, wait_changed, wait_until, window_titled)
 from xvfb_car_files_check import type_text  # noqa: E402
-from xvfb_simulated import (arguments, design_point, open_display, panel_area, read_text,  # noqa: E402
+from xvfb_test_windows_check import close_window  # noqa: E402
+from xvfb_simulated import (arguments, design_point, open_display, panel_area, received_frames,  # noqa: E402
                             simulated_program)
 
 LIME, AQUA = (0, 255, 0), (0, 255, 255)
@@ -32,7 +33,6 @@ OPEN_BUTTON = (168 + 2 + 2 + 40, 465 + 2 + 12)
 SETTINGS_BUTTON = (168 + 450 + 5 + 40, 2 + 191 + 12)
 # In the settings window: the long trim's inversion box (222, 62) in the factor group at (8, 6).
 LONG_INVERT_BOX = (8 + 222 + 8, 6 + 62 + 9)
-PARAMETER_85 = re.compile(r"parameter 85 := (\d+)")
 
 
 def rows_area(at):
@@ -46,14 +46,30 @@ def colour_count(d, root, area, rgb):
 
 
 def writes_of_85(log_path):
-    return [int(v) for v in PARAMETER_85.findall(read_text(log_path))]
+    """Every value of parameter 85 the program wrote: one parameter (command 85 itself) or a group
+    of triples (command 50: id, byte 1, byte 2 each, then the sum)."""
+    values = []
+    for frame in received_frames(log_path):
+        if len(frame) == 5 and frame[1] == 85:
+            values.append(frame[2] << 8 | frame[3])
+        elif len(frame) >= 6 and frame[1] == 0x32:
+            for i in range(2, len(frame) - 3, 3):
+                if frame[i] == 85:
+                    values.append(frame[i + 1] << 8 | frame[i + 2])
+    return values
+
+
+def settings_title(d, root):
+    """The title of the OBD settings window ("OBD " and the settings text), None while it is closed."""
+    for title, _, _ in mapped_windows(d, root):
+        if title.startswith("OBD ") and "ORVIX" not in title.upper():
+            return title
+    return None
 
 
 def settings_window(d, root):
-    for title, window, attrs in mapped_windows(d, root):
-        if title.startswith("OBD ") and "ORVIX" not in title.upper():
-            return window, attrs
-    return None, None
+    title = settings_title(d, root)
+    return window_titled(d, root, title) if title else (None, None)
 
 
 def main():
@@ -95,9 +111,7 @@ def main():
         sent = writes_of_85(run.log_path)[-1]
         if not sent & 0x4000 or sent & 0x8000:
             fail("parameter 85 went as 0x%04X: short inversion on and long off expected" % sent)
-        key(d, "Escape", pause=0)
-        if not wait_until(lambda: settings_window(d, root)[0] is None, 5):
-            fail("Escape did not close the settings window")
+        close_window(d, root, settings, settings_title(d, root))
 
         # A scanner file of two channels (short trim, engine speed) played back.
         path = os.path.join(run.home, "Drive.obd")
