@@ -200,8 +200,8 @@ void OBD_Err_Set_Show()
 
 QString OBD_Row_Caption(int row)
 {
-    // With the lambda module row 1 shows the module's correction, outside a played-back file.
-    if (row == 1 && FW_Ident.FW_OBD_Module_Flag && !Diagnostics_Data.OBD_Playback)
+    // With the lambda module as the trim source row 1 shows its correction, outside a played-back file.
+    if (row == 1 && OBD_Page.Trim_Module && !Diagnostics_Data.OBD_Playback)
         return OBD_Trim_Source_Captions(true, Config_Object.Liambda_Type, OBD_PID_Unit_Text(1)).Row_1_Group;
     const int command = row >= 1 && row <= OBD_Rows_Max ? OBD_Scan_Rows[size_t(row)].Num : 0;
     const QString key = QStringLiteral("OBD_Command_") + QStringLiteral("%1").arg(command & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
@@ -276,7 +276,7 @@ void OBD_Captions_Write()
         if (QGroupBox *box = OBD_Page.Rows[size_t(i)].Box)
             box->setTitle(OBD_Row_Caption(i));
     // With the module, row 1 and the indicator column's lambda caption change together.
-    if (FW_Ident.FW_OBD_Module_Flag && !Diagnostics_Data.OBD_Playback)
+    if (OBD_Page.Trim_Module && !Diagnostics_Data.OBD_Playback)
         OBD_Trim_Captions_Show(true);
 }
 

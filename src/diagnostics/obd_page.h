@@ -48,6 +48,8 @@ struct OBD_Page_State_Class
     std::array<OBD_Row_Widgets, OBD_Rows_Max + 1> Rows{}; // [1..Row_Count]
     int Selected_Row = 0;                               // OBD_Selected_Row: 0 = none
     std::uint16_t Status_Word = 0;                      // OBD_Status_Word of the last status reply
+    bool Trim_Module = false;                           // the trim source is the lambda module: row 1
+                                                        // shows its correction
 };
 extern OBD_Page_State_Class OBD_Page;
 

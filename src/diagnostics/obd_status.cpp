@@ -567,6 +567,7 @@ void OBD_Trim_Captions_Show(bool module)
 
 void OBD_Trim_Row_Setup(bool module)
 {
+    OBD_Page.Trim_Module = module;
     OBD_Trim_Captions_Show(module);
     if (!module)
         for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On"})

@@ -257,8 +257,12 @@ void View_Controls_Place()
     for (int i = 0; i < 8; ++i) {
         const int slot = order[i];
         const int x = 2 + (i / 4) * column, y = 2 + (i % 4) * row;
-        OSC_Page.View_Boxes[size_t(slot)]->setGeometry(x, y, 14, row);
-        OSC_Page.View_Labels[size_t(slot)]->setGeometry(x + 16, y, column - 18, row);
+        // The box's square drawn whole within its row, however low the row is.
+        const int side = std::clamp(row - 2, 7, 13);
+        QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)];
+        box->setGeometry(x, y, side + 2, row);
+        box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+        OSC_Page.View_Labels[size_t(slot)]->setGeometry(x + side + 4, y, column - side - 6, row);
         OSC_Page.View_Labels[size_t(slot)]->setFont(font);
     }
 }

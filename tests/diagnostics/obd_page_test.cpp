@@ -1,5 +1,6 @@
 #include "diagnostics/obd_page.h"
 
+#include "config/cfg_types_ui.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -423,6 +424,34 @@ TEST_F(OBD_Page_Test, WithTheModuleRowOneAndTheLambdaCaptionNameTheModuleTogethe
     EXPECT_EQ(form->Label_GEN_LS->text(),
               LNG_Text(QStringLiteral("Label_GEN_Liambda")) + QStringLiteral(", ") + LNG_Text(QStringLiteral("Dim_Volt_Short")));
     EXPECT_EQ(Row(1).Box->title(), LNG_Text(QStringLiteral("OBD_Command_06")) + QStringLiteral(", ") + OBD_PID_Unit_Text(1));
+}
+
+TEST_F(OBD_Page_Test, TheLambdaTypeChoosesTheTrimSourceOnModuleFirmware)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6", "5.85"));
+    ASSERT_TRUE(FW_Ident.FW_OBD_Module_Flag);
+    const QString module_caption = LNG_Text(QStringLiteral("Correction")) + QStringLiteral(" : OBD QV-R7, %");
+    const QString lambda_caption =
+        LNG_Text(QStringLiteral("Label_GEN_Liambda")) + QStringLiteral(", ") + LNG_Text(QStringLiteral("Dim_Volt_Short"));
+    struct Case
+    {
+        const char *type;
+        QString lambda, row_1;
+    };
+    const Case cases[] = {
+        {"QV-R7", QStringLiteral("OBD QV-R7, %"), module_caption},
+        {"0 - 1 V", lambda_caption, LNG_Text(QStringLiteral("OBD_Command_06")) + QStringLiteral(", ") + OBD_PID_Unit_Text(1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        Config_Object.Liambda_Type = QString::fromLatin1(c.type);
+        CFG_LS_Type_Apply();
+        EXPECT_EQ(form->Label_GEN_LS->text(), c.lambda);
+        EXPECT_EQ(Row(1).Box->title(), c.row_1);
+        OBD_Captions_Write(); // a page refresh keeps them
+        EXPECT_EQ(Row(1).Box->title(), c.row_1);
+    }
+    OBD_Trim_Row_Setup(false);
 }
 
 TEST_F(OBD_Page_Test, ErrorsPageClearAsksTheControllerWhenConnectedAndAlwaysRefreshesTheList)

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -485,6 +486,10 @@ TEST_F(OSC_Page_Test, TheViewLabelsShowTheirCaptionsWholeWithoutOverlapping)
         const QFontMetrics drawn(OSC_View_Label_Font(label));
         EXPECT_LE(drawn.horizontalAdvance(label->text()), label->contentsRect().width()) << label->text().toStdString();
         EXPECT_LE(drawn.height(), label->contentsRect().height() + 1);
+        // The box's square shows whole in its row.
+        Box(name)->ensurePolished();
+        EXPECT_LE(Box(name)->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, Box(name)), Box(name)->height());
+        EXPECT_LE(Box(name)->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Box(name)), Box(name)->width());
         for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(Box(name))}) {
             EXPECT_TRUE(form->Panel_OSC_View->rect().contains(w->geometry())) << w->objectName().toStdString();
             for (const QRect &other : taken)
