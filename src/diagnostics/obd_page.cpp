@@ -131,7 +131,7 @@ void Rows_Place()
 
 } // namespace
 
-// ---- Trouble codes and factors ------------------------------------------------------------------
+// ---- Value colours ------------------------------------------------------------------------------
 
 void OBD_Value_Colour(QLabel *label, OBD_Value_State state)
 {
@@ -157,6 +157,8 @@ void OBD_Value_Labels_Red()
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
         OBD_Value_Colour(OBD_Page.Rows[size_t(i)].Value, OBD_Value_State::Red);
 }
+
+// ---- Trouble codes and factors ------------------------------------------------------------------
 
 void OBD_Errors_Read()
 {

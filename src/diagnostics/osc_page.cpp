@@ -261,7 +261,9 @@ void View_Controls_Place()
         const int side = std::clamp(row - 2, 7, 13);
         QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)];
         box->setGeometry(x, y, side + 2, row);
-        box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+        const QString sheet = QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side);
+        if (box->styleSheet() != sheet)
+            box->setStyleSheet(sheet);
         OSC_Page.View_Labels[size_t(slot)]->setGeometry(x + side + 4, y, column - side - 6, row);
         OSC_Page.View_Labels[size_t(slot)]->setFont(font);
     }
