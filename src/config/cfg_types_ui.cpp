@@ -15,6 +15,7 @@
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/config_class.h"
+#include "link/diagnostics_link_interface.h"
 #include "link/ident.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
@@ -292,6 +293,12 @@ void CFG_LS_Type_Apply()
             LS_Trace_Reset();
             LS_F1_Trace_Reset();
         }
+    }
+    // On firmware that reaches OBD through the lambda module, the "QV-R7" type makes the module the
+    // trim source: OBD row 1 and the indicator column's lambda caption follow the type.
+    if (FW_Ident.FW_OBD_Module_Flag) {
+        Diagnostics_Reply_Views().OBD_Trim_Row_Setup(Config_Object.Liambda_Type == QLatin1String("QV-R7"));
+        Diagnostics_Reply_Views().OBD_Link_State_Show(Config_Object.OBD_ON);
     }
     Hint_Show_Text(LNG_Text_Or_Key(LS_Type_Hint_Key(Config_Object.Liambda_Type)));
 }

@@ -139,8 +139,8 @@ TForm_OBD_SET::TForm_OBD_SET(QWidget *parent)
 
     for (QRadioButton *r : {RadioButton_OBD_Short_ON, RadioButton_OBD_Long_ON, RadioButton_OBD_Short_Long_ON})
         connect(r, &QRadioButton::clicked, this, [this] { Trim_Source_Click(); });
-    for (QCheckBox *b : {CheckBox_OBD_Invert_Short_ON, CheckBox_OBD_Invert_Long_ON})
-        connect(b, &QCheckBox::toggled, this, [this] { Invert_Click(); });
+    connect(CheckBox_OBD_Invert_Short_ON, &QCheckBox::clicked, this, [this] { Invert_Short_Click(); });
+    connect(CheckBox_OBD_Invert_Long_ON, &QCheckBox::clicked, this, [this] { Invert_Long_Click(); });
     connect(UpDown_OBD_Range, &TSpinEditFloat::OnChange, this, [this] { Range_Change(); });
     connect(UpDown_OBD_Sensitivity, &TSpinEditFloat::OnChange, this, [this] { Sensitivity_Change(); });
     connect(UpDown_OBD_Idle_Run, &TSpinEditFloat::OnChange, this, [this] { Idle_Run_Change(); });
@@ -235,16 +235,11 @@ void TForm_OBD_SET::Form_Fill()
     Set_Checked(RadioButton_OBD_Mode_Adaptive, !c.OBD_Corr_Mode_ON);
     Set_Checked(CheckBox_OBD_Mode_Factor_IR, c.OBD_Corr_IR_ON);
     Set_Checked(CheckBox_OBD_Mode_Factor_PW, c.OBD_Corr_PW_ON);
-    // The invert boxes are not held back: a fill that changes them sends parameter 85.
-    if (!FW_Level_76() || module) {
-        CheckBox_OBD_Invert_Short_ON->setChecked(false);
-        CheckBox_OBD_Invert_Long_ON->setChecked(false);
-        c.OBD_Invert_Short_ON = false;
-        c.OBD_Invert_Long_ON = false;
-    } else {
-        CheckBox_OBD_Invert_Short_ON->setChecked(c.OBD_Invert_Short_ON);
-        CheckBox_OBD_Invert_Long_ON->setChecked(c.OBD_Invert_Long_ON);
-    }
+    // The inversion boxes show the configuration (unticked where the firmware has no inversion);
+    // showing them changes no field and sends nothing.
+    const bool invert_allowed = FW_Level_76() && !module;
+    Set_Checked(CheckBox_OBD_Invert_Short_ON, invert_allowed && c.OBD_Invert_Short_ON);
+    Set_Checked(CheckBox_OBD_Invert_Long_ON, invert_allowed && c.OBD_Invert_Long_ON);
     Invert_Enable();
     const bool vacuum = Vacuum_Available();
     UpDown_OBD_Vacuum->setEnabled(vacuum);
@@ -316,9 +311,19 @@ void TForm_OBD_SET::Trim_Source_Click()
     Send(174);
 }
 
-void TForm_OBD_SET::Invert_Click()
+// Each inversion box stores its own flag only: the other one keeps what the configuration holds.
+void TForm_OBD_SET::Invert_Short_Click()
 {
+    if (!Set_Shown || Filling)
+        return;
     Config_Object.OBD_Invert_Short_ON = CheckBox_OBD_Invert_Short_ON->isChecked();
+    Send(85);
+}
+
+void TForm_OBD_SET::Invert_Long_Click()
+{
+    if (!Set_Shown || Filling)
+        return;
     Config_Object.OBD_Invert_Long_ON = CheckBox_OBD_Invert_Long_ON->isChecked();
     Send(85);
 }

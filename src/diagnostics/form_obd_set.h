@@ -61,7 +61,8 @@ public:
 
     // Handlers.
     void Trim_Source_Click();
-    void Invert_Click();
+    void Invert_Short_Click();
+    void Invert_Long_Click();
     void Range_Change();
     void Sensitivity_Change();
     void Idle_Run_Change();

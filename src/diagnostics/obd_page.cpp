@@ -12,6 +12,7 @@
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_label_click.h"
 #include "diagnostics/obd_recording.h"
+#include "diagnostics/obd_status.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -45,20 +46,19 @@ namespace {
 
 QString Text(const char *key) { return LNG_Text(QString::fromLatin1(key)); }
 
-// Value-label colours.
-const QColor Colour_Grey(192, 192, 192), Colour_Lime(0, 255, 0), Colour_Red(255, 0, 0), Colour_Blue(0, 0, 255),
-    Colour_Aqua(0, 255, 255);
-
-void Label_Colour(QLabel *label, const QColor &colour)
+QColor State_Colour(OBD_Value_State state)
 {
-    if (!label)
-        return;
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::WindowText, colour == Colour_Blue ? QColor(Qt::white) : QColor(Qt::black));
-    label->setPalette(p);
-    label->setAutoFillBackground(true);
+    switch (state) {
+    case OBD_Value_State::Lime: return QColor(0, 255, 0);
+    case OBD_Value_State::Red: return QColor(255, 0, 0);
+    case OBD_Value_State::Blue: return QColor(0, 0, 255);
+    case OBD_Value_State::Aqua: return QColor(0, 255, 255);
+    case OBD_Value_State::Grey: break;
+    }
+    return QColor(192, 192, 192);
 }
+
+void Label_Colour(QLabel *label, OBD_Value_State state) { OBD_Value_Colour(label, state); }
 
 // A value label passes its presses to the page.
 class Value_Label_Press : public QObject
@@ -131,6 +131,33 @@ void Rows_Place()
 
 } // namespace
 
+// ---- Value colours ------------------------------------------------------------------------------
+
+void OBD_Value_Colour(QLabel *label, OBD_Value_State state)
+{
+    if (!label)
+        return;
+    // The label's own sheet: it outranks a skin's rules and any sheet set before, so the state
+    // colour is what shows. The text stays readable on each colour.
+    const QColor back = State_Colour(state);
+    const QColor text = state == OBD_Value_State::Blue ? QColor(Qt::white) : QColor(Qt::black);
+    const QString sheet = QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(back.name(), text.name());
+    label->setProperty("OBD_Value_State", int(state));
+    if (label->styleSheet() != sheet) // a new sheet polishes the label again: only on a change
+        label->setStyleSheet(sheet);
+}
+
+OBD_Value_State OBD_Value_State_Of(const QLabel *label)
+{
+    return label ? OBD_Value_State(label->property("OBD_Value_State").toInt()) : OBD_Value_State::Grey;
+}
+
+void OBD_Value_Labels_Red()
+{
+    for (int i = 1; i <= OBD_Page.Row_Count; ++i)
+        OBD_Value_Colour(OBD_Page.Rows[size_t(i)].Value, OBD_Value_State::Red);
+}
+
 // ---- Trouble codes and factors ------------------------------------------------------------------
 
 void OBD_Errors_Read()
@@ -175,6 +202,9 @@ void OBD_Err_Set_Show()
 
 QString OBD_Row_Caption(int row)
 {
+    // With the lambda module as the trim source row 1 shows its correction, outside a played-back file.
+    if (row == 1 && OBD_Page.Trim_Module && !Diagnostics_Data.OBD_Playback)
+        return OBD_Trim_Source_Captions(true, Config_Object.Liambda_Type, OBD_PID_Unit_Text(1)).Row_1_Group;
     const int command = row >= 1 && row <= OBD_Rows_Max ? OBD_Scan_Rows[size_t(row)].Num : 0;
     const QString key = QStringLiteral("OBD_Command_") + QStringLiteral("%1").arg(command & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
     const QString unit = OBD_PID_Unit_Text(row);
@@ -208,7 +238,7 @@ void OBD_Types_Build(int count)
         r.Value->setAlignment(Qt::AlignCenter);
         r.Value->setWordWrap(true);
         r.Value->setCursor(Qt::PointingHandCursor);
-        Label_Colour(r.Value, Colour_Grey);
+        Label_Colour(r.Value, OBD_Value_State::Grey);
         new Value_Label_Press(r.Value, i);
         r.Enable = new QCheckBox(r.Box);
         r.Enable->setObjectName(QStringLiteral("CheckBox_OBD_Type_%1").arg(i));
@@ -247,6 +277,9 @@ void OBD_Captions_Write()
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
         if (QGroupBox *box = OBD_Page.Rows[size_t(i)].Box)
             box->setTitle(OBD_Row_Caption(i));
+    // With the module, row 1 and the indicator column's lambda caption change together.
+    if (OBD_Page.Trim_Module && !Diagnostics_Data.OBD_Playback)
+        OBD_Trim_Captions_Show(true);
 }
 
 void OBD_Max_Types_Set(int count)
@@ -272,10 +305,10 @@ void OBD_Command_Mask_Update()
         OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
         if (r.Enable && r.Enable->isChecked()) {
             OBD_Exchange.Scan_Mask |= std::uint8_t(1u << (i - 3));
-            Label_Colour(r.Value, Colour_Red);
+            Label_Colour(r.Value, OBD_Value_State::Red);
             r.Value->setCursor(Qt::PointingHandCursor);
         } else if (r.Value) {
-            Label_Colour(r.Value, Colour_Grey);
+            Label_Colour(r.Value, OBD_Value_State::Grey);
             r.Value->setCursor(Qt::ArrowCursor);
         }
     }
@@ -288,7 +321,7 @@ void OBD_Row_Show(int row, std::uint16_t status_word)
         return;
     OBD_Row_Widgets &r = OBD_Page.Rows[size_t(row)];
     if (Diagnostics_Data.OBD_Playback) {
-        Label_Colour(r.Value, Colour_Aqua);
+        Label_Colour(r.Value, OBD_Value_State::Aqua);
         r.Value->setText(OBD_PID_Value_Text(row));
         OBD_Trace_Draw(row);
         return;
@@ -298,17 +331,17 @@ void OBD_Row_Show(int row, std::uint16_t status_word)
     const bool scanned = row <= 2 || (!down && r.Enable->isChecked() && (OBD_Exchange.Scan_Mask & (1u << (row - 3))));
     if (scanned) {
         if (status_word & (0x0020u << (row - 1))) {
-            Label_Colour(r.Value, Colour_Lime);
+            Label_Colour(r.Value, OBD_Value_State::Lime);
             r.Value->setText(OBD_PID_Value_Text(row));
             OBD_Trace_Add(row);
             OBD_Trace_Draw(row);
             if (Form_Orvix && Form_Orvix->Button_OBD_File_Save)
                 Form_Orvix->Button_OBD_File_Save->setEnabled(QFile::exists(OBD_Scan_File()));
         } else {
-            Label_Colour(r.Value, Colour_Red);
+            Label_Colour(r.Value, OBD_Value_State::Red);
         }
     } else if (!down) {
-        Label_Colour(r.Value, Colour_Grey);
+        Label_Colour(r.Value, OBD_Value_State::Grey);
     }
 }
 
@@ -373,7 +406,7 @@ void OBD_Type_Select(int row)
         OBD_Page.Selected_Row = row;
         if (f && f->Panel_OBD_Commands)
             f->Panel_OBD_Commands->show();
-        Label_Colour(clicked.Value, Colour_Blue);
+        Label_Colour(clicked.Value, OBD_Value_State::Blue);
         if (f && f->ComboBox_OBD_Commands) {
             const QSignalBlocker block(f->ComboBox_OBD_Commands);
             f->ComboBox_OBD_Commands->setCurrentIndex(int(OBD_Exchange.Command_List.indexOf(OBD_Scan_Rows[size_t(row)].Num)));
@@ -466,9 +499,10 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
     CheckBox_OBD_Corr_On = Make<QCheckBox>(control, "CheckBox_OBD_Corr_On", 5, 20, 15, 15);
     Label_OBD_Corr_On = Label(control, "Label_OBD_Corr_On", 22, 18, 150, 18);
     Label_OBD_Connect_Driver = Label(control, "Label_OBD_Connect_Driver", 5, 38, 170, 16);
-    // Two lines: the link state, then the protocol's name.
-    Label_OBD_Connect_Bus = Label(control, "Label_OBD_Connect_Bus", 5, 54, 170, 30);
+    // The link state, then the protocol's name, wrapped where it is long (up to three lines).
+    Label_OBD_Connect_Bus = Label(control, "Label_OBD_Connect_Bus", 5, 54, 170, 44);
     Label_OBD_Connect_Bus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label_OBD_Connect_Bus->setWordWrap(true);
     QGroupBox *errors = f.GroupBox_OBD_Errors;
     Button_OBD_Errors_Read = Make<QPushButton>(errors, "Button_OBD_Errors_Read", 8, 22, 154, 30);
     Button_OBD_Errors_Clear = Make<QPushButton>(errors, "Button_OBD_Errors_Clear", 8, 60, 154, 30);

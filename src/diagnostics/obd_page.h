@@ -48,8 +48,18 @@ struct OBD_Page_State_Class
     std::array<OBD_Row_Widgets, OBD_Rows_Max + 1> Rows{}; // [1..Row_Count]
     int Selected_Row = 0;                               // OBD_Selected_Row: 0 = none
     std::uint16_t Status_Word = 0;                      // OBD_Status_Word of the last status reply
+    bool Trim_Module = false;                           // the trim source is the lambda module: row 1
+                                                        // shows its correction
 };
 extern OBD_Page_State_Class OBD_Page;
+
+// The colour of a row's value: grey (not scanned), lime (valid), red (invalid or searching), blue
+// (its command being chosen), aqua (played back from a file).
+enum class OBD_Value_State { Grey, Lime, Red, Blue, Aqua };
+void OBD_Value_Colour(QLabel *label, OBD_Value_State state);
+OBD_Value_State OBD_Value_State_Of(const QLabel *label);
+// Every row's value red (the link lost, the bus searched).
+void OBD_Value_Labels_Red();
 
 // Frees the old rows and builds `count` rows (limited to 2..8) in Panel_OBD_Types.
 void OBD_Types_Build(int count);

@@ -276,6 +276,8 @@ bool OBD_Scan_File_Open(const QString &file_name)
         OBD_Command_Supported_Mark(header->Commands[c - 1]);
     }
     OBD_Types_Build(std::uint8_t(n));
+    OBD_Trace_Size_Init(); // the traces drawn at the new rows' size
+    OBD_Captions_Write();  // each played-back row captioned with its channel's command
     const qint64 maximum = OBD_Scan_Position_Max(header->Records, n);
     if (Form_Orvix && Form_Orvix->TrackBar_OBD_OSC) {
         QSlider *bar = Form_Orvix->TrackBar_OBD_OSC;

@@ -285,15 +285,13 @@ void Factor_Label(const OBD_Factor_Texts &f)
     Factor_Gauges(Config_Object.OBD_Corr_ON && FW_Ident.FW_DIC_Power_Flag);
 }
 
-void Value_Labels_Red()
-{
-    for (QLabel *label : OBD_Value_Labels())
-        if (label)
-            label->setStyleSheet(QStringLiteral("color: red"));
-}
+void Value_Labels_Red() { OBD_Value_Labels_Red(); }
 
 void Rows_Show()
 {
+    // A played-back file keeps its samples in the rows: the live block must not replace them.
+    if (Diagnostics_Data.OBD_Playback)
+        return;
     OBD_Status_Texts_Class &texts = Diagnostics_Data.OBD_Status_Texts;
     OBD_Page.Status_Word = OBD_Status_Shown_Word();
     if (FW_Ident.FW_OBD_Module_Flag && Config_Object.OBD_ON) {
@@ -351,7 +349,7 @@ void OBD_Search_Step()
     for (int row = 1; row <= labels.size(); ++row) {
         auto *selector = Child<QAbstractButton>(QStringLiteral("SpeedButton_OBD_Type_%1").arg(row).toLatin1().constData());
         if (labels[row - 1] && !(selector && selector->isChecked()))
-            labels[row - 1]->setStyleSheet(QStringLiteral("color: red"));
+            OBD_Value_Colour(labels[row - 1], OBD_Value_State::Red);
     }
 }
 
@@ -403,7 +401,7 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
         }
     }
 
-    if (QLabel *first_value = OBD_Page.Rows[1].Value)
+    if (QLabel *first_value = OBD_Page.Rows[1].Value; first_value && !Diagnostics_Data.OBD_Playback)
         first_value->clear();
     DIC_Counters_Update(reply, length);
 
@@ -554,21 +552,28 @@ void OBD_Link_State_Show(bool enabled)
     }
 }
 
-void OBD_Trim_Row_Setup(bool module)
+void OBD_Trim_Captions_Show(bool module)
 {
     const OBD_Trim_Captions c = OBD_Trim_Source_Captions(module, Config_Object.Liambda_Type,
                                                          OBD_PID_Unit_Text(1));
-    Set_Text(Child<QLabel>("Label_GEN_Liambda"), c.Lambda_Label);
-    if (auto *group = Child<QGroupBox>("GroupBox_OBD_Type_1"))
+    // The indicator column's lambda caption and row 1's caption name the same trim source.
+    Set_Text(Form_Orvix ? Form_Orvix->Label_GEN_LS : nullptr, c.Lambda_Label);
+    if (QGroupBox *group = OBD_Page.Rows[1].Box; group && !Diagnostics_Data.OBD_Playback)
         group->setTitle(c.Row_1_Group);
+    // An open floating lambda indicator shows the same name and unit as the column's label.
+    const int comma = c.Lambda_Label.indexOf(QStringLiteral(", "));
+    ICO_Captions_Set(ICO_Lambda_Quantity, comma > 0 ? c.Lambda_Label.left(comma) : c.Lambda_Label, c.Lambda_Label);
+}
+
+void OBD_Trim_Row_Setup(bool module)
+{
+    OBD_Page.Trim_Module = module;
+    OBD_Trim_Captions_Show(module);
     if (!module)
         for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On"})
             if (auto *box = Child<QCheckBox>(name))
                 box->setChecked(false);
     OBD_Controls_Enable(module);
-    // An open floating lambda indicator shows the same name and unit as the column's label.
-    const int comma = c.Lambda_Label.indexOf(QStringLiteral(", "));
-    ICO_Captions_Set(ICO_Lambda_Quantity, comma > 0 ? c.Lambda_Label.left(comma) : c.Lambda_Label, c.Lambda_Label);
 }
 
 void OBD_Controls_Enable(bool enabled)

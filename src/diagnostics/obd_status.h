@@ -118,6 +118,9 @@ void OBD_Hold_Resume(bool resume);
 void OBD_Link_Changed(bool connected);
 void OBD_Link_State_Show(bool enabled);
 void OBD_Trim_Row_Setup(bool module);
+// The trim source's captions: the indicator column's lambda label, row 1's caption (outside
+// playback) and an open floating lambda indicator.
+void OBD_Trim_Captions_Show(bool module);
 // The two OBD switches of page 5 and their labels follow `enabled`.
 void OBD_Controls_Enable(bool enabled);
 void OBD_Page_Start();

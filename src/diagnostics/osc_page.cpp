@@ -180,6 +180,28 @@ public:
     }
 };
 
+// A view label whose caption always shows whole: a caption wider or taller than the label (a long
+// quantity name, a large user font) is drawn in the largest smaller font that fits.
+class View_Label final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QFont fitted = OSC_View_Label_Font(this);
+        if (fitted == font()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setFont(fitted);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        p.drawText(contentsRect(), int(alignment()), text());
+    }
+};
+
 void View_Controls_Create()
 {
     TForm_Orvix *f = Form();
@@ -191,8 +213,9 @@ void View_Controls_Create()
         const int slot = order[i];
         auto *box = new QCheckBox(panel);
         box->setObjectName(QStringLiteral("CheckBox_OSC_View_") + QLatin1String(View_Names[slot]));
-        auto *label = new QLabel(panel);
+        auto *label = new View_Label(panel);
         label->setObjectName(QStringLiteral("Label_OSC_View_") + QLatin1String(View_Names[slot]));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setProperty("Tag", slot);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(events);
@@ -234,8 +257,14 @@ void View_Controls_Place()
     for (int i = 0; i < 8; ++i) {
         const int slot = order[i];
         const int x = 2 + (i / 4) * column, y = 2 + (i % 4) * row;
-        OSC_Page.View_Boxes[size_t(slot)]->setGeometry(x, y, 14, row);
-        OSC_Page.View_Labels[size_t(slot)]->setGeometry(x + 16, y, column - 18, row);
+        // The box's square drawn whole within its row, however low the row is.
+        const int side = std::clamp(row - 2, 7, 13);
+        QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)];
+        box->setGeometry(x, y, side + 2, row);
+        const QString sheet = QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side);
+        if (box->styleSheet() != sheet)
+            box->setStyleSheet(sheet);
+        OSC_Page.View_Labels[size_t(slot)]->setGeometry(x + side + 4, y, column - side - 6, row);
         OSC_Page.View_Labels[size_t(slot)]->setFont(font);
     }
 }
@@ -394,6 +423,25 @@ std::array<std::uint32_t, 9> Slot_Colours()
 }
 
 } // namespace
+
+QFont OSC_View_Label_Font(const QLabel *label)
+{
+    QFont font = label->font();
+    const QRect room = label->contentsRect();
+    const auto fits = [&](const QFont &f) {
+        const QFontMetrics m(f);
+        return m.horizontalAdvance(label->text()) <= room.width() && m.height() <= room.height() + 1;
+    };
+    if (label->text().isEmpty() || fits(font))
+        return font;
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (pixels > 6) {
+        font.setPixelSize(--pixels);
+        if (fits(font))
+            break;
+    }
+    return font;
+}
 
 bool OSC_Page_Built() { return Form() && OSC_Page.Owner && OSC_Page.Owner == Form()->Panel_OSC_View; }
 
@@ -839,8 +887,15 @@ void OSC_Play_Files()
         read[size_t(s)] = OSC_Samples_Read(file, rewind[s]->value(), OSC_Page.Traces.Capacity + 2);
     }
     const auto shown = OSC_Playback_Fill(OSC_Page.Traces, selected, lists);
-    if (shown && !Settings.OSC_Measure)
+    // The indicators show the sample at the bar, or nothing where the recording has none (an
+    // empty file, the bar at its end): never the values of another file or position.
+    if (Settings.OSC_Measure)
+        return;
+    if (shown)
         Indicators_Show(*shown, selected);
+    else
+        for (int slot = 1; slot <= 8; ++slot)
+            OSC_Slot_Indicator_Show(slot, QString());
 }
 
 void OSC_Cursor_Move(int x, int y)
@@ -948,9 +1003,11 @@ void OSC_Rewind_Changed(int screen)
 {
     OSC_Page.Screen = screen;
     OSC_View_Load(screen);
+    // The channel map of that screen's recording first: it names the indicators the sample at the
+    // bar goes to (and reading it empties the slot indicators).
+    OSC_Channel_Map_Load(OSC_Base_Of(OSC_Page.Name[size_t(std::clamp(screen, 1, 2))]));
     OSC_Play_Files();
     OSC_Image_Redraw();
-    OSC_Channel_Map_Load(OSC_Base_Of(OSC_Page.Name[size_t(std::clamp(screen, 1, 2))]));
 }
 
 void OSC_Scale_Labels_Text()

@@ -8,6 +8,7 @@
 #include "diagnostics/osc_traces.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -90,6 +91,9 @@ void OSC_View_Store_Redraw();
 void OSC_Page_Init();
 // The page's controls exist (OSC_Page_Init ran on the window that is open).
 bool OSC_Page_Built();
+// The font a view label draws its caption in: its own, or the largest smaller one in which the
+// caption fits the label whole.
+QFont OSC_View_Label_Font(const QLabel *label);
 void OSC_View_Init();
 void OSC_Scan_Step_Apply();
 void OSC_Rescale();

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
+#include "core_ui/up_down_scale.h"
 #include "mainwindow/column_handlers.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/control_make.h"
@@ -98,11 +99,10 @@ QSlider *Track(QWidget *parent, const char *name, int left, int top, int width, 
     return track;
 }
 
+// The oscilloscope's scales: arrows up and down with the scale's value between them.
 QScrollBar *Up_Down(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
-    auto *up_down = Make<QScrollBar>(parent, name, left, top, width, height);
-    up_down->setOrientation(Qt::Vertical);
-    return up_down;
+    return Make<TUpDown_Scale>(parent, name, left, top, width, height);
 }
 
 using Design_Controls::Gauge;

@@ -1,5 +1,6 @@
 #include "diagnostics/obd_page.h"
 
+#include "config/cfg_types_ui.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -9,6 +10,7 @@
 #include "diagnostics/form_obd_set.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_recording.h"
+#include "diagnostics/obd_status.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -26,6 +28,10 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -34,6 +40,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -277,21 +284,174 @@ TEST_F(OBD_Page_Test, RowColoursFollowTheValidBitsAndTheScanMask)
     struct Row_Case
     {
         int row;
-        QColor colour;
+        OBD_Value_State state;
     };
     const Row_Case rows[] = {
-        {1, QColor(0, 255, 0)}, {2, QColor(255, 0, 0)}, {3, QColor(0, 255, 0)}, {4, QColor(192, 192, 192)},
-        {5, QColor(0, 0, 255)}, {6, QColor(255, 0, 0)},
+        {1, OBD_Value_State::Lime}, {2, OBD_Value_State::Red}, {3, OBD_Value_State::Lime},
+        {4, OBD_Value_State::Grey}, {5, OBD_Value_State::Blue}, {6, OBD_Value_State::Red},
     };
     for (const Row_Case &c : rows) {
         SCOPED_TRACE(c.row);
-        EXPECT_EQ(Row(c.row).Value->palette().color(QPalette::Window), c.colour);
+        EXPECT_EQ(OBD_Value_State_Of(Row(c.row).Value), c.state);
     }
     // Played back: aqua whatever the bits say.
     Diagnostics_Data.OBD_Playback = true;
     OBD_Row_Show(2, 0);
-    EXPECT_EQ(Row(2).Value->palette().color(QPalette::Window), QColor(0, 255, 255));
+    EXPECT_EQ(OBD_Value_State_Of(Row(2).Value), OBD_Value_State::Aqua);
     Diagnostics_Data.OBD_Playback = false;
+}
+
+// What a value label shows on the screen: its background and whether its text is drawn in red.
+struct Shown_Colours
+{
+    QColor background;
+    bool red_text = false, dark_text = false;
+};
+
+Shown_Colours Shown(QLabel *label)
+{
+    label->setText(QStringLiteral("8888"));
+    label->resize(120, 40);
+    QFont font = label->font();
+    font.setPixelSize(28);
+    font.setBold(true);
+    label->setFont(font);
+    const QImage image = label->grab().toImage();
+    Shown_Colours shown;
+    shown.background = image.pixelColor(1, 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            shown.red_text |= c.red() > 200 && c.green() < 80 && c.blue() < 80 && c != shown.background;
+            shown.dark_text |= c.red() < 60 && c.green() < 60 && c.blue() < 60;
+        }
+    return shown;
+}
+
+TEST_F(OBD_Page_Test, RowsShowTheirStateColoursOnTheScreenAfterTheBusSearchAndTheLinkLoss)
+{
+    // The search marks every row red, then values arrive: the rows show lime with dark text.
+    form->ProgressBar_OBD_Search->hide();
+    OBD_Status_Image.Clear();
+    OBD_Search_Step();
+    ASSERT_TRUE(Shown(Row(1).Value).red_text || Shown(Row(1).Value).background == QColor(255, 0, 0));
+    OBD_Value_Labels_Red(); // as after a lost link
+    OBD_Command_Mask_Update();
+    Row(4).Enable->click(); // row 4 not scanned
+    const std::uint16_t status = 0x0020 | 0x0080; // rows 1 and 3 valid
+    for (int i = 1; i <= 4; ++i)
+        OBD_Row_Show(i, status);
+    struct Case
+    {
+        int row;
+        QColor background;
+    };
+    const Case cases[] = {{1, QColor(0, 255, 0)}, {2, QColor(255, 0, 0)}, {3, QColor(0, 255, 0)}, {4, QColor(192, 192, 192)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        const Shown_Colours shown = Shown(Row(c.row).Value);
+        EXPECT_EQ(shown.background, c.background);
+        EXPECT_TRUE(shown.dark_text);
+        if (c.background != QColor(255, 0, 0)) {
+            EXPECT_FALSE(shown.red_text);
+        }
+    }
+    // Played back: aqua whatever the bits say.
+    Diagnostics_Data.OBD_Playback = true;
+    OBD_Value_Labels_Red();
+    OBD_Row_Show(2, 0);
+    const Shown_Colours played = Shown(Row(2).Value);
+    EXPECT_EQ(played.background, QColor(0, 255, 255));
+    EXPECT_TRUE(played.dark_text);
+    EXPECT_FALSE(played.red_text);
+    Diagnostics_Data.OBD_Playback = false;
+}
+
+TEST_F(OBD_Page_Test, PlayedBackRowsAreCaptionedWithTheirCommands)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Drive.obd"));
+    QByteArray bytes;
+    for (int record : {3, 12, 13, 5, 900, 40, 90})
+        bytes += char(record & 0xFF), bytes += char(record >> 8);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString saved_dir = Oscilloscope_Dir;
+    Oscilloscope_Dir = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(OBD_Scan_File_Open(path));
+    ASSERT_EQ(OBD_Page.Row_Count, 3);
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Row(row).Box->title(), OBD_Row_Caption(row));
+        EXPECT_NE(Row(row).Box->title(), QStringLiteral("Short Trim"));
+        EXPECT_EQ(OBD_Value_State_Of(Row(row).Value), OBD_Value_State::Aqua);
+    }
+    EXPECT_EQ(Row(1).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0C")) + QStringLiteral(", ") + OBD_Unit_Text(12));
+    OBD_Playback_Mode(false);
+    Oscilloscope_Dir = saved_dir;
+}
+
+TEST_F(OBD_Page_Test, EveryEntryOfTheRowSelectorHasItsText)
+{
+    QComboBox *box = form->ComboBox_OBD_Commands;
+    ASSERT_GT(box->count(), 0);
+    ASSERT_EQ(OBD_Exchange.Command_List.last(), 97);
+    for (int i = 0; i < box->count(); ++i) {
+        SCOPED_TRACE(box->itemText(i).toStdString());
+        EXPECT_FALSE(box->itemText(i).startsWith(QStringLiteral("OBD_Command_")));
+    }
+}
+
+TEST_F(OBD_Page_Test, WithTheModuleRowOneAndTheLambdaCaptionNameTheModuleTogether)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6", "5.85"));
+    ASSERT_TRUE(FW_Ident.FW_OBD_Module_Flag);
+    OBD_Trim_Row_Setup(true);
+    EXPECT_EQ(form->Label_GEN_LS->text(), QStringLiteral("OBD QV-R7, %"));
+    const QString module_caption = LNG_Text(QStringLiteral("Correction")) + QStringLiteral(" : OBD QV-R7, %");
+    EXPECT_EQ(Row(1).Box->title(), module_caption);
+    // Rewriting the captions (a page refresh, the language) keeps both on the module.
+    form->Label_GEN_LS->setText(QStringLiteral("Lambda, V"));
+    OBD_Captions_Write();
+    EXPECT_EQ(Row(1).Box->title(), module_caption);
+    EXPECT_EQ(form->Label_GEN_LS->text(), QStringLiteral("OBD QV-R7, %"));
+    // Without the module both name the lambda and the car's short trim again.
+    FW_Ident.FW_OBD_Module_Flag = false;
+    OBD_Trim_Row_Setup(false);
+    EXPECT_EQ(form->Label_GEN_LS->text(),
+              LNG_Text(QStringLiteral("Label_GEN_Liambda")) + QStringLiteral(", ") + LNG_Text(QStringLiteral("Dim_Volt_Short")));
+    EXPECT_EQ(Row(1).Box->title(), LNG_Text(QStringLiteral("OBD_Command_06")) + QStringLiteral(", ") + OBD_PID_Unit_Text(1));
+}
+
+TEST_F(OBD_Page_Test, TheLambdaTypeChoosesTheTrimSourceOnModuleFirmware)
+{
+    ASSERT_TRUE(Identify_Model("BVflux6", "5.85"));
+    ASSERT_TRUE(FW_Ident.FW_OBD_Module_Flag);
+    const QString module_caption = LNG_Text(QStringLiteral("Correction")) + QStringLiteral(" : OBD QV-R7, %");
+    const QString lambda_caption =
+        LNG_Text(QStringLiteral("Label_GEN_Liambda")) + QStringLiteral(", ") + LNG_Text(QStringLiteral("Dim_Volt_Short"));
+    struct Case
+    {
+        const char *type;
+        QString lambda, row_1;
+    };
+    const Case cases[] = {
+        {"QV-R7", QStringLiteral("OBD QV-R7, %"), module_caption},
+        {"0 - 1 V", lambda_caption, LNG_Text(QStringLiteral("OBD_Command_06")) + QStringLiteral(", ") + OBD_PID_Unit_Text(1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        Config_Object.Liambda_Type = QString::fromLatin1(c.type);
+        CFG_LS_Type_Apply();
+        EXPECT_EQ(form->Label_GEN_LS->text(), c.lambda);
+        EXPECT_EQ(Row(1).Box->title(), c.row_1);
+        OBD_Captions_Write(); // a page refresh keeps them
+        EXPECT_EQ(Row(1).Box->title(), c.row_1);
+    }
+    OBD_Trim_Row_Setup(false);
 }
 
 TEST_F(OBD_Page_Test, ErrorsPageClearAsksTheControllerWhenConnectedAndAlwaysRefreshesTheList)
@@ -435,6 +595,48 @@ TEST_F(OBD_Set_Window, LongTrimDisablesTheShortInversion)
     EXPECT_TRUE(window->CheckBox_OBD_Invert_Long_ON->isEnabled());
     EXPECT_FALSE(Config_Object.OBD_Short_Trim_ON);
     EXPECT_TRUE(Config_Object.OBD_Long_Trim_ON);
+}
+
+TEST_F(OBD_Set_Window, FillingKeepsBothInversionFlagsAndEachBoxStoresOnlyItsOwn)
+{
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
+    ASSERT_TRUE(Identify_Model("BVflux6OBD", "5.85"));
+    Link_Connected = true;
+    CFG_Transfer = CFG_Transfer_State_Class{};
+    const auto sent_85 = [] {
+        return std::count(CFG_Transfer.Pending_IDs, CFG_Transfer.Pending_IDs + CFG_Transfer.Pending_Count, 85) > 0;
+    };
+    Config_Object.OBD_Short_Trim_ON = true;
+    Config_Object.OBD_Long_Trim_ON = true;
+    Config_Object.OBD_Invert_Short_ON = true;
+    Config_Object.OBD_Invert_Long_ON = true;
+    window->show();
+    window->Form_Fill(); // filled again while shown (the configuration image changed)
+    EXPECT_TRUE(Config_Object.OBD_Invert_Short_ON);
+    EXPECT_TRUE(Config_Object.OBD_Invert_Long_ON);
+    EXPECT_TRUE(window->CheckBox_OBD_Invert_Short_ON->isChecked());
+    EXPECT_TRUE(window->CheckBox_OBD_Invert_Long_ON->isChecked());
+    EXPECT_FALSE(sent_85());
+    // A click changes its own flag only, and sends it.
+    window->CheckBox_OBD_Invert_Long_ON->click();
+    EXPECT_TRUE(Config_Object.OBD_Invert_Short_ON);
+    EXPECT_FALSE(Config_Object.OBD_Invert_Long_ON);
+    EXPECT_TRUE(sent_85());
+    CFG_Transfer.Pending_Count = 0;
+    window->CheckBox_OBD_Invert_Short_ON->click();
+    EXPECT_FALSE(Config_Object.OBD_Invert_Short_ON);
+    EXPECT_FALSE(Config_Object.OBD_Invert_Long_ON);
+    EXPECT_TRUE(sent_85());
+    // Changed while the window is closed: the next fill shows them and sends nothing.
+    window->hide();
+    CFG_Transfer.Pending_Count = 0;
+    Config_Object.OBD_Invert_Short_ON = true;
+    Config_Object.OBD_Invert_Long_ON = true;
+    window->show();
+    EXPECT_TRUE(Config_Object.OBD_Invert_Long_ON);
+    EXPECT_TRUE(window->CheckBox_OBD_Invert_Long_ON->isChecked());
+    EXPECT_FALSE(sent_85());
+    CFG_Timer_Transmit()->stop();
 }
 
 TEST_F(OBD_Set_Window, VacuumNeedsLevel80DatedNovember16)

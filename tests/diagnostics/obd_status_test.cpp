@@ -4,6 +4,8 @@
 #include "link/diagnostics_link_interface.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_commands.h"
+#include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
@@ -342,6 +344,21 @@ TEST_F(OBD_Status_Test, StatusUpdateFromTheLinkBuffer)
     Receive(std::vector<std::uint8_t>{0x55, 64, 0x20, 0xFF, 0xFF});
     Diagnostics_Script_Steps().OBD_Status_Update();
     EXPECT_EQ(OBD_Status_Image.Word, 0x0084);
+}
+
+TEST_F(OBD_Status_Test, APlayedBackFileKeepsItsValuesWhileTheLinkPolls)
+{
+    OBD_Scan_Rows[2].Num = 12; // a recording of engine speed in row 2
+    Diagnostics_Data.OBD_Playback = true;
+    OBD_PID_Raw_Store(2, 3200);
+    Receive(Status_Reply(0x0064, false, 36, {{11, 0x80}, {12, 0x82}}));
+    Diagnostics_Script_Steps().OBD_Status_Update();
+    EXPECT_EQ(OBD_PID_Raw_Value(2), 3200);
+    EXPECT_EQ(OBD_PID_Value_Text(2), OBD_Value_Text(12, OBD_Data_Bytes{0x0C, 0x80, 0, 0}));
+    // Live again: the status block gives the rows their values.
+    Diagnostics_Data.OBD_Playback = false;
+    Diagnostics_Script_Steps().OBD_Status_Update();
+    EXPECT_EQ(OBD_Row_Data[2].A, 0x82);
 }
 
 TEST_F(OBD_Status_Test, LinkLossClearsTheBlock)

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "core_ui/lng_apply.h"
+#include "core_ui/up_down_scale.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
@@ -25,10 +26,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -375,6 +379,125 @@ TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
     Save_Shot(form->Panel_OSC, "osc_measure");
     form->CheckBox_OSC_Measure->click();
     EXPECT_EQ(Pixels_Of(Qt::red, 60, 460), 0);
+}
+
+namespace {
+
+// A recording of whole samples (eight words each, little-endian).
+void Write_Recording(const QString &path, const std::vector<std::array<qint16, 8>> &samples)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const auto &sample : samples)
+        for (qint16 word : sample) {
+            const char bytes[2] = {char(word & 0xFF), char((word >> 8) & 0xFF)};
+            file.write(bytes, 2);
+        }
+}
+
+} // namespace
+
+TEST_F(OSC_Page_Test, TheIndicatorsShowTheSampleAtTheBarOrNothing)
+{
+    const QString drive = dir.filePath(QStringLiteral("Drive.osc"));
+    // RPM, gas, petrol, slots 4 .. 8 (slot 6 the differential pressure, slot 8 the collector's).
+    Write_Recording(drive, {{900, 250, 300, 400, 210, 120, 45, 60},
+                            {950, 260, 310, 410, 220, 130, 46, 61},
+                            {990, 270, 320, 420, 230, 140, 47, 62}});
+    OSC_Page_Hooks.Open_File = [&](const QString &) { return drive; };
+    form->Button_OSC_File_Load_1->click();
+    ASSERT_TRUE(OSC_Page.Open[1]);
+    EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(form->Data_GEN_PDiff->text(), QStringLiteral("1.20"));
+    // The bar moved: every indicator shows the sample there, the slots' too.
+    form->TrackBar_OSC_File_Rewind_1->setValue(1);
+    EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("2.60"));
+    EXPECT_EQ(form->Data_GEN_PDiff->text(), QStringLiteral("1.30"));
+    EXPECT_EQ(form->Data_GEN_PColl->text(), QStringLiteral("0.61"));
+    EXPECT_EQ(form->Data_GEN_LS->text(), QStringLiteral("0.46"));
+    // At the end there is no sample: nothing is shown.
+    form->TrackBar_OSC_File_Rewind_1->setValue(3);
+    EXPECT_TRUE(form->Data_GEN_GI->text().isEmpty());
+    EXPECT_TRUE(form->Data_GEN_PDiff->text().isEmpty());
+    form->TrackBar_OSC_File_Rewind_1->setValue(2);
+    EXPECT_EQ(form->Data_GEN_PDiff->text(), QStringLiteral("1.40"));
+    // An empty recording opened after it: none of the previous file's values stay.
+    const QString empty = dir.filePath(QStringLiteral("Empty.osc"));
+    Write_Recording(empty, {});
+    OSC_Page_Hooks.Open_File = [&](const QString &) { return empty; };
+    form->Button_OSC_File_Load_1->click();
+    ASSERT_EQ(OSC_Page.Name[1], QStringLiteral("Empty.osc"));
+    for (QLabel *indicator : {form->Data_GEN_GI, form->Data_GEN_PI, form->Data_GEN_PDiff, form->Data_GEN_PColl,
+                              form->Data_GEN_LS}) {
+        SCOPED_TRACE(indicator->objectName().toStdString());
+        EXPECT_TRUE(indicator->text().isEmpty()) << indicator->text().toStdString();
+    }
+}
+
+TEST_F(OSC_Page_Test, TheScaleUpDownsShowTheirValueBetweenTheirArrows)
+{
+    form->show();
+    auto *up_down = dynamic_cast<TUpDown_Scale *>(form->UpDown_OSC_Scale_Left_RPM);
+    ASSERT_NE(up_down, nullptr);
+    up_down->resize(61, 44);
+    EXPECT_EQ(up_down->Value_Text(), QStringLiteral("8000"));
+    ASSERT_FALSE(up_down->Value_Rect().isEmpty());
+    EXPECT_LT(up_down->Up_Rect().bottom(), up_down->Value_Rect().top());
+    EXPECT_GT(up_down->Down_Rect().top(), up_down->Value_Rect().bottom());
+    // The number is drawn between the arrows: the middle differs with the value.
+    const auto middle = [&] { return up_down->grab(up_down->Value_Rect()).toImage(); };
+    const QImage at_8000 = middle();
+    const QColor base = at_8000.pixelColor(2, 2);
+    bool drawn = false;
+    for (int y = 0; y < at_8000.height() && !drawn; ++y)
+        for (int x = 0; x < at_8000.width() && !drawn; ++x)
+            drawn = at_8000.pixelColor(x, y) != base && x > 2 && y > 2 && x < at_8000.width() - 3 && y < at_8000.height() - 3;
+    EXPECT_TRUE(drawn);
+    // The lower arrow steps down, the upper one up, each by its step.
+    const auto press = [&](const QRect &rect) {
+        const QPointF at = rect.center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, up_down->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(up_down, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, up_down->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(up_down, &release);
+    };
+    press(up_down->Down_Rect());
+    EXPECT_EQ(Settings.OSC_Max_RPM, 7900);
+    EXPECT_EQ(up_down->Value_Text(), QStringLiteral("7900"));
+    EXPECT_NE(middle(), at_8000);
+    press(up_down->Up_Rect());
+    EXPECT_EQ(Settings.OSC_Max_RPM, 8000);
+    press(up_down->Value_Rect());
+    EXPECT_EQ(Settings.OSC_Max_RPM, 8000);
+}
+
+TEST_F(OSC_Page_Test, TheViewLabelsShowTheirCaptionsWholeWithoutOverlapping)
+{
+    // The view bar at its design size, the captions in a large user font.
+    form->Panel_OSC_View->resize(300, 48);
+    OSC_Scale_Labels_Place(11, 110);
+    std::vector<QRect> taken;
+    for (const char *name : {"RPM", "Gas", "Petrol", "TempVap", "TempGas", "PressDiff", "Lambda", "PressColl"}) {
+        SCOPED_TRACE(name);
+        QLabel *label = View_Label(name);
+        QFont big = label->font();
+        big.setPointSize(14);
+        label->setFont(big);
+        const QFontMetrics drawn(OSC_View_Label_Font(label));
+        EXPECT_LE(drawn.horizontalAdvance(label->text()), label->contentsRect().width()) << label->text().toStdString();
+        EXPECT_LE(drawn.height(), label->contentsRect().height() + 1);
+        // The box's square shows whole in its row.
+        Box(name)->ensurePolished();
+        EXPECT_LE(Box(name)->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, Box(name)), Box(name)->height());
+        EXPECT_LE(Box(name)->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Box(name)), Box(name)->width());
+        for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(Box(name))}) {
+            EXPECT_TRUE(form->Panel_OSC_View->rect().contains(w->geometry())) << w->objectName().toStdString();
+            for (const QRect &other : taken)
+                EXPECT_FALSE(other.intersects(w->geometry())) << w->objectName().toStdString();
+            taken.push_back(w->geometry());
+        }
+    }
+    EXPECT_EQ(View_Label("TempVap")->text(), LNG_Text(QStringLiteral("Temp_Vap")));
 }
 
 TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)

@@ -171,10 +171,30 @@ TEST(SimOptions, BadValuesAreRefusedWithTheOptionNamed)
     EXPECT_EQ(Sim_Options_Parse(Args("--rpm 900 --help"), o, error), Sim_Parse_Result::Help);
 }
 
+TEST(SimOptions, ParamSetsAWholeParameterOrSomeOfItsBits)
+{
+    Sim_Options o;
+    QString error;
+    ASSERT_EQ(Sim_Options_Parse(Args("--param 86=0x1234 --param 85|=0xC000"), o, error), Sim_Parse_Result::Run)
+        << qPrintable(error);
+    Sim_Firmware fw;
+    fw.version = 585;
+    Sim_Controller c(fw);
+    const quint16 factory_85 = c.param(85);
+    Sim_Options_Apply(o, c);
+    EXPECT_EQ(c.param(86), 0x1234);
+    EXPECT_EQ(c.param(85), quint16(factory_85 | 0xC000));
+    for (const char *bad : {"--param 85", "--param 85=", "--param 300=1", "--param 85=0x10000", "--param x=1"}) {
+        SCOPED_TRACE(bad);
+        Sim_Options refused;
+        EXPECT_EQ(Sim_Options_Parse(Args(bad), refused, error), Sim_Parse_Result::Error);
+    }
+}
+
 TEST(SimOptions, UsageListsEveryOptionFaultAndSignal)
 {
     const QString usage = Sim_Usage();
-    for (const char *word : {"--press-vap", "--press-drop", "--press-low", "--fault", "--engine-off", "--mode",
+    for (const char *word : {"--press-vap", "--press-drop", "--press-low", "--fault", "--engine-off", "--mode", "--param",
                              "USR1", "USR2", "RTMIN ", "RTMIN+1", "RTMIN+2", "RTMIN+3", "RTMIN+4"})
         EXPECT_TRUE(usage.contains(QLatin1String(word))) << word;
     for (const Sim_Fault &f : Sim_Faults())

@@ -154,6 +154,23 @@ Sim_Parse_Result Sim_Options_Parse(const QStringList &args, Sim_Options &o, QStr
                 o.detect = sim::Sim_Inject_Type::Mono;
             else
                 ok = false;
+        } else if (a == QLatin1String("--param") && i + 1 < args.size()) {
+            // ID=VALUE or ID|=BITS; the value decimal or 0x hexadecimal.
+            const QString v = args[++i];
+            const bool bits = v.contains(QLatin1String("|="));
+            const QStringList parts = v.split(bits ? QStringLiteral("|=") : QStringLiteral("="));
+            bool id_ok = false, value_ok = false;
+            Sim_Options::Param_Change change;
+            if (parts.size() == 2) {
+                change.id = parts[0].toInt(&id_ok);
+                const uint value = parts[1].toUInt(&value_ok, 0);
+                value_ok = value_ok && value <= 0xFFFF;
+                change.value = quint16(value);
+            }
+            change.bits = bits;
+            ok = id_ok && value_ok && change.id >= 0 && change.id <= 255;
+            if (ok)
+                o.params.append(change);
         } else if (a == QLatin1String("--quiet")) {
             o.quiet = true;
         } else if (Sim_Stand_Option(args, i, o.stand, ok)) {
@@ -227,6 +244,9 @@ QString Sim_Usage()
                "  --run-time N|none      running time of the block in minutes (default 90); none: 0xFFFF\n"
                "  --detect TYPE          an injection-type detection finds sequential, group or mono\n"
                "                         injection (parameter 82); without it the configuration stays\n"
+               "  --param ID=VALUE       configuration parameter ID as the controller holds it (byte 1 x 256\n"
+               "                         + byte 2, decimal or 0x hexadecimal); ID|=BITS sets those bits only\n"
+               "                         (may be repeated)\n"
                "  --quiet                do not log frames\n")
         + Sim_Calibration_Usage()
         + Sim_Stand_Usage()
@@ -269,6 +289,8 @@ void Sim_Options_Apply(const Sim_Options &o, sim::Sim_Controller &c)
                     : o.obd_answers == 2 ? sim::Sim_OBD_Answers::Garbled
                                          : sim::Sim_OBD_Answers::Normal;
     c.detect_result = o.detect;
+    for (const Sim_Options::Param_Change &p : o.params)
+        c.set_param(p.id, p.bits ? quint16(c.param(p.id) | p.value) : p.value);
     c.engine.fault_36 |= o.fault_36;
     c.engine.fault_37 |= o.fault_37;
     if (!o.password.isEmpty() || !o.owner.isEmpty())

@@ -44,6 +44,14 @@ struct Sim_Options
     QVector<quint16> obd_codes;  // trouble codes the car behind the OBD link holds
     int obd_answers = 0;         // the car's answers: 0 normal, 1 "NO DATA", 2 garbled
     sim::Sim_Inject_Type detect = sim::Sim_Inject_Type::Keep; // what an injection-type detection finds
+    // Configuration parameters changed from the factory image, in order: (id, value, bits only).
+    struct Param_Change
+    {
+        int id = 0;
+        quint16 value = 0;
+        bool bits = false; // the value's bits are set, the others kept
+    };
+    QVector<Param_Change> params;
 };
 
 enum class Sim_Parse_Result { Run, Help, Error };
