@@ -95,10 +95,15 @@ def main():
             # 1. No updater: the offer goes, the session stays.
             with simulated_program(fake, home=home, settings=settings) as run:
                 run.main_window(d, root, 30)
+                polls = run.polls()
                 click_now(d, root, out, "update_offer.png")
-                run.wait_more_polls(3, 15, "the program stopped polling after Now without an updater")
+                # A program on its way out ends within a few replies and its 2-s wait for the FTP
+                # connections: the session goes on when polling does, far beyond that.
+                wait_until(lambda: not alive(run.program) or run.polls() >= polls + 60, 30)
                 if not alive(run.program):
                     fail("the program ended after Now without an updater")
+                print("%d polls after Now" % (run.polls() - polls))
+                run.wait_more_polls(1, 5, "the program stopped polling after Now without an updater")
                 if not any(t.startswith("ORVIX") for t, _, _ in mapped_windows(d, root)):
                     fail("the main window went after Now without an updater")
             print("no updater: the session went on (%.1f s)" % (time.monotonic() - started))
