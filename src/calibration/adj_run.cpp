@@ -496,7 +496,16 @@ void ADJ_Step_Loop_Count()
 
 void ADJ_Step_Control_Clear()
 {
+    // Direct control off: the next command 60 carries no flag and no value at all.
     Calibration_Data.ADJ_Stand = {};
+    IC_Values_Record &ic = Calibration_Data.IC_Values;
+    ic.Percent_Mode = false;
+    ic.Work = false;
+    ic.Stand = false;
+    ic.Percent = 0;
+    ic.Gas = 0;
+    ic.Petrol = 0;
+    ic.Offset = 0;
 }
 
 void ADJ_Step_Control_Set()

@@ -3,6 +3,7 @@
 
 #include "calibration/clb_page.h"
 #include "calibration/clb_page_controls.h"
+#include "calibration/dic_display.h"
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_navigator.h"
@@ -226,10 +227,9 @@ void CLB_Legend_Place()
     const int msg_w = image.width() * 60 / 100;
     Place(g.Message, mx - 4 - msg_w, my, msg_w, mb);
     Place(g.Small, mx - 4 - 100, my - 18, 100, 16);
-    if (CLB_Diagram_Page().Label_CLB_DIC_On_Off)
-        Place(CLB_Diagram_Page().Label_CLB_DIC_On_Off, mx - 4 - 180, my - 36, 180, 16);
     if (CLB_Diagram_Page().Button_CLB_DIC)
         Place(CLB_Diagram_Page().Button_CLB_DIC, mx + mb - 50, my - 25, 50, 21);
+    DIC_Message_Fit(); // above the message, as wide as its text
     if (CLB_Diagram_Page().Label_CLB_Max_RPM_Data)
         Place(CLB_Diagram_Page().Label_CLB_Max_RPM_Data, image.left() + sx, image.top() + image.height() - 60, 130, 16);
     if (CLB_Diagram_Page().Label_CLB_Min_Petrol_Data)

@@ -119,6 +119,10 @@ constexpr QRgb DIC_Bar_Gas_Fill = 0xFF008000;    // green
 // ---- Routines the program calls ---------------------------------------------------------------------
 void DIC_Texts_Load();
 void DIC_Message_Place(bool on);
+// The message's label as wide as its text, right-aligned just above the mode line (when shown) or
+// the message and clear of the map button; the legend's placement uses it too, so no redraw cuts
+// the text.
+void DIC_Message_Fit();
 // After each status reply: takes the DIC bytes of the reply, then counters, legend gauges, status.
 void DIC_Counters_Update(const std::uint8_t *status_reply, int length);
 void DIC_Counters_Update();

@@ -185,17 +185,26 @@ void DIC_Message_Place(bool on)
         label->hide();
         return;
     }
-    const QWidget *below = g.Small && g.Small->isVisible() ? static_cast<QWidget *>(g.Small) : g.Message;
-    if (below) {
-        // As wide as its text, right-aligned with the message and clear of the map button.
-        label->resize(label->fontMetrics().horizontalAdvance(label->text()) + 8, label->height());
-        int right = below->x() + below->width();
-        if (const QWidget *map = CLB_Diagram_Page().Button_CLB_DIC; map && map->isVisible() && map->y() < below->y())
-            right = std::min(right, map->x() - 4);
-        label->move(std::max(right - label->width(), 0), below->y() - label->height() - 2);
-    }
+    DIC_Message_Fit();
     label->show();
     label->raise();
+}
+
+void DIC_Message_Fit()
+{
+    QLabel *label = CLB_Diagram_Page().Label_CLB_DIC_On_Off;
+    if (!label || !Legend_Ready())
+        return;
+    const CLB_Legend_Record &g = CLB_Page.Legend;
+    // Hidden or not is asked of the controls themselves: the page may be off the screen.
+    const QWidget *below = g.Small && !g.Small->isHidden() ? static_cast<QWidget *>(g.Small) : g.Message;
+    if (!below)
+        return;
+    label->resize(label->fontMetrics().horizontalAdvance(label->text()) + 8, label->height());
+    int right = below->x() + below->width();
+    if (const QWidget *map = CLB_Diagram_Page().Button_CLB_DIC; map && !map->isHidden() && map->y() < below->y())
+        right = std::min(right, map->x() - 4);
+    label->move(std::max(right - label->width(), 0), below->y() - label->height() - 2);
 }
 
 void DIC_Counters_Show(bool on) { CLB_DIC_Counters_Show(on); }

@@ -504,7 +504,10 @@ void RxTx_On_Connected()
     // An adjustment that a lost link interrupted ends now (its Start went up with the link; with
     // nothing running this does nothing). A lost link ended the auto-calibration already.
     Calibration_Link_Events().ADJ_Start_Stop();
-    Loader_Link().LDR_Update_Check();
+    // A newer firmware is offered only to whom the controller's password let in: the password
+    // reply came before this step of the connection.
+    if (!Config_Transfer_Window().Controller_Locked())
+        Loader_Link().LDR_Update_Check();
     if (FW_Level_70())
         Diagnostics_Link_Events().OBD_Link_Changed(true);
     Diagnostics_Link_Events().OSC_Measure_Uncheck();

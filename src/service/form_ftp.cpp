@@ -738,13 +738,14 @@ void TForm_FTP::FTP_Offer_Open()
 {
     if (!FTP_News_Mode) {
         // The updater of the program folder does the update; nothing fetched is ever run here.
+        // The program ends only for an updater that runs: without one the fetched files are shown
+        // and the session goes on.
         const QString updater = Program_Dir + QLatin1String("/UpDate.exe");
-        if (QFileInfo(updater).isFile())
-            QProcess::startDetached(updater, {Program_Name}, Program_Dir);
-        else
+        const bool started = QFileInfo(updater).isFile() && QProcess::startDetached(updater, {Program_Name}, Program_Dir);
+        if (!started)
             QDesktopServices::openUrl(QUrl::fromLocalFile(FTP_Local_Dir));
         Form_Close();
-        if (Form_Orvix)
+        if (started && Form_Orvix)
             Form_Orvix->close();
         return;
     }

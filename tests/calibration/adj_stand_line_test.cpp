@@ -36,6 +36,8 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
     Gas_Buttons = Gas_Buttons_Class{};
     ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int c) { return Gas_Buttons_State_Get(c); });
     ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([] { Gas_Buttons_State_Clear(); });
+    // Command 60 from the program's own direct-control values, as the program sends it.
+    ON_CALL(Fake_Link_Window().Frame_Inputs, Direct_Control).WillByDefault([] { return Link_Window_Implementation().Direct_Control(); });
     Connect();
     const int n = std::clamp(int(Config_Object.Inject_Num), 2, 8);
     const std::array<double, 8> flows{1.0, 0.9, 1.1, 0.95, 1.05, 1.0, 0.85, 1.15};
@@ -72,6 +74,13 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
     for (const QByteArray &r : Requests(60, from))
         stand += r.size() > 2 && (quint8(r[2]) & 0x80) ? 1 : 0;
     EXPECT_GE(stand, n);
+    // The closing part takes direct control off: the last command 60 carries no flag and no value.
+    const std::vector<QByteArray> sixties = Requests(60, from);
+    ASSERT_FALSE(sixties.empty());
+    const QByteArray &last = sixties.back();
+    ASSERT_GE(last.size(), 10);
+    for (int i = 2; i < 10; ++i)
+        EXPECT_EQ(quint8(last[i]), 0) << "byte " << i << " of the last command 60";
     // ... and the factors are the flows relative to their mean, as the cylinder data carried them.
     double mean = 0;
     for (int k = 0; k < n; ++k)

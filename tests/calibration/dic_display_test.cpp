@@ -15,6 +15,7 @@
 #include "core_ui/lng_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
 #include "support/fake_subsystems.h"
@@ -391,6 +392,34 @@ TEST_F(DIC_Page, TheLabelOfTheUnreadyCorrectionSitsAboveTheMessage)
     g.Message_Button->setChecked(false);
     Calibration_Live_Actions().DIC_Message_Place(true);
     EXPECT_FALSE(CLB_Diagram_Page().Label_CLB_DIC_On_Off->isVisible());
+}
+
+TEST_F(DIC_Page, TheUnreadyCorrectionKeepsItsWholeTextThroughTheLegendsPlacement)
+{
+    CLB_Legend_Record &g = CLB_Page.Legend;
+    form->show();
+    g.Message_Button->show();
+    g.Message_Button->setChecked(true);
+    g.Message->show();
+    QLabel *label = CLB_Diagram_Page().Label_CLB_DIC_On_Off;
+    const int text = label->fontMetrics().horizontalAdvance(label->text());
+    ASSERT_GT(text, 180) << "a text longer than the legend's old box";
+    Calibration_Live_Actions().DIC_Message_Place(true);
+    ASSERT_TRUE(label->isVisible());
+    // The legend is placed again on every redraw and on a new size of the window.
+    const struct
+    {
+        const char *name;
+        void (*run)();
+    } redraws[] = {{"legend placement", CLB_Legend_Place}, {"page layout", GEN_Layout_CLB_Page}};
+    for (const auto &redraw : redraws) {
+        SCOPED_TRACE(redraw.name);
+        redraw.run();
+        EXPECT_GE(label->width(), text);
+        EXPECT_LE(label->x() + label->width(), g.Message->x() + g.Message->width());
+        EXPECT_GE(label->x(), 0);
+        EXPECT_LT(label->y() + label->height(), g.Message->y() + 1);
+    }
 }
 
 TEST_F(DIC_Page, TheWindowShowsTheBarOfTheModeAndKeepsItsPlace)

@@ -213,6 +213,33 @@ TEST_F(AdjustmentWindow, CylinderSampleTakesTheMeasurementWhileBit7IsSet)
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("GLOBAL ERROR"));
 }
 
+TEST_F(AdjustmentWindow, ControlClearTakesDirectControlWhollyOff)
+{
+    // What the stand and the direct-control window left: flags, percent and the three times.
+    Show(2);
+    Calibration_Data.IC_Values = IC_Values_Record{};
+    IC_Values_Record &ic = Calibration_Data.IC_Values;
+    ic.Percent_Mode = ic.Work = ic.Stand = true;
+    ic.CTRL_Open = true;
+    ADJ.Group_Digits = QStringLiteral("2");
+    ADJ.Values.Petrol[2] = 50;
+    Calibration_Script_Words().ADJ_Step_Cylinder();
+    ASSERT_TRUE(Calibration_Data.ADJ_Stand.On);
+    Calibration_Script_Words().ADJ_Step_Control_Clear();
+    EXPECT_FALSE(Calibration_Data.ADJ_Stand.On);
+    EXPECT_EQ(Calibration_Data.ADJ_Stand.Period, 0);
+    EXPECT_EQ(Calibration_Data.ADJ_Stand.Time, 0);
+    EXPECT_EQ(Calibration_Data.ADJ_Stand.Petrol_Raw, 0);
+    EXPECT_FALSE(ic.Percent_Mode);
+    EXPECT_FALSE(ic.Work);
+    EXPECT_FALSE(ic.Stand);
+    EXPECT_EQ(ic.Percent, 0);
+    EXPECT_EQ(ic.Gas, 0);
+    EXPECT_EQ(ic.Petrol, 0);
+    EXPECT_EQ(ic.Offset, 0);
+    EXPECT_TRUE(ic.CTRL_Open) << "whether the direct-control window is open is not the adjustment's to change";
+}
+
 TEST_F(AdjustmentWindow, SequencerProgramsQueueTheirScriptAndTheirClosingScript)
 {
     const struct

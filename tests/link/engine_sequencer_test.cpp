@@ -84,6 +84,21 @@ TEST(LinkRuns, ConnectionStopsTheCalibrationRunsAndALostLinkReleasesThem)
     Engine_Reset();
 }
 
+TEST(LinkRuns, ANewerFirmwareIsLookedForOnlyWhenThePasswordLetIn)
+{
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        Engine_Reset();
+        ON_CALL(Fake_Link_Window().Config_Transfer_Window, Controller_Locked).WillByDefault([locked] { return locked; });
+        EXPECT_CALL(Service_Fakes().Loader_Link, LDR_Update_Check).Times(locked ? 0 : 1);
+        RxTx_On_Connected();
+        testing::Mock::VerifyAndClearExpectations(&Service_Fakes().Loader_Link);
+        RxTx_On_Disconnected();
+        Fakes_Reset();
+    }
+    Engine_Reset();
+}
+
 TEST_F(SequencerTest, PollSendsOneRequestPerPassAndJumpsBack)
 {
     Record(28);

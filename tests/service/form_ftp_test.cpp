@@ -8,10 +8,12 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/service_functions_data.h"
+#include "support/main_window_test.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -39,6 +42,16 @@ QByteArray Server_Entry(int n, const QString &path, const QByteArray &name, qint
            "\r\nSize=" + QByteArray::number(size) + "\r\nType=" +
            QByteArray::number(FTP_Entry_Check_Value(name, age, size)) + "\r\nCRC=" + crc.value_or(real_crc) + "\r\n";
 }
+
+// Takes the links the program hands to the desktop, in place of the desktop.
+class Opened_Urls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl &url) { urls << url; }
+};
 
 class FormFtpTest : public ::testing::Test
 {
@@ -299,4 +312,92 @@ TEST_F(FormFtpTest, PopupStatesLayOutWithoutClipping)
     form.Timer_FTP_Close->stop();
 }
 
+// "Now" of the update offer, with the main window there: the program ends for the updater it started,
+// and only then; without a running updater the update folder is shown and the session goes on.
+class UpdateNowTest : public Main_Window_Test<FormFtpTest>
+{
+protected:
+    void SetUp() override
+    {
+        FormFtpTest::SetUp();
+        Open_Main_Window();
+        form->installEventFilter(&closes);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        form->removeEventFilter(&closes);
+        Close_Main_Window();
+        FormFtpTest::TearDown();
+    }
+    // Counts the main window's close requests and refuses them, so that the window stays for the test.
+    class Close_Count : public QObject
+    {
+    public:
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() != QEvent::Close)
+                return false;
+            ++count;
+            event->ignore();
+            return true;
+        }
+    } closes;
+    Opened_Urls opened;
+};
+
+TEST_F(UpdateNowTest, TheProgramEndsOnlyForAStartedUpdater)
+{
+    const QString updater = program.path() + QStringLiteral("/UpDate.exe");
+    const QString ran = program.path() + QStringLiteral("/updater-ran");
+    const QByteArray script = "#!/bin/sh\nprintf '%s' \"$1\" > '" + ran.toUtf8() + "'\n";
+    struct Row
+    {
+        const char *name;
+        bool present, executable;
+    };
+    const Row rows[] = {
+        {"no updater", false, false},
+        {"an updater that cannot run", true, false},
+        {"an updater that runs", true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(updater);
+        QFile::remove(ran);
+        if (row.present) {
+            ASSERT_TRUE(Write_All(updater, script));
+            QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+            if (row.executable)
+                mode |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+            ASSERT_TRUE(QFile::setPermissions(updater, mode));
+        }
+        closes.count = 0;
+        opened.urls.clear();
+        TForm_FTP popup;
+        popup.FTP_Mode_Set(false);
+        popup.FTP_Popup_Show(5, QStringLiteral("ORVIX 5 5.21"), true);
+        popup.Timer_FTP_Show->stop();
+        ASSERT_TRUE(popup.isVisible());
+        popup.Button_FTP_Yes->click();
+        EXPECT_FALSE(popup.isVisible()) << "the offer goes in any case";
+        if (row.executable) {
+            ASSERT_TRUE(Wait_Until([&] { return QFile(ran).size() > 0; }, std::chrono::milliseconds(5000), "the updater"));
+            QFile f(ran);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("ORVIX 5")) << "the program's name for the updater";
+            EXPECT_EQ(closes.count, 1) << "the program ends for the update";
+            EXPECT_TRUE(opened.urls.isEmpty());
+        } else {
+            EXPECT_EQ(closes.count, 0) << "no updater ran: the session goes on";
+            EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(popup.FTP_Local_Dir)}) << "the update folder is shown";
+        }
+        popup.Timer_FTP_Close->stop();
+    }
+}
+
 } // namespace
+
+#include "form_ftp_test.moc"
