@@ -118,7 +118,7 @@ const Menu_Row Menu_Rows[] = {
 // Items that a fresh window without controller and without hidden switches does not show or enable.
 bool Hidden_At_Rest(int top, int sub)
 {
-    return top == 11 && sub == -1; // Number, behind the hidden switches
+    return (top == 8 && sub == 5) || (top == 11 && sub == -1);
 }
 bool Disabled_At_Rest(int top, int sub)
 {
