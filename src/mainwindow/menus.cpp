@@ -164,9 +164,8 @@ void Menu_Translate(TForm_Orvix *form)
         f->Menu_Messenger->setEnabled(true);
         f->Menu_Messenger->setText(Master_Mode ? QStringLiteral("Master") : T("Menu_Messenger"));
     }
-    // The frame monitor is for everyone; only the serial-number item follows the hidden switches.
-    Show(f->Menu_About_RxTx, true);
     const bool diagnostic = Settings.Service_Mode || Settings.Fault_Trace;
+    Show(f->Menu_About_RxTx, diagnostic);
     Show(f->Menu_Number, diagnostic || Master_Mode);
 }
 

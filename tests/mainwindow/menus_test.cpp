@@ -318,18 +318,17 @@ TEST_F(Menus, TheTextPassesTranslateTheMenusAndKeepThemEnglishWhenAsked)
 
 TEST_F(Menus, MasterModeAndTheHiddenSwitchesShowTheirItems)
 {
-    // The frame monitor's item is always there; the serial number's follows the switches.
     const struct
     {
         bool master, service, trace;
         const char *messenger;
-        bool number;
+        bool rx_tx, number;
     } cases[] = {
-        {false, false, false, "Consultation", false},
-        {true, false, false, "Master", true},
-        {false, true, false, "Consultation", true},
-        {false, false, true, "Consultation", true},
-        {true, false, true, "Master", true},
+        {false, false, false, "Consultation", false, false},
+        {true, false, false, "Master", false, true},
+        {false, true, false, "Consultation", true, true},
+        {false, false, true, "Consultation", true, true},
+        {true, false, true, "Master", true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.master << c.service << c.trace);
@@ -338,23 +337,13 @@ TEST_F(Menus, MasterModeAndTheHiddenSwitchesShowTheirItems)
         Settings.Fault_Trace = c.trace;
         form->Menu_Messenger->setVisible(false);
         form->Menu_Messenger->setEnabled(false);
-        form->Menu_About_RxTx->setVisible(false);
         Menu_Translate();
         EXPECT_EQ(form->Menu_Messenger->text(), QLatin1String(c.messenger));
         EXPECT_TRUE(form->Menu_Messenger->isVisible());
         EXPECT_TRUE(form->Menu_Messenger->isEnabled());
-        EXPECT_TRUE(form->Menu_About_RxTx->isVisible());
+        EXPECT_EQ(form->Menu_About_RxTx->isVisible(), c.rx_tx);
         EXPECT_EQ(form->Menu_About_RxTx->text(), QStringLiteral("Rx Tx data"));
         EXPECT_EQ(form->Menu_Number->isVisible(), c.number);
-    }
-    // The About menu as it opens without the hidden switches (about_menu.png).
-    if (const QString folder = qEnvironmentVariable("ORVIX_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        Master_Mode = false;
-        Settings.Service_Mode = Settings.Fault_Trace = false;
-        Menu_Translate();
-        form->Menu_About->popup(QPoint(0, 0));
-        form->Menu_About->grab().save(QDir(folder).filePath(QStringLiteral("about_menu.png")));
-        form->Menu_About->close();
     }
 }
 
