@@ -78,6 +78,26 @@ const char *const Key_Table[] = {
     // The RPM correction table's keys follow (written by the calibration, TAB_Car_File_Write).
 };
 
+// Keys that came with a later build than 5.12: a build writes only the keys it had.
+bool Key_Of_Build(const QString &key, Program_Build build)
+{
+    if (key == QLatin1String("PS_Press_Type") || key == QLatin1String("PS_PressOffset"))
+        return Program_Build_Since(build, Program_Build::B5_14_0529); // the MAP sensor types of 2019.05
+    if (key == QLatin1String("PG_TempVapBreak_ON"))
+        return Program_Build_Since(build, Program_Build::B5_17);
+    if (key == QLatin1String("TS_Type") || key.startsWith(QLatin1String("GLS_")))
+        return Program_Build_Since(build, Program_Build::B5_20);
+    return true;
+}
+
+// The writer's keys of the build in force.
+QStringList Of_Build_In_Force(QStringList keys)
+{
+    const Program_Build build = Program_Build_Current();
+    keys.removeIf([build](const QString &key) { return !Key_Of_Build(key, build); });
+    return keys;
+}
+
 QString Curve_Key(int c, const char *axis, int i) { return QStringLiteral("FAC_%1_%2_%3").arg(c).arg(QLatin1String(axis)).arg(i); }
 
 // Number of trouble-code words a count stands for.
@@ -240,7 +260,7 @@ Car_File_Result Examine(const QString &path, QByteArray &bytes)
 
 QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors)
 {
-    return Expand(auto_corr_map, fac_diagram_on, pi_extra_on, qBound(0, obd_errors, CFG_OBD_Error_Max));
+    return Of_Build_In_Force(Expand(auto_corr_map, fac_diagram_on, pi_extra_on, qBound(0, obd_errors, CFG_OBD_Error_Max)));
 }
 
 QString Car_File_Text(const QString &value)
@@ -266,7 +286,7 @@ void CFG_File_Write(const Car_File_Data &data)
 {
     const Config_Class &c = Config_Object;
     const int obd_errors = OBD_Error_Count(c.OBD_ERR_Error);
-    for (const QString &key : Expand(c.Auto_Corr_MAP, c.FAC_Diagram_ON, c.CFG_PI_Extra_ON, obd_errors)) {
+    for (const QString &key : Of_Build_In_Force(Expand(c.Auto_Corr_MAP, c.FAC_Diagram_ON, c.CFG_PI_Extra_ON, obd_errors))) {
         if (key == QLatin1String("APP_Name")) Set(key, Car_File_Text(Program_Name));
         else if (key == QLatin1String("APP_Version")) Set(key, QLatin1String(Program_Version_Text));
         else if (key == QLatin1String("APP_Date")) Set(key, QLatin1String(Program_Date_Text));

@@ -75,7 +75,9 @@ extern QString Car_File_Error;
 
 // ---- The key table -------------------------------------------------------------------------------
 // Keys a new file holds, in writer order, for the switches of the conditional rows and the number
-// of trouble-code words (at most 25); the RPM table and the error summary not included.
+// of trouble-code words (at most 25); the RPM table and the error summary not included. The builds
+// before 5.20 write only the keys they had: 5.12 none of "PS_Press_Type", "PS_PressOffset" (from
+// 5.14 of 2019.05.29), "PG_TempVapBreak_ON" (from 5.17), "TS_Type" and the "GLS_" keys (5.20).
 QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors);
 
 // ---- Writing -------------------------------------------------------------------------------------

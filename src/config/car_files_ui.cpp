@@ -39,7 +39,8 @@ Car_Files_Class Car_Files;
 
 namespace {
 
-QString Config_Path(const QString &name) { return Config_Dir + QLatin1Char('/') + name; }
+// A car file of the folder the build keeps its car files in.
+QString Config_Path(const QString &name) { return Car_File_Dir() + QLatin1Char('/') + name; }
 
 bool Same_Folder(const QString &a, const QString &b)
 {
@@ -184,7 +185,7 @@ void CFG_Save_Dialog()
         return;
     }
     TFileDialog *dialog = f->SaveDialog_CFG;
-    dialog->InitialDir = Config_Dir;
+    dialog->InitialDir = Car_File_Dir();
     dialog->Hidden_Folders = QStringList{QStringLiteral("History")}; // the history copies stay out of sight
     const QString name = Settings.CFG_File_Name;
     dialog->FileName = name == QLatin1String("Default") ? QString() : name;
@@ -199,7 +200,7 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
         if (split && !CFG_Car_File_Name_Plain(split->Name)) {
             Failure_Message(QStringLiteral("Error_CFG_File_Name"));
         } else if (split) {
-            Car_Files.Second_Folder = Same_Folder(split->Folder, Config_Dir) ? QString() : split->Folder;
+            Car_Files.Second_Folder = Same_Folder(split->Folder, Car_File_Dir()) ? QString() : split->Folder;
             File_Name_Store(split->Name);
             if (CFG_Car_Page_Controls *f = CFG_Car_Page()) {
                 f->Edit_Car_Data_Number->setText(LNG_Bytes_To_Display(File_Base_Name(split->Name)));
@@ -222,7 +223,7 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
 void CFG_Apply()
 {
     if (Car_Registry.CFG_File_Path.isEmpty() && !CFG_Car_File_Name_Plain(Settings.CFG_File_Name)) {
-        Failure_Message(QStringLiteral("Error_CFG_File_Name")); // a settings name that leaves Config_Dir
+        Failure_Message(QStringLiteral("Error_CFG_File_Name")); // a settings name that leaves the car-file folder
         return;
     }
     const QString path = Car_Registry.CFG_File_Path.isEmpty() ? Config_Path(Settings.CFG_File_Name) : Car_Registry.CFG_File_Path;
@@ -287,7 +288,7 @@ void CFG_Open_Dialog()
     if (!f || !f->OpenDialog_CFG)
         return;
     TFileDialog *dialog = f->OpenDialog_CFG;
-    dialog->InitialDir = Config_Dir;
+    dialog->InitialDir = Car_File_Dir();
     dialog->Hidden_Folders.clear(); // the history copies can be opened
     dialog->FileName = CFG_Open_Dialog_Preselect();
     const bool accepted = dialog->Execute(f);

@@ -16,7 +16,7 @@ struct Car_Files_Class
     // What the car file carries beside Config_Object: kept from the last file read, so that the
     // texts of pages this build does not fill (the OBD figures and factor texts) go back unchanged.
     Car_File_Data Data;
-    // Folder other than Config_Dir chosen in the save dialog: the next save writes there too, once.
+    // Folder other than Car_File_Dir() chosen in the save dialog: the next save writes there too, once.
     QString Second_Folder;
     // Set in the tests: the moment every routine here takes as now.
     QDateTime Clock_Fixed;
@@ -51,7 +51,7 @@ void CFG_Save_Dialog();
 void CFG_Save_Dialog_Answer(bool accepted, const QString &path);
 
 // ---- Loading --------------------------------------------------------------------------------------
-// Reads the chosen file (Car_Registry.CFG_File_Path, else Config_Dir + CFG_File_Name) into
+// Reads the chosen file (Car_Registry.CFG_File_Path, else Car_File_Dir() + CFG_File_Name) into
 // Config_Object and the window. A file that cannot be read changes nothing and sends nothing.
 void CFG_Apply();
 // Load command: the dialog, then Open_Dialog_Answer.
@@ -59,12 +59,12 @@ void CFG_Open_Dialog();
 // The open dialog's answer; a cancelled dialog does nothing. Connected: action 9, else CFG_Apply.
 void CFG_Open_Dialog_Answer(bool accepted, const QString &path);
 // The name the open dialog preselects: empty for "Default", else the current name ("Temp.cfg" for
-// none) when that file exists in Config_Dir.
+// none) when that file exists in Car_File_Dir().
 QString CFG_Open_Dialog_Preselect();
 
 // CFG_Number_Changed of the registry; a name given to a car without one shows on the car page.
 bool CFG_Number_Changed_Shown();
-// Clears the car and owner fields and reads them from Config_Dir/name; false when it was not read.
+// Clears the car and owner fields and reads them from Car_File_Dir()/name; false when it was not read.
 bool CFG_Car_Owner_Read(const QString &name);
 
 // ---- Car ID -----------------------------------------------------------------------------------------

@@ -116,6 +116,7 @@ void Search_Close()
 {
     Car_Page.Search_Open = false;
     Car_Page.Search_Files.clear();
+    Car_Page.Search_Folder.clear();
     Car_Page.Search_Position = -1;
 }
 
@@ -124,11 +125,11 @@ bool Search_Walk(const QString &text)
 {
     for (int i = Car_Page.Search_Position + 1; i < Car_Page.Search_Files.size(); ++i) {
         const QString name = Car_Page.Search_Files.at(i);
-        if (!Car_File_Matches(Config_Dir, name, text))
+        if (!Car_File_Matches(Car_Page.Search_Folder, name, text))
             continue;
         Car_Page.Search_Position = i;
         // Only the car and owner data of the found file are read.
-        if (PRM_Load(Config_Dir + QLatin1Char('/') + name)) {
+        if (PRM_Load(Car_Page.Search_Folder + QLatin1Char('/') + name)) {
             CFG_Car_Owner_Clear();
             CFG_Car_Owner_Keys_Read();
             PRM_Free();
@@ -342,7 +343,8 @@ bool Car_File_Matches(const QString &folder, const QString &file_name, const QSt
 void Car_Search_First()
 {
     Search_Close();
-    Car_Page.Search_Files = QDir(Config_Dir).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name);
+    Car_Page.Search_Folder = Car_File_Dir();
+    Car_Page.Search_Files = QDir(Car_Page.Search_Folder).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name);
     Car_Page.Search_Open = true;
     if (!Search_Walk(Search_Text())) {
         Car_Data_Empty();

@@ -28,9 +28,10 @@ enum class Car_Page_Event
 
 struct Car_Page_Class
 {
-    // The search over the car files of Config_Dir: the files in name order and the position of the
+    // The search over the car files of Search_Folder (the car-file folder when the search began): the files in name order and the position of the
     // last match (-1 before the first); Open while a search position exists.
     bool Search_Open = false;
+    QString Search_Folder;
     QStringList Search_Files;
     int Search_Position = -1;
     QString Search_Remembered_Name; // "CFG_File_Name" when Find went down

@@ -301,7 +301,7 @@ CFG_Chosen_File CFG_Chosen_File_Of(const QString &folder, const QString &name)
 
 QString CFG_Next_Car_File(const QDate &today)
 {
-    const CFG_Next_Car next = CFG_Next_Car_File_In(Config_Dir);
+    const CFG_Next_Car next = CFG_Next_Car_File_In(Car_File_Dir());
     if (next.File_Name.isEmpty()) {
         MSG_Show(MSG_Kinds::Key_Text, CFG_Registry_Message_Key(next.Result), clRed);
         return {};
@@ -344,7 +344,7 @@ void CFG_Log_Update(const QDateTime &now)
 {
     if (!Link_Is_Connected())
         return;
-    const CFG_Registry_Result result = CFG_Log_Update_In(Config_Dir, Config_Object.Car_Number, CFG_Log_Line(now));
+    const CFG_Registry_Result result = CFG_Log_Update_In(Car_File_Dir(), Config_Object.Car_Number, CFG_Log_Line(now));
     if (result != CFG_Registry_Result::Done)
         MSG_Show(MSG_Kinds::Key_Text, CFG_Registry_Message_Key(result), clRed);
 }

@@ -90,8 +90,9 @@ struct Car_Registry_Class
 };
 extern Car_Registry_Class Car_Registry;
 
-// The next free name in Config_Dir ("QV000042.cfg"); Config_Object's Date_Save and Date_Mounting
-// become today (system short date) for the new car. No number left: a message and an empty name.
+// The next free name in the car-file folder, Car_File_Dir() ("QV000042.cfg", numbered after the
+// register kept there); Config_Object's Date_Save and Date_Mounting become today (system short
+// date) for the new car. No number left: a message and an empty name.
 QString CFG_Next_Car_File(const QDate &today);
 // Gives the current car file a name first when the settings hold none; then true when Car_Number
 // differs (letter case counts) from that name without extension. False while no name can be given.
@@ -100,8 +101,8 @@ bool CFG_Number_Changed(const QDate &today);
 // Config_Object's car and controller texts, the dates and the password window's owner and phone.
 CFG_Log_Fields CFG_Log_Fields_Now(const QDateTime &now);
 QString CFG_Log_Line(const QDateTime &now);
-// While a controller is connected: the current car's line into Config_Dir's register; a failure
-// gives its message (kind 3).
+// While a controller is connected: the current car's line into the register of the car-file
+// folder; a failure gives its message (kind 3).
 void CFG_Log_Update(const QDateTime &now);
 // Settings.CFG_File_Name and Car_Registry.CFG_File_Path from a chosen file; a name that is not
 // plain gives a message and changes nothing (false).

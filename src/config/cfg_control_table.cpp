@@ -6,6 +6,7 @@
 #include "config/cfg_hints.h"
 #include "config/cfg_imp_freq.h"
 #include "config/cfg_types_ui.h"
+#include "config/diagnostics_config_interface.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/action_queue.h"
@@ -239,6 +240,7 @@ bool LS_Type_Store(int, int item)
         return false;
     Config_Object.Liambda_Type = LS_Type_List().at(item);
     CFG_LS_Type_Apply();
+    Diagnostics_Config_Page().OSC_Lambda_Type_Follow();
     return true;
 }
 

@@ -337,6 +337,8 @@ void CFG_To_Controls()
     CFG_Defaults_Highlight();
     Link_Indicators().Info_Line_Update();
     CFG_Transfer.CFG_Controls_Ready = true;
+    // The oscilloscope's lambda axis follows the type of the configuration just filled in.
+    Diagnostics_Config_Page().OSC_Lambda_Type_Follow();
 }
 
 void CFG_Injection_Type_Changed()

@@ -15,6 +15,9 @@ public:
     virtual void Inject_Detect_Button(bool down) = 0;
     virtual void OBD_Controls_Enable(bool enabled) = 0; // the OBD switches of page 5 and their labels
     virtual void OBD_Settings_Form_Fill() = 0; // the OBD settings window, when it exists
+    // The configuration was filled in or the lambda type was changed: the oscilloscope follows
+    // the controller's lambda type.
+    virtual void OSC_Lambda_Type_Follow() = 0;
 };
 
 extern Interface_Slot<Diagnostics_Config_Page_Interface> Diagnostics_Config_Page;

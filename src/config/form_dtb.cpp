@@ -66,6 +66,11 @@ bool Row_Of_File(const QString &path, const QString &name, DTB_Row &row)
 
 void DTB_Scanner::Start(const QString &folder)
 {
+    // The rows kept by file name belong to the folder they were read from.
+    if (folder != Folder) {
+        Known_Files.clear();
+        Seen.clear();
+    }
     Folder = folder;
     Listing = folder.isEmpty() ? QFileInfoList()
                                : QDir(folder).entryInfoList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name);
@@ -252,7 +257,7 @@ void TForm_DTB::DTB_List_Fill()
     ListView_DTB->clear();
     Button_DTB_Load->setEnabled(false);
     Sorted_While_Filling = false;
-    Scanner.Start(Config_Dir);
+    Scanner.Start(Car_File_Dir());
     Fill_Step();
 }
 
@@ -331,7 +336,7 @@ void TForm_DTB::DTB_Load()
     if (ListView_DTB->topLevelItemCount() == 0 || selected.isEmpty())
         return; // Load needs a chosen car
     const QString name = selected.first()->data(0, Qt::UserRole).toString();
-    if (!CFG_Name_From_Path(Config_Dir, name))
+    if (!CFG_Name_From_Path(Scanner.Scanned_Folder(), name))
         return;
     if (Link_Connected)
         Action_Queue_Add(9);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The clients database window: every car file of Config_Dir as one row with its car and owner
+// The clients database window: every car file of the car-file folder (Car_File_Dir) as one row with its car and owner
 // data; the chosen car is loaded. The rows are read by DTB_Scanner (DTB_Rows_Read in one go),
 // which needs no window.
 
@@ -43,6 +43,8 @@ public:
     // file of the listing is done.
     bool Step(int max_files, int budget_ms);
     bool Done() const { return Next >= Listing.size(); }
+    // The folder of the last Start.
+    const QString &Scanned_Folder() const { return Folder; }
     // The rows of the files done so far, in file-name order.
     const QList<DTB_Row> &Rows() const { return Found; }
     // Files opened and read since the scanner was made (rows kept from an earlier scan do not count).

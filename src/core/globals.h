@@ -50,6 +50,19 @@ public:
 };
 extern Variant_Slot<OBD_Scan_File_Naming> OBD_Scan_File_Namer;
 
+// The folder the car files are saved into and read from (the open and save dialogs, the car list,
+// the clients database, the register and numbering, the firmware loader's restore): the stock form
+// is Config_Dir; builds 5.12 and 5.14 keep the folder in the settings ("CFG_File_Path").
+class Car_File_Folder_Naming
+{
+public:
+    virtual ~Car_File_Folder_Naming() = default;
+    virtual QString Car_File_Dir() = 0;
+};
+extern Variant_Slot<Car_File_Folder_Naming> Car_File_Folder_Namer;
+// The folder of the car files now, no trailing "/".
+QString Car_File_Dir();
+
 // Program_Name of an executable path: the file name up to its first "."; a name without "." is
 // kept whole (so the stock executable "ORVIX 5" gives "ORVIX 5").
 QString Program_Name_Of(const QString &executable_path);

@@ -77,7 +77,7 @@ void Form_Show()
     MSG_Open = true;
     MSG_Texts_Load();
     if (MSG_Kind == MSG_Kinds::Loader_Prompt)
-        Service_Answers().Loader_Restore_Path_Set(Config_Dir + QLatin1Char('/') + Loader_CFG_Name);
+        Service_Answers().Loader_Restore_Path_Set(Car_File_Dir() + QLatin1Char('/') + Loader_CFG_Name);
     if (form.Auto_Ms != 0) {
         MSG_Countdown_Ms = form.Auto_Ms;
         MSG_Countdown_Ticks = form.Auto_Ms / Timer_Interval;

@@ -42,3 +42,5 @@ const Program_Build_Identity &Program_Build_Identity_Of(Program_Build build);
 std::optional<Program_Build> Program_Build_From_Option(std::string_view option);
 // Whether the build in force is one of these.
 bool Program_Build_Is(std::initializer_list<Program_Build> builds);
+// Whether `build` was made at or after `first` (5.12, 5.14 of 2019.05.29, 5.14, 5.17, 5.20).
+bool Program_Build_Since(Program_Build build, Program_Build first);

@@ -15,7 +15,7 @@ public:
     virtual ~Service_Answers_Interface() = default;
 
     // The firmware loader's texts in its messages: the prompt label and the firmware file's name,
-    // version and date edits; and the car file restored after an update (Config_Dir/car file).
+    // version and date edits; and the car file restored after an update (the car-file folder/car file).
     virtual QString Loader_Prompt() = 0;
     virtual QString Loader_File_Name() = 0;
     virtual QString Loader_File_Version() = 0;

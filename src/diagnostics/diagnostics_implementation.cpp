@@ -185,6 +185,7 @@ public:
     void OBD_Trim_Row_Setup(bool module) override { ::OBD_Trim_Row_Setup(module); }
     void OBD_Controls_Enable(bool enabled) override { ::OBD_Controls_Enable(enabled); }
     void OBD_Settings_Form_Fill() override { ::OBD_Settings_Form_Fill(); }
+    void OSC_Lambda_Type_Follow() override { ::OSC_Lambda_Type_Follow(); }
     // ---- Oscilloscope -------------------------------------------------------------------------------
     void OSC_Measure_Uncheck() override
     {

@@ -482,6 +482,7 @@ public:
     void Channel_Map_Load(const QString &base) override { Channel_Map_Load_Stock(base); }
     void Channel_Map_Save() override { Channel_Map_Save_Stock(); }
     void Scale_Labels_Done() override {}
+    void Lambda_Type_Follow() override {} // the lambda slot shares the common volt axis
     QString Record_Folder() override { return Oscilloscope_Dir; }
 };
 OSC_Page_Forms_Standard OSC_Page_Forms_Standard_Form;
@@ -793,6 +794,11 @@ void OSC_Rescale()
     if (f && (f->TrackBar_OSC_File_Rewind_1->isEnabled() || f->TrackBar_OSC_File_Rewind_2->isEnabled()))
         OSC_Play_Files();
     OSC_Image_Redraw();
+}
+
+void OSC_Lambda_Type_Follow()
+{
+    OSC_Page_Former().Lambda_Type_Follow();
 }
 
 void OSC_Sample_Append()

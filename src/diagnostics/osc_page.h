@@ -76,6 +76,8 @@ public:
     virtual void Channel_Map_Save() = 0;
     // After the scale labels took their texts and the traces their scales.
     virtual void Scale_Labels_Done() = 0;
+    // The configuration was filled in or its lambda type changed (OSC_Lambda_Type_Follow).
+    virtual void Lambda_Type_Follow() = 0;
     // The folder (with "/") new recordings go into and the open dialog starts in.
     virtual QString Record_Folder() = 0;
 };
@@ -97,6 +99,8 @@ QFont OSC_View_Label_Font(const QLabel *label);
 void OSC_View_Init();
 void OSC_Scan_Step_Apply();
 void OSC_Rescale();
+// The configuration was filled in or its lambda type changed: the page's form follows the type.
+void OSC_Lambda_Type_Follow();
 void OSC_Sample_Append();
 void OSC_Image_Redraw();
 void OSC_Play_Files();

@@ -131,7 +131,7 @@ void Reply_Param_Block()
             const QString file = Settings.CFG_File_Name;
             if (Config_Object.Car_ID != Controller_Car_ID && Config_Object.Car_ID != 0
                 && Config_Object.Car_ID != 65535 && file.compare(QLatin1String("Temp.cfg"), Qt::CaseInsensitive) != 0
-                && !file.isEmpty() && QFile::exists(Config_Dir + u'/' + file))
+                && !file.isEmpty() && QFile::exists(Car_File_Dir() + u'/' + file))
                 MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_ID"), clRed);
             Decoders.Car_ID_Check.Edit_Set = true; // emptied
         } else {

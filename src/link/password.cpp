@@ -51,13 +51,13 @@ QString Centred(QString line)
     return line;
 }
 
-const QString Plain_Version = QLatin1String(Program_Version_Text);
-const QString Plain_Date = QLatin1String(Program_Date_Text);
-
+// The version and date are those of the build in force when the caption is made: a program made
+// as an earlier build puts its own in force at start, after the static objects were made.
 QString Caption_Base(const QString &program_name, const QString &version_word, const QString &date_word)
 {
-    return program_name + QStringLiteral(" Bluetooth ") + version_word + QLatin1Char(' ') + Plain_Version
-           + QStringLiteral("  ") + date_word + QLatin1Char(' ') + Plain_Date;
+    return program_name + QStringLiteral(" Bluetooth ") + version_word + QLatin1Char(' ')
+           + QLatin1String(Program_Version_Text) + QStringLiteral("  ") + date_word + QLatin1Char(' ')
+           + QLatin1String(Program_Date_Text);
 }
 
 const QString Master_Mark = QStringLiteral(" MASTER");

@@ -29,7 +29,7 @@ QString CFG_Car_File_Status()
     if (LNG_Bytes_To_Display(Config_Object.Car_Number).toUpper() == number.toUpper()) {
         key = QStringLiteral("Error_CurrentWrite");
         colour = Qt::darkGreen;
-    } else if (!Settings.CFG_File_Name.isEmpty() && QFileInfo::exists(Config_Dir + QLatin1Char('/') + Settings.CFG_File_Name)) {
+    } else if (!Settings.CFG_File_Name.isEmpty() && QFileInfo::exists(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name)) {
         key = QStringLiteral("Error_ExistWrite");
         colour = Qt::red;
     } else {

@@ -22,9 +22,10 @@ namespace {
 
 const QString Temp_Name = QStringLiteral("Temp.cfg");
 
+// A file of the folder the car files are saved into (and the save before the load went to).
 QString In_Config(const QString &name)
 {
-    return Config_Dir + QLatin1Char('/') + name;
+    return Car_File_Dir() + QLatin1Char('/') + name;
 }
 
 Car_File_Summary Summary_Now()
@@ -46,7 +47,7 @@ bool Loader_Configuration_Save()
         QFile::remove(temp);
     if (CFG_File_Write_All(temp, Car_Files.Data, Summary_Now()) != Car_File_Result::Done)
         return false;
-    CFG_History_Copy(Config_Dir, Temp_Name, Car_Files_Now());
+    CFG_History_Copy(Car_File_Dir(), Temp_Name, Car_Files_Now());
     return true;
 }
 

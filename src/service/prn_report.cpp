@@ -162,7 +162,7 @@ void PRN_Layout_Load()
         page.Service_Logo_Cleared = false;
     // The service-time cells of the current car file.
     if (PRN_Car_File_Current()) {
-        const QString car = Config_Dir + QLatin1Char('/') + Settings.CFG_File_Name;
+        const QString car = Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name;
         if (QFileInfo(car).isFile() && PRM_Load(car)) {
             PRN_Service_Time_Read(page);
             PRM_Free();

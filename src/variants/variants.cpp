@@ -30,6 +30,7 @@ TMP_Vap_Controls TMP_Vap_Controls_Form;
 Settings_File_Named_Each_Call Settings_File_Named_Each_Call_Form;
 OBD_Scan_File_In_Data_Folder OBD_Scan_File_In_Data_Folder_Form;
 CFG_Save_In_Path CFG_Save_In_Path_Form;
+CFG_Path_Folder_Reading CFG_Path_Folder_Reading_Form;
 OSC_Page_Fixed_Quantities OSC_Page_Fixed_Quantities_Form;
 
 template <class Interface>
@@ -60,6 +61,7 @@ void Variants_Register(Program_Build build)
     Use(Settings_File_Accessor, static_cast<Settings_File_Access &>(Settings_File_Named_Each_Call_Form), b512 || b514);
     Use(OBD_Scan_File_Namer, static_cast<OBD_Scan_File_Naming &>(OBD_Scan_File_In_Data_Folder_Form), b512 || b514);
     Use(CFG_Saver, static_cast<CFG_Saving &>(CFG_Save_In_Path_Form), b512 || b514);
+    Use(Car_File_Folder_Namer, static_cast<Car_File_Folder_Naming &>(CFG_Path_Folder_Reading_Form), b512 || b514);
     Use(OSC_Page_Former, static_cast<OSC_Page_Forms &>(OSC_Page_Fixed_Quantities_Form), b512 || b514);
 }
 
@@ -164,9 +166,12 @@ void TMP_Vap_Controls_Enable(bool enabled)
         Form_Orvix->Panel_GEN_Temp->setVisible(enabled && !FW_Ident.FW_Variant_Flag);
 }
 
-void TMP_Vap_Controls::TMP_Table_Checked(int, bool found)
+void TMP_Vap_Controls::TMP_Table_Checked(int sensor, bool found)
 {
-    TMP_Vap_Controls_Enable(found);
+    // The vaporiser's controls follow the vaporiser sensor's table; the other sensors' checks
+    // leave them as they are.
+    if (sensor == TMP_Vaporiser_Sensor)
+        TMP_Vap_Controls_Enable(found);
 }
 
 // ---- Settings file ----------------------------------------------------------------------------------
@@ -205,14 +210,32 @@ bool CFG_Path_Folder_Usable(const QString &folder)
     return info.isDir() && info.isWritable();
 }
 
-void CFG_Save_In_Path_Folder()
+namespace {
+
+QString Settings_Folder()
 {
-    Car_Files.Second_Folder.clear(); // these builds keep one folder, the one of the settings
     QString folder = Settings.CFG_File_Path;
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);
+    return folder;
+}
+
+QString Data_Config_Folder() { return Data_Dir + QLatin1String("/Config"); }
+
+} // namespace
+
+QString CFG_Path_Folder()
+{
+    const QString folder = Settings_Folder();
+    return CFG_Path_Folder_Usable(folder) ? folder : Data_Config_Folder();
+}
+
+void CFG_Save_In_Path_Folder()
+{
+    Car_Files.Second_Folder.clear(); // these builds keep one folder, the one of the settings
+    QString folder = Settings_Folder();
     if (!CFG_Path_Folder_Usable(folder)) {
-        folder = Data_Dir + QLatin1String("/Config");
+        folder = Data_Config_Folder();
         if (!QDir().mkpath(folder) || !CFG_Path_Folder_Usable(folder)) {
             MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Folder \"%1\" cannot be created").arg(QDir::toNativeSeparators(folder)), clRed);
             return;
@@ -291,7 +314,15 @@ void OSC_Page_Fixed_Quantities::Channel_Map_Save()
 
 void OSC_Page_Fixed_Quantities::Scale_Labels_Done()
 {
-    OSC_Lambda_Axis_Labels();
+    Labelled = OSC_Lambda_Axis_Labels();
+    Labelled_Type = Config_Object.Liambda_Type;
+}
+
+void OSC_Page_Fixed_Quantities::Lambda_Type_Follow()
+{
+    if (!OSC_Page_Built() || (Labelled && Labelled_Type == Config_Object.Liambda_Type))
+        return;
+    OSC_Rescale();
 }
 
 QString OSC_Page_Fixed_Quantities::Record_Folder()
@@ -332,16 +363,16 @@ OSC_Lambda_Axis OSC_Lambda_Axis_Of(const QString &sensor_type, std::int32_t full
     return axis;
 }
 
-void OSC_Lambda_Axis_Labels()
+bool OSC_Lambda_Axis_Labels()
 {
     if (!OSC_Page_Built() || !OSC_Page.Scale_Labels[4][0])
-        return;
+        return false;
     const OSC_Geometry &g = OSC_Page.Geometry;
     const int rows = g.Row > 0 ? g.Ht / g.Row : 0;
     const OSC_Lambda_Axis axis = OSC_Lambda_Axis_Of(Config_Object.Liambda_Type, OSC_Max_Volt_Valid(Settings.OSC_Max_Volt),
                                                     rows, g.Row, LNG_Text(QStringLiteral("Dim_Volt_Short")));
     if (axis.Top_Row < 0 && axis.Texts[0].isEmpty())
-        return; // no lambda type of the table, or no rows: the axis keeps its common labels
+        return true; // no lambda type of the table, or no rows: the axis keeps its common labels
     Color_Mode mode;
     mode.Colors_ON = true;
     mode.Skin_On = false;
@@ -356,4 +387,5 @@ void OSC_Lambda_Axis_Labels()
     if (axis.Trace_Scale > 0)
         for (int screen = 1; screen <= 2; ++screen)
             OSC_Page.Traces.Set[size_t(screen)][7].Scale = axis.Trace_Scale;
+    return true;
 }

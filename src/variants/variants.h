@@ -65,6 +65,8 @@ public:
 // Enables or greys the vaporiser-temperature limit and its caption and shows or hides the
 // temperature panel (hidden in any case for the variant controllers).
 void TMP_Vap_Controls_Enable(bool enabled);
+// The sensor whose table decides (1 gas, 2 vaporiser, 3 inside).
+constexpr int TMP_Vaporiser_Sensor = 2;
 class TMP_Vap_Controls final : public TMP_Controls_Enabling
 {
 public:
@@ -101,6 +103,9 @@ public:
 // ---- 5.12 to 5.14: the car file into the folder of the settings --------------------------------------
 // A folder the car file can go into: not empty, existing, a folder, writable.
 bool CFG_Path_Folder_Usable(const QString &folder);
+// The folder these builds save the car files into and read them from: "CFG_File_Path" (without
+// trailing separators) when usable, else the data folder's "Config". Nothing is made or stored.
+QString CFG_Path_Folder();
 // "CFG_File_Path" when usable, else the data folder's "Config" (made when missing), which then
 // becomes "CFG_File_Path" and goes into the settings file at once. Then the stock sequence into that
 // folder: registration, register line, file, history copy. The car file is never written elsewhere.
@@ -111,6 +116,13 @@ class CFG_Save_In_Path final : public CFG_Saving
 {
 public:
     void CFG_Save() override;
+};
+// Every reader of car files (dialogs, car list, clients database, register, the loader's restore)
+// takes the same folder as the save.
+class CFG_Path_Folder_Reading final : public Car_File_Folder_Naming
+{
+public:
+    QString Car_File_Dir() override { return CFG_Path_Folder(); }
 };
 
 // ---- 5.12 to 5.14: the oscilloscope with fixed quantities ---------------------------------------------
@@ -138,7 +150,8 @@ struct OSC_Lambda_Axis
 OSC_Lambda_Axis OSC_Lambda_Axis_Of(const QString &sensor_type, std::int32_t full_scale, int rows, int row_height,
                                    const QString &volt);
 // Puts the labels onto the page's lambda column (colour item 3) and the scale into both lambda traces.
-void OSC_Lambda_Axis_Labels();
+// False when the page is not built (nothing was labelled).
+bool OSC_Lambda_Axis_Labels();
 
 class OSC_Page_Fixed_Quantities final : public OSC_Page_Forms
 {
@@ -149,5 +162,12 @@ public:
     void Channel_Map_Load(const QString &base) override;
     void Channel_Map_Save() override;
     void Scale_Labels_Done() override;
+    // A lambda type other than the one the axis is labelled for: the page is scaled anew (as after
+    // a change of its volt scale), which labels the axis for the type.
+    void Lambda_Type_Follow() override;
     QString Record_Folder() override;
+
+private:
+    QString Labelled_Type; // the lambda type the axis was last labelled for
+    bool Labelled = false;
 };

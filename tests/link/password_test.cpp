@@ -2,6 +2,7 @@
 // summary, the caption texts, and the list of remembered passwords with its salted keys.
 
 #include "core/globals.h"
+#include "core/program_version.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/decoders.h"
@@ -228,6 +229,20 @@ TEST(Caption, PlainAndOwnerCaptionsWithTheMasterMark)
     EXPECT_EQ(PSW_Caption_Owner(QStringLiteral("ORVIX 5"), QStringLiteral("Version"), QStringLiteral("Date"),
                                 QStringLiteral("By setting"), QStringLiteral("Ivan"), true),
               owner + QStringLiteral(" MASTER"));
+}
+
+// A program made as an earlier build puts its identity in force after the static objects were made:
+// the caption shows the build in force when it is formed.
+TEST(Caption, ShowsTheBuildInForceWhenFormed)
+{
+    for (Program_Build build : {Program_Build::B5_12, Program_Build::B5_17, Program_Build::B5_20}) {
+        const Program_Build_Identity &id = Program_Build_Identity_Of(build);
+        SCOPED_TRACE(id.Option);
+        Program_Build_Select(build);
+        EXPECT_EQ(PSW_Caption_Plain(QStringLiteral("ORVIX 5"), QStringLiteral("Version"), QStringLiteral("Date"), false),
+                  QStringLiteral("ORVIX 5 Bluetooth Version %1  Date %2").arg(QLatin1String(id.Version), QLatin1String(id.Date)));
+    }
+    Program_Build_Select(Program_Build::B5_20);
 }
 
 // ---- Passwords.txt --------------------------------------------------------------------------------

@@ -141,6 +141,7 @@ public:
     MOCK_METHOD(void, Inject_Detect_Button, (bool down), (override));
     MOCK_METHOD(void, OBD_Controls_Enable, (bool enabled), (override));
     MOCK_METHOD(void, OBD_Settings_Form_Fill, (), (override));
+    MOCK_METHOD(void, OSC_Lambda_Type_Follow, (), (override));
 };
 
 // One nice double per interface, each registered in its slot.

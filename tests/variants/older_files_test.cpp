@@ -9,6 +9,7 @@
 #include "config/car_registry.h"
 #include "config/cfg_car_page_controls.h"
 #include "config/cfg_page_init.h"
+#include "config/form_dtb.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/msg.h"
@@ -17,13 +18,20 @@
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "mainwindow/car_file_status.h"
+#include "service/loader_exchange.h"
+#include "service/loader_restore.h"
+#include "core/lng.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
+#include "support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -306,4 +314,189 @@ TEST_F(OlderCarSave, AFileOrAnEmptyNameCountsAsMissing)
     EXPECT_FALSE(MSG_Text.isEmpty());
     EXPECT_EQ(Settings.CFG_File_Path, plain);
     EXPECT_FALSE(QFileInfo::exists(Config_Dir + QStringLiteral("/QV000012.cfg")));
+}
+
+// ---- Every reader of car files takes the folder the build saves to ---------------------------------
+
+namespace {
+
+QString Cars_Folder(const QTemporaryDir &dir) { return dir.filePath(QStringLiteral("my cars")); }
+
+} // namespace
+
+// The open dialog, the apply, the car and owner read, the status beside the car number, the
+// numbering and the register, and the firmware loader's restore source: all in "CFG_File_Path",
+// none in the stock folder.
+TEST_F(OlderCarSave, EveryReaderOfCarFilesTakesTheFolderTheBuildSavesTo)
+{
+    const QString cars = Cars_Folder(dir);
+    QDir().mkpath(cars);
+    for (Program_Build build : Older_Folders) {
+        SCOPED_TRACE(Program_Build_Identity_Of(build).Option);
+        Variants_Select(build);
+        QDir(cars).removeRecursively();
+        QDir().mkpath(cars);
+        Settings.CFG_File_Path = cars + QLatin1Char('/');
+        Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
+        EXPECT_EQ(Car_File_Dir(), cars);
+        Config_Object.Car_Model = QStringLiteral("Saved model");
+        Config_Object.PG_Temper = 41;
+        CFG_Save();
+        ASSERT_TRUE(QFileInfo::exists(cars + QStringLiteral("/QV000012.cfg"))) << qPrintable(MSG_Text);
+
+        EXPECT_EQ(CFG_Open_Dialog_Preselect(), QStringLiteral("QV000012.cfg"));
+        Config_Object.Car_Model = QStringLiteral("other");
+        EXPECT_TRUE(CFG_Car_Owner_Read(QStringLiteral("QV000012.cfg")));
+        EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("Saved model"));
+        Config_Object.PG_Temper = 30;
+        Car_Registry.CFG_File_Path.clear();
+        MSG_Text.clear();
+        CFG_Apply();
+        EXPECT_EQ(Config_Object.PG_Temper, 41) << qPrintable(MSG_Text);
+
+        // The status beside the car number: the file exists.
+        if (CFG_Car_Page_Controls *page = CFG_Car_Page()) {
+            page->Edit_Car_Data_Number->setText(QStringLiteral("QV000012"));
+            Config_Object.Car_Number = QStringLiteral("QV000099");
+            EXPECT_EQ(CFG_Car_File_Status(), LNG_Text(QStringLiteral("Error_ExistWrite")));
+        }
+
+        // Numbering after the register kept beside the files, skipping a number taken there.
+        {
+            QFile log(cars + QStringLiteral("/Config.log"));
+            ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+            log.write("QV000012 01.02.2018 01.02.2018 10:00 \"ORVIX 5\" 5.12 2018.03.22 \"QV - KA\" 4.65 2017.11.02\r\n");
+        }
+        QFile::copy(cars + QStringLiteral("/QV000012.cfg"), cars + QStringLiteral("/QV000013.cfg"));
+        EXPECT_EQ(CFG_Next_Car_File(QDate(2018, 3, 22)), QStringLiteral("QV000014.cfg"));
+
+        // The firmware loader: the file saved before the load is the one restored.
+        Loader_CFG_Name = QStringLiteral("QV000012.cfg");
+        EXPECT_EQ(Loader_Restore_Source(), cars + QStringLiteral("/QV000012.cfg"));
+
+        EXPECT_TRUE(QDir(Config_Dir).entryList({QStringLiteral("*.cfg")}, QDir::Files).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(Data_Config()));
+    }
+    // The stock build reads its fixed folder whatever the settings hold.
+    Variants_Select(Program_Build::B5_20);
+    EXPECT_EQ(Car_File_Dir(), Config_Dir);
+    EXPECT_TRUE(CFG_Open_Dialog_Preselect().isEmpty());
+}
+
+// Before a first save with the settings' folder missing, the readers look where that save will go.
+TEST_F(OlderCarSave, AMissingFolderIsReadWhereTheSaveWillGo)
+{
+    Variants_Select(Program_Build::B5_12);
+    Settings.CFG_File_Path = dir.filePath(QStringLiteral("gone/cars"));
+    EXPECT_EQ(Car_File_Dir(), Data_Config());
+    EXPECT_FALSE(QFileInfo::exists(Data_Config())) << "reading makes no folder";
+    CFG_Save();
+    EXPECT_EQ(Car_File_Dir(), Data_Config());
+    EXPECT_EQ(CFG_Open_Dialog_Preselect(), QStringLiteral("QV000012.cfg"));
+}
+
+// After a firmware load the restore reads the car file saved before it and writes it back into the
+// same folder: no second car file of that name in the stock folder, no fall-back to "Temp.cfg".
+TEST_F(OlderCarSave, TheLoadersRestoreReadsAndWritesTheCarFileInTheSettingsFolder)
+{
+    const QString cars = Cars_Folder(dir);
+    QDir().mkpath(cars);
+    Variants_Select(Program_Build::B5_14);
+    Settings.CFG_File_Path = cars;
+    Loader_State = Loader_State_Class{};
+    Loader_State.File_Info.Ok = true;
+    Loader_State.File_Info.Info_Found = true;
+    Loader_State.File_Info.Info = {QStringLiteral("BVflux6        "), QStringLiteral("2020.03.14"), QStringLiteral("6.80"), 680};
+    // The controller runs the new firmware (a family of up to eight cylinders).
+    FW_Ident.FW_Version_Number = 680;
+    FW_Ident.FW_Small_Family_Flag = false;
+    FW_Ident.FW_Byte_Order_Flag = true;
+    Config_Object.Inject_Num = 6;
+    ASSERT_TRUE(Loader_Configuration_Save());
+    ASSERT_TRUE(QFileInfo::exists(cars + QStringLiteral("/QV000012.cfg")));
+    ASSERT_TRUE(QFileInfo::exists(cars + QStringLiteral("/Temp.cfg")));
+    // "Temp.cfg" told apart from the car file: a restore from it would give four cylinders.
+    {
+        const Config_Class kept = Config_Object;
+        Config_Object.Inject_Num = 4;
+        ASSERT_EQ(CFG_File_Write_All(cars + QStringLiteral("/Temp.cfg"), Car_Files.Data, {}), Car_File_Result::Done);
+        Config_Object = kept;
+    }
+    Config_Object.Inject_Num = 3;
+    Action_Queue_Clear();
+    MSG_Text.clear();
+    ASSERT_TRUE(Loader_Config_Restore()) << qPrintable(MSG_Text);
+    EXPECT_EQ(Config_Object.Inject_Num, 6);
+    EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000012.cfg"));
+    EXPECT_FALSE(QFileInfo::exists(Config_Dir + QStringLiteral("/QV000012.cfg")));
+    EXPECT_FALSE(QFileInfo::exists(Data_Config() + QStringLiteral("/QV000012.cfg")));
+    EXPECT_TRUE(Read_Bytes(cars + QStringLiteral("/QV000012.cfg")).contains(Line("Program_Version", "6.80")));
+    Loader_State = Loader_State_Class{};
+    Loader_CFG_Name.clear();
+}
+
+// The clients database lists the folder's car files and loads the chosen one from there.
+TEST_F(OlderCarSave, TheClientsDatabaseListsAndLoadsFromTheSettingsFolder)
+{
+    const QString cars = Cars_Folder(dir);
+    QDir().mkpath(cars);
+    Variants_Select(Program_Build::B5_12);
+    Settings.CFG_File_Path = cars;
+    {
+        QFile f(cars + QStringLiteral("/QV000007.cfg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Line("Car_Model", "Folder car") + Line("PG_Temper", "44"));
+    }
+    TForm_DTB dtb;
+    Form_DTB = &dtb;
+    dtb.show();
+    dtb.DTB_List_Fill();
+    EXPECT_TRUE(Wait_Until([&] { return !dtb.DTB_Filling() && dtb.ListView_DTB->topLevelItemCount() == 1; },
+                           Event_Timeout, "the row of the folder's car file"));
+    if (dtb.ListView_DTB->topLevelItemCount() == 1) {
+        EXPECT_EQ(dtb.ListView_DTB->topLevelItem(0)->text(1), QStringLiteral("Folder car"));
+        dtb.ListView_DTB->topLevelItem(0)->setSelected(true);
+        Config_Object.PG_Temper = 30;
+        dtb.DTB_Load();
+        EXPECT_EQ(Car_Registry.CFG_File_Path, cars + QStringLiteral("/QV000007.cfg"));
+        EXPECT_EQ(Config_Object.PG_Temper, 44);
+    }
+    Form_DTB = nullptr;
+}
+
+// ---- The keys of the build made ------------------------------------------------------------------
+
+// Each build writes the keys it had: the MAP types' keys came with 5.14 of 2019.05.29, the break of
+// the vaporiser sensor with 5.17, the temperature types and the level sensor's keys with 5.20.
+TEST_F(OlderCarSave, ACarFileHoldsOnlyTheKeysOfTheBuildMade)
+{
+    const QString cars = Cars_Folder(dir);
+    QDir().mkpath(cars);
+    Settings.CFG_File_Path = cars;
+    struct Row { Program_Build build; bool map_types, vap_break, later; };
+    const Row rows[] = {
+        {Program_Build::B5_12, false, false, false},
+        {Program_Build::B5_14_0529, true, false, false},
+        {Program_Build::B5_14, true, false, false},
+        {Program_Build::B5_17, true, true, false},
+        {Program_Build::B5_20, true, true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(Program_Build_Identity_Of(row.build).Option);
+        Variants_Select(row.build);
+        const QString file = Car_File_Dir() + QStringLiteral("/QV000012.cfg");
+        QFile::remove(file);
+        CFG_Save();
+        const QByteArray bytes = Read_Bytes(file);
+        ASSERT_FALSE(bytes.isEmpty()) << qPrintable(MSG_Text);
+        const auto has = [&](const char *key) { return bytes.contains("\r\n" + QByteArray(key).leftJustified(29, ' ')); };
+        EXPECT_EQ(has("PS_Press_Type"), row.map_types);
+        EXPECT_EQ(has("PS_PressOffset"), row.map_types);
+        EXPECT_EQ(has("PG_TempVapBreak_ON"), row.vap_break);
+        EXPECT_EQ(has("TS_Type"), row.later);
+        for (const char *key : {"GLS_Set_Empty_On", "GLS_Set_Full_High", "GLS_Consumption_On", "GLS_CNP_Show_Level"})
+            EXPECT_EQ(has(key), row.later) << key;
+        EXPECT_TRUE(has("RPM_TMR_Div_64")) << "the keys every build had stay";
+        EXPECT_EQ(Car_File_Key_Order(false, false, false, 0).contains(QStringLiteral("TS_Type")), row.later);
+    }
 }

@@ -11,6 +11,12 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "config/cfg_features.h"
+#include "config/cfg_fill.h"
+#include "config/cfg_handlers.h"
+#include "config/cfg_page_controls.h"
+#include "config/cfg_page_init.h"
+#include "support/fake_diagnostics.h"
 #include "support/main_window_test.h"
 
 #include <QCheckBox>
@@ -220,4 +226,36 @@ TEST_F(OlderOscilloscopePage, StockBuildKeepsTheCommonVoltAxis)
     for (int k = 0; k <= 10; ++k)
         EXPECT_EQ(Scale(5, k)->text(), texts[size_t(k)]) << k;
     EXPECT_DOUBLE_EQ(OSC_Page.Traces.Set[1][7].Scale, OSC_Scale_Of(OSC_Page.Geometry, OSC_Scales{}, 7));
+}
+
+// The lambda labels follow the controller's lambda type when the configuration is filled in (read
+// from the controller or a car file) and when the type is picked, with no touch of the volt scale.
+TEST_F(OlderOscilloscopePage, LambdaLabelsFollowTheTypeReadOrPicked)
+{
+    // The configuration pages hand the change to the oscilloscope, as the program's wiring does.
+    ON_CALL(Fake_Diagnostics().Diagnostics_Config_Page, OSC_Lambda_Type_Follow).WillByDefault([] { OSC_Lambda_Type_Follow(); });
+    Config_Object.Liambda_Type = QStringLiteral("0 - 1 V");
+    Variants_Select(Program_Build::B5_12);
+    CFG_Page_Init();
+    Open_As(Program_Build::B5_12);
+    ASSERT_NE(CFG_Pages(), nullptr);
+    const QString volt = LNG_Text(QStringLiteral("Dim_Volt_Short"));
+    EXPECT_EQ(Scale(5, 5)->text(), QStringLiteral("1 ") + volt);
+
+    // Read: the configuration filled in with another type.
+    Config_Object.Liambda_Type = QStringLiteral("0,8 - 1,6 V");
+    CFG_To_Controls();
+    EXPECT_EQ(Scale(5, 0)->text(), QStringLiteral("0.8 ") + volt);
+    EXPECT_EQ(Scale(5, 5)->text(), QStringLiteral("1.6 ") + volt);
+
+    // Picked in the type list of the configuration page (the types the firmware offers).
+    CFG_Features_Apply();
+    CFG_Handlers_Connect();
+    QComboBox *types = CFG_Pages()->ComboBox_CFG_LS_Type;
+    types->setCurrentIndex(types->findText(QStringLiteral("0 - 5 V +")));
+    emit types->textActivated(types->currentText());
+    ASSERT_EQ(Config_Object.Liambda_Type, QStringLiteral("0 - 5 V +"));
+    EXPECT_EQ(Scale(5, 0)->text(), QStringLiteral("0 ") + volt);
+    EXPECT_EQ(Scale(5, 5)->text(), QStringLiteral("5 ") + volt);
+    ::testing::Mock::VerifyAndClear(&Fake_Diagnostics().Diagnostics_Config_Page);
 }

@@ -261,4 +261,52 @@ TEST_F(VariantsWindow, OlderBuildsGreyOnlyTheVaporiserLimitWithoutTheTable)
     Dat_File_Name = saved_name;
 }
 
+// With sensor types of their own (firmware level 85), only the vaporiser sensor's table decides the
+// vaporiser controls: the gas and inside sensors' checks, whatever they find, leave them alone.
+TEST_F(VariantsWindow, OlderBuildsFollowTheVaporiserSensorsTableOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved_dir = Program_Dir, saved_name = Dat_File_Name;
+    Program_Dir = dir.path();
+    Dat_File_Name = QStringLiteral("ORVIX 5.dat");
+    FW_Ident = FW_Ident_Class();
+    FW_Ident.FW_Version_Number = 687;
+    ASSERT_TRUE(FW_Level(85));
+    // Gas and inside sensors on table 1, the vaporiser on table 0.
+    Config_Object.TS_Type = 0x01 | (0 << 2) | (0x01 << 4);
+    form->show();
+    CFG_Page_Controls &pg = *CFG_Pages();
+    QFile table(DATA_Temp_Table_Path(1));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(QByteArray(2048, '\0'));
+    table.close();
+    QString path;
+    for (Program_Build build : {Program_Build::B5_17, Program_Build::B5_14, Program_Build::B5_12}) {
+        SCOPED_TRACE(Program_Build_Identity_Of(build).Option);
+        Variants_Select(build);
+        QFile::remove(DATA_Temp_Table_Path(0));
+        // Missing for the vaporiser; then the gas and inside sensors' tables are found.
+        EXPECT_FALSE(CFG_TMP_Table_File_Check(false, 2, path));
+        EXPECT_TRUE(CFG_TMP_Table_File_Check(false, 1, path));
+        EXPECT_TRUE(CFG_TMP_Table_File_Check(false, 3, path));
+        EXPECT_FALSE(pg.EditFloat_CFG_TVapPG->isEnabled());
+        EXPECT_TRUE(form->Panel_GEN_Temp->isHidden());
+        // The other way round: the vaporiser's table there, the others' gone.
+        Config_Object.TS_Type = 0x02 | (0 << 2) | (0x02 << 4);
+        QFile zero(DATA_Temp_Table_Path(0));
+        ASSERT_TRUE(zero.open(QIODevice::WriteOnly));
+        zero.write(QByteArray(2048, '\0'));
+        zero.close();
+        EXPECT_TRUE(CFG_TMP_Table_File_Check(false, 2, path));
+        EXPECT_FALSE(CFG_TMP_Table_File_Check(false, 1, path));
+        EXPECT_FALSE(CFG_TMP_Table_File_Check(false, 3, path));
+        EXPECT_TRUE(pg.EditFloat_CFG_TVapPG->isEnabled());
+        EXPECT_FALSE(form->Panel_GEN_Temp->isHidden());
+        Config_Object.TS_Type = 0x01 | (0 << 2) | (0x01 << 4);
+    }
+    Program_Dir = saved_dir;
+    Dat_File_Name = saved_name;
+}
+
 } // namespace

@@ -13,16 +13,28 @@ its third type chosen and sent. The car file is saved through the File menu (the
 cancelled): the file must be in the data folder's
 "Config" (not in the missing folder) with "APP_Version" 5.12 and "APP_Date" 2018.03.22. F4 shows the
 oscilloscope page with the lambda column's own labels (osc_lambda_labels.png). After the program
-closed, the settings file must name the "Config" folder in "CFG_File_Path". Uses only libX11 and
-libXtst.
+closed, the settings file must name the "Config" folder in "CFG_File_Path".
+
+The part "folders" (run on its own by CTest) gives "CFG_File_Path" an existing folder "cars" of the
+temporary HOME holding a car file QV000007.cfg with a car model of its own. The main window's caption
+must name 5.12 and 2018.03.22. The File menu's Load dialog must open in "cars": the name typed alone
+loads the file (dialog_open.png). Save with the dialog cancelled must write QV000007.cfg back into
+"cars" with the model read from it, its history copy under "cars/History", no car file in the
+data folder's "Config", and none of the keys that came after 5.12 ("PS_Press_Type",
+"PS_PressOffset", "PG_TempVapBreak_ON", "TS_Type", the "GLS_" keys).
+
+    ... xvfb_older_build_check.py <build folder> <folder for the pictures> [save] [folders]
+
+The parts named run (both when none is named). Uses only libX11 and libXtst.
 """
-import glob, os, shutil, subprocess, sys, tempfile, time
+import ctypes, glob, os, shutil, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 sys.path.insert(0, os.path.join(HERE, "..", "config"))
 import xvfb_car_files_check as car_files  # noqa: E402
 import xvfb_pages_check as pages  # noqa: E402
+from xvfb_session import dismiss_start_messages  # noqa: E402
 from xvfb_simulated import (ROOT_DIR, arguments, config_icon, config_next_button, config_page_area,  # noqa: E402
                             design_point, open_config, open_display, panel_area, settings_file, simulated_program)
 
@@ -67,8 +79,7 @@ def combined_folder(build, older):
     return fake
 
 
-def main():
-    build, out = arguments()
+def save_part(build, out):
     older = older_program(build)
     fake = combined_folder(build, older)
     home = tempfile.mkdtemp(prefix="orvix_512_home_")
@@ -141,7 +152,87 @@ def main():
     finally:
         shutil.rmtree(fake, ignore_errors=True)
         shutil.rmtree(home, ignore_errors=True)
-    print("the 5.12 program from outside: ok", flush=True)
+    print("the 5.12 program's save into a missing folder from outside: ok", flush=True)
+
+
+def window_title(d, window):
+    name = ctypes.c_char_p()
+    if pages.x11.XFetchName(d, window, ctypes.byref(name)) and name.value:
+        return name.value.decode("latin-1")
+    return ""
+
+
+LATER_KEYS = ("PS_Press_Type", "PS_PressOffset", "PG_TempVapBreak_ON", "TS_Type")
+
+
+def folders_part(build, out):
+    older = older_program(build)
+    fake = combined_folder(build, older)
+    home = tempfile.mkdtemp(prefix="orvix_512_folders_")
+    try:
+        ini = settings_file(home, fake)
+        config = os.path.join(os.path.dirname(ini), "Config")
+        cars = os.path.join(home, "cars")
+        os.makedirs(cars)
+        car = os.path.join(cars, "QV000007.cfg")
+        with open(car, "wb") as f:
+            f.write(car_files.line("APP_Name", b"ORVIX 5") + car_files.line("Car_Model", b"Outside 512"))
+        d, root = open_display()
+        settings = {"Send_Immediately": "False", "CFG_File_Path": cars, "CFG_File_Name": ""}
+        with simulated_program(fake, home=home, sim_args=["--steady"], settings=settings) as run:
+            window, attrs = run.main_window(d, root, 30)
+            run.wait_polling(3, 60)
+            dismiss_start_messages(d, root, quiet=1.0)
+
+            # The caption names the build the program was made as.
+            if not pages.wait_until(lambda: "5.12" in window_title(d, window), 10):
+                pages.fail("the main window's caption is %r, without 5.12" % window_title(d, window))
+            title = window_title(d, window)
+            if "2018.03.22" not in title or "5.20" in title:
+                pages.fail("the main window's caption is %r" % title)
+            print("caption:", title, flush=True)
+
+            # Load: the dialog opens in the settings' folder, so the name alone finds the file.
+            car_files.OUT, car_files.PART = out, "folders"
+            car_files.file_menu_item(d, root, window, attrs, "Open")
+            car_files.type_text(d, "QV000007.cfg")
+            pages.key(d, "Return", pause=0.3)
+            car_files.wait_gone(d, root, "Open")
+
+            # Save, the dialog cancelled: the file read is written back where it was read from.
+            car_files.file_menu_item(d, root, window, attrs, "Save As")
+            pages.key(d, "Escape", pause=0.3)
+            car_files.wait_gone(d, root, "Save As")
+            if not pages.wait_until(lambda: value_of(read(car), "APP_Version") == OPTION, 20, step=0.2):
+                pages.fail("QV000007.cfg in %s was not saved by 5.12 (files: %s)" % (cars, sorted(os.listdir(cars))))
+            saved = read(car)
+            if value_of(saved, "Car_Model") != "Outside 512":
+                pages.fail("the saved file's Car_Model is %r: the file loaded was not the one in %s"
+                           % (value_of(saved, "Car_Model"), cars))
+            later = [k for k in LATER_KEYS if value_of(saved, k) is not None]
+            later += sorted({line[:29].rstrip().decode("latin-1") for line in saved.split(b"\r\n")
+                             if line.upper().startswith(b"GLS_")})
+            if later:
+                pages.fail("the 5.12 car file holds keys of later builds: %s" % ", ".join(later))
+            if not glob.glob(os.path.join(cars, "History", "QV000007", "*", "*.cfg")):
+                pages.fail("no history copy under " + os.path.join(cars, "History"))
+            stray = glob.glob(os.path.join(config, "*.cfg"))
+            if stray:
+                pages.fail("car files in the data folder's Config: %s" % stray)
+            print("QV000007.cfg loaded from and saved into", cars, flush=True)
+    finally:
+        shutil.rmtree(fake, ignore_errors=True)
+        shutil.rmtree(home, ignore_errors=True)
+    print("the 5.12 program's car-file folder from outside: ok", flush=True)
+
+
+def main():
+    build, out = arguments()
+    parts = sys.argv[3:] or ["save", "folders"]
+    if "save" in parts:
+        save_part(build, out)
+    if "folders" in parts:
+        folders_part(build, out)
 
 
 if __name__ == "__main__":
