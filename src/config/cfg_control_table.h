@@ -89,6 +89,9 @@ enum class CFG_Feature_Rule : std::uint8_t {
     Grey_Without,  // control and caption greyed, and a list emptied, when the feature is missing, else left
 };
 
+// One control of the pages. Rows are written with designated initializers; a quality a row does not
+// name takes the value given here (an ordinary row: stored and sent as its parameter, the pages
+// repainted after a change, every firmware, no hint).
 struct CFG_Control_Row
 {
     using Control = std::variant<QCheckBox *CFG_Page_Controls::*, QRadioButton *CFG_Page_Controls::*,
@@ -97,50 +100,62 @@ struct CFG_Control_Row
     using Field = std::variant<bool Config_Class::*, qint32 Config_Class::*, quint8 Config_Class::*,
                                QString Config_Class::*>;
 
-    const char *Name;   // the member and the control's object name
-    int Page;           // 1..8: where the fill takes it
-    Control Member;
-    const char *Field_Name;   // the field's name in CFG_Field_Table
-    Field Field_Member;
-    std::uint8_t Param_ID;    // 0: none
-    CFG_Send Send;
-    qint32 Default;           // factory default the highlight compares with
-    CFG_Highlight_Rule Highlight;
-    // A spin edit's range, step and decimals as the page builds it (0, 0, 0, 0 for a box).
-    int Min, Max, Step, Decimals;
-    QLabel *CFG_Page_Controls::*Caption;   // the label beside it: hint, hover, click
-    const char *Caption_Name;              // its object name
-    const char *Hint_Key;                  // the language key of its caption's hint (nullptr: none)
-    bool Hint_On_Control;                  // the control shows that hint too
-    bool Hint_After_Change;                // the caption's hint shown after a change
-    bool Highlight_After_Change;           // the pages repainted after a change
-    CFG_Feature_Rule Feature_Rule;
-    bool (*Feature)();                     // the firmware (or setting) that allows it (nullptr: every one)
-    CFG_Enabling Enabled_By;
-    bool Special_Handler;                  // a handler of its own stores and sends it
-    bool Greyed_While_Sending;             // greyed with its parameter while another change waits
-    void (*Paint)();                       // the row's own highlight (CFG_Highlight_Rule::Own)
-    QCheckBox *CFG_Page_Controls::*Governor;   // the box it follows: its highlight (While_Ticked) and its
-                                               // greying with its parameter only while that box is ticked
-    void (*Fill)();                        // a fill of its own (nullptr: the field shown as it is)
-    QString (*Hint_Text)();                // a hint composed when the pointer comes (nullptr: the caption's)
-    bool Variant_Greys;                    // greyed with its caption, and unticked, on the variant firmware
-    bool Inverted;                         // a box ticked while its flag is off (the other of a pair)
-    bool Caption_Passive;                  // a click on its caption leaves it alone (a caption shared by a pair)
-    bool Pointer_Own = false;              // the pointer over it does what its handler connects, not the caption's hint
-    bool Hint_Control_Only = false;        // the hint goes to the control alone (its caption's hint is composed)
-    bool Pointer_Passive = false;          // the pointer over it or its caption shows no hint of the row's
-    // The label whose hint the pointer over the control shows instead of its caption's, which then
-    // shows none (nullptr: its caption).
-    QLabel *CFG_Page_Controls::*Pointer_Caption = nullptr;
-    // A list (combo box): its items are Min .. Max; the item shown is its value. A list of a text field
-    // shows the item of that text and its value is the text's place among Items (which it needs).
-    QStringList (*Items)() = nullptr;      // listed when the pages start (nullptr: listed by a routine of its own)
+    // What it is: the control (its kind is the member's type), where the fill takes it, the field it
+    // shows and the label beside it (hint, hover, click).
+    const char *Name = nullptr;            // the member and the control's object name
+    Control Member{};
+    int Page = 0;                          // 1..8
+    const char *Field_Name = nullptr;      // the field's name in CFG_Field_Table
+    Field Field_Member{};
+    QLabel *CFG_Page_Controls::*Caption = nullptr;
+    const char *Caption_Name = nullptr;    // its object name
+
+    // An edit's range, step and decimals as the page builds it; a list's items are Min .. Max (the
+    // item shown is its value).
+    int Min = 0, Max = 0, Step = 0, Decimals = 0;
+
+    // A list: its items listed when the pages start (nullptr: listed by a routine of its own); a list
+    // of a text field shows the item of that text and its value is the text's place among Items.
+    QStringList (*Items)() = nullptr;
     int Tag = 0;                           // which of the rows sharing Index and Store (0: none), kept as its "Tag"
     int (*Index)(int tag) = nullptr;       // the item the configuration shows (nullptr: the field's value)
     bool (*Store)(int tag, int item) = nullptr;   // stores a chosen item, false when refused (nullptr: the field takes it)
     Color_Item_Id (*Colour)(int item) = nullptr;  // its background by the item shown (nullptr: left as it is)
     bool Start_Colour = false;             // painted when the pages start in the colour of a list without a default
+
+    // How a change is sent, and painted against the factory default.
+    std::uint8_t Param_ID = 0;             // 0: none
+    CFG_Send Send = CFG_Send::Plain;
+    bool Highlight_After_Change = true;    // the pages repainted after a change
+    CFG_Highlight_Rule Highlight = CFG_Highlight_Rule::None;
+    qint32 Default = 0;                    // factory default the highlight compares with
+    void (*Paint)() = nullptr;             // the row's own highlight (CFG_Highlight_Rule::Own)
+    QCheckBox *CFG_Page_Controls::*Governor = nullptr;   // the box it follows: its highlight (While_Ticked) and
+                                                         // its greying with its parameter only while that box is ticked
+
+    // Its hint and the pointer.
+    const char *Hint_Key = nullptr;        // the language key of its caption's hint (nullptr: none)
+    bool Hint_On_Control = false;          // the control shows that hint too
+    bool Hint_Control_Only = false;        // the hint goes to the control alone (its caption's hint is composed)
+    QString (*Hint_Text)() = nullptr;      // a hint composed when the pointer comes (nullptr: the caption's)
+    bool Pointer_Own = false;              // the pointer over it does what its handler connects, not the caption's hint
+    bool Pointer_Passive = false;          // the pointer over it or its caption shows no hint of the row's
+    // The label whose hint the pointer over the control shows instead of its caption's, which then
+    // shows none (nullptr: its caption).
+    QLabel *CFG_Page_Controls::*Pointer_Caption = nullptr;
+    bool Caption_Passive = false;          // a click on its caption leaves it alone (a caption shared by a pair)
+
+    // What allows and greys it.
+    CFG_Feature_Rule Feature_Rule = CFG_Feature_Rule::None;
+    bool (*Feature)() = nullptr;           // the firmware (or setting) that allows it (nullptr: every one)
+    CFG_Enabling Enabled_By = CFG_Enabling::None;
+    bool Variant_Greys = false;            // greyed with its caption, and unticked, on the variant firmware
+    bool Greyed_While_Sending = false;     // greyed with its parameter while another change waits
+
+    // What is its own.
+    bool Inverted = false;                 // a box ticked while its flag is off (the other of a pair)
+    void (*Fill)() = nullptr;              // a fill of its own (nullptr: the field shown as it is)
+    bool Special_Handler = false;          // a handler of its own stores and sends it
 };
 
 // Every row, in page order.
