@@ -236,7 +236,7 @@ std::vector<CFG_Control_Row> Build_Rows()
         // Page 2: the yellow wire's function, the firmware's codes shown by their texts (its caption's
         // hint is composed with the function's); greyed and emptied where the hot-engine start replaces it.
         {CONTROL(ComboBox_CFG_YWfuncPG), .Page = 2, FIELD(PG_Yellow_Wire), CAPTION(Label_CFG_YWfuncPG), .Max = 3,
-         .Index = YW_Item, .Store = YW_Store, .Param_ID = 159, .Pointer_Passive = true,
+         .Width = CFG_Whole_Row, .Index = YW_Item, .Store = YW_Store, .Param_ID = 159, .Pointer_Passive = true,
          .Feature_Rule = F::Grey_Without, .Feature = Yellow_Wire, .Fill = CFG_YW_Function_Show,
          .Special_Handler = true},
         {CONTROL(CheckBox_CFG_HotGasOnPG), .Page = 2, FIELD(PG_GAS_Hot_Engine), CAPTION(Label_CFG_HotGasOnPG),
@@ -348,7 +348,8 @@ std::vector<CFG_Control_Row> Build_Rows()
         // defaults), and the cylinder count (its handler skips 7 and keeps the count even with the
         // paired gas); greyed with their parameter.
         {CONTROL(ComboBox_CFG_GI_Type), .Page = 5, FIELD(Inject_Type), CAPTION(Label_CFG_GI_Type),
-         .Max = Injector_Type_Count - 1, .Items = Injector_Type_List, .Start_Colour = true, .Param_ID = 70,
+         .Max = Injector_Type_Count - 1, .Width = 140, .Items = Injector_Type_List, .Start_Colour = true,
+         .Param_ID = 70,
          .Hint_Key = "Inject_Type_Hint", .Hint_On_Control = true, .Greyed_While_Sending = true,
          .Special_Handler = true},
         {CONTROL(EditFloat_CFG_GI_Number), .Page = 5, FIELD(Inject_Num), CAPTION(Label_CFG_GI_Number), .Min = 4,
@@ -530,29 +531,30 @@ std::vector<CFG_Control_Row> Build_Rows()
         // Page 8: the lambda sensor's type, its name stored (the firmware's list may offer fewer; a
         // stored one it does not offer stays shown); the pointer shows the hint of the type shown.
         {CONTROL(ComboBox_CFG_LS_Type), .Page = 8, FIELD(Liambda_Type), CAPTION(Label_CFG_LS_Type),
-         .Max = LS_Type_Count - 1, .Items = LS_Type_List, .Store = LS_Type_Store, .Start_Colour = true,
+         .Max = LS_Type_Count - 1, .Width = 132, .Items = LS_Type_List, .Store = LS_Type_Store, .Start_Colour = true,
          .Param_ID = 79, .Send = CFG_Send::Group, .Hint_Key = "Liambda_Type_Hint", .Hint_On_Control = true,
          .Hint_Text = CFG_Lambda_Type_Hint, .Pointer_Own = true, .Greyed_While_Sending = true},
         // Page 8: the MAP sensor's type, listed from the model's types (the fill's sub-fills show it
         // by its own routine once more: a stored code outside them shows "ERROR"); its handler sets
         // the one-bar reading and sends.
         {CONTROL(ComboBox_CFG_Map_Type), .Page = 8, FIELD(PS_Press_Type), CAPTION(Label_CFG_Map_Type), .Max = 3,
+         .Width = 110,
          .Items = MAP_Type_List_Names, .Index = MAP_Item, .Store = MAP_Store, .Start_Colour = true, .Param_ID = 179,
          .Hint_Key = "Map_Type_Hint", .Hint_On_Control = true, .Variant_Greys = true, .Special_Handler = true},
         // Page 8: the MAP sensor's one-bar reading (its handler shows the type again and sends; a
         // chosen type puts its own reading here), painted against the stored type's reading.
         {CONTROL(EditFloat_CFG_Map_PressAdj), .Page = 8, FIELD(Pressure_1_Bar), CAPTION(Label_CFG_Map_PressAdj),
-         .Min = 500, .Max = 3000, .Step = 5, .Decimals = 3, .Param_ID = 90, .Highlight = H::Own,
+         .Min = 500, .Max = 3000, .Step = 5, .Decimals = 3, .Width = 60, .Param_ID = 90, .Highlight = H::Own,
          .Paint = EditFloat_CFG_Map_PressAdjPaint, .Hint_Key = "Pressure_1_Bar_Hint", .Hint_On_Control = true,
          .Variant_Greys = true, .Greyed_While_Sending = true, .Special_Handler = true},
         // Page 8: the temperature sensors' types, two bits each of one field, sent with their tables
         // (request 32); painted by the type shown.
         TMP_Type_Row({CONTROL(ComboBox_CFG_TMP_Gas), .Page = 8, FIELD(TS_Type), CAPTION(Label_CFG_TMP_Gas), .Max = 2,
-                      .Tag = 1, .Param_ID = 32}),
+                      .Width = 90, .Tag = 1, .Param_ID = 32}),
         TMP_Type_Row({CONTROL(ComboBox_CFG_TMP_Vap), .Page = 8, FIELD(TS_Type), CAPTION(Label_CFG_TMP_Vap), .Max = 2,
-                      .Tag = 2, .Param_ID = 32}),
+                      .Width = 90, .Tag = 2, .Param_ID = 32}),
         TMP_Type_Row({CONTROL(ComboBox_CFG_TMP_In), .Page = 8, FIELD(TS_Type), CAPTION(Label_CFG_TMP_In), .Max = 2,
-                      .Tag = 3, .Param_ID = 32}),
+                      .Width = 90, .Tag = 3, .Param_ID = 32}),
     };
 }
 
@@ -566,6 +568,14 @@ const std::vector<CFG_Control_Row> &CFG_Control_Table()
 {
     static const std::vector<CFG_Control_Row> rows = Build_Rows();
     return rows;
+}
+
+const CFG_Control_Row *CFG_Control_Row_Of_Control(CFG_Control_Row::Control member)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Member == member)
+            return &row;
+    return nullptr;
 }
 
 const CFG_Control_Row *CFG_Control_Row_Find(const char *name)
@@ -617,6 +627,15 @@ QLabel *CFG_Row_Caption(const CFG_Control_Row &row)
 {
     CFG_Page_Controls *pages = CFG_Pages();
     return pages && row.Caption ? pages->*row.Caption : nullptr;
+}
+
+int CFG_Row_Width(const CFG_Control_Row &row)
+{
+    if (row.Width)
+        return row.Width;
+    if (std::holds_alternative<TSpinEditFloat *P::*>(row.Member))
+        return CFG_Edit_Width;
+    return std::holds_alternative<QComboBox *P::*>(row.Member) ? 0 : CFG_Button_Width;
 }
 
 bool CFG_Row_Is_Text(const CFG_Control_Row &row)

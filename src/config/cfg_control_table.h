@@ -110,9 +110,11 @@ struct CFG_Control_Row
     QLabel *CFG_Page_Controls::*Caption = nullptr;
     const char *Caption_Name = nullptr;    // its object name
 
-    // An edit's range, step and decimals as the page builds it; a list's items are Min .. Max (the
-    // item shown is its value).
+    // How the page builder makes it: an edit's range, step and decimals; a list's items are Min .. Max
+    // (the item shown is its value). Width: the control's width on its page, 0 for the standard width
+    // of its kind (CFG_Row_Width).
     int Min = 0, Max = 0, Step = 0, Decimals = 0;
+    int Width = 0;
 
     // A list: its items listed when the pages start (nullptr: listed by a routine of its own); a list
     // of a text field shows the item of that text and its value is the text's place among Items.
@@ -158,10 +160,20 @@ struct CFG_Control_Row
     bool Special_Handler = false;          // a handler of its own stores and sends it
 };
 
+// The standard widths of the pages' controls: an edit's and a box's or radio button's; a list as wide
+// as its group box, on a row of its own.
+inline constexpr int CFG_Edit_Width = 64;
+inline constexpr int CFG_Button_Width = 17;
+inline constexpr int CFG_Whole_Row = -1;
+// The width of the row's control on its page: its own, or the standard width of its kind.
+int CFG_Row_Width(const CFG_Control_Row &row);
+
 // Every row, in page order.
 const std::vector<CFG_Control_Row> &CFG_Control_Table();
 // The row of the control named name, or nullptr.
 const CFG_Control_Row *CFG_Control_Row_Find(const char *name);
+// The row of the control member of the pages, or nullptr: how the page builder makes the control.
+const CFG_Control_Row *CFG_Control_Row_Of_Control(CFG_Control_Row::Control member);
 
 // The object name of the control captioned caption_name (its edit, or its box when box is true), for
 // windows that place the pages' controls by name; nullptr when no row has that caption.

@@ -28,6 +28,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
 #include "mainwindow/interactive_view_config_interface.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -52,6 +53,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -257,6 +259,18 @@ TEST_F(CfgControlTable, EveryRowsControlIsBuiltAsTheRowSays)
         EXPECT_EQ(w->objectName(), QLatin1String(row.Name));
         ASSERT_NE(CFG_Row_Caption(row), nullptr);
         EXPECT_EQ(CFG_Row_Caption(row)->objectName(), QLatin1String(row.Caption_Name));
+        // The page builder makes the control of the row's kind, range and width.
+        const bool kind = std::visit(
+            [w](auto member) {
+                using T = std::remove_pointer_t<std::remove_reference_t<decltype(CFG_Pages()->*member)>>;
+                return std::string(w->metaObject()->className()) == T::staticMetaObject.className();
+            },
+            row.Member);
+        EXPECT_TRUE(kind) << w->metaObject()->className();
+        // A list across its box fills the box inside its margins.
+        const int width
+            = row.Width == CFG_Whole_Row ? GEN_Design_Rect(w->parentWidget()).width() - 16 : CFG_Row_Width(row);
+        EXPECT_EQ(GEN_Design_Rect(w).width(), width);
         if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
             EXPECT_EQ(edit->MinValue, row.Min);
             EXPECT_EQ(edit->MaxValue, row.Max);
