@@ -1,5 +1,6 @@
 #include "config/cfg_control_table.h"
 
+#include "config/cfg_dependencies.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
@@ -16,6 +17,7 @@
 #include "link/ident.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
+#include "config/cfg_store.h"
 #include "config/config_types.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -93,6 +95,12 @@ bool DIC_Power()
 bool DIC_Vacuum()
 {
     return FW_Level_80_Date(QStringLiteral("2016.11.16")) && !Config_Object.Sensor_OFF;
+}
+
+// The season switch's temperature, greyed alone (its caption follows the gas sensor's table).
+void Season_Temperature_Enable(bool on)
+{
+    CFG_Rows_Enable(E::Season_Temperature, on, false);
 }
 
 // The duty cycle of the injectors' holding modulation: a percentage of the period.
@@ -187,8 +195,8 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(EditFloat_CFG_FilterRPM), .Page = 1, FIELD(RPM_Filter), CAPTION(Label_CFG_FilterRPM), .Min = 1,
          .Max = 100, .Step = 1, .Decimals = 1, .Param_ID = 129, .Hint_Key = "RPM_Filter_Hint",
          .Hint_On_Control = true, .Special_Handler = true},
-        // Page 2: petrol to gas (the vaporiser temperatures and pressures keep their order with the
-        // other page's by their handlers, the switch RPM stays above the idle petrol RPM).
+        // Page 2: petrol to gas (the vaporiser temperatures keep their order with the other page's by
+        // their handlers, the pressures by their stores; the switch RPM stays above the idle petrol RPM).
         {CONTROL(EditFloat_CFG_TVapPG), .Page = 2, FIELD(PG_Temper), CAPTION(Label_CFG_TVapPG), .Min = 5, .Max = 110,
          .Step = 1, .Decimals = 0, .Param_ID = 65, .Highlight = H::Always, .Default = D::PG_Temper,
          .Hint_Key = "PG_Temper_Hint", .Hint_On_Control = true, .Enabled_By = E::Sensors,
@@ -196,7 +204,8 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(EditFloat_CFG_PDiffPG), .Page = 2, FIELD(PG_Pressure), CAPTION(Label_CFG_PDiffPG), .Min = 2,
          .Max = 16, .Step = 1, .Decimals = 1, .Param_ID = 66, .Highlight = H::Always, .Default = D::PG_Pressure,
          .Hint_Key = "PG_Pressure_Hint", .Hint_On_Control = true, .Enabled_By = E::With_Sensors,
-         .Variant_Greys = true, .Greyed_While_Sending = true, .Special_Handler = true},
+         .Variant_Greys = true, .Greyed_While_Sending = true,
+         .Sent_By = CFG_PG_Pressure_Store},
         {CONTROL(EditFloat_CFG_RpmPG), .Page = 2, FIELD(PG_RPM), CAPTION(Label_CFG_RpmPG), .Min = 600, .Max = 8000,
          .Step = 100, .Decimals = 0, .Param_ID = 67, .Highlight = H::Always, .Default = D::PG_RPM,
          .Hint_Key = "PG_RPM_Hint", .Hint_On_Control = true, .Greyed_While_Sending = true, .Special_Handler = true},
@@ -205,7 +214,8 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(CheckBox_CFG_PrechOnPG), .Page = 2, FIELD(PG_Preheating), CAPTION(Label_CFG_PrechTimePG),
          .Param_ID = 82, .Highlight = H::While_Enabled, .Default = D::PG_Preheating, .Pointer_Own = true,
          .Enabled_By = E::With_Sensors, .Variant_Greys = true, .Greyed_While_Sending = true,
-         .Fill = CheckBox_CFG_PrechOnPGFill, .Special_Handler = true},
+         .Enables = CFG_Enable_Preheating_Time,
+         .Fill = CheckBox_CFG_PrechOnPGFill},
         {CONTROL(EditFloat_CFG_PrechTimePG), .Page = 2, FIELD(PG_Preheating_ms), CAPTION(Label_CFG_PrechTimePG),
          .Min = 3, .Max = 32, .Step = 1, .Decimals = 0, .Param_ID = 155, .Highlight = H::While_Enabled,
          .Default = D::PG_Preheating_ms, .Pointer_Own = true, .Enabled_By = E::With_Sensors, .Variant_Greys = true,
@@ -247,7 +257,8 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(EditFloat_CFG_PDiffLowGP), .Page = 3, FIELD(GP_Pressure), CAPTION(Label_CFG_PDiffLowGP), .Min = 1,
          .Max = 15, .Step = 1, .Decimals = 1, .Param_ID = 68, .Highlight = H::Always, .Default = D::GP_Pressure,
          .Hint_Key = "GP_Pressure_Hint", .Hint_On_Control = true, .Enabled_By = E::With_Sensors,
-         .Variant_Greys = true, .Greyed_While_Sending = true, .Special_Handler = true},
+         .Variant_Greys = true, .Greyed_While_Sending = true,
+         .Sent_By = CFG_GP_Pressure_Store},
         {CONTROL(EditFloat_CFG_TVapGP), .Page = 3, FIELD(GP_TempVap), CAPTION(Label_CFG_TVapGP), .Min = 0, .Max = 110,
          .Step = 1, .Decimals = 0, .Param_ID = 156, .Highlight = H::While_Enabled, .Default = D::GP_TempVap,
          .Hint_Key = "GP_TempVap_Hint", .Hint_On_Control = true, .Enabled_By = E::Sensors,
@@ -264,7 +275,8 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(CheckBox_CFG_OpenInjOnGP), .Page = 3, FIELD(GP_Link), CAPTION(Label_CFG_OpenInjGP), .Param_ID = 159,
          .Highlight = H::Always, .Default = D::GP_Link, .Hint_Key = "GP_Link_Hint", .Hint_On_Control = true},
         {CONTROL(CheckBox_CFG_PDiffHighOnGP), .Page = 3, FIELD(GP_Pressure_High_ON), CAPTION(Label_CFG_PDiffHighGP),
-         .Param_ID = 159, .Fill = CheckBox_CFG_PDiffHighOnGPFill, .Special_Handler = true},
+         .Param_ID = 159,
+         .Enables = CFG_Enable_DiffPress_High, .Fill = CheckBox_CFG_PDiffHighOnGPFill},
         {CONTROL(EditFloat_CFG_PDiffHighGP), .Page = 3, FIELD(GP_Pressure_High), CAPTION(Label_CFG_PDiffHighGP),
          .Min = 15, .Max = 44, .Step = 1, .Decimals = 1, .Param_ID = 165, .Highlight = H::Own,
          .Default = D::GP_Pressure_High, .Paint = EditFloat_CFG_PDiffHighGPPaint},
@@ -280,11 +292,15 @@ std::vector<CFG_Control_Row> Build_Rows()
          CAPTION(Label_CFG_GPG_RPM_PW_Petrol), .Min = 3000, .Max = 7000, .Step = 100, .Decimals = 0, .Param_ID = 130,
          .Highlight = H::While_Ticked, .Default = D::GP_RPM_Petrol, .Governor = &P::CheckBox_CFG_GPG_RPM_PW_On,
          .Hint_Key = "GP_RPM_Petrol_Hint", .Hint_On_Control = true, .Hint_Control_Only = true,
-         .Enabled_By = E::GPG_Petrol_By_RPM, .Greyed_While_Sending = true, .Special_Handler = true},
+         .Enabled_By = E::GPG_Petrol_By_RPM, .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_GPG_RPM_PW_Gas, .Above = true, .Crossing = true},
+         .Sent_By = CFG_GPG_PW_Store, .Ignored_While_Filling = true},
         {CONTROL(EditFloat_CFG_GPG_RPM_PW_Gas), .Page = 4, FIELD(GP_RPM_Gas), CAPTION(Label_CFG_GPG_RPM_PW_Gas),
          .Min = 2000, .Max = 6000, .Step = 100, .Decimals = 0, .Param_ID = 131, .Highlight = H::While_Ticked,
          .Default = D::GP_RPM_Gas, .Governor = &P::CheckBox_CFG_GPG_RPM_PW_On, .Hint_Key = "GP_RPM_Gas_Hint",
-         .Hint_On_Control = true, .Enabled_By = E::GPG_Gas_By_RPM, .Special_Handler = true},
+         .Hint_On_Control = true, .Enabled_By = E::GPG_Gas_By_RPM,
+         .Order = {.Other = &P::EditFloat_CFG_GPG_RPM_PW_Petrol, .Crossing = true}, .Sent_By = CFG_GPG_PW_Store,
+         .Ignored_While_Filling = true},
         {CONTROL(CheckBox_CFG_GPG_RPM_IR_On), .Page = 4, FIELD(GP_RPM_Petrol_Idle_ON),
          CAPTION(Label_CFG_GPG_RPM_IR_Petrol), .Param_ID = 159, .Highlight = H::While_Enabled,
          .Default = D::GP_RPM_Petrol_Idle_ON, .Fill = CheckBox_CFG_GPG_RPM_IR_OnFill, .Special_Handler = true},
@@ -299,17 +315,18 @@ std::vector<CFG_Control_Row> Build_Rows()
         // Page 4: the cut-off time, following its box.
         {CONTROL(CheckBox_CFG_GPG_CutOff_On), .Page = 4, FIELD(GP_Cut_Off_Mode_Time_ON),
          CAPTION(Label_CFG_GPG_CutOff_Petrol), .Param_ID = 159, .Highlight = H::While_Enabled,
-         .Default = D::GP_Cut_Off_Mode_Time_ON, .Special_Handler = true},
+         .Default = D::GP_Cut_Off_Mode_Time_ON,
+         .Enables = CFG_Enable_GPG_CutOff},
         {CONTROL(EditFloat_CFG_GPG_CutOff_Petrol), .Page = 4, FIELD(GP_Cut_Off_Mode_Time),
          CAPTION(Label_CFG_GPG_CutOff_Petrol), .Min = 1, .Max = 255, .Step = 1, .Decimals = 0, .Param_ID = 167,
          .Highlight = H::While_Ticked, .Default = D::GP_Cut_Off_Mode_Time, .Governor = &P::CheckBox_CFG_GPG_CutOff_On,
          .Enabled_By = E::GPG_Cut_Off, .Greyed_While_Sending = true, .Special_Handler = true},
-        // Page 4: the blow-off, following its box (the handlers keep the pressures apart and the
-        // period a multiple of the cylinders above its minimum).
+        // Page 4: the blow-off, following its box (the pressures kept apart by their order, both sent
+        // with 170; the period's store keeps it a multiple of the cylinders above its minimum).
         {CONTROL(CheckBox_CFG_GPG_BO_On), .Page = 4, FIELD(Blow_Off_Mode_ON), CAPTION(Label_CFG_GPG_BO),
          .Param_ID = 170, .Highlight = H::While_Ticked, .Default = D::Blow_Off_Mode_ON,
-         .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::With_Sensors, .Fill = CheckBox_CFG_GPG_BO_OnFill,
-         .Special_Handler = true},
+         .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::With_Sensors,
+         .Enables = CFG_Enable_Blow_Off, .Fill = CheckBox_CFG_GPG_BO_OnFill},
         {CONTROL(CheckBox_CFG_GPG_BO_Group_On), .Page = 4, FIELD(Blow_Off_Full_Group_ON),
          CAPTION(Label_CFG_GPG_BO_Group), .Param_ID = 170, .Highlight = H::While_Ticked,
          .Default = D::Blow_Off_Full_Group_ON, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
@@ -320,11 +337,13 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(EditFloat_CFG_GPG_BO_PressH), .Page = 4, FIELD(Blow_Off_Press_High),
          CAPTION(Label_CFG_GPG_BO_PressH), .Min = 11, .Max = 44, .Step = 1, .Decimals = 1, .Param_ID = 170,
          .Highlight = H::While_Ticked, .Default = D::Blow_Off_Press_High, .Governor = &P::CheckBox_CFG_GPG_BO_On,
-         .Enabled_By = E::Blow_Off, .Greyed_While_Sending = true, .Special_Handler = true},
+         .Enabled_By = E::Blow_Off, .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_GPG_BO_PressL, .Above = true}, .Sent_By = CFG_Blow_Off_Press_Store},
         {CONTROL(EditFloat_CFG_GPG_BO_PressL), .Page = 4, FIELD(Blow_Off_Press_Low), CAPTION(Label_CFG_GPG_BO_PressL),
          .Min = 10, .Max = 43, .Step = 1, .Decimals = 1, .Param_ID = 171, .Highlight = H::While_Ticked,
          .Default = D::Blow_Off_Press_Low, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
-         .Greyed_While_Sending = true, .Special_Handler = true},
+         .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_GPG_BO_PressH}, .Sent_By = CFG_Blow_Off_Press_Store},
         {CONTROL(EditFloat_CFG_GPG_BO_Pulse), .Page = 4, FIELD(Blow_Off_Gas_Pulse), CAPTION(Label_CFG_GPG_BO_Pulse),
          .Min = 10, .Max = 320, .Step = 2, .Decimals = 1, .Param_ID = 172, .Highlight = H::While_Ticked,
          .Default = D::Blow_Off_Gas_Pulse, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
@@ -332,14 +351,15 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(EditFloat_CFG_GPG_BO_Period), .Page = 4, FIELD(Blow_Off_Gas_Period),
          CAPTION(Label_CFG_GPG_BO_Period), .Min = 1, .Max = 255, .Step = 1, .Decimals = 0, .Param_ID = 172,
          .Highlight = H::While_Ticked, .Default = D::Blow_Off_Gas_Period, .Governor = &P::CheckBox_CFG_GPG_BO_On,
-         .Enabled_By = E::Blow_Off, .Greyed_While_Sending = true, .Fill = EditFloat_CFG_GPG_BO_PeriodFill,
-         .Special_Handler = true},
+         .Enabled_By = E::Blow_Off, .Greyed_While_Sending = true,
+         .Sent_By = CFG_Blow_Off_Period_Store, .Fill = EditFloat_CFG_GPG_BO_PeriodFill},
         // Page 5: gas injectors. The season correction first: its switch greys its temperature as it is
-        // ticked and goes with 92 only while the temperature is usable (its handler); both share the
-        // caption, which toggles the switch.
+        // ticked and is greyed with 92 only while the temperature is usable; both share the caption,
+        // which toggles the switch.
         {CONTROL(CheckBox_CFG_GI_Season_On), .Page = 5, FIELD(Inject_Auto), CAPTION(Label_CFG_GI_Season),
          .Param_ID = 92, .Highlight = H::While_Caption, .Default = D::Inject_Auto, .Hint_Key = "Inject_Auto_Hint",
-         .Hint_On_Control = true, .Enabled_By = E::Season, .Special_Handler = true},
+         .Hint_On_Control = true, .Enabled_By = E::Season,
+         .Enables = Season_Temperature_Enable},
         {CONTROL(EditFloat_CFG_GI_Season), .Page = 5, FIELD(Inject_AutoTempGas), CAPTION(Label_CFG_GI_Season),
          .Min = 0, .Max = 40, .Step = 1, .Decimals = 0, .Param_ID = 158, .Highlight = H::While_Enabled,
          .Default = D::Inject_AutoTempGas, .Hint_Key = "Inject_Auto_Hint", .Hint_On_Control = true,
@@ -410,7 +430,7 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(CheckBox_CFG_PI_Filter_On), .Page = 6, FIELD(Petrol_Filter_ON), CAPTION(Label_CFG_PI_Filter),
          .Param_ID = 92, .Highlight = H::While_Enabled, .Default = D::Petrol_Filter_ON,
          .Hint_Key = "Petrol_Filter_Hint", .Hint_On_Control = true, .Enabled_By = E::Petrol_Filter,
-         .Special_Handler = true},
+         .Enables = CFG_Enable_Petrol_Filter_Factor},
         {CONTROL(EditFloat_CFG_PI_Filter_Fac), .Page = 6, FIELD(Petrol_Filter_Factor),
          CAPTION(Label_CFG_PI_Filter_Fac), .Min = 0, .Max = 199, .Step = 1, .Decimals = 2, .Param_ID = 167,
          .Highlight = H::While_Ticked, .Default = D::Petrol_Filter_Factor, .Governor = &P::CheckBox_CFG_PI_Filter_On,
@@ -449,11 +469,11 @@ std::vector<CFG_Control_Row> Build_Rows()
          CAPTION(Label_CFG_PI_Enrich_Power_RPM), .Min = 700, .Max = 8000, .Step = 100, .Decimals = 0, .Param_ID = 168,
          .Highlight = H::While_Ticked, .Default = D::Enrichment_Petrol_RPM,
          .Governor = &P::CheckBox_CFG_PI_Enrich_Power_On, .Enabled_By = E::Enrich_Power,
-         .Fill = EditFloat_CFG_PI_Enrich_Power_RPMFill, .Special_Handler = true},
+         .Fill = EditFloat_CFG_PI_Enrich_Power_RPMFill},
         {CONTROL(EditFloat_CFG_PI_Enrich_Power_Time), .Page = 6, FIELD(Enrichment_Petrol_mls),
          CAPTION(Label_CFG_PI_Enrich_Power_Time), .Min = 50, .Max = 240, .Step = 1, .Decimals = 1, .Param_ID = 169,
-         .Highlight = H::While_Ticked, .Default = D::Enrichment_Petrol_mls,
-         .Governor = &P::CheckBox_CFG_PI_Enrich_Power_On, .Enabled_By = E::Enrich_Power, .Special_Handler = true},
+         .Send = CFG_Send::Group, .Highlight = H::While_Ticked, .Default = D::Enrichment_Petrol_mls,
+         .Governor = &P::CheckBox_CFG_PI_Enrich_Power_On, .Enabled_By = E::Enrich_Power},
         // Page 7: map.
         {CONTROL(CheckBox_CFG_Map_Record_On), .Page = 7, FIELD(Save_Map), CAPTION(Label_CFG_Map_Record),
          .Param_ID = 82, .Highlight = H::While_Enabled, .Default = D::Save_Map, .Hint_Key = "Save_Map_Hint",
@@ -462,8 +482,8 @@ std::vector<CFG_Control_Row> Build_Rows()
          CAPTION(Label_CFG_Map_Fixed_Petrol_ON), .Param_ID = 86, .Highlight_After_Change = false,
          .Hint_Key = "CFG_Map_Fixed_Petrol_ON_Hint", .Feature_Rule = F::Pair, .Feature = Level_79_Not_Variant},
         // Page 7: the map recording's vaporiser temperature (greyed with the sensors and by the
-        // vaporiser sensor's missing table) and its RPM range, whose handlers keep "from" and "to" apart
-        // and send both with 132 (133 follows it); the range is painted while its captions are enabled.
+        // vaporiser sensor's missing table) and its RPM range, "from" and "to" kept apart by their order
+        // and sent both with 132 (133 follows it); the range is painted while its captions are enabled.
         {CONTROL(EditFloat_CFG_Map_TVapRec), .Page = 7, FIELD(SaveMap_TempVap), CAPTION(Label_CFG_Map_TVapRec),
          .Min = 20, .Max = 120, .Step = 1, .Decimals = 0, .Param_ID = 91, .Highlight = H::Always,
          .Default = D::SaveMap_TempVap, .Hint_Key = "SaveMap_TempVap_Hint", .Hint_On_Control = true,
@@ -471,13 +491,15 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(EditFloat_CFG_Map_RPM_From), .Page = 7, FIELD(SaveMap_RPM_From), CAPTION(Label_CFG_Map_RPM_From),
          .Min = 1100, .Max = 4000, .Step = 100, .Decimals = 0, .Param_ID = 132, .Highlight = H::While_Caption,
          .Default = D::SaveMap_RPM_From, .Hint_Key = "SaveMap_RPM_From_Hint", .Variant_Greys = true,
-         .Greyed_While_Sending = true, .Special_Handler = true},
+         .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_Map_RPM_To}, .Sent_By = CFG_Map_RPM_Store},
         {CONTROL(EditFloat_CFG_Map_RPM_To), .Page = 7, FIELD(SaveMap_RPM_To), CAPTION(Label_CFG_Map_RPM_To),
          .Min = 1100, .Max = 5000, .Step = 100, .Decimals = 0, .Param_ID = 132, .Highlight = H::While_Caption,
          .Default = D::SaveMap_RPM_To, .Hint_Key = "SaveMap_RPM_To_Hint", .Variant_Greys = true,
-         .Greyed_While_Sending = true, .Special_Handler = true},
-        // Page 7: the map adaptation's settings (the switches and the range, sensitivity and vacuum
-        // edits send through handlers of their own).
+         .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_Map_RPM_From, .Above = true}, .Sent_By = CFG_Map_RPM_Store},
+        // Page 7: the map adaptation's settings (the switches and the range and sensitivity edits send
+        // through handlers of their own).
         {CONTROL(EditFloat_DIC_Range), .Page = 7, FIELD(OBD_Range), CAPTION(Label_DIC_Range), .Min = 1, .Max = 50,
          .Step = 1, .Decimals = 0, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
         {CONTROL(EditFloat_DIC_Sensitivity), .Page = 7, FIELD(OBD_Sensitiv), CAPTION(Label_DIC_Sensitivity), .Min = 1,
@@ -486,8 +508,8 @@ std::vector<CFG_Control_Row> Build_Rows()
          .Max = 70, .Step = 1, .Decimals = 1, .Param_ID = 176, .Highlight_After_Change = false,
          .Enabled_By = E::Map_Adaptation},
         {CONTROL(EditFloat_DIC_Vacuum), .Page = 7, FIELD(OBD_Vacuum), CAPTION(Label_DIC_Vacuum), .Min = 10, .Max = 70,
-         .Step = 1, .Decimals = 2, .Param_ID = 178, .Feature = DIC_Vacuum, .Enabled_By = E::Map_Adaptation,
-         .Special_Handler = true},
+         .Step = 1, .Decimals = 2, .Param_ID = 178, .Highlight_After_Change = false, .Feature = DIC_Vacuum,
+         .Enabled_By = E::Map_Adaptation},
         // Page 7: the adaptation's switch (it sets the adaptation's boxes, the map recording and the
         // OBD correction; greyed with its caption by its firmware, the variant and mono injection).
         {CONTROL(CheckBox_CFG_DIC_TurnOn), .Page = 7, FIELD(Auto_Corr_MAP), CAPTION(Label_CFG_DIC_TurnOn),
@@ -508,11 +530,11 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(CheckBox_CFG_CS_TurnOff_On), .Page = 8, FIELD(Sensor_OFF), CAPTION(Label_CFG_CS_TurnOff),
          .Param_ID = 82, .Highlight = H::Always, .Default = D::Sensor_OFF, .Hint_Key = "Sensor_OFF_Hint",
          .Hint_On_Control = true, .Greyed_While_Sending = true, .Special_Handler = true},
-        // Page 5: the correction's box (its handler greys the acceleration cycles with it; so does its
-        // fill).
+        // Page 5: the correction's box (it greys the acceleration cycles with it; so does its fill).
         {CONTROL(CheckBox_CFG_GI_Corr_On), .Page = 5, FIELD(Inject_Corr), CAPTION(Label_CFG_GI_Corr), .Param_ID = 159,
          .Highlight = H::While_Enabled, .Default = D::Inject_Corr, .Hint_Key = "Inject_Corr_Hint",
-         .Hint_On_Control = true, .Fill = CheckBox_CFG_GI_Corr_OnFill, .Special_Handler = true},
+         .Hint_On_Control = true,
+         .Enables = CFG_Enable_Rich_Count, .Fill = CheckBox_CFG_GI_Corr_OnFill},
         // Page 5: the gas kind (its handler stores it, resets the gas-temperature influence and the
         // pressure alarms; the LPG button's fill takes LPG where natural gas is greyed).
         {CONTROL(RadioButton_CFG_GI_LPG), .Page = 5, FIELD(LPG_on), CAPTION(Label_CFG_GI_LPG), .Param_ID = 92,
@@ -541,12 +563,13 @@ std::vector<CFG_Control_Row> Build_Rows()
          .Width = 110,
          .Items = MAP_Type_List_Names, .Index = MAP_Item, .Store = MAP_Store, .Start_Colour = true, .Param_ID = 179,
          .Hint_Key = "Map_Type_Hint", .Hint_On_Control = true, .Variant_Greys = true, .Special_Handler = true},
-        // Page 8: the MAP sensor's one-bar reading (its handler shows the type again and sends; a
+        // Page 8: the MAP sensor's one-bar reading (its store shows the type again and sends; a
         // chosen type puts its own reading here), painted against the stored type's reading.
         {CONTROL(EditFloat_CFG_Map_PressAdj), .Page = 8, FIELD(Pressure_1_Bar), CAPTION(Label_CFG_Map_PressAdj),
          .Min = 500, .Max = 3000, .Step = 5, .Decimals = 3, .Width = 60, .Param_ID = 90, .Highlight = H::Own,
          .Paint = EditFloat_CFG_Map_PressAdjPaint, .Hint_Key = "Pressure_1_Bar_Hint", .Hint_On_Control = true,
-         .Variant_Greys = true, .Greyed_While_Sending = true, .Special_Handler = true},
+         .Variant_Greys = true, .Greyed_While_Sending = true,
+         .Sent_By = CFG_Pressure_1_Bar_Store},
         // Page 8: the temperature sensors' types, two bits each of one field, sent with their tables
         // (request 32); painted by the type shown.
         TMP_Type_Row({CONTROL(ComboBox_CFG_TMP_Gas), .Page = 8, FIELD(TS_Type), CAPTION(Label_CFG_TMP_Gas), .Max = 2,
@@ -796,18 +819,50 @@ bool CFG_Row_List_Store(const CFG_Control_Row &row)
     return true;
 }
 
+void CFG_Row_Keep_Order(const CFG_Control_Row &row)
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    auto *self = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+    TSpinEditFloat *other = pages && row.Order.Other ? pages->*row.Order.Other : nullptr;
+    if (!self || !other)
+        return;
+    const int value = self->SPF_Clamp(self->Position());
+    const int beside = other->SPF_Clamp(other->Position());
+    const bool above = row.Order.Above;
+    const bool reached = row.Order.Crossing ? (above ? beside >= value : beside <= value) : beside == value;
+    if (!reached)
+        return;
+    const int place = above ? value - other->Increment : value + other->Increment;
+    if (place >= other->MinValue && place <= other->MaxValue)
+        other->Set_Position(place);
+    else
+        self->Set_Position(above ? beside + self->Increment : beside - self->Increment);
+}
+
 void CFG_Row_Changed(const CFG_Control_Row &row)
 {
+    if (row.Ignored_While_Filling && !CFG_Transfer.CFG_Controls_Ready)
+        return;
+    // A button reports nothing while the pages are being filled; an edit's report waits in the link,
+    // and an edit shows its caption's hint after a change.
+    const bool edit = std::holds_alternative<TSpinEditFloat *P::*>(row.Member);
     if (std::holds_alternative<QComboBox *P::*>(row.Member)) {
         // A list is left alone until the pages are filled; a refused item sends nothing.
         if (!CFG_Transfer.CFG_Controls_Ready || !CFG_Row_List_Store(row))
             return;
+    } else if (row.Sent_By) {
+        CFG_Row_Keep_Order(row);
+        row.Sent_By();
+        if (edit)
+            Hint_Show_Label(CFG_Row_Caption(row));
+        return;
     } else {
+        CFG_Row_Keep_Order(row);
         CFG_Row_Set_Value(row, CFG_Row_Control_Value(row));
+        if (row.Enables)
+            row.Enables(CFG_Row_Control_Value(row) != 0);
     }
-    // A button reports nothing while the pages are being filled; an edit's report waits in the link.
-    const bool button = !std::holds_alternative<TSpinEditFloat *P::*>(row.Member);
-    if (button && !CFG_Transfer.CFG_Controls_Ready)
+    if (!edit && !CFG_Transfer.CFG_Controls_Ready)
         return;
     if (row.Param_ID) {
         switch (row.Send) {
@@ -819,8 +874,7 @@ void CFG_Row_Changed(const CFG_Control_Row &row)
     }
     if (row.Highlight_After_Change)
         CFG_Defaults_Highlight();
-    // An edit shows its caption's hint after a change.
-    if (!button)
+    if (edit)
         Hint_Show_Label(CFG_Row_Caption(row));
 }
 

@@ -3,11 +3,13 @@
 // Config_Class it shows, how a change is stored and sent, how it is highlighted against its
 // factory default, its range, its hint, which firmware has it and what greys it. The fill
 // (CFG_To_Controls), the change handlers, the highlight, the caption labels and the feature
-// switches walk this table; a control whose behaviour is its own keeps a handler of its own, named
-// after the control, and its row says so (Special_Handler).
+// switches walk this table, and the page builder makes each row's control of its kind, range and
+// width. A row's hooks (its order with another edit, a shared store, a fill or paint of its own)
+// say what else a change does; a control whose behaviour is its own beyond them keeps a handler of
+// its own, named after the control, and its row says so (Special_Handler).
 //
-// A new ordinary parameter is one row here. The rows' fields are the car-file and wire fields of
-// CFG_Field_Table (link/config_class.h), spelt the same.
+// A new ordinary parameter is its field, its control and caption in the page class, one row here and
+// one line placing it (ARCHITECTURE.md). Rows' fields are spelt as in CFG_Field_Table (link/config_class.h).
 
 #include "core/color_items.h"
 #include "core/settings.h"
@@ -156,6 +158,20 @@ struct CFG_Control_Row
 
     // What is its own.
     bool Inverted = false;                 // a box ticked while its flag is off (the other of a pair)
+    // An edit kept on its side of another row's edit: a change onto it (or, Crossing, past it) moves
+    // the other a step away, its own change then running; where the other cannot go, this edit
+    // goes back a step instead.
+    struct Order_Rule
+    {
+        TSpinEditFloat *CFG_Page_Controls::*Other = nullptr;   // nullptr: no order
+        bool Above = false;                // this edit stays above the other (else below)
+        bool Crossing = false;             // a change past the other moves it too (else one onto it only)
+    };
+    Order_Rule Order{};
+    void (*Enables)(bool ticked) = nullptr;  // what a box's tick enables, before its change is sent
+    void (*Sent_By)() = nullptr;           // stores the field with those it travels with and sends them
+                                           // (nullptr: the row's field and parameter)
+    bool Ignored_While_Filling = false;    // a change before the pages are filled is left alone
     void (*Fill)() = nullptr;              // a fill of its own (nullptr: the field shown as it is)
     bool Special_Handler = false;          // a handler of its own stores and sends it
 };
@@ -211,6 +227,9 @@ bool CFG_Row_List_Store(const CFG_Control_Row &row);
 // The edit of the row showing field (tag as above) shows the field again, its handler quiet: for a
 // routine that changed the field itself.
 void CFG_Field_Show(CFG_Control_Row::Field field, int tag = 0);
+
+// An edit's order with another row's edit kept (Order): for a change of the row's edit.
+void CFG_Row_Keep_Order(const CFG_Control_Row &row);
 
 // The change of a row's control: stores the field and sends it as the row says. A button sends only
 // once the pages are filled; an edit stores and sends at once (the link holds it until then); a list
