@@ -1,5 +1,6 @@
 #include "config/cfg_control_table.h"
 
+#include "config/cfg_dependencies.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
@@ -17,6 +18,7 @@
 #include "link/ident.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
+#include "config/cfg_store.h"
 #include "config/config_types.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -96,55 +98,10 @@ bool DIC_Vacuum()
     return FW_Level_80_Date(QStringLiteral("2016.11.16")) && !Config_Object.Sensor_OFF;
 }
 
-// A check box: no range.
-CFG_Control_Row Box(const char *name, QCheckBox *P::*member, int page, const char *field_name, bool C::*field,
-                    std::uint8_t id, bool highlight_after, QLabel *P::*caption, const char *caption_name,
-                    const char *hint_key)
+// The season switch's temperature, greyed alone (its caption follows the gas sensor's table).
+void Season_Temperature_Enable(bool on)
 {
-    return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
-}
-
-// A radio button: no range.
-CFG_Control_Row Radio(const char *name, QRadioButton *P::*member, int page, const char *field_name, bool C::*field,
-                      std::uint8_t id, bool highlight_after, QLabel *P::*caption, const char *caption_name,
-                      const char *hint_key)
-{
-    return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, 0, 0, 0, caption, caption_name,
-            hint_key, false, false, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
-}
-
-// A spin edit: its range, step and decimals as the page builds it.
-CFG_Control_Row Edit(const char *name, TSpinEditFloat *P::*member, int page, const char *field_name,
-                     qint32 C::*field, std::uint8_t id, int min, int max, int step, int decimals, QLabel *P::*caption,
-                     const char *caption_name, const char *hint_key, bool highlight_after)
-{
-    return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, min, max, step, decimals, caption,
-            caption_name, hint_key, false, true, highlight_after, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
-}
-
-// A list of count items, shown by their index.
-CFG_Control_Row List(const char *name, QComboBox *P::*member, int page, const char *field_name,
-                     CFG_Control_Row::Field field, std::uint8_t id, int count, QLabel *P::*caption,
-                     const char *caption_name, const char *hint_key = nullptr)
-{
-    return {name, page, member, field_name, field, id, CFG_Send::Plain, 0, H::None, 0, count - 1, 1, 0, caption,
-            caption_name, hint_key, false, false, true, F::None, nullptr, E::None, false, false, nullptr, nullptr, nullptr, nullptr, false, false, false};
-}
-
-// Its field shown as a value of the control's own: index reads it, store writes it.
-CFG_Control_Row Shown_As(CFG_Control_Row row, int (*index)(int), bool (*store)(int, int))
-{
-    row.Index = index;
-    row.Store = store;
-    return row;
-}
-
-// The pointer over the control shows the hint of another label (its caption shows none).
-CFG_Control_Row Pointed_To(CFG_Control_Row row, QLabel *P::*label)
-{
-    row.Pointer_Caption = label;
-    return row;
+    CFG_Rows_Enable(E::Season_Temperature, on, false);
 }
 
 // The duty cycle of the injectors' holding modulation: a percentage of the period.
@@ -158,43 +115,6 @@ bool Duty_Store(int, int percent)
     DATA_Inject_Duty_Store(percent);
     return true;
 }
-
-// Its items listed when the pages start.
-CFG_Control_Row Listed(CFG_Control_Row row, QStringList (*items)())
-{
-    row.Items = items;
-    return row;
-}
-
-// One of the rows sharing a packed field: its item read and stored through the field's routines.
-CFG_Control_Row Part_Of(CFG_Control_Row row, int tag, int (*index)(int), bool (*store)(int, int))
-{
-    row.Tag = tag;
-    row.Index = index;
-    row.Store = store;
-    return row;
-}
-
-// A list painted by the item it shows.
-CFG_Control_Row Coloured(CFG_Control_Row row, Color_Item_Id (*colour)(int))
-{
-    row.Colour = colour;
-    return row;
-}
-
-// A row with one of its settings given a fixed value (the table's one-word qualities below).
-template <auto Member, auto Value>
-CFG_Control_Row Set_To(CFG_Control_Row row)
-{
-    row.*Member = Value;
-    return row;
-}
-
-// A list without a factory default: painted so when the pages start.
-constexpr auto Start_Coloured = Set_To<&CFG_Control_Row::Start_Colour, true>;
-
-// The pointer over it or its caption shows no hint.
-constexpr auto Pointer_Passive = Set_To<&CFG_Control_Row::Pointer_Passive, true>;
 
 QStringList TMP_Type_List()
 {
@@ -244,117 +164,25 @@ bool LS_Type_Store(int, int item)
     return true;
 }
 
-// Sent as an entry of its group parameter.
-constexpr auto Group_Sent = Set_To<&CFG_Control_Row::Send, CFG_Send::Group>;
-
-// A picked item stored by a routine of its own (false: refused).
-CFG_Control_Row Stored_By(CFG_Control_Row row, bool (*store)(int, int))
+// A temperature sensor's type list (its Tag the sensor: 1 gas, 2 vaporiser, 3 inside) of the shared
+// type field: listing the sensor types, painted by the type shown, offered from firmware level 85.
+CFG_Control_Row TMP_Type_Row(CFG_Control_Row list)
 {
-    row.Store = store;
-    return row;
+    list.Items = TMP_Type_List;
+    list.Index = TMP_Sensor_Type_Get;
+    list.Store = TMP_Sensor_Type_Set;
+    list.Colour = TMP_Combo_Color_Item;
+    list.Start_Colour = true;
+    list.Pointer_Passive = true;
+    list.Feature_Rule = F::Enable;
+    list.Feature = FW_Level_85;
+    return list;
 }
 
-CFG_Control_Row Highlighted(CFG_Control_Row row, H rule, qint32 default_value)
-{
-    row.Highlight = rule;
-    row.Default = default_value;
-    return row;
-}
-
-// Painted by a routine of its own.
-CFG_Control_Row Painted_By(CFG_Control_Row row, void (*paint)(), qint32 default_value)
-{
-    row.Highlight = H::Own;
-    row.Paint = paint;
-    row.Default = default_value;
-    return row;
-}
-
-// Follows a box: highlighted while it is ticked, greyed with its parameter only then.
-CFG_Control_Row Governed(CFG_Control_Row row, QCheckBox *P::*box, qint32 default_value)
-{
-    row.Governor = box;
-    row.Highlight = H::While_Ticked;
-    row.Default = default_value;
-    return row;
-}
-
-CFG_Control_Row Filled_By(CFG_Control_Row row, void (*fill)())
-{
-    row.Fill = fill;
-    return row;
-}
-
-// One box of a pair sharing a caption that does not toggle them: inverted shows the flag's opposite.
-CFG_Control_Row Paired(CFG_Control_Row row, bool inverted)
-{
-    row.Inverted = inverted;
-    row.Caption_Passive = true;
-    return row;
-}
-
-// A click on its caption leaves it alone (its handler connects what the caption does).
-constexpr auto Passive_Caption = Set_To<&CFG_Control_Row::Caption_Passive, true>;
-
-// Greyed and unticked on the variant firmware.
-constexpr auto Not_On_Variant = Set_To<&CFG_Control_Row::Variant_Greys, true>;
-
-// A button ticked while its flag is off (the other of a pair of radio buttons).
-constexpr auto Opposite = Set_To<&CFG_Control_Row::Inverted, true>;
-
-// Its hint is composed when shown.
-CFG_Control_Row Hint_Composed(CFG_Control_Row row, QString (*text)())
-{
-    row.Hint_Text = text;
-    return row;
-}
-
-CFG_Control_Row Featured(CFG_Control_Row row, F rule, bool (*feature)())
-{
-    row.Feature_Rule = rule;
-    row.Feature = feature;
-    return row;
-}
-
-CFG_Control_Row Enabled_By(CFG_Control_Row row, E enabling)
-{
-    row.Enabled_By = enabling;
-    return row;
-}
-
-// The hint shows over the control as over its caption.
-constexpr auto Hinted = Set_To<&CFG_Control_Row::Hint_On_Control, true>;
-
-// Greyed with its parameter while another parameter's change waits to be sent.
-constexpr auto Greyed = Set_To<&CFG_Control_Row::Greyed_While_Sending, true>;
-
-// The pointer over the control does what its handler connects (the table shows no caption hint).
-constexpr auto Own_Pointer = Set_To<&CFG_Control_Row::Pointer_Own, true>;
-
-// The hint shows over the control alone; its caption's hint is composed by the language pass.
-CFG_Control_Row Hinted_Alone(CFG_Control_Row row)
-{
-    row.Hint_On_Control = true;
-    row.Hint_Control_Only = true;
-    return row;
-}
-
-constexpr auto Own_Handler = Set_To<&CFG_Control_Row::Special_Handler, true>;
-
-// A temperature sensor's type list: sensor (1 gas, 2 vaporiser, 3 inside) of the shared type field,
-// listing the sensor types, painted by the type shown, offered from firmware level 85.
-CFG_Control_Row TMP_Type_Row(CFG_Control_Row list, int sensor)
-{
-    return Featured(Pointer_Passive(Start_Coloured(Coloured(
-                        Part_Of(Listed(list, TMP_Type_List), sensor, TMP_Sensor_Type_Get, TMP_Sensor_Type_Set),
-                        TMP_Combo_Color_Item))),
-                    F::Enable, FW_Level_85);
-}
-
-// The member and its name, the field and its name, from one spelling each.
-#define CONTROL(member) #member, &P::member
-#define FIELD(member) #member, &C::member
-#define CAPTION(member) &P::member, #member
+// The member and its name, the field and its name, the caption and its name, from one spelling each.
+#define CONTROL(member) .Name = #member, .Member = &P::member
+#define FIELD(member) .Field_Name = #member, .Field_Member = &C::member
+#define CAPTION(member) .Caption = &P::member, .Caption_Name = #member
 
 std::vector<CFG_Control_Row> Build_Rows()
 {
@@ -362,424 +190,396 @@ std::vector<CFG_Control_Row> Build_Rows()
         // Page 1: the RPM signal's auto filter (its fill clears it where its caption is greyed and
         // greys the filter edit while it is on) and the filter edit; their handlers mirror them into
         // the RPM signal tools window.
-        Own_Handler(Filled_By(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_AFilterRPM), 1, FIELD(RPM_AutoFilter), 92, true,
-                                                     CAPTION(Label_CFG_AFilterRPM), "RPM_AutoFilter_Hint"),
-                                                 H::While_Caption, D::RPM_AutoFilter)),
-                              CheckBox_CFG_AFilterRPMFill)),
-        Own_Handler(Hinted(Edit(CONTROL(EditFloat_CFG_FilterRPM), 1, FIELD(RPM_Filter), 129, 1, 100, 1, 1,
-                                CAPTION(Label_CFG_FilterRPM), "RPM_Filter_Hint", false))),
-        // Page 2: petrol to gas (the vaporiser temperatures and pressures keep their order with the
-        // other page's by their handlers, the switch RPM stays above the idle petrol RPM).
-        Own_Handler(Greyed(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TVapPG), 2, FIELD(PG_Temper), 65, 5, 110, 1,
-                                                              0, CAPTION(Label_CFG_TVapPG), "PG_Temper_Hint", true),
-                                                         H::Always, D::PG_Temper)),
-                                      E::Sensors))),
-        Own_Handler(Greyed(Not_On_Variant(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_PDiffPG), 2, FIELD(PG_Pressure),
-                                                                             66, 2, 16, 1, 1, CAPTION(Label_CFG_PDiffPG),
-                                                                             "PG_Pressure_Hint", true),
-                                                                        H::Always, D::PG_Pressure)),
-                                                     E::With_Sensors)))),
-        Own_Handler(Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_RpmPG), 2, FIELD(PG_RPM), 67, 600, 8000, 100, 0,
-                                                   CAPTION(Label_CFG_RpmPG), "PG_RPM_Hint", true),
-                                              H::Always, D::PG_RPM)))),
+        {CONTROL(CheckBox_CFG_AFilterRPM), .Page = 1, FIELD(RPM_AutoFilter), CAPTION(Label_CFG_AFilterRPM),
+         .Param_ID = 92, .Highlight = H::While_Caption, .Default = D::RPM_AutoFilter,
+         .Hint_Key = "RPM_AutoFilter_Hint", .Hint_On_Control = true, .Fill = CheckBox_CFG_AFilterRPMFill,
+         .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_FilterRPM), .Page = 1, FIELD(RPM_Filter), CAPTION(Label_CFG_FilterRPM), .Min = 1,
+         .Max = 100, .Step = 1, .Decimals = 1, .Param_ID = 129, .Hint_Key = "RPM_Filter_Hint",
+         .Hint_On_Control = true, .Special_Handler = true},
+        // Page 2: petrol to gas (the vaporiser temperatures keep their order with the other page's by
+        // their handlers, the pressures by their stores; the switch RPM stays above the idle petrol RPM).
+        {CONTROL(EditFloat_CFG_TVapPG), .Page = 2, FIELD(PG_Temper), CAPTION(Label_CFG_TVapPG), .Min = 5, .Max = 110,
+         .Step = 1, .Decimals = 0, .Param_ID = 65, .Highlight = H::Always, .Default = D::PG_Temper,
+         .Hint_Key = "PG_Temper_Hint", .Hint_On_Control = true, .Enabled_By = E::Sensors,
+         .Greyed_While_Sending = true, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_PDiffPG), .Page = 2, FIELD(PG_Pressure), CAPTION(Label_CFG_PDiffPG), .Min = 2,
+         .Max = 16, .Step = 1, .Decimals = 1, .Param_ID = 66, .Highlight = H::Always, .Default = D::PG_Pressure,
+         .Hint_Key = "PG_Pressure_Hint", .Hint_On_Control = true, .Enabled_By = E::With_Sensors,
+         .Variant_Greys = true, .Greyed_While_Sending = true,
+         .Sent_By = CFG_PG_Pressure_Store},
+        {CONTROL(EditFloat_CFG_RpmPG), .Page = 2, FIELD(PG_RPM), CAPTION(Label_CFG_RpmPG), .Min = 600, .Max = 8000,
+         .Step = 100, .Decimals = 0, .Param_ID = 67, .Highlight = H::Always, .Default = D::PG_RPM,
+         .Hint_Key = "PG_RPM_Hint", .Hint_On_Control = true, .Greyed_While_Sending = true, .Special_Handler = true},
         // Page 2: the preheating by time, captioned by the time's label; its time and temperature
         // share that label's hint, and the box greys them as it is ticked.
-        Own_Handler(Own_Pointer(Filled_By(Greyed(Not_On_Variant(Enabled_By(Highlighted(Box(CONTROL(CheckBox_CFG_PrechOnPG), 2,
-                                                                                         FIELD(PG_Preheating), 82, false,
-                                                                                         CAPTION(Label_CFG_PrechTimePG), nullptr),
-                                                                                     H::While_Enabled, D::PG_Preheating),
-                                                                         E::With_Sensors))),
-                                          CheckBox_CFG_PrechOnPGFill))),
-        Own_Handler(Own_Pointer(Filled_By(Greyed(Not_On_Variant(Enabled_By(Highlighted(Edit(CONTROL(EditFloat_CFG_PrechTimePG), 2,
-                                                                                          FIELD(PG_Preheating_ms), 155, 3, 32, 1, 0,
-                                                                                          CAPTION(Label_CFG_PrechTimePG), nullptr,
-                                                                                          true),
-                                                                                     H::While_Enabled, D::PG_Preheating_ms),
-                                                                         E::With_Sensors))),
-                                          EditFloat_CFG_PrechTimePGFill))),
-        Own_Handler(Own_Pointer(Filled_By(Greyed(Painted_By(Edit(CONTROL(EditFloat_CFG_PrechTempPG), 2, FIELD(PG_Preheating_Temp), 173,
-                                                                 5, 110, 1, 0, CAPTION(Label_CFG_PrechTempPG), nullptr, true),
-                                                            EditFloat_CFG_PrechTempPGPaint, D::PG_Preheating_Temp)),
-                                          EditFloat_CFG_PrechTempPGFill))),
-        Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TimerPG), 2, FIELD(PG_Time), 82, 0, 50, 1, 1,
-                                       CAPTION(Label_CFG_TimerPG), "PG_Time_Hint", true),
-                                  H::Always, D::PG_Time))),
-        Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_IgnDelPG), 2, FIELD(PG_Delay), 92, 5, 60, 1, 0,
-                                       CAPTION(Label_CFG_IgnDelPG), "PG_Delay_Hint", true),
-                                  H::Always, D::PG_Delay))),
-        Own_Handler(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_EmerGasOnPG), 2, FIELD(PG_GAS_Accident), 159, true,
-                                           CAPTION(Label_CFG_EmerGasPG), "PG_GAS_Accident_Hint"),
-                                       H::While_Caption, D::PG_GAS_Accident))),
-        Own_Handler(Painted_By(Edit(CONTROL(EditFloat_CFG_EmerGasNumPG), 2, FIELD(GAS_Accident_Count), 164, 0, 255, 1, 0,
-                                    CAPTION(Label_CFG_EmerGasNumPG), nullptr, true),
-                               EditFloat_CFG_EmerGasNumPGPaint, D::GAS_Accident_Count)),
-        Own_Handler(Enabled_By(Highlighted(Box(CONTROL(CheckBox_CFG_TempVapBreakOnPG), 2, FIELD(PG_TempVapBreak_ON), 87, true,
-                                               CAPTION(Label_CFG_TempVapBreakOnPG), nullptr),
-                                           H::While_Caption, D::PG_TempVapBreak_ON),
-                               E::Temp_Break)),
-        Edit(CONTROL(EditFloat_CFG_YWfuncDelPG), 2, FIELD(PG_YW_Delay), 135, 1, 250,
-             1, 1, CAPTION(Label_CFG_YWfuncDelPG), nullptr, false),
-        Edit(CONTROL(EditFloat_CFG_YWfuncImpPG), 2, FIELD(PG_YW_Impulse), 135, 1,
-             250, 1, 1, CAPTION(Label_CFG_YWfuncImpPG), nullptr, false),
+        {CONTROL(CheckBox_CFG_PrechOnPG), .Page = 2, FIELD(PG_Preheating), CAPTION(Label_CFG_PrechTimePG),
+         .Param_ID = 82, .Highlight = H::While_Enabled, .Default = D::PG_Preheating, .Pointer_Own = true,
+         .Enabled_By = E::With_Sensors, .Variant_Greys = true, .Greyed_While_Sending = true,
+         .Enables = CFG_Enable_Preheating_Time,
+         .Fill = CheckBox_CFG_PrechOnPGFill},
+        {CONTROL(EditFloat_CFG_PrechTimePG), .Page = 2, FIELD(PG_Preheating_ms), CAPTION(Label_CFG_PrechTimePG),
+         .Min = 3, .Max = 32, .Step = 1, .Decimals = 0, .Param_ID = 155, .Highlight = H::While_Enabled,
+         .Default = D::PG_Preheating_ms, .Pointer_Own = true, .Enabled_By = E::With_Sensors, .Variant_Greys = true,
+         .Greyed_While_Sending = true, .Fill = EditFloat_CFG_PrechTimePGFill, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_PrechTempPG), .Page = 2, FIELD(PG_Preheating_Temp), CAPTION(Label_CFG_PrechTempPG),
+         .Min = 5, .Max = 110, .Step = 1, .Decimals = 0, .Param_ID = 173, .Highlight = H::Own,
+         .Default = D::PG_Preheating_Temp, .Paint = EditFloat_CFG_PrechTempPGPaint, .Pointer_Own = true,
+         .Greyed_While_Sending = true, .Fill = EditFloat_CFG_PrechTempPGFill, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_TimerPG), .Page = 2, FIELD(PG_Time), CAPTION(Label_CFG_TimerPG), .Min = 0, .Max = 50,
+         .Step = 1, .Decimals = 1, .Param_ID = 82, .Highlight = H::Always, .Default = D::PG_Time,
+         .Hint_Key = "PG_Time_Hint", .Hint_On_Control = true, .Greyed_While_Sending = true},
+        {CONTROL(EditFloat_CFG_IgnDelPG), .Page = 2, FIELD(PG_Delay), CAPTION(Label_CFG_IgnDelPG), .Min = 5,
+         .Max = 60, .Step = 1, .Decimals = 0, .Param_ID = 92, .Highlight = H::Always, .Default = D::PG_Delay,
+         .Hint_Key = "PG_Delay_Hint", .Hint_On_Control = true, .Greyed_While_Sending = true},
+        {CONTROL(CheckBox_CFG_EmerGasOnPG), .Page = 2, FIELD(PG_GAS_Accident), CAPTION(Label_CFG_EmerGasPG),
+         .Param_ID = 159, .Highlight = H::While_Caption, .Default = D::PG_GAS_Accident,
+         .Hint_Key = "PG_GAS_Accident_Hint", .Hint_On_Control = true, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_EmerGasNumPG), .Page = 2, FIELD(GAS_Accident_Count), CAPTION(Label_CFG_EmerGasNumPG),
+         .Min = 0, .Max = 255, .Step = 1, .Decimals = 0, .Param_ID = 164, .Highlight = H::Own,
+         .Default = D::GAS_Accident_Count, .Paint = EditFloat_CFG_EmerGasNumPGPaint, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_TempVapBreakOnPG), .Page = 2, FIELD(PG_TempVapBreak_ON),
+         CAPTION(Label_CFG_TempVapBreakOnPG), .Param_ID = 87, .Highlight = H::While_Caption,
+         .Default = D::PG_TempVapBreak_ON, .Enabled_By = E::Temp_Break, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_YWfuncDelPG), .Page = 2, FIELD(PG_YW_Delay), CAPTION(Label_CFG_YWfuncDelPG), .Min = 1,
+         .Max = 250, .Step = 1, .Decimals = 1, .Param_ID = 135, .Highlight_After_Change = false},
+        {CONTROL(EditFloat_CFG_YWfuncImpPG), .Page = 2, FIELD(PG_YW_Impulse), CAPTION(Label_CFG_YWfuncImpPG),
+         .Min = 1, .Max = 250, .Step = 1, .Decimals = 1, .Param_ID = 135, .Highlight_After_Change = false},
         // Page 2: the yellow wire's function, the firmware's codes shown by their texts (its caption's
         // hint is composed with the function's); greyed and emptied where the hot-engine start replaces it.
-        Own_Handler(Pointer_Passive(Filled_By(Featured(Part_Of(List(CONTROL(ComboBox_CFG_YWfuncPG), 2, FIELD(PG_Yellow_Wire), 159, 4,
-                                                                    CAPTION(Label_CFG_YWfuncPG)),
-                                                               0, YW_Item, YW_Store),
-                                                       F::Grey_Without, Yellow_Wire),
-                                              CFG_YW_Function_Show))),
-        Hinted(Highlighted(Featured(Box(CONTROL(CheckBox_CFG_HotGasOnPG), 2, FIELD(PG_GAS_Hot_Engine), 159, true,
-                                        CAPTION(Label_CFG_HotGasOnPG), "PG_GAS_Hot_Engine_Hint"),
-                                    F::Enable_When, Hot_Engine_Start),
-                           H::While_Caption, D::PG_GAS_Hot_Engine)),
+        {CONTROL(ComboBox_CFG_YWfuncPG), .Page = 2, FIELD(PG_Yellow_Wire), CAPTION(Label_CFG_YWfuncPG), .Max = 3,
+         .Width = CFG_Whole_Row, .Index = YW_Item, .Store = YW_Store, .Param_ID = 159, .Pointer_Passive = true,
+         .Feature_Rule = F::Grey_Without, .Feature = Yellow_Wire, .Fill = CFG_YW_Function_Show,
+         .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_HotGasOnPG), .Page = 2, FIELD(PG_GAS_Hot_Engine), CAPTION(Label_CFG_HotGasOnPG),
+         .Param_ID = 159, .Highlight = H::While_Caption, .Default = D::PG_GAS_Hot_Engine,
+         .Hint_Key = "PG_GAS_Hot_Engine_Hint", .Hint_On_Control = true, .Feature_Rule = F::Enable_When,
+         .Feature = Hot_Engine_Start},
         // Page 3: gas to petrol (the low pressure is sent with the petrol-to-gas one, 66).
-        Own_Handler(Greyed(Not_On_Variant(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_PDiffLowGP), 3,
-                                                                             FIELD(GP_Pressure), 68, 1, 15, 1, 1,
-                                                                             CAPTION(Label_CFG_PDiffLowGP), "GP_Pressure_Hint",
-                                                                             true),
-                                                                        H::Always, D::GP_Pressure)),
-                                                     E::With_Sensors)))),
-        Own_Handler(Greyed(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TVapGP), 3, FIELD(GP_TempVap), 156, 0, 110,
-                                                              1, 0, CAPTION(Label_CFG_TVapGP), "GP_TempVap_Hint", true),
-                                                         H::While_Enabled, D::GP_TempVap)),
-                                      E::Sensors))),
-        Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_TimerGP), 3, FIELD(GP_Time), 69, 5, 50, 1, 1,
-                                       CAPTION(Label_CFG_TimerGP), "GP_Time_Hint", true),
-                                  H::Always, D::GP_Time))),
-        Greyed(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_SoundOnGP), 3, FIELD(GP_Buzzer), 84, true,
-                                      CAPTION(Label_CFG_SoundOnGP), "GP_Buzzer_Hint"),
-                                  H::Always, D::GP_Buzzer))),
+        {CONTROL(EditFloat_CFG_PDiffLowGP), .Page = 3, FIELD(GP_Pressure), CAPTION(Label_CFG_PDiffLowGP), .Min = 1,
+         .Max = 15, .Step = 1, .Decimals = 1, .Param_ID = 68, .Highlight = H::Always, .Default = D::GP_Pressure,
+         .Hint_Key = "GP_Pressure_Hint", .Hint_On_Control = true, .Enabled_By = E::With_Sensors,
+         .Variant_Greys = true, .Greyed_While_Sending = true,
+         .Sent_By = CFG_GP_Pressure_Store},
+        {CONTROL(EditFloat_CFG_TVapGP), .Page = 3, FIELD(GP_TempVap), CAPTION(Label_CFG_TVapGP), .Min = 0, .Max = 110,
+         .Step = 1, .Decimals = 0, .Param_ID = 156, .Highlight = H::While_Enabled, .Default = D::GP_TempVap,
+         .Hint_Key = "GP_TempVap_Hint", .Hint_On_Control = true, .Enabled_By = E::Sensors,
+         .Greyed_While_Sending = true, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_TimerGP), .Page = 3, FIELD(GP_Time), CAPTION(Label_CFG_TimerGP), .Min = 5, .Max = 50,
+         .Step = 1, .Decimals = 1, .Param_ID = 69, .Highlight = H::Always, .Default = D::GP_Time,
+         .Hint_Key = "GP_Time_Hint", .Hint_On_Control = true, .Greyed_While_Sending = true},
+        {CONTROL(CheckBox_CFG_SoundOnGP), .Page = 3, FIELD(GP_Buzzer), CAPTION(Label_CFG_SoundOnGP), .Param_ID = 84,
+         .Highlight = H::Always, .Default = D::GP_Buzzer, .Hint_Key = "GP_Buzzer_Hint", .Hint_On_Control = true,
+         .Greyed_While_Sending = true},
         // Page 3: the injectors opened with petrol; the high differential pressure, whose box shows
         // and greys the edit (the box is ticked only while it is enabled, the edit painted while the
         // box is ticked or the box alone is greyed).
-        Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_OpenInjOnGP), 3, FIELD(GP_Link), 159, true, CAPTION(Label_CFG_OpenInjGP),
-                               "GP_Link_Hint"),
-                           H::Always, D::GP_Link)),
-        Own_Handler(Filled_By(Box(CONTROL(CheckBox_CFG_PDiffHighOnGP), 3, FIELD(GP_Pressure_High_ON), 159, true,
-                                  CAPTION(Label_CFG_PDiffHighGP), nullptr),
-                              CheckBox_CFG_PDiffHighOnGPFill)),
-        Painted_By(Edit(CONTROL(EditFloat_CFG_PDiffHighGP), 3, FIELD(GP_Pressure_High), 165, 15, 44, 1, 1,
-                        CAPTION(Label_CFG_PDiffHighGP), nullptr, true),
-                   EditFloat_CFG_PDiffHighGPPaint, D::GP_Pressure_High),
-        Featured(Box(CONTROL(CheckBox_CFG_SoundPetOnGP), 3, FIELD(Buzzer_Petrol_Mode_ON), 85, true, CAPTION(Label_CFG_SoundPetGP), "CFG_GP_Petrol_Buzzer_Hint"),
-                 F::Pair, Level_78_Small),
+        {CONTROL(CheckBox_CFG_OpenInjOnGP), .Page = 3, FIELD(GP_Link), CAPTION(Label_CFG_OpenInjGP), .Param_ID = 159,
+         .Highlight = H::Always, .Default = D::GP_Link, .Hint_Key = "GP_Link_Hint", .Hint_On_Control = true},
+        {CONTROL(CheckBox_CFG_PDiffHighOnGP), .Page = 3, FIELD(GP_Pressure_High_ON), CAPTION(Label_CFG_PDiffHighGP),
+         .Param_ID = 159,
+         .Enables = CFG_Enable_DiffPress_High, .Fill = CheckBox_CFG_PDiffHighOnGPFill},
+        {CONTROL(EditFloat_CFG_PDiffHighGP), .Page = 3, FIELD(GP_Pressure_High), CAPTION(Label_CFG_PDiffHighGP),
+         .Min = 15, .Max = 44, .Step = 1, .Decimals = 1, .Param_ID = 165, .Highlight = H::Own,
+         .Default = D::GP_Pressure_High, .Paint = EditFloat_CFG_PDiffHighGPPaint},
+        {CONTROL(CheckBox_CFG_SoundPetOnGP), .Page = 3, FIELD(Buzzer_Petrol_Mode_ON), CAPTION(Label_CFG_SoundPetGP),
+         .Param_ID = 85, .Hint_Key = "CFG_GP_Petrol_Buzzer_Hint", .Feature_Rule = F::Pair, .Feature = Level_78_Small},
         // Page 4: petrol by RPM, its box greying its two points (the gas point stays below the petrol
         // one); the idle petrol RPM, its box greying it (it stays below the switch RPM of page 2).
-        Own_Handler(Hinted_Alone(Filled_By(Highlighted(Box(CONTROL(CheckBox_CFG_GPG_RPM_PW_On), 4, FIELD(GP_RPM_Temp), 92, true,
-                                                           CAPTION(Label_CFG_GPG_RPM_PW_Petrol), "GP_RPM_Temp_Hint"),
-                                                       H::While_Enabled, D::GP_RPM_Temp),
-                                           CheckBox_CFG_GPG_RPM_PW_OnFill))),
-        Own_Handler(Greyed(Hinted_Alone(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_RPM_PW_Petrol), 4, FIELD(GP_RPM_Petrol),
-                                                                 130, 3000, 7000, 100, 0, CAPTION(Label_CFG_GPG_RPM_PW_Petrol),
-                                                                 "GP_RPM_Petrol_Hint", true),
-                                                            &P::CheckBox_CFG_GPG_RPM_PW_On, D::GP_RPM_Petrol),
-                                                   E::GPG_Petrol_By_RPM)))),
-        Own_Handler(Hinted(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_RPM_PW_Gas), 4, FIELD(GP_RPM_Gas), 131, 2000, 6000,
-                                                    100, 0, CAPTION(Label_CFG_GPG_RPM_PW_Gas), "GP_RPM_Gas_Hint", true),
-                                               &P::CheckBox_CFG_GPG_RPM_PW_On, D::GP_RPM_Gas),
-                                      E::GPG_Gas_By_RPM))),
-        Own_Handler(Filled_By(Highlighted(Box(CONTROL(CheckBox_CFG_GPG_RPM_IR_On), 4, FIELD(GP_RPM_Petrol_Idle_ON), 159, true,
-                                              CAPTION(Label_CFG_GPG_RPM_IR_Petrol), nullptr),
-                                          H::While_Enabled, D::GP_RPM_Petrol_Idle_ON),
-                              CheckBox_CFG_GPG_RPM_IR_OnFill)),
-        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_RPM_IR_Petrol), 4, FIELD(GP_RPM_Petrol_Idle), 166,
-                                                    500, 1500, 100, 0, CAPTION(Label_CFG_GPG_RPM_IR_Petrol), nullptr, true),
-                                               &P::CheckBox_CFG_GPG_RPM_IR_On, D::GP_RPM_Petrol_Idle),
-                                      E::GPG_Idle_RPM))),
+        {CONTROL(CheckBox_CFG_GPG_RPM_PW_On), .Page = 4, FIELD(GP_RPM_Temp), CAPTION(Label_CFG_GPG_RPM_PW_Petrol),
+         .Param_ID = 92, .Highlight = H::While_Enabled, .Default = D::GP_RPM_Temp, .Hint_Key = "GP_RPM_Temp_Hint",
+         .Hint_On_Control = true, .Hint_Control_Only = true, .Fill = CheckBox_CFG_GPG_RPM_PW_OnFill,
+         .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GPG_RPM_PW_Petrol), .Page = 4, FIELD(GP_RPM_Petrol),
+         CAPTION(Label_CFG_GPG_RPM_PW_Petrol), .Min = 3000, .Max = 7000, .Step = 100, .Decimals = 0, .Param_ID = 130,
+         .Highlight = H::While_Ticked, .Default = D::GP_RPM_Petrol, .Governor = &P::CheckBox_CFG_GPG_RPM_PW_On,
+         .Hint_Key = "GP_RPM_Petrol_Hint", .Hint_On_Control = true, .Hint_Control_Only = true,
+         .Enabled_By = E::GPG_Petrol_By_RPM, .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_GPG_RPM_PW_Gas, .Above = true, .Crossing = true},
+         .Sent_By = CFG_GPG_PW_Store, .Ignored_While_Filling = true},
+        {CONTROL(EditFloat_CFG_GPG_RPM_PW_Gas), .Page = 4, FIELD(GP_RPM_Gas), CAPTION(Label_CFG_GPG_RPM_PW_Gas),
+         .Min = 2000, .Max = 6000, .Step = 100, .Decimals = 0, .Param_ID = 131, .Highlight = H::While_Ticked,
+         .Default = D::GP_RPM_Gas, .Governor = &P::CheckBox_CFG_GPG_RPM_PW_On, .Hint_Key = "GP_RPM_Gas_Hint",
+         .Hint_On_Control = true, .Enabled_By = E::GPG_Gas_By_RPM,
+         .Order = {.Other = &P::EditFloat_CFG_GPG_RPM_PW_Petrol, .Crossing = true}, .Sent_By = CFG_GPG_PW_Store,
+         .Ignored_While_Filling = true},
+        {CONTROL(CheckBox_CFG_GPG_RPM_IR_On), .Page = 4, FIELD(GP_RPM_Petrol_Idle_ON),
+         CAPTION(Label_CFG_GPG_RPM_IR_Petrol), .Param_ID = 159, .Highlight = H::While_Enabled,
+         .Default = D::GP_RPM_Petrol_Idle_ON, .Fill = CheckBox_CFG_GPG_RPM_IR_OnFill, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GPG_RPM_IR_Petrol), .Page = 4, FIELD(GP_RPM_Petrol_Idle),
+         CAPTION(Label_CFG_GPG_RPM_IR_Petrol), .Min = 500, .Max = 1500, .Step = 100, .Decimals = 0, .Param_ID = 166,
+         .Highlight = H::While_Ticked, .Default = D::GP_RPM_Petrol_Idle, .Governor = &P::CheckBox_CFG_GPG_RPM_IR_On,
+         .Enabled_By = E::GPG_Idle_RPM, .Greyed_While_Sending = true, .Special_Handler = true},
         // Page 4: the switching table's box (greying the table as it is ticked).
-        Own_Handler(Filled_By(Greyed(Featured(Box(CONTROL(CheckBox_CFG_GPG_PI), 4, FIELD(GPG_PET_RPM_On), 174, false,
-                                                  CAPTION(Label_CFG_GPG_PI_ON), nullptr),
-                                              F::Enable, FW_Level_71_Small)),
-                              CheckBox_CFG_GPG_PIFill)),
+        {CONTROL(CheckBox_CFG_GPG_PI), .Page = 4, FIELD(GPG_PET_RPM_On), CAPTION(Label_CFG_GPG_PI_ON),
+         .Param_ID = 174, .Feature_Rule = F::Enable, .Feature = FW_Level_71_Small, .Greyed_While_Sending = true,
+         .Fill = CheckBox_CFG_GPG_PIFill, .Special_Handler = true},
         // Page 4: the cut-off time, following its box.
-        Own_Handler(Highlighted(Box(CONTROL(CheckBox_CFG_GPG_CutOff_On), 4, FIELD(GP_Cut_Off_Mode_Time_ON), 159, true,
-                                    CAPTION(Label_CFG_GPG_CutOff_Petrol), nullptr),
-                                H::While_Enabled, D::GP_Cut_Off_Mode_Time_ON)),
-        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_CutOff_Petrol), 4, FIELD(GP_Cut_Off_Mode_Time), 167,
-                                                    1, 255, 1, 0, CAPTION(Label_CFG_GPG_CutOff_Petrol), nullptr, true),
-                                               &P::CheckBox_CFG_GPG_CutOff_On, D::GP_Cut_Off_Mode_Time),
-                                      E::GPG_Cut_Off))),
-        // Page 4: the blow-off, following its box (the handlers keep the pressures apart and the
-        // period a multiple of the cylinders above its minimum).
-        Own_Handler(Filled_By(Enabled_By(Governed(Box(CONTROL(CheckBox_CFG_GPG_BO_On), 4, FIELD(Blow_Off_Mode_ON), 170, false,
-                                                      CAPTION(Label_CFG_GPG_BO), nullptr),
-                                                  &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Mode_ON),
-                                         E::With_Sensors),
-                              CheckBox_CFG_GPG_BO_OnFill)),
-        Own_Handler(Enabled_By(Governed(Box(CONTROL(CheckBox_CFG_GPG_BO_Group_On), 4, FIELD(Blow_Off_Full_Group_ON), 170,
-                                            false, CAPTION(Label_CFG_GPG_BO_Group), nullptr),
-                                        &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Full_Group_ON),
-                               E::Blow_Off)),
-        Own_Handler(Enabled_By(Governed(Box(CONTROL(CheckBox_CFG_GPG_BO_Valve_On), 4, FIELD(Blow_Off_Valve_ON), 170, false,
-                                            CAPTION(Label_CFG_GPG_BO_Valve), nullptr),
-                                        &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Valve_ON),
-                               E::Blow_Off)),
-        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_BO_PressH), 4, FIELD(Blow_Off_Press_High), 170,
-                                                    11, 44, 1, 1, CAPTION(Label_CFG_GPG_BO_PressH), nullptr, true),
-                                               &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Press_High),
-                                      E::Blow_Off))),
-        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_BO_PressL), 4, FIELD(Blow_Off_Press_Low), 171,
-                                                    10, 43, 1, 1, CAPTION(Label_CFG_GPG_BO_PressL), nullptr, true),
-                                               &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Press_Low),
-                                      E::Blow_Off))),
-        Own_Handler(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_BO_Pulse), 4, FIELD(Blow_Off_Gas_Pulse), 172,
-                                                    10, 320, 2, 1, CAPTION(Label_CFG_GPG_BO_Pulse), nullptr, true),
-                                               &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Gas_Pulse),
-                                      E::Blow_Off))),
-        Own_Handler(Filled_By(Greyed(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GPG_BO_Period), 4,
-                                                              FIELD(Blow_Off_Gas_Period), 172, 1, 255, 1, 0,
-                                                              CAPTION(Label_CFG_GPG_BO_Period), nullptr, true),
-                                                         &P::CheckBox_CFG_GPG_BO_On, D::Blow_Off_Gas_Period),
-                                                E::Blow_Off)),
-                              EditFloat_CFG_GPG_BO_PeriodFill)),
+        {CONTROL(CheckBox_CFG_GPG_CutOff_On), .Page = 4, FIELD(GP_Cut_Off_Mode_Time_ON),
+         CAPTION(Label_CFG_GPG_CutOff_Petrol), .Param_ID = 159, .Highlight = H::While_Enabled,
+         .Default = D::GP_Cut_Off_Mode_Time_ON,
+         .Enables = CFG_Enable_GPG_CutOff},
+        {CONTROL(EditFloat_CFG_GPG_CutOff_Petrol), .Page = 4, FIELD(GP_Cut_Off_Mode_Time),
+         CAPTION(Label_CFG_GPG_CutOff_Petrol), .Min = 1, .Max = 255, .Step = 1, .Decimals = 0, .Param_ID = 167,
+         .Highlight = H::While_Ticked, .Default = D::GP_Cut_Off_Mode_Time, .Governor = &P::CheckBox_CFG_GPG_CutOff_On,
+         .Enabled_By = E::GPG_Cut_Off, .Greyed_While_Sending = true, .Special_Handler = true},
+        // Page 4: the blow-off, following its box (the pressures kept apart by their order, both sent
+        // with 170; the period's store keeps it a multiple of the cylinders above its minimum).
+        {CONTROL(CheckBox_CFG_GPG_BO_On), .Page = 4, FIELD(Blow_Off_Mode_ON), CAPTION(Label_CFG_GPG_BO),
+         .Param_ID = 170, .Highlight = H::While_Ticked, .Default = D::Blow_Off_Mode_ON,
+         .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::With_Sensors,
+         .Enables = CFG_Enable_Blow_Off, .Fill = CheckBox_CFG_GPG_BO_OnFill},
+        {CONTROL(CheckBox_CFG_GPG_BO_Group_On), .Page = 4, FIELD(Blow_Off_Full_Group_ON),
+         CAPTION(Label_CFG_GPG_BO_Group), .Param_ID = 170, .Highlight = H::While_Ticked,
+         .Default = D::Blow_Off_Full_Group_ON, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
+         .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_GPG_BO_Valve_On), .Page = 4, FIELD(Blow_Off_Valve_ON), CAPTION(Label_CFG_GPG_BO_Valve),
+         .Param_ID = 170, .Highlight = H::While_Ticked, .Default = D::Blow_Off_Valve_ON,
+         .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GPG_BO_PressH), .Page = 4, FIELD(Blow_Off_Press_High),
+         CAPTION(Label_CFG_GPG_BO_PressH), .Min = 11, .Max = 44, .Step = 1, .Decimals = 1, .Param_ID = 170,
+         .Highlight = H::While_Ticked, .Default = D::Blow_Off_Press_High, .Governor = &P::CheckBox_CFG_GPG_BO_On,
+         .Enabled_By = E::Blow_Off, .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_GPG_BO_PressL, .Above = true}, .Sent_By = CFG_Blow_Off_Press_Store},
+        {CONTROL(EditFloat_CFG_GPG_BO_PressL), .Page = 4, FIELD(Blow_Off_Press_Low), CAPTION(Label_CFG_GPG_BO_PressL),
+         .Min = 10, .Max = 43, .Step = 1, .Decimals = 1, .Param_ID = 171, .Highlight = H::While_Ticked,
+         .Default = D::Blow_Off_Press_Low, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
+         .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_GPG_BO_PressH}, .Sent_By = CFG_Blow_Off_Press_Store},
+        {CONTROL(EditFloat_CFG_GPG_BO_Pulse), .Page = 4, FIELD(Blow_Off_Gas_Pulse), CAPTION(Label_CFG_GPG_BO_Pulse),
+         .Min = 10, .Max = 320, .Step = 2, .Decimals = 1, .Param_ID = 172, .Highlight = H::While_Ticked,
+         .Default = D::Blow_Off_Gas_Pulse, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
+         .Greyed_While_Sending = true, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GPG_BO_Period), .Page = 4, FIELD(Blow_Off_Gas_Period),
+         CAPTION(Label_CFG_GPG_BO_Period), .Min = 1, .Max = 255, .Step = 1, .Decimals = 0, .Param_ID = 172,
+         .Highlight = H::While_Ticked, .Default = D::Blow_Off_Gas_Period, .Governor = &P::CheckBox_CFG_GPG_BO_On,
+         .Enabled_By = E::Blow_Off, .Greyed_While_Sending = true,
+         .Sent_By = CFG_Blow_Off_Period_Store, .Fill = EditFloat_CFG_GPG_BO_PeriodFill},
         // Page 5: gas injectors. The season correction first: its switch greys its temperature as it is
-        // ticked and goes with 92 only while the temperature is usable (its handler); both share the
-        // caption, which toggles the switch.
-        Own_Handler(Enabled_By(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_GI_Season_On), 5, FIELD(Inject_Auto), 92, true,
-                                                      CAPTION(Label_CFG_GI_Season), "Inject_Auto_Hint"),
-                                                  H::While_Caption, D::Inject_Auto)),
-                               E::Season)),
-        Greyed(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_GI_Season), 5, FIELD(Inject_AutoTempGas), 158, 0, 40,
-                                                  1, 0, CAPTION(Label_CFG_GI_Season), "Inject_Auto_Hint", true),
-                                             H::While_Enabled, D::Inject_AutoTempGas)),
-                          E::Season_Temperature)),
+        // ticked and is greyed with 92 only while the temperature is usable; both share the caption,
+        // which toggles the switch.
+        {CONTROL(CheckBox_CFG_GI_Season_On), .Page = 5, FIELD(Inject_Auto), CAPTION(Label_CFG_GI_Season),
+         .Param_ID = 92, .Highlight = H::While_Caption, .Default = D::Inject_Auto, .Hint_Key = "Inject_Auto_Hint",
+         .Hint_On_Control = true, .Enabled_By = E::Season,
+         .Enables = Season_Temperature_Enable},
+        {CONTROL(EditFloat_CFG_GI_Season), .Page = 5, FIELD(Inject_AutoTempGas), CAPTION(Label_CFG_GI_Season),
+         .Min = 0, .Max = 40, .Step = 1, .Decimals = 0, .Param_ID = 158, .Highlight = H::While_Enabled,
+         .Default = D::Inject_AutoTempGas, .Hint_Key = "Inject_Auto_Hint", .Hint_On_Control = true,
+         .Enabled_By = E::Season_Temperature, .Greyed_While_Sending = true},
         // Page 5: the injector type, listed from the type names (its handler takes the type's timing
         // defaults), and the cylinder count (its handler skips 7 and keeps the count even with the
         // paired gas); greyed with their parameter.
-        Own_Handler(Greyed(Start_Coloured(Hinted(Listed(List(CONTROL(ComboBox_CFG_GI_Type), 5, FIELD(Inject_Type), 70,
-                                                             Injector_Type_Count, CAPTION(Label_CFG_GI_Type),
-                                                             "Inject_Type_Hint"),
-                                                        Injector_Type_List))))),
-        Own_Handler(Greyed(Hinted(Edit(CONTROL(EditFloat_CFG_GI_Number), 5, FIELD(Inject_Num), 70, 4, 8, 1, 0,
-                                       CAPTION(Label_CFG_GI_Number), "Inject_Num_Hint", false)))),
-        Greyed(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_GI_Range), 5, FIELD(Inject_Range), 71, 20, 32, 1, 0,
-                                       CAPTION(Label_CFG_GI_Range), "Inject_Range_Hint", true),
-                                  H::Always, D::Inject_Range))),
-        Own_Handler(Hinted(Highlighted(Featured(Box(CONTROL(CheckBox_CFG_GI_PCM_On), 5, FIELD(Inject_PMC), 159, true,
-                                                    CAPTION(Label_CFG_GI_PCM), "Inject_PMC_Hint"),
-                                                F::Enable, Big_Family),
-                                       H::While_Caption, D::Inject_PMC))),
-        Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_GI_CorrFac), 5, FIELD(Inject_Corr_Count), 163, 100, 32000, 100, 0,
-                                 CAPTION(Label_CFG_GI_CorrFac), nullptr, true),
-                            &P::CheckBox_CFG_GI_Corr_On, CFG_Inject_Corr_Count_Highlight),
-                   E::Rich_Count),
-        Highlighted(Featured(Edit(CONTROL(EditFloat_CFG_GI_MinInj), 5, FIELD(Inject_Min), 177, 0, 5000, 100, 3, CAPTION(Label_CFG_GI_MinInj), "Inject_Min_Hint",
-                                  true),
-                             F::Enable, FW_Level_78),
-                    H::While_Feature, D::Inject_Min),
-        Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_GI_SC_On), 5, FIELD(Inject_SC), 159,
-                               true, CAPTION(Label_CFG_GI_SC), "Inject_SC_Hint"),
-                           H::While_Caption, D::Inject_SC)),
+        {CONTROL(ComboBox_CFG_GI_Type), .Page = 5, FIELD(Inject_Type), CAPTION(Label_CFG_GI_Type),
+         .Max = Injector_Type_Count - 1, .Width = 140, .Items = Injector_Type_List, .Start_Colour = true,
+         .Param_ID = 70,
+         .Hint_Key = "Inject_Type_Hint", .Hint_On_Control = true, .Greyed_While_Sending = true,
+         .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GI_Number), .Page = 5, FIELD(Inject_Num), CAPTION(Label_CFG_GI_Number), .Min = 4,
+         .Max = 8, .Step = 1, .Decimals = 0, .Param_ID = 70, .Hint_Key = "Inject_Num_Hint", .Hint_On_Control = true,
+         .Greyed_While_Sending = true, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GI_Range), .Page = 5, FIELD(Inject_Range), CAPTION(Label_CFG_GI_Range), .Min = 20,
+         .Max = 32, .Step = 1, .Decimals = 0, .Param_ID = 71, .Highlight = H::Always, .Default = D::Inject_Range,
+         .Hint_Key = "Inject_Range_Hint", .Hint_On_Control = true, .Greyed_While_Sending = true},
+        {CONTROL(CheckBox_CFG_GI_PCM_On), .Page = 5, FIELD(Inject_PMC), CAPTION(Label_CFG_GI_PCM), .Param_ID = 159,
+         .Highlight = H::While_Caption, .Default = D::Inject_PMC, .Hint_Key = "Inject_PMC_Hint",
+         .Hint_On_Control = true, .Feature_Rule = F::Enable, .Feature = Big_Family, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GI_CorrFac), .Page = 5, FIELD(Inject_Corr_Count), CAPTION(Label_CFG_GI_CorrFac),
+         .Min = 100, .Max = 32000, .Step = 100, .Decimals = 0, .Param_ID = 163, .Highlight = H::While_Ticked,
+         .Default = CFG_Inject_Corr_Count_Highlight, .Governor = &P::CheckBox_CFG_GI_Corr_On,
+         .Enabled_By = E::Rich_Count},
+        {CONTROL(EditFloat_CFG_GI_MinInj), .Page = 5, FIELD(Inject_Min), CAPTION(Label_CFG_GI_MinInj), .Min = 0,
+         .Max = 5000, .Step = 100, .Decimals = 3, .Param_ID = 177, .Highlight = H::While_Feature,
+         .Default = D::Inject_Min, .Hint_Key = "Inject_Min_Hint", .Feature_Rule = F::Enable, .Feature = FW_Level_78},
+        {CONTROL(CheckBox_CFG_GI_SC_On), .Page = 5, FIELD(Inject_SC), CAPTION(Label_CFG_GI_SC), .Param_ID = 159,
+         .Highlight = H::While_Caption, .Default = D::Inject_SC, .Hint_Key = "Inject_SC_Hint",
+         .Hint_On_Control = true},
         // Page 5: the injector timing, the technician's with the free type (greyed with their
         // parameters then alone). The start and the duty cycle store through handlers of their own
         // and are painted by them while the modulation's caption is enabled; the duty cycle shows a
         // percentage of the period and the pointer over it the modulation's hint. The accelerator
         // is stored only, the pointer over it showing its box's hint.
-        Own_Handler(Greyed(Enabled_By(Painted_By(Featured(Hinted(Edit(CONTROL(EditFloat_CFG_GI_ImpStart), 5, FIELD(Inject_Start),
-                                                                      72, 0, 32000, 100, 0, CAPTION(Label_CFG_GI_ImpStart),
-                                                                      "Inject_Start_Hint", true)),
-                                                          F::None, Injector_Type_Free),
-                                                 EditFloat_CFG_GI_ImpStartPaint, D::Inject_Start),
-                                      E::Injector_Timing))),
-        Own_Handler(Greyed(Enabled_By(Pointed_To(Painted_By(Featured(Shown_As(Hinted(Edit(CONTROL(EditFloat_CFG_GI_ImpDC), 5,
-                                                                                          FIELD(Inject_Duty), 73, 1, 100, 1, 0,
-                                                                                          CAPTION(Label_CFG_GI_ImpDC),
-                                                                                          "Inject_Duty_Hint", true)),
-                                                                              Duty_Percent, Duty_Store),
-                                                                     F::None, Injector_Type_Free),
-                                                            EditFloat_CFG_GI_ImpDCPaint, 0),
-                                                 &P::Label_CFG_GI_ImpPWM),
-                                      E::Injector_Timing))),
-        Pointed_To(Enabled_By(Hinted(Edit(CONTROL(EditFloat_CFG_GI_PCM_Fac), 5, FIELD(Inject_Accelerator), 0, 1, 100, 1, 0,
-                                          CAPTION(Label_CFG_GI_PCM_Fac), "Inject_PMC_Accelerator_Hint", false)),
-                              E::Injector_Accelerator),
-                   &P::Label_CFG_GI_PCM),
+        {CONTROL(EditFloat_CFG_GI_ImpStart), .Page = 5, FIELD(Inject_Start), CAPTION(Label_CFG_GI_ImpStart), .Min = 0,
+         .Max = 32000, .Step = 100, .Decimals = 0, .Param_ID = 72, .Highlight = H::Own, .Default = D::Inject_Start,
+         .Paint = EditFloat_CFG_GI_ImpStartPaint, .Hint_Key = "Inject_Start_Hint", .Hint_On_Control = true,
+         .Feature = Injector_Type_Free, .Enabled_By = E::Injector_Timing, .Greyed_While_Sending = true,
+         .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GI_ImpDC), .Page = 5, FIELD(Inject_Duty), CAPTION(Label_CFG_GI_ImpDC), .Min = 1,
+         .Max = 100, .Step = 1, .Decimals = 0, .Index = Duty_Percent, .Store = Duty_Store, .Param_ID = 73,
+         .Highlight = H::Own, .Paint = EditFloat_CFG_GI_ImpDCPaint, .Hint_Key = "Inject_Duty_Hint",
+         .Hint_On_Control = true, .Pointer_Caption = &P::Label_CFG_GI_ImpPWM, .Feature = Injector_Type_Free,
+         .Enabled_By = E::Injector_Timing, .Greyed_While_Sending = true, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_GI_PCM_Fac), .Page = 5, FIELD(Inject_Accelerator), CAPTION(Label_CFG_GI_PCM_Fac),
+         .Min = 1, .Max = 100, .Step = 1, .Decimals = 0, .Highlight_After_Change = false,
+         .Hint_Key = "Inject_PMC_Accelerator_Hint", .Hint_On_Control = true, .Pointer_Caption = &P::Label_CFG_GI_PCM,
+         .Enabled_By = E::Injector_Accelerator},
         // Page 6: petrol injection; the paired gas (group injection only) fills itself, greying
         // itself by the injection kind.
-        Own_Handler(Filled_By(Enabled_By(Hinted(Box(CONTROL(CheckBox_CFG_PI_PairGas_On), 6, FIELD(Petrol_Pass_ON), 92, false,
-                                                    CAPTION(Label_CFG_PI_PairGas), "Petrol_Pass_Hint")),
-                                         E::Pair_Gas),
-                              CheckBox_CFG_PI_PairGas_OnFill)),
-        Filled_By(Hinted(Edit(CONTROL(EditFloat_CFG_PI_Filter), 6, FIELD(Petrol_Filter), 89, 100, 2500, 100, 3,
-                              CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint", false)),
-                  EditFloat_CFG_PI_FilterFill),
-        Own_Handler(Passive_Caption(Featured(Hinted(Radio(CONTROL(RadioButton_CFG_PI_Inj_Mono), 6, FIELD(MonoInject), 82, false,
-                                                          CAPTION(Label_CFG_PI_Inj_Mono), "MonoInjection_Hint")),
-                                             F::Enable, Big_Family))),
-        Own_Handler(Greyed(Paired(Hinted(Box(CONTROL(CheckBox_CFG_PI_Polar_Pos), 6, FIELD(Polarity_Pulse), 82, false,
-                                             CAPTION(Label_CFG_PI_Polarity), "Polarity_Pulse_Hint")),
-                                  false))),
-        Own_Handler(Greyed(Paired(Hinted(Box(CONTROL(CheckBox_CFG_PI_Polar_Neg), 6, FIELD(Polarity_Pulse), 82, false,
-                                             CAPTION(Label_CFG_PI_Polarity), "Polarity_Pulse_Hint")),
-                                  true))),
-        Own_Handler(Enabled_By(Highlighted(Hinted(Box(CONTROL(CheckBox_CFG_PI_Filter_On), 6, FIELD(Petrol_Filter_ON), 92, false,
-                                                      CAPTION(Label_CFG_PI_Filter), "Petrol_Filter_Hint")),
-                                           H::While_Enabled, D::Petrol_Filter_ON),
-                               E::Petrol_Filter)),
-        Own_Handler(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_PI_Filter_Fac), 6, FIELD(Petrol_Filter_Factor), 167, 0, 199,
-                                             1, 2, CAPTION(Label_CFG_PI_Filter_Fac), nullptr, true),
-                                        &P::CheckBox_CFG_PI_Filter_On, D::Petrol_Filter_Factor),
-                               E::Petrol_Filter_Factor)),
-        Enabled_By(Featured(Box(CONTROL(CheckBox_CFG_PI_RPM_GI_Close_ON), 6, FIELD(CFG_GI_Closed_ON), 86, false, CAPTION(Label_CFG_PI_RPM_GI_Close_ON),
-                                "CFG_PI_RPM_GI_Close_ON_Hint"),
-                            F::Pair, FW_Level_79),
-                   E::Sequential_Only),
-        Own_Handler(Enabled_By(Featured(Box(CONTROL(CheckBox_CFG_PI_Valvetronic_ON), 6, FIELD(CFG_PI_Valvetronic_ON), 86, false,
-                                            CAPTION(Label_CFG_PI_Valvetronic_ON), "CFG_PI_Valvetronic_ON_Hint"),
-                                        F::Pair, FW_Level_80),
-                               E::Sequential_Only)),
-        Enabled_By(Featured(Box(CONTROL(CheckBox_CFG_PI_Start_Stop_Engine_ON), 6, FIELD(CFG_PI_Start_Stop_ON), 86, false,
-                                CAPTION(Label_CFG_PI_Start_Stop_Engine_ON), "CFG_PI_Start_Stop_ON_Hint"),
-                            F::Pair, FW_Level_80),
-                   E::Sequential_Only),
-        Own_Handler(Enabled_By(Painted_By(Box(CONTROL(CheckBox_CFG_PI_Mazda_On), 6, FIELD(MAZDA_ON_Inject), 159, false,
-                                              CAPTION(Label_CFG_PI_Mazda), nullptr),
-                                          CheckBox_CFG_PI_Mazda_OnPaint, D::MAZDA_ON_Inject),
-                               E::Sequential_Only)),
-        Own_Handler(Enabled_By(Painted_By(Box(CONTROL(CheckBox_CFG_PI_Lanos_On), 6, FIELD(LANOS_ON_Inject), 84, false,
-                                              CAPTION(Label_CFG_PI_Lanos), nullptr),
-                                          CheckBox_CFG_PI_Lanos_OnPaint, D::LANOS_ON_Inject),
-                               E::Sequential_Only)),
-        Own_Handler(Painted_By(Edit(CONTROL(EditFloat_CFG_PI_ML_Fac), 6, FIELD(MAZDA_Factor_Inject), 164, 1, 199, 1, 2,
-                                    CAPTION(Label_CFG_PI_ML_Fac), nullptr, true),
-                               EditFloat_CFG_PI_ML_FacPaint, D::MAZDA_Factor_Inject)),
-        Own_Handler(Filled_By(Enabled_By(Painted_By(Box(CONTROL(CheckBox_CFG_PI_Enrich_Press_On), 6, FIELD(CFG_PI_Extra_ON), 86,
-                                                        false, CAPTION(Label_CFG_PI_Enrich_Press), nullptr),
-                                                    CheckBox_CFG_PI_Enrich_Press_OnPaint, false),
-                                         E::Enrich_Press_Flag),
-                              CheckBox_CFG_PI_Enrich_Press_OnFill)),
+        {CONTROL(CheckBox_CFG_PI_PairGas_On), .Page = 6, FIELD(Petrol_Pass_ON), CAPTION(Label_CFG_PI_PairGas),
+         .Param_ID = 92, .Hint_Key = "Petrol_Pass_Hint", .Hint_On_Control = true, .Enabled_By = E::Pair_Gas,
+         .Fill = CheckBox_CFG_PI_PairGas_OnFill, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_PI_Filter), .Page = 6, FIELD(Petrol_Filter), CAPTION(Label_CFG_PI_Filter), .Min = 100,
+         .Max = 2500, .Step = 100, .Decimals = 3, .Param_ID = 89, .Highlight_After_Change = false,
+         .Hint_Key = "Petrol_Filter_Hint", .Hint_On_Control = true, .Fill = EditFloat_CFG_PI_FilterFill},
+        {CONTROL(RadioButton_CFG_PI_Inj_Mono), .Page = 6, FIELD(MonoInject), CAPTION(Label_CFG_PI_Inj_Mono),
+         .Param_ID = 82, .Hint_Key = "MonoInjection_Hint", .Hint_On_Control = true, .Caption_Passive = true,
+         .Feature_Rule = F::Enable, .Feature = Big_Family, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_PI_Polar_Pos), .Page = 6, FIELD(Polarity_Pulse), CAPTION(Label_CFG_PI_Polarity),
+         .Param_ID = 82, .Hint_Key = "Polarity_Pulse_Hint", .Hint_On_Control = true, .Caption_Passive = true,
+         .Greyed_While_Sending = true, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_PI_Polar_Neg), .Page = 6, FIELD(Polarity_Pulse), CAPTION(Label_CFG_PI_Polarity),
+         .Param_ID = 82, .Hint_Key = "Polarity_Pulse_Hint", .Hint_On_Control = true, .Caption_Passive = true,
+         .Greyed_While_Sending = true, .Inverted = true, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_PI_Filter_On), .Page = 6, FIELD(Petrol_Filter_ON), CAPTION(Label_CFG_PI_Filter),
+         .Param_ID = 92, .Highlight = H::While_Enabled, .Default = D::Petrol_Filter_ON,
+         .Hint_Key = "Petrol_Filter_Hint", .Hint_On_Control = true, .Enabled_By = E::Petrol_Filter,
+         .Enables = CFG_Enable_Petrol_Filter_Factor},
+        {CONTROL(EditFloat_CFG_PI_Filter_Fac), .Page = 6, FIELD(Petrol_Filter_Factor),
+         CAPTION(Label_CFG_PI_Filter_Fac), .Min = 0, .Max = 199, .Step = 1, .Decimals = 2, .Param_ID = 167,
+         .Highlight = H::While_Ticked, .Default = D::Petrol_Filter_Factor, .Governor = &P::CheckBox_CFG_PI_Filter_On,
+         .Enabled_By = E::Petrol_Filter_Factor, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_PI_RPM_GI_Close_ON), .Page = 6, FIELD(CFG_GI_Closed_ON),
+         CAPTION(Label_CFG_PI_RPM_GI_Close_ON), .Param_ID = 86, .Highlight_After_Change = false,
+         .Hint_Key = "CFG_PI_RPM_GI_Close_ON_Hint", .Feature_Rule = F::Pair, .Feature = FW_Level_79,
+         .Enabled_By = E::Sequential_Only},
+        {CONTROL(CheckBox_CFG_PI_Valvetronic_ON), .Page = 6, FIELD(CFG_PI_Valvetronic_ON),
+         CAPTION(Label_CFG_PI_Valvetronic_ON), .Param_ID = 86, .Hint_Key = "CFG_PI_Valvetronic_ON_Hint",
+         .Feature_Rule = F::Pair, .Feature = FW_Level_80, .Enabled_By = E::Sequential_Only, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_PI_Start_Stop_Engine_ON), .Page = 6, FIELD(CFG_PI_Start_Stop_ON),
+         CAPTION(Label_CFG_PI_Start_Stop_Engine_ON), .Param_ID = 86, .Highlight_After_Change = false,
+         .Hint_Key = "CFG_PI_Start_Stop_ON_Hint", .Feature_Rule = F::Pair, .Feature = FW_Level_80,
+         .Enabled_By = E::Sequential_Only},
+        {CONTROL(CheckBox_CFG_PI_Mazda_On), .Page = 6, FIELD(MAZDA_ON_Inject), CAPTION(Label_CFG_PI_Mazda),
+         .Param_ID = 159, .Highlight = H::Own, .Default = D::MAZDA_ON_Inject, .Paint = CheckBox_CFG_PI_Mazda_OnPaint,
+         .Enabled_By = E::Sequential_Only, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_PI_Lanos_On), .Page = 6, FIELD(LANOS_ON_Inject), CAPTION(Label_CFG_PI_Lanos),
+         .Param_ID = 84, .Highlight = H::Own, .Default = D::LANOS_ON_Inject, .Paint = CheckBox_CFG_PI_Lanos_OnPaint,
+         .Enabled_By = E::Sequential_Only, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_PI_ML_Fac), .Page = 6, FIELD(MAZDA_Factor_Inject), CAPTION(Label_CFG_PI_ML_Fac),
+         .Min = 1, .Max = 199, .Step = 1, .Decimals = 2, .Param_ID = 164, .Highlight = H::Own,
+         .Default = D::MAZDA_Factor_Inject, .Paint = EditFloat_CFG_PI_ML_FacPaint, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_PI_Enrich_Press_On), .Page = 6, FIELD(CFG_PI_Extra_ON),
+         CAPTION(Label_CFG_PI_Enrich_Press), .Param_ID = 86, .Highlight = H::Own,
+         .Paint = CheckBox_CFG_PI_Enrich_Press_OnPaint, .Enabled_By = E::Enrich_Press_Flag,
+         .Fill = CheckBox_CFG_PI_Enrich_Press_OnFill, .Special_Handler = true},
         // Page 6: the enrichment by RPM (its field travels in 159, its change sends 169); its box
         // greys its settings, the RPM shows 1000 while it is off.
-        Own_Handler(Filled_By(Featured(Highlighted(Box(CONTROL(CheckBox_CFG_PI_Enrich_Power_On), 6, FIELD(Enrichment_Petrol_ON), 159,
-                                                       true, CAPTION(Label_CFG_PI_Enrich_Power), nullptr),
-                                                   H::While_Enabled, D::Enrichment_Petrol_ON),
-                                       F::Enable, Enrich_By_RPM),
-                              CheckBox_CFG_PI_Enrich_Power_OnFill)),
-        Own_Handler(Filled_By(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_PI_Enrich_Power_RPM), 6, FIELD(Enrichment_Petrol_RPM),
-                                                       168, 700, 8000, 100, 0, CAPTION(Label_CFG_PI_Enrich_Power_RPM), nullptr,
-                                                       true),
-                                                  &P::CheckBox_CFG_PI_Enrich_Power_On, D::Enrichment_Petrol_RPM),
-                                         E::Enrich_Power),
-                              EditFloat_CFG_PI_Enrich_Power_RPMFill)),
-        Own_Handler(Enabled_By(Governed(Edit(CONTROL(EditFloat_CFG_PI_Enrich_Power_Time), 6, FIELD(Enrichment_Petrol_mls), 169, 50,
-                                             240, 1, 1, CAPTION(Label_CFG_PI_Enrich_Power_Time), nullptr, true),
-                                        &P::CheckBox_CFG_PI_Enrich_Power_On, D::Enrichment_Petrol_mls),
-                               E::Enrich_Power)),
+        {CONTROL(CheckBox_CFG_PI_Enrich_Power_On), .Page = 6, FIELD(Enrichment_Petrol_ON),
+         CAPTION(Label_CFG_PI_Enrich_Power), .Param_ID = 159, .Highlight = H::While_Enabled,
+         .Default = D::Enrichment_Petrol_ON, .Feature_Rule = F::Enable, .Feature = Enrich_By_RPM,
+         .Fill = CheckBox_CFG_PI_Enrich_Power_OnFill, .Special_Handler = true},
+        {CONTROL(EditFloat_CFG_PI_Enrich_Power_RPM), .Page = 6, FIELD(Enrichment_Petrol_RPM),
+         CAPTION(Label_CFG_PI_Enrich_Power_RPM), .Min = 700, .Max = 8000, .Step = 100, .Decimals = 0, .Param_ID = 168,
+         .Highlight = H::While_Ticked, .Default = D::Enrichment_Petrol_RPM,
+         .Governor = &P::CheckBox_CFG_PI_Enrich_Power_On, .Enabled_By = E::Enrich_Power,
+         .Fill = EditFloat_CFG_PI_Enrich_Power_RPMFill},
+        {CONTROL(EditFloat_CFG_PI_Enrich_Power_Time), .Page = 6, FIELD(Enrichment_Petrol_mls),
+         CAPTION(Label_CFG_PI_Enrich_Power_Time), .Min = 50, .Max = 240, .Step = 1, .Decimals = 1, .Param_ID = 169,
+         .Send = CFG_Send::Group, .Highlight = H::While_Ticked, .Default = D::Enrichment_Petrol_mls,
+         .Governor = &P::CheckBox_CFG_PI_Enrich_Power_On, .Enabled_By = E::Enrich_Power},
         // Page 7: map.
-        Own_Handler(Not_On_Variant(Enabled_By(Highlighted(Hinted(Box(CONTROL(CheckBox_CFG_Map_Record_On), 7, FIELD(Save_Map), 82,
-                                                                     false, CAPTION(Label_CFG_Map_Record), "Save_Map_Hint")),
-                                                          H::While_Enabled, D::Save_Map),
-                                              E::Not_Mono))),
-        Featured(Box(CONTROL(CheckBox_CFG_Map_Fixed_Petrol_ON), 7, FIELD(CFG_Map_Fixed_Petrol_ON), 86, false,
-                     CAPTION(Label_CFG_Map_Fixed_Petrol_ON), "CFG_Map_Fixed_Petrol_ON_Hint"),
-                 F::Pair, Level_79_Not_Variant),
+        {CONTROL(CheckBox_CFG_Map_Record_On), .Page = 7, FIELD(Save_Map), CAPTION(Label_CFG_Map_Record),
+         .Param_ID = 82, .Highlight = H::While_Enabled, .Default = D::Save_Map, .Hint_Key = "Save_Map_Hint",
+         .Hint_On_Control = true, .Enabled_By = E::Not_Mono, .Variant_Greys = true, .Special_Handler = true},
+        {CONTROL(CheckBox_CFG_Map_Fixed_Petrol_ON), .Page = 7, FIELD(CFG_Map_Fixed_Petrol_ON),
+         CAPTION(Label_CFG_Map_Fixed_Petrol_ON), .Param_ID = 86, .Highlight_After_Change = false,
+         .Hint_Key = "CFG_Map_Fixed_Petrol_ON_Hint", .Feature_Rule = F::Pair, .Feature = Level_79_Not_Variant},
         // Page 7: the map recording's vaporiser temperature (greyed with the sensors and by the
-        // vaporiser sensor's missing table) and its RPM range, whose handlers keep "from" and "to" apart
-        // and send both with 132 (133 follows it); the range is painted while its captions are enabled.
-        Greyed(Not_On_Variant(Enabled_By(Hinted(Highlighted(Edit(CONTROL(EditFloat_CFG_Map_TVapRec), 7, FIELD(SaveMap_TempVap), 91,
-                                                                 20, 120, 1, 0, CAPTION(Label_CFG_Map_TVapRec),
-                                                                 "SaveMap_TempVap_Hint", true),
-                                                            H::Always, D::SaveMap_TempVap)),
-                                         E::With_Sensors))),
-        Own_Handler(Greyed(Not_On_Variant(Highlighted(Edit(CONTROL(EditFloat_CFG_Map_RPM_From), 7, FIELD(SaveMap_RPM_From), 132,
-                                                           1100, 4000, 100, 0, CAPTION(Label_CFG_Map_RPM_From),
-                                                           "SaveMap_RPM_From_Hint", true),
-                                                      H::While_Caption, D::SaveMap_RPM_From)))),
-        Own_Handler(Greyed(Not_On_Variant(Highlighted(Edit(CONTROL(EditFloat_CFG_Map_RPM_To), 7, FIELD(SaveMap_RPM_To), 132,
-                                                           1100, 5000, 100, 0, CAPTION(Label_CFG_Map_RPM_To),
-                                                           "SaveMap_RPM_To_Hint", true),
-                                                      H::While_Caption, D::SaveMap_RPM_To)))),
-        // Page 7: the map adaptation's settings (the switches and the range, sensitivity and vacuum
-        // edits send through handlers of their own).
-        Own_Handler(Enabled_By(Edit(CONTROL(EditFloat_DIC_Range), 7, FIELD(OBD_Range), 0, 1, 50, 1, 0,
-                                    CAPTION(Label_DIC_Range), nullptr, false),
-                               E::Map_Adaptation)),
-        Own_Handler(Enabled_By(Edit(CONTROL(EditFloat_DIC_Sensitivity), 7, FIELD(OBD_Sensitiv), 0, 1, 50, 1, 1,
-                                    CAPTION(Label_DIC_Sensitivity), nullptr, false),
-                               E::Map_Adaptation)),
-        Enabled_By(Edit(CONTROL(EditFloat_DIC_Idle_Run), 7, FIELD(OBD_Idle_Run), 176, 10, 70, 1, 1,
-                        CAPTION(Label_DIC_Idle_Run), nullptr, false),
-                   E::Map_Adaptation),
-        Own_Handler(Enabled_By(Featured(Edit(CONTROL(EditFloat_DIC_Vacuum), 7, FIELD(OBD_Vacuum), 178, 10, 70, 1, 2,
-                                             CAPTION(Label_DIC_Vacuum), nullptr, false),
-                                        F::None, DIC_Vacuum),
-                               E::Map_Adaptation)),
+        // vaporiser sensor's missing table) and its RPM range, "from" and "to" kept apart by their order
+        // and sent both with 132 (133 follows it); the range is painted while its captions are enabled.
+        {CONTROL(EditFloat_CFG_Map_TVapRec), .Page = 7, FIELD(SaveMap_TempVap), CAPTION(Label_CFG_Map_TVapRec),
+         .Min = 20, .Max = 120, .Step = 1, .Decimals = 0, .Param_ID = 91, .Highlight = H::Always,
+         .Default = D::SaveMap_TempVap, .Hint_Key = "SaveMap_TempVap_Hint", .Hint_On_Control = true,
+         .Enabled_By = E::With_Sensors, .Variant_Greys = true, .Greyed_While_Sending = true},
+        {CONTROL(EditFloat_CFG_Map_RPM_From), .Page = 7, FIELD(SaveMap_RPM_From), CAPTION(Label_CFG_Map_RPM_From),
+         .Min = 1100, .Max = 4000, .Step = 100, .Decimals = 0, .Param_ID = 132, .Highlight = H::While_Caption,
+         .Default = D::SaveMap_RPM_From, .Hint_Key = "SaveMap_RPM_From_Hint", .Variant_Greys = true,
+         .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_Map_RPM_To}, .Sent_By = CFG_Map_RPM_Store},
+        {CONTROL(EditFloat_CFG_Map_RPM_To), .Page = 7, FIELD(SaveMap_RPM_To), CAPTION(Label_CFG_Map_RPM_To),
+         .Min = 1100, .Max = 5000, .Step = 100, .Decimals = 0, .Param_ID = 132, .Highlight = H::While_Caption,
+         .Default = D::SaveMap_RPM_To, .Hint_Key = "SaveMap_RPM_To_Hint", .Variant_Greys = true,
+         .Greyed_While_Sending = true,
+         .Order = {.Other = &P::EditFloat_CFG_Map_RPM_From, .Above = true}, .Sent_By = CFG_Map_RPM_Store},
+        // Page 7: the map adaptation's settings (the switches and the range and sensitivity edits send
+        // through handlers of their own).
+        {CONTROL(EditFloat_DIC_Range), .Page = 7, FIELD(OBD_Range), CAPTION(Label_DIC_Range), .Min = 1, .Max = 50,
+         .Step = 1, .Decimals = 0, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
+        {CONTROL(EditFloat_DIC_Sensitivity), .Page = 7, FIELD(OBD_Sensitiv), CAPTION(Label_DIC_Sensitivity), .Min = 1,
+         .Max = 50, .Step = 1, .Decimals = 1, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
+        {CONTROL(EditFloat_DIC_Idle_Run), .Page = 7, FIELD(OBD_Idle_Run), CAPTION(Label_DIC_Idle_Run), .Min = 10,
+         .Max = 70, .Step = 1, .Decimals = 1, .Param_ID = 176, .Highlight_After_Change = false,
+         .Enabled_By = E::Map_Adaptation},
+        {CONTROL(EditFloat_DIC_Vacuum), .Page = 7, FIELD(OBD_Vacuum), CAPTION(Label_DIC_Vacuum), .Min = 10, .Max = 70,
+         .Step = 1, .Decimals = 2, .Param_ID = 178, .Highlight_After_Change = false, .Feature = DIC_Vacuum,
+         .Enabled_By = E::Map_Adaptation},
         // Page 7: the adaptation's switch (it sets the adaptation's boxes, the map recording and the
         // OBD correction; greyed with its caption by its firmware, the variant and mono injection).
-        Own_Handler(Box(CONTROL(CheckBox_CFG_DIC_TurnOn), 7, FIELD(Auto_Corr_MAP), 92, false, CAPTION(Label_CFG_DIC_TurnOn),
-                        nullptr)),
-        Own_Handler(Enabled_By(Box(CONTROL(CheckBox_DIC_Adaptation_ON), 7, FIELD(DIC_Adaptation_ON), 0, false,
-                                   CAPTION(Label_DIC_Adaptation_ON), nullptr),
-                               E::Map_Adaptation)),
-        Own_Handler(Enabled_By(Featured(Box(CONTROL(CheckBox_DIC_Power_ON), 7, FIELD(DIC_Power_ON), 0, false,
-                                            CAPTION(Label_DIC_Power_ON), nullptr),
-                                        F::Enable, DIC_Power),
-                               E::Map_Adaptation)),
-        Own_Handler(Enabled_By(Box(CONTROL(CheckBox_DIC_Idle_Run_ON), 7, FIELD(DIC_Idle_Run_ON), 0, false,
-                                   CAPTION(Label_DIC_Idle_Run_ON), nullptr),
-                               E::Map_Adaptation)),
+        {CONTROL(CheckBox_CFG_DIC_TurnOn), .Page = 7, FIELD(Auto_Corr_MAP), CAPTION(Label_CFG_DIC_TurnOn),
+         .Param_ID = 92, .Special_Handler = true},
+        {CONTROL(CheckBox_DIC_Adaptation_ON), .Page = 7, FIELD(DIC_Adaptation_ON), CAPTION(Label_DIC_Adaptation_ON),
+         .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
+        {CONTROL(CheckBox_DIC_Power_ON), .Page = 7, FIELD(DIC_Power_ON), CAPTION(Label_DIC_Power_ON),
+         .Feature_Rule = F::Enable, .Feature = DIC_Power, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
+        {CONTROL(CheckBox_DIC_Idle_Run_ON), .Page = 7, FIELD(DIC_Idle_Run_ON), CAPTION(Label_DIC_Idle_Run_ON),
+         .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
         // Page 8: sensors.
-        Own_Handler(Greyed(Hint_Composed(Hinted(Box(CONTROL(CheckBox_CFG_LS_On), 8, FIELD(Liambda_Sensor), 82, false,
-                                                    CAPTION(Label_CFG_LS_Connect), "Liambda_Sensor_Hint")),
-                                         CFG_LS_Connect_Hint))),
-        Greyed(Hinted(Highlighted(Radio(CONTROL(RadioButton_CFG_CS_On), 8, FIELD(Check_Sensors), 82, true,
-                                        CAPTION(Label_CFG_CS), "Check_Sensors1_Hint"),
-                                  H::Always, D::Check_Sensors))),
-        Own_Handler(Greyed(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_CS_TurnOff_On), 8, FIELD(Sensor_OFF), 82, true,
-                                                  CAPTION(Label_CFG_CS_TurnOff), "Sensor_OFF_Hint"),
-                                              H::Always, D::Sensor_OFF)))),
-        // Page 5: the correction's box (its handler greys the acceleration cycles with it; so does its
-        // fill).
-        Own_Handler(Filled_By(Hinted(Highlighted(Box(CONTROL(CheckBox_CFG_GI_Corr_On), 5, FIELD(Inject_Corr), 159, false,
-                                                     CAPTION(Label_CFG_GI_Corr), "Inject_Corr_Hint"),
-                                                 H::While_Enabled, D::Inject_Corr)),
-                              CheckBox_CFG_GI_Corr_OnFill)),
+        {CONTROL(CheckBox_CFG_LS_On), .Page = 8, FIELD(Liambda_Sensor), CAPTION(Label_CFG_LS_Connect), .Param_ID = 82,
+         .Hint_Key = "Liambda_Sensor_Hint", .Hint_On_Control = true, .Hint_Text = CFG_LS_Connect_Hint,
+         .Greyed_While_Sending = true, .Special_Handler = true},
+        {CONTROL(RadioButton_CFG_CS_On), .Page = 8, FIELD(Check_Sensors), CAPTION(Label_CFG_CS), .Param_ID = 82,
+         .Highlight = H::Always, .Default = D::Check_Sensors, .Hint_Key = "Check_Sensors1_Hint",
+         .Hint_On_Control = true, .Greyed_While_Sending = true},
+        {CONTROL(CheckBox_CFG_CS_TurnOff_On), .Page = 8, FIELD(Sensor_OFF), CAPTION(Label_CFG_CS_TurnOff),
+         .Param_ID = 82, .Highlight = H::Always, .Default = D::Sensor_OFF, .Hint_Key = "Sensor_OFF_Hint",
+         .Hint_On_Control = true, .Greyed_While_Sending = true, .Special_Handler = true},
+        // Page 5: the correction's box (it greys the acceleration cycles with it; so does its fill).
+        {CONTROL(CheckBox_CFG_GI_Corr_On), .Page = 5, FIELD(Inject_Corr), CAPTION(Label_CFG_GI_Corr), .Param_ID = 159,
+         .Highlight = H::While_Enabled, .Default = D::Inject_Corr, .Hint_Key = "Inject_Corr_Hint",
+         .Hint_On_Control = true,
+         .Enables = CFG_Enable_Rich_Count, .Fill = CheckBox_CFG_GI_Corr_OnFill},
         // Page 5: the gas kind (its handler stores it, resets the gas-temperature influence and the
         // pressure alarms; the LPG button's fill takes LPG where natural gas is greyed).
-        Own_Handler(Filled_By(Radio(CONTROL(RadioButton_CFG_GI_LPG), 5, FIELD(LPG_on), 92, false,
-                                    CAPTION(Label_CFG_GI_LPG), "LPG_Hint"),
-                              RadioButton_CFG_GI_LPGFill)),
-        Own_Handler(Opposite(Radio(CONTROL(RadioButton_CFG_GI_CNG), 5, FIELD(LPG_on), 92, false,
-                                   CAPTION(Label_CFG_GI_CNG), "CNG_Hint"))),
+        {CONTROL(RadioButton_CFG_GI_LPG), .Page = 5, FIELD(LPG_on), CAPTION(Label_CFG_GI_LPG), .Param_ID = 92,
+         .Hint_Key = "LPG_Hint", .Fill = RadioButton_CFG_GI_LPGFill, .Special_Handler = true},
+        {CONTROL(RadioButton_CFG_GI_CNG), .Page = 5, FIELD(LPG_on), CAPTION(Label_CFG_GI_CNG), .Param_ID = 92,
+         .Hint_Key = "CNG_Hint", .Inverted = true, .Special_Handler = true},
         // Page 6: the injection kind's sequential and group buttons (their handler reads the kind;
         // their captions give them the focus; each fills itself, unticked with mono injection).
-        Own_Handler(Greyed(Passive_Caption(Filled_By(Hinted(Radio(CONTROL(RadioButton_CFG_PI_Inj_Group), 6,
-                                                                  FIELD(NoSequentInject), 82, false,
-                                                                  CAPTION(Label_CFG_PI_Inj_Group),
-                                                                  "NoSequentInjection_Hint")),
-                                                     RadioButton_CFG_PI_Inj_GroupFill)))),
-        Own_Handler(Greyed(Passive_Caption(Filled_By(Opposite(Hinted(Radio(CONTROL(RadioButton_CFG_PI_Inj_Seq), 6,
-                                                                           FIELD(NoSequentInject), 82, false,
-                                                                           CAPTION(Label_CFG_PI_Inj_Seq),
-                                                                           "SequentInjection_Hint"))),
-                                                     RadioButton_CFG_PI_Inj_SeqFill)))),
+        {CONTROL(RadioButton_CFG_PI_Inj_Group), .Page = 6, FIELD(NoSequentInject), CAPTION(Label_CFG_PI_Inj_Group),
+         .Param_ID = 82, .Hint_Key = "NoSequentInjection_Hint", .Hint_On_Control = true, .Caption_Passive = true,
+         .Greyed_While_Sending = true, .Fill = RadioButton_CFG_PI_Inj_GroupFill, .Special_Handler = true},
+        {CONTROL(RadioButton_CFG_PI_Inj_Seq), .Page = 6, FIELD(NoSequentInject), CAPTION(Label_CFG_PI_Inj_Seq),
+         .Param_ID = 82, .Hint_Key = "SequentInjection_Hint", .Hint_On_Control = true, .Caption_Passive = true,
+         .Greyed_While_Sending = true, .Inverted = true, .Fill = RadioButton_CFG_PI_Inj_SeqFill,
+         .Special_Handler = true},
         // Page 8: the lambda sensor's type, its name stored (the firmware's list may offer fewer; a
         // stored one it does not offer stays shown); the pointer shows the hint of the type shown.
-        Own_Pointer(Greyed(Group_Sent(Start_Coloured(Hint_Composed(
-            Hinted(Stored_By(Listed(List(CONTROL(ComboBox_CFG_LS_Type), 8, FIELD(Liambda_Type), 79, LS_Type_Count,
-                                         CAPTION(Label_CFG_LS_Type), "Liambda_Type_Hint"),
-                                    LS_Type_List),
-                             LS_Type_Store)),
-            CFG_Lambda_Type_Hint))))),
+        {CONTROL(ComboBox_CFG_LS_Type), .Page = 8, FIELD(Liambda_Type), CAPTION(Label_CFG_LS_Type),
+         .Max = LS_Type_Count - 1, .Width = 132, .Items = LS_Type_List, .Store = LS_Type_Store, .Start_Colour = true,
+         .Param_ID = 79, .Send = CFG_Send::Group, .Hint_Key = "Liambda_Type_Hint", .Hint_On_Control = true,
+         .Hint_Text = CFG_Lambda_Type_Hint, .Pointer_Own = true, .Greyed_While_Sending = true},
         // Page 8: the MAP sensor's type, listed from the model's types (the fill's sub-fills show it
         // by its own routine once more: a stored code outside them shows "ERROR"); its handler sets
         // the one-bar reading and sends.
-        Own_Handler(Not_On_Variant(Start_Coloured(Hinted(
-            Part_Of(Listed(List(CONTROL(ComboBox_CFG_Map_Type), 8, FIELD(PS_Press_Type), 179, 4, CAPTION(Label_CFG_Map_Type),
-                                "Map_Type_Hint"),
-                           MAP_Type_List_Names),
-                    0, MAP_Item, MAP_Store))))),
-        // Page 8: the MAP sensor's one-bar reading (its handler shows the type again and sends; a
+        {CONTROL(ComboBox_CFG_Map_Type), .Page = 8, FIELD(PS_Press_Type), CAPTION(Label_CFG_Map_Type), .Max = 3,
+         .Width = 110,
+         .Items = MAP_Type_List_Names, .Index = MAP_Item, .Store = MAP_Store, .Start_Colour = true, .Param_ID = 179,
+         .Hint_Key = "Map_Type_Hint", .Hint_On_Control = true, .Variant_Greys = true, .Special_Handler = true},
+        // Page 8: the MAP sensor's one-bar reading (its store shows the type again and sends; a
         // chosen type puts its own reading here), painted against the stored type's reading.
-        Own_Handler(Greyed(Not_On_Variant(Hinted(Painted_By(Edit(CONTROL(EditFloat_CFG_Map_PressAdj), 8, FIELD(Pressure_1_Bar), 90,
-                                                                 500, 3000, 5, 3, CAPTION(Label_CFG_Map_PressAdj),
-                                                                 "Pressure_1_Bar_Hint", true),
-                                                            EditFloat_CFG_Map_PressAdjPaint, 0))))),
+        {CONTROL(EditFloat_CFG_Map_PressAdj), .Page = 8, FIELD(Pressure_1_Bar), CAPTION(Label_CFG_Map_PressAdj),
+         .Min = 500, .Max = 3000, .Step = 5, .Decimals = 3, .Width = 60, .Param_ID = 90, .Highlight = H::Own,
+         .Paint = EditFloat_CFG_Map_PressAdjPaint, .Hint_Key = "Pressure_1_Bar_Hint", .Hint_On_Control = true,
+         .Variant_Greys = true, .Greyed_While_Sending = true,
+         .Sent_By = CFG_Pressure_1_Bar_Store},
         // Page 8: the temperature sensors' types, two bits each of one field, sent with their tables
         // (request 32); painted by the type shown.
-        TMP_Type_Row(List(CONTROL(ComboBox_CFG_TMP_Gas), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_Gas)), 1),
-        TMP_Type_Row(List(CONTROL(ComboBox_CFG_TMP_Vap), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_Vap)), 2),
-        TMP_Type_Row(List(CONTROL(ComboBox_CFG_TMP_In), 8, FIELD(TS_Type), 32, 3, CAPTION(Label_CFG_TMP_In)), 3),
+        TMP_Type_Row({CONTROL(ComboBox_CFG_TMP_Gas), .Page = 8, FIELD(TS_Type), CAPTION(Label_CFG_TMP_Gas), .Max = 2,
+                      .Width = 90, .Tag = 1, .Param_ID = 32}),
+        TMP_Type_Row({CONTROL(ComboBox_CFG_TMP_Vap), .Page = 8, FIELD(TS_Type), CAPTION(Label_CFG_TMP_Vap), .Max = 2,
+                      .Width = 90, .Tag = 2, .Param_ID = 32}),
+        TMP_Type_Row({CONTROL(ComboBox_CFG_TMP_In), .Page = 8, FIELD(TS_Type), CAPTION(Label_CFG_TMP_In), .Max = 2,
+                      .Width = 90, .Tag = 3, .Param_ID = 32}),
     };
 }
 
@@ -793,6 +593,14 @@ const std::vector<CFG_Control_Row> &CFG_Control_Table()
 {
     static const std::vector<CFG_Control_Row> rows = Build_Rows();
     return rows;
+}
+
+const CFG_Control_Row *CFG_Control_Row_Of_Control(CFG_Control_Row::Control member)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Member == member)
+            return &row;
+    return nullptr;
 }
 
 const CFG_Control_Row *CFG_Control_Row_Find(const char *name)
@@ -844,6 +652,15 @@ QLabel *CFG_Row_Caption(const CFG_Control_Row &row)
 {
     CFG_Page_Controls *pages = CFG_Pages();
     return pages && row.Caption ? pages->*row.Caption : nullptr;
+}
+
+int CFG_Row_Width(const CFG_Control_Row &row)
+{
+    if (row.Width)
+        return row.Width;
+    if (std::holds_alternative<TSpinEditFloat *P::*>(row.Member))
+        return CFG_Edit_Width;
+    return std::holds_alternative<QComboBox *P::*>(row.Member) ? 0 : CFG_Button_Width;
 }
 
 bool CFG_Row_Is_Text(const CFG_Control_Row &row)
@@ -1004,18 +821,50 @@ bool CFG_Row_List_Store(const CFG_Control_Row &row)
     return true;
 }
 
+void CFG_Row_Keep_Order(const CFG_Control_Row &row)
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    auto *self = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+    TSpinEditFloat *other = pages && row.Order.Other ? pages->*row.Order.Other : nullptr;
+    if (!self || !other)
+        return;
+    const int value = self->SPF_Clamp(self->Position());
+    const int beside = other->SPF_Clamp(other->Position());
+    const bool above = row.Order.Above;
+    const bool reached = row.Order.Crossing ? (above ? beside >= value : beside <= value) : beside == value;
+    if (!reached)
+        return;
+    const int place = above ? value - other->Increment : value + other->Increment;
+    if (place >= other->MinValue && place <= other->MaxValue)
+        other->Set_Position(place);
+    else
+        self->Set_Position(above ? beside + self->Increment : beside - self->Increment);
+}
+
 void CFG_Row_Changed(const CFG_Control_Row &row)
 {
+    if (row.Ignored_While_Filling && !CFG_Transfer.CFG_Controls_Ready)
+        return;
+    // A button reports nothing while the pages are being filled; an edit's report waits in the link,
+    // and an edit shows its caption's hint after a change.
+    const bool edit = std::holds_alternative<TSpinEditFloat *P::*>(row.Member);
     if (std::holds_alternative<QComboBox *P::*>(row.Member)) {
         // A list is left alone until the pages are filled; a refused item sends nothing.
         if (!CFG_Transfer.CFG_Controls_Ready || !CFG_Row_List_Store(row))
             return;
+    } else if (row.Sent_By) {
+        CFG_Row_Keep_Order(row);
+        row.Sent_By();
+        if (edit)
+            Hint_Show_Label(CFG_Row_Caption(row));
+        return;
     } else {
+        CFG_Row_Keep_Order(row);
         CFG_Row_Set_Value(row, CFG_Row_Control_Value(row));
+        if (row.Enables)
+            row.Enables(CFG_Row_Control_Value(row) != 0);
     }
-    // A button reports nothing while the pages are being filled; an edit's report waits in the link.
-    const bool button = !std::holds_alternative<TSpinEditFloat *P::*>(row.Member);
-    if (button && !CFG_Transfer.CFG_Controls_Ready)
+    if (!edit && !CFG_Transfer.CFG_Controls_Ready)
         return;
     if (row.Param_ID) {
         switch (row.Send) {
@@ -1027,7 +876,7 @@ void CFG_Row_Changed(const CFG_Control_Row &row)
     }
     if (row.Highlight_After_Change)
         CFG_Defaults_Highlight();
-    if (row.Hint_After_Change)
+    if (edit)
         Hint_Show_Label(CFG_Row_Caption(row));
 }
 

@@ -3,11 +3,13 @@
 // Config_Class it shows, how a change is stored and sent, how it is highlighted against its
 // factory default, its range, its hint, which firmware has it and what greys it. The fill
 // (CFG_To_Controls), the change handlers, the highlight, the caption labels and the feature
-// switches walk this table; a control whose behaviour is its own keeps a handler of its own, named
-// after the control, and its row says so (Special_Handler).
+// switches walk this table, and the page builder makes each row's control of its kind, range and
+// width. A row's hooks (its order with another edit, a shared store, a fill or paint of its own)
+// say what else a change does; a control whose behaviour is its own beyond them keeps a handler of
+// its own, named after the control, and its row says so (Special_Handler).
 //
-// A new ordinary parameter is one row here. The rows' fields are the car-file and wire fields of
-// CFG_Field_Table (link/config_class.h), spelt the same.
+// A new ordinary parameter is its field, its control and caption in the page class, one row here and
+// one line placing it (ARCHITECTURE.md). Rows' fields are spelt as in CFG_Field_Table (link/config_class.h).
 
 #include "core/color_items.h"
 #include "core/settings.h"
@@ -89,6 +91,9 @@ enum class CFG_Feature_Rule : std::uint8_t {
     Grey_Without,  // control and caption greyed, and a list emptied, when the feature is missing, else left
 };
 
+// One control of the pages. Rows are written with designated initializers; a quality a row does not
+// name takes the value given here (an ordinary row: stored and sent as its parameter, the pages
+// repainted after a change, every firmware, no hint).
 struct CFG_Control_Row
 {
     using Control = std::variant<QCheckBox *CFG_Page_Controls::*, QRadioButton *CFG_Page_Controls::*,
@@ -97,56 +102,94 @@ struct CFG_Control_Row
     using Field = std::variant<bool Config_Class::*, qint32 Config_Class::*, quint8 Config_Class::*,
                                QString Config_Class::*>;
 
-    const char *Name;   // the member and the control's object name
-    int Page;           // 1..8: where the fill takes it
-    Control Member;
-    const char *Field_Name;   // the field's name in CFG_Field_Table
-    Field Field_Member;
-    std::uint8_t Param_ID;    // 0: none
-    CFG_Send Send;
-    qint32 Default;           // factory default the highlight compares with
-    CFG_Highlight_Rule Highlight;
-    // A spin edit's range, step and decimals as the page builds it (0, 0, 0, 0 for a box).
-    int Min, Max, Step, Decimals;
-    QLabel *CFG_Page_Controls::*Caption;   // the label beside it: hint, hover, click
-    const char *Caption_Name;              // its object name
-    const char *Hint_Key;                  // the language key of its caption's hint (nullptr: none)
-    bool Hint_On_Control;                  // the control shows that hint too
-    bool Hint_After_Change;                // the caption's hint shown after a change
-    bool Highlight_After_Change;           // the pages repainted after a change
-    CFG_Feature_Rule Feature_Rule;
-    bool (*Feature)();                     // the firmware (or setting) that allows it (nullptr: every one)
-    CFG_Enabling Enabled_By;
-    bool Special_Handler;                  // a handler of its own stores and sends it
-    bool Greyed_While_Sending;             // greyed with its parameter while another change waits
-    void (*Paint)();                       // the row's own highlight (CFG_Highlight_Rule::Own)
-    QCheckBox *CFG_Page_Controls::*Governor;   // the box it follows: its highlight (While_Ticked) and its
-                                               // greying with its parameter only while that box is ticked
-    void (*Fill)();                        // a fill of its own (nullptr: the field shown as it is)
-    QString (*Hint_Text)();                // a hint composed when the pointer comes (nullptr: the caption's)
-    bool Variant_Greys;                    // greyed with its caption, and unticked, on the variant firmware
-    bool Inverted;                         // a box ticked while its flag is off (the other of a pair)
-    bool Caption_Passive;                  // a click on its caption leaves it alone (a caption shared by a pair)
-    bool Pointer_Own = false;              // the pointer over it does what its handler connects, not the caption's hint
-    bool Hint_Control_Only = false;        // the hint goes to the control alone (its caption's hint is composed)
-    bool Pointer_Passive = false;          // the pointer over it or its caption shows no hint of the row's
-    // The label whose hint the pointer over the control shows instead of its caption's, which then
-    // shows none (nullptr: its caption).
-    QLabel *CFG_Page_Controls::*Pointer_Caption = nullptr;
-    // A list (combo box): its items are Min .. Max; the item shown is its value. A list of a text field
-    // shows the item of that text and its value is the text's place among Items (which it needs).
-    QStringList (*Items)() = nullptr;      // listed when the pages start (nullptr: listed by a routine of its own)
+    // What it is: the control (its kind is the member's type), where the fill takes it, the field it
+    // shows and the label beside it (hint, hover, click).
+    const char *Name = nullptr;            // the member and the control's object name
+    Control Member{};
+    int Page = 0;                          // 1..8
+    const char *Field_Name = nullptr;      // the field's name in CFG_Field_Table
+    Field Field_Member{};
+    QLabel *CFG_Page_Controls::*Caption = nullptr;
+    const char *Caption_Name = nullptr;    // its object name
+
+    // How the page builder makes it: an edit's range, step and decimals; a list's items are Min .. Max
+    // (the item shown is its value). Width: the control's width on its page, 0 for the standard width
+    // of its kind (CFG_Row_Width).
+    int Min = 0, Max = 0, Step = 0, Decimals = 0;
+    int Width = 0;
+
+    // A list: its items listed when the pages start (nullptr: listed by a routine of its own); a list
+    // of a text field shows the item of that text and its value is the text's place among Items.
+    QStringList (*Items)() = nullptr;
     int Tag = 0;                           // which of the rows sharing Index and Store (0: none), kept as its "Tag"
     int (*Index)(int tag) = nullptr;       // the item the configuration shows (nullptr: the field's value)
     bool (*Store)(int tag, int item) = nullptr;   // stores a chosen item, false when refused (nullptr: the field takes it)
     Color_Item_Id (*Colour)(int item) = nullptr;  // its background by the item shown (nullptr: left as it is)
     bool Start_Colour = false;             // painted when the pages start in the colour of a list without a default
+
+    // How a change is sent, and painted against the factory default.
+    std::uint8_t Param_ID = 0;             // 0: none
+    CFG_Send Send = CFG_Send::Plain;
+    bool Highlight_After_Change = true;    // the pages repainted after a change
+    CFG_Highlight_Rule Highlight = CFG_Highlight_Rule::None;
+    qint32 Default = 0;                    // factory default the highlight compares with
+    void (*Paint)() = nullptr;             // the row's own highlight (CFG_Highlight_Rule::Own)
+    QCheckBox *CFG_Page_Controls::*Governor = nullptr;   // the box it follows: its highlight (While_Ticked) and
+                                                         // its greying with its parameter only while that box is ticked
+
+    // Its hint and the pointer.
+    const char *Hint_Key = nullptr;        // the language key of its caption's hint (nullptr: none)
+    bool Hint_On_Control = false;          // the control shows that hint too
+    bool Hint_Control_Only = false;        // the hint goes to the control alone (its caption's hint is composed)
+    QString (*Hint_Text)() = nullptr;      // a hint composed when the pointer comes (nullptr: the caption's)
+    bool Pointer_Own = false;              // the pointer over it does what its handler connects, not the caption's hint
+    bool Pointer_Passive = false;          // the pointer over it or its caption shows no hint of the row's
+    // The label whose hint the pointer over the control shows instead of its caption's, which then
+    // shows none (nullptr: its caption).
+    QLabel *CFG_Page_Controls::*Pointer_Caption = nullptr;
+    bool Caption_Passive = false;          // a click on its caption leaves it alone (a caption shared by a pair)
+
+    // What allows and greys it.
+    CFG_Feature_Rule Feature_Rule = CFG_Feature_Rule::None;
+    bool (*Feature)() = nullptr;           // the firmware (or setting) that allows it (nullptr: every one)
+    CFG_Enabling Enabled_By = CFG_Enabling::None;
+    bool Variant_Greys = false;            // greyed with its caption, and unticked, on the variant firmware
+    bool Greyed_While_Sending = false;     // greyed with its parameter while another change waits
+
+    // What is its own.
+    bool Inverted = false;                 // a box ticked while its flag is off (the other of a pair)
+    // An edit kept on its side of another row's edit: a change onto it (or, Crossing, past it) moves
+    // the other a step away, its own change then running; where the other cannot go, this edit
+    // goes back a step instead.
+    struct Order_Rule
+    {
+        TSpinEditFloat *CFG_Page_Controls::*Other = nullptr;   // nullptr: no order
+        bool Above = false;                // this edit stays above the other (else below)
+        bool Crossing = false;             // a change past the other moves it too (else one onto it only)
+    };
+    Order_Rule Order{};
+    void (*Enables)(bool ticked) = nullptr;  // what a box's tick enables, before its change is sent
+    void (*Sent_By)() = nullptr;           // stores the field with those it travels with and sends them
+                                           // (nullptr: the row's field and parameter)
+    bool Ignored_While_Filling = false;    // a change before the pages are filled is left alone
+    void (*Fill)() = nullptr;              // a fill of its own (nullptr: the field shown as it is)
+    bool Special_Handler = false;          // a handler of its own stores and sends it
 };
+
+// The standard widths of the pages' controls: an edit's and a box's or radio button's; a list as wide
+// as its group box, on a row of its own.
+inline constexpr int CFG_Edit_Width = 64;
+inline constexpr int CFG_Button_Width = 17;
+inline constexpr int CFG_Whole_Row = -1;
+// The width of the row's control on its page: its own, or the standard width of its kind.
+int CFG_Row_Width(const CFG_Control_Row &row);
 
 // Every row, in page order.
 const std::vector<CFG_Control_Row> &CFG_Control_Table();
 // The row of the control named name, or nullptr.
 const CFG_Control_Row *CFG_Control_Row_Find(const char *name);
+// The row of the control member of the pages, or nullptr: how the page builder makes the control.
+const CFG_Control_Row *CFG_Control_Row_Of_Control(CFG_Control_Row::Control member);
 
 // The object name of the control captioned caption_name (its edit, or its box when box is true), for
 // windows that place the pages' controls by name; nullptr when no row has that caption.
@@ -184,6 +227,9 @@ bool CFG_Row_List_Store(const CFG_Control_Row &row);
 // The edit of the row showing field (tag as above) shows the field again, its handler quiet: for a
 // routine that changed the field itself.
 void CFG_Field_Show(CFG_Control_Row::Field field, int tag = 0);
+
+// An edit's order with another row's edit kept (Order): for a change of the row's edit.
+void CFG_Row_Keep_Order(const CFG_Control_Row &row);
 
 // The change of a row's control: stores the field and sends it as the row says. A button sends only
 // once the pages are filled; an edit stores and sends at once (the link holds it until then); a list

@@ -89,11 +89,6 @@ void Finish(std::uint8_t id, QLabel *hint = nullptr, bool highlight = true)
         Hint_Show_Label(hint);
 }
 
-void Finish_Group(std::uint8_t id)
-{
-    CFG_Param_Changed_Group(id);
-}
-
 // Sets a check box; its toggled handler runs when the state changes.
 void Tick(QCheckBox *b, bool on)
 {
@@ -171,6 +166,41 @@ void CFG_PG_Pressure_Store()
     Send_And_Highlight(66);
 }
 
+void CFG_Blow_Off_Press_Store()
+{
+    if (!Form_Orvix)
+        return;
+    Config_Object.Blow_Off_Press_High = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressH);
+    Config_Object.Blow_Off_Press_Low = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressL);
+    Finish(170);
+}
+
+// The period's step is the cylinder count and its minimum follows the pulse and the cylinders.
+void CFG_Blow_Off_Period_Store()
+{
+    if (!Form_Orvix || !CFG_Pages()->EditFloat_CFG_GPG_BO_Period)
+        return;
+    TSpinEditFloat *e = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
+    const int n = Config_Object.Inject_Num;
+    if (n > 0) {
+        e->Increment = n;
+        int d = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * n;
+        if (d % n != 0)
+            d += n - d % n;
+        const int old_minimum = e->MinValue;
+        const bool muted = e->signalsBlocked();
+        e->blockSignals(true);
+        if (d >= V(e))
+            e->Set_Position(old_minimum);
+        e->MinValue = d;
+        // The edit shows its value within the new minimum.
+        e->Set_Position(e->Position());
+        e->blockSignals(muted);
+    }
+    Config_Object.Blow_Off_Gas_Period = V(e);
+    Finish(170);
+}
+
 namespace {
 
 // ---- Page 2: petrol to gas --------------------------------------------------------------------------
@@ -190,12 +220,6 @@ void EditFloat_CFG_TVapPGChange()
     Finish(65, f.Label_CFG_TVapPG);
 }
 
-void EditFloat_CFG_PDiffPGChange()
-{
-    CFG_PG_Pressure_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_PDiffPG);
-}
-
 void EditFloat_CFG_RpmPGChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -208,15 +232,6 @@ void EditFloat_CFG_RpmPGChange()
     }
     CFG_PG_RPM_Store();
     Hint_Show_Label(f.Label_CFG_RpmPG);
-}
-
-void CheckBox_CFG_PrechOnPGClick()
-{
-    CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_Preheating = Ticked(f.CheckBox_CFG_PrechOnPG);
-    CFG_Enable_Preheating_Time(Config_Object.PG_Preheating);
-    if (Ready())
-        Finish(82);
 }
 
 void EditFloat_CFG_PrechTimePGChange()
@@ -294,12 +309,6 @@ void ComboBox_CFG_YWfuncPGChange()
 
 // ---- Page 3: gas to petrol ----------------------------------------------------------------------
 
-void EditFloat_CFG_PDiffLowGPChange()
-{
-    CFG_GP_Pressure_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_PDiffLowGP);
-}
-
 void EditFloat_CFG_TVapGPChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -310,14 +319,6 @@ void EditFloat_CFG_TVapGPChange()
     Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
     CFG_Variant_Preheating_Label();
     Finish(156, f.Label_CFG_TVapGP);
-}
-
-void CheckBox_CFG_PDiffHighOnGPClick()
-{
-    Config_Object.GP_Pressure_High_ON = Ticked(CFG_Pages()->CheckBox_CFG_PDiffHighOnGP);
-    CFG_Enable_DiffPress_High(Config_Object.GP_Pressure_High_ON);
-    if (Ready())
-        Finish(159);
 }
 
 // ---- Page 4: gas, petrol, gas --------------------------------------------------------------------
@@ -332,30 +333,6 @@ void CheckBox_CFG_GPG_RPM_PW_OnClick()
     Finish(92);
     if (Config_Object.GP_RPM_Temp)
         Tick(f.CheckBox_CFG_GPG_PI, false);
-}
-
-void EditFloat_CFG_GPG_RPM_PW_PetrolChange()
-{
-    if (!Ready())
-        return;
-    CFG_Page_Controls &f = *CFG_Pages();
-    const int v = V(f.EditFloat_CFG_GPG_RPM_PW_Petrol);
-    if (f.EditFloat_CFG_GPG_RPM_PW_Gas && V(f.EditFloat_CFG_GPG_RPM_PW_Gas) >= v)
-        f.EditFloat_CFG_GPG_RPM_PW_Gas->Set_Position(v - f.EditFloat_CFG_GPG_RPM_PW_Gas->Increment);
-    CFG_GPG_PW_Store();
-    Hint_Show_Label(f.Label_CFG_GPG_RPM_PW_Petrol);
-}
-
-void EditFloat_CFG_GPG_RPM_PW_GasChange()
-{
-    if (!Ready())
-        return;
-    CFG_Page_Controls &f = *CFG_Pages();
-    const int v = V(f.EditFloat_CFG_GPG_RPM_PW_Gas);
-    if (f.EditFloat_CFG_GPG_RPM_PW_Petrol && v >= V(f.EditFloat_CFG_GPG_RPM_PW_Petrol))
-        f.EditFloat_CFG_GPG_RPM_PW_Petrol->Set_Position(v + f.EditFloat_CFG_GPG_RPM_PW_Petrol->Increment);
-    CFG_GPG_PW_Store();
-    Hint_Show_Label(f.Label_CFG_GPG_RPM_PW_Gas);
 }
 
 // The idle petrol RPM stays below the switch RPM: the switch RPM is raised above it.
@@ -388,62 +365,11 @@ void EditFloat_CFG_GPG_RPM_IR_PetrolChange()
     Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_RPM_IR_Petrol);
 }
 
-void CheckBox_CFG_GPG_CutOff_OnClick()
-{
-    Config_Object.GP_Cut_Off_Mode_Time_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_CutOff_On);
-    CFG_Enable_GPG_CutOff(Config_Object.GP_Cut_Off_Mode_Time_ON);
-    if (Ready())
-        Finish(159);
-}
-
 void EditFloat_CFG_GPG_CutOff_PetrolChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.GP_Cut_Off_Mode_Time = V(f.EditFloat_CFG_GPG_CutOff_Petrol);
     Finish(Enabled(f.CheckBox_CFG_GPG_CutOff_On) ? 167 : 0, f.Label_CFG_GPG_CutOff_Petrol);
-}
-
-void CFG_Blow_Off_Press_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.Blow_Off_Press_High = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressH);
-    Config_Object.Blow_Off_Press_Low = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressL);
-    Finish(170);
-}
-
-// The period's step is the cylinder count and its minimum follows the pulse and the cylinders.
-void CFG_Blow_Off_Period_Store()
-{
-    if (!Form_Orvix || !CFG_Pages()->EditFloat_CFG_GPG_BO_Period)
-        return;
-    TSpinEditFloat *e = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
-    const int n = Config_Object.Inject_Num;
-    if (n > 0) {
-        e->Increment = n;
-        int d = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * n;
-        if (d % n != 0)
-            d += n - d % n;
-        const int old_minimum = e->MinValue;
-        const bool muted = e->signalsBlocked();
-        e->blockSignals(true);
-        if (d >= V(e))
-            e->Set_Position(old_minimum);
-        e->MinValue = d;
-        // The edit shows its value within the new minimum.
-        e->Set_Position(e->Position());
-        e->blockSignals(muted);
-    }
-    Config_Object.Blow_Off_Gas_Period = V(e);
-    Finish(170);
-}
-
-void CheckBox_CFG_GPG_BO_OnClick()
-{
-    Config_Object.Blow_Off_Mode_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_On);
-    CFG_Enable_Blow_Off(Config_Object.Blow_Off_Mode_ON);
-    if (Ready())
-        Finish(170);
 }
 
 void CheckBox_CFG_GPG_BO_Group_OnClick()
@@ -464,36 +390,12 @@ void CheckBox_CFG_GPG_BO_Valve_OnClick()
     CFG_Blow_Off_Period_Store();
 }
 
-void EditFloat_CFG_GPG_BO_PressHChange()
-{
-    CFG_Page_Controls &f = *CFG_Pages();
-    if (f.EditFloat_CFG_GPG_BO_PressL && V(f.EditFloat_CFG_GPG_BO_PressH) == V(f.EditFloat_CFG_GPG_BO_PressL))
-        f.EditFloat_CFG_GPG_BO_PressL->Set_Position(V(f.EditFloat_CFG_GPG_BO_PressL) - f.EditFloat_CFG_GPG_BO_PressL->Increment);
-    CFG_Blow_Off_Press_Store();
-    Hint_Show_Label(f.Label_CFG_GPG_BO_PressH);
-}
-
-void EditFloat_CFG_GPG_BO_PressLChange()
-{
-    CFG_Page_Controls &f = *CFG_Pages();
-    if (f.EditFloat_CFG_GPG_BO_PressH && V(f.EditFloat_CFG_GPG_BO_PressH) == V(f.EditFloat_CFG_GPG_BO_PressL))
-        f.EditFloat_CFG_GPG_BO_PressH->Set_Position(V(f.EditFloat_CFG_GPG_BO_PressH) + f.EditFloat_CFG_GPG_BO_PressH->Increment);
-    CFG_Blow_Off_Press_Store();
-    Hint_Show_Label(f.Label_CFG_GPG_BO_PressL);
-}
-
 void EditFloat_CFG_GPG_BO_PulseChange()
 {
     Config_Object.Blow_Off_Gas_Pulse = V(CFG_Pages()->EditFloat_CFG_GPG_BO_Pulse);
     CFG_Param_Changed(170);
     CFG_Blow_Off_Period_Store();
     Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_BO_Pulse);
-}
-
-void EditFloat_CFG_GPG_BO_PeriodChange()
-{
-    CFG_Blow_Off_Period_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_BO_Period);
 }
 
 void CheckBox_CFG_GPG_PIClick()
@@ -588,22 +490,6 @@ void CheckBox_CFG_GI_PCM_OnClick()
     }
 }
 
-void CheckBox_CFG_GI_Corr_OnClick()
-{
-    Config_Object.Inject_Corr = Ticked(CFG_Pages()->CheckBox_CFG_GI_Corr_On);
-    CFG_Enable_Rich_Count(Config_Object.Inject_Corr);
-    if (Ready())
-        Finish(159);
-}
-
-void CheckBox_CFG_GI_Season_OnClick()
-{
-    Config_Object.Inject_Auto = Ticked(CFG_Pages()->CheckBox_CFG_GI_Season_On);
-    CFG_Rows_Enable(CFG_Enabling::Season_Temperature, Config_Object.Inject_Auto, false);
-    if (Ready())
-        Finish(92);
-}
-
 // The gas-kind rule; lpg_button: the handler of the LPG button (else of the CNG button).
 void Gas_Kind_Click(bool lpg_button)
 {
@@ -673,14 +559,6 @@ void CheckBox_CFG_PI_PairGas_OnClick()
         for (QWidget *w : pg.GroupBox_CFG_GI_Block->findChildren<QWidget *>())
             if (w != pg.Label_CFG_GI_Block && w->objectName().startsWith(QLatin1String("CheckBox_")))
                 w->setEnabled(!Config_Object.Petrol_Pass_ON);
-}
-
-void CheckBox_CFG_PI_Filter_OnClick()
-{
-    Config_Object.Petrol_Filter_ON = Ticked(CFG_Pages()->CheckBox_CFG_PI_Filter_On);
-    CFG_Enable_Petrol_Filter_Factor(Config_Object.Petrol_Filter_ON);
-    if (Ready())
-        Finish(92);
 }
 
 void EditFloat_CFG_PI_Filter_FacChange()
@@ -773,20 +651,6 @@ void CheckBox_CFG_PI_Enrich_Power_OnClick()
     Finish(169);
 }
 
-void EditFloat_CFG_PI_Enrich_Power_RPMChange()
-{
-    Config_Object.Enrichment_Petrol_RPM = V(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM);
-    Finish(168, CFG_Pages()->Label_CFG_PI_Enrich_Power_RPM);
-}
-
-void EditFloat_CFG_PI_Enrich_Power_TimeChange()
-{
-    Config_Object.Enrichment_Petrol_mls = V(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_Time);
-    Finish_Group(169);
-    CFG_Defaults_Highlight();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_PI_Enrich_Power_Time);
-}
-
 void CheckBox_CFG_PI_Enrich_Press_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -820,32 +684,6 @@ void CheckBox_CFG_Map_Record_OnClick()
     else
         Tick(f.CheckBox_CFG_DIC_TurnOn, false);
     CFG_Defaults_Highlight();
-}
-
-void EditFloat_CFG_Map_RPM_FromChange()
-{
-    CFG_Page_Controls &f = *CFG_Pages();
-    if (f.EditFloat_CFG_Map_RPM_To && V(f.EditFloat_CFG_Map_RPM_From) == V(f.EditFloat_CFG_Map_RPM_To))
-        f.EditFloat_CFG_Map_RPM_To->Set_Position(V(f.EditFloat_CFG_Map_RPM_To) + f.EditFloat_CFG_Map_RPM_To->Increment);
-    CFG_Map_RPM_Store();
-    Hint_Show_Label(f.Label_CFG_Map_RPM_From);
-}
-
-void EditFloat_CFG_Map_RPM_ToChange()
-{
-    CFG_Page_Controls &f = *CFG_Pages();
-    TSpinEditFloat *from = f.EditFloat_CFG_Map_RPM_From;
-    TSpinEditFloat *to = f.EditFloat_CFG_Map_RPM_To;
-    if (from && V(from) == V(to)) {
-        // "From" at its lowest cannot make room: "to" goes back a step above it, as an empty range
-        // would record nothing.
-        if (V(from) - from->Increment >= from->MinValue)
-            from->Set_Position(V(from) - from->Increment);
-        else
-            to->Set_Position(V(to) + to->Increment);
-    }
-    CFG_Map_RPM_Store();
-    Hint_Show_Label(f.Label_CFG_Map_RPM_To);
 }
 
 void SaveMap_Store()
@@ -896,13 +734,6 @@ void CheckBox_CFG_DIC_TurnOnClick()
     if (!Config_Object.Auto_Corr_MAP)
         if (QWidget *dic = Top_Window_Control<QWidget>("Form_DIC"))
             dic->close();
-}
-
-void EditFloat_DIC_VacuumChange()
-{
-    // The vacuum travels in parameter 178 (176 carries the idle run alone).
-    Config_Object.OBD_Vacuum = V(CFG_Pages()->EditFloat_DIC_Vacuum);
-    Finish(178, CFG_Pages()->Label_DIC_Vacuum, false);
 }
 
 void EditFloat_DIC_RangeChange()
@@ -976,12 +807,6 @@ void ComboBox_CFG_Map_TypeChange()
         CFG_Pressure_1_Bar_Store();
     CFG_Param_Changed(179);
     Hint_Show_Label(f.Label_CFG_Map_Type);
-}
-
-void EditFloat_CFG_Map_PressAdjChange()
-{
-    CFG_Pressure_1_Bar_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_Map_PressAdj);
 }
 
 void CheckBox_CFG_LS_OnClick()
@@ -1462,9 +1287,7 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     CFG_Rows_Connect_Table();
     // Page 2.
     Edit(f.EditFloat_CFG_TVapPG, EditFloat_CFG_TVapPGChange);
-    Edit(f.EditFloat_CFG_PDiffPG, EditFloat_CFG_PDiffPGChange);
     Edit(f.EditFloat_CFG_RpmPG, EditFloat_CFG_RpmPGChange);
-    Box(f.CheckBox_CFG_PrechOnPG, CheckBox_CFG_PrechOnPGClick);
     Edit(f.EditFloat_CFG_PrechTimePG, EditFloat_CFG_PrechTimePGChange);
     Edit(f.EditFloat_CFG_PrechTempPG, EditFloat_CFG_PrechTempPGChange);
     Box(f.CheckBox_CFG_EmerGasOnPG, CheckBox_CFG_EmerGasOnPGClick);
@@ -1489,24 +1312,15 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Box(f.CheckBox_CFG_TempVapBreakOnPG, CheckBox_CFG_TempVapBreakOnPGClick);
     Combo(f.ComboBox_CFG_YWfuncPG, ComboBox_CFG_YWfuncPGChange);
     // Page 3.
-    Edit(f.EditFloat_CFG_PDiffLowGP, EditFloat_CFG_PDiffLowGPChange);
     Edit(f.EditFloat_CFG_TVapGP, EditFloat_CFG_TVapGPChange);
-    Box(f.CheckBox_CFG_PDiffHighOnGP, CheckBox_CFG_PDiffHighOnGPClick);
     // Page 4.
     Box(f.CheckBox_CFG_GPG_RPM_PW_On, CheckBox_CFG_GPG_RPM_PW_OnClick);
-    Edit(f.EditFloat_CFG_GPG_RPM_PW_Petrol, EditFloat_CFG_GPG_RPM_PW_PetrolChange);
-    Edit(f.EditFloat_CFG_GPG_RPM_PW_Gas, EditFloat_CFG_GPG_RPM_PW_GasChange);
     Box(f.CheckBox_CFG_GPG_RPM_IR_On, CheckBox_CFG_GPG_RPM_IR_OnClick);
     Edit(f.EditFloat_CFG_GPG_RPM_IR_Petrol, EditFloat_CFG_GPG_RPM_IR_PetrolChange);
-    Box(f.CheckBox_CFG_GPG_CutOff_On, CheckBox_CFG_GPG_CutOff_OnClick);
     Edit(f.EditFloat_CFG_GPG_CutOff_Petrol, EditFloat_CFG_GPG_CutOff_PetrolChange);
-    Box(f.CheckBox_CFG_GPG_BO_On, CheckBox_CFG_GPG_BO_OnClick);
     Box(f.CheckBox_CFG_GPG_BO_Group_On, CheckBox_CFG_GPG_BO_Group_OnClick);
     Box(f.CheckBox_CFG_GPG_BO_Valve_On, CheckBox_CFG_GPG_BO_Valve_OnClick);
-    Edit(f.EditFloat_CFG_GPG_BO_PressH, EditFloat_CFG_GPG_BO_PressHChange);
-    Edit(f.EditFloat_CFG_GPG_BO_PressL, EditFloat_CFG_GPG_BO_PressLChange);
     Edit(f.EditFloat_CFG_GPG_BO_Pulse, EditFloat_CFG_GPG_BO_PulseChange);
-    Edit(f.EditFloat_CFG_GPG_BO_Period, EditFloat_CFG_GPG_BO_PeriodChange);
     Box(f.CheckBox_CFG_GPG_PI, CheckBox_CFG_GPG_PIClick);
     const auto rpm = RPM_Edits();
     for (int k = 1; k <= 8; ++k)
@@ -1523,8 +1337,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_GI_ImpDC, EditFloat_CFG_GI_ImpDCChange);
     UpDown_CFG_GI_ImpFreqConnect(f);
     Box(f.CheckBox_CFG_GI_PCM_On, CheckBox_CFG_GI_PCM_OnClick);
-    Box(f.CheckBox_CFG_GI_Corr_On, CheckBox_CFG_GI_Corr_OnClick);
-    Box(f.CheckBox_CFG_GI_Season_On, CheckBox_CFG_GI_Season_OnClick);
     if (f.RadioButton_CFG_GI_LPG)
         QObject::connect(f.RadioButton_CFG_GI_LPG, &QRadioButton::clicked, f.RadioButton_CFG_GI_LPG, [] { Gas_Kind_Click(true); });
     if (f.RadioButton_CFG_GI_CNG)
@@ -1541,25 +1353,19 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
                     CFG_Injection_Type_Changed();
             });
     Box(f.CheckBox_CFG_PI_PairGas_On, CheckBox_CFG_PI_PairGas_OnClick);
-    Box(f.CheckBox_CFG_PI_Filter_On, CheckBox_CFG_PI_Filter_OnClick);
     Edit(f.EditFloat_CFG_PI_Filter_Fac, EditFloat_CFG_PI_Filter_FacChange);
     Box(f.CheckBox_CFG_PI_Mazda_On, CheckBox_CFG_PI_Mazda_OnClick);
     Box(f.CheckBox_CFG_PI_Lanos_On, CheckBox_CFG_PI_Lanos_OnClick);
     Edit(f.EditFloat_CFG_PI_ML_Fac, EditFloat_CFG_PI_ML_FacChange);
     Box(f.CheckBox_CFG_PI_Valvetronic_ON, CheckBox_CFG_PI_Valvetronic_ONClick);
     Box(f.CheckBox_CFG_PI_Enrich_Power_On, CheckBox_CFG_PI_Enrich_Power_OnClick);
-    Edit(f.EditFloat_CFG_PI_Enrich_Power_RPM, EditFloat_CFG_PI_Enrich_Power_RPMChange);
-    Edit(f.EditFloat_CFG_PI_Enrich_Power_Time, EditFloat_CFG_PI_Enrich_Power_TimeChange);
     Box(f.CheckBox_CFG_PI_Enrich_Press_On, CheckBox_CFG_PI_Enrich_Press_OnClick);
     Edit(f.EditFloat_CFG_PI_Enrich_Press_Drop, EditFloat_CFG_PI_Enrich_Press_DropChange);
     // Page 7.
     Box(f.CheckBox_CFG_Map_Record_On, CheckBox_CFG_Map_Record_OnClick);
-    Edit(f.EditFloat_CFG_Map_RPM_From, EditFloat_CFG_Map_RPM_FromChange);
-    Edit(f.EditFloat_CFG_Map_RPM_To, EditFloat_CFG_Map_RPM_ToChange);
     Edit(f.UpDown_CFG_SaveMap_Num, SaveMap_Store);
     Edit(f.UpDown_CFG_SaveMap_Period, SaveMap_Store);
     Box(f.CheckBox_CFG_DIC_TurnOn, CheckBox_CFG_DIC_TurnOnClick);
-    Edit(f.EditFloat_DIC_Vacuum, EditFloat_DIC_VacuumChange);
     Edit(f.EditFloat_DIC_Range, EditFloat_DIC_RangeChange);
     Edit(f.EditFloat_DIC_Sensitivity, EditFloat_DIC_SensitivityChange);
     Box(f.CheckBox_DIC_Adaptation_ON, CheckBox_DIC_Adaptation_ONClick);
@@ -1568,7 +1374,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Button(f.Button_DIC_Factors_Clear, Button_DIC_Factors_ClearClick);
     // Page 8.
     Combo(f.ComboBox_CFG_Map_Type, ComboBox_CFG_Map_TypeChange);
-    Edit(f.EditFloat_CFG_Map_PressAdj, EditFloat_CFG_Map_PressAdjChange);
     Box(f.CheckBox_CFG_LS_On, CheckBox_CFG_LS_OnClick);
     Box(f.CheckBox_CFG_CS_TurnOff_On, CheckBox_CFG_CS_TurnOff_OnClick);
     // Frame.

@@ -18,6 +18,8 @@ void CFG_PG_RPM_Store();            // switch RPM and idle petrol RPM, 159 or 67
 void CFG_GP_Pressure_Store();       // gas-to-petrol pressure (keeps the petrol-to-gas one above), 66
 void CFG_PG_Pressure_Store();       // petrol-to-gas pressure (sets the paging lock), 66
 void CFG_GPG_PW_Store();            // petrol-by-RPM switch points, 130
+void CFG_Blow_Off_Press_Store();    // the blow-off's high and low pressures, 170
+void CFG_Blow_Off_Period_Store();   // the blow-off period, its step and minimum following the pulse and the cylinders, 170
 
 // Page buttons of the frame.
 void Button_CFG_TransmitClick();

@@ -1,6 +1,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/cfg_page_init.h"
 
+#include "config/cfg_control_table.h"
 #include "config/cfg_navigator.h"
 #include "config/gls_group_controls.h"
 #include "core_ui/spin_edit_float.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <type_traits>
 
 namespace {
 
@@ -43,14 +45,13 @@ constexpr int Bottom_Margin = 5;
 // beside it share the rest of the page width.
 constexpr int GI_Box_Width = 310;
 constexpr int GI_Side_Box_Width = 150;
-// Page 5: the injector type names, the longest one whole.
-constexpr int GI_Type_Combo_Width = 140;
 // Page 8: the MAP sensor group beside the level-sensor group, wide enough for the adjustment row
 // with its narrower edits.
 constexpr int Sensor_MAP_Box_Width = 322;
 constexpr int Sensor_MAP_Edit_Width = 60;
 
 using Design_Controls::Make;
+using P = CFG_Page_Controls;
 
 // Places one group box's rows: each row has its caption label on the left and its controls packed
 // from the right edge leftwards (the first control given is the rightmost); the label takes the
@@ -95,7 +96,8 @@ public:
     template <class T>
     T *Check(const char *name)
     {
-        return Make<T>(Box, name, Take(17), Top + (Control_Height - 17) / 2, 17, 17);
+        return Make<T>(Box, name, Take(CFG_Button_Width), Top + (Control_Height - CFG_Button_Width) / 2,
+                       CFG_Button_Width, CFG_Button_Width);
     }
     QComboBox *Combo(const char *name, int width)
     {
@@ -134,15 +136,47 @@ public:
         Right = Width - Margin;
         Top += Row_Pitch;
     }
-    // A control on a row of its own, as wide as the box inside its margins.
-    QComboBox *Wide_Combo(const char *name)
+    // The control of member's table row, packed like the others: of the row's kind, with its range,
+    // step and decimals, as wide as the row says (a list across the box on a row of its own).
+    template <class T>
+    T *Control(CFG_Page_Controls &f, T *P::*member)
     {
-        return Combo(name, Width - 2 * Margin);
+        const CFG_Control_Row &row = Row_Of(member);
+        T *made = nullptr;
+        if constexpr (std::is_same_v<T, TSpinEditFloat>)
+            made = Spin(row.Name, row.Min, row.Max, row.Step, row.Decimals, CFG_Row_Width(row));
+        else if constexpr (std::is_same_v<T, QComboBox>)
+            made = Combo(row.Name, row.Width == CFG_Whole_Row ? Width - 2 * Margin : CFG_Row_Width(row));
+        else
+            made = Check<T>(row.Name);
+        f.*member = made;
+        return made;
+    }
+    // The row's caption on the left, then its control.
+    template <class T>
+    T *Captioned(CFG_Page_Controls &f, T *P::*member)
+    {
+        const CFG_Control_Row &row = Row_Of(member);
+        f.*row.Caption = Label(row.Caption_Name);
+        return Control(f, member);
+    }
+    // A row of its own: the caption and the control, then the next row.
+    template <class T>
+    void Row(CFG_Page_Controls &f, T *P::*member)
+    {
+        Captioned(f, member);
+        Next();
     }
     int Bottom() const { return Top + Bottom_Margin; }
     void Finish() { GEN_Set_Design_Rect(Box, 0, 0, Width, Bottom()); }
 
 private:
+    static const CFG_Control_Row &Row_Of(CFG_Control_Row::Control member)
+    {
+        const CFG_Control_Row *row = CFG_Control_Row_Of_Control(member);
+        Q_ASSERT(row);
+        return *row;
+    }
     int Take(int width)
     {
         Right -= width;
@@ -199,12 +233,8 @@ void Create_Groups(CFG_Page_Controls &f)
         f.Label_CFG_SourceRPM_Data = r.Label("Label_CFG_SourceRPM_Data");
         f.EditFloat_CFG_SourceRPM = r.Spin("EditFloat_CFG_SourceRPM", 1, 100, 1, 0, 64);
         r.Next();
-        f.Label_CFG_AFilterRPM = r.Label("Label_CFG_AFilterRPM");
-        f.CheckBox_CFG_AFilterRPM = r.Check<QCheckBox>("CheckBox_CFG_AFilterRPM");
-        r.Next();
-        f.Label_CFG_FilterRPM = r.Label("Label_CFG_FilterRPM");
-        f.EditFloat_CFG_FilterRPM = r.Spin("EditFloat_CFG_FilterRPM", 1, 100, 1, 1, 64);
-        r.Next();
+        r.Row(f, &P::CheckBox_CFG_AFilterRPM);
+        r.Row(f, &P::EditFloat_CFG_FilterRPM);
         f.Label_CFG_DividerRPM = r.Label("Label_CFG_DividerRPM");
         f.Button_CFG_DividerRPM = r.Button("Button_CFG_DividerRPM", 184, "...", false);
         f.ComboBox_CFG_DividerRPM = r.Combo("ComboBox_CFG_DividerRPM", 64);
@@ -215,84 +245,47 @@ void Create_Groups(CFG_Page_Controls &f)
     }
     {
         Row_Placer r(f.GroupBox_CFG_PG, 440);
-        f.Label_CFG_TVapPG = r.Label("Label_CFG_TVapPG");
-        f.EditFloat_CFG_TVapPG = r.Spin("EditFloat_CFG_TVapPG", 5, 110, 1, 0, 64);
+        r.Row(f, &P::EditFloat_CFG_TVapPG);
+        r.Row(f, &P::EditFloat_CFG_PDiffPG);
+        r.Row(f, &P::EditFloat_CFG_RpmPG);
+        r.Row(f, &P::EditFloat_CFG_TimerPG);
+        r.Row(f, &P::EditFloat_CFG_IgnDelPG);
+        r.Captioned(f, &P::EditFloat_CFG_PrechTimePG);
+        r.Control(f, &P::CheckBox_CFG_PrechOnPG);
         r.Next();
-        f.Label_CFG_PDiffPG = r.Label("Label_CFG_PDiffPG");
-        f.EditFloat_CFG_PDiffPG = r.Spin("EditFloat_CFG_PDiffPG", 2, 16, 1, 1, 64);
-        r.Next();
-        f.Label_CFG_RpmPG = r.Label("Label_CFG_RpmPG");
-        f.EditFloat_CFG_RpmPG = r.Spin("EditFloat_CFG_RpmPG", 600, 8000, 100, 0, 64);
-        r.Next();
-        f.Label_CFG_TimerPG = r.Label("Label_CFG_TimerPG");
-        f.EditFloat_CFG_TimerPG = r.Spin("EditFloat_CFG_TimerPG", 0, 50, 1, 1, 64);
-        r.Next();
-        f.Label_CFG_IgnDelPG = r.Label("Label_CFG_IgnDelPG");
-        f.EditFloat_CFG_IgnDelPG = r.Spin("EditFloat_CFG_IgnDelPG", 5, 60, 1, 0, 64);
-        r.Next();
-        f.Label_CFG_PrechTimePG = r.Label("Label_CFG_PrechTimePG");
-        f.EditFloat_CFG_PrechTimePG = r.Spin("EditFloat_CFG_PrechTimePG", 3, 32, 1, 0, 64);
-        f.CheckBox_CFG_PrechOnPG = r.Check<QCheckBox>("CheckBox_CFG_PrechOnPG");
-        r.Next();
-        f.Label_CFG_PrechTempPG = r.Label("Label_CFG_PrechTempPG");
-        f.EditFloat_CFG_PrechTempPG = r.Spin("EditFloat_CFG_PrechTempPG", 5, 110, 1, 0, 64);
-        r.Next();
-        f.Label_CFG_EmerGasPG = r.Label("Label_CFG_EmerGasPG");
-        f.CheckBox_CFG_EmerGasOnPG = r.Check<QCheckBox>("CheckBox_CFG_EmerGasOnPG");
-        r.Next();
+        r.Row(f, &P::EditFloat_CFG_PrechTempPG);
+        r.Row(f, &P::CheckBox_CFG_EmerGasOnPG);
         f.Label_CFG_EmerGasCntPG = r.Label("Label_CFG_EmerGasCntPG");
         f.Edit_CFG_EmerGasCntPG = r.Line_Edit("Edit_CFG_EmerGasCntPG", 40);
         f.Button_CFG_EmerGasCntClearPG = r.Button("Button_CFG_EmerGasCntClearPG", 60, "0", false);
         r.Next();
-        f.Label_CFG_EmerGasNumPG = r.Label("Label_CFG_EmerGasNumPG");
-        f.EditFloat_CFG_EmerGasNumPG = r.Spin("EditFloat_CFG_EmerGasNumPG", 0, 255, 1, 0, 64);
-        r.Next();
-        f.Label_CFG_HotGasOnPG = r.Label("Label_CFG_HotGasOnPG");
-        f.CheckBox_CFG_HotGasOnPG = r.Check<QCheckBox>("CheckBox_CFG_HotGasOnPG");
-        r.Next();
-        f.Label_CFG_TempVapBreakOnPG = r.Label("Label_CFG_TempVapBreakOnPG");
-        f.CheckBox_CFG_TempVapBreakOnPG = r.Check<QCheckBox>("CheckBox_CFG_TempVapBreakOnPG");
-        r.Next();
+        r.Row(f, &P::EditFloat_CFG_EmerGasNumPG);
+        r.Row(f, &P::CheckBox_CFG_HotGasOnPG);
+        r.Row(f, &P::CheckBox_CFG_TempVapBreakOnPG);
         // The yellow-wire functions are long sentences: the box takes a row of its own below its caption.
         f.Label_CFG_YWfuncPG = r.Label("Label_CFG_YWfuncPG");
         r.Next();
-        f.ComboBox_CFG_YWfuncPG = r.Wide_Combo("ComboBox_CFG_YWfuncPG");
+        r.Control(f, &P::ComboBox_CFG_YWfuncPG);
         r.Next();
-        f.Label_CFG_YWfuncDelPG = r.Label("Label_CFG_YWfuncDelPG");
-        f.EditFloat_CFG_YWfuncDelPG = r.Spin("EditFloat_CFG_YWfuncDelPG", 1, 250, 1, 1, 64);
-        r.Next();
-        f.Label_CFG_YWfuncImpPG = r.Label("Label_CFG_YWfuncImpPG");
-        f.EditFloat_CFG_YWfuncImpPG = r.Spin("EditFloat_CFG_YWfuncImpPG", 1, 250, 1, 1, 64);
-        r.Next();
+        r.Row(f, &P::EditFloat_CFG_YWfuncDelPG);
+        r.Row(f, &P::EditFloat_CFG_YWfuncImpPG);
         r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_GP, 420);
-        f.Label_CFG_PDiffLowGP = r.Label("Label_CFG_PDiffLowGP");
-        f.EditFloat_CFG_PDiffLowGP = r.Spin("EditFloat_CFG_PDiffLowGP", 1, 15, 1, 1, 64);
-        r.Next();
-        f.Label_CFG_TVapGP = r.Label("Label_CFG_TVapGP");
-        f.EditFloat_CFG_TVapGP = r.Spin("EditFloat_CFG_TVapGP", 0, 110, 1, 0, 64);
-        r.Next();
-        f.Label_CFG_TimerGP = r.Label("Label_CFG_TimerGP");
-        f.EditFloat_CFG_TimerGP = r.Spin("EditFloat_CFG_TimerGP", 5, 50, 1, 1, 64);
-        r.Next();
-        f.Label_CFG_SoundOnGP = r.Label("Label_CFG_SoundOnGP");
-        f.CheckBox_CFG_SoundOnGP = r.Check<QCheckBox>("CheckBox_CFG_SoundOnGP");
-        r.Next();
-        f.Label_CFG_OpenInjGP = r.Label("Label_CFG_OpenInjGP");
-        f.CheckBox_CFG_OpenInjOnGP = r.Check<QCheckBox>("CheckBox_CFG_OpenInjOnGP");
+        r.Row(f, &P::EditFloat_CFG_PDiffLowGP);
+        r.Row(f, &P::EditFloat_CFG_TVapGP);
+        r.Row(f, &P::EditFloat_CFG_TimerGP);
+        r.Row(f, &P::CheckBox_CFG_SoundOnGP);
+        r.Captioned(f, &P::CheckBox_CFG_OpenInjOnGP);
         f.CheckBox_CFG_OpenInjOnGP->setProperty(Extended_Control_Property, true);
         r.Next();
-        f.Label_CFG_PDiffHighGP = r.Label("Label_CFG_PDiffHighGP");
-        f.EditFloat_CFG_PDiffHighGP = r.Spin("EditFloat_CFG_PDiffHighGP", 15, 44, 1, 1, 64);
-        f.CheckBox_CFG_PDiffHighOnGP = r.Check<QCheckBox>("CheckBox_CFG_PDiffHighOnGP");
+        r.Captioned(f, &P::EditFloat_CFG_PDiffHighGP);
+        r.Control(f, &P::CheckBox_CFG_PDiffHighOnGP);
         for (QWidget *w : {static_cast<QWidget *>(f.EditFloat_CFG_PDiffHighGP), static_cast<QWidget *>(f.CheckBox_CFG_PDiffHighOnGP)})
             w->setProperty(Extended_Control_Property, true);
         r.Next();
-        f.Label_CFG_SoundPetGP = r.Label("Label_CFG_SoundPetGP");
-        f.CheckBox_CFG_SoundPetOnGP = r.Check<QCheckBox>("CheckBox_CFG_SoundPetOnGP");
-        r.Next();
+        r.Row(f, &P::CheckBox_CFG_SoundPetOnGP);
         r.Finish();
     }
     {
@@ -300,63 +293,34 @@ void Create_Groups(CFG_Page_Controls &f)
         f.Label_CFG_GPG_CurrRPM = r.Label("Label_CFG_GPG_CurrRPM");
         f.Edit_CFG_GPG_CurrRPM = r.Line_Edit("Edit_CFG_GPG_CurrRPM", 64);
         r.Next();
-        f.Label_CFG_GPG_RPM_PW_Petrol = r.Label("Label_CFG_GPG_RPM_PW_Petrol");
-        f.EditFloat_CFG_GPG_RPM_PW_Petrol = r.Spin("EditFloat_CFG_GPG_RPM_PW_Petrol", 3000, 7000, 100, 0, 64);
-        f.CheckBox_CFG_GPG_RPM_PW_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_RPM_PW_On");
+        r.Captioned(f, &P::EditFloat_CFG_GPG_RPM_PW_Petrol);
+        r.Control(f, &P::CheckBox_CFG_GPG_RPM_PW_On);
         r.Next();
-        f.Label_CFG_GPG_RPM_PW_Gas = r.Label("Label_CFG_GPG_RPM_PW_Gas");
-        f.EditFloat_CFG_GPG_RPM_PW_Gas = r.Spin("EditFloat_CFG_GPG_RPM_PW_Gas", 2000, 6000, 100, 0, 64);
+        r.Row(f, &P::EditFloat_CFG_GPG_RPM_PW_Gas);
+        r.Captioned(f, &P::EditFloat_CFG_GPG_RPM_IR_Petrol);
+        r.Control(f, &P::CheckBox_CFG_GPG_RPM_IR_On);
         r.Next();
-        f.Label_CFG_GPG_RPM_IR_Petrol = r.Label("Label_CFG_GPG_RPM_IR_Petrol");
-        f.EditFloat_CFG_GPG_RPM_IR_Petrol = r.Spin("EditFloat_CFG_GPG_RPM_IR_Petrol", 500, 1500, 100, 0, 64);
-        f.CheckBox_CFG_GPG_RPM_IR_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_RPM_IR_On");
+        r.Captioned(f, &P::EditFloat_CFG_GPG_CutOff_Petrol);
+        r.Control(f, &P::CheckBox_CFG_GPG_CutOff_On);
         r.Next();
-        f.Label_CFG_GPG_CutOff_Petrol = r.Label("Label_CFG_GPG_CutOff_Petrol");
-        f.EditFloat_CFG_GPG_CutOff_Petrol = r.Spin("EditFloat_CFG_GPG_CutOff_Petrol", 1, 255, 1, 0, 64);
-        f.CheckBox_CFG_GPG_CutOff_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_CutOff_On");
-        r.Next();
-        f.Label_CFG_GPG_BO = r.Label("Label_CFG_GPG_BO");
-        f.CheckBox_CFG_GPG_BO_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_BO_On");
-        r.Next();
-        f.Label_CFG_GPG_BO_Group = r.Label("Label_CFG_GPG_BO_Group");
-        f.CheckBox_CFG_GPG_BO_Group_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_BO_Group_On");
-        r.Next();
-        f.Label_CFG_GPG_BO_Valve = r.Label("Label_CFG_GPG_BO_Valve");
-        f.CheckBox_CFG_GPG_BO_Valve_On = r.Check<QCheckBox>("CheckBox_CFG_GPG_BO_Valve_On");
-        r.Next();
-        f.Label_CFG_GPG_BO_PressH = r.Label("Label_CFG_GPG_BO_PressH");
-        f.EditFloat_CFG_GPG_BO_PressH = r.Spin("EditFloat_CFG_GPG_BO_PressH", 11, 44, 1, 1, 64);
-        r.Next();
-        f.Label_CFG_GPG_BO_PressL = r.Label("Label_CFG_GPG_BO_PressL");
-        f.EditFloat_CFG_GPG_BO_PressL = r.Spin("EditFloat_CFG_GPG_BO_PressL", 10, 43, 1, 1, 64);
-        r.Next();
-        f.Label_CFG_GPG_BO_Pulse = r.Label("Label_CFG_GPG_BO_Pulse");
-        f.EditFloat_CFG_GPG_BO_Pulse = r.Spin("EditFloat_CFG_GPG_BO_Pulse", 10, 320, 2, 1, 64);
-        r.Next();
-        f.Label_CFG_GPG_BO_Period = r.Label("Label_CFG_GPG_BO_Period");
-        f.EditFloat_CFG_GPG_BO_Period = r.Spin("EditFloat_CFG_GPG_BO_Period", 1, 255, 1, 0, 64);
-        r.Next();
+        r.Row(f, &P::CheckBox_CFG_GPG_BO_On);
+        r.Row(f, &P::CheckBox_CFG_GPG_BO_Group_On);
+        r.Row(f, &P::CheckBox_CFG_GPG_BO_Valve_On);
+        r.Row(f, &P::EditFloat_CFG_GPG_BO_PressH);
+        r.Row(f, &P::EditFloat_CFG_GPG_BO_PressL);
+        r.Row(f, &P::EditFloat_CFG_GPG_BO_Pulse);
+        r.Row(f, &P::EditFloat_CFG_GPG_BO_Period);
         r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_GI, GI_Box_Width);
-        f.Label_CFG_GI_Type = r.Label("Label_CFG_GI_Type");
-        f.ComboBox_CFG_GI_Type = r.Combo("ComboBox_CFG_GI_Type", GI_Type_Combo_Width);
-        r.Next();
-        f.Label_CFG_GI_Number = r.Label("Label_CFG_GI_Number");
-        f.EditFloat_CFG_GI_Number = r.Spin("EditFloat_CFG_GI_Number", 4, 8, 1, 0, 64);
-        r.Next();
-        f.Label_CFG_GI_Range = r.Label("Label_CFG_GI_Range");
-        f.EditFloat_CFG_GI_Range = r.Spin("EditFloat_CFG_GI_Range", 20, 32, 1, 0, 64);
-        r.Next();
-        f.Label_CFG_GI_MinInj = r.Label("Label_CFG_GI_MinInj");
-        f.EditFloat_CFG_GI_MinInj = r.Spin("EditFloat_CFG_GI_MinInj", 0, 5000, 100, 3, 64);
-        r.Next();
-        f.Label_CFG_GI_ImpStart = r.Label("Label_CFG_GI_ImpStart");
-        f.EditFloat_CFG_GI_ImpStart = r.Spin("EditFloat_CFG_GI_ImpStart", 0, 32000, 100, 0, 64);
-        r.Next();
+        r.Row(f, &P::ComboBox_CFG_GI_Type);
+        r.Row(f, &P::EditFloat_CFG_GI_Number);
+        r.Row(f, &P::EditFloat_CFG_GI_Range);
+        r.Row(f, &P::EditFloat_CFG_GI_MinInj);
+        r.Row(f, &P::EditFloat_CFG_GI_ImpStart);
         f.Label_CFG_GI_ImpPWM = r.Label("Label_CFG_GI_ImpPWM");
-        f.EditFloat_CFG_GI_ImpDC = r.Spin("EditFloat_CFG_GI_ImpDC", 1, 100, 1, 0, 64);
+        r.Control(f, &P::EditFloat_CFG_GI_ImpDC);
         f.Label_CFG_GI_ImpDC = r.Data_Label("Label_CFG_GI_ImpDC", 98);
         f.Label_CFG_GI_ImpDC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r.Next();
@@ -364,35 +328,20 @@ void Create_Groups(CFG_Page_Controls &f)
         f.UpDown_CFG_GI_ImpFreq = r.Up_Down("UpDown_CFG_GI_ImpFreq", 1, 32000, 1);
         f.Edit_CFG_GI_ImpFreq = r.Line_Edit("Edit_CFG_GI_ImpFreq", 48);
         r.Next();
-        f.Label_CFG_GI_PCM = r.Label("Label_CFG_GI_PCM");
-        f.CheckBox_CFG_GI_PCM_On = r.Check<QCheckBox>("CheckBox_CFG_GI_PCM_On");
-        r.Next();
-        f.Label_CFG_GI_PCM_Fac = r.Label("Label_CFG_GI_PCM_Fac");
-        f.EditFloat_CFG_GI_PCM_Fac = r.Spin("EditFloat_CFG_GI_PCM_Fac", 1, 100, 1, 0, 64);
-        r.Next();
-        f.Label_CFG_GI_SC = r.Label("Label_CFG_GI_SC");
-        f.CheckBox_CFG_GI_SC_On = r.Check<QCheckBox>("CheckBox_CFG_GI_SC_On");
-        r.Next();
-        f.Label_CFG_GI_Corr = r.Label("Label_CFG_GI_Corr");
-        f.CheckBox_CFG_GI_Corr_On = r.Check<QCheckBox>("CheckBox_CFG_GI_Corr_On");
-        r.Next();
-        f.Label_CFG_GI_CorrFac = r.Label("Label_CFG_GI_CorrFac");
-        f.EditFloat_CFG_GI_CorrFac = r.Spin("EditFloat_CFG_GI_CorrFac", 100, 32000, 100, 0, 64);
-        r.Next();
-        f.Label_CFG_GI_Season = r.Label("Label_CFG_GI_Season");
-        f.EditFloat_CFG_GI_Season = r.Spin("EditFloat_CFG_GI_Season", 0, 40, 1, 0, 64);
-        f.CheckBox_CFG_GI_Season_On = r.Check<QCheckBox>("CheckBox_CFG_GI_Season_On");
+        r.Row(f, &P::CheckBox_CFG_GI_PCM_On);
+        r.Row(f, &P::EditFloat_CFG_GI_PCM_Fac);
+        r.Row(f, &P::CheckBox_CFG_GI_SC_On);
+        r.Row(f, &P::CheckBox_CFG_GI_Corr_On);
+        r.Row(f, &P::EditFloat_CFG_GI_CorrFac);
+        r.Captioned(f, &P::EditFloat_CFG_GI_Season);
+        r.Control(f, &P::CheckBox_CFG_GI_Season_On);
         r.Next();
         r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_GI_Fuel, GI_Box_Width);
-        f.Label_CFG_GI_LPG = r.Label("Label_CFG_GI_LPG");
-        f.RadioButton_CFG_GI_LPG = r.Check<QRadioButton>("RadioButton_CFG_GI_LPG");
-        r.Next();
-        f.Label_CFG_GI_CNG = r.Label("Label_CFG_GI_CNG");
-        f.RadioButton_CFG_GI_CNG = r.Check<QRadioButton>("RadioButton_CFG_GI_CNG");
-        r.Next();
+        r.Row(f, &P::RadioButton_CFG_GI_LPG);
+        r.Row(f, &P::RadioButton_CFG_GI_CNG);
         r.Finish();
     }
     {
@@ -411,57 +360,29 @@ void Create_Groups(CFG_Page_Controls &f)
         Row_Placer r(f.GroupBox_CFG_PI, 310);
         f.Label_CFG_PI_Polarity = r.Label("Label_CFG_PI_Polarity");
         f.Image_CFG_PI_Polar_Pos = r.Picture("Image_CFG_PI_Polar_Pos", 15, 15);
-        f.CheckBox_CFG_PI_Polar_Pos = r.Check<QCheckBox>("CheckBox_CFG_PI_Polar_Pos");
+        r.Control(f, &P::CheckBox_CFG_PI_Polar_Pos);
         r.Next();
         f.Image_CFG_PI_Polar_Neg = r.Picture("Image_CFG_PI_Polar_Neg", 15, 15);
-        f.CheckBox_CFG_PI_Polar_Neg = r.Check<QCheckBox>("CheckBox_CFG_PI_Polar_Neg");
+        r.Control(f, &P::CheckBox_CFG_PI_Polar_Neg);
         r.Next();
-        f.Label_CFG_PI_Inj_Seq = r.Label("Label_CFG_PI_Inj_Seq");
-        f.RadioButton_CFG_PI_Inj_Seq = r.Check<QRadioButton>("RadioButton_CFG_PI_Inj_Seq");
-        r.Next();
-        f.Label_CFG_PI_Inj_Group = r.Label("Label_CFG_PI_Inj_Group");
-        f.RadioButton_CFG_PI_Inj_Group = r.Check<QRadioButton>("RadioButton_CFG_PI_Inj_Group");
-        r.Next();
-        f.Label_CFG_PI_Inj_Mono = r.Label("Label_CFG_PI_Inj_Mono");
-        f.RadioButton_CFG_PI_Inj_Mono = r.Check<QRadioButton>("RadioButton_CFG_PI_Inj_Mono");
-        r.Next();
-        f.Label_CFG_PI_PairGas = r.Label("Label_CFG_PI_PairGas");
-        f.CheckBox_CFG_PI_PairGas_On = r.Check<QCheckBox>("CheckBox_CFG_PI_PairGas_On");
-        r.Next();
-        f.Label_CFG_PI_Mazda = r.Label("Label_CFG_PI_Mazda");
-        f.CheckBox_CFG_PI_Mazda_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Mazda_On");
-        r.Next();
-        f.Label_CFG_PI_Lanos = r.Label("Label_CFG_PI_Lanos");
-        f.CheckBox_CFG_PI_Lanos_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Lanos_On");
-        r.Next();
-        f.Label_CFG_PI_ML_Fac = r.Label("Label_CFG_PI_ML_Fac");
-        f.EditFloat_CFG_PI_ML_Fac = r.Spin("EditFloat_CFG_PI_ML_Fac", 1, 199, 1, 2, 64);
-        r.Next();
-        f.Label_CFG_PI_Valvetronic_ON = r.Label("Label_CFG_PI_Valvetronic_ON");
-        f.CheckBox_CFG_PI_Valvetronic_ON = r.Check<QCheckBox>("CheckBox_CFG_PI_Valvetronic_ON");
-        r.Next();
-        f.Label_CFG_PI_Start_Stop_Engine_ON = r.Label("Label_CFG_PI_Start_Stop_Engine_ON");
-        f.CheckBox_CFG_PI_Start_Stop_Engine_ON = r.Check<QCheckBox>("CheckBox_CFG_PI_Start_Stop_Engine_ON");
-        r.Next();
-        f.Label_CFG_PI_RPM_GI_Close_ON = r.Label("Label_CFG_PI_RPM_GI_Close_ON");
-        f.CheckBox_CFG_PI_RPM_GI_Close_ON = r.Check<QCheckBox>("CheckBox_CFG_PI_RPM_GI_Close_ON");
-        r.Next();
+        r.Row(f, &P::RadioButton_CFG_PI_Inj_Seq);
+        r.Row(f, &P::RadioButton_CFG_PI_Inj_Group);
+        r.Row(f, &P::RadioButton_CFG_PI_Inj_Mono);
+        r.Row(f, &P::CheckBox_CFG_PI_PairGas_On);
+        r.Row(f, &P::CheckBox_CFG_PI_Mazda_On);
+        r.Row(f, &P::CheckBox_CFG_PI_Lanos_On);
+        r.Row(f, &P::EditFloat_CFG_PI_ML_Fac);
+        r.Row(f, &P::CheckBox_CFG_PI_Valvetronic_ON);
+        r.Row(f, &P::CheckBox_CFG_PI_Start_Stop_Engine_ON);
+        r.Row(f, &P::CheckBox_CFG_PI_RPM_GI_Close_ON);
         r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_PI_Enrichment, 300);
-        f.Label_CFG_PI_Enrich_Power = r.Label("Label_CFG_PI_Enrich_Power");
-        f.CheckBox_CFG_PI_Enrich_Power_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Enrich_Power_On");
-        r.Next();
-        f.Label_CFG_PI_Enrich_Power_RPM = r.Label("Label_CFG_PI_Enrich_Power_RPM");
-        f.EditFloat_CFG_PI_Enrich_Power_RPM = r.Spin("EditFloat_CFG_PI_Enrich_Power_RPM", 700, 8000, 100, 0, 64);
-        r.Next();
-        f.Label_CFG_PI_Enrich_Power_Time = r.Label("Label_CFG_PI_Enrich_Power_Time");
-        f.EditFloat_CFG_PI_Enrich_Power_Time = r.Spin("EditFloat_CFG_PI_Enrich_Power_Time", 50, 240, 1, 1, 64);
-        r.Next();
-        f.Label_CFG_PI_Enrich_Press = r.Label("Label_CFG_PI_Enrich_Press");
-        f.CheckBox_CFG_PI_Enrich_Press_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Enrich_Press_On");
-        r.Next();
+        r.Row(f, &P::CheckBox_CFG_PI_Enrich_Power_On);
+        r.Row(f, &P::EditFloat_CFG_PI_Enrich_Power_RPM);
+        r.Row(f, &P::EditFloat_CFG_PI_Enrich_Power_Time);
+        r.Row(f, &P::CheckBox_CFG_PI_Enrich_Press_On);
         f.Label_CFG_PI_Enrich_Press_Drop = r.Label("Label_CFG_PI_Enrich_Press_Drop");
         f.EditFloat_CFG_PI_Enrich_Press_Drop = r.Spin("EditFloat_CFG_PI_Enrich_Press_Drop", 20, 200, 1, 2, 64);
         r.Next();
@@ -469,13 +390,10 @@ void Create_Groups(CFG_Page_Controls &f)
     }
     {
         Row_Placer r(f.GroupBox_CFG_PI_Filter, 300);
-        f.Label_CFG_PI_Filter = r.Label("Label_CFG_PI_Filter");
-        f.EditFloat_CFG_PI_Filter = r.Spin("EditFloat_CFG_PI_Filter", 100, 2500, 100, 3, 64);
-        f.CheckBox_CFG_PI_Filter_On = r.Check<QCheckBox>("CheckBox_CFG_PI_Filter_On");
+        r.Captioned(f, &P::EditFloat_CFG_PI_Filter);
+        r.Control(f, &P::CheckBox_CFG_PI_Filter_On);
         r.Next();
-        f.Label_CFG_PI_Filter_Fac = r.Label("Label_CFG_PI_Filter_Fac");
-        f.EditFloat_CFG_PI_Filter_Fac = r.Spin("EditFloat_CFG_PI_Filter_Fac", 0, 199, 1, 2, 64);
-        r.Next();
+        r.Row(f, &P::EditFloat_CFG_PI_Filter_Fac);
         r.Finish();
     }
     {
@@ -484,71 +402,49 @@ void Create_Groups(CFG_Page_Controls &f)
     }
     {
         Row_Placer r(f.GroupBox_CFG_Sensor_MAP, Sensor_MAP_Box_Width);
-        f.Label_CFG_Map_Type = r.Label("Label_CFG_Map_Type");
-        f.ComboBox_CFG_Map_Type = r.Combo("ComboBox_CFG_Map_Type", 110);
-        r.Next();
+        r.Row(f, &P::ComboBox_CFG_Map_Type);
         f.Label_CFG_Map_PressVap = r.Label("Label_CFG_Map_PressVap");
         f.Edit_CFG_Map_PressVap = r.Line_Edit("Edit_CFG_Map_PressVap", Sensor_MAP_Edit_Width);
         r.Next();
         f.Label_CFG_Map_PressCol = r.Label("Label_CFG_Map_PressCol");
         f.Edit_CFG_Map_PressCol = r.Line_Edit("Edit_CFG_Map_PressCol", Sensor_MAP_Edit_Width);
         r.Next();
-        f.Label_CFG_Map_PressAdj = r.Label("Label_CFG_Map_PressAdj");
-        f.EditFloat_CFG_Map_PressAdj = r.Spin("EditFloat_CFG_Map_PressAdj", 500, 3000, 5, 3, Sensor_MAP_Edit_Width);
-        r.Next();
+        r.Row(f, &P::EditFloat_CFG_Map_PressAdj);
         r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_Lambda_Sensor, 148);
-        f.Label_CFG_LS_Connect = r.Label("Label_CFG_LS_Connect");
-        f.CheckBox_CFG_LS_On = r.Check<QCheckBox>("CheckBox_CFG_LS_On");
-        r.Next();
+        r.Row(f, &P::CheckBox_CFG_LS_On);
         f.Label_CFG_LS_Type = r.Label("Label_CFG_LS_Type");
         r.Next();
-        f.ComboBox_CFG_LS_Type = r.Combo("ComboBox_CFG_LS_Type", 132);
+        r.Control(f, &P::ComboBox_CFG_LS_Type);
         r.Next();
         r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_Check_Sensors, 148);
-        f.Label_CFG_CS = r.Label("Label_CFG_CS");
-        f.RadioButton_CFG_CS_On = r.Check<QRadioButton>("RadioButton_CFG_CS_On");
-        r.Next();
-        f.Label_CFG_CS_TurnOff = r.Label("Label_CFG_CS_TurnOff");
-        f.CheckBox_CFG_CS_TurnOff_On = r.Check<QCheckBox>("CheckBox_CFG_CS_TurnOff_On");
-        r.Next();
+        r.Row(f, &P::RadioButton_CFG_CS_On);
+        r.Row(f, &P::CheckBox_CFG_CS_TurnOff_On);
         r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_Temp_Sensor, Sensor_MAP_Box_Width);
-        f.Label_CFG_TMP_Gas = r.Label("Label_CFG_TMP_Gas");
-        f.ComboBox_CFG_TMP_Gas = r.Combo("ComboBox_CFG_TMP_Gas", 90);
-        r.Next();
-        f.Label_CFG_TMP_Vap = r.Label("Label_CFG_TMP_Vap");
-        f.ComboBox_CFG_TMP_Vap = r.Combo("ComboBox_CFG_TMP_Vap", 90);
-        r.Next();
-        f.Label_CFG_TMP_In = r.Label("Label_CFG_TMP_In");
-        f.ComboBox_CFG_TMP_In = r.Combo("ComboBox_CFG_TMP_In", 90);
-        r.Next();
+        r.Row(f, &P::ComboBox_CFG_TMP_Gas);
+        r.Row(f, &P::ComboBox_CFG_TMP_Vap);
+        r.Row(f, &P::ComboBox_CFG_TMP_In);
         r.Finish();
     }
     {
         Row_Placer r(f.GroupBox_CFG_Map, 440);
-        f.Label_CFG_Map_Record = r.Label("Label_CFG_Map_Record");
-        f.CheckBox_CFG_Map_Record_On = r.Check<QCheckBox>("CheckBox_CFG_Map_Record_On");
-        r.Next();
-        f.Label_CFG_Map_TVapRec = r.Label("Label_CFG_Map_TVapRec");
-        f.EditFloat_CFG_Map_TVapRec = r.Spin("EditFloat_CFG_Map_TVapRec", 20, 120, 1, 0, 64);
-        r.Next();
+        r.Row(f, &P::CheckBox_CFG_Map_Record_On);
+        r.Row(f, &P::EditFloat_CFG_Map_TVapRec);
         f.Label_CFG_Map_RPM_Range = r.Label("Label_CFG_Map_RPM_Range");
-        f.EditFloat_CFG_Map_RPM_To = r.Spin("EditFloat_CFG_Map_RPM_To", 1100, 5000, 100, 0, 64);
+        r.Control(f, &P::EditFloat_CFG_Map_RPM_To);
         f.Label_CFG_Map_RPM_To = r.Data_Label("Label_CFG_Map_RPM_To", 30);
-        f.EditFloat_CFG_Map_RPM_From = r.Spin("EditFloat_CFG_Map_RPM_From", 1100, 4000, 100, 0, 64);
+        r.Control(f, &P::EditFloat_CFG_Map_RPM_From);
         f.Label_CFG_Map_RPM_From = r.Data_Label("Label_CFG_Map_RPM_From", 30);
         r.Next();
-        f.Label_CFG_Map_Fixed_Petrol_ON = r.Label("Label_CFG_Map_Fixed_Petrol_ON");
-        f.CheckBox_CFG_Map_Fixed_Petrol_ON = r.Check<QCheckBox>("CheckBox_CFG_Map_Fixed_Petrol_ON");
-        r.Next();
+        r.Row(f, &P::CheckBox_CFG_Map_Fixed_Petrol_ON);
         r.Finish();
         // The map-samples row (hidden diagnostic mode): placed after the rows; Create_Extras moves
         // it below the automatic map correction group, outside the box's height while hidden.
@@ -560,32 +456,18 @@ void Create_Groups(CFG_Page_Controls &f)
     }
     {
         Row_Placer r(f.GroupBox_CFG_DIC, 424);
-        f.Label_CFG_DIC_TurnOn = r.Label("Label_CFG_DIC_TurnOn");
-        f.CheckBox_CFG_DIC_TurnOn = r.Check<QCheckBox>("CheckBox_CFG_DIC_TurnOn");
-        r.Next();
-        f.Label_DIC_Adaptation_ON = r.Label("Label_DIC_Adaptation_ON");
-        f.CheckBox_DIC_Adaptation_ON = r.Check<QCheckBox>("CheckBox_DIC_Adaptation_ON");
-        r.Next();
-        f.Label_DIC_Power_ON = r.Label("Label_DIC_Power_ON");
-        f.CheckBox_DIC_Power_ON = r.Check<QCheckBox>("CheckBox_DIC_Power_ON");
+        r.Row(f, &P::CheckBox_CFG_DIC_TurnOn);
+        r.Row(f, &P::CheckBox_DIC_Adaptation_ON);
+        r.Captioned(f, &P::CheckBox_DIC_Power_ON);
         f.Label_DIC_Power_Mode_Data = r.Data_Label("Label_DIC_Power_Mode_Data", 180);
         r.Next();
-        f.Label_DIC_Idle_Run_ON = r.Label("Label_DIC_Idle_Run_ON");
-        f.CheckBox_DIC_Idle_Run_ON = r.Check<QCheckBox>("CheckBox_DIC_Idle_Run_ON");
+        r.Captioned(f, &P::CheckBox_DIC_Idle_Run_ON);
         f.Label_DIC_Idle_Run_Data = r.Data_Label("Label_DIC_Idle_Run_Data", 180);
         r.Next();
-        f.Label_DIC_Range = r.Label("Label_DIC_Range");
-        f.EditFloat_DIC_Range = r.Spin("EditFloat_DIC_Range", 1, 50, 1, 0, 64);
-        r.Next();
-        f.Label_DIC_Sensitivity = r.Label("Label_DIC_Sensitivity");
-        f.EditFloat_DIC_Sensitivity = r.Spin("EditFloat_DIC_Sensitivity", 1, 50, 1, 1, 64);
-        r.Next();
-        f.Label_DIC_Idle_Run = r.Label("Label_DIC_Idle_Run");
-        f.EditFloat_DIC_Idle_Run = r.Spin("EditFloat_DIC_Idle_Run", 10, 70, 1, 1, 64);
-        r.Next();
-        f.Label_DIC_Vacuum = r.Label("Label_DIC_Vacuum");
-        f.EditFloat_DIC_Vacuum = r.Spin("EditFloat_DIC_Vacuum", 10, 70, 1, 2, 64);
-        r.Next();
+        r.Row(f, &P::EditFloat_DIC_Range);
+        r.Row(f, &P::EditFloat_DIC_Sensitivity);
+        r.Row(f, &P::EditFloat_DIC_Idle_Run);
+        r.Row(f, &P::EditFloat_DIC_Vacuum);
         f.Button_DIC_Factors_Clear = r.Button("Button_DIC_Factors_Clear", 200, nullptr, false);
         r.Next();
         r.Finish();

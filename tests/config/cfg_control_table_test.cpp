@@ -28,6 +28,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
 #include "mainwindow/interactive_view_config_interface.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -52,6 +53,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -257,6 +259,18 @@ TEST_F(CfgControlTable, EveryRowsControlIsBuiltAsTheRowSays)
         EXPECT_EQ(w->objectName(), QLatin1String(row.Name));
         ASSERT_NE(CFG_Row_Caption(row), nullptr);
         EXPECT_EQ(CFG_Row_Caption(row)->objectName(), QLatin1String(row.Caption_Name));
+        // The page builder makes the control of the row's kind, range and width.
+        const bool kind = std::visit(
+            [w](auto member) {
+                using T = std::remove_pointer_t<std::remove_reference_t<decltype(CFG_Pages()->*member)>>;
+                return std::string(w->metaObject()->className()) == T::staticMetaObject.className();
+            },
+            row.Member);
+        EXPECT_TRUE(kind) << w->metaObject()->className();
+        // A list across its box fills the box inside its margins.
+        const int width
+            = row.Width == CFG_Whole_Row ? GEN_Design_Rect(w->parentWidget()).width() - 16 : CFG_Row_Width(row);
+        EXPECT_EQ(GEN_Design_Rect(w).width(), width);
         if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
             EXPECT_EQ(edit->MinValue, row.Min);
             EXPECT_EQ(edit->MaxValue, row.Max);
@@ -339,7 +353,9 @@ TEST_F(CfgControlTable, AChangeStoresAndSendsAsTheRowSays)
         if (row.Special_Handler)
             continue;
         CFG_Transfer.Pending_Count = 0;
-        qint32 wanted = Other_Value(row, CFG_Row_Value(row));
+        // A button's click flips what it shows (the fill leaves the season switch unticked where the
+        // season is not allowed, whatever its field holds).
+        qint32 wanted = Other_Value(row, Is_Button(row) ? CFG_Row_Control_Value(row) : CFG_Row_Value(row));
         QWidget *w = CFG_Row_Widget(row);
         if (auto *radio = qobject_cast<QRadioButton *>(w)) {
             // A radio button is ticked by a click, never unticked.
@@ -355,10 +371,50 @@ TEST_F(CfgControlTable, AChangeStoresAndSendsAsTheRowSays)
         else
             qobject_cast<QAbstractButton *>(w)->click();
         EXPECT_EQ(CFG_Row_Value(row), wanted);
-        if (row.Param_ID && row.Send == CFG_Send::Plain) {
+        if (row.Sent_By) {
+            // The routine sends the parameter the field travels in, with those it travels with.
+            EXPECT_FALSE(Pending().isEmpty());
+        } else if (row.Param_ID && row.Send == CFG_Send::Plain) {
             EXPECT_TRUE(Pending().contains(row.Param_ID)) << "parameter " << int(row.Param_ID);
         }
     }
+}
+
+// An edit kept on its side of another: moved onto it (from its own side) it moves the other one step
+// away, whose change is stored too; the edit keeps the value given.
+TEST_F(CfgControlTable, AnOrderedEditMovedOntoTheOtherMovesItAStepAway)
+{
+    CFG_Handlers_Connect();
+    CFG_To_Controls();
+    CFG_Transfer.CFG_Controls_Ready = true;
+    int ordered = 0;
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (!row.Order.Other)
+            continue;
+        SCOPED_TRACE(row.Name);
+        ++ordered;
+        auto *self = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+        TSpinEditFloat *other = CFG_Pages()->*row.Order.Other;
+        ASSERT_NE(self, nullptr);
+        ASSERT_NE(other, nullptr);
+        const CFG_Control_Row *other_row = CFG_Control_Row_Of_Control(row.Order.Other);
+        ASSERT_NE(other_row, nullptr);
+        // A meeting point inside both ranges, with room for a step on either side.
+        const int step = std::max(self->Increment, other->Increment);
+        const int meet = std::max(self->MinValue, other->MinValue) + 2 * step;
+        ASSERT_LE(meet + 2 * step, std::min(self->MaxValue, other->MaxValue));
+        {
+            const QSignalBlocker quiet_self(self), quiet_other(other);
+            other->Set_Position(meet);
+            self->Set_Position(row.Order.Above ? meet + step : meet - step);
+        }
+        self->Set_Position(meet);
+        EXPECT_EQ(CFG_Row_Value(row), meet);
+        const int away = row.Order.Above ? meet - other->Increment : meet + other->Increment;
+        EXPECT_EQ(other->Position(), away);
+        EXPECT_EQ(CFG_Row_Value(*other_row), away) << "the other edit's change is stored";
+    }
+    EXPECT_GT(ordered, 0);
 }
 
 // The three ways a change reaches the controller: a plain parameter, a group entry, a request code.
