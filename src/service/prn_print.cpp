@@ -31,8 +31,9 @@ QRect Rect(const PRN_Rect &r, QPoint origin = {})
     return QRect(origin.x() + r.Left, origin.y() + r.Top, r.Width, r.Height);
 }
 
-// The smallest font a text shrinks to; below it a text is drawn whole past its box.
-constexpr double Smallest_Font = 4;
+// The smallest font a text shrinks to (a pixel of the page: the printer's vector text is still
+// whole there); a text that does not fit even so is drawn past its box.
+constexpr double Smallest_Font = 1;
 
 double Font_Size(const QFont &f) { return f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF(); }
 
@@ -58,20 +59,24 @@ bool Text_Fits(const QFont &f, const QPaintDevice *device, const QRectF &r, int 
 void Fitted_Text(QPainter &p, const QRect &r, int flags, const QString &text)
 {
     const QFont font = p.font();
+    // Measured as drawn: a hinted font's widths are rounded to whole pixels of the page, which at a
+    // few pixels' size is far from the width the printer draws.
+    QFont unhinted = font;
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
     QFont fitted = font;
-    if (!text.isEmpty() && r.width() > 0 && !Text_Fits(font, p.device(), r, flags, text)) {
+    if (!text.isEmpty() && r.width() > 0 && !Text_Fits(unhinted, p.device(), r, flags, text)) {
         const double step = font.pixelSize() > 0 ? 1.0 : 0.5;
         double size = Font_Size(font);
         // A first guess from the width, then down a step at a time.
-        const QRectF need = QFontMetricsF(font, p.device()).boundingRect(r, flags, text);
+        const QRectF need = QFontMetricsF(unhinted, p.device()).boundingRect(r, flags, text);
         if (need.width() > r.width() && need.width() > 0)
             size = std::max(Smallest_Font, std::min(size - step, std::floor(size * r.width() / need.width() / step) * step));
         else
             size = std::max(Smallest_Font, size - step);
-        fitted = Font_Sized(font, size);
+        fitted = Font_Sized(unhinted, size);
         while (size > Smallest_Font && !Text_Fits(fitted, p.device(), r, flags, text)) {
             size = std::max(Smallest_Font, size - step);
-            fitted = Font_Sized(font, size);
+            fitted = Font_Sized(unhinted, size);
         }
     }
     p.setFont(fitted);

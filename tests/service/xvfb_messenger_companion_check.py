@@ -99,7 +99,7 @@ def main():
             place(folder, "Messanger.exe", companion_script(notes, "Messanger"))
             place(folder, "Viewer.exe", companion_script(notes, "Viewer"))
             home = os.path.join(top, "home")
-            settings = settings_file(home, build)
+            settings = settings_file(home, fake)
             write_settings(settings, {
                 "Internet_On": "True", "Receive_UpDate": "False", "Receive_News": "False",
                 "FTP_Server_Address": "127.0.0.1:%d" % ftp_port, "FTP_Server_User": USER,

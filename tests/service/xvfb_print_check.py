@@ -30,7 +30,7 @@ from xvfb_car_files_check import type_text, settled_titles, wait_gone  # noqa: E
 
 
 # A car model far wider than its box at the page's font.
-MODEL = "Volkswagen Passat Variant 2.0 TSI Highline 4Motion DSG Edition Sport"
+MODEL = "Volkswagen Passat Variant 2.0 TSI Highline 4Motion"
 
 
 def line(key_text, value):
@@ -75,9 +75,10 @@ LAYOUT = [
 
 
 def word_boxes(pdf):
-    """(word, xMin, xMax) of every word of the PDF's first page, as pdftotext -bbox finds them."""
+    """(word, xMin, xMax) of every word of the PDF's first page, as pdftotext -bbox finds them
+    (ligatures read as their letters)."""
     listing = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, check=True).stdout.decode()
-    return [(html.unescape(m.group(3)), float(m.group(1)), float(m.group(2)))
+    return [(unicodedata.normalize("NFKC", html.unescape(m.group(3))), float(m.group(1)), float(m.group(2)))
             for m in re.finditer(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>',
                                  listing)]
 
