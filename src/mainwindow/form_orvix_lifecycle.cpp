@@ -520,6 +520,8 @@ void TForm_Orvix::Menu_MessengerClick()
             master->show();
         return;
     }
+    // A companion that would not start is tried again from the next poll on.
+    Messenger_Views().Messenger_Companion_Retry();
     if (!Service_Functions_Data.Messenger_Consultant_Online || Service_Functions_Data.Messenger_Chat_Open)
         return;
     if (QFileInfo::exists(Messenger_Dir + QLatin1String("Messanger") + QLatin1String(".ini")))

@@ -2,10 +2,16 @@
 // The support messenger's exchange with its companion program through the folder Messenger_Dir:
 // the installer's identity and outgoing messages as files, one-byte 0xF1 flag files made afresh,
 // the consultant's messages and requests picked up by a poll every second, and the chat history
-// "Messanger.ini" (one section per day). No window here: the chat window shows Chat_Rows.
+// "Messanger.ini" (one section per day), every one of them for the owner's eyes only. The companion
+// programs are started detached; the copy started is remembered and asked first, so that a
+// companion run by an interpreter is never started twice. No window here: the chat window shows
+// Chat_Rows.
+
+#include "core/file_routines.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +25,15 @@ struct Messenger_Message
     bool Client = false; // the installer's own
 };
 
+// A companion program (messenger, viewer, remote-command tool) as the poll keeps it running.
+struct Messenger_Companion
+{
+    Process_Handle Process;  // the copy this program started (Pid 0: none)
+    bool Seen_Running = false; // that copy was found running after its start
+    int Failed_Starts = 0;   // starts in a row that never ran; at Companion_Start_Tries no more
+};
+constexpr int Companion_Start_Tries = 3;
+
 struct Messenger_State
 {
     bool Consultant_Online = false;
@@ -28,6 +43,7 @@ struct Messenger_State
     bool Chat_Open = false;
     QString State_Key; // the state line's language key
     QList<Messenger_Message> Chat; // what the chat list shows, oldest first
+    QMap<QString, Messenger_Companion> Companions; // by file name
 };
 extern Messenger_State Messenger;
 
@@ -36,9 +52,11 @@ struct Messenger_Hooks
 {
     // Asks the installer before a peer's request starts a tool (text: what is asked).
     std::function<bool(const QString &)> Ask;
-    // Starts a companion program with an argument list; false when it could not.
-    std::function<bool(const QString &, const QStringList &)> Start;
-    // Whether a process of that executable name runs.
+    // Starts a companion program with an argument list; the process started (Pid 0 when it could not).
+    std::function<Process_Handle(const QString &, const QStringList &)> Start;
+    // Whether the process started still runs.
+    std::function<bool(const Process_Handle &)> Alive;
+    // Whether a process of this user runs that program (by its executable or its command line).
     std::function<bool(const QString &)> Running;
     // The chat window: opened (with the history) and the state line changed.
     std::function<void()> Chat_Open;
@@ -52,6 +70,10 @@ Messenger_Hooks &Messenger_Hooks_Instance();
 bool Flag_File_Create(const QString &path);
 
 void Messenger_Poll(bool write_identity);
+// Whether a companion runs: the copy this program started, else any process of this user that is it.
+bool Messenger_Companion_Running(const QString &file);
+// The menu's Messenger item was used: a companion that failed to start is tried again.
+void Messenger_Companion_Retry();
 // Sends a message: its lines appended to ".csm", the flags ".cok" and ".nok", the history and the
 // chat, the pending mark. False, with nothing recorded, when it could not be handed to the companion.
 bool Messenger_Send(const QString &text);

@@ -6,6 +6,8 @@
 #include "service/prn_layout.h"
 #include "service/prn_print.h"
 
+#include <QStringList>
+
 #include <functional>
 
 struct PRN_Report_State
@@ -16,6 +18,7 @@ struct PRN_Report_State
     bool Drag = false;
     bool Day_Always = false; // the layout window's "always set the second service date"
     int Layout_Writes = 0;   // layout files written (counted for the checks of the layout window)
+    QStringList Not_Understood_Told; // layout files found to be no layout, told once a run
     // Called after the page changed (the print window shows it again); empty without a window.
     std::function<void()> Changed;
     std::function<void()> Texts_Changed; // only texts of boxes changed
@@ -33,8 +36,9 @@ QString PRN_Layout_Name();            // the settings' layout name, "QV_Default"
 void PRN_Layout_Name_Set(const QString &name);
 bool PRN_Car_File_Current();          // a car file is current
 
-// The layout of the current name onto the page (the default layout when its file does not exist),
-// the main window's fields copied in and the service-time cells read from the current car file.
+// The layout of the current name onto the page (the default layout when its file does not exist, or
+// holds no layout: then with one message a run, the file left as it is), the main window's fields
+// copied in and the service-time cells read from the current car file.
 void PRN_Layout_Load();
 // While the print window is open: the car file and the layout saved.
 void PRN_Page_Save();

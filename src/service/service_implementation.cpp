@@ -189,6 +189,7 @@ public:
     }
     void Messenger_History_Load() override { ::Messenger_History_Load(); }
     void Messenger_Incoming_Mark() override { ::Messenger_Incoming_Mark(); }
+    void Messenger_Companion_Retry() override { ::Messenger_Companion_Retry(); }
     // ---- Remote view, installer's side ---------------------------------------------------------------
     void Viewer_Frame_Save(const QByteArray &frame) override
     {
@@ -209,7 +210,7 @@ public:
     // The end of the re-read of every block: the data file follows while the viewer runs.
     void Viewer_Check() override
     {
-        Messenger.Viewer_Running = Process_Find(QStringLiteral("Viewer.exe"), false);
+        Messenger.Viewer_Running = Messenger_Companion_Running(QStringLiteral("Viewer.exe"));
         Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
         Viewer_Session_Show(Messenger.Viewer_Running);
         if (Messenger.Viewer_Running)
