@@ -1,5 +1,7 @@
 #include "config/cfg_page_link.h"
 
+#include "core/globals.h"
+
 #include "config/cfg_control_table.h"
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
@@ -94,6 +96,10 @@ public:
 
     bool Open_Injector_Check() override
     {
+        // Controls that wait are not built for this: without a controller the parameter's
+        // controls are disabled, so the check is off (a redraw of the start calls this too).
+        if (!Link_Connected && !CFG_Pages_Built() && Form_Orvix && Form_Orvix->CFG_Controls_Later)
+            return false;
         CFG_Page_Controls *f = CFG_Pages();
         return f && f->Label_CFG_OpenInjGP && f->Label_CFG_OpenInjGP->isEnabled();
     }
@@ -165,6 +171,12 @@ public:
     {
         if (GLS_Group_Controls *g = GLS_Group_Page())
             g->Image_CFG_GLS_CurrVolt->setVisible(visible);
+    }
+
+    QWidget *GLS_Readouts() override
+    {
+        CFG_Page_Controls *pages = GLS_Group_Page() ? CFG_Pages_Built() : nullptr;
+        return pages ? pages->GroupBox_CFG_Gas_Level_Sensor : nullptr;
     }
 };
 

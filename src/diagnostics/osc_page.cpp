@@ -7,6 +7,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "core_ui/on_screen_refresh.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
@@ -306,6 +307,18 @@ void Handlers_Connect()
     });
 }
 
+// What Image_OSC shows: the axes scaled to its size once for each size (and each new drawing of
+// the axes), and the trace area drawn at that size over them.
+struct OSC_Shown_Picture
+{
+    QImage Axes;            // OSC_Page.Axes scaled to Size
+    qint64 Axes_Key = 0;    // the cache key of the axes it was scaled from
+    QSize Size;
+    bool Area_Drawn = false; // OSC_Page.Picture holds a trace area (else the axes alone)
+    int Scalings = 0;
+};
+OSC_Shown_Picture Shown;
+
 void Axes_Draw()
 {
     const OSC_Geometry &g = OSC_Page.Geometry;
@@ -325,16 +338,49 @@ void Axes_Draw()
     p.end();
     OSC_Page.Axes = image;
     OSC_Page.Picture = image;
+    Shown.Area_Drawn = false;
 }
 
-// The picture onto Image_OSC, stretched to its size.
+void Area_Paint(QPainter &p);
+void Picture_Show();
+
+On_Screen_Refresh &Picture_Refresh()
+{
+    static auto *refresh = new On_Screen_Refresh(&Picture_Show);
+    return *refresh;
+}
+
+// The picture onto Image_OSC, stretched to its size: only the axes are scaled (once for each size);
+// the grid, the traces and the measuring line are drawn at the shown size. Nothing while the page
+// is not on the screen: the picture is shown when it comes up.
 void Picture_Show()
 {
     TForm_Orvix *f = Form();
-    if (!f || !f->Image_OSC || f->Image_OSC->width() <= 0 || f->Image_OSC->height() <= 0 || OSC_Page.Picture.isNull())
+    if (!f || !f->Image_OSC || f->Image_OSC->width() <= 0 || f->Image_OSC->height() <= 0 || OSC_Page.Axes.isNull())
         return;
-    f->Image_OSC->setPixmap(QPixmap::fromImage(
-        OSC_Page.Picture.scaled(f->Image_OSC->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    if (!Picture_Refresh().Due(f->Image_OSC))
+        return;
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    const QSize size = f->Image_OSC->size();
+    if (Shown.Size != size || Shown.Axes_Key != OSC_Page.Axes.cacheKey()) {
+        Shown.Axes = OSC_Page.Axes.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        Shown.Axes_Key = OSC_Page.Axes.cacheKey();
+        Shown.Size = size;
+        ++Shown.Scalings;
+    }
+    QImage shown = Shown.Axes;
+    if (Shown.Area_Drawn) {
+        QPainter p(&shown);
+        p.scale(double(size.width()) / g.W, double(size.height()) / g.H);
+        p.fillRect(QRect(g.Left, 0, g.Wt, g.Ht + 1), Panel_Colour());
+        p.translate(g.Left, 0);
+        Area_Paint(p);
+        if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure) {
+            p.setPen(QPen(QColor(Qt::red), 1));
+            p.drawLine(OSC_Page.Measure_X - g.Left, 0, OSC_Page.Measure_X - g.Left, g.Ht);
+        }
+    }
+    f->Image_OSC->setPixmap(QPixmap::fromImage(shown));
 }
 
 void Trace_Draw(QPainter &p, const OSC_Class &trace, const QColor &colour, bool solid)
@@ -756,14 +802,12 @@ void OSC_Sample_Append()
     OSC_Page.Traces.Append(sample);
 }
 
-void OSC_Image_Redraw()
+namespace {
+
+// The trace area's grid and traces, in design pixels from the area's top-left corner.
+void Area_Paint(QPainter &p)
 {
     const OSC_Geometry &g = OSC_Page.Geometry;
-    if (OSC_Page.Axes.isNull())
-        return;
-    QImage area(g.Wt, g.Ht + 1, QImage::Format_RGB32);
-    area.fill(Panel_Colour());
-    QPainter p(&area);
     if (Settings.OSC_View_Grid) {
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         for (int k = 0; k <= 10; ++k)
@@ -788,11 +832,30 @@ void OSC_Image_Redraw()
             if (OSC_Page.Open[size_t(screen)])
                 draw_set(screen, true);
     }
+}
+
+} // namespace
+
+int OSC_Axes_Scalings()
+{
+    return Shown.Scalings;
+}
+
+void OSC_Image_Redraw()
+{
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    if (OSC_Page.Axes.isNull())
+        return;
+    QImage area(g.Wt, g.Ht + 1, QImage::Format_RGB32);
+    area.fill(Panel_Colour());
+    QPainter p(&area);
+    Area_Paint(p);
     p.end();
     OSC_Page.Picture = OSC_Page.Axes;
     QPainter onto(&OSC_Page.Picture);
     onto.drawImage(g.Left, 0, area);
     onto.end();
+    Shown.Area_Drawn = true;
     if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure)
         OSC_Measure_Line(true);
     else

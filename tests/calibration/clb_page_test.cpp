@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -224,6 +225,54 @@ TEST_F(CalibrationPage, BothViewsDrawAndTheFactorViewRescales)
     colours.reset();
 }
 
+// After every status reply the diagram is drawn only while it is on the screen: not while another
+// page shows or the interactive view covers it. When it comes back it shows the values of the last
+// reply at once.
+TEST_F(CalibrationPage, TheDiagramIsDrawnOnlyWhileItShowsAndAfreshWhenItComesBack)
+{
+    form->show();
+    QApplication::processEvents();
+    QLabel *image = CLB_Diagram_Page().Image_CLB;
+    ASSERT_TRUE(image->isVisible());
+    Settings.CLB_Map_Points = false;
+    Live.Live_Work_Mode = 4;
+    const auto reply = [](int petrol) {
+        Live.Live_Petrol_Avg = petrol;
+        Live.Live_Gas_Avg = petrol + 900;
+        Calibration_Reply_Views().CLB_Diagram_Draw();
+    };
+    reply(4000);
+    const qint64 shown = image->pixmap().cacheKey();
+    const QImage at_4000 = CLB_Page.Last_Image;
+
+    struct Row
+    {
+        const char *what;
+        std::function<void()> away, back;
+    };
+    const Row rows[] = {
+        {"another page", [&] { form->Panel_CLB->hide(); }, [&] { form->Panel_CLB->show(); }},
+        {"the interactive view over it", [&] { form->Panel_GEN->show(); }, [&] { form->Panel_GEN->hide(); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        reply(4000);
+        const qint64 before = image->pixmap().cacheKey();
+        ASSERT_NE(before, shown);
+        row.away();
+        reply(6000);
+        reply(7000);
+        EXPECT_EQ(image->pixmap().cacheKey(), before);
+        EXPECT_EQ(CLB_Page.Last_Image, at_4000);
+        row.back();
+        EXPECT_NE(image->pixmap().cacheKey(), before);
+        EXPECT_NE(CLB_Page.Last_Image, at_4000);
+        const QImage at_7000 = CLB_Page.Last_Image;
+        reply(7000);
+        EXPECT_EQ(CLB_Page.Last_Image, at_7000);
+    }
+}
+
 // While the program starts the page is behind the splash: its diagram is drawn once, after the main
 // window's first paint, and is the one drawn at once otherwise.
 TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
@@ -232,6 +281,8 @@ TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
     ASSERT_FALSE(at_once.isNull());
     CLB_Page.Last_Image = QImage();
     CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap());
+    // Behind the splash the window's content is hidden.
+    form->Panel_Orvix->hide();
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     deferral.Begin();
     CLB_Page_Background_Draw();
@@ -239,10 +290,25 @@ TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
     CLB_Page_Diagram_Draw();
     EXPECT_TRUE(CLB_Page.Last_Image.isNull());
     EXPECT_TRUE(CLB_Diagram_Page().Image_CLB->pixmap().isNull());
+    form->Panel_Orvix->show();
     deferral.Watch(nullptr);
     EXPECT_FALSE(Startup_Waiting());
     EXPECT_EQ(CLB_Page.Last_Image, at_once);
     EXPECT_EQ(CLB_Diagram_Page().Image_CLB->pixmap().toImage().convertToFormat(at_once.format()), at_once);
+}
+
+// Without a splash the page is on the screen from the start: its diagram is drawn at once, for the
+// window's first paint.
+TEST_F(CalibrationPage, WhileStartingADiagramOnTheScreenIsDrawnAtOnce)
+{
+    const QImage at_once = CLB_Page.Last_Image;
+    CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap());
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    CLB_Page_Diagram_Draw();
+    EXPECT_FALSE(CLB_Diagram_Page().Image_CLB->pixmap().isNull());
+    EXPECT_EQ(CLB_Page.Last_Image, at_once);
+    deferral.Watch(nullptr);
 }
 
 TEST_F(CalibrationPage, LinkLostClearsTheIdlePoints)

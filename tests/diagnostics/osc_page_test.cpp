@@ -31,6 +31,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -375,6 +377,45 @@ TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
     Save_Shot(form->Panel_OSC, "osc_measure");
     form->CheckBox_OSC_Measure->click();
     EXPECT_EQ(Pixels_Of(Qt::red, 60, 460), 0);
+}
+
+// While recording, the picture is redrawn after every reply without scaling the whole picture
+// again: its axes are scaled once for each size of the image. It is drawn at the image's size, and
+// not at all while the page is not on the screen (it is shown when the page comes back).
+TEST_F(OSC_Page_Test, WhileRecordingThePictureIsScaledOncePerSizeAndDrawnWhileItShows)
+{
+    GEN_Select_Page(3);
+    form->show();
+    QApplication::processEvents();
+    Box("RPM")->click();
+    form->Button_OSC_Begin->click();
+    Reply(2000, 300);
+    const int scalings = OSC_Axes_Scalings();
+    for (int i = 0; i < 40; ++i)
+        Reply(2000 + 40 * i, 300 + 20 * i);
+    EXPECT_EQ(OSC_Axes_Scalings(), scalings);
+    EXPECT_EQ(form->Image_OSC->pixmap().size(), form->Image_OSC->size());
+
+    const QSize before = form->Image_OSC->size();
+    form->resize(form->width() + 200, form->height() + 120);
+    QApplication::processEvents();
+    ASSERT_NE(form->Image_OSC->size(), before);
+    Reply(3000, 500);
+    const int resized = OSC_Axes_Scalings();
+    EXPECT_GT(resized, scalings);
+    for (int i = 0; i < 10; ++i)
+        Reply(3000 + 40 * i, 500);
+    EXPECT_EQ(OSC_Axes_Scalings(), resized);
+    EXPECT_EQ(form->Image_OSC->pixmap().size(), form->Image_OSC->size());
+
+    GEN_Select_Page(0);
+    const qint64 shown = form->Image_OSC->pixmap().cacheKey();
+    for (int i = 0; i < 10; ++i)
+        Reply(4000 + 40 * i, 700);
+    EXPECT_EQ(form->Image_OSC->pixmap().cacheKey(), shown);
+    GEN_Select_Page(3);
+    EXPECT_NE(form->Image_OSC->pixmap().cacheKey(), shown);
+    form->Button_OSC_Begin->click();
 }
 
 TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)

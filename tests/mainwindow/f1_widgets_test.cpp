@@ -204,6 +204,27 @@ TEST_F(F1_Widgets_Test, StartUpTurnsEveryLedOff)
     }
 }
 
+// The remote control's LEDs are drawn while the view shows; set while it is off, they show their
+// last state when it comes up.
+TEST_F(F1_Widgets_Test, LedsSetWhileTheViewIsOffShowWhenItComesUp)
+{
+    form->Panel_GEN->show();
+    form->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(Control<QFrame>("Panel_Gen_F1_Pult")->isVisible());
+    QLabel *g1 = Control("Image_Gen_F1_Led_G1_On");
+    const TColor gas = Color_Table.ON[103], off = Color_Table.ON[106];
+    F1_Pult_Set_Led(1, off);
+    EXPECT_TRUE(g1->isHidden());
+
+    form->Panel_GEN->hide();
+    F1_Pult_Set_Led(1, gas);
+    EXPECT_TRUE(F1_View.F1_Led_State[1]);
+    EXPECT_TRUE(g1->isHidden());
+    form->Panel_GEN->show();
+    EXPECT_FALSE(g1->isHidden());
+}
+
 TEST_F(F1_Widgets_Test, SetLedMatchesTheLevelColoursOfItsOwnLed)
 {
     const TColor gas = Color_Table.ON[103], yellow = Color_Table.ON[104], reserve = Color_Table.ON[105], off = Color_Table.ON[106];
