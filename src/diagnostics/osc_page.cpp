@@ -315,6 +315,7 @@ struct OSC_Shown_Picture
     qint64 Axes_Key = 0;    // the cache key of the axes it was scaled from
     QSize Size;
     bool Area_Drawn = false; // OSC_Page.Picture holds a trace area (else the axes alone)
+    bool Grid = false;       // Axes holds the grid of the trace area
     int Scalings = 0;
 };
 OSC_Shown_Picture Shown;
@@ -341,7 +342,8 @@ void Axes_Draw()
     Shown.Area_Drawn = false;
 }
 
-void Area_Paint(QPainter &p);
+void Grid_Paint(QPainter &p);
+void Traces_Paint(QPainter &p);
 void Picture_Show();
 
 On_Screen_Refresh &Picture_Refresh()
@@ -362,19 +364,28 @@ void Picture_Show()
         return;
     const OSC_Geometry &g = OSC_Page.Geometry;
     const QSize size = f->Image_OSC->size();
-    if (Shown.Size != size || Shown.Axes_Key != OSC_Page.Axes.cacheKey()) {
-        Shown.Axes = OSC_Page.Axes.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const bool grid = Shown.Area_Drawn && Settings.OSC_View_Grid;
+    if (Shown.Size != size || Shown.Axes_Key != OSC_Page.Axes.cacheKey() || Shown.Grid != grid) {
+        // The axes with the empty trace area (and its grid), scaled to the image.
+        QImage ground = OSC_Page.Axes;
+        if (Shown.Area_Drawn) {
+            QPainter p(&ground);
+            p.fillRect(QRect(g.Left, 0, g.Wt, g.Ht + 1), Panel_Colour());
+            p.translate(g.Left, 0);
+            Grid_Paint(p);
+        }
+        Shown.Axes = ground.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         Shown.Axes_Key = OSC_Page.Axes.cacheKey();
         Shown.Size = size;
+        Shown.Grid = grid;
         ++Shown.Scalings;
     }
     QImage shown = Shown.Axes;
     if (Shown.Area_Drawn) {
         QPainter p(&shown);
         p.scale(double(size.width()) / g.W, double(size.height()) / g.H);
-        p.fillRect(QRect(g.Left, 0, g.Wt, g.Ht + 1), Panel_Colour());
         p.translate(g.Left, 0);
-        Area_Paint(p);
+        Traces_Paint(p);
         if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure) {
             p.setPen(QPen(QColor(Qt::red), 1));
             p.drawLine(OSC_Page.Measure_X - g.Left, 0, OSC_Page.Measure_X - g.Left, g.Ht);
@@ -804,19 +815,24 @@ void OSC_Sample_Append()
 
 namespace {
 
-// The trace area's grid and traces, in design pixels from the area's top-left corner.
-void Area_Paint(QPainter &p)
+// The trace area's grid, in design pixels from the area's top-left corner.
+void Grid_Paint(QPainter &p)
 {
     const OSC_Geometry &g = OSC_Page.Geometry;
-    if (Settings.OSC_View_Grid) {
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        for (int k = 0; k <= 10; ++k)
-            p.drawLine(0, g.Ht - k * g.Row, g.Wt, g.Ht - k * g.Row);
-        p.drawLine(0, 0, 0, g.Ht);
-        for (int x : OSC_Grid_Columns(g))
-            p.drawLine(x, 0, x, g.Ht);
-        p.drawLine(g.Wt - 1, 0, g.Wt - 1, g.Ht);
-    }
+    if (!Settings.OSC_View_Grid)
+        return;
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    for (int k = 0; k <= 10; ++k)
+        p.drawLine(0, g.Ht - k * g.Row, g.Wt, g.Ht - k * g.Row);
+    p.drawLine(0, 0, 0, g.Ht);
+    for (int x : OSC_Grid_Columns(g))
+        p.drawLine(x, 0, x, g.Ht);
+    p.drawLine(g.Wt - 1, 0, g.Wt - 1, g.Ht);
+}
+
+// The traces, in design pixels from the area's top-left corner.
+void Traces_Paint(QPainter &p)
+{
     auto draw_set = [&](int screen, bool solid) {
         for (int slot : OSC_Slot_Order)
             if (OSC_Page.View.Flags[size_t(screen)][size_t(slot)])
@@ -832,6 +848,12 @@ void Area_Paint(QPainter &p)
             if (OSC_Page.Open[size_t(screen)])
                 draw_set(screen, true);
     }
+}
+
+void Area_Paint(QPainter &p)
+{
+    Grid_Paint(p);
+    Traces_Paint(p);
 }
 
 } // namespace

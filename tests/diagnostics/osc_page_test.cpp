@@ -397,8 +397,7 @@ TEST_F(OSC_Page_Test, WhileRecordingThePictureIsScaledOncePerSizeAndDrawnWhileIt
     EXPECT_EQ(form->Image_OSC->pixmap().size(), form->Image_OSC->size());
 
     const QSize before = form->Image_OSC->size();
-    form->resize(form->width() + 200, form->height() + 120);
-    QApplication::processEvents();
+    form->Image_OSC->resize(before + QSize(120, 60));
     ASSERT_NE(form->Image_OSC->size(), before);
     Reply(3000, 500);
     const int resized = OSC_Axes_Scalings();

@@ -483,6 +483,7 @@ TEST_F(F1_View_Test, AnOpenBoxEditorShowsTheLiveValueInItsExample)
     F1_View.Design.Box.Dimension = 1;
     F1_View.Design.Box.Frame = 3;
     Live.Live_RPM = 900;
+    gen->show(); // the box editor works on the shown view
     const struct
     {
         bool open;
