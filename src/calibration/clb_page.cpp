@@ -645,12 +645,10 @@ void CLB_Page_Diagram_Draw()
         if (scale != m.Scale.Max)
             CLB_Scale_Set(m, scale);
     }
-    // While the program starts behind the splash (or on another page) the picture waits for the
-    // first paint; a page on the screen from the start is drawn at once.
-    QLabel *const shown = CLB_Diagram_Page().Image_CLB;
-    if (!(On_Screen(shown) && !On_Screen(f->Panel_GEN)) && Startup_Draw_Later(Diagram_Draw_Pending, &CLB_Page_Diagram_Draw))
+    // While the program starts the page is not on the screen: its picture waits for the first paint.
+    if (Startup_Draw_Later(Diagram_Draw_Pending, &CLB_Page_Diagram_Draw))
         return;
-    if (!Diagram_Refresh().Due(shown, f->Panel_GEN))
+    if (!Diagram_Refresh().Due(CLB_Diagram_Page().Image_CLB, f->Panel_GEN))
         return;
     CLB_Draw_Input in;
     in.Grid = Settings.CLB_View_Grid;

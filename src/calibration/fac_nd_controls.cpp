@@ -1,8 +1,5 @@
 #include "calibration/fac_nd_controls.h"
 
-#include "calibration/clb_page.h"
-#include "calibration/fac_numeric.h"
-
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
@@ -34,15 +31,8 @@ class FAC_ND_Builder final : public Page_Builder
 public:
     void Build(TForm_Orvix &f) override
     {
-        if (!f.Panel_CFG_Fac || f.Panel_CFG_Fac->findChild<FAC_ND_Controls *>())
-            return;
-        auto *page = new FAC_ND_Controls(f);
-        // Built after the calibration's pages (with the configuration pages' controls, which wait
-        // while the program starts): over the curves, as those pages place it, and with its handlers.
-        if (CLB_Page.Initialised && CLB_Page_Current()) {
-            page->Panel_CFG_Fac_Numeric->raise();
-            FAC_Numeric_Connect();
-        }
+        if (f.Panel_CFG_Fac)
+            new FAC_ND_Controls(f);
     }
 };
 

@@ -1,7 +1,5 @@
 #include "config/cfg_page_link.h"
 
-#include "core/globals.h"
-
 #include "config/cfg_control_table.h"
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
@@ -96,10 +94,6 @@ public:
 
     bool Open_Injector_Check() override
     {
-        // Controls that wait are not built for this: without a controller the parameter's
-        // controls are disabled, so the check is off (a redraw of the start calls this too).
-        if (!Link_Connected && !CFG_Pages_Built() && Form_Orvix && Form_Orvix->CFG_Controls_Later)
-            return false;
         CFG_Page_Controls *f = CFG_Pages();
         return f && f->Label_CFG_OpenInjGP && f->Label_CFG_OpenInjGP->isEnabled();
     }

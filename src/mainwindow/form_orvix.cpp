@@ -351,9 +351,8 @@ void TForm_Orvix::Create_CFG_Page()
     else if (Page_Builders.CFG_Pages)
         Page_Builders.CFG_Pages->Build(*this);
 
-    // Page 9: the correction-factor view (its diagram view comes with the calibration's pages); its
-    // spin edits wait with the controls of pages 1..8.
-    if (Page_Builders.FAC_Numeric && !CFG_Controls_Later)
+    // Page 9: the correction-factor view; its diagram view comes with the calibration's pages.
+    if (Page_Builders.FAC_Numeric)
         Page_Builders.FAC_Numeric->Build(*this);
 
     // Page 10: car and owner.
@@ -367,8 +366,6 @@ bool TForm_Orvix::Create_CFG_Page_Controls()
         return false;
     CFG_Controls_Later = false;
     Page_Builders.CFG_Pages->Build(*this);
-    if (Page_Builders.FAC_Numeric)
-        Page_Builders.FAC_Numeric->Build(*this);
     return true;
 }
 

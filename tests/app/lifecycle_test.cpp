@@ -3,7 +3,6 @@
 
 #include "app/program_main.h"
 #include "calibration/clb_page_controls.h"
-#include "calibration/fac_nd_controls.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "mainwindow/main_window_implementation.h"
@@ -368,38 +367,6 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
 
         Windows_Destroy(windows);
     }
-}
-
-// While starting, the spin edits of the correction factors' numeric view (a page not on the screen)
-// wait with the configuration pages' controls; built after the first paint they show the
-// configuration as it is then, with their captions and handlers.
-TEST_F(Program_Run, WhileStartingTheFactorSpinEditsWaitWithTheConfigurationPagesAndNoTimerBuildsThemEarly)
-{
-    Startup_Deferral &deferral = Startup_Deferral::Instance();
-    deferral.Begin();
-    windows = Windows_Create();
-    deferral.Watch(Form_Orvix);
-    Main_After_Create();
-    ASSERT_NE(Settings.Page_Number, 1);
-    EXPECT_EQ(FAC_ND_Page(), nullptr);
-    EXPECT_TRUE(Form_Orvix->Panel_CFG_Fac->findChildren<TSpinEditFloat *>().isEmpty());
-    Config_Object.Supp_TempGas = 80;
-    // The rescale timer of the start, firing before the first paint, redraws the live values: that
-    // builds none of the pages that wait.
-    Form_Orvix->Timer_ScaleTimer();
-    EXPECT_TRUE(Startup_Waiting());
-    EXPECT_EQ(Page_Object<CFG_Page_Controls>(Form_Orvix->Panel_CFG), nullptr);
-    EXPECT_EQ(FAC_ND_Page(), nullptr);
-
-    Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, std::chrono::milliseconds(5000), "first paint"));
-    FAC_ND_Controls *page = FAC_ND_Page();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->EditFloat_CFG_Fac_ND_TempGasSupp->Position(), 80);
-    EXPECT_TRUE(page->EditFloat_CFG_Fac_ND_TempGasSupp->property("FAC_Connected").toBool());
-    EXPECT_FALSE(page->Label_CFG_Fac_ND_Smaller->text().isEmpty());
-    EXPECT_GT(page->Panel_CFG_Fac_Numeric->width(), 0);
-    Windows_Destroy(windows);
 }
 
 // The OBD page's eight rows are built once while the window is made and are the page's rows after

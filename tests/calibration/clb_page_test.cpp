@@ -281,8 +281,6 @@ TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
     ASSERT_FALSE(at_once.isNull());
     CLB_Page.Last_Image = QImage();
     CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap());
-    // Behind the splash the window's content is hidden.
-    form->Panel_Orvix->hide();
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     deferral.Begin();
     CLB_Page_Background_Draw();
@@ -290,25 +288,10 @@ TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
     CLB_Page_Diagram_Draw();
     EXPECT_TRUE(CLB_Page.Last_Image.isNull());
     EXPECT_TRUE(CLB_Diagram_Page().Image_CLB->pixmap().isNull());
-    form->Panel_Orvix->show();
     deferral.Watch(nullptr);
     EXPECT_FALSE(Startup_Waiting());
     EXPECT_EQ(CLB_Page.Last_Image, at_once);
     EXPECT_EQ(CLB_Diagram_Page().Image_CLB->pixmap().toImage().convertToFormat(at_once.format()), at_once);
-}
-
-// Without a splash the page is on the screen from the start: its diagram is drawn at once, for the
-// window's first paint.
-TEST_F(CalibrationPage, WhileStartingADiagramOnTheScreenIsDrawnAtOnce)
-{
-    const QImage at_once = CLB_Page.Last_Image;
-    CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap());
-    Startup_Deferral &deferral = Startup_Deferral::Instance();
-    deferral.Begin();
-    CLB_Page_Diagram_Draw();
-    EXPECT_FALSE(CLB_Diagram_Page().Image_CLB->pixmap().isNull());
-    EXPECT_EQ(CLB_Page.Last_Image, at_once);
-    deferral.Watch(nullptr);
 }
 
 TEST_F(CalibrationPage, LinkLostClearsTheIdlePoints)
