@@ -15,6 +15,7 @@
 #include "mainwindow/sound_alerts.h"
 #include "core/number_routines.h"
 #include "core/settings.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -606,6 +607,14 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
 namespace {
 bool Background_Draw_Pending = false;
 bool Diagram_Draw_Pending = false;
+
+// The diagram is drawn while it is on the screen: not while another page shows or the interactive
+// view covers it. It is drawn afresh when it shows again.
+On_Screen_Refresh &Diagram_Refresh()
+{
+    static auto *refresh = new On_Screen_Refresh(&CLB_Page_Diagram_Draw);
+    return *refresh;
+}
 } // namespace
 
 void CLB_Page_Background_Draw()
@@ -638,6 +647,8 @@ void CLB_Page_Diagram_Draw()
     }
     // While the program starts the page is not on the screen: its picture waits for the first paint.
     if (Startup_Draw_Later(Diagram_Draw_Pending, &CLB_Page_Diagram_Draw))
+        return;
+    if (!Diagram_Refresh().Due(CLB_Diagram_Page().Image_CLB, f->Panel_GEN))
         return;
     CLB_Draw_Input in;
     in.Grid = Settings.CLB_View_Grid;

@@ -4,6 +4,7 @@
 #include "calibration/fac_curves.h"
 #include "calibration/fac_numeric.h"
 #include "core/globals.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
@@ -386,7 +387,10 @@ void FAC_Diagram_Draw()
     if (!Page_Exists() || FAC_Page.Owner != FAC_Diagram_Page().Image_FAC)
         return;
     // While the program starts the page is not on the screen: its picture waits for the first paint.
-    if (!Startup_Draw_Later(Picture_Pending, &Diagram_Picture_Draw))
+    // After that it is drawn while the page shows (the live markers of every status reply included),
+    // and afresh when the page comes up.
+    static auto *refresh = new On_Screen_Refresh(&Diagram_Picture_Draw);
+    if (!Startup_Draw_Later(Picture_Pending, &Diagram_Picture_Draw) && refresh->Due(FAC_Diagram_Page().Image_FAC))
         Diagram_Picture_Draw();
     // The captions in their curve's colour (the colour scheme may have changed since).
     for (int c = 1; c <= 5; ++c) {

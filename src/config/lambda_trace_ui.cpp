@@ -1,5 +1,6 @@
 #include "config/lambda_trace_ui.h"
 
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 
 Lambda_Traces_Class Lambda_Traces;
 
@@ -21,9 +23,15 @@ void Scale_Valid()
         Config_Object.Liambda_Scale = 1;
 }
 
+// The view's lambda scope, found once (the trace is drawn after every status reply).
 QLabel *View_Picture()
 {
-    return Form_Orvix ? Form_Orvix->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_OSC")) : nullptr;
+    static QPointer<QLabel> picture;
+    if (!Form_Orvix)
+        return nullptr;
+    if (!picture || !Form_Orvix->isAncestorOf(picture))
+        picture = Form_Orvix->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_OSC"));
+    return picture;
 }
 
 // The view's trace lies over the scope's screen, which shows through around it.
@@ -63,6 +71,10 @@ void LS_Trace_Draw()
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Image_GEN_LS)
         return;
+    // Drawn while it shows, and when it comes up again.
+    static auto *refresh = new On_Screen_Refresh(&LS_Trace_Draw);
+    if (!refresh->Due(f->Image_GEN_LS))
+        return;
     const QColor background = f->Panel_GEN_LS ? f->Panel_GEN_LS->palette().color(QPalette::Window) : QColor(Qt::white);
     f->Image_GEN_LS->setPixmap(
         QPixmap::fromImage(Lambda_Traces.General.Image(background, TColor_To_QColor(Color_Get(Color_Lambda)), 2)));
@@ -82,6 +94,10 @@ void LS_F1_Trace_Add()
 
 void LS_F1_Trace_Draw()
 {
+    // The view's trace is drawn while the view shows, and when it comes up again.
+    static auto *refresh = new On_Screen_Refresh(&LS_F1_Trace_Draw);
+    if (!refresh->Due(View_Picture()))
+        return;
     QLabel *trace = View_Trace_Label();
     if (!trace)
         return;

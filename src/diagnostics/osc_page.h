@@ -103,6 +103,9 @@ void OSC_Rescale();
 void OSC_Lambda_Type_Follow();
 void OSC_Sample_Append();
 void OSC_Image_Redraw();
+// How often the picture's axes have been scaled to Image_OSC's size: once for each size of the image
+// and each new drawing of the axes, not once for each redraw.
+int OSC_Axes_Scalings();
 void OSC_Play_Files();
 void OSC_Cursor_Move(int x, int y);
 void OSC_Measure_Enable(bool on);

@@ -10,6 +10,7 @@
 #include "core/lng.h"
 #include "mainwindow/range_check_page.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
@@ -170,6 +171,12 @@ QString Map_Type_Name()
 void Label_Look(QLabel *label, TColor ground, TColor font, bool transparent)
 {
     if (!label)
+        return;
+    // A label that looks so already is left alone: a new palette repaints it and its children.
+    const QColor window = Color_Value_To_QColor(ground), text = Color_Value_To_QColor(font);
+    const QPalette &now = label->palette();
+    if (label->autoFillBackground() == !transparent && now.color(QPalette::Window) == window
+        && now.color(QPalette::WindowText) == text && label->testAttribute(Qt::WA_SetPalette))
         return;
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Color_Value_To_QColor(ground));
@@ -924,6 +931,10 @@ void F1_Apply_Conditions()
 
 void F1_Refresh_Data()
 {
+    // Nothing of the view is drawn while it is off: it is brought up to date when it shows.
+    static auto *refresh = new On_Screen_Refresh(&F1_Refresh_Data);
+    if (!refresh->Due(Gen()))
+        return;
     if (F1_View.Design.F1_Widget_Present[7])
         F1_Tachometer_Needle_Draw();
 

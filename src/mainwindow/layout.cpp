@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
+#include <QWindow>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -680,8 +681,10 @@ void GEN_Select_Page(std::uint8_t n)
     if (!Form_Orvix)
         return;
     TForm_Orvix &f = *Form_Orvix;
-    // A page asked for on the shown window has what start-up left for later built first.
-    if (Startup_Waiting() && f.isVisible())
+    // A page asked for on the window on the screen has what start-up left for later built first;
+    // not one asked for before the window's first paint (a timer of the start), which waits with
+    // the rest.
+    if (Startup_Waiting() && f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed())
         Startup_Deferral::Instance().Release();
     if (Settings.F1_Design) {
         // Page 0 toggles between the interactive view and the diagram; any other page hides it.

@@ -8,6 +8,10 @@
 #include "config/form_gls.h"
 #include "config/gls_group.h"
 #include "config/gls_model.h"
+#include "config/cfg_page_link.h"
+#include "link/codec.h"
+#include "link_ui/cfg_page_link_interface.h"
+#include "link_ui/live_actions.h"
 
 #include "support/fake_config_editor.h"
 #include "core/globals.h"
@@ -464,6 +468,44 @@ TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
     EXPECT_EQ(yellow->pixmap().cacheKey(), yellow_key);   // the yellow lamp is not the refresh's
     const QImage y = yellow->pixmap().toImage();
     EXPECT_EQ(y.pixelColor(y.width() / 2, y.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Led_Pet)));
+}
+
+// After every status reply the group's reading and marker are drawn while the sensors page shows;
+// when the page comes up again they show the last reply at once.
+TEST_F(GLS_Group_Test, TheReadingFollowsTheRepliesWhileItsPageShowsAndCatchesUpWhenItComesBack)
+{
+    struct Link_Registered
+    {
+        CFG_Page_Link_Interface *before = CFG_Page_Link.Register(&CFG_Page_Link_Instance());
+        ~Link_Registered() { CFG_Page_Link.Register(before); }
+    } registered;
+    Config_Object.Level_Type = QStringLiteral("ANOTHER");
+    ::GLS_Controls_Fill();
+    form->Panel_CLB->hide();
+    form->Panel_CFG->show();
+    form->Panel_CFG_Sensor->show();
+    form->show();
+    QApplication::processEvents();
+    QLineEdit *volts = GLS_Group_Page()->Edit_CFG_GLS_CurrVolt;
+    QLabel *marker = GLS_Group_Page()->Image_CFG_GLS_CurrVolt;
+    ASSERT_TRUE(volts->isVisible());
+    Live.Live_Work_Mode = 4;
+    Live.Live_Level_Full_Scale = 1023;
+    Live.Live_Level = 300;
+    Gas_Level_Show();
+    EXPECT_EQ(volts->text(), DATA_Text_Volts(300));
+    const qint64 drawn = marker->pixmap().cacheKey();
+
+    form->Panel_CFG_Sensor->hide();
+    Live.Live_Level = 500;
+    Gas_Level_Show();
+    Live.Live_Level = 700;
+    Gas_Level_Show();
+    EXPECT_EQ(volts->text(), DATA_Text_Volts(300));
+    EXPECT_EQ(marker->pixmap().cacheKey(), drawn);
+    form->Panel_CFG_Sensor->show();
+    EXPECT_EQ(volts->text(), DATA_Text_Volts(700));
+    EXPECT_NE(marker->pixmap().cacheKey(), drawn);
 }
 
 TEST_F(GLS_Group_Test, MarkerIsALimeLineAtTheReading)

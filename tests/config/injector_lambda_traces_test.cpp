@@ -41,6 +41,9 @@ TEST_F(Lambda_Traces_Test, TheViewsTraceLiesOverTheScope)
     F1_Widgets_Create();
     QLabel *scope = form->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_OSC"));
     ASSERT_TRUE(scope);
+    // The trace is drawn while the view and its scope show.
+    for (QWidget *w = scope; w && w != form.get(); w = w->parentWidget())
+        w->show();
     scope->resize(80, 40);
     F1_View.Lambda_Trace_Size = QSize(80, 40);
     Config_Object.Liambda_Scale = 5; // 0 - 1 V: full scale 100

@@ -435,6 +435,32 @@ TEST_F(F1_View_Test, VaporiserPressureInTheWarningOrErrorBandTurnsOpaqueAndRetur
     }
 }
 
+// While the view is off its boxes are left as they are after each reply; when it comes up they show
+// the values of the last reply at once.
+TEST_F(F1_View_Test, WhileTheViewIsOffItsBoxesWaitAndShowTheLastValuesWhenItComesUp)
+{
+    Write_Design({{F1_Box_Kind::Data, Data_Box(1)}});
+    F1_Design_Load();
+    QLabel *label = Controls(F1_Box_Kind::Data, 1).Label;
+    ASSERT_NE(label, nullptr);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(gen->isVisible());
+    const auto shown = [](int rpm) { return QString::number(rpm) + F1_Unit_Text(0); };
+    Live.Live_RPM = 900;
+    F1_Refresh_Data();
+    EXPECT_EQ(label->text(), shown(900));
+
+    gen->hide();
+    Live.Live_RPM = 2500;
+    F1_Refresh_Data();
+    Live.Live_RPM = 3100;
+    F1_Refresh_Data();
+    EXPECT_EQ(label->text(), shown(900));
+    gen->show();
+    EXPECT_EQ(label->text(), shown(3100));
+}
+
 TEST_F(F1_View_Test, RefreshLeavesItemsOutsideTheListAsTheyAre)
 {
     Write_Design({{F1_Box_Kind::Data, Data_Box(26)}, {F1_Box_Kind::Data, Data_Box(0)}});
@@ -457,6 +483,7 @@ TEST_F(F1_View_Test, AnOpenBoxEditorShowsTheLiveValueInItsExample)
     F1_View.Design.Box.Dimension = 1;
     F1_View.Design.Box.Frame = 3;
     Live.Live_RPM = 900;
+    gen->show(); // the box editor works on the shown view
     const struct
     {
         bool open;
