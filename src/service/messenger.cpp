@@ -1,4 +1,5 @@
 #include "service/messenger.h"
+#include "service/service_implementation_class.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"
@@ -332,14 +333,16 @@ bool Messenger_Send(const QString &text)
     return true;
 }
 
-void Messenger_Incoming_Mark()
+void Service_Implementation::Messenger_Incoming_Mark()
 {
     Messenger.Message_Pending = true;
     Messenger.State_Key = QStringLiteral("MSG_Send_Not_Receive");
     Changed();
 }
 
-void Messenger_History_Load()
+void Messenger_Incoming_Mark() { Service_Implementation::Instance().Messenger_Incoming_Mark(); }
+
+void Service_Implementation::Messenger_History_Load()
 {
     if (!Exists(Messenger_History_Path()))
         return;
@@ -357,7 +360,9 @@ void Messenger_History_Load()
     Changed();
 }
 
-void Messenger_History_Clear()
+void Messenger_History_Load() { Service_Implementation::Instance().Messenger_History_Load(); }
+
+void Service_Implementation::Messenger_History_Clear()
 {
     if (Exists(Messenger_History_Path())) {
         Messenger.Chat.clear();

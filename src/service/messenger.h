@@ -57,7 +57,6 @@ void Messenger_Poll(bool write_identity);
 bool Messenger_Send(const QString &text);
 void Messenger_Incoming_Mark();
 void Messenger_History_Load();
-void Messenger_History_Clear();
 // The incoming file's lines as messages (date, time, text) and the further lines of each.
 QList<Messenger_Message> Messenger_Parse(const QStringList &lines, QList<std::pair<QString, QString>> *extra = nullptr);
 // Breaks a message into rows that fit width pixels by the given width function.

@@ -1,4 +1,5 @@
 #include "service/prn_report.h"
+#include "service/service_implementation_class.h"
 
 #include "config/car_files_ui.h"
 #include "config/cfg_car_page_controls.h"
@@ -209,11 +210,13 @@ void PRN_Page_From_Main()
     Texts_Changed();
 }
 
-void PRN_Live_Values_Fill()
+void Service_Implementation::PRN_Live_Values_Fill()
 {
-    PRN_Live_Values_Fill(PRN_Report.Page, PRN_Live_Source_Read());
+    ::PRN_Live_Values_Fill(PRN_Report.Page, PRN_Live_Source_Read());
     Texts_Changed();
 }
+
+void PRN_Live_Values_Fill() { Service_Implementation::Instance().PRN_Live_Values_Fill(); }
 
 void PRN_Program_Fill()
 {
@@ -225,7 +228,8 @@ void PRN_Program_Fill()
     Texts_Changed();
 }
 
-void PRN_Service_Time_Write()
+// The car-file writer's and reader's points (the car file held by the store).
+void Service_Implementation::PRN_Cells_Car_File_Write()
 {
     if (!Service_Functions_Data.PRN_Window_Open)
         return;
@@ -234,7 +238,7 @@ void PRN_Service_Time_Write()
     PRN_Report.Printed = false;
 }
 
-void PRN_Service_Time_Read()
+void Service_Implementation::PRN_Cells_Car_File_Read()
 {
     if (!Service_Functions_Data.PRN_Window_Open)
         return;

@@ -45,8 +45,5 @@ void PRN_Layout_Default();
 void PRN_Page_From_Main();
 void PRN_Live_Values_Fill();
 void PRN_Program_Fill();
-// The car-file writer's and reader's points (the car file held by the store).
-void PRN_Service_Time_Write();
-void PRN_Service_Time_Read();
 // Message kind 3 for an installation date that is not a date.
 void PRN_Second_Date_Run();
