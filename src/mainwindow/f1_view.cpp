@@ -300,7 +300,6 @@ void New_Label_Box(F1_Box_Kind kind, int n)
 
 // ---- Page, scale, placing -------------------------------------------------------------------------
 
-// ---- f1_view.cpp: page, scale, placing ------------------------------------------------------
 // Once while the main window is built: box properties and counts, Panel_GEN's place, the scale,
 // the controls of the view (quick list, standard widgets, designer's controls), F1_Pult_Init.
 void Main_Window_Implementation::F1_Page_Init()

@@ -83,6 +83,7 @@ void F1_Set_Hint(QWidget *control, const QString &hint);
 int F1_Tag(const QWidget *control);
 void F1_Set_Tag(QWidget *control, int tag);
 
+// ---- f1_view.cpp: page, scale, placing ------------------------------------------------------
 // After every rescale of the main window: the factors from Panel_GEN's size.
 void F1_Scale_Update();
 // Design units to pixels on Panel_GEN (pixels on any other parent).

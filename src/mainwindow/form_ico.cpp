@@ -601,6 +601,7 @@ void ICO_Close(int q)
                  qPrintable(PRM_Error));
 }
 
+// Every open window minimised / back to normal (around a skin switch).
 void Main_Window_Implementation::ICO_Minimise_All()
 {
     for (int q = 1; q <= ICO_Quantities; ++q)

@@ -91,7 +91,6 @@ void ICO_Captions_Set(int q, const QString &title, const QString &unit);
 void ICO_Places_Restore();
 // The window of q was closed by the user: flag cleared, its keys removed from the settings file.
 void ICO_Close(int q);
-// Every open window minimised / back to normal (around a skin switch).
 // Value and unit fonts of every open window in the colour of its quantity (colour-scheme step).
 void ICO_Colors_Apply();
 // Hides every window and forgets every trace (the program's end, and the tests).
