@@ -23,8 +23,6 @@ void CFG_GPG_PW_Store();            // petrol-by-RPM switch points, 130
 void Button_CFG_TransmitClick();
 void Button_CFG_ReceiveClick();
 
-// The injector-type box's handler, for windows that set that box themselves.
-void CFG_Handler_GI_Type();
 // The gas kind chosen by another window: the button of that kind ticked (the kind stored while the
 // pages are not built), then its handler.
 void CFG_Handler_Gas_Kind(bool lpg_button);

@@ -1,4 +1,5 @@
 #include "config/lambda_trace_ui.h"
+#include "config/config_implementation_class.h"
 
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
@@ -53,12 +54,12 @@ void LS_Trace_Reset()
     Lambda_Traces.General.Reset(Config_Object.Liambda_Scale, image ? image->width() : 0, image ? image->height() : 0);
 }
 
-void LS_Trace_Add()
+void Config_Editor_Implementation::LS_Trace_Add()
 {
     Lambda_Traces.General.Add(Live.Live_Lambda);
 }
 
-void LS_Trace_Draw()
+void Config_Editor_Implementation::LS_Trace_Draw()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Image_GEN_LS)
@@ -68,19 +69,23 @@ void LS_Trace_Draw()
         QPixmap::fromImage(Lambda_Traces.General.Image(background, TColor_To_QColor(Color_Get(Color_Lambda)), 2)));
 }
 
-void LS_F1_Trace_Reset()
+void LS_Trace_Draw() { Config_Editor_Implementation::Instance().LS_Trace_Draw(); }
+
+void Config_Editor_Implementation::LS_F1_Trace_Reset()
 {
     Scale_Valid();
     const QSize size = F1_View.Lambda_Trace_Size;
     Lambda_Traces.View.Reset(Config_Object.Liambda_Scale, size.width(), size.height());
 }
 
-void LS_F1_Trace_Add()
+void LS_F1_Trace_Reset() { Config_Editor_Implementation::Instance().LS_F1_Trace_Reset(); }
+
+void Config_Editor_Implementation::LS_F1_Trace_Add()
 {
     Lambda_Traces.View.Add(Live.Live_Lambda);
 }
 
-void LS_F1_Trace_Draw()
+void Config_Editor_Implementation::LS_F1_Trace_Draw()
 {
     QLabel *trace = View_Trace_Label();
     if (!trace)

@@ -1,6 +1,7 @@
 // The "By_Stand" injector adjustment on the line: the sequencer runs the stand script against the
 // controller simulator, whose stand measures each injector by its true flow; the factors sent with
 // the cylinder data at the end are the measurements relative to their mean.
+#include "config/config_implementation_class.h"
 #include "tab_rpm_line_fixture.h"
 
 #include "calibration/adj_run.h"
@@ -34,8 +35,8 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
     // The cylinder gas buttons: the step marks one cylinder, the gas-mode command switches it.
     // The gas-on request sends the marks the calibration left in the gas buttons' state.
     Gas_Buttons = Gas_Buttons_Class{};
-    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int c) { return Gas_Buttons_State_Get(c); });
-    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([] { Gas_Buttons_State_Clear(); });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int c) { return Config_Editor_Implementation::Instance().Gas_Buttons_State_Get(c); });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([] { Config_Editor_Implementation::Instance().Gas_Buttons_State_Clear(); });
     Connect();
     const int n = std::clamp(int(Config_Object.Inject_Num), 2, 8);
     const std::array<double, 8> flows{1.0, 0.9, 1.1, 0.95, 1.05, 1.0, 0.85, 1.15};
