@@ -114,10 +114,7 @@ extern OBD_Hold_State_Class OBD_Hold_State;
 
 // ---- The routines the link and the page call (through the diagnostics' interfaces) --------------
 void OBD_Status_Update();
-void OBD_Hold_Resume(bool resume);
-void OBD_Link_Changed(bool connected);
 void OBD_Link_State_Show(bool enabled);
-void OBD_Trim_Row_Setup(bool module);
 // The two OBD switches of page 5 and their labels follow `enabled`.
 void OBD_Controls_Enable(bool enabled);
 void OBD_Page_Start();

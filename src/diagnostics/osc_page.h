@@ -93,7 +93,6 @@ bool OSC_Page_Built();
 void OSC_View_Init();
 void OSC_Scan_Step_Apply();
 void OSC_Rescale();
-void OSC_Sample_Append();
 void OSC_Image_Redraw();
 void OSC_Play_Files();
 void OSC_Cursor_Move(int x, int y);
@@ -104,7 +103,6 @@ void OSC_View_Load(int screen);
 void OSC_Rewind_Changed(int screen);
 void OSC_Scale_Labels_Text();
 void OSC_Scale_Labels_Place(int row_height, int full_height);
-QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups();
 
 // Channels.
 bool OSC_Lambda_Available();
@@ -115,7 +113,6 @@ QColor OSC_Slot_Colour(int slot);
 void OSC_Slot_Indicator_Show(int slot, const QString &text);
 void OSC_Channel_Pick_Show(int slot);
 void OSC_Channel_Pick_Close();
-void OSC_Channel_Pick_Apply();
 void OSC_Channel_Map_Load(const QString &base);
 void OSC_Channel_Map_Save();
 
