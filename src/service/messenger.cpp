@@ -33,14 +33,13 @@ bool Exists(const QString &path)
 
 void Changed()
 {
-    if (Messenger_Hooks_Instance().Changed)
-        Messenger_Hooks_Instance().Changed();
+    emit Messenger_Notifier().Changed();
 }
 
 void Chat_Open()
 {
-    if (!Messenger.Chat_Open && Messenger_Hooks_Instance().Chat_Open)
-        Messenger_Hooks_Instance().Chat_Open();
+    if (!Messenger.Chat_Open)
+        emit Messenger_Notifier().Chat_Open();
 }
 
 bool Companion_Start(const QString &file, const QString &argument)
@@ -241,6 +240,12 @@ void Commander_Check()
 
 } // namespace
 
+Messenger_Events &Messenger_Notifier()
+{
+    static Messenger_Events events;
+    return events;
+}
+
 Messenger_Hooks &Messenger_Hooks_Instance()
 {
     static Messenger_Hooks hooks{
@@ -253,8 +258,6 @@ Messenger_Hooks &Messenger_Hooks_Instance()
             return QProcess::startDetached(program, arguments, Program_Dir);
         },
         [](const QString &name) { return Process_Find(name, false); },
-        {},
-        {},
         // The link reads every configuration block again (action 52), so that the viewer's data
         // folder holds the whole configuration, not only the live values.
         [] { Action_Queue_Add(52); }};

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -40,13 +41,20 @@ struct Messenger_Hooks
     std::function<bool(const QString &, const QStringList &)> Start;
     // Whether a process of that executable name runs.
     std::function<bool(const QString &)> Running;
-    // The chat window: opened (with the history) and the state line changed.
-    std::function<void()> Chat_Open;
-    std::function<void()> Changed;
     // The viewer's start: the link reads every configuration block again.
     std::function<void()> Viewer_Started;
 };
 Messenger_Hooks &Messenger_Hooks_Instance();
+
+// What the messenger tells its chat window, which connects to it while it exists.
+class Messenger_Events : public QObject
+{
+    Q_OBJECT
+signals:
+    void Chat_Open(); // a message came while the chat is closed: open it (with the history)
+    void Changed();   // the chat or the state line changed
+};
+Messenger_Events &Messenger_Notifier();
 
 // One flag file, made afresh with the single byte 0xF1; false when it could not be written.
 bool Flag_File_Create(const QString &path);

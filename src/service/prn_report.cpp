@@ -21,6 +21,12 @@
 
 PRN_Report_State PRN_Report;
 
+PRN_Report_Events &PRN_Report_Notifier()
+{
+    static PRN_Report_Events events;
+    return events;
+}
+
 namespace {
 
 QWidget *Main_Control(CFG_Car_Page_Controls *c, int item)
@@ -60,14 +66,12 @@ QString Label_Text(QLabel *l) { return l ? l->text() : QString(); }
 
 void Changed()
 {
-    if (PRN_Report.Changed)
-        PRN_Report.Changed();
+    emit PRN_Report_Notifier().Changed();
 }
 
 void Texts_Changed()
 {
-    if (PRN_Report.Texts_Changed)
-        PRN_Report.Texts_Changed();
+    emit PRN_Report_Notifier().Texts_Changed();
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "service/prn_layout.h"
 #include "service/prn_print.h"
 
-#include <functional>
+#include <QObject>
 
 struct PRN_Report_State
 {
@@ -16,11 +16,18 @@ struct PRN_Report_State
     bool Drag = false;
     bool Day_Always = false; // the layout window's "always set the second service date"
     int Layout_Writes = 0;   // layout files written (counted for the checks of the layout window)
-    // Called after the page changed (the print window shows it again); empty without a window.
-    std::function<void()> Changed;
-    std::function<void()> Texts_Changed; // only texts of boxes changed
 };
 extern PRN_Report_State PRN_Report;
+
+// What the report tells the print window, which connects to it while it exists.
+class PRN_Report_Events : public QObject
+{
+    Q_OBJECT
+signals:
+    void Changed();       // the page changed: the window shows it again
+    void Texts_Changed(); // only texts of boxes changed
+};
+PRN_Report_Events &PRN_Report_Notifier();
 
 // The main window's fields and values as the page reads them (empty without a main window).
 PRN_Main_Fields PRN_Main_Fields_Read();

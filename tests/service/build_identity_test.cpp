@@ -54,8 +54,6 @@ protected:
         h.Running = [](const QString &) { return false; };
         h.Start = [](const QString &, const QStringList &) { return true; };
         h.Ask = [](const QString &) { return false; };
-        h.Chat_Open = {};
-        h.Changed = {};
         h.Viewer_Started = {};
     }
     void TearDown() override

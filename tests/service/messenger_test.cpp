@@ -55,8 +55,6 @@ protected:
             asked << what;
             return allow;
         };
-        h.Chat_Open = {};
-        h.Changed = {};
         h.Viewer_Started = {};
     }
     void TearDown() override
