@@ -1,4 +1,5 @@
 #include "diagnostics/osc_page.h"
+#include "diagnostics/diagnostics_implementation_class.h"
 
 #include "config/config_types.h"
 #include "core/globals.h"
@@ -671,7 +672,7 @@ void OSC_Channel_Pick_Show(int slot)
     button->raise();
 }
 
-void OSC_Channel_Pick_Apply()
+void Diagnostics_Implementation::OSC_Channel_Pick_Apply()
 {
     if (!OSC_Page_Built())
         return;
@@ -853,12 +854,14 @@ void OSC_Rescale()
     OSC_Image_Redraw();
 }
 
-void OSC_Lambda_Type_Follow()
+void Diagnostics_Implementation::OSC_Lambda_Type_Follow()
 {
     OSC_Page_Former().Lambda_Type_Follow();
 }
 
-void OSC_Sample_Append()
+void OSC_Lambda_Type_Follow() { Diagnostics_Implementation::Instance().OSC_Lambda_Type_Follow(); }
+
+void Diagnostics_Implementation::OSC_Sample_Append()
 {
     const OSC_Sample sample = {std::int16_t(Live.Live_RPM), std::int16_t(Live.Live_Gas_Avg / 10),
                                std::int16_t(Live.Live_Petrol_Avg / 10), std::int16_t(OSC_Slot_Value(4)),
@@ -917,7 +920,7 @@ int OSC_Axes_Scalings()
     return Shown.Scalings;
 }
 
-void OSC_Image_Redraw()
+void Diagnostics_Implementation::OSC_Image_Redraw()
 {
     const OSC_Geometry &g = OSC_Page.Geometry;
     if (OSC_Page.Axes.isNull())
@@ -937,6 +940,8 @@ void OSC_Image_Redraw()
     else
         Picture_Show();
 }
+
+void OSC_Image_Redraw() { Diagnostics_Implementation::Instance().OSC_Image_Redraw(); }
 
 void OSC_Measure_Line(bool show)
 {
@@ -1052,7 +1057,7 @@ void OSC_Cursor_Move(int x, int y)
     OSC_Measure_Line(true);
 }
 
-void OSC_Measure_Enable(bool on)
+void Diagnostics_Implementation::OSC_Measure_Enable(bool on)
 {
     TForm_Orvix *f = Form();
     if (!f)
@@ -1060,6 +1065,8 @@ void OSC_Measure_Enable(bool on)
     Set_Enabled(f->CheckBox_OSC_Measure, on);
     Set_Enabled(f->Label_OSC_Measure, on);
 }
+
+void OSC_Measure_Enable(bool on) { Diagnostics_Implementation::Instance().OSC_Measure_Enable(on); }
 
 void OSC_View_Store()
 {
@@ -1101,7 +1108,7 @@ void OSC_Rewind_Changed(int screen)
     OSC_Image_Redraw();
 }
 
-void OSC_Scale_Labels_Text()
+void Diagnostics_Implementation::OSC_Scale_Labels_Text()
 {
     if (!OSC_Page_Built())
         return;
@@ -1123,7 +1130,9 @@ void OSC_Scale_Labels_Text()
     OSC_Page_Former().Scale_Labels_Done();
 }
 
-void OSC_Scale_Labels_Place(int, int)
+void OSC_Scale_Labels_Text() { Diagnostics_Implementation::Instance().OSC_Scale_Labels_Text(); }
+
+void Diagnostics_Implementation::OSC_Scale_Labels_Place(int, int)
 {
     if (!OSC_Page_Built())
         return;
@@ -1153,7 +1162,9 @@ void OSC_Scale_Labels_Place(int, int)
     Picture_Show();
 }
 
-QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups()
+void OSC_Scale_Labels_Place(int row_height, int full_height) { Diagnostics_Implementation::Instance().OSC_Scale_Labels_Place(row_height, full_height); }
+
+QList<std::array<QLabel *, 4>> Diagnostics_Implementation::OSC_Scale_Label_Groups()
 {
     if (!OSC_Page_Built())
         return {};
@@ -1263,7 +1274,7 @@ bool OSC_Record_New_File()
     return !OSC_Page.Record_Failed_Told;
 }
 
-void OSC_Record_Append()
+void Diagnostics_Implementation::OSC_Record_Append()
 {
     OSC_Block block{};
     for (int i = 0; i < OSC_Block_Words; ++i)
@@ -1287,6 +1298,8 @@ void OSC_Record_Append()
         break;
     }
 }
+
+void OSC_Record_Append() { Diagnostics_Implementation::Instance().OSC_Record_Append(); }
 
 // ---- Playback ------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // boxes) with their controls, the drawn shapes, the visibility conditions, the live refresh of the
 // data boxes, the quick selection list, and the design file loaded onto and saved from the window.
 #include "mainwindow/f1_view.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "mainwindow/form_edit.h"
 
 #include "mainwindow/calibration_window_interface.h"
@@ -306,7 +307,9 @@ void New_Label_Box(F1_Box_Kind kind, int n)
 
 // ---- Page, scale, placing -------------------------------------------------------------------------
 
-void F1_Page_Init()
+// Once while the main window is built: box properties and counts, Panel_GEN's place, the scale,
+// the controls of the view (quick list, standard widgets, designer's controls), F1_Pult_Init.
+void Main_Window_Implementation::F1_Page_Init()
 {
     static QPointer<QFrame> initialised_on;
     F1_View.Design.Box.F1_Box_Defaults();

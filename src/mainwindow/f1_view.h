@@ -84,9 +84,6 @@ int F1_Tag(const QWidget *control);
 void F1_Set_Tag(QWidget *control, int tag);
 
 // ---- f1_view.cpp: page, scale, placing ------------------------------------------------------
-// Once while the main window is built: box properties and counts, Panel_GEN's place, the scale,
-// the controls of the view (quick list, standard widgets, designer's controls), F1_Pult_Init.
-void F1_Page_Init();
 // After every rescale of the main window: the factors from Panel_GEN's size.
 void F1_Scale_Update();
 // Design units to pixels on Panel_GEN (pixels on any other parent).

@@ -1,4 +1,5 @@
 #include "service/messenger.h"
+#include "service/service_implementation_class.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"
@@ -31,14 +32,13 @@ bool Exists(const QString &path)
 
 void Changed()
 {
-    if (Messenger_Hooks_Instance().Changed)
-        Messenger_Hooks_Instance().Changed();
+    emit Messenger_Notifier().Changed();
 }
 
 void Chat_Open()
 {
-    if (!Messenger.Chat_Open && Messenger_Hooks_Instance().Chat_Open)
-        Messenger_Hooks_Instance().Chat_Open();
+    if (!Messenger.Chat_Open)
+        emit Messenger_Notifier().Chat_Open();
 }
 
 // A companion found not running: started when its file exists and fewer than Companion_Start_Tries
@@ -251,6 +251,12 @@ void Commander_Check()
 
 } // namespace
 
+Messenger_Events &Messenger_Notifier()
+{
+    static Messenger_Events events;
+    return events;
+}
+
 Messenger_Hooks &Messenger_Hooks_Instance()
 {
     static Messenger_Hooks hooks{
@@ -270,8 +276,6 @@ Messenger_Hooks &Messenger_Hooks_Instance()
         },
         [](const Process_Handle &process) { return Process_Alive(process); },
         [](const QString &name) { return Process_Find(name, false); },
-        {},
-        {},
         // The link reads every configuration block again (action 52), so that the viewer's data
         // folder holds the whole configuration, not only the live values.
         [] { Action_Queue_Add(52); }};
@@ -315,11 +319,13 @@ bool Messenger_Companion_Running(const QString &file)
     return h.Running && h.Running(file);
 }
 
-void Messenger_Companion_Retry()
+void Service_Implementation::Messenger_Companion_Retry()
 {
     for (Messenger_Companion &c : Messenger.Companions)
         c.Failed_Starts = 0;
 }
+
+void Messenger_Companion_Retry() { Service_Implementation::Instance().Messenger_Companion_Retry(); }
 
 void Messenger_Poll(bool write_identity)
 {
@@ -377,14 +383,16 @@ bool Messenger_Send(const QString &text)
     return true;
 }
 
-void Messenger_Incoming_Mark()
+void Service_Implementation::Messenger_Incoming_Mark()
 {
     Messenger.Message_Pending = true;
     Messenger.State_Key = QStringLiteral("MSG_Send_Not_Receive");
     Changed();
 }
 
-void Messenger_History_Load()
+void Messenger_Incoming_Mark() { Service_Implementation::Instance().Messenger_Incoming_Mark(); }
+
+void Service_Implementation::Messenger_History_Load()
 {
     if (!Exists(Messenger_History_Path()))
         return;
@@ -402,7 +410,9 @@ void Messenger_History_Load()
     Changed();
 }
 
-void Messenger_History_Clear()
+void Messenger_History_Load() { Service_Implementation::Instance().Messenger_History_Load(); }
+
+void Service_Implementation::Messenger_History_Clear()
 {
     if (Exists(Messenger_History_Path())) {
         Messenger.Chat.clear();

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -58,13 +59,20 @@ struct Messenger_Hooks
     std::function<bool(const Process_Handle &)> Alive;
     // Whether a process of this user runs that program (by its executable or its command line).
     std::function<bool(const QString &)> Running;
-    // The chat window: opened (with the history) and the state line changed.
-    std::function<void()> Chat_Open;
-    std::function<void()> Changed;
     // The viewer's start: the link reads every configuration block again.
     std::function<void()> Viewer_Started;
 };
 Messenger_Hooks &Messenger_Hooks_Instance();
+
+// What the messenger tells its chat window, which connects to it while it exists.
+class Messenger_Events : public QObject
+{
+    Q_OBJECT
+signals:
+    void Chat_Open(); // a message came while the chat is closed: open it (with the history)
+    void Changed();   // the chat or the state line changed
+};
+Messenger_Events &Messenger_Notifier();
 
 // One flag file, made afresh with the single byte 0xF1; false when it could not be written.
 bool Flag_File_Create(const QString &path);
@@ -79,7 +87,6 @@ void Messenger_Companion_Retry();
 bool Messenger_Send(const QString &text);
 void Messenger_Incoming_Mark();
 void Messenger_History_Load();
-void Messenger_History_Clear();
 // The incoming file's lines as messages (date, time, text) and the further lines of each.
 QList<Messenger_Message> Messenger_Parse(const QStringList &lines, QList<std::pair<QString, QString>> *extra = nullptr);
 // Breaks a message into rows that fit width pixels by the given width function.

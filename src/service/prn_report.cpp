@@ -1,4 +1,5 @@
 #include "service/prn_report.h"
+#include "service/service_implementation_class.h"
 
 #include "config/car_files_ui.h"
 #include "config/cfg_car_page_controls.h"
@@ -19,6 +20,12 @@
 #include <QPlainTextEdit>
 
 PRN_Report_State PRN_Report;
+
+PRN_Report_Events &PRN_Report_Notifier()
+{
+    static PRN_Report_Events events;
+    return events;
+}
 
 namespace {
 
@@ -59,14 +66,12 @@ QString Label_Text(QLabel *l) { return l ? l->text() : QString(); }
 
 void Changed()
 {
-    if (PRN_Report.Changed)
-        PRN_Report.Changed();
+    emit PRN_Report_Notifier().Changed();
 }
 
 void Texts_Changed()
 {
-    if (PRN_Report.Texts_Changed)
-        PRN_Report.Texts_Changed();
+    emit PRN_Report_Notifier().Texts_Changed();
 }
 
 } // namespace
@@ -229,11 +234,13 @@ void PRN_Page_From_Main()
     Texts_Changed();
 }
 
-void PRN_Live_Values_Fill()
+void Service_Implementation::PRN_Live_Values_Fill()
 {
-    PRN_Live_Values_Fill(PRN_Report.Page, PRN_Live_Source_Read());
+    ::PRN_Live_Values_Fill(PRN_Report.Page, PRN_Live_Source_Read());
     Texts_Changed();
 }
+
+void PRN_Live_Values_Fill() { Service_Implementation::Instance().PRN_Live_Values_Fill(); }
 
 void PRN_Program_Fill()
 {
@@ -245,7 +252,8 @@ void PRN_Program_Fill()
     Texts_Changed();
 }
 
-void PRN_Service_Time_Write()
+// The car-file writer's and reader's points (the car file held by the store).
+void Service_Implementation::PRN_Cells_Car_File_Write()
 {
     if (!Service_Functions_Data.PRN_Window_Open)
         return;
@@ -254,7 +262,7 @@ void PRN_Service_Time_Write()
     PRN_Report.Printed = false;
 }
 
-void PRN_Service_Time_Read()
+void Service_Implementation::PRN_Cells_Car_File_Read()
 {
     if (!Service_Functions_Data.PRN_Window_Open)
         return;

@@ -6,9 +6,8 @@
 #include "service/prn_layout.h"
 #include "service/prn_print.h"
 
+#include <QObject>
 #include <QStringList>
-
-#include <functional>
 
 struct PRN_Report_State
 {
@@ -19,11 +18,18 @@ struct PRN_Report_State
     bool Day_Always = false; // the layout window's "always set the second service date"
     int Layout_Writes = 0;   // layout files written (counted for the checks of the layout window)
     QStringList Not_Understood_Told; // layout files found to be no layout, told once a run
-    // Called after the page changed (the print window shows it again); empty without a window.
-    std::function<void()> Changed;
-    std::function<void()> Texts_Changed; // only texts of boxes changed
 };
 extern PRN_Report_State PRN_Report;
+
+// What the report tells the print window, which connects to it while it exists.
+class PRN_Report_Events : public QObject
+{
+    Q_OBJECT
+signals:
+    void Changed();       // the page changed: the window shows it again
+    void Texts_Changed(); // only texts of boxes changed
+};
+PRN_Report_Events &PRN_Report_Notifier();
 
 // The main window's fields and values as the page reads them (empty without a main window).
 PRN_Main_Fields PRN_Main_Fields_Read();
@@ -49,8 +55,5 @@ void PRN_Layout_Default();
 void PRN_Page_From_Main();
 void PRN_Live_Values_Fill();
 void PRN_Program_Fill();
-// The car-file writer's and reader's points (the car file held by the store).
-void PRN_Service_Time_Write();
-void PRN_Service_Time_Read();
 // Message kind 3 for an installation date that is not a date.
 void PRN_Second_Date_Run();

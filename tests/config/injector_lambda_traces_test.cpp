@@ -1,5 +1,6 @@
 // The two lambda traces on their pictures: the general page's and the interactive view's scope.
 
+#include "config/config_implementation_class.h"
 #include "injector_test_form.h"
 
 #include "config/lambda_trace_ui.h"
@@ -20,7 +21,7 @@ TEST_F(Lambda_Traces_Test, TheGeneralTraceDrawsTheReadingsOnItsPicture)
     EXPECT_EQ(Lambda_Traces.General.Newest, -1);
     for (int lambda : {0, 250, 500}) {
         Live.Live_Lambda = lambda;
-        LS_Trace_Add();
+        Config_Editor_Implementation::Instance().LS_Trace_Add();
     }
     // H - Real_To_Int(lambda (H - 4) / 500) - 2 with H = 14.
     EXPECT_EQ(Lambda_Traces.General.Samples[0], 12);
@@ -50,12 +51,12 @@ TEST_F(Lambda_Traces_Test, TheViewsTraceLiesOverTheScope)
     LS_F1_Trace_Reset();
     EXPECT_EQ(Lambda_Traces.View.Capacity(), 80);
     Live.Live_Lambda = 100;
-    LS_F1_Trace_Add();
+    Config_Editor_Implementation::Instance().LS_F1_Trace_Add();
     Live.Live_Lambda = 50;
-    LS_F1_Trace_Add();
+    Config_Editor_Implementation::Instance().LS_F1_Trace_Add();
     EXPECT_EQ(Lambda_Traces.View.Samples[0], 1);  // 40 - 38 - 1
     EXPECT_EQ(Lambda_Traces.View.Samples[1], 20); // 40 - 19 - 1
-    LS_F1_Trace_Draw();
+    Config_Editor_Implementation::Instance().LS_F1_Trace_Draw();
     auto *trace = scope->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_Trace"));
     ASSERT_TRUE(trace);
     EXPECT_EQ(trace->geometry(), QRect(0, 0, 80, 40));

@@ -15,6 +15,7 @@
 #include "mainwindow/form_edit.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/startup_deferral.h"
 #include "mainwindow/work_mode.h"
@@ -95,7 +96,7 @@ protected:
         Scale_Percent = 100;
         Open_Main_Window();
         Page_Controls_Make();
-        F1_Page_Init();
+        Main_Window_Implementation::Instance().F1_Page_Init();
         gen = form->Panel_GEN;
     }
     // The configuration pages' boxes that the view reaches by name, empty as the pages make them;

@@ -1,6 +1,7 @@
 #include "service/messenger.h"
 #include "messenger_fixture.h"
 #include "service/ftp_services.h"
+#include "service/service_implementation_class.h"
 #include "service/usage_log.h"
 
 #include "core/globals.h"
@@ -66,8 +67,6 @@ protected:
             asked << what;
             return allow;
         };
-        h.Chat_Open = {};
-        h.Changed = {};
         h.Viewer_Started = {};
     }
     void TearDown() override
@@ -195,7 +194,7 @@ TEST_F(MessengerTest, IncomingMessagesReachTheChatAndTheHistory)
 
     Messenger_History_Load();
     EXPECT_EQ(Messenger.Chat.size(), 3) << "both messages and the further line";
-    Messenger_History_Clear();
+    Service_Implementation::Instance().Messenger_History_Clear();
     EXPECT_TRUE(Messenger.Chat.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Messenger_History_Path()));
 }
