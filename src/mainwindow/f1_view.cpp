@@ -509,6 +509,13 @@ QLabel *F1_New_Label(QFrame *panel, int n)
     F1_Set_Tag(label, n);
     label->setAlignment(Qt::AlignCenter);
     Apply_User_Font(label, UF_Face_Style);
+    // Its size in points, also once the window's rescale has given the view its font in pixels:
+    // the fit of its text starts from it, so that a label looks the same whenever it is made.
+    QFont font = label->font();
+    if (font.pointSize() < 0 && font.pixelSize() > 0) {
+        font.setPointSize(qRound(font.pixelSize() * 72.0 / std::max(label->logicalDpiY(), 1)));
+        label->setFont(font);
+    }
     Label_Look(label, box.Color_Ground, box.Color_Font, box.Transparent);
     F1_Set_Hint(label, box.Caption);
     QString text;
@@ -1194,11 +1201,19 @@ void Missing_Note_Show(bool show)
 }
 
 bool Design_Load_Pending = false;
+// The start left the design unread because the view was off: it is read when the view is first
+// switched on (F1_Design_Before_Show).
+bool Design_Load_Waiting_For_View = false;
 
 // The design that waited for the first paint, with the injector rows of its injector widgets (the
-// injector panels were built meanwhile, without them).
+// injector panels were built meanwhile, without them). While the view is still off, nothing of it
+// shows: it waits until the view is switched on.
 void Design_Load_After_Paint()
 {
+    if (!Settings.F1_Design) {
+        Design_Load_Waiting_For_View = true;
+        return;
+    }
     F1_Design_Load();
     if (F1_View.Design.F1_Widget_Present[1])
         Interactive_View_Config().F1_Petrol_Injectors_Build();
@@ -1208,12 +1223,27 @@ void Design_Load_After_Paint()
 
 } // namespace
 
+void F1_Design_Before_Show()
+{
+    if (!Design_Load_Waiting_For_View || !Settings.F1_Design)
+        return;
+    Design_Load_After_Paint();
+    // The boxes show the values as they are now, not only from the next status reply (which does
+    // not come without a controller: every indicator is drawn from the current values then, as
+    // the rescale does).
+    if (!Link_Is_Connected())
+        DATA_Live_Decode();
+    F1_Refresh_Data();
+}
+
 void F1_Design_Load()
 {
     // While the program starts with the interactive view off, the design loads after the main
-    // window's first paint (several requests come to one load, of the last design asked for).
+    // window's first paint (several requests come to one load, of the last design asked for), and
+    // then only once the view is switched on.
     if (!Settings.F1_Design && Startup_Draw_Later(Design_Load_Pending, &Design_Load_After_Paint))
         return;
+    Design_Load_Waiting_For_View = false;
     QFrame *gen = Gen();
     F1_View.Design.Creator = F1_Design_Creator_Class();
     Panel_Colour(gen, F1_Panel_Color_Default);

@@ -139,6 +139,9 @@ void F1_Box_Mouse_Down(F1_Box_Kind kind, int n, QMouseEvent *event);
 QString F1_Design_Path();    // of the identified model and the MAP suffix
 void F1_Design_Clear();
 void F1_Design_Load();       // replaces the whole view; a missing file switches the view off
+// Before the view is shown after being switched on: the design the start left unread while the
+// view was off is read now.
+void F1_Design_Before_Show();
 bool F1_Design_Save(QString *error = nullptr);
 
 // ---- f1_widgets.cpp ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "mainwindow/layout.h"
+#include "mainwindow/f1_view.h"
 #include "mainwindow/startup_deferral.h"
 #include "core/calibration_interface.h"
 #include "mainwindow/config_commands_interface.h"
@@ -651,6 +652,7 @@ void GEN_Page_Show(std::uint8_t n)
     Calibration_Layout().TAB_Show(Settings.Page_Number == 2);
     f.Panel_GEN_ACB->setVisible(Settings.Page_Number == 0 && !Settings.GEN_Extended);
     Check_View_Item(0, Settings.F1_Design);
+    F1_Design_Before_Show();
     f.Panel_GEN->setVisible(Settings.F1_Design);
     Check_View_Item(1, Settings.GEN_Extended);
     if (!f.Panel_GEN->isHidden())
