@@ -30,7 +30,6 @@ std::vector<std::int32_t> Join(std::initializer_list<std::vector<std::int32_t>> 
     return v;
 }
 
-bool Inside(const QRect &r, int col, int row) { return r.contains(col, row); }
 
 // The range of a bound from its neighbours: a neighbour value that would fall below 1 is taken as
 // its value unchanged.

@@ -27,7 +27,7 @@ void Add_Row(QListWidget *list, const QString &text, const QColor &colour, Qt::A
     auto *item = new QListWidgetItem(text, list);
     item->setBackground(colour);
     item->setForeground(Qt::black);
-    item->setTextAlignment(int(align | Qt::AlignVCenter));
+    item->setTextAlignment(align | Qt::AlignVCenter);
     item->setSizeHint(QSize(0, 16));
 }
 

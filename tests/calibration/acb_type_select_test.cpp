@@ -259,8 +259,9 @@ TEST_F(AutoCalibrationProgramChoice, TheStartShowsTheStoredOptions)
         ACB_Machine &m = ACB_Run_Machine();
         EXPECT_EQ(m.Running, r.load);
         EXPECT_EQ(MSG_Kind == MSG_Kinds::ACB_Prompt, !r.load);
-        if (m.Running)
+        if (m.Running) {
             EXPECT_EQ(m.Options.Default_CLB, r.default_clb);
+        }
         {
             const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
             ACB_Bar().Button_ACB_Begin->setChecked(false);
