@@ -796,12 +796,6 @@ QString GEN_Caption_Text()
     return GEN_Caption_Plain_Text();
 }
 
-void GEN_Caption_Plain()
-{
-    if (Form_Orvix)
-        Form_Orvix->setWindowTitle(GEN_Caption_Plain_Text());
-}
-
 void GEN_Update_Caption()
 {
     if (Form_Orvix)
