@@ -63,13 +63,13 @@ protected:
     }
 };
 
-int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
-int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
-int W(const QWidget *w) { return GEN_Design_Rect(w).width(); }
-int H(const QWidget *w) { return GEN_Design_Rect(w).height(); }
-int R(const QWidget *w) { return L(w) + W(w); }
-int B(const QWidget *w) { return T(w) + H(w); }
-void Set(QWidget *w, int left, int top, int width, int height) { GEN_Set_Design_Rect(w, left, top, width, height); }
+using Design_Geometry::L;
+using Design_Geometry::T;
+using Design_Geometry::W;
+using Design_Geometry::H;
+using Design_Geometry::R;
+using Design_Geometry::B;
+using Design_Geometry::Set;
 
 class Car_Page_Builder final : public Page_Builder
 {
