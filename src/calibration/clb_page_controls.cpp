@@ -45,16 +45,8 @@ using Design_Controls::Check;
 
 using Design_Controls::Gauge;
 
-using Design_Geometry::L;
-using Design_Geometry::T;
-using Design_Geometry::W;
-using Design_Geometry::H;
-using Design_Geometry::R;
-using Design_Geometry::B;
-using Design_Geometry::Set;
-using Design_Geometry::Set_Top;
-using Design_Geometry::Set_Height;
-using Design_Geometry::Set_Size;
+// Design geometry in short: every value here is in design pixels.
+using namespace Design_Geometry;
 
 int Scale_X(int v) { return int(CLB_Page_Scale_X(v)); }
 int Scale_Y(int v) { return int(CLB_Page_Scale_Y(v)); }

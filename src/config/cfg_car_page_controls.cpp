@@ -63,13 +63,8 @@ protected:
     }
 };
 
-using Design_Geometry::L;
-using Design_Geometry::T;
-using Design_Geometry::W;
-using Design_Geometry::H;
-using Design_Geometry::R;
-using Design_Geometry::B;
-using Design_Geometry::Set;
+// Design geometry in short: every value here is in design pixels.
+using namespace Design_Geometry;
 
 class Car_Page_Builder final : public Page_Builder
 {

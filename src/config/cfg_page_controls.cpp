@@ -647,15 +647,8 @@ void Create_Extras(CFG_Page_Controls &f)
     GEN_Set_Design_Rect(f.GroupBox_CFG_PI_Detected, 0, 0, 614, 45);
 }
 
-using Design_Geometry::L;
-using Design_Geometry::T;
-using Design_Geometry::W;
-using Design_Geometry::H;
-using Design_Geometry::R;
-using Design_Geometry::B;
-using Design_Geometry::Set;
-using Design_Geometry::Set_Left;
-using Design_Geometry::Set_Width;
+// Design geometry in short: every value here is in design pixels.
+using namespace Design_Geometry;
 
 // Boxes side by side 4 apart on one top, the row centred in a panel of the given width.
 void Row_Centred(int panel_width, int top, std::initializer_list<QWidget *> boxes)

@@ -49,17 +49,8 @@ struct Range_Row
     std::array<QWidget *, ERR_Range_Thresholds> Edit{};
 };
 
-using Design_Geometry::L;
-using Design_Geometry::T;
-using Design_Geometry::W;
-using Design_Geometry::H;
-using Design_Geometry::R;
-using Design_Geometry::B;
-using Design_Geometry::Set;
-using Design_Geometry::Set_Left;
-using Design_Geometry::Set_Top;
-using Design_Geometry::Set_Height;
-using Design_Geometry::Set_Size;
+// Design geometry in short: every value here is in design pixels.
+using namespace Design_Geometry;
 
 int Scale_X(int v) { return int(Calibration_Layout().CLB_Scale_X(v)); }
 int Scale_Y(int v) { return int(Calibration_Layout().CLB_Scale_Y(v)); }

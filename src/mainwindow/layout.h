@@ -29,8 +29,7 @@ void GEN_Set_Design_Rect(QWidget *control, int left, int top, int width, int hei
 // Design font size in pixels; the control's own font is shown at Scale_Percent of it.
 void GEN_Set_Design_Font_Size(QWidget *control, int pixel_size);
 int GEN_Design_Font_Size(const QWidget *control); // 0 when the control has no font size of its own
-// Design geometry in short for the page builders (every value in design pixels); a builder takes
-// the ones it uses with using-declarations.
+// Design geometry in short for the page builders (every value in design pixels).
 namespace Design_Geometry {
 inline int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
 inline int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
