@@ -2,26 +2,34 @@
 //
 // Each start is a process of its own, started from here: either the program, entered through its
 // own Program_Main (command line, single instance, every window, the after-create step, the splash
-// as the settings have it, then the message loop), or a QApplication with one empty QMainWindow.
-// Times run from just before the process is started to
-//   map    the main window's first expose (the window is on the screen),
-//   paint  the end of the first paint of that window (its whole backing store drawn and flushed).
-// The splash's hold does not count: both times are those of the main window, which shows while the
-// splash stands in front of it. The platform is the one in use (QT_QPA_PLATFORM, offscreen or an
-// X server). One start of each kind warms the file cache first; then the kinds alternate.
+// as the settings have it, then the message loop), or the separate executable bench_bare_window: a
+// QApplication with one empty QMainWindow, linking nothing but Qt's widgets. The program starts in
+// two kinds: the stock program, whose splash stands in front of the main window and holds for a
+// second (the main window's content is hidden meanwhile), and a private-label copy without a splash
+// picture, whose main window shows its content at once. Times run from just before the process is
+// started to
+//   map      the main window's first expose (the window is on the screen),
+//   paint    the end of the first paint of that window (its whole backing store drawn and flushed),
+//   content  the end of the paint that shows the main window's content: the first paint that starts
+//            with the splash gone, the root panel shown and what start-up left for later built
+//            (or the first paint, when that built nothing on the screen); the bare window's content
+//            is its first paint.
+// The platform is the one in use (QT_QPA_PLATFORM, offscreen or an X server). One start of each
+// kind warms the file cache first; then the kinds alternate.
 //
 // Usage: bench_startup [rounds] [program folder]   (defaults 7 and the build's program folder)
 //        bench_startup shots <folder> [program folder]
 //            one start, then a picture of every page and of the interactive view into <folder>
 //            (page0.png .. page5.png, config1.png .. config12.png, interactive.png), taken once the deferred work is built:
 //            pictures of two builds must be equal (compare -metric AE).
-// Prints the median of each time, the ratios program / bare, and the window size; also the
-// processor time each process used up to its paint, which a busy machine disturbs less.
+// Prints the median of each time and the ratios program / bare, and the window size; also the
+// processor time each process used up to its content, which a busy machine disturbs less.
 // ORVIX_STARTUP_TRACE=1 in the environment makes each program start print its steps with their
 // wall and processor times on the error output (what to look at when the ratio grows).
-// Target: both ratios under 2. The run ends with the line "targets: met" or "targets: missed" and
-// exit status 0 (a missed target is a finding, not a failure of the run); 2 when a start could not
-// be measured.
+// Targets: the private-label copy's content under 1.5 times the bare window's; the stock program's
+// content under the splash's hold plus 1.5 times the bare window's. The run ends with the line
+// "targets: met" or "targets: missed" and exit status 0 (a missed target is a finding, not a failure
+// of the run); 2 when a start could not be measured.
 
 #include "app/program_main.h"
 #include "config/cfg_navigator.h"
@@ -55,13 +63,21 @@
 #ifndef ORVIX_BENCH_PROGRAM_DIR
 #define ORVIX_BENCH_PROGRAM_DIR "."
 #endif
+#ifndef ORVIX_BENCH_BARE_WINDOW
+#define ORVIX_BENCH_BARE_WINDOW "bench_bare_window"
+#endif
 
 namespace {
 
 const char *const Child_Variable = "ORVIX_BENCH_STARTUP_CHILD";
 const char *const Origin_Variable = "ORVIX_BENCH_STARTUP_T0";
-const char *const Main_Name = "Form_Orvix";
+// The name of the private-label copy (no splash picture of that name in the program folder).
+const char *const Label_Name = "Bench Label 5";
 constexpr int Start_Limit_ms = 60000;
+// The splash's hold, which the stock program's content waits for.
+constexpr double Splash_Hold_ms = 1000;
+// How long after the deferred work is built a paint may still come that shows it.
+constexpr int Content_Wait_ms = 300;
 
 qint64 Now_ns()
 {
@@ -87,53 +103,89 @@ double Since_Origin_ms(qint64 ns)
 
 // ---- In the started process --------------------------------------------------------------------
 
-// Watches the window named Main_Name (or any top-level main window when the name is empty): its
-// first expose is the map; the expose is handed on at once, which paints and flushes the window, so
-// its end is the paint. Then the times are printed and the process ends without its shutdown.
+// Watches the program's main window: its first expose is the map, the end of the paint it causes
+// the paint; the content is the end of the first paint (an expose or an update request of the
+// window, handed on at once and timed) that starts with the splash gone, the root panel shown and
+// the deferred work built. When no such paint comes within Content_Wait_ms of the deferred work,
+// that work drew nothing on the screen and the content is the first paint (or the moment the splash
+// went, whichever is later). Then the times are printed and the process ends without its shutdown.
 class Start_Watch : public QObject
 {
 public:
-    explicit Start_Watch(QString name) : QObject(nullptr), name_(std::move(name)) {}
+    Start_Watch() : QObject(nullptr) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (done_ || handing_on_ || event->type() != QEvent::Expose)
+        if (done_ || handing_on_ || (event->type() != QEvent::Expose && event->type() != QEvent::UpdateRequest))
             return false;
         auto *window = qobject_cast<QWindow *>(watched);
-        QWidget *main = Main_Widget();
+        QWidget *main = Form_Orvix;
         if (!window || !main || main->windowHandle() != window || !window->isExposed())
             return false;
-        const qint64 map_ns = Now_ns();
+        if (map_ns_ == 0 && event->type() != QEvent::Expose)
+            return false;
+        const qint64 begin_ns = Now_ns();
+        const bool showing = Content_Ready();
         handing_on_ = true;
         QCoreApplication::sendEvent(watched, event);
         handing_on_ = false;
-        const qint64 paint_ns = Now_ns();
+        const qint64 end_ns = Now_ns();
+        if (map_ns_ == 0) {
+            map_ns_ = begin_ns;
+            paint_ns_ = end_ns;
+            Quiet_Check_Arm();
+        }
+        if (showing)
+            Report(end_ns);
+        return true;
+    }
+
+private:
+    static bool Content_Ready()
+    {
+        return Form_Orvix && !Splash.Splash_Showing && Form_Orvix->Panel_Orvix && Form_Orvix->Panel_Orvix->isVisible()
+#ifdef ORVIX_BENCH_HAVE_DEFERRAL
+               && !Startup_Waiting()
+#endif
+            ;
+    }
+
+    // Once the content is ready without a paint to show it, the last paint showed it.
+    void Quiet_Check_Arm()
+    {
+        auto *check = new QTimer(this);
+        check->setInterval(5);
+        connect(check, &QTimer::timeout, this, [this] {
+            if (done_ || !Content_Ready())
+                return;
+            if (ready_ns_ == 0)
+                ready_ns_ = Now_ns();
+            else if (Now_ns() - ready_ns_ > qint64(Content_Wait_ms) * 1000000)
+                Report(std::max(paint_ns_, ready_ns_));
+        });
+        check->start();
+    }
+
+    void Report(qint64 content_ns)
+    {
         done_ = true;
-        std::printf("map %.3f paint %.3f size %d %d cpu %.3f\n", Since_Origin_ms(map_ns),
-                    Since_Origin_ms(paint_ns), main->width(), main->height(), Process_Cpu_ms());
+        QWidget *main = Form_Orvix;
+        std::printf("map %.3f paint %.3f content %.3f size %d %d cpu %.3f\n", Since_Origin_ms(map_ns_),
+                    Since_Origin_ms(paint_ns_), Since_Origin_ms(content_ns), main->width(), main->height(),
+                    Process_Cpu_ms());
         std::fflush(stdout);
         std::_Exit(0);
     }
 
-private:
-    QWidget *Main_Widget() const
-    {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows)
-            if (name_.isEmpty() ? qobject_cast<QMainWindow *>(w) != nullptr : w->objectName() == name_)
-                return w;
-        return nullptr;
-    }
-
-    QString name_;
+    qint64 map_ns_ = 0, paint_ns_ = 0, ready_ns_ = 0;
     bool done_ = false;
     bool handing_on_ = false;
 };
 
-void Watch_Install(const QString &name)
+void Program_Watch_Install()
 {
-    auto *watch = new Start_Watch(name);
+    auto *watch = new Start_Watch();
     qApp->installEventFilter(watch);
     // A start that never maps ends the process with its own status.
     QTimer::singleShot(Start_Limit_ms, [] {
@@ -142,14 +194,10 @@ void Watch_Install(const QString &name)
     });
 }
 
-void Program_Watch_Install()
-{
-    Watch_Install(QString::fromLatin1(Main_Name));
-}
-
 int Child_Program(const char *program_path)
 {
-    // The program names itself after its executable: the stock name, so its files are the stock ones.
+    // The program names itself after its executable: the stock name, so its files are the stock
+    // ones; the private-label copy's name has no splash picture.
     qAddPreRoutine(&Program_Watch_Install);
     QByteArray argument0(program_path);
     char *arguments[] = {argument0.data(), nullptr};
@@ -223,40 +271,39 @@ int Child_Shots(const char *program_path)
     return Program_Main(1, arguments);
 }
 
-int Child_Bare(int argc, char **argv, int width, int height)
-{
-    QApplication app(argc, argv);
-    Watch_Install(QString());
-    QMainWindow window;
-    window.resize(width, height);
-    window.show();
-    return QApplication::exec();
-}
-
 // ---- In the benchmark --------------------------------------------------------------------------
 
 struct Start_Times
 {
     double map_ms = 0;
     double paint_ms = 0;
+    double content_ms = 0;
     double cpu_ms = 0;
     int width = 0;
     int height = 0;
 };
 
+// One start of a kind: "program" (the stock program), "label" (the private-label copy) or "bare"
+// (the separate bare window, given the size).
 bool Start_Once(const QString &self, const QString &kind, const QString &program_dir,
                 const QProcessEnvironment &base, QSize size, Start_Times *out)
 {
     QProcess process;
     QProcessEnvironment env = base;
-    env.insert(QLatin1String(Child_Variable), kind);
-    env.insert(QStringLiteral("ORVIX_BENCH_STARTUP_SIZE"),
-               QStringLiteral("%1 %2").arg(size.width()).arg(size.height()));
+    const bool bare = kind == QLatin1String("bare");
+    if (!bare)
+        env.insert(QLatin1String(Child_Variable), kind);
+    if (kind == QLatin1String("label"))
+        env.insert(QStringLiteral("ORVIX_BENCH_STARTUP_PROGRAM"), program_dir + QLatin1Char('/') + QLatin1String(Label_Name));
     process.setWorkingDirectory(program_dir);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     env.insert(QLatin1String(Origin_Variable), QString::number(Now_ns()));
     process.setProcessEnvironment(env);
-    process.start(self, {});
+    if (bare)
+        process.start(QStringLiteral(ORVIX_BENCH_BARE_WINDOW),
+                      {QString::number(size.width()), QString::number(size.height())});
+    else
+        process.start(self, {});
     if (!process.waitForFinished(Start_Limit_ms + 10000)) {
         process.kill();
         process.waitForFinished(5000);
@@ -265,17 +312,19 @@ bool Start_Once(const QString &self, const QString &kind, const QString &program
     }
     const QByteArray line = process.readAllStandardOutput().trimmed();
     const QList<QByteArray> words = line.split(' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || words.size() < 9 || words[7] != "cpu"
-        || words[0] != "map" || words[2] != "paint" || words[4] != "size") {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || words.size() < 11
+        || words[0] != "map" || words[2] != "paint" || words[4] != "content" || words[6] != "size"
+        || words[9] != "cpu") {
         std::fprintf(stderr, "bench_startup: the %s start gave no times (exit %d): %s\n", qPrintable(kind),
                      process.exitCode(), line.constData());
         return false;
     }
     out->map_ms = words[1].toDouble();
     out->paint_ms = words[3].toDouble();
-    out->width = words[5].toInt();
-    out->height = words[6].toInt();
-    out->cpu_ms = words[8].toDouble();
+    out->content_ms = words[5].toDouble();
+    out->width = words[7].toInt();
+    out->height = words[8].toInt();
+    out->cpu_ms = words[10].toDouble();
     return true;
 }
 
@@ -288,6 +337,19 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The times of the starts of one kind.
+struct Kind_Times
+{
+    std::vector<double> map, paint, content, cpu;
+    void Add(const Start_Times &t)
+    {
+        map.push_back(t.map_ms);
+        paint.push_back(t.paint_ms);
+        content.push_back(t.content_ms);
+        cpu.push_back(t.cpu_ms);
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -297,10 +359,11 @@ int main(int argc, char **argv)
         Origin_ns = qgetenv(Origin_Variable).toLongLong();
         if (child == "program")
             return Child_Program(qgetenv("ORVIX_BENCH_STARTUP_PROGRAM").constData());
+        if (child == "label")
+            return Child_Program(qgetenv("ORVIX_BENCH_STARTUP_PROGRAM").constData());
         if (child == "shots")
             return Child_Shots(qgetenv("ORVIX_BENCH_STARTUP_PROGRAM").constData());
-        const QList<QByteArray> size = qgetenv("ORVIX_BENCH_STARTUP_SIZE").split(' ');
-        return Child_Bare(argc, argv, size.value(0).toInt(), size.value(1).toInt());
+        return 2;
     }
 
     QCoreApplication app(argc, argv);
@@ -348,37 +411,43 @@ int main(int argc, char **argv)
     }
 
     // Warm-up: one start of each kind, not counted; the program's start gives the window size.
-    Start_Times program_first, bare_first;
+    Start_Times program_first, label_first, bare_first;
     if (!Start_Once(self, QStringLiteral("program"), program_dir, env, QSize(), &program_first))
         return 2;
     const QSize size(program_first.width, program_first.height);
-    if (!Start_Once(self, QStringLiteral("bare"), program_dir, env, size, &bare_first))
+    if (!Start_Once(self, QStringLiteral("label"), program_dir, env, size, &label_first)
+        || !Start_Once(self, QStringLiteral("bare"), program_dir, env, size, &bare_first))
         return 2;
 
-    std::vector<double> program_map, program_paint, bare_map, bare_paint, program_cpu, bare_cpu;
+    Kind_Times program, label, bare;
     for (int i = 0; i < rounds; ++i) {
-        Start_Times p, b;
+        Start_Times p, l, b;
         if (!Start_Once(self, QStringLiteral("bare"), program_dir, env, size, &b)
+            || !Start_Once(self, QStringLiteral("label"), program_dir, env, size, &l)
             || !Start_Once(self, QStringLiteral("program"), program_dir, env, size, &p))
             return 2;
-        bare_map.push_back(b.map_ms);
-        bare_paint.push_back(b.paint_ms);
-        program_map.push_back(p.map_ms);
-        program_paint.push_back(p.paint_ms);
-        bare_cpu.push_back(b.cpu_ms);
-        program_cpu.push_back(p.cpu_ms);
+        bare.Add(b);
+        label.Add(l);
+        program.Add(p);
     }
-    const double pm = Median(program_map), pp = Median(program_paint);
-    const double bm = Median(bare_map), bp = Median(bare_paint);
-    const double map_ratio = bm > 0 ? pm / bm : 0;
-    const double paint_ratio = bp > 0 ? pp / bp : 0;
+    const double bm = Median(bare.map), bc = Median(bare.content), bcpu = Median(bare.cpu);
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("start-up, platform %s, window %d x %d, median of %d starts each (from process start)\n",
                 qPrintable(platform), size.width(), size.height(), rounds);
-    const double pc = Median(program_cpu), bc = Median(bare_cpu);
-    std::printf("  main window  map %8.1f ms   paint %8.1f ms   processor time to paint %8.1f ms\n", pm, pp, pc);
-    std::printf("  bare window  map %8.1f ms   paint %8.1f ms   processor time to paint %8.1f ms\n", bm, bp, bc);
-    std::printf("  ratio        map %8.2f      paint %8.2f      processor time %8.2f   (target under 2)\n",
-                map_ratio, paint_ratio, bc > 0 ? pc / bc : 0.0);
-    std::printf("targets: %s\n", map_ratio < 2 && paint_ratio < 2 ? "met" : "missed");
+    std::printf("  %-26s %9s %9s %9s %14s\n", "", "map", "paint", "content", "cpu to content");
+    const auto row = [&](const char *name, const Kind_Times &k) {
+        std::printf("  %-26s %6.1f ms %6.1f ms %6.1f ms %11.1f ms\n", name, Median(k.map), Median(k.paint),
+                    Median(k.content), Median(k.cpu));
+    };
+    row("bare window (own program)", bare);
+    row("private label, no splash", label);
+    row("stock program, splash", program);
+    const double label_ratio = ratio(Median(label.content), bc);
+    const double splash_ratio = ratio(Median(program.content) - Splash_Hold_ms, bc);
+    std::printf("  private label / bare       map %5.2f   content %5.2f   cpu %5.2f   (target: content under 1.5)\n",
+                ratio(Median(label.map), bm), label_ratio, ratio(Median(label.cpu), bcpu));
+    std::printf("  (stock - %.0f ms hold) / bare               content %5.2f               (target under 1.5)\n",
+                Splash_Hold_ms, splash_ratio);
+    std::printf("targets: %s\n", label_ratio < 1.5 && splash_ratio < 1.5 ? "met" : "missed");
     return 0;
 }

@@ -2,6 +2,7 @@
 // done here, on the main window's controls, the link and the calibration curve.
 
 #include "calibration/acb_run.h"
+#include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_innov.h"
@@ -188,7 +189,7 @@ ACB_Machine &ACB_Run_Machine()
     return machine;
 }
 
-void ACB_Run_Start_Stop()
+void Calibration_Implementation::ACB_Start_Stop()
 {
     ACB_Machine &m = ACB_Run_Machine();
     if (!ACB_Begin_Down()) {
@@ -254,8 +255,10 @@ void ACB_Run_Start_Stop()
     m.Start();
 }
 
+void ACB_Run_Start_Stop() { Calibration_Implementation::Instance().ACB_Start_Stop(); }
+
 // The confirmation of the start message: the button goes down and the run starts.
-void ACB_Run_Begin()
+void Calibration_Implementation::ACB_Begin()
 {
     if (ACB_Bar().Button_ACB_Begin) {
         const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
@@ -317,7 +320,8 @@ void Connect_Once()
 
 } // namespace
 
-void ACB_Run_Reply_Tick()
+// After every controller reply: the sample, the end of a configuration write, the count-down.
+void Calibration_Implementation::ACB_Reply_Tick()
 {
     ACB_Machine &m = ACB_Run_Machine();
     if (!m.Running)
@@ -343,12 +347,16 @@ void ACB_Run_Write_Done()
     m.Write_Done();
 }
 
-QString ACB_Run_Prompt_Text(int n)
+QString Calibration_Implementation::ACB_Prompt_Text(int n)
 {
-    return ACB_Prompt_Text(n, [](const QString &key) { return LNG_Text_Or_Key(key); });
+    return ::ACB_Prompt_Text(n, [](const QString &key) { return LNG_Text_Or_Key(key); });
 }
 
-QString ACB_Script_Name(const QString &key)
+QString ACB_Run_Prompt_Text(int n) { return Calibration_Implementation::Instance().ACB_Prompt_Text(n); }
+
+QString ACB_Script_Name(const QString &key) { return Calibration_Implementation::Instance().ACB_Script_Name(key); }
+
+QString Calibration_Implementation::ACB_Script_Name(const QString &key)
 {
     if (Settings.Language == QLatin1String("English"))
         return key;
@@ -374,7 +382,7 @@ QStringList Display_Names()
 }
 } // namespace
 
-void ACB_Run_Type_List_Build()
+void Calibration_Implementation::ACB_Type_List_Build()
 {
     if (!ACB_Bar().ComboBox_ACB_Type)
         return;
@@ -448,7 +456,14 @@ void ACB_Group_Editor_Enable(bool on)
         ACB_Set_Editor_Enable(*Form_ACB_Set, on);
 }
 
-void ACB_Run_Type_Select(const QString &name)
+void ACB_Run_Type_Select(const QString &name) { Calibration_Implementation::Instance().ACB_Type_Select(name); }
+
+QString Calibration_Implementation::ACB_Type_Shown()
+{
+    return ACB_Bar().ComboBox_ACB_Type ? ACB_Bar().ComboBox_ACB_Type->currentText() : QString();
+}
+
+void Calibration_Implementation::ACB_Type_Select(const QString &name)
 {
     if (!ACB_Bar().ComboBox_ACB_Type)
         return;
@@ -533,7 +548,7 @@ void ACB_Run_Type_Select(const QString &name)
     box->setEnabled(true);
 }
 
-void ACB_Run_Settings_Apply()
+void Calibration_Implementation::ACB_Settings_Apply()
 {
     if (!Form_Orvix || UI_Action_Waiting_For(10))
         return;
@@ -551,6 +566,8 @@ void ACB_Run_Settings_Apply()
     if (ACB_Bar().CheckBox_ACB_Load)
         ACB_Bar().CheckBox_ACB_Load->setChecked(Settings.ACB_Load);
 }
+
+void ACB_Run_Settings_Apply() { Calibration_Implementation::Instance().ACB_Settings_Apply(); }
 
 void ACB_Run_Prompt_Color(int kind)
 {

@@ -10,16 +10,11 @@ class ACB_Machine;
 ACB_Machine &ACB_Run_Machine();
 // Start or stop by the state of Button_ACB_Begin.
 void ACB_Run_Start_Stop();
-// Button_ACB_Begin was clicked.
-void ACB_Run_Begin();
-// After every controller reply: the sample, the end of a configuration write, the count-down.
-void ACB_Run_Reply_Tick();
 // A configuration write ended: a running program that asked for it restarts the wait of its step.
 void ACB_Run_Write_Done();
 QString ACB_Run_Prompt_Text(int n);
 // The display name of a program key ("English": the key itself).
 QString ACB_Script_Name(const QString &key);
-void ACB_Run_Type_List_Build();
 void ACB_Run_Type_Select(const QString &name);
 void ACB_Run_Settings_Apply();
 // 0 normal, 1 failure, 2 success.

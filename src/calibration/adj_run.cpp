@@ -1,6 +1,7 @@
 // The injector adjustment run and its window's routines.
 
 #include "calibration/adj_run.h"
+#include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_interpreter.h"
@@ -291,7 +292,7 @@ ACB_Machine &ADJ_Machine()
 
 // ---- Start, stop and the reply tick -----------------------------------------------------------------
 
-void ADJ_Start_Stop()
+void Calibration_Implementation::ADJ_Start_Stop()
 {
     ACB_Machine &m = ADJ_Machine();
     const bool down = Start_Down();
@@ -348,13 +349,17 @@ void ADJ_Start_Stop()
         Form_ADJ->Button_ADJ_StartStop->setText(LNG_Text_Or_Key("Button_ACB_Stop"));
 }
 
-void ADJ_Stop()
+void ADJ_Start_Stop() { Calibration_Implementation::Instance().ADJ_Start_Stop(); }
+
+// Start up, then the stop of ADJ_Start_Stop.
+void Calibration_Implementation::ADJ_Stop()
 {
     Start_Set(false);
     ADJ_Start_Stop();
 }
 
-void Runs_Link_Lost()
+// The link was lost: both Start buttons up; a running auto-calibration ends with "no connection".
+void Calibration_Implementation::Runs_Link_Lost()
 {
     Start_Set(false);
     ACB_Machine &acb = ACB_Run_Machine();
@@ -382,13 +387,13 @@ void Runs_Link_Lost()
     acb.Stopping = false;
 }
 
-void ADJ_Begin()
+void Calibration_Implementation::ADJ_Begin()
 {
     Start_Set(true);
     ADJ_Start_Stop();
 }
 
-void ADJ_Reply_Tick()
+void Calibration_Implementation::ADJ_Reply_Tick()
 {
     if (!ADJ.Running)
         return;
@@ -426,7 +431,7 @@ void ADJ_Run_Write_Done()
 }
 
 // Modes 1 and 2: the link summed the differential pressure of the petrol phase.
-void ADJ_Live_Sample()
+void Calibration_Implementation::ADJ_Live_Sample()
 {
     if (Mode() == 0 || !Live.Found.Measure_Due || !Live.Found.Measure_Petrol_Phase)
         return;
@@ -440,7 +445,7 @@ void ADJ_Live_Sample()
 
 // ---- Groups ------------------------------------------------------------------------------------
 
-bool ADJ_Group_Next()
+bool Calibration_Implementation::ACB_Group_Next()
 {
     const bool taken = ADJ_Group_Take(ADJ.Group_Text, ADJ.Group_Position, ADJ.Group_Digits);
     ADJ_Machine().Compared = false;
@@ -448,14 +453,16 @@ bool ADJ_Group_Next()
     return taken;
 }
 
-void ADJ_Group_First_Gas()
+bool ADJ_Group_Next() { return Calibration_Implementation::Instance().ACB_Group_Next(); }
+
+void Calibration_Implementation::ACB_Group_First_Gas()
 {
     const int k = ADJ_Group_Cylinder(ADJ.Group_Digits);
     Gas_Buttons_Set_Down(false);
     ACB_Gas_Marks_Set(k >= 1 ? QString(QChar('0' + k)) : QString());
 }
 
-void ADJ_Step_Group_All()
+void Calibration_Implementation::ADJ_Step_Group_All()
 {
     const QString text = ADJ_Group_Text(Config_Object.Inject_Num);
     if (!text.isEmpty())
@@ -466,12 +473,12 @@ void ADJ_Step_Group_All()
 
 // ---- Sequencer steps ----------------------------------------------------------------------------
 
-void ADJ_Script_Consumption()
+void Calibration_Implementation::ADJ_Script_Consumption()
 {
     Emit_Script(ADJ_Consumption_Words(FW_Level_70(), Settings.ADJ_Pause, Settings.ADJ_Stabil));
 }
 
-void ADJ_Script_Stand()
+void Calibration_Implementation::ADJ_Script_Stand()
 {
     const bool loop = Form_ADJ && Form_ADJ->CheckBox_ADJ_Stand_Loop && Form_ADJ->CheckBox_ADJ_Stand_Loop->isChecked();
     Emit_Script(ADJ_Stand_Words(FW_Level_70(), Settings.ADJ_Pause, Settings.ADJ_Stabil, loop, 5000 / Counter_Interval));
@@ -479,21 +486,21 @@ void ADJ_Script_Stand()
 
 void ADJ_Script_End() { Emit_Script(ADJ_End_Words(FW_Level_70())); }
 
-void ADJ_Step_Clear_Factors()
+void Calibration_Implementation::ADJ_Step_Clear_Factors()
 {
     Prompt_Show(LNG_Text_Or_Key("ACB_Prompt_Wait") + QLatin1Char(' ') + LNG_Text_Or_Key("ACB_Prompt_Test_Clear_Factor"));
     ADJ_Values_Clear();
     ADJ_Factors_Reset();
 }
 
-void ADJ_Step_Loop_Count()
+void Calibration_Implementation::ADJ_Step_Loop_Count()
 {
     ++ADJ.Loop_Count;
     if (Form_ADJ && Form_ADJ->Label_ADJ_Stand_Loop)
         Form_ADJ->Label_ADJ_Stand_Loop->setText(LNG_Text_Or_Key("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
 }
 
-void ADJ_Step_Control_Clear()
+void Calibration_Implementation::ADJ_Step_Control_Clear()
 {
     // Direct control off: the next command 60 carries no flag and no value at all.
     Calibration_Data.ADJ_Stand = {};
@@ -507,7 +514,7 @@ void ADJ_Step_Control_Clear()
     ic.Offset = 0;
 }
 
-void ADJ_Step_Control_Set()
+void Calibration_Implementation::ADJ_Step_Control_Set()
 {
     Calibration_Data.ADJ_Stand.On = true;
     Calibration_Data.ADJ_Stand.Mode = Mode();
@@ -515,7 +522,9 @@ void ADJ_Step_Control_Set()
     Calibration_Data.ADJ_Stand.Time = std::clamp(Settings.ADJ_Time, 0, 65535);
 }
 
-void ADJ_Step_Cylinder()
+void ADJ_Step_Control_Set() { Calibration_Implementation::Instance().ADJ_Step_Control_Set(); }
+
+void Calibration_Implementation::ADJ_Step_Cylinder()
 {
     Calibration_Data.ADJ_Stand.On = true;
     const int k = ADJ_Group_Cylinder(ADJ.Group_Digits);
@@ -536,7 +545,7 @@ void ADJ_Step_Cylinder()
     ADJ_Step_Control_Set();
 }
 
-bool ADJ_Cylinder_Sample()
+bool Calibration_Implementation::ADJ_Cylinder_Sample()
 {
     const int k = ADJ_Group_Cylinder(ADJ.Group_Digits);
     const ADJ_Stand_Sample s = ADJ_Stand_Sample_Decode(Calibration_Data.ADJ_Sample_Buffer, FW_Ident.FW_Byte_Order_Flag);
@@ -558,13 +567,13 @@ bool ADJ_Cylinder_Sample()
     return true;
 }
 
-bool ADJ_Loop_Active()
+bool Calibration_Implementation::ADJ_Loop_Active()
 {
     const bool down = Form_ADJ && Form_ADJ->Button_ADJ_Injector_Loop && Form_ADJ->Button_ADJ_Injector_Loop->isChecked();
     return down && ADJ_Group_Cylinder(ADJ.Group_Digits) != 0;
 }
 
-void ADJ_Step_Factors()
+void Calibration_Implementation::ADJ_Step_Factors()
 {
     const int n = Cylinders();
     std::vector<std::int64_t> values;
@@ -575,13 +584,13 @@ void ADJ_Step_Factors()
         ADJ_Factor_Set(k, percent[std::size_t(k - 1)]);
 }
 
-void ADJ_Step_Completion()
+void Calibration_Implementation::ADJ_Step_Completion()
 {
     ADJ.Result = LNG_Text_Or_Key("ACB_Prompt_Test_Completion");
     Prompt_Color(2);
 }
 
-void ADJ_Finish()
+void Calibration_Implementation::ADJ_Finish()
 {
     Script_Counter_Stop();
     Calibration_Data.ADJ_Stand.On = false;
@@ -605,7 +614,7 @@ void ADJ_Mark(int which, bool on)
     Mark_Style(which == 0 ? p.Gas : p.Petrol, which == 0, on);
 }
 
-void ADJ_Marks_Off()
+void Calibration_Implementation::ADJ_Marks_Clear()
 {
     ADJ.Gas_Mark.fill(false);
     ADJ.Petrol_Mark.fill(false);
@@ -617,7 +626,9 @@ void ADJ_Marks_Off()
     }
 }
 
-void ADJ_Progress()
+void ADJ_Marks_Off() { Calibration_Implementation::Instance().ADJ_Marks_Clear(); }
+
+void Calibration_Implementation::ADJ_Progress()
 {
     ADJ.Gauge_Progress = ADJ_Progress_Of(ADJ_Group_Cylinder(ADJ.Group_Digits), Settings.ADJ_Pause, Settings.ADJ_Stabil,
                                          Counter_Interval);
@@ -724,7 +735,7 @@ void ADJ_Script_Select()
     ADJ_Settings_Show();
 }
 
-void ADJ_Script_List_Build()
+void Calibration_Implementation::ADJ_Script_List_Build()
 {
     for (QComboBox *box : {Form_ADJ && ADJ.Window_Shown ? Form_ADJ->ComboBox_ADJ_Script : nullptr,
                            Form_ADJ_Set && ADJ.Set_Shown ? Form_ADJ_Set->ComboBox_ADJ_Script : nullptr}) {
@@ -738,6 +749,8 @@ void ADJ_Script_List_Build()
     }
     ADJ_Script_Select();
 }
+
+void ADJ_Script_List_Build() { Calibration_Implementation::Instance().ADJ_Script_List_Build(); }
 
 void ADJ_Settings_Show()
 {
@@ -773,7 +786,7 @@ void ADJ_Settings_Show()
     }
 }
 
-void ADJ_Settings_Load()
+void Calibration_Implementation::ADJ_Settings_Load()
 {
     Settings_Class &s = Settings;
     QString type;
@@ -795,7 +808,9 @@ void ADJ_Settings_Load()
         s.ADJ_Time = std::clamp(v, 100, 32000);
 }
 
-void ADJ_Settings_Save()
+void ADJ_Settings_Load() { Calibration_Implementation::Instance().ADJ_Settings_Load(); }
+
+void Calibration_Implementation::ADJ_Settings_Save()
 {
     Settings_Class &s = Settings;
     if (s.ADJ_Script_Index < 0)
@@ -809,18 +824,22 @@ void ADJ_Settings_Save()
     Settings_Key_Write(QLatin1String("ADJ_Time_") + key, s.ADJ_Time);
 }
 
+void ADJ_Settings_Save() { Calibration_Implementation::Instance().ADJ_Settings_Save(); }
+
 // ---- Per-cylinder values and factors ----------------------------------------------------------------
 
 void ADJ_Values_Clear() { ADJ.Values = {}; }
 
-void ADJ_Factors_Reset()
+void Calibration_Implementation::ADJ_Factors_Reset()
 {
     for (int k = 1; k <= 8; ++k)
         Calibration_Data.Inject_Factors[std::size_t(k)] = 128;
     Inject_Factor_Show();
 }
 
-void Inject_Factor_Show()
+void ADJ_Factors_Reset() { Calibration_Implementation::Instance().ADJ_Factors_Reset(); }
+
+void Calibration_Implementation::Inject_Factor_Show()
 {
     if (!Shown() || ADJ.Panel_Count == 0)
         return;
@@ -838,6 +857,8 @@ void Inject_Factor_Show()
         }
     }
 }
+
+void Inject_Factor_Show() { Calibration_Implementation::Instance().Inject_Factor_Show(); }
 
 void ADJ_Petrol_Value(int k, std::int64_t sum, std::int64_t count)
 {
@@ -873,9 +894,9 @@ void ADJ_Factor_Set(int k, std::int32_t percent)
     }
 }
 
-void Inject_Factor_Save() { ADJ_Factors_Save(Calibration_Data.Inject_Factors, Cylinders()); }
+void Calibration_Implementation::ADJ_Factors_Car_File_Write() { ADJ_Factors_Save(Calibration_Data.Inject_Factors, Cylinders()); }
 
-void Inject_Factor_Load() { ADJ_Factors_Load(Calibration_Data.Inject_Factors, Cylinders()); }
+void Calibration_Implementation::ADJ_Factors_Car_File_Read() { ADJ_Factors_Load(Calibration_Data.Inject_Factors, Cylinders()); }
 
 // ---- The sequencer's displays in the adjustment window ---------------------------------------------
 

@@ -34,34 +34,13 @@ extern ADJ_Run_State ADJ;
 ACB_Machine &ADJ_Machine();
 
 void ADJ_Start_Stop();
-// Start up, then the stop of ADJ_Start_Stop.
-void ADJ_Stop();
-// The link was lost: both Start buttons up; a running auto-calibration ends with "no connection".
-void Runs_Link_Lost();
-void ADJ_Begin();
-void ADJ_Reply_Tick();
 // A configuration write ended: the program of mode 0, while it runs, restarts the wait of its step.
 void ADJ_Run_Write_Done();
-void ADJ_Live_Sample();
 bool ADJ_Group_Next();
-void ADJ_Group_First_Gas();
-bool ADJ_Cylinder_Sample();
-bool ADJ_Loop_Active();
-void ADJ_Script_Consumption();
-void ADJ_Script_Stand();
 void ADJ_Script_End();
-void ADJ_Step_Clear_Factors();
-void ADJ_Step_Loop_Count();
-void ADJ_Step_Group_All();
-void ADJ_Step_Control_Clear();
 void ADJ_Step_Control_Set();
-void ADJ_Step_Cylinder();
-void ADJ_Step_Factors();
-void ADJ_Step_Completion();
-void ADJ_Finish();
 void ADJ_Mark(int which, bool on); // 0 gas, 1 petrol
 void ADJ_Marks_Off();
-void ADJ_Progress();
 void ADJ_Script_List_Build();
 void ADJ_Script_Select();
 void ADJ_Settings_Show();
@@ -79,8 +58,6 @@ void ADJ_Petrol_Value(int k, std::int64_t sum, std::int64_t count);
 void ADJ_Gas_Value(int k, std::int64_t sum, std::int64_t count);
 void ADJ_Factor_Set(int k, std::int32_t percent);
 void ADJ_Panels_Build();
-void Inject_Factor_Save();
-void Inject_Factor_Load();
 
 // The window's events.
 void ADJ_Window_Show();

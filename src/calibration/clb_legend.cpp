@@ -2,6 +2,7 @@
 // button and a text, the OBD gauges of items 5 and 6, the header and the message button.
 
 #include "calibration/clb_page.h"
+#include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 #include "calibration/dic_display.h"
 
@@ -95,7 +96,7 @@ void Place(QWidget *w, int x, int y, int width, int height)
 
 } // namespace
 
-void CLB_Legend_Create()
+void Calibration_Implementation::CLB_Legend_Create()
 {
     TForm_Orvix *f = Form_Orvix;
     CLB_Legend_Record &g = CLB_Page.Legend;
@@ -174,7 +175,7 @@ void CLB_Legend_Create()
     CLB_Legend_Show(true);
 }
 
-void CLB_Legend_Fonts()
+void Calibration_Implementation::CLB_Legend_Fonts()
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
     if (!g.Header || !Legend_Current())
@@ -186,6 +187,8 @@ void CLB_Legend_Fonts()
     for (QWidget *w : all)
         Apply_User_Font(w, true, true, true, true, false);
 }
+
+void CLB_Legend_Fonts() { Calibration_Implementation::Instance().CLB_Legend_Fonts(); }
 
 void CLB_Legend_Place()
 {
@@ -268,7 +271,7 @@ void CLB_Legend_Hide_All()
         CLB_Diagram_Page().Label_CLB_DIC_On_Off->hide();
 }
 
-void CLB_DIC_Counters_Show(bool v)
+void Calibration_Implementation::DIC_Counters_Show(bool v)
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f)
@@ -281,6 +284,8 @@ void CLB_DIC_Counters_Show(bool v)
             w->setVisible(v);
 }
 
+void CLB_DIC_Counters_Show(bool v) { Calibration_Implementation::Instance().DIC_Counters_Show(v); }
+
 void CLB_Legend_Item_Show(int n, bool v)
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
@@ -290,7 +295,7 @@ void CLB_Legend_Item_Show(int n, bool v)
     g.Text[size_t(n)]->setVisible(v && g.Button[size_t(n)]->isChecked() && Item_Allowed(n));
 }
 
-void CLB_Legend_Item_Text(int n, bool enabled)
+void Calibration_Implementation::CLB_Legend_Item_Text(int n, bool enabled)
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
     if (n < 1 || n > 7 || !g.Button[size_t(n)] || !Legend_Current())
@@ -330,7 +335,7 @@ void CLB_Legend_Click(int n)
     CFG_Page_Show(9);
 }
 
-void CLB_Legend_Buttons_Apply()
+void Calibration_Implementation::CLB_Legend_Buttons_Apply()
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
     if (!Legend_Current())
@@ -342,3 +347,5 @@ void CLB_Legend_Buttons_Apply()
     if (g.Header)
         CLB_Legend_Show(g.Shown);
 }
+
+void CLB_Legend_Buttons_Apply() { Calibration_Implementation::Instance().CLB_Legend_Buttons_Apply(); }

@@ -1,4 +1,5 @@
 #include "calibration/clb_page.h"
+#include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 
 #include "calibration/calibration_routines.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/sound_alerts.h"
 #include "core/number_routines.h"
 #include "core/settings.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -606,6 +608,14 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
 namespace {
 bool Background_Draw_Pending = false;
 bool Diagram_Draw_Pending = false;
+
+// The diagram is drawn while it is on the screen: not while another page shows or the interactive
+// view covers it. It is drawn afresh when it shows again.
+On_Screen_Refresh &Diagram_Refresh()
+{
+    static auto *refresh = new On_Screen_Refresh(&CLB_Page_Diagram_Draw);
+    return *refresh;
+}
 } // namespace
 
 void CLB_Page_Background_Draw()
@@ -620,7 +630,7 @@ void CLB_Page_Background_Draw()
     CLB_Page.Last_Image = image;
 }
 
-void CLB_Page_Diagram_Draw()
+void Calibration_Implementation::CLB_Diagram_Draw()
 {
     TForm_Orvix *f = Main_Form();
     if (!CLB_Page.Initialised || !f || !CLB_Diagram_Page().Image_CLB || !CLB_Page_Current())
@@ -638,6 +648,8 @@ void CLB_Page_Diagram_Draw()
     }
     // While the program starts the page is not on the screen: its picture waits for the first paint.
     if (Startup_Draw_Later(Diagram_Draw_Pending, &CLB_Page_Diagram_Draw))
+        return;
+    if (!Diagram_Refresh().Due(CLB_Diagram_Page().Image_CLB, f->Panel_GEN))
         return;
     CLB_Draw_Input in;
     in.Grid = Settings.CLB_View_Grid;
@@ -677,9 +689,11 @@ void CLB_Page_Diagram_Draw()
     }
 }
 
+void CLB_Page_Diagram_Draw() { Calibration_Implementation::Instance().CLB_Diagram_Draw(); }
+
 // ---- Start-up, views, captions ---------------------------------------------------------------------
 
-void CLB_Page_Axis_Captions()
+void Calibration_Implementation::CLB_Axis_Captions()
 {
     TForm_Orvix *f = Main_Form();
     if (!f || !CLB_Diagram_Page().Label_CLB_Y_Left || !CLB_Page_Current())
@@ -737,19 +751,23 @@ void CLB_Page_Axis_Captions()
     Label_Colour(CLB_Diagram_Page().Label_CLB_Max_RPM_Data, Col(Color_CLB_Max_RPM_TXT), &max_bg);
 }
 
+void CLB_Page_Axis_Captions() { Calibration_Implementation::Instance().CLB_Axis_Captions(); }
+
 void CLB_Page_Colors_Apply()
 {
     CLB_Page_Axis_Captions();
     CLB_Page_Diagram_Draw();
 }
 
-void CLB_Page_Default_Points()
+void Calibration_Implementation::CLB_Default_Points()
 {
     Env_Refresh();
-    CLB_Default_Points(CLB(), Injector_Position(), Config_Object.LPG_on, Config_Object.Inject_PMC);
+    ::CLB_Default_Points(CLB(), Injector_Position(), Config_Object.LPG_on, Config_Object.Inject_PMC);
 }
 
-void CLB_Page_Default_Diagram()
+void CLB_Page_Default_Points() { Calibration_Implementation::Instance().CLB_Default_Points(); }
+
+void Calibration_Implementation::CLB_Default_Diagram()
 {
     CLB().Diagram.Gas_Selected = -1;
     CLB().Diagram.Factor_Selected = -1;
@@ -777,7 +795,7 @@ void CLB_Page_Alt_Diagram_Switch()
     CLB_Legend_Place();
 }
 
-void CLB_Page_Map_Tools_Enable()
+void Calibration_Implementation::CLB_Map_Tools_Enable()
 {
     TForm_Orvix *f = Main_Form();
     if (!f)
@@ -791,6 +809,8 @@ void CLB_Page_Map_Tools_Enable()
     if (!Link_Connected)
         CLB_Page_Diagram_Draw();
 }
+
+void CLB_Page_Map_Tools_Enable() { Calibration_Implementation::Instance().CLB_Map_Tools_Enable(); }
 
 void CLB_Page_Link_Lost()
 {
@@ -1029,9 +1049,9 @@ void CLB_Page_Point_Key_Move(std::uint16_t key)
 
 // ---- Curve replies, enrichment, map -----------------------------------------------------------------
 
-int CLB_Page_Nearest_Point()
+int Calibration_Implementation::CLB_Nearest_Point()
 {
-    return CLB_Nearest_Point(CLB(), Config_Object.Enrichment_Petrol_mls);
+    return ::CLB_Nearest_Point(CLB(), Config_Object.Enrichment_Petrol_mls);
 }
 
 void CLB_Page_Enrich_Point()
@@ -1044,26 +1064,27 @@ void CLB_Page_Enrich_Point()
         CLB_Page_Diagram_Draw();
 }
 
-void CLB_Page_Curve_Received()
+// After a curve reply (the link's decoder has written the points).
+void Calibration_Implementation::CLB_Curve_Received()
 {
     Env_Refresh();
-    CLB_Curve_Received(CLB(), Config_Object.Enrichment_Petrol_ON, Config_Object.Enrichment_Petrol_mls);
+    ::CLB_Curve_Received(CLB(), Config_Object.Enrichment_Petrol_ON, Config_Object.Enrichment_Petrol_mls);
     CLB_Page_Diagram_Draw();
 }
 
-void CLB_Page_Map_Copy_In()
+void Calibration_Implementation::CLB_Map_Copy_In()
 {
     for (int n = 1; n <= 32; ++n)
         CLB_Page.Map_Gas_Previous[size_t(n)] = Decoders.CLB_Map_Gas[n - 1];
 }
 
-void CLB_Page_Map_Keep()
+void Calibration_Implementation::CLB_Map_Keep()
 {
     for (int n = 1; n <= 32; ++n)
         CLB_Page.Map_Petrol_Previous[size_t(n)] = Decoders.CLB_Map_Petrol[n - 1];
 }
 
-void CLB_Page_Map_Received()
+void Calibration_Implementation::CLB_Map_Received()
 {
     const int count = DIC_Column_Count();
     bool any = false, any_previous = false;
@@ -1076,7 +1097,7 @@ void CLB_Page_Map_Received()
     }
 }
 
-std::int32_t CLB_Page_Scale_X(std::int32_t v)
+std::int32_t Calibration_Implementation::CLB_Scale_X(std::int32_t v)
 {
     const QLabel *image = Main_Form() ? CLB_Diagram_Page().Image_CLB : nullptr;
     if (!image || CLB_Page.W0 <= 0 || !CLB_Page.Initialised)
@@ -1084,7 +1105,9 @@ std::int32_t CLB_Page_Scale_X(std::int32_t v)
     return Real_To_Int(double(image->width()) / CLB_Page.W0 * v);
 }
 
-std::int32_t CLB_Page_Scale_Y(std::int32_t v)
+std::int32_t CLB_Page_Scale_X(std::int32_t v) { return Calibration_Implementation::Instance().CLB_Scale_X(v); }
+
+std::int32_t Calibration_Implementation::CLB_Scale_Y(std::int32_t v)
 {
     const QLabel *image = Main_Form() ? CLB_Diagram_Page().Image_CLB : nullptr;
     if (!image || CLB_Page.H0 <= 0 || !CLB_Page.Initialised)
@@ -1092,12 +1115,14 @@ std::int32_t CLB_Page_Scale_Y(std::int32_t v)
     return Real_To_Int(double(image->height()) / CLB_Page.H0 * v);
 }
 
-void CLB_Page_Car_File_Write()
+std::int32_t CLB_Page_Scale_Y(std::int32_t v) { return Calibration_Implementation::Instance().CLB_Scale_Y(v); }
+
+void Calibration_Implementation::CLB_Car_File_Write()
 {
     CLB_Mass_Save(CLB(), Decoders.CLB_Map_Gas, Decoders.CLB_Map_Petrol, DIC_Column_Count());
 }
 
-void CLB_Page_Car_File_Read()
+void Calibration_Implementation::CLB_Car_File_Read()
 {
     Env_Refresh();
     const int count = Link_Connected ? DIC_Column_Count() : 32;
@@ -1107,7 +1132,7 @@ void CLB_Page_Car_File_Read()
     CLB_Page_Diagram_Draw();
 }
 
-QList<std::array<QLabel *, 2>> CLB_Page_Axis_Labels(int axis)
+QList<std::array<QLabel *, 2>> Calibration_Implementation::CLB_Axis_Labels(int axis)
 {
     QList<std::array<QLabel *, 2>> list;
     if (!CLB_Page_Current())

@@ -84,7 +84,6 @@ bool CLB_Page_Current();
 // Routines the calibration's interfaces answer with.
 void CLB_Page_Geometry_Init();
 void CLB_Page_Diagram_Draw();
-void CLB_Page_Default_Diagram();
 void CLB_Page_Default_Points();
 void CLB_Page_Axis_Captions();
 void CLB_Page_Background_Draw();
@@ -92,33 +91,22 @@ void CLB_Page_Colors_Apply();
 void CLB_Page_Alt_Diagram_Switch();
 void CLB_Page_Point_Key_Select(std::uint16_t key);
 void CLB_Page_Point_Key_Move(std::uint16_t key);
-int CLB_Page_Nearest_Point();
 void CLB_Page_Enrich_Point();
-void CLB_Page_Map_Copy_In();
-void CLB_Page_Map_Keep();
-void CLB_Page_Map_Received();
 void CLB_Page_Map_Tools_Enable();
 // "To count": the curve proposed by the learned map, shown and, on the user's word, taken and sent.
 void CLB_Page_Map_Count();
 std::int32_t CLB_Page_Scale_X(std::int32_t v);
 std::int32_t CLB_Page_Scale_Y(std::int32_t v);
-void CLB_Page_Car_File_Write();
-void CLB_Page_Car_File_Read();
-QList<std::array<QLabel *, 2>> CLB_Page_Axis_Labels(int axis);
 CLB_Scale_Label_Set CLB_Page_Scale_Labels();
-void CLB_Legend_Create();
 void CLB_Legend_Fonts();
 void CLB_Legend_Place();
 void CLB_Legend_Show(bool v);
 void CLB_Legend_Hide_All();
 void CLB_Legend_Item_Show(int n, bool v);
-void CLB_Legend_Item_Text(int n, bool enabled);
 void CLB_Legend_Click(int n);
 void CLB_Legend_Buttons_Apply();
 // Both DIC counters hidden, both DIC bar images shown or hidden.
 void CLB_DIC_Counters_Show(bool v);
-// After a curve reply (the link's decoder has written the points).
-void CLB_Page_Curve_Received();
 // The link is lost: idle points 0, the idle box unticked.
 void CLB_Page_Link_Lost();
 // Pointer events on Image_CLB, in current pixels (the page's event filter calls them; tests too).

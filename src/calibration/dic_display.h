@@ -117,7 +117,6 @@ constexpr QRgb DIC_Bar_Petrol_Fill = 0xFFB3AE00; // RGB (179, 174, 0)
 constexpr QRgb DIC_Bar_Gas_Fill = 0xFF008000;    // green
 
 // ---- Routines the program calls ---------------------------------------------------------------------
-void DIC_Texts_Load();
 void DIC_Message_Place(bool on);
 // The message's label as wide as its text, right-aligned just above the mode line (when shown) or
 // the message and clear of the map button; the legend's placement uses it too, so no redraw cuts
@@ -128,11 +127,9 @@ void DIC_Counters_Update(const std::uint8_t *status_reply, int length);
 void DIC_Counters_Update();
 void DIC_Status_Update();
 void DIC_Display_Show(bool on);
-void DIC_Wait_Arm();
 void DIC_Wait_Tick();
 extern std::int32_t DIC_Map_Wait;
 int DIC_First_Column();
-bool DIC_Cell_Learned(int kind, int column); // kind 0 petrol, 1 gas
 void DIC_Bar_Draw(bool gas);
 // The inputs as the configuration, the firmware and the live values hold them now.
 DIC_Inputs DIC_Inputs_Now();

@@ -2,6 +2,7 @@
 // 6, the message area and Label_CLB_DIC_On_Off, the MAP wait.
 
 #include "calibration/clb_page.h"
+#include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 #include "calibration/dic_display.h"
 #include "calibration/form_dic.h"
@@ -150,12 +151,15 @@ DIC_Inputs DIC_Inputs_Now()
     return in;
 }
 
-int DIC_First_Column()
+int Calibration_Implementation::DIC_First_Column()
 {
     return DIC_First_Column_For(Config_Object.OBD_Vacuum, FW_Level_80_Date(QStringLiteral("2016.11.16")));
 }
 
-bool DIC_Cell_Learned(int kind, int column)
+int DIC_First_Column() { return Calibration_Implementation::Instance().DIC_First_Column(); }
+
+// kind 0 petrol, 1 gas
+bool Calibration_Implementation::DIC_Cell_Learned(int kind, int column)
 {
     if (column < 1 || column > 32)
         return false;
@@ -163,7 +167,7 @@ bool DIC_Cell_Learned(int kind, int column)
     return DIC_Cell_Value_Learned(value, column, DIC_First_Column(), Config_Object.OBD_Idle_Run);
 }
 
-void DIC_Texts_Load()
+void Calibration_Implementation::DIC_Texts_Load()
 {
     for (int n = 0; n < 26; ++n)
         DIC_Texts[size_t(n)] = LNG_Text_Or_Key(QStringLiteral("DIC_Msg_%1").arg(n));
@@ -174,7 +178,7 @@ void DIC_Texts_Load()
     }
 }
 
-void DIC_Message_Place(bool on)
+void Calibration_Implementation::DIC_Message_Place(bool on)
 {
     if (!CLB_Diagram_Page().Label_CLB_DIC_On_Off)
         return;
@@ -206,6 +210,8 @@ void DIC_Message_Fit()
         right = std::min(right, map->x() - 4);
     label->move(std::max(right - label->width(), 0), below->y() - label->height() - 2);
 }
+
+void DIC_Message_Place(bool on) { Calibration_Implementation::Instance().DIC_Message_Place(on); }
 
 void DIC_Counters_Show(bool on) { CLB_DIC_Counters_Show(on); }
 
@@ -307,7 +313,7 @@ void DIC_Status_Update()
     Colours(g.Message, background, text);
 }
 
-void DIC_Wait_Arm()
+void Calibration_Implementation::DIC_Wait_Arm()
 {
     Connect();
     DIC_Map_Wait = DIC_Map_Wait_Ticks;

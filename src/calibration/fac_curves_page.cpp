@@ -1,9 +1,11 @@
 #include "calibration/fac_curves_page.h"
+#include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 
 #include "calibration/fac_curves.h"
 #include "calibration/fac_numeric.h"
 #include "core/globals.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/cfg_transfer.h"
@@ -283,7 +285,7 @@ void FAC_Diagram_Init()
     FAC_Page_Layout();
 }
 
-void FAC_Page_Layout()
+void Calibration_Implementation::FAC_Page_Layout()
 {
     if (!Page_Exists())
         return;
@@ -304,6 +306,8 @@ void FAC_Page_Layout()
     FAC_Diagram.Page_Laid_Out = true;
     View_Apply(FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->isChecked());
 }
+
+void FAC_Page_Layout() { Calibration_Implementation::Instance().FAC_Page_Layout(); }
 
 namespace {
 
@@ -331,7 +335,7 @@ void View_Apply(bool on)
 
 } // namespace
 
-void FAC_View_Switch()
+void Calibration_Implementation::FAC_View_Switch()
 {
     if (!Page_Exists())
         return;
@@ -339,6 +343,8 @@ void FAC_View_Switch()
     Config_Object.FAC_Diagram_ON = FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->isChecked();
     View_Apply(Config_Object.FAC_Diagram_ON);
 }
+
+void FAC_View_Switch() { Calibration_Implementation::Instance().FAC_View_Switch(); }
 
 // ---- Curves ---------------------------------------------------------------------------------------
 
@@ -358,7 +364,7 @@ void FAC_Boxes_From_Shown()
         }
 }
 
-void FAC_Curves_Default()
+void Calibration_Implementation::FAC_Curves_Default()
 {
     FAC_Diagram_Init();
     FAC_Shown_From_Boxes();
@@ -366,6 +372,8 @@ void FAC_Curves_Default()
     FAC_Boxes_From_Shown();
     FAC_Diagram_Draw();
 }
+
+void FAC_Curves_Default() { Calibration_Implementation::Instance().FAC_Curves_Default(); }
 
 namespace {
 
@@ -381,12 +389,15 @@ void Diagram_Picture_Draw()
 
 } // namespace
 
-void FAC_Diagram_Draw()
+void Calibration_Implementation::FAC_Diagram_Draw()
 {
     if (!Page_Exists() || FAC_Page.Owner != FAC_Diagram_Page().Image_FAC)
         return;
     // While the program starts the page is not on the screen: its picture waits for the first paint.
-    if (!Startup_Draw_Later(Picture_Pending, &Diagram_Picture_Draw))
+    // After that it is drawn while the page shows (the live markers of every status reply included),
+    // and afresh when the page comes up.
+    static auto *refresh = new On_Screen_Refresh(&Diagram_Picture_Draw);
+    if (!Startup_Draw_Later(Picture_Pending, &Diagram_Picture_Draw) && refresh->Due(FAC_Diagram_Page().Image_FAC))
         Diagram_Picture_Draw();
     // The captions in their curve's colour (the colour scheme may have changed since).
     for (int c = 1; c <= 5; ++c) {
@@ -401,12 +412,14 @@ void FAC_Diagram_Draw()
     Point_Label_Refresh();
 }
 
-bool FAC_Diagram_Active()
+void FAC_Diagram_Draw() { Calibration_Implementation::Instance().FAC_Diagram_Draw(); }
+
+bool Calibration_Implementation::FAC_Diagram_Active()
 {
     return FAC_Diagram.Page_Laid_Out && Config_Object.FAC_Diagram_ON;
 }
 
-void FAC_Live_Markers()
+void Calibration_Implementation::FAC_Live_Markers()
 {
     // The status block as the decoder reads it: the big family's byte pairs exchanged back.
     std::array<std::uint8_t, Link_Buffer_Size> b{};
@@ -423,14 +436,15 @@ void FAC_Live_Markers()
         FAC_Diagram_Draw();
 }
 
-std::uint8_t FAC_Axis_Quantise(int curve, int index)
+// index 1..8 of the curve record
+std::uint8_t Calibration_Implementation::FAC_Axis_Quantise(int curve, int index)
 {
     return FAC_Quantise_Point(curve, index - 1);
 }
 
 // ---- Keys and mouse ----------------------------------------------------------------------------
 
-void FAC_Point_Key_Select(std::uint16_t key)
+void Calibration_Implementation::FAC_Point_Key_Select(std::uint16_t key)
 {
     if (Page_Exists() && FAC_Diagram_Page().Edit_FAC_Key)
         FAC_Diagram_Page().Edit_FAC_Key->setFocus();
@@ -438,7 +452,7 @@ void FAC_Point_Key_Select(std::uint16_t key)
         FAC_Diagram_Draw();
 }
 
-void FAC_Point_Key_Move(std::uint16_t key)
+void Calibration_Implementation::FAC_Point_Key_Move(std::uint16_t key)
 {
     if (FAC_Diagram.Selected_Point < 0)
         return;
@@ -447,7 +461,7 @@ void FAC_Point_Key_Move(std::uint16_t key)
     CFG_Param_Changed(32);
 }
 
-void FAC_Point_Unselect()
+void Calibration_Implementation::FAC_Point_Unselect()
 {
     FAC_Diagram.Selected_Point = -1;
     FAC_Diagram.Dragging = false;

@@ -32,12 +32,6 @@ void FAC_Diagram_Draw();
 void FAC_Page_Layout();
 void FAC_View_Switch();
 void FAC_Curves_Default();
-bool FAC_Diagram_Active();
-void FAC_Live_Markers();
-void FAC_Point_Key_Move(std::uint16_t key);
-void FAC_Point_Key_Select(std::uint16_t key);
-void FAC_Point_Unselect();
-std::uint8_t FAC_Axis_Quantise(int curve, int index); // index 1..8 of the curve record
 // The handlers of Image_FAC with widget positions.
 void FAC_Mouse_Down(bool right, int x, int y);
 void FAC_Mouse_Move(int x, int y);

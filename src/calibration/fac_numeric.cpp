@@ -1,4 +1,5 @@
 #include "calibration/fac_numeric.h"
+#include "calibration/calibration_implementation_class.h"
 
 #include "config/cfg_highlight.h"
 #include "link/cfg_transfer.h"
@@ -217,31 +218,39 @@ TSpinEditFloat *Edit(TSpinEditFloat *FAC_ND_Controls::*member)
 
 } // namespace
 
-void FAC_DiffPressS_Limits()
+void Calibration_Implementation::FAC_DiffPressS_Limits()
 {
     Pressure_Limits(Config_Object.Infl_DiffPress_S, FAC_Numeric_State.DiffPress_S,
                     Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressS));
 }
 
-void FAC_DiffPressB_Limits()
+void FAC_DiffPressS_Limits() { Calibration_Implementation::Instance().FAC_DiffPressS_Limits(); }
+
+void Calibration_Implementation::FAC_DiffPressB_Limits()
 {
     Pressure_Limits(Config_Object.Infl_DiffPress_B, FAC_Numeric_State.DiffPress_B,
                     Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressB));
 }
 
-void FAC_TempGasS_Limits()
+void FAC_DiffPressB_Limits() { Calibration_Implementation::Instance().FAC_DiffPressB_Limits(); }
+
+void Calibration_Implementation::FAC_TempGasS_Limits()
 {
     Temperature_Limits(Config_Object.Infl_TempGas_S, FAC_Numeric_State.TempGas_S,
                        Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasS));
 }
 
-void FAC_TempGasB_Limits()
+void FAC_TempGasS_Limits() { Calibration_Implementation::Instance().FAC_TempGasS_Limits(); }
+
+void Calibration_Implementation::FAC_TempGasB_Limits()
 {
     Temperature_Limits(Config_Object.Infl_TempGas_B, FAC_Numeric_State.TempGas_B,
                        Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasB));
 }
 
-void FAC_Power_Limits()
+void FAC_TempGasB_Limits() { Calibration_Implementation::Instance().FAC_TempGasB_Limits(); }
+
+void Calibration_Implementation::FAC_Power_Limits()
 {
     std::int32_t &f = Config_Object.Infl_Power;
     FAC_Power_Limits_Of(f, FAC_Numeric_State.Power, Config_Object.Supp_Power);
@@ -249,6 +258,8 @@ void FAC_Power_Limits()
     Show(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_Power), FAC_Numeric_State.Power, f);
     Highlight();
 }
+
+void FAC_Power_Limits() { Calibration_Implementation::Instance().FAC_Power_Limits(); }
 
 void FAC_Numeric_Clear()
 {
@@ -378,7 +389,7 @@ void FAC_Numeric_Connect()
         QObject::connect(p->Button_CFG_Fac_Clear, &QPushButton::clicked, p->Button_CFG_Fac_Clear, FAC_Clear_Click);
 }
 
-void FAC_Numeric_Fill()
+void Calibration_Implementation::FAC_Supports_To_Controls()
 {
     FAC_ND_Controls *p = Page();
     const Config_Class &c = Config_Object;
@@ -402,7 +413,9 @@ void FAC_Numeric_Fill()
     FAC_Power_Limits();
 }
 
-void FAC_Factors_Fill()
+void FAC_Numeric_Fill() { Calibration_Implementation::Instance().FAC_Supports_To_Controls(); }
+
+void Calibration_Implementation::FAC_Factors_To_Controls()
 {
     FAC_ND_Controls *p = Page();
     if (!p)
@@ -421,3 +434,5 @@ void FAC_Factors_Fill()
             edit->Set_Position(value);
     CFG_Transfer.CFG_Controls_Ready = ready;
 }
+
+void FAC_Factors_Fill() { Calibration_Implementation::Instance().FAC_Factors_To_Controls(); }

@@ -1,4 +1,5 @@
 #include "calibration/form_div.h"
+#include "calibration/calibration_implementation_class.h"
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
@@ -321,9 +322,11 @@ bool TForm_DIV::Range_Low()
 
 // ---- The page's divider box ------------------------------------------------------------------------
 
-void RPM_Divider_Changed()
+void Calibration_Implementation::RPM_Divider_Changed()
 {
     RPM_Divider_Store();
     CFG_Param_Changed_Group(69);
     RPM_Form_Mirror();
 }
+
+void RPM_Divider_Changed() { Calibration_Implementation::Instance().RPM_Divider_Changed(); }

@@ -13,4 +13,3 @@ void RPM_Tools_Div_Live();
 // The RPM diagnostics window, while it is open, shows the engine speed of the status reply.
 void RPM_Tools_Diagnostics_Live();
 void RPM_Tools_Div_Close();
-void RPM_Tools_Timer_Set(int ms);

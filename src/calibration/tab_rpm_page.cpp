@@ -1,4 +1,5 @@
 #include "calibration/tab_rpm_page.h"
+#include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 
 #include "calibration/tab_rpm.h"
@@ -394,7 +395,7 @@ bool Grid_Pending = false;
 
 } // namespace
 
-void TAB_Default()
+void Calibration_Implementation::TAB_Default()
 {
     TAB_Init();
     const QPoint size = Small_Family() ? QPoint(TAB_Small_Cols, TAB_Small_Rows)
@@ -403,6 +404,8 @@ void TAB_Default()
     Spin_Edits_Follow();
     Grid_Build();
 }
+
+void TAB_Default() { Calibration_Implementation::Instance().TAB_Default(); }
 
 void TAB_Clear()
 {
@@ -417,7 +420,7 @@ void TAB_Grid_Refresh()
         TAB_Page.StringGrid_TAB_RPM->viewport()->update();
 }
 
-void TAB_Layout()
+void Calibration_Implementation::TAB_Layout()
 {
     // While the program starts, the grid (a table widget and a button per column and row, fitted to
     // the page) is made once the main window has painted, or when the page is shown before.
@@ -426,7 +429,7 @@ void TAB_Layout()
             Table_Set_Up_For = TAB_RPM_Page().Panel_TAB_RPM;
             Table_Set_Up();
         }
-        Startup_Draw_Later(Grid_Pending, &TAB_Layout);
+        Startup_Draw_Later(Grid_Pending, &::TAB_Layout);
         return;
     }
     TAB_Init();
@@ -479,7 +482,9 @@ void TAB_Layout()
     }
 }
 
-void TAB_Show(bool shown)
+void TAB_Layout() { Calibration_Implementation::Instance().TAB_Layout(); }
+
+void Calibration_Implementation::TAB_Show(bool shown)
 {
     TForm_Orvix *f = Form();
     if (!shown || !f)
@@ -502,7 +507,7 @@ void TAB_Show(bool shown)
     TAB_Layout();
 }
 
-void TAB_Color()
+void Calibration_Implementation::TAB_Color()
 {
     TForm_Orvix *f = Form();
     if (!f || !f->Button_TAB)
@@ -519,7 +524,9 @@ void TAB_Color()
     f->Button_TAB->setPalette(palette);
 }
 
-void TAB_Size_Set()
+void TAB_Color() { Calibration_Implementation::Instance().TAB_Color(); }
+
+void Calibration_Implementation::TAB_Size_Set()
 {
     const QPoint size = TAB_Bound_Size(Decoders.RPM_Table_Columns, Decoders.RPM_Table_Rows, Small_Family());
     Calibration_Data.RPM_Table_Total = TAB_Image_Length(size.x(), size.y());
@@ -531,7 +538,7 @@ void TAB_Size_Set()
     }
 }
 
-bool TAB_Transmit_Next()
+bool Calibration_Implementation::TAB_Transmit_Next()
 {
     Calibration_State &s = Calibration_Data;
     s.RPM_Table_Total = TAB_Image_Length(TAB.Cols, TAB.Rows) + 2;
@@ -539,7 +546,7 @@ bool TAB_Transmit_Next()
     return TAB_Pack(s.RPM_Table_Packed, FW_Ident.FW_Byte_Order_Flag);
 }
 
-void TAB_Pack_Chunk()
+void Calibration_Implementation::TAB_Pack_Chunk()
 {
     Calibration_State &s = Calibration_Data;
     const int length = Link_Frames.Link_Tx_Length;
@@ -551,7 +558,7 @@ void TAB_Pack_Chunk()
     s.RPM_Table_Offset += length - 3;
 }
 
-void TAB_Received()
+void Calibration_Implementation::TAB_Received()
 {
     const QPoint size = TAB_Bound_Size(Decoders.RPM_Table_Columns, Decoders.RPM_Table_Rows, Small_Family());
     const QByteArray image = Calibration_Data.RPM_Table_Packed;
@@ -564,20 +571,20 @@ void TAB_Received()
     TAB_Color();
 }
 
-void TAB_Reply_Refresh()
+void Calibration_Implementation::TAB_Reply_Refresh()
 {
     TAB_Live_Take(TAB_Cell_Of(Live.Live_RPM, Live.Live_Petrol_Avg));
     if (TAB_Page.StringGrid_TAB_RPM)
         TAB_Page.StringGrid_TAB_RPM->viewport()->update();
 }
 
-void TAB_Tail_Tick()
+void Calibration_Implementation::TAB_Tail_Tick()
 {
     if (!TAB_Trail_Fade().isNull() && TAB_Page.StringGrid_TAB_RPM)
         TAB_Page.StringGrid_TAB_RPM->viewport()->update();
 }
 
-void TAB_Trail_Clear()
+void Calibration_Implementation::TAB_Trail_Clear()
 {
     TAB.Trail.clear();
     TAB.Live_Cell = QPoint();
@@ -585,12 +592,12 @@ void TAB_Trail_Clear()
         TAB_Page.StringGrid_TAB_RPM->viewport()->update();
 }
 
-void TAB_Car_File_Write()
+void Calibration_Implementation::TAB_Car_File_Write()
 {
     TAB_Save_Keys();
 }
 
-void TAB_Car_File_Read()
+void Calibration_Implementation::TAB_Car_File_Read()
 {
     TAB_Load_Keys(Small_Family());
     Spin_Edits_Follow();

@@ -38,17 +38,7 @@ void TAB_Init();
 void TAB_Default();
 void TAB_Clear();
 void TAB_Layout();
-void TAB_Show(bool shown);
 void TAB_Color();
-void TAB_Size_Set();
-bool TAB_Transmit_Next();
-void TAB_Pack_Chunk();
-void TAB_Received();
-void TAB_Reply_Refresh();
-void TAB_Tail_Tick();
-void TAB_Trail_Clear();
-void TAB_Car_File_Write();
-void TAB_Car_File_Read();
 // The grid shows the table again (after a change of the table's state).
 void TAB_Grid_Refresh();
 // Cell editing of the grid's selection; the range edit shows the first cell's text.

@@ -1,4 +1,5 @@
 #include "config/car_files_ui.h"
+#include "config/config_implementation_class.h"
 #include "mainwindow/page_builders.h"
 
 #include "config/car_page.h"
@@ -171,12 +172,15 @@ CFG_Saving_Standard CFG_Saving_Standard_Form;
 
 Variant_Slot<CFG_Saving> CFG_Saver(&CFG_Saving_Standard_Form);
 
-void CFG_Save()
+void Config_Editor_Implementation::CFG_Save()
 {
     CFG_Saver().CFG_Save();
 }
 
-void CFG_Save_Dialog()
+void CFG_Save() { Config_Editor_Implementation::Instance().CFG_Save(); }
+
+// Save command: the dialog, then Save_Dialog_Answer.
+void Config_Editor_Implementation::CFG_Save_Dialog()
 {
     Car_Files.Second_Folder.clear();
     TForm_Orvix *f = Form_Orvix;
@@ -220,7 +224,7 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
 }
 
 // ---- Loading ------------------------------------------------------------------------------------------
-void CFG_Apply()
+void Config_Editor_Implementation::CFG_Apply()
 {
     if (Car_Registry.CFG_File_Path.isEmpty() && !CFG_Car_File_Name_Plain(Settings.CFG_File_Name)) {
         Failure_Message(QStringLiteral("Error_CFG_File_Name")); // a settings name that leaves the car-file folder
@@ -273,6 +277,8 @@ void CFG_Apply()
     }
 }
 
+void CFG_Apply() { Config_Editor_Implementation::Instance().CFG_Apply(); }
+
 QString CFG_Open_Dialog_Preselect()
 {
     const QString name = Settings.CFG_File_Name;
@@ -282,7 +288,8 @@ QString CFG_Open_Dialog_Preselect()
     return CFG_Car_File_Name_Plain(chosen) && QFileInfo::exists(Config_Path(chosen)) ? chosen : QString();
 }
 
-void CFG_Open_Dialog()
+// Load command: the dialog, then Open_Dialog_Answer.
+void Config_Editor_Implementation::CFG_Open_Dialog()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->OpenDialog_CFG)
@@ -311,10 +318,11 @@ void CFG_Open_Dialog_Answer(bool accepted, const QString &path)
         CFG_Apply();
 }
 
-bool CFG_Number_Changed_Shown()
+// CFG_Number_Changed of the registry; a name given to a car without one shows on the car page.
+bool Config_Editor_Implementation::CFG_Number_Changed()
 {
     const bool named = !Settings.CFG_File_Name.isEmpty();
-    const bool changed = CFG_Number_Changed(Car_Files_Now().date());
+    const bool changed = ::CFG_Number_Changed(Car_Files_Now().date());
     if (!named && !Settings.CFG_File_Name.isEmpty())
         Car_Data_To_Controls(); // the new number and dates on the car page
     return changed;
@@ -345,7 +353,8 @@ std::int32_t CFG_Car_ID_Of(bool dynamic_id, std::int32_t word_id, bool master_mo
     return std::int32_t(id & 0xFFFF);
 }
 
-void CFG_Car_ID_New()
+// Date_Save := today (shown on the car page) and Car_ID := CFG_Car_ID_Of(settings, a random r).
+void Config_Editor_Implementation::CFG_Car_ID_New()
 {
     const QDateTime now = Car_Files_Now();
     Config_Object.Date_Save = LNG_Display_To_Bytes(CFG_Short_Date(now.date(), QLocale::system()));
@@ -382,7 +391,7 @@ QString Manual_Path(const QString &language)
     return folder + QStringLiteral("User manual ") + Manual_Language_Code(language) + QStringLiteral(".pdf");
 }
 
-void CFG_Manual_Open()
+void Config_Editor_Implementation::Menu_File_Prn_ManualClick()
 {
     const QString path = Manual_Path(Settings.Language);
     if (!QFileInfo(path).isFile()) {
@@ -391,3 +400,5 @@ void CFG_Manual_Open()
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+void CFG_Manual_Open() { Config_Editor_Implementation::Instance().Menu_File_Prn_ManualClick(); }

@@ -43,8 +43,6 @@ extern Variant_Slot<CFG_Saving> CFG_Saver;
 // register line (connected only), the file folder + "/" + CFG_File_Name and its history copy under
 // folder + "/History". False when nothing was written (a message told why, where one is due).
 bool CFG_Save_In(const QString &folder, const QDateTime &now);
-// Save command: the dialog, then Save_Dialog_Answer.
-void CFG_Save_Dialog();
 // The save dialog's answer: accepted with the path chosen, or cancelled. The file is saved under
 // the current name in either case (connected: as action 10, with the whole configuration sent when
 // Send_Immediately is on).
@@ -54,16 +52,12 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path);
 // Reads the chosen file (Car_Registry.CFG_File_Path, else Car_File_Dir() + CFG_File_Name) into
 // Config_Object and the window. A file that cannot be read changes nothing and sends nothing.
 void CFG_Apply();
-// Load command: the dialog, then Open_Dialog_Answer.
-void CFG_Open_Dialog();
 // The open dialog's answer; a cancelled dialog does nothing. Connected: action 9, else CFG_Apply.
 void CFG_Open_Dialog_Answer(bool accepted, const QString &path);
 // The name the open dialog preselects: empty for "Default", else the current name ("Temp.cfg" for
 // none) when that file exists in Car_File_Dir().
 QString CFG_Open_Dialog_Preselect();
 
-// CFG_Number_Changed of the registry; a name given to a car without one shows on the car page.
-bool CFG_Number_Changed_Shown();
 // Clears the car and owner fields and reads them from Car_File_Dir()/name; false when it was not read.
 bool CFG_Car_Owner_Read(const QString &name);
 
@@ -71,8 +65,6 @@ bool CFG_Car_Owner_Read(const QString &name);
 // The car ID a new car receives: with dynamic IDs r x the seconds of now (the seconds x the minutes
 // when r is 0), low 16 bits; otherwise word_id; 0 in master mode.
 std::int32_t CFG_Car_ID_Of(bool dynamic_id, std::int32_t word_id, bool master_mode, int r, const QTime &now);
-// Date_Save := today (shown on the car page) and Car_ID := CFG_Car_ID_Of(settings, a random r).
-void CFG_Car_ID_New();
 
 // ---- Manual -----------------------------------------------------------------------------------------
 // Two-letter code of a language name of the language table ("en" for a name not in it).

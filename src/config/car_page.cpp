@@ -1,4 +1,5 @@
 #include "config/car_page.h"
+#include "config/config_implementation_class.h"
 
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
@@ -171,7 +172,7 @@ QString Search_Text()
 
 } // namespace
 
-void Car_Data_To_Controls()
+void Config_Editor_Implementation::Car_Data_To_Controls()
 {
     CFG_Car_Page_Controls *f = Form();
     if (!f)
@@ -203,6 +204,8 @@ void Car_Data_To_Controls()
     Car_Data_Enable(!Settings.CFG_File_Name.isEmpty());
     Status_Show();
 }
+
+void Car_Data_To_Controls() { Config_Editor_Implementation::Instance().Car_Data_To_Controls(); }
 
 void Car_Data_Enable(bool enable)
 {

@@ -1,4 +1,5 @@
 #include "config/cfg_fill.h"
+#include "config/config_implementation_class.h"
 #include "mainwindow/page_builders.h"
 #include "config/cfg_page_controls.h"
 #include "config/form_cnp.h"
@@ -258,7 +259,7 @@ int CFG_Combo_Select(QComboBox *box, const QString &text)
     return index;
 }
 
-void CFG_To_Controls()
+void Config_Editor_Implementation::CFG_To_Controls()
 {
     if (!Form_Orvix || !CFG_Pages())
         return;
@@ -308,7 +309,7 @@ void CFG_To_Controls()
         GPG_Table_Show(pg, c);
         GI_Ratios_Show();
         GI_Lock_Show();
-        RPM_Source_Ranges_Apply();
+        ::RPM_Source_Ranges_Apply();
         // 6. The RPM signal tools window, when open, shows what page 1 shows.
         RPM_Form_Mirror();
         DIC_Values(pg, c);
@@ -319,7 +320,7 @@ void CFG_To_Controls()
             Diagnostics_Reply_Views().OBD_Err_Clear_Form_Fill();
         }
         CFG_Injector_Timing_Show();
-        CFG_Variant_Preheating_Label();
+        ::CFG_Variant_Preheating_Label();
 
         // 12. Without a controller: the file's OBD texts on the OBD page, its program in the caption.
         if (!Link_Connected) {
@@ -334,12 +335,14 @@ void CFG_To_Controls()
             CNP_Form_Fill();
     }
     Spin_Edits_Mute(root, false);
-    CFG_Defaults_Highlight();
+    ::CFG_Defaults_Highlight();
     Link_Indicators().Info_Line_Update();
     CFG_Transfer.CFG_Controls_Ready = true;
     // The oscilloscope's lambda axis follows the type of the configuration just filled in.
     Diagnostics_Config_Page().OSC_Lambda_Type_Follow();
 }
+
+void CFG_To_Controls() { Config_Editor_Implementation::Instance().CFG_To_Controls(); }
 
 void CFG_Injection_Type_Changed()
 {
@@ -414,7 +417,7 @@ void CFG_Injector_Timing_Show()
     CFG_Transfer.CFG_Controls_Ready = true;
 }
 
-void CFG_Cylinders_Changed()
+void Config_Editor_Implementation::CFG_Cylinders_Changed()
 {
     // The auto-calibration grouping is reset and read again only for a count that differs: the
     // same count keeps a grouping the technician chose (and the one read at start-up).
@@ -431,3 +434,5 @@ void CFG_Cylinders_Changed()
     Gas_Buttons_Enable(Link_Connected && !Config_Object.MonoInject);
     Gas_Cylinder_Controls_Refresh();
 }
+
+void CFG_Cylinders_Changed() { Config_Editor_Implementation::Instance().CFG_Cylinders_Changed(); }

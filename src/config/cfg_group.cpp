@@ -1,4 +1,5 @@
 #include "config/cfg_group.h"
+#include "config/config_implementation_class.h"
 #include "mainwindow/page_builders.h"
 
 #include "config/cfg_control_table.h"
@@ -299,7 +300,7 @@ bool CFG_Group_Allowed(std::uint8_t id)
     return true;
 }
 
-void CFG_Group_Show(std::uint8_t id)
+void Config_Editor_Implementation::CFG_Group_Show(std::uint8_t id)
 {
     if (!Form_CFG_Group)
         return;
@@ -313,7 +314,9 @@ void CFG_Group_Show(std::uint8_t id)
     Form_CFG_Group->raise();
 }
 
-void CFG_Group_Close()
+void CFG_Group_Show(std::uint8_t id) { Config_Editor_Implementation::Instance().CFG_Group_Show(id); }
+
+void Config_Editor_Implementation::CFG_Group_Close()
 {
     if (!Form_CFG_Group)
         return;
@@ -321,6 +324,8 @@ void CFG_Group_Close()
         Form_CFG_Group->close();
     CFG_Group_Form_Close(*Form_CFG_Group);
 }
+
+void CFG_Group_Close() { Config_Editor_Implementation::Instance().CFG_Group_Close(); }
 
 void CFG_Group_Help_Show(const QString &text)
 {

@@ -2,6 +2,7 @@
 
 #include "config/cfg_handlers_rows.h"
 #include "config/calibration_car_file_interface.h"
+#include "config/config_implementation_class.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
 #include "config/config_implementation.h"
@@ -1375,7 +1376,7 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
 
 // The handlers that other windows run after they set the page's controls themselves (the
 // interactive view's quick lists).
-void CFG_Handler_GI_Type() { ComboBox_CFG_GI_TypeChange(); }
+void Config_Editor_Implementation::ComboBox_CFG_GI_TypeChange() { ::ComboBox_CFG_GI_TypeChange(); }
 void CFG_Handler_Gas_Kind(bool lpg_button)
 {
     CFG_Page_Controls *f = CFG_Pages();

@@ -25,8 +25,6 @@ void CFG_Blow_Off_Period_Store();   // the blow-off period, its step and minimum
 void Button_CFG_TransmitClick();
 void Button_CFG_ReceiveClick();
 
-// The injector-type box's handler, for windows that set that box themselves.
-void CFG_Handler_GI_Type();
 // The gas kind chosen by another window: the button of that kind ticked (the kind stored while the
 // pages are not built), then its handler.
 void CFG_Handler_Gas_Kind(bool lpg_button);

@@ -1,4 +1,5 @@
 #include "config/cfg_live.h"
+#include "config/config_implementation_class.h"
 
 #include "config/cfg_group.h"
 #include "config/cfg_handlers.h"
@@ -59,7 +60,8 @@ void CFG_Live_Hints_Connect()
     }
 }
 
-void CFG_Group_Live_RPM_Show()
+// The engine speed into the RPM source's live edit while the group window shows it (groups 1 and 11).
+void Config_Editor_Implementation::CFG_Group_Live_RPM_Show()
 {
     if (!CFG_Group.CFG_Group_Open || !Form_Orvix || !CFG_Pages()->Edit_CFG_CurrRPM)
         return;
@@ -67,7 +69,7 @@ void CFG_Group_Live_RPM_Show()
         CFG_Pages()->Edit_CFG_CurrRPM->setText(QString::number(Live.Live_RPM));
 }
 
-void CFG_Live_Show()
+void Config_Editor_Implementation::Config_Live_Show()
 {
     CFG_Page_Controls *f = CFG_Pages();
     if (!f)
@@ -89,3 +91,5 @@ void CFG_Live_Show()
         Background(f->Edit_CFG_CurrRPM, Color_To_QColor(Color_Get(Edit_Warning_Item)));
     }
 }
+
+void CFG_Live_Show() { Config_Editor_Implementation::Instance().Config_Live_Show(); }

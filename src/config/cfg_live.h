@@ -16,5 +16,3 @@ void CFG_Live_Show();
 // The pointer over the pressure displays and the RPM source's live edit shows their captions' hints
 // (with the page handlers).
 void CFG_Live_Hints_Connect();
-// The engine speed into the RPM source's live edit while the group window shows it (groups 1 and 11).
-void CFG_Group_Live_RPM_Show();

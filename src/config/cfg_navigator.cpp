@@ -1,4 +1,5 @@
 #include "config/cfg_navigator.h"
+#include "config/config_implementation_class.h"
 
 #include "config/cfg_hints.h"
 
@@ -376,7 +377,7 @@ int CFG_Page_Resolve(std::int16_t n)
     return page;
 }
 
-void CFG_Page_Show(std::int16_t n)
+void Config_Editor_Implementation::CFG_Page_Show(std::int16_t n)
 {
     if (State().CFG_Page_Lock)
         return;
@@ -406,6 +407,8 @@ void CFG_Page_Show(std::int16_t n)
         Hint_Show_Text(LNG_Text(CFG_Page_Caption_Key(current)));
     CFG_Navigator_Frame_Place();
 }
+
+void CFG_Page_Show(std::int16_t n) { Config_Editor_Implementation::Instance().CFG_Page_Show(n); }
 
 void CFG_Page_Click(int n)
 {

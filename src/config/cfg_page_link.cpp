@@ -166,6 +166,12 @@ public:
         if (GLS_Group_Controls *g = GLS_Group_Page())
             g->Image_CFG_GLS_CurrVolt->setVisible(visible);
     }
+
+    QWidget *GLS_Readouts() override
+    {
+        CFG_Page_Controls *pages = GLS_Group_Page() ? CFG_Pages_Built() : nullptr;
+        return pages ? pages->GroupBox_CFG_Gas_Level_Sensor : nullptr;
+    }
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "config/cfg_polarity.h"
+#include "config/config_implementation_class.h"
 
 #include "config/cfg_page_controls.h"
 #include "core_ui/user_font.h"
@@ -80,13 +81,15 @@ void PI_Polarity_Pulse_Neg_Draw()
     Show(CFG_Pages()->Image_CFG_PI_Polarity, PI_Polarity_Pulse_Image(s.width(), s.height(), false));
 }
 
-void PI_Polarity_Pos_Draw(TColor colour)
+void Config_Editor_Implementation::PI_Polarity_Pos_Draw(TColor colour)
 {
     if (!Form_Orvix || !CFG_Pages())
         return;
     const QSize s = Size_Of(CFG_Pages()->Image_CFG_PI_Polar_Pos, 15, 15);
     Show(CFG_Pages()->Image_CFG_PI_Polar_Pos, PI_Polarity_Sign_Image(s.width(), s.height(), true, colour));
 }
+
+void PI_Polarity_Pos_Draw(TColor colour) { Config_Editor_Implementation::Instance().PI_Polarity_Pos_Draw(colour); }
 
 void PI_Polarity_Neg_Draw(TColor colour)
 {

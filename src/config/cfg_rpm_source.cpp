@@ -1,4 +1,5 @@
 #include "config/cfg_rpm_source.h"
+#include "config/config_implementation_class.h"
 #include "config/cfg_control_table.h"
 
 #include "config/cfg_dependencies.h"
@@ -304,7 +305,7 @@ void ComboBox_CFG_DividerRPMFill()
         CFG_Combo_Select(pages->ComboBox_CFG_DividerRPM, Config_Object.RPM_Source);
 }
 
-QString RPM_Divider_Shown()
+QString Config_Editor_Implementation::RPM_Divider_Shown()
 {
     CFG_Page_Controls *pages = CFG_Pages_Built();
     return pages && pages->ComboBox_CFG_DividerRPM ? pages->ComboBox_CFG_DividerRPM->currentText() : QString();
@@ -339,7 +340,9 @@ void RPM_Divider_Show()
     }
 }
 
-void RPM_Divider_Select(const QString &entry)
+// An entry chosen elsewhere: the box takes it when it lists it (it stays as it is otherwise); without
+// the box RPM_Source takes it.
+void Config_Editor_Implementation::RPM_Divider_Select(const QString &entry)
 {
     CFG_Page_Controls *pages = CFG_Pages_Built();
     QComboBox *box = pages ? pages->ComboBox_CFG_DividerRPM : nullptr;

@@ -49,7 +49,6 @@ void RPM_Page_Auto_Filter_Show();
 // (empty: none, or no box); the configuration's divider chosen, shown on the page when it lists it.
 void ComboBox_CFG_DividerRPMBuild(TColor without_default);
 void ComboBox_CFG_DividerRPMFill();
-QString RPM_Divider_Shown();
 // A divider box's text (this page's or another window's) stored as RPM_Source when it is a divider
 // (true), else the box shows RPM_Source again, quietly (false; also without a box).
 bool RPM_Divider_Take(QComboBox *box);
@@ -57,9 +56,6 @@ bool RPM_Divider_Take(QComboBox *box);
 void RPM_Divider_Store();
 // The box shows RPM_Source, quietly.
 void RPM_Divider_Show();
-// An entry chosen elsewhere: the box takes it when it lists it (it stays as it is otherwise); without
-// the box RPM_Source takes it.
-void RPM_Divider_Select(const QString &entry);
 
 // The group's handlers, named after their controls.
 void ComboBox_CFG_SourceRPMChange();

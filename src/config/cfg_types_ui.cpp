@@ -1,4 +1,5 @@
 #include "config/cfg_types_ui.h"
+#include "config/config_implementation_class.h"
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_fill.h"
@@ -119,9 +120,9 @@ void CFG_MAP_Type_Show()
     }
 }
 
-int CFG_MAP_Type_Choose(const QString &name)
+int Config_Editor_Implementation::MAP_Type_Select(const QString &name)
 {
-    const int number = MAP_Type_Select(name);
+    const int number = ::MAP_Type_Select(name);
     if (number == 0) {
         CFG_MAP_Type_Show();
         return 0;
@@ -131,9 +132,11 @@ int CFG_MAP_Type_Choose(const QString &name)
         CFG_Field_Show(&Config_Class::Pressure_1_Bar);
     CFG_MAP_Type_Show();
     CFG_Param_Changed(90);
-    CFG_Defaults_Highlight();
+    ::CFG_Defaults_Highlight();
     return number;
 }
+
+int CFG_MAP_Type_Choose(const QString &name) { return Config_Editor_Implementation::Instance().MAP_Type_Select(name); }
 
 // ---- Yellow wire ----------------------------------------------------------------------------------
 
@@ -263,7 +266,7 @@ QString TMP_Missing_Tables_Message()
         + LNG_Text(QStringLiteral("Error_Data_Transmitt"));
 }
 
-bool CFG_TMP_Table_Files_Check_All()
+bool Config_Editor_Implementation::TMP_Table_Files_Check_All()
 {
     const QString message = TMP_Missing_Tables_Message();
     if (message.isEmpty())
@@ -271,6 +274,8 @@ bool CFG_TMP_Table_Files_Check_All()
     MSG_Show(MSG_Kinds::Text, message, clRed);
     return false;
 }
+
+bool CFG_TMP_Table_Files_Check_All() { return Config_Editor_Implementation::Instance().TMP_Table_Files_Check_All(); }
 
 bool TMP_Table_Present(int sensor)
 {
@@ -284,7 +289,7 @@ int CFG_LS_Type_Number()
     return LS_Type_Number(Config_Object.Liambda_Type);
 }
 
-void CFG_LS_Type_Apply()
+void Config_Editor_Implementation::CFG_LS_Type_Apply()
 {
     const qint32 code = LS_Type_Scale_Code(Config_Object.Liambda_Type);
     if (code != Config_Object.Liambda_Scale) {
@@ -303,19 +308,22 @@ void CFG_LS_Type_Apply()
     Hint_Show_Text(LNG_Text_Or_Key(LS_Type_Hint_Key(Config_Object.Liambda_Type)));
 }
 
-void ComboBox_CFG_LS_TypeChange()
+void CFG_LS_Type_Apply() { Config_Editor_Implementation::Instance().CFG_LS_Type_Apply(); }
+
+// The combo's handler: a name not in the list is refused and the stored one shown again.
+void Config_Editor_Implementation::ComboBox_CFG_LS_TypeChange()
 {
     // The list's row stores the type shown with its scale (a refused text shows the stored type).
     const CFG_Control_Row *row = Form_Orvix ? CFG_Control_Row_Of(&Config_Class::Liambda_Type) : nullptr;
     if (!row || !CFG_Row_List_Store(*row))
         return;
     CFG_Param_Changed(79);
-    CFG_Defaults_Highlight();
+    ::CFG_Defaults_Highlight();
 }
 
-void CFG_MAP_Types_Build_For_Model()
+void Config_Editor_Implementation::MAP_Types_Build_For_Model()
 {
-    MAP_Types_Build_For_Model(FW_Level(84));
+    ::MAP_Types_Build_For_Model(FW_Level(84));
     // Controls that wait while the start runs are given the list when they are built.
     if (QComboBox *box = Form_Orvix && CFG_Pages() ? CFG_Field_List(&Config_Class::PS_Press_Type) : nullptr) {
         const QSignalBlocker quiet(box);
@@ -325,3 +333,5 @@ void CFG_MAP_Types_Build_For_Model()
     }
     CFG_MAP_Type_Show();
 }
+
+void CFG_MAP_Types_Build_For_Model() { Config_Editor_Implementation::Instance().MAP_Types_Build_For_Model(); }

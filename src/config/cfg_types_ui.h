@@ -55,8 +55,6 @@ int CFG_LS_Type_Number();
 // The scale code of the stored type, the traces reset on a change, the type's hint in the help
 // line.
 void CFG_LS_Type_Apply();
-// The combo's handler: a name not in the list is refused and the stored one shown again.
-void ComboBox_CFG_LS_TypeChange();
 
 // The MAP types for the identified controller (all four from level 84, else 1, 2 and 4) into
 // MAP_Types and the combo's items, then the stored type shown.

@@ -1,4 +1,5 @@
 #include "config/cfg_variant.h"
+#include "config/config_implementation_class.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_control_table.h"
 
@@ -23,7 +24,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-void CFG_Variant_Apply()
+void Config_Editor_Implementation::CFG_Variant_Apply()
 {
     if (!Form_Orvix || !CFG_Pages())
         return;
@@ -47,7 +48,7 @@ void CFG_Variant_Apply()
                       "Label_OSC_View_TempGas"},
                      on);
     CFG_Enable_DiffPress_High(on);
-    CFG_Enable_Season_Auto(on); // the season switch unticked with the variant
+    ::CFG_Enable_Season_Auto(on); // the season switch unticked with the variant
     CFG_Enable_DIC(on);
     CFG_Enable_DiffPress_Factor(on);
     CFG_Enable_Turbo_Factor(on);

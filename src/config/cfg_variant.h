@@ -3,5 +3,4 @@
 // that need those sensors are greyed and their boxes unticked, and the preheating row of page 2
 // speaks of the vaporiser temperature.
 
-void CFG_Variant_Apply();
 void CFG_Variant_Preheating_Label();

@@ -1,4 +1,5 @@
 #include "config/config_types.h"
+#include "config/config_implementation_class.h"
 
 #include "core/general.h"
 #include "core/lng.h"
@@ -90,7 +91,7 @@ void Injector_Type_Defaults(int n)
     c.Inject_Accelerator = 10;
 }
 
-bool Injector_Type_RPM_Range(int n, std::int32_t &lo, std::int32_t &hi)
+bool Config_Editor_Implementation::Injector_Type_RPM_Range(int n, std::int32_t &lo, std::int32_t &hi)
 {
     const Injector_Type_Record *t = Injector_Type_Of(n);
     if (!t || !t->Window)
@@ -99,6 +100,8 @@ bool Injector_Type_RPM_Range(int n, std::int32_t &lo, std::int32_t &hi)
     hi = t->Window_Max;
     return true;
 }
+
+bool Injector_Type_RPM_Range(int n, std::int32_t &lo, std::int32_t &hi) { return Config_Editor_Implementation::Instance().Injector_Type_RPM_Range(n, lo, hi); }
 
 bool Injector_Type_Curve_Factors(int n, double &slope, double &offset)
 {

@@ -1,4 +1,5 @@
 #include "config/form_cnp.h"
+#include "config/config_implementation_class.h"
 
 #include "config/config_routines.h"
 
@@ -436,7 +437,9 @@ void CNP_Form_Fill()
     f->State.CNP_Filling = false;
 }
 
-void CNP_Live_Show()
+// Once per decoded status reply: the values kept for the floating indicators always; the labels
+// and both previews while the window is open.
+void Config_Editor_Implementation::CNP_Live_Show()
 {
     Config_Editor_State &kept = Config_Editor_Data;
     kept.CNP_Per_Hour = Live.Live_Consumption_Rate;
@@ -472,7 +475,7 @@ void CNP_Live_Show()
     CNP_DIN_Draw();
 }
 
-void CNP_Show_Level_Mode(bool options)
+void Config_Editor_Implementation::CNP_Show_Level_Mode(bool options)
 {
     TForm_CNP *f = Form_CNP;
     if (!f)
@@ -487,7 +490,9 @@ void CNP_Show_Level_Mode(bool options)
         w->setVisible(options);
 }
 
-void CNP_Show_Level_Start()
+void CNP_Show_Level_Mode(bool options) { Config_Editor_Implementation::Instance().CNP_Show_Level_Mode(options); }
+
+void Config_Editor_Implementation::CNP_Show_Level_Start()
 {
     TForm_CNP *f = Form_CNP;
     if (!f || Live.Live_Level_Mode != Level_Mode_Work)
@@ -499,7 +504,8 @@ void CNP_Show_Level_Start()
     CNP_Show_Level_Mode(false);
 }
 
-void CNP_Close()
+// Closes the window (a controller without the consumption display).
+void Config_Editor_Implementation::CNP_Close()
 {
     if (Form_CNP)
         Form_CNP->close();

@@ -109,14 +109,8 @@ extern TForm_CNP *Form_CNP;
 void CNP_Show();
 // The controls from Config_Object, nothing stored back or sent.
 void CNP_Form_Fill();
-// Once per decoded status reply: the values kept for the floating indicators always; the labels
-// and both previews while the window is open.
-void CNP_Live_Show();
 // true: the options view (check boxes of the switch and the DIN display); false: the count-down.
 void CNP_Show_Level_Mode(bool options);
-void CNP_Show_Level_Start();
-// Closes the window (a controller without the consumption display).
-void CNP_Close();
 // The geometry of both previews from their pictures' sizes.
 void CNP_RC_Layout();
 void CNP_DIN_Layout();

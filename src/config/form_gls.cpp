@@ -1,4 +1,5 @@
 #include "config/form_gls.h"
+#include "config/config_implementation_class.h"
 #include "config/gls_group_controls.h"
 
 #include "core/lng.h"
@@ -141,7 +142,7 @@ void TForm_GLS::hideEvent(QHideEvent *event)
     TForm_Base::hideEvent(event);
 }
 
-void GLS_Window_Show()
+void Config_Editor_Implementation::GLS_Show()
 {
     TForm_GLS *w = Form_GLS;
     if (!w)
@@ -163,6 +164,8 @@ void GLS_Window_Show()
     w->raise();
     w->activateWindow();
 }
+
+void GLS_Window_Show() { Config_Editor_Implementation::Instance().GLS_Show(); }
 
 QImage GLS_Bar_Picture(QSize size, const GLS_Range_Class &range, bool in_use, qint32 reading, double scale)
 {
@@ -227,7 +230,8 @@ void GLS_Calibration_Reset()
     GLS_Window_Update(true);
 }
 
-void GLS_Calibration_Step()
+// One status reply while the window is open.
+void Config_Editor_Implementation::GLS_Calibration_Step()
 {
     GLS_Calibration_Class &s = GLS_Calibration;
     if (!s.Window_Open)

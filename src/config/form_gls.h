@@ -44,8 +44,6 @@ void GLS_Window_Show();
 // Start (and a type change): both tank states unmeasured, the ranges and bars again, the car file
 // saved, plotting on, the texts.
 void GLS_Calibration_Reset();
-// One status reply while the window is open.
-void GLS_Calibration_Step();
 // The tank-state buttons.
 void Button_GLS_EmptyClick();
 void Button_GLS_FullClick();

@@ -1,4 +1,5 @@
 #include "config/form_ts.h"
+#include "config/config_implementation_class.h"
 
 #include "config/ts_model.h"
 
@@ -323,12 +324,13 @@ void TForm_TS::Button_CFG_ST_RefreshClick()
 
 // ---- Routines ------------------------------------------------------------------------------------------
 
-void TS_Show()
+// Shows the window centred on the main window (Tools menu).
+void Config_Editor_Implementation::TS_Show()
 {
     Show_Centred(Form_TS);
 }
 
-void TS_Form_Fill()
+void Config_Editor_Implementation::TS_Form_Fill()
 {
     TForm_TS *f = Form_TS;
     if (!f) {
@@ -351,6 +353,8 @@ void TS_Form_Fill()
     TS_Mileage_Show();
     TS_Block_Message();
 }
+
+void TS_Form_Fill() { Config_Editor_Implementation::Instance().TS_Form_Fill(); }
 
 void TS_Mileage_Show()
 {

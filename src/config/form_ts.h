@@ -67,8 +67,6 @@ private:
 extern TForm_TS *Form_TS;
 
 // ---- Routines of the window ------------------------------------------------------------------------
-// Shows the window centred on the main window (Tools menu).
-void TS_Show();
 // Config_Object's service-time fields into the window.
 void TS_Form_Fill();
 // The mileage edit := the stored speed x the stored hours.

@@ -1,4 +1,5 @@
 #include "config/gas_buttons.h"
+#include "config/config_implementation_class.h"
 #include "config/cfg_page_controls.h"
 
 #include "config/injector_panels.h"
@@ -64,7 +65,7 @@ void Viewer_Record()
 
 } // namespace
 
-void Gas_Buttons_Set_Down(bool down)
+void Config_Editor_Implementation::Gas_Buttons_Set_Down(bool down)
 {
     if (QPushButton *master = Master())
         master->setChecked(down);
@@ -74,6 +75,8 @@ void Gas_Buttons_Set_Down(bool down)
     Gas_Buttons_Save();
 }
 
+void Gas_Buttons_Set_Down(bool down) { Config_Editor_Implementation::Instance().Gas_Buttons_Set_Down(down); }
+
 void Gas_Buttons_Save()
 {
     for (int c = 1; c <= 8; ++c)
@@ -81,7 +84,7 @@ void Gas_Buttons_Save()
             Gas_Buttons.Gas_Buttons_State[std::size_t(c - 1)] = button->isChecked() ? 1 : 0;
 }
 
-bool Gas_Buttons_Any_Down()
+bool Config_Editor_Implementation::Gas_Buttons_Any_Down()
 {
     bool any = false;
     for (int c = 1; c <= 8; ++c)
@@ -94,7 +97,9 @@ bool Gas_Buttons_Any_Down()
     return any;
 }
 
-void Gas_Button_Master_Click()
+bool Gas_Buttons_Any_Down() { return Config_Editor_Implementation::Instance().Gas_Buttons_Any_Down(); }
+
+void Config_Editor_Implementation::Gas_Button_Master_Click()
 {
     if (Link_Connected) {
         const bool down = Master() && Master()->isChecked();
@@ -104,7 +109,7 @@ void Gas_Button_Master_Click()
     Viewer_Record();
 }
 
-void Gas_Buttons_Commit()
+void Config_Editor_Implementation::Gas_Buttons_Commit()
 {
     // Nothing goes to a controller that is not there: a gas-off queued offline would reach the
     // next controller connected.
@@ -118,7 +123,9 @@ void Gas_Buttons_Commit()
     Viewer_Record();
 }
 
-void Gas_Buttons_Enable(bool on)
+void Gas_Buttons_Commit() { Config_Editor_Implementation::Instance().Gas_Buttons_Commit(); }
+
+void Config_Editor_Implementation::Gas_Buttons_Enable(bool on)
 {
     if (QPushButton *master = Master())
         master->setEnabled(on);
@@ -136,6 +143,8 @@ void Gas_Buttons_Enable(bool on)
         Gas_Cylinder_Controls_Refresh();
 }
 
+void Gas_Buttons_Enable(bool on) { Config_Editor_Implementation::Instance().Gas_Buttons_Enable(on); }
+
 void Gas_Cylinder_Controls_Refresh()
 {
     // A locked injector cannot be switched by hand.
@@ -147,7 +156,10 @@ void Gas_Cylinder_Controls_Refresh()
     }
 }
 
-void Gas_Cylinder_Controls_Follow()
+// After each status reply while the locks work (from firmware level 72, "*" enabled): the cylinder
+// buttons follow their lock boxes (Gas_Cylinder_Controls_Refresh), and with the interactive view on
+// each cylinder's label there is enabled exactly when its button is.
+void Config_Editor_Implementation::Gas_Cylinder_Controls_Follow()
 {
     Gas_Cylinder_Controls_Refresh();
     // The interactive view's cylinder label switches the same cylinder: it is held with its button.
@@ -178,7 +190,7 @@ void Gas_Block_Enable(bool on)
     }
 }
 
-void Gas_Buttons_Visibility_Refresh()
+void Config_Editor_Implementation::Gas_Buttons_Visibility_Refresh()
 {
     if (!Form_Orvix)
         return;
@@ -191,30 +203,39 @@ void Gas_Buttons_Visibility_Refresh()
     }
 }
 
-bool Cylinder_Gas_Button_Down(int cylinder)
+void Gas_Buttons_Visibility_Refresh() { Config_Editor_Implementation::Instance().Gas_Buttons_Visibility_Refresh(); }
+
+bool Config_Editor_Implementation::Cylinder_Gas_Button_Down(int cylinder)
 {
     const QPushButton *button = Cylinder_Button(cylinder);
     return button && button->isChecked();
 }
 
-bool Cylinder_Gas_Button_Enabled(int cylinder)
+bool Cylinder_Gas_Button_Down(int cylinder) { return Config_Editor_Implementation::Instance().Cylinder_Gas_Button_Down(cylinder); }
+
+// Cylinder c (1..8): its button exists and is enabled.
+bool Config_Editor_Implementation::Cylinder_Gas_Button_Enabled(int cylinder)
 {
     const QPushButton *button = Cylinder_Button(cylinder);
     return button && button->isEnabled();
 }
 
-void Cylinder_Gas_Button_Set(int cylinder, bool down)
+void Config_Editor_Implementation::Cylinder_Gas_Button_Set(int cylinder, bool down)
 {
     if (QPushButton *button = Cylinder_Button(cylinder))
         button->setChecked(down);
 }
 
-bool Gas_Buttons_State_Get(int cylinder)
+void Cylinder_Gas_Button_Set(int cylinder, bool down) { Config_Editor_Implementation::Instance().Cylinder_Gas_Button_Set(cylinder, down); }
+
+// The mark of cylinder c (1..8); false outside 1..8. Clear: every mark 0 (the gas-on request has
+// sent them).
+bool Config_Editor_Implementation::Gas_Buttons_State_Get(int cylinder)
 {
     return cylinder >= 1 && cylinder <= 8 && Gas_Buttons.Gas_Buttons_State[std::size_t(cylinder - 1)] != 0;
 }
 
-void Gas_Buttons_State_Clear()
+void Config_Editor_Implementation::Gas_Buttons_State_Clear()
 {
     Gas_Buttons.Gas_Buttons_State.fill(0);
 }

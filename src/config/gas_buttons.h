@@ -16,23 +16,12 @@ extern Gas_Buttons_Class Gas_Buttons;
 void Gas_Buttons_Set_Down(bool down);
 void Gas_Buttons_Save();
 bool Gas_Buttons_Any_Down();
-void Gas_Button_Master_Click();
 void Gas_Buttons_Commit();
 void Gas_Buttons_Enable(bool on);
 void Gas_Cylinder_Controls_Refresh();
-// After each status reply while the locks work (from firmware level 72, "*" enabled): the cylinder
-// buttons follow their lock boxes (Gas_Cylinder_Controls_Refresh), and with the interactive view on
-// each cylinder's label there is enabled exactly when its button is.
-void Gas_Cylinder_Controls_Follow();
 void Gas_Block_Enable(bool on);
 void Gas_Buttons_Visibility_Refresh();
 
-// Cylinder c (1..8): its button is down / exists and is enabled; put it down or up.
+// Cylinder c (1..8): its button is down; put it down or up.
 bool Cylinder_Gas_Button_Down(int cylinder);
-bool Cylinder_Gas_Button_Enabled(int cylinder);
 void Cylinder_Gas_Button_Set(int cylinder, bool down);
-
-// The mark of cylinder c (1..8); false outside 1..8. Clear: every mark 0 (the gas-on request has
-// sent them).
-bool Gas_Buttons_State_Get(int cylinder);
-void Gas_Buttons_State_Clear();

@@ -1,4 +1,5 @@
 #include "config/gls_group.h"
+#include "config/config_implementation_class.h"
 #include "config/form_cnp.h"
 
 #include "config/config_forms.h"
@@ -173,7 +174,7 @@ void GLS_Hints_Connect()
 
 // ---- Handlers ------------------------------------------------------------------------------------
 
-void ComboBox_CFG_GLS_TypeChange()
+void Config_Editor_Implementation::ComboBox_CFG_GLS_TypeChange()
 {
     const QString text = Box_Text();
     const bool known = std::any_of(GLS_Types.cbegin(), GLS_Types.cend(),
@@ -191,6 +192,8 @@ void ComboBox_CFG_GLS_TypeChange()
     if (Type_Is(Box_Text(), Software_Type))
         Live.Live_Level_Mode = 255;
 }
+
+void ComboBox_CFG_GLS_TypeChange() { Config_Editor_Implementation::Instance().ComboBox_CFG_GLS_TypeChange(); }
 
 void GLS_Type_Changed()
 {
@@ -352,7 +355,7 @@ void GLS_Software_Panel_Show(bool on)
     }
 }
 
-void GLS_Controls_Fill()
+void Config_Editor_Implementation::GLS_Controls_Fill()
 {
     GLS_Group_Controls *f = GLS_Group_Page();
     if (!f || !f->ComboBox_CFG_GLS_Type)
@@ -414,6 +417,8 @@ void GLS_Controls_Fill()
     if (Type_Is(type, 0))
         GLS_Software_Panel_Show(true);
 }
+
+void GLS_Controls_Fill() { Config_Editor_Implementation::Instance().GLS_Controls_Fill(); }
 
 // ---- Lamps and marker ------------------------------------------------------------------------------
 
@@ -480,7 +485,7 @@ void GLS_Led_Draw(QObject *picture, TColor colour, int led)
     F1_Pult_Set_Led(led, colour);
 }
 
-void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool yellow)
+void Config_Editor_Implementation::GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool yellow)
 {
     GLS_Group_Controls *const g = GLS_Group_Page();
     if (!g)
@@ -494,7 +499,9 @@ void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool ye
     }
 }
 
-void GLS_Leds_Refresh()
+void GLS_Leds_Set(bool red, bool g1, bool g2, bool g3, bool g4, bool g5, bool yellow) { Config_Editor_Implementation::Instance().GLS_Leds_Set(red, g1, g2, g3, g4, g5, yellow); }
+
+void Config_Editor_Implementation::GLS_Leds_Refresh()
 {
     GLS_Group_Controls *const g = GLS_Group_Page();
     if (Live.Live_Work_Mode != 4 || !g)
@@ -514,12 +521,16 @@ void GLS_Leds_Refresh()
         GLS_Led_Draw(lamps[size_t(k + 1)], l.Green[size_t(k)] ? Color_Get(Color_CFG_Level_Led_Gas) : off, k + 1);
 }
 
-void GLS_Leds_Cache_Clear()
+void GLS_Leds_Refresh() { Config_Editor_Implementation::Instance().GLS_Leds_Refresh(); }
+
+void Config_Editor_Implementation::GLS_Leds_Cache_Clear()
 {
     GLS_Group.Lamp_Drawn.fill(false);
 }
 
-void GLS_Voltage_Marker_Draw(int full_scale)
+void GLS_Leds_Cache_Clear() { Config_Editor_Implementation::Instance().GLS_Leds_Cache_Clear(); }
+
+void Config_Editor_Implementation::GLS_Voltage_Marker_Draw(int full_scale)
 {
     GLS_Group_Controls *const g = GLS_Group_Page();
     QLabel *image = g ? g->Image_CFG_GLS_CurrVolt : nullptr;
@@ -527,3 +538,5 @@ void GLS_Voltage_Marker_Draw(int full_scale)
         return;
     image->setPixmap(QPixmap::fromImage(GLS_Marker_Picture(Design_Size(image), Live.Live_Level, full_scale)));
 }
+
+void GLS_Voltage_Marker_Draw(int full_scale) { Config_Editor_Implementation::Instance().GLS_Voltage_Marker_Draw(full_scale); }

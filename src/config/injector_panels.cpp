@@ -1,4 +1,5 @@
 #include "config/injector_panels.h"
+#include "config/config_implementation_class.h"
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_page_controls.h"
@@ -578,7 +579,7 @@ std::array<std::optional<Injector_Timing_Bar>, 8> Injector_Timing_Bars(int left,
 
 // ---- Rebuild and free ------------------------------------------------------------------------------
 
-void Injector_Panels_Rebuild()
+void Config_Editor_Implementation::Injector_Panels_Rebuild()
 {
     TForm_Orvix *f = Form_Orvix;
     const int n = std::min<int>(Config_Object.Inject_Num, 8);
@@ -596,6 +597,8 @@ void Injector_Panels_Rebuild()
     Injector_Type_Preview_Install();
 }
 
+void Injector_Panels_Rebuild() { Config_Editor_Implementation::Instance().Injector_Panels_Rebuild(); }
+
 void Injector_Page_Panels_Build()
 {
     const int n = std::min<int>(Config_Object.Inject_Num, 8);
@@ -606,7 +609,7 @@ void Injector_Page_Panels_Build()
     Injector_Type_Preview_Install();
 }
 
-void Injector_Panels_Free()
+void Config_Editor_Implementation::Injector_Panels_Free()
 {
     Injector_Panels.Injector_Panel_Count = 0;
     TForm_Orvix *f = Form_Orvix;
@@ -631,7 +634,9 @@ void Injector_Panels_Free()
     F1_Gas_Injectors_Free();
 }
 
-void F1_Petrol_Injectors_Free()
+void Injector_Panels_Free() { Config_Editor_Implementation::Instance().Injector_Panels_Free(); }
+
+void Config_Editor_Implementation::F1_Petrol_Injectors_Free()
 {
     if (!Form_Orvix)
         return;
@@ -641,7 +646,9 @@ void F1_Petrol_Injectors_Free()
     }
 }
 
-void F1_Gas_Injectors_Free()
+void F1_Petrol_Injectors_Free() { Config_Editor_Implementation::Instance().F1_Petrol_Injectors_Free(); }
+
+void Config_Editor_Implementation::F1_Gas_Injectors_Free()
 {
     if (!Form_Orvix)
         return;
@@ -652,7 +659,9 @@ void F1_Gas_Injectors_Free()
     Master_Widget_Free(*Form_Orvix);
 }
 
-void F1_Petrol_Injectors_Build()
+void F1_Gas_Injectors_Free() { Config_Editor_Implementation::Instance().F1_Gas_Injectors_Free(); }
+
+void Config_Editor_Implementation::F1_Petrol_Injectors_Build()
 {
     TForm_Orvix *f = Form_Orvix;
     const int n = Injector_Panels.Injector_Panel_Count;
@@ -688,7 +697,9 @@ void F1_Petrol_Injectors_Build()
     }
 }
 
-void F1_Gas_Injectors_Build()
+void F1_Petrol_Injectors_Build() { Config_Editor_Implementation::Instance().F1_Petrol_Injectors_Build(); }
+
+void Config_Editor_Implementation::F1_Gas_Injectors_Build()
 {
     TForm_Orvix *f = Form_Orvix;
     const int n = Injector_Panels.Injector_Panel_Count;
@@ -742,9 +753,11 @@ void F1_Gas_Injectors_Build()
     Gas_Buttons_Visibility_Refresh();
 }
 
+void F1_Gas_Injectors_Build() { Config_Editor_Implementation::Instance().F1_Gas_Injectors_Build(); }
+
 // ---- Live update -----------------------------------------------------------------------------------
 
-void Injector_Gauges_Update(bool preheat)
+void Config_Editor_Implementation::Injector_Gauges_Update(bool preheat)
 {
     TForm_Orvix *f = Form_Orvix;
     const int n = std::min(Injector_Panels.Injector_Panel_Count, 8);
@@ -800,7 +813,7 @@ void Injector_Gauges_Update(bool preheat)
 
 // ---- Timing bars -----------------------------------------------------------------------------------
 
-void Injector_Timing_Bars_Update()
+void Config_Editor_Implementation::Injector_Timing_Bars_Update()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f || (f->Menu_Tools_Stroke && f->Menu_Tools_Stroke->isChecked()))
@@ -838,6 +851,8 @@ void Injector_Timing_Bars_Update()
     }
 }
 
+void Injector_Timing_Bars_Update() { Config_Editor_Implementation::Instance().Injector_Timing_Bars_Update(); }
+
 void Injector_Gauges_Layout()
 {
     TForm_Orvix *f = Form_Orvix;
@@ -860,7 +875,8 @@ void Injector_Gauges_Layout()
     }
 }
 
-void Button_GEN_IDClick()
+// "D": released, the bars go back; the view's two pictures follow it.
+void Config_Editor_Implementation::Button_GEN_IDClick()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f)
@@ -871,7 +887,7 @@ void Button_GEN_IDClick()
     F1_Buttons_Show_State();
 }
 
-void Injector_Widgets_Recolor()
+void Config_Editor_Implementation::Injector_Widgets_Recolor()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f)
@@ -905,18 +921,19 @@ QLabel *IRC_Label(int row, int cylinder)
 
 } // namespace
 
-QString IRC_Label_Text(int row, int cylinder)
+// The labels of the averaging correction: row 1 the first petrol labels, row 2 the second.
+QString Config_Editor_Implementation::IRC_Label_Text(int row, int cylinder)
 {
     const QLabel *label = IRC_Label(row, cylinder);
     return label ? label->text() : QString();
 }
 
-void IRC_Label_Set_Text(int row, int cylinder, const QString &text)
+void Config_Editor_Implementation::IRC_Label_Set_Text(int row, int cylinder, const QString &text)
 {
     Set_Text(IRC_Label(row, cylinder), text);
 }
 
-void IRC_Labels_Transparent()
+void Config_Editor_Implementation::IRC_Labels_Transparent()
 {
     for (int row = 1; row <= 2; ++row)
         for (int c = 1; c <= 8; ++c)
@@ -926,7 +943,8 @@ void IRC_Labels_Transparent()
 
 // ---- Manual injection ------------------------------------------------------------------------------
 
-void Inject_Set_Panel_Build()
+// Manual injection mode: shows or hides its panel after Menu_Tools_Stroke.
+void Config_Editor_Implementation::Inject_Set_Panel_Build()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Menu_Tools_Stroke)
@@ -1193,7 +1211,8 @@ void Injector_Picture_Mode(bool on)
         f->Image_CFG_GI_Type->raise();
 }
 
-void Injector_Picture_Show()
+// The type picture: Program_Dir/Injectors/<selected name>.jpg over the six timing edits.
+void Config_Editor_Implementation::Injector_Picture_Show()
 {
     QComboBox *combo = Type_Combo();
     QString name;

@@ -61,21 +61,8 @@ void F1_Petrol_Injectors_Free();
 void F1_Gas_Injectors_Build();
 void F1_Gas_Injectors_Free();
 
-// Live values into the rows after each status reply; preheat: the injector alarm of automatic mode.
-void Injector_Gauges_Update(bool preheat);
 void Injector_Timing_Bars_Update();
 void Injector_Gauges_Layout();
-void Injector_Widgets_Recolor();
-// "D": released, the bars go back; the view's two pictures follow it.
-void Button_GEN_IDClick();
-
-// The labels of the averaging correction: row 1 the first petrol labels, row 2 the second.
-QString IRC_Label_Text(int row, int cylinder);
-void IRC_Label_Set_Text(int row, int cylinder, const QString &text);
-void IRC_Labels_Transparent();
-
-// Manual injection mode: shows or hides its panel after Menu_Tools_Stroke.
-void Inject_Set_Panel_Build();
 
 // Injector ratios (cylinder n's half of Inject_Ratio_12/34/56/78) and locks (bit n - 1 of
 // Gas_Injectors_Lock) from and into the page's boxes.
@@ -86,7 +73,6 @@ void GI_Lock_Store(int n);
 void GI_Lock_Show();
 
 // The type picture: Program_Dir/Injectors/<selected name>.jpg over the six timing edits.
-void Injector_Picture_Show();
 void Injector_Picture_Mode(bool on);
 void ComboBox_CFG_GI_TypeDropDown();
 void ComboBox_CFG_GI_TypeCloseUp();

@@ -1,5 +1,7 @@
 #include "config/lambda_trace_ui.h"
+#include "config/config_implementation_class.h"
 
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
@@ -10,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 
 Lambda_Traces_Class Lambda_Traces;
 
@@ -21,9 +24,15 @@ void Scale_Valid()
         Config_Object.Liambda_Scale = 1;
 }
 
+// The view's lambda scope, found once (the trace is drawn after every status reply).
 QLabel *View_Picture()
 {
-    return Form_Orvix ? Form_Orvix->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_OSC")) : nullptr;
+    static QPointer<QLabel> picture;
+    if (!Form_Orvix)
+        return nullptr;
+    if (!picture || !Form_Orvix->isAncestorOf(picture))
+        picture = Form_Orvix->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_OSC"));
+    return picture;
 }
 
 // The view's trace lies over the scope's screen, which shows through around it.
@@ -53,35 +62,47 @@ void LS_Trace_Reset()
     Lambda_Traces.General.Reset(Config_Object.Liambda_Scale, image ? image->width() : 0, image ? image->height() : 0);
 }
 
-void LS_Trace_Add()
+void Config_Editor_Implementation::LS_Trace_Add()
 {
     Lambda_Traces.General.Add(Live.Live_Lambda);
 }
 
-void LS_Trace_Draw()
+void Config_Editor_Implementation::LS_Trace_Draw()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Image_GEN_LS)
+        return;
+    // Drawn while it shows, and when it comes up again.
+    static auto *refresh = new On_Screen_Refresh(&::LS_Trace_Draw);
+    if (!refresh->Due(f->Image_GEN_LS))
         return;
     const QColor background = f->Panel_GEN_LS ? f->Panel_GEN_LS->palette().color(QPalette::Window) : QColor(Qt::white);
     f->Image_GEN_LS->setPixmap(
         QPixmap::fromImage(Lambda_Traces.General.Image(background, TColor_To_QColor(Color_Get(Color_Lambda)), 2)));
 }
 
-void LS_F1_Trace_Reset()
+void LS_Trace_Draw() { Config_Editor_Implementation::Instance().LS_Trace_Draw(); }
+
+void Config_Editor_Implementation::LS_F1_Trace_Reset()
 {
     Scale_Valid();
     const QSize size = F1_View.Lambda_Trace_Size;
     Lambda_Traces.View.Reset(Config_Object.Liambda_Scale, size.width(), size.height());
 }
 
-void LS_F1_Trace_Add()
+void LS_F1_Trace_Reset() { Config_Editor_Implementation::Instance().LS_F1_Trace_Reset(); }
+
+void Config_Editor_Implementation::LS_F1_Trace_Add()
 {
     Lambda_Traces.View.Add(Live.Live_Lambda);
 }
 
-void LS_F1_Trace_Draw()
+void Config_Editor_Implementation::LS_F1_Trace_Draw()
 {
+    // The view's trace is drawn while the view shows, and when it comes up again.
+    static auto *refresh = new On_Screen_Refresh(+[] { Config_Editor_Implementation::Instance().LS_F1_Trace_Draw(); });
+    if (!refresh->Due(View_Picture()))
+        return;
     QLabel *trace = View_Trace_Label();
     if (!trace)
         return;

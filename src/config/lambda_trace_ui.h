@@ -14,8 +14,5 @@ extern Lambda_Traces_Class Lambda_Traces;
 // Scale from Liambda_Scale (a value outside 1..10 is first set to 1) and the picture's size; all
 // samples cleared.
 void LS_Trace_Reset();
-void LS_Trace_Add();
 void LS_Trace_Draw();
 void LS_F1_Trace_Reset();
-void LS_F1_Trace_Add();
-void LS_F1_Trace_Draw();

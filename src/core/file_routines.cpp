@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -93,10 +94,13 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
 
 QString File_Disk_Full_Text() { return QStringLiteral("the disk is full"); }
 
-bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error)
+bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error, File_Access access)
 {
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Before the first byte: the temporary file becomes the file, permissions and all.
+    if (ok && access == File_Access::Owner_Only)
+        ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // Unbuffered, write() reports what really reached the file; a short count means a full disk.
     bool full = false;
     for (qint64 done = 0; ok && done < bytes.size();) {
@@ -137,33 +141,101 @@ QString Special_Folder_Path(int csidl)
 
 
 namespace {
-QString Process_Executable_Name(const QString &pid_dir)
+
+QString File_Part(QString path)
 {
-    const QString exe = QFileInfo(pid_dir + QStringLiteral("/exe")).symLinkTarget();
-    if (!exe.isEmpty()) return QFileInfo(exe).fileName();
-    QFile cmdline(pid_dir + QStringLiteral("/cmdline"));
-    if (cmdline.open(QIODevice::ReadOnly)) {
-        const QByteArray arg0 = cmdline.readAll().split('\0').value(0);
-        if (!arg0.isEmpty()) return QFileInfo(QString::fromLocal8Bit(arg0)).fileName();
-    }
-    QFile comm(pid_dir + QStringLiteral("/comm"));
-    if (comm.open(QIODevice::ReadOnly)) return QString::fromLocal8Bit(comm.readAll()).trimmed();
-    return QString();
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return cut >= 0 ? path.mid(cut + 1) : path;
 }
+
+// The state letter and the start time of a process from /proc/<pid>/stat; false when it is gone.
+bool Process_Stat(qint64 pid, char &state, quint64 &start_ticks)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // The command name in brackets may hold blanks and brackets itself: the fields follow the last ")".
+    const int close = line.lastIndexOf(')');
+    if (close < 0)
+        return false;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    // Field 3 is the state, field 22 the start time; the list starts at field 3.
+    if (fields.size() < 20 || fields[0].isEmpty())
+        return false;
+    bool ok = false;
+    start_ticks = fields[19].toULongLong(&ok);
+    state = fields[0][0];
+    return ok;
+}
+
+bool Same_User(const QString &pid_dir)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(pid_dir).constData(), &st) == 0 && st.st_uid == ::getuid();
+}
+
 } // namespace
+
+Process_Handle Process_Handle_Of(qint64 pid)
+{
+    char state = 0;
+    quint64 ticks = 0;
+    if (pid <= 0 || !Process_Stat(pid, state, ticks) || state == 'Z' || state == 'X')
+        return {};
+    return {pid, ticks};
+}
+
+bool Process_Alive(const Process_Handle &process)
+{
+    return process.Pid > 0 && Process_Handle_Of(process.Pid) == process;
+}
+
+QStringList Process_Names(const QString &executable, const QList<QByteArray> &arguments)
+{
+    QStringList names;
+    QString exe = executable;
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10);
+    if (!exe.isEmpty())
+        names << File_Part(exe);
+    if (!arguments.isEmpty() && !arguments[0].isEmpty())
+        names << File_Part(QString::fromLocal8Bit(arguments[0]));
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].isEmpty() && !arguments[i].startsWith('-')) {
+            names << File_Part(QString::fromLocal8Bit(arguments[i]));
+            break;
+        }
+    names.removeAll(QString());
+    return names;
+}
 
 bool Process_Find(const QString &name, bool kill)
 {
-    QString wanted = name;
-    if (wanted.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) wanted.chop(4);
-    if (wanted.isEmpty()) return false;
+    if (name.isEmpty())
+        return false;
+    QString bare = name;
+    if (bare.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        bare.chop(4);
     const QString own = QString::number(::getpid());
     const QDir proc(QStringLiteral("/proc"));
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!Is_Digits(entry) || entry == own) continue;
-        const QString exe = Process_Executable_Name(proc.filePath(entry));
-        if (exe.isEmpty() || !exe.startsWith(wanted, Qt::CaseInsensitive)) continue;
-        if (kill) ::kill(pid_t(entry.toLongLong()), SIGTERM);
+        if (!Is_Digits(entry) || entry == own)
+            continue;
+        const QString dir = proc.filePath(entry);
+        if (!Same_User(dir))
+            continue;
+        QFile cmdline(dir + QStringLiteral("/cmdline"));
+        QList<QByteArray> arguments;
+        if (cmdline.open(QIODevice::ReadOnly))
+            arguments = cmdline.readAll().split('\0');
+        const QStringList names = Process_Names(QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget(), arguments);
+        if (!names.contains(name) && (bare.isEmpty() || !names.contains(bare)))
+            continue;
+        if (!Process_Handle_Of(entry.toLongLong()).Pid) // ended, not yet collected
+            continue;
+        if (kill)
+            ::kill(pid_t(entry.toLongLong()), SIGTERM);
         return true;
     }
     return false;

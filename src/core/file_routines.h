@@ -2,7 +2,9 @@
 // Files and the system: CRC-32 of a file, atomic file writes, special folders, running processes.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // ---- CRC-32 (reflected polynomial 0xEDB88320, as zlib) ---------------------------------------
 // crc after the bytes, without the initial and final inversion (start with 0xFFFFFFFF, invert at
@@ -17,7 +19,12 @@ qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 // full disk included (a buffered QSaveFile reports success there, so this writes unbuffered).
 // A write that found no room left (disk, quota or file-size limit) says so: error is then
 // File_Disk_Full_Text().
-bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Owner_Only: the file is readable and writable by its owner alone (0600) from the moment it exists,
+// the temporary file included; Kept: an existing file keeps its permissions, a new one gets the
+// usual ones.
+enum class File_Access { Kept, Owner_Only };
+bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                       File_Access access = File_Access::Kept);
 QString File_Disk_Full_Text();
 
 // Reads a whole regular file of at most max_bytes. Anything else (a folder, a named pipe, a
@@ -41,8 +48,25 @@ constexpr int CSIDL_APPDATA = 0x001A;
 constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
 constexpr int CSIDL_COMMON_APPDATA = 0x0023;
 QString Special_Folder_Path(int csidl);   // empty on failure or for an unknown folder
-// True when a running process's executable name starts with name (case-blind; a trailing ".exe"
-// of name is ignored, Linux programs have none); with kill that process is asked to terminate
-// (SIGTERM) first. Found by a scan of /proc; this program itself is never matched. An empty name
-// finds nothing.
+// One process as this program knows it: its id and the time it started (clock ticks since boot, as
+// /proc/<pid>/stat gives it), so that a later process that happens to get the same id is not taken
+// for it. Pid 0: none.
+struct Process_Handle
+{
+    qint64 Pid = 0;
+    quint64 Start_Ticks = 0;
+    bool operator==(const Process_Handle &) const = default;
+};
+// The running process of that id (Pid 0 when there is none).
+Process_Handle Process_Handle_Of(qint64 pid);
+// True while that very process runs (a process that has ended but not been collected does not).
+bool Process_Alive(const Process_Handle &process);
+// True when a running process of this user is the program `name`: its executable's file name, or
+// the file name of the program its command line runs (the first word, or for a script, an
+// interpreter or a compatibility layer the first word after it that is no option), is exactly
+// `name`, or `name` without its ".exe" (Linux programs have none). File names are taken after the
+// last "/" or "\". With kill that process is asked to terminate (SIGTERM) first. Found by a scan of
+// /proc; this program itself is never matched. An empty name finds nothing.
 bool Process_Find(const QString &name, bool kill);
+// The names Process_Find compares for a process of that executable path and command line.
+QStringList Process_Names(const QString &executable, const QList<QByteArray> &arguments);

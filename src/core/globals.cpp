@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <unistd.h>
 
 QString Command_Arg_1;
 QString Master_Argument;
@@ -112,6 +115,20 @@ Folder_Names Folder_Names_Derive(const QString &working_dir, const QString &prog
     return f;
 }
 
+bool Messenger_Folder_Make(const QString &folder)
+{
+    // The technician's identity and chats: the folder is its owner's alone. One left open by an
+    // older run is closed too, when it is this user's.
+    constexpr QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return info.ownerId() != ::getuid() || !(info.permissions() & others) || QFile::setPermissions(folder, owner);
+    QDir().mkpath(QFileInfo(QDir::cleanPath(folder)).path());
+    return QDir().mkdir(folder, owner);
+}
+
 bool Folders_Apply(const Folder_Names &f, QString *failed_folder)
 {
     Program_Dir = f.Program_Dir;
@@ -146,7 +163,6 @@ bool Folders_Apply(const Folder_Names &f, QString *failed_folder)
             *failed_folder = folder;
         ok = false;
     }
-    if (!QFileInfo(f.Messenger_Dir).isDir())
-        QDir().mkpath(f.Messenger_Dir);
+    Messenger_Folder_Make(f.Messenger_Dir);
     return ok;
 }

@@ -88,6 +88,9 @@ Folder_Names Folder_Names_Derive(const QString &working_dir, const QString &prog
 // when a folder cannot be created; the result is then false and `failed_folder` names the first
 // data folder that could not be made (Messenger_Dir, in the program folder, is not reported).
 bool Folders_Apply(const Folder_Names &names, QString *failed_folder = nullptr);
+// The messenger's exchange folder, made for its owner alone (0700); a folder of this user that
+// others could open is closed to them. False when it could not be made or closed.
+bool Messenger_Folder_Make(const QString &folder);
 
 // ---- Run state ---------------------------------------------------------------------------------
 extern bool Main_Shown;                   // the main window has been shown (cleared when shutdown begins)

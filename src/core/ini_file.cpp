@@ -104,12 +104,11 @@ bool Ini_File::Load(const QString &path)
     return true;
 }
 
-bool Ini_File::Save(const QString &path) const
+bool Ini_File::Save(const QString &path, File_Access access) const
 {
-    QSaveFile file(path);
-    const QByteArray bytes = Bytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Last_Error = file.errorString();
+    QString error;
+    if (!File_Write_Atomic(path, Bytes(), &error, access)) {
+        Last_Error = error;
         return false;
     }
     Last_Error.clear();

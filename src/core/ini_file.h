@@ -6,6 +6,8 @@
 // Lines the reader does not understand (text before the first section, lines without "=") are kept
 // as they stood when the file is written back.
 
+#include "core/file_routines.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -27,7 +29,8 @@ public:
     // Max_Bytes or cannot be read.
     bool Load(const QString &path);
     // Written atomically: the old file stays when the write fails. False with Error() set on failure.
-    bool Save(const QString &path) const;
+    // Owner_Only: the file is for its owner's eyes only (0600) from the moment it exists.
+    bool Save(const QString &path, File_Access access = File_Access::Kept) const;
     QString Error() const { return Last_Error; }
 
     bool Has_Section(const QByteArray &section) const;

@@ -10,7 +10,12 @@ qint32 Real_To_Int(double x)
 {
     if (std::isnan(x) || x == 0) return 0;
     // The integer part is taken from the value's decimal text of 15 significant digits, so a
-    // product such as 2.9999999999999996 (a computed 3) gives 3 and not 2.
+    // product such as 2.9999999999999996 (a computed 3) gives 3 and not 2. That text moves the value
+    // by less than 1e-14 of itself: a value farther than that from every whole number keeps its
+    // integer part, which is taken without the text (the drawings call this for every point).
+    const double whole = std::trunc(x), part = std::fabs(x - whole), margin = 1e-13 * std::fabs(x);
+    if (std::fabs(x) < 2147483647.0 && part > margin && part < 1.0 - margin)
+        return qint32(whole);
     const double shown = QString::number(x, 'g', 15).toDouble();
     const double t = std::trunc(shown);
     if (t >= double(INT_MAX)) return INT_MAX;

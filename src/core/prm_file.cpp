@@ -23,6 +23,8 @@ QString Unreadable_Path;
 
 // Files marked by PRM_Keep_File (absolute paths).
 QStringList Kept_Files;
+// Files marked by PRM_Owner_Only_File (absolute paths).
+QStringList Owner_Only_Files;
 
 QString Absolute(const QString &path)
 {
@@ -356,7 +358,9 @@ bool PRM_Save(const QString &path)
     }
     if (ok) {
         QString why;
-        if (!File_Write_Atomic(path, bytes, &why)) {
+        const File_Access access =
+            Owner_Only_Files.contains(Absolute(path)) ? File_Access::Owner_Only : File_Access::Kept;
+        if (!File_Write_Atomic(path, bytes, &why, access)) {
             ok = false;
             error = QStringLiteral("Parameter file: %1 could not be written (%2)").arg(path, why);
         }
@@ -371,6 +375,13 @@ void PRM_Keep_File(const QString &path, bool keep)
     Kept_Files.removeAll(absolute);
     if (keep)
         Kept_Files.append(absolute);
+}
+
+void PRM_Owner_Only_File(const QString &path)
+{
+    const QString absolute = Absolute(path);
+    if (!Owner_Only_Files.contains(absolute))
+        Owner_Only_Files.append(absolute);
 }
 
 bool PRM_File_Kept(const QString &path)

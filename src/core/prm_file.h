@@ -79,6 +79,10 @@ void PRM_Free();
 void PRM_Keep_File(const QString &path, bool keep);
 bool PRM_File_Kept(const QString &path);
 
+// Marks a file that holds what only its owner may read (the settings with the internet services'
+// password): PRM_Save writes it for its owner alone (0600), every time, from the moment it exists.
+void PRM_Owner_Only_File(const QString &path);
+
 // Complete cycles; must not be called while another file is held.
 bool PRM_Write_Key(const QString &path, const QString &key, const QString &value);
 std::optional<QString> PRM_Read_Key_Of_File(const QString &path, const QString &key);

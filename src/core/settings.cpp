@@ -693,6 +693,7 @@ bool Settings_Read()
     // The hidden word on the command line counts with or without a settings file.
     Hidden_Word_Check(Command_Arg_1);
 
+    Settings_File_Owner_Only(Settings_File);
     PRM_Keep_File(Settings_File, false);
     Settings_Loaded = PRM_Load(Settings_File);
     if (!Settings_Loaded) {
@@ -905,14 +906,26 @@ std::int32_t Settings_Read_Integer(const QString &key, std::int32_t default_valu
     return result;
 }
 
+void Settings_File_Owner_Only(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    PRM_Owner_Only_File(path);
+    // A file left readable by an older run, or by hand, is closed to others at once.
+    if (QFileInfo(path).isFile())
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool Settings_File_Open_At(const QString &path)
 {
+    Settings_File_Owner_Only(path);
     Settings_Loaded = true;
     return PRM_Load_Or_New(path);
 }
 
 bool Settings_File_Close_At(const QString &path)
 {
+    Settings_File_Owner_Only(path);
     const bool saved = PRM_Save(path);
     const bool language = PRM_Write_Key(path, QStringLiteral("Language"), Settings.Language);
     return saved && language;
@@ -951,6 +964,7 @@ void Settings_Write()
 
 bool Settings_Save_At_Shutdown()
 {
+    Settings_File_Owner_Only(Settings_File);
     Settings_Loaded = true;
     // Lines the writer could not form (a key of 29 characters or more, a line starting with "=")
     // are written back as they stood by the store.
@@ -965,8 +979,5 @@ bool Settings_Save_At_Shutdown()
     Settings.Service_Mode = false;
     Settings.Fault_Trace = false;
     ok = PRM_Write_Key(Settings_File, QStringLiteral("GEN_Expert"), QString()) && ok;
-    // The file may hold the internet services' password: for its owner's eyes only.
-    if (QFileInfo::exists(Settings_File))
-        QFile::setPermissions(Settings_File, QFile::ReadOwner | QFile::WriteOwner);
     return ok;
 }

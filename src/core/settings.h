@@ -407,6 +407,10 @@ bool Settings_File_Open();
 // PRM_Save(Settings_File), then PRM_Write_Key(Settings_File, "Language", Settings.Language).
 // False when the file could not be written (the old file stays).
 bool Settings_File_Close();
+// The settings file may hold the internet services' password: from the start of the run every
+// write of it is for its owner's eyes only (0600), and a file found readable by others is closed
+// to them at once. Settings_Read and the writers below call it.
+void Settings_File_Owner_Only(const QString &path);
 // The two above on a given path.
 bool Settings_File_Open_At(const QString &path);
 bool Settings_File_Close_At(const QString &path);

@@ -3,6 +3,7 @@
 // the windows they show), registered in each slot.
 
 #include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/diagnostics_implementation_class.h"
 
 #include "core/general.h"
 #include "core/prm_file.h"
@@ -44,7 +45,7 @@ void Write(const QString &key, std::int32_t value) { Settings_Key_Write(key, val
 
 } // namespace
 
-void OBD_Settings_Load()
+void Diagnostics_Implementation::OBD_Settings_Load()
 {
     Settings_Class &s = Settings;
     s.OBD_Max_Types = 8;
@@ -76,7 +77,9 @@ void OBD_Settings_Load()
     OBD_Traces_Reset();
 }
 
-void OBD_Page_Refresh()
+void OBD_Settings_Load() { Diagnostics_Implementation::Instance().OBD_Settings_Load(); }
+
+void Diagnostics_Implementation::OBD_Page_Refresh()
 {
     OBD_Page_Enable();
     OBD_Trace_Size_Init();
@@ -84,7 +87,9 @@ void OBD_Page_Refresh()
     UI_Action_Post(8, 300);
 }
 
-QList<QLabel *> OBD_Value_Labels()
+void OBD_Page_Refresh() { Diagnostics_Implementation::Instance().OBD_Page_Refresh(); }
+
+QList<QLabel *> Diagnostics_Implementation::OBD_Value_Labels()
 {
     QList<QLabel *> labels;
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
@@ -93,9 +98,9 @@ QList<QLabel *> OBD_Value_Labels()
     return labels;
 }
 
-namespace {
+QList<QLabel *> OBD_Value_Labels() { return Diagnostics_Implementation::Instance().OBD_Value_Labels(); }
 
-void OBD_Settings_Save()
+void Diagnostics_Implementation::OBD_Settings_Save()
 {
     if (Diagnostics_Data.OBD_Playback)
         return; // the settings of a played-back scanner file are not the technician's
@@ -114,178 +119,156 @@ void OBD_Settings_Save()
     }
 }
 
-void OSC_Settings_Save()
+void Diagnostics_Implementation::OSC_Settings_Save()
 {
     Settings_Write_Rows(Settings_Write_Group::Oscilloscope);
 }
 
-// The implementation registered at start-up.
-class Diagnostics_Implementation final : public Diagnostics_Settings_Interface,
-                                         public Diagnostics_UI_Actions_Interface,
-                                         public Diagnostics_Script_Steps_Interface,
-                                         public Diagnostics_Link_Events_Interface,
-                                         public Diagnostics_Reply_Views_Interface,
-                                         public Diagnostics_Language_Interface,
-                                         public Diagnostics_Fonts_Interface,
-                                         public Diagnostics_Windows_Interface,
-                                         public Diagnostics_Layout_Interface,
-                                         public Diagnostics_Live_Interface,
-                                         public Diagnostics_Frame_Monitor_Interface,
-                                         public Diagnostics_Config_Page_Interface
+bool Diagnostics_Implementation::OBD_On_Checked()
 {
-public:
-    // ---- Settings -----------------------------------------------------------------------------------
-    void OBD_Settings_Load() override { ::OBD_Settings_Load(); }
-    void OBD_Settings_Save() override { ::OBD_Settings_Save(); }
-    void OSC_Settings_Save() override { ::OSC_Settings_Save(); }
-    // ---- OBD scanner --------------------------------------------------------------------------------
-    bool OBD_On_Checked() override
-    {
-        auto *box = Form_Orvix ? Form_Orvix->findChild<QCheckBox *>(QStringLiteral("CheckBox_OBD_On")) : nullptr;
-        return box && box->isChecked();
-    }
-    void OBD_Page_Reset() override
-    {
-        for (int n = 1; n <= 8; ++n)
-            OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
-        OBD_Exchange.Scan_Mask = 0xFF;
-        for (QLabel *label : ::OBD_Value_Labels())
-            label->clear();
-        if (Form_Orvix && Form_Orvix->Panel_OBD_Commands)
-            Form_Orvix->Panel_OBD_Commands->hide();
-        if (Form_Orvix && Form_Orvix->Label_OBD_Info)
-            Form_Orvix->Label_OBD_Info->clear();
-        OBD_Supported_Reset();
-        OBD_Command_Lists_Build();
-    }
-    void OBD_Page_Refresh() override { ::OBD_Page_Refresh(); }
-    void OBD_Page_Translate() override { ::OBD_Page_Translate(); }
-    void OBD_Types_Build(std::uint8_t rows) override { ::OBD_Types_Build(rows); }
-    QList<QLabel *> OBD_Value_Labels() override { return ::OBD_Value_Labels(); }
-    // ---- Trouble-code clearing ----------------------------------------------------------------------
-    void OBD_Err_Clear_Defaults() override { ::OBD_Err_Clear_Defaults(); }
-    // Refills the "Error set" window while it is filled.
-    void OBD_Err_Clear_Form_Fill() override
-    {
-        if (Form_OBD_Err_Set && OBD_Err_State.Set_Filled)
-            Form_OBD_Err_Set->Form_Fill();
-    }
-    // The OBD exchange's action words.
-    void OBD_Request_Announce() override { ::OBD_Request_Announce(); }
-    void OBD_Request_Send() override { ::OBD_Request_Send(); }
-    void OBD_Answer_Read() override { ::OBD_Answer_Read(); }
-    void OBD_Answer_Decode() override { ::OBD_Answer_Decode(); }
-    void OBD_Scan_Config_Send() override { ::OBD_Scan_Config_Send(); }
-    void OBD_Status_Read() override { ::OBD_Status_Read(); }
-    // The status block and the link display.
-    void OBD_Status_Update() override { ::OBD_Status_Update(); }
-    void OBD_Hold_Resume(bool resume) override { ::OBD_Hold_Resume(resume); }
-    void OBD_Link_Changed(bool connected) override { ::OBD_Link_Changed(connected); }
-    void OBD_Link_State_Show(bool on) override { ::OBD_Link_State_Show(on); }
-    void OBD_Trim_Row_Setup(bool module) override { ::OBD_Trim_Row_Setup(module); }
-    void OBD_Controls_Enable(bool enabled) override { ::OBD_Controls_Enable(enabled); }
-    void OBD_Settings_Form_Fill() override { ::OBD_Settings_Form_Fill(); }
-    void OSC_Lambda_Type_Follow() override { ::OSC_Lambda_Type_Follow(); }
-    // ---- Oscilloscope -------------------------------------------------------------------------------
-    void OSC_Measure_Uncheck() override
-    {
-        if (Form_Orvix && Form_Orvix->CheckBox_OSC_Measure)
-            Form_Orvix->CheckBox_OSC_Measure->setChecked(false);
-    }
-    void OSC_Channel_Map_Default() override
-    {
-        for (int n = 1; n <= 8; ++n)
-            Settings.OSC_Tag[n] = std::uint8_t(n);
-    }
-    // The range of the oscilloscope page's up-down of that name; false while the window has none.
-    bool OSC_Scale_Range(const QString &control_name, int &min, int &max) override
-    {
-        const auto *up_down = Form_Orvix ? Form_Orvix->findChild<QScrollBar *>(control_name) : nullptr;
-        if (!up_down)
-            return false;
-        min = up_down->minimum();
-        max = up_down->maximum();
-        return true;
-    }
-    void OSC_Channel_Pick_Apply() override { ::OSC_Channel_Pick_Apply(); }
-    void OSC_Image_Redraw() override { ::OSC_Image_Redraw(); }
-    void OSC_Sample_Append() override { ::OSC_Sample_Append(); }
-    void OSC_Measure_Enable(bool on) override { ::OSC_Measure_Enable(on); }
-    void OSC_Record_Append() override { ::OSC_Record_Append(); }
-    std::int32_t OSC_Slot_Value_TempVap() override { return OSC_Slot_Value(4); }
-    std::int32_t OSC_Slot_Value_TempGas() override { return OSC_Slot_Value(5); }
-    std::int32_t OSC_Slot_Value_PressDiff() override { return OSC_Slot_Value(6); }
-    std::int32_t OSC_Slot_Value_Lambda() override { return OSC_Slot_Value(7); }
-    std::int32_t OSC_Slot_Value_PressColl() override { return OSC_Slot_Value(8); }
-    QString OSC_Slot_Caption_TempVap() override { return OSC_Slot_Caption(4); }
-    QString OSC_Slot_Caption_TempGas() override { return OSC_Slot_Caption(5); }
-    QString OSC_Slot_Caption_PressDiff() override { return OSC_Slot_Caption(6); }
-    QString OSC_Slot_Caption_Lambda() override { return OSC_Slot_Caption(7); }
-    QString OSC_Slot_Caption_PressColl() override { return OSC_Slot_Caption(8); }
-    void OSC_Scale_Labels_Place(int row_height, int full_height) override { ::OSC_Scale_Labels_Place(row_height, full_height); }
-    void OSC_Scale_Labels_Text() override { ::OSC_Scale_Labels_Text(); }
-    QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override { return ::OSC_Scale_Label_Groups(); }
-    // ---- Windows ------------------------------------------------------------------------------------
-    void Drive_Test_Show() override { Show_Centred(Form_Bv_Drive); }
-    void RxTx_Data_Show() override { Show_Centred(Form_RxTx_Data); }
-    void PV_Show() override { Show_Centred(Form_PV); }
-    void MAP_Temper_Show() override { Show_Centred(Form_MAP_Temper); }
-    // ---- Test windows -------------------------------------------------------------------------------
-    void Drive_Test_Update() override
-    {
-        if (Form_Bv_Drive)
-            Form_Bv_Drive->Drive_Test_Update();
-    }
-    void PV_Ratio_Update() override
-    {
-        if (Form_PV)
-            Form_PV->PV_Ratio_Update();
-    }
-    void RxTx_Data_Add_Line(const QString &line) override
-    {
-        if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
-            Form_RxTx_Data->RxTx_Data_Add_Line(line);
-    }
-    void RxTx_Eeprom_Show() override
-    {
-        if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
-            Form_RxTx_Data->RxTx_Eeprom_Show(Decoders.NUM_Block_Bytes);
-    }
-    void RxTx_Frame_Show(RxTx_Frame_Kind kind, const QByteArray &bytes) override
-    {
-        if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
-            Form_RxTx_Data->RxTx_Frame_Show(kind, bytes);
-    }
-    bool MapT_Refresh_Checked() override
-    {
-        return Form_MAP_Temper && Form_MAP_Temper->CheckBox_MapT_Refresh->isChecked();
-    }
-    void MAP_Temper_List_Fill() override
-    {
-        if (Form_MAP_Temper)
-            Form_MAP_Temper->MAP_Temper_List_Fill();
-    }
-    // ---- Injection-type detection -------------------------------------------------------------------
-    void Inject_Detect_Button(bool down) override { TForm_Inject_Detect::Button_Click(down); }
-    void Inject_Detect_Animate() override
-    {
-        if (Form_Inject_Detect)
-            Form_Inject_Detect->Inject_Detect_Animate();
-    }
-    void Inject_Detect_Result() override
-    {
-        if (Form_Inject_Detect)
-            Form_Inject_Detect->Inject_Detect_Result();
-        else
-            Diagnostics_Data.Inject_Detect_Flag = false;
-    }
-};
+    auto *box = Form_Orvix ? Form_Orvix->findChild<QCheckBox *>(QStringLiteral("CheckBox_OBD_On")) : nullptr;
+    return box && box->isChecked();
+}
 
-} // namespace
+void Diagnostics_Implementation::OBD_Page_Reset()
+{
+    for (int n = 1; n <= 8; ++n)
+        OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
+    OBD_Exchange.Scan_Mask = 0xFF;
+    for (QLabel *label : OBD_Value_Labels())
+        label->clear();
+    if (Form_Orvix && Form_Orvix->Panel_OBD_Commands)
+        Form_Orvix->Panel_OBD_Commands->hide();
+    if (Form_Orvix && Form_Orvix->Label_OBD_Info)
+        Form_Orvix->Label_OBD_Info->clear();
+    OBD_Supported_Reset();
+    OBD_Command_Lists_Build();
+}
+
+void Diagnostics_Implementation::OBD_Types_Build(std::uint8_t rows) { ::OBD_Types_Build(rows); }
+
+void Diagnostics_Implementation::OBD_Err_Clear_Form_Fill()
+{
+    if (Form_OBD_Err_Set && OBD_Err_State.Set_Filled)
+        Form_OBD_Err_Set->Form_Fill();
+}
+
+void Diagnostics_Implementation::OSC_Measure_Uncheck()
+{
+    if (Form_Orvix && Form_Orvix->CheckBox_OSC_Measure)
+        Form_Orvix->CheckBox_OSC_Measure->setChecked(false);
+}
+
+void Diagnostics_Implementation::OSC_Channel_Map_Default()
+{
+    for (int n = 1; n <= 8; ++n)
+        Settings.OSC_Tag[n] = std::uint8_t(n);
+}
+
+bool Diagnostics_Implementation::OSC_Scale_Range(const QString &control_name, int &min, int &max)
+{
+    const auto *up_down = Form_Orvix ? Form_Orvix->findChild<QScrollBar *>(control_name) : nullptr;
+    if (!up_down)
+        return false;
+    min = up_down->minimum();
+    max = up_down->maximum();
+    return true;
+}
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_TempVap() { return OSC_Slot_Value(4); }
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_TempGas() { return OSC_Slot_Value(5); }
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_PressDiff() { return OSC_Slot_Value(6); }
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_Lambda() { return OSC_Slot_Value(7); }
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_PressColl() { return OSC_Slot_Value(8); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_TempVap() { return OSC_Slot_Caption(4); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_TempGas() { return OSC_Slot_Caption(5); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_PressDiff() { return OSC_Slot_Caption(6); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_Lambda() { return OSC_Slot_Caption(7); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_PressColl() { return OSC_Slot_Caption(8); }
+
+void Diagnostics_Implementation::Drive_Test_Show() { Show_Centred(Form_Bv_Drive); }
+
+void Diagnostics_Implementation::RxTx_Data_Show() { Show_Centred(Form_RxTx_Data); }
+
+void Diagnostics_Implementation::PV_Show() { Show_Centred(Form_PV); }
+
+void Diagnostics_Implementation::MAP_Temper_Show() { Show_Centred(Form_MAP_Temper); }
+
+void Diagnostics_Implementation::Drive_Test_Update()
+{
+    if (Form_Bv_Drive)
+        Form_Bv_Drive->Drive_Test_Update();
+}
+
+void Diagnostics_Implementation::PV_Ratio_Update()
+{
+    if (Form_PV)
+        Form_PV->PV_Ratio_Update();
+}
+
+void Diagnostics_Implementation::RxTx_Data_Add_Line(const QString &line)
+{
+    if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
+        Form_RxTx_Data->RxTx_Data_Add_Line(line);
+}
+
+void Diagnostics_Implementation::RxTx_Eeprom_Show()
+{
+    if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
+        Form_RxTx_Data->RxTx_Eeprom_Show(Decoders.NUM_Block_Bytes);
+}
+
+void Diagnostics_Implementation::RxTx_Frame_Show(RxTx_Frame_Kind kind, const QByteArray &bytes)
+{
+    if (Form_RxTx_Data && Form_RxTx_Data->isVisible())
+        Form_RxTx_Data->RxTx_Frame_Show(kind, bytes);
+}
+
+bool Diagnostics_Implementation::MapT_Refresh_Checked()
+{
+    return Form_MAP_Temper && Form_MAP_Temper->CheckBox_MapT_Refresh->isChecked();
+}
+
+void Diagnostics_Implementation::MAP_Temper_List_Fill()
+{
+    if (Form_MAP_Temper)
+        Form_MAP_Temper->MAP_Temper_List_Fill();
+}
+
+void Diagnostics_Implementation::Inject_Detect_Button(bool down) { TForm_Inject_Detect::Button_Click(down); }
+
+void Diagnostics_Implementation::Inject_Detect_Animate()
+{
+    if (Form_Inject_Detect)
+        Form_Inject_Detect->Inject_Detect_Animate();
+}
+
+void Diagnostics_Implementation::Inject_Detect_Result()
+{
+    if (Form_Inject_Detect)
+        Form_Inject_Detect->Inject_Detect_Result();
+    else
+        Diagnostics_Data.Inject_Detect_Flag = false;
+}
+
+Diagnostics_Implementation &Diagnostics_Implementation::Instance()
+{
+    static Diagnostics_Implementation implementation;
+    return implementation;
+}
 
 void Diagnostics_Register_All()
 {
-    static Diagnostics_Implementation implementation;
+    Diagnostics_Implementation &implementation = Diagnostics_Implementation::Instance();
     Diagnostics_Settings.Register(&implementation);
     Diagnostics_UI_Actions.Register(&implementation);
     Diagnostics_Script_Steps.Register(&implementation);

@@ -1,4 +1,5 @@
 #include "diagnostics/form_obd_set.h"
+#include "diagnostics/diagnostics_implementation_class.h"
 
 #include "core/lng.h"
 #include "core/settings.h"
@@ -467,7 +468,8 @@ void TForm_OBD_SET::changeEvent(QEvent *event)
         Texts_Apply();
 }
 
-void OBD_Settings_Form_Fill()
+// Fills the window (when it exists) from the configuration and the settings.
+void Diagnostics_Implementation::OBD_Settings_Form_Fill()
 {
     if (Form_OBD_SET)
         Form_OBD_SET->Form_Fill();

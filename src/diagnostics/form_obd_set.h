@@ -87,7 +87,5 @@ private:
 };
 extern TForm_OBD_SET *Form_OBD_SET;
 
-// Fills the window (when it exists) from the configuration and the settings.
-void OBD_Settings_Form_Fill();
 // Ticks both factor boxes and sets both factor options (OBD or its correction switched on).
 void OBD_Mode_Factors_On();

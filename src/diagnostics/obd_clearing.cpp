@@ -1,4 +1,5 @@
 #include "diagnostics/obd_clearing.h"
+#include "diagnostics/diagnostics_implementation_class.h"
 
 #include "core/globals.h"
 #include "diagnostics/dtc_text.h"
@@ -13,7 +14,8 @@
 
 OBD_Err_State_Class OBD_Err_State;
 
-void OBD_Err_Clear_Defaults()
+// The defaults of the clearing settings; the code list is left alone.
+void Diagnostics_Implementation::OBD_Err_Clear_Defaults()
 {
     Config_Class &c = Config_Object;
     c.OBD_ERR_Clear_ON = false;

@@ -27,9 +27,6 @@ struct OBD_Err_State_Class
 };
 extern OBD_Err_State_Class OBD_Err_State;
 
-// The defaults of the clearing settings; the code list is left alone.
-void OBD_Err_Clear_Defaults();
-
 // ---- Code editor --------------------------------------------------------------------------------
 // The five characters of a code: area letter, first digit, three hex digits.
 enum class OBD_Err_Char

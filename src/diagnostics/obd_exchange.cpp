@@ -1,4 +1,5 @@
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/diagnostics_implementation_class.h"
 #include "diagnostics/obd_recording.h"
 
 #include "core/lng.h"
@@ -180,13 +181,15 @@ int OBD_Queue_Head() { return Queue().isEmpty() ? -1 : Queue().first(); }
 
 // ---- Action words -----------------------------------------------------------------------------------------
 
-void OBD_Request_Announce()
+// 83: command 49 with the length of the next write
+void Diagnostics_Implementation::OBD_Request_Announce()
 {
     const int length = Link_Frames.Link_Next_Length;
     Link_Write5(49, std::uint8_t(length >> 8), std::uint8_t(length & 0xFF));
 }
 
-void OBD_Request_Send()
+// 85: command 63 with the request text
+void Diagnostics_Implementation::OBD_Request_Send()
 {
     Diagnostics_Data.OBD_Send_Pending = false;
     Diagnostics_Data.OBD_Answer_Ready = false;
@@ -212,7 +215,8 @@ void OBD_Request_Send()
     OBD_Detals_Request_View();
 }
 
-void OBD_Answer_Read()
+// 86: read request 64
+void Diagnostics_Implementation::OBD_Answer_Read()
 {
     Link_Frames.Link_Rx_Expected = std::uint8_t(std::min(Link_Frames.Reply_Length_64 + 3, 255));
     Link_Read_Request(64);
@@ -295,7 +299,8 @@ int OBD_DTC_Parse(const std::uint8_t *reply, int end, QString &lines)
     return codes;
 }
 
-void OBD_Answer_Decode()
+// 87: checks and decodes the answer, pops the queue
+void Diagnostics_Implementation::OBD_Answer_Decode()
 {
     Diagnostics_Data.OBD_Answer_Ready = false;
     Diagnostics_Data.OBD_Send_Pending = true;
@@ -326,7 +331,8 @@ void OBD_Answer_Decode()
     Diagnostics_Data.OBD_Send_Pending = !Queue().isEmpty();
 }
 
-void OBD_Scan_Config_Send()
+// 89: command 61 with the scan configuration
+void Diagnostics_Implementation::OBD_Scan_Config_Send()
 {
     OBD_Traces_Reset();
     Link_Frames.Link_Next_Length = 19;
@@ -351,7 +357,8 @@ void OBD_Scan_Config_Send()
     OBD_Detals_Scan_View();
 }
 
-void OBD_Status_Read()
+// 90: read request 62
+void Diagnostics_Implementation::OBD_Status_Read()
 {
     Link_Frames.Link_Rx_Expected = std::uint8_t(std::min(Link_Frames.Reply_Length_62 + 3, 255));
     Link_Read_Request(62);

@@ -50,12 +50,6 @@ void OBD_Command_Queue_Push(int command);
 int OBD_Queue_Head();
 
 // ---- Action words ----------------------------------------------------------------------------------
-void OBD_Request_Announce(); // 83: command 49 with the length of the next write
-void OBD_Request_Send();     // 85: command 63 with the request text
-void OBD_Answer_Read();      // 86: read request 64
-void OBD_Answer_Decode();    // 87: checks and decodes the answer, pops the queue
-void OBD_Scan_Config_Send(); // 89: command 61 with the scan configuration
-void OBD_Status_Read();      // 90: read request 62
 // Part of the status decoding: sets the answer-ready flag from the status word of the status reply
 // held in the link's receive buffer (bit 0x2000).
 void OBD_Answer_Ready_Check();

@@ -1,4 +1,5 @@
 #include "diagnostics/obd_page.h"
+#include "diagnostics/diagnostics_implementation_class.h"
 
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
@@ -555,7 +556,8 @@ void OBD_Page_Register()
     Page_Builders.OBD = &builder;
 }
 
-void OBD_Page_Translate()
+// Captions of the page's controls in the current language.
+void Diagnostics_Implementation::OBD_Page_Translate()
 {
     TForm_Orvix *f = Form_Orvix;
     OBD_Page_Controls *p = OBD_Page_Controls_Get();

@@ -101,8 +101,6 @@ OBD_Page_Controls *OBD_Page_Controls_Get();
 // Registers the page's builder (src/app at start-up).
 void OBD_Page_Register();
 
-// Captions of the page's controls in the current language.
-void OBD_Page_Translate();
 // The errors page's Clear: the controller's fault memory (action 15) and a fresh fault list.
 void Button_ERR_Erase_Click();
 // The composite entry chosen on the page is queued.

@@ -1,6 +1,7 @@
 // The OBD status block and the OBD link display (see obd_status.h).
 
 #include "diagnostics/obd_status.h"
+#include "diagnostics/diagnostics_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 
 #include "calibration/clb_page.h"
@@ -456,7 +457,7 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
 
 } // namespace
 
-void OBD_Status_Update()
+void Diagnostics_Implementation::OBD_Status_Update()
 {
     const Link_Frames_Class &frames = Link_Frames;
     const bool status_reply = frames.Link_Rx_Frame[1] == 62;
@@ -475,7 +476,9 @@ void OBD_Status_Update()
     OBD_Status_Show(frames.Link_Rx_Frame, length);
 }
 
-void OBD_Hold_Resume(bool resume)
+void OBD_Status_Update() { Diagnostics_Implementation::Instance().OBD_Status_Update(); }
+
+void Diagnostics_Implementation::OBD_Hold_Resume(bool resume)
 {
     Config_Class &c = Config_Object;
     auto *box = Child<QCheckBox>("CheckBox_OBD_Corr_On");
@@ -499,7 +502,7 @@ void OBD_Hold_Resume(bool resume)
     OBD_Link_State_Show(c.OBD_ON);
 }
 
-void OBD_Link_Changed(bool connected)
+void Diagnostics_Implementation::OBD_Link_Changed(bool connected)
 {
     OBD_Link_State_Show(connected && Config_Object.OBD_ON);
     OBD_Status_Image.Clear();
@@ -510,7 +513,7 @@ void OBD_Link_Changed(bool connected)
         Value_Labels_Red();
 }
 
-void OBD_Link_State_Show(bool enabled)
+void Diagnostics_Implementation::OBD_Link_State_Show(bool enabled)
 {
     if (!Form_Orvix)
         return;
@@ -552,6 +555,8 @@ void OBD_Link_State_Show(bool enabled)
     }
 }
 
+void OBD_Link_State_Show(bool enabled) { Diagnostics_Implementation::Instance().OBD_Link_State_Show(enabled); }
+
 void OBD_Trim_Captions_Show(bool module)
 {
     const OBD_Trim_Captions c = OBD_Trim_Source_Captions(module, Config_Object.Liambda_Type,
@@ -565,7 +570,7 @@ void OBD_Trim_Captions_Show(bool module)
     ICO_Captions_Set(ICO_Lambda_Quantity, comma > 0 ? c.Lambda_Label.left(comma) : c.Lambda_Label, c.Lambda_Label);
 }
 
-void OBD_Trim_Row_Setup(bool module)
+void Diagnostics_Implementation::OBD_Trim_Row_Setup(bool module)
 {
     OBD_Page.Trim_Module = module;
     OBD_Trim_Captions_Show(module);
@@ -576,13 +581,17 @@ void OBD_Trim_Row_Setup(bool module)
     OBD_Controls_Enable(module);
 }
 
-void OBD_Controls_Enable(bool enabled)
+void OBD_Trim_Row_Setup(bool module) { Diagnostics_Implementation::Instance().OBD_Trim_Row_Setup(module); }
+
+void Diagnostics_Implementation::OBD_Controls_Enable(bool enabled)
 {
     if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
         for (QWidget *w : std::initializer_list<QWidget *>{page->CheckBox_OBD_On, page->CheckBox_OBD_Corr_On,
                                                            page->Label_OBD_On, page->Label_OBD_Corr_On})
             Set_Enabled(w, enabled);
 }
+
+void OBD_Controls_Enable(bool enabled) { Diagnostics_Implementation::Instance().OBD_Controls_Enable(enabled); }
 
 void OBD_Page_Start()
 {

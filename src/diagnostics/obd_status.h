@@ -114,8 +114,6 @@ extern OBD_Hold_State_Class OBD_Hold_State;
 
 // ---- The routines the link and the page call (through the diagnostics' interfaces) --------------
 void OBD_Status_Update();
-void OBD_Hold_Resume(bool resume);
-void OBD_Link_Changed(bool connected);
 void OBD_Link_State_Show(bool enabled);
 void OBD_Trim_Row_Setup(bool module);
 // The trim source's captions: the indicator column's lambda label, row 1's caption (outside

@@ -1,4 +1,5 @@
 #include "diagnostics/osc_page.h"
+#include "diagnostics/diagnostics_implementation_class.h"
 
 #include "config/config_types.h"
 #include "core/globals.h"
@@ -7,6 +8,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "core_ui/on_screen_refresh.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
@@ -335,6 +337,19 @@ void Handlers_Connect()
     });
 }
 
+// What Image_OSC shows: the axes scaled to its size once for each size (and each new drawing of
+// the axes), and the trace area drawn at that size over them.
+struct OSC_Shown_Picture
+{
+    QImage Axes;            // OSC_Page.Axes scaled to Size
+    qint64 Axes_Key = 0;    // the cache key of the axes it was scaled from
+    QSize Size;
+    bool Area_Drawn = false; // OSC_Page.Picture holds a trace area (else the axes alone)
+    bool Grid = false;       // Axes holds the grid of the trace area
+    int Scalings = 0;
+};
+OSC_Shown_Picture Shown;
+
 void Axes_Draw()
 {
     const OSC_Geometry &g = OSC_Page.Geometry;
@@ -354,16 +369,59 @@ void Axes_Draw()
     p.end();
     OSC_Page.Axes = image;
     OSC_Page.Picture = image;
+    Shown.Area_Drawn = false;
 }
 
-// The picture onto Image_OSC, stretched to its size.
+void Grid_Paint(QPainter &p);
+void Traces_Paint(QPainter &p);
+void Picture_Show();
+
+On_Screen_Refresh &Picture_Refresh()
+{
+    static auto *refresh = new On_Screen_Refresh(&Picture_Show);
+    return *refresh;
+}
+
+// The picture onto Image_OSC, stretched to its size: only the axes are scaled (once for each size);
+// the grid, the traces and the measuring line are drawn at the shown size. Nothing while the page
+// is not on the screen: the picture is shown when it comes up.
 void Picture_Show()
 {
     TForm_Orvix *f = Form();
-    if (!f || !f->Image_OSC || f->Image_OSC->width() <= 0 || f->Image_OSC->height() <= 0 || OSC_Page.Picture.isNull())
+    if (!f || !f->Image_OSC || f->Image_OSC->width() <= 0 || f->Image_OSC->height() <= 0 || OSC_Page.Axes.isNull())
         return;
-    f->Image_OSC->setPixmap(QPixmap::fromImage(
-        OSC_Page.Picture.scaled(f->Image_OSC->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    if (!Picture_Refresh().Due(f->Image_OSC))
+        return;
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    const QSize size = f->Image_OSC->size();
+    const bool grid = Shown.Area_Drawn && Settings.OSC_View_Grid;
+    if (Shown.Size != size || Shown.Axes_Key != OSC_Page.Axes.cacheKey() || Shown.Grid != grid) {
+        // The axes with the empty trace area (and its grid), scaled to the image.
+        QImage ground = OSC_Page.Axes;
+        if (Shown.Area_Drawn) {
+            QPainter p(&ground);
+            p.fillRect(QRect(g.Left, 0, g.Wt, g.Ht + 1), Panel_Colour());
+            p.translate(g.Left, 0);
+            Grid_Paint(p);
+        }
+        Shown.Axes = ground.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        Shown.Axes_Key = OSC_Page.Axes.cacheKey();
+        Shown.Size = size;
+        Shown.Grid = grid;
+        ++Shown.Scalings;
+    }
+    QImage shown = Shown.Axes;
+    if (Shown.Area_Drawn) {
+        QPainter p(&shown);
+        p.scale(double(size.width()) / g.W, double(size.height()) / g.H);
+        p.translate(g.Left, 0);
+        Traces_Paint(p);
+        if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure) {
+            p.setPen(QPen(QColor(Qt::red), 1));
+            p.drawLine(OSC_Page.Measure_X - g.Left, 0, OSC_Page.Measure_X - g.Left, g.Ht);
+        }
+    }
+    f->Image_OSC->setPixmap(QPixmap::fromImage(shown));
 }
 
 void Trace_Draw(QPainter &p, const OSC_Class &trace, const QColor &colour, bool solid)
@@ -614,7 +672,7 @@ void OSC_Channel_Pick_Show(int slot)
     button->raise();
 }
 
-void OSC_Channel_Pick_Apply()
+void Diagnostics_Implementation::OSC_Channel_Pick_Apply()
 {
     if (!OSC_Page_Built())
         return;
@@ -796,12 +854,14 @@ void OSC_Rescale()
     OSC_Image_Redraw();
 }
 
-void OSC_Lambda_Type_Follow()
+void Diagnostics_Implementation::OSC_Lambda_Type_Follow()
 {
     OSC_Page_Former().Lambda_Type_Follow();
 }
 
-void OSC_Sample_Append()
+void OSC_Lambda_Type_Follow() { Diagnostics_Implementation::Instance().OSC_Lambda_Type_Follow(); }
+
+void Diagnostics_Implementation::OSC_Sample_Append()
 {
     const OSC_Sample sample = {std::int16_t(Live.Live_RPM), std::int16_t(Live.Live_Gas_Avg / 10),
                                std::int16_t(Live.Live_Petrol_Avg / 10), std::int16_t(OSC_Slot_Value(4)),
@@ -810,23 +870,26 @@ void OSC_Sample_Append()
     OSC_Page.Traces.Append(sample);
 }
 
-void OSC_Image_Redraw()
+namespace {
+
+// The trace area's grid, in design pixels from the area's top-left corner.
+void Grid_Paint(QPainter &p)
 {
     const OSC_Geometry &g = OSC_Page.Geometry;
-    if (OSC_Page.Axes.isNull())
+    if (!Settings.OSC_View_Grid)
         return;
-    QImage area(g.Wt, g.Ht + 1, QImage::Format_RGB32);
-    area.fill(Panel_Colour());
-    QPainter p(&area);
-    if (Settings.OSC_View_Grid) {
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        for (int k = 0; k <= 10; ++k)
-            p.drawLine(0, g.Ht - k * g.Row, g.Wt, g.Ht - k * g.Row);
-        p.drawLine(0, 0, 0, g.Ht);
-        for (int x : OSC_Grid_Columns(g))
-            p.drawLine(x, 0, x, g.Ht);
-        p.drawLine(g.Wt - 1, 0, g.Wt - 1, g.Ht);
-    }
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    for (int k = 0; k <= 10; ++k)
+        p.drawLine(0, g.Ht - k * g.Row, g.Wt, g.Ht - k * g.Row);
+    p.drawLine(0, 0, 0, g.Ht);
+    for (int x : OSC_Grid_Columns(g))
+        p.drawLine(x, 0, x, g.Ht);
+    p.drawLine(g.Wt - 1, 0, g.Wt - 1, g.Ht);
+}
+
+// The traces, in design pixels from the area's top-left corner.
+void Traces_Paint(QPainter &p)
+{
     auto draw_set = [&](int screen, bool solid) {
         for (int slot : OSC_Slot_Order)
             if (OSC_Page.View.Flags[size_t(screen)][size_t(slot)])
@@ -842,16 +905,43 @@ void OSC_Image_Redraw()
             if (OSC_Page.Open[size_t(screen)])
                 draw_set(screen, true);
     }
+}
+
+void Area_Paint(QPainter &p)
+{
+    Grid_Paint(p);
+    Traces_Paint(p);
+}
+
+} // namespace
+
+int OSC_Axes_Scalings()
+{
+    return Shown.Scalings;
+}
+
+void Diagnostics_Implementation::OSC_Image_Redraw()
+{
+    const OSC_Geometry &g = OSC_Page.Geometry;
+    if (OSC_Page.Axes.isNull())
+        return;
+    QImage area(g.Wt, g.Ht + 1, QImage::Format_RGB32);
+    area.fill(Panel_Colour());
+    QPainter p(&area);
+    Area_Paint(p);
     p.end();
     OSC_Page.Picture = OSC_Page.Axes;
     QPainter onto(&OSC_Page.Picture);
     onto.drawImage(g.Left, 0, area);
     onto.end();
+    Shown.Area_Drawn = true;
     if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure)
         OSC_Measure_Line(true);
     else
         Picture_Show();
 }
+
+void OSC_Image_Redraw() { Diagnostics_Implementation::Instance().OSC_Image_Redraw(); }
 
 void OSC_Measure_Line(bool show)
 {
@@ -967,7 +1057,7 @@ void OSC_Cursor_Move(int x, int y)
     OSC_Measure_Line(true);
 }
 
-void OSC_Measure_Enable(bool on)
+void Diagnostics_Implementation::OSC_Measure_Enable(bool on)
 {
     TForm_Orvix *f = Form();
     if (!f)
@@ -975,6 +1065,8 @@ void OSC_Measure_Enable(bool on)
     Set_Enabled(f->CheckBox_OSC_Measure, on);
     Set_Enabled(f->Label_OSC_Measure, on);
 }
+
+void OSC_Measure_Enable(bool on) { Diagnostics_Implementation::Instance().OSC_Measure_Enable(on); }
 
 void OSC_View_Store()
 {
@@ -1016,7 +1108,7 @@ void OSC_Rewind_Changed(int screen)
     OSC_Image_Redraw();
 }
 
-void OSC_Scale_Labels_Text()
+void Diagnostics_Implementation::OSC_Scale_Labels_Text()
 {
     if (!OSC_Page_Built())
         return;
@@ -1038,7 +1130,9 @@ void OSC_Scale_Labels_Text()
     OSC_Page_Former().Scale_Labels_Done();
 }
 
-void OSC_Scale_Labels_Place(int, int)
+void OSC_Scale_Labels_Text() { Diagnostics_Implementation::Instance().OSC_Scale_Labels_Text(); }
+
+void Diagnostics_Implementation::OSC_Scale_Labels_Place(int, int)
 {
     if (!OSC_Page_Built())
         return;
@@ -1068,7 +1162,9 @@ void OSC_Scale_Labels_Place(int, int)
     Picture_Show();
 }
 
-QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups()
+void OSC_Scale_Labels_Place(int row_height, int full_height) { Diagnostics_Implementation::Instance().OSC_Scale_Labels_Place(row_height, full_height); }
+
+QList<std::array<QLabel *, 4>> Diagnostics_Implementation::OSC_Scale_Label_Groups()
 {
     if (!OSC_Page_Built())
         return {};
@@ -1178,7 +1274,7 @@ bool OSC_Record_New_File()
     return !OSC_Page.Record_Failed_Told;
 }
 
-void OSC_Record_Append()
+void Diagnostics_Implementation::OSC_Record_Append()
 {
     OSC_Block block{};
     for (int i = 0; i < OSC_Block_Words; ++i)
@@ -1202,6 +1298,8 @@ void OSC_Record_Append()
         break;
     }
 }
+
+void OSC_Record_Append() { Diagnostics_Implementation::Instance().OSC_Record_Append(); }
 
 // ---- Playback ------------------------------------------------------------------------------------
 

@@ -101,8 +101,10 @@ void OSC_Scan_Step_Apply();
 void OSC_Rescale();
 // The configuration was filled in or its lambda type changed: the page's form follows the type.
 void OSC_Lambda_Type_Follow();
-void OSC_Sample_Append();
 void OSC_Image_Redraw();
+// How often the picture's axes have been scaled to Image_OSC's size: once for each size of the image
+// and each new drawing of the axes, not once for each redraw.
+int OSC_Axes_Scalings();
 void OSC_Play_Files();
 void OSC_Cursor_Move(int x, int y);
 void OSC_Measure_Enable(bool on);
@@ -112,7 +114,6 @@ void OSC_View_Load(int screen);
 void OSC_Rewind_Changed(int screen);
 void OSC_Scale_Labels_Text();
 void OSC_Scale_Labels_Place(int row_height, int full_height);
-QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups();
 
 // Channels.
 bool OSC_Lambda_Available();
@@ -123,7 +124,6 @@ QColor OSC_Slot_Colour(int slot);
 void OSC_Slot_Indicator_Show(int slot, const QString &text);
 void OSC_Channel_Pick_Show(int slot);
 void OSC_Channel_Pick_Close();
-void OSC_Channel_Pick_Apply();
 void OSC_Channel_Map_Load(const QString &base);
 void OSC_Channel_Map_Save();
 

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 class QString;
+class QWidget;
 
 struct FW_Feature_Switches;
 
@@ -45,6 +46,8 @@ public:
     virtual void GLS_Software_Show(const QString &text) = 0;
     virtual void GLS_Volt_Show(const QString &text) = 0;
     virtual void GLS_Volt_Image_Show(bool visible) = 0;
+    // The group that holds those readouts (wherever it shows); nullptr while the pages wait.
+    virtual QWidget *GLS_Readouts() = 0;
 };
 
 extern Interface_Slot<CFG_Page_Link_Interface> CFG_Page_Link;

@@ -10,6 +10,7 @@
 #include "link/gas_button_column_interface.h"
 #include "link_ui/live_config_views_interface.h"
 #include "core/color_items.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core/lng.h"
 #include "link_ui/report_live_values_interface.h"
 #include "core/settings.h"
@@ -274,14 +275,26 @@ void OSC_Sample_Take()
 
 void Gas_Level_Show()
 {
+    if (Service_Functions_Data.PRN_Window_Open)
+        Report_Live_Values().PRN_Live_Values_Fill();
+    // The readouts of the level-sensor group (on the sensors page or the quick-configuration
+    // pop-up) and the interactive view's remote control and DIN1 display are drawn while they show;
+    // the one that shows later is brought up to date then.
+    static auto *page_refresh = new On_Screen_Refresh(&Gas_Level_Show);
+    static auto *view_refresh = new On_Screen_Refresh(&Gas_Level_Show);
+    const bool page = page_refresh->Due(CFG_Page_Link().GLS_Readouts());
+    const bool view = view_refresh->Due(Form_Orvix ? Form_Orvix->Panel_GEN : nullptr);
+    if (!page && !view)
+        return;
     const Config_Class &cfg = Config_Object;
     const QString type = cfg.Level_Type;
     const bool software = type == GLS_Type_Name(5);
     if (software) {
-        const double liters = double(Live.Live_Soft_Level_Value) * 32.0 / 3600000000.0;
-        GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
-                                 + QString::number(liters, 'f', 5) + u' '
-                                 + LNG_Text(QStringLiteral("Dim_Hour_Short")));
+        if (page) {
+            const double liters = double(Live.Live_Soft_Level_Value) * 32.0 / 3600000000.0;
+            GLS_Software_Show(LNG_Text(QStringLiteral("Label_CFG_Level_Current")) + u' '
+                              + QString::number(liters, 'f', 5) + u' ' + LNG_Text(QStringLiteral("Dim_Hour_Short")));
+        }
         if (Live.Live_Work_Mode == 4 && Live.Live_Level_Mode == 8) {
             F1_Din1_Show_Percent(quint32(Live.Live_Soft_Level_Value));
             // Five green LEDs go out one by one as the counter passes 1 s .. 5 s of
@@ -291,15 +304,16 @@ void Gas_Level_Show()
             Config_Indicators().GLS_Leds_Set(c >= 5 * s, c < 5 * s, c < 4 * s, c < 3 * s, c < 2 * s, c < s, false);
         }
     }
-    GLS_Volt_Show(DATA_Text_Volts(Live.Live_Level));
+    if (page)
+        GLS_Volt_Show(DATA_Text_Volts(Live.Live_Level));
     if (Live.Live_Work_Mode == 4 && Live.Live_Level_Full_Scale != 0) {
-        GLS_Volt_Image_Show(type != GLS_Type_Name(0));
-        Live_Config_Views().GLS_Voltage_Marker_Draw(Live.Live_Level_Full_Scale);
+        if (page) {
+            GLS_Volt_Image_Show(type != GLS_Type_Name(0));
+            Live_Config_Views().GLS_Voltage_Marker_Draw(Live.Live_Level_Full_Scale);
+        }
         if (!software)
             Live_Config_Views().GLS_Leds_Refresh();
-    } else {
+    } else if (page) {
         GLS_Volt_Image_Show(false);
     }
-    if (Service_Functions_Data.PRN_Window_Open)
-        Report_Live_Values().PRN_Live_Values_Fill();
 }

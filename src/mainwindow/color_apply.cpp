@@ -1,4 +1,5 @@
 #include "mainwindow/color_apply.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "link/calibration_link_interface.h"
 #include "mainwindow/calibration_window_interface.h"
@@ -170,7 +171,7 @@ void Oscilloscope_Legend(TForm_Orvix &f)
 
 } // namespace
 
-void Color_Apply_Main()
+void Main_Window_Implementation::Color_Apply_Main()
 {
     Color_Cache_Refresh();
     TForm_Orvix *form = Form_Orvix;
@@ -194,3 +195,5 @@ void Color_Apply_Main()
     Calibration_Reply_Views().CLB_Diagram_Draw();
     Color_Editor_Refresh();
 }
+
+void Color_Apply_Main() { Main_Window_Implementation::Instance().Color_Apply_Main(); }

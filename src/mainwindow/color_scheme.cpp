@@ -1,4 +1,5 @@
 #include "mainwindow/color_scheme.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 const std::array<const char *, Color_Items> Color_Item_Names = {
     "Color_RPM", // 0
@@ -262,14 +263,16 @@ TColor Color_Get(Color_Item_Id item, const Color_Mode &mode, const Color_Table_C
 
 TColor Color_Get(Color_Item_Id item) { return Color_Get(item, Color_Mode_Current(), Color_Table); }
 
-void Color_Cache_Refresh()
+void Main_Window_Implementation::Status_Colors_Apply()
 {
     Color_Not_Default = Color_Get(Color_MSG_NotDefault_CFG);
     Color_Without_Default = Color_Get(Color_MSG_WithoutDef_CFG);
     Color_Selected = Color_Get(Color_MSG_Selected_CFG);
 }
 
-void Color_Defaults()
+void Color_Cache_Refresh() { Main_Window_Implementation::Instance().Status_Colors_Apply(); }
+
+void Main_Window_Implementation::Color_Defaults()
 {
     for (std::size_t i = 0; i < std::size_t(Color_Items); ++i) {
         Color_Table.ON[i] = Color_Item_Defaults[i].ON;
@@ -277,6 +280,8 @@ void Color_Defaults()
     }
     Color_Cache_Refresh();
 }
+
+void Color_Defaults() { Main_Window_Implementation::Instance().Color_Defaults(); }
 
 namespace {
 
@@ -287,7 +292,9 @@ QString Color_Key(std::size_t item, const char *suffix)
 
 } // namespace
 
-void Color_Load()
+// With the settings file held: each present, readable "_ON" / "_OFF" key replaces that value; a
+// missing key or a text that is no colour keeps the value in memory.
+void Main_Window_Implementation::Color_Load()
 {
     for (std::size_t i = 0; i < std::size_t(Color_Items); ++i) {
         Settings_Key_Read_Color(Color_Key(i, "_ON"), Color_Table.ON[i]);
@@ -295,7 +302,9 @@ void Color_Load()
     }
 }
 
-void Color_Save()
+// With the settings file held: both keys of every item in item order, "_ON" before "_OFF", as
+// Color_To_Text writes them.
+void Main_Window_Implementation::Color_Save()
 {
     for (std::size_t i = 0; i < std::size_t(Color_Items); ++i) {
         Settings_Key_Write(Color_Key(i, "_ON"), Color_To_Text(Color_Table.ON[i]));

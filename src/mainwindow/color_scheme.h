@@ -75,9 +75,3 @@ void Color_Cache_Refresh();
 
 // Both sets take the factory values; the cached colours are refreshed.
 void Color_Defaults();
-// With the settings file held: each present, readable "_ON" / "_OFF" key replaces that value; a
-// missing key or a text that is no colour keeps the value in memory.
-void Color_Load();
-// With the settings file held: both keys of every item in item order, "_ON" before "_OFF", as
-// Color_To_Text writes them.
-void Color_Save();

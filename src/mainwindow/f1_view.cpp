@@ -2,6 +2,7 @@
 // boxes) with their controls, the drawn shapes, the visibility conditions, the live refresh of the
 // data boxes, the quick selection list, and the design file loaded onto and saved from the window.
 #include "mainwindow/f1_view.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "mainwindow/form_edit.h"
 
 #include "mainwindow/calibration_window_interface.h"
@@ -10,6 +11,7 @@
 #include "core/lng.h"
 #include "mainwindow/range_check_page.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
@@ -171,6 +173,12 @@ void Label_Look(QLabel *label, TColor ground, TColor font, bool transparent)
 {
     if (!label)
         return;
+    // A label that looks so already is left alone: a new palette repaints it and its children.
+    const QColor window = Color_Value_To_QColor(ground), text = Color_Value_To_QColor(font);
+    const QPalette &now = label->palette();
+    if (label->autoFillBackground() == !transparent && now.color(QPalette::Window) == window
+        && now.color(QPalette::WindowText) == text && label->testAttribute(Qt::WA_SetPalette))
+        return;
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Color_Value_To_QColor(ground));
     palette.setColor(QPalette::WindowText, Color_Value_To_QColor(font));
@@ -299,7 +307,9 @@ void New_Label_Box(F1_Box_Kind kind, int n)
 
 // ---- Page, scale, placing -------------------------------------------------------------------------
 
-void F1_Page_Init()
+// Once while the main window is built: box properties and counts, Panel_GEN's place, the scale,
+// the controls of the view (quick list, standard widgets, designer's controls), F1_Pult_Init.
+void Main_Window_Implementation::F1_Page_Init()
 {
     static QPointer<QFrame> initialised_on;
     F1_View.Design.Box.F1_Box_Defaults();
@@ -499,6 +509,13 @@ QLabel *F1_New_Label(QFrame *panel, int n)
     F1_Set_Tag(label, n);
     label->setAlignment(Qt::AlignCenter);
     Apply_User_Font(label, UF_Face_Style);
+    // Its size in points, also once the window's rescale has given the view its font in pixels:
+    // the fit of its text starts from it, so that a label looks the same whenever it is made.
+    QFont font = label->font();
+    if (font.pointSize() < 0 && font.pixelSize() > 0) {
+        font.setPointSize(qRound(font.pixelSize() * 72.0 / std::max(label->logicalDpiY(), 1)));
+        label->setFont(font);
+    }
     Label_Look(label, box.Color_Ground, box.Color_Font, box.Transparent);
     F1_Set_Hint(label, box.Caption);
     QString text;
@@ -909,6 +926,10 @@ void F1_Apply_Conditions()
 
 void F1_Refresh_Data()
 {
+    // Nothing of the view is drawn while it is off: it is brought up to date when it shows.
+    static auto *refresh = new On_Screen_Refresh(&F1_Refresh_Data);
+    if (!refresh->Due(Gen()))
+        return;
     if (F1_View.Design.F1_Widget_Present[7])
         F1_Tachometer_Needle_Draw();
 
@@ -1165,11 +1186,19 @@ void Missing_Note_Show(bool show)
 }
 
 bool Design_Load_Pending = false;
+// The start left the design unread because the view was off: it is read when the view is first
+// switched on (F1_Design_Before_Show).
+bool Design_Load_Waiting_For_View = false;
 
 // The design that waited for the first paint, with the injector rows of its injector widgets (the
-// injector panels were built meanwhile, without them).
+// injector panels were built meanwhile, without them). While the view is still off, nothing of it
+// shows: it waits until the view is switched on.
 void Design_Load_After_Paint()
 {
+    if (!Settings.F1_Design) {
+        Design_Load_Waiting_For_View = true;
+        return;
+    }
     F1_Design_Load();
     if (F1_View.Design.F1_Widget_Present[1])
         Interactive_View_Config().F1_Petrol_Injectors_Build();
@@ -1179,12 +1208,27 @@ void Design_Load_After_Paint()
 
 } // namespace
 
+void F1_Design_Before_Show()
+{
+    if (!Design_Load_Waiting_For_View || !Settings.F1_Design)
+        return;
+    Design_Load_After_Paint();
+    // The boxes show the values as they are now, not only from the next status reply (which does
+    // not come without a controller: every indicator is drawn from the current values then, as
+    // the rescale does).
+    if (!Link_Is_Connected())
+        DATA_Live_Decode();
+    F1_Refresh_Data();
+}
+
 void F1_Design_Load()
 {
     // While the program starts with the interactive view off, the design loads after the main
-    // window's first paint (several requests come to one load, of the last design asked for).
+    // window's first paint (several requests come to one load, of the last design asked for), and
+    // then only once the view is switched on.
     if (!Settings.F1_Design && Startup_Draw_Later(Design_Load_Pending, &Design_Load_After_Paint))
         return;
+    Design_Load_Waiting_For_View = false;
     QFrame *gen = Gen();
     F1_View.Design.Creator = F1_Design_Creator_Class();
     Panel_Colour(gen, F1_Panel_Color_Default);

@@ -84,9 +84,6 @@ int F1_Tag(const QWidget *control);
 void F1_Set_Tag(QWidget *control, int tag);
 
 // ---- f1_view.cpp: page, scale, placing ------------------------------------------------------
-// Once while the main window is built: box properties and counts, Panel_GEN's place, the scale,
-// the controls of the view (quick list, standard widgets, designer's controls), F1_Pult_Init.
-void F1_Page_Init();
 // After every rescale of the main window: the factors from Panel_GEN's size.
 void F1_Scale_Update();
 // Design units to pixels on Panel_GEN (pixels on any other parent).
@@ -139,6 +136,9 @@ void F1_Box_Mouse_Down(F1_Box_Kind kind, int n, QMouseEvent *event);
 QString F1_Design_Path();    // of the identified model and the MAP suffix
 void F1_Design_Clear();
 void F1_Design_Load();       // replaces the whole view; a missing file switches the view off
+// Before the view is shown after being switched on: the design the start left unread while the
+// view was off is read now.
+void F1_Design_Before_Show();
 bool F1_Design_Save(QString *error = nullptr);
 
 // ---- f1_widgets.cpp ---------------------------------------------------------------------------

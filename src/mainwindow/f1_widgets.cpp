@@ -8,6 +8,7 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -315,14 +316,24 @@ void Din1_Text(const QString &text)
         Widgets.Label_Din1->setText(text);
 }
 
+// The level-sensor type box of the configuration pages (built with them), found once: the LEDs
+// ask after every status reply.
+QComboBox *GLS_Type_Box()
+{
+    static QPointer<QComboBox> box;
+    if (!Form_Orvix)
+        return nullptr;
+    if (!box || !Form_Orvix->isAncestorOf(box))
+        box = Form_Orvix->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GLS_Type"));
+    return box;
+}
+
 // The configured level-sensor type is the software sensor (the controller counts the gas used).
 bool Software_Level_Sensor()
 {
     QString type = Config_Object.Level_Type;
-    if (Form_Orvix)
-        if (auto *combo = Form_Orvix->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GLS_Type"));
-            combo && !combo->currentText().isEmpty())
-            type = combo->currentText();
+    if (QComboBox *combo = GLS_Type_Box(); combo && !combo->currentText().isEmpty())
+        type = combo->currentText();
     return type == QLatin1String("SOFTWARE");
 }
 
@@ -560,6 +571,10 @@ Variant_Slot<F1_Pult_Leds_Drawing> F1_Pult_Leds_Drawer(&F1_Pult_Leds_Standard_Fo
 
 void F1_Pult_Leds_Show()
 {
+    // The LEDs are drawn while the remote control shows; it shows their last state when it comes up.
+    static auto *refresh = new On_Screen_Refresh(&F1_Pult_Leds_Show);
+    if (!refresh->Due(Widgets.Panel[3]))
+        return;
     F1_Led_Pictures off{}, on{};
     for (int led = 0; led < 7; ++led) {
         off[led] = Widgets.Led_Off[led];

@@ -1,4 +1,5 @@
 #include "mainwindow/form_ico.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -523,7 +524,8 @@ void ICO_Update_All()
 
 // ---- Places -------------------------------------------------------------------------------------
 
-void ICO_Places_Save()
+// Settings keys "Form_ICO_Flag_" + q ... of every open window, into the held settings file.
+void Main_Window_Implementation::ICO_Places_Save()
 {
     for (int q = 1; q <= ICO_Quantities; ++q) {
         if (!Is_Open(q))
@@ -589,14 +591,15 @@ void ICO_Close(int q)
                  qPrintable(PRM_Error));
 }
 
-void ICO_Minimise_All()
+// Every open window minimised / back to normal (around a skin switch).
+void Main_Window_Implementation::ICO_Minimise_All()
 {
     for (int q = 1; q <= ICO_Quantities; ++q)
         if (Is_Open(q))
             Window_Of(q)->showMinimized();
 }
 
-void ICO_Restore_All()
+void Main_Window_Implementation::ICO_Restore_All()
 {
     for (int q = 1; q <= ICO_Quantities; ++q)
         if (Is_Open(q))

@@ -87,15 +87,10 @@ constexpr int ICO_Lambda_Quantity = 15;
 // Title and unit of q's window, when it is open (the OBD page names the lambda source).
 void ICO_Captions_Set(int q, const QString &title, const QString &unit);
 
-// Settings keys "Form_ICO_Flag_" + q ... of every open window, into the held settings file.
-void ICO_Places_Save();
 // Reopens the windows whose flag is stored, at their stored places; rescaled one tick later.
 void ICO_Places_Restore();
 // The window of q was closed by the user: flag cleared, its keys removed from the settings file.
 void ICO_Close(int q);
-// Every open window minimised / back to normal (around a skin switch).
-void ICO_Minimise_All();
-void ICO_Restore_All();
 // Value and unit fonts of every open window in the colour of its quantity (colour-scheme step).
 void ICO_Colors_Apply();
 // Hides every window and forgets every trace (the program's end, and the tests).

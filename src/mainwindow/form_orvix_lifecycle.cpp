@@ -2,6 +2,7 @@
 // window's small routines that other parts call.
 
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "mainwindow/page_builders.h"
 
 #include "core/general.h"
@@ -95,7 +96,8 @@ void Close_Window(const char *name)
 
 } // namespace
 
-void Main_Window_Apply()
+// The settings pushed into the main window (the part of applying the settings that concerns it).
+void Main_Window_Implementation::Main_Window_Apply()
 {
     if (!Form_Orvix)
         return;
@@ -132,7 +134,8 @@ void Main_Window_Apply()
     memo("Memo_Car_Guarantee", s.GEN_Guarantee);
 }
 
-void Menus_Setup()
+// The menu items that depend on the settings.
+void Main_Window_Implementation::Menus_Setup()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f)
@@ -495,6 +498,8 @@ void TForm_Orvix::Menu_MessengerClick()
             master->show();
         return;
     }
+    // A companion that would not start is tried again from the next poll on.
+    Messenger_Views().Messenger_Companion_Retry();
     if (!Service_Functions_Data.Messenger_Consultant_Online || Service_Functions_Data.Messenger_Chat_Open)
         return;
     if (QFileInfo::exists(Messenger_Dir + QLatin1String("Messanger") + QLatin1String(".ini")))
@@ -512,7 +517,7 @@ void TForm_Orvix::Menu_MessengerClick()
         chat->show();
 }
 
-int Main_Window_State()
+int Main_Window_Implementation::Main_Window_State()
 {
     const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;
     return int(state & Qt::WindowMinimized   ? UI_Window_Minimised
@@ -520,7 +525,9 @@ int Main_Window_State()
                                              : UI_Window_Normal);
 }
 
-void Main_Window_State_Set(int state)
+int Main_Window_State() { return Main_Window_Implementation::Instance().Main_Window_State(); }
+
+void Main_Window_Implementation::Main_Window_State_Set(int state)
 {
     if (!Form_Orvix)
         return;
@@ -532,17 +539,21 @@ void Main_Window_State_Set(int state)
         Form_Orvix->showNormal();
 }
 
-void Skin_Manager_Active(bool on)
+void Main_Window_State_Set(int state) { Main_Window_Implementation::Instance().Main_Window_State_Set(state); }
+
+void Main_Window_Implementation::Skin_Manager_Active(bool on)
 {
     if (Form_Orvix)
         Form_Orvix->sSkinManager->Set_Active(on);
 }
 
-void Skin_Manager_Skin(const QString &skin)
+void Main_Window_Implementation::Skin_Manager_Skin(const QString &skin)
 {
     if (Form_Orvix)
         Form_Orvix->sSkinManager->Set_SkinName(skin);
 }
+
+void Skin_Manager_Skin(const QString &skin) { Main_Window_Implementation::Instance().Skin_Manager_Skin(skin); }
 
 void Sound_Welcome_Play()
 {

@@ -15,10 +15,6 @@ extern QString Data_Folder_Problem;
 // Application title: Program_Name + "  V" + Program_Version_Text.
 extern QString Application_Title;
 
-// The settings pushed into the main window (the part of applying the settings that concerns it).
-void Main_Window_Apply();
-// The menu items that depend on the settings.
-void Menus_Setup();
 
 // Once, after the last window is created and before the message loop.
 void Main_After_Create();
@@ -48,7 +44,6 @@ QSize Stored_Size_Of_Panel(QSize panel);
 int Main_Window_State();
 void Main_Window_State_Set(int state);
 // The skin manager of the main window: on or off, and its skin (nothing without the window).
-void Skin_Manager_Active(bool on);
 void Skin_Manager_Skin(const QString &skin);
 // The welcome sound; when it plays it arms the seasonal greeting.
 void Sound_Welcome_Play();

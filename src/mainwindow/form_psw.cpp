@@ -1,4 +1,5 @@
 #include "mainwindow/form_psw.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "core/calibration_interface.h"
 #include "mainwindow/config_commands_interface.h"
@@ -791,8 +792,10 @@ QString GEN_Caption_Text()
     return GEN_Caption_Plain_Text();
 }
 
-void GEN_Update_Caption()
+void Main_Window_Implementation::GEN_Update_Caption()
 {
     if (Form_Orvix)
         Form_Orvix->setWindowTitle(GEN_Caption_Text());
 }
+
+void GEN_Update_Caption() { Main_Window_Implementation::Instance().GEN_Update_Caption(); }

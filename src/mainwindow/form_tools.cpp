@@ -1,4 +1,5 @@
 #include "mainwindow/form_tools.h"
+#include "mainwindow/f1_view.h"
 
 #include "core/lng.h"
 #include "core/settings.h"
@@ -110,6 +111,7 @@ void TForm_Tools::FormClose()
 void TForm_Tools::CheckBox_TLS_InteractiveClick()
 {
     Settings.F1_Design = CheckBox_TLS_Interactive->isChecked();
+    F1_Design_Before_Show();
     if (Form_Orvix) {
         if (Form_Orvix->Panel_GEN)
             Form_Orvix->Panel_GEN->setVisible(Settings.F1_Design);

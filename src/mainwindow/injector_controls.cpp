@@ -1,4 +1,5 @@
 #include "mainwindow/injector_controls.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "mainwindow/config_commands_interface.h"
 #include "core_ui/user_font.h"
@@ -9,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-Injector_Gauge_Set Injector_Gauge_Set_Of(int set)
+Injector_Gauge_Set Main_Window_Implementation::Injector_Gauges(int set)
 {
     Injector_Gauge_Set gauges;
     if (!Form_Orvix || (set != 1 && set != 2))
@@ -31,7 +32,9 @@ Injector_Gauge_Set Injector_Gauge_Set_Of(int set)
     return gauges;
 }
 
-void Injector_Gauge_Colours(QWidget *gauge, TColor bar, TColor background)
+Injector_Gauge_Set Injector_Gauge_Set_Of(int set) { return Main_Window_Implementation::Instance().Injector_Gauges(set); }
+
+void Main_Window_Implementation::Gauge_Colours(QWidget *gauge, TColor bar, TColor background)
 {
     auto *progress = qobject_cast<QProgressBar *>(gauge);
     if (!progress)
@@ -43,6 +46,8 @@ void Injector_Gauge_Colours(QWidget *gauge, TColor bar, TColor background)
     if (progress->styleSheet() != sheet)
         progress->setStyleSheet(sheet);
 }
+
+void Injector_Gauge_Colours(QWidget *gauge, TColor bar, TColor background) { Main_Window_Implementation::Instance().Gauge_Colours(gauge, bar, background); }
 
 void Injection_Diagram_Timer_Run()
 {

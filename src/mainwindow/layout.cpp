@@ -1,4 +1,5 @@
 #include "mainwindow/layout.h"
+#include "mainwindow/f1_view.h"
 #include "mainwindow/startup_deferral.h"
 #include "core/calibration_interface.h"
 #include "mainwindow/config_commands_interface.h"
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
+#include <QWindow>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -636,6 +638,7 @@ void GEN_Page_Show(std::uint8_t n)
     Calibration_Layout().TAB_Show(Settings.Page_Number == 2);
     f.Panel_GEN_ACB->setVisible(Settings.Page_Number == 0 && !Settings.GEN_Extended);
     Check_View_Item(0, Settings.F1_Design);
+    F1_Design_Before_Show();
     f.Panel_GEN->setVisible(Settings.F1_Design);
     Check_View_Item(1, Settings.GEN_Extended);
     if (!f.Panel_GEN->isHidden())
@@ -666,8 +669,10 @@ void GEN_Select_Page(std::uint8_t n)
     if (!Form_Orvix)
         return;
     TForm_Orvix &f = *Form_Orvix;
-    // A page asked for on the shown window has what start-up left for later built first.
-    if (Startup_Waiting() && f.isVisible())
+    // A page asked for on the window on the screen has what start-up left for later built first;
+    // not one asked for before the window's first paint (a timer of the start), which waits with
+    // the rest.
+    if (Startup_Waiting() && f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed())
         Startup_Deferral::Instance().Release();
     if (Settings.F1_Design) {
         // Page 0 toggles between the interactive view and the diagram; any other page hides it.

@@ -1,4 +1,5 @@
 #include "mainwindow/menu_handlers.h"
+#include "mainwindow/f1_view.h"
 
 #include "mainwindow/calibration_window_interface.h"
 #include "mainwindow/diagnostics_window_interface.h"
@@ -291,6 +292,7 @@ void Menu_View_InteractiveClick()
     if (!f)
         return;
     Settings.F1_Design = f->Menu_View_Interactive->isChecked();
+    F1_Design_Before_Show();
     if (f->Menu_Tools_Stroke->isChecked())
         Config_Commands().Inject_Set_Panel_Build();
     f->Menu_View_CLB->setText(Settings.F1_Design

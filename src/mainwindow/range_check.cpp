@@ -1,6 +1,7 @@
 // The range check of six live values: thresholds, classification, factory values, settings keys.
 
 #include "mainwindow/range_check.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -67,7 +68,7 @@ ERR_Range_Set &ERR_Range_Active_Set(ERR_Range_Row_Record &row)
     return Config_Object.LPG_on ? row.LPG : row.CNG;
 }
 
-void ERR_Range_Defaults()
+void Main_Window_Implementation::ERR_Range_Defaults()
 {
     for (std::size_t i = 0; i < ERR_Range_Row.size(); ++i) {
         ERR_Range_Row[i].Enabled = true;
@@ -75,6 +76,8 @@ void ERR_Range_Defaults()
         ERR_Range_Row[i].CNG = ERR_Range_Row_Infos[i].CNG;
     }
 }
+
+void ERR_Range_Defaults() { Main_Window_Implementation::Instance().ERR_Range_Defaults(); }
 
 namespace {
 
@@ -104,7 +107,8 @@ QStringList ERR_Range_Keys()
     return keys;
 }
 
-void ERR_Range_Load()
+// Read the keys present in the held settings file; missing or unreadable keys keep their values.
+void Main_Window_Implementation::ERR_Range_Load()
 {
     for (int n = 1; n <= ERR_Range_Rows; ++n) {
         ERR_Range_Row_Record &row = ERR_Range_Row[std::size_t(n - 1)];
@@ -117,7 +121,8 @@ void ERR_Range_Load()
     Settings_Key_Read(Indic_Key, Settings.ERR_Indic_GEN);
 }
 
-void ERR_Range_Save()
+// Write every key in the order of ERR_Range_Keys into the held settings file.
+void Main_Window_Implementation::ERR_Range_Save()
 {
     for (int n = 1; n <= ERR_Range_Rows; ++n) {
         const ERR_Range_Row_Record &row = ERR_Range_Row[std::size_t(n - 1)];

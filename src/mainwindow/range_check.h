@@ -74,7 +74,3 @@ void ERR_Range_Defaults();
 // for each m "Diagnostics_" + n + "_Range_LPG_" + m and "Diagnostics_" + n + "_Range_CNG_" + m;
 // "ERR_Indic_GEN" last.
 QStringList ERR_Range_Keys();
-// Read the keys present in the held settings file; missing or unreadable keys keep their values.
-void ERR_Range_Load();
-// Write every key in the order of ERR_Range_Keys into the held settings file.
-void ERR_Range_Save();

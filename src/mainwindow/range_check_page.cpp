@@ -1,6 +1,7 @@
 // The range check's rows and legend on the errors page, and the range colours of the indicators.
 
 #include "mainwindow/range_check_page.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "core/lng.h"
 #include "core_ui/spin_edit_float.h"
@@ -165,7 +166,7 @@ void ERR_Range_Create_Rows()
     legend->show();
 }
 
-void ERR_Range_Captions()
+void Main_Window_Implementation::ERR_Range_Captions()
 {
     const auto text = [](const char *key) { return LNG_Text(QLatin1String(key)); };
     const QString temp = text("Label_GEN_Temp") + QLatin1Char(' ');
@@ -184,6 +185,8 @@ void ERR_Range_Captions()
         if (QLabel *label = ERR_Range_Page.Rows[std::size_t(r - 1)].Row_Label)
             label->setText(captions[r - 1]);
 }
+
+void ERR_Range_Captions() { Main_Window_Implementation::Instance().ERR_Range_Captions(); }
 
 void ERR_Range_Show_Threshold(int row, int threshold)
 {

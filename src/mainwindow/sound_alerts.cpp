@@ -2,6 +2,7 @@
 // watch, the sound files and the settings keys.
 
 #include "mainwindow/sound_alerts.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -188,7 +189,7 @@ QString Sound_Param_Text(int e, std::int32_t value)
 
 // ---- Settings -----------------------------------------------------------------------------------
 
-void Sound_Defaults()
+void Main_Window_Implementation::Sound_Defaults()
 {
     Sound.Sound_Enabled.fill(true);
     Sound.Sound_Enabled[Sound_Save_Data_Event] = false;
@@ -204,6 +205,8 @@ void Sound_Defaults()
     Sound_Release_All();
     Settings.Sound_ON = true;
 }
+
+void Sound_Defaults() { Main_Window_Implementation::Instance().Sound_Defaults(); }
 
 namespace {
 
@@ -229,7 +232,8 @@ QStringList Sound_Keys()
     return keys;
 }
 
-void Sound_Load()
+// Reads the keys present in the held settings file; missing or unreadable keys keep their values.
+void Main_Window_Implementation::Sound_Load()
 {
     Settings_Key_Read(On_Key, Settings.Sound_ON);
     for (int e = 0; e < Sound_Event_Count; ++e) {
@@ -238,7 +242,8 @@ void Sound_Load()
     }
 }
 
-void Sound_Save()
+// Writes every key in the order of Sound_Keys into the held settings file.
+void Main_Window_Implementation::Sound_Save()
 {
     Settings_Key_Write(On_Key, Settings.Sound_ON);
     for (int e = 0; e < Sound_Event_Count; ++e) {
@@ -283,10 +288,12 @@ bool Sound_Play(int e)
 
 // ---- Events -------------------------------------------------------------------------------------
 
-void Sound_Event(int e)
+void Main_Window_Implementation::Sound_Event(int e)
 {
     Sound_Event_On(e, Live.Live_Press_Diff, Live.Live_Temp[1], Live.Live_Temp[2]);
 }
+
+void Sound_Event(int e) { Main_Window_Implementation::Instance().Sound_Event(e); }
 
 void Sound_Live_Events(std::int32_t press_diff, std::int32_t temp_vap, std::int32_t temp_gas)
 {

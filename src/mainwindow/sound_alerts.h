@@ -78,10 +78,6 @@ QString Sound_Param_Text(int e, std::int32_t value);
 void Sound_Defaults();
 // The keys in writing order: "Sound_ON", then per event "Sound_" + name and "Sound_" + name + "_AP".
 QStringList Sound_Keys();
-// Reads the keys present in the held settings file; missing or unreadable keys keep their values.
-void Sound_Load();
-// Writes every key in the order of Sound_Keys into the held settings file.
-void Sound_Save();
 
 // ---- Files and playing --------------------------------------------------------------------------
 // The file of event e: Program_Dir + "/Sound/" + language + "/" + name + ".wav" for a language

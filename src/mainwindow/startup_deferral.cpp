@@ -64,10 +64,7 @@ bool Startup_Deferral::eventFilter(QObject *watched, QEvent *event)
         // hold back what waits for long: the port search and the timers of the start come later.
         if (event->type() == QEvent::Show && !fallback_armed_) {
             fallback_armed_ = true;
-            QTimer::singleShot(Shown_Wait_Limit_ms, this, [this, round = round_] {
-                if (round == round_)
-                    Release();
-            });
+            Fallback_Arm(0);
         }
     } else if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()
                && !release_posted_) {
@@ -77,6 +74,23 @@ bool Startup_Deferral::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, &Startup_Deferral::Release);
     }
     return false;
+}
+
+void Startup_Deferral::Fallback_Arm(int waited_ms)
+{
+    QTimer::singleShot(Shown_Wait_Limit_ms, this, [this, round = round_, waited_ms] {
+        if (round != round_ || !waiting_)
+            return;
+        // A window on its way to the screen (shown, not minimised, its expose late on a busy
+        // display) is waited for; one that will not be exposed soon is not.
+        const int waited = waited_ms + Shown_Wait_Limit_ms;
+        const bool coming = main_ && main_->isVisible() && !main_->isMinimized() && main_->windowHandle()
+                            && waited < Exposed_Wait_Limit_ms;
+        if (coming)
+            Fallback_Arm(waited);
+        else
+            Release();
+    });
 }
 
 void Startup_Deferral::Release()

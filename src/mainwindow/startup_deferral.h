@@ -38,8 +38,12 @@ private:
     Startup_Deferral() = default;
     void Watch_Window();
 
-    // How long the shown main window may stay unexposed before what waits is built all the same.
+    // How long the shown main window may stay unexposed before what waits is built all the same:
+    // a window that cannot come on the screen (minimised, not mapped) after Shown_Wait_Limit_ms, a
+    // window on its way there (its expose late on a busy display) after Exposed_Wait_Limit_ms.
     static constexpr int Shown_Wait_Limit_ms = 400;
+    static constexpr int Exposed_Wait_Limit_ms = 5000;
+    void Fallback_Arm(int waited_ms);
 
     bool waiting_ = false;
     bool release_posted_ = false;

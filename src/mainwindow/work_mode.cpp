@@ -1,4 +1,5 @@
 #include "mainwindow/work_mode.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "mainwindow/config_indicators_interface.h"
 #include "link/gas_button_column_interface.h"
@@ -163,7 +164,7 @@ void GEN_Update_Level_LEDs()
     }
 }
 
-void GEN_Update_Level_Mode()
+void Main_Window_Implementation::GEN_Update_Level_Mode()
 {
     const int level_mode = Live.Live_Level_Mode;
     Work_Mode_Display.Last_Shown_Level_Mode = level_mode;
@@ -188,6 +189,8 @@ void GEN_Update_Level_Mode()
     }
     Config_Indicators().GLS_Controls_Fill();
 }
+
+void GEN_Update_Level_Mode() { Main_Window_Implementation::Instance().GEN_Update_Level_Mode(); }
 
 // ---- Active-corrections readout -----------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "service/form_loader.h"
+#include "service/service_implementation_class.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -667,7 +668,9 @@ void TForm_Loader::Captions_Translate()
 
 // ---- The update check -----------------------------------------------------------------------------
 
-void LDR_Update_Check()
+// The update check after identification: offers (message kind 4) the newest firmware file of the
+// connected model in the program's HEX folder.
+void Service_Implementation::LDR_Update_Check()
 {
     Service_Functions_Data.LDR_Newer_Version = 0;
     const int number = FW_Ident.FW_Version_Number;

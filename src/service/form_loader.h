@@ -118,8 +118,5 @@ private:
 };
 extern TForm_Loader *Form_Loader;
 
-// The update check after identification: offers (message kind 4) the newest firmware file of the
-// connected model in the program's HEX folder.
-void LDR_Update_Check();
 // Whether the last identification allows loading (the controller's family is one of the table's).
 extern bool FW_Loader_Allowed;

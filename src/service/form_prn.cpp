@@ -448,16 +448,16 @@ TForm_PRN::TForm_PRN(QWidget *parent)
     QObject::connect(Button_PRN_Set_Page, &QPushButton::toggled, this, [this](bool on) { Set_Page(on); });
     QObject::connect(Button_PRN_Run, &QPushButton::clicked, this, [this] { Print(); });
 
-    PRN_Report.Changed = [] {
+    QObject::connect(&PRN_Report_Notifier(), &PRN_Report_Events::Changed, this, [] {
         if (Form_PRN)
             Form_PRN->Panel_PRN_View->Rebuild();
         if (Form_PRN_Set && Form_PRN_Set->isVisible())
             Form_PRN_Set->List_Refresh();
-    };
-    PRN_Report.Texts_Changed = [] {
+    });
+    QObject::connect(&PRN_Report_Notifier(), &PRN_Report_Events::Texts_Changed, this, [] {
         if (Form_PRN)
             Form_PRN->Panel_PRN_View->Texts_Refresh();
-    };
+    });
     // Asking the print system for its default printer loads its client; while the program starts,
     // that waits until the main window has painted.
     if (!Startup_Draw_Later(Default_Printer_Pending, &Default_Printer_Take))
@@ -475,8 +475,6 @@ TForm_PRN::~TForm_PRN()
             PRN_Layout_Save(PRN_Report.Page, PRN_Layout_File(PRN_Layout_Name()));
         Service_Functions_Data.PRN_Window_Open = false;
     }
-    PRN_Report.Changed = nullptr;
-    PRN_Report.Texts_Changed = nullptr;
     if (Form_PRN == this)
         Form_PRN = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "service/loader_exchange.h"
+#include "service/service_implementation_class.h"
 
 #include "link/action_queue.h"
 #include "link/frames.h"
@@ -100,7 +101,7 @@ void Loader_Window_Open_Set(bool open)
 
 // ---- Frames ----------------------------------------------------------------------------------------
 
-void Loader_Connect()
+void Service_Implementation::Loader_Connect()
 {
     Frame_Begin(Command_Connect, 5, 5);
     Link_Frames.Link_Tx_Frame[2] = Command_Connect;
@@ -108,6 +109,8 @@ void Loader_Connect()
     Loader_State.Last_Frame = Loader_Frame::Connect;
     Link_Frame_Finish();
 }
+
+void Loader_Connect() { Service_Implementation::Instance().Loader_Connect(); }
 
 void Loader_Send_Header()
 {
@@ -176,7 +179,7 @@ void Loader_Send_Data()
 
 // ---- Replies and misses -------------------------------------------------------------------------
 
-void Loader_Reply()
+void Service_Implementation::Loader_Reply()
 {
     Loader_State_Class &s = Loader_State;
     Link_Transmit_Stop();
@@ -263,13 +266,14 @@ void Retry()
 
 } // namespace
 
-void Loader_Retry()
+// A frame of the bootloader address went unanswered (below the link's try limit).
+void Service_Implementation::Loader_Retry()
 {
     Retry();
     Send_Now();
 }
 
-void Loader_Link_Lost()
+void Service_Implementation::Loader_Link_Lost()
 {
     Loader_State_Class &s = Loader_State;
     const bool transferring = s.Loader_File_Open && !s.Transfer_Complete;
@@ -283,6 +287,8 @@ void Loader_Link_Lost()
     s.Loader_Boot_Version_Text.clear();
     s.Loader_Boot_Version = 0;
 }
+
+void Loader_Link_Lost() { Service_Implementation::Instance().Loader_Link_Lost(); }
 
 // ---- Window routines ----------------------------------------------------------------------------
 

@@ -82,11 +82,8 @@ bool Loader_Window_Open();
 
 // ---- Called by the link ---------------------------------------------------------------------------
 void Loader_Connect();
-void Loader_Reply();
 void Loader_Send_Header();
 void Loader_Send_Data();
-// A frame of the bootloader address went unanswered (below the link's try limit).
-void Loader_Retry();
 // The not-connected state; connecting starts again.
 void Loader_Link_Lost();
 

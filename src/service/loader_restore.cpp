@@ -1,4 +1,5 @@
 #include "service/loader_restore.h"
+#include "service/service_implementation_class.h"
 
 #include "config/car_files_ui.h"
 #include "config/car_registry.h"
@@ -124,7 +125,8 @@ bool Loader_Config_Restore()
     return true;
 }
 
-void Loader_Config_Restore_Done()
+// Action 46: car number cleared, the car file name back, message kind 11.
+void Service_Implementation::Loader_Config_Restore_Done()
 {
     Config_Object.Car_Number.clear();
     Settings.CFG_File_Name = Loader_CFG_Name;

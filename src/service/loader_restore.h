@@ -18,7 +18,5 @@ void Loader_Restore_Queue();
 // file written back and the pages refilled; then actions 46 and 5 are queued. False (nothing queued,
 // an error shown) when no file could be read.
 bool Loader_Config_Restore();
-// Action 46: car number cleared, the car file name back, message kind 11.
-void Loader_Config_Restore_Done();
 // The file the restore reads: the saved car file, else "Temp.cfg"; empty when neither exists.
 QString Loader_Restore_Source();

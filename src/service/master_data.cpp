@@ -1,4 +1,5 @@
 #include "service/master_data.h"
+#include "service/service_implementation_class.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"
@@ -300,7 +301,7 @@ bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
     return arrived;
 }
 
-void Viewer_Data_Clear()
+void Service_Implementation::Viewer_Data_Clear()
 {
     for (const auto &[dir, patterns] :
          {std::pair<QString, QStringList>{Viewer_Data_Dir(), {QStringLiteral("Data.*"), QStringLiteral("Data_CMD.*")}},

@@ -46,4 +46,3 @@ void Viewer_Data_Merge(Ini_File &into, const Ini_File &from, bool non_empty_only
 QString Viewer_Master_File(const QString &ip, const char *suffix);
 // The master's file when it and its flag are there: the flag deleted, the file read and deleted.
 std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip);
-void Viewer_Data_Clear();

@@ -1,4 +1,5 @@
 #include "service/messenger.h"
+#include "service/service_implementation_class.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSaveFile>
 
 Messenger_State Messenger;
 
@@ -32,34 +32,45 @@ bool Exists(const QString &path)
 
 void Changed()
 {
-    if (Messenger_Hooks_Instance().Changed)
-        Messenger_Hooks_Instance().Changed();
+    emit Messenger_Notifier().Changed();
 }
 
 void Chat_Open()
 {
-    if (!Messenger.Chat_Open && Messenger_Hooks_Instance().Chat_Open)
-        Messenger_Hooks_Instance().Chat_Open();
+    if (!Messenger.Chat_Open)
+        emit Messenger_Notifier().Chat_Open();
 }
 
-bool Companion_Start(const QString &file, const QString &argument)
+// A companion found not running: started when its file exists and fewer than Companion_Start_Tries
+// starts in a row have failed.
+bool Companion_Launch(const QString &file, const QString &argument)
 {
     Messenger_Hooks &h = Messenger_Hooks_Instance();
     const QString path = Program_Dir + QLatin1Char('/') + file;
-    if (!Exists(path) || (h.Running && h.Running(file)))
+    if (!Exists(path))
         return false;
-    return h.Start && h.Start(path, {argument, Program_Name + QLatin1String(".exe")});
+    Messenger_Companion &c = Messenger.Companions[file];
+    if (c.Failed_Starts >= Companion_Start_Tries || !h.Start)
+        return false;
+    const Process_Handle started = h.Start(path, {argument, Program_Name + QLatin1String(".exe")});
+    if (!started.Pid) {
+        ++c.Failed_Starts;
+        return false;
+    }
+    c.Process = started;
+    c.Seen_Running = false;
+    return true;
 }
 
-bool Companion_Running(const QString &file)
+// Started unless the copy started before or any other copy of this user runs.
+bool Companion_Start(const QString &file, const QString &argument)
 {
-    return Messenger_Hooks_Instance().Running && Messenger_Hooks_Instance().Running(file);
+    return !Messenger_Companion_Running(file) && Companion_Launch(file, argument);
 }
 
 bool Write_Atomic(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return File_Write_Atomic(path, bytes, nullptr, File_Access::Owner_Only);
 }
 
 void Messenger_Client_Info()
@@ -168,7 +179,7 @@ void Messenger_Receive()
         const QByteArray key = date_key.section(QLatin1Char('|'), 1).toUtf8();
         history.Set_Value(section, key, text.toUtf8());
     }
-    history.Save(Messenger_History_Path());
+    history.Save(Messenger_History_Path(), File_Access::Owner_Only);
     Messenger.State_Key = QStringLiteral("MSG_New_From_Consultant");
     Changed();
     System_Sound_Play(QStringLiteral("MailBeep"));
@@ -199,9 +210,9 @@ void Messenger_Viewer_Check()
         }
         return;
     }
-    if (Messenger.Viewer_Running && !Companion_Running(QStringLiteral("Viewer.exe"))) {
+    if (Messenger.Viewer_Running && !Messenger_Companion_Running(QStringLiteral("Viewer.exe"))) {
         Messenger.Viewer_Running = false;
-        if (Companion_Running(QStringLiteral("Messanger.exe")))
+        if (Messenger_Companion_Running(QStringLiteral("Messanger.exe")))
             Flag_File_Create(Messenger_File(QStringLiteral(".ccv")));
         Changed();
     }
@@ -219,7 +230,7 @@ void Commander_Check()
     if (Messenger.Commander_Started)
         return;
     QFile::remove(flag);
-    if (Companion_Running(QStringLiteral("Commander.exe")))
+    if (Messenger_Companion_Running(QStringLiteral("Commander.exe")))
         return;
     // Only the program folder's own tool; the current folder stays as it is.
     const QString tool = Program_Dir + QLatin1String("/Commander.exe");
@@ -240,6 +251,12 @@ void Commander_Check()
 
 } // namespace
 
+Messenger_Events &Messenger_Notifier()
+{
+    static Messenger_Events events;
+    return events;
+}
+
 Messenger_Hooks &Messenger_Hooks_Instance()
 {
     static Messenger_Hooks hooks{
@@ -249,11 +266,16 @@ Messenger_Hooks &Messenger_Hooks_Instance()
                                              .arg(what)) == QMessageBox::Yes;
         },
         [](const QString &program, const QStringList &arguments) {
-            return QProcess::startDetached(program, arguments, Program_Dir);
+            qint64 pid = 0;
+            if (!QProcess::startDetached(program, arguments, Program_Dir, &pid))
+                return Process_Handle{};
+            // Known by its start time too: a later process given the same id is not this one. One
+            // that has already ended keeps its id with no start time, and never counts as running.
+            const Process_Handle started = Process_Handle_Of(pid);
+            return started.Pid ? started : Process_Handle{pid, 0};
         },
+        [](const Process_Handle &process) { return Process_Alive(process); },
         [](const QString &name) { return Process_Find(name, false); },
-        {},
-        {},
         // The link reads every configuration block again (action 52), so that the viewer's data
         // folder holds the whole configuration, not only the live values.
         [] { Action_Queue_Add(52); }};
@@ -274,8 +296,36 @@ bool Flag_File_Create(const QString &path)
 {
     QFile::remove(path);
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("\xF1", 1) == 1 && f.flush();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner) &&
+           f.write("\xF1", 1) == 1 && f.flush();
 }
+
+bool Messenger_Companion_Running(const QString &file)
+{
+    Messenger_Hooks &h = Messenger_Hooks_Instance();
+    Messenger_Companion &c = Messenger.Companions[file];
+    if (c.Process.Pid) {
+        if (h.Alive && h.Alive(c.Process)) {
+            c.Seen_Running = true;
+            c.Failed_Starts = 0;
+            return true;
+        }
+        // Gone before any poll found it running: that start failed.
+        if (!c.Seen_Running)
+            ++c.Failed_Starts;
+        c.Process = {};
+        c.Seen_Running = false;
+    }
+    return h.Running && h.Running(file);
+}
+
+void Service_Implementation::Messenger_Companion_Retry()
+{
+    for (Messenger_Companion &c : Messenger.Companions)
+        c.Failed_Starts = 0;
+}
+
+void Messenger_Companion_Retry() { Service_Implementation::Instance().Messenger_Companion_Retry(); }
 
 void Messenger_Poll(bool write_identity)
 {
@@ -283,7 +333,7 @@ void Messenger_Poll(bool write_identity)
         return;
     // The address keys every file name: only a literal address ever becomes part of a path.
     if (IP_Literal(FTP_Services.Client_IP)) {
-        if (Companion_Running(QStringLiteral("Messanger.exe"))) {
+        if (Messenger_Companion_Running(QStringLiteral("Messanger.exe"))) {
             if (write_identity)
                 Messenger_Client_Info();
             Messenger_Master_Check();
@@ -293,7 +343,7 @@ void Messenger_Poll(bool write_identity)
             Commander_Check();
         } else {
             Messenger_Client_Info();
-            Companion_Start(QStringLiteral("Messanger.exe"), FTP_Services.Client_IP);
+            Companion_Launch(QStringLiteral("Messanger.exe"), FTP_Services.Client_IP);
         }
     }
 }
@@ -313,7 +363,8 @@ bool Messenger_Send(const QString &text)
     QFile out(outgoing);
     const qint64 before = existed ? out.size() : 0;
     const QByteArray lines = "D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n";
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Append) && out.write(lines) == lines.size() && out.flush();
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner) &&
+              out.write(lines) == lines.size() && out.flush();
     out.close();
     ok = ok && Flag_File_Create(Messenger_File(QStringLiteral(".cok"))) &&
          Flag_File_Create(Messenger_File(QStringLiteral(".nok")));
@@ -326,20 +377,22 @@ bool Messenger_Send(const QString &text)
     }
     Ini_File history = History_Read();
     history.Set_Value(m.Date.toUtf8(), Free_Key(history, m.Date.toUtf8(), "Client_" + m.Time.toUtf8()), m.Text.toUtf8());
-    history.Save(Messenger_History_Path());
+    history.Save(Messenger_History_Path(), File_Access::Owner_Only);
     Messenger.Chat.append(m);
     Messenger_Incoming_Mark();
     return true;
 }
 
-void Messenger_Incoming_Mark()
+void Service_Implementation::Messenger_Incoming_Mark()
 {
     Messenger.Message_Pending = true;
     Messenger.State_Key = QStringLiteral("MSG_Send_Not_Receive");
     Changed();
 }
 
-void Messenger_History_Load()
+void Messenger_Incoming_Mark() { Service_Implementation::Instance().Messenger_Incoming_Mark(); }
+
+void Service_Implementation::Messenger_History_Load()
 {
     if (!Exists(Messenger_History_Path()))
         return;
@@ -357,7 +410,9 @@ void Messenger_History_Load()
     Changed();
 }
 
-void Messenger_History_Clear()
+void Messenger_History_Load() { Service_Implementation::Instance().Messenger_History_Load(); }
+
+void Service_Implementation::Messenger_History_Clear()
 {
     if (Exists(Messenger_History_Path())) {
         Messenger.Chat.clear();

@@ -2,10 +2,17 @@
 // The support messenger's exchange with its companion program through the folder Messenger_Dir:
 // the installer's identity and outgoing messages as files, one-byte 0xF1 flag files made afresh,
 // the consultant's messages and requests picked up by a poll every second, and the chat history
-// "Messanger.ini" (one section per day). No window here: the chat window shows Chat_Rows.
+// "Messanger.ini" (one section per day), every one of them for the owner's eyes only. The companion
+// programs are started detached; the copy started is remembered and asked first, so that a
+// companion run by an interpreter is never started twice. No window here: the chat window shows
+// Chat_Rows.
+
+#include "core/file_routines.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +26,15 @@ struct Messenger_Message
     bool Client = false; // the installer's own
 };
 
+// A companion program (messenger, viewer, remote-command tool) as the poll keeps it running.
+struct Messenger_Companion
+{
+    Process_Handle Process;  // the copy this program started (Pid 0: none)
+    bool Seen_Running = false; // that copy was found running after its start
+    int Failed_Starts = 0;   // starts in a row that never ran; at Companion_Start_Tries no more
+};
+constexpr int Companion_Start_Tries = 3;
+
 struct Messenger_State
 {
     bool Consultant_Online = false;
@@ -28,6 +44,7 @@ struct Messenger_State
     bool Chat_Open = false;
     QString State_Key; // the state line's language key
     QList<Messenger_Message> Chat; // what the chat list shows, oldest first
+    QMap<QString, Messenger_Companion> Companions; // by file name
 };
 extern Messenger_State Messenger;
 
@@ -36,28 +53,40 @@ struct Messenger_Hooks
 {
     // Asks the installer before a peer's request starts a tool (text: what is asked).
     std::function<bool(const QString &)> Ask;
-    // Starts a companion program with an argument list; false when it could not.
-    std::function<bool(const QString &, const QStringList &)> Start;
-    // Whether a process of that executable name runs.
+    // Starts a companion program with an argument list; the process started (Pid 0 when it could not).
+    std::function<Process_Handle(const QString &, const QStringList &)> Start;
+    // Whether the process started still runs.
+    std::function<bool(const Process_Handle &)> Alive;
+    // Whether a process of this user runs that program (by its executable or its command line).
     std::function<bool(const QString &)> Running;
-    // The chat window: opened (with the history) and the state line changed.
-    std::function<void()> Chat_Open;
-    std::function<void()> Changed;
     // The viewer's start: the link reads every configuration block again.
     std::function<void()> Viewer_Started;
 };
 Messenger_Hooks &Messenger_Hooks_Instance();
 
+// What the messenger tells its chat window, which connects to it while it exists.
+class Messenger_Events : public QObject
+{
+    Q_OBJECT
+signals:
+    void Chat_Open(); // a message came while the chat is closed: open it (with the history)
+    void Changed();   // the chat or the state line changed
+};
+Messenger_Events &Messenger_Notifier();
+
 // One flag file, made afresh with the single byte 0xF1; false when it could not be written.
 bool Flag_File_Create(const QString &path);
 
 void Messenger_Poll(bool write_identity);
+// Whether a companion runs: the copy this program started, else any process of this user that is it.
+bool Messenger_Companion_Running(const QString &file);
+// The menu's Messenger item was used: a companion that failed to start is tried again.
+void Messenger_Companion_Retry();
 // Sends a message: its lines appended to ".csm", the flags ".cok" and ".nok", the history and the
 // chat, the pending mark. False, with nothing recorded, when it could not be handed to the companion.
 bool Messenger_Send(const QString &text);
 void Messenger_Incoming_Mark();
 void Messenger_History_Load();
-void Messenger_History_Clear();
 // The incoming file's lines as messages (date, time, text) and the further lines of each.
 QList<Messenger_Message> Messenger_Parse(const QStringList &lines, QList<std::pair<QString, QString>> *extra = nullptr);
 // Breaks a message into rows that fit width pixels by the given width function.

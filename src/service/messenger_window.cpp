@@ -65,15 +65,11 @@ TForm_FTP_Messenger::TForm_FTP_Messenger(QWidget *parent)
             [] { MSG_Show(MSG_Kinds::Chat_History_Clear, QStringLiteral("Error_Sure"), clBlack); });
     setWindowTitle(LNG_Menu_Text(QStringLiteral("Menu_Messenger")));
     Button_FTP_Messenger_Clr->setText(LNG_Text_Or_Key(QStringLiteral("Button_FTP_Messenger_Clr")));
-    Messenger_Hooks_Instance().Changed = [this] { Chat_Refresh(); };
-    Messenger_Hooks_Instance().Chat_Open = [this] { show(); };
+    connect(&Messenger_Notifier(), &Messenger_Events::Changed, this, &TForm_FTP_Messenger::Chat_Refresh);
+    connect(&Messenger_Notifier(), &Messenger_Events::Chat_Open, this, [this] { show(); });
 }
 
-TForm_FTP_Messenger::~TForm_FTP_Messenger()
-{
-    Messenger_Hooks_Instance().Changed = {};
-    Messenger_Hooks_Instance().Chat_Open = {};
-}
+TForm_FTP_Messenger::~TForm_FTP_Messenger() = default;
 
 void TForm_FTP_Messenger::Chat_Refresh()
 {

@@ -62,7 +62,11 @@ template <std::size_t N> void Write_Items(const std::array<PRN_Item_Slot, N> &po
 
 QString PRN_Layout_Name_Or_Default(const QString &name)
 {
-    return name.isEmpty() ? QStringLiteral("QV_Default") : name;
+    // A name from the settings or a dialog stays a file of the Print folder.
+    const bool outside = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+                         name.contains(QLatin1Char(':')) || name.contains(QLatin1String("..")) ||
+                         name.contains(QChar(0));
+    return name.isEmpty() || outside ? QStringLiteral("QV_Default") : name;
 }
 
 QString PRN_Layout_File(const QString &name)
@@ -195,16 +199,38 @@ void PRN_File_Write(const PRN_Page &page)
     }
 }
 
-bool PRN_Layout_Load(PRN_Page &page, const QString &path, const PRN_Main_Fields &main)
+PRN_Layout_Result PRN_Layout_Load(PRN_Page &page, const QString &path, const PRN_Main_Fields &main)
 {
-    if (!QFileInfo(path).isFile() || !PRM_Load(path)) {
+    PRM_Keep_File(path, false);
+    if (!QFileInfo::exists(path)) {
         PRN_Page_Default(page, main);
-        return false;
+        return PRN_Layout_Result::Missing;
+    }
+    // A file that reads as lines but holds not one layout key (UTF-16, junk, another kind of file) is
+    // no layout: written back, it would become neither what it was nor a layout.
+    const bool read = PRM_Load(path);
+    const bool layout = read && (PRM_Keys.isEmpty() || std::any_of(PRM_Keys.cbegin(), PRM_Keys.cend(), [](const QString &k) {
+                                     return k.startsWith(QLatin1String("PRN_"), Qt::CaseInsensitive);
+                                 }));
+    if (!layout) {
+        PRM_Free();
+        PRM_Keep_File(path, true);
+        PRN_Page_Default(page, main);
+        return PRN_Layout_Result::Not_Understood;
     }
     PRN_File_Read(page, main);
     PRM_Free();
     PRN_Page_From_Main(page, main);
-    return true;
+    return PRN_Layout_Result::Read;
+}
+
+void PRN_Page_Rebuild(PRN_Page &page, const PRN_Main_Fields &main)
+{
+    PRM_Free();
+    PRN_File_Write(page); // into an empty store
+    PRN_File_Read(page, main);
+    PRM_Free();
+    PRN_Page_From_Main(page, main);
 }
 
 bool PRN_Layout_Save(const PRN_Page &page, const QString &path)

@@ -8,7 +8,8 @@
 
 #include <QString>
 
-// Print_Dir + name + ".prn"; an empty name is "QV_Default".
+// Print_Dir + name + ".prn"; an empty name is "QV_Default", and so is a name that would lead out of
+// the Print folder (a folder part, a drive or "..").
 QString PRN_Layout_File(const QString &name);
 QString PRN_Layout_Name_Or_Default(const QString &name);
 
@@ -19,8 +20,19 @@ void PRN_File_Read(PRN_Page &page, const PRN_Main_Fields &main);
 // The page into the held store; keys of empty slots are deleted, other keys stay.
 void PRN_File_Write(const PRN_Page &page);
 
-// The layout file at `path`: read it, or build the default layout when it does not exist (false).
-bool PRN_Layout_Load(PRN_Page &page, const QString &path, const PRN_Main_Fields &main);
+enum class PRN_Layout_Result
+{
+    Read,
+    Missing,        // no such file: the default layout
+    Not_Understood, // not a layout (another encoding, junk, too large to read): the default layout,
+                    // and the file is left as it is for the rest of the run (the store refuses it)
+};
+// The layout file at `path`: read it, or build the default layout when it does not exist or holds no
+// layout key.
+PRN_Layout_Result PRN_Layout_Load(PRN_Page &page, const QString &path, const PRN_Main_Fields &main);
+// The page written and read back as a save and a load do, without a file: the boxes rebuilt after a
+// change, for a layout whose file is left as it is.
+void PRN_Page_Rebuild(PRN_Page &page, const PRN_Main_Fields &main);
 // Written into the existing file (its other keys kept) or a new one, atomically. False with
 // PRM_Error set when the file cannot be written.
 bool PRN_Layout_Save(const PRN_Page &page, const QString &path);

@@ -4,6 +4,7 @@
 #include "core_ui/user_font.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,6 +12,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,13 +31,66 @@ QRect Rect(const PRN_Rect &r, QPoint origin = {})
     return QRect(origin.x() + r.Left, origin.y() + r.Top, r.Width, r.Height);
 }
 
+// The smallest font a text shrinks to (a pixel of the page: the printer's vector text is still
+// whole there); a text that does not fit even so is drawn past its box.
+constexpr double Smallest_Font = 1;
+
+double Font_Size(const QFont &f) { return f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF(); }
+
+QFont Font_Sized(QFont f, double size)
+{
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(size)));
+    else
+        f.setPointSizeF(size);
+    return f;
+}
+
+// A line fits by its width (a box a pixel lower than the line is drawn past, as the screen does); a
+// wrapped text by its width and its height.
+bool Text_Fits(const QFont &f, const QPaintDevice *device, const QRectF &r, int flags, const QString &text)
+{
+    const QRectF need = QFontMetricsF(f, device).boundingRect(r, flags, text);
+    return need.width() <= r.width() + 0.01 && (!(flags & Qt::TextWordWrap) || need.height() <= r.height() + 0.01);
+}
+
+// The text whole in its box: one that does not fit (wider, or wrapped taller) is drawn in the
+// largest smaller font that fits; nothing is cut at the box's edge.
+void Fitted_Text(QPainter &p, const QRect &r, int flags, const QString &text)
+{
+    const QFont font = p.font();
+    // Measured as drawn: a hinted font's widths are rounded to whole pixels of the page, which at a
+    // few pixels' size is far from the width the printer draws.
+    QFont unhinted = font;
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    QFont fitted = font;
+    if (!text.isEmpty() && r.width() > 0 && !Text_Fits(unhinted, p.device(), r, flags, text)) {
+        const double step = font.pixelSize() > 0 ? 1.0 : 0.5;
+        double size = Font_Size(font);
+        // A first guess from the width, then down a step at a time.
+        const QRectF need = QFontMetricsF(unhinted, p.device()).boundingRect(r, flags, text);
+        if (need.width() > r.width() && need.width() > 0)
+            size = std::max(Smallest_Font, std::min(size - step, std::floor(size * r.width() / need.width() / step) * step));
+        else
+            size = std::max(Smallest_Font, size - step);
+        fitted = Font_Sized(unhinted, size);
+        while (size > Smallest_Font && !Text_Fits(fitted, p.device(), r, flags, text)) {
+            size = std::max(Smallest_Font, size - step);
+            fitted = Font_Sized(unhinted, size);
+        }
+    }
+    p.setFont(fitted);
+    p.drawText(r, flags | Qt::TextDontClip, text);
+    p.setFont(font);
+}
+
 void Text_Box(QPainter &p, const QRect &r, const QColor &bg, const QColor &fg, const QString &text,
               Qt::Alignment align, bool wrap = false)
 {
     p.fillRect(r, bg);
     p.setPen(fg);
     const QRect inner = r.adjusted(2, 2, -2, -2);
-    p.drawText(inner, int(align) | (wrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)), text);
+    Fitted_Text(p, inner, int(align) | (wrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)), text);
 }
 
 } // namespace
@@ -58,8 +113,8 @@ void PRN_Page_Paint(QPainter &p, const PRN_Page &page, const PRN_Pictures &pictu
             p.drawImage(r, image);
         else if (pic.Group == 15) {
             p.setPen(caption);
-            p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       QStringLiteral("The service logo file is not selected"));
+            Fitted_Text(p, r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                        QStringLiteral("The service logo file is not selected"));
         }
     }
     for (const PRN_Group_Slot &box : page.Group_Boxes) {
@@ -85,7 +140,7 @@ void PRN_Page_Paint(QPainter &p, const PRN_Page &page, const PRN_Pictures &pictu
         };
         in_box(page.Labels, [&](const PRN_Item_Slot &s) {
             p.setPen(caption);
-            p.drawText(Rect(s.Place, o), Horizontal(g.Align_Caption) | Qt::AlignVCenter, s.Text);
+            Fitted_Text(p, Rect(s.Place, o), Horizontal(g.Align_Caption) | Qt::AlignVCenter, s.Text);
         });
         in_box(page.Edits, [&](const PRN_Item_Slot &s) {
             Text_Box(p, Rect(s.Place, o), data_bg, data_fg, s.Text, Qt::AlignLeft | Qt::AlignVCenter);
@@ -101,11 +156,11 @@ void PRN_Page_Paint(QPainter &p, const PRN_Page &page, const PRN_Pictures &pictu
             static const char *heads[4] = {"N", "Data", "Date", "Signature"};
             p.setPen(caption);
             for (int i = 0; i < 4; ++i)
-                p.drawText(Rect(page.Header_Place[i], o), Qt::AlignCenter, QString::fromLatin1(heads[i]));
+                Fitted_Text(p, Rect(page.Header_Place[i], o), Qt::AlignCenter, QString::fromLatin1(heads[i]));
             for (std::size_t r = 0; r < page.Rows.size(); ++r) {
                 const PRN_ST_Row &row = page.Rows[r];
                 p.setPen(caption);
-                p.drawText(Rect(row.Number, o), Qt::AlignCenter, QString::number(r + 1));
+                Fitted_Text(p, Rect(row.Number, o), Qt::AlignCenter, QString::number(r + 1));
                 for (int c = 0; c < 3; ++c)
                     Text_Box(p, Rect(row.Cell_Place[c], o), data_bg, data_fg, row.Cell[c],
                              Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,4 +1,5 @@
 #include "service/prn_report.h"
+#include "service/service_implementation_class.h"
 
 #include "config/car_files_ui.h"
 #include "config/cfg_car_page_controls.h"
@@ -19,6 +20,12 @@
 #include <QPlainTextEdit>
 
 PRN_Report_State PRN_Report;
+
+PRN_Report_Events &PRN_Report_Notifier()
+{
+    static PRN_Report_Events events;
+    return events;
+}
 
 namespace {
 
@@ -59,14 +66,12 @@ QString Label_Text(QLabel *l) { return l ? l->text() : QString(); }
 
 void Changed()
 {
-    if (PRN_Report.Changed)
-        PRN_Report.Changed();
+    emit PRN_Report_Notifier().Changed();
 }
 
 void Texts_Changed()
 {
-    if (PRN_Report.Texts_Changed)
-        PRN_Report.Texts_Changed();
+    emit PRN_Report_Notifier().Texts_Changed();
 }
 
 } // namespace
@@ -152,12 +157,23 @@ void PRN_Layout_Name_Set(const QString &name)
 
 bool PRN_Car_File_Current() { return !Settings.CFG_File_Name.isEmpty(); }
 
-void PRN_Layout_Load()
+namespace {
+
+// The page from its layout file, or rebuilt in place when that file is left as it is.
+void Layout_Take(bool rebuild)
 {
     QDir().mkpath(Print_Dir);
     PRN_Page &page = PRN_Report.Page;
     const PRN_Main_Fields main = PRN_Main_Fields_Read();
-    PRN_Layout_Load(page, PRN_Layout_File(PRN_Layout_Name()), main);
+    const QString path = PRN_Layout_File(PRN_Layout_Name());
+    if (rebuild) {
+        PRN_Page_Rebuild(page, main);
+    } else if (PRN_Layout_Load(page, path, main) == PRN_Layout_Result::Not_Understood &&
+               !PRN_Report.Not_Understood_Told.contains(path)) {
+        // Once a run for each file: the page is built anew from it at every change.
+        PRN_Report.Not_Understood_Told.append(path);
+        MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_Layout_Not_Understood"), clRed);
+    }
     if (page.Service_Logo_Cleared)
         page.Service_Logo_Cleared = false;
     // The service-time cells of the current car file.
@@ -171,6 +187,13 @@ void PRN_Layout_Load()
     PRN_Program_Fill();
     PRN_Page_From_Main();
     Changed();
+}
+
+} // namespace
+
+void PRN_Layout_Load()
+{
+    Layout_Take(false);
 }
 
 void PRN_Page_Save()
@@ -187,8 +210,10 @@ void PRN_Page_Save()
 void PRN_Page_Refresh()
 {
     const int selected = PRN_Report.Page.Selected_Group;
+    // A layout file left as it is takes no write: the page is rebuilt as the write and read would.
+    const bool kept = PRM_File_Kept(PRN_Layout_File(PRN_Layout_Name()));
     PRN_Page_Save();
-    PRN_Layout_Load();
+    Layout_Take(kept);
     if (PRN_Report.Design && (PRN_Group_Box_Find(PRN_Report.Page, selected) || PRN_Image_Find(PRN_Report.Page, selected)))
         PRN_Report.Page.Selected_Group = selected;
     Changed();
@@ -209,11 +234,13 @@ void PRN_Page_From_Main()
     Texts_Changed();
 }
 
-void PRN_Live_Values_Fill()
+void Service_Implementation::PRN_Live_Values_Fill()
 {
-    PRN_Live_Values_Fill(PRN_Report.Page, PRN_Live_Source_Read());
+    ::PRN_Live_Values_Fill(PRN_Report.Page, PRN_Live_Source_Read());
     Texts_Changed();
 }
+
+void PRN_Live_Values_Fill() { Service_Implementation::Instance().PRN_Live_Values_Fill(); }
 
 void PRN_Program_Fill()
 {
@@ -225,7 +252,8 @@ void PRN_Program_Fill()
     Texts_Changed();
 }
 
-void PRN_Service_Time_Write()
+// The car-file writer's and reader's points (the car file held by the store).
+void Service_Implementation::PRN_Cells_Car_File_Write()
 {
     if (!Service_Functions_Data.PRN_Window_Open)
         return;
@@ -234,7 +262,7 @@ void PRN_Service_Time_Write()
     PRN_Report.Printed = false;
 }
 
-void PRN_Service_Time_Read()
+void Service_Implementation::PRN_Cells_Car_File_Read()
 {
     if (!Service_Functions_Data.PRN_Window_Open)
         return;

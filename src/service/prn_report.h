@@ -6,7 +6,8 @@
 #include "service/prn_layout.h"
 #include "service/prn_print.h"
 
-#include <functional>
+#include <QObject>
+#include <QStringList>
 
 struct PRN_Report_State
 {
@@ -16,11 +17,19 @@ struct PRN_Report_State
     bool Drag = false;
     bool Day_Always = false; // the layout window's "always set the second service date"
     int Layout_Writes = 0;   // layout files written (counted for the checks of the layout window)
-    // Called after the page changed (the print window shows it again); empty without a window.
-    std::function<void()> Changed;
-    std::function<void()> Texts_Changed; // only texts of boxes changed
+    QStringList Not_Understood_Told; // layout files found to be no layout, told once a run
 };
 extern PRN_Report_State PRN_Report;
+
+// What the report tells the print window, which connects to it while it exists.
+class PRN_Report_Events : public QObject
+{
+    Q_OBJECT
+signals:
+    void Changed();       // the page changed: the window shows it again
+    void Texts_Changed(); // only texts of boxes changed
+};
+PRN_Report_Events &PRN_Report_Notifier();
 
 // The main window's fields and values as the page reads them (empty without a main window).
 PRN_Main_Fields PRN_Main_Fields_Read();
@@ -33,8 +42,9 @@ QString PRN_Layout_Name();            // the settings' layout name, "QV_Default"
 void PRN_Layout_Name_Set(const QString &name);
 bool PRN_Car_File_Current();          // a car file is current
 
-// The layout of the current name onto the page (the default layout when its file does not exist),
-// the main window's fields copied in and the service-time cells read from the current car file.
+// The layout of the current name onto the page (the default layout when its file does not exist, or
+// holds no layout: then with one message a run, the file left as it is), the main window's fields
+// copied in and the service-time cells read from the current car file.
 void PRN_Layout_Load();
 // While the print window is open: the car file and the layout saved.
 void PRN_Page_Save();
@@ -45,8 +55,5 @@ void PRN_Layout_Default();
 void PRN_Page_From_Main();
 void PRN_Live_Values_Fill();
 void PRN_Program_Fill();
-// The car-file writer's and reader's points (the car file held by the store).
-void PRN_Service_Time_Write();
-void PRN_Service_Time_Read();
 // Message kind 3 for an installation date that is not a date.
 void PRN_Second_Date_Run();

@@ -2,6 +2,7 @@
 // the firmware loader, the service report, the FTP services and the remote view.
 
 #include "service/service_implementation.h"
+#include "service/service_implementation_class.h"
 
 #include "config/car_registry.h"
 #include "core/file_routines.h"
@@ -40,15 +41,15 @@ bool Viewer_Folders()
     return (QFileInfo(viewer).isDir() || QDir().mkpath(viewer)) && (QFileInfo(data).isDir() || QDir().mkpath(data));
 }
 
-namespace {
-
-void Log_Files_Delete()
+void Service_Implementation::Log_Files_Delete()
 {
     for (const QString &file : {Program_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".log"),
                                 Program_Dir + QLatin1String("/Address.log")})
         if (QFileInfo(file).isFile())
             QFile::remove(file);
 }
+
+namespace {
 
 // The usage log's retry timer is the main window's.
 Usage_Log &Log()
@@ -76,11 +77,9 @@ void Log_Timer_Set(int ms)
     Log().Log_Timer_Set(ms);
 }
 
-namespace {
-
 // The master-mode tick: one exchange with the client named on the command line, the timer
 // started again when it ends; without a client address the master-mode window is shown.
-void Master_Poll()
+void Service_Implementation::Master_Poll()
 {
     if (!Form_Orvix)
         return;
@@ -119,165 +118,147 @@ void Master_Poll()
         Form_Master->show();
 }
 
-// The implementation registered at start-up.
-class Service_Functions_Implementation final : public Service_Answers_Interface,
-                                               public Loader_Captions_Interface,
-                                               public Loader_Link_Interface,
-                                               public Viewer_Capture_Interface,
-                                               public Connection_Services_Interface,
-                                               public Report_Live_Values_Interface,
-                                               public Service_Commands_Interface,
-                                               public Service_Timers_Interface,
-                                               public Service_Shutdown_Interface,
-                                               public Messenger_Views_Interface,
-                                               public Viewer_Window_Capture_Interface,
-                                               public Car_File_Service_Book_Interface
+void Service_Implementation::Log_Upload_Timer() { Log().Log_Upload_Timer(); }
+
+bool Service_Implementation::Log_Event(std::uint8_t kind, const QString &text) { return Log().Log_Event(kind, text); }
+
+void Service_Implementation::Log_FTP_Close() { Log().Log_FTP_Close(); }
+
+bool Service_Implementation::Log_FTP_Exists() { return Log().Log_FTP_Exists(); }
+
+void Service_Implementation::FTP_Close_Timer_Start()
 {
-public:
-    // ---- Usage log ----------------------------------------------------------------------------------
-    void Log_Files_Delete() override { ::Log_Files_Delete(); }
-    void Log_Upload_Timer() override { Log().Log_Upload_Timer(); }
-    // True when an upload started; at shutdown (kind 3) the log deletes its files itself when that
-    // upload fails or is cut off by the closing wait.
-    bool Log_Event(std::uint8_t kind, const QString &text) override { return Log().Log_Event(kind, text); }
-    void Log_FTP_Close() override { Log().Log_FTP_Close(); }
-    bool Log_FTP_Exists() override { return Log().Log_FTP_Exists(); }
-    // ---- Update and newsletter ----------------------------------------------------------------------
-    // At start-up (step 1) the pop-up waits 5 s before its first check, without showing.
-    void FTP_Close_Timer_Start() override
-    {
-        if (!Form_FTP)
-            return;
-        if (Service_Functions_Data.FTP_Step == 1) {
-            Service_Functions_Data.FTP_Step = 0;
-            Form_FTP->FTP_Popup_Type = 1;
-        }
-        Form_FTP->FTP_Close_Timer_Start();
+    if (!Form_FTP)
+        return;
+    if (Service_Functions_Data.FTP_Step == 1) {
+        Service_Functions_Data.FTP_Step = 0;
+        Form_FTP->FTP_Popup_Type = 1;
     }
-    bool FTP_News_Show_Newest() override { return Form_FTP && Form_FTP->FTP_News_Show_Newest(); }
-    void FTP_Close() override
-    {
-        if (Form_FTP)
-            Form_FTP->FTP_Close();
-    }
-    bool FTP_Exists() override { return Form_FTP && Form_FTP->FTP_Exists(); }
-    // ---- Remote support -----------------------------------------------------------------------------
-    void Master_Poll() override { ::Master_Poll(); }
-    void Master_Server_Cleanup() override { Master_Exchange::Instance().Cleanup(Master_Argument); }
-    void Master_FTP_Close() override { Master_Exchange::Instance().Close(); }
-    bool Master_FTP_Exists() override { return Master_Exchange::Instance().Exists(); }
-    // The poll: in master mode the timer stays off; otherwise one poll, then every second.
-    void Messenger_Poll(bool write_identity) override
-    {
-        if (Form_Orvix)
-            Form_Orvix->Timer_MSG_FTP->stop();
-        if (Master_Mode)
-            return;
-        ::Messenger_Poll(write_identity);
-        Service_Functions_Data.Messenger_Consultant_Online = Messenger.Consultant_Online;
-        Service_Functions_Data.Messenger_Not_Received = Messenger.Message_Pending;
-        Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
-        Messenger_Menu_Follow();
-        Viewer_Session_Show(Messenger.Viewer_Running);
-        ::Messenger_Timer_Set(1000);
-    }
-    void Messenger_History_Clear() override { ::Messenger_History_Clear(); }
-    void Messenger_Chat_Label_Set(const QString &label) override
-    {
-        if (Form_FTP_Messenger)
-            Form_FTP_Messenger->Label_Set(label);
-    }
-    void Messenger_History_Load() override { ::Messenger_History_Load(); }
-    void Messenger_Incoming_Mark() override { ::Messenger_Incoming_Mark(); }
-    // ---- Remote view, installer's side ---------------------------------------------------------------
-    void Viewer_Frame_Save(const QByteArray &frame) override
-    {
-        if (Messenger.Viewer_Running || Master_Mode)
-            ::Viewer_Frame_Save(frame);
-    }
-    void Viewer_Reply_Save(const QByteArray &frame) override
-    {
-        if (Messenger.Viewer_Running && !Master_Mode)
-            ::Viewer_Reply_Save(frame);
-    }
-    void Viewer_Data_Write() override
-    {
-        if (Messenger.Viewer_Running && !Master_Mode)
-            Viewer_Client_Data_Write();
-    }
-    void Viewer_Data_Clear() override { ::Viewer_Data_Clear(); }
-    // The end of the re-read of every block: the data file follows while the viewer runs.
-    void Viewer_Check() override
-    {
-        Messenger.Viewer_Running = Process_Find(QStringLiteral("Viewer.exe"), false);
-        Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
-        Viewer_Session_Show(Messenger.Viewer_Running);
-        if (Messenger.Viewer_Running)
-            Viewer_Client_Data_Write();
-    }
-    // ---- Windows ------------------------------------------------------------------------------------
-    void PRN_Show() override { Show_Centred(Form_PRN); }
-    // ---- Service report -----------------------------------------------------------------------------
-    void PRN_Live_Values_Fill() override { ::PRN_Live_Values_Fill(); }
-    void PRN_Cells_Car_File_Write() override { ::PRN_Service_Time_Write(); }
-    void PRN_Cells_Car_File_Read() override { ::PRN_Service_Time_Read(); }
-    void Loader_Show() override { Show_Centred(Form_Loader); }
-    // ---- Firmware loader ----------------------------------------------------------------------------
-    void LDR_Captions_Create() override
-    {
-        if (Form_Loader)
-            Form_Loader->Captions_Create();
-    }
-    void LDR_Captions_Free() override
-    {
-        if (Form_Loader)
-            Form_Loader->Captions_Free();
-    }
-    void LDR_Captions_Translate() override
-    {
-        if (Form_Loader)
-            Form_Loader->Captions_Translate();
-    }
-    // After the application's last frame the controller is first switched to its bootloader
-    // (action 37, whose script ends by showing the window).
-    void LDR_Open() override
-    {
-        if (Link_Frames.Link_Sent_Frame[0] == Link_Address_App)
-            Action_Queue_Add(37);
-        else
-            Show_Centred(Form_Loader);
-    }
-    void LDR_Update_Check() override { ::LDR_Update_Check(); }
-    void Loader_Config_Restore() override { ::Loader_Config_Restore(); }
-    void Loader_Config_Restore_Done() override { ::Loader_Config_Restore_Done(); }
-    void Loader_Exit() override
-    {
-        ::Loader_Exit();
-        if (Form_Orvix)
-            Form_Orvix->setEnabled(true);
-    }
-    QString Loader_Prompt() override { return Form_Loader ? Form_Loader->Label_Loader_Prompt->text() : QString(); }
-    QString Loader_File_Name() override { return Form_Loader ? Form_Loader->Edit_Loader_File_Name->text() : QString(); }
-    QString Loader_File_Version() override { return Form_Loader ? Form_Loader->Edit_Loader_File_Ver->text() : QString(); }
-    QString Loader_File_Date() override { return Form_Loader ? Form_Loader->Edit_Loader_File_Data->text() : QString(); }
-    void Loader_Restore_Path_Set(const QString &path) override { Car_Registry.CFG_File_Path = path; }
-    void Loader_Reply() override { ::Loader_Reply(); }
-    void Loader_Link_Lost() override { ::Loader_Link_Lost(); }
-    void Loader_Connect() override { ::Loader_Connect(); }
-    void Loader_Retry() override { ::Loader_Retry(); }
+    Form_FTP->FTP_Close_Timer_Start();
+}
 
-    // ---- Remote view, master's side ------------------------------------------------------------------
-    void Viewer_Capture_Car_ID() override { ::Viewer_Capture_Car_ID(); }
-    void Viewer_Capture_Tables() override { ::Viewer_Capture_Tables(); }
-    void Viewer_GAS_Write(bool mode) override { ::Viewer_GAS_Write(mode); }
-    void Viewer_Windows_Write() override { ::Viewer_Windows_Write(); }
-};
+bool Service_Implementation::FTP_News_Show_Newest() { return Form_FTP && Form_FTP->FTP_News_Show_Newest(); }
 
-} // namespace
+void Service_Implementation::FTP_Close()
+{
+    if (Form_FTP)
+        Form_FTP->FTP_Close();
+}
+
+bool Service_Implementation::FTP_Exists() { return Form_FTP && Form_FTP->FTP_Exists(); }
+
+void Service_Implementation::Master_Server_Cleanup() { Master_Exchange::Instance().Cleanup(Master_Argument); }
+
+void Service_Implementation::Master_FTP_Close() { Master_Exchange::Instance().Close(); }
+
+bool Service_Implementation::Master_FTP_Exists() { return Master_Exchange::Instance().Exists(); }
+
+void Service_Implementation::Messenger_Poll(bool write_identity)
+{
+    if (Form_Orvix)
+        Form_Orvix->Timer_MSG_FTP->stop();
+    if (Master_Mode)
+        return;
+    ::Messenger_Poll(write_identity);
+    Service_Functions_Data.Messenger_Consultant_Online = Messenger.Consultant_Online;
+    Service_Functions_Data.Messenger_Not_Received = Messenger.Message_Pending;
+    Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+    Messenger_Menu_Follow();
+    Viewer_Session_Show(Messenger.Viewer_Running);
+    ::Messenger_Timer_Set(1000);
+}
+
+void Service_Implementation::Messenger_Chat_Label_Set(const QString &label)
+{
+    if (Form_FTP_Messenger)
+        Form_FTP_Messenger->Label_Set(label);
+}
+
+void Service_Implementation::Viewer_Frame_Save(const QByteArray &frame)
+{
+    if (Messenger.Viewer_Running || Master_Mode)
+        ::Viewer_Frame_Save(frame);
+}
+
+void Service_Implementation::Viewer_Reply_Save(const QByteArray &frame)
+{
+    if (Messenger.Viewer_Running && !Master_Mode)
+        ::Viewer_Reply_Save(frame);
+}
+
+void Service_Implementation::Viewer_Data_Write()
+{
+    if (Messenger.Viewer_Running && !Master_Mode)
+        Viewer_Client_Data_Write();
+}
+
+void Service_Implementation::Viewer_Check()
+{
+    Messenger.Viewer_Running = Messenger_Companion_Running(QStringLiteral("Viewer.exe"));
+    Service_Functions_Data.Viewer_Running = Messenger.Viewer_Running;
+    Viewer_Session_Show(Messenger.Viewer_Running);
+    if (Messenger.Viewer_Running)
+        Viewer_Client_Data_Write();
+}
+
+void Service_Implementation::PRN_Show() { Show_Centred(Form_PRN); }
+
+void Service_Implementation::Loader_Show() { Show_Centred(Form_Loader); }
+
+void Service_Implementation::LDR_Captions_Create()
+{
+    if (Form_Loader)
+        Form_Loader->Captions_Create();
+}
+
+void Service_Implementation::LDR_Captions_Free()
+{
+    if (Form_Loader)
+        Form_Loader->Captions_Free();
+}
+
+void Service_Implementation::LDR_Captions_Translate()
+{
+    if (Form_Loader)
+        Form_Loader->Captions_Translate();
+}
+
+void Service_Implementation::LDR_Open()
+{
+    if (Link_Frames.Link_Sent_Frame[0] == Link_Address_App)
+        Action_Queue_Add(37);
+    else
+        Show_Centred(Form_Loader);
+}
+
+void Service_Implementation::Loader_Config_Restore() { ::Loader_Config_Restore(); }
+
+void Service_Implementation::Loader_Exit()
+{
+    ::Loader_Exit();
+    if (Form_Orvix)
+        Form_Orvix->setEnabled(true);
+}
+
+QString Service_Implementation::Loader_Prompt() { return Form_Loader ? Form_Loader->Label_Loader_Prompt->text() : QString(); }
+
+QString Service_Implementation::Loader_File_Name() { return Form_Loader ? Form_Loader->Edit_Loader_File_Name->text() : QString(); }
+
+QString Service_Implementation::Loader_File_Version() { return Form_Loader ? Form_Loader->Edit_Loader_File_Ver->text() : QString(); }
+
+QString Service_Implementation::Loader_File_Date() { return Form_Loader ? Form_Loader->Edit_Loader_File_Data->text() : QString(); }
+
+void Service_Implementation::Loader_Restore_Path_Set(const QString &path) { Car_Registry.CFG_File_Path = path; }
+
+Service_Implementation &Service_Implementation::Instance()
+{
+    static Service_Implementation implementation;
+    return implementation;
+}
 
 void Service_Register_All()
 {
-    static Service_Functions_Implementation implementation;
+    Service_Implementation &implementation = Service_Implementation::Instance();
     Service_Answers.Register(&implementation);
     Loader_Captions.Register(&implementation);
     Loader_Link.Register(&implementation);

@@ -1,4 +1,5 @@
 #include "service/viewer_apply.h"
+#include "service/service_implementation_class.h"
 
 #include "config/cfg_navigator.h"
 #include "config/gas_buttons.h"
@@ -401,7 +402,7 @@ void Viewer_Master_Received(const QString &path)
         Viewer_Data_Apply(ini);
 }
 
-void Viewer_Windows_Write()
+void Service_Implementation::Viewer_Windows_Write()
 {
     if (!Master_Mode || Viewer_Apply_State.Applying)
         return;
@@ -409,7 +410,9 @@ void Viewer_Windows_Write()
     Viewer_Windows_File_Write(Viewer_Windows_Current());
 }
 
-void Viewer_GAS_Write(bool mode)
+void Viewer_Windows_Write() { Service_Implementation::Instance().Viewer_Windows_Write(); }
+
+void Service_Implementation::Viewer_GAS_Write(bool mode)
 {
     if (!Master_Mode || Viewer_Apply_State.Applying)
         return;
@@ -423,7 +426,7 @@ void Viewer_GAS_Write(bool mode)
     Viewer_GAS_File_Write(mode, down, Viewer_Windows_Current());
 }
 
-void Viewer_Capture_Car_ID()
+void Service_Implementation::Viewer_Capture_Car_ID()
 {
     if (!Master_Mode || Viewer_Apply_State.Applying)
         return;
@@ -445,7 +448,7 @@ void Viewer_Capture_RPM()
     Master_Note_Sending();
 }
 
-void Viewer_Capture_Tables()
+void Service_Implementation::Viewer_Capture_Tables()
 {
     if (!Master_Mode || Viewer_Apply_State.Applying)
         return;

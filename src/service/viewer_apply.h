@@ -38,11 +38,8 @@ void Viewer_Master_Received(const QString &path);
 // Master mode: the window state, the gas buttons, and the frames of a configuration or car-ID
 // transmission, written for the client instead of sent.
 void Viewer_Windows_Write();
-void Viewer_GAS_Write(bool mode);
 // Master mode: the adjustment window's opening and closing are written too (once it exists).
 void Viewer_ADJ_Watch();
-void Viewer_Capture_Car_ID();
-void Viewer_Capture_Tables();
 // Master mode: the switching RPM points, as injector table 5 (which carries them on controllers
 // without a fifth table).
 void Viewer_Capture_RPM();

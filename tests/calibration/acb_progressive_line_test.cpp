@@ -3,6 +3,7 @@
 // gas the curve delivers. The run takes its cumulative cylinder groups to gas, recalculates and
 // sends the curve, and ends with a curve that meets the demand at idle better than the curve it
 // started from.
+#include "config/config_implementation_class.h"
 #include "tab_rpm_line_fixture.h"
 #include "calibration/clb_page_controls.h"
 
@@ -30,8 +31,8 @@ TEST_P(AutoCalibrationOnTheLine, ProgressiveOnFourCylindersEndsNearerTheTrueDema
 {
     // The gas-on request sends the marks the calibration left in the gas buttons' state.
     Gas_Buttons = Gas_Buttons_Class{};
-    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int c) { return Gas_Buttons_State_Get(c); });
-    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([] { Gas_Buttons_State_Clear(); });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int c) { return Config_Editor_Implementation::Instance().Gas_Buttons_State_Get(c); });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([] { Config_Editor_Implementation::Instance().Gas_Buttons_State_Clear(); });
     Settings.ACB_SCR_Type = QStringLiteral("Progressive");
     Settings.ACB_Load = false; // times compared as they are, not "on the load"
     Settings.ACB_Default_CLB = false; // from the controller's own curve

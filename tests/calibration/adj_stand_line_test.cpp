@@ -1,6 +1,7 @@
 // The "By_Stand" injector adjustment on the line: the sequencer runs the stand script against the
 // controller simulator, whose stand measures each injector by its true flow; the factors sent with
 // the cylinder data at the end are the measurements relative to their mean.
+#include "config/config_implementation_class.h"
 #include "tab_rpm_line_fixture.h"
 
 #include "calibration/adj_run.h"
@@ -34,8 +35,8 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
     // The cylinder gas buttons: the step marks one cylinder, the gas-mode command switches it.
     // The gas-on request sends the marks the calibration left in the gas buttons' state.
     Gas_Buttons = Gas_Buttons_Class{};
-    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int c) { return Gas_Buttons_State_Get(c); });
-    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([] { Gas_Buttons_State_Clear(); });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Get).WillByDefault([](int c) { return Config_Editor_Implementation::Instance().Gas_Buttons_State_Get(c); });
+    ON_CALL(Config_Fakes().Gas_Button_Column, Gas_Buttons_State_Clear).WillByDefault([] { Config_Editor_Implementation::Instance().Gas_Buttons_State_Clear(); });
     // Command 60 from the program's own direct-control values, as the program sends it.
     ON_CALL(Fake_Link_Window().Frame_Inputs, Direct_Control).WillByDefault([] { return Link_Window_Implementation().Direct_Control(); });
     Connect();

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -222,6 +223,54 @@ TEST_F(CalibrationPage, BothViewsDrawAndTheFactorViewRescales)
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(10, 100), TColor_To_QColor(18));
     EXPECT_EQ(CLB_Page.Last_Image.pixelColor(CLB_Page.W0 - 10, 100), TColor_To_QColor(12));
     colours.reset();
+}
+
+// After every status reply the diagram is drawn only while it is on the screen: not while another
+// page shows or the interactive view covers it. When it comes back it shows the values of the last
+// reply at once.
+TEST_F(CalibrationPage, TheDiagramIsDrawnOnlyWhileItShowsAndAfreshWhenItComesBack)
+{
+    form->show();
+    QApplication::processEvents();
+    QLabel *image = CLB_Diagram_Page().Image_CLB;
+    ASSERT_TRUE(image->isVisible());
+    Settings.CLB_Map_Points = false;
+    Live.Live_Work_Mode = 4;
+    const auto reply = [](int petrol) {
+        Live.Live_Petrol_Avg = petrol;
+        Live.Live_Gas_Avg = petrol + 900;
+        Calibration_Reply_Views().CLB_Diagram_Draw();
+    };
+    reply(4000);
+    const qint64 shown = image->pixmap().cacheKey();
+    const QImage at_4000 = CLB_Page.Last_Image;
+
+    struct Row
+    {
+        const char *what;
+        std::function<void()> away, back;
+    };
+    const Row rows[] = {
+        {"another page", [&] { form->Panel_CLB->hide(); }, [&] { form->Panel_CLB->show(); }},
+        {"the interactive view over it", [&] { form->Panel_GEN->show(); }, [&] { form->Panel_GEN->hide(); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        reply(4000);
+        const qint64 before = image->pixmap().cacheKey();
+        ASSERT_NE(before, shown);
+        row.away();
+        reply(6000);
+        reply(7000);
+        EXPECT_EQ(image->pixmap().cacheKey(), before);
+        EXPECT_EQ(CLB_Page.Last_Image, at_4000);
+        row.back();
+        EXPECT_NE(image->pixmap().cacheKey(), before);
+        EXPECT_NE(CLB_Page.Last_Image, at_4000);
+        const QImage at_7000 = CLB_Page.Last_Image;
+        reply(7000);
+        EXPECT_EQ(CLB_Page.Last_Image, at_7000);
+    }
 }
 
 // While the program starts the page is behind the splash: its diagram is drawn once, after the main

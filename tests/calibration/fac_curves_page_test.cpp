@@ -48,6 +48,10 @@ protected:
         Config_Object.Supp_TempGas = 40;
         FAC_ND_Page_Register(); // page 9's numeric view, built with the window
         Open_Main_Window();
+        // Page 9 of the configuration page on the screen.
+        form->Panel_CLB->hide();
+        form->Panel_CFG->show();
+        form->Panel_CFG_Fac->show();
         FAC_Diagram_Page().CheckBox_CFG_Fac_Diagram->setChecked(true);
         FAC_Diagram_Init();
         FAC_View_Switch();

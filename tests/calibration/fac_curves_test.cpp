@@ -1,5 +1,6 @@
 // The correction-factor curves: axis bytes, default curves, moves, keys, picking by colour and
 // the controller's live factors.
+#include "calibration/calibration_implementation_class.h"
 #include "calibration/fac_curves.h"
 #include "calibration/fac_curves_page.h"
 #include "link/calibration_link_interface.h"
@@ -371,9 +372,9 @@ TEST_F(FacCurves, PointTextsShowQuantityValueAndFactor)
 TEST_F(FacCurves, ConditionNeedsTheLaidOutPageAndTheDiagramMode)
 {
     Config_Object.FAC_Diagram_ON = true;
-    EXPECT_FALSE(FAC_Diagram_Active());
+    EXPECT_FALSE(Calibration_Implementation::Instance().FAC_Diagram_Active());
     FAC_Diagram.Page_Laid_Out = true;
-    EXPECT_TRUE(FAC_Diagram_Active());
+    EXPECT_TRUE(Calibration_Implementation::Instance().FAC_Diagram_Active());
     Config_Object.FAC_Diagram_ON = false;
     EXPECT_FALSE(Calibration_Script_Conditions().FAC_Diagram_Active());
 }

@@ -2,6 +2,7 @@
 // apply, the history copy and the register, the car page's edits, number, keys, status label,
 // New and the search, the car ID of a new car, the manual. Offscreen, with the main window.
 #include "config/cfg_page_init.h"
+#include "config/config_implementation_class.h"
 #include "support/mock_calibration_pages.h"
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
@@ -505,7 +506,7 @@ TEST_F(CarFilesUi, CarIdOfANewCar)
         EXPECT_EQ(CFG_Car_ID_Of(c.dynamic, c.word, c.master, c.r, c.t), c.expected) << c.r << " " << c.t.toString().toStdString();
     Settings.Dynamic_ID = false;
     Settings.Word_ID = 321;
-    CFG_Car_ID_New();
+    Config_Editor_Implementation::Instance().CFG_Car_ID_New();
     EXPECT_EQ(Config_Object.Car_ID, 321);
     EXPECT_FALSE(Config_Object.Date_Save.isEmpty());
     EXPECT_EQ(page->Label_Car_Date_Last->text(), CFG_Short_Date(QDate(2020, 3, 7), QLocale::system()));

@@ -12,6 +12,7 @@
 #include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
 #include "config/config_implementation.h"
+#include "config/config_implementation_class.h"
 #include "config/config_types.h"
 
 #include "core/globals.h"
@@ -1022,7 +1023,7 @@ TEST_F(CfgControlTable, TheVariantAndMonoInjectionGreyAndUntickTheirRows)
             if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)); box && row.Variant_Greys)
                 box->setChecked(true);
         FW_Ident.FW_Variant_Flag = variant;
-        CFG_Variant_Apply();
+        Config_Editor_Implementation::Instance().CFG_Variant_Apply();
         for (const CFG_Control_Row &row : CFG_Control_Table()) {
             if (!row.Variant_Greys)
                 continue;

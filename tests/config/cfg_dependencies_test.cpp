@@ -6,6 +6,7 @@
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
+#include "config/config_implementation_class.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -189,7 +190,7 @@ TEST_F(CfgDependencies, VariantUnticksTheSeasonSwitch)
         FW_Ident.FW_Version_Number = variant ? 185 : 385;
         FW_Ident.FW_Variant_Flag = variant;
         CFG_Pages()->CheckBox_CFG_GI_Season_On->setChecked(true);
-        CFG_Variant_Apply();
+        Config_Editor_Implementation::Instance().CFG_Variant_Apply();
         EXPECT_EQ(CFG_Pages()->CheckBox_CFG_GI_Season_On->isChecked(), !variant);
     }
 }

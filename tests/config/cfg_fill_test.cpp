@@ -3,6 +3,7 @@
 // injection kind handler, and the polarity pictures.
 
 #include "config/cfg_page_controls.h"
+#include "config/config_implementation_class.h"
 #include "core/lng.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_polarity.h"
@@ -381,18 +382,18 @@ TEST_F(CfgFill, TheDividerBoxIsReachedByWhatItShows)
     ComboBox_CFG_DividerRPMBuild(0x00FF00);
     ASSERT_EQ(box->count(), 10);
     EXPECT_EQ(box->itemText(9), QStringLiteral("1:10"));
-    EXPECT_EQ(RPM_Divider_Shown(), QStringLiteral("1:1"));
+    EXPECT_EQ(Config_Editor_Implementation::Instance().RPM_Divider_Shown(), QStringLiteral("1:1"));
     Config_Object.RPM_Source = QStringLiteral("1:3");
     RPM_Divider_Show();
-    EXPECT_EQ(RPM_Divider_Shown(), QStringLiteral("1:3"));
+    EXPECT_EQ(Config_Editor_Implementation::Instance().RPM_Divider_Shown(), QStringLiteral("1:3"));
     struct Case
     {
         const char *chosen, *shown, *stored;
     } cases[] = {{"1:5", "1:5", "1:5"}, {"9:9", "1:5", "1:5"}, {"1:10", "1:10", "1:10"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.chosen);
-        RPM_Divider_Select(QLatin1String(c.chosen));
-        EXPECT_EQ(RPM_Divider_Shown(), QLatin1String(c.shown));
+        Config_Editor_Implementation::Instance().RPM_Divider_Select(QLatin1String(c.chosen));
+        EXPECT_EQ(Config_Editor_Implementation::Instance().RPM_Divider_Shown(), QLatin1String(c.shown));
         RPM_Divider_Store();
         EXPECT_EQ(Config_Object.RPM_Source, QLatin1String(c.stored));
     }
@@ -401,7 +402,7 @@ TEST_F(CfgFill, TheDividerBoxIsReachedByWhatItShows)
     box->setCurrentIndex(box->count() - 1);
     RPM_Divider_Store();
     EXPECT_EQ(Config_Object.RPM_Source, QStringLiteral("1:10"));
-    EXPECT_EQ(RPM_Divider_Shown(), QStringLiteral("1:10"));
+    EXPECT_EQ(Config_Editor_Implementation::Instance().RPM_Divider_Shown(), QStringLiteral("1:10"));
 }
 
 TEST_F(CfgFill, TheSignalThresholdStepsBy1Then10Then50)

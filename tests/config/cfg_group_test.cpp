@@ -3,6 +3,7 @@
 // was open; the frame and window layout; refused ids; the live engine speed and the help line.
 
 #include "config/cfg_group.h"
+#include "config/config_implementation_class.h"
 #include "support/mock_calibration_pages.h"
 #include "config/cfg_hints.h"
 #include "config/cfg_live.h"
@@ -428,12 +429,12 @@ TEST_F(CFG_Group_Test, EngineSpeedOnlyForTheSpeedGroups)
         CFG_Pages()->Edit_CFG_CurrRPM->setText(QStringLiteral("-"));
         Live.Live_RPM = 2345;
         CFG_Group_Show(std::uint8_t(id));
-        CFG_Group_Live_RPM_Show();
+        Config_Editor_Implementation::Instance().CFG_Group_Live_RPM_Show();
         EXPECT_EQ(CFG_Pages()->Edit_CFG_CurrRPM->text(), id == 2 ? QStringLiteral("-") : QStringLiteral("2345")) << id;
         CFG_Group_Close();
     }
     CFG_Pages()->Edit_CFG_CurrRPM->setText(QStringLiteral("-"));
-    CFG_Group_Live_RPM_Show();
+    Config_Editor_Implementation::Instance().CFG_Group_Live_RPM_Show();
     EXPECT_EQ(CFG_Pages()->Edit_CFG_CurrRPM->text(), QStringLiteral("-")) << "closed: nothing written";
 }
 

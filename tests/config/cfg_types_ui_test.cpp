@@ -4,6 +4,7 @@
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_types_ui.h"
+#include "config/config_implementation_class.h"
 #include "config/config_types.h"
 
 #include "core_ui/spin_edit_float.h"
@@ -270,12 +271,12 @@ TEST_F(CfgTypesUi, LambdaTypeRefusedAndHintNumber)
     Config_Object.Liambda_Type = QStringLiteral("0 - 5 V +");
     box->setEditable(true);
     box->setEditText(QStringLiteral("0 - 9 V"));
-    ComboBox_CFG_LS_TypeChange();
+    Config_Editor_Implementation::Instance().ComboBox_CFG_LS_TypeChange();
     EXPECT_EQ(Config_Object.Liambda_Type, QStringLiteral("0 - 5 V +"));
     EXPECT_EQ(box->currentText(), QStringLiteral("0 - 5 V +"));
     EXPECT_EQ(CFG_LS_Type_Number(), 2);
     box->setCurrentIndex(0);
-    ComboBox_CFG_LS_TypeChange();
+    Config_Editor_Implementation::Instance().ComboBox_CFG_LS_TypeChange();
     EXPECT_EQ(Config_Object.Liambda_Type, QStringLiteral("0 - 1 V"));
     EXPECT_EQ(Config_Object.Liambda_Scale, 5);
     Config_Object.Liambda_Type = QStringLiteral("nothing");

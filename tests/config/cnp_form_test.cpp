@@ -1,3 +1,4 @@
+#include "config/config_implementation_class.h"
 #include "config/form_cnp.h"
 
 #include "config/config_implementation.h"
@@ -206,12 +207,12 @@ TEST_F(Consumption_Window_Test, SetReportsParameter181)
 TEST_F(Consumption_Window_Test, LiveValuesAreKeptForTheFloatingIndicatorsAlsoWhenClosed)
 {
     Gas_Work(159, 99);
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(Config_Editor_Data.CNP_Per_Hour, 159);
     EXPECT_EQ(Config_Editor_Data.CNP_Per_Distance, 99);
     EXPECT_TRUE(f().Label_CNP_Hours_Data->text().isEmpty()); // closed: the window is left alone
     Show();
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(f().Label_CNP_Hours_Data->text(), QStringLiteral("15"));
     EXPECT_EQ(f().Label_CNP_KM_Data->text(), QStringLiteral("9.9"));
 }
@@ -224,20 +225,20 @@ TEST_F(Consumption_Window_Test, SwitchPreviewShowsTheConsumptionAsALampBar)
     F1_View.F1_Led_State[0] = true; // red lit on the level lamps
     Show();
     Gas_Work(39, 0);
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(Lamp_Pixel(CNP_Green5), Item(103));
     for (int k = 1; k <= 4; ++k)
         EXPECT_EQ(Lamp_Pixel(k), Item(106)) << k;
     EXPECT_EQ(Lamp_Pixel(CNP_Red), Item(105));
     EXPECT_EQ(Lamp_Pixel(CNP_Yellow), Item(106));
     Gas_Work(150, 0);
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(Lamp_Pixel(k), Item(103)) << k;
     // Per 100 km the other value counts.
     Config_Object.GLS_CNP_Show_Mode = true;
     Gas_Work(150, 20);
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(Lamp_Pixel(CNP_Green5), Item(103));
     EXPECT_EQ(Lamp_Pixel(CNP_Green1 + 3), Item(106));
 }
@@ -251,7 +252,7 @@ TEST_F(Consumption_Window_Test, SwitchPreviewFollowsTheViewsLampsOtherwise)
     Show();
     Gas_Work(150, 0);
     Live.Live_Level_Mode = 4; // paused: not the consumption
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(Lamp_Pixel(CNP_Green1), Item(103));
     EXPECT_EQ(Lamp_Pixel(CNP_Green1 + 1), Item(103));
     EXPECT_EQ(Lamp_Pixel(CNP_Green1 + 2), Item(106));
@@ -259,7 +260,7 @@ TEST_F(Consumption_Window_Test, SwitchPreviewFollowsTheViewsLampsOtherwise)
     EXPECT_EQ(Lamp_Pixel(CNP_Red), Item(106));
     Live.Live_Level_Mode = 8;
     Config_Object.GLS_CNP_Show_RC_On = false;
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(Lamp_Pixel(CNP_Green1 + 2), Item(106));
 }
 
@@ -269,10 +270,10 @@ TEST_F(Consumption_Window_Test, DinPreviewShowsTheValueInGasWork)
     Config_Object.GLS_CNP_Show_DIN_On = true;
     Show();
     Gas_Work(125, 0);
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(f().State.CNP_DIN_Text, QStringLiteral("12"));
     Gas_Work(39, 0);
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(f().State.CNP_DIN_Text, QStringLiteral("3.9"));
     // Digit 3 with its point: segment a and the point of the first digit are red.
     const QImage image = f().Image_DIN->pixmap().toImage();
@@ -281,7 +282,7 @@ TEST_F(Consumption_Window_Test, DinPreviewShowsTheValueInGasWork)
     EXPECT_EQ(image.pixelColor(f().State.DIN.Segment[0][4].center()), Item(106)); // e of the 3
     // Petrol: the view's DIN text (none here) and nothing lit.
     Live.Live_Work_Mode = 1;
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_TRUE(f().State.CNP_DIN_Text.isEmpty());
 }
 
@@ -290,10 +291,10 @@ TEST_F(Consumption_Window_Test, CountDownRunsInTenthsAndReturnsToTheOptions)
     Config_Object.GLS_CNP_Show_Level = 2;
     Show();
     Live.Live_Level_Mode = 4;
-    CNP_Show_Level_Start(); // only in the level sensor's work mode
+    Config_Editor_Implementation::Instance().CNP_Show_Level_Start(); // only in the level sensor's work mode
     EXPECT_FALSE(f().Timer_CNP_Show_Level->isActive());
     Live.Live_Level_Mode = 8;
-    CNP_Show_Level_Start();
+    Config_Editor_Implementation::Instance().CNP_Show_Level_Start();
     EXPECT_TRUE(f().Timer_CNP_Show_Level->isActive());
     EXPECT_EQ(f().Timer_CNP_Show_Level->interval(), 100);
     EXPECT_EQ(f().Timer_Tag, 20);
@@ -328,12 +329,12 @@ TEST_F(Consumption_Window_Test, NoConsumptionOnTheSwitchDuringTheCountDown)
     Config_Object.GLS_CNP_Show_Level = 3;
     Show();
     Gas_Work(150, 0);
-    CNP_Show_Level_Start();
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Show_Level_Start();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(Lamp_Pixel(CNP_Green1), Item(106));
     CNP_Show_Level_Mode(true); // petrol or automatic mode
     EXPECT_FALSE(f().Timer_CNP_Show_Level->isActive());
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     EXPECT_EQ(Lamp_Pixel(CNP_Green1), Item(103));
 }
 
@@ -407,7 +408,7 @@ TEST_F(Consumption_Window_Test, XvfbPicture)
     f().move(40, 40);
     f().show();
     Gas_Work(76, 58);
-    CNP_Live_Show();
+    Config_Editor_Implementation::Instance().CNP_Live_Show();
     ASSERT_TRUE(Wait_Until([&] { return f().windowHandle() && f().windowHandle()->isExposed(); }, Event_Timeout,
                            "the window on the screen"));
     bool still = false;
@@ -419,7 +420,7 @@ TEST_F(Consumption_Window_Test, XvfbPicture)
         EXPECT_TRUE(f().rect().contains(w->geometry())) << w->objectName().toStdString();
     }
     // The count-down view of the same window.
-    CNP_Show_Level_Start();
+    Config_Editor_Implementation::Instance().CNP_Show_Level_Start();
     f().Timer_CNP_Show_Level->stop();
     for (int i = 0; i < 12; ++i)
         f().Timer_CNP_Show_LevelTimer();

@@ -1,6 +1,7 @@
 // Switching to gas per cylinder: what the master and cylinder buttons queue for the controller,
 // the gas marks they leave, and the lock boxes that hold a cylinder on petrol.
 
+#include "config/config_implementation_class.h"
 #include "injector_test_form.h"
 
 #include "config/cfg_page_controls.h"
@@ -115,12 +116,12 @@ TEST_F(Gas_Buttons_Test, TheCylinderButtonsReachTheLinkThroughTheEditor)
     EXPECT_TRUE(form->GEN_GI_Button[1]->isChecked());
     EXPECT_TRUE(Cylinder_Gas_Button_Down(2));
     EXPECT_FALSE(Cylinder_Gas_Button_Down(5)); // no such row
-    EXPECT_FALSE(Cylinder_Gas_Button_Enabled(5));
+    EXPECT_FALSE(Config_Editor_Implementation::Instance().Cylinder_Gas_Button_Enabled(5));
     Gas_Buttons_Enable(false);
-    EXPECT_FALSE(Cylinder_Gas_Button_Enabled(1));
+    EXPECT_FALSE(Config_Editor_Implementation::Instance().Cylinder_Gas_Button_Enabled(1));
     EXPECT_FALSE(form->Button_GEN_GI->isEnabled());
     Gas_Buttons_Enable(true);
-    EXPECT_TRUE(Cylinder_Gas_Button_Enabled(1));
+    EXPECT_TRUE(Config_Editor_Implementation::Instance().Cylinder_Gas_Button_Enabled(1));
     EXPECT_TRUE(Gas_Buttons_Any_Down());
     EXPECT_TRUE(form->Button_GEN_GI->isChecked());
     Gas_Buttons_Set_Down(false);
@@ -138,13 +139,13 @@ TEST_F(Gas_Buttons_Test, TheGasOnRequestSendsTheMarksOfTheCommit)
     Cylinder_Click(*form, 3); // cylinder 3 back to petrol
     EXPECT_EQ(Queued(), std::vector<int>{2});
     Cylinder_Gas_Button_Set(3, true); // the reply decoded before the request
-    EXPECT_TRUE(Gas_Buttons_State_Get(1));
-    EXPECT_FALSE(Gas_Buttons_State_Get(3));
-    EXPECT_FALSE(Gas_Buttons_State_Get(0));
-    EXPECT_FALSE(Gas_Buttons_State_Get(9));
-    Gas_Buttons_State_Clear(); // the request has sent them
+    EXPECT_TRUE(Config_Editor_Implementation::Instance().Gas_Buttons_State_Get(1));
+    EXPECT_FALSE(Config_Editor_Implementation::Instance().Gas_Buttons_State_Get(3));
+    EXPECT_FALSE(Config_Editor_Implementation::Instance().Gas_Buttons_State_Get(0));
+    EXPECT_FALSE(Config_Editor_Implementation::Instance().Gas_Buttons_State_Get(9));
+    Config_Editor_Implementation::Instance().Gas_Buttons_State_Clear(); // the request has sent them
     for (int c = 1; c <= 8; ++c)
-        EXPECT_FALSE(Gas_Buttons_State_Get(c));
+        EXPECT_FALSE(Config_Editor_Implementation::Instance().Gas_Buttons_State_Get(c));
 }
 
 TEST_F(Gas_Buttons_Test, InMasterModeTheViewerRecordsTheGasState)
@@ -228,7 +229,7 @@ TEST_F(Gas_Buttons_Test, AfterEachReplyALockedCylinderIsHeldInTheInteractiveView
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
         CFG_Pages()->CFG_GI_Block_Box[2]->setChecked(step.locked);
-        Gas_Cylinder_Controls_Follow();
+        Config_Editor_Implementation::Instance().Gas_Cylinder_Controls_Follow();
         EXPECT_EQ(form->GEN_GI_Button[2]->isEnabled(), !step.locked);
         EXPECT_EQ(form->F1_Gas_Rows[2].Button_Label->isEnabled(), !step.locked) << "the view's label switches the same cylinder";
         EXPECT_TRUE(form->GEN_GI_Button[1]->isEnabled());

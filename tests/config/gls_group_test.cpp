@@ -2,12 +2,17 @@
 // the type box, the bars, the options, the SOFTWARE panel, the lamps, the marker, and the window's
 // buttons, gauge and bars as the status replies drive them.
 #include "config/cfg_page_controls.h"
+#include "config/config_implementation_class.h"
 #include "config/gls_group_controls.h"
 #include "config/config_forms.h"
 #include "config/config_implementation.h"
 #include "config/form_gls.h"
 #include "config/gls_group.h"
 #include "config/gls_model.h"
+#include "config/cfg_page_link.h"
+#include "link/codec.h"
+#include "link_ui/cfg_page_link_interface.h"
+#include "link_ui/live_actions.h"
 
 #include "support/fake_config_editor.h"
 #include "core/globals.h"
@@ -114,7 +119,7 @@ protected:
         Fake_Config_Editor &e = Config_Fakes();
         ON_CALL(e.Interactive_View_Config, ComboBox_CFG_GLS_TypeChange).WillByDefault([] { ::ComboBox_CFG_GLS_TypeChange(); });
         ON_CALL(e.Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault(testing::Return(true));
-        ON_CALL(e.Live_Config_Views, GLS_Calibration_Step).WillByDefault([] { ::GLS_Calibration_Step(); });
+        ON_CALL(e.Live_Config_Views, GLS_Calibration_Step).WillByDefault([] { Config_Editor_Implementation::Instance().GLS_Calibration_Step(); });
         ON_CALL(e.Live_Config_Views, GLS_Leds_Refresh).WillByDefault([] { ::GLS_Leds_Refresh(); });
         ON_CALL(e.Live_Config_Views, GLS_Voltage_Marker_Draw).WillByDefault([](int f) { ::GLS_Voltage_Marker_Draw(f); });
         ON_CALL(e.Config_Indicators, GLS_Controls_Fill).WillByDefault([] { ::GLS_Controls_Fill(); });
@@ -296,7 +301,7 @@ TEST_F(GLS_Group_Test, AnIdleWindowFollowsTheReading)
     const Reply replies[] = {{400, "1.96", "1.47", "1.96"}, {200, "0.98", "0.98", "1.96"}, {250, "1.22", "0.98", "1.96"}};
     for (const Reply &r : replies) {
         Live.Live_Level = r.reading;
-        ::GLS_Calibration_Step();
+        Config_Editor_Implementation::Instance().GLS_Calibration_Step();
         EXPECT_EQ(Window->Label_GLS_Low_Current->text(), QLatin1String(r.current)) << r.reading;
         EXPECT_EQ(Window->Label_GLS_Low_Min->text(), QLatin1String(r.min)) << r.reading;
         EXPECT_EQ(Window->Label_GLS_Low_Max->text(), QLatin1String(r.max)) << r.reading;
@@ -307,7 +312,7 @@ TEST_F(GLS_Group_Test, AnIdleWindowFollowsTheReading)
     // A closed window is left alone.
     Window->hide();
     Live.Live_Level = 900;
-    ::GLS_Calibration_Step();
+    Config_Editor_Implementation::Instance().GLS_Calibration_Step();
     EXPECT_EQ(Window->Label_GLS_Low_Current->text(), QStringLiteral("1.22"));
 }
 
@@ -466,6 +471,44 @@ TEST_F(GLS_Group_Test, LampsRepaintOnlyOnChangeAndRefreshOnlyInGasMode)
     EXPECT_EQ(y.pixelColor(y.width() / 2, y.height() / 2), TColor_To_QColor(Color_Get(Color_CFG_Level_Led_Pet)));
 }
 
+// After every status reply the group's reading and marker are drawn while the sensors page shows;
+// when the page comes up again they show the last reply at once.
+TEST_F(GLS_Group_Test, TheReadingFollowsTheRepliesWhileItsPageShowsAndCatchesUpWhenItComesBack)
+{
+    struct Link_Registered
+    {
+        CFG_Page_Link_Interface *before = CFG_Page_Link.Register(&CFG_Page_Link_Instance());
+        ~Link_Registered() { CFG_Page_Link.Register(before); }
+    } registered;
+    Config_Object.Level_Type = QStringLiteral("ANOTHER");
+    ::GLS_Controls_Fill();
+    form->Panel_CLB->hide();
+    form->Panel_CFG->show();
+    form->Panel_CFG_Sensor->show();
+    form->show();
+    QApplication::processEvents();
+    QLineEdit *volts = GLS_Group_Page()->Edit_CFG_GLS_CurrVolt;
+    QLabel *marker = GLS_Group_Page()->Image_CFG_GLS_CurrVolt;
+    ASSERT_TRUE(volts->isVisible());
+    Live.Live_Work_Mode = 4;
+    Live.Live_Level_Full_Scale = 1023;
+    Live.Live_Level = 300;
+    Gas_Level_Show();
+    EXPECT_EQ(volts->text(), DATA_Text_Volts(300));
+    const qint64 drawn = marker->pixmap().cacheKey();
+
+    form->Panel_CFG_Sensor->hide();
+    Live.Live_Level = 500;
+    Gas_Level_Show();
+    Live.Live_Level = 700;
+    Gas_Level_Show();
+    EXPECT_EQ(volts->text(), DATA_Text_Volts(300));
+    EXPECT_EQ(marker->pixmap().cacheKey(), drawn);
+    form->Panel_CFG_Sensor->show();
+    EXPECT_EQ(volts->text(), DATA_Text_Volts(700));
+    EXPECT_NE(marker->pixmap().cacheKey(), drawn);
+}
+
 TEST_F(GLS_Group_Test, MarkerIsALimeLineAtTheReading)
 {
     Live.Live_Level = 512;
@@ -496,7 +539,7 @@ TEST_F(GLS_Group_Test, CalibrationWindowFollowsTheReplies)
     EXPECT_FALSE(w->Button_GLS_Start->isEnabled());
     EXPECT_EQ(w->Label_GLS_Low_Current->text(), QStringLiteral("1.47"));
     Sent.clear();
-    ::GLS_Calibration_Step();   // the stored step ends: the input flips, 84 goes to the link
+    Config_Editor_Implementation::Instance().GLS_Calibration_Step();   // the stored step ends: the input flips, 84 goes to the link
     EXPECT_FALSE(Config_Object.Level_90);
     EXPECT_EQ(Sent, QList<int>{84});
     // The type labels: the input in use is opaque.
@@ -506,11 +549,11 @@ TEST_F(GLS_Group_Test, CalibrationWindowFollowsTheReplies)
     w->close();
     const int cursor = GLS_Calibration.Cursor, progress = GLS_Calibration.Gauge_Progress;
     Live.Live_Level = 900;
-    ::GLS_Calibration_Step();
+    Config_Editor_Implementation::Instance().GLS_Calibration_Step();
     EXPECT_EQ(GLS_Calibration.Cursor, cursor);
     EXPECT_EQ(GLS_Calibration.Gauge_Progress, progress);
     ::GLS_Window_Show();
-    ::GLS_Calibration_Step();   // the jump: the settling wait begins
+    Config_Editor_Implementation::Instance().GLS_Calibration_Step();   // the jump: the settling wait begins
     EXPECT_EQ(GLS_Calibration.Program[size_t(GLS_Calibration.Cursor)], 2);
     EXPECT_FALSE(w->Button_GLS_Start->isEnabled());
     // The bar of the input in use carries the red reading line.
@@ -606,10 +649,10 @@ TEST_F(GLS_Group_Test, XvfbPageAndWindowPictures)
     ::GLS_Window_Show();
     Live.Live_Level = 300;
     Window->Button_GLS_Empty->click();
-    ::GLS_Calibration_Step();
+    Config_Editor_Implementation::Instance().GLS_Calibration_Step();
     Live.Live_Level = 760;
-    ::GLS_Calibration_Step();
-    ::GLS_Calibration_Step();
+    Config_Editor_Implementation::Instance().GLS_Calibration_Step();
+    Config_Editor_Implementation::Instance().GLS_Calibration_Step();
     ASSERT_TRUE(Wait_Until([&] { return Window->windowHandle() && Window->windowHandle()->isExposed(); }, std::chrono::milliseconds(5000),
                            "the calibration window on the screen"));
     QCoreApplication::processEvents();

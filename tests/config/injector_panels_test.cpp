@@ -2,6 +2,7 @@
 // return, the ratio and lock rows, the manual injection panel and the injector type's picture.
 
 #include "config/cfg_page_controls.h"
+#include "config/config_implementation_class.h"
 #include "injector_test_form.h"
 
 #include "core_ui/spin_edit_float.h"
@@ -120,7 +121,7 @@ TEST_F(Injector_Panels_Test, NoCylindersBuildsNothingAndFreeEmptiesEverything)
     Injector_Panels_Rebuild();
     EXPECT_EQ(Injector_Panels.Injector_Panel_Count, 0);
     EXPECT_FALSE(form->GEN_PI_Gauge[0]);
-    Injector_Gauges_Update(false); // nothing to update, nothing happens
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false); // nothing to update, nothing happens
 
     Config_Object.Inject_Num = 6;
     Injector_Panels_Rebuild();
@@ -161,7 +162,7 @@ TEST_F(Injector_Panels_Test, EveryReplyReachesTheRowsWithoutTheViewsMasterWidget
         Live.Live_Petrol_Shown[c] = 3000 + c * 100;
         Live.Live_Gas_Shown[c] = 4000 + c * 10;
     }
-    Injector_Gauges_Update(false);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     EXPECT_EQ(form->GEN_GI_Label[0]->text(), QStringLiteral("4.01"));
     EXPECT_EQ(form->GEN_GI_Gauge[1]->value(), 4020);
     EXPECT_EQ(form->GEN_PI_Label_2[2]->text(), QStringLiteral("3.30")); // gas mode: the second label
@@ -170,12 +171,12 @@ TEST_F(Injector_Panels_Test, EveryReplyReachesTheRowsWithoutTheViewsMasterWidget
 
     Live.Live_Work_Mode = 1;
     Live.Live_Petrol_Shown[1] = 2500;
-    Injector_Gauges_Update(false);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     EXPECT_EQ(form->GEN_PI_Label_1[0]->text(), QStringLiteral("2.50")); // any other mode: the first
 
     // "D" down: full petrol bars.
     form->Button_GEN_ID->setChecked(true);
-    Injector_Gauges_Update(false);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     EXPECT_EQ(form->GEN_PI_Gauge[0]->value(), Injector_Gauge_Max);
 }
 
@@ -183,9 +184,9 @@ TEST_F(Injector_Panels_Test, PreheatingColoursTheGasBars)
 {
     Injector_Panels_Rebuild();
     form->Button_OSC_Begin->setEnabled(true);
-    Injector_Gauges_Update(true);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(true);
     const QString preheat = form->GEN_GI_Gauge[0]->styleSheet();
-    Injector_Gauges_Update(false);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     const QString normal = form->GEN_GI_Gauge[0]->styleSheet();
     EXPECT_NE(preheat, normal);
     EXPECT_TRUE(preheat.contains(TColor_To_QColor(Color_Get(Color_Gas_PreHeating)).name())) << preheat.toStdString();
@@ -198,7 +199,7 @@ TEST_F(Injector_Panels_Test, WithoutTheOscilloscopesStartTheRowsAreBlank)
     form->Button_OSC_Begin->setEnabled(false);
     Live.Live_Petrol_Shown[1] = 2500;
     Live.Live_Gas_Shown[1] = 3000;
-    Injector_Gauges_Update(false);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     EXPECT_EQ(form->GEN_GI_Label[0]->text(), QString());
     EXPECT_EQ(form->GEN_PI_Label_1[0]->text(), QString());
     EXPECT_EQ(form->GEN_PI_Label_2[0]->text(), QString());
@@ -215,7 +216,7 @@ TEST_F(Injector_Panels_Test, AutoCalibrationShowsItsAveragesInThePetrolLabels)
     Calibration_Data.ACB_Avg_Count[0] = 3;
     Calibration_Data.ACB_Avg_Sum[1] = 1234; // count below 1: the bare sum
     Calibration_Data.ACB_Avg_Count[1] = 0;
-    Injector_Gauges_Update(false);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     EXPECT_EQ(form->GEN_PI_Label_1[0]->text(), QStringLiteral("3.00"));
     EXPECT_EQ(form->GEN_PI_Label_2[0]->text(), QStringLiteral("1.23"));
 }
@@ -295,7 +296,7 @@ TEST_F(Injector_Panels_Test, ReleasingDRestoresTheBarsEvenWithoutAReply)
     EXPECT_EQ(Design(form->GEN_PI_Gauge[1]), QRect(120, 25, 20, 16));
 
     form->Button_GEN_ID->setChecked(false);
-    Button_GEN_IDClick();
+    Config_Editor_Implementation::Instance().Button_GEN_IDClick();
     EXPECT_EQ(Design(form->GEN_PI_Gauge[0]), QRect(90, 5, 71, 16));
     EXPECT_EQ(Design(form->GEN_PI_Gauge[1]), QRect(90, 25, 71, 16));
 }
@@ -361,7 +362,7 @@ TEST_F(Injector_Panels_Test, ManualInjectionPanelFollowsTheCheckMark)
     Injector_Panels_Rebuild();
     GEN_Inject_Set_Overlay_Create();
     form->Menu_Tools_Stroke->setChecked(true);
-    Inject_Set_Panel_Build();
+    Config_Editor_Implementation::Instance().Inject_Set_Panel_Build();
     EXPECT_FALSE(form->Panel_GEN_Inject_Set->isHidden());
     EXPECT_TRUE(form->Panel_GEN_PI->isHidden());
     EXPECT_TRUE(form->Panel_GEN_PB->isHidden());
@@ -375,7 +376,7 @@ TEST_F(Injector_Panels_Test, ManualInjectionPanelFollowsTheCheckMark)
     form->GEN_GI_Button[0]->setChecked(true);
     form->Menu_Tools_Stroke->setChecked(false);
     Live.Status_Flags = 0; // engine stopped
-    Inject_Set_Panel_Build();
+    Config_Editor_Implementation::Instance().Inject_Set_Panel_Build();
     EXPECT_TRUE(form->Panel_GEN_Inject_Set->isHidden());
     EXPECT_FALSE(form->Panel_GEN_PI->isHidden());
     EXPECT_TRUE(form->Button_GEN_Status->isEnabled());
@@ -437,7 +438,7 @@ protected:
     void Hover(const QString &name)
     {
         combo->view()->setCurrentIndex(combo->model()->index(combo->findText(name), 0));
-        Injector_Picture_Show();
+        Config_Editor_Implementation::Instance().Injector_Picture_Show();
     }
 
     QTemporaryDir dir;
@@ -497,7 +498,7 @@ TEST_F(Injector_Picture_Test, HoveringTheOpenListShowsThePicture)
 TEST_F(Injector_Picture_Test, NoSelectionNoPicture)
 {
     combo->view()->setCurrentIndex(QModelIndex());
-    Injector_Picture_Show();
+    Config_Editor_Implementation::Instance().Injector_Picture_Show();
     EXPECT_TRUE(!CFG_Pages()->Image_CFG_GI_Type || CFG_Pages()->Image_CFG_GI_Type->isHidden());
     for (QWidget *w : edits)
         EXPECT_FALSE(w->isHidden());

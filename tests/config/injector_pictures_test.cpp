@@ -5,6 +5,7 @@
 
 #include "config/config_implementation.h"
 #include "config/cfg_page_controls.h"
+#include "config/config_implementation_class.h"
 #include "injector_test_form.h"
 
 #include "support/wait_until.h"
@@ -87,7 +88,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
     Cylinder_Gas_Button_Set(2, true);
     Cylinder_Gas_Button_Set(4, true);
     Gas_Buttons_Any_Down();
-    Injector_Gauges_Update(false);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     const QImage column = Save(form->Panel_GEN_Ind, "column.png");
     // Every row of both panels shows something (labels, bars, buttons).
     for (QFrame *panel : {form->Panel_GEN_PI, form->Panel_GEN_GI})
@@ -152,7 +153,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
         if (QWidget *edit = form->findChild<QWidget *>(QLatin1String(name)))
             edit->show();
     combo->view()->setCurrentIndex(combo->model()->index(combo->findText(QStringLiteral("MATRIX")), 0));
-    Injector_Picture_Show();
+    Config_Editor_Implementation::Instance().Injector_Picture_Show();
     ASSERT_TRUE(CFG_Pages()->Image_CFG_GI_Type);
     EXPECT_TRUE(CFG_Pages()->Image_CFG_GI_Type->isVisible());
     Save(form->Panel_CFG_GI, "page_5_type_picture.png");
@@ -184,7 +185,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
         for (QLabel *picture : F1_Widget_Panel(n)->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
             picture->setGeometry(0, 0, 300, 200);
     Injector_Panels_Rebuild();
-    Injector_Gauges_Update(false);
+    Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     Gas_Buttons_Visibility_Refresh();
     ASSERT_TRUE(Wait_Until([&] { return form->Panel_GEN->windowHandle() && form->Panel_GEN->windowHandle()->isExposed(); },
                            Event_Timeout, "the view on the screen"));
@@ -198,10 +199,10 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
     // Manual injection.
     GEN_Inject_Set_Overlay_Create();
     form->Menu_Tools_Stroke->setChecked(true);
-    Inject_Set_Panel_Build();
+    Config_Editor_Implementation::Instance().Inject_Set_Panel_Build();
     Save(form->Panel_Orvix, "manual_injection.png");
     form->Menu_Tools_Stroke->setChecked(false);
-    Inject_Set_Panel_Build();
+    Config_Editor_Implementation::Instance().Inject_Set_Panel_Build();
 }
 
 } // namespace

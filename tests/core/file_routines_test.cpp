@@ -102,9 +102,12 @@ TEST(FileRoutines, ProcessFindAndStop)
     child.start(exe, {"30"});
     ASSERT_TRUE(child.waitForStarted(3000));
 
-    EXPECT_TRUE(Process_Find(base.left(base.size() - 2).toUpper(), false));
+    EXPECT_TRUE(Process_Find(base, false));
     EXPECT_TRUE(Process_Find(base + ".exe", false));   // the Windows name of the program
     EXPECT_EQ(child.state(), QProcess::Running);
+    // Exactly the name: neither the start of it nor a longer one.
+    EXPECT_FALSE(Process_Find(base.left(base.size() - 2), false));
+    EXPECT_FALSE(Process_Find(base.left(base.size() - 2) + ".exe", false));
     EXPECT_FALSE(Process_Find(base + "_nothing", false));
     EXPECT_FALSE(Process_Find("", true));
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -115,6 +118,65 @@ TEST(FileRoutines, ProcessFindAndStop)
     EXPECT_TRUE(Process_Find(base, true));
     EXPECT_TRUE(child.waitForFinished(3000));
     EXPECT_FALSE(Process_Find(base, false));
+}
+
+// A companion run as a script (or by an interpreter, or a compatibility layer) has the interpreter
+// as its executable: it is found by the program its command line runs.
+TEST(FileRoutines, ProcessRunByAnInterpreterIsFoundByItsCommandLine)
+{
+    QTemporaryDir dir;
+    const QString name = QString("op%1_Viewer.exe").arg(QCoreApplication::applicationPid());
+    const QString script = dir.filePath(name);
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nwhile :; do sleep 0.2; done\n");
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess child;
+    child.start(script, {"10.1.2.3", "ORVIX 5.exe"});
+    ASSERT_TRUE(child.waitForStarted(3000));
+    EXPECT_TRUE(Process_Find(name, false));
+    EXPECT_FALSE(Process_Find(name.left(name.size() - 6), false)) << "the start of its name is not it";
+    child.kill();
+    child.waitForFinished(3000);
+
+    // The names compared, from the executable and the command line.
+    struct Row
+    {
+        const char *executable;
+        QList<QByteArray> arguments;
+        QStringList names;
+    };
+    const Row rows[] = {
+        {"/opt/x/Messanger.exe", {"/opt/x/Messanger.exe", "10.1.2.3"}, {"Messanger.exe", "Messanger.exe", "10.1.2.3"}},
+        {"/usr/bin/dash", {"/bin/sh", "/opt/x/Viewer.exe", "1.2.3.4"}, {"dash", "sh", "Viewer.exe"}},
+        {"/usr/bin/python3.11", {"python3", "-u", "/opt/x/Commander.exe", "IP"}, {"python3.11", "python3", "Commander.exe"}},
+        {"/usr/lib/wine/wine64-preloader", {"Z:\\opt\\x\\Viewer.exe", "1.2.3.4"},
+         {"wine64-preloader", "Viewer.exe", "1.2.3.4"}},
+        {"/opt/x/Viewer.exe (deleted)", {}, {"Viewer.exe"}},
+        {"", {}, {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.executable);
+        EXPECT_EQ(Process_Names(QString::fromLatin1(r.executable), r.arguments), r.names);
+    }
+}
+
+TEST(FileRoutines, AProcessIsKnownByItsIdAndItsStartTime)
+{
+    QProcess child;
+    child.start("/bin/sleep", {"30"});
+    ASSERT_TRUE(child.waitForStarted(3000));
+    const Process_Handle p = Process_Handle_Of(child.processId());
+    ASSERT_EQ(p.Pid, child.processId());
+    EXPECT_GT(p.Start_Ticks, 0u);
+    EXPECT_TRUE(Process_Alive(p));
+    EXPECT_FALSE(Process_Alive({p.Pid, p.Start_Ticks + 1})) << "another process under the same id";
+    EXPECT_FALSE(Process_Alive({}));
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(3000));
+    EXPECT_FALSE(Process_Alive(p));
 }
 
 TEST(FileRoutines, ReadRegularReadsWholeFilesUpToTheLimit)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(CommandLine, MasterModeNeedsTheExactWord)
@@ -98,6 +100,27 @@ TEST(FolderNames, ApplyCreatesTheDataFoldersAndSetsTheGlobals)
     for (const QString &dir : {Data_Dir, Config_Dir, Oscilloscope_Dir, Print_Dir, Messenger_Dir})
         EXPECT_TRUE(QFileInfo(dir).isDir()) << dir.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Help_Dir)); // folders the program only reads are not made
+}
+
+TEST(FolderNames, TheMessengerFolderIsItsOwnersAlone)
+{
+    Temp_Home home;
+    const QString program = home.path() + QStringLiteral("/Work/Orvix");
+    QDir().mkpath(program);
+    const auto mode = [](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const Folder_Names f = Folder_Names_Derive(program, QStringLiteral("Orvix"), home.documents());
+    ASSERT_TRUE(Folders_Apply(f));
+    EXPECT_EQ(mode(Messenger_Dir), 0700) << "made for its owner";
+    // A folder an older run left open to others is closed to them.
+    ASSERT_TRUE(QFile::setPermissions(Messenger_Dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                         QFile::ExeOther));
+    ASSERT_EQ(mode(Messenger_Dir), 0755);
+    ASSERT_TRUE(Folders_Apply(f));
+    EXPECT_EQ(mode(Messenger_Dir), 0700);
 }
 
 TEST(FolderNames, DataFolderThatCannotBeMadeIsReportedAndTheNamesAreStillSet)

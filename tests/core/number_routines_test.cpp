@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QString>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,30 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <vector>
+
+// The integer part is that of the value's decimal text of 15 significant digits, also for values
+// just beside a whole number and for the computed steps and scales the drawings use.
+TEST(NumberRoutines, RealToIntIsTheIntegerPartOfTheFifteenDigitText)
+{
+    const auto by_text = [](double x) {
+        const double t = std::trunc(QString::number(x, 'g', 15).toDouble());
+        return t >= double(INT_MAX) ? INT_MAX : t <= double(INT_MIN) ? INT_MIN : qint32(t);
+    };
+    std::vector<double> values = {1.0 - 1e-15, 1.0 + 1e-15, -1.0 + 1e-15, 7.000000000000001, 6.999999999999999,
+                                  1e-300, -1e-300, 0.5, 123456.99999999999, 2147483646.9999999, -2147483647.5};
+    for (int k = -3000; k <= 3000; ++k) {
+        values.push_back(k * 0.1);
+        values.push_back(k / 1.28);
+        values.push_back(k * 1.28);
+        values.push_back(k * 0.29 * 100);
+        values.push_back(k * 3.3 / 1023);
+        values.push_back(std::nextafter(double(k), 1e9));
+        values.push_back(std::nextafter(double(k), -1e9));
+    }
+    for (const double x : values)
+        ASSERT_EQ(Real_To_Int(x), by_text(x)) << QString::number(x, 'g', 17).toStdString();
+}
 
 TEST(NumberRoutines, NumberRoutines)
 {

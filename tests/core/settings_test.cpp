@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <variant>
 
@@ -133,6 +134,48 @@ TEST_F(SettingsFile, ServerCredentialsAreReadNeverWrittenAndTheFileStaysPrivate)
     EXPECT_EQ(QFileInfo(Settings_File).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
                                                         QFile::WriteOther),
               QFile::Permissions());
+}
+
+// The settings may hold the services' password: closed to others from the start of the run and at
+// every write, not only at a clean close, so that a crash never leaves the file readable.
+TEST_F(SettingsFile, TheFileIsItsOwnersFromTheStartAndAtEveryWrite)
+{
+    const auto mode = [this] {
+        struct stat st;
+        return ::stat(QFile::encodeName(Settings_File).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const QFile::Permissions open_to_all =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    Write_File("FTP_Server_Password=pa55\r\nLanguage=English\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Settings_File, open_to_all));
+    Settings_Load();
+    EXPECT_EQ(mode(), 0600) << "at the start";
+
+    struct Write
+    {
+        const char *name;
+        std::function<bool()> write;
+    };
+    const Write writes[] = {
+        {"one key", [] { return PRM_Write_Key(Settings_File, QStringLiteral("PRN_Config"), QStringLiteral("Shop")); }},
+        {"the whole file", [] {
+             PRM_Load_Or_New(Settings_File);
+             PRM_Set_Text(QStringLiteral("GEN_Service"), QStringLiteral("x"));
+             return PRM_Save(Settings_File);
+         }},
+        {"a part's open and close", [] { return Settings_File_Open() && Settings_File_Close(); }},
+    };
+    for (const Write &w : writes) {
+        SCOPED_TRACE(w.name);
+        // Opened by hand meanwhile: the next write closes it again.
+        ASSERT_TRUE(QFile::setPermissions(Settings_File, open_to_all));
+        ASSERT_TRUE(w.write());
+        EXPECT_EQ(mode(), 0600);
+    }
+    // A file made anew during the run is its owner's from the first byte.
+    ASSERT_TRUE(QFile::remove(Settings_File));
+    ASSERT_TRUE(PRM_Write_Key(Settings_File, QStringLiteral("PRN_Config"), QStringLiteral("Shop")));
+    EXPECT_EQ(mode(), 0600);
 }
 
 TEST_F(SettingsFile, ChangedValuesOfEveryKindSurviveARestart)

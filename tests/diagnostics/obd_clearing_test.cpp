@@ -1,3 +1,4 @@
+#include "diagnostics/diagnostics_implementation_class.h"
 #include "diagnostics/obd_clearing.h"
 
 #include "core/globals.h"
@@ -63,7 +64,7 @@ protected:
     void SetUp() override
     {
         Config_Object = Config_Class{};
-        OBD_Err_Clear_Defaults();
+        Diagnostics_Implementation::Instance().OBD_Err_Clear_Defaults();
         List_Set({});
         Action_Queue_Clear();
         Diagnostics_Data.OBD_Command_Queue.clear();

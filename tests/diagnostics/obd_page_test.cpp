@@ -1,3 +1,4 @@
+#include "diagnostics/diagnostics_implementation_class.h"
 #include "diagnostics/obd_page.h"
 
 #include "config/cfg_types_ui.h"
@@ -531,17 +532,17 @@ TEST_F(OBD_Page_Test, TheDetailWindowShowsTheScanFrameAndTheRequestsWhileOpen)
     TForm_OBD_Detals details;
     Form_OBD_Detals = &details;
     OBD_Exchange.Scan_Mask = 0x3F;
-    OBD_Scan_Config_Send(); // closed: nothing shown
+    Diagnostics_Implementation::Instance().OBD_Scan_Config_Send(); // closed: nothing shown
     EXPECT_TRUE(details.Label_OBD_Command->text().isEmpty());
     details.show();
     ASSERT_TRUE(OBD_Details_Open);
-    OBD_Scan_Config_Send();
+    Diagnostics_Implementation::Instance().OBD_Scan_Config_Send();
     EXPECT_EQ(details.Label_OBD_Command->text(), QStringLiteral("Command : On/Off = 3F Disabled = 00"));
     EXPECT_EQ(details.Memo_OBD_Detals_Command->toPlainText().section(QLatin1Char('\n'), 0, 0),
               QStringLiteral("Transmit : 0c 04 05 14 0b 0a "));
     OBD_Command_Queue_Push(12);
     EXPECT_EQ(details.Label_OBD_Event->text(), QStringLiteral("Event countner = 1  0C"));
-    OBD_Request_Send();
+    Diagnostics_Implementation::Instance().OBD_Request_Send();
     EXPECT_TRUE(details.Memo_OBD_Detals_Event->toPlainText().contains(QStringLiteral("Event = 0 1 0 c Code = 30 31 30 63")));
     details.hide();
     EXPECT_FALSE(OBD_Details_Open);

@@ -35,6 +35,8 @@
 #include <QStyle>
 #include <QTemporaryDir>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -498,6 +500,44 @@ TEST_F(OSC_Page_Test, TheViewLabelsShowTheirCaptionsWholeWithoutOverlapping)
         }
     }
     EXPECT_EQ(View_Label("TempVap")->text(), LNG_Text(QStringLiteral("Temp_Vap")));
+}
+
+// While recording, the picture is redrawn after every reply without scaling the whole picture
+// again: its axes are scaled once for each size of the image. It is drawn at the image's size, and
+// not at all while the page is not on the screen (it is shown when the page comes back).
+TEST_F(OSC_Page_Test, WhileRecordingThePictureIsScaledOncePerSizeAndDrawnWhileItShows)
+{
+    GEN_Select_Page(3);
+    form->show();
+    QApplication::processEvents();
+    Box("RPM")->click();
+    form->Button_OSC_Begin->click();
+    Reply(2000, 300);
+    const int scalings = OSC_Axes_Scalings();
+    for (int i = 0; i < 40; ++i)
+        Reply(2000 + 40 * i, 300 + 20 * i);
+    EXPECT_EQ(OSC_Axes_Scalings(), scalings);
+    EXPECT_EQ(form->Image_OSC->pixmap().size(), form->Image_OSC->size());
+
+    const QSize before = form->Image_OSC->size();
+    form->Image_OSC->resize(before + QSize(120, 60));
+    ASSERT_NE(form->Image_OSC->size(), before);
+    Reply(3000, 500);
+    const int resized = OSC_Axes_Scalings();
+    EXPECT_GT(resized, scalings);
+    for (int i = 0; i < 10; ++i)
+        Reply(3000 + 40 * i, 500);
+    EXPECT_EQ(OSC_Axes_Scalings(), resized);
+    EXPECT_EQ(form->Image_OSC->pixmap().size(), form->Image_OSC->size());
+
+    GEN_Select_Page(0);
+    const qint64 shown = form->Image_OSC->pixmap().cacheKey();
+    for (int i = 0; i < 10; ++i)
+        Reply(4000 + 40 * i, 700);
+    EXPECT_EQ(form->Image_OSC->pixmap().cacheKey(), shown);
+    GEN_Select_Page(3);
+    EXPECT_NE(form->Image_OSC->pixmap().cacheKey(), shown);
+    form->Button_OSC_Begin->click();
 }
 
 TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)

@@ -1,6 +1,6 @@
 // Print layout files: any bytes as a layout file. The page that is read keeps every box on the
 // page and right of the margin, no item twice; saved over itself it reads back to the same page,
-// and a second save writes the same bytes.
+// and a second save writes the same bytes. Bytes that are no layout are never written over.
 #include "fuzz_support.h"
 
 #include "core/prm_file.h"
@@ -81,7 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::Write_File(path, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     PRN_Page first;
-    if (!PRN_Layout_Load(first, path, {})) {
+    const PRN_Layout_Result read = PRN_Layout_Load(first, path, {});
+    if (read == PRN_Layout_Result::Not_Understood) {
+        // Left as it is: the page's save is refused and the bytes stay.
+        if (PRN_Layout_Save(first, path))
+            fuzz::Finding("PRN_Layout_Save", "a file that is no layout was written over");
+        if (fuzz::Read_File(path) != QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)))
+            fuzz::Finding("PRN_Layout_Save", "a file that is no layout was changed");
+    }
+    if (read != PRN_Layout_Result::Read) {
         PRM_Free();
         return 0;
     }
@@ -92,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::Finding("PRN_Layout_Save", "a loaded layout was not saved: " + PRM_Error.toLatin1());
     const QByteArray saved = fuzz::Read_File(path);
     PRN_Page second;
-    if (!PRN_Layout_Load(second, path, {}))
+    if (PRN_Layout_Load(second, path, {}) != PRN_Layout_Result::Read)
         fuzz::Finding("PRN_Layout_Load", "the saved layout does not load");
     if (Summary(first) != Summary(second))
         fuzz::Finding("PRN_Layout_Save/PRN_Layout_Load",

@@ -26,6 +26,7 @@ public:
     MOCK_METHOD(bool, Idle_RPM_Box_Enabled, (), (override));
     MOCK_METHOD(void, GLS_Software_Show, (const QString &text), (override));
     MOCK_METHOD(void, GLS_Volt_Show, (const QString &text), (override));
+    MOCK_METHOD(QWidget *, GLS_Readouts, (), (override));
     MOCK_METHOD(void, GLS_Volt_Image_Show, (bool visible), (override));
 };
 

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/main_window_implementation.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/settings_file_scope.h"
@@ -257,7 +258,7 @@ TEST_F(Color_Scheme, LoadReadsNamesAndHexAndKeepsWhatDoesNotParse)
     PRM_Set_Text(QStringLiteral("Color_Power_ON"), QStringLiteral("notacolour"));
     PRM_Set_Text(QStringLiteral("Color_Power_OFF"), QStringLiteral("$00C3F8GG"));
     PRM_Set_Text(QStringLiteral("Color_Lambda_OFF"), QStringLiteral("clWhite"));
-    Color_Load();
+    Main_Window_Implementation::Instance().Color_Load();
 
     EXPECT_EQ(Color_Table.ON[0], clRed);
     EXPECT_EQ(Color_Table.OFF[0], 0x00C3F8ABu);

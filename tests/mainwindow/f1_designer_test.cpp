@@ -17,6 +17,7 @@
 #include "mainwindow/form_edit.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
@@ -475,7 +476,7 @@ protected:
         Open_Main_Window();
         editor = std::make_unique<TForm_Edit>();
         Form_Edit = editor.get();
-        F1_Page_Init();
+        Main_Window_Implementation::Instance().F1_Page_Init();
         gen = form->Panel_GEN;
         gen->setGeometry(0, 0, F1_Canvas_Width, F1_Canvas_Height);
         F1_Scale_Update();

@@ -15,6 +15,8 @@
 #include "mainwindow/form_edit.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/main_window_implementation_class.h"
+#include "mainwindow/menu_handlers.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/startup_deferral.h"
 #include "mainwindow/work_mode.h"
@@ -95,7 +97,7 @@ protected:
         Scale_Percent = 100;
         Open_Main_Window();
         Page_Controls_Make();
-        F1_Page_Init();
+        Main_Window_Implementation::Instance().F1_Page_Init();
         gen = form->Panel_GEN;
     }
     // The configuration pages' boxes that the view reaches by name, empty as the pages make them;
@@ -435,6 +437,32 @@ TEST_F(F1_View_Test, VaporiserPressureInTheWarningOrErrorBandTurnsOpaqueAndRetur
     }
 }
 
+// While the view is off its boxes are left as they are after each reply; when it comes up they show
+// the values of the last reply at once.
+TEST_F(F1_View_Test, WhileTheViewIsOffItsBoxesWaitAndShowTheLastValuesWhenItComesUp)
+{
+    Write_Design({{F1_Box_Kind::Data, Data_Box(1)}});
+    F1_Design_Load();
+    QLabel *label = Controls(F1_Box_Kind::Data, 1).Label;
+    ASSERT_NE(label, nullptr);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(gen->isVisible());
+    const auto shown = [](int rpm) { return QString::number(rpm) + F1_Unit_Text(0); };
+    Live.Live_RPM = 900;
+    F1_Refresh_Data();
+    EXPECT_EQ(label->text(), shown(900));
+
+    gen->hide();
+    Live.Live_RPM = 2500;
+    F1_Refresh_Data();
+    Live.Live_RPM = 3100;
+    F1_Refresh_Data();
+    EXPECT_EQ(label->text(), shown(900));
+    gen->show();
+    EXPECT_EQ(label->text(), shown(3100));
+}
+
 TEST_F(F1_View_Test, RefreshLeavesItemsOutsideTheListAsTheyAre)
 {
     Write_Design({{F1_Box_Kind::Data, Data_Box(26)}, {F1_Box_Kind::Data, Data_Box(0)}});
@@ -457,6 +485,7 @@ TEST_F(F1_View_Test, AnOpenBoxEditorShowsTheLiveValueInItsExample)
     F1_View.Design.Box.Dimension = 1;
     F1_View.Design.Box.Frame = 3;
     Live.Live_RPM = 900;
+    gen->show(); // the box editor works on the shown view
     const struct
     {
         bool open;
@@ -1141,16 +1170,19 @@ TEST_F(F1_View_Test, PicturesReadWhileStartingComeAfterTheFirstPaintAsReadAtOnce
     EXPECT_EQ(drawn->pixmap().cacheKey(), drawn_key);
 }
 
-// While the program starts with the view off, its design is read after the main window's first
-// paint (one read for several requests), with the injector rows of the design's injector widgets,
-// which the injector panels built meanwhile did not get; with the view on it is read at once.
-TEST_F(F1_View_Test, WhileStartingWithTheViewOffTheDesignIsReadAfterTheFirstPaint)
+// While the program starts with the view off, its design is not read before the main window's
+// first paint, nor after it while the view stays off: it is read once (for several requests) when
+// the view is first switched on, with the injector rows of the design's injector widgets, which the
+// injector panels built meanwhile did not get; with the view on it is read at once.
+TEST_F(F1_View_Test, WhileStartingWithTheViewOffTheDesignIsReadWhenTheViewIsSwitchedOn)
 {
-    Write_Design({{F1_Box_Kind::Data, Data_Box(1)}}, {1, 2});
+    Write_Design({{F1_Box_Kind::Data, Data_Box(13)}}, {1, 2});
+    Settings.Port_Name = QStringLiteral("COM7");
     auto &view_config = Config_Fakes().Interactive_View_Config;
     Startup_Deferral &deferral = Startup_Deferral::Instance();
 
     Settings.F1_Design = false;
+    form->Menu_View_Interactive->setChecked(false);
     deferral.Begin();
     EXPECT_CALL(view_config, F1_Gas_Injectors_Build()).Times(0);
     EXPECT_CALL(view_config, F1_Petrol_Injectors_Build()).Times(0);
@@ -1158,13 +1190,21 @@ TEST_F(F1_View_Test, WhileStartingWithTheViewOffTheDesignIsReadAfterTheFirstPain
     F1_Design_Load();
     EXPECT_EQ(F1_View.Design.Data_Boxes.Count, 0) << "read before the first paint";
     EXPECT_FALSE(F1_View.Design.F1_Widget_Present[0]);
+    deferral.Watch(nullptr);
+    EXPECT_FALSE(Startup_Waiting());
+    EXPECT_EQ(F1_View.Design.Data_Boxes.Count, 0) << "read with the view off";
+    EXPECT_FALSE(F1_View.Design.F1_Widget_Present[0]);
     testing::Mock::VerifyAndClearExpectations(&view_config);
 
     EXPECT_CALL(view_config, F1_Gas_Injectors_Build()).Times(1);
     EXPECT_CALL(view_config, F1_Petrol_Injectors_Build()).Times(1);
-    deferral.Watch(nullptr);
-    EXPECT_FALSE(Startup_Waiting());
+    form->Menu_View_Interactive->setChecked(true);
+    Menu_View_InteractiveClick();
+    EXPECT_FALSE(gen->isHidden());
     EXPECT_EQ(F1_View.Design.Data_Boxes.Count, 1);
+    // Its boxes show what they show, without waiting for a status reply.
+    ASSERT_NE(Controls(F1_Box_Kind::Data, 1).Label, nullptr);
+    EXPECT_EQ(Controls(F1_Box_Kind::Data, 1).Label->text(), QStringLiteral("COM7"));
     EXPECT_TRUE(F1_View.Design.F1_Widget_Present[0]);
     EXPECT_TRUE(F1_View.Design.F1_Widget_Present[1]);
     testing::Mock::VerifyAndClearExpectations(&view_config);
@@ -1176,6 +1216,33 @@ TEST_F(F1_View_Test, WhileStartingWithTheViewOffTheDesignIsReadAfterTheFirstPain
     F1_Design_Load();
     EXPECT_EQ(F1_View.Design.Data_Boxes.Count, 2);
     deferral.Release();
+}
+
+// A box's text is fitted from the view's font size in points, also once the window's rescale has
+// given the view its font in pixels: a design read after the rescale (the view switched on later,
+// a controller identified) looks as one read before it.
+TEST_F(F1_View_Test, BoxesReadAfterTheRescaleLookAsThoseReadBefore)
+{
+    for (const int height : {14, 16, 18, 20, 24}) {
+        SCOPED_TRACE(height);
+        F1_Design_Page_Class box = Data_Box(1);
+        box.Height = height;
+        Write_Design({{F1_Box_Kind::Data, box}});
+        QFont points = gen->font();
+        points.setPointSize(9);
+        gen->setFont(points);
+        F1_Design_Load();
+        ASSERT_NE(Controls(F1_Box_Kind::Data, 1).Label, nullptr);
+        const int before = Controls(F1_Box_Kind::Data, 1).Label->font().pointSize();
+        ASSERT_GT(before, 0);
+
+        QFont pixels = gen->font();
+        pixels.setPixelSize(qRound(9 * gen->logicalDpiY() / 72.0));
+        gen->setFont(pixels);
+        F1_Design_Load();
+        ASSERT_NE(Controls(F1_Box_Kind::Data, 1).Label, nullptr);
+        EXPECT_EQ(Controls(F1_Box_Kind::Data, 1).Label->font().pointSize(), before);
+    }
 }
 
 // The view's "D" key shows the column's button as it is, also when the button is set without a

@@ -85,6 +85,12 @@ protected:
         return control;
     }
     QString Din1() const { return Control("Label_Gen_F1_Din1")->text(); }
+    // The view and its remote control show, as when the LEDs are in use (hidden, they wait).
+    void Remote_Control_Shown()
+    {
+        form->Panel_GEN->show();
+        Control<QFrame>("Panel_Gen_F1_Pult")->show();
+    }
 
     // LED states as seven characters, red, G1..G5, yellow.
     static QString Leds()
@@ -195,6 +201,7 @@ TEST_F(F1_Widgets_Test, AWidgetNotInTheDesignIsHidden)
 
 TEST_F(F1_Widgets_Test, StartUpTurnsEveryLedOff)
 {
+    Remote_Control_Shown();
     F1_Pult_Leds_All(true);
     F1_Pult_Init();
     EXPECT_EQ(Leds(), QStringLiteral("0000000"));
@@ -204,8 +211,30 @@ TEST_F(F1_Widgets_Test, StartUpTurnsEveryLedOff)
     }
 }
 
+// The remote control's LEDs are drawn while the view shows; set while it is off, they show their
+// last state when it comes up.
+TEST_F(F1_Widgets_Test, LedsSetWhileTheViewIsOffShowWhenItComesUp)
+{
+    Remote_Control_Shown();
+    form->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(Control<QFrame>("Panel_Gen_F1_Pult")->isVisible());
+    QLabel *g1 = Control("Image_Gen_F1_Led_G1_On");
+    const TColor gas = Color_Table.ON[103], off = Color_Table.ON[106];
+    F1_Pult_Set_Led(1, off);
+    EXPECT_TRUE(g1->isHidden());
+
+    form->Panel_GEN->hide();
+    F1_Pult_Set_Led(1, gas);
+    EXPECT_TRUE(F1_View.F1_Led_State[1]);
+    EXPECT_TRUE(g1->isHidden());
+    form->Panel_GEN->show();
+    EXPECT_FALSE(g1->isHidden());
+}
+
 TEST_F(F1_Widgets_Test, SetLedMatchesTheLevelColoursOfItsOwnLed)
 {
+    Remote_Control_Shown();
     const TColor gas = Color_Table.ON[103], yellow = Color_Table.ON[104], reserve = Color_Table.ON[105], off = Color_Table.ON[106];
     struct Case
     {
@@ -326,6 +355,7 @@ TEST_F(F1_Widgets_Test, RemainingGasPercentOfTheSoftwareSensor)
 
 TEST_F(F1_Widgets_Test, ModeTwoSmallFamilyRunsALightDownThenFillsUp)
 {
+    Remote_Control_Shown();
     FW_Ident.FW_Byte_Order_Flag = false;
     Live.Live_Work_Mode = 4;
     Live.Live_Level_Mode = 2;
@@ -413,6 +443,7 @@ TEST_F(F1_Widgets_Test, ModeShowAndBlinkSequencesOfBothFamilies)
 
 TEST_F(F1_Widgets_Test, ModeEightStopsTheBlinkingAndShowsAFullTank)
 {
+    Remote_Control_Shown();
     QTimer *timer = form->Timer_SoftWare;
     Live.Live_Work_Mode = 4;
     Live.Live_Level_Mode = 8;

@@ -14,6 +14,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/gauges.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "support/fake_subsystems.h"
 #include "support/settings_file_scope.h"
 #include "support/main_window_test.h"
@@ -202,7 +203,7 @@ protected:
     {
         PRM_Load_Or_New(Settings_Path());
         PRM_Set_Text(QStringLiteral("Sound_ON"), QStringLiteral("True"));
-        ICO_Places_Save();
+        Main_Window_Implementation::Instance().ICO_Places_Save();
         ASSERT_TRUE(PRM_Save(Settings_Path()));
     }
     void Write_Settings(const QList<QPair<QString, QString>> &keys)
@@ -582,10 +583,10 @@ TEST_F(Form_ICO_Test, MinimiseAndRestoreAllTakeOnlyOpenWindows)
     ICO_Show(7);
     ICO_Show(9);
     Window(9)->close();
-    ICO_Minimise_All();
+    Main_Window_Implementation::Instance().ICO_Minimise_All();
     EXPECT_TRUE(Window(7)->isMinimized());
     EXPECT_FALSE(Window(9)->isVisible());
-    ICO_Restore_All();
+    Main_Window_Implementation::Instance().ICO_Restore_All();
     EXPECT_FALSE(Window(7)->isMinimized());
     EXPECT_FALSE(Window(9)->isVisible());
 }

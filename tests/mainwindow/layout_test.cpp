@@ -15,6 +15,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
+#include "support/wait_until.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -351,6 +353,8 @@ TEST_F(MainWindow, SwitchingPagesOnTheShownWindowBuildsWhatStartUpLeftForLater)
     EXPECT_TRUE(Startup_Waiting()) << "released before the window shows";
     EXPECT_EQ(built, 0);
     form->show();
+    ASSERT_TRUE(Wait_Until([this] { return form->windowHandle() && form->windowHandle()->isExposed(); }, Event_Timeout,
+                           "the window on the screen"));
     GEN_Select_Page(3);
     EXPECT_FALSE(Startup_Waiting());
     EXPECT_EQ(built, 1);

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "mainwindow/main_window_implementation.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "mainwindow/range_check.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
@@ -195,7 +196,7 @@ TEST_F(Range_Check, MissingOrBadKeysKeepTheirValues)
     PRM_Set_Text(QStringLiteral("Diagnostics_Check_4"), QStringLiteral("false"));
     PRM_Set_Text(QStringLiteral("Diagnostics_3_Range_LPG_1"), QStringLiteral("lots"));
     PRM_Set_Text(QStringLiteral("Diagnostics_Check_5"), QStringLiteral("maybe"));
-    ERR_Range_Load();
+    Main_Window_Implementation::Instance().ERR_Range_Load();
     EXPECT_EQ(ERR_Range_Row[1].CNG, (ERR_Range_Set{100, 200, 777, 700}));
     EXPECT_EQ(ERR_Range_Row[1].LPG, ERR_Range_Row_Infos[1].LPG);
     EXPECT_FALSE(ERR_Range_Row[3].Enabled);

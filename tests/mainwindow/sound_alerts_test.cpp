@@ -3,6 +3,7 @@
 
 #include "core/prm_file.h"
 #include "mainwindow/main_window_implementation.h"
+#include "mainwindow/main_window_implementation_class.h"
 #include "support/settings_file_scope.h"
 #include "sound_test_scope.h"
 
@@ -431,7 +432,7 @@ TEST_F(Sound_Alerts, MissingOrBadKeysKeepTheirValues)
     ASSERT_TRUE(PRM_Set_Text(QStringLiteral("Sound_Welcome"), QStringLiteral("perhaps")));
     ASSERT_TRUE(PRM_Set_Text(QStringLiteral("Sound_Rich_Mixture_AP"), QStringLiteral("ten")));
     ASSERT_TRUE(PRM_Set_Text(QStringLiteral("Sound_ON"), QStringLiteral("false")));
-    Sound_Load();
+    Main_Window_Implementation::Instance().Sound_Load();
     PRM_Free();
     EXPECT_EQ(Sound.Sound_Param[12], -250);
     EXPECT_TRUE(Sound.Sound_Enabled[0]);

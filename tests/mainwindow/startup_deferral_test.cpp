@@ -1,6 +1,9 @@
 #include "mainwindow/startup_deferral.h"
 
 #include "support/wait_until.h"
+#include "support/main_window_test.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,12 +15,14 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -143,6 +148,33 @@ TEST_F(Startup_Deferral_Test, AShownWindowThatIsNeverExposedEndsTheWaitSoonAfter
     ASSERT_EQ(window.windowHandle(), nullptr) << "the window was exposed after all";
     ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, Event_Timeout, "the wait's end"));
     EXPECT_EQ(Drawn, (std::vector<int>{1}));
+}
+
+// A page chosen by a timer of the start while the main window is shown but not yet on the screen
+// (its first expose late on a busy display) builds nothing early: what waits is built after the
+// window's first paint, as always.
+TEST_F(Startup_Deferral_Test, APageChosenBeforeTheFirstPaintLeavesTheWaitAlone)
+{
+    std::unique_ptr<TForm_Orvix> form = Main_Window_Open();
+    form->setAttribute(Qt::WA_DontShowOnScreen);
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    Draw(First_Pending, &Draw_First);
+    deferral.Watch(form.get());
+    form->show();
+    ASSERT_TRUE(form->isVisible());
+    ASSERT_FALSE(form->windowHandle() && form->windowHandle()->isExposed());
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen] {
+        GEN_Select_Page(0);
+        chosen = true;
+    });
+    ASSERT_TRUE(Wait_Until([&chosen] { return chosen; }, Event_Timeout, "the page chosen"));
+    EXPECT_TRUE(Startup_Waiting());
+    EXPECT_TRUE(Drawn.empty());
+    deferral.Release();
+    EXPECT_EQ(Drawn, (std::vector<int>{1}));
+    Main_Window_Close(form);
 }
 
 // ---- The style of the start ----------------------------------------------------------------------

@@ -52,10 +52,9 @@ protected:
         FW_Ident = FW_Ident_Class{};
         Messenger_Hooks &h = Messenger_Hooks_Instance();
         h.Running = [](const QString &) { return false; };
-        h.Start = [](const QString &, const QStringList &) { return true; };
+        h.Start = [](const QString &, const QStringList &) { return Process_Handle{4242, 1}; };
+        h.Alive = [](const Process_Handle &) { return false; };
         h.Ask = [](const QString &) { return false; };
-        h.Chat_Open = {};
-        h.Changed = {};
         h.Viewer_Started = {};
     }
     void TearDown() override

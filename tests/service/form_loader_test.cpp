@@ -14,6 +14,7 @@
 #include "link/port_search.h"
 #include "link/service_functions_data.h"
 #include "service/service_implementation.h"
+#include "service/service_implementation_class.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ protected:
         reply += char(Loader_Family[size_t(family)].Letter);
         reply += char(fixture::Sum(reply));
         std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
-        Loader_Reply();
+        Service_Implementation::Instance().Loader_Reply();
     }
 
     // The bootloader's answer to the header or data frame built last: address, command, sum.
@@ -109,7 +110,7 @@ protected:
         reply += char(Link_Frames.Link_Sent_Frame[1]);
         reply += char(fixture::Sum(reply));
         std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
-        Loader_Reply();
+        Service_Implementation::Instance().Loader_Reply();
     }
 
     void Show()
@@ -229,7 +230,7 @@ TEST_F(FormLoader, ListsTheFolderAndSelectsTheOfferedFile)
     Hex(QStringLiteral("flux6_595.hex"), "5.95");
     Hex(QStringLiteral("flux8_590.hex"), "5.90", "BVflux8"); // another model
     ASSERT_TRUE(fixture::Write(dir.filePath(QStringLiteral("HEX/broken.hex")), QByteArray("\x80", 1)));
-    LDR_Update_Check();
+    Service_Implementation::Instance().LDR_Update_Check();
     EXPECT_EQ(Service_Functions_Data.LDR_Newer_Version, 595);
     Service_Functions_Data.LDR_Newer_Version = 590; // as if 5.90 had been the newest offered
     Show();

@@ -11,6 +11,8 @@
 #include "config/config_implementation.h"
 #include "support/fake_config_editor.h"
 #include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/service_functions_data.h"
@@ -171,6 +173,48 @@ TEST_F(Form_PRN_Test, Destroying_The_Open_Window_Saves_The_Page)
     EXPECT_TRUE(QFileInfo(PRN_Layout_File(QString())).isFile());
     EXPECT_TRUE(QFileInfo(Config_Dir + QStringLiteral("/000042.cfg")).isFile());
     PRN_Live_Values_Fill(); // no window left to show it: nothing happens
+}
+
+// A layout file in another encoding is left as it is, with one message a run; the page still takes
+// the changes of the layout window.
+TEST_F(Form_PRN_Test, A_Layout_File_That_Is_No_Layout_Is_Told_Once_And_Left_As_It_Is)
+{
+    Car_Fields();
+    QByteArray utf16("\xff\xfe", 2);
+    for (const char c : QByteArray("PRN_General_Width            500 {}\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    {
+        QFile f(PRN_Layout_File(QString()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(utf16);
+    }
+    MSG_Text.clear();
+    Form_PRN->show();
+    EXPECT_EQ(MSG_Text, QStringLiteral("Error_Layout_Not_Understood"));
+    EXPECT_FALSE(LNG_English(MSG_Text).isEmpty());
+    EXPECT_NE(PRN_Group_Box_Find(PRN_Report.Page, 3), 0) << "the default layout shows";
+
+    // A change in the layout window rebuilds the page without writing the file.
+    Form_PRN->Button_PRN_Set_Page->setChecked(true);
+    ASSERT_TRUE(Form_PRN_Set->isVisible());
+    PRN_Report.Page.Selected_Group = 3;
+    Form_PRN_Set->Selection_Fill();
+    Form_PRN_Set->Edit_PRN_Box_Top->setValue(300);
+    ASSERT_TRUE(Wait_Until([] { return Form_PRN_Set->Refreshes > 0 && !Form_PRN_Set->Timer_PRN_Show->isActive(); },
+                           std::chrono::seconds(5), "the layout refresh"));
+    const int slot = PRN_Group_Box_Find(PRN_Report.Page, 3);
+    ASSERT_NE(slot, 0);
+    EXPECT_EQ(PRN_Report.Page.Group_Boxes[slot - 1].Place.Top, 300) << "the change stays on the page";
+    Form_PRN->Button_PRN_Set_Page->setChecked(false);
+
+    MSG_Text.clear();
+    Form_PRN->hide();
+    Form_PRN->show();
+    EXPECT_TRUE(MSG_Text.isEmpty()) << "told once";
+    Form_PRN->hide();
+    QFile f(PRN_Layout_File(QString()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), utf16) << "neither closing nor the changes wrote over it";
 }
 
 TEST_F(Form_PRN_Test, Without_A_Car_File_Nothing_Is_Editable)

@@ -5,6 +5,7 @@
 #include "link/frames.h"
 #include "link/scripts.h"
 #include "link/service_functions_data.h"
+#include "service/service_implementation_class.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ protected:
         const QByteArray reply = Frame(body);
         ASSERT_EQ(reply.size(), Link_Frames.Link_Rx_Expected);
         std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
-        Loader_Reply();
+        Service_Implementation::Instance().Loader_Reply();
     }
     void Connect_Reply(int version)
     {
@@ -191,7 +192,7 @@ TEST_F(LoaderExchange, MissedRepliesRestartRewindAndReconnect)
         (Link_Frames.Link_Sent_Frame[1] == 0x83) ? Header_Reply() : Data_Reply();
     }
     ASSERT_EQ(Send(), Expected(scrambled, 12)[1]);
-    Loader_Retry();
+    Service_Implementation::Instance().Loader_Retry();
     EXPECT_TRUE(Loader_State.Loader_Restart);
     EXPECT_EQ(Send(), Frame(QByteArray("\xF1\x81\x81\x81", 4)));
     // At the connect reply the transfer starts again at the first record, the gauge from 1.
@@ -205,7 +206,7 @@ TEST_F(LoaderExchange, MissedRepliesRestartRewindAndReconnect)
     for (int miss = 1; miss <= 4; ++miss) {
         SCOPED_TRACE(miss);
         EXPECT_EQ(Send(), Expected(info, 12)[1]);
-        Loader_Retry();
+        Service_Implementation::Instance().Loader_Retry();
         EXPECT_EQ(Loader_State.Loader_Fail_Count, miss);
         EXPECT_EQ(Loader_State.Gauge_Progress, after_data - (info.size() - 2 + 2) + 1);
         EXPECT_EQ(Send(), Expected(info, 12)[0]);
@@ -213,13 +214,13 @@ TEST_F(LoaderExchange, MissedRepliesRestartRewindAndReconnect)
     }
     // The fifth reconnects.
     EXPECT_EQ(Send(), Expected(info, 12)[1]);
-    Loader_Retry();
+    Service_Implementation::Instance().Loader_Retry();
     EXPECT_EQ(Loader_State.Loader_Fail_Count, 0);
     EXPECT_EQ(Send(), Frame(QByteArray("\xF1\x81\x81\x81", 4)));
     // A missed header frame while restarting is sent again unchanged; a data reply clears the count.
     Connect_Reply(12);
     EXPECT_EQ(Send(), Expected(info, 12)[0]);
-    Loader_Retry();
+    Service_Implementation::Instance().Loader_Retry();
     EXPECT_EQ(Send(), Expected(info, 12)[0]);
     EXPECT_EQ(Loader_State.Gauge_Progress, 2);
     Header_Reply();
@@ -230,7 +231,7 @@ TEST_F(LoaderExchange, MissedRepliesRestartRewindAndReconnect)
     Loader_State.Loader_File_Open = false;
     Loader_Connect();
     Send();
-    Loader_Retry();
+    Service_Implementation::Instance().Loader_Retry();
     EXPECT_EQ(Tx(), Frame(QByteArray("\xF1\x81\x81\x81", 4)));
 }
 

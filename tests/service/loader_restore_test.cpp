@@ -11,6 +11,7 @@
 #include "link/engine_test_util.h"
 #include "link/ident.h"
 #include "service/loader_exchange.h"
+#include "service/service_implementation_class.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST_F(LoaderRestore, SourceAndDoneMessage)
     EXPECT_TRUE(Loader_Restore_Source().isEmpty());
     Config_Object.Car_Number = QStringLiteral("X1");
     Settings.CFG_File_Name = QStringLiteral("other.cfg");
-    Loader_Config_Restore_Done();
+    Service_Implementation::Instance().Loader_Config_Restore_Done();
     EXPECT_TRUE(Config_Object.Car_Number.isEmpty());
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("car.cfg"));
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Loader_Restore_CFG);

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "link/ident.h"
+#include "service/service_implementation_class.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_F(ViewerCapture, DataFileOrderPassOnAndClear)
     Viewer_Data_Write();
     EXPECT_FALSE(Read_All(passed).contains("23="));
 
-    Viewer_Data_Clear();
+    Service_Implementation::Instance().Viewer_Data_Clear();
     EXPECT_TRUE(QDir(Viewer_Data_Dir()).entryList({"Data.*"}, QDir::Files).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(passed));
 }

@@ -1,6 +1,7 @@
 #include "service/messenger.h"
 #include "messenger_fixture.h"
 #include "service/ftp_services.h"
+#include "service/service_implementation_class.h"
 #include "service/usage_log.h"
 
 #include "core/globals.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,10 +39,14 @@ class MessengerTest : public ::testing::Test
 protected:
     QTemporaryDir program;
     Messenger_Hooks saved = Messenger_Hooks_Instance();
-    QStringList running{QStringLiteral("Messanger.exe")};
+    QStringList running{QStringLiteral("Messanger.exe")}; // found by name among the processes
     QList<std::pair<QString, QStringList>> started;
     QStringList asked;
     bool allow = false;
+    // How a start goes: refused, or a process that ends at once, or one that keeps running.
+    enum class Start_Outcome { Refused, Ends, Stays } outcome = Start_Outcome::Ends;
+    QList<qint64> alive; // the started processes still running
+    qint64 next_pid = 100;
 
     void SetUp() override
     {
@@ -48,14 +55,18 @@ protected:
         h.Running = [this](const QString &name) { return running.contains(name); };
         h.Start = [this](const QString &path, const QStringList &args) {
             started.append({path, args});
-            return true;
+            if (outcome == Start_Outcome::Refused)
+                return Process_Handle{};
+            const Process_Handle p{next_pid++, 7};
+            if (outcome == Start_Outcome::Stays)
+                alive << p.Pid;
+            return p;
         };
+        h.Alive = [this](const Process_Handle &p) { return p.Start_Ticks == 7 && alive.contains(p.Pid); };
         h.Ask = [this](const QString &what) {
             asked << what;
             return allow;
         };
-        h.Chat_Open = {};
-        h.Changed = {};
         h.Viewer_Started = {};
     }
     void TearDown() override
@@ -99,6 +110,28 @@ TEST_F(MessengerTest, IdentityOnceAndTheCompanionStartedWithItsArguments)
     EXPECT_EQ(started[0].first, program.path() + "/Messanger.exe");
     EXPECT_EQ(started[0].second, (QStringList{QStringLiteral("10.1.2.3"), QStringLiteral("ORVIX 5.exe")}));
     EXPECT_EQ(Read_All(File(".msg")), QByteArray("kept")) << "an identity file present is not rewritten";
+}
+
+// The installer's identity and chats are for the owner's eyes only, whatever the umask.
+TEST_F(MessengerTest, EveryExchangeFileIsTheOwnersAlone)
+{
+    ASSERT_TRUE(QFile::setPermissions(Messenger_Dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Messenger_Poll(true);
+    ASSERT_TRUE(Messenger_Send(QStringLiteral("hello")));
+    Messenger.Viewer_Running = true; // the viewer has ended: ".ccv"
+    ASSERT_TRUE(Write_All(File(".msm"), "D=2020.05.25\r\nT=10:00:01\r\nHello\r\n"));
+    ASSERT_TRUE(Flag_File_Create(File(".mok")));
+    Messenger_Poll(false);
+    const QStringList files = QDir(Messenger_Dir).entryList(QDir::Files);
+    for (const char *name : {".msg", ".eok", ".csm", ".cok", ".nok", ".ccv"})
+        EXPECT_TRUE(files.contains(QStringLiteral("10.1.2.3") + QLatin1String(name))) << name;
+    EXPECT_TRUE(files.contains(QStringLiteral("Messanger.ini")));
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(Messenger_Dir + name).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
 }
 
 TEST_F(MessengerTest, SendingAppendsMessagesRaisesFlagsAndMarksPending)
@@ -161,7 +194,7 @@ TEST_F(MessengerTest, IncomingMessagesReachTheChatAndTheHistory)
 
     Messenger_History_Load();
     EXPECT_EQ(Messenger.Chat.size(), 3) << "both messages and the further line";
-    Messenger_History_Clear();
+    Service_Implementation::Instance().Messenger_History_Clear();
     EXPECT_TRUE(Messenger.Chat.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Messenger_History_Path()));
 }
@@ -209,6 +242,73 @@ TEST_F(MessengerTest, ToolsStartOnlyWhenTheInstallerAgrees)
     QFile::remove(File(".ccv"));
     Messenger_Poll(false);
     EXPECT_FALSE(QFileInfo::exists(File(".ccv")));
+}
+
+// The companion's executable names an interpreter, so no process is found by its name: the copy
+// started is asked, and the folder's files are served while it runs.
+TEST_F(MessengerTest, TheCopyStartedIsAskedFirstAndNeverStartedTwice)
+{
+    running.clear();
+    outcome = Start_Outcome::Stays;
+    ASSERT_TRUE(Write_All(program.path() + "/Messanger.exe", "x"));
+    Messenger_Poll(false);
+    ASSERT_EQ(started.size(), 1);
+    ASSERT_TRUE(Write_All(Messenger_Dir + "Master.msg", "x"));
+    ASSERT_TRUE(Write_All(File(".msm"), "D=2020.05.25\r\nT=10:00:01\r\nHello\r\n"));
+    ASSERT_TRUE(Flag_File_Create(File(".mok")));
+    for (int i = 0; i < 10; ++i)
+        Messenger_Poll(false);
+    EXPECT_EQ(started.size(), 1) << "no second copy while the first runs";
+    EXPECT_TRUE(Messenger.Consultant_Online);
+    EXPECT_FALSE(QFileInfo::exists(File(".msm"))) << "the incoming messages are taken in";
+    ASSERT_EQ(Messenger.Chat.size(), 1);
+
+    // The viewer the consultant asks for: started once, running while its copy runs.
+    Settings.CMD_Automat = true;
+    ASSERT_TRUE(Write_All(program.path() + "/Viewer.exe", "x"));
+    ASSERT_TRUE(Flag_File_Create(File(".elv")));
+    Messenger_Poll(false);
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[1].first, program.path() + "/Viewer.exe");
+    ASSERT_TRUE(Flag_File_Create(File(".elv")));
+    Messenger_Poll(false);
+    EXPECT_EQ(started.size(), 2) << "asked again while it runs: not a second viewer";
+    EXPECT_TRUE(Messenger.Viewer_Running);
+    EXPECT_TRUE(Messenger_Companion_Running(QStringLiteral("Viewer.exe")));
+
+    // The messenger's copy ends after it ran: one new copy, and only one.
+    ASSERT_EQ(started[0].first, program.path() + "/Messanger.exe");
+    alive.removeAll(100); // the messenger's copy, the first started
+    Messenger_Poll(false);
+    Messenger_Poll(false);
+    EXPECT_EQ(started.size(), 3);
+    EXPECT_EQ(started[2].first, program.path() + "/Messanger.exe");
+}
+
+TEST_F(MessengerTest, ThreeFailedStartsThenNoneUntilTheMenuIsUsed)
+{
+    running.clear();
+    ASSERT_TRUE(Write_All(program.path() + "/Messanger.exe", "x"));
+    for (const Start_Outcome how : {Start_Outcome::Refused, Start_Outcome::Ends}) {
+        SCOPED_TRACE(how == Start_Outcome::Refused ? "the start is refused" : "the copy ends at once");
+        Messenger_Companion_Retry();
+        outcome = how;
+        started.clear();
+        for (int i = 0; i < 20; ++i)
+            Messenger_Poll(false);
+        EXPECT_EQ(started.size(), Companion_Start_Tries);
+        Messenger_Companion_Retry();
+        Messenger_Poll(false);
+        EXPECT_EQ(started.size(), Companion_Start_Tries + 1) << "the menu gives it another try";
+    }
+    // A copy that keeps running makes the count start again.
+    outcome = Start_Outcome::Stays;
+    Messenger_Companion_Retry();
+    started.clear();
+    Messenger_Poll(false);
+    Messenger_Poll(false);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(Messenger.Companions[QStringLiteral("Messanger.exe")].Failed_Starts, 0);
 }
 
 // The messenger's events chime through the system sounds the program carries.

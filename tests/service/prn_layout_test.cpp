@@ -63,12 +63,78 @@ TEST_F(PRN_Layout_Test, File_Name_Defaults)
 {
     EXPECT_EQ(PRN_Layout_File(QString()), Print_Dir + QStringLiteral("QV_Default.prn"));
     EXPECT_EQ(PRN_Layout_File(QStringLiteral("Shop")), Print_Dir + QStringLiteral("Shop.prn"));
+    EXPECT_EQ(PRN_Layout_File(QStringLiteral("Shop 2.v1")), Print_Dir + QStringLiteral("Shop 2.v1.prn"));
+    // A name that would lead out of the Print folder is refused.
+    for (const char *name : {"../Config/000042", "..", "/etc/passwd", "sub/Shop", "..\\..\\Shop", "C:Shop",
+                             "Shop/../../x"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(PRN_Layout_File(QString::fromLatin1(name)), Print_Dir + QStringLiteral("QV_Default.prn"));
+    }
+}
+
+// A file that does not read as a layout is left as it is: the default layout shows, and neither a
+// save of the page nor a second load changes a byte of it.
+TEST_F(PRN_Layout_Test, A_File_That_Is_No_Layout_Is_Left_As_It_Is)
+{
+    QByteArray utf16("\xff\xfe", 2);
+    for (const char c : Line("PRN_General_Width", "500") + Line("PRN_GroupBox_Num_1", "3"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } rows[] = {
+        {"UTF-16", utf16},
+        {"junk", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x01 random\nbytes 17\n", 36)},
+        {"another kind of file", "[Section]\r\nKey=Value\r\nGEN_Expert 1 {}\r\n"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Write(File("Shop.prn"), r.bytes);
+        PRN_Page page;
+        EXPECT_EQ(PRN_Layout_Load(page, File("Shop.prn"), {}), PRN_Layout_Result::Not_Understood);
+        EXPECT_EQ(page.Width, 790);
+        EXPECT_NE(PRN_Group_Box_Find(page, 3), 0) << "the default layout";
+        EXPECT_FALSE(PRN_Layout_Save(page, File("Shop.prn")));
+        EXPECT_EQ(Bytes(File("Shop.prn")), r.bytes);
+        EXPECT_EQ(PRN_Layout_Load(page, File("Shop.prn"), {}), PRN_Layout_Result::Not_Understood);
+    }
+    // Put right meanwhile: read and written again.
+    Write(File("Shop.prn"), Line("PRN_General_Width", "500"));
+    PRN_Page page;
+    EXPECT_EQ(PRN_Layout_Load(page, File("Shop.prn"), {}), PRN_Layout_Result::Read);
+    EXPECT_EQ(page.Width, 500);
+    EXPECT_TRUE(PRN_Layout_Save(page, File("Shop.prn")));
+    EXPECT_EQ(PRN_Layout_Load(page, File("missing.prn"), {}), PRN_Layout_Result::Missing);
+}
+
+// The rebuild without a file gives the page a save and a load would.
+TEST_F(PRN_Layout_Test, A_Rebuild_Gives_The_Page_Of_A_Save_And_A_Load)
+{
+    PRN_Page page;
+    PRN_Page_Default(page, {});
+    page.ST_Rows = 8;
+    PRN_Item_Remove(page, 9);
+    PRN_Page rebuilt = page;
+    ASSERT_TRUE(PRN_Layout_Save(page, File("a.prn")));
+    const PRN_Page loaded = Loaded(File("a.prn"));
+    PRN_Page_Rebuild(rebuilt, {});
+    EXPECT_FALSE(PRM_Held);
+    EXPECT_EQ(rebuilt.Rows.size(), 8u);
+    EXPECT_EQ(rebuilt.Rows.size(), loaded.Rows.size());
+    EXPECT_EQ(PRN_Edit_Find(rebuilt, 9), 0);
+    for (int g = 1; g <= PRN_Groups; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(PRN_Group_Box_Find(rebuilt, g), PRN_Group_Box_Find(loaded, g));
+        if (const int n = PRN_Group_Box_Find(rebuilt, g))
+            EXPECT_EQ(rebuilt.Group_Boxes[n - 1].Place, loaded.Group_Boxes[n - 1].Place);
+    }
 }
 
 TEST_F(PRN_Layout_Test, Default_Layout_Round_Trips_Byte_For_Byte)
 {
     PRN_Page page;
-    EXPECT_FALSE(PRN_Layout_Load(page, File("missing.prn"), {})) << "no file: the built-in layout";
+    EXPECT_EQ(PRN_Layout_Load(page, File("missing.prn"), {}), PRN_Layout_Result::Missing) << "no file: the built-in layout";
     for (int item : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 22, 23, 27, 28, 30, 31, 32, 33}) {
         SCOPED_TRACE(item);
         EXPECT_TRUE(PRN_Item_Present(page, item));

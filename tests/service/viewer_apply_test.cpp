@@ -1,6 +1,7 @@
 // The remote view on the main window: the master's captures and window writes, a peer's file
 // carried out on either side, and the installer's data file with the master's file taken in.
 
+#include "service/service_implementation_class.h"
 #include "service/viewer_apply.h"
 
 #include "core/globals.h"
@@ -297,7 +298,7 @@ TEST_F(ViewerApply, ClientTakesTheMastersFileOnceAndSendsTheConfiguration)
     Master_Mode = false;
     QFile::remove(Viewer(QStringLiteral("Data.ini")));
     QFile::remove(Viewer(QStringLiteral("Data.ok")));
-    Viewer_Data_Clear();
+    Service_Implementation::Instance().Viewer_Data_Clear();
     QDir().mkpath(Viewer_Data_Dir());
 
     // The companion has delivered the master's file with its flag.

@@ -12,10 +12,12 @@ program opens the car file through the File menu's Load item, then the print win
 File menu; the print window (print_window.png) and, with Page settings pressed, the layout window
 (layout_window.png) are pictured. Print (on the PDF-file printer: the X server has no printers)
 must write Print/QV000007.pdf, whose text (pdftotext) holds the car model, the owner, both remark
-lines and the service row of the car file, and no "Today".
+lines and the service row of the car file, and no "Today". The car model is far too long for its box:
+it must be printed whole inside it, in a smaller font, not cut at the box's edge (its words end left
+of the remarks box beside it). The printed page is pictured from the PDF (printed_page.png).
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import os, shutil, subprocess, sys, tempfile, time, unicodedata
+import html, os, re, shutil, subprocess, sys, tempfile, time, unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
@@ -25,6 +27,10 @@ from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, ke
 from xvfb_session import dismiss_start_messages, open_first_menu  # noqa: E402
 from xvfb_simulated import PROGRAM_NAME, open_display, settings_file, write_settings  # noqa: E402
 from xvfb_car_files_check import type_text, settled_titles, wait_gone  # noqa: E402
+
+
+# A car model far wider than its box at the page's font.
+MODEL = "Volkswagen Passat Variant 2.0 TSI Highline 4Motion"
 
 
 def line(key_text, value):
@@ -68,6 +74,15 @@ LAYOUT = [
 ]
 
 
+def word_boxes(pdf):
+    """(word, xMin, xMax) of every word of the PDF's first page, as pdftotext -bbox finds them
+    (ligatures read as their letters)."""
+    listing = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, check=True).stdout.decode()
+    return [(unicodedata.normalize("NFKC", html.unescape(m.group(3))), float(m.group(1)), float(m.group(2)))
+            for m in re.finditer(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>',
+                                 listing)]
+
+
 def main():
     build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(out, exist_ok=True)
@@ -88,7 +103,7 @@ def main():
     subprocess.run([os.path.join(build, "tests", "config_tests"),
                     "--gtest_filter=CarFilesUi.WindowsCarFileForTheCheckFromOutside"],
                    env=env, check=True, stdout=subprocess.DEVNULL)
-    own = {b"APP_Name": PROGRAM_NAME.encode(), b"Car_Model": b"Octavia Combi", b"User_Name": b"Kowalski",
+    own = {b"APP_Name": PROGRAM_NAME.encode(), b"Car_Model": MODEL.encode(), b"User_Name": b"Kowalski",
            b"Car_Comments": b"first remark line\x1D\x1Asecond remark line"}
     with open(car, "rb") as f:
         lines = f.read().split(b"\r\n")
@@ -98,7 +113,7 @@ def main():
         kept.append(line(k.decode("latin-1"), own[k])[:-2] if k in own else l)
     body = b"\r\n".join(kept)
     body = body.rstrip(b"\r\n") + b"\r\n" + line("PRN_ST_Number", b"3") + line("PRN_ST_Data_1", b"Oilchange") \
-        + line("PRN_ST_Sign_1", b"Nowak")
+        + line("PRN_ST_Sign_1", b"Nowak") + line("PRN_ST_Date_1", b"14.02.2021")
     with open(car, "wb") as f:
         f.write(body)
 
@@ -152,11 +167,22 @@ def main():
             fail("Print wrote no %s (Print folder: %s)" % (pdf, sorted(os.listdir(prints))))
         text = unicodedata.normalize("NFKC", subprocess.run(["pdftotext", pdf, "-"], capture_output=True,
                                                               check=True).stdout.decode("utf-8", "replace"))
-        for want in ("Octavia Combi", "Kowalski", "first remark line", "second remark line", "Oilchange", "Nowak"):
+        for want in (MODEL, "Kowalski", "first remark line", "second remark line", "Oilchange", "Nowak",
+                     "14.02.2021"):
             if want not in text:
                 fail(f"the PDF lacks {want!r}:\n{text}")
         if "Today" in text:
             fail("the PDF shows the Today button")
+        # The car model, too long for its box at the page's font, is printed whole inside it: every
+        # word ends left of the remarks box beside it (a text cut at its box's edge would still be
+        # in the PDF whole, running on under the remarks).
+        words = word_boxes(pdf)
+        remarks = min(x0 for word, x0, _ in words if word == "first")
+        past = [(word, x1) for word, _, x1 in words if word in MODEL.split() and x1 >= remarks]
+        if past:
+            fail(f"the car model runs past its box (the remarks begin at {remarks}): {past}")
+        subprocess.run(["pdftoppm", "-png", "-r", "80", "-singlefile", pdf, os.path.join(out, "printed_page")],
+                       check=True)
         print("printed:", os.path.relpath(pdf, data))
     finally:
         stop(proc)

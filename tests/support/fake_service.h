@@ -122,6 +122,7 @@ public:
     MOCK_METHOD(void, Messenger_History_Load, (), (override));
     MOCK_METHOD(void, Messenger_Incoming_Mark, (), (override));
     MOCK_METHOD(void, Messenger_Chat_Label_Set, (const QString &label), (override));
+    MOCK_METHOD(void, Messenger_Companion_Retry, (), (override));
 };
 
 class Mock_Viewer_Window_Capture : public Viewer_Window_Capture_Interface

@@ -1,0 +1,49 @@
+#include "core_ui/on_screen_refresh.h"
+
+#include <QEvent>
+#include <QWidget>
+
+bool On_Screen(const QWidget *widget)
+{
+    return widget && widget->isVisibleTo(widget->window());
+}
+
+On_Screen_Refresh::On_Screen_Refresh(void (*draw)()) : draw_(draw) {}
+
+void On_Screen_Refresh::Watch(QPointer<QWidget> &slot, QWidget *widget)
+{
+    if (slot == widget)
+        return;
+    if (slot)
+        slot->removeEventFilter(this);
+    slot = widget;
+    if (widget)
+        widget->installEventFilter(this);
+}
+
+bool On_Screen_Refresh::Due(QWidget *widget, QWidget *cover)
+{
+    if (On_Screen(widget) && !On_Screen(cover)) {
+        owed_ = false;
+        return true;
+    }
+    owed_ = widget != nullptr;
+    if (owed_) {
+        Watch(widget_, widget);
+        Watch(cover_, cover);
+    }
+    return false;
+}
+
+bool On_Screen_Refresh::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool shows = (watched == widget_ && event->type() == QEvent::Show)
+                       || (watched == cover_ && event->type() == QEvent::Hide);
+    if (shows && owed_ && !drawing_ && draw_) {
+        drawing_ = true;
+        owed_ = false;
+        draw_();
+        drawing_ = false;
+    }
+    return false;
+}
