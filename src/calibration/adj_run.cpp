@@ -46,7 +46,6 @@ namespace {
 
 constexpr int Counter_Interval = 100; // Timer_Countner, ms
 
-QString T(const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); }
 int Mode() { return std::clamp(Settings.ADJ_Script_Index, 0, 2); }
 int Cylinders() { return std::clamp(int(Config_Object.Inject_Num), 0, 8); }
 bool Shown() { return Form_ADJ && ADJ.Window_Shown; }
@@ -129,7 +128,7 @@ void Run_Closed()
     ADJ.Gauge_Progress = 0;
     Start_Set(false);
     if (Form_ADJ && Form_ADJ->Button_ADJ_StartStop)
-        Form_ADJ->Button_ADJ_StartStop->setText(T("Button_ACB_Start"));
+        Form_ADJ->Button_ADJ_StartStop->setText(LNG_Text_Or_Key("Button_ACB_Start"));
     Mode_Controls_Enable(true);
     ACB_Run_Controls_Release();
     ADJ_Marks_Off();
@@ -201,7 +200,7 @@ public:
             m.Options.Ticks.Steps[1] = Lambda_Ticks().Steps[1];
             m.Pause_Phase = true;
             m.Countdown_Reload = m.Options.Ticks.Wait;
-            ::Prompt_Show(T("ACB_Prompt_Wait") + QLatin1Char(' ') + T("ACB_Prompt_Test_Clear_Factor"));
+            ::Prompt_Show(LNG_Text_Or_Key("ACB_Prompt_Wait") + QLatin1Char(' ') + LNG_Text_Or_Key("ACB_Prompt_Test_Clear_Factor"));
             ADJ_Values_Clear();
             ADJ_Factors_Reset();
             CFG_Transmit(16);
@@ -216,12 +215,12 @@ public:
             m.Pause_Phase = true;
             m.Countdown_Reload = m.Options.Ticks.Wait;
             m.Countdown = m.Options.Ticks.Wait;
-            ::Prompt_Show(T("ACB_Prompt_Wait") + QLatin1Char(' ') + T("ACB_Prompt_Test_Set_Factor"));
+            ::Prompt_Show(LNG_Text_Or_Key("ACB_Prompt_Wait") + QLatin1Char(' ') + LNG_Text_Or_Key("ACB_Prompt_Test_Set_Factor"));
             CFG_Transmit(16);
             m.Stop_Stepping = true;
             break;
         case 106:
-            m.Result = T("ACB_Prompt_Test_Completion");
+            m.Result = LNG_Text_Or_Key("ACB_Prompt_Test_Completion");
             ADJ.Result = m.Result;
             ::Prompt_Color(2);
             break;
@@ -307,7 +306,7 @@ void Calibration_Implementation::ADJ_Start_Stop()
     if (!down) {
         Calibration_Data.ADJ_Active = false;
         Prompt_Color(1);
-        ADJ.Result = T("ACB_Prompt_Test_Stoped");
+        ADJ.Result = LNG_Text_Or_Key("ACB_Prompt_Test_Stoped");
         switch (Mode()) {
         case 0:
             m.Running = true;
@@ -347,7 +346,7 @@ void Calibration_Implementation::ADJ_Start_Stop()
         Action_Queue_Add(3);
     }
     if (Form_ADJ && Form_ADJ->Button_ADJ_StartStop)
-        Form_ADJ->Button_ADJ_StartStop->setText(T("Button_ACB_Stop"));
+        Form_ADJ->Button_ADJ_StartStop->setText(LNG_Text_Or_Key("Button_ACB_Stop"));
 }
 
 void ADJ_Start_Stop() { Calibration_Implementation::Instance().ADJ_Start_Stop(); }
@@ -370,11 +369,11 @@ void Calibration_Implementation::Runs_Link_Lost()
     if (ACB_Bar().Button_ACB_Begin) {
         const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
         ACB_Bar().Button_ACB_Begin->setChecked(false);
-        ACB_Bar().Button_ACB_Begin->setText(T("Button_ACB_Start"));
+        ACB_Bar().Button_ACB_Begin->setText(LNG_Text_Or_Key("Button_ACB_Start"));
     }
-    acb.Result = T("ACB_Prompt_Stoped");
+    acb.Result = LNG_Text_Or_Key("ACB_Prompt_Stoped");
     if (ACB_Bar().Label_ACB_Message)
-        ACB_Bar().Label_ACB_Message->setText(T("ACB_Prompt_Connect"));
+        ACB_Bar().Label_ACB_Message->setText(LNG_Text_Or_Key("ACB_Prompt_Connect"));
     if (ACB_Bar().Gauge_ACB_Indic)
         ACB_Bar().Gauge_ACB_Indic->setValue(0);
     if (Form_Orvix)
@@ -405,7 +404,7 @@ void Calibration_Implementation::ADJ_Reply_Tick()
         && Live.Live_Petrol_Inject[3] == 0 && Live.Live_Petrol_Inject[4] == 0) {
         Start_Set(false);
         ADJ_Start_Stop();
-        m.Result = T("ACB_Prompt_Test_Failed") + QLatin1Char(' ') + T("ACB_Prompt_Not_Petrol");
+        m.Result = LNG_Text_Or_Key("ACB_Prompt_Test_Failed") + QLatin1Char(' ') + LNG_Text_Or_Key("ACB_Prompt_Not_Petrol");
         ADJ.Result = m.Result;
         return;
     }
@@ -489,7 +488,7 @@ void ADJ_Script_End() { Emit_Script(ADJ_End_Words(FW_Level_70())); }
 
 void Calibration_Implementation::ADJ_Step_Clear_Factors()
 {
-    Prompt_Show(T("ACB_Prompt_Wait") + QLatin1Char(' ') + T("ACB_Prompt_Test_Clear_Factor"));
+    Prompt_Show(LNG_Text_Or_Key("ACB_Prompt_Wait") + QLatin1Char(' ') + LNG_Text_Or_Key("ACB_Prompt_Test_Clear_Factor"));
     ADJ_Values_Clear();
     ADJ_Factors_Reset();
 }
@@ -498,7 +497,7 @@ void Calibration_Implementation::ADJ_Step_Loop_Count()
 {
     ++ADJ.Loop_Count;
     if (Form_ADJ && Form_ADJ->Label_ADJ_Stand_Loop)
-        Form_ADJ->Label_ADJ_Stand_Loop->setText(T("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
+        Form_ADJ->Label_ADJ_Stand_Loop->setText(LNG_Text_Or_Key("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
 }
 
 void Calibration_Implementation::ADJ_Step_Control_Clear()
@@ -587,7 +586,7 @@ void Calibration_Implementation::ADJ_Step_Factors()
 
 void Calibration_Implementation::ADJ_Step_Completion()
 {
-    ADJ.Result = T("ACB_Prompt_Test_Completion");
+    ADJ.Result = LNG_Text_Or_Key("ACB_Prompt_Test_Completion");
     Prompt_Color(2);
 }
 

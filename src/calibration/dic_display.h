@@ -127,7 +127,6 @@ void DIC_Counters_Update(const std::uint8_t *status_reply, int length);
 void DIC_Counters_Update();
 void DIC_Status_Update();
 void DIC_Display_Show(bool on);
-void DIC_Label_Fit(int item);
 void DIC_Wait_Tick();
 extern std::int32_t DIC_Map_Wait;
 int DIC_First_Column();

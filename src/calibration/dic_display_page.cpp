@@ -230,14 +230,6 @@ void DIC_Display_Show(bool on)
                 w->setVisible(on);
 }
 
-void DIC_Label_Fit(int item)
-{
-    const CLB_Legend_Record &g = CLB_Page.Legend;
-    if (!Legend_Ready() || item < 1 || item > 7 || !g.Gauge[size_t(item)] || !g.Text[size_t(item)])
-        return;
-    g.Gauge[size_t(item)]->setGeometry(0, 0, g.Text[size_t(item)]->width(), g.Text[size_t(item)]->height());
-}
-
 void DIC_Counters_Update(const std::uint8_t *status_reply, int length)
 {
     // A reply too short to hold the DIC bytes leaves the last ones standing.

@@ -32,8 +32,6 @@ T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
     return control;
 }
 
-QString Text(const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); }
-
 QLabel *Value_Panel(QWidget *parent, const char *name, int x, int y, int w, int h, int points)
 {
     auto *l = Make<QLabel>(parent, name, x, y, w, h);
@@ -192,19 +190,19 @@ void Create_ACB_Monitor_Controls(QWidget &window, ACB_Monitor_Controls &c)
 
 void ACB_Monitor_Translate(ACB_Monitor_Controls &c)
 {
-    c.Label_ACB_Innov_Petrol->setText(Text("Petrol") + QStringLiteral("\n") + Text("Dim_MS_Short"));
-    c.Label_ACB_Innov_Vacuum->setText(Text("Label_CLB_Vacuum") + QStringLiteral("\n") + Text("Dim_Bar_Long"));
+    c.Label_ACB_Innov_Petrol->setText(LNG_Text_Or_Key("Petrol") + QStringLiteral("\n") + LNG_Text_Or_Key("Dim_MS_Short"));
+    c.Label_ACB_Innov_Vacuum->setText(LNG_Text_Or_Key("Label_CLB_Vacuum") + QStringLiteral("\n") + LNG_Text_Or_Key("Dim_Bar_Long"));
     for (QLabel *l : {c.Label_ACB_Innov_Pet_Supp, c.Label_ACB_Innov_Vac_Supp})
-        l->setText(Text("Support"));
+        l->setText(LNG_Text_Or_Key("Support"));
     for (QLabel *l : {c.Label_ACB_Innov_Pet_Curr, c.Label_ACB_Innov_Vac_Curr})
-        l->setText(Text("Current"));
-    c.Label_ACB_Innov_Vac_Ctrl->setText(Text("Label_ACB_Innov_Vac_Ctrl"));
-    c.Label_ACB_Innov_Vac_PerCent->setText(Text("Label_ACB_Innov_Vac_PerCent") + QStringLiteral(" %"));
+        l->setText(LNG_Text_Or_Key("Current"));
+    c.Label_ACB_Innov_Vac_Ctrl->setText(LNG_Text_Or_Key("Label_ACB_Innov_Vac_Ctrl"));
+    c.Label_ACB_Innov_Vac_PerCent->setText(LNG_Text_Or_Key("Label_ACB_Innov_Vac_PerCent") + QStringLiteral(" %"));
 }
 
 void ACB_Monitor_Show(QWidget &window, ACB_Monitor_Controls &c)
 {
-    window.setWindowTitle(Text("Label_ACB_Script_Mode") + QStringLiteral(" - ") + Text("ACB_SCR_Innovational"));
+    window.setWindowTitle(LNG_Text_Or_Key("Label_ACB_Script_Mode") + QStringLiteral(" - ") + LNG_Text_Or_Key("ACB_SCR_Innovational"));
     ACB_Monitor_Translate(c);
     const auto colour = [](QWidget *w, Color_Item_Id id) { Color_Font_Set(w, Color_Get(id)); };
     colour(c.Label_ACB_Innov_Petrol, Color_Gas_ProgressBar);

@@ -29,8 +29,6 @@ T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
     return control;
 }
 
-QString Text(const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); }
-
 constexpr int Window_Height = 420;
 constexpr int Service_Row_Top = 420;
 constexpr int Service_Row_Height = 30;
@@ -52,25 +50,25 @@ void Text_Set(ACB_Set_Controls &c, const QString &text)
 
 void Translate(ACB_Set_Controls &c)
 {
-    c.GroupBox_ACB_SCR->setTitle(Text("Label_ACB_Script"));
-    c.Label_ACB_SCR_Add->setText(Text("GroupBox_ACB_SCR_Add"));
-    c.Label_ACB_SCR_Clear->setText(Text("GroupBox_ACB_SCR_Clear"));
-    c.Button_ACB_SCR_Plius->setText(Text("Button_ACB_SCR_Add_Plius"));
-    c.Button_ACB_SCR_Symbol->setText(Text("Button_ACB_SCR_Add_Symbol"));
-    c.Button_ACB_SCR_Clear_All->setText(Text("Button_ACB_SCR_Clear_All"));
-    c.Button_ACB_SCR_Clear_Symbol->setText(Text("Button_ACB_SCR_Clear_Symbol"));
-    c.Button_ACB_SCR_Default->setText(Text("Button_ACB_SCR_Default"));
+    c.GroupBox_ACB_SCR->setTitle(LNG_Text_Or_Key("Label_ACB_Script"));
+    c.Label_ACB_SCR_Add->setText(LNG_Text_Or_Key("GroupBox_ACB_SCR_Add"));
+    c.Label_ACB_SCR_Clear->setText(LNG_Text_Or_Key("GroupBox_ACB_SCR_Clear"));
+    c.Button_ACB_SCR_Plius->setText(LNG_Text_Or_Key("Button_ACB_SCR_Add_Plius"));
+    c.Button_ACB_SCR_Symbol->setText(LNG_Text_Or_Key("Button_ACB_SCR_Add_Symbol"));
+    c.Button_ACB_SCR_Clear_All->setText(LNG_Text_Or_Key("Button_ACB_SCR_Clear_All"));
+    c.Button_ACB_SCR_Clear_Symbol->setText(LNG_Text_Or_Key("Button_ACB_SCR_Clear_Symbol"));
+    c.Button_ACB_SCR_Default->setText(LNG_Text_Or_Key("Button_ACB_SCR_Default"));
     for (int n = 1; n <= 6; ++n)
-        c.Label_ACB_SCR_Step[n]->setText(QString::number(n) + QLatin1Char(' ') + Text("Label_ACB_SCR_Step") + QLatin1Char(' '));
-    c.GroupBox_ACB_Lambda->setTitle(Text("Label_ACB_Liabmda"));
-    c.RadioButton_ACB_Lambda_Normal->setText(Text("Label_ACB_with_Lambda"));
-    c.RadioButton_ACB_Lambda_Off->setText(Text("Label_ACB_not_Lambda"));
-    c.GroupBox_ACB_Settings->setTitle(Text("GroupBox_ACB_Settings"));
-    c.Label_ACB_Pause->setText(Text("Label_ACB_Pause"));
-    c.Label_ACB_Stabil_Time->setText(Text("Label_ACB_StabilizationTime"));
-    c.Label_ACB_Compar_Range->setText(Text("Label_ACB_CompareRange"));
-    c.Button_ACB_Load->setText(Text("Button_ACB_Load"));
-    c.Button_ACB_Save->setText(Text("Button_ACB_Save"));
+        c.Label_ACB_SCR_Step[n]->setText(QString::number(n) + QLatin1Char(' ') + LNG_Text_Or_Key("Label_ACB_SCR_Step") + QLatin1Char(' '));
+    c.GroupBox_ACB_Lambda->setTitle(LNG_Text_Or_Key("Label_ACB_Liabmda"));
+    c.RadioButton_ACB_Lambda_Normal->setText(LNG_Text_Or_Key("Label_ACB_with_Lambda"));
+    c.RadioButton_ACB_Lambda_Off->setText(LNG_Text_Or_Key("Label_ACB_not_Lambda"));
+    c.GroupBox_ACB_Settings->setTitle(LNG_Text_Or_Key("GroupBox_ACB_Settings"));
+    c.Label_ACB_Pause->setText(LNG_Text_Or_Key("Label_ACB_Pause"));
+    c.Label_ACB_Stabil_Time->setText(LNG_Text_Or_Key("Label_ACB_StabilizationTime"));
+    c.Label_ACB_Compar_Range->setText(LNG_Text_Or_Key("Label_ACB_CompareRange"));
+    c.Button_ACB_Load->setText(LNG_Text_Or_Key("Button_ACB_Load"));
+    c.Button_ACB_Save->setText(LNG_Text_Or_Key("Button_ACB_Save"));
     // The service tools keep fixed English captions, as their windows do.
     c.Button_ACB_Calibration->setText(QStringLiteral("Calibration"));
     c.Button_ACB_DC->setText(QStringLiteral("DC"));

@@ -36,8 +36,6 @@ T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
     return control;
 }
 
-QString T_(const char *key) { return LNG_Text_Or_Key(QLatin1String(key)); }
-
 void Font_Size(QWidget *w, int points, bool bold = false)
 {
     if (!w)
@@ -311,43 +309,43 @@ void ADJ_Window_Translate()
     if (!Form_ADJ)
         return;
     ADJ_Form_Controls &c = *Form_ADJ;
-    Form_ADJ->setWindowTitle(T_("TabSheet_ACB_Adjustment"));
+    Form_ADJ->setWindowTitle(LNG_Text_Or_Key("TabSheet_ACB_Adjustment"));
     const bool down = c.Button_ADJ_StartStop->isChecked();
-    c.Button_ADJ_StartStop->setText(T_(down ? "Button_ACB_Stop" : "Button_ACB_Start"));
+    c.Button_ADJ_StartStop->setText(LNG_Text_Or_Key(down ? "Button_ACB_Stop" : "Button_ACB_Start"));
     const int mode = std::clamp(Settings.ADJ_Script_Index, 0, 2);
     if (mode == 0) {
-        c.Label_ACB_Test_Petrol->setText(T_("Label_ACB_Test_Petrol"));
-        c.Label_ACB_Test_Gas->setText(T_("Label_ACB_Test_Gas"));
+        c.Label_ACB_Test_Petrol->setText(LNG_Text_Or_Key("Label_ACB_Test_Petrol"));
+        c.Label_ACB_Test_Gas->setText(LNG_Text_Or_Key("Label_ACB_Test_Gas"));
         if (!down)
-            c.Label_ADJ_Prompt->setText(T_("ACB_Prompt_Test_Start"));
+            c.Label_ADJ_Prompt->setText(LNG_Text_Or_Key("ACB_Prompt_Test_Start"));
     } else {
-        c.Label_ACB_Test_Petrol->setText(T_("Press_Diff") + QStringLiteral(", ") + T_("Dim_Bar_Long"));
-        c.Label_ACB_Test_Gas->setText(T_("Label_ADJ_Summ_Gas") + QStringLiteral(", ") + T_("Dim_MS_Short"));
+        c.Label_ACB_Test_Petrol->setText(LNG_Text_Or_Key("Press_Diff") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_Bar_Long"));
+        c.Label_ACB_Test_Gas->setText(LNG_Text_Or_Key("Label_ADJ_Summ_Gas") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MS_Short"));
         if (!down)
-            c.Label_ADJ_Prompt->setText(T_("ADJ_SCR_By_Consumption_Start")
-                                        + (mode == 2 ? QStringLiteral("\n\r") + T_("ADJ_SCR_By_Stand_Start") : QString()));
+            c.Label_ADJ_Prompt->setText(LNG_Text_Or_Key("ADJ_SCR_By_Consumption_Start")
+                                        + (mode == 2 ? QStringLiteral("\n\r") + LNG_Text_Or_Key("ADJ_SCR_By_Stand_Start") : QString()));
     }
-    c.Label_ADJ_Stand_Loop->setText(T_("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
-    c.Label_ACB_Test_Inject_Factor->setText(T_("Label_ACB_Test_Inject_Factor"));
-    c.Button_ACB_Test_Clear->setText(T_("Button_ACB_Test_Clear"));
-    c.Button_ACB_Test_Receiv->setText(T_("Button_ACB_Test_Receiv"));
-    c.Button_ACB_Test_Transmitt->setText(T_("Button_ACB_Test_Transmitt"));
-    c.Button_ADJ_Setting->setText(T_("Settings"));
-    c.Label_ADJ_Script_Mode->setText(T_("Label_ADJ_Script_Mode"));
-    c.Button_ADJ_Injector_Loop->setText(T_("Button_ADJ_Injector_Loop"));
+    c.Label_ADJ_Stand_Loop->setText(LNG_Text_Or_Key("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
+    c.Label_ACB_Test_Inject_Factor->setText(LNG_Text_Or_Key("Label_ACB_Test_Inject_Factor"));
+    c.Button_ACB_Test_Clear->setText(LNG_Text_Or_Key("Button_ACB_Test_Clear"));
+    c.Button_ACB_Test_Receiv->setText(LNG_Text_Or_Key("Button_ACB_Test_Receiv"));
+    c.Button_ACB_Test_Transmitt->setText(LNG_Text_Or_Key("Button_ACB_Test_Transmitt"));
+    c.Button_ADJ_Setting->setText(LNG_Text_Or_Key("Settings"));
+    c.Label_ADJ_Script_Mode->setText(LNG_Text_Or_Key("Label_ADJ_Script_Mode"));
+    c.Button_ADJ_Injector_Loop->setText(LNG_Text_Or_Key("Button_ADJ_Injector_Loop"));
     if (Form_ADJ_Set) {
         ADJ_Set_Controls &s = *Form_ADJ_Set;
-        const QString seconds = T_("Dim_Sec_Long");
-        Form_ADJ_Set->setWindowTitle(T_("TabSheet_ACB_Adjustment") + QStringLiteral(" - ") + T_("Settings"));
-        s.Label_ADJ_Pause->setText(T_("Label_ACB_Pause") + QStringLiteral(", ") + seconds);
-        s.Label_ADJ_Stabil->setText(T_("Label_ACB_StabilizationTime") + QStringLiteral(", ") + seconds);
-        s.Label_ADJ_Compar->setText(T_("Label_ADJ_Compare") + QStringLiteral(" <, %"));
-        s.Label_ADJ_Period->setText(T_("Label_ADJ_Period") + QStringLiteral(", ") + T_("Dim_MS_Short"));
-        s.Label_ADJ_Time->setText(T_("Label_ADJ_Time") + QStringLiteral(", ") + T_("Dim_MKS_Short"));
-        s.Button_ADJ_Default->setText(T_("Button_ACB_Default"));
-        s.Button_ADJ_Load->setText(T_("Button_ACB_Load"));
-        s.Button_ADJ_Save->setText(T_("Button_ACB_Save"));
-        s.Button_ADJ_Show->setText(T_("Button_ADJ_Show"));
+        const QString seconds = LNG_Text_Or_Key("Dim_Sec_Long");
+        Form_ADJ_Set->setWindowTitle(LNG_Text_Or_Key("TabSheet_ACB_Adjustment") + QStringLiteral(" - ") + LNG_Text_Or_Key("Settings"));
+        s.Label_ADJ_Pause->setText(LNG_Text_Or_Key("Label_ACB_Pause") + QStringLiteral(", ") + seconds);
+        s.Label_ADJ_Stabil->setText(LNG_Text_Or_Key("Label_ACB_StabilizationTime") + QStringLiteral(", ") + seconds);
+        s.Label_ADJ_Compar->setText(LNG_Text_Or_Key("Label_ADJ_Compare") + QStringLiteral(" <, %"));
+        s.Label_ADJ_Period->setText(LNG_Text_Or_Key("Label_ADJ_Period") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MS_Short"));
+        s.Label_ADJ_Time->setText(LNG_Text_Or_Key("Label_ADJ_Time") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MKS_Short"));
+        s.Button_ADJ_Default->setText(LNG_Text_Or_Key("Button_ACB_Default"));
+        s.Button_ADJ_Load->setText(LNG_Text_Or_Key("Button_ACB_Load"));
+        s.Button_ADJ_Save->setText(LNG_Text_Or_Key("Button_ACB_Save"));
+        s.Button_ADJ_Show->setText(LNG_Text_Or_Key("Button_ADJ_Show"));
     }
 }
 

@@ -282,13 +282,6 @@ void TForm_RPM::Sensitivity_Store(int level)
     Config_Object.RPM_Sensitiv = level;
 }
 
-void TForm_RPM::RPM_Sensitivity_Sync()
-{
-    const int position = UpDown_RPM_Sensitiv->Position();
-    Sensitivity_Store(position);
-    Sensitivity_Show(position, RPM_Sweep::Step_At(position));
-}
-
 void TForm_RPM::Auto_Filter(bool on, bool by_click)
 {
     {

@@ -70,7 +70,6 @@ public:
     void RPM_Live_Show();
     void RPM_Histogram_Draw();
     void RPM_Range_Select(int a, int b);
-    void RPM_Sensitivity_Sync();
     void RPM_Controls_Enable(bool on);
     // The decoder's part in diagnostics mode: Live_RPM shown, the level's bin made current and
     // returned for the decoder to store the speed in; 0 for a level past the plot (that reply is

@@ -63,13 +63,8 @@ protected:
     }
 };
 
-int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
-int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
-int W(const QWidget *w) { return GEN_Design_Rect(w).width(); }
-int H(const QWidget *w) { return GEN_Design_Rect(w).height(); }
-int R(const QWidget *w) { return L(w) + W(w); }
-int B(const QWidget *w) { return T(w) + H(w); }
-void Set(QWidget *w, int left, int top, int width, int height) { GEN_Set_Design_Rect(w, left, top, width, height); }
+// Design geometry in short: every value here is in design pixels.
+using namespace Design_Geometry;
 
 class Car_Page_Builder final : public Page_Builder
 {

@@ -63,16 +63,8 @@ bool Ready()
     return CFG_Transfer.CFG_Controls_Ready;
 }
 
-// The clamped position of a float spin edit: what the configuration field holds.
-int V(const TSpinEditFloat *e)
-{
-    return e ? e->SPF_Clamp(e->Position()) : 0;
-}
-
-bool Ticked(const QAbstractButton *b)
-{
-    return b && b->isChecked();
-}
+using CFG_Control_Values::V;
+using CFG_Control_Values::Ticked;
 
 bool Enabled(const QWidget *w)
 {

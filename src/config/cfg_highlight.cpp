@@ -53,10 +53,7 @@ bool On(const QWidget *w)
     return w && w->isEnabled();
 }
 
-bool Ticked(const QAbstractButton *b)
-{
-    return b && b->isChecked();
-}
+using CFG_Control_Values::Ticked;
 
 // A control of another group of the pages, found by name.
 QWidget *Named(const char *name)

@@ -647,15 +647,8 @@ void Create_Extras(CFG_Page_Controls &f)
     GEN_Set_Design_Rect(f.GroupBox_CFG_PI_Detected, 0, 0, 614, 45);
 }
 
-int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
-int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
-int W(const QWidget *w) { return GEN_Design_Rect(w).width(); }
-int H(const QWidget *w) { return GEN_Design_Rect(w).height(); }
-int R(const QWidget *w) { return L(w) + W(w); }
-int B(const QWidget *w) { return T(w) + H(w); }
-void Set(QWidget *w, int left, int top, int width, int height) { GEN_Set_Design_Rect(w, left, top, width, height); }
-void Set_Left(QWidget *w, int left) { Set(w, left, T(w), W(w), H(w)); }
-void Set_Width(QWidget *w, int width) { Set(w, L(w), T(w), width, H(w)); }
+// Design geometry in short: every value here is in design pixels.
+using namespace Design_Geometry;
 
 // Boxes side by side 4 apart on one top, the row centred in a panel of the given width.
 void Row_Centred(int panel_width, int top, std::initializer_list<QWidget *> boxes)
@@ -958,3 +951,17 @@ QWidget *CFG_Page_Controls::Idle_RPM_Box() const
 {
     return CheckBox_CFG_GPG_RPM_IR_On;
 }
+
+namespace CFG_Control_Values {
+
+int V(const TSpinEditFloat *e)
+{
+    return e ? e->SPF_Clamp(e->Position()) : 0;
+}
+
+bool Ticked(const QAbstractButton *b)
+{
+    return b && b->isChecked();
+}
+
+} // namespace CFG_Control_Values

@@ -15,6 +15,7 @@
 #include <array>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -406,3 +407,11 @@ CFG_Page_Controls *CFG_Pages_Built();
 // Registers the builder of the configuration pages with the main window, which calls it while it
 // creates its pages and again when it lays them out. Done at start-up, before the window is made.
 void CFG_Pages_Register();
+
+// What a page control holds, in short for the page's handlers.
+namespace CFG_Control_Values {
+// The clamped position of a float spin edit: what the configuration field holds (0 without one).
+int V(const TSpinEditFloat *e);
+// The button is there and ticked.
+bool Ticked(const QAbstractButton *b);
+} // namespace CFG_Control_Values

@@ -21,10 +21,7 @@
 
 namespace {
 
-int V(const TSpinEditFloat *e)
-{
-    return e ? e->SPF_Clamp(e->Position()) : 0;
-}
+using CFG_Control_Values::V;
 
 // The value the control showing field shows (0 when the pages are not built).
 int Shown(CFG_Control_Row::Field field)

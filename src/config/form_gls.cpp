@@ -37,11 +37,6 @@ constexpr int Bar_Height = 20;
 using Fixed_Controls::Make;
 using Fixed_Controls::Label;
 
-QString Text(const char *key)
-{
-    return LNG_Text(QString::fromLatin1(key));
-}
-
 QString Joined(const QStringList &keys)
 {
     QStringList texts;
@@ -114,15 +109,15 @@ TForm_GLS::TForm_GLS(QWidget *parent)
 void TForm_GLS::Texts_Apply()
 {
     Apply_User_Font(this, true, true, true, true, true);
-    setWindowTitle(Text("GroupBox_CFG_Gas_Level_Set"));
-    Label_GLS_Min->setText(Text("ACB_Prompt_Point5_Min"));
-    Label_GLS_Max->setText(Text("ACB_Prompt_Point5_Max"));
-    Label_GLS_Current->setText(Text("Current"));
-    Label_GLS_Type_Low->setText(Text("Low_Resistance"));
-    Label_GLS_Type_High->setText(Text("High_Resistance"));
-    Button_GLS_Empty->setText(Text("Empty"));
-    Button_GLS_Full->setText(Text("Full"));
-    Button_GLS_Start->setText(Text("Start"));
+    setWindowTitle(LNG_Text("GroupBox_CFG_Gas_Level_Set"));
+    Label_GLS_Min->setText(LNG_Text("ACB_Prompt_Point5_Min"));
+    Label_GLS_Max->setText(LNG_Text("ACB_Prompt_Point5_Max"));
+    Label_GLS_Current->setText(LNG_Text("Current"));
+    Label_GLS_Type_Low->setText(LNG_Text("Low_Resistance"));
+    Label_GLS_Type_High->setText(LNG_Text("High_Resistance"));
+    Button_GLS_Empty->setText(LNG_Text("Empty"));
+    Button_GLS_Full->setText(LNG_Text("Full"));
+    Button_GLS_Start->setText(LNG_Text("Start"));
 }
 
 void TForm_GLS::showEvent(QShowEvent *event)
@@ -204,7 +199,7 @@ void GLS_Window_Update(bool bars)
     w->Button_GLS_Empty->setEnabled(s.Empty_Enabled);
     w->Button_GLS_Full->setEnabled(s.Full_Enabled);
     w->Button_GLS_Start->setEnabled(s.Start_Enabled);
-    w->Button_GLS_Start->setToolTip(Text_Wrap_Hint(Text("MSG_GLS_Start"), Settings.Hint_Length));
+    w->Button_GLS_Start->setToolTip(Text_Wrap_Hint(LNG_Text("MSG_GLS_Start"), Settings.Hint_Length));
     w->Button_GLS_Empty->setToolTip(LNG_Text(s.Empty_Hint_Key));
     w->Button_GLS_Full->setToolTip(LNG_Text(s.Full_Hint_Key));
     w->Label_GLS_Msg->setText(Joined(s.Message_Keys));

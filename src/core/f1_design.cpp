@@ -309,12 +309,6 @@ void F1_Delete_Place(const QString &prefix, int n)
         while (PRM_Delete(Key(prefix, n, p))) {}
 }
 
-void F1_Delete_Box_Keys(const QString &prefix, int n)
-{
-    for (const char *p : Box_Properties)
-        while (PRM_Delete(Key(prefix, n, p))) {}
-}
-
 // ---- Load and save ------------------------------------------------------------------------------
 
 bool F1_Design_Load(const QString &path, F1_Design_Model &design)

@@ -151,7 +151,6 @@ void F1_Read_Box(F1_Design_Page_Class &box, const QString &prefix, int n);
 bool F1_Write_Place(const F1_Design_Page_Class &box, const QString &prefix, int n);
 bool F1_Write_Box(const F1_Design_Page_Class &box, const QString &prefix, int n);
 void F1_Delete_Place(const QString &prefix, int n);
-void F1_Delete_Box_Keys(const QString &prefix, int n);
 
 // Loads the file into design. False when it does not exist or cannot be read: design is then left
 // as it was (the view is switched off by the caller). The file itself is never written here.

@@ -416,6 +416,10 @@ QString LNG_Text_English_Menu(const QString &key)
     return LNG_Menu_Text_Or_Key(key);
 }
 
+QString LNG_Text(const char *key) { return LNG_Text(QString::fromLatin1(key)); }
+QString LNG_Text_Or_Key(const char *key) { return LNG_Text_Or_Key(QString::fromLatin1(key)); }
+QString LNG_Menu_Text_Or_Key(const char *key) { return LNG_Menu_Text_Or_Key(QString::fromLatin1(key)); }
+
 void LNG_Load()
 {
     if (!Bracket) {

@@ -35,6 +35,10 @@ QString LNG_Menu_Text(const QString &key);
 QString LNG_Menu_Text_Or_Key(const QString &key);
 // The same result as LNG_Menu_Text_Or_Key (both names are in use).
 QString LNG_Text_English_Menu(const QString &key);
+// The same for a key written in the code (plain ASCII).
+QString LNG_Text(const char *key);
+QString LNG_Text_Or_Key(const char *key);
+QString LNG_Menu_Text_Or_Key(const char *key);
 
 // ---- Brackets ----------------------------------------------------------------------------------
 // Makes sure both tables are current (reading the language file only when it changed) and holds

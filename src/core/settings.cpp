@@ -487,7 +487,6 @@ void Settings_Write_Rows(Settings_Write_Group group)
 }
 
 std::span<const Settings_Key_Row> Settings_Table() { return Rows; }
-std::span<const Settings_Key_Row> Settings_Folder_Table() { return Folder_Rows; }
 
 bool Settings_Folder_Keys_Kept()
 {

@@ -348,7 +348,6 @@ struct Settings_Key_Row
 std::span<const Settings_Key_Row> Settings_Table();
 // The folder keys of builds 5.12 and 5.14 ("CFG_File_Path", "OSC_File_Path"): read and written
 // right after "Search_Port" when the build in force is one of those.
-std::span<const Settings_Key_Row> Settings_Folder_Table();
 bool Settings_Folder_Keys_Kept();
 // The key of a row; n is the element of an array row.
 QString Settings_Row_Key(const Settings_Key_Row &row, const Settings_Class &s, int n = 0);

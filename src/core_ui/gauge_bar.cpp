@@ -8,13 +8,6 @@ Gauge_Bar::Gauge_Bar(QWidget *parent) : QProgressBar(parent)
 {
 }
 
-void Gauge_Bar::Text_Colours_Set(const QColor &over_chunk, const QColor &over_groove)
-{
-    over_chunk_ = over_chunk;
-    over_groove_ = over_groove;
-    update();
-}
-
 QRect Gauge_Bar::Chunk_Rect() const
 {
     const QRect inner = rect().adjusted(1, 1, -1, -1);

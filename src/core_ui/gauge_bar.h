@@ -12,9 +12,6 @@ class Gauge_Bar : public QProgressBar
 public:
     explicit Gauge_Bar(QWidget *parent = nullptr);
 
-    // Colours of the text over the filled part and over the empty part.
-    void Text_Colours_Set(const QColor &over_chunk, const QColor &over_groove);
-
     // The part of the bar the chunk covers at the current value (empty at the minimum).
     QRect Chunk_Rect() const;
 

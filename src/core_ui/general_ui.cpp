@@ -197,7 +197,6 @@ void Drag_Move(QWidget *control, int min_left)
 }
 
 void Control_Drag_Begin(QWidget *control) { Drag_Begin(control); }
-void Control_Drag_Move(QWidget *control, int min_left) { Drag_Move(control, min_left); }
 bool Drag_Active() { return Drag.dragging; }
 void Drag_End() { Drag.dragging = false; }
 

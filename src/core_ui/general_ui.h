@@ -33,7 +33,6 @@ void Drag_Move(QWidget *control, int min_left, QPoint mouse);
 void Drag_Begin(QWidget *control);
 void Drag_Move(QWidget *control, int min_left);
 void Control_Drag_Begin(QWidget *control);
-void Control_Drag_Move(QWidget *control, int min_left);
 bool Drag_Active();
 void Drag_End();
 

@@ -471,11 +471,6 @@ QObject *Find(const char *name)
     return Control_Index::Find(QLatin1String(name));
 }
 
-QString T(const char *key)
-{
-    return LNG_Text_Or_Key(QLatin1String(key));
-}
-
 // The captions of configuration controls that the configuration editor hands over (LNG_CFG_Captions_Add).
 QList<LNG_Text_Pair> &Added_CFG_Captions()
 {
@@ -511,7 +506,7 @@ void Caption(const char *name, const QString &text)
 void Captions(const Caption_Pair *pairs, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
-        Caption(pairs[i].control, T(pairs[i].key ? pairs[i].key : pairs[i].control));
+        Caption(pairs[i].control, LNG_Text_Or_Key(pairs[i].key ? pairs[i].key : pairs[i].control));
 }
 
 template <std::size_t N>
@@ -554,7 +549,7 @@ Cache_Record &Cache()
 void Cache_Fill(std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i)
-        Cache().texts.insert(QLatin1String(Cached_Keys[i]), T(Cached_Keys[i]));
+        Cache().texts.insert(QLatin1String(Cached_Keys[i]), LNG_Text_Or_Key(Cached_Keys[i]));
 }
 
 QString Cached(const char *key)
@@ -565,10 +560,10 @@ QString Cached(const char *key)
 void Cache_Extras_Fill()
 {
     LNG_Cached_Extras_Record &x = LNG_Cached_Extras;
-    const QString ir = T("OBD_Factor_IR") + QLatin1Char(' ');
-    const QString pw = T("OBD_Factor_PW") + QLatin1Char(' ');
-    const QString fac = T("OBD_Fac") + QStringLiteral(" : ");
-    const QString avr = T("OBD_Avr") + QStringLiteral(" : ");
+    const QString ir = LNG_Text_Or_Key("OBD_Factor_IR") + QLatin1Char(' ');
+    const QString pw = LNG_Text_Or_Key("OBD_Factor_PW") + QLatin1Char(' ');
+    const QString fac = LNG_Text_Or_Key("OBD_Fac") + QStringLiteral(" : ");
+    const QString avr = LNG_Text_Or_Key("OBD_Avr") + QStringLiteral(" : ");
     x.OBD_Factor_IR_Fac = ir + fac;
     x.OBD_Factor_IR_Avr = ir + avr;
     x.OBD_Factor_PW_Fac = pw + fac;
@@ -579,10 +574,10 @@ void Cache_Extras_Fill()
 void Engine_Off_Lists_Fill()
 {
     LNG_Cached_Extras_Record &x = LNG_Cached_Extras;
-    x.RPM_Engine_Off_Names = {QStringLiteral("3"), T("CFG_RPM_Engine_Off_Name_1"), T("CFG_RPM_Engine_Off_Name_2"),
-                              T("CFG_RPM_Engine_Off_Name_3")};
-    x.RPM_Engine_Off_Data = {QStringLiteral("3"), T("CFG_RPM_Engine_Off_Data_1"), T("CFG_RPM_Engine_Off_Data_2"),
-                             T("CFG_RPM_Engine_Off_Data_3")};
+    x.RPM_Engine_Off_Names = {QStringLiteral("3"), LNG_Text_Or_Key("CFG_RPM_Engine_Off_Name_1"), LNG_Text_Or_Key("CFG_RPM_Engine_Off_Name_2"),
+                              LNG_Text_Or_Key("CFG_RPM_Engine_Off_Name_3")};
+    x.RPM_Engine_Off_Data = {QStringLiteral("3"), LNG_Text_Or_Key("CFG_RPM_Engine_Off_Data_1"), LNG_Text_Or_Key("CFG_RPM_Engine_Off_Data_2"),
+                             LNG_Text_Or_Key("CFG_RPM_Engine_Off_Data_3")};
 }
 
 // ---- The pass, page by page -----------------------------------------------------------------------
@@ -591,15 +586,15 @@ void Info_And_Work_Mode()
 {
     // Info line: without a controller "Disconnect"; with one the link rewrites the line.
     if (!Link_Is_Connected())
-        Caption("Label_INF_Error", T("Panel_ConnectStatus_Not_Connect"));
+        Caption("Label_INF_Error", LNG_Text_Or_Key("Panel_ConnectStatus_Not_Connect"));
     else
         Window_Texts().Info_Line_Update();
 
-    Caption("Button_GEN_Status", T("Button_WorkMode"));
+    Caption("Button_GEN_Status", LNG_Text_Or_Key("Button_WorkMode"));
     switch (Window_Texts().Work_Mode()) {
-    case 1: Caption("Label_GEN_Status", T("Panel_WorkMode_Petrol")); break;
-    case 2: Caption("Label_GEN_Status", T("Panel_WorkMode_Automat")); break;
-    case 4: Caption("Label_GEN_Status", T("Panel_WorkMode_Gas")); break;
+    case 1: Caption("Label_GEN_Status", LNG_Text_Or_Key("Panel_WorkMode_Petrol")); break;
+    case 2: Caption("Label_GEN_Status", LNG_Text_Or_Key("Panel_WorkMode_Automat")); break;
+    case 4: Caption("Label_GEN_Status", LNG_Text_Or_Key("Panel_WorkMode_Gas")); break;
     default: break;   // keeps its caption
     }
 }
@@ -608,19 +603,19 @@ void Indicator_Column()
 {
     Captions(Indicator_Captions);
     const QString ms = QStringLiteral(", ") + Cached("Dim_MS_Short");
-    Caption("Label_GEN_GI", T("Gas") + ms);
-    Caption("Label_GEN_PI", T("Petrol") + ms);
-    Caption("Label_GEN_TVap", T("Label_GEN_TempVap") + Degrees);
-    Caption("Label_GEN_TGas", T("Label_GEN_TempGas") + Degrees);
-    Caption("Label_GEN_TIn", T("Label_GEN_TempInside") + Degrees);
+    Caption("Label_GEN_GI", LNG_Text_Or_Key("Gas") + ms);
+    Caption("Label_GEN_PI", LNG_Text_Or_Key("Petrol") + ms);
+    Caption("Label_GEN_TVap", LNG_Text_Or_Key("Label_GEN_TempVap") + Degrees);
+    Caption("Label_GEN_TGas", LNG_Text_Or_Key("Label_GEN_TempGas") + Degrees);
+    Caption("Label_GEN_TIn", LNG_Text_Or_Key("Label_GEN_TempInside") + Degrees);
     const QString bar = QStringLiteral(", ") + Cached("Dim_Bar_Long");
-    Caption("Label_GEN_PVap", T("Label_GEN_PressureVap") + bar);
-    Caption("Label_GEN_PColl", T("Label_GEN_PressureCollector") + bar);
-    Caption("Label_GEN_PDiff", T("Label_GEN_PressureDifferent") + bar);
+    Caption("Label_GEN_PVap", LNG_Text_Or_Key("Label_GEN_PressureVap") + bar);
+    Caption("Label_GEN_PColl", LNG_Text_Or_Key("Label_GEN_PressureCollector") + bar);
+    Caption("Label_GEN_PDiff", LNG_Text_Or_Key("Label_GEN_PressureDifferent") + bar);
     const QString volt = QStringLiteral(", ") + Cached("Dim_Volt_Short");
-    Caption("Label_GEN_Power", T("Label_GEN_Power") + volt);
-    Caption("Label_GEN_LS", T("Label_GEN_Liambda") + volt);
-    Caption("Label_GEN_JET", QStringLiteral(">0< / ") + T("Label_GEN_Jets") + QStringLiteral(" / <0>"));
+    Caption("Label_GEN_Power", LNG_Text_Or_Key("Label_GEN_Power") + volt);
+    Caption("Label_GEN_LS", LNG_Text_Or_Key("Label_GEN_Liambda") + volt);
+    Caption("Label_GEN_JET", QStringLiteral(">0< / ") + LNG_Text_Or_Key("Label_GEN_Jets") + QStringLiteral(" / <0>"));
     // Page buttons without a key of their own.
     Caption("Button_TAB", QStringLiteral("MAP (rpm)"));
     Caption("Button_OBD", QStringLiteral("OBD"));
@@ -629,7 +624,7 @@ void Indicator_Column()
 // "T" - Transmit, "R" - Receive: the hot-key letter in front of the text.
 QString Hot_Key_Caption(char letter, const char *key)
 {
-    return QStringLiteral("\"%1\" - ").arg(QLatin1Char(letter)) + T(key);
+    return QStringLiteral("\"%1\" - ").arg(QLatin1Char(letter)) + LNG_Text_Or_Key(key);
 }
 
 void Configuration_Page()
@@ -639,12 +634,12 @@ void Configuration_Page()
         Caption(pair.Control.toLatin1().constData(), LNG_Text_Or_Key(pair.Key));
     Caption("Button_CFG_Transmit", Hot_Key_Caption('T', "Button_CFG_Transmitt"));
     Caption("Button_CFG_Receive", Hot_Key_Caption('R', "Button_CFG_Receiv"));
-    const QString bar = T("Dim_Bar_Long");
-    Caption("Label_CFG_GPG_BO_PressH", T("Label_CFG_BO_Press_High") + QStringLiteral(" (") + bar + QStringLiteral(") >"));
-    Caption("Label_CFG_GPG_BO_PressL", T("Label_CFG_BO_Press_Low") + QStringLiteral(" (") + bar + QStringLiteral(") <"));
-    const QString ms = QLatin1Char('(') + T("Dim_MS_Short") + QLatin1Char(')');
-    Caption("Label_CFG_GPG_BO_Period", T("Label_CFG_BO_Gas_Period") + ms);
-    Caption("Label_CFG_GPG_BO_Pulse", T("Label_CFG_BO_Gas_Pulse") + ms);
+    const QString bar = LNG_Text_Or_Key("Dim_Bar_Long");
+    Caption("Label_CFG_GPG_BO_PressH", LNG_Text_Or_Key("Label_CFG_BO_Press_High") + QStringLiteral(" (") + bar + QStringLiteral(") >"));
+    Caption("Label_CFG_GPG_BO_PressL", LNG_Text_Or_Key("Label_CFG_BO_Press_Low") + QStringLiteral(" (") + bar + QStringLiteral(") <"));
+    const QString ms = QLatin1Char('(') + LNG_Text_Or_Key("Dim_MS_Short") + QLatin1Char(')');
+    Caption("Label_CFG_GPG_BO_Period", LNG_Text_Or_Key("Label_CFG_BO_Gas_Period") + ms);
+    Caption("Label_CFG_GPG_BO_Pulse", LNG_Text_Or_Key("Label_CFG_BO_Gas_Pulse") + ms);
     static const Caption_Pair more[] = {
         {"Label_CFG_TVapPG", "Label_CFG_PG_Temper"},
         {"Label_CFG_PDiffPG", "Label_CFG_PG_Pressure"},
@@ -655,7 +650,7 @@ void Configuration_Page()
         {"Label_CFG_PI_Enrich_Power_Time", "Label_CFG_Enrichment_Petrol_mls"},
     };
     for (const Caption_Pair &p : more)
-        Caption(p.control, T(p.key) + QStringLiteral(" >"));
+        Caption(p.control, LNG_Text_Or_Key(p.key) + QStringLiteral(" >"));
     static const Caption_Pair less[] = {
         {"Label_CFG_PDiffLowGP", "Label_CFG_GP_Pressure"},
         {"Label_CFG_TVapGP", "Label_CFG_GP_TempVap"},
@@ -665,9 +660,9 @@ void Configuration_Page()
         {"Label_CFG_PI_Enrich_Press_Drop", "Label_CFG_PI_Enrich_Pet_Vacuum"},
     };
     for (const Caption_Pair &p : less)
-        Caption(p.control, T(p.key) + QStringLiteral(" <"));
+        Caption(p.control, LNG_Text_Or_Key(p.key) + QStringLiteral(" <"));
     // The firmware variant's text is written after the pass by the configuration editor.
-    Caption("Label_CFG_PrechTempPG", T("Label_CFG_PG_Preheating_TempGas"));
+    Caption("Label_CFG_PrechTempPG", LNG_Text_Or_Key("Label_CFG_PG_Preheating_TempGas"));
 
     // The engine-off RPM sources and the RPM-source list built from them.
     Engine_Off_Lists_Fill();
@@ -675,14 +670,14 @@ void Configuration_Page()
     Config_Texts().RPM_Source_Ranges_Apply();
 
     // Correction diagram: units beside the captions just given.
-    const QString diff_press = T("GroupBox_CFG_DiffPress"), diff_supp = T("Label_CFG_Supp_DiffPress_Dim");
+    const QString diff_press = LNG_Text_Or_Key("GroupBox_CFG_DiffPress"), diff_supp = LNG_Text_Or_Key("Label_CFG_Supp_DiffPress_Dim");
     Caption("Label_CFG_Fac_DD_DiffPress", diff_press + QStringLiteral(", ") + diff_supp);
-    Caption("Label_CFG_Fac_DD_Power", T("GroupBox_CFG_Power") + QStringLiteral(", ") + T("Label_CFG_Supp_Lambda_Dim"));
+    Caption("Label_CFG_Fac_DD_Power", LNG_Text_Or_Key("GroupBox_CFG_Power") + QStringLiteral(", ") + LNG_Text_Or_Key("Label_CFG_Supp_Lambda_Dim"));
     // The calibration words are cached only with the calibration page, later in the pass: the
     // vacuum caption takes its word in the language being applied, not the one of the last pass.
-    Caption("Label_CFG_Fac_DD_Vacuum", T("Label_CLB_Vacuum") + QStringLiteral(", ") + diff_supp);
-    Caption("Label_CFG_Fac_DD_Support", T("Label_CFG_Support"));
-    Caption("Label_CFG_Fac_DD_Temp", T("Label_GEN_Temp") + Degrees);
+    Caption("Label_CFG_Fac_DD_Vacuum", LNG_Text_Or_Key("Label_CLB_Vacuum") + QStringLiteral(", ") + diff_supp);
+    Caption("Label_CFG_Fac_DD_Support", LNG_Text_Or_Key("Label_CFG_Support"));
+    Caption("Label_CFG_Fac_DD_Temp", LNG_Text_Or_Key("Label_GEN_Temp") + Degrees);
 
     // The gas-level sensor mode in the language (mode 0 leaves an empty hint).
     Window_Texts().GEN_Update_Level_Mode();
@@ -693,7 +688,7 @@ void Configuration_Page()
 void Car_Data()
 {
     Captions(Car_Captions);
-    Caption("Label_Car_Data_Mils", T("Mileage") + QStringLiteral(" (") + Cached("Dim_Km_Short") + QLatin1Char(')'));
+    Caption("Label_Car_Data_Mils", LNG_Text_Or_Key("Mileage") + QStringLiteral(" (") + Cached("Dim_Km_Short") + QLatin1Char(')'));
 }
 
 void Calibration_Page()
@@ -716,8 +711,8 @@ void RPM_Table_Page()
 void Oscilloscope_Page()
 {
     Captions(OSC_Captions);
-    Caption("Button_OSC_File_Load_1", T("Button_OSC_FromFile") + QStringLiteral(" 1"));
-    Caption("Button_OSC_File_Load_2", T("Button_OSC_FromFile") + QStringLiteral(" 2"));
+    Caption("Button_OSC_File_Load_1", LNG_Text_Or_Key("Button_OSC_FromFile") + QStringLiteral(" 1"));
+    Caption("Button_OSC_File_Load_2", LNG_Text_Or_Key("Button_OSC_FromFile") + QStringLiteral(" 2"));
     // The channel labels name the quantity each channel shows; a channel without a name keeps its
     // caption.
     const auto channel = [](const char *name, const QString &text) {
@@ -742,23 +737,23 @@ void Auto_Calibration_Panel()
 {
     for (const Caption_Pair &p : ACB_Captions)
         if (!(ACB_Running() && qstrcmp(p.control, "Label_ACB_Message") == 0))
-            Caption(p.control, T(p.key ? p.key : p.control));
-    Caption("Panel_ACB_Error", T("TabSheet_ACB_AutoCalibration") + QLatin1Char(' ') + T("ACB_TabSheet_Panel"));
+            Caption(p.control, LNG_Text_Or_Key(p.key ? p.key : p.control));
+    Caption("Panel_ACB_Error", LNG_Text_Or_Key("TabSheet_ACB_AutoCalibration") + QLatin1Char(' ') + LNG_Text_Or_Key("ACB_TabSheet_Panel"));
 }
 
 void Errors_Page()
 {
     Captions(ERR_Captions);
-    Caption("Button_ERR_Erase", T("Button_ERR_Clear") + QLatin1Char(' ') + T("Errors"));
+    Caption("Button_ERR_Erase", LNG_Text_Or_Key("Button_ERR_Clear") + QLatin1Char(' ') + LNG_Text_Or_Key("Errors"));
 }
 
 void Learned_Map()
 {
     Captions(DIC_Captions);
-    Caption("Label_DIC_Range", T("OBD_Range") + QStringLiteral(",%"));
-    Caption("Label_DIC_Sensitivity", T("OBD_Sensitivity") + QStringLiteral(", ") + Cached("Dim_Sec_Long"));
-    Caption("Label_DIC_Idle_Run", T("OBD_Idle_Run") + QStringLiteral(", ") + Cached("Dim_MS_Short"));
-    Caption("Label_DIC_Vacuum", T("OBD_Vacuum") + QStringLiteral(", ") + Cached("Dim_Bar_Long"));
+    Caption("Label_DIC_Range", LNG_Text_Or_Key("OBD_Range") + QStringLiteral(",%"));
+    Caption("Label_DIC_Sensitivity", LNG_Text_Or_Key("OBD_Sensitivity") + QStringLiteral(", ") + Cached("Dim_Sec_Long"));
+    Caption("Label_DIC_Idle_Run", LNG_Text_Or_Key("OBD_Idle_Run") + QStringLiteral(", ") + Cached("Dim_MS_Short"));
+    Caption("Label_DIC_Vacuum", LNG_Text_Or_Key("OBD_Vacuum") + QStringLiteral(", ") + Cached("Dim_Bar_Long"));
 }
 
 } // namespace
@@ -785,7 +780,7 @@ void LNG_Apply_Page_Hints()
 {
     const Control_Index index;
     for (const Hint_Keys &row : Page_Hints) {
-        QString text = Text_Wrap_Hint(T(row.key), Settings.Hint_Length);
+        QString text = Text_Wrap_Hint(LNG_Text_Or_Key(row.key), Settings.Hint_Length);
         if (qstrcmp(row.key, "Button_OSC_Begin_Hint") == 0)
             text = QStringLiteral("\"S\" - ") + text;
         Hints(row, text);
@@ -834,10 +829,10 @@ void LNG_Apply_CFG_Hints()
 {
     const Control_Index index;
     for (const Hint_Keys &row : CFG_Hints)
-        Hints(row, T(row.key));
+        Hints(row, LNG_Text_Or_Key(row.key));
     for (const LNG_Text_Pair &pair : Added_CFG_Hints())
         Hint(pair.Control.toLatin1().constData(), LNG_Text_Or_Key(pair.Key));
-    Hint("Label_CFG_GPG_RPM_PW_Petrol", T("GP_RPM_Temp_Hint") + QStringLiteral(". ") + T("GP_RPM_Petrol_Hint"));
+    Hint("Label_CFG_GPG_RPM_PW_Petrol", LNG_Text_Or_Key("GP_RPM_Temp_Hint") + QStringLiteral(". ") + LNG_Text_Or_Key("GP_RPM_Petrol_Hint"));
 }
 
 // ---- The tables -----------------------------------------------------------------------------------
@@ -968,7 +963,7 @@ void LNG_Apply_Pages()
     Diagnostics_Language().OSC_Image_Redraw();
     if (!ACB_Running()) {
         const Control_Index index;
-        Caption("Label_ACB_Message", T("ACB_Prompt_Start"));
+        Caption("Label_ACB_Message", LNG_Text_Or_Key("ACB_Prompt_Start"));
     }
     Config_Texts().YW_Functions_Build();
 }

@@ -43,7 +43,6 @@ class TSpinButton : public QWidget
 public:
     explicit TSpinButton(QWidget *parent = nullptr);
     TTimerSpeedButton *Up_Button() const { return Up; }
-    TTimerSpeedButton *Down_Button() const { return Down; }
     QWidget *FocusControl = nullptr;   // takes the focus when a button is pressed
 
 signals:

@@ -214,8 +214,6 @@ void Text_Colour(QLabel *label, const std::optional<TColor> &colour)
     label->setPalette(p);
 }
 
-QString Text(const char *key) { return LNG_Text_Or_Key(QString::fromLatin1(key)); }
-
 } // namespace
 
 TForm_Bv_Drive::TForm_Bv_Drive(QWidget *parent)
@@ -330,12 +328,12 @@ void TForm_Bv_Drive::FormActivate()
     Apply_User_Font(Label_Drive_Current_Time, UF_Face_Style);
     Apply_User_Font(Label_Drive_RPM_Current, UF_Face_Style);
     setWindowTitle(LNG_Menu_Text_Or_Key(QStringLiteral("Form_Drive")));
-    Label_Drive_Time->setText(Text("Label_Drive_Time"));
-    Label_Drive_Speed->setText(Text("Label_Drive_Speed"));
-    Label_Drive_RPM->setText(Text("Label_Drive_RPM"));
-    Label_Drive_From->setText(Text("Label_Drive_From"));
-    Label_Drive_To->setText(Text("Label_Drive_To"));
-    Button_Drive_Set->setText(Text("Button_Drive_Set"));
+    Label_Drive_Time->setText(LNG_Text_Or_Key("Label_Drive_Time"));
+    Label_Drive_Speed->setText(LNG_Text_Or_Key("Label_Drive_Speed"));
+    Label_Drive_RPM->setText(LNG_Text_Or_Key("Label_Drive_RPM"));
+    Label_Drive_From->setText(LNG_Text_Or_Key("Label_Drive_From"));
+    Label_Drive_To->setText(LNG_Text_Or_Key("Label_Drive_To"));
+    Button_Drive_Set->setText(LNG_Text_Or_Key("Button_Drive_Set"));
     Button_Drive_Set->setToolTip(Settings.Show_Hint ? Text_Wrap_Hint(LNG_Text(QStringLiteral("Button_Drive_Set_Hint")), Settings.Hint_Length)
                                                     : QString());
     Show_Model();

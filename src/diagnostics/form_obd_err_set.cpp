@@ -31,8 +31,6 @@ namespace {
 using Fixed_Controls::Label;
 using Fixed_Controls::Make;
 
-QString Text(const char *key) { return LNG_Text(QString::fromLatin1(key)); }
-
 TSpinEditFloat *Spin(QWidget *parent, const char *name, int left, int top, int min, int max, int step)
 {
     auto *edit = Make<TSpinEditFloat>(parent, name, left, top, 80, 22);
@@ -232,7 +230,7 @@ void TForm_OBD_Err_Set::Code_Show()
         ListBox_OBD_Err_List->clearSelection();
     }
     const QString description = DTC_Description(OBD_Err_State.Edit_Code);
-    Memo_OBD_Err_Description->setPlainText(description.isEmpty() ? Text("Label_OBD_Err_No_Found") : description);
+    Memo_OBD_Err_Description->setPlainText(description.isEmpty() ? LNG_Text("Label_OBD_Err_No_Found") : description);
 }
 
 void TForm_OBD_Err_Set::Read_Codes_Show()
@@ -252,26 +250,26 @@ void TForm_OBD_Err_Set::Texts_Apply()
         else if (auto *group = qobject_cast<QGroupBox *>(w))
             group->setTitle(text);
     };
-    set(Label_OBD_Err_Clr_On, Text("Label_OBD_Err_Clr_On"));
-    set(Label_OBD_Err_All, Text("Label_OBD_Err_All"));
-    set(Label_OBD_Err_Sel, Text("Label_OBD_Err_Select"));
-    set(Label_OBD_Err_TMR, Text("Label_OBD_Err_TMR") + QStringLiteral(", ") + Text("Dim_Sec_Long"));
-    set(Button_OBD_Err_Cnt_Clr, Text("Button_OBD_Err_Cnt_Clr"));
-    set(Label_OBD_Err_CNT, Text("Label_OBD_Err_CNT"));
-    set(Label_OBD_Err_NUM, Text("Label_OBD_Err_NUM"));
-    set(Label_OBD_Err_RPM, Text("Label_OBD_Err_RPM") + QStringLiteral(" <"));
-    set(GroupBox_OBD_Err_Code, Text("ERR_Code_Error"));
-    set(GroupBox_OBD_Err_Clr, Text("GroupBox_OBD_Err_Clr"));
-    set(Button_OBD_Err_Clr, Text("Cleaning"));
-    set(Button_OBD_Err_Del, Text("Delete"));
-    set(Button_OBD_Err_Add, Text("Add"));
-    set(GroupBox_OBD_Err, Text("OBD_Errors"));
-    set(Button_Read_Errors, Text("OBD_Read"));
-    set(Button_Clear_Errors, Text("OBD_Clear"));
-    set(Button_List_Errors, Text("Button_List_Errors"));
+    set(Label_OBD_Err_Clr_On, LNG_Text("Label_OBD_Err_Clr_On"));
+    set(Label_OBD_Err_All, LNG_Text("Label_OBD_Err_All"));
+    set(Label_OBD_Err_Sel, LNG_Text("Label_OBD_Err_Select"));
+    set(Label_OBD_Err_TMR, LNG_Text("Label_OBD_Err_TMR") + QStringLiteral(", ") + LNG_Text("Dim_Sec_Long"));
+    set(Button_OBD_Err_Cnt_Clr, LNG_Text("Button_OBD_Err_Cnt_Clr"));
+    set(Label_OBD_Err_CNT, LNG_Text("Label_OBD_Err_CNT"));
+    set(Label_OBD_Err_NUM, LNG_Text("Label_OBD_Err_NUM"));
+    set(Label_OBD_Err_RPM, LNG_Text("Label_OBD_Err_RPM") + QStringLiteral(" <"));
+    set(GroupBox_OBD_Err_Code, LNG_Text("ERR_Code_Error"));
+    set(GroupBox_OBD_Err_Clr, LNG_Text("GroupBox_OBD_Err_Clr"));
+    set(Button_OBD_Err_Clr, LNG_Text("Cleaning"));
+    set(Button_OBD_Err_Del, LNG_Text("Delete"));
+    set(Button_OBD_Err_Add, LNG_Text("Add"));
+    set(GroupBox_OBD_Err, LNG_Text("OBD_Errors"));
+    set(Button_Read_Errors, LNG_Text("OBD_Read"));
+    set(Button_Clear_Errors, LNG_Text("OBD_Clear"));
+    set(Button_List_Errors, LNG_Text("Button_List_Errors"));
     const auto hint = [](std::initializer_list<QWidget *> controls, const char *key) {
         for (QWidget *w : controls)
-            w->setToolTip(Text(key));
+            w->setToolTip(LNG_Text(key));
     };
     hint({Label_OBD_Err_Clr_On, CheckBox_OBD_Err_Clr_On}, "OBD_Err_Clr_On_Hint");
     hint({Label_OBD_Err_All, RadioButton_OBD_Err_All}, "OBD_Err_All_Hint");
@@ -378,7 +376,7 @@ void TForm_OBD_Err_Set::List_Entry_Click(int row)
     if (row < 0 || row >= OBD_Err_List_Count())
         return;
     const QString description = DTC_Description(Decoders.OBD_ERR_Codes[row + 1]);
-    Memo_OBD_Err_Description->setPlainText(description.isEmpty() ? Text("Label_OBD_Err_No_Found") : description);
+    Memo_OBD_Err_Description->setPlainText(description.isEmpty() ? LNG_Text("Label_OBD_Err_No_Found") : description);
 }
 
 void TForm_OBD_Err_Set::Add_Read_Click()

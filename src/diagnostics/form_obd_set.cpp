@@ -35,8 +35,6 @@ namespace {
 using Fixed_Controls::Label;
 using Fixed_Controls::Make;
 
-QString Text(const char *key) { return LNG_Text(QString::fromLatin1(key)); }
-
 TSpinEditFloat *Spin(QWidget *parent, const char *name, int left, int top, int min, int max, int precision)
 {
     auto *edit = Make<TSpinEditFloat>(parent, name, left, top, 72, 22);
@@ -265,32 +263,32 @@ void TForm_OBD_SET::Texts_Apply()
 {
     Apply_User_Font(this, true, true, true, true, true);
     setWindowTitle(QStringLiteral("OBD ") + LNG_Menu_Text(QStringLiteral("Settings")));
-    GroupBox_OBD_SET_Factors->setTitle(Text("OBD_Factors"));
-    Label_OBD_Short_ON->setText(Text("OBD_Short_Trim"));
-    Label_OBD_Long_ON->setText(Text("OBD_Long_Trim"));
-    Label_OBD_Short_Long_ON->setText(Text("OBD_Short_Trim") + QLatin1Char(' ') + Text("OBD_And") + QLatin1Char(' ')
-                                     + Text("OBD_Long_Trim"));
-    Label_OBD_Range->setText(Text("OBD_Range") + QStringLiteral(",%"));
-    Label_OBD_Sensitivity->setText(Text("OBD_Sensitivity") + QStringLiteral(", ") + Text("Dim_Sec_Long"));
-    Label_OBD_Idle_Run->setText(Text("OBD_Idle_Run") + QStringLiteral(", ") + Text("Dim_MS_Short"));
-    Label_OBD_Vacuum->setText(Text("OBD_Vacuum") + QStringLiteral(", ") + Text("Dim_Bar_Long"));
-    GroupBox_OBD_SET_Data->setTitle(Text("F1_OBJ_Data_Box"));
-    Label_OBD_Max_Types->setText(Text("Label_Port_Quantity"));
-    Label_OBD_SET_FobtSize->setText(Text("OBD_Font_Size"));
-    Label_OBD_Data_Percent->setText(Text("Label_EDT_Width"));
-    GroupBox_OBD_SET_Complex->setTitle(Text("OBD_Composite_Data"));
-    Label_OBD_SET_Complex_Loop->setText(Text("OBD_Read_Always"));
-    GroupBox_OBD_SET_File->setTitle(Text("OBD_File"));
-    Label_OBD_SET_Write_Always->setText(Text("OBD_Write_Always"));
-    GroupBox_OBD_SET_Mode->setTitle(Text("OBD_Mode"));
-    Label_OBD_Mode_Adaptive->setText(Text("OBD_Mode_Adaptive"));
-    Label_OBD_Mode_Separated->setText(Text("OBD_Mode_Separated"));
-    Label_OBD_Mode_Factor_IR->setText(Text("OBD_Factor_IR"));
-    Label_OBD_Mode_Factor_PW->setText(Text("OBD_Factor_PW"));
-    Label_OBD_Invert->setText(Text("CheckBox_CFG_Level_Invert"));
+    GroupBox_OBD_SET_Factors->setTitle(LNG_Text("OBD_Factors"));
+    Label_OBD_Short_ON->setText(LNG_Text("OBD_Short_Trim"));
+    Label_OBD_Long_ON->setText(LNG_Text("OBD_Long_Trim"));
+    Label_OBD_Short_Long_ON->setText(LNG_Text("OBD_Short_Trim") + QLatin1Char(' ') + LNG_Text("OBD_And") + QLatin1Char(' ')
+                                     + LNG_Text("OBD_Long_Trim"));
+    Label_OBD_Range->setText(LNG_Text("OBD_Range") + QStringLiteral(",%"));
+    Label_OBD_Sensitivity->setText(LNG_Text("OBD_Sensitivity") + QStringLiteral(", ") + LNG_Text("Dim_Sec_Long"));
+    Label_OBD_Idle_Run->setText(LNG_Text("OBD_Idle_Run") + QStringLiteral(", ") + LNG_Text("Dim_MS_Short"));
+    Label_OBD_Vacuum->setText(LNG_Text("OBD_Vacuum") + QStringLiteral(", ") + LNG_Text("Dim_Bar_Long"));
+    GroupBox_OBD_SET_Data->setTitle(LNG_Text("F1_OBJ_Data_Box"));
+    Label_OBD_Max_Types->setText(LNG_Text("Label_Port_Quantity"));
+    Label_OBD_SET_FobtSize->setText(LNG_Text("OBD_Font_Size"));
+    Label_OBD_Data_Percent->setText(LNG_Text("Label_EDT_Width"));
+    GroupBox_OBD_SET_Complex->setTitle(LNG_Text("OBD_Composite_Data"));
+    Label_OBD_SET_Complex_Loop->setText(LNG_Text("OBD_Read_Always"));
+    GroupBox_OBD_SET_File->setTitle(LNG_Text("OBD_File"));
+    Label_OBD_SET_Write_Always->setText(LNG_Text("OBD_Write_Always"));
+    GroupBox_OBD_SET_Mode->setTitle(LNG_Text("OBD_Mode"));
+    Label_OBD_Mode_Adaptive->setText(LNG_Text("OBD_Mode_Adaptive"));
+    Label_OBD_Mode_Separated->setText(LNG_Text("OBD_Mode_Separated"));
+    Label_OBD_Mode_Factor_IR->setText(LNG_Text("OBD_Factor_IR"));
+    Label_OBD_Mode_Factor_PW->setText(LNG_Text("OBD_Factor_PW"));
+    Label_OBD_Invert->setText(LNG_Text("CheckBox_CFG_Level_Invert"));
     Label_OBD_Invert_Short_ON->setText(Label_OBD_Short_ON->text());
     Label_OBD_Invert_Long_ON->setText(Label_OBD_Long_ON->text());
-    Button_OBD_Detals->setText(Text("OBD_Detals"));
+    Button_OBD_Detals->setText(LNG_Text("OBD_Detals"));
 }
 
 // ---- Controller settings ----------------------------------------------------------------------------

@@ -157,8 +157,6 @@ Raw_Kind Raw_Kind_Of(int pid)
     return Raw_Kind::None;
 }
 
-QString Text(const QString &key) { return LNG_Text_Or_Key(key); }
-
 void Append_Line(QString &out, const QString &line) { out += line + Line_End; }
 
 bool Row_Ok(int row) { return row >= 1 && row <= 8; }
@@ -280,7 +278,7 @@ QString OBD_Unit_Text(int command)
         key = "Dim_min_Long";
     else if (pid == 0x5E)
         key = "Dim_L_H_Short";
-    return key ? Text(QLatin1String(key)) : QString();
+    return key ? LNG_Text_Or_Key(QLatin1String(key)) : QString();
 }
 
 std::uint16_t OBD_Raw_Value(int command, const OBD_Data_Bytes &b)
@@ -332,19 +330,19 @@ QString OBD_Monitor_Status_Lines(int command, const OBD_Data_Bytes &b)
         return {};
     const QString stem = OBD_Command_Key(command);
     const QString sep = QStringLiteral(" : ");
-    const QString available = Text(QStringLiteral("MSG_Available"));
-    const QString incomplete = Text(QStringLiteral("MSG_Incomplete"));
+    const QString available = LNG_Text_Or_Key(QStringLiteral("MSG_Available"));
+    const QString incomplete = LNG_Text_Or_Key(QStringLiteral("MSG_Incomplete"));
     const bool compression = command == 0x01 && (b.B & 0x08);
     QString out;
     if (command == 0x01) {
-        Append_Line(out, Text(stem + ((b.A & 0x80) ? QStringLiteral("_80000000_1") : QStringLiteral("_80000000_0"))));
-        Append_Line(out, Text(stem + QStringLiteral("_7F000000")) + sep + QString::number(b.A & 0x7F));
-        Append_Line(out, Text(stem + (compression ? QStringLiteral("_00080000_1") : QStringLiteral("_00080000_0"))));
-        Append_Line(out, Text(QStringLiteral("MSG_Test")) + sep);
+        Append_Line(out, LNG_Text_Or_Key(stem + ((b.A & 0x80) ? QStringLiteral("_80000000_1") : QStringLiteral("_80000000_0"))));
+        Append_Line(out, LNG_Text_Or_Key(stem + QStringLiteral("_7F000000")) + sep + QString::number(b.A & 0x7F));
+        Append_Line(out, LNG_Text_Or_Key(stem + (compression ? QStringLiteral("_00080000_1") : QStringLiteral("_00080000_0"))));
+        Append_Line(out, LNG_Text_Or_Key(QStringLiteral("MSG_Test")) + sep);
     }
     static const char *const pairs[3] = {"_00110000", "_00220000", "_00440000"};
     for (int i = 0; i < 3; ++i) {
-        const QString name = Text(stem + QLatin1String(pairs[i]));
+        const QString name = LNG_Text_Or_Key(stem + QLatin1String(pairs[i]));
         if (b.B & (1 << i))
             Append_Line(out, name + sep + available);
         if (b.B & (0x10 << i))
@@ -352,7 +350,7 @@ QString OBD_Monitor_Status_Lines(int command, const OBD_Data_Bytes &b)
     }
     static const int compression_bits[6] = {0, 1, 2, 5, 6, 7};
     const auto bit_lines = [&](int bit, const QString &suffix) {
-        const QString name = Text(stem + suffix);
+        const QString name = LNG_Text_Or_Key(stem + suffix);
         if (b.C & (1 << bit))
             Append_Line(out, name + sep + available);
         if (b.D & (1 << bit))
@@ -371,24 +369,24 @@ QString OBD_Monitor_Status_Lines(int command, const OBD_Data_Bytes &b)
 QString OBD_Fuel_System_Line(const OBD_Data_Bytes &b)
 {
     if (b.A == 1 || b.A == 2 || b.A == 4 || b.A == 8 || b.A == 16)
-        return Text(QStringLiteral("OBD_Command_03_") + Hex2(b.A));
-    return Text(QStringLiteral("MSG_Invalid_Response"));
+        return LNG_Text_Or_Key(QStringLiteral("OBD_Command_03_") + Hex2(b.A));
+    return LNG_Text_Or_Key(QStringLiteral("MSG_Invalid_Response"));
 }
 
 QString OBD_Secondary_Air_Line(const OBD_Data_Bytes &b)
 {
     if (b.A == 1 || b.A == 2 || b.A == 4 || b.A == 8)
-        return Text(QStringLiteral("OBD_Command_12_") + Hex2(b.A));
-    return Text(QStringLiteral("MSG_Invalid_Response"));
+        return LNG_Text_Or_Key(QStringLiteral("OBD_Command_12_") + Hex2(b.A));
+    return LNG_Text_Or_Key(QStringLiteral("MSG_Invalid_Response"));
 }
 
 QString OBD_Fuel_Type_Line(const OBD_Data_Bytes &b)
 {
     if (b.A == 0)
-        return Text(QStringLiteral("MSG_Not_Available"));
+        return LNG_Text_Or_Key(QStringLiteral("MSG_Not_Available"));
     if (b.A <= 23)
-        return Text(QStringLiteral("OBD_Command_51_") + Hex2(b.A));
-    return Text(QStringLiteral("MSG_Invalid_Response"));
+        return LNG_Text_Or_Key(QStringLiteral("OBD_Command_51_") + Hex2(b.A));
+    return LNG_Text_Or_Key(QStringLiteral("MSG_Invalid_Response"));
 }
 
 QString OBD_Standard_Line(const OBD_Data_Bytes &b)
@@ -402,8 +400,8 @@ QString OBD_Standard_Line(const OBD_Data_Bytes &b)
     if (b.A <= 33 && names[b.A])
         return QString::fromLatin1(names[b.A]);
     if (b.A >= 251)
-        return Text(QStringLiteral("MSG_Not_Available")) + QStringLiteral(" SAE J1939");
-    return Text(QStringLiteral("MSG_Reserved"));
+        return LNG_Text_Or_Key(QStringLiteral("MSG_Not_Available")) + QStringLiteral(" SAE J1939");
+    return LNG_Text_Or_Key(QStringLiteral("MSG_Reserved"));
 }
 
 QString OBD_Protocol_Name(QChar protocol)

@@ -45,8 +45,6 @@ OBD_Page_State_Class OBD_Page;
 
 namespace {
 
-QString Text(const char *key) { return LNG_Text(QString::fromLatin1(key)); }
-
 QColor State_Colour(OBD_Value_State state)
 {
     switch (state) {
@@ -174,7 +172,7 @@ void OBD_Errors_Clear_Confirmed()
 
 void OBD_Errors_Clear_Ask()
 {
-    QString text = Text("Error_Sure");
+    QString text = LNG_Text("Error_Sure");
     if (!text.endsWith(QLatin1Char('?')))
         text += QLatin1Char('?');
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, Form_Orvix);
@@ -565,20 +563,20 @@ void Diagnostics_Implementation::OBD_Page_Translate()
     OBD_Page_Controls *p = OBD_Page_Controls_Get();
     if (!f || !p)
         return;
-    f->Button_OBD_Show_Composite->setText(Text("OBD_Read"));
-    f->GroupBox_OBD_Factors->setTitle(Text("OBD_Factors"));
-    f->Button_OBD_Factors_Clear->setText(Text("OBD_Clear"));
-    f->Button_OBD_Setting->setText(QStringLiteral("OBD ") + Text("Settings"));
-    f->Button_OBD_File_Open->setText(Text(f->Button_OBD_File_Open->isChecked() ? "OBD_Close_File" : "OBD_Open_File"));
-    f->Button_OBD_File_Save->setText(Text("OBD_Save_File"));
-    f->GroupBox_OBD_Errors->setTitle(Text("OBD_Errors"));
-    p->Button_OBD_Errors_Clear->setText(Text("OBD_Clear"));
-    p->Button_OBD_Errors_Read->setText(Text("OBD_Read"));
-    p->Button_OBD_Errors_Detals->setText(Text("OBD_Details"));
-    p->Label_OBD_On->setText(Text("Label_OBD_On"));
-    p->Label_OBD_Corr_On->setText(QStringLiteral("OBD ") + Text("Correction"));
-    p->Label_OBD_Connect_Driver->setText(Text("OBD_Driver"));
-    p->Label_OBD_Connect_Bus->setText(Text("OBD_Bus"));
+    f->Button_OBD_Show_Composite->setText(LNG_Text("OBD_Read"));
+    f->GroupBox_OBD_Factors->setTitle(LNG_Text("OBD_Factors"));
+    f->Button_OBD_Factors_Clear->setText(LNG_Text("OBD_Clear"));
+    f->Button_OBD_Setting->setText(QStringLiteral("OBD ") + LNG_Text("Settings"));
+    f->Button_OBD_File_Open->setText(LNG_Text(f->Button_OBD_File_Open->isChecked() ? "OBD_Close_File" : "OBD_Open_File"));
+    f->Button_OBD_File_Save->setText(LNG_Text("OBD_Save_File"));
+    f->GroupBox_OBD_Errors->setTitle(LNG_Text("OBD_Errors"));
+    p->Button_OBD_Errors_Clear->setText(LNG_Text("OBD_Clear"));
+    p->Button_OBD_Errors_Read->setText(LNG_Text("OBD_Read"));
+    p->Button_OBD_Errors_Detals->setText(LNG_Text("OBD_Details"));
+    p->Label_OBD_On->setText(LNG_Text("Label_OBD_On"));
+    p->Label_OBD_Corr_On->setText(QStringLiteral("OBD ") + LNG_Text("Correction"));
+    p->Label_OBD_Connect_Driver->setText(LNG_Text("OBD_Driver"));
+    p->Label_OBD_Connect_Bus->setText(LNG_Text("OBD_Bus"));
     OBD_Captions_Write();
 }
 

@@ -351,11 +351,6 @@ qint32 DATA_Temp_To_Raw(int sensor, qint32 degrees)
     return DATA_Temp_Type_To_Raw(TMP_Sensor_Type_Get(sensor), degrees);
 }
 
-bool DATA_Temp_Type_Table_Exists(int type)
-{
-    return temp_table(DATA_Temp_Table_Path(type)).Present;
-}
-
 qint32 DATA_Temp_Type_From_Table(int type, qint32 raw)
 {
     const Temp_Table &table = temp_table(DATA_Temp_Table_Path(type));

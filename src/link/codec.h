@@ -52,7 +52,6 @@ qint32 DATA_Temp_From_Bytes(int sensor, quint8 hi, quint8 lo);
 qint32 DATA_Temp_To_Raw(int sensor, qint32 degrees);             // nearest table index; 0 without table
 void DATA_Temp_To_Bytes(int sensor, qint32 degrees, quint8 &hi, quint8 &lo);
 // The same by table type (0..3) instead of sensor, without the missing-table check.
-bool DATA_Temp_Type_Table_Exists(int type);
 qint32 DATA_Temp_Type_From_Table(int type, qint32 raw);  // tenths of a degree; 0 without table
 qint32 DATA_Temp_Type_To_Raw(int type, qint32 degrees);  // nearest table index; 0 without table
 

@@ -76,13 +76,6 @@ public:
     QString Port() const { return port_; }
     void Set_Port(const QString &name); // Com_Set_Port: reopens when connected and the name changed
     bool Connected() const { return connected_; }
-    void Set_Connected(bool on)
-    {
-        if (on)
-            Com_Open();
-        else
-            Com_Close();
-    }
 
     int BaudRate = 9600;
     TComDataBits DataBits = TComDataBits::dbEight;

@@ -67,15 +67,10 @@ uint32_t long_at(int i)
     return (uint32_t(status_reply[i]) << 24) | (uint32_t(status_reply[i + 1]) << 16) | (uint32_t(status_reply[i + 2]) << 8) | status_reply[i + 3];
 }
 
-QString text(const char *key)
-{
-    return LNG_Text(QString::fromLatin1(key));
-}
-
 void message(Live_Message_Kind kind, const QString &text) { Live.Found.Messages.push_back({kind, text}); }
-void add_message(const char *key) { message(Live_Message_Kind::Add, text(key)); }
-void show_message(const char *key) { message(Live_Message_Kind::Show, text(key)); }
-void remove_message(const char *key) { message(Live_Message_Kind::Remove, text(key)); }
+void add_message(const char *key) { message(Live_Message_Kind::Add, LNG_Text(key)); }
+void show_message(const char *key) { message(Live_Message_Kind::Show, LNG_Text(key)); }
+void remove_message(const char *key) { message(Live_Message_Kind::Remove, LNG_Text(key)); }
 void sound_work(Live_Sound_Kind kind, int event = 0)
 {
     if (Settings.Sound_ON)
@@ -533,7 +528,7 @@ void DATA_Error_Details_Fill()
     const auto fault = [&](bool present, std::initializer_list<const char *> keys, int event) {
         if (present) {
             for (const char *key : keys)
-                Live.DATA_Error_Lines << text(key);
+                Live.DATA_Error_Lines << LNG_Text(key);
             if (event > 0)
                 sound(event);
         } else if (event > 0) {
@@ -560,7 +555,7 @@ void DATA_Error_Details_Fill()
     if (FW_Level_82_Big())
         fault(f36 & 0x40, {"Memo_ERR_Check_Engine"}, 0);
     if ((f36 == 0 || f36 == 128) && f37 == 0) {
-        Live.DATA_Error_Lines = QStringList{text("Memo_ERR_OK")};
+        Live.DATA_Error_Lines = QStringList{LNG_Text("Memo_ERR_OK")};
         sound_work(Live_Sound_Kind::Fault_Reset);
     }
     Live.Found.Fault_List_Filled = true;

@@ -715,21 +715,6 @@ void F1_Remove_Caption_Box(int k)
     F1_Remove_Box(F1_Box_Kind::Caption, k);
 }
 
-void F1_Remove_Data_Box(int k)
-{
-    F1_Remove_Box(F1_Box_Kind::Data, k);
-}
-
-void F1_Remove_Picture_Box(int k)
-{
-    F1_Remove_Box(F1_Box_Kind::Picture, k);
-}
-
-void F1_Remove_Draw_Box(int k)
-{
-    F1_Remove_Box(F1_Box_Kind::Draw, k);
-}
-
 void F1_Get_Box(F1_Box_Kind kind, int n)
 {
     if (!Valid_Box(kind, n))

@@ -108,9 +108,6 @@ void F1_New_Draw_Box(int n);
 void F1_New_Box(F1_Box_Kind kind, int n);
 // Removes box k: its controls are freed, the boxes above move down and are renumbered.
 void F1_Remove_Caption_Box(int k);
-void F1_Remove_Data_Box(int k);
-void F1_Remove_Picture_Box(int k);
-void F1_Remove_Draw_Box(int k);
 void F1_Remove_Box(F1_Box_Kind kind, int k);
 // Box n of the kind (and a widget's panel) into the box properties, in design units.
 void F1_Get_Box(F1_Box_Kind kind, int n);

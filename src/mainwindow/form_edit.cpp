@@ -68,17 +68,12 @@ const char *const Item_Colour_Names[] = {
     "Color_TempVap", "Color_TempGas", "Color_TempInside", "Color_PressVap", "Color_PressColl", "Color_PressDiff",
 };
 
-QString Text(const char *key)
-{
-    return LNG_Text_Or_Key(QString::fromLatin1(key));
-}
-
 // A cached text of F1_View.F1_Unit_Texts (filled by each design load), else its own lookup.
 QString Unit_Cache(int index, const char *key)
 {
     if (index < F1_View.F1_Unit_Texts.size() && !F1_View.F1_Unit_Texts[index].isEmpty())
         return F1_View.F1_Unit_Texts[index];
-    return Text(key);
+    return LNG_Text_Or_Key(key);
 }
 
 QString Function_Off_Text()
@@ -111,7 +106,7 @@ QStringList F1_Conditions_Fill()
 {
     QStringList texts{Function_Off_Text()};
     for (const char *key : Condition_Keys) {
-        QString text = Text(key);
+        QString text = LNG_Text_Or_Key(key);
         if (qstrcmp(key, "F1_Logic_LPG_on") == 0)
             text += QStringLiteral(" LPG");
         texts << text;
@@ -129,7 +124,7 @@ QStringList F1_Shapes_Fill()
 {
     QStringList texts;
     for (const char *key : Shape_Keys)
-        texts << Text(key);
+        texts << LNG_Text_Or_Key(key);
     return texts;
 }
 
@@ -137,7 +132,7 @@ QStringList F1_Object_Kinds_Fill()
 {
     QStringList texts;
     for (const char *key : Object_Keys)
-        texts << Text(key);
+        texts << LNG_Text_Or_Key(key);
     return texts;
 }
 
@@ -196,7 +191,7 @@ W *Make(QWidget *parent, const char *name, int left, int top, int width, int hei
 QLabel *Caption_Label(QWidget *parent, const char *name, int left, int top, int width)
 {
     auto *label = Make<QLabel>(parent, name, left, top, width, 18);
-    label->setText(Text(name));
+    label->setText(LNG_Text_Or_Key(name));
     return label;
 }
 

@@ -83,16 +83,6 @@ QString Sample_Text(int q)
     return QString::fromLatin1(ICO_Quantity(q).Sample);
 }
 
-QString Plain(const char *key)
-{
-    return LNG_Text_Or_Key(QLatin1String(key));
-}
-
-QString Menu(const char *key)
-{
-    return LNG_Menu_Text_Or_Key(QLatin1String(key));
-}
-
 // Consumption in tenths: one decimal below 10.0, the whole number from 10.0 on.
 QString Consumption_Text(std::int32_t tenths)
 {
@@ -387,32 +377,32 @@ void ICO_Captions_Set(int q, const QString &title, const QString &unit)
 
 QString ICO_Caption_Text(int q)
 {
-    const QString obd_correction = QLatin1String("OBD ") + Menu("Correction");
+    const QString obd_correction = QLatin1String("OBD ") + LNG_Menu_Text_Or_Key("Correction");
     switch (q) {
     case 1:
     case 2:
-    case 3: return Menu("Label_GEN_Pressure");
+    case 3: return LNG_Menu_Text_Or_Key("Label_GEN_Pressure");
     case 4:
     case 5:
-    case 6: return Menu("Label_GEN_Temp");
-    case 7: return Menu("Label_GEN_RPM");
-    case 8: return Menu("Label_GEN_PETROL");
-    case 9: return Menu("Label_GEN_GAS");
-    case 10: return obd_correction + QLatin1Char(' ') + Menu("OBD_Factor_IR");
-    case 11: return obd_correction + QLatin1Char(' ') + Menu("OBD_Factor_PW");
+    case 6: return LNG_Menu_Text_Or_Key("Label_GEN_Temp");
+    case 7: return LNG_Menu_Text_Or_Key("Label_GEN_RPM");
+    case 8: return LNG_Menu_Text_Or_Key("Label_GEN_PETROL");
+    case 9: return LNG_Menu_Text_Or_Key("Label_GEN_GAS");
+    case 10: return obd_correction + QLatin1Char(' ') + LNG_Menu_Text_Or_Key("OBD_Factor_IR");
+    case 11: return obd_correction + QLatin1Char(' ') + LNG_Menu_Text_Or_Key("OBD_Factor_PW");
     case 12:
     case 13: return obd_correction;
-    case 14: return Menu("Label_GEN_Power");
+    case 14: return LNG_Menu_Text_Or_Key("Label_GEN_Power");
     case 15:
         switch (Lambda_Percent_Type()) {
         case 4: return QLatin1String("OBD ") + Config_Object.Liambda_Type;
-        case 5: return Menu("CLB_Manual_Correction");
-        default: return Menu("Label_GEN_Liambda");
+        case 5: return LNG_Menu_Text_Or_Key("CLB_Manual_Correction");
+        default: return LNG_Menu_Text_Or_Key("Label_GEN_Liambda");
         }
-    case 16: return Menu("Value_Injectors");
-    case 17: return Menu("Instability_IR");
+    case 16: return LNG_Menu_Text_Or_Key("Value_Injectors");
+    case 17: return LNG_Menu_Text_Or_Key("Instability_IR");
     case 18:
-    case 19: return Menu("Form_CNP");
+    case 19: return LNG_Menu_Text_Or_Key("Form_CNP");
     default: return QString();
     }
 }
@@ -422,30 +412,30 @@ QString ICO_Unit_Text(int q)
     const QString sep = QStringLiteral(", ");
     const QString degrees = QStringLiteral(", \u00B0C");
     switch (q) {
-    case 1: return Plain("Label_GEN_PressureVap") + sep + Plain("Dim_Bar_Long");
-    case 2: return Plain("Label_GEN_PressureCollector") + sep + Plain("Dim_Bar_Long");
-    case 3: return Plain("Label_GEN_PressureDifferent") + sep + Plain("Dim_Bar_Long");
-    case 4: return Plain("Label_GEN_TempVap") + degrees;
-    case 5: return Plain("Label_GEN_TempGas") + degrees;
-    case 6: return Plain("Label_GEN_TempInside") + degrees;
-    case 7: return Plain("Dim_RPM_Short");
+    case 1: return LNG_Text_Or_Key("Label_GEN_PressureVap") + sep + LNG_Text_Or_Key("Dim_Bar_Long");
+    case 2: return LNG_Text_Or_Key("Label_GEN_PressureCollector") + sep + LNG_Text_Or_Key("Dim_Bar_Long");
+    case 3: return LNG_Text_Or_Key("Label_GEN_PressureDifferent") + sep + LNG_Text_Or_Key("Dim_Bar_Long");
+    case 4: return LNG_Text_Or_Key("Label_GEN_TempVap") + degrees;
+    case 5: return LNG_Text_Or_Key("Label_GEN_TempGas") + degrees;
+    case 6: return LNG_Text_Or_Key("Label_GEN_TempInside") + degrees;
+    case 7: return LNG_Text_Or_Key("Dim_RPM_Short");
     case 8:
-    case 9: return Plain("Dim_MS_Short");
+    case 9: return LNG_Text_Or_Key("Dim_MS_Short");
     case 10:
     case 11: return QStringLiteral("%");
-    case 12: return Plain("OBD_Short_Trim") + QStringLiteral(", %");
-    case 13: return Plain("OBD_Long_Trim") + QStringLiteral(", %");
-    case 14: return Plain("Label_GEN_Voltage") + sep + Plain("Dim_Volt_Long");
+    case 12: return LNG_Text_Or_Key("OBD_Short_Trim") + QStringLiteral(", %");
+    case 13: return LNG_Text_Or_Key("OBD_Long_Trim") + QStringLiteral(", %");
+    case 14: return LNG_Text_Or_Key("Label_GEN_Voltage") + sep + LNG_Text_Or_Key("Dim_Volt_Long");
     case 15:
         switch (Lambda_Percent_Type()) {
         case 4: return QLatin1String("OBD ") + Config_Object.Liambda_Type + QStringLiteral(", %");
-        case 5: return Plain("CLB_Manual_Correction") + QStringLiteral(", %");
-        default: return Plain("Label_GEN_Liambda") + sep + Plain("Dim_Volt_Long");
+        case 5: return LNG_Text_Or_Key("CLB_Manual_Correction") + QStringLiteral(", %");
+        default: return LNG_Text_Or_Key("Label_GEN_Liambda") + sep + LNG_Text_Or_Key("Dim_Volt_Long");
         }
-    case 16: return Plain("Value_Injectors") + QStringLiteral(", %");
-    case 17: return Plain("Instability_IR");
-    case 18: return Plain("Label_CNP_Hours");
-    case 19: return Plain("Label_CNP_KM");
+    case 16: return LNG_Text_Or_Key("Value_Injectors") + QStringLiteral(", %");
+    case 17: return LNG_Text_Or_Key("Instability_IR");
+    case 18: return LNG_Text_Or_Key("Label_CNP_Hours");
+    case 19: return LNG_Text_Or_Key("Label_CNP_KM");
     default: return QString();
     }
 }

@@ -46,7 +46,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,12 +56,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
-#include <QUrl>
 
 #include <cmath>
 
@@ -248,28 +245,6 @@ void Main_Show_Hint_Install()
         filter = new Hint_Filter(qApp);
         qApp->installEventFilter(filter);
     }
-}
-
-void Shell_Open(const QString &target)
-{
-    const QString t = target.trimmed();
-    if (t.isEmpty())
-        return;
-    const QUrl url(t, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")
-        || scheme == QLatin1String("mailto")) {
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    // Anything else must be a file or folder (Windows builds wrote "\" in stored paths).
-    const QFileInfo info(QDir::fromNativeSeparators(t));
-    if (!info.exists())
-        return;
-    if (info.isFile() && info.isExecutable())
-        QProcess::startDetached(info.absoluteFilePath(), QStringList(), info.absolutePath());
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
 void Connected_Controls_Enable(bool on)

@@ -22,10 +22,6 @@ void Main_After_Create();
 void Main_Begin_Shutdown();
 // Enables the main-window controls that need a connected controller.
 void Connected_Controls_Enable(bool on);
-// Opens a file, folder or web link (http, https, ftp, mailto) with the desktop's handler; an
-// executable file is started with no arguments. Nothing for an empty target or another kind of
-// link. The result is not checked.
-void Shell_Open(const QString &target);
 // The hint of a float spin edit, padded in front with blanks until it is as wide as the control
 // (target_width pixels in its font), then without its first three characters.
 QString Main_Hint_Text(const QString &hint, const QFont &font, int target_width);

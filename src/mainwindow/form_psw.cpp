@@ -41,11 +41,6 @@ TForm_PSW *Form_PSW = nullptr;
 
 namespace {
 
-QString T(const char *key)
-{
-    return LNG_Text_Or_Key(QLatin1String(key));
-}
-
 template <class W>
 W *Named(W *w, const char *name)
 {
@@ -110,7 +105,7 @@ QString Owner_Name()
 // The prompt of a field: its caption, a line break and the free-symbols text.
 void Prompt_Set(const QString &caption)
 {
-    PSW.PSW_Prompt = caption + QStringLiteral(".\n") + T("Label_PSW_Prompt") + QStringLiteral(" : ");
+    PSW.PSW_Prompt = caption + QStringLiteral(".\n") + LNG_Text_Or_Key("Label_PSW_Prompt") + QStringLiteral(" : ");
 }
 
 int Room_Of(const TForm_PSW &f)
@@ -323,19 +318,19 @@ TForm_PSW::TForm_PSW(QWidget *parent)
 void TForm_PSW::Translate()
 {
     Apply_Caption();
-    Label_PSW_pass1->setText(T("Label_PSW_Input"));
-    Label_PSW_pass2->setText(T("Label_PSW_pass2"));
-    Label_PSW_Date->setText(T("Label_PSW_Date"));
-    Label_PSW_Name->setText(T("Label_PSW_Name"));
-    Label_PSW_Phone->setText(T("Label_PSW_Phone"));
-    Label_PSW_Comm->setText(T("Label_PSW_Comm"));
-    Button_PSW_Clr->setText(T("Button_PSW_Clr"));
-    Button_PSW_Set->setText(T("Button_PSW_Set"));
-    Label_PSW_Input->setText(T("Label_PSW_Input") + QLatin1Char(' ') + T("Label_PSW_Recom2"));
-    Label_PSW_Save->setText(T("Label_PSW_Save"));
-    Button_PSW_Check->setText(T("Button_PSW_Check"));
+    Label_PSW_pass1->setText(LNG_Text_Or_Key("Label_PSW_Input"));
+    Label_PSW_pass2->setText(LNG_Text_Or_Key("Label_PSW_pass2"));
+    Label_PSW_Date->setText(LNG_Text_Or_Key("Label_PSW_Date"));
+    Label_PSW_Name->setText(LNG_Text_Or_Key("Label_PSW_Name"));
+    Label_PSW_Phone->setText(LNG_Text_Or_Key("Label_PSW_Phone"));
+    Label_PSW_Comm->setText(LNG_Text_Or_Key("Label_PSW_Comm"));
+    Button_PSW_Clr->setText(LNG_Text_Or_Key("Button_PSW_Clr"));
+    Button_PSW_Set->setText(LNG_Text_Or_Key("Button_PSW_Set"));
+    Label_PSW_Input->setText(LNG_Text_Or_Key("Label_PSW_Input") + QLatin1Char(' ') + LNG_Text_Or_Key("Label_PSW_Recom2"));
+    Label_PSW_Save->setText(LNG_Text_Or_Key("Label_PSW_Save"));
+    Button_PSW_Check->setText(LNG_Text_Or_Key("Button_PSW_Check"));
     // The long text of the reset button goes on as many lines as its width needs.
-    Button_PSW_Default->setText(T("Button_PSW_Default"));
+    Button_PSW_Default->setText(LNG_Text_Or_Key("Button_PSW_Default"));
     const int wide = Memo_PSW->width();
     if (Button_PSW_Default->sizeHint().width() > wide) {
         const QStringList words = Button_PSW_Default->text().split(QLatin1Char(' '));
@@ -351,12 +346,12 @@ void TForm_PSW::Translate()
         }
         Button_PSW_Default->setText(text + line);
     }
-    Label_PSW_Warning->setText(T("Label_PSW_Warning"));
-    Button_PSW_Setting->setText(T("Button_PSW_Setting"));
-    Button_PSW_Cancel->setText(T("Button_PSW_Cancel"));
-    Label_PSW_Not_Show->setText(T("Error_Not_Show_Message"));
+    Label_PSW_Warning->setText(LNG_Text_Or_Key("Label_PSW_Warning"));
+    Button_PSW_Setting->setText(LNG_Text_Or_Key("Button_PSW_Setting"));
+    Button_PSW_Cancel->setText(LNG_Text_Or_Key("Button_PSW_Cancel"));
+    Label_PSW_Not_Show->setText(LNG_Text_Or_Key("Error_Not_Show_Message"));
     if (Label_PSW_Cnt->text().isEmpty())
-        Label_PSW_Cnt->setText(T("Label_PSW_Input"));
+        Label_PSW_Cnt->setText(LNG_Text_Or_Key("Label_PSW_Input"));
 }
 
 void TForm_PSW::Panel_Show(QFrame *panel)
@@ -383,7 +378,7 @@ void TForm_PSW::FormShow()
     CheckBox_PSW_Not_Show->setVisible(Not_Show_Visible);
     Label_PSW_Not_Show->setVisible(Not_Show_Visible);
     if (PSW.PSW_Unlocked) {
-        Label_PSW_Cnt->setText(T("Label_PSW_Input"));
+        Label_PSW_Cnt->setText(LNG_Text_Or_Key("Label_PSW_Input"));
         Panel_Show(PSW.PSW_Password.isEmpty() ? Panel_PSW_Warning : Panel_PSW_Set);
         if (PSW.PSW_Password.isEmpty())
             Button_PSW_Setting->setFocus();
@@ -391,7 +386,7 @@ void TForm_PSW::FormShow()
         Edit_PSW_Input->clear();
         Edit_PSW_Input->setEchoMode(QLineEdit::Normal);
         Label_Colour(Label_PSW_Input, Qt::blue);
-        Label_PSW_Input->setText(T("Label_PSW_Input") + QLatin1Char(' ') + T("Label_PSW_Recom2"));
+        Label_PSW_Input->setText(LNG_Text_Or_Key("Label_PSW_Input") + QLatin1Char(' ') + LNG_Text_Or_Key("Label_PSW_Recom2"));
         Panel_Show(Panel_PSW_Check);
         Edit_PSW_Input->setFocus();
     }
@@ -413,12 +408,12 @@ void TForm_PSW::Button_PSW_CheckClick()
         GEN_Update_Caption();
         if (CheckBox_PSW_Save->isChecked())
             PSW_Remember();
-        PSW_Result_Show(T("Label_PSW_Ok"));
+        PSW_Result_Show(LNG_Text_Or_Key("Label_PSW_Ok"));
     } else {
         PSW.PSW_Unlocked = false;
         Edit_PSW_Input->clear();
         Label_Colour(Label_PSW_Input, Qt::red);
-        Label_PSW_Input->setText(T("Label_PSW_Incorrect") + QLatin1Char(' ') + T("Label_PSW_Recom1"));
+        Label_PSW_Input->setText(LNG_Text_Or_Key("Label_PSW_Incorrect") + QLatin1Char(' ') + LNG_Text_Or_Key("Label_PSW_Recom1"));
     }
     PSW_Apply_Lock();
 }
@@ -433,7 +428,7 @@ void TForm_PSW::Button_PSW_SetClick()
     PSW.PSW_Owner_Record = Record_From_Window(false);
     Settings.CheckPassword = true;
     Options_Check_Password_Show();
-    PSW_Result_Show(T("Label_PSW_Set"));
+    PSW_Result_Show(LNG_Text_Or_Key("Label_PSW_Set"));
     GEN_Update_Caption();
     Action_Queue_Add(20);
 }
@@ -444,7 +439,7 @@ void TForm_PSW::Button_PSW_ClrClick()
         return;
     PSW_Clear_Fields();
     Label_PSW_Date_Set->setText(PSW_Today());
-    PSW_Result_Show(T("Label_PSW_Clr"));
+    PSW_Result_Show(LNG_Text_Or_Key("Label_PSW_Clr"));
     Action_Queue_Add(20);
     GEN_Update_Caption();
 }
@@ -459,7 +454,7 @@ void TForm_PSW::Button_PSW_DefaultClick()
     Calibration_Reply_Views().CLB_Diagram_Draw();
     Calibration_Prompt_Answers().TAB_Default();
     PSW_Clear_Fields();
-    PSW_Result_Show(T("Label_PSW_Def"));
+    PSW_Result_Show(LNG_Text_Or_Key("Label_PSW_Def"));
     Action_Queue_Add(21);
     GEN_Update_Caption();
 }
@@ -757,7 +752,7 @@ void PSW_Result_Show(const QString &text)
 
 bool PSW_Confirm()
 {
-    const QString text = T("Error_Sure");
+    const QString text = LNG_Text_Or_Key("Error_Sure");
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, Form_PSW);
     box.setObjectName(QStringLiteral("PSW_Confirm"));
     box.setDefaultButton(QMessageBox::No);
@@ -795,12 +790,6 @@ QString GEN_Caption_Text()
                                  LNG_Text_Or_Key(QStringLiteral("Date")), LNG_Menu_Text_Or_Key(QStringLiteral("Label_PSW_Name")),
                                  owner, Master_Mode);
     return GEN_Caption_Plain_Text();
-}
-
-void GEN_Caption_Plain()
-{
-    if (Form_Orvix)
-        Form_Orvix->setWindowTitle(GEN_Caption_Plain_Text());
 }
 
 void Main_Window_Implementation::GEN_Update_Caption()

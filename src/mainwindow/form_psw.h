@@ -133,5 +133,4 @@ void PSW_Menu_Show();
 QString GEN_Caption_Plain_Text();
 QString GEN_Caption_Text();
 // The main window's caption: plain, or naming the owner while a locked controller is connected.
-void GEN_Caption_Plain();
 void GEN_Update_Caption();

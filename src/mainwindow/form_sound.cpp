@@ -73,11 +73,6 @@ W *Named(W *widget, const char *name)
     return widget;
 }
 
-QString Text(const QString &key)
-{
-    return LNG_Text_Or_Key(key);
-}
-
 } // namespace
 
 TForm_Sound::TForm_Sound(QWidget *parent)
@@ -157,15 +152,15 @@ TForm_Sound::TForm_Sound(QWidget *parent)
 void TForm_Sound::Translate()
 {
     Apply_Caption();
-    Label_Sound_Events->setText(Text(QStringLiteral("Label_Sound_Events")));
-    Label_Sound_ON->setText(Text(QStringLiteral("Label_Sound_ON")));
-    Button_Default->setText(Text(QStringLiteral("Button_Default")));
-    Button_Play->setText(Text(QStringLiteral("Button_Sound_Play")));
+    Label_Sound_Events->setText(LNG_Text_Or_Key(QStringLiteral("Label_Sound_Events")));
+    Label_Sound_ON->setText(LNG_Text_Or_Key(QStringLiteral("Label_Sound_ON")));
+    Button_Default->setText(LNG_Text_Or_Key(QStringLiteral("Button_Default")));
+    Button_Play->setText(LNG_Text_Or_Key(QStringLiteral("Button_Sound_Play")));
     const bool was = filling_;
     filling_ = true;
     for (int e = 0; e < Sound_Event_Count; ++e)
         if (QListWidgetItem *item = CheckListBox_Sound->item(e))
-            item->setText(Text(QStringLiteral("Label_Sound_") + Sound_Event_Name(e)));
+            item->setText(LNG_Text_Or_Key(QStringLiteral("Label_Sound_") + Sound_Event_Name(e)));
     filling_ = was;
 }
 
@@ -220,21 +215,21 @@ void TForm_Sound::CheckListBox_SoundClick()
     }
     const std::size_t i = std::size_t(e);
     if (!Sound.Sound_Enabled[i] || !Sound_File_Exists(e)) {
-        Label_Sound_File->setText(Text(Sound.Sound_Enabled[i] ? QStringLiteral("Error_File_not_found")
+        Label_Sound_File->setText(LNG_Text_Or_Key(Sound.Sound_Enabled[i] ? QStringLiteral("Error_File_not_found")
                                                               : QStringLiteral("Label_NoSound")));
         Editor_Hide();
         return;
     }
     Button_Play->setEnabled(Settings.Sound_ON);
-    Label_Sound_File->setText(Text(QStringLiteral("File")) + QStringLiteral(" : ") + Sound_Event_Name(e)
+    Label_Sound_File->setText(LNG_Text_Or_Key(QStringLiteral("File")) + QStringLiteral(" : ") + Sound_Event_Name(e)
                               + QStringLiteral(".wav"));
     const Sound_Param_Editor p = Sound_Param_Editor_Of(e);
     if (!p.Has) {
         Editor_Hide();
         return;
     }
-    Label_AddParam->setText(Text(QStringLiteral("Label_Sound_") + Sound_Event_Name(e) + QStringLiteral("_AP"))
-                            + QStringLiteral(", ") + Text(QString::fromLatin1(p.Unit_Key)));
+    Label_AddParam->setText(LNG_Text_Or_Key(QStringLiteral("Label_Sound_") + Sound_Event_Name(e) + QStringLiteral("_AP"))
+                            + QStringLiteral(", ") + LNG_Text_Or_Key(QString::fromLatin1(p.Unit_Key)));
     const bool was = filling_;
     filling_ = true;
     UpDown_AddParam->Divider = p.Divider;

@@ -52,21 +52,7 @@ struct Range_Row
 };
 
 // Design geometry in short: every value here is in design pixels.
-int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
-int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
-int W(const QWidget *w) { return GEN_Design_Rect(w).width(); }
-int H(const QWidget *w) { return GEN_Design_Rect(w).height(); }
-int R(const QWidget *w) { return L(w) + W(w); } // the left of what lies right after it
-int B(const QWidget *w) { return T(w) + H(w); } // the top of what lies right under it
-
-void Set(QWidget *w, int left, int top, int width, int height)
-{
-    GEN_Set_Design_Rect(w, left, top, width, height);
-}
-void Set_Left(QWidget *w, int left) { Set(w, left, T(w), W(w), H(w)); }
-void Set_Top(QWidget *w, int top) { Set(w, L(w), top, W(w), H(w)); }
-void Set_Height(QWidget *w, int height) { Set(w, L(w), T(w), W(w), height); }
-void Set_Size(QWidget *w, int width, int height) { Set(w, L(w), T(w), width, height); }
+using namespace Design_Geometry;
 
 int Scale_X(int v) { return int(Calibration_Layout().CLB_Scale_X(v)); }
 int Scale_Y(int v) { return int(Calibration_Layout().CLB_Scale_Y(v)); }

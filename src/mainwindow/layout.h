@@ -29,6 +29,21 @@ void GEN_Set_Design_Rect(QWidget *control, int left, int top, int width, int hei
 // Design font size in pixels; the control's own font is shown at Scale_Percent of it.
 void GEN_Set_Design_Font_Size(QWidget *control, int pixel_size);
 int GEN_Design_Font_Size(const QWidget *control); // 0 when the control has no font size of its own
+// Design geometry in short for the page builders (every value in design pixels).
+namespace Design_Geometry {
+inline int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }
+inline int T(const QWidget *w) { return GEN_Design_Rect(w).top(); }
+inline int W(const QWidget *w) { return GEN_Design_Rect(w).width(); }
+inline int H(const QWidget *w) { return GEN_Design_Rect(w).height(); }
+inline int R(const QWidget *w) { return L(w) + W(w); } // the left of what lies right after it
+inline int B(const QWidget *w) { return T(w) + H(w); } // the top of what lies right under it
+inline void Set(QWidget *w, int left, int top, int width, int height) { GEN_Set_Design_Rect(w, left, top, width, height); }
+inline void Set_Left(QWidget *w, int left) { Set(w, left, T(w), W(w), H(w)); }
+inline void Set_Top(QWidget *w, int top) { Set(w, L(w), top, W(w), H(w)); }
+inline void Set_Width(QWidget *w, int width) { Set(w, L(w), T(w), width, H(w)); }
+inline void Set_Height(QWidget *w, int height) { Set(w, L(w), T(w), W(w), height); }
+inline void Set_Size(QWidget *w, int width, int height) { Set(w, L(w), T(w), width, height); }
+} // namespace Design_Geometry
 // A design rectangle at percent: the edges are scaled (rounded), so neighbours stay neighbours.
 QRect GEN_Scaled_Rect(const QRect &design, int percent);
 int GEN_Scaled(int design_value, int percent);

@@ -29,11 +29,6 @@ TForm_Orvix *Window(TForm_Orvix *form)
     return form ? form : Form_Orvix;
 }
 
-QString T(const char *key)
-{
-    return LNG_Text_Or_Key(QLatin1String(key));
-}
-
 void Caption(QObject *control, const QString &text)
 {
     if (auto *menu = qobject_cast<QMenu *>(control))
@@ -141,9 +136,9 @@ void Menu_Translate(TForm_Orvix *form)
         {f->Menu_About_History, "Menu_About_History"},
     };
     for (const auto &k : keyed)
-        Caption(k.control, T(k.key));
-    Caption(f->Menu_View_CLB, Settings.F1_Design ? T("Label_About_F1") + QLatin1Char('/') + T("Label_About_F3")
-                                                 : T("Label_About_F3"));
+        Caption(k.control, LNG_Text_Or_Key(k.key));
+    Caption(f->Menu_View_CLB, Settings.F1_Design ? LNG_Text_Or_Key("Label_About_F1") + QLatin1Char('/') + LNG_Text_Or_Key("Label_About_F3")
+                                                 : LNG_Text_Or_Key("Label_About_F3"));
     Caption(f->Menu_View_TAB, QStringLiteral("MAP (rpm)"));
     Caption(f->Menu_View_OBD, QStringLiteral("OBD"));
     Caption(f->Menu_Default_RPM, QStringLiteral("MAP (rpm)"));
@@ -162,7 +157,7 @@ void Menu_Translate(TForm_Orvix *form)
     if (f->Menu_Messenger) {
         f->Menu_Messenger->setVisible(true);
         f->Menu_Messenger->setEnabled(true);
-        f->Menu_Messenger->setText(Master_Mode ? QStringLiteral("Master") : T("Menu_Messenger"));
+        f->Menu_Messenger->setText(Master_Mode ? QStringLiteral("Master") : LNG_Text_Or_Key("Menu_Messenger"));
     }
     const bool diagnostic = Settings.Service_Mode || Settings.Fault_Trace;
     Show(f->Menu_About_RxTx, diagnostic);

@@ -41,6 +41,12 @@ QRect Work_Area()
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// A message followed by the seconds left ("... 29.9 sec.").
+QString Countdown_Text(const QString &text, int tenths_left)
+{
+    return text + QStringLiteral(" ") + QString::number(tenths_left / 10.0, 'f', 1) + QStringLiteral(" sec.");
+}
+
 QTimer *Timer(QObject *owner, const char *name, int ms)
 {
     auto *t = new QTimer(owner);
@@ -115,11 +121,6 @@ TForm_FTP::TForm_FTP(QWidget *parent)
 
 TForm_FTP::~TForm_FTP() = default;
 
-QString TForm_FTP::Text(const QString &key) const
-{
-    return LNG_Text_Or_Key(key);
-}
-
 void TForm_FTP::FTP_Texts_Load()
 {
     for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Label_FTP_Caption),
@@ -134,7 +135,7 @@ void TForm_FTP::FTP_Texts_Load()
     Gauge_FTP_Download->setStyleSheet(QStringLiteral("QProgressBar{border:1px solid #808080;background:#202020;}"
                                                      "QProgressBar::chunk{background:%1;}")
                                           .arg(TColor_To_QColor(Settings.UpDate_Pgs_Color).name()));
-    Button_FTP_No->setText(Text(QStringLiteral("FTP_Later")));
+    Button_FTP_No->setText(LNG_Text_Or_Key(QStringLiteral("FTP_Later")));
     FTP_Language_Code = QStringLiteral("EN");
     FTP_Language_From_System();
     FTP_Language_By_Name(Settings.Language);
@@ -164,8 +165,8 @@ void TForm_FTP::FTP_Mode_Set(bool news)
 {
     FTP_News_Mode = news;
     Mode = FTP_Mode_Of(news);
-    Label_FTP_Caption->setText(Text(Mode.Caption_Key));
-    Button_FTP_Yes->setText(Text(Mode.Yes_Key));
+    Label_FTP_Caption->setText(LNG_Text_Or_Key(Mode.Caption_Key));
+    Button_FTP_Yes->setText(LNG_Text_Or_Key(Mode.Yes_Key));
     Image_FTP_Caption->setFixedWidth(Panel_Width);
     Label_FTP_Caption->setGeometry(4, 0, Panel_Width - 8, Caption_Height - 2);
     FTP_Local_Dir = Program_Dir + QLatin1Char('/') + QString::fromLatin1(Mode.Folder);
@@ -225,29 +226,16 @@ void TForm_FTP::FTP_Popup_Show(int type, const QString &text, bool show)
     QString shown = text;
     shown.remove(QLatin1Char('\r'));
     if (type == 6)
-        shown += QStringLiteral(" ") + QString::number(30.0, 'f', 1) +
-                 QStringLiteral(" sec.");
+        shown = Countdown_Text(shown, 300);
     Label_FTP_MSG->setText(shown);
     if (!show) {
+        // Shown at once: the step that follows the slide comes now. An offer (0) waits as type 6;
+        // type 5 shown this way has no next step.
         Timer_FTP_Show->stop();
-        switch (type) {
-        case 0:
+        if (type == 0)
             FTP_Popup_Type = 6;
-            break;
-        case 2:
-            FTP_Check_Start();
-            break;
-        case 3:
-        case 6:
-        case 7:
-            FTP_Close_Timer_Start();
-            break;
-        case 4:
-            FTP_Download_Current();
-            break;
-        default:
-            break;
-        }
+        else if (type != 5)
+            Next_Step_Of_Type();
         return;
     }
     const int old_height = Panel_FTP->height();
@@ -334,8 +322,7 @@ void TForm_FTP::Timer_FTP_CloseTimer()
     if (FTP_Close_Count > 0) {
         --FTP_Close_Count;
         if (FTP_Popup_Type == 6) {
-            const QString text = FTP_Popup_Text + QStringLiteral(" ") + QString::number(FTP_Close_Count / 10.0, 'f', 1) +
-                                 QStringLiteral(" sec.");
+            const QString text = Countdown_Text(FTP_Popup_Text, FTP_Close_Count);
             Label_FTP_MSG->setText(text);
             if (FTP_Close_Count <= 250) {
                 const QString message = FTP_Popup_Text;
@@ -354,13 +341,13 @@ void TForm_FTP::FTP_Close_Timer_Expired()
     switch (FTP_Popup_Type) {
     case 0:
     case 6:
-        FTP_Popup_Show(2, Text(Mode.Checking_Key), true);
+        FTP_Popup_Show(2, LNG_Text_Or_Key(Mode.Checking_Key), true);
         break;
     case 1:
         FTP_Check_Start();
         break;
     case 2:
-        FTP_Popup_Show(3, Text(QStringLiteral("FTP_NoNews")), false);
+        FTP_Popup_Show(3, LNG_Text_Or_Key(QStringLiteral("FTP_NoNews")), false);
         break;
     case 3:
     case 7:
@@ -692,7 +679,7 @@ void TForm_FTP::FTP_Offer_Next()
     const int n = FTP_Offer_Entry(local, Mode, FTP_Local_Dir);
     if (n) {
         FTP_Offer_Number = n;
-        QString text = Text(Mode.Offer_Key);
+        QString text = LNG_Text_Or_Key(Mode.Offer_Key);
         if (FTP_News_Mode)
             text += QStringLiteral("\n\r") + QString::fromUtf8(FTP_Entry_Read(local, Mode, n).Name);
         Button_FTP_Yes->show();
@@ -799,7 +786,7 @@ void TForm_FTP::FTP_Failure(bool show)
     const quint8 count = FTP_Failure_Count;
     FTP_Failure_Count = static_cast<quint8>(count + 1);
     if (count == 0 || count == 255)
-        FTP_Popup_Show(6, Text(QStringLiteral("FTP_Error")), show);
+        FTP_Popup_Show(6, LNG_Text_Or_Key(QStringLiteral("FTP_Error")), show);
     else
-        FTP_Popup_Show(7, Text(QStringLiteral("FTP_Faild")), show);
+        FTP_Popup_Show(7, LNG_Text_Or_Key(QStringLiteral("FTP_Faild")), show);
 }

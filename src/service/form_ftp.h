@@ -101,7 +101,6 @@ private:
     bool Index_Load(Ini_File &index) const;
     bool Index_Save(const Ini_File &index) const;
     QString Index_Path() const;
-    QString Text(const QString &key) const;
     void Form_Close();
 
     std::unique_ptr<Ftp_Session> session_;

@@ -45,11 +45,6 @@ using Fixed_Controls::Make;
 // Lines of a prompt: the line feed alone (a carriage return would show as a blank in the label).
 const QString LF_CR = QStringLiteral("\n");
 
-QString Text(const char *key)
-{
-    return LNG_Text(QString::fromLatin1(key));
-}
-
 QString Hex_Dir()
 {
     return Program_Dir + QStringLiteral("/HEX/");
@@ -283,7 +278,7 @@ void TForm_Loader::Link_Lost_Show()
 {
     Button_Loader_Load->setEnabled(false);
     Label_Connect_Loader_Panel->setStyleSheet(QStringLiteral("QLabel { background: #C0C0C0; color: maroon; }"));
-    Label_Connect_Loader_Panel->setText(Text("Panel_Desconnect_Loader"));
+    Label_Connect_Loader_Panel->setText(LNG_Text("Panel_Desconnect_Loader"));
     const int v = Loader_State.Loader_Boot_Version;
     if (v == 0 || v >= 5) {
         ListBox_Loader_File_List->clear();
@@ -294,13 +289,13 @@ void TForm_Loader::Link_Lost_Show()
     }
     Firmware_Filters_Setup(false);
     if (Loader_State.Transfer_Abandoned)
-        Prompt_Set(Text("Error_Loader_Transmitt"), Qt::red);
+        Prompt_Set(LNG_Text("Error_Loader_Transmitt"), Qt::red);
 }
 
 void TForm_Loader::Connected_Show()
 {
     Label_Connect_Loader_Panel->setStyleSheet(QStringLiteral("QLabel { background: #008000; color: white; }"));
-    Label_Connect_Loader_Panel->setText(Text("Panel_Connect_Loader") + QStringLiteral(" : ")
+    Label_Connect_Loader_Panel->setText(LNG_Text("Panel_Connect_Loader") + QStringLiteral(" : ")
                                         + Loader_State.Loader_Boot_Version_Text);
     Button_Loader_Load->setEnabled(false);
     if (Loader_State.Loader_Restart) {
@@ -360,7 +355,7 @@ void TForm_Loader::Loader_Prompt_Layout(bool enlarge)
     Panel_Loader_Prompt->setStyleSheet(QString());
     Label_Loader_Prompt->setAlignment(Qt::AlignCenter);
     if (Loader_State.Loader_Restart)
-        Prompt_Set(Text("Label_Loader_msg_UpDate_1") + LF_CR + Text("Label_Loader_msg_UpDate_2"), Qt::red);
+        Prompt_Set(LNG_Text("Label_Loader_msg_UpDate_1") + LF_CR + LNG_Text("Label_Loader_msg_UpDate_2"), Qt::red);
 }
 
 void TForm_Loader::Loader_Controls_Busy(bool on)
@@ -414,32 +409,32 @@ void TForm_Loader::Button_Loader_LoadClick()
 
 void TForm_Loader::Transfer_Started()
 {
-    Prompt_Set(Text("Label_Loader_msg_UpDate_1") + LF_CR + Text("Label_Loader_msg_UpDate_2"), Qt::red);
+    Prompt_Set(LNG_Text("Label_Loader_msg_UpDate_1") + LF_CR + LNG_Text("Label_Loader_msg_UpDate_2"), Qt::red);
     Loader_Controls_Busy(true);
 }
 
 void TForm_Loader::Transfer_Restarting()
 {
-    Prompt_Set(Text("Label_Loader_msg_UpDate_1") + LF_CR + Text("Label_Loader_msg_UpDate_2"), Qt::red);
+    Prompt_Set(LNG_Text("Label_Loader_msg_UpDate_1") + LF_CR + LNG_Text("Label_Loader_msg_UpDate_2"), Qt::red);
 }
 
 void TForm_Loader::Transfer_Completed()
 {
-    Prompt_Set(Text("Label_Loader_msg_Completion"), QColor(0, 128, 0));
+    Prompt_Set(LNG_Text("Label_Loader_msg_Completion"), QColor(0, 128, 0));
     Loader_Controls_Busy(false);
     MSG_Show(MSG_Kinds::Loader_Prompt, QString(), clGreen);
 }
 
 void TForm_Loader::Transfer_Abandoned()
 {
-    Prompt_Set(Text("Error_Loader_Transmitt"), Qt::red);
+    Prompt_Set(LNG_Text("Error_Loader_Transmitt"), Qt::red);
     Loader_Controls_Busy(false);
     Button_Loader_Load->setEnabled(false); // again at the next connect reply
 }
 
 void TForm_Loader::Load_Refused(const QString &why)
 {
-    Prompt_Set(Text("Loader_File_Error") + QStringLiteral(" \"") + Firmware_Selected_Name + QStringLiteral("\"")
+    Prompt_Set(LNG_Text("Loader_File_Error") + QStringLiteral(" \"") + Firmware_Selected_Name + QStringLiteral("\"")
                    + (why.isEmpty() ? QString() : QStringLiteral(": ") + why),
                Qt::red);
 }
@@ -490,7 +485,7 @@ void TForm_Loader::Firmware_List_Refresh()
     Loader_State.Gauge_Max = Firmware_Names.size();
     Loader_State.Gauge_Progress = 0;
     Gauge_Show();
-    Prompt_Set(Text("Label_Loader_msg_Filtering"), Qt::blue);
+    Prompt_Set(LNG_Text("Label_Loader_msg_Filtering"), Qt::blue);
     ListBox_Loader_File_List->setEnabled(false);
     Timer_Loader_List->start();
 }
@@ -551,9 +546,9 @@ void TForm_Loader::Firmware_List_Step()
     }
     if (accepted) {
         ++Accepted_Count;
-        auto *item = new QListWidgetItem(Firmware_List_Entry(name, Text("Label_Loader_File_Name"), model,
-                                                             Text("Label_Loader_File_Data"), file.Info.Date,
-                                                             Text("Label_Loader_File_Ver"), file.Info.Version));
+        auto *item = new QListWidgetItem(Firmware_List_Entry(name, LNG_Text("Label_Loader_File_Name"), model,
+                                                             LNG_Text("Label_Loader_File_Data"), file.Info.Date,
+                                                             LNG_Text("Label_Loader_File_Ver"), file.Info.Version));
         item->setData(Qt::UserRole, name); // the real name, blanks included
         ListBox_Loader_File_List->addItem(item);
         const int offered = Service_Functions_Data.LDR_Newer_Version;
@@ -563,7 +558,7 @@ void TForm_Loader::Firmware_List_Step()
     if (Loader_State.Gauge_Progress < Firmware_Names.size())
         return;
     const bool any = ListBox_Loader_File_List->count() > 0;
-    Prompt_Set(Text(any ? "Label_Loader_msg_Select" : "Label_Loader_msg_No_Files"), Qt::blue);
+    Prompt_Set(LNG_Text(any ? "Label_Loader_msg_Select" : "Label_Loader_msg_No_Files"), Qt::blue);
     ListBox_Loader_File_List->setEnabled(true);
     ListBox_Loader_File_List->setFocus();
     Timer_Loader_List->setInterval(500);
@@ -637,7 +632,7 @@ void TForm_Loader::Captions_Free()
 void TForm_Loader::Texts_Apply()
 {
     Apply_Caption();
-    Label_Loader_Port->setText(Text("GroupBox_Setup_Ports"));
+    Label_Loader_Port->setText(LNG_Text("GroupBox_Setup_Ports"));
     for (QLabel *label : {Label_Connect_Loader, Label_Loader_File_List, Label_Loader_File_Name, Label_Loader_File_Data,
                           Label_Loader_File_Ver, Label_Loader_Filter_Device, Label_Loader_Filter_Cylinder,
                           Label_Loader_Restore_CFG, Panel_Loader_BLE})
