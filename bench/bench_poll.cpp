@@ -22,6 +22,8 @@
 // replies are counted: the program turns collection on for them (CALLGRIND_TOGGLE_COLLECT),
 // and ORVIX_BENCH_POLL_VALGRIND=1 starts each program under callgrind that way, one output file
 // per scene (callgrind.out.<scene>), and prints the instructions per reply.
+// The table also shows how much of the processor time the kernel took and how often the program
+// woke up per reply; ORVIX_BENCH_POLL_PAINTS=1 lists the widgets painted per reply.
 //
 // Targets: every page under 1.5 % of a core, recording under 2 %. The run ends with "targets: met"
 // or "targets: missed" and status 0; status 2 when a scene could not be measured.
@@ -42,6 +44,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -72,6 +75,22 @@ namespace {
 const char *const Child_Variable = "ORVIX_BENCH_POLL_CHILD";
 constexpr int Settle_Replies = 20;
 
+// The process's system time so far and its voluntary context switches (each one a wake-up of a
+// thread that had nothing to do).
+double Process_System_ms()
+{
+    rusage u = {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_stime.tv_sec) * 1e3 + double(u.ru_stime.tv_usec) / 1e3;
+}
+
+long Process_Wakeups()
+{
+    rusage u = {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw;
+}
+
 double Process_Cpu_ms()
 {
     rusage u = {};
@@ -89,9 +108,36 @@ struct Child_State
     int counted = -1; // -1: not measuring yet; -2: settling
     int settle = 0;
     double cpu0 = 0;
+    double system0 = 0;
+    long wakeups0 = 0;
     QElapsedTimer wall;
 };
 Child_State Child;
+
+// With ORVIX_BENCH_POLL_PAINTS=1 the paint events of the measured replies are counted per widget
+// and the busiest are listed when the scene ends: what is redrawn, and how often, per reply.
+class Paint_Counter : public QObject
+{
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && Counting)
+            ++Counts[QStringLiteral("%1 %2").arg(QString::fromLatin1(o->metaObject()->className()), o->objectName())];
+        return false;
+    }
+    void Print(int replies) const
+    {
+        QList<QPair<int, QString>> list;
+        for (auto i = Counts.cbegin(); i != Counts.cend(); ++i)
+            list.append({i.value(), i.key()});
+        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (qsizetype k = 0; k < std::min<qsizetype>(list.size(), 25); ++k)
+            std::fprintf(stderr, "paints/reply %6.2f  %s\n", double(list[k].first) / replies, qPrintable(list[k].second));
+    }
+    bool Counting = false;
+    QHash<QString, int> Counts;
+};
+Paint_Counter *Paints = nullptr;
 
 void Reply_Count()
 {
@@ -100,7 +146,11 @@ void Reply_Count()
             return;
         Child.counted = 0;
         Child.cpu0 = Process_Cpu_ms();
+        Child.system0 = Process_System_ms();
+        Child.wakeups0 = Process_Wakeups();
         Child.wall.start();
+        if (Paints)
+            Paints->Counting = true;
         CALLGRIND_TOGGLE_COLLECT;
         return;
     }
@@ -109,8 +159,11 @@ void Reply_Count()
     CALLGRIND_TOGGLE_COLLECT;
     const double cpu = Process_Cpu_ms() - Child.cpu0;
     const double wall = double(Child.wall.nsecsElapsed()) / 1e6;
-    std::printf("replies %d cpu %.3f wall %.3f\n", Child.replies, cpu, wall);
+    std::printf("replies %d cpu %.3f wall %.3f system %.3f wakeups %ld\n", Child.replies, cpu, wall,
+                Process_System_ms() - Child.system0, Process_Wakeups() - Child.wakeups0);
     std::fflush(stdout);
+    if (Paints)
+        Paints->Print(Child.replies);
     std::_Exit(0);
 }
 
@@ -145,6 +198,10 @@ void Child_Install()
         if (size.size() == 2)
             f->resize(size[0].toInt(), size[1].toInt());
         Scene_Show();
+        if (qEnvironmentVariableIntValue("ORVIX_BENCH_POLL_PAINTS") == 1) {
+            Paints = new Paint_Counter;
+            qApp->installEventFilter(Paints);
+        }
         Live_Subscribers.Add(&Reply_Count);
         Child.counted = -2;
     });
@@ -186,6 +243,8 @@ struct Scene_Result
     int replies = 0;
     double cpu_ms = 0;
     double wall_ms = 0;
+    double system_ms = 0;
+    long wakeups = 0;
     qint64 instructions = -1;
     double Load() const { return wall_ms > 0 ? 100.0 * cpu_ms / wall_ms : 0; }
 };
@@ -233,11 +292,14 @@ bool Scene_Run(const QString &self, const QString &scene, int replies, const QPr
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> w = line.trimmed().split(' ');
-        if (w.size() == 6 && w[0] == "replies" && w[2] == "cpu" && w[4] == "wall") {
+        if (w.size() == 10 && w[0] == "replies" && w[2] == "cpu" && w[4] == "wall" && w[6] == "system"
+            && w[8] == "wakeups") {
             out->scene = scene;
             out->replies = w[1].toInt();
             out->cpu_ms = w[3].toDouble();
             out->wall_ms = w[5].toDouble();
+            out->system_ms = w[7].toDouble();
+            out->wakeups = w[9].toLong();
             if (valgrind)
                 out->instructions = Callgrind_Total(callgrind_file);
             return true;
@@ -315,13 +377,15 @@ int main(int argc, char **argv)
     std::printf("polling load, %d status replies a scene, platform %s%s\n", replies,
                 qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("(default)"))),
                 window.isEmpty() ? "" : qPrintable(QStringLiteral(", window ") + window));
-    std::printf("  %-8s %12s %12s %10s %18s\n", "scene", "cpu/reply", "interval", "load", "instructions/reply");
+    std::printf("  %-8s %12s %12s %12s %10s %10s %18s\n", "scene", "cpu/reply", "of it system", "interval", "load",
+                "wake-ups", "instructions/reply");
     bool met = true;
     for (const Scene_Result &r : results) {
         const double limit = r.scene == QLatin1String("record") ? 2.0 : 1.5;
         met = met && r.Load() < limit;
-        std::printf("  %-8s %9.3f ms %9.2f ms %8.2f %% %18s\n", qPrintable(r.scene), r.cpu_ms / r.replies,
-                    r.wall_ms / r.replies, r.Load(),
+        std::printf("  %-8s %9.3f ms %9.3f ms %9.2f ms %8.2f %% %10.1f %18s\n", qPrintable(r.scene),
+                    r.cpu_ms / r.replies, r.system_ms / r.replies, r.wall_ms / r.replies, r.Load(),
+                    double(r.wakeups) / r.replies,
                     r.instructions >= 0 ? qPrintable(QString::number(r.instructions / r.replies)) : "-");
     }
     std::printf("targets (pages under 1.5 %%, recording under 2 %% of a core): %s\n", met ? "met" : "missed");

@@ -14,8 +14,8 @@ qint32 Real_To_Int(double x)
     // by less than 1e-14 of itself: a value farther than that from every whole number keeps its
     // integer part, which is taken without the text (the drawings call this for every point).
     const double whole = std::trunc(x), part = std::fabs(x - whole), margin = 1e-13 * std::fabs(x);
-    if (std::fabs(x) < 2147483647.0 && part > margin && part < 1.0 - margin)
-        return qint32(whole);
+    if (std::fabs(x) < 2147483647.0 && (part == 0 || (part > margin && part < 1.0 - margin)))
+        return qint32(whole); // a whole number reads back from its text as itself
     const double shown = QString::number(x, 'g', 15).toDouble();
     const double t = std::trunc(shown);
     if (t >= double(INT_MAX)) return INT_MAX;

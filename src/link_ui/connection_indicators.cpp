@@ -155,7 +155,8 @@ void Link_Indicator_Set(bool transmitting)
     }
     if (QLabel *label = Connect_Label()) {
         Connect_Colour(label, clGreen, clWhite);
-        label->clear();
+        if (!label->text().isEmpty())
+            label->clear(); // clearing an empty label would still repaint it on every reply
     }
     if (QLabel *lamp = Lamp()) {
         Back_Colour(lamp, Color_Get(Item_Receive));

@@ -13,6 +13,7 @@
 #include "mainwindow/layout.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -61,10 +62,23 @@ QSize Design_Size(const QWidget *image, int width, int height)
     return image ? GEN_Design_Rect(image).size() : QSize();
 }
 
+// A gauge is drawn again for every reply, most of which leave it as it was: only a picture that
+// differs from the one on the label is handed to it (and so painted).
 void Show_Image(QLabel *target, const QImage &image)
 {
-    if (target && !image.isNull())
-        target->setPixmap(QPixmap::fromImage(image));
+    if (!target || image.isNull())
+        return;
+    struct Shown
+    {
+        QImage image;
+        qint64 pixmap_key = 0; // the label's pixmap when it was handed over: another hand changes it
+    };
+    static QHash<const QLabel *, Shown> shown;
+    Shown &last = shown[target];
+    if (last.pixmap_key != 0 && target->pixmap().cacheKey() == last.pixmap_key && last.image == image)
+        return;
+    target->setPixmap(QPixmap::fromImage(image));
+    last = {image, target->pixmap().cacheKey()};
 }
 
 void Set_Text(QLabel *label, const QString &text)

@@ -31,6 +31,7 @@ TEST(NumberRoutines, RealToIntIsTheIntegerPartOfTheFifteenDigitText)
                                   1e-300, -1e-300, 0.5, 123456.99999999999, 2147483646.9999999, -2147483647.5};
     for (int k = -3000; k <= 3000; ++k) {
         values.push_back(k * 0.1);
+        values.push_back(double(k) * 1000.0);
         values.push_back(k / 1.28);
         values.push_back(k * 1.28);
         values.push_back(k * 0.29 * 100);

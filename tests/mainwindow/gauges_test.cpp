@@ -203,6 +203,36 @@ TEST_F(Gauges_Test, LoadDrawnOnTheWindowWithItsTimer)
     EXPECT_EQ(bar.pixelColor(Percent_Of_Real(164, 48), 3), Colour_Of(clRed));
 }
 
+TEST_F(Gauges_Test, AReplyThatLeavesTheGaugesAsTheyWereHandsThemNoNewPicture)
+{
+    Make_Form();
+    Live.Live_Timing[1] = 10000;
+    Live.Live_Gas_Avg = 6000;
+    Load_Gauge_Draw(); // the first draw sets the peak the second one shows
+    Load_Gauge_Draw();
+    Range_Gauge_Update();
+    const qint64 load = form->Image_GEN_Load->pixmap().cacheKey();
+    const qint64 range = form->Image_GEN_Range->pixmap().cacheKey();
+    ASSERT_NE(load, 0);
+    ASSERT_NE(range, 0);
+    // The same readings again: both labels keep their pictures (and are not painted again).
+    Load_Gauge_Draw();
+    Range_Gauge_Update();
+    EXPECT_EQ(form->Image_GEN_Load->pixmap().cacheKey(), load);
+    EXPECT_EQ(form->Image_GEN_Range->pixmap().cacheKey(), range);
+    // Another load: a new picture.
+    Live.Live_Gas_Avg = 9000;
+    Load_Gauge_Draw();
+    EXPECT_NE(form->Image_GEN_Load->pixmap().cacheKey(), load);
+    EXPECT_EQ(Picture(form->Image_GEN_Load).pixelColor(140, 3), Colour_Of(clBlue)); // 90 % of 164
+    // A picture put there by another hand is replaced by the gauge's own, even when unchanged.
+    Load_Gauge_Draw();
+    const QImage own = Picture(form->Image_GEN_Load);
+    form->Image_GEN_Load->setPixmap(QPixmap(own.size()));
+    Load_Gauge_Draw();
+    EXPECT_EQ(Picture(form->Image_GEN_Load), own);
+}
+
 TEST_F(Gauges_Test, TimerOfTheWindowRunsTheTick)
 {
     Make_Form();
