@@ -1,4 +1,5 @@
 #include "calibration/clb_page.h"
+#include "core_ui/general_ui.h"
 #include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 
@@ -681,7 +682,7 @@ void Calibration_Implementation::CLB_Diagram_Draw()
         p.drawImage(30, 20, plot);
     }
     CLB_Page.Last_Image = image;
-    CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap::fromImage(image));
+    Label_Picture_Set(CLB_Diagram_Page().Image_CLB, image); // the axis labels over it repaint with it
     // The DIC bars follow the map cells just drawn.
     if (in.Map_Points) {
         DIC_Bar_Draw(!in.Gas_Mode);

@@ -4,7 +4,10 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
@@ -118,6 +121,23 @@ Fit_Result Fit(int min, int start, int width, int height, const QString &text, c
 int Font_Size_To_Fit(int min, int width, int height, const QString &text, const QFont &base)
 {
     return Fit(min, min, width, height, text, base).size;
+}
+
+void Label_Picture_Set(QLabel *label, const QImage &image)
+{
+    if (!label || image.isNull())
+        return;
+    struct Shown
+    {
+        QImage image;
+        qint64 pixmap_key = 0; // the label's pixmap when it was handed over: another hand changes it
+    };
+    static QHash<const QLabel *, Shown> shown;
+    Shown &last = shown[label];
+    if (last.pixmap_key != 0 && label->pixmap().cacheKey() == last.pixmap_key && last.image == image)
+        return;
+    label->setPixmap(QPixmap::fromImage(image));
+    last = {image, label->pixmap().cacheKey()};
 }
 
 void Label_Font_Fit(int min, const QString &text, QLabel *label)

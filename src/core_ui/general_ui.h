@@ -7,6 +7,7 @@
 #include <QString>
 
 class QComboBox;
+class QImage;
 class QLabel;
 class QWidget;
 
@@ -21,6 +22,10 @@ int Text_Width_Pixels(const QString &text, const QWidget *parent);
 int Font_Size_To_Fit(int min, int width, int height, const QString &text, const QFont &base);
 // The same rules applied to the label in place, starting from its current font size.
 void Label_Font_Fit(int min, const QString &text, QLabel *label);
+// Shows image on the label unless the label already shows that very picture (put there by this
+// routine and not replaced since): drawings made again for every reply mostly come out the same,
+// and handing them over anyway repaints the label and whatever lies over it. A null image is ignored.
+void Label_Picture_Set(QLabel *label, const QImage &image);
 // The text split at blanks into lines ("\n\r" between them) that fit width - 20 pixels in font.
 // A word wider than the limit stands on a line of its own.
 QString Text_Wrap_Width(int width, const QString &text, const QFont &font);

@@ -13,7 +13,6 @@
 #include "mainwindow/layout.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -60,25 +59,6 @@ QSize Design_Size(const QWidget *image, int width, int height)
     if (width > 0 && height > 0)
         return {width, height};
     return image ? GEN_Design_Rect(image).size() : QSize();
-}
-
-// A gauge is drawn again for every reply, most of which leave it as it was: only a picture that
-// differs from the one on the label is handed to it (and so painted).
-void Show_Image(QLabel *target, const QImage &image)
-{
-    if (!target || image.isNull())
-        return;
-    struct Shown
-    {
-        QImage image;
-        qint64 pixmap_key = 0; // the label's pixmap when it was handed over: another hand changes it
-    };
-    static QHash<const QLabel *, Shown> shown;
-    Shown &last = shown[target];
-    if (last.pixmap_key != 0 && target->pixmap().cacheKey() == last.pixmap_key && last.image == image)
-        return;
-    target->setPixmap(QPixmap::fromImage(image));
-    last = {image, target->pixmap().cacheKey()};
 }
 
 void Set_Text(QLabel *label, const QString &text)
@@ -165,7 +145,7 @@ void Load_Gauge_Draw()
         return;
     const std::int32_t load = Load_Gauge_Value();
     const QSize size = Design_Size(f->Image_GEN_Load, GEN_Sizes.Load_Width, GEN_Sizes.Load_Height);
-    Show_Image(f->Image_GEN_Load, Load_Bar_Image(size.width(), size.height(), load, Gauges.Load_Peak));
+    Label_Picture_Set(f->Image_GEN_Load, Load_Bar_Image(size.width(), size.height(), load, Gauges.Load_Peak));
     QTimer_Load_Timer timer(f->Timer_INJ_Load);
     Load_Peak_Update(load, timer);
     Set_Text(f->Data_GEN_Load, QString::number(Gauges.Load_Peak) + u'%');
@@ -331,7 +311,7 @@ void Range_Gauge_Draw()
         return;
     const bool gas_mode = Live.Live_Work_Mode == 4;
     const QSize size = Design_Size(f->Image_GEN_Range, GEN_Sizes.Range_Width, GEN_Sizes.Range_Height);
-    Show_Image(f->Image_GEN_Range,
+    Label_Picture_Set(f->Image_GEN_Range,
                Range_Bar_Image(size.width(), size.height(), Gauges.Spread_Gas, Gauges.Spread_Petrol, gas_mode));
     Set_Text(f->Data_GEN_Range, QString::number(gas_mode ? Gauges.Spread_Gas : Gauges.Spread_Petrol));
 }
@@ -401,13 +381,13 @@ void GEN_Update_Jets()
     } else {
         f->Label_GEN_JET->show();
         f->Image_GEN_JET->show();
-        Show_Image(f->Image_GEN_JET, bar);
+        Label_Picture_Set(f->Image_GEN_JET, bar);
         if (f1_panel) {
             // Looked up in the jets panel only, and only when it shows a bar: after every reply a
             // search of the whole window would cost more than the drawing.
             auto *f1_image = f1_panel->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
             if (f1_image)
-                Show_Image(f1_image, Jet_Bar_Image(f1_image->width(), f1_image->height(), lo, hi, Live.Live_Gas_Avg));
+                Label_Picture_Set(f1_image, Jet_Bar_Image(f1_image->width(), f1_image->height(), lo, hi, Live.Live_Gas_Avg));
             f1_panel->show();
             f->Label_GEN_JET->setVisible(!Settings.F1_Design);
             f->Image_GEN_JET->setVisible(!Settings.F1_Design);

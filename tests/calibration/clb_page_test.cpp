@@ -244,6 +244,10 @@ TEST_F(CalibrationPage, TheDiagramIsDrawnOnlyWhileItShowsAndAfreshWhenItComesBac
     reply(4000);
     const qint64 shown = image->pixmap().cacheKey();
     const QImage at_4000 = CLB_Page.Last_Image;
+    // The same readings again draw the same picture: the label keeps the one it shows (a new one
+    // would repaint the label and the axis labels over it for nothing).
+    reply(4000);
+    EXPECT_EQ(image->pixmap().cacheKey(), shown);
 
     struct Row
     {
@@ -258,7 +262,7 @@ TEST_F(CalibrationPage, TheDiagramIsDrawnOnlyWhileItShowsAndAfreshWhenItComesBac
         SCOPED_TRACE(row.what);
         reply(4000);
         const qint64 before = image->pixmap().cacheKey();
-        ASSERT_NE(before, shown);
+        ASSERT_EQ(CLB_Page.Last_Image, at_4000);
         row.away();
         reply(6000);
         reply(7000);
