@@ -35,7 +35,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -116,7 +115,7 @@ TEST_F(AdjustmentWindow, ShowingBuildsOnePanelPerCylinderSideBySide)
         form->hide();
         Config_Object.Inject_Num = n;
         Show(0);
-        ASSERT_EQ(ADJ.Panel_Count, n);
+        ASSERT_EQ(form->Panel_Count, n);
         for (int k = 1; k <= n; ++k) {
             const ADJ_Cylinder_Panel &p = Panel(k);
             ASSERT_TRUE(p.Factor_Panel && p.UpDown && p.Clear && p.Petrol && p.Gas);
@@ -200,14 +199,20 @@ TEST_F(AdjustmentWindow, CylinderSampleTakesTheMeasurementWhileBit7IsSet)
     EXPECT_EQ(Calibration_Data.ADJ_Stand.Period, 100);
     EXPECT_EQ(Calibration_Data.ADJ_Stand.Time, 5000);
     Calibration_Data.ADJ_Sample_Buffer = {0x80, 0, 0, 0, 0, 0, 0, 0x01, 0x86, 0xA0};
+    Live.Live_Press_Diff = 46;
     EXPECT_TRUE(Calibration_Script_Conditions().ADJ_Cylinder_Sample());
     EXPECT_EQ(ADJ.Values.Sample[3], 100000);
     EXPECT_EQ(Panel(3).Gas->text(), QStringLiteral("100.00")) << "in ms";
+    // While it measures, the petrol label shows the live difference up to the cylinder's petrol value.
+    EXPECT_EQ(Panel(3).Petrol->text(), QStringLiteral("0.46..0.50"));
+    EXPECT_LE(QFontMetrics(Panel(3).Petrol->font()).horizontalAdvance(Panel(3).Petrol->text()), Panel(3).Petrol->width());
+    EXPECT_EQ(Panel(3).Pressure->value(), 6);
     if (!qEnvironmentVariableIsEmpty("ADJ_PICTURE"))
         form->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_stand.png"));
     Calibration_Data.ADJ_Sample_Buffer[0] = 0;
     EXPECT_FALSE(Calibration_Script_Conditions().ADJ_Cylinder_Sample());
     EXPECT_FALSE(Panel(3).Pressure->isVisible());
+    EXPECT_EQ(Panel(3).Petrol->text(), QStringLiteral("0.50")) << "the petrol value alone again";
     ADJ.Group_Digits = QStringLiteral("0");
     Calibration_Script_Words().ADJ_Step_Cylinder();
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("GLOBAL ERROR"));
@@ -296,10 +301,7 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
     for (const int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         Show(mode);
-        {
-            const QSignalBlocker block(form->Button_ADJ_StartStop);
-            form->Button_ADJ_StartStop->setChecked(true);
-        }
+        ADJ_Start_Set(true);
         ADJ.Gauge_Max = 300;
         form->Label_ADJ_Prompt->clear();
         run({9, 60, 11, 37, 7, 5000, 110});
@@ -311,10 +313,7 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
                                "two ticks of the counter"));
         Script_Counter_Stop();
         // With Start up the ticks leave the gauge alone.
-        {
-            const QSignalBlocker block(form->Button_ADJ_StartStop);
-            form->Button_ADJ_StartStop->setChecked(false);
-        }
+        ADJ_Start_Set(false);
         const int at = form->Gauge_ADJ_Process->value();
         Script_Displays().Counter_Tick();
         EXPECT_EQ(form->Gauge_ADJ_Process->value(), at);
@@ -322,10 +321,7 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
     }
     // "By_Lambda" counts by its own replies: the counter's ticks do not move its gauge.
     Show(0);
-    {
-        const QSignalBlocker block(form->Button_ADJ_StartStop);
-        form->Button_ADJ_StartStop->setChecked(true);
-    }
+    ADJ_Start_Set(true);
     ADJ.Gauge_Max = 300;
     run({11, 20, 110});
     EXPECT_EQ(form->Gauge_ADJ_Process->value(), 20);
@@ -333,14 +329,13 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
     EXPECT_EQ(form->Gauge_ADJ_Process->value(), 20);
     // While the calibration page serves a run, control word 9 leaves this window's prompt alone.
     Settings.ACB_Active = true;
-    form->Label_ADJ_Prompt->setText(QStringLiteral("kept"));
+    ADJ.Prompt = QStringLiteral("kept");
+    ADJ_Changed();
     run({9, 60, 110});
+    EXPECT_EQ(ADJ.Prompt, QStringLiteral("kept"));
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("kept"));
     Settings.ACB_Active = false;
-    {
-        const QSignalBlocker block(form->Button_ADJ_StartStop);
-        form->Button_ADJ_StartStop->setChecked(false);
-    }
+    ADJ_Start_Set(false);
     Script_State = Script_State_Class{};
     ADJ_Script_Display.Register(before);
     Script_Displays.Register(fake_displays);
@@ -466,10 +461,7 @@ TEST_F(AdjustmentWindow, ByLambdaRestartsItsWaitWhenTheWriteOfAFactorEnds)
     EXPECT_TRUE(m.Pause_Phase);
 
     // Released Start: nothing restarts.
-    {
-        const QSignalBlocker quiet(form->Button_ADJ_StartStop);
-        form->Button_ADJ_StartStop->setChecked(false);
-    }
+    ADJ_Start_Set(false);
     --m.Countdown;
     const std::int32_t left = m.Countdown;
     m.Stopping = false;
@@ -560,7 +552,7 @@ TEST_F(AdjustmentWindow, FactorKeysOfACarFileFollowTheCylinderCountWithoutTheWin
     QTemporaryDir dir;
     PRM_Load_Or_New(dir.filePath(QStringLiteral("car.prm")));
     Calibration_Data.Inject_Factors = {0, 110, 120, 130, 140, 150, 160, 170, 180};
-    ASSERT_EQ(ADJ.Panel_Count, 0) << "the window was never shown";
+    ASSERT_EQ(form->Panel_Count, 0) << "the window was never shown";
     Calibration_Car_File().ADJ_Factors_Car_File_Write();
     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor4")), 140);
     EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor5")).has_value());
