@@ -13,6 +13,7 @@
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/frames.h"
+#include "mainwindow/control_make.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,14 +30,7 @@
 
 namespace {
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
+using Fixed_Controls::Make;
 
 void Font_Size(QWidget *w, int points, bool bold = false)
 {
@@ -71,18 +65,6 @@ void Type_Chosen(QComboBox *box, int index)
 }
 
 QString Two(double v) { return QString::number(v, 'f', 2); }
-
-void Set_Text(QLabel *l, const QString &text)
-{
-    if (l)
-        l->setText(text);
-}
-
-void Enable(QWidget *w, bool on)
-{
-    if (w)
-        w->setEnabled(on);
-}
 
 void Box_Value(QSpinBox *box, int value)
 {
@@ -220,14 +202,14 @@ void Paint(QWidget &window, ADJ_Form_Controls &c)
     c.Gauge_ADJ_Process->setMaximum(max);
     c.Gauge_ADJ_Process->setValue(std::clamp(ADJ.Gauge_Progress, 0, max));
     const bool free = !ADJ.Controls_Locked;
-    Enable(c.ComboBox_ADJ_Script, free);
-    Enable(c.Button_ADJ_Setting, free);
-    Enable(c.Button_ACB_Test_Clear, free);
-    Enable(c.Button_ACB_Test_Receiv, free && Link_Connected);
-    Enable(c.Button_ACB_Test_Transmitt, free && Link_Connected);
+    c.ComboBox_ADJ_Script->setEnabled(free);
+    c.Button_ADJ_Setting->setEnabled(free);
+    c.Button_ACB_Test_Clear->setEnabled(free);
+    c.Button_ACB_Test_Receiv->setEnabled(free && Link_Connected);
+    c.Button_ACB_Test_Transmitt->setEnabled(free && Link_Connected);
     for (QWidget *w : {static_cast<QWidget *>(c.CheckBox_ADJ_Stand_Loop), static_cast<QWidget *>(c.Label_ADJ_Stand_Loop),
                        static_cast<QWidget *>(c.Button_ADJ_Injector_Loop)})
-        Enable(w, mode == 2);
+        w->setEnabled(mode == 2);
     {
         const QSignalBlocker block(c.Button_ADJ_Injector_Loop);
         c.Button_ADJ_Injector_Loop->setChecked(ADJ.Injector_Loop);
@@ -246,20 +228,20 @@ void Paint(QWidget &window, ADJ_Form_Controls &c)
         const ADJ_Cylinder_Panel &p = c.Cylinders[i];
         const ADJ_Pressure_Gauge &g = ADJ.Pressure[i];
         // While the stand measures the cylinder its petrol label shows the live difference too.
-        if (g.Sampling && p.Petrol) {
+        if (g.Sampling) {
             const QString text = Two(g.Diff / 100.0) + QStringLiteral("..") + Two(ADJ.Values.Petrol[i] / 100.0);
             Points_Set(p.Petrol, Fitting_Points(*p.Petrol, text, c.Value_Points[0]));
             p.Petrol->setText(text);
         } else {
             Points_Set(p.Petrol, c.Value_Points[0]);
-            Set_Text(p.Petrol, Two(ADJ.Values.Petrol[i] / 100.0));
+            p.Petrol->setText(Two(ADJ.Values.Petrol[i] / 100.0));
         }
-        Set_Text(p.Gas, mode == 0 ? Two(ADJ.Values.Gas[i] / 100.0) : Two((ADJ.Values.Sample[i] / 10) / 100.0));
+        p.Gas->setText(mode == 0 ? Two(ADJ.Values.Gas[i] / 100.0) : Two((ADJ.Values.Sample[i] / 10) / 100.0));
         const std::int32_t factor = Calibration_Data.Inject_Factors[i];
-        Set_Text(p.Factor, Two(factor / 128.0));
+        p.Factor->setText(Two(factor / 128.0));
         Box_Value(p.UpDown, ADJ_Percent_From_Factor(factor));
-        Enable(p.UpDown, free);
-        Enable(p.Clear, free);
+        p.UpDown->setEnabled(free);
+        p.Clear->setEnabled(free);
         Mark_Style(p.Gas, true, ADJ.Gas_Mark[i]);
         Mark_Style(p.Petrol, false, ADJ.Petrol_Mark[i]);
         if (p.Pressure) {
@@ -284,10 +266,10 @@ void Set_Paint(ADJ_Set_Controls &s)
     Box_Value(s.UpDown_ADJ_Time, Settings.ADJ_Time);
     for (QWidget *w : {static_cast<QWidget *>(s.UpDown_ADJ_Pause), static_cast<QWidget *>(s.UpDown_ADJ_Stabil),
                        static_cast<QWidget *>(s.ComboBox_ADJ_Script)})
-        Enable(w, !ADJ.Controls_Locked);
-    Enable(s.UpDown_ADJ_Compar, mode != 0);
-    Enable(s.UpDown_ADJ_Period, mode == 2);
-    Enable(s.UpDown_ADJ_Time, mode == 2);
+        w->setEnabled(!ADJ.Controls_Locked);
+    s.UpDown_ADJ_Compar->setEnabled(mode != 0);
+    s.UpDown_ADJ_Period->setEnabled(mode == 2);
+    s.UpDown_ADJ_Time->setEnabled(mode == 2);
 }
 
 void Valve(int word)

@@ -18,6 +18,7 @@
 #include "link/sequencer.h"
 #include "link_ui/calibration_live_interface.h"
 #include "support/fake_subsystems.h"
+#include "run_fixture.h"
 
 #include <QObject>
 
@@ -28,36 +29,14 @@
 
 namespace {
 
-class AdjustmentRun : public ::testing::Test
+class AdjustmentRun : public Adjustment_Run_Test
 {
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
-        Config_Object.Inject_Num = 4;
-        FW_Ident = FW_Ident_Class{};
-        CFG_Transfer = CFG_Transfer_State_Class{};
-        Calibration_Data = Calibration_State{};
-        Live = Live_Values_Record{};
-        ADJ = ADJ_Run_State{};
-        ADJ_Machine().Running = false;
-        Fakes_Reset();
-        Action_Queue_Clear();
-        Link_Connected = true;
+        Adjustment_Run_Test::SetUp();
         ASSERT_EQ(Form_ADJ, nullptr) << "no window";
         QObject::connect(&ADJ_Run_Notifier(), &ADJ_Run_Events::Changed, &listener, [this] { ++changes; });
-    }
-    void TearDown() override
-    {
-        ADJ_Machine().Running = false;
-        ADJ = ADJ_Run_State{};
-        Calibration_Data = Calibration_State{};
-        Live = Live_Values_Record{};
-        Action_Queue_Clear();
-        Link_Connected = false;
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
     }
     // The program of `mode` selected with its default timing and the window open.
     void Open(int mode)
@@ -67,13 +46,6 @@ protected:
         ADJ_Row_Defaults();
         ADJ_Window_Opened();
         ADJ_Gauge_Init();
-    }
-    std::vector<int> Queued()
-    {
-        std::vector<int> codes;
-        while (const int c = Action_Queue_Take())
-            codes.push_back(c);
-        return codes;
     }
     QObject listener;
     int changes = 0;

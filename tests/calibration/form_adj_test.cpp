@@ -26,6 +26,7 @@
 #include "link_ui/link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/wait_until.h"
+#include "run_fixture.h"
 #include "config/calibration_car_file_interface.h"
 #include "link/calibration_link_interface.h"
 #include "link_ui/calibration_live_interface.h"
@@ -44,23 +45,12 @@
 
 namespace {
 
-class AdjustmentWindow : public ::testing::Test
+class AdjustmentWindow : public Adjustment_Run_Test
 {
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
-        Config_Object.Inject_Num = 4;
-        FW_Ident = FW_Ident_Class{};
-        CFG_Transfer = CFG_Transfer_State_Class{};
-        Calibration_Data = Calibration_State{};
-        Live = Live_Values_Record{};
-        ADJ = ADJ_Run_State{};
-        ADJ_Machine().Running = false;
-        Fakes_Reset();
-        Action_Queue_Clear();
-        Link_Connected = true;
+        Adjustment_Run_Test::SetUp();
         Form_ADJ = form = new TForm_ADJ;
         Form_ADJ_Set = set = new TForm_ADJ_Set;
     }
@@ -71,13 +61,7 @@ protected:
         Form_ADJ_Set = nullptr;
         delete form;
         delete set;
-        ADJ = ADJ_Run_State{};
-        Calibration_Data = Calibration_State{};
-        Live = Live_Values_Record{};
-        Action_Queue_Clear();
-        Link_Connected = false;
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
+        Adjustment_Run_Test::TearDown();
     }
     void Show(int mode)
     {
@@ -95,13 +79,6 @@ protected:
         Settings.ADJ_Pause = Settings.ADJ_Stabil = 1000;
         Calibration_Prompt_Answers().ADJ_Begin();
         return ADJ_Machine();
-    }
-    std::vector<int> Queued()
-    {
-        std::vector<int> codes;
-        while (const int c = Action_Queue_Take())
-            codes.push_back(c);
-        return codes;
     }
     const ADJ_Cylinder_Panel &Panel(int k) const { return form->Cylinders[std::size_t(k)]; }
     TForm_ADJ *form = nullptr;
