@@ -6,7 +6,6 @@
 #include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_innov.h"
-#include "calibration/adj_run.h"
 #include "calibration/acb_interpreter.h"
 #include "calibration/calibration_forms.h"
 #include "calibration/clb_model.h"
@@ -258,10 +257,9 @@ void Calibration_Implementation::ACB_Start_Stop()
 
 void ACB_Run_Start_Stop() { Calibration_Implementation::Instance().ACB_Start_Stop(); }
 
-// The link was lost: both Start buttons up; a running auto-calibration ends with "no connection".
-void Calibration_Implementation::Runs_Link_Lost()
+// The link was lost: Start up; a running auto-calibration ends with "no connection".
+void ACB_Run_Link_Lost()
 {
-    ADJ_Start_Set(false);
     ACB_Machine &acb = ACB_Run_Machine();
     const bool begin_down = ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
     if (!begin_down && !acb.Running)

@@ -288,6 +288,13 @@ void Calibration_Implementation::ADJ_Stop()
 
 void ADJ_Start_Set(bool down) { Start_Set(down); }
 
+// The link was lost: both Start buttons up; a running auto-calibration ends with "no connection".
+void Calibration_Implementation::Runs_Link_Lost()
+{
+    Start_Set(false);
+    ACB_Run_Link_Lost();
+}
+
 void Calibration_Implementation::ADJ_Begin()
 {
     Start_Set(true);
