@@ -257,6 +257,34 @@ void Calibration_Implementation::ACB_Start_Stop()
 
 void ACB_Run_Start_Stop() { Calibration_Implementation::Instance().ACB_Start_Stop(); }
 
+// The link was lost: Start up; a running auto-calibration ends with "no connection".
+void ACB_Run_Link_Lost()
+{
+    ACB_Machine &acb = ACB_Run_Machine();
+    const bool begin_down = ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
+    if (!begin_down && !acb.Running)
+        return;
+    if (ACB_Bar().Button_ACB_Begin) {
+        const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
+        ACB_Bar().Button_ACB_Begin->setChecked(false);
+        ACB_Bar().Button_ACB_Begin->setText(LNG_Text_Or_Key("Button_ACB_Start"));
+    }
+    acb.Result = LNG_Text_Or_Key("ACB_Prompt_Stoped");
+    if (ACB_Bar().Label_ACB_Message)
+        ACB_Bar().Label_ACB_Message->setText(LNG_Text_Or_Key("ACB_Prompt_Connect"));
+    if (ACB_Bar().Gauge_ACB_Indic)
+        ACB_Bar().Gauge_ACB_Indic->setValue(0);
+    if (Form_Orvix)
+        for (QWidget *w : {static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Default),
+                           static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Load)})
+            if (w)
+                w->setEnabled(true);
+    ACB_Run_Controls_Release();
+    acb.Gauge_Progress = 0;
+    acb.Running = false;
+    acb.Stopping = false;
+}
+
 // The confirmation of the start message: the button goes down and the run starts.
 void Calibration_Implementation::ACB_Begin()
 {

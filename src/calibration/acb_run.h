@@ -12,6 +12,8 @@ ACB_Machine &ACB_Run_Machine();
 void ACB_Run_Start_Stop();
 // A configuration write ended: a running program that asked for it restarts the wait of its step.
 void ACB_Run_Write_Done();
+// The link was lost: Start up; a running program ends with "no connection".
+void ACB_Run_Link_Lost();
 QString ACB_Run_Prompt_Text(int n);
 // The display name of a program key ("English": the key itself).
 QString ACB_Script_Name(const QString &key);

@@ -1,14 +1,12 @@
-// The injector adjustment run and its window's routines.
+// The injector adjustment run: its state, its steps and what it sends. No widgets: the adjustment
+// window paints the state when told of a change (form_adj.cpp).
 
 #include "calibration/adj_run.h"
 #include "calibration/calibration_implementation_class.h"
-#include "calibration/clb_page_controls.h"
 
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_programs.h"
 #include "calibration/acb_run.h"
-#include "calibration/calibration_forms.h"
-#include "calibration/form_adj.h"
 #include "config/gas_buttons.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -26,15 +24,7 @@
 #include "link/live_data.h"
 #include "link/sequencer.h"
 #include "link_ui/adj_script_display_interface.h"
-#include "mainwindow/form_orvix.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,83 +32,48 @@
 
 ADJ_Run_State ADJ;
 
+ADJ_Run_Events &ADJ_Run_Notifier()
+{
+    static ADJ_Run_Events events;
+    return events;
+}
+
+void ADJ_Changed() { emit ADJ_Run_Notifier().Changed(); }
+
 namespace {
 
 constexpr int Counter_Interval = 100; // Timer_Countner, ms
 
 int Mode() { return std::clamp(Settings.ADJ_Script_Index, 0, 2); }
 int Cylinders() { return std::clamp(int(Config_Object.Inject_Num), 0, 8); }
-bool Shown() { return Form_ADJ && ADJ.Window_Shown; }
-bool Start_Down() { return Form_ADJ && Form_ADJ->Button_ADJ_StartStop && Form_ADJ->Button_ADJ_StartStop->isChecked(); }
 
 void Start_Set(bool down)
 {
-    if (!Form_ADJ || !Form_ADJ->Button_ADJ_StartStop)
-        return;
-    const QSignalBlocker block(Form_ADJ->Button_ADJ_StartStop);
-    Form_ADJ->Button_ADJ_StartStop->setChecked(down);
+    ADJ.Start_Down = down;
     Calibration_Data.ADJ_Active = down && ADJ.Window_Shown;
+    ADJ_Changed();
 }
 
 void Prompt_Show(const QString &text)
 {
     ADJ.Prompt = text;
-    if (Form_ADJ && Form_ADJ->Label_ADJ_Prompt)
-        Form_ADJ->Label_ADJ_Prompt->setText(QString(text).remove(QLatin1Char('\r'))); // lines break at "\n" alone
+    ADJ_Changed();
 }
 
 // 0 normal, 1 failure, 2 success.
 void Prompt_Color(int kind)
 {
-    static const char *colours[] = {"color: #000080;", "color: #C00000;", "color: #008000;"};
-    if (Form_ADJ && Form_ADJ->Label_ADJ_Prompt)
-        Form_ADJ->Label_ADJ_Prompt->setStyleSheet(QLatin1String(colours[std::clamp(kind, 0, 2)]));
+    ADJ.Prompt_Colour = std::clamp(kind, 0, 2);
+    ADJ_Changed();
 }
 
-void Gauge_Show()
-{
-    if (!Form_ADJ || !Form_ADJ->Gauge_ADJ_Process)
-        return;
-    Form_ADJ->Gauge_ADJ_Process->setMaximum(std::max(1, ADJ.Gauge_Max));
-    Form_ADJ->Gauge_ADJ_Process->setValue(std::clamp(ADJ.Gauge_Progress, 0, std::max(1, ADJ.Gauge_Max)));
-}
-
-void Mode_Controls_Enable(bool on)
-{
-    if (!Form_ADJ)
-        return;
-    for (QWidget *w : {static_cast<QWidget *>(Form_ADJ->ComboBox_ADJ_Script), static_cast<QWidget *>(Form_ADJ->Button_ADJ_Setting),
-                       static_cast<QWidget *>(Form_ADJ->Button_ACB_Test_Clear), static_cast<QWidget *>(Form_ADJ->Button_ACB_Test_Receiv),
-                       static_cast<QWidget *>(Form_ADJ->Button_ACB_Test_Transmitt)})
-        if (w)
-            w->setEnabled(on && (w == Form_ADJ->ComboBox_ADJ_Script || w == Form_ADJ->Button_ADJ_Setting || Link_Connected));
-    for (int k = 1; k <= 8; ++k) {
-        const ADJ_Cylinder_Panel &p = Form_ADJ->Cylinders[std::size_t(k)];
-        if (p.UpDown)
-            p.UpDown->setEnabled(on);
-        if (p.Clear)
-            p.Clear->setEnabled(on);
-    }
-}
+void Gauge_Show() { ADJ_Changed(); }
 
 void Pressure_Gauges_Hide()
 {
-    if (!Form_ADJ)
-        return;
-    for (int k = 1; k <= 8; ++k)
-        if (QProgressBar *g = Form_ADJ->Cylinders[std::size_t(k)].Pressure)
-            g->hide();
-}
-
-void Settle_Controls()
-{
-    if (Form_ADJ_Set) {
-        ADJ_Set_Controls &s = *Form_ADJ_Set;
-        for (QWidget *w : {static_cast<QWidget *>(s.UpDown_ADJ_Pause), static_cast<QWidget *>(s.UpDown_ADJ_Stabil),
-                           static_cast<QWidget *>(s.ComboBox_ADJ_Script)})
-            if (w)
-                w->setEnabled(true);
-    }
+    for (ADJ_Pressure_Gauge &g : ADJ.Pressure)
+        g.Shown = g.Sampling = false;
+    ADJ_Changed();
 }
 
 // What ADJ_Finish and interpreter word 198 share: the window ready for the next run.
@@ -127,34 +82,13 @@ void Run_Closed()
     Link_Timer_CutOff()->setInterval(2000);
     ADJ.Gauge_Progress = 0;
     Start_Set(false);
-    if (Form_ADJ && Form_ADJ->Button_ADJ_StartStop)
-        Form_ADJ->Button_ADJ_StartStop->setText(LNG_Text_Or_Key("Button_ACB_Start"));
-    Mode_Controls_Enable(true);
+    ADJ.Controls_Locked = false;
     ACB_Run_Controls_Release();
     ADJ_Marks_Off();
-    Settle_Controls();
     ADJ.Running = false;
     ADJ.Started = false;
     Calibration_Data.ADJ_Stand.On = false;
     Pressure_Gauges_Hide();
-}
-
-QString Two(double v) { return QString::number(v, 'f', 2); }
-
-// A value label's text colour (olive petrol, green gas), on an opaque background while marked.
-void Mark_Style(QLabel *l, bool gas, bool on)
-{
-    if (!l)
-        return;
-    l->setAutoFillBackground(on);
-    l->setStyleSheet(QLatin1String(gas ? "color: #008000;" : "color: #808000;")
-                     + (on ? QStringLiteral(" background-color: #FFFF80;") : QString()));
-}
-
-void Set_Label(QLabel *l, const QString &text)
-{
-    if (l)
-        l->setText(text);
 }
 
 // ---- By_Lambda on the interpreter -----------------------------------------------------------------
@@ -177,7 +111,7 @@ public:
         ADJ.Gauge_Progress = progress;
         ::Gauge_Show();
     }
-    bool Begin_Down() override { return Start_Down(); }
+    bool Begin_Down() override { return ADJ.Start_Down; }
     void Begin_Release() override { Start_Set(false); }
     bool Write_Pending() override { return CFG_Transfer.CFG_Write_Pending; }
     void Cylinders_Gas(const QString &digits) override { ACB_Gas_Marks_Set(digits); }
@@ -295,7 +229,7 @@ ACB_Machine &ADJ_Machine()
 void Calibration_Implementation::ADJ_Start_Stop()
 {
     ACB_Machine &m = ADJ_Machine();
-    const bool down = Start_Down();
+    const bool down = ADJ.Start_Down;
     // Nothing runs and Start is up (a connection, a stopped engine): nothing to stop.
     if (!down && !ADJ.Started && !ADJ.Running && !m.Running)
         return;
@@ -324,12 +258,7 @@ void Calibration_Implementation::ADJ_Start_Stop()
     Link_Timer_CutOff()->setInterval(5000);
     ACB_Controls_Enable(false);
     ACB_Script_Controls_Enable(false);
-    Mode_Controls_Enable(false);
-    if (Form_ADJ_Set)
-        for (QWidget *w : {static_cast<QWidget *>(Form_ADJ_Set->UpDown_ADJ_Pause), static_cast<QWidget *>(Form_ADJ_Set->UpDown_ADJ_Stabil),
-                           static_cast<QWidget *>(Form_ADJ_Set->ComboBox_ADJ_Script)})
-            if (w)
-                w->setEnabled(false);
+    ADJ.Controls_Locked = true;
     ADJ_Program_Build();
     if (Mode() == 0) {
         // Word 20 at once: all cylinders to petrol, a wait.
@@ -345,8 +274,7 @@ void Calibration_Implementation::ADJ_Start_Stop()
         m.Gauge_Progress = 0;
         Action_Queue_Add(3);
     }
-    if (Form_ADJ && Form_ADJ->Button_ADJ_StartStop)
-        Form_ADJ->Button_ADJ_StartStop->setText(LNG_Text_Or_Key("Button_ACB_Stop"));
+    ADJ_Changed();
 }
 
 void ADJ_Start_Stop() { Calibration_Implementation::Instance().ADJ_Start_Stop(); }
@@ -358,33 +286,13 @@ void Calibration_Implementation::ADJ_Stop()
     ADJ_Start_Stop();
 }
 
+void ADJ_Start_Set(bool down) { Start_Set(down); }
+
 // The link was lost: both Start buttons up; a running auto-calibration ends with "no connection".
 void Calibration_Implementation::Runs_Link_Lost()
 {
     Start_Set(false);
-    ACB_Machine &acb = ACB_Run_Machine();
-    const bool begin_down = ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
-    if (!begin_down && !acb.Running)
-        return;
-    if (ACB_Bar().Button_ACB_Begin) {
-        const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
-        ACB_Bar().Button_ACB_Begin->setChecked(false);
-        ACB_Bar().Button_ACB_Begin->setText(LNG_Text_Or_Key("Button_ACB_Start"));
-    }
-    acb.Result = LNG_Text_Or_Key("ACB_Prompt_Stoped");
-    if (ACB_Bar().Label_ACB_Message)
-        ACB_Bar().Label_ACB_Message->setText(LNG_Text_Or_Key("ACB_Prompt_Connect"));
-    if (ACB_Bar().Gauge_ACB_Indic)
-        ACB_Bar().Gauge_ACB_Indic->setValue(0);
-    if (Form_Orvix)
-        for (QWidget *w : {static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Default),
-                           static_cast<QWidget *>(ACB_Bar().CheckBox_ACB_Load)})
-            if (w)
-                w->setEnabled(true);
-    ACB_Run_Controls_Release();
-    acb.Gauge_Progress = 0;
-    acb.Running = false;
-    acb.Stopping = false;
+    ACB_Run_Link_Lost();
 }
 
 void Calibration_Implementation::ADJ_Begin()
@@ -400,7 +308,7 @@ void Calibration_Implementation::ADJ_Reply_Tick()
     ACB_Machine &m = ADJ_Machine();
     if (Mode() != 0 || !m.Running)
         return;
-    if (Start_Down() && Live.Live_Petrol_Inject[1] == 0 && Live.Live_Petrol_Inject[2] == 0
+    if (ADJ.Start_Down && Live.Live_Petrol_Inject[1] == 0 && Live.Live_Petrol_Inject[2] == 0
         && Live.Live_Petrol_Inject[3] == 0 && Live.Live_Petrol_Inject[4] == 0) {
         Start_Set(false);
         ADJ_Start_Stop();
@@ -480,8 +388,7 @@ void Calibration_Implementation::ADJ_Script_Consumption()
 
 void Calibration_Implementation::ADJ_Script_Stand()
 {
-    const bool loop = Form_ADJ && Form_ADJ->CheckBox_ADJ_Stand_Loop && Form_ADJ->CheckBox_ADJ_Stand_Loop->isChecked();
-    Emit_Script(ADJ_Stand_Words(FW_Level_70(), Settings.ADJ_Pause, Settings.ADJ_Stabil, loop, 5000 / Counter_Interval));
+    Emit_Script(ADJ_Stand_Words(FW_Level_70(), Settings.ADJ_Pause, Settings.ADJ_Stabil, ADJ.Stand_Loop, 5000 / Counter_Interval));
 }
 
 void ADJ_Script_End() { Emit_Script(ADJ_End_Words(FW_Level_70())); }
@@ -496,8 +403,7 @@ void Calibration_Implementation::ADJ_Step_Clear_Factors()
 void Calibration_Implementation::ADJ_Step_Loop_Count()
 {
     ++ADJ.Loop_Count;
-    if (Form_ADJ && Form_ADJ->Label_ADJ_Stand_Loop)
-        Form_ADJ->Label_ADJ_Stand_Loop->setText(LNG_Text_Or_Key("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
+    ADJ_Changed();
 }
 
 void Calibration_Implementation::ADJ_Step_Control_Clear()
@@ -534,12 +440,12 @@ void Calibration_Implementation::ADJ_Step_Cylinder()
     }
     const std::int32_t petrol = ADJ.Values.Petrol[std::size_t(k)];
     std::int32_t window = std::int32_t(std::int64_t(petrol) * Settings.ADJ_Compar / 100);
-    if (Form_ADJ)
-        if (QProgressBar *g = Form_ADJ->Cylinders[std::size_t(k)].Pressure) {
-            g->setMaximum(std::max(1, window));
-            g->setValue(std::max(0, window));
-            g->show();
-        }
+    ADJ_Pressure_Gauge &g = ADJ.Pressure[std::size_t(k)];
+    g.Shown = true;
+    g.Sampling = false;
+    g.Max = std::max(1, window);
+    g.Value = std::max(0, window);
+    ADJ_Changed();
     ADJ.Window = petrol - window;
     Calibration_Data.ADJ_Stand.Petrol_Raw = DATA_MAP_To_Raw(1, ADJ.Window);
     ADJ_Step_Control_Set();
@@ -549,29 +455,25 @@ bool Calibration_Implementation::ADJ_Cylinder_Sample()
 {
     const int k = ADJ_Group_Cylinder(ADJ.Group_Digits);
     const ADJ_Stand_Sample s = ADJ_Stand_Sample_Decode(Calibration_Data.ADJ_Sample_Buffer, FW_Ident.FW_Byte_Order_Flag);
-    QProgressBar *gauge = Form_ADJ && k >= 1 ? Form_ADJ->Cylinders[std::size_t(k)].Pressure : nullptr;
     if (!s.Measuring || k == 0) {
-        if (gauge) {
-            gauge->setValue(0);
-            gauge->hide();
+        if (k >= 1) {
+            ADJ_Pressure_Gauge &g = ADJ.Pressure[std::size_t(k)];
+            g.Value = 0;
+            g.Shown = g.Sampling = false;
+            ADJ_Changed();
         }
         return false;
     }
     ADJ.Values.Sample[std::size_t(k)] = std::int32_t(std::min<std::uint32_t>(s.Value, 0x7FFFFFFF));
-    if (gauge)
-        gauge->setValue(std::clamp(Live.Live_Press_Diff - ADJ.Window, 0, gauge->maximum()));
-    if (Form_ADJ)
-        Set_Label(Form_ADJ->Cylinders[std::size_t(k)].Petrol,
-                  Two(Live.Live_Press_Diff / 100.0) + QStringLiteral("..") + Two(ADJ.Values.Petrol[std::size_t(k)] / 100.0));
-    Inject_Factor_Show();
+    ADJ_Pressure_Gauge &g = ADJ.Pressure[std::size_t(k)];
+    g.Value = std::clamp(Live.Live_Press_Diff - ADJ.Window, 0, std::max(1, g.Max));
+    g.Sampling = true;
+    g.Diff = Live.Live_Press_Diff;
+    ADJ_Changed();
     return true;
 }
 
-bool Calibration_Implementation::ADJ_Loop_Active()
-{
-    const bool down = Form_ADJ && Form_ADJ->Button_ADJ_Injector_Loop && Form_ADJ->Button_ADJ_Injector_Loop->isChecked();
-    return down && ADJ_Group_Cylinder(ADJ.Group_Digits) != 0;
-}
+bool Calibration_Implementation::ADJ_Loop_Active() { return ADJ.Injector_Loop && ADJ_Group_Cylinder(ADJ.Group_Digits) != 0; }
 
 void Calibration_Implementation::ADJ_Step_Factors()
 {
@@ -608,22 +510,14 @@ void ADJ_Mark(int which, bool on)
     if (k == 0)
         return;
     (which == 0 ? ADJ.Gas_Mark : ADJ.Petrol_Mark)[std::size_t(k)] = on;
-    if (!Form_ADJ)
-        return;
-    const ADJ_Cylinder_Panel &p = Form_ADJ->Cylinders[std::size_t(k)];
-    Mark_Style(which == 0 ? p.Gas : p.Petrol, which == 0, on);
+    ADJ_Changed();
 }
 
 void Calibration_Implementation::ADJ_Marks_Clear()
 {
     ADJ.Gas_Mark.fill(false);
     ADJ.Petrol_Mark.fill(false);
-    if (!Form_ADJ)
-        return;
-    for (int k = 1; k <= ADJ.Panel_Count; ++k) {
-        Mark_Style(Form_ADJ->Cylinders[std::size_t(k)].Gas, true, false);
-        Mark_Style(Form_ADJ->Cylinders[std::size_t(k)].Petrol, false, false);
-    }
+    ADJ_Changed();
 }
 
 void ADJ_Marks_Off() { Calibration_Implementation::Instance().ADJ_Marks_Clear(); }
@@ -662,7 +556,6 @@ void ADJ_Program_Build()
     ACB_Machine &m = ADJ_Machine();
     ADJ.Group_Position = 0;
     ADJ.Group_Digits.clear();
-    ADJ_Value_Fonts_Fit();
     if (Mode() == 0) {
         m.Options.Run_On_Main = false;
         m.Options.Ticks = ADJ_Host::Lambda_Ticks();
@@ -681,10 +574,8 @@ void ADJ_Program_Build()
         Action_Queue_Add(42);
     } else {
         ADJ.Loop_Count = 0;
-        if (Form_ADJ && Form_ADJ->Button_ADJ_Injector_Loop) {
-            Form_ADJ->Button_ADJ_Injector_Loop->setEnabled(true);
-            Form_ADJ->Button_ADJ_Injector_Loop->setChecked(false);
-        }
+        ADJ.Injector_Loop = false;
+        ADJ_Changed();
         Action_Queue_Add(44);
     }
 }
@@ -697,6 +588,7 @@ void ADJ_Row_Defaults()
     Settings.ADJ_Compar = row.Compar;
     Settings.ADJ_Period = row.Period;
     Settings.ADJ_Time = row.Time;
+    ADJ_Changed();
 }
 
 void ADJ_Script_Select()
@@ -716,75 +608,39 @@ void ADJ_Script_Select()
     // the stored choice (a later controller may offer it); an unknown name is replaced.
     if (!known || mode != 0 || s.ADJ_SCR_Type.isEmpty())
         s.ADJ_SCR_Type = QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].Key);
-    const QString name = Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].Name.isEmpty()
-                             ? QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].English)
-                             : Calibration_Data.ADJ_SCR_Table[std::size_t(mode)].Name;
-    if (Shown()) {
-        if (Form_ADJ->ComboBox_ADJ_Script) {
-            const QSignalBlocker block(Form_ADJ->ComboBox_ADJ_Script);
-            Form_ADJ->ComboBox_ADJ_Script->setCurrentIndex(Form_ADJ->ComboBox_ADJ_Script->findText(name));
-        }
-        ADJ_Window_Translate();
+    if (ADJ.Window_Shown) {
+        ADJ_Prompt_Idle();
         Pressure_Gauges_Hide();
-        ADJ_Value_Fonts_Fit();
     }
-    if (Form_ADJ_Set && ADJ.Set_Shown && Form_ADJ_Set->ComboBox_ADJ_Script) {
-        const QSignalBlocker block(Form_ADJ_Set->ComboBox_ADJ_Script);
-        Form_ADJ_Set->ComboBox_ADJ_Script->setCurrentIndex(Form_ADJ_Set->ComboBox_ADJ_Script->findText(name));
-    }
-    ADJ_Settings_Show();
+    ADJ_Changed();
 }
 
-void Calibration_Implementation::ADJ_Script_List_Build()
+void ADJ_Program_Choose(const QString &key)
 {
-    for (QComboBox *box : {Form_ADJ && ADJ.Window_Shown ? Form_ADJ->ComboBox_ADJ_Script : nullptr,
-                           Form_ADJ_Set && ADJ.Set_Shown ? Form_ADJ_Set->ComboBox_ADJ_Script : nullptr}) {
-        if (!box)
-            continue;
-        const QSignalBlocker block(box);
-        box->clear();
-        for (const ADJ_SCR_Record &row : Calibration_Data.ADJ_SCR_Table)
-            if (row.Enabled)
-                box->addItem(row.Name.isEmpty() ? QLatin1String(row.English) : row.Name, QLatin1String(row.Key));
-    }
+    for (int i = 0; i < int(Calibration_Data.ADJ_SCR_Table.size()); ++i)
+        if (key == QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(i)].Key))
+            Settings.ADJ_Script_Index = i;
+    Settings.ADJ_SCR_Type = key;
     ADJ_Script_Select();
+    ADJ_Row_Defaults();
+    if (Settings_File_Open())
+        ADJ_Settings_Load();
+    PRM_Free();
+    ADJ_Gauge_Init();
+}
+
+void ADJ_Prompt_Idle()
+{
+    if (ADJ.Start_Down)
+        return;
+    const int mode = Mode();
+    ADJ.Prompt = mode == 0 ? LNG_Text_Or_Key("ACB_Prompt_Test_Start")
+                           : LNG_Text_Or_Key("ADJ_SCR_By_Consumption_Start")
+                                 + (mode == 2 ? QStringLiteral("\n\r") + LNG_Text_Or_Key("ADJ_SCR_By_Stand_Start") : QString());
+    ADJ_Changed();
 }
 
 void ADJ_Script_List_Build() { Calibration_Implementation::Instance().ADJ_Script_List_Build(); }
-
-void ADJ_Settings_Show()
-{
-    const int mode = Mode();
-    if (Form_ADJ_Set && ADJ.Set_Shown) {
-        ADJ_Set_Controls &c = *Form_ADJ_Set;
-        const std::pair<QSpinBox *, std::int32_t> editors[] = {{c.UpDown_ADJ_Pause, Settings.ADJ_Pause / 1000},
-                                                               {c.UpDown_ADJ_Stabil, Settings.ADJ_Stabil / 1000},
-                                                               {c.UpDown_ADJ_Compar, Settings.ADJ_Compar},
-                                                               {c.UpDown_ADJ_Period, Settings.ADJ_Period},
-                                                               {c.UpDown_ADJ_Time, Settings.ADJ_Time}};
-        for (const auto &[box, value] : editors)
-            if (box) {
-                const QSignalBlocker block(box);
-                box->setValue(value);
-            }
-        if (c.UpDown_ADJ_Compar)
-            c.UpDown_ADJ_Compar->setEnabled(mode != 0);
-        if (c.UpDown_ADJ_Period)
-            c.UpDown_ADJ_Period->setEnabled(mode == 2);
-        if (c.UpDown_ADJ_Time)
-            c.UpDown_ADJ_Time->setEnabled(mode == 2);
-    }
-    if (Shown()) {
-        for (QWidget *w : {static_cast<QWidget *>(Form_ADJ->CheckBox_ADJ_Stand_Loop), static_cast<QWidget *>(Form_ADJ->Label_ADJ_Stand_Loop),
-                           static_cast<QWidget *>(Form_ADJ->Button_ADJ_Injector_Loop)})
-            if (w)
-                w->setEnabled(mode == 2);
-        const bool valves = mode == 2 && (Settings.Service_Mode || Settings.Fault_Trace);
-        for (QWidget *w : {static_cast<QWidget *>(Form_ADJ->Button_ADJ_Valve_ON), static_cast<QWidget *>(Form_ADJ->Button_ADJ_Valve_OFF)})
-            if (w)
-                w->setVisible(valves);
-    }
-}
 
 void Calibration_Implementation::ADJ_Settings_Load()
 {
@@ -806,6 +662,7 @@ void Calibration_Implementation::ADJ_Settings_Load()
         s.ADJ_Period = std::clamp(v, 1, 255);
     if (Settings_Key_Read(QLatin1String("ADJ_Time_") + key, v))
         s.ADJ_Time = std::clamp(v, 100, 32000);
+    ADJ_Changed();
 }
 
 void ADJ_Settings_Load() { Calibration_Implementation::Instance().ADJ_Settings_Load(); }
@@ -839,43 +696,26 @@ void Calibration_Implementation::ADJ_Factors_Reset()
 
 void ADJ_Factors_Reset() { Calibration_Implementation::Instance().ADJ_Factors_Reset(); }
 
-void Calibration_Implementation::Inject_Factor_Show()
-{
-    if (!Shown() || ADJ.Panel_Count == 0)
-        return;
-    const int mode = Mode();
-    for (int k = 1; k <= ADJ.Panel_Count; ++k) {
-        const ADJ_Cylinder_Panel &p = Form_ADJ->Cylinders[std::size_t(k)];
-        const std::size_t i = std::size_t(k);
-        Set_Label(p.Petrol, Two(ADJ.Values.Petrol[i] / 100.0));
-        Set_Label(p.Gas, mode == 0 ? Two(ADJ.Values.Gas[i] / 100.0) : Two((ADJ.Values.Sample[i] / 10) / 100.0));
-        const std::int32_t factor = Calibration_Data.Inject_Factors[i];
-        Set_Label(p.Factor, Two(factor / 128.0));
-        if (p.UpDown) {
-            const QSignalBlocker block(p.UpDown);
-            p.UpDown->setValue(ADJ_Percent_From_Factor(factor));
-        }
-    }
-}
+void Calibration_Implementation::Inject_Factor_Show() { ADJ_Changed(); }
 
 void Inject_Factor_Show() { Calibration_Implementation::Instance().Inject_Factor_Show(); }
 
 void ADJ_Petrol_Value(int k, std::int64_t sum, std::int64_t count)
 {
-    if (count <= 0 || k < 1 || k > 8 || !Shown())
+    if (count <= 0 || k < 1 || k > 8 || !ADJ.Window_Shown)
         return;
     const std::int64_t v = Mode() == 0 ? sum / count / 10 : sum / count;
     ADJ.Values.Petrol[std::size_t(k)] = std::int32_t(v);
-    Set_Label(Form_ADJ->Cylinders[std::size_t(k)].Petrol, Two(v / 100.0));
+    ADJ_Changed();
 }
 
 void ADJ_Gas_Value(int k, std::int64_t sum, std::int64_t count)
 {
-    if (count == 0 || k < 1 || k > 8 || !Shown())
+    if (count == 0 || k < 1 || k > 8 || !ADJ.Window_Shown)
         return;
     const std::int64_t v = sum / count / 10;
     ADJ.Values.Gas[std::size_t(k)] = std::int32_t(v);
-    Set_Label(Form_ADJ->Cylinders[std::size_t(k)].Gas, Two(v / 100.0));
+    ADJ_Changed();
 }
 
 void ADJ_Factor_Set(int k, std::int32_t percent)
@@ -884,19 +724,39 @@ void ADJ_Factor_Set(int k, std::int32_t percent)
         return;
     percent = std::clamp(percent, 80, 120);
     Calibration_Data.Inject_Factors[std::size_t(k)] = ADJ_Factor_From_Percent(percent);
-    if (!Shown() || k > ADJ.Panel_Count)
+    ADJ_Changed();
+}
+
+void ADJ_Factor_Clear(int k)
+{
+    if (k < 1 || k > 8)
         return;
-    const ADJ_Cylinder_Panel &p = Form_ADJ->Cylinders[std::size_t(k)];
-    Set_Label(p.Factor, Two(percent / 100.0));
-    if (p.UpDown) {
-        const QSignalBlocker block(p.UpDown);
-        p.UpDown->setValue(percent);
-    }
+    Calibration_Data.Inject_Factors[std::size_t(k)] = 128;
+    ADJ_Changed();
 }
 
 void Calibration_Implementation::ADJ_Factors_Car_File_Write() { ADJ_Factors_Save(Calibration_Data.Inject_Factors, Cylinders()); }
 
 void Calibration_Implementation::ADJ_Factors_Car_File_Read() { ADJ_Factors_Load(Calibration_Data.Inject_Factors, Cylinders()); }
+
+// ---- The window ----------------------------------------------------------------------------------
+
+void ADJ_Window_Opened()
+{
+    ADJ.Window_Shown = true;
+    ADJ.Gauge_Progress = 0;
+    ADJ_Prompt_Idle();
+}
+
+void ADJ_Window_Closed()
+{
+    ADJ.Window_Shown = false;
+    if (ADJ.Start_Down) {
+        Start_Set(false);
+        ADJ_Start_Stop();
+    }
+    Calibration_Data.ADJ_Active = false;
+}
 
 // ---- The sequencer's displays in the adjustment window ---------------------------------------------
 
@@ -913,7 +773,7 @@ public:
     }
     void Counter_Tick() override
     {
-        if (!Start_Down() || Mode() == 0)
+        if (!ADJ.Start_Down || Mode() == 0)
             return;
         ++ADJ.Gauge_Progress;
         Gauge_Show();

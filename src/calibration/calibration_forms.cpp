@@ -87,7 +87,7 @@ TForm_ADJ::TForm_ADJ(QWidget *parent)
 void TForm_ADJ::showEvent(QShowEvent *event)
 {
     TForm_Base::showEvent(event);
-    ADJ_Window_Show();
+    ADJ_Window_Show(*this, *this);
 }
 
 void TForm_ADJ::closeEvent(QCloseEvent *event)
@@ -139,10 +139,7 @@ void TForm_ADJ_Set::showEvent(QShowEvent *event)
 {
     TForm_Base::showEvent(event);
     Settings.ACB_Active = false;
-    ADJ.Set_Shown = true;
-    ADJ_Window_Translate();
-    ADJ_Script_List_Build();
-    ADJ_Settings_Show();
+    ADJ_Set_Window_Show(*this, *this);
 }
 
 void TForm_ADJ_Set::hideEvent(QHideEvent *event)

@@ -4,6 +4,7 @@
 #include "core_ui/user_font.h"
 #include "link/action_queue.h"
 #include "link/live_data.h"
+#include "mainwindow/control_make.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,14 +15,7 @@
 
 namespace {
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
+using Fixed_Controls::Make;
 
 QLabel *Caption(QWidget *parent, const char *name, int x, int y, int w, const QString &text)
 {

@@ -8,6 +8,7 @@
 #include "core_ui/user_font.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
+#include "mainwindow/control_make.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,14 +24,7 @@
 
 namespace {
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
+using Fixed_Controls::Make;
 
 QLabel *Value_Panel(QWidget *parent, const char *name, int x, int y, int w, int h, int points)
 {

@@ -4,6 +4,7 @@
 #include "calibration/acb_run.h"
 #include "calibration/calibration_forms.h"
 #include "calibration/clb_page_controls.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/small_dialogs.h"
 #include "calibration/calibration_implementation.h"
 #include "core/lng.h"
@@ -20,14 +21,7 @@
 
 namespace {
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
+using Fixed_Controls::Make;
 
 constexpr int Window_Height = 420;
 constexpr int Service_Row_Top = 420;

@@ -2,6 +2,7 @@
 
 #include "calibration/adj_run.h"
 #include "calibration/calibration_forms.h"
+#include "calibration/calibration_implementation_class.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -12,6 +13,7 @@
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/frames.h"
+#include "mainwindow/control_make.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,20 +23,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
 
 namespace {
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
+using Fixed_Controls::Make;
 
 void Font_Size(QWidget *w, int points, bool bold = false)
 {
@@ -54,29 +50,226 @@ void Start_Clicked(bool down)
         Form_ADJ_Set->close();
     Settings.ACB_Active = false;
     if (!down || Settings.ADJ_Script_Index == 2) {
+        ADJ.Start_Down = down;
         ADJ_Start_Stop();
         return;
     }
-    Form_ADJ->Button_ADJ_StartStop->setChecked(false);
+    ADJ_Start_Set(false);
     MSG_Show(MSG_Kinds::ACB_Prompt, QString(), 0);
 }
 
 void Type_Chosen(QComboBox *box, int index)
 {
-    if (index < 0 || !box)
+    if (index >= 0 && box)
+        ADJ_Program_Choose(box->itemData(index).toString());
+}
+
+QString Two(double v) { return QString::number(v, 'f', 2); }
+
+void Box_Value(QSpinBox *box, int value)
+{
+    if (!box || box->value() == value)
         return;
-    const QString key = box->itemData(index).toString();
-    for (int i = 0; i < int(Calibration_Data.ADJ_SCR_Table.size()); ++i)
-        if (key == QLatin1String(Calibration_Data.ADJ_SCR_Table[std::size_t(i)].Key))
-            Settings.ADJ_Script_Index = i;
-    Settings.ADJ_SCR_Type = key;
-    ADJ_Script_Select();
-    ADJ_Row_Defaults();
-    if (Settings_File_Open())
-        ADJ_Settings_Load();
-    PRM_Free();
-    ADJ_Settings_Show();
-    ADJ_Gauge_Init();
+    const QSignalBlocker block(box);
+    box->setValue(value);
+}
+
+// A value label's text colour (olive petrol, green gas), on an opaque background while marked.
+void Mark_Style(QLabel *l, bool gas, bool on)
+{
+    if (!l)
+        return;
+    l->setAutoFillBackground(on);
+    l->setStyleSheet(QLatin1String(gas ? "color: #008000;" : "color: #808000;")
+                     + (on ? QStringLiteral(" background-color: #FFFF80;") : QString()));
+}
+
+// The largest size up to `points` at which `text` fits the label, bold.
+int Fitting_Points(const QLabel &l, const QString &text, int points)
+{
+    QFont f = l.font();
+    f.setBold(true);
+    for (;; --points) {
+        f.setPointSize(points);
+        if (points <= 6 || QFontMetrics(f).horizontalAdvance(text) <= l.width() - 4)
+            return points;
+    }
+}
+
+void Points_Set(QLabel *l, int points)
+{
+    if (!l || (l->font().pointSize() == points && l->font().bold()))
+        return;
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(points);
+    l->setFont(f);
+}
+
+// The value labels' fonts: the size for the cylinder count, smaller where the program's widest
+// value would not fit.
+void Value_Fonts_Fit(ADJ_Form_Controls &c)
+{
+    const int n = c.Panel_Count;
+    const int mode = std::clamp(Settings.ADJ_Script_Index, 0, 2);
+    c.Fitted_Mode = mode;
+    c.Fitted_Count = n;
+    const int size = n <= 4 || n == 7 ? 24 : n == 5 ? 22 : n == 6 ? 20 : 18;
+    // The widest value each row shows in the selected program: the stand's gas row holds the
+    // measurement in milliseconds.
+    const bool stand = mode != 0;
+    const QString widest[] = {stand ? QStringLiteral("0.00") : QStringLiteral("00.00"),
+                              stand ? QStringLiteral("0000.00") : QStringLiteral("00.00"), QStringLiteral("0.00")};
+    for (int k = 1; k <= n; ++k) {
+        const ADJ_Cylinder_Panel &p = c.Cylinders[std::size_t(k)];
+        QLabel *const labels[] = {p.Petrol, p.Gas, p.Factor};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!labels[i])
+                continue;
+            const int points = Fitting_Points(*labels[i], widest[i], std::min(size, std::max(8, labels[i]->height() * 2 / 3 * 72 / 96)));
+            c.Value_Points[i] = points;
+            Points_Set(labels[i], points);
+        }
+    }
+}
+
+// The window's texts for the selected program.
+void Translate(QWidget &window, ADJ_Form_Controls &c)
+{
+    window.setWindowTitle(LNG_Text_Or_Key("TabSheet_ACB_Adjustment"));
+    c.Button_ADJ_StartStop->setText(LNG_Text_Or_Key(ADJ.Start_Down ? "Button_ACB_Stop" : "Button_ACB_Start"));
+    if (std::clamp(Settings.ADJ_Script_Index, 0, 2) == 0) {
+        c.Label_ACB_Test_Petrol->setText(LNG_Text_Or_Key("Label_ACB_Test_Petrol"));
+        c.Label_ACB_Test_Gas->setText(LNG_Text_Or_Key("Label_ACB_Test_Gas"));
+    } else {
+        c.Label_ACB_Test_Petrol->setText(LNG_Text_Or_Key("Press_Diff") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_Bar_Long"));
+        c.Label_ACB_Test_Gas->setText(LNG_Text_Or_Key("Label_ADJ_Summ_Gas") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MS_Short"));
+    }
+    c.Label_ADJ_Stand_Loop->setText(LNG_Text_Or_Key("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
+    c.Label_ACB_Test_Inject_Factor->setText(LNG_Text_Or_Key("Label_ACB_Test_Inject_Factor"));
+    c.Button_ACB_Test_Clear->setText(LNG_Text_Or_Key("Button_ACB_Test_Clear"));
+    c.Button_ACB_Test_Receiv->setText(LNG_Text_Or_Key("Button_ACB_Test_Receiv"));
+    c.Button_ACB_Test_Transmitt->setText(LNG_Text_Or_Key("Button_ACB_Test_Transmitt"));
+    c.Button_ADJ_Setting->setText(LNG_Text_Or_Key("Settings"));
+    c.Label_ADJ_Script_Mode->setText(LNG_Text_Or_Key("Label_ADJ_Script_Mode"));
+    c.Button_ADJ_Injector_Loop->setText(LNG_Text_Or_Key("Button_ADJ_Injector_Loop"));
+}
+
+void Set_Translate(QWidget &window, ADJ_Set_Controls &s)
+{
+    const QString seconds = LNG_Text_Or_Key("Dim_Sec_Long");
+    window.setWindowTitle(LNG_Text_Or_Key("TabSheet_ACB_Adjustment") + QStringLiteral(" - ") + LNG_Text_Or_Key("Settings"));
+    s.Label_ADJ_Pause->setText(LNG_Text_Or_Key("Label_ACB_Pause") + QStringLiteral(", ") + seconds);
+    s.Label_ADJ_Stabil->setText(LNG_Text_Or_Key("Label_ACB_StabilizationTime") + QStringLiteral(", ") + seconds);
+    s.Label_ADJ_Compar->setText(LNG_Text_Or_Key("Label_ADJ_Compare") + QStringLiteral(" <, %"));
+    s.Label_ADJ_Period->setText(LNG_Text_Or_Key("Label_ADJ_Period") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MS_Short"));
+    s.Label_ADJ_Time->setText(LNG_Text_Or_Key("Label_ADJ_Time") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MKS_Short"));
+    s.Button_ADJ_Default->setText(LNG_Text_Or_Key("Button_ACB_Default"));
+    s.Button_ADJ_Load->setText(LNG_Text_Or_Key("Button_ACB_Load"));
+    s.Button_ADJ_Save->setText(LNG_Text_Or_Key("Button_ACB_Save"));
+    s.Button_ADJ_Show->setText(LNG_Text_Or_Key("Button_ADJ_Show"));
+}
+
+// The selected program's name in a program box.
+void Program_Select(QComboBox *box)
+{
+    if (!box)
+        return;
+    const ADJ_SCR_Record &row = Calibration_Data.ADJ_SCR_Table[std::size_t(std::clamp(Settings.ADJ_Script_Index, 0, 2))];
+    const int index = box->findText(row.Name.isEmpty() ? QLatin1String(row.English) : row.Name);
+    if (box->currentIndex() == index)
+        return;
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(index);
+}
+
+// The adjustment window as the run's state says.
+void Paint(QWidget &window, ADJ_Form_Controls &c)
+{
+    if (!ADJ.Window_Shown)
+        return;
+    const int mode = std::clamp(Settings.ADJ_Script_Index, 0, 2);
+    {
+        const QSignalBlocker block(c.Button_ADJ_StartStop);
+        c.Button_ADJ_StartStop->setChecked(ADJ.Start_Down);
+    }
+    Translate(window, c);
+    Program_Select(c.ComboBox_ADJ_Script);
+    static const char *const colours[] = {"color: #000080;", "color: #C00000;", "color: #008000;"};
+    c.Label_ADJ_Prompt->setStyleSheet(QLatin1String(colours[std::clamp(ADJ.Prompt_Colour, 0, 2)]));
+    c.Label_ADJ_Prompt->setText(QString(ADJ.Prompt).remove(QLatin1Char('\r'))); // lines break at "\n" alone
+    const int max = std::max(1, ADJ.Gauge_Max);
+    c.Gauge_ADJ_Process->setMaximum(max);
+    c.Gauge_ADJ_Process->setValue(std::clamp(ADJ.Gauge_Progress, 0, max));
+    const bool free = !ADJ.Controls_Locked;
+    c.ComboBox_ADJ_Script->setEnabled(free);
+    c.Button_ADJ_Setting->setEnabled(free);
+    c.Button_ACB_Test_Clear->setEnabled(free);
+    c.Button_ACB_Test_Receiv->setEnabled(free && Link_Connected);
+    c.Button_ACB_Test_Transmitt->setEnabled(free && Link_Connected);
+    for (QWidget *w : {static_cast<QWidget *>(c.CheckBox_ADJ_Stand_Loop), static_cast<QWidget *>(c.Label_ADJ_Stand_Loop),
+                       static_cast<QWidget *>(c.Button_ADJ_Injector_Loop)})
+        w->setEnabled(mode == 2);
+    {
+        const QSignalBlocker block(c.Button_ADJ_Injector_Loop);
+        c.Button_ADJ_Injector_Loop->setChecked(ADJ.Injector_Loop);
+    }
+    {
+        const QSignalBlocker block(c.CheckBox_ADJ_Stand_Loop);
+        c.CheckBox_ADJ_Stand_Loop->setChecked(ADJ.Stand_Loop);
+    }
+    const bool valves = mode == 2 && (Settings.Service_Mode || Settings.Fault_Trace);
+    c.Button_ADJ_Valve_ON->setVisible(valves);
+    c.Button_ADJ_Valve_OFF->setVisible(valves);
+    if (c.Fitted_Mode != mode || c.Fitted_Count != c.Panel_Count)
+        Value_Fonts_Fit(c);
+    for (int k = 1; k <= c.Panel_Count; ++k) {
+        const std::size_t i = std::size_t(k);
+        const ADJ_Cylinder_Panel &p = c.Cylinders[i];
+        const ADJ_Pressure_Gauge &g = ADJ.Pressure[i];
+        // While the stand measures the cylinder its petrol label shows the live difference too.
+        if (g.Sampling) {
+            const QString text = Two(g.Diff / 100.0) + QStringLiteral("..") + Two(ADJ.Values.Petrol[i] / 100.0);
+            Points_Set(p.Petrol, Fitting_Points(*p.Petrol, text, c.Value_Points[0]));
+            p.Petrol->setText(text);
+        } else {
+            Points_Set(p.Petrol, c.Value_Points[0]);
+            p.Petrol->setText(Two(ADJ.Values.Petrol[i] / 100.0));
+        }
+        p.Gas->setText(mode == 0 ? Two(ADJ.Values.Gas[i] / 100.0) : Two((ADJ.Values.Sample[i] / 10) / 100.0));
+        const std::int32_t factor = Calibration_Data.Inject_Factors[i];
+        p.Factor->setText(Two(factor / 128.0));
+        Box_Value(p.UpDown, ADJ_Percent_From_Factor(factor));
+        p.UpDown->setEnabled(free);
+        p.Clear->setEnabled(free);
+        Mark_Style(p.Gas, true, ADJ.Gas_Mark[i]);
+        Mark_Style(p.Petrol, false, ADJ.Petrol_Mark[i]);
+        if (p.Pressure) {
+            p.Pressure->setMaximum(std::max(1, g.Max));
+            p.Pressure->setValue(std::clamp(g.Value, 0, std::max(1, g.Max)));
+            p.Pressure->setVisible(g.Shown);
+        }
+    }
+}
+
+// The settings window as the selected program's settings say.
+void Set_Paint(ADJ_Set_Controls &s)
+{
+    if (!ADJ.Set_Shown)
+        return;
+    const int mode = std::clamp(Settings.ADJ_Script_Index, 0, 2);
+    Program_Select(s.ComboBox_ADJ_Script);
+    Box_Value(s.UpDown_ADJ_Pause, Settings.ADJ_Pause / 1000);
+    Box_Value(s.UpDown_ADJ_Stabil, Settings.ADJ_Stabil / 1000);
+    Box_Value(s.UpDown_ADJ_Compar, Settings.ADJ_Compar);
+    Box_Value(s.UpDown_ADJ_Period, Settings.ADJ_Period);
+    Box_Value(s.UpDown_ADJ_Time, Settings.ADJ_Time);
+    for (QWidget *w : {static_cast<QWidget *>(s.UpDown_ADJ_Pause), static_cast<QWidget *>(s.UpDown_ADJ_Stabil),
+                       static_cast<QWidget *>(s.ComboBox_ADJ_Script)})
+        w->setEnabled(!ADJ.Controls_Locked);
+    s.UpDown_ADJ_Compar->setEnabled(mode != 0);
+    s.UpDown_ADJ_Period->setEnabled(mode == 2);
+    s.UpDown_ADJ_Time->setEnabled(mode == 2);
 }
 
 void Valve(int word)
@@ -140,7 +333,10 @@ void Create_ADJ_Form_Controls(QWidget &window, ADJ_Form_Controls &c)
     QObject::connect(c.Button_ACB_Test_Clear, &QPushButton::clicked, &window, [] { ADJ_Factors_Reset(); });
     QObject::connect(c.Button_ADJ_Valve_ON, &QPushButton::clicked, &window, [] { Valve(8); });
     QObject::connect(c.Button_ADJ_Valve_OFF, &QPushButton::clicked, &window, [] { Valve(16); });
+    QObject::connect(c.CheckBox_ADJ_Stand_Loop, &QCheckBox::toggled, &window, [](bool on) { ADJ.Stand_Loop = on; });
+    QObject::connect(c.Button_ADJ_Injector_Loop, &QPushButton::toggled, &window, [](bool on) { ADJ.Injector_Loop = on; });
     c.Label_ADJ_Stand_Loop->installEventFilter(&window);
+    QObject::connect(&ADJ_Run_Notifier(), &ADJ_Run_Events::Changed, &window, [&window, &c] { Paint(window, c); });
 }
 
 void Create_ADJ_Set_Controls(QWidget &window, ADJ_Set_Controls &c)
@@ -187,14 +383,13 @@ void Create_ADJ_Set_Controls(QWidget &window, ADJ_Set_Controls &c)
     QObject::connect(c.UpDown_ADJ_Time, qOverload<int>(&QSpinBox::valueChanged), &window, store(&Settings_Class::ADJ_Time, 1, false));
     QObject::connect(c.Button_ADJ_Default, &QPushButton::clicked, &window, [] {
         ADJ_Row_Defaults();
-        ADJ_Settings_Show();
         ADJ_Gauge_Init();
     });
     QObject::connect(c.Button_ADJ_Load, &QPushButton::clicked, &window, [] {
         if (Settings_File_Open())
             ADJ_Settings_Load();
         PRM_Free();
-        ADJ_Settings_Show();
+        ADJ_Changed();
         ADJ_Gauge_Init();
     });
     QObject::connect(c.Button_ADJ_Save, &QPushButton::clicked, &window, [] {
@@ -206,19 +401,20 @@ void Create_ADJ_Set_Controls(QWidget &window, ADJ_Set_Controls &c)
         if (!Form_ADJ)
             return;
         Form_ADJ->show();
-        Form_ADJ->Button_ADJ_StartStop->setChecked(true);
         Start_Clicked(true);
         window.close();
     });
+    QObject::connect(&ADJ_Run_Notifier(), &ADJ_Run_Events::Changed, &window, [&c] { Set_Paint(c); });
 }
 
 // ---- The per-cylinder panels ----------------------------------------------------------------------
 
-void ADJ_Panels_Build()
+namespace {
+
+void Panels_Build(ADJ_Form_Controls &c)
 {
-    if (!Form_ADJ || !Form_ADJ->Panel_ADJ)
+    if (!c.Panel_ADJ)
         return;
-    ADJ_Form_Controls &c = *Form_ADJ;
     for (int k = 1; k <= 8; ++k) {
         ADJ_Cylinder_Panel &p = c.Cylinders[std::size_t(k)];
         for (QWidget *w : {static_cast<QWidget *>(p.Number_Petrol), static_cast<QWidget *>(p.Number_Gas), p.Petrol_Panel, p.Gas_Panel,
@@ -226,7 +422,7 @@ void ADJ_Panels_Build()
             delete w;
         p = {};
     }
-    ADJ.Panel_Count = 0;
+    c.Panel_Count = 0;
     const int n = std::clamp(int(Config_Object.Inject_Num), 0, 8);
     if (n == 0)
         return;
@@ -286,131 +482,62 @@ void ADJ_Panels_Build()
         p.Clear->setText(QStringLiteral("C"));
         p.Clear->setProperty("Tag", k);
         Font_Size(p.Clear, 10, true);
-        QObject::connect(p.UpDown, qOverload<int>(&QSpinBox::valueChanged), panel, [k](int v) {
-            Calibration_Data.Inject_Factors[std::size_t(k)] = std::int32_t(v * 1.28 + 0.5);
-            Inject_Factor_Show();
-        });
-        QObject::connect(p.Clear, &QPushButton::clicked, panel, [k] {
-            Calibration_Data.Inject_Factors[std::size_t(k)] = 128;
-            Inject_Factor_Show();
-        });
+        QObject::connect(p.UpDown, qOverload<int>(&QSpinBox::valueChanged), panel, [k](int v) { ADJ_Factor_Set(k, v); });
+        QObject::connect(p.Clear, &QPushButton::clicked, panel, [k] { ADJ_Factor_Clear(k); });
         for (QWidget *wd : {static_cast<QWidget *>(p.Number_Petrol), static_cast<QWidget *>(p.Number_Gas), p.Petrol_Panel, p.Gas_Panel,
                             p.Factor_Panel, static_cast<QWidget *>(p.UpDown), static_cast<QWidget *>(p.Clear)})
             wd->show();
-        ADJ.Panel_Count = k;
+        c.Panel_Count = k;
     }
-    Inject_Factor_Show();
 }
+
+} // namespace
 
 // ---- Window events ----------------------------------------------------------------------------------
 
-void ADJ_Window_Translate()
+void ADJ_Window_Show(QWidget &window, ADJ_Form_Controls &c)
 {
-    if (!Form_ADJ)
-        return;
-    ADJ_Form_Controls &c = *Form_ADJ;
-    Form_ADJ->setWindowTitle(LNG_Text_Or_Key("TabSheet_ACB_Adjustment"));
-    const bool down = c.Button_ADJ_StartStop->isChecked();
-    c.Button_ADJ_StartStop->setText(LNG_Text_Or_Key(down ? "Button_ACB_Stop" : "Button_ACB_Start"));
-    const int mode = std::clamp(Settings.ADJ_Script_Index, 0, 2);
-    if (mode == 0) {
-        c.Label_ACB_Test_Petrol->setText(LNG_Text_Or_Key("Label_ACB_Test_Petrol"));
-        c.Label_ACB_Test_Gas->setText(LNG_Text_Or_Key("Label_ACB_Test_Gas"));
-        if (!down)
-            c.Label_ADJ_Prompt->setText(LNG_Text_Or_Key("ACB_Prompt_Test_Start"));
-    } else {
-        c.Label_ACB_Test_Petrol->setText(LNG_Text_Or_Key("Press_Diff") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_Bar_Long"));
-        c.Label_ACB_Test_Gas->setText(LNG_Text_Or_Key("Label_ADJ_Summ_Gas") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MS_Short"));
-        if (!down)
-            c.Label_ADJ_Prompt->setText(LNG_Text_Or_Key("ADJ_SCR_By_Consumption_Start")
-                                        + (mode == 2 ? QStringLiteral("\n\r") + LNG_Text_Or_Key("ADJ_SCR_By_Stand_Start") : QString()));
-    }
-    c.Label_ADJ_Stand_Loop->setText(LNG_Text_Or_Key("Label_ADJ_Loop") + QLatin1Char(' ') + QString::number(ADJ.Loop_Count));
-    c.Label_ACB_Test_Inject_Factor->setText(LNG_Text_Or_Key("Label_ACB_Test_Inject_Factor"));
-    c.Button_ACB_Test_Clear->setText(LNG_Text_Or_Key("Button_ACB_Test_Clear"));
-    c.Button_ACB_Test_Receiv->setText(LNG_Text_Or_Key("Button_ACB_Test_Receiv"));
-    c.Button_ACB_Test_Transmitt->setText(LNG_Text_Or_Key("Button_ACB_Test_Transmitt"));
-    c.Button_ADJ_Setting->setText(LNG_Text_Or_Key("Settings"));
-    c.Label_ADJ_Script_Mode->setText(LNG_Text_Or_Key("Label_ADJ_Script_Mode"));
-    c.Button_ADJ_Injector_Loop->setText(LNG_Text_Or_Key("Button_ADJ_Injector_Loop"));
-    if (Form_ADJ_Set) {
-        ADJ_Set_Controls &s = *Form_ADJ_Set;
-        const QString seconds = LNG_Text_Or_Key("Dim_Sec_Long");
-        Form_ADJ_Set->setWindowTitle(LNG_Text_Or_Key("TabSheet_ACB_Adjustment") + QStringLiteral(" - ") + LNG_Text_Or_Key("Settings"));
-        s.Label_ADJ_Pause->setText(LNG_Text_Or_Key("Label_ACB_Pause") + QStringLiteral(", ") + seconds);
-        s.Label_ADJ_Stabil->setText(LNG_Text_Or_Key("Label_ACB_StabilizationTime") + QStringLiteral(", ") + seconds);
-        s.Label_ADJ_Compar->setText(LNG_Text_Or_Key("Label_ADJ_Compare") + QStringLiteral(" <, %"));
-        s.Label_ADJ_Period->setText(LNG_Text_Or_Key("Label_ADJ_Period") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MS_Short"));
-        s.Label_ADJ_Time->setText(LNG_Text_Or_Key("Label_ADJ_Time") + QStringLiteral(", ") + LNG_Text_Or_Key("Dim_MKS_Short"));
-        s.Button_ADJ_Default->setText(LNG_Text_Or_Key("Button_ACB_Default"));
-        s.Button_ADJ_Load->setText(LNG_Text_Or_Key("Button_ACB_Load"));
-        s.Button_ADJ_Save->setText(LNG_Text_Or_Key("Button_ACB_Save"));
-        s.Button_ADJ_Show->setText(LNG_Text_Or_Key("Button_ADJ_Show"));
-    }
-}
-
-void ADJ_Window_Show()
-{
-    if (!Form_ADJ)
-        return;
-    ADJ.Window_Shown = true;
-    ADJ_Panels_Build();
-    ADJ_Form_Controls &c = *Form_ADJ;
+    Panels_Build(c);
     for (QWidget *w : {static_cast<QWidget *>(c.Button_ACB_Test_Clear), static_cast<QWidget *>(c.Button_ACB_Test_Receiv),
                        static_cast<QWidget *>(c.Button_ACB_Test_Transmitt), static_cast<QWidget *>(c.Button_ADJ_StartStop)})
         w->setEnabled(Link_Connected || w == c.Button_ACB_Test_Clear);
     for (QLabel *l : {c.Label_ACB_Test_Petrol, c.Label_ACB_Test_Gas, c.Label_ACB_Test_Inject_Factor})
         Font_Size(l, 9);
-    for (int k = 1; k <= ADJ.Panel_Count; ++k) {
+    for (int k = 1; k <= c.Panel_Count; ++k) {
         const ADJ_Cylinder_Panel &p = c.Cylinders[std::size_t(k)];
         Font_Size(p.Number_Petrol, 10, true);
         Font_Size(p.Number_Gas, 10, true);
     }
-    ADJ_Value_Fonts_Fit();
-    ADJ.Gauge_Progress = 0;
-    ADJ_Window_Translate();
+    Value_Fonts_Fit(c);
+    ADJ_Window_Opened();
+    Translate(window, c);
     ADJ_Script_List_Build();
     ADJ_Gauge_Init();
-    Inject_Factor_Show();
+    Paint(window, c);
 }
 
-void ADJ_Window_Close()
+void ADJ_Window_Close() { ADJ_Window_Closed(); }
+
+void ADJ_Set_Window_Show(QWidget &window, ADJ_Set_Controls &c)
 {
-    ADJ.Window_Shown = false;
-    if (Form_ADJ && Form_ADJ->Button_ADJ_StartStop && Form_ADJ->Button_ADJ_StartStop->isChecked()) {
-        Form_ADJ->Button_ADJ_StartStop->setChecked(false);
-        ADJ_Start_Stop();
-    }
-    Calibration_Data.ADJ_Active = false;
+    ADJ.Set_Shown = true;
+    Set_Translate(window, c);
+    ADJ_Script_List_Build();
+    Set_Paint(c);
 }
 
-void ADJ_Value_Fonts_Fit()
+// The programs the controller offers in both program boxes.
+void Calibration_Implementation::ADJ_Script_List_Build()
 {
-    if (!Form_ADJ)
-        return;
-    const int n = ADJ.Panel_Count;
-    const int size = n <= 4 || n == 7 ? 24 : n == 5 ? 22 : n == 6 ? 20 : 18;
-    // The widest value each row shows in the selected program: the stand's gas row holds the
-    // measurement in milliseconds.
-    const bool stand = Settings.ADJ_Script_Index == 1 || Settings.ADJ_Script_Index == 2;
-    const QString widest[] = {stand ? QStringLiteral("0.00") : QStringLiteral("00.00"),
-                              stand ? QStringLiteral("0000.00") : QStringLiteral("00.00"), QStringLiteral("0.00")};
-    for (int k = 1; k <= n; ++k) {
-        const ADJ_Cylinder_Panel &p = Form_ADJ->Cylinders[std::size_t(k)];
-        QLabel *const labels[] = {p.Petrol, p.Gas, p.Factor};
-        for (int i = 0; i < 3; ++i) {
-            QLabel *l = labels[i];
-            if (!l)
-                continue;
-            int points = std::min(size, std::max(8, l->height() * 2 / 3 * 72 / 96));
-            QFont f = l->font();
-            f.setBold(true);
-            for (;; --points) {
-                f.setPointSize(points);
-                if (points <= 6 || QFontMetrics(f).horizontalAdvance(widest[i]) <= l->width() - 4)
-                    break;
-            }
-            l->setFont(f);
-        }
+    for (QComboBox *box : {Form_ADJ && ADJ.Window_Shown ? Form_ADJ->ComboBox_ADJ_Script : nullptr,
+                           Form_ADJ_Set && ADJ.Set_Shown ? Form_ADJ_Set->ComboBox_ADJ_Script : nullptr}) {
+        if (!box)
+            continue;
+        const QSignalBlocker block(box);
+        box->clear();
+        for (const ADJ_SCR_Record &row : Calibration_Data.ADJ_SCR_Table)
+            if (row.Enabled)
+                box->addItem(row.Name.isEmpty() ? QLatin1String(row.English) : row.Name, QLatin1String(row.Key));
     }
+    ADJ_Script_Select();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The injector adjustment window's and its settings window's controls, and the per-cylinder
-// panels built on Panel_ADJ when the window is shown.
+// panels built on Panel_ADJ when the window is shown. The run behind them is calibration/adj_run.h.
 
 #include <array>
 
@@ -37,6 +37,9 @@ struct ADJ_Form_Controls
     QPushButton *Button_ADJ_Injector_Loop = nullptr;
     QPushButton *Button_ADJ_Valve_ON = nullptr, *Button_ADJ_Valve_OFF = nullptr;
     std::array<ADJ_Cylinder_Panel, 9> Cylinders{}; // [1..8]
+    int Panel_Count = 0;                           // cylinder panels built
+    int Fitted_Mode = -1, Fitted_Count = -1;       // what the value fonts were fitted for
+    std::array<int, 3> Value_Points{};             // the fitted sizes of the petrol, gas and factor rows
 };
 
 struct ADJ_Set_Controls
@@ -50,5 +53,12 @@ struct ADJ_Set_Controls
                 *Button_ADJ_Show = nullptr;
 };
 
+// The controls of the windows and their handlers; each window paints the run's state
+// (calibration/adj_run.h) whenever the run tells of a change.
 void Create_ADJ_Form_Controls(QWidget &window, ADJ_Form_Controls &c);
 void Create_ADJ_Set_Controls(QWidget &window, ADJ_Set_Controls &c);
+
+// The adjustment window shown and closed, the settings window shown.
+void ADJ_Window_Show(QWidget &window, ADJ_Form_Controls &c);
+void ADJ_Window_Close();
+void ADJ_Set_Window_Show(QWidget &window, ADJ_Set_Controls &c);

@@ -4,6 +4,7 @@
 #include "calibration/ic_control.h"
 #include "link/action_queue.h"
 #include "link/live_data.h"
+#include "mainwindow/control_make.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,14 +13,7 @@
 
 namespace {
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
+using Fixed_Controls::Make;
 
 QSpinBox *Spin(QWidget *parent, const char *name, int x, int y, int lo, int hi, int value, int step)
 {

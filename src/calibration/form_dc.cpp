@@ -2,20 +2,14 @@
 
 #include "calibration/acb_innov.h"
 #include "calibration/clb_page.h"
+#include "mainwindow/control_make.h"
 
 #include <QLabel>
 #include <QSpinBox>
 
 namespace {
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
+using Fixed_Controls::Make;
 
 QSpinBox *Input(QWidget *parent, const char *name, int y, int value, int step)
 {

@@ -14,6 +14,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/live_data.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QComboBox>
@@ -35,14 +36,7 @@ const QString Level_81_Date_Text = QStringLiteral("2017.05.25");
 constexpr int Speed_Low = 460;
 constexpr int Speed_High = 7980;
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *w_ = new T(parent);
-    w_->setObjectName(QLatin1String(name));
-    w_->setGeometry(x, y, w, h);
-    return w_;
-}
+using Fixed_Controls::Make;
 
 QLabel *Label(QWidget *parent, const char *name, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft)
 {

@@ -16,6 +16,7 @@
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
+#include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/menu_handlers.h"
 #include "mainwindow/small_dialogs.h"
@@ -44,25 +45,18 @@ constexpr int Below = Margin + Plot_H + 8; // first row under the plot
 constexpr int Pitch = 28;
 const QColor Curve_Colour(0, 0, 255); // blue: the pointer finds the curve by it
 
-template <typename T>
-T *Make(QWidget *parent, const char *name, int x, int y, int w, int h = 22)
-{
-    auto *c = new T(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+using Fixed_Controls::Make;
 
 QLabel *Text(QWidget *parent, const char *name, int x, int y, int w, Qt::Alignment a = Qt::AlignLeft)
 {
-    QLabel *l = Make<QLabel>(parent, name, x, y, w);
+    QLabel *l = Make<QLabel>(parent, name, x, y, w, 22);
     l->setAlignment(a | Qt::AlignVCenter);
     return l;
 }
 
 QLineEdit *Value(QWidget *parent, const char *name, int x, int y, int w)
 {
-    QLineEdit *e = Make<QLineEdit>(parent, name, x, y, w);
+    QLineEdit *e = Make<QLineEdit>(parent, name, x, y, w, 22);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
     return e;
@@ -97,7 +91,7 @@ TForm_RPM::TForm_RPM(QWidget *parent)
                        static_cast<QWidget *>(Label_RPM_AutoFilter), static_cast<QWidget *>(CheckBox_RPM_AutoFilter)})
         w->move(w->x(), w->y() + Below - Margin);
     Label_RPM_Time = Text(this, "Label_RPM_Time", Margin, Below + 4 * Pitch, 160);
-    UpDown_RPM_Timer = Make<TSpinEditFloat>(this, "UpDown_RPM_Timer", Margin + 164, Below + 4 * Pitch, 66);
+    UpDown_RPM_Timer = Make<TSpinEditFloat>(this, "UpDown_RPM_Timer", Margin + 164, Below + 4 * Pitch, 66, 22);
     UpDown_RPM_Timer->MinValue = 1;
     UpDown_RPM_Timer->MaxValue = 60000;
     UpDown_RPM_Timer->Precision = 0;

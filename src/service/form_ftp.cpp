@@ -414,7 +414,8 @@ void TForm_FTP::FTP_Connect(Purpose purpose)
         Timer_FTP_Error->start();
         Gauge_FTP_Download->setValue(static_cast<int>(std::min<qint64>(done, Gauge_FTP_Download->maximum())));
     });
-    step_ = Step::Login;
+    walk_ = FTP_Dir_Walk(FTP_News_Mode, Program_Name, QString::fromLatin1(Program_Version_Text), FTP_Language_Code);
+    step_ = Step::Walk;
     session_->Login();
 }
 
@@ -442,10 +443,33 @@ bool TForm_FTP::Address_Wait(Purpose purpose)
 void TForm_FTP::Connect_Quiet_Failure()
 {
     Drop_Session();
-    if (purpose_ == Purpose::Check)
-        FTP_Offer_Next();
-    else
-        FTP_Offer_Next();
+    FTP_Offer_Next();
+}
+
+// The session answered a step of the way to the mode's folder: the walk says what comes next.
+void TForm_FTP::Walk_On(const Ftp_Session::Result &r)
+{
+    const FTP_Walk_Step next = walk_.Next(r.Ok, r.Data);
+    FTP_Language_Code = walk_.Language();
+    switch (next.What) {
+    case FTP_Walk_Step::Kind::Change_Dir:
+    case FTP_Walk_Step::Kind::List:
+        step_ = Step::Walk;
+        if (!(next.What == FTP_Walk_Step::Kind::List ? session_->List() : session_->Change_Dir(next.Folder)))
+            Connect_Quiet_Failure();
+        return;
+    case FTP_Walk_Step::Kind::Arrived:
+        Connected();
+        return;
+    case FTP_Walk_Step::Kind::Login_Failed:
+        // An error during connect closes the services until an address is found again.
+        FTP_Services.FTP_Services_Enabled = false;
+        FTP_Failure(FTP_Popup_Shown);
+        return;
+    case FTP_Walk_Step::Kind::Failed:
+        Connect_Quiet_Failure();
+        return;
+    }
 }
 
 void TForm_FTP::Connected()
@@ -539,50 +563,8 @@ void TForm_FTP::On_Result(const Ftp_Session::Result &r)
     const Step step = step_;
     step_ = Step::None;
     switch (step) {
-    case Step::Login:
-        if (!r.Ok) {
-            // An error during connect closes the services until an address is found again.
-            FTP_Services.FTP_Services_Enabled = false;
-            FTP_Failure(FTP_Popup_Shown);
-            return;
-        }
-        if (FTP_News_Mode) {
-            step_ = Step::Dir_News;
-            session_->Change_Dir(QStringLiteral("/Newsletter/") + Program_Name);
-        } else {
-            step_ = Step::Dir_Update;
-            session_->Change_Dir(QStringLiteral("/UpDate/") + Program_Name + QLatin1Char('/') +
-                                 QString::fromLatin1(Program_Version_Text));
-        }
-        return;
-    case Step::Dir_News:
-        if (!r.Ok)
-            return Connect_Quiet_Failure();
-        step_ = Step::News_List;
-        session_->List();
-        return;
-    case Step::News_List: {
-        if (!r.Ok)
-            return Connect_Quiet_Failure();
-        bool found = false;
-        for (const QByteArray &raw : r.Data.split('\n')) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (line.startsWith(QLatin1Char('d'), Qt::CaseInsensitive) &&
-                line.endsWith(FTP_Language_Code, Qt::CaseInsensitive))
-                found = true;
-        }
-        if (!found)
-            FTP_Language_Code = QStringLiteral("EN");
-        step_ = Step::Dir_Language;
-        if (!session_->Change_Dir(FTP_Language_Code.toUpper()))
-            Connect_Quiet_Failure();
-        return;
-    }
-    case Step::Dir_Update:
-    case Step::Dir_Language:
-        if (!r.Ok)
-            return Connect_Quiet_Failure();
-        Connected();
+    case Step::Walk:
+        Walk_On(r);
         return;
     case Step::Merge_Size:
         if (!r.Ok)

@@ -7,6 +7,7 @@
 #include "core_ui/form_base.h"
 #include "service/ftp_index.h"
 #include "service/ftp_session.h"
+#include "service/ftp_walk.h"
 
 #include <QString>
 
@@ -68,11 +69,7 @@ private:
     enum class Purpose { Check, Download };
     enum class Step {
         None,
-        Login,
-        Dir_Update,
-        Dir_News,
-        News_List,
-        Dir_Language,
+        Walk, // to the mode's folder (walk_)
         Merge_Size,
         Merge_Get,
         Next_Size,
@@ -88,6 +85,7 @@ private:
     void FTP_Connect(Purpose purpose);
     void Connected();
     void Connect_Quiet_Failure();
+    void Walk_On(const Ftp_Session::Result &r);
     bool Address_Wait(Purpose purpose);
     void FTP_Index_Merge_Start();
     void FTP_Index_Merge_Finish();
@@ -105,6 +103,7 @@ private:
 
     std::unique_ptr<Ftp_Session> session_;
     Step step_ = Step::None;
+    FTP_Dir_Walk walk_;
     Purpose purpose_ = Purpose::Check;
     int current_ = 0;      // local entry being fetched
     FTP_Entry current_entry_;

@@ -53,8 +53,6 @@ TForm_PRN_Set *Form_PRN_Set = nullptr;
 
 namespace {
 
-QString Text(const char *key) { return LNG_Text_Or_Key(QString::fromLatin1(key)); }
-
 QColor Colour(int index) { return TColor_To_QColor(PRN_Report.Page.Colors[index]); }
 
 QString Style_Colours(const QColor &bg, const QColor &fg)
@@ -221,7 +219,7 @@ void PRN_Page_Panel::Rebuild()
         if (g == 10 && page.Headers) {
             static const char *heads[4] = {"N", "Data", "Date", "Signature"};
             for (int i = 0; i < 4; ++i) {
-                auto *h = new QLabel(i == 0 ? QStringLiteral("N") : Text(heads[i]), box);
+                auto *h = new QLabel(i == 0 ? QStringLiteral("N") : LNG_Text_Or_Key(heads[i]), box);
                 h->setGeometry(Rect(page.Header_Place[i]));
                 h->setAlignment(Qt::AlignCenter);
                 h->setStyleSheet(caption_style);
@@ -440,7 +438,7 @@ TForm_PRN::TForm_PRN(QWidget *parent)
     QObject::connect(Button_PRN_Set_Printer, &QPushButton::clicked, this, [this] {
         bool ok = false;
         const QStringList names = Printer_Names();
-        const QString name = QInputDialog::getItem(this, Button_PRN_Set_Printer->text(), Text("Name"), names,
+        const QString name = QInputDialog::getItem(this, Button_PRN_Set_Printer->text(), LNG_Text_Or_Key("Name"), names,
                                                    std::max<int>(0, names.indexOf(Printer_Name)), false, &ok);
         if (ok)
             Printer_Choose(name);
@@ -495,12 +493,12 @@ void TForm_PRN::Printer_Choose(const QString &name)
 void TForm_PRN::Texts()
 {
     Apply_Caption();
-    Label_PRN_Fit->setText(Text("Label_PRN_Fit"));
-    Label_PRN_Current_Name->setText(Text("Name") + QLatin1String(" :"));
-    Button_PRN_Set_Printer->setText(Text("Button_PRN_Set_Printer"));
-    Button_PRN_Set_Page->setText(Text("Button_PRN_Set_Page"));
-    Button_PRN_Run->setText(Text("Print"));
-    Label_PRN_Set_Page->setText(Text("PRN_Edit_Mode_On"));
+    Label_PRN_Fit->setText(LNG_Text_Or_Key("Label_PRN_Fit"));
+    Label_PRN_Current_Name->setText(LNG_Text_Or_Key("Name") + QLatin1String(" :"));
+    Button_PRN_Set_Printer->setText(LNG_Text_Or_Key("Button_PRN_Set_Printer"));
+    Button_PRN_Set_Page->setText(LNG_Text_Or_Key("Button_PRN_Set_Page"));
+    Button_PRN_Run->setText(LNG_Text_Or_Key("Print"));
+    Label_PRN_Set_Page->setText(LNG_Text_Or_Key("PRN_Edit_Mode_On"));
     Label_PRN_Current_Printer->setText(Printer_Name);
 }
 

@@ -33,8 +33,6 @@
 
 namespace {
 
-QString Text(const char *key) { return LNG_Text_Or_Key(QString::fromLatin1(key)); }
-
 QSlider *Slider(QWidget *parent, int low, int high)
 {
     auto *s = new QSlider(Qt::Horizontal, parent);
@@ -107,9 +105,9 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
     size->addWidget(TrackBar_PRN_Box_Width, 1, 1, 1, 3);
     size->addWidget(Label_PRN_Box_Height, 2, 0);
     size->addWidget(TrackBar_PRN_Box_Height, 2, 1, 1, 3);
-    size->addWidget(new QLabel(Text("Top"), GroupBox_PRN_Box_Size), 3, 0);
+    size->addWidget(new QLabel(LNG_Text_Or_Key("Top"), GroupBox_PRN_Box_Size), 3, 0);
     size->addWidget(Edit_PRN_Box_Top, 3, 1);
-    size->addWidget(new QLabel(Text("Label_IND_Left"), GroupBox_PRN_Box_Size), 3, 2);
+    size->addWidget(new QLabel(LNG_Text_Or_Key("Label_IND_Left"), GroupBox_PRN_Box_Size), 3, 2);
     size->addWidget(Edit_PRN_Box_Left, 3, 3);
     right->addWidget(GroupBox_PRN_Box_Size);
 
@@ -161,9 +159,9 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
     Edit_PRN_ST_Day = new QSpinBox(GroupBox_PRN_Box_ST);
     Edit_PRN_ST_Day->setRange(1, PRN_ST_Days_Max);
     CheckBox_PRN_ST_Day = new QCheckBox(GroupBox_PRN_Box_ST);
-    st->addWidget(new QLabel(Text("Label_PRN_ST_Num"), GroupBox_PRN_Box_ST), 0, 0);
+    st->addWidget(new QLabel(LNG_Text_Or_Key("Label_PRN_ST_Num"), GroupBox_PRN_Box_ST), 0, 0);
     st->addWidget(Edit_PRN_ST_Num, 0, 1);
-    st->addWidget(new QLabel(Text("Label_PRN_ST_Day"), GroupBox_PRN_Box_ST), 1, 0);
+    st->addWidget(new QLabel(LNG_Text_Or_Key("Label_PRN_ST_Day"), GroupBox_PRN_Box_ST), 1, 0);
     st->addWidget(Edit_PRN_ST_Day, 1, 1);
     st->addWidget(CheckBox_PRN_ST_Day, 1, 2);
     right->addWidget(GroupBox_PRN_Box_ST);
@@ -226,7 +224,7 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
     QObject::connect(TrackBar_PRN_Box_Width_Data, &QSlider::valueChanged, this,
                      box_change([this](PRN_Group_Slot &, PRN_Group_Record &r, int v) {
                          r.Width_Data = v;
-                         Label_PRN_Box_Width_Data->setText(Text("Label_PRN_Box_Width_Data") + QStringLiteral(" %1%").arg(v));
+                         Label_PRN_Box_Width_Data->setText(LNG_Text_Or_Key("Label_PRN_Box_Width_Data") + QStringLiteral(" %1%").arg(v));
                      }));
     QObject::connect(TrackBar_PRN_Box_Width, &QSlider::valueChanged, this,
                      box_change([](PRN_Group_Slot &s, PRN_Group_Record &r, int v) {
@@ -261,14 +259,14 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
         if (Filling)
             return;
         PRN_Report.Page.Width = v;
-        Label_PRN_Width->setText(Text("Label_EDT_Width") + QStringLiteral(" %1").arg(v));
+        Label_PRN_Width->setText(LNG_Text_Or_Key("Label_EDT_Width") + QStringLiteral(" %1").arg(v));
         Changed();
     });
     QObject::connect(TrackBar_PRN_Height, &QSlider::valueChanged, this, [this](int v) {
         if (Filling)
             return;
         PRN_Report.Page.Height = v;
-        Label_PRN_Height->setText(Text("Label_EDT_Height") + QStringLiteral(" %1").arg(v));
+        Label_PRN_Height->setText(LNG_Text_Or_Key("Label_EDT_Height") + QStringLiteral(" %1").arg(v));
         Changed();
     });
     QObject::connect(TrackBar_PRN_Box_Field, &QSlider::valueChanged, this, [this](int v) {
@@ -306,26 +304,26 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
     });
     QObject::connect(CheckBox_PRN_ST_Day, &QCheckBox::toggled, this, [](bool on) { PRN_Report.Day_Always = on; });
     QObject::connect(Button_PRN_Box_Service_Logo, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, Text("Service_Logo"),
+        const QString path = QFileDialog::getOpenFileName(this, LNG_Text_Or_Key("Service_Logo"),
                                                           QFileInfo(Settings.GEN_Service_Logo).absolutePath(),
                                                           QStringLiteral("Logo files (*.jpg)"));
         if (!path.isEmpty())
             Service_Logo_Set(path);
     });
     QObject::connect(Button_PRN_Box_Save, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, Text("Save"), Print_Dir,
+        const QString path = QFileDialog::getSaveFileName(this, LNG_Text_Or_Key("Save"), Print_Dir,
                                                           QStringLiteral("print configuration files (*.prn)"));
         if (!path.isEmpty())
             Layout_Save_As(path);
     });
     QObject::connect(Button_PRN_Box_Load, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, Text("Load"), Print_Dir,
+        const QString path = QFileDialog::getOpenFileName(this, LNG_Text_Or_Key("Load"), Print_Dir,
                                                           QStringLiteral("print configuration files (*.prn)"));
         if (!path.isEmpty())
             Layout_Load_From(path);
     });
     QObject::connect(Button_PRN_Box_Clear, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, Text("Button_CFG_User_New"), Print_Dir,
+        const QString path = QFileDialog::getSaveFileName(this, LNG_Text_Or_Key("Button_CFG_User_New"), Print_Dir,
                                                           QStringLiteral("print configuration files (*.prn)"));
         if (!path.isEmpty())
             Layout_Clear_As(path);
@@ -349,29 +347,29 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
 void TForm_PRN_Set::Texts()
 {
     Apply_Caption();
-    Label_PRN_Box_Name->setText(Text("Label_PRN_Box_Name"));
-    GroupBox_PRN_Box_Size->setTitle(Text("Dimensions"));
-    GroupBox_PRN_Box_Align->setTitle(Text("Alignment"));
-    RadioGroup_PRN_Box_Align_Name->setTitle(Text("Name"));
-    RadioGroup_PRN_Box_Align_Data->setTitle(Text("Data"));
+    Label_PRN_Box_Name->setText(LNG_Text_Or_Key("Label_PRN_Box_Name"));
+    GroupBox_PRN_Box_Size->setTitle(LNG_Text_Or_Key("Dimensions"));
+    GroupBox_PRN_Box_Align->setTitle(LNG_Text_Or_Key("Alignment"));
+    RadioGroup_PRN_Box_Align_Name->setTitle(LNG_Text_Or_Key("Name"));
+    RadioGroup_PRN_Box_Align_Data->setTitle(LNG_Text_Or_Key("Data"));
     for (auto *buttons : {&Align_Name, &Align_Data}) {
-        (*buttons)[0]->setText(Text("Label_IND_Left"));
-        (*buttons)[1]->setText(Text("Center"));
-        (*buttons)[2]->setText(Text("Label_IND_Right"));
+        (*buttons)[0]->setText(LNG_Text_Or_Key("Label_IND_Left"));
+        (*buttons)[1]->setText(LNG_Text_Or_Key("Center"));
+        (*buttons)[2]->setText(LNG_Text_Or_Key("Label_IND_Right"));
     }
-    GroupBox_PRN_Box_General->setTitle(Text("Page"));
-    Button_PRN_Box_Collor->setText(Text("Error_Setting"));
-    GroupBox_PRN_Box_ST->setTitle(Text("Service_Time"));
-    Button_PRN_Box_Save->setText(Text("Save"));
-    Button_PRN_Box_Load->setText(Text("Load"));
-    Button_PRN_Box_Default->setText(Text("Default"));
-    Button_PRN_Box_Clear->setText(Text("Button_CFG_User_New"));
-    Button_PRN_Box_Clean->setText(Text("Cleaning"));
-    Button_PRN_Box_Service_Logo->setText(Text("Load"));
-    Label_PRN_Box_Service_Logo->setText(Text("Service_Logo"));
+    GroupBox_PRN_Box_General->setTitle(LNG_Text_Or_Key("Page"));
+    Button_PRN_Box_Collor->setText(LNG_Text_Or_Key("Error_Setting"));
+    GroupBox_PRN_Box_ST->setTitle(LNG_Text_Or_Key("Service_Time"));
+    Button_PRN_Box_Save->setText(LNG_Text_Or_Key("Save"));
+    Button_PRN_Box_Load->setText(LNG_Text_Or_Key("Load"));
+    Button_PRN_Box_Default->setText(LNG_Text_Or_Key("Default"));
+    Button_PRN_Box_Clear->setText(LNG_Text_Or_Key("Button_CFG_User_New"));
+    Button_PRN_Box_Clean->setText(LNG_Text_Or_Key("Cleaning"));
+    Button_PRN_Box_Service_Logo->setText(LNG_Text_Or_Key("Load"));
+    Label_PRN_Box_Service_Logo->setText(LNG_Text_Or_Key("Service_Logo"));
     ComboBox_PRN_Color->clear();
     for (int i = 0; i < 6; ++i)
-        ComboBox_PRN_Color->addItem(Text(PRN_Color_Key(i)));
+        ComboBox_PRN_Color->addItem(LNG_Text_Or_Key(PRN_Color_Key(i)));
     ComboBox_PRN_Color->setCurrentIndex(-1);
     Button_PRN_Box_Collor->setEnabled(false);
     Filling = true;
@@ -434,9 +432,9 @@ void TForm_PRN_Set::Page_Fields_Fill()
     TrackBar_PRN_Width->setValue(page.Width);
     TrackBar_PRN_Height->setValue(page.Height);
     TrackBar_PRN_Box_Field->setValue(page.Margin);
-    Label_PRN_Width->setText(Text("Label_EDT_Width") + QStringLiteral(" %1").arg(page.Width));
-    Label_PRN_Height->setText(Text("Label_EDT_Height") + QStringLiteral(" %1").arg(page.Height));
-    Label_PRN_Field->setText(Text("PRN_Color_FieldBox") + QStringLiteral(" %1").arg(page.Margin));
+    Label_PRN_Width->setText(LNG_Text_Or_Key("Label_EDT_Width") + QStringLiteral(" %1").arg(page.Width));
+    Label_PRN_Height->setText(LNG_Text_Or_Key("Label_EDT_Height") + QStringLiteral(" %1").arg(page.Height));
+    Label_PRN_Field->setText(LNG_Text_Or_Key("PRN_Color_FieldBox") + QStringLiteral(" %1").arg(page.Margin));
     Edit_PRN_ST_Num->setValue(std::min(page.ST_Rows, PRN_ST_Rows_Max));
     Edit_PRN_ST_Day->setValue(std::min(page.ST_Days, PRN_ST_Days_Max));
     const QString name = PRN_Layout_Name();
@@ -491,12 +489,12 @@ void TForm_PRN_Set::Selection_Fill()
         const int data = r.Align_Data == PRN_Align::Left ? 0 : r.Align_Data == PRN_Align::Center ? 1 : 2;
         Align_Name[name]->setChecked(true);
         Align_Data[data]->setChecked(true);
-        Label_PRN_Box_Width_Data->setText(Text("Label_PRN_Box_Width_Data") + QStringLiteral(" %1%").arg(r.Width_Data));
+        Label_PRN_Box_Width_Data->setText(LNG_Text_Or_Key("Label_PRN_Box_Width_Data") + QStringLiteral(" %1%").arg(r.Width_Data));
     } else {
-        Label_PRN_Box_Width_Data->setText(Text("Label_PRN_Box_Width_Data"));
+        Label_PRN_Box_Width_Data->setText(LNG_Text_Or_Key("Label_PRN_Box_Width_Data"));
     }
-    Label_PRN_Box_Width->setText(Text("Label_PRN_Box_Width"));
-    Label_PRN_Box_Height->setText(Text("Label_PRN_Box_Height"));
+    Label_PRN_Box_Width->setText(LNG_Text_Or_Key("Label_PRN_Box_Width"));
+    Label_PRN_Box_Height->setText(LNG_Text_Or_Key("Label_PRN_Box_Height"));
     Filling = false;
 }
 
@@ -533,7 +531,7 @@ void TForm_PRN_Set::Margin_Set(int margin)
     for (PRN_Group_Slot &s : page.Group_Boxes)
         if (s.Group && s.Place.Left < margin)
             s.Place.Left = page.Groups[s.Group].Left = margin;
-    Label_PRN_Field->setText(Text("PRN_Color_FieldBox") + QStringLiteral(" %1").arg(margin));
+    Label_PRN_Field->setText(LNG_Text_Or_Key("PRN_Color_FieldBox") + QStringLiteral(" %1").arg(margin));
     if (Form_PRN)
         Form_PRN->Panel_PRN_View->Rebuild();
     Changed();

@@ -18,6 +18,7 @@
 #include "mainwindow/form_orvix.h"
 #include "support/fake_subsystems.h"
 #include "link/calibration_link_interface.h"
+#include "run_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,13 +38,7 @@ class AutoCalibrationPage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
-        Config_Object.Inject_Num = 4;
-        FW_Ident = FW_Ident_Class{};
-        CFG_Transfer = CFG_Transfer_State_Class{};
-        Fakes_Reset();
-        Action_Queue_Clear();
+        Run_State_Reset();
         form = new TForm_Orvix;
         Form_Orvix = form;
         ACB_Run_Machine().Running = false;

@@ -56,7 +56,7 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
     TForm_ADJ form;
     Form_ADJ = &form;
     form.show();
-    ASSERT_EQ(ADJ.Panel_Count, n);
+    ASSERT_EQ(form.Panel_Count, n);
 
     const int from = sim.frame_count();
     form.Button_ADJ_StartStop->click(); // on the stand it starts at once

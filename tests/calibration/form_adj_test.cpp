@@ -26,6 +26,7 @@
 #include "link_ui/link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/wait_until.h"
+#include "run_fixture.h"
 #include "config/calibration_car_file_interface.h"
 #include "link/calibration_link_interface.h"
 #include "link_ui/calibration_live_interface.h"
@@ -35,7 +36,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -45,23 +45,12 @@
 
 namespace {
 
-class AdjustmentWindow : public ::testing::Test
+class AdjustmentWindow : public Adjustment_Run_Test
 {
 protected:
     void SetUp() override
     {
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
-        Config_Object.Inject_Num = 4;
-        FW_Ident = FW_Ident_Class{};
-        CFG_Transfer = CFG_Transfer_State_Class{};
-        Calibration_Data = Calibration_State{};
-        Live = Live_Values_Record{};
-        ADJ = ADJ_Run_State{};
-        ADJ_Machine().Running = false;
-        Fakes_Reset();
-        Action_Queue_Clear();
-        Link_Connected = true;
+        Adjustment_Run_Test::SetUp();
         Form_ADJ = form = new TForm_ADJ;
         Form_ADJ_Set = set = new TForm_ADJ_Set;
     }
@@ -72,13 +61,7 @@ protected:
         Form_ADJ_Set = nullptr;
         delete form;
         delete set;
-        ADJ = ADJ_Run_State{};
-        Calibration_Data = Calibration_State{};
-        Live = Live_Values_Record{};
-        Action_Queue_Clear();
-        Link_Connected = false;
-        Settings = Settings_Class{};
-        Config_Object = Config_Class{};
+        Adjustment_Run_Test::TearDown();
     }
     void Show(int mode)
     {
@@ -97,13 +80,6 @@ protected:
         Calibration_Prompt_Answers().ADJ_Begin();
         return ADJ_Machine();
     }
-    std::vector<int> Queued()
-    {
-        std::vector<int> codes;
-        while (const int c = Action_Queue_Take())
-            codes.push_back(c);
-        return codes;
-    }
     const ADJ_Cylinder_Panel &Panel(int k) const { return form->Cylinders[std::size_t(k)]; }
     TForm_ADJ *form = nullptr;
     TForm_ADJ_Set *set = nullptr;
@@ -116,7 +92,7 @@ TEST_F(AdjustmentWindow, ShowingBuildsOnePanelPerCylinderSideBySide)
         form->hide();
         Config_Object.Inject_Num = n;
         Show(0);
-        ASSERT_EQ(ADJ.Panel_Count, n);
+        ASSERT_EQ(form->Panel_Count, n);
         for (int k = 1; k <= n; ++k) {
             const ADJ_Cylinder_Panel &p = Panel(k);
             ASSERT_TRUE(p.Factor_Panel && p.UpDown && p.Clear && p.Petrol && p.Gas);
@@ -200,14 +176,20 @@ TEST_F(AdjustmentWindow, CylinderSampleTakesTheMeasurementWhileBit7IsSet)
     EXPECT_EQ(Calibration_Data.ADJ_Stand.Period, 100);
     EXPECT_EQ(Calibration_Data.ADJ_Stand.Time, 5000);
     Calibration_Data.ADJ_Sample_Buffer = {0x80, 0, 0, 0, 0, 0, 0, 0x01, 0x86, 0xA0};
+    Live.Live_Press_Diff = 46;
     EXPECT_TRUE(Calibration_Script_Conditions().ADJ_Cylinder_Sample());
     EXPECT_EQ(ADJ.Values.Sample[3], 100000);
     EXPECT_EQ(Panel(3).Gas->text(), QStringLiteral("100.00")) << "in ms";
+    // While it measures, the petrol label shows the live difference up to the cylinder's petrol value.
+    EXPECT_EQ(Panel(3).Petrol->text(), QStringLiteral("0.46..0.50"));
+    EXPECT_LE(QFontMetrics(Panel(3).Petrol->font()).horizontalAdvance(Panel(3).Petrol->text()), Panel(3).Petrol->width());
+    EXPECT_EQ(Panel(3).Pressure->value(), 6);
     if (!qEnvironmentVariableIsEmpty("ADJ_PICTURE"))
         form->grab().save(qEnvironmentVariable("ADJ_PICTURE") + QStringLiteral("_stand.png"));
     Calibration_Data.ADJ_Sample_Buffer[0] = 0;
     EXPECT_FALSE(Calibration_Script_Conditions().ADJ_Cylinder_Sample());
     EXPECT_FALSE(Panel(3).Pressure->isVisible());
+    EXPECT_EQ(Panel(3).Petrol->text(), QStringLiteral("0.50")) << "the petrol value alone again";
     ADJ.Group_Digits = QStringLiteral("0");
     Calibration_Script_Words().ADJ_Step_Cylinder();
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("GLOBAL ERROR"));
@@ -296,10 +278,7 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
     for (const int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         Show(mode);
-        {
-            const QSignalBlocker block(form->Button_ADJ_StartStop);
-            form->Button_ADJ_StartStop->setChecked(true);
-        }
+        ADJ_Start_Set(true);
         ADJ.Gauge_Max = 300;
         form->Label_ADJ_Prompt->clear();
         run({9, 60, 11, 37, 7, 5000, 110});
@@ -311,10 +290,7 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
                                "two ticks of the counter"));
         Script_Counter_Stop();
         // With Start up the ticks leave the gauge alone.
-        {
-            const QSignalBlocker block(form->Button_ADJ_StartStop);
-            form->Button_ADJ_StartStop->setChecked(false);
-        }
+        ADJ_Start_Set(false);
         const int at = form->Gauge_ADJ_Process->value();
         Script_Displays().Counter_Tick();
         EXPECT_EQ(form->Gauge_ADJ_Process->value(), at);
@@ -322,10 +298,7 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
     }
     // "By_Lambda" counts by its own replies: the counter's ticks do not move its gauge.
     Show(0);
-    {
-        const QSignalBlocker block(form->Button_ADJ_StartStop);
-        form->Button_ADJ_StartStop->setChecked(true);
-    }
+    ADJ_Start_Set(true);
     ADJ.Gauge_Max = 300;
     run({11, 20, 110});
     EXPECT_EQ(form->Gauge_ADJ_Process->value(), 20);
@@ -333,14 +306,13 @@ TEST_F(AdjustmentWindow, SequencerPromptGaugeAndCounterShowHereInTheStandModes)
     EXPECT_EQ(form->Gauge_ADJ_Process->value(), 20);
     // While the calibration page serves a run, control word 9 leaves this window's prompt alone.
     Settings.ACB_Active = true;
-    form->Label_ADJ_Prompt->setText(QStringLiteral("kept"));
+    ADJ.Prompt = QStringLiteral("kept");
+    ADJ_Changed();
     run({9, 60, 110});
+    EXPECT_EQ(ADJ.Prompt, QStringLiteral("kept"));
     EXPECT_EQ(form->Label_ADJ_Prompt->text(), QStringLiteral("kept"));
     Settings.ACB_Active = false;
-    {
-        const QSignalBlocker block(form->Button_ADJ_StartStop);
-        form->Button_ADJ_StartStop->setChecked(false);
-    }
+    ADJ_Start_Set(false);
     Script_State = Script_State_Class{};
     ADJ_Script_Display.Register(before);
     Script_Displays.Register(fake_displays);
@@ -466,10 +438,7 @@ TEST_F(AdjustmentWindow, ByLambdaRestartsItsWaitWhenTheWriteOfAFactorEnds)
     EXPECT_TRUE(m.Pause_Phase);
 
     // Released Start: nothing restarts.
-    {
-        const QSignalBlocker quiet(form->Button_ADJ_StartStop);
-        form->Button_ADJ_StartStop->setChecked(false);
-    }
+    ADJ_Start_Set(false);
     --m.Countdown;
     const std::int32_t left = m.Countdown;
     m.Stopping = false;
@@ -560,7 +529,7 @@ TEST_F(AdjustmentWindow, FactorKeysOfACarFileFollowTheCylinderCountWithoutTheWin
     QTemporaryDir dir;
     PRM_Load_Or_New(dir.filePath(QStringLiteral("car.prm")));
     Calibration_Data.Inject_Factors = {0, 110, 120, 130, 140, 150, 160, 170, 180};
-    ASSERT_EQ(ADJ.Panel_Count, 0) << "the window was never shown";
+    ASSERT_EQ(form->Panel_Count, 0) << "the window was never shown";
     Calibration_Car_File().ADJ_Factors_Car_File_Write();
     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor4")), 140);
     EXPECT_FALSE(PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor5")).has_value());

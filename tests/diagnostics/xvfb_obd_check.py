@@ -15,9 +15,8 @@ libX11 and libXtst.
 import os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import (click, fail, grab, has_focus, key, painted_shot, steady_shot,  # noqa: E402
-                              wait_changed, wait_until, window_titled, x11)
-from xvfb_simulated import (arguments, design_point, open_display, panel_area, received_frames,  # noqa: E402
+from xvfb_pages_check import click, fail, painted_shot, steady_shot, wait_until, window_titled  # noqa: E402
+from xvfb_simulated import (arguments, design_point, open_display, open_page, received_frames,  # noqa: E402
                             simulated_program)
 
 ERROR_SET_TITLE = "Trouble code clearing"
@@ -32,14 +31,7 @@ def main():
         if not any(len(frame) > 1 and frame[1] == 202 for frame in received_frames(run.log_path)):
             fail("the clearing settings (command 202) were not read at connect")
         at = design_point(attrs)
-        click(d, *at(700, 530))
-        if not wait_until(lambda: has_focus(d, window), 10):
-            fail("the main window did not take the keyboard")
-        area = panel_area(at)
-        before = grab(d, root, area)[0]
-        key(d, "F6", pause=0)
-        if not wait_changed(d, root, area, before, 10):
-            fail("F6 did not show the OBD page")
+        open_page(d, window, at, "F6", "OBD page")
         steady_shot(d, root, attrs, os.path.join(out, "obd_page.png"))
         # Details of the trouble-code group: Panel_OBD (168, 0), its control panel 180 wide at the
         # right, the group 150 high at its bottom, the button 154 x 30 at (8, 98) inside it.

@@ -19,10 +19,10 @@ import os, struct, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "config"))
 from xvfb_pages_check import (click, count_colour, fail, grab, has_focus, key, mapped_windows,  # noqa: E402
-                              painted_shot, steady_shot, wait_changed, wait_until, window_titled)
+                              painted_shot, steady_shot, wait_until, window_titled)
 from xvfb_car_files_check import type_text  # noqa: E402
 from xvfb_test_windows_check import close_window  # noqa: E402
-from xvfb_simulated import (arguments, design_point, open_display, panel_area, received_frames,  # noqa: E402
+from xvfb_simulated import (arguments, design_point, open_display, open_page, received_frames,  # noqa: E402
                             simulated_program)
 
 LIME, AQUA = (0, 255, 0), (0, 255, 255)
@@ -80,14 +80,7 @@ def main():
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         at = design_point(attrs)
-        click(d, *at(700, 530))
-        if not wait_until(lambda: has_focus(d, window), 10):
-            fail("the main window did not take the keyboard")
-        area = panel_area(at)
-        before = grab(d, root, area)[0]
-        key(d, "F6", pause=0)
-        if not wait_changed(d, root, area, before, 10):
-            fail("F6 did not show the OBD page")
+        open_page(d, window, at, "F6", "OBD page")
         rows = rows_area(at)
         # The car answers: the rows with values turn lime (not red text on grey).
         if not wait_until(lambda: colour_count(d, root, rows, LIME) > 200, 30, step=0.2):

@@ -19,7 +19,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb_pages_check import (click, fail, has_focus, grab, key, mapped_windows, steady_shot,  # noqa: E402
                               wait_changed, wait_until)
 from xvfb_car_files_check import type_text  # noqa: E402
-from xvfb_simulated import arguments, design_point, open_display, panel_area, simulated_program  # noqa: E402
+from xvfb_simulated import (arguments, design_point, open_display, open_page, panel_area,  # noqa: E402
+                            simulated_program)
 
 # Panel_OSC at (168, 0); its file bar at (2, 424) inside it.
 BAR_X, BAR_Y = 168 + 2, 424
@@ -73,14 +74,8 @@ def main():
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(10, 30)  # the injection times' means are full by then
         at = design_point(attrs)
-        click(d, *at(700, 530))
-        if not wait_until(lambda: has_focus(d, window), 10):
-            fail("the main window did not take the keyboard")
+        open_page(d, window, at, "F4", "oscilloscope page")
         area = panel_area(at)
-        before = grab(d, root, area)[0]
-        key(d, "F4", pause=0)
-        if not wait_changed(d, root, area, before, 10):
-            fail("F4 did not show the oscilloscope page")
 
         click(d, *at(*BEGIN))
         if not wait_until(lambda: len(recordings(run.home)) == 1, 10):

@@ -107,17 +107,22 @@ def panel_area(at):
     return types.SimpleNamespace(x=left, y=top, width=right - left, height=bottom - top)
 
 
-def open_config(d, window, at):
-    """Keyboard to the window (a click on the info bar), F2 for the configuration page; waits until
-    the panel shows it."""
+def open_page(d, window, at, page_key, page):
+    """Keyboard to the window (a click on the info bar), then the page's key (e.g. "F6" for the OBD
+    page); waits until the panel shows the page, named `page` in the failure."""
     click(d, *at(700, 530))
     if not wait_until(lambda: has_focus(d, window), 10):
         fail("the main window did not take the keyboard")
     root, area = x11.XDefaultRootWindow(d), panel_area(at)
     before = grab(d, root, area)[0]
-    key(d, "F2", pause=0)
+    key(d, page_key, pause=0)
     if not wait_changed(d, root, area, before, 10):
-        fail("F2 did not show the configuration page")
+        fail("%s did not show the %s" % (page_key, page))
+
+
+def open_config(d, window, at):
+    """F2 for the configuration page (open_page)."""
+    open_page(d, window, at, "F2", "configuration page")
 
 
 def config_icon(at, n):

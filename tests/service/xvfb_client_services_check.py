@@ -28,7 +28,7 @@ own, with a temporary HOME, the servers and the account in its settings. It must
 The password appears in no output of the program and in no file it wrote, here or on the server. Uses only libX11 and
 libXtst. Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, shutil, stat, subprocess, sys, tempfile, time, zlib
+import contextlib, ctypes, os, shutil, stat, subprocess, sys, tempfile, time, zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
@@ -112,9 +112,13 @@ def popup(d, root):
     return None
 
 
-def main():
-    build, out = arguments()
-    top = tempfile.mkdtemp(prefix="orvix_client_services_")
+@contextlib.contextmanager
+def update_servers(prefix):
+    """A folder of its own with the FTP server holding the update index (update_tree) and the web
+    server answering the address lookup with ADDRESS, both on loopback, for the block: yields
+    (top, ftp_root, marker, settings), the settings pointing the program at them and the account.
+    Both servers end with the block."""
+    top = tempfile.mkdtemp(prefix=prefix)
     ftp_root, marker = os.path.join(top, "ftp"), os.path.join(top, "ran-the-download")
     os.makedirs(ftp_root)
     update_tree(ftp_root, marker)
@@ -124,19 +128,29 @@ def main():
     ftp, ftp_port = server(ftp_root, USER, PASSWORD)
     web = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "ftp_test_server.py"), "http", lookup],
                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-    line = web.stdout.readline()
-    if not line.startswith("PORT "):
-        fail("the web server did not start")
-    web_port = int(line.split()[1])
-    settings = {"Internet_On": "True", "Receive_UpDate": "True", "Receive_News": "False",
-                "FTP_Server_Address": "127.0.0.1:%d" % ftp_port, "FTP_Server_User": USER,
-                "FTP_Server_Password": PASSWORD, "FTP_Log_User": USER, "IP_Source_1": "127.0.0.1:%d" % web_port,
-                "CMD_Automat": "True"}  # the consultant's requests are approved beforehand
+    try:
+        line = web.stdout.readline()
+        if not line.startswith("PORT "):
+            fail("the web server did not start")
+        settings = {"Internet_On": "True", "Receive_UpDate": "True", "Receive_News": "False",
+                    "FTP_Server_Address": "127.0.0.1:%d" % ftp_port, "FTP_Server_User": USER,
+                    "FTP_Server_Password": PASSWORD, "FTP_Log_User": USER,
+                    "IP_Source_1": "127.0.0.1:%d" % int(line.split()[1])}
+        yield top, ftp_root, marker, settings
+    finally:
+        for proc in (ftp, web):
+            proc.stdin.close()
+            proc.wait(5)
+
+
+def main():
+    build, out = arguments()
     d, root = open_display()
     notes = None
     output = b""
     started = time.monotonic()
-    try:
+    with update_servers("orvix_client_services_") as (top, ftp_root, marker, settings):
+        settings["CMD_Automat"] = "True"  # the consultant's requests are approved beforehand
         with own_program_folder(build, prefix="orvix_client_services_") as fake:
             folder = os.path.join(fake, "program")
             for name in WRITTEN:
@@ -171,10 +185,6 @@ def main():
                 with open(path, "rb") as f:
                     if PASSWORD.encode() in f.read():
                         fail("the password was written into %s" % path)
-    finally:
-        for proc in (ftp, web):
-            proc.stdin.close()
-            proc.wait(5)
     if PASSWORD.encode() in output:
         fail("the password shows in the program's output")
     shutil.rmtree(top, ignore_errors=True)

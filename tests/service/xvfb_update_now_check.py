@@ -15,15 +15,14 @@ from one program folder of its own, with a temporary HOME:
 
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import os, subprocess, sys, tempfile, time
+import os, sys, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 sys.path.insert(0, HERE)
 from xvfb_pages_check import click, fail, mapped_windows, steady_shot, wait_until  # noqa: E402
 from xvfb_simulated import PROGRAM_NAME, arguments, open_display, own_program_folder, simulated_program  # noqa: E402
-from xvfb_master_check import server  # noqa: E402
-from xvfb_client_services_check import ADDRESS, PASSWORD, USER, WRITTEN, popup, update_tree  # noqa: E402
+from xvfb_client_services_check import WRITTEN, popup, update_servers  # noqa: E402
 
 
 def alive(pid):
@@ -65,26 +64,9 @@ def click_now(d, root, out, name):
 
 def main():
     build, out = arguments()
-    top = tempfile.mkdtemp(prefix="orvix_update_now_")
-    ftp_root, marker = os.path.join(top, "ftp"), os.path.join(top, "ran-the-download")
-    os.makedirs(ftp_root)
-    update_tree(ftp_root, marker)
-    lookup = os.path.join(top, "myip.txt")
-    with open(lookup, "w") as f:
-        f.write("IP:%s;City:Testville;Region:North;Country:Nowhere;" % ADDRESS)
-    ftp, ftp_port = server(ftp_root, USER, PASSWORD)
-    web = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "ftp_test_server.py"), "http", lookup],
-                           stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-    line = web.stdout.readline()
-    if not line.startswith("PORT "):
-        fail("the web server did not start")
-    settings = {"Internet_On": "True", "Receive_UpDate": "True", "Receive_News": "False",
-                "FTP_Server_Address": "127.0.0.1:%d" % ftp_port, "FTP_Server_User": USER,
-                "FTP_Server_Password": PASSWORD, "FTP_Log_User": USER,
-                "IP_Source_1": "127.0.0.1:%d" % int(line.split()[1])}
     d, root = open_display()
     started = time.monotonic()
-    try:
+    with update_servers("orvix_update_now_") as (top, _, marker, settings):
         with own_program_folder(build, prefix="orvix_update_now_") as fake:
             folder = os.path.join(fake, "program")
             for name in WRITTEN + ("UpDate.exe",):
@@ -127,10 +109,6 @@ def main():
             print("updater: started, the program ended (%.1f s)" % (time.monotonic() - started))
             if os.path.exists(marker):
                 fail("the fetched update was run")
-    finally:
-        for proc in (ftp, web):
-            proc.stdin.close()
-            proc.wait(5)
     print("OK after %.1f s" % (time.monotonic() - started))
 
 
