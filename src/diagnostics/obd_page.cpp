@@ -13,7 +13,7 @@
 #include "diagnostics/form_obd_err_set.h"
 #include "diagnostics/form_obd_set.h"
 #include "diagnostics/obd_exchange.h"
-#include "diagnostics/obd_label_click.h"
+#include "diagnostics/obd_window_controls.h"
 #include "diagnostics/obd_recording.h"
 #include "diagnostics/obd_status.h"
 #include "link/action_queue.h"
@@ -622,14 +622,8 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
 
     connect(CheckBox_OBD_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_On_Click(); });
     connect(CheckBox_OBD_Corr_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_Corr_On_Click(); });
-    On_Label_Click(Label_OBD_On, [box = CheckBox_OBD_On] {
-        if (box->isEnabled())
-            box->click();
-    });
-    On_Label_Click(Label_OBD_Corr_On, [box = CheckBox_OBD_Corr_On] {
-        if (box->isEnabled())
-            box->click();
-    });
+    OBD_Toggle_On_Label(Label_OBD_On, CheckBox_OBD_On);
+    OBD_Toggle_On_Label(Label_OBD_Corr_On, CheckBox_OBD_Corr_On);
     connect(Button_OBD_Errors_Read, &QPushButton::clicked, this, [] { OBD_Errors_Read(); });
     connect(Button_OBD_Errors_Clear, &QPushButton::clicked, this, [] { OBD_Errors_Clear_Ask(); });
     connect(Button_OBD_Errors_Detals, &QPushButton::clicked, this, [] { OBD_Err_Set_Show(); });
