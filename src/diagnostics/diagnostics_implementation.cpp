@@ -126,8 +126,8 @@ void Diagnostics_Implementation::OSC_Settings_Save()
 
 bool Diagnostics_Implementation::OBD_On_Checked()
 {
-    auto *box = Form_Orvix ? Form_Orvix->findChild<QCheckBox *>(QStringLiteral("CheckBox_OBD_On")) : nullptr;
-    return box && box->isChecked();
+    const OBD_Page_Controls *page = OBD_Page_Controls_Get();
+    return page && page->CheckBox_OBD_On && page->CheckBox_OBD_On->isChecked();
 }
 
 void Diagnostics_Implementation::OBD_Page_Reset()
