@@ -74,7 +74,7 @@ void Diagnostics_Implementation::OBD_Settings_Load()
     OBD_Scan_Rows[1] = OBD_Scan_Row{true, OBD_Row_Default_Commands[1]};
     OBD_Scan_Rows[2] = OBD_Scan_Row{true, OBD_Row_Default_Commands[2]};
     OBD_Scan_Mask_Update();
-    OBD_Traces_Reset();
+    OBD_Traces_Reset_All();
 }
 
 void OBD_Settings_Load() { Diagnostics_Implementation::Instance().OBD_Settings_Load(); }
@@ -126,8 +126,8 @@ void Diagnostics_Implementation::OSC_Settings_Save()
 
 bool Diagnostics_Implementation::OBD_On_Checked()
 {
-    auto *box = Form_Orvix ? Form_Orvix->findChild<QCheckBox *>(QStringLiteral("CheckBox_OBD_On")) : nullptr;
-    return box && box->isChecked();
+    const OBD_Page_Controls *page = OBD_Page_Controls_Get();
+    return page && page->CheckBox_OBD_On && page->CheckBox_OBD_On->isChecked();
 }
 
 void Diagnostics_Implementation::OBD_Page_Reset()
@@ -135,12 +135,12 @@ void Diagnostics_Implementation::OBD_Page_Reset()
     for (int n = 1; n <= 8; ++n)
         OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
     OBD_Exchange.Scan_Mask = 0xFF;
-    for (QLabel *label : OBD_Value_Labels())
-        label->clear();
+    for (int row = 1; row <= OBD_Model_Rows_Max; ++row)
+        OBD_Model().Row_Text_Clear(row);
+    OBD_Model().Rows_Changed();
     if (Form_Orvix && Form_Orvix->Panel_OBD_Commands)
         Form_Orvix->Panel_OBD_Commands->hide();
-    if (Form_Orvix && Form_Orvix->Label_OBD_Info)
-        Form_Orvix->Label_OBD_Info->clear();
+    OBD_Info_Show({});
     OBD_Supported_Reset();
     OBD_Command_Lists_Build();
 }

@@ -48,11 +48,11 @@ public:
     void OBD_Request_Announce() override;
     void OBD_Request_Send() override;
     void OBD_Answer_Read() override;
-    void OBD_Answer_Decode() override;
+    void OBD_Answer_Decode(std::span<const std::uint8_t> reply) override;
     void OBD_Scan_Config_Send() override;
     void OBD_Status_Read() override;
     // The status block and the link display.
-    void OBD_Status_Update() override;
+    void OBD_Status_Update(std::span<const std::uint8_t> reply) override;
     void OBD_Hold_Resume(bool resume) override;
     void OBD_Link_Changed(bool connected) override;
     void OBD_Link_State_Show(bool on) override;

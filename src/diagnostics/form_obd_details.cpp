@@ -1,6 +1,7 @@
 #include "diagnostics/form_obd_details.h"
 
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_window_controls.h"
 #include "link/frames.h"
 #include "link/diagnostics_data.h"
 #include "mainwindow/control_make.h"
@@ -35,8 +36,7 @@ QString Hex_Each(const QByteArray &bytes)
 
 QPlainTextEdit *Memo(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
-    auto *memo = Make<QPlainTextEdit>(parent, name, left, top, width, height);
-    memo->setReadOnly(true);
+    QPlainTextEdit *memo = OBD_Memo(parent, name, left, top, width, height);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return memo;
 }

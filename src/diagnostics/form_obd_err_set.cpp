@@ -6,7 +6,7 @@
 #include "core_ui/user_font.h"
 #include "diagnostics/dtc_text.h"
 #include "diagnostics/obd_exchange.h"
-#include "diagnostics/obd_label_click.h"
+#include "diagnostics/obd_window_controls.h"
 #include "diagnostics/obd_page.h"
 #include "link/config_class.h"
 #include "link/decoders.h"
@@ -33,19 +33,12 @@ using Fixed_Controls::Make;
 
 TSpinEditFloat *Spin(QWidget *parent, const char *name, int left, int top, int min, int max, int step)
 {
-    auto *edit = Make<TSpinEditFloat>(parent, name, left, top, 80, 22);
-    edit->Precision = 0;
-    edit->MinValue = min;
-    edit->MaxValue = max;
-    edit->Increment = step;
-    edit->setToolTip(edit->SPF_Hint_Range());
-    return edit;
+    return OBD_Spin(parent, name, left, top, 80, min, max, 0, step);
 }
 
 QPlainTextEdit *Memo(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
-    auto *memo = Make<QPlainTextEdit>(parent, name, left, top, width, height);
-    memo->setReadOnly(true);
+    QPlainTextEdit *memo = OBD_Memo(parent, name, left, top, width, height);
     memo->setTabChangesFocus(true);
     return memo;
 }
@@ -143,23 +136,10 @@ TForm_OBD_Err_Set::TForm_OBD_Err_Set(QWidget *parent)
     connect(Button_Read_Errors, &QPushButton::clicked, this, [] { OBD_Errors_Read(); });
     connect(Button_Clear_Errors, &QPushButton::clicked, this, [] { OBD_Errors_Clear_Ask(); });
 
-    const auto toggle = [](QCheckBox *box) {
-        return [box] {
-            if (box->isEnabled())
-                box->click();
-        };
-    };
-    const auto select = [](QRadioButton *button) {
-        return [button] {
-            if (button->isEnabled() && !button->isChecked())
-                button->click();
-            button->setFocus();
-        };
-    };
-    On_Label_Click(Label_OBD_Err_Clr_On, toggle(CheckBox_OBD_Err_Clr_On));
-    On_Label_Click(Label_OBD_Err_CNT, toggle(CheckBox_OBD_Err_CNT));
-    On_Label_Click(Label_OBD_Err_All, select(RadioButton_OBD_Err_All));
-    On_Label_Click(Label_OBD_Err_Sel, select(RadioButton_OBD_Err_Sel));
+    OBD_Toggle_On_Label(Label_OBD_Err_Clr_On, CheckBox_OBD_Err_Clr_On);
+    OBD_Toggle_On_Label(Label_OBD_Err_CNT, CheckBox_OBD_Err_CNT);
+    OBD_Select_On_Label(Label_OBD_Err_All, RadioButton_OBD_Err_All);
+    OBD_Select_On_Label(Label_OBD_Err_Sel, RadioButton_OBD_Err_Sel);
 }
 
 void TForm_OBD_Err_Set::Conditions_Enable(bool on)

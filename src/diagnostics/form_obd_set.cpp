@@ -8,7 +8,7 @@
 #include "core_ui/user_font.h"
 #include "diagnostics/form_obd_details.h"
 #include "diagnostics/obd_exchange.h"
-#include "diagnostics/obd_label_click.h"
+#include "diagnostics/obd_window_controls.h"
 #include "diagnostics/obd_page.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -37,31 +37,7 @@ using Fixed_Controls::Make;
 
 TSpinEditFloat *Spin(QWidget *parent, const char *name, int left, int top, int min, int max, int precision)
 {
-    auto *edit = Make<TSpinEditFloat>(parent, name, left, top, 72, 22);
-    edit->Precision = precision;
-    edit->MinValue = min;
-    edit->MaxValue = max;
-    edit->setToolTip(edit->SPF_Hint_Range());
-    return edit;
-}
-
-void Toggle_On_Label(QLabel *label, QCheckBox *box)
-{
-    On_Label_Click(label, [box] {
-        if (box->isEnabled())
-            box->click();
-    });
-}
-
-void Select_On_Label(QLabel *label, QRadioButton *button)
-{
-    On_Label_Click(label, [button] {
-        if (!button->isEnabled())
-            return;
-        button->setFocus();
-        if (!button->isChecked())
-            button->click();
-    });
+    return OBD_Spin(parent, name, left, top, 72, min, max, precision);
 }
 
 void Set_Checked(QAbstractButton *button, bool on)
@@ -156,17 +132,17 @@ TForm_OBD_SET::TForm_OBD_SET(QWidget *parent)
     connect(ComboBox_OBD_SET_Complex, qOverload<int>(&QComboBox::activated), this, [this](int i) { Complex_Choose(i); });
     connect(Button_OBD_Detals, &QPushButton::clicked, this, [] { OBD_Details_Show(); });
 
-    Select_On_Label(Label_OBD_Short_ON, RadioButton_OBD_Short_ON);
-    Select_On_Label(Label_OBD_Long_ON, RadioButton_OBD_Long_ON);
-    Select_On_Label(Label_OBD_Short_Long_ON, RadioButton_OBD_Short_Long_ON);
-    Select_On_Label(Label_OBD_Mode_Adaptive, RadioButton_OBD_Mode_Adaptive);
-    Select_On_Label(Label_OBD_Mode_Separated, RadioButton_OBD_Mode_Separated);
-    Toggle_On_Label(Label_OBD_Invert_Short_ON, CheckBox_OBD_Invert_Short_ON);
-    Toggle_On_Label(Label_OBD_Invert_Long_ON, CheckBox_OBD_Invert_Long_ON);
-    Toggle_On_Label(Label_OBD_Mode_Factor_IR, CheckBox_OBD_Mode_Factor_IR);
-    Toggle_On_Label(Label_OBD_Mode_Factor_PW, CheckBox_OBD_Mode_Factor_PW);
-    Toggle_On_Label(Label_OBD_SET_Complex_Loop, CheckBox_OBD_SET_Complex_Loop);
-    Toggle_On_Label(Label_OBD_SET_Write_Always, CheckBox_OBD_SET_Write_Always);
+    OBD_Select_On_Label(Label_OBD_Short_ON, RadioButton_OBD_Short_ON);
+    OBD_Select_On_Label(Label_OBD_Long_ON, RadioButton_OBD_Long_ON);
+    OBD_Select_On_Label(Label_OBD_Short_Long_ON, RadioButton_OBD_Short_Long_ON);
+    OBD_Select_On_Label(Label_OBD_Mode_Adaptive, RadioButton_OBD_Mode_Adaptive);
+    OBD_Select_On_Label(Label_OBD_Mode_Separated, RadioButton_OBD_Mode_Separated);
+    OBD_Toggle_On_Label(Label_OBD_Invert_Short_ON, CheckBox_OBD_Invert_Short_ON);
+    OBD_Toggle_On_Label(Label_OBD_Invert_Long_ON, CheckBox_OBD_Invert_Long_ON);
+    OBD_Toggle_On_Label(Label_OBD_Mode_Factor_IR, CheckBox_OBD_Mode_Factor_IR);
+    OBD_Toggle_On_Label(Label_OBD_Mode_Factor_PW, CheckBox_OBD_Mode_Factor_PW);
+    OBD_Toggle_On_Label(Label_OBD_SET_Complex_Loop, CheckBox_OBD_SET_Complex_Loop);
+    OBD_Toggle_On_Label(Label_OBD_SET_Write_Always, CheckBox_OBD_SET_Write_Always);
 }
 
 // ---- Fill -----------------------------------------------------------------------------------------

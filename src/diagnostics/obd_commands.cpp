@@ -110,7 +110,6 @@ const std::array<OBD_Command_Record, OBD_Command_Count> OBD_Command_Table = {{
     {{'0', '4', '0', '0'}, 0, 0x00, 2, 0, 0x0}, // 98
 }};
 
-std::array<OBD_Data_Bytes, 9> OBD_Row_Data{};
 
 namespace {
 
@@ -159,7 +158,6 @@ Raw_Kind Raw_Kind_Of(int pid)
 
 void Append_Line(QString &out, const QString &line) { out += line + Line_End; }
 
-bool Row_Ok(int row) { return row >= 1 && row <= 8; }
 
 } // namespace
 
@@ -304,24 +302,6 @@ void OBD_Raw_Store(int command, std::uint16_t raw, OBD_Data_Bytes &b)
     case Raw_Kind::B: b.B = low; b.A = high; break;
     case Raw_Kind::None: break;
     }
-}
-
-QString OBD_PID_Value_Text(int row)
-{
-    return Row_Ok(row) ? OBD_Value_Text(OBD_Scan_Rows[std::size_t(row)].Num, OBD_Row_Data[std::size_t(row)]) : QString();
-}
-
-QString OBD_PID_Unit_Text(int row) { return Row_Ok(row) ? OBD_Unit_Text(OBD_Scan_Rows[std::size_t(row)].Num) : QString(); }
-
-std::uint16_t OBD_PID_Raw_Value(int row)
-{
-    return Row_Ok(row) ? OBD_Raw_Value(OBD_Scan_Rows[std::size_t(row)].Num, OBD_Row_Data[std::size_t(row)]) : 0;
-}
-
-void OBD_PID_Raw_Store(int row, std::uint16_t raw)
-{
-    if (Row_Ok(row))
-        OBD_Raw_Store(OBD_Scan_Rows[std::size_t(row)].Num, raw, OBD_Row_Data[std::size_t(row)]);
 }
 
 QString OBD_Monitor_Status_Lines(int command, const OBD_Data_Bytes &b)

@@ -50,15 +50,6 @@ QString OBD_Unit_Text(int command);
 std::uint16_t OBD_Raw_Value(int command, const OBD_Data_Bytes &bytes);
 void OBD_Raw_Store(int command, std::uint16_t raw, OBD_Data_Bytes &bytes);
 
-// ---- The rows of the OBD page ----------------------------------------------------------------------
-// Each row's command is OBD_Scan_Rows[row].Num; its data bytes are kept here, [1..8].
-extern std::array<OBD_Data_Bytes, 9> OBD_Row_Data;
-// The same conversions for a row 1..8 (empty text and 0 for any other row number).
-QString OBD_PID_Value_Text(int row);
-QString OBD_PID_Unit_Text(int row);
-std::uint16_t OBD_PID_Raw_Value(int row);
-void OBD_PID_Raw_Store(int row, std::uint16_t raw);
-
 // ---- Bit-coded PIDs --------------------------------------------------------------------------------
 // Each line ends with a line feed and a carriage return. Texts in the current language.
 QString OBD_Monitor_Status_Lines(int command, const OBD_Data_Bytes &bytes); // PIDs 0x01 and 0x41

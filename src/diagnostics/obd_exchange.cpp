@@ -10,12 +10,10 @@
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "diagnostics/obd_page_model.h"
 #include "mainwindow/form_orvix.h"
 
-#include <QComboBox>
-#include <QLabel>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,11 +37,14 @@ int Hex_Digit(std::uint8_t c)
     return -1;
 }
 
-// The byte of the two hex digits at position pos (1-based); false when they are not hex digits.
-bool Hex_Byte_At(const std::uint8_t *reply, int pos, std::uint8_t &value)
+// The byte of the two hex digits at position pos (1-based); false when they are not hex digits or
+// lie beyond the reply.
+bool Hex_Byte_At(std::span<const std::uint8_t> reply, int pos, std::uint8_t &value)
 {
-    const int high = Hex_Digit(reply[pos - 1]);
-    const int low = Hex_Digit(reply[pos]);
+    if (pos < 1 || std::size_t(pos) >= reply.size())
+        return false;
+    const int high = Hex_Digit(reply[std::size_t(pos - 1)]);
+    const int low = Hex_Digit(reply[std::size_t(pos)]);
     if (high < 0 || low < 0)
         return false;
     value = std::uint8_t(high * 16 + low);
@@ -52,10 +53,10 @@ bool Hex_Byte_At(const std::uint8_t *reply, int pos, std::uint8_t &value)
 
 // The positions of the reply the parser may read: the announced answer and its frame, never more
 // than was received.
-int Answer_Limit()
+std::span<const std::uint8_t> Answer_Part(std::span<const std::uint8_t> reply)
 {
-    const int announced = Link_Frames.Reply_Length_64 + 3;
-    return std::clamp(std::min(announced, int(Link_Frames.Link_Rx_Expected)), 0, Link_Buffer_Size - 1);
+    const int announced = std::max(0, Link_Frames.Reply_Length_64 + 3);
+    return reply.first(std::min(std::size_t(announced), reply.size()));
 }
 
 void Queue_Pop()
@@ -107,7 +108,7 @@ void Supported_Decode(int head)
         Supported_Scan_Done();
 }
 
-void DTC_Decode(const std::uint8_t *reply, int end)
+void DTC_Decode(std::span<const std::uint8_t> reply, int end)
 {
     QTimer *timer = OBD_Composite_Timer();
     timer->stop();
@@ -125,7 +126,7 @@ void DTC_Decode(const std::uint8_t *reply, int end)
     timer->start();
 }
 
-void Answer_Dispatch(int head, const std::uint8_t *reply, int end)
+void Answer_Dispatch(int head, std::span<const std::uint8_t> reply, int end)
 {
     switch (head) {
     case 0: case 32: case 64: Supported_Decode(head); break;
@@ -222,8 +223,9 @@ void Diagnostics_Implementation::OBD_Answer_Read()
     Link_Read_Request(64);
 }
 
-int OBD_Answer_End(const std::uint8_t *reply, int limit)
+int OBD_Answer_End(std::span<const std::uint8_t> reply)
 {
+    const int limit = int(reply.size());
     int pos = 1;
     while (pos <= limit && reply[pos - 1] != CR)
         ++pos;
@@ -234,7 +236,7 @@ int OBD_Answer_End(const std::uint8_t *reply, int limit)
     return pos;
 }
 
-bool OBD_Answer_Data(const std::uint8_t *reply, int end, int count, OBD_Data_Bytes &bytes)
+bool OBD_Answer_Data(std::span<const std::uint8_t> reply, int end, int count, OBD_Data_Bytes &bytes)
 {
     bytes = {};
     if (count <= 0)
@@ -251,7 +253,7 @@ bool OBD_Answer_Data(const std::uint8_t *reply, int end, int count, OBD_Data_Byt
     return true;
 }
 
-int OBD_DTC_Parse(const std::uint8_t *reply, int end, QString &lines)
+int OBD_DTC_Parse(std::span<const std::uint8_t> reply, int end, QString &lines)
 {
     const int last = end - 2; // the carriage return in front of the closing one
     int codes = 0;
@@ -265,12 +267,13 @@ int OBD_DTC_Parse(const std::uint8_t *reply, int end, QString &lines)
         }
         have_high = false;
     };
-    for (int pos = 6; pos <= last;) {
-        const std::uint8_t c = reply[pos - 1];
+    for (int pos = 6; pos <= last && std::size_t(pos) <= reply.size();) {
+        const std::uint8_t c = reply[std::size_t(pos - 1)];
         if (c == CR && pos == last && have_high)
             pair(0); // a byte left at the end: the low byte is 0
         if (!in_frame) {
-            if (pos + 2 <= last && c == '4' && reply[pos] == '3' && reply[pos + 1] == ' ') {
+            if (pos + 2 <= last && std::size_t(pos + 2) <= reply.size() && c == '4' && reply[std::size_t(pos)] == '3'
+                && reply[std::size_t(pos + 1)] == ' ') {
                 in_frame = true;
                 pos += 3;
             } else {
@@ -300,12 +303,12 @@ int OBD_DTC_Parse(const std::uint8_t *reply, int end, QString &lines)
 }
 
 // 87: checks and decodes the answer, pops the queue
-void Diagnostics_Implementation::OBD_Answer_Decode()
+void Diagnostics_Implementation::OBD_Answer_Decode(std::span<const std::uint8_t> received)
 {
     Diagnostics_Data.OBD_Answer_Ready = false;
     Diagnostics_Data.OBD_Send_Pending = true;
-    const std::uint8_t *reply = Link_Frames.Link_Rx_Frame;
-    const int end = OBD_Answer_End(reply, Answer_Limit());
+    const std::span<const std::uint8_t> reply = Answer_Part(received);
+    const int end = OBD_Answer_End(reply);
     OBD_Exchange.Last_Answer_Refused = end == 0;
     if (end == 0) {
         // No carriage return: the head is asked for again in the next poll cycle.
@@ -334,7 +337,7 @@ void Diagnostics_Implementation::OBD_Answer_Decode()
 // 89: command 61 with the scan configuration
 void Diagnostics_Implementation::OBD_Scan_Config_Send()
 {
-    OBD_Traces_Reset();
+    OBD_Traces_Reset_All();
     Link_Frames.Link_Next_Length = 19;
     Link_Block_Begin(61);
     Link_Frames.Link_Tx_Length = 19;
@@ -364,11 +367,10 @@ void Diagnostics_Implementation::OBD_Status_Read()
     Link_Read_Request(62);
 }
 
-void OBD_Answer_Ready_Check()
+void OBD_Answer_Ready_Check(std::span<const std::uint8_t> r)
 {
-    if (Link_Frames.Link_Rx_Expected < 5 || Link_Frames.Link_Rx_Frame[1] != 62)
+    if (r.size() < 5 || r[1] != 62)
         return;
-    const std::uint8_t *r = Link_Frames.Link_Rx_Frame;
     const int word = FW_Ident.FW_Byte_Order_Flag ? (r[3] << 8 | r[2]) : (r[2] << 8 | r[3]);
     if (word & 0x2000)
         Diagnostics_Data.OBD_Answer_Ready = true;
@@ -405,23 +407,7 @@ void OBD_Command_Lists_Build()
         if (Is_Composite(n))
             OBD_Exchange.Composite_List.append(n);
     }
-    if (!Form_Orvix)
-        return;
-    const auto fill = [](QComboBox *box, const QList<int> &list) {
-        if (!box)
-            return;
-        const QSignalBlocker quiet(box);
-        box->clear();
-        for (int n : list)
-            box->addItem(LNG_Text_Or_Key(OBD_Command_Key(n)));
-    };
-    fill(Form_Orvix->ComboBox_OBD_Commands, OBD_Exchange.Command_List);
-    fill(Form_Orvix->ComboBox_OBD_Composite, OBD_Exchange.Composite_List);
-    if (QComboBox *box = Form_Orvix->ComboBox_OBD_Composite) {
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(Settings.OBD_Complex_Loop ? int(OBD_Exchange.Composite_List.indexOf(Settings.OBD_Complex_Data))
-                                                       : -1);
-    }
+    OBD_Model().Lists_Changed();
 }
 
 void OBD_Composite_Timer_Fire()
@@ -470,9 +456,7 @@ int OBD_Command_Limit(int value, int fallback)
 void OBD_Info_Show(const QString &text)
 {
     OBD_Exchange.Info_Text = text;
-    // Lines end in a line feed and a carriage return; the label breaks at the line feed alone.
-    if (Form_Orvix && Form_Orvix->Label_OBD_Info)
-        Form_Orvix->Label_OBD_Info->setText(QString(text).remove(QLatin1Char('\r')));
+    OBD_Model().Info_Changed();
 }
 
 void OBD_Decoded_Text_Show(int command, const QString &text)
@@ -481,15 +465,10 @@ void OBD_Decoded_Text_Show(int command, const QString &text)
     timer->stop();
     QString info;
     const int index = int(OBD_Exchange.Composite_List.indexOf(command));
-    if (index >= 0) {
-        QComboBox *box = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
-        info = box && index < box->count() ? box->itemText(index) : LNG_Text_Or_Key(OBD_Command_Key(command));
-    }
+    if (index >= 0)
+        info = LNG_Text_Or_Key(OBD_Command_Key(command));
     info += QStringLiteral(" : \n\r") + text;
     OBD_Info_Show(info);
     timer->start();
 }
 
-// ---- Temporary views ---------------------------------------------------------------------------------------
-// The scanner recording's reset of every trace (and of its working file).
-void OBD_Traces_Reset() { OBD_Traces_Reset_All(); }

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class QTimer;
 
@@ -50,20 +51,20 @@ void OBD_Command_Queue_Push(int command);
 int OBD_Queue_Head();
 
 // ---- Action words ----------------------------------------------------------------------------------
-// Part of the status decoding: sets the answer-ready flag from the status word of the status reply
-// held in the link's receive buffer (bit 0x2000).
-void OBD_Answer_Ready_Check();
+// Part of the status decoding: sets the answer-ready flag from the status word of a status reply
+// (bit 0x2000).
+void OBD_Answer_Ready_Check(std::span<const std::uint8_t> reply);
 
 // ---- Answer parsing (on a reply as received: address, command, text, sum) -----------------------------
-// The position of the answer's end (its ">") within the first `limit` positions, or 0 when the answer
-// has no carriage return there (refused). Without ">" the end is just past the limit.
-int OBD_Answer_End(const std::uint8_t *reply, int limit);
+// The position of the answer's end (its ">") within the reply, or 0 when the answer has no carriage
+// return (refused). Without ">" the end is just past the reply.
+int OBD_Answer_End(std::span<const std::uint8_t> reply);
 // The data bytes in front of the end for a command answering `count` bytes; false when they are not
 // hex digits ("NO DATA").
-bool OBD_Answer_Data(const std::uint8_t *reply, int end, int count, OBD_Data_Bytes &bytes);
+bool OBD_Answer_Data(std::span<const std::uint8_t> reply, int end, int count, OBD_Data_Bytes &bytes);
 // Parses the frames of a service 03 answer into the trouble-code records; returns the number of
 // codes and appends their lines to `lines`.
-int OBD_DTC_Parse(const std::uint8_t *reply, int end, QString &lines);
+int OBD_DTC_Parse(std::span<const std::uint8_t> reply, int end, QString &lines);
 
 // ---- Text-decoded answers -------------------------------------------------------------------------------
 // The text of the last answer's bytes for the command at the head of the queue, shown in the info
@@ -76,7 +77,7 @@ QString OBD_Fuel_Type_Text();      // 0x51
 
 // ---- Lists and the composite loop --------------------------------------------------------------------
 void OBD_Supported_Reset();          // every command supported
-void OBD_Command_Lists_Build();      // both lists from the supported flags, then the two combo boxes
+void OBD_Command_Lists_Build();      // both lists from the supported flags (the page shows them)
 void OBD_Composite_Timer_Fire();     // one-shot: queues the composite command when the loop is on
 QTimer *OBD_Composite_Timer();       // the main window's Timer_OBD_Composite (a private one without it)
 
@@ -90,18 +91,17 @@ int OBD_Max_Types_Limit(int value);
 // A command number from the settings: the value when it is 0..98, else the fallback.
 int OBD_Command_Limit(int value, int fallback);
 
-// ---- Views the OBD page and its details window provide ------------------------------------------------
-// The info label's text (Label_OBD_Info) follows OBD_Exchange.Info_Text.
+// ---- Texts the OBD page shows --------------------------------------------------------------------------
+// The info text (OBD_Exchange.Info_Text); the page shows it.
 void OBD_Info_Show(const QString &text);
 // The decoded text of a composite command: stops the composite timer, shows the command's name,
 // " : ", a line break and the text, starts the timer again.
 void OBD_Decoded_Text_Show(int command, const QString &text);
 
-// ---- Views of the OBD page, the details window, the scanner and the "Error set" window --------------
+// ---- Views of the details window and the "Error set" window ------------------------------------------
 // Their owners define them; the exchange calls them after each step.
 void OBD_Detals_Queue_View();   // after each change of the queue
 void OBD_Detals_Request_View(); // after each request frame
 void OBD_Detals_Answer_View();  // after each accepted answer
 void OBD_Detals_Scan_View();    // after each scan-configuration frame
-void OBD_Traces_Reset();        // every row's trace reset; the scanner file started anew when recording
 void OBD_Err_Set_Memo_Refill(); // the description memo of the "Error set" window

@@ -1,6 +1,8 @@
 #include "diagnostics/obd_page.h"
 #include "diagnostics/diagnostics_implementation_class.h"
 
+#include "calibration/clb_page.h"
+#include "config/cfg_page_controls.h"
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -11,7 +13,7 @@
 #include "diagnostics/form_obd_err_set.h"
 #include "diagnostics/form_obd_set.h"
 #include "diagnostics/obd_exchange.h"
-#include "diagnostics/obd_label_click.h"
+#include "diagnostics/obd_window_controls.h"
 #include "diagnostics/obd_recording.h"
 #include "diagnostics/obd_status.h"
 #include "link/action_queue.h"
@@ -36,7 +38,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include <algorithm>
@@ -45,7 +49,9 @@ OBD_Page_State_Class OBD_Page;
 
 namespace {
 
-QColor State_Colour(OBD_Value_State state)
+} // namespace
+
+QColor OBD_Value_Colour_Of(OBD_Value_State state)
 {
     switch (state) {
     case OBD_Value_State::Lime: return QColor(0, 255, 0);
@@ -56,6 +62,8 @@ QColor State_Colour(OBD_Value_State state)
     }
     return QColor(192, 192, 192);
 }
+
+namespace {
 
 void Label_Colour(QLabel *label, OBD_Value_State state) { OBD_Value_Colour(label, state); }
 
@@ -96,7 +104,7 @@ void Rows_Check()
 {
     if (OBD_Page.Row_Count > 0 && !OBD_Page.Rows[1].Box) {
         OBD_Page.Row_Count = 0;
-        OBD_Page.Selected_Row = 0;
+        OBD_Model().Rows_Reset(0);
     }
 }
 
@@ -138,7 +146,7 @@ void OBD_Value_Colour(QLabel *label, OBD_Value_State state)
         return;
     // The label's own sheet: it outranks a skin's rules and any sheet set before, so the state
     // colour is what shows. The text stays readable on each colour.
-    const QColor back = State_Colour(state);
+    const QColor back = OBD_Value_Colour_Of(state);
     const QColor text = state == OBD_Value_State::Blue ? QColor(Qt::white) : QColor(Qt::black);
     const QString sheet = QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(back.name(), text.name());
     label->setProperty("OBD_Value_State", int(state));
@@ -153,8 +161,135 @@ OBD_Value_State OBD_Value_State_Of(const QLabel *label)
 
 void OBD_Value_Labels_Red()
 {
+    OBD_Model().Rows_Red();
+    OBD_Model().Rows_Changed();
+}
+
+// ---- Painting from the model ---------------------------------------------------------------------
+
+namespace {
+
+void Row_Paint(int row)
+{
+    Rows_Check();
+    if (row < 1 || row > OBD_Page.Row_Count)
+        return;
+    const OBD_Row_Model &m = OBD_Model().Rows[size_t(row)];
+    OBD_Row_Widgets &r = OBD_Page.Rows[size_t(row)];
+    if (!r.Value)
+        return;
+    Label_Colour(r.Value, m.State);
+    r.Value->setText(m.Text);
+    if (m.State == OBD_Value_State::Lime || m.State == OBD_Value_State::Aqua)
+        OBD_Trace_Draw(row);
+    if (m.State == OBD_Value_State::Lime && Form_Orvix && Form_Orvix->Button_OBD_File_Save)
+        Form_Orvix->Button_OBD_File_Save->setEnabled(QFile::exists(OBD_Scan_File()));
+}
+
+void Rows_Paint(int row)
+{
+    if (row > 0) {
+        Row_Paint(row);
+        return;
+    }
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
-        OBD_Value_Colour(OBD_Page.Rows[size_t(i)].Value, OBD_Value_State::Red);
+        Row_Paint(i);
+}
+
+void Link_Paint()
+{
+    const OBD_Page_Model &m = OBD_Model();
+    if (OBD_Page_Controls *p = OBD_Page_Controls_Get()) {
+        p->Label_OBD_Connect_Driver->setText(m.Driver_Text);
+        p->Label_OBD_Connect_Bus->setText(m.Bus_Text);
+        p->Label_OBD_Connect_Bus->setToolTip(m.Bus_Text); // a long protocol name may not fit the line
+    }
+    if (!Form_Orvix)
+        return;
+    if (QProgressBar *bar = Form_Orvix->ProgressBar_OBD_Search) {
+        if (m.Search_Shown) {
+            bar->setMaximum(100);
+            bar->setValue(m.Search_Value);
+        }
+        bar->setVisible(m.Search_Shown);
+    }
+    if (Form_Orvix->Label_OBD_Info)
+        Form_Orvix->Label_OBD_Info->setVisible(m.Info_Shown);
+}
+
+void Info_Paint()
+{
+    // Lines end in a line feed and a carriage return; the label breaks at the line feed alone.
+    if (Form_Orvix && Form_Orvix->Label_OBD_Info)
+        Form_Orvix->Label_OBD_Info->setText(QString(OBD_Exchange.Info_Text).remove(QLatin1Char('\r')));
+}
+
+void Factors_Paint()
+{
+    if (!Form_Orvix)
+        return;
+    const OBD_Page_Model &m = OBD_Model();
+    TForm_Orvix &f = *Form_Orvix;
+    if (f.Label_OBD_Factors && !m.Factors_Text.isEmpty())
+        f.Label_OBD_Factors->setText(m.Factors_Text);
+    for (auto [gauge, value] : {std::pair{f.sGauge_OBD_Factors_AVR_PW, m.Gauge_PW}, std::pair{f.sGauge_OBD_Factors_AVR_IR, m.Gauge_IR}}) {
+        if (!gauge)
+            continue;
+        gauge->setRange(0, 16);
+        gauge->setValue(value);
+        gauge->setVisible(m.Gauges_Shown);
+    }
+}
+
+void Lists_Paint()
+{
+    if (!Form_Orvix)
+        return;
+    const auto fill = [](QComboBox *box, const QList<int> &list) {
+        if (!box)
+            return;
+        const QSignalBlocker quiet(box);
+        box->clear();
+        for (int n : list)
+            box->addItem(LNG_Text_Or_Key(OBD_Command_Key(n)));
+    };
+    fill(Form_Orvix->ComboBox_OBD_Commands, OBD_Exchange.Command_List);
+    fill(Form_Orvix->ComboBox_OBD_Composite, OBD_Exchange.Composite_List);
+    if (QComboBox *box = Form_Orvix->ComboBox_OBD_Composite) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(Settings.OBD_Complex_Loop ? int(OBD_Exchange.Composite_List.indexOf(Settings.OBD_Complex_Data))
+                                                       : -1);
+    }
+}
+
+void Legend_Paint()
+{
+    const OBD_Page_Model &m = OBD_Model();
+    // The text only while the legend belongs to the living main window.
+    if (Form_Orvix && CLB_Page.Legend_Form && CLB_Page.Legend_Form.data() == static_cast<QObject *>(Form_Orvix))
+        for (int item : {5, 6})
+            if (m.Legend[size_t(item)].Has_Text && CLB_Page.Legend.Text[size_t(item)])
+                CLB_Page.Legend.Text[size_t(item)]->setText(m.Legend[size_t(item)].Text);
+    if (CFG_Page_Controls *pages = CFG_Pages(); pages && !m.DIC_Power_Text.isEmpty()) {
+        if (pages->Label_DIC_Power_Mode_Data)
+            pages->Label_DIC_Power_Mode_Data->setText(m.DIC_Power_Text);
+        if (pages->Label_DIC_Idle_Run_Data)
+            pages->Label_DIC_Idle_Run_Data->setText(m.DIC_Idle_Run_Text);
+    }
+}
+
+} // namespace
+
+void OBD_Page_Paint(OBD_Page_Model::Part part, int row)
+{
+    switch (part) {
+    case OBD_Page_Model::Part::Rows: Rows_Paint(row); break;
+    case OBD_Page_Model::Part::Link: Link_Paint(); break;
+    case OBD_Page_Model::Part::Info: Info_Paint(); break;
+    case OBD_Page_Model::Part::Factors: Factors_Paint(); break;
+    case OBD_Page_Model::Part::Lists: Lists_Paint(); break;
+    case OBD_Page_Model::Part::Legend: Legend_Paint(); break;
+    }
 }
 
 // ---- Trouble codes and factors ------------------------------------------------------------------
@@ -202,7 +337,7 @@ void OBD_Err_Set_Show()
 QString OBD_Row_Caption(int row)
 {
     // With the lambda module as the trim source row 1 shows its correction, outside a played-back file.
-    if (row == 1 && OBD_Page.Trim_Module && !Diagnostics_Data.OBD_Playback)
+    if (row == 1 && OBD_Model().Trim_Module && !Diagnostics_Data.OBD_Playback)
         return OBD_Trim_Source_Captions(true, Config_Object.Liambda_Type, OBD_PID_Unit_Text(1)).Row_1_Group;
     const int command = row >= 1 && row <= OBD_Rows_Max ? OBD_Scan_Rows[size_t(row)].Num : 0;
     const QString key = QStringLiteral("OBD_Command_") + QStringLiteral("%1").arg(command & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
@@ -218,10 +353,11 @@ void OBD_Types_Build(int count)
         OBD_Page.Rows[size_t(i)] = OBD_Row_Widgets{};
     }
     OBD_Page.Row_Count = 0;
-    OBD_Page.Selected_Row = 0;
+    OBD_Model().Rows_Reset(0);
     if (!panel)
         return;
     const int n = std::clamp(count, 2, OBD_Rows_Max);
+    OBD_Model().Rows_Reset(n);
     for (int i = 1; i <= n; ++i) {
         OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
         r.Box = new QGroupBox(panel);
@@ -272,12 +408,12 @@ void OBD_Rows_Resize()
 void OBD_Captions_Write()
 {
     Rows_Check();
-    OBD_Traces_Reset();
+    OBD_Traces_Reset_All();
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
         if (QGroupBox *box = OBD_Page.Rows[size_t(i)].Box)
             box->setTitle(OBD_Row_Caption(i));
     // With the module, row 1 and the indicator column's lambda caption change together.
-    if (OBD_Page.Trim_Module && !Diagnostics_Data.OBD_Playback)
+    if (OBD_Model().Trim_Module && !Diagnostics_Data.OBD_Playback)
         OBD_Trim_Captions_Show(true);
 }
 
@@ -300,53 +436,24 @@ void OBD_Command_Mask_Update()
                 box->setChecked(true);
         return;
     }
+    OBD_Page_Model &m = OBD_Model();
     for (int i = 3; i <= OBD_Page.Row_Count; ++i) {
-        OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
-        if (r.Enable && r.Enable->isChecked()) {
+        const bool ticked = OBD_Scan_Rows[size_t(i)].On;
+        if (ticked)
             OBD_Exchange.Scan_Mask |= std::uint8_t(1u << (i - 3));
-            Label_Colour(r.Value, OBD_Value_State::Red);
-            r.Value->setCursor(Qt::PointingHandCursor);
-        } else if (r.Value) {
-            Label_Colour(r.Value, OBD_Value_State::Grey);
-            r.Value->setCursor(Qt::ArrowCursor);
-        }
+        m.Row_State_Set(i, ticked ? OBD_Value_State::Red : OBD_Value_State::Grey);
+        if (QLabel *value = OBD_Page.Rows[size_t(i)].Value)
+            value->setCursor(ticked ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
+    m.Rows_Changed();
 }
 
-void OBD_Row_Show(int row, std::uint16_t status_word)
+void OBD_Row_Caption_Show(int row, const QString &caption)
 {
     Rows_Check();
-    if (row < 1 || row > OBD_Page.Row_Count)
-        return;
-    OBD_Row_Widgets &r = OBD_Page.Rows[size_t(row)];
-    if (Diagnostics_Data.OBD_Playback) {
-        Label_Colour(r.Value, OBD_Value_State::Aqua);
-        r.Value->setText(OBD_PID_Value_Text(row));
-        OBD_Trace_Draw(row);
-        return;
-    }
-    r.Value->clear();
-    const bool down = r.Selector->isChecked();
-    const bool scanned = row <= 2 || (!down && r.Enable->isChecked() && (OBD_Exchange.Scan_Mask & (1u << (row - 3))));
-    if (scanned) {
-        if (status_word & (0x0020u << (row - 1))) {
-            Label_Colour(r.Value, OBD_Value_State::Lime);
-            r.Value->setText(OBD_PID_Value_Text(row));
-            OBD_Trace_Add(row);
-            OBD_Trace_Draw(row);
-            if (Form_Orvix && Form_Orvix->Button_OBD_File_Save)
-                Form_Orvix->Button_OBD_File_Save->setEnabled(QFile::exists(OBD_Scan_File()));
-        } else {
-            Label_Colour(r.Value, OBD_Value_State::Red);
-        }
-    } else if (!down) {
-        Label_Colour(r.Value, OBD_Value_State::Grey);
-    }
-}
-
-void OBD_Row_Show(int row)
-{
-    OBD_Row_Show(row, OBD_Page.Status_Word);
+    if (row >= 1 && row <= OBD_Page.Row_Count)
+        if (QGroupBox *box = OBD_Page.Rows[size_t(row)].Box)
+            box->setTitle(caption);
 }
 
 QWidget *OBD_Row_Image(int row)
@@ -384,7 +491,7 @@ void OBD_Type_Select(int row)
     if (row < 3 || row > OBD_Page.Row_Count)
         return;
     OBD_Row_Widgets &clicked = OBD_Page.Rows[size_t(row)];
-    if (!clicked.Enable->isChecked())
+    if (!OBD_Scan_Rows[size_t(row)].On)
         return;
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
         OBD_Page.Rows[size_t(i)].Selector->setEnabled(true);
@@ -402,16 +509,17 @@ void OBD_Type_Select(int row)
     OBD_Command_Mask_Update();
     TForm_Orvix *f = Form_Orvix;
     if (down) {
-        OBD_Page.Selected_Row = row;
+        OBD_Model().Selected_Row = row;
         if (f && f->Panel_OBD_Commands)
             f->Panel_OBD_Commands->show();
-        Label_Colour(clicked.Value, OBD_Value_State::Blue);
+        OBD_Model().Row_State_Set(row, OBD_Value_State::Blue);
+        OBD_Model().Row_Changed(row);
         if (f && f->ComboBox_OBD_Commands) {
             const QSignalBlocker block(f->ComboBox_OBD_Commands);
             f->ComboBox_OBD_Commands->setCurrentIndex(int(OBD_Exchange.Command_List.indexOf(OBD_Scan_Rows[size_t(row)].Num)));
         }
     } else {
-        OBD_Page.Selected_Row = 0;
+        OBD_Model().Selected_Row = 0;
         if (f && f->Panel_OBD_Commands)
             f->Panel_OBD_Commands->hide();
     }
@@ -421,7 +529,7 @@ void OBD_Type_Select(int row)
 void OBD_Command_Choose(int command)
 {
     Rows_Check();
-    const int row = OBD_Page.Selected_Row;
+    const int row = OBD_Model().Selected_Row;
     if (row < 3 || row > OBD_Page.Row_Count || command < 0 || command > OBD_Command_Last)
         return;
     OBD_Scan_Rows[size_t(row)].Num = command;
@@ -468,6 +576,9 @@ public:
             GEN_Set_Design_Rect(f.Button_OBD_Show_Composite, setting.left() + setting_width + 2, read.top(),
                                 width - setting_width - 2, read.height());
         }
+        // A new layout starts the search indicator again (it shows with the next status).
+        OBD_Model().Search_Shown = false;
+        OBD_Model().Search_Value = 0;
         // The rows follow the panel's new size (built here the first time).
         Rows_Check();
         if (OBD_Page.Row_Count == 0) {
@@ -492,6 +603,8 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
     : QObject(f.Panel_OBD_Control)
 {
     Page_Controls = this;
+    // The page paints what the model tells while it lives.
+    connect(&OBD_Model(), &OBD_Page_Model::Changed, this, [](OBD_Page_Model::Part part, int row) { OBD_Page_Paint(part, row); });
     QWidget *control = f.Panel_OBD_Control;
     CheckBox_OBD_On = Make<QCheckBox>(control, "CheckBox_OBD_On", 5, 2, 15, 15);
     Label_OBD_On = Label(control, "Label_OBD_On", 22, 0, 150, 18);
@@ -509,14 +622,8 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
 
     connect(CheckBox_OBD_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_On_Click(); });
     connect(CheckBox_OBD_Corr_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_Corr_On_Click(); });
-    On_Label_Click(Label_OBD_On, [box = CheckBox_OBD_On] {
-        if (box->isEnabled())
-            box->click();
-    });
-    On_Label_Click(Label_OBD_Corr_On, [box = CheckBox_OBD_Corr_On] {
-        if (box->isEnabled())
-            box->click();
-    });
+    OBD_Toggle_On_Label(Label_OBD_On, CheckBox_OBD_On);
+    OBD_Toggle_On_Label(Label_OBD_Corr_On, CheckBox_OBD_Corr_On);
     connect(Button_OBD_Errors_Read, &QPushButton::clicked, this, [] { OBD_Errors_Read(); });
     connect(Button_OBD_Errors_Clear, &QPushButton::clicked, this, [] { OBD_Errors_Clear_Ask(); });
     connect(Button_OBD_Errors_Detals, &QPushButton::clicked, this, [] { OBD_Err_Set_Show(); });
@@ -548,6 +655,76 @@ OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
 OBD_Page_Controls *OBD_Page_Controls_Get()
 {
     return Page_Controls.data();
+}
+
+// ---- Enabling ----------------------------------------------------------------------------------------
+
+namespace {
+
+void Enable(QWidget *w, bool on)
+{
+    if (w)
+        w->setEnabled(on);
+}
+
+} // namespace
+
+void OBD_Correction_Switch_Enable(bool enabled)
+{
+    if (OBD_Page_Controls *p = OBD_Page_Controls_Get()) {
+        p->CheckBox_OBD_Corr_On->setEnabled(enabled);
+        p->Label_OBD_Corr_On->setEnabled(enabled);
+    }
+}
+
+void OBD_Switches_Untick()
+{
+    if (OBD_Page_Controls *p = OBD_Page_Controls_Get()) {
+        p->CheckBox_OBD_On->setChecked(false);
+        p->CheckBox_OBD_Corr_On->setChecked(false);
+    }
+}
+
+void OBD_Switches_Enable(bool enabled)
+{
+    if (OBD_Page_Controls *p = OBD_Page_Controls_Get())
+        for (QWidget *w : std::initializer_list<QWidget *>{p->CheckBox_OBD_On, p->CheckBox_OBD_Corr_On,
+                                                           p->Label_OBD_On, p->Label_OBD_Corr_On})
+            w->setEnabled(enabled);
+}
+
+void OBD_Page_Link_Enable(bool enabled)
+{
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p || !Form_Orvix)
+        return;
+    TForm_Orvix &f = *Form_Orvix;
+    if (!Link_Is_Connected() && !enabled)
+        OBD_Switches_Untick();
+    for (QWidget *w : std::initializer_list<QWidget *>{p->CheckBox_OBD_Corr_On, p->Label_OBD_Corr_On,
+                                                       p->Label_OBD_Connect_Driver, p->Label_OBD_Connect_Bus,
+                                                       f.Button_OBD_Setting})
+        Enable(w, enabled);
+    const bool module = FW_Ident.FW_OBD_Module_Flag;
+    Enable(f.ComboBox_OBD_Composite, enabled && !module);
+    Enable(f.Button_OBD_Show_Composite, enabled && !module);
+    // The rows: group box, value label, check box (rows 2..n) and trace follow the flag; row 2's
+    // check box stays disabled (rows 1 and 2 are always scanned).
+    Rows_Check();
+    for (int row = 1; row <= OBD_Page.Row_Count; ++row) {
+        const OBD_Row_Widgets &r = OBD_Page.Rows[size_t(row)];
+        Enable(r.Box, enabled);
+        Enable(r.Value, enabled);
+        if (row > 1)
+            Enable(r.Enable, enabled && row != 2);
+        Enable(r.Trace, enabled);
+    }
+    Enable(p->Button_OBD_Errors_Clear, enabled);
+    Enable(p->Button_OBD_Errors_Read, enabled);
+    if (!Diagnostics_Data.OBD_Playback) {
+        Enable(f.TrackBar_OBD_OSC, false);
+        Enable(f.Button_OBD_File_Save, enabled);
+    }
 }
 
 void OBD_Page_Register()

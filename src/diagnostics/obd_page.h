@@ -3,6 +3,8 @@
 // on a selector button, enable box, trace), the OBD and correction switches, the link-state lines,
 // the trouble-code and factor buttons; and the two buttons of the errors page.
 
+#include "diagnostics/obd_page_model.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -42,24 +44,23 @@ struct OBD_Row_Widgets
     QPointer<QLabel> Trace;             // the running trace
 };
 
+// The row widgets (the model's rows are OBD_Model().Rows; its Row_Count is the same).
 struct OBD_Page_State_Class
 {
     int Row_Count = 0;                                  // rows built (2..8)
     std::array<OBD_Row_Widgets, OBD_Rows_Max + 1> Rows{}; // [1..Row_Count]
-    int Selected_Row = 0;                               // OBD_Selected_Row: 0 = none
-    std::uint16_t Status_Word = 0;                      // OBD_Status_Word of the last status reply
-    bool Trim_Module = false;                           // the trim source is the lambda module: row 1
-                                                        // shows its correction
 };
 extern OBD_Page_State_Class OBD_Page;
 
-// The colour of a row's value: grey (not scanned), lime (valid), red (invalid or searching), blue
-// (its command being chosen), aqua (played back from a file).
-enum class OBD_Value_State { Grey, Lime, Red, Blue, Aqua };
+// The colour of a row's value as the label shows it: grey, lime, red, blue, aqua.
+QColor OBD_Value_Colour_Of(OBD_Value_State state);
 void OBD_Value_Colour(QLabel *label, OBD_Value_State state);
 OBD_Value_State OBD_Value_State_Of(const QLabel *label);
 // Every row's value red (the link lost, the bus searched).
 void OBD_Value_Labels_Red();
+
+// Paints the part of the page the model says changed (rows: `row` 1..8, or 0 for all).
+void OBD_Page_Paint(OBD_Page_Model::Part part, int row);
 
 // Frees the old rows and builds `count` rows (limited to 2..8) in Panel_OBD_Types.
 void OBD_Types_Build(int count);
@@ -71,11 +72,8 @@ void OBD_Max_Types_Set(int count);
 void OBD_Captions_Write();
 // The caption of one row from its command.
 QString OBD_Row_Caption(int row);
-// Shows one row's value, colour and trace after a status reply; status_word: the OBD status word
-// (bits 0x0020 .. 0x1000: the value of row 1 .. 8 is valid).
-void OBD_Row_Show(int row, std::uint16_t status_word);
-// The same with the status word kept (OBD_Page.Status_Word; playback shows the recorded values).
-void OBD_Row_Show(int row);
+// Row `row`'s caption (its group box).
+void OBD_Row_Caption_Show(int row, const QString &caption);
 // Selects or releases a row (3 .. count) for the choice of its command.
 void OBD_Type_Select(int row);
 // Recomputes the scan mask (OBD_Exchange.Scan_Mask) from the ticked rows 3..count and queues
@@ -107,6 +105,16 @@ void Button_ERR_Erase_Click();
 void OBD_Composite_Read();
 // Enabling at refresh: the OBD switch from firmware level 70, the correction switch while OBD is on.
 void OBD_Page_Enable();
+// The correction switch and its label follow `enabled`.
+void OBD_Correction_Switch_Enable(bool enabled);
+// Both switches unticked (without their handlers).
+void OBD_Switches_Untick();
+// Both switches and their labels follow `enabled`.
+void OBD_Switches_Enable(bool enabled);
+// The page's controls after a change of the OBD link's state: the switches unticked while the link
+// is down and OBD off; the rows, the link lines, the settings, composite and trouble-code buttons
+// follow `enabled`; outside playback the file bar too.
+void OBD_Page_Link_Enable(bool enabled);
 // Switch handlers.
 void CheckBox_OBD_On_Click();
 void CheckBox_OBD_Corr_On_Click();

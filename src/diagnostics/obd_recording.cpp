@@ -11,7 +11,9 @@
 #include "link/ident.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
+#include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_status.h"
 
 #include "core_ui/named_widgets.h"
 
@@ -264,9 +266,8 @@ bool OBD_Scan_File_Open(const QString &file_name)
     OBD_Playback_Mode(true);
     if (QWidget *port = Top_Window("Form_Port"); port && port->isVisible())
         port->close();
-    if (Form_Orvix && Form_Orvix->Label_OBD_Info)
-        Form_Orvix->Label_OBD_Info->setText(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name
-                                            + QStringLiteral("\n\n") + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
+    OBD_Info_Show(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name + QStringLiteral("\n\n")
+                  + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
     // The rows are rebuilt for the file's channels, each ticked with its channel's command.
     const int n = header->Channels();
     Settings.OBD_Max_Types = n;

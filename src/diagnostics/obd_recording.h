@@ -5,6 +5,8 @@
 // while OBD_Write_File is on), saving it as an .obd file, and playing a saved file back with the
 // page's position bar. The file format is obd_scan_file.h.
 
+#include "diagnostics/obd_page_model.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -89,5 +91,4 @@ std::uint32_t OBD_Command_Maximum(int command);
 // From the OBD page (obd_page.cpp): a row's trace image, showing a row, marking a command
 // supported.
 QWidget *OBD_Row_Image(int row);
-void OBD_Row_Show(int row);
 void OBD_Command_Supported_Mark(int command);

@@ -39,20 +39,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-OBD_Status_Image_Class OBD_Status_Image;
 OBD_Hold_State_Class OBD_Hold_State;
-std::array<bool, 9> OBD_Row_Valid{};
 
 std::uint16_t OBD_Status_Row_Bit(int row)
 {
     return row >= 1 && row <= 8 ? std::uint16_t(0x0020u << (row - 1)) : 0;
 }
 
-void OBD_Status_Image_Class::Take(const std::uint8_t *reply, int length, bool big_family)
+void OBD_Status_Image_Class::Take(std::span<const std::uint8_t> reply, bool big_family)
 {
-    if (!reply || length <= 0)
-        return;
-    const int last = std::min(length, OBD_Status_Last_Position);
+    const int last = std::min(int(reply.size()), OBD_Status_Last_Position);
     for (int p = 1; p <= last; ++p)
         Byte[size_t(p)] = reply[p - 1];
     if (last >= 4)
@@ -218,32 +214,9 @@ OBD_Trim_Captions OBD_Trim_Source_Captions(bool module, const QString &lambda_ty
     return c;
 }
 
-// ---- The page ------------------------------------------------------------------------------------------
+// ---- The status into the model ---------------------------------------------------------------------
 
 namespace {
-
-template <class T> T *Child(const char *name)
-{
-    return Form_Orvix ? Named_Widget<T>(Form_Orvix, name) : nullptr;
-}
-
-void Set_Text(QLabel *label, const QString &text)
-{
-    if (label)
-        label->setText(text);
-}
-
-void Set_Visible(QWidget *w, bool v)
-{
-    if (w)
-        w->setVisible(v);
-}
-
-void Set_Enabled(QWidget *w, bool v)
-{
-    if (w)
-        w->setEnabled(v);
-}
 
 bool Gas() { return Live.Live_Work_Mode == 4; }
 bool Big() { return FW_Ident.FW_Byte_Order_Flag; }
@@ -257,115 +230,100 @@ bool Calibration_Running()
 
 void Legend_Item(int item, bool shown, const QString &text = {})
 {
-    // The text only while the legend belongs to the living main window.
-    if (shown && item >= 1 && item <= 7 && Form_Orvix && CLB_Page.Legend_Form
-        && CLB_Page.Legend_Form.data() == static_cast<QObject *>(Form_Orvix))
-        Set_Text(CLB_Page.Legend.Text[size_t(item)], text);
+    OBD_Page_Model &m = OBD_Model();
+    OBD_Legend_Line_Model &line = m.Legend[size_t(item)];
+    line.Shown = shown;
+    line.Has_Text = shown;
+    line.Text = shown ? text : QString();
+    m.Legend_Changed();
     CLB_Legend_Item_Show(item, shown);
 }
 
 void Factor_Gauges(bool shown)
 {
-    if (!Form_Orvix)
-        return;
-    TForm_Orvix &f = *Form_Orvix;
-    for (auto [gauge, value] : {std::pair{f.sGauge_OBD_Factors_AVR_PW, OBD_Status_Image.PW_Gauge(Big())},
-                                std::pair{f.sGauge_OBD_Factors_AVR_IR, OBD_Status_Image.IR_Gauge(Big())}}) {
-        if (!gauge)
-            continue;
-        gauge->setRange(0, 16);
-        gauge->setValue(std::clamp(16 - int(value), 0, 16));
-        gauge->setVisible(shown);
-    }
+    OBD_Page_Model &m = OBD_Model();
+    m.Gauges_Shown = shown;
+    m.Gauge_PW = std::clamp(16 - int(m.Image.PW_Gauge(Big())), 0, 16);
+    m.Gauge_IR = std::clamp(16 - int(m.Image.IR_Gauge(Big())), 0, 16);
+    m.Factors_Changed();
 }
 
 void Factor_Label(const OBD_Factor_Texts &f)
 {
-    Set_Text(Form_Orvix ? Form_Orvix->Label_OBD_Factors : nullptr,
-             OBD_Factors_Label_Lines(f, FW_Ident.FW_DIC_Power_Flag, Settings.Service_Mode));
+    OBD_Model().Factors_Text = OBD_Factors_Label_Lines(f, FW_Ident.FW_DIC_Power_Flag, Settings.Service_Mode);
     Factor_Gauges(Config_Object.OBD_Corr_ON && FW_Ident.FW_DIC_Power_Flag);
 }
-
-void Value_Labels_Red() { OBD_Value_Labels_Red(); }
 
 void Rows_Show()
 {
     // A played-back file keeps its samples in the rows: the live block must not replace them.
     if (Diagnostics_Data.OBD_Playback)
         return;
+    OBD_Page_Model &m = OBD_Model();
     OBD_Status_Texts_Class &texts = Diagnostics_Data.OBD_Status_Texts;
-    OBD_Page.Status_Word = OBD_Status_Shown_Word();
     if (FW_Ident.FW_OBD_Module_Flag && Config_Object.OBD_ON) {
-        OBD_Row_Data[1] = OBD_Data_Bytes{};
-        OBD_Row_Data[1].A = std::uint8_t(std::clamp(Live.Live_Lambda_Percent, 0, 255));
-        OBD_Row_Valid.fill(false);
-        OBD_Row_Valid[1] = true;
+        for (OBD_Row_Model &r : m.Rows)
+            r.Value.Valid = false;
+        m.Rows[1].Value = {OBD_Data_Bytes{std::uint8_t(std::clamp(Live.Live_Lambda_Percent, 0, 255))}, true};
+        m.Status_Word = m.Shown_Word();
         OBD_Row_Show(1);
         texts.Short_Trim = OBD_PID_Value_Text(1);
         return;
     }
     const int rows = std::clamp(Settings.OBD_Max_Types, 0, 8);
-    for (int row = 1; row <= rows; ++row) {
-        const int command = OBD_Scan_Rows[size_t(row)].Num;
-        OBD_Row_Data[size_t(row)] = OBD_Status_Row_Bytes(OBD_Status_Image, row, command);
-        OBD_Row_Valid[size_t(row)] = OBD_Status_Row_Has_Value(OBD_Status_Image, row, command);
+    m.Rows_From_Image(rows);
+    m.Status_Word = m.Shown_Word();
+    for (int row = 1; row <= rows; ++row)
         OBD_Row_Show(row);
-    }
     texts.Short_Trim = OBD_PID_Value_Text(1);
     texts.Long_Trim = OBD_PID_Value_Text(2);
 }
 
 } // namespace
 
-std::uint16_t OBD_Status_Shown_Word()
+void OBD_Row_Show(int row)
 {
-    std::uint16_t word = OBD_Status_Image.Word;
-    for (int row = 1; row <= 8; ++row)
-        if (!OBD_Row_Valid[size_t(row)])
-            word &= std::uint16_t(~OBD_Status_Row_Bit(row));
-    return word;
+    OBD_Page_Model &m = OBD_Model();
+    if (m.Row_Update(row))
+        OBD_Trace_Add(row);
+    m.Row_Changed(row);
 }
 
 void OBD_Search_Step()
 {
-    auto *bar = Form_Orvix ? Form_Orvix->ProgressBar_OBD_Search : nullptr;
-    auto *info = Form_Orvix ? Form_Orvix->Label_OBD_Info : nullptr;
-    if (OBD_Status_Image.Any_Row_Valid()) {
-        Set_Visible(bar, false);
-        Set_Visible(info, true);
+    OBD_Page_Model &m = OBD_Model();
+    if (m.Image.Any_Row_Valid()) {
+        m.Search_Shown = false;
+        m.Info_Shown = true;
+        m.Link_Changed();
         return;
     }
-    if (!bar)
-        return;
-    if (!bar->isHidden()) { // shown on its page (the page itself may be out of sight)
-        bar->setMaximum(100);
-        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + 1);
+    if (m.Search_Shown) {
+        m.Search_Value = m.Search_Value >= 100 ? 0 : m.Search_Value + 1;
+        m.Link_Changed();
         return;
     }
-    Set_Visible(info, false);
-    bar->setMaximum(100);
-    bar->setValue(0);
-    bar->show();
-    const QList<QLabel *> labels = OBD_Value_Labels();
-    for (int row = 1; row <= labels.size(); ++row) {
-        auto *selector = Child<QAbstractButton>(QStringLiteral("SpeedButton_OBD_Type_%1").arg(row).toLatin1().constData());
-        if (labels[row - 1] && !(selector && selector->isChecked()))
-            OBD_Value_Colour(labels[row - 1], OBD_Value_State::Red);
-    }
+    m.Info_Shown = false;
+    m.Search_Value = 0;
+    m.Search_Shown = true;
+    m.Rows_Red(true);
+    m.Link_Changed();
+    m.Rows_Changed();
 }
 
 namespace {
 
-// The status display from the image; `reply` and `length` are the status reply just received (length
-// 0 when there is none).
-void OBD_Status_Show(const std::uint8_t *reply, int length)
+// The status display from the model; `reply`: the status reply just received (empty when there is
+// none).
+void OBD_Status_Show(std::span<const std::uint8_t> reply)
 {
     if (Calibration_Running()) {
         CLB_Legend_Show(false);
         return;
     }
     const Config_Class &c = Config_Object;
-    const OBD_Status_Image_Class &s = OBD_Status_Image;
+    OBD_Page_Model &m = OBD_Model();
+    const OBD_Status_Image_Class &s = m.Image;
     OBD_Status_Texts_Class &texts = Diagnostics_Data.OBD_Status_Texts;
     const bool connected = s.Driver_Connected();
     const bool dic_power = FW_Ident.FW_DIC_Power_Flag;
@@ -384,39 +342,35 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
     }
 
     if (!Diagnostics_Data.OBD_Playback) {
-        OBD_Page_Controls *page = OBD_Page_Controls_Get();
-        QLabel *driver = page ? page->Label_OBD_Connect_Driver : nullptr;
-        QLabel *bus = page ? page->Label_OBD_Connect_Bus : nullptr;
         if (c.OBD_ON) {
             OBD_Search_Step();
-            Set_Text(driver, OBD_Driver_Label_Text(true, s));
-            Set_Text(bus, OBD_Bus_Label_Text(true, s, FW_Ident.FW_OBD_Module_Flag));
-            if (bus) // a long protocol name may not fit the line
-                bus->setToolTip(bus->text());
+            m.Driver_Text = OBD_Driver_Label_Text(true, s);
+            m.Bus_Text = OBD_Bus_Label_Text(true, s, FW_Ident.FW_OBD_Module_Flag);
             if (s.Any_Row_Valid() && !FW_Ident.FW_OBD_Module_Flag)
                 texts.Protocol = OBD_Protocol_Name(QChar(s.Byte[9]));
         } else {
-            Set_Text(driver, OBD_Driver_Label_Text(false, s));
-            Set_Text(bus, OBD_Bus_Label_Text(false, s, false));
-            Set_Visible(Form_Orvix ? Form_Orvix->ProgressBar_OBD_Search : nullptr, false);
+            m.Driver_Text = OBD_Driver_Label_Text(false, s);
+            m.Bus_Text = OBD_Bus_Label_Text(false, s, false);
+            m.Search_Shown = false;
         }
+        m.Link_Changed();
     }
 
-    if (QLabel *first_value = OBD_Page.Rows[1].Value; first_value && !Diagnostics_Data.OBD_Playback)
-        first_value->clear();
-    DIC_Counters_Update(reply, length);
+    if (!Diagnostics_Data.OBD_Playback) {
+        m.Row_Text_Clear(1);
+        m.Row_Changed(1);
+    }
+    DIC_Counters_Update(reply.data(), int(reply.size()));
 
     const bool dic = FW_Level_78() && c.Auto_Corr_MAP;
     if (connected) {
         if (dic) {
             texts.Power_Factor = OBD_Ratio_Text(s.Byte[8]);
             texts.IdleRun_Factor = OBD_Idle_Run_Text(c.DIC_Idle_Run_ON ? s.Byte[7] : std::uint8_t(128));
-            CFG_Page_Controls *pages = CFG_Pages();
-            Set_Text(pages ? pages->Label_DIC_Power_Mode_Data : nullptr,
-                     LNG_Text(QStringLiteral("OBD_Factor_PW")) + QStringLiteral(" = ") + texts.Power_Factor);
-            Set_Text(pages ? pages->Label_DIC_Idle_Run_Data : nullptr, LNG_Text(QStringLiteral("OBD_Factor_IR"))
-                                                                   + QStringLiteral(" = ") + texts.IdleRun_Factor
-                                                                   + QStringLiteral(" ") + Ms_Unit());
+            m.DIC_Power_Text = LNG_Text(QStringLiteral("OBD_Factor_PW")) + QStringLiteral(" = ") + texts.Power_Factor;
+            m.DIC_Idle_Run_Text = LNG_Text(QStringLiteral("OBD_Factor_IR")) + QStringLiteral(" = ")
+                                  + texts.IdleRun_Factor + QStringLiteral(" ") + Ms_Unit();
+            m.Legend_Changed();
         } else {
             const OBD_Factor_Texts f = OBD_Factors_From(s, dic_power);
             texts.Power_Factor = f.PW;
@@ -455,41 +409,39 @@ void OBD_Status_Show(const std::uint8_t *reply, int length)
         OBD_Scan_File_Append();
 }
 
+bool Is_Status_Reply(std::span<const std::uint8_t> reply) { return reply.size() >= 2 && reply[1] == 62; }
+
 } // namespace
 
-void Diagnostics_Implementation::OBD_Status_Update()
+void Diagnostics_Implementation::OBD_Status_Update(std::span<const std::uint8_t> reply)
 {
-    const Link_Frames_Class &frames = Link_Frames;
-    const bool status_reply = frames.Link_Rx_Frame[1] == 62;
-    const int length = status_reply ? frames.Link_Rx_Expected : 0;
-    if (status_reply) {
-        OBD_Status_Image.Take(frames.Link_Rx_Frame, length, Big());
+    if (!Is_Status_Reply(reply))
+        reply = {};
+    if (!reply.empty()) {
+        OBD_Model().Image.Take(reply, Big());
         // The details window shows the reply as read; the six scan slots start at position 13.
-        const QByteArray status(reinterpret_cast<const char *>(frames.Link_Rx_Frame), std::max(0, length));
+        const QByteArray status(reinterpret_cast<const char *>(reply.data()), qsizetype(reply.size()));
         QList<QByteArray> scan_slots;
         for (int k = 0; k < 6; ++k)
             scan_slots << status.mid(12 + 4 * k, 4);
-        OBD_Details_Status_View(OBD_Status_Image.Word, status, scan_slots);
+        OBD_Details_Status_View(OBD_Model().Image.Word, status, scan_slots);
+        // The answer the controller holds is read whatever the page shows (also while calibrating).
+        OBD_Answer_Ready_Check(reply);
     }
-    // The answer the controller holds is read whatever the page shows (also while calibrating).
-    OBD_Answer_Ready_Check();
-    OBD_Status_Show(frames.Link_Rx_Frame, length);
+    OBD_Status_Show(reply);
 }
 
-void OBD_Status_Update() { Diagnostics_Implementation::Instance().OBD_Status_Update(); }
+void OBD_Status_Update(std::span<const std::uint8_t> reply) { Diagnostics_Implementation::Instance().OBD_Status_Update(reply); }
 
 void Diagnostics_Implementation::OBD_Hold_Resume(bool resume)
 {
     Config_Class &c = Config_Object;
-    auto *box = Child<QCheckBox>("CheckBox_OBD_Corr_On");
-    auto *label = Child<QLabel>("Label_OBD_Corr_On");
     if (!resume) {
         if (!OBD_Hold_State.Held)
             OBD_Hold_State.Saved_Corr_ON = c.OBD_Corr_ON;
         OBD_Hold_State.Held = true;
         c.OBD_Corr_ON = false;
-        Set_Enabled(box, false);
-        Set_Enabled(label, false);
+        OBD_Correction_Switch_Enable(false);
         OBD_Link_State_Show(false);
         return;
     }
@@ -497,61 +449,34 @@ void Diagnostics_Implementation::OBD_Hold_Resume(bool resume)
         return;
     OBD_Hold_State.Held = false;
     c.OBD_Corr_ON = OBD_Hold_State.Saved_Corr_ON;
-    Set_Enabled(box, true);
-    Set_Enabled(label, true);
+    OBD_Correction_Switch_Enable(true);
     OBD_Link_State_Show(c.OBD_ON);
 }
 
 void Diagnostics_Implementation::OBD_Link_Changed(bool connected)
 {
     OBD_Link_State_Show(connected && Config_Object.OBD_ON);
-    OBD_Status_Image.Clear();
-    OBD_Status_Show(nullptr, 0); // every row shows its invalid state
-    Set_Enabled(Child<QCheckBox>("CheckBox_OBD_Corr_On"), connected);
-    Set_Enabled(Child<QLabel>("Label_OBD_Corr_On"), connected);
-    if (!connected)
-        Value_Labels_Red();
+    OBD_Model().Image.Clear();
+    OBD_Status_Show({}); // every row shows its invalid state
+    OBD_Correction_Switch_Enable(connected);
+    if (!connected) {
+        OBD_Model().Rows_Red();
+        OBD_Model().Rows_Changed();
+    }
 }
 
 void Diagnostics_Implementation::OBD_Link_State_Show(bool enabled)
 {
-    if (!Form_Orvix)
-        return;
-    TForm_Orvix &f = *Form_Orvix;
-    if (!Link_Is_Connected() && !enabled) {
-        for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On"})
-            if (auto *box = Child<QCheckBox>(name))
-                box->setChecked(false);
-    }
-    auto *driver = Child<QLabel>("Label_OBD_Connect_Driver");
-    auto *bus = Child<QLabel>("Label_OBD_Connect_Bus");
-    Set_Text(driver, OBD_Disabled_Label_Text(QStringLiteral("OBD_Driver")));
-    Set_Text(bus, OBD_Disabled_Label_Text(QStringLiteral("OBD_Bus")));
-    Set_Visible(f.ProgressBar_OBD_Search, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{Child<QCheckBox>("CheckBox_OBD_Corr_On"), Child<QLabel>("Label_OBD_Corr_On"),
-                                                       driver, bus, f.Button_OBD_Setting})
-        Set_Enabled(w, enabled);
-    Set_Visible(f.Label_OBD_Info, enabled);
-    const bool module = FW_Ident.FW_OBD_Module_Flag;
-    Set_Enabled(f.ComboBox_OBD_Composite, enabled && !module);
-    Set_Enabled(f.Button_OBD_Show_Composite, enabled && !module);
-    // The rows: group box, value label, check box (rows 2..n) and trace follow the flag; row 2's
-    // check box stays disabled (rows 1 and 2 are always scanned).
-    for (int row = 1; row <= 8; ++row)
-        for (const char *kind : {"GroupBox_OBD_Type_%1", "Label_OBD_Type_%1", "CheckBox_OBD_Type_%1", "Image_OBD_Type_%1"})
-            if (row > 1 || QLatin1String(kind) != QLatin1String("CheckBox_OBD_Type_%1"))
-                Set_Enabled(Child<QWidget>(QString::fromLatin1(kind).arg(row).toLatin1().constData()), enabled);
-    if (enabled)
-        Set_Enabled(Child<QWidget>("CheckBox_OBD_Type_2"), false);
-    for (QLabel *label : OBD_Value_Labels())
-        Set_Enabled(label, enabled);
-    if (!enabled)
-        Value_Labels_Red();
-    Set_Enabled(Child<QPushButton>("Button_OBD_Errors_Clear"), enabled);
-    Set_Enabled(Child<QPushButton>("Button_OBD_Errors_Read"), enabled);
-    if (!Diagnostics_Data.OBD_Playback) {
-        Set_Enabled(f.TrackBar_OBD_OSC, false);
-        Set_Enabled(f.Button_OBD_File_Save, enabled);
+    OBD_Page_Model &m = OBD_Model();
+    m.Driver_Text = OBD_Disabled_Label_Text(QStringLiteral("OBD_Driver"));
+    m.Bus_Text = OBD_Disabled_Label_Text(QStringLiteral("OBD_Bus"));
+    m.Search_Shown = false;
+    m.Info_Shown = enabled;
+    m.Link_Changed();
+    OBD_Page_Link_Enable(enabled);
+    if (!enabled) {
+        m.Rows_Red();
+        m.Rows_Changed();
     }
 }
 
@@ -562,9 +487,10 @@ void OBD_Trim_Captions_Show(bool module)
     const OBD_Trim_Captions c = OBD_Trim_Source_Captions(module, Config_Object.Liambda_Type,
                                                          OBD_PID_Unit_Text(1));
     // The indicator column's lambda caption and row 1's caption name the same trim source.
-    Set_Text(Form_Orvix ? Form_Orvix->Label_GEN_LS : nullptr, c.Lambda_Label);
-    if (QGroupBox *group = OBD_Page.Rows[1].Box; group && !Diagnostics_Data.OBD_Playback)
-        group->setTitle(c.Row_1_Group);
+    if (Form_Orvix && Form_Orvix->Label_GEN_LS)
+        Form_Orvix->Label_GEN_LS->setText(c.Lambda_Label);
+    if (!Diagnostics_Data.OBD_Playback)
+        OBD_Row_Caption_Show(1, c.Row_1_Group);
     // An open floating lambda indicator shows the same name and unit as the column's label.
     const int comma = c.Lambda_Label.indexOf(QStringLiteral(", "));
     ICO_Captions_Set(ICO_Lambda_Quantity, comma > 0 ? c.Lambda_Label.left(comma) : c.Lambda_Label, c.Lambda_Label);
@@ -572,12 +498,10 @@ void OBD_Trim_Captions_Show(bool module)
 
 void Diagnostics_Implementation::OBD_Trim_Row_Setup(bool module)
 {
-    OBD_Page.Trim_Module = module;
+    OBD_Model().Trim_Module = module;
     OBD_Trim_Captions_Show(module);
     if (!module)
-        for (const char *name : {"CheckBox_OBD_On", "CheckBox_OBD_Corr_On"})
-            if (auto *box = Child<QCheckBox>(name))
-                box->setChecked(false);
+        OBD_Switches_Untick();
     OBD_Controls_Enable(module);
 }
 
@@ -585,10 +509,7 @@ void OBD_Trim_Row_Setup(bool module) { Diagnostics_Implementation::Instance().OB
 
 void Diagnostics_Implementation::OBD_Controls_Enable(bool enabled)
 {
-    if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
-        for (QWidget *w : std::initializer_list<QWidget *>{page->CheckBox_OBD_On, page->CheckBox_OBD_Corr_On,
-                                                           page->Label_OBD_On, page->Label_OBD_Corr_On})
-            Set_Enabled(w, enabled);
+    OBD_Switches_Enable(enabled);
 }
 
 void OBD_Controls_Enable(bool enabled) { Diagnostics_Implementation::Instance().OBD_Controls_Enable(enabled); }
@@ -597,5 +518,6 @@ void OBD_Page_Start()
 {
     for (int row = 1; row <= 8; ++row)
         OBD_Trace_Draw(row);
-    OBD_Status_Update();
+    // The page shows what the model holds; no reply is decoded again.
+    OBD_Status_Show({});
 }

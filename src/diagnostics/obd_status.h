@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // ---- Status word bits ------------------------------------------------------------------------------
 constexpr std::uint16_t OBD_Status_Driver_Connected = 0x0004;
@@ -31,9 +32,9 @@ struct OBD_Status_Image_Class
 {
     std::array<std::uint8_t, OBD_Status_Last_Position + 1> Byte{}; // [1..39]
     std::uint16_t Word = 0;                                       // OBD_Status_Word
-    // Takes the positions 1..length (at most 39) of a reply; positions beyond the reply keep their
-    // last values. Forms the status word when the reply holds it.
-    void Take(const std::uint8_t *reply, int length, bool big_family);
+    // Takes the positions 1..39 a reply holds; positions beyond the reply keep their last values.
+    // Forms the status word when the reply holds it.
+    void Take(std::span<const std::uint8_t> reply, bool big_family);
     // Bytes 3 to 39 and the word cleared (the link is lost).
     void Clear();
     bool Driver_Connected() const { return Word & OBD_Status_Driver_Connected; }
@@ -43,7 +44,6 @@ struct OBD_Status_Image_Class
     std::uint8_t PW_Gauge(bool big_family) const { return Byte[big_family ? 38 : 10]; }
     std::uint8_t IR_Gauge(bool big_family) const { return Byte[big_family ? 37 : 9]; }
 };
-extern OBD_Status_Image_Class OBD_Status_Image;
 
 // The data bytes of a row (1..8) from the image: rows 1 and 2 the raw byte as A; rows 3..8 from their
 // slot's four hex digits, A the last two for a one-byte PID, else A the first two and B the last two.
@@ -53,11 +53,6 @@ OBD_Data_Bytes OBD_Status_Row_Bytes(const OBD_Status_Image_Class &image, int row
 // bytes do not: the slot carries only two of them).
 bool OBD_Status_Row_Has_Value(const OBD_Status_Image_Class &image, int row, int command);
 
-// Whether each row 1..8 shows a value after the last status update (OBD_Status_Row_Has_Value); the
-// row display reads it: a row without a value shows its invalid state.
-extern std::array<bool, 9> OBD_Row_Valid;
-// The status word as the rows show it: the valid bits of rows without a value cleared.
-std::uint16_t OBD_Status_Shown_Word();
 
 // ---- Texts -------------------------------------------------------------------------------------------
 // (b × 100 − 12800) / 128 with two decimals ("-100.00" .. "99.22"), the link's signed percent.
@@ -113,7 +108,9 @@ struct OBD_Hold_State_Class
 extern OBD_Hold_State_Class OBD_Hold_State;
 
 // ---- The routines the link and the page call (through the diagnostics' interfaces) --------------
-void OBD_Status_Update();
+// The status reply just received (command 62; anything else decodes nothing) into the model, then
+// the display from it.
+void OBD_Status_Update(std::span<const std::uint8_t> reply);
 void OBD_Link_State_Show(bool enabled);
 void OBD_Trim_Row_Setup(bool module);
 // The trim source's captions: the indicator column's lambda label, row 1's caption (outside
@@ -122,5 +119,8 @@ void OBD_Trim_Captions_Show(bool module);
 // The two OBD switches of page 5 and their labels follow `enabled`.
 void OBD_Controls_Enable(bool enabled);
 void OBD_Page_Start();
+// One row's state and text in the model from its value (the valid bits of OBD_Model().Status_Word;
+// playback shows the recorded values), its trace on, and the page told.
+void OBD_Row_Show(int row);
 // Step of the search indicator (with OBD on).
 void OBD_Search_Step();

@@ -6,6 +6,9 @@
 
 #include "core/interface_slot.h"
 
+#include <cstdint>
+#include <span>
+
 // The diagnostics' steps and conditions that the sequencer's words run: the OBD exchange, the
 // temperature list, the detection.
 class Diagnostics_Script_Steps_Interface
@@ -13,14 +16,14 @@ class Diagnostics_Script_Steps_Interface
 public:
     virtual ~Diagnostics_Script_Steps_Interface() = default;
 
-    // Action words 84 .. 91 of the OBD exchange.
+    // Action words 84 .. 91 of the OBD exchange; the decoders take the reply just received.
     virtual void OBD_Request_Announce() = 0;
     virtual void OBD_Request_Send() = 0;
     virtual void OBD_Answer_Read() = 0;
-    virtual void OBD_Answer_Decode() = 0;
+    virtual void OBD_Answer_Decode(std::span<const std::uint8_t> reply) = 0;
     virtual void OBD_Scan_Config_Send() = 0;
     virtual void OBD_Status_Read() = 0;
-    virtual void OBD_Status_Update() = 0;
+    virtual void OBD_Status_Update(std::span<const std::uint8_t> reply) = 0;
     virtual void OBD_Hold_Resume(bool resume) = 0;
     virtual void OBD_Err_Clear_Defaults() = 0;
     virtual void Inject_Detect_Result() = 0;

@@ -13,6 +13,7 @@
 // Bytes of a frame that a builder has nothing for are sent as 0, never as whatever an earlier
 // frame left in the buffer. All of this runs on the main thread only.
 
+#include <span>
 #include <QString>
 #include <QtGlobal>
 
@@ -39,6 +40,8 @@ struct Link_Frames_Class
     quint8 Link_Tx_Length = 0;     // length of the frame in Link_Tx_Frame, sum byte included
     quint8 Link_Next_Length = 0;   // total length of the next block write (set by a length word)
     quint8 Link_Rx_Expected = 0;   // reply bytes the receive handler reads
+    // The reply just received: the first Link_Rx_Expected bytes of Link_Rx_Frame.
+    std::span<const quint8> Rx_Reply() const { return {Link_Rx_Frame, std::size_t(Link_Rx_Expected)}; }
     bool Link_Frame_Ready = false; // a finished frame waits for the transmit timer
     bool Script_Stop_Flag = false; // set when a frame is finished: ends the sequencer's pass
     qint32 Link_Control_Word = 0;  // sent by command 53

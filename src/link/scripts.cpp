@@ -428,11 +428,11 @@ void register_words()
     word(84, [] { Link_Frames.Link_Next_Length = 7; });
     word(85, [] { Diagnostics_Script_Steps().OBD_Request_Send(); });
     word(86, [] { Diagnostics_Script_Steps().OBD_Answer_Read(); });
-    word(87, [] { Diagnostics_Script_Steps().OBD_Answer_Decode(); });
+    word(87, [] { Diagnostics_Script_Steps().OBD_Answer_Decode(Link_Frames.Rx_Reply()); });
     word(88, [] { Link_Frames.Link_Next_Length = 19; });
     word(89, [] { Diagnostics_Script_Steps().OBD_Scan_Config_Send(); });
     word(90, [] { Diagnostics_Script_Steps().OBD_Status_Read(); });
-    word(91, [] { Diagnostics_Script_Steps().OBD_Status_Update(); });
+    word(91, [] { Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply()); });
     word(92, [] { Diagnostics_Script_Steps().OBD_Hold_Resume(false); });
     word(93, [] { Diagnostics_Script_Steps().OBD_Hold_Resume(true); });
     word(94, Write_Len_OBD_Err_Settings);

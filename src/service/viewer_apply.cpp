@@ -200,7 +200,7 @@ void Reply_Decode(const Viewer_Data_Frame &f, const QByteArray &ids)
         Reply_Service_Timer();
         return;
     case 0x3E:
-        Diagnostics_Script_Steps().OBD_Status_Update();
+        Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
         return;
     case 0xC1:
         Reply_Injector_Table_5();

@@ -1,4 +1,5 @@
 #include "diagnostics/obd_commands.h"
+#include "diagnostics/obd_page_model.h"
 
 #include "core/lng.h"
 #include "diagnostics/diagnostics_implementation.h"
@@ -180,10 +181,10 @@ TEST(OBD_Command_Table, RawValueStoredBackShowsTheSameText)
     }
     // Through a row of the page.
     OBD_Scan_Rows[3].Num = 0x56;
-    OBD_Row_Data[3] = {0x00, 0x9A, 0, 0};
+    OBD_Model().Rows[3].Value.Bytes = {0x00, 0x9A, 0, 0};
     const QString shown = OBD_PID_Value_Text(3);
     const std::uint16_t recorded = OBD_PID_Raw_Value(3);
-    OBD_Row_Data[3] = {};
+    OBD_Model().Rows[3].Value.Bytes = {};
     OBD_PID_Raw_Store(3, recorded);
     EXPECT_EQ(OBD_PID_Value_Text(3), shown);
     EXPECT_EQ(shown, QStringLiteral("20.31"));

@@ -176,7 +176,7 @@ TEST_F(OBD_Exchange_Test, AnswersAreCheckedAndTheirDataTaken)
         OBD_Exchange.Answer_Bytes = {9, 9, 9, 9};
         Diagnostics_Data.OBD_Answer_Ready = true;
         Answer(row.text);
-        Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+        Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
         EXPECT_FALSE(Diagnostics_Data.OBD_Answer_Ready);
         EXPECT_TRUE(Diagnostics_Data.OBD_Send_Pending);
         EXPECT_EQ(Queue(), row.popped ? Queued({33}) : Queued({row.head, 33}));
@@ -199,16 +199,16 @@ TEST_F(OBD_Exchange_Test, ParserReadsOnlyTheBytesReceived)
     r[120] = '\r';
     r[121] = '>';
     OBD_Command_Queue_Push(12);
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(OBD_Exchange.Last_Answer_Refused);
     EXPECT_EQ(Queue(), Queued({12}));
     // An announced length beyond the received bytes does not widen the search either.
     Link_Frames.Reply_Length_64 = 200;
     Link_Frames.Link_Rx_Expected = 35;
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(OBD_Exchange.Last_Answer_Refused);
-    EXPECT_EQ(OBD_Answer_End(r, 35), 0);
-    EXPECT_EQ(OBD_Answer_End(r, 122), 122);
+    EXPECT_EQ(OBD_Answer_End(std::span<const std::uint8_t>(r, 35)), 0);
+    EXPECT_EQ(OBD_Answer_End(std::span<const std::uint8_t>(r, 122)), 122);
 }
 
 TEST_F(OBD_Exchange_Test, EmptyQueueRequeuesTheCompositeCommandAndTheCodes)
@@ -218,7 +218,7 @@ TEST_F(OBD_Exchange_Test, EmptyQueueRequeuesTheCompositeCommandAndTheCodes)
     Config_Object.OBD_ERR_Clear_ON = true;
     OBD_Command_Queue_Push(12);
     Answer("010C\r41 0C 1A F8 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_EQ(Queue(), Queued({0x1C, 97}));
     EXPECT_TRUE(Diagnostics_Data.OBD_Send_Pending);
 
@@ -226,7 +226,7 @@ TEST_F(OBD_Exchange_Test, EmptyQueueRequeuesTheCompositeCommandAndTheCodes)
     Settings.OBD_Complex_Loop = false;
     Config_Object.OBD_ERR_Clear_ON = false;
     Queue() = Queued({12});
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(Queue().isEmpty());
     EXPECT_FALSE(Diagnostics_Data.OBD_Send_Pending);
 }
@@ -236,7 +236,7 @@ TEST_F(OBD_Exchange_Test, SupportedPidBitmapsLeadThroughTheScan)
     // PID 0x00: 0x01, 0x03-0x07, 0x0C, 0x0D and 0x20 (D bit 0) supported.
     OBD_Command_Queue_Push(0);
     Answer("0100\r41 00 BE 18 00 01 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(OBD_Exchange.Supported[1]);
     EXPECT_FALSE(OBD_Exchange.Supported[2]);
     EXPECT_TRUE(OBD_Exchange.Supported[7]);
@@ -250,14 +250,14 @@ TEST_F(OBD_Exchange_Test, SupportedPidBitmapsLeadThroughTheScan)
 
     // PID 0x20: 0x21 and 0x40 supported: 64 comes next.
     Answer("0120\r41 20 80 00 00 01 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(OBD_Exchange.Supported[33]);
     EXPECT_FALSE(OBD_Exchange.Supported[34]);
     EXPECT_EQ(Queue(), Queued({64}));
 
     // PID 0x40: 0x42 and 0x51 supported; the scan ends with the lists, the codes and the timer.
     Answer("0140\r41 40 40 00 80 00 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(OBD_Exchange.Supported[0x42]);
     EXPECT_TRUE(OBD_Exchange.Supported[0x51]);
     EXPECT_FALSE(OBD_Exchange.Supported[0x41]);
@@ -271,7 +271,7 @@ TEST_F(OBD_Exchange_Test, WithoutTheNextBlockTheScanEndsAtOnce)
 {
     OBD_Command_Queue_Push(0);
     Answer("0100\r41 00 BE 18 00 00 \r\r>"); // D bit 0 clear: 0x20 not supported
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_EQ(Queue(), Queued({97}));
     EXPECT_TRUE(OBD_Composite_Timer()->isActive());
     EXPECT_FALSE(OBD_Exchange.Supported[32]);
@@ -323,17 +323,17 @@ TEST_F(OBD_Exchange_Test, CompositeTimerQueuesTheChosenCommandOnce)
     OBD_Command_Lists_Build();
     Queue() = Queued({0x03});
     Answer("0103\r41 03 02 00 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(OBD_Exchange.Info_Text, LNG_Text_Or_Key(QStringLiteral("OBD_Command_03")) + QStringLiteral(" : \n\r")
                                           + LNG_Text_Or_Key(QStringLiteral("OBD_Command_03_02")));
     Queue() = Queued({0x1C});
     Answer("011C\r41 1C 16 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(OBD_Exchange.Info_Text.endsWith(LNG_Text_Or_Key(QStringLiteral("MSG_Reserved"))));
     Queue() = Queued({0x01});
     Answer("0101\r41 01 83 07 65 00 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_TRUE(OBD_Exchange.Info_Text.startsWith(LNG_Text_Or_Key(QStringLiteral("OBD_Command_01")) + QStringLiteral(" : \n\r")
                                                   + LNG_Text_Or_Key(QStringLiteral("OBD_Command_01_80000000_1"))))
         << qPrintable(OBD_Exchange.Info_Text);
@@ -342,7 +342,7 @@ TEST_F(OBD_Exchange_Test, CompositeTimerQueuesTheChosenCommandOnce)
     Queue() = Queued({0x41});
     OBD_Exchange.Composite_List.removeAll(0x41);
     Answer("0141\r41 41 00 01 00 00 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     EXPECT_EQ(OBD_Exchange.Info_Text, QStringLiteral(" : \n\r") + LNG_Text_Or_Key(QStringLiteral("OBD_Command_41_00110000"))
                                           + QStringLiteral(" : ") + LNG_Text_Or_Key(QStringLiteral("MSG_Available"))
                                           + QStringLiteral("\n\r"));
@@ -372,7 +372,7 @@ TEST_F(OBD_Exchange_Test, TroubleCodeFrames)
         SCOPED_TRACE(row.name);
         Queue() = Queued({97});
         Answer(row.text);
-        Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+        Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
         EXPECT_TRUE(Queue().isEmpty());
         EXPECT_EQ(DTC_Record_Count, row.codes.size());
         QString expected = none;
@@ -387,7 +387,7 @@ TEST_F(OBD_Exchange_Test, TroubleCodeFrames)
     // The records behind the lines.
     Queue() = Queued({97});
     Answer("03\r43 01 33 43 00 \r\r>");
-    Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
     ASSERT_EQ(DTC_Record_Count, 2);
     EXPECT_EQ(DTC_Record_List[1].Code, 0x0133);
     EXPECT_EQ(DTC_Record_List[2].Area, 1);
@@ -452,13 +452,13 @@ TEST_F(OBD_Exchange_Test, AnswerReadyComesFromTheStatusWord)
         Link_Frames.Link_Rx_Frame[2] = row.b2;
         Link_Frames.Link_Rx_Frame[3] = row.b3;
         Link_Frames.Link_Rx_Expected = 39;
-        OBD_Answer_Ready_Check();
+        OBD_Answer_Ready_Check(Link_Frames.Rx_Reply());
         EXPECT_EQ(Diagnostics_Data.OBD_Answer_Ready, row.ready);
     }
     // A reply too short to hold the word changes nothing.
     Diagnostics_Data.OBD_Answer_Ready = false;
     Link_Frames.Link_Rx_Expected = 3;
-    OBD_Answer_Ready_Check();
+    OBD_Answer_Ready_Check(Link_Frames.Rx_Reply());
     EXPECT_FALSE(Diagnostics_Data.OBD_Answer_Ready);
 }
 
@@ -481,7 +481,7 @@ TEST_F(OBD_Exchange_Test, GarbledAnswersNeverStopTheQueue)
             r[k] = std::uint8_t(alphabet[next() % (sizeof alphabet - 1)]);
         Link_Frames.Reply_Length_64 = std::uint8_t(next() % 256);
         Link_Frames.Link_Rx_Expected = std::uint8_t(next() % 256);
-        Diagnostics_Implementation::Instance().OBD_Answer_Decode();
+        Diagnostics_Implementation::Instance().OBD_Answer_Decode(Link_Frames.Rx_Reply());
         ASSERT_FALSE(Queue().isEmpty());
         EXPECT_LE(Queue().size(), OBD_Queue_Max);
         EXPECT_EQ(Queue().first(), OBD_Exchange.Last_Answer_Refused ? head : 99);

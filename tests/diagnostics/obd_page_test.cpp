@@ -64,6 +64,13 @@ bool Identify_Model(const char *name, const char *version, const char *date = "2
     return model_test::Identify(f);
 }
 
+// A row shown as after a status reply whose valid bits are `status_word`.
+void OBD_Row_Show_With(int row, std::uint16_t status_word)
+{
+    OBD_Model().Status_Word = status_word;
+    OBD_Row_Show(row);
+}
+
 class OBD_Page_Test : public ::testing::Test
 {
 protected:
@@ -129,7 +136,7 @@ TEST_F(OBD_Page_Test, WithTwoRowsNoRowCanBeSelectedAndTheMaskStaysEmpty)
     OBD_Type_Select(1);
     OBD_Type_Select(2);
     OBD_Type_Select(3);
-    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_EQ(OBD_Model().Selected_Row, 0);
     EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
     OBD_Command_Mask_Update();
     EXPECT_EQ(OBD_Exchange.Scan_Mask, 0);
@@ -146,19 +153,19 @@ TEST_F(OBD_Page_Test, TickedRowsMakeTheScanMask)
     EXPECT_TRUE(Queued(40));
     // An unticked row cannot be selected.
     OBD_Type_Select(4);
-    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_EQ(OBD_Model().Selected_Row, 0);
 }
 
 TEST_F(OBD_Page_Test, ClickingASelectedRowAgainReleasesIt)
 {
     OBD_Type_Select(5);
-    EXPECT_EQ(OBD_Page.Selected_Row, 5);
+    EXPECT_EQ(OBD_Model().Selected_Row, 5);
     EXPECT_FALSE(form->Panel_OBD_Commands->isHidden());
     EXPECT_TRUE(Row(5).Selector->isChecked());
     EXPECT_FALSE(Row(3).Selector->isEnabled());
     EXPECT_FALSE(Row(5).Enable->isEnabled());
     OBD_Type_Select(5);
-    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_EQ(OBD_Model().Selected_Row, 0);
     EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
     EXPECT_TRUE(Row(3).Selector->isEnabled());
     EXPECT_TRUE(Row(5).Enable->isEnabled());
@@ -173,12 +180,12 @@ TEST_F(OBD_Page_Test, PressingAValueLabelSelectsItsRowExceptDuringPlayback)
     };
     Diagnostics_Data.OBD_Playback = true;
     press(Row(4).Value);
-    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_EQ(OBD_Model().Selected_Row, 0);
     Diagnostics_Data.OBD_Playback = false;
     press(Row(4).Value);
-    EXPECT_EQ(OBD_Page.Selected_Row, 4);
+    EXPECT_EQ(OBD_Model().Selected_Row, 4);
     press(Row(4).Value);
-    EXPECT_EQ(OBD_Page.Selected_Row, 0);
+    EXPECT_EQ(OBD_Model().Selected_Row, 0);
 }
 
 TEST_F(OBD_Page_Test, ChoosingACommandForRowFiveRewritesItsCaptionAndQueuesTheScanConfiguration)
@@ -189,7 +196,7 @@ TEST_F(OBD_Page_Test, ChoosingACommandForRowFiveRewritesItsCaptionAndQueuesTheSc
     EXPECT_EQ(OBD_Scan_Rows[5].Num, 13);
     EXPECT_EQ(Row(5).Box->title(), LNG_Text(QStringLiteral("OBD_Command_0D")) + QStringLiteral(", ") + OBD_Unit_Text(13));
     EXPECT_TRUE(Queued(40));
-    EXPECT_EQ(OBD_Page.Selected_Row, 0); // released again
+    EXPECT_EQ(OBD_Model().Selected_Row, 0); // released again
     // Beyond the table: nothing.
     OBD_Type_Select(5);
     OBD_Command_Choose(99);
@@ -281,7 +288,7 @@ TEST_F(OBD_Page_Test, RowColoursFollowTheValidBitsAndTheScanMask)
     OBD_Type_Select(5);     // row 5 being chosen
     const std::uint16_t status = 0x0020 | 0x0080; // rows 1 and 3 valid
     for (int i = 1; i <= 8; ++i)
-        OBD_Row_Show(i, status);
+        OBD_Row_Show_With(i, status);
     struct Row_Case
     {
         int row;
@@ -297,7 +304,7 @@ TEST_F(OBD_Page_Test, RowColoursFollowTheValidBitsAndTheScanMask)
     }
     // Played back: aqua whatever the bits say.
     Diagnostics_Data.OBD_Playback = true;
-    OBD_Row_Show(2, 0);
+    OBD_Row_Show_With(2, 0);
     EXPECT_EQ(OBD_Value_State_Of(Row(2).Value), OBD_Value_State::Aqua);
     Diagnostics_Data.OBD_Playback = false;
 }
@@ -333,7 +340,7 @@ TEST_F(OBD_Page_Test, RowsShowTheirStateColoursOnTheScreenAfterTheBusSearchAndTh
 {
     // The search marks every row red, then values arrive: the rows show lime with dark text.
     form->ProgressBar_OBD_Search->hide();
-    OBD_Status_Image.Clear();
+    OBD_Model().Image.Clear();
     OBD_Search_Step();
     ASSERT_TRUE(Shown(Row(1).Value).red_text || Shown(Row(1).Value).background == QColor(255, 0, 0));
     OBD_Value_Labels_Red(); // as after a lost link
@@ -341,7 +348,7 @@ TEST_F(OBD_Page_Test, RowsShowTheirStateColoursOnTheScreenAfterTheBusSearchAndTh
     Row(4).Enable->click(); // row 4 not scanned
     const std::uint16_t status = 0x0020 | 0x0080; // rows 1 and 3 valid
     for (int i = 1; i <= 4; ++i)
-        OBD_Row_Show(i, status);
+        OBD_Row_Show_With(i, status);
     struct Case
     {
         int row;
@@ -360,7 +367,7 @@ TEST_F(OBD_Page_Test, RowsShowTheirStateColoursOnTheScreenAfterTheBusSearchAndTh
     // Played back: aqua whatever the bits say.
     Diagnostics_Data.OBD_Playback = true;
     OBD_Value_Labels_Red();
-    OBD_Row_Show(2, 0);
+    OBD_Row_Show_With(2, 0);
     const Shown_Colours played = Shown(Row(2).Value);
     EXPECT_EQ(played.background, QColor(0, 255, 255));
     EXPECT_TRUE(played.dark_text);

@@ -9,6 +9,8 @@
 #include "link/ident.h"
 #include "core_ui/lng_apply.h"
 #include "mainwindow/form_orvix.h"
+#include "diagnostics/obd_page.h"
+#include "mainwindow/page_builders.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 
@@ -405,6 +407,7 @@ TEST_F(OBD_Recording, CorruptFilesAreNotPlayed)
 TEST_F(OBD_Recording, ThePageFileButtonsAndPositionBar)
 {
     Fakes_Reset();
+    OBD_Page_Register();
     auto form = Main_Window_Open();
     form->resize(816, 598);
     LNG_Apply_Main();
@@ -440,6 +443,7 @@ TEST_F(OBD_Recording, ThePageFileButtonsAndPositionBar)
     EXPECT_FALSE(form->Button_OBD_File_Open->isChecked());
     EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
     Main_Window_Close(form);
+    Page_Builders.OBD = nullptr;
 }
 
 } // namespace

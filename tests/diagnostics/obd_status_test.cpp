@@ -67,7 +67,7 @@ class OBD_Status_Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        OBD_Status_Image = OBD_Status_Image_Class();
+        OBD_Model().Image = OBD_Status_Image_Class();
         OBD_Hold_State = OBD_Hold_State_Class();
         Diagnostics_Data.OBD_Answer_Ready = false;
         Diagnostics_Data.OBD_Playback = false;
@@ -100,7 +100,7 @@ TEST_F(OBD_Status_Test, StatusWordInBothByteOrders)
         SCOPED_TRACE(row.name);
         OBD_Status_Image_Class image;
         const auto r = Status_Reply(row.word, row.big, 36);
-        image.Take(r.data(), int(r.size()), row.big);
+        image.Take(r, row.big);
         EXPECT_EQ(image.Word, row.word);
         EXPECT_EQ(image.Driver_Connected(), row.driver);
         EXPECT_EQ(image.Any_Row_Valid(), row.any_row);
@@ -125,7 +125,7 @@ TEST_F(OBD_Status_Test, DriverAndBusLabels)
         SCOPED_TRACE(row.name);
         OBD_Status_Image_Class image;
         const auto r = Status_Reply(row.word, false, 36, {{9, '6'}});
-        image.Take(r.data(), int(r.size()), false);
+        image.Take(r, false);
         EXPECT_EQ(OBD_Driver_Label_Text(row.on, image), row.driver);
         EXPECT_EQ(OBD_Bus_Label_Text(row.on, image, row.module), row.bus);
     }
@@ -141,7 +141,7 @@ TEST_F(OBD_Status_Test, RowsFromSlots)
     Slot(r, 7, "G123"); // garbled first digit of a two-byte slot: A zero
     Slot(r, 8, "0aff"); // lower case
     OBD_Status_Image_Class image;
-    image.Take(r.data(), int(r.size()), false);
+    image.Take(r, false);
 
     struct Row { int row; int command; std::uint8_t a, b; };
     const Row rows[] = {
@@ -165,7 +165,7 @@ TEST_F(OBD_Status_Test, ValidBitsAndFourBytePids)
     auto r = Status_Reply(0x0004 | OBD_Status_Row_Bit(3), false, 36);
     Slot(r, 3, "1234");
     OBD_Status_Image_Class image;
-    image.Take(r.data(), int(r.size()), false);
+    image.Take(r, false);
     struct Row { const char *name; int row; int command; bool value; };
     const Row rows[] = {
         {"valid, two-byte PID", 3, 0x0C, true},
@@ -186,7 +186,7 @@ TEST_F(OBD_Status_Test, ShortBlockKeepsLastValues)
     auto full = Status_Reply(0x1FE4, big, 39, {{7, 0x90}, {8, 0x70}, {11, 0x85}, {39, 0x11}});
     Slot(full, 8, "ABCD");
     OBD_Status_Image_Class image;
-    image.Take(full.data(), int(full.size()), big);
+    image.Take(full, big);
 
     struct Row { const char *name; int length; std::uint16_t word; std::uint8_t byte_11; };
     const Row rows[] = {
@@ -198,7 +198,7 @@ TEST_F(OBD_Status_Test, ShortBlockKeepsLastValues)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const auto r = Status_Reply(row.word, big, std::max(row.length, 4), {{11, 0x40}});
-        image.Take(r.data(), row.length, big);
+        image.Take(std::span<const std::uint8_t>(r).first(size_t(row.length)), big);
         EXPECT_EQ(image.Word, row.word);
         EXPECT_EQ(image.Byte[11], row.byte_11);
         // Slots past the reply keep the last values.
@@ -208,7 +208,7 @@ TEST_F(OBD_Status_Test, ShortBlockKeepsLastValues)
     }
     // A longer reply than the block takes positions up to 39 only.
     std::vector<std::uint8_t> long_reply(200, 0x33);
-    image.Take(long_reply.data(), int(long_reply.size()), big);
+    image.Take(long_reply, big);
     EXPECT_EQ(image.Byte[39], 0x33);
 }
 
@@ -227,7 +227,7 @@ TEST_F(OBD_Status_Test, FactorTexts)
     }
     OBD_Status_Image_Class image;
     const auto r = Status_Reply(0x0004, false, 36, {{5, 0}, {6, 64}, {7, 0}, {8, 255}});
-    image.Take(r.data(), int(r.size()), false);
+    image.Take(r, false);
     const OBD_Factor_Texts plain = OBD_Factors_From(image, false);
     EXPECT_EQ(plain.PW, QStringLiteral("99.22"));
     EXPECT_EQ(plain.IR, QStringLiteral("-100.00"));
@@ -260,7 +260,7 @@ TEST_F(OBD_Status_Test, ModuleLegendHidden)
         SCOPED_TRACE(row.name);
         OBD_Status_Image_Class image;
         const auto r = Status_Reply(0x0004, false, 36, {{7, row.ir}, {8, row.pw}});
-        image.Take(r.data(), int(r.size()), false);
+        image.Take(r, false);
         EXPECT_EQ(OBD_Module_Legend_Hidden(image, QLatin1String(row.lambda)), row.hidden);
     }
 }
@@ -309,22 +309,22 @@ TEST_F(OBD_Status_Test, StatusUpdateFromTheLinkBuffer)
     auto r = Status_Reply(0x0004 | 0x0020 | 0x0040 | 0x0080 | 0x2000, false, 36, {{8, 138}, {11, 0x85}, {12, 0x7A}});
     Slot(r, 3, "1AF8");
     Receive(r);
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_TRUE(Diagnostics_Data.OBD_Answer_Ready);
-    EXPECT_EQ(OBD_Status_Image.Word, 0x20E4);
-    EXPECT_TRUE(OBD_Row_Valid[1]);
-    EXPECT_TRUE(OBD_Row_Valid[3]);
-    EXPECT_FALSE(OBD_Row_Valid[4]);
-    EXPECT_EQ(OBD_Status_Shown_Word(), 0x20E4);
+    EXPECT_EQ(OBD_Model().Image.Word, 0x20E4);
+    EXPECT_TRUE(OBD_Model().Rows[1].Value.Valid);
+    EXPECT_TRUE(OBD_Model().Rows[3].Value.Valid);
+    EXPECT_FALSE(OBD_Model().Rows[4].Value.Valid);
+    EXPECT_EQ(OBD_Model().Shown_Word(), 0x20E4);
     // A four-byte PID in row 3's slot: the row shows no value.
     OBD_Scan_Rows[3].Num = 0x24;
-    Diagnostics_Script_Steps().OBD_Status_Update();
-    EXPECT_FALSE(OBD_Row_Valid[3]);
-    EXPECT_EQ(OBD_Status_Shown_Word(), 0x2064);
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
+    EXPECT_FALSE(OBD_Model().Rows[3].Value.Valid);
+    EXPECT_EQ(OBD_Model().Shown_Word(), 0x2064);
     OBD_Scan_Rows[3].Num = 12;
-    Diagnostics_Script_Steps().OBD_Status_Update();
-    EXPECT_EQ(OBD_Row_Data[3].A, 0x1A);
-    EXPECT_EQ(OBD_Row_Data[3].B, 0xF8);
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
+    EXPECT_EQ(OBD_Model().Rows[3].Value.Bytes.A, 0x1A);
+    EXPECT_EQ(OBD_Model().Rows[3].Value.Bytes.B, 0xF8);
     const OBD_Status_Texts_Class &texts = Diagnostics_Data.OBD_Status_Texts;
     EXPECT_EQ(texts.Short_Trim, OBD_Value_Text(6, OBD_Data_Bytes{0x85, 0, 0, 0}));
     EXPECT_EQ(texts.Long_Trim, OBD_Value_Text(7, OBD_Data_Bytes{0x7A, 0, 0, 0}));
@@ -333,17 +333,17 @@ TEST_F(OBD_Status_Test, StatusUpdateFromTheLinkBuffer)
     // A short block of the next poll: the word is new, the slots keep their values, no crash.
     Diagnostics_Data.OBD_Answer_Ready = false;
     Receive(Status_Reply(0x0004 | 0x0080, false, 6));
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_FALSE(Diagnostics_Data.OBD_Answer_Ready);
-    EXPECT_FALSE(OBD_Row_Valid[1]);
-    EXPECT_TRUE(OBD_Row_Valid[3]);
-    EXPECT_EQ(OBD_Row_Data[3].A, 0x1A);
-    EXPECT_EQ(OBD_Row_Data[3].B, 0xF8);
+    EXPECT_FALSE(OBD_Model().Rows[1].Value.Valid);
+    EXPECT_TRUE(OBD_Model().Rows[3].Value.Valid);
+    EXPECT_EQ(OBD_Model().Rows[3].Value.Bytes.A, 0x1A);
+    EXPECT_EQ(OBD_Model().Rows[3].Value.Bytes.B, 0xF8);
 
     // A reply of another command leaves the image alone.
     Receive(std::vector<std::uint8_t>{0x55, 64, 0x20, 0xFF, 0xFF});
-    Diagnostics_Script_Steps().OBD_Status_Update();
-    EXPECT_EQ(OBD_Status_Image.Word, 0x0084);
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
+    EXPECT_EQ(OBD_Model().Image.Word, 0x0084);
 }
 
 TEST_F(OBD_Status_Test, APlayedBackFileKeepsItsValuesWhileTheLinkPolls)
@@ -352,13 +352,13 @@ TEST_F(OBD_Status_Test, APlayedBackFileKeepsItsValuesWhileTheLinkPolls)
     Diagnostics_Data.OBD_Playback = true;
     OBD_PID_Raw_Store(2, 3200);
     Receive(Status_Reply(0x0064, false, 36, {{11, 0x80}, {12, 0x82}}));
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_EQ(OBD_PID_Raw_Value(2), 3200);
     EXPECT_EQ(OBD_PID_Value_Text(2), OBD_Value_Text(12, OBD_Data_Bytes{0x0C, 0x80, 0, 0}));
     // Live again: the status block gives the rows their values.
     Diagnostics_Data.OBD_Playback = false;
-    Diagnostics_Script_Steps().OBD_Status_Update();
-    EXPECT_EQ(OBD_Row_Data[2].A, 0x82);
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
+    EXPECT_EQ(OBD_Model().Rows[2].Value.Bytes.A, 0x82);
 }
 
 TEST_F(OBD_Status_Test, LinkLossClearsTheBlock)
@@ -366,15 +366,15 @@ TEST_F(OBD_Status_Test, LinkLossClearsTheBlock)
     auto r = Status_Reply(0x1FE4, false, 36, {{11, 0x85}});
     Slot(r, 3, "1AF8");
     Receive(r);
-    Diagnostics_Script_Steps().OBD_Status_Update();
-    ASSERT_TRUE(OBD_Row_Valid[3]);
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
+    ASSERT_TRUE(OBD_Model().Rows[3].Value.Valid);
     Diagnostics_Link_Events().OBD_Link_Changed(false);
-    EXPECT_EQ(OBD_Status_Image.Word, 0);
+    EXPECT_EQ(OBD_Model().Image.Word, 0);
     for (int row = 1; row <= 8; ++row)
-        EXPECT_FALSE(OBD_Row_Valid[size_t(row)]) << "row " << row;
-    EXPECT_EQ(OBD_Row_Data[3].A, 0);
-    EXPECT_EQ(OBD_Row_Data[1].A, 0);
-    EXPECT_EQ(OBD_Status_Image.Byte[1], 0x55); // address and command stay
+        EXPECT_FALSE(OBD_Model().Rows[size_t(row)].Value.Valid) << "row " << row;
+    EXPECT_EQ(OBD_Model().Rows[3].Value.Bytes.A, 0);
+    EXPECT_EQ(OBD_Model().Rows[1].Value.Bytes.A, 0);
+    EXPECT_EQ(OBD_Model().Image.Byte[1], 0x55); // address and command stay
 }
 
 // The page: link labels, the search indicator and the factor label on a main window.
@@ -395,16 +395,16 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
 
     // The driver connected, no row valid: the bar runs and wraps.
     Receive(Status_Reply(0x0004, false, 36, {{7, 138}, {8, 64}}));
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_EQ(driver->text(), QStringLiteral("OBD Driver : connected"));
     EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : searching..."));
     EXPECT_FALSE(bar->isHidden());
     EXPECT_TRUE(form->Label_OBD_Info->isHidden());
     EXPECT_EQ(bar->value(), 0);
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_EQ(bar->value(), 1);
-    bar->setValue(bar->maximum());
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    OBD_Model().Search_Value = 100; // the bar at its end
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(form->Label_OBD_Factors->text(),
@@ -412,7 +412,7 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
 
     // A row valid: the bar gives way to the info label; the bus names the protocol.
     Receive(Status_Reply(0x0024, false, 36, {{9, '6'}, {11, 0x80}}));
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_TRUE(bar->isHidden());
     EXPECT_FALSE(form->Label_OBD_Info->isHidden());
     EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : connected\n") + OBD_Protocol_Name(QLatin1Char('6')));
@@ -422,7 +422,7 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     // 16 minus bytes 10 and 9.
     FW_Ident.FW_DIC_Power_Flag = true;
     Receive(Status_Reply(0x0024, false, 36, {{7, 138}, {8, 64}, {9, '6'}, {10, 4}, {11, 0x80}}));
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("power mode factor : -50.00%\nidle run factor : 0.08 ms"));
     EXPECT_FALSE(form->sGauge_OBD_Factors_AVR_PW->isHidden());
     EXPECT_EQ(form->sGauge_OBD_Factors_AVR_PW->value(), 12);
@@ -437,7 +437,7 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
 
     // OBD off: both labels disabled, the bar hidden.
     Config_Object.OBD_ON = false;
-    Diagnostics_Script_Steps().OBD_Status_Update();
+    Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_EQ(driver->text(), QStringLiteral("OBD Driver : Disabled"));
     EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : Disabled"));
     EXPECT_TRUE(bar->isHidden());

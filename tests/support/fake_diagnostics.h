@@ -46,10 +46,10 @@ public:
     MOCK_METHOD(void, OBD_Request_Announce, (), (override));
     MOCK_METHOD(void, OBD_Request_Send, (), (override));
     MOCK_METHOD(void, OBD_Answer_Read, (), (override));
-    MOCK_METHOD(void, OBD_Answer_Decode, (), (override));
+    MOCK_METHOD(void, OBD_Answer_Decode, (std::span<const std::uint8_t>), (override));
     MOCK_METHOD(void, OBD_Scan_Config_Send, (), (override));
     MOCK_METHOD(void, OBD_Status_Read, (), (override));
-    MOCK_METHOD(void, OBD_Status_Update, (), (override));
+    MOCK_METHOD(void, OBD_Status_Update, (std::span<const std::uint8_t>), (override));
     MOCK_METHOD(void, OBD_Hold_Resume, (bool resume), (override));
     MOCK_METHOD(void, OBD_Err_Clear_Defaults, (), (override));
     MOCK_METHOD(void, Inject_Detect_Result, (), (override));
