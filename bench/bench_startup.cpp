@@ -11,9 +11,10 @@
 //   map      the main window's first expose (the window is on the screen),
 //   paint    the end of the first paint of that window (its whole backing store drawn and flushed),
 //   content  the end of the paint that shows the main window's content: the first paint that starts
-//            with the splash gone, the root panel shown and what start-up left for later built
-//            (or the first paint, when that built nothing on the screen); the bare window's content
-//            is its first paint.
+//            with the splash gone, the root panel shown and what start-up left for the first paint
+//            built (or the first paint, when that built nothing on the screen); the bare window's
+//            content is its first paint. Work for what is not on the screen (the other windows, the
+//            pages of other page buttons) comes after that paint and is not counted.
 // The platform is the one in use (QT_QPA_PLATFORM, offscreen or an X server). One start of each
 // kind warms the file cache first; then the kinds alternate.
 //
@@ -105,8 +106,8 @@ double Since_Origin_ms(qint64 ns)
 
 // Watches the program's main window: its first expose is the map, the end of the paint it causes
 // the paint; the content is the end of the first paint (an expose or an update request of the
-// window, handed on at once and timed) that starts with the splash gone, the root panel shown and
-// the deferred work built. When no such paint comes within Content_Wait_ms of the deferred work,
+// window or of the main widget, handed on at once and timed) that starts with the splash gone, the
+// root panel shown and the work left for the first paint built. When no such paint comes within Content_Wait_ms of the deferred work,
 // that work drew nothing on the screen and the content is the first paint (or the moment the splash
 // went, whichever is later). Then the times are printed and the process ends without its shutdown.
 class Start_Watch : public QObject
@@ -119,9 +120,15 @@ protected:
     {
         if (done_ || handing_on_ || (event->type() != QEvent::Expose && event->type() != QEvent::UpdateRequest))
             return false;
-        auto *window = qobject_cast<QWindow *>(watched);
         QWidget *main = Form_Orvix;
-        if (!window || !main || main->windowHandle() != window || !window->isExposed())
+        if (!main)
+            return false;
+        // The window's own events, and the widget's update requests (the repaint of what changed,
+        // which the widget asks of itself).
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window && watched == main && event->type() == QEvent::UpdateRequest)
+            window = main->windowHandle();
+        if (!window || main->windowHandle() != window || !window->isExposed())
             return false;
         if (map_ns_ == 0 && event->type() != QEvent::Expose)
             return false;
@@ -243,7 +250,7 @@ void Shots_Take()
 bool Shots_Ready()
 {
 #ifdef ORVIX_BENCH_HAVE_DEFERRAL
-    if (Startup_Waiting())
+    if (Startup_Waiting() || Startup_Offscreen_Waiting())
         return false;
 #endif
     return Form_Orvix && Form_Orvix->isVisible() && !Splash.Splash_Showing && Form_Orvix->Panel_Orvix
@@ -283,6 +290,28 @@ struct Start_Times
     int height = 0;
 };
 
+// The private-label copy's program folder: the program's own, entry by entry, with the data files
+// under the copy's name (a copy ships its temperature tables as "<name>.dat*", and a copy without
+// them would start with a warning about the missing table). Made once, beside the benchmark's home.
+QString Label_Dir(const QString &program_dir, const QString &home)
+{
+    static QString made;
+    if (!made.isEmpty())
+        return made;
+    const QString dir = home + QStringLiteral("/label-program");
+    QDir().mkpath(dir);
+    const QString stock_name = QStringLiteral("ORVIX 5");
+    const QFileInfoList entries = QDir(program_dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        QString name = entry.fileName();
+        if (name.startsWith(stock_name + QLatin1String(".dat")))
+            name = QLatin1String(Label_Name) + name.mid(stock_name.size());
+        QFile::link(entry.absoluteFilePath(), dir + QLatin1Char('/') + name);
+    }
+    made = dir;
+    return made;
+}
+
 // One start of a kind: "program" (the stock program), "label" (the private-label copy) or "bare"
 // (the separate bare window, given the size).
 bool Start_Once(const QString &self, const QString &kind, const QString &program_dir,
@@ -293,9 +322,11 @@ bool Start_Once(const QString &self, const QString &kind, const QString &program
     const bool bare = kind == QLatin1String("bare");
     if (!bare)
         env.insert(QLatin1String(Child_Variable), kind);
-    if (kind == QLatin1String("label"))
-        env.insert(QStringLiteral("ORVIX_BENCH_STARTUP_PROGRAM"), program_dir + QLatin1Char('/') + QLatin1String(Label_Name));
-    process.setWorkingDirectory(program_dir);
+    const bool label = kind == QLatin1String("label");
+    const QString dir = label ? Label_Dir(program_dir, base.value(QStringLiteral("HOME"))) : program_dir;
+    if (label)
+        env.insert(QStringLiteral("ORVIX_BENCH_STARTUP_PROGRAM"), dir + QLatin1Char('/') + QLatin1String(Label_Name));
+    process.setWorkingDirectory(dir);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     env.insert(QLatin1String(Origin_Variable), QString::number(Now_ns()));
     process.setProcessEnvironment(env);

@@ -46,7 +46,7 @@ T *Create(T *&reference, QList<QWidget *> &windows)
 // The secondary windows in the order of the window table. Those that can show while the program
 // starts (the port search's, the message window, the splash and its holiday picture, the tool window,
 // the floating indicators) are built with the main window; while the program starts the others are
-// built once the main window has painted.
+// built once the main window shows its content.
 struct Window_Entry
 {
     void (*create)(QList<QWidget *> &windows);
@@ -110,7 +110,7 @@ const Window_Entry Window_Table[] = {
     {[](QList<QWidget *> &w) { Create(Form_CNP, w); }, false},
 };
 
-// The windows built after the main window's first paint, last destroyed first.
+// The windows built after the main window's content is painted, last destroyed first.
 QList<QWidget *> Later_Windows;
 bool Later_Pending = false;
 // Cleared when the windows are destroyed before the paint came.
@@ -138,7 +138,7 @@ QList<QWidget *> Windows_Create()
     UI_Action_Attach_Timer(Form_Orvix->Timer_Event);
     Form_Orvix->FormCreate();
     // Asked for before anything else that waits for the first paint, so that it finds the windows.
-    const bool later = Startup_Draw_Later(Later_Pending, &Later_Windows_Create);
+    const bool later = Startup_Build_Later(Later_Pending, &Later_Windows_Create);
     Later_Wanted = later;
     Program_Start_Subsystems();
     Startup_Trace("subsystems started");

@@ -94,17 +94,17 @@ void Program_Start_Subsystems()
     ERR_Range_Draw_Legend();
     ERR_Range_Show();
     CFG_Page_Init();
-    // The configuration pages' controls, when they wait, are built once the main window has painted,
-    // or now when the window opens on them.
+    // The configuration pages' controls, when they wait, are built once the main window shows its
+    // content, or now when the window opens on them.
     static bool cfg_pages_pending = false;
     if (f->CFG_Controls_Later
-        && (Settings.Page_Number == 1 || !Startup_Draw_Later(cfg_pages_pending, &CFG_Pages_Build_Of_Start)))
+        && (Settings.Page_Number == 1 || !Startup_Build_Later(cfg_pages_pending, &CFG_Pages_Build_Of_Start)))
         CFG_Pages_Build_Of_Start();
     CLB_Page_Geometry_Init();
-    // The oscilloscope page is built once the main window has painted, unless the window opens on it
-    // (and at once outside the start).
+    // The oscilloscope page is built once the main window shows its content, unless the window opens
+    // on it (and at once outside the start).
     static bool osc_page_pending = false;
-    if (Settings.Page_Number == 3 || !Startup_Draw_Later(osc_page_pending, &OSC_Page_Init))
+    if (Settings.Page_Number == 3 || !Startup_Build_Later(osc_page_pending, &OSC_Page_Init))
         OSC_Page_Init();
     ACB_Init();
     Loader_Family_Table();

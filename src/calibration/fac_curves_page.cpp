@@ -393,11 +393,11 @@ void Calibration_Implementation::FAC_Diagram_Draw()
 {
     if (!Page_Exists() || FAC_Page.Owner != FAC_Diagram_Page().Image_FAC)
         return;
-    // While the program starts the page is not on the screen: its picture waits for the first paint.
-    // After that it is drawn while the page shows (the live markers of every status reply included),
+    // While the program starts the page is not on the screen: its picture waits until the window
+    // shows its content. After that it is drawn while the page shows (the live markers of every status reply included),
     // and afresh when the page comes up.
     static auto *refresh = new On_Screen_Refresh(&Diagram_Picture_Draw);
-    if (!Startup_Draw_Later(Picture_Pending, &Diagram_Picture_Draw) && refresh->Due(FAC_Diagram_Page().Image_FAC))
+    if (!Startup_Build_Later(Picture_Pending, &Diagram_Picture_Draw) && refresh->Due(FAC_Diagram_Page().Image_FAC))
         Diagram_Picture_Draw();
     // The captions in their curve's colour (the colour scheme may have changed since).
     for (int c = 1; c <= 5; ++c) {

@@ -16,10 +16,10 @@ void RPM_Tools_Connect()
 {
     if (!Form_Orvix)
         return;
-    // The configuration pages' controls that wait for the main window's first paint are connected
-    // after it, once they are built.
+    // The configuration pages' controls that wait while the program starts are connected once they
+    // are built.
     static bool pending = false;
-    if (!CFG_Pages_Built() && Startup_Draw_Later(pending, &RPM_Tools_Connect))
+    if (!CFG_Pages_Built() && Startup_Build_Later(pending, &RPM_Tools_Connect))
         return;
     CFG_Page_Controls &f = *CFG_Pages();
     if (QPushButton *divider = f.RPM_Divider_Tool_Button())

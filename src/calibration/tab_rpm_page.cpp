@@ -423,13 +423,19 @@ void TAB_Grid_Refresh()
 void Calibration_Implementation::TAB_Layout()
 {
     // While the program starts, the grid (a table widget and a button per column and row, fitted to
-    // the page) is made once the main window has painted, or when the page is shown before.
-    if (Startup_Waiting() && Form() && TAB_RPM_Page().Panel_TAB_RPM && !TAB_Page.StringGrid_TAB_RPM) {
+    // the page) is made once the main window has painted when the window opens on its page, else
+    // once the window shows its content; or when the page is shown before.
+    const bool page_first = Settings.Page_Number == 2;
+    if ((page_first ? Startup_Waiting() : Startup_Offscreen_Waiting()) && Form() && TAB_RPM_Page().Panel_TAB_RPM
+        && !TAB_Page.StringGrid_TAB_RPM) {
         if (Table_Set_Up_For != TAB_RPM_Page().Panel_TAB_RPM) {
             Table_Set_Up_For = TAB_RPM_Page().Panel_TAB_RPM;
             Table_Set_Up();
         }
-        Startup_Draw_Later(Grid_Pending, &::TAB_Layout);
+        if (page_first)
+            Startup_Draw_Later(Grid_Pending, &::TAB_Layout);
+        else
+            Startup_Build_Later(Grid_Pending, &::TAB_Layout);
         return;
     }
     TAB_Init();

@@ -1088,6 +1088,11 @@ void CheckBox_CFG_PI_PairGas_OnFollow(bool on)
 
 bool CFG_Pair_Gas_Ticked()
 {
+    // Controls that wait answer from the configuration, as their fill would tick the box.
+    if (!CFG_Pages_Built() && Form_Orvix && Form_Orvix->CFG_Controls_Later) {
+        const Config_Class &c = Config_Object;
+        return c.Petrol_Pass_ON && c.NoSequentInject && !c.MonoInject;
+    }
     CFG_Page_Controls *f = CFG_Pages();
     return f && Ticked(f->CheckBox_CFG_PI_PairGas_On);
 }
@@ -1396,6 +1401,13 @@ void CheckBox_CFG_GI_Corr_OnFill()
 
 CFG_Injection_Kind CFG_Injection_Kind_Shown()
 {
+    // Controls that wait answer from the configuration, as their fill would tick the buttons.
+    if (!CFG_Pages_Built() && Form_Orvix && Form_Orvix->CFG_Controls_Later) {
+        const Config_Class &c = Config_Object;
+        if (c.MonoInject)
+            return CFG_Injection_Kind::Other;
+        return c.NoSequentInject ? CFG_Injection_Kind::Group : CFG_Injection_Kind::Sequential;
+    }
     CFG_Page_Controls *f = CFG_Pages();
     if (!f || !f->RadioButton_CFG_PI_Inj_Seq)
         return CFG_Injection_Kind::Unknown;

@@ -71,7 +71,8 @@ void Config_Editor_Implementation::CFG_Group_Live_RPM_Show()
 
 void Config_Editor_Implementation::Config_Live_Show()
 {
-    CFG_Page_Controls *f = CFG_Pages();
+    // Pages that wait are not built for this: they show the live values when they are built.
+    CFG_Page_Controls *f = CFG_Pages_Built();
     if (!f)
         return;
     Text(f->Edit_CFG_Map_PressVap, DATA_Text_Hundredths(Live.Live_Press_Vap));

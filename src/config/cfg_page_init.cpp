@@ -6,6 +6,7 @@
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_handlers.h"
+#include "config/cfg_live.h"
 #include "config/cfg_navigator.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
@@ -178,6 +179,8 @@ void CFG_Pages_Build()
     CFG_Features_Apply();
     Injector_Page_Panels_Build();
     Page_View_Start();
+    TMP_Table_Controls_Follow();
+    CFG_Live_Show();
     Calibration_Reply_Views().FAC_Diagram_Draw();
     Startup_Trace("configuration pages built");
 }

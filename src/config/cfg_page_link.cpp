@@ -94,6 +94,10 @@ public:
 
     bool Open_Injector_Check() override
     {
+        // Controls that wait have not been reached since the start: no controller has been
+        // connected to enable them, and asking does not build them.
+        if (!CFG_Pages_Built() && Form_Orvix && Form_Orvix->CFG_Controls_Later)
+            return false;
         CFG_Page_Controls *f = CFG_Pages();
         return f && f->Label_CFG_OpenInjGP && f->Label_CFG_OpenInjGP->isEnabled();
     }

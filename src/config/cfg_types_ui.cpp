@@ -54,6 +54,8 @@ void Combo_Show_Text(QComboBox *box, const QString &text)
 
 // Sensors 1..3: whether the table was present when last looked for; all present at start.
 std::array<bool, 4> Table_Present = {true, true, true, true};
+// Sensors 1..3 whose table has been looked for.
+std::array<bool, 4> Table_Checked = {};
 
 // The type list of sensor 1..3: the row showing its bits of the sensor types.
 const CFG_Control_Row *TMP_Row(int sensor)
@@ -63,24 +65,29 @@ const CFG_Control_Row *TMP_Row(int sensor)
 
 void TMP_Sensor_Controls_Enable(int sensor, bool on)
 {
-    if (!Form_Orvix || !CFG_Pages())
+    if (!Form_Orvix || !Form_Orvix->Panel_CFG)
         return;
     TForm_Orvix &f = *Form_Orvix;
-    CFG_Page_Controls &pg = *CFG_Pages();
+    // Configuration pages that wait are not built for this: they take the tables' state when built.
+    CFG_Page_Controls *pg = CFG_Pages_Built();
     switch (sensor) {
     case 1:
         CFG_Enable_List({f.Label_GEN_TGas, f.Data_GEN_TGas}, on);
+        if (!pg)
+            break;
         CFG_Rows_Enable(CFG_Enabling::Season_Temperature, on);
-        for (QWidget *w : pg.Preheating_Temperature_Controls())
+        for (QWidget *w : pg->Preheating_Temperature_Controls())
             if (w)
                 w->setEnabled(on);
         break;
     case 2:
         CFG_Enable_List({f.Label_GEN_TVap, f.Data_GEN_TVap}, on);
-        for (QWidget *w : pg.Map_Record_Temperature_Controls())
+        if (!pg)
+            break;
+        for (QWidget *w : pg->Map_Record_Temperature_Controls())
             if (w)
                 w->setEnabled(on);
-        for (QWidget *w : pg.Vaporiser_Switch_Controls())
+        for (QWidget *w : pg->Vaporiser_Switch_Controls())
             if (w)
                 w->setEnabled(on);
         break;
@@ -233,8 +240,16 @@ bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
         }
     }
     Table_Present[sensor] = found;
+    Table_Checked[sensor] = true;
     TMP_Controls_Enabler().TMP_Table_Checked(sensor, found);
     return found;
+}
+
+void TMP_Table_Controls_Follow()
+{
+    for (int sensor = 1; sensor <= 3; ++sensor)
+        if (Table_Checked[size_t(sensor)])
+            TMP_Controls_Enabler().TMP_Table_Checked(sensor, Table_Present[size_t(sensor)]);
 }
 
 namespace {

@@ -48,6 +48,8 @@ QString TMP_Missing_Tables_Message();
 bool CFG_TMP_Table_Files_Check_All();
 // The remembered table-present flag of a sensor (1..3); true for any other number.
 bool TMP_Table_Present(int sensor);
+// The controls that follow the tables, built after the tables were looked for, take what was found.
+void TMP_Table_Controls_Follow();
 
 // ---- Lambda sensor --------------------------------------------------------------------------------
 // Number (1..5) of the stored lambda type in the type table, 0 when it is in none.

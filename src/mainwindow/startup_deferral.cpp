@@ -25,6 +25,7 @@ Startup_Deferral &Startup_Deferral::Instance()
 void Startup_Deferral::Begin()
 {
     waiting_ = true;
+    offscreen_waiting_ = true;
     release_posted_ = false;
     fallback_armed_ = false;
     ++round_;
@@ -105,20 +106,46 @@ void Startup_Deferral::Release()
         window_->removeEventFilter(this);
     emit First_Painted();
     Startup_Trace("deferred work built");
+    // What that work drew is painted now, before the work for what is not on the screen: the
+    // window's pending paint is done here rather than after the rest is built.
+    if (main_ && main_->isVisible() && main_->windowHandle() && main_->windowHandle()->isExposed()) {
+        QCoreApplication::sendPostedEvents(main_, QEvent::UpdateRequest);
+        Startup_Trace("content painted");
+    }
+    offscreen_waiting_ = false;
+    emit Content_Painted();
+    Startup_Trace("work off the screen built");
 }
+
+namespace {
+
+void Run_Later(bool &pending, void (*work)(), void (Startup_Deferral::*signal)())
+{
+    if (pending)
+        return;
+    pending = true;
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    QObject::connect(&deferral, signal, &deferral, [&pending, work] {
+        pending = false;
+        work();
+    }, Qt::SingleShotConnection);
+}
+
+} // namespace
 
 bool Startup_Draw_Later(bool &pending, void (*draw)())
 {
-    Startup_Deferral &deferral = Startup_Deferral::Instance();
-    if (!deferral.Waiting())
+    if (!Startup_Deferral::Instance().Waiting())
         return false;
-    if (!pending) {
-        pending = true;
-        QObject::connect(&deferral, &Startup_Deferral::First_Painted, &deferral, [&pending, draw] {
-            pending = false;
-            draw();
-        }, Qt::SingleShotConnection);
-    }
+    Run_Later(pending, draw, &Startup_Deferral::First_Painted);
+    return true;
+}
+
+bool Startup_Build_Later(bool &pending, void (*build)())
+{
+    if (!Startup_Deferral::Instance().Offscreen_Waiting())
+        return false;
+    Run_Later(pending, build, &Startup_Deferral::Content_Painted);
     return true;
 }
 

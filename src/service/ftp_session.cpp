@@ -7,12 +7,14 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -23,10 +25,77 @@ std::mutex Workers_Mutex;
 std::condition_variable Workers_Done;
 int Workers_Running = 0;
 
+// The transfer library is opened when the first session is made, not with the program: it and
+// the libraries it brings (TLS, Kerberos, LDAP, compression, ...) would otherwise be loaded and
+// relocated at every start, before the main window shows. Its headers give the routines' types.
+struct Curl_Api
+{
+    bool Loaded = false;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_reset) easy_reset = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+};
+
+Curl_Api Curl_Open()
+{
+    Curl_Api api;
+    void *library = nullptr;
+    for (const char *name : {"libcurl.so.4", "libcurl.so"})
+        if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)))
+            break;
+    if (!library)
+        return api;
+    bool all = true;
+    const auto take = [&](auto &routine, const char *symbol) {
+        routine = reinterpret_cast<std::remove_reference_t<decltype(routine)>>(dlsym(library, symbol));
+        all = all && routine;
+    };
+    take(api.global_init, "curl_global_init");
+    take(api.easy_init, "curl_easy_init");
+    take(api.easy_cleanup, "curl_easy_cleanup");
+    take(api.easy_reset, "curl_easy_reset");
+    take(api.easy_setopt, "curl_easy_setopt");
+    take(api.easy_getinfo, "curl_easy_getinfo");
+    take(api.easy_strerror, "curl_easy_strerror");
+    take(api.slist_append, "curl_slist_append");
+    take(api.slist_free_all, "curl_slist_free_all");
+    take(api.multi_init, "curl_multi_init");
+    take(api.multi_cleanup, "curl_multi_cleanup");
+    take(api.multi_add_handle, "curl_multi_add_handle");
+    take(api.multi_remove_handle, "curl_multi_remove_handle");
+    take(api.multi_perform, "curl_multi_perform");
+    take(api.multi_info_read, "curl_multi_info_read");
+    take(api.multi_poll, "curl_multi_poll");
+    take(api.multi_wakeup, "curl_multi_wakeup");
+    // The library stays open for the rest of the run; one without every routine is not used.
+    api.Loaded = all && api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return api;
+}
+
+// The library's routines, opened and initialised once (the first call may come from any thread).
+const Curl_Api &Curl()
+{
+    static const Curl_Api api = Curl_Open();
+    return api;
+}
+
 void Curl_Init_Once()
 {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)done;
+    (void)Curl();
 }
 
 bool Has_Control(const QString &text)
@@ -107,7 +176,7 @@ struct Ftp_Session::Shared
     {
         // under Mutex
         if (Multi)
-            curl_multi_wakeup(Multi);
+            Curl().multi_wakeup(Multi);
         Wake.notify_all();
     }
 };
@@ -198,59 +267,59 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
         t.Source = &source;
     }
 
-    curl_easy_reset(easy);
+    Curl().easy_reset(easy);
     char error_text[CURL_ERROR_SIZE] = {};
     const QByteArray url = job.Url.toUtf8();
     const QByteArray user = e.User.toUtf8();
     const QByteArray password = e.Password.toUtf8();
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(e.Timeout_ms));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Write_Callback);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, Progress_Callback);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    Curl().easy_setopt(easy, CURLOPT_URL, url.constData());
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(e.Timeout_ms));
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, Write_Callback);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, Progress_Callback);
+    Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
     curl_slist *commands = nullptr;
     if (job.Op == Op::Http_Get) {
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+        Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     } else {
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((e.Timeout_ms + 999) / 1000));
-        curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L);
+        Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+        Curl().easy_setopt(easy, CURLOPT_USERNAME, user.constData());
+        Curl().easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
+        Curl().easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((e.Timeout_ms + 999) / 1000));
+        Curl().easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L);
         switch (job.Op) {
         case Op::Login:
         case Op::Change_Dir:
         case Op::Size:
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
             break;
         case Op::Make_Dir:
         case Op::Delete:
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-            commands = curl_slist_append(commands, job.Command.toUtf8().constData());
-            curl_easy_setopt(easy, CURLOPT_POSTQUOTE, commands);
+            Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            commands = Curl().slist_append(commands, job.Command.toUtf8().constData());
+            Curl().easy_setopt(easy, CURLOPT_POSTQUOTE, commands);
             break;
         case Op::Put:
         case Op::Append:
-            curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(easy, CURLOPT_READFUNCTION, Read_Callback);
-            curl_easy_setopt(easy, CURLOPT_READDATA, &t);
-            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
+            Curl().easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+            Curl().easy_setopt(easy, CURLOPT_READFUNCTION, Read_Callback);
+            Curl().easy_setopt(easy, CURLOPT_READDATA, &t);
+            Curl().easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
             if (job.Op == Op::Append)
-                curl_easy_setopt(easy, CURLOPT_APPEND, 1L);
+                Curl().easy_setopt(easy, CURLOPT_APPEND, 1L);
             break;
         default:
             break;
         }
     }
 
-    curl_multi_add_handle(multi, easy);
+    Curl().multi_add_handle(multi, easy);
     const auto silence = std::chrono::milliseconds(e.Timeout_ms);
     auto last_activity = Clock::now();
     qint64 last_done = -1;
@@ -259,9 +328,9 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
     bool finished = false;
     for (;;) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg *msg = curl_multi_info_read(multi, &left))
+        while (CURLMsg *msg = Curl().multi_info_read(multi, &left))
             if (msg->msg == CURLMSG_DONE) {
                 code = msg->data.result;
                 finished = true;
@@ -285,10 +354,10 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
             result.Timed_Out = true;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, 50, nullptr);
     }
-    curl_multi_remove_handle(multi, easy);
-    curl_slist_free_all(commands);
+    Curl().multi_remove_handle(multi, easy);
+    Curl().slist_free_all(commands);
     if (shared.Cancel)
         result.Cancelled = true;
 
@@ -303,11 +372,11 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
     else if (t.Over_Limit)
         result.Error = QStringLiteral("the answer is too large");
     else
-        result.Error = QString::fromUtf8(error_text[0] ? error_text : curl_easy_strerror(code));
+        result.Error = QString::fromUtf8(error_text[0] ? error_text : Curl().easy_strerror(code));
 
     if (job.Op == Op::Size) {
         curl_off_t length = -1;
-        if (result.Ok && curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        if (result.Ok && Curl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             result.Size = length;
         else if (finished && code == CURLE_REMOTE_FILE_NOT_FOUND) {
             result.Ok = true;
@@ -316,7 +385,7 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
     }
     if (job.Op == Op::Http_Get && result.Ok) {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (status < 200 || status > 299) {
             result.Ok = false;
             result.Error = QStringLiteral("HTTP status %1").arg(status);
@@ -339,8 +408,9 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
 
 void Worker(std::shared_ptr<Ftp_Session::Shared> shared)
 {
-    CURLM *multi = curl_multi_init();
-    CURL *easy = curl_easy_init();
+    // Without the transfer library every job ends with "no transfer library".
+    CURLM *multi = Curl().Loaded ? Curl().multi_init() : nullptr;
+    CURL *easy = Curl().Loaded ? Curl().easy_init() : nullptr;
     {
         std::lock_guard lock(shared->Mutex);
         shared->Multi = multi;
@@ -370,9 +440,9 @@ void Worker(std::shared_ptr<Ftp_Session::Shared> shared)
         shared->Multi = nullptr;
     }
     if (easy)
-        curl_easy_cleanup(easy);
+        Curl().easy_cleanup(easy);
     if (multi)
-        curl_multi_cleanup(multi);
+        Curl().multi_cleanup(multi);
     std::lock_guard lock(Workers_Mutex);
     --Workers_Running;
     Workers_Done.notify_all();

@@ -158,7 +158,7 @@ std::uint8_t FAC_Axis_Quantise_Four_Kinds::FAC_Quantise_Point(int c, int p)
 
 void TMP_Vap_Controls_Enable(bool enabled)
 {
-    if (CFG_Page_Controls *pg = CFG_Pages())
+    if (CFG_Page_Controls *pg = CFG_Pages_Built())
         for (QWidget *w : pg->Vaporiser_Switch_Controls(false))
             if (w)
                 w->setEnabled(enabled);

@@ -62,6 +62,9 @@
 #include "mainwindow/form_sound.h"
 #include "core/lng.h"
 #include "link/decoders.h"
+#include "link/live_data.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +370,91 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
 
         Windows_Destroy(windows);
     }
+}
+
+// While the program starts, the main window shows its content before what it does not show is
+// built: what waited for the first paint is painted, and only then are the other windows and the
+// configuration pages built (from the same step, so nothing else runs in between).
+TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPagesAreBuilt)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    windows = Windows_Create();
+    deferral.Watch(Form_Orvix);
+    Main_After_Create();
+    ASSERT_NE(Settings.Page_Number, 1);
+    // Something the first paint waits for changes what the window shows.
+    static bool change_pending = false;
+    ASSERT_TRUE(Startup_Draw_Later(change_pending, [] { Form_Orvix->Panel_Orvix->update(); }));
+
+    // What was built when each paint of the main window after the first one began.
+    struct Paint_Record
+    {
+        bool waiting, windows_built, pages_built;
+    };
+    class Paint_Spy : public QObject
+    {
+    public:
+        std::vector<Paint_Record> paints;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == Form_Orvix && event->type() == QEvent::UpdateRequest)
+                paints.push_back({Startup_Waiting(), Form_Sound != nullptr, CFG_Pages_Built() != nullptr});
+            return false;
+        }
+    } spy;
+    Form_Orvix->installEventFilter(&spy);
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, std::chrono::milliseconds(5000), "first paint"));
+    Form_Orvix->removeEventFilter(&spy);
+    const auto content = std::find_if(spy.paints.begin(), spy.paints.end(),
+                                      [](const Paint_Record &p) { return !p.waiting; });
+    ASSERT_NE(content, spy.paints.end()) << "no paint after the first paint's work";
+    EXPECT_FALSE(content->windows_built) << "the other windows were built before the content was painted";
+    EXPECT_FALSE(content->pages_built) << "the configuration pages were built before the content was painted";
+    // Right after it, everything is there.
+    EXPECT_NE(Form_Sound, nullptr);
+    EXPECT_NE(CFG_Pages_Built(), nullptr);
+}
+
+// The timers running when the main window is shown (the rescale after its first resize among them)
+// may fire before the window's first paint on a busy display: they build nothing that waits, not
+// the configuration pages (whose live fields the indicators' refresh fills) nor the other windows.
+// Once the window paints, both are built and the pages show the live values.
+TEST_F(Program_Run, TimersFiringBeforeTheFirstPaintBuildNothingThatWaits)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    windows = Windows_Create();
+    deferral.Watch(Form_Orvix);
+    Main_After_Create();
+    ASSERT_NE(Settings.Page_Number, 1);
+    // Shown, but not on the screen yet.
+    Form_Orvix->setAttribute(Qt::WA_DontShowOnScreen);
+    Form_Orvix->show();
+    ASSERT_FALSE(Form_Orvix->windowHandle() && Form_Orvix->windowHandle()->isExposed());
+    QList<QTimer *> running;
+    for (QTimer *timer : Form_Orvix->findChildren<QTimer *>())
+        if (timer->isActive())
+            running << timer;
+    ASSERT_TRUE(running.contains(Form_Orvix->Timer_Scale)) << "the window's resize starts the rescale";
+    // Each running timer fires once, now.
+    int fired = 0;
+    for (QTimer *timer : std::as_const(running)) {
+        QObject::connect(timer, &QTimer::timeout, &deferral, [&fired] { ++fired; }, Qt::SingleShotConnection);
+        timer->start(0);
+    }
+    ASSERT_TRUE(Wait_Until([&] { return fired >= running.size(); }, std::chrono::milliseconds(5000), "the timers"));
+    EXPECT_TRUE(Startup_Waiting());
+    EXPECT_EQ(CFG_Pages_Built(), nullptr) << "a timer built the configuration pages before the first paint";
+    EXPECT_EQ(Form_Sound, nullptr);
+
+    Live.Live_RPM = 1234;
+    deferral.Release();
+    ASSERT_NE(CFG_Pages_Built(), nullptr);
+    EXPECT_NE(Form_Sound, nullptr);
+    EXPECT_EQ(CFG_Pages_Built()->Edit_CFG_CurrRPM->text(), QStringLiteral("1234"));
+    Live.Live_RPM = 0;
 }
 
 // The OBD page's eight rows are built once while the window is made and are the page's rows after

@@ -121,6 +121,52 @@ TEST_F(Startup_Deferral_Test, DrawingsWaitForTheFirstPaintAndRunOnceEachInOrder)
     EXPECT_EQ(Drawn, (std::vector<int>{2, 1, 1}));
 }
 
+// Work for what is not on the screen waits longer than the drawings: after them and after the
+// paint of what they drew, once however often asked for; outside the start it runs at once.
+TEST_F(Startup_Deferral_Test, WorkOffTheScreenRunsAfterTheDrawingsArePainted)
+{
+    static int paints = 0;
+    static int paints_before_build = -1;
+    paints = 0;
+    paints_before_build = -1;
+    class Painted : public QWidget
+    {
+    protected:
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    };
+    QMainWindow window;
+    auto *content = new Painted();
+    window.setCentralWidget(content);
+    window.resize(200, 150);
+
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    deferral.Begin();
+    static QWidget *drawn_on = nullptr;
+    drawn_on = content;
+    static bool build_pending = false;
+    build_pending = false;
+    const auto build = [] {
+        Drawn.push_back(3);
+        paints_before_build = paints;
+    };
+    EXPECT_TRUE(Startup_Build_Later(build_pending, build));
+    EXPECT_TRUE(Startup_Build_Later(build_pending, build));
+    EXPECT_TRUE(Startup_Draw_Later(First_Pending, [] {
+        Drawn.push_back(1);
+        drawn_on->update();
+    }));
+    deferral.Watch(&window);
+    window.show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, Event_Timeout, "the work off the screen"));
+    EXPECT_EQ(Drawn, (std::vector<int>{1, 3}));
+    EXPECT_FALSE(build_pending);
+    // The first paint, then the paint of what the drawing changed, both before the build.
+    EXPECT_GE(paints_before_build, 2);
+
+    EXPECT_FALSE(Startup_Build_Later(build_pending, build));
+    EXPECT_EQ(Drawn, (std::vector<int>{1, 3}));
+}
+
 TEST_F(Startup_Deferral_Test, WithoutAMainWindowTheWaitEndsAtOnce)
 {
     Startup_Deferral &deferral = Startup_Deferral::Instance();

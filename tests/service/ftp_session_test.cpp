@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -43,6 +44,31 @@ std::optional<Ftp_Session::Result> Run_Op(Ftp_Session &session, const std::funct
         Wait_Until([&] { return result.has_value(); }, limit, "the operation's result");
     QObject::disconnect(c);
     return result;
+}
+
+// True when a library whose file name holds `name` is mapped into this process.
+bool Library_Loaded(const char *name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// The transfer library (and what it brings: TLS, Kerberos, LDAP, ...) is not loaded when the
+// program starts, only when the first session is made. In a process of its own, where no session
+// has been made yet.
+TEST(FtpLibrary, TheTransferLibraryIsLoadedWithTheFirstSessionNotWithTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (Library_Loaded("/libcurl"))
+                std::_Exit(1);
+            {
+                Ftp_Session session(Endpoint(1));
+            }
+            std::_Exit(Library_Loaded("/libcurl") ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class FtpSessionTest : public ::testing::Test
