@@ -18,6 +18,7 @@
 #include "core/ui_action.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/osc_page_builder.h"
 #include "link/cfg_transfer.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -57,6 +58,7 @@ void Startup_Wiring()
     CLB_Pages_Register();
     CFG_Car_Page_Register();
     CFG_Control_Table_Register();
+    OSC_Page_Register();
     OBD_Page_Register();
     Config_Editor_Register();
     Calibration_Register_All();

@@ -22,6 +22,7 @@
 #include "mainwindow/f1_artwork.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/page_builders.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
 #include "link/calibration_data.h"
@@ -764,7 +765,7 @@ void Config_Editor_Implementation::Injector_Gauges_Update(bool preheat)
     if (!f || n <= 0)
         return;
     // Every row follows each reply, whether or not the interactive view shows its master widget.
-    const bool running = f->Button_OSC_Begin && f->Button_OSC_Begin->isEnabled();
+    const bool running = Page_Builders.OSC && Page_Builders.OSC->Begin_Enabled();
     const bool gas = Live.Live_Work_Mode == Gas_Mode;
     const bool acb = Calibration_Run_State().ACB_Begin_Down();
     const bool id_down = Checked(f->Button_GEN_ID);

@@ -22,6 +22,7 @@
 #include "diagnostics/obd_recording.h"
 #include "diagnostics/obd_status.h"
 #include "diagnostics/osc_page.h"
+#include "diagnostics/osc_page_controls.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/decoders.h"
@@ -155,8 +156,8 @@ void Diagnostics_Implementation::OBD_Err_Clear_Form_Fill()
 
 void Diagnostics_Implementation::OSC_Measure_Uncheck()
 {
-    if (Form_Orvix && Form_Orvix->CheckBox_OSC_Measure)
-        Form_Orvix->CheckBox_OSC_Measure->setChecked(false);
+    if (OSC_Page_Controls *page = OSC_Window_Page())
+        page->CheckBox_OSC_Measure->setChecked(false);
 }
 
 void Diagnostics_Implementation::OSC_Channel_Map_Default()

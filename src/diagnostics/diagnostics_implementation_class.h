@@ -80,7 +80,6 @@ public:
     QString OSC_Slot_Caption_PressDiff() override;
     QString OSC_Slot_Caption_Lambda() override;
     QString OSC_Slot_Caption_PressColl() override;
-    void OSC_Scale_Labels_Place(int row_height, int full_height) override;
     void OSC_Scale_Labels_Text() override;
     QList<std::array<QLabel *, 4>> OSC_Scale_Label_Groups() override;
     // ---- Windows ------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "diagnostics/osc_page.h"
+#include "diagnostics/osc_page_controls.h"
 #include "diagnostics/diagnostics_implementation_class.h"
 
 #include "config/config_types.h"
@@ -51,7 +52,11 @@ OSC_Page_Hooks_Class OSC_Page_Hooks{[] { return QDateTime::currentDateTime(); },
 
 namespace {
 
-TForm_Orvix *Form() { return Form_Orvix; }
+// The main window: its root panel's colour and its indicator column.
+TForm_Orvix *Window() { return Form_Orvix; }
+
+// The page the routines below work on; nullptr before OSC_Page_Init, or once it is gone.
+OSC_Page_Controls *Page() { return OSC_Page.Controls.data(); }
 
 // The colour-mode set, whatever the colour mode.
 QColor Item_Colour(int item)
@@ -64,7 +69,7 @@ QColor Item_Colour(int item)
 
 QColor Panel_Colour()
 {
-    TForm_Orvix *f = Form();
+    TForm_Orvix *f = Window();
     return f && f->Panel_Orvix ? f->Panel_Orvix->palette().color(QPalette::Window) : QColor(240, 240, 240);
 }
 
@@ -106,7 +111,7 @@ OSC_Scales Scales()
 QLabel *Indicator_Of_Code(int code)
 {
     const OSC_Quantity *q = OSC_Quantity_Of(code);
-    TForm_Orvix *f = Form();
+    TForm_Orvix *f = Window();
     return q && f ? f->findChild<QLabel *>(QLatin1String(q->Indicator)) : nullptr;
 }
 
@@ -118,7 +123,7 @@ void Set_Enabled(QWidget *w, bool on)
 
 void Both_Enable(bool on)
 {
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f)
         return;
     Set_Enabled(f->CheckBox_OSC_Both, on);
@@ -134,7 +139,7 @@ void Record_Failed(const QString &why)
     }
     // The file takes nothing more; the button's handler ends the recording and opens what was written.
     OSC_Page.Recording = false;
-    if (TForm_Orvix *f = Form(); f && f->Button_OSC_Begin && f->Button_OSC_Begin->isChecked())
+    if (OSC_Page_Controls *f = Page(); f && f->Button_OSC_Begin && f->Button_OSC_Begin->isChecked())
         f->Button_OSC_Begin->setChecked(false);
 }
 
@@ -157,7 +162,7 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        TForm_Orvix *f = Form();
+        OSC_Page_Controls *f = Page();
         if (!f)
             return false;
         if (event->type() == QEvent::MouseMove && watched == f->Image_OSC) {
@@ -206,7 +211,7 @@ protected:
 
 void View_Controls_Create()
 {
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     QWidget *panel = f->Panel_OSC_View;
     auto *events = new Page_Events(panel);
     // Two columns of four: the fixed channels and the lambda slot left, the other slots right.
@@ -248,8 +253,8 @@ void View_Controls_Create()
 // The view controls in the view panel's current size.
 void View_Controls_Place()
 {
-    TForm_Orvix *f = Form();
-    if (!f || !f->Panel_OSC_View || !OSC_Page.View_Boxes[1] || OSC_Page.Owner != f->Panel_OSC_View)
+    OSC_Page_Controls *f = Page();
+    if (!f || !OSC_Page.View_Boxes[1])
         return;
     const int w = f->Panel_OSC_View->width(), h = f->Panel_OSC_View->height();
     const int row = std::max(1, (h - 4) / 4), column = (w - 4) / 2;
@@ -273,18 +278,10 @@ void View_Controls_Place()
 
 void Handlers_Connect()
 {
-    TForm_Orvix *f = Form();
-    struct Up_Down { QScrollBar *bar; std::int32_t Settings_Class::*field; } up_downs[] = {
-        {f->UpDown_OSC_Scale_Left_Time, &Settings_Class::OSC_Max_mls},
-        {f->UpDown_OSC_Scale_Left_RPM, &Settings_Class::OSC_Max_RPM},
-        {f->UpDown_OSC_Scale_Right_Temp, &Settings_Class::OSC_Max_Deg},
-        {f->UpDown_OSC_Scale_Right_Press, &Settings_Class::OSC_Max_Bar},
-        {f->UpDown_OSC_Scale_Right_Volt, &Settings_Class::OSC_Max_Volt},
-    };
-    for (const Up_Down &u : up_downs) {
-        if (!u.bar)
-            continue;
-        QObject::connect(u.bar, &QScrollBar::valueChanged, u.bar, [field = u.field](int value) {
+    OSC_Page_Controls *f = Page();
+    for (const OSC_Scale_Control &scale : OSC_Scale_Controls) {
+        QScrollBar *bar = f->*scale.Control;
+        QObject::connect(bar, &QScrollBar::valueChanged, bar, [field = scale.Field](int value) {
             if (OSC_Page.Boxes_Setting)
                 return;
             Settings.*field = value;
@@ -312,11 +309,11 @@ void Handlers_Connect()
         if (on) {
             const OSC_Geometry &g = OSC_Page.Geometry;
             OSC_Page.Measure_X = g.Left + g.Wt / 2;
-            const QLabel *image = Form()->Image_OSC;
+            const QLabel *image = Page()->Image_OSC;
             const int w = std::max(1, image->width()), h = std::max(1, image->height());
             // Rounded up, so that the image pixel maps back onto the same design pixel.
             OSC_Cursor_Move((OSC_Page.Measure_X * w + g.W - 1) / g.W, (5 * h + g.H - 1) / g.H);
-        } else if (TForm_Orvix *form = Form(); form && form->Label_GEN_LS) {
+        } else if (TForm_Orvix *form = Window(); form && form->Label_GEN_LS) {
             const QString type = Config_Object.Liambda_Type;
             if (!LS_Quantity_Text(type).isEmpty())
                 form->Label_GEN_LS->setText(LS_Quantity_Text(type) + QStringLiteral(", ") + LS_Unit_Text(type));
@@ -387,7 +384,7 @@ On_Screen_Refresh &Picture_Refresh()
 // is not on the screen: the picture is shown when it comes up.
 void Picture_Show()
 {
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f || !f->Image_OSC || f->Image_OSC->width() <= 0 || f->Image_OSC->height() <= 0 || OSC_Page.Axes.isNull())
         return;
     if (!Picture_Refresh().Due(f->Image_OSC))
@@ -441,7 +438,7 @@ void Trace_Draw(QPainter &p, const OSC_Class &trace, const QColor &colour, bool 
 // The indicator column: a sample as the recording holds it.
 void Indicators_Show(const OSC_Sample &sample, int screen)
 {
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f)
         return;
     const auto &flags = OSC_Page.View.Flags[size_t(std::clamp(screen, 1, 2))];
@@ -501,7 +498,20 @@ QFont OSC_View_Label_Font(const QLabel *label)
     return font;
 }
 
-bool OSC_Page_Built() { return Form() && OSC_Page.Owner && OSC_Page.Owner == Form()->Panel_OSC_View; }
+bool OSC_Page_Built() { return Page() != nullptr; }
+
+void OSC_Legend_Colors_Apply(OSC_Page_Controls &page)
+{
+    if (Page() != &page)
+        return;
+    Color_Mode colour_mode = Color_Mode_Current();
+    colour_mode.Colors_ON = true;
+    static const Color_Item_Id items[9] = {Color_RPM,     Color_RPM,     Color_Gas_Gas,   Color_Pet_Pet,  Color_TempVap,
+                                           Color_TempGas, Color_PressDiff, Color_Lambda, Color_PressColl};
+    for (int slot = 1; slot <= 8; ++slot)
+        if (QLabel *label = OSC_Page.View_Labels[size_t(slot)])
+            Color_Font_Set(label, Color_Get(items[slot], colour_mode));
+}
 
 void OSC_View_Store_Redraw()
 {
@@ -629,7 +639,7 @@ void OSC_Channel_Pick_Show(int slot)
 {
     if (!OSC_Page_Built())
         return;
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f || slot < 4 || slot > 8)
         return;
     QLabel *label = OSC_Page.View_Labels[size_t(slot)];
@@ -707,7 +717,7 @@ void Channel_Map_Load_Stock(const QString &base)
 {
     static const char *const indicators[] = {"Data_GEN_PVap", "Data_GEN_PColl", "Data_GEN_PDiff", "Data_GEN_TVap",
                                              "Data_GEN_TGas", "Data_GEN_TIn", "Data_GEN_LS", "Data_GEN_Power"};
-    if (TForm_Orvix *f = Form())
+    if (TForm_Orvix *f = Window())
         for (const char *name : indicators)
             if (auto *label = f->findChild<QLabel *>(QLatin1String(name)))
                 label->clear();
@@ -740,11 +750,17 @@ void Channel_Map_Save_Stock()
 
 void OSC_Page_Init()
 {
-    TForm_Orvix *f = Form();
-    if (!f || !f->Image_OSC || !f->Panel_OSC_View || OSC_Page_Built())
+    if (OSC_Page_Controls *page = OSC_Window_Page())
+        OSC_Page_Init(*page);
+}
+
+void OSC_Page_Init(OSC_Page_Controls &page)
+{
+    if (Page() == &page)
         return;
     OSC_Page = OSC_Page_Class{};
-    OSC_Page.Owner = f->Panel_OSC_View;
+    OSC_Page.Controls = &page;
+    OSC_Page_Controls *f = &page;
     OSC_Page.Geometry = OSC_Geometry::From_Design(557, 121);
     OSC_Page.Traces.Geometry = OSC_Page.Geometry;
     OSC_Page.Screen = 1;
@@ -785,19 +801,14 @@ void OSC_Page_Init()
 
 void OSC_View_Init()
 {
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f)
         return;
     Settings_Class &s = Settings;
     // A stored scale outside its control's range gives the default.
-    const struct { std::int32_t Settings_Class::*field; std::int32_t min, max, fallback; } ranges[] = {
-        {&Settings_Class::OSC_Max_mls, 1, 32, 32}, {&Settings_Class::OSC_Max_RPM, 500, 8000, 8000},
-        {&Settings_Class::OSC_Max_Deg, 1, 1540, 1000}, {&Settings_Class::OSC_Max_Bar, 1, 400, 200},
-        {&Settings_Class::OSC_Max_Volt, 1, 2000, 500},
-    };
-    for (const auto &r : ranges)
-        if (s.*r.field < r.min || s.*r.field > r.max)
-            s.*r.field = r.fallback;
+    for (const OSC_Scale_Control &scale : OSC_Scale_Controls)
+        if (s.*scale.Field < scale.Min || s.*scale.Field > scale.Max)
+            s.*scale.Field = scale.Default;
     s.OSC_Step_Grid = std::clamp(s.OSC_Step_Grid, 1, 7);
     OSC_Page.Boxes_Setting = true;
     Screen_1_From_Settings();
@@ -805,19 +816,12 @@ void OSC_View_Init()
     for (int slot = 1; slot <= 8; ++slot)
         if (QCheckBox *box = OSC_Page.View_Boxes[size_t(slot)])
             box->setChecked(OSC_Page.View.Flags[1][size_t(slot)]);
-    struct Up_Down { QScrollBar *bar; int min, max, step, value; } up_downs[] = {
-        {f->UpDown_OSC_Scale_Left_Time, 1, 32, 1, s.OSC_Max_mls},
-        {f->UpDown_OSC_Scale_Left_RPM, 500, 8000, 100, s.OSC_Max_RPM},
-        {f->UpDown_OSC_Scale_Right_Temp, 1, 1540, 10, s.OSC_Max_Deg},
-        {f->UpDown_OSC_Scale_Right_Press, 1, 400, 10, s.OSC_Max_Bar},
-        {f->UpDown_OSC_Scale_Right_Volt, 1, 2000, 10, s.OSC_Max_Volt},
-    };
-    for (const Up_Down &u : up_downs)
-        if (u.bar) {
-            u.bar->setRange(u.min, u.max);
-            u.bar->setSingleStep(u.step);
-            u.bar->setValue(u.value);
-        }
+    for (const OSC_Scale_Control &scale : OSC_Scale_Controls) {
+        QScrollBar *bar = f->*scale.Control;
+        bar->setRange(scale.Min, scale.Max);
+        bar->setSingleStep(scale.Step);
+        bar->setValue(s.*scale.Field);
+    }
     f->CheckBox_OSC_Grid->setChecked(s.OSC_View_Grid);
     f->TrackBar_OSC_Scan_Step->setRange(1, 7);
     f->TrackBar_OSC_Scan_Step->setValue(s.OSC_Step_Grid);
@@ -833,7 +837,7 @@ void OSC_View_Init()
 
 void OSC_Scan_Step_Apply()
 {
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (f && f->TrackBar_OSC_Scan_Step)
         Settings.OSC_Step_Grid = std::clamp(f->TrackBar_OSC_Scan_Step->value(), 1, 7);
     const int position = Settings.OSC_Step_Grid;
@@ -848,7 +852,7 @@ void OSC_Rescale()
     OSC_Page.Traces.Geometry = OSC_Page.Geometry;
     OSC_Page.Traces.Reset(Scales(), Settings.OSC_Step_Grid);
     OSC_Scale_Labels_Text();
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (f && (f->TrackBar_OSC_File_Rewind_1->isEnabled() || f->TrackBar_OSC_File_Rewind_2->isEnabled()))
         OSC_Play_Files();
     OSC_Image_Redraw();
@@ -962,7 +966,7 @@ void OSC_Play_Files()
     OSC_Page.Traces.Geometry = OSC_Page.Geometry;
     OSC_Page.Traces.Reset(Scales(), Settings.OSC_Step_Grid);
     OSC_Scale_Labels_Text();
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f)
         return;
     std::array<std::vector<OSC_Sample>, 3> read;
@@ -998,7 +1002,7 @@ void OSC_Cursor_Move(int x, int y)
 {
     if (!OSC_Page_Built())
         return;
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     QLabel *current = OSC_Page.Label_Current;
     if (!f || !current || !f->Image_OSC)
         return;
@@ -1059,7 +1063,7 @@ void OSC_Cursor_Move(int x, int y)
 
 void Diagnostics_Implementation::OSC_Measure_Enable(bool on)
 {
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f)
         return;
     Set_Enabled(f->CheckBox_OSC_Measure, on);
@@ -1074,7 +1078,7 @@ void OSC_View_Store()
         return;
     if (OSC_Page.Boxes_Setting)
         return;
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     const int screen = OSC_Page.Screen == 2 ? 2 : 1;
     std::array<bool, 9> boxes{};
     for (int slot = 1; slot <= 8; ++slot)
@@ -1112,7 +1116,7 @@ void Diagnostics_Implementation::OSC_Scale_Labels_Text()
 {
     if (!OSC_Page_Built())
         return;
-    if (TForm_Orvix *f = Form(); f->Label_OSC_Scan_Step)
+    if (OSC_Page_Controls *f = Page(); f->Label_OSC_Scan_Step)
         f->Label_OSC_Scan_Step->setText(OSC_Column_Seconds(Settings.OSC_Step_Grid) + u' ' + LNG_Text(QStringLiteral("Dim_Sec_Long")));
     static const char *const headers[5] = {"Dim_MS_Short", nullptr, "Dim_Bar_Long", nullptr, "Dim_Volt_Short"};
     static const OSC_Column columns[5] = {OSC_Column::Time, OSC_Column::RPM, OSC_Column::Pressure,
@@ -1132,11 +1136,11 @@ void Diagnostics_Implementation::OSC_Scale_Labels_Text()
 
 void OSC_Scale_Labels_Text() { Diagnostics_Implementation::Instance().OSC_Scale_Labels_Text(); }
 
-void Diagnostics_Implementation::OSC_Scale_Labels_Place(int, int)
+void OSC_Scale_Labels_Place(int, int)
 {
     if (!OSC_Page_Built())
         return;
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     View_Controls_Place();
     if (!f || !f->Image_OSC || !OSC_Page.Scale_Headers[0])
         return;
@@ -1162,7 +1166,6 @@ void Diagnostics_Implementation::OSC_Scale_Labels_Place(int, int)
     Picture_Show();
 }
 
-void OSC_Scale_Labels_Place(int row_height, int full_height) { Diagnostics_Implementation::Instance().OSC_Scale_Labels_Place(row_height, full_height); }
 
 QList<std::array<QLabel *, 4>> Diagnostics_Implementation::OSC_Scale_Label_Groups()
 {
@@ -1185,7 +1188,7 @@ void OSC_Begin_Click(bool down)
 {
     if (!OSC_Page_Built())
         return;
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f)
         return;
     OSC_Channel_Pick_Close();
@@ -1221,7 +1224,7 @@ bool OSC_Record_Start()
 {
     if (!OSC_Page_Built())
         return false;
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f)
         return false;
     OSC_Page.Recording = false;
@@ -1326,7 +1329,7 @@ void OSC_Playback_Load()
 {
     if (!OSC_Page_Built())
         return;
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     const int screen = OSC_Page.Screen == 1 ? 1 : 2;
     if (!f)
         return;
@@ -1363,7 +1366,7 @@ void OSC_Playback_Close(int screen)
 {
     if (!OSC_Page_Built())
         return;
-    TForm_Orvix *f = Form();
+    OSC_Page_Controls *f = Page();
     if (!f || screen < 1 || screen > 2)
         return;
     OSC_Page.Screen = screen;

@@ -22,11 +22,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class OSC_Page_Controls;
 
 // The page's state.
 struct OSC_Page_Class
 {
-    QPointer<QWidget> Owner;                // the view panel the controls below live on; null once gone
+    QPointer<OSC_Page_Controls> Controls;   // the page the controls below live on; null once gone
     OSC_Geometry Geometry = OSC_Geometry::From_Design(557, 121);
     OSC_Trace_Sets Traces;
     OSC_View_Flags View;
@@ -89,10 +90,15 @@ void OSC_View_Label_Click(int slot);
 // Stores the boxes into the selected screen's flags and redraws grid and traces.
 void OSC_View_Store_Redraw();
 
-// Once per main window: builds the page's controls and shows the settings.
+// Once per page: makes the view boxes, the scale labels and the read-out on it, connects its
+// controls and shows the settings; the routines below work on it from then on. Without an
+// argument: the page of the main window that is open.
+void OSC_Page_Init(OSC_Page_Controls &page);
 void OSC_Page_Init();
-// The page's controls exist (OSC_Page_Init ran on the window that is open).
+// The routines have a page to work on (OSC_Page_Init ran on a page that still exists).
 bool OSC_Page_Built();
+// The legend's captions in the colour-mode colours of their quantities, whatever the switches say.
+void OSC_Legend_Colors_Apply(OSC_Page_Controls &page);
 // The font a view label draws its caption in: its own, or the largest smaller one in which the
 // caption fits the label whole.
 QFont OSC_View_Label_Font(const QLabel *label);

@@ -537,7 +537,7 @@ void Link_Window_Class::Counter_Tick()
 
 bool Link_Window_Class::OSC_Begin_Down()
 {
-    return Form_Orvix && Form_Orvix->Button_OSC_Begin && Form_Orvix->Button_OSC_Begin->isChecked();
+    return Page_Builders.OSC && Page_Builders.OSC->Begin_Down();
 }
 bool Link_Window_Class::Inject_Detect_Animating() { return Diagnostics_Data.Inject_Detect_Running; }
 void Link_Window_Class::OBD_Err_Counter_Show()

@@ -15,7 +15,6 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/page_builders.h"
 #include "link/calibration_data.h"
-#include "core_ui/named_widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,12 +74,6 @@ void Color_Transparent_Set(QWidget *control, bool transparent)
 }
 
 namespace {
-
-// A control of the main window by name: the ones that other subsystems build at run time.
-QWidget *Named(const TForm_Orvix &f, const char *name)
-{
-    return Named_Widget<QWidget>(&f, name);
-}
 
 void Font(QWidget *control, Color_Item_Id item)
 {
@@ -149,26 +142,6 @@ void Work_Mode_Label(TForm_Orvix &f)
     Font(f.Label_GEN_Status, text);
 }
 
-// The oscilloscope legend always shows the colour-mode values, whatever the switches say; the
-// switches themselves are not touched.
-void Oscilloscope_Legend(TForm_Orvix &f)
-{
-    Color_Mode colour_mode = Color_Mode_Current();
-    colour_mode.Colors_ON = true;
-    const struct
-    {
-        const char *name;
-        Color_Item_Id item;
-    } legend[] = {
-        {"Label_OSC_View_PressDiff", Color_PressDiff}, {"Label_OSC_View_PressColl", Color_PressColl},
-        {"Label_OSC_View_Lambda", Color_Lambda},       {"Label_OSC_View_Gas", Color_Gas_Gas},
-        {"Label_OSC_View_Petrol", Color_Pet_Pet},      {"Label_OSC_View_TempGas", Color_TempGas},
-        {"Label_OSC_View_TempVap", Color_TempVap},     {"Label_OSC_View_RPM", Color_RPM},
-    };
-    for (const auto &label : legend)
-        Color_Font_Set(Named(f, label.name), Color_Get(label.item, colour_mode));
-}
-
 } // namespace
 
 void Main_Window_Implementation::Color_Apply_Main()
@@ -186,11 +159,13 @@ void Main_Window_Implementation::Color_Apply_Main()
     // The calibration's pages: the diagram, its axes, the auto-calibration gauge and prompt.
     if (Page_Builders.CLB_Pages)
         Page_Builders.CLB_Pages->Colors_Apply(f);
-    Oscilloscope_Legend(f);
+    // The oscilloscope: its legend and its picture.
+    if (Page_Builders.OSC)
+        Page_Builders.OSC->Colors_Apply(f);
     // Labels with a background and the diagram pictures show the skin through them.
     const bool skinned = Color_Is_Skinned();
     for (QWidget *control : {static_cast<QWidget *>(f.Label_INF_Connect), static_cast<QWidget *>(f.Label_GEN_Status),
-                             static_cast<QWidget *>(f.Label_INF_Error), static_cast<QWidget *>(f.Image_OSC)})
+                             static_cast<QWidget *>(f.Label_INF_Error)})
         Color_Transparent_Set(control, skinned);
     Calibration_Reply_Views().CLB_Diagram_Draw();
     Color_Editor_Refresh();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QString>
 #include <QWidget>
 
@@ -83,6 +84,14 @@ inline QPushButton *Button(QWidget *parent, const char *name, int left, int top,
 inline QCheckBox *Check(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
     return Make<QCheckBox>(parent, name, left, top, width, height);
+}
+
+// A horizontal track bar.
+inline QSlider *Track(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *track = Make<QSlider>(parent, name, left, top, width, height);
+    track->setOrientation(Qt::Horizontal);
+    return track;
 }
 
 // A gauge from 0 to 100 without its percentage text.

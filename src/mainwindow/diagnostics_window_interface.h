@@ -29,7 +29,6 @@ public:
 
     virtual void OBD_Page_Refresh() = 0;
     virtual void OBD_Types_Build(std::uint8_t rows) = 0;
-    virtual void OSC_Scale_Labels_Place(int row_height, int full_height) = 0;
 };
 
 extern Interface_Slot<Diagnostics_Layout_Interface> Diagnostics_Layout;

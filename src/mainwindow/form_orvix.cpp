@@ -6,7 +6,6 @@
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
-#include "core_ui/up_down_scale.h"
 #include "mainwindow/column_handlers.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/control_make.h"
@@ -44,7 +43,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -92,18 +90,7 @@ QGroupBox *Group(QWidget *parent, const char *name, int left, int top, int width
     return Make<QGroupBox>(parent, name, left, top, width, height);
 }
 
-QSlider *Track(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *track = Make<QSlider>(parent, name, left, top, width, height);
-    track->setOrientation(Qt::Horizontal);
-    return track;
-}
-
-// The oscilloscope's scales: arrows up and down with the scale's value between them.
-QScrollBar *Up_Down(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    return Make<TUpDown_Scale>(parent, name, left, top, width, height);
-}
+using Design_Controls::Track;
 
 using Design_Controls::Gauge;
 
@@ -377,44 +364,8 @@ void TForm_Orvix::Create_TAB_Page()
 void TForm_Orvix::Create_OSC_Page()
 {
     Panel_OSC = Panel(Panel_Orvix, "Panel_OSC", 168, 0, 632, 496);
-    QWidget *page = Panel_OSC;
-    Panel_OSC_Display = Panel(page, "Panel_OSC_Display", 2, 2, 628, 370);
-    Image_OSC = Image(Panel_OSC_Display, "Image_OSC", 2, 20, 624, 348);
-    TrackBar_OSC_Scan_Step = Track(Panel_OSC_Display, "TrackBar_OSC_Scan_Step", 150, 5, 300, 13);
-    Label_OSC_Scan_Step = Label(Panel_OSC_Display, "Label_OSC_Scan_Step", 454, 2, 80, 16);
-
-    Panel_OSC_Scale_Left = Panel(page, "Panel_OSC_Scale_Left", 2, 374, 128, 48);
-    UpDown_OSC_Scale_Left_Time = Up_Down(Panel_OSC_Scale_Left, "UpDown_OSC_Scale_Left_Time", 2, 2, 61, 44);
-    UpDown_OSC_Scale_Left_RPM = Up_Down(Panel_OSC_Scale_Left, "UpDown_OSC_Scale_Left_RPM", 65, 2, 61, 44);
-    Panel_OSC_View = Panel(page, "Panel_OSC_View", 132, 374, 300, 48);
-    Panel_OSC_Scale_Right = Panel(page, "Panel_OSC_Scale_Right", 434, 374, 192, 48);
-    UpDown_OSC_Scale_Right_Press = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Press", 2, 2, 61, 44);
-    UpDown_OSC_Scale_Right_Temp = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Temp", 65, 2, 61, 44);
-    UpDown_OSC_Scale_Right_Volt = Up_Down(Panel_OSC_Scale_Right, "UpDown_OSC_Scale_Right_Volt", 129, 2, 61, 44);
-    // The scales the up-downs step through: time in ms, RPM, temperature in tenths of a degree,
-    // pressure in hundredths of a bar, lambda/supply in hundredths of a volt. The settings reader
-    // keeps a stored scale only inside these ranges.
-    UpDown_OSC_Scale_Left_Time->setRange(1, 32);
-    UpDown_OSC_Scale_Left_RPM->setRange(500, 8000);
-    UpDown_OSC_Scale_Right_Temp->setRange(1, 1540);
-    UpDown_OSC_Scale_Right_Press->setRange(1, 400);
-    UpDown_OSC_Scale_Right_Volt->setRange(1, 2000);
-
-    Panel_OSC_File = Panel(page, "Panel_OSC_File", 2, 424, 628, 70);
-    QWidget *bar = Panel_OSC_File;
-    Button_OSC_Begin = Button(bar, "Button_OSC_Begin", 523, 45, 100, 20, nullptr, true);
-    CheckBox_OSC_Grid = Check(bar, "CheckBox_OSC_Grid", 523, 3, 15, 14);
-    CheckBox_OSC_Measure = Check(bar, "CheckBox_OSC_Measure", 523, 17, 15, 14);
-    CheckBox_OSC_Both = Check(bar, "CheckBox_OSC_Both", 523, 31, 15, 14);
-    Label_OSC_Grid = Label(bar, "Label_OSC_Grid", 540, 3, 83, 14);
-    Label_OSC_Measure = Label(bar, "Label_OSC_Measure", 540, 17, 83, 14);
-    Label_OSC_Both = Label(bar, "Label_OSC_Both", 540, 31, 83, 14);
-    Button_OSC_File_Load_1 = Button(bar, "Button_OSC_File_Load_1", 418, 38, 100, 27);
-    Button_OSC_File_Load_2 = Button(bar, "Button_OSC_File_Load_2", 418, 5, 100, 27);
-    Button_OSC_File_Close_1 = Button(bar, "Button_OSC_File_Close_1", 506, 38, 12, 12, "x");
-    Button_OSC_File_Close_2 = Button(bar, "Button_OSC_File_Close_2", 506, 5, 12, 12, "x");
-    TrackBar_OSC_File_Rewind_1 = Track(bar, "TrackBar_OSC_File_Rewind_1", 5, 38, 408, 27);
-    TrackBar_OSC_File_Rewind_2 = Track(bar, "TrackBar_OSC_File_Rewind_2", 5, 5, 408, 27);
+    if (Page_Builders.OSC)
+        Page_Builders.OSC->Build(*this);
 }
 
 void TForm_Orvix::Create_ERR_Page()

@@ -16,7 +16,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QResizeEvent;
-class QScrollBar;
 class QSlider;
 class QTimer;
 class QToolButton;
@@ -118,23 +117,8 @@ public:
     bool Create_CFG_Page_Controls();
     // Page 2: RPM x injection-time table.
     QFrame *Panel_TAB = nullptr;
-    // Page 3: oscilloscope.
+    // Page 3: oscilloscope. Its controls belong to the diagnostics (diagnostics/osc_page_controls.h, built by diagnostics/osc_page_builder.h).
     QFrame *Panel_OSC = nullptr;
-    QFrame *Panel_OSC_Display = nullptr;
-    QLabel *Image_OSC = nullptr;
-    QSlider *TrackBar_OSC_Scan_Step = nullptr;
-    QLabel *Label_OSC_Scan_Step = nullptr;
-    QFrame *Panel_OSC_Scale_Left = nullptr, *Panel_OSC_View = nullptr, *Panel_OSC_Scale_Right = nullptr;
-    QScrollBar *UpDown_OSC_Scale_Left_Time = nullptr, *UpDown_OSC_Scale_Left_RPM = nullptr;
-    QScrollBar *UpDown_OSC_Scale_Right_Press = nullptr, *UpDown_OSC_Scale_Right_Temp = nullptr;
-    QScrollBar *UpDown_OSC_Scale_Right_Volt = nullptr;
-    QFrame *Panel_OSC_File = nullptr;
-    QPushButton *Button_OSC_Begin = nullptr;
-    QCheckBox *CheckBox_OSC_Grid = nullptr, *CheckBox_OSC_Measure = nullptr, *CheckBox_OSC_Both = nullptr;
-    QLabel *Label_OSC_Grid = nullptr, *Label_OSC_Measure = nullptr, *Label_OSC_Both = nullptr;
-    QPushButton *Button_OSC_File_Load_1 = nullptr, *Button_OSC_File_Load_2 = nullptr;
-    QPushButton *Button_OSC_File_Close_1 = nullptr, *Button_OSC_File_Close_2 = nullptr;
-    QSlider *TrackBar_OSC_File_Rewind_1 = nullptr, *TrackBar_OSC_File_Rewind_2 = nullptr;
 
     // Page 4: errors and range check.
     QFrame *Panel_ERR = nullptr;

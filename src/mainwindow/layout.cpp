@@ -54,9 +54,6 @@ struct Range_Row
 // Design geometry in short: every value here is in design pixels.
 using namespace Design_Geometry;
 
-int Scale_X(int v) { return int(Calibration_Layout().CLB_Scale_X(v)); }
-int Scale_Y(int v) { return int(Calibration_Layout().CLB_Scale_Y(v)); }
-
 QColor Color_Of(TColor value)
 {
     return Color_Value_To_QColor(value);
@@ -262,14 +259,8 @@ void GEN_Layout_Main_Window(bool right)
     Set_Size(f.Label_ERR_Parameters_Name, 220, 16);
     Set_Height(f.Label_ERR_Status, 16);
     Set_Height(f.Label_ERR_Parameters_Control, 16);
-    Set_Height(f.TrackBar_OSC_Scan_Step, 13);
-    Set_Height(f.Button_OSC_Begin, 20);
-    Set_Height(f.Panel_OSC_File, 70);
-    for (QWidget *w : {(QWidget *)f.Button_OSC_File_Load_1, (QWidget *)f.Button_OSC_File_Load_2,
-                       (QWidget *)f.TrackBar_OSC_File_Rewind_1, (QWidget *)f.TrackBar_OSC_File_Rewind_2})
-        Set_Height(w, (70 - 15) / 2);
-    Set_Size(f.Button_OSC_File_Close_1, 12, 12);
-    Set_Size(f.Button_OSC_File_Close_2, 12, 12);
+    if (Page_Builders.OSC)
+        Page_Builders.OSC->Window_Layout(f);
 
     // Pages, the injector-set overlay and the sizes the drawing routines use.
     GEN_Layout_Pages();
@@ -431,70 +422,9 @@ void GEN_Layout_TAB_Page()
 
 void GEN_Layout_OSC_Page()
 {
-    TForm_Orvix &f = *Form_Orvix;
-    const int pw = W(f.Panel_OSC), ph = H(f.Panel_OSC);
-
-    // View bar between the two scale panels.
-    const int u = (pw - W(f.Panel_OSC_View) - 8) / 5;
-    const int view_height = H(f.Panel_OSC_View);
-    QWidget *left_panel = f.Panel_OSC_Scale_Left, *right_panel = f.Panel_OSC_Scale_Right;
-    Set(left_panel, 2, T(left_panel), 2 * u, view_height);
-    const int left_w = (W(left_panel) - 6) / 2, left_h = H(left_panel) - 4;
-    Set(f.UpDown_OSC_Scale_Left_Time, 2, 2, left_w, left_h);
-    Set(f.UpDown_OSC_Scale_Left_RPM, W(left_panel) - 2 - left_w, 2, left_w, left_h);
-    Set(f.Panel_OSC_View, R(left_panel) + 2, T(f.Panel_OSC_View), pw - 5 * u - 8, view_height);
-    Set(right_panel, R(f.Panel_OSC_View) + 2, T(right_panel), 3 * u, view_height);
-    const int right_w = (W(right_panel) - 8) / 3, right_h = H(right_panel) - 4;
-    Set(f.UpDown_OSC_Scale_Right_Press, 2, 2, right_w, right_h);
-    Set(f.UpDown_OSC_Scale_Right_Temp, R(f.UpDown_OSC_Scale_Right_Press) + 2, 2, right_w, right_h);
-    Set(f.UpDown_OSC_Scale_Right_Volt, W(right_panel) - 2 - right_w, 2, right_w, right_h);
-
-    // Display and its picture.
-    QWidget *display = f.Panel_OSC_Display;
-    Set(display, 2, 2, pw - 4, ph - view_height - H(f.Panel_OSC_File) - 8);
-    Set(f.Image_OSC, Scale_X(2), Scale_Y(20), W(display) - Scale_X(4), H(display) - Scale_Y(22));
-    {
-        const int r = (H(f.Image_OSC) - Scale_Y(4)) / 10;
-        Diagnostics_Layout().OSC_Scale_Labels_Place(r, 10 * r);
-    }
-
-    // Scan step track bar and its caption, centred together.
-    QWidget *track = f.TrackBar_OSC_Scan_Step, *caption = f.Label_OSC_Scan_Step;
-    const int track_width = W(display) * 70 / 100 - W(caption) - 4;
-    const int track_left = (W(display) - (track_width + 4 + W(caption))) / 2;
-    Set(track, track_left, 5, track_width, H(track));
-    Set(caption, R(track) + 4, 2, W(caption), H(caption));
-
-    // View bar, scale panels and file bar under the display.
-    for (QWidget *w : {left_panel, (QWidget *)f.Panel_OSC_View, right_panel})
-        Set_Top(w, B(display) + 2);
-    QWidget *bar = f.Panel_OSC_File;
-    Set(bar, 2, B(f.Panel_OSC_View) + 2, pw - 4, H(bar));
-
-    // File bar.
-    const int bw = W(bar), bh = H(bar);
-    QWidget *begin = f.Button_OSC_Begin;
-    Set(begin, bw - 5 - W(begin), bh - 5 - H(begin), W(begin), H(begin));
-    const int check_height = (bh - H(begin) - 8) / 3;
-    const struct { QWidget *check; QWidget *label; } checks[] = {{f.CheckBox_OSC_Grid, f.Label_OSC_Grid},
-                                                                 {f.CheckBox_OSC_Measure, f.Label_OSC_Measure},
-                                                                 {f.CheckBox_OSC_Both, f.Label_OSC_Both}};
-    int top = 3;
-    for (const auto &c : checks) {
-        Set(c.check, L(begin), top, W(c.check), check_height);
-        Set(c.label, R(c.check) + 2, top, R(begin) - (R(c.check) + 2), check_height);
-        top += check_height;
-    }
-    QWidget *load_2 = f.Button_OSC_File_Load_2, *load_1 = f.Button_OSC_File_Load_1;
-    Set(load_2, L(begin) - 5 - W(load_2), 5, W(load_2), H(load_2));
-    Set(load_1, L(load_2), bh - 5 - H(load_1), W(load_1), H(load_1));
-    Set(f.Button_OSC_File_Close_1, R(load_1) - W(f.Button_OSC_File_Close_1), T(load_1),
-        W(f.Button_OSC_File_Close_1), H(f.Button_OSC_File_Close_1));
-    Set(f.Button_OSC_File_Close_2, R(load_2) - W(f.Button_OSC_File_Close_2), T(load_2),
-        W(f.Button_OSC_File_Close_2), H(f.Button_OSC_File_Close_2));
-    const int rewind_width = L(load_2) - 5 - 5;
-    Set(f.TrackBar_OSC_File_Rewind_2, 5, 5, rewind_width, H(f.TrackBar_OSC_File_Rewind_2));
-    Set(f.TrackBar_OSC_File_Rewind_1, 5, T(load_1), rewind_width, H(f.TrackBar_OSC_File_Rewind_1));
+    // The page's controls belong to the diagnostics.
+    if (Page_Builders.OSC)
+        Page_Builders.OSC->Layout(*Form_Orvix);
 }
 
 void GEN_Layout_ERR_Page()
@@ -687,8 +617,8 @@ void GEN_Select_Page(std::uint8_t n)
         GEN_Page_Show(n);
     }
     GEN_Page_Buttons_Color();
-    if (n != 3)
-        f.CheckBox_OSC_Measure->setChecked(false);
+    if (n != 3 && Page_Builders.OSC)
+        Page_Builders.OSC->Measure_Off();
 }
 
 void GEN_Next_Page()

@@ -56,12 +56,25 @@ public:
     virtual void ACB_Gauge_Rest(int remaining) = 0;    // the gauge full but for `remaining` steps
 };
 
+// The oscilloscope (page 3). Besides building and placing its controls, the builder answers what
+// the window and the libraries below the diagnostics ask of them.
+class OSC_Page_Builder : public Page_Builder
+{
+public:
+    virtual bool Begin_Down() = 0;    // the recording button is down
+    virtual bool Begin_Enabled() = 0; // the recording button can be pressed
+    virtual void Measure_Off() = 0;   // the measure cursor goes (its box unticked)
+    // The legend's colours and the picture's background, from the colour scheme.
+    virtual void Colors_Apply(TForm_Orvix &f) = 0;
+};
+
 // The builders, by the page they fill; nullptr: none registered.
 struct Page_Builders_Class
 {
     Page_Builder *CFG_Pages = nullptr;   // page 1: the frame and pages 1..8 on Panel_CFG and its sub-page panels
     Page_Builder *FAC_Numeric = nullptr; // page 9: the numeric view of the correction factors, on Panel_CFG_Fac
     Page_Builder *CFG_Car = nullptr;     // page 10: car and owner, on Panel_CFG_Car
+    OSC_Page_Builder *OSC = nullptr;     // page 3: the oscilloscope, on Panel_OSC
     Page_Builder *OBD = nullptr;         // page 5: the OBD switches, link lines and rows, on Panel_OBD
     Calibration_Pages_Builder *CLB_Pages = nullptr; // pages 0 and 2, page 9's diagram, the auto-calibration bar
 };

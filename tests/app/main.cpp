@@ -1,4 +1,5 @@
 #include "calibration/clb_page_controls.h"
+#include "diagnostics/osc_page_builder.h"
 #include "config/cfg_page_controls.h"
 
 #include <QApplication>
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
     // Every main window of these tests has its configuration pages, as in the program.
     CFG_Pages_Register();
     CLB_Pages_Register(); // and the calibration's pages
+    OSC_Page_Register();  // and the oscilloscope
     return RUN_ALL_TESTS();
 }

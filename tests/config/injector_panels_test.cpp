@@ -156,7 +156,7 @@ TEST_F(Injector_Panels_Test, EveryReplyReachesTheRowsWithoutTheViewsMasterWidget
 {
     Injector_Panels_Rebuild();
     ASSERT_FALSE(form->Panel_Gen_F1_Gas_Master);
-    form->Button_OSC_Begin->setEnabled(true);
+    ON_CALL(osc_page, Begin_Enabled).WillByDefault(::testing::Return(true));
     Live.Live_Work_Mode = 4;
     for (int c = 1; c <= 4; ++c) {
         Live.Live_Petrol_Shown[c] = 3000 + c * 100;
@@ -183,7 +183,7 @@ TEST_F(Injector_Panels_Test, EveryReplyReachesTheRowsWithoutTheViewsMasterWidget
 TEST_F(Injector_Panels_Test, PreheatingColoursTheGasBars)
 {
     Injector_Panels_Rebuild();
-    form->Button_OSC_Begin->setEnabled(true);
+    ON_CALL(osc_page, Begin_Enabled).WillByDefault(::testing::Return(true));
     Config_Editor_Implementation::Instance().Injector_Gauges_Update(true);
     const QString preheat = form->GEN_GI_Gauge[0]->styleSheet();
     Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
@@ -196,7 +196,7 @@ TEST_F(Injector_Panels_Test, PreheatingColoursTheGasBars)
 TEST_F(Injector_Panels_Test, WithoutTheOscilloscopesStartTheRowsAreBlank)
 {
     Injector_Panels_Rebuild();
-    form->Button_OSC_Begin->setEnabled(false);
+    ON_CALL(osc_page, Begin_Enabled).WillByDefault(::testing::Return(false));
     Live.Live_Petrol_Shown[1] = 2500;
     Live.Live_Gas_Shown[1] = 3000;
     Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
@@ -210,7 +210,7 @@ TEST_F(Injector_Panels_Test, WithoutTheOscilloscopesStartTheRowsAreBlank)
 TEST_F(Injector_Panels_Test, AutoCalibrationShowsItsAveragesInThePetrolLabels)
 {
     Injector_Panels_Rebuild();
-    form->Button_OSC_Begin->setEnabled(true);
+    ON_CALL(osc_page, Begin_Enabled).WillByDefault(::testing::Return(true));
     ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
     Calibration_Data.ACB_Avg_Sum[0] = 9000;
     Calibration_Data.ACB_Avg_Count[0] = 3;

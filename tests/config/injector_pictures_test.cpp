@@ -77,7 +77,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
     // The column with live values.
     Injector_Panels_Rebuild();
     Gas_Buttons_Enable(true);
-    form->Button_OSC_Begin->setEnabled(true);
+    ON_CALL(osc_page, Begin_Enabled).WillByDefault(::testing::Return(true));
     Live.Live_Work_Mode = 4;
     for (int c = 1; c <= 4; ++c) {
         Live.Live_Petrol_Shown[c] = 3900 + 150 * c;

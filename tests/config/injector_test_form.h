@@ -21,6 +21,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
+#include "support/mock_osc_page.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -55,6 +56,8 @@ protected:
         Master_Mode = false;
         Link_Connected = true;
         FW_Ident.FW_Version_Number = 585;
+        // The oscilloscope's start button can be pressed, as on a window that has the page.
+        ON_CALL(osc_page, Begin_Enabled).WillByDefault(::testing::Return(true));
         Open_Main_Window();
         GEN_Set_Design_Rect(form->Panel_GEN_PI, 0, 200, 165, 86);
         GEN_Set_Design_Rect(form->Panel_GEN_GI, 0, 310, 165, 86);
@@ -89,6 +92,7 @@ protected:
             codes.push_back(Action_Queue.Slot[i]);
         return codes;
     }
+    ::testing::NiceMock<Mock_OSC_Page> osc_page;
     Config_Class saved_config;
     qint32 saved_version = 0;
     bool saved_connected = false, saved_master = false;

@@ -1,4 +1,5 @@
 #include "calibration/clb_page_controls.h"
+#include "diagnostics/osc_page_builder.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "support/fake_calibration.h"
 #include "support/fake_diagnostics.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
         Fake_Diagnostics_Register_Config();
         Diagnostics_Register_All();
         CLB_Pages_Register(); // the calibration's pages of every main window
+        OSC_Page_Register();  // and the oscilloscope
         Fake_Link_Forms_Register();
         Service_Fakes_Car_File_Register();
     });

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "diagnostics/osc_page.h"
+#include "diagnostics/osc_page_controls.h"
 #include "link/live_data.h"
 #include "link_ui/live_actions.h"
 #include "mainwindow/color_scheme.h"
@@ -43,7 +44,7 @@ protected:
         form = Main_Window_Open();
         OSC_Page_Init();
         ON_CALL(Fake_Link_Window().Reply_Window, OSC_Begin_Down).WillByDefault([this] {
-            return form && form->Button_OSC_Begin->isChecked();
+            return form && page()->Button_OSC_Begin->isChecked();
         });
     }
     void TearDown() override
@@ -79,6 +80,9 @@ protected:
                                "connect script done"));
     }
 
+    // The oscilloscope page of the window.
+    static OSC_Page_Controls *page() { return OSC_Window_Page(); }
+
     QTemporaryDir dir;
     QString Saved_Dir;
     std::vector<Live_Subscriber> Saved_Subscribers;
@@ -92,25 +96,25 @@ protected:
 TEST_F(OSC_On_The_Line, ARecordingOfTheSteadySimulatorHoldsItsValuesAndPlaysBack)
 {
     // A controller that connects ends the measure cursor.
-    form->CheckBox_OSC_Measure->setEnabled(true);
-    form->CheckBox_OSC_Measure->setChecked(true);
+    page()->CheckBox_OSC_Measure->setEnabled(true);
+    page()->CheckBox_OSC_Measure->setChecked(true);
     ASSERT_TRUE(Settings.OSC_Measure);
     Connect();
-    EXPECT_FALSE(form->CheckBox_OSC_Measure->isChecked());
-    EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_FALSE(page()->CheckBox_OSC_Measure->isChecked());
+    EXPECT_FALSE(page()->CheckBox_OSC_Measure->isEnabled());
     EXPECT_FALSE(Settings.OSC_Measure);
     Settings.OSC_View_RPM = true;
     OSC_View_Init();
     ASSERT_TRUE(Wait_Until([] { return Live.Live_RPM > 0 && Live.Live_Gas_Avg > 0 && Live.Live_Petrol_Avg > 0; },
                            Link_Timeout, "engine speed and injection times read"));
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     ASSERT_TRUE(OSC_Page.Recording);
     // A block written on the way and some samples more.
     const QString path = Oscilloscope_Dir + Settings.OSC_File_Name;
     ASSERT_TRUE(Wait_Until([&] { return QFile(path).size() == 1600 && Live.OSC_Sample_Count >= 8 * 10; },
                            std::chrono::milliseconds(60000), "110 samples recorded"));
     EXPECT_EQ(OSC_Page.Traces.Count, 100); // the live picture scrolls
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     ASSERT_FALSE(OSC_Page.Recording);
 
     QFile file(path);
@@ -145,7 +149,7 @@ TEST_F(OSC_On_The_Line, ARecordingOfTheSteadySimulatorHoldsItsValuesAndPlaysBack
 
     // Opened on screen 1: its first sample in the indicators, the RPM trace flat on its value.
     EXPECT_TRUE(OSC_Page.Open[1]);
-    EXPECT_EQ(form->TrackBar_OSC_File_Rewind_1->maximum(), 200);
+    EXPECT_EQ(page()->TrackBar_OSC_File_Rewind_1->maximum(), 200);
     EXPECT_EQ(form->Data_GEN_RPM->text(), QString::number(expected[0]));
     ASSERT_EQ(OSC_Page.Traces.Count, 100);
     const auto &rpm = OSC_Page.Traces.Set[1][1];

@@ -1,4 +1,5 @@
 #include "diagnostics/osc_page.h"
+#include "diagnostics/osc_page_controls.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -86,6 +87,9 @@ protected:
     QCheckBox *Box(const char *name) { return form->findChild<QCheckBox *>(QStringLiteral("CheckBox_OSC_View_") + name); }
     QLabel *View_Label(const char *name) { return form->findChild<QLabel *>(QStringLiteral("Label_OSC_View_") + name); }
 
+    // The oscilloscope page of the window.
+    static OSC_Page_Controls *page() { return OSC_Window_Page(); }
+
     QTemporaryDir dir;
     QString Saved_Dir;
     OSC_Page_Hooks_Class Saved_Hooks;
@@ -107,9 +111,9 @@ TEST_F(OSC_Page_Test, InitShowsTheSettings)
     EXPECT_TRUE(Box("Lambda")->isChecked());
     EXPECT_EQ(View_Label("TempVap")->text(), LNG_Text(QStringLiteral("Temp_Vap")));
     struct Row { QScrollBar *bar; int min, max, value; } rows[] = {
-        {form->UpDown_OSC_Scale_Left_Time, 1, 32, 32}, {form->UpDown_OSC_Scale_Left_RPM, 500, 8000, 8000},
-        {form->UpDown_OSC_Scale_Right_Temp, 1, 1540, 1000}, {form->UpDown_OSC_Scale_Right_Press, 1, 400, 200},
-        {form->UpDown_OSC_Scale_Right_Volt, 1, 2000, 500},
+        {page()->UpDown_OSC_Scale_Left_Time, 1, 32, 32}, {page()->UpDown_OSC_Scale_Left_RPM, 500, 8000, 8000},
+        {page()->UpDown_OSC_Scale_Right_Temp, 1, 1540, 1000}, {page()->UpDown_OSC_Scale_Right_Press, 1, 400, 200},
+        {page()->UpDown_OSC_Scale_Right_Volt, 1, 2000, 500},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.bar->objectName().toStdString());
@@ -117,14 +121,14 @@ TEST_F(OSC_Page_Test, InitShowsTheSettings)
         EXPECT_EQ(row.bar->maximum(), row.max);
         EXPECT_EQ(row.bar->value(), row.value);
     }
-    EXPECT_EQ(form->Label_OSC_Scan_Step->text(), QStringLiteral("1 ") + LNG_Text(QStringLiteral("Dim_Sec_Long")));
+    EXPECT_EQ(page()->Label_OSC_Scan_Step->text(), QStringLiteral("1 ") + LNG_Text(QStringLiteral("Dim_Sec_Long")));
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_1_3"))->text(), QStringLiteral("10"));
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_4_0"))->text(), QStringLiteral("-55"));
     // A scale change goes into the settings and the labels.
-    form->UpDown_OSC_Scale_Left_RPM->setValue(4000);
+    page()->UpDown_OSC_Scale_Left_RPM->setValue(4000);
     EXPECT_EQ(Settings.OSC_Max_RPM, 4000);
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_2_10"))->text(), QStringLiteral("4000"));
-    form->TrackBar_OSC_Scan_Step->setValue(1);
+    page()->TrackBar_OSC_Scan_Step->setValue(1);
     EXPECT_EQ(Settings.OSC_Step_Grid, 1);
     EXPECT_EQ(OSC_Page.Traces.Capacity, 10);
     EXPECT_EQ(Diagnostics_Fonts().OSC_Scale_Label_Groups().size(), 12);
@@ -134,23 +138,23 @@ TEST_F(OSC_Page_Test, RecordingWritesBlocksAndOpensOnScreenOne)
 {
     Box("RPM")->click();
     ASSERT_TRUE(Settings.OSC_View_RPM);
-    form->Button_OSC_Begin->click();
-    ASSERT_TRUE(form->Button_OSC_Begin->isChecked());
+    page()->Button_OSC_Begin->click();
+    ASSERT_TRUE(page()->Button_OSC_Begin->isChecked());
     const QString osc = dir.filePath(QStringLiteral("ABC_20200525_1430.osc"));
     const QString cp = dir.filePath(QStringLiteral("ABC_20200525_1430.cp"));
     EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1430.osc"));
     EXPECT_TRUE(QFile::exists(osc));
     EXPECT_EQ(Read_All(cp), QByteArray("[Tag]\r\n1=1\r\n2=2\r\n3=3\r\n4=4\r\n5=5\r\n6=6\r\n7=7\r\n8=8\r\n"));
-    EXPECT_EQ(form->Button_OSC_Begin->text(), LNG_Text(QStringLiteral("Button_OSC_Stop")));
-    EXPECT_FALSE(form->Button_OSC_File_Load_1->isEnabled());
-    EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_EQ(page()->Button_OSC_Begin->text(), LNG_Text(QStringLiteral("Button_OSC_Stop")));
+    EXPECT_FALSE(page()->Button_OSC_File_Load_1->isEnabled());
+    EXPECT_FALSE(page()->CheckBox_OSC_Measure->isEnabled());
 
     for (int i = 0; i < 150; ++i)
         Reply(1000 + i, 2500);
     EXPECT_EQ(OSC_Page.Traces.Count, 100); // time base 4: 101 points, scrolling
     EXPECT_EQ(Read_All(osc).size(), 1600);  // one block written while recording
-    form->Button_OSC_Begin->click();
-    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    page()->Button_OSC_Begin->click();
+    EXPECT_FALSE(page()->Button_OSC_Begin->isChecked());
 
     const QByteArray bytes = Read_All(osc);
     ASSERT_EQ(bytes.size(), 3200);
@@ -160,23 +164,23 @@ TEST_F(OSC_Page_Test, RecordingWritesBlocksAndOpensOnScreenOne)
         ASSERT_EQ(word(1), s < 150 ? 250 : 0) << "sample " << s;
     }
     // Opened on screen 1: the rewind bar holds every sample, the first goes into the indicators.
-    EXPECT_TRUE(form->TrackBar_OSC_File_Rewind_1->isEnabled());
-    EXPECT_EQ(form->TrackBar_OSC_File_Rewind_1->maximum(), 200);
-    EXPECT_EQ(form->Button_OSC_File_Load_1->toolTip(), QStringLiteral("ABC_20200525_1430"));
+    EXPECT_TRUE(page()->TrackBar_OSC_File_Rewind_1->isEnabled());
+    EXPECT_EQ(page()->TrackBar_OSC_File_Rewind_1->maximum(), 200);
+    EXPECT_EQ(page()->Button_OSC_File_Load_1->toolTip(), QStringLiteral("ABC_20200525_1430"));
     EXPECT_EQ(form->Data_GEN_RPM->text(), QStringLiteral("1000"));
     EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("2.50"));
     EXPECT_EQ(OSC_Page.Traces.Count, 100);
-    EXPECT_TRUE(form->Button_OSC_File_Load_1->isEnabled());
-    EXPECT_TRUE(form->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_TRUE(page()->Button_OSC_File_Load_1->isEnabled());
+    EXPECT_TRUE(page()->CheckBox_OSC_Measure->isEnabled());
     // Rewound to the last samples: the traces end where the file ends.
-    form->TrackBar_OSC_File_Rewind_1->setValue(190);
+    page()->TrackBar_OSC_File_Rewind_1->setValue(190);
     EXPECT_EQ(OSC_Page.Traces.Count, 8);
-    form->TrackBar_OSC_File_Rewind_1->setValue(200);
+    page()->TrackBar_OSC_File_Rewind_1->setValue(200);
     EXPECT_EQ(OSC_Page.Traces.Count, -1);
 
     // The same minute again: a new pair of files with a suffix, the first recording untouched.
-    form->Button_OSC_Begin->click();
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     EXPECT_EQ(Settings.OSC_File_Name, QStringLiteral("ABC_20200525_1430_2.osc"));
     EXPECT_EQ(Read_All(dir.filePath(QStringLiteral("ABC_20200525_1430_2.osc"))), QByteArray(1600, '\0'));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ABC_20200525_1430_2.cp"))));
@@ -191,8 +195,8 @@ TEST_F(OSC_Page_Test, AFailingFileStopsTheRecordingWithOneMessage)
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     Oscilloscope_Dir = dir.filePath(QStringLiteral("blocker")) + u'/';
-    form->Button_OSC_Begin->click();
-    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    page()->Button_OSC_Begin->click();
+    EXPECT_FALSE(page()->Button_OSC_Begin->isChecked());
     EXPECT_FALSE(OSC_Page.Recording);
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
     EXPECT_TRUE(MSG_Text.contains(QStringLiteral("ABC_20200525_1430.osc"))) << MSG_Text.toStdString();
@@ -200,7 +204,7 @@ TEST_F(OSC_Page_Test, AFailingFileStopsTheRecordingWithOneMessage)
     // A recording whose file vanishes: one message, the recording stops, the buffer stays 800 words.
     Oscilloscope_Dir = dir.path() + u'/';
     MSG_Kind = MSG_Kinds::None;
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     ASSERT_TRUE(OSC_Page.Recording);
     ASSERT_TRUE(QFile::remove(dir.filePath(Settings.OSC_File_Name)));
     for (int i = 0; i < 250; ++i) {
@@ -208,7 +212,7 @@ TEST_F(OSC_Page_Test, AFailingFileStopsTheRecordingWithOneMessage)
         ASSERT_LE(Live.OSC_Sample_Count, 800);
     }
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
-    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    EXPECT_FALSE(page()->Button_OSC_Begin->isChecked());
     EXPECT_FALSE(OSC_Page.Recording);
     MSG_Kind = MSG_Kinds::None;
     Diagnostics_Live().OSC_Record_Append();
@@ -218,24 +222,24 @@ TEST_F(OSC_Page_Test, AFailingFileStopsTheRecordingWithOneMessage)
 
 TEST_F(OSC_Page_Test, ViewFlagsBothAndIndicators)
 {
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     for (int i = 0; i < 20; ++i)
         Reply(2000);
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     const QString first = Settings.OSC_File_Name;
     OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 31)); };
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     for (int i = 0; i < 10; ++i)
         Reply(3000);
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     const QString second = Settings.OSC_File_Name;
     // The first on screen 2 beside the second on screen 1.
     OSC_Page_Hooks.Open_File = [&](const QString &) { return dir.filePath(first); };
-    form->Button_OSC_File_Load_2->click();
+    page()->Button_OSC_File_Load_2->click();
     EXPECT_TRUE(OSC_Page.Open[1] && OSC_Page.Open[2]);
-    EXPECT_TRUE(form->CheckBox_OSC_Both->isEnabled());
-    EXPECT_FALSE(form->CheckBox_OSC_Measure->isEnabled());
-    EXPECT_EQ(form->Button_OSC_File_Load_2->toolTip(), first.left(first.size() - 4));
+    EXPECT_TRUE(page()->CheckBox_OSC_Both->isEnabled());
+    EXPECT_FALSE(page()->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_EQ(page()->Button_OSC_File_Load_2->toolTip(), first.left(first.size() - 4));
     EXPECT_EQ(OSC_Page.Screen, 2);
 
     // Unchecking a box on screen 2 empties its indicator and leaves screen 1's flags.
@@ -245,23 +249,23 @@ TEST_F(OSC_Page_Test, ViewFlagsBothAndIndicators)
     EXPECT_FALSE(OSC_Page.View.Flags[2][2]);
     EXPECT_TRUE(Settings.OSC_View_Gas);
     // With Both the flags of screen 2 become screen 1's settings keys.
-    form->CheckBox_OSC_Both->click();
+    page()->CheckBox_OSC_Both->click();
     Box("Petrol")->click();
     EXPECT_FALSE(Settings.OSC_View_Gas);
     EXPECT_FALSE(Settings.OSC_View_Petrol);
     EXPECT_EQ(OSC_Page.View.Flags[1], OSC_Page.View.Flags[2]);
     // Screen 1's rewind bar selects it and shows its flags.
-    form->TrackBar_OSC_File_Rewind_1->setValue(1);
+    page()->TrackBar_OSC_File_Rewind_1->setValue(1);
     EXPECT_EQ(OSC_Page.Screen, 1);
     EXPECT_FALSE(Box("Gas")->isChecked());
 
     // Closing both: no screen selected, measure enabled again.
-    form->Button_OSC_File_Close_2->click();
-    EXPECT_FALSE(form->CheckBox_OSC_Both->isEnabled());
-    form->Button_OSC_File_Close_1->click();
+    page()->Button_OSC_File_Close_2->click();
+    EXPECT_FALSE(page()->CheckBox_OSC_Both->isEnabled());
+    page()->Button_OSC_File_Close_1->click();
     EXPECT_EQ(OSC_Page.Screen, 0);
-    EXPECT_TRUE(form->CheckBox_OSC_Measure->isEnabled());
-    EXPECT_EQ(form->Button_OSC_File_Load_1->text(), LNG_Text(QStringLiteral("Button_OSC_FromFile")) + QStringLiteral(" 1"));
+    EXPECT_TRUE(page()->CheckBox_OSC_Measure->isEnabled());
+    EXPECT_EQ(page()->Button_OSC_File_Load_1->text(), LNG_Text(QStringLiteral("Button_OSC_FromFile")) + QStringLiteral(" 1"));
     (void)second;
 }
 
@@ -320,7 +324,7 @@ TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
     GEN_Select_Page(3);
     form->show();
     Box("RPM")->click();
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     for (int i = 0; i < 80; ++i) {
         Live.Live_Temp[1] = std::int32_t(300 + 5 * i);
         Live.Live_Press_Diff = 100;
@@ -329,18 +333,18 @@ TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
     const QColor rpm = OSC_Slot_Colour(1), gas = OSC_Slot_Colour(2);
     EXPECT_GT(Pixels_Of(rpm, 60, 460), 300); // solid, 2 px wide
     Save_Shot(form->Panel_OSC, "osc_recording");
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     const QString first = Settings.OSC_File_Name;
     OSC_Page_Hooks.Clock = [] { return QDateTime(QDate(2020, 5, 25), QTime(14, 35)); };
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     for (int i = 0; i < 80; ++i)
         Reply(5000 - 30 * i, 1800 - 10 * i);
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
 
     // Screen 1 solid, screen 2 dash-dot and 1 px: far fewer pixels of its colour on its own.
     const int solid = Pixels_Of(gas, 60, 460);
     OSC_Page_Hooks.Open_File = [&](const QString &) { return dir.filePath(first); };
-    form->Button_OSC_File_Load_2->click();
+    page()->Button_OSC_File_Load_2->click();
     ASSERT_TRUE(OSC_Page.Open[2]);
     const int both = Pixels_Of(gas, 60, 460);
     EXPECT_GT(both, solid);
@@ -348,7 +352,7 @@ TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
     Save_Shot(form->Panel_OSC, "osc_two_recordings");
 
     // The pointer over the RPM trace of screen 1 names it with its value.
-    form->Button_OSC_File_Close_2->click();
+    page()->Button_OSC_File_Close_2->click();
     const OSC_Geometry &g = OSC_Page.Geometry;
     const int x = g.Left + 200;
     int y = -1;
@@ -356,7 +360,7 @@ TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
         if ((OSC_Page.Picture.pixel(x, r) & 0xFFFFFF) == (rpm.rgb() & 0xFFFFFF))
             y = r;
     ASSERT_GE(y, 0);
-    const int w = form->Image_OSC->width(), h = form->Image_OSC->height();
+    const int w = page()->Image_OSC->width(), h = page()->Image_OSC->height();
     // An image pixel that maps onto design pixel (x, y).
     const int ix = (x * w + g.W - 1) / g.W, iy = (y * h + g.H - 1) / g.H;
     OSC_Cursor_Move(ix, iy);
@@ -371,15 +375,15 @@ TEST_F(OSC_Page_Test, PicturesReadOutAndMeasure)
     EXPECT_FALSE(current->isVisible());
 
     // The measure cursor (screen 1 selected again by its rewind bar): a red line in the middle and the values of that column in the indicators.
-    form->TrackBar_OSC_File_Rewind_1->setValue(1);
+    page()->TrackBar_OSC_File_Rewind_1->setValue(1);
     ASSERT_EQ(OSC_Page.Screen, 1);
     form->Data_GEN_RPM->clear();
-    form->CheckBox_OSC_Measure->click();
+    page()->CheckBox_OSC_Measure->click();
     EXPECT_EQ(OSC_Page.Measure_X, g.Left + g.Wt / 2);
     EXPECT_GT(Pixels_Of(Qt::red, g.Left + g.Wt / 2, g.Left + g.Wt / 2), 50);
     EXPECT_FALSE(form->Data_GEN_RPM->text().isEmpty());
     Save_Shot(form->Panel_OSC, "osc_measure");
-    form->CheckBox_OSC_Measure->click();
+    page()->CheckBox_OSC_Measure->click();
     EXPECT_EQ(Pixels_Of(Qt::red, 60, 460), 0);
 }
 
@@ -407,27 +411,27 @@ TEST_F(OSC_Page_Test, TheIndicatorsShowTheSampleAtTheBarOrNothing)
                             {950, 260, 310, 410, 220, 130, 46, 61},
                             {990, 270, 320, 420, 230, 140, 47, 62}});
     OSC_Page_Hooks.Open_File = [&](const QString &) { return drive; };
-    form->Button_OSC_File_Load_1->click();
+    page()->Button_OSC_File_Load_1->click();
     ASSERT_TRUE(OSC_Page.Open[1]);
     EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("2.50"));
     EXPECT_EQ(form->Data_GEN_PDiff->text(), QStringLiteral("1.20"));
     // The bar moved: every indicator shows the sample there, the slots' too.
-    form->TrackBar_OSC_File_Rewind_1->setValue(1);
+    page()->TrackBar_OSC_File_Rewind_1->setValue(1);
     EXPECT_EQ(form->Data_GEN_GI->text(), QStringLiteral("2.60"));
     EXPECT_EQ(form->Data_GEN_PDiff->text(), QStringLiteral("1.30"));
     EXPECT_EQ(form->Data_GEN_PColl->text(), QStringLiteral("0.61"));
     EXPECT_EQ(form->Data_GEN_LS->text(), QStringLiteral("0.46"));
     // At the end there is no sample: nothing is shown.
-    form->TrackBar_OSC_File_Rewind_1->setValue(3);
+    page()->TrackBar_OSC_File_Rewind_1->setValue(3);
     EXPECT_TRUE(form->Data_GEN_GI->text().isEmpty());
     EXPECT_TRUE(form->Data_GEN_PDiff->text().isEmpty());
-    form->TrackBar_OSC_File_Rewind_1->setValue(2);
+    page()->TrackBar_OSC_File_Rewind_1->setValue(2);
     EXPECT_EQ(form->Data_GEN_PDiff->text(), QStringLiteral("1.40"));
     // An empty recording opened after it: none of the previous file's values stay.
     const QString empty = dir.filePath(QStringLiteral("Empty.osc"));
     Write_Recording(empty, {});
     OSC_Page_Hooks.Open_File = [&](const QString &) { return empty; };
-    form->Button_OSC_File_Load_1->click();
+    page()->Button_OSC_File_Load_1->click();
     ASSERT_EQ(OSC_Page.Name[1], QStringLiteral("Empty.osc"));
     for (QLabel *indicator : {form->Data_GEN_GI, form->Data_GEN_PI, form->Data_GEN_PDiff, form->Data_GEN_PColl,
                               form->Data_GEN_LS}) {
@@ -439,7 +443,7 @@ TEST_F(OSC_Page_Test, TheIndicatorsShowTheSampleAtTheBarOrNothing)
 TEST_F(OSC_Page_Test, TheScaleUpDownsShowTheirValueBetweenTheirArrows)
 {
     form->show();
-    auto *up_down = dynamic_cast<TUpDown_Scale *>(form->UpDown_OSC_Scale_Left_RPM);
+    auto *up_down = dynamic_cast<TUpDown_Scale *>(page()->UpDown_OSC_Scale_Left_RPM);
     ASSERT_NE(up_down, nullptr);
     up_down->resize(61, 44);
     EXPECT_EQ(up_down->Value_Text(), QStringLiteral("8000"));
@@ -476,7 +480,7 @@ TEST_F(OSC_Page_Test, TheScaleUpDownsShowTheirValueBetweenTheirArrows)
 TEST_F(OSC_Page_Test, TheViewLabelsShowTheirCaptionsWholeWithoutOverlapping)
 {
     // The view bar at its design size, the captions in a large user font.
-    form->Panel_OSC_View->resize(300, 48);
+    page()->Panel_OSC_View->resize(300, 48);
     OSC_Scale_Labels_Place(11, 110);
     std::vector<QRect> taken;
     for (const char *name : {"RPM", "Gas", "Petrol", "TempVap", "TempGas", "PressDiff", "Lambda", "PressColl"}) {
@@ -493,7 +497,7 @@ TEST_F(OSC_Page_Test, TheViewLabelsShowTheirCaptionsWholeWithoutOverlapping)
         EXPECT_LE(Box(name)->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, Box(name)), Box(name)->height());
         EXPECT_LE(Box(name)->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Box(name)), Box(name)->width());
         for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(Box(name))}) {
-            EXPECT_TRUE(form->Panel_OSC_View->rect().contains(w->geometry())) << w->objectName().toStdString();
+            EXPECT_TRUE(page()->Panel_OSC_View->rect().contains(w->geometry())) << w->objectName().toStdString();
             for (const QRect &other : taken)
                 EXPECT_FALSE(other.intersects(w->geometry())) << w->objectName().toStdString();
             taken.push_back(w->geometry());
@@ -511,33 +515,33 @@ TEST_F(OSC_Page_Test, WhileRecordingThePictureIsScaledOncePerSizeAndDrawnWhileIt
     form->show();
     QApplication::processEvents();
     Box("RPM")->click();
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     Reply(2000, 300);
     const int scalings = OSC_Axes_Scalings();
     for (int i = 0; i < 40; ++i)
         Reply(2000 + 40 * i, 300 + 20 * i);
     EXPECT_EQ(OSC_Axes_Scalings(), scalings);
-    EXPECT_EQ(form->Image_OSC->pixmap().size(), form->Image_OSC->size());
+    EXPECT_EQ(page()->Image_OSC->pixmap().size(), page()->Image_OSC->size());
 
-    const QSize before = form->Image_OSC->size();
-    form->Image_OSC->resize(before + QSize(120, 60));
-    ASSERT_NE(form->Image_OSC->size(), before);
+    const QSize before = page()->Image_OSC->size();
+    page()->Image_OSC->resize(before + QSize(120, 60));
+    ASSERT_NE(page()->Image_OSC->size(), before);
     Reply(3000, 500);
     const int resized = OSC_Axes_Scalings();
     EXPECT_GT(resized, scalings);
     for (int i = 0; i < 10; ++i)
         Reply(3000 + 40 * i, 500);
     EXPECT_EQ(OSC_Axes_Scalings(), resized);
-    EXPECT_EQ(form->Image_OSC->pixmap().size(), form->Image_OSC->size());
+    EXPECT_EQ(page()->Image_OSC->pixmap().size(), page()->Image_OSC->size());
 
     GEN_Select_Page(0);
-    const qint64 shown = form->Image_OSC->pixmap().cacheKey();
+    const qint64 shown = page()->Image_OSC->pixmap().cacheKey();
     for (int i = 0; i < 10; ++i)
         Reply(4000 + 40 * i, 700);
-    EXPECT_EQ(form->Image_OSC->pixmap().cacheKey(), shown);
+    EXPECT_EQ(page()->Image_OSC->pixmap().cacheKey(), shown);
     GEN_Select_Page(3);
-    EXPECT_NE(form->Image_OSC->pixmap().cacheKey(), shown);
-    form->Button_OSC_Begin->click();
+    EXPECT_NE(page()->Image_OSC->pixmap().cacheKey(), shown);
+    page()->Button_OSC_Begin->click();
 }
 
 TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)
@@ -561,7 +565,7 @@ TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)
 
 TEST_F(OSC_Page_Test, AQuantityChosenWhileRecordingGoesIntoANewFile)
 {
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     for (int i = 0; i < 30; ++i)
         Reply(1500);
     const QString first = Settings.OSC_File_Name;
@@ -585,7 +589,7 @@ TEST_F(OSC_Page_Test, AQuantityChosenWhileRecordingGoesIntoANewFile)
     Box("TempVap")->click();
     Live.Live_Temp[3] = 215;
     Reply(1600);
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     const QByteArray now = Read_All(dir.filePath(QStringLiteral("ABC_20200525_1432.osc")));
     ASSERT_EQ(now.size(), 1600);
     EXPECT_EQ(now.mid(6, 2), QByteArray("\xD7\x00", 2));
@@ -600,20 +604,20 @@ TEST_F(OSC_Page_Test, AQuantityChosenWhileRecordingGoesIntoANewFile)
 
 TEST_F(OSC_Page_Test, ARecordingThatVanishesDuringPlaybackIsTold)
 {
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     for (int i = 0; i < 30; ++i)
         Reply(1500);
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     ASSERT_TRUE(OSC_Page.Open[1]);
     ASSERT_EQ(OSC_Page.Traces.Count, 98);
     ASSERT_TRUE(QFile::remove(dir.filePath(Settings.OSC_File_Name)));
     MSG_Kind = MSG_Kinds::None;
-    form->TrackBar_OSC_File_Rewind_1->setValue(3);
+    page()->TrackBar_OSC_File_Rewind_1->setValue(3);
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
     EXPECT_TRUE(MSG_Text.contains(Settings.OSC_File_Name)) << MSG_Text.toStdString();
     EXPECT_EQ(OSC_Page.Traces.Count, -1);
     // The page goes on: closing the screen works as ever.
-    form->Button_OSC_File_Close_1->click();
+    page()->Button_OSC_File_Close_1->click();
     EXPECT_FALSE(OSC_Page.Open[1]);
 }
 
@@ -644,7 +648,7 @@ TEST_F(OSC_Page_Test, TheLanguageSwitchNamesTheSlotsByTheirQuantities)
 TEST_F(OSC_Page_Test, ARecordingAtTheSizeLimitStopsWithTheFullFileMessage)
 {
     OSC_Page_Hooks.File_Max_Words = 1600; // two blocks
-    form->Button_OSC_Begin->click();
+    page()->Button_OSC_Begin->click();
     for (int i = 0; i < 200; ++i)
         Reply(1000 + i);
     ASSERT_TRUE(OSC_Page.Recording);
@@ -656,11 +660,11 @@ TEST_F(OSC_Page_Test, ARecordingAtTheSizeLimitStopsWithTheFullFileMessage)
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(MSG_Text, QStringLiteral("Text_Full_File"));
     EXPECT_FALSE(OSC_Page.Recording);
-    EXPECT_FALSE(form->Button_OSC_Begin->isChecked());
+    EXPECT_FALSE(page()->Button_OSC_Begin->isChecked());
     EXPECT_EQ(Live.OSC_Sample_Count, 0);
     const QByteArray bytes = Read_All(dir.filePath(Settings.OSC_File_Name));
     EXPECT_EQ(bytes.size(), 3200);
     EXPECT_EQ(bytes.right(16).left(2), QByteArray("\xAF\x04", 2)); // sample 199: 1199
     EXPECT_TRUE(OSC_Page.Open[1]);
-    EXPECT_EQ(form->TrackBar_OSC_File_Rewind_1->maximum(), 200);
+    EXPECT_EQ(page()->TrackBar_OSC_File_Rewind_1->maximum(), 200);
 }

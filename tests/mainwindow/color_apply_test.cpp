@@ -1,5 +1,5 @@
 // Recolouring the main window: the indicator column, the status line and connection label, the
-// work-mode label, the calibration page, the oscilloscope legend, the auto-calibration gauge and
+// work-mode label, the calibration page, the oscilloscope page, the auto-calibration gauge and
 // prompt and the transparency of the labels with a background, in colour mode, plain mode and
 // skinned; and the skin manager's text colour.
 
@@ -15,6 +15,7 @@
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
 #include "support/mock_calibration_pages.h"
+#include "support/mock_osc_page.h"
 #include "link/calibration_data.h"
 
 #include <QApplication>
@@ -79,20 +80,6 @@ protected:
         Settings.Colors_OFF = colors_off;
         Skin_Text_Color = Skin_Text;
     }
-
-    // The oscilloscope legend as the diagnostics build it on the view panel.
-    std::vector<QLabel *> Oscilloscope_Legend()
-    {
-        std::vector<QLabel *> labels;
-        for (const char *name : {"Label_OSC_View_PressDiff", "Label_OSC_View_PressColl", "Label_OSC_View_Lambda",
-                                 "Label_OSC_View_Gas", "Label_OSC_View_Petrol", "Label_OSC_View_TempGas",
-                                 "Label_OSC_View_TempVap", "Label_OSC_View_RPM"}) {
-            auto *label = new QLabel(form->Panel_OSC_View);
-            label->setObjectName(QString::fromLatin1(name));
-            labels.push_back(label);
-        }
-        return labels;
-    }
 };
 
 // ---- Indicator column, status line, work mode, per mode ---------------------------------------
@@ -146,7 +133,7 @@ TEST_F(Color_Apply, LabelsTakeTheirItemsInEachMode)
         EXPECT_EQ(Back(form->Label_INF_Connect), Q(c.error_back));
         EXPECT_EQ(Text(form->Label_INF_Connect), Q(c.error_text));
         for (QWidget *w : {static_cast<QWidget *>(form->Label_INF_Connect), static_cast<QWidget *>(form->Label_GEN_Status),
-                           static_cast<QWidget *>(form->Label_INF_Error), static_cast<QWidget *>(form->Image_OSC)}) {
+                           static_cast<QWidget *>(form->Label_INF_Error)}) {
             SCOPED_TRACE(w->objectName().toStdString());
             EXPECT_EQ(w->autoFillBackground(), !c.transparent);
         }
@@ -274,44 +261,12 @@ TEST_F(Color_Apply, CachedColoursAreRefreshed)
 
 // ---- Oscilloscope legend ------------------------------------------------------------------------
 
-TEST_F(Color_Apply, OscilloscopeLegendStaysInColourModeValues)
+TEST_F(Color_Apply, TheOscilloscopeRecoloursItsOwnPage)
 {
-    const std::vector<QLabel *> legend = Oscilloscope_Legend();
-    // PressDiff 7, PressColl 6, Lambda 3, Gas 22, Petrol 20, TempGas 10, TempVap 9, RPM 0.
-    const std::vector<TColor> colour_mode = {0x3A5900, 0x805900, 0x800080, 0x008000,
-                                             0x008080, 0x0080FF, 0x0036A6, 0xFF0000};
-    struct Case
-    {
-        const char *name;
-        bool colors_on, skin_on, colors_off;
-        bool text_in_font; // the text items (all but Gas and Petrol) take the font colour
-    };
-    const Case cases[] = {
-        {"colour mode", true, false, false, false},
-        {"plain mode", false, false, false, false},
-        {"skinned", false, true, false, false},
-        {"plain mode, text in the font colour", false, false, true, true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Mode(c.colors_on, c.skin_on, c.colors_off);
-        Color_Apply_Main();
-        for (std::size_t i = 0; i < legend.size(); ++i) {
-            SCOPED_TRACE(legend[i]->objectName().toStdString());
-            const bool text_item = legend[i]->objectName() != "Label_OSC_View_Gas" &&
-                                   legend[i]->objectName() != "Label_OSC_View_Petrol";
-            EXPECT_EQ(Text(legend[i]), Q(c.text_in_font && text_item ? Font : colour_mode[i]));
-        }
-        // The switches are as they were.
-        EXPECT_EQ(Settings.Colors_ON, c.colors_on);
-        EXPECT_EQ(Settings.Skin_On, c.skin_on);
-        EXPECT_EQ(Settings.Colors_OFF, c.colors_off);
-        // Other labels follow the mode itself: the RPM value is not the legend's colour-mode value
-        // outside colour mode.
-        if (!c.colors_on) {
-            EXPECT_NE(Text(form->Data_GEN_RPM), Q(0xFF0000));
-        }
-    }
+    // The legend and the picture belong to the page; the window hands the recolouring to it once.
+    ::testing::StrictMock<Mock_OSC_Page> osc_page;
+    EXPECT_CALL(osc_page, Colors_Apply(::testing::Ref(*form))).Times(1);
+    Color_Apply_Main();
 }
 
 // ---- Colour values ------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
+#include "support/mock_osc_page.h"
 #include "support/wait_until.h"
 
 #include <QAction>
@@ -122,7 +123,7 @@ TEST_F(MainWindow, ControlsCarryTheirNamesAndSitOnTheRootPanel)
                                "Panel_GEN", "Panel_GEN_Pages", "Button_OBD", "Panel_CLB", "Panel_CFG", "Panel_TAB",
                                "Panel_OSC", "Panel_ERR", "Panel_OBD", "Panel_GEN_ACB", "Panel_GEN_Inject_Set",
                                "Label_GEN_Inject_Set", "Panel_CFG_Car",
-                               "Panel_ERR_Check", "ComboBox_OBD_Commands", "TrackBar_OSC_File_Rewind_2"};
+                               "Panel_ERR_Check", "ComboBox_OBD_Commands"};
     for (const QString &name : names) {
         QWidget *control = form->Panel_Orvix->findChild<QWidget *>(name);
         ASSERT_NE(control, nullptr) << name.toStdString();
@@ -385,12 +386,7 @@ TEST_F(MainWindow, PageInteriorsFollowTheirRules)
 {
     GEN_Layout_Main_Window(false);
     // The calibration's pages (the auto-calibration bar, the RPM table) place their own controls.
-    // Oscilloscope: u = (632 - 300 - 8) div 5 = 64.
-    Expect_At(form->Panel_OSC_Scale_Left, QRect(2, 374, 128, 48));
-    Expect_At(form->Panel_OSC_View, QRect(132, 374, 304, 48));
-    Expect_At(form->Panel_OSC_Scale_Right, QRect(438, 374, 192, 48));
-    Expect_At(form->Panel_OSC_File, QRect(2, 424, 628, 70));
-    Expect_At(form->Panel_OSC_Display, QRect(2, 2, 628, 370));
+    // The oscilloscope places its own controls (diagnostics).
     // Errors page: range-check panel under the details, rows of (height - 4) div 7.
     Expect_At(form->Panel_ERR_Check, QRect(4, 234, 624, 258));
     EXPECT_EQ(Range_Swatch_Width, 624 * 5 / 100);
@@ -530,14 +526,22 @@ TEST_F(MainWindow, NextPageWalksThePagesAndTogglesTheView)
     EXPECT_EQ(Settings.Page_Number, 3);
 }
 
-TEST_F(MainWindow, LeavingTheOscilloscopeUnticksMeasure)
+TEST_F(MainWindow, TheOscilloscopePageIsPlacedByItsOwnerAndLeavingItEndsMeasure)
 {
+    ::testing::NiceMock<Mock_OSC_Page> osc_page;
+    // Its fixed sizes before the pages, then the page in its panel's size.
+    {
+        ::testing::InSequence order;
+        EXPECT_CALL(osc_page, Window_Layout(::testing::Ref(*form)));
+        EXPECT_CALL(osc_page, Layout(::testing::Ref(*form)));
+    }
     GEN_Layout_Main_Window(false);
-    form->CheckBox_OSC_Measure->setChecked(true);
+    ::testing::Mock::VerifyAndClearExpectations(&osc_page);
+    EXPECT_CALL(osc_page, Measure_Off()).Times(0);
     GEN_Select_Page(3);
-    EXPECT_TRUE(form->CheckBox_OSC_Measure->isChecked());
+    ::testing::Mock::VerifyAndClearExpectations(&osc_page);
+    EXPECT_CALL(osc_page, Measure_Off()).Times(1);
     GEN_Select_Page(4);
-    EXPECT_FALSE(form->CheckBox_OSC_Measure->isChecked());
 }
 
 TEST_F(MainWindow, PageRequestsReachTheirOwners)

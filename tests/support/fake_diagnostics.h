@@ -111,7 +111,6 @@ class Mock_Diagnostics_Layout : public Diagnostics_Layout_Interface
 public:
     MOCK_METHOD(void, OBD_Page_Refresh, (), (override));
     MOCK_METHOD(void, OBD_Types_Build, (std::uint8_t rows), (override));
-    MOCK_METHOD(void, OSC_Scale_Labels_Place, (int row_height, int full_height), (override));
 };
 
 class Mock_Diagnostics_Live : public Diagnostics_Live_Interface

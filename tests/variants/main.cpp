@@ -1,4 +1,5 @@
 #include "calibration/clb_page_controls.h"
+#include "diagnostics/osc_page_builder.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
 #include "support/fake_calibration.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
         Config_Editor_Register();
         CFG_Pages_Register();
         CLB_Pages_Register();
+        OSC_Page_Register();
         Fake_Link_Forms_Register();
         Service_Fakes_Car_File_Register();
         Fake_Calibration_Register_Config();

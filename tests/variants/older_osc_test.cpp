@@ -2,6 +2,7 @@
 // list or companion file, the lambda axis labels and the lambda trace's scale, the recordings'
 // folder from the settings.
 #include "variants/variants.h"
+#include "diagnostics/osc_page_controls.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -69,6 +70,9 @@ TEST(OlderOscilloscope, LambdaAxisLabelsBySensorType)
 class OlderOscilloscopePage : public Main_Window_Test<>
 {
 protected:
+    // The oscilloscope page of the window.
+    static OSC_Page_Controls *page() { return OSC_Window_Page(); }
+
     QTemporaryDir dir;
     QString saved_dir;
     OSC_Page_Hooks_Class saved_hooks;
@@ -89,7 +93,7 @@ protected:
     void TearDown() override
     {
         if (form && OSC_Page.Recording)
-            form->Button_OSC_Begin->setChecked(false);
+            page()->Button_OSC_Begin->setChecked(false);
         Close_Main_Window();
         Variants_Select(Program_Build::B5_20);
         Oscilloscope_Dir = saved_dir;
@@ -163,10 +167,10 @@ TEST_F(OlderOscilloscopePage, RecordingsGoIntoTheSettingsFolderWithoutACompanion
     QDir().mkpath(chosen);
     Settings.OSC_File_Path = chosen;
     Open_As(Program_Build::B5_14);
-    form->Button_OSC_Begin->setChecked(true);
+    page()->Button_OSC_Begin->setChecked(true);
     ASSERT_TRUE(OSC_Page.Recording);
     const QString name = Settings.OSC_File_Name;
-    form->Button_OSC_Begin->setChecked(false);
+    page()->Button_OSC_Begin->setChecked(false);
     EXPECT_TRUE(QFileInfo::exists(chosen + u'/' + name));
     EXPECT_FALSE(QFileInfo::exists(chosen + u'/' + OSC_Base_Of(name) + QStringLiteral(".cp")));
     EXPECT_FALSE(QFileInfo::exists(Oscilloscope_Dir + name));
@@ -174,9 +178,9 @@ TEST_F(OlderOscilloscopePage, RecordingsGoIntoTheSettingsFolderWithoutACompanion
 
     // A folder that is not there: the stock folder.
     Settings.OSC_File_Path = dir.filePath(QStringLiteral("not_there"));
-    form->Button_OSC_Begin->setChecked(true);
+    page()->Button_OSC_Begin->setChecked(true);
     const QString second = Settings.OSC_File_Name;
-    form->Button_OSC_Begin->setChecked(false);
+    page()->Button_OSC_Begin->setChecked(false);
     EXPECT_TRUE(QFileInfo::exists(Oscilloscope_Dir + second));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("not_there"))));
 
@@ -184,9 +188,9 @@ TEST_F(OlderOscilloscopePage, RecordingsGoIntoTheSettingsFolderWithoutACompanion
     Close_Main_Window();
     Settings.OSC_File_Path = chosen;
     Open_As(Program_Build::B5_20);
-    form->Button_OSC_Begin->setChecked(true);
+    page()->Button_OSC_Begin->setChecked(true);
     const QString third = Settings.OSC_File_Name;
-    form->Button_OSC_Begin->setChecked(false);
+    page()->Button_OSC_Begin->setChecked(false);
     EXPECT_TRUE(QFileInfo::exists(Oscilloscope_Dir + third));
     EXPECT_TRUE(QFileInfo::exists(Oscilloscope_Dir + OSC_Base_Of(third) + QStringLiteral(".cp")));
 }
