@@ -32,10 +32,12 @@
 #include "controller-sim/controller_sim.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "diagnostics/osc_page_controls.h"
 #include "link/live_data.h"
 #include "link/scripts.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_builders.h"
 #include "mainwindow/startup_deferral.h"
 
 #include <QAbstractButton>
@@ -48,6 +50,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QFrame>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -179,7 +182,8 @@ void Scene_Show()
             f->Menu_View_Interactive->trigger();
     } else if (s == QLatin1String("record")) {
         GEN_Select_Page(3);
-        f->Button_OSC_Begin->setChecked(true);
+        if (auto *page = Page_Object<OSC_Page_Controls>(f->Panel_OSC))
+            page->Button_OSC_Begin->setChecked(true);
     } else if (s.startsWith(QLatin1String("page"))) {
         GEN_Select_Page(std::uint8_t(s.mid(4).toInt()));
     }
