@@ -106,6 +106,15 @@ protected:
         Master_Mode = false;
         QDir::setCurrent(old_dir);
     }
+    // The windows made as the program makes them, the main window watched for its first paint and
+    // the start-up steps run: what the program does before it shows the main window.
+    void Create_Deferred(Startup_Deferral &deferral)
+    {
+        deferral.Begin();
+        windows = Windows_Create();
+        deferral.Watch(Form_Orvix);
+        Main_After_Create();
+    }
 
     void Start(bool show = true)
     {
@@ -160,10 +169,7 @@ TEST_F(Program_Run, WindowTableCreatesFiftyFiveWindowsInOrder)
 TEST_F(Program_Run, WhileStartingTheOtherWindowsAreBuiltAfterTheFirstPaint)
 {
     Startup_Deferral &deferral = Startup_Deferral::Instance();
-    deferral.Begin();
-    windows = Windows_Create();
-    deferral.Watch(Form_Orvix);
-    Main_After_Create();
+    Create_Deferred(deferral);
     QStringList at_start;
     for (QWidget *w : std::as_const(windows))
         at_start << w->objectName();
@@ -201,10 +207,7 @@ TEST_F(Program_Run, WhileStartingTheOtherWindowsAreBuiltAfterTheFirstPaint)
 TEST_F(Program_Run, APortOpeningBeforeTheFirstPaintHasTheOtherWindowsBuiltFirst)
 {
     Startup_Deferral &deferral = Startup_Deferral::Instance();
-    deferral.Begin();
-    windows = Windows_Create();
-    deferral.Watch(Form_Orvix);
-    Main_After_Create();
+    Create_Deferred(deferral);
     ASSERT_TRUE(Startup_Waiting());
     ASSERT_EQ(Form_PSW, nullptr);
 
@@ -289,10 +292,7 @@ TEST_F(Program_Run, WindowsBuiltAfterTheFirstPaintShowTheChosenLanguage)
 
     // The same windows built after the first paint.
     Startup_Deferral &deferral = Startup_Deferral::Instance();
-    deferral.Begin();
-    windows = Windows_Create();
-    deferral.Watch(Form_Orvix);
-    Main_After_Create();
+    Create_Deferred(deferral);
     ASSERT_EQ(Form_Sound, nullptr);
     Form_Orvix->show();
     ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, std::chrono::milliseconds(5000), "first paint"));
@@ -326,10 +326,7 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
     for (const Row &row : {Row{"built by the deferred step", false}, Row{"built when first reached", true}}) {
         SCOPED_TRACE(row.name);
         Startup_Deferral &deferral = Startup_Deferral::Instance();
-        deferral.Begin();
-        windows = Windows_Create();
-        deferral.Watch(Form_Orvix);
-        Main_After_Create();
+        Create_Deferred(deferral);
         ASSERT_NE(Settings.Page_Number, 1);
         EXPECT_TRUE(Form_Orvix->CFG_Controls_Later);
         EXPECT_EQ(Page_Object<CFG_Page_Controls>(Form_Orvix->Panel_CFG), nullptr);
@@ -378,10 +375,7 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
 TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPagesAreBuilt)
 {
     Startup_Deferral &deferral = Startup_Deferral::Instance();
-    deferral.Begin();
-    windows = Windows_Create();
-    deferral.Watch(Form_Orvix);
-    Main_After_Create();
+    Create_Deferred(deferral);
     ASSERT_NE(Settings.Page_Number, 1);
     // Something the first paint waits for changes what the window shows.
     static bool change_pending = false;
@@ -424,10 +418,7 @@ TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPage
 TEST_F(Program_Run, TimersFiringBeforeTheFirstPaintBuildNothingThatWaits)
 {
     Startup_Deferral &deferral = Startup_Deferral::Instance();
-    deferral.Begin();
-    windows = Windows_Create();
-    deferral.Watch(Form_Orvix);
-    Main_After_Create();
+    Create_Deferred(deferral);
     ASSERT_NE(Settings.Page_Number, 1);
     // Shown, but not on the screen yet.
     Form_Orvix->setAttribute(Qt::WA_DontShowOnScreen);
