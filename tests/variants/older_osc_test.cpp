@@ -3,6 +3,7 @@
 // folder from the settings.
 #include "variants/variants.h"
 
+#include "config/cfg_handlers_connect.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
