@@ -2,6 +2,7 @@
 
 #include "config/config_types.h"
 #include "config/calibration_car_file_interface.h"
+#include "link/config_defaults.h"
 #include "link/diagnostics_link_interface.h"
 #include "core/file_routines.h"
 #include "core/globals.h"

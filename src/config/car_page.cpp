@@ -5,7 +5,7 @@
 #include "config/car_files_ui.h"
 #include "config/car_registry.h"
 #include "config/cfg_car_page_controls.h"
-#include "config/config_forms.h"
+#include "config/form_dtb.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"

@@ -1,12 +1,11 @@
 #include "config/cfg_dependencies.h"
 
+#include "config/cfg_control_ops.h"
 #include "config/cfg_control_table.h"
-#include "config/cfg_fill.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_imp_freq.h"
 
 #include "config/cfg_page_controls.h"
-#include "config/cfg_rpm_source.h"
 #include "core/lng.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -43,38 +42,6 @@ bool Enabled(QWidget *w)
 }
 
 } // namespace
-
-QWidget *CFG_Control(const char *name)
-{
-    if (!Form_Orvix)
-        return nullptr;
-    return Named_Widget<QWidget>(Form_Orvix, name);
-}
-
-void CFG_Enable_Named(std::initializer_list<const char *> names, bool on)
-{
-    for (const char *name : names)
-        if (QWidget *w = CFG_Control(name))
-            w->setEnabled(on);
-}
-
-void CFG_Enable_List(std::initializer_list<QWidget *> controls, bool on)
-{
-    for (QWidget *w : controls)
-        if (w)
-            w->setEnabled(on);
-}
-
-void CFG_Untick(QCheckBox *box)
-{
-    if (box)
-        box->setChecked(false);
-}
-
-void CFG_Untick_Named(const char *name)
-{
-    CFG_Untick(qobject_cast<QCheckBox *>(CFG_Control(name)));
-}
 
 // The whole sensor-dependent set; a is true while the sensors are in use.
 void CFG_Enable_Preheating(bool a)

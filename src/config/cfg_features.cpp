@@ -1,8 +1,8 @@
 #include "config/cfg_features.h"
 
+#include "config/cfg_control_ops.h"
 #include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
-#include "config/cfg_fill.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"

@@ -1,4 +1,5 @@
 #include "config/cfg_fill.h"
+#include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
 #include "mainwindow/page_builders.h"
 #include "config/cfg_page_controls.h"
@@ -248,16 +249,6 @@ void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
 }
 
 } // namespace
-
-int CFG_Combo_Select(QComboBox *box, const QString &text)
-{
-    if (!box)
-        return -1;
-    const QSignalBlocker quiet(box);
-    const int index = text.isEmpty() ? -1 : box->findText(text, Qt::MatchExactly);
-    box->setCurrentIndex(index);
-    return index;
-}
 
 void Config_Editor_Implementation::CFG_To_Controls()
 {

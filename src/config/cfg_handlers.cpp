@@ -1,13 +1,9 @@
-// The connection of the configuration page handlers, the steps they share, the caption-label
-// clicks, the mouse-over hints and the composed hints.
+// The steps the configuration page handlers share, the caption-label clicks, the mouse-over hints
+// and the composed hints (connecting them all: config/cfg_handlers_connect.h).
 
 #include "config/cfg_handlers.h"
-#include "config/cfg_rpm_source.h"
-#include "config/cfg_control_table.h"
-#include "config/cfg_handlers_rows.h"
 
 #include "config/cfg_hints.h"
-#include "config/cfg_live.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_types.h"
 #include "config/diagnostics_config_interface.h"
@@ -92,33 +88,6 @@ void Over_Label(QLabel *label, std::initializer_list<QWidget *> controls = {})
     On_Over(label, [label] { CFG_Hint_Mark(label); });
     for (QWidget *c : controls)
         On_Over(c, [label] { CFG_Hint_Mark(label); });
-}
-
-QWidget *Named(const char *name)
-{
-    return Form_Orvix ? Named_Widget<QWidget>(Form_Orvix, name) : nullptr;
-}
-
-QLabel *Named_Label(const char *name)
-{
-    return Form_Orvix ? Named_Widget<QLabel>(Form_Orvix, name) : nullptr;
-}
-
-// A caption that toggles its check box (which runs the box's handler).
-void Caption_Toggles(QLabel *label, QCheckBox *box)
-{
-    if (label && box)
-        On_Click(label, [box] { box->setChecked(!box->isChecked()); });
-}
-
-// A caption that ticks its radio button when it is not ticked (the button's click handler runs).
-void Caption_Ticks(QLabel *label, QRadioButton *button)
-{
-    if (label && button)
-        On_Click(label, [button] {
-            if (!button->isChecked() && button->isEnabled())
-                button->click();
-        });
 }
 
 int GPG_RPM(int k)
@@ -241,100 +210,27 @@ int CFG_Cylinders_Typed(int typed, int previous)
     return previous == 6 ? 8 : 6;
 }
 
-// ---- Connection -----------------------------------------------------------------------------------
+// ---- The pointer filter ---------------------------------------------------------------------------
 
-void CFG_Handlers_Connect()
+void CFG_Pointer_Hints_Begin(QWidget *window)
 {
-    TForm_Orvix *fp = Form_Orvix;
-    if (!fp || !CFG_Pages() || fp->property("CFG_Handlers_Connected").toBool())
-        return;
-    fp->setProperty("CFG_Handlers_Connected", true);
-    CFG_Page_Controls &f = *CFG_Pages();
-    pointer_filter = new CFG_Pointer_Filter(fp);
+    pointer_filter = new CFG_Pointer_Filter(window);
+}
 
-    CFG_Rows_Connect(f);
-    // The sticky "Auto detect" button opens and closes the injection-type detection.
-    QObject::connect(f.Button_CFG_PI_Detected, &QPushButton::clicked, fp,
+void CFG_On_Over(QWidget *w, std::function<void()> f)
+{
+    if (pointer_filter)
+        On_Over(w, std::move(f));
+}
+
+void CFG_PI_Detected_Connect(CFG_Page_Controls &f, QObject *context)
+{
+    // The sticky "Auto detect" button opens and closes the injection-type detection, and shows its
+    // own hint.
+    QObject::connect(f.Button_CFG_PI_Detected, &QPushButton::clicked, context,
                      [](bool down) { Diagnostics_Config_Page().Inject_Detect_Button(down); });
-
-    // The captions of the control table's rows: the pointer over a caption or its control shows the
-    // caption's hint; a click on a box's caption toggles the box, on a radio button's ticks it.
-    for (const CFG_Control_Row &row : CFG_Control_Table()) {
-        QLabel *caption = CFG_Row_Caption(row);
-        QWidget *control = CFG_Row_Widget(row);
-        if (!row.Caption_Passive) {
-            Caption_Toggles(caption, qobject_cast<QCheckBox *>(control));
-            Caption_Ticks(caption, qobject_cast<QRadioButton *>(control));
-        }
-        if (row.Pointer_Passive)
-            continue;
-        if (row.Pointer_Caption) {
-            Over_Label(f.*row.Pointer_Caption, {control});
-            continue;
-        }
-        Over_Label(caption, {row.Pointer_Own ? nullptr : control});
-        if (row.Hint_Text)
-            for (QWidget *w : {static_cast<QWidget *>(caption), control})
-                On_Over(w, [&row, caption] { CFG_Hint_Mark_Text(row.Hint_Text(), caption); });
-    }
-    CheckBox_CFG_PDiffHighOnGPPointer(On_Click);
-
-    // Mouse over a label or its control: that label's hint.
-    CheckBox_CFG_PrechOnPGPointer(On_Over);
-    Over_Label(f.Label_CFG_DividerRPM);
-    Over_Label(f.Label_CFG_GI_Ratio);
-    Over_Label(f.Label_CFG_GI_Block);
-    Over_Label(f.Label_CFG_Map_RPM_Range);
-    CFG_Live_Hints_Connect();
-    // Labels of the level-sensor group and the correction factors, made by their own units.
-    for (const char *name : {"Label_CFG_GLS_Sound", "Label_CFG_GLS_Invert", "Label_CFG_GLS_Low", "Label_CFG_GLS_DIN",
-                             "Label_CFG_GLS_SW_Mode", "Label_CFG_GLS_SW_Curr", "Label_CFG_GLS_SW_Stand",
-                             "Label_CFG_Fac_ND_Smaller", "Label_CFG_Fac_ND_Bigger", "Label_CFG_Fac_ND_Support",
-                             "Label_CFG_Fac_ND_Turbo"})
-        Over_Label(Named_Label(name));
-    if (QLabel *volt = Named_Label("Label_CFG_GLS_CurrVolt")) {
-        QLabel *fon = Named_Label("Label_CFG_GLS_CurrFon");
-        On_Over(volt, [volt, fon] {
-            CFG_Hint_Mark(volt);
-            if (fon)
-                CFG_Hint_Mark_Text(volt->toolTip(), volt, fon);
-        });
-    }
-    for (const char *name : {"Label_CFG_Fac_ND_DiffPressSupp", "Label_CFG_Fac_ND_TempGasSupp", "Label_CFG_Fac_ND_PowerSupp"})
-        if (QLabel *supp = Named_Label(name)) {
-            QLabel *support = Named_Label("Label_CFG_Fac_ND_Support");
-            On_Over(supp, [supp, support] { CFG_Hint_Mark_Text(supp->toolTip(), support); });
-        }
-    // Buttons that show their own hint.
-    for (QWidget *b : {static_cast<QWidget *>(f.RPM_Signal_Tool_Button()), static_cast<QWidget *>(f.Button_CFG_PI_Detected),
-                       Named("Button_CFG_GLS_SW_Clear"),
-                       Named("Button_CFG_GLS_SW_Stand"), Named("Button_CFG_Fac_Clear"), Named("Button_CFG_Fac_Default")})
-        if (b)
-            On_Over(b, [b] { Hint_Show_Text(b->toolTip()); });
-
-    // Composed hints.
-    On_Over(f.Button_CFG_DividerRPM, [] { Hint_Show_Text(LNG_Text(QStringLiteral("RPM_Scaler_V_Hint"))); });
-    On_Over(f.Label_CFG_YWfuncPG, [&f] {
-        CFG_Hint_Mark_Text(f.Label_CFG_YWfuncPG->toolTip() + QStringLiteral(". ")
-                               + YW_Function_Hint(Config_Object.PG_Yellow_Wire),
-                           f.Label_CFG_YWfuncPG);
-    });
-    // The RPM signal group: its handlers, and the source's composed hint.
-    RPM_Source_Connect(On_Over);
-    const auto rpm = f.GPG_RPM_Edits();
-    const auto pi = f.GPG_PI_Edits();
-    On_Over(rpm[1], [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });
-    On_Over(pi[1], [] { Hint_Show_Text(CFG_GPG_Hint_Long(1)); });
-    for (int k = 2; k <= 7; ++k) {
-        On_Over(rpm[k], [k] { Hint_Show_Text(CFG_GPG_Hint_Short(k)); });
-        On_Over(pi[k], [k] { Hint_Show_Text(CFG_GPG_Hint_Short(k)); });
-    }
-    On_Over(rpm[8], [] { Hint_Show_Text(CFG_GPG_Hint_RPM_8()); });
-    On_Over(f.Label_CFG_GPG_only_Petrol, [&f] { CFG_Hint_Mark_Text(CFG_GPG_Hint_RPM_8(), f.Label_CFG_GPG_only_Petrol); });
-    On_Over(f.Label_CFG_GPG_only_Gas, [&f] { CFG_Hint_Mark_Text(CFG_GPG_Hint_RPM_1(), f.Label_CFG_GPG_only_Gas); });
-
-    CFG_Labels_Colour();
-    CFG_Labels_Transparent();
+    if (QPushButton *button = f.Button_CFG_PI_Detected)
+        CFG_On_Over(button, [button] { Hint_Show_Text(button->toolTip()); });
 }
 
 void CFG_PI_Detected_Release()

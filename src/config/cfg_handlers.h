@@ -15,11 +15,16 @@
 
 #include <QString>
 
+class CFG_Page_Controls;
 class QLabel;
+class QObject;
 class QWidget;
 
-// Connects every handler to its control once per main window (from CFG_Page_Init).
-void CFG_Handlers_Connect();
+// The pointer hints of the window's controls start (the connection of the handlers,
+// config/cfg_handlers_connect.h, does it first); the routines below do nothing before.
+void CFG_Pointer_Hints_Begin(QWidget *window);
+// The pointer over w runs f.
+void CFG_On_Over(QWidget *w, std::function<void()> f);
 
 // The full-cylinder time (hundredths of an hour) as the level sensor's full-cylinder count.
 int GLS_Full_Cylinder_Etalon(int hundredths);
@@ -48,3 +53,5 @@ void CFG_Hint_Mark_Text(const QString &text, QLabel *a = nullptr, QLabel *b = nu
 // The sticky detection button of page 4 goes up without running its handler (the detection window
 // closed).
 void CFG_PI_Detected_Release();
+// Connects the injection-type detection button and its hint (while the handlers are connected).
+void CFG_PI_Detected_Connect(CFG_Page_Controls &f, QObject *context);

@@ -2,10 +2,10 @@
 
 #include "config/cfg_handlers_rows.h"
 #include "config/calibration_car_file_interface.h"
+#include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
-#include "config/config_implementation.h"
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
@@ -17,6 +17,7 @@
 #include "config/config_types.h"
 #include "config/diagnostics_config_interface.h"
 #include "link/calibration_link_interface.h"
+#include "link/config_defaults.h"
 #include "mainwindow/calibration_window_interface.h"
 #include "core/counted_arrays.h"
 #include "core/globals.h"

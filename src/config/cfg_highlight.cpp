@@ -2,7 +2,6 @@
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_control_table.h"
-#include "config/cfg_imp_freq.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_default_values.h"
 #include "link/config_class.h"
@@ -143,4 +142,14 @@ void CFG_Defaults_Highlight()
 
     F1_Apply_Conditions();
 
+}
+
+void Edit_CFG_GI_ImpFreqPaint()
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    if (!f || !f->Label_CFG_GI_ImpPWM || !f->Label_CFG_GI_ImpPWM->isEnabled())
+        return;
+    const bool big = FW_Ident.FW_Byte_Order_Flag;
+    CFG_Paint_Edit(f->Edit_CFG_GI_ImpFreq, Config_Object.Inject_Period
+                                               == (big ? CFG_Default::Inject_Period_Big : CFG_Default::Inject_Period_Small));
 }

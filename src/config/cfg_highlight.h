@@ -18,3 +18,6 @@ void CFG_Paint_Edit(QWidget *w, bool at_default);
 void CFG_Paint_Box(QWidget *w, bool at_default);
 void CFG_Paint_Window(QWidget *w);
 void CFG_Paint_Face(QWidget *w);
+// The holding modulation's frequency text painted against the period's default (by the family)
+// while the modulation's caption is enabled, and left as it is while that caption is greyed.
+void Edit_CFG_GI_ImpFreqPaint();

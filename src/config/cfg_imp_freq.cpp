@@ -1,7 +1,7 @@
 #include "config/cfg_imp_freq.h"
 
+#include "config/cfg_control_ops.h"
 #include "config/cfg_control_table.h"
-#include "config/cfg_fill.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_page_controls.h"
@@ -90,16 +90,6 @@ void UpDown_CFG_GI_ImpFreqFollow(bool on)
     CFG_Page_Controls *f = CFG_Pages();
     if (f && f->UpDown_CFG_GI_ImpFreq && Injector_Type_Free())
         f->UpDown_CFG_GI_ImpFreq->setEnabled(on);
-}
-
-void Edit_CFG_GI_ImpFreqPaint()
-{
-    CFG_Page_Controls *f = CFG_Pages();
-    if (!f || !f->Label_CFG_GI_ImpPWM || !f->Label_CFG_GI_ImpPWM->isEnabled())
-        return;
-    const bool big = FW_Ident.FW_Byte_Order_Flag;
-    CFG_Paint_Edit(f->Edit_CFG_GI_ImpFreq, Config_Object.Inject_Period
-                                               == (big ? CFG_Default::Inject_Period_Big : CFG_Default::Inject_Period_Small));
 }
 
 QList<LNG_Text_Pair> UpDown_CFG_GI_ImpFreqHints()

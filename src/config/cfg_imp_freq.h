@@ -24,8 +24,5 @@ void UpDown_CFG_GI_ImpFreqShow(qint32 period);
 void UpDown_CFG_GI_ImpFreqEnable(bool on);
 // The arrows greyed with parameter 73 while the free injector type is set (else left alone).
 void UpDown_CFG_GI_ImpFreqFollow(bool on);
-// The text painted against the period's default (by the family) while the modulation's caption is
-// enabled, and left as it is while that caption is greyed.
-void Edit_CFG_GI_ImpFreqPaint();
 // The language keys of the arrows' hint and their caption's.
 QList<LNG_Text_Pair> UpDown_CFG_GI_ImpFreqHints();

@@ -1,7 +1,7 @@
 #include "config/cfg_obd_fill.h"
 
 #include "config/car_files_ui.h"
-#include "config/cfg_fill.h"
+#include "config/cfg_control_ops.h"
 
 #include "config/cfg_page_controls.h"
 #include "core_ui/diagnostics_language_interface.h"

@@ -369,6 +369,10 @@ public:
     // window (the sticky "Set" button, down while it is open).
     QPushButton *RPM_Divider_Tool_Button() const { return Button_CFG_DividerRPM; }
     QPushButton *RPM_Signal_Tool_Button() const { return Button_CFG_DiagnosticsRPM; }
+    // The page frame's transmit and receive buttons, top to bottom, and the injection-type detection
+    // button of page 6, as the page builder places them.
+    std::array<QPushButton *, 2> Transfer_Buttons() const { return {Button_CFG_Transmit, Button_CFG_Receive}; }
+    QPushButton *Detection_Button() const { return Button_CFG_PI_Detected; }
 
     // A control the group window borrows for one of its frames: the row it takes in the frame (-1:
     // under the rows) and whether a virtual speed source leaves it out.

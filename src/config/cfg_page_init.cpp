@@ -2,6 +2,7 @@
 // and their boxes, the page colours, the defaults and feature switches, the first page view.
 
 #include "config/cfg_page_init.h"
+#include "config/cfg_handlers_connect.h"
 #include "core/globals.h"
 
 #include "config/cfg_control_table.h"
@@ -15,6 +16,7 @@
 
 #include "link/calibration_link_interface.h"
 #include "link/config_class.h"
+#include "link/config_defaults.h"
 #include "link/frames.h"
 #include "link/ident.h"
 #include "mainwindow/color_apply.h"
@@ -77,6 +79,25 @@ void Page_View_Start()
 bool CFG_Pages_Held()
 {
     return Pages_Held;
+}
+
+CFG_Page_Controls *CFG_Pages()
+{
+    // Asked for many times per fill and per highlight pass: the page object found once is kept
+    // while it lives on the current window's configuration panel.
+    static QPointer<CFG_Page_Controls> found;
+    QWidget *panel = Form_Orvix ? Form_Orvix->Panel_CFG : nullptr;
+    if (!panel)
+        return nullptr;
+    if (found && found->parent() == panel)
+        return found.data();
+    found = Page_Object<CFG_Page_Controls>(panel);
+    // Controls that start-up left for later are built when first reached.
+    if (!found && Form_Orvix->CFG_Controls_Later && !CFG_Pages_Held()) {
+        CFG_Pages_Build();
+        found = Page_Object<CFG_Page_Controls>(panel);
+    }
+    return found.data();
 }
 
 void CFG_Page_Init()

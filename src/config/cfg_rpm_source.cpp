@@ -1,9 +1,9 @@
 #include "config/cfg_rpm_source.h"
+#include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
 #include "config/cfg_control_table.h"
 
 #include "config/cfg_dependencies.h"
-#include "config/cfg_fill.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"

@@ -1,8 +1,8 @@
 #include "config/cfg_types_ui.h"
+#include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
 
 #include "config/cfg_control_table.h"
-#include "config/cfg_fill.h"
 #include "config/cfg_hints.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_types.h"

@@ -1,10 +1,10 @@
 #include "config/cfg_variant.h"
+#include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_control_table.h"
 
 #include "config/cfg_dependencies.h"
-#include "config/cfg_fill.h"
 
 #include "config/cfg_page_controls.h"
 #include "core/lng.h"

@@ -2,7 +2,6 @@
 #include "config/config_implementation_class.h"
 #include "config/form_cnp.h"
 
-#include "config/config_forms.h"
 #include "config/config_types.h"
 #include "config/form_gls.h"
 #include "config/gls_model.h"

@@ -2,7 +2,7 @@
 
 #include "core/file_routines.h"
 #include "core/globals.h"
-#include "core/msg.h"
+#include "core/msg_show.h"
 #include "core/settings.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "core/number_routines.h"
 #include "core/settings.h"
 #include "link/config_class.h"
-#include "link/live_data.h"
+#include "link/live_record.h"
 #include "link/calibration_data.h"
 
 #include <algorithm>

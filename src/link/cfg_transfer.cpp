@@ -8,10 +8,8 @@
 #include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
-#include "link/codec.h"
 #include "link/config_class.h"
-#include "link/frames.h"
-#include "link/link_engine.h"
+#include "link/config_defaults.h"
 #include "link/link_window_interface.h"
 #include "link/param_lists.h"
 
@@ -197,4 +195,11 @@ void Timer_EnabledCFGTimer()
 {
     CFG_Timer_Enabled()->stop();
     Config_Transfer_Window().Param_Controls_Enable_All();
+}
+
+void CFG_Reset_Defaults()
+{
+    CFG_Defaults();
+    Config_Hooks().CFG_To_Controls();
+    CFG_Transmit(11);
 }

@@ -51,3 +51,6 @@ void Timer_TransmitCFGTimer();
 void Timer_EnabledCFGTimer();
 QTimer *CFG_Timer_Transmit();
 QTimer *CFG_Timer_Enabled();
+
+// CFG_Defaults, the pages refilled from the configuration (CFG_To_Controls), then CFG_Transmit(11).
+void CFG_Reset_Defaults();

@@ -19,8 +19,6 @@
 #include <cmath>
 #include <cstdlib>
 
-double MAP_Sensor_Scale = 0.8479;
-
 namespace {
 
 qint32 Word(quint8 hi, quint8 lo)

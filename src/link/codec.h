@@ -5,12 +5,11 @@
 // and a low byte (the caller sorts out the family's byte order). Integer divisions truncate toward
 // zero.
 
+#include "link/ident.h"   // MAP_Sensor_Scale, set with the firmware features
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
-// MAP sensor scale (set to 0.8479 at identification and when the MAP type is shown).
-extern double MAP_Sensor_Scale;
 
 // ---- Texts ------------------------------------------------------------------------------------
 QString DATA_Fixed_Text(qint32 a, qint32 b, int d);   // (a div b) / 10^d, d clamped to 0..4, "." point

@@ -279,18 +279,6 @@ const std::vector<Config_Field> &CFG_Field_Table();
 // The field of that name (exact spelling), or nullptr.
 const Config_Field *CFG_Field_Find(const char *name);
 
-// Default routines.
-void CFG_Defaults();            // factory defaults, then CFG_Inject_Defaults
-void CFG_Inject_Defaults();     // injector timing defaults by injector type
-void CFG_Type_Defaults();       // default injector, lambda and level-sensor types, 6 cylinders
-void CFG_Reset_Defaults();      // CFG_Defaults, refill the pages (CFG_To_Controls), CFG_Transmit(11)
-void CFG_DIC_Flags_From_OBD();  // OBD correction flags -> DIC flags (parameter 174)
-
-// Sets Inject_Num within the limits of the connected family: at most 4 for the small family and for
-// versions 500..599, at least the cylinder edit's minimum (FW_Cylinders_Min); then runs
-// the window's Cylinders_Set (the page's edit and CFG_Cylinders_Changed).
-void CFG_Cylinders_Set(qint32 n);
-
 // ---- Type tables -----------------------------------------------------------------------------
 // Counted string arrays (element 0 the count as text, entries 1..count; see core/general.h).
 // The configuration editor fills the injector types at start-up; the lambda types and the RPM

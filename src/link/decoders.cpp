@@ -13,11 +13,10 @@
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/config_class.h"
-#include "link/frames.h"
+#include "link/frame_buffers.h"
 #include "link/ident.h"
-#include "link/link_engine.h"
+#include "link/link_engine_state.h"
 #include "link/link_window_interface.h"
-#include "link/port_search.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
@@ -29,8 +28,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-Decoders_State_Class Decoders;
 
 namespace {
 
@@ -88,7 +85,6 @@ void Reply_Identify()
     Link_Frames.Script_Stop_Flag = false;
     if (rx[0] != Link_Address_App)
         return;
-    Port_BLE_Connected();
     Link_Engine.App_Answering = true;
     if (Program_Name.compare(Stock_Program_Name, Qt::CaseInsensitive) == 0) {
         static const char *const names[13] = {"",           " ",       " ",           "QV - KA",

@@ -13,12 +13,12 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/link_window_interface.h"
-#include "link/live_data.h"
+#include "link/live_record.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
-#include "link/decoders.h"
+#include "link/decoders_state.h"
 #include "link/diagnostics_data.h"
 
 #include <QTimer>
@@ -28,7 +28,6 @@
 #include <cstring>
 #include <limits>
 
-Link_Frames_Class Link_Frames;
 QTimer *Timer_Transmit = nullptr;
 
 namespace {
@@ -617,4 +616,10 @@ void OBD_Err_Settings_Send()
     }
     Link_Frame_Finish();
     viewer_save();
+}
+
+void Link_Transmit_Stop()
+{
+    if (Timer_Transmit)
+        Timer_Transmit->stop();
 }

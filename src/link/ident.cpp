@@ -8,14 +8,13 @@
 #include "link/identification_views_interface.h"
 #include "link/connection_services_interface.h"
 #include "core/settings.h"
-#include "link/codec.h"
 #include "link/config_class.h"
-#include "link/frames.h"
-#include "link/link_engine.h"
+#include "link/frame_buffers.h"
 #include "link/link_window_interface.h"
 #include "link/calibration_data.h"
 
 FW_Ident_Class FW_Ident;
+double MAP_Sensor_Scale = 0.8479;
 
 QList<qint32> FW_YW_Codes_Stock()
 {

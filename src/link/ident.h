@@ -42,6 +42,10 @@ struct FW_Ident_Class
 };
 extern FW_Ident_Class FW_Ident;
 
+// MAP sensor scale of the pressure conversions (set to 0.8479 at identification and when the MAP
+// type is shown).
+extern double MAP_Sensor_Scale;
+
 
 // Version number of a version text: "x.y" -> x * 100 + y (0 when either part is not a number);
 // a text without "." gives its whole value when it is a number, else 0.

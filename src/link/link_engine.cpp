@@ -11,13 +11,12 @@
 #include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
-#include "link/cfg_transfer.h"
 #include "link/comport.h"
 #include "link/config_class.h"
-#include "link/decoders.h"
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/link_window_interface.h"
+#include "link/decoders.h"
 #include "link/live_data.h"
 #include "link/port_search.h"
 #include "link/scripts.h"
@@ -26,13 +25,10 @@
 #include "link/service_functions_data.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
-
-Link_Engine_State_Class Link_Engine;
 
 namespace {
 
@@ -41,7 +37,6 @@ constexpr int Identify_Try_Limit = 5;
 
 QTimer *timer_transmit = nullptr;
 QTimer *timer_watch = nullptr;
-QTimer *timer_cutoff = nullptr;
 
 // A block write that had to be rebuilt from its length word: the announcement may be answered
 // while the block itself never is. Until the word that built the unanswered frame has had a valid
@@ -111,10 +106,8 @@ void ensure_timers()
     Timer_Transmit = timer_transmit;
     timer_watch = make_timer(500);
     QObject::connect(timer_watch, &QTimer::timeout, timer_watch, [] { Timer_WatchTTTimer(); });
-    // The injection stop watch stops itself; it runs from the start.
-    timer_cutoff = make_timer(2000);
-    timer_cutoff->setSingleShot(true);
-    timer_cutoff->start();
+    // The injection stop watch runs from the start.
+    Link_Timer_CutOff();
 }
 
 bool sent_is(quint8 address, quint8 command)
@@ -255,16 +248,6 @@ void reply_arrived(const QByteArray &bytes)
 
 } // namespace
 
-qint64 Link_Clock_Ms()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return clock.elapsed();
-}
-
 Link_Connection_Signals &Link_Connection()
 {
     static Link_Connection_Signals signals_object;
@@ -288,6 +271,14 @@ void Link_Engine_Init(TComPort *port)
         QObject::connect(ComPort, &TComPort::Rx_Char, ComPort, ComPortRxChar);
     }
     Link_Words_Register();
+    // The engine's own words. 15, the identify reply: an answer of the application also ends the
+    // wait of a Bluetooth connect. 19: the controller is identified.
+    Script_Word_Set(15, [] {
+        if (Link_Frames.Link_Rx_Frame[0] == Link_Address_App)
+            Port_BLE_Connected();
+        Reply_Identify();
+    });
+    Script_Word_Set(19, RxTx_On_Connected);
 }
 
 void Link_State_Reset()
@@ -316,18 +307,6 @@ QTimer *Link_Timer_WatchTT()
 {
     ensure_timers();
     return timer_watch;
-}
-
-QTimer *Link_Timer_CutOff()
-{
-    ensure_timers();
-    return timer_cutoff;
-}
-
-void Link_Transmit_Stop()
-{
-    if (Timer_Transmit)
-        Timer_Transmit->stop();
 }
 
 void Link_Transmit_Start(int interval_ms)
@@ -359,6 +338,31 @@ void Link_Frame_Send()
     Link_Transmit_Start(Reply_Window_Ms);
     if (!Link_Connected && !Master_Mode && Service_Functions_Data.Viewer_Running && !Scripts_State.Connect_Script_Running)
         Viewer_Capture().Viewer_Data_Write();
+}
+
+bool Port_Ensure_Open()
+{
+    if (Com_Port_State.Com_Error_Flag) {
+        Com_Port_State.Com_Error_Flag = 0;
+        // A port that failed to open is not tried again in this pass: the search moves on.
+        if (Port_Search.Port_Auto_Search && Port_Search.Port_Count > 0 && !Service_Functions_Data.Loader_Shown
+            && Port_Search.Port_Failed.contains(Settings.Port_Name)) {
+            Port_Scan_Next();
+            return false;
+        }
+        if (Port_Is_Present())
+            return Port_Reopen_Selected();
+        RxTx_Reconnect();
+        return false;
+    }
+    if (ComPort && ComPort->Connected())
+        return true;
+    if (Port_Is_Present())
+        return Port_Reopen_Selected();
+    RxTx_Reconnect();
+    if (Port_Search.Port_Auto_Search && !Service_Functions_Data.Loader_Shown)
+        Port_Scan_Next();
+    return false;
 }
 
 void Timer_TransmitTimer()

@@ -17,6 +17,8 @@
 // the window interfaces of link_window_interface.h and the interfaces of the higher subsystems. Main thread
 // only.
 
+#include "link/link_engine_state.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -26,21 +28,6 @@
 class QTimer;
 class TComPort;
 
-// ---- Link state ------------------------------------------------------------------------------
-// The engine's link state; a fresh record is the state before any port opened. Whether the
-// controller is identified is the program-wide flag Link_Connected (core/globals.h), which the
-// engine sets.
-struct Link_Engine_State_Class
-{
-    uint8_t Link_Try_Count = 0; // sends of the current frame without a valid reply
-    bool Link_Port_Open = false;    // the port has been opened and not closed since
-    bool App_Answering = false;     // the application (not the bootloader) answered the identify frame
-    bool Reply_Awaited = false;     // a frame has gone whose reply has not begun to arrive
-    qint64 Reply_Due_Ms = 0;        // end of its reply window, on Link_Clock_Ms
-};
-// The engine's monotonic clock, milliseconds.
-qint64 Link_Clock_Ms();
-extern Link_Engine_State_Class Link_Engine;
 
 // ---- Connection changes ------------------------------------------------------------------------
 // Every window that follows the link connects to these signals (in the order of connection).
@@ -68,9 +55,12 @@ void Link_State_Reset();
 // The engine's timers (the main window's timers of the same names stay unused).
 QTimer *Link_Timer_Transmit(); // Timer_Transmit: reply delay, then the 300 ms reply window
 QTimer *Link_Timer_WatchTT();  // Timer_WatchTT: 500 ms watchdog while connected
-QTimer *Link_Timer_CutOff();   // Timer_CutOff: 2000 ms injection stop watch (running from start)
-void Link_Transmit_Stop();
+// Timer_CutOff, the injection stop watch: Link_Timer_CutOff (link/link_engine_state.h); stopping the
+// transmit timer: Link_Transmit_Stop (link/frames.h).
 void Link_Transmit_Start(int interval_ms);
+// Before every frame of the transmit timer: true when the port is open and the frame may go now;
+// otherwise the port is reopened, the search moves on, or the link starts again (RxTx_Reconnect).
+bool Port_Ensure_Open();
 
 // ---- Handlers --------------------------------------------------------------------------------
 void Timer_TransmitTimer();

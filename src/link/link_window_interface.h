@@ -17,7 +17,6 @@
 #include "core/color_items.h"
 #include "core/interface_slot.h"
 #include "core/msg.h"
-#include "link/ident.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -206,6 +205,8 @@ public:
 extern Interface_Slot<Config_Page_Readers_Interface> Config_Page_Readers;
 
 // What the firmware identification switches in the windows.
+struct FW_Feature_Switches;  // link/ident.h
+
 class Firmware_Switch_Window_Interface
 {
 public:

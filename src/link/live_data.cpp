@@ -8,9 +8,9 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
-#include "link/frames.h"
+#include "link/frame_buffers.h"
 #include "link/ident.h"
-#include "link/link_engine.h"
+#include "link/link_engine_state.h"
 
 #include <QTimer>
 
@@ -18,10 +18,7 @@
 #include <cstring>
 #include <utility>
 
-Live_Values_Record Live;
 Live_Subscriber_List Live_Subscribers;
-Live_Input_Record Live_Input;
-Live_Input_Filler Live_Input_Fill = nullptr;
 
 void Live_Subscriber_List::Add(Live_Subscriber subscriber)
 {
@@ -34,20 +31,6 @@ void Live_Subscriber_List::Run() const
     // By index: a subscriber may add to the list while it runs.
     for (size_t i = 0; i < Subscribers.size(); ++i)
         Subscribers[i]();
-}
-
-void Avg20_Class::Take(int32_t value)
-{
-    if (Slot[0] <= 0) {
-        std::fill(std::begin(Slot), std::end(Slot), value);
-    } else {
-        std::move(std::begin(Slot) + 1, std::end(Slot), std::begin(Slot));
-        Slot[19] = value;
-    }
-    uint32_t sum = 0;
-    for (int32_t s : Slot)
-        sum += uint32_t(s);
-    Mean = int32_t(sum / 20);
 }
 
 namespace {

@@ -84,11 +84,6 @@ const QString DIC_Vacuum_Date = QStringLiteral("2016.11.16");
 
 }   // namespace
 
-bool Param_ID_Exists(int id)
-{
-    return (id >= 65 && id <= 75) || id == 79 || (id >= 82 && id <= 92) || id == 95 || (id >= 128 && id <= 182);
-}
-
 void Param_ID_Add(quint8 id)
 {
     if (Param_ID_List.Count >= Param_ID_List_Class::Capacity)

@@ -32,8 +32,6 @@ extern CFG_Send_Queue_Class CFG_Send_Queue;
 void CFG_Send_Queue_Add(quint8 id);
 void CFG_Send_Queue_Clear();
 
-// True for the 79 existing IDs: 65..75, 79, 82..92, 95, 128..182.
-bool Param_ID_Exists(int id);
 // Appends one ID (ignored when the list is full).
 void Param_ID_Add(quint8 id);
 // The full block list for the connected controller.

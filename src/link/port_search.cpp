@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "link/comport.h"
 #include "link/frames.h"
-#include "link/link_engine.h"
+#include "link/link_engine_state.h"
 #include "link/link_window_interface.h"
 #include "link/scripts.h"
 #include "link/service_functions_data.h"
@@ -337,31 +337,6 @@ bool Port_Reopen_Selected()
 {
     if (!BT_Find_Device(Settings.Port_Name))
         Port_Open_Selected();
-    return false;
-}
-
-bool Port_Ensure_Open()
-{
-    if (Com_Port_State.Com_Error_Flag) {
-        Com_Port_State.Com_Error_Flag = 0;
-        // A port that failed to open is not tried again in this pass: the search moves on.
-        if (Port_Search.Port_Auto_Search && Port_Search.Port_Count > 0 && !Service_Functions_Data.Loader_Shown
-            && Port_Search.Port_Failed.contains(Settings.Port_Name)) {
-            Port_Scan_Next();
-            return false;
-        }
-        if (Port_Is_Present())
-            return Port_Reopen_Selected();
-        RxTx_Reconnect();
-        return false;
-    }
-    if (port() && port()->Connected())
-        return true;
-    if (Port_Is_Present())
-        return Port_Reopen_Selected();
-    RxTx_Reconnect();
-    if (Port_Search.Port_Auto_Search && !Service_Functions_Data.Loader_Shown)
-        Port_Scan_Next();
     return false;
 }
 

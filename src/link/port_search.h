@@ -161,8 +161,6 @@ void Port_Start();
 bool Port_Is_Present();
 void Port_Open_Selected();
 bool Port_Reopen_Selected();
-// Before every frame of the transmit timer: true when the port is open and the frame may go now.
-bool Port_Ensure_Open();
 void Port_Auto_Search_Set(bool on);
 // Lists the ports anew; asks Bluetooth once per pass and the system only when its ports may have changed.
 void Port_List_Scan();

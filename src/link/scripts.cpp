@@ -13,7 +13,7 @@
 #include "link/decoders.h"
 #include "link/frames.h"
 #include "link/ident.h"
-#include "link/link_engine.h"
+#include "link/link_engine_state.h"
 #include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
@@ -351,11 +351,9 @@ void register_words()
     const auto word = [](int w, Script_Routine fn) { Script_Word_Set(w, fn); };
     word(13, Hello_Send);
     word(14, Ident_Block_Read);
-    word(15, Reply_Identify);
     word(16, [] { Live.Link_Initial_Read = true; });
     word(17, [] { Live.Link_Initial_Read = false; });
     word(18, [] { Ident_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected); });
-    word(19, RxTx_On_Connected);
     word(20, CFG_Write_Done);
     word(21, [] { Link_Indicators().Status_Receive_Begin(); });
     word(22, [] { Link_Indicators().Status_Receive_End(); });
@@ -637,15 +635,6 @@ void Script_Status_Polling()
     }
     words({200, 0, 1});
     Script_State.Script_PC = 1;
-}
-
-void Script_Send_Params()
-{
-    Param_Followups();
-    Link_Frames.Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
-    begin();
-    words({23, 36});
-    Script_End_Status();
 }
 
 void Link_Words_Register()

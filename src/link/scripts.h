@@ -30,9 +30,6 @@ void Connect_Script_Start();
 void Connect_Script_Build();
 // Builds script 4, the status poll.
 void Script_Status_Polling();
-// The send of CFG_Pending_ID with its follow-ups: 23, 36 and the end of a write.
-void Script_Send_Params();
-
 // Registers the link's action words, conditions, scripts and action codes with the sequencer.
 // Link_Engine_Init calls it; the routines that belong to other subsystems are reached through
 // their interfaces and the window interfaces of link_window_interface.h.

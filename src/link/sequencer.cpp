@@ -4,11 +4,8 @@
 #include "link/calibration_link_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
-#include "link/cfg_transfer.h"
 #include "link/frames.h"
-#include "link/link_engine.h"
 #include "link/param_lists.h"
-#include "link/scripts.h"
 #include "link/link_window_interface.h"
 
 #include <QCoreApplication>
@@ -338,4 +335,14 @@ void Script_Counter_Start_Down(int32_t ms)
 bool Script_Innovational_Running()
 {
     return Calibration_Run_State().ACB_Begin_Down() && Settings.ACB_SCR_Type == QLatin1String("Innovational");
+}
+
+void Script_Send_Params()
+{
+    Param_Followups();
+    Link_Frames.Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
+    Script_State.Script_PC = 0;
+    Script_Emit(23);
+    Script_Emit(36);
+    Script_End_Status();
 }

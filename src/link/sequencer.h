@@ -76,3 +76,7 @@ void Script_Counter_Start_Down(int32_t ms);
 // True while auto-calibration runs with the "Innovational" script type: then only the codes 9,
 // 10, 38 and 39 act at the idle word.
 bool Script_Innovational_Running();
+
+// The send of CFG_Pending_ID with its follow-ups: a new program of words 23, 36 and the end of a
+// write (Script_End_Status).
+void Script_Send_Params();

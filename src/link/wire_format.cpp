@@ -2,12 +2,12 @@
 
 #include "core/general.h"
 #include "link/calibration_link_interface.h"
+#include "link/config_defaults.h"
 #include "link/config_hooks_interface.h"
 #include "core/factor_codec.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "link/param_lists.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -740,3 +740,8 @@ Level4_Standard Level4_Standard_Form;
 } // namespace
 
 Variant_Slot<Level4_Decoding> Level4_Decoder(&Level4_Standard_Form);
+
+bool Param_ID_Exists(int id)
+{
+    return (id >= 65 && id <= 75) || id == 79 || (id >= 82 && id <= 92) || id == 95 || (id >= 128 && id <= 182);
+}

@@ -15,6 +15,9 @@ class Config_Class;
 
 enum class Param_Kind { None, Word, Pair };
 
+// True for the 79 existing IDs: 65..75, 79, 82..92, 95, 128..182.
+bool Param_ID_Exists(int id);
+
 // Kind of an ID for the connected firmware; None for an ID that does not exist.
 Param_Kind Param_Wire_Kind(int id);
 

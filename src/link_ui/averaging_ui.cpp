@@ -6,7 +6,7 @@
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
-#include "link_ui/link_window.h"
+#include "link_ui/link_main_window.h"
 #include "mainwindow/form_orvix.h"
 #include "link/calibration_data.h"
 
@@ -21,7 +21,7 @@ constexpr uint8_t Gas_Mode = 4;
 
 TForm_Orvix *Form()
 {
-    return Link_Window_Implementation().Main_Window.data();
+    return Link_Main_Window();
 }
 
 bool Gas_Mode_Now()

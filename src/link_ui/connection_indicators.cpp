@@ -8,7 +8,7 @@
 #include "link/config_class.h"
 #include "link/link_engine.h"
 #include "link/link_window_interface.h"
-#include "link_ui/link_window.h"
+#include "link_ui/link_main_window.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/sound_alerts.h"
@@ -46,7 +46,7 @@ constexpr int Short_Pulse_Limit_Us = 1200;
 
 TForm_Orvix *Form()
 {
-    return Link_Window_Implementation().Main_Window.data();
+    return Link_Main_Window();
 }
 
 bool Loader_Showing()

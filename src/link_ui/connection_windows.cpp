@@ -6,7 +6,7 @@
 #include "link/link_engine.h"
 #include "link/link_window_interface.h"
 #include "link/port_search.h"
-#include "link_ui/link_window.h"
+#include "link_ui/form_port.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/form_psw.h"
@@ -33,7 +33,7 @@ void Link_Connected_Windows(TForm_Orvix *form)
 {
     // The search has found its controller.
     if (Port_Search.Port_Form_Shown)
-        Link_Window_Implementation().Port_Window_Close();
+        Port_Form_Close();
     if (!form)
         return;
     if (QLabel *name = form->Label_INF_Error) {

@@ -278,3 +278,11 @@ TForm_Port_Controls *Port_Form_Attach(QWidget *form)
 TForm_Port_Controls *Port_Form_Controls() { return controls; }
 
 QWidget *Port_Form_Window() { return window; }
+
+void Port_Form_Close()
+{
+    if (QWidget *form = Port_Form_Window())
+        form->close(); // its close handler calls Port_Form_On_Close
+    else
+        Port_Form_On_Close();
+}

@@ -67,3 +67,6 @@ TForm_Port_Controls *Port_Form_Attach(QWidget *form);
 TForm_Port_Controls *Port_Form_Controls();
 // The window the controls were built into; null before Port_Form_Attach and after they are gone.
 QWidget *Port_Form_Window();
+// Closes the search window (its close handler calls Port_Form_On_Close); without one, runs
+// Port_Form_On_Close.
+void Port_Form_Close();

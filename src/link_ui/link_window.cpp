@@ -2,14 +2,13 @@
 #include "mainwindow/page_builders.h"
 
 #include "link_ui/adj_script_display_interface.h"
-#include "link_ui/live_actions.h"
-#include "link_ui/live_refresh.h"
 #include "mainwindow/car_file_status.h"
 #include "mainwindow/link_forms_interface.h"
 #include "mainwindow/f1_view.h"
 
 #include "link/diagnostics_data.h"
 #include "link/decoders.h"
+#include "link/ident.h"
 #include "link/link_engine.h"
 #include "link/live_data.h"
 #include "link/port_search.h"
@@ -31,6 +30,7 @@
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/startup_deferral.h"
 #include "link_ui/link_forms.h"
+#include "link_ui/link_main_window.h"
 #include "link/fault_trace.h"
 #include "core/settings.h"
 #include "link/calibration_link_interface.h"
@@ -91,7 +91,7 @@ void Link_Window_Register_All()
 
 void Link_Window_Attach(TForm_Orvix *form)
 {
-    Link_Window_Implementation().Main_Window = form;
+    Link_Main_Window_Set(form);
     if (!form)
         return;
     // The window is the context of the connections: they end with it.
@@ -215,10 +215,7 @@ void Link_Window_Class::Port_Window_Show()
 
 void Link_Window_Class::Port_Window_Close()
 {
-    if (QWidget *window = Port_Form_Window())
-        window->close(); // its close handler calls Port_Form_On_Close
-    else
-        Port_Form_On_Close();
+    Port_Form_Close();
 }
 
 void Link_Window_Class::Port_Window_Refresh()
@@ -229,31 +226,31 @@ void Link_Window_Class::Port_Window_Refresh()
 
 void Link_Window_Class::Menu_Connect_Build()
 {
-    if (Main_Window)
-        ::Menu_Connect_Build(Main_Window);
+    if (Link_Main_Window())
+        ::Menu_Connect_Build(Link_Main_Window());
 }
 
 void Link_Window_Class::Menu_Connect_Check()
 {
-    if (Main_Window)
-        ::Menu_Connect_Check(Main_Window);
+    if (Link_Main_Window())
+        ::Menu_Connect_Check(Link_Main_Window());
 }
 
 void Link_Window_Class::Menu_Connect_Auto_Check(bool on)
 {
-    if (Main_Window)
-        ::Menu_Connect_Auto_Check(on, Main_Window);
+    if (Link_Main_Window())
+        ::Menu_Connect_Auto_Check(on, Link_Main_Window());
 }
 
 void Link_Window_Class::Menu_Connect_Enable(bool on)
 {
-    if (Main_Window && Main_Window->Menu_Port)
-        Main_Window->Menu_Port->menuAction()->setEnabled(on);
+    if (Link_Main_Window() && Link_Main_Window()->Menu_Port)
+        Link_Main_Window()->Menu_Port->menuAction()->setEnabled(on);
 }
 
 void Link_Window_Class::Select_Port_Button_Show()
 {
-    ::Select_Port_Button_Show(Main_Window, true);
+    ::Select_Port_Button_Show(Link_Main_Window(), true);
 }
 
 // While the program starts, the windows the replies fill (the password prompt, the options, the
@@ -357,11 +354,11 @@ void Link_Window_Class::NUM_Show()
 
 void Link_Window_Class::Menu_Number_Visible()
 {
-    if (Main_Window && Main_Window->Menu_Number)
-        Main_Window->Menu_Number->setVisible(FW_Level_76());
+    if (Link_Main_Window() && Link_Main_Window()->Menu_Number)
+        Link_Main_Window()->Menu_Number->setVisible(FW_Level_76());
 }
 
-void Link_Window_Class::CLB_Idle_Run_Check() { if (Calibration_Pages_Builder *pages = Main_Window ? Page_Builders.CLB_Pages : nullptr) pages->Idle_Run_Check(true); }
+void Link_Window_Class::CLB_Idle_Run_Check() { if (Calibration_Pages_Builder *pages = Link_Main_Window() ? Page_Builders.CLB_Pages : nullptr) pages->Idle_Run_Check(true); }
 
 void Link_Window_Class::CLB_Diagram_Reset() { Calibration_Live_Actions().CLB_Curve_Received(); }
 
@@ -381,7 +378,7 @@ bool Link_Window_Class::CFG_Group_Open()
 bool Link_Window_Class::Main_Window_Enabled()
 {
     // Without a main window nothing holds a change back.
-    return !Main_Window || Main_Window->isEnabled();
+    return !Link_Main_Window() || Link_Main_Window()->isEnabled();
 }
 
 bool Link_Window_Class::Controller_Locked()

@@ -9,8 +9,6 @@
 #include "link/link_window_interface.h"
 #include "mainwindow/link_forms_interface.h"
 
-#include <QPointer>
-
 class TForm_Orvix;
 
 class Link_Window_Class : public Link_Indicators_Interface,
@@ -29,8 +27,6 @@ class Link_Window_Class : public Link_Indicators_Interface,
                          public Fault_Check_Inputs_Interface
 {
 public:
-    // The main window the routines act on (none: they do nothing to it).
-    QPointer<TForm_Orvix> Main_Window;
 
     void Indicator_Set(bool transmitting) override;
     void Indicator_Timeout() override;

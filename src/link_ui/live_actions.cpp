@@ -23,6 +23,7 @@
 #include "link_ui/averaging_ui.h"
 #include "link_ui/cfg_page_link_interface.h"
 #include "link_ui/connection_indicators.h"
+#include "link_ui/link_main_window.h"
 #include "link_ui/link_window.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/sound_alerts.h"
@@ -72,7 +73,7 @@ void GLS_Volt_Image_Show(bool visible)
 // The calibration's pages of the attached main window; nullptr when there are none.
 Calibration_Pages_Builder *CLB_Pages()
 {
-    return Link_Window_Implementation().Main_Window ? Page_Builders.CLB_Pages : nullptr;
+    return Link_Main_Window() ? Page_Builders.CLB_Pages : nullptr;
 }
 
 // The master gas button "*" is enabled.

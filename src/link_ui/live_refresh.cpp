@@ -10,7 +10,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/scripts.h"
-#include "link_ui/link_window.h"
+#include "link_ui/link_main_window.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
@@ -57,7 +57,7 @@ void Main_Indicators_Show(TForm_Orvix *form)
 
 void CPU_Frequency_Show()
 {
-    TForm_Orvix *form = Link_Window_Implementation().Main_Window;
+    TForm_Orvix *form = Link_Main_Window();
     if (!form)
         return;
     set_text(form->Label_ERR_FrequencyCPU_Data, Live.Live_CPU_MHz);
@@ -73,7 +73,7 @@ void RPM_Diagnostics_Show()
 void Main_Indicators_Refresh()
 {
     if (!Settings.OSC_Measure)
-        Main_Indicators_Show(Link_Window_Implementation().Main_Window);
+        Main_Indicators_Show(Link_Main_Window());
 }
 
 void Injector_Gauges_Refresh()
@@ -110,7 +110,7 @@ void CFG_Group_Live_RPM_Refresh()
 
 void ERR_Range_Color_Indicators()
 {
-    ERR_Range_Color_Indicators(Link_Window_Implementation().Main_Window);
+    ERR_Range_Color_Indicators(Link_Main_Window());
 }
 
 void IC_Percent_Refresh()

@@ -1,4 +1,5 @@
 #include "mainwindow/form_psw.h"
+#include "link/config_defaults.h"
 #include "mainwindow/main_window_implementation_class.h"
 
 #include "core/calibration_interface.h"

@@ -1,4 +1,5 @@
 #include "service/form_loader.h"
+#include "link/frames.h"
 #include "service/service_implementation_class.h"
 
 #include "core/globals.h"

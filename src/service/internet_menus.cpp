@@ -5,7 +5,7 @@
 #include "link/link_window_interface.h"
 #include "link/service_functions_data.h"
 #include "mainwindow/form_orvix.h"
-#include "service/messenger.h"
+#include "service/messenger_state.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,5 @@
 #include "service/loader_restore.h"
+#include "link/config_defaults.h"
 #include "service/service_implementation_class.h"
 
 #include "config/car_files_ui.h"

@@ -18,8 +18,6 @@
 #include <QMessageBox>
 #include <QProcess>
 
-Messenger_State Messenger;
-
 namespace {
 
 // The incoming file is a few messages: anything larger is not read.

@@ -4,6 +4,7 @@
 
 #include "config/cfg_fill.h"
 #include "config/cfg_handlers.h"
+#include "config/cfg_handlers_connect.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
@@ -20,6 +21,7 @@
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
+#include "link/config_defaults.h"
 #include "link/ident.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/prm_file.h"
 #include "link/config_class.h"
+#include "link/config_defaults.h"
 #include "link/ident.h"
 #include "support/fake_subsystems.h"
 

@@ -20,6 +20,7 @@
 #include "fuzz_support.h"
 
 #include "link/engine_test_util.h"
+#include "link/frames.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 

@@ -1,4 +1,5 @@
 #include "model_test_util.h"
+#include "link/config_defaults.h"
 #include "support/fake_subsystems.h"
 
 #include "core/globals.h"

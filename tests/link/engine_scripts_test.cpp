@@ -2,6 +2,7 @@
 // changed parameter, and the words of the action codes.
 #include "link/engine_test_util.h"
 #include "link/diagnostics_data.h"
+#include "link/sequencer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "model_test_util.h"
 
 #include "link/action_queue.h"
+#include "link/wire_format.h"
 #include "support/fake_link_window.h"
 
 #include <QSet>

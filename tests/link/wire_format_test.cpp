@@ -1,4 +1,5 @@
 #include "model_test_util.h"
+#include "link/wire_format.h"
 #include "support/fake_subsystems.h"
 
 

@@ -10,6 +10,7 @@
 #include "link/link_engine.h"
 #include "link/port_search.h"
 #include "link_ui/connection_windows.h"
+#include "link_ui/link_main_window.h"
 #include "link_ui/link_window.h"
 #include "link_ui/mock_cfg_page_link.h"
 #include "mainwindow/form_orvix.h"
@@ -64,7 +65,7 @@ TEST_F(ConnectionWindows, AClosedWindowNoLongerFollowsTheLink)
     Close_Main_Window();
     emit Link_Connection().Connected(); // must not reach the deleted window
     emit Link_Connection().Disconnected();
-    EXPECT_EQ(Link_Window_Implementation().Main_Window, nullptr);
+    EXPECT_EQ(Link_Main_Window(), nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "link/port_search.h"
 #include "link_ui/form_port.h"
 #include "link_ui/averaging_ui.h"
+#include "link_ui/link_main_window.h"
 #include "link_ui/link_window.h"
 #include "link_ui/live_actions.h"
 #include "mainwindow/form_options.h"
@@ -84,7 +85,7 @@ TEST(LinkWindow, ConnectionMenuOfTheAttachedMainWindow)
     Link_Window_Implementation().Menu_Connect_Enable(true);
     EXPECT_TRUE(form->Menu_Port->menuAction()->isEnabled());
     Main_Window_Close(form);
-    EXPECT_EQ(Link_Window_Implementation().Main_Window, nullptr);
+    EXPECT_EQ(Link_Main_Window(), nullptr);
     Link_Window_Implementation().Menu_Connect_Enable(false); // no window: nothing to do
 }
 

@@ -8,6 +8,7 @@
 #include "core/msg.h"
 #include "link/action_queue.h"
 #include "link/config_class.h"
+#include "link/config_defaults.h"
 #include "link/engine_test_util.h"
 #include "link/ident.h"
 #include "service/loader_exchange.h"

@@ -12,6 +12,7 @@
 // Fakes_Register registers the link's in every test binary (Fake_Link_Forms_Register the main
 // window's); Fakes_Reset checks the expectations and starts again from the fallbacks.
 
+#include "link/ident.h" // FW_Feature_Switches, which the firmware switch window is given
 #include "link/link_window_interface.h"
 #include "mainwindow/link_forms_interface.h"
 

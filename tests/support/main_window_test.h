@@ -6,6 +6,7 @@
 // For binaries that link the main window's library (header only: the shared test library sits
 // below it).
 
+#include "link/frames.h"
 #include "link/link_engine.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"

@@ -4,6 +4,7 @@
 #include "variants/variants.h"
 #include "diagnostics/osc_page_controls.h"
 
+#include "config/cfg_handlers_connect.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"

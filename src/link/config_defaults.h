@@ -1,0 +1,18 @@
+#pragma once
+// The configuration's defaults and the rules that fix related fields when one changes. They read
+// the connected firmware (link/ident.h), so they sit above the configuration record
+// (link/config_class.h).
+
+#include <QtGlobal>
+
+// Default routines (restoring them and sending them to the controller: CFG_Reset_Defaults,
+// link/cfg_transfer.h).
+void CFG_Defaults();            // factory defaults, then CFG_Inject_Defaults
+void CFG_Inject_Defaults();     // injector timing defaults by injector type
+void CFG_Type_Defaults();       // default injector, lambda and level-sensor types, 6 cylinders
+void CFG_DIC_Flags_From_OBD();  // OBD correction flags -> DIC flags (parameter 174)
+
+// Sets Inject_Num within the limits of the connected family: at most 4 for the small family and for
+// versions 500..599, at least the cylinder edit's minimum (FW_Cylinders_Min); then runs
+// the window's Cylinders_Set (the page's edit and CFG_Cylinders_Changed).
+void CFG_Cylinders_Set(qint32 n);

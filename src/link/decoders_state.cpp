@@ -1,0 +1,3 @@
+#include "link/decoders_state.h"
+
+Decoders_State_Class Decoders;

@@ -1,0 +1,3 @@
+#include "link/frame_buffers.h"
+
+Link_Frames_Class Link_Frames;

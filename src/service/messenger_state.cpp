@@ -1,0 +1,3 @@
+#include "service/messenger_state.h"
+
+Messenger_State Messenger;
