@@ -1,7 +1,7 @@
 #include "diagnostics/obd_commands.h"
 
 #include "core/lng.h"
-#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_scan_rows.h"
 
 #include <algorithm>
 #include <cmath>

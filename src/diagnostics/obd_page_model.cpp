@@ -1,7 +1,7 @@
 #include "diagnostics/obd_page_model.h"
 
-#include "diagnostics/diagnostics_implementation.h"
-#include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_exchange_state.h"
+#include "diagnostics/obd_scan_rows.h"
 #include "link/diagnostics_data.h"
 
 #include <algorithm>
