@@ -139,8 +139,8 @@ void Diagnostics_Implementation::OBD_Page_Reset()
     for (int row = 1; row <= OBD_Model_Rows_Max; ++row)
         OBD_Model().Row_Text_Clear(row);
     OBD_Model().Rows_Changed();
-    if (Form_Orvix && Form_Orvix->Panel_OBD_Commands)
-        Form_Orvix->Panel_OBD_Commands->hide();
+    if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+        page->Panel_OBD_Commands->hide();
     OBD_Info_Show({});
     OBD_Supported_Reset();
     OBD_Command_Lists_Build();

@@ -3,6 +3,7 @@
 // on a selector button, enable box, trace), the OBD and correction switches, the link-state lines,
 // the trouble-code and factor buttons; and the two buttons of the errors page.
 
+#include "diagnostics/obd_page_controls.h"
 #include "diagnostics/obd_page_model.h"
 
 #include <QObject>
@@ -16,8 +17,6 @@
 #include <QLabel>
 #include <QToolButton>
 
-class QPushButton;
-class TForm_Orvix;
 
 // ---- Trouble codes and factors ------------------------------------------------------------------
 // Queues the car's trouble-code read (OBD command 97).
@@ -82,21 +81,9 @@ void OBD_Command_Mask_Update();
 // The command list entry chosen for the selected row.
 void OBD_Command_Choose(int command);
 
-// ---- The page's own controls (built when the main window makes its pages) ------------------------
-class OBD_Page_Controls : public QObject
-{
-public:
-    explicit OBD_Page_Controls(TForm_Orvix &f);
-
-    QLabel *Label_OBD_On = nullptr, *Label_OBD_Corr_On = nullptr;
-    QCheckBox *CheckBox_OBD_On = nullptr, *CheckBox_OBD_Corr_On = nullptr;
-    QLabel *Label_OBD_Connect_Driver = nullptr, *Label_OBD_Connect_Bus = nullptr;
-    QPushButton *Button_OBD_Errors_Clear = nullptr, *Button_OBD_Errors_Read = nullptr,
-                *Button_OBD_Errors_Detals = nullptr;
-};
-// The page's controls; null before the main window made its pages.
-OBD_Page_Controls *OBD_Page_Controls_Get();
-// Registers the page's builder (src/app at start-up).
+// Builds the rows the first time the page is laid out, later fits them to the panel's new size.
+void OBD_Rows_Layout();
+// Registers the page's builder (src/app at start-up); obd_page_controls.h has the page's controls.
 void OBD_Page_Register();
 
 // The errors page's Clear: the controller's fault memory (action 15) and a fresh fault list.

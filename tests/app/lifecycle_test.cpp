@@ -467,9 +467,9 @@ TEST_F(Program_Run, TheObdRowsBuiltWithTheWindowAreThoseAfterTheStart)
         SCOPED_TRACE(i);
         ASSERT_NE(OBD_Page.Rows[size_t(i)].Box, nullptr);
         EXPECT_EQ(OBD_Page.Rows[size_t(i)].Box->title(), OBD_Row_Caption(i));
-        EXPECT_EQ(OBD_Page.Rows[size_t(i)].Box->parentWidget(), Form_Orvix->Panel_OBD_Types);
+        EXPECT_EQ(OBD_Page.Rows[size_t(i)].Box->parentWidget(), OBD_Page_Controls_Get()->Panel_OBD_Types);
     }
-    EXPECT_EQ(Form_Orvix->Panel_OBD_Types->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly).size(), 8);
+    EXPECT_EQ(OBD_Page_Controls_Get()->Panel_OBD_Types->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly).size(), 8);
 }
 
 TEST_F(Program_Run, WindowsMadeAgainReachNoneOfTheWindowsDestroyedBefore)
