@@ -10,6 +10,7 @@
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_window_controls.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSlider>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -538,6 +539,45 @@ void OBD_Command_Choose(int command)
         OBD_Type_Select(row); // released again; queues the scan configuration
     if (Settings.OBD_Write_File)
         OBD_Scan_File_Create();
+}
+
+OBD_Page_Controls *OBD_Page_Make(QWidget *panel)
+{
+    auto *made = new OBD_Page_Controls(panel);
+    OBD_Page_Controls &page = *made;
+    // The page paints what the model tells while it lives.
+    QObject::connect(&OBD_Model(), &OBD_Page_Model::Changed, &page, [](OBD_Page_Model::Part part, int row) { OBD_Page_Paint(part, row); });
+    QObject::connect(page.CheckBox_OBD_On, &QCheckBox::clicked, &page, [] { CheckBox_OBD_On_Click(); });
+    QObject::connect(page.CheckBox_OBD_Corr_On, &QCheckBox::clicked, &page, [] { CheckBox_OBD_Corr_On_Click(); });
+    OBD_Toggle_On_Label(page.Label_OBD_On, page.CheckBox_OBD_On);
+    OBD_Toggle_On_Label(page.Label_OBD_Corr_On, page.CheckBox_OBD_Corr_On);
+    QObject::connect(page.Button_OBD_Errors_Read, &QPushButton::clicked, &page, [] { OBD_Errors_Read(); });
+    QObject::connect(page.Button_OBD_Errors_Clear, &QPushButton::clicked, &page, [] { OBD_Errors_Clear_Ask(); });
+    QObject::connect(page.Button_OBD_Errors_Detals, &QPushButton::clicked, &page, [] { OBD_Err_Set_Show(); });
+    QObject::connect(page.Button_OBD_Factors_Clear, &QPushButton::clicked, &page, [] { OBD_Factors_Clear(); });
+    QObject::connect(page.Button_OBD_Show_Composite, &QPushButton::clicked, &page, [] { OBD_Composite_Read(); });
+    QObject::connect(page.ComboBox_OBD_Composite, qOverload<int>(&QComboBox::activated), &page, [] { OBD_Composite_Read(); });
+    QObject::connect(page.Button_OBD_Setting, &QPushButton::clicked, &page, [] {
+        if (Form_OBD_SET)
+            Show_Centred(Form_OBD_SET);
+    });
+    QObject::connect(page.ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), &page,
+            [](int index) { OBD_Command_Choose(OBD_Exchange.Command_List.value(index, -1)); });
+    // The file bar: a recording opened and closed, the scan saved, the playback position.
+    QObject::connect(page.Button_OBD_File_Open, &QPushButton::clicked, &page, &Button_OBD_File_OpenClick);
+    QObject::connect(page.Button_OBD_File_Save, &QPushButton::clicked, &page, [] { Button_OBD_File_SaveClick(); });
+    QObject::connect(page.TrackBar_OBD_OSC, &QSlider::valueChanged, &page, &TrackBar_OBD_OSCChange);
+    return made;
+}
+
+void OBD_Page_Layout(OBD_Page_Controls &page)
+{
+    page.Layout();
+    // The search indicator shows again with the next status.
+    OBD_Model().Search_Shown = false;
+    OBD_Model().Search_Value = 0;
+    // The rows follow the panel's new size (built here the first time).
+    OBD_Rows_Layout();
 }
 
 void OBD_Rows_Layout()

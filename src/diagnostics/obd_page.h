@@ -3,7 +3,6 @@
 // on a selector button, enable box, trace), the OBD and correction switches, the link-state lines,
 // the trouble-code and factor buttons; and the two buttons of the errors page.
 
-#include "diagnostics/obd_page_controls.h"
 #include "diagnostics/obd_page_model.h"
 
 #include <QObject>
@@ -16,6 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
+
+class OBD_Page_Controls;
 
 
 // ---- Trouble codes and factors ------------------------------------------------------------------
@@ -81,6 +82,12 @@ void OBD_Command_Mask_Update();
 // The command list entry chosen for the selected row.
 void OBD_Command_Choose(int command);
 
+// Makes the page's controls on `panel` (obd_page_controls.h), connected to the routines here; the
+// page paints what the OBD model tells while it lives.
+OBD_Page_Controls *OBD_Page_Make(QWidget *panel);
+// Places the page's controls in its panel's current size and builds the rows the first time (later
+// fits them to the new size).
+void OBD_Page_Layout(OBD_Page_Controls &page);
 // Builds the rows the first time the page is laid out, later fits them to the panel's new size.
 void OBD_Rows_Layout();
 // Registers the page's builder (src/app at start-up); obd_page_controls.h has the page's controls.

@@ -19,7 +19,7 @@ public:
     {
         if (!f.Panel_OBD)
             return;
-        auto *page = new OBD_Page_Controls(f.Panel_OBD);
+        OBD_Page_Controls *page = OBD_Page_Make(f.Panel_OBD);
         // The errors page's Clear button; its routine lives with the trouble-code buttons.
         if (f.Button_ERR_Erase)
             QObject::connect(f.Button_ERR_Erase, &QPushButton::clicked, page, [] { Button_ERR_Erase_Click(); });
@@ -27,7 +27,7 @@ public:
     void Layout(TForm_Orvix &) override
     {
         if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
-            page->Layout();
+            OBD_Page_Layout(*page);
     }
     void Factors_Clear_Enable(bool on) override
     {

@@ -1,14 +1,8 @@
 #include "diagnostics/obd_page_controls.h"
 
 #include "core/settings.h"
-#include "diagnostics/form_obd_set.h"
-#include "diagnostics/obd_exchange.h"
-#include "diagnostics/obd_page.h"
-#include "diagnostics/obd_recording.h"
-#include "diagnostics/obd_window_controls.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/small_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,8 +42,6 @@ OBD_Page_Controls::OBD_Page_Controls(QWidget *panel)
     : QObject(panel), Panel(panel)
 {
     Newest_Page = this;
-    // The page paints what the model tells while it lives.
-    connect(&OBD_Model(), &OBD_Page_Model::Changed, this, [](OBD_Page_Model::Part part, int row) { OBD_Page_Paint(part, row); });
 
     // The rows' panel with the command choice over it, the file bar under them.
     Panel_OBD_Types = Plain_Panel(panel, "Panel_OBD_Types", 2, 2, 444, 461);
@@ -95,32 +87,11 @@ OBD_Page_Controls::OBD_Page_Controls(QWidget *panel)
     Button_OBD_Errors_Read = Make<QPushButton>(errors, "Button_OBD_Errors_Read", 8, 22, 154, 30);
     Button_OBD_Errors_Clear = Make<QPushButton>(errors, "Button_OBD_Errors_Clear", 8, 60, 154, 30);
     Button_OBD_Errors_Detals = Make<QPushButton>(errors, "Button_OBD_Errors_Detals", 8, 98, 154, 30);
-
-    connect(CheckBox_OBD_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_On_Click(); });
-    connect(CheckBox_OBD_Corr_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_Corr_On_Click(); });
-    OBD_Toggle_On_Label(Label_OBD_On, CheckBox_OBD_On);
-    OBD_Toggle_On_Label(Label_OBD_Corr_On, CheckBox_OBD_Corr_On);
-    connect(Button_OBD_Errors_Read, &QPushButton::clicked, this, [] { OBD_Errors_Read(); });
-    connect(Button_OBD_Errors_Clear, &QPushButton::clicked, this, [] { OBD_Errors_Clear_Ask(); });
-    connect(Button_OBD_Errors_Detals, &QPushButton::clicked, this, [] { OBD_Err_Set_Show(); });
-    connect(Button_OBD_Factors_Clear, &QPushButton::clicked, this, [] { OBD_Factors_Clear(); });
-    connect(Button_OBD_Show_Composite, &QPushButton::clicked, this, [] { OBD_Composite_Read(); });
-    connect(ComboBox_OBD_Composite, qOverload<int>(&QComboBox::activated), this, [] { OBD_Composite_Read(); });
-    connect(Button_OBD_Setting, &QPushButton::clicked, this, [] {
-        if (Form_OBD_SET)
-            Show_Centred(Form_OBD_SET);
-    });
     // The command choice lies yellow over the rows.
     QPalette palette = Panel_OBD_Commands->palette();
     palette.setColor(QPalette::Window, QColor(255, 255, 0));
     Panel_OBD_Commands->setPalette(palette);
     Panel_OBD_Commands->setAutoFillBackground(true);
-    connect(ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), this,
-            [](int index) { OBD_Command_Choose(OBD_Exchange.Command_List.value(index, -1)); });
-    // The file bar: a recording opened and closed, the scan saved, the playback position.
-    connect(Button_OBD_File_Open, &QPushButton::clicked, this, &Button_OBD_File_OpenClick);
-    connect(Button_OBD_File_Save, &QPushButton::clicked, this, [] { Button_OBD_File_SaveClick(); });
-    connect(TrackBar_OBD_OSC, &QSlider::valueChanged, this, &TrackBar_OBD_OSCChange);
 }
 
 void OBD_Page_Controls::Layout()
@@ -161,7 +132,7 @@ void OBD_Page_Controls::Layout()
     const int info_top = B(Label_OBD_Connect_Bus) + 3;
     Set(info, margin, info_top, cw - 2 * margin, std::max(10, T(composite) - 2 - info_top));
 
-    // The file bar; the search indicator starts again (it shows with the next status).
+    // The file bar; the search indicator starts again.
     QWidget *open = Button_OBD_File_Open, *save = Button_OBD_File_Save;
     Set(open, 2, 2, W(open), H(open));
     Set(save, R(open) + 2, 2, W(save), H(open));
@@ -170,11 +141,6 @@ void OBD_Page_Controls::Layout()
     ProgressBar_OBD_Search->hide();
     ProgressBar_OBD_Search->setRange(0, 30);
     ProgressBar_OBD_Search->setValue(0);
-    OBD_Model().Search_Shown = false;
-    OBD_Model().Search_Value = 0;
-
-    // The rows follow the panel's new size (built here the first time).
-    OBD_Rows_Layout();
 }
 
 OBD_Page_Controls *OBD_Page_Controls_Get()

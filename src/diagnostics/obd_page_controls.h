@@ -20,8 +20,8 @@ class QWidget;
 class OBD_Page_Controls : public QObject
 {
 public:
-    // Makes the controls on `panel` at their design geometry and connects them to the page's
-    // routines; the page paints what the OBD model tells while it lives.
+    // Makes the controls on `panel` at their design geometry (OBD_Page_Make in obd_page.h also
+    // connects them to the page's routines).
     explicit OBD_Page_Controls(QWidget *panel);
 
     QWidget *Panel = nullptr; // the page's panel, which the owner of the page placed
@@ -53,8 +53,7 @@ public:
     QPushButton *Button_OBD_Errors_Clear = nullptr, *Button_OBD_Errors_Read = nullptr,
                 *Button_OBD_Errors_Detals = nullptr;
 
-    // Places the controls in the panel's current design size and builds the rows the first time
-    // (later: fits them to the new size).
+    // Places the controls in the panel's current design size (OBD_Page_Layout also fits the rows).
     void Layout();
 };
 

@@ -13,6 +13,7 @@
 #include "mainwindow/form_orvix.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "diagnostics/obd_status.h"
 
 #include "core_ui/named_widgets.h"

@@ -32,6 +32,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/page_builders.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "support/temp_home.h"
 
 #include <QAction>

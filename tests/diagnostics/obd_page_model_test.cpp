@@ -152,9 +152,9 @@ TEST_F(OBD_Page_Model_Test, ThePageBuiltWithoutAMainWindowShowsTheRowsOfAStatusR
 {
     QWidget panel;
     GEN_Set_Design_Rect(&panel, 168, 0, 632, 496);
-    auto *page = new OBD_Page_Controls(&panel); // goes with the panel
+    OBD_Page_Controls *page = OBD_Page_Make(&panel); // goes with the panel
     ASSERT_EQ(OBD_Page_Controls_Get(), page);
-    page->Layout(); // the rows are built in the rows' panel (four of them)
+    OBD_Page_Layout(*page); // the rows are built in the rows' panel (four of them)
     ASSERT_EQ(OBD_Page.Row_Count, 4);
     EXPECT_EQ(OBD_Page.Rows[1].Box->parentWidget(), page->Panel_OBD_Types);
     EXPECT_EQ(GEN_Design_Rect(page->Panel_OBD_Types), QRect(2, 2, 446, 461));

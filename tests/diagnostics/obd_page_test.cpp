@@ -1,5 +1,6 @@
 #include "diagnostics/diagnostics_implementation_class.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 
 #include "config/cfg_types_ui.h"
 #include "core/globals.h"

@@ -10,6 +10,7 @@
 #include "core_ui/lng_apply.h"
 #include "mainwindow/form_orvix.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "mainwindow/page_builders.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"

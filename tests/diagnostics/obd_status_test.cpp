@@ -7,6 +7,7 @@
 #include "diagnostics/obd_commands.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
